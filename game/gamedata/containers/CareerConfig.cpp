@@ -1060,9 +1060,12 @@ void CareerConfig::CollectCompletedRallies(ZUN::CGrowableArray<ZUN::CObjectId>& 
     if (event->m_oType.IsEqual(DB::kChampionshipId)) {
         const DB::Championship* championship = DB::FindChampionship(event->m_oChampionshipId);
         if (!championship) return;
+        // The championship in progress, or once it has ended the one that ended.
+        EventContainer* season = RunningOrEnded(container, kChampionshipContainerType);
+        if (!season) return;
         ZUN::CGrowableArray<EventHistoryItem*> items;
-        container->GetHistoryOfType(kChampionshipContainerType, items);
-        const int32_t current = container->GetCurrentEventOf(kChampionshipContainerType);
+        season->GetHistoryItems(items);
+        const int32_t current = season->GetCurrentEvent();
         for (size_t i = 0; i < items.Count(); ++i) {
             if (items[i] && completed(items[i]->GetResults()) && i < championship->m_aRally.Count())
                 append(DB::FindRally(championship->m_aRally[i]));

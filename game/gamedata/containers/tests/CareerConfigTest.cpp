@@ -1234,3 +1234,170 @@ TEST_F(SampleCareer, AnEventStartsWithTheSelectedSponsorsAndTheLastAllowedCarBou
 }
 
 } // namespace careerconfigtest
+
+namespace careerconfigtest {
+
+using GameData::EventContainer;
+
+// The career's image through the save codec, and a career read back from it.
+std::vector<uint8_t> SaveImage(SaveSystem::SerializerTable& table, CareerConfig& career)
+{
+    SaveSystem::MetadataElementTarget target(table);
+    target.SetObject(&career, CareerConfig::GetMetaClass());
+    uint8_t* bytes = nullptr;
+    EXPECT_EQ(target.Begin(SaveSystem::ElementTarget::kSource, &bytes), SaveSystem::kResultSuccess) << target.GetLastError();
+    std::vector<uint8_t> image(bytes, bytes + target.GetOwnSize());
+    target.End();
+    return image;
+}
+
+bool LoadImage(SaveSystem::SerializerTable& table, CareerConfig& career, const std::vector<uint8_t>& image)
+{
+    SaveSystem::MetadataElementTarget target(table);
+    target.SetObject(&career, CareerConfig::GetMetaClass());
+    target.SetIncomingSize(image.size());
+    uint8_t* into = nullptr;
+    if (target.Begin(SaveSystem::ElementTarget::kDestination, &into) != SaveSystem::kResultSuccess) return false;
+    std::memcpy(into, image.data(), image.size());
+    return target.End() == SaveSystem::kResultSuccess;
+}
+
+// Runs the primary evolution's next stage with the player on `playerTime` and the roster's
+// other drivers 10, 20 and 30 s behind; false when no stage could be started.
+bool DriveNextStage(CareerConfig& career, float playerTime)
+{
+    GameData::RaceEvent* race = nullptr;
+    int32_t code = EventContainer::kNoRace;
+    for (int i = 0; i < 5 && code != EventContainer::kRaceReady; ++i) code = career.StartEvolutionRace(0, &race);
+    EventContainer* root = career.PrimaryEventEvolution.EventContainer;
+    EventContainer* rally = root ? root->FindInChain(GameData::kRallyContainerType) : nullptr;
+    if (code != EventContainer::kRaceReady || !rally) return false;
+    GameData::EventHistoryItem* stage = rally->GetHistory().GetSlot(size_t(rally->GetCurrentEvent()));
+    if (!stage) return false;
+    const ParticipantId who[] = {Player(0), ParticipantId(kLaine), ParticipantId(kMorgan), ParticipantId(kVirta)};
+    const CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
+    for (int32_t i = 0; i < 4; ++i) {
+        CAbsVehicleResults v;
+        v.fRaceTime = playerTime + 10.0f * float(i);
+        v.bFinish = true;
+        stage->GetResults().AddResult(who[i], drivers[i]);
+        stage->GetResults().SetResult(who[i], drivers[i], v, false);
+    }
+    root->EndRace();
+    return true;
+}
+
+// A whole career event: the sample's official team championship (one rally of three
+// stages, the second a super special) started through the career, driven with scripted
+// times, saved and loaded after its first stage, driven to its end, checked and finished.
+TEST_F(SampleCareer, ACareerChampionshipRunsFromItsStartThroughASaveToItsPalmares)
+{
+    DB::SetCareerRecordSource(nullptr);
+    GameData::RegisterSaveSerializers(table);
+    const CObjectId champ("EVENT_QEL_CHAMP");
+    EventLog log;
+    CareerConfig career;
+    career.SetOptions(&options, &raceOptions);
+    career.SetEventListener(&log);
+    career.m_PlayerChoice.m_aoPilotKey[0] = kAubert;
+    career.PlayerState.QELVehicle = CObjectId("CAREER_CAR_A1");
+    career.SelectProgram(CObjectId("PROGRAM_ROOKIE"));
+    career.PrimaryEventEvolution.EventId = champ;
+    ASSERT_EQ(career.StartEvolutionEvent(0), 42);
+    EXPECT_EQ(log.started, std::vector<int32_t>{0});
+    EXPECT_EQ(career.GetActiveEvolutionIndex(), 0);
+    EXPECT_EQ(career.GetCurrentEventIndex(), 0);
+    EXPECT_EQ(career.PrimaryEventEvolution.SelectedCar, CObjectId("CAREER_CAR_A1"));
+    EXPECT_EQ(career.PrimaryEventEvolution.PrimarySponsor, CObjectId("SPONSOR_FUEL"));
+
+    // The first stage, then the career is saved and read back by another one.
+    ASSERT_TRUE(DriveNextStage(career, 100.0f));
+    EXPECT_EQ(career.m_PlayerChoice.GetMaxNumStages(), CareerConfig::kShortRallyStages) << "an official championship";
+    EXPECT_FALSE(career.PrimaryEventEvolution.LongRally);
+    const std::vector<uint8_t> image = SaveImage(table, career);
+    CareerConfig loaded;
+    loaded.SetOptions(&options, &raceOptions);
+    ASSERT_TRUE(LoadImage(table, loaded, image));
+    loaded.SetEventListener(&log);
+    ASSERT_NE(loaded.PrimaryEventEvolution.EventContainer, nullptr);
+    EXPECT_EQ(loaded.GetCurrentEventIndex(), 0);
+    EXPECT_EQ(loaded.PrimaryEventEvolution.EventId, champ);
+    EventContainer* rally = loaded.PrimaryEventEvolution.EventContainer->FindInChain(GameData::kRallyContainerType);
+    ASSERT_NE(rally, nullptr) << "the rally in progress comes back";
+    EXPECT_EQ(rally->GetCurrentEvent(), 0);
+    // The calendar stands at the running rally's date.
+    loaded.SyncCurrentDate();
+    EXPECT_EQ(loaded.CurrentDate.m_ucDay, 21);
+    EXPECT_EQ(loaded.CurrentDate.m_ucMonth, 1);
+    EXPECT_EQ(loaded.CurrentDate.m_usYear, 2011);
+
+    // The super special stage: the stage check is the career's fixed objective, met ahead
+    // of the first opponent.
+    GameData::RaceEvent* race = nullptr;
+    int32_t code = EventContainer::kNoRace;
+    for (int i = 0; i < 5 && code != EventContainer::kRaceReady; ++i) code = loaded.StartEvolutionRace(0, &race);
+    ASSERT_EQ(code, EventContainer::kRaceReady);
+    EXPECT_EQ(loaded.m_PlayerChoice.m_oTrackKey, kLapTrack);
+    GameData::CareerObjectiveCheck check;
+    loaded.CheckStageObjective(0, check);
+    EXPECT_EQ(check.Objective, &DB::GetCareerObjectives()->m_SSSObjective);
+    EXPECT_EQ(check.SubIndex, 0);
+    // The times go in as the race ends (the stage was started above: drive on from it).
+    {
+        GameData::EventHistoryItem* stage = rally->GetHistory().GetSlot(size_t(rally->GetCurrentEvent()));
+        ASSERT_NE(stage, nullptr);
+        const ParticipantId who[] = {Player(0), ParticipantId(kLaine), ParticipantId(kMorgan), ParticipantId(kVirta)};
+        const CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
+        for (int32_t i = 0; i < 4; ++i) {
+            CAbsVehicleResults v;
+            v.fRaceTime = 60.0f + 5.0f * float(i);
+            v.bFinish = true;
+            stage->GetResults().AddResult(who[i], drivers[i]);
+            stage->GetResults().SetResult(who[i], drivers[i], v, false);
+        }
+        EXPECT_TRUE(loaded.CheckStageObjective(0, check)) << "ahead of the first opponent";
+        loaded.PrimaryEventEvolution.EventContainer->EndRace();
+    }
+    ASSERT_TRUE(DriveNextStage(loaded, 100.0f));
+    EventContainer* root = loaded.PrimaryEventEvolution.EventContainer;
+    // The rally ends: the respect of the place in it, the winner's rows for the car's maker.
+    root->EndRace();
+    ASSERT_TRUE(rally->IsEnded());
+    SortedIdMap<int32_t> respect;
+    loaded.EvaluateRespect(0, respect);
+    ASSERT_NE(respect.Get(CObjectId("MAKER_ALPINA")), nullptr);
+    EXPECT_EQ(*respect.Get(CObjectId("MAKER_ALPINA")), 20);
+    ASSERT_NE(respect.Get(CObjectId("MAKER_BOREAL")), nullptr);
+    EXPECT_EQ(*respect.Get(CObjectId("MAKER_BOREAL")), 10) << "a win";
+    for (int i = 0; i < 10 && !root->IsEnded(); ++i) root->EndRace();
+    ASSERT_TRUE(root->IsEnded());
+
+    // What the ended championship gives: the objective, the rally to record, the calendar.
+    EXPECT_TRUE(loaded.CheckChampionshipObjective(0, check));
+    ASSERT_NE(check.Objective, nullptr);
+    EXPECT_EQ(check.Objective->GetId(), CObjectId("OBJ_CHAMP_WIN"));
+    ZUN::CGrowableArray<CObjectId> rallies;
+    loaded.CollectCompletedRallies(rallies, 0);
+    ASSERT_EQ(rallies.Count(), 1u);
+    EXPECT_EQ(rallies[0], CObjectId("RALLY_SAMPLE"));
+
+    // Finishing: the palmares, the team's title, the listener; the evolution is free again.
+    loaded.FinishEvolutionEvent(0);
+    int32_t place = -1;
+    EXPECT_TRUE(loaded.Palmares.GetPalmaresResult(champ, place));
+    EXPECT_EQ(place, 0);
+    EXPECT_TRUE(loaded.HasQelChampionshipWin);
+    EXPECT_EQ(log.finished, std::vector<int32_t>{0});
+    const CareerEventEvolution& freed = loaded.PrimaryEventEvolution;
+    EXPECT_EQ(freed.EventContainer, nullptr);
+    EXPECT_TRUE(freed.EventId.IsEmpty());
+    EXPECT_EQ(freed.ObjectiveSeed, -1);
+    EXPECT_TRUE(freed.Seeds.GetRoot().Children.Empty());
+    EXPECT_EQ(freed.CareerResults.GetCount(), 0u);
+    EXPECT_EQ(loaded.GetActiveEvolutionIndex(), -1);
+    GameData::EventContainer* first = loaded.Pool.Acquire(GameData::kCareerEventContainerType);
+    GameData::EventContainer* second = loaded.Pool.Acquire(GameData::kCareerEventContainerType);
+    EXPECT_TRUE(first && second) << "the container went back to the pool";
+}
+
+} // namespace careerconfigtest
