@@ -1185,8 +1185,8 @@ TEST_F(SampleCareer, AnEventStartsWithTheSelectedSponsorsAndTheLastAllowedCarBou
     DB::CareerEvent open;
     {
         dbtest::XmlText doc("open_event.xml", R"(<CareerEvent Key="EVENT_OPEN"><Type>Rally</Type>
-            <RallyId>RALLY_SAMPLE</RallyId><Roster>ROSTER_QEL</Roster><AllowedVehicles><Vehicle Vehicle="CAREER_CAR_B4"/>
-            <Vehicle Vehicle="CAR_ALPINA_A1"/><Vehicle Vehicle="CAREER_CAR_B4"/></AllowedVehicles></CareerEvent>)");
+            <RallyId>RALLY_SAMPLE</RallyId><Roster>ROSTER_QEL</Roster><AllowedVehicles><Vehicle Vehicle="CAR_ALPINA_A1"/>
+            <Vehicle Vehicle="NOT_A_CAR"/><Vehicle Vehicle="CAREER_CAR_B4"/></AllowedVehicles></CareerEvent>)");
         ASSERT_NE(doc.Root(), nullptr);
         open.LoadFromXml(doc.Root());
     }
