@@ -10,6 +10,7 @@
 #include "game/gamedata/career/CareerSeasonPools.h"
 #include "game/gamedata/career/CareerTableSetup.h"
 #include "game/gamedata/config/Options.h"
+#include "game/gamedata/config/PlayerCarSetup.h"
 #include "game/gamedata/config/RaceOptions.h"
 #include "game/gamedata/containers/CareerEventContainer.h"
 #include "game/gamedata/containers/ChampionshipContainer.h"
@@ -28,6 +29,7 @@
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
 #include "libs/db/Queries.h"
+#include "libs/db/Team.h"
 #include "libs/db/career/CareerChampionshipObjective.h"
 #include "libs/db/career/CareerHiddenObjective.h"
 #include "libs/db/career/CareerObjectives.h"
@@ -1075,6 +1077,56 @@ void CareerConfig::CollectCompletedRallies(ZUN::CGrowableArray<ZUN::CObjectId>& 
         EventContainer* rally = container->FindEndedOf(kRallyContainerType);
         if (rally && rally->GetResults() && completed(*rally->GetResults())) append(DB::FindRally(event->m_oRallyId));
     }
+}
+
+// --- The player's car
+
+SingleCarState* CareerConfig::FillPlayerCarSetup(const ZUN::CObjectId& carId, PlayerCarSetup& out)
+{
+    SingleCarState* car = m_CareerOffice.FindCarState(carId);
+    if (!car) return nullptr;
+    const CareerCarCustomization& look = car->CustomizationStates;
+    out.Livery = look.Livery;
+    const DB::CareerLivery* livery = DB::FindCareerLivery(look.Livery);
+    out.PaintCount = livery ? livery->m_iNumberOfPaints : 1;
+    const ZUN::CObjectId* colors[PlayerCarSetup::kColorCount] = {&look.PrimaryColor, &look.SecondaryColor,
+                                                                &look.ThirdColor};
+    for (size_t i = 0; i < PlayerCarSetup::kColorCount; ++i) {
+        const DB::CareerColor* color = DB::FindCareerColor(*colors[i]);
+        if (!color) continue;
+        out.Colors[i] = (uint32_t(color->m_iA & 0xFF) << 24) | (uint32_t(color->m_iR & 0xFF) << 16) |
+                        (uint32_t(color->m_iG & 0xFF) << 8) | uint32_t(color->m_iB & 0xFF);
+    }
+    if (const DynamicPilot* pilot = GetFirstCustomPilot()) {
+        out.Nation = pilot->GetNation();
+        out.CodriverNation = pilot->GetCodriverNation();
+        out.Name = pilot->GetShortName();
+        out.CodriverName = pilot->GetCodriverShortName();
+        out.NumberPlate.SetText(DynamicPilot::FieldText(pilot->m_szNumberPlate));
+        out.Number = pilot->GetNumber();
+        out.TyreManufacturer = pilot->GetTyreManufacturer();
+    }
+    if (const DynamicTeam* team = GetFirstCustomTeam()) out.TeamName = team->GetText();
+    out.HasTeamEntry = false;
+    out.TeamId = ZUN::CObjectId();
+    if (DB::FindCareerTeamInfoByLinkedId(carId)) {
+        out.HasTeamEntry = true;
+        // The database team racing the career car's vehicle.
+        const DB::CareerVehicle* careerCar = DB::FindCareerVehicle(carId);
+        if (const DB::ITeam* team = careerCar ? DB::FindTeamByRecordId(careerCar->m_oVehicleKey) : nullptr)
+            out.TeamId = team->GetId();
+    }
+    const int32_t active = GetActiveEvolutionIndex();
+    if (active < 0) {
+        out.PrimarySponsor = SelectedPrimarySponsor;
+        out.SecondarySponsor = SelectedSecondarySponsor;
+    } else {
+        const CareerEventEvolution& e = GetEventEvolution(active == 1);
+        out.PrimarySponsor = e.PrimarySponsor;
+        out.SecondarySponsor = e.SecondarySponsor;
+    }
+    out.Ready = 1;
+    return car;
 }
 
 } // namespace GameData

@@ -42,6 +42,8 @@ namespace GameData {
 class Options;
 class RaceEvent;
 class RaceOptions;
+struct PlayerCarSetup;
+struct SingleCarState;
 
 // Told each time the career's current date is set.
 class ICareerDateListener {
@@ -162,6 +164,13 @@ public:
     bool CheckTournamentObjective(int32_t evolution, CareerObjectiveCheck& out) const;
     bool CheckRallyObjective(int32_t evolution, CareerObjectiveCheck& out) const;
     bool CheckChampionshipObjective(int32_t evolution, CareerObjectiveCheck& out) const;
+
+    // --- The player's car for a race: the livery (its paint count, 1 for a livery the
+    // database does not know) and the colours the database knows from the car's state, the
+    // player's driver and team, the championship team the car belongs to, and the sponsors
+    // of the active evolution (the selected ones without one). Null, with the record
+    // untouched, when the office has no such car.
+    SingleCarState* FillPlayerCarSetup(const ZUN::CObjectId& car, PlayerCarSetup& out);
 
     // --- The rallies the local player completed without retiring in the evolution's event,
     // appended as the available rallies that run their first stage.

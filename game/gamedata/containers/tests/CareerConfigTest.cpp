@@ -16,6 +16,7 @@
 #include "ContainerTestSupport.h"
 #include "game/gamedata/career/CareerSeasonPools.h"
 #include "game/gamedata/career/CareerSeedTree.h"
+#include "game/gamedata/config/PlayerCarSetup.h"
 #include "libs/db/career/CareerHiddenObjective.h"
 #include "game/gamedata/containers/CareerEventContainer.h"
 #include "game/gamedata/containers/TournamentContainer.h"
@@ -1398,6 +1399,77 @@ TEST_F(SampleCareer, ACareerChampionshipRunsFromItsStartThroughASaveToItsPalmare
     GameData::EventContainer* first = loaded.Pool.Acquire(GameData::kCareerEventContainerType);
     GameData::EventContainer* second = loaded.Pool.Acquire(GameData::kCareerEventContainerType);
     EXPECT_TRUE(first && second) << "the container went back to the pool";
+}
+
+} // namespace careerconfigtest
+
+namespace careerconfigtest {
+
+// The player's car for a race: its livery and colours from the office's car, the career's
+// driver and team, the championship team of the car, the sponsors of the active evolution.
+TEST_F(SampleCareer, ThePlayersCarSetUpComesFromItsStateTheCareersDriverAndTeamAndTheSponsors)
+{
+    CareerConfig career;
+    GameData::SingleCarState* a1 = career.m_CareerOffice.FindCarState(CObjectId("CAREER_CAR_A1"));
+    ASSERT_NE(a1, nullptr);
+    a1->CustomizationStates.Livery = CObjectId("LIVERY_STRIPES");
+    a1->CustomizationStates.PrimaryColor = CObjectId("COLOR_RED");
+    a1->CustomizationStates.SecondaryColor = CObjectId("NO_COLOR");
+    a1->CustomizationStates.ThirdColor = CObjectId("COLOR_GOLD");
+    career.m_DynamicPilotAddon.m_aDynamicsPilot.Resize(1);
+    GameData::DynamicPilot& driver = career.m_DynamicPilotAddon.m_aDynamicsPilot[0];
+    driver.SetName(u"Ari");
+    driver.SetSurname(u"Vatanen");
+    driver.SetNation(CObjectId("FIN"));
+    driver.SetCodriverNation(CObjectId("GBR"));
+    driver.SetNumber(7);
+    driver.SetNumberPlate(u"QEL 7");
+    driver.SetTyreManufacturer(CObjectId("TYRES_MAKER"));
+    career.m_DynamicTeamAddon.m_aDynamicsTeam.Resize(1);
+    career.m_DynamicTeamAddon.m_aDynamicsTeam[0].SetName(u"Night Owls");
+    career.SelectedPrimarySponsor = CObjectId("SPONSOR_TYRES");
+    career.SelectedSecondarySponsor = CObjectId("SPONSOR_FUEL");
+
+    GameData::PlayerCarSetup setup;
+    EXPECT_EQ(career.FillPlayerCarSetup(CObjectId("CAREER_CAR_A1"), setup), a1);
+    EXPECT_EQ(setup.Ready, 1);
+    EXPECT_EQ(setup.Livery, CObjectId("LIVERY_STRIPES"));
+    EXPECT_EQ(setup.PaintCount, 2);
+    EXPECT_EQ(setup.Colors[0], 0xFFC81414u) << "A, R, G, B from the most significant byte";
+    EXPECT_EQ(setup.Colors[1], GameData::PlayerCarSetup::kNoColor) << "an unknown colour leaves the slot";
+    EXPECT_EQ(setup.Colors[2], 0xFFD4AF37u);
+    EXPECT_EQ(setup.Nation, CObjectId("FIN"));
+    EXPECT_EQ(setup.CodriverNation, CObjectId("GBR"));
+    EXPECT_EQ(setup.Number, 7);
+    EXPECT_EQ(setup.TyreManufacturer, CObjectId("TYRES_MAKER"));
+    EXPECT_EQ(setup.Name, driver.GetShortName());
+    EXPECT_EQ(setup.CodriverName, driver.GetCodriverShortName());
+    EXPECT_EQ(std::u16string(setup.NumberPlate.GetLiteralText().c_str()), u"QEL 7");
+    EXPECT_EQ(setup.TeamName, career.m_DynamicTeamAddon.m_aDynamicsTeam[0].GetText());
+    EXPECT_TRUE(setup.HasTeamEntry) << "the Alpina team's car";
+    EXPECT_EQ(setup.TeamId, CObjectId("TEAM_ALPINA"));
+    EXPECT_EQ(setup.PrimarySponsor, CObjectId("SPONSOR_TYRES")) << "no event running: the selected sponsors";
+    EXPECT_EQ(setup.SecondarySponsor, CObjectId("SPONSOR_FUEL"));
+
+    // A car of no team, with a livery the database does not know, in a running event.
+    GameData::SingleCarState* b4 = career.m_CareerOffice.FindCarState(CObjectId("CAREER_CAR_B4"));
+    ASSERT_NE(b4, nullptr);
+    b4->CustomizationStates.Livery = CObjectId("NO_LIVERY");
+    Start(career, career.SecondaryEventEvolution, kRallyEvent);
+    career.SecondaryEventEvolution.PrimarySponsor = CObjectId("SPONSOR_FUEL");
+    career.SecondaryEventEvolution.SecondarySponsor = CObjectId("SPONSOR_TYRES");
+    EXPECT_EQ(career.FillPlayerCarSetup(CObjectId("CAREER_CAR_B4"), setup), b4);
+    EXPECT_EQ(setup.PaintCount, 1);
+    EXPECT_FALSE(setup.HasTeamEntry);
+    EXPECT_TRUE(setup.TeamId.IsEmpty());
+    EXPECT_EQ(setup.PrimarySponsor, CObjectId("SPONSOR_FUEL")) << "the active evolution's";
+    EXPECT_EQ(setup.SecondarySponsor, CObjectId("SPONSOR_TYRES"));
+
+    // A car the office does not have: nothing is written.
+    GameData::PlayerCarSetup untouched;
+    EXPECT_EQ(career.FillPlayerCarSetup(CObjectId("NO_CAR"), untouched), nullptr);
+    EXPECT_EQ(untouched.Ready, 0);
+    EXPECT_TRUE(untouched.Livery.IsEmpty());
 }
 
 } // namespace careerconfigtest
