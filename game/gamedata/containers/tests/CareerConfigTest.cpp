@@ -1473,3 +1473,85 @@ TEST_F(SampleCareer, ThePlayersCarSetUpComesFromItsStateTheCareersDriverAndTeamA
 }
 
 } // namespace careerconfigtest
+
+namespace careerconfigtest {
+
+// A rally's objective through the career: the player must finish and his place counted
+// from 1 must reach "PositionToReach" (3 in the sample's objective for two-stage rallies).
+TEST_F(SampleCareer, ARallyObjectiveIsMetFromThePlaceCountedFromOneUpToThePositionToReach)
+{
+    const std::string rallies = dbtest::WriteText(
+        "TwoStageRally.xml", R"(<R><Rally Key="RALLY_TWO_STAGES"><Stage>TRACK_TEST_UP</Stage><Stage>TRACK_TEST_DOWN</Stage>
+        <Date>3/3/2011</Date></Rally></R>)");
+    ASSERT_TRUE(DB::g_database->m_RallyList.LoadPackage(rallies.c_str(), CObjectId("TWO_STAGES"), nullptr));
+    DB::CareerEvent event;
+    {
+        dbtest::XmlText doc("two_stage_event.xml", R"(<CareerEvent Key="EVENT_TWO_STAGES"><Type>Rally</Type>
+            <RallyId>RALLY_TWO_STAGES</RallyId><Roster>ROSTER_QEL</Roster>
+            <ObjectivesRewards Level="1" SponsorMinPopularity="0"><RallyReward Reputation="80"/></ObjectivesRewards>
+            </CareerEvent>)");
+        ASSERT_NE(doc.Root(), nullptr);
+        event.LoadFromXml(doc.Root());
+    }
+    g_extraEvent = &event;
+    // The player's time on both stages against the others' 100, 110 and 120 s.
+    struct Case {
+        float playerTime;
+        bool retired;
+        int32_t place; // from 0
+        bool met;
+    };
+    const Case cases[] = {{90.0f, false, 0, true}, {115.0f, false, 2, true}, {130.0f, false, 3, false},
+                          {90.0f, true, -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playerTime);
+        CareerConfig career;
+        career.SetOptions(&options, &raceOptions);
+        career.m_PlayerChoice.m_aoPilotKey[0] = kAubert;
+        career.SelectedPrimarySponsor = CObjectId("SPONSOR_FUEL");
+        career.PrimaryEventEvolution.SelectedCar = CObjectId("CAREER_CAR_A1");
+        career.PrimaryEventEvolution.EventId = event.GetId();
+        career.StartEvolutionEvent(0);
+        EventContainer* root = career.PrimaryEventEvolution.EventContainer;
+        ASSERT_NE(root, nullptr);
+        for (int stage = 0; stage < 2; ++stage) {
+            GameData::RaceEvent* race = nullptr;
+            int32_t code = EventContainer::kNoRace;
+            for (int i = 0; i < 5 && code != EventContainer::kRaceReady; ++i) code = career.StartEvolutionRace(0, &race);
+            if (c.retired && stage > 0) {
+                EXPECT_NE(code, EventContainer::kRaceReady) << "a retired player drives no further stage";
+                break;
+            }
+            ASSERT_EQ(code, EventContainer::kRaceReady);
+            EventContainer* rally = root->FindInChain(GameData::kRallyContainerType);
+            ASSERT_NE(rally, nullptr);
+            GameData::EventResult& r = rally->GetHistory().GetSlot(size_t(rally->GetCurrentEvent()))->GetResults();
+            const ParticipantId who[] = {Player(0), ParticipantId(kLaine), ParticipantId(kMorgan), ParticipantId(kVirta)};
+            const CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
+            for (int32_t i = 0; i < 4; ++i) {
+                CAbsVehicleResults v;
+                v.fRaceTime = i == 0 ? c.playerTime : 90.0f + 10.0f * float(i);
+                v.bFinish = i != 0 || !c.retired;
+                r.AddResult(who[i], drivers[i]);
+                r.SetResult(who[i], drivers[i], v, false);
+            }
+            root->EndRace();
+        }
+        for (int i = 0; i < 5 && !root->FindEndedOf(GameData::kRallyContainerType); ++i) root->EndRace();
+        EventContainer* rally = root->FindEndedOf(GameData::kRallyContainerType);
+        ASSERT_NE(rally, nullptr);
+        if (c.place >= 0) EXPECT_EQ(rally->GetResults()->FindResultIndex(Player(0)), c.place);
+        GameData::CareerObjectiveCheck check;
+        EXPECT_EQ(career.CheckRallyObjective(0, check), c.met);
+        ASSERT_NE(check.Objective, nullptr);
+        EXPECT_EQ(check.Objective->GetId(), CObjectId("OBJ_RALLY_PODIUM"));
+        EXPECT_EQ(check.SubIndex, 0) << "not a championship";
+        // The rally is recorded only when the player did not retire.
+        ZUN::CGrowableArray<CObjectId> completed;
+        career.CollectCompletedRallies(completed, 0);
+        EXPECT_EQ(completed.Count(), c.retired ? 0u : 1u);
+        EXPECT_FALSE(career.CheckTournamentObjective(0, check)) << "a rally asks for no tournament objective";
+    }
+}
+
+} // namespace careerconfigtest
