@@ -23,6 +23,7 @@
 #include "game/gamedata/history/EventHistoryItem.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/gamedata/results/CareerEventItemResults.h"
+#include "game/gamedata/results/Opponents.h"
 #include "game/gamedata/results/RallyItemResults.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
 #include "game/gamedata/results/TournamentItemResults.h"
@@ -849,6 +850,9 @@ int32_t CareerConfig::StartEvolutionRace(int32_t evolution, RaceEvent** race)
     CareerEventEvolution& e = GetEventEvolution(evolution == 1);
     if (!e.EventContainer) return -1;
     ApplyEventLength(e);
+    // The opponents the player does not meet are timed at the event's difficulty.
+    if (const DB::CareerEvent* event = DB::FindCareerEvent(e.EventId))
+        Opponents::GetInstance()->SetScale(event->m_fDifficultyMultiplier);
     return e.EventContainer->StartNextRace(race);
 }
 

@@ -144,7 +144,8 @@ public:
     // when the pool has no container free (nothing is changed then but the sponsors and
     // car).
     int32_t StartEvolutionEvent(int32_t evolution);
-    // The rally length for the event, the player's car, then the next race of the event;
+    // The rally length for the event, the event's difficulty for the opponents' times, then
+    // the next race of the event;
     // answers the step's code (-1 for another number or without a container).
     int32_t StartEvolutionRace(int32_t evolution, RaceEvent** race);
     // After the event ended: the palmares takes the career driver's place, the listener is

@@ -23,6 +23,7 @@
 #include "game/gamedata/history/EventHistoryItem.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/gamedata/results/CareerEventItemResults.h"
+#include "game/gamedata/results/Opponents.h"
 #include "game/gamedata/results/RallyItemResults.h"
 #include "game/gamedata/results/TournamentItemResults.h"
 #include "libs/db/CareerQueries.h"
@@ -1314,6 +1315,7 @@ TEST_F(SampleCareer, ACareerChampionshipRunsFromItsStartThroughASaveToItsPalmare
     // The first stage, then the career is saved and read back by another one.
     ASSERT_TRUE(DriveNextStage(career, 100.0f));
     EXPECT_EQ(career.m_PlayerChoice.GetMaxNumStages(), CareerConfig::kShortRallyStages) << "an official championship";
+    EXPECT_FLOAT_EQ(GameData::Opponents::GetInstance()->GetScale(), 1.2f) << "the event's difficulty";
     EXPECT_FALSE(career.PrimaryEventEvolution.LongRally);
     const std::vector<uint8_t> image = SaveImage(table, career);
     CareerConfig loaded;
@@ -1552,6 +1554,41 @@ TEST_F(SampleCareer, ARallyObjectiveIsMetFromThePlaceCountedFromOneUpToThePositi
         EXPECT_EQ(completed.Count(), c.retired ? 0u : 1u);
         EXPECT_FALSE(career.CheckTournamentObjective(0, check)) << "a rally asks for no tournament objective";
     }
+}
+
+} // namespace careerconfigtest
+
+namespace careerconfigtest {
+
+// Finishing the secondary event gives the player back the primary event's roster; an
+// unfinished event records nothing in the palmares.
+TEST_F(SampleCareer, FinishingTheSecondaryEventReturnsToThePrimaryEventsRoster)
+{
+    DB::SetCareerRecordSource(nullptr);
+    CareerConfig career;
+    career.SetOptions(&options, &raceOptions);
+    career.PrimaryEventEvolution.EventId = CObjectId("EVENT_QEL_CHAMP");
+    career.SecondaryEventEvolution.EventId = CObjectId("EVENT_SAMPLE_RALLY");
+    career.StartEvolutionEvent(0);
+    career.StartEvolutionEvent(1);
+    career.m_PlayerChoice.SetRoster(CObjectId("ROSTER_SQEL"));
+    career.m_PlayerChoice.m_aoPilotKey[0] = CObjectId("NOT_IN_A_ROSTER");
+    career.FinishEvolutionEvent(1);
+    EXPECT_EQ(career.m_PlayerChoice.m_oCurrentRosterKey, CObjectId("ROSTER_QEL"));
+    const DB::Roster* qel = DB::FindRoster(CObjectId("ROSTER_QEL"));
+    ASSERT_NE(qel, nullptr);
+    EXPECT_EQ(career.m_PlayerChoice.m_aoPilotKey[0], qel->GetAt(0).m_oDriver) << "a driver of no entry takes the first";
+    int32_t place = -1;
+    EXPECT_FALSE(career.Palmares.GetPalmaresResult(CObjectId("EVENT_SAMPLE_RALLY"), place)) << "never ended";
+    EXPECT_FALSE(career.HasEventContainer(1));
+    EXPECT_TRUE(career.HasEventContainer(0));
+
+    // The primary one leaves the roster as it is.
+    career.m_PlayerChoice.SetRoster(CObjectId("ROSTER_SQEL"));
+    career.FinishEvolutionEvent(0);
+    EXPECT_EQ(career.m_PlayerChoice.m_oCurrentRosterKey, CObjectId("ROSTER_SQEL"));
+    EXPECT_FALSE(career.HasQelChampionshipWin);
+    career.FinishEvolutionEvent(5);
 }
 
 } // namespace careerconfigtest
