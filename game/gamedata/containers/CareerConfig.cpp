@@ -430,6 +430,20 @@ bool CareerConfig::PickSponsorObjective(int32_t slot, const ZUN::CObjectId& cont
     return false;
 }
 
+void CareerConfig::EvaluateStageHiddenObjectives(const ZUN::CObjectId& sponsorId)
+{
+    const DB::CareerSponsor* sponsor = DB::FindCareerSponsor(sponsorId);
+    if (!sponsor) return;
+    const CareerEventEvolution& current = GetEventEvolution(GetActiveEvolutionIndex() != 0);
+    for (const ZUN::CObjectId& id : sponsor->m_aHiddenObjectives) {
+        const DB::CareerHiddenObjective* objective = DB::FindCareerObjective(id);
+        if (!objective || !objective->m_oContext.IsEqual(DB::kStageId)) continue;
+        if (HiddenObjectivesStatus.Get(CareerIds::kReached, int32_t(DB::GetCareerObjectiveIndex(id)))) continue;
+        m_StageStats.AddHiddenObjective(*objective, m_PlayerChoice.m_oChampionshipKey, m_PlayerChoice.m_oRallyKey,
+                                        m_PlayerChoice.m_oTrackKey, current.EventId, SelectedProgram);
+    }
+}
+
 namespace {
 
 constexpr uint32_t kDaysInYear = 365;

@@ -240,6 +240,10 @@ public:
     // What a hidden objective is tested against now: the programme, the slot's event, the
     // player's championship, rally and stage, their results and the stage statistics.
     CareerHiddenObjectiveContext MakeObjectiveContext(int32_t slot) const;
+    // Starts measuring each "Stage" hidden objective of the sponsor not reached yet whose
+    // keys match the chosen championship, rally and stage, the running event (of the active
+    // evolution, else the secondary one) and the programme.
+    void EvaluateStageHiddenObjectives(const ZUN::CObjectId& sponsor);
     // Stops measuring the stage's hidden objectives.
     void ClearStageStats() { m_StageStats.Clear(); }
     CareerStageStats& GetStageStats() { return m_StageStats; }

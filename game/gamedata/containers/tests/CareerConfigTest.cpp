@@ -1592,3 +1592,33 @@ TEST_F(SampleCareer, FinishingTheSecondaryEventReturnsToThePrimaryEventsRoster)
 }
 
 } // namespace careerconfigtest
+
+namespace careerconfigtest {
+
+// The stage's hidden objectives of a sponsor: those of the "Stage" context not reached yet
+// are measured; the sample's own are stage-end ones, so one is turned into a stage one here.
+TEST_F(SampleCareer, OnlyTheSponsorsStageObjectivesNotYetReachedAreMeasured)
+{
+    const CObjectId drift("HIDDEN_LONG_DRIFT");
+    auto* objective = const_cast<DB::CareerHiddenObjective*>(DB::FindCareerObjective(drift));
+    ASSERT_NE(objective, nullptr);
+    CareerConfig career;
+    career.m_PlayerChoice.m_oTrackKey = kPointToPoint;
+    career.EvaluateStageHiddenObjectives(CObjectId("SPONSOR_FUEL"));
+    EXPECT_EQ(career.GetStageStats().GetTrackedCount(), 0u) << "a stage-end objective";
+
+    objective->m_oContext = DB::kStageId;
+    objective->m_oStageKey = kPointToPoint;
+    career.EvaluateStageHiddenObjectives(CObjectId("NO_SPONSOR"));
+    EXPECT_EQ(career.GetStageStats().GetTrackedCount(), 0u);
+    career.EvaluateStageHiddenObjectives(CObjectId("SPONSOR_FUEL"));
+    ASSERT_EQ(career.GetStageStats().GetTrackedCount(), 1u);
+    EXPECT_EQ(career.GetStageStats().GetTracked(0)->m_oKey, drift);
+
+    career.ClearStageStats();
+    career.HiddenObjectivesStatus.Set(GameData::CareerIds::kReached, int32_t(DB::GetCareerObjectiveIndex(drift)), true);
+    career.EvaluateStageHiddenObjectives(CObjectId("SPONSOR_FUEL"));
+    EXPECT_EQ(career.GetStageStats().GetTrackedCount(), 0u) << "already reached";
+}
+
+} // namespace careerconfigtest
