@@ -277,6 +277,38 @@ bool IsExcludedCareerRaceProgram(const ZUN::CObjectId& id)
     return settings && settings->m_CareerExcludedRaceProgramList.FindItem(id);
 }
 
+void CollectCareerRacePrograms(ZUN::CGrowableArray<ZUN::CObjectId>& out)
+{
+    for (size_t i = 0; i < GetCareerRaceProgramCount(); ++i)
+        if (const CareerRaceProgram* program = GetCareerRaceProgram(i); program && !IsExcludedCareerRaceProgram(program->GetId()))
+            out.PushBack(program->GetId());
+}
+
+namespace {
+
+const ZUN::CObjectId kQelCategory("QEL");
+
+bool IsQelCareerVehicle(const CareerVehicle* car)
+{
+    const Vehicle* vehicle = car ? FindVehicle(car->m_oVehicleKey) : nullptr;
+    return vehicle && vehicle->m_oCategory.IsEqual(kQelCategory);
+}
+
+} // namespace
+
+void CollectQelCareerVehicles(ZUN::CGrowableArray<ZUN::CObjectId>& out)
+{
+    for (size_t i = 0; i < GetCareerVehicleCount(); ++i)
+        if (const CareerVehicle* car = GetCareerVehicle(i); IsQelCareerVehicle(car)) out.PushBack(car->GetId());
+}
+
+size_t CountQelCareerVehicles()
+{
+    size_t count = 0;
+    for (size_t i = 0; i < GetCareerVehicleCount(); ++i) count += IsQelCareerVehicle(GetCareerVehicle(i)) ? 1 : 0;
+    return count;
+}
+
 bool IsExcludedCareerEvent(const ZUN::CObjectId& id)
 {
     const CareerSettings* settings = GetCareerSettings();

@@ -82,6 +82,13 @@ const ZUN::CGrowableArray<CareerTokenEntry>* GetCareerTokenUsers(const ZUN::CObj
 bool IsQELCareerRaceProgram(const ZUN::CObjectId& id);
 bool IsExcludedCareerRaceProgram(const ZUN::CObjectId& id);
 bool IsExcludedCareerEvent(const ZUN::CObjectId& id);
+// The keys of the race programmes the career settings do not exclude, in database order,
+// appended to `out`.
+void CollectCareerRacePrograms(ZUN::CGrowableArray<ZUN::CObjectId>& out);
+// The keys of the career cars whose vehicle is of the championship category "QEL", in
+// database order, appended to `out`; a career car without its vehicle is left out.
+void CollectQelCareerVehicles(ZUN::CGrowableArray<ZUN::CObjectId>& out);
+size_t CountQelCareerVehicles();
 
 // Thresholds: the highest level reached (compared unsigned, as the files hold no negative
 // amounts), and the amount of the first record of a level; 0 when none.

@@ -484,6 +484,47 @@ const IdealStageTimes* FindIdealStageTimes(const ZUN::CObjectId& stageId)
     return list ? list->FindStage(stageId) : nullptr;
 }
 
+float GetIdealTime(const IdealStageTimes* times, const ZUN::CObjectId& category, size_t index)
+{
+    if (!times || index >= kIdealTimeCount) return 0.0f;
+    for (const IdealCategoryTimes& entry : times->m_aCategories)
+        if (entry.m_oCategory.IsEqual(category)) return entry.m_afTimes[index];
+    return 0.0f;
+}
+
+float GetRallyIdealTime(const ZUN::CObjectId& rallyId, const ZUN::CObjectId& category, bool wholeRally)
+{
+    const Rally* rally = FindRally(rallyId);
+    if (!rally || rally->m_aStage.Empty()) return 0.0f;
+    size_t count = rally->m_aStage.Count();
+    const Track* last = FindTrack(rally->m_aStage[count - 1]);
+    const bool closingSuperSpecial = last && last->m_bIsSuperSingleStage;
+    if (closingSuperSpecial) --count;
+    if (!wholeRally && count > 3) count = 3;
+    float sum = 0.0f;
+    for (size_t i = 0; i < count; ++i)
+        sum += GetIdealTime(FindIdealStageTimes(rally->m_aStage[i]), category, kIdealTimeCount - 1);
+    // The time for the super special stage's laps; a lap count out of the five times adds 0.
+    if (closingSuperSpecial && last->m_iLapCount >= 1)
+        sum += GetIdealTime(FindIdealStageTimes(rally->m_aStage[rally->m_aStage.Count() - 1]), category,
+                            size_t(last->m_iLapCount - 1));
+    return sum;
+}
+
+float GetScaledRallyIdealTime(const ZUN::CObjectId& rally, const ZUN::CObjectId& category, bool wholeRally,
+                              float factor)
+{
+    return GetRallyIdealTime(rally, category, wholeRally) * factor;
+}
+
+bool IsSameStageList(const ZUN::CGrowableArray<ZUN::CObjectId>& stages, const Rally* rally)
+{
+    if (!rally || stages.Count() != rally->m_aStage.Count()) return false;
+    for (size_t i = 0; i < stages.Count(); ++i)
+        if (!stages[i].IsEqual(rally->m_aStage[i])) return false;
+    return true;
+}
+
 const char* GetPartyColorName(size_t index)
 {
     const GameConfig* config = GameConfig::GetCurrent();

@@ -143,6 +143,18 @@ const IIdealSettings* FindIdealSettings(const ZUN::CObjectId& id);
 const IIdealSettings* GetIdealSettings(size_t index);
 size_t GetIdealSettingsCount();
 const IdealStageTimes* FindIdealStageTimes(const ZUN::CObjectId& stageId);
+// Reference time `index` (0 to 4; 4 the total) of the record's first entry for the
+// category; 0 without a record, without a matching entry or past the five times.
+float GetIdealTime(const IdealStageTimes* times, const ZUN::CObjectId& category, size_t index);
+// A rally's reference time for a car category: the totals of its first three stages, or of
+// all of them with `wholeRally`; a super special stage closing the rally is set apart from
+// that count and adds its time for its number of laps. 0 for an unknown rally; a stage
+// without reference times adds 0.
+float GetRallyIdealTime(const ZUN::CObjectId& rally, const ZUN::CObjectId& category, bool wholeRally);
+float GetScaledRallyIdealTime(const ZUN::CObjectId& rally, const ZUN::CObjectId& category, bool wholeRally,
+                              float factor);
+// Whether the ids are exactly the rally's stages in running order; false without a rally.
+bool IsSameStageList(const ZUN::CGrowableArray<ZUN::CObjectId>& stages, const Rally* rally);
 // Party colour i of the current game configuration; "Default" past the names.
 const char* GetPartyColorName(size_t index);
 size_t GetDamageMultiplierCount();

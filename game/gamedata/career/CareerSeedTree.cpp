@@ -50,13 +50,29 @@ void CareerSeedTree::SetWordCount(size_t count)
     for (uint32_t& word : m_aWords) word = 0;
 }
 
-void CareerSeedTree::FillRally(Node& node, const ZUN::CObjectId& rallyId, uint32_t seed)
+void CareerSeedTree::BuildRallySeeds(const DB::Rally* rally, Node& node, int32_t seed)
 {
-    node.Value = int32_t(seed);
-    const DB::Rally* rally = DB::FindRally(rallyId);
+    node.Value = seed;
     if (!rally) return;
-    uint32_t state = seed;
+    uint32_t state = uint32_t(seed);
     for (size_t i = 0; i < rally->m_aStage.Count(); ++i) AddChild(node, int32_t(Draw(state)));
+}
+
+void CareerSeedTree::BuildChampionshipSeeds(const DB::Championship& championship, Node& node, int32_t seed)
+{
+    node.Value = seed;
+    uint32_t state = uint32_t(seed);
+    for (const ZUN::CObjectId& rally : championship.m_aRally) {
+        const uint32_t word = Draw(state);
+        BuildRallySeeds(DB::FindRally(rally), *AddChild(node, 0), int32_t(word));
+    }
+}
+
+void CareerSeedTree::BuildTournamentSeeds(Node& node, int32_t seed)
+{
+    node.Value = seed;
+    uint32_t state = uint32_t(seed);
+    for (size_t i = 0; i < kTournamentDraws; ++i) AddChild(node, int32_t(Draw(state)));
 }
 
 void CareerSeedTree::Fill(const ZUN::CObjectId& eventId, int32_t seed)
@@ -67,20 +83,14 @@ void CareerSeedTree::Fill(const ZUN::CObjectId& eventId, int32_t seed)
     const uint32_t s = uint32_t(seed);
     if (const DB::CareerEvent* event = DB::FindCareerEvent(eventId)) {
         if (event->m_oType.IsEqual(DB::kChampionshipId)) {
-            m_Root.Value = seed;
-            uint32_t state = s;
-            if (const DB::Championship* championship = DB::FindChampionship(event->m_oChampionshipId)) {
-                for (const ZUN::CObjectId& rally : championship->m_aRally) {
-                    const uint32_t word = Draw(state);
-                    FillRally(*AddChild(m_Root, 0), rally, word);
-                }
-            }
+            if (const DB::Championship* championship = DB::FindChampionship(event->m_oChampionshipId))
+                BuildChampionshipSeeds(*championship, m_Root, seed);
+            else
+                m_Root.Value = seed;
         } else if (event->m_oType.IsEqual(DB::kRallyId)) {
-            FillRally(m_Root, event->m_oRallyId, s);
+            BuildRallySeeds(DB::FindRally(event->m_oRallyId), m_Root, seed);
         } else if (event->m_oType.IsEqual(DB::kTournamentId)) {
-            m_Root.Value = seed;
-            uint32_t state = s;
-            for (size_t i = 0; i < kTournamentDraws; ++i) AddChild(m_Root, int32_t(Draw(state)));
+            BuildTournamentSeeds(m_Root, seed);
         } else {
             m_Root.Value = seed;
         }

@@ -6,9 +6,11 @@
 #include <span>
 #include <vector>
 
+#include "game/gamedata/career/CareerObjectiveChecks.h"
 #include "game/gamedata/career/CareerSeasonPools.h"
 #include "game/gamedata/career/CareerTableSetup.h"
 #include "game/gamedata/config/Options.h"
+#include "game/gamedata/config/PlayerCarSetup.h"
 #include "game/gamedata/config/RaceOptions.h"
 #include "game/gamedata/containers/CareerEventContainer.h"
 #include "game/gamedata/containers/ChampionshipContainer.h"
@@ -20,12 +22,22 @@
 #include "game/gamedata/containers/TournamentContainer.h"
 #include "game/gamedata/history/EventHistoryItem.h"
 #include "game/gamedata/reflection/NamedIds.h"
+#include "game/gamedata/results/CareerEventItemResults.h"
+#include "game/gamedata/results/Opponents.h"
 #include "game/gamedata/results/RallyItemResults.h"
+#include "game/gamedata/results/SingleStageItemResults.h"
 #include "game/gamedata/results/TournamentItemResults.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
 #include "libs/db/Queries.h"
+#include "libs/db/Team.h"
+#include "libs/db/career/CareerChampionshipObjective.h"
 #include "libs/db/career/CareerHiddenObjective.h"
+#include "libs/db/career/CareerObjectives.h"
+#include "libs/db/career/CareerRallyObjective.h"
+#include "libs/db/career/CareerSSSObjective.h"
+#include "libs/db/career/CareerStageObjective.h"
+#include "libs/db/career/CareerTournamentObjective.h"
 #include "libs/db/career/CareerSettings.h"
 #include "libs/db/career/CareerShopRecords.h"
 #include "libs/db/StageRecords.h"
@@ -418,6 +430,20 @@ bool CareerConfig::PickSponsorObjective(int32_t slot, const ZUN::CObjectId& cont
     return false;
 }
 
+void CareerConfig::EvaluateStageHiddenObjectives(const ZUN::CObjectId& sponsorId)
+{
+    const DB::CareerSponsor* sponsor = DB::FindCareerSponsor(sponsorId);
+    if (!sponsor) return;
+    const CareerEventEvolution& current = GetEventEvolution(GetActiveEvolutionIndex() != 0);
+    for (const ZUN::CObjectId& id : sponsor->m_aHiddenObjectives) {
+        const DB::CareerHiddenObjective* objective = DB::FindCareerObjective(id);
+        if (!objective || !objective->m_oContext.IsEqual(DB::kStageId)) continue;
+        if (HiddenObjectivesStatus.Get(CareerIds::kReached, int32_t(DB::GetCareerObjectiveIndex(id)))) continue;
+        m_StageStats.AddHiddenObjective(*objective, m_PlayerChoice.m_oChampionshipKey, m_PlayerChoice.m_oRallyKey,
+                                        m_PlayerChoice.m_oTrackKey, current.EventId, SelectedProgram);
+    }
+}
+
 namespace {
 
 constexpr uint32_t kDaysInYear = 365;
@@ -716,6 +742,409 @@ const DB::CareerTutorialStep* CareerConfig::AdvanceTutorialStep()
     const DB::CareerTutorialStep* next = DB::FindCareerFirstSteps(CurrentTutorialStep);
     if (next && next->m_oNextStep.IsEqual(CareerIds::kTutorialEnd)) IsFirstStepsProgramCompleted = true;
     return next;
+}
+
+// --- Evolutions by number
+
+bool CareerConfig::HasEventContainer(int32_t evolution) const
+{
+    if (evolution != 0 && evolution != 1) return false;
+    return GetEventEvolution(evolution == 1).EventContainer != nullptr;
+}
+
+int32_t CareerConfig::FindEvolutionOfEvent(const ZUN::CObjectId& event) const
+{
+    if (PrimaryEventEvolution.EventId.IsEqual(event)) return 0;
+    if (SecondaryEventEvolution.EventId.IsEqual(event)) return 1;
+    return -1;
+}
+
+CareerEventEvolution& CareerConfig::SetEvolutionPrimarySponsor(const ZUN::CObjectId& sponsor, bool secondary, bool select)
+{
+    if (select) SelectedPrimarySponsor = sponsor;
+    CareerEventEvolution& evolution = GetEventEvolution(secondary);
+    evolution.PrimarySponsor = sponsor;
+    return evolution;
+}
+
+CareerEventEvolution& CareerConfig::SetEvolutionSecondarySponsor(const ZUN::CObjectId& sponsor, bool secondary,
+                                                                 bool select)
+{
+    if (select) SelectedSecondarySponsor = sponsor;
+    CareerEventEvolution& evolution = GetEventEvolution(secondary);
+    evolution.SecondarySponsor = sponsor;
+    return evolution;
+}
+
+// --- Objective rewards
+
+const DB::CareerReward* CareerConfig::GetObjectiveReward(const ZUN::CObjectId& eventId, const ZUN::CObjectId& eventClass,
+                                                         int32_t sponsorLevel)
+{
+    const DB::CareerEvent* event = DB::FindCareerEvent(eventId);
+    int32_t levelValue = 0;
+    if (!event || !GetCareerObjectiveLevelValue(*event, sponsorLevel, levelValue)) return nullptr;
+    for (const DB::CareerObjectivesRewards* entry : event->m_aObjectivesRewards) {
+        if (!entry || entry->m_iLevel != levelValue) continue;
+        if (eventClass.IsEqual(DB::kChampionshipId)) return &entry->m_ChampionshipReward;
+        if (eventClass.IsEqual(DB::kTournamentId)) return &entry->m_TournamentReward;
+        if (eventClass.IsEqual(DB::kRallyId)) return &entry->m_RallyReward;
+        return &entry->m_StageReward;
+    }
+    return nullptr;
+}
+
+const DB::CareerReward* CareerConfig::GetEvolutionObjectiveReward(int32_t evolution, const ZUN::CObjectId& eventClass) const
+{
+    if (evolution != 0 && evolution != 1) return nullptr;
+    const CareerEventEvolution& e = GetEventEvolution(evolution == 1);
+    size_t entry = 3;
+    if (eventClass.IsEqual(DB::kChampionshipId))
+        entry = 0;
+    else if (eventClass.IsEqual(DB::kTournamentId) || eventClass.IsEqual(DB::kRallyId))
+        entry = 1;
+    else if (eventClass.IsEqual(DB::kStageId))
+        entry = 2;
+    // The levels list has three entries: any other class reads level 0.
+    const int32_t level = entry < e.SponsorLevels.Count() ? e.SponsorLevels[entry] : 0;
+    return GetObjectiveReward(e.EventId, eventClass, level);
+}
+
+// --- Playing an evolution's event
+
+int32_t CareerConfig::StartEvolutionEvent(int32_t evolution)
+{
+    if (evolution != 0 && evolution != 1) return -1;
+    CareerEventEvolution& e = GetEventEvolution(evolution == 1);
+    const DB::CareerEvent* event = DB::FindCareerEvent(e.EventId);
+    if (event && event->m_oCategory.IsEqual(CategoryIds::kQEL)) {
+        // The player's team car, and its team's sponsor for both places.
+        const DB::CareerVehicle* car = DB::FindCareerVehicle(PlayerState.QELVehicle);
+        const DB::CareerQELTeamInfo* team = car ? DB::FindCareerTeamInfoByLinkedId(car->GetId()) : nullptr;
+        if (team) e.PrimarySponsor = e.SecondarySponsor = team->m_oSponsor;
+        if (car) e.SelectedCar = car->GetId();
+    } else {
+        e.PrimarySponsor = SelectedPrimarySponsor;
+        e.SecondarySponsor = SelectedSecondarySponsor;
+        if (event) {
+            // The last of the allowed cars that the player bought.
+            for (size_t i = event->m_AllowedVehicles.GetItemCount(); i-- > 0;) {
+                DB::VehicleEntry* const* entry = event->m_AllowedVehicles.GetEntryAt(i);
+                if (!entry || !*entry) continue;
+                // A career car by its key, or the career car of that vehicle.
+                const DB::CareerVehicle* car = DB::FindCareerVehicle((*entry)->GetId());
+                if (!car) car = DB::FindCareerVehicleByLinkedId((*entry)->GetId());
+                if (!car) continue;
+                if (VehiclesState.Get(CareerIds::kBought, int32_t(DB::GetCareerVehicleIndex(car->GetId())))) {
+                    e.SelectedCar = car->GetId();
+                    break;
+                }
+            }
+        }
+    }
+    if (const DynamicPilot* pilot = GetFirstCustomPilot()) m_PlayerChoice.m_aoPilotKey[0] = pilot->GetId();
+
+    CareerEventContainer* container = e.TakeContainer();
+    if (!container) return -2;
+    ++CurrentEventIndex;
+    container->SetPool(&Pool);
+    container->SetOptions(m_pOptions);
+    container->SetRaceOptions(m_pRaceOptions);
+    container->SetPlayerChoice(&m_PlayerChoice);
+    if (event) container->SetCareerEvent(*event);
+    container->Pilot = GetFirstCustomPilot();
+    RaceEvent* race = nullptr;
+    const int32_t step = container->StartNextRace(&race);
+    return m_pEventListener ? m_pEventListener->OnCareerEventStarted(evolution) : step;
+}
+
+int32_t CareerConfig::StartEvolutionRace(int32_t evolution, RaceEvent** race)
+{
+    if (evolution != 0 && evolution != 1) return -1;
+    CareerEventEvolution& e = GetEventEvolution(evolution == 1);
+    if (!e.EventContainer) return -1;
+    ApplyEventLength(e);
+    // The opponents the player does not meet are timed at the event's difficulty.
+    if (const DB::CareerEvent* event = DB::FindCareerEvent(e.EventId))
+        Opponents::GetInstance()->SetScale(event->m_fDifficultyMultiplier);
+    return e.EventContainer->StartNextRace(race);
+}
+
+void CareerConfig::FinishEvolutionEvent(int32_t evolution)
+{
+    if (evolution != 0 && evolution != 1) return;
+    CareerEventEvolution& e = GetEventEvolution(evolution == 1);
+    const DB::CareerEvent* event = DB::FindCareerEvent(e.EventId);
+    int32_t position = -1;
+    if (const ItemResults* mine = e.CareerResults.FindResult(LocalPlayer());
+        mine && mine->GetTypeDescriptor()->IsA(kCareerEventItemResultsType)) {
+        const auto* place = static_cast<const CareerEventItemResults*>(mine);
+        if (place->GetHasPosition() && place->GetPosition() >= 0) {
+            position = place->GetPosition();
+            Palmares.RecordPalmaresResult(e.EventId, uint32_t(position));
+        }
+    }
+    if (m_pEventListener) m_pEventListener->OnCareerEventFinished(evolution);
+    if (position == 0 && event && event->m_oType.IsEqual(DB::kChampionshipId) && event->m_bIsOfficialEvent &&
+        event->m_oCategory.IsEqual(CategoryIds::kQEL))
+        HasQelChampionshipWin = true;
+
+    // The evolution is ready for its next event.
+    e.ObjectiveSeed = -1;
+    if (e.EventContainer) {
+        if (e.Pool) e.Pool->Release(e.EventContainer);
+        e.EventContainer = nullptr;
+    }
+    e.Seeds.Clear();
+    e.EventId = ZUN::CObjectId();
+    for (int32_t& level : e.SponsorLevels) level = 0;
+    e.CareerResults.Clear(false);
+
+    if (evolution == 1)
+        if (const DB::CareerEvent* primary = DB::FindCareerEvent(PrimaryEventEvolution.EventId))
+            m_PlayerChoice.SetRoster(primary->m_oRoster);
+}
+
+// --- Sponsor objectives
+
+namespace {
+
+// The first listed participant of a stage's results who is not the player.
+ParticipantId FirstOpponent(const EventResult& stage, const ParticipantId& player)
+{
+    for (uint32_t i = 0; i < stage.GetCount(); ++i)
+        if (const ItemResults* item = stage.GetResult(i); item && !item->GetParticipant().IsEqual(player))
+            return item->GetParticipant();
+    return ParticipantId();
+}
+
+bool IsFinishedBy(const EventResult* results, const ParticipantId& player, int32_t& index)
+{
+    index = results ? results->FindResultIndex(player) : -1;
+    if (index < 0) return false;
+    const ItemResults* item = results->GetResult(uint32_t(index));
+    if (item->GetTypeDescriptor()->IsA(kRallyItemResultsType))
+        return !static_cast<const RallyItemResults*>(item)->IsRetired();
+    if (item->GetTypeDescriptor()->IsA(kSingleStageItemResultsType))
+        return !static_cast<const SingleStageItemResults*>(item)->IsRetired();
+    return true;
+}
+
+// Results of the running container of a class, else of the one that ended last.
+EventContainer* RunningOrEnded(EventContainer* root, const ZUN::TypeDescriptor& type)
+{
+    if (!root) return nullptr;
+    EventContainer* c = root->FindInChain(type);
+    return c ? c : root->FindEndedOf(type);
+}
+
+} // namespace
+
+bool CareerConfig::CheckEventObjective(int32_t evolution, const ZUN::CObjectId& kind, CareerObjectiveCheck& out) const
+{
+    out = CareerObjectiveCheck();
+    if (evolution != 0 && evolution != 1) return false;
+    const CareerEventEvolution& e = GetEventEvolution(evolution == 1);
+    const DB::CareerEvent* event = DB::FindCareerEvent(e.EventId);
+    if (!event) return false;
+    auto level = [&](size_t entry) { return entry < e.SponsorLevels.Count() ? e.SponsorLevels[entry] : 0; };
+    const ParticipantId player = LocalPlayer();
+    const bool championship = event->m_oType.IsEqual(DB::kChampionshipId);
+    EventContainer* root = e.EventContainer;
+    EventContainer* champ = championship ? RunningOrEnded(root, kChampionshipContainerType) : nullptr;
+    if ((kind.IsEqual(DB::kRallyId) || kind.IsEqual(DB::kStageId)) && champ)
+        out.SubIndex = champ->GetCurrentEvent() < 0 ? 0 : champ->GetCurrentEvent();
+    const uint32_t seed = uint32_t(e.ObjectiveSeed);
+
+    if (kind.IsEqual(DB::kTournamentId)) {
+        out.Level = level(1);
+        out.Objective = SelectCareerObjective(DB::kTournamentId, *event, 0, out.Level, e.LongRally, seed);
+        EventContainer* cup = RunningOrEnded(root, kTournamentContainerType);
+        const EventResult* results = cup ? cup->GetResults() : nullptr;
+        if (!out.Objective || !results || !out.Objective->GetTypeDescriptor()->IsA(DB::CareerTournamentObjective::kType))
+            return false;
+        int32_t phases = -1;
+        for (uint32_t n = results->GetCount(), p = 0; n > 0; n >>= 1, ++p)
+            if (n == 1) phases = (results->GetCount() & (results->GetCount() - 1)) == 0 ? int32_t(p) : -1;
+        return TestTournamentObjective(static_cast<const DB::CareerTournamentObjective&>(*out.Objective), *results,
+                                       phases, player);
+    }
+    if (kind.IsEqual(DB::kChampionshipId)) {
+        out.Level = level(0);
+        out.Objective = SelectCareerObjective(DB::kChampionshipId, *event, 0, out.Level, e.LongRally, seed);
+        const EventResult* standings = champ ? champ->GetResults() : nullptr;
+        if (!out.Objective || !standings ||
+            !out.Objective->GetTypeDescriptor()->IsA(DB::CareerChampionshipObjective::kType))
+            return false;
+        std::vector<const EventResult*> rallies;
+        for (size_t i = 0; i < champ->GetHistory().GetSlotCount(); ++i)
+            if (const EventHistoryItem* item = champ->GetHistory().GetSlot(i)) rallies.push_back(&item->GetResults());
+        return TestChampionshipObjective(static_cast<const DB::CareerChampionshipObjective&>(*out.Objective),
+                                         *standings, rallies.data(), rallies.size(), player);
+    }
+    if (kind.IsEqual(DB::kRallyId)) {
+        out.Level = level(1);
+        out.Objective = SelectCareerObjective(DB::kRallyId, *event, size_t(out.SubIndex), out.Level, e.LongRally, seed);
+        EventContainer* rally = RunningOrEnded(root, kRallyContainerType);
+        if (!out.Objective || !rally || !out.Objective->GetTypeDescriptor()->IsA(DB::CareerRallyObjective::kType))
+            return false;
+        const auto& o = static_cast<const DB::CareerRallyObjective&>(*out.Objective);
+        int32_t index = -1;
+        if (!IsFinishedBy(rally->GetResults(), player, index)) return false;
+        bool met = true;
+        if (o.m_bHasPositionToReach) met = met && index + 1 <= o.m_iPositionToReach;
+        if (o.m_bHasStagesToWin) {
+            int32_t won = 0;
+            for (size_t i = 0; i < rally->GetHistory().GetSlotCount(); ++i)
+                if (const EventHistoryItem* stage = rally->GetHistory().GetSlot(i))
+                    won += stage->GetResults().FindResultIndex(player) == 0 ? 1 : 0;
+            met = met && won >= o.m_iStagesToWin;
+        }
+        if (o.m_bHasTimeToBeat) {
+            const DB::CareerVehicle* car = DB::FindCareerVehicle(e.SelectedCar);
+            const float target = DB::GetScaledRallyIdealTime(m_PlayerChoice.m_oRallyKey,
+                                                             car ? car->m_oCategory : ZUN::CObjectId(), e.LongRally,
+                                                             o.m_fTimeToBeat);
+            const auto* mine = static_cast<const RallyItemResults*>(rally->GetResults()->GetResult(uint32_t(index)));
+            met = met && target - mine->GetTotalTime() >= 0.001f;
+        }
+        return met;
+    }
+    if (kind.IsEqual(DB::kStageId)) {
+        out.Level = level(2);
+        EventContainer* stage = RunningOrEnded(root, kBaseStageContainerType);
+        const DB::Track* track = DB::FindTrack(m_PlayerChoice.m_oTrackKey);
+        if (event->m_oType.IsEqual(DB::kTournamentId) || (track && track->m_bIsSuperSingleStage)) {
+            // The career's one fixed objective: ahead of the first opponent.
+            out.SubIndex = 0;
+            const DB::CareerObjectives* objectives = DB::GetCareerObjectives();
+            out.Objective = objectives ? &objectives->m_SSSObjective : nullptr;
+            const EventResult* results = stage ? stage->GetResults() : nullptr;
+            if (!out.Objective || !results) return false;
+            return TestSuperSpecialStageObjective(objectives->m_SSSObjective, *results, FirstOpponent(*results, player),
+                                                  player);
+        }
+        out.Objective = SelectCareerObjective(DB::kStageId, *event, size_t(out.SubIndex), out.Level, e.LongRally, seed);
+        if (!out.Objective || !stage || !out.Objective->GetTypeDescriptor()->IsA(DB::CareerStageObjective::kType))
+            return false;
+        const auto& o = static_cast<const DB::CareerStageObjective&>(*out.Objective);
+        int32_t index = -1;
+        if (!IsFinishedBy(stage->GetResults(), player, index)) return false;
+        // Green sectors, car damage, rewinds and the driver to beat are not measured on the
+        // stage yet: an objective asking for one of them is not met.
+        if (o.m_bHasNumberOfGreenSectors || o.m_bCarDamageGiven || o.m_bHasDontUseRewind || o.m_bHasDriverToBeatLevel)
+            return false;
+        return !o.m_bHasPosition || index + 1 <= o.m_iPosition;
+    }
+    return false;
+}
+
+bool CareerConfig::CheckStageObjective(int32_t evolution, CareerObjectiveCheck& out) const
+{
+    return CheckEventObjective(evolution, DB::kStageId, out);
+}
+
+bool CareerConfig::CheckTournamentObjective(int32_t evolution, CareerObjectiveCheck& out) const
+{
+    return CheckEventObjective(evolution, DB::kTournamentId, out);
+}
+
+bool CareerConfig::CheckRallyObjective(int32_t evolution, CareerObjectiveCheck& out) const
+{
+    return CheckEventObjective(evolution, DB::kRallyId, out);
+}
+
+bool CareerConfig::CheckChampionshipObjective(int32_t evolution, CareerObjectiveCheck& out) const
+{
+    return CheckEventObjective(evolution, DB::kChampionshipId, out);
+}
+
+// --- Completed rallies
+
+void CareerConfig::CollectCompletedRallies(ZUN::CGrowableArray<ZUN::CObjectId>& out, int32_t evolution) const
+{
+    if (evolution != 0 && evolution != 1) return;
+    const CareerEventEvolution& e = GetEventEvolution(evolution == 1);
+    const DB::CareerEvent* event = DB::FindCareerEvent(e.EventId);
+    CareerEventContainer* container = e.EventContainer;
+    if (!event || !container) return;
+    const ParticipantId player = LocalPlayer();
+    auto completed = [&](const EventResult& results) {
+        int32_t index = -1;
+        return IsFinishedBy(&results, player, index);
+    };
+    auto append = [&](const DB::Rally* rally) {
+        if (!rally || rally->m_aStage.Empty()) return;
+        if (const DB::Rally* available = DB::FindRallyOfStage(rally->m_aStage[0])) out.PushBack(available->GetId());
+    };
+    if (event->m_oType.IsEqual(DB::kChampionshipId)) {
+        const DB::Championship* championship = DB::FindChampionship(event->m_oChampionshipId);
+        if (!championship) return;
+        // The championship in progress, or once it has ended the one that ended.
+        EventContainer* season = RunningOrEnded(container, kChampionshipContainerType);
+        if (!season) return;
+        ZUN::CGrowableArray<EventHistoryItem*> items;
+        season->GetHistoryItems(items);
+        const int32_t current = season->GetCurrentEvent();
+        for (size_t i = 0; i < items.Count(); ++i) {
+            if (items[i] && completed(items[i]->GetResults()) && i < championship->m_aRally.Count())
+                append(DB::FindRally(championship->m_aRally[i]));
+            if (int64_t(i) + 1 > int64_t(current)) break;
+        }
+    } else if (event->m_oType.IsEqual(DB::kRallyId)) {
+        EventContainer* rally = container->FindEndedOf(kRallyContainerType);
+        if (rally && rally->GetResults() && completed(*rally->GetResults())) append(DB::FindRally(event->m_oRallyId));
+    }
+}
+
+// --- The player's car
+
+SingleCarState* CareerConfig::FillPlayerCarSetup(const ZUN::CObjectId& carId, PlayerCarSetup& out)
+{
+    SingleCarState* car = m_CareerOffice.FindCarState(carId);
+    if (!car) return nullptr;
+    const CareerCarCustomization& look = car->CustomizationStates;
+    out.Livery = look.Livery;
+    const DB::CareerLivery* livery = DB::FindCareerLivery(look.Livery);
+    out.PaintCount = livery ? livery->m_iNumberOfPaints : 1;
+    const ZUN::CObjectId* colors[PlayerCarSetup::kColorCount] = {&look.PrimaryColor, &look.SecondaryColor,
+                                                                &look.ThirdColor};
+    for (size_t i = 0; i < PlayerCarSetup::kColorCount; ++i) {
+        const DB::CareerColor* color = DB::FindCareerColor(*colors[i]);
+        if (!color) continue;
+        out.Colors[i] = (uint32_t(color->m_iA & 0xFF) << 24) | (uint32_t(color->m_iR & 0xFF) << 16) |
+                        (uint32_t(color->m_iG & 0xFF) << 8) | uint32_t(color->m_iB & 0xFF);
+    }
+    if (const DynamicPilot* pilot = GetFirstCustomPilot()) {
+        out.Nation = pilot->GetNation();
+        out.CodriverNation = pilot->GetCodriverNation();
+        out.Name = pilot->GetShortName();
+        out.CodriverName = pilot->GetCodriverShortName();
+        out.NumberPlate.SetText(DynamicPilot::FieldText(pilot->m_szNumberPlate));
+        out.Number = pilot->GetNumber();
+        out.TyreManufacturer = pilot->GetTyreManufacturer();
+    }
+    if (const DynamicTeam* team = GetFirstCustomTeam()) out.TeamName = team->GetText();
+    out.HasTeamEntry = false;
+    out.TeamId = ZUN::CObjectId();
+    if (DB::FindCareerTeamInfoByLinkedId(carId)) {
+        out.HasTeamEntry = true;
+        // The database team racing the career car's vehicle.
+        const DB::CareerVehicle* careerCar = DB::FindCareerVehicle(carId);
+        if (const DB::ITeam* team = careerCar ? DB::FindTeamByRecordId(careerCar->m_oVehicleKey) : nullptr)
+            out.TeamId = team->GetId();
+    }
+    const int32_t active = GetActiveEvolutionIndex();
+    if (active < 0) {
+        out.PrimarySponsor = SelectedPrimarySponsor;
+        out.SecondarySponsor = SelectedSecondarySponsor;
+    } else {
+        const CareerEventEvolution& e = GetEventEvolution(active == 1);
+        out.PrimarySponsor = e.PrimarySponsor;
+        out.SecondarySponsor = e.SecondarySponsor;
+    }
+    out.Ready = 1;
+    return car;
 }
 
 } // namespace GameData

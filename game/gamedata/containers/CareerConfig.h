@@ -31,6 +31,7 @@
 #include "libs/genericlib/SortedIdMap.h"
 
 namespace DB {
+class CareerBaseObjective;
 class CareerEvent;
 struct CareerReward;
 struct CareerTutorialStep;
@@ -39,13 +40,33 @@ struct CareerTutorialStep;
 namespace GameData {
 
 class Options;
+class RaceEvent;
 class RaceOptions;
+struct PlayerCarSetup;
+struct SingleCarState;
 
 // Told each time the career's current date is set.
 class ICareerDateListener {
 public:
     virtual ~ICareerDateListener() = default;
     virtual void OnCareerDateChanged(const DynamicDate& date) = 0;
+};
+
+// Told when the career starts an event of an evolution and when one is finished.
+class ICareerEventListener {
+public:
+    virtual ~ICareerEventListener() = default;
+    // Answers what starting the event answers.
+    virtual int32_t OnCareerEventStarted(int32_t evolution) = 0;
+    virtual void OnCareerEventFinished(int32_t evolution) = 0;
+};
+
+// What checking a sponsor objective found: the objective (null when the event asks none),
+// the rally it was asked for and the sponsor level it was chosen with.
+struct CareerObjectiveCheck {
+    const DB::CareerBaseObjective* Objective = nullptr;
+    int32_t SubIndex = 0;
+    int32_t Level = 0;
 };
 
 class CareerConfig {
@@ -92,6 +113,69 @@ public:
     // for a rally or a tournament, 2 otherwise.
     int32_t GetSponsorLevelForKind(int32_t evolution, const ZUN::CObjectId& eventClass) const;
     static size_t SponsorLevelEntry(const ZUN::CObjectId& eventClass);
+
+    // --- Evolutions by number (0 primary, 1 secondary)
+    // False for another number.
+    bool HasEventContainer(int32_t evolution) const;
+    // 0 when the primary evolution plays the event, else 1 when the secondary one does,
+    // else -1.
+    int32_t FindEvolutionOfEvent(const ZUN::CObjectId& event) const;
+    // The sponsor to the secondary evolution (`secondary` set) or the primary one; with
+    // `select` also the career's selected sponsor. Answer that evolution.
+    CareerEventEvolution& SetEvolutionPrimarySponsor(const ZUN::CObjectId& sponsor, bool secondary, bool select);
+    CareerEventEvolution& SetEvolutionSecondarySponsor(const ZUN::CObjectId& sponsor, bool secondary, bool select);
+
+    // --- Objective rewards: of the event's reward entries, the one of the level value the
+    // sponsor level reaches, and of it the reward of the class (a championship's, a
+    // tournament's, a rally's, else a stage's). Null for an unknown event or without an
+    // entry of that level value.
+    static const DB::CareerReward* GetObjectiveReward(const ZUN::CObjectId& event, const ZUN::CObjectId& eventClass,
+                                                      int32_t sponsorLevel);
+    // With the evolution's event and its sponsor level for the class (an entry past its
+    // list reads level 0); null for another number.
+    const DB::CareerReward* GetEvolutionObjectiveReward(int32_t evolution, const ZUN::CObjectId& eventClass) const;
+
+    // --- Playing an evolution's event
+    // The evolution's sponsors and car are set (a "QEL" event runs the player's team car
+    // and its sponsor; any other the selected sponsors and the last allowed car bought),
+    // the player listed in slot 0 with the career driver, a container taken from the pool
+    // and given the event, the event index advanced, the event's first step taken. Answers
+    // the listener's answer when one is set, else the step's; -1 for another number, -2
+    // when the pool has no container free (nothing is changed then but the sponsors and
+    // car).
+    int32_t StartEvolutionEvent(int32_t evolution);
+    // The rally length for the event, the event's difficulty for the opponents' times, then
+    // the next race of the event;
+    // answers the step's code (-1 for another number or without a container).
+    int32_t StartEvolutionRace(int32_t evolution, RaceEvent** race);
+    // After the event ended: the palmares takes the career driver's place, the listener is
+    // told, a won official "QEL" championship is marked, and the evolution is cleared (its
+    // container back to the pool). After the secondary one the player choice goes back to
+    // the primary event's roster. Nothing for another number.
+    void FinishEvolutionEvent(int32_t evolution);
+    void SetEventListener(ICareerEventListener* listener) { m_pEventListener = listener; }
+
+    // --- Sponsor objectives of the evolution's event for a kind ("Championship",
+    // "Tournament", "Rally", "Stage"): true when the objective the event's seed and sponsor
+    // level choose is met. A stage check in a tournament, or on a super special stage,
+    // checks the career's fixed super-special-stage objective. False for an unknown event,
+    // a number other than 0 and 1 or when no objective applies; `out` says what was checked.
+    bool CheckEventObjective(int32_t evolution, const ZUN::CObjectId& kind, CareerObjectiveCheck& out) const;
+    bool CheckStageObjective(int32_t evolution, CareerObjectiveCheck& out) const;
+    bool CheckTournamentObjective(int32_t evolution, CareerObjectiveCheck& out) const;
+    bool CheckRallyObjective(int32_t evolution, CareerObjectiveCheck& out) const;
+    bool CheckChampionshipObjective(int32_t evolution, CareerObjectiveCheck& out) const;
+
+    // --- The player's car for a race: the livery (its paint count, 1 for a livery the
+    // database does not know) and the colours the database knows from the car's state, the
+    // player's driver and team, the championship team the car belongs to, and the sponsors
+    // of the active evolution (the selected ones without one). Null, with the record
+    // untouched, when the office has no such car.
+    SingleCarState* FillPlayerCarSetup(const ZUN::CObjectId& car, PlayerCarSetup& out);
+
+    // --- The rallies the local player completed without retiring in the evolution's event,
+    // appended as the available rallies that run their first stage.
+    void CollectCompletedRallies(ZUN::CGrowableArray<ZUN::CObjectId>& out, int32_t evolution) const;
 
     // --- Sponsor levels: the level the sponsor's experience ("SponsorXP" of its row of
     // "SponsorProgressionTable") reaches.
@@ -156,6 +240,10 @@ public:
     // What a hidden objective is tested against now: the programme, the slot's event, the
     // player's championship, rally and stage, their results and the stage statistics.
     CareerHiddenObjectiveContext MakeObjectiveContext(int32_t slot) const;
+    // Starts measuring each "Stage" hidden objective of the sponsor not reached yet whose
+    // keys match the chosen championship, rally and stage, the running event (of the active
+    // evolution, else the secondary one) and the programme.
+    void EvaluateStageHiddenObjectives(const ZUN::CObjectId& sponsor);
     // Stops measuring the stage's hidden objectives.
     void ClearStageStats() { m_StageStats.Clear(); }
     CareerStageStats& GetStageStats() { return m_StageStats; }
@@ -267,6 +355,7 @@ private:
     // The hidden objectives measured on the stage being driven; not saved.
     CareerStageStats m_StageStats;
     ICareerDateListener* m_pDateListener = nullptr;
+    ICareerEventListener* m_pEventListener = nullptr;
     // The owners of the office's and the garage's research slots.
     struct ResearchHandler final : ICareerResearchOwner {
         ResearchHandler(CareerConfig& owner, void (CareerConfig::*finished)(const CareerResearchSlot&))

@@ -10,6 +10,8 @@
 #include "game/gamedata/config/modes/RallyPartyConfig.h"
 #include "game/gamedata/config/modes/SinglePlayerChampionshipConfig.h"
 #include "game/gamedata/config/modes/SinglePlayerRallyConfig.h"
+#include "game/gamedata/containers/CareerConfig.h"
+#include "game/savegame/CareerSaveHelper.h"
 #include "game/savegame/ChampPartySaveHelper.h"
 #include "game/savegame/ChampSaveHelper.h"
 #include "game/savegame/RallyPartySaveHelper.h"
@@ -23,7 +25,7 @@ using namespace SaveGame;
 
 namespace ModeSaveHelpersTest {
 
-// "Championship" keeps its saves in slots; the other three one save an instance.
+// "Championship" keeps its saves in slots; the others one save an instance.
 const char* kCore = R"(<SaveCore><PackageDescriptors>
   <PackageDescriptor><PackageId>Rally</PackageId><Name>Rally</Name>
     <HasUserDefinedName>yes</HasUserDefinedName><HasUserDefinedDescription>yes</HasUserDefinedDescription>
@@ -39,6 +41,10 @@ const char* kCore = R"(<SaveCore><PackageDescriptors>
     <SaveFiles><SaveFile><Id>Body</Id><FileName>Body</FileName><Type>body</Type><Contains>serializable</Contains></SaveFile></SaveFiles>
   </PackageDescriptor>
   <PackageDescriptor><PackageId>PartyChampionship</PackageId><Name>PartyChampionship</Name>
+    <HasUserDefinedName>yes</HasUserDefinedName><HasUserDefinedDescription>yes</HasUserDefinedDescription>
+    <SaveFiles><SaveFile><Id>Body</Id><FileName>Body</FileName><Type>body</Type><Contains>serializable</Contains></SaveFile></SaveFiles>
+  </PackageDescriptor>
+  <PackageDescriptor><PackageId>Career</PackageId><Name>Career</Name>
     <HasUserDefinedName>yes</HasUserDefinedName><HasUserDefinedDescription>yes</HasUserDefinedDescription>
     <SaveFiles><SaveFile><Id>Body</Id><FileName>Body</FileName><Type>body</Type><Contains>serializable</Contains></SaveFile></SaveFiles>
   </PackageDescriptor>
@@ -187,6 +193,49 @@ TEST_F(ModeHelperFixture, ANewChampionshipTitlesItsFirstRallyAsOneAndAnOperation
     helper.Prepare(ZUN::CObjectId());
     EXPECT_EQ(Param(helper, u"CurrentRally"), u"1");
     EXPECT_EQ(Param(helper, u"NumPlayers"), u"2");
+    EXPECT_EQ(helper.GetNameText().GetParamCount(), kDateParams + 2);
+    helper.Release();
+}
+
+// The career's title: its driver once it has one, and its season counted from 1 (the
+// count read without sign).
+TEST_F(ModeHelperFixture, ACareerSaveIsTitledWithItsDriverAndItsSeasonCountedFromOne)
+{
+    GameData::CareerConfig career;
+    CareerSaveHelper helper;
+    helper.SetLayer(&layer);
+    EXPECT_TRUE(helper.GetPackageId()->EqualsName("Career"));
+    EXPECT_TRUE(CareerSaveHelper::kHelperName.EqualsName("CareerHelper"));
+    helper.Prepare(ZUN::CObjectId());
+    EXPECT_TRUE(helper.GetNameText().GetId().EqualsName("SAVE_DATA_SUBTITLE_CAREER"));
+    EXPECT_EQ(helper.GetNameText().GetParamCount(), kDateParams) << "no career yet: the date alone";
+    helper.Release();
+
+    helper.SetConfig(&career);
+    struct Case {
+        int16_t season;
+        std::u16string shown;
+    };
+    const Case cases[] = {{0, u"1"}, {2, u"3"}, {int16_t(-1), u"65536"}};
+    for (const Case& c : cases) {
+        career.SeasonIndex = c.season;
+        helper.Prepare(ZUN::CObjectId());
+        EXPECT_EQ(Param(helper, u"Season"), c.shown);
+        EXPECT_EQ(Param(helper, u"Name"), u"(none)") << "the career has no driver of its own";
+        EXPECT_EQ(helper.GetNameText().GetParamCount(), kDateParams + 1);
+        EXPECT_NE(layer.GetBinder(*helper.GetPackageId(), ZUN::CObjectId("CustomName")), nullptr);
+        EXPECT_EQ(helper.GetInstanceName(), nullptr);
+        EXPECT_EQ(helper.GetInstanceIndex(), -1);
+        helper.Release();
+        EXPECT_EQ(layer.GetBinder(*helper.GetPackageId(), ZUN::CObjectId("CustomName")), nullptr);
+    }
+
+    career.m_DynamicPilotAddon.m_aDynamicsPilot.Resize(1);
+    career.m_DynamicPilotAddon.m_aDynamicsPilot[0].SetName(u"Vatanen");
+    career.SeasonIndex = 0;
+    helper.Prepare(ZUN::CObjectId());
+    EXPECT_NE(Param(helper, u"Name"), u"(none)");
+    EXPECT_NE(Param(helper, u"Name").find(u"Vatanen"), std::u16string::npos) << "the driver's complete name";
     EXPECT_EQ(helper.GetNameText().GetParamCount(), kDateParams + 2);
     helper.Release();
 }

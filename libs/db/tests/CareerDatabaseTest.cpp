@@ -354,3 +354,36 @@ TEST_F(CareerFolder, UpgradesCarryOverToTheSameMakersCarsOfTheCommonCategory)
     DB::CollectCareerVehicleSiblings(out, CObjectId("NOBODY"));
     EXPECT_EQ(out.Count(), 0u);
 }
+
+// The programmes the settings do not exclude, and the career cars of the championship
+// category by their vehicle, both in database order.
+TEST_F(CareerFolder, ProgrammesLeaveOutTheExcludedAndTeamCarsAreThoseWhoseVehicleIsOfTheChampionship)
+{
+    Write("Career/DB_Career.xml", R"(<Career><CareerExcludedRaceProgramList><CareerExcludedRaceProgram Key="P_OLD"/>
+        </CareerExcludedRaceProgramList></Career>)");
+    Write("Career/DB_CareerRaceProgramList.xml", R"(<L><CareerRaceProgram Key="P_ONE"/><CareerRaceProgram Key="P_OLD"/>
+        <CareerRaceProgram Key="P_TWO"/></L>)");
+    Write("Career/DB_CareerVehicleList.xml", R"(<L><CareerVehicle Key="CV_A"><VehicleKey>V_QEL</VehicleKey></CareerVehicle>
+        <CareerVehicle Key="CV_B"><VehicleKey>V_SQEL</VehicleKey></CareerVehicle>
+        <CareerVehicle Key="CV_C"><VehicleKey>V_GONE</VehicleKey></CareerVehicle>
+        <CareerVehicle Key="CV_D"><VehicleKey>V_QEL_TWO</VehicleKey></CareerVehicle></L>)");
+    DB::Database* db = Load();
+    const std::string vehicles = dbtest::WriteText(Relative("Vehicles.xml"), R"(<Vehicles>
+        <Vehicle key="V_QEL"><Category>QEL</Category></Vehicle><Vehicle key="V_SQEL"><Category>SQEL</Category></Vehicle>
+        <Vehicle key="V_QEL_TWO"><Category>QEL</Category></Vehicle></Vehicles>)");
+    ASSERT_TRUE(db->m_VehicleList.LoadPackage(vehicles.c_str(), DB::DefaultContentId, nullptr));
+
+    auto names = [](const ZUN::CGrowableArray<CObjectId>& ids) {
+        std::vector<CObjectId> out(ids.begin(), ids.end());
+        return out;
+    };
+    ZUN::CGrowableArray<CObjectId> programs;
+    programs.PushBack(CObjectId("KEPT"));
+    DB::CollectCareerRacePrograms(programs);
+    EXPECT_EQ(names(programs), (std::vector<CObjectId>{CObjectId("KEPT"), CObjectId("P_ONE"), CObjectId("P_TWO")}))
+        << "appended after what the list held";
+    ZUN::CGrowableArray<CObjectId> cars;
+    DB::CollectQelCareerVehicles(cars);
+    EXPECT_EQ(names(cars), (std::vector<CObjectId>{CObjectId("CV_A"), CObjectId("CV_D")}));
+    EXPECT_EQ(DB::CountQelCareerVehicles(), 2u);
+}

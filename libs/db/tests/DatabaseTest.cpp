@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "DbTestSupport.h"
 #include "cmake/TestTempFolder.h"
@@ -478,4 +479,69 @@ TEST(OnlineVariantDocuments, MissingFilesAreReportedAndTheTableIsStillGiven)
     const NamedParameterList& map = DB::GetOnlineConfig().GetGameToPlatform();
     EXPECT_STREQ(map.GetName(), "game_to_platform");
     EXPECT_EQ(&map, &DB::GetOnlineConfig().GetGameToPlatform()) << "one table, made once";
+}
+
+// A rally's reference time: the totals of its first three stages, or all of them for the
+// whole rally; a closing super special stage is set apart and adds its time for its laps.
+TEST_F(SampleDatabase, ARallysReferenceTimeAddsItsStagesTotalsAndAClosingSuperSpecialByItsLaps)
+{
+    const ZUN::CObjectId pack("IDEAL_PACK");
+    std::string stages, eight = "<Rally Key=\"RALLY_EIGHT\">", closing = "<Rally Key=\"RALLY_CLOSING\">";
+    for (int i = 1; i <= 8; ++i) {
+        const std::string id = "STAGE_" + std::to_string(i);
+        stages += "<Stage key=\"" + id + "\"><Category category=\"SQEL\"><Time sector=\"4\">1.0</Time></Category>"
+                  "<Category category=\"QEL\"><Time sector=\"4\">" + std::to_string(10 * i) + "</Time></Category></Stage>";
+        eight += "<Stage>" + id + "</Stage>";
+        if (i <= 5) closing += "<Stage>" + id + "</Stage>";
+    }
+    stages += "<Stage key=\"TRACK_TWO_LAPS\"><Category category=\"QEL\"><Time sector=\"0\">40.0</Time>"
+              "<Time sector=\"1\">77.0</Time><Time sector=\"4\">500.0</Time></Category></Stage>";
+    closing += "<Stage>TRACK_TWO_LAPS</Stage>";
+    const std::string times = dbtest::WriteText("IdealPack.xml", "<SpecialStagesTimes>" + stages + "</SpecialStagesTimes>");
+    const std::string rallies = dbtest::WriteText("IdealRallies.xml", "<R>" + eight + "</Rally>" + closing + "</Rally></R>");
+    const std::string tracks = dbtest::WriteText(
+        "IdealTracks.xml", "<Tracks><Track key=\"TRACK_TWO_LAPS\"><IsSuperSingleStage>yes</IsSuperSingleStage>"
+                           "<LapCount>2</LapCount></Track></Tracks>");
+    ASSERT_TRUE(db->m_IdealTimesList.LoadPackage(times.c_str(), pack, nullptr));
+    ASSERT_TRUE(db->m_RallyList.LoadPackage(rallies.c_str(), pack, nullptr));
+    ASSERT_TRUE(db->m_TrackList.LoadPackage(tracks.c_str(), pack, nullptr));
+
+    const ZUN::CObjectId qel("QEL");
+    struct Case {
+        const char* rally;
+        bool whole;
+        float expected;
+    };
+    const Case cases[] = {
+        {"RALLY_EIGHT", false, 10 + 20 + 30},
+        {"RALLY_EIGHT", true, 10 + 20 + 30 + 40 + 50 + 60 + 70 + 80},
+        {"RALLY_CLOSING", false, 10 + 20 + 30 + 77.0f},
+        {"RALLY_CLOSING", true, 10 + 20 + 30 + 40 + 50 + 77.0f},
+        {"NO_RALLY", true, 0.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(DB::GetRallyIdealTime(ZUN::CObjectId(c.rally), qel, c.whole), c.expected) << c.rally << c.whole;
+        EXPECT_FLOAT_EQ(DB::GetScaledRallyIdealTime(ZUN::CObjectId(c.rally), qel, c.whole, 1.5f), c.expected * 1.5f);
+    }
+    EXPECT_FLOAT_EQ(DB::GetRallyIdealTime(ZUN::CObjectId("RALLY_EIGHT"), ZUN::CObjectId("SQEL"), false), 3.0f);
+    EXPECT_FLOAT_EQ(DB::GetRallyIdealTime(ZUN::CObjectId("RALLY_EIGHT"), ZUN::CObjectId("NO_CATEGORY"), true), 0.0f);
+    const DB::IdealStageTimes* lapped = DB::FindIdealStageTimes(ZUN::CObjectId("TRACK_TWO_LAPS"));
+    EXPECT_FLOAT_EQ(DB::GetIdealTime(lapped, qel, 0), 40.0f);
+    EXPECT_FLOAT_EQ(DB::GetIdealTime(lapped, qel, DB::kIdealTimeCount), 0.0f) << "past the five times";
+    EXPECT_FLOAT_EQ(DB::GetIdealTime(nullptr, qel, 4), 0.0f);
+
+    // The stage lists of a rally: the same ids in the same order, nothing more or less.
+    const DB::Rally* rally = DB::FindRally(ZUN::CObjectId("RALLY_CLOSING"));
+    ASSERT_NE(rally, nullptr);
+    ZUN::CGrowableArray<ZUN::CObjectId> list;
+    for (const ZUN::CObjectId& stage : rally->m_aStage) list.PushBack(stage);
+    EXPECT_TRUE(DB::IsSameStageList(list, rally));
+    EXPECT_FALSE(DB::IsSameStageList(list, nullptr));
+    std::swap(list[0], list[1]);
+    EXPECT_FALSE(DB::IsSameStageList(list, rally)) << "another order";
+    std::swap(list[0], list[1]);
+    list.PopBack();
+    EXPECT_FALSE(DB::IsSameStageList(list, rally)) << "one id short";
+    ZUN::CGrowableArray<ZUN::CObjectId> none;
+    EXPECT_FALSE(DB::IsSameStageList(none, rally));
 }

@@ -16,12 +16,14 @@
 #include "ContainerTestSupport.h"
 #include "game/gamedata/career/CareerSeasonPools.h"
 #include "game/gamedata/career/CareerSeedTree.h"
+#include "game/gamedata/config/PlayerCarSetup.h"
 #include "libs/db/career/CareerHiddenObjective.h"
 #include "game/gamedata/containers/CareerEventContainer.h"
 #include "game/gamedata/containers/TournamentContainer.h"
 #include "game/gamedata/history/EventHistoryItem.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/gamedata/results/CareerEventItemResults.h"
+#include "game/gamedata/results/Opponents.h"
 #include "game/gamedata/results/RallyItemResults.h"
 #include "game/gamedata/results/TournamentItemResults.h"
 #include "libs/db/CareerQueries.h"
@@ -67,8 +69,12 @@ struct Record : DB::CareerEvent {
 const Record kTournamentEvent("CAREER_TOURNAMENT", DB::kTournamentId);
 const Record kRallyEvent("CAREER_RALLY", DB::kRallyId);
 
+// One more record a test reads in.
+const DB::CareerEvent* g_extraEvent = nullptr;
+
 const DB::CareerEvent* FindEvent(const CObjectId& id)
 {
+    if (g_extraEvent && g_extraEvent->GetId().IsEqual(id)) return g_extraEvent;
     for (const DB::CareerEvent* record : {&kTournamentEvent, &kRallyEvent})
         if (record->GetId().IsEqual(id)) return record;
     return nullptr;
@@ -101,6 +107,7 @@ protected:
     {
         DB::SetCareerRecordSource(nullptr);
         ZUN::SetPerformanceCounterSource(nullptr);
+        g_extraEvent = nullptr;
         SampleGame::TearDown();
     }
 
@@ -1003,6 +1010,615 @@ TEST_F(SampleCareer, RespectRowsMatchTheMakerDrivenAndThePlaceAndAddUpPerMaker)
     SortedIdMap<int32_t> none;
     career.EvaluateRespect(0, none);
     EXPECT_TRUE(none.Empty());
+}
+
+} // namespace careerconfigtest
+
+namespace careerconfigtest {
+
+// The seed builders: each child draws from the state the previous draw left, starting from
+// the seed; a championship's rallies are filled as rallies from their own drawn seeds.
+TEST_F(SampleCareer, SeedBuildersDrawEachChildFromThePreviousDrawsState)
+{
+    using Tree = GameData::CareerSeedTree;
+    auto draws = [](uint32_t state, size_t n) {
+        std::vector<int32_t> out;
+        for (size_t i = 0; i < n; ++i) out.push_back(int32_t(Tree::Draw(state)));
+        return out;
+    };
+    auto values = [](const Tree::Node& node) {
+        std::vector<int32_t> out;
+        for (const Tree::Node* child : node.Children) out.push_back(child->Value);
+        return out;
+    };
+    Tree::Node cup;
+    Tree::BuildTournamentSeeds(cup, 0);
+    EXPECT_EQ(cup.Value, 0);
+    ASSERT_EQ(cup.Children.Count(), 4u);
+    EXPECT_EQ(values(cup), draws(0, 4));
+    EXPECT_NE(values(cup)[0], values(cup)[1]);
+    Tree::Node again;
+    Tree::BuildTournamentSeeds(again, 0);
+    EXPECT_EQ(values(again), values(cup)) << "the same seed, the same four";
+    for (const Tree::Node* child : cup.Children) EXPECT_TRUE(child->Children.Empty());
+
+    const DB::Rally* rally = DB::FindRally(CObjectId("RALLY_SAMPLE"));
+    ASSERT_NE(rally, nullptr);
+    Tree::Node stages, stagesAgain, none;
+    Tree::BuildRallySeeds(rally, stages, 77);
+    Tree::BuildRallySeeds(rally, stagesAgain, 77);
+    EXPECT_EQ(stages.Value, 77);
+    EXPECT_EQ(values(stages), draws(77, rally->m_aStage.Count()));
+    EXPECT_EQ(values(stagesAgain), values(stages));
+    Tree::BuildRallySeeds(nullptr, none, 5);
+    EXPECT_EQ(none.Value, 5);
+    EXPECT_TRUE(none.Children.Empty());
+
+    DB::Championship championship;
+    championship.m_aRally.PushBack(CObjectId("RALLY_SAMPLE"));
+    championship.m_aRally.PushBack(CObjectId("NOT_A_RALLY"));
+    Tree::Node season;
+    Tree::BuildChampionshipSeeds(championship, season, 3);
+    EXPECT_EQ(season.Value, 3);
+    ASSERT_EQ(season.Children.Count(), 2u);
+    const std::vector<int32_t> rallySeeds = draws(3, 2);
+    EXPECT_EQ(values(season), rallySeeds);
+    EXPECT_EQ(values(*season.Children[0]), draws(uint32_t(rallySeeds[0]), 3)) << "the rally's stages from its seed";
+    EXPECT_TRUE(season.Children[1]->Children.Empty()) << "an unknown rally has no stages to draw for";
+    for (Tree::Node* node : {&cup, &again, &stages, &stagesAgain, &none, &season}) Tree::ClearNode(*node);
+}
+
+TEST_F(SampleCareer, SponsorSettersWriteTheChosenEvolutionAndTheSelectionOnlyWhenAsked)
+{
+    CareerConfig career;
+    const CObjectId tyres("SPONSOR_TYRES"), fuel("SPONSOR_FUEL");
+    const CObjectId selectedBefore = career.SelectedPrimarySponsor;
+    ASSERT_NE(selectedBefore, tyres);
+    EXPECT_EQ(&career.SetEvolutionPrimarySponsor(tyres, true, false), &career.SecondaryEventEvolution);
+    EXPECT_EQ(career.SecondaryEventEvolution.PrimarySponsor, tyres);
+    EXPECT_NE(career.PrimaryEventEvolution.PrimarySponsor, tyres);
+    EXPECT_EQ(career.SelectedPrimarySponsor, selectedBefore) << "not selected";
+    EXPECT_EQ(&career.SetEvolutionPrimarySponsor(tyres, false, true), &career.PrimaryEventEvolution);
+    EXPECT_EQ(career.PrimaryEventEvolution.PrimarySponsor, tyres);
+    EXPECT_EQ(career.SelectedPrimarySponsor, tyres);
+
+    career.SetEvolutionSecondarySponsor(fuel, false, false);
+    EXPECT_EQ(career.PrimaryEventEvolution.SecondarySponsor, fuel);
+    career.SetEvolutionSecondarySponsor(tyres, true, true);
+    EXPECT_EQ(career.SecondaryEventEvolution.SecondarySponsor, tyres);
+    EXPECT_EQ(career.SelectedSecondarySponsor, tyres);
+    EXPECT_EQ(career.PrimaryEventEvolution.SecondarySponsor, fuel);
+
+    // Which evolution plays an event, and which has a container.
+    career.PrimaryEventEvolution.EventId = kRallyEvent.GetId();
+    career.SecondaryEventEvolution.EventId = kTournamentEvent.GetId();
+    EXPECT_EQ(career.FindEvolutionOfEvent(kRallyEvent.GetId()), 0);
+    EXPECT_EQ(career.FindEvolutionOfEvent(kTournamentEvent.GetId()), 1);
+    EXPECT_EQ(career.FindEvolutionOfEvent(CObjectId("ELSEWHERE")), -1);
+    Start(career, career.SecondaryEventEvolution, kTournamentEvent);
+    EXPECT_FALSE(career.HasEventContainer(0));
+    EXPECT_TRUE(career.HasEventContainer(1));
+    EXPECT_FALSE(career.HasEventContainer(2));
+    EXPECT_FALSE(career.HasEventContainer(-1));
+}
+
+// The reward of an objective: the entry of the level value the sponsor level reaches, the
+// reward of the class asked.
+TEST_F(SampleCareer, AnObjectivesRewardIsTheClassRewardOfTheLevelTheSponsorReaches)
+{
+    DB::SetCareerRecordSource(nullptr); // the sample's championship: levels 1 (from 10) and 2 (from 20)
+    const CObjectId champ("EVENT_QEL_CHAMP");
+    struct Case {
+        CObjectId kind;
+        int32_t sponsorLevel;
+        int32_t reputation;
+    };
+    const Case cases[] = {
+        {DB::kChampionshipId, 0, 200}, // below every threshold: the first entry
+        {DB::kChampionshipId, 19, 200},
+        {DB::kChampionshipId, 20, 100},
+        {DB::kRallyId, 10, 50},
+        {DB::kRallyId, 25, 0}, // level 2 names no rally reward: an empty one
+    };
+    for (const Case& c : cases) {
+        const DB::CareerReward* reward = CareerConfig::GetObjectiveReward(champ, c.kind, c.sponsorLevel);
+        ASSERT_NE(reward, nullptr) << c.sponsorLevel;
+        EXPECT_EQ(reward->m_iReputation, c.reputation) << c.sponsorLevel;
+    }
+    EXPECT_EQ(CareerConfig::GetObjectiveReward(CObjectId("NO_EVENT"), DB::kRallyId, 0), nullptr);
+
+    // Through an evolution: its sponsor level for the class picks the entry.
+    CareerConfig career;
+    career.PrimaryEventEvolution.EventId = champ;
+    career.PrimaryEventEvolution.SponsorLevels[0] = 20;
+    career.PrimaryEventEvolution.SponsorLevels[1] = 0;
+    const DB::CareerReward* won = career.GetEvolutionObjectiveReward(0, DB::kChampionshipId);
+    ASSERT_NE(won, nullptr);
+    EXPECT_EQ(won->m_iReputation, 100);
+    const DB::CareerReward* rally = career.GetEvolutionObjectiveReward(0, DB::kRallyId);
+    ASSERT_NE(rally, nullptr);
+    EXPECT_EQ(rally->m_iReputation, 50) << "entry 1 of the levels";
+    EXPECT_EQ(career.GetEvolutionObjectiveReward(2, DB::kRallyId), nullptr);
+    EXPECT_EQ(career.GetEvolutionObjectiveReward(1, DB::kRallyId), nullptr) << "the secondary plays nothing";
+}
+
+// Told of each start and finish; the start answers what the listener answers.
+struct EventLog : GameData::ICareerEventListener {
+    int32_t OnCareerEventStarted(int32_t evolution) override
+    {
+        started.push_back(evolution);
+        return 42;
+    }
+    void OnCareerEventFinished(int32_t evolution) override { finished.push_back(evolution); }
+    std::vector<int32_t> started, finished;
+};
+
+// A non-team event runs with the selected sponsors and the last allowed car bought; the
+// pool running out of career containers starts nothing.
+TEST_F(SampleCareer, AnEventStartsWithTheSelectedSponsorsAndTheLastAllowedCarBought)
+{
+    DB::SetCareerRecordSource(nullptr);
+    CareerConfig career;
+    career.SetOptions(&options, &raceOptions);
+    // The sample rally is a team event; a copy of it outside the team category is not.
+    const DB::CareerEvent* sample = DB::FindCareerEvent(CObjectId("EVENT_SAMPLE_RALLY"));
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->m_oCategory, GameData::CategoryIds::kQEL);
+    const CObjectId tyres("SPONSOR_TYRES");
+    career.SelectedPrimarySponsor = tyres;
+    career.SelectedSecondarySponsor = tyres;
+    career.VehiclesState.Set(GameData::CareerIds::kBought, int32_t(DB::GetCareerVehicleIndex(CObjectId("CAREER_CAR_A1"))),
+                             true);
+
+    career.PlayerState.QELVehicle = CObjectId("CAREER_CAR_A1");
+    career.PrimaryEventEvolution.EventId = sample->GetId();
+    EXPECT_EQ(career.StartEvolutionEvent(0), GameData::EventContainer::kNoRace) << "the first step plans the rally";
+    EXPECT_EQ(career.PrimaryEventEvolution.PrimarySponsor, CObjectId("SPONSOR_FUEL")) << "the team's sponsor";
+    EXPECT_EQ(career.PrimaryEventEvolution.SecondarySponsor, CObjectId("SPONSOR_FUEL"));
+    EXPECT_EQ(career.PrimaryEventEvolution.SelectedCar, CObjectId("CAREER_CAR_A1"));
+    EXPECT_EQ(career.GetCurrentEventIndex(), 0);
+    ASSERT_NE(career.PrimaryEventEvolution.EventContainer, nullptr);
+    EXPECT_EQ(career.PrimaryEventEvolution.EventContainer->Event, sample->GetId());
+    EXPECT_EQ(career.PrimaryEventEvolution.EventContainer->GetPlayerChoice(), &career.m_PlayerChoice);
+    EXPECT_EQ(career.PrimaryEventEvolution.EventContainer->GetOptions(), &options);
+
+    // Without the team category, the selected sponsors; the car is the last allowed one bought.
+    DB::SetCareerRecordSource(&kRecords);
+    DB::CareerEvent open;
+    {
+        dbtest::XmlText doc("open_event.xml", R"(<CareerEvent Key="EVENT_OPEN"><Type>Rally</Type>
+            <RallyId>RALLY_SAMPLE</RallyId><Roster>ROSTER_QEL</Roster><AllowedVehicles><Vehicle Vehicle="CAR_ALPINA_A1"/>
+            <Vehicle Vehicle="NOT_A_CAR"/><Vehicle Vehicle="CAREER_CAR_B4"/></AllowedVehicles></CareerEvent>)");
+        ASSERT_NE(doc.Root(), nullptr);
+        open.LoadFromXml(doc.Root());
+    }
+    g_extraEvent = &open;
+    CareerConfig choosing;
+    choosing.SelectedPrimarySponsor = tyres;
+    choosing.PrimaryEventEvolution.EventId = open.GetId();
+    const int32_t rowA1 = int32_t(DB::GetCareerVehicleIndex(CObjectId("CAREER_CAR_A1")));
+    const int32_t rowB4 = int32_t(DB::GetCareerVehicleIndex(CObjectId("CAREER_CAR_B4")));
+    choosing.VehiclesState.Set(GameData::CareerIds::kBought, rowA1, true);
+    choosing.VehiclesState.Set(GameData::CareerIds::kBought, rowB4, false);
+    choosing.StartEvolutionEvent(0);
+    EXPECT_EQ(choosing.PrimaryEventEvolution.PrimarySponsor, tyres);
+    EXPECT_EQ(choosing.PrimaryEventEvolution.SelectedCar, CObjectId("CAREER_CAR_A1"))
+        << "the team car named by its vehicle, the only one bought";
+    choosing.FinishEvolutionEvent(0);
+    choosing.VehiclesState.Set(GameData::CareerIds::kBought, rowB4, true);
+    choosing.PrimaryEventEvolution.EventId = open.GetId();
+    choosing.StartEvolutionEvent(0);
+    EXPECT_EQ(choosing.PrimaryEventEvolution.SelectedCar, CObjectId("CAREER_CAR_B4")) << "the last one bought";
+
+    EventLog log;
+    career.SetEventListener(&log);
+    career.SecondaryEventEvolution.EventId = kRallyEvent.GetId();
+    career.SecondaryEventEvolution.SelectedCar = CObjectId("KEPT");
+    EXPECT_EQ(career.StartEvolutionEvent(1), 42) << "the listener's answer";
+    EXPECT_EQ(log.started, std::vector<int32_t>{1});
+    EXPECT_EQ(career.SecondaryEventEvolution.PrimarySponsor, tyres);
+    EXPECT_EQ(career.SecondaryEventEvolution.SecondarySponsor, tyres);
+    EXPECT_EQ(career.SecondaryEventEvolution.SelectedCar, CObjectId("KEPT")) << "the record allows no car";
+    EXPECT_EQ(career.GetCurrentEventIndex(), 1);
+
+    // Both career containers are lent: a third start finds none and moves nothing on.
+    CareerConfig crowded;
+    crowded.PrimaryEventEvolution.EventId = kRallyEvent.GetId();
+    crowded.SecondaryEventEvolution.EventId = kRallyEvent.GetId();
+    ASSERT_GE(crowded.StartEvolutionEvent(0), GameData::EventContainer::kNoRace);
+    ASSERT_GE(crowded.StartEvolutionEvent(1), GameData::EventContainer::kNoRace);
+    GameData::EventContainer* held = crowded.Pool.Acquire(GameData::kCareerEventContainerType);
+    EXPECT_EQ(held, nullptr) << "the sample pool has two";
+    crowded.SecondaryEventEvolution.EventContainer = nullptr; // as if never lent
+    EXPECT_EQ(crowded.StartEvolutionEvent(1), -2);
+    EXPECT_EQ(crowded.GetCurrentEventIndex(), 1);
+    EXPECT_EQ(crowded.StartEvolutionEvent(2), -1);
+}
+
+} // namespace careerconfigtest
+
+namespace careerconfigtest {
+
+using GameData::EventContainer;
+
+// The career's image through the save codec, and a career read back from it.
+std::vector<uint8_t> SaveImage(SaveSystem::SerializerTable& table, CareerConfig& career)
+{
+    SaveSystem::MetadataElementTarget target(table);
+    target.SetObject(&career, CareerConfig::GetMetaClass());
+    uint8_t* bytes = nullptr;
+    EXPECT_EQ(target.Begin(SaveSystem::ElementTarget::kSource, &bytes), SaveSystem::kResultSuccess) << target.GetLastError();
+    std::vector<uint8_t> image(bytes, bytes + target.GetOwnSize());
+    target.End();
+    return image;
+}
+
+bool LoadImage(SaveSystem::SerializerTable& table, CareerConfig& career, const std::vector<uint8_t>& image)
+{
+    SaveSystem::MetadataElementTarget target(table);
+    target.SetObject(&career, CareerConfig::GetMetaClass());
+    target.SetIncomingSize(image.size());
+    uint8_t* into = nullptr;
+    if (target.Begin(SaveSystem::ElementTarget::kDestination, &into) != SaveSystem::kResultSuccess) return false;
+    std::memcpy(into, image.data(), image.size());
+    return target.End() == SaveSystem::kResultSuccess;
+}
+
+// Runs the primary evolution's next stage with the player on `playerTime` and the roster's
+// other drivers 10, 20 and 30 s behind; false when no stage could be started.
+bool DriveNextStage(CareerConfig& career, float playerTime)
+{
+    GameData::RaceEvent* race = nullptr;
+    int32_t code = EventContainer::kNoRace;
+    for (int i = 0; i < 5 && code != EventContainer::kRaceReady; ++i) code = career.StartEvolutionRace(0, &race);
+    EventContainer* root = career.PrimaryEventEvolution.EventContainer;
+    EventContainer* rally = root ? root->FindInChain(GameData::kRallyContainerType) : nullptr;
+    if (code != EventContainer::kRaceReady || !rally) return false;
+    GameData::EventHistoryItem* stage = rally->GetHistory().GetSlot(size_t(rally->GetCurrentEvent()));
+    if (!stage) return false;
+    const ParticipantId who[] = {Player(0), ParticipantId(kLaine), ParticipantId(kMorgan), ParticipantId(kVirta)};
+    const CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
+    for (int32_t i = 0; i < 4; ++i) {
+        CAbsVehicleResults v;
+        v.fRaceTime = playerTime + 10.0f * float(i);
+        v.bFinish = true;
+        stage->GetResults().AddResult(who[i], drivers[i]);
+        stage->GetResults().SetResult(who[i], drivers[i], v, false);
+    }
+    root->EndRace();
+    return true;
+}
+
+// A whole career event: the sample's official team championship (one rally of three
+// stages, the second a super special) started through the career, driven with scripted
+// times, saved and loaded after its first stage, driven to its end, checked and finished.
+TEST_F(SampleCareer, ACareerChampionshipRunsFromItsStartThroughASaveToItsPalmares)
+{
+    DB::SetCareerRecordSource(nullptr);
+    GameData::RegisterSaveSerializers(table);
+    const CObjectId champ("EVENT_QEL_CHAMP");
+    EventLog log;
+    CareerConfig career;
+    career.SetOptions(&options, &raceOptions);
+    career.SetEventListener(&log);
+    career.m_PlayerChoice.m_aoPilotKey[0] = kAubert;
+    career.PlayerState.QELVehicle = CObjectId("CAREER_CAR_A1");
+    career.SelectProgram(CObjectId("PROGRAM_ROOKIE"));
+    career.PrimaryEventEvolution.EventId = champ;
+    ASSERT_EQ(career.StartEvolutionEvent(0), 42);
+    EXPECT_EQ(log.started, std::vector<int32_t>{0});
+    EXPECT_EQ(career.GetActiveEvolutionIndex(), 0);
+    EXPECT_EQ(career.GetCurrentEventIndex(), 0);
+    EXPECT_EQ(career.PrimaryEventEvolution.SelectedCar, CObjectId("CAREER_CAR_A1"));
+    EXPECT_EQ(career.PrimaryEventEvolution.PrimarySponsor, CObjectId("SPONSOR_FUEL"));
+
+    // The first stage, then the career is saved and read back by another one.
+    ASSERT_TRUE(DriveNextStage(career, 100.0f));
+    EXPECT_EQ(career.m_PlayerChoice.GetMaxNumStages(), CareerConfig::kShortRallyStages) << "an official championship";
+    EXPECT_FLOAT_EQ(GameData::Opponents::GetInstance()->GetScale(), 1.2f) << "the event's difficulty";
+    EXPECT_FALSE(career.PrimaryEventEvolution.LongRally);
+    const std::vector<uint8_t> image = SaveImage(table, career);
+    CareerConfig loaded;
+    loaded.SetOptions(&options, &raceOptions);
+    ASSERT_TRUE(LoadImage(table, loaded, image));
+    loaded.SetEventListener(&log);
+    ASSERT_NE(loaded.PrimaryEventEvolution.EventContainer, nullptr);
+    EXPECT_EQ(loaded.GetCurrentEventIndex(), 0);
+    EXPECT_EQ(loaded.PrimaryEventEvolution.EventId, champ);
+    EventContainer* rally = loaded.PrimaryEventEvolution.EventContainer->FindInChain(GameData::kRallyContainerType);
+    ASSERT_NE(rally, nullptr) << "the rally in progress comes back";
+    EXPECT_EQ(rally->GetCurrentEvent(), 0);
+    // The calendar stands at the running rally's date.
+    loaded.SyncCurrentDate();
+    EXPECT_EQ(loaded.CurrentDate.m_ucDay, 21);
+    EXPECT_EQ(loaded.CurrentDate.m_ucMonth, 1);
+    EXPECT_EQ(loaded.CurrentDate.m_usYear, 2011);
+
+    // The super special stage: the stage check is the career's fixed objective, met ahead
+    // of the first opponent.
+    GameData::RaceEvent* race = nullptr;
+    int32_t code = EventContainer::kNoRace;
+    for (int i = 0; i < 5 && code != EventContainer::kRaceReady; ++i) code = loaded.StartEvolutionRace(0, &race);
+    ASSERT_EQ(code, EventContainer::kRaceReady);
+    EXPECT_EQ(loaded.m_PlayerChoice.m_oTrackKey, kLapTrack);
+    GameData::CareerObjectiveCheck check;
+    loaded.CheckStageObjective(0, check);
+    EXPECT_EQ(check.Objective, &DB::GetCareerObjectives()->m_SSSObjective);
+    EXPECT_EQ(check.SubIndex, 0);
+    // The times go in as the race ends (the stage was started above: drive on from it).
+    {
+        GameData::EventHistoryItem* stage = rally->GetHistory().GetSlot(size_t(rally->GetCurrentEvent()));
+        ASSERT_NE(stage, nullptr);
+        const ParticipantId who[] = {Player(0), ParticipantId(kLaine), ParticipantId(kMorgan), ParticipantId(kVirta)};
+        const CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
+        for (int32_t i = 0; i < 4; ++i) {
+            CAbsVehicleResults v;
+            v.fRaceTime = 60.0f + 5.0f * float(i);
+            v.bFinish = true;
+            stage->GetResults().AddResult(who[i], drivers[i]);
+            stage->GetResults().SetResult(who[i], drivers[i], v, false);
+        }
+        EXPECT_TRUE(loaded.CheckStageObjective(0, check)) << "ahead of the first opponent";
+        loaded.PrimaryEventEvolution.EventContainer->EndRace();
+    }
+    ASSERT_TRUE(DriveNextStage(loaded, 100.0f));
+    EventContainer* root = loaded.PrimaryEventEvolution.EventContainer;
+    // The rally ends: the respect of the place in it, the winner's rows for the car's maker.
+    root->EndRace();
+    ASSERT_TRUE(rally->IsEnded());
+    SortedIdMap<int32_t> respect;
+    loaded.EvaluateRespect(0, respect);
+    ASSERT_NE(respect.Get(CObjectId("MAKER_ALPINA")), nullptr);
+    EXPECT_EQ(*respect.Get(CObjectId("MAKER_ALPINA")), 20);
+    ASSERT_NE(respect.Get(CObjectId("MAKER_BOREAL")), nullptr);
+    EXPECT_EQ(*respect.Get(CObjectId("MAKER_BOREAL")), 10) << "a win";
+    for (int i = 0; i < 10 && !root->IsEnded(); ++i) root->EndRace();
+    ASSERT_TRUE(root->IsEnded());
+
+    // What the ended championship gives: the objective, the rally to record, the calendar.
+    EXPECT_TRUE(loaded.CheckChampionshipObjective(0, check));
+    ASSERT_NE(check.Objective, nullptr);
+    EXPECT_EQ(check.Objective->GetId(), CObjectId("OBJ_CHAMP_WIN"));
+    ZUN::CGrowableArray<CObjectId> rallies;
+    loaded.CollectCompletedRallies(rallies, 0);
+    ASSERT_EQ(rallies.Count(), 1u);
+    EXPECT_EQ(rallies[0], CObjectId("RALLY_SAMPLE"));
+
+    // Finishing: the palmares, the team's title, the listener; the evolution is free again.
+    loaded.FinishEvolutionEvent(0);
+    int32_t place = -1;
+    EXPECT_TRUE(loaded.Palmares.GetPalmaresResult(champ, place));
+    EXPECT_EQ(place, 0);
+    EXPECT_TRUE(loaded.HasQelChampionshipWin);
+    EXPECT_EQ(log.finished, std::vector<int32_t>{0});
+    const CareerEventEvolution& freed = loaded.PrimaryEventEvolution;
+    EXPECT_EQ(freed.EventContainer, nullptr);
+    EXPECT_TRUE(freed.EventId.IsEmpty());
+    EXPECT_EQ(freed.ObjectiveSeed, -1);
+    EXPECT_TRUE(freed.Seeds.GetRoot().Children.Empty());
+    EXPECT_EQ(freed.CareerResults.GetCount(), 0u);
+    EXPECT_EQ(loaded.GetActiveEvolutionIndex(), -1);
+    GameData::EventContainer* first = loaded.Pool.Acquire(GameData::kCareerEventContainerType);
+    GameData::EventContainer* second = loaded.Pool.Acquire(GameData::kCareerEventContainerType);
+    EXPECT_TRUE(first && second) << "the container went back to the pool";
+}
+
+} // namespace careerconfigtest
+
+namespace careerconfigtest {
+
+// The player's car for a race: its livery and colours from the office's car, the career's
+// driver and team, the championship team of the car, the sponsors of the active evolution.
+TEST_F(SampleCareer, ThePlayersCarSetUpComesFromItsStateTheCareersDriverAndTeamAndTheSponsors)
+{
+    CareerConfig career;
+    GameData::SingleCarState* a1 = career.m_CareerOffice.FindCarState(CObjectId("CAREER_CAR_A1"));
+    ASSERT_NE(a1, nullptr);
+    a1->CustomizationStates.Livery = CObjectId("LIVERY_STRIPES");
+    a1->CustomizationStates.PrimaryColor = CObjectId("COLOR_RED");
+    a1->CustomizationStates.SecondaryColor = CObjectId("NO_COLOR");
+    a1->CustomizationStates.ThirdColor = CObjectId("COLOR_GOLD");
+    career.m_DynamicPilotAddon.m_aDynamicsPilot.Resize(1);
+    GameData::DynamicPilot& driver = career.m_DynamicPilotAddon.m_aDynamicsPilot[0];
+    driver.SetName(u"Ari");
+    driver.SetSurname(u"Vatanen");
+    driver.SetNation(CObjectId("FIN"));
+    driver.SetCodriverNation(CObjectId("GBR"));
+    driver.SetNumber(7);
+    driver.SetNumberPlate(u"QEL 7");
+    driver.SetTyreManufacturer(CObjectId("TYRES_MAKER"));
+    career.m_DynamicTeamAddon.m_aDynamicsTeam.Resize(1);
+    career.m_DynamicTeamAddon.m_aDynamicsTeam[0].SetName(u"Night Owls");
+    career.SelectedPrimarySponsor = CObjectId("SPONSOR_TYRES");
+    career.SelectedSecondarySponsor = CObjectId("SPONSOR_FUEL");
+
+    GameData::PlayerCarSetup setup;
+    EXPECT_EQ(career.FillPlayerCarSetup(CObjectId("CAREER_CAR_A1"), setup), a1);
+    EXPECT_EQ(setup.Ready, 1);
+    EXPECT_EQ(setup.Livery, CObjectId("LIVERY_STRIPES"));
+    EXPECT_EQ(setup.PaintCount, 2);
+    EXPECT_EQ(setup.Colors[0], 0xFFC81414u) << "A, R, G, B from the most significant byte";
+    EXPECT_EQ(setup.Colors[1], GameData::PlayerCarSetup::kNoColor) << "an unknown colour leaves the slot";
+    EXPECT_EQ(setup.Colors[2], 0xFFD4AF37u);
+    EXPECT_EQ(setup.Nation, CObjectId("FIN"));
+    EXPECT_EQ(setup.CodriverNation, CObjectId("GBR"));
+    EXPECT_EQ(setup.Number, 7);
+    EXPECT_EQ(setup.TyreManufacturer, CObjectId("TYRES_MAKER"));
+    EXPECT_EQ(setup.Name, driver.GetShortName());
+    EXPECT_EQ(setup.CodriverName, driver.GetCodriverShortName());
+    EXPECT_EQ(std::u16string(setup.NumberPlate.GetLiteralText().c_str()), u"QEL 7");
+    EXPECT_EQ(setup.TeamName, career.m_DynamicTeamAddon.m_aDynamicsTeam[0].GetText());
+    EXPECT_TRUE(setup.HasTeamEntry) << "the Alpina team's car";
+    EXPECT_EQ(setup.TeamId, CObjectId("TEAM_ALPINA"));
+    EXPECT_EQ(setup.PrimarySponsor, CObjectId("SPONSOR_TYRES")) << "no event running: the selected sponsors";
+    EXPECT_EQ(setup.SecondarySponsor, CObjectId("SPONSOR_FUEL"));
+
+    // A car of no team, with a livery the database does not know, in a running event.
+    GameData::SingleCarState* b4 = career.m_CareerOffice.FindCarState(CObjectId("CAREER_CAR_B4"));
+    ASSERT_NE(b4, nullptr);
+    b4->CustomizationStates.Livery = CObjectId("NO_LIVERY");
+    Start(career, career.SecondaryEventEvolution, kRallyEvent);
+    career.SecondaryEventEvolution.PrimarySponsor = CObjectId("SPONSOR_FUEL");
+    career.SecondaryEventEvolution.SecondarySponsor = CObjectId("SPONSOR_TYRES");
+    EXPECT_EQ(career.FillPlayerCarSetup(CObjectId("CAREER_CAR_B4"), setup), b4);
+    EXPECT_EQ(setup.PaintCount, 1);
+    EXPECT_FALSE(setup.HasTeamEntry);
+    EXPECT_TRUE(setup.TeamId.IsEmpty());
+    EXPECT_EQ(setup.PrimarySponsor, CObjectId("SPONSOR_FUEL")) << "the active evolution's";
+    EXPECT_EQ(setup.SecondarySponsor, CObjectId("SPONSOR_TYRES"));
+
+    // A car the office does not have: nothing is written.
+    GameData::PlayerCarSetup untouched;
+    EXPECT_EQ(career.FillPlayerCarSetup(CObjectId("NO_CAR"), untouched), nullptr);
+    EXPECT_EQ(untouched.Ready, 0);
+    EXPECT_TRUE(untouched.Livery.IsEmpty());
+}
+
+} // namespace careerconfigtest
+
+namespace careerconfigtest {
+
+// A rally's objective through the career: the player must finish and his place counted
+// from 1 must reach "PositionToReach" (3 in the sample's objective for two-stage rallies).
+TEST_F(SampleCareer, ARallyObjectiveIsMetFromThePlaceCountedFromOneUpToThePositionToReach)
+{
+    const std::string rallies = dbtest::WriteText(
+        "TwoStageRally.xml", R"(<R><Rally Key="RALLY_TWO_STAGES"><Stage>TRACK_TEST_UP</Stage><Stage>TRACK_TEST_DOWN</Stage>
+        <Date>3/3/2011</Date></Rally></R>)");
+    ASSERT_TRUE(DB::g_database->m_RallyList.LoadPackage(rallies.c_str(), CObjectId("TWO_STAGES"), nullptr));
+    DB::CareerEvent event;
+    {
+        dbtest::XmlText doc("two_stage_event.xml", R"(<CareerEvent Key="EVENT_TWO_STAGES"><Type>Rally</Type>
+            <RallyId>RALLY_TWO_STAGES</RallyId><Roster>ROSTER_QEL</Roster>
+            <ObjectivesRewards Level="1" SponsorMinPopularity="0"><RallyReward Reputation="80"/></ObjectivesRewards>
+            </CareerEvent>)");
+        ASSERT_NE(doc.Root(), nullptr);
+        event.LoadFromXml(doc.Root());
+    }
+    g_extraEvent = &event;
+    // The player's time on both stages against the others' 100, 110 and 120 s.
+    struct Case {
+        float playerTime;
+        bool retired;
+        int32_t place; // from 0
+        bool met;
+    };
+    const Case cases[] = {{90.0f, false, 0, true}, {115.0f, false, 2, true}, {130.0f, false, 3, false},
+                          {90.0f, true, -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playerTime);
+        CareerConfig career;
+        career.SetOptions(&options, &raceOptions);
+        career.m_PlayerChoice.m_aoPilotKey[0] = kAubert;
+        career.SelectedPrimarySponsor = CObjectId("SPONSOR_FUEL");
+        career.PrimaryEventEvolution.SelectedCar = CObjectId("CAREER_CAR_A1");
+        career.PrimaryEventEvolution.EventId = event.GetId();
+        career.StartEvolutionEvent(0);
+        EventContainer* root = career.PrimaryEventEvolution.EventContainer;
+        ASSERT_NE(root, nullptr);
+        for (int stage = 0; stage < 2; ++stage) {
+            GameData::RaceEvent* race = nullptr;
+            int32_t code = EventContainer::kNoRace;
+            for (int i = 0; i < 5 && code != EventContainer::kRaceReady; ++i) code = career.StartEvolutionRace(0, &race);
+            if (c.retired && stage > 0) {
+                EXPECT_NE(code, EventContainer::kRaceReady) << "a retired player drives no further stage";
+                break;
+            }
+            ASSERT_EQ(code, EventContainer::kRaceReady);
+            EventContainer* rally = root->FindInChain(GameData::kRallyContainerType);
+            ASSERT_NE(rally, nullptr);
+            GameData::EventResult& r = rally->GetHistory().GetSlot(size_t(rally->GetCurrentEvent()))->GetResults();
+            const ParticipantId who[] = {Player(0), ParticipantId(kLaine), ParticipantId(kMorgan), ParticipantId(kVirta)};
+            const CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
+            for (int32_t i = 0; i < 4; ++i) {
+                CAbsVehicleResults v;
+                v.fRaceTime = i == 0 ? c.playerTime : 90.0f + 10.0f * float(i);
+                v.bFinish = i != 0 || !c.retired;
+                r.AddResult(who[i], drivers[i]);
+                r.SetResult(who[i], drivers[i], v, false);
+            }
+            root->EndRace();
+        }
+        for (int i = 0; i < 5 && !root->FindEndedOf(GameData::kRallyContainerType); ++i) root->EndRace();
+        EventContainer* rally = root->FindEndedOf(GameData::kRallyContainerType);
+        ASSERT_NE(rally, nullptr);
+        if (c.place >= 0) EXPECT_EQ(rally->GetResults()->FindResultIndex(Player(0)), c.place);
+        GameData::CareerObjectiveCheck check;
+        EXPECT_EQ(career.CheckRallyObjective(0, check), c.met);
+        ASSERT_NE(check.Objective, nullptr);
+        EXPECT_EQ(check.Objective->GetId(), CObjectId("OBJ_RALLY_PODIUM"));
+        EXPECT_EQ(check.SubIndex, 0) << "not a championship";
+        // The rally is recorded only when the player did not retire.
+        ZUN::CGrowableArray<CObjectId> completed;
+        career.CollectCompletedRallies(completed, 0);
+        EXPECT_EQ(completed.Count(), c.retired ? 0u : 1u);
+        EXPECT_FALSE(career.CheckTournamentObjective(0, check)) << "a rally asks for no tournament objective";
+    }
+}
+
+} // namespace careerconfigtest
+
+namespace careerconfigtest {
+
+// Finishing the secondary event gives the player back the primary event's roster; an
+// unfinished event records nothing in the palmares.
+TEST_F(SampleCareer, FinishingTheSecondaryEventReturnsToThePrimaryEventsRoster)
+{
+    DB::SetCareerRecordSource(nullptr);
+    CareerConfig career;
+    career.SetOptions(&options, &raceOptions);
+    career.PrimaryEventEvolution.EventId = CObjectId("EVENT_QEL_CHAMP");
+    career.SecondaryEventEvolution.EventId = CObjectId("EVENT_SAMPLE_RALLY");
+    career.StartEvolutionEvent(0);
+    career.StartEvolutionEvent(1);
+    career.m_PlayerChoice.SetRoster(CObjectId("ROSTER_SQEL"));
+    career.m_PlayerChoice.m_aoPilotKey[0] = CObjectId("NOT_IN_A_ROSTER");
+    career.FinishEvolutionEvent(1);
+    EXPECT_EQ(career.m_PlayerChoice.m_oCurrentRosterKey, CObjectId("ROSTER_QEL"));
+    const DB::Roster* qel = DB::FindRoster(CObjectId("ROSTER_QEL"));
+    ASSERT_NE(qel, nullptr);
+    EXPECT_EQ(career.m_PlayerChoice.m_aoPilotKey[0], qel->GetAt(0).m_oDriver) << "a driver of no entry takes the first";
+    int32_t place = -1;
+    EXPECT_FALSE(career.Palmares.GetPalmaresResult(CObjectId("EVENT_SAMPLE_RALLY"), place)) << "never ended";
+    EXPECT_FALSE(career.HasEventContainer(1));
+    EXPECT_TRUE(career.HasEventContainer(0));
+
+    // The primary one leaves the roster as it is.
+    career.m_PlayerChoice.SetRoster(CObjectId("ROSTER_SQEL"));
+    career.FinishEvolutionEvent(0);
+    EXPECT_EQ(career.m_PlayerChoice.m_oCurrentRosterKey, CObjectId("ROSTER_SQEL"));
+    EXPECT_FALSE(career.HasQelChampionshipWin);
+    career.FinishEvolutionEvent(5);
+}
+
+} // namespace careerconfigtest
+
+namespace careerconfigtest {
+
+// The stage's hidden objectives of a sponsor: those of the "Stage" context not reached yet
+// are measured; the sample's own are stage-end ones, so one is turned into a stage one here.
+TEST_F(SampleCareer, OnlyTheSponsorsStageObjectivesNotYetReachedAreMeasured)
+{
+    const CObjectId drift("HIDDEN_LONG_DRIFT");
+    auto* objective = const_cast<DB::CareerHiddenObjective*>(DB::FindCareerObjective(drift));
+    ASSERT_NE(objective, nullptr);
+    CareerConfig career;
+    career.m_PlayerChoice.m_oTrackKey = kPointToPoint;
+    career.EvaluateStageHiddenObjectives(CObjectId("SPONSOR_FUEL"));
+    EXPECT_EQ(career.GetStageStats().GetTrackedCount(), 0u) << "a stage-end objective";
+
+    objective->m_oContext = DB::kStageId;
+    objective->m_oStageKey = kPointToPoint;
+    career.EvaluateStageHiddenObjectives(CObjectId("NO_SPONSOR"));
+    EXPECT_EQ(career.GetStageStats().GetTrackedCount(), 0u);
+    career.EvaluateStageHiddenObjectives(CObjectId("SPONSOR_FUEL"));
+    ASSERT_EQ(career.GetStageStats().GetTrackedCount(), 1u);
+    EXPECT_EQ(career.GetStageStats().GetTracked(0)->m_oKey, drift);
+
+    career.ClearStageStats();
+    career.HiddenObjectivesStatus.Set(GameData::CareerIds::kReached, int32_t(DB::GetCareerObjectiveIndex(drift)), true);
+    career.EvaluateStageHiddenObjectives(CObjectId("SPONSOR_FUEL"));
+    EXPECT_EQ(career.GetStageStats().GetTrackedCount(), 0u) << "already reached";
 }
 
 } // namespace careerconfigtest
