@@ -2,6 +2,7 @@
 
 #include "fsm/FSMCreators.h"
 #include "fsm/FSMFactory.h"
+#include "game/flow/states/GameState.h"
 #include "game/flow/states/InitPhasePostIntro.h"
 #include "game/flow/states/InitPhaseStates.h"
 #include "game/flow/states/LegalsViewState.h"
@@ -44,6 +45,7 @@ void RegisterStateCreators(CFSMFactory& factory)
     AddCreator<TaskPollingState>(factory);
     AddCreator<TaskPollingViewState>(factory);
     AddCreator<SaveSystemState>(factory);
+    AddCreator<GameState>(factory);
 
     CPropertiesRegister& properties = factory.GetPropertiesRegister();
     properties.InheritProperties<DefaultState, InitPhasePreIntro>();
@@ -77,6 +79,7 @@ void RegisterStateCreators(CFSMFactory& factory)
     properties.RegisterProperty("ViewControllerPair", &LoadingPageOpenState::SetViewControllerPair,
                                 LoadingPageOpenState::kDefaultPage);
     properties.InheritProperties<DefaultState, LoadingPageCloseState>();
+    properties.InheritProperties<DefaultState, GameState>();
 
     properties.InheritProperties<DefaultState, SaveSystemState>();
     properties.RegisterProperty("SaveOperation", &SaveSystemState::AddOperation, CPropertiesRegister::kNullValue);
