@@ -11,8 +11,10 @@
 #include "game/flow/states/LoadingPageOpenState.h"
 #include "game/flow/states/PollingPreLegalsState.h"
 #include "game/flow/states/SaveSystemState.h"
+#include "game/flow/states/StartRaceState.h"
 #include "game/flow/states/TaskPollingState.h"
 #include "game/flow/states/VideoState.h"
+#include "game/flow/states/WaitPendingWorks.h"
 #include "libs/genericlib/PropertiesRegister.h"
 
 namespace GameFlow {
@@ -46,6 +48,8 @@ void RegisterStateCreators(CFSMFactory& factory)
     AddCreator<TaskPollingViewState>(factory);
     AddCreator<SaveSystemState>(factory);
     AddCreator<GameState>(factory);
+    AddCreator<WaitPendingWorks>(factory);
+    AddCreator<StartRaceState>(factory);
 
     CPropertiesRegister& properties = factory.GetPropertiesRegister();
     properties.InheritProperties<DefaultState, InitPhasePreIntro>();
@@ -80,6 +84,8 @@ void RegisterStateCreators(CFSMFactory& factory)
                                 LoadingPageOpenState::kDefaultPage);
     properties.InheritProperties<DefaultState, LoadingPageCloseState>();
     properties.InheritProperties<DefaultState, GameState>();
+    properties.InheritProperties<ViewState, WaitPendingWorks>();
+    properties.InheritProperties<DefaultState, StartRaceState>();
 
     properties.InheritProperties<DefaultState, SaveSystemState>();
     properties.RegisterProperty("SaveOperation", &SaveSystemState::AddOperation, CPropertiesRegister::kNullValue);

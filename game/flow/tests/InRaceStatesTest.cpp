@@ -8,7 +8,13 @@
 #include "fsm/FSMTransitionHandler.h"
 #include "game/flow/RaceController.h"
 #include "game/flow/RaceMacroController.h"
+#include "fsm/LayerManager.h"
+#include "game/flow/GDController.h"
+#include "game/flow/GameModeMacroController.h"
+#include "game/flow/modules/IResources3dModule.h"
 #include "game/flow/states/GameState.h"
+#include "game/flow/states/StartRaceState.h"
+#include "game/flow/states/WaitPendingWorks.h"
 #include "libs/gamelib/AbsRace.h"
 
 namespace {
@@ -137,6 +143,91 @@ TEST(InRaceController, AStateOutlivingItsRaceControllerLetsGoOfIt)
     delete controller;
     EXPECT_EQ(state.GetRaceController(), nullptr);
     state.Exit(); // nothing left to let go of
+}
+
+// The 3D resources as the race's start states see them: present, nothing more.
+class RaceResources : public IResources3dModule {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"RaceStartTestResources", &IResources3dModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    void ApplyGraphicsSettings() override {}
+    bool IsMenuSceneReady() const override { return true; }
+    void SetMenuCars(int32_t, const ZUN::CGrowableArray<ZUN::CObjectId>&, const ZUN::CGrowableArray<ZUN::CObjectId>&,
+                     const ZUN::CGrowableArray<ZUN::CObjectId>&) override
+    {
+    }
+};
+
+// A game mode that counts the preload releases asked of it.
+struct ReleasingMode : GameModeMacroController {
+    void ReleasePreloadContexts() override { ++releases; }
+    int releases = 0;
+};
+
+TEST(RaceStartStates, PendingWorksReleaseOnTheThirdUpdateAndProceedOnTheSixthUnderAnyController)
+{
+    Layers::LayerManager::GetInstance()->Reset();
+    ReleasingMode mode;
+    RaceResources resources;
+    ASSERT_TRUE(mode.RegisterModule(&resources));
+    InRaceLabels flow;
+    WaitPendingWorks state(&flow, "Wait", &mode);
+    state.BeginEnter();
+    std::vector<int> releasedAt, proceededAt;
+    for (int update = 1; update <= 9; ++update) {
+        const int releasesBefore = mode.releases;
+        const size_t labelsBefore = flow.labels.size();
+        state.Update();
+        if (mode.releases != releasesBefore) releasedAt.push_back(update);
+        if (flow.labels.size() != labelsBefore) proceededAt.push_back(update);
+    }
+    EXPECT_EQ(releasedAt, std::vector<int>{3});
+    EXPECT_EQ(proceededAt, std::vector<int>{6});
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"PROCEED"});
+    EXPECT_EQ(state.GetStep(), 2);
+}
+
+TEST(RaceStartStates, WithoutTheResourcesModuleThereIsNothingToWaitFor)
+{
+    Layers::LayerManager::GetInstance()->Reset();
+    ReleasingMode mode;
+    InRaceLabels flow;
+    WaitPendingWorks state(&flow, "Wait", &mode);
+    state.BeginEnter();
+    state.Update();
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"PROCEED"});
+    EXPECT_EQ(mode.releases, 0);
+}
+
+TEST(RaceStartStates, StartRaceStartsTheRaceEachTimeItIsEntered)
+{
+    CGDController director;
+    director.Init();
+    PausableRace race;
+    CurrentRace = &race;
+    struct CountingMode : GameModeMacroController {
+        void OnRaceStart() override { ++starts; }
+        int starts = 0;
+    } mode;
+    {
+        RaceMacroController controller(nullptr, 0);
+        InRaceLabels flow;
+        StartRaceState state(&flow, "Start", &controller);
+        state.Enter();
+        EXPECT_EQ(mode.starts, 1);
+        EXPECT_EQ(director.GetRaceMode(), 2);
+        EXPECT_EQ(controller.GetObservedRace(), &race);
+        state.Enter();
+        EXPECT_EQ(mode.starts, 2);
+        EXPECT_EQ(flow.labels, (std::vector<std::string>{"START_RACE", "START_RACE"}));
+        // Under another controller only the label.
+        InRaceLabels other;
+        StartRaceState underMode(&other, "Start", &mode);
+        underMode.Enter();
+        EXPECT_EQ(mode.starts, 2);
+        EXPECT_EQ(other.labels, std::vector<std::string>{"START_RACE"});
+    }
+    CurrentRace = nullptr;
 }
 
 } // namespace
