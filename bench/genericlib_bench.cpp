@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "libs/genericlib/HalfFloat.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/genericlib/PropertiesRegister.h"
 #include "libs/genericlib/SortedIdMap.h"
@@ -120,3 +121,18 @@ void BM_SetPropertyScalar(benchmark::State& state)
 BENCHMARK(BM_SetPropertyScalar);
 
 BENCHMARK_MAIN();
+
+// The race unpacks whole records of halves (phantoms, standings): the conversion must keep
+// well above 200 million values a second.
+void BM_HalfToFloatAllValues(benchmark::State& state)
+{
+    uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        float sum = 0.0f;
+        for (uint32_t h = 0; h < 0x10000u; ++h) sum += HalfToFloat(uint16_t(h));
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * 0x10000);
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_HalfToFloatAllValues);

@@ -100,6 +100,7 @@ public:
     void SetWreckEffectActive(bool on) { m_bInputBlocked = on; }
     bool IsWreckEffectActive() const { return m_bInputBlocked; }
     void SetInputSuspended(bool on);
+    bool IsInputSuspended() const { return m_bInputSuspended; }
     void SetRewindHoldDelay(float seconds) { m_fRewindHoldDelay = seconds; }
 
     RaceStepController* GetStepController() const { return m_pStepController; }

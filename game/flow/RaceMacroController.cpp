@@ -2,10 +2,14 @@
 
 #include "fsm/PortalsManager.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/RaceEvents.h"
 
 #include "game/flow/Background3dConfig.h"
 #include "game/flow/GDController.h"
 #include "game/flow/GameModeMacroController.h"
+#include "game/flow/RaceController.h"
+#include "game/flow/RewindModule.h"
+#include "game/flow/modules/IGameModeRaceBehaviourModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "libs/genericlib/DataPackageClass.h"
 
@@ -26,7 +30,37 @@ void* PackageMember(ZUN::Metadata::DataPackageClass* package, const char* name)
     return member->GetElementAddress(package->GetStorage(), 0);
 }
 
+// How each exit kind leaves the race: the director's event and the mode's return label
+// (null: the race is abandoned for a profile change, an invitation or an error, and the mode
+// is not told).
+struct ExitKindRow {
+    int32_t kind;
+    const char* event;
+    const char* returnLabel;
+};
+constexpr ExitKindRow kExitKinds[] = {
+    {RaceMacroController::kExitNormal, "EXIT_LEAVE_RACE", "FromRace"},
+    {RaceMacroController::kExitForced, "FORCED_EXIT", "FromRace_Forced"},
+    {RaceMacroController::kExitForcedToMain, "FORCED_EXIT_TO_MAIN", "FromRace_ForcedToMain"},
+    {RaceMacroController::kExitRetired, "RETIRED_FROM_EVENT", "FromRace_RetiredFromEvent"},
+    {RaceMacroController::kExitSuperRallyRule, "EXIT_LEAVE_RACE", "FromRace"},
+    {RaceMacroController::kExitProfileChange, "EXIT_PROFILE", nullptr},
+    {RaceMacroController::kExitInvite, "EXIT_INVITE", nullptr},
+    {RaceMacroController::kExitError, "EXIT_ERROR", nullptr},
+};
+
+// The row of a kind; an unknown kind leaves as a normal exit.
+const ExitKindRow& ExitRowOf(int32_t kind)
+{
+    for (const ExitKindRow& row : kExitKinds)
+        if (row.kind == kind) return row;
+    return kExitKinds[0];
+}
+
 } // namespace
+
+const char* RaceMacroController::ExitEventOf(int32_t exitKind) { return ExitRowOf(exitKind).event; }
+const char* RaceMacroController::ReturnLabelOf(int32_t exitKind) { return ExitRowOf(exitKind).returnLabel; }
 
 RaceMacroController::RaceMacroController(void* package, int32_t)
     : CMacroController(package), m_pEntryPackage(static_cast<ZUN::Metadata::DataPackageClass*>(package))
@@ -43,6 +77,8 @@ RaceMacroController::RaceMacroController(void* package, int32_t)
 
 RaceMacroController::~RaceMacroController()
 {
+    Notify(kEventControllerGone, 0);
+    DetachFromRace();
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnRaceDestroyed();
 }
 
@@ -86,17 +122,7 @@ bool RaceMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
 {
     const std::string_view text = event.view();
     if (text == "EXIT_LEAVE_RACE") {
-        const char* exit = "EXIT_LEAVE_RACE";
-        switch (m_iExitKind) {
-        case kExitForced: exit = "FORCED_EXIT"; break;
-        case kExitForcedToMain: exit = "FORCED_EXIT_TO_MAIN"; break;
-        case kExitRetired: exit = "RETIRED_FROM_EVENT"; break;
-        case kExitProfileChange: exit = "EXIT_PROFILE"; break;
-        case kExitInvite: exit = "EXIT_INVITE"; break;
-        case kExitError: exit = "EXIT_ERROR"; break;
-        default: break;
-        }
-        o_label = std::string_view(exit);
+        o_label = std::string_view(ExitEventOf(m_iExitKind));
         return true;
     }
     if (text == "END_RACE_RETIRED") {
@@ -148,10 +174,81 @@ void RaceMacroController::ReadBackground(ZUN::Metadata::DataPackageClass* packag
     }
 }
 
+void RaceMacroController::AttachToRace()
+{
+    IObject* race = CurrentRace;
+    if (race == m_pObservedRace) return;
+    DetachFromRace();
+    if (race && race->AddObserver(this)) m_pObservedRace = race;
+}
+
+void RaceMacroController::DetachFromRace()
+{
+    if (!m_pObservedRace) return;
+    // The race may already be gone: only the current race is still there to be told.
+    if (m_pObservedRace == static_cast<IObject*>(CurrentRace)) m_pObservedRace->RemoveObserver(this);
+    m_pObservedRace = nullptr;
+}
+
+void RaceMacroController::OnRaceEvent(IObject* source, int32_t code, uintptr_t)
+{
+    if (m_bReplayShown || !source || source != static_cast<IObject*>(CurrentRace)) return;
+    switch (code) {
+    case RaceEvent_RaceEnded:
+        if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>()) behaviour->OnRaceEnded();
+        break;
+    case RaceEvent_RaceEnded3:
+        PortalsManager::GetInstance()->NotifyRaceRunning(false, CurrentRace);
+        break;
+    default: break;
+    }
+}
+
+bool RaceMacroController::PauseRace()
+{
+    CAbsRace* race = CurrentRace.Get();
+    if (!race) return true;
+    const bool wasPaused = race->IsPaused();
+    race->SetPaused(true, 1);
+    return !wasPaused;
+}
+
+void RaceMacroController::ResumeRace()
+{
+    if (CAbsRace* race = CurrentRace.Get()) race->SetPaused(false, 0);
+}
+
+void RaceMacroController::BeginRewind()
+{
+    RaceController* controller = RaceController::GetInstance();
+    if (!controller) return;
+    controller->SetInputSuspended(true);
+    if (RewindModule* rewind = controller->GetRewindModule()) rewind->StartRewind();
+}
+
+void RaceMacroController::EndRewind()
+{
+    RaceController* controller = RaceController::GetInstance();
+    if (!controller) return;
+    controller->SetInputSuspended(false);
+    if (RewindModule* rewind = controller->GetRewindModule()) rewind->StopRewind();
+}
+
+void RaceMacroController::OnWreckSequenceEnd()
+{
+    const CAbsRace* race = CurrentRace.Get();
+    if (race && (race->HasEnded() || race->IsOverSent())) return;
+    PauseRace();
+    Notify(kEventWreckSequenceOver, 0);
+}
+
 void RaceMacroController::StartRace()
 {
     if (GameModeMacroController* mode = GameModeMacroController::From(GetNext())) mode->OnRaceStart();
     if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(2);
+    // From here the race's end reaches the controller (no-op when already observed).
+    AttachToRace();
+    if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>()) behaviour->OnRaceStarted();
     // The game observers attach to the race now running.
     PortalsManager::GetInstance()->NotifyRaceRunning(true, CurrentRace);
 }
@@ -159,18 +256,17 @@ void RaceMacroController::StartRace()
 void RaceMacroController::ExitRace()
 {
     PortalsManager::GetInstance()->NotifyRaceRunning(false, CurrentRace);
+    if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>()) behaviour->OnRaceLeft();
+    DetachFromRace();
     if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(0);
     PortalsManager::GetInstance()->NotifyRaceLeft(CurrentRace);
     GameModeMacroController* mode = GameModeMacroController::From(GetNext());
     if (!mode) return;
-    if (m_iExitKind == kExitProfileChange || m_iExitKind == kExitInvite || m_iExitKind == kExitError) {
+    const char* label = ReturnLabelOf(m_iExitKind);
+    if (!label) {
         m_background = BackgroundSelection();
         return;
     }
-    const char* label = m_iExitKind == kExitRetired         ? "FromRace_RetiredFromEvent"
-                        : m_iExitKind == kExitForced        ? "FromRace_Forced"
-                        : m_iExitKind == kExitForcedToMain  ? "FromRace_ForcedToMain"
-                                                            : "FromRace";
     mode->OnRaceExit(FSMLabel(std::string_view(label)));
     ReadBackground(m_pEntryPackage, ZUN::CObjectId("FromRace"));
 }

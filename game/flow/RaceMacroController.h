@@ -1,19 +1,21 @@
 // The macro controller of one race, pushed on top of the game mode's for the race's life:
 // it takes over the mode's HUD settings, flow switches and "ToRace" background, turns the
 // ways of leaving the race into the director's events and the mode's return label, and
-// switches the director in and out of race mode.
+// switches the director in and out of race mode. It observes the running race and hands the
+// race's end on to the mode's race-behaviour listeners.
 #pragma once
 #include <cstdint>
 
 #include "fsm/FSMParameterList.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/gamedata/config/OverprintConfig.h"
+#include "libs/genericlib/IObject.h"
 
 namespace ZUN::Metadata {
 class DataPackageClass;
 }
 
-class RaceMacroController : public CMacroController {
+class RaceMacroController : public CMacroController, public IObject {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kRaceMacroControllerTypeDescriptor;
 
@@ -55,9 +57,54 @@ public:
 
     // The count-down is over: the mode hears of the start, the director steps the race.
     void StartRace();
-    // The race is left: the director stops stepping it and the mode gets its return label
-    // and "FromRace" background.
+    // The race is left: the controller stops observing the race, the director stops
+    // stepping it and the mode gets its return label and "FromRace" background.
     void ExitRace();
+
+    // Observes the current race (StartRace attaches it; a second call for the same race
+    // changes nothing); nothing without a current race.
+    void AttachToRace();
+    void DetachFromRace();
+    IObject* GetObservedRace() const { return m_pObservedRace; }
+
+    // Set while the race flow shows the race's replay: the race's notifications are then
+    // ignored.
+    void SetReplayShown(bool shown) { m_bReplayShown = shown; }
+    bool IsReplayShown() const { return m_bReplayShown; }
+    // A notification of the race: acts only on the current race's, outside its replay.
+    // 200 (race end): the mode's race-behaviour listeners hear of the end; 247 (final
+    // classification): the game observers let go of the race. Any other code changes
+    // nothing.
+    void OnRaceEvent(IObject* source, int32_t code, uintptr_t data);
+    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override { OnRaceEvent(source, event, argument); }
+
+    // What the controller tells its observers (the in-race game states).
+    enum EControllerEvent : int32_t {
+        kEventResultsIn = 0,
+        kEventShowFinish = 1,
+        kEventPlayerWrecked = 2,
+        kEventWreckSequenceOver = 3,
+        // Sent by the destructor: observers let go of the controller.
+        kEventControllerGone = 4,
+    };
+
+    // Pauses the current race for the pause page; true when it was not paused before (and
+    // without a race).
+    bool PauseRace();
+    // Lets the current race run again.
+    void ResumeRace();
+    // The player asked for a rewind: the race's input is held and its rewind module starts;
+    // EndRewind is the mirror.
+    void BeginRewind();
+    void EndRewind();
+    // The wreck sequence is over: unless the race is over, the race is paused and the
+    // observers hear kEventWreckSequenceOver.
+    void OnWreckSequenceEnd();
+
+    // The director's event for leaving the race and the label the mode gets back, by exit
+    // kind (null: the mode is not told); one table serves both.
+    static const char* ExitEventOf(int32_t exitKind);
+    static const char* ReturnLabelOf(int32_t exitKind);
 
     void SetExitForced() { m_iExitKind = kExitForced; }
     void SetExitForcedToMain() { m_iExitKind = kExitForcedToMain; }
@@ -80,6 +127,8 @@ private:
     bool GetFlowParameterOrTrue(std::string_view name) const;
 
     int32_t m_iExitKind = kExitNormal;
+    bool m_bReplayShown = false;
+    IObject* m_pObservedRace = nullptr;
     GameData::OverprintConfig m_overprint;
     FSMParameterList m_flowParameters;
     BackgroundSelection m_background;

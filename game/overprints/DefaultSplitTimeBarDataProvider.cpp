@@ -153,7 +153,7 @@ int DefaultSplitTimeBarDataProvider::GetBarCount()
 void DefaultSplitTimeBarDataProvider::RefreshResults()
 {
     sorted.Clear();
-    RaceParticipants::CollectAll(sorted);
+    RaceParticipants::CollectCurrentRace(sorted);
     SortBySplit(0);
 }
 

@@ -69,7 +69,7 @@ int DefaultStandingsDataProvider::GetRosterIndex(const CVehicleCfg* entry)
 void DefaultStandingsDataProvider::Refresh()
 {
     sorted.Clear();
-    RaceParticipants::CollectAll(sorted);
+    RaceParticipants::CollectCurrentRace(sorted);
     Sort(0);
 }
 

@@ -116,7 +116,7 @@ bool SuperSpecialStageSplitTimeDataProvider::GetColour(int i, uint32_t& colour)
 void SuperSpecialStageSplitTimeDataProvider::RefreshResults()
 {
     sorted.Clear();
-    RaceParticipants::CollectAll(sorted);
+    RaceParticipants::CollectCurrentRace(sorted);
     SortBySplit(-1);
 }
 

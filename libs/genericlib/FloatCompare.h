@@ -13,6 +13,9 @@ inline bool IsClearlyGreater(float a, float b) { return a > b && std::fabs(a - b
 // a above b, or within the tolerance of it.
 inline bool IsGreaterOrNear(float a, float b) { return a > b || std::fabs(a - b) < kFloatTolerance; }
 
+// |x| below the tolerance, compared in single precision; NaN is not near zero.
+inline bool IsNearZero(float x) { return std::fabs(x) < kFloatTolerance; }
+
 inline float ToKilometresPerHour(float metresPerSecond) { return metresPerSecond * 3.6f; }
 
 // Each output component is one row of the matrix's upper 3x3 dotted with the point (the

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "libs/genericlib/HalfFloat.h"
+
 namespace NET {
 
 uint16_t FloatToHalf(float value)
@@ -32,30 +34,6 @@ uint16_t FloatToHalf(float value)
     return uint16_t(sign | half);
 }
 
-float HalfToFloat(uint16_t half)
-{
-    const uint32_t sign = uint32_t(half & 0x8000u) << 16;
-    const uint32_t exponent = (half >> 10) & 0x1Fu;
-    uint32_t mantissa = half & 0x3FFu;
-    uint32_t bits = 0;
-    if (exponent == 0x1Fu) {
-        bits = sign | 0x7F800000u | (mantissa << 13);
-    } else if (exponent != 0) {
-        bits = sign | ((exponent - 15 + 127) << 23) | (mantissa << 13);
-    } else if (mantissa == 0) {
-        bits = sign;
-    } else {
-        // A subnormal half is a normal float: shift its leading one into place.
-        int e = -14;
-        while (!(mantissa & 0x400u)) {
-            mantissa <<= 1;
-            --e;
-        }
-        bits = sign | (uint32_t(e + 127) << 23) | ((mantissa & 0x3FFu) << 13);
-    }
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+float HalfToFloat(uint16_t half) { return ::HalfToFloat(half); }
 
 } // namespace NET

@@ -9,7 +9,7 @@ namespace NET {
 // runs on into the exponent), values below the half range become subnormals down to 2^-24
 // and then zero, values above it infinity; a NaN becomes 0x7FFF with its sign.
 uint16_t FloatToHalf(float value);
-// Back to single precision; exact for every half.
+// Back to single precision; exact for every half (the shared conversion of genericlib).
 float HalfToFloat(uint16_t half);
 
 } // namespace NET

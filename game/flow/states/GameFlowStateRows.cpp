@@ -2,6 +2,7 @@
 
 #include "fsm/FSMCreators.h"
 #include "fsm/FSMFactory.h"
+#include "game/flow/states/GameState.h"
 #include "game/flow/states/InitPhasePostIntro.h"
 #include "game/flow/states/InitPhaseStates.h"
 #include "game/flow/states/LegalsViewState.h"
@@ -10,8 +11,10 @@
 #include "game/flow/states/LoadingPageOpenState.h"
 #include "game/flow/states/PollingPreLegalsState.h"
 #include "game/flow/states/SaveSystemState.h"
+#include "game/flow/states/StartRaceState.h"
 #include "game/flow/states/TaskPollingState.h"
 #include "game/flow/states/VideoState.h"
+#include "game/flow/states/WaitPendingWorks.h"
 #include "libs/genericlib/PropertiesRegister.h"
 
 namespace GameFlow {
@@ -44,6 +47,9 @@ void RegisterStateCreators(CFSMFactory& factory)
     AddCreator<TaskPollingState>(factory);
     AddCreator<TaskPollingViewState>(factory);
     AddCreator<SaveSystemState>(factory);
+    AddCreator<GameState>(factory);
+    AddCreator<WaitPendingWorks>(factory);
+    AddCreator<StartRaceState>(factory);
 
     CPropertiesRegister& properties = factory.GetPropertiesRegister();
     properties.InheritProperties<DefaultState, InitPhasePreIntro>();
@@ -77,6 +83,9 @@ void RegisterStateCreators(CFSMFactory& factory)
     properties.RegisterProperty("ViewControllerPair", &LoadingPageOpenState::SetViewControllerPair,
                                 LoadingPageOpenState::kDefaultPage);
     properties.InheritProperties<DefaultState, LoadingPageCloseState>();
+    properties.InheritProperties<DefaultState, GameState>();
+    properties.InheritProperties<ViewState, WaitPendingWorks>();
+    properties.InheritProperties<DefaultState, StartRaceState>();
 
     properties.InheritProperties<DefaultState, SaveSystemState>();
     properties.RegisterProperty("SaveOperation", &SaveSystemState::AddOperation, CPropertiesRegister::kNullValue);

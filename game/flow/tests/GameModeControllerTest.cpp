@@ -11,11 +11,14 @@
 #include "game/flow/GameModeMacroController.h"
 #include "game/flow/InitPhaseMacroController.h"
 #include "game/flow/RaceMacroController.h"
+#include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
 #include "game/flow/modules/IMenuResourcesPreload.h"
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/gamedata/stats/observer/QELRaceObserver.h"
 #include "libs/db/Roster.h"
 #include "libs/genericlib/DataPackageClass.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/RaceEvents.h"
 
 namespace {
 
@@ -403,3 +406,94 @@ TEST(FlowParameters, NamesAreKeptSortedAndCut)
 }
 
 } // namespace
+
+namespace {
+
+struct StillRace : CAbsRace {
+    void StepVehicle(int) override {}
+};
+
+// What the mode's race-behaviour listeners hear, in order.
+struct HeardRaceLife : IGameModeRaceBehaviourListener {
+    void OnRacePrepared(CRace*, GameData::EventContainer*) override { heard.push_back("prepared"); }
+    void OnRaceLeft() override { heard.push_back("left"); }
+    void OnRaceInterrupted() override { heard.push_back("interrupted"); }
+    void OnRaceStarted() override { heard.push_back("started"); }
+    void OnRaceEnded() override { heard.push_back("ended"); }
+    std::vector<std::string> heard;
+};
+
+} // namespace
+
+TEST(RaceController, TheRunningRacesEndReachesTheModesListenersOutsideItsReplayOnly)
+{
+    CGDController director;
+    director.Init();
+    StillRace running, other;
+    CurrentRace = &running; // a race made clears the current one: both are made first
+    struct Case {
+        const char* name;
+        bool replayShown;
+        bool fromAnotherRace;
+        int32_t code;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"race end", false, false, RaceEvent_RaceEnded, true},
+        {"race end during the replay", true, false, RaceEvent_RaceEnded, false},
+        {"another race's end", false, true, RaceEvent_RaceEnded, false},
+        {"an unknown code", false, false, 12345, false},
+        {"a code it does not act on", false, false, RaceEvent_VehicleFinished, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SingleStageMode mode;
+        GameModeRaceBehaviourContainerModule behaviour;
+        HeardRaceLife listener;
+        behaviour.AddListener(&listener);
+        ASSERT_TRUE(mode.RegisterModule(&behaviour));
+        const size_t observersBefore = running.GetObserverCount();
+        {
+            RaceMacroController race(nullptr, 0);
+            race.StartRace();
+            race.AttachToRace(); // observed once
+            EXPECT_EQ(race.GetObservedRace(), &running);
+            EXPECT_EQ(running.GetObserverCount(), observersBefore + 1);
+            race.SetReplayShown(c.replayShown);
+            (c.fromAnotherRace ? race.OnRaceEvent(&other, c.code, 0) : running.Notify(c.code, 0));
+            const std::vector<std::string> started{"started"}, ended{"started", "ended"};
+            EXPECT_EQ(listener.heard, c.heard ? ended : started);
+            // Left: the race's notifications no longer reach the controller.
+            race.SetReplayShown(false);
+            race.ExitRace();
+            EXPECT_EQ(running.GetObserverCount(), observersBefore);
+            EXPECT_EQ(race.GetObservedRace(), nullptr);
+            running.Notify(RaceEvent_RaceEnded, 0);
+            EXPECT_EQ(listener.heard.back(), "left");
+            EXPECT_EQ(mode.exits, std::vector<std::string>{"FromRace"});
+        }
+        EXPECT_EQ(running.GetObserverCount(), observersBefore);
+    }
+    CurrentRace = nullptr;
+}
+
+TEST(RaceController, OneTableGivesEachExitKindItsEventAndReturnLabel)
+{
+    struct Case {
+        int32_t kind;
+        const char* event;
+        const char* label;
+    } cases[] = {
+        {RaceMacroController::kExitNormal, "EXIT_LEAVE_RACE", "FromRace"},
+        {RaceMacroController::kExitSuperRallyRule, "EXIT_LEAVE_RACE", "FromRace"},
+        {RaceMacroController::kExitRetired, "RETIRED_FROM_EVENT", "FromRace_RetiredFromEvent"},
+        {RaceMacroController::kExitProfileChange, "EXIT_PROFILE", nullptr},
+        {RaceMacroController::kExitInvite, "EXIT_INVITE", nullptr},
+        {RaceMacroController::kExitError, "EXIT_ERROR", nullptr},
+        {99, "EXIT_LEAVE_RACE", "FromRace"}, // unknown: a normal exit
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(RaceMacroController::ExitEventOf(c.kind), c.event) << c.kind;
+        EXPECT_STREQ(RaceMacroController::ReturnLabelOf(c.kind), c.label) << c.kind;
+    }
+}

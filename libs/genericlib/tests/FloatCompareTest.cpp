@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 TEST(FloatCompare, ComparisonsReadDifferencesBelowAThousandthAsEqual)
 {
     struct Case {
@@ -35,4 +38,16 @@ TEST(FloatCompare, UnitsAndRotationByRows)
     EXPECT_FLOAT_EQ(s.x, 2.0f);
     EXPECT_FLOAT_EQ(s.y, 5.0f);
     EXPECT_FLOAT_EQ(s.z, 8.0f);
+}
+
+TEST(FloatCompare, NearZeroIsBelowAThousandthEitherSideAndNeverNaN)
+{
+    struct Case {
+        float x;
+        bool nearZero;
+    } cases[] = {
+        {0.0f, true},   {-0.0f, true}, {0.0009f, true}, {-0.0009f, true},  {0.001f, false},
+        {-0.001f, false}, {0.5f, false}, {std::nanf(""), false}, {std::numeric_limits<float>::infinity(), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsNearZero(c.x), c.nearZero) << c.x;
 }

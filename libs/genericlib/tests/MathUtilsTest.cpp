@@ -1,10 +1,12 @@
 #include "libs/genericlib/ColourPacking.h"
+#include "libs/genericlib/HalfFloat.h"
 #include "libs/genericlib/MathUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 TEST(MathUtils, SafeInverseTrigonometryClampsItsEnds)
 {
@@ -91,4 +93,44 @@ TEST(ColourPacking, ComponentsBecomeBytesInBlueGreenRedAlphaOrder)
     EXPECT_EQ(d.ToARGB(), 0x04010203u);
     SetByteAt3(d, 0xAA);
     EXPECT_EQ(d.ToARGB(), 0xAA010203u);
+}
+
+TEST(HalfToFloat, TheseHalvesGiveTheseFloats)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        uint16_t half;
+        float value;
+    } cases[] = {
+        {0x3C00, 1.0f},   {0xC000, -2.0f},          {0x0001, std::ldexp(1.0f, -24)},
+        {0x7BFF, 65504.0f}, {0x7C00, inf},          {0xFC00, -inf},
+        {0x0000, 0.0f},   {0x03FF, 1023.0f * std::ldexp(1.0f, -24)}, {0x0400, std::ldexp(1.0f, -14)},
+        {0x3555, 0.333251953125f},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HalfToFloat(c.half), c.value) << std::hex << c.half;
+    EXPECT_TRUE(std::signbit(HalfToFloat(0x8000)));
+    EXPECT_EQ(HalfToFloat(0x8000), 0.0f);
+}
+
+TEST(HalfToFloat, EveryNaNIsTheOneQuietNaNWithItsSign)
+{
+    for (uint16_t half : {uint16_t(0x7E00), uint16_t(0x7C01), uint16_t(0x7FFF), uint16_t(0xFE00)}) {
+        const float f = HalfToFloat(half);
+        ASSERT_TRUE(std::isnan(f)) << std::hex << half;
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        EXPECT_EQ(bits, (half & 0x8000u ? 0x80000000u : 0u) | 0x7FC00000u) << std::hex << half;
+    }
+}
+
+TEST(HalfToFloat, EveryFiniteHalfIsItsMantissaTimesItsPowerOfTwo)
+{
+    for (uint32_t h = 0; h < 0x10000u; ++h) {
+        const uint32_t exponent = (h >> 10) & 0x1Fu, mantissa = h & 0x3FFu;
+        if (exponent == 31) continue;
+        const double magnitude = exponent == 0 ? std::ldexp(double(mantissa), -24)
+                                               : std::ldexp(double(mantissa + 1024), int(exponent) - 25);
+        const double expected = h & 0x8000u ? -magnitude : magnitude;
+        ASSERT_EQ(double(HalfToFloat(uint16_t(h))), expected) << std::hex << h;
+    }
 }

@@ -1,0 +1,55 @@
+#include "game/flow/states/GameState.h"
+
+#include "game/flow/RaceController.h"
+#include "game/flow/RaceMacroController.h"
+#include "game/flow/states/GameFlowAccess.h"
+#include "libs/gamelib/AbsRace.h"
+
+GameState::GameState(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)
+    : DefaultState(handler, name, owner), m_pRace(GameFlow::ResolveController<RaceMacroController>(owner))
+{
+}
+
+GameState::~GameState() { StopListening(); }
+
+void GameState::OnEnter()
+{
+    StopListening();
+    m_pRace = GameFlow::ResolveController<RaceMacroController>(GetOwner());
+    if (m_pRace && m_pRace->AddObserver(this)) m_pHeardRace = m_pRace;
+    RaceController* controller = RaceController::GetInstance();
+    if (controller && controller->AddObserver(this)) m_pHeardController = controller;
+}
+
+void GameState::OnExit() { StopListening(); }
+
+void GameState::StopListening()
+{
+    if (m_pHeardRace) m_pHeardRace->RemoveObserver(this);
+    // The race controller is only told when it is still the one running.
+    if (m_pHeardController && m_pHeardController == RaceController::GetInstance())
+        m_pHeardController->RemoveObserver(this);
+    m_pHeardRace = nullptr;
+    m_pHeardController = nullptr;
+}
+
+void GameState::OnNotify(IObject* source, int32_t event, uintptr_t)
+{
+    if (!source) return;
+    if (m_pRace && source == static_cast<IObject*>(m_pRace)) {
+        if (event == RaceMacroController::kEventShowFinish) GameFlow::FireLabel(*this, "GOTO_FINISH_LINE");
+        else if (event == RaceMacroController::kEventWreckSequenceOver) GameFlow::FireLabel(*this, "GOTO_WRECK");
+        else if (event == RaceMacroController::kEventControllerGone) m_pRace = m_pHeardRace = nullptr;
+        return;
+    }
+    if (source != static_cast<IObject*>(RaceController::GetInstance())) return;
+    const CAbsRace* race = CurrentRace.Get();
+    if (event == RaceController::kEventPauseRequest) {
+        if (race && (race->HasEnded() || race->IsOverSent())) return;
+        if (m_pRace && m_pRace->PauseRace()) GameFlow::FireLabel(*this, "GOTO_PAUSE");
+    } else if (event == RaceController::kEventRewindRequest) {
+        if (!race || race->IsOnline() || !m_pRace) return;
+        m_pRace->BeginRewind();
+        GameFlow::FireLabel(*this, "GOTO_REWIND");
+    }
+}

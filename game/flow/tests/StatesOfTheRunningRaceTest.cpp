@@ -1,0 +1,233 @@
+// The state a running race's flow sits in: the player's pause and rewind requests and the
+// race macro controller's finish and wreck become the flow's labels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fsm/FSMTransitionHandler.h"
+#include "game/flow/RaceController.h"
+#include "game/flow/RaceMacroController.h"
+#include "fsm/LayerManager.h"
+#include "game/flow/GDController.h"
+#include "game/flow/GameModeMacroController.h"
+#include "game/flow/modules/IResources3dModule.h"
+#include "game/flow/states/GameState.h"
+#include "game/flow/states/StartRaceState.h"
+#include "game/flow/states/WaitPendingWorks.h"
+#include "libs/gamelib/AbsRace.h"
+
+namespace {
+
+struct PausableRace : CAbsRace {
+    void StepVehicle(int) override {}
+};
+
+struct InRaceLabels : IFSMTransitionHandler {
+    int32_t FireLabel(const char* label) override
+    {
+        labels.emplace_back(label ? label : "");
+        return 1;
+    }
+    void ExitDialogState(const char*) override {}
+    std::vector<std::string> labels;
+};
+
+struct InRaceHeard : IObject {
+    void OnNotify(IObject*, int32_t event, uintptr_t) override { events.push_back(event); }
+    std::vector<int32_t> events;
+};
+
+// Members that must outlive others come first: the race, then its controllers, then the
+// state listening to them.
+class InRace : public ::testing::Test {
+protected:
+    void SetUp() override { CurrentRace = &race; }
+    void TearDown() override { CurrentRace = nullptr; }
+
+    PausableRace race;
+    RaceController raceController;
+    InRaceLabels flow;
+    RaceMacroController controller{nullptr, 0};
+    GameState state{&flow, "Game", &controller};
+};
+
+TEST_F(InRace, APauseRequestPausesTheRaceOnceAndLeadsToThePausePage)
+{
+    state.Enter();
+    ASSERT_EQ(state.GetRaceController(), &controller);
+    raceController.Notify(RaceController::kEventPauseRequest, 0);
+    EXPECT_TRUE(race.IsPaused());
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"GOTO_PAUSE"});
+    // A pause while paused fires nothing.
+    raceController.Notify(RaceController::kEventPauseRequest, 0);
+    EXPECT_EQ(flow.labels.size(), 1u);
+    // "back" from the pause page lets the race run; the next request pauses again.
+    controller.ResumeRace();
+    EXPECT_FALSE(race.IsPaused());
+    raceController.Notify(RaceController::kEventPauseRequest, 0);
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"GOTO_PAUSE", "GOTO_PAUSE"}));
+}
+
+TEST_F(InRace, AFinishedRaceIsNotPausedAndNothingIsHeardOutsideTheState)
+{
+    state.Enter();
+    race.FinishAll();
+    raceController.Notify(RaceController::kEventPauseRequest, 0);
+    EXPECT_FALSE(race.IsPaused());
+    EXPECT_TRUE(flow.labels.empty());
+    // Left: the state no longer listens.
+    state.Exit();
+    controller.Notify(RaceMacroController::kEventShowFinish, 0);
+    raceController.Notify(RaceController::kEventRewindRequest, 0);
+    EXPECT_TRUE(flow.labels.empty());
+}
+
+TEST_F(InRace, TheMacroControllersEventsLeadToTheFinishLineAndTheWreck)
+{
+    state.Enter();
+    struct Case {
+        int32_t event;
+        const char* label; // null: nothing fired
+    } cases[] = {
+        {RaceMacroController::kEventShowFinish, "GOTO_FINISH_LINE"},
+        {RaceMacroController::kEventWreckSequenceOver, "GOTO_WRECK"},
+        {RaceMacroController::kEventResultsIn, nullptr},
+        {77, nullptr},
+    };
+    for (const Case& c : cases) {
+        flow.labels.clear();
+        controller.Notify(c.event, 0);
+        EXPECT_EQ(flow.labels, c.label ? std::vector<std::string>{c.label} : std::vector<std::string>{}) << c.event;
+    }
+    // The same codes from anyone else are ignored.
+    flow.labels.clear();
+    state.OnNotify(&race, RaceMacroController::kEventShowFinish, 0);
+    EXPECT_TRUE(flow.labels.empty());
+}
+
+TEST_F(InRace, TheEndOfTheWreckSequencePausesTheRaceAndLeadsToTheWreck)
+{
+    state.Enter();
+    InRaceHeard heard;
+    controller.AddObserver(&heard);
+    controller.OnWreckSequenceEnd();
+    EXPECT_TRUE(race.IsPaused());
+    EXPECT_EQ(heard.events, std::vector<int32_t>{RaceMacroController::kEventWreckSequenceOver});
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"GOTO_WRECK"});
+    // Once the race is over the sequence's end changes nothing.
+    race.SetPaused(false, 0);
+    race.FinishAll();
+    controller.OnWreckSequenceEnd();
+    EXPECT_FALSE(race.IsPaused());
+    EXPECT_EQ(heard.events.size(), 1u);
+    controller.RemoveObserver(&heard);
+}
+
+TEST_F(InRace, ARewindRequestOfAnOfflineRaceHoldsTheInputAndLeadsToTheRewindPage)
+{
+    state.Enter();
+    raceController.Notify(RaceController::kEventRewindRequest, 0);
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"GOTO_REWIND"});
+    EXPECT_TRUE(raceController.IsInputSuspended());
+    controller.EndRewind();
+    EXPECT_FALSE(raceController.IsInputSuspended());
+}
+
+TEST(InRaceController, AStateOutlivingItsRaceControllerLetsGoOfIt)
+{
+    InRaceLabels flow;
+    auto* controller = new RaceMacroController(nullptr, 0);
+    GameState state(&flow, "Game", controller);
+    state.Enter();
+    delete controller;
+    EXPECT_EQ(state.GetRaceController(), nullptr);
+    state.Exit(); // nothing left to let go of
+}
+
+// The 3D resources as the race's start states see them: present, nothing more.
+class RaceResources : public IResources3dModule {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"RaceStartTestResources", &IResources3dModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    void ApplyGraphicsSettings() override {}
+    bool IsMenuSceneReady() const override { return true; }
+    void SetMenuCars(int32_t, const ZUN::CGrowableArray<ZUN::CObjectId>&, const ZUN::CGrowableArray<ZUN::CObjectId>&,
+                     const ZUN::CGrowableArray<ZUN::CObjectId>&) override
+    {
+    }
+};
+
+// A game mode that counts the preload releases asked of it.
+struct ReleasingMode : GameModeMacroController {
+    void ReleasePreloadContexts() override { ++releases; }
+    int releases = 0;
+};
+
+TEST(RaceStartStates, PendingWorksReleaseOnTheThirdUpdateAndProceedOnTheSixthUnderAnyController)
+{
+    Layers::LayerManager::GetInstance()->Reset();
+    ReleasingMode mode;
+    RaceResources resources;
+    ASSERT_TRUE(mode.RegisterModule(&resources));
+    InRaceLabels flow;
+    WaitPendingWorks state(&flow, "Wait", &mode);
+    state.BeginEnter();
+    std::vector<int> releasedAt, proceededAt;
+    for (int update = 1; update <= 9; ++update) {
+        const int releasesBefore = mode.releases;
+        const size_t labelsBefore = flow.labels.size();
+        state.Update();
+        if (mode.releases != releasesBefore) releasedAt.push_back(update);
+        if (flow.labels.size() != labelsBefore) proceededAt.push_back(update);
+    }
+    EXPECT_EQ(releasedAt, std::vector<int>{3});
+    EXPECT_EQ(proceededAt, std::vector<int>{6});
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"PROCEED"});
+    EXPECT_EQ(state.GetStep(), 2);
+}
+
+TEST(RaceStartStates, WithoutTheResourcesModuleThereIsNothingToWaitFor)
+{
+    Layers::LayerManager::GetInstance()->Reset();
+    ReleasingMode mode;
+    InRaceLabels flow;
+    WaitPendingWorks state(&flow, "Wait", &mode);
+    state.BeginEnter();
+    state.Update();
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"PROCEED"});
+    EXPECT_EQ(mode.releases, 0);
+}
+
+TEST(RaceStartStates, StartRaceStartsTheRaceEachTimeItIsEntered)
+{
+    CGDController director;
+    director.Init();
+    PausableRace race;
+    CurrentRace = &race;
+    struct CountingMode : GameModeMacroController {
+        void OnRaceStart() override { ++starts; }
+        int starts = 0;
+    } mode;
+    {
+        RaceMacroController controller(nullptr, 0);
+        InRaceLabels flow;
+        StartRaceState state(&flow, "Start", &controller);
+        state.Enter();
+        EXPECT_EQ(mode.starts, 1);
+        EXPECT_EQ(director.GetRaceMode(), 2);
+        EXPECT_EQ(controller.GetObservedRace(), &race);
+        state.Enter();
+        EXPECT_EQ(mode.starts, 2);
+        EXPECT_EQ(flow.labels, (std::vector<std::string>{"START_RACE", "START_RACE"}));
+        // Under another controller only the label.
+        InRaceLabels other;
+        StartRaceState underMode(&other, "Start", &mode);
+        underMode.Enter();
+        EXPECT_EQ(mode.starts, 2);
+        EXPECT_EQ(other.labels, std::vector<std::string>{"START_RACE"});
+    }
+    CurrentRace = nullptr;
+}
+
+} // namespace
