@@ -404,6 +404,8 @@ void CareerUnlockableItemsModule::AddManufacturerRespect(const SortedIdMap<int32
             m_pCareer->UnlockInfo.AppendQelTeam(team);
             m_pCareer->QELTeamsState.Set(kNew, int32_t(DB::GetCareerTeamInfoIndex(team)), true);
             m_newFlags[kNewQelTeams] = true;
+            // The sponsors-and-teams mark follows the teams' own.
+            SummariseSponsors();
         }
     }
     if (counted) ++m_pCareer->ApplyRespectCount;
