@@ -217,8 +217,13 @@ TEST_F(CareerModules, ALoadedCareerSmallerThanTheDatabaseReadsTheMissingItemsAsA
     EXPECT_FALSE(buyable.Buy(ICareerBuyableItemsModule::kColor, CObjectId("COLOR_PAID_LATE")));
     EXPECT_EQ(state.GetMoney(), 100000);
     unlocks.ClearNew(U::kColor, CObjectId("COLOR_PAID_LATE"));
+    career->UnlockInfo.ClearCounts();
     unlocks.GrantReward(Reward(0, 0, {"TOKEN_CHAMP_WON"}), CObjectId(), CObjectId());
     EXPECT_FALSE(unlocks.IsNew(U::kColor, CObjectId("COLOR_GOLD")));
+    // The colour the career does not hold is neither marked nor listed; the car it holds is.
+    EXPECT_FALSE(unlocks.GetNewFlag(U::kColor));
+    EXPECT_EQ(unlocks.GetPendingPrizes()->ColorsCount, 0);
+    EXPECT_TRUE(unlocks.IsNew(U::kCar, CObjectId("CAREER_CAR_B4")));
 }
 
 } // namespace careertest
