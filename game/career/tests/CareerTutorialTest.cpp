@@ -72,6 +72,15 @@ TEST_F(CareerModules, AFirstTimeHintFiresOnceAndOnlyForTheTenHints)
     EXPECT_FALSE(career->IsTutorialDialogFired(CObjectId("DIALOG_00")));
 }
 
+TEST_F(CareerModules, AHintShownInTheCareerStaysShownForTheNextModule)
+{
+    // What a saved career brings back: its list of fired dialogs.
+    career->MarkTutorialDialogFired(CObjectId("FirstTimePaintCar"));
+    CareerTutorialModule next(career.get(), nullptr);
+    EXPECT_FALSE(next.IsFirstTime(CObjectId("FirstTimePaintCar")));
+    EXPECT_TRUE(next.IsFirstTime(CObjectId("FirstTimeEvent")));
+}
+
 TEST_F(CareerModules, AStepIsShownOnceAndNotAfterTheTutorialEnd)
 {
     EXPECT_FALSE(tutorial->IsCurrentStepShown());
