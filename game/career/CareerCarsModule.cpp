@@ -1,0 +1,220 @@
+#include "game/career/CareerCarsModule.h"
+
+#include <utility>
+
+#include "game/career/ICareerBuyableItemsModule.h"
+#include "game/career/ICareerState.h"
+#include "game/flow/machine/MacroController.h"
+#include "game/gamedata/containers/CareerConfig.h"
+#include "game/gamedata/reflection/NamedIds.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/Queries.h"
+#include "libs/db/VehicleRecords.h"
+#include "libs/db/career/CareerSettings.h"
+#include "libs/db/career/CareerShopRecords.h"
+
+namespace {
+
+// A career car named by its own key or by its car record's.
+const DB::CareerVehicle* FindCareerCar(const ZUN::CObjectId& car)
+{
+    if (const DB::CareerVehicle* record = DB::FindCareerVehicle(car)) return record;
+    return DB::FindCareerVehicleByLinkedId(car);
+}
+
+const ZUN::CObjectId kQelUpgradeTable("QEL");
+
+} // namespace
+
+CareerCarsModule::CareerCarsModule() : m_random(std::random_device{}()) {}
+
+GameData::SingleCarState* CareerCarsModule::FindCarState(const ZUN::CObjectId& car) const
+{
+    if (!m_pCareer || car.IsEmpty()) return nullptr;
+    return m_pCareer->m_CareerOffice.FindCarState(car);
+}
+
+int32_t CareerCarsModule::GetUpgradeLevel(const ZUN::CObjectId& car, const ZUN::CObjectId& upgrade) const
+{
+    const GameData::SingleCarState* state = FindCarState(car);
+    if (!state) return 0;
+    for (const GameData::UpgradeState& entry : state->UpgradeStates.m_aUpgradeState)
+        if (entry.m_oUpgradeId.IsEqual(upgrade)) return entry.Level;
+    return 0;
+}
+
+int32_t CareerCarsModule::MaxLevel(const ZUN::CObjectId& car, const ZUN::CObjectId& upgrade, int32_t& index) const
+{
+    const DB::CareerVehicle* record = FindCareerCar(car);
+    if (!record) return -1;
+    index = int32_t(DB::GetCareerVehicleIndex(record->GetId()));
+    return DB::GetCareerUpgradeMaxLevel(record->m_oCategory, upgrade);
+}
+
+bool CareerCarsModule::IsNextUpgradeLevelNew(const ZUN::CObjectId& upgrade, const ZUN::CObjectId& car) const
+{
+    int32_t index = 0;
+    const int32_t max = MaxLevel(car, upgrade, index);
+    const int32_t level = GetUpgradeLevel(car, upgrade);
+    if (max < 0 || !m_pCareer || level + 1 > max) return false;
+    return m_pCareer->NewUpgradeTable.Get(index, upgrade, level);
+}
+
+void CareerCarsModule::ClearUpgradeMark(const ZUN::CObjectId& upgrade, const ZUN::CObjectId& car)
+{
+    int32_t index = 0;
+    const int32_t max = MaxLevel(car, upgrade, index);
+    const int32_t level = GetUpgradeLevel(car, upgrade);
+    // The mark below the current level, as the garage pages expect; nothing at level 0.
+    if (max < 0 || !m_pCareer || level + 1 > max || level < 1) return;
+    m_pCareer->NewUpgradeTable.Set(index, upgrade, level - 1, false);
+}
+
+ZUN::CObjectId CareerCarsModule::GetLivery() const
+{
+    const GameData::SingleCarState* state = SelectedState();
+    return state ? state->CustomizationStates.Livery : ZUN::CObjectId();
+}
+
+ZUN::CObjectId CareerCarsModule::GetPrimaryColor() const
+{
+    const GameData::SingleCarState* state = SelectedState();
+    return state ? state->CustomizationStates.PrimaryColor : ZUN::CObjectId();
+}
+
+ZUN::CObjectId CareerCarsModule::GetSecondaryColor() const
+{
+    const GameData::SingleCarState* state = SelectedState();
+    return state ? state->CustomizationStates.SecondaryColor : ZUN::CObjectId();
+}
+
+ZUN::CObjectId CareerCarsModule::GetThirdColor() const
+{
+    const GameData::SingleCarState* state = SelectedState();
+    return state ? state->CustomizationStates.ThirdColor : ZUN::CObjectId();
+}
+
+void CareerCarsModule::SetLivery(const ZUN::CObjectId& id)
+{
+    if (GameData::SingleCarState* state = SelectedState()) state->CustomizationStates.Livery = id;
+}
+
+void CareerCarsModule::SetPrimaryColor(const ZUN::CObjectId& id)
+{
+    if (GameData::SingleCarState* state = SelectedState()) state->CustomizationStates.PrimaryColor = id;
+}
+
+void CareerCarsModule::SetSecondaryColor(const ZUN::CObjectId& id)
+{
+    if (GameData::SingleCarState* state = SelectedState()) state->CustomizationStates.SecondaryColor = id;
+}
+
+void CareerCarsModule::SetThirdColor(const ZUN::CObjectId& id)
+{
+    if (GameData::SingleCarState* state = SelectedState()) state->CustomizationStates.ThirdColor = id;
+}
+
+void CareerCarsModule::RaiseUpgradeLevel(const ZUN::CObjectId& car, const ZUN::CObjectId& upgrade)
+{
+    int32_t index = 0;
+    const int32_t max = MaxLevel(car, upgrade, index);
+    GameData::SingleCarState* state = FindCarState(car);
+    if (max < 0 || !state) return;
+    for (GameData::UpgradeState& entry : state->UpgradeStates.m_aUpgradeState)
+        if (entry.m_oUpgradeId.IsEqual(upgrade) && entry.Level < max) ++entry.Level;
+}
+
+void CareerCarsModule::SetAllUpgradesToFirstLevel(const ZUN::CObjectId& car)
+{
+    GameData::SingleCarState* state = FindCarState(car);
+    if (!state) return;
+    const size_t upgrades = DB::GetCareerUpgradeCount();
+    for (size_t i = 0; i < state->UpgradeStates.m_aUpgradeState.Count() && i < upgrades; ++i)
+        state->UpgradeStates.m_aUpgradeState[i].Level = 1;
+}
+
+void CareerCarsModule::BuildOwnedCarList()
+{
+    m_lastDrawn = -1;
+    m_ownedCars.Clear();
+    const ICareerBuyableItemsModule* buyable =
+        GetHandler() ? GetHandler()->GetModule<ICareerBuyableItemsModule>() : nullptr;
+    if (!buyable) return;
+    for (size_t i = 0; i < DB::GetCareerVehicleCount(); ++i) {
+        const DB::CareerVehicle* record = DB::GetCareerVehicle(i);
+        if (!record || record->m_oCategory.IsEqual(kQelUpgradeTable)) continue;
+        if (buyable->IsBought(ICareerBuyableItemsModule::kCar, record->GetId())) m_ownedCars.PushBack(record->m_oVehicleKey);
+    }
+}
+
+void CareerCarsModule::ShuffleOwnedCars()
+{
+    const size_t n = m_ownedCars.Count();
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = size_t(m_random()) % n;
+        std::swap(m_ownedCars[i], m_ownedCars[j]);
+    }
+    m_lastDrawn = -1;
+}
+
+void CareerCarsModule::RebuildOwnedCars()
+{
+    BuildOwnedCarList();
+    ShuffleOwnedCars();
+}
+
+ZUN::CObjectId CareerCarsModule::DrawNextOwnedCar()
+{
+    if (size_t(m_lastDrawn + 1) >= m_ownedCars.Count()) RebuildOwnedCars();
+    if (size_t(m_lastDrawn + 1) >= m_ownedCars.Count()) return ZUN::CObjectId();
+    ++m_lastDrawn;
+    m_lastCarDrawn = m_ownedCars[size_t(m_lastDrawn)];
+    return m_lastCarDrawn;
+}
+
+void CareerCarsModule::AddOwnedCar(const ZUN::CObjectId& car)
+{
+    // The list holds the cars' records, as the rebuild fills it.
+    const DB::CareerVehicle* record = DB::FindCareerVehicle(car);
+    m_ownedCars.PushBack(record ? record->m_oVehicleKey : car);
+    ShuffleOwnedCars();
+}
+
+ZUN::CObjectId CareerCarsModule::CarOf(Source source) const
+{
+    switch (source) {
+    case kPoolCar: return m_lastCarDrawn;
+    case kSelected: return m_selectedCar;
+    // The event entry comes from the programme module, which is not among the career's
+    // modules yet: no car.
+    default: return ZUN::CObjectId();
+    }
+}
+
+void CareerCarsModule::SetCarProvider(const ZUN::CObjectId& step)
+{
+    Source source = kNoSource;
+    if (step.IsEqual(GameData::CareerIds::kMainMenuStep))
+        source = kPoolCar;
+    else if (step.IsEqual(GameData::CareerIds::kPreRaceStep))
+        source = kEventEntry;
+    else if (step.IsEqual(GameData::CareerIds::kGarageStep))
+        source = kSelected;
+    else
+        return;
+    if (source != m_source) {
+        const DB::Vehicle* vehicle = DB::FindVehicle(CarOf(source));
+        ICareerState* state = GetHandler() ? GetHandler()->GetModule<ICareerState>() : nullptr;
+        if (vehicle && state && DB::FindCategory(vehicle->m_oCategory)) state->SetCategoryChoice(vehicle->m_oCategory);
+    }
+    m_source = source;
+}
+
+ZUN::CObjectId CareerCarsModule::GetProviderCar() const { return m_source == kNoSource ? ZUN::CObjectId() : CarOf(m_source); }
+
+void CareerCarsModule::ApplyProviderCar()
+{
+    const ZUN::CObjectId car = GetProviderCar();
+    if (car.IsEmpty()) return;
+    m_shownCar = car;
+}

@@ -1,0 +1,136 @@
+// The team's cars: owned-car draws, upgrades and paint, and the show room's steps.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "CareerFixture.h"
+#include "game/gamedata/reflection/NamedIds.h"
+#include "libs/db/CareerQueries.h"
+
+namespace careertest {
+
+using ZUN::CObjectId;
+
+const CObjectId kEngine("UPGRADE_ENGINE");
+const CObjectId kBrakes("UPGRADE_BRAKES");
+
+TEST_F(CareerModules, ACareerOwningOnlyChampionshipCarsDrawsNothing)
+{
+    career->VehiclesState.Set(GameData::CareerIds::kBought, int32_t(DB::GetCareerVehicleIndex(CObjectId("CAREER_CAR_A1"))),
+                              true);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(cars.DrawNextOwnedCar().IsEmpty());
+}
+
+TEST_F(CareerModules, AOneCarListAlwaysDrawsThatCar)
+{
+    ASSERT_TRUE(buyable.TakeIfFree(ICareerBuyableItemsModule::kCar, CObjectId("CAREER_FIX_1")));
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(cars.DrawNextOwnedCar().IsEqual(CObjectId("CAR_FIX_1")));
+}
+
+TEST_F(CareerModules, ThreeCarsAreDrawnOnceEachThenReshuffled)
+{
+    SetStanding(100000, 5000);
+    for (const char* car : {"CAREER_FIX_1", "CAREER_FIX_2", "CAREER_FIX_3"})
+        ASSERT_TRUE(buyable.Buy(ICareerBuyableItemsModule::kCar, CObjectId(car)));
+    // Each purchase put the car into the list at once.
+    ASSERT_EQ(cars.GetOwnedCars().Count(), 3u);
+    for (int round = 0; round < 3; ++round) {
+        std::set<uint64_t> drawn;
+        for (int i = 0; i < 3; ++i) drawn.insert(cars.DrawNextOwnedCar().Get64());
+        EXPECT_EQ(drawn, (std::set<uint64_t>{CObjectId("CAR_FIX_1").Get64(), CObjectId("CAR_FIX_2").Get64(),
+                                             CObjectId("CAR_FIX_3").Get64()}));
+    }
+}
+
+TEST_F(CareerModules, TheSameSeedDrawsTheSameOrder)
+{
+    SetStanding(100000, 5000);
+    for (const char* car : {"CAREER_FIX_1", "CAREER_FIX_2", "CAREER_FIX_3"})
+        ASSERT_TRUE(buyable.Buy(ICareerBuyableItemsModule::kCar, CObjectId(car)));
+    auto draws = [&] {
+        cars.SetRandomSeed(42);
+        cars.RebuildOwnedCars();
+        std::vector<uint64_t> out;
+        for (int i = 0; i < 6; ++i) out.push_back(cars.DrawNextOwnedCar().Get64());
+        return out;
+    };
+    EXPECT_EQ(draws(), draws());
+}
+
+TEST_F(CareerModules, UpgradesRiseToTheTablesHighestLevelAndTheirMarksClearBelowTheLevel)
+{
+    const CObjectId car("CAREER_FIX_2");
+    const int32_t index = int32_t(DB::GetCareerVehicleIndex(car));
+    EXPECT_EQ(cars.GetUpgradeLevel(car, kEngine), 1);
+    EXPECT_EQ(cars.GetUpgradeLevel(car, CObjectId("UPGRADE_NONE")), 0);
+    cars.RaiseUpgradeLevel(car, kEngine);
+    cars.RaiseUpgradeLevel(car, kEngine);
+    cars.RaiseUpgradeLevel(car, kEngine);
+    EXPECT_EQ(cars.GetUpgradeLevel(car, kEngine), 3);
+    cars.RaiseUpgradeLevel(car, kBrakes);
+    EXPECT_EQ(cars.GetUpgradeLevel(car, kBrakes), 1);
+
+    struct Case {
+        const char* what;
+        int32_t level;
+        int32_t markCleared; // -1: none
+    };
+    const Case cases[] = {{"level 0 clears nothing", 0, -1}, {"level 1 clears mark 0", 1, 0}, {"level 2 clears mark 1", 2, 1},
+                          {"the highest level clears nothing", 3, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t level = 0; level < 3; ++level) career->NewUpgradeTable.Set(index, kEngine, level, true);
+        career->m_CareerOffice.FindCarState(car)->UpgradeStates.m_aUpgradeState[0].Level = c.level;
+        EXPECT_EQ(cars.IsNextUpgradeLevelNew(kEngine, car), c.level < 3);
+        cars.ClearUpgradeMark(kEngine, car);
+        for (int32_t level = 0; level < 3; ++level)
+            EXPECT_EQ(career->NewUpgradeTable.Get(index, kEngine, level), level != c.markCleared) << level;
+    }
+    cars.SetAllUpgradesToFirstLevel(car);
+    EXPECT_EQ(cars.GetUpgradeLevel(car, kEngine), 1);
+}
+
+TEST_F(CareerModules, TheSelectedCarsPaintIsItsCarStates)
+{
+    EXPECT_TRUE(cars.GetLivery().IsEmpty());
+    cars.SetLivery(CObjectId("LIVERY_CHEVRON"));
+    EXPECT_TRUE(cars.GetLivery().IsEmpty());
+    cars.SetSelectedCar(CObjectId("CAREER_FIX_2"));
+    cars.SetLivery(CObjectId("LIVERY_CHEVRON"));
+    cars.SetPrimaryColor(CObjectId("COLOR_GOLD"));
+    cars.SetSecondaryColor(CObjectId("COLOR_RED"));
+    cars.SetThirdColor(CObjectId("COLOR_WHITE"));
+    const GameData::SingleCarState* stateOfCar = career->m_CareerOffice.FindCarState(CObjectId("CAREER_FIX_2"));
+    ASSERT_NE(stateOfCar, nullptr);
+    EXPECT_TRUE(stateOfCar->CustomizationStates.Livery.IsEqual(CObjectId("LIVERY_CHEVRON")));
+    EXPECT_TRUE(cars.GetPrimaryColor().IsEqual(CObjectId("COLOR_GOLD")));
+    EXPECT_TRUE(cars.GetSecondaryColor().IsEqual(CObjectId("COLOR_RED")));
+    EXPECT_TRUE(cars.GetThirdColor().IsEqual(CObjectId("COLOR_WHITE")));
+}
+
+TEST_F(CareerModules, TheShowRoomStepPicksTheCarAndTellsTheCategoryOnce)
+{
+    cars.ApplyProviderCar();
+    EXPECT_TRUE(cars.GetShownCar().IsEmpty());
+    cars.SetSelectedCar(CObjectId("CAR_ALPINA_A1"));
+    cars.SetCarProvider(CObjectId("UnknownStep"));
+    EXPECT_TRUE(cars.GetProviderCar().IsEmpty());
+    cars.SetCarProvider(GameData::CareerIds::kGarageStep);
+    EXPECT_TRUE(state.GetCategoryChoice().IsEqual(CObjectId("QEL")));
+    state.SetCategoryChoice(CObjectId());
+    cars.SetCarProvider(GameData::CareerIds::kGarageStep);
+    EXPECT_TRUE(state.GetCategoryChoice().IsEmpty());
+    cars.ApplyProviderCar();
+    EXPECT_TRUE(cars.GetShownCar().IsEqual(CObjectId("CAR_ALPINA_A1")));
+
+    ASSERT_TRUE(buyable.TakeIfFree(ICareerBuyableItemsModule::kCar, CObjectId("CAREER_FIX_1")));
+    cars.SetCarProvider(GameData::CareerIds::kMainMenuStep);
+    EXPECT_TRUE(cars.GetProviderCar().IsEmpty());
+    EXPECT_TRUE(cars.DrawNextOwnedCar().IsEqual(CObjectId("CAR_FIX_1")));
+    EXPECT_TRUE(cars.GetProviderCar().IsEqual(CObjectId("CAR_FIX_1")));
+    cars.SetCarProvider(GameData::CareerIds::kPreRaceStep);
+    cars.ApplyProviderCar();
+    EXPECT_TRUE(cars.GetShownCar().IsEqual(CObjectId("CAR_ALPINA_A1")));
+}
+
+} // namespace careertest
