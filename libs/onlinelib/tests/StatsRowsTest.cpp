@@ -11,6 +11,7 @@
 #include "libs/onlinelib/OnlineGameStatsContainer.h"
 #include "libs/onlinelib/OnlineRankStatsRow.h"
 #include "libs/onlinelib/StatKeys.h"
+#include "libs/onlinelib/StatisticsDescription.h"
 #include "libs/onlinelib/TimeStatValue.h"
 #include "libs/xmllib/fuzz/RamXmlDocument.h"
 #include "platform/engine/FilePaths.h"
@@ -238,6 +239,27 @@ TEST_F(ShippedStatKeys, NamesResolveToTheDescriptionsIds)
     NET::CGS_Stats::SetRuleset(nullptr);
     EXPECT_EQ(GetStatId(nullptr, "POINTS"), 0);
     EXPECT_EQ(GetGhostTableId("RALLY_SAMPLE"), -1);
+}
+
+} // namespace stats_rows_test
+
+namespace stats_rows_test {
+
+TEST_F(ShippedStatKeys, TheOnlineLayersDescriptionFeedsTheReadersAndTheReport)
+{
+    std::string error;
+    ASSERT_TRUE(ONLINE::LoadStatisticsDescription(ONLINE::kStatisticsDescriptionFile, &error)) << error;
+    const NET::AtlasRuleset& description = ONLINE::GetStatisticsDescription();
+    EXPECT_EQ(NET::CGS_Stats::GetRuleset(), &description);
+    EXPECT_EQ(ONLINE::GetStatisticsPlayerTableId(), m_ruleset.GetPlayerTableId());
+    EXPECT_EQ(ONLINE::GetStatisticsGameTableId(), m_ruleset.GetGameTableId());
+    const uint32_t tables = description.GetTableCount();
+    ASSERT_TRUE(ONLINE::LoadStatisticsDescription());
+    EXPECT_EQ(ONLINE::GetStatisticsDescription().GetTableCount(), tables) << "a second load does not add tables";
+    EXPECT_FALSE(ONLINE::LoadStatisticsDescription("Data/NoRuleset.xml", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ONLINE::GetStatisticsPlayerTableId(), -1);
+    EXPECT_EQ(ONLINE::GetStatisticsGameTableId(), -1);
 }
 
 } // namespace stats_rows_test
