@@ -8,7 +8,9 @@
 #include "bench/BenchSupport.h"
 #include "libs/network/MessageDispatcher.h"
 #include "libs/onlinelib/MatchData.h"
+#include "libs/onlinelib/OnlineGameStatsContainer.h"
 #include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/OnlineRankStatsRow.h"
 #include "game/online/OnlineSession.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/xmllib/XmlMng.h"
@@ -109,4 +111,32 @@ void BM_SessionFrameSixteenPlayers(benchmark::State& state)
 BENCHMARK(BM_SessionFrameSixteenPlayers);
 
 } // namespace
+// A leaderboard page of 128 rows taken into its container, as each page read ends: no
+// allocation once the container exists (goal: at least 50,000 fills a second).
+void BM_StatsContainerFill128(benchmark::State& state)
+{
+    NET::StatsResultSet set;
+    for (int32_t i = 0; i < 128; ++i) {
+        NET::StatsResultRow& row = set.AddRow();
+        row.m_iRank = 1 + i;
+        row.m_uiPlayerId = uint64_t(5000 + i);
+        row.m_sName = u"Driver";
+        row.m_aValues.resize(3);
+        row.m_aValues[0].SetInt32(100000 - i);
+        row.m_aValues[1].SetInt32(i);
+        row.m_aValues[2].SetInt32(2 * i);
+    }
+    set.SetTotalCount(4000);
+    ONLINE::OnlineGameStatsContainer<ONLINE::OnlineRankStatsRow> page;
+    page.Fill(set, false, 0);
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        page.Fill(set, false, 0);
+        benchmark::DoNotOptimize(page.GetRowsHeld());
+    }
+    if (page.GetRowsHeld() != 128 || page.GetRowCount() != 4000) state.SkipWithError("the page was not filled");
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_StatsContainerFill128);
+
 BENCHMARK_MAIN();

@@ -61,10 +61,20 @@ public:
     // Orders the rows by the first column whose value in row 0 carries the field id (or by
     // the further value for field id -1 or when no column carries it).
     void SortRows(int32_t fieldId, bool descending);
+    // The table the rows come from, and how many rows the service holds for the whole query
+    // (for paging; 0 for a read by player ids).
+    int32_t GetTableId() const { return m_iTableId; }
+    void SetTableId(int32_t id) { m_iTableId = id; }
+    int32_t GetTotalCount() const { return m_iTotalCount; }
+    void SetTotalCount(int32_t count) { m_iTotalCount = count; }
+    // Makes room for rows before a fill.
+    void Reserve(uint32_t rows) { m_aRows.reserve(rows); }
 
 private:
     std::vector<StatsResultRow> m_aRows;
     std::vector<StatsResultColumn> m_aColumns;
+    int32_t m_iTableId = 0;
+    int32_t m_iTotalCount = 0;
 };
 
 } // namespace NET

@@ -9,6 +9,7 @@
 #include "libs/network/NetworkMemoryPool.h"
 #include "libs/onlinelib/OnlineSearchManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/onlinelib/StatisticsDescription.h"
 #include "libs/voice/GS_NetVoice.h"
 
 namespace ONLINE {
@@ -179,6 +180,9 @@ CXR_OnlineManager* CreateOnlineManager(std::unique_ptr<NET::INetMatchMaker> matc
     if (!matchMaker) matchMaker = std::make_unique<NET::CGS_NetMatchMaker>();
     auto* manager = new CXR_OnlineManager(matchMaker.get());
     manager->AdoptMatchMaker(std::move(matchMaker));
+    // The statistics tables are known once the match maker exists; a refused file leaves
+    // every statistics read failing as a read.
+    LoadStatisticsDescription();
     CXR_OnlineManager::s_pInstance = manager;
     return manager;
 }

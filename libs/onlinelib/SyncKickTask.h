@@ -2,6 +2,7 @@
 // or the lobby) within the time-out; the host then removes from the match whoever did not.
 // A client repeats its confirmation every 2 seconds until the host ends the round.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
