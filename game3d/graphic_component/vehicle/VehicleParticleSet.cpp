@@ -97,7 +97,7 @@ void VehicleParticleSet::BindSlot(EmitterSlot& slot, int kind)
         slot.type = keys->front().first;
         slot.system = keys->front().second;
         slot.emitter->SetEmissionInterval(slot.system.m_fEmissionRate > 0.0f ? 1.0f / slot.system.m_fEmissionRate : 0.0f);
-        slot.emitter->SetVelocity(Normalised(slot.system.m_vDirection) * slot.system.m_fSpeed);
+        slot.emitter->SetVelocity(Normalised(slot.system.m_vDirection) * slot.system.m_fVelocity);
         slot.emitter->SetEmissionParams(MakeEmissionParams(slot.type, slot.system));
     }
 }
@@ -180,7 +180,7 @@ void VehicleParticleSet::ApplyParameterKey(EmitterSlot& slot, float key)
     }
     slot.emitter->SetEmissionInterval(slot.system.m_fEmissionRate > 0.0f ? 1.0f / slot.system.m_fEmissionRate : 0.0f);
     slot.emitter->SetRateBias(0.0f);
-    slot.emitter->SetVelocity(Normalised(slot.system.m_vDirection) * slot.system.m_fSpeed);
+    slot.emitter->SetVelocity(Normalised(slot.system.m_vDirection) * slot.system.m_fVelocity);
     slot.emitter->SetEmissionParams(MakeEmissionParams(slot.type, slot.system));
     RefreshSlotCache(slot);
 }
