@@ -70,14 +70,15 @@ ZUN::GVector2 Lerp2(const ZUN::GVector2& a, const ZUN::GVector2& b, float t)
     v.y = Lerp(a.y, b.y, t);
     return v;
 }
-uint32_t LerpColour(uint32_t a, uint32_t b, float t)
+ZUN::GColor LerpColour(ZUN::GColor ca, ZUN::GColor cb, float t)
 {
+    const uint32_t a = ca.ToARGB(), b = cb.ToARGB();
     uint32_t colour = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const float ca = float((a >> shift) & 255u), cb = float((b >> shift) & 255u);
         colour |= (uint32_t(Lerp(ca, cb, t)) & 255u) << shift;
     }
-    return colour;
+    return ZUN::GColor::FromARGB(colour);
 }
 constexpr float kDegToRad = 0.017453292f;
 } // namespace
@@ -143,8 +144,8 @@ ZUN_SLegacyPSystem InterpolateParticleSystem(const ZUN_SLegacyPSystem& a, const 
 
 void FillAffectorParams(AffectorParams& out, const ZUN_SLegacyPType& type, const ZUN_SLegacyPSystem& system)
 {
-    ColourToFloats(type.m_cColorStart, out.colourStart);
-    ColourToFloats(type.m_cColorEnd, out.colourEnd);
+    ColourToFloats(type.m_cColorStart.ToARGB(), out.colourStart);
+    ColourToFloats(type.m_cColorEnd.ToARGB(), out.colourEnd);
     // A zero age limit gives infinite rates; such particles die at once, the rates unused.
     out.sizeRate[0] = (type.m_vSizeEnd.x - type.m_vSizeStart.x) / type.m_fAgeLimit;
     out.sizeRate[1] = (type.m_vSizeEnd.y - type.m_vSizeStart.y) / type.m_fAgeLimit;
@@ -168,7 +169,7 @@ void FillAffectorParams(AffectorParams& out, const ZUN_SLegacyPType& type, const
 void FillEmissionParams(ZUN::SPointEmissionParams& out, const ZUN_SLegacyPType& type,
                         const ZUN_SLegacyPSystem& system)
 {
-    out.colourStart = type.m_cColorStart;
+    out.colourStart = type.m_cColorStart.ToARGB();
     out.sizeStartX = type.m_vSizeStart.x;
     out.sizeStartY = type.m_vSizeStart.y;
     out.sizeStartBiasX = type.m_vSizeStartBias.x;

@@ -48,8 +48,8 @@ struct ZUN_SLegacyPType {
     ZUN::GVector2 m_vSizeStartBias;
     ZUN::GVector2 m_vSizeEnd;
     ZUN::GVector2 m_vSizeEndBias;
-    uint32_t m_cColorStart = 0; // ARGB
-    uint32_t m_cColorEnd = 0;
+    ZUN::GColor m_cColorStart;
+    ZUN::GColor m_cColorEnd;
     float m_fAgeLimit = 0.0f; // seconds
     float m_fRotationSpeedDeg = 0.0f;
     float m_fRotationSpeedDegBias = 0.0f;

@@ -99,6 +99,8 @@ public:
     float GetLocalBoundingRadius() const { return m_fSphereRadius; }
     void SetName(const char* name) { m_name = name ? name : ""; }
     const std::string& GetName() const { return m_name; }
+    void SetTechnique(const char* name) { m_technique = name ? name : ""; }
+    const std::string& GetTechnique() const { return m_technique; }
 
     // Emitters are owned by the system, in the order they were added.
     void AddEmitter(CPointEmitter* emitter);
@@ -107,6 +109,7 @@ public:
     // Affectors are not owned; each is called once per Update.
     void AddAffector(IParticleAffector* affector) { m_affectors.push_back(affector); }
     size_t GetAffectorCount() const { return m_affectors.size(); }
+    IParticleAffector* GetAffector(size_t i) const { return i < m_affectors.size() ? m_affectors[i] : nullptr; }
 
     // The spreads of emission repeat for one seed.
     void SetSeed(uint32_t seed) { m_uiSeed = seed ? seed : 1u; }
@@ -143,7 +146,7 @@ private:
     uint32_t m_uiUpdates = 0;
     int m_initMode = 0, m_flag = 0;
     uint32_t m_emitterCountHint = 0;
-    std::string m_effectFile, m_name;
+    std::string m_effectFile, m_name, m_technique;
     void* m_pTexture = nullptr;
     float m_fUvSize = 0.0f, m_fFrameRate = 0.0f;
     float m_fDiffuseLow = 0.0f, m_fDiffuseHigh = 0.0f, m_fSmoothing = 0.0f, m_fSegmentLength = 0.0f;

@@ -212,6 +212,24 @@ void ParticleManager::FindEmittersByEmitter(int slot, const ZUN::CPointEmitter* 
     FindEmitters(slot, ZUN::Hash64(emitter->GetName()), 1, out);
 }
 
+const ParticleManager::Pair* ParticleManager::InsertPair(int slot, const ZUN_SLegacyPSystem& system,
+                                                          const ZUN_SLegacyPType& type)
+{
+    std::unique_ptr<Pair>& at = m_pairs[slot];
+    if (!at) {
+        at = std::make_unique<Pair>();
+        at->system = system;
+        at->type = type;
+    }
+    return at.get();
+}
+
+const ParticleManager::Pair* ParticleManager::FindPair(int slot) const
+{
+    auto it = m_pairs.find(slot);
+    return it == m_pairs.end() ? nullptr : it->second.get();
+}
+
 void ParticleManager::Clear()
 {
     // Systems let go of the affectors they call before the affectors go.
@@ -223,4 +241,5 @@ void ParticleManager::Clear()
     m_pools.clear();
     m_affectors.clear();
     m_registry.clear();
+    m_pairs.clear();
 }

@@ -107,7 +107,17 @@ public:
     void FindEmittersBySystemName(int slot, const char* name, std::vector<Entry>& out) const;
     void FindEmittersByEmitter(int slot, const ZUN::CPointEmitter* emitter, std::vector<Entry>& out) const;
 
-    // Everything freed: systems, emitters, pools, affectors and the registry.
+    // The records loaded for a slot: the first pair loaded for a slot stays.
+    struct Pair {
+        ZUN_SLegacyPSystem system;
+        ZUN_SLegacyPType type;
+    };
+    // The slot's pair; when it has none yet, a copy of these records becomes it.
+    const Pair* InsertPair(int slot, const ZUN_SLegacyPSystem& system, const ZUN_SLegacyPType& type);
+    const Pair* FindPair(int slot) const;
+    size_t GetPairCount() const { return m_pairs.size(); }
+
+    // Everything freed: systems, emitters, pools, affectors, the registry and the pairs.
     void Clear();
 
 private:
@@ -115,6 +125,7 @@ private:
     std::vector<std::vector<uint8_t>> m_pools;
     std::vector<std::unique_ptr<ZUN::ZUN_SmokeAffector>> m_affectors;
     std::multimap<int, Entry> m_registry;
+    std::map<int, std::unique_ptr<Pair>> m_pairs;
     ZUN::CEngine* m_pEngine = nullptr;
     bool m_bSecondInitMode = false;
     TextureLoader m_loadTexture;

@@ -242,8 +242,8 @@ TEST(ParticleAffectors, WaterFollowsTheVehicleBetweenFramesAndSkipsUnboundPartic
 TEST(ParticleRecords, ColoursBecomeChannelsOverTwoHundredFiftyFiveAndSizesRatesOverTheLife)
 {
     ZUN_SLegacyPType t;
-    t.m_cColorStart = 0x80FF0000u; // alpha 128, red 255
-    t.m_cColorEnd = 0xFF00FF7Fu;
+    t.m_cColorStart = GColor::FromARGB(0x80FF0000u); // alpha 128, red 255
+    t.m_cColorEnd = GColor::FromARGB(0xFF00FF7Fu);
     t.m_vSizeStart.x = 1.0f;
     t.m_vSizeStart.y = 2.0f;
     t.m_vSizeEnd.x = 5.0f;
@@ -299,8 +299,8 @@ TEST(ParticleRecords, BlendsMoveNumbersAndRoundTheCountTruncateColoursAndKeepNam
     EXPECT_STREQ(out.m_szSystemName, "Mine");
 
     ZUN_SLegacyPType ta, tb, to;
-    ta.m_cColorStart = 0x00000000u;
-    tb.m_cColorStart = 0xFF0A0B03u;
+    ta.m_cColorStart = GColor::FromARGB(0x00000000u);
+    tb.m_cColorStart = GColor::FromARGB(0xFF0A0B03u);
     ta.m_fAgeLimit = 1.0f;
     tb.m_fAgeLimit = 3.0f;
     ta.m_vSizeEnd.x = 2.0f;
@@ -308,7 +308,7 @@ TEST(ParticleRecords, BlendsMoveNumbersAndRoundTheCountTruncateColoursAndKeepNam
     tb.m_uiSrcBlend = 5;
     tb.m_bBlur = true;
     LerpLegacyPType(to, 0.5f, ta, tb);
-    EXPECT_EQ(to.m_cColorStart, 0x7F050501u) << std::hex << to.m_cColorStart;
+    EXPECT_EQ(to.m_cColorStart.ToARGB(), 0x7F050501u) << std::hex << to.m_cColorStart.ToARGB();
     struct Case type[] = {{"age limit", to.m_fAgeLimit, 2.0f}, {"end size", to.m_vSizeEnd.x, 3.0f},
                           {"blend stays", float(to.m_uiSrcBlend), 0.0f}};
     for (const Case& c : type) EXPECT_FLOAT_EQ(c.got, c.expected) << c.what;
@@ -324,7 +324,7 @@ TEST(ParticleRecords, EmitterParamsTakePeriodOneOverTheRateAndTheEmissionInDegre
     pair.system.m_bPositionBiasCentered = true;
     pair.type.m_fRotationStartDeg = 180.0f;
     pair.type.m_fRotationSpeedDeg = 90.0f;
-    pair.type.m_cColorStart = 0x11223344u;
+    pair.type.m_cColorStart = GColor::FromARGB(0x11223344u);
     CPointEmitter e;
     SetEmitterParams(&e, pair);
     EXPECT_TRUE(std::isinf(e.GetEmissionInterval())) << "a rate of 0 never emits";
