@@ -955,6 +955,18 @@ bool CXR_GraphicsManager::LoadParticleCollection(int slot, const ParticleLoadSet
                       (loader.GetError().empty() ? std::string("cannot load") : loader.GetError());
         return false;
     }
+    ApplyParticleCollection(slot, settings, multiplier, kept);
+    return true;
+}
+
+void CXR_GraphicsManager::ApplyParticleCollection(int slot, const ParticleLoadSettings& settings,
+                                                  uint32_t multiplier,
+                                                  ParticleSystems::ParticleSystemsCollection* collection)
+{
+    const int index = slot == 2 ? 1 : 0;
+    FreeParticleCollection(index);
+    if (!collection) return;
+    ParticleSystems::ParticleSystemsCollection* kept = collection;
     m_particleCollections[index] = kept;
     m_particleSetups[index].Bind(&kept->ParticleSystems);
     if (m_particleManager.GetSystemCount() == 0) m_particleManager.PrepareSlots();
@@ -1000,7 +1012,6 @@ bool CXR_GraphicsManager::LoadParticleCollection(int slot, const ParticleLoadSet
             }
         }
     }
-    return true;
 }
 
 const ParticleManager::Pair* CXR_GraphicsManager::LoadParticlePair(const char* systemFile, const char* typeFile,

@@ -341,6 +341,9 @@ public:
     // file does not load. Each set-up that applies makes its system.
     bool LoadParticleCollection(int slot, const ParticleLoadSettings& settings, uint32_t multiplier, const char* path,
                                 std::string* reason = nullptr);
+    // The same with a collection already read (owned from now on).
+    void ApplyParticleCollection(int slot, const ParticleLoadSettings& settings, uint32_t multiplier,
+                                 ParticleSystems::ParticleSystemsCollection* collection);
     // The system of a pair of files (and of its numbered variants); its slot, or -1 with
     // the reason. With `emitters` the slot's first emitters are copied into it.
     int CreateParticleSystem(uint32_t emitterCount, const char* systemFile, const char* typeFile,

@@ -11,6 +11,7 @@
 #include "libs/gamelib/graphics/SmokeAffector.h"
 #include "libs/gamelib/graphics/SparksParticleAffector.h"
 #include "libs/gamelib/graphics/WaterParticleAffector.h"
+#include "libs/genericlib/Memory.h"
 #include "platform/render/Camera.h"
 #include "platform/render/World.h"
 
@@ -187,7 +188,7 @@ TEST(ParticleAffectors, ASparkAtRestKeepsItsTailOnItsHeadAndAMovingOneStreaks)
 
 TEST(ParticleAffectors, WaterNearerTheCameraThanOneOverRootKIsTransparentAndFarAwayOpaque)
 {
-    auto* world = new CWorld();
+    auto* world = MemNew<CWorld>(); // worlds go back to the engine allocator
     ObjectRef::AddRef(world);
     auto* camera = new CCamera();
     ObjectRef::AddRef(camera);
