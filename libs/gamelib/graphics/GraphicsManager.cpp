@@ -203,6 +203,7 @@ void CXR_GraphicsManager::ResetBehaviours(GraphicComponentInterface* component)
 void CXR_GraphicsManager::Reset()
 {
     m_particles.GetEffectSlots().ResetAll();
+    m_particleManager.ResetAll();
     ReleaseComponents();
     for (auto& entry : m_drawables) {
         entry.second->Reset();

@@ -37,7 +37,7 @@ public:
     static constexpr int kSlotCount = kParticleTypeSlotCount;
     static constexpr int kNoSlot = kParticleTypeSlotCount;
     // Particles the engine is asked to hold in one system at most.
-    static constexpr uint64_t kMaxSystemCapacity = 1u << 22;
+    static constexpr uint64_t kMaxSystemCapacity = 1u << 20;
 
     // What the set-up registered for a slot: the slot's legacy records.
     struct Entry {

@@ -2,13 +2,15 @@
 #include "libs/gamelib/graphics/SyncSkidManager.h"
 
 #include <cstring>
-#include <new>
+
+#include "libs/genericlib/Memory.h"
 
 namespace ZUN {
 
 ZUN_SyncSkidManager* ZUN_SyncSkidManager::Create(const CThreadManager* threads)
 {
-    auto* manager = new (std::nothrow) ZUN_SyncSkidManager();
+    // Sync objects come from the engine allocator: the thread manager gives them back to it.
+    auto* manager = MemNew<ZUN_SyncSkidManager>();
     if (!manager) return nullptr;
     if (threads) manager->CopyIdentityFrom(*threads);
     manager->SetOrder(kPriority);

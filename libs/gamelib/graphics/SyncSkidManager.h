@@ -14,7 +14,8 @@ class ZUN_SyncSkidManager : public ThreadSync {
 public:
     static constexpr uint32_t kPriority = 3;
 
-    // A new manager with the priority, its identity from the thread manager when given.
+    // A new manager with the priority, its identity from the thread manager when given;
+    // released with Free (or by the thread manager it is added to).
     static ZUN_SyncSkidManager* Create(const CThreadManager* threads);
 
     void AddEntry(SkidEntry* entry)

@@ -112,6 +112,21 @@ TEST_F(RaceParticles, AWetRaceMakesNoSkidSmokeNorFordsButExhaustAndEngineSmoke)
     EXPECT_EQ(System(19)->GetEmitterCount(), 2u);
 }
 
+TEST_F(RaceParticles, AResetRemovesTheParticlesAndKeepsTheSystems)
+{
+    graphics.LoadParticles(settings);
+    ZUN::CParticleSystem* exhaust = System(9);
+    ASSERT_NE(exhaust, nullptr);
+    ZUN::CPointEmitter* pipe = graphics.GetParticleManager().AcquireEmitter(9);
+    ASSERT_NE(pipe, nullptr);
+    pipe->SwitchOn();
+    exhaust->Update(0.1f);
+    ASSERT_GT(exhaust->CountAliveParticles(), 0u);
+    graphics.Reset();
+    EXPECT_EQ(exhaust->CountAliveParticles(), 0u);
+    EXPECT_EQ(System(9), exhaust);
+}
+
 TEST_F(RaceParticles, AConditionOfTwoWeathersAppliesToEitherAndAllAlways)
 {
     const ZUN::CObjectId sunny("Sunny"), overcast("Overcast"), rain("Rain");

@@ -200,7 +200,7 @@ TEST(SkidSync, TheWheelsSegmentIsCopiedAtTheSyncPointWrittenOnTheRenderSideAndSh
     sync->CallThird();
     EXPECT_EQ(entry.resetRequest, 0);
     EXPECT_EQ(trail.GetCount(1), 0u);
-    delete sync;
+    sync->Free();
 }
 
 } // namespace
