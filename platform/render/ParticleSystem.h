@@ -1,13 +1,44 @@
 // An engine particle system: simulated on the update side into one buffer while the render
 // side draws the other; the world swaps them at the synchronisation point when asked.
+// Particles live in structure-of-arrays storage; point emitters emit by period with spreads
+// drawn from the system's own seed (so a replay repeats), the affectors move them once a
+// frame. Nothing is drawn: the counts are what the recording device shows.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/render/Object3d.h"
 #include "platform/render/ParticleMaterial.h"
+#include "platform/render/PointEmitter.h"
 
 namespace ZUN {
+
+struct SParticleVec4 {
+    float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
+};
+
+// The per-particle arrays from one particle on: position (w = normalised age), velocity,
+// scale x, scale y, rotation, rotation speed (alive while a scale is non-zero), colour,
+// age in seconds and the emitter that threw the particle.
+struct CParticleUpdateArray {
+    SParticleVec4* position = nullptr;
+    SParticleVec4* velocity = nullptr;
+    SParticleVec4* scaleRotation = nullptr;
+    SParticleVec4* colour = nullptr;
+    float* age = nullptr;
+    CPointEmitter** emitter = nullptr;
+    uint32_t count = 0;
+};
+
+// Moves, ages, colours and kills a system's particles once a frame.
+class IParticleAffector {
+public:
+    virtual ~IParticleAffector() = default;
+    // `unused` is a further value of the engine's call that no affector reads.
+    virtual void Update(CParticleUpdateArray& particles, float dt, float unused) = 0;
+};
 
 class CParticleSystem : public CObject3d {
 public:
@@ -36,11 +67,91 @@ public:
     bool AnyActiveRenderingParticles() const { return m_bActiveParticles; }
     void SetActiveRenderingParticles(bool active) { m_bActiveParticles = active; }
 
+    // Sizes the particle arrays (all particles dead) and records the set-up values.
+    // Returns 0 on success, -1 when the capacity cannot be held.
+    int Initialize(uint32_t emitterCount, uint32_t capacity, int mode, const char* effectFile, void* texture,
+                   int unknown, int flag, float uvSize, float frameRate);
+    uint32_t GetCapacity() const { return uint32_t(m_age.size()); }
+    int GetInitMode() const { return m_initMode; }
+    const std::string& GetEffectFile() const { return m_effectFile; }
+    void* GetTexture() const { return m_pTexture; }
+    uint32_t GetEmitterCountHint() const { return m_emitterCountHint; }
+    int GetFlag() const { return m_flag; }
+    float GetUvSize() const { return m_fUvSize; }
+    float GetFrameRate() const { return m_fFrameRate; }
+
+    void SetDiffuseLevelRange(float low, float high)
+    {
+        m_fDiffuseLow = low;
+        m_fDiffuseHigh = high;
+    }
+    float GetDiffuseLevelLow() const { return m_fDiffuseLow; }
+    float GetDiffuseLevelHigh() const { return m_fDiffuseHigh; }
+    void SetNormalSmoothingStrength(float s) { m_fSmoothing = s; }
+    float GetNormalSmoothingStrength() const { return m_fSmoothing; }
+    void SetInternalSegmentNormalizedLength(float l) { m_fSegmentLength = l; }
+    float GetInternalSegmentNormalizedLength() const { return m_fSegmentLength; }
+    void SetLocalBoundingSphere(const GVector3& centre, float radius)
+    {
+        m_vSphereCentre = centre;
+        m_fSphereRadius = radius;
+    }
+    float GetLocalBoundingRadius() const { return m_fSphereRadius; }
+    void SetName(const char* name) { m_name = name ? name : ""; }
+    const std::string& GetName() const { return m_name; }
+    void SetTechnique(const char* name) { m_technique = name ? name : ""; }
+    const std::string& GetTechnique() const { return m_technique; }
+
+    // Emitters are owned by the system, in the order they were added.
+    void AddEmitter(CPointEmitter* emitter);
+    size_t GetEmitterCount() const { return m_emitters.size(); }
+    CPointEmitter* GetEmitter(size_t i) const { return i < m_emitters.size() ? m_emitters[i].get() : nullptr; }
+    // Affectors are not owned; each is called once per Update.
+    void AddAffector(IParticleAffector* affector) { m_affectors.push_back(affector); }
+    size_t GetAffectorCount() const { return m_affectors.size(); }
+    IParticleAffector* GetAffector(size_t i) const { return i < m_affectors.size() ? m_affectors[i] : nullptr; }
+
+    // The spreads of emission repeat for one seed.
+    void SetSeed(uint32_t seed) { m_uiSeed = seed ? seed : 1u; }
+    // One frame: each switched-on emitter emits for dt, then each affector runs with dt.
+    void Update(float dt);
+    // Every particle removed (emitters and affectors stay).
+    void ResetParticles();
+    // The arrays from particle 0 on.
+    CParticleUpdateArray GetParticleArrays();
+
+    // What the recording device shows.
+    uint32_t CountAliveParticles() const;
+    uint64_t GetEmittedCount() const { return m_uiEmitted; }
+    uint64_t GetDroppedCount() const { return m_uiDropped; }
+    uint32_t GetUpdateCount() const { return m_uiUpdates; }
+
 private:
+    float NextRandom(); // uniform in [0, 1)
+    void Emit(CPointEmitter& emitter);
+
     std::unique_ptr<CParticleMaterial> m_pMaterial;
     bool m_bActiveParticles = false;
     bool m_bSwapNeeded = false;
     int m_drawBuffer = 0;
+
+    std::vector<SParticleVec4> m_position, m_velocity, m_scaleRotation, m_colour;
+    std::vector<float> m_age;
+    std::vector<CPointEmitter*> m_emitterOf;
+    std::vector<std::unique_ptr<CPointEmitter>> m_emitters;
+    std::vector<IParticleAffector*> m_affectors;
+    uint32_t m_uiSeed = 1u;
+    uint32_t m_uiNextFree = 0;
+    uint64_t m_uiEmitted = 0, m_uiDropped = 0;
+    uint32_t m_uiUpdates = 0;
+    int m_initMode = 0, m_flag = 0;
+    uint32_t m_emitterCountHint = 0;
+    std::string m_effectFile, m_name, m_technique;
+    void* m_pTexture = nullptr;
+    float m_fUvSize = 0.0f, m_fFrameRate = 0.0f;
+    float m_fDiffuseLow = 0.0f, m_fDiffuseHigh = 0.0f, m_fSmoothing = 0.0f, m_fSegmentLength = 0.0f;
+    GVector3 m_vSphereCentre;
+    float m_fSphereRadius = 0.0f;
 };
 
 } // namespace ZUN

@@ -97,7 +97,7 @@ void VehicleParticleSet::BindSlot(EmitterSlot& slot, int kind)
         slot.type = keys->front().first;
         slot.system = keys->front().second;
         slot.emitter->SetEmissionInterval(slot.system.m_fEmissionRate > 0.0f ? 1.0f / slot.system.m_fEmissionRate : 0.0f);
-        slot.emitter->SetVelocity(Normalised(slot.system.m_vDirection) * slot.system.m_fSpeed);
+        slot.emitter->SetVelocity(Normalised(slot.system.m_vDirection) * slot.system.m_fVelocity);
         slot.emitter->SetEmissionParams(MakeEmissionParams(slot.type, slot.system));
     }
 }
@@ -180,7 +180,7 @@ void VehicleParticleSet::ApplyParameterKey(EmitterSlot& slot, float key)
     }
     slot.emitter->SetEmissionInterval(slot.system.m_fEmissionRate > 0.0f ? 1.0f / slot.system.m_fEmissionRate : 0.0f);
     slot.emitter->SetRateBias(0.0f);
-    slot.emitter->SetVelocity(Normalised(slot.system.m_vDirection) * slot.system.m_fSpeed);
+    slot.emitter->SetVelocity(Normalised(slot.system.m_vDirection) * slot.system.m_fVelocity);
     slot.emitter->SetEmissionParams(MakeEmissionParams(slot.type, slot.system));
     RefreshSlotCache(slot);
 }
@@ -273,7 +273,7 @@ void VehicleParticleSet::UpdateWheelSlots(std::vector<EmitterSlot>& slots, float
             const ZUN::GVector3 d = frame.cameraPosition - root;
             const float d2 = std::clamp(d.Dot(d), kFordNearSq, kFordFarSq);
             const uint32_t alpha = uint32_t(255.0f * (1.0f - (d2 - kFordNearSq) / (kFordFarSq - kFordNearSq)));
-            slot.emitter->SetColour((slot.type.m_cColorStart & 0x00FFFFFFu) | (alpha << 24));
+            slot.emitter->SetColour((slot.type.m_cColorStart.ToARGB() & 0x00FFFFFFu) | (alpha << 24));
         }
     }
 }
@@ -303,7 +303,7 @@ void VehicleParticleSet::UpdateEngineSmoke(const Frame& frame)
     }
     SlotPool::Refresh(m_pEffectSlot, reinterpret_cast<uintptr_t>(this));
     slot.emitter->SetVelocity(slot.system.m_vDirection);
-    const uint32_t c = slot.type.m_cColorStart;
+    const uint32_t c = slot.type.m_cColorStart.ToARGB();
     const uint32_t lowest = std::min({c & 255u, (c >> 8) & 255u, (c >> 16) & 255u});
     const uint32_t d = uint32_t(float(lowest) * std::min(frame.damageLevel, 1.0f));
     uint32_t colour = c & 0xFF000000u;

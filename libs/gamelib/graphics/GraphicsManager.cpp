@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
 #include "game3d/graphic_component/dressing/GameFileMng.h"
@@ -42,6 +43,10 @@
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlElement.h"
 #include "libs/xmllib/XmlMng.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
+#include "libs/gamelib/graphics/ExhaustParticleAffector.h"
+#include "libs/gamelib/graphics/SparksParticleAffector.h"
+#include "libs/gamelib/graphics/WaterParticleAffector.h"
 #include "libs/genericlib/FloatCompare.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/scene/RenderTargetInterface.h"
@@ -103,6 +108,9 @@ CXR_GraphicsManager::~CXR_GraphicsManager()
     m_drawables.clear();
     m_modules.DeleteAll();
     DestroyBehaviourInputs();
+    m_particleManager.Clear();
+    FreeParticleCollection(0);
+    FreeParticleCollection(1);
     SetWorld(nullptr);
 }
 
@@ -195,6 +203,7 @@ void CXR_GraphicsManager::ResetBehaviours(GraphicComponentInterface* component)
 void CXR_GraphicsManager::Reset()
 {
     m_particles.GetEffectSlots().ResetAll();
+    m_particleManager.ResetAll();
     ReleaseComponents();
     for (auto& entry : m_drawables) {
         entry.second->Reset();
@@ -835,4 +844,302 @@ void CXR_GraphicsManager::ReadVehicleFrame(const CXR_BaseVehicle& vehicle, SVehi
     }
     const ZUN::GVector3 side{frame->m_mBody.m[0][0], frame->m_mBody.m[0][1], frame->m_mBody.m[0][2]};
     frame->m_fLateralVelocity = reference.m_vSpeed.Dot(side);
+}
+
+// --- The race's particle systems
+
+namespace {
+
+// A reflected record read from a file into `out`; false, with the reason, when it does not
+// load (missing, damaged or a value refused).
+template <typename Record>
+bool LoadRecord(const std::string& path, Record& out, std::string* reason)
+{
+    XmlMetadataSerializer loader;
+    auto* loaded = static_cast<Record*>(loader.LoadObject(path.c_str(), Record::GetMetaClass()));
+    if (!loaded) {
+        if (reason) *reason = path + ": " + (loader.GetError().empty() ? std::string("cannot load") : loader.GetError());
+        return false;
+    }
+    out = *loaded;
+    Record::GetMetaClass()->GetInstancer()->Destroy(loaded);
+    return true;
+}
+
+// "Name.ext" with n between base and extension ("Name1.ext").
+std::string Numbered(const char* file, unsigned n)
+{
+    const std::string f = file ? file : "";
+    const size_t dot = f.rfind('.');
+    const std::string number = std::to_string(n);
+    return dot == std::string::npos ? f + number : f.substr(0, dot) + number + f.substr(dot);
+}
+
+std::string Joined(const char* folder, const char* file)
+{
+    return std::string(folder ? folder : "") + (file ? file : "");
+}
+
+bool HasId(const std::vector<uint64_t>& ids, uint64_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+void AppendLine(std::string* report, const std::string& line)
+{
+    if (!report || line.empty()) return;
+    if (!report->empty()) *report += "\n";
+    *report += line;
+}
+
+} // namespace
+
+bool CXR_GraphicsManager::ConditionApplies(const char* condition, const ZUN::CObjectId& weather)
+{
+    std::string list = condition ? condition : "", item;
+    if (list.empty()) return true;
+    while (SplitFirstItem(list, item)) {
+        const ZUN::CObjectId id{std::string_view(item)};
+        if (id == weather || item == "_All_") return true;
+    }
+    return false;
+}
+
+void CXR_GraphicsManager::FreeParticleCollection(int index)
+{
+    if (ParticleSystems::ParticleSystemsCollection* c = m_particleCollections[index]) {
+        ParticleSystems::ParticleSystemsCollection::GetMetaClass()->GetInstancer()->Destroy(c);
+        m_particleCollections[index] = nullptr;
+    }
+    m_particleSetups[index].Bind(nullptr);
+}
+
+void CXR_GraphicsManager::LoadParticles(const ParticleLoadSettings& settings, std::string* report)
+{
+    m_particleManager.PrepareSlots();
+    std::string reason;
+    const uint32_t entries = uint32_t(settings.entryCount);
+    if (!LoadParticleCollection(1, settings, entries, kVehicleParticleFile, &reason)) AppendLine(report, reason);
+    reason.clear();
+    if (!settings.trackParticlesFile.empty() &&
+        !LoadParticleCollection(2, settings, 1, settings.trackParticlesFile.c_str(), &reason))
+        AppendLine(report, reason);
+    struct Own {
+        const char* system;
+        const char* type;
+        uint32_t emitters;
+        bool dryOnly;
+    } const own[] = {{"SkidSmokeSystemCfg.xml", "SkidSmokeTypeCfg.xml", settings.budget, true},
+                     {"WaterFordFLSystemCfg.xml", "WaterFordFLTypeCfg.xml", settings.budget, true},
+                     {"WaterFordFRSystemCfg.xml", "WaterFordFRTypeCfg.xml", settings.budget, true},
+                     {"WaterFordRLSystemCfg.xml", "WaterFordRLTypeCfg.xml", settings.budget, true},
+                     {"WaterFordRRSystemCfg.xml", "WaterFordRRTypeCfg.xml", settings.budget, true},
+                     {"ExhaustSystemCfg.xml", "ExhaustTypeCfg.xml", entries * 4, false},
+                     {"EngineSmokeSystemCfg.xml", "EngineSmokeTypeCfg.xml", entries, false}};
+    for (const Own& o : own) {
+        if (o.dryOnly && settings.wetCondition) continue;
+        reason.clear();
+        if (CreateParticleSystem(o.emitters, Joined(kCarEffectsFolder, o.system).c_str(),
+                                 Joined(kCarEffectsFolder, o.type).c_str(), nullptr, nullptr, &reason) < 0)
+            AppendLine(report, reason);
+    }
+}
+
+bool CXR_GraphicsManager::LoadParticleCollection(int slot, const ParticleLoadSettings& settings, uint32_t multiplier,
+                                                 const char* path, std::string* reason)
+{
+    const int index = slot == 2 ? 1 : 0;
+    FreeParticleCollection(index);
+    XmlMetadataSerializer loader;
+    auto* kept = static_cast<ParticleSystems::ParticleSystemsCollection*>(
+        loader.LoadObject(path ? path : "", ParticleSystems::ParticleSystemsCollection::GetMetaClass()));
+    if (!kept) {
+        if (reason)
+            *reason = std::string(path ? path : "") + ": " +
+                      (loader.GetError().empty() ? std::string("cannot load") : loader.GetError());
+        return false;
+    }
+    ApplyParticleCollection(slot, settings, multiplier, kept);
+    return true;
+}
+
+void CXR_GraphicsManager::ApplyParticleCollection(int slot, const ParticleLoadSettings& settings,
+                                                  uint32_t multiplier,
+                                                  ParticleSystems::ParticleSystemsCollection* collection)
+{
+    const int index = slot == 2 ? 1 : 0;
+    FreeParticleCollection(index);
+    if (!collection) return;
+    ParticleSystems::ParticleSystemsCollection* kept = collection;
+    m_particleCollections[index] = kept;
+    m_particleSetups[index].Bind(&kept->ParticleSystems);
+    if (m_particleManager.GetSystemCount() == 0) m_particleManager.PrepareSlots();
+
+    for (ParticleSystems::ParticleSystemSetup& setup : kept->ParticleSystems) {
+        if (!ConditionApplies(setup.Condition.c_str(), settings.weather)) continue;
+        std::string list = setup.OnTerrain.c_str(), item;
+        setup.m_terrains.clear();
+        setup.m_terrains.reserve(settings.terrains.size());
+        while (SplitFirstItem(list, item)) {
+            const uint64_t id = ZUN::CObjectId(std::string_view(item)).Get64();
+            if (HasId(settings.terrains, id)) setup.m_terrains.push_back(id);
+        }
+        std::sort(setup.m_terrains.begin(), setup.m_terrains.end());
+        setup.m_terrains.erase(std::unique(setup.m_terrains.begin(), setup.m_terrains.end()), setup.m_terrains.end());
+        list = setup.OnCollision.c_str();
+        setup.m_materialGroups.clear();
+        while (SplitFirstItem(list, item)) {
+            const uint64_t id = ZUN::CObjectId(std::string_view(item)).Get64();
+            if (HasId(settings.materialGroups, id)) setup.m_materialGroups.push_back(id);
+        }
+        std::sort(setup.m_materialGroups.begin(), setup.m_materialGroups.end());
+        setup.m_materialGroups.erase(std::unique(setup.m_materialGroups.begin(), setup.m_materialGroups.end()),
+                                     setup.m_materialGroups.end());
+        const std::string systemFile = Joined(kCarEffectsFolder, setup.SystemCfgFile.c_str());
+        const std::string typeFile = Joined(kCarEffectsFolder, setup.TypeCfgFile.c_str());
+        if (!setup.m_terrains.empty() || !setup.m_materialGroups.empty()) {
+            const uint32_t count = multiplier * uint32_t(setup.m_VehicleParams.FromObjects.Count());
+            setup.m_iSlot = CreateParticleSystem(count, systemFile.c_str(), typeFile.c_str(), nullptr);
+        }
+        if (setup.OnEmitterCameraDistance > 0.0f) {
+            const uint32_t count = multiplier * uint32_t(setup.m_Params.FromObjects.Count());
+            setup.m_iSlot = CreateParticleSystem(count, systemFile.c_str(), typeFile.c_str(), nullptr);
+            // Each fixed emitter stands at its place and runs only near enough to the camera.
+            for (const ParticleSystems::ObjEmitter& at : setup.m_Params.FromObjects) {
+                ZUN::CPointEmitter* emitter = m_particleManager.AcquireEmitter(setup.m_iSlot);
+                if (!emitter) break;
+                emitter->SwitchOn();
+                ZUN::GMatrix m = ZUN::GMatrix::IDENTITY;
+                m.SetTranslation(at.WorldPosition);
+                emitter->SetLocalMatrix(m);
+                AddEmitterEntry(emitter, at.WorldPosition, m_particleSetups[index].FindCameraDistance(setup.m_iSlot));
+            }
+        }
+    }
+}
+
+const ParticleManager::Pair* CXR_GraphicsManager::LoadParticlePair(const char* systemFile, const char* typeFile,
+                                                                   const char* fallbackSystem,
+                                                                   const char* fallbackType,
+                                                                   const ZUN_SLegacyPType* typeOverride,
+                                                                   std::string* reason)
+{
+    ZUN_SLegacyPSystem system;
+    ZUN_SLegacyPType type;
+    std::string why;
+    bool haveSystem = LoadRecord(systemFile ? systemFile : "", system, &why);
+    if (!haveSystem && fallbackSystem) haveSystem = LoadRecord(fallbackSystem, system, nullptr);
+    if (!haveSystem) {
+        if (reason) *reason = why;
+        return nullptr;
+    }
+    bool haveType = LoadRecord(typeFile ? typeFile : "", type, &why);
+    if (!haveType && fallbackType) haveType = LoadRecord(fallbackType, type, nullptr);
+    if (!haveType) {
+        if (reason) *reason = why;
+        return nullptr;
+    }
+    if (typeOverride) {
+        std::memcpy(type.m_szTextureName, typeOverride->m_szTextureName, sizeof type.m_szTextureName);
+        type.m_cColorStart = typeOverride->m_cColorStart;
+        type.m_cColorEnd = typeOverride->m_cColorEnd;
+    }
+    type.m_szPTypeName[sizeof type.m_szPTypeName - 1] = 0;
+    const int slot = ParticleManager::TypeSlot(type.m_szPTypeName);
+    if (slot == ParticleManager::kNoSlot) {
+        if (reason) *reason = std::string(typeFile ? typeFile : "") + ": \"" + type.m_szPTypeName + "\" is no particle type";
+        return nullptr;
+    }
+    return m_particleManager.InsertPair(slot, system, type);
+}
+
+ZUN::ZUN_SmokeAffector* CXR_GraphicsManager::CreateParticleAffector(int slot, ZUN::CParticleSystem* system,
+                                                                    const ParticleManager::Pair& pair)
+{
+    if (!system) return nullptr;
+    std::unique_ptr<ZUN::ZUN_SmokeAffector> affector;
+    switch (slot) {
+    case 5:
+    case 6:
+    case 7:
+    case 8: affector = std::make_unique<ZUN::ZUN_WaterParticleAffector>(); break;
+    case 9: affector = std::make_unique<ZUN::ZUN_ExhaustParticleAffector>(); break;
+    case 10:
+        affector = std::make_unique<ZUN::ZUN_SparksParticleAffector>();
+        system->SetTechnique("Sparks");
+        break;
+    default:
+        if (pair.system.m_bWorldSpaceSystem) affector = std::make_unique<ZUN::ZUN_SmokeAffector>();
+        else affector = std::make_unique<ZUN::ZUN_LocalParticleAffector>();
+    }
+    AffectorParams params;
+    FillAffectorParams(params, pair.type, pair.system);
+    ZUN::CWorld* world = m_pWorld;
+    if (auto* local = dynamic_cast<ZUN::ZUN_LocalParticleAffector*>(affector.get())) {
+        local->Configure(0, system->GetCapacity(), params, world);
+        for (size_t i = 0; i < system->GetEmitterCount(); ++i)
+            local->AddEmitterEntry(system->GetEmitter(i), ZUN::GMatrix::IDENTITY, params, ZUN::GMatrix::IDENTITY);
+    } else {
+        affector->Configure(0, system->GetCapacity(), params, world);
+    }
+    system->AddAffector(affector.get());
+    return m_particleManager.AddAffector(std::move(affector));
+}
+
+int CXR_GraphicsManager::CreateParticleSystem(uint32_t emitterCount, const char* systemFile, const char* typeFile,
+                                              const char* overrideFolder, std::vector<ZUN::CPointEmitter*>* emitters,
+                                              std::string* reason)
+{
+    if (m_particleManager.GetSystemCount() == 0) m_particleManager.PrepareSlots();
+    ZUN_SLegacyPType overrideType;
+    bool haveOverride = false;
+    if (overrideFolder && *overrideFolder && typeFile) {
+        std::string name = typeFile;
+        const size_t cut = name.find_last_of("\\/");
+        if (cut != std::string::npos) name = name.substr(cut + 1);
+        haveOverride = LoadRecord(std::string(overrideFolder) + "\\" + name, overrideType, nullptr);
+    }
+    const ParticleManager::Pair* pair =
+        LoadParticlePair(systemFile, typeFile, nullptr, nullptr, haveOverride ? &overrideType : nullptr, reason);
+    if (!pair) return -1;
+    const int slot = ParticleManager::TypeSlot(pair->type.m_szPTypeName);
+    if (!m_particleManager.GetSystem(slot)) {
+        const bool threeD = std::strstr(pair->type.m_szTextureName, "3d") != nullptr;
+        const char* effect = threeD ? "NGParticle.fx" : "GenericParticle.fx";
+        ZUN::ITexture* texture = m_particleManager.LoadParticleTexture(pair->type.m_szTextureName, kParticlePictures,
+                                                                      threeD ? 0 : 1);
+        std::string why;
+        ZUN::CParticleSystem* system = m_particleManager.CreateParticleSystem(
+            pair->system.m_szSystemName, effect, texture, pair->system.m_uiMaxParticles, emitterCount, 0,
+            pair->system.m_vParticleUvSize.x, pair->system.m_fFrameRate, &why);
+        if (!system) {
+            if (reason) *reason = why;
+            return -1;
+        }
+        system->SetTechnique(threeD ? "Default" : "DefaultZTest");
+        system->SetSeed(uint32_t(slot + 1));
+        ZUN::SPointEmissionParams params;
+        FillEmissionParams(params, pair->type, pair->system);
+        m_particleManager.CreateEmitters(pair->type.m_szPTypeName, emitterCount, pair->system.m_fEmissionRate,
+                                         pair->system.m_fEmissionRateBias, pair->system.m_uiMaxParticles, system,
+                                         params, slot);
+        m_particleManager.SetSystem(slot, system);
+        m_particleManager.RegisterEntry(slot, &pair->system, &pair->type);
+        CreateParticleAffector(slot, system, *pair);
+    }
+    if (emitters) {
+        emitters->clear();
+        ZUN::CParticleSystem* system = m_particleManager.GetSystem(slot);
+        for (size_t i = 0; system && i < system->GetEmitterCount() && i < emitterCount; ++i)
+            emitters->push_back(system->GetEmitter(i));
+    }
+    // Numbered variants, until one whose own two files both fail to load (with the
+    // unnumbered files as fallbacks every variant would give a pair: the loop never ended).
+    for (unsigned n = 1; n < 100; ++n) {
+        const std::string s = Numbered(systemFile, n), t = Numbered(typeFile, n);
+        ZUN_SLegacyPSystem probeSystem;
+        ZUN_SLegacyPType probeType;
+        const bool hasSystem = LoadRecord(s, probeSystem, nullptr);
+        const bool hasType = LoadRecord(t, probeType, nullptr);
+        if (!hasSystem && !hasType) break;
+        LoadParticlePair(s.c_str(), t.c_str(), systemFile, typeFile, haveOverride ? &overrideType : nullptr);
+    }
+    return slot;
 }

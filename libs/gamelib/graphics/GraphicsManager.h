@@ -13,6 +13,8 @@
 #include "libs/gamelib/ParticleEmitterPool.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/graphics/ClassIdList.h"
+#include "libs/gamelib/graphics/ParticleManager.h"
+#include "libs/gamelib/graphics/ParticleSystemRecords.h"
 #include "libs/genericlib/ObjectId.h"
 #include "platform/engine/Math.h"
 
@@ -319,6 +321,53 @@ public:
     ParticleEmitterPool& GetParticles() { return m_particles; }
     int GetParameter() const { return m_iParameter; }
 
+    // --- The race's particle systems, loaded from the particle configuration
+    struct ParticleLoadSettings {
+        ZUN::CObjectId weather{"Sunny"}; // a set-up's "Condition" is matched against it
+        bool wetCondition = false;       // no skid smoke nor fords on a wet race
+        std::string trackParticlesFile;  // the track scene's "ParticlesCfg"; empty: none
+        size_t entryCount = 1;           // vehicles the race shows
+        uint32_t budget = 0;             // the vehicles' particle budget
+        std::vector<uint64_t> terrains;  // ids of the race's terrain names
+        std::vector<uint64_t> materialGroups; // ids of the catalogue's material groups
+    };
+    static constexpr const char* kVehicleParticleFile = "gfx\\careffects\\VehicleParticleCfg.xml";
+    static constexpr const char* kCarEffectsFolder = "gfx\\careffects\\";
+    static constexpr const char* kParticlePictures = "gfx\\careffects\\pictures\\";
+    // Every particle system of the race: the vehicles' collection, the track's, then the
+    // race's own effects. What could not load is told in `report` (one line each).
+    void LoadParticles(const ParticleLoadSettings& settings, std::string* report = nullptr);
+    // Collection 1 (vehicles) or 2 (track) from the file; false, with the reason, when the
+    // file does not load. Each set-up that applies makes its system.
+    bool LoadParticleCollection(int slot, const ParticleLoadSettings& settings, uint32_t multiplier, const char* path,
+                                std::string* reason = nullptr);
+    // The same with a collection already read (owned from now on).
+    void ApplyParticleCollection(int slot, const ParticleLoadSettings& settings, uint32_t multiplier,
+                                 ParticleSystems::ParticleSystemsCollection* collection);
+    // The system of a pair of files (and of its numbered variants); its slot, or -1 with
+    // the reason. With `emitters` the slot's first emitters are copied into it.
+    int CreateParticleSystem(uint32_t emitterCount, const char* systemFile, const char* typeFile,
+                             const char* overrideFolder, std::vector<ZUN::CPointEmitter*>* emitters = nullptr,
+                             std::string* reason = nullptr);
+    // The store's pair for the type the files name (an earlier pair of that type stays);
+    // null when neither the files nor their fallbacks load.
+    const ParticleManager::Pair* LoadParticlePair(const char* systemFile, const char* typeFile,
+                                                  const char* fallbackSystem, const char* fallbackType,
+                                                  const ZUN_SLegacyPType* typeOverride = nullptr,
+                                                  std::string* reason = nullptr);
+    // The affector of the slot's family, configured over the whole system and owned by the
+    // particle manager.
+    ZUN::ZUN_SmokeAffector* CreateParticleAffector(int slot, ZUN::CParticleSystem* system,
+                                                    const ParticleManager::Pair& pair);
+    ParticleManager& GetParticleManager() { return m_particleManager; }
+    const ParticleSetupList& GetParticleSetups(int slot) const { return m_particleSetups[slot == 2 ? 1 : 0]; }
+    ParticleSystems::ParticleSystemsCollection* GetParticleCollection(int slot) const
+    {
+        return m_particleCollections[slot == 2 ? 1 : 0];
+    }
+    // A "Condition" list applies to the weather: empty, "_All_" or one of its names.
+    static bool ConditionApplies(const char* condition, const ZUN::CObjectId& weather);
+
 private:
     void FillVehicleInput(CXR_BaseVehicle& vehicle, GCLib::BehaviourInputVehicle& input, const SVehicleFrame& frame);
     void FillCrewInput(CXR_BaseVehicle& vehicle, const GCLib::BehaviourInputVehicle* body,
@@ -366,6 +415,10 @@ private:
     std::vector<SMirror> m_mirrors;
     std::vector<SEmitterEntry> m_emitters;
     ParticleEmitterPool m_particles;
+    ParticleManager m_particleManager;
+    ParticleSetupList m_particleSetups[2];
+    ParticleSystems::ParticleSystemsCollection* m_particleCollections[2] = {nullptr, nullptr};
+    void FreeParticleCollection(int index);
     std::vector<ZUN::CObject3d*> m_scratchRoots; // reused each frame
     std::vector<std::pair<const CXR_BaseVehicle*, RenderLib::CThreadReflectionMatrix*>> m_reflectionSyncs;
     // Each bound car's attachable-part links and the physics they follow.

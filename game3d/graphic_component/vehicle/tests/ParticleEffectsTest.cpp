@@ -20,9 +20,9 @@ struct Pool {
     {
         ZUN_SLegacyPSystem system;
         system.m_fEmissionRate = 50.0f;
-        system.m_fSpeed = 4.0f;
+        system.m_fVelocity = 4.0f;
         ZUN_SLegacyPType type;
-        type.m_cColorStart = 0xFF8090A0u;
+        type.m_cColorStart = ZUN::GColor::FromARGB(0xFF8090A0u);
         for (int w = 0; w < 4; ++w) pool.AddEmitter(Set::kKindSkidSmoke, {{type, system}});
         // The splash: no emission below key 0.5, 100 a second at key 1.
         ZUN_SLegacyPSystem dry = system, wet = system;

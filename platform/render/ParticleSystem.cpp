@@ -1,0 +1,150 @@
+// The headless particle system: structure-of-arrays storage, seeded emission by period and
+// the affector pass, counted for the tests.
+#include "platform/render/ParticleSystem.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace ZUN {
+
+int CParticleSystem::Initialize(uint32_t emitterCount, uint32_t capacity, int mode, const char* effectFile,
+                                void* texture, int /*unknown*/, int flag, float uvSize, float frameRate)
+{
+    m_emitterCountHint = emitterCount;
+    m_initMode = mode;
+    m_effectFile = effectFile ? effectFile : "";
+    m_pTexture = texture;
+    m_flag = flag;
+    m_fUvSize = uvSize;
+    m_fFrameRate = frameRate;
+    try {
+        m_position.assign(capacity, SParticleVec4{});
+        m_velocity.assign(capacity, SParticleVec4{});
+        m_scaleRotation.assign(capacity, SParticleVec4{});
+        m_colour.assign(capacity, SParticleVec4{});
+        m_age.assign(capacity, 0.0f);
+        m_emitterOf.assign(capacity, nullptr);
+    } catch (const std::bad_alloc&) {
+        m_position.clear();
+        m_velocity.clear();
+        m_scaleRotation.clear();
+        m_colour.clear();
+        m_age.clear();
+        m_emitterOf.clear();
+        return -1;
+    }
+    m_uiNextFree = 0;
+    return 0;
+}
+
+void CParticleSystem::AddEmitter(CPointEmitter* emitter)
+{
+    if (emitter) m_emitters.emplace_back(emitter);
+}
+
+float CParticleSystem::NextRandom()
+{
+    // xorshift32: the same seed gives the same spreads on every machine.
+    uint32_t x = m_uiSeed;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    m_uiSeed = x;
+    return float(x >> 8) * (1.0f / 16777216.0f);
+}
+
+void CParticleSystem::Emit(CPointEmitter& emitter)
+{
+    const uint32_t n = GetCapacity();
+    uint32_t slot = n;
+    for (uint32_t k = 0; k < n; ++k) {
+        const uint32_t i = (m_uiNextFree + k) % n;
+        if (m_scaleRotation[i].x == 0.0f && m_scaleRotation[i].y == 0.0f) {
+            slot = i;
+            break;
+        }
+    }
+    if (slot == n) {
+        ++m_uiDropped;
+        return;
+    }
+    m_uiNextFree = (slot + 1) % n;
+    const SPointEmissionParams& p = emitter.GetEmissionParams();
+    auto spread = [this](bool centred) { return centred ? NextRandom() * 2.0f - 1.0f : NextRandom(); };
+    const GMatrix& at = emitter.GetLocalMatrix();
+    const float pb = spread(p.positionBiasCentred);
+    m_position[slot] = {at.m[3][0] + p.positionBias.x * pb, at.m[3][1] + p.positionBias.y * pb,
+                        at.m[3][2] + p.positionBias.z * pb, 0.0f};
+    const float db = spread(p.directionBiasCentred);
+    const float speed = p.velocity + p.velocityBias * spread(p.velocityBiasCentred);
+    const GVector3 inherited = emitter.GetVelocity();
+    m_velocity[slot] = {(p.direction.x + p.directionBias.x * db) * speed + inherited.x * p.inheritVelocity,
+                        (p.direction.y + p.directionBias.y * db) * speed + inherited.y * p.inheritVelocity,
+                        (p.direction.z + p.directionBias.z * db) * speed + inherited.z * p.inheritVelocity, 0.0f};
+    const float sb = NextRandom();
+    m_scaleRotation[slot] = {p.sizeStartX + p.sizeStartBiasX * sb, p.sizeStartY + p.sizeStartBiasY * sb,
+                             p.rotationStart + p.rotationStartBias * NextRandom(),
+                             p.rotationSpeed + p.rotationSpeedBias * NextRandom()};
+    const uint32_t c = p.colourStart;
+    m_colour[slot] = {float((c >> 16) & 255u) / 255.0f, float((c >> 8) & 255u) / 255.0f, float(c & 255u) / 255.0f,
+                      float(c >> 24) / 255.0f};
+    m_age[slot] = 0.0f;
+    m_emitterOf[slot] = &emitter;
+    ++m_uiEmitted;
+}
+
+void CParticleSystem::Update(float dt)
+{
+    ++m_uiUpdates;
+    if (GetCapacity() > 0 && std::isfinite(dt) && dt > 0.0f) {
+        for (auto& e : m_emitters) {
+            const float period = e->GetEmissionInterval();
+            if (!e->IsSwitchedOn() || !(period > 0.0f) || !std::isfinite(period)) continue;
+            float& clock = e->EmissionClock();
+            clock += dt;
+            // At most a full system per frame: a tiny period cannot stall the frame.
+            for (uint32_t k = 0; clock >= period && k < GetCapacity(); ++k) {
+                clock -= period;
+                Emit(*e);
+            }
+            if (clock >= period) clock = 0.0f;
+        }
+    }
+    CParticleUpdateArray arrays = GetParticleArrays();
+    for (IParticleAffector* a : m_affectors) a->Update(arrays, dt, 0.0f);
+    SetActiveRenderingParticles(CountAliveParticles() > 0);
+}
+
+void CParticleSystem::ResetParticles()
+{
+    for (uint32_t i = 0; i < GetCapacity(); ++i) {
+        m_position[i] = m_velocity[i] = m_scaleRotation[i] = m_colour[i] = SParticleVec4{};
+        m_age[i] = 0.0f;
+        m_emitterOf[i] = nullptr;
+    }
+    m_uiNextFree = 0;
+    SetActiveRenderingParticles(false);
+}
+
+CParticleUpdateArray CParticleSystem::GetParticleArrays()
+{
+    CParticleUpdateArray a;
+    a.position = m_position.data();
+    a.velocity = m_velocity.data();
+    a.scaleRotation = m_scaleRotation.data();
+    a.colour = m_colour.data();
+    a.age = m_age.data();
+    a.emitter = m_emitterOf.data();
+    a.count = GetCapacity();
+    return a;
+}
+
+uint32_t CParticleSystem::CountAliveParticles() const
+{
+    uint32_t alive = 0;
+    for (const SParticleVec4& s : m_scaleRotation) alive += (s.x != 0.0f || s.y != 0.0f) ? 1u : 0u;
+    return alive;
+}
+
+} // namespace ZUN

@@ -1,0 +1,107 @@
+// The headless particle system: particles in structure-of-arrays storage, emission by
+// period with spreads that repeat for one seed, and one affector call a frame.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/render/ParticleSystem.h"
+
+using namespace ZUN;
+
+namespace {
+
+struct CountingAffector : IParticleAffector {
+    void Update(CParticleUpdateArray& particles, float dt, float) override
+    {
+        ++calls;
+        lastDt = dt;
+        count = particles.count;
+        for (uint32_t i = 0; i < particles.count; ++i) particles.age[i] += dt;
+    }
+    int calls = 0;
+    float lastDt = 0.0f;
+    uint32_t count = 0;
+};
+
+CPointEmitter* MakeEmitter(float period, float positionBias)
+{
+    auto* e = new CPointEmitter();
+    e->Initialize(8, period);
+    SPointEmissionParams p;
+    p.sizeStartX = p.sizeStartY = 0.5f;
+    p.positionBias = GVector3{positionBias, 0.0f, 0.0f};
+    p.positionBiasCentred = true;
+    p.velocity = 2.0f;
+    p.direction = GVector3{0.0f, 1.0f, 0.0f};
+    p.colourStart = 0x80FF0000u;
+    e->SetEmissionParams(p);
+    e->SwitchOn();
+    return e;
+}
+
+std::vector<float> Positions(CParticleSystem& s)
+{
+    std::vector<float> xs;
+    CParticleUpdateArray a = s.GetParticleArrays();
+    for (uint32_t i = 0; i < a.count; ++i) xs.push_back(a.position[i].x);
+    return xs;
+}
+
+TEST(ParticleSystem, EmittersEmitByPeriodAndTheAffectorsRunOnceAFrameWithDt)
+{
+    CParticleSystem s;
+    ASSERT_EQ(s.Initialize(1, 16, 1, "GenericParticle.fx", nullptr, 1, 0, 0.0f, 0.0f), 0);
+    s.AddEmitter(MakeEmitter(0.1f, 0.0f));
+    CountingAffector affector;
+    s.AddAffector(&affector);
+    s.Update(0.35f);
+    EXPECT_EQ(s.GetEmittedCount(), 3u);
+    EXPECT_EQ(s.CountAliveParticles(), 3u);
+    EXPECT_EQ(affector.calls, 1);
+    EXPECT_FLOAT_EQ(affector.lastDt, 0.35f);
+    EXPECT_EQ(affector.count, 16u);
+    CParticleUpdateArray a = s.GetParticleArrays();
+    EXPECT_FLOAT_EQ(a.velocity[0].y, 2.0f);
+    EXPECT_FLOAT_EQ(a.colour[0].x, 1.0f);
+    EXPECT_FLOAT_EQ(a.colour[0].w, 128.0f / 255.0f);
+    EXPECT_NE(a.emitter[0], nullptr);
+    s.Update(0.06f); // the remainder 0.05 + 0.06 makes one more
+    EXPECT_EQ(s.GetEmittedCount(), 4u);
+    EXPECT_TRUE(s.AnyActiveRenderingParticles());
+}
+
+TEST(ParticleSystem, AFullSystemDropsParticlesAndAnEmitterSwitchedOffOrWithoutAPeriodEmitsNothing)
+{
+    CParticleSystem s;
+    s.Initialize(3, 4, 1, "", nullptr, 1, 0, 0.0f, 0.0f);
+    s.AddEmitter(MakeEmitter(0.1f, 0.0f));
+    CPointEmitter* off = MakeEmitter(0.1f, 0.0f);
+    off->SwitchOff();
+    s.AddEmitter(off);
+    s.AddEmitter(MakeEmitter(0.0f, 0.0f));
+    s.Update(0.35f);
+    s.Update(0.35f); // seven periods in all for four places
+    EXPECT_EQ(s.GetEmittedCount(), 4u);
+    EXPECT_EQ(s.GetDroppedCount(), 3u);
+    s.ResetParticles();
+    EXPECT_EQ(s.CountAliveParticles(), 0u);
+    EXPECT_EQ(s.GetEmitterCount(), 3u);
+}
+
+TEST(ParticleSystem, TheSpreadsRepeatForOneSeedAndDifferForAnother)
+{
+    auto run = [](uint32_t seed) {
+        CParticleSystem s;
+        s.Initialize(1, 8, 1, "", nullptr, 1, 0, 0.0f, 0.0f);
+        s.SetSeed(seed);
+        s.AddEmitter(MakeEmitter(0.1f, 3.0f));
+        s.Update(0.55f);
+        return Positions(s);
+    };
+    const std::vector<float> a = run(7), b = run(7), c = run(8);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    for (float x : a) EXPECT_LE(std::abs(x), 3.0f);
+}
+
+} // namespace
