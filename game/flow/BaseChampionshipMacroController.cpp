@@ -54,11 +54,7 @@ Champ::AchievementData::AchievementData()
 
 BaseChampionshipMacroController::BaseChampionshipMacroController(std::unique_ptr<GameData::BaseChampionshipConfig> config,
                                                                  const Names& names, void* package)
-    : GameModeMacroController(package),
-      m_pConfig(std::move(config)),
-      m_pGhostSlots(std::make_unique<GameData::PhantomDataSlots>(1)),
-      m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>()),
-      m_names(names)
+    : SavingGameModeMacroController(package), m_pConfig(std::move(config)), m_names(names)
 {
     ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);
 }
@@ -68,34 +64,10 @@ BaseChampionshipMacroController::~BaseChampionshipMacroController()
     if (ZUN::CXR_MetadataRegistryContext* registry = ::GetGlobalMetadataRegistry()) registry->Unregister(kAchievementName);
 }
 
-SaveSystem::SaveSystemLayer* BaseChampionshipMacroController::Layer() const
-{
-    return m_pLayer ? m_pLayer : SaveSystem::SaveSystemLayer::GetInstance();
-}
-
-void BaseChampionshipMacroController::ReportEvent(const char* event)
-{
-    m_reported.emplace_back(event);
-    if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent(event, true);
-}
-
 void BaseChampionshipMacroController::OnHeadersLoaded()
 {
-    const SaveSystem::SaveSystemLayer* layer = Layer();
-    const bool hasSave = layer && layer->IsAutosaveEnabled() && layer->CountInstances(m_names.package) > 0;
+    const bool hasSave = HasAutosavedGame(m_names.package);
     FireLabel(hasSave ? "SAVE_GoToNewLoadSelection" : "SAVE_GoToNewChamp");
-}
-
-void BaseChampionshipMacroController::ClearGhostSlots()
-{
-    *m_pGhostSlots = GameData::PhantomDataSlots(1);
-}
-
-bool BaseChampionshipMacroController::TakeNewGhost()
-{
-    if (!m_pGhostSlots->IsChanged()) return false;
-    m_pGhostSlots->ClearChanged();
-    return true;
 }
 
 ZUN::CObjectId BaseChampionshipMacroController::GetCurrentStageTrack() const

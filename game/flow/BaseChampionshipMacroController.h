@@ -11,18 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/GameModeMacroController.h"
+#include "game/flow/SavingGameModeMacroController.h"
 #include "game/gamedata/config/modes/BaseChampionshipConfig.h"
-#include "game/gamedata/playermade/PhantomDataSlots.h"
-#include "game/savegame/PhantomSaveHelper.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
 
-namespace SaveSystem {
-class SaveSystemLayer;
-}
-
-class BaseChampionshipMacroController : public GameModeMacroController {
+class BaseChampionshipMacroController : public SavingGameModeMacroController {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kBaseChampionshipMacroControllerTypeDescriptor;
     static constexpr int32_t kPlayers = 4;
@@ -71,16 +65,9 @@ public:
     virtual void LoadPlayerGhost() {}
     virtual void ResetGhosts() {}
     virtual void ApplyPartyColours() {}
-    virtual void ClearGhostSlots();
 
     GameData::BaseChampionshipConfig& GetConfig() { return *m_pConfig; }
-    GameData::PhantomDataSlots& GetGhostSlots() { return *m_pGhostSlots; }
-    SaveGame::PhantomSaveHelper& GetPhantomSaveHelper() { return *m_pPhantomSaveHelper; }
     const AchievementData& GetAchievementData() const { return m_achievement; }
-    // The achievement events reported, in order, since construction.
-    const std::vector<std::string>& GetReportedEvents() const { return m_reported; }
-    // The save layer asked about the mode's saves; the game's own layer when none is set.
-    void SetSaveLayer(SaveSystem::SaveSystemLayer* layer) { m_pLayer = layer; }
     // The track of the stage in progress; the empty id without one.
     ZUN::CObjectId GetCurrentStageTrack() const;
     // Whether the championship plays, in order and in number, the official calendar with
@@ -97,13 +84,8 @@ protected:
                                     void* package);
 
     int32_t PlayerCount() { return m_pConfig->GetPlayerChoice().GetNumPlayers(); }
-    bool TakeNewGhost();
-    void ReportEvent(const char* event);
-    SaveSystem::SaveSystemLayer* Layer() const;
 
     std::unique_ptr<GameData::BaseChampionshipConfig> m_pConfig;
-    std::unique_ptr<GameData::PhantomDataSlots> m_pGhostSlots;
-    std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;
 
 private:
     void SetupFromRaceForCurrentPlayer();
@@ -115,6 +97,4 @@ private:
 
     Names m_names;
     AchievementData m_achievement;
-    std::vector<std::string> m_reported;
-    SaveSystem::SaveSystemLayer* m_pLayer = nullptr;
 };

@@ -30,11 +30,7 @@ BaseRallyMacroController::AchievementData::AchievementData()
 
 BaseRallyMacroController::BaseRallyMacroController(std::unique_ptr<GameData::BaseRallyConfig> config,
                                                    const Names& names, void* package)
-    : GameModeMacroController(package),
-      m_pConfig(std::move(config)),
-      m_pGhostSlots(std::make_unique<GameData::PhantomDataSlots>(1)),
-      m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>()),
-      m_names(names)
+    : SavingGameModeMacroController(package), m_pConfig(std::move(config)), m_names(names)
 {
     ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);
 }
@@ -44,34 +40,10 @@ BaseRallyMacroController::~BaseRallyMacroController()
     if (ZUN::CXR_MetadataRegistryContext* registry = ::GetGlobalMetadataRegistry()) registry->Unregister(kAchievementName);
 }
 
-SaveSystem::SaveSystemLayer* BaseRallyMacroController::Layer() const
-{
-    return m_pLayer ? m_pLayer : SaveSystem::SaveSystemLayer::GetInstance();
-}
-
-void BaseRallyMacroController::ReportEvent(const char* event)
-{
-    m_reported.emplace_back(event);
-    if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent(event, true);
-}
-
 void BaseRallyMacroController::OnHeadersLoaded()
 {
-    const SaveSystem::SaveSystemLayer* layer = Layer();
-    const bool hasSave = layer && layer->IsAutosaveEnabled() && layer->CountInstances(m_names.package) > 0;
+    const bool hasSave = HasAutosavedGame(m_names.package);
     FireLabel(hasSave ? "SAVE_GoToNewLoadSelection" : m_names.newGameStep);
-}
-
-void BaseRallyMacroController::ClearGhostSlots()
-{
-    *m_pGhostSlots = GameData::PhantomDataSlots(1);
-}
-
-bool BaseRallyMacroController::TakeNewGhost()
-{
-    if (!m_pGhostSlots->IsChanged()) return false;
-    m_pGhostSlots->ClearChanged();
-    return true;
 }
 
 bool BaseRallyMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)

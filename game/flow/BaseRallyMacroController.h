@@ -10,18 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/GameModeMacroController.h"
+#include "game/flow/SavingGameModeMacroController.h"
 #include "game/gamedata/config/modes/BaseRallyConfig.h"
-#include "game/gamedata/playermade/PhantomDataSlots.h"
-#include "game/savegame/PhantomSaveHelper.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
 
-namespace SaveSystem {
-class SaveSystemLayer;
-}
-
-class BaseRallyMacroController : public GameModeMacroController {
+class BaseRallyMacroController : public SavingGameModeMacroController {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kBaseRallyMacroControllerTypeDescriptor;
     static constexpr int32_t kPlayers = 4;
@@ -56,16 +50,9 @@ public:
     virtual void LoadPlayerGhost() {}
     virtual void ResetGhosts() {}
     virtual void ApplyPartyColours() {}
-    virtual void ClearGhostSlots();
 
     GameData::BaseRallyConfig& GetConfig() { return *m_pConfig; }
-    GameData::PhantomDataSlots& GetGhostSlots() { return *m_pGhostSlots; }
-    SaveGame::PhantomSaveHelper& GetPhantomSaveHelper() { return *m_pPhantomSaveHelper; }
     const AchievementData& GetAchievementData() const { return m_achievement; }
-    // The achievement events reported, in order, since construction.
-    const std::vector<std::string>& GetReportedEvents() const { return m_reported; }
-    // The save layer asked about the mode's saves; the game's own layer when none is set.
-    void SetSaveLayer(SaveSystem::SaveSystemLayer* layer) { m_pLayer = layer; }
 
 protected:
     // The mode's own names: its save package, its new-game step and its race kind.
@@ -78,17 +65,11 @@ protected:
     BaseRallyMacroController(std::unique_ptr<GameData::BaseRallyConfig> config, const Names& names, void* package);
 
     int32_t PlayerCount() { return m_pConfig->GetPlayerChoice().GetNumPlayers(); }
-    // Whether the current player has a new ghost to save (taken once).
-    bool TakeNewGhost();
-    void ReportEvent(const char* event);
     // The party's three parameters ("IsLastPlayer", "AreAllOthersRetired", "AreAllRetired").
     void SetPartyParameters(bool lastPlayer, bool othersRetired, bool allRetired);
-    SaveSystem::SaveSystemLayer* Layer() const;
     void SetupFromRaceForCurrentPlayer();
 
     std::unique_ptr<GameData::BaseRallyConfig> m_pConfig;
-    std::unique_ptr<GameData::PhantomDataSlots> m_pGhostSlots;
-    std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;
 
 private:
     void RebuildStageAchievements();
@@ -99,6 +80,4 @@ private:
 
     Names m_names;
     AchievementData m_achievement;
-    std::vector<std::string> m_reported;
-    SaveSystem::SaveSystemLayer* m_pLayer = nullptr;
 };

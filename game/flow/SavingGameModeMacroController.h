@@ -1,0 +1,50 @@
+// The base of the modes that keep a saved game and a ghost between their races (rallies and
+// championships, alone or as a party): the ghost slot of the stage in progress, the ghost
+// save helper, the save layer asked about the mode's saves, and the achievement events the
+// mode reported.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/flow/GameModeMacroController.h"
+#include "game/gamedata/playermade/PhantomDataSlots.h"
+#include "game/savegame/PhantomSaveHelper.h"
+#include "libs/genericlib/ObjectId.h"
+
+namespace SaveSystem {
+class SaveSystemLayer;
+}
+
+class SavingGameModeMacroController : public GameModeMacroController {
+public:
+    ~SavingGameModeMacroController() override;
+
+    // Empties the ghost slot (one slot, nothing loaded).
+    virtual void ClearGhostSlots();
+
+    GameData::PhantomDataSlots& GetGhostSlots() { return *m_pGhostSlots; }
+    SaveGame::PhantomSaveHelper& GetPhantomSaveHelper() { return *m_pPhantomSaveHelper; }
+    // The achievement events reported, in order, since construction.
+    const std::vector<std::string>& GetReportedEvents() const { return m_reported; }
+    // The save layer asked about the mode's saves; the game's own layer when none is set.
+    void SetSaveLayer(SaveSystem::SaveSystemLayer* layer) { m_pLayer = layer; }
+
+protected:
+    explicit SavingGameModeMacroController(void* package);
+
+    // Whether the current player has a new ghost to save (taken once).
+    bool TakeNewGhost();
+    // Told to the achievements and kept in the reported list.
+    void ReportEvent(const char* event);
+    SaveSystem::SaveSystemLayer* Layer() const;
+    // Autosave is on and the mode's save package holds a saved game.
+    bool HasAutosavedGame(const ZUN::CObjectId& package) const;
+
+    std::unique_ptr<GameData::PhantomDataSlots> m_pGhostSlots;
+    std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;
+
+private:
+    std::vector<std::string> m_reported;
+    SaveSystem::SaveSystemLayer* m_pLayer = nullptr;
+};
