@@ -161,7 +161,8 @@ TEST_F(GhostSlotsSave, ALoadThatCannotBeTakenWholeLeavesTheSlotsAsTheyWere)
     // The size field of slot 1 (empty) sits just before the record's end word.
     std::vector<uint8_t> tooLong = saved;
     ZUN::StoreLittleEndian<uint32_t>(tooLong.data() + tooLong.size() - 8, PhantomDataSlots::kMaxRecordingBytes + 1);
-    EXPECT_NE(Load(kept, tooLong), "");
+    EXPECT_NE(Load(kept, tooLong).find("a ghost recording longer than a slot holds"), std::string::npos)
+        << "refused by its size, before any byte of it is read";
     EXPECT_TRUE(StateOf(kept) == before);
 
     std::vector<uint8_t> badEnd = saved;
