@@ -28,6 +28,7 @@
 #include "libs/widget/Plugin.h"
 #include "libs/widget/ProgressBar.h"
 #include "libs/widget/NavBar.h"
+#include "libs/widget/NavBarView.h"
 #include "libs/widget/StaticMenuBar.h"
 #include "libs/widget/StaticMenuBarView.h"
 #include "libs/widget/Time.h"
@@ -157,6 +158,7 @@ void RegisterWidgetCreators(CPageFactory& factory)
     factory.RegisterViewFactory(&Descriptors::CreateViewObject<View>, View::kType.GetId());
     factory.RegisterViewFactory(&Descriptors::CreateViewObject<DynamicModelView>, DynamicModelView::kType.GetId());
     factory.RegisterViewFactory(&Descriptors::CreateViewObject<StaticMenuBarView>, StaticMenuBarView::kType.GetId());
+    factory.RegisterViewFactory(&Descriptors::CreateViewObject<NavBarView>, NavBarView::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<Plugin>, Plugin::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<StaticMenuBar>, StaticMenuBar::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<NavBar>, NavBar::kType.GetId());
@@ -261,6 +263,7 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"StaticMenuBarView", &RegisterStaticMenuBarViewProperties, nullptr},
         {"NavBar", nullptr, "Plugin"},
         {"NavBar", &RegisterNavBarProperties, nullptr},
+        {"NavBarView", nullptr, "View"},
     };
     return s_steps;
 }

@@ -12,6 +12,7 @@
 #include "libs/widget/Model.h"
 #include "libs/widget/ProgressBar.h"
 #include "libs/widget/NavBar.h"
+#include "libs/widget/NavBarView.h"
 #include "libs/widget/StaticMenuBar.h"
 #include "libs/widget/StaticMenuBarView.h"
 #include "libs/widget/Time.h"
@@ -306,13 +307,17 @@ TEST(PageCreatorRows, TheStaticMenuBarAndItsPageAreMadeByNameAndTakeTheirPropert
     MemDeleteObject(page);
 }
 
-TEST(PageCreatorRows, TheNavBarIsMadeByNameAndTakesItsRealignmentSwitch)
+TEST(PageCreatorRows, TheNavBarAndItsPageAreMadeByNameAndTheBarTakesItsRealignmentSwitch)
 {
     CPageFactory factory;
     Registration::RegisterPageCreators(factory);
     CPropertiesRegister& reg = factory.GetPropertiesRegister();
-    Widgets::View* page = factory.FindViewCreator(Id("View"))(nullptr, "NavBarView", nullptr);
-    ASSERT_NE(page, nullptr);
+    Widgets::Descriptors::ViewCreator makePage = factory.FindViewCreator(Id("NavBarView"));
+    ASSERT_NE(makePage, nullptr);
+    Widgets::View* page = makePage(nullptr, "NavBarView", nullptr);
+    ASSERT_NE(dynamic_cast<Widgets::NavBarView*>(page), nullptr);
+    EXPECT_EQ(reg.SetProperty(Id("NavBarView"), page, Id("Visible"), "false"), PropertyOutcome::kApplied)
+        << "a view's";
     Widgets::Descriptors::PluginCreator makeBar = factory.FindPluginCreator(Id("NavBar"));
     ASSERT_NE(makeBar, nullptr);
     Widgets::Plugin* plugin = makeBar("NavBar", page);
