@@ -97,8 +97,8 @@ bool NavBarView::OnHighlightAll(DataView::IModel* model)
     NavBar* bar = FindNavBar();
     Widget* holder = bar ? bar->FindChildByName(kButtonsObject) : nullptr;
     if (!holder) return false;
-    for (size_t i = 0; i < holder->GetChildCount(); ++i) {
-        Button* button = AsButton(holder->GetChildAt(i));
+    for (const char* name : NavBar::kButtonNames) {
+        Button* button = AsButton(holder->FindDirectChild(ZUN::CObjectId(name)));
         auto* nav = button ? dynamic_cast<CXR_ZNavigationObj*>(button->GetObject()) : nullptr;
         if (nav) nav->SetState(kHighlightState);
     }

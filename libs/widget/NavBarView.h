@@ -41,8 +41,8 @@ public:
     bool FillButtons(DataView::ButtonList* list);
     // The list changed: the buttons are filled from it.
     bool OnButtonList(DataView::IModel* model);
-    // True: every button among the direct children of "MOV_BTN_NAV" goes to the highlighted
-    // state. Always false.
+    // True: each of the bar's six PC buttons held directly by "MOV_BTN_NAV" goes to the
+    // highlighted state. Always false.
     bool OnHighlightAll(DataView::IModel* model);
 
     NavBar* FindNavBar() const;
