@@ -27,6 +27,8 @@
 #include "libs/widget/PageFactory.h"
 #include "libs/widget/Plugin.h"
 #include "libs/widget/ProgressBar.h"
+#include "libs/widget/NavBar.h"
+#include "libs/widget/NavBarView.h"
 #include "libs/widget/StaticMenuBar.h"
 #include "libs/widget/StaticMenuBarView.h"
 #include "libs/widget/Time.h"
@@ -142,6 +144,11 @@ void RegisterStaticMenuBarProperties(CPropertiesRegister& properties)
     properties.RegisterProperty("ManagePressInput", &StaticMenuBar::SetManagePressInput, kNone);
 }
 
+void RegisterNavBarProperties(CPropertiesRegister& properties)
+{
+    properties.RegisterProperty("DynamicRealignment", &Widgets::NavBar::SetDynamicRealignment, kNone);
+}
+
 } // namespace
 
 void RegisterWidgetCreators(CPageFactory& factory)
@@ -151,8 +158,10 @@ void RegisterWidgetCreators(CPageFactory& factory)
     factory.RegisterViewFactory(&Descriptors::CreateViewObject<View>, View::kType.GetId());
     factory.RegisterViewFactory(&Descriptors::CreateViewObject<DynamicModelView>, DynamicModelView::kType.GetId());
     factory.RegisterViewFactory(&Descriptors::CreateViewObject<StaticMenuBarView>, StaticMenuBarView::kType.GetId());
+    factory.RegisterViewFactory(&Descriptors::CreateViewObject<NavBarView>, NavBarView::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<Plugin>, Plugin::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<StaticMenuBar>, StaticMenuBar::kType.GetId());
+    factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<NavBar>, NavBar::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Widget>, Widget::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Button>, Button::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Label>, Label::kType.GetId());
@@ -252,6 +261,9 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"StaticMenuBar", &RegisterStaticMenuBarProperties, nullptr},
         {"StaticMenuBarView", nullptr, "View"},
         {"StaticMenuBarView", &RegisterStaticMenuBarViewProperties, nullptr},
+        {"NavBar", nullptr, "Plugin"},
+        {"NavBar", &RegisterNavBarProperties, nullptr},
+        {"NavBarView", nullptr, "View"},
     };
     return s_steps;
 }

@@ -11,6 +11,8 @@
 #include "libs/widget/Label.h"
 #include "libs/widget/Model.h"
 #include "libs/widget/ProgressBar.h"
+#include "libs/widget/NavBar.h"
+#include "libs/widget/NavBarView.h"
 #include "libs/widget/StaticMenuBar.h"
 #include "libs/widget/StaticMenuBarView.h"
 #include "libs/widget/Time.h"
@@ -302,5 +304,30 @@ TEST(PageCreatorRows, TheStaticMenuBarAndItsPageAreMadeByNameAndTakeTheirPropert
     EXPECT_TRUE(bar->GetManagePressInput());
     EXPECT_EQ(bar->GetSaveDataNames(), std::vector<std::string>{"LastFocusedObj"});
     page->AddPlugin(plugin);
+    MemDeleteObject(page);
+}
+
+TEST(PageCreatorRows, TheNavBarAndItsPageAreMadeByNameAndTheBarTakesItsRealignmentSwitch)
+{
+    CPageFactory factory;
+    Registration::RegisterPageCreators(factory);
+    CPropertiesRegister& reg = factory.GetPropertiesRegister();
+    Widgets::Descriptors::ViewCreator makePage = factory.FindViewCreator(Id("NavBarView"));
+    ASSERT_NE(makePage, nullptr);
+    Widgets::View* page = makePage(nullptr, "NavBarView", nullptr);
+    ASSERT_NE(dynamic_cast<Widgets::NavBarView*>(page), nullptr);
+    EXPECT_EQ(reg.SetProperty(Id("NavBarView"), page, Id("Visible"), "false"), PropertyOutcome::kApplied)
+        << "a view's";
+    Widgets::Descriptors::PluginCreator makeBar = factory.FindPluginCreator(Id("NavBar"));
+    ASSERT_NE(makeBar, nullptr);
+    Widgets::Plugin* plugin = makeBar("NavBar", page);
+    page->AddPlugin(plugin);
+    auto* bar = dynamic_cast<Widgets::NavBar*>(plugin);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsDynamicRealignment());
+    EXPECT_EQ(reg.SetProperty(Id("NavBar"), plugin, Id("DynamicRealignment"), "false"), PropertyOutcome::kApplied);
+    EXPECT_FALSE(bar->IsDynamicRealignment());
+    EXPECT_EQ(reg.SetProperty(Id("NavBar"), plugin, Id("SaveData"), "LastFocusedObj"), PropertyOutcome::kApplied)
+        << "a plug-in's";
     MemDeleteObject(page);
 }

@@ -1,0 +1,108 @@
+// The nav bar's page view.
+#include "libs/widget/NavBarView.h"
+
+#include "libs/plixplayer/NavigationObj.h"
+#include "libs/text/TextEntry.h"
+#include "libs/widget/Button.h"
+#include "libs/widget/ButtonListModel.h"
+#include "libs/widget/Label.h"
+#include "libs/widget/NavBar.h"
+#include "libs/widget/NavBarDataView.h"
+#include "libs/widget/TryGetValue.h"
+
+namespace Widgets {
+
+namespace {
+
+Button* AsButton(Widget* widget)
+{
+    return widget && widget->GetTypeDescriptor()->IsA(Button::kType) ? static_cast<Button*>(widget) : nullptr;
+}
+
+bool IsSet(const char* text) { return text && *text; }
+
+} // namespace
+
+NavBarView::NavBarView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent)
+    : View(movie, name, parent), m_oButtonList(this, &NavBarView::OnButtonList),
+      m_oHighlightAll(this, &NavBarView::OnHighlightAll)
+{
+    SetIndependentNavigation(true);
+}
+
+// The functors leave the properties they observe when they go.
+NavBarView::~NavBarView() = default;
+
+NavBar* NavBarView::FindNavBar() const
+{
+    Plugin* plugin = FindPlugin("NavBar");
+    return plugin && plugin->GetTypeDescriptor()->IsA(NavBar::kType) ? static_cast<NavBar*>(plugin) : nullptr;
+}
+
+void NavBarView::OnShow()
+{
+    View::OnShow();
+    Plugin* plugin = FindPlugin("NavBar");
+    Widget* text = plugin ? plugin->FindChildByName("TXT_scrolling") : nullptr;
+    if (text && text->GetTypeDescriptor()->IsA(Label::kType))
+        static_cast<Label*>(text)->SetText(TextLib::TextEntry(kEmptyText, 0));
+}
+
+void NavBarView::OnModelAttached(DataView::IModel* model)
+{
+    auto* bar = dynamic_cast<DataView::NavBarDataView*>(model);
+    if (!bar) return;
+    // Attached again: still one subscription each.
+    OnModelDetached(bar);
+    bar->Buttons.AddObserver(&m_oButtonList);
+    bar->ResetButtonState.AddObserver(&m_oHighlightAll);
+}
+
+void NavBarView::OnModelDetached(DataView::IModel* model)
+{
+    auto* bar = dynamic_cast<DataView::NavBarDataView*>(model);
+    if (!bar) return;
+    bar->Buttons.RemoveObserver(&m_oButtonList);
+    bar->ResetButtonState.RemoveObserver(&m_oHighlightAll);
+}
+
+bool NavBarView::OnButtonList(DataView::IModel* model)
+{
+    return FillButtons(dynamic_cast<DataView::ButtonList*>(model));
+}
+
+bool NavBarView::FillButtons(DataView::ButtonList* list)
+{
+    NavBar* bar = FindNavBar();
+    if (!bar) return true;
+    bar->HideButtons();
+    Widget* holder = bar->FindChildByName(kButtonsObject);
+    if (!holder || !list) return true;
+    for (size_t i = 0; i < list->GetCount(); ++i) {
+        DataView::Button& entry = list->Row(i);
+        Button* button = IsSet(entry.Name.Get()) ? AsButton(holder->FindChild(entry.Name.Get())) : nullptr;
+        if (!button) continue;
+        button->SetVisible(entry.Visible.Get());
+        button->SetIconText(entry.Text.Get());
+        if (IsSet(entry.Image.Get())) button->SetImageByName(entry.Image.Get());
+        if (IsSet(entry.Response.Get())) button->SetResponse(entry.Response.Get());
+    }
+    return true;
+}
+
+bool NavBarView::OnHighlightAll(DataView::IModel* model)
+{
+    bool on = false;
+    if (!DataView::TryGetValue(model, &on) || !on) return false;
+    NavBar* bar = FindNavBar();
+    Widget* holder = bar ? bar->FindChildByName(kButtonsObject) : nullptr;
+    if (!holder) return false;
+    for (const char* name : NavBar::kButtonNames) {
+        Button* button = AsButton(holder->FindDirectChild(ZUN::CObjectId(name)));
+        auto* nav = button ? dynamic_cast<CXR_ZNavigationObj*>(button->GetObject()) : nullptr;
+        if (nav) nav->SetState(kHighlightState);
+    }
+    return false;
+}
+
+} // namespace Widgets

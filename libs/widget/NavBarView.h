@@ -1,0 +1,55 @@
+// The page view of the nav bar shown under the menu pages. It keeps its own navigation,
+// clears the description when shown, and follows the shared nav-bar data view: its button
+// list fills the buttons of the bar's "MOV_BTN_NAV", and "ResetButtonState" puts every one
+// of those buttons back in its highlighted state.
+#pragma once
+#include "libs/widget/DataRequesterFunctor.h"
+#include "libs/widget/View.h"
+
+namespace Widgets {
+
+class NavBar;
+
+namespace DataView {
+class ButtonList;
+class NavBarDataView;
+} // namespace DataView
+
+class NavBarView : public View {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = kNavBarViewTypeDescriptor;
+    // The text the description shows until a page describes something.
+    static constexpr const char* kEmptyText = "EMPTY_STRING";
+    // The child of the bar that holds the buttons a button list names.
+    static constexpr const char* kButtonsObject = "MOV_BTN_NAV";
+    // The navigation state the buttons are put back in.
+    static constexpr uint8_t kHighlightState = 2;
+
+    NavBarView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent);
+    ~NavBarView() override;
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+
+    // The view's show; then the bar's "TXT_scrolling" shows "EMPTY_STRING".
+    void OnShow() override;
+    // A nav-bar data view: its "Buttons" and "ResetButtonState" are followed.
+    void OnModelAttached(DataView::IModel* model) override;
+    void OnModelDetached(DataView::IModel* model) override;
+
+    // Hides the bar's six buttons; then each entry of the list shows or hides the child of
+    // "MOV_BTN_NAV" it names and gives it its text, and its picture and response when they
+    // are not empty. Missing pieces are skipped; always true.
+    bool FillButtons(DataView::ButtonList* list);
+    // The list changed: the buttons are filled from it.
+    bool OnButtonList(DataView::IModel* model);
+    // True: each of the bar's six PC buttons held directly by "MOV_BTN_NAV" goes to the
+    // highlighted state. Always false.
+    bool OnHighlightAll(DataView::IModel* model);
+
+    NavBar* FindNavBar() const;
+
+private:
+    DataView::DataRequesterFunctor<NavBarView> m_oButtonList;
+    DataView::DataRequesterFunctor<NavBarView> m_oHighlightAll;
+};
+
+} // namespace Widgets

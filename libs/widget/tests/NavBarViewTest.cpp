@@ -1,0 +1,202 @@
+// The nav bar's page view: the description it clears at show, the buttons of "MOV_BTN_NAV"
+// it fills from the shared nav-bar data view's button list, and the highlight it puts back.
+#include "libs/widget/NavBarView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "libs/genericlib/Memory.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/NavigationObj.h"
+#include "libs/plixplayer/PlacedObj.h"
+#include "libs/plixplayer/Player.h"
+#include "libs/widget/Button.h"
+#include "libs/widget/ButtonListModel.h"
+#include "libs/widget/Label.h"
+#include "libs/widget/NavBar.h"
+#include "libs/widget/NavBarDataView.h"
+#include "libs/widget/PageCreators.h"
+
+namespace NavBarViewTesting {
+
+using Widgets::Button;
+using Widgets::NavBar;
+using Widgets::NavBarView;
+
+constexpr uint16_t kField = 1, kBox = 2, kButtonChar = 3, kHolder = 4;
+const std::vector<std::string> kInMovie = {"PCBTN_back", "PCBTN_confirm", "PCBTN_extra1"};
+
+// "TXT_scrolling", and the clip "MOV_BTN_NAV" holding three PC buttons.
+std::vector<uint8_t> NavViewMovie()
+{
+    MovieWriter w(1280, 720, 30.0f);
+    w.DefineEditText(kField, 0, 0, 400, 20, "NoSuchFont", 200, 0xFFFFFFFFu, "");
+    w.DefineShape(kBox, 0, 0, 50, 50, 0x0000FFFFu);
+    MovieWriter::ButtonRecord record;
+    record.character = kBox;
+    w.DefineButton(kButtonChar, {record}, MovieActions());
+    w.BeginSprite(kHolder);
+    for (size_t i = 0; i < kInMovie.size(); ++i) {
+        MovieWriter::Place place;
+        place.character = kButtonChar;
+        place.depth = uint16_t(1 + i);
+        place.name = kInMovie[i].c_str();
+        place.hasMatrix = true;
+        place.matrix.tx = float(100 * i);
+        w.PlaceObject2(place);
+    }
+    w.ShowFrame();
+    w.EndSprite();
+    MovieWriter::Place text;
+    text.character = kField;
+    text.name = "TXT_scrolling";
+    w.PlaceObject2(text);
+    MovieWriter::Place holder;
+    holder.character = kHolder;
+    holder.depth = 2;
+    holder.name = NavBarView::kButtonsObject;
+    holder.hasMatrix = true;
+    holder.matrix.ty = 650;
+    w.PlaceObject2(holder);
+    w.ShowFrame();
+    w.DoAction(MovieActions().Stop());
+    w.ShowFrame();
+    std::vector<uint8_t> bytes = w.Finish(false);
+    EXPECT_FALSE(w.Failed()) << w.GetError();
+    return bytes;
+}
+
+struct Entry {
+    const char* name;
+    const char16_t* text;
+    const char* image;
+    const char* response;
+    bool visible;
+};
+
+class NavBarViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_bytes = NavViewMovie();
+        const int32_t key = player.OpenMovieImage("Menu\\NavBar.mwf", m_bytes.data(), m_bytes.size(), true);
+        CXR_ZFlashFile* movie = player.FindMovie(key);
+        ASSERT_NE(movie, nullptr) << player.GetLastError();
+        view = static_cast<NavBarView*>(
+            Widgets::Descriptors::CreateViewObject<NavBarView>(movie, "NavBarView", nullptr));
+        view->SetPlayer(&player);
+        movie->SetView(view, 0);
+        bar = static_cast<NavBar*>(Widgets::Descriptors::CreatePluginObject<NavBar>("NavBar", view));
+        bar->AddWidget(Widgets::Descriptors::CreateWidgetObject<Widgets::Label>("TXT_scrolling"));
+        Widgets::Widget* holder = Widgets::Descriptors::CreateWidgetObject<Widgets::Widget>(NavBarView::kButtonsObject);
+        for (const std::string& name : kInMovie)
+            holder->AddChild(Widgets::Descriptors::CreateWidgetObject<Button>(name.c_str()));
+        bar->AddWidget(holder);
+        Step(2);
+        view->AddPlugin(bar);
+        view->OnShow();
+    }
+    void Step(int frames)
+    {
+        for (int i = 0; i < frames; ++i) player.Update(1.0f / 30.0f);
+    }
+    Button* Btn(const char* name) const { return static_cast<Button*>(bar->FindChildByName(name)); }
+    // The data view's list becomes these entries, and the change reaches the view.
+    void Publish(const std::vector<Entry>& entries)
+    {
+        Widgets::DataView::ButtonList& list = data.Buttons;
+        list.Resize(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            Widgets::DataView::Button& row = list.Row(i);
+            row.Name.Set(entries[i].name);
+            TextLib::TextEntry text;
+            text.SetText(entries[i].text);
+            row.Text.Set(text);
+            row.Image.Set(entries[i].image);
+            row.Response.Set(entries[i].response);
+            row.Visible.Set(entries[i].visible);
+        }
+        list.PollChanged(nullptr);
+    }
+    std::vector<bool> Shown() const
+    {
+        std::vector<bool> shown;
+        for (const std::string& name : kInMovie) shown.push_back(Btn(name.c_str())->GetObject()->IsVisible());
+        return shown;
+    }
+    void TearDown() override { MemDeleteObject(view); }
+
+    Widgets::DataView::NavBarDataView data; // outlives the view that observes it
+    CXR_ZPlayer player;
+    std::vector<uint8_t> m_bytes;
+    NavBarView* view = nullptr;
+    NavBar* bar = nullptr;
+};
+
+} // namespace NavBarViewTesting
+
+using NavBarViewTesting::NavBarViewTest;
+using Widgets::NavBarView;
+
+TEST_F(NavBarViewTest, KeepsItsOwnNavigationAndShowsTheEmptyDescriptionAtShow)
+{
+    EXPECT_TRUE(view->HasIndependentNavigation());
+    auto* text = static_cast<Widgets::Label*>(bar->FindChildByName("TXT_scrolling"));
+    EXPECT_TRUE(text->GetText().HasId(ZUN::CObjectId(NavBarView::kEmptyText)));
+}
+
+TEST_F(NavBarViewTest, TheButtonListShowsTheButtonsItNamesWithTheirTextsAndResponses)
+{
+    view->AttachModel(&data);
+    view->AttachModel(&data);
+    EXPECT_EQ(data.Buttons.GetObserverCount(), 1u) << "attached twice, told once";
+    Publish({{"PCBTN_confirm", u"OK", "ICO_ok", "TRANS_OK", true},
+             {"PCBTN_extra1", u"MORE", "ICO_more", "TRANS_MORE", false},
+             {"PCBTN_nowhere", u"X", "", "TRANS_NONE", true}});
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false})) << "unnamed hidden; Visible false hides";
+    Widgets::Button* confirm = Btn("PCBTN_confirm");
+    EXPECT_STREQ(confirm->GetResponse(), "TRANS_OK");
+    EXPECT_STREQ(Btn("PCBTN_extra1")->GetResponse(), "TRANS_MORE") << "a hidden button still takes its entry";
+    EXPECT_EQ(confirm->GetIcon().GetTextureId(), ZUN::CObjectId("ICO_ok"));
+    EXPECT_EQ(std::u16string(confirm->GetLabel().GetText().GetRawText(nullptr)), u"OK");
+
+    Publish({{"PCBTN_confirm", u"ACCEPT", "", "", true}, {"PCBTN_back", u"BACK", "", "TRANS_BACK", true}});
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, true, false}));
+    EXPECT_STREQ(confirm->GetResponse(), "TRANS_OK") << "an empty response keeps the old one";
+    EXPECT_EQ(confirm->GetIcon().GetTextureId(), ZUN::CObjectId("ICO_ok")) << "an empty image keeps the old one";
+    EXPECT_STREQ(Btn("PCBTN_back")->GetResponse(), "TRANS_BACK") << "a response without an image";
+
+    Publish({});
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false})) << "an empty list hides them all";
+}
+
+TEST_F(NavBarViewTest, ResetButtonStatePutsEveryButtonOfTheHolderBackHighlighted)
+{
+    view->AttachModel(&data);
+    auto state = [this](const char* name) {
+        return static_cast<CXR_ZNavigationObj*>(Btn(name)->GetObject())->GetState();
+    };
+    for (const std::string& name : NavBarViewTesting::kInMovie)
+        static_cast<CXR_ZNavigationObj*>(Btn(name.c_str())->GetObject())->SetState(0);
+    data.ResetButtonState.Set(false);
+    data.ResetButtonState.PollChanged(nullptr);
+    EXPECT_EQ(state("PCBTN_back"), 0) << "false leaves them";
+    data.ResetButtonState.Set(true);
+    data.ResetButtonState.PollChanged(nullptr);
+    for (const std::string& name : NavBarViewTesting::kInMovie)
+        EXPECT_EQ(state(name.c_str()), NavBarView::kHighlightState) << name;
+}
+
+TEST_F(NavBarViewTest, ADetachedViewNoLongerFollowsTheDataView)
+{
+    view->AttachModel(&data);
+    Publish({{"PCBTN_back", u"BACK", "", "TRANS_BACK", true}});
+    ASSERT_EQ(Shown(), (std::vector<bool>{true, false, false}));
+    view->DetachModel(&data);
+    Publish({});
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(data.Buttons.GetObserverCount(), 0u);
+}
