@@ -34,6 +34,7 @@
 #include "libs/db/progression/GameObserverRegistry.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/PhysicsMemoryPool.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/iolib/EnFile.h"
@@ -454,8 +455,8 @@ bool CXR_App::LoadGameData()
     s_loaded = true;
     StartReport& report = StartReport::Get();
     SetupBulletMemory(0);
-    static Physics::BulletWorld::Builder builder(450, 450);
-    Physics::WorldFactory::GetInstance()->SetBuilder(&builder);
+    // The factory owns its builder and deletes it when another takes its place.
+    Physics::WorldFactory::GetInstance()->SetBuilder(MemNew<Physics::BulletWorld::Builder>(450, 450));
     bool ok = true;
     auto step = [&](const char* name, bool result) {
         report.AddResult(name, result, result ? std::string() : m_sLastError);
