@@ -1,5 +1,6 @@
 #include "libs/gamelib/LoadingStep.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/phantom/PhantomsRegister.h"
@@ -8,6 +9,7 @@
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceData.h"
 #include "libs/gamelib/RaceGraphics.h"
@@ -121,6 +123,16 @@ bool QEL_LoadingStep::Run(WorkSequence::SequenceData* base)
         std::string reason;
         if (!graphics->LoadModules(RaceConstruction::RaceGraphics::kGraphicModulesFile, &reason))
             data.Report("the race graphics: " + reason);
+        // Each wheel of each car may raise skid smoke or a ford's splash.
+        uint32_t budget = 0;
+        CXR_BaseVehicleManager* vehicles = race.GetVehicleManager();
+        for (int i = 0; i < vehicles->GetVehicleCount(); ++i)
+            if (const CXR_BaseVehicle* vehicle = vehicles->GetVehicle(i))
+                if (const CXR_PhysicsComponent* physics = vehicle->GetPhysicsComponent())
+                    budget += uint32_t(std::max(physics->GetWheelCount(), 0));
+        std::string report;
+        graphics->LoadParticles(race, budget, &report);
+        if (!report.empty()) data.Report("the race's particles: " + report);
     }
     race.LoadExtraData();
     race.LoadCheckpoints();

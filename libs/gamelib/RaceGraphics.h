@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+class CRace;
 class CXR_BaseVehicle;
 namespace GraphicModule {
 class IGraphicModule;
@@ -39,6 +40,13 @@ public:
     // The race-wide modules from the module file (kGraphicModulesFile in the race); false,
     // with the file and why in `reason`, when it cannot be read.
     virtual bool LoadModules(const char* path, std::string* reason) { return true; }
+    // The race's particle systems once its world is set: the vehicles' and the track's
+    // configurations and the race's own effects, `budget` emitters for each wheel effect.
+    // What could not load is told in `report`, one line each.
+    virtual void LoadParticles(const CRace& race, uint32_t budget, std::string* report) {}
+    // At the race's transfer: the skid-mark hand-over goes to the race's world (emptied
+    // when it is there already).
+    virtual void InstallSkidManager() {}
     // The first start of the race: the vehicles' inputs and the scene.
     virtual void SetUp() {}
     // Every race frame, with the frame's time and the simulated time it stepped.

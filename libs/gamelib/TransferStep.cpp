@@ -1,6 +1,8 @@
 #include "libs/gamelib/TransferStep.h"
 
+#include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/Race.h"
+#include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/RaceData.h"
 
 namespace RaceConstruction {
@@ -9,6 +11,8 @@ bool TransferStep::Run(WorkSequence::SequenceData* base)
 {
     auto& data = *static_cast<RaceData*>(base);
     if (!data.m_pRace) return data.Fail("there is no race to activate");
+    if (CXR_BaseVehicleManager* vehicles = data.m_pRace->GetVehicleManager())
+        if (RaceConstruction::RaceGraphics* graphics = vehicles->GetRaceGraphics()) graphics->InstallSkidManager();
     data.m_pRace->Activate();
     return true;
 }

@@ -48,6 +48,7 @@
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
+#include "libs/gamelib/graphics/SyncSkidManager.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/EnFile.h"
 #include "libs/iolib/FileLayer.h"
@@ -171,6 +172,33 @@ public:
     }
     float times[kMaxComputerDrivers + 1] = {-1.0f, -1.0f, -1.0f, -1.0f};
 };
+
+// After the race: its particle systems came from the vehicles' configuration (and the
+// stage's, when it names one), one skid-smoke emitter for each wheel and four exhaust
+// emitters for each car, all stepped with the race; the skid hand-over is in the race's world.
+int CheckRaceEffects(CRace& race, bool stageParticles)
+{
+    auto* graphics = dynamic_cast<CXR_GraphicsManager*>(race.GetVehicleManager()->GetRaceGraphics());
+    if (!graphics) return Fail("the race has no graphics manager");
+    std::string wrong;
+    const size_t cars = size_t(race.GetNumVehicles());
+    if (!graphics->GetParticleCollection(1)) wrong += " the vehicles' particle configuration was not loaded;";
+    if (stageParticles != (graphics->GetParticleCollection(2) != nullptr))
+        wrong += stageParticles ? " the stage's particle configuration was not loaded;"
+                                : " a particle configuration for a stage that names none;";
+    ParticleManager& particles = graphics->GetParticleManager();
+    const ZUN::CParticleSystem* smoke = particles.GetSystem(ParticleManager::TypeSlot("skidSmokeType"));
+    const ZUN::CParticleSystem* exhaust = particles.GetSystem(ParticleManager::TypeSlot("ExhaustType"));
+    if (!smoke || smoke->GetEmitterCount() != cars * 4) wrong += " not one skid-smoke emitter for each wheel;";
+    if (!exhaust || exhaust->GetEmitterCount() != cars * 4) wrong += " not four exhaust emitters for each car;";
+    if (smoke && smoke->GetUpdateCount() == 0) wrong += " the particles were not stepped with the race;";
+    const ZUN::ZUN_SyncSkidManager* skids = graphics->GetSkidManager();
+    if (!skids || graphics->GetWorld() != race.GetGameWorld()) wrong += " no skid hand-over in the race's world;";
+    if (!wrong.empty()) return Fail("the race's effects are not as they should be:" + wrong);
+    std::printf("particles: %zu emitter(s) of skid smoke stepped %u time(s); skid hand-over in the world\n",
+                smoke->GetEmitterCount(), smoke->GetUpdateCount());
+    return 0;
+}
 
 // The player's car and the computer drivers race the sample stage to the end.
 int RaceComputerDrivers(CRace& race, int drivers)
@@ -374,6 +402,7 @@ int Run(int drivers)
         }
         race->RemoveObserver(&printer);
     }
+    if (status == 0 && race) status = CheckRaceEffects(*race, !drivers);
     RaceConstruction::ReleaseRaceData(data);
     return status;
 }

@@ -33,7 +33,12 @@
 #include "libs/gamelib/PhysicsComponent.h"
 #include "game3d/graphic_component/gclib/GraphicModuleInterface.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/Race.h"
+#include "libs/gamelib/graphics/SyncSkidManager.h"
+#include "libs/zunutils/SceneFile.h"
 #include "libs/gamelib/graphics/DrawableLine.h"
 #include "libs/gamelib/graphics/DrawableSpline.h"
 #include "libs/gamelib/graphics/RaceDrawable.h"
@@ -139,6 +144,7 @@ ZUN::CGameWorld* CXR_GraphicsManager::SetWorld(ZUN::Object* object)
     if (world == m_pWorld) return m_pWorld;
     // The hand-overs belong to the world they were added to, which stays while they do.
     RemoveReflectionSyncs();
+    RemoveSkidManager();
     if (world) ZUN::ObjectRef::AddRef(world);
     if (m_pWorld) ZUN::ObjectRef::Release(m_pWorld);
     m_pWorld = world;
@@ -323,6 +329,24 @@ void CXR_GraphicsManager::CreateReflectionSyncs()
     }
 }
 
+void CXR_GraphicsManager::InstallSkidManager()
+{
+    if (!m_pWorld) return;
+    if (m_pSkidManager) {
+        m_pSkidManager->ClearEntries();
+        return;
+    }
+    m_pSkidManager = ZUN::ZUN_SyncSkidManager::Create(m_pWorld->GetThreadManager());
+    if (m_pSkidManager) m_pWorld->AddThreadSync(m_pSkidManager);
+}
+
+void CXR_GraphicsManager::RemoveSkidManager()
+{
+    // Its entries are the vehicles' trails: it must not run after they go.
+    if (m_pSkidManager && m_pWorld) m_pWorld->RemoveThreadSync(m_pSkidManager);
+    m_pSkidManager = nullptr;
+}
+
 void CXR_GraphicsManager::RemoveReflectionSyncs()
 {
     for (auto& entry : m_reflectionSyncs)
@@ -490,6 +514,7 @@ void CXR_GraphicsManager::Update(float frameTime, float steppedTime)
             parts.first->UpdateFromVehicle(physics);
     for (auto& entry : m_drawables) entry.second->Update(frameTime, steppedTime, m_pCamera);
     m_particles.GetEffectSlots().Age(steppedTime);
+    m_particleManager.UpdateAll(steppedTime);
     if (m_pCamera) m_mCamera = m_pCamera->GetWorldMatrix();
     UpdateEmitters();
 }
@@ -940,6 +965,26 @@ void CXR_GraphicsManager::LoadParticles(const ParticleLoadSettings& settings, st
                                  Joined(kCarEffectsFolder, o.type).c_str(), nullptr, nullptr, &reason) < 0)
             AppendLine(report, reason);
     }
+}
+
+void CXR_GraphicsManager::LoadParticles(const CRace& race, uint32_t budget, std::string* report)
+{
+    if (!m_pWorld) return;
+    ParticleLoadSettings settings;
+    if (const CAbsRaceSettings* raceSettings = race.GetSettings()) {
+        settings.weather = raceSettings->Weather;
+        settings.wetCondition = raceSettings->WetCondition;
+    }
+    if (const SceneFile* scene = race.GetSceneFile())
+        if (const char* file = scene->GetValue("ParticlesCfg")) settings.trackParticlesFile = file;
+    settings.entryCount = size_t(std::max(race.GetNumVehicles(), 0));
+    settings.budget = budget;
+    const CollisionLib::MaterialsCatalog* catalogue = CollisionLib::MaterialsCatalog::GetInstance();
+    for (size_t i = 0; i < catalogue->GetMaterials().Count(); ++i)
+        settings.terrains.push_back(catalogue->GetMaterials()[i].id.Get64());
+    for (size_t i = 0; i < catalogue->GetGroups().Count(); ++i)
+        settings.materialGroups.push_back(catalogue->GetGroups()[i].id.Get64());
+    LoadParticles(settings, report);
 }
 
 bool CXR_GraphicsManager::LoadParticleCollection(int slot, const ParticleLoadSettings& settings, uint32_t multiplier,

@@ -35,6 +35,7 @@ class CGameWorld;
 class CObject3d;
 class CPointEmitter;
 class Object;
+class ZUN_SyncSkidManager;
 } // namespace ZUN
 namespace cameralib {
 class CXR_CameraMng;
@@ -337,6 +338,10 @@ public:
     // Every particle system of the race: the vehicles' collection, the track's, then the
     // race's own effects. What could not load is told in `report` (one line each).
     void LoadParticles(const ParticleLoadSettings& settings, std::string* report = nullptr);
+    // The same for a race, only with a world: its weather and wet condition, its track
+    // scene's "ParticlesCfg", its vehicle count, and the catalogue's materials and groups
+    // as the ground and collisions the set-ups may name.
+    void LoadParticles(const CRace& race, uint32_t budget, std::string* report) override;
     // Collection 1 (vehicles) or 2 (track) from the file; false, with the reason, when the
     // file does not load. Each set-up that applies makes its system.
     bool LoadParticleCollection(int slot, const ParticleLoadSettings& settings, uint32_t multiplier, const char* path,
@@ -360,6 +365,12 @@ public:
     ZUN::ZUN_SmokeAffector* CreateParticleAffector(int slot, ZUN::CParticleSystem* system,
                                                     const ParticleManager::Pair& pair);
     ParticleManager& GetParticleManager() { return m_particleManager; }
+
+    // --- Skid marks
+    // Only with a world: the skid manager is made and handed to the world (which runs it
+    // once it is active), or emptied when it exists. A new world or the end takes it back.
+    void InstallSkidManager() override;
+    ZUN::ZUN_SyncSkidManager* GetSkidManager() const { return m_pSkidManager; }
     const ParticleSetupList& GetParticleSetups(int slot) const { return m_particleSetups[slot == 2 ? 1 : 0]; }
     ParticleSystems::ParticleSystemsCollection* GetParticleCollection(int slot) const
     {
@@ -421,6 +432,8 @@ private:
     void FreeParticleCollection(int index);
     std::vector<ZUN::CObject3d*> m_scratchRoots; // reused each frame
     std::vector<std::pair<const CXR_BaseVehicle*, RenderLib::CThreadReflectionMatrix*>> m_reflectionSyncs;
+    ZUN::ZUN_SyncSkidManager* m_pSkidManager = nullptr; // the world's thread manager frees it
+    void RemoveSkidManager();
     // Each bound car's attachable-part links and the physics they follow.
     std::vector<std::pair<std::unique_ptr<GCLib::AttachablePartLinks>, const CXR_BaseVehicle*>> m_attachableParts;
 };

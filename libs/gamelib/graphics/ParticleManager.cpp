@@ -173,6 +173,14 @@ ZUN::ZUN_SmokeAffector* ParticleManager::AddAffector(std::unique_ptr<ZUN::ZUN_Sm
     return m_affectors.back().get();
 }
 
+void ParticleManager::UpdateAll(float dt)
+{
+    // A paused race's particles stay where they are.
+    if (!(dt > 0.0f)) return;
+    for (ZUN::CParticleSystem* s : m_systems)
+        if (s) s->Update(dt);
+}
+
 void ParticleManager::ResetAll()
 {
     for (ZUN::CParticleSystem* s : m_systems)

@@ -97,6 +97,8 @@ public:
     ZUN::ZUN_SmokeAffector* AddAffector(std::unique_ptr<ZUN::ZUN_SmokeAffector> affector);
     size_t GetAffectorCount() const { return m_affectors.size(); }
 
+    // Every system stepped by `dt` seconds (its emitters and affectors run).
+    void UpdateAll(float dt);
     // Every system's particles removed; systems, emitters and pools stay.
     void ResetAll();
 

@@ -38,6 +38,7 @@ void ZUN_SyncSkidManager::WritePending()
 
 bool ZUN_SyncSkidManager::SyncPoint()
 {
+    ++m_uiSyncs;
     for (SkidEntry* e : m_entries) {
         if (!e->trail) continue;
         // What the render side wrote since the last point is shown from now on.

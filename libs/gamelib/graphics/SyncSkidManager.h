@@ -32,6 +32,8 @@ public:
     // Synchronisation point: resets asked for, the shown buffers switched to what was
     // written, the live records copied, bounds refitted. Never finishes.
     bool SyncPoint();
+    // Synchronisation points passed.
+    uint32_t GetSyncCount() const { return m_uiSyncs; }
 
 protected:
     void SecondHook() override { WritePending(); }
@@ -39,6 +41,7 @@ protected:
 
 private:
     std::vector<SkidEntry*> m_entries; // not owned
+    uint32_t m_uiSyncs = 0;
 };
 
 } // namespace ZUN
