@@ -1,8 +1,11 @@
 #include "game/gamedata/playermade/PhantomDataSlots.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "libs/iolib/DataIntegrity.h"
+#include "libs/savesystem/BufferStream.h"
+#include "libs/savesystem/Serializer.h"
 
 namespace GameData {
 
@@ -15,6 +18,33 @@ void Mix(uint64_t& h, const void* data, size_t size)
         h ^= p[i];
         h *= 0x100000001B3ull;
     }
+}
+
+// Reading or checking a save: the stored values come from the bytes.
+bool Parsing(const SaveSystem::BufferStream& stream)
+{
+    return stream.IsReading() || stream.GetMode() == SaveSystem::BufferStream::kModeCheck;
+}
+
+// One slot's stored form. On reading, the recording is sized from the stream, within the
+// limit, before its bytes are read.
+bool SerializeSlot(SaveSystem::BufferStream& stream, PhantomDataSlots::Header& header, std::vector<uint8_t>& recording)
+{
+    uint8_t reserved[1024] = {};
+    stream.SerializeReservedSpace("ReservedSpace", reserved);
+    stream.SerializeObject("Header", PhantomDataSlots::Header::GetMetaClass(), &header);
+    uint32_t size = uint32_t(std::min<size_t>(recording.size(), PhantomDataSlots::kMaxRecordingBytes));
+    stream.SerializeStoredInt("Size", &size);
+    if (stream.HasFailed()) return false;
+    if (Parsing(stream)) {
+        if (size > PhantomDataSlots::kMaxRecordingBytes) {
+            stream.Fail(SaveSystem::BufferStream::kErrorFormat, "a ghost recording longer than a slot holds");
+            return false;
+        }
+        recording.assign(size, 0);
+    }
+    if (size) stream.SerializeRaw("Buffer", recording.data(), size);
+    return !stream.HasFailed();
 }
 
 } // namespace
@@ -114,4 +144,57 @@ bool PhantomDataSlots::StoreLoaded(int32_t slot, const Header& header, const std
     return true;
 }
 
+void PhantomDataSlots::Serialize(SaveSystem::SerializeContext& context)
+{
+    SaveSystem::BufferStream& stream = *context.pStream;
+    uint32_t count = uint32_t(m_slots.size());
+    stream.SerializeStoredInt("Count", &count);
+    if (!Parsing(stream)) {
+        for (Slot& s : m_slots) SerializeSlot(stream, s.header, s.recording);
+        return;
+    }
+    if (stream.HasFailed()) return;
+    if (count != m_slots.size()) {
+        stream.Fail(SaveSystem::BufferStream::kErrorFormat, "a ghost slot count of another length");
+        return;
+    }
+    std::vector<Slot> loading(m_slots.size());
+    for (Slot& s : loading)
+        if (!SerializeSlot(stream, s.header, s.recording)) return;
+    if (!stream.IsReading()) return;
+    // The check word that closes the record comes after the slots: a save cut there, or one
+    // whose word differs, is refused before the slots give up what they held.
+    if (!stream.ObjectEndsIntact()) {
+        stream.Fail(SaveSystem::BufferStream::kErrorFormat);
+        return;
+    }
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        loading[i].header.PilotName[kNameUnits - 1] = 0;
+        m_slots[i].header = loading[i].header;
+        m_slots[i].recording.swap(loading[i].recording);
+    }
+}
+
 } // namespace GameData
+
+ZUN_METADATA_DEFINE(GameData::PhantomDataSlots::Header, "GameData::PhantomDataSlots::Header")
+{
+    using H = GameData::PhantomDataSlots::Header;
+    c.Member("VehicleResults", &H::VehicleResults);
+    c.Member("PilotName", &H::PilotName);
+    c.Member("DriverHash", &H::DriverHash);
+    c.Member("VehicleHash", &H::VehicleHash);
+    c.Member("TeamHash", &H::TeamHash);
+    c.Member("TrackHash", &H::TrackHash);
+    c.Member("m_bUsed", &H::m_bUsed);
+    c.Member("CalendarTime", &H::CalendarTime);
+    c.Member("Version", &H::Version);
+    c.Member("Checksum", &H::Checksum);
+    c.Member("StartingGridPos", &H::StartingGridPos);
+    c.Member("Unused0", &H::Unused0);
+    c.Member("Unused1", &H::Unused1);
+    c.Member("UnusedX", &H::UnusedX);
+}
+
+// Stored through its own Serialize (registered with the game's save serializers).
+ZUN_METADATA_DEFINE(GameData::PhantomDataSlots, "GameData::PhantomDataSlots") {}

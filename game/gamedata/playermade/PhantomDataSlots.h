@@ -8,7 +8,12 @@
 #include <vector>
 
 #include "game/gamedata/results/AbsVehicleResults.h"
+#include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/ObjectId.h"
+
+namespace SaveSystem {
+struct SerializeContext;
+}
 
 namespace GameData {
 
@@ -16,6 +21,8 @@ class PhantomDataSlots {
 public:
     static constexpr int32_t kNameUnits = 128;
     static constexpr uint32_t kVersion = 2;
+    // The longest recording a slot keeps; a saved one claiming more is refused.
+    static constexpr uint32_t kMaxRecordingBytes = 153600;
 
     struct Header {
         CAbsVehicleResults VehicleResults;
@@ -31,9 +38,15 @@ public:
         // Tells a damaged header from a sound one; nothing more.
         uint64_t Checksum = 0;
         uint32_t StartingGridPos = 0;
+        // Reserved for later versions; saved as they are.
+        uint64_t Unused0 = 0;
+        uint64_t Unused1 = 0;
+        uint64_t UnusedX = 0;
 
         // The checksum of the fields above it.
         uint64_t ComputeChecksum() const;
+
+        ZUN_METADATA_DECLARE(Header);
     };
 
     struct Slot {
@@ -81,6 +94,13 @@ public:
     void ClearChanged() { m_bChanged = false; }
     bool IsImproved() const { return m_bImproved; }
     void ClearImproved() { m_bImproved = false; }
+
+    // The stored form: the slot count, then each slot's reserved block, header (through its
+    // reflected members), recording size and recording bytes. A read whose count is not
+    // this record's, whose size passes the limit or that fails anywhere changes nothing.
+    void Serialize(SaveSystem::SerializeContext& context);
+
+    ZUN_METADATA_DECLARE(PhantomDataSlots);
 
 private:
     bool Accepts(int32_t slot, const CAbsVehicleResults& run, bool forced) const;

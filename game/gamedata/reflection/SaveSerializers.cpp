@@ -4,6 +4,7 @@
 #include "game/gamedata/career/PropertyTableDBExtension.h"
 #include "game/gamedata/career/PropertyTableNewUpgrade.h"
 #include "game/gamedata/career/TPropertyTableDBExtension.h"
+#include "game/gamedata/playermade/PhantomDataSlots.h"
 #include "game/gamedata/results/EventResult.h"
 #include "libs/db/ObjectIdSerializer.h"
 #include "libs/genericlib/MetadataTypeHandler.h"
@@ -16,11 +17,13 @@ void RegisterSaveSerializers(SaveSystem::SerializerTable& table)
     // The serializers hold no state, so one of each serves every table.
     static DB::ObjectIdSerializer s_objectIds;
     static SaveSystem::MethodSerializer<EventResult> s_eventResults(&EventResult::Serialize);
+    static SaveSystem::MethodSerializer<PhantomDataSlots> s_ghostSlots(&PhantomDataSlots::Serialize);
     static SaveSystem::MethodSerializer<PropertyTableDBExtension> s_flagTables(&PropertyTableDBExtension::Serialize);
     static SaveSystem::MethodSerializer<PropertyTableNewUpgrade> s_upgradeTables(&PropertyTableNewUpgrade::Serialize);
     static SaveSystem::MethodSerializer<TPropertyTableDBExtension> s_columnTables(&TPropertyTableDBExtension::Serialize);
     table.Register(ZUN::Metadata::GetObjectIdClass(), &s_objectIds);
     table.Register(EventResult::GetMetaClass(), &s_eventResults);
+    table.Register(PhantomDataSlots::GetMetaClass(), &s_ghostSlots);
     table.Register(PropertyTableDBExtension::GetMetaClass(), &s_flagTables);
     table.Register(PropertyTableNewUpgrade::GetMetaClass(), &s_upgradeTables);
     table.Register(TPropertyTableDBExtension::GetMetaClass(), &s_columnTables);

@@ -42,6 +42,7 @@ ZUN_METADATA_DEFINE(ChampionshipPartyConfig, "GameData::ChampionshipPartyConfig"
 {
     c.Parent<BaseChampionshipConfig>().StructId(ChampionshipPartyConfig::kStructId);
     c.Member("SafeBuffer", &ChampionshipPartyConfig::m_SafeBuffer);
+    c.Member("HotSeatPhantoms", &ChampionshipPartyConfig::m_HotSeatPhantoms);
 }
 
 } // namespace GameData

@@ -42,6 +42,7 @@ ZUN_METADATA_DEFINE(RallyPartyConfig, "GameData::RallyPartyConfig")
 {
     c.Parent<BaseRallyConfig>().StructId(RallyPartyConfig::kStructId);
     c.Member("SafeBuffer", &RallyPartyConfig::m_SafeBuffer);
+    c.Member("HotSeatPhantoms", &RallyPartyConfig::m_HotSeatPhantoms);
 }
 
 } // namespace GameData

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "game/gamedata/config/modes/ChampionshipPartyConfig.h"
 #include "game/gamedata/config/modes/RallyPartyConfig.h"
@@ -335,6 +337,94 @@ TEST_F(ModeGame, ASavedPartyChampionshipReadsBackButForItsHudAndOptions)
     EXPECT_EQ(loaded.GetRootContainer()->GetOptions(), &options);
     EXPECT_EQ(loaded.StartNextRace(), EventContainer::kRaceReady);
     EXPECT_EQ(loaded.GetCurrentPlayerIndex(), 1);
+}
+
+namespace {
+
+// A hot-seat ghost of the player in the slot: a finished run with a recording of its own.
+void StoreHotSeatGhost(GameData::PhantomDataSlots& slots, int32_t player, float time, const char16_t* name)
+{
+    CAbsVehicleResults run;
+    run.fRaceTime = time;
+    GameData::PhantomDataSlots::RunDescription d;
+    d.pilotName = name;
+    d.driver = kAubert;
+    d.track = kPointToPoint;
+    d.calendarTime = 0x0000'0C12'3456'7890ull + uint64_t(player);
+    std::vector<uint8_t> recording(size_t(100 + 37 * player));
+    for (size_t i = 0; i < recording.size(); ++i) recording[i] = uint8_t(i * 13 + size_t(player));
+    ASSERT_TRUE(slots.StoreRun(player, run, d, recording, false));
+}
+
+// Every slot's header, field by field as the game reads it, and its recording.
+std::vector<std::vector<uint8_t>> GhostBytes(const GameData::PhantomDataSlots& slots)
+{
+    std::vector<std::vector<uint8_t>> out;
+    for (int32_t i = 0; i < slots.GetSlotCount(); ++i) {
+        const GameData::PhantomDataSlots::Slot& s = *slots.GetSlot(i);
+        std::vector<uint8_t> b(reinterpret_cast<const uint8_t*>(s.header.PilotName),
+                               reinterpret_cast<const uint8_t*>(s.header.PilotName) + sizeof s.header.PilotName);
+        const uint64_t values[] = {s.header.DriverHash.Get64(), s.header.TrackHash.Get64(), s.header.CalendarTime,
+                                   s.header.Checksum, s.header.Version, s.header.m_bUsed ? 1u : 0u};
+        b.insert(b.end(), reinterpret_cast<const uint8_t*>(values), reinterpret_cast<const uint8_t*>(values) + sizeof values);
+        float time = s.header.VehicleResults.fRaceTime;
+        b.insert(b.end(), reinterpret_cast<const uint8_t*>(&time), reinterpret_cast<const uint8_t*>(&time) + sizeof time);
+        out.push_back(b);
+        out.push_back(s.recording);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(ModeGame, APartySavedWithItsHotSeatGhostsLoadsThemBackByteForByte)
+{
+    GameData::RallyPartyConfig rally;
+    Choose(rally.GetPlayerChoice(), 3);
+    rally.GetRallyConfig().AddStage(kPointToPoint);
+    rally.StartEvent();
+    GameData::ChampionshipPartyConfig champ;
+    Choose(champ.GetPlayerChoice(), 3);
+    struct Case {
+        const char* mode;
+        const ZUN::Metadata::Class* cls;
+        void* saved;
+        GameData::PhantomDataSlots* ghosts;
+    } cases[] = {
+        {"party rally", GameData::RallyPartyConfig::GetMetaClass(), &rally, &rally.GetHotSeatPhantoms()},
+        {"party championship", GameData::ChampionshipPartyConfig::GetMetaClass(), &champ, &champ.GetHotSeatPhantoms()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        StoreHotSeatGhost(*c.ghosts, 0, 120.5f, u"First Player");
+        StoreHotSeatGhost(*c.ghosts, 2, 131.0f, u"Third Player");
+        TreeStream stream;
+        const std::vector<uint8_t> bytes = stream.Save({{"Config", c.cls, c.saved}});
+
+        std::unique_ptr<GameData::BaseRallyConfig> loadedRally;
+        std::unique_ptr<GameData::BaseChampionshipConfig> loadedChamp;
+        void* loaded = nullptr;
+        GameData::PhantomDataSlots* loadedGhosts = nullptr;
+        if (c.saved == &rally) {
+            auto* r = new GameData::RallyPartyConfig();
+            loadedRally.reset(r);
+            loaded = r;
+            loadedGhosts = &r->GetHotSeatPhantoms();
+        } else {
+            auto* p = new GameData::ChampionshipPartyConfig();
+            loadedChamp.reset(p);
+            loaded = p;
+            loadedGhosts = &p->GetHotSeatPhantoms();
+        }
+        ASSERT_TRUE(stream.Load({{"Config", c.cls, loaded}}, bytes));
+        ASSERT_EQ(loadedGhosts->GetSlotCount(), GameData::RallyPartyConfig::kPlayers);
+        EXPECT_TRUE(GhostBytes(*loadedGhosts) == GhostBytes(*c.ghosts));
+        EXPECT_TRUE(loadedGhosts->GetSlot(0)->header.m_bUsed);
+        EXPECT_FALSE(loadedGhosts->GetSlot(1)->header.m_bUsed) << "the second player drove no ghost";
+        EXPECT_EQ(std::u16string(loadedGhosts->GetSlot(2)->header.PilotName), u"Third Player");
+        EXPECT_EQ(loadedGhosts->GetSlot(2)->recording.size(), 174u);
+        EXPECT_EQ(stream.Save({{"Config", c.cls, loaded}}), bytes);
+    }
 }
 
 TEST_F(ModeGame, ALoadCutShortOrNamingAnotherClassIsRefused)
