@@ -158,20 +158,31 @@ void PhantomDataSlots::Serialize(SaveSystem::SerializeContext& context)
         stream.Fail(SaveSystem::BufferStream::kErrorFormat, "a ghost slot count of another length");
         return;
     }
-    std::vector<Slot> loading(m_slots.size());
-    for (Slot& s : loading)
-        if (!SerializeSlot(stream, s.header, s.recording)) return;
-    if (!stream.IsReading()) return;
+    // The headers are read in place: the stream knows objects by their address, and a header
+    // read into storage freed before the load ends could hand its address to an object read
+    // later, which the stream would then take for the header. What the slots held is kept
+    // aside and put back when the load is refused. The recordings are plain bytes and wait
+    // in their own buffers until the load has been accepted.
+    std::vector<Header> previous;
+    previous.reserve(m_slots.size());
+    for (const Slot& s : m_slots) previous.push_back(s.header);
+    std::vector<std::vector<uint8_t>> recordings(m_slots.size());
+    bool accepted = true;
+    for (size_t i = 0; i < m_slots.size() && accepted; ++i)
+        accepted = SerializeSlot(stream, m_slots[i].header, recordings[i]);
     // The check word that closes the record comes after the slots: a save cut there, or one
     // whose word differs, is refused before the slots give up what they held.
-    if (!stream.ObjectEndsIntact()) {
+    if (accepted && stream.IsReading() && !stream.ObjectEndsIntact()) {
         stream.Fail(SaveSystem::BufferStream::kErrorFormat);
+        accepted = false;
+    }
+    if (!accepted || !stream.IsReading()) {
+        for (size_t i = 0; i < m_slots.size(); ++i) m_slots[i].header = previous[i];
         return;
     }
     for (size_t i = 0; i < m_slots.size(); ++i) {
-        loading[i].header.PilotName[kNameUnits - 1] = 0;
-        m_slots[i].header = loading[i].header;
-        m_slots[i].recording.swap(loading[i].recording);
+        m_slots[i].header.PilotName[kNameUnits - 1] = 0;
+        m_slots[i].recording.swap(recordings[i]);
     }
 }
 

@@ -401,29 +401,54 @@ TEST_F(ModeGame, APartySavedWithItsHotSeatGhostsLoadsThemBackByteForByte)
         TreeStream stream;
         const std::vector<uint8_t> bytes = stream.Save({{"Config", c.cls, c.saved}});
 
-        std::unique_ptr<GameData::BaseRallyConfig> loadedRally;
-        std::unique_ptr<GameData::BaseChampionshipConfig> loadedChamp;
-        void* loaded = nullptr;
-        GameData::PhantomDataSlots* loadedGhosts = nullptr;
-        if (c.saved == &rally) {
-            auto* r = new GameData::RallyPartyConfig();
-            loadedRally.reset(r);
-            loaded = r;
-            loadedGhosts = &r->GetHotSeatPhantoms();
-        } else {
-            auto* p = new GameData::ChampionshipPartyConfig();
-            loadedChamp.reset(p);
-            loaded = p;
-            loadedGhosts = &p->GetHotSeatPhantoms();
+        // Loads one after another land wherever the heap puts each fresh configuration: every
+        // one reads the same ghosts back and writes the same bytes.
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE(round);
+            std::unique_ptr<GameData::BaseRallyConfig> loadedRally;
+            std::unique_ptr<GameData::BaseChampionshipConfig> loadedChamp;
+            void* loaded = nullptr;
+            GameData::PhantomDataSlots* loadedGhosts = nullptr;
+            if (c.saved == &rally) {
+                auto* r = new GameData::RallyPartyConfig();
+                loadedRally.reset(r);
+                loaded = r;
+                loadedGhosts = &r->GetHotSeatPhantoms();
+            } else {
+                auto* p = new GameData::ChampionshipPartyConfig();
+                loadedChamp.reset(p);
+                loaded = p;
+                loadedGhosts = &p->GetHotSeatPhantoms();
+            }
+            ASSERT_TRUE(stream.Load({{"Config", c.cls, loaded}}, bytes));
+            ASSERT_EQ(loadedGhosts->GetSlotCount(), GameData::RallyPartyConfig::kPlayers);
+            EXPECT_TRUE(GhostBytes(*loadedGhosts) == GhostBytes(*c.ghosts));
+            EXPECT_TRUE(loadedGhosts->GetSlot(0)->header.m_bUsed);
+            EXPECT_FALSE(loadedGhosts->GetSlot(1)->header.m_bUsed) << "the second player drove no ghost";
+            EXPECT_EQ(std::u16string(loadedGhosts->GetSlot(2)->header.PilotName), u"Third Player");
+            EXPECT_EQ(loadedGhosts->GetSlot(2)->recording.size(), 174u);
+            EXPECT_EQ(stream.Save({{"Config", c.cls, loaded}}), bytes);
         }
-        ASSERT_TRUE(stream.Load({{"Config", c.cls, loaded}}, bytes));
-        ASSERT_EQ(loadedGhosts->GetSlotCount(), GameData::RallyPartyConfig::kPlayers);
-        EXPECT_TRUE(GhostBytes(*loadedGhosts) == GhostBytes(*c.ghosts));
-        EXPECT_TRUE(loadedGhosts->GetSlot(0)->header.m_bUsed);
-        EXPECT_FALSE(loadedGhosts->GetSlot(1)->header.m_bUsed) << "the second player drove no ghost";
-        EXPECT_EQ(std::u16string(loadedGhosts->GetSlot(2)->header.PilotName), u"Third Player");
-        EXPECT_EQ(loadedGhosts->GetSlot(2)->recording.size(), 174u);
-        EXPECT_EQ(stream.Save({{"Config", c.cls, loaded}}), bytes);
+        // A save cut anywhere is refused, and the half-read configuration goes away cleanly.
+        std::vector<uint8_t> cutBytes = bytes;
+        for (size_t len = 0; len < bytes.size(); len += bytes.size() / 17 + 1) {
+            SCOPED_TRACE(len);
+            std::unique_ptr<GameData::BaseRallyConfig> cutRally;
+            std::unique_ptr<GameData::BaseChampionshipConfig> cutChamp;
+            void* cut = nullptr;
+            if (c.saved == &rally) {
+                auto* r = new GameData::RallyPartyConfig();
+                cutRally.reset(r);
+                cut = r;
+            } else {
+                auto* p = new GameData::ChampionshipPartyConfig();
+                cutChamp.reset(p);
+                cut = p;
+            }
+            SaveSystem::BufferStream read(stream.table, SaveSystem::BufferStream::kModeRead, cutBytes.data(), len);
+            read.SerializeObject("Config", c.cls, cut);
+            EXPECT_TRUE(read.HasFailed());
+        }
     }
 }
 
