@@ -1,7 +1,15 @@
 #include "game3d/graphic_component/cameras/GameCameraBehavFactory.h"
 
+#include "game3d/graphic_component/cameras/PhotoModeExtraEffectBehaviour.h"
+#include "libs/genericlib/Memory.h"
+
 cameralib::CXR_Behaviour* CXR_GameCameraBehavFactory::Create(const cameralib::CXR_Behaviour::SXR_Params* record)
 {
+    if (record && *record->GetClassId() == PhotoModeExtraEffectBehaviour::ClassId()) {
+        cameralib::CXR_Behaviour* behaviour = MemNew<PhotoModeExtraEffectBehaviour>();
+        if (behaviour) behaviour->Init(record);
+        return behaviour;
+    }
     return CXR_BehaviourFactory::Create(record);
 }
 

@@ -1,5 +1,6 @@
-// The game's camera-behaviour factory, current from the program's start. The game has no
-// camera behaviour of its own yet: every record goes to the camera library's factory.
+// The game's camera-behaviour factory, current from the program's start: it makes the
+// game's own behaviours (the photo mode's extra effects) and passes every other record on to
+// the camera library's factory.
 #pragma once
 #include "libs/cameralib/core/BehaviourFactory.h"
 

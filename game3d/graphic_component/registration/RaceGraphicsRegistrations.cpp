@@ -5,6 +5,7 @@
 
 #include "game3d/graphic_component/cameras/GameCameraBehavFactory.h"
 #include "game3d/graphic_component/cameras/GameCameraFactory.h"
+#include "game3d/graphic_component/cameras/PhotoModeExtraEffectBehaviour.h"
 #include "game3d/graphic_component/gclib/BehaviourInput.h"
 #include "game3d/graphic_component/gclib/GraphicBehaviourInterface.h"
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
@@ -12,6 +13,8 @@
 #include "game3d/graphic_component/modules/GraphicModuleRegistrations.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Registry.h"
+#include "game/overprints/GaugeNeedleWidgetBehaviour.h"
+#include "game/overprints/OverprintDataSource.h"
 
 namespace RaceGraphics {
 
@@ -59,6 +62,7 @@ constexpr RegisteredClass kClasses[] = {
 
 // Two records both called "Module" elsewhere are kept apart by their owner's name here.
 constexpr const char* kStartupMetaClasses[] = {
+    "PhotoModeExtraEffectBehaviour",
     "SemaphoreCamera",
     "Furrow",
     "FurrowArray",
@@ -71,6 +75,18 @@ constexpr const char* kStartupMetaClasses[] = {
     "SXR_Rewind",
     "AnimationsInfoList::Entry",
     "AnimationsInfoList::EntryList",
+    "GaugeNeedleWidgetBehaviour",
+    "OverprintDataSource::NearVehicleInfo",
+    "OverprintDataSource",
+};
+
+// Records of other libraries that data names before their own code runs: built here, at
+// start-up, so that a file naming one finds it.
+[[maybe_unused]] const ZUN::Metadata::Class* const s_builtAtStartup[] = {
+    PhotoModeExtraEffectBehaviour::SXR_Params::GetMetaClass(),
+    GaugeNeedleWidgetBehaviour::GetMetaClass(),
+    OverprintDataSource::NearVehicleInfo::GetMetaClass(),
+    OverprintDataSource::GetMetaClass(),
 };
 
 // Whether an object of the entry's class may report the id: its own, or that of another

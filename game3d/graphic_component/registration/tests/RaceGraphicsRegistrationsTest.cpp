@@ -40,7 +40,7 @@ TEST(RaceGraphicsRegistrations, StartupRecordsAreFoundByNameBeforeAnyoneAsks)
 {
     size_t count = 0;
     const char* const* names = RaceGraphics::GetStartupMetaClasses(count);
-    ASSERT_EQ(count, 12u);
+    ASSERT_EQ(count, 16u);
     for (size_t i = 0; i < count; ++i) EXPECT_NE(ZUN::Metadata::FindClass(names[i]), nullptr) << names[i];
     // The members the modules' data files name, on the right one of the records.
     const std::pair<const char*, const char*> members[] = {
@@ -49,6 +49,9 @@ TEST(RaceGraphicsRegistrations, StartupRecordsAreFoundByNameBeforeAnyoneAsks)
         {"BenderVolumeModule::Config", "m_WidthScale"},
         {"PhantomModule::Config", "m_SplineYOffset"},
         {"SemaphoreCamera", "m_iPhaseGrouping"},
+        {"PhotoModeExtraEffectBehaviour", "m_VignetingPresets"},
+        {"OverprintDataSource::NearVehicleInfo", "DistFromCamera"},
+        {"OverprintDataSource", "NearVehicles"},
     };
     for (const auto& [record, member] : members) {
         const ZUN::Metadata::Class* cls = ZUN::Metadata::FindClass(record);

@@ -1,0 +1,46 @@
+#include "game3d/graphic_component/cameras/PhotoModeExtraEffectBehaviour.h"
+
+#include "libs/cameralib/core/CameraContext.h"
+#include "platform/engine/Hash.h"
+
+ZUN_METADATA_DEFINE(PhotoModeExtraEffectBehaviour::SXR_Params, "PhotoModeExtraEffectBehaviour")
+{
+    using P = PhotoModeExtraEffectBehaviour::SXR_Params;
+    c.Parent<cameralib::CXR_Behaviour::SXR_Params>().StructId(PhotoModeExtraEffectBehaviour::ClassId());
+    c.Member("m_PresetClutTextures", &P::m_PresetClutTextures);
+    c.Member("m_VignetingPresets", &P::m_VignetingPresets);
+}
+
+uint64_t PhotoModeExtraEffectBehaviour::ClassId()
+{
+    static const uint64_t id = ZUN::Hash64("PhotoModeExtraEffectBehaviour");
+    return id;
+}
+
+const uint64_t* PhotoModeExtraEffectBehaviour::SXR_Params::GetClassId() const
+{
+    static const uint64_t id = PhotoModeExtraEffectBehaviour::ClassId();
+    return &id;
+}
+
+uint32_t PhotoModeExtraEffectBehaviour::GetClutPresetCount() const
+{
+    return Params() ? uint32_t(Params()->m_PresetClutTextures.Count()) : 0u;
+}
+
+uint32_t PhotoModeExtraEffectBehaviour::GetVignettingPresetCount() const
+{
+    return Params() ? uint32_t(Params()->m_VignetingPresets.Count()) : 0u;
+}
+
+void PhotoModeExtraEffectBehaviour::Apply(cameralib::CameraContext& context)
+{
+    const SXR_Params* params = Params();
+    if (!params) return;
+    if (m_clutPreset < params->m_PresetClutTextures.Count() && !params->m_PresetClutTextures[m_clutPreset].empty()) {
+        context.afx.m_Bloom.m_CLUT.m_CLUTTexture = params->m_PresetClutTextures[m_clutPreset];
+        context.afx.m_Bloom.m_CLUT.m_fFirstTextureWeight = 1.0f;
+    }
+    if (m_vignettingPreset < params->m_VignetingPresets.Count())
+        context.afx.m_Vignetting = params->m_VignetingPresets[m_vignettingPreset];
+}
