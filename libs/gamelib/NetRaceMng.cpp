@@ -17,6 +17,8 @@
 
 namespace {
 
+INetStartHandshake::Factory s_startHandshakeFactory = nullptr;
+
 template <typename P = NET::NullSerializer, typename H>
 std::unique_ptr<NET::IMsgExecutor> Executor(NetRaceMng* m, H handler)
 {
@@ -40,12 +42,14 @@ bool NetRaceMng::Timer::Step(float dt)
 }
 
 NetRaceMng::NetRaceMng(CRaceOnline* race, ONLINE::OnlineSessionBase* session, NET::MessageDispatcher& dispatcher)
-    : GameOnlineManagerBase(race, session, dispatcher), m_synchronizer(dispatcher)
+    : GameOnlineManagerBase(race, session, dispatcher), m_dispatcher(dispatcher), m_synchronizer(dispatcher)
 {
 }
 
 NetRaceMng::~NetRaceMng()
 {
+    // The handshake reads the participants: it goes first.
+    m_pStartHandshake.reset();
     if (m_pRace) m_pRace->RemoveObserver(this);
     if (m_pSession) m_pSession->RemoveObserver(this);
     FreeParticipants();
@@ -60,6 +64,23 @@ void NetRaceMng::Start(CAbsRaceSettings*)
     if (m_pRace) m_pRace->AddObserver(this);
     if (m_pSession) m_pSession->AddObserver(this);
     m_bStarted = true;
+    if (!m_pStartHandshake && s_startHandshakeFactory) m_pStartHandshake = s_startHandshakeFactory(*this, m_dispatcher);
+    BeginStartHandshake();
+}
+
+void NetRaceMng::SetStartHandshakeFactory(INetStartHandshake::Factory factory) { s_startHandshakeFactory = factory; }
+
+INetStartHandshake::Factory NetRaceMng::GetStartHandshakeFactory() { return s_startHandshakeFactory; }
+
+void NetRaceMng::SetStartHandshake(std::unique_ptr<INetStartHandshake> handshake)
+{
+    if (!m_bStarted) m_pStartHandshake = std::move(handshake);
+}
+
+void NetRaceMng::BeginStartHandshake()
+{
+    m_iState = kStateSetup;
+    if (m_pStartHandshake) m_pStartHandshake->Reset(1);
 }
 
 void NetRaceMng::SetupParticipants()
@@ -223,6 +244,7 @@ void NetRaceMng::OnRaceEvent(int32_t event, uintptr_t argument)
 
 void NetRaceMng::Update(float dt)
 {
+    if (m_pStartHandshake) m_pStartHandshake->Update(dt);
     if (m_timerA.Step(dt) && m_pRace) m_pRace->Notify(RaceEvent_OnlineFirstFinishTimer, 0);
     if (m_timerB.Step(dt) && m_pRace) m_pRace->Notify(RaceEvent_OnlineRaceEnded, 0);
     for (NetRaceParticipant* p : m_apParticipants)

@@ -5,9 +5,11 @@
 // result is in, the full table.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "libs/gamelib/GameOnlineManagerBase.h"
+#include "libs/gamelib/INetStartHandshake.h"
 #include "libs/gamelib/NetPhantomTable.h"
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/gamelib/Synchronizer.h"
@@ -68,17 +70,27 @@ public:
     // open spline).
     void SetStartDistance(float distance) { m_fStartDistance = distance; }
 
+    // How the start handshake of every manager is made (the race's network code installs
+    // it); without one, a manager runs no handshake unless it is given one.
+    static void SetStartHandshakeFactory(INetStartHandshake::Factory factory);
+    static INetStartHandshake::Factory GetStartHandshakeFactory();
+    // The handshake this manager runs (owned), given before Start in place of a made one.
+    void SetStartHandshake(std::unique_ptr<INetStartHandshake> handshake);
+    INetStartHandshake* GetStartHandshake() const { return m_pStartHandshake.get(); }
     // Once: the participants from the race's slots (online players by their network id),
-    // their phantoms and shared objects, the message executors; observes race and session.
+    // their phantoms and shared objects, the message executors; observes race and session;
+    // then the start handshake begins.
     void Start(CAbsRaceSettings* settings);
+    // The handshake starts again (reporting 1 with the start).
+    void BeginStartHandshake();
     void SetupParticipants();
     void StartSync();
     void FreeParticipants();
 
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
 
-    // Once per frame: the finish timers; once per step before and after it: distances and
-    // sending, phantoms.
+    // Once per frame (the race's frame-time hook): the start handshake, the finish timers;
+    // once per step before and after it: distances and sending, phantoms.
     void Update(float dt);
     void PreUpdate(float dt);
     void AfterStep(float dt);
@@ -132,6 +144,8 @@ private:
     bool IsRacingState() const;
     VData* VDataOf(const NetRaceParticipant& p) const;
 
+    NET::MessageDispatcher& m_dispatcher;
+    std::unique_ptr<INetStartHandshake> m_pStartHandshake;
     NetPhantomTable m_phantoms;
     std::vector<NetRaceParticipant*> m_aFinished;
     bool m_bAllResultsReceived = false;

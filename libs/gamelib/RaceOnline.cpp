@@ -120,6 +120,8 @@ float CRaceOnline::AdjustTimeStep(float dt)
     } else if (dt > kLongestClockJump) {
         dt = GetRaceStepLength();
     }
+    // The manager's frame update (start handshake, finish timers) runs on the frame's time.
+    if (m_pOnlineManager && m_pOnlineManager->IsStarted()) m_pOnlineManager->Update(dt);
     return dt;
 }
 

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "game/race/AbsSemaphoreRaceState.h"
+#include "game3d/graphic_component/netsync/MatchMakerSyncClock.h"
 #include "libs/gamelib/NetRaceMng.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/gamelib/RaceOnline.h"
 #include "libs/network/BitStream.h"
 
@@ -48,6 +50,29 @@ void SynchronizationHelper::Init(NetRaceMng* mng, Clock* clock)
     // Filed with the sender, so that only the host's all-ready counts.
     Listen(kMsgAllReady, &SynchronizationHelper::OnAllReady);
 }
+
+void SynchronizationHelper::Init(NetRaceMng* mng, std::unique_ptr<Clock> clock)
+{
+    m_pOwnedClock = std::move(clock);
+    Init(mng, m_pOwnedClock.get());
+}
+
+std::unique_ptr<INetStartHandshake> SynchronizationHelper::MakeForRace(NetRaceMng& mng, NET::MessageDispatcher& dispatcher)
+{
+    auto helper = std::make_unique<SynchronizationHelper>(dispatcher);
+    ONLINE::OnlineSessionBase* session = mng.GetSession();
+    helper->Init(&mng, std::make_unique<MatchMakerSyncClock>(session ? session->GetMatchMaker() : nullptr));
+    return helper;
+}
+
+namespace {
+
+const bool s_installedForRaces = [] {
+    NetRaceMng::SetStartHandshakeFactory(&SynchronizationHelper::MakeForRace);
+    return true;
+}();
+
+} // namespace
 
 void SynchronizationHelper::Reset(int32_t value)
 {

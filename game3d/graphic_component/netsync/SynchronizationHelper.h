@@ -5,7 +5,9 @@
 // the race (event 250).
 #pragma once
 #include <cstdint>
+#include <memory>
 
+#include "libs/gamelib/INetStartHandshake.h"
 #include "libs/network/MessageListener.h"
 
 class NetRaceMng;
@@ -14,7 +16,7 @@ class BitStream;
 class INetMatchMaker;
 }
 
-class SynchronizationHelper : public NET::MessageListener {
+class SynchronizationHelper : public NET::MessageListener, public INetStartHandshake {
 public:
     enum State : int32_t {
         kBegin = 0,
@@ -62,9 +64,15 @@ public:
 
     // Takes the manager and the clock (not owned) and files the three handlers; idle.
     void Init(NetRaceMng* mng, Clock* clock);
+    // The same with a clock it keeps.
+    void Init(NetRaceMng* mng, std::unique_ptr<Clock> clock);
     // Starts the handshake; `value` goes out with the start event.
-    void Reset(int32_t value);
-    void Update(float dt);
+    void Reset(int32_t value) override;
+    void Update(float dt) override;
+
+    // The handshake every race manager runs: over the session's match maker, installed as
+    // the managers' factory when the program starts.
+    static std::unique_ptr<INetStartHandshake> MakeForRace(NetRaceMng& mng, NET::MessageDispatcher& dispatcher);
 
     void OnReady(uint64_t sender);
     void OnStartInfo(NET::BitStream& stream, uint64_t sender);
@@ -111,6 +119,7 @@ private:
     uint32_t m_uiCountdownEnd = 0;
     NetRaceMng* m_pMng = nullptr;
     Clock* m_pClock = nullptr;
+    std::unique_ptr<Clock> m_pOwnedClock;
     int32_t m_iReportValue = 0;
     int32_t m_iRaceValue = 0;
     float m_fStepLength = 0.04f;

@@ -42,7 +42,9 @@ struct LoopbackMachine {
     CAbsRaceSettings settings;
     OnlineTest::TestOnlineRace race;
     LoopbackClock clock;
-    SynchronizationHelper sync{dispatcher};
+    // The race's manager owns the handshake; the machine's clock stands in for the match
+    // maker's network time.
+    SynchronizationHelper* sync = nullptr;
     LoopbackStartEvents events;
     int index;
 
@@ -93,13 +95,15 @@ struct LoopbackMachine {
         race.SetComponentsFile(nullptr);
         race.SetOnlineSession(&session, &dispatcher);
         ASSERT_TRUE(race.Init(&settings));
-        race.Flow();
-        race.Start(0);
-        for (int i = 0; i < 2; ++i)
-            if (auto* p = race.GetOnlineManager()->GetParticipant(i)) p->flags |= NetRaceParticipant::kPresent;
+        auto handshake = std::make_unique<SynchronizationHelper>(dispatcher);
+        handshake->Init(race.GetOnlineManager(), &clock);
+        sync = handshake.get();
+        race.GetOnlineManager()->SetStartHandshake(std::move(handshake));
         race.GetOnlineManager()->AddObserver(&events);
-        sync.Init(race.GetOnlineManager(), &clock);
-        sync.Reset(1);
+        race.Flow();
+        // Starting the race's manager begins its handshake.
+        race.Start(0);
+        ASSERT_EQ(race.GetOnlineManager()->GetStartHandshake(), sync);
     }
 };
 
@@ -108,6 +112,35 @@ struct LoopbackPool {
 };
 
 } // namespace
+
+TEST(StartLoopback, EveryRaceManagerRunsTheHandshakeMadeOverItsSessionsMatchMaker)
+{
+    LoopbackPool pool;
+    ScopedManualClock manual;
+    ASSERT_EQ(NetRaceMng::GetStartHandshakeFactory(), &SynchronizationHelper::MakeForRace);
+    LoopbackMachine host(0);
+    for (int i = 0; i < 2; ++i) {
+        CVehicleCfg* cfg = host.settings.AddParticipant();
+        cfg->Flags = i == 0 ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
+        cfg->SetParticipantId(ParticipantId::ConstructFromGuid(PlayerId(i)));
+        host.session.AddPlayer(PlayerId(i));
+    }
+    host.settings.NumVehicles = 2;
+    host.settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+    host.session.SetHostId(PlayerId(0));
+    host.race.SetComponentsFile(nullptr);
+    host.race.SetOnlineSession(&host.session, &host.dispatcher);
+    ASSERT_TRUE(host.race.Init(&host.settings));
+    host.race.Flow();
+    EXPECT_EQ(host.race.GetOnlineManager()->GetStartHandshake(), nullptr) << "made when the manager starts";
+    host.race.Start(0);
+    auto* made = dynamic_cast<SynchronizationHelper*>(host.race.GetOnlineManager()->GetStartHandshake());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetState(), SynchronizationHelper::kBegin);
+    // The race's frame hook steps it: the host waits for the first pass, its own car ready.
+    host.race.AdjustTimeStep(kLoopbackStep);
+    EXPECT_EQ(made->GetState(), SynchronizationHelper::kHostFirstPass);
+}
 
 TEST(StartLoopback, TwoMachinesStartTheCountDownAtOneNetworkTime)
 {
@@ -130,17 +163,18 @@ TEST(StartLoopback, TwoMachinesStartTheCountDownAtOneNetworkTime)
     client.SetUpRace();
 
     for (int frame = 0; frame < 500 && !(host.events.startedAt && client.events.startedAt); ++frame) {
-        host.sync.Update(kLoopbackStep);
-        client.sync.Update(kLoopbackStep);
+        // Each machine's race measures its frame on the network clock and steps its manager.
+        host.race.AdjustTimeStep(kLoopbackStep);
+        client.race.AdjustTimeStep(kLoopbackStep);
         pump();
     }
-    ASSERT_NE(host.events.startedAt, 0u) << "host state " << host.sync.GetState();
-    ASSERT_NE(client.events.startedAt, 0u) << "client state " << client.sync.GetState();
+    ASSERT_NE(host.events.startedAt, 0u) << "host state " << host.sync->GetState();
+    ASSERT_NE(client.events.startedAt, 0u) << "client state " << client.sync->GetState();
     EXPECT_EQ(host.events.startedAt, client.events.startedAt);
-    EXPECT_EQ(client.sync.GetStartTime(), host.sync.GetStartTime());
+    EXPECT_EQ(client.sync->GetStartTime(), host.sync->GetStartTime());
     // A 300 ms ping asks for 2.4 s between the announcement and the start.
-    EXPECT_GE(host.events.startedAt, host.sync.GetStartTime());
-    EXPECT_LT(host.events.startedAt, uint64_t(host.sync.GetStartTime()) + 40u);
+    EXPECT_GE(host.events.startedAt, host.sync->GetStartTime());
+    EXPECT_LT(host.events.startedAt, uint64_t(host.sync->GetStartTime()) + 40u);
     EXPECT_EQ(host.clock.kicks, 0);
-    EXPECT_FALSE(client.sync.IsLateStart());
+    EXPECT_FALSE(client.sync->IsLateStart());
 }

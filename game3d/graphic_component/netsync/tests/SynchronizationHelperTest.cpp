@@ -45,7 +45,9 @@ struct Events : IObject {
 struct Machine {
     OnlineRig rig;
     TestClock clock;
-    SynchronizationHelper sync{rig.dispatcher};
+    // The handshake the started race's manager made; the test's clock takes the match
+    // maker's place.
+    SynchronizationHelper& sync = *dynamic_cast<SynchronizationHelper*>(rig.Manager().GetStartHandshake());
     Events events;
     size_t carried = 0;
 
