@@ -1,5 +1,8 @@
 #include "game/registration/PageCreatorRows.h"
 
+#include "game/registration/GameValueFormatters.h"
+#include "libs/widget/ValueFormatters.h"
+
 #include "game/registration/FrontEndCreatorRows.h"
 #include "game/registration/PageDataViewRows.h"
 
@@ -278,6 +281,9 @@ void RegisterPageProperties(CPropertiesRegister& properties)
 
 void RegisterPageCreators(CPageFactory& factory)
 {
+    // The list columns' kinds before any page is built: the toolkit's, then the game's.
+    Widgets::RegisterDefaultValueFormatters();
+    RegisterGameValueFormatters();
     RegisterWidgetCreators(factory);
     RegisterFrontEndViewCreators(factory);
     RegisterPageProperties(factory.GetPropertiesRegister());
