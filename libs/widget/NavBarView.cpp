@@ -1,7 +1,9 @@
 // The nav bar's page view.
 #include "libs/widget/NavBarView.h"
 
+#include "libs/genericlib/MetadataQuery.h"
 #include "libs/plixplayer/NavigationObj.h"
+#include "libs/plixplayer/TransitionMng.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/ButtonListModel.h"
@@ -37,6 +39,33 @@ NavBar* NavBarView::FindNavBar() const
 {
     Plugin* plugin = FindPlugin("NavBar");
     return plugin && plugin->GetTypeDescriptor()->IsA(NavBar::kType) ? static_cast<NavBar*>(plugin) : nullptr;
+}
+
+int32_t NavBarView::OnTransition(CXR_ZTransitionSlot& slot)
+{
+    View* parent = GetParentView();
+    if (parent && !m_bAskingParent && parent->ExpectsTransition(slot.name)) {
+        m_bAskingParent = true;
+        const int32_t result = parent->OnTransition(slot);
+        m_bAskingParent = false;
+        if (result != -1) return result;
+    }
+    return View::OnTransition(slot);
+}
+
+void NavBarView::BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context)
+{
+    View::BindDataRequesters(context);
+    ApplyNavigationInputConfig(context);
+}
+
+void NavBarView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
+{
+    View::ReceiveData(context);
+    const MetadataQuery page(context);
+    if (page.HasRegisteredProperty("Controller", "Visible")) SetVisible(page.GetBool("Controller/Visible"));
+    if (page.HasRegisteredProperty("Controller", "Enabled")) SetNavigationEnabled(page.GetBool("Controller/Enabled"));
+    ApplyNavigationInputConfig(context);
 }
 
 void NavBarView::OnShow()
