@@ -16,7 +16,7 @@ namespace Widgets {
 
 namespace {
 
-Button* AsButton(Widget* widget)
+Button* AsNavButton(Widget* widget)
 {
     return widget && widget->GetTypeDescriptor()->IsA(Button::kType) ? static_cast<Button*>(widget) : nullptr;
 }
@@ -109,7 +109,7 @@ bool NavBarView::FillButtons(DataView::ButtonList* list)
     if (!holder || !list) return true;
     for (size_t i = 0; i < list->GetCount(); ++i) {
         DataView::Button& entry = list->Row(i);
-        Button* button = IsSet(entry.Name.Get()) ? AsButton(holder->FindChild(entry.Name.Get())) : nullptr;
+        Button* button = IsSet(entry.Name.Get()) ? AsNavButton(holder->FindChild(entry.Name.Get())) : nullptr;
         if (!button) continue;
         button->SetVisible(entry.Visible.Get());
         button->SetIconText(entry.Text.Get());
@@ -127,7 +127,7 @@ bool NavBarView::OnHighlightAll(DataView::IModel* model)
     Widget* holder = bar ? bar->FindChildByName(kButtonsObject) : nullptr;
     if (!holder) return false;
     for (const char* name : NavBar::kButtonNames) {
-        Button* button = AsButton(holder->FindDirectChild(ZUN::CObjectId(name)));
+        Button* button = AsNavButton(holder->FindDirectChild(ZUN::CObjectId(name)));
         auto* nav = button ? dynamic_cast<CXR_ZNavigationObj*>(button->GetObject()) : nullptr;
         if (nav) nav->SetState(kHighlightState);
     }
