@@ -19,15 +19,21 @@ public:
     static constexpr const ZUN::TypeDescriptor& kType = kStaticMenuBarViewTypeDescriptor;
     static constexpr const char* kItemSelectedEvent = "MenuBarItemSelected";
     static constexpr const char* kButtonPressedTransition = "TRANS_BUTTON_PRESSED";
+    static constexpr const char* kUpdateSelectedEvent = "UPDATE_SELECTED_BUTTON";
+    static constexpr const char* kItemSelectableEvent = "FOCUSED_ITEM_SELECTABLE";
 
     StaticMenuBarView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent);
     ~StaticMenuBarView() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // Finds its bar and listens to it, then the page's show.
+    // Finds its bar and listens to it, then the page's show; takes the navigation when
+    // "RequestFocus" is on, and switches the movie's wrap-around focus search on whatever
+    // the bar's "CircularNavigation" said.
     void OnShow() override;
-    // With the movie's navigation on: the page's handling, then each focus event name with
-    // the bar's selected index to the controller.
+    // With the movie's navigation on: the page's handling, then each focus event name to
+    // the controller: "UPDATE_SELECTED_BUTTON" with the bar's selected index followed by
+    // "FOCUSED_ITEM_SELECTABLE" (false for an item named with "_lock" or "_dis"), any
+    // other name without a value.
     void OnFocusChanged(const CXR_ZPlacedObjRef& focus) override;
     // With a controller: "TRANS_BUTTON_PRESSED" queues the selected item's own transition;
     // an item of the bar with a response sends "MenuBarItemSelected" with it first. Then
@@ -37,6 +43,7 @@ public:
     void SetMenuBarName(const ZUN::TString& name) { m_szMenuBarName = name.c_str(); }
     void AddFocusChangedAction(const ZUN::TString& event) { m_aFocusActions.emplace_back(event.c_str()); }
     void SetRequestFocus(bool on) { m_bRequestFocus = on; }
+    bool IsRequestFocus() const { return m_bRequestFocus; }
     StaticMenuBar* GetMenuBar() const { return m_pMenuBar; }
     const std::vector<std::string>& GetFocusChangedActions() const { return m_aFocusActions; }
 

@@ -351,7 +351,7 @@ TEST_F(MenuBarTest, TheBarsPageSendsThePressedItemsResponseAndTheIndexOnEachFocu
     page->SetController(&controller);
 
     page->OnFocusChanged(CXR_ZPlacedObjRef(Item("BTN_icon_01")->GetObject()));
-    EXPECT_EQ(controller.log, std::vector<std::string>{"UPDATE_SELECTED_BUTTON 1"});
+    EXPECT_EQ(controller.log, (std::vector<std::string>{"UPDATE_SELECTED_BUTTON 1", "FOCUSED_ITEM_SELECTABLE 1"}));
     Navigation()->SetEnabled(false);
     page->OnFocusChanged(CXR_ZPlacedObjRef(Item("BTN_icon_00")->GetObject()));
     EXPECT_EQ(bar->GetSelectedIndex(), 1) << "with the navigation off the page hears no focus";
@@ -368,4 +368,43 @@ TEST_F(MenuBarTest, TheBarsPageSendsThePressedItemsResponseAndTheIndexOnEachFocu
     EXPECT_EQ(controller.log, (std::vector<std::string>{"MenuBarItemSelected GAME_MODE", "GAME_MODE 0",
                                                         "MenuBarItemSelected GAME_MODE", "GAME_MODE 0"}))
         << "an item without a response sends nothing";
+}
+
+TEST_F(MenuBarTest, TheBarsPageTellsWhetherTheFocusedItemCanBeChosenAndSendsOtherNamesWithoutValue)
+{
+    barView = true;
+    Open({"BTN_icon_00", "BTN_icon_01", "BTN_icon_01_dis"}, true);
+    auto* view = static_cast<Widgets::StaticMenuBarView*>(page);
+    view->SetMenuBarName("MenuBar");
+    view->AddFocusChangedAction("UPDATE_SELECTED_BUTTON");
+    view->AddFocusChangedAction("PLAY_FOCUS_SOUND");
+    Show();
+    page->SetController(&controller);
+    page->OnFocusChanged(CXR_ZPlacedObjRef(Item("BTN_icon_00")->GetObject()));
+    Item("BTN_icon_01")->SetVisible(false);
+    page->OnFocusChanged(CXR_ZPlacedObjRef(Item("BTN_icon_01_dis")->GetObject()));
+    EXPECT_EQ(controller.log,
+              (std::vector<std::string>{"UPDATE_SELECTED_BUTTON 0", "FOCUSED_ITEM_SELECTABLE 1", "PLAY_FOCUS_SOUND 0",
+                                        "UPDATE_SELECTED_BUTTON 1", "FOCUSED_ITEM_SELECTABLE 0", "PLAY_FOCUS_SOUND 0"}))
+        << "the disabled twin standing in for item 1 cannot be chosen";
+}
+
+TEST_F(MenuBarTest, TheBarsPageAlwaysWrapsAndTakesTheNavigationOnlyWhenAsked)
+{
+    for (bool request : {true, false}) {
+        SCOPED_TRACE(request);
+        barView = true;
+        Open({"BTN_icon_00", "BTN_icon_01"}, true);
+        auto* view = static_cast<Widgets::StaticMenuBarView*>(page);
+        view->SetMenuBarName("MenuBar");
+        view->SetRequestFocus(request);
+        bar->SetCircularNavigation(false);
+        ASSERT_FALSE(Navigation()->GetWrap());
+        Show();
+        EXPECT_TRUE(Navigation()->GetWrap()) << "a static bar's page wraps whatever the bar said";
+        EXPECT_EQ(page->GetNavigationStackSize(), request ? 1u : 0u);
+        TearDown();
+        page = nullptr;
+        bar = nullptr;
+    }
 }
