@@ -57,6 +57,36 @@ void StaticMenuBarView::OnFocusChanged(const CXR_ZPlacedObjRef& focus)
     }
 }
 
+ZUN::GVariant StaticMenuBarView::DescriptionValue(const TextLib::TextEntry& description)
+{
+    if (description.HasLiteralText()) return ZUN::GVariant::FromWideText(description.GetLiteralText().c_str());
+    ZUN::GVariant value;
+    value.SetObjectId(description.GetId().Get64());
+    return value;
+}
+
+void StaticMenuBarView::OnNotify(IObject* source, int32_t event, uintptr_t argument)
+{
+    if (!m_pMenuBar || source != m_pMenuBar || event != StaticMenuBar::kFocusedItemChanged || !argument) return;
+    const auto& description = *reinterpret_cast<const TextLib::TextEntry*>(argument);
+    if (GetController()) {
+        SendEventToController(kDescriptionEvent, DescriptionValue(description));
+        m_bDescriptionPending = false;
+        return;
+    }
+    m_oPendingDescription.Assign(description);
+    m_bDescriptionPending = true;
+}
+
+void StaticMenuBarView::Update(float dt)
+{
+    View::Update(dt);
+    if (m_bDescriptionPending && GetController()) {
+        m_bDescriptionPending = false;
+        SendEventToController(kDescriptionEvent, DescriptionValue(m_oPendingDescription));
+    }
+}
+
 int32_t StaticMenuBarView::OnTransition(CXR_ZTransitionSlot& slot)
 {
     if (GetController() && m_pMenuBar) {
