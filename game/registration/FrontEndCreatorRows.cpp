@@ -11,6 +11,7 @@
 #include "game/menu/controllers/BoxRally3dController.h"
 #include "game/menu/controllers/DefaultNoDescriptionSetterMainController.h"
 #include "game/menu/controllers/DialogDlcLoadingController.h"
+#include "game/menu/controllers/DynamicMenuBarController.h"
 #include "game/menu/controllers/GameModeSelectionController.h"
 #include "game/menu/controllers/LoadingController.h"
 #include "game/menu/controllers/MainMenuController.h"
@@ -55,6 +56,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<DialogDlcLoadingController>(factory);
     FrontEnd::RegisterPageController<DefaultNoDescriptionSetterMainController>(factory);
     FrontEnd::RegisterPageController<BoxRally3dController>(factory);
+    FrontEnd::RegisterPageController<DynamicMenuBarController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

@@ -1,5 +1,8 @@
 #include "game/registration/PageCreatorRows.h"
 
+#include "game/registration/GameValueFormatters.h"
+#include "libs/widget/ValueFormatters.h"
+
 #include "game/registration/FrontEndCreatorRows.h"
 #include "game/registration/PageDataViewRows.h"
 
@@ -28,6 +31,7 @@
 #include "libs/widget/Plugin.h"
 #include "libs/widget/ProgressBar.h"
 #include "libs/widget/NavBar.h"
+#include "libs/widget/PanBar.h"
 #include "libs/widget/NavBarView.h"
 #include "libs/widget/StaticMenuBar.h"
 #include "libs/widget/StaticMenuBarView.h"
@@ -149,6 +153,11 @@ void RegisterNavBarProperties(CPropertiesRegister& properties)
     properties.RegisterProperty("DynamicRealignment", &Widgets::NavBar::SetDynamicRealignment, kNone);
 }
 
+void RegisterPanBarProperties(CPropertiesRegister& properties)
+{
+    properties.RegisterProperty("PanImages", &Widgets::PanBar::AddPanImages, CPropertiesRegister::kNullValue);
+}
+
 } // namespace
 
 void RegisterWidgetCreators(CPageFactory& factory)
@@ -162,6 +171,7 @@ void RegisterWidgetCreators(CPageFactory& factory)
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<Plugin>, Plugin::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<StaticMenuBar>, StaticMenuBar::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<NavBar>, NavBar::kType.GetId());
+    factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<PanBar>, PanBar::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Widget>, Widget::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Button>, Button::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Label>, Label::kType.GetId());
@@ -264,6 +274,8 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"NavBar", nullptr, "Plugin"},
         {"NavBar", &RegisterNavBarProperties, nullptr},
         {"NavBarView", nullptr, "View"},
+        {"PanBar", nullptr, "Plugin"},
+        {"PanBar", &RegisterPanBarProperties, nullptr},
     };
     return s_steps;
 }
@@ -278,6 +290,9 @@ void RegisterPageProperties(CPropertiesRegister& properties)
 
 void RegisterPageCreators(CPageFactory& factory)
 {
+    // The list columns' kinds before any page is built: the toolkit's, then the game's.
+    Widgets::RegisterDefaultValueFormatters();
+    RegisterGameValueFormatters();
     RegisterWidgetCreators(factory);
     RegisterFrontEndViewCreators(factory);
     RegisterPageProperties(factory.GetPropertiesRegister());

@@ -8,6 +8,12 @@
 #include "game/dataviews/TimeAttackResultsDataView.h"
 #include "game/dataviews/TournamentResultsDataView.h"
 #include "game/dataviews/TournamentStandingsDataView.h"
+#include "libs/widget/DynamicMenuBarDataView.h"
+#include "libs/widget/DynamicMenuBarNewDataView.h"
+#include "libs/widget/DynamicMenuBarPlayerImageDataView.h"
+#include "libs/widget/DynamicMenuBarTransformedPlayerImageDataView.h"
+#include "libs/widget/DynamicTransformedMenuBarDataView.h"
+#include "libs/widget/DynamicTransformedMenuBarNewDataView.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
 
@@ -33,6 +39,13 @@ void RegisterPageDataViews(Widgets::Descriptors::CPageFactory& factory)
     Row<DataView::BoxRally3dDataView>(factory);
     Row<DataView::CarShowroomDataView>(factory);
     Row<DataView::SocialShareDataView>(factory);
+    // The menu-bar data views the dynamic menu-bar pages read.
+    Row<Widgets::DataView::DynamicMenuBarDataView>(factory);
+    Row<Widgets::DataView::DynamicMenuBarNewDataView>(factory);
+    Row<Widgets::DataView::DynamicMenuBarPlayerImageDataView>(factory);
+    Row<Widgets::DataView::DynamicTransformedMenuBarDataView>(factory);
+    Row<Widgets::DataView::DynamicTransformedMenuBarNewDataView>(factory);
+    Row<Widgets::DataView::DynamicMenuBarTransformedPlayerImageDataView>(factory);
 }
 
 } // namespace Registration

@@ -14,11 +14,12 @@ public:
     DynamicModelView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent) : View(movie, name, parent) {}
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // The descriptor's setters.
-    void SetStateQuery(const ZUN::TString& query) { m_oDescription.stateQuery = query; }
-    void SetImageQuery(const ZUN::TString& query) { m_oDescription.imageQuery = query; }
-    void SetTextQuery(const ZUN::TString& query) { m_oDescription.textQuery = query; }
-    void SetWidgetQuery(const ZUN::TString& query) { m_oDescription.widgetQuery = query; }
+    // The descriptor's setters: each column query adds one column; a malformed text leaves
+    // the description as it was.
+    void SetStateQuery(const ZUN::TString& query) { m_oDescription.LoadStateQuery(query); }
+    void SetImageQuery(const ZUN::TString& query) { m_oDescription.LoadImageColumns(query); }
+    void SetTextQuery(const ZUN::TString& query) { m_oDescription.Load(query); }
+    void SetWidgetQuery(const ZUN::TString& query) { m_oDescription.LoadWidgetColumns(query); }
     const DynamicModelDescription& GetDescription() const { return m_oDescription; }
 
 private:

@@ -2,9 +2,12 @@
 #include "libs/widget/NavBar.h"
 
 #include "libs/plixplayer/EditText.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/Rect.h"
+#include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/View.h"
@@ -58,6 +61,23 @@ void NavBar::Update(float dt)
 {
     Plugin::Update(dt);
     if (m_bTextChanged && m_bDynamicRealignment) Realign();
+}
+
+int32_t NavBar::OnTransition(CXR_ZTransitionSlot& slot)
+{
+    const std::string_view name(slot.name);
+    if (name.find("PCBTN_") != std::string_view::npos) {
+        for (Button* button : m_apButtons) {
+            if (!button || !button->GetName() || !PlixName::EqualNoCase(button->GetName(), name)) continue;
+            CXR_ZFlashFile* movie = GetOwner() ? GetOwner()->GetMovie() : nullptr;
+            CXR_ZTransitionMng* transitions = movie ? movie->GetTransitionMng() : nullptr;
+            const char* response = button->GetResponse();
+            // A button without a response has nothing to ask for: the click is still its.
+            if (transitions && response) transitions->AddTransition(response, View::kButtonTransitionKind, nullptr);
+            return 0;
+        }
+    }
+    return Plugin::OnTransition(slot);
 }
 
 void NavBar::Realign()

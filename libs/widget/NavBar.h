@@ -35,6 +35,9 @@ public:
     // The plug-in's update; then, after a text or visibility change, a realignment when
     // dynamic realignment is on.
     void Update(float dt) override;
+    // A click on one of its buttons (a "PCBTN_" name, case aside) queues the button's
+    // response as a transition (kind 60) and answers 0; anything else the plug-in's way.
+    int32_t OnTransition(CXR_ZTransitionSlot& slot) override;
 
     // Every transform from the identity; each button whose laid-out label passes the right
     // edge of its field moves itself and the later ones left by the overflow; the bound

@@ -1,7 +1,9 @@
 // The nav bar's page view.
 #include "libs/widget/NavBarView.h"
 
+#include "libs/genericlib/MetadataQuery.h"
 #include "libs/plixplayer/NavigationObj.h"
+#include "libs/plixplayer/TransitionMng.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/ButtonListModel.h"
@@ -14,7 +16,7 @@ namespace Widgets {
 
 namespace {
 
-Button* AsButton(Widget* widget)
+Button* AsNavButton(Widget* widget)
 {
     return widget && widget->GetTypeDescriptor()->IsA(Button::kType) ? static_cast<Button*>(widget) : nullptr;
 }
@@ -37,6 +39,33 @@ NavBar* NavBarView::FindNavBar() const
 {
     Plugin* plugin = FindPlugin("NavBar");
     return plugin && plugin->GetTypeDescriptor()->IsA(NavBar::kType) ? static_cast<NavBar*>(plugin) : nullptr;
+}
+
+int32_t NavBarView::OnTransition(CXR_ZTransitionSlot& slot)
+{
+    View* parent = GetParentView();
+    if (parent && !m_bAskingParent && parent->ExpectsTransition(slot.name)) {
+        m_bAskingParent = true;
+        const int32_t result = parent->OnTransition(slot);
+        m_bAskingParent = false;
+        if (result != -1) return result;
+    }
+    return View::OnTransition(slot);
+}
+
+void NavBarView::BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context)
+{
+    View::BindDataRequesters(context);
+    ApplyNavigationInputConfig(context);
+}
+
+void NavBarView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
+{
+    View::ReceiveData(context);
+    const MetadataQuery page(context);
+    if (page.HasRegisteredProperty("Controller", "Visible")) SetVisible(page.GetBool("Controller/Visible"));
+    if (page.HasRegisteredProperty("Controller", "Enabled")) SetNavigationEnabled(page.GetBool("Controller/Enabled"));
+    ApplyNavigationInputConfig(context);
 }
 
 void NavBarView::OnShow()
@@ -80,7 +109,7 @@ bool NavBarView::FillButtons(DataView::ButtonList* list)
     if (!holder || !list) return true;
     for (size_t i = 0; i < list->GetCount(); ++i) {
         DataView::Button& entry = list->Row(i);
-        Button* button = IsSet(entry.Name.Get()) ? AsButton(holder->FindChild(entry.Name.Get())) : nullptr;
+        Button* button = IsSet(entry.Name.Get()) ? AsNavButton(holder->FindChild(entry.Name.Get())) : nullptr;
         if (!button) continue;
         button->SetVisible(entry.Visible.Get());
         button->SetIconText(entry.Text.Get());
@@ -98,7 +127,7 @@ bool NavBarView::OnHighlightAll(DataView::IModel* model)
     Widget* holder = bar ? bar->FindChildByName(kButtonsObject) : nullptr;
     if (!holder) return false;
     for (const char* name : NavBar::kButtonNames) {
-        Button* button = AsButton(holder->FindDirectChild(ZUN::CObjectId(name)));
+        Button* button = AsNavButton(holder->FindDirectChild(ZUN::CObjectId(name)));
         auto* nav = button ? dynamic_cast<CXR_ZNavigationObj*>(button->GetObject()) : nullptr;
         if (nav) nav->SetState(kHighlightState);
     }

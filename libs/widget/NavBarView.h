@@ -31,6 +31,15 @@ public:
 
     // The view's show; then the bar's "TXT_scrolling" shows "EMPTY_STRING".
     void OnShow() override;
+    // A transition the parent page expects is the parent's to decide first; what it leaves
+    // (-1) is the view's own handling (its buttons, then the nav bar's clicks).
+    int32_t OnTransition(CXR_ZTransitionSlot& slot) override;
+    // The child views, then the page data's navigation input configuration.
+    void BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context) override;
+    // The child views; then, for each of "Visible" and "Enabled" the page's controller
+    // has, "Controller/Visible" shows or hides the movie and "Controller/Enabled" switches
+    // its navigation; then the navigation input configuration.
+    void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
     // A nav-bar data view: its "Buttons" and "ResetButtonState" are followed.
     void OnModelAttached(DataView::IModel* model) override;
     void OnModelDetached(DataView::IModel* model) override;
@@ -49,6 +58,9 @@ public:
 
 private:
     DataView::DataRequesterFunctor<NavBarView> m_oButtonList;
+    // Set while the parent decides, so that the parent handing the transition back to its
+    // child views reaches this view's own handling instead of asking again.
+    bool m_bAskingParent = false;
     DataView::DataRequesterFunctor<NavBarView> m_oHighlightAll;
 };
 

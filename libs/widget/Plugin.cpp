@@ -109,6 +109,15 @@ void Plugin::SetVisible(bool visible)
     for (Widget* widget : m_aWidgets) widget->SetVisible(visible);
 }
 
+int32_t Plugin::OnTransition(CXR_ZTransitionSlot& slot)
+{
+    for (Plugin* plugin : m_aPlugins) {
+        const int32_t result = plugin->OnTransition(slot);
+        if (result != -1) return result;
+    }
+    return -1;
+}
+
 void Plugin::SetSaveData(const PropertyStringList32& names)
 {
     m_aSaveData.clear();

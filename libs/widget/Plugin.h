@@ -17,6 +17,7 @@
 
 class CXR_ZPlacedObj;
 class CXR_ZPlacedObjRef;
+struct CXR_ZTransitionSlot;
 struct SInputMessage;
 
 namespace ZUN::Metadata {
@@ -72,6 +73,9 @@ public:
     virtual void Update(float dt) {}
     virtual void OnShow() {}
     virtual void OnFocusChanged(const CXR_ZPlacedObjRef& focus) {}
+    // A transition of its view's movie: its plug-ins in order, the first answer other than
+    // -1; else -1 (not handled).
+    virtual int32_t OnTransition(CXR_ZTransitionSlot& slot);
     // Input reaching its view's movie; false refuses it (the view then answers false).
     virtual bool OnInputPress(const SInputMessage& message) { return true; }
     virtual bool OnInputRelease(const SInputMessage& message) { return true; }

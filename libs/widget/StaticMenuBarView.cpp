@@ -30,6 +30,10 @@ void StaticMenuBarView::OnShow()
     m_pMenuBar = dynamic_cast<StaticMenuBar*>(FindPlugin(m_szMenuBarName.c_str()));
     if (m_pMenuBar) m_pMenuBar->AddObserver(this);
     View::OnShow();
+    if (m_bRequestFocus) TakeNavigation();
+    // After the bar's own "CircularNavigation": a static menu bar page always wraps.
+    if (CXR_ZFlashFile* movie = GetMovie())
+        if (CXR_ZNavigationMng* navigation = movie->GetNavigationMng()) navigation->SetWrap(true);
 }
 
 void StaticMenuBarView::OnFocusChanged(const CXR_ZPlacedObjRef& focus)
@@ -38,8 +42,49 @@ void StaticMenuBarView::OnFocusChanged(const CXR_ZPlacedObjRef& focus)
     if (!movie || !movie->IsNavigationEnabled()) return;
     View::OnFocusChanged(focus);
     if (focus.IsNull() || !GetController() || !m_pMenuBar) return;
-    for (const std::string& event : m_aFocusActions)
-        SendEventToController(event.c_str(), ZUN::GVariant::FromInt(m_pMenuBar->GetSelectedIndex()));
+    for (const std::string& event : m_aFocusActions) {
+        if (event != kUpdateSelectedEvent) {
+            SendEventToController(event.c_str(), ValuelessVariant());
+            continue;
+        }
+        const int32_t selected = m_pMenuBar->GetSelectedIndex();
+        SendEventToController(kUpdateSelectedEvent, ZUN::GVariant::FromInt(selected));
+        // A locked or disabled item may be looked at but not chosen.
+        const Button* item = selected >= 0 ? m_pMenuBar->GetItem(size_t(selected)) : nullptr;
+        const std::string_view name(item && item->GetName() ? item->GetName() : "");
+        const bool selectable = name.find("_lock") == std::string_view::npos && name.find("_dis") == std::string_view::npos;
+        SendEventToController(kItemSelectableEvent, ZUN::GVariant::FromBool(selectable));
+    }
+}
+
+ZUN::GVariant StaticMenuBarView::DescriptionValue(const TextLib::TextEntry& description)
+{
+    if (description.HasLiteralText()) return ZUN::GVariant::FromWideText(description.GetLiteralText().c_str());
+    ZUN::GVariant value;
+    value.SetObjectId(description.GetId().Get64());
+    return value;
+}
+
+void StaticMenuBarView::OnNotify(IObject* source, int32_t event, uintptr_t argument)
+{
+    if (!m_pMenuBar || source != m_pMenuBar || event != StaticMenuBar::kFocusedItemChanged || !argument) return;
+    const auto& description = *reinterpret_cast<const TextLib::TextEntry*>(argument);
+    if (GetController()) {
+        SendEventToController(kDescriptionEvent, DescriptionValue(description));
+        m_bDescriptionPending = false;
+        return;
+    }
+    m_oPendingDescription.Assign(description);
+    m_bDescriptionPending = true;
+}
+
+void StaticMenuBarView::Update(float dt)
+{
+    View::Update(dt);
+    if (m_bDescriptionPending && GetController()) {
+        m_bDescriptionPending = false;
+        SendEventToController(kDescriptionEvent, DescriptionValue(m_oPendingDescription));
+    }
 }
 
 int32_t StaticMenuBarView::OnTransition(CXR_ZTransitionSlot& slot)

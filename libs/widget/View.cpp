@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataProperty.h"
+#include "libs/genericlib/MetadataQuery.h"
+#include "libs/genericlib/MetadataTypeHandler.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/I3dWorld.h"
@@ -223,6 +226,11 @@ int32_t View::OnTransition(CXR_ZTransitionSlot& slot)
     for (View* child : m_aChildViews)
         if (child->ExpectsTransition(slot.name)) {
             const int32_t result = child->OnTransition(slot);
+            if (result != -1) return result;
+        }
+    for (Plugin* plugin : m_aPlugins)
+        if (plugin) {
+            const int32_t result = plugin->OnTransition(slot);
             if (result != -1) return result;
         }
     return CXR_ZPluginView::OnTransition(slot);
@@ -729,6 +737,23 @@ void View::SetNavigationInputBind(const ZUN::CObjectId& binding)
     CXR_ZFlashFile* movie = GetMovie();
     if (m_pPlayer && movie && movie->GetNavigationMng())
         m_pPlayer->ApplyNavigationConfig(*movie->GetNavigationMng(), binding);
+}
+
+void View::ApplyNavigationInputConfig(ZUN::CXR_MetadataRegistryContext* context)
+{
+    const MetadataQuery page(context);
+    if (!page.HasRegisteredProperty("Controller", "NavigationInputConfig")) return;
+    MetadataQuery found;
+    if (!page.Select("Controller/NavigationInputConfig", found) || found.GetCount() == 0) return;
+    const ZUN::Metadata::Property* member = found.GetResults().GetProperty();
+    const void* at = found.GetItem(0);
+    if (!member || !at) return;
+    if (member->GetValueClass() == ZUN::Metadata::GetObjectIdTypeHandler())
+        SetNavigationInputBind(*static_cast<const ZUN::CObjectId*>(at));
+    else if (member->eType == ZUN::Metadata::kTypeString)
+        SetNavigationInputBind(ZUN::CObjectId(static_cast<const char*>(at)));
+    else if (member->psStruct == ZUN::Metadata::GetStringTypeHandler())
+        SetNavigationInputBind(ZUN::CObjectId(*static_cast<const ZUN::TString*>(at)));
 }
 
 void View::SetSkinningEnabled(bool on)

@@ -201,6 +201,9 @@ public:
     void AddTexture(const ZUN::TString& texture);
     void AddExpectedTransitions(const PropertyStringList32& names);
     void SetNavigationInputBind(const ZUN::CObjectId& binding);
+    // The page data's "Controller/NavigationInputConfig" (a name or an id), when the
+    // controller has that member, applied as "NavigationInputBind" is.
+    void ApplyNavigationInputConfig(ZUN::CXR_MetadataRegistryContext* context);
     void Set3DPosition(const ZUN::GVector3& v) { m_v3DPosition = v; }
     void Set3DXAxis(const ZUN::GVector3& v) { m_v3DXAxis = v; }
     void Set3DYAxis(const ZUN::GVector3& v) { m_v3DYAxis = v; }

@@ -6,6 +6,7 @@
 #include "libs/db/Queries.h"
 #include "libs/db/TableRecords.h"
 #include "libs/widget/ButtonListModel.h"
+#include "libs/widget/ButtonModel.h"
 #include "libs/widget/MultiStateObject.h"
 #include "libs/widget/NavBarDataView.h"
 
@@ -46,7 +47,10 @@ void SetText(Widgets::DataView::WrappedProperty<TextLib::TextEntry>& property, c
 
 namespace FrontEnd {
 
-bool FillButtonList(Widgets::DataView::ButtonList& list, const ZUN::CObjectId& id)
+namespace {
+
+template <typename TButton>
+bool FillButtons(Widgets::DataView::WrappedDataViewArrayProperty<TButton>& list, const ZUN::CObjectId& id)
 {
     const DB::ButtonList* record = DB::FindButtonList(id);
     if (!record) return false;
@@ -55,7 +59,7 @@ bool FillButtonList(Widgets::DataView::ButtonList& list, const ZUN::CObjectId& i
     list.Resize(record->m_aButtons.Count());
     for (size_t i = 0; i < record->m_aButtons.Count(); ++i) {
         const DB::Button* from = record->m_aButtons[i];
-        Widgets::DataView::Button& to = list.Row(i);
+        TButton& to = list.Row(i);
         if (!from) continue;
         SetMarked<const char*>(to.Name, from->m_szName.c_str());
         SetMarked<const char*>(to.Image, from->m_szImage.c_str());
@@ -67,6 +71,22 @@ bool FillButtonList(Widgets::DataView::ButtonList& list, const ZUN::CObjectId& i
         SetText(to.LongDescription, from->m_LongDescription);
     }
     return true;
+}
+
+} // namespace
+
+bool FillButtonList(Widgets::DataView::ButtonList& list, const ZUN::CObjectId& id) { return FillButtons(list, id); }
+
+bool FillButtonList(Widgets::DataView::WrappedDataViewArrayProperty<Widgets::DataView::Button>& list,
+                    const ZUN::CObjectId& id)
+{
+    return FillButtons(list, id);
+}
+
+bool FillButtonList(Widgets::DataView::WrappedDataViewArrayProperty<Widgets::DataView::ButtonNewObject>& list,
+                    const ZUN::CObjectId& id)
+{
+    return FillButtons(list, id);
 }
 
 bool SetNavBarButtonVisible(const char* buttonName, bool visible)

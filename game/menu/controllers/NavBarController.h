@@ -12,8 +12,12 @@
 #include "libs/genericlib/ObjectId.h"
 
 namespace Widgets::DataView {
+class Button;
 class ButtonList;
-}
+class ButtonNewObject;
+template <typename T>
+class WrappedDataViewArrayProperty;
+} // namespace Widgets::DataView
 
 class NavBarController : public ViewController {
 public:
@@ -53,6 +57,10 @@ namespace FrontEnd {
 // "Description" and "LongDescription" are copied and marked changed. False, and the list
 // untouched, when the database has no such list.
 bool FillButtonList(Widgets::DataView::ButtonList& list, const ZUN::CObjectId& id);
+bool FillButtonList(Widgets::DataView::WrappedDataViewArrayProperty<Widgets::DataView::Button>& list,
+                    const ZUN::CObjectId& id);
+bool FillButtonList(Widgets::DataView::WrappedDataViewArrayProperty<Widgets::DataView::ButtonNewObject>& list,
+                    const ZUN::CObjectId& id);
 // The nav bar's button of that name shows or hides, and the bar commits; false without a
 // nav bar or such a button.
 bool SetNavBarButtonVisible(const char* buttonName, bool visible);

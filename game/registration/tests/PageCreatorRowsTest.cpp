@@ -13,6 +13,7 @@
 #include "libs/widget/ProgressBar.h"
 #include "libs/widget/NavBar.h"
 #include "libs/widget/NavBarView.h"
+#include "libs/widget/PanBar.h"
 #include "libs/widget/StaticMenuBar.h"
 #include "libs/widget/StaticMenuBarView.h"
 #include "libs/widget/Time.h"
@@ -330,4 +331,22 @@ TEST(PageCreatorRows, TheNavBarAndItsPageAreMadeByNameAndTheBarTakesItsRealignme
     EXPECT_EQ(reg.SetProperty(Id("NavBar"), plugin, Id("SaveData"), "LastFocusedObj"), PropertyOutcome::kApplied)
         << "a plug-in's";
     MemDeleteObject(page);
+}
+
+TEST(PageCreatorRows, ThePanBarIsMadeByNameAndAppendsItsPanImages)
+{
+    CPageFactory factory;
+    Registration::RegisterPageCreators(factory);
+    CPropertiesRegister& reg = factory.GetPropertiesRegister();
+    Widgets::Descriptors::PluginCreator makeBar = factory.FindPluginCreator(Id("PanBar"));
+    ASSERT_NE(makeBar, nullptr);
+    Widgets::Plugin* plugin = makeBar("PanBar", nullptr);
+    auto* bar = dynamic_cast<Widgets::PanBar*>(plugin);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(reg.SetProperty(Id("PanBar"), plugin, Id("PanImages"), "pan_a, pan_b"), PropertyOutcome::kApplied);
+    EXPECT_EQ(reg.SetProperty(Id("PanBar"), plugin, Id("PanImages"), "pan_c"), PropertyOutcome::kApplied);
+    EXPECT_EQ(bar->GetPanImages(), (std::vector<std::string>{"pan_a", "pan_b", "pan_c"}));
+    EXPECT_EQ(reg.SetProperty(Id("PanBar"), plugin, Id("SaveData"), "LastFocusedObj"), PropertyOutcome::kApplied)
+        << "a plug-in's";
+    MemDeleteObject(plugin);
 }

@@ -73,7 +73,7 @@ TEST(PagePropertyRows, EachCopyFollowsItsBaseAndNoNameIsBothRegisteredAndReceive
             EXPECT_EQ(own[step.cls].count(name), 0u) << step.cls << " registers a name it receives from " << step.base;
         reg.InheritProperties(NameId(step.base), NameId(step.cls));
     }
-    EXPECT_EQ(reg.GetClassCount(), 19u);
+    EXPECT_EQ(reg.GetClassCount(), 20u);
 }
 
 TEST(PagePropertyRows, ClassesHoldTheirOwnAndCopiedProperties)
@@ -226,14 +226,20 @@ TEST(PagePropertyRows, ADynamicModelViewKeepsItsQueriesAndTheViewsProperties)
     const struct {
         const char* key;
         const char* text;
-    } rowsOfTexts[] = {{"StateQuery", "Rows[State]"}, {"ImageQuery", "Rows[Flag]"}, {"TextQuery", "Rows[Driver]"},
-                       {"WidgetQuery", "Row{Index}"}, {"DataView", "StandingsData"}};
+    } rowsOfTexts[] = {{"StateQuery", "State, State"}, {"ImageQuery", "Flag, 0"}, {"TextQuery", "Driver, 1, Time"},
+                       {"WidgetQuery", "Visible, 2"}, {"DataView", "StandingsData"}};
     for (const auto& r : rowsOfTexts)
         EXPECT_EQ(rows.reg.SetProperty(cls, &view, NameId(r.key), r.text), PropertyOutcome::kApplied) << r.key;
-    EXPECT_EQ(view.GetDescription().stateQuery, "Rows[State]");
-    EXPECT_EQ(view.GetDescription().imageQuery, "Rows[Flag]");
-    EXPECT_EQ(view.GetDescription().textQuery, "Rows[Driver]");
-    EXPECT_EQ(view.GetDescription().widgetQuery, "Row{Index}");
+    const Widgets::DynamicModelDescription& d = view.GetDescription();
+    EXPECT_STREQ(d.GetStatePath(), "State");
+    EXPECT_TRUE(d.GetStateConverter().IsEqual(NameId("State")));
+    ASSERT_EQ(d.GetImageColumns().size(), 1u);
+    EXPECT_STREQ(d.GetImageColumns()[0].path.c_str(), "Flag");
+    ASSERT_EQ(d.GetTextColumns().size(), 1u);
+    EXPECT_EQ(d.GetTextColumns()[0].column, 1);
+    EXPECT_TRUE(d.GetTextColumns()[0].converter.IsEqual(NameId("Time")));
+    ASSERT_EQ(d.GetWidgetColumns().size(), 1u);
+    EXPECT_EQ(d.GetWidgetColumns()[0].column, 2);
     EXPECT_TRUE(view.GetDataViewClassId().IsEqual(NameId("StandingsData"))) << "a view property";
     EXPECT_TRUE(view.GetTypeDescriptor()->IsA(Widgets::View::kType)) << "a view";
     EXPECT_TRUE(view.GetTypeDescriptor()->GetId().IsEqual(NameId("DynamicModelView")));

@@ -81,8 +81,10 @@ std::vector<uint8_t> BarMovie(const std::vector<std::string>& items, bool button
 class Controller : public Widgets::IActionController {
 public:
     std::vector<std::string> log;
+    std::vector<ZUN::GVariant> values;
     void SendEvent(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId&) override
     {
+        values.push_back(value);
         log.push_back(std::string(name) + " " +
                       (value.IsText() ? value.GetStringRef().c_str() : std::to_string(value.GetInt()).c_str()));
     }
@@ -351,7 +353,9 @@ TEST_F(MenuBarTest, TheBarsPageSendsThePressedItemsResponseAndTheIndexOnEachFocu
     page->SetController(&controller);
 
     page->OnFocusChanged(CXR_ZPlacedObjRef(Item("BTN_icon_01")->GetObject()));
-    EXPECT_EQ(controller.log, std::vector<std::string>{"UPDATE_SELECTED_BUTTON 1"});
+    EXPECT_EQ(controller.log, (std::vector<std::string>{"DESCRIPTION_CHANGED_REQUEST 0", "UPDATE_SELECTED_BUTTON 1",
+                                                        "FOCUSED_ITEM_SELECTABLE 1"}))
+        << "the bar describes the item before the page tells the index";
     Navigation()->SetEnabled(false);
     page->OnFocusChanged(CXR_ZPlacedObjRef(Item("BTN_icon_00")->GetObject()));
     EXPECT_EQ(bar->GetSelectedIndex(), 1) << "with the navigation off the page hears no focus";
@@ -368,4 +372,69 @@ TEST_F(MenuBarTest, TheBarsPageSendsThePressedItemsResponseAndTheIndexOnEachFocu
     EXPECT_EQ(controller.log, (std::vector<std::string>{"MenuBarItemSelected GAME_MODE", "GAME_MODE 0",
                                                         "MenuBarItemSelected GAME_MODE", "GAME_MODE 0"}))
         << "an item without a response sends nothing";
+}
+
+TEST_F(MenuBarTest, TheBarsPageTellsWhetherTheFocusedItemCanBeChosenAndSendsOtherNamesWithoutValue)
+{
+    barView = true;
+    Open({"BTN_icon_00", "BTN_icon_01", "BTN_icon_01_dis"}, true);
+    auto* view = static_cast<Widgets::StaticMenuBarView*>(page);
+    view->SetMenuBarName("MenuBar");
+    view->AddFocusChangedAction("UPDATE_SELECTED_BUTTON");
+    view->AddFocusChangedAction("PLAY_FOCUS_SOUND");
+    Show();
+    page->SetController(&controller);
+    page->OnFocusChanged(CXR_ZPlacedObjRef(Item("BTN_icon_00")->GetObject()));
+    Item("BTN_icon_01")->SetVisible(false);
+    page->OnFocusChanged(CXR_ZPlacedObjRef(Item("BTN_icon_01_dis")->GetObject()));
+    EXPECT_EQ(controller.log,
+              (std::vector<std::string>{"DESCRIPTION_CHANGED_REQUEST 0", "UPDATE_SELECTED_BUTTON 0",
+                                        "FOCUSED_ITEM_SELECTABLE 1", "PLAY_FOCUS_SOUND 0", "DESCRIPTION_CHANGED_REQUEST 0",
+                                        "UPDATE_SELECTED_BUTTON 1", "FOCUSED_ITEM_SELECTABLE 0", "PLAY_FOCUS_SOUND 0"}))
+        << "the disabled twin standing in for item 1 cannot be chosen";
+}
+
+TEST_F(MenuBarTest, TheBarsPageAlwaysWrapsAndTakesTheNavigationOnlyWhenAsked)
+{
+    for (bool request : {true, false}) {
+        SCOPED_TRACE(request);
+        barView = true;
+        Open({"BTN_icon_00", "BTN_icon_01"}, true);
+        auto* view = static_cast<Widgets::StaticMenuBarView*>(page);
+        view->SetMenuBarName("MenuBar");
+        view->SetRequestFocus(request);
+        bar->SetCircularNavigation(false);
+        ASSERT_FALSE(Navigation()->GetWrap());
+        Show();
+        EXPECT_TRUE(Navigation()->GetWrap()) << "a static bar's page wraps whatever the bar said";
+        EXPECT_EQ(page->GetNavigationStackSize(), request ? 1u : 0u);
+        TearDown();
+        page = nullptr;
+        bar = nullptr;
+    }
+}
+
+TEST_F(MenuBarTest, TheFocusedItemsDescriptionReachesTheControllerEvenWhenItCameFirst)
+{
+    barView = true;
+    Open({"BTN_icon_00", "BTN_icon_01"}, true);
+    auto* view = static_cast<Widgets::StaticMenuBarView*>(page);
+    view->SetMenuBarName("MenuBar");
+    bar->SetFocusedButton(1);
+    Show();
+    EXPECT_TRUE(view->IsDescriptionPending()) << "described at show, before any controller";
+    page->Update(1.0f / 30.0f);
+    EXPECT_TRUE(view->IsDescriptionPending());
+    page->SetController(&controller);
+    page->Update(1.0f / 30.0f);
+    page->Update(1.0f / 30.0f);
+    ASSERT_EQ(controller.log.size(), 1u) << "sent once, at the first update with a controller";
+    EXPECT_EQ(controller.log[0].substr(0, 27), "DESCRIPTION_CHANGED_REQUEST");
+    EXPECT_EQ(controller.values[0].GetObjectId(), ZUN::CObjectId("DESC_BTN_icon_01").Get64());
+
+    Item("BTN_icon_00")->GetLabel(); // the item keeps its own description
+    bar->OnFocusChanged(CXR_ZPlacedObjRef(Item("BTN_icon_00")->GetObject()));
+    ASSERT_EQ(controller.log.size(), 2u) << "with a controller, at once";
+    EXPECT_EQ(controller.values[1].GetObjectId(), ZUN::CObjectId("DESC_BTN_icon_00").Get64());
+    EXPECT_FALSE(view->IsDescriptionPending());
 }

@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/Metadata.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/genericlib/PropertyValueText.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/MovieWriter.h"
 #include "libs/plixplayer/NavigationObj.h"
 #include "libs/plixplayer/PlacedObj.h"
+#include "libs/plixplayer/TransitionMng.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/ButtonListModel.h"
@@ -79,14 +84,16 @@ struct Entry {
 
 class NavBarViewTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { Open(nullptr); }
+    // The nav bar page, under that parent page when one is given.
+    void Open(Widgets::View* parent)
     {
         m_bytes = NavViewMovie();
         const int32_t key = player.OpenMovieImage("Menu\\NavBar.mwf", m_bytes.data(), m_bytes.size(), true);
         CXR_ZFlashFile* movie = player.FindMovie(key);
         ASSERT_NE(movie, nullptr) << player.GetLastError();
         view = static_cast<NavBarView*>(
-            Widgets::Descriptors::CreateViewObject<NavBarView>(movie, "NavBarView", nullptr));
+            Widgets::Descriptors::CreateViewObject<NavBarView>(movie, "NavBarView", parent));
         view->SetPlayer(&player);
         movie->SetView(view, 0);
         bar = static_cast<NavBar*>(Widgets::Descriptors::CreatePluginObject<NavBar>("NavBar", view));
@@ -127,8 +134,14 @@ protected:
         for (const std::string& name : kInMovie) shown.push_back(Btn(name.c_str())->GetObject()->IsVisible());
         return shown;
     }
-    void TearDown() override { MemDeleteObject(view); }
+    void TearDown() override
+    {
+        MemDeleteObject(view);
+        MemDeleteObject(parentPage);
+    }
+    CXR_ZTransitionMng& Transitions() const { return *view->GetMovie()->GetTransitionMng(); }
 
+    Widgets::View* parentPage = nullptr;
     Widgets::DataView::NavBarDataView data; // outlives the view that observes it
     CXR_ZPlayer player;
     std::vector<uint8_t> m_bytes;
@@ -199,4 +212,126 @@ TEST_F(NavBarViewTest, ADetachedViewNoLongerFollowsTheDataView)
     Publish({});
     EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(data.Buttons.GetObserverCount(), 0u);
+}
+
+namespace NavBarViewTesting {
+
+// A page controller with the three members the nav bar page reads, and one without them.
+struct NavController {
+    bool m_bVisible = true;
+    bool m_bEnabled = true;
+    char m_szNavigationInputConfig[32] = {};
+    ZUN_METADATA_DECLARE(NavController);
+};
+struct PlainController {
+    int32_t m_iLaps = 0;
+    ZUN_METADATA_DECLARE(PlainController);
+};
+ZUN_METADATA_DEFINE(NavController, "NavBarViewTesting::NavController")
+{
+    c.Member("Visible", &NavController::m_bVisible);
+    c.Member("Enabled", &NavController::m_bEnabled);
+    c.Member("NavigationInputConfig", &NavController::m_szNavigationInputConfig);
+}
+ZUN_METADATA_DEFINE(PlainController, "NavBarViewTesting::PlainController")
+{
+    c.Member("Laps", &PlainController::m_iLaps);
+}
+
+// The nav bar page under a page that expects "PCBTN_back" and answers it with its own
+// button.
+class NavBarViewInPageTest : public NavBarViewTest {
+protected:
+    void SetUp() override
+    {
+        parentPage = MemNew<Widgets::View>(nullptr, "Page", nullptr);
+        PropertyStringList32 expected;
+        ASSERT_TRUE(ReadPropertyValue("PCBTN_back", &expected));
+        parentPage->AddExpectedTransitions(expected);
+        auto* own = static_cast<Button*>(Widgets::Descriptors::CreateWidgetObject<Button>("PCBTN_back"));
+        own->SetResponse("PAGE_BACK");
+        parentPage->AddWidget(own);
+        Open(parentPage);
+    }
+};
+
+} // namespace NavBarViewTesting
+
+using NavBarViewTesting::NavBarViewInPageTest;
+
+TEST_F(NavBarViewTest, ThePageControllersVisibleEnabledAndInputConfigReachTheMovie)
+{
+    NavBarViewTesting::NavController controller;
+    controller.m_bVisible = false;
+    controller.m_bEnabled = false;
+    std::strcpy(controller.m_szNavigationInputConfig, "NavPadOnly");
+    ZUN::CXR_MetadataRegistryContext context;
+    context.InsertObject("Controller", &controller);
+    CXR_ZFlashFile* movie = view->GetMovie();
+    ASSERT_TRUE(movie->IsVisible());
+    ASSERT_TRUE(movie->IsNavigationEnabled());
+
+    view->ReceiveData(&context);
+    EXPECT_FALSE(movie->IsVisible());
+    EXPECT_FALSE(movie->IsNavigationEnabled());
+    EXPECT_TRUE(view->GetNavigationInputBind().EqualsName("NavPadOnly"));
+
+    controller.m_bVisible = true;
+    controller.m_bEnabled = true;
+    std::strcpy(controller.m_szNavigationInputConfig, "NavAll");
+    view->BindDataRequesters(&context);
+    EXPECT_FALSE(movie->IsVisible()) << "binding reads only the input configuration";
+    EXPECT_TRUE(view->GetNavigationInputBind().EqualsName("NavAll"));
+    view->ReceiveData(&context);
+    EXPECT_TRUE(movie->IsVisible());
+    EXPECT_TRUE(movie->IsNavigationEnabled());
+}
+
+TEST_F(NavBarViewTest, AControllerWithoutThoseMembersChangesNothing)
+{
+    NavBarViewTesting::PlainController controller;
+    ZUN::CXR_MetadataRegistryContext context;
+    context.InsertObject("Controller", &controller);
+    view->SetVisible(false);
+    view->ReceiveData(&context);
+    EXPECT_FALSE(view->GetMovie()->IsVisible()) << "no \"Visible\": the movie stays hidden";
+    EXPECT_TRUE(view->GetMovie()->IsNavigationEnabled());
+    EXPECT_TRUE(view->GetNavigationInputBind().IsEqual(ZUN::CObjectId())) << "no configuration applied";
+}
+
+TEST_F(NavBarViewTest, ANavButtonClickQueuesItsResponseEvenInAnotherCase)
+{
+    Btn("PCBTN_confirm")->SetResponse("TRANS_OK");
+    CXR_ZTransitionSlot click;
+    click.Set("PCBTN_CONFIRM", 0, nullptr);
+    EXPECT_EQ(bar->OnTransition(click), 0);
+    ASSERT_EQ(Transitions().GetPendingCount(), 1);
+    EXPECT_STREQ(Transitions().GetSlot(0).name, "TRANS_OK");
+    EXPECT_EQ(Transitions().GetSlot(0).kind, 60);
+
+    CXR_ZTransitionSlot other;
+    other.Set("PCBTN_extra4", 0, nullptr);
+    EXPECT_EQ(bar->OnTransition(other), -1) << "not a button of this page";
+    other.Set("BTN_confirm", 0, nullptr);
+    EXPECT_EQ(bar->OnTransition(other), -1) << "not a PC button";
+    Transitions().Clear();
+    EXPECT_EQ(view->OnTransition(click), 0) << "the page passes its transitions to its plug-ins";
+    ASSERT_EQ(Transitions().GetPendingCount(), 1);
+    EXPECT_STREQ(Transitions().GetSlot(0).name, "TRANS_OK");
+}
+
+TEST_F(NavBarViewInPageTest, ATransitionThePageExpectsIsThePagesToDecideFirst)
+{
+    Btn("PCBTN_back")->SetResponse("TRANS_BACK");
+    Btn("PCBTN_confirm")->SetResponse("TRANS_OK");
+    CXR_ZTransitionSlot back;
+    back.Set("PCBTN_back", 0, nullptr);
+    EXPECT_EQ(view->OnTransition(back), 0);
+    EXPECT_EQ(Transitions().GetPendingCount(), 0) << "the page answered with its own button";
+
+    CXR_ZTransitionSlot confirm;
+    confirm.Set("PCBTN_confirm", 0, nullptr);
+    EXPECT_EQ(view->OnTransition(confirm), 0);
+    ASSERT_EQ(Transitions().GetPendingCount(), 1) << "not expected by the page: the nav bar's own";
+    EXPECT_STREQ(Transitions().GetSlot(0).name, "TRANS_OK");
 }

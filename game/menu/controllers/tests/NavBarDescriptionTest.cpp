@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/menu/controllers/ControllerFrame.h"
+#include "game/menu/controllers/MainMenuController.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/DataRequester.h"
 #include "libs/widget/NavBarDataView.h"
@@ -95,6 +96,24 @@ TEST(NavBarDataView, RegistersItsPropertiesByName)
     EXPECT_EQ(bar.GetPropertyIndex("Buttons"), &bar.Buttons);
     EXPECT_EQ(bar.GetPropertyIndex("ResetButtonState"), &bar.ResetButtonState);
     EXPECT_EQ(bar.GetPropertyCount(), 3u);
+}
+
+TEST_F(NavBarDescription, ARequestNamesItsTextByNameByIdOrAsALiteralText)
+{
+    NavBarDataView bar;
+    views.navBar = &bar;
+    const char* event = "DESCRIPTION_CHANGED_REQUEST";
+    ASSERT_TRUE(FrontEnd::HandleDescriptionRequest(event, ZUN::GVariant::FromText("MENU_HINT")));
+    EXPECT_TRUE(bar.Description.Get().HasId(ZUN::CObjectId("MENU_HINT")));
+    ZUN::GVariant byId;
+    byId.SetObjectId(ZUN::CObjectId("DESC_RALLY").Get64());
+    ASSERT_TRUE(FrontEnd::HandleDescriptionRequest(event, byId)) << "a menu bar's item description";
+    EXPECT_TRUE(bar.Description.Get().HasId(ZUN::CObjectId("DESC_RALLY")));
+    EXPECT_FALSE(bar.Description.Get().HasLiteralText());
+    ASSERT_TRUE(FrontEnd::HandleDescriptionRequest(event, ZUN::GVariant::FromWideText(u"Free text")));
+    EXPECT_EQ(bar.Description.Get().GetLiteralText(), ZUN::TWString(u"Free text"));
+    EXPECT_FALSE(FrontEnd::HandleDescriptionRequest(event, ZUN::GVariant::FromInt(3))) << "a number names no text";
+    EXPECT_FALSE(FrontEnd::HandleDescriptionRequest("OTHER", ZUN::GVariant::FromText("MENU_HINT")));
 }
 
 } // namespace NavBarDescriptionTest

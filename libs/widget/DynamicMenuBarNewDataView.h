@@ -1,0 +1,15 @@
+// The menu-bar data view of buttons that may show a "new" marker.
+#pragma once
+#include "libs/genericlib/ObjectId.h"
+#include "libs/widget/ButtonModel.h"
+#include "libs/widget/MenuBarDataView.h"
+
+namespace Widgets::DataView {
+
+class DynamicMenuBarNewDataView : public MenuBarDataView<ButtonNewObject> {
+public:
+    // The id the layer manager keeps the shared instance under: the class name's.
+    static const ZUN::CObjectId& ClassId();
+};
+
+} // namespace Widgets::DataView

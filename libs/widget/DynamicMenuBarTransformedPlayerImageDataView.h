@@ -1,0 +1,16 @@
+// The menu-bar data view of player-picture buttons with a row transform.
+#pragma once
+#include "libs/genericlib/ObjectId.h"
+#include "libs/widget/ButtonModel.h"
+#include "libs/widget/MenuBarDataView.h"
+#include "libs/widget/DynamicMenuBarPlayerImageDataView.h"
+
+namespace Widgets::DataView {
+
+class DynamicMenuBarTransformedPlayerImageDataView : public TransformedMenuBarDataView<DynamicMenuBarPlayerImageDataView> {
+public:
+    // The id the layer manager keeps the shared instance under: the class name's.
+    static const ZUN::CObjectId& ClassId();
+};
+
+} // namespace Widgets::DataView

@@ -1,0 +1,16 @@
+// The menu-bar data view of "new"-marker buttons with a row transform.
+#pragma once
+#include "libs/genericlib/ObjectId.h"
+#include "libs/widget/ButtonModel.h"
+#include "libs/widget/MenuBarDataView.h"
+#include "libs/widget/DynamicMenuBarNewDataView.h"
+
+namespace Widgets::DataView {
+
+class DynamicTransformedMenuBarNewDataView : public TransformedMenuBarDataView<DynamicMenuBarNewDataView> {
+public:
+    // The id the layer manager keeps the shared instance under: the class name's.
+    static const ZUN::CObjectId& ClassId();
+};
+
+} // namespace Widgets::DataView
