@@ -4,16 +4,24 @@
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/savesystem/SaveSystemLayer.h"
 
-SavingGameModeMacroController::SavingGameModeMacroController(void* package)
+SavingGameModeMacroController::SavingGameModeMacroController(void* package, const ZUN::CObjectId& savePackage,
+                                                             const char* newGameStep)
     : GameModeMacroController(package),
       m_pGhostSlots(std::make_unique<GameData::PhantomDataSlots>(1)),
-      m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>())
+      m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>()),
+      m_savePackage(savePackage),
+      m_newGameStep(newGameStep)
 {
 }
 
 SavingGameModeMacroController::~SavingGameModeMacroController() = default;
 
 void SavingGameModeMacroController::ClearGhostSlots() { *m_pGhostSlots = GameData::PhantomDataSlots(1); }
+
+void SavingGameModeMacroController::OnHeadersLoaded()
+{
+    FireLabel(HasAutosavedGame(m_savePackage) ? "SAVE_GoToNewLoadSelection" : m_newGameStep);
+}
 
 bool SavingGameModeMacroController::TakeNewGhost()
 {
