@@ -41,7 +41,12 @@ AcademyConfig::AcademyConfig()
 
 AcademyConfig::~AcademyConfig()
 {
-    if (ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry()) registry->Unregister(kPublishedName);
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    if (!registry) return;
+    registry->Unregister(kPublishedName);
+    // The published states must not outlive the configuration they belong to.
+    const ZUN::RegistryBinding* stats = registry->Find(kStatsName);
+    if (stats && stats->pObject == &m_aStatuses) registry->Unregister(kStatsName);
 }
 
 void AcademyConfig::SetOptions(Options* options)
@@ -94,6 +99,15 @@ void AcademyConfig::AbortChallenge()
     m_pRaceEvent = nullptr;
 }
 
+void AcademyConfig::EndChallenge(bool won, float time)
+{
+    if (ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry())
+        registry->Insert(kStatsName, &m_aStatuses, nullptr, 0);
+    OnChallengeEnded(won, time);
+    ReadChallengeStatuses();
+    Report("END_CHALLENGE");
+}
+
 void AcademyConfig::OnChallengeEnded(bool won, float time)
 {
     if (won) {
@@ -109,6 +123,12 @@ void AcademyConfig::OnChallengeEnded(bool won, float time)
 
 void AcademyConfig::RebuildChallengeStatuses()
 {
+    ReadChallengeStatuses();
+    ReportChallengeTotals();
+}
+
+void AcademyConfig::ReadChallengeStatuses()
+{
     m_aStatuses.Clear();
     for (size_t i = 0; i < DB::GetChallengeCount(); ++i) {
         const DB::Challenge* challenge = DB::GetChallenge(i);
@@ -122,7 +142,6 @@ void AcademyConfig::RebuildChallengeStatuses()
             status = int32_t(UnlockStatus::UnlockedAndChecked);
         m_aStatuses.PushBack(status);
     }
-    ReportChallengeTotals();
 }
 
 void AcademyConfig::ReportChallengeTotals()

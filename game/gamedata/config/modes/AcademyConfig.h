@@ -30,6 +30,8 @@ public:
     static constexpr int32_t kHudMode = 2;
     static constexpr int32_t kLaps = 1;
     static constexpr const char* kPublishedName = "GameData.AcademyConfig";
+    // Where the challenge states are published once a challenge has ended.
+    static constexpr const char* kStatsName = "Challenges.Stats";
 
     // One status per database challenge from the current challenge table, then the totals.
     AcademyConfig();
@@ -49,6 +51,9 @@ public:
     void AbortChallenge();
     StandingsCalculator GetStandingsFunctor() const { return m_Container.GetStandingsFunctor(); }
 
+    // A challenge left: the challenge states published under "Challenges.Stats", the end
+    // recorded (`OnChallengeEnded`), the states read again, and "END_CHALLENGE" reported.
+    void EndChallenge(bool won, float time);
     // The current challenge won in `time` seconds is completed; a better positive time
     // becomes its record and masters it. Then the totals are reported.
     void OnChallengeEnded(bool won, float time);
@@ -73,6 +78,9 @@ public:
     ZUN_METADATA_DECLARE(AcademyConfig);
 
 private:
+    // One status per database challenge from the current challenge table.
+    void ReadChallengeStatuses();
+
     OverprintConfig m_OverprintConfig;
     PlayerChoice m_PlayerChoice;
     ChallengeContainer m_Container;
