@@ -10,11 +10,26 @@ SavingGameModeMacroController::SavingGameModeMacroController(void* package, cons
       m_pGhostSlots(std::make_unique<GameData::PhantomDataSlots>(1)),
       m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>()),
       m_savePackage(savePackage),
-      m_newGameStep(newGameStep)
+      m_newGameStep(newGameStep),
+      m_phantomProvider(m_pPhantomSaveHelper.get())
 {
+    m_pSaveSystem = GetModule<ISaveSystemModule>();
+    if (m_pSaveSystem) m_pSaveSystem->RegisterProvider(kPhantomHelperId, &m_phantomProvider);
 }
 
-SavingGameModeMacroController::~SavingGameModeMacroController() = default;
+SavingGameModeMacroController::~SavingGameModeMacroController()
+{
+    if (!m_pSaveSystem) return;
+    if (!m_modeHelperId.IsEmpty()) m_pSaveSystem->UnregisterProvider(m_modeHelperId);
+    m_pSaveSystem->UnregisterProvider(kPhantomHelperId);
+}
+
+void SavingGameModeMacroController::RegisterModeSaveHelper(const ZUN::CObjectId& id, SaveGame::ISaveHelper* helper)
+{
+    m_modeProvider.SetHelper(helper);
+    m_modeHelperId = id;
+    if (m_pSaveSystem) m_pSaveSystem->RegisterProvider(id, &m_modeProvider);
+}
 
 void SavingGameModeMacroController::ClearGhostSlots() { *m_pGhostSlots = GameData::PhantomDataSlots(1); }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/flow/GameModeMacroController.h"
+#include "game/flow/modules/SaveHelperProvider.h"
 #include "game/gamedata/playermade/PhantomDataSlots.h"
 #include "game/savegame/PhantomSaveHelper.h"
 #include "libs/genericlib/ObjectId.h"
@@ -17,8 +18,13 @@ namespace SaveSystem {
 class SaveSystemLayer;
 }
 
+class ISaveSystemModule;
+
 class SavingGameModeMacroController : public GameModeMacroController {
 public:
+    // The ghost save helper's id with the save system.
+    static constexpr ZUN::CObjectId kPhantomHelperId{"PhantomHelper"};
+
     ~SavingGameModeMacroController() override;
 
     // Empties the ghost slot (one slot, nothing loaded).
@@ -45,6 +51,9 @@ protected:
     // when none is to be offered.
     SavingGameModeMacroController(void* package, const ZUN::CObjectId& savePackage, const char* newGameStep);
 
+    // The mode's own save helper registered with the game's save system under `id` (the
+    // ghost helper is registered at construction); both are withdrawn when the mode goes.
+    void RegisterModeSaveHelper(const ZUN::CObjectId& id, SaveGame::ISaveHelper* helper);
     // Whether the current player has a new ghost to save (taken once).
     bool TakeNewGhost();
     // Told to the achievements and kept in the reported list.
@@ -61,4 +70,9 @@ private:
     SaveSystem::SaveSystemLayer* m_pLayer = nullptr;
     ZUN::CObjectId m_savePackage;
     const char* m_newGameStep;
+    // The save system the helpers are registered with; null without one.
+    ISaveSystemModule* m_pSaveSystem = nullptr;
+    SaveHelperProvider m_phantomProvider;
+    SaveHelperProvider m_modeProvider;
+    ZUN::CObjectId m_modeHelperId;
 };
