@@ -54,7 +54,7 @@ Champ::AchievementData::AchievementData()
 
 BaseChampionshipMacroController::BaseChampionshipMacroController(std::unique_ptr<GameData::BaseChampionshipConfig> config,
                                                                  const Names& names, void* package)
-    : SavingGameModeMacroController(package), m_pConfig(std::move(config)), m_names(names)
+    : SavingGameModeMacroController(package, names.package, "SAVE_GoToNewChamp"), m_pConfig(std::move(config)), m_names(names)
 {
     ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);
 }
@@ -62,12 +62,6 @@ BaseChampionshipMacroController::BaseChampionshipMacroController(std::unique_ptr
 BaseChampionshipMacroController::~BaseChampionshipMacroController()
 {
     if (ZUN::CXR_MetadataRegistryContext* registry = ::GetGlobalMetadataRegistry()) registry->Unregister(kAchievementName);
-}
-
-void BaseChampionshipMacroController::OnHeadersLoaded()
-{
-    const bool hasSave = HasAutosavedGame(m_names.package);
-    FireLabel(hasSave ? "SAVE_GoToNewLoadSelection" : "SAVE_GoToNewChamp");
 }
 
 ZUN::CObjectId BaseChampionshipMacroController::GetCurrentStageTrack() const

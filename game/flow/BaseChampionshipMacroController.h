@@ -57,15 +57,6 @@ public:
     void OnRaceExit(const FSMLabel& returnLabel) override;
     GameData::OverprintConfig* GetOverprintConfig() override { return &m_pConfig->GetOverprintConfig(); }
 
-    // "SAVE_GoToNewLoadSelection" when autosave is on and the mode's package holds a save,
-    // otherwise "SAVE_GoToNewChamp".
-    virtual void OnHeadersLoaded();
-    virtual void SetupPlayerGhosts() {}
-    virtual void PlayCurrentGhost() {}
-    virtual void LoadPlayerGhost() {}
-    virtual void ResetGhosts() {}
-    virtual void ApplyPartyColours() {}
-
     GameData::BaseChampionshipConfig& GetConfig() { return *m_pConfig; }
     const AchievementData& GetAchievementData() const { return m_achievement; }
     // The track of the stage in progress; the empty id without one.

@@ -30,7 +30,7 @@ BaseRallyMacroController::AchievementData::AchievementData()
 
 BaseRallyMacroController::BaseRallyMacroController(std::unique_ptr<GameData::BaseRallyConfig> config,
                                                    const Names& names, void* package)
-    : SavingGameModeMacroController(package), m_pConfig(std::move(config)), m_names(names)
+    : SavingGameModeMacroController(package, names.package, names.newGameStep), m_pConfig(std::move(config)), m_names(names)
 {
     ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);
 }
@@ -38,12 +38,6 @@ BaseRallyMacroController::BaseRallyMacroController(std::unique_ptr<GameData::Bas
 BaseRallyMacroController::~BaseRallyMacroController()
 {
     if (ZUN::CXR_MetadataRegistryContext* registry = ::GetGlobalMetadataRegistry()) registry->Unregister(kAchievementName);
-}
-
-void BaseRallyMacroController::OnHeadersLoaded()
-{
-    const bool hasSave = HasAutosavedGame(m_names.package);
-    FireLabel(hasSave ? "SAVE_GoToNewLoadSelection" : m_names.newGameStep);
 }
 
 bool BaseRallyMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)

@@ -42,15 +42,6 @@ public:
     void OnRaceExit(const FSMLabel& returnLabel) override;
     GameData::OverprintConfig* GetOverprintConfig() override { return &m_pConfig->GetOverprintConfig(); }
 
-    // "SAVE_GoToNewLoadSelection" when autosave is on and the mode's package holds a save,
-    // otherwise the new-game step.
-    virtual void OnHeadersLoaded();
-    virtual void SetupPlayerGhosts() {}
-    virtual void PlayCurrentGhost() {}
-    virtual void LoadPlayerGhost() {}
-    virtual void ResetGhosts() {}
-    virtual void ApplyPartyColours() {}
-
     GameData::BaseRallyConfig& GetConfig() { return *m_pConfig; }
     const AchievementData& GetAchievementData() const { return m_achievement; }
 

@@ -7,6 +7,7 @@ ChampionshipPartyMacroController::ChampionshipPartyMacroController(void* package
       m_pSaveHelper(std::make_unique<SaveGame::ChampPartySaveHelper>())
 {
     m_pSaveHelper->SetConfig(m_pConfig.get());
+    RegisterModeSaveHelper(SaveGame::ChampPartySaveHelper::kHelperName, m_pSaveHelper.get());
 }
 
 ChampionshipPartyMacroController::~ChampionshipPartyMacroController() = default;

@@ -1,6 +1,7 @@
 #include "game/flow/GDPhaseStates.h"
 
 #include "game/flow/GameModeMacroController.h"
+#include "game/flow/GameModeTable.h"
 #include "game/flow/InitPhaseMacroController.h"
 #include "game/flow/MainMenuMacroController.h"
 #include "game/flow/RaceMacroController.h"
@@ -12,23 +13,7 @@ struct ModeRow {
     const char* mode;
     const char* flow;
 };
-// The game-mode names the director passes and the flows they run. Until each mode's own
-// controller exists, the game-mode base stands in for it.
-const ModeRow kModes[] = {
-    {"CAREER", "CareerGameModeConf"},
-    {"FIRST_STEPS", "CareerFirstSteps"},
-    {"SINGLE_STAGE", "SingleStageGameModeConf"},
-    {"RALLY", "RallyGameModeConf"},
-    {"CHAMPIONSHIP", "ChampionshipGameModeConf"},
-    {"TIMEATTACK", "TimeAttackGameModeConf"},
-    {"SUPERSTAGE", "SuperSingleStageGameModeConf"},
-    {"PARTY_SINGLE_STAGE", "PartySingleStageGameModeConf"},
-    {"PARTY_RALLY", "PartyRallyGameModeConf"},
-    {"PARTY_CHAMPIONSHIP", "PartyChampionshipGameModeConf"},
-    {"ACADEMY", "AcademyGameModeConf"},
-    {"ONLINE", "OnlineGameModeConf"},
-};
-
+// The race kinds the director passes and the race flows they run.
 const ModeRow kRaces[] = {
     {"SSTAGE", "SingleStage"},
     {"ONLINE", "OnlineRace"},
@@ -136,9 +121,8 @@ bool CGDController::CMainMenu::OnEvent(const FSMLabel& event, FSMLabel& o_label)
 
 const char* CGDController::CGameModeConf::FlowOfMode(std::string_view mode)
 {
-    for (const ModeRow& row : kModes)
-        if (mode == row.mode) return row.flow;
-    return nullptr;
+    const GameModeEntry* entry = FindGameMode(mode);
+    return entry ? entry->flow : nullptr;
 }
 
 void CGDController::CGameModeConf::OnEnter(const char* label, ZUN::Metadata::DataPackageClass* package)
@@ -146,9 +130,9 @@ void CGDController::CGameModeConf::OnEnter(const char* label, ZUN::Metadata::Dat
     const std::string_view parameter = Text(label);
     if (!GetMacroController()) {
         // A name outside the table makes no controller: the phase then hosts nothing.
-        if (const char* flow = FlowOfMode(parameter)) {
-            SetFlowName(flow);
-            SetMacroController(new GameModeMacroController(package));
+        if (const GameModeEntry* mode = FindGameMode(parameter)) {
+            SetFlowName(mode->flow);
+            SetMacroController(CreateGameModeController(*mode, package));
         }
     }
     if (!GetFlow()) {

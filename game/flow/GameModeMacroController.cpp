@@ -3,13 +3,23 @@
 #include "fsm/FSMParameterList.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/config/OverprintConfig.h"
+#include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/gamedata/stats/observer/QELRaceObserver.h"
 #include "libs/db/Roster.h"
+#include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/genericlib/DataPackageClass.h"
+#include "platform/engine/Hash.h"
 
 namespace {
 
 void* g_raceHandOver = nullptr;
+
+GameStats::StatsContainer* FindStatsContainer()
+{
+    static constexpr uint64_t kStatsContainerKey = ZUN::Hash64("StatsContainer");
+    dblib::GameStatsRegistry* registry = dblib::GetGameStatsRegistry();
+    return registry ? static_cast<GameStats::StatsContainer*>(registry->Find(kStatsContainerKey)) : nullptr;
+}
 
 const ZUN::CObjectId kToRace("ToRace");
 const ZUN::CObjectId kFromRace("FromRace");
@@ -35,6 +45,8 @@ GameModeMacroController::~GameModeMacroController()
 {
     // The race observer must never report to a mode that is gone.
     if (QELRaceObserver* observer = QELRaceObserver::GetInstance()) observer->RemoveChild(&m_gameStats);
+    GameStats::StatsContainer* stats = m_statsMode.IsEmpty() ? nullptr : FindStatsContainer();
+    if (stats && stats->m_oGameModeId.IsEqual(m_statsMode)) stats->m_oGameModeId = ZUN::CObjectId();
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnGameModeDestroyed();
 }
 
@@ -67,6 +79,12 @@ bool GameModeMacroController::OnLabel(const FSMLabel& label)
         text == "FromRace_ForcedToMain")
         OnReturnFromRace(label);
     return true;
+}
+
+void GameModeMacroController::SetStatsMode(const ZUN::CObjectId& mode)
+{
+    m_statsMode = mode;
+    if (GameStats::StatsContainer* stats = FindStatsContainer()) stats->m_oGameModeId = mode;
 }
 
 bool GameModeMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)

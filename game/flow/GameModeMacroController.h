@@ -59,6 +59,10 @@ public:
     const Background3dConfig& GetBackgrounds() const { return m_backgrounds; }
     Background3dConfig& GetBackgrounds() { return m_backgrounds; }
     QelGameStats& GetGameStats() { return m_gameStats; }
+    ISoundProviderConfig& GetSoundProvider() { return m_soundProvider; }
+    // The statistics container's game mode becomes `mode` until this controller goes (or
+    // another mode takes it); nothing without a statistics container.
+    void SetStatsMode(const ZUN::CObjectId& mode);
     const FSMLabel& GetReturnLabel() const { return m_returnLabel; }
     void SetReturnLabel(std::string_view label) { m_returnLabel = label; }
 
@@ -70,6 +74,7 @@ private:
                             const ZUN::CObjectId& track);
 
     FSMLabel m_returnLabel;
+    ZUN::CObjectId m_statsMode;
     QelGameStats m_gameStats;
     SoundProviderConfig m_soundProvider;
     Background3dConfig m_backgrounds;

@@ -8,6 +8,7 @@ RallyPartyMacroController::RallyPartyMacroController(void* package)
       m_pSaveHelper(std::make_unique<SaveGame::RallyPartySaveHelper>())
 {
     m_pSaveHelper->SetConfig(m_pConfig.get());
+    RegisterModeSaveHelper(SaveGame::RallyPartySaveHelper::kHelperName, m_pSaveHelper.get());
 }
 
 RallyPartyMacroController::~RallyPartyMacroController() = default;

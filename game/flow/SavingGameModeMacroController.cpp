@@ -4,16 +4,39 @@
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/savesystem/SaveSystemLayer.h"
 
-SavingGameModeMacroController::SavingGameModeMacroController(void* package)
+SavingGameModeMacroController::SavingGameModeMacroController(void* package, const ZUN::CObjectId& savePackage,
+                                                             const char* newGameStep)
     : GameModeMacroController(package),
       m_pGhostSlots(std::make_unique<GameData::PhantomDataSlots>(1)),
-      m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>())
+      m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>()),
+      m_savePackage(savePackage),
+      m_newGameStep(newGameStep),
+      m_phantomProvider(m_pPhantomSaveHelper.get())
 {
+    m_pSaveSystem = GetModule<ISaveSystemModule>();
+    if (m_pSaveSystem) m_pSaveSystem->RegisterProvider(kPhantomHelperId, &m_phantomProvider);
 }
 
-SavingGameModeMacroController::~SavingGameModeMacroController() = default;
+SavingGameModeMacroController::~SavingGameModeMacroController()
+{
+    if (!m_pSaveSystem) return;
+    if (!m_modeHelperId.IsEmpty()) m_pSaveSystem->UnregisterProvider(m_modeHelperId);
+    m_pSaveSystem->UnregisterProvider(kPhantomHelperId);
+}
+
+void SavingGameModeMacroController::RegisterModeSaveHelper(const ZUN::CObjectId& id, SaveGame::ISaveHelper* helper)
+{
+    m_modeProvider.SetHelper(helper);
+    m_modeHelperId = id;
+    if (m_pSaveSystem) m_pSaveSystem->RegisterProvider(id, &m_modeProvider);
+}
 
 void SavingGameModeMacroController::ClearGhostSlots() { *m_pGhostSlots = GameData::PhantomDataSlots(1); }
+
+void SavingGameModeMacroController::OnHeadersLoaded()
+{
+    FireLabel(HasAutosavedGame(m_savePackage) ? "SAVE_GoToNewLoadSelection" : m_newGameStep);
+}
 
 bool SavingGameModeMacroController::TakeNewGhost()
 {

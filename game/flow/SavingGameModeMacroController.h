@@ -1,6 +1,7 @@
 // The base of the modes that keep a saved game and a ghost between their races (rallies and
 // championships, alone or as a party): the ghost slot of the stage in progress, the ghost
-// save helper, the save layer asked about the mode's saves, and the achievement events the
+// save helper, the save layer asked about the mode's saves, the step taken once the save
+// headers are read, the ghost hooks the party modes fill, and the achievement events the
 // mode reported.
 #pragma once
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "game/flow/GameModeMacroController.h"
+#include "game/flow/modules/SaveHelperProvider.h"
 #include "game/gamedata/playermade/PhantomDataSlots.h"
 #include "game/savegame/PhantomSaveHelper.h"
 #include "libs/genericlib/ObjectId.h"
@@ -16,12 +18,26 @@ namespace SaveSystem {
 class SaveSystemLayer;
 }
 
+class ISaveSystemModule;
+
 class SavingGameModeMacroController : public GameModeMacroController {
 public:
+    // The ghost save helper's id with the save system.
+    static constexpr ZUN::CObjectId kPhantomHelperId{"PhantomHelper"};
+
     ~SavingGameModeMacroController() override;
 
     // Empties the ghost slot (one slot, nothing loaded).
     virtual void ClearGhostSlots();
+    // "SAVE_GoToNewLoadSelection" when autosave is on and the mode's save package holds a
+    // saved game, otherwise the mode's new-game step.
+    virtual void OnHeadersLoaded();
+    // The ghost steps of the event; nothing by default.
+    virtual void SetupPlayerGhosts() {}
+    virtual void PlayCurrentGhost() {}
+    virtual void LoadPlayerGhost() {}
+    virtual void ResetGhosts() {}
+    virtual void ApplyPartyColours() {}
 
     GameData::PhantomDataSlots& GetGhostSlots() { return *m_pGhostSlots; }
     SaveGame::PhantomSaveHelper& GetPhantomSaveHelper() { return *m_pPhantomSaveHelper; }
@@ -31,8 +47,13 @@ public:
     void SetSaveLayer(SaveSystem::SaveSystemLayer* layer) { m_pLayer = layer; }
 
 protected:
-    explicit SavingGameModeMacroController(void* package);
+    // `savePackage` names the mode's saved games; `newGameStep` is the step to a new game
+    // when none is to be offered.
+    SavingGameModeMacroController(void* package, const ZUN::CObjectId& savePackage, const char* newGameStep);
 
+    // The mode's own save helper registered with the game's save system under `id` (the
+    // ghost helper is registered at construction); both are withdrawn when the mode goes.
+    void RegisterModeSaveHelper(const ZUN::CObjectId& id, SaveGame::ISaveHelper* helper);
     // Whether the current player has a new ghost to save (taken once).
     bool TakeNewGhost();
     // Told to the achievements and kept in the reported list.
@@ -47,4 +68,11 @@ protected:
 private:
     std::vector<std::string> m_reported;
     SaveSystem::SaveSystemLayer* m_pLayer = nullptr;
+    ZUN::CObjectId m_savePackage;
+    const char* m_newGameStep;
+    // The save system the helpers are registered with; null without one.
+    ISaveSystemModule* m_pSaveSystem = nullptr;
+    SaveHelperProvider m_phantomProvider;
+    SaveHelperProvider m_modeProvider;
+    ZUN::CObjectId m_modeHelperId;
 };

@@ -6,6 +6,7 @@ SinglePlayerChampionshipMacroController::SinglePlayerChampionshipMacroController
       m_pSaveHelper(std::make_unique<SaveGame::ChampSaveHelper>())
 {
     m_pSaveHelper->SetConfig(m_pConfig.get());
+    RegisterModeSaveHelper(SaveGame::ChampSaveHelper::kHelperName, m_pSaveHelper.get());
 }
 
 SinglePlayerChampionshipMacroController::~SinglePlayerChampionshipMacroController() = default;

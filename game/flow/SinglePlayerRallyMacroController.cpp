@@ -7,6 +7,7 @@ SinglePlayerRallyMacroController::SinglePlayerRallyMacroController(void* package
       m_pSaveHelper(std::make_unique<SaveGame::RallySaveHelper>())
 {
     m_pSaveHelper->SetConfig(m_pConfig.get());
+    RegisterModeSaveHelper(SaveGame::RallySaveHelper::kHelperName, m_pSaveHelper.get());
 }
 
 SinglePlayerRallyMacroController::~SinglePlayerRallyMacroController() = default;

@@ -2,18 +2,26 @@
 
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/EventResult.h"
+#include "game/gamedata/results/VehicleResultsItemResults.h"
 #include "libs/db/ChallengeRecords.h"
 #include "libs/db/Queries.h"
 
 namespace {
 
-// The player's race time in the results; false when he is not listed.
+// The player's run in the results; false when he is not listed or has no time.
+// A challenge or time-attack item keeps the whole run; the other items write theirs.
 bool PlayerTime(const GameData::EventResult& results, const ParticipantId& player, float& o_time)
 {
     const GameData::ItemResults* item = results.FindResult(player);
     if (!item) return false;
     CAbsVehicleResults vehicle;
-    item->WriteVehicleResults(vehicle);
+    if (item->GetTypeDescriptor()->IsA(GameData::kChallengeItemResultsType))
+        vehicle = static_cast<const GameData::ChallengeItemResults*>(item)->GetVehicleResults();
+    else if (item->GetTypeDescriptor()->IsA(GameData::kTimeAttackItemResultsType))
+        vehicle = static_cast<const GameData::TimeAttackItemResults*>(item)->GetVehicleResults();
+    else
+        item->WriteVehicleResults(vehicle);
+    if (vehicle.fRaceTime <= 0.0f) return false;
     o_time = vehicle.fRaceTime;
     return true;
 }

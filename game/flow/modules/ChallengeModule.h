@@ -14,10 +14,10 @@ public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIChallengeModuleTypeDescriptor;
     virtual void SetChallenge(const ZUN::CObjectId& challenge) = 0;
     // Whether the player's time in the results is below the challenge's time to beat; false
-    // for an unknown challenge or a player not in the results.
+    // for an unknown challenge or a player not in the results or without a time.
     virtual bool CheckResult(const GameData::EventResult& results, const ParticipantId& player) = 0;
-    // The player's time in the results into `o_time`; true when there is no best time yet or
-    // the time is below it.
+    // The player's time in the results into `o_time`; true when there is no best time
+    // yet or the time is below it; false without a time.
     virtual bool CheckBest(const GameData::EventResult& results, const ParticipantId& player,
                            float& o_time) = 0;
     // Keeps the target beaten, and `time` as the best when `newBest`.

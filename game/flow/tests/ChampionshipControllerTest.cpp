@@ -3,6 +3,7 @@
 // achievements read, and whether the calendar is the official one.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,30 +19,14 @@
 #include "platform/engine/FilePaths.h"
 
 using namespace containerstest;
+using modetest::ModeFlow;
 using modetest::SampleModeGame;
+using modetest::Steps;
 
 namespace {
 
 const ZUN::CObjectId kDown("TRACK_TEST_DOWN");
 const ZUN::CObjectId kSampleRally("RALLY_SAMPLE");
-
-struct ChampFlow : IFSMLabelHandler, IFSMParameterHandler {
-    void FireLabel(const FSMLabel& label) override { fired.push_back(std::string(label.view())); }
-    void SetParameter(std::string_view name, bool value) override { list.Set(name, value); }
-    bool GetParameter(std::string_view name, bool& o_value) const override { return list.Get(name, o_value); }
-    FSMParameterList* GetParameterList() override { return &list; }
-    bool Param(std::string_view name) const
-    {
-        bool value = false;
-        EXPECT_TRUE(list.Get(name, value)) << name;
-        return value;
-    }
-
-    std::vector<std::string> fired;
-    FSMParameterList list;
-};
-
-using Steps = std::vector<std::string>;
 
 class ChampGame : public SampleModeGame {
 protected:
@@ -56,13 +41,11 @@ protected:
         ASSERT_NE(DB::FindChampionship(BaseChampionshipMacroController::kOfficialChampionship), nullptr);
     }
     // `players` players on a championship of `rallies` sample rallies of `stages` stages.
-    void Choose(BaseChampionshipMacroController& mode, ChampFlow& flow, int32_t players, int32_t rallies, int32_t stages)
+    void Choose(BaseChampionshipMacroController& mode, ModeFlow& flow, int32_t players, int32_t rallies, int32_t stages)
     {
         SetPlayers(players);
         GameData::BaseChampionshipConfig& config = mode.GetConfig();
-        config.GetPlayerChoice() = choice;
-        config.SetOptions(&options);
-        config.SetRaceOptions(&raceOptions);
+        GiveChoices(config);
         config.GetChampConfig().ClearRallies();
         for (int32_t r = 0; r < rallies; ++r) {
             GameData::ChampionshipContainer::RallyItem rally;
@@ -70,8 +53,7 @@ protected:
             for (int32_t s = 0; s < stages; ++s) rally.AddStage(s % 2 ? kDown : kPointToPoint);
             ASSERT_TRUE(config.GetChampConfig().AddRally(rally));
         }
-        mode.SetLabelSink(&flow);
-        mode.SetFsmParams(&flow);
+        Connect(mode, flow);
     }
     // Every driver of the stage gets a time, the players behind the computer drivers but
     // for those in `ahead`.
@@ -80,24 +62,13 @@ protected:
         auto* stage = static_cast<GameData::BaseStageContainer*>(
             mode.GetConfig().GetRootContainer()->FindInChain(GameData::kBaseStageContainerType));
         ASSERT_NE(stage, nullptr);
-        GameData::EventResult& r = *stage->GetResults();
-        const ZUN::CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
+        std::array<float, 4> times{};
         for (int32_t i = 0; i < 4; ++i) {
-            const bool player = i < players;
             bool first = false;
             for (int32_t p : ahead) first = first || p == i;
-            CAbsVehicleResults v;
-            v.fRaceTime = (first ? 50.0f : player ? 100.0f : 90.0f) + float(i);
-            v.bFinish = true;
-            const ParticipantId who = player ? Player(i) : ParticipantId(drivers[i]);
-            r.AddResult(who, drivers[i]);
-            r.SetResult(who, drivers[i], v, false);
+            times[size_t(i)] = (first ? 50.0f : i < players ? 100.0f : 90.0f) + float(i);
         }
-    }
-    static void Release(BaseChampionshipMacroController& mode)
-    {
-        mode.SetLabelSink(nullptr);
-        mode.SetFsmParams(nullptr);
+        SetStageTimes(*stage->GetResults(), players, times);
     }
 };
 
@@ -105,7 +76,7 @@ protected:
 
 TEST_F(ChampGame, WithoutASavedChampionshipTheHeadersLeadToANewOne)
 {
-    ChampFlow flow;
+    ModeFlow flow;
     SinglePlayerChampionshipMacroController single;
     ChampionshipPartyMacroController party;
     for (BaseChampionshipMacroController* mode : {static_cast<BaseChampionshipMacroController*>(&single),
@@ -123,7 +94,7 @@ TEST_F(ChampGame, WithoutASavedChampionshipTheHeadersLeadToANewOne)
 
 TEST_F(ChampGame, AChampionshipRunsItsRalliesAndReportsStageRallyAndChampionshipEnds)
 {
-    ChampFlow flow;
+    ModeFlow flow;
     SinglePlayerChampionshipMacroController mode;
     Choose(mode, flow, 1, 2, 2);
     FSMLabel out;
@@ -193,7 +164,7 @@ TEST_F(ChampGame, OnlyTheOfficialRalliesInOrderWithTheOfficialCategoryMakeTheOff
     } cases[] = {{1, "QEL", true}, {2, "QEL", false}, {1, "QEL2", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.rallies << " " << c.category);
-        ChampFlow flow;
+        ModeFlow flow;
         SinglePlayerChampionshipMacroController mode;
         Choose(mode, flow, 1, c.rallies, 1);
         mode.GetConfig().GetPlayerChoice().m_oTeamCategoryKey = ZUN::CObjectId(c.category);
@@ -201,7 +172,7 @@ TEST_F(ChampGame, OnlyTheOfficialRalliesInOrderWithTheOfficialCategoryMakeTheOff
         Release(mode);
     }
     // The record takes it when the rally ends.
-    ChampFlow flow;
+    ModeFlow flow;
     SinglePlayerChampionshipMacroController mode;
     Choose(mode, flow, 1, 1, 1);
     FSMLabel out;
@@ -219,7 +190,7 @@ TEST_F(ChampGame, AForcedExitEndsTheChampionshipAndSavesANewGhostFirst)
 {
     for (bool newGhost : {false, true}) {
         SCOPED_TRACE(newGhost);
-        ChampFlow flow;
+        ModeFlow flow;
         ChampionshipPartyMacroController mode;
         Choose(mode, flow, 2, 2, 1);
         FSMLabel out;

@@ -27,6 +27,9 @@
 #include "game/flow/MainMenuMacroController.h"
 #include "game/flow/RaceMacroController.h"
 #include "game/flow/QuitGameDialog.h"
+#include "game/flow/SinglePlayerRallyMacroController.h"
+#include "game/flow/SingleStageMacroController.h"
+#include "game/flow/SuperSingleStageMacroController.h"
 #include "game/flow/RaceController.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/tests/ProgramTestSupport.h"
@@ -153,6 +156,7 @@ TEST_F(Director, AGameModeKeepsItsControllerUnderTheRaceAndLosesItOnTheWayOut)
     ToGameMode();
     auto* mode = dynamic_cast<GameModeMacroController*>(Phase("GameModeConf").GetMacroController());
     ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(&mode->GetType(), &SingleStageMacroController::kType) << "the mode's own controller";
     mode->SetReturnLabel("GoToNextPlayer");
     // The blocks the mode declares in its phase's package stay while the race runs.
     ZUN::Metadata::DataPackageClass& package = Phase("GameModeConf").GetInformationPackage();
@@ -179,8 +183,14 @@ TEST_F(Director, AGameModeKeepsItsControllerUnderTheRaceAndLosesItOnTheWayOut)
     EXPECT_EQ(CMacroController::GetStackTop(), Phase("MainMenu").GetMacroController());
     // The next choice of a mode makes a new controller.
     FlowExit("EXIT_TO_RALLY");
-    EXPECT_NE(Phase("GameModeConf").GetMacroController(), nullptr);
+    ASSERT_NE(Phase("GameModeConf").GetMacroController(), nullptr);
+    EXPECT_EQ(&Phase("GameModeConf").GetMacroController()->GetType(), &SinglePlayerRallyMacroController::kType);
     EXPECT_EQ(Phase("GameModeConf").GetFlowName(), "RallyGameModeConf");
+    FlowExit("EXIT_BACK");
+    FlowExit("EXIT_TO_SUPER_STAGE");
+    ASSERT_NE(Phase("GameModeConf").GetMacroController(), nullptr);
+    EXPECT_EQ(&Phase("GameModeConf").GetMacroController()->GetType(), &SuperSingleStageMacroController::kType);
+    EXPECT_EQ(Phase("GameModeConf").GetFlowName(), "SuperSingleStageGameModeConf");
 }
 
 TEST_F(Director, AProfileChangeTravelsBackOnePhaseAtATime)

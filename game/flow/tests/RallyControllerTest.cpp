@@ -3,6 +3,7 @@
 // the achievements reported and the record they read.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -22,27 +23,13 @@
 #include <fstream>
 
 using namespace containerstest;
+using modetest::ModeFlow;
 using modetest::SampleModeGame;
+using modetest::Steps;
 
 namespace {
 
 const ZUN::CObjectId kDown("TRACK_TEST_DOWN");
-
-struct RallyFlow : IFSMLabelHandler, IFSMParameterHandler {
-    void FireLabel(const FSMLabel& label) override { fired.push_back(std::string(label.view())); }
-    void SetParameter(std::string_view name, bool value) override { list.Set(name, value); }
-    bool GetParameter(std::string_view name, bool& o_value) const override { return list.Get(name, o_value); }
-    FSMParameterList* GetParameterList() override { return &list; }
-    bool Param(std::string_view name) const
-    {
-        bool value = false;
-        EXPECT_TRUE(list.Get(name, value)) << name;
-        return value;
-    }
-
-    std::vector<std::string> fired;
-    FSMParameterList list;
-};
 
 class RallyGame : public SampleModeGame {
 protected:
@@ -52,17 +39,14 @@ protected:
         choice.m_oRallyKey = ZUN::CObjectId("RALLY_SAMPLE");
     }
     // The mode as its menus leave it: `players` players on a rally of `stages` stages.
-    void Choose(BaseRallyMacroController& mode, RallyFlow& flow, int32_t players, int32_t stages)
+    void Choose(BaseRallyMacroController& mode, ModeFlow& flow, int32_t players, int32_t stages)
     {
         SetPlayers(players);
         GameData::BaseRallyConfig& config = mode.GetConfig();
-        config.GetPlayerChoice() = choice;
-        config.SetOptions(&options);
-        config.SetRaceOptions(&raceOptions);
+        GiveChoices(config);
         config.GetRallyConfig().ClearStages();
         for (int32_t s = 0; s < stages; ++s) config.GetRallyConfig().AddStage(s % 2 ? kDown : kPointToPoint);
-        mode.SetLabelSink(&flow);
-        mode.SetFsmParams(&flow);
+        Connect(mode, flow);
     }
     // Every driver of the stage gets a time: the players 100 s plus their number, the
     // computer drivers 90 s plus theirs, or the players ahead with `playersWin`; a player
@@ -73,22 +57,16 @@ protected:
         auto* stage = static_cast<GameData::BaseStageContainer*>(
             mode.GetConfig().GetRootContainer()->FindInChain(GameData::kBaseStageContainerType));
         ASSERT_NE(stage, nullptr);
-        GameData::EventResult& r = *stage->GetResults();
-        const ZUN::CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
+        std::array<float, 4> times{};
         for (int32_t i = 0; i < 4; ++i) {
-            const bool player = i < players;
-            const ParticipantId who = player ? Player(i) : ParticipantId(drivers[i]);
             bool out = false;
             for (int32_t p : retired) out = out || p == i;
-            CAbsVehicleResults v;
-            v.fRaceTime = out ? 0.0f : (player == playersWin ? 80.0f : 100.0f) + float(i);
-            v.bFinish = !out;
-            r.AddResult(who, drivers[i]);
-            r.SetResult(who, drivers[i], v, false);
+            times[size_t(i)] = out ? 0.0f : ((i < players) == playersWin ? 80.0f : 100.0f) + float(i);
         }
+        SetStageTimes(*stage->GetResults(), players, times);
     }
     // One turn: into the race, driven, left with `exit`; the step stored for the way back.
-    static std::string Turn(BaseRallyMacroController& mode, RallyFlow& flow, int32_t players, const char* exit,
+    static std::string Turn(BaseRallyMacroController& mode, ModeFlow& flow, int32_t players, const char* exit,
                             bool playersWin = false, std::initializer_list<int32_t> retired = {})
     {
         FSMLabel out;
@@ -101,26 +79,19 @@ protected:
         EXPECT_EQ(flow.fired.back(), step) << "the stored step is fired on the way back";
         return step;
     }
-    static void Start(BaseRallyMacroController& mode, RallyFlow& flow)
+    static void Start(BaseRallyMacroController& mode, ModeFlow& flow)
     {
         FSMLabel out;
         EXPECT_FALSE(mode.OnEvent(FSMLabel("START_GAME"), out));
         EXPECT_EQ(flow.fired.back(), "SAVE_GoToPhantomLoadHeaders");
     }
-    static void Release(BaseRallyMacroController& mode)
-    {
-        mode.SetLabelSink(nullptr);
-        mode.SetFsmParams(nullptr);
-    }
 };
-
-using Steps = std::vector<std::string>;
 
 } // namespace
 
 TEST_F(RallyGame, WithoutASavedRallyTheHeadersLeadToANewRally)
 {
-    RallyFlow flow;
+    ModeFlow flow;
     SinglePlayerRallyMacroController single;
     RallyPartyMacroController party;
     for (BaseRallyMacroController* mode : {static_cast<BaseRallyMacroController*>(&single),
@@ -186,7 +157,7 @@ TEST_F(RallyGame, ASavedRallyLeadsToTheLoadChoiceWhileAutosaveIsOn)
         PrepareLayer(layer, c.saved);
         layer.SetAutosaveEnabled(c.autosave, true);
         ASSERT_EQ(layer.IsAutosaveEnabled(), c.autosave);
-        RallyFlow flow;
+        ModeFlow flow;
         SinglePlayerRallyMacroController single;
         RallyPartyMacroController party;
         for (BaseRallyMacroController* mode : {static_cast<BaseRallyMacroController*>(&single),
@@ -203,7 +174,7 @@ TEST_F(RallyGame, ASavedRallyLeadsToTheLoadChoiceWhileAutosaveIsOn)
 
 TEST_F(RallyGame, ALonePlayerRacesTheRallyStageByStageAndReportsItsEnd)
 {
-    RallyFlow flow;
+    ModeFlow flow;
     SinglePlayerRallyMacroController mode;
     Choose(mode, flow, 1, 3);
     Start(mode, flow);
@@ -251,7 +222,7 @@ TEST_F(RallyGame, ALonePlayerRacesTheRallyStageByStageAndReportsItsEnd)
 
 TEST_F(RallyGame, AStageLeftRetiredFromTheEventReportsNoStageEnd)
 {
-    RallyFlow flow;
+    ModeFlow flow;
     SinglePlayerRallyMacroController mode;
     Choose(mode, flow, 1, 2);
     Start(mode, flow);
@@ -264,7 +235,7 @@ TEST_F(RallyGame, AStageLeftRetiredFromTheEventReportsNoStageEnd)
 
 TEST_F(RallyGame, APartyTakesTurnsOnEachStageAndIsToldWhoIsLast)
 {
-    RallyFlow flow;
+    ModeFlow flow;
     RallyPartyMacroController mode;
     Choose(mode, flow, 3, 2);
     Start(mode, flow);
@@ -304,7 +275,7 @@ TEST_F(RallyGame, AForcedExitEndsTheRallyAndSavesANewGhostFirst)
 {
     for (bool newGhost : {false, true}) {
         SCOPED_TRACE(newGhost);
-        RallyFlow flow;
+        ModeFlow flow;
         SinglePlayerRallyMacroController mode;
         Choose(mode, flow, 1, 3);
         Start(mode, flow);

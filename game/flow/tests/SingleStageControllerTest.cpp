@@ -13,19 +13,10 @@
 #include "platform/engine/FilePaths.h"
 
 using namespace containerstest;
+using modetest::ModeFlow;
 using modetest::SampleModeGame;
 
 namespace {
-
-struct StageFlow : IFSMLabelHandler, IFSMParameterHandler {
-    void FireLabel(const FSMLabel& label) override { fired.push_back(std::string(label.view())); }
-    void SetParameter(std::string_view name, bool value) override { list.Set(name, value); }
-    bool GetParameter(std::string_view name, bool& o_value) const override { return list.Get(name, o_value); }
-    FSMParameterList* GetParameterList() override { return &list; }
-
-    std::vector<std::string> fired;
-    FSMParameterList list;
-};
 
 class SingleStageGame : public SampleModeGame {
 protected:
@@ -33,25 +24,14 @@ protected:
     void Choose(SingleStageMacroController& mode, int32_t players)
     {
         SetPlayers(players);
-        mode.GetConfig().GetPlayerChoice() = choice;
-        mode.GetConfig().SetOptions(&options);
-        mode.GetConfig().SetRaceOptions(&raceOptions);
+        GiveChoices(mode.GetConfig());
     }
     // Every driver of the stage gets a time.
     static void DriveTurn(SingleStageMacroController& mode, int32_t players)
     {
         GameData::BaseStageContainer* stage = mode.GetConfig().GetRootContainer();
         ASSERT_NE(stage, nullptr);
-        GameData::EventResult& r = *stage->GetResults();
-        const ZUN::CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
-        for (int32_t i = 0; i < 4; ++i) {
-            const ParticipantId who = i < players ? Player(i) : ParticipantId(drivers[i]);
-            CAbsVehicleResults v;
-            v.fRaceTime = 100.0f + float(i);
-            v.bFinish = true;
-            r.AddResult(who, drivers[i]);
-            r.SetResult(who, drivers[i], v, false);
-        }
+        SetStageTimes(*stage->GetResults(), players, {100.0f, 101.0f, 102.0f, 103.0f});
     }
 };
 
@@ -59,7 +39,7 @@ protected:
 
 TEST_F(SingleStageGame, TheFlowsSelectionsLeadToTheGhostLoadsAndTheCategoryPage)
 {
-    StageFlow flow;
+    ModeFlow flow;
     SingleStageMacroController mode;
     mode.SetLabelSink(&flow);
     Choose(mode, 1);
@@ -92,10 +72,9 @@ TEST_F(SingleStageGame, ALonePlayerOrAPartyGoesToItsRaceKindAndThePartyTakesTurn
                  {3, "EXIT_TO_RACE_PSSTAGE", {"GoToNextPlayer", "GoToNextPlayer", "Exit_Race"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.players);
-        StageFlow flow;
+        ModeFlow flow;
         SingleStageMacroController mode;
-        mode.SetLabelSink(&flow);
-        mode.SetFsmParams(&flow);
+        Connect(mode, flow);
         Choose(mode, c.players);
         FSMLabel out;
         EXPECT_FALSE(mode.OnEvent(FSMLabel("START_GAME"), out));
@@ -122,8 +101,7 @@ TEST_F(SingleStageGame, ALonePlayerOrAPartyGoesToItsRaceKindAndThePartyTakesTurn
             EXPECT_EQ(flow.fired.back(), steps.back()) << "the stored step is fired on the way back";
         }
         EXPECT_EQ(steps, c.steps);
-        mode.SetLabelSink(nullptr);
-        mode.SetFsmParams(nullptr);
+        Release(mode);
     }
 }
 
@@ -131,7 +109,7 @@ TEST_F(SingleStageGame, AForcedExitLeavesTheModeOrSavesANewGhostFirst)
 {
     for (bool newGhost : {false, true}) {
         SCOPED_TRACE(newGhost);
-        StageFlow flow;
+        ModeFlow flow;
         SingleStageMacroController mode;
         mode.SetLabelSink(&flow);
         Choose(mode, 2);
@@ -177,7 +155,7 @@ TEST(SingleStageController, PartyColoursPackWithTheSinglePrecisionFactor)
 
 TEST_F(SingleStageGame, OnceEveryPlayerHasDrivenTheAchievementsReadThePlacesAndTheDriversBeaten)
 {
-    StageFlow flow;
+    ModeFlow flow;
     SingleStageMacroController mode;
     mode.SetLabelSink(&flow);
     Choose(mode, 2);

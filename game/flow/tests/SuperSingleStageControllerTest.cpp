@@ -13,21 +13,11 @@
 #include "game/gamedata/results/SingleStageItemResults.h"
 
 using namespace containerstest;
+using modetest::ModeFlow;
 using modetest::SampleModeGame;
+using modetest::Steps;
 
 namespace {
-
-using Steps = std::vector<std::string>;
-
-struct SuperStageFlow : IFSMLabelHandler, IFSMParameterHandler {
-    void FireLabel(const FSMLabel& label) override { fired.push_back(std::string(label.view())); }
-    void SetParameter(std::string_view name, bool value) override { list.Set(name, value); }
-    bool GetParameter(std::string_view name, bool& o_value) const override { return list.Get(name, o_value); }
-    FSMParameterList* GetParameterList() override { return &list; }
-
-    Steps fired;
-    FSMParameterList list;
-};
 
 class SuperStageGame : public SampleModeGame {
 protected:
@@ -36,23 +26,12 @@ protected:
     {
         SetPlayers(players);
         choice.m_oTrackKey = kLapTrack;
-        mode.GetConfig().GetPlayerChoice() = choice;
-        mode.GetConfig().SetOptions(&options);
-        mode.GetConfig().SetRaceOptions(&raceOptions);
+        GiveChoices(mode.GetConfig());
     }
     // Every driver of the stage gets a time.
     static void DriveTurn(SuperSingleStageMacroController& mode, int32_t players)
     {
-        GameData::EventResult& r = mode.GetConfig().GetResults();
-        const ZUN::CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
-        for (int32_t i = 0; i < 4; ++i) {
-            const ParticipantId who = i < players ? Player(i) : ParticipantId(drivers[i]);
-            CAbsVehicleResults v;
-            v.fRaceTime = 60.0f + float(i);
-            v.bFinish = true;
-            r.AddResult(who, drivers[i]);
-            r.SetResult(who, drivers[i], v, false);
-        }
+        SetStageTimes(mode.GetConfig().GetResults(), players, {60.0f, 61.0f, 62.0f, 63.0f});
     }
 };
 
@@ -81,7 +60,7 @@ TEST_F(SuperStageGame, ANewModeHoldsItsOwnContainerResultAndADamageRecordPerPlay
 
 TEST_F(SuperStageGame, StartingTheGameGivesEachPlayerAnOpponentNobodyElseMeets)
 {
-    SuperStageFlow flow;
+    ModeFlow flow;
     SuperSingleStageMacroController mode;
     mode.SetLabelSink(&flow);
     Choose(mode, 2);
@@ -112,10 +91,9 @@ TEST_F(SuperStageGame, EachPlayerDrivesInTurnAndTheModeIsLeftAfterTheLast)
     } cases[] = {{1, {"Exit_Race"}}, {3, {"GoToNextPlayer", "GoToNextPlayer", "Exit_Race"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.players);
-        SuperStageFlow flow;
+        ModeFlow flow;
         SuperSingleStageMacroController mode;
-        mode.SetLabelSink(&flow);
-        mode.SetFsmParams(&flow);
+        Connect(mode, flow);
         Choose(mode, c.players);
         FSMLabel out;
         mode.OnEvent(FSMLabel("START_GAME"), out);
@@ -148,14 +126,13 @@ TEST_F(SuperStageGame, EachPlayerDrivesInTurnAndTheModeIsLeftAfterTheLast)
         mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out);
         EXPECT_EQ(mode.GetConfig().GetCurrentPlayerIndex(), 0);
         EXPECT_NE(GameModeMacroController::GetRaceHandOver(), nullptr);
-        mode.SetLabelSink(nullptr);
-        mode.SetFsmParams(nullptr);
+        Release(mode);
     }
 }
 
 TEST_F(SuperStageGame, AnAbandonedRaceLeavesTheModeWithoutReportingTheStage)
 {
-    SuperStageFlow flow;
+    ModeFlow flow;
     SuperSingleStageMacroController mode;
     mode.SetLabelSink(&flow);
     Choose(mode, 3);

@@ -13,15 +13,9 @@
 #include "libs/db/StageRecords.h"
 
 using namespace containerstest;
+using modetest::Steps;
 
 namespace {
-
-struct AttackFlow : IFSMLabelHandler {
-    void FireLabel(const FSMLabel& label) override { fired.push_back(std::string(label.view())); }
-    std::vector<std::string> fired;
-};
-
-using Steps = std::vector<std::string>;
 
 // The sample stage, given the tarmac set-up so a time attack can start on it.
 class TimeAttackModeGame : public modetest::SampleModeGame {
@@ -40,11 +34,9 @@ protected:
         if (auto* track = const_cast<DB::Track*>(DB::FindTrack(kPointToPoint))) track->m_oIdealPreset = savedPreset;
         modetest::SampleModeGame::TearDown();
     }
-    void Choose(TimeAttackMacroController& mode, AttackFlow& flow)
+    void Choose(TimeAttackMacroController& mode, modetest::ModeFlow& flow)
     {
-        mode.GetConfig().GetPlayerChoice() = choice;
-        mode.GetConfig().SetOptions(&options);
-        mode.GetConfig().SetRaceOptions(&raceOptions);
+        GiveChoices(mode.GetConfig());
         mode.SetLabelSink(&flow);
     }
 
@@ -55,7 +47,7 @@ protected:
 
 TEST_F(TimeAttackModeGame, TheRallyAndStageChoicesLeadToTheGhostLoads)
 {
-    AttackFlow flow;
+    modetest::ModeFlow flow;
     TimeAttackMacroController mode;
     Choose(mode, flow);
     EXPECT_TRUE(mode.GetType().IsA(GameModeMacroController::kType));
@@ -79,7 +71,7 @@ TEST_F(TimeAttackModeGame, AfterTheRaceANewGhostIsSavedElseTheGamesProgress)
 {
     for (bool newGhost : {false, true}) {
         SCOPED_TRACE(newGhost);
-        AttackFlow flow;
+        modetest::ModeFlow flow;
         TimeAttackMacroController mode;
         Choose(mode, flow);
         FSMLabel out;
@@ -109,7 +101,7 @@ TEST_F(TimeAttackModeGame, AfterTheRaceANewGhostIsSavedElseTheGamesProgress)
 
 TEST_F(TimeAttackModeGame, AStageTheDatabaseDoesNotKnowHandsNoRaceOverAndSaysWhy)
 {
-    AttackFlow flow;
+    modetest::ModeFlow flow;
     TimeAttackMacroController mode;
     Choose(mode, flow);
     mode.GetConfig().GetPlayerChoice().m_oTrackKey = ZUN::CObjectId("TRACK_NOWHERE");

@@ -53,7 +53,8 @@ public:
     const VideoOptions* m_pPlayerVideo = nullptr;
     const Options* m_pOptions = nullptr;
     VideoOptions m_HudSettings;
-    float m_fUnused = 0.0f;
+    // The time to beat of an academy challenge, in seconds.
+    float m_fTargetTime = 0.0f;
     // Cleared by the online mode.
     bool m_bOfflineFlag = true;
     int32_t m_eHudMode = kSinglePlayer;

@@ -305,6 +305,9 @@ struct StatsContainer : dblib::Statistic {
     GameStats::StatsMode m_eStatsMode = GameStats::StatsMode::Offline;
     AchievementStats m_oAchievementStats;
     int32_t NumOfWonStars = 0;
+    // The game mode being played ("Rally", "SingleStage" ...); empty outside a mode. Not
+    // saved: the running mode sets it and clears it when it ends.
+    ZUN::CObjectId m_oGameModeId;
     ZUN_METADATA_DECLARE(StatsContainer);
 };
 

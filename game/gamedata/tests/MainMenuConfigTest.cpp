@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
-#include "game/gamedata/config/AcademyConfig.h"
 #include "game/gamedata/config/ChallengeTest.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/config/OptionsOutput.h"
 #include "game/gamedata/config/UnlockableObject.h"
+#include "game/gamedata/tests/AcademyTestSupport.h"
 #include "game/gamedata/reflection/SaveSerializers.h"
 #include "libs/db/Database.h"
 #include "libs/db/progression/GameObserverRegistry.h"
@@ -31,64 +31,10 @@
 
 namespace {
 
+using academytest::AcademyDatabase;
 using GameData::MainMenuConfig;
 using GameData::UnlockStatus;
 using ZUN::CObjectId;
-
-// Counts how often the achievements hear its event.
-class EventCounter : public dblib::Unlockable {
-public:
-    EventCounter(const char* event, int* counter) : m_pCounter(counter) { m_szContext = event; }
-    void OnUnlocked() override {}
-    bool Check() override
-    {
-        ++*m_pCounter;
-        return false;
-    }
-
-private:
-    int* m_pCounter;
-};
-
-// Five challenges in three categories (2, 1 and 2 challenges), with their first states, and
-// achievements that count the academy's events.
-class AcademyDatabase : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const std::string folder = QelTest::TempFolder() + "academy_db/";
-        std::filesystem::create_directories(folder);
-        std::string challenges = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Challenges>";
-        const char* initial[] = {"Unlocked", "Locked", "Bought", "Completed", "bought"};
-        for (int i = 0; i < 5; ++i)
-            challenges += "<Challenge Key=\"CH" + std::to_string(i) + "\"><InitialStatus>" + initial[i] +
-                          "</InitialStatus><TimeToBeat>" + std::to_string(10 + i) + "</TimeToBeat><Record>" +
-                          std::to_string(60 + i) + "</Record></Challenge>";
-        std::ofstream(folder + "DB_Challenges.xml") << challenges << "</Challenges>";
-        std::ofstream(folder + "DB_ChallengeCategories.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ChallengeCategories>"
-               "<ChallengeCategory Key=\"FIRST\"><Challenge>CH0</Challenge><Challenge>CH1</Challenge></ChallengeCategory>"
-               "<ChallengeCategory Key=\"SECOND\"><Challenge>CH2</Challenge></ChallengeCategory>"
-               "<ChallengeCategory Key=\"THIRD\"><Challenge>CH3</Challenge><Challenge>CH4</Challenge></ChallengeCategory>"
-               "</ChallengeCategories>";
-        const uint32_t options = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
-        db = DB::CreateDatabase(folder.c_str());
-        ASSERT_NE(db, nullptr);
-        ASSERT_TRUE(db->LoadList(db->m_ChallengeList, "DB_Challenges.xml"));
-        ASSERT_TRUE(db->LoadList(db->m_ChallengeCategoryList, "DB_ChallengeCategories.xml"));
-        GetXmlManager()->SetOptions(options);
-        for (const char* event : {"CHALLENGE", "ALL_CHALLENGES_COMPLETED", "ALL_CHALLENGES_STORMED"})
-            db->m_Achievements.Add(MemNew<EventCounter>(event, &heard[event]));
-    }
-    void TearDown() override
-    {
-        GameData::SetCurrentChallengeTable(nullptr);
-        DB::DestroyDatabase();
-    }
-    DB::Database* db = nullptr;
-    std::map<std::string, int> heard;
-};
 
 TEST(MainMenuConfigWords, ChallengeStatusWordsAreExactAndAnythingElseIsMinusOne)
 {
@@ -248,45 +194,6 @@ TEST_F(AcademyDatabase, ACategoryStartsAfterEveryEarlierCategorysChallengesAndAS
     states.Resize(3);
     EXPECT_TRUE(GameData::IsAnyChallengeLocked(CObjectId("THIRD"))) << "entries past a short table read as locked";
     EXPECT_FALSE(GameData::IsCategoryCleared(CObjectId("THIRD")));
-}
-
-TEST_F(AcademyDatabase, AWinInNoTimeCompletesAndABetterTimeMastersAndTheTotalsAreReported)
-{
-    MainMenuConfig config(MainMenuConfig::GameSettingsView{});
-    GameData::AcademyConfig academy(config.GetPlayerChoice());
-    config.GetPlayerChoice()->m_oChallengeKey = CObjectId("CH1");
-    academy.OnChallengeEnded(true, 0.0f);
-    EXPECT_TRUE(GameData::IsChallengeCompleted(CObjectId("CH1")));
-    EXPECT_FALSE(GameData::IsChallengeMastered(CObjectId("CH1"))) << "a time of 0 never masters";
-    academy.OnChallengeEnded(true, 61.5f);
-    EXPECT_FALSE(GameData::IsChallengeMastered(CObjectId("CH1"))) << "61.5 does not beat the record of 61";
-    academy.OnChallengeEnded(true, 50.0f);
-    EXPECT_TRUE(GameData::IsChallengeMastered(CObjectId("CH1")));
-    EXPECT_EQ(GameData::GetChallengeRecord(CObjectId("CH1")), 50.0f);
-    academy.OnChallengeEnded(true, 55.0f);
-    EXPECT_TRUE(GameData::IsChallengeMastered(CObjectId("CH1"))) << "a slower win keeps it mastered";
-    EXPECT_EQ(GameData::GetChallengeRecord(CObjectId("CH1")), 50.0f);
-    academy.OnChallengeEnded(false, 10.0f);
-    EXPECT_EQ(GameData::GetChallengeRecord(CObjectId("CH1")), 50.0f) << "a loss changes nothing";
-
-    // One completed, one mastered: "CHALLENGE" and "ALL_CHALLENGES_COMPLETED" only, count 2.
-    academy.GetStatuses().Clear();
-    academy.GetStatuses().PushBack(32);
-    academy.GetStatuses().PushBack(64);
-    const int before = heard["CHALLENGE"];
-    const int completedBefore = heard["ALL_CHALLENGES_COMPLETED"];
-    const int stormedBefore = heard["ALL_CHALLENGES_STORMED"];
-    academy.ReportChallengeTotals();
-    EXPECT_EQ(heard["ALL_CHALLENGES_COMPLETED"], completedBefore + 1);
-    EXPECT_EQ(heard["CHALLENGE"], before + 1);
-    EXPECT_EQ(heard["ALL_CHALLENGES_STORMED"], stormedBefore);
-    EXPECT_EQ(config.GetGameStats()->m_oAchievementStats.m_uiQelAccademyCompletedChallenges, 2);
-
-    // The rebuilt list: CH0 unlocked, CH1 mastered, CH2 bought reads 0, CH3 completed, CH4 0.
-    academy.RebuildChallengeStatuses();
-    const std::vector<int32_t> rebuilt(academy.GetStatuses().begin(), academy.GetStatuses().end());
-    EXPECT_EQ(rebuilt, (std::vector<int32_t>{2, 64, 0, 32, 0}));
-    EXPECT_EQ(config.GetGameStats()->m_oAchievementStats.m_uiQelAccademyCompletedChallenges, 2);
 }
 
 } // namespace

@@ -18,6 +18,11 @@ namespace RaceTest {
 inline void SetUpDrivingWorld(const std::string& meshText, CXR_AdjMap& ground)
 {
     CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
+    // The shipped materials first, when the catalogue is still empty and the files are
+    // found: the catalogue reads its file only while empty, so a catalogue holding only the
+    // names below would refuse the shipped groups to whoever loads the game data later in
+    // this process.
+    if (materials->GetMaterials().Empty()) materials->LoadMaterials("Data/Materials.xml");
     for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD"})
         if (!materials->FindMaterial(ZUN::CObjectId(name))) materials->AddMaterial(ZUN::CObjectId(name));
     CollisionLib::AdjMapBuilder mesh;

@@ -1,0 +1,52 @@
+#include "game/flow/GameModeTable.h"
+
+#include "game/flow/AcademyMacroController.h"
+#include "game/flow/ChampionshipPartyMacroController.h"
+#include "game/flow/RallyPartyMacroController.h"
+#include "game/flow/SinglePlayerChampionshipMacroController.h"
+#include "game/flow/SinglePlayerRallyMacroController.h"
+#include "game/flow/SingleStageMacroController.h"
+#include "game/flow/SuperSingleStageMacroController.h"
+#include "game/flow/TimeAttackMacroController.h"
+
+namespace {
+
+template <class Mode>
+GameModeMacroController* Make(void* package)
+{
+    return new Mode(package);
+}
+
+const GameModeEntry kGameModes[] = {
+    {"CAREER", "CareerGameModeConf", nullptr, -1, nullptr},
+    {"FIRST_STEPS", "CareerFirstSteps", nullptr, -1, nullptr},
+    {"SINGLE_STAGE", "SingleStageGameModeConf", &Make<SingleStageMacroController>, 0, "SingleStage"},
+    {"RALLY", "RallyGameModeConf", &Make<SinglePlayerRallyMacroController>, 2, "Rally"},
+    {"CHAMPIONSHIP", "ChampionshipGameModeConf", &Make<SinglePlayerChampionshipMacroController>, 4, "Championship"},
+    {"TIMEATTACK", "TimeAttackGameModeConf", &Make<TimeAttackMacroController>, 8, "TimeAttack"},
+    {"SUPERSTAGE", "SuperSingleStageGameModeConf", &Make<SuperSingleStageMacroController>, 0, "SingleStage"},
+    {"PARTY_SINGLE_STAGE", "PartySingleStageGameModeConf", &Make<SingleStageMacroController>, 0, "SingleStage"},
+    {"PARTY_RALLY", "PartyRallyGameModeConf", &Make<RallyPartyMacroController>, 2, "Rally"},
+    {"PARTY_CHAMPIONSHIP", "PartyChampionshipGameModeConf", &Make<ChampionshipPartyMacroController>, 4,
+     "Championship"},
+    {"ACADEMY", "AcademyGameModeConf", &Make<AcademyMacroController>, 7, "Academy"},
+    {"ONLINE", "OnlineGameModeConf", nullptr, -1, nullptr},
+};
+
+} // namespace
+
+const GameModeEntry* FindGameMode(std::string_view mode)
+{
+    for (const GameModeEntry& entry : kGameModes)
+        if (mode == entry.mode) return &entry;
+    return nullptr;
+}
+
+GameModeMacroController* CreateGameModeController(const GameModeEntry& entry, void* package)
+{
+    GameModeMacroController* controller =
+        entry.create ? entry.create(package) : new GameModeMacroController(package);
+    if (entry.soundKind >= 0) controller->GetSoundProvider().SetProviderValue(entry.soundKind);
+    if (entry.statsMode) controller->SetStatsMode(ZUN::CObjectId(entry.statsMode));
+    return controller;
+}

@@ -1,0 +1,128 @@
+// The academy mode's controller on the sample game's braking challenge: the race it leaves
+// for, and the run recorded against the challenge's time once the race is left.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/flow/AcademyMacroController.h"
+#include "game/flow/tests/SampleModeTestSupport.h"
+#include "game/gamedata/config/MainMenuConfig.h"
+#include "game/gamedata/config/UnlockableObject.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+
+using namespace containerstest;
+using modetest::ModeFlow;
+
+namespace {
+
+const ZUN::CObjectId kBraking("CHALLENGE_BRAKING");
+
+// The sample's challenge chosen, with the profile's challenge table in place.
+class AcademyModeGame : public modetest::SampleModeGame {
+protected:
+    void SetUp() override
+    {
+        modetest::SampleModeGame::SetUp();
+        profile = std::make_unique<GameData::MainMenuConfig>(GameData::MainMenuConfig::GameSettingsView{});
+        choice.m_oChallengeKey = kBraking;
+    }
+    void TearDown() override
+    {
+        profile.reset();
+        modetest::SampleModeGame::TearDown();
+    }
+    // Into the race: the mode's race kind, then the player's run of `seconds` (0: none).
+    void Drive(AcademyMacroController& mode, float seconds)
+    {
+        FSMLabel out;
+        ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+        EXPECT_EQ(out.view(), "EXIT_TO_RACE_CHALL");
+        ASSERT_NE(mode.GetConfig().GetRaceEvent(), nullptr);
+        EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), mode.GetConfig().GetRaceEvent());
+        if (seconds <= 0.0f) return;
+        CAbsVehicleResults run;
+        run.fRaceTime = seconds;
+        run.bFinish = true;
+        GameData::RaceResult& r = mode.GetConfig().GetResults();
+        r.AddResult(Player(0), kAubert);
+        r.SetResult(Player(0), kAubert, run, false);
+    }
+
+    std::unique_ptr<GameData::MainMenuConfig> profile;
+};
+
+} // namespace
+
+TEST_F(AcademyModeGame, TheModeLeavesForTheChallengesRaceWithItsModules)
+{
+    ModeFlow flow;
+    AcademyMacroController mode;
+    GiveChoices(mode.GetConfig());
+    Connect(mode, flow);
+    EXPECT_TRUE(mode.GetType().IsA(GameModeMacroController::kType));
+    EXPECT_EQ(mode.GetOverprintConfig(), &mode.GetConfig().GetOverprintConfig());
+    EXPECT_EQ(mode.GetModule<IChallengeModule>(), &mode.GetChallengeModule());
+    EXPECT_NE(mode.GetModule<ISequenceModule>(), nullptr);
+    Drive(mode, 0.0f);
+    EXPECT_TRUE(mode.GetChallengeModule().GetChallenge().IsEqual(kBraking));
+    EXPECT_EQ(mode.GetConfig().GetOverprintConfig().m_iLapCount, 1);
+    EXPECT_FLOAT_EQ(mode.GetConfig().GetOverprintConfig().m_fTargetTime, 12.5f);
+    // The mode has no selections of its own: the base answers them.
+    FSMLabel out("x");
+    EXPECT_TRUE(mode.OnEvent(FSMLabel("STAGE_SELECTED"), out));
+    EXPECT_EQ(out.view(), "STAGE_SELECTED");
+    Release(mode);
+}
+
+TEST_F(AcademyModeGame, TheRunIsRecordedAgainstTheTimeToBeatAndTheBestBeforeLeaving)
+{
+    struct Case {
+        const char* title;
+        const char* exit;
+        float seconds;
+        bool beaten;
+        bool completed;
+    } cases[] = {{"a run under the 12.5 s to beat", "FromRace", 10.0f, true, true},
+                 {"a run slower than the time to beat", "FromRace", 20.0f, false, false},
+                 {"a run equal to the time to beat", "FromRace", 12.5f, false, false},
+                 {"an abandoned race", "FromRace_Forced", 0.0f, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        // A fresh profile: the challenge not yet completed.
+        profile.reset();
+        profile = std::make_unique<GameData::MainMenuConfig>(GameData::MainMenuConfig::GameSettingsView{});
+        ASSERT_FALSE(GameData::IsChallengeCompleted(kBraking));
+        ModeFlow flow;
+        AcademyMacroController mode;
+        GiveChoices(mode.GetConfig());
+        Connect(mode, flow);
+        Drive(mode, c.seconds);
+        mode.OnRaceExit(FSMLabel(c.exit));
+        EXPECT_EQ(mode.GetReturnLabel().view(), "Exit_Race");
+        EXPECT_EQ(mode.GetChallengeModule().IsTargetBeaten(), c.beaten);
+        EXPECT_EQ(mode.GetChallengeModule().GetBestTime(), c.seconds > 0.0f ? c.seconds : ChallengeModule::kNoBest);
+        EXPECT_EQ(GameData::IsChallengeCompleted(kBraking), c.completed);
+        // The challenge states are published once it has ended, and go with the mode.
+        const ZUN::RegistryBinding* stats = GetGlobalMetadataRegistry()->Find(GameData::AcademyConfig::kStatsName);
+        ASSERT_NE(stats, nullptr);
+        EXPECT_EQ(stats->pObject, &mode.GetConfig().GetStatuses());
+        mode.OnLabel(FSMLabel("FromRace"));
+        EXPECT_EQ(flow.fired.back(), "Exit_Race");
+        EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), nullptr);
+        Release(mode);
+    }
+    EXPECT_EQ(GetGlobalMetadataRegistry()->Find(GameData::AcademyConfig::kStatsName), nullptr);
+}
+
+TEST_F(AcademyModeGame, WithoutAFlowToGoBackToTheStepIsLeftAsItWasAndNothingIsRecorded)
+{
+    AcademyMacroController mode;
+    GiveChoices(mode.GetConfig());
+    Drive(mode, 10.0f);
+    mode.SetReturnLabel("earlier step");
+    mode.OnRaceExit(FSMLabel("FromRace"));
+    EXPECT_EQ(mode.GetReturnLabel().view(), "earlier step");
+    EXPECT_FALSE(mode.GetChallengeModule().IsTargetBeaten());
+    EXPECT_EQ(GetGlobalMetadataRegistry()->Find(GameData::AcademyConfig::kStatsName), nullptr);
+}
