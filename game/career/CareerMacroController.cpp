@@ -4,7 +4,13 @@
 #include <new>
 
 #include "game/flow/modules/StartupModules.h"
+#include "game/gamedata/reflection/NamedIds.h"
+#include "game/gamedata/reflection/TypeDescriptors.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/CareerRecords.h"
+#include "libs/db/Queries.h"
+#include "libs/db/SpecialIds.h"
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/PublishNamedObject.h"
@@ -13,6 +19,7 @@
 
 namespace {
 
+const ZUN::CObjectId kFirstEvent{"Event_00"};
 const ZUN::CObjectId kHeaderFile{"Header"};
 const ZUN::CObjectId kBodyFile{"Body"};
 
@@ -119,3 +126,226 @@ bool CareerMacroController::Query(const char* question, std::u16string& answer) 
     answer.assign(digits, digits + std::char_traits<char>::length(digits));
     return true;
 }
+
+// --- The menu flow's events
+
+struct CareerMacroController::FlowEvent {
+    const char* name;
+    const char* (*answer)(CareerMacroController& career);
+};
+
+const CareerMacroController::FlowEvent CareerMacroController::kFlowEvents[] = {
+    {"LOADED_CAREER", [](CareerMacroController& c) { return c.OnLoadedCareer(); }},
+    {"CHOOSE_CAREER_FLOW", [](CareerMacroController& c) { return c.OnChooseCareerFlow(); }},
+    {"GOTO_SEASON_END", [](CareerMacroController& c) { return c.OnSeasonEnd(); }},
+    {"REWARD_CHECK", [](CareerMacroController& c) { return c.OnRewardCheck("toSkippedReward", "toReward"); }},
+    {"EE_REWARD_CHECK", [](CareerMacroController& c) { return c.OnRewardCheck("toEESkippedReward", "toEEReward"); }},
+    {"EE_PRIZE_CHECK",
+     [](CareerMacroController& c) { return c.OnPrizeCheck("toEESkippedPrize", "toEventEndedCareerPrizes"); }},
+    {"PRIZE_CHECK", [](CareerMacroController& c) { return c.OnPrizeCheck("toSkippedPrize", "toCareerPrizes"); }},
+    {"EE_RD_REPORT_CHECK",
+     [](CareerMacroController& c) {
+         return c.OnReportCheck(GameData::CareerIds::kGarage, "toEECareerReportRD", "toEESkippedRDReport");
+     }},
+    {"RD_REPORT_CHECK",
+     [](CareerMacroController& c) {
+         return c.OnReportCheck(GameData::CareerIds::kGarage, "toCareerReportRD", "toSkippedRDReport");
+     }},
+    {"EE_PR_REPORT_CHECK",
+     [](CareerMacroController& c) {
+         return c.OnReportCheck(GameData::CareerIds::kOffice, "toEECareerReportPR", "toEESkippedPRReport");
+     }},
+    {"PR_REPORT_CHECK",
+     [](CareerMacroController& c) {
+         return c.OnReportCheck(GameData::CareerIds::kOffice, "toCareerReportPR", "toSkippedPRReport");
+     }},
+    {"CC_RD_REPORT_CHECK",
+     [](CareerMacroController& c) {
+         return c.OnReportCheck(GameData::CareerIds::kGarage, "toCCCareerReportRD", "toCCSkippedRDReport");
+     }},
+    {"CC_PR_REPORT_CHECK",
+     [](CareerMacroController& c) {
+         return c.OnReportCheck(GameData::CareerIds::kOffice, "toCCCareerReportPR", "toCCSkippedPRReport");
+     }},
+    {"SP_RD_REPORT_CHECK",
+     [](CareerMacroController& c) {
+         return c.OnReportCheck(GameData::CareerIds::kGarage, "toSPCareerReportRD", "toSPSkippedRDReport");
+     }},
+    {"SP_PR_REPORT_CHECK",
+     [](CareerMacroController& c) {
+         return c.OnReportCheck(GameData::CareerIds::kOffice, "toSPCareerReportPR", "toSPSkippedPRReport");
+     }},
+    {"NEW_SEASON_REPORT_END",
+     [](CareerMacroController& c) {
+         c.m_office.ClearAllLatestResearchedCounts();
+         return "GoTo_SAVE_TO_CareerMainMenu";
+     }},
+    {"SKIP_ENDED",
+     [](CareerMacroController& c) {
+         c.m_office.ClearAllLatestResearchedCounts();
+         return "GoTo_CareerCalendar";
+     }},
+    {"RALLY_ENDED", [](CareerMacroController& c) { return c.OnRallyEnded(); }},
+    {"EVENT_ENDED", [](CareerMacroController& c) { return c.OnEventEnded(); }},
+    {"CHECK_QEL_PROGRAM", [](CareerMacroController& c) { return c.OnCheckQelProgram(); }},
+    {"GOTO_DATE_OF_FIRST_EVENT",
+     [](CareerMacroController& c) {
+         c.GoToDateOfFirstEvent();
+         return "toSPCheckRDReport";
+     }},
+    {"PAY_CONTRACTS", [](CareerMacroController& c) { return c.OnPayContracts(); }},
+    {"NEW_SEASON",
+     [](CareerMacroController& c) {
+         c.m_pConfig->StartNextSeason();
+         return "ProgramSelectionLabel";
+     }},
+    {"PHANTOM_HEADERS_LOADED",
+     [](CareerMacroController& c) {
+         c.PrepareGhostSaveForTrack();
+         return "GoToPhantomLoad";
+     }},
+};
+
+bool CareerMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
+{
+    const std::string_view name = event.view();
+    if (name == "HEADERS_LOADED") {
+        o_label = name;
+        FireLabel(HasAutosavedGame(SaveGame::CareerSaveHelper::kPackageId) ? "SAVE_GoToNewLoadSelection"
+                                                                             : "SAVE_GoToNewCareer");
+        return false;
+    }
+    for (const FlowEvent& e : kFlowEvents) {
+        if (name != e.name) continue;
+        if (const char* label = e.answer(*this)) FireLabel(label);
+        break;
+    }
+    return SavingGameModeMacroController::OnEvent(event, o_label);
+}
+
+const char* CareerMacroController::OnLoadedCareer()
+{
+    GameData::CareerConfig& career = *m_pConfig;
+    const int32_t slot = career.GetActiveEvolutionIndex();
+    GameData::RaceEvent* race = nullptr;
+    const char* label = nullptr;
+    if (!career.IsFirstEventCompleted) {
+        if (slot >= 0) career.StartEvolutionRace(slot, &race);
+        label = "LOAD_GoToFirstRace";
+    } else if (m_program.IsCurrentContainerOfKind(GameData::kRallyContainerType.GetId()) ||
+               m_program.IsCurrentContainerOfKind(GameData::kTournamentContainerType.GetId())) {
+        // Saved inside a rally or a tournament: its next race.
+        career.StartEvolutionRace(slot, &race);
+        label = "LOAD_GoToLoadedCareer_Race";
+    } else if (!career.IsProgramFinished()) {
+        label = "LOAD_GoToCareerMenu";
+    } else {
+        label = career.IsFirstStepsProgramCompleted ? "LOAD_GoToSeasonRecap" : "LOAD_GoToSeasonEndDialog";
+    }
+    m_cars.RebuildOwnedCars();
+    m_cars.DrawNextOwnedCar();
+    m_unlockables.RecomputeNewFlags();
+    return label;
+}
+
+const char* CareerMacroController::OnChooseCareerFlow()
+{
+    if (m_pConfig->IsFirstStepsProgramCompleted) {
+        m_pConfig->StartNextSeason();
+        return "ProgramSelectionLabel";
+    }
+    m_tutorialLabel = m_pTutorial->GetFsmLabel();
+    return m_tutorialLabel.c_str();
+}
+
+const char* CareerMacroController::OnSeasonEnd()
+{
+    m_pConfig->ResetCalendarDate();
+    m_pConfig->ReseedSeasonLists();
+    return m_pTutorial->IsTutorialOver() ? "GotoNextSeason" : "GotoNextSeason_Tutorial";
+}
+
+const char* CareerMacroController::OnRewardCheck(const char* skipped, const char* shown)
+{
+    const DB::CareerEvent* record = DB::FindCareerEvent(m_program.GetCurrentEventId());
+    return record && record->GetId().IsEqual(kFirstEvent) ? skipped : shown;
+}
+
+const char* CareerMacroController::OnPrizeCheck(const char* skipped, const char* shown)
+{
+    const GameData::CareerUnlockInfo* prizes = m_unlockables.GetPendingPrizes();
+    // Cars and credits alone make no prize page.
+    const bool empty = !prizes || (prizes->RaceProgramsCount == 0 && prizes->ColorsCount == 0 &&
+                                   prizes->LiveriesCount == 0 && prizes->EventsCount == 0 &&
+                                   prizes->QELTeamsCount == 0 && prizes->OfficeSlotsCount == 0 &&
+                                   prizes->OfficeEmployeesCount == 0 && prizes->GarageSlotsCount == 0 &&
+                                   prizes->GarageEmployeesCount == 0);
+    return empty ? skipped : shown;
+}
+
+const char* CareerMacroController::OnReportCheck(const ZUN::CObjectId& category, const char* shown, const char* skipped)
+{
+    return m_office.GetLatestResearchedCount(category) > 0 ? shown : skipped;
+}
+
+const char* CareerMacroController::OnRallyEnded()
+{
+    const DB::CareerEvent* record = DB::FindCareerEvent(m_program.GetCurrentEventId());
+    if (!m_pConfig->IsFirstStepsProgramCompleted && record && record->m_oType.IsEqual(DB::kChampionshipId) &&
+        DB::FindChampionship(record->m_oChampionshipId))
+        m_pTutorial->AdvanceStep();
+    m_office.ClearAllLatestResearchedCounts();
+    return "GoTo_SAVE_TO_CareerMainMenu";
+}
+
+const char* CareerMacroController::OnEventEnded()
+{
+    GameData::CareerConfig& career = *m_pConfig;
+    m_office.ClearAllLatestResearchedCounts();
+    m_unlockables.ClearMoneyPrizes();
+    const int32_t slot = career.GetActiveEvolutionIndex();
+    if (career.IsFirstStepsProgramCompleted) {
+        career.FinishEvolutionEvent(slot);
+        return career.IsProgramFinished() ? "GotoSeasonEnd" : "GoTo_SAVE_TO_CareerMainMenu";
+    }
+    m_pTutorial->AdvanceStep();
+    m_tutorialLabel = m_pTutorial->GetFsmLabel();
+    career.FinishEvolutionEvent(slot);
+    return m_tutorialLabel.c_str();
+}
+
+const char* CareerMacroController::OnCheckQelProgram()
+{
+    // "FirstTimeAfterProgram" is not among the tutorial's first-time hints: the programme
+    // test follows at once.
+    const DB::CareerRaceProgram* program = DB::FindCareerRaceProgram(m_program.GetSelectedProgram());
+    bool qel = program && DB::IsQELCareerRaceProgram(program->GetId());
+    for (size_t i = 0; program && !qel && i < program->m_aCareerEvent.Count(); ++i) {
+        const DB::CareerEvent* event = DB::FindCareerEvent(program->m_aCareerEvent[i]);
+        qel = event && event->m_oCategory.IsEqual(GameData::CategoryIds::kQEL);
+    }
+    if (qel) return "GotoQELTeamSelection";
+    GoToDateOfFirstEvent();
+    return "toSPCheckRDReport";
+}
+
+const char* CareerMacroController::OnPayContracts()
+{
+    const char* label = !m_office.HasAnyStaffMember()                ? "NoMemberToPayLabel"
+                        : m_office.CanPaySalaries()                  ? "PayAllContractsLabel"
+                        : m_office.CanPaySalariesAfterDismissals()   ? "PaySomeContractsLabel"
+                                                                     : "PayNoContractsLabel";
+    // The label goes first; the pay run follows in every case.
+    FireLabel(label);
+    m_office.PaySalaries();
+    return nullptr;
+}
+
+bool CareerMacroController::PrepareGhostSaveForTrack()
+{
+    m_pPhantomSaveHelper->SetStageId(m_pConfig->m_PlayerChoice.m_oTrackKey);
+    m_pGhostSlots->ClearChanged();
+    return true;
+}
+
+void CareerMacroController::GoToDateOfFirstEvent() { m_pConfig->SetDateFromProgram(); }

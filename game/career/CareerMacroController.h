@@ -50,6 +50,10 @@ public:
     static std::unique_ptr<CareerMacroController> Create(void* package = nullptr);
 
     const ZUN::TypeDescriptor& GetType() const override { return kType; }
+    // The career menu flow's events: each listed one changes the career and fires one
+    // label; every event then goes on to the game-mode handling ("HEADERS_LOADED" alone
+    // stops after its label). Names are compared exactly.
+    bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
     GameData::OverprintConfig* GetOverprintConfig() override { return &m_pConfig->m_OverprintConfig; }
 
     // The pages' query: "SALARY_COST" (any letter case) is the office's wage total in
@@ -65,7 +69,28 @@ public:
     // save system's "Header" and "Body" files).
     bool IsSaveBound() const { return m_saveBound; }
 
+    // The ghost save goes to the rally holding the chosen stage, and to that stage.
+    bool PrepareGhostSaveForTrack();
+    // The career date becomes the date of the selected programme's first event.
+    void GoToDateOfFirstEvent();
+
 private:
+    struct FlowEvent;
+    static const FlowEvent kFlowEvents[];
+    // The label of one listed event; null fires none.
+    const char* OnLoadedCareer();
+    const char* OnChooseCareerFlow();
+    const char* OnSeasonEnd();
+    const char* OnRewardCheck(const char* skipped, const char* shown);
+    const char* OnPrizeCheck(const char* skipped, const char* shown);
+    const char* OnReportCheck(const ZUN::CObjectId& category, const char* shown, const char* skipped);
+    const char* OnRallyEnded();
+    const char* OnEventEnded();
+    const char* OnCheckQelProgram();
+    const char* OnPayContracts();
+    // The label of the current tutorial step, kept while an event may change the step.
+    std::string m_tutorialLabel;
+
     // The one place the career meets the save system: bound at construction, unbound at
     // destruction.
     void BindSave(bool bind);

@@ -2,9 +2,11 @@
 // salary query, the player's pilot, and what it publishes and binds while it lives.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/career/ICareerOffice.h"
 #include "game/career/CareerMacroController.h"
@@ -106,6 +108,142 @@ TEST_F(CareerController, WhileItLivesTheCareerIsPublishedBoundAndCountedAsTheMod
     EXPECT_EQ(stats.m_oAchievementStats.m_uiModeHash, 0u);
     EXPECT_FALSE(Binder("Body")->HasObject());
     EXPECT_FALSE(Binder("Header")->HasObject());
+}
+
+struct FiredLabels : IFSMLabelHandler {
+    void FireLabel(const FSMLabel& label) override { fired.emplace_back(label.view()); }
+    std::vector<std::string> fired;
+};
+
+TEST_F(CareerController, EachFlowEventFiresItsLabel)
+{
+    using Setup = std::function<void(CareerMacroController&)>;
+    using Check = std::function<void(CareerMacroController&)>;
+    struct Case {
+        const char* what;
+        const char* event;
+        Setup setUp;
+        const char* label; // null: none fired
+        bool result;
+        Check check;
+    };
+    const CObjectId kOffice = GameData::CareerIds::kOffice;
+    const CObjectId kGarage = GameData::CareerIds::kGarage;
+    auto researched = [](const CObjectId& category, int32_t count) {
+        return [category, count](CareerMacroController& c) {
+            c.GetConfig().m_CareerOffice.ResearchContainer.FindDepartment(category)->LatestResearchedItemsCount = count;
+        };
+    };
+    auto hire = [](int32_t money, std::vector<std::pair<CObjectId, const char*>> people) {
+        return [money, people](CareerMacroController& c) {
+            size_t slot[2] = {0, 0};
+            for (const auto& [category, member] : people)
+                c.GetConfig().m_CareerOffice.Staffs.Hire(category, CObjectId(member),
+                                                         slot[category.IsEqual(GameData::CareerIds::kGarage)]++);
+            c.GetConfig().PlayerState.Money = money;
+        };
+    };
+    auto programme = [](const char* id, int32_t index, bool firstSteps) {
+        return [=](CareerMacroController& c) {
+            c.GetConfig().IsFirstEventCompleted = true;
+            c.GetConfig().IsFirstStepsProgramCompleted = firstSteps;
+            c.GetConfig().SelectProgram(CObjectId(id));
+            c.GetConfig().CurrentEventIndex = index;
+        };
+    };
+    auto none = [](CareerMacroController&) {};
+    const Case cases[] = {
+        {"no autosaved career", "HEADERS_LOADED", none, "SAVE_GoToNewCareer", false, nullptr},
+        {"before the first event", "LOADED_CAREER", none, "LOAD_GoToFirstRace", true, nullptr},
+        {"between events", "LOADED_CAREER", programme("PROGRAM_ROOKIE", 0, true), "LOAD_GoToCareerMenu", true, nullptr},
+        {"season over, first steps done", "LOADED_CAREER", programme("PROGRAM_ROOKIE", 1, true), "LOAD_GoToSeasonRecap",
+         true, nullptr},
+        {"season over in the first steps", "LOADED_CAREER", programme("PROGRAM_ROOKIE", 1, false),
+         "LOAD_GoToSeasonEndDialog", true, nullptr},
+        {"first steps done: a new season", "CHOOSE_CAREER_FLOW", programme("PROGRAM_ROOKIE", 1, true),
+         "ProgramSelectionLabel", true,
+         [](CareerMacroController& c) {
+             EXPECT_EQ(c.GetConfig().GetSeasonIndex(), 1u);
+             EXPECT_EQ(c.GetConfig().GetCurrentEventIndex(), -1);
+         }},
+        {"in the first steps: the tutorial step's label", "CHOOSE_CAREER_FLOW",
+         [](CareerMacroController& c) { c.GetConfig().CurrentTutorialStep = CObjectId("STEP_WELCOME"); }, "CAREER_HUB",
+         true, [](CareerMacroController& c) { EXPECT_EQ(c.GetConfig().GetSeasonIndex(), 0u); }},
+        {"the season's end before the tutorial's", "GOTO_SEASON_END",
+         [](CareerMacroController& c) { c.GetConfig().CurrentDate.Set(5, 9, 2012); }, "GotoNextSeason_Tutorial", true,
+         [](CareerMacroController& c) {
+             EXPECT_EQ(c.GetConfig().CurrentDate.m_ucMonth, 1);
+             EXPECT_EQ(c.GetConfig().CurrentDate.m_ucDay, 1);
+         }},
+        {"the season's end after the tutorial's", "GOTO_SEASON_END",
+         [](CareerMacroController& c) { c.GetConfig().SetTutorialEnded(); }, "GotoNextSeason", true, nullptr},
+        {"no event: a reward", "REWARD_CHECK", none, "toReward", true, nullptr},
+        {"no event: a reward after the event", "EE_REWARD_CHECK", none, "toEEReward", true, nullptr},
+        {"nothing unlocked", "PRIZE_CHECK", none, "toSkippedPrize", true, nullptr},
+        {"credits and cars make no prize", "EE_PRIZE_CHECK",
+         [](CareerMacroController& c) {
+             c.GetConfig().UnlockInfo.CreditsCount = 1;
+             c.GetConfig().UnlockInfo.VehiclesCount = 1;
+         },
+         "toEESkippedPrize", true, nullptr},
+        {"an office slot is a prize", "EE_PRIZE_CHECK",
+         [](CareerMacroController& c) { c.GetConfig().UnlockInfo.OfficeSlotsCount = 1; }, "toEventEndedCareerPrizes",
+         true, nullptr},
+        {"a colour is a prize", "PRIZE_CHECK", [](CareerMacroController& c) { c.GetConfig().UnlockInfo.ColorsCount = 2; },
+         "toCareerPrizes", true, nullptr},
+        {"garage research done", "EE_RD_REPORT_CHECK", researched(kGarage, 1), "toEECareerReportRD", true, nullptr},
+        {"no garage research", "RD_REPORT_CHECK", researched(kOffice, 1), "toSkippedRDReport", true, nullptr},
+        {"office research done", "EE_PR_REPORT_CHECK", researched(kOffice, 2), "toEECareerReportPR", true, nullptr},
+        {"no office research", "PR_REPORT_CHECK", researched(kGarage, 2), "toSkippedPRReport", true, nullptr},
+        {"calendar garage report", "CC_RD_REPORT_CHECK", researched(kGarage, 1), "toCCCareerReportRD", true, nullptr},
+        {"calendar office report", "CC_PR_REPORT_CHECK", none, "toCCSkippedPRReport", true, nullptr},
+        {"programme garage report", "SP_RD_REPORT_CHECK", none, "toSPSkippedRDReport", true, nullptr},
+        {"programme office report", "SP_PR_REPORT_CHECK", researched(kOffice, 1), "toSPCareerReportPR", true, nullptr},
+        {"reports read", "NEW_SEASON_REPORT_END", researched(kOffice, 1), "GoTo_SAVE_TO_CareerMainMenu", true,
+         [](CareerMacroController& c) { EXPECT_EQ(c.GetModule<ICareerOffice>()->GetLatestResearchedCount(GameData::CareerIds::kOffice), 0); }},
+        {"reports skipped", "SKIP_ENDED", researched(kGarage, 1), "GoTo_CareerCalendar", true,
+         [](CareerMacroController& c) { EXPECT_EQ(c.GetModule<ICareerOffice>()->GetLatestResearchedCount(GameData::CareerIds::kGarage), 0); }},
+        {"a rally ended", "RALLY_ENDED", researched(kGarage, 1), "GoTo_SAVE_TO_CareerMainMenu", true, nullptr},
+        {"a QEL programme", "CHECK_QEL_PROGRAM", programme("PROGRAM_ROOKIE", -1, true), "GotoQELTeamSelection", true,
+         nullptr},
+        {"no programme: to its first date", "CHECK_QEL_PROGRAM", programme("PROGRAM_NONE", -1, true),
+         "toSPCheckRDReport", true, nullptr},
+        {"the first event's date", "GOTO_DATE_OF_FIRST_EVENT", programme("PROGRAM_ROOKIE", -1, true),
+         "toSPCheckRDReport", true,
+         [](CareerMacroController& c) {
+             EXPECT_EQ(c.GetConfig().CurrentDate.m_ucDay, 21);
+             EXPECT_EQ(c.GetConfig().CurrentDate.m_ucMonth, 1);
+         }},
+        {"nobody to pay", "PAY_CONTRACTS", hire(10, {}), "NoMemberToPayLabel", true, nullptr},
+        {"everyone paid", "PAY_CONTRACTS", hire(5000, {{kOffice, "STAFF_DUPONT"}, {kGarage, "MECHANIC_LEROY"}}),
+         "PayAllContractsLabel", true, [](CareerMacroController& c) { EXPECT_EQ(c.GetConfig().PlayerState.Money, 2800); }},
+        {"some paid after a dismissal", "PAY_CONTRACTS",
+         hire(1100, {{kOffice, "STAFF_DUPONT"}, {kGarage, "MECHANIC_LEROY"}}), "PaySomeContractsLabel", true,
+         [](CareerMacroController& c) {
+             EXPECT_EQ(c.GetConfig().PlayerState.Money, 100);
+             EXPECT_FALSE(c.GetModule<ICareerOffice>()->IsMemberHired(GameData::CareerIds::kOffice, CObjectId("STAFF_DUPONT")));
+         }},
+        {"nobody can be paid", "PAY_CONTRACTS", hire(10, {{kOffice, "STAFF_DUPONT"}}), "PayNoContractsLabel", true,
+         [](CareerMacroController& c) { EXPECT_EQ(c.GetModule<ICareerOffice>()->GetFiredMemberCount(), 1); }},
+        {"a new season", "NEW_SEASON", none, "ProgramSelectionLabel", true,
+         [](CareerMacroController& c) { EXPECT_EQ(c.GetConfig().GetSeasonIndex(), 1u); }},
+        {"names are case-sensitive", "new_season", none, nullptr, true,
+         [](CareerMacroController& c) { EXPECT_EQ(c.GetConfig().GetSeasonIndex(), 0u); }},
+        {"ghost headers", "PHANTOM_HEADERS_LOADED", none, "GoToPhantomLoad", true, nullptr},
+        {"an event of the game mode", "START_GAME", none, nullptr, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+        ASSERT_NE(career, nullptr);
+        FiredLabels flow;
+        career->SetLabelSink(&flow);
+        c.setUp(*career);
+        FSMLabel out;
+        EXPECT_EQ(career->OnEvent(FSMLabel(c.event), out), c.result);
+        EXPECT_EQ(flow.fired, c.label ? std::vector<std::string>{c.label} : std::vector<std::string>{});
+        if (c.check) c.check(*career);
+    }
 }
 
 } // namespace
