@@ -1,8 +1,10 @@
 #include "game/career/CareerMacroController.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
+#include "fsm/FSMParameterList.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/gamedata/reflection/TypeDescriptors.h"
@@ -10,6 +12,8 @@
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
 #include "libs/db/Queries.h"
+#include "libs/db/Roster.h"
+#include "libs/db/StageRecords.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -349,3 +353,63 @@ bool CareerMacroController::PrepareGhostSaveForTrack()
 }
 
 void CareerMacroController::GoToDateOfFirstEvent() { m_pConfig->SetDateFromProgram(); }
+
+// --- Races
+
+void CareerMacroController::OnExitToRace(FSMLabel& o_label)
+{
+    GameData::CareerConfig& career = *m_pConfig;
+    IFSMParameterHandler* params = GetFsmParams();
+    const DB::CareerEvent* record = DB::FindCareerEvent(m_program.GetCurrentEventId());
+    const ZUN::CObjectId kind = record ? record->m_oType : ZUN::CObjectId();
+    const char* label = "EXIT_TO_RACE_CAREER_TOUR";
+    if (!career.IsFirstStepsProgramCompleted && !career.IsFirstEventCompleted) {
+        label = "EXIT_TO_RACE_FIRST_EVENT";
+    } else if (kind.IsEqual(DB::kChampionshipId)) {
+        label = "EXIT_TO_RACE_CAREER_CHAMP";
+        const DB::Championship* championship = DB::FindChampionship(record->m_oChampionshipId);
+        const int32_t rallyIndex = m_program.GetIndexInContainer(GameData::kChampionshipContainerType.GetId());
+        const DB::Rally* rally = championship && rallyIndex >= 0 && size_t(rallyIndex) < championship->m_aRally.Count()
+                                     ? DB::FindRally(championship->m_aRally[size_t(rallyIndex)])
+                                     : nullptr;
+        if (rally && params) {
+            bool superSpecial = false;
+            for (const ZUN::CObjectId& stage : rally->m_aStage) superSpecial = superSpecial || DB::IsTrackSuperSpecialStage(stage);
+            // The stages the player asked for, the super special stage besides, never more
+            // than the rally has.
+            int64_t count = int64_t(career.m_PlayerChoice.GetMaxNumStages()) + (superSpecial ? 1 : 0);
+            if (count > int64_t(rally->m_aStage.Count())) count = int64_t(rally->m_aStage.Count());
+            const int64_t stage = m_program.GetIndexInContainer(GameData::kRallyContainerType.GetId());
+            params->SetParameter("IsSingleStageRally", count == 1);
+            params->SetParameter("IsLastStage", stage == count - 1);
+            params->SetParameter("IsFirstStage", stage == 0);
+        }
+    } else if (kind.IsEqual(DB::kRallyId)) {
+        label = "EXIT_TO_RACE_CAREER_RALLY";
+        const DB::Rally* rally = DB::FindRally(record->m_oRallyId);
+        if (rally && params) {
+            const int64_t stage = m_program.GetIndexInContainer(GameData::kRallyContainerType.GetId());
+            params->SetParameter("IsLastStage", stage == int64_t(rally->m_aStage.Count()) - 1);
+            params->SetParameter("IsFirstStage", stage == 0);
+        }
+    }
+    o_label = std::string_view(label);
+    if (const DB::Roster* roster = DB::FindRoster(career.m_PlayerChoice.m_oCurrentRosterKey))
+        SetupToRaceBackground(*roster, career.m_PlayerChoice.m_aoPilotKey[0], career.m_PlayerChoice.m_oTrackKey);
+    if (params) params->SetParameter("IsCarDamaged", career.m_VehicleDamages.HasDamage());
+}
+
+void CareerMacroController::OnRaceExit(const FSMLabel& returnLabel)
+{
+    const std::string_view how = returnLabel.view();
+    if (how == "FromRace_ForcedToMain") {
+        // The ghost is dropped; the stored label stays.
+        TakeNewGhost();
+        GetBackgrounds().Clear(ZUN::CObjectId("FromRace"));
+        return;
+    }
+    if (how == "FromRace_Forced") {
+        SetReturnLabel(TakeNewGhost() ? "GoTo_SAVE_PHANTOM_MainMenu" : "GoToMainMenu");
+        GetBackgrounds().Clear(ZUN::CObjectId("FromRace"));
+    }
+}

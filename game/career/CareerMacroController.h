@@ -54,6 +54,14 @@ public:
     // label; every event then goes on to the game-mode handling ("HEADERS_LOADED" alone
     // stops after its label). Names are compared exactly.
     bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
+    // The race kind of the coming career race: "EXIT_TO_RACE_FIRST_EVENT" for the career's
+    // first race, else by the running event's kind (championship, rally, tournament), with
+    // the stage switches the race pages read.
+    void OnExitToRace(FSMLabel& o_label) override;
+    // A race left by force: to the main menu (through the ghost save when a ghost waits),
+    // or, forced to the main menu by the game, the stored label kept and the ghost dropped.
+    // (The booking of a finished race is not built yet: see the issue.)
+    void OnRaceExit(const FSMLabel& returnLabel) override;
     GameData::OverprintConfig* GetOverprintConfig() override { return &m_pConfig->m_OverprintConfig; }
 
     // The pages' query: "SALARY_COST" (any letter case) is the office's wage total in

@@ -2,17 +2,23 @@
 // salary query, the player's pilot, and what it publishes and binds while it lives.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "game/career/ICareerOffice.h"
+#include "fsm/FSMParameterList.h"
 #include "game/career/CareerMacroController.h"
+#include "game/career/ICareerOffice.h"
+#include "game/career/ICareerProgram.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
+#include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/reflection/NamedIds.h"
+#include "game/gamedata/reflection/TypeDescriptors.h"
+#include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -244,6 +250,72 @@ TEST_F(CareerController, EachFlowEventFiresItsLabel)
         EXPECT_EQ(flow.fired, c.label ? std::vector<std::string>{c.label} : std::vector<std::string>{});
         if (c.check) c.check(*career);
     }
+}
+
+struct RaceFlow : IFSMLabelHandler, IFSMParameterHandler {
+    void FireLabel(const FSMLabel& label) override { fired.emplace_back(label.view()); }
+    void SetParameter(std::string_view name, bool value) override { list.Set(name, value); }
+    bool GetParameter(std::string_view name, bool& o_value) const override { return list.Get(name, o_value); }
+    FSMParameterList* GetParameterList() override { return &list; }
+    bool Param(std::string_view name) const
+    {
+        bool value = false;
+        EXPECT_TRUE(list.Get(name, value)) << name;
+        return value;
+    }
+    std::vector<std::string> fired;
+    FSMParameterList list;
+};
+
+TEST_F(CareerController, TheRaceKindIsTheFirstEventsUntilTheFirstEventIsDoneThenTheRunningEventsKind)
+{
+    std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+    ASSERT_NE(career, nullptr);
+    RaceFlow flow;
+    career->SetLabelSink(&flow);
+    career->SetFsmParams(&flow);
+    FSMLabel out;
+    EXPECT_TRUE(career->OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+    EXPECT_EQ(out.view(), "EXIT_TO_RACE_FIRST_EVENT");
+    EXPECT_FALSE(flow.Param("IsCarDamaged"));
+
+    career->GetConfig().IsFirstEventCompleted = true;
+    EXPECT_TRUE(career->OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+    EXPECT_EQ(out.view(), "EXIT_TO_RACE_CAREER_TOUR") << "no event: neither a championship nor a rally";
+
+    // The sample rally's first stage of three.
+    ICareerProgram* program = career->GetModule<ICareerProgram>();
+    ASSERT_GE(program->StartEvent(CObjectId("EVENT_SAMPLE_RALLY")), GameData::EventContainer::kNoRace);
+    program->StartNextRace(CObjectId("EVENT_SAMPLE_RALLY"));
+    ASSERT_TRUE(program->IsCurrentContainerOfKind(GameData::kRallyContainerType.GetId()));
+    EXPECT_TRUE(career->OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+    EXPECT_EQ(out.view(), "EXIT_TO_RACE_CAREER_RALLY");
+    EXPECT_TRUE(flow.Param("IsFirstStage"));
+    EXPECT_FALSE(flow.Param("IsLastStage"));
+}
+
+TEST_F(CareerController, ARaceLeftByForceGoesToTheMainMenuThroughTheGhostSaveWhenAGhostWaits)
+{
+    std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+    ASSERT_NE(career, nullptr);
+    auto recordGhost = [&] {
+        CAbsVehicleResults run;
+        run.fRaceTime = 61.5f;
+        ASSERT_TRUE(career->GetGhostSlots().StoreRun(0, run, {}, std::vector<uint8_t>(8, 1), true));
+        ASSERT_TRUE(career->GetGhostSlots().IsChanged());
+    };
+    recordGhost();
+    career->OnRaceExit(FSMLabel("FromRace_Forced"));
+    EXPECT_EQ(career->GetReturnLabel().view(), "GoTo_SAVE_PHANTOM_MainMenu");
+    career->OnRaceExit(FSMLabel("FromRace_Forced"));
+    EXPECT_EQ(career->GetReturnLabel().view(), "GoToMainMenu") << "the ghost was offered once";
+
+    // Forced to the main menu by the game: the stored label stays, the ghost is dropped.
+    career->SetReturnLabel("GoToNextStage");
+    recordGhost();
+    career->OnRaceExit(FSMLabel("FromRace_ForcedToMain"));
+    EXPECT_EQ(career->GetReturnLabel().view(), "GoToNextStage");
+    EXPECT_FALSE(career->GetGhostSlots().IsChanged());
 }
 
 } // namespace
