@@ -318,4 +318,36 @@ TEST_F(CareerController, ARaceLeftByForceGoesToTheMainMenuThroughTheGhostSaveWhe
     EXPECT_FALSE(career->GetGhostSlots().IsChanged());
 }
 
+TEST_F(CareerController, AChampionshipRallyCountsTheStagesAskedForAndItsSuperSpecialStage)
+{
+    // The sample championship's rally: three stages, one of them a super special stage.
+    struct Case {
+        int32_t maxStages;
+        bool single;
+        bool last;
+    };
+    const Case cases[] = {{0, true, true}, {1, false, false}, {2, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxStages);
+        std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+        ASSERT_NE(career, nullptr);
+        RaceFlow flow;
+        career->SetLabelSink(&flow);
+        career->SetFsmParams(&flow);
+        career->GetConfig().IsFirstEventCompleted = true;
+        ICareerProgram* program = career->GetModule<ICareerProgram>();
+        ASSERT_GE(program->StartEvent(CObjectId("EVENT_QEL_CHAMP")), GameData::EventContainer::kNoRace);
+        program->StartNextRace(CObjectId("EVENT_QEL_CHAMP"));
+        ASSERT_EQ(program->GetIndexInContainer(GameData::kRallyContainerType.GetId()), 0);
+        // The event's length is set as its race starts; the stages asked for after it.
+        career->GetConfig().m_PlayerChoice.SetMaxNumStages(c.maxStages);
+        FSMLabel out;
+        EXPECT_TRUE(career->OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+        EXPECT_EQ(out.view(), "EXIT_TO_RACE_CAREER_CHAMP");
+        EXPECT_EQ(flow.Param("IsSingleStageRally"), c.single);
+        EXPECT_EQ(flow.Param("IsLastStage"), c.last);
+        EXPECT_TRUE(flow.Param("IsFirstStage"));
+    }
+}
+
 } // namespace
