@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/career/ICareerBuyableItemsModule.h"
+#include "game/career/ICareerProgram.h"
 #include "game/career/ICareerState.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/gamedata/containers/CareerConfig.h"
@@ -185,9 +186,15 @@ ZUN::CObjectId CareerCarsModule::CarOf(Source source) const
     switch (source) {
     case kPoolCar: return m_lastCarDrawn;
     case kSelected: return m_selectedCar;
-    // The event entry comes from the programme module, which is not among the career's
-    // modules yet: no car.
-    default: return ZUN::CObjectId();
+    // The car the running event is entered with (a career vehicle, shown as its vehicle);
+    // none without the programme module.
+    default: {
+        const ICareerProgram* program = GetHandler() ? GetHandler()->GetModule<ICareerProgram>() : nullptr;
+        if (!program) return ZUN::CObjectId();
+        const ZUN::CObjectId entry = program->GetSelectedCar();
+        const DB::CareerVehicle* record = DB::FindCareerVehicle(entry);
+        return record ? record->m_oVehicleKey : entry;
+    }
     }
 }
 

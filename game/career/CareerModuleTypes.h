@@ -20,6 +20,7 @@ inline constexpr ZUN::TypeDescriptor kICareerCustomCharactersModule{"ICareerCust
                                                                     &ZUN::kIModuleTypeDescriptor};
 inline constexpr ZUN::TypeDescriptor kICareerCustomTeamModule{"ICareerCustomTeamModule", &ZUN::kIModuleTypeDescriptor};
 
+inline constexpr ZUN::TypeDescriptor kCareerProgramModule{"CareerProgramModule", &kICareerProgram};
 inline constexpr ZUN::TypeDescriptor kCareerOfficeModule{"CareerOfficeModule", &kICareerOffice};
 inline constexpr ZUN::TypeDescriptor kCareerCarsModule{"CareerCarsModule", &kICareerCars};
 inline constexpr ZUN::TypeDescriptor kCareerStatsModule{"CareerStatsModule", &kICareerStats};

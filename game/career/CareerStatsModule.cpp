@@ -2,9 +2,11 @@
 
 #include "game/career/ICareerBuyableItemsModule.h"
 #include "game/career/ICareerCars.h"
+#include "game/career/ICareerOffice.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/gamedata/containers/CareerConfig.h"
+#include "game/gamedata/reflection/NamedIds.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
 #include "libs/db/career/CareerSettings.h"
@@ -142,6 +144,12 @@ void CareerStatsModule::Refresh()
         const DB::CareerSponsor* sponsor = DB::GetCareerSponsor(i);
         if (sponsor && unlocks->IsItemUnlocked(ICareerUnlockableItemsModule::kSponsor, sponsor->GetId()))
             UnlockedSponsors.Sponsors.PushBack(Sponsor{IdOf(sponsor->GetId())});
+    }
+
+    // The garage's development and the office's efficiency, as the office adds them up.
+    if (const ICareerOffice* office = handler ? handler->GetModule<ICareerOffice>() : nullptr) {
+        TeamDevelopmentLevel = office->GetSkillTotal2(GameData::CareerIds::kGarage);
+        TeamEfficiencyLevel = office->GetSkillTotal3(GameData::CareerIds::kOffice);
     }
 
     if (m_pCareer) {

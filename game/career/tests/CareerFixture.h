@@ -1,6 +1,8 @@
 // A fixture career: the sample installation's database with career lists of our own (cars
 // outside the championship's upgrade table, colours and a programme behind a reputation
-// threshold, an event that needs PR 3, a four-step tutorial, a money cap of 100000), a new
+// threshold, an event that needs PR 3, events the office negotiates, rallies a week before
+// and after the sample rally, people with small wages, a four-step tutorial, a money cap of
+// 100000), a new
 // career over it, and a test macro controller with every career module registered as the
 // career macro controller registers them.
 #pragma once
@@ -17,6 +19,8 @@
 #include "game/career/CareerCarsModule.h"
 #include "game/career/CareerCustomCharactersModule.h"
 #include "game/career/CareerCustomTeamModule.h"
+#include "game/career/CareerOfficeModule.h"
+#include "game/career/CareerProgramModule.h"
 #include "game/career/CareerStateModule.h"
 #include "game/career/CareerStatsModule.h"
 #include "game/career/CareerTutorialModule.h"
@@ -87,6 +91,27 @@ inline const std::string& FixtureDatabase()
                 R"(  <CareerCategoryUpgrade><Category>SQEL</Category><Upgrade>LEVELS_QEL_ENGINE</Upgrade><Upgrade>LEVELS_QEL_BRAKES</Upgrade></CareerCategoryUpgrade>
 </CareerCategoryUpgradeList>)");
         Replace(career / "DB_CareerEventList.xml", "<MinimumPR>2</MinimumPR>", "<MinimumPR>3</MinimumPR>");
+        // Events the office negotiates (PR 5, 3 and 8 weeks), and rallies a week apart.
+        Replace(career / "DB_CareerEventList.xml", "</CareerEventList>",
+                R"(  <CareerEvent Key="EVENT_NEGOTIATED"><Type>Rally</Type><RallyId>RALLY_SAMPLE</RallyId><Roster>ROSTER_QEL</Roster><MinimumReputation>0</MinimumReputation><MinimumPR>5</MinimumPR><ResearchTime>3</ResearchTime></CareerEvent>
+  <CareerEvent Key="EVENT_LONG_TALKS"><Type>Rally</Type><RallyId>RALLY_SAMPLE</RallyId><Roster>ROSTER_QEL</Roster><MinimumReputation>0</MinimumReputation><MinimumPR>5</MinimumPR><ResearchTime>8</ResearchTime></CareerEvent>
+  <CareerEvent Key="EVENT_EARLY_RALLY"><Type>Rally</Type><RallyId>RALLY_EARLY</RallyId><Roster>ROSTER_QEL</Roster></CareerEvent>
+  <CareerEvent Key="EVENT_LATE_RALLY"><Type>Rally</Type><RallyId>RALLY_LATE</RallyId><Roster>ROSTER_QEL</Roster></CareerEvent>
+</CareerEventList>)");
+        Replace(db / "DB_Rallies.xml", "</Rallies>",
+                R"(  <Rally Key="RALLY_EARLY"><Name entry="DB_RALLY_SAMPLE" row="0"/><Stage>TRACK_TEST_UP</Stage><Nation>FRA</Nation><Date>14/1/2011</Date><Surface>Tarmac</Surface></Rally>
+  <Rally Key="RALLY_LATE"><Name entry="DB_RALLY_SAMPLE" row="0"/><Stage>TRACK_TEST_UP</Stage><Nation>FRA</Nation><Date>28/1/2011</Date><Surface>Tarmac</Surface></Rally>
+</Rallies>)");
+        // People with small wages for the pay runs: (PR or research, negotiation or
+        // development, efficiency or ability) and the cost.
+        Replace(career / "DB_CareerStaffMembersList.xml", "</CareerStaffMembersList>",
+                R"(  <StaffMember Key="STAFF_FIFTY"><MinimumReputation>0</MinimumReputation><PR>2</PR><Negotiation>2</Negotiation><Efficiency>2</Efficiency><Cost>50</Cost></StaffMember>
+  <StaffMember Key="STAFF_THIRTY"><MinimumReputation>0</MinimumReputation><PR>1</PR><Negotiation>1</Negotiation><Efficiency>1</Efficiency><Cost>30</Cost></StaffMember>
+</CareerStaffMembersList>)");
+        Replace(career / "DB_CareerMechanicsList.xml", "</CareerMechanicsList>",
+                R"(  <Mechanic Key="MECHANIC_FIFTY"><MinimumReputation>0</MinimumReputation><Research>1</Research><Development>1</Development><Ability>1</Ability><Cost>50</Cost></Mechanic>
+  <Mechanic Key="MECHANIC_TWENTY"><MinimumReputation>0</MinimumReputation><Research>1</Research><Development>1</Development><Ability>1</Ability><Cost>20</Cost></Mechanic>
+</CareerMechanicsList>)");
         Replace(career / "DB_Career.xml", "<MaxMoney>99999999</MaxMoney>", "<MaxMoney>100000</MaxMoney>");
         WriteFile(career / "DB_CareerFirstSteps.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
 <CareerFirstSteps>
@@ -126,14 +151,19 @@ protected:
         tutorial = std::make_unique<CareerTutorialModule>(career.get(), &menuStates);
         characters.SetRecords(career->GetFirstCustomPilot(), &career->m_CareerOffice);
         team.SetRecords(career->GetFirstCustomPilot(), career->GetFirstCustomTeam());
+        office = std::make_unique<CareerOfficeModule>();
+        office->SetCareer(career.get());
+        program.SetCareer(career.get());
         for (IModule* module : std::initializer_list<IModule*>{&state, &buyable, &unlocks, &cars, stats.get(),
-                                                                tutorial.get(), &characters, &team})
+                                                                tutorial.get(), &characters, &team, office.get(),
+                                                                &program})
             ASSERT_TRUE(controller->RegisterModule(module));
     }
     void TearDown() override
     {
         tutorial.reset();
         stats.reset();
+        office.reset();
         controller.reset();
         career.reset();
         DB::DestroyDatabase();
@@ -157,6 +187,9 @@ protected:
     std::unique_ptr<CareerTutorialModule> tutorial;
     CareerCustomCharactersModule characters;
     CareerCustomTeamModule team;
+    // Made once the database is loaded: it reads the calendar step.
+    std::unique_ptr<CareerOfficeModule> office;
+    CareerProgramModule program;
 };
 
 } // namespace careertest

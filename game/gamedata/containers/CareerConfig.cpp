@@ -244,6 +244,10 @@ void CareerConfig::BuildOffice()
             }
         }
     }
+    // The office's staff and the garage's mechanics, four member slots each.
+    m_CareerOffice.Staffs.m_aCareerStaffs.Resize(2);
+    m_CareerOffice.Staffs.SetUpCategory(CareerIds::kOffice, 0, kMemberSlots);
+    m_CareerOffice.Staffs.SetUpCategory(CareerIds::kGarage, 1, kMemberSlots);
     CareerResearchContainer& research = m_CareerOffice.ResearchContainer;
     research.ResearchedSlots.Resize(2);
     research.SetUpResearchDepartment(0, CareerIds::kOffice, kResearchSlots, &m_OfficeResearch);

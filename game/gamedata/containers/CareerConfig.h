@@ -80,6 +80,8 @@ public:
     static constexpr size_t kUnlockInfoCapacity = 30;
     // Research slots of the office and of the garage.
     static constexpr size_t kResearchSlots = 4;
+    // Member slots of the office and of the garage.
+    static constexpr size_t kMemberSlots = 4;
     // Stages a rally runs in an official championship outside long rallies, and otherwise.
     static constexpr int32_t kShortRallyStages = 3;
     static constexpr int32_t kLongRallyStages = 6;

@@ -1,0 +1,415 @@
+#include "game/career/CareerMacroController.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <new>
+
+#include "fsm/FSMParameterList.h"
+#include "game/flow/modules/StartupModules.h"
+#include "game/gamedata/reflection/NamedIds.h"
+#include "game/gamedata/reflection/TypeDescriptors.h"
+#include "game/gamedata/stats/GameStatsRecords.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/CareerRecords.h"
+#include "libs/db/Queries.h"
+#include "libs/db/Roster.h"
+#include "libs/db/StageRecords.h"
+#include "libs/db/SpecialIds.h"
+#include "libs/db/progression/GameStatsRegistry.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/genericlib/PublishNamedObject.h"
+#include "libs/savesystem/MetadataTargetBinder.h"
+#include "libs/savesystem/SaveSystemLayer.h"
+
+namespace {
+
+const ZUN::CObjectId kFirstEvent{"Event_00"};
+const ZUN::CObjectId kHeaderFile{"Header"};
+const ZUN::CObjectId kBodyFile{"Body"};
+
+bool EqualsIgnoringCase(const char* text, const char* upper)
+{
+    for (; *text && *upper; ++text, ++upper) {
+        const char c = (*text >= 'a' && *text <= 'z') ? char(*text - 'a' + 'A') : *text;
+        if (c != *upper) return false;
+    }
+    return *text == *upper;
+}
+
+} // namespace
+
+CareerMacroController::CareerMacroController(void* package)
+    : SavingGameModeMacroController(package),
+      m_pConfig(std::make_unique<GameData::CareerConfig>()),
+      m_pSaveHeader(std::make_unique<SaveGame::CareerSaveHeader>()),
+      m_pSaveHelper(std::make_unique<SaveGame::CareerSaveHelper>())
+{
+    GameData::CareerConfig& career = *m_pConfig;
+    m_program.SetCareer(&career);
+    m_pTutorial = std::make_unique<CareerTutorialModule>(&career, nullptr);
+
+    // The career's driver is the player's pilot, always.
+    career.m_PlayerChoice.m_aoPilotKey[0] = kPlayerPilot;
+    m_playerChoices.SetChoices(&career.m_PlayerChoice);
+
+    for (IModule* module : std::initializer_list<IModule*>{
+             &m_inRaceResults, &m_playerChoices, &m_customCharacters, &m_customTeam, &m_program, &m_unlockables,
+             &m_buyables, m_pTutorial.get(), &m_office, &m_state, &m_cars, &m_stats, &m_ghost, &m_raceBehaviours})
+        RegisterModule(module);
+    m_raceBehaviours.AddListener(&m_ghost);
+    m_ghost.SetGhostData(m_pGhostSlots.get());
+
+    m_pSaveHelper->SetConfig(&career);
+    BindSave(true);
+
+    m_customCharacters.SetRecords(career.GetFirstCustomPilot(), &career.m_CareerOffice);
+    m_customTeam.SetRecords(career.GetFirstCustomPilot(), career.GetFirstCustomTeam());
+    m_unlockables.SetCareer(&career);
+    m_buyables.SetCareer(&career);
+    m_office.SetCareer(&career);
+    m_state.SetCareer(&career);
+    m_stats.SetCareer(&career);
+    m_cars.SetCareer(&career);
+    m_cars.RebuildOwnedCars();
+    m_cars.DrawNextOwnedCar();
+
+    if (ISoundProviderConfig* sound = GetModule<ISoundProviderConfig>()) sound->SetProviderValue(kSoundProviderValue);
+    SetStatsModeHash(kModeHash);
+    ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);
+}
+
+CareerMacroController::~CareerMacroController()
+{
+    if (ZUN::CXR_MetadataRegistryContext* registry = ::GetGlobalMetadataRegistry()) registry->Unregister(kAchievementName);
+    BindSave(false);
+    SetStatsModeHash(0);
+}
+
+std::unique_ptr<CareerMacroController> CareerMacroController::Create(void* package)
+{
+    try {
+        return std::make_unique<CareerMacroController>(package);
+    } catch (const std::bad_alloc&) {
+        // Every part built so far is gone again with the unwinding.
+        return nullptr;
+    }
+}
+
+void CareerMacroController::BindSave(bool bind)
+{
+    const ZUN::CObjectId& package = SaveGame::CareerSaveHelper::kPackageId;
+    if (SaveSystem::SaveSystemLayer* layer = Layer()) layer->SetPackageBinding(package, bind);
+    if (auto* saves = dynamic_cast<SaveSystemModule*>(GetModule<ISaveSystemModule>())) {
+        SaveSystem::MetadataTargetBinder* header = saves->FindBinding(package, kHeaderFile);
+        SaveSystem::MetadataTargetBinder* body = saves->FindBinding(package, kBodyFile);
+        if (bind) {
+            if (header) header->SetTypedObject(m_pSaveHeader.get());
+            if (body) body->SetTypedObject(m_pConfig.get());
+        } else {
+            if (header) header->ReleaseObject();
+            if (body) body->ReleaseObject();
+        }
+    }
+    m_saveBound = bind;
+}
+
+void CareerMacroController::SetStatsModeHash(uint64_t hash)
+{
+    static constexpr uint64_t kStatsContainerKey = ZUN::Hash64("StatsContainer");
+    if (auto* stats = static_cast<GameStats::StatsContainer*>(dblib::GetGameStatsRegistry()->Find(kStatsContainerKey)))
+        stats->m_oAchievementStats.m_uiModeHash = hash;
+}
+
+bool CareerMacroController::Query(const char* question, std::u16string& answer) const
+{
+    if (!question || !EqualsIgnoringCase(question, "SALARY_COST")) return false;
+    const ICareerOffice* office = GetModule<ICareerOffice>();
+    if (!office) return false;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%u", uint32_t(office->GetTotalSalaries()));
+    answer.assign(digits, digits + std::char_traits<char>::length(digits));
+    return true;
+}
+
+// --- The menu flow's events
+
+struct CareerMacroController::FlowEvent {
+    const char* name;
+    const char* (*answer)(CareerMacroController& career);
+};
+
+const CareerMacroController::FlowEvent CareerMacroController::kFlowEvents[] = {
+    {"LOADED_CAREER", [](CareerMacroController& c) { return c.OnLoadedCareer(); }},
+    {"CHOOSE_CAREER_FLOW", [](CareerMacroController& c) { return c.OnChooseCareerFlow(); }},
+    {"GOTO_SEASON_END", [](CareerMacroController& c) { return c.OnSeasonEnd(); }},
+    {"REWARD_CHECK", [](CareerMacroController& c) { return c.OnRewardCheck("toSkippedReward", "toReward"); }},
+    {"EE_REWARD_CHECK", [](CareerMacroController& c) { return c.OnRewardCheck("toEESkippedReward", "toEEReward"); }},
+    {"EE_PRIZE_CHECK",
+     [](CareerMacroController& c) { return c.OnPrizeCheck("toEESkippedPrize", "toEventEndedCareerPrizes"); }},
+    {"PRIZE_CHECK", [](CareerMacroController& c) { return c.OnPrizeCheck("toSkippedPrize", "toCareerPrizes"); }},
+    {"EE_RD_REPORT_CHECK",
+     [](CareerMacroController& c) {
+         return c.OnReportCheck(GameData::CareerIds::kGarage, "toEECareerReportRD", "toEESkippedRDReport");
+     }},
+    {"RD_REPORT_CHECK",
+     [](CareerMacroController& c) {
+         return c.OnReportCheck(GameData::CareerIds::kGarage, "toCareerReportRD", "toSkippedRDReport");
+     }},
+    {"EE_PR_REPORT_CHECK",
+     [](CareerMacroController& c) {
+         return c.OnReportCheck(GameData::CareerIds::kOffice, "toEECareerReportPR", "toEESkippedPRReport");
+     }},
+    {"PR_REPORT_CHECK",
+     [](CareerMacroController& c) {
+         return c.OnReportCheck(GameData::CareerIds::kOffice, "toCareerReportPR", "toSkippedPRReport");
+     }},
+    {"CC_RD_REPORT_CHECK",
+     [](CareerMacroController& c) {
+         return c.OnReportCheck(GameData::CareerIds::kGarage, "toCCCareerReportRD", "toCCSkippedRDReport");
+     }},
+    {"CC_PR_REPORT_CHECK",
+     [](CareerMacroController& c) {
+         return c.OnReportCheck(GameData::CareerIds::kOffice, "toCCCareerReportPR", "toCCSkippedPRReport");
+     }},
+    {"SP_RD_REPORT_CHECK",
+     [](CareerMacroController& c) {
+         return c.OnReportCheck(GameData::CareerIds::kGarage, "toSPCareerReportRD", "toSPSkippedRDReport");
+     }},
+    {"SP_PR_REPORT_CHECK",
+     [](CareerMacroController& c) {
+         return c.OnReportCheck(GameData::CareerIds::kOffice, "toSPCareerReportPR", "toSPSkippedPRReport");
+     }},
+    {"NEW_SEASON_REPORT_END",
+     [](CareerMacroController& c) {
+         c.m_office.ClearAllLatestResearchedCounts();
+         return "GoTo_SAVE_TO_CareerMainMenu";
+     }},
+    {"SKIP_ENDED",
+     [](CareerMacroController& c) {
+         c.m_office.ClearAllLatestResearchedCounts();
+         return "GoTo_CareerCalendar";
+     }},
+    {"RALLY_ENDED", [](CareerMacroController& c) { return c.OnRallyEnded(); }},
+    {"EVENT_ENDED", [](CareerMacroController& c) { return c.OnEventEnded(); }},
+    {"CHECK_QEL_PROGRAM", [](CareerMacroController& c) { return c.OnCheckQelProgram(); }},
+    {"GOTO_DATE_OF_FIRST_EVENT",
+     [](CareerMacroController& c) {
+         c.GoToDateOfFirstEvent();
+         return "toSPCheckRDReport";
+     }},
+    {"PAY_CONTRACTS", [](CareerMacroController& c) { return c.OnPayContracts(); }},
+    {"NEW_SEASON",
+     [](CareerMacroController& c) {
+         c.m_pConfig->StartNextSeason();
+         return "ProgramSelectionLabel";
+     }},
+    {"PHANTOM_HEADERS_LOADED",
+     [](CareerMacroController& c) {
+         c.PrepareGhostSaveForTrack();
+         return "GoToPhantomLoad";
+     }},
+};
+
+bool CareerMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
+{
+    const std::string_view name = event.view();
+    if (name == "HEADERS_LOADED") {
+        o_label = name;
+        FireLabel(HasAutosavedGame(SaveGame::CareerSaveHelper::kPackageId) ? "SAVE_GoToNewLoadSelection"
+                                                                             : "SAVE_GoToNewCareer");
+        return false;
+    }
+    for (const FlowEvent& e : kFlowEvents) {
+        if (name != e.name) continue;
+        if (const char* label = e.answer(*this)) FireLabel(label);
+        break;
+    }
+    return SavingGameModeMacroController::OnEvent(event, o_label);
+}
+
+const char* CareerMacroController::OnLoadedCareer()
+{
+    GameData::CareerConfig& career = *m_pConfig;
+    const int32_t slot = career.GetActiveEvolutionIndex();
+    GameData::RaceEvent* race = nullptr;
+    const char* label = nullptr;
+    if (!career.IsFirstEventCompleted) {
+        if (slot >= 0) career.StartEvolutionRace(slot, &race);
+        label = "LOAD_GoToFirstRace";
+    } else if (m_program.IsCurrentContainerOfKind(GameData::kRallyContainerType.GetId()) ||
+               m_program.IsCurrentContainerOfKind(GameData::kTournamentContainerType.GetId())) {
+        // Saved inside a rally or a tournament: its next race.
+        career.StartEvolutionRace(slot, &race);
+        label = "LOAD_GoToLoadedCareer_Race";
+    } else if (!career.IsProgramFinished()) {
+        label = "LOAD_GoToCareerMenu";
+    } else {
+        label = career.IsFirstStepsProgramCompleted ? "LOAD_GoToSeasonRecap" : "LOAD_GoToSeasonEndDialog";
+    }
+    m_cars.RebuildOwnedCars();
+    m_cars.DrawNextOwnedCar();
+    m_unlockables.RecomputeNewFlags();
+    return label;
+}
+
+const char* CareerMacroController::OnChooseCareerFlow()
+{
+    if (m_pConfig->IsFirstStepsProgramCompleted) {
+        m_pConfig->StartNextSeason();
+        return "ProgramSelectionLabel";
+    }
+    m_tutorialLabel = m_pTutorial->GetFsmLabel();
+    return m_tutorialLabel.c_str();
+}
+
+const char* CareerMacroController::OnSeasonEnd()
+{
+    m_pConfig->ResetCalendarDate();
+    m_pConfig->ReseedSeasonLists();
+    return m_pTutorial->IsTutorialOver() ? "GotoNextSeason" : "GotoNextSeason_Tutorial";
+}
+
+const char* CareerMacroController::OnRewardCheck(const char* skipped, const char* shown)
+{
+    const DB::CareerEvent* record = DB::FindCareerEvent(m_program.GetCurrentEventId());
+    return record && record->GetId().IsEqual(kFirstEvent) ? skipped : shown;
+}
+
+const char* CareerMacroController::OnPrizeCheck(const char* skipped, const char* shown)
+{
+    const GameData::CareerUnlockInfo* prizes = m_unlockables.GetPendingPrizes();
+    // Cars and credits alone make no prize page.
+    const bool empty = !prizes || (prizes->RaceProgramsCount == 0 && prizes->ColorsCount == 0 &&
+                                   prizes->LiveriesCount == 0 && prizes->EventsCount == 0 &&
+                                   prizes->QELTeamsCount == 0 && prizes->OfficeSlotsCount == 0 &&
+                                   prizes->OfficeEmployeesCount == 0 && prizes->GarageSlotsCount == 0 &&
+                                   prizes->GarageEmployeesCount == 0);
+    return empty ? skipped : shown;
+}
+
+const char* CareerMacroController::OnReportCheck(const ZUN::CObjectId& category, const char* shown, const char* skipped)
+{
+    return m_office.GetLatestResearchedCount(category) > 0 ? shown : skipped;
+}
+
+const char* CareerMacroController::OnRallyEnded()
+{
+    const DB::CareerEvent* record = DB::FindCareerEvent(m_program.GetCurrentEventId());
+    if (!m_pConfig->IsFirstStepsProgramCompleted && record && record->m_oType.IsEqual(DB::kChampionshipId) &&
+        DB::FindChampionship(record->m_oChampionshipId))
+        m_pTutorial->AdvanceStep();
+    m_office.ClearAllLatestResearchedCounts();
+    return "GoTo_SAVE_TO_CareerMainMenu";
+}
+
+const char* CareerMacroController::OnEventEnded()
+{
+    GameData::CareerConfig& career = *m_pConfig;
+    m_office.ClearAllLatestResearchedCounts();
+    m_unlockables.ClearMoneyPrizes();
+    const int32_t slot = career.GetActiveEvolutionIndex();
+    if (career.IsFirstStepsProgramCompleted) {
+        career.FinishEvolutionEvent(slot);
+        return career.IsProgramFinished() ? "GotoSeasonEnd" : "GoTo_SAVE_TO_CareerMainMenu";
+    }
+    m_pTutorial->AdvanceStep();
+    m_tutorialLabel = m_pTutorial->GetFsmLabel();
+    career.FinishEvolutionEvent(slot);
+    return m_tutorialLabel.c_str();
+}
+
+const char* CareerMacroController::OnCheckQelProgram()
+{
+    // "FirstTimeAfterProgram" is not among the tutorial's first-time hints: the programme
+    // test follows at once.
+    const DB::CareerRaceProgram* program = DB::FindCareerRaceProgram(m_program.GetSelectedProgram());
+    bool qel = program && DB::IsQELCareerRaceProgram(program->GetId());
+    for (size_t i = 0; program && !qel && i < program->m_aCareerEvent.Count(); ++i) {
+        const DB::CareerEvent* event = DB::FindCareerEvent(program->m_aCareerEvent[i]);
+        qel = event && event->m_oCategory.IsEqual(GameData::CategoryIds::kQEL);
+    }
+    if (qel) return "GotoQELTeamSelection";
+    GoToDateOfFirstEvent();
+    return "toSPCheckRDReport";
+}
+
+const char* CareerMacroController::OnPayContracts()
+{
+    const char* label = !m_office.HasAnyStaffMember()                ? "NoMemberToPayLabel"
+                        : m_office.CanPaySalaries()                  ? "PayAllContractsLabel"
+                        : m_office.CanPaySalariesAfterDismissals()   ? "PaySomeContractsLabel"
+                                                                     : "PayNoContractsLabel";
+    // The label goes first; the pay run follows in every case.
+    FireLabel(label);
+    m_office.PaySalaries();
+    return nullptr;
+}
+
+bool CareerMacroController::PrepareGhostSaveForTrack()
+{
+    m_pPhantomSaveHelper->SetStageId(m_pConfig->m_PlayerChoice.m_oTrackKey);
+    m_pGhostSlots->ClearChanged();
+    return true;
+}
+
+void CareerMacroController::GoToDateOfFirstEvent() { m_pConfig->SetDateFromProgram(); }
+
+// --- Races
+
+void CareerMacroController::OnExitToRace(FSMLabel& o_label)
+{
+    GameData::CareerConfig& career = *m_pConfig;
+    IFSMParameterHandler* params = GetFsmParams();
+    const DB::CareerEvent* record = DB::FindCareerEvent(m_program.GetCurrentEventId());
+    const ZUN::CObjectId kind = record ? record->m_oType : ZUN::CObjectId();
+    const char* label = "EXIT_TO_RACE_CAREER_TOUR";
+    if (!career.IsFirstStepsProgramCompleted && !career.IsFirstEventCompleted) {
+        label = "EXIT_TO_RACE_FIRST_EVENT";
+    } else if (kind.IsEqual(DB::kChampionshipId)) {
+        label = "EXIT_TO_RACE_CAREER_CHAMP";
+        const DB::Championship* championship = DB::FindChampionship(record->m_oChampionshipId);
+        const int32_t rallyIndex = m_program.GetIndexInContainer(GameData::kChampionshipContainerType.GetId());
+        const DB::Rally* rally = championship && rallyIndex >= 0 && size_t(rallyIndex) < championship->m_aRally.Count()
+                                     ? DB::FindRally(championship->m_aRally[size_t(rallyIndex)])
+                                     : nullptr;
+        if (rally && params) {
+            bool superSpecial = false;
+            for (const ZUN::CObjectId& stage : rally->m_aStage) superSpecial = superSpecial || DB::IsTrackSuperSpecialStage(stage);
+            // The stages the player asked for, the super special stage besides, never more
+            // than the rally has.
+            int64_t count = int64_t(career.m_PlayerChoice.GetMaxNumStages()) + (superSpecial ? 1 : 0);
+            if (count > int64_t(rally->m_aStage.Count())) count = int64_t(rally->m_aStage.Count());
+            const int64_t stage = m_program.GetIndexInContainer(GameData::kRallyContainerType.GetId());
+            params->SetParameter("IsSingleStageRally", count == 1);
+            params->SetParameter("IsLastStage", stage == count - 1);
+            params->SetParameter("IsFirstStage", stage == 0);
+        }
+    } else if (kind.IsEqual(DB::kRallyId)) {
+        label = "EXIT_TO_RACE_CAREER_RALLY";
+        const DB::Rally* rally = DB::FindRally(record->m_oRallyId);
+        if (rally && params) {
+            const int64_t stage = m_program.GetIndexInContainer(GameData::kRallyContainerType.GetId());
+            params->SetParameter("IsLastStage", stage == int64_t(rally->m_aStage.Count()) - 1);
+            params->SetParameter("IsFirstStage", stage == 0);
+        }
+    }
+    o_label = std::string_view(label);
+    if (const DB::Roster* roster = DB::FindRoster(career.m_PlayerChoice.m_oCurrentRosterKey))
+        SetupToRaceBackground(*roster, career.m_PlayerChoice.m_aoPilotKey[0], career.m_PlayerChoice.m_oTrackKey);
+    if (params) params->SetParameter("IsCarDamaged", career.m_VehicleDamages.HasDamage());
+}
+
+void CareerMacroController::OnRaceExit(const FSMLabel& returnLabel)
+{
+    const std::string_view how = returnLabel.view();
+    if (how == "FromRace_ForcedToMain") {
+        // The ghost is dropped; the stored label stays.
+        TakeNewGhost();
+        GetBackgrounds().Clear(ZUN::CObjectId("FromRace"));
+        return;
+    }
+    if (how == "FromRace_Forced") {
+        SetReturnLabel(TakeNewGhost() ? "GoTo_SAVE_PHANTOM_MainMenu" : "GoToMainMenu");
+        GetBackgrounds().Clear(ZUN::CObjectId("FromRace"));
+    }
+}

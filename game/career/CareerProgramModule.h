@@ -1,0 +1,62 @@
+// The season over the career record: the two event slots are its event evolutions, the
+// programme its selected race programme and event index, the calendar its current date.
+#pragma once
+#include "game/career/ICareerProgram.h"
+
+namespace GameData {
+class CareerConfig;
+class CareerEventEvolution;
+class EventContainer;
+} // namespace GameData
+
+class CareerProgramModule : public ICareerProgram {
+public:
+    static constexpr const ZUN::TypeDescriptor& kClassType = CareerTypes::kCareerProgramModule;
+
+    void SetCareer(GameData::CareerConfig* career) { m_pCareer = career; }
+    // Null for none.
+    void SetListener(ICareerProgramListener* listener) { m_pListener = listener; }
+
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kClassType; }
+    int32_t StartEvent(const ZUN::CObjectId& event) override;
+    int32_t StartNextRace(const ZUN::CObjectId& event) override;
+    bool IsEventRunning(const ZUN::CObjectId& event) const override;
+    bool IsCurrentContainerOfKind(const ZUN::CObjectId& kind) const override;
+    int32_t GetIndexInContainer(const ZUN::CObjectId& kind) const override;
+    bool AdvanceToNextEvent() override;
+    ZUN::CObjectId GetCurrentEventId() const override;
+    ZUN::CObjectId GetSelectedProgram() const override;
+    void SelectProgram(const ZUN::CObjectId& program) override;
+    void GetNextEvent(ZUN::CObjectId& event, ZUN::CObjectId& race) const override;
+    bool GetNextEventDate(GameData::DynamicDate& date) const override;
+    bool IsNextEventQel() const override;
+    bool IsSeasonOver() const override;
+    bool GetPalmaresResult(const ZUN::CObjectId& event, int32_t& position) const override;
+    void SetLongRally(bool on) override;
+    bool IsLongRally() const override;
+    void SetPrimarySponsor(const ZUN::CObjectId& sponsor, bool select) override;
+    void SetSecondarySponsor(const ZUN::CObjectId& sponsor, bool select) override;
+    ZUN::CObjectId GetPrimarySponsor() const override;
+    ZUN::CObjectId GetSecondarySponsor() const override;
+    int32_t GetSponsorLevel(const ZUN::CObjectId& sponsor) const override;
+    bool IsFirstQelProgram() const override;
+    void SetFirstQelProgram(bool first) override;
+    int32_t GetSeasonIndex() const override;
+    GameData::DynamicDate GetCurrentDate() const override;
+    void SetSelectedCar(const ZUN::CObjectId& car) override;
+    ZUN::CObjectId GetSelectedCar() const override;
+
+    // The date of a race (a rally's, or a career tournament's); false for another id.
+    static bool GetRaceDate(const ZUN::CObjectId& race, GameData::DynamicDate& date);
+
+private:
+    // 1 while the secondary slot runs, else 0 while the primary runs, else -1.
+    int32_t CurrentSlot() const;
+    // The current slot's chain; null when no event runs.
+    GameData::EventContainer* CurrentChain() const;
+    // The next race of a running slot (empty ids for a slot whose event record is missing).
+    void SlotNextRace(const GameData::CareerEventEvolution& slot, ZUN::CObjectId& event, ZUN::CObjectId& race) const;
+
+    GameData::CareerConfig* m_pCareer = nullptr;
+    ICareerProgramListener* m_pListener = nullptr;
+};

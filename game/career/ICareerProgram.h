@@ -1,0 +1,66 @@
+// The season: the race programme chosen, the events of it that run (a primary and a
+// secondary one at once), their starts and races, their sponsors and car, the career's
+// date and the date of what comes next. Everything lives in the career record.
+#pragma once
+#include <cstdint>
+
+#include "game/career/CareerModuleTypes.h"
+#include "game/flow/machine/Module.h"
+#include "game/gamedata/playermade/DynamicDate.h"
+#include "libs/genericlib/ObjectId.h"
+
+// Told when the programme module starts something of an event slot (0 primary, 1
+// secondary).
+class ICareerProgramListener {
+public:
+    virtual ~ICareerProgramListener() = default;
+    virtual void OnChampionshipStarted(int32_t /*slot*/) {}
+    virtual void OnRallyStarted(int32_t /*slot*/) {}
+    virtual void OnTournamentStarted(int32_t /*slot*/) {}
+    virtual void OnRacePrepared(int32_t /*slot*/) {}
+};
+
+class ICareerProgram : public IModule {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = CareerTypes::kICareerProgram;
+
+    // In the primary slot when none runs, in the secondary one while only the primary runs;
+    // while the secondary runs nothing starts and 1 is answered. Otherwise the career's
+    // event start answers.
+    virtual int32_t StartEvent(const ZUN::CObjectId& event) = 0;
+    // -1 for an event in neither slot; else the status of the race prepared.
+    virtual int32_t StartNextRace(const ZUN::CObjectId& event) = 0;
+    virtual bool IsEventRunning(const ZUN::CObjectId& event) const = 0;
+    // Kinds: "CareerEventContainer", "ChampionshipContainer", "RallyContainer",
+    // "TournamentContainer", looked for in the current slot's chain of containers.
+    virtual bool IsCurrentContainerOfKind(const ZUN::CObjectId& kind) const = 0;
+    virtual int32_t GetIndexInContainer(const ZUN::CObjectId& kind) const = 0;
+    // One event further in the programme; the next event's date becomes the career's date
+    // when there is one (answered).
+    virtual bool AdvanceToNextEvent() = 0;
+    virtual ZUN::CObjectId GetCurrentEventId() const = 0;
+    virtual ZUN::CObjectId GetSelectedProgram() const = 0;
+    // Before the programme's first event, its start reward granted.
+    virtual void SelectProgram(const ZUN::CObjectId& program) = 0;
+    // The event, and its first race, that comes next in the calendar; empty ids for none.
+    virtual void GetNextEvent(ZUN::CObjectId& event, ZUN::CObjectId& race) const = 0;
+    virtual bool GetNextEventDate(GameData::DynamicDate& date) const = 0;
+    virtual bool IsNextEventQel() const = 0;
+    virtual bool IsSeasonOver() const = 0;
+    virtual bool GetPalmaresResult(const ZUN::CObjectId& event, int32_t& position) const = 0;
+    virtual void SetLongRally(bool on) = 0;
+    virtual bool IsLongRally() const = 0;
+    // The current slot's sponsors (the primary slot's when none runs); with `select` also
+    // the career's selected sponsor.
+    virtual void SetPrimarySponsor(const ZUN::CObjectId& sponsor, bool select) = 0;
+    virtual void SetSecondarySponsor(const ZUN::CObjectId& sponsor, bool select) = 0;
+    virtual ZUN::CObjectId GetPrimarySponsor() const = 0;
+    virtual ZUN::CObjectId GetSecondarySponsor() const = 0;
+    virtual int32_t GetSponsorLevel(const ZUN::CObjectId& sponsor) const = 0;
+    virtual bool IsFirstQelProgram() const = 0;
+    virtual void SetFirstQelProgram(bool first) = 0;
+    virtual int32_t GetSeasonIndex() const = 0;
+    virtual GameData::DynamicDate GetCurrentDate() const = 0;
+    virtual void SetSelectedCar(const ZUN::CObjectId& car) = 0;
+    virtual ZUN::CObjectId GetSelectedCar() const = 0;
+};

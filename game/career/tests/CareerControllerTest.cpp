@@ -1,0 +1,353 @@
+// The career mode's controller on the sample game: the modules it offers, the pages'
+// salary query, the player's pilot, and what it publishes and binds while it lives.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fsm/FSMParameterList.h"
+#include "game/career/CareerMacroController.h"
+#include "game/career/ICareerOffice.h"
+#include "game/career/ICareerProgram.h"
+#include "game/flow/modules/StartupModules.h"
+#include "game/flow/tests/SampleModeTestSupport.h"
+#include "game/gamedata/containers/EventContainer.h"
+#include "game/gamedata/reflection/NamedIds.h"
+#include "game/gamedata/reflection/TypeDescriptors.h"
+#include "game/gamedata/results/AbsVehicleResults.h"
+#include "game/gamedata/stats/GameStatsRecords.h"
+#include "libs/db/progression/GameStatsRegistry.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/savesystem/MetadataTargetBinder.h"
+
+namespace {
+
+using modetest::SampleModeGame;
+using ZUN::CObjectId;
+
+class CareerController : public SampleModeGame {
+protected:
+    void SetUp() override
+    {
+        SampleModeGame::SetUp();
+        dblib::GetGameStatsRegistry()->Register("GameStats_StatsContainer", &stats, GameStats::StatsContainer::GetMetaClass());
+        // The phase below the career: the save system with the career's two files.
+        below = std::make_unique<CMacroController>();
+        below->RegisterModule(&saves);
+        saves.BindFile(CObjectId("Career"), CObjectId("Header"));
+        saves.BindFile(CObjectId("Career"), CObjectId("Body"));
+    }
+    void TearDown() override
+    {
+        below.reset();
+        dblib::GetGameStatsRegistry()->Unregister(&stats, GameStats::StatsContainer::GetMetaClass());
+        SampleModeGame::TearDown();
+    }
+    SaveSystem::MetadataTargetBinder* Binder(const char* file) const
+    {
+        return saves.FindBinding(CObjectId("Career"), CObjectId(file));
+    }
+
+    GameStats::StatsContainer stats;
+    SaveSystemModule saves;
+    std::unique_ptr<CMacroController> below;
+};
+
+TEST_F(CareerController, EveryCareerInterfaceIsTheControllersOwnModule)
+{
+    std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+    ASSERT_NE(career, nullptr);
+    const ZUN::TypeDescriptor* interfaces[] = {
+        &CareerTypes::kICareerProgram, &CareerTypes::kICareerState, &CareerTypes::kICareerStats,
+        &CareerTypes::kICareerCars, &CareerTypes::kICareerTutorial, &CareerTypes::kICareerOffice,
+        &CareerTypes::kICareerUnlockableItemsModule, &CareerTypes::kICareerBuyableItemsModule,
+        &CareerTypes::kICareerCustomCharactersModule, &CareerTypes::kICareerCustomTeamModule};
+    for (size_t i = 0; i < std::size(interfaces); ++i) {
+        IModule* module = career->GetModule(*interfaces[i]);
+        ASSERT_NE(module, nullptr) << "interface " << i;
+        EXPECT_EQ(module->GetHandler(), career.get()) << "interface " << i;
+        EXPECT_TRUE(module->GetTypeDescriptor()->IsA(*interfaces[i])) << "interface " << i;
+    }
+    EXPECT_EQ(career->GetModule<ISaveSystemModule>(), &saves) << "the phase below answers what the career lacks";
+    // The pilot of the career is its own driver.
+    EXPECT_EQ(career->GetModule<IPlayerChoices>()->GetDriver(0), CareerMacroController::kPlayerPilot);
+    EXPECT_EQ(career->GetConfig().m_PlayerChoice.m_aoPilotKey[0], CObjectId("CUSTOM_DRIVER"));
+}
+
+TEST_F(CareerController, TheSalaryCostIsTheWageTotalInAnyLetterCase)
+{
+    std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+    ASSERT_NE(career, nullptr);
+    GameData::CareerOffice& office = career->GetConfig().m_CareerOffice;
+    office.Staffs.Hire(GameData::CareerIds::kOffice, CObjectId("STAFF_DUPONT"), 0);   // 1200
+    office.Staffs.Hire(GameData::CareerIds::kGarage, CObjectId("MECHANIC_LEROY"), 0); // 1000
+    std::u16string answer = u"kept";
+    for (const char* key : {"SALARY_COST", "salary_cost", "Salary_Cost"}) {
+        ASSERT_TRUE(career->Query(key, answer)) << key;
+        EXPECT_EQ(answer, u"2200") << key;
+    }
+    answer = u"kept";
+    EXPECT_FALSE(career->Query("SALARY", answer));
+    EXPECT_FALSE(career->Query("SALARY_COSTS", answer));
+    EXPECT_FALSE(career->Query(nullptr, answer));
+    EXPECT_EQ(answer, u"kept");
+}
+
+TEST_F(CareerController, WhileItLivesTheCareerIsPublishedBoundAndCountedAsTheMode)
+{
+    ZUN::CXR_MetadataRegistryContext* registry = ::GetGlobalMetadataRegistry();
+    {
+        std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+        ASSERT_NE(career, nullptr);
+        EXPECT_NE(registry->Find("AchievData.Champ"), nullptr);
+        EXPECT_EQ(stats.m_oAchievementStats.m_uiModeHash, ZUN::Hash64("Career"));
+        EXPECT_TRUE(career->IsSaveBound());
+        ASSERT_NE(Binder("Body"), nullptr);
+        EXPECT_EQ(Binder("Body")->GetObject(), &career->GetConfig());
+        EXPECT_EQ(Binder("Header")->GetObject(), &career->GetSaveHeader());
+    }
+    EXPECT_EQ(registry->Find("AchievData.Champ"), nullptr);
+    EXPECT_EQ(stats.m_oAchievementStats.m_uiModeHash, 0u);
+    EXPECT_FALSE(Binder("Body")->HasObject());
+    EXPECT_FALSE(Binder("Header")->HasObject());
+}
+
+struct FiredLabels : IFSMLabelHandler {
+    void FireLabel(const FSMLabel& label) override { fired.emplace_back(label.view()); }
+    std::vector<std::string> fired;
+};
+
+TEST_F(CareerController, EachFlowEventFiresItsLabel)
+{
+    using Setup = std::function<void(CareerMacroController&)>;
+    using Check = std::function<void(CareerMacroController&)>;
+    struct Case {
+        const char* what;
+        const char* event;
+        Setup setUp;
+        const char* label; // null: none fired
+        bool result;
+        Check check;
+    };
+    const CObjectId kOffice = GameData::CareerIds::kOffice;
+    const CObjectId kGarage = GameData::CareerIds::kGarage;
+    auto researched = [](const CObjectId& category, int32_t count) {
+        return [category, count](CareerMacroController& c) {
+            c.GetConfig().m_CareerOffice.ResearchContainer.FindDepartment(category)->LatestResearchedItemsCount = count;
+        };
+    };
+    auto hire = [](int32_t money, std::vector<std::pair<CObjectId, const char*>> people) {
+        return [money, people](CareerMacroController& c) {
+            size_t slot[2] = {0, 0};
+            for (const auto& [category, member] : people)
+                c.GetConfig().m_CareerOffice.Staffs.Hire(category, CObjectId(member),
+                                                         slot[category.IsEqual(GameData::CareerIds::kGarage)]++);
+            c.GetConfig().PlayerState.Money = money;
+        };
+    };
+    auto programme = [](const char* id, int32_t index, bool firstSteps) {
+        return [=](CareerMacroController& c) {
+            c.GetConfig().IsFirstEventCompleted = true;
+            c.GetConfig().IsFirstStepsProgramCompleted = firstSteps;
+            c.GetConfig().SelectProgram(CObjectId(id));
+            c.GetConfig().CurrentEventIndex = index;
+        };
+    };
+    auto none = [](CareerMacroController&) {};
+    const Case cases[] = {
+        {"no autosaved career", "HEADERS_LOADED", none, "SAVE_GoToNewCareer", false, nullptr},
+        {"before the first event", "LOADED_CAREER", none, "LOAD_GoToFirstRace", true, nullptr},
+        {"between events", "LOADED_CAREER", programme("PROGRAM_ROOKIE", 0, true), "LOAD_GoToCareerMenu", true, nullptr},
+        {"season over, first steps done", "LOADED_CAREER", programme("PROGRAM_ROOKIE", 1, true), "LOAD_GoToSeasonRecap",
+         true, nullptr},
+        {"season over in the first steps", "LOADED_CAREER", programme("PROGRAM_ROOKIE", 1, false),
+         "LOAD_GoToSeasonEndDialog", true, nullptr},
+        {"first steps done: a new season", "CHOOSE_CAREER_FLOW", programme("PROGRAM_ROOKIE", 1, true),
+         "ProgramSelectionLabel", true,
+         [](CareerMacroController& c) {
+             EXPECT_EQ(c.GetConfig().GetSeasonIndex(), 1u);
+             EXPECT_EQ(c.GetConfig().GetCurrentEventIndex(), -1);
+         }},
+        {"in the first steps: the tutorial step's label", "CHOOSE_CAREER_FLOW",
+         [](CareerMacroController& c) { c.GetConfig().CurrentTutorialStep = CObjectId("STEP_WELCOME"); }, "CAREER_HUB",
+         true, [](CareerMacroController& c) { EXPECT_EQ(c.GetConfig().GetSeasonIndex(), 0u); }},
+        {"the season's end before the tutorial's", "GOTO_SEASON_END",
+         [](CareerMacroController& c) { c.GetConfig().CurrentDate.Set(5, 9, 2012); }, "GotoNextSeason_Tutorial", true,
+         [](CareerMacroController& c) {
+             EXPECT_EQ(c.GetConfig().CurrentDate.m_ucMonth, 1);
+             EXPECT_EQ(c.GetConfig().CurrentDate.m_ucDay, 1);
+         }},
+        {"the season's end after the tutorial's", "GOTO_SEASON_END",
+         [](CareerMacroController& c) { c.GetConfig().SetTutorialEnded(); }, "GotoNextSeason", true, nullptr},
+        {"no event: a reward", "REWARD_CHECK", none, "toReward", true, nullptr},
+        {"no event: a reward after the event", "EE_REWARD_CHECK", none, "toEEReward", true, nullptr},
+        {"nothing unlocked", "PRIZE_CHECK", none, "toSkippedPrize", true, nullptr},
+        {"credits and cars make no prize", "EE_PRIZE_CHECK",
+         [](CareerMacroController& c) {
+             c.GetConfig().UnlockInfo.CreditsCount = 1;
+             c.GetConfig().UnlockInfo.VehiclesCount = 1;
+         },
+         "toEESkippedPrize", true, nullptr},
+        {"an office slot is a prize", "EE_PRIZE_CHECK",
+         [](CareerMacroController& c) { c.GetConfig().UnlockInfo.OfficeSlotsCount = 1; }, "toEventEndedCareerPrizes",
+         true, nullptr},
+        {"a colour is a prize", "PRIZE_CHECK", [](CareerMacroController& c) { c.GetConfig().UnlockInfo.ColorsCount = 2; },
+         "toCareerPrizes", true, nullptr},
+        {"garage research done", "EE_RD_REPORT_CHECK", researched(kGarage, 1), "toEECareerReportRD", true, nullptr},
+        {"no garage research", "RD_REPORT_CHECK", researched(kOffice, 1), "toSkippedRDReport", true, nullptr},
+        {"office research done", "EE_PR_REPORT_CHECK", researched(kOffice, 2), "toEECareerReportPR", true, nullptr},
+        {"no office research", "PR_REPORT_CHECK", researched(kGarage, 2), "toSkippedPRReport", true, nullptr},
+        {"calendar garage report", "CC_RD_REPORT_CHECK", researched(kGarage, 1), "toCCCareerReportRD", true, nullptr},
+        {"calendar office report", "CC_PR_REPORT_CHECK", none, "toCCSkippedPRReport", true, nullptr},
+        {"programme garage report", "SP_RD_REPORT_CHECK", none, "toSPSkippedRDReport", true, nullptr},
+        {"programme office report", "SP_PR_REPORT_CHECK", researched(kOffice, 1), "toSPCareerReportPR", true, nullptr},
+        {"reports read", "NEW_SEASON_REPORT_END", researched(kOffice, 1), "GoTo_SAVE_TO_CareerMainMenu", true,
+         [](CareerMacroController& c) { EXPECT_EQ(c.GetModule<ICareerOffice>()->GetLatestResearchedCount(GameData::CareerIds::kOffice), 0); }},
+        {"reports skipped", "SKIP_ENDED", researched(kGarage, 1), "GoTo_CareerCalendar", true,
+         [](CareerMacroController& c) { EXPECT_EQ(c.GetModule<ICareerOffice>()->GetLatestResearchedCount(GameData::CareerIds::kGarage), 0); }},
+        {"a rally ended", "RALLY_ENDED", researched(kGarage, 1), "GoTo_SAVE_TO_CareerMainMenu", true, nullptr},
+        {"a QEL programme", "CHECK_QEL_PROGRAM", programme("PROGRAM_ROOKIE", -1, true), "GotoQELTeamSelection", true,
+         nullptr},
+        {"no programme: to its first date", "CHECK_QEL_PROGRAM", programme("PROGRAM_NONE", -1, true),
+         "toSPCheckRDReport", true, nullptr},
+        {"the first event's date", "GOTO_DATE_OF_FIRST_EVENT", programme("PROGRAM_ROOKIE", -1, true),
+         "toSPCheckRDReport", true,
+         [](CareerMacroController& c) {
+             EXPECT_EQ(c.GetConfig().CurrentDate.m_ucDay, 21);
+             EXPECT_EQ(c.GetConfig().CurrentDate.m_ucMonth, 1);
+         }},
+        {"nobody to pay", "PAY_CONTRACTS", hire(10, {}), "NoMemberToPayLabel", true, nullptr},
+        {"everyone paid", "PAY_CONTRACTS", hire(5000, {{kOffice, "STAFF_DUPONT"}, {kGarage, "MECHANIC_LEROY"}}),
+         "PayAllContractsLabel", true, [](CareerMacroController& c) { EXPECT_EQ(c.GetConfig().PlayerState.Money, 2800); }},
+        {"some paid after a dismissal", "PAY_CONTRACTS",
+         hire(1100, {{kOffice, "STAFF_DUPONT"}, {kGarage, "MECHANIC_LEROY"}}), "PaySomeContractsLabel", true,
+         [](CareerMacroController& c) {
+             EXPECT_EQ(c.GetConfig().PlayerState.Money, 100);
+             EXPECT_FALSE(c.GetModule<ICareerOffice>()->IsMemberHired(GameData::CareerIds::kOffice, CObjectId("STAFF_DUPONT")));
+         }},
+        {"nobody can be paid", "PAY_CONTRACTS", hire(10, {{kOffice, "STAFF_DUPONT"}}), "PayNoContractsLabel", true,
+         [](CareerMacroController& c) { EXPECT_EQ(c.GetModule<ICareerOffice>()->GetFiredMemberCount(), 1); }},
+        {"a new season", "NEW_SEASON", none, "ProgramSelectionLabel", true,
+         [](CareerMacroController& c) { EXPECT_EQ(c.GetConfig().GetSeasonIndex(), 1u); }},
+        {"names are case-sensitive", "new_season", none, nullptr, true,
+         [](CareerMacroController& c) { EXPECT_EQ(c.GetConfig().GetSeasonIndex(), 0u); }},
+        {"ghost headers", "PHANTOM_HEADERS_LOADED", none, "GoToPhantomLoad", true, nullptr},
+        {"an event of the game mode", "START_GAME", none, nullptr, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+        ASSERT_NE(career, nullptr);
+        FiredLabels flow;
+        career->SetLabelSink(&flow);
+        c.setUp(*career);
+        FSMLabel out;
+        EXPECT_EQ(career->OnEvent(FSMLabel(c.event), out), c.result);
+        EXPECT_EQ(flow.fired, c.label ? std::vector<std::string>{c.label} : std::vector<std::string>{});
+        if (c.check) c.check(*career);
+    }
+}
+
+struct RaceFlow : IFSMLabelHandler, IFSMParameterHandler {
+    void FireLabel(const FSMLabel& label) override { fired.emplace_back(label.view()); }
+    void SetParameter(std::string_view name, bool value) override { list.Set(name, value); }
+    bool GetParameter(std::string_view name, bool& o_value) const override { return list.Get(name, o_value); }
+    FSMParameterList* GetParameterList() override { return &list; }
+    bool Param(std::string_view name) const
+    {
+        bool value = false;
+        EXPECT_TRUE(list.Get(name, value)) << name;
+        return value;
+    }
+    std::vector<std::string> fired;
+    FSMParameterList list;
+};
+
+TEST_F(CareerController, TheRaceKindIsTheFirstEventsUntilTheFirstEventIsDoneThenTheRunningEventsKind)
+{
+    std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+    ASSERT_NE(career, nullptr);
+    RaceFlow flow;
+    career->SetLabelSink(&flow);
+    career->SetFsmParams(&flow);
+    FSMLabel out;
+    EXPECT_TRUE(career->OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+    EXPECT_EQ(out.view(), "EXIT_TO_RACE_FIRST_EVENT");
+    EXPECT_FALSE(flow.Param("IsCarDamaged"));
+
+    career->GetConfig().IsFirstEventCompleted = true;
+    EXPECT_TRUE(career->OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+    EXPECT_EQ(out.view(), "EXIT_TO_RACE_CAREER_TOUR") << "no event: neither a championship nor a rally";
+
+    // The sample rally's first stage of three.
+    ICareerProgram* program = career->GetModule<ICareerProgram>();
+    ASSERT_GE(program->StartEvent(CObjectId("EVENT_SAMPLE_RALLY")), GameData::EventContainer::kNoRace);
+    program->StartNextRace(CObjectId("EVENT_SAMPLE_RALLY"));
+    ASSERT_TRUE(program->IsCurrentContainerOfKind(GameData::kRallyContainerType.GetId()));
+    EXPECT_TRUE(career->OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+    EXPECT_EQ(out.view(), "EXIT_TO_RACE_CAREER_RALLY");
+    EXPECT_TRUE(flow.Param("IsFirstStage"));
+    EXPECT_FALSE(flow.Param("IsLastStage"));
+}
+
+TEST_F(CareerController, ARaceLeftByForceGoesToTheMainMenuThroughTheGhostSaveWhenAGhostWaits)
+{
+    std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+    ASSERT_NE(career, nullptr);
+    auto recordGhost = [&] {
+        CAbsVehicleResults run;
+        run.fRaceTime = 61.5f;
+        ASSERT_TRUE(career->GetGhostSlots().StoreRun(0, run, {}, std::vector<uint8_t>(8, 1), true));
+        ASSERT_TRUE(career->GetGhostSlots().IsChanged());
+    };
+    recordGhost();
+    career->OnRaceExit(FSMLabel("FromRace_Forced"));
+    EXPECT_EQ(career->GetReturnLabel().view(), "GoTo_SAVE_PHANTOM_MainMenu");
+    career->OnRaceExit(FSMLabel("FromRace_Forced"));
+    EXPECT_EQ(career->GetReturnLabel().view(), "GoToMainMenu") << "the ghost was offered once";
+
+    // Forced to the main menu by the game: the stored label stays, the ghost is dropped.
+    career->SetReturnLabel("GoToNextStage");
+    recordGhost();
+    career->OnRaceExit(FSMLabel("FromRace_ForcedToMain"));
+    EXPECT_EQ(career->GetReturnLabel().view(), "GoToNextStage");
+    EXPECT_FALSE(career->GetGhostSlots().IsChanged());
+}
+
+TEST_F(CareerController, AChampionshipRallyCountsTheStagesAskedForAndItsSuperSpecialStage)
+{
+    // The sample championship's rally: three stages, one of them a super special stage.
+    struct Case {
+        int32_t maxStages;
+        bool single;
+        bool last;
+    };
+    const Case cases[] = {{0, true, true}, {1, false, false}, {2, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxStages);
+        std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+        ASSERT_NE(career, nullptr);
+        RaceFlow flow;
+        career->SetLabelSink(&flow);
+        career->SetFsmParams(&flow);
+        career->GetConfig().IsFirstEventCompleted = true;
+        ICareerProgram* program = career->GetModule<ICareerProgram>();
+        ASSERT_GE(program->StartEvent(CObjectId("EVENT_QEL_CHAMP")), GameData::EventContainer::kNoRace);
+        program->StartNextRace(CObjectId("EVENT_QEL_CHAMP"));
+        ASSERT_EQ(program->GetIndexInContainer(GameData::kRallyContainerType.GetId()), 0);
+        // The event's length is set as its race starts; the stages asked for after it.
+        career->GetConfig().m_PlayerChoice.SetMaxNumStages(c.maxStages);
+        FSMLabel out;
+        EXPECT_TRUE(career->OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+        EXPECT_EQ(out.view(), "EXIT_TO_RACE_CAREER_CHAMP");
+        EXPECT_EQ(flow.Param("IsSingleStageRally"), c.single);
+        EXPECT_EQ(flow.Param("IsLastStage"), c.last);
+        EXPECT_TRUE(flow.Param("IsFirstStage"));
+    }
+}
+
+} // namespace
