@@ -39,7 +39,7 @@ bool EqualsIgnoringCase(const char* text, const char* upper)
 } // namespace
 
 CareerMacroController::CareerMacroController(void* package)
-    : SavingGameModeMacroController(package),
+    : SavingGameModeMacroController(package, SaveGame::CareerSaveHelper::kPackageId, "SAVE_GoToNewCareer"),
       m_pConfig(std::make_unique<GameData::CareerConfig>()),
       m_pSaveHeader(std::make_unique<SaveGame::CareerSaveHeader>()),
       m_pSaveHelper(std::make_unique<SaveGame::CareerSaveHelper>())
@@ -215,8 +215,7 @@ bool CareerMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
     const std::string_view name = event.view();
     if (name == "HEADERS_LOADED") {
         o_label = name;
-        FireLabel(HasAutosavedGame(SaveGame::CareerSaveHelper::kPackageId) ? "SAVE_GoToNewLoadSelection"
-                                                                             : "SAVE_GoToNewCareer");
+        OnHeadersLoaded();
         return false;
     }
     for (const FlowEvent& e : kFlowEvents) {
