@@ -587,11 +587,13 @@ void CRace::CreateChallengeGhosts(PhantomsRegister* ghosts)
         const CXR_PhysicsComponent* physics = human->vehicle->GetPhysicsComponent();
         if (!physics) return;
         m_pGhostRecorder = std::make_unique<ChallengePhantomRecorder>(
-            physics, human->results, ghost, ghost->ParticipantHash, GetLifeCycleEventsPublisher(), ghosts);
+            physics, human->results, ghost, ghost->ParticipantHash, GetLifeCycleEventsPublisher(), ghosts, nullptr,
+            GetTrackSurface());
     } else if (rules->m_bFlag2) {
         CXR_PlayManager* play = m_pVehicleManager ? m_pVehicleManager->GetPlayManager() : nullptr;
         m_pGhostPlayer = std::make_unique<ChallengePhantomPlayer>(GetLifeCycleEventsPublisher(), ghosts, ghost,
                                                                   ghost->ParticipantHash, rules->m_szGhostFile,
-                                                                  play ? play->GetTrackSpline(0) : nullptr);
+                                                                  play ? play->GetTrackSpline(0) : nullptr, nullptr,
+                                                                  GetTrackSurface());
     }
 }
