@@ -16,6 +16,19 @@ public:
     // message is dropped) for a short or malformed entry.
     virtual bool ReadState(NET::BitStream& stream, uint32_t tick) = 0;
 
+    // Once a frame before the race steps and once after it, at the local race tick: a
+    // replica applies what it received and shows where its car is; nothing by default.
+    virtual void PreUpdate(uint32_t tick, float dt)
+    {
+        (void)tick;
+        (void)dt;
+    }
+    virtual void PostUpdate(uint32_t tick, float dt)
+    {
+        (void)tick;
+        (void)dt;
+    }
+
     const NetParticipantKey& GetKey() const { return m_key; }
     // The machine that simulates the object.
     uint64_t GetOwnerId() const { return m_key.id; }

@@ -29,6 +29,18 @@ void Synchronizer::Clear()
     m_aObjects.clear();
 }
 
+void Synchronizer::PreUpdate(float dt)
+{
+    const uint32_t tick = m_pManager ? m_pManager->GetRaceTick() : 0;
+    for (Synchronizable* o : m_aObjects) o->PreUpdate(tick, dt);
+}
+
+void Synchronizer::PostUpdate(float dt)
+{
+    const uint32_t tick = m_pManager ? m_pManager->GetRaceTick() : 0;
+    for (Synchronizable* o : m_aObjects) o->PostUpdate(tick, dt);
+}
+
 Synchronizable* Synchronizer::Find(const uint8_t key[16]) const
 {
     NET::BitStream s(key, 16);
@@ -77,7 +89,14 @@ void Synchronizer::OnSyncMessage(NET::BitStream& s, uint64_t sender)
         return;
     }
     const uint32_t tick = m_pManager->GetRaceTick();
-    s.ReadUInt32Bits(20); // the sender's step: the clock estimate reads it once full synchronisation runs
+    const uint32_t sent = s.ReadUInt32Bits(20);
+    if (s.ReadFailed()) {
+        ++m_uiRefused;
+        return;
+    }
+    // The host's steps set the clock's pace (the session measures no round trip yet).
+    if (m_pManager->GetParticipant(m_pManager->GetHostIndex()) == from)
+        m_pManager->GetClockSync().OnHostTime(sent, tick, 0.0f);
     while (!s.ReadFailed() && s.GetCursor() / 8 + 1 < s.GetByteLength()) {
         uint8_t key[16];
         s.ReadBytes(key, 16);

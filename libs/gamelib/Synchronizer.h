@@ -24,6 +24,10 @@ public:
     // Owned from here on.
     void Register(Synchronizable* object);
     void Clear();
+    // Every object's PreUpdate (before the race's step) or PostUpdate (after it), in
+    // registration order, at the manager's race tick (0 without one).
+    void PreUpdate(float dt);
+    void PostUpdate(float dt);
     // The local objects' states to every other present participant, once the interval has
     // passed since the last send.
     void SendUpdates(float dt);

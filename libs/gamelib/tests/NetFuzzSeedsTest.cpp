@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "game/phantom/tests/PhantomTestCar.h"
 #include "libs/gamelib/NetPhantomPacket.h"
 #include "libs/gamelib/NetRaceResults.h"
+#include "libs/gamelib/SyncVehicle.h"
 
 namespace {
 
@@ -43,6 +45,23 @@ std::string Packet(uint32_t tick, uint32_t first, int count, uint8_t receiverTic
     NetPhantomPacket::Write(s, tick, r, count);
     s.AlignForWrite();
     return Bytes(s) + std::string(1, char(receiverTick));
+}
+
+// A vehicle entry (what follows the key) as an owner sends it at `tick`: its car at z 50
+// going 30 m/s; `length` (not 0) replaces the written payload length.
+std::string VehicleEntry(uint32_t tick, int32_t length = 0)
+{
+    PhantomTest::Car car;
+    car.Place({2.0f, 1.0f, 50.0f});
+    car.vehicle.SetPose(car.vehicle.m_oReference.m_vPos, car.vehicle.m_oReference.m_qOrientation, {0.0f, 0.0f, 30.0f});
+    car.vehicle.m_sInput.cThrottle = 127;
+    SyncVehicle owner({}, &car.vehicle, true, 1.0f / 60.0f);
+    NET::BitStream s;
+    owner.WriteState(s, tick);
+    std::string bytes = Bytes(s);
+    if (length)
+        for (int i = 0; i < 4; ++i) bytes[size_t(i)] = char(uint8_t(uint32_t(length) >> (8 * i)));
+    return bytes;
 }
 
 std::vector<Seed> Seeds()
@@ -83,6 +102,11 @@ std::vector<Seed> Seeds()
         {"phantom_packet_corpus", "in_the_past", Packet(10, 10, 5, 200)},
         {"phantom_packet_corpus", "one_record", Packet(50, 50, 1, 40)},
         {"phantom_packet_corpus", "empty_first", Packet(60, 60, 5, 55, true)},
+        // The replica reads at its step 1010.
+        {"vehicle_sync_corpus", "on_the_path", VehicleEntry(1000)},
+        {"vehicle_sync_corpus", "before_the_path", VehicleEntry(1020)},
+        {"vehicle_sync_corpus", "cut_in_the_state", VehicleEntry(1000, 40)},
+        {"vehicle_sync_corpus", "longer_than_sent", VehicleEntry(1000, 0x10000)},
     };
 }
 
