@@ -484,6 +484,7 @@ void CRace::Activate()
 {
     if (m_pWorld && m_pSettings) m_pWorld->SetWeather(m_pSettings->Weather);
     CurrentRace = this;
+    PhantomsRegister::SetCurrent(&GetPhantoms());
     // On the main thread, once the cars exist and before their first start builds their
     // sound inputs: each car's sound from its data, with the track's environment sounds.
     if (m_pVehicleManager)
