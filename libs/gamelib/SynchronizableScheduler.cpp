@@ -5,7 +5,9 @@
 void SendRequests::Init(int slot)
 {
     m_iSlot = slot;
+    m_requests.Clear(); // nothing of an earlier race stays queued
     if (m_requests.Capacity() < kReserved) m_requests.Reserve(kReserved);
+    m_iSortValue = m_iPendingFrames = 0;
 }
 
 bool SendRequests::Add(const NetParticipantKey& key, uint32_t now)

@@ -42,6 +42,8 @@ TEST(SynchronizableScheduler, DestinationsAreServedOldestFirstUntilOneHasNothing
     s.EndFrame();
     s.BeginFrame(121, 1000);
     EXPECT_EQ(s.NextDestination(), 2);
+    s.Init(4);
+    EXPECT_EQ(s.GetRequests(2).GetCount(), 0u) << "a new race starts with nothing queued";
 }
 
 TEST(SynchronizableScheduler, TheBudgetIsTheFramesAndWhatIsLeftIsDropped)
