@@ -2,8 +2,14 @@
 // back and merged into a remote car's slot, which is then replayed one step: goal at least
 // 200,000 a second (4,000 phantoms of a race sending six packets a second, many times
 // over), no allocation. The local car's five samples taken and written: goal far within the
-// 9,000 us a prediction may take, never abandoned, no allocation.
+// 9,000 us a prediction may take, never abandoned, no allocation. A frame of whole-vehicle
+// synchronisation in a race of 16: the local car's entry written and the fifteen other
+// cars' entries read, applied and smoothed: goal at least 20,000 frames a second, no
+// allocation.
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
 
 #include "bench/BenchSupport.h"
 
@@ -12,6 +18,10 @@
 #include "libs/gamelib/NetPhantomPacket.h"
 #include "libs/gamelib/NetPhantomSlot.h"
 #include "libs/gamelib/SyncPhantom.h"
+#include "libs/gamelib/SyncVehicle.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/physics/CarInputHandler.h"
+#include "libs/physics/DoubleSpeedDamper.h"
 
 namespace {
 
@@ -81,6 +91,58 @@ void BM_LocalCarFiveSamplesWritten(benchmark::State& state)
     ReportAllocations(state, before);
 }
 BENCHMARK(BM_LocalCarFiveSamplesWritten)->Unit(benchmark::kMicrosecond);
+
+// A four-wheeled car of 1200 kg with an input handler.
+struct PhysicsCar {
+    PhysicsCar()
+    {
+        vehicle.GetEngine().SetProperties(Physics::Engine::Properties());
+        for (int i = 0; i < 4; ++i) vehicle.GetWheel(i)->SetRadius(0.3f);
+        Physics::Vehicle::DataProperties d;
+        d.Vehicle.fMass = 1200.0f;
+        Physics::DoubleSpeedDamper::Properties damper;
+        for (Physics::Wheel::Properties* w : {&d.Front, &d.Rear}) w->suspension.SetDamperProperties(&damper);
+        auto* p = MemNew<Physics::CarInputHandler::Properties>();
+        p->ID = ZUN::CObjectId("InputHandler");
+        d.VehicleElement.PushBack(p);
+        vehicle.SetDataProperties(d);
+    }
+    Physics::Vehicle vehicle{4};
+};
+
+void BM_VehicleSyncFrameOfSixteen(benchmark::State& state)
+{
+    constexpr int kRemote = 15;
+    PhysicsCar own;
+    PhysicsCar copies[kRemote];
+    SyncVehicle local({0x5000, 0, 0}, &own.vehicle, true, 1.0f / 60.0f);
+    std::vector<std::unique_ptr<SyncVehicle>> replicas;
+    for (int i = 0; i < kRemote; ++i)
+        replicas.push_back(
+            std::make_unique<SyncVehicle>(NetParticipantKey{0x5001 + uint64_t(i), 0, 0}, &copies[i].vehicle, false, 1.0f / 60.0f));
+    NET::BitStream out;
+    uint32_t tick = 1000;
+    float z = 0.0f;
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        z += 0.5f;
+        own.vehicle.SetPose({10.0f, 1.0f, z}, ZUN::GQuaternion::IDENTITY, {0.0f, 0.0f, 30.0f});
+        out.Rewind();
+        if (!local.WriteState(out, tick)) state.SkipWithError("nothing written");
+        for (const auto& r : replicas) {
+            out.SetCursor(0);
+            if (!r->ReadState(out, tick + 2)) state.SkipWithError("an entry was refused");
+            r->PreUpdate(tick + 2, 1.0f / 60.0f);
+            r->PostUpdate(tick + 2, 1.0f / 60.0f);
+        }
+        ++tick;
+    }
+    ReportAllocations(state, before);
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    for (const auto& r : replicas)
+        if (r->GetAppliedCount() != uint32_t(state.iterations())) state.SkipWithError("an entry was not applied");
+}
+BENCHMARK(BM_VehicleSyncFrameOfSixteen)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

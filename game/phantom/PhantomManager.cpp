@@ -10,7 +10,7 @@
 PhantomManager::~PhantomManager()
 {
     OnRaceDestroyed();
-    if (PhantomsRegister::GetCurrent() == &m_register) PhantomsRegister::SetCurrent(nullptr);
+    if (PhantomsRegister::GetCurrent() == &m_ownRegister) PhantomsRegister::SetCurrent(nullptr);
 }
 
 void PhantomManager::Setup(int32_t kind, const Player& player, bool copyPlayerCar)
@@ -20,8 +20,9 @@ void PhantomManager::Setup(int32_t kind, const Player& player, bool copyPlayerCa
     m_bCopy = copyPlayerCar;
     m_recording.clear();
     m_started.clear();
-    m_register.Clear();
-    PhantomsRegister::SetCurrent(&m_register);
+    // Only the manager's own register is emptied: a race's holds the race's other ghosts.
+    m_ownRegister.Clear();
+    PhantomsRegister::SetCurrent(m_pRegister);
 }
 
 void PhantomManager::Clear()
@@ -29,8 +30,8 @@ void PhantomManager::Clear()
     m_player = Player();
     m_recording.clear();
     m_started.clear();
-    m_register.Clear();
-    if (PhantomsRegister::GetCurrent() == &m_register) PhantomsRegister::SetCurrent(nullptr);
+    m_ownRegister.Clear();
+    if (PhantomsRegister::GetCurrent() == &m_ownRegister) PhantomsRegister::SetCurrent(nullptr);
 }
 
 void PhantomManager::StartSlot(int32_t slot)
@@ -45,7 +46,7 @@ std::unique_ptr<PhantomObject> PhantomManager::CreateGhost(CVehicleCfg* config, 
     ghost->SetConfig(config);
     ghost->SetParticipant(participant);
     ghost->SetActive(false);
-    m_register.Add(ghost.get());
+    m_pRegister->Add(ghost.get());
     return ghost;
 }
 
@@ -53,7 +54,15 @@ void PhantomManager::Init(const Config& config)
 {
     m_config = config;
     m_iStepDivisor = config.rate > 0 && config.rate <= 60 ? int32_t(60 / config.rate) : 2;
-    if (m_pRecordingGhost) m_register.Remove(m_pRecordingGhost.get());
+    if (m_pRecordingGhost) m_pRegister->Remove(m_pRecordingGhost.get());
+    // The ghosts go into the race's register when it has one (those of an earlier race leave
+    // the register they were in first).
+    PhantomsRegister* ghosts = config.ghosts ? config.ghosts : &m_ownRegister;
+    if (ghosts != m_pRegister) {
+        for (size_t i = 0; i < m_loaded.size(); ++i) UnloadSlot(i);
+        m_pRegister = ghosts;
+    }
+    PhantomsRegister::SetCurrent(m_pRegister);
     m_pRecordingGhost = CreateGhost(config.playerConfig, config.playerParticipant);
     CAbsVehicleResults cleared;
     cleared.Clear();
@@ -97,7 +106,7 @@ void PhantomManager::LoadSlot(size_t index)
 void PhantomManager::UnloadSlot(size_t index)
 {
     if (index >= m_loaded.size() || !m_loaded[index].ghost) return;
-    m_register.Remove(m_loaded[index].ghost.get());
+    m_pRegister->Remove(m_loaded[index].ghost.get());
     m_loaded[index].ghost.reset();
     m_loaded[index].trail.reset();
 }
@@ -215,17 +224,19 @@ void PhantomManager::TakeBestGhost()
         replaced.from = ParticipantId(ZUN::CObjectId("__Recording_Phantom__"));
         replaced.to = ParticipantId(ZUN::CObjectId("__Loaded_Phantom0__"));
         replaced.vehicleModel = m_config.playerVehicleId;
-        m_register.NotifyReplaced(replaced);
+        m_pRegister->NotifyReplaced(replaced);
     }
 }
 
 void PhantomManager::OnRaceDestroyed()
 {
     if (m_pRecordingGhost) {
-        m_register.Remove(m_pRecordingGhost.get());
+        m_pRegister->Remove(m_pRecordingGhost.get());
         m_pRecordingGhost.reset();
     }
     for (size_t i = 0; i < m_loaded.size(); ++i) UnloadSlot(i);
     m_loaded.clear();
     m_bRecording = false;
+    // A race's register goes with the race.
+    m_pRegister = &m_ownRegister;
 }

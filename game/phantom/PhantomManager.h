@@ -48,7 +48,9 @@ public:
     // The race is over: no player, nothing recorded, no slot started, no ghost registered,
     // and the register is withdrawn.
     void Clear();
-    PhantomsRegister& GetRegister() { return m_register; }
+    // The register the ghosts are in: the race's once Init was given it, else the manager's
+    // own.
+    PhantomsRegister& GetRegister() { return *m_pRegister; }
     const Player* GetPlayer() const { return m_player.results ? &m_player : nullptr; }
     int32_t GetKind() const { return m_iKind; }
     bool CopiesPlayerCar() const { return m_bCopy; }
@@ -87,6 +89,8 @@ public:
         const CXR_SampledSpline* trackSpline = nullptr;
         // The ground the loaded ghosts' trails are laid on (null: not laid on it).
         CollisionLib::Terrain* terrain = nullptr;
+        // The race's register (null: the manager's own), published as the current one.
+        PhantomsRegister* ghosts = nullptr;
         const RaceSource* race = nullptr;
         const Physics::Vehicle* playerVehicle = nullptr;
         const CAbsVehicleResults* playerResults = nullptr;
@@ -182,5 +186,6 @@ private:
     bool m_bCopy = false;
     std::vector<uint8_t> m_recording;
     std::vector<int32_t> m_started;
-    PhantomsRegister m_register;
+    PhantomsRegister m_ownRegister;
+    PhantomsRegister* m_pRegister = &m_ownRegister;
 };

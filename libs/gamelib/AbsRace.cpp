@@ -70,6 +70,7 @@ CAbsRace::~CAbsRace()
     FreeAllVData();
     MemDeleteObject(m_pVehicleManager);
     if (CurrentRace == this) CurrentRace = nullptr;
+    if (PhantomsRegister::GetCurrent() == &m_phantoms) PhantomsRegister::SetCurrent(nullptr);
 }
 
 void CAbsRace::Release()

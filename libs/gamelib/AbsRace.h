@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/phantom/PhantomsRegister.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/CurrentRacePointer.h"
 #include "libs/gamelib/Overprint3DContainer.h"
@@ -192,6 +193,9 @@ public:
     VData* GetHumanVData(int n) const;
     bool IsOnline() const;
     Publisher<RaceLifeCycleEventsObserver>* GetLifeCycleEventsPublisher() { return &m_publisher; }
+    // The race's ghosts on track (the ghost manager's, the challenge ghost); published as the
+    // current register while the race is the current one.
+    PhantomsRegister& GetPhantoms() { return m_phantoms; }
     void NotifyCountdownStarted();
     void NotifyVehicleFinished(int index);
     float GetTimeLeft() const;
@@ -253,6 +257,7 @@ protected:
     void ShutdownFlow();
 
     VData* m_apVData[kMaxRaceVehicles] = {};
+    PhantomsRegister m_phantoms;
     CAbsRaceSettings* m_pSettings = nullptr;
     bool m_bKeepBestLap = false;
     float m_fRaceClock = 0.0f;

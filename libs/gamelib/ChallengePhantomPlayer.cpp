@@ -26,13 +26,19 @@ float GhostRemainingDistance(float startDistance, float lapReference, const CXR_
 ChallengePhantomPlayer::ChallengePhantomPlayer(Publisher<RaceLifeCycleEventsObserver>* lifeCycle,
                                                PhantomsRegister* ghosts, CVehicleCfg* participant,
                                                const ParticipantId& ghostId, const std::string& fileName,
-                                               const CXR_SampledSpline* trackSpline)
-    : m_ghost(&g_playerGhostStates), m_pGhosts(ghosts), m_pSpline(trackSpline)
+                                               const CXR_SampledSpline* trackSpline, PhantomEventsObserver* pathTarget,
+                                               CollisionLib::Terrain* ground)
+    : m_ghost(&g_playerGhostStates),
+      m_trail(GetPhantomSplineConfig()),
+      m_pathLink(pathTarget),
+      m_pGhosts(ghosts),
+      m_pSpline(trackSpline)
 {
     m_pRun->SetCapacity(kRoom);
     m_ghost.SetConfig(participant);
     m_ghost.SetParticipant(ghostId);
     m_ghost.SetActive(false);
+    if (pathTarget) m_pathLink.SetPublisher(&m_ghost.GetEvents());
     if (m_pGhosts) m_pGhosts->Add(&m_ghost);
     std::string native;
     ZUN::FileInputStream in;
@@ -43,6 +49,11 @@ ChallengePhantomPlayer::ChallengePhantomPlayer(Publisher<RaceLifeCycleEventsObse
     } else if (m_pRun->ReadFrom(in, m_loadError)) {
         m_ghost.SetResults(m_pRun->GetResults());
         m_ghost.SetActive(true);
+        // The trail plays the run through; it waits at its start for the race.
+        m_trail.Build(*m_pRun, ground);
+        m_pRun->Rewind(true);
+        m_pRun->StopPlaying();
+        m_ghost.AttachTrail(&m_trail);
     }
     if (lifeCycle) m_link.SetPublisher(lifeCycle);
 }
@@ -50,6 +61,7 @@ ChallengePhantomPlayer::ChallengePhantomPlayer(Publisher<RaceLifeCycleEventsObse
 ChallengePhantomPlayer::~ChallengePhantomPlayer()
 {
     if (m_pGhosts) m_pGhosts->Remove(&m_ghost);
+    m_pathLink.Detach();
     m_link.Detach();
 }
 

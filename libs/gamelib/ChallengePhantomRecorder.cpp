@@ -13,8 +13,13 @@ SinglePlayerGhostStateFactory g_recorderGhostStates;
 ChallengePhantomRecorder::ChallengePhantomRecorder(const Physics::Vehicle* vehicle, const CAbsVehicleResults* results,
                                                    CVehicleCfg* participant, const ParticipantId& ghostId,
                                                    Publisher<RaceLifeCycleEventsObserver>* lifeCycle,
-                                                   PhantomsRegister* ghosts)
-    : m_ghost(&g_recorderGhostStates), m_pGhosts(ghosts)
+                                                   PhantomsRegister* ghosts, PhantomEventsObserver* pathTarget,
+                                                   CollisionLib::Terrain* ground)
+    : m_ghost(&g_recorderGhostStates),
+      m_trail(GetPhantomSplineConfig()),
+      m_pGround(ground),
+      m_pathLink(pathTarget),
+      m_pGhosts(ghosts)
 {
     m_pCurrent->SetCapacity(kRoom);
     m_pBest->SetCapacity(kRoom);
@@ -22,6 +27,7 @@ ChallengePhantomRecorder::ChallengePhantomRecorder(const Physics::Vehicle* vehic
     m_ghost.SetConfig(participant);
     m_ghost.SetParticipant(ghostId);
     m_ghost.SetActive(false);
+    if (pathTarget) m_pathLink.SetPublisher(&m_ghost.GetEvents());
     if (m_pGhosts) m_pGhosts->Add(&m_ghost);
     if (lifeCycle) m_link.SetPublisher(lifeCycle);
 }
@@ -29,6 +35,7 @@ ChallengePhantomRecorder::ChallengePhantomRecorder(const Physics::Vehicle* vehic
 ChallengePhantomRecorder::~ChallengePhantomRecorder()
 {
     if (m_pGhosts) m_pGhosts->Remove(&m_ghost);
+    m_pathLink.Detach();
     m_link.Detach();
 }
 
@@ -67,6 +74,11 @@ void ChallengePhantomRecorder::OnRaceFinished()
     m_pCurrent->Swap(*m_pBest);
     m_ghost.SetResults(m_pBest->GetResults());
     m_ghost.SetActive(true);
+    // The trail plays the run through; the best run waits for the next race's start.
+    m_trail.Build(*m_pBest, m_pGround);
+    m_pBest->Rewind(true);
+    m_pBest->StopPlaying();
+    m_ghost.AttachTrail(&m_trail);
 }
 
 bool ChallengePhantomRecorder::WriteBestFile(const Run& run)

@@ -139,7 +139,7 @@ bool QEL_LoadingStep::Run(WorkSequence::SequenceData* base)
     LoadWorld(data);
     race.LoadMarkers();
     race.LoadTrackLines();
-    race.CreateChallengeGhosts(PhantomsRegister::GetCurrent());
+    race.CreateChallengeGhosts(&race.GetPhantoms());
     if (!race.GetLoadReport().empty()) data.m_report += race.GetLoadReport();
     return true;
 }

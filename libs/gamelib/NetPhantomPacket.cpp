@@ -15,6 +15,8 @@ struct Range {
 };
 constexpr Range kFull[3] = {{-20000.0f, 20000.0f, 24}, {-10000.0f, 10000.0f, 24}, {-20000.0f, 20000.0f, 24}};
 constexpr Range kDelta = {-25.0f, 25.0f, 13};
+constexpr Range kVelocity = {-100.0f, 100.0f, 16};
+constexpr Range kVelocityDelta = {-80.0f, 80.0f, 16};
 
 float Component(const ZUN::GVector3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
 float& Component(ZUN::GVector3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
@@ -72,7 +74,8 @@ void UnpackNetPhantomState(const NetPackedState& record, NetPhantomState& out)
     out.tick = record.tick;
 }
 
-void NetPhantomPacket::Write(NET::BitStream& s, uint32_t tick, const NetPackedState* records, int count)
+void NetPhantomPacket::Write(NET::BitStream& s, uint32_t tick, const NetPackedState* records, int count,
+                             bool withVelocity)
 {
     count = std::clamp(count, 1, kMaxRecords);
     s.WriteUInt32Bits(tick & NetPackedState::kEmptyTick, 20);
@@ -81,6 +84,9 @@ void NetPhantomPacket::Write(NET::BitStream& s, uint32_t tick, const NetPackedSt
     const NetPackedState& first = records[0];
     for (int i = 0; i < 3; ++i)
         s.WriteQuantizedFloat(Component(first.position, i), kFull[i].min, kFull[i].max, kFull[i].bits);
+    if (withVelocity)
+        for (int i = 0; i < 3; ++i)
+            s.WriteQuantizedFloat(Component(first.velocity, i), kVelocity.min, kVelocity.max, kVelocity.bits);
     WriteHalves(s, first);
     s.WriteUInt32Bits(first.tick & NetPackedState::kEmptyTick, 20);
     s.WriteUInt32Bits(first.distance, 16);
@@ -90,13 +96,17 @@ void NetPhantomPacket::Write(NET::BitStream& s, uint32_t tick, const NetPackedSt
         for (int i = 0; i < 3; ++i)
             s.WriteQuantizedFloat(Component(r.position, i) - Component(before.position, i), kDelta.min, kDelta.max,
                                   kDelta.bits);
+        if (withVelocity)
+            for (int i = 0; i < 3; ++i)
+                s.WriteQuantizedFloat(Component(r.velocity, i) - Component(before.velocity, i), kVelocityDelta.min,
+                                      kVelocityDelta.max, kVelocityDelta.bits);
         WriteHalves(s, r);
         s.WriteUInt32Bits((r.tick - before.tick) & 0xF, 4);
         s.WriteUInt32Bits(r.distance, 16);
     }
 }
 
-int NetPhantomPacket::Read(NET::BitStream& s, uint32_t& tick, NetPhantomState* states)
+int NetPhantomPacket::Read(NET::BitStream& s, uint32_t& tick, NetPhantomState* states, bool withVelocity)
 {
     tick = s.ReadUInt32Bits(20);
     s.ReadUInt32Bits(20); // the second tick: only full vehicle states use it
@@ -108,6 +118,9 @@ int NetPhantomPacket::Read(NET::BitStream& s, uint32_t& tick, NetPhantomState* s
         if (k == 0) {
             for (int i = 0; i < 3; ++i)
                 Component(r.position, i) = s.ReadQuantizedFloat(kFull[i].min, kFull[i].max, kFull[i].bits);
+            if (withVelocity)
+                for (int i = 0; i < 3; ++i)
+                    Component(r.velocity, i) = s.ReadQuantizedFloat(kVelocity.min, kVelocity.max, kVelocity.bits);
             ReadHalves(s, r);
             r.tick = s.ReadUInt32Bits(20);
         } else {
@@ -115,6 +128,11 @@ int NetPhantomPacket::Read(NET::BitStream& s, uint32_t& tick, NetPhantomState* s
             for (int i = 0; i < 3; ++i)
                 Component(r.position, i) =
                     Component(before.position, i) + s.ReadQuantizedFloat(kDelta.min, kDelta.max, kDelta.bits);
+            if (withVelocity)
+                for (int i = 0; i < 3; ++i)
+                    Component(r.velocity, i) =
+                        Component(before.velocity, i) +
+                        s.ReadQuantizedFloat(kVelocityDelta.min, kVelocityDelta.max, kVelocityDelta.bits);
             ReadHalves(s, r);
             r.tick = before.tick + s.ReadUInt32Bits(4);
         }

@@ -32,11 +32,17 @@ public:
     static constexpr uint32_t kHeaderBits = 43;
     static constexpr uint32_t kFullRecordBits = 172;
     static constexpr uint32_t kDeltaRecordBits = 123;
+    // What the velocity adds to each record when a vehicle's records carry it: three
+    // components of 16 bits (over +-100 m/s in full, +-80 m/s as a difference).
+    static constexpr uint32_t kVelocityBits = 48;
 
     // Tick (20 bits), second tick (20 bits, 0xFFFFF), record count (3 bits), record 0 in
-    // full, records 1 .. count - 1 as deltas against the record before. count 1 to 5.
-    static void Write(NET::BitStream& s, uint32_t tick, const NetPackedState* records, int count);
+    // full, records 1 .. count - 1 as deltas against the record before. count 1 to 5. With
+    // `withVelocity` each record carries the velocity after its position.
+    static void Write(NET::BitStream& s, uint32_t tick, const NetPackedState* records, int count,
+                      bool withVelocity = false);
     // The records whose tick is not 0xFFFFF, unpacked, into states (up to 5); their number,
     // or -1 (nothing kept) for a short stream, a count above 5, or a non-finite value.
-    static int Read(NET::BitStream& s, uint32_t& tick, NetPhantomState* states);
+    // `withVelocity` as the writer had it.
+    static int Read(NET::BitStream& s, uint32_t& tick, NetPhantomState* states, bool withVelocity = false);
 };

@@ -10,6 +10,7 @@
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/RaceOnline.h"
 #include "libs/gamelib/SyncPhantom.h"
+#include "libs/gamelib/SyncVehicle.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/network/MsgExecutor.h"
@@ -108,8 +109,12 @@ void NetRaceMng::SetupParticipants()
         if (p->local && !m_pLocalSource)
             m_vehicleSource.Bind(v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr, v->results);
         const IPhantomSource* source = m_pLocalSource ? m_pLocalSource : &m_vehicleSource;
-        Synchronizable* object = p->local ? static_cast<Synchronizable*>(MemNew<SyncPhantom>(p->key, source, period))
-                                          : MemNew<SyncPhantom>(p->key, m_phantoms.GetSlot(i));
+        Physics::Vehicle* physics =
+            m_apVehicles[size_t(i)] ? m_apVehicles[size_t(i)] : v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr;
+        Synchronizable* object =
+            m_bVehicleSync && physics ? static_cast<Synchronizable*>(MemNew<SyncVehicle>(p->key, physics, p->local, period))
+            : p->local                ? static_cast<Synchronizable*>(MemNew<SyncPhantom>(p->key, source, period))
+                                      : MemNew<SyncPhantom>(p->key, m_phantoms.GetSlot(i));
         if (object) m_synchronizer.Register(object);
     }
     m_aFinished.clear();
@@ -253,6 +258,7 @@ void NetRaceMng::Update(float dt)
 
 void NetRaceMng::PreUpdate(float dt)
 {
+    m_synchronizer.PreUpdate(dt);
     if (IsRacingState() && CountPresentPlayers() > 1) m_synchronizer.SendUpdates(dt);
 }
 
@@ -260,6 +266,7 @@ void NetRaceMng::AfterStep(float dt)
 {
     const NetRaceParticipant* local = GetParticipant(m_iLocalIndex);
     if (!IsRacingState() || !local || !local->started) return;
+    m_synchronizer.PostUpdate(dt);
     m_phantoms.UpdateAll(GetRaceTick(), dt);
 }
 

@@ -10,6 +10,7 @@
 
 #include "libs/gamelib/GameOnlineManagerBase.h"
 #include "libs/gamelib/INetStartHandshake.h"
+#include "libs/gamelib/NetClockSync.h"
 #include "libs/gamelib/NetPhantomTable.h"
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/gamelib/Synchronizer.h"
@@ -66,6 +67,16 @@ public:
     // Where the local car's states come from (not owned); set before Start. Without one, the
     // local participant's vehicle.
     void SetLocalSource(const IPhantomSource* source) { m_pLocalSource = source; }
+    // Every participant with a car is carried as a real vehicle (its whole state, input and
+    // path; the others' copies driven here) instead of a phantom; set before Start.
+    void SetVehicleSync(bool on) { m_bVehicleSync = on; }
+    bool IsVehicleSync() const { return m_bVehicleSync; }
+    // The physics a slot's car is carried by (not owned; null: the race vehicle's own), for
+    // a race whose cars are simulated outside the race's vehicles; set before Start.
+    void SetParticipantVehicle(int slot, Physics::Vehicle* vehicle)
+    {
+        if (slot >= 0 && slot < int(kMaxParticipants)) m_apVehicles[size_t(slot)] = vehicle;
+    }
     // The distance the phantoms start at (laps x the main spline's length, less 200 on an
     // open spline).
     void SetStartDistance(float distance) { m_fStartDistance = distance; }
@@ -94,7 +105,9 @@ public:
     void Update(float dt);
     void PreUpdate(float dt);
     void AfterStep(float dt);
-    float AdjustTimeStep(float dt) const { return dt; }
+    // On a client the frame time pulled towards the host's clock; the host keeps its own.
+    float AdjustTimeStep(float dt) { return IsHost() ? dt : m_clock.AdjustStep(dt); }
+    NetClockSync& GetClockSync() { return m_clock; }
     bool IsPauseAllowed() const { return true; }
 
     void PauseLocal();
@@ -153,6 +166,9 @@ private:
     Timer m_timerB{0.2f};
     Synchronizer m_synchronizer;
     const IPhantomSource* m_pLocalSource = nullptr;
+    bool m_bVehicleSync = false;
+    NetClockSync m_clock;
+    Physics::Vehicle* m_apVehicles[kMaxParticipants] = {};
     VehiclePhantomSource m_vehicleSource;
     float m_fStartDistance = 0.0f;
     bool m_bStartSignalled = false;

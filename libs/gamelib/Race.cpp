@@ -484,6 +484,7 @@ void CRace::Activate()
 {
     if (m_pWorld && m_pSettings) m_pWorld->SetWeather(m_pSettings->Weather);
     CurrentRace = this;
+    PhantomsRegister::SetCurrent(&GetPhantoms());
     // On the main thread, once the cars exist and before their first start builds their
     // sound inputs: each car's sound from its data, with the track's environment sounds.
     if (m_pVehicleManager)
@@ -587,11 +588,13 @@ void CRace::CreateChallengeGhosts(PhantomsRegister* ghosts)
         const CXR_PhysicsComponent* physics = human->vehicle->GetPhysicsComponent();
         if (!physics) return;
         m_pGhostRecorder = std::make_unique<ChallengePhantomRecorder>(
-            physics, human->results, ghost, ghost->ParticipantHash, GetLifeCycleEventsPublisher(), ghosts);
+            physics, human->results, ghost, ghost->ParticipantHash, GetLifeCycleEventsPublisher(), ghosts, nullptr,
+            GetTrackSurface());
     } else if (rules->m_bFlag2) {
         CXR_PlayManager* play = m_pVehicleManager ? m_pVehicleManager->GetPlayManager() : nullptr;
         m_pGhostPlayer = std::make_unique<ChallengePhantomPlayer>(GetLifeCycleEventsPublisher(), ghosts, ghost,
                                                                   ghost->ParticipantHash, rules->m_szGhostFile,
-                                                                  play ? play->GetTrackSpline(0) : nullptr);
+                                                                  play ? play->GetTrackSpline(0) : nullptr, nullptr,
+                                                                  GetTrackSurface());
     }
 }

@@ -30,25 +30,30 @@ SyncPhantom::SyncPhantom(const NetParticipantKey& key, NetPhantomSlot* slot) : S
 {
 }
 
-void SyncPhantom::Predict(uint32_t tick)
+void ExtrapolatePath(const NetPhantomState& now, bool wrongWay, float period, uint32_t tick,
+                     PredictionSchedule& schedule, NetPackedState* out)
 {
-    m_schedule.count = 0;
-    m_schedule.startTick = m_schedule.currentTick = tick;
-    NetPhantomState now;
-    m_pSource->CaptureState(now);
-    const bool wrongWay = m_pSource->IsWrongWay();
+    schedule.count = 0;
+    schedule.startTick = schedule.currentTick = tick;
     const float baseDistance = now.distance;
     for (int k = 0; k < PredictionSchedule::kCapacity; ++k) {
-        const int steps = k * m_schedule.interval;
+        const int steps = k * schedule.interval;
         NetPhantomState sample = now;
-        sample.position = now.position + now.velocity * (float(steps) * m_fPeriod);
+        sample.position = now.position + now.velocity * (float(steps) * period);
         sample.tick = tick + uint32_t(steps);
         const float run = (sample.position - now.position).Length();
         sample.distance = k == 0 ? baseDistance : wrongWay ? baseDistance + run : baseDistance - run;
-        PackNetPhantomState(sample, m_aRecords[k]);
-        m_schedule.currentTick = sample.tick;
-        ++m_schedule.count;
+        PackNetPhantomState(sample, out[k]);
+        schedule.currentTick = sample.tick;
+        ++schedule.count;
     }
+}
+
+void SyncPhantom::Predict(uint32_t tick)
+{
+    NetPhantomState now;
+    m_pSource->CaptureState(now);
+    ExtrapolatePath(now, m_pSource->IsWrongWay(), m_fPeriod, tick, m_schedule, m_aRecords);
     m_uiLastPrediction = tick;
 }
 

@@ -26,6 +26,13 @@ struct PredictionSchedule {
     static int IntervalFor(float period);
 };
 
+// The predicted path of a car in its current state: five samples from `tick` on, the
+// schedule's interval apart, the car carried on at its velocity; the distance falls (or
+// grows, driving the wrong way) by the straight distance from the first sample. The
+// schedule is restarted at `tick` and left full.
+void ExtrapolatePath(const NetPhantomState& now, bool wrongWay, float period, uint32_t tick,
+                     PredictionSchedule& schedule, NetPackedState* out);
+
 // The local car as the predicted samples are taken from it: its state now (pose, velocity,
 // distance to the end) and whether it is driving the wrong way.
 class IPhantomSource {

@@ -1,5 +1,6 @@
 #include "libs/gamelib/Synchronizer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "libs/gamelib/NetRaceMng.h"
@@ -25,8 +26,21 @@ void Synchronizer::Register(Synchronizable* object)
 
 void Synchronizer::Clear()
 {
+    m_bScheduling = false;
     for (Synchronizable* o : m_aObjects) MemDeleteObject(o);
     m_aObjects.clear();
+}
+
+void Synchronizer::PreUpdate(float dt)
+{
+    const uint32_t tick = m_pManager ? m_pManager->GetRaceTick() : 0;
+    for (Synchronizable* o : m_aObjects) o->PreUpdate(tick, dt);
+}
+
+void Synchronizer::PostUpdate(float dt)
+{
+    const uint32_t tick = m_pManager ? m_pManager->GetRaceTick() : 0;
+    for (Synchronizable* o : m_aObjects) o->PostUpdate(tick, dt);
 }
 
 Synchronizable* Synchronizer::Find(const uint8_t key[16]) const
@@ -42,28 +56,43 @@ Synchronizable* Synchronizer::Find(const uint8_t key[16]) const
 void Synchronizer::SendUpdates(float dt)
 {
     if (!m_pManager) return;
-    m_fSinceSend += dt;
-    if (m_fSinceSend < kSendInterval) return;
-    m_fSinceSend = 0.0f;
+    if (!m_bScheduling) {
+        m_scheduler.Init(m_pManager->GetParticipantCount());
+        m_bScheduling = true;
+    }
     const uint32_t now = m_pManager->GetRaceTick();
-    NET::BitStream s;
-    s.WriteByte(kMessageId);
-    s.WriteUInt32Bits(now & 0xFFFFF, 20);
-    bool written = false;
+    const float granted = std::clamp(dt, 0.0f, kLongestAllowedFrame);
+    m_scheduler.BeginFrame(now, int32_t(float(m_iSendRate) * granted));
+    const int count = std::min(m_pManager->GetParticipantCount(), int(SynchronizableScheduler::kDestinations));
     for (Synchronizable* o : m_aObjects) {
         if (!o->IsLocal()) continue;
-        NET::BitStream state;
-        if (!o->WriteState(state, now)) continue;
-        o->GetKey().Write(s);
-        s.Append(state);
-        written = true;
+        for (int i = 0; i < count; ++i) {
+            const NetRaceParticipant* p = m_pManager->GetParticipant(i);
+            if (p && !p->local && (p->flags & NetRaceParticipant::kPresent)) o->UpdatePriority(dt, i, m_scheduler, now);
+        }
     }
-    if (!written) return;
-    for (int i = 0; i < m_pManager->GetParticipantCount(); ++i) {
-        const NetRaceParticipant* p = m_pManager->GetParticipant(i);
-        if (!p || p->local || !(p->flags & NetRaceParticipant::kPresent)) continue;
-        if (m_pManager->SendToPeer(s, p->key.id, 3)) ++m_uiSent;
+    while (m_scheduler.HasBandwidth()) {
+        const int d = m_scheduler.NextDestination();
+        if (d < 0) break;
+        NET::BitStream s;
+        s.WriteByte(kMessageId);
+        s.WriteUInt32Bits(now & 0xFFFFF, 20);
+        bool written = false;
+        for (Synchronizable* o : m_aObjects) {
+            if (!o->IsLocal()) continue;
+            NET::BitStream state;
+            if (!o->WriteState(state, now)) continue;
+            o->GetKey().Write(s);
+            s.Append(state);
+            o->OnSent(d, m_scheduler);
+            written = true;
+        }
+        if (!written) continue;
+        const NetRaceParticipant* p = m_pManager->GetParticipant(d);
+        if (p && m_pManager->SendToPeer(s, p->key.id, 3)) ++m_uiSent;
+        m_scheduler.ConsumeBandwidth(d, int32_t((s.GetBitLength() + 7) / 8) + SynchronizableScheduler::kMessageOverhead);
     }
+    m_scheduler.EndFrame();
 }
 
 void Synchronizer::OnSyncMessage(NET::BitStream& s, uint64_t sender)
@@ -77,7 +106,14 @@ void Synchronizer::OnSyncMessage(NET::BitStream& s, uint64_t sender)
         return;
     }
     const uint32_t tick = m_pManager->GetRaceTick();
-    s.ReadUInt32Bits(20); // the sender's step: the clock estimate reads it once full synchronisation runs
+    const uint32_t sent = s.ReadUInt32Bits(20);
+    if (s.ReadFailed()) {
+        ++m_uiRefused;
+        return;
+    }
+    // The host's steps set the clock's pace (the session measures no round trip yet).
+    if (m_pManager->GetParticipant(m_pManager->GetHostIndex()) == from)
+        m_pManager->GetClockSync().OnHostTime(sent, tick, 0.0f);
     while (!s.ReadFailed() && s.GetCursor() / 8 + 1 < s.GetByteLength()) {
         uint8_t key[16];
         s.ReadBytes(key, 16);

@@ -1,11 +1,14 @@
 // Carries the states of an online race's shared objects: the local ones go out in message
-// 141 (id, 20-bit send step, then key and state of each object written) to every other
-// participant every sixth of a second; a received message's entries go to their replicas,
-// each only from the machine that owns it.
+// 141 (id, 20-bit send step, then key and state of each object written); each object is due
+// for each other present participant a sixth of a second after its last entry went there,
+// and the destinations waiting longest are served first while the frame's byte budget
+// lasts. A received message's entries go to their replicas, each only from the machine that
+// owns it; the host's send steps set the client's clock.
 #pragma once
 #include <cstdint>
 #include <vector>
 
+#include "libs/gamelib/SynchronizableScheduler.h"
 #include "libs/network/MessageListener.h"
 
 class NetRaceMng;
@@ -14,7 +17,10 @@ class Synchronizable;
 class Synchronizer : public NET::MessageListener {
 public:
     static constexpr uint8_t kMessageId = 141;
-    static constexpr float kSendInterval = 1.0f / 6.0f;
+    // The bytes a second the messages may take (the session gives no allowance of its own).
+    static constexpr int32_t kDefaultSendRate = 32000;
+    // The longest frame whose allowance is granted.
+    static constexpr float kLongestAllowedFrame = 1.0f / 30.0f;
 
     explicit Synchronizer(NET::MessageDispatcher& dispatcher);
     ~Synchronizer() override;
@@ -24,9 +30,16 @@ public:
     // Owned from here on.
     void Register(Synchronizable* object);
     void Clear();
-    // The local objects' states to every other present participant, once the interval has
-    // passed since the last send.
+    // Every object's PreUpdate (before the race's step) or PostUpdate (after it), in
+    // registration order, at the manager's race tick (0 without one).
+    void PreUpdate(float dt);
+    void PostUpdate(float dt);
+    // One frame's sending: the local objects due for each other present participant are
+    // queued, then the destinations served (one message each, everything the local objects
+    // write) while the frame's allowance lasts.
     void SendUpdates(float dt);
+    void SetSendRate(int32_t bytesPerSecond) { m_iSendRate = bytesPerSecond; }
+    const SynchronizableScheduler& GetScheduler() const { return m_scheduler; }
     void OnSyncMessage(NET::BitStream& stream, uint64_t sender);
 
     Synchronizable* Find(const uint8_t key[16]) const;
@@ -38,7 +51,9 @@ public:
 private:
     NetRaceMng* m_pManager = nullptr;
     std::vector<Synchronizable*> m_aObjects;
-    float m_fSinceSend = kSendInterval;
+    SynchronizableScheduler m_scheduler;
+    bool m_bScheduling = false;
+    int32_t m_iSendRate = kDefaultSendRate;
     uint32_t m_uiRefused = 0;
     uint32_t m_uiSent = 0;
 };

@@ -1,6 +1,7 @@
 #include "libs/gamelib/VehiclePlacementInterpolator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "libs/physics/Vehicle.h"
 
@@ -24,9 +25,31 @@ void VehiclePlacementInterpolator::Reset(bool on)
 
 ZUN::GMatrix VehiclePlacementInterpolator::Compute(const ZUN::GMatrix& world, const Physics::Vehicle* vehicle)
 {
-    // Nothing switches interpolation on yet: the placement given is shown, the body's kept
-    // for the moment it is.
-    Capture(vehicle);
-    m_mResult = world;
+    if (!m_bInterpolating || !vehicle) {
+        // The placement given is shown, the body's kept for the moment interpolation starts.
+        Capture(vehicle);
+        m_mResult = world;
+        return m_mResult;
+    }
+    ZUN::GQuaternion body;
+    D3DXQuaternionRotationMatrix(&body, &vehicle->m_oReference.m_mRotation);
+    const ZUN::GQuaternion& shown = m_qDisplayedOrientation;
+    const float dot = std::fabs(shown.x * body.x + shown.y * body.y + shown.z * body.z + shown.w * body.w);
+    const float angle = 2.0f * std::acos(std::min(dot, 1.0f));
+    m_fAngleRate = 0.5f * (angle * m_fStepLength / 0.07f) + 0.5f * m_fAngleRate;
+    const float turn = angle <= m_fAngleRate ? 1.0f : m_fAngleRate / angle;
+    ZUN::GQuaternion turned;
+    D3DXQuaternionSlerp(&turned, &m_qDisplayedOrientation, &body, turn);
+    m_qDisplayedOrientation = turned;
+    m_vOffset = m_vOffset * 0.925f;
+    m_vDisplayedPosition = vehicle->m_oReference.m_vPos + m_vOffset;
+
+    D3DXMatrixRotationQuaternion(&m_mResult, &m_qDisplayedOrientation);
+    const ZUN::GVector3& cm = vehicle->m_vCM;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float rotated = m_mResult.m[0][axis] * cm.x + m_mResult.m[1][axis] * cm.y + m_mResult.m[2][axis] * cm.z;
+        m_mResult.m[3][axis] = (&m_vDisplayedPosition.x)[axis] - rotated;
+    }
+    m_mResult.m[3][3] = 1.0f;
     return m_mResult;
 }

@@ -17,10 +17,23 @@ public:
     // Switches interpolation on or off; the accumulated time is kept to 0.6 at most and,
     // when switching on, remembered (at least 0.3) and restarted.
     void Reset(bool on);
-    // The placement to show: with interpolation off (or no vehicle) the given matrix.
+    // The placement to show: with interpolation off (or no vehicle) the given matrix. With it
+    // on, the shown orientation turns towards the body's at a limited rate (the rate follows
+    // half the angle left per 0.07 s of step), the position offset shrinks by 7.5 % and the
+    // shown position is the body's plus that offset; the matrix places the car's frame so
+    // its centre of mass is there.
     ZUN::GMatrix Compute(const ZUN::GMatrix& world, const Physics::Vehicle* vehicle);
 
     const ZUN::GVector3& GetDisplayedPosition() const { return m_vDisplayedPosition; }
+    const ZUN::GQuaternion& GetDisplayedOrientation() const { return m_qDisplayedOrientation; }
+    // Where the shown position stands from the body (set when the body jumped).
+    void SetOffset(const ZUN::GVector3& offset)
+    {
+        m_vOffset = offset;
+    }
+    const ZUN::GVector3& GetOffset() const { return m_vOffset; }
+    // The race's step length, which scales the turn rate (0.04 s until set).
+    void SetStepLength(float seconds) { m_fStepLength = seconds; }
 
 private:
     ZUN::GVector3 m_vDisplayedPosition;
@@ -31,4 +44,5 @@ private:
     ZUN::GVector3 m_vOffset;
     float m_fAccumulatedTime = 0.0f;
     float m_fRememberedTime = 0.0f;
+    float m_fStepLength = 0.04f;
 };

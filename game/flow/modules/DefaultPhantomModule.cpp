@@ -293,6 +293,7 @@ void DefaultPhantomModule::OnRacePrepared(CRace* race, GameData::EventContainer*
     const CXR_PlayManager* play = vehicles ? vehicles->GetPlayManager() : nullptr;
     config.trackSpline = play ? play->GetTrackSpline(0) : nullptr;
     config.terrain = race->GetTrackSurface();
+    config.ghosts = &race->GetPhantoms();
     if (human) {
         config.playerVehicle = human->vehicle ? human->vehicle->GetPhysicsComponent() : nullptr;
         config.playerResults = human->results;

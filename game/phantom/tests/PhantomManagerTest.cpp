@@ -232,6 +232,33 @@ struct Replay : Rig {
     PhantomSlot slots[3];
 };
 
+TEST(PhantomManager, GivenTheRacesRegisterItsGhostsGoThereBesideTheRacesOthers)
+{
+    PhantomsRegister race; // the race's, with the race's own ghost in it
+    PhantomObject challenge;
+    challenge.SetParticipant(ParticipantId(ZUN::CObjectId("Challenge")));
+    race.Add(&challenge);
+    {
+        Replay rig;
+        rig.config.ghosts = &race;
+        rig.manager.Setup(10, PhantomManager::Player(), false);
+        rig.manager.Init(rig.config);
+        EXPECT_EQ(&rig.manager.GetRegister(), &race);
+        EXPECT_EQ(PhantomsRegister::GetCurrent(), &race);
+        ASSERT_EQ(race.GetCount(), 5u) << "the race's ghost, the recording and three loaded ghosts";
+        EXPECT_EQ(race.Get(0), &challenge);
+        EXPECT_EQ(race.Get(2), rig.manager.GetLoadedPhantom(0));
+        rig.manager.Setup(10, PhantomManager::Player(), false);
+        EXPECT_EQ(race.GetCount(), 5u) << "setting up empties only the manager's own register";
+        rig.manager.OnRaceDestroyed();
+        ASSERT_EQ(race.GetCount(), 1u) << "the manager's ghosts leave, the race's stays";
+        EXPECT_EQ(race.Get(0), &challenge);
+        EXPECT_NE(&rig.manager.GetRegister(), &race) << "the race's register went with the race";
+    }
+    EXPECT_EQ(race.GetCount(), 1u) << "a manager going later leaves the race's register alone";
+    PhantomsRegister::SetCurrent(nullptr);
+}
+
 TEST(PhantomManager, LoadedGhostsReplayInStepWithTheRaceClockFromTheNearestMarker)
 {
     Replay rig;

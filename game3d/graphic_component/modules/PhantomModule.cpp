@@ -187,6 +187,8 @@ void PhantomModule::BindPhantom(PhantomObject& entry)
     record->participant = participant;
     record->subscription.SetPublisher(&entry.GetEvents());
     ColourFromARGB(entry.GetColour(), m_config.m_HueShift, record->colour, record->shifted);
+    // A ghost given its trail before it was bound (a challenge ghost loaded with the race).
+    if (entry.GetTrail()) OnTrailAttached(participant);
 }
 
 void PhantomModule::DeleteInputs(Record& record)

@@ -133,6 +133,65 @@ TEST(ChallengePhantomRecorder, TheShortestFinishedRunIsKeptWrittenAndReplayed)
     EXPECT_FLOAT_EQ(recorder.GetGhost().GetResults().fRaceTime, 80.0f / 60.0f);
 }
 
+// Hears every trail a ghost is given.
+struct PathTarget : PhantomEventsObserver {
+    void OnTrailAttached(const ParticipantId& participant) override { heard.push_back(participant); }
+    std::vector<ParticipantId> heard;
+};
+
+// The trail another builder makes of the same run: positions, in order.
+std::vector<float> TrailZ(const PhantomSplineBuilder& trail)
+{
+    std::vector<float> z;
+    for (size_t i = 0; i < trail.GetSamples().Count(); ++i) z.push_back(trail.GetSamples()[i].matrix.m[3][2]);
+    return z;
+}
+
+std::vector<float> TrailOf(ChallengePhantomRecorder::Run& run)
+{
+    PhantomSplineBuilder builder(GetPhantomSplineConfig());
+    builder.Build(run, nullptr);
+    return TrailZ(builder);
+}
+
+TEST(ChallengePhantomRecorder, EachNewBestRunGivesTheGhostItsTrailAndThePathTargetHearsOfIt)
+{
+    SaveFolder saves;
+    ChallengeRace race;
+    PathTarget target;
+    ChallengePhantomRecorder recorder(&race.car, &race.results, race.participant, kGhost, &race.lifeCycle,
+                                      &race.ghosts, &target);
+    EXPECT_EQ(recorder.GetTrail().GetSamples().Count(), 0u);
+    EXPECT_TRUE(target.heard.empty());
+
+    race.Run(100, true);
+    ASSERT_EQ(target.heard.size(), 1u);
+    EXPECT_TRUE(target.heard[0].IsEqual(kGhost));
+    EXPECT_EQ(recorder.GetGhost().GetTrail(), &recorder.GetTrail());
+    ChallengePhantomRecorder::Run read;
+    read.SetCapacity(ChallengePhantomRecorder::kRoom);
+    ASSERT_EQ(PhantomTest::Read(read, FileBytes(saves.path + "/BestGhost.bin")), "");
+    const std::vector<float> first = TrailOf(read);
+    ASSERT_GE(first.size(), 2u) << "a run of 100 m spaced along its length";
+    EXPECT_EQ(TrailZ(recorder.GetTrail()), first) << "the trail of the run written as the best";
+    EXPECT_EQ(first[0], 1.0f);
+
+    // After the finish the best run stands at its start: the ghost stays where it is.
+    const float after = recorder.GetGhost().GetPosition().z;
+    race.lifeCycle.NotifyAll(&RaceLifeCycleEventsObserver::OnRaceStep);
+    EXPECT_EQ(recorder.GetGhost().GetPosition().z, after);
+
+    race.Run(100, true, 1000.0f);
+    race.Run(40, false, 2000.0f);
+    EXPECT_EQ(target.heard.size(), 1u) << "runs that are no record leave the trail";
+    EXPECT_EQ(TrailZ(recorder.GetTrail()), first);
+
+    race.Run(80, true, 3000.0f);
+    ASSERT_EQ(target.heard.size(), 2u);
+    ASSERT_GE(recorder.GetTrail().GetSamples().Count(), 2u);
+    EXPECT_EQ(TrailZ(recorder.GetTrail())[0], 3001.0f) << "rebuilt from the new best run";
+}
+
 TEST(ChallengePhantomRecorder, AFileThatCannotBeWrittenKeepsTheRunAndSaysWhy)
 {
     SaveFolder saves;
@@ -207,6 +266,39 @@ TEST(ChallengePhantomPlayer, TheLoadedRunReplaysAlongTheTrackAndItsDistanceIgnor
     EXPECT_EQ(player.GetGhost().GetPosition().z, 10.0f) << "back at the first sample";
     EXPECT_FLOAT_EQ(player.GetGhostDistance(), 190.0f);
     EXPECT_FALSE(player.GetRun().IsPlaying()) << "a run that was not playing stops again";
+}
+
+TEST(ChallengePhantomPlayer, TheLoadedRunGivesTheGhostItsTrailOnceAndWaitsAtItsStart)
+{
+    PlayerRig rig;
+    std::vector<float> z;
+    for (int i = 0; i < 120; ++i) z.push_back(10.0f + float(i));
+    const std::string file = rig.Write(z);
+    PathTarget target;
+    ChallengePhantomPlayer player(&rig.race.lifeCycle, &rig.race.ghosts, nullptr, kGhost, file, &rig.spline,
+                                  &target);
+    ASSERT_EQ(player.GetLoadError(), "");
+    ASSERT_EQ(target.heard.size(), 1u);
+    EXPECT_TRUE(target.heard[0].IsEqual(kGhost));
+    EXPECT_EQ(player.GetGhost().GetTrail(), &player.GetTrail());
+    ChallengePhantomPlayer::Run read;
+    read.SetCapacity(ChallengePhantomPlayer::kRoom);
+    ASSERT_EQ(PhantomTest::Read(read, FileBytes(file)), "");
+    const std::vector<float> expected = TrailOf(read);
+    ASSERT_GE(expected.size(), 2u);
+    EXPECT_EQ(TrailZ(player.GetTrail()), expected);
+    EXPECT_EQ(player.GetRun().GetPosition(), 0u) << "the trail leaves the run at its start";
+    EXPECT_FALSE(player.GetRun().IsPlaying()) << "until the race begins";
+    rig.race.lifeCycle.NotifyAll(&RaceLifeCycleEventsObserver::OnRaceBegin);
+    rig.Step();
+    EXPECT_EQ(player.GetGhost().GetPosition().z, 10.0f);
+
+    PathTarget none;
+    ChallengePhantomPlayer missing(&rig.race.lifeCycle, nullptr, nullptr, kGhost, rig.saves.path + "/none.bin",
+                                   &rig.spline, &none);
+    EXPECT_TRUE(none.heard.empty()) << "no run, no trail";
+    EXPECT_EQ(missing.GetTrail().GetSamples().Count(), 0u);
+    EXPECT_EQ(missing.GetGhost().GetTrail(), nullptr);
 }
 
 TEST(ChallengePhantomPlayer, AFileThatIsMissingRefusedOrOutsideTheFoldersLeavesNoGhost)
@@ -332,6 +424,8 @@ TEST(ChallengeRace, TheRaceMakesTheGhostItsChallengeRulesAskForForTheHumansCar)
         if (c.made == kPlayer) {
             EXPECT_EQ(race.GetGhostPlayer()->GetLoadError(), "");
             EXPECT_EQ(race.GetGhostPlayer()->GetGhost().GetPosition().z, 22.0f) << "the file's run replayed";
+            EXPECT_EQ(race.GetGhostPlayer()->GetGhost().GetTrail(), &race.GetGhostPlayer()->GetTrail())
+                << "the loaded run's trail";
         }
         race.Release();
         EXPECT_EQ(ghosts.GetCount(), 0u) << "the race's ghost goes with it";

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "game/phantom/tests/PhantomTestCar.h"
 #include "libs/gamelib/NetPhantomPacket.h"
 #include "libs/gamelib/NetRaceResults.h"
+#include "libs/gamelib/SyncVehicle.h"
 
 namespace {
 
@@ -43,6 +45,42 @@ std::string Packet(uint32_t tick, uint32_t first, int count, uint8_t receiverTic
     NetPhantomPacket::Write(s, tick, r, count);
     s.AlignForWrite();
     return Bytes(s) + std::string(1, char(receiverTick));
+}
+
+// A vehicle entry (what follows the key) as an owner sends it at `tick`: its car at z 50
+// going 30 m/s.
+NET::BitStream VehicleEntryStream(uint32_t tick)
+{
+    PhantomTest::Car car;
+    car.Place({2.0f, 1.0f, 50.0f});
+    car.vehicle.SetPose(car.vehicle.m_oReference.m_vPos, car.vehicle.m_oReference.m_qOrientation, {0.0f, 0.0f, 30.0f});
+    car.vehicle.m_sInput.cThrottle = 127;
+    SyncVehicle owner({}, &car.vehicle, true, 1.0f / 60.0f);
+    NET::BitStream s;
+    owner.WriteState(s, tick);
+    return s;
+}
+
+// Message 141 after its id, the sender's pick byte first: the send step, then one entry for
+// player `about`'s car (cut short by `cut` bytes).
+std::string SyncMessage(uint8_t sender, int about, size_t cut = 0)
+{
+    NET::BitStream s;
+    s.WriteUInt32Bits(1000, 20);
+    NetParticipantKey{0x5000 + uint64_t(about), 0, 0}.Write(s);
+    s.Append(VehicleEntryStream(1000));
+    std::string bytes = Bytes(s);
+    bytes.resize(bytes.size() - cut);
+    return std::string(1, char(sender)) + bytes;
+}
+
+// The entry's bytes; `length` (not 0) replaces the written payload length.
+std::string VehicleEntry(uint32_t tick, int32_t length = 0)
+{
+    std::string bytes = Bytes(VehicleEntryStream(tick));
+    if (length)
+        for (int i = 0; i < 4; ++i) bytes[size_t(i)] = char(uint8_t(uint32_t(length) >> (8 * i)));
+    return bytes;
 }
 
 std::vector<Seed> Seeds()
@@ -83,6 +121,17 @@ std::vector<Seed> Seeds()
         {"phantom_packet_corpus", "in_the_past", Packet(10, 10, 5, 200)},
         {"phantom_packet_corpus", "one_record", Packet(50, 50, 1, 40)},
         {"phantom_packet_corpus", "empty_first", Packet(60, 60, 5, 55, true)},
+        // The replica reads at its step 1010.
+        {"vehicle_sync_corpus", "on_the_path", VehicleEntry(1000)},
+        {"vehicle_sync_corpus", "before_the_path", VehicleEntry(1020)},
+        {"vehicle_sync_corpus", "cut_in_the_state", VehicleEntry(1000, 40)},
+        {"vehicle_sync_corpus", "longer_than_sent", VehicleEntry(1000, 0x10000)},
+        // Sender 0 is the host, 1 the receiving machine, 2 the third player, 3 a stranger.
+        {"sync_message_corpus", "host_drives_its_car", SyncMessage(0, 0)},
+        {"sync_message_corpus", "third_player_sends_the_hosts_car", SyncMessage(2, 0)},
+        {"sync_message_corpus", "a_stranger", SyncMessage(3, 0)},
+        {"sync_message_corpus", "about_this_machines_car", SyncMessage(0, 1)},
+        {"sync_message_corpus", "cut_short", SyncMessage(0, 0, 20)},
     };
 }
 

@@ -4,15 +4,19 @@
 // with the same final table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "OnlineRaceSupport.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/phantom/PhantomObject.h"
+#include "game/phantom/tests/PhantomTestCar.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/gamelib/SyncPhantom.h"
+#include "libs/gamelib/SyncVehicle.h"
 #include "libs/network/UGNetworkManager.h"
 
 namespace OnlineTest {
@@ -45,6 +49,7 @@ struct Machine {
     NET::UGNetworkManager transport;
     ONLINE::OnlineSessionBase session;
     CAbsRaceSettings settings;
+    PhantomTest::Car cars[2]; // before the race, whose objects point at them
     OnlineTest::TestOnlineRace race;
     ScriptedCar car;
     int index;
@@ -82,7 +87,7 @@ struct Machine {
         return a;
     }
     // Both players in the race, this machine's car local; player 0 hosts.
-    void SetUpRace()
+    void SetUpRace(bool vehicles = false)
     {
         for (int i = 0; i < 2; ++i) {
             CVehicleCfg* cfg = settings.AddParticipant();
@@ -100,6 +105,15 @@ struct Machine {
         ASSERT_TRUE(race.Init(&settings));
         race.Flow();
         race.GetOnlineManager()->SetLocalSource(&car);
+        if (vehicles) {
+            // Each machine's own car and its copy of the other's, carried as whole vehicles.
+            Manager().SetVehicleSync(true);
+            for (int i = 0; i < 2; ++i) {
+                cars[i].Place({float(i) * 4.0f, 0.0f, 0.0f});
+                cars[i].vehicle.SetPose(cars[i].vehicle.m_oReference.m_vPos, ZUN::GQuaternion::IDENTITY, {0, 0, 0});
+                Manager().SetParticipantVehicle(i, &cars[i].vehicle);
+            }
+        }
         race.GetOnlineManager()->SetStartDistance(kStageLength);
         race.Start(0);
     }
@@ -219,6 +233,101 @@ TEST_F(OnlineLoopback, TwoMachinesRaceOneStageAndEndWithOneTable)
         EXPECT_EQ(m->session.GetDroppedCount(), 0u) << m->index;
     }
     EXPECT_GT(host.Manager().GetSynchronizer().GetSentCount(), 10u);
+}
+
+// The replica of the other machine's car among a machine's shared objects.
+SyncVehicle* ReplicaOn(Machine& m)
+{
+    for (Synchronizable* o : m.Manager().GetSynchronizer().GetObjects())
+        if (auto* v = dynamic_cast<SyncVehicle*>(o); v && !v->IsLocal()) return v;
+    return nullptr;
+}
+
+TEST_F(OnlineLoopback, EachMachinesCopyOfTheOthersCarStandsWhereThatCarIsAtItsOwnStep)
+{
+    ASSERT_EQ(client.transport.Connect(host.Address(), nullptr, NET::UGNetworkManager::kConnectDirect), 2);
+    for (int i = 0; i < 20 && host.transport.GetConnectionState(PlayerId(1), nullptr) != NET::AbstractNetConnection::kConnected; ++i)
+        Pump();
+    host.SetUpRace(true);
+    client.SetUpRace(true);
+    SyncVehicle* onClient = ReplicaOn(client);
+    SyncVehicle* onHost = ReplicaOn(host);
+    ASSERT_NE(onClient, nullptr);
+    ASSERT_NE(onHost, nullptr);
+    host.session.NotifyLocalLoaded();
+    client.session.NotifyLocalLoaded();
+    Pump(3);
+    host.race.StartRacing();
+    host.race.BeginRace();
+    Pump(3);
+    ASSERT_EQ(client.race.GetCurrentStateType(), 3);
+    client.race.BeginRace();
+
+    // Each machine drives its own car straight on; where it stood at each of its steps.
+    const float speed[2] = {25.0f, 20.0f};
+    std::map<uint32_t, float> driven[2];
+    Machine* machines[2] = {&host, &client};
+    SyncVehicle* replicas[2] = {onHost, onClient}; // each the other machine's car
+    uint32_t applied[2] = {0, 0};
+    int compared[2] = {0, 0};
+    float largestCorrection[2] = {0.0f, 0.0f};
+    for (int step = 0; step < 150; ++step) {
+        for (Machine* m : machines) {
+            // The race moves each copy on between entries; this stand-in drifts, going at
+            // nine tenths of the copy's speed, so that each entry has something to correct.
+            Physics::Vehicle& copy = m->cars[1 - m->index].vehicle;
+            ZUN::GVector3 c = copy.m_oReference.m_vPos;
+            c.z += 0.9f * copy.m_oReference.m_vSpeed.z * kStep;
+            copy.SetPose(c, copy.m_oReference.m_qOrientation, copy.m_oReference.m_vSpeed);
+        }
+        for (Machine* m : machines) {
+            Physics::Vehicle& own = m->cars[m->index].vehicle;
+            ZUN::GVector3 p = own.m_oReference.m_vPos;
+            p.z += speed[m->index] * kStep;
+            own.SetPose(p, ZUN::GQuaternion::IDENTITY, {0.0f, 0.0f, speed[m->index]});
+            own.m_sInput.cThrottle = uint8_t(100 + m->index);
+            driven[m->index][m->Manager().GetRaceTick() + 1] = p.z; // the tick the step is about to take
+        }
+        host.Step();
+        client.Step();
+        Pump();
+        for (int k = 0; k < 2; ++k) {
+            Machine& m = *machines[k];
+            const int other = 1 - m.index;
+            if (replicas[k]->GetAppliedCount() == applied[k]) continue;
+            if (const VehiclePlacementInterpolator* shown = replicas[k]->GetInterpolator())
+                largestCorrection[k] = std::max(largestCorrection[k], shown->GetOffset().Length());
+            applied[k] = replicas[k]->GetAppliedCount();
+            const auto at = driven[other].find(m.Manager().GetRaceTick());
+            if (at == driven[other].end()) continue;
+            // Put on the owner's predicted path at this machine's own step: where the owner's
+            // car stands at that step, not where it was when the entry left.
+            const Physics::Vehicle& copy = m.cars[other].vehicle;
+            EXPECT_NEAR(copy.m_oReference.m_vPos.z, at->second, 0.05f) << "machine " << m.index << " step " << step;
+            EXPECT_NEAR(copy.m_oReference.m_vPos.x, float(other) * 4.0f, 0.05f);
+            EXPECT_NEAR(copy.m_oReference.m_vSpeed.z, speed[other], 0.05f);
+            EXPECT_EQ(copy.m_sInput.cThrottle, 100 + other) << "the owner's input drives the copy";
+            ++compared[k];
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_GT(replicas[k]->GetAppliedCount(), 20u) << "about six entries a second for six seconds";
+        EXPECT_GT(compared[k], 20) << k;
+        EXPECT_EQ(replicas[k]->GetRefusedCount(), 0u);
+        // The drawn car follows the body, sliding over each correction.
+        ASSERT_NE(replicas[k]->GetInterpolator(), nullptr);
+        const Physics::Vehicle& copy = machines[k]->cars[1 - machines[k]->index].vehicle;
+        EXPECT_GT(largestCorrection[k], 0.2f) << "entries put the drifting copy back";
+        // Between corrections the offset only shrinks: the drawn car is never further from
+        // the body than the largest jump it was set at.
+        EXPECT_LE((replicas[k]->GetInterpolator()->GetDisplayedPosition() - copy.m_oReference.m_vPos).Length(),
+                  largestCorrection[k] + 1e-3f);
+        EXPECT_LT(largestCorrection[k], 5.0f);
+        EXPECT_GT(copy.m_oReference.m_vPos.z, 80.0f) << "the copy followed the car down the stage";
+    }
+    EXPECT_EQ(host.Manager().GetRefusedCount(), 0u);
+    EXPECT_EQ(client.Manager().GetRefusedCount(), 0u);
+    for (Machine* m : machines) EXPECT_EQ(m->dispatcher.GetRefusedCount(), 0u) << m->index;
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 // the split standings, restarts, and becoming the current race.
 #include <gtest/gtest.h>
 
+#include "game/phantom/PhantomObject.h"
+#include "game/phantom/PhantomsRegister.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -461,6 +464,24 @@ TEST(CurrentRace, AConstructedRaceIsNotCurrentUntilActivated)
         EXPECT_EQ(CurrentRace, &second);
     }
     EXPECT_EQ(CurrentRace, nullptr) << "a race that goes stops being current";
+}
+
+TEST(CurrentRace, TheCurrentRacesGhostRegisterIsTheOnePublishedAndGoesWithIt)
+{
+    PhantomObject ghost;
+    ghost.SetParticipant(ParticipantId(ZUN::CObjectId("Ghost")));
+    {
+        CRace race;
+        race.GetPhantoms().Add(&ghost);
+        EXPECT_NE(PhantomsRegister::GetCurrent(), &race.GetPhantoms()) << "not before the race is activated";
+        race.Activate();
+        ASSERT_EQ(PhantomsRegister::GetCurrent(), &race.GetPhantoms());
+        EXPECT_EQ(PhantomsRegister::GetCurrent()->Get(0), &ghost);
+        CRace next;
+        next.Activate();
+        EXPECT_EQ(PhantomsRegister::GetCurrent(), &next.GetPhantoms()) << "one race, one register";
+    }
+    EXPECT_EQ(PhantomsRegister::GetCurrent(), nullptr) << "the register goes with its race";
 }
 
 // --- Split standings

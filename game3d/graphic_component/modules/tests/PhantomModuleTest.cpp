@@ -191,6 +191,24 @@ TEST(PhantomModule, RemovalUnbindsHidesAndStopsTheSpline)
     EXPECT_FALSE(spline->IsVisible());
 }
 
+TEST(PhantomModule, AGhostGivenItsTrailBeforeItWasBoundBuildsThePathWhenBound)
+{
+    GhostRace race;
+    auto* spline = new DrawablePhantomSpline();
+    race.module.SetSpline(spline);
+    race.module.AddPhantom(Ghost(0), ZUN::CObjectId("Car"), &race.cars.emplace_back(), nullptr);
+    PhantomObject early;
+    early.SetParticipant(Ghost(0));
+    auto* path = reinterpret_cast<PhantomSplineBuilder*>(&race); // only its address is kept
+    early.AttachTrail(path); // nobody bound yet
+    EXPECT_FALSE(spline->IsActive());
+    race.list.Add(&early);
+    EXPECT_TRUE(spline->IsActive()) << "the trail it already had reaches the path";
+    EXPECT_EQ(spline->GetPath(), path);
+    EXPECT_EQ(spline->GetBuildCount(), 1);
+    race.list.Remove(&early);
+}
+
 TEST(PhantomModule, TheGamesGhostTogglesReachTheCarsAndThePath)
 {
     GhostRace race;

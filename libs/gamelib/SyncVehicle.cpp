@@ -1,0 +1,148 @@
+#include "libs/gamelib/SyncVehicle.h"
+
+#include <cmath>
+#include <cstring>
+
+static_assert(sizeof(Physics::Vehicle::Input) == SyncVehicle::kInputBytes, "the input record is sent byte for byte");
+
+SyncVehicle::SyncVehicle(const NetParticipantKey& key, Physics::Vehicle* vehicle, bool local, float period)
+    : Synchronizable(key, local), m_pVehicle(vehicle), m_fPeriod(period > 0.0f ? period : 0.04f)
+{
+    m_schedule.interval = PredictionSchedule::IntervalFor(m_fPeriod);
+    m_interpolator.SetStepLength(m_fPeriod);
+    m_received.Resize(kMaxPayloadBits / 8);
+    if (m_pVehicle) {
+        m_mDisplay = m_pVehicle->m_oReference.m_mRotation;
+        const ZUN::GVector3& p = m_pVehicle->m_oReference.m_vPos;
+        m_mDisplay.m[3][0] = p.x;
+        m_mDisplay.m[3][1] = p.y;
+        m_mDisplay.m[3][2] = p.z;
+        m_mDisplay.m[3][3] = 1.0f;
+    }
+}
+
+void SyncVehicle::Predict(uint32_t tick)
+{
+    NetPhantomState now;
+    now.Reset();
+    now.Capture(*m_pVehicle);
+    // The path follows the body itself, which is what a replica's body is set to.
+    now.position = m_pVehicle->m_oReference.m_vPos;
+    ExtrapolatePath(now, false, m_fPeriod, tick, m_schedule, m_aPredicted);
+    for (NetPackedState& r : m_aPredicted) r.distance = 0; // a vehicle's samples carry no extra value
+    m_uiLastPrediction = tick;
+}
+
+void SyncVehicle::WritePayload(NET::BitStream& payload, uint32_t tick)
+{
+    if (m_uiLastPrediction == 0 || m_uiLastPrediction != tick) Predict(tick);
+    payload.WriteBool(true);
+    m_pVehicle->WriteCompactState(payload);
+    payload.WriteBytes(&m_pVehicle->m_sInput, int32_t(kInputBytes));
+    NetPhantomPacket::Write(payload, tick, m_aPredicted, m_schedule.count, true);
+}
+
+bool SyncVehicle::WriteState(NET::BitStream& stream, uint32_t tick)
+{
+    if (!IsLocal() || !m_pVehicle) return false;
+    NET::BitStream payload;
+    WritePayload(payload, tick);
+    if (payload.WriteFailed()) return false;
+    stream.WriteInt32(int32_t(payload.GetBitLength()));
+    stream.Append(payload);
+    return true;
+}
+
+bool SyncVehicle::ReadState(NET::BitStream& stream, uint32_t tick)
+{
+    const int32_t bits = stream.ReadInt32();
+    if (stream.ReadFailed() || bits <= 0 || uint32_t(bits) > kMaxPayloadBits ||
+        uint64_t(stream.GetCursor()) + uint32_t(bits) > stream.GetBitLength()) {
+        ++m_uiRefused;
+        return false;
+    }
+    uint8_t copy[kMaxPayloadBits / 8];
+    stream.ReadBits(copy, uint32_t(bits));
+    m_received.Rewind();
+    m_received.WriteBits(copy, uint32_t(bits));
+    m_received.UpdateLength();
+    // The last entry of the frame wins; one received at step 0 waits for nothing.
+    m_uiPending = tick;
+    return true;
+}
+
+bool SyncVehicle::PlaceOnPath(Physics::Vehicle& vehicle, const NetPhantomState* s, int count, uint32_t tick)
+{
+    if (count < 2) return false;
+    for (int j = 0; j + 1 < count; ++j) {
+        if (!(s[j].tick <= tick && tick < s[j + 1].tick)) continue;
+        const float alpha = std::fmin(1.0f, std::fmax(0.0f, float(tick - s[j].tick) / float(s[j + 1].tick - s[j].tick)));
+        const ZUN::GVector3 position = s[j].position + (s[j + 1].position - s[j].position) * alpha;
+        const ZUN::GVector3 velocity = s[j].velocity + (s[j + 1].velocity - s[j].velocity) * alpha;
+        ZUN::GQuaternion a = s[j].rotation, b = s[j + 1].rotation;
+        if (a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0.0f) b = ZUN::GQuaternion{-b.x, -b.y, -b.z, -b.w};
+        ZUN::GQuaternion q;
+        D3DXQuaternionSlerp(&q, &a, &b, alpha);
+        vehicle.SetPose(position, q, velocity);
+        return true;
+    }
+    return false;
+}
+
+bool SyncVehicle::ApplyPayload(NET::BitStream& payload, uint32_t tick)
+{
+    if (!m_pVehicle) return false;
+    // The parts are read one after the other: a refusal late in the entry puts back the car
+    // the state at its start replaced.
+    NET::BitStream before;
+    m_pVehicle->WriteState(before);
+    const bool compact = payload.ReadBool();
+    const bool stateRead = !payload.ReadFailed() &&
+                           (compact ? m_pVehicle->ReadCompactState(payload) : m_pVehicle->ReadState(payload));
+    Physics::Vehicle::Input input;
+    payload.ReadBytes(&input, int32_t(kInputBytes));
+    uint32_t sent = 0;
+    NetPhantomState samples[NetPhantomPacket::kMaxRecords];
+    const int count = stateRead && !payload.ReadFailed() ? NetPhantomPacket::Read(payload, sent, samples, true) : -1;
+    if (count < 0) {
+        if (stateRead) {
+            before.SetCursor(0);
+            m_pVehicle->ReadState(before);
+        }
+        ++m_uiRefused;
+        return false;
+    }
+    m_input = input;
+    m_pVehicle->m_sInput = m_input;
+    PlaceOnPath(*m_pVehicle, samples, count, tick);
+    // The drawn car stays where it was when the body jumped, and slides over from there.
+    if (!m_bInterpolator) {
+        m_interpolator.Capture(m_pVehicle);
+        m_bInterpolator = true;
+    }
+    m_interpolator.SetOffset(m_interpolator.GetDisplayedPosition() - m_pVehicle->m_oReference.m_vPos);
+    m_interpolator.Reset(true);
+    ++m_uiApplied;
+    return true;
+}
+
+void SyncVehicle::PreUpdate(uint32_t tick, float dt)
+{
+    (void)dt;
+    if (IsLocal() || !m_pVehicle) return;
+    m_pVehicle->m_sInput = m_input;
+    if (m_uiPending == 0) return;
+    m_received.SetCursor(0);
+    ApplyPayload(m_received, tick);
+    m_uiPending = 0;
+}
+
+void SyncVehicle::PostUpdate(uint32_t tick, float dt)
+{
+    (void)tick;
+    (void)dt;
+    if (IsLocal() || !m_pVehicle) return;
+    m_pVehicle->m_sInput = m_input;
+    if (!m_bInterpolator) return;
+    m_mDisplay = m_interpolator.Compute(m_mDisplay, m_pVehicle);
+}
