@@ -60,6 +60,7 @@ CareerMacroController::CareerMacroController(void* package)
     m_ghost.SetGhostData(m_pGhostSlots.get());
 
     m_pSaveHelper->SetConfig(&career);
+    RegisterModeSaveHelper(SaveGame::CareerSaveHelper::kHelperName, m_pSaveHelper.get());
     BindSave(true);
 
     m_customCharacters.SetRecords(career.GetFirstCustomPilot(), &career.m_CareerOffice);
