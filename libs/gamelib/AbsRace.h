@@ -95,6 +95,9 @@ public:
     void SetFadeLevel(float level) { m_fFadeLevel = level; }
     virtual void ClearTimingFreeze() { m_bTimingFrozen = false; }
     virtual void Restart(bool restartFlow);
+    // The race's world-ready step: a race with a world sets it up and activates it, once, and
+    // its observers hear OnWorldReady. Nothing for a race without a world.
+    virtual void PrepareWorld() {}
     virtual void BeginRace();
     virtual void RestartFlow();
     virtual VData* CreateVData();

@@ -41,5 +41,8 @@ bool QEL_FinalStep::Run(WorkSequence::SequenceData* sequenceData)
     }
     if (data->m_pGraphics) data->m_pGraphics->GetResourcesManager().Collect();
     if (graphics) graphics->CompleteConstruction();
+    // Everything the world draws is in: it is ready, and from now on the engine runs its
+    // syncs every frame.
+    if (data->m_pRace) data->m_pRace->PrepareWorld();
     return true;
 }

@@ -1,8 +1,10 @@
 // The race construction's last step (at the first hook, one call): the local human's
 // cockpit is noted for the windscreen, the wiper module leaves the module list when it is
 // not usable (the set-up binds it),
-// the resources nobody holds are collected, and the race's graphics are told that
-// construction is complete. Whatever is missing is skipped; the step always finishes.
+// the resources nobody holds are collected, the race's graphics are told that
+// construction is complete, and the race's world is readied (activated: its thread syncs
+// run in the engine from the next pass on). Whatever is missing is skipped; the step
+// always finishes.
 #pragma once
 #include "libs/gamelib/WorkSequence.h"
 #include "libs/genericlib/ObjectId.h"

@@ -116,6 +116,8 @@ bool QEL_LoadingStep::Run(WorkSequence::SequenceData* base)
     if (!world) return data.Fail("no memory for the race's world");
     race.SetGameWorld(world);
     data.m_pWorld = world;
+    // Its thread syncs (the skid hand-over among them) run in the engine the race runs in.
+    world->AttachToThreadManager(data.m_pThreadManager);
     // The race's own graphics take the world and their modules.
     if (RaceConstruction::RaceGraphics* graphics =
             race.GetVehicleManager() ? race.GetVehicleManager()->GetRaceGraphics() : nullptr) {

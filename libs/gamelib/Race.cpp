@@ -90,6 +90,11 @@ CRace::~CRace()
     StopControllerFeedback();
     if (CurrentRace == this) CurrentRace = nullptr;
     ZUN::Streaming::Manager::GetInstance()->StopRunning();
+    // The race is over for its world: it stops drawing and its own syncs leave the engine.
+    if (m_pWorld) {
+        m_pWorld->Deactivate();
+        m_pWorld->RemoveThreadSyncs();
+    }
     SetGameWorld(nullptr);
 }
 
@@ -489,6 +494,15 @@ void CRace::Activate()
     // sound inputs: each car's sound from its data, with the track's environment sounds.
     if (m_pVehicleManager)
         m_pVehicleManager->SetupRaceSounds(m_pSceneFile ? m_pSceneFile->GetValue("PosedSoundScript") : nullptr);
+}
+
+void CRace::PrepareWorld()
+{
+    if (!m_pWorld || m_pWorld->m_bWorldReady) return;
+    m_pWorld->SetupRaceScenes();
+    m_pWorld->ActivateForRace();
+    m_pWorld->m_bWorldReady = true;
+    NotifyObservers(&RaceLifeCycleEventsObserver::OnWorldReady);
 }
 
 void CRace::PlaceOnStartingGrid()

@@ -133,6 +133,10 @@ public:
     // The settings' weather goes to the world, the race becomes the current race and its
     // cars get their sounds (the vehicle manager's sound set-up, on the main thread).
     virtual void Activate();
+    // Once per race, when its world is ready (the construction's last step): the world's
+    // race scenes, its activation (its thread syncs go to the engine and run every frame),
+    // then the observers' OnWorldReady. A world already marked ready is left as it is.
+    void PrepareWorld() override;
 
     // Finish lines into the play manager, the grid's first point into every play component,
     // the vehicles onto their grid markers, and the play rules started from there.

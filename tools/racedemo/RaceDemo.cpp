@@ -48,6 +48,7 @@
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
+#include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/graphics/SyncSkidManager.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/EnFile.h"
@@ -176,7 +177,7 @@ public:
 // After the race: its particle systems came from the vehicles' configuration (and the
 // stage's, when it names one), one skid-smoke emitter for each wheel and four exhaust
 // emitters for each car, all stepped with the race; the skid hand-over is in the race's world.
-int CheckRaceEffects(CRace& race, bool stageParticles)
+int CheckRaceEffects(CRace& race, bool stageParticles, ZUN::CThreadManager& engine)
 {
     auto* graphics = dynamic_cast<CXR_GraphicsManager*>(race.GetVehicleManager()->GetRaceGraphics());
     if (!graphics) return Fail("the race has no graphics manager");
@@ -194,9 +195,14 @@ int CheckRaceEffects(CRace& race, bool stageParticles)
     if (smoke && smoke->GetUpdateCount() == 0) wrong += " the particles were not stepped with the race;";
     const ZUN::ZUN_SyncSkidManager* skids = graphics->GetSkidManager();
     if (!skids || graphics->GetWorld() != race.GetGameWorld()) wrong += " no skid hand-over in the race's world;";
+    // The construction's last step readied the world: the engine runs the hand-over each frame.
+    const uint32_t syncs = skids ? skids->GetSyncCount() : 0;
+    for (int i = 0; i < 3; ++i) engine.RunFrame();
+    if (!race.GetGameWorld() || !race.GetGameWorld()->IsActive()) wrong += " the race's world is not active;";
+    if (skids && skids->GetSyncCount() != syncs + 3) wrong += " the skid hand-over does not run every engine frame;";
     if (!wrong.empty()) return Fail("the race's effects are not as they should be:" + wrong);
-    std::printf("particles: %zu emitter(s) of skid smoke stepped %u time(s); skid hand-over in the world\n",
-                smoke->GetEmitterCount(), smoke->GetUpdateCount());
+    std::printf("particles: %zu emitter(s) of skid smoke stepped %u time(s); skid hand-over run %u time(s)\n",
+                smoke->GetEmitterCount(), smoke->GetUpdateCount(), skids->GetSyncCount());
     return 0;
 }
 
@@ -402,7 +408,7 @@ int Run(int drivers)
         }
         race->RemoveObserver(&printer);
     }
-    if (status == 0 && race) status = CheckRaceEffects(*race, !drivers);
+    if (status == 0 && race) status = CheckRaceEffects(*race, !drivers, engine);
     RaceConstruction::ReleaseRaceData(data);
     return status;
 }

@@ -130,6 +130,7 @@ public:
     const Collision* GetStoredCollision() const { return m_bNewCollision ? &m_collision : nullptr; }
     const SlotPool::Slot* GetEffectSlot() const { return m_pEffectSlot; }
     std::vector<FurrowEntry>& GetFurrowEntries() { return m_furrows; }
+    int GetWheelCount() const { return m_iWheelCount; }
     const MarkState& GetSkidMark(int wheel) const { return m_skidMarks[size_t(wheel)]; }
     const MarkState& GetFurrowMark(int wheel) const { return m_furrowMarks[size_t(wheel)]; }
 

@@ -54,6 +54,7 @@
 #include "libs/gamelib/graphics/WaterParticleAffector.h"
 #include "libs/genericlib/FloatCompare.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/renderlib/scene/RenderTargetInterface.h"
 #include "libs/renderlib/scene/ThreadReflectionMatrix.h"
 #include "libs/renderlib/settings/SceneEnvSettings.h"
@@ -129,6 +130,9 @@ void CXR_GraphicsManager::TakeVehicles(CXR_BaseVehicle* const* vehicles, size_t 
     // A vehicle that went takes its mirrors with it.
     std::erase_if(m_mirrors, [this](const SMirror& mirror) {
         return std::find(m_vehicles.begin(), m_vehicles.end(), mirror.m_pVehicle) == m_vehicles.end();
+    });
+    std::erase_if(m_skids, [this](const SVehicleSkids& skids) {
+        return std::find(m_vehicles.begin(), m_vehicles.end(), skids.m_pVehicle) == m_vehicles.end();
     });
     std::erase_if(m_reflectionSyncs, [this](const auto& entry) {
         if (std::find(m_vehicles.begin(), m_vehicles.end(), entry.first) != m_vehicles.end()) return false;
@@ -342,9 +346,40 @@ void CXR_GraphicsManager::InstallSkidManager()
 
 void CXR_GraphicsManager::RemoveSkidManager()
 {
+    // The trails' entries leave it first; the trails belong to the world that goes with it.
+    m_skids.clear();
     // Its entries are the vehicles' trails: it must not run after they go.
     if (m_pSkidManager && m_pWorld) m_pWorld->RemoveThreadSync(m_pSkidManager);
     m_pSkidManager = nullptr;
+}
+
+bool CXR_GraphicsManager::LoadFurrows(const char* path, const std::vector<uint64_t>& materials, std::string* reason)
+{
+    return LoadFurrowEntries(path ? path : "", materials, &m_furrows, reason);
+}
+
+void CXR_GraphicsManager::CreateSkidTrails(const CXR_BaseVehicle& vehicle, GCLib::ParticlesBehaviour& behaviour)
+{
+    std::erase_if(m_skids, [&](const SVehicleSkids& skids) { return skids.m_pVehicle == &vehicle; });
+    VehicleParticleSet* set = behaviour.GetParticleSet();
+    // Only the local player's car lays marks (the set keeps the entries for it alone).
+    if (!set || set->GetFurrowEntries().empty() || !m_pWorld) return;
+    auto trails = std::make_unique<VehicleSkidTrails>();
+    if (trails->Create(m_pWorld, m_pSkidManager, set->GetFurrowEntries(), set->GetWheelCount()) == 0) return;
+    m_skids.push_back({&vehicle, &behaviour, std::move(trails)});
+}
+
+void CXR_GraphicsManager::FeedSkidTrails()
+{
+    for (SVehicleSkids& skids : m_skids)
+        if (VehicleParticleSet* set = skids.m_pBehaviour->GetParticleSet()) skids.m_pTrails->Feed(set->GetFurrowEntries());
+}
+
+const VehicleSkidTrails* CXR_GraphicsManager::FindSkidTrails(const CXR_BaseVehicle* vehicle) const
+{
+    for (const SVehicleSkids& skids : m_skids)
+        if (skids.m_pVehicle == vehicle) return skids.m_pTrails.get();
+    return nullptr;
 }
 
 void CXR_GraphicsManager::RemoveReflectionSyncs()
@@ -515,6 +550,7 @@ void CXR_GraphicsManager::Update(float frameTime, float steppedTime)
     for (auto& entry : m_drawables) entry.second->Update(frameTime, steppedTime, m_pCamera);
     m_particles.GetEffectSlots().Age(steppedTime);
     m_particleManager.UpdateAll(steppedTime);
+    FeedSkidTrails();
     if (m_pCamera) m_mCamera = m_pCamera->GetWorldMatrix();
     UpdateEmitters();
 }
@@ -575,8 +611,10 @@ void CXR_GraphicsManager::BindVehicleItems(GraphicComponentInterface* component,
                 b->SetDirtSources(dirt, binding.m_pTrackDirt);
             }
         } else if (id == GCLib::ParticlesBehaviour::kClassId) {
-            if (auto* b = dynamic_cast<GCLib::ParticlesBehaviour*>(behaviour))
-                b->Setup(vehicle, binding.m_iSurfaceMode, &m_particles);
+            if (auto* b = dynamic_cast<GCLib::ParticlesBehaviour*>(behaviour)) {
+                b->Setup(vehicle, binding.m_iSurfaceMode, &m_particles, m_furrows);
+                CreateSkidTrails(*vehicle, *b);
+            }
         } else if (id == GCLib::DirtWheelBehaviour::kClassId) {
             if (auto* b = dynamic_cast<GCLib::DirtWheelBehaviour*>(behaviour)) {
                 b->SetDirtSources(dirt, binding.m_pTrackDirt);
@@ -930,6 +968,10 @@ bool CXR_GraphicsManager::ConditionApplies(const char* condition, const ZUN::COb
 void CXR_GraphicsManager::FreeParticleCollection(int index)
 {
     if (ParticleSystems::ParticleSystemsCollection* c = m_particleCollections[index]) {
+        // Its name goes with it (unless a later collection holds the name now).
+        ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+        const ZUN::RegistryBinding* b = registry ? registry->Find(kParticleSystemsName) : nullptr;
+        if (b && b->pObject == c) registry->Unregister(kParticleSystemsName);
         ParticleSystems::ParticleSystemsCollection::GetMetaClass()->GetInstancer()->Destroy(c);
         m_particleCollections[index] = nullptr;
     }
@@ -985,6 +1027,9 @@ void CXR_GraphicsManager::LoadParticles(const CRace& race, uint32_t budget, std:
     for (size_t i = 0; i < catalogue->GetGroups().Count(); ++i)
         settings.materialGroups.push_back(catalogue->GetGroups()[i].id.Get64());
     LoadParticles(settings, report);
+    // The marks the cars' wheels lay on those materials.
+    std::string why;
+    if (!LoadFurrows(kFurrowsFile, settings.terrains, &why)) AppendLine(report, why);
 }
 
 bool CXR_GraphicsManager::LoadParticleCollection(int slot, const ParticleLoadSettings& settings, uint32_t multiplier,
@@ -1015,6 +1060,9 @@ void CXR_GraphicsManager::ApplyParticleCollection(int slot, const ParticleLoadSe
     ParticleSystems::ParticleSystemsCollection* kept = collection;
     m_particleCollections[index] = kept;
     m_particleSetups[index].Bind(&kept->ParticleSystems);
+    // The collection loaded last answers to the name.
+    if (ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry())
+        registry->Insert(kParticleSystemsName, kept, ParticleSystems::ParticleSystemsCollection::GetMetaClass(), 0);
     if (m_particleManager.GetSystemCount() == 0) m_particleManager.PrepareSlots();
 
     for (ParticleSystems::ParticleSystemSetup& setup : kept->ParticleSystems) {

@@ -15,6 +15,7 @@
 #include "libs/gamelib/graphics/ClassIdList.h"
 #include "libs/gamelib/graphics/ParticleManager.h"
 #include "libs/gamelib/graphics/ParticleSystemRecords.h"
+#include "libs/gamelib/graphics/VehicleSkidTrails.h"
 #include "libs/genericlib/ObjectId.h"
 #include "platform/engine/Math.h"
 
@@ -46,6 +47,7 @@ class BehaviourInputVehicle;
 class CockpitBehaviourInput;
 class GraphicComponentInterface;
 class GraphicComponentVehicle;
+class ParticlesBehaviour;
 } // namespace GCLib
 namespace RenderLib {
 class CThreadReflectionMatrix;
@@ -332,6 +334,8 @@ public:
         std::vector<uint64_t> terrains;  // ids of the race's terrain names
         std::vector<uint64_t> materialGroups; // ids of the catalogue's material groups
     };
+    // The name the collection loaded last is published under (taken back when it goes).
+    static constexpr const char* kParticleSystemsName = "Particles.ParticleSystems";
     static constexpr const char* kVehicleParticleFile = "gfx\\careffects\\VehicleParticleCfg.xml";
     static constexpr const char* kCarEffectsFolder = "gfx\\careffects\\";
     static constexpr const char* kParticlePictures = "gfx\\careffects\\pictures\\";
@@ -371,6 +375,16 @@ public:
     // once it is active), or emptied when it exists. A new world or the end takes it back.
     void InstallSkidManager() override;
     ZUN::ZUN_SyncSkidManager* GetSkidManager() const { return m_pSkidManager; }
+    // Which tyre mark each track material takes (a race loads them with its particles).
+    static constexpr const char* kFurrowsFile = "data\\Furrows.xml";
+    // The records of the file for the materials; false, with the reason, when it does not load
+    // (no marks then).
+    bool LoadFurrows(const char* path, const std::vector<uint64_t>& materials, std::string* reason = nullptr);
+    const std::vector<FurrowEntry>& GetFurrows() const { return m_furrows; }
+    // The local player's car, bound with a particle behaviour, lays its marks in trails of its
+    // own (one per wheel for each kind of mark), registered with the skid manager; null for
+    // another car.
+    const VehicleSkidTrails* FindSkidTrails(const CXR_BaseVehicle* vehicle) const;
     const ParticleSetupList& GetParticleSetups(int slot) const { return m_particleSetups[slot == 2 ? 1 : 0]; }
     ParticleSystems::ParticleSystemsCollection* GetParticleCollection(int slot) const
     {
@@ -434,6 +448,16 @@ private:
     std::vector<std::pair<const CXR_BaseVehicle*, RenderLib::CThreadReflectionMatrix*>> m_reflectionSyncs;
     ZUN::ZUN_SyncSkidManager* m_pSkidManager = nullptr; // the world's thread manager frees it
     void RemoveSkidManager();
+    std::vector<FurrowEntry> m_furrows;
+    struct SVehicleSkids {
+        const CXR_BaseVehicle* m_pVehicle;
+        GCLib::ParticlesBehaviour* m_pBehaviour;
+        std::unique_ptr<VehicleSkidTrails> m_pTrails;
+    };
+    // Made when the car's particle behaviour is bound; fed every frame.
+    std::vector<SVehicleSkids> m_skids;
+    void CreateSkidTrails(const CXR_BaseVehicle& vehicle, GCLib::ParticlesBehaviour& behaviour);
+    void FeedSkidTrails();
     // Each bound car's attachable-part links and the physics they follow.
     std::vector<std::pair<std::unique_ptr<GCLib::AttachablePartLinks>, const CXR_BaseVehicle*>> m_attachableParts;
 };

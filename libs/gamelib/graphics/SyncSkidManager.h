@@ -22,6 +22,8 @@ public:
     {
         if (entry) m_entries.push_back(entry);
     }
+    // An entry whose trail goes; the others keep their order.
+    void RemoveEntry(const SkidEntry* entry) { std::erase(m_entries, entry); }
     void ClearEntries() { m_entries.clear(); }
     size_t GetEntryCount() const { return m_entries.size(); }
 

@@ -13,6 +13,8 @@
 
 #include "cmake/TestTempFolder.h"
 #include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/Race.h"
+#include "libs/gamelib/RaceEvents.h"
 #include "libs/gamelib/ThreadWorldData.h"
 #include "libs/gamelib/WorldRenderFunctions.h"
 #include "libs/genericlib/Memory.h"
@@ -107,6 +109,51 @@ TEST_F(RaceWorld, TheFirstThreeFramesAfterActivationClearTheSharedTargets)
     world->ActivateForRace();
     Frame();
     EXPECT_EQ(Cleared().count(Serial(19)), 1u);
+}
+
+// Counts the race's world-ready notifications.
+class WorldReadyCount : public RaceLifeCycleEventsObserver {
+public:
+    void OnCountdownStarted() override {}
+    void OnRaceBegin() override {}
+    void OnRaceStep() override {}
+    void OnRaceFrame() override {}
+    void OnRaceFinished() override {}
+    void OnRaceRestart() override {}
+    void OnWorldReady() override { ++ready; }
+    int ready = 0;
+    SubscriberHelper<RaceLifeCycleEventsObserver> link{this};
+};
+
+TEST_F(RaceWorld, ARaceReadiesItsWorldOnceAndItsEndStopsItAndTakesItsSyncsBack)
+{
+    WorldReadyCount heard;
+    {
+        CRace race;
+        heard.link.SetPublisher(race.GetLifeCycleEventsPublisher());
+        race.PrepareWorld();
+        EXPECT_EQ(heard.ready, 0) << "a race without a world has nothing to ready";
+
+        race.SetGameWorld(world);
+        const size_t running = engine.GetThreadManager()->GetSyncCount();
+        race.PrepareWorld();
+        EXPECT_TRUE(world->IsActive());
+        EXPECT_TRUE(world->m_bWorldReady);
+        ASSERT_NE(world->GetThreadWorldData(), nullptr) << "its race scenes are set up first";
+        EXPECT_EQ(world->GetPendingThreadSyncCount(), 0u);
+        EXPECT_EQ(engine.GetThreadManager()->GetSyncCount(), running + 1) << "its world data runs in the engine";
+        EXPECT_EQ(heard.ready, 1);
+
+        // Once per race: a world already marked ready is left as it is.
+        world->Deactivate();
+        race.PrepareWorld();
+        EXPECT_FALSE(world->IsActive());
+        EXPECT_EQ(heard.ready, 1);
+        world->ActivateForRace();
+        Frame();
+    }
+    EXPECT_FALSE(world->IsActive()) << "the race's end stops its world";
+    EXPECT_EQ(world->GetThreadWorldData(), nullptr) << "and takes its syncs back from the engine";
 }
 
 TEST_F(RaceWorld, AnEqualCockpitRequestIsIgnored)

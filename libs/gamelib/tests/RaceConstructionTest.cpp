@@ -35,6 +35,7 @@
 #include "libs/zunutils/SceneFile.h"
 #include "platform/engine/Allocator.h"
 #include "platform/engine/FilePaths.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/StreamingManager.h"
 #include "platform/engine/ThreadManager.h"
 #include "platform/engine/Threads.h"
@@ -321,6 +322,90 @@ TEST_F(TrackBuild, TheRaceOwnsTheGraphicsItsBuilderMakesAndDrivesThemThroughItsL
     std::vector<std::string> lived = built;
     lived.push_back("deleted");
     EXPECT_EQ(builder.log, lived) << "set up at the first start only, deleted with the race's vehicles";
+}
+
+// Counts the synchronisation points the engine runs it at.
+class FrameCounter : public ZUN::ThreadSync {
+public:
+    explicit FrameCounter(int* frames) : m_frames(frames) {}
+
+protected:
+    bool ThirdHook() override
+    {
+        ++*m_frames;
+        return false;
+    }
+
+private:
+    int* m_frames;
+};
+
+// Race graphics whose hand-over at the transfer step is a frame counter in the race's world,
+// as the skid hand-over is; the counter leaves the world with the graphics.
+class HandOverGraphics : public RaceConstruction::RaceGraphics {
+public:
+    ~HandOverGraphics() override
+    {
+        if (!world) return;
+        if (counter) world->RemoveThreadSync(counter);
+        ZUN::ObjectRef::Release(world);
+    }
+    GraphicModule::IGraphicModule* FindModule(uint64_t) override { return nullptr; }
+    bool DeleteModule(uint64_t) override { return false; }
+    void CompleteConstruction() override { framesAtCompletion = frames; }
+    ZUN::CGameWorld* SetWorld(ZUN::Object* object) override
+    {
+        if (world || !object || object->GetClassId() != ZUN::CGameWorld::kClassId) return world;
+        world = static_cast<ZUN::CGameWorld*>(object);
+        ZUN::ObjectRef::AddRef(world);
+        return world;
+    }
+    void InstallSkidManager() override
+    {
+        if (!world || counter) return;
+        counter = MemNew<FrameCounter>(&frames);
+        world->AddThreadSync(counter);
+        activeAtInstall = world->IsActive();
+    }
+    ZUN::CGameWorld* world = nullptr;
+    FrameCounter* counter = nullptr;
+    bool activeAtInstall = true;
+    int frames = 0;
+    int framesAtCompletion = -1;
+};
+
+class HandOverBuilder : public RaceConstruction::RaceGraphicsBuilder {
+public:
+    RaceConstruction::RaceGraphics* Create(int) override { return made = MemNew<HandOverGraphics>(); }
+    HandOverGraphics* made = nullptr;
+};
+
+TEST_F(TrackBuild, TheLastStepReadiesTheWorldAndFromThenTheEngineRunsItsHandOverEveryFrame)
+{
+    HandOverBuilder builder;
+    RaceConstruction::RaceGraphicsBuilder* before = RaceConstruction::RaceGraphicsBuilder::GetInstalled();
+    RaceConstruction::RaceGraphicsBuilder::Install(&builder);
+    Scene(kWholeTrack);
+    Build();
+    RaceConstruction::RaceGraphicsBuilder::Install(before);
+    ASSERT_FALSE(data->IsFailed()) << data->m_report;
+    ASSERT_NE(builder.made, nullptr);
+    HandOverGraphics& graphics = *builder.made;
+    ASSERT_EQ(graphics.world, data->m_pWorld);
+    EXPECT_EQ(data->m_pWorld->GetThreadManager(), &engine) << "the world's syncs go to the race's engine";
+    EXPECT_FALSE(graphics.activeAtInstall) << "the transfer step hands it over to a world not yet ready";
+    EXPECT_EQ(graphics.framesAtCompletion, 0) << "not run before the construction's end";
+    EXPECT_TRUE(data->m_pWorld->IsActive());
+    EXPECT_TRUE(data->m_pWorld->m_bWorldReady);
+    EXPECT_EQ(data->m_pWorld->GetPendingThreadSyncCount(), 0u);
+
+    const int frames = graphics.frames;
+    for (int i = 0; i < 3; ++i) engine.RunFrame();
+    EXPECT_EQ(graphics.frames, frames + 3) << "one synchronisation a frame";
+    const size_t syncs = engine.GetSyncCount();
+    RaceConstruction::ReleaseRaceData(data);
+    data = nullptr;
+    EXPECT_LT(engine.GetSyncCount(), syncs) << "the race's end takes its syncs back";
 }
 
 TEST_F(TrackBuild, OnlyTheTransferStepMakesTheRaceCurrentAtItsHook)

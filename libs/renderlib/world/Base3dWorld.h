@@ -131,6 +131,13 @@ public:
     ThreadCommandManager* GetSceneCommandManager() const { return m_pSceneCommands; }
     ThreadCommandManager* GetSectionCommandManager() const { return m_pSectionCommands; }
     ZUN::CThreadManager* GetThreadManager() const { return m_pThreadManager; }
+    // The engine's thread manager alone, for a world built before it meets its engine (a
+    // race's construction knows no more): the world's thread syncs go to it. A world
+    // attached to an engine keeps that engine's.
+    void AttachToThreadManager(ZUN::CThreadManager* threads)
+    {
+        if (!m_pEngine) m_pThreadManager = threads;
+    }
     RenderTargetInterface* GetRenderTargets() const { return m_pTargets; }
     ZUN::CEngine* GetEngine() const { return m_pEngine; }
 

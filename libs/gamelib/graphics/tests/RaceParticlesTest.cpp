@@ -10,6 +10,7 @@
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/gamelib/graphics/SparksParticleAffector.h"
 #include "libs/gamelib/graphics/WaterParticleAffector.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 
@@ -40,6 +41,25 @@ struct RaceParticles : testing::Test {
     CXR_GraphicsManager graphics;
     CXR_GraphicsManager::ParticleLoadSettings settings;
 };
+
+TEST_F(RaceParticles, TheCollectionLoadedLastAnswersToItsNameUntilTheCollectionsGo)
+{
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    ASSERT_NE(registry, nullptr);
+    auto published = [&]() -> void* {
+        const ZUN::RegistryBinding* b = registry->Find(CXR_GraphicsManager::kParticleSystemsName);
+        return b ? b->pObject : nullptr;
+    };
+    {
+        CXR_GraphicsManager race;
+        ASSERT_TRUE(race.LoadParticleCollection(2, settings, 1, kTrackParticles));
+        ASSERT_NE(race.GetParticleCollection(2), nullptr);
+        EXPECT_EQ(published(), race.GetParticleCollection(2));
+        ASSERT_TRUE(race.LoadParticleCollection(1, settings, 1, CXR_GraphicsManager::kVehicleParticleFile));
+        EXPECT_EQ(published(), race.GetParticleCollection(1)) << "the later collection takes the name";
+    }
+    EXPECT_EQ(published(), nullptr) << "the name goes with the collections";
+}
 
 TEST_F(RaceParticles, ADryRaceLoadsTheVehiclesTheTracksAndItsOwnEffects)
 {
