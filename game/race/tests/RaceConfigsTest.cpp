@@ -100,7 +100,7 @@ TEST_F(ManagerReset, UnknownClassesAndCountdownsThatCannotStartAreLeftOut)
         <State Duration="1"/>
       </State>
       <State ClassID="GameRaceStateConfig" Name="Game"/>
-      <Element ClassID="CameraSetterRaceElementConfig"/>
+      <Element ClassID="NoSuchElementConfig"/>
     </FSM>
   </RaceConfig>
   <RaceConfig>
