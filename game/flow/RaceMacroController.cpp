@@ -89,6 +89,8 @@ RaceMacroController::~RaceMacroController()
     Notify(kEventControllerGone, 0);
     UnhookWreckEnd();
     DetachFromRace();
+    // The race this controller attached goes with it.
+    if (m_pBuiltRace && m_pBuiltRace == CurrentRace.Get()) ReleaseCurrentRace();
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnRaceDestroyed();
 }
 
@@ -312,7 +314,8 @@ void RaceMacroController::ExitRace()
 
 void RaceMacroController::ReleasePreloadContexts()
 {
-    ReleaseCurrentRace();
+    // The pending-works state asks this right after the race was built: the race stays (the
+    // next initialisation or this controller's end releases it), only the contexts go.
     ReleaseUnshownContexts();
 }
 
@@ -334,6 +337,7 @@ void RaceMacroController::ReleaseCurrentRace()
     // Nothing of this controller may point into the race once it is gone.
     UnhookWreckEnd();
     DetachFromRace();
+    if (race == m_pBuiltRace) m_pBuiltRace = nullptr;
     race->Release();
     if (CurrentRace.Get() == race) CurrentRace = nullptr;
 }
@@ -379,6 +383,7 @@ bool RaceMacroController::IsRaceConstructed() const
 void RaceMacroController::AttachRace()
 {
     if (!RaceController::GetInstance()) RaceController::Create();
+    m_pBuiltRace = CurrentRace.Get();
     // From here the race's notifications reach the controller.
     AttachToRace();
     if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>())

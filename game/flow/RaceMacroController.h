@@ -62,8 +62,8 @@ public:
     bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
     void OnProfileChange() override;
     void OnInviteRequest() override;
-    // Releases the current race, then lets go of the preloaded race or menu resources the
-    // return background does not show (ReleaseUnshownContexts).
+    // Lets go of the preloaded race or menu resources the return background does not show
+    // (ReleaseUnshownContexts); the race itself stays.
     void ReleasePreloadContexts() override;
 
     // --- Building the race (the initialisation states) ---
@@ -81,7 +81,8 @@ public:
     bool StartRaceConstruction();
     bool IsRaceConstructed() const;
     // The built race joins the game: the race controller is made when there is none, the
-    // controller observes the race from here on, the mode's race behaviour hears of it.
+    // controller observes the race from here on, the mode's race behaviour hears of it. The
+    // race is released with this controller unless something released it before.
     void AttachRace();
     // Before the count-down: the race is observed and its world switched off until the
     // start.
@@ -210,4 +211,6 @@ private:
     WreckEndHandler m_wreckEnd{*this};
     WreckEffectRaceElement* m_pWreckElement = nullptr;
     const CAbsRace* m_pWreckRace = nullptr;
+    // The race AttachRace took on (null once released).
+    CAbsRace* m_pBuiltRace = nullptr;
 };

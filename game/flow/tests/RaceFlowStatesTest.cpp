@@ -24,6 +24,7 @@
 #include "game/flow/states/RaceInitPhase.h"
 #include "game/flow/states/RestartStageState.h"
 #include "game/flow/states/WaitBeforeRace.h"
+#include "game/flow/states/WaitPendingWorks.h"
 #include "game/overprints/OverprintVisibility.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/genericlib/DataPackageClass.h"
@@ -192,6 +193,31 @@ TEST(RaceInit, WithEverythingReadyTheOldRaceGoesFirstTheContextsOnSevenAndPhaseO
     state.Update();
     EXPECT_EQ(CurrentRace.Get(), nullptr);
     EXPECT_EQ(controller.GetObservedRace(), nullptr);
+}
+
+TEST(RaceInit, TheRaceBuiltStaysThroughThePendingWorksAndGoesWithItsController)
+{
+    Layers::LayerManager::GetInstance()->Reset();
+    RaceCleanup cleanup;
+    RaceController raceController;
+    RaceBuilder builder;
+    PreloadLog preload;
+    Labels flow;
+    {
+        RaceMacroController controller(nullptr, 0);
+        ASSERT_TRUE(controller.RegisterModule(&preload));
+        ASSERT_TRUE(controller.RegisterModule(&builder));
+        RaceInitPhase init(&flow, "Init", &controller);
+        init.Enter();
+        for (int update = 0; update < 19; ++update) init.Update();
+        ASSERT_NE(builder.built, nullptr);
+        WaitPendingWorks pending(&flow, "Pending", &controller);
+        pending.BeginEnter();
+        for (int update = 0; update < 6; ++update) pending.Update();
+        EXPECT_EQ(flow.labels.back(), "PROCEED");
+        EXPECT_EQ(CurrentRace.Get(), builder.built);
+    }
+    EXPECT_EQ(CurrentRace.Get(), nullptr);
 }
 
 TEST(RaceInit, TheBackgroundDecidesWhichContextsAreKeptAndPreloaded)
