@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "fsm/DataPackage.h"
+#include "fsm/tests/FlowTestSupport.h"
+#include "game/flow/states/GameFlowStateRows.h"
+#include "platform/engine/FilePaths.h"
 #include "fsm/FSMTransitionHandler.h"
 #include "fsm/LayerManager.h"
 #include "game/flow/GDController.h"
@@ -557,6 +560,65 @@ TEST(RaceEnd, TheResultsBeingInReachTheControllersListeners)
     EXPECT_EQ(heard.events.size(), 1u);
     controller.RemoveObserver(&heard);
     CurrentRace = nullptr;
+}
+
+TEST(SampleRaceFlow, TheSingleStageFlowLeadsFromTheLoadingPageThroughTheRaceBackToTheMode)
+{
+    auto factory = FlowTest::MakeFactory();
+    GameFlow::RegisterStateCreators(*factory);
+    {
+        FlowTest::ParseXml parse;
+        const std::string saved = ZUN::GetInstallRoot();
+        ZUN::SetInstallRoot("/");
+        EXPECT_TRUE(factory->LoadDescriptorFile(QEL_SAMPLE_FILES "/Data/FSM/SingleStage.xml"));
+        ZUN::SetInstallRoot(saved.c_str());
+        factory->ResolveTemplates();
+    }
+    for (const std::string& report : factory->GetReports()) ADD_FAILURE() << report;
+    RaceMacroController controller(nullptr, 0);
+    FlowTest::FlowPtr flow(factory->CreateFSM("SingleStage", &controller, nullptr));
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(flow->GetEntryPoint().view(), "LoadingIn");
+    // The way of a race run to its end: each state, its class, the label it leaves on and
+    // where that leads.
+    struct Step {
+        const char* state;
+        const char* type;
+        const char* label;
+        const char* next;
+    } steps[] = {
+        {"LoadingIn", "LoadingPageOpenState", "PROCEED", "Init"},
+        {"Init", "RaceInitPhase", "INIT_PHASE_1", "Pending"},
+        {"Pending", "WaitPendingWorks", "PROCEED", "LoadingInDone"},
+        {"LoadingInDone", "LoadingPageCloseState", "PROCEED", "Prepare"},
+        {"Prepare", "PrepareRaceState", "PROCEED", "Start"},
+        {"Start", "StartRaceState", "START_RACE", "Game"},
+        {"Game", "GameState", "GOTO_FINISH_LINE", "FinishLine"},
+        {"FinishLine", "FinishLineGameState", "FINISHED", "LoadingOut"},
+        {"LoadingOut", "LoadingPageOpenState", "PROCEED", "Exit"},
+        {"Exit", "RaceExitPhase", "PROCEED", "Leave"},
+        {"Leave", "LeaveRaceState", "PROCEED", "EXIT_LEAVE_RACE"},
+        // The pause page and the restart.
+        {"Game", "GameState", "GOTO_PAUSE", "Pause"},
+        {"Pause", "PauseRaceGameState", "BACK", "Game"},
+        {"Pause", "PauseRaceGameState", "RESTART", "Restart"},
+        {"Restart", "RestartStageState", "PROCEED", "Prepare"},
+        {"Pause", "PauseRaceGameState", "QUIT", "LoadingOut"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.state) + " " + step.label);
+        State* state = flow->FindState(step.state);
+        ASSERT_NE(state, nullptr);
+        EXPECT_TRUE(state->GetTypeDescriptor()->GetId().IsEqual(ZUN::CObjectId(step.type)));
+        std::string target;
+        for (const State::Transition& t : state->GetTransitions())
+            if (t.label.view() == step.label) target = std::string(t.target.view());
+        EXPECT_EQ(target, step.next);
+    }
+    // The flow's exit is the director's way out of the race: a normal exit keeps its label.
+    FSMLabel out;
+    EXPECT_TRUE(controller.OnEvent(FSMLabel("EXIT_LEAVE_RACE"), out));
+    EXPECT_EQ(out.view(), "EXIT_LEAVE_RACE");
 }
 
 } // namespace
