@@ -5,6 +5,14 @@
 #include "libs/gamelib/RaceEvents.h"
 
 #include "game/flow/Background3dConfig.h"
+#include "game/flow/ReplayModule.h"
+#include "game/flow/modules/IResources3dModule.h"
+#include "game/gamedata/containers/RaceEvent.h"
+#include "game/overprints/OverprintVisibility.h"
+#include "game/race/RaceFsm.h"
+#include "game/race/RaceState.h"
+#include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/Race.h"
 #include "game/flow/GDController.h"
 #include "game/flow/GameModeMacroController.h"
 #include "game/flow/RaceController.h"
@@ -63,7 +71,8 @@ const char* RaceMacroController::ExitEventOf(int32_t exitKind) { return ExitRowO
 const char* RaceMacroController::ReturnLabelOf(int32_t exitKind) { return ExitRowOf(exitKind).returnLabel; }
 
 RaceMacroController::RaceMacroController(void* package, int32_t)
-    : CMacroController(package), m_pEntryPackage(static_cast<ZUN::Metadata::DataPackageClass*>(package))
+    : CMacroController(package), m_pEntryPackage(static_cast<ZUN::Metadata::DataPackageClass*>(package)),
+      m_pRaceEvent(static_cast<GameData::RaceEvent*>(GameModeMacroController::GetRaceHandOver()))
 {
     if (m_pEntryPackage && m_pEntryPackage->GetMemberCount()) {
         if (auto* overprint = static_cast<GameData::OverprintConfig*>(PackageMember(m_pEntryPackage, "OverprintConfig")))
@@ -78,7 +87,10 @@ RaceMacroController::RaceMacroController(void* package, int32_t)
 RaceMacroController::~RaceMacroController()
 {
     Notify(kEventControllerGone, 0);
+    UnhookWreckEnd();
     DetachFromRace();
+    // The race this controller attached goes with it.
+    if (m_pBuiltRace && m_pBuiltRace == CurrentRace.Get()) ReleaseCurrentRace();
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnRaceDestroyed();
 }
 
@@ -129,6 +141,8 @@ bool RaceMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
         m_iExitKind = kExitRetired;
         SetFlowParameter("IsPlayerRetired", true);
         const bool last = GetFlowParameterOrTrue("IsLastPlayer") && GetFlowParameterOrTrue("AreAllOthersRetired");
+        if (m_pRaceEvent) m_pRaceEvent->OnPlayerRetired();
+        RunRaceEndBookkeeping();
         if (last) {
             SetFlowParameter("IsLastStage", true);
             SetFlowParameter("AreAllRetired", true);
@@ -137,7 +151,9 @@ bool RaceMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
         return false;
     }
     if (text == "END_RACE_SUPER_RALLY_RULE") {
+        if (m_pRaceEvent) m_pRaceEvent->OnPlayerRetired();
         SetExitSuperRallyRule();
+        RunRaceEndBookkeeping();
         FireLabel("GoToSuperRallyRuleFlow");
         return false;
     }
@@ -190,12 +206,28 @@ void RaceMacroController::DetachFromRace()
     m_pObservedRace = nullptr;
 }
 
-void RaceMacroController::OnRaceEvent(IObject* source, int32_t code, uintptr_t)
+void RaceMacroController::OnRaceEvent(IObject* source, int32_t code, uintptr_t data)
 {
     if (m_bReplayShown || !source || source != static_cast<IObject*>(CurrentRace)) return;
     switch (code) {
     case RaceEvent_RaceEnded:
+        RunRaceEndBookkeeping();
         if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>()) behaviour->OnRaceEnded();
+        break;
+    case RaceEvent_VehicleFinished:
+    case RaceEvent_LapCompleted:
+    case RaceEvent_PartialTime:
+        RecordVehicleEvent(code, data);
+        break;
+    case RaceEvent_ResultsRequested:
+        // The results are in: the in-race states may move on.
+        Notify(kEventResultsIn, 0);
+        break;
+    case RaceEvent_OnlineResultStored:
+        if (m_pRaceEvent) m_pRaceEvent->StoreAllResults();
+        break;
+    case RaceEvent_OnlineFirstFinishTimer:
+        // Only the online mode's race-event module acts on it.
         break;
     case RaceEvent_RaceEnded3:
         PortalsManager::GetInstance()->NotifyRaceRunning(false, CurrentRace);
@@ -210,16 +242,22 @@ bool RaceMacroController::PauseRace()
     if (!race) return true;
     const bool wasPaused = race->IsPaused();
     race->SetPaused(true, 1);
+    // A pause over a pause hides nothing more: one resume must bring the HUD back.
+    if (!wasPaused) Overprints::IncrementOnlineModalCount(false);
     return !wasPaused;
 }
 
 void RaceMacroController::ResumeRace()
 {
-    if (CAbsRace* race = CurrentRace.Get()) race->SetPaused(false, 0);
+    CAbsRace* race = CurrentRace.Get();
+    const bool wasPaused = race && race->IsPaused();
+    if (race) race->SetPaused(false, 0);
+    if (wasPaused) Overprints::IncrementOnlineModalCount(true);
 }
 
 void RaceMacroController::BeginRewind()
 {
+    Overprints::IncrementOnlineModalCount(false);
     RaceController* controller = RaceController::GetInstance();
     if (!controller) return;
     controller->SetInputSuspended(true);
@@ -228,6 +266,7 @@ void RaceMacroController::BeginRewind()
 
 void RaceMacroController::EndRewind()
 {
+    Overprints::IncrementOnlineModalCount(true);
     RaceController* controller = RaceController::GetInstance();
     if (!controller) return;
     controller->SetInputSuspended(false);
@@ -246,9 +285,10 @@ void RaceMacroController::StartRace()
 {
     if (GameModeMacroController* mode = GameModeMacroController::From(GetNext())) mode->OnRaceStart();
     if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(2);
-    // From here the race's end reaches the controller (no-op when already observed).
-    AttachToRace();
+    if (RenderLib::Base3dWorld* world = WorldOf(CurrentRace.Get())) world->SetEnabledAll(ZUN::kWorldAll);
     if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>()) behaviour->OnRaceStarted();
+    // The HUD hidden for the count-down comes back at the first frame the world renders.
+    Overprints::SetRestoreMark(true);
     // The game observers attach to the race now running.
     PortalsManager::GetInstance()->NotifyRaceRunning(true, CurrentRace);
 }
@@ -257,6 +297,7 @@ void RaceMacroController::ExitRace()
 {
     PortalsManager::GetInstance()->NotifyRaceRunning(false, CurrentRace);
     if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>()) behaviour->OnRaceLeft();
+    UnhookWreckEnd();
     DetachFromRace();
     if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(0);
     PortalsManager::GetInstance()->NotifyRaceLeft(CurrentRace);
@@ -273,6 +314,13 @@ void RaceMacroController::ExitRace()
 
 void RaceMacroController::ReleasePreloadContexts()
 {
+    // The pending-works state asks this right after the race was built: the race stays (the
+    // next initialisation or this controller's end releases it), only the contexts go.
+    ReleaseUnshownContexts();
+}
+
+void RaceMacroController::ReleaseUnshownContexts()
+{
     IMenuResourcesPreload* preload = GetModule<IMenuResourcesPreload>();
     if (!preload) return;
     if (!m_background.game2dShown) preload->Unload(ZUN::CObjectId("CONTEXT_RACE"));
@@ -280,4 +328,184 @@ void RaceMacroController::ReleasePreloadContexts()
         preload->Unload(ZUN::CObjectId("CONTEXT_MENU"));
         preload->Unload(ZUN::CObjectId("CONTEXT_MENU_DLC"));
     }
+}
+
+void RaceMacroController::ReleaseCurrentRace()
+{
+    CAbsRace* race = CurrentRace.Get();
+    if (!race) return;
+    // Nothing of this controller may point into the race once it is gone.
+    UnhookWreckEnd();
+    DetachFromRace();
+    if (race == m_pBuiltRace) m_pBuiltRace = nullptr;
+    race->Release();
+    if (CurrentRace.Get() == race) CurrentRace = nullptr;
+}
+
+void RaceMacroController::PreloadRaceContext()
+{
+    if (!m_background.game2dShown) return;
+    if (IMenuResourcesPreload* preload = GetModule<IMenuResourcesPreload>())
+        preload->Preload(ZUN::CObjectId("CONTEXT_RACE"), true);
+}
+
+void RaceMacroController::PreloadMenuContexts()
+{
+    if (!m_background.menu2dShown) return;
+    IMenuResourcesPreload* preload = GetModule<IMenuResourcesPreload>();
+    if (!preload) return;
+    ZUN::CGrowableArray<ZUN::CObjectId> contexts;
+    contexts.PushBack(ZUN::CObjectId("CONTEXT_MENU"));
+    contexts.PushBack(ZUN::CObjectId("CONTEXT_MENU_DLC"));
+    preload->PreloadList(contexts, true);
+}
+
+bool RaceMacroController::IsPreloadBusy() const
+{
+    const IMenuResourcesPreload* preload = GetModule<IMenuResourcesPreload>();
+    return preload && preload->IsPreloading();
+}
+
+bool RaceMacroController::StartRaceConstruction()
+{
+    IResources3dModule* resources = GetModule<IResources3dModule>();
+    if (!resources) return false;
+    resources->ConstructRace();
+    return true;
+}
+
+bool RaceMacroController::IsRaceConstructed() const
+{
+    const IResources3dModule* resources = GetModule<IResources3dModule>();
+    return resources && resources->IsRaceConstructed();
+}
+
+void RaceMacroController::AttachRace()
+{
+    if (!RaceController::GetInstance()) RaceController::Create();
+    m_pBuiltRace = CurrentRace.Get();
+    // From here the race's notifications reach the controller.
+    AttachToRace();
+    if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>())
+        behaviour->OnRacePrepared(dynamic_cast<CRace*>(CurrentRace.Get()), nullptr);
+}
+
+void RaceMacroController::PrepareRace()
+{
+    AttachToRace();
+    // Nothing of the race is shown or run until the start enables its world again.
+    if (RenderLib::Base3dWorld* world = WorldOf(CurrentRace.Get())) world->SetEnabledAll(ZUN::kWorldDisabled);
+}
+
+RenderLib::Base3dWorld* RaceMacroController::WorldOf(const CAbsRace* race)
+{
+    const auto* withWorld = dynamic_cast<const CRace*>(race);
+    return withWorld ? withWorld->GetGameWorld() : nullptr;
+}
+
+ReplayModule* RaceMacroController::GetReplayModule() const
+{
+    RaceController* controller = RaceController::GetInstance();
+    return controller ? controller->GetReplayModule() : nullptr;
+}
+
+RewindModule* RaceMacroController::GetRewindModule() const
+{
+    RaceController* controller = RaceController::GetInstance();
+    return controller ? controller->GetRewindModule() : nullptr;
+}
+
+bool RaceMacroController::StopReplay()
+{
+    ReplayModule* replay = GetReplayModule();
+    if (!replay) return false;
+    replay->Pause();
+    m_bReplayShown = false;
+    return true;
+}
+
+void RaceMacroController::RestartStage()
+{
+    CAbsRace* race = CurrentRace.Get();
+    StopReplay();
+    if (m_pRaceEvent) m_pRaceEvent->PrepareResults();
+    if (race) {
+        if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(0);
+        if (RenderLib::Base3dWorld* world = WorldOf(race)) world->SetEnabledAll(ZUN::kWorldDisabled);
+    }
+    if (IResources3dModule* resources = GetModule<IResources3dModule>()) resources->OnRaceRestart();
+    if (race) race->SetPaused(false, 0);
+    // The HUD is hidden for the new count-down; a count already at 0 stays there.
+    if (Overprints::GetShowCount() >= 1) Overprints::IncrementOnlineModalCount(false);
+    if (auto* audio = GetModule<IGameAudioModule>()) audio->SetRaceActive(true);
+}
+
+bool RaceMacroController::StartWreckSequence()
+{
+    auto* flow = CurrentRace.Get() ? dynamic_cast<RaceFsm*>(CurrentRace->GetRaceFlow()) : nullptr;
+    RaceState* state = flow ? flow->GetCurrentState() : nullptr;
+    if (!state) return false;
+    static const uint64_t s_wreckConfig = ZUN::Hash64("WreckEffectRaceElementConfig");
+    auto* wreck = dynamic_cast<WreckEffectRaceElement*>(state->GetElements().FindElement(s_wreckConfig));
+    if (!wreck) return false;
+    UnhookWreckEnd();
+    wreck->AddEndHandler(&m_wreckEnd);
+    m_pWreckElement = wreck;
+    m_pWreckRace = CurrentRace.Get();
+    if (wreck->IsRunning()) return false;
+    wreck->Start();
+    return wreck->IsRunning();
+}
+
+void RaceMacroController::UnhookWreckEnd()
+{
+    // The element lives as long as its race: only the current race's can still be told.
+    if (m_pWreckElement && m_pWreckRace && m_pWreckRace == CurrentRace.Get())
+        m_pWreckElement->RemoveEndHandler(&m_wreckEnd);
+    m_pWreckElement = nullptr;
+    m_pWreckRace = nullptr;
+}
+
+void RaceMacroController::OnRaceOver()
+{
+    if (m_overprint.m_eHudMode == GameData::OverprintConfig::kOnline) Overprints::IncrementOnlineModalCount(false);
+    StartFinishReplay();
+}
+
+bool RaceMacroController::StartFinishReplay()
+{
+    ReplayModule* replay = GetReplayModule();
+    if (!replay || GetModule(ZUN::kIOnlineModuleTypeDescriptor)) return false;
+    if (m_bReplayShown) {
+        replay->Play();
+        return true;
+    }
+    replay->StartReplay();
+    m_bReplayShown = true;
+    return true;
+}
+
+void RaceMacroController::RunRaceEndBookkeeping()
+{
+    if (!m_pRaceEvent) return;
+    m_pRaceEvent->OnRaceEvent(GameData::RaceEvent::kRaceEnd, nullptr, 0);
+    m_pRaceEvent->StoreAllResults();
+}
+
+void RaceMacroController::RecordVehicleEvent(int32_t code, uintptr_t data)
+{
+    if (!m_pRaceEvent || !data) return;
+    const CAbsRace* race = CurrentRace.Get();
+    CAbsRaceSettings* settings = race ? race->GetSettings() : nullptr;
+    VData* vehicle = nullptr;
+    int32_t sector = 0;
+    if (code == RaceEvent_PartialTime) {
+        const auto* record = reinterpret_cast<const RacePartialEvent*>(data);
+        vehicle = record->vdata;
+        sector = record->index;
+    } else {
+        vehicle = reinterpret_cast<VData*>(data);
+    }
+    if (!settings || !vehicle || vehicle->index < 0 || size_t(vehicle->index) >= settings->Partecipant.Count()) return;
+    m_pRaceEvent->OnRaceEvent(code, settings->Partecipant[size_t(vehicle->index)], sector);
 }

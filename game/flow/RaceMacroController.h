@@ -9,11 +9,21 @@
 #include "fsm/FSMParameterList.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/gamedata/config/OverprintConfig.h"
+#include "game/flow/WreckEffectRaceElement.h"
 #include "libs/genericlib/IObject.h"
 
 namespace ZUN::Metadata {
 class DataPackageClass;
 }
+namespace RenderLib {
+class Base3dWorld;
+}
+class CAbsRace;
+namespace GameData {
+class RaceEvent;
+}
+class ReplayModule;
+class RewindModule;
 
 class RaceMacroController : public CMacroController, public IObject {
 public:
@@ -52,8 +62,47 @@ public:
     bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
     void OnProfileChange() override;
     void OnInviteRequest() override;
-    // Lets go of the preloaded race or menu resources the return background does not show.
+    // Lets go of the preloaded race or menu resources the return background does not show
+    // (ReleaseUnshownContexts); the race itself stays.
     void ReleasePreloadContexts() override;
+
+    // --- Building the race (the initialisation states) ---
+    // The current race, when there is one, detaches what it holds and deletes itself.
+    void ReleaseCurrentRace();
+    // "CONTEXT_RACE" unless game-2D is shown; "CONTEXT_MENU", "CONTEXT_MENU_DLC" unless
+    // menu-2D is shown.
+    void ReleaseUnshownContexts();
+    // Preloads "CONTEXT_RACE" when game-2D is shown, the menu contexts when menu-2D is.
+    void PreloadRaceContext();
+    void PreloadMenuContexts();
+    // The menu preload is still working (false without the module).
+    bool IsPreloadBusy() const;
+    // The 3D-resources module builds the race of the race settings; false without it.
+    bool StartRaceConstruction();
+    bool IsRaceConstructed() const;
+    // The built race joins the game: the race controller is made when there is none, the
+    // controller observes the race from here on, the mode's race behaviour hears of it. The
+    // race is released with this controller unless something released it before.
+    void AttachRace();
+    // Before the count-down: the race is observed and its world switched off until the
+    // start.
+    void PrepareRace();
+    // The world of a race, when it has one.
+    static RenderLib::Base3dWorld* WorldOf(const CAbsRace* race);
+    // The race event the game mode handed over for this race (null: none).
+    GameData::RaceEvent* GetRaceEvent() const { return m_pRaceEvent; }
+
+    // --- Leaving and restarting ---
+    // The race controller's replay and rewind modules; null without a race controller (and
+    // for an online race, which has neither).
+    ReplayModule* GetReplayModule() const;
+    RewindModule* GetRewindModule() const;
+    // Stops the finish replay: the player drives live again at the next start. True when a
+    // replay module exists (then the replay is no longer shown).
+    bool StopReplay();
+    // Puts the running race back to its start for another attempt: the world is off and the
+    // HUD hidden until the start states run again.
+    void RestartStage();
 
     // The count-down is over: the mode hears of the start, the director steps the race.
     void StartRace();
@@ -100,6 +149,14 @@ public:
     // The wreck sequence is over: unless the race is over, the race is paused and the
     // observers hear kEventWreckSequenceOver.
     void OnWreckSequenceEnd();
+    // The player is wrecked: the wreck effect of the race's current state starts, and its
+    // end reaches OnWreckSequenceEnd. False when the state has no such effect or one runs.
+    bool StartWreckSequence();
+    // The race is over: the HUD goes when the overprint config asks, the finish replay starts.
+    void OnRaceOver();
+    // The finish replay plays (from the start the first time); false online or without a
+    // replay module.
+    bool StartFinishReplay();
 
     // The director's event for leaving the race and the label the mode gets back, by exit
     // kind (null: the mode is not told); one table serves both.
@@ -122,6 +179,23 @@ public:
     const FSMParameterList& GetFlowParameters() const { return m_flowParameters; }
 
 private:
+    // The end of the wreck effect reaches the controller.
+    class WreckEndHandler : public WreckEffectRaceElement::EndHandler {
+    public:
+        explicit WreckEndHandler(RaceMacroController& owner) : m_owner(owner) {}
+        void OnWreckSequenceEnd(const WreckEffectRaceElement::EndSequenceParams&) override { m_owner.OnWreckSequenceEnd(); }
+
+    private:
+        RaceMacroController& m_owner;
+    };
+    // Unhooks the wreck end handler while the race owning the element is still current.
+    void UnhookWreckEnd();
+    // What the end of a race or a retirement records: the race event hears of the end and
+    // stores its results.
+    void RunRaceEndBookkeeping();
+    // The race event hears of a vehicle's finish or split time (data: the race's record).
+    void RecordVehicleEvent(int32_t code, uintptr_t data);
+
     void SetFlowParameter(std::string_view name, bool value);
     // A switch the flow does not have reads as set.
     bool GetFlowParameterOrTrue(std::string_view name) const;
@@ -133,4 +207,10 @@ private:
     FSMParameterList m_flowParameters;
     BackgroundSelection m_background;
     ZUN::Metadata::DataPackageClass* m_pEntryPackage;
+    GameData::RaceEvent* m_pRaceEvent = nullptr;
+    WreckEndHandler m_wreckEnd{*this};
+    WreckEffectRaceElement* m_pWreckElement = nullptr;
+    const CAbsRace* m_pWreckRace = nullptr;
+    // The race AttachRace took on (null once released).
+    CAbsRace* m_pBuiltRace = nullptr;
 };

@@ -19,4 +19,10 @@ public:
     virtual void SetMenuCars(int32_t slot, const ZUN::CGrowableArray<ZUN::CObjectId>& drivers,
                              const ZUN::CGrowableArray<ZUN::CObjectId>& vehicles,
                              const ZUN::CGrowableArray<ZUN::CObjectId>& extras) = 0;
+    // The race of the race settings is built (the race flow's initialisation asks once per
+    // race); IsRaceConstructed turns true once it is current and stays true until it goes.
+    virtual void ConstructRace() {}
+    virtual bool IsRaceConstructed() const { return false; }
+    // The race is put back to its start.
+    virtual void OnRaceRestart() {}
 };

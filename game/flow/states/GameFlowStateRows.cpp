@@ -15,6 +15,15 @@
 #include "game/flow/states/TaskPollingState.h"
 #include "game/flow/states/VideoState.h"
 #include "game/flow/states/WaitPendingWorks.h"
+#include "game/flow/states/FinishLineGameState.h"
+#include "game/flow/states/LeaveRaceState.h"
+#include "game/flow/states/OL_PrepareRaceState.h"
+#include "game/flow/states/PauseRaceGameState.h"
+#include "game/flow/states/PrepareRaceState.h"
+#include "game/flow/states/RaceExitPhase.h"
+#include "game/flow/states/RaceInitPhase.h"
+#include "game/flow/states/RestartStageState.h"
+#include "game/flow/states/WaitBeforeRace.h"
 #include "libs/genericlib/PropertiesRegister.h"
 
 namespace GameFlow {
@@ -50,6 +59,15 @@ void RegisterStateCreators(CFSMFactory& factory)
     AddCreator<GameState>(factory);
     AddCreator<WaitPendingWorks>(factory);
     AddCreator<StartRaceState>(factory);
+    AddCreator<RaceInitPhase>(factory);
+    AddCreator<PrepareRaceState>(factory);
+    AddCreator<OL_PrepareRaceState>(factory);
+    AddCreator<WaitBeforeRace>(factory);
+    AddCreator<RaceExitPhase>(factory);
+    AddCreator<RestartStageState>(factory);
+    AddCreator<LeaveRaceState>(factory);
+    AddCreator<PauseRaceGameState>(factory);
+    AddCreator<FinishLineGameState>(factory);
 
     CPropertiesRegister& properties = factory.GetPropertiesRegister();
     properties.InheritProperties<DefaultState, InitPhasePreIntro>();
@@ -86,6 +104,15 @@ void RegisterStateCreators(CFSMFactory& factory)
     properties.InheritProperties<DefaultState, GameState>();
     properties.InheritProperties<ViewState, WaitPendingWorks>();
     properties.InheritProperties<DefaultState, StartRaceState>();
+    properties.InheritProperties<DefaultState, RaceInitPhase>();
+    properties.InheritProperties<DefaultState, PrepareRaceState>();
+    properties.InheritProperties<PrepareRaceState, OL_PrepareRaceState>();
+    properties.InheritProperties<TaskPollingState, WaitBeforeRace>();
+    properties.InheritProperties<SavedState, RaceExitPhase>();
+    properties.InheritProperties<DefaultState, RestartStageState>();
+    properties.InheritProperties<ProceedState, LeaveRaceState>();
+    properties.InheritProperties<LayeredViewState, PauseRaceGameState>();
+    properties.InheritProperties<LayeredViewState, FinishLineGameState>();
 
     properties.InheritProperties<DefaultState, SaveSystemState>();
     properties.RegisterProperty("SaveOperation", &SaveSystemState::AddOperation, CPropertiesRegister::kNullValue);

@@ -3,7 +3,9 @@
 #include "game/flow/RaceController.h"
 #include "game/flow/RaceMacroController.h"
 #include "game/flow/states/GameFlowAccess.h"
+#include "game/overprints/OverprintVisibility.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/renderlib/world/Base3dWorld.h"
 
 GameState::GameState(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)
     : DefaultState(handler, name, owner), m_pRace(GameFlow::ResolveController<RaceMacroController>(owner))
@@ -23,6 +25,16 @@ void GameState::OnEnter()
 
 void GameState::OnExit() { StopListening(); }
 
+void GameState::OnUpdate()
+{
+    if (!Overprints::IsRestoreMarkSet() || Overprints::GetShowCount() > 0 || !CurrentRace.Get()) return;
+    // A race without a world of its own (headless) counts as drawing.
+    const RenderLib::Base3dWorld* world = RaceMacroController::WorldOf(CurrentRace.Get());
+    if (world && !(world->GetEnabled() & ZUN::kWorldRender)) return;
+    Overprints::IncrementOnlineModalCount(true);
+    Overprints::SetRestoreMark(false);
+}
+
 void GameState::StopListening()
 {
     if (m_pHeardRace) m_pHeardRace->RemoveObserver(this);
@@ -38,6 +50,7 @@ void GameState::OnNotify(IObject* source, int32_t event, uintptr_t)
     if (!source) return;
     if (m_pRace && source == static_cast<IObject*>(m_pRace)) {
         if (event == RaceMacroController::kEventShowFinish) GameFlow::FireLabel(*this, "GOTO_FINISH_LINE");
+        else if (event == RaceMacroController::kEventPlayerWrecked) m_pRace->StartWreckSequence();
         else if (event == RaceMacroController::kEventWreckSequenceOver) GameFlow::FireLabel(*this, "GOTO_WRECK");
         else if (event == RaceMacroController::kEventControllerGone) m_pRace = m_pHeardRace = nullptr;
         return;

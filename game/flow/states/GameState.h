@@ -18,7 +18,8 @@ public:
     ~GameState() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // Race macro controller 1 fires "GOTO_FINISH_LINE", 3 "GOTO_WRECK"; the race
+    // Race macro controller 1 fires "GOTO_FINISH_LINE", 2 starts the wreck sequence, 3
+    // "GOTO_WRECK"; the race
     // controller's pause request (216) pauses the race and fires "GOTO_PAUSE" unless the
     // race is over or already paused; its rewind request (217) begins the rewind and fires
     // "GOTO_REWIND" for an offline race. Everything else is ignored.
@@ -30,6 +31,8 @@ protected:
     // Listens to both controllers while the state is current.
     void OnEnter() override;
     void OnExit() override;
+    // The HUD hidden for the count-down comes back at the first frame the race world draws.
+    void OnUpdate() override;
 
 private:
     void StopListening();

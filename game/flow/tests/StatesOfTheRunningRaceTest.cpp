@@ -216,7 +216,7 @@ TEST(RaceStartStates, StartRaceStartsTheRaceEachTimeItIsEntered)
         state.Enter();
         EXPECT_EQ(mode.starts, 1);
         EXPECT_EQ(director.GetRaceMode(), 2);
-        EXPECT_EQ(controller.GetObservedRace(), &race);
+        EXPECT_EQ(controller.GetObservedRace(), nullptr) << "the race is observed from its initialisation, not its start";
         state.Enter();
         EXPECT_EQ(mode.starts, 2);
         EXPECT_EQ(flow.labels, (std::vector<std::string>{"START_RACE", "START_RACE"}));

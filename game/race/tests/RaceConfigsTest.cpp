@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include "RaceFlowTestSupport.h"
+#include "game/race/CameraSetterRaceElement.h"
 #include "game/race/FinishedRaceState.h"
+#include "game/race/GatesAnimatorRaceElement.h"
 #include "game/race/GameRaceState.h"
 #include "game/race/SemaphoreRaceState.h"
 #include "libs/gamelib/BaseVehicleManager.h"
@@ -69,6 +71,17 @@ TEST_F(ManagerReset, TheSampleSetRunsASingleStageFlow)
     for (auto& step : countdown->State) EXPECT_FLOAT_EQ(step.Duration, 1.0f);
     EXPECT_EQ(countdown->InitialState, 0);
     EXPECT_EQ(countdown->StartRaceState, 4);
+    // The start gates close for the count-down and open at the start.
+    ASSERT_EQ(countdown->Element.Count(), 1u);
+    EXPECT_NE(dynamic_cast<GatesAnimatorRaceElement::Config*>(countdown->Element[0]), nullptr);
+    // The race cameras show the game cameras, following the player, for the whole race.
+    const CameraSetterRaceElement::Config* cameras = nullptr;
+    for (RaceElement::Config* element : fsm.Element)
+        if (auto* setter = dynamic_cast<CameraSetterRaceElement::Config*>(element)) cameras = setter;
+    ASSERT_NE(cameras, nullptr);
+    EXPECT_EQ(cameras->CameraPath, "Game Cameras");
+    EXPECT_FALSE(cameras->StackMode);
+    EXPECT_EQ(cameras->Target, CameraSetterRaceElement::Config::Human);
     auto* game = dynamic_cast<GameRaceState::Config*>(fsm.State[1]);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->Name, ZUN::CObjectId("Game"));
@@ -100,7 +113,7 @@ TEST_F(ManagerReset, UnknownClassesAndCountdownsThatCannotStartAreLeftOut)
         <State Duration="1"/>
       </State>
       <State ClassID="GameRaceStateConfig" Name="Game"/>
-      <Element ClassID="CameraSetterRaceElementConfig"/>
+      <Element ClassID="NoSuchElementConfig"/>
     </FSM>
   </RaceConfig>
   <RaceConfig>

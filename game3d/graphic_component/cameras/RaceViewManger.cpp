@@ -234,6 +234,12 @@ bool CXR_RaceViewManger::SetTimeLineNodeFile(const char* trackValue,
     return true;
 }
 
+void CXR_RaceViewManger::FollowPlayerVehicle(bool reset)
+{
+    const VData* player = m_pRace ? m_pRace->GetHumanVData(0) : nullptr;
+    if (player && player->vehicle) SetTargetVehicle(player->vehicle, reset);
+}
+
 void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline* trackSpline, const SceneFile* scene,
                                          const char* weather, const char* camerasFile, const char* orbitFile)
 {

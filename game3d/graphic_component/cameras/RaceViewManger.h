@@ -71,6 +71,10 @@ public:
                          const char* weather, const char* camerasFile = kDefaultCamerasFile,
                          const char* orbitFile = kDefaultOrbitFile);
     void SetTargetVehicle(CXR_BaseVehicle* vehicle, bool reset);
+    // A replay is shown while the mode is not the null id.
+    bool IsInReplayMode() const override { return !m_modeId.IsEqual(ZUN::CObjectId()); }
+    // The first local human vehicle of the race the cameras were loaded for.
+    void FollowPlayerVehicle(bool reset) override;
     CXR_BaseVehicle* GetTargetVehicle() const;
     // Modes: 0 the car behind, 1 the car ahead, 2 the local human, 3 random.
     CXR_BaseVehicle* FindNeighbourVehicle(CXR_BaseVehicle* vehicle, int mode, bool stopAfterOnePass);

@@ -91,6 +91,11 @@ public:
     void Initialise() override;
 
     virtual CXR_BaseTarget* GetCurrentTarget() { return nullptr; }
+    // While a replay is shown the race flow leaves the cameras alone.
+    virtual bool IsInReplayMode() const { return false; }
+    // The cameras follow the race's first local human vehicle (a camera reset flagged when
+    // asked); nothing for a manager that follows no vehicles.
+    virtual void FollowPlayerVehicle(bool reset) {}
     virtual CXR_BaseTarget* GetTarget(int index) { return nullptr; }
     virtual bool SetCurrentTarget(CXR_BaseTarget* target) { return false; }
     virtual bool InvertVerticalInput() const { return false; }

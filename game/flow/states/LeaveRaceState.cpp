@@ -1,0 +1,19 @@
+#include "game/flow/states/LeaveRaceState.h"
+
+#include "game/flow/RaceMacroController.h"
+#include "game/flow/modules/StartupModules.h"
+#include "game/flow/states/GameFlowAccess.h"
+
+LeaveRaceState::LeaveRaceState(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)
+    : ProceedState(handler, name, owner)
+{
+    SetCloseAllLayers(true);
+}
+
+void LeaveRaceState::OnEnter()
+{
+    if (RaceMacroController* race = GameFlow::ResolveController<RaceMacroController>(GetOwner())) race->StopReplay();
+    if (auto* profiles = GameFlow::FindModule<IProfileChangeModule>(*this)) profiles->Detach(GetOwner());
+    if (auto* invites = GameFlow::FindModule<IInviteModule>(*this)) invites->Detach(GetOwner());
+    ProceedState::OnEnter();
+}

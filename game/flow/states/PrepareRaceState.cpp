@@ -1,0 +1,10 @@
+#include "game/flow/states/PrepareRaceState.h"
+
+#include "game/flow/RaceMacroController.h"
+#include "game/flow/states/GameFlowAccess.h"
+
+void PrepareRaceState::OnEnter()
+{
+    if (RaceMacroController* race = GameFlow::ResolveController<RaceMacroController>(GetOwner())) race->PrepareRace();
+    GameFlow::FireLabel(*this, "PROCEED");
+}

@@ -1,0 +1,35 @@
+// Takes the race down behind the loading page, one step a frame: the race pauses and its
+// world is switched off (the step waits until the world has stopped), the race macro
+// controller hands the outcome back to the game mode, the preloaded contexts the return
+// does not show are let go and the ones it shows preloaded again, then "PROCEED" is fired
+// every frame until the machine moves on. With everything idle: pause on update 2, exit on
+// 4, release on 6, preloads on 9 and 11, "PROCEED" from 13. The race itself stays until the
+// next race is built or the controller goes.
+#pragma once
+#include <cstdint>
+
+#include "fsm/SavedState.h"
+
+class RaceMacroController;
+
+inline constexpr ZUN::TypeDescriptor kRaceExitPhaseTypeDescriptor{"RaceExitPhase", &kSavedStateTypeDescriptor};
+
+class RaceExitPhase : public SavedState {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = kRaceExitPhaseTypeDescriptor;
+    static constexpr int32_t kStepDone = 10;
+
+    RaceExitPhase(IFSMTransitionHandler* handler, const char* name, CMacroController* owner);
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+
+    void Enter() override;
+    void Update() override;
+    int32_t GetStep() const { return m_iStep; }
+
+private:
+    void RunStep();
+
+    RaceMacroController* m_pRace;
+    int32_t m_iStep = 0;
+    uint32_t m_uiFrameWait = 0;
+};

@@ -1,0 +1,84 @@
+#include "game/flow/states/RaceInitPhase.h"
+
+#include "game/flow/RaceMacroController.h"
+#include "game/flow/modules/IResources3dModule.h"
+#include "game/flow/states/GameFlowAccess.h"
+#include "platform/engine/Log.h"
+
+namespace {
+const ZUN::LogContext s_raceInitLog("/GAME/FLOW/RACE");
+}
+
+RaceInitPhase::RaceInitPhase(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)
+    : DefaultState(handler, name, owner), m_pRace(GameFlow::ResolveController<RaceMacroController>(owner))
+{
+}
+
+void RaceInitPhase::OnEnter()
+{
+    m_pRace = GameFlow::ResolveController<RaceMacroController>(GetOwner());
+    // The frame wait runs on: only the steps set it.
+    m_iStep = 0;
+}
+
+void RaceInitPhase::OnUpdate()
+{
+    if (m_uiFrameWait > 0) {
+        --m_uiFrameWait;
+        return;
+    }
+    RunStep();
+}
+
+void RaceInitPhase::RunStep()
+{
+    switch (m_iStep) {
+    case 0:
+        if (m_pRace) m_pRace->ReleaseCurrentRace();
+        m_uiFrameWait = 5;
+        m_iStep = 1;
+        break;
+    case 1:
+        if (m_pRace) m_pRace->ReleaseUnshownContexts();
+        m_uiFrameWait = 2;
+        m_iStep = 2;
+        break;
+    case 2: m_iStep = 3; break;
+    case 3:
+        if (m_pRace) m_pRace->PreloadRaceContext();
+        m_iStep = 4;
+        break;
+    case 4:
+        if (!m_pRace || !m_pRace->IsPreloadBusy()) m_iStep = 5;
+        break;
+    case 5:
+        if (m_pRace) m_pRace->PreloadMenuContexts();
+        m_iStep = 6;
+        break;
+    case 6:
+        if (!m_pRace || !m_pRace->IsPreloadBusy()) m_iStep = 7;
+        break;
+    case 7:
+        if (m_pRace) m_pRace->StartRaceConstruction();
+        m_iStep = kStepWaitConstructed;
+        break;
+    case kStepWaitConstructed:
+        if (m_pRace && m_pRace->IsRaceConstructed()) {
+            m_iStep = 9;
+        } else if (!m_bReportedMissing && !GameFlow::FindModule<IResources3dModule>(*this)) {
+            // Nobody can build the race: the state waits for ever, said once.
+            s_raceInitLog.Log(1, "RaceInitPhase: no 3D-resources module builds the race; waiting");
+            m_bReportedMissing = true;
+        }
+        break;
+    case 9:
+        if (m_pRace) m_pRace->AttachRace();
+        m_iStep = 10;
+        break;
+    case 10:
+        // The race view (HUD and cameras) is set up with the race's overprints later.
+        m_iStep = kStepDone;
+        break;
+    default: GameFlow::FireLabel(*this, "INIT_PHASE_1"); break;
+    }
+}

@@ -1,0 +1,10 @@
+#include "game/flow/states/RestartStageState.h"
+
+#include "game/flow/RaceMacroController.h"
+#include "game/flow/states/GameFlowAccess.h"
+
+void RestartStageState::OnEnter()
+{
+    if (RaceMacroController* race = GameFlow::ResolveController<RaceMacroController>(GetOwner())) race->RestartStage();
+    GameFlow::FireLabel(*this, "PROCEED");
+}

@@ -1,0 +1,624 @@
+// The race flow's states around a race: building it behind the loading page, preparing and
+// starting it, the HUD's show count through pauses, rewinds and the finish line, restarting
+// and taking it down again, counted update by update.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fsm/DataPackage.h"
+#include "fsm/tests/FlowTestSupport.h"
+#include "game/flow/states/GameFlowStateRows.h"
+#include "platform/engine/FilePaths.h"
+#include "fsm/FSMTransitionHandler.h"
+#include "fsm/LayerManager.h"
+#include "game/flow/GDController.h"
+#include "game/flow/GameModeMacroController.h"
+#include "game/flow/RaceController.h"
+#include "game/flow/RaceMacroController.h"
+#include "game/flow/modules/IMenuResourcesPreload.h"
+#include "game/flow/modules/IResources3dModule.h"
+#include "game/flow/states/FinishLineGameState.h"
+#include "game/flow/states/GameState.h"
+#include "game/flow/states/OL_PrepareRaceState.h"
+#include "game/flow/states/PauseRaceGameState.h"
+#include "game/flow/states/PrepareRaceState.h"
+#include "game/flow/states/RaceExitPhase.h"
+#include "game/flow/states/RaceInitPhase.h"
+#include "game/flow/states/RestartStageState.h"
+#include "game/flow/states/WaitBeforeRace.h"
+#include "game/flow/states/WaitPendingWorks.h"
+#include "game/overprints/OverprintVisibility.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/genericlib/DataPackageClass.h"
+#include "libs/genericlib/Memory.h"
+
+namespace {
+
+struct FlowRace : CAbsRace {
+    void StepVehicle(int) override {}
+};
+
+struct Labels : IFSMTransitionHandler {
+    int32_t FireLabel(const char* label) override
+    {
+        labels.emplace_back(label ? label : "");
+        return 1;
+    }
+    void ExitDialogState(const char*) override {}
+    std::vector<std::string> labels;
+};
+
+// The name of a context the race states know (ids keep no names).
+std::string ContextName(const ZUN::CObjectId& id)
+{
+    for (const char* name : {"CONTEXT_RACE", "CONTEXT_MENU", "CONTEXT_MENU_DLC"})
+        if (id.EqualsName(name)) return name;
+    return "?";
+}
+
+// The menu preload as the race states use it: every call logged, busy on demand.
+class PreloadLog : public IMenuResourcesPreload {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"RaceFlowPreloadLog", &IMenuResourcesPreload::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    bool Preload(const ZUN::CObjectId& context, bool) override
+    {
+        calls.push_back("preload " + ContextName(context));
+        return true;
+    }
+    bool PreloadList(const ZUN::CGrowableArray<ZUN::CObjectId>& contexts, bool) override
+    {
+        std::string call = "list";
+        for (size_t i = 0; i < contexts.Count(); ++i) call += " " + ContextName(contexts[i]);
+        calls.push_back(call);
+        return true;
+    }
+    bool Unload(const ZUN::CObjectId& context) override
+    {
+        calls.push_back("unload " + ContextName(context));
+        return true;
+    }
+    bool IsPreloading() const override { return busy; }
+    std::vector<std::string> calls;
+    bool busy = false;
+};
+
+// The 3D resources building a race at once: a fresh race becomes current.
+class RaceBuilder : public IResources3dModule {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"RaceFlowBuilder", &IResources3dModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    void ApplyGraphicsSettings() override {}
+    bool IsMenuSceneReady() const override { return true; }
+    void SetMenuCars(int32_t, const ZUN::CGrowableArray<ZUN::CObjectId>&, const ZUN::CGrowableArray<ZUN::CObjectId>&,
+                     const ZUN::CGrowableArray<ZUN::CObjectId>&) override
+    {
+    }
+    void ConstructRace() override
+    {
+        ++constructions;
+        built = MemNew<FlowRace>();
+        CurrentRace = built;
+    }
+    bool IsRaceConstructed() const override { return built && CurrentRace.Get() == built; }
+    void OnRaceRestart() override { ++restarts; }
+    FlowRace* built = nullptr;
+    int constructions = 0;
+    int restarts = 0;
+};
+
+// Whatever race is still current at the end goes.
+struct RaceCleanup {
+    RaceCleanup() { GameModeMacroController::SetRaceHandOver(nullptr); }
+    ~RaceCleanup()
+    {
+        if (CAbsRace* race = CurrentRace.Get()) race->Release();
+        CurrentRace = nullptr;
+        Overprints::ResetVisibility();
+    }
+};
+
+struct CountingMode : GameModeMacroController {
+    void OnRaceStart() override { ++starts; }
+    void OnRaceExit(const FSMLabel& label) override { exits.emplace_back(label.view()); }
+    int starts = 0;
+    std::vector<std::string> exits;
+};
+
+// A data package whose backgrounds show the given kinds on the way to and from the race.
+struct Backgrounds {
+    CountingMode mode;
+    ZUN::Metadata::DataPackageClass package{"InformationsPackage"};
+    Backgrounds(std::vector<const char*> toRace, std::vector<const char*> fromRace)
+    {
+        mode.RegisterConfigBlocks(&package);
+        for (const char* kind : toRace)
+            mode.GetBackgrounds().AddResource(ZUN::CObjectId("ToRace"), ZUN::CObjectId(kind), ZUN::CObjectId(kind));
+        for (const char* kind : fromRace)
+            mode.GetBackgrounds().AddResource(ZUN::CObjectId("FromRace"), ZUN::CObjectId(kind), ZUN::CObjectId(kind));
+        mode.LoadConfigBlocks(&package);
+    }
+};
+
+// The updates (1-based) at which each watched thing first changed, run for `updates`.
+template <typename State, typename Watch>
+std::vector<int> UpdatesWhere(State& state, int updates, Watch changed)
+{
+    std::vector<int> at;
+    for (int update = 1; update <= updates; ++update) {
+        state.Update();
+        if (changed()) at.push_back(update);
+    }
+    return at;
+}
+
+TEST(RaceInit, WithEverythingReadyTheOldRaceGoesFirstTheContextsOnSevenAndPhaseOneFromNineteen)
+{
+    RaceCleanup cleanup;
+    RaceController raceController; // made before any race is current
+    RaceMacroController controller(nullptr, 0);
+    PreloadLog preload;
+    RaceBuilder builder;
+    ASSERT_TRUE(controller.RegisterModule(&preload));
+    ASSERT_TRUE(controller.RegisterModule(&builder));
+    CurrentRace = MemNew<FlowRace>();
+    const CAbsRace* old = CurrentRace.Get();
+    Labels flow;
+    RaceInitPhase state(&flow, "Init", &controller);
+    state.Enter();
+
+    std::vector<int> oldGone, released, built, phaseOne;
+    for (int update = 1; update <= 21; ++update) {
+        const bool wasThere = CurrentRace.Get() == old && old;
+        const size_t calls = preload.calls.size();
+        const int constructions = builder.constructions;
+        const size_t labels = flow.labels.size();
+        state.Update();
+        if (wasThere && CurrentRace.Get() != old) oldGone.push_back(update);
+        if (preload.calls.size() != calls) released.push_back(update);
+        if (builder.constructions != constructions) built.push_back(update);
+        if (flow.labels.size() != labels) phaseOne.push_back(update);
+    }
+    EXPECT_EQ(oldGone, std::vector<int>{1});
+    // Nothing shown on the way in: every context goes, nothing is preloaded.
+    EXPECT_EQ(released, std::vector<int>{7});
+    EXPECT_EQ(preload.calls, (std::vector<std::string>{"unload CONTEXT_RACE", "unload CONTEXT_MENU", "unload CONTEXT_MENU_DLC"}));
+    EXPECT_EQ(built, std::vector<int>{15});
+    EXPECT_EQ(phaseOne, (std::vector<int>{19, 20, 21}));
+    EXPECT_EQ(flow.labels.front(), "INIT_PHASE_1");
+    // The controller hears the built race from the initialisation on, before any start.
+    EXPECT_EQ(controller.GetObservedRace(), builder.built);
+    EXPECT_EQ(RaceController::GetInstance(), &raceController);
+
+    // Entered again, the race is built anew: the one built before goes at once.
+    state.Enter();
+    state.Update();
+    EXPECT_EQ(CurrentRace.Get(), nullptr);
+    EXPECT_EQ(controller.GetObservedRace(), nullptr);
+}
+
+TEST(RaceInit, TheRaceBuiltStaysThroughThePendingWorksAndGoesWithItsController)
+{
+    Layers::LayerManager::GetInstance()->Reset();
+    RaceCleanup cleanup;
+    RaceController raceController;
+    RaceBuilder builder;
+    PreloadLog preload;
+    Labels flow;
+    {
+        RaceMacroController controller(nullptr, 0);
+        ASSERT_TRUE(controller.RegisterModule(&preload));
+        ASSERT_TRUE(controller.RegisterModule(&builder));
+        RaceInitPhase init(&flow, "Init", &controller);
+        init.Enter();
+        for (int update = 0; update < 19; ++update) init.Update();
+        ASSERT_NE(builder.built, nullptr);
+        WaitPendingWorks pending(&flow, "Pending", &controller);
+        pending.BeginEnter();
+        for (int update = 0; update < 6; ++update) pending.Update();
+        EXPECT_EQ(flow.labels.back(), "PROCEED");
+        EXPECT_EQ(CurrentRace.Get(), builder.built);
+    }
+    EXPECT_EQ(CurrentRace.Get(), nullptr);
+}
+
+TEST(RaceInit, TheBackgroundDecidesWhichContextsAreKeptAndPreloaded)
+{
+    struct Case {
+        std::vector<const char*> shown;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {{"Game2d"}, {"unload CONTEXT_MENU", "unload CONTEXT_MENU_DLC", "preload CONTEXT_RACE"}},
+        {{"Menu2d"}, {"unload CONTEXT_RACE", "list CONTEXT_MENU CONTEXT_MENU_DLC"}},
+        {{"Menu2d", "Game2d"}, {"preload CONTEXT_RACE", "list CONTEXT_MENU CONTEXT_MENU_DLC"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.calls.back());
+        RaceCleanup cleanup;
+        RaceController raceController;
+        Backgrounds backgrounds(c.shown, {});
+        RaceMacroController controller(&backgrounds.package, 0);
+        PreloadLog preload;
+        RaceBuilder builder;
+        ASSERT_TRUE(controller.RegisterModule(&preload));
+        ASSERT_TRUE(controller.RegisterModule(&builder));
+        Labels flow;
+        RaceInitPhase state(&flow, "Init", &controller);
+        state.Enter();
+        for (int update = 0; update < 19; ++update) state.Update();
+        EXPECT_EQ(preload.calls, c.calls);
+        EXPECT_EQ(flow.labels, std::vector<std::string>{"INIT_PHASE_1"});
+    }
+}
+
+TEST(RaceInit, ABusyPreloadAndARaceNotYetBuiltHoldTheSteps)
+{
+    RaceCleanup cleanup;
+    RaceController raceController;
+    RaceMacroController controller(nullptr, 0);
+    PreloadLog preload;
+    preload.busy = true;
+    ASSERT_TRUE(controller.RegisterModule(&preload));
+    Labels flow;
+    RaceInitPhase state(&flow, "Init", &controller);
+    state.Enter();
+    for (int update = 0; update < 30; ++update) state.Update();
+    EXPECT_EQ(state.GetStep(), 4);
+    preload.busy = false;
+    for (int update = 0; update < 30; ++update) state.Update();
+    // Nobody builds the race: it waits for ever, and says so once.
+    EXPECT_EQ(state.GetStep(), RaceInitPhase::kStepWaitConstructed);
+    EXPECT_TRUE(state.HasReportedMissingResources());
+    EXPECT_TRUE(flow.labels.empty());
+    RaceBuilder builder;
+    ASSERT_TRUE(controller.RegisterModule(&builder));
+    builder.ConstructRace();
+    for (int update = 0; update < 4; ++update) state.Update();
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"INIT_PHASE_1"});
+}
+
+TEST(RaceInit, UnderAnotherControllerNoRaceIsEverBuilt)
+{
+    RaceCleanup cleanup;
+    GameModeMacroController mode;
+    RaceBuilder builder;
+    ASSERT_TRUE(mode.RegisterModule(&builder));
+    Labels flow;
+    RaceInitPhase state(&flow, "Init", &mode);
+    state.Enter();
+    for (int update = 0; update < 40; ++update) state.Update();
+    EXPECT_EQ(builder.constructions, 0);
+    EXPECT_TRUE(flow.labels.empty());
+}
+
+TEST(RacePrepare, TheOnlinePreparationProceedsFirstThenStartsTheRaceAndHidesTheHud)
+{
+    RaceCleanup cleanup;
+    CGDController director;
+    director.Init();
+    CountingMode mode;
+    CurrentRace = MemNew<FlowRace>();
+    RaceMacroController controller(nullptr, 0);
+    struct StartWatch : Labels {
+        int32_t FireLabel(const char* label) override
+        {
+            startsAtLabel.push_back(mode->starts);
+            return Labels::FireLabel(label);
+        }
+        CountingMode* mode = nullptr;
+        std::vector<int> startsAtLabel;
+    } flow;
+    flow.mode = &mode;
+
+    PrepareRaceState offline(&flow, "Prepare", &controller);
+    offline.Enter();
+    EXPECT_EQ(controller.GetObservedRace(), CurrentRace.Get());
+    EXPECT_EQ(mode.starts, 0);
+    EXPECT_EQ(Overprints::GetShowCount(), 1);
+
+    OL_PrepareRaceState online(&flow, "Prepare", &controller);
+    online.Enter();
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"PROCEED", "PROCEED"}));
+    EXPECT_EQ(flow.startsAtLabel, (std::vector<int>{0, 0})) << "\"PROCEED\" comes before the start";
+    EXPECT_EQ(mode.starts, 1);
+    EXPECT_EQ(director.GetRaceMode(), 2);
+    // The starting grid's view gives the count back when it goes.
+    EXPECT_EQ(Overprints::GetShowCount(), 0);
+}
+
+TEST(RaceStartWait, ATaskIdWaitsForItsTaskAndIdZeroStartsAtOnce)
+{
+    class Task : public IMacroTask {
+    public:
+        bool IsComplete() const override { return done; }
+        bool done = false;
+    } task;
+    RaceMacroController controller(nullptr, 0);
+    ASSERT_TRUE(controller.AddTask(5, &task));
+    ZUN::Metadata::DataPackageClass package{"InputDataPackage"};
+    ZUN::Metadata::Property member;
+    ZUN::Metadata::Property::InitInt(member, "TaskID_Meta");
+    package.AppendMember(member);
+    package.AllocateStorage();
+    const int32_t id = 5;
+    DataPackage(&package).SetValue("TaskID_Meta", &id);
+
+    Labels flow;
+    WaitBeforeRace waiting(&flow, "Wait", &controller);
+    waiting.ReadInputPackage(&package);
+    waiting.BeginEnter();
+    for (int update = 0; update < 3; ++update) waiting.Update();
+    EXPECT_TRUE(flow.labels.empty());
+    task.done = true;
+    waiting.Update();
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"START_RACE"});
+
+    Labels other;
+    WaitBeforeRace atOnce(&other, "Wait", &controller);
+    atOnce.BeginEnter();
+    atOnce.Update();
+    EXPECT_EQ(other.labels, std::vector<std::string>{"START_RACE"});
+}
+
+TEST(RaceHud, PausesRewindsAndTheStartMoveTheShowCountInPairs)
+{
+    RaceCleanup cleanup;
+    CGDController director;
+    director.Init();
+    FlowRace race;
+    CurrentRace = &race;
+    RaceController raceController;
+    Labels flow;
+    RaceMacroController controller(nullptr, 0);
+    EXPECT_EQ(Overprints::GetShowCount(), 1);
+    EXPECT_TRUE(controller.PauseRace());
+    EXPECT_EQ(Overprints::GetShowCount(), 0);
+    // A pause over the pause hides nothing more: one resume brings the HUD back.
+    EXPECT_FALSE(controller.PauseRace());
+    EXPECT_EQ(Overprints::GetShowCount(), 0);
+    controller.ResumeRace();
+    EXPECT_EQ(Overprints::GetShowCount(), 1);
+    controller.BeginRewind();
+    EXPECT_EQ(Overprints::GetShowCount(), 0);
+    controller.EndRewind();
+    EXPECT_EQ(Overprints::GetShowCount(), 1);
+
+    // The online start hid the HUD; the running state shows it at its first update.
+    Overprints::IncrementOnlineModalCount(false);
+    controller.StartRace();
+    EXPECT_TRUE(Overprints::IsRestoreMarkSet());
+    GameState running(&flow, "Game", &controller);
+    running.Enter();
+    running.Update();
+    EXPECT_EQ(Overprints::GetShowCount(), 1);
+    EXPECT_FALSE(Overprints::IsRestoreMarkSet());
+    running.Update();
+    EXPECT_EQ(Overprints::GetShowCount(), 1) << "shown once only";
+    running.Exit();
+    CurrentRace = nullptr;
+}
+
+TEST(RaceHud, TheFinishLineRestoresOnlyWhatItHid)
+{
+    Layers::LayerManager::GetInstance()->Reset();
+    RaceCleanup cleanup;
+    FlowRace race;
+    CurrentRace = &race;
+    RaceMacroController controller(nullptr, 0);
+    for (const bool shownBefore : {true, false}) {
+        SCOPED_TRACE(shownBefore);
+        Overprints::ResetVisibility();
+        if (!shownBefore) Overprints::IncrementOnlineModalCount(false);
+        const int32_t before = Overprints::GetShowCount();
+        Labels flow;
+        FinishLineGameState finish(&flow, "FinishLine", &controller);
+        finish.BeginEnter();
+        EXPECT_EQ(Overprints::GetShowCount(), shownBefore ? 0 : before);
+        // The results being in end the scene.
+        controller.Notify(RaceMacroController::kEventResultsIn, 0);
+        controller.Notify(RaceMacroController::kEventShowFinish, 0);
+        EXPECT_EQ(flow.labels, std::vector<std::string>{"FINISHED"});
+        finish.Exit();
+        finish.FinishExit();
+        EXPECT_EQ(Overprints::GetShowCount(), before);
+        EXPECT_FALSE(Overprints::IsRestoreMarkSet());
+        // Left, it hears nothing more.
+        controller.Notify(RaceMacroController::kEventResultsIn, 0);
+        EXPECT_EQ(flow.labels.size(), 1u);
+    }
+    CurrentRace = nullptr;
+}
+
+TEST(RaceHud, ThePausePageResumesTheRaceOnlyWhenLeftWithBack)
+{
+    Layers::LayerManager::GetInstance()->Reset();
+    RaceCleanup cleanup;
+    FlowRace race;
+    CurrentRace = &race;
+    RaceMacroController controller(nullptr, 0);
+    for (const char* label : {"back", "BACK", "QUIT", "Backwards"}) {
+        SCOPED_TRACE(label);
+        const bool resumes = std::string(label) == "back" || std::string(label) == "BACK";
+        Labels flow;
+        PauseRaceGameState pause(&flow, "Pause", &controller);
+        ASSERT_TRUE(controller.PauseRace() || race.IsPaused());
+        pause.SetExitLabel(label);
+        pause.OnLeave();
+        EXPECT_EQ(race.IsPaused(), !resumes);
+        race.SetPaused(false, 0);
+        Overprints::ResetVisibility();
+    }
+    CurrentRace = nullptr;
+}
+
+TEST(RaceRestart, TheRaceGoesBackToItsStartWithTheHudHiddenOnce)
+{
+    RaceCleanup cleanup;
+    CGDController director;
+    director.Init();
+    FlowRace race;
+    CurrentRace = &race;
+    RaceMacroController controller(nullptr, 0);
+    RaceBuilder resources;
+    ASSERT_TRUE(controller.RegisterModule(&resources));
+    struct Case {
+        int32_t countBefore;
+        int32_t countAfter;
+    } cases[] = {{1, 0}, {0, 0}, {2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.countBefore);
+        Overprints::ResetVisibility();
+        while (Overprints::GetShowCount() < c.countBefore) Overprints::IncrementOnlineModalCount(true);
+        while (Overprints::GetShowCount() > c.countBefore) Overprints::IncrementOnlineModalCount(false);
+        director.SetRaceMode(2);
+        race.SetPaused(true, 3);
+        Labels flow;
+        RestartStageState restart(&flow, "Restart", &controller);
+        restart.Enter();
+        EXPECT_EQ(Overprints::GetShowCount(), c.countAfter);
+        EXPECT_FALSE(race.IsPaused());
+        EXPECT_EQ(director.GetRaceMode(), 0);
+        EXPECT_EQ(flow.labels, std::vector<std::string>{"PROCEED"});
+    }
+    EXPECT_EQ(resources.restarts, 3);
+    CurrentRace = nullptr;
+}
+
+TEST(RaceExit, PauseOnTwoExitOnFourReleaseOnSixPreloadsOnNineAndElevenProceedFromThirteen)
+{
+    struct Case {
+        const char* back; // the kind shown on the way back
+        std::vector<std::string> calls;
+        std::vector<int> callsAt;
+    } cases[] = {
+        {"Game2d", {"unload CONTEXT_MENU", "unload CONTEXT_MENU_DLC", "preload CONTEXT_RACE"}, {6, 9}},
+        {"Menu2d", {"unload CONTEXT_RACE", "list CONTEXT_MENU CONTEXT_MENU_DLC"}, {6, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.back);
+        RaceCleanup cleanup;
+        CGDController director;
+        director.Init();
+        FlowRace race;
+        CurrentRace = &race;
+        // The race's controller sits on the mode that hears its end.
+        Backgrounds backgrounds({}, {c.back});
+        CountingMode& mode = backgrounds.mode;
+        RaceMacroController controller(&backgrounds.package, 0);
+        PreloadLog preload;
+        ASSERT_TRUE(controller.RegisterModule(&preload));
+        Labels flow;
+        RaceExitPhase exit(&flow, "Exit", &controller);
+        exit.BeginEnter();
+        std::vector<int> paused, exited, called, proceeded;
+        for (int update = 1; update <= 14; ++update) {
+            const bool wasPaused = race.IsPaused();
+            const size_t exits = mode.exits.size(), calls = preload.calls.size(), labels = flow.labels.size();
+            exit.Update();
+            if (!wasPaused && race.IsPaused()) paused.push_back(update);
+            if (mode.exits.size() != exits) exited.push_back(update);
+            if (preload.calls.size() != calls) called.push_back(update);
+            if (flow.labels.size() != labels) proceeded.push_back(update);
+        }
+        EXPECT_EQ(paused, std::vector<int>{2});
+        EXPECT_EQ(exited, std::vector<int>{4});
+        EXPECT_EQ(mode.exits, std::vector<std::string>{"FromRace"});
+        EXPECT_EQ(called, c.callsAt);
+        EXPECT_EQ(preload.calls, c.calls);
+        EXPECT_EQ(proceeded, (std::vector<int>{13, 14}));
+        EXPECT_EQ(flow.labels.front(), "PROCEED");
+        EXPECT_EQ(director.GetRaceMode(), 0);
+        EXPECT_EQ(&race, CurrentRace.Get()) << "the race stays until the next one is built";
+        CurrentRace = nullptr;
+    }
+}
+
+TEST(RaceEnd, TheResultsBeingInReachTheControllersListeners)
+{
+    RaceCleanup cleanup;
+    FlowRace race;
+    CurrentRace = &race;
+    RaceMacroController controller(nullptr, 0);
+    struct Heard : IObject {
+        void OnNotify(IObject*, int32_t event, uintptr_t) override { events.push_back(event); }
+        std::vector<int32_t> events;
+    } heard;
+    controller.AddObserver(&heard);
+    controller.OnRaceEvent(&race, RaceEvent_ResultsRequested, 0);
+    EXPECT_EQ(heard.events, std::vector<int32_t>{RaceMacroController::kEventResultsIn});
+    // Not while the replay shows, not from another race, not for the other codes.
+    FlowRace other;
+    controller.SetReplayShown(true);
+    controller.OnRaceEvent(&race, RaceEvent_ResultsRequested, 0);
+    controller.SetReplayShown(false);
+    controller.OnRaceEvent(&other, RaceEvent_ResultsRequested, 0);
+    controller.OnRaceEvent(&race, RaceEvent_OnlineFirstFinishTimer, 0);
+    // A finish or split time without a race event records nothing and is no error.
+    controller.OnRaceEvent(&race, RaceEvent_VehicleFinished, 0);
+    controller.OnRaceEvent(&race, RaceEvent_PartialTime, 0);
+    EXPECT_EQ(heard.events.size(), 1u);
+    controller.RemoveObserver(&heard);
+    CurrentRace = nullptr;
+}
+
+TEST(SampleRaceFlow, TheSingleStageFlowLeadsFromTheLoadingPageThroughTheRaceBackToTheMode)
+{
+    auto factory = FlowTest::MakeFactory();
+    GameFlow::RegisterStateCreators(*factory);
+    {
+        FlowTest::ParseXml parse;
+        const std::string saved = ZUN::GetInstallRoot();
+        ZUN::SetInstallRoot("/");
+        EXPECT_TRUE(factory->LoadDescriptorFile(QEL_SAMPLE_FILES "/Data/FSM/SingleStage.xml"));
+        ZUN::SetInstallRoot(saved.c_str());
+        factory->ResolveTemplates();
+    }
+    for (const std::string& report : factory->GetReports()) ADD_FAILURE() << report;
+    RaceMacroController controller(nullptr, 0);
+    FlowTest::FlowPtr flow(factory->CreateFSM("SingleStage", &controller, nullptr));
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(flow->GetEntryPoint().view(), "LoadingIn");
+    // The way of a race run to its end: each state, its class, the label it leaves on and
+    // where that leads.
+    struct Step {
+        const char* state;
+        const char* type;
+        const char* label;
+        const char* next;
+    } steps[] = {
+        {"LoadingIn", "LoadingPageOpenState", "PROCEED", "Init"},
+        {"Init", "RaceInitPhase", "INIT_PHASE_1", "Pending"},
+        {"Pending", "WaitPendingWorks", "PROCEED", "LoadingInDone"},
+        {"LoadingInDone", "LoadingPageCloseState", "PROCEED", "Prepare"},
+        {"Prepare", "PrepareRaceState", "PROCEED", "Start"},
+        {"Start", "StartRaceState", "START_RACE", "Game"},
+        {"Game", "GameState", "GOTO_FINISH_LINE", "FinishLine"},
+        {"FinishLine", "FinishLineGameState", "FINISHED", "LoadingOut"},
+        {"LoadingOut", "LoadingPageOpenState", "PROCEED", "Exit"},
+        {"Exit", "RaceExitPhase", "PROCEED", "Leave"},
+        {"Leave", "LeaveRaceState", "PROCEED", "EXIT_LEAVE_RACE"},
+        // The pause page and the restart.
+        {"Game", "GameState", "GOTO_PAUSE", "Pause"},
+        {"Pause", "PauseRaceGameState", "BACK", "Game"},
+        {"Pause", "PauseRaceGameState", "RESTART", "Restart"},
+        {"Restart", "RestartStageState", "PROCEED", "Prepare"},
+        {"Pause", "PauseRaceGameState", "QUIT", "LoadingOut"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.state) + " " + step.label);
+        State* state = flow->FindState(step.state);
+        ASSERT_NE(state, nullptr);
+        EXPECT_TRUE(state->GetTypeDescriptor()->GetId().IsEqual(ZUN::CObjectId(step.type)));
+        std::string target;
+        for (const State::Transition& t : state->GetTransitions())
+            if (t.label.view() == step.label) target = std::string(t.target.view());
+        EXPECT_EQ(target, step.next);
+    }
+    // The flow's exit is the director's way out of the race: a normal exit keeps its label.
+    FSMLabel out;
+    EXPECT_TRUE(controller.OnEvent(FSMLabel("EXIT_LEAVE_RACE"), out));
+    EXPECT_EQ(out.view(), "EXIT_LEAVE_RACE");
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+// A hook a race configuration may list for performance feedback: it takes part in the
+// element protocol and does nothing; the race keeps the first one it finds.
+#pragma once
+#include <cstdint>
+
+#include "game/race/RaceElement.h"
+
+class PerformanceFeedbackRaceElement : public RaceElement {
+public:
+    struct Config : RaceElement::Config {
+        uint64_t GetClassId() const override;
+        RaceElement* CreateElement() const override;
+
+        // Read from the configuration; nothing uses it.
+        float DummyProperty = 1.0f;
+        ZUN_METADATA_DECLARE(Config);
+    };
+};
