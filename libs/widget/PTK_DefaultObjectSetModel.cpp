@@ -4,20 +4,14 @@
 
 void PTK_DefaultObjectSetModel::SetRowText(int32_t row, const TextLib::TextEntry& text)
 {
+    if (!m_aTexts.count(row) && !m_aImages.count(row)) ++m_uiRowCount;
     m_aTexts[row] = text;
 }
 
 void PTK_DefaultObjectSetModel::SetRowImage(int32_t row, const char* textureName)
 {
-    m_aImages[row] = textureName ? textureName : "";
-}
-
-int32_t PTK_DefaultObjectSetModel::GetLast() const
-{
-    size_t rows = m_aTexts.size();
-    for (const auto& [row, name] : m_aImages)
-        if (!m_aTexts.count(row)) ++rows;
-    return int32_t(rows) - 1;
+    if (!m_aTexts.count(row) && !m_aImages.count(row)) ++m_uiRowCount;
+    m_aImages[row] = ZUN::CObjectId(textureName ? textureName : "");
 }
 
 bool PTK_DefaultObjectSetModel::GetTextAt(int32_t row, uint32_t column, TextLib::TextEntry* out)
@@ -36,6 +30,6 @@ bool PTK_DefaultObjectSetModel::GetImage(int32_t row, uint32_t column, ZUN::CObj
 {
     const auto found = m_aImages.find(row);
     if (found == m_aImages.end() || !out) return false;
-    out->SetFromName(found->second.c_str());
+    *out = found->second;
     return true;
 }

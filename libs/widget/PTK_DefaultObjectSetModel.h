@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <map>
-#include <string>
 
+#include "libs/genericlib/ObjectId.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/PTK_ListModel.h"
 
@@ -16,7 +16,7 @@ public:
 
     int32_t GetFirst() const override { return 0; }
     // The number of distinct rows holding a text or a picture, less one (-1 when none).
-    int32_t GetLast() const override;
+    int32_t GetLast() const override { return int32_t(m_uiRowCount) - 1; }
     int32_t HasTextColumns() const override { return 1; }
     // Without a text for the row the output becomes the empty text and the answer false.
     bool GetTextAt(int32_t row, uint32_t column, TextLib::TextEntry* out) override;
@@ -24,5 +24,8 @@ public:
 
 private:
     std::map<int32_t, TextLib::TextEntry> m_aTexts;
-    std::map<int32_t, std::string> m_aImages;
+    // The texture ids of the names given, made once.
+    std::map<int32_t, ZUN::CObjectId> m_aImages;
+    // Distinct rows holding a text or a picture, kept as they are added.
+    uint32_t m_uiRowCount = 0;
 };
