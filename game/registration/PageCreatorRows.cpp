@@ -33,6 +33,10 @@
 #include "libs/widget/NavBar.h"
 #include "libs/widget/PanBar.h"
 #include "libs/widget/NavBarView.h"
+#include "libs/widget/LabelImageSwitch.h"
+#include "libs/widget/LabelSwitch.h"
+#include "libs/widget/Slider.h"
+#include "libs/widget/Switch.h"
 #include "libs/widget/StaticMenuBar.h"
 #include "libs/widget/StaticMenuBarView.h"
 #include "libs/widget/Time.h"
@@ -156,6 +160,25 @@ void RegisterNavBarProperties(CPropertiesRegister& properties)
 void RegisterPanBarProperties(CPropertiesRegister& properties)
 {
     properties.RegisterProperty("PanImages", &Widgets::PanBar::AddPanImages, CPropertiesRegister::kNullValue);
+void RegisterSwitchProperties(CPropertiesRegister& properties)
+{
+    using Widgets::Switch;
+    properties.RegisterProperty("ModelType", &Switch::SetModelType, kNone);
+    properties.RegisterProperty("RootWidget", &Switch::SetRootWidgetName, kNone);
+    properties.RegisterProperty("SaveModel", &Switch::SetSaveModel, kNone);
+    properties.RegisterProperty("AlwaysVisibleButtons", &Switch::SetAlwaysVisibleButtons, kNone);
+    properties.RegisterProperty("ReadOnly", &Switch::SetReadOnly, kNone);
+    properties.RegisterProperty("Value", &Switch::SetValue, kNone);
+}
+
+void RegisterLabelSwitchProperties(CPropertiesRegister& properties)
+{
+    properties.RegisterProperty("AutomaticScaleIfTooBig", &Widgets::LabelSwitch::SetAutomaticScaleIfTooBig, kNone);
+}
+
+void RegisterSliderProperties(CPropertiesRegister& properties)
+{
+    properties.RegisterProperty("ShowSlider", &Widgets::Slider::SetShowSlider, kNone);
 }
 
 } // namespace
@@ -172,6 +195,10 @@ void RegisterWidgetCreators(CPageFactory& factory)
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<StaticMenuBar>, StaticMenuBar::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<NavBar>, NavBar::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<PanBar>, PanBar::kType.GetId());
+    factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<Switch>, Switch::kType.GetId());
+    factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<LabelSwitch>, LabelSwitch::kType.GetId());
+    factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<LabelImageSwitch>, LabelImageSwitch::kType.GetId());
+    factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<Slider>, Slider::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Widget>, Widget::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Button>, Button::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Label>, Label::kType.GetId());
@@ -276,6 +303,13 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"NavBarView", nullptr, "View"},
         {"PanBar", nullptr, "Plugin"},
         {"PanBar", &RegisterPanBarProperties, nullptr},
+        {"Switch", nullptr, "Plugin"},
+        {"Switch", &RegisterSwitchProperties, nullptr},
+        {"LabelSwitch", nullptr, "Switch"},
+        {"LabelSwitch", &RegisterLabelSwitchProperties, nullptr},
+        {"LabelImageSwitch", nullptr, "Switch"},
+        {"Slider", nullptr, "LabelSwitch"},
+        {"Slider", &RegisterSliderProperties, nullptr},
     };
     return s_steps;
 }

@@ -1,6 +1,7 @@
 // Object sets: slices of cells named, filled and bound inside the set's object.
 #include "libs/widget/PTK_AbstractObjectSet.h"
 
+#include "libs/plixplayer/NavigationObj.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
@@ -108,10 +109,57 @@ void PTK_AbstractObjectSet::FillLabel(int32_t item, uint32_t column, PTK_ListMod
     if (listener) listener->OnLabelFilled(item, column, label);
 }
 
+void PTK_AbstractObjectSet::FillWidget(int32_t item, uint32_t column, PTK_ListModel* model,
+                                       PTK_CellListener* listener)
+{
+    Widgets::Widget* widget = GetWidget(column);
+    if (widget && model) widget->SetVisible(model->IsWidgetVisible(item, column));
+}
+
+void PTK_AbstractObjectSet::FillImage(int32_t item, uint32_t column, PTK_ListModel* model,
+                                      PTK_CellListener* listener)
+{
+    Widgets::Bitmap* bitmap = GetBitmap(column);
+    if (!bitmap || !model) return;
+    if (!m_pTextureIds) {
+        // A set given bitmaps without ids shows the picture as the bitmap's own texture.
+        ZUN::CObjectId id;
+        const bool shown = model->GetImage(item, column, &id);
+        bitmap->SetVisible(shown);
+        if (shown) bitmap->SetTexture(id);
+        if (shown && listener) listener->OnBitmapFilled(item, column, bitmap);
+        return;
+    }
+    ZUN::CObjectId& id = m_pTextureIds[column];
+    const bool shown = model->GetImage(item, column, &id);
+    bitmap->SetVisible(shown);
+    bitmap->SetTextureList(&id, 1, 0);
+    if (shown && listener) listener->OnBitmapFilled(item, column, bitmap);
+}
+
+void PTK_AbstractObjectSet::FillCustom(int32_t item, uint32_t column, PTK_ListModel* model,
+                                       PTK_CellListener* listener)
+{
+    PTK_AbstractObjectSet* set = GetSubSet(column);
+    if (!set || !model) return;
+    PTK_ListModel* sub = model->GetSubModel(item, column);
+    set->SetVisible(sub != nullptr);
+    if (sub) set->Fill(item, sub, nullptr);
+}
+
 void PTK_AbstractObjectSet::Fill(int32_t item, PTK_ListModel* model, PTK_CellListener* listener)
 {
+    for (uint32_t c = 0; c < m_uiWidgetCount; ++c) FillWidget(item, c, model, listener);
     for (uint32_t c = 0; c < m_uiLabelCount; ++c) FillLabel(item, c, model, listener);
-    for (uint32_t c = 0; c < m_uiSubSetCount && m_ppSubSets[c]; ++c) m_ppSubSets[c]->Fill(item, model, listener);
+    for (uint32_t c = 0; c < m_uiBitmapCount; ++c) FillImage(item, c, model, listener);
+    for (uint32_t c = 0; c < m_uiSubSetCount; ++c) FillCustom(item, c, model, listener);
+}
+
+void PTK_AbstractObjectSet::SetNavigable(bool navigable)
+{
+    m_bNavigable = navigable;
+    if (!m_bHighlightable) return;
+    if (auto* object = dynamic_cast<CXR_ZNavigationObj*>(GetObject())) object->SetNavigable(navigable);
 }
 
 bool PTK_AbstractObjectSet::TryAttachObject(CXR_ZPlacedObj* object)

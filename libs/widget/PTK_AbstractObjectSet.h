@@ -39,10 +39,18 @@ public:
     // Kept (and hidden) only while the entry is empty; returns the column.
     int32_t SetCustomItem(uint32_t column, PTK_AbstractObjectSet* set);
 
-    // Each label takes the item's text of its column (shown with it, hidden without), then
-    // the nested sets fill from the same item.
+    // Every cell from the item: plain widgets shown as the model says, labels with the
+    // item's text of their column (hidden without one), bitmaps with its picture (hidden
+    // without one), nested sets filled from the item's sub-model (hidden without one).
     virtual void Fill(int32_t item, PTK_ListModel* model, PTK_CellListener* listener);
+    void FillWidget(int32_t item, uint32_t column, PTK_ListModel* model, PTK_CellListener* listener);
     void FillLabel(int32_t item, uint32_t column, PTK_ListModel* model, PTK_CellListener* listener);
+    void FillImage(int32_t item, uint32_t column, PTK_ListModel* model, PTK_CellListener* listener);
+    void FillCustom(int32_t item, uint32_t column, PTK_ListModel* model, PTK_CellListener* listener);
+    // Whether its movie object is a navigation target; applied at once when highlightable
+    // and bound.
+    void SetNavigable(bool navigable);
+    bool IsNavigable() const { return m_bNavigable; }
 
     // Labels, plain widgets, bitmaps, then the nested sets up to the first empty entry; the
     // first that binds the object ends the search.

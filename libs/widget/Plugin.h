@@ -60,7 +60,7 @@ public:
     // first), then the widgets of its plug-ins in the order added; null when none.
     Widget* FindChildByName(const char* name) const;
     // A named movie object offered to its widgets, then to its plug-ins; true when taken.
-    bool OfferObject(CXR_ZPlacedObj* object);
+    virtual bool OfferObject(CXR_ZPlacedObj* object);
 
     // Registers the data properties ("Visible"); plug-in classes add their own.
     virtual void RegisterDataProperties();
@@ -97,6 +97,13 @@ public:
     View* GetOwner() const { return m_pOwner; }
     bool IsVisible() const { return m_bVisible; }
     const std::vector<std::string>& GetSaveDataNames() const { return m_aSaveData; }
+
+protected:
+    // A data property of a plug-in class (from its RegisterDataProperties).
+    void AddDataProperty(const ZUN::CObjectId& property, std::unique_ptr<IDataRequester> requester)
+    {
+        m_oData.Add(property, std::move(requester));
+    }
 
 private:
     bool OnVisibleData(DataView::IModel* model);

@@ -1,0 +1,1 @@
+qel_bench(NAME tables_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/tables_bench.cpp DEPS widget)

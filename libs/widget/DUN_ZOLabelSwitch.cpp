@@ -1,0 +1,131 @@
+#include "libs/widget/DUN_ZOLabelSwitch.h"
+
+#include "libs/plixplayer/InputMng.h"
+#include "libs/plixplayer/NavigationObj.h"
+#include "libs/plixplayer/TransitionMng.h"
+#include "libs/text/TextEntry.h"
+#include "libs/widget/Switch.h"
+
+namespace {
+
+bool PressArrow(Widgets::Widget& arrow)
+{
+    auto* button = dynamic_cast<CXR_ZNavigationObj*>(arrow.GetObject());
+    if (!button || !button->IsEnabled() || !button->IsVisible()) return false;
+    button->ChangeState(CXR_ZNavigationObj::kPressed);
+    return true;
+}
+
+} // namespace
+
+CDUN_ZOLabelSwitch::CDUN_ZOLabelSwitch()
+{
+    MarkInterfaceUnused();
+}
+
+void CDUN_ZOLabelSwitch::SetNames(const char* nextName, const char* previousName, const char* labelName)
+{
+    m_oNextArrow.SetName(nextName);
+    m_oPrevArrow.SetName(previousName);
+    m_oLabel.SetName(labelName);
+}
+
+void CDUN_ZOLabelSwitch::SetItems(const TextLib::TextEntry* items, int32_t count, int32_t current, bool wrap)
+{
+    m_pItems = items;
+    m_iMinimum = 0;
+    m_iMaximum = count - 1;
+    m_iStep = 1;
+    m_iCurrent = current;
+    m_bWrap = wrap;
+    RefreshText();
+    RefreshArrows();
+}
+
+void CDUN_ZOLabelSwitch::Increase()
+{
+    const int32_t before = m_iCurrent;
+    m_iCurrent += m_iStep;
+    if (m_iCurrent > m_iMaximum) m_iCurrent = m_bWrap ? m_iMinimum : m_iMaximum;
+    if (m_iCurrent == before) return;
+    RefreshText();
+    RefreshArrows();
+}
+
+void CDUN_ZOLabelSwitch::Decrease()
+{
+    const int32_t before = m_iCurrent;
+    m_iCurrent -= m_iStep;
+    if (m_iCurrent < m_iMinimum) m_iCurrent = m_bWrap ? m_iMaximum : m_iMinimum;
+    if (m_iCurrent == before) return;
+    RefreshText();
+    RefreshArrows();
+}
+
+void CDUN_ZOLabelSwitch::RefreshText()
+{
+    // An item outside the texts shows its number rather than reading past them.
+    if (m_pItems && m_iCurrent >= m_iMinimum && m_iCurrent <= m_iMaximum) {
+        m_oLabel.SetText(m_pItems[m_iCurrent]);
+        return;
+    }
+    TextLib::TextEntry number;
+    number.SetNumber(m_iCurrent);
+    m_oLabel.SetText(number);
+}
+
+void CDUN_ZOLabelSwitch::RefreshArrows()
+{
+    if (m_bWrap) {
+        m_oNextArrow.SetVisible(m_iMinimum != m_iMaximum);
+        m_oPrevArrow.SetVisible(m_iMinimum != m_iMaximum);
+        return;
+    }
+    m_oNextArrow.SetVisible(m_iCurrent < m_iMaximum);
+    m_oPrevArrow.SetVisible(m_iMinimum < m_iCurrent);
+}
+
+bool CDUN_ZOLabelSwitch::PressNextArrow()
+{
+    return PressArrow(m_oNextArrow);
+}
+
+bool CDUN_ZOLabelSwitch::PressPrevArrow()
+{
+    return PressArrow(m_oPrevArrow);
+}
+
+bool CDUN_ZOLabelSwitch::OnObjectEvent(CXR_ZPlacedObj* object)
+{
+    if (m_oPrevArrow.Attach(object) || m_oNextArrow.Attach(object)) {
+        if (auto* button = dynamic_cast<CXR_ZNavigationObj*>(object)) button->SetNavigable(false);
+        return true;
+    }
+    if (m_oLabel.Attach(object)) {
+        RefreshText();
+        RefreshArrows();
+        return true;
+    }
+    return CXR_ZPlugin::OnObjectEvent(object);
+}
+
+bool CDUN_ZOLabelSwitch::OnInputPress(const SInputMessage& message)
+{
+    if (Widgets::IsLeftCode(message.code)) {
+        if (!PressPrevArrow()) return true;
+        Decrease();
+        return false;
+    }
+    if (Widgets::IsRightCode(message.code)) {
+        if (!PressNextArrow()) return true;
+        Increase();
+        return false;
+    }
+    return CXR_ZPlugin::OnInputPress(message);
+}
+
+int32_t CDUN_ZOLabelSwitch::OnTransition(CXR_ZTransitionSlot& slot)
+{
+    if (slot.MatchesObject(m_oNextArrow.GetObject()) || slot.MatchesObject(m_oPrevArrow.GetObject())) return 0;
+    return CXR_ZPlugin::OnTransition(slot);
+}

@@ -1,0 +1,272 @@
+// Tables show a list model in fixed rows: which item each row shows, in which look, and
+// where the pads' focus goes.
+#include "libs/widget/PTK_Table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "libs/plixplayer/DisplayList.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/NavigationMng.h"
+#include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/View.h"
+#include "libs/text/TextEntry.h"
+#include "libs/widget/Label.h"
+#include "libs/widget/PTK_CellListener.h"
+#include "libs/widget/PTK_DefaultListModel.h"
+#include "libs/widget/PTK_TemplatedObjectSet.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+// Items first..last, each shown as its number, with a look per item.
+class Items : public PTK_DefaultListModel {
+public:
+    Items(int32_t first, int32_t last) : PTK_DefaultListModel(first, last, 1) {}
+    int32_t GetRowState(int32_t row) override
+    {
+        for (const auto& [item, state] : states)
+            if (item == row) return state;
+        return kRowNormal;
+    }
+    std::vector<std::pair<int32_t, int32_t>> states;
+};
+
+// An empty list: last index -1.
+class NoItems : public PTK_ListModel {
+public:
+    int32_t GetLast() const override { return -1; }
+};
+
+std::string Shown(PTK_TableObjectSet& set)
+{
+    Widgets::Label* label = set.GetLabel(0);
+    if (!label->IsVisible()) return "-";
+    const auto& text = label->GetText().GetLiteralText();
+    return std::string(text.begin(), text.end());
+}
+
+// What each row shows: its item's number in the shown look, "-" for a hidden row.
+std::vector<std::string> Rows(PTK_Table& table)
+{
+    std::vector<std::string> out;
+    for (uint32_t r = 0; r < table.GetRowCount(); ++r) {
+        PTK_TableRow& row = table.GetRow(r);
+        out.push_back(row.GetState() == PTK_ListModel::kRowHidden ? "-" : Shown(row.GetCell()));
+    }
+    return out;
+}
+
+using Strings = std::vector<std::string>;
+
+class CountingListener : public PTK_CellListener {
+public:
+    void OnLabelFilled(int32_t item, uint32_t column, Widgets::Label* label) override { ++labels; }
+    void OnBitmapFilled(int32_t item, uint32_t column, Widgets::Bitmap* bitmap) override {}
+    int labels = 0;
+};
+
+void Build(PTK_Table& table, uint32_t rows, uint32_t flags = 0)
+{
+    ASSERT_TRUE(table.Setup(rows, 0, 1, 0, 1, flags, true, "ALT", "ROW", "TABLE"));
+    table.SetItemNameInRows(0, "TXT_cell");
+}
+
+} // namespace
+
+TEST(Table, RowsShowTheItemsFromTheFirstLessTheRowOffset)
+{
+    PTK_Table table;
+    Build(table, 5);
+    Items items(0, 2);
+    table.SetObjectSet(&items);
+    EXPECT_EQ(Rows(table), (Strings{"0", "1", "2", "-", "-"}));
+    table.SetRowOffset(1);
+    table.Refresh();
+    EXPECT_EQ(Rows(table), (Strings{"-", "0", "1", "2", "-"}));
+    table.SetRowOffset(0);
+    table.SetFirstItem(1);
+    EXPECT_EQ(Rows(table), (Strings{"1", "2", "-", "-", "-"}));
+}
+
+TEST(Table, WithWrapTheItemsGoRoundTheList)
+{
+    PTK_Table table;
+    Build(table, 5);
+    Items items(0, 2);
+    table.SetWrap(true);
+    table.SetObjectSet(&items);
+    table.SetFirstItem(2);
+    EXPECT_EQ(Rows(table), (Strings{"2", "0", "1", "2", "0"}));
+    table.SetFirstItem(-7);
+    EXPECT_EQ(Rows(table), (Strings{"2", "0", "1", "2", "0"})) << "far below the list";
+    table.SetFirstItem(11);
+    EXPECT_EQ(Rows(table), (Strings{"2", "0", "1", "2", "0"})) << "far above the list";
+}
+
+TEST(Table, AnEmptyListHidesEveryRowAndAColumnRefreshDisablesThem)
+{
+    PTK_Table table;
+    Build(table, 3, PTK_TableRow::kDisabledLayout);
+    NoItems none;
+    table.SetObjectSet(&none);
+    for (uint32_t r = 0; r < 3; ++r) {
+        EXPECT_EQ(table.GetRowState(int32_t(r)), PTK_ListModel::kRowHidden) << r;
+        EXPECT_FALSE(table.GetRow(r).m_oNormal.IsVisible()) << r;
+    }
+    table.RefreshLabelColumn(0);
+    for (uint32_t r = 0; r < 3; ++r) {
+        EXPECT_EQ(table.GetRowState(int32_t(r)), PTK_ListModel::kRowDisabled) << r;
+        EXPECT_TRUE(table.GetRow(r).m_oDisabled.IsVisible()) << r;
+    }
+}
+
+TEST(Table, ADisabledItemFillsTheDisabledLookOfItsRow)
+{
+    PTK_Table table;
+    Build(table, 3, PTK_TableRow::kDisabledLayout | PTK_TableRow::kLockedLayout | PTK_TableRow::kAlternativeLayout);
+    PTK_TableRow& row = table.GetRow(1);
+    EXPECT_STREQ(row.m_oNormal.GetName(), "ROW01");
+    EXPECT_STREQ(row.m_oDisabled.GetName(), "ROW01_dis");
+    EXPECT_STREQ(row.m_oLocked.GetName(), "ROW01_lock");
+    EXPECT_STREQ(row.m_oAlternative.GetName(), "ALT01");
+    EXPECT_TRUE(row.m_oNormal.IsVisible());
+    EXPECT_FALSE(row.m_oDisabled.IsVisible());
+    EXPECT_STREQ(row.m_oDisabled.GetLabel(0)->GetName(), "TXT_cell") << "named in every look";
+
+    Items items(0, 2);
+    items.states = {{1, PTK_ListModel::kRowDisabled}, {2, PTK_ListModel::kRowHidden}};
+    table.SetObjectSet(&items);
+    EXPECT_EQ(row.GetState(), PTK_ListModel::kRowDisabled);
+    EXPECT_FALSE(row.m_oNormal.IsVisible());
+    EXPECT_TRUE(row.m_oDisabled.IsVisible());
+    EXPECT_EQ(Shown(row.m_oDisabled), "1");
+    EXPECT_FALSE(row.m_oNormal.GetLabel(0)->IsVisible()) << "only the shown look is filled";
+    PTK_TableRow& hidden = table.GetRow(2);
+    EXPECT_FALSE(hidden.m_oNormal.IsVisible());
+    EXPECT_FALSE(hidden.m_oDisabled.GetLabel(0)->IsVisible()) << "a hidden row fills nothing";
+}
+
+TEST(Table, RefreshesOnItsModelsListChangeOnly)
+{
+    PTK_Table table;
+    Build(table, 2);
+    Items items(0, 1);
+    CountingListener listener;
+    table.SetObjectSet(&items);
+    table.SetCellListener(&listener);
+    EXPECT_EQ(listener.labels, 2);
+    Items other(0, 1);
+    table.OnNotify(&other, PTK_ListModel::kListChangedEvent, 0);
+    items.Notify(1, 0);
+    EXPECT_EQ(listener.labels, 2);
+    items.NotifyListChanged();
+    EXPECT_EQ(listener.labels, 4);
+}
+
+TEST(Table, AnItemWithoutTextHidesItsLabelAndLeavesTheText)
+{
+    PTK_Table table;
+    ASSERT_TRUE(table.Setup(1, 0, 2, 0, 0, 0, false, "", "ROW", "TABLE"));
+    Items items(0, 0);
+    table.SetObjectSet(&items);
+    Widgets::Label* second = table.GetRow(0).m_oNormal.GetLabel(1);
+    EXPECT_FALSE(second->IsVisible()) << "column 1 has no text";
+    EXPECT_FALSE(second->GetText().HasLiteralText());
+    Widgets::Label* first = table.GetRow(0).m_oNormal.GetLabel(0);
+    table.SetFirstItem(1);
+    EXPECT_EQ(table.GetRowState(0), 0) << "not highlightable: 0";
+    EXPECT_FALSE(table.GetRow(0).m_oNormal.IsVisible());
+    EXPECT_EQ(first->GetText().GetLiteralText(), u"0") << "the hidden row keeps its text";
+}
+
+TEST(Table, RowNamesPastTwentyFourCharactersAreRefused)
+{
+    PTK_Table table;
+    ZUN::AssertHookFn previous = ZUN::SetAssertHook([](const char*, const char*) {});
+    EXPECT_FALSE(table.Setup(2, 0, 1, 0, 0, PTK_TableRow::kDisabledLayout, true, "", "ROW_NAME_OF_NINETEEN", "T"));
+    EXPECT_FALSE(table.IsBuilt());
+    EXPECT_TRUE(table.Setup(2, 0, 1, 0, 0, PTK_TableRow::kDisabledLayout, true, "", "ROW_NAME_OF_EIGHT_", "T"));
+    EXPECT_FALSE(table.Setup(2, 0, 1, 0, 0, 0, true, "", "ROW", "T")) << "built once";
+    ZUN::SetAssertHook(previous);
+    EXPECT_STREQ(table.GetRow(1).m_oDisabled.GetName(), "ROW_NAME_OF_EIGHT_01_dis");
+}
+
+TEST(Table, SubRenderersGoToTheMainLookThenOneSharedByTheFurtherLooks)
+{
+    PTK_Table table;
+    Build(table, 2, PTK_TableRow::kDisabledLayout | PTK_TableRow::kAlternativeLayout);
+    PTK_TemplatedObjectSet<0, 0, 0> sets[4];
+    PTK_AbstractObjectSet* pointers[4] = {&sets[0], &sets[1], &sets[2], &sets[3]};
+    table.SetSubRenderers(0, pointers);
+    EXPECT_EQ(table.GetRow(0).m_oNormal.GetSubSet(0), &sets[0]);
+    EXPECT_EQ(table.GetRow(1).m_oNormal.GetSubSet(0), &sets[1]);
+    EXPECT_EQ(table.GetRow(1).m_oDisabled.GetSubSet(0), &sets[3]);
+    EXPECT_EQ(table.GetRow(1).m_oAlternative.GetSubSet(0), &sets[3]);
+    EXPECT_FALSE(sets[1].IsVisible()) << "a newly attached set is hidden";
+    PTK_AbstractObjectSet* others[4] = {&sets[3], &sets[3], &sets[3], &sets[3]};
+    table.SetSubRenderers(0, others);
+    EXPECT_EQ(table.GetRow(0).m_oNormal.GetSubSet(0), &sets[0]) << "a taken slot keeps its set";
+}
+
+namespace {
+
+// Buttons "ROW00" and "ROW01", each holding a text "TXT_cell".
+std::vector<uint8_t> RowsMovie()
+{
+    MovieWriter w(1280, 720, 30.0f);
+    w.DefineShape(1, 0, 0, 10, 10, 0xFF0000FFu);
+    MovieWriter::ButtonRecord record;
+    record.character = 1;
+    w.DefineButton(2, {record}, MovieActions());
+    uint16_t depth = 1;
+    for (const char* name : {"ROW00", "ROW01"}) {
+        MovieWriter::Place place;
+        place.character = 2;
+        place.depth = depth++;
+        place.name = name;
+        w.PlaceObject2(place);
+    }
+    w.ShowFrame();
+    w.ShowFrame();
+    std::vector<uint8_t> bytes = w.Finish(false);
+    EXPECT_FALSE(w.Failed()) << w.GetError();
+    return bytes;
+}
+
+class RowsPageView : public CXR_ZView {
+public:
+    void Release() override { delete this; }
+};
+
+} // namespace
+
+TEST(Table, AnUnboundHighlightedRowTakesTheFocusWhenItBinds)
+{
+    PTK_Table table;
+    Build(table, 2);
+    EXPECT_FALSE(table.SetHighlightedRow(2)) << "the row count itself";
+    EXPECT_EQ(table.GetHighlightedRow(), -1);
+    EXPECT_FALSE(table.SetHighlightedRow(1)) << "not bound yet";
+    EXPECT_EQ(table.GetHighlightedRow(), 1);
+
+    CXR_ZPlayer player;
+    const std::vector<uint8_t> bytes = RowsMovie();
+    const int32_t key = player.OpenMovieImage("Menu\\Rows.mwf", bytes.data(), bytes.size(), true,
+                                              [](CXR_ZFlashFile*, const char*) { return new RowsPageView; });
+    ASSERT_NE(key, 0) << player.GetLastError();
+    player.Update(1.0f / 30.0f);
+    CXR_ZFlashFile* movie = player.FindMovie(key);
+    for (const char* name : {"ROW00", "ROW01"}) {
+        CXR_ZPlacedObj* object = movie->GetDisplayList()->FindPlacedByName(name);
+        ASSERT_NE(object, nullptr);
+        EXPECT_TRUE(table.OfferToRows(object)) << name;
+    }
+    EXPECT_TRUE(table.GetRow(1).m_oNormal.IsBound());
+    EXPECT_EQ(table.GetFocusedRow(), 1);
+    EXPECT_TRUE(table.SetHighlightedRow(0));
+    EXPECT_EQ(table.GetFocusedRow(), 0);
+}
