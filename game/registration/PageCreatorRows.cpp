@@ -160,6 +160,8 @@ void RegisterNavBarProperties(CPropertiesRegister& properties)
 void RegisterPanBarProperties(CPropertiesRegister& properties)
 {
     properties.RegisterProperty("PanImages", &Widgets::PanBar::AddPanImages, CPropertiesRegister::kNullValue);
+}
+
 void RegisterSwitchProperties(CPropertiesRegister& properties)
 {
     using Widgets::Switch;
