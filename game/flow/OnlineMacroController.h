@@ -31,9 +31,12 @@ namespace SaveSystem {
 class SaveSystemLayer;
 }
 
+inline constexpr ZUN::TypeDescriptor kOnlineMacroControllerTypeDescriptor{"OnlineMacroController",
+                                                                         &ZUN::kGameModeMacroControllerTypeDescriptor};
+
 class OnlineMacroController : public GameModeMacroController, public IObject {
 public:
-    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kOnlineMacroControllerTypeDescriptor;
+    static constexpr const ZUN::TypeDescriptor& kType = kOnlineMacroControllerTypeDescriptor;
     // Pending actions, run when the menus are ready again.
     static constexpr int32_t kActionShowWait = 1;
     static constexpr int32_t kActionStartRace = 2;
