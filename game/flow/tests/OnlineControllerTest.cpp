@@ -421,3 +421,26 @@ TEST_F(OnlineGame, ThePlayerKeepsHisSetUpOnlyWithinTheRallyOfHisLastStage)
     }
     track->m_oIdealPreset = savedPreset;
 }
+
+TEST_F(OnlineGame, TheMenusStepCyclesFromThreeBackToZeroBothWays)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    IOnlineModule& module = online.GetOnlineModule();
+    EXPECT_EQ(module.GetStep(), 0);
+    EXPECT_EQ(module.NextStep(3), 0);
+    EXPECT_EQ(module.NextStep(1), 2);
+    EXPECT_EQ(module.PreviousStep(0), 3);
+    EXPECT_EQ(module.PreviousStep(2), 1);
+    std::vector<int32_t> steps;
+    for (int i = 0; i < 5; ++i) steps.push_back(module.AdvanceStep());
+    EXPECT_EQ(steps, (std::vector<int32_t>{1, 2, 3, 0, 1}));
+    EXPECT_EQ(module.GetSessionState(), 0) << "no session";
+    EXPECT_TRUE(module.IsControllerReady());
+    module.Leave();
+    EXPECT_FALSE(module.IsControllerReady());
+    OnlineModule unbound;
+    EXPECT_FALSE(unbound.IsControllerReady());
+    EXPECT_FALSE(unbound.IsHost());
+    unbound.Leave();
+    unbound.Rejoin();
+}

@@ -275,8 +275,6 @@ TEST_F(ShippedAtlasRuleset, NamesTheTablesKeysAndFieldsTheOnlineLayerBuilds)
         for (size_t j = i + 1; j < keys.size(); ++j) EXPECT_NE(keys[i].m_iId, keys[j].m_iId) << keys[i].m_szName;
 }
 
-} // namespace atlas_ruleset_test
-
 TEST_F(ShippedAtlasRuleset, TheServiceKeepsThePresetPlayerTableTheGameTableAndEveryKeysName)
 {
     AtlasRuleset ruleset;
@@ -297,3 +295,5 @@ TEST_F(ShippedAtlasRuleset, TheServiceKeepsThePresetPlayerTableTheGameTableAndEv
     EXPECT_TRUE(none.gameTable.empty());
     EXPECT_TRUE(none.keyNames.empty());
 }
+
+} // namespace atlas_ruleset_test
