@@ -14,6 +14,7 @@
 #include "fsm/tests/FlowTestSupport.h"
 #include "game/flow/OnlineMacroController.h"
 #include "game/flow/states/GameFlowStateRows.h"
+#include "game/online/OnlineSession.h"
 #include "game/flow/states/SaveSystemState.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "libs/db/OnlineConfig.h"
@@ -67,12 +68,15 @@ protected:
         ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
         VariantXmlReader::GetInstance().Clear();
         savedMode = DB::GetOnlineConfig().m_iOnlineMode;
+        // The game's own session, as the program registers it at start-up.
+        ONLINE::CXR_OnlineSession::RegisterWithManager();
         manager = std::make_unique<ONLINE::CXR_OnlineManager>(&mm);
         manager->SetDispatcher(&dispatcher);
     }
     void TearDown() override
     {
         manager.reset();
+        ONLINE::CXR_OnlineManager::SetSessionFactory(nullptr);
         DB::GetOnlineConfig().m_iOnlineMode = savedMode;
         VariantXmlReader::GetInstance().Clear();
         GetXmlManager()->SetOptions(savedOptions);
@@ -279,28 +283,29 @@ TEST_F(OnlineGame, TheSeriesStageVoteOpensOnlyBetweenItsRacesButAlwaysInASuperSp
         bool menusReady;
         bool opens;
     } cases[] = {
-        {101, 103, true, true, false},  // a series of another mode
-        {101, 102, false, true, false}, // before the series' second race
-        {101, 102, true, true, true},
-        {104, 103, false, true, true}, // super special stage matches vote at any time
-        {104, 103, false, false, false}, // not while the menus are busy
+        {103, 103, true, true, false},   // a championship
+        {102, 102, false, true, false},  // before the rally's second race
+        {102, 102, true, true, true},
+        {104, 104, false, true, true},   // super special stage matches vote at any time
+        {104, 104, false, false, false}, // not while the menus are busy
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.matchType << " mode " << c.onlineMode << " second " << c.secondRace
                                           << " ready " << c.menusReady);
-        DB::GetOnlineConfig().m_iOnlineMode = c.onlineMode;
         OnlineFlow labels;
         OnlineMacroController online(nullptr, manager.get());
         online.SetLabelSink(&labels);
         OnlineSessionBase& session = ReachLobby(c.matchType);
-        GameData::OLChampionship& series = online.GetConfig().GetChampionship();
-        series.Setup(3, 0, true, 0);
-        series.SetCurrentRaceToFirst();
-        if (c.secondRace) series.AdvanceRace();
+        DB::GetOnlineConfig().m_iOnlineMode = c.onlineMode;
         online.SetMenusReady(c.menusReady);
         session.Notify(OnlineSessionBase::kEventVote, 0);
         EXPECT_EQ(online.GetDialogs().votingCountdownOpened, 0) << "no vote runs";
         ASSERT_NE(session.StartVote(OnlineMacroController::kSeriesVote), nullptr);
+        // The series as the session's helper leaves it between its races.
+        GameData::OLChampionship& series = online.GetConfig().GetChampionship();
+        series.Setup(3, 0, true, 0);
+        series.SetCurrentRaceToFirst();
+        if (c.secondRace) series.AdvanceRace();
         session.NotifyValue(OnlineSessionBase::kEventVote, 0);
         session.NotifyValue(OnlineSessionBase::kEventVote, 0);
         EXPECT_EQ(online.GetDialogs().votingCountdownOpened, c.opens ? 1 : 0) << "the countdown opens once";
