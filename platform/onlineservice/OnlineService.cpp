@@ -102,6 +102,8 @@ struct OnlineService::State {
     // the service's callers read them.
     mutable std::mutex competitionLock;
     std::deque<CompetitionSession> competitions;
+    // The statistics of accepted reports, under the same lock.
+    StatisticsTables statistics;
 
     CompetitionSession* FindCompetition(const std::string& id)
     {
@@ -375,11 +377,14 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
             std::fprintf(stderr, "olservice: %s\n", error.c_str());
             return false;
         }
-        // Every reported player must be one whose machine reported its intention in the
-        // caller's session, under the account the report names.
+        // The sender must hold a connection id of the caller's session, and every reported
+        // player must be one whose machine reported its intention there, under the account
+        // the report names.
         std::lock_guard<std::mutex> lock(competitionLock);
         CompetitionSession* session = c.profileId ? FindCompetition(c.competition) : nullptr;
-        bool accepted = session != nullptr;
+        bool accepted = false;
+        if (session)
+            for (const auto& [connection, account] : session->connections) accepted = accepted || account == c.profileId;
         for (const CompetitionPlayer& p : report.players) {
             bool known = false;
             if (session)
@@ -387,7 +392,10 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
                     known = known || (connection == p.connectionId && uint32_t(account) == p.profileId);
             accepted = accepted && known;
         }
-        if (accepted) ++session->reports;
+        if (accepted) {
+            ++session->reports;
+            statistics.AddReport(report, uint32_t(c.profileId));
+        }
         Done(c, id, accepted ? 0 : 1);
         return true;
     }
@@ -417,6 +425,7 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
     m_state = std::make_unique<State>();
     State& s = *m_state;
     s.settings = settings;
+    s.statistics.SetDescription(settings.statistics);
     if (!s.accounts.Open(settings.databasePath, error)) return false;
     s.listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (s.listenFd < 0) {
@@ -475,6 +484,22 @@ size_t OnlineService::CompetitionReportCount(const std::string& sessionId) const
     std::lock_guard<std::mutex> lock(m_state->competitionLock);
     const CompetitionSession* s = m_state->FindCompetition(sessionId);
     return s ? s->reports : 0;
+}
+
+bool OnlineService::GetStatistic(const std::string& table, uint32_t owner, const std::string& field,
+                                 int64_t& value) const
+{
+    if (!m_state) return false;
+    std::lock_guard<std::mutex> lock(m_state->competitionLock);
+    return m_state->statistics.GetValue(table, owner, field, value);
+}
+
+std::string OnlineService::GetStatisticsNick(const std::string& table, uint32_t owner) const
+{
+    if (!m_state) return std::string();
+    std::lock_guard<std::mutex> lock(m_state->competitionLock);
+    const StatisticsTables::Record* record = m_state->statistics.FindRecord(table, owner);
+    return record ? record->nick : std::string();
 }
 
 bool OnlineService::FindCompetitionConnection(const std::string& connectionId, int32_t& profileId,
@@ -586,12 +611,28 @@ void OnlineService::Run()
     }
 }
 
-void OnlineService::WaitForEndSignal()
+namespace {
+
+sigset_t EndSignals()
 {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    return set;
+}
+
+} // namespace
+
+void OnlineService::BlockEndSignals()
+{
+    const sigset_t set = EndSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void OnlineService::WaitForEndSignal()
+{
+    const sigset_t set = EndSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     int signal = 0;
     sigwait(&set, &signal);

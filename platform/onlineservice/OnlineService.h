@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/onlineservice/StatisticsTables.h"
+
 namespace OnlineService {
 
 class OnlineService {
@@ -17,6 +19,8 @@ public:
         std::string databasePath;
         uint16_t port = 0;     // 0: any free port, read back with Port()
         int32_t availability = 1; // the availability check's answer: 1 available, 2 not, 3 not for now
+        // The competition statistics kept from accepted reports (no tables: none kept).
+        StatisticsTables::Description statistics;
     };
 
     OnlineService();
@@ -46,8 +50,16 @@ public:
     // Reports the service accepted for a competition session.
     size_t CompetitionReportCount(const std::string& sessionId) const;
     bool FindCompetitionConnection(const std::string& connectionId, int32_t& profileId, std::string& sessionId) const;
+    // A statistics field of an account's record, as accepted reports left it; false when
+    // there is none. The nick is empty for an account no report named.
+    bool GetStatistic(const std::string& table, uint32_t owner, const std::string& field, int64_t& value) const;
+    std::string GetStatisticsNick(const std::string& table, uint32_t owner) const;
     // Blocks the calling thread until the process is asked to end (interrupt or terminate).
     static void WaitForEndSignal();
+    // Holds the end signals back in the calling thread and every thread it starts after, so
+    // that a request to end that comes early waits for WaitForEndSignal instead of killing
+    // the process; call it before Start.
+    static void BlockEndSignals();
 
 private:
     struct State;

@@ -1,7 +1,9 @@
 // olservice: the local online service the game logs in to on this machine.
-//   olservice serve DB [--port=N] [--availability=N]
+//   olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT]
 //     listens on 127.0.0.1 (port N, 0 for any free one; default the port QEL_ONLINE_SERVICE
 //     names, else 29100), prints "listening on 127.0.0.1:PORT" and serves until interrupted.
+//     With --statistics, accepted race reports are kept in the tables that the installation
+//     ROOT's "Data/AtlasRuleset.xml" describes.
 //   olservice add-account DB NICK EMAIL
 //     reads the password from the first line of standard input and stores the account.
 #include <cstdio>
@@ -9,6 +11,10 @@
 #include <iostream>
 #include <string>
 
+#include "libs/network/AtlasRuleset.h"
+#include "libs/network/ServiceStatistics.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 #include "platform/engine/SecureWipe.h"
 #include "platform/onlinekit/ServiceConnection.h"
 #include "platform/onlineservice/AccountStore.h"
@@ -18,7 +24,7 @@
 namespace {
 
 const ToolMain::Tool kTool{"olservice",
-                           "usage: olservice serve DB [--port=N] [--availability=N]\n"
+                           "usage: olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT]\n"
                            "       olservice add-account DB NICK EMAIL   (password on standard input)\n"};
 
 bool ReadNumberOption(const std::string& arg, const std::string& name, long low, long high, long& out)
@@ -32,6 +38,24 @@ bool ReadNumberOption(const std::string& arg, const std::string& name, long low,
         std::exit(2);
     }
     out = value;
+    return true;
+}
+
+// The statistics description of the installation at that root; false, said, when it
+// cannot be read.
+bool LoadStatistics(const std::string& root, OnlineService::OnlineService::Settings& settings)
+{
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    if (root.empty() || !ZUN::SetInstallRoot(root.c_str())) {
+        kTool.Note("--statistics: no installation at \"%s\"", root.c_str());
+        return false;
+    }
+    NET::AtlasRuleset ruleset;
+    if (!ruleset.Load("Data/AtlasRuleset.xml")) {
+        kTool.Note("--statistics: %s", ruleset.GetLastError().c_str());
+        return false;
+    }
+    settings.statistics = NET::DescribeServiceStatistics(ruleset);
     return true;
 }
 
@@ -51,9 +75,13 @@ int Serve(int argc, char** argv)
             settings.port = uint16_t(value);
         else if (ReadNumberOption(argv[i], "--availability=", 0, 255, value))
             settings.availability = int32_t(value);
-        else
+        else if (std::string(argv[i]).rfind("--statistics=", 0) == 0) {
+            if (!LoadStatistics(std::string(argv[i]).substr(13), settings)) return 1;
+        } else
             return kTool.Usage();
     }
+    // An end request before the service waits for it must not kill the process half-way.
+    OnlineService::OnlineService::BlockEndSignals();
     OnlineService::OnlineService service;
     if (!service.Start(settings, error)) {
         kTool.Note("%s", error.c_str());

@@ -1,5 +1,6 @@
 #include "game/flow/states/SaveSystemState.h"
 
+#include "game/flow/modules/OnlineModule.h"
 #include "game/flow/states/GameFlowAccess.h"
 
 SaveSystemState::SaveSystemState(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)
@@ -41,6 +42,8 @@ const char* SaveSystemState::LabelFor(const ZUN::CObjectId& result)
 void SaveSystemState::OnEnter()
 {
     if (IInviteModule* invite = GameFlow::FindModule<IInviteModule>(*this)) invite->Block();
+    // The online game mode holds its error reporting back while the save runs.
+    if (IOnlineModule* online = GameFlow::FindModule<IOnlineModule>(*this)) online->Leave();
     if (!m_pSaveSystem) return;
     const ZUN::CObjectId none("");
     for (const Operation& op : m_operations) {
@@ -61,6 +64,7 @@ void SaveSystemState::OnExit()
     if (m_pSaveSystem) m_pSaveSystem->Reset();
     // A pending invitation is handled now.
     if (IInviteModule* invite = GameFlow::FindModule<IInviteModule>(*this)) invite->UnblockAndProcess();
+    if (IOnlineModule* online = GameFlow::FindModule<IOnlineModule>(*this)) online->Rejoin();
 }
 
 void SaveSystemState::OnSaveResult(const ZUN::CObjectId& result)

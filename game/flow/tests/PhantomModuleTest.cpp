@@ -3,6 +3,8 @@
 // races on the sample stage where the run recorded in one is stored, loaded and raced against.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -385,6 +387,7 @@ protected:
     {
         ClearDataIntegrityMark();
         ASSERT_TRUE(m_files.Open());
+        m_bCatalogWasEmpty = CollisionLib::MaterialsCatalog::GetInstance()->GetMaterials().Empty();
         RaceTest::SetUpDrivingWorld(ReadStageMesh(), ground);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(results.CreateItems<GhostItem>(8));
@@ -395,7 +398,16 @@ protected:
     {
         m_files.Close();
         ClearDataIntegrityMark();
+        // The catalogue reads the shipped materials only while it is empty: the stand-in
+        // surfaces added here must not keep a later test of this program from loading them.
+        if (m_bCatalogWasEmpty) {
+            CollisionLib::MaterialsCatalog* catalog = CollisionLib::MaterialsCatalog::GetInstance();
+            std::destroy_at(catalog);
+            std::construct_at(catalog);
+        }
     }
+
+    bool m_bCatalogWasEmpty = false;
 
     // The car's pose as a ghost takes it (its body origin).
     static ZUN::GVector3 Origin(const CXR_PhysicsComponent& car)

@@ -7,6 +7,7 @@
 
 #include "libs/iolib/RamDrive.h"
 #include "libs/network/AtlasRuleset.h"
+#include "libs/network/ServiceStatistics.h"
 #include "libs/xmllib/fuzz/RamXmlDocument.h"
 #include "platform/engine/FilePaths.h"
 
@@ -14,6 +15,7 @@ namespace atlas_ruleset_test {
 
 using NET::AtlasRuleset;
 using NET::AtlasTable;
+using NET::DescribeServiceStatistics;
 
 // Loads XML text as the file "AtlasTest.xml" of the RAM drive.
 bool LoadText(AtlasRuleset& ruleset, const std::string& text)
@@ -271,6 +273,27 @@ TEST_F(ShippedAtlasRuleset, NamesTheTablesKeysAndFieldsTheOnlineLayerBuilds)
     const std::vector<NET::AtlasKey>& keys = ruleset.GetKeys();
     for (size_t i = 0; i < keys.size(); ++i)
         for (size_t j = i + 1; j < keys.size(); ++j) EXPECT_NE(keys[i].m_iId, keys[j].m_iId) << keys[i].m_szName;
+}
+
+TEST_F(ShippedAtlasRuleset, TheServiceKeepsThePresetPlayerTableTheGameTableAndEveryKeysName)
+{
+    AtlasRuleset ruleset;
+    ASSERT_TRUE(ruleset.Load("Data/AtlasRuleset.xml")) << ruleset.GetLastError();
+    const OnlineService::StatisticsTables::Description d = DescribeServiceStatistics(ruleset);
+    EXPECT_EQ(d.playerTable, "PlayerStats");
+    EXPECT_EQ(d.gameTable, "GameStats");
+    EXPECT_EQ(d.keyNames.size(), ruleset.GetKeys().size());
+    ASSERT_EQ(d.keyNames.count(2), 1u);
+    EXPECT_EQ(d.keyNames.at(2), "KEY_POINTS_ALL");
+    // Every key whose field the player table has lands there.
+    const int32_t player = ruleset.GetPlayerTableId();
+    EXPECT_NE(ruleset.GetStatId(player, OnlineService::StatisticsTables::FieldOfKey(d.keyNames.at(2)).c_str()), 0);
+
+    AtlasRuleset empty;
+    const OnlineService::StatisticsTables::Description none = DescribeServiceStatistics(empty);
+    EXPECT_TRUE(none.playerTable.empty());
+    EXPECT_TRUE(none.gameTable.empty());
+    EXPECT_TRUE(none.keyNames.empty());
 }
 
 } // namespace atlas_ruleset_test

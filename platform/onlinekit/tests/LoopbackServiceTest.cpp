@@ -11,6 +11,7 @@
 #include "cmake/TestTempFolder.h"
 #include "platform/onlinekit/ServiceConnection.h"
 #include "platform/onlineservice/AccountStore.h"
+#include "platform/onlineservice/CompetitionReport.h"
 #include "platform/onlineservice/OnlineService.h"
 
 using namespace OnlineKit;
@@ -42,6 +43,9 @@ protected:
         OnlineService::OnlineService::Settings settings;
         settings.databasePath = db;
         settings.availability = Availability();
+        settings.statistics.playerTable = "PLAYERS";
+        settings.statistics.gameTable = "GAMES";
+        settings.statistics.keyNames = {{31, "KEY_RACES"}, {32, "KEY_LONGEST_JUMP"}, {33, "KEY_G_RACES"}};
         std::string error;
         ASSERT_TRUE(m_service.Start(settings, error)) << error;
         ASSERT_NE(m_service.Port(), 0);
@@ -463,4 +467,66 @@ TEST_F(LoopbackService, RecordedSessionReadsBackWhole)
                                                         std::streamsize(s.bytes->size()));
         }
     }
+}
+
+TEST_F(LoopbackService, AReportIsTakenOnlyFromAMachineOfTheSessionAndItsValuesReachThePlayersRecords)
+{
+    ServiceConnection host, guest;
+    Connect(host);
+    Connect(guest);
+    ASSERT_EQ(Login(host, "host", "host@example.org", "hostpw").result, 0);
+    ASSERT_EQ(Login(guest, "guest", "guest@example.org", "guestpw").result, 0);
+    uint32_t id = host.NextRequestId();
+    const KitReply made = Ask(host, FrameWriter(FrameKind::CompetitionCreate, id), id, FrameKind::CompetitionReply);
+    ASSERT_EQ(made.result, 0);
+    id = guest.NextRequestId();
+    ASSERT_EQ(Ask(guest,
+                  FrameWriter(FrameKind::CompetitionSetSession, id).Bytes(made.competitionId.data(), 40), id,
+                  FrameKind::Done)
+                  .result,
+              0);
+    // Only the guest's machine reports its intention: it alone holds a connection id.
+    id = guest.NextRequestId();
+    const KitReply guestConnection =
+        Ask(guest, FrameWriter(FrameKind::CompetitionIntention, id).U8(0), id, FrameKind::CompetitionReply);
+    ASSERT_EQ(guestConnection.result, 0);
+
+    OnlineService::CompetitionReport report;
+    report.playerCount = 1;
+    report.values.push_back({33, OnlineService::CompetitionValue::kInt32, 1, ""});
+    OnlineService::CompetitionPlayer guestEntry;
+    guestEntry.connectionId = guestConnection.competitionId;
+    guestEntry.profileId = uint32_t(m_guestId);
+    guestEntry.values.push_back({31, OnlineService::CompetitionValue::kInt32, 1, ""});
+    guestEntry.values.push_back({32, OnlineService::CompetitionValue::kInt32, 48, ""});
+    guestEntry.nick = "guest";
+    report.players.push_back(guestEntry);
+    const auto send = [&](ServiceConnection& c, const OnlineService::CompetitionReport& r) {
+        const uint32_t rid = c.NextRequestId();
+        FrameWriter w(FrameKind::CompetitionReport, rid);
+        OnlineService::WriteCompetitionReport(w, r);
+        return Ask(c, std::move(w), rid, FrameKind::Done).result;
+    };
+    EXPECT_EQ(send(host, report), 1) << "the host holds no connection id of the session";
+    EXPECT_EQ(m_service.CompetitionReportCount(made.competitionId), 0u);
+    int64_t value = 0;
+    EXPECT_FALSE(m_service.GetStatistic("PLAYERS", uint32_t(m_guestId), "STAT_RACES", value));
+
+    // A player whose connection id is not bound there refuses the whole report.
+    OnlineService::CompetitionReport stranger = report;
+    stranger.players[0].connectionId = std::string(40, 'Q');
+    EXPECT_EQ(send(guest, stranger), 1);
+
+    EXPECT_EQ(send(guest, report), 0);
+    report.players[0].values[1].number = 30;
+    EXPECT_EQ(send(guest, report), 0);
+    EXPECT_EQ(m_service.CompetitionReportCount(made.competitionId), 2u);
+    ASSERT_TRUE(m_service.GetStatistic("PLAYERS", uint32_t(m_guestId), "STAT_RACES", value));
+    EXPECT_EQ(value, 2);
+    ASSERT_TRUE(m_service.GetStatistic("PLAYERS", uint32_t(m_guestId), "STAT_LONGEST_JUMP", value));
+    EXPECT_EQ(value, 48);
+    ASSERT_TRUE(m_service.GetStatistic("GAMES", uint32_t(m_guestId), "STAT_G_RACES", value));
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(m_service.GetStatisticsNick("PLAYERS", uint32_t(m_guestId)), "guest");
+    EXPECT_FALSE(m_service.GetStatistic("PLAYERS", uint32_t(m_hostId), "STAT_RACES", value));
 }

@@ -138,3 +138,22 @@ TEST(OlServiceProgram, RefusesAnAddressOffThisMachine)
     EXPECT_EQ(Wait(serve.pid, 10000), 1);
     ::close(serve.out);
 }
+
+TEST(OlServiceProgram, ServesWithTheInstallationsStatisticsAndRefusesAnInstallationWithout)
+{
+    const std::string db = QelTest::TempFolder() + "statistics.db";
+    Child missing = Start({"serve", db, "--port=0", "--statistics=" + QelTest::TempFolder()});
+    ASSERT_GT(missing.pid, 0);
+    ::close(missing.in);
+    EXPECT_EQ(Wait(missing.pid, 10000), 1) << "no statistics description there";
+    ::close(missing.out);
+
+    Child serve = Start({"serve", db, "--port=0", std::string("--statistics=") + QEL_SAMPLE_FILES});
+    ASSERT_GT(serve.pid, 0);
+    const std::string line = ReadLine(serve.out, 10000);
+    EXPECT_NE(line.find("listening on 127.0.0.1:"), std::string::npos) << line;
+    ::kill(serve.pid, SIGTERM);
+    EXPECT_EQ(Wait(serve.pid, 10000), 0);
+    ::close(serve.in);
+    ::close(serve.out);
+}

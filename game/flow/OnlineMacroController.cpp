@@ -1,0 +1,381 @@
+#include "game/flow/OnlineMacroController.h"
+
+#include "fsm/FSMParameterList.h"
+#include "game/flow/machine/FSMLabelHandler.h"
+#include "game/online/OnlineSession.h"
+#include "libs/db/Database.h"
+#include "libs/db/OnlineConfig.h"
+#include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
+#include "libs/db/progression/UnlockableMng.h"
+#include "libs/onlinelib/MatchData.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/savesystem/SaveSystemLayer.h"
+
+namespace {
+
+constexpr const char* kInvalidTrack = "INVALID_TRACK";
+
+void NotifyAchievements(const char* event)
+{
+    if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent(event, true);
+}
+
+} // namespace
+
+OnlineMacroController::OnlineMacroController(void* package, ONLINE::CXR_OnlineManager* manager)
+    : GameModeMacroController(package),
+      m_pManager(manager ? manager : ONLINE::CXR_OnlineManager::GetInstance()),
+      m_pConfig(std::make_unique<GameData::OnlineSingleStageConfig>()),
+      m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>())
+{
+    m_pendingActions.Reserve(4);
+    m_playerChoices.SetChoices(&m_pConfig->GetPlayerChoice());
+    m_online.Bind(this, m_pManager);
+    for (IModule* module : {static_cast<IModule*>(&m_playerChoices), static_cast<IModule*>(&m_sequence),
+                            static_cast<IModule*>(&m_online), static_cast<IModule*>(&m_phantoms),
+                            static_cast<IModule*>(&m_raceBehaviours)})
+        RegisterModule(module);
+    m_raceBehaviours.AddListener(&m_phantoms);
+    SelectGhostSlot(0);
+    if (m_pManager) m_pManager->AddObserver(this);
+    m_statsTimer.StartSeconds(kStatsRefreshSeconds);
+    m_lastTrack = ZUN::CObjectId(kInvalidTrack);
+
+    // A stage naming no track of the database falls back to the first track and its rally;
+    // an empty database leaves it as it was.
+    GameData::PlayerChoice& stage = m_pConfig->GetPlayerChoice();
+    if (stage.m_oTrackKey.IsEmpty() || !DB::FindTrack(stage.m_oTrackKey)) {
+        if (const DB::Track* first = DB::GetTrack(0)) {
+            if (const DB::Rally* rally = DB::FindRallyOfStage(first->GetId())) stage.m_oRallyKey = rally->GetId();
+            stage.m_oTrackKey = first->GetId();
+            m_playerChoices.SetChoices(&stage);
+        }
+    }
+}
+
+OnlineMacroController::~OnlineMacroController()
+{
+    ForgetSession();
+    if (m_pManager) {
+        m_pManager->RemoveObserver(this);
+        const ONLINE::OnlineSessionBase* session = m_pManager->GetSession();
+        if (!session || session->IsInMatchPhase()) m_pManager->Reset();
+    }
+}
+
+OnlineMacroController* OnlineMacroController::CastFrom(CMacroController* controller)
+{
+    if (!controller || !controller->GetType().IsA(kType)) return nullptr;
+    return static_cast<OnlineMacroController*>(controller);
+}
+
+ONLINE::OnlineSessionBase* OnlineMacroController::Session() const
+{
+    return m_pManager ? m_pManager->GetSession() : nullptr;
+}
+
+void OnlineMacroController::EnableErrorReporting(bool enable)
+{
+    if (m_pManager) m_pManager->EnableErrorReporting(enable);
+}
+
+bool OnlineMacroController::IsAutosaveOn() const
+{
+    const SaveSystem::SaveSystemLayer* layer = m_pLayer ? m_pLayer : SaveSystem::SaveSystemLayer::GetInstance();
+    return layer && layer->IsAutosaveEnabled();
+}
+
+void OnlineMacroController::Activate() { GameModeMacroController::Activate(); }
+
+void OnlineMacroController::Deactivate() { GameModeMacroController::Deactivate(); }
+
+bool OnlineMacroController::OnLabel(const FSMLabel& label)
+{
+    const std::string_view text = label.view();
+    if (text == "FromRace" || text == "FromRace_Forced") {
+        OnReturnFromRace(label);
+    } else if (text == "FromRace_Error") {
+        m_abGhostFlags[0] = m_abGhostFlags[1] = false;
+        if (m_pManager) m_pManager->Reset();
+        FireLabel("ExitBackLabel");
+    }
+    return true;
+}
+
+bool OnlineMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
+{
+    const std::string_view text = event.view();
+    if (text == "START_GAME") return false;
+    if (text == "EXIT_TO_RACE") {
+        if (Session()) {
+            PrepareExitToRace(o_label);
+            return true;
+        }
+        // The reason the session was lost reaches the error module.
+        EnableErrorReporting(true);
+        return false;
+    }
+    return CMacroController::OnEvent(event, o_label);
+}
+
+void OnlineMacroController::FireProfileChangeLabel()
+{
+    GameModeMacroController::FireProfileChangeLabel();
+    if (m_pManager) m_pManager->Reset();
+}
+
+void OnlineMacroController::OnProfileChange()
+{
+    if (m_pManager) m_pManager->Reset();
+    GameModeMacroController::OnProfileChange();
+}
+
+void OnlineMacroController::PrepareExitToRace(FSMLabel& o_label)
+{
+    if (Session()) {
+        ApplyTrackSetup(DB::FindTrack(m_pConfig->GetPlayerChoice().m_oTrackKey), &m_playerChoices, m_lastTrack);
+        m_pConfig->StartNextRace();
+    }
+    SetRaceHandOver(m_pConfig->GetRaceEvent());
+    o_label = std::string_view("EXIT_TO_RACE_ONLINE");
+}
+
+void OnlineMacroController::OnReturnFromRace(const FSMLabel& label)
+{
+    SetRaceHandOver(nullptr);
+    const bool newGhost = m_abGhostFlags[1];
+    if (newGhost) m_abGhostFlags[0] = m_abGhostFlags[1] = false;
+    if (label.view() == "FromRace_Forced") {
+        FireLabel("BackMainPageLabel");
+        EnableErrorReporting(true);
+    } else {
+        // With autosave on, the menus switch reporting on once the save is over.
+        if (!IsAutosaveOn()) EnableErrorReporting(true);
+        FireLabel(newGhost ? "BackLevelUPLabel" : "BackLevelUPOnlyProgLabel");
+    }
+    m_lastTrack = m_playerChoices.GetTrack();
+}
+
+void OnlineMacroController::StartRace()
+{
+    m_abGhostFlags[0] = m_abGhostFlags[1] = false;
+    m_iRaceResultState = kRaceResultOpen;
+    ONLINE::OnlineSessionBase* session = Session();
+    if (IFSMParameterHandler* params = GetFsmParams()) params->SetParameter("IsLocalPlayerHost", m_online.IsHost());
+    EnableErrorReporting(false);
+    if (!session) return;
+    session->StartLobbySyncKick();
+
+    const ONLINE::MatchData& match = session->GetMatchData();
+    const DB::Track* track = DB::FindTrackByHash32(uint32_t(match.GetInt("track")), false);
+    const DB::Rally* rally = DB::FindRallyByHash32(uint32_t(match.GetInt("rally")), false);
+    if (rally) m_pPhantomSaveHelper->SetStageId(rally->GetId());
+    if (track) m_pPhantomSaveHelper->SetStageId(track->GetId());
+    SelectGhostSlot(1);
+    if (rally) m_playerChoices.SetRally(rally->GetId());
+    if (track) {
+        m_playerChoices.SetTrack(track->GetId());
+        m_pConfig->GetResults().SetLapCount(track->m_bIsSuperSingleStage ? track->m_iLapCount : 1);
+        m_pConfig->GetResults().SetSectorSource(track->m_bIsSuperSingleStage);
+    }
+    const int32_t damage = match.GetInt("damage");
+    if (damage >= 0) m_pConfig->SetDamageSetting(DB::GetGameConfigItem(size_t(damage)));
+    m_pConfig->SetStartFlag(match.m_iMatchType == kSuperSpecialStageMatch ? 1 : 0);
+    FireLabel("GotoRaceExitLabel");
+}
+
+void OnlineMacroController::AddPendingAction(int32_t action)
+{
+    for (size_t i = 0; i < m_pendingActions.Count(); ++i)
+        if (m_pendingActions[i] == action) return;
+    m_pendingActions.PushBack(action);
+}
+
+void OnlineMacroController::RunPendingAction(int32_t action)
+{
+    if (action == kActionShowWait) ShowWaitDialog();
+    else if (action == kActionStartRace) StartRace();
+}
+
+void OnlineMacroController::RunPendingActions()
+{
+    // An action may queue others; those wait for the next time.
+    ZUN::CGrowableArray<int32_t> actions;
+    actions.Swap(m_pendingActions);
+    for (size_t i = 0; i < actions.Count(); ++i) RunPendingAction(actions[i]);
+    actions.Clear();
+    if (m_pendingActions.Count() == 0) m_pendingActions.Swap(actions);
+}
+
+void OnlineMacroController::OnMenusReady()
+{
+    if (!m_bReportingWasOff) EnableErrorReporting(true);
+    m_bMenusReady = true;
+    RunPendingActions();
+}
+
+void OnlineMacroController::OnMenusBusy()
+{
+    m_bReportingWasOff = m_pManager && !m_pManager->IsErrorReportingEnabled();
+    EnableErrorReporting(false);
+    m_bMenusReady = false;
+}
+
+void OnlineMacroController::SelectGhostSlot(int32_t kind)
+{
+    m_abGhostFlags[0] = m_abGhostFlags[1] = false;
+    if (kind == 1) {
+        m_iGhostSlot = 0;
+        m_iGhostMode = 0;
+    } else if (kind == 0) {
+        m_iGhostSlot = 1;
+        m_iGhostMode = 1;
+    }
+}
+
+void OnlineMacroController::PublishStageKind()
+{
+    const ONLINE::OnlineSessionBase* session = Session();
+    const bool superStage = session && session->GetMatchData().m_iMatchType == kSuperSpecialStageMatch;
+    if (IFSMParameterHandler* params = GetFsmParams()) params->SetParameter("IsSSStage", superStage);
+}
+
+void OnlineMacroController::OnVotingEvent(int32_t argument)
+{
+    const ONLINE::OnlineSessionBase* session = Session();
+    if (!session || session->GetCurrentVoteKey() == 0) return;
+    // In a series the stage vote opens only between its races.
+    if (session->GetCurrentVoteKey() == kSeriesVote && session->GetMatchData().m_iMatchType != kSuperSpecialStageMatch &&
+        !(DB::GetOnlineConfig().m_iOnlineMode == kSeriesOnlineMode && m_pConfig->GetChampionship().GetCurrentRaceIndex() > 0))
+        return;
+    if (!m_bMenusReady) return;
+    if (argument == 0) {
+        if (!m_dialogs.votingCountdownOpen) {
+            m_dialogs.votingCountdownOpen = true;
+            ++m_dialogs.votingCountdownOpened;
+        }
+    } else if (argument == 1) {
+        m_dialogs.votingCountdownOpen = false;
+        FireLabel("GotoVotingLabel");
+    }
+}
+
+void OnlineMacroController::RefreshStatisticsIfDue()
+{
+    if (m_statsTimer.GetElapsedSeconds() < kStatsRefreshSeconds) return;
+    m_statsTimer.StartSeconds(kStatsRefreshSeconds);
+    ++m_iStatsRefreshes;
+}
+
+void OnlineMacroController::ApplyTrackSetup(const DB::Track* track, IPlayerChoices* choices,
+                                            const ZUN::CObjectId& lastTrack)
+{
+    if (!track || !choices) return;
+    const DB::Rally* rally = DB::FindRallyOfStage(track->GetId());
+    if (!rally) return;
+    auto* concrete = dynamic_cast<DefaultPlayerChoicesModule*>(choices);
+    if (!concrete) return;
+    GameData::PlayerChoice& current = concrete->GetCurrent();
+    const DB::Rally* lastRally = lastTrack.IsEmpty() ? nullptr : DB::FindRallyOfStage(lastTrack);
+    const bool sameRally = lastRally && lastRally->GetId() == rally->GetId();
+    const bool anotherSuperStage = track->m_bIsSuperSingleStage && !(track->GetId() == lastTrack);
+    if (sameRally && !current.GetPreset(0)->IsEmpty() && !anotherSuperStage) return;
+    if (const DB::IIdealSettings* ideal = DB::FindIdealSettings(track->m_oIdealPreset)) {
+        const GameData::DynamicPreset preset(*ideal);
+        current.SetPreset(preset, 0);
+        if (GameData::PlayerChoice* source = concrete->GetSource()) source->SetPreset(preset, 0);
+    }
+}
+
+void OnlineMacroController::FollowSession()
+{
+    ONLINE::OnlineSessionBase* session = Session();
+    if (session == m_pSession) return;
+    ForgetSession();
+    m_pSession = session;
+    if (m_pSession) m_pSession->AddObserver(this);
+}
+
+void OnlineMacroController::ForgetSession()
+{
+    if (m_pSession) m_pSession->RemoveObserver(this);
+    m_pSession = nullptr;
+}
+
+void OnlineMacroController::RefreshChoicesFromMatch()
+{
+    const ONLINE::OnlineSessionBase* session = Session();
+    if (!session) return;
+    const ONLINE::MatchData& match = session->GetMatchData();
+    if (const DB::Rally* rally = DB::FindRallyByHash32(uint32_t(match.GetInt("rally")), false))
+        m_playerChoices.SetRally(rally->GetId());
+    if (const DB::Track* track = DB::FindTrackByHash32(uint32_t(match.GetInt("track")), false)) {
+        m_playerChoices.SetTrack(track->GetId());
+        ApplyTrackSetup(track, &m_playerChoices, m_lastTrack);
+    }
+}
+
+void OnlineMacroController::OnManagerEvent(int32_t event)
+{
+    switch (event) {
+    case ONLINE::OnlineManagerBase::kEventSessionCreated:
+        if (auto* session = dynamic_cast<ONLINE::CXR_OnlineSession*>(Session()))
+            session->SetChampionshipStandings(&m_pConfig->GetChampionship());
+        m_pConfig->GetChampionship().Reset();
+        break;
+    case 2:
+        NotifyAchievements("IN_LOBBY");
+        [[fallthrough]];
+    case 1:
+        FollowSession();
+        RefreshChoicesFromMatch();
+        RefreshStatisticsIfDue();
+        PublishStageKind();
+        break;
+    case 5:
+    case ONLINE::OnlineManagerBase::kEventErrorWaiting:
+        ClearPendingActions();
+        break;
+    default:
+        break;
+    }
+}
+
+void OnlineMacroController::OnSessionEvent(int32_t event, uintptr_t argument)
+{
+    using Session = ONLINE::OnlineSessionBase;
+    switch (event) {
+    case Session::kEventSessionClosed:
+        m_dialogs.votingCountdownOpen = false;
+        ForgetSession();
+        break;
+    case Session::kEventMatchDataChanged:
+        RefreshChoicesFromMatch();
+        break;
+    case Session::kEventMatchStarting:
+    case Session::kEventRaceStarting:
+        if (m_bMenusReady) ShowWaitDialog();
+        else AddPendingAction(kActionShowWait);
+        break;
+    case Session::kEventRosterComplete:
+        if (m_bMenusReady) StartRace();
+        else AddPendingAction(kActionStartRace);
+        break;
+    case Session::kEventMatchEnded:
+        RefreshStatisticsIfDue();
+        break;
+    case Session::kEventVote:
+        OnVotingEvent(int32_t(argument));
+        break;
+    default:
+        break;
+    }
+}
+
+void OnlineMacroController::OnNotify(IObject* source, int32_t event, uintptr_t argument)
+{
+    if (m_pManager && source == static_cast<IObject*>(m_pManager)) OnManagerEvent(event);
+    else if (m_pSession && source == static_cast<IObject*>(m_pSession)) OnSessionEvent(event, argument);
+}

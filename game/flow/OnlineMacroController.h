@@ -1,0 +1,168 @@
+// The online game mode's controller: it owns the online race configuration and the modules
+// the online pages and the online race reach, and turns the online manager's and the
+// session's notifications into the menu flow's labels: the wait and vote-countdown dialogs,
+// the jump to the voting page, the start of the race and the way back after it. While a
+// save runs (the menus are busy) error reporting is held back and the session's requests
+// to wait or to start the race are queued until the menus are ready again.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "game/flow/GameModeMacroController.h"
+#include "game/flow/modules/DefaultPhantomModule.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
+#include "game/flow/modules/OnlineModule.h"
+#include "game/flow/modules/SequenceModule.h"
+#include "game/gamedata/containers/OnlineSingleStageConfig.h"
+#include "game/savegame/PhantomSaveHelper.h"
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/IObject.h"
+#include "libs/genericlib/QpcTimer.h"
+
+namespace DB {
+class Track;
+}
+namespace ONLINE {
+class CXR_OnlineManager;
+class OnlineSessionBase;
+}
+namespace SaveSystem {
+class SaveSystemLayer;
+}
+
+inline constexpr ZUN::TypeDescriptor kOnlineMacroControllerTypeDescriptor{"OnlineMacroController",
+                                                                         &ZUN::kGameModeMacroControllerTypeDescriptor};
+
+class OnlineMacroController : public GameModeMacroController, public IObject {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = kOnlineMacroControllerTypeDescriptor;
+    // Pending actions, run when the menus are ready again.
+    static constexpr int32_t kActionShowWait = 1;
+    static constexpr int32_t kActionStartRace = 2;
+    static constexpr uint32_t kStatsRefreshSeconds = 600;
+    // The race-result state while no result of the current race was handled.
+    static constexpr int32_t kRaceResultOpen = 2;
+    static constexpr int32_t kGhostSlots = 2;
+    // The match type of super special stage matches, and the vote that, in a series,
+    // opens only between its races.
+    static constexpr int32_t kSuperSpecialStageMatch = 104;
+    static constexpr int32_t kSeriesVote = 1001;
+    static constexpr int32_t kSeriesOnlineMode = 102;
+
+    // The dialogs the controller asks the online pages to show.
+    struct Dialogs {
+        int32_t waitShown = 0;
+        bool votingCountdownOpen = false;
+        int32_t votingCountdownOpened = 0;
+    };
+
+    // `manager`: the online manager followed (none: the process's).
+    explicit OnlineMacroController(void* package = nullptr, ONLINE::CXR_OnlineManager* manager = nullptr);
+    ~OnlineMacroController() override;
+
+    const ZUN::TypeDescriptor& GetType() const override { return kType; }
+    void Activate() override;
+    void Deactivate() override;
+    // "FromRace" and "FromRace_Forced" return from the race; "FromRace_Error" leaves the
+    // match. Always true.
+    bool OnLabel(const FSMLabel& label) override;
+    bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
+    void FireProfileChangeLabel() override;
+    void OnProfileChange() override;
+    void OnReturnFromRace(const FSMLabel& label) override;
+    GameData::OverprintConfig* GetOverprintConfig() override { return &m_pConfig->GetOverprintConfig(); }
+
+    // The preparation of the race: "EXIT_TO_RACE_ONLINE".
+    void PrepareExitToRace(FSMLabel& o_label);
+    // The session is about to race: the match's rally and track become the choices and
+    // the flow leaves for the race ("GotoRaceExitLabel").
+    void StartRace();
+    void AddPendingAction(int32_t action);
+    void ClearPendingActions() { m_pendingActions.Clear(); }
+    void RunPendingActions();
+    const ZUN::CGrowableArray<int32_t>& GetPendingActions() const { return m_pendingActions; }
+    bool AreMenusReady() const { return m_bMenusReady; }
+    void SetMenusReady(bool ready) { m_bMenusReady = ready; }
+    // The save-system state is left: error reporting on again (unless it was off before),
+    // then the queued actions.
+    void OnMenusReady();
+    // The save-system state is entered: error reporting held back.
+    void OnMenusBusy();
+    // Kind 1: the first ghost slot in mode 0; kind 0: the second in mode 1; the ghost flags
+    // are cleared whatever the kind.
+    void SelectGhostSlot(int32_t kind);
+    int32_t GetGhostMode() const { return m_iGhostMode; }
+    int32_t GetGhostSlot() const { return m_iGhostSlot; }
+    bool GetGhostFlag(int32_t index) const { return m_abGhostFlags[index & 1]; }
+    void SetGhostFlag(int32_t index, bool on) { m_abGhostFlags[index & 1] = on; }
+    // "IsSSStage" in the flow's parameters: a super special stage match is running.
+    void PublishStageKind();
+    // Session event 29: 0 the vote announced, 1 the voting open.
+    void OnVotingEvent(int32_t argument);
+    // Once 600 seconds have passed: the timer restarts and the local player's statistics are
+    // read again.
+    void RefreshStatisticsIfDue();
+    int32_t GetStatisticsRefreshCount() const { return m_iStatsRefreshes; }
+    // The player keeps his set-up when the track is of the rally of the last track (unless
+    // his set-up is marked or the track is another super special stage); otherwise the
+    // track's ideal set-up is taken.
+    void ApplyTrackSetup(const DB::Track* track, IPlayerChoices* choices, const ZUN::CObjectId& lastTrack);
+    int32_t GetRaceResultState() const { return m_iRaceResultState; }
+    void SetRaceResultState(int32_t state) { m_iRaceResultState = state; }
+    const ZUN::CObjectId& GetLastTrack() const { return m_lastTrack; }
+    bool GetFlagA() const { return m_bFlagA; }
+    bool GetFlagB() const { return m_bFlagB; }
+    const Dialogs& GetDialogs() const { return m_dialogs; }
+    bool IsReportingWasOff() const { return m_bReportingWasOff; }
+
+    GameData::OnlineSingleStageConfig& GetConfig() { return *m_pConfig; }
+    DefaultPlayerChoicesModule& GetPlayerChoices() { return m_playerChoices; }
+    OnlineModule& GetOnlineModule() { return m_online; }
+    SaveGame::PhantomSaveHelper& GetPhantomSaveHelper() { return *m_pPhantomSaveHelper; }
+    // The save layer asked for the autosave setting (none: the process's).
+    void SetSaveLayer(SaveSystem::SaveSystemLayer* layer) { m_pLayer = layer; }
+    ONLINE::CXR_OnlineManager* GetManager() const { return m_pManager; }
+
+    // The controller when the one given is an online controller; null otherwise.
+    static OnlineMacroController* CastFrom(CMacroController* controller);
+
+    // The manager's and the session's notifications.
+    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
+
+private:
+    ONLINE::OnlineSessionBase* Session() const;
+    void EnableErrorReporting(bool enable);
+    void FollowSession();
+    void ForgetSession();
+    void OnManagerEvent(int32_t event);
+    void OnSessionEvent(int32_t event, uintptr_t argument);
+    void RefreshChoicesFromMatch();
+    void ShowWaitDialog() { ++m_dialogs.waitShown; }
+    void RunPendingAction(int32_t action);
+    bool IsAutosaveOn() const;
+
+    ONLINE::CXR_OnlineManager* m_pManager;
+    std::unique_ptr<GameData::OnlineSingleStageConfig> m_pConfig;
+    DefaultPlayerChoicesModule m_playerChoices;
+    SequenceModule m_sequence;
+    OnlineModule m_online;
+    DefaultPhantomModule m_phantoms{kGhostSlots};
+    GameModeRaceBehaviourContainerModule m_raceBehaviours;
+    std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;
+    bool m_abGhostFlags[kGhostSlots] = {false, false};
+    int32_t m_iGhostSlot = -1;
+    int32_t m_iGhostMode = -1;
+    int32_t m_iRaceResultState = kRaceResultOpen;
+    QpcTimer m_statsTimer;
+    int32_t m_iStatsRefreshes = 0;
+    bool m_bMenusReady = true;
+    bool m_bReportingWasOff = false;
+    ZUN::CGrowableArray<int32_t> m_pendingActions;
+    ZUN::CObjectId m_lastTrack;
+    bool m_bFlagA = false;
+    bool m_bFlagB = false;
+    Dialogs m_dialogs;
+    ONLINE::OnlineSessionBase* m_pSession = nullptr;
+    SaveSystem::SaveSystemLayer* m_pLayer = nullptr;
+};

@@ -1,0 +1,63 @@
+// The menus' entry to the online game mode: whether this machine hosts the current session,
+// the state of that session, the menus' cycling step (0 to 3), and the online mode
+// controller's participation switched off while a save runs and on again after it.
+#pragma once
+#include <cstdint>
+
+#include "game/flow/machine/Module.h"
+
+namespace ONLINE {
+class OnlineManagerBase;
+}
+
+class OnlineMacroController;
+
+class IOnlineModule : public IModule {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIOnlineModuleTypeDescriptor;
+
+    // False without a session.
+    virtual bool IsHost() const = 0;
+    // The online controller's menus-ready flag; false without a controller.
+    virtual bool IsControllerReady() const = 0;
+    // The save-system state is entered (leave) and left (rejoin): the online controller
+    // holds its error reporting back meanwhile. Nothing without a controller.
+    virtual void Leave() = 0;
+    virtual void Rejoin() = 0;
+    virtual int32_t GetStep() const = 0;
+    // The step after (3 wraps to 0) and before (0 wraps to 3) the one given.
+    virtual int32_t NextStep(int32_t step) const = 0;
+    virtual int32_t PreviousStep(int32_t step) const = 0;
+    // The stored step becomes its next one, which is returned.
+    virtual int32_t AdvanceStep() = 0;
+    // The current session's match-maker state; 0 without a session.
+    virtual int32_t GetSessionState() const = 0;
+};
+
+class OnlineModule : public IOnlineModule {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"OnlineModule", &IOnlineModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+
+    // The controller served and its manager (both not owned; null: none).
+    void Bind(OnlineMacroController* controller, ONLINE::OnlineManagerBase* manager)
+    {
+        m_pController = controller;
+        m_pManager = manager;
+    }
+
+    bool IsHost() const override;
+    bool IsControllerReady() const override;
+    void Leave() override;
+    void Rejoin() override;
+    int32_t GetStep() const override { return m_iStep; }
+    int32_t NextStep(int32_t step) const override { return step >= 3 ? 0 : step + 1; }
+    int32_t PreviousStep(int32_t step) const override { return step <= 0 ? 3 : step - 1; }
+    int32_t AdvanceStep() override { return m_iStep = NextStep(m_iStep); }
+    int32_t GetSessionState() const override;
+
+private:
+    OnlineMacroController* m_pController = nullptr;
+    ONLINE::OnlineManagerBase* m_pManager = nullptr;
+    int32_t m_iStep = 0;
+};

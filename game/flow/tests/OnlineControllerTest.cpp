@@ -1,0 +1,451 @@
+// The online game mode's controller on the sample game, over an online manager whose match
+// maker is scripted: the session's requests queued while a save runs, the race start from
+// the match description, the way back after a race, the stage vote and the statistics
+// refresh.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fsm/FSMFactory.h"
+#include "fsm/FSMParameterList.h"
+#include "fsm/MenuFSM.h"
+#include "fsm/tests/FlowTestSupport.h"
+#include "game/flow/OnlineMacroController.h"
+#include "game/flow/states/GameFlowStateRows.h"
+#include "game/online/OnlineSession.h"
+#include "game/flow/states/SaveSystemState.h"
+#include "game/flow/tests/SampleModeTestSupport.h"
+#include "libs/db/OnlineConfig.h"
+#include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
+#include "libs/genericlib/PerformanceClock.h"
+#include "libs/network/MessageDispatcher.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/tests/SessionTestSupport.h"
+#include "libs/savesystem/SaveSystemLayer.h"
+#include "libs/xmllib/XmlMng.h"
+#include "libs/zunutils/variantxml/VariantXmlReader.h"
+#include "platform/engine/FilePaths.h"
+
+using containerstest::kLapTrack;
+using containerstest::kPointToPoint;
+using ONLINE::OnlineManagerBase;
+using ONLINE::OnlineSessionBase;
+
+namespace {
+
+struct OnlineFlow : IFSMLabelHandler, IFSMParameterHandler {
+    void FireLabel(const FSMLabel& label) override { fired.push_back(std::string(label.view())); }
+    void SetParameter(std::string_view name, bool value) override { list.Set(name, value); }
+    bool GetParameter(std::string_view name, bool& o_value) const override { return list.Get(name, o_value); }
+    FSMParameterList* GetParameterList() override { return &list; }
+    bool Param(std::string_view name) const
+    {
+        bool value = false;
+        EXPECT_TRUE(list.Get(name, value)) << name;
+        return value;
+    }
+    std::vector<std::string> fired;
+    FSMParameterList list;
+};
+
+using Labels = std::vector<std::string>;
+
+constexpr uint64_t kHost = 0x10;
+constexpr uint64_t kClient = 0x21;
+
+// The sample game with its online descriptions, and a manager whose scripted match maker
+// this machine hosts (or joins).
+class OnlineGame : public modetest::SampleModeGame {
+protected:
+    void SetUp() override
+    {
+        modetest::SampleModeGame::SetUp();
+        savedOptions = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+        ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
+        VariantXmlReader::GetInstance().Clear();
+        savedMode = DB::GetOnlineConfig().m_iOnlineMode;
+        // The game's own session, as the program registers it at start-up.
+        ONLINE::CXR_OnlineSession::RegisterWithManager();
+        manager = std::make_unique<ONLINE::CXR_OnlineManager>(&mm);
+        manager->SetDispatcher(&dispatcher);
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        ONLINE::CXR_OnlineManager::SetSessionFactory(nullptr);
+        DB::GetOnlineConfig().m_iOnlineMode = savedMode;
+        VariantXmlReader::GetInstance().Clear();
+        GetXmlManager()->SetOptions(savedOptions);
+        ZUN::SetInstallRoot("/");
+        modetest::SampleModeGame::TearDown();
+    }
+    // Creating (host) or joining into the lobby, as the match maker reports it; the match is
+    // of the type given, on the sample's point-to-point stage.
+    OnlineSessionBase& ReachLobby(int32_t matchType, bool host = true)
+    {
+        mm.host = host;
+        mm.AddPlayer(kHost, host, true);
+        mm.AddPlayer(kClient, !host, false);
+        mm.state = host ? OnlineManagerBase::kMMCreating : OnlineManagerBase::kMMJoining;
+        manager->OnStateChanged(mm.state);
+        mm.state = OnlineManagerBase::kMMLobby;
+        manager->OnStateChanged(mm.state);
+        OnlineSessionBase* session = manager->GetSession();
+        EXPECT_NE(session, nullptr);
+        session->GetMatchData().m_iMatchType = matchType;
+        const DB::Track* track = DB::FindTrack(kPointToPoint);
+        const DB::Rally* rally = track ? DB::FindRallyOfStage(track->GetId()) : nullptr;
+        EXPECT_NE(rally, nullptr);
+        EXPECT_TRUE(session->GetMatchData().SetUInt("track", track->GetId().Hash32()));
+        EXPECT_TRUE(session->GetMatchData().SetUInt("rally", rally->GetId().Hash32()));
+        return *session;
+    }
+
+    NET::MessageDispatcher dispatcher;
+    SessionTest::ScriptedMatchMaker mm;
+    // Made once the online descriptions can be read, so its match descriptions have their shape.
+    std::unique_ptr<ONLINE::CXR_OnlineManager> manager;
+    uint32_t savedOptions = 0;
+    int32_t savedMode = 0;
+};
+
+} // namespace
+
+TEST_F(OnlineGame, TheControllerOffersItsModulesAndIsFoundAmongControllers)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    EXPECT_TRUE(online.GetType().IsA(GameModeMacroController::kType));
+    EXPECT_TRUE(online.GetType().GetId().EqualsName("OnlineMacroController"));
+    EXPECT_EQ(OnlineMacroController::CastFrom(&online), &online);
+    GameModeMacroController plain;
+    EXPECT_EQ(OnlineMacroController::CastFrom(&plain), nullptr);
+    EXPECT_EQ(OnlineMacroController::CastFrom(nullptr), nullptr);
+    EXPECT_EQ(online.GetModule<IOnlineModule>(), &online.GetOnlineModule());
+    EXPECT_NE(online.GetModule<IPlayerChoices>(), nullptr);
+    EXPECT_NE(online.GetModule<IPhantomModule>(), nullptr);
+    EXPECT_TRUE(online.AreMenusReady());
+    EXPECT_EQ(online.GetRaceResultState(), OnlineMacroController::kRaceResultOpen);
+    EXPECT_TRUE(online.GetLastTrack().EqualsName("INVALID_TRACK"));
+    EXPECT_FALSE(online.GetFlagA());
+    EXPECT_FALSE(online.GetFlagB());
+    // Construction selected the second ghost slot.
+    EXPECT_EQ(online.GetGhostSlot(), 1);
+    EXPECT_EQ(online.GetGhostMode(), 1);
+    // The configuration's empty stage fell back to the database's first track and its rally.
+    const DB::Track* first = DB::GetTrack(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oTrackKey, first->GetId());
+    EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oRallyKey, DB::FindRallyOfStage(first->GetId())->GetId());
+}
+
+TEST_F(OnlineGame, ARosterCompletedWhileASaveRunsStartsTheRaceOnceWhenTheSaveStateIsLeft)
+{
+    OnlineFlow labels;
+    OnlineMacroController online(nullptr, manager.get());
+    online.SetLabelSink(&labels);
+    OnlineSessionBase& session = ReachLobby(101);
+    EXPECT_EQ(online.GetOnlineModule().GetSessionState(), OnlineManagerBase::kMMLobby);
+    EXPECT_TRUE(online.GetOnlineModule().IsHost());
+
+    auto factory = MakeFactory();
+    GameFlow::RegisterStateCreators(*factory);
+    ZUN::SetInstallRoot("/");
+    const bool read = Read(*factory, "OnlineSave.xml", R"(<F><FSM Type="MenuFSM" Name="Flow"><Property Name="EntryPoint" Value="S"/>
+        <State Type="SaveSystemState" Name="S"><Property Name="Transition" Value="PROCEED_MC,Lobby"/></State>
+        <State Type="DefaultState" Name="Lobby"/></FSM></F>)");
+    ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+    ASSERT_TRUE(read);
+    FlowPtr flow(factory->CreateFSM("Flow", &online, nullptr));
+    ASSERT_NE(flow, nullptr);
+    manager->EnableErrorReporting(true);
+    flow->Start("");
+    flow->Update(0.04f);
+    ASSERT_STREQ(flow->GetCurrentState()->GetName(), "S");
+    EXPECT_FALSE(online.AreMenusReady());
+    EXPECT_FALSE(manager->IsErrorReportingEnabled()) << "held back while the save runs";
+
+    session.Notify(OnlineSessionBase::kEventRosterComplete, 0);
+    session.Notify(OnlineSessionBase::kEventMatchStarting, 0);
+    session.Notify(OnlineSessionBase::kEventRosterComplete, 0);
+    EXPECT_TRUE(labels.fired.empty()) << "nothing runs while the save runs";
+    ASSERT_EQ(online.GetPendingActions().Count(), 2u) << "a second roster event adds nothing";
+    EXPECT_EQ(online.GetPendingActions()[0], OnlineMacroController::kActionStartRace);
+    EXPECT_EQ(online.GetPendingActions()[1], OnlineMacroController::kActionShowWait);
+
+    flow->FireLabel("PROCEED_MC");
+    for (int i = 0; i < 6; ++i) flow->Update(0.04f);
+    ASSERT_STREQ(flow->GetCurrentState()->GetName(), "Lobby");
+    EXPECT_TRUE(online.AreMenusReady());
+    EXPECT_EQ(labels.fired, (Labels{"GotoRaceExitLabel"}));
+    EXPECT_EQ(online.GetDialogs().waitShown, 1);
+    EXPECT_EQ(online.GetPendingActions().Count(), 0u);
+    EXPECT_FALSE(manager->IsErrorReportingEnabled()) << "the race start holds reporting back again";
+    // The race starts on the match's stage, in the first ghost slot.
+    EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oTrackKey, kPointToPoint);
+    EXPECT_EQ(online.GetGhostSlot(), 0);
+
+    // Once the menus are ready, a roster event starts the race at once.
+    labels.fired.clear();
+    session.Notify(OnlineSessionBase::kEventRosterComplete, 0);
+    EXPECT_EQ(labels.fired, (Labels{"GotoRaceExitLabel"}));
+    online.SetLabelSink(nullptr);
+}
+
+TEST_F(OnlineGame, ReportingOffBeforeTheSaveStaysOffAfterIt)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    manager->EnableErrorReporting(false);
+    online.GetOnlineModule().Leave();
+    EXPECT_TRUE(online.IsReportingWasOff());
+    online.GetOnlineModule().Rejoin();
+    EXPECT_FALSE(manager->IsErrorReportingEnabled());
+    manager->EnableErrorReporting(true);
+    online.GetOnlineModule().Leave();
+    EXPECT_FALSE(manager->IsErrorReportingEnabled());
+    online.GetOnlineModule().Rejoin();
+    EXPECT_TRUE(manager->IsErrorReportingEnabled());
+}
+
+TEST_F(OnlineGame, TheWayBackFromARaceDependsOnHowItWasLeftTheGhostAndTheAutosave)
+{
+    struct Case {
+        const char* label;
+        bool autosave;
+        bool newGhost;
+        const char* next;
+        bool reportingOn;
+    } cases[] = {
+        {"FromRace_Forced", true, false, "BackMainPageLabel", true},
+        {"FromRace_Forced", false, true, "BackMainPageLabel", true},
+        {"FromRace", false, false, "BackLevelUPOnlyProgLabel", true},
+        {"FromRace", true, false, "BackLevelUPOnlyProgLabel", false},
+        {"FromRace", true, true, "BackLevelUPLabel", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.label << " autosave " << c.autosave << " ghost " << c.newGhost);
+        SaveSystem::SaveSystemLayer layer;
+        layer.SetAutosaveEnabled(c.autosave, true);
+        ASSERT_EQ(layer.IsAutosaveEnabled(), c.autosave);
+        OnlineFlow labels;
+        OnlineMacroController online(nullptr, manager.get());
+        online.SetSaveLayer(&layer);
+        online.SetLabelSink(&labels);
+        online.GetPlayerChoices().SetTrack(kLapTrack);
+        online.SetGhostFlag(0, true);
+        online.SetGhostFlag(1, c.newGhost);
+        manager->EnableErrorReporting(false);
+        EXPECT_TRUE(online.OnLabel(FSMLabel(c.label)));
+        EXPECT_EQ(labels.fired, (Labels{c.next}));
+        EXPECT_EQ(manager->IsErrorReportingEnabled(), c.reportingOn);
+        EXPECT_EQ(online.GetGhostFlag(0), !c.newGhost) << "a new ghost clears both flags";
+        EXPECT_EQ(online.GetLastTrack(), kLapTrack);
+        online.SetLabelSink(nullptr);
+    }
+}
+
+TEST_F(OnlineGame, ALostSessionLeavesTheMatchAndTheRaceIsRefusedWithoutOne)
+{
+    OnlineFlow labels;
+    OnlineMacroController online(nullptr, manager.get());
+    online.SetLabelSink(&labels);
+    manager->EnableErrorReporting(false);
+    FSMLabel out("untouched");
+    EXPECT_FALSE(online.OnEvent(FSMLabel("EXIT_TO_RACE"), out)) << "no session";
+    EXPECT_TRUE(manager->IsErrorReportingEnabled()) << "the loss is reported";
+    EXPECT_FALSE(online.OnEvent(FSMLabel("START_GAME"), out));
+
+    ReachLobby(101);
+    EXPECT_TRUE(online.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+    EXPECT_EQ(out.view(), "EXIT_TO_RACE_ONLINE");
+    EXPECT_TRUE(online.OnEvent(FSMLabel("SOMETHING"), out));
+    EXPECT_EQ(out.view(), "SOMETHING");
+
+    online.SetGhostFlag(1, true);
+    EXPECT_TRUE(online.OnLabel(FSMLabel("FromRace_Error")));
+    EXPECT_EQ(labels.fired, (Labels{"ExitBackLabel"}));
+    EXPECT_EQ(manager->GetSession(), nullptr) << "the manager was reset";
+    EXPECT_FALSE(online.GetGhostFlag(1));
+    EXPECT_TRUE(online.OnLabel(FSMLabel("FromRace_RetiredFromEvent")));
+    EXPECT_EQ(labels.fired.size(), 1u) << "other labels are ignored";
+    online.SetLabelSink(nullptr);
+}
+
+TEST_F(OnlineGame, TheSeriesStageVoteOpensOnlyBetweenItsRacesButAlwaysInASuperSpecialStageMatch)
+{
+    struct Case {
+        int32_t matchType;
+        int32_t onlineMode;
+        bool secondRace;
+        bool menusReady;
+        bool opens;
+    } cases[] = {
+        {103, 103, true, true, false},   // a championship
+        {102, 102, false, true, false},  // before the rally's second race
+        {102, 102, true, true, true},
+        {104, 104, false, true, true},   // super special stage matches vote at any time
+        {104, 104, false, false, false}, // not while the menus are busy
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.matchType << " mode " << c.onlineMode << " second " << c.secondRace
+                                          << " ready " << c.menusReady);
+        OnlineFlow labels;
+        OnlineMacroController online(nullptr, manager.get());
+        online.SetLabelSink(&labels);
+        OnlineSessionBase& session = ReachLobby(c.matchType);
+        DB::GetOnlineConfig().m_iOnlineMode = c.onlineMode;
+        online.SetMenusReady(c.menusReady);
+        session.Notify(OnlineSessionBase::kEventVote, 0);
+        EXPECT_EQ(online.GetDialogs().votingCountdownOpened, 0) << "no vote runs";
+        ASSERT_NE(session.StartVote(OnlineMacroController::kSeriesVote), nullptr);
+        // The series as the session's helper leaves it between its races.
+        GameData::OLChampionship& series = online.GetConfig().GetChampionship();
+        series.Setup(3, 0, true, 0);
+        series.SetCurrentRaceToFirst();
+        if (c.secondRace) series.AdvanceRace();
+        session.NotifyValue(OnlineSessionBase::kEventVote, 0);
+        session.NotifyValue(OnlineSessionBase::kEventVote, 0);
+        EXPECT_EQ(online.GetDialogs().votingCountdownOpened, c.opens ? 1 : 0) << "the countdown opens once";
+        session.NotifyValue(OnlineSessionBase::kEventVote, 1);
+        EXPECT_EQ(labels.fired, c.opens ? Labels{"GotoVotingLabel"} : Labels{});
+        EXPECT_FALSE(online.GetDialogs().votingCountdownOpen);
+        online.SetLabelSink(nullptr);
+        manager->Reset();
+        mm.players.clear();
+    }
+}
+
+TEST_F(OnlineGame, StatisticsAreReadAgainOnceTenMinutesHavePassed)
+{
+    PerformanceClock::DriveByHand();
+    {
+        OnlineMacroController online(nullptr, manager.get());
+        PerformanceClock::AdvanceMicroseconds(600ull * 1000000 - 1);
+        online.RefreshStatisticsIfDue();
+        EXPECT_EQ(online.GetStatisticsRefreshCount(), 0);
+        PerformanceClock::AdvanceMicroseconds(1);
+        online.RefreshStatisticsIfDue();
+        EXPECT_EQ(online.GetStatisticsRefreshCount(), 1) << "at exactly 600 seconds";
+        online.RefreshStatisticsIfDue();
+        EXPECT_EQ(online.GetStatisticsRefreshCount(), 1) << "the timer started again";
+        // The end of a match asks for it too.
+        OnlineSessionBase& session = ReachLobby(101);
+        PerformanceClock::AdvanceMilliseconds(600000);
+        session.Notify(OnlineSessionBase::kEventMatchEnded, 0);
+        EXPECT_EQ(online.GetStatisticsRefreshCount(), 2);
+    }
+    PerformanceClock::StopDrivingByHand();
+}
+
+TEST_F(OnlineGame, AGhostSlotKindOtherThanZeroOrOneOnlyClearsTheFlags)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    struct Case {
+        int32_t kind;
+        int32_t slot;
+        int32_t mode;
+    } cases[] = {{1, 0, 0}, {2, 0, 0}, {0, 1, 1}, {-1, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        online.SetGhostFlag(0, true);
+        online.SetGhostFlag(1, true);
+        online.SelectGhostSlot(c.kind);
+        EXPECT_EQ(online.GetGhostSlot(), c.slot);
+        EXPECT_EQ(online.GetGhostMode(), c.mode);
+        EXPECT_FALSE(online.GetGhostFlag(0));
+        EXPECT_FALSE(online.GetGhostFlag(1));
+    }
+}
+
+TEST_F(OnlineGame, TheLobbyTakesTheMatchsStageAndPublishesWhetherItIsASuperSpecialStage)
+{
+    OnlineFlow flow;
+    OnlineMacroController online(nullptr, manager.get());
+    online.SetLabelSink(&flow);
+    online.SetFsmParams(&flow);
+    OnlineSessionBase& session = ReachLobby(104);
+    online.GetPlayerChoices().SetTrack(kLapTrack);
+    manager->SendEvent(1);
+    EXPECT_TRUE(flow.Param("IsSSStage"));
+    EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oTrackKey, kPointToPoint) << "the match's stage";
+    // A changed description is followed.
+    const DB::Track* lap = DB::FindTrack(kLapTrack);
+    ASSERT_NE(lap, nullptr);
+    ASSERT_TRUE(session.GetMatchData().SetUInt("track", lap->GetId().Hash32()));
+    session.Notify(OnlineSessionBase::kEventMatchDataChanged, 0);
+    EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oTrackKey, kLapTrack);
+    session.GetMatchData().m_iMatchType = 101;
+    online.PublishStageKind();
+    EXPECT_FALSE(flow.Param("IsSSStage"));
+    // The session start records whether this machine hosts.
+    session.Notify(OnlineSessionBase::kEventRosterComplete, 0);
+    EXPECT_TRUE(flow.Param("IsLocalPlayerHost"));
+    manager->Reset();
+    EXPECT_FALSE(online.GetOnlineModule().IsHost());
+    online.PublishStageKind();
+    EXPECT_FALSE(flow.Param("IsSSStage")) << "no session";
+    online.SetLabelSink(nullptr);
+    online.SetFsmParams(nullptr);
+}
+
+TEST_F(OnlineGame, ThePlayerKeepsHisSetUpOnlyWithinTheRallyOfHisLastStage)
+{
+    auto* track = const_cast<DB::Track*>(DB::FindTrack(kPointToPoint));
+    ASSERT_NE(track, nullptr);
+    const ZUN::CObjectId savedPreset = track->m_oIdealPreset;
+    track->m_oIdealPreset = ZUN::CObjectId("SETUP_TARMAC");
+    ASSERT_NE(DB::FindIdealSettings(track->m_oIdealPreset), nullptr);
+    struct Case {
+        const char* lastName;
+        bool customised;
+        bool takesIdeal;
+    } cases[] = {
+        {"INVALID_TRACK", true, true}, // no rally before
+        {"TRACK_TEST_UP", true, false}, // the same rally: kept
+        {"TRACK_TEST_UP", false, true}, // an empty set-up takes the ideal one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.lastName << " customised " << c.customised);
+        const ZUN::CObjectId last(c.lastName);
+        OnlineMacroController online(nullptr, manager.get());
+        GameData::PlayerChoice& current = online.GetPlayerChoices().GetCurrent();
+        GameData::DynamicPreset own;
+        own.Initialize(ZUN::CObjectId("MY_SETUP"));
+        own.SetEmpty(!c.customised);
+        current.SetPreset(own, 0);
+        online.ApplyTrackSetup(track, &online.GetPlayerChoices(), last);
+        EXPECT_EQ(current.GetPreset(0)->GetId().EqualsName("SETUP_TARMAC"), c.takesIdeal);
+        if (c.takesIdeal)
+            EXPECT_TRUE(online.GetConfig().GetPlayerChoice().GetPreset(0)->GetId().EqualsName("SETUP_TARMAC"))
+                << "the configuration's stage record too";
+        online.ApplyTrackSetup(nullptr, &online.GetPlayerChoices(), last);
+        online.ApplyTrackSetup(track, nullptr, last);
+    }
+    track->m_oIdealPreset = savedPreset;
+}
+
+TEST_F(OnlineGame, TheMenusStepCyclesFromThreeBackToZeroBothWays)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    IOnlineModule& module = online.GetOnlineModule();
+    EXPECT_EQ(module.GetStep(), 0);
+    EXPECT_EQ(module.NextStep(3), 0);
+    EXPECT_EQ(module.NextStep(1), 2);
+    EXPECT_EQ(module.PreviousStep(0), 3);
+    EXPECT_EQ(module.PreviousStep(2), 1);
+    std::vector<int32_t> steps;
+    for (int i = 0; i < 5; ++i) steps.push_back(module.AdvanceStep());
+    EXPECT_EQ(steps, (std::vector<int32_t>{1, 2, 3, 0, 1}));
+    EXPECT_EQ(module.GetSessionState(), 0) << "no session";
+    EXPECT_TRUE(module.IsControllerReady());
+    module.Leave();
+    EXPECT_FALSE(module.IsControllerReady());
+    OnlineModule unbound;
+    EXPECT_FALSE(unbound.IsControllerReady());
+    EXPECT_FALSE(unbound.IsHost());
+    unbound.Leave();
+    unbound.Rejoin();
+}
