@@ -5,6 +5,7 @@
 #include <new>
 
 #include "fsm/FSMParameterList.h"
+#include "game/flow/GameModeTable.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/gamedata/reflection/TypeDescriptors.h"
@@ -413,3 +414,11 @@ void CareerMacroController::OnRaceExit(const FSMLabel& returnLabel)
         GetBackgrounds().Clear(ZUN::CObjectId("FromRace"));
     }
 }
+
+namespace {
+
+// The director makes the career's controller by its game-mode name once this library is in.
+const bool s_careerModeRegistered = SetGameModeCreator(
+    "CAREER", [](void* package) -> GameModeMacroController* { return CareerMacroController::Create(package).release(); });
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "game/flow/AcademyMacroController.h"
 #include "game/flow/ChampionshipPartyMacroController.h"
+#include "game/flow/OnlineMacroController.h"
 #include "game/flow/RallyPartyMacroController.h"
 #include "game/flow/SinglePlayerChampionshipMacroController.h"
 #include "game/flow/SinglePlayerRallyMacroController.h"
@@ -17,7 +18,7 @@ GameModeMacroController* Make(void* package)
     return new Mode(package);
 }
 
-const GameModeEntry kGameModes[] = {
+GameModeEntry kGameModes[] = {
     {"CAREER", "CareerGameModeConf", nullptr, -1, nullptr},
     {"FIRST_STEPS", "CareerFirstSteps", nullptr, -1, nullptr},
     {"SINGLE_STAGE", "SingleStageGameModeConf", &Make<SingleStageMacroController>, 0, "SingleStage"},
@@ -30,7 +31,7 @@ const GameModeEntry kGameModes[] = {
     {"PARTY_CHAMPIONSHIP", "PartyChampionshipGameModeConf", &Make<ChampionshipPartyMacroController>, 4,
      "Championship"},
     {"ACADEMY", "AcademyGameModeConf", &Make<AcademyMacroController>, 7, "Academy"},
-    {"ONLINE", "OnlineGameModeConf", nullptr, -1, nullptr},
+    {"ONLINE", "OnlineGameModeConf", &Make<OnlineMacroController>, -1, nullptr},
 };
 
 } // namespace
@@ -42,10 +43,21 @@ const GameModeEntry* FindGameMode(std::string_view mode)
     return nullptr;
 }
 
+bool SetGameModeCreator(std::string_view mode, GameModeMacroController* (*create)(void* package))
+{
+    for (GameModeEntry& entry : kGameModes)
+        if (mode == entry.mode) {
+            entry.create = create;
+            return true;
+        }
+    return false;
+}
+
 GameModeMacroController* CreateGameModeController(const GameModeEntry& entry, void* package)
 {
     GameModeMacroController* controller =
         entry.create ? entry.create(package) : new GameModeMacroController(package);
+    if (!controller) return nullptr;
     if (entry.soundKind >= 0) controller->GetSoundProvider().SetProviderValue(entry.soundKind);
     if (entry.statsMode) controller->SetStatsMode(ZUN::CObjectId(entry.statsMode));
     return controller;

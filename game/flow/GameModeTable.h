@@ -24,3 +24,6 @@ struct GameModeEntry {
 const GameModeEntry* FindGameMode(std::string_view mode);
 // The mode's controller, given its sound kind and statistics mode.
 GameModeMacroController* CreateGameModeController(const GameModeEntry& entry, void* package);
+// Gives a mode of the table the controller a library above the flow makes (the career);
+// false for a name the table does not hold. A later call replaces the earlier maker.
+bool SetGameModeCreator(std::string_view mode, GameModeMacroController* (*create)(void* package));

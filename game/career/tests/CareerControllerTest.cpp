@@ -11,6 +11,7 @@
 
 #include "fsm/FSMParameterList.h"
 #include "game/career/CareerMacroController.h"
+#include "game/flow/GameModeTable.h"
 #include "game/career/ICareerOffice.h"
 #include "game/career/ICareerProgram.h"
 #include "game/flow/modules/StartupModules.h"
@@ -114,6 +115,16 @@ TEST_F(CareerController, WhileItLivesTheCareerIsPublishedBoundAndCountedAsTheMod
     EXPECT_EQ(stats.m_oAchievementStats.m_uiModeHash, 0u);
     EXPECT_FALSE(Binder("Body")->HasObject());
     EXPECT_FALSE(Binder("Header")->HasObject());
+}
+
+TEST_F(CareerController, TheDirectorMakesItByTheCareersGameModeName)
+{
+    const GameModeEntry* entry = FindGameMode("CAREER");
+    ASSERT_NE(entry, nullptr);
+    std::unique_ptr<GameModeMacroController> career(CreateGameModeController(*entry, nullptr));
+    ASSERT_NE(career, nullptr);
+    EXPECT_EQ(&career->GetType(), &CareerMacroController::kType);
+    EXPECT_EQ(stats.m_oAchievementStats.m_uiModeHash, ZUN::Hash64("Career"));
 }
 
 struct FiredLabels : IFSMLabelHandler {

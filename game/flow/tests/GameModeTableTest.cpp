@@ -7,6 +7,7 @@
 #include "game/flow/AcademyMacroController.h"
 #include "game/flow/ChampionshipPartyMacroController.h"
 #include "game/flow/GameModeTable.h"
+#include "game/flow/OnlineMacroController.h"
 #include "game/flow/RallyPartyMacroController.h"
 #include "game/flow/SinglePlayerChampionshipMacroController.h"
 #include "game/flow/SinglePlayerRallyMacroController.h"
@@ -76,7 +77,7 @@ TEST_F(GameModeNames, EachNameMakesItsControllerWithItsFlowSoundKindAndStatistic
 
 TEST_F(GameModeNames, ModesWithoutTheirOwnControllerGetTheBaseAndUnknownNamesNothing)
 {
-    for (const char* name : {"CAREER", "FIRST_STEPS", "ONLINE"}) {
+    for (const char* name : {"FIRST_STEPS"}) {
         SCOPED_TRACE(name);
         const GameModeEntry* entry = FindGameMode(name);
         ASSERT_NE(entry, nullptr);
@@ -87,6 +88,27 @@ TEST_F(GameModeNames, ModesWithoutTheirOwnControllerGetTheBaseAndUnknownNamesNot
     }
     EXPECT_EQ(FindGameMode("superstage"), nullptr) << "names are exact";
     EXPECT_EQ(FindGameMode(""), nullptr);
+}
+
+TEST_F(GameModeNames, TheOnlineModeGetsItsControllerAndALibraryAboveTheFlowGivesTheCareersMaker)
+{
+    std::unique_ptr<GameModeMacroController> online(CreateGameModeController(*FindGameMode("ONLINE"), nullptr));
+    EXPECT_EQ(&online->GetType(), &OnlineMacroController::kType);
+    online.reset();
+
+    static int made = 0;
+    auto* const earlier = FindGameMode("CAREER")->create;
+    ASSERT_TRUE(SetGameModeCreator("CAREER", [](void* package) -> GameModeMacroController* {
+        ++made;
+        return new GameModeMacroController(package);
+    }));
+    std::unique_ptr<GameModeMacroController> career(CreateGameModeController(*FindGameMode("CAREER"), nullptr));
+    EXPECT_EQ(made, 1);
+    // A maker that cannot make its controller leaves the phase without one.
+    ASSERT_TRUE(SetGameModeCreator("CAREER", [](void*) -> GameModeMacroController* { return nullptr; }));
+    EXPECT_EQ(CreateGameModeController(*FindGameMode("CAREER"), nullptr), nullptr);
+    EXPECT_FALSE(SetGameModeCreator("NO_SUCH_MODE", nullptr));
+    SetGameModeCreator("CAREER", earlier);
 }
 
 TEST_F(GameModeNames, AModeEndingAfterAnotherTookTheStatisticsLeavesTheOthersId)
