@@ -590,30 +590,29 @@ void CareerOfficeModule::OnLevelChange(const ZUN::CObjectId& category, int32_t o
     if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent(kUnlockCheckEvent, true);
 }
 
-bool CareerOfficeModule::IsUpgradeInResearchForCategory(const ZUN::CObjectId& category,
-                                                        const ZUN::CObjectId& upgrade) const
+bool CareerOfficeModule::EveryBoughtCarOfCategory(const ZUN::CObjectId& category, const ZUN::CObjectId& upgrade,
+                                                  ItemQuery query) const
 {
     for (size_t v = 0; m_pCareer && v < DB::GetCareerVehicleCount(); ++v) {
         const DB::CareerVehicle* vehicle = DB::GetCareerVehicle(v);
         if (!vehicle || !vehicle->m_oCategory.IsEqual(category) ||
             !m_pCareer->VehiclesState.Get(GameData::CareerIds::kBought, int32_t(v)))
             continue;
-        if (!IsInResearch(kUpgrade, upgrade, vehicle->GetId())) return false;
+        if (!(this->*query)(kUpgrade, upgrade, vehicle->GetId())) return false;
     }
     return true;
+}
+
+bool CareerOfficeModule::IsUpgradeInResearchForCategory(const ZUN::CObjectId& category,
+                                                        const ZUN::CObjectId& upgrade) const
+{
+    return EveryBoughtCarOfCategory(category, upgrade, &CareerOfficeModule::IsInResearch);
 }
 
 bool CareerOfficeModule::IsUpgradeObtainedForCategory(const ZUN::CObjectId& category,
                                                       const ZUN::CObjectId& upgrade) const
 {
-    for (size_t v = 0; m_pCareer && v < DB::GetCareerVehicleCount(); ++v) {
-        const DB::CareerVehicle* vehicle = DB::GetCareerVehicle(v);
-        if (!vehicle || !vehicle->m_oCategory.IsEqual(category) ||
-            !m_pCareer->VehiclesState.Get(GameData::CareerIds::kBought, int32_t(v)))
-            continue;
-        if (!IsItemObtained(kUpgrade, upgrade, vehicle->GetId())) return false;
-    }
-    return true;
+    return EveryBoughtCarOfCategory(category, upgrade, &CareerOfficeModule::IsItemObtained);
 }
 
 bool CareerOfficeModule::HasAnyStaffMember() const

@@ -93,6 +93,11 @@ public:
     void OnLevelChange(const ZUN::CObjectId& category, int32_t oldLevel, int32_t newLevel);
 
 private:
+    using ItemQuery = bool (CareerOfficeModule::*)(const ZUN::CObjectId& kind, const ZUN::CObjectId& item,
+                                                   const ZUN::CObjectId& vehicle) const;
+    // The query holds for the upgrade on every bought car of the category.
+    bool EveryBoughtCarOfCategory(const ZUN::CObjectId& category, const ZUN::CObjectId& upgrade,
+                                  ItemQuery query) const;
     ICareerCars* Cars() const;
     // The department that works on a kind; the empty id for another kind.
     static ZUN::CObjectId CategoryOfKind(const ZUN::CObjectId& kind);
