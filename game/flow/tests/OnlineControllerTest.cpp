@@ -36,20 +36,8 @@ using ONLINE::OnlineSessionBase;
 
 namespace {
 
-struct OnlineFlow : IFSMLabelHandler, IFSMParameterHandler {
-    void FireLabel(const FSMLabel& label) override { fired.push_back(std::string(label.view())); }
-    void SetParameter(std::string_view name, bool value) override { list.Set(name, value); }
-    bool GetParameter(std::string_view name, bool& o_value) const override { return list.Get(name, o_value); }
-    FSMParameterList* GetParameterList() override { return &list; }
-    bool Param(std::string_view name) const
-    {
-        bool value = false;
-        EXPECT_TRUE(list.Get(name, value)) << name;
-        return value;
-    }
-    std::vector<std::string> fired;
-    FSMParameterList list;
-};
+// The mode's flow: the labels fired and the parameters set.
+using OnlineFlow = modetest::ModeFlow;
 
 using Labels = std::vector<std::string>;
 
