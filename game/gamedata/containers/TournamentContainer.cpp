@@ -67,7 +67,9 @@ void TournamentContainer::Config::SwapParticipants(int32_t a, int32_t b)
 
 TournamentContainer::TournamentContainer() : EventContainer(kMaxMatches)
 {
-    m_History.AddSuperSingleStageRow(kSuperSingleStageContainerType.GetId(), kMaxMatches);
+    // Every match is a head-to-head: its starting list holds the two entrants.
+    m_History.AddSuperSingleStageRowWithParticipants(kSuperSingleStageContainerType.GetId(), kMatchEntrants,
+                                                     kMaxMatches);
     SuperSpecialStageConfig.UseRosterForVirtualParticipants = false;
 }
 

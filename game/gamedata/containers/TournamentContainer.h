@@ -17,6 +17,8 @@ class TournamentContainer : public EventContainer {
 public:
     // A bracket of 32 entrants has 31 matches.
     static constexpr int32_t kMaxMatches = 32;
+    // The entrants of one match.
+    static constexpr uint32_t kMatchEntrants = 2;
 
     class Config : public EventConfig {
     public:

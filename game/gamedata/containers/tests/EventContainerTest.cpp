@@ -11,8 +11,12 @@
 
 #include "ContainerTestSupport.h"
 #include "TestContainers.h"
+#include "game/gamedata/containers/CareerEventContainer.h"
 #include "game/gamedata/containers/PowerStageContainer.h"
+#include "game/gamedata/containers/RallyContainer.h"
 #include "game/gamedata/containers/SingleStageContainer.h"
+#include "game/gamedata/containers/TournamentContainer.h"
+#include "game/gamedata/history/EventHistoryItems.h"
 #include "libs/savesystem/tests/ExpectedImage.h"
 
 using namespace containerstest;
@@ -348,4 +352,69 @@ TEST_F(ContainerChain, DestroyingAPoolResetsEveryContainerFirst)
     ASSERT_NE(composite->GetEventInProgress(), nullptr);
     // The composite's reset gives its child back while the child still exists.
     MemDeleteObject(owned);
+}
+
+namespace {
+
+// A history row a container makes for one kind of child event: the items it holds, their
+// class, and the room each super special stage item's starting list has.
+struct ExpectedRow {
+    const ZUN::TypeDescriptor* kind;
+    const ZUN::TypeDescriptor* itemClass;
+    size_t items;
+    size_t entrants;
+};
+
+struct ContainerRows {
+    const char* name;
+    std::function<EventContainer*()> make;
+    std::vector<ExpectedRow> rows;
+};
+
+} // namespace
+
+TEST(ContainerHistory, EachKindMakesItsRowsOfPreparedItemsWhenBuilt)
+{
+    using namespace GameData;
+    const std::vector<ContainerRows> cases = {
+        {"rally",
+         [] { return MemNew<RallyContainer>(); },
+         {{&kSingleStageContainerType, &kSingleStageHistoryItemType, 7, 0},
+          {&kSuperSingleStageContainerType, &kSuperSingleStageHistoryItemType, 7, 0},
+          {&kPowerStageContainerType, &kPowerStageHistoryItemType, 1, 0}}},
+        {"career event",
+         [] { return MemNew<CareerEventContainer>(); },
+         {{&kSingleStageContainerType, &kSingleStageHistoryItemType, 1, 0},
+          {&kSuperSingleStageContainerType, &kSuperSingleStageHistoryItemType, 1, 0},
+          {&kPowerStageContainerType, &kPowerStageHistoryItemType, 1, 0},
+          {&kRallyContainerType, &kRallyHistoryItemType, 1, 0},
+          {&kChampionshipContainerType, &kChampionshipHistoryItemType, 1, 0},
+          {&kTournamentContainerType, &kTournamentHistoryItemType, 1, 0}}},
+        // Each of a tournament's matches is a head-to-head.
+        {"tournament",
+         [] { return MemNew<TournamentContainer>(); },
+         {{&kSuperSingleStageContainerType, &kSuperSingleStageHistoryItemType, 32, 2}}},
+    };
+    for (const ContainerRows& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventContainer* container = c.make();
+        ASSERT_NE(container, nullptr);
+        const EventHistory& history = container->GetHistory();
+        ASSERT_EQ(history.GetRowCount(), c.rows.size());
+        for (size_t r = 0; r < c.rows.size(); ++r) {
+            SCOPED_TRACE("row " + std::to_string(r));
+            const EventHistory::ItemRepositoryRow* row = history.GetRow(r);
+            ASSERT_NE(row, nullptr);
+            EXPECT_TRUE(row->Id.IsEqual(c.rows[r].kind->GetId()));
+            EXPECT_EQ(row->UsedItems, 0);
+            ASSERT_EQ(row->EventArray.Count(), c.rows[r].items);
+            for (const EventHistoryItem* item : row->EventArray) {
+                ASSERT_NE(item, nullptr);
+                EXPECT_TRUE(item->GetTypeDescriptor()->GetId().IsEqual(c.rows[r].itemClass->GetId()));
+                if (const auto* heat = dynamic_cast<const SuperSingleStageHistoryItem*>(item))
+                    EXPECT_EQ(heat->GetSingleStageInfo().GetEntryCount(), c.rows[r].entrants);
+            }
+        }
+        MemDeleteObject(container);
+    }
 }
