@@ -16,8 +16,8 @@
 #include "game3d/graphic_component/modules/PhantomModule.h"
 #include "game3d/graphic_component/vehicle/VehicleParticleSet.h"
 #include "libs/gamelib/GameWorld.h"
-#include "libs/gamelib/ParticleEmitterPool.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
+#include "libs/gamelib/graphics/ParticleManager.h"
 #include "libs/genericlib/Memory.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LODModel3d.h"
@@ -43,15 +43,26 @@ struct Race {
         camera->SetProjection(0.785398f, 16.0f / 9.0f, 0.1f, 1000.0f);
         world->SetCurrentCamera(camera);
 
-        ZUN_SLegacyPSystem system;
         system.m_fEmissionRate = 50.0f;
-        ZUN_SLegacyPSystem deep = system;
+        deep = system;
         deep.m_fControlPoint = 1.0f;
-        ZUN_SLegacyPType type;
-        pool.SetEffectSlotCount(16, 1.0f);
-        for (int car = 0; car < 16; ++car) {
-            for (int kind : {3, 3, 3, 3, 9, 9, 9, 9, 1}) pool.AddEmitter(kind, {{type, system}});
-            for (int kind : {52, 53, 54, 55}) pool.AddEmitter(kind, {{type, system}, {type, deep}});
+        particles.PrepareSlots();
+        particles.SetEffectSlotCount(16, 1.0f);
+        // Each car takes four skid-smoke and four exhaust emitters, one engine smoke and one
+        // splash per wheel.
+        const struct {
+            int slot;
+            uint32_t perCar;
+            bool deepKey;
+        } slots[] = {{3, 4, false}, {9, 4, false}, {1, 1, false}, {52, 1, true},
+                     {53, 1, true}, {54, 1, true},  {55, 1, true}};
+        for (const auto& s : slots) {
+            ZUN::CParticleSystem* ps =
+                particles.CreateParticleSystem("System", "", nullptr, 30, 16 * s.perCar, 0, 0.0f, 0.0f);
+            particles.CreateEmitters("Type", 16 * s.perCar, 50.0f, 0.0f, 30, ps, ZUN::SPointEmissionParams{}, s.slot);
+            particles.SetSystem(s.slot, ps);
+            particles.RegisterEntry(s.slot, &system, &type);
+            if (s.deepKey) particles.RegisterEntry(s.slot, &deep, &type);
         }
         std::vector<FurrowEntry> entries(2);
         entries[0].id = 1;
@@ -60,7 +71,7 @@ struct Race {
         entries[1].kind = FurrowEntry::Kind::kFurrow;
         for (int car = 0; car < 16; ++car) {
             auto set = std::make_unique<VehicleParticleSet>(4, true);
-            set->BindEmitters(&pool);
+            set->BindEmitters(&particles);
             set->SetFurrowEntries(entries);
             set->SetExhausts({ZUN::GMatrix::IDENTITY, ZUN::GMatrix::IDENTITY});
             sets.push_back(std::move(set));
@@ -138,7 +149,10 @@ struct Race {
 
     ZUN::CGameWorld* world = nullptr;
     ZUN::CCamera* camera = nullptr;
-    ParticleEmitterPool pool;
+    // The records outlive the table that points at them.
+    ZUN_SLegacyPSystem system, deep;
+    ZUN_SLegacyPType type;
+    ParticleManager particles;
     std::vector<std::unique_ptr<VehicleParticleSet>> sets;
     GraphicModule::LodSelectionModule lod;
     std::deque<LodCar> lodCars;

@@ -57,7 +57,7 @@ void ReadPhysicsFrame(const CXR_BaseVehicle& vehicle, VehicleParticleSet::Frame*
 
 } // namespace
 
-bool ParticlesBehaviour::Setup(CXR_BaseVehicle* vehicle, int trackSurfaceMode, ParticleEmitterPool* pool,
+bool ParticlesBehaviour::Setup(CXR_BaseVehicle* vehicle, int trackSurfaceMode, ParticleEmitterSource* source,
                                std::vector<FurrowEntry> furrows)
 {
     if (!vehicle || vehicle->SpecialHuman) return false;
@@ -67,7 +67,7 @@ bool ParticlesBehaviour::Setup(CXR_BaseVehicle* vehicle, int trackSurfaceMode, P
     m_pSet = std::make_unique<VehicleParticleSet>(frame.wheelCount > 0 ? frame.wheelCount : 4, vehicle->LocalHuman);
     m_pSet->SetTrackSurfaceMode(trackSurfaceMode);
     if (vehicle->LocalHuman) m_pSet->SetFurrowEntries(std::move(furrows));
-    if (pool) m_pSet->BindEmitters(pool);
+    if (source) m_pSet->BindEmitters(source);
     return true;
 }
 

@@ -10,7 +10,7 @@
 #include "game3d/graphic_component/vehicle/VehicleParticleSet.h"
 
 class CXR_BaseVehicle;
-class ParticleEmitterPool;
+class ParticleEmitterSource;
 
 namespace GCLib {
 
@@ -32,7 +32,7 @@ public:
 
     // Makes the vehicle's particle set, borrows its emitters and (for the local player's car)
     // takes the tyre-mark entries. A special car gets none. False when none was made.
-    bool Setup(CXR_BaseVehicle* vehicle, int trackSurfaceMode, ParticleEmitterPool* pool,
+    bool Setup(CXR_BaseVehicle* vehicle, int trackSurfaceMode, ParticleEmitterSource* source,
                std::vector<FurrowEntry> furrows = {});
     void DestroyParticleSet();
     VehicleParticleSet* GetParticleSet() const { return m_pSet.get(); }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "libs/gamelib/ParticleEmitterPool.h"
+#include "game3d/graphic_component/vehicle/ParticleEmitterSource.h"
 #include "platform/render/PointEmitter.h"
 
 namespace {
@@ -91,9 +91,9 @@ VehicleParticleSet::VehicleParticleSet(int wheelCount, bool localHuman)
 void VehicleParticleSet::BindSlot(EmitterSlot& slot, int kind)
 {
     slot.kind = kind;
-    slot.emitter = m_pPool ? m_pPool->TakeEmitter(kind) : nullptr;
+    slot.emitter = m_pSource ? m_pSource->AcquireEmitter(kind) : nullptr;
     if (!slot.emitter) return;
-    if (const auto* keys = m_pPool->GetKeys(slot.emitter)) {
+    if (const auto* keys = m_pSource->GetEmitterKeys(slot.emitter)) {
         slot.type = keys->front().first;
         slot.system = keys->front().second;
         slot.emitter->SetEmissionInterval(slot.system.m_fEmissionRate > 0.0f ? 1.0f / slot.system.m_fEmissionRate : 0.0f);
@@ -111,17 +111,17 @@ void VehicleParticleSet::RefreshSlotCache(EmitterSlot& slot)
     slot.direction = slot.emitter->GetEmissionParams().direction;
 }
 
-void VehicleParticleSet::BindEmitters(ParticleEmitterPool* pool)
+void VehicleParticleSet::BindEmitters(ParticleEmitterSource* source)
 {
-    m_pPool = pool;
-    if (!pool) return;
+    m_pSource = source;
+    if (!source) return;
     for (int w = 0; w < m_iWheelCount; ++w) {
         BindSlot(m_skid[size_t(w)], kKindSkidSmoke);
         BindSlot(m_ford[size_t(w)], m_ford[size_t(w)].kind);
         RefreshSlotCache(m_skid[size_t(w)]);
         RefreshSlotCache(m_ford[size_t(w)]);
     }
-    for (auto& e : m_exhaustEmitters) e = pool->TakeEmitter(kKindExhaust);
+    for (auto& e : m_exhaustEmitters) e = source->AcquireEmitter(kKindExhaust);
     BindSlot(m_engineSmoke, kKindEngineSmoke);
 }
 
@@ -158,7 +158,7 @@ float VehicleParticleSet::WaterFordKey(const WheelState& wheel, float speed)
 
 void VehicleParticleSet::ApplyParameterKey(EmitterSlot& slot, float key)
 {
-    const auto* keys = m_pPool && slot.emitter ? m_pPool->GetKeys(slot.emitter) : nullptr;
+    const auto* keys = m_pSource && slot.emitter ? m_pSource->GetEmitterKeys(slot.emitter) : nullptr;
     if (!keys) return;
     int lo = -1, hi = -1;
     FindBounds(keys->size(), [&](size_t i) { return (*keys)[i].second.m_fControlPoint; }, key, &lo, &hi);
@@ -323,13 +323,13 @@ void VehicleParticleSet::UpdateEngineSmoke(const Frame& frame)
 
 void VehicleParticleSet::UpdateEmitters(uint32_t mask, float dt, const Frame& frame)
 {
-    if (!m_pPool) return;
+    if (!m_pSource) return;
     if (mask == kAllOff) {
         StopAll();
         return;
     }
     SwitchOff(mask);
-    SlotPool& effects = m_pPool->GetEffectSlots();
+    SlotPool& effects = m_pSource->GetEffectSlots();
     const uintptr_t key = reinterpret_cast<uintptr_t>(this);
     if (m_pEffectSlot && m_pEffectSlot->poolId == effects.GetPoolId() && m_pEffectSlot->inUse && m_pEffectSlot->key != key &&
         m_pEffectSlot->key != 0)
@@ -540,7 +540,7 @@ void VehicleParticleSet::Shutdown()
 {
     for (FurrowEntry& entry : m_furrows)
         for (MarkMeshState& mesh : entry.meshes) mesh = MarkMeshState{};
-    if (m_pPool && m_pEffectSlot) m_pPool->GetEffectSlots().Release(m_pEffectSlot);
+    if (m_pSource && m_pEffectSlot) m_pSource->GetEffectSlots().Release(m_pEffectSlot);
     m_pEffectSlot = nullptr;
     for (auto& s : m_skid) Restart(s);
     for (auto& s : m_ford) Restart(s);

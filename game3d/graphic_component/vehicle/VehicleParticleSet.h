@@ -1,5 +1,5 @@
 // One vehicle's particle effects and tyre marks: the engine emitters it borrows from the
-// race's pool (skid smoke and water splashes per wheel, exhaust backfire, a damaged engine's
+// race's particle table (skid smoke and water splashes per wheel, exhaust backfire, a damaged engine's
 // smoke), the frame's strongest collision, and the skid-mark and furrow strips its wheels
 // lay on the track (the local player's car only).
 #pragma once
@@ -11,7 +11,7 @@
 #include "libs/gamelib/ParticleParameters.h"
 #include "platform/engine/Math.h"
 
-class ParticleEmitterPool;
+class ParticleEmitterSource;
 namespace ZUN {
 class CPointEmitter;
 }
@@ -100,8 +100,8 @@ public:
 
     VehicleParticleSet(int wheelCount, bool localHuman);
 
-    // Borrows the emitters of every slot from the pool (they stay taken for the race).
-    void BindEmitters(ParticleEmitterPool* pool);
+    // Borrows the emitters of every slot from the source (they stay taken for the race).
+    void BindEmitters(ParticleEmitterSource* source);
     // Exhaust objects by their matrices relative to the model's root (four at most).
     void SetExhausts(const std::vector<ZUN::GMatrix>& relative);
     // The engine smoke's dummy object: its world matrix each frame, or none (the smoke then
@@ -149,7 +149,7 @@ private:
 
     int m_iWheelCount;
     bool m_bLocalHuman;
-    ParticleEmitterPool* m_pPool = nullptr;
+    ParticleEmitterSource* m_pSource = nullptr;
     std::vector<EmitterSlot> m_skid;
     std::vector<EmitterSlot> m_ford;
     EmitterSlot m_engineSmoke;

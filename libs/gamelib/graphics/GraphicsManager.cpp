@@ -212,7 +212,7 @@ void CXR_GraphicsManager::ResetBehaviours(GraphicComponentInterface* component)
 
 void CXR_GraphicsManager::Reset()
 {
-    m_particles.GetEffectSlots().ResetAll();
+    m_particleManager.GetEffectSlots().ResetAll();
     m_particleManager.ResetAll();
     ReleaseComponents();
     for (auto& entry : m_drawables) {
@@ -422,10 +422,10 @@ void CXR_GraphicsManager::UpdateEmitters()
 void CXR_GraphicsManager::ConfigureTimedEffects(size_t entryCount, size_t vehicleCount, bool online)
 {
     if (entryCount > 2 && entryCount == vehicleCount)
-        m_particles.SetEffectSlotCount(online ? kOnlineFieldEffects : kFieldEffects,
+        m_particleManager.SetEffectSlotCount(online ? kOnlineFieldEffects : kFieldEffects,
                                        online ? kOnlineFieldEffectLife : kFieldEffectLife);
     else
-        m_particles.SetEffectSlotCount(kFewEffects, kFewEffectLife);
+        m_particleManager.SetEffectSlotCount(kFewEffects, kFewEffectLife);
 }
 
 ZUN::GMatrix CXR_GraphicsManager::UprightHeading(const ZUN::GMatrix& body)
@@ -548,7 +548,7 @@ void CXR_GraphicsManager::Update(float frameTime, float steppedTime)
         if (const CXR_PhysicsComponent* physics = parts.second->GetPhysicsComponent())
             parts.first->UpdateFromVehicle(physics);
     for (auto& entry : m_drawables) entry.second->Update(frameTime, steppedTime, m_pCamera);
-    m_particles.GetEffectSlots().Age(steppedTime);
+    m_particleManager.GetEffectSlots().Age(steppedTime);
     m_particleManager.UpdateAll(steppedTime);
     FeedSkidTrails();
     if (m_pCamera) m_mCamera = m_pCamera->GetWorldMatrix();
@@ -612,7 +612,7 @@ void CXR_GraphicsManager::BindVehicleItems(GraphicComponentInterface* component,
             }
         } else if (id == GCLib::ParticlesBehaviour::kClassId) {
             if (auto* b = dynamic_cast<GCLib::ParticlesBehaviour*>(behaviour)) {
-                b->Setup(vehicle, binding.m_iSurfaceMode, &m_particles, m_furrows);
+                b->Setup(vehicle, binding.m_iSurfaceMode, &m_particleManager, m_furrows);
                 CreateSkidTrails(*vehicle, *b);
             }
         } else if (id == GCLib::DirtWheelBehaviour::kClassId) {

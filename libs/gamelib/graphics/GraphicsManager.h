@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "game3d/graphic_component/vehicle/AttachablePartLinks.h"
-#include "libs/gamelib/ParticleEmitterPool.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/graphics/ClassIdList.h"
 #include "libs/gamelib/graphics/ParticleManager.h"
@@ -321,7 +320,6 @@ public:
     void AddEmitterEntry(ZUN::CPointEmitter* emitter, const ZUN::GVector3& position, const float* range);
     size_t GetEmitterEntryCount() const { return m_emitters.size(); }
     void ConfigureTimedEffects(size_t entryCount, size_t vehicleCount, bool online);
-    ParticleEmitterPool& GetParticles() { return m_particles; }
     int GetParameter() const { return m_iParameter; }
 
     // --- The race's particle systems, loaded from the particle configuration
@@ -439,7 +437,6 @@ private:
     CXR_DrawableSpline* m_pDrivePath = nullptr; // in m_drawables
     std::vector<SMirror> m_mirrors;
     std::vector<SEmitterEntry> m_emitters;
-    ParticleEmitterPool m_particles;
     ParticleManager m_particleManager;
     ParticleSetupList m_particleSetups[2];
     ParticleSystems::ParticleSystemsCollection* m_particleCollections[2] = {nullptr, nullptr};

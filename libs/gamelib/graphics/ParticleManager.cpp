@@ -47,7 +47,7 @@ bool SplitFirstItem(std::string& list, std::string& item)
     return true;
 }
 
-ParticleManager::ParticleManager() = default;
+ParticleManager::ParticleManager() { SetEffectSlotCount(8, 1.0f); }
 
 ParticleManager::~ParticleManager() { Clear(); }
 
@@ -166,6 +166,14 @@ size_t ParticleManager::GetPoolSize(int slot) const
     return slot >= 0 && size_t(slot) < m_pools.size() ? m_pools[size_t(slot)].size() : 0;
 }
 
+size_t ParticleManager::CountFreeEmitters(int slot) const
+{
+    if (!GetSystem(slot)) return 0;
+    size_t n = 0;
+    for (uint8_t taken : m_pools[size_t(slot)]) n += taken == 0;
+    return n;
+}
+
 ZUN::ZUN_SmokeAffector* ParticleManager::AddAffector(std::unique_ptr<ZUN::ZUN_SmokeAffector> affector)
 {
     if (!affector) return nullptr;
@@ -190,6 +198,28 @@ void ParticleManager::ResetAll()
 void ParticleManager::RegisterEntry(int slot, const ZUN_SLegacyPSystem* system, const ZUN_SLegacyPType* type)
 {
     m_registry.emplace(slot, Entry{system, type});
+    if (system && type) m_keys[slot].emplace_back(*type, *system);
+}
+
+const std::vector<ParticleManager::Key>* ParticleManager::GetEmitterKeys(const ZUN::CPointEmitter* emitter) const
+{
+    if (!emitter) return nullptr;
+    for (size_t slot = 0; slot < m_systems.size(); ++slot) {
+        const ZUN::CParticleSystem* system = m_systems[slot];
+        if (!system) continue;
+        for (size_t i = 0; i < m_pools[slot].size(); ++i) {
+            if (system->GetEmitter(i) != emitter) continue;
+            const auto found = m_keys.find(int(slot));
+            return found == m_keys.end() || found->second.empty() ? nullptr : &found->second;
+        }
+    }
+    return nullptr;
+}
+
+void ParticleManager::SetEffectSlotCount(int count, float releaseAge)
+{
+    m_effectSlots.Init(1, releaseAge);
+    m_effectSlots.SetLevelCapacity(0, count);
 }
 
 void ParticleManager::FindEmitters(int slot, uint64_t key, int mode, std::vector<Entry>& out) const
@@ -249,5 +279,6 @@ void ParticleManager::Clear()
     m_pools.clear();
     m_affectors.clear();
     m_registry.clear();
+    m_keys.clear();
     m_pairs.clear();
 }

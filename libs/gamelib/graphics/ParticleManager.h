@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game3d/graphic_component/vehicle/ParticleEmitterSource.h"
 #include "libs/gamelib/ParticleParameters.h"
 #include "libs/gamelib/graphics/SmokeAffector.h"
 #include "platform/render/ParticleSystem.h"
@@ -32,7 +33,7 @@ uint64_t SystemCapacity(uint32_t particlesPerEmitter, uint32_t emitterCount);
 // becomes empty. False, with nothing changed, for an empty list.
 bool SplitFirstItem(std::string& list, std::string& item);
 
-class ParticleManager {
+class ParticleManager : public ParticleEmitterSource {
 public:
     static constexpr int kSlotCount = kParticleTypeSlotCount;
     static constexpr int kNoSlot = kParticleTypeSlotCount;
@@ -48,7 +49,7 @@ public:
     using TextureLoader = std::function<ZUN::ITexture*(const std::string&, int, int)>;
 
     ParticleManager();
-    ~ParticleManager();
+    ~ParticleManager() override;
     ParticleManager(const ParticleManager&) = delete;
     ParticleManager& operator=(const ParticleManager&) = delete;
 
@@ -90,8 +91,17 @@ public:
                         ZUN::CParticleSystem* system, const ZUN::SPointEmissionParams& params, int slot);
     // The slot's first free emitter, now in use; null when none is free. There is no release:
     // the pool lives with the systems.
-    ZUN::CPointEmitter* AcquireEmitter(int slot);
+    ZUN::CPointEmitter* AcquireEmitter(int slot) override;
+    // The records registered for the emitter's slot, as (type, system) keys in registry
+    // order; null for an emitter of no slot or a slot without records.
+    const std::vector<Key>* GetEmitterKeys(const ZUN::CPointEmitter* emitter) const override;
+    // Vehicles running particle effects: one level of `count` slots, each released after
+    // `releaseAge` seconds unrefreshed (eight slots of a second at first).
+    SlotPool& GetEffectSlots() override { return m_effectSlots; }
+    void SetEffectSlotCount(int count, float releaseAge);
     size_t GetPoolSize(int slot) const;
+    // The slot's emitters not yet acquired.
+    size_t CountFreeEmitters(int slot) const;
 
     // Owns an affector made for a system.
     ZUN::ZUN_SmokeAffector* AddAffector(std::unique_ptr<ZUN::ZUN_SmokeAffector> affector);
@@ -127,6 +137,8 @@ private:
     std::vector<std::vector<uint8_t>> m_pools;
     std::vector<std::unique_ptr<ZUN::ZUN_SmokeAffector>> m_affectors;
     std::multimap<int, Entry> m_registry;
+    std::map<int, std::vector<Key>> m_keys;
+    SlotPool m_effectSlots;
     std::map<int, std::unique_ptr<Pair>> m_pairs;
     ZUN::CEngine* m_pEngine = nullptr;
     bool m_bSecondInitMode = false;

@@ -5,7 +5,7 @@
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "game3d/graphic_component/vehicle/ParticlesBehaviour.h"
 #include "libs/gamelib/BaseVehicle.h"
-#include "libs/gamelib/ParticleEmitterPool.h"
+#include "libs/gamelib/graphics/ParticleManager.h"
 #include "platform/render/PointEmitter.h"
 
 using Set = VehicleParticleSet;
@@ -14,30 +14,43 @@ namespace {
 
 constexpr uint64_t kTarmacBit = 1u << 2;
 
-// A pool with every emitter a four-wheeled car takes; each kind's system emits 50 a second.
-struct Pool {
-    Pool()
+// The race's particle table with every emitter a four-wheeled car takes; each slot's system
+// emits 50 a second.
+struct Table {
+    Table()
     {
-        ZUN_SLegacyPSystem system;
+        manager.PrepareSlots();
         system.m_fEmissionRate = 50.0f;
         system.m_fVelocity = 4.0f;
-        ZUN_SLegacyPType type;
         type.m_cColorStart = ZUN::GColor::FromARGB(0xFF8090A0u);
-        for (int w = 0; w < 4; ++w) pool.AddEmitter(Set::kKindSkidSmoke, {{type, system}});
+        Add(Set::kKindSkidSmoke, 4, {&system});
         // The splash: no emission below key 0.5, 100 a second at key 1.
-        ZUN_SLegacyPSystem dry = system, wet = system;
+        dry = system;
+        wet = system;
         dry.m_fControlPoint = 0.0f;
         dry.m_fEmissionRate = 0.0f;
         wet.m_fControlPoint = 1.0f;
         wet.m_fEmissionRate = 100.0f;
-        for (int kind : {52, 53, 54, 55}) pool.AddEmitter(kind, {{type, dry}, {type, wet}});
-        for (int i = 0; i < 4; ++i) pool.AddEmitter(Set::kKindExhaust);
-        ZUN_SLegacyPSystem smoke = system;
+        for (int slot : {52, 53, 54, 55}) Add(slot, 1, {&dry, &wet});
+        Add(Set::kKindExhaust, 4, {});
+        smoke = system;
         smoke.m_fEmissionRate = 20.0f;
         smoke.m_vFirstEmitterOffset = ZUN::GVector3{0.0f, 1.0f, 0.0f};
-        pool.AddEmitter(Set::kKindEngineSmoke, {{type, smoke}});
+        Add(Set::kKindEngineSmoke, 1, {&smoke});
     }
-    ParticleEmitterPool pool;
+    // `count` emitters into the slot's own system, with the slot's records in key order.
+    void Add(int slot, uint32_t count, std::initializer_list<const ZUN_SLegacyPSystem*> keys)
+    {
+        ZUN::CParticleSystem* s = manager.CreateParticleSystem("System", "", nullptr, 30, count, 0, 0.0f, 0.0f);
+        ASSERT_NE(s, nullptr);
+        manager.CreateEmitters("Type", count, 10.0f, 0.0f, 30, s, ZUN::SPointEmissionParams{}, slot);
+        ASSERT_TRUE(manager.SetSystem(slot, s));
+        for (const ZUN_SLegacyPSystem* key : keys) manager.RegisterEntry(slot, key, &type);
+    }
+    // The records outlive the table that points at them.
+    ZUN_SLegacyPSystem system, dry, wet, smoke;
+    ZUN_SLegacyPType type;
+    ParticleManager manager;
 };
 
 Set::Frame MovingFrame(float speed)
@@ -95,27 +108,27 @@ TEST(ParticlesBehaviour, ASpecialCarHasNoParticleSet)
 {
     CXR_BaseVehicle special(nullptr);
     special.SpecialHuman = true;
-    Pool pool;
+    Table table;
     GCLib::ParticlesBehaviour behaviour;
-    EXPECT_FALSE(behaviour.Setup(&special, 1, &pool.pool));
+    EXPECT_FALSE(behaviour.Setup(&special, 1, &table.manager));
     EXPECT_EQ(behaviour.GetParticleSet(), nullptr);
     behaviour.OnExhaustEvent(0);
     behaviour.OnCollision(Set::Collision{});
     GCLib::BehaviourInputVehicle input;
     behaviour.Update(&input);
-    EXPECT_EQ(pool.pool.CountFree(Set::kKindExhaust), 4u) << "no emitter taken";
+    EXPECT_EQ(table.manager.CountFreeEmitters(Set::kKindExhaust), 4u) << "no emitter taken";
 
     CXR_BaseVehicle car(nullptr);
-    EXPECT_TRUE(behaviour.Setup(&car, 1, &pool.pool));
-    EXPECT_EQ(pool.pool.CountFree(Set::kKindExhaust), 0u);
+    EXPECT_TRUE(behaviour.Setup(&car, 1, &table.manager));
+    EXPECT_EQ(table.manager.CountFreeEmitters(Set::kKindExhaust), 0u);
 }
 
 TEST(VehicleParticleSet, SkidSmokeStartsAboveSpeedTwenty)
 {
     for (const float speed : {20.0f, 20.1f}) {
-        Pool pool;
+        Table table;
         Set set(4, false);
-        set.BindEmitters(&pool.pool);
+        set.BindEmitters(&table.manager);
         Set::Frame frame = MovingFrame(speed);
         // Threshold at speed 20: 0.2 x 2/3 + 0.1 x 1/3 = 0.1667.
         frame.wheels[0].slip = 0.2f;
@@ -129,9 +142,9 @@ TEST(VehicleParticleSet, SkidSmokeStartsAboveSpeedTwenty)
 
 TEST(VehicleParticleSet, SkidSmokeNeedsATrackTerrainAndTheMaskBit)
 {
-    Pool pool;
+    Table table;
     Set set(4, false);
-    set.BindEmitters(&pool.pool);
+    set.BindEmitters(&table.manager);
     Set::Frame frame = MovingFrame(25.0f);
     frame.wheels[0].slip = 0.5f;
     frame.wheels[0].materialBits = 1u << 9; // grass
@@ -161,9 +174,9 @@ TEST(VehicleParticleSet, TheWaterFordKey)
 
 TEST(VehicleParticleSet, LeavingWaterDecaysTheSplashByAFifthEachFrame)
 {
-    Pool pool;
+    Table table;
     Set set(4, false);
-    set.BindEmitters(&pool.pool);
+    set.BindEmitters(&table.manager);
     Set::Frame frame = MovingFrame(40.0f);
     for (auto& w : frame.wheels) w.waterHeight = 0.3f;
     set.Update(0u, 0.04f, true, frame);
@@ -190,9 +203,9 @@ TEST(VehicleParticleSet, LeavingWaterDecaysTheSplashByAFifthEachFrame)
 
 TEST(VehicleParticleSet, WaterFordBitsAllSkipTheSplashOneSwitchesItOff)
 {
-    Pool pool;
+    Table table;
     Set set(4, false);
-    set.BindEmitters(&pool.pool);
+    set.BindEmitters(&table.manager);
     Set::Frame frame = MovingFrame(40.0f);
     for (auto& w : frame.wheels) w.waterHeight = 0.3f;
     set.Update(Set::kWaterFordBits, 0.04f, true, frame);
@@ -208,9 +221,9 @@ TEST(VehicleParticleSet, WaterFordBitsAllSkipTheSplashOneSwitchesItOff)
 
 TEST(VehicleParticleSet, ABackfireLastsFiveUpdatesAndASecondEventRestartsTheCount)
 {
-    Pool pool;
+    Table table;
     Set set(4, false);
-    set.BindEmitters(&pool.pool);
+    set.BindEmitters(&table.manager);
     set.SetExhausts({ZUN::GMatrix::IDENTITY, ZUN::GMatrix::IDENTITY});
     const Set::Frame frame = MovingFrame(10.0f);
     set.StartBackfire();
@@ -230,10 +243,10 @@ TEST(VehicleParticleSet, ABackfireLastsFiveUpdatesAndASecondEventRestartsTheCoun
 
 TEST(ParticlesBehaviour, AnExhaustEventIsIgnoredForSuppressingStatusOrAHiddenCar)
 {
-    Pool pool;
+    Table table;
     CXR_BaseVehicle car(nullptr);
     GCLib::ParticlesBehaviour behaviour;
-    ASSERT_TRUE(behaviour.Setup(&car, 1, &pool.pool));
+    ASSERT_TRUE(behaviour.Setup(&car, 1, &table.manager));
     behaviour.OnExhaustEvent(1u << 6);
     behaviour.OnExhaustEvent(1u << 13);
     EXPECT_EQ(behaviour.GetParticleSet()->GetBurstFramesLeft(), -1);
@@ -268,17 +281,17 @@ TEST(VehicleParticleSet, TheHigherImpulseWins)
     set.OnCollision(c);
     set.OnCollision(ignored);
     EXPECT_EQ(set.GetStoredCollision()->materialId, 3u);
-    Pool pool;
-    set.BindEmitters(&pool.pool);
+    Table table;
+    set.BindEmitters(&table.manager);
     set.Update(0u, 0.04f, true, MovingFrame(1.0f));
     EXPECT_EQ(set.GetStoredCollision(), nullptr) << "the frame's update consumes it";
 }
 
 TEST(VehicleParticleSet, EngineSmokeOfADamagedStandingCarStandsAtTheRootWithoutADummy)
 {
-    Pool pool;
+    Table table;
     Set set(4, false);
-    set.BindEmitters(&pool.pool);
+    set.BindEmitters(&table.manager);
     Set::Frame frame = MovingFrame(0.5f);
     frame.damageLevel = 0.5f;
     frame.root.m[3][0] = 7.0f;
@@ -298,14 +311,14 @@ TEST(VehicleParticleSet, EngineSmokeOfADamagedStandingCarStandsAtTheRootWithoutA
 
 TEST(VehicleParticleSet, PoolEmittersStayTakenAndAFullPoolLeavesSlotsEmpty)
 {
-    Pool pool;
+    Table table;
     Set first(4, false), second(4, false);
-    first.BindEmitters(&pool.pool);
-    second.BindEmitters(&pool.pool);
+    first.BindEmitters(&table.manager);
+    second.BindEmitters(&table.manager);
     EXPECT_NE(first.GetSkidSlot(0).emitter, nullptr);
     EXPECT_EQ(second.GetSkidSlot(0).emitter, nullptr);
     first.Shutdown();
-    EXPECT_EQ(pool.pool.CountFree(Set::kKindSkidSmoke), 0u);
+    EXPECT_EQ(table.manager.CountFreeEmitters(Set::kKindSkidSmoke), 0u);
     // A slot without emitter is skipped.
     Set::Frame frame = MovingFrame(30.0f);
     frame.wheels[0].slip = 1.0f;

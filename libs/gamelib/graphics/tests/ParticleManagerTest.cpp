@@ -146,6 +146,58 @@ TEST_F(ManagerWithSparks, ResetAllRemovesTheParticlesAndKeepsSystemsAndEmitters)
     EXPECT_EQ(system->GetEmitterCount(), 4u);
 }
 
+TEST_F(ManagerWithSparks, AnEmittersKeysAreItsSlotsRecordsInRegistryOrderAndFreeEmittersAreCounted)
+{
+    ZUN_SLegacyPSystem low, high;
+    low.m_fControlPoint = 0.0f;
+    high.m_fControlPoint = 1.0f;
+    ZUN_SLegacyPType type;
+    type.m_fControlPoint = 0.5f;
+    ZUN::CPointEmitter* emitter = manager.AcquireEmitter(kSparks);
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(manager.GetEmitterKeys(emitter), nullptr) << "a slot without records";
+    manager.RegisterEntry(kSparks, &high, &type);
+    manager.RegisterEntry(kSparks, &low, &type);
+    manager.RegisterEntry(kSparks, nullptr, &type); // half an entry gives no key
+    const std::vector<ParticleManager::Key>* keys = manager.GetEmitterKeys(system->GetEmitter(3));
+    ASSERT_NE(keys, nullptr);
+    ASSERT_EQ(keys->size(), 2u);
+    EXPECT_EQ((*keys)[0].second.m_fControlPoint, 1.0f);
+    EXPECT_EQ((*keys)[1].second.m_fControlPoint, 0.0f);
+    EXPECT_EQ((*keys)[0].first.m_fControlPoint, 0.5f);
+    ZUN::CPointEmitter stranger;
+    EXPECT_EQ(manager.GetEmitterKeys(&stranger), nullptr);
+    EXPECT_EQ(manager.GetEmitterKeys(nullptr), nullptr);
+
+    EXPECT_EQ(manager.CountFreeEmitters(kSparks), 3u);
+    EXPECT_EQ(manager.CountFreeEmitters(9), 0u);
+    EXPECT_EQ(manager.CountFreeEmitters(-1), 0u);
+    // A new race's table starts without the last race's records.
+    manager.PrepareSlots();
+    system = manager.CreateParticleSystem("SparksSystem", "GenericParticle.fx", nullptr, 30, 1, 7, 0.25f, 12.0f);
+    manager.CreateEmitters("SparksType", 1, 20.0f, 0.5f, 30, system, SomeParams(), kSparks);
+    ASSERT_TRUE(manager.SetSystem(kSparks, system));
+    EXPECT_EQ(manager.GetEmitterKeys(manager.AcquireEmitter(kSparks)), nullptr);
+}
+
+TEST(ParticleManager, EightVehiclesRunEffectsUntilTheRaceSetsItsOwnCount)
+{
+    ParticleManager manager;
+    ParticleEmitterSource& source = manager;
+    EXPECT_EQ(source.GetEffectSlots().GetLevelCount(), 1);
+    EXPECT_EQ(source.GetEffectSlots().GetCapacity(0), 8);
+    EXPECT_FLOAT_EQ(source.GetEffectSlots().GetReleaseAge(), 1.0f);
+    manager.SetEffectSlotCount(3, 2.5f);
+    EXPECT_FLOAT_EQ(source.GetEffectSlots().GetReleaseAge(), 2.5f);
+    int level = -1;
+    size_t taken = 0;
+    while (SlotPool::Slot* slot = source.GetEffectSlots().Allocate(&level)) {
+        SlotPool::Refresh(slot, taken + 1);
+        ASSERT_LE(++taken, 100u);
+    }
+    EXPECT_EQ(taken, 3u);
+}
+
 TEST(ParticleManager, ACapacityThatCannotBeHeldIsRefusedWithItsReason)
 {
     ParticleManager manager;

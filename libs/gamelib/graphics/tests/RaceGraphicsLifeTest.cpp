@@ -241,7 +241,7 @@ TEST(RaceGraphics, TimedEffectsFollowTheFieldSize)
     for (const Case& c : cases) {
         CXR_GraphicsManager graphics;
         graphics.ConfigureTimedEffects(c.entries, c.vehicles, c.online);
-        SlotPool& slots = graphics.GetParticles().GetEffectSlots();
+        SlotPool& slots = graphics.GetParticleManager().GetEffectSlots();
         EXPECT_EQ(slots.GetCapacity(0), c.items) << c.entries << " of " << c.vehicles;
         EXPECT_FLOAT_EQ(slots.GetReleaseAge(), c.life) << c.entries << " of " << c.vehicles;
     }
@@ -251,7 +251,7 @@ TEST(RaceGraphics, TimedEffectsAgeWithTheSteppedTimeAndGoAtTheReset)
 {
     CXR_GraphicsManager graphics;
     graphics.ConfigureTimedEffects(10, 10, false);
-    SlotPool& slots = graphics.GetParticles().GetEffectSlots();
+    SlotPool& slots = graphics.GetParticleManager().GetEffectSlots();
     int level = 0;
     ASSERT_NE(slots.Allocate(&level), nullptr);
     graphics.Update(1.0f, 4.0f);
