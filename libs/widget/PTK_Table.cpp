@@ -13,10 +13,13 @@
 namespace {
 
 // The looks a row has beside the normal one, in naming order.
-uint32_t ExtraLooks(uint32_t flags)
+// Object sets each row's slice of the pools holds: one per look, and 7 for the layout
+// value 99 (whose bits build only the looks they name).
+uint32_t SetsPerRow(uint32_t flags)
 {
-    return ((flags & PTK_TableRow::kAlternativeLayout) ? 1 : 0) + ((flags & PTK_TableRow::kDisabledLayout) ? 1 : 0) +
-           ((flags & PTK_TableRow::kLockedLayout) ? 1 : 0);
+    if (flags == PTK_Table::kWideLayoutValue) return PTK_Table::kWideLayoutSets;
+    return 1 + ((flags & PTK_TableRow::kAlternativeLayout) ? 1 : 0) +
+           ((flags & PTK_TableRow::kDisabledLayout) ? 1 : 0) + ((flags & PTK_TableRow::kLockedLayout) ? 1 : 0);
 }
 
 // Writes "<prefix><rr><suffix>"; false when it passes the longest row name.
@@ -58,7 +61,8 @@ bool PTK_Table::Setup(uint32_t rowCount, uint32_t widgetsPerSet, uint32_t labels
     m_uiRowCount = rowCount;
     m_uiLayoutFlags = layoutFlags;
     m_bHighlightable = highlightable;
-    const uint32_t sets = rowCount * (1 + ExtraLooks(layoutFlags));
+    m_uiSetsPerRow = SetsPerRow(layoutFlags);
+    const uint32_t sets = rowCount * m_uiSetsPerRow;
     m_aRows = std::make_unique<PTK_TableRow[]>(rowCount);
     m_aWidgets = std::make_unique<Widgets::Widget[]>(size_t(sets) * widgetsPerSet);
     m_aLabels = std::make_unique<Widgets::Label[]>(size_t(sets) * labelsPerSet);
@@ -78,24 +82,29 @@ bool PTK_Table::Setup(uint32_t rowCount, uint32_t widgetsPerSet, uint32_t labels
         if (highlightable) set.SetNavigable(true);
         row.SetPresent(layout);
     };
+    // The normal looks of every row first, then one pass over the rows per further look:
+    // disabled, locked, alternative. Row r's look k sits at slice k x rows + r.
     for (uint32_t r = 0; r < rowCount; ++r) {
         PTK_TableRow& row = m_aRows[r];
         row.SetHighlightable(highlightable);
         RowName(name, rowPrefix, r, "");
         setUp(row.m_oNormal, 0, row, name, true);
-        if (layoutFlags & PTK_TableRow::kAlternativeLayout) {
-            RowName(name, alternativePrefix, r, "");
-            setUp(row.m_oAlternative, PTK_TableRow::kAlternativeLayout, row, name, false);
-        }
-        if (layoutFlags & PTK_TableRow::kDisabledLayout) {
-            RowName(name, rowPrefix, r, "_dis");
-            setUp(row.m_oDisabled, PTK_TableRow::kDisabledLayout, row, name, false);
-        }
-        if (layoutFlags & PTK_TableRow::kLockedLayout) {
-            RowName(name, rowPrefix, r, "_lock");
-            setUp(row.m_oLocked, PTK_TableRow::kLockedLayout, row, name, false);
-        }
     }
+    if (layoutFlags & PTK_TableRow::kDisabledLayout)
+        for (uint32_t r = 0; r < rowCount; ++r) {
+            RowName(name, rowPrefix, r, "_dis");
+            setUp(m_aRows[r].m_oDisabled, PTK_TableRow::kDisabledLayout, m_aRows[r], name, false);
+        }
+    if (layoutFlags & PTK_TableRow::kLockedLayout)
+        for (uint32_t r = 0; r < rowCount; ++r) {
+            RowName(name, rowPrefix, r, "_lock");
+            setUp(m_aRows[r].m_oLocked, PTK_TableRow::kLockedLayout, m_aRows[r], name, false);
+        }
+    if (layoutFlags & PTK_TableRow::kAlternativeLayout)
+        for (uint32_t r = 0; r < rowCount; ++r) {
+            RowName(name, alternativePrefix, r, "");
+            setUp(m_aRows[r].m_oAlternative, PTK_TableRow::kAlternativeLayout, m_aRows[r], name, false);
+        }
     m_bBuilt = true;
     return true;
 }

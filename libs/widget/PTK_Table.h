@@ -24,15 +24,21 @@ class PTK_Table : public CXR_ZMovieInterface, public IObject {
 public:
     // The longest movie-object name a row's set may take.
     static constexpr size_t kMaxRowNameLength = 24;
+    // A layout value the row building accepts as it is: its pools hold 7 object sets per
+    // row, of which it builds the looks its bits name.
+    static constexpr uint32_t kWideLayoutValue = 99;
+    static constexpr uint32_t kWideLayoutSets = 7;
 
     PTK_Table();
     ~PTK_Table() override;
 
-    // Builds the rows and their cells: each row's normal set is named "<row prefix><rr>",
-    // its disabled set "<row prefix><rr>_dis" (layout flag 8), its locked set
-    // "<row prefix><rr>_lock" (flag 2) and its alternative set "<alternative prefix><rr>"
-    // (flag 4). The normal sets start shown, the others hidden. Refused (false, reported,
-    // nothing built) when built already or when a name would pass 24 characters.
+    // Builds the rows and their cells, look by look: the normal sets of all rows first,
+    // then the disabled, locked and alternative ones, each in row order in the pools. Each
+    // row's normal set is named "<row prefix><rr>", its disabled set "<row prefix><rr>_dis"
+    // (layout flag 8), its locked set "<row prefix><rr>_lock" (flag 2) and its alternative
+    // set "<alternative prefix><rr>" (flag 4). The normal sets start shown, the others
+    // hidden. Refused (false, reported, nothing built) when built already or when a name
+    // would pass 24 characters.
     bool Setup(uint32_t rowCount, uint32_t widgetsPerSet, uint32_t labelsPerSet, uint32_t bitmapsPerSet,
                uint32_t subRenderersPerSet, uint32_t layoutFlags, bool highlightable, const char* alternativePrefix,
                const char* rowPrefix, const char* tableName);
@@ -85,6 +91,8 @@ public:
     bool IsBuilt() const { return m_bBuilt; }
     bool IsHighlightable() const { return m_bHighlightable; }
     uint32_t GetLayoutFlags() const { return m_uiLayoutFlags; }
+    // Object sets the pools hold room for per row (0 before the rows are built).
+    uint32_t GetSetsPerRow() const { return m_uiSetsPerRow; }
 
 private:
     enum class ColumnKind { kWidget, kLabel, kImage, kCustom };
@@ -100,6 +108,7 @@ private:
     std::unique_ptr<PTK_TableRow[]> m_aRows;
     bool m_bBuilt = false;
     uint32_t m_uiLayoutFlags = 0;
+    uint32_t m_uiSetsPerRow = 0;
     bool m_bHighlightable = true;
     bool m_bWrap = false;
     int32_t m_iHighlightedRow = -1;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,58 @@ TEST(Table, RowNamesPastTwentyFourCharactersAreRefused)
     EXPECT_FALSE(table.Setup(2, 0, 1, 0, 0, 0, true, "", "ROW", "T")) << "built once";
     ZUN::SetAssertHook(previous);
     EXPECT_STREQ(table.GetRow(1).m_oDisabled.GetName(), "ROW_NAME_OF_EIGHT_01_dis");
+}
+
+namespace {
+
+// Where a look's first label sits in the table's label pool.
+ptrdiff_t PoolSlot(PTK_Table& table, const PTK_TableObjectSet& set)
+{
+    return set.GetLabel(0) - table.GetRow(0).m_oNormal.GetLabel(0);
+}
+
+} // namespace
+
+TEST(Table, LooksAreBuiltLookByLookInPoolOrder)
+{
+    PTK_Table disabledAndLocked;
+    ASSERT_TRUE(disabledAndLocked.Setup(8, 0, 1, 0, 0, PTK_TableRow::kDisabledLayout | PTK_TableRow::kLockedLayout,
+                                        true, "", "MOV_pos", "MOV_table"));
+    EXPECT_EQ(disabledAndLocked.GetSetsPerRow(), 3u) << "24 sets for 8 rows";
+    for (uint32_t r = 0; r < 8; ++r) {
+        PTK_TableRow& row = disabledAndLocked.GetRow(r);
+        EXPECT_EQ(PoolSlot(disabledAndLocked, row.m_oNormal), ptrdiff_t(r));
+        EXPECT_EQ(PoolSlot(disabledAndLocked, row.m_oDisabled), ptrdiff_t(8 + r));
+        EXPECT_EQ(PoolSlot(disabledAndLocked, row.m_oLocked), ptrdiff_t(16 + r));
+    }
+    EXPECT_STREQ(disabledAndLocked.GetRow(7).m_oLocked.GetName(), "MOV_pos07_lock");
+
+    PTK_Table yours;
+    ASSERT_TRUE(yours.Setup(8, 0, 1, 0, 0, PTK_TableRow::kAlternativeLayout, true, "MOV_your_pos", "MOV_pos",
+                            "MOV_table"));
+    EXPECT_EQ(yours.GetSetsPerRow(), 2u) << "16 sets for 8 rows";
+    char name[16];
+    for (uint32_t r = 0; r < 8; ++r) {
+        PTK_TableRow& row = yours.GetRow(r);
+        std::snprintf(name, sizeof name, "MOV_pos%02u", r);
+        EXPECT_STREQ(row.m_oNormal.GetName(), name);
+        std::snprintf(name, sizeof name, "MOV_your_pos%02u", r);
+        EXPECT_STREQ(row.m_oAlternative.GetName(), name);
+        EXPECT_EQ(PoolSlot(yours, row.m_oAlternative), ptrdiff_t(8 + r));
+        EXPECT_FALSE(row.HasLayout(PTK_TableRow::kDisabledLayout));
+    }
+}
+
+TEST(Table, TheLayoutValueNinetyNineHoldsSevenSetsPerRow)
+{
+    PTK_Table table;
+    ASSERT_TRUE(table.Setup(2, 0, 1, 0, 0, PTK_Table::kWideLayoutValue, true, "", "ROW", "TABLE"));
+    EXPECT_EQ(table.GetSetsPerRow(), 7u);
+    PTK_TableRow& row = table.GetRow(1);
+    EXPECT_TRUE(row.HasLayout(PTK_TableRow::kLockedLayout)) << "99 has the locked bit";
+    EXPECT_FALSE(row.HasLayout(PTK_TableRow::kDisabledLayout));
+    EXPECT_FALSE(row.HasLayout(PTK_TableRow::kAlternativeLayout));
+    EXPECT_EQ(PoolSlot(table, row.m_oLocked), 3) << "the second look built, row 1";
 }
 
 TEST(Table, SubRenderersGoToTheMainLookThenOneSharedByTheFurtherLooks)
