@@ -1,0 +1,259 @@
+#include "game/online/OL_StartingGridController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fsm/FSMTransitionHandler.h"
+#include "game/gamedata/online/OLPlayerData.h"
+#include "game/gamedata/tests/OnlineTestSupport.h"
+#include "libs/db/Database.h"
+#include "libs/db/VehicleRecords.h"
+#include "libs/gamelib/GameOnlineManagerBase.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/network/MessageDispatcher.h"
+#include "libs/onlinelib/OnlineManagerBase.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+#include "platform/engine/FilePaths.h"
+
+namespace {
+
+// The race manager's player slots as a test sets them.
+class SlotTable : public GameOnlineManagerBase {
+public:
+    explicit SlotTable(NET::MessageDispatcher& dispatcher) : GameOnlineManagerBase(nullptr, nullptr, dispatcher) {}
+    // Null id: an empty slot.
+    NetRaceParticipant* Add(uint64_t id, uint32_t flags, bool local = false)
+    {
+        NetRaceParticipant* p = nullptr;
+        if (id) {
+            p = MemNew<NetRaceParticipant>();
+            p->key.id = id;
+            p->flags = flags;
+            p->local = local;
+        }
+        m_apParticipants[m_iParticipantCount++] = p;
+        return p;
+    }
+    void OnParticipantLeft(uint64_t) override {}
+};
+
+struct LabelLog : IFSMTransitionHandler {
+    std::vector<std::string> labels;
+    int32_t FireLabel(const char* label) override
+    {
+        labels.emplace_back(label);
+        return 1;
+    }
+    void ExitDialogState(const char*) override {}
+};
+
+GameData::OLPlayerData Player(uint64_t id, const char16_t* name, int32_t listIndex)
+{
+    GameData::OLPlayerData p;
+    p.m_uiPlayerId = id;
+    p.SetName(name);
+    p.m_iListIndex = listIndex;
+    return p;
+}
+
+constexpr uint32_t kPresent = NetRaceParticipant::kPresent;
+constexpr uint64_t kLocalId = 0x1111, kRivalId = 0x2222, kStrangerId = 0x9999;
+
+struct GridRig {
+    NET::MessageDispatcher dispatcher;
+    OnlineManagerBase manager;
+    ONLINE::OnlineSessionBase session{&manager, dispatcher};
+    SlotTable slots{dispatcher};
+    LabelLog log;
+    GameData::OLPlayerData local = Player(kLocalId, u"Local", 0);
+    GameData::OLPlayerData rival = Player(kRivalId, u"Rival", 1);
+
+    GridRig() { local.m_bIsLocal = true; }
+    OL_StartingGridController Make(ONLINE::OnlineSessionBase* withSession)
+    {
+        return OL_StartingGridController(nullptr, nullptr, &log, nullptr, &slots, withSession, {&local, &rival});
+    }
+};
+
+std::u16string Nick(const DataView::OLStartingGridRow& row) { return std::u16string(row.PlayerNick.GetLiteralText()); }
+
+} // namespace
+
+TEST(StartingGrid, RowsFollowTheSlotsWithEachParticipantsPlaceBrandAndFlags)
+{
+    // The makers the game ships.
+    dbtest::ParseXmlText parse;
+    const std::string savedRoot = ZUN::GetInstallRoot();
+    ZUN::SetInstallRoot("/");
+    DB::Database* db = DB::CreateDatabase(onlinetest::SampleDbFolder().c_str());
+    ASSERT_NE(db, nullptr);
+    ASSERT_TRUE(db->LoadList(db->m_ManufacturerList, "DB_Manufacturers.xml"));
+    GridRig rig;
+    DB::Vehicle car;
+    car.m_oManufacturer = ZUN::CObjectId("MAKER_BOREAL");
+    DB::Vehicle unknownMaker;
+    unknownMaker.m_oManufacturer = ZUN::CObjectId("NO_SUCH_MAKER");
+    rig.local.m_pCar = &car;
+    rig.rival.m_pCar = &unknownMaker;
+    rig.rival.m_bFlag3 = true;
+    rig.slots.Add(kRivalId, kPresent);
+    rig.slots.Add(kLocalId, kPresent, true);
+    rig.slots.Add(kStrangerId, kPresent);
+    rig.slots.Add(0, 0);
+    {
+        OL_StartingGridController grid = rig.Make(&rig.session);
+        const auto& rows = grid.GetGrid().StartingGridRow;
+        ASSERT_EQ(rows.Count(), 4u);
+
+        EXPECT_EQ(Nick(rows[0]), u"Rival");
+        EXPECT_EQ(rows[0].Position, 2) << "the grid index counted from 1, not the slot";
+        EXPECT_STREQ(rows[0].CarLogo, "") << "a maker the database lacks has no logo";
+        EXPECT_TRUE(rows[0].IsSpecialOpponent);
+        EXPECT_FALSE(rows[0].IsLocalPlayer);
+
+        EXPECT_EQ(Nick(rows[1]), u"Local");
+        EXPECT_EQ(rows[1].Position, 1);
+        EXPECT_STREQ(rows[1].CarLogo, "Boreal.dds");
+        EXPECT_TRUE(rows[1].IsLocalPlayer);
+        EXPECT_FALSE(rows[1].IsSpecialOpponent);
+        for (int i : {0, 1}) {
+            EXPECT_STREQ(rows[i].Ready, "ol_NOready") << i;
+            EXPECT_STREQ(rows[i].BigReady, "ol_NOready_2P") << i;
+        }
+        // A slot whose player has no participant shows as empty, like an empty slot.
+        for (int i : {2, 3}) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(rows[i].PlayerNick.HasId(ZUN::CObjectId("EMPTY_STRING")));
+            EXPECT_EQ(rows[i].PlayerNick.GetRow(), 3);
+            EXPECT_FALSE(rows[i].PlayerNick.HasLiteralText());
+            EXPECT_STREQ(rows[i].Ready, "ol_exit");
+            EXPECT_STREQ(rows[i].BigReady, "ol_exit_2P");
+            EXPECT_STREQ(rows[i].CarLogo, "");
+            EXPECT_EQ(rows[i].Position, 0);
+            EXPECT_FALSE(rows[i].IsLocalPlayer || rows[i].IsSpecialOpponent);
+        }
+        EXPECT_EQ(rig.slots.GetObserverCount(), 1u);
+        EXPECT_EQ(rig.session.GetObserverCount(), 1u);
+    }
+    EXPECT_EQ(rig.slots.GetObserverCount(), 0u) << "the grid lets go of the race manager";
+    EXPECT_EQ(rig.session.GetObserverCount(), 0u) << "and of the session";
+    DB::DestroyDatabase();
+    ZUN::SetInstallRoot(savedRoot.c_str());
+}
+
+TEST(StartingGrid, NamesShowLiterallyAndALeftParticipantStartsExited)
+{
+    GridRig rig;
+    // The full 31 units a participant's name holds, markup included, shown as written.
+    const std::u16string longName = u"<b>%s</b>0123456789abcdefghijklmnopqrstuvwxyz";
+    rig.rival.SetName(longName.c_str());
+    rig.rival.m_bDisconnected = true;
+    rig.slots.Add(kRivalId, kPresent | NetRaceParticipant::kReady);
+    OL_StartingGridController grid = rig.Make(&rig.session);
+    const auto& row = grid.GetGrid().StartingGridRow[0];
+    EXPECT_EQ(Nick(row), longName.substr(0, 31));
+    EXPECT_TRUE(row.PlayerNick.GetId().IsEmpty()) << "no dictionary text behind the name";
+    EXPECT_STREQ(row.Ready, "ol_ready") << "the race manager's own slot decides readiness";
+}
+
+TEST(StartingGrid, ReadinessComesFromTheSlotsStatusBits)
+{
+    struct Case {
+        uint32_t flags;
+        const char* ready;
+        const char* bigReady;
+    } cases[] = {
+        {0, "ol_exit", "ol_exit_2P"},
+        {NetRaceParticipant::kReady, "ol_exit", "ol_exit_2P"},
+        {kPresent, "ol_NOready", "ol_NOready_2P"},
+        {kPresent | NetRaceParticipant::kPaused, "ol_NOready", "ol_NOready_2P"},
+        {kPresent | NetRaceParticipant::kReady, "ol_ready", "ol_ready_2P"},
+        {kPresent | NetRaceParticipant::kLoaded, "ol_ready", "ol_ready_2P"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        GridRig rig;
+        rig.slots.Add(kLocalId, c.flags, true);
+        OL_StartingGridController grid = rig.Make(&rig.session);
+        const auto& row = grid.GetGrid().StartingGridRow[0];
+        EXPECT_STREQ(row.Ready, c.ready);
+        EXPECT_STREQ(row.BigReady, c.bigReady);
+    }
+}
+
+TEST(StartingGrid, APlayerWhoLeavesShowsExitedAfterTheNextRefresh)
+{
+    GridRig rig;
+    NetRaceParticipant* rival = rig.slots.Add(kRivalId, kPresent | NetRaceParticipant::kReady);
+    rig.slots.Add(kLocalId, kPresent, true);
+    OL_StartingGridController grid = rig.Make(&rig.session);
+    const auto& rows = grid.GetGrid().StartingGridRow;
+    ASSERT_STREQ(rows[0].Ready, "ol_ready");
+
+    rival->flags = 0;
+    EXPECT_STREQ(rows[0].Ready, "ol_ready") << "nothing moves before a refresh";
+    const int32_t before = grid.GetRedeliveryCount();
+    rig.session.Notify(OL_StartingGridController::kEventSessionPlayerLeft, 0);
+    EXPECT_STREQ(rows[0].Ready, "ol_exit");
+    EXPECT_STREQ(rows[0].BigReady, "ol_exit_2P");
+    EXPECT_STREQ(rows[1].Ready, "ol_NOready");
+    EXPECT_EQ(grid.GetRedeliveryCount(), before + 1) << "the page reads its rows again";
+
+    // The race manager's own refreshes do the same for a player who became ready.
+    rig.slots.GetParticipant(1)->flags |= NetRaceParticipant::kLoaded;
+    rig.slots.Notify(OL_StartingGridController::kEventParticipantLoaded, 0);
+    EXPECT_STREQ(rows[1].Ready, "ol_ready");
+    EXPECT_STREQ(rows[0].Ready, "ol_exit");
+    EXPECT_EQ(grid.GetRedeliveryCount(), before + 2);
+}
+
+TEST(StartingGrid, WithoutTheHostOnlyTheLocalPlayerKeepsItsReadiness)
+{
+    {
+        GridRig rig;
+        rig.slots.Add(kRivalId, kPresent | NetRaceParticipant::kReady);
+        rig.slots.Add(kLocalId, kPresent | NetRaceParticipant::kReady, true);
+        OL_StartingGridController grid = rig.Make(&rig.session);
+        EXPECT_FALSE(grid.IsHostLost());
+        EXPECT_STREQ(grid.GetGrid().StartingGridRow[0].Ready, "ol_ready");
+        rig.session.Notify(OL_StartingGridController::kEventSessionHostLost, 0);
+        EXPECT_TRUE(grid.IsHostLost());
+        EXPECT_STREQ(grid.GetGrid().StartingGridRow[0].Ready, "ol_exit");
+        EXPECT_STREQ(grid.GetGrid().StartingGridRow[1].Ready, "ol_ready");
+    }
+    {
+        // No session at all: the host counts as lost from the start; the grid still shows.
+        GridRig rig;
+        rig.slots.Add(kRivalId, kPresent | NetRaceParticipant::kReady);
+        rig.slots.Add(kLocalId, kPresent, true);
+        OL_StartingGridController grid = rig.Make(nullptr);
+        EXPECT_TRUE(grid.IsHostLost());
+        ASSERT_EQ(grid.GetGrid().StartingGridRow.Count(), 2u);
+        EXPECT_STREQ(grid.GetGrid().StartingGridRow[0].Ready, "ol_exit");
+        EXPECT_STREQ(grid.GetGrid().StartingGridRow[1].Ready, "ol_NOready");
+    }
+}
+
+TEST(StartingGrid, PageEventsAndTheRaceManagersStartFireTheirLabels)
+{
+    GridRig rig;
+    rig.slots.Add(kLocalId, kPresent, true);
+    OL_StartingGridController grid = rig.Make(&rig.session);
+    grid.SendEvent("EXIT", {}, {});
+    grid.SendEvent("CONFIRM_LEAVE_RACE", {}, {});
+    rig.session.Notify(OL_StartingGridController::kEventStartStage, 0);
+    EXPECT_EQ(rig.log.labels, (std::vector<std::string>{"LEAVE_RACE_DIALOG", "CONFIRM_LEAVE_RACE"}))
+        << "the start is the race manager's to give, not the session's";
+    rig.slots.Notify(OL_StartingGridController::kEventStartStage, 0);
+    EXPECT_EQ(rig.log.labels.back(), "START_STAGE");
+
+    const int32_t before = grid.GetRedeliveryCount();
+    grid.SendEvent("VIEW_DISPLAYED", {}, {});
+    EXPECT_EQ(grid.GetRedeliveryCount(), before + 1);
+    rig.slots.Notify(7, 0);
+    rig.session.Notify(33, 0);
+    EXPECT_EQ(rig.log.labels.size(), 3u) << "other notifications are ignored";
+    EXPECT_EQ(grid.GetRedeliveryCount(), before + 1);
+}
