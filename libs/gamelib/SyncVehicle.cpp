@@ -92,23 +92,19 @@ bool SyncVehicle::PlaceOnPath(Physics::Vehicle& vehicle, const NetPhantomState* 
 bool SyncVehicle::ApplyPayload(NET::BitStream& payload, uint32_t tick)
 {
     if (!m_pVehicle) return false;
-    // The parts are read one after the other: a refusal late in the entry puts back the car
-    // the state at its start replaced.
-    NET::BitStream before;
-    m_pVehicle->WriteState(before);
-    const bool compact = payload.ReadBool();
-    const bool stateRead = !payload.ReadFailed() &&
-                           (compact ? m_pVehicle->ReadCompactState(payload) : m_pVehicle->ReadState(payload));
+    // The input and the path are read with the state, under the one snapshot the vehicle
+    // takes: a refusal anywhere in the entry leaves the car as it was.
     Physics::Vehicle::Input input;
-    payload.ReadBytes(&input, int32_t(kInputBytes));
     uint32_t sent = 0;
     NetPhantomState samples[NetPhantomPacket::kMaxRecords];
-    const int count = stateRead && !payload.ReadFailed() ? NetPhantomPacket::Read(payload, sent, samples, true) : -1;
-    if (count < 0) {
-        if (stateRead) {
-            before.SetCursor(0);
-            m_pVehicle->ReadState(before);
-        }
+    int count = -1;
+    const bool compact = payload.ReadBool();
+    const bool read = !payload.ReadFailed() && m_pVehicle->ReadStateThen(payload, compact, [&](NET::BitStream& rest) {
+        rest.ReadBytes(&input, int32_t(kInputBytes));
+        count = rest.ReadFailed() ? -1 : NetPhantomPacket::Read(rest, sent, samples, true);
+        return count >= 0;
+    });
+    if (!read) {
         ++m_uiRefused;
         return false;
     }

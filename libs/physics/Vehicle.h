@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "libs/collisionlib/ReferenceFrame.h"
 #include "libs/collisionlib/VehicleCollisionAccumulator.h"
@@ -276,6 +277,16 @@ public:
     bool ReadState(NET::BitStream& stream);
     void WriteCompactState(NET::BitStream& stream) const;
     bool ReadCompactState(NET::BitStream& stream);
+    // A record that carries more after the vehicle's state: the state is read, then `rest`
+    // reads what follows from the same stream; when either refuses, the vehicle is left
+    // exactly as it was (one snapshot serves both).
+    template <class Rest>
+    bool ReadStateThen(NET::BitStream& stream, bool compact, Rest&& rest)
+    {
+        using R = std::remove_reference_t<Rest>;
+        return ReadWholeState(stream, compact, [](NET::BitStream& s, void* r) { return bool((*static_cast<R*>(r))(s)); },
+                              const_cast<void*>(static_cast<const void*>(&rest)));
+    }
     // Clears what one step leaves behind; with repair, the damage too.
     void Reset(bool repair);
     // Brakes, steering, suspensions, tyres and engine as new.
@@ -353,7 +364,8 @@ private:
     // The walks shared by the full and compact forms; a read stops at the first refusal.
     void WriteStateWalk(NET::BitStream& stream, bool compact) const;
     bool ReadStateWalk(NET::BitStream& stream, bool compact);
-    bool ReadWholeState(NET::BitStream& stream, bool compact);
+    bool ReadWholeState(NET::BitStream& stream, bool compact, bool (*rest)(NET::BitStream&, void*) = nullptr,
+                        void* restContext = nullptr);
     // The chassis body takes the frame's pose and velocities; reset, it forgets its surface
     // and starts from wheel 0's.
     void SyncChassisBody(bool reset);

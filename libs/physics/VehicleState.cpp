@@ -121,7 +121,7 @@ void Vehicle::WriteCompactState(NET::BitStream& stream) const { WriteStateWalk(s
 bool Vehicle::ReadState(NET::BitStream& stream) { return ReadWholeState(stream, false); }
 bool Vehicle::ReadCompactState(NET::BitStream& stream) { return ReadWholeState(stream, true); }
 
-bool Vehicle::ReadWholeState(NET::BitStream& stream, bool compact)
+bool Vehicle::ReadWholeState(NET::BitStream& stream, bool compact, bool (*rest)(NET::BitStream&, void*), void* restContext)
 {
     // The parts take what they read one after the other, and some act on the world: a
     // refused record is undone from an exact snapshot taken first.
@@ -134,7 +134,7 @@ bool Vehicle::ReadWholeState(NET::BitStream& stream, bool compact)
         WriteStateWalk(large, false);
         before = &large;
     }
-    if (!ReadStateWalk(stream, compact)) {
+    if (!ReadStateWalk(stream, compact) || (rest && !rest(stream, restContext))) {
         before->SetCursor(0);
         ReadStateWalk(*before, false);
         RefreshState();

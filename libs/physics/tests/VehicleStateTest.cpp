@@ -284,6 +284,43 @@ TEST(VehicleState, RefusedRecordsLeaveTheCarAsItWas)
     EXPECT_EQ(s.FullState(), good);
 }
 
+// A record carrying more after the state: what follows is read from where the state ended,
+// and its refusal puts the car back as a refused state does, in either form.
+TEST(VehicleState, ARecordRefusedAfterItsStateLeavesTheCarAsItWas)
+{
+    SampleCar s;
+    ASSERT_STREQ(s.fault, "");
+    for (int i = 0; i < 80; ++i) s.Step(ScriptAt(i).throttle, ScriptAt(i).brake, ScriptAt(i).steer);
+    for (const bool compact : {false, true}) {
+        NET::BitStream record;
+        if (compact) s.car.WriteCompactState(record);
+        else s.car.WriteState(record);
+        const uint32_t stateBits = record.GetBitLength();
+        record.WriteUInt32(0xC0FFEE42u);
+        const std::vector<uint8_t> taken = s.FullState();
+        for (int i = 80; i < 90; ++i) s.Step(ScriptAt(i).throttle, ScriptAt(i).brake, ScriptAt(i).steer);
+        const std::vector<uint8_t> current = s.FullState();
+        ASSERT_NE(taken, current);
+
+        for (const bool accept : {false, true}) {
+            record.SetCursor(0);
+            uint32_t restAt = 0, word = 0;
+            const bool read = s.car.ReadStateThen(record, compact, [&](NET::BitStream& rest) {
+                restAt = rest.GetCursor();
+                word = uint32_t(rest.ReadInt32());
+                return accept;
+            });
+            EXPECT_EQ(read, accept) << compact;
+            EXPECT_EQ(restAt, stateBits) << compact;
+            EXPECT_EQ(word, 0xC0FFEE42u) << compact;
+            if (!accept) EXPECT_EQ(s.FullState(), current) << compact;
+        }
+        // The exact form is taken as it was written; the compact one moved the car.
+        if (compact) EXPECT_NE(s.FullState(), current);
+        else EXPECT_EQ(s.FullState(), taken);
+    }
+}
+
 namespace {
 
 // The record with 32 bits from `bit` on replaced by the float.
