@@ -9,6 +9,7 @@
 #include "libs/physics/CarInputHandler.h"
 #include "libs/physics/DoubleSpeedDamper.h"
 #include "libs/physics/Vehicle.h"
+#include "libs/physics/tests/PlainTestCar.h"
 
 namespace PhantomTest {
 
@@ -16,16 +17,7 @@ namespace PhantomTest {
 struct Car {
     Car()
     {
-        EXPECT_TRUE(vehicle.GetEngine().SetProperties(Physics::Engine::Properties()));
-        for (int i = 0; i < 4; ++i) vehicle.GetWheel(i)->SetRadius(0.3f);
-        Physics::Vehicle::DataProperties d;
-        d.Vehicle.fMass = 1200.0f;
-        Physics::DoubleSpeedDamper::Properties damper;
-        for (Physics::Wheel::Properties* w : {&d.Front, &d.Rear}) w->suspension.SetDamperProperties(&damper);
-        auto* p = MemNew<Physics::CarInputHandler::Properties>();
-        p->ID = ZUN::CObjectId("InputHandler");
-        d.VehicleElement.PushBack(p);
-        EXPECT_TRUE(vehicle.SetDataProperties(d)) << vehicle.GetSetUpError();
+        EXPECT_TRUE(PhysicsTest::SetUpPlainCar(vehicle)) << vehicle.GetSetUpError();
         handler = dynamic_cast<Physics::InputHandler*>(vehicle.FindElement(ZUN::CObjectId("InputHandler")));
     }
     // Turned a quarter about the up axis: its forward axis along world x.

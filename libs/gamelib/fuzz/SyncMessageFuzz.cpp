@@ -22,6 +22,7 @@
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/physics/CarInputHandler.h"
 #include "libs/physics/DoubleSpeedDamper.h"
+#include "libs/physics/tests/PlainTestCar.h"
 
 namespace {
 
@@ -54,16 +55,7 @@ public:
 struct Car {
     Car()
     {
-        vehicle.GetEngine().SetProperties(Physics::Engine::Properties());
-        for (int i = 0; i < 4; ++i) vehicle.GetWheel(i)->SetRadius(0.3f);
-        Physics::Vehicle::DataProperties d;
-        d.Vehicle.fMass = 1200.0f;
-        Physics::DoubleSpeedDamper::Properties damper;
-        for (Physics::Wheel::Properties* w : {&d.Front, &d.Rear}) w->suspension.SetDamperProperties(&damper);
-        auto* p = MemNew<Physics::CarInputHandler::Properties>();
-        p->ID = ZUN::CObjectId("InputHandler");
-        d.VehicleElement.PushBack(p);
-        Check(vehicle.SetDataProperties(d));
+        Check(PhysicsTest::SetUpPlainCar(vehicle));
     }
     Physics::Vehicle vehicle{4};
 };

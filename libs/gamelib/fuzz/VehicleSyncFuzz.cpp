@@ -13,6 +13,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/physics/CarInputHandler.h"
 #include "libs/physics/DoubleSpeedDamper.h"
+#include "libs/physics/tests/PlainTestCar.h"
 
 namespace {
 
@@ -34,16 +35,7 @@ std::string StateBytes(const Physics::Vehicle& v)
 struct Car {
     Car()
     {
-        vehicle.GetEngine().SetProperties(Physics::Engine::Properties());
-        for (int i = 0; i < 4; ++i) vehicle.GetWheel(i)->SetRadius(0.3f);
-        Physics::Vehicle::DataProperties d;
-        d.Vehicle.fMass = 1200.0f;
-        Physics::DoubleSpeedDamper::Properties damper;
-        for (Physics::Wheel::Properties* w : {&d.Front, &d.Rear}) w->suspension.SetDamperProperties(&damper);
-        auto* p = MemNew<Physics::CarInputHandler::Properties>();
-        p->ID = ZUN::CObjectId("InputHandler");
-        d.VehicleElement.PushBack(p);
-        Check(vehicle.SetDataProperties(d));
+        Check(PhysicsTest::SetUpPlainCar(vehicle));
     }
     Physics::Vehicle vehicle{4};
 };
