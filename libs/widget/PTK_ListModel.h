@@ -16,6 +16,10 @@ class PTK_ListModel : public IObject, public ListIterationInterface, public Text
 public:
     // Sent with value 0 to the observers when the items changed; tables and switches refresh.
     static constexpr int32_t kListChangedEvent = 0xABCABC;
+    // Sent with value 0 to the observers as the model goes: whoever holds it lets go.
+    static constexpr int32_t kModelGoingEvent = 0xABCABD;
+
+    ~PTK_ListModel() override { Notify(kModelGoingEvent, 0); }
 
     // The looks of a table row.
     enum RowState : int32_t {

@@ -277,7 +277,13 @@ void PTK_Table::RefreshItem(int32_t item)
 
 void PTK_Table::OnNotify(IObject* source, int32_t event, uintptr_t argument)
 {
-    if (source && source == m_pModel && event == PTK_ListModel::kListChangedEvent) Refresh();
+    if (!source || source != m_pModel) return;
+    if (event == PTK_ListModel::kModelGoingEvent) {
+        // A model that goes before its table is never touched again.
+        m_pModel = nullptr;
+        return;
+    }
+    if (event == PTK_ListModel::kListChangedEvent) Refresh();
 }
 
 bool PTK_Table::OfferToRows(CXR_ZPlacedObj* object)

@@ -93,6 +93,22 @@ TEST(Table, RowsShowTheItemsFromTheFirstLessTheRowOffset)
     EXPECT_EQ(Rows(table), (Strings{"1", "2", "-", "-", "-"}));
 }
 
+TEST(Table, AModelThatGoesFirstIsLetGoOfAndNeverTouchedAgain)
+{
+    PTK_Table table;
+    Build(table, 3);
+    {
+        Items items(0, 2);
+        table.SetObjectSet(&items);
+        ASSERT_EQ(table.GetModel(), &items);
+    }
+    EXPECT_EQ(table.GetModel(), nullptr);
+    // Another model taken afterwards is shown and followed as before.
+    Items others(0, 1);
+    table.SetObjectSet(&others);
+    EXPECT_EQ(Rows(table), (Strings{"0", "1", "-"}));
+}
+
 TEST(Table, WithWrapTheItemsGoRoundTheList)
 {
     PTK_Table table;
