@@ -225,6 +225,10 @@ TEST_F(SwitchPage, ModelsAreBoundSilentlyAndTheDataValueIsNotAnnounced)
     EXPECT_EQ(s.GetValue(), 7);
     EXPECT_EQ(listener.heard.size(), 1u) << "the data property does not notify";
 
+    // The switch's own model goes with it when dropped.
+    s.SetModel(nullptr);
+    EXPECT_EQ(s.GetModel(), nullptr);
+
     // A model that stays someone else's survives being replaced.
     PTK_TextfieldMapListModel kept;
     s.SetSaveModel(true);
