@@ -9,6 +9,7 @@
 #include "libs/network/AtlasRuleset.h"
 #include "libs/network/GS_Stats.h"
 #include "libs/onlinelib/RankWriteStatsHelper.h"
+#include "libs/onlinelib/tests/ShippedRulesetFixture.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 
@@ -17,23 +18,8 @@ namespace rank_write_stats_test {
 using ONLINE::RaceResultEntry;
 using ONLINE::RankWriteStatsHelper;
 
-class RankWriteTest : public ::testing::Test {
+class RankWriteTest : public ShippedRulesetFixture {
 protected:
-    void SetUp() override
-    {
-        m_savedRoot = ZUN::GetInstallRoot();
-        m_savedOptions = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-        ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
-        ASSERT_TRUE(m_ruleset.Load("Data/AtlasRuleset.xml")) << m_ruleset.GetLastError();
-        NET::CGS_Stats::SetRuleset(&m_ruleset);
-    }
-    void TearDown() override
-    {
-        NET::CGS_Stats::SetRuleset(nullptr);
-        GetXmlManager()->SetOptions(m_savedOptions);
-        ZUN::SetInstallRoot(m_savedRoot.c_str());
-    }
     // The value written under a key name for a player; nullptr when none.
     const NET::CWriteStatField* Find(const NET::StatsWriteRequest& request, const char* key, uint64_t player) const
     {
@@ -43,10 +29,6 @@ protected:
             if (v.GetFieldId() == id && v.GetPlayerId() == player) return &v;
         return nullptr;
     }
-
-    std::string m_savedRoot;
-    uint32_t m_savedOptions = 0;
-    NET::AtlasRuleset m_ruleset;
 };
 
 std::vector<RaceResultEntry> Results(bool disconnectedOther)

@@ -13,6 +13,7 @@
 #include "libs/onlinelib/StatKeys.h"
 #include "libs/onlinelib/StatisticsDescription.h"
 #include "libs/onlinelib/TimeStatValue.h"
+#include "libs/onlinelib/tests/ShippedRulesetFixture.h"
 #include "libs/xmllib/fuzz/RamXmlDocument.h"
 #include "platform/engine/FilePaths.h"
 
@@ -189,27 +190,7 @@ TEST(StatKeysTest, ClampsHoldOrRejectValuesOutOfRange)
 }
 
 // The shipped description, as the online manager hands it to the statistics code.
-class ShippedStatKeys : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_savedRoot = ZUN::GetInstallRoot();
-        m_savedOptions = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-        ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
-        ASSERT_TRUE(m_ruleset.Load("Data/AtlasRuleset.xml")) << m_ruleset.GetLastError();
-        NET::CGS_Stats::SetRuleset(&m_ruleset);
-    }
-    void TearDown() override
-    {
-        NET::CGS_Stats::SetRuleset(nullptr);
-        GetXmlManager()->SetOptions(m_savedOptions);
-        ZUN::SetInstallRoot(m_savedRoot.c_str());
-    }
-    NET::AtlasRuleset m_ruleset;
-    std::string m_savedRoot;
-    uint32_t m_savedOptions = 0;
-};
+class ShippedStatKeys : public ShippedRulesetFixture {};
 
 TEST_F(ShippedStatKeys, NamesResolveToTheDescriptionsIds)
 {
