@@ -83,7 +83,8 @@ void DynamicTableView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
 {
     const MetadataQuery page(context);
     MetadataQuery named;
-    page.Select(kRowQuery, named);
+    // Only a controller that publishes the text is asked for it.
+    if (page.HasRegisteredProperty("Controller", "MenuBarQuery")) page.Select(kRowQuery, named);
     if (const char* path = FirstText(named)) {
         // Copied: the rows' selection may reuse the storage the text was read from.
         const std::string rowsPath(path);

@@ -361,3 +361,93 @@ TEST(PagedTable, AShrunkListTakesThePagerBackOntoItsLastPageWithItems)
     EXPECT_EQ(listener.heard, (std::vector<PagerTesting::Heard>{{0, 1}, {0, 3}}));
     paged.RemoveObserver(&listener);
 }
+
+namespace PagerTesting {
+
+// The same movie under a 4-row rolling table with a row cursor over items 0-9.
+class RollerPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::vector<uint8_t> bytes = PagerMovie();
+        const int32_t key = player.OpenMovieImage("Menu\\Roller.mwf", bytes.data(), bytes.size(), true,
+                                                  [](CXR_ZFlashFile*, const char*) { return new PagerPageView; });
+        ASSERT_NE(key, 0) << player.GetLastError();
+        player.Update(1.0f / 30.0f);
+        movie = player.FindMovie(key);
+        ASSERT_TRUE(table.Setup(4, 0, 1, 0, 0, 0, true, "", "ROW", "TABLE"));
+        table.SetObjectSet(&items);
+        rolling = std::make_unique<PTK_RollingTable>(&table, true, "TXT_page", "TXT_page_of", "BTN_up", "BTN_down",
+                                                     "TXT_itemcount");
+        for (const char* name : {"ROW00", "ROW01", "ROW02", "ROW03", "BTN_up", "BTN_down", "TXT_page", "TXT_page_of"})
+            ASSERT_TRUE(rolling->OnObjectEvent(movie->GetDisplayList()->FindPlacedByName(name))) << name;
+        rolling->AddObserver(&listener);
+    }
+    void TearDown() override
+    {
+        if (rolling) rolling->RemoveObserver(&listener);
+    }
+
+    CXR_ZPlayer player;
+    CXR_ZFlashFile* movie = nullptr;
+    PTK_DefaultListModel items{0, 9, 1};
+    PTK_Table table;
+    Listener listener;
+    std::unique_ptr<PTK_RollingTable> rolling;
+};
+
+} // namespace PagerTesting
+
+using PagerTesting::RollerPage;
+
+TEST_F(RollerPage, SelectingAnItemShowsItUnderTheCursorAndStepsTellTheirDirection)
+{
+    EXPECT_EQ(table.GetFocusedRow(), 0) << "attached: the first row takes the focus";
+    rolling->SelectRow(6, true, true);
+    EXPECT_EQ(rolling->GetWindowStart(), 3);
+    EXPECT_EQ(table.GetFocusedRow(), 3);
+    EXPECT_EQ(rolling->GetSelectedIndex(), 6);
+    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::Heard>{{1, 6}}));
+
+    listener.heard.clear();
+    EXPECT_FALSE(rolling->Next()) << "on the last row: the window rolls one on";
+    EXPECT_EQ(rolling->GetWindowStart(), 4);
+    EXPECT_EQ(table.GetFocusedRow(), 3) << "the cursor stays on the last row";
+    EXPECT_EQ(rolling->GetSelectedIndex(), 7);
+    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::Heard>{{0, 2}, {1, 7}}));
+
+    ASSERT_TRUE(table.SetHighlightedRow(1));
+    listener.heard.clear();
+    EXPECT_FALSE(rolling->Previous()) << "inside the window only the cursor moves";
+    EXPECT_EQ(rolling->GetWindowStart(), 4);
+    EXPECT_EQ(rolling->GetSelectedIndex(), 4);
+    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::Heard>{{0, 0}, {1, 4}}));
+    EXPECT_EQ(rolling->GetCurrentItemLabel().GetText().GetLiteralText(), u"5");
+
+    rolling->SetHorizontal(1);
+    listener.heard.clear();
+    rolling->StepForward(true);
+    rolling->StepBack(true);
+    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::Heard>{{0, 1}, {1, 5}, {0, 3}, {1, 4}}));
+}
+
+TEST_F(RollerPage, AShrunkListPutsALostSelectionOnItsNewLastItem)
+{
+    rolling->SelectRow(8, true, false);
+    ASSERT_EQ(rolling->GetSelectedIndex(), 8);
+    EXPECT_TRUE(listener.heard.empty()) << "not told";
+    items.SetRange(0, 2, 1);
+    rolling->SetSelectedRow();
+    EXPECT_EQ(rolling->GetSelectedIndex(), 2);
+    EXPECT_EQ(rolling->GetWindowStart(), 0) << "a short list starts in row 0";
+    EXPECT_EQ(table.GetFocusedRow(), 2);
+    EXPECT_EQ(listener.heard, (std::vector<PagerTesting::Heard>{{1, 2}}));
+    EXPECT_EQ(rolling->GetItemCount(), 3);
+
+    listener.heard.clear();
+    items.SetRange(0, 5, 1);
+    rolling->SetSelectedRow();
+    EXPECT_EQ(rolling->GetSelectedIndex(), 2) << "a selection still in the list stays";
+    EXPECT_TRUE(listener.heard.empty());
+    EXPECT_EQ(rolling->GetItemCount(), 6);
+}
