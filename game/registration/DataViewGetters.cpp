@@ -3,6 +3,9 @@
 #include "fsm/LayerManager.h"
 #include "game/dataviews/BoxRally3dDataView.h"
 #include "game/dataviews/CategorySelectionDataView.h"
+#include "libs/widget/DynamicMenuBarDataView.h"
+#include "libs/widget/DynamicMenuBarNewDataView.h"
+#include "libs/widget/DynamicMenuBarPlayerImageDataView.h"
 
 namespace Registration {
 
@@ -28,6 +31,23 @@ DataView::BoxRally3dDataView*& GetBoxRally3dDataView(DataView::BoxRally3dDataVie
 }
 
 DataView::CategorySelectionDataView*& GetCategorySelectionDataView(DataView::CategorySelectionDataView*& out)
+{
+    return FindLayerDataView(out);
+}
+
+Widgets::DataView::DynamicMenuBarDataView*& GetDynamicMenuBarDataView(Widgets::DataView::DynamicMenuBarDataView*& out)
+{
+    return FindLayerDataView(out);
+}
+
+Widgets::DataView::DynamicMenuBarNewDataView*& GetDynamicMenuBarNewDataView(
+    Widgets::DataView::DynamicMenuBarNewDataView*& out)
+{
+    return FindLayerDataView(out);
+}
+
+Widgets::DataView::DynamicMenuBarPlayerImageDataView*& GetDynamicMenuBarPlayerImageDataView(
+    Widgets::DataView::DynamicMenuBarPlayerImageDataView*& out)
 {
     return FindLayerDataView(out);
 }

@@ -8,9 +8,22 @@ class BoxRally3dDataView;
 class CategorySelectionDataView;
 } // namespace DataView
 
+namespace Widgets::DataView {
+class DynamicMenuBarDataView;
+class DynamicMenuBarNewDataView;
+class DynamicMenuBarPlayerImageDataView;
+} // namespace Widgets::DataView
+
 namespace Registration {
 
 DataView::BoxRally3dDataView*& GetBoxRally3dDataView(DataView::BoxRally3dDataView*& out);
 DataView::CategorySelectionDataView*& GetCategorySelectionDataView(DataView::CategorySelectionDataView*& out);
+// The dynamic menu bars' shared views: plain buttons, buttons with a new-item marker and
+// buttons with a player's picture.
+Widgets::DataView::DynamicMenuBarDataView*& GetDynamicMenuBarDataView(Widgets::DataView::DynamicMenuBarDataView*& out);
+Widgets::DataView::DynamicMenuBarNewDataView*& GetDynamicMenuBarNewDataView(
+    Widgets::DataView::DynamicMenuBarNewDataView*& out);
+Widgets::DataView::DynamicMenuBarPlayerImageDataView*& GetDynamicMenuBarPlayerImageDataView(
+    Widgets::DataView::DynamicMenuBarPlayerImageDataView*& out);
 
 } // namespace Registration

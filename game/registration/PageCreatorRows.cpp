@@ -22,6 +22,7 @@
 #include "libs/widget/Button.h"
 #include "libs/widget/ClippedImage.h"
 #include "libs/widget/DynamicModelView.h"
+#include "libs/widget/DynamicTableView.h"
 #include "libs/widget/FillBar.h"
 #include "libs/widget/Image.h"
 #include "libs/widget/Label.h"
@@ -191,6 +192,7 @@ void RegisterWidgetCreators(CPageFactory& factory)
     using Descriptors::CreateWidgetObject;
     factory.RegisterViewFactory(&Descriptors::CreateViewObject<View>, View::kType.GetId());
     factory.RegisterViewFactory(&Descriptors::CreateViewObject<DynamicModelView>, DynamicModelView::kType.GetId());
+    factory.RegisterViewFactory(&Descriptors::CreateViewObject<DynamicTableView>, DynamicTableView::kType.GetId());
     factory.RegisterViewFactory(&Descriptors::CreateViewObject<StaticMenuBarView>, StaticMenuBarView::kType.GetId());
     factory.RegisterViewFactory(&Descriptors::CreateViewObject<NavBarView>, NavBarView::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<Plugin>, Plugin::kType.GetId());
@@ -266,12 +268,29 @@ void RegisterDynamicModelViewProperties(CPropertiesRegister& properties)
     properties.RegisterProperty("WidgetQuery", &DynamicModelView::SetWidgetQuery, CPropertiesRegister::kNullValue);
 }
 
+void RegisterDynamicTableViewProperties(CPropertiesRegister& properties)
+{
+    using Widgets::DynamicTableView;
+    properties.RegisterProperty("NumRows", &DynamicTableView::SetNumRows, kNone);
+    properties.RegisterProperty("NumTableWidgets", &DynamicTableView::SetNumTableWidgets, kNone);
+    properties.RegisterProperty("NumTableImages", &DynamicTableView::SetNumTableImages, kNone);
+    properties.RegisterProperty("NumTableTexts", &DynamicTableView::SetNumTableTexts, kNone);
+    properties.RegisterProperty("TableImage", &DynamicTableView::SetTableImage, kNone);
+    properties.RegisterProperty("TableText", &DynamicTableView::SetTableText, kNone);
+    properties.RegisterProperty("TableWidget", &DynamicTableView::SetTableWidget, kNone);
+    properties.RegisterProperty("RowsAreButtons", &DynamicTableView::SetRowsAreButtons, kNone);
+    properties.RegisterProperty("Highlightable", &DynamicTableView::SetHighlightable, kNone);
+    properties.RegisterProperty("RowPrefix", &DynamicTableView::SetRowPrefix, kNone);
+    properties.RegisterProperty("HighlightedRowPrefix", &DynamicTableView::SetHighlightedRowPrefix, kNone);
+}
+
 const std::vector<PagePropertyStep>& GetPagePropertySteps()
 {
     // Classes join at their place in this order with their rows and copies.
     static const std::vector<PagePropertyStep> s_steps = {
         {"View", &RegisterViewProperties, nullptr},
         {"DynamicModelView", &RegisterDynamicModelViewProperties, nullptr},
+        {"DynamicTableView", &RegisterDynamicTableViewProperties, nullptr},
         {"Plugin", &RegisterPluginProperties, nullptr},
         {"Widget", &RegisterWidgetProperties, nullptr},
         {"Bitmap", &RegisterBitmapProperties, nullptr},
@@ -294,6 +313,8 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"Box", nullptr, "Widget"},
         {"Balloon", nullptr, "Widget"},
         {"DynamicModelView", nullptr, "View"},
+        {"DynamicTableView", nullptr, "View"},
+        {"DynamicTableView", nullptr, "DynamicModelView"},
         {"MenuBar", nullptr, "Plugin"},
         {"MenuBar", &RegisterMenuBarProperties, nullptr},
         {"StaticMenuBar", nullptr, "MenuBar"},

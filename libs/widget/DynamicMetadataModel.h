@@ -13,6 +13,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "libs/genericlib/MetadataQuery.h"
@@ -104,6 +105,17 @@ public:
     // The list iteration: first 0, last the row count - 1.
     int32_t GetFirstIndex() const { return 0; }
     int32_t GetLastIndex() const { return int32_t(GetRowCount()) - 1; }
+
+    // The same as the list a table or a menu bar walks: rows 0 to the row count - 1 (none
+    // when empty), each row's look, widgets and pictures from the columns above.
+    int32_t GetFirst() const override { return GetFirstIndex(); }
+    int32_t GetLast() const override { return GetLastIndex(); }
+    int32_t GetRowState(int32_t row) override { return std::as_const(*this).GetRowState(row); }
+    bool IsWidgetVisible(int32_t row, uint32_t column) override { return GetWidgetFlag(row, column); }
+    bool GetImage(int32_t row, uint32_t column, ZUN::CObjectId* out) override
+    {
+        return std::as_const(*this).GetImage(row, column, out);
+    }
 
     const std::vector<DynamicColumnEntry>& GetWidgetColumns() const { return m_aWidgetColumns; }
     const std::vector<DynamicColumnEntry>& GetTextColumns() const { return m_aTextColumns; }

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "game/registration/PageCreatorRows.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PropertiesRegister.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/ClippedImage.h"
 #include "libs/widget/DynamicModelView.h"
+#include "libs/widget/DynamicTableView.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/widget/Plugin.h"
@@ -73,7 +75,7 @@ TEST(PagePropertyRows, EachCopyFollowsItsBaseAndNoNameIsBothRegisteredAndReceive
             EXPECT_EQ(own[step.cls].count(name), 0u) << step.cls << " registers a name it receives from " << step.base;
         reg.InheritProperties(NameId(step.base), NameId(step.cls));
     }
-    EXPECT_EQ(reg.GetClassCount(), 24u);
+    EXPECT_EQ(reg.GetClassCount(), 25u);
 }
 
 TEST(PagePropertyRows, ClassesHoldTheirOwnAndCopiedProperties)
@@ -84,7 +86,7 @@ TEST(PagePropertyRows, ClassesHoldTheirOwnAndCopiedProperties)
         size_t count;
     } cases[] = {{"View", 18}, {"Plugin", 2}, {"Widget", 5}, {"Button", 14}, {"Label", 14}, {"Image", 5},
                  {"Bitmap", 6}, {"ClippedImage", 7}, {"ProgressBar", 9}, {"FillBar", 6}, {"Time", 8}, {"Box", 5},
-                 {"Balloon", 5}, {"DynamicModelView", 22}, {"MenuBar", 4}, {"StaticMenuBar", 7},
+                 {"Balloon", 5}, {"DynamicModelView", 22}, {"DynamicTableView", 33}, {"MenuBar", 4}, {"StaticMenuBar", 7},
                  {"StaticMenuBarView", 21}, {"NavBar", 3}, {"NavBarView", 18}, {"Switch", 8},
                  {"LabelSwitch", 9}, {"LabelImageSwitch", 8}, {"Slider", 10}};
     for (const auto& c : cases) {
@@ -244,4 +246,50 @@ TEST(PagePropertyRows, ADynamicModelViewKeepsItsQueriesAndTheViewsProperties)
     EXPECT_TRUE(view.GetDataViewClassId().IsEqual(NameId("StandingsData"))) << "a view property";
     EXPECT_TRUE(view.GetTypeDescriptor()->IsA(Widgets::View::kType)) << "a view";
     EXPECT_TRUE(view.GetTypeDescriptor()->GetId().IsEqual(NameId("DynamicModelView")));
+}
+
+TEST(PagePropertyRows, ADynamicTableViewIsMadeByNameAndTakesItsTableSettings)
+{
+    Rows rows;
+    Widgets::Descriptors::ViewCreator make = rows.factory.FindViewCreator(NameId("DynamicTableView"));
+    ASSERT_NE(make, nullptr);
+    Widgets::View* made = make(nullptr, "Results", nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->GetTypeDescriptor()->GetId().IsEqual(NameId("DynamicTableView")));
+    ASSERT_TRUE(made->GetTypeDescriptor()->IsA(Widgets::DynamicTableView::kType));
+    auto& view = *static_cast<Widgets::DynamicTableView*>(made);
+    const ZUN::CObjectId cls = Widgets::DynamicTableView::kType.GetId();
+    const struct {
+        const char* key;
+        const char* text;
+    } settings[] = {{"NumRows", "4"},          {"NumTableTexts", "2"},        {"NumTableImages", "1"},
+                    {"NumTableWidgets", "1"},  {"RowsAreButtons", "false"},   {"Highlightable", "true"},
+                    {"RowPrefix", "MOV_pos"},  {"HighlightedRowPrefix", "MOV_your_pos"},
+                    {"TableText", "1,TXT_time"}, {"TableText", "0,TXT_name"}, {"TableText", "1,TXT_gap"},
+                    {"TableImage", "0,IMG_flag"}, {"TableWidget", "0,MOV_new"}, {"TextQuery", "Name, 0"},
+                    {"DataView", "ResultsData"}};
+    for (const auto& r : settings)
+        EXPECT_EQ(rows.reg.SetProperty(cls, &view, NameId(r.key), r.text), PropertyOutcome::kApplied) << r.key;
+    // Column order, and column 1 given twice keeps the newer name.
+    using Cells = std::vector<Widgets::DynamicTableView::CellName>;
+    EXPECT_EQ(view.GetTableTexts(), (Cells{{0, "TXT_name"}, {1, "TXT_gap"}}));
+    EXPECT_EQ(view.GetTableImages(), (Cells{{0, "IMG_flag"}}));
+    EXPECT_EQ(view.GetTableWidgets(), (Cells{{0, "MOV_new"}}));
+    ASSERT_EQ(view.GetDescription().GetTextColumns().size(), 1u) << "a dynamic model view's query";
+    EXPECT_TRUE(view.GetDataViewClassId().IsEqual(NameId("ResultsData"))) << "a view property";
+
+    view.OnShow();
+    PTK_Table& table = view.GetTable();
+    ASSERT_TRUE(table.IsBuilt());
+    EXPECT_EQ(table.GetRowCount(), 4u);
+    EXPECT_EQ(table.GetLayoutFlags(), 12u) << "highlightable: disabled and highlighted looks";
+    EXPECT_FALSE(table.IsHighlightable()) << "rows that are no buttons";
+    EXPECT_STREQ(table.GetRow(3).m_oAlternative.GetName(), "MOV_your_pos03");
+    EXPECT_STREQ(table.GetRow(3).m_oNormal.GetLabel(1)->GetName(), "TXT_gap");
+
+    // A pair that is not a column and a name changes nothing.
+    for (const char* bad : {"TXT_name", "x,TXT_name", "2", "-1,TXT_name"})
+        rows.reg.SetProperty(cls, &view, NameId("TableText"), bad);
+    EXPECT_EQ(view.GetTableTexts(), (Cells{{0, "TXT_name"}, {1, "TXT_gap"}}));
+    MemDeleteObject(made);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -67,6 +68,59 @@ TEST(Singleton, FirstCallCreatesLaterCallsShare)
     Manager* b = Manager::GetInstance();
     EXPECT_EQ(a, b);
     EXPECT_EQ(Manager::constructed, 1);
+}
+
+namespace {
+struct LateManager : ZUN::TSingleton<LateManager> {
+    int value = 7;
+};
+// Its first construction fails.
+struct FragileManager : ZUN::TSingleton<FragileManager> {
+    static inline int attempts = 0;
+    FragileManager()
+    {
+        if (++attempts == 1) throw std::runtime_error("the first construction fails");
+    }
+};
+} // namespace
+
+TEST(Singleton, AFailedAllocationLeavesNoInstanceAndTheNextCallCreatesIt)
+{
+    ASSERT_FALSE(LateManager::HasInstance());
+    ZUN::GetAllocatorStats().failNext = 1;
+    EXPECT_EQ(LateManager::GetInstance(), nullptr);
+    EXPECT_FALSE(LateManager::HasInstance());
+    LateManager* made = LateManager::GetInstance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->value, 7);
+    EXPECT_EQ(LateManager::GetInstance(), made);
+}
+
+TEST(Singleton, AConstructorThatThrowsGivesItsBlockBackAndLeavesNoInstance)
+{
+    const int64_t live = ZUN::GetAllocatorStats().liveBytes;
+    EXPECT_THROW(FragileManager::GetInstance(), std::runtime_error);
+    EXPECT_EQ(ZUN::GetAllocatorStats().liveBytes, live) << "the block was freed";
+    EXPECT_FALSE(FragileManager::HasInstance());
+    EXPECT_NE(FragileManager::GetInstance(), nullptr) << "the next call tries again";
+    EXPECT_EQ(FragileManager::attempts, 2);
+}
+
+TEST(SingletonDeathTest, ThePhotoBufferAllocatorIsMadeOnFirstUseAndAgainAfterAFailedAllocation)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A process of its own: nothing there has made the allocator yet.
+    EXPECT_EXIT(
+        {
+            using ZUN::CBufferMemoryAllocator;
+            bool ok = !CBufferMemoryAllocator::HasInstance();
+            ZUN::GetAllocatorStats().failNext = 1;
+            ok = ok && CBufferMemoryAllocator::GetInstance() == nullptr && !CBufferMemoryAllocator::HasInstance();
+            CBufferMemoryAllocator* made = CBufferMemoryAllocator::GetInstance();
+            ok = ok && made != nullptr && CBufferMemoryAllocator::GetInstance() == made;
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 namespace {

@@ -165,6 +165,30 @@ TEST_F(DynamicMetadataModelTest, TheBuiltInQueryKindsReadTheRowsValues)
     EXPECT_TRUE(model.GetWidgetFlag(1, 1));
 }
 
+TEST_F(DynamicMetadataModelTest, AsATablesListItWalksItsRowsAndAnswersItsCells)
+{
+    DynamicMetadataModel model;
+    model.SetQueryResult(rows3);
+    model.SetStateQuery("State", ZUN::CObjectId("State"));
+    model.AddImageColumnByName(0, "Name");
+    model.AddWidgetColumn(0, Column("Enabled", "Widget"));
+    PTK_ListModel& list = model;
+    EXPECT_EQ(list.GetFirst(), 0);
+    EXPECT_EQ(list.GetLast(), 2);
+    EXPECT_EQ(list.Next(2), 2) << "stepping stops at the last row";
+    EXPECT_EQ(list.Previous(0), 0) << "and at the first";
+    EXPECT_EQ(list.Next(0), 1);
+    EXPECT_EQ(list.GetRowState(2), 7);
+    EXPECT_TRUE(list.IsWidgetVisible(0, 0));
+    EXPECT_FALSE(list.IsWidgetVisible(1, 0));
+    ZUN::CObjectId image;
+    ASSERT_TRUE(list.GetImage(1, 0, &image));
+    EXPECT_TRUE(image.EqualsName("Lenoir"));
+    model.SetQueryResult(MetadataQuery());
+    EXPECT_EQ(list.GetLast(), -1) << "an empty result is an empty list";
+    EXPECT_FALSE(list.IsValidIndex(0));
+}
+
 TEST_F(DynamicMetadataModelTest, DisableableIsOneOnlyForAFalseValue)
 {
     DynamicMetadataModel model;

@@ -1,11 +1,18 @@
-// The dynamic table view sets its table up from its descriptor's settings when shown.
+// The dynamic table view sets its table up from its descriptor's settings when shown, and
+// fills it with the rows its page's controller names in "Controller/MenuBarQuery".
 #include "libs/widget/DynamicTableView.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/Metadata.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/text/TextEntry.h"
+#include "libs/widget/ValueFormatters.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/MovieWriter.h"
@@ -14,6 +21,58 @@
 #include "libs/widget/PageCreators.h"
 
 namespace DynamicTableViewTesting {
+
+struct Driver {
+    int32_t m_iPoints = 0;
+    ZUN_METADATA_DECLARE(Driver);
+};
+
+struct DriverList {
+    ZUN::CGrowableArray<Driver> m_aDriver;
+    ZUN_METADATA_DECLARE(DriverList);
+};
+
+// What a standings controller publishes as "Controller": the path of its rows, and the rows.
+struct Controller {
+    const char* m_pszMenuBarQuery = "Controller.Drivers/Driver";
+    DriverList m_Drivers;
+    ZUN_METADATA_DECLARE(Controller);
+};
+
+// A controller that names no rows.
+struct QuietController {
+    int32_t m_iFocus = 0;
+    ZUN_METADATA_DECLARE(QuietController);
+};
+
+ZUN_METADATA_DEFINE(Driver, "DynamicTableViewTesting::Driver")
+{
+    c.Member("Points", &Driver::m_iPoints);
+}
+ZUN_METADATA_DEFINE(DriverList, "DynamicTableViewTesting::DriverList")
+{
+    c.Member("Driver", &DriverList::m_aDriver);
+}
+ZUN_METADATA_DEFINE(Controller, "DynamicTableViewTesting::Controller")
+{
+    c.Member("MenuBarQuery", &Controller::m_pszMenuBarQuery);
+    c.Member("Drivers", &Controller::m_Drivers);
+}
+ZUN_METADATA_DEFINE(QuietController, "DynamicTableViewTesting::QuietController")
+{
+    c.Member("Focus", &QuietController::m_iFocus);
+}
+
+struct PageData {
+    ZUN::CXR_MetadataRegistryContext context;
+    Controller controller;
+    explicit PageData(std::initializer_list<int32_t> points)
+    {
+        for (int32_t p : points) controller.m_Drivers.m_aDriver.EmplaceBack()->m_iPoints = p;
+        context.InsertObject("Controller", &controller);
+        context.InsertObject("Controller.Drivers", &controller.m_Drivers);
+    }
+};
 
 // One row object "BTN_row00", top level.
 std::vector<uint8_t> RowMovie()
@@ -100,4 +159,60 @@ TEST_F(DynamicTablePage, WithoutHighlightRowsHaveNormalAndDisabledLooksAndBindFi
     EXPECT_FALSE(table.IsHighlightable());
     EXPECT_TRUE(view->OnObjectEvent(movie->GetDisplayList()->FindPlacedByName("BTN_row00")));
     EXPECT_NE(table.GetRow(0).m_oNormal.GetObject(), nullptr) << "the row took its object";
+}
+
+namespace DynamicTableViewTesting {
+
+// The text of a row's first label in its normal look, "-" when the row is hidden.
+std::string RowText(PTK_Table& table, uint32_t row)
+{
+    if (table.GetRow(row).GetState() == PTK_ListModel::kRowHidden) return "-";
+    const std::u16string& text = table.GetRow(row).m_oNormal.GetLabel(0)->GetText().GetLiteralText();
+    return std::string(text.begin(), text.end());
+}
+
+} // namespace DynamicTableViewTesting
+
+using DynamicTableViewTesting::RowText;
+
+TEST_F(DynamicTablePage, ItsRowsAreTheQueryTheControllerNamesAndFollowEachNewPageData)
+{
+    Widgets::RegisterDefaultValueFormatters();
+    view->SetNumRows(4);
+    view->SetNumTableTexts(1);
+    view->AddTableText(0, "TXT_points");
+    view->SetTextQuery("Points, 0, Number");
+    view->OnShow();
+    DynamicTableViewTesting::PageData data({10, 20, 30});
+    view->BindDataRequesters(&data.context);
+    PTK_Table& table = view->GetTable();
+    EXPECT_EQ(table.GetModel(), &view->GetModel()) << "bound: the table shows the view's model";
+    ASSERT_EQ(view->GetModel().GetTextColumns().size(), 1u) << "the description went to the model";
+
+    view->ReceiveData(&data.context);
+    EXPECT_EQ(view->GetModel().GetRowCount(), 3u);
+    EXPECT_EQ(RowText(table, 0), "10");
+    EXPECT_EQ(RowText(table, 2), "30");
+    EXPECT_EQ(RowText(table, 3), "-") << "no fourth row";
+    EXPECT_EQ(view->GetDataReceivedCount(), 1u) << "the view's own data handling ran";
+
+    data.controller.m_Drivers.m_aDriver.EmplaceBack()->m_iPoints = 40;
+    data.controller.m_Drivers.m_aDriver[0].m_iPoints = 15;
+    view->ReceiveData(&data.context);
+    EXPECT_EQ(RowText(table, 0), "15");
+    EXPECT_EQ(RowText(table, 3), "40");
+
+    // Page data whose controller names no rows leaves them as they were.
+    ZUN::CXR_MetadataRegistryContext quiet;
+    DynamicTableViewTesting::QuietController other;
+    quiet.InsertObject("Controller", &other);
+    view->ReceiveData(&quiet);
+    EXPECT_EQ(view->GetModel().GetRowCount(), 4u);
+    EXPECT_EQ(RowText(table, 3), "40");
+
+    // A named path that reaches nothing empties the table.
+    data.controller.m_pszMenuBarQuery = "Controller.Drivers/Nobody";
+    view->ReceiveData(&data.context);
+    EXPECT_EQ(view->GetModel().GetRowCount(), 0u);
+    EXPECT_EQ(RowText(table, 0), "-");
 }

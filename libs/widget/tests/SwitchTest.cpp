@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -96,7 +97,8 @@ SInputMessage Input(int8_t code)
 // A switch's page: the movie open, the root and its arrows as widgets of the switch.
 class SwitchPage : public ::testing::Test {
 protected:
-    void Open(Widgets::Switch& s)
+    // `withNext` false: the root holds no "BTN_next" widget.
+    void Open(Widgets::Switch& s, bool withNext = true)
     {
         const std::vector<uint8_t> bytes = SwitchMovie();
         key = player.OpenMovieImage("Menu\\Switch.mwf", bytes.data(), bytes.size(), true,
@@ -106,11 +108,12 @@ protected:
         player.Update(1.0f / 30.0f);
         auto* root = MemNew<Widgets::Widget>("SWITCH");
         root->AddChild(MemNew<Widgets::Widget>("BTN_prev"));
-        root->AddChild(MemNew<Widgets::Widget>("BTN_next"));
+        if (withNext) root->AddChild(MemNew<Widgets::Widget>("BTN_next"));
         root->AddChild(MemNew<Widgets::ClippedImage>("IMG_barra", false, uint8_t(3)));
         s.AddWidget(root);
         s.SetRootWidgetName("SWITCH");
         for (const char* name : {"SWITCH", "BTN_prev", "BTN_next", "IMG_barra"}) {
+            if (!withNext && std::string(name) == "BTN_next") continue;
             CXR_ZPlacedObj* object = Find(name);
             ASSERT_NE(object, nullptr) << name;
             Widgets::Widget* widget = std::string(name) == "SWITCH" ? root : root->FindChild(name);
@@ -165,6 +168,31 @@ TEST_F(SwitchPage, AtTheLastItemTheNextArrowHidesAndARightPressIsPassedOn)
     s.SetValue(4);
     EXPECT_TRUE(s.GetNextButton()->IsVisible()) << "\"AlwaysVisibleButtons\"";
     s.RemoveObserver(&listener);
+}
+
+TEST_F(SwitchPage, AMissingArrowIsSkippedAndTheOtherStillSteps)
+{
+    FiveItems factory;
+    IModelFactory* before = GetModelFactory();
+    SetModelFactory(&factory);
+    Widgets::LabelSwitch s("Switch", nullptr);
+    s.SetModelType("Options_Traction");
+    Open(s, false);
+    s.OnShow();
+    SetModelFactory(before);
+    ASSERT_NE(s.GetModel(), nullptr);
+    EXPECT_EQ(s.GetNextButton(), nullptr);
+    s.SetValue(2);
+    EXPECT_TRUE(s.GetPrevButton()->IsVisible());
+    Focus();
+    EXPECT_TRUE(s.OnInputPress(Input(CXR_ZInputMng::kPovRight))) << "no arrow to press: passed on";
+    EXPECT_FALSE(s.OnInputRelease(Input(CXR_ZInputMng::kPovRight)));
+    EXPECT_EQ(s.GetValue(), 2);
+    EXPECT_FALSE(s.OnInputPress(Input(CXR_ZInputMng::kPovLeft)));
+    EXPECT_EQ(s.GetValue(), 1);
+    s.SetReadOnly(true);
+    s.SetReadOnly(false);
+    EXPECT_TRUE(s.GetPrevButton()->IsVisible());
 }
 
 TEST_F(SwitchPage, WithoutFocusLeftAndRightAreNotItsOwn)
