@@ -104,6 +104,15 @@ public:
     // The list iteration: first 0, last the row count - 1.
     int32_t GetFirstIndex() const { return 0; }
     int32_t GetLastIndex() const { return int32_t(GetRowCount()) - 1; }
+    // The same cells and iteration as a table (or a menu bar) reads its list.
+    int32_t GetFirst() const override { return GetFirstIndex(); }
+    int32_t GetLast() const override { return GetLastIndex(); }
+    int32_t GetRowState(int32_t row) override { return static_cast<const DynamicMetadataModel&>(*this).GetRowState(row); }
+    bool IsWidgetVisible(int32_t row, uint32_t column) override { return GetWidgetFlag(row, column); }
+    bool GetImage(int32_t row, uint32_t column, ZUN::CObjectId* out) override
+    {
+        return static_cast<const DynamicMetadataModel&>(*this).GetImage(row, column, out);
+    }
 
     const std::vector<DynamicColumnEntry>& GetWidgetColumns() const { return m_aWidgetColumns; }
     const std::vector<DynamicColumnEntry>& GetTextColumns() const { return m_aTextColumns; }
