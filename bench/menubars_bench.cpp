@@ -21,6 +21,7 @@
 #include "libs/widget/DynamicMenuBar.h"
 #include "libs/widget/DynamicMetadataModel.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/PTK_DefaultObjectSetModel.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/ValueFormatters.h"
 #include "libs/widget/View.h"
@@ -59,6 +60,70 @@ std::vector<uint8_t> PageMovie()
     return w.Finish(false);
 }
 
+// The page, its nav bar and the scrolling bar over the model, stepped once round the list
+// so that every row and the picture window have held every item; null when the movies
+// could not be opened.
+struct Page {
+    CXR_ZPlayer player;
+    std::vector<uint8_t> bytes = PageMovie();
+    Widgets::View* view = nullptr;
+    Widgets::DynamicMenuBar* bar = nullptr;
+
+    bool Open(PTK_ListModel* model, const MetadataQuery* pictures)
+    {
+        const int32_t key = player.OpenMovieImage("Menu\\Bench.mwf", bytes.data(), bytes.size(), true);
+        CXR_ZFlashFile* movie = player.FindMovie(key);
+        const int32_t navKey = player.OpenMovieImage("Menu\\BenchNav.mwf", bytes.data(), bytes.size(), false);
+        CXR_ZFlashFile* navMovie = player.FindMovie(navKey);
+        if (!movie || !navMovie) return false;
+        view = Widgets::Descriptors::CreateViewObject<Widgets::View>(movie, "BenchPage", nullptr);
+        view->SetPlayer(&player);
+        movie->SetView(view, 0);
+        auto* nav = Widgets::Descriptors::CreateViewObject<Widgets::View>(navMovie, "NavBarView", view);
+        navMovie->SetView(nav, 0);
+        view->AddChildView(nav);
+        auto* navBar = Widgets::Descriptors::CreatePluginObject<Widgets::Plugin>("NavBar", nav);
+        navBar->AddWidget(Widgets::Descriptors::CreateWidgetObject<Widgets::Button>("PCBTN_confirm"));
+        nav->AddPlugin(navBar);
+        bar = static_cast<Widgets::DynamicMenuBar*>(
+            Widgets::Descriptors::CreatePluginObject<Widgets::DynamicMenuBar>("MenuBar", view));
+        bar->SetNumTableTexts(1);
+        bar->SetScrolling(true);
+        bar->SetCircularNavigation(true);
+        bar->SetWindowedImageLoading(true);
+        bar->SetWindowedImageLoadingSize(3);
+        Widgets::DynamicColumnEntry picture;
+        picture.path.Assign(std::string_view("Picture"));
+        bar->SetImageColumns({picture});
+        view->AddPlugin(bar);
+        view->OnShow();
+        bar->SetModel(model);
+        if (pictures) bar->SetImageSourceQuery(*pictures);
+        for (int i = 0; i < kItems; ++i) {
+            bar->SelectItem(i);
+            bar->Refresh();
+        }
+        return true;
+    }
+    ~Page() { MemDeleteObject(view); }
+};
+
+// One step: the next item focused, the bar refreshed.
+void Step(benchmark::State& state, Widgets::DynamicMenuBar& bar)
+{
+    int32_t item = 0;
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        item = item + 1 == kItems ? 0 : item + 1;
+        bar.SelectItem(item);
+        bar.Refresh();
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(state, before);
+    state.counters["steps/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The rows read through the query model's column kinds ("TextEntry", "State").
 void BM_DynamicMenuBarStep(benchmark::State& state)
 {
     Widgets::RegisterDefaultValueFormatters();
@@ -83,59 +148,32 @@ void BM_DynamicMenuBarStep(benchmark::State& state)
     model.AddTextColumnByName(0, "Name");
     model.SetStateQuery("State", ZUN::CObjectId("State"));
     model.SetQueryResult(rows);
-
-    CXR_ZPlayer player;
-    const std::vector<uint8_t> bytes = PageMovie();
-    const int32_t key = player.OpenMovieImage("Menu\\Bench.mwf", bytes.data(), bytes.size(), true);
-    CXR_ZFlashFile* movie = player.FindMovie(key);
-    const int32_t navKey = player.OpenMovieImage("Menu\\BenchNav.mwf", bytes.data(), bytes.size(), false);
-    CXR_ZFlashFile* navMovie = player.FindMovie(navKey);
-    if (!movie || !navMovie) {
+    Page page;
+    if (!page.Open(&model, &rows)) {
         state.SkipWithError("the movies were not opened");
         return;
     }
-    auto* page = Widgets::Descriptors::CreateViewObject<Widgets::View>(movie, "BenchPage", nullptr);
-    page->SetPlayer(&player);
-    movie->SetView(page, 0);
-    auto* nav = Widgets::Descriptors::CreateViewObject<Widgets::View>(navMovie, "NavBarView", page);
-    navMovie->SetView(nav, 0);
-    page->AddChildView(nav);
-    auto* navBar = Widgets::Descriptors::CreatePluginObject<Widgets::Plugin>("NavBar", nav);
-    navBar->AddWidget(Widgets::Descriptors::CreateWidgetObject<Widgets::Button>("PCBTN_confirm"));
-    nav->AddPlugin(navBar);
-    auto* bar = static_cast<Widgets::DynamicMenuBar*>(
-        Widgets::Descriptors::CreatePluginObject<Widgets::DynamicMenuBar>("MenuBar", page));
-    bar->SetNumTableTexts(1);
-    bar->SetScrolling(true);
-    bar->SetCircularNavigation(true);
-    bar->SetWindowedImageLoading(true);
-    bar->SetWindowedImageLoadingSize(3);
-    Widgets::DynamicColumnEntry picture;
-    picture.path.Assign(std::string_view("Picture"));
-    bar->SetImageColumns({picture});
-    page->AddPlugin(bar);
-    page->OnShow();
-    bar->SetModel(&model);
-    bar->SetImageSourceQuery(rows);
-    // Once round the list first: every row and the window have held every item.
-    for (int i = 0; i < kItems; ++i) {
-        bar->SelectItem(i);
-        bar->Refresh();
-    }
-
-    int32_t item = 0;
-    const uint64_t before = AllocationsSoFar();
-    for (auto _ : state) {
-        item = item + 1 == kItems ? 0 : item + 1;
-        bar->SelectItem(item);
-        bar->Refresh();
-        benchmark::ClobberMemory();
-    }
-    ReportAllocations(state, before);
-    state.counters["steps/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    MemDeleteObject(page);
+    Step(state, *page.bar);
 }
 BENCHMARK(BM_DynamicMenuBarStep)->Unit(benchmark::kMicrosecond);
+
+// The same bar over a list that holds its texts: the bar's own share of a step.
+void BM_DynamicMenuBarStepOverHeldTexts(benchmark::State& state)
+{
+    PTK_DefaultObjectSetModel model;
+    char name[32];
+    for (int i = 0; i < kItems; ++i) {
+        std::snprintf(name, sizeof name, "STAGE_%03d", i);
+        model.SetRowText(i, TextLib::TextEntry(name, uint16_t(i % 4)));
+    }
+    Page page;
+    if (!page.Open(&model, nullptr)) {
+        state.SkipWithError("the movies were not opened");
+        return;
+    }
+    Step(state, *page.bar);
+}
+BENCHMARK(BM_DynamicMenuBarStepOverHeldTexts)->Unit(benchmark::kMicrosecond);
 
 } // namespace MenuBarBench
 
