@@ -13,6 +13,7 @@
 #include "libs/widget/DefaultObjectSetTransform.h"
 #include "libs/widget/DynamicMenuBar.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/NamedParameters.h"
 #include "libs/widget/StaticMenuBarView.h"
 #include "libs/widget/WrappedProperty.h"
 #include "platform/engine/Log.h"
@@ -176,7 +177,24 @@ void DynamicMenuBarView::BindDataRequesters(ZUN::CXR_MetadataRegistryContext* co
         const int32_t focus = MetadataQuery::FirstResultInt(found.GetResults());
         if (focus != -1) m_pMenuBar->SelectItem(focus);
     }
+    LoadLibraries();
     DynamicModelView::BindDataRequesters(context);
+}
+
+void DynamicMenuBarView::InitFromParameters()
+{
+    LoadLibraries();
+    DynamicModelView::InitFromParameters();
+}
+
+void DynamicMenuBarView::LoadLibraries()
+{
+    const NamedParameters* parameters = GetViewParameters();
+    if (!parameters) return;
+    const ZUN::GVariant* library = parameters->Find("DynMenuBarLibrary");
+    if (library && library->IsText() && !library->GetStringRef().empty()) AddTextureLibrary(library->GetStringRef());
+    const ZUN::GVariant* set = parameters->Find("DynMenuBarLibrarySet");
+    if (set && set->IsText() && !set->GetStringRef().empty()) AddTextureLibrarySet(set->GetStringRef());
 }
 
 void DynamicMenuBarView::RegisterDataProperties()

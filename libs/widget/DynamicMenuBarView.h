@@ -54,8 +54,12 @@ public:
     // The query's rows into the model (given to the bar the first time), the description,
     // then the child views.
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
-    // "Controller/InitialFocus" other than -1 focuses that item; then the child views.
+    // "Controller/InitialFocus" other than -1 focuses that item; the view parameters'
+    // libraries as at InitFromParameters; then the child views.
     void BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context) override;
+    // The view parameters' "DynMenuBarLibrary" and "DynMenuBarLibrarySet" loaded as the
+    // page's texture library and set, each name once; then the child views.
+    void InitFromParameters() override;
     // The view's, then "Transform".
     void RegisterDataProperties() override;
     // A menu-bar data view: its "Buttons" become the rows, its "Images" the pictures, a
@@ -88,6 +92,7 @@ public:
 
 private:
     bool OnInitialFocus(DataView::IModel* model);
+    void LoadLibraries();
     bool OnTransformData(DataView::IModel* model);
     // The bar takes the new rows: the first time the model itself.
     void TakeRows(bool sizeChanged, const MetadataQuery* query, DataView::IModel* images);

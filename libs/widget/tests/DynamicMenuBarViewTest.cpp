@@ -24,6 +24,7 @@
 #include "libs/widget/DynamicMenuBar.h"
 #include "libs/widget/DynamicMenuBarDataView.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/NamedParameters.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/ValueFormatters.h"
 
@@ -301,4 +302,17 @@ TEST_F(DynamicMenuBarViewTest, TheBalloonsServeTheRowsAsTheirSubRenderers)
     }
     EXPECT_EQ(view->GetMissingBalloons(), 0u);
     EXPECT_STREQ(view->GetBalloon(26).GetName(), "MOV_baloon");
+}
+
+TEST_F(DynamicMenuBarViewTest, TheViewParametersNameTheBarsTextureLibraryAndSetLoadedOnce)
+{
+    Widgets::NamedParameters parameters;
+    parameters.Set("DynMenuBarLibrary", ZUN::GVariant::FromText("GfxPak/Gallery.lib"));
+    parameters.Set("DynMenuBarLibrarySet", ZUN::GVariant::FromText("GallerySet"));
+    view->SetViewParameters(&parameters);
+    view->InitFromParameters();
+    view->BindDataRequesters(&registry);
+    EXPECT_EQ(view->GetTextureLibraries(), std::vector<std::string>{"GfxPak/Gallery.lib"});
+    EXPECT_EQ(view->GetTextureLibrarySets(), std::vector<ZUN::CObjectId>{ZUN::CObjectId("GallerySet")});
+    view->SetViewParameters(nullptr);
 }
