@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "libs/contentbrowser/SlidingWindow.h"
+#include "libs/genericlib/DataPackageClass.h"
+#include "libs/genericlib/MetadataClass.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"
@@ -352,4 +354,31 @@ TEST_F(DynamicMenuBarTest, TheDescriptorsSettingsAndTheRowsCellNames)
     EXPECT_EQ(bar->GetTable().GetRowCount(), 9u);
     EXPECT_EQ(bar->GetTable().GetLayoutFlags(), DynamicMenuBar::kLayoutFlags);
     EXPECT_TRUE(bar->IsDynamicAlignment());
+}
+
+TEST_F(DynamicMenuBarTest, TheSavedItemIsFocusedAgainOnReturnInBothModes)
+{
+    for (bool scrolling : {false, true}) {
+        SCOPED_TRACE(scrolling);
+        TearDown();
+        listener.heard.clear();
+        SetUp();
+        bar->SetScrolling(scrolling);
+        bar->SetSaveData(PropertyStringList32("LastFocusedObj"));
+        Show(&five);
+        ZUN::Metadata::DataPackageClass package("InternalDataPackage");
+        page->DeclareInternalPackage(&package);
+        ASSERT_TRUE(package.AllocateStorage());
+        auto* saved = static_cast<int32_t*>(ZUN::Metadata::Class::GetValueByPath(
+            package.EnsureClass(), package.GetStorage(), DynamicMenuBar::kSavedIndexMember));
+        ASSERT_NE(saved, nullptr);
+        bar->SelectItem(3);
+        page->FillInternalPackage(&package);
+        EXPECT_EQ(*saved, 3);
+        bar->SelectItem(1);
+        page->ReadInternalPackage(&package);
+        EXPECT_EQ(bar->GetSelectedIndex(), 3);
+        if (scrolling) EXPECT_EQ(bar->GetScrolledTable().GetCurrent(), 3);
+        else EXPECT_EQ(bar->GetTable().GetHighlightedRow(), 3);
+    }
 }
