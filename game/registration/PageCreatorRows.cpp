@@ -21,6 +21,8 @@
 #include "libs/widget/Box.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/ClippedImage.h"
+#include "libs/widget/DynamicMenuBar.h"
+#include "libs/widget/DynamicMenuBarView.h"
 #include "libs/widget/DynamicModelView.h"
 #include "libs/widget/DynamicTableView.h"
 #include "libs/widget/FillBar.h"
@@ -153,6 +155,32 @@ void RegisterStaticMenuBarProperties(CPropertiesRegister& properties)
     properties.RegisterProperty("ManagePressInput", &StaticMenuBar::SetManagePressInput, kNone);
 }
 
+void RegisterDynamicMenuBarProperties(CPropertiesRegister& properties)
+{
+    using Widgets::DynamicMenuBar;
+    properties.RegisterProperty("Scrolling", &DynamicMenuBar::SetScrolling, kNone);
+    properties.RegisterProperty("CircularNavigation", &DynamicMenuBar::SetCircularNavigation, kNone);
+    properties.RegisterProperty("NumTableWidgets", &DynamicMenuBar::SetNumTableWidgets, kNone);
+    properties.RegisterProperty("NumTableImages", &DynamicMenuBar::SetNumTableImages, kNone);
+    properties.RegisterProperty("NumTableTexts", &DynamicMenuBar::SetNumTableTexts, kNone);
+    properties.RegisterProperty("NumTableSubRenderer", &DynamicMenuBar::SetNumTableSubRenderer, kNone);
+    properties.RegisterProperty("TableImage", &DynamicMenuBar::AddTableImage, kNone);
+    properties.RegisterProperty("TableWidget", &DynamicMenuBar::AddTableWidget, kNone);
+    properties.RegisterProperty("TableText", &DynamicMenuBar::AddTableText, kNone);
+    properties.RegisterProperty("WindowedImageLoading", &DynamicMenuBar::SetWindowedImageLoading, kNone);
+    properties.RegisterProperty("WindowedImageLoadingSize", &DynamicMenuBar::SetWindowedImageLoadingSize, kNone);
+}
+
+void RegisterDynamicMenuBarViewProperties(CPropertiesRegister& properties)
+{
+    using Widgets::DynamicMenuBarView;
+    properties.RegisterProperty("MenuBarName", &DynamicMenuBarView::SetMenuBarName, kNone);
+    properties.RegisterProperty("DescriptionQuery", &DynamicMenuBarView::SetDescriptionQuery, kNone);
+    properties.RegisterProperty("OnFocusChangedAction", &DynamicMenuBarView::AddFocusChangedAction, kNone);
+    properties.RegisterProperty("ResetOnDataSizeChange", &DynamicMenuBarView::SetResetOnDataSizeChange, kNone);
+    properties.RegisterProperty("RequestFocusOnInit", &DynamicMenuBarView::SetRequestFocusOnInit, kNone);
+}
+
 void RegisterNavBarProperties(CPropertiesRegister& properties)
 {
     properties.RegisterProperty("DynamicRealignment", &Widgets::NavBar::SetDynamicRealignment, kNone);
@@ -197,6 +225,8 @@ void RegisterWidgetCreators(CPageFactory& factory)
     factory.RegisterViewFactory(&Descriptors::CreateViewObject<NavBarView>, NavBarView::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<Plugin>, Plugin::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<StaticMenuBar>, StaticMenuBar::kType.GetId());
+    factory.RegisterViewFactory(&Descriptors::CreateViewObject<DynamicMenuBarView>, DynamicMenuBarView::kType.GetId());
+    factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<DynamicMenuBar>, DynamicMenuBar::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<NavBar>, NavBar::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<PanBar>, PanBar::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<Switch>, Switch::kType.GetId());
@@ -333,6 +363,10 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"LabelImageSwitch", nullptr, "Switch"},
         {"Slider", nullptr, "LabelSwitch"},
         {"Slider", &RegisterSliderProperties, nullptr},
+        {"DynamicMenuBar", nullptr, "MenuBar"},
+        {"DynamicMenuBar", &RegisterDynamicMenuBarProperties, nullptr},
+        {"DynamicMenuBarView", nullptr, "DynamicModelView"},
+        {"DynamicMenuBarView", &RegisterDynamicMenuBarViewProperties, nullptr},
     };
     return s_steps;
 }

@@ -1,6 +1,8 @@
 #include "libs/genericlib/MetadataQuery.h"
 
+#include <array>
 #include <cmath>
+#include <string>
 #include <cstring>
 #include <optional>
 
@@ -65,11 +67,56 @@ std::optional<Number> ReadNumber(const void* at, const Property* member)
 
 // The number at a path below one item of a query's results (read while the selection
 // holds any value computed on the way).
+// One item's value read on its own: the selection goes into a list this thread keeps, so
+// that the reads a list model makes for each cell allocate nothing once it has grown.
+MetadataQuery& ScratchQuery()
+{
+    thread_local MetadataQuery scratch;
+    return scratch;
+}
+
+// The paths lately read relative to items, compiled once per item class: a list model reads
+// the same few column paths for every row it fills.
+class CompiledPaths {
+public:
+    // The compiled path, or null when it does not compile for that class.
+    const MetadataPath* Find(const char* path, const ZUN::Metadata::Class* cls)
+    {
+        for (Entry& e : m_aEntries)
+            if (e.cls == cls && e.path == path) return e.ok ? &e.compiled : nullptr;
+        Entry& e = m_aEntries[m_uiNext];
+        m_uiNext = (m_uiNext + 1) % kEntries;
+        e.path = path;
+        e.cls = cls;
+        e.ok = e.compiled.Construct(path, cls);
+        return e.ok ? &e.compiled : nullptr;
+    }
+
+private:
+    static constexpr size_t kEntries = 16;
+    struct Entry {
+        std::string path;
+        const ZUN::Metadata::Class* cls = nullptr;
+        MetadataPath compiled;
+        bool ok = false;
+    };
+    std::array<Entry, kEntries> m_aEntries;
+    size_t m_uiNext = 0;
+};
+
 std::optional<Number> ItemNumber(const MetadataQuery& query, const char* path, size_t index)
 {
-    MetadataQuery found;
-    if (!query.SelectFromItem(path, found, index) || found.GetCount() == 0) return std::nullopt;
-    return ReadNumber(found.GetItem(0), found.GetResults().GetProperty());
+    MetadataQuery& found = ScratchQuery();
+    if (&found == &query) {
+        MetadataQuery own;
+        if (!query.SelectFromItem(path, own, index) || own.GetCount() == 0) return std::nullopt;
+        return ReadNumber(own.GetItem(0), own.GetResults().GetProperty());
+    }
+    const bool selected = query.SelectFromItem(path, found, index) && found.GetCount() != 0;
+    const std::optional<Number> n =
+        selected ? ReadNumber(found.GetItem(0), found.GetResults().GetProperty()) : std::nullopt;
+    found.GetResults().Clear();
+    return n;
 }
 
 } // namespace
@@ -88,13 +135,16 @@ bool MetadataQuery::SelectFromItem(const char* path, MetadataQuery& out, size_t 
     // computed for it that only its results keep.
     void* item = m_results.GetObject(index);
     const Class* itemClass = m_results.GetItemClass();
-    const MetadataObjectList source(m_results);
+    // Selecting into itself: the old results are copied first (only then).
+    std::optional<MetadataObjectList> copy;
+    if (&out == this) copy.emplace(m_results);
+    const MetadataObjectList& source = copy ? *copy : m_results;
     out.m_pContext = m_pContext;
     out.m_results.Clear();
     if (!item || !itemClass) return false;
-    MetadataPath compiled;
-    const bool found =
-        compiled.Construct(path, itemClass->ResolveDynamicClass(item)) && compiled.Evaluate(out.m_results, item);
+    thread_local CompiledPaths s_compiled;
+    const MetadataPath* compiled = path ? s_compiled.Find(path, itemClass->ResolveDynamicClass(item)) : nullptr;
+    const bool found = compiled && compiled->Evaluate(out.m_results, item);
     // The new results may point into a computed record only the old results kept.
     out.m_results.KeepValuesOf(source);
     return found;
@@ -110,12 +160,18 @@ bool MetadataQuery::GetBool(const char* path) const
 
 void* MetadataQuery::GetItemValue(const char* path, size_t index, const Property** member) const
 {
-    MetadataQuery found;
-    if (!SelectFromItem(path, found, index) || found.GetCount() == 0) return nullptr;
-    if (member) *member = found.m_results.GetProperty();
-    // A computed value lives in the selection's results: these results keep it now.
-    m_results.KeepValuesOf(found.m_results);
-    return found.GetItem(0);
+    std::optional<MetadataQuery> own;
+    if (&ScratchQuery() == this) own.emplace();
+    MetadataQuery& found = own ? *own : ScratchQuery();
+    void* value = nullptr;
+    if (SelectFromItem(path, found, index) && found.GetCount() != 0) {
+        if (member) *member = found.m_results.GetProperty();
+        // A computed value lives in the selection's results: these results keep it now.
+        m_results.KeepValuesOf(found.m_results);
+        value = found.GetItem(0);
+    }
+    found.m_results.Clear();
+    return value;
 }
 
 bool MetadataQuery::GetItemBool(const char* path, size_t index) const

@@ -29,6 +29,8 @@ public:
         m_bFitWidth = width;
         m_bFitHeight = height;
     }
+    bool IsFitWidth() const { return m_bFitWidth; }
+    bool IsFitHeight() const { return m_bFitHeight; }
     void Relayout() { Layout(); }
     void Layout();
 

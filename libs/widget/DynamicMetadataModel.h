@@ -105,7 +105,6 @@ public:
     // The list iteration: first 0, last the row count - 1.
     int32_t GetFirstIndex() const { return 0; }
     int32_t GetLastIndex() const { return int32_t(GetRowCount()) - 1; }
-
     // The same as the list a table or a menu bar walks: rows 0 to the row count - 1 (none
     // when empty), each row's look, widgets and pictures from the columns above.
     int32_t GetFirst() const override { return GetFirstIndex(); }

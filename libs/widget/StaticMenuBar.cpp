@@ -8,6 +8,7 @@
 #include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/PlacedObjRef.h"
+#include "libs/widget/Balloon.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/View.h"
@@ -65,6 +66,9 @@ void StaticMenuBar::OnShow()
         m_aItems.push_back(item);
         m_aDisabledItems.push_back(twin);
     }
+    for (Button* item : m_aItems) AttachItemBalloon(*item);
+    for (Button* twin : m_aDisabledItems)
+        if (twin) AttachItemBalloon(*twin);
     if (m_uiFocusedButton != kNoFocusedButton && m_uiFocusedButton < m_aItems.size()) {
         Button* item = m_aItems[m_uiFocusedButton];
         item->RequestFocus();
@@ -118,6 +122,15 @@ void StaticMenuBar::OnFocusChanged(const CXR_ZPlacedObjRef& focus)
         break;
     }
     MenuBar::OnFocusChanged(focus);
+}
+
+void StaticMenuBar::AttachItemBalloon(Button& button)
+{
+    auto* balloon = dynamic_cast<Balloon*>(button.FindChild("Balloon"));
+    if (!balloon) return;
+    balloon->SetText(button.GetDescription());
+    balloon->SetSide(button.GetDescriptionAlignment());
+    balloon->SetBoxFit(false, true);
 }
 
 Button* StaticMenuBar::GetItem(size_t index) const

@@ -27,8 +27,9 @@ public:
     ~StaticMenuBar() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // Collects the items and their twins, hands them the alignment on show and hide,
-    // focuses the "FocusedButton" item when there is one, then the menu bar's show.
+    // Collects the items and their twins, hands them the alignment on show and hide, gives
+    // their balloons the items' texts, focuses the "FocusedButton" item when there is one,
+    // then the menu bar's show.
     void OnShow() override;
     // The menu bar's, then, with "LastFocusedObj" saved, the restored item takes the focus.
     void ReadInternalPackage(ZUN::Metadata::DataPackageClass* package) override;
@@ -37,6 +38,10 @@ public:
     // Nothing at all while the movie's navigation is off; else the focused item becomes
     // the selected one.
     void OnFocusChanged(const CXR_ZPlacedObjRef& focus) override;
+
+    // The button's child "Balloon", when it has one, shows the button's description on the
+    // side of its description alignment, its width kept and its height fitted to the text.
+    static void AttachItemBalloon(Button& button);
 
     // The item's button when visible, else its visible disabled twin, else null.
     Button* GetItem(size_t index) const;

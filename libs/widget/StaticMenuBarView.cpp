@@ -30,6 +30,9 @@ void StaticMenuBarView::OnShow()
     m_pMenuBar = dynamic_cast<StaticMenuBar*>(FindPlugin(m_szMenuBarName.c_str()));
     if (m_pMenuBar) m_pMenuBar->AddObserver(this);
     View::OnShow();
+    if (m_pMenuBar)
+        for (size_t i = 0; i < m_pMenuBar->GetItemCount(); ++i)
+            if (Button* item = m_pMenuBar->GetItem(i)) StaticMenuBar::AttachItemBalloon(*item);
     if (m_bRequestFocus) TakeNavigation();
     // After the bar's own "CircularNavigation": a static menu bar page always wraps.
     if (CXR_ZFlashFile* movie = GetMovie())

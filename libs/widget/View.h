@@ -354,6 +354,13 @@ public:
     const ZUN::CObjectId& GetDataViewClassId() const { return m_oDataViewClassId; }
     const std::vector<EventNotification>& GetEventNotifications() const { return m_aEventNotifications; }
 
+protected:
+    // A data property of a view class (from its RegisterDataProperties).
+    void AddDataProperty(const ZUN::CObjectId& property, std::unique_ptr<IDataRequester> requester)
+    {
+        m_oData.Add(property, std::move(requester));
+    }
+
 private:
     bool OnVisibleData(DataView::IModel* model);
     bool OnPositionData(DataView::IModel* model);

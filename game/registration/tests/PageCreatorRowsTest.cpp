@@ -14,6 +14,8 @@
 #include "libs/widget/NavBar.h"
 #include "libs/widget/NavBarView.h"
 #include "libs/widget/PanBar.h"
+#include "libs/widget/DynamicMenuBar.h"
+#include "libs/widget/DynamicMenuBarView.h"
 #include "libs/widget/StaticMenuBar.h"
 #include "libs/widget/StaticMenuBarView.h"
 #include "libs/widget/Time.h"
@@ -349,4 +351,60 @@ TEST(PageCreatorRows, ThePanBarIsMadeByNameAndAppendsItsPanImages)
     EXPECT_EQ(reg.SetProperty(Id("PanBar"), plugin, Id("SaveData"), "LastFocusedObj"), PropertyOutcome::kApplied)
         << "a plug-in's";
     MemDeleteObject(plugin);
+}
+
+TEST(PageCreatorRows, TheDynamicMenuBarAndItsPageAreMadeByNameAndTakeTheirProperties)
+{
+    CPageFactory factory;
+    Registration::RegisterPageCreators(factory);
+    CPropertiesRegister& reg = factory.GetPropertiesRegister();
+    Widgets::Descriptors::ViewCreator makePage = factory.FindViewCreator(Id("DynamicMenuBarView"));
+    ASSERT_NE(makePage, nullptr);
+    Widgets::View* page = makePage(nullptr, "Page", nullptr);
+    auto* view = dynamic_cast<Widgets::DynamicMenuBarView*>(page);
+    ASSERT_NE(view, nullptr);
+    const ZUN::CObjectId viewClass = Id("DynamicMenuBarView");
+    const struct {
+        const char* key;
+        const char* text;
+    } viewApplied[] = {{"MenuBarName", "MenuBar"},          {"DescriptionQuery", "Description"},
+                       {"OnFocusChangedAction", "UPDATE_SELECTED_BUTTON"}, {"ResetOnDataSizeChange", "true"},
+                       {"RequestFocusOnInit", "true"},     {"TextQuery", "Name, 0"},
+                       {"Visible", "false"}};
+    for (const auto& c : viewApplied)
+        EXPECT_EQ(reg.SetProperty(viewClass, page, Id(c.key), c.text), PropertyOutcome::kApplied) << c.key;
+    EXPECT_EQ(view->GetDescription().GetTextColumns().size(), 1u) << "a dynamic model view's column query";
+
+    Widgets::Descriptors::PluginCreator makeBar = factory.FindPluginCreator(Id("DynamicMenuBar"));
+    ASSERT_NE(makeBar, nullptr);
+    Widgets::Plugin* plugin = makeBar("MenuBar", page);
+    page->AddPlugin(plugin);
+    auto* bar = dynamic_cast<Widgets::DynamicMenuBar*>(plugin);
+    ASSERT_NE(bar, nullptr);
+    const ZUN::CObjectId barClass = Id("DynamicMenuBar");
+    const struct {
+        const char* key;
+        const char* text;
+    } applied[] = {{"Scrolling", "true"},       {"CircularNavigation", "true"}, {"NumTableWidgets", "1"},
+                   {"NumTableImages", "2"},     {"NumTableTexts", "3"},          {"NumTableSubRenderer", "1"},
+                   {"TableImage", "1, IMG_b"},  {"TableImage", "0, IMG_a"},      {"TableText", "0, TXT_name"},
+                   {"TableWidget", "0, MOV_new"}, {"WindowedImageLoading", "true"}, {"WindowedImageLoadingSize", "5"},
+                   {"AlignmentSpacing", "12"},  {"SaveData", "LastFocusedObj"}};
+    for (const auto& c : applied)
+        EXPECT_EQ(reg.SetProperty(barClass, plugin, Id(c.key), c.text), PropertyOutcome::kApplied) << c.key;
+    EXPECT_TRUE(bar->IsScrolling());
+    EXPECT_TRUE(bar->IsCircular());
+    EXPECT_FALSE(bar->IsDynamicAlignment()) << "a scrolled bar does not align";
+    EXPECT_EQ(bar->GetNumTableWidgets(), 1u);
+    EXPECT_EQ(bar->GetNumTableImages(), 2u);
+    EXPECT_EQ(bar->GetNumTableTexts(), 3u);
+    EXPECT_EQ(bar->GetSubRendererCount(), 1u);
+    EXPECT_EQ(bar->GetTableImages(),
+              (std::vector<Widgets::DynamicMenuBar::CellName>{{0, "IMG_a"}, {1, "IMG_b"}}));
+    EXPECT_EQ(bar->GetTableTexts().size(), 1u);
+    EXPECT_EQ(bar->GetTableWidgets().size(), 1u);
+    EXPECT_TRUE(bar->IsWindowedImageLoading());
+    EXPECT_EQ(bar->GetWindowedImageLoadingSize(), 5u);
+    EXPECT_EQ(bar->GetAlignmentSpacing(), 12u);
+    MemDeleteObject(page);
 }

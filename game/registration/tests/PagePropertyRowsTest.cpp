@@ -75,7 +75,7 @@ TEST(PagePropertyRows, EachCopyFollowsItsBaseAndNoNameIsBothRegisteredAndReceive
             EXPECT_EQ(own[step.cls].count(name), 0u) << step.cls << " registers a name it receives from " << step.base;
         reg.InheritProperties(NameId(step.base), NameId(step.cls));
     }
-    EXPECT_EQ(reg.GetClassCount(), 25u);
+    EXPECT_EQ(reg.GetClassCount(), 27u);
 }
 
 TEST(PagePropertyRows, ClassesHoldTheirOwnAndCopiedProperties)
@@ -88,7 +88,8 @@ TEST(PagePropertyRows, ClassesHoldTheirOwnAndCopiedProperties)
                  {"Bitmap", 6}, {"ClippedImage", 7}, {"ProgressBar", 9}, {"FillBar", 6}, {"Time", 8}, {"Box", 5},
                  {"Balloon", 5}, {"DynamicModelView", 22}, {"DynamicTableView", 33}, {"MenuBar", 4}, {"StaticMenuBar", 7},
                  {"StaticMenuBarView", 21}, {"NavBar", 3}, {"NavBarView", 18}, {"Switch", 8},
-                 {"LabelSwitch", 9}, {"LabelImageSwitch", 8}, {"Slider", 10}};
+                 {"LabelSwitch", 9}, {"LabelImageSwitch", 8}, {"Slider", 10},
+                 {"DynamicMenuBar", 15}, {"DynamicMenuBarView", 27}};
     for (const auto& c : cases) {
         ASSERT_NE(rows.reg.FindClass(NameId(c.cls)), nullptr) << c.cls;
         EXPECT_EQ(rows.reg.FindClass(NameId(c.cls))->size(), c.count) << c.cls;

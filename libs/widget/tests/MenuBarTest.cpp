@@ -21,6 +21,7 @@
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/ActionController.h"
+#include "libs/widget/Balloon.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/PageCreators.h"
@@ -437,4 +438,34 @@ TEST_F(MenuBarTest, TheFocusedItemsDescriptionReachesTheControllerEvenWhenItCame
     ASSERT_EQ(controller.log.size(), 2u) << "with a controller, at once";
     EXPECT_EQ(controller.values[1].GetObjectId(), ZUN::CObjectId("DESC_BTN_icon_00").Get64());
     EXPECT_FALSE(view->IsDescriptionPending());
+}
+
+TEST_F(MenuBarTest, ItemsAndTwinsGiveTheirBalloonsTheirDescriptionOnTheSideOfTheirAlignment)
+{
+    for (bool asPage : {false, true}) {
+        SCOPED_TRACE(asPage);
+        if (page) TearDown();
+        page = nullptr;
+        barView = asPage;
+        Open({"BTN_icon_00", "BTN_icon_01", "BTN_icon_01_dis", "BTN_icon_02"}, true);
+        if (asPage) static_cast<Widgets::StaticMenuBarView*>(page)->SetMenuBarName("MenuBar");
+        for (const char* name : {"BTN_icon_00", "BTN_icon_01_dis"})
+            Item(name)->AddChild(Widgets::Descriptors::CreateWidgetObject<Widgets::Balloon>("Balloon"));
+        Item("BTN_icon_01_dis")->SetDescriptionAlignmentByName("Right");
+        Show();
+        struct Case {
+            const char* item;
+            int32_t side;
+        };
+        for (const Case& c : {Case{"BTN_icon_00", Widgets::Balloon::kCentre}, Case{"BTN_icon_01_dis", Widgets::Balloon::kRight}}) {
+            SCOPED_TRACE(c.item);
+            auto* balloon = dynamic_cast<Widgets::Balloon*>(Item(c.item)->FindChild("Balloon"));
+            ASSERT_NE(balloon, nullptr);
+            EXPECT_EQ(balloon->GetSide(), c.side);
+            EXPECT_EQ(balloon->GetBoxLabel(c.side).GetText(), Item(c.item)->GetDescription());
+            EXPECT_FALSE(balloon->GetBox(c.side).IsFitWidth()) << "the width is kept";
+            EXPECT_TRUE(balloon->GetBox(c.side).IsFitHeight()) << "the height follows the text";
+        }
+        EXPECT_EQ(Item("BTN_icon_02")->FindChild("Balloon"), nullptr);
+    }
 }

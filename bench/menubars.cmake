@@ -1,0 +1,1 @@
+qel_bench(NAME menubars_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/menubars_bench.cpp DEPS widget contentbrowser)
