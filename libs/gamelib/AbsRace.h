@@ -195,6 +195,10 @@ public:
     VData* GetVData(int index) const;
     VData* GetHumanVData(int n) const;
     bool IsOnline() const;
+    // The input mode the vehicles' controllers read their actions under ("MODE<n>_<action>"):
+    // 1 while a bike rider's trick button is held, 0 for driving.
+    void SetInputMode(int mode) { m_iInputMode = mode; }
+    int GetInputMode() const { return m_iInputMode; }
     Publisher<RaceLifeCycleEventsObserver>* GetLifeCycleEventsPublisher() { return &m_publisher; }
     // The race's ghosts on track (the ghost manager's, the challenge ghost); published as the
     // current register while the race is the current one.
@@ -295,6 +299,7 @@ protected:
     Overprint3DContainer m_oOverprint3D;
     bool m_bStartWasRestart = false;
     cameralib::CXR_CameraMng* m_pCameras = nullptr;
+    int m_iInputMode = 0;
 };
 
 // The race being run, or null.
