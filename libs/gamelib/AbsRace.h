@@ -229,6 +229,7 @@ public:
     void SetFrozen(bool frozen) { m_bFrozen = frozen; }
     bool IsFrozen() const { return m_bFrozen; }
     void SetInputManager(ZUN::CInputManager* input) { m_pInputManager = input; }
+    ZUN::CInputManager* GetInputManager() const { return m_pInputManager; }
     float GetSpeedScale() const { return m_fSpeedScale; }
     void SetSpeedScale(float scale) { m_fSpeedScale = scale; }
     bool IsClockRunning() const { return m_bClockRunning; }
