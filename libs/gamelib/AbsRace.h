@@ -195,6 +195,10 @@ public:
     VData* GetVData(int index) const;
     VData* GetHumanVData(int n) const;
     bool IsOnline() const;
+    // The input mode the vehicles' controllers read their actions under ("MODE<n>_<action>"):
+    // 1 while a bike rider's trick button is held, 0 for driving.
+    void SetInputMode(int mode) { m_iInputMode = mode; }
+    int GetInputMode() const { return m_iInputMode; }
     Publisher<RaceLifeCycleEventsObserver>* GetLifeCycleEventsPublisher() { return &m_publisher; }
     // The race's ghosts on track (the ghost manager's, the challenge ghost); published as the
     // current register while the race is the current one.
@@ -225,6 +229,7 @@ public:
     void SetFrozen(bool frozen) { m_bFrozen = frozen; }
     bool IsFrozen() const { return m_bFrozen; }
     void SetInputManager(ZUN::CInputManager* input) { m_pInputManager = input; }
+    ZUN::CInputManager* GetInputManager() const { return m_pInputManager; }
     float GetSpeedScale() const { return m_fSpeedScale; }
     void SetSpeedScale(float scale) { m_fSpeedScale = scale; }
     bool IsClockRunning() const { return m_bClockRunning; }
@@ -295,6 +300,7 @@ protected:
     Overprint3DContainer m_oOverprint3D;
     bool m_bStartWasRestart = false;
     cameralib::CXR_CameraMng* m_pCameras = nullptr;
+    int m_iInputMode = 0;
 };
 
 // The race being run, or null.

@@ -2,6 +2,7 @@
 #   cmake -DSRC=... -DSTAGE=... -DROOT=... -DDIGEST_FILE=... -DBMLTOOL=... -DZTDTOOL=...
 #         -DADJTOOL=... -DSPLINETOOL=... -DMIXTOOL=... -DSOUNDTOOL=... -DSCENETOOL=... -DMOVIETOOL=...
 #         -DFONTTOOL=... -DSHEETTOOL=... -DTRACKGEN=...
+#         -DSKELETONTOOL=...
 #         -P BuildInstallation.cmake
 # Each source becomes the file the game reads, by its name:
 #   NAME.scene.xml  -> NAME.bin   world archive of a scene (scenetool build)
@@ -20,6 +21,8 @@
 #   NAME.wav.txt    -> NAME.wav   WAV file of a tone (soundtool wav)
 #   NAME.font.txt   -> the UI font's ".dds", ".met", ".spc" and ".bin" beside it (fonttool build)
 #   NAME.sheet.txt  -> NAME.lib and its sheets NAME\NAMEnn.dds (sheettool build)
+#   NAME.skeleton.csv -> NAME.bin a car's deformable skeleton from its points and links
+#                                 (skeletontool build)
 #   anything else      copied as it is
 # The result is packed into ROOT/data.mix, listed in ROOT/mixfiles.lst, and the archive's
 # SHA-1 digest written to DIGEST_FILE (outside the installation: the expected digest is a
@@ -75,6 +78,9 @@ foreach(_rel ${_files})
     run(${TRACKGEN} build ${SRC}/${_rel} ${_gen}.buf.csv ${_gen}.adj.mesh)
     run(${ADJTOOL} build ${_gen}.adj.mesh ${STAGE}/${_base}.adj)
     run(${SPLINETOOL} build ${_gen}.buf.csv ${STAGE}/${_base}.buf --adj ${STAGE}/${_base}.adj)
+  elseif(_lower MATCHES "\\.skeleton\\.csv$")
+    string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" ".bin" _out ${_rel})
+    run(${SKELETONTOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
   elseif(_lower MATCHES "\\.buf\\.csv$")
     list(APPEND _splines ${_rel})
   else()

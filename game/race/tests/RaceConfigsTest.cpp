@@ -8,6 +8,7 @@
 #include "game/race/GatesAnimatorRaceElement.h"
 #include "game/race/GameRaceState.h"
 #include "game/race/SemaphoreRaceState.h"
+#include "game/race/TrickPlayElement.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/AutoRespawn.h"
 #include "libs/gamelib/BlueFlag.h"
@@ -148,7 +149,9 @@ TEST_F(ManagerReset, TheSampleSetsPlayRulesReachEveryVehicleOfARace)
     EXPECT_FLOAT_EQ(respawn->SpeedMax, 5.0f);
     const RaceConfig* config = manager->Find(ZUN::CObjectId("SingleStage"));
     ASSERT_NE(config, nullptr);
-    ASSERT_EQ(config->m_aPlayElements.Count(), 4u);
+    ASSERT_EQ(config->m_aPlayElements.Count(), 5u);
+    // The riders' trick points.
+    EXPECT_NE(dynamic_cast<const TrickPlayElement::Params*>(config->m_aPlayElements[4]), nullptr);
     auto* blue = dynamic_cast<const BlueFlag::Params*>(config->m_aPlayElements[0]);
     ASSERT_NE(blue, nullptr);
     EXPECT_FLOAT_EQ(blue->BlueFlagDistance, 30.0f);
@@ -175,8 +178,9 @@ TEST_F(ManagerReset, TheSampleSetsPlayRulesReachEveryVehicleOfARace)
     RaceFlow* flow = RaceFlow::GetBuilder()(race, ZUN::CObjectId("SingleStage"));
     ASSERT_NE(flow, nullptr);
     for (CXR_QelPlayComponent& play : plays) {
-        EXPECT_EQ(play.GetPlayElementCount(), 5);
-        for (const char* rule : {"ManualRespawn", "BlueFlag", "AutoRespawn", "UpsideDownRespawn", "OutOfTrackMessage"})
+        EXPECT_EQ(play.GetPlayElementCount(), 6);
+        for (const char* rule : {"ManualRespawn", "BlueFlag", "AutoRespawn", "UpsideDownRespawn", "OutOfTrackMessage",
+                                 "TrickPlayElement"})
             EXPECT_NE(play.FindPlayElement(ZUN::CObjectId(rule)), nullptr) << rule;
     }
     flow->Shutdown(&race);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "game/race/animators/DeformableSkeleton.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 #include "cmake/TestTempFolder.h"
@@ -315,6 +316,8 @@ TEST_F(VehicleData, VariantsLayOverTheirBaseAndTheCacheKeepsWhatItRead)
 TEST_F(VehicleData, SampleCarHasTwoSetsDifferingInMassAndBrakes)
 {
     ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+    // The car's skeleton element is a class the game knows (the vehicles' animators).
+    ASSERT_NE(PhysicsAnimators::DeformableSkeleton::Properties::GetMetaClass(), nullptr);
     char player[VehicleDataCache::kPathCapacity], standard[VehicleDataCache::kPathCapacity];
     ASSERT_TRUE(VehicleDataCache::MakePath("TestCar", "PlayerData", player));
     ASSERT_TRUE(VehicleDataCache::MakePath("TestCar", "Standard", standard));
@@ -326,7 +329,8 @@ TEST_F(VehicleData, SampleCarHasTwoSetsDifferingInMassAndBrakes)
     EXPECT_FLOAT_EQ(p.Vehicle.fBrakeForce, 13000.0f);
     EXPECT_FLOAT_EQ(s.Vehicle.fBrakeForce, 12000.0f);
     EXPECT_FLOAT_EQ(p.Vehicle.fBrakeBalance, s.Vehicle.fBrakeBalance);
-    EXPECT_EQ(p.VehicleElement.Count(), 11u);
+    // The player's set adds the deformable skeleton.
+    EXPECT_EQ(p.VehicleElement.Count(), 12u);
     ASSERT_NE(p.Front.suspension.m_damperProperties, nullptr);
     EXPECT_FLOAT_EQ(p.Front.suspension.m_springStiffness, 42000.0f);
     EXPECT_FLOAT_EQ(p.Engine.turboProperties.m_RPMLossAtLimiter, 0.25f);

@@ -1,0 +1,81 @@
+// Take-off and landing of a bike in trick sessions.
+#include "game/race/TrickVehicleElement.h"
+
+#include <cmath>
+
+#include "libs/genericlib/MetadataRegistration.h"
+#include "libs/physics/BikeInputHandler.h"
+#include "libs/physics/Rider.h"
+#include "libs/physics/Vehicle.h"
+#include "libs/physics/VehicleElementInl.h"
+
+ZUN_METADATA_DEFINE(TrickVehicleElementProperties, "TrickVehicleElement::Properties")
+{
+    c.Parent<Physics::VehicleElement::Properties>().StructId(TrickVehicleElementProperties::kClassId);
+}
+
+ZUN_METADATA_DEFINE(TrickVehicleElement, "TrickVehicleElement")
+{
+    c.Parent<Physics::VehicleElement>().StructId(ZUN::Hash64("TrickVehicleElement"));
+    c.Member("m_properties", &TrickVehicleElement::m_properties);
+}
+
+template struct Physics::VehicleElementPropertiesOf<TrickVehicleElementProperties, TrickVehicleElement>;
+
+uint64_t TrickVehicleElement::GetClassId() const { return ZUN::Hash64("TrickVehicleElement"); }
+
+void TrickVehicleElement::Init(Physics::Vehicle& vehicle, const Physics::VehicleElement::Properties& properties)
+{
+    VehicleElement::Init(vehicle, properties);
+    if (const Properties* own = dynamic_cast<const Properties*>(&properties)) ApplyProperties(*own);
+}
+
+void TrickVehicleElement::ApplyProperties(const Properties& properties)
+{
+    m_properties.ID = properties.ID;
+    m_properties.JumpConditions = properties.JumpConditions;
+    if (const TrickContainer::JumpConditions* j = properties.JumpConditions) {
+        m_fJumpMinPitchSin = std::sin(j->JumpMinPitchDeg * kDegreesToRadians);
+        m_fFallMaxPitchSin = std::sin(j->FallMaxPitchDeg * kDegreesToRadians);
+        m_fJumpMaxRollSin = std::sin(j->JumpMaxRollDeg * kDegreesToRadians);
+        m_fFallMinRollSin = std::sin(j->FallMinRollDeg * kDegreesToRadians);
+    }
+}
+
+void TrickVehicleElement::Attach(ZUN::CInputManager* input, TrickContainer* container)
+{
+    m_pInput = input;
+    m_pContainer = container;
+}
+
+void TrickVehicleElement::Reset()
+{
+    m_pHandler = m_vehicle ? dynamic_cast<Physics::BikeInputHandler*>(m_vehicle->FindElement(ZUN::CObjectId("InputHandler")))
+                           : nullptr;
+    m_vTakeOffZ = {0.0f, 0.0f, 1.0f};
+    m_vTakeOffX = {1.0f, 0.0f, 0.0f};
+}
+
+void TrickVehicleElement::UpdateControls(float dt)
+{
+    if (m_pContainer) {
+        InputProcessContext context;
+        context.m_pInputManager = m_pInput;
+        context.m_fFrameTime = dt;
+        m_pContainer->Update(&context);
+    }
+    if (!m_pHandler) return;
+    const bool airborne = m_pHandler->IsAirborne;
+    if (airborne && !m_bWasAirborne) {
+        const ZUN::GMatrix& r = m_vehicle->m_oReference.m_mRotation;
+        m_vTakeOffZ = {r.m[2][0], r.m[2][1], r.m[2][2]};
+        m_vTakeOffX = {r.m[0][0], r.m[0][1], r.m[0][2]};
+        if (m_pContainer) m_pContainer->StartSession();
+    } else if (!airborne && m_bWasAirborne && m_pContainer) {
+        // Landing in the middle of a trick throws the rider off.
+        if (m_pContainer->GetPerformingTrick())
+            if (Physics::Rider* rider = m_pHandler->GetRider()) rider->SetFallen(true);
+        m_pContainer->EndSession();
+    }
+    m_bWasAirborne = airborne;
+}

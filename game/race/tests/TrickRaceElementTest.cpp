@@ -1,0 +1,153 @@
+// The race's tricks: the sample trick file loaded and published, a refused file published
+// nowhere, and a bike's take-off and landing driving the session.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/race/Trick.h"
+#include "game/race/TrickContainer.h"
+#include "game/race/TrickRaceElement.h"
+#include "game/race/TrickVehicleElement.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/physics/MXRider.h"
+#include "libs/physics/OldPhysicsBikeInputHandler.h"
+#include "libs/physics/Vehicle.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
+
+namespace {
+
+struct SampleFiles {
+    SampleFiles()
+    {
+        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+        options = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+    }
+    ~SampleFiles()
+    {
+        GetXmlManager()->SetOptions(options);
+        ZUN::SetInstallRoot("/");
+    }
+    uint32_t options = 0;
+};
+
+TEST(TrickRaceElement, TheSampleTrickFileIsLoadedBoundAndPublishedUntilShutdown)
+{
+    SampleFiles files;
+    TrickRaceElement::Config config;
+    config.ConfigFileName = "Data/Physics/Vehicles/TestBike/Tricks.xml";
+    TrickRaceElement element;
+    element.Init(&config, nullptr);
+    TrickContainer* container = element.GetContainer();
+    ASSERT_NE(container, nullptr) << element.GetLoadError();
+    ASSERT_EQ(container->AutomaList.Count(), 2u);
+    for (Input::Automa* automa : container->AutomaList) {
+        auto* trick = dynamic_cast<Trick*>(automa);
+        ASSERT_NE(trick, nullptr);
+        EXPECT_EQ(trick->GetOwner(), container);
+    }
+    EXPECT_EQ(container->AutomaList[1]->InputEvents.Count(), 4u);
+    EXPECT_EQ(container->Points.ComboLengthPoints, 2);
+    EXPECT_EQ(container->Jump.FallMinRollDeg, 45.0f);
+    EXPECT_EQ(container->ControlButton.CommandName, ZUN::CObjectId("MODE1_GESTURE"));
+    const ZUN::RegistryBinding* binding = GetGlobalMetadataRegistry()->Find(TrickRaceElement::kRegistryName);
+    ASSERT_NE(binding, nullptr);
+    EXPECT_EQ(binding->pObject, container);
+    element.Shutdown(nullptr);
+    EXPECT_EQ(element.GetContainer(), nullptr);
+    EXPECT_EQ(GetGlobalMetadataRegistry()->Find(TrickRaceElement::kRegistryName), nullptr);
+}
+
+TEST(TrickRaceElement, AFileThatDoesNotLoadIsReportedAndNothingIsPublished)
+{
+    SampleFiles files;
+    const char* const names[] = {"", "Data/Physics/Vehicles/TestBike/NoTricks.xml"};
+    for (const char* name : names) {
+        TrickRaceElement::Config config;
+        config.ConfigFileName = name;
+        TrickRaceElement element;
+        element.Init(&config, nullptr);
+        EXPECT_EQ(element.GetContainer(), nullptr) << name;
+        EXPECT_FALSE(element.GetLoadError().empty()) << name;
+        EXPECT_EQ(GetGlobalMetadataRegistry()->Find(TrickRaceElement::kRegistryName), nullptr) << name;
+        // Nothing to hand on.
+        element.PrePhysicsUpdate(RaceStepContext{});
+        element.Shutdown(nullptr);
+    }
+}
+
+// A bike with its input handler, rider and trick element; the records outlive the vehicle,
+// whose elements point into them.
+struct TrickBike {
+    TrickBike()
+    {
+        riderRecord.ID = ZUN::CObjectId("Rider");
+        handlerRecord.ID = ZUN::CObjectId("InputHandler");
+        trickRecord.ID = ZUN::CObjectId("TRICKS");
+        bike.GetElements().PushBack(riderRecord.CreateElement(bike));
+        bike.GetElements().PushBack(handlerRecord.CreateElement(bike));
+        bike.GetElements().PushBack(trickRecord.CreateElement(bike));
+        for (Physics::VehicleElement* e : bike.GetElements()) e->Reset();
+        handler = dynamic_cast<Physics::BikeInputHandler*>(bike.FindElement(ZUN::CObjectId("InputHandler")));
+        tricks = dynamic_cast<TrickVehicleElement*>(bike.FindElement(ZUN::CObjectId("TRICKS")));
+        auto* trick = MemNew<Trick>();
+        trick->InputEvents.PushBack({});
+        trick->AnimationLength = 2.0f;
+        container.AutomaList.PushBack(trick);
+        container.Bind(nullptr);
+    }
+    void Step(bool airborne)
+    {
+        handler->IsAirborne = airborne;
+        tricks->UpdateControls(0.1f);
+    }
+    Physics::MXRider::Properties riderRecord;
+    Physics::OldPhysicsBikeInputHandler::Properties handlerRecord;
+    TrickVehicleElement::Properties trickRecord;
+    TrickContainer container;
+    Physics::Vehicle bike{2};
+    Physics::BikeInputHandler* handler = nullptr;
+    TrickVehicleElement* tricks = nullptr;
+};
+
+TEST(TrickVehicleElement, TakeOffStartsASessionAndLandingDuringATrickThrowsTheRider)
+{
+    const struct {
+        bool performing;
+        bool fallen;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        TrickBike b;
+        ASSERT_NE(b.handler, nullptr);
+        ASSERT_NE(b.tricks, nullptr);
+        ASSERT_NE(b.handler->GetRider(), nullptr);
+        b.tricks->Attach(nullptr, &b.container);
+        b.Step(false);
+        EXPECT_FALSE(b.container.m_bTrickSessionActive);
+        b.Step(true);
+        EXPECT_TRUE(b.container.m_bTrickSessionActive);
+        if (c.performing) {
+            b.container.OfferCandidate(static_cast<Trick*>(b.container.AutomaList[0]));
+            b.container.CommitCandidate();
+        }
+        b.Step(true);
+        b.Step(false);
+        EXPECT_FALSE(b.container.m_bTrickSessionActive) << c.performing;
+        EXPECT_EQ(b.handler->GetRider()->HasFallen(), c.fallen) << c.performing;
+    }
+}
+
+TEST(TrickVehicleElement, JumpConditionsArriveAsSines)
+{
+    TrickBike b;
+    TrickContainer::JumpConditions j;
+    j.JumpMinPitchDeg = 30.0f;
+    TrickVehicleElement::Properties p;
+    p.JumpConditions = &j;
+    b.tricks->ApplyProperties(p);
+    EXPECT_NEAR(b.tricks->GetJumpMinPitchSine(), 0.5f, 1e-6f);
+}
+
+} // namespace
