@@ -14,6 +14,7 @@
 #include "game/flow/GameModeTable.h"
 #include "game/career/ICareerOffice.h"
 #include "game/career/ICareerProgram.h"
+#include "game/flow/modules/InRaceResultsModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "game/gamedata/containers/CareerEventContainer.h"
@@ -26,6 +27,7 @@
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "libs/db/progression/GameStatsRegistry.h"
+#include "libs/db/SpecialIds.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/savesystem/MetadataTargetBinder.h"
 
@@ -423,6 +425,10 @@ TEST_F(CareerController, ARallyEventIsBookedStageByStageUntilItEnds)
     ASSERT_GE(program->StartEvent(CObjectId("EVENT_SAMPLE_RALLY")), GameData::EventContainer::kNoRace);
     program->StartNextRace(CObjectId("EVENT_SAMPLE_RALLY"));
     const int32_t moneyBefore = config.PlayerState.Money;
+    // The in-race standings come from the running event.
+    InRaceResultsModule standings;
+    program->SetUpInRaceResults(&standings);
+    EXPECT_EQ(standings.GetCurrentEvent(), config.PrimaryEventEvolution.EventContainer);
 
     const std::vector<std::string> stored = DriveUntilAnEnd(*career, 50.0f);
     ASSERT_GE(stored.size(), 2u) << "the sample rally has more than one stage";
@@ -436,6 +442,8 @@ TEST_F(CareerController, ARallyEventIsBookedStageByStageUntilItEnds)
     EXPECT_EQ(career->GetEventAdvanceStatus(), GameData::EventContainer::kRaceEndProcessed);
     // The player won the rally: first place, its rewards paid, the car repaired.
     EXPECT_EQ(config.GetLastEventPosition(), 0);
+    EXPECT_EQ(program->GetLastEventPosition(), 0);
+    EXPECT_EQ(program->GetLastChampionshipPosition(), -1) << "no championship ended";
     EXPECT_GT(config.PlayerState.Money, moneyBefore) << "the rally's first place pays";
     EXPECT_FALSE(config.m_VehicleDamages.HasDamage());
     EXPECT_TRUE(config.PlayerState.CanChangeQelVehicle);
@@ -485,8 +493,16 @@ TEST_F(CareerController, WithoutAGhostTheEventsEndIsThePlainLabel)
     ICareerProgram* program = career->GetModule<ICareerProgram>();
     ASSERT_GE(program->StartEvent(CObjectId("EVENT_QEL_CHAMP")), GameData::EventContainer::kNoRace);
     program->StartNextRace(CObjectId("EVENT_QEL_CHAMP"));
+    // The championship's and the rally's starts drew their sponsor levels.
+    const GameData::CareerEventEvolution& evolution = career->GetConfig().PrimaryEventEvolution;
+    const int32_t mainLevel = career->GetConfig().GetSponsorLevel(evolution.PrimarySponsor);
+    ASSERT_GT(mainLevel, 0);
+    EXPECT_EQ(program->GetObjectiveCount(DB::kChampionshipId), mainLevel);
+    EXPECT_EQ(program->GetObjectiveCount(DB::kRallyId), mainLevel);
+    EXPECT_EQ(program->GetObjectiveCount(DB::kStageId), career->GetConfig().GetSponsorLevel(evolution.SecondarySponsor));
     const std::vector<std::string> stored = DriveUntilAnEnd(*career, 150.0f);
     EXPECT_EQ(stored.back(), "GoToEndEvent");
+    EXPECT_EQ(program->GetLastChampionshipPosition(), 3);
     EXPECT_EQ(career->GetConfig().GetLastEventPosition(), 3) << "the slowest of four in the rally";
     EXPECT_EQ(career->GetConfig().GetLastChampionshipPosition(), 3) << "and in the championship";
 }
