@@ -6,6 +6,7 @@
 
 #include "fsm/FSMParameterList.h"
 #include "game/flow/GameModeTable.h"
+#include "game/flow/machine/DataQueryModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/gamedata/reflection/TypeDescriptors.h"
@@ -81,6 +82,11 @@ CareerMacroController::CareerMacroController(void* package)
     if (ISoundProviderConfig* sound = GetModule<ISoundProviderConfig>()) sound->SetProviderValue(kSoundProviderValue);
     SetStatsModeHash(kModeHash);
     ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);
+    // Last, once nothing can fail any more: a half-built career must not stay listed below.
+    if (IDataQueryModule* queries = GetModule<IDataQueryModule>()) {
+        queries->AddQueryProvider(this);
+        queries->AddQueryProvider(m_pTutorial.get());
+    }
 }
 
 CareerMacroController::~CareerMacroController()
@@ -88,6 +94,10 @@ CareerMacroController::~CareerMacroController()
     m_program.SetListener(nullptr);
     m_pConfig->SetEventListener(nullptr);
     if (ZUN::CXR_MetadataRegistryContext* registry = ::GetGlobalMetadataRegistry()) registry->Unregister(kAchievementName);
+    if (IDataQueryModule* queries = GetModule<IDataQueryModule>()) {
+        queries->RemoveQueryProvider(m_pTutorial.get());
+        queries->RemoveQueryProvider(this);
+    }
     BindSave(false);
     SetStatsModeHash(0);
 }

@@ -20,6 +20,7 @@
 #include "game/career/CareerUnlockableItemsModule.h"
 #include "game/flow/BaseChampionshipMacroController.h"
 #include "game/flow/SavingGameModeMacroController.h"
+#include "game/flow/machine/IQueryDataProvider.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
@@ -31,6 +32,7 @@
 #include "platform/engine/Hash.h"
 
 class CareerMacroController : public SavingGameModeMacroController,
+                              public IQueryDataProvider,
                               public ICareerProgramListener,
                               public GameData::ICareerEventListener {
 public:
@@ -75,8 +77,9 @@ public:
 
     // The pages' query: "SALARY_COST" (any letter case) is the office's wage total in
     // decimal digits; false, the answer untouched, for another key or without an office.
-    // (The data-query module has no provider list yet: the pages ask the controller.)
-    bool Query(const char* question, std::u16string& answer) const;
+    // The controller and its tutorial answer through the data-query module below while the
+    // career lives.
+    bool Query(const char* question, std::u16string& answer) const override;
 
     GameData::CareerConfig& GetConfig() { return *m_pConfig; }
     SaveGame::CareerSaveHeader& GetSaveHeader() { return *m_pSaveHeader; }

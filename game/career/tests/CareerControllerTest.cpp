@@ -2,6 +2,7 @@
 // salary query, the player's pilot, and what it publishes and binds while it lives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -14,6 +15,8 @@
 #include "game/flow/GameModeTable.h"
 #include "game/career/ICareerOffice.h"
 #include "game/career/ICareerProgram.h"
+#include "game/flow/machine/DataQueryModule.h"
+#include "game/career/ICareerTutorial.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
@@ -35,6 +38,26 @@ namespace {
 
 using modetest::SampleModeGame;
 using ZUN::CObjectId;
+
+// A data-query module that asks the providers it was given, in turn.
+constexpr ZUN::TypeDescriptor kAskedInTurnType{"AskedInTurn", &ZUN::kIDataQueryModuleTypeDescriptor};
+class AskedInTurn : public IDataQueryModule {
+public:
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kAskedInTurnType; }
+    bool Query(const char* question, std::u16string& answer) override
+    {
+        for (const IQueryDataProvider* provider : providers)
+            if (provider->Query(question, answer)) return true;
+        return false;
+    }
+    void AddQueryProvider(IQueryDataProvider* provider) override { providers.push_back(provider); }
+    void RemoveQueryProvider(IQueryDataProvider* provider) override
+    {
+        const auto at = std::find(providers.begin(), providers.end(), provider);
+        if (at != providers.end()) providers.erase(at);
+    }
+    std::vector<IQueryDataProvider*> providers;
+};
 
 class CareerController : public SampleModeGame {
 public:
@@ -68,6 +91,7 @@ protected:
 
     GameStats::StatsContainer stats;
     SaveSystemModule saves;
+    AskedInTurn queries;
     std::unique_ptr<CMacroController> below;
 };
 
@@ -109,6 +133,23 @@ TEST_F(CareerController, TheSalaryCostIsTheWageTotalInAnyLetterCase)
     EXPECT_FALSE(career->Query("SALARY_COSTS", answer));
     EXPECT_FALSE(career->Query(nullptr, answer));
     EXPECT_EQ(answer, u"kept");
+}
+
+TEST_F(CareerController, TheCareerAndItsTutorialAnswerThePagesQuestionsWhileTheCareerLives)
+{
+    ASSERT_TRUE(below->RegisterModule(&queries));
+    {
+        std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+        ASSERT_NE(career, nullptr);
+        ASSERT_EQ(queries.providers.size(), 2u);
+        EXPECT_EQ(queries.providers[0], static_cast<IQueryDataProvider*>(career.get()));
+        EXPECT_EQ(queries.providers[1], dynamic_cast<IQueryDataProvider*>(career->GetModule<ICareerTutorial>()));
+        career->GetConfig().m_CareerOffice.Staffs.Hire(GameData::CareerIds::kOffice, CObjectId("STAFF_DUPONT"), 0);
+        std::u16string answer;
+        ASSERT_TRUE(queries.Query("salary_cost", answer));
+        EXPECT_EQ(answer, u"1200");
+    }
+    EXPECT_TRUE(queries.providers.empty()) << "both withdrawn with the career";
 }
 
 TEST_F(CareerController, WhileItLivesTheCareerIsPublishedBoundAndCountedAsTheMode)
