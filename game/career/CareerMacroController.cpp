@@ -479,10 +479,9 @@ void CareerMacroController::BookRace()
         career.CollectRaceResults(slot);
         m_eventStatus = career.UpdateEventStatus(slot);
         if (m_eventStatus == kOver) {
-            // The standings enter the event's results before the championship's place is
-            // read from them.
-            career.CollectRaceResults(slot);
             EndChampionship(slot);
+            // The event ends with its championship: its place is the event's reward's.
+            career.CollectRaceResults(slot);
             GrantEventRewards(slot);
             StoreGhostLabel("GoTo_SAVE_PHANTOM_EndEvent", "GoToEndEvent");
         } else {
