@@ -6,6 +6,7 @@
 
 #include "fsm/FSMParameterList.h"
 #include "game/flow/GameModeTable.h"
+#include "game/flow/machine/DataQueryModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/gamedata/reflection/TypeDescriptors.h"
@@ -14,6 +15,7 @@
 #include "libs/db/CareerRecords.h"
 #include "libs/db/Queries.h"
 #include "libs/db/Roster.h"
+#include "libs/db/career/CareerHiddenObjective.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/db/progression/GameStatsRegistry.h"
@@ -47,6 +49,8 @@ CareerMacroController::CareerMacroController(void* package)
 {
     GameData::CareerConfig& career = *m_pConfig;
     m_program.SetCareer(&career);
+    m_program.SetListener(this);
+    career.SetEventListener(this);
     m_pTutorial = std::make_unique<CareerTutorialModule>(&career, nullptr);
 
     // The career's driver is the player's pilot, always.
@@ -78,11 +82,22 @@ CareerMacroController::CareerMacroController(void* package)
     if (ISoundProviderConfig* sound = GetModule<ISoundProviderConfig>()) sound->SetProviderValue(kSoundProviderValue);
     SetStatsModeHash(kModeHash);
     ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);
+    // Last, once nothing can fail any more: a half-built career must not stay listed below.
+    if (IDataQueryModule* queries = GetModule<IDataQueryModule>()) {
+        queries->AddQueryProvider(this);
+        queries->AddQueryProvider(m_pTutorial.get());
+    }
 }
 
 CareerMacroController::~CareerMacroController()
 {
+    m_program.SetListener(nullptr);
+    m_pConfig->SetEventListener(nullptr);
     if (ZUN::CXR_MetadataRegistryContext* registry = ::GetGlobalMetadataRegistry()) registry->Unregister(kAchievementName);
+    if (IDataQueryModule* queries = GetModule<IDataQueryModule>()) {
+        queries->RemoveQueryProvider(m_pTutorial.get());
+        queries->RemoveQueryProvider(this);
+    }
     BindSave(false);
     SetStatsModeHash(0);
 }
@@ -204,6 +219,12 @@ const CareerMacroController::FlowEvent CareerMacroController::kFlowEvents[] = {
      [](CareerMacroController& c) {
          c.m_pConfig->StartNextSeason();
          return "ProgramSelectionLabel";
+     }},
+    {"SIMULATE_EVENT",
+     [](CareerMacroController& c) {
+         const int32_t slot = c.m_pConfig->GetActiveEvolutionIndex();
+         c.m_pConfig->UpdateEventStatus(slot);
+         return c.SimulateEvent(slot) == GameData::EventContainer::kRaceEndProcessed ? "GoToEndEvent" : "GoToNextStage";
      }},
     {"PHANTOM_HEADERS_LOADED",
      [](CareerMacroController& c) {
@@ -402,6 +423,7 @@ void CareerMacroController::OnExitToRace(FSMLabel& o_label)
 
 void CareerMacroController::OnRaceExit(const FSMLabel& returnLabel)
 {
+    PrepareGhostSaveForRally();
     const std::string_view how = returnLabel.view();
     if (how == "FromRace_ForcedToMain") {
         // The ghost is dropped; the stored label stays.
@@ -410,9 +432,280 @@ void CareerMacroController::OnRaceExit(const FSMLabel& returnLabel)
         return;
     }
     if (how == "FromRace_Forced") {
-        SetReturnLabel(TakeNewGhost() ? "GoTo_SAVE_PHANTOM_MainMenu" : "GoToMainMenu");
+        StoreGhostLabel("GoTo_SAVE_PHANTOM_MainMenu", "GoToMainMenu");
         GetBackgrounds().Clear(ZUN::CObjectId("FromRace"));
+        return;
     }
+    BookRace();
+}
+
+void CareerMacroController::StoreGhostLabel(const char* withGhost, const char* plain)
+{
+    SetReturnLabel(TakePendingGhost() ? withGhost : plain);
+}
+
+void CareerMacroController::BookRace()
+{
+    constexpr int32_t kOver = GameData::EventContainer::kRaceEndProcessed;
+    GameData::CareerConfig& career = *m_pConfig;
+    if (IFSMParameterHandler* params = GetFsmParams()) params->SetParameter("IsCarDamaged", career.m_VehicleDamages.HasDamage());
+    const int32_t slot = career.GetActiveEvolutionIndex();
+    if (slot < 0) {
+        // No event runs: nothing to book.
+        StoreGhostLabel("GoTo_SAVE_PHANTOM_EndEvent", "GoToEndEvent");
+        return;
+    }
+    // The stage is over.
+    career.UpdateEventStatus(slot);
+    EndStage(slot);
+    career.CollectRaceResults(slot);
+    const DB::CareerEvent* record = DB::FindCareerEvent(career.GetEventEvolution(slot == 1).EventId);
+    const ZUN::CObjectId kind = record ? record->m_oType : ZUN::CObjectId();
+    const ZUN::CObjectId fromRace("FromRace");
+
+    if (kind.IsEqual(DB::kChampionshipId)) {
+        m_eventStatus = career.UpdateEventStatus(slot);
+        if (m_eventStatus != kOver) {
+            // The rally goes on; a recorded ghost waits for the rally's end.
+            m_eventStatus = career.PrepareNextRace(slot);
+            CheckSponsorObjectives(slot);
+            SetFromRaceResources();
+            SetReturnLabel("GoToNextStage");
+            return;
+        }
+        GetBackgrounds().Clear(fromRace);
+        EndRally(slot);
+        ReportEvent("END_CHAMP_RALLY");
+        career.CollectRaceResults(slot);
+        m_eventStatus = career.UpdateEventStatus(slot);
+        if (m_eventStatus == kOver) {
+            EndChampionship(slot);
+            // The event ends with its championship: its place is the event's reward's.
+            career.CollectRaceResults(slot);
+            GrantEventRewards(slot);
+            StoreGhostLabel("GoTo_SAVE_PHANTOM_EndEvent", "GoToEndEvent");
+        } else {
+            StoreGhostLabel("GoTo_SAVE_PHANTOM_EndRally", "GoToEndRally");
+        }
+        return;
+    }
+    if (kind.IsEqual(DB::kRallyId)) {
+        m_eventStatus = career.UpdateEventStatus(slot);
+        if (m_eventStatus == kOver) {
+            EndRally(slot);
+            GetBackgrounds().Clear(fromRace);
+            career.CollectRaceResults(slot);
+            GrantEventRewards(slot);
+            StoreGhostLabel("GoTo_SAVE_PHANTOM_EndEvent", "GoToEndEvent");
+        } else {
+            SetFromRaceResources();
+            m_eventStatus = career.PrepareNextRace(slot);
+            CheckSponsorObjectives(slot);
+            StoreGhostLabel("GoTo_SAVE_PHANTOM_NextStage", "GoToNextStage");
+        }
+        return;
+    }
+    if (kind.IsEqual(DB::kTournamentId)) {
+        RepairCar();
+        if (SimulateEvent(slot) != kOver) {
+            StoreGhostLabel("GoTo_SAVE_PHANTOM_NextStage", "GoToNextStage");
+            SetFromRaceResources();
+        } else {
+            career.CollectRaceResults(slot);
+            GetBackgrounds().Clear(fromRace);
+            GrantEventRewards(slot);
+            StoreGhostLabel("GoTo_SAVE_PHANTOM_EndEvent", "GoToEndEvent");
+        }
+        return;
+    }
+    StoreGhostLabel("GoTo_SAVE_PHANTOM_EndEvent", "GoToEndEvent");
+}
+
+int32_t CareerMacroController::SimulateEvent(int32_t slot)
+{
+    constexpr int32_t kOver = GameData::EventContainer::kRaceEndProcessed;
+    constexpr int32_t kSimulated = GameData::EventContainer::kRaceSimulated;
+    GameData::CareerConfig& career = *m_pConfig;
+    int32_t passes = 0;
+    do {
+        if (career.UpdateEventStatus(slot) == kOver) {
+            m_eventStatus = kOver;
+            EndTournament(slot);
+            break;
+        }
+        m_eventStatus = career.PrepareNextRace(slot);
+        // A race the player is not in is simulated and over at once.
+        if (m_eventStatus == kSimulated) career.UpdateEventStatus(slot);
+    } while (m_eventStatus == kSimulated && ++passes < kMaxSimulatedPasses);
+    return m_eventStatus;
+}
+
+void CareerMacroController::Grant(int32_t slot, const DB::CareerReward* reward, const ZUN::CObjectId& earnedBy,
+                                  int32_t count)
+{
+    if (!reward || slot < 0) return;
+    const GameData::CareerEventEvolution& evolution = m_pConfig->GetEventEvolution(slot == 1);
+    m_unlockables.GrantSourcedReward(*reward, earnedBy, count, evolution.PrimarySponsor, evolution.SecondarySponsor);
+}
+
+void CareerMacroController::RepairCar()
+{
+    GameData::VehicleDamages& damages = m_pConfig->m_VehicleDamages;
+    for (float& level : damages.m_aInitialDamages) level = 0.0f;
+    damages.ClearValues();
+}
+
+void CareerMacroController::EndStage(int32_t slot)
+{
+    GameData::CareerConfig& career = *m_pConfig;
+    for (uint32_t& won : m_achievement.m_aWonPowerStagesByPlayer) won = 0;
+    if (!m_achievement.m_aWonPowerStagesByPlayer.Empty())
+        m_achievement.m_aWonPowerStagesByPlayer[0] = uint32_t(career.CountPowerStageWins());
+    GrantObjectiveRewards(slot, DB::kStageId);
+    // The feats watched on the stage are done with.
+    career.ClearStageStats();
+    ZUN::CObjectId earnedBy;
+    int32_t count = 0, value = 0;
+    if (career.GetStagePositionReward(slot, earnedBy, count, value))
+        Grant(slot, career.GetEvolutionObjectiveReward(slot, DB::kStageId), earnedBy, count);
+    m_stats.Refresh();
+    ReportEvent("END_STAGE");
+}
+
+void CareerMacroController::GrantFinalPositionRewards(int32_t slot)
+{
+    GameData::CareerConfig& career = *m_pConfig;
+    const DB::CareerReward* reward = career.GetEventReward(slot);
+    SortedIdMap<int32_t> respect;
+    career.EvaluateRespect(slot, respect);
+    Grant(slot, reward, ZUN::CObjectId(), 0);
+    m_unlockables.AddManufacturerRespect(respect);
+}
+
+void CareerMacroController::EndRally(int32_t slot)
+{
+    GameData::CareerConfig& career = *m_pConfig;
+    for (BaseChampionshipMacroController::CompletedRallies& player : m_achievement.m_CompletedRalliesByPlayer)
+        player.m_CompletedRallies.Clear();
+    if (!m_achievement.m_CompletedRalliesByPlayer.Empty()) {
+        ZUN::CGrowableArray<ZUN::CObjectId> rallies;
+        career.CollectCompletedRallies(rallies, slot);
+        for (const ZUN::CObjectId& rally : rallies)
+            m_achievement.m_CompletedRalliesByPlayer[0].m_CompletedRallies.PushBack(
+                BaseChampionshipMacroController::CompletedRally{rally});
+    }
+    career.SetLastEventPosition(career.GetPlayerEventPosition());
+    GrantObjectiveRewards(slot, DB::kRallyId);
+    ZUN::CObjectId earnedBy;
+    int32_t count = 0, value = 0;
+    if (career.GetRallyPositionReward(slot, earnedBy, count, value))
+        Grant(slot, career.GetEvolutionObjectiveReward(slot, DB::kRallyId), earnedBy, count);
+    GrantFinalPositionRewards(slot);
+    AdvanceToNextEventDate();
+    m_cars.DrawNextOwnedCar();
+    m_stats.AddCompletedRally(career.m_PlayerChoice.m_oRallyKey, career.GetEventEvolution(slot == 1).EventId);
+    m_stats.Refresh();
+    ReportEvent("CAREER_RALLY_ENDED");
+    m_state.SetCanChangeQelVehicle(true);
+    RepairCar();
+}
+
+void CareerMacroController::EndTournament(int32_t slot)
+{
+    GameData::CareerConfig& career = *m_pConfig;
+    career.SetLastEventPosition(career.GetPlayerEventPosition());
+    GrantObjectiveRewards(slot, DB::kTournamentId);
+    ZUN::CObjectId earnedBy;
+    int32_t count = 0, value = 0;
+    if (career.GetTournamentPositionReward(slot, earnedBy, count, value))
+        Grant(slot, career.GetEvolutionObjectiveReward(slot, DB::kTournamentId), earnedBy, count);
+    GrantFinalPositionRewards(slot);
+    AdvanceToNextEventDate();
+    m_cars.DrawNextOwnedCar();
+    m_state.SetCanChangeQelVehicle(true);
+}
+
+void CareerMacroController::EndChampionship(int32_t slot)
+{
+    GameData::CareerConfig& career = *m_pConfig;
+    career.SetLastChampionshipPosition(career.GetPlayerChampionshipPosition());
+    GrantObjectiveRewards(slot, DB::kChampionshipId);
+    ZUN::CObjectId earnedBy;
+    int32_t count = 0, value = 0;
+    if (career.GetChampionshipPositionReward(slot, earnedBy, count, value))
+        Grant(slot, career.GetEvolutionObjectiveReward(slot, DB::kChampionshipId), earnedBy, count);
+}
+
+void CareerMacroController::GrantEventRewards(int32_t slot)
+{
+    static const ZUN::CObjectId kEventLevel{"Event"};
+    GrantObjectiveRewards(slot, kEventLevel);
+    Grant(slot, m_pConfig->GetEventPlaceReward(slot), ZUN::CObjectId(), 0);
+    RepairCar();
+}
+
+void CareerMacroController::GrantObjectiveRewards(int32_t slot, const ZUN::CObjectId& level)
+{
+    GameData::CareerConfig& career = *m_pConfig;
+    const int32_t count = career.CountSponsorHiddenObjectives(slot, level);
+    for (int32_t i = 0; i < count; ++i) {
+        ZUN::CObjectId id;
+        if (!career.PickSponsorObjective(slot, level, i, id)) continue;
+        const DB::CareerHiddenObjective* objective = DB::FindCareerObjective(id);
+        if (!objective) continue;
+        for (const DB::CareerReward* reward : objective->m_aRewards) Grant(slot, reward, id, 0);
+    }
+}
+
+void CareerMacroController::CheckSponsorObjectives(int32_t slot)
+{
+    if (slot < 0) return;
+    m_pConfig->EvaluateStageHiddenObjectives(m_pConfig->GetEventEvolution(slot == 1).SecondarySponsor);
+}
+
+void CareerMacroController::OnCareerEventEnded(int32_t /*slot*/)
+{
+    m_stats.Refresh();
+    ReportEvent("CAREER_EVENT_ENDED");
+}
+
+void CareerMacroController::AdvanceToNextEventDate()
+{
+    GameData::DynamicDate date;
+    if (!m_program.GetNextEventDate(date)) return;
+    m_pConfig->SetCurrentDate(date);
+    m_pConfig->AdvanceCalendar();
+}
+
+void CareerMacroController::OnChampionshipStarted(int32_t slot)
+{
+    m_pConfig->UpdateSponsorLevel(slot, DB::kChampionshipId);
+}
+
+void CareerMacroController::OnRallyStarted(int32_t slot)
+{
+    m_pConfig->UpdateSponsorLevel(slot, DB::kRallyId);
+    m_pConfig->UpdateSponsorLevel(slot, DB::kStageId);
+}
+
+void CareerMacroController::OnTournamentStarted(int32_t slot)
+{
+    m_pConfig->UpdateSponsorLevel(slot, DB::kTournamentId);
+    m_pConfig->UpdateSponsorLevel(slot, DB::kStageId);
+}
+
+bool CareerMacroController::PrepareGhostSaveForRally()
+{
+    // The ghost store's marks stay: a ghost recorded on the rally's stages waits for its end.
+    m_pPhantomSaveHelper->SetStageId(m_pConfig->m_PlayerChoice.m_oTrackKey);
+    return true;
+}
+
+void CareerMacroController::SetFromRaceResources()
+{
+    const GameData::PlayerChoice& choice = m_pConfig->m_PlayerChoice;
+    if (const DB::Roster* roster = DB::FindRoster(choice.m_oCurrentRosterKey))
+        SetupFromRaceBackgroundForPlayer(*roster, choice.m_aoPilotKey[0], choice.m_oTrackKey, true);
 }
 
 namespace {

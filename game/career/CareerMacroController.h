@@ -20,20 +20,28 @@
 #include "game/career/CareerUnlockableItemsModule.h"
 #include "game/flow/BaseChampionshipMacroController.h"
 #include "game/flow/SavingGameModeMacroController.h"
+#include "game/flow/machine/IQueryDataProvider.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/gamedata/containers/CareerConfig.h"
+#include "game/gamedata/containers/EventContainer.h"
 #include "game/savegame/CareerSaveHelper.h"
 #include "libs/savesystem/SaveHeaders.h"
 #include "platform/engine/Hash.h"
 
-class CareerMacroController : public SavingGameModeMacroController {
+class CareerMacroController : public SavingGameModeMacroController,
+                              public IQueryDataProvider,
+                              public ICareerProgramListener,
+                              public GameData::ICareerEventListener {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kCareerMacroControllerTypeDescriptor;
     static constexpr const char* kAchievementName = BaseChampionshipMacroController::kAchievementName;
     static constexpr ZUN::CObjectId kPlayerPilot{"CUSTOM_DRIVER"};
+    // A simulated event gives up after this many races in a row that still ask for another
+    // pass (a container that never ends would hold the game forever).
+    static constexpr int32_t kMaxSimulatedPasses = 256;
     // The race sound provider's value for the career.
     static constexpr int32_t kSoundProviderValue = 6;
     // The statistics container's mode hash while the career runs.
@@ -60,14 +68,18 @@ public:
     void OnExitToRace(FSMLabel& o_label) override;
     // A race left by force: to the main menu (through the ghost save when a ghost waits),
     // or, forced to the main menu by the game, the stored label kept and the ghost dropped.
-    // (The booking of a finished race is not built yet: see the issue.)
+    // Any other end books the race: the stage, then by the event's kind the rally, the
+    // championship or the tournament when they end, with their rewards, and stores the
+    // label the career flow resumes with (the ghost save first when a ghost waits at a
+    // rally's or an event's end).
     void OnRaceExit(const FSMLabel& returnLabel) override;
     GameData::OverprintConfig* GetOverprintConfig() override { return &m_pConfig->m_OverprintConfig; }
 
     // The pages' query: "SALARY_COST" (any letter case) is the office's wage total in
     // decimal digits; false, the answer untouched, for another key or without an office.
-    // (The data-query module has no provider list yet: the pages ask the controller.)
-    bool Query(const char* question, std::u16string& answer) const;
+    // The controller and its tutorial answer through the data-query module below while the
+    // career lives.
+    bool Query(const char* question, std::u16string& answer) const override;
 
     GameData::CareerConfig& GetConfig() { return *m_pConfig; }
     SaveGame::CareerSaveHeader& GetSaveHeader() { return *m_pSaveHeader; }
@@ -81,6 +93,54 @@ public:
     bool PrepareGhostSaveForTrack();
     // The career date becomes the date of the selected programme's first event.
     void GoToDateOfFirstEvent();
+    // The ghost save goes to the chosen rally, and to the chosen stage; the ghost store's
+    // marks stay.
+    bool PrepareGhostSaveForRally();
+    // A recorded ghost not yet saved: true once, the mark taken.
+    bool TakePendingGhost() { return TakeNewGhost(); }
+    // The race's resources stay loaded for a next race that follows at once.
+    void SetFromRaceResources();
+
+    // --- Booking a race, by event slot (0 primary, 1 secondary)
+    // The power stages won so far, the stage's objectives and position reward, the
+    // statistics; "END_STAGE" reported.
+    void EndStage(int32_t slot);
+    // The rallies completed, the player's place, the rally's objectives and rewards, the
+    // makers' respect, the next event's date, the next shop car, the statistics; the QEL car
+    // may change again and the car is repaired. "CAREER_RALLY_ENDED" reported.
+    void EndRally(int32_t slot);
+    // As a rally's end without the completed rallies, the statistics, the report and the
+    // repair.
+    void EndTournament(int32_t slot);
+    // The championship's place, objectives and position reward.
+    void EndChampionship(int32_t slot);
+    // Each hidden objective of the level that the slot's side sponsor names and that is
+    // reached now hands out its rewards, in order.
+    void GrantObjectiveRewards(int32_t slot, const ZUN::CObjectId& level);
+    // The event level's objectives, the event's own reward for the player's place, the
+    // car repaired.
+    void GrantEventRewards(int32_t slot);
+    // The side sponsor's stage feats not yet reached are watched on the coming stage.
+    void CheckSponsorObjectives(int32_t slot);
+    // The career date moves to the next event's, when there is one.
+    void AdvanceToNextEventDate();
+    // The rest of the slot's event run through: each race the player is not in is
+    // simulated, until a race of the player's is ready or the event is over (the
+    // tournament's end booked then). The last status is kept and answered.
+    int32_t SimulateEvent(int32_t slot);
+    // The last status of the event's update or race preparation: 2 the event is over.
+    int32_t GetEventAdvanceStatus() const { return m_eventStatus; }
+
+    // The programme's starts: the sponsor levels the level's objectives are drawn at.
+    void OnChampionshipStarted(int32_t slot) override;
+    void OnRallyStarted(int32_t slot) override;
+    void OnTournamentStarted(int32_t slot) override;
+    void OnRacePrepared(int32_t slot) override { CheckSponsorObjectives(slot); }
+    // An event's start has no race of its own: the race comes with the next preparation.
+    int32_t OnCareerEventStarted(int32_t /*slot*/) override { return GameData::EventContainer::kNoRace; }
+    // The statistics refreshed; "CAREER_EVENT_ENDED" reported.
+    void OnCareerEventFinished(int32_t slot) override { OnCareerEventEnded(slot); }
+    void OnCareerEventEnded(int32_t slot);
 
 private:
     struct FlowEvent;
@@ -104,6 +164,17 @@ private:
     void BindSave(bool bind);
     void SetStatsModeHash(uint64_t hash);
 
+    // Grants a reward with what earned it and the slot's two sponsors.
+    void Grant(int32_t slot, const DB::CareerReward* reward, const ZUN::CObjectId& earnedBy, int32_t count);
+    // The final place's reward and the makers' respect after a rally or a tournament.
+    void GrantFinalPositionRewards(int32_t slot);
+    void RepairCar();
+    // The stored label, through the ghost save when a ghost waits.
+    void StoreGhostLabel(const char* withGhost, const char* plain);
+    // A race that ended normally, booked by the event's kind.
+    void BookRace();
+
+    int32_t m_eventStatus = 0;
     std::unique_ptr<GameData::CareerConfig> m_pConfig;
     std::unique_ptr<SaveGame::CareerSaveHeader> m_pSaveHeader;
     std::unique_ptr<SaveGame::CareerSaveHelper> m_pSaveHelper;

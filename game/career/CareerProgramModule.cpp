@@ -1,6 +1,7 @@
 #include "game/career/CareerProgramModule.h"
 
 #include "game/career/ICareerUnlockableItemsModule.h"
+#include "game/flow/modules/InRaceResultsModule.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/gamedata/containers/CareerConfig.h"
 #include "game/gamedata/containers/CareerEventContainer.h"
@@ -311,4 +312,30 @@ void CareerProgramModule::SetSelectedCar(const ZUN::CObjectId& car)
 ZUN::CObjectId CareerProgramModule::GetSelectedCar() const
 {
     return m_pCareer ? m_pCareer->GetEventEvolution(CurrentSlot() == 1).SelectedCar : ZUN::CObjectId();
+}
+
+int32_t CareerProgramModule::GetLastEventPosition() const { return m_pCareer ? m_pCareer->GetLastEventPosition() : -1; }
+
+int32_t CareerProgramModule::GetLastChampionshipPosition() const
+{
+    return m_pCareer ? m_pCareer->GetLastChampionshipPosition() : -1;
+}
+
+bool CareerProgramModule::HasStagePositionReward() const
+{
+    ZUN::CObjectId earnedBy;
+    int32_t count = 0, value = 0;
+    return m_pCareer && m_pCareer->GetStagePositionReward(CurrentSlot(), earnedBy, count, value);
+}
+
+int32_t CareerProgramModule::GetObjectiveCount(const ZUN::CObjectId& level) const
+{
+    return m_pCareer ? m_pCareer->GetSponsorLevelForKind(CurrentSlot() == 1 ? 1 : 0, level) : 0;
+}
+
+void CareerProgramModule::SetUpInRaceResults(IInRaceResults* results)
+{
+    if (!results) return;
+    results->SetCurrentEvent(CurrentChain());
+    results->BuildResults();
 }

@@ -45,6 +45,11 @@ public:
     GameData::DynamicDate GetCurrentDate() const override;
     void SetSelectedCar(const ZUN::CObjectId& car) override;
     ZUN::CObjectId GetSelectedCar() const override;
+    int32_t GetLastEventPosition() const override;
+    int32_t GetLastChampionshipPosition() const override;
+    bool HasStagePositionReward() const override;
+    int32_t GetObjectiveCount(const ZUN::CObjectId& level) const override;
+    void SetUpInRaceResults(IInRaceResults* results) override;
 
     // The date of a race (a rally's, or a career tournament's); false for another id.
     static bool GetRaceDate(const ZUN::CObjectId& race, GameData::DynamicDate& date);

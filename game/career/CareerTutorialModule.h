@@ -4,6 +4,7 @@
 // menu-state publisher it is given.
 #pragma once
 #include "game/career/ICareerTutorial.h"
+#include "game/flow/machine/IQueryDataProvider.h"
 #include "fsm/FSMMenuStateEventsObserver.h"
 #include "libs/genericlib/Publisher.h"
 
@@ -11,7 +12,7 @@ namespace GameData {
 class CareerConfig;
 }
 
-class CareerTutorialModule : public ICareerTutorial {
+class CareerTutorialModule : public ICareerTutorial, public IQueryDataProvider {
 public:
     static constexpr const ZUN::TypeDescriptor& kClassType = CareerTypes::kCareerTutorialModule;
 

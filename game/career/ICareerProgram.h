@@ -9,6 +9,8 @@
 #include "game/gamedata/playermade/DynamicDate.h"
 #include "libs/genericlib/ObjectId.h"
 
+class IInRaceResults;
+
 // Told when the programme module starts something of an event slot (0 primary, 1
 // secondary).
 class ICareerProgramListener {
@@ -63,4 +65,17 @@ public:
     virtual GameData::DynamicDate GetCurrentDate() const = 0;
     virtual void SetSelectedCar(const ZUN::CObjectId& car) = 0;
     virtual ZUN::CObjectId GetSelectedCar() const = 0;
+    // The player's place kept at the last rally or tournament end, and at the last
+    // championship end; -1 before any.
+    virtual int32_t GetLastEventPosition() const = 0;
+    virtual int32_t GetLastChampionshipPosition() const = 0;
+    // Whether the player's place on the current slot's stage earns the stage's reward.
+    virtual bool HasStagePositionReward() const = 0;
+    // The sponsor level the objectives of a level group ("Championship"; "Rally" or
+    // "Tournament"; any other) are drawn at in the current slot (the primary one when none
+    // runs).
+    virtual int32_t GetObjectiveCount(const ZUN::CObjectId& level) const = 0;
+    // The in-race results module is pointed at the current slot's event and builds its
+    // standings; nothing for none.
+    virtual void SetUpInRaceResults(IInRaceResults* results) = 0;
 };

@@ -2,6 +2,7 @@
 // salary query, the player's pilot, and what it publishes and binds while it lives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -14,14 +15,22 @@
 #include "game/flow/GameModeTable.h"
 #include "game/career/ICareerOffice.h"
 #include "game/career/ICareerProgram.h"
+#include "game/flow/machine/DataQueryModule.h"
+#include "game/career/ICareerTutorial.h"
+#include "game/flow/modules/InRaceResultsModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
+#include "game/gamedata/containers/CareerEventContainer.h"
 #include "game/gamedata/containers/EventContainer.h"
+#include "game/gamedata/containers/tests/ContainerTestSupport.h"
+#include "game/gamedata/results/EventResult.h"
+#include "game/gamedata/results/ItemResults.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/gamedata/reflection/TypeDescriptors.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "libs/db/progression/GameStatsRegistry.h"
+#include "libs/db/SpecialIds.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/savesystem/MetadataTargetBinder.h"
 
@@ -30,7 +39,34 @@ namespace {
 using modetest::SampleModeGame;
 using ZUN::CObjectId;
 
+// A data-query module that asks the providers it was given, in turn.
+constexpr ZUN::TypeDescriptor kAskedInTurnType{"AskedInTurn", &ZUN::kIDataQueryModuleTypeDescriptor};
+class AskedInTurn : public IDataQueryModule {
+public:
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kAskedInTurnType; }
+    bool Query(const char* question, std::u16string& answer) override
+    {
+        for (const IQueryDataProvider* provider : providers)
+            if (provider->Query(question, answer)) return true;
+        return false;
+    }
+    void AddQueryProvider(IQueryDataProvider* provider) override { providers.push_back(provider); }
+    void RemoveQueryProvider(IQueryDataProvider* provider) override
+    {
+        const auto at = std::find(providers.begin(), providers.end(), provider);
+        if (at != providers.end()) providers.erase(at);
+    }
+    std::vector<IQueryDataProvider*> providers;
+};
+
 class CareerController : public SampleModeGame {
+public:
+    // The player's time and the sample's three computer drivers' 100, 101 and 102 s.
+    static void DriveStageTimes(GameData::EventResult& stage, float playerTime)
+    {
+        SetStageTimes(stage, 1, {playerTime, 100.0f, 101.0f, 102.0f});
+    }
+
 protected:
     void SetUp() override
     {
@@ -55,6 +91,7 @@ protected:
 
     GameStats::StatsContainer stats;
     SaveSystemModule saves;
+    AskedInTurn queries;
     std::unique_ptr<CMacroController> below;
 };
 
@@ -96,6 +133,23 @@ TEST_F(CareerController, TheSalaryCostIsTheWageTotalInAnyLetterCase)
     EXPECT_FALSE(career->Query("SALARY_COSTS", answer));
     EXPECT_FALSE(career->Query(nullptr, answer));
     EXPECT_EQ(answer, u"kept");
+}
+
+TEST_F(CareerController, TheCareerAndItsTutorialAnswerThePagesQuestionsWhileTheCareerLives)
+{
+    ASSERT_TRUE(below->RegisterModule(&queries));
+    {
+        std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+        ASSERT_NE(career, nullptr);
+        ASSERT_EQ(queries.providers.size(), 2u);
+        EXPECT_EQ(queries.providers[0], static_cast<IQueryDataProvider*>(career.get()));
+        EXPECT_EQ(queries.providers[1], dynamic_cast<IQueryDataProvider*>(career->GetModule<ICareerTutorial>()));
+        career->GetConfig().m_CareerOffice.Staffs.Hire(GameData::CareerIds::kOffice, CObjectId("STAFF_DUPONT"), 0);
+        std::u16string answer;
+        ASSERT_TRUE(queries.Query("salary_cost", answer));
+        EXPECT_EQ(answer, u"1200");
+    }
+    EXPECT_TRUE(queries.providers.empty()) << "both withdrawn with the career";
 }
 
 TEST_F(CareerController, WhileItLivesTheCareerIsPublishedBoundAndCountedAsTheMode)
@@ -263,7 +317,7 @@ TEST_F(CareerController, EachFlowEventFiresItsLabel)
     }
 }
 
-struct RaceFlow : IFSMLabelHandler, IFSMParameterHandler {
+struct CareerFlow : IFSMLabelHandler, IFSMParameterHandler {
     void FireLabel(const FSMLabel& label) override { fired.emplace_back(label.view()); }
     void SetParameter(std::string_view name, bool value) override { list.Set(name, value); }
     bool GetParameter(std::string_view name, bool& o_value) const override { return list.Get(name, o_value); }
@@ -282,7 +336,7 @@ TEST_F(CareerController, TheRaceKindIsTheFirstEventsUntilTheFirstEventIsDoneThen
 {
     std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
     ASSERT_NE(career, nullptr);
-    RaceFlow flow;
+    CareerFlow flow;
     career->SetLabelSink(&flow);
     career->SetFsmParams(&flow);
     FSMLabel out;
@@ -342,7 +396,7 @@ TEST_F(CareerController, AChampionshipRallyCountsTheStagesAskedForAndItsSuperSpe
         SCOPED_TRACE(c.maxStages);
         std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
         ASSERT_NE(career, nullptr);
-        RaceFlow flow;
+        CareerFlow flow;
         career->SetLabelSink(&flow);
         career->SetFsmParams(&flow);
         career->GetConfig().IsFirstEventCompleted = true;
@@ -359,6 +413,148 @@ TEST_F(CareerController, AChampionshipRallyCountsTheStagesAskedForAndItsSuperSpe
         EXPECT_EQ(flow.Param("IsLastStage"), c.last);
         EXPECT_TRUE(flow.Param("IsFirstStage"));
     }
+}
+
+
+// --- Races booked after they end
+
+// The stage being driven gets its times: the player `playerTime` seconds, the sample's
+// three computer drivers 100, 101 and 102.
+void DriveStage(CareerMacroController& career, float playerTime)
+{
+    GameData::CareerConfig& config = career.GetConfig();
+    GameData::EventContainer* chain = config.GetEventEvolution(config.GetActiveEvolutionIndex() == 1).EventContainer;
+    ASSERT_NE(chain, nullptr);
+    GameData::EventContainer* stage = chain->FindInChain(GameData::kBaseStageContainerType);
+    ASSERT_NE(stage, nullptr);
+    ASSERT_NE(stage->GetResults(), nullptr);
+    CareerController::DriveStageTimes(*stage->GetResults(), playerTime);
+}
+
+// Races of the running event, each driven and left with "FromRace", until the career
+// stores a label other than "GoToNextStage" (at most `limit` races); the labels stored.
+std::vector<std::string> DriveUntilAnEnd(CareerMacroController& career, float playerTime, int32_t limit = 12)
+{
+    std::vector<std::string> stored;
+    for (int32_t race = 0; race < limit; ++race) {
+        DriveStage(career, playerTime);
+        career.OnRaceExit(FSMLabel("FromRace"));
+        stored.emplace_back(career.GetReturnLabel().view());
+        if (stored.back() != "GoToNextStage") break;
+    }
+    return stored;
+}
+
+size_t Reported(const CareerMacroController& career, const std::string& event)
+{
+    size_t n = 0;
+    for (const std::string& e : career.GetReportedEvents()) n += e == event;
+    return n;
+}
+
+TEST_F(CareerController, ARallyEventIsBookedStageByStageUntilItEnds)
+{
+    std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+    ASSERT_NE(career, nullptr);
+    CareerFlow flow;
+    career->SetLabelSink(&flow);
+    career->SetFsmParams(&flow);
+    GameData::CareerConfig& config = career->GetConfig();
+    config.IsFirstEventCompleted = true;
+    config.m_VehicleDamages.m_aInitialDamages.PushBack(0.5f);
+    ICareerProgram* program = career->GetModule<ICareerProgram>();
+    ASSERT_GE(program->StartEvent(CObjectId("EVENT_SAMPLE_RALLY")), GameData::EventContainer::kNoRace);
+    program->StartNextRace(CObjectId("EVENT_SAMPLE_RALLY"));
+    const int32_t moneyBefore = config.PlayerState.Money;
+    // The in-race standings come from the running event.
+    InRaceResultsModule standings;
+    program->SetUpInRaceResults(&standings);
+    EXPECT_EQ(standings.GetCurrentEvent(), config.PrimaryEventEvolution.EventContainer);
+
+    const std::vector<std::string> stored = DriveUntilAnEnd(*career, 50.0f);
+    ASSERT_GE(stored.size(), 2u) << "the sample rally has more than one stage";
+    for (size_t i = 0; i + 1 < stored.size(); ++i) EXPECT_EQ(stored[i], "GoToNextStage") << "stage " << i;
+    EXPECT_EQ(stored.back(), "GoToEndEvent");
+    EXPECT_TRUE(flow.Param("IsCarDamaged")) << "the damage the car came back with";
+
+    EXPECT_EQ(Reported(*career, "END_STAGE"), stored.size());
+    EXPECT_EQ(Reported(*career, "CAREER_RALLY_ENDED"), 1u);
+    EXPECT_EQ(Reported(*career, "END_CHAMP_RALLY"), 0u) << "no championship";
+    EXPECT_EQ(career->GetEventAdvanceStatus(), GameData::EventContainer::kRaceEndProcessed);
+    // The player won the rally: first place, its rewards paid, the car repaired.
+    EXPECT_EQ(config.GetLastEventPosition(), 0);
+    EXPECT_EQ(program->GetLastEventPosition(), 0);
+    EXPECT_EQ(program->GetLastChampionshipPosition(), -1) << "no championship ended";
+    EXPECT_GT(config.PlayerState.Money, moneyBefore) << "the rally's first place pays";
+    EXPECT_FALSE(config.m_VehicleDamages.HasDamage());
+    EXPECT_TRUE(config.PlayerState.CanChangeQelVehicle);
+    // The event's place entered its results: ending the event puts it in the palmares.
+    FSMLabel out;
+    config.IsFirstStepsProgramCompleted = true;
+    career->OnEvent(FSMLabel("EVENT_ENDED"), out);
+    EXPECT_EQ(Reported(*career, "CAREER_EVENT_ENDED"), 1u);
+    int32_t place = -1;
+    EXPECT_TRUE(program->GetPalmaresResult(CObjectId("EVENT_SAMPLE_RALLY"), place));
+    EXPECT_EQ(place, 0);
+}
+
+TEST_F(CareerController, AChampionshipOffersTheGhostAtTheRallysEndNotBetweenItsStages)
+{
+    std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+    ASSERT_NE(career, nullptr);
+    CareerFlow flow;
+    career->SetLabelSink(&flow);
+    career->SetFsmParams(&flow);
+    career->GetConfig().IsFirstEventCompleted = true;
+    ICareerProgram* program = career->GetModule<ICareerProgram>();
+    ASSERT_GE(program->StartEvent(CObjectId("EVENT_QEL_CHAMP")), GameData::EventContainer::kNoRace);
+    program->StartNextRace(CObjectId("EVENT_QEL_CHAMP"));
+    CAbsVehicleResults ghost;
+    ghost.fRaceTime = 61.5f;
+    ASSERT_TRUE(career->GetGhostSlots().StoreRun(0, ghost, {}, std::vector<uint8_t>(8, 1), true));
+
+    const std::vector<std::string> stored = DriveUntilAnEnd(*career, 50.0f);
+    ASSERT_GE(stored.size(), 2u);
+    for (size_t i = 0; i + 1 < stored.size(); ++i) EXPECT_EQ(stored[i], "GoToNextStage") << "stage " << i;
+    // The sample championship has one rally: its end is the event's end, with the ghost.
+    EXPECT_EQ(stored.back(), "GoTo_SAVE_PHANTOM_EndEvent");
+    EXPECT_FALSE(career->GetGhostSlots().IsChanged()) << "the ghost was offered";
+    EXPECT_EQ(Reported(*career, "END_CHAMP_RALLY"), 1u);
+    EXPECT_EQ(Reported(*career, "CAREER_RALLY_ENDED"), 1u);
+    EXPECT_EQ(career->GetConfig().GetLastEventPosition(), 0);
+    EXPECT_EQ(career->GetConfig().GetLastChampionshipPosition(), 0);
+    EXPECT_EQ(career->GetAchievementData().m_CompletedRalliesByPlayer[0].m_CompletedRallies.Count(), 1u);
+}
+
+TEST_F(CareerController, WithoutAGhostTheEventsEndIsThePlainLabel)
+{
+    std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+    ASSERT_NE(career, nullptr);
+    career->GetConfig().IsFirstEventCompleted = true;
+    ICareerProgram* program = career->GetModule<ICareerProgram>();
+    ASSERT_GE(program->StartEvent(CObjectId("EVENT_QEL_CHAMP")), GameData::EventContainer::kNoRace);
+    program->StartNextRace(CObjectId("EVENT_QEL_CHAMP"));
+    // The championship's and the rally's starts drew their sponsor levels.
+    const GameData::CareerEventEvolution& evolution = career->GetConfig().PrimaryEventEvolution;
+    const int32_t mainLevel = career->GetConfig().GetSponsorLevel(evolution.PrimarySponsor);
+    ASSERT_GT(mainLevel, 0);
+    EXPECT_EQ(program->GetObjectiveCount(DB::kChampionshipId), mainLevel);
+    EXPECT_EQ(program->GetObjectiveCount(DB::kRallyId), mainLevel);
+    EXPECT_EQ(program->GetObjectiveCount(DB::kStageId), career->GetConfig().GetSponsorLevel(evolution.SecondarySponsor));
+    const std::vector<std::string> stored = DriveUntilAnEnd(*career, 150.0f);
+    EXPECT_EQ(stored.back(), "GoToEndEvent");
+    EXPECT_EQ(program->GetLastChampionshipPosition(), 3);
+    EXPECT_EQ(career->GetConfig().GetLastEventPosition(), 3) << "the slowest of four in the rally";
+    EXPECT_EQ(career->GetConfig().GetLastChampionshipPosition(), 3) << "and in the championship";
+}
+
+TEST_F(CareerController, ARaceEndedWithoutAnEventGoesToTheEventsEnd)
+{
+    std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+    ASSERT_NE(career, nullptr);
+    career->OnRaceExit(FSMLabel("FromRace"));
+    EXPECT_EQ(career->GetReturnLabel().view(), "GoToEndEvent");
+    EXPECT_TRUE(career->GetReportedEvents().empty()) << "nothing was booked";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // A fixture career: the sample installation's database with career lists of our own (cars
 // outside the championship's upgrade table, colours and a programme behind a reputation
 // threshold, an event that needs PR 3, events the office negotiates, rallies a week before
-// and after the sample rally, people with small wages, a four-step tutorial, a money cap of
+// and after the sample rally, a tournament of the sample cup, people with small wages, a four-step tutorial, a money cap of
 // 100000), a new
 // career over it, and a test macro controller with every career module registered as the
 // career macro controller registers them.
@@ -97,6 +97,7 @@ inline const std::string& FixtureDatabase()
   <CareerEvent Key="EVENT_LONG_TALKS"><Type>Rally</Type><RallyId>RALLY_SAMPLE</RallyId><Roster>ROSTER_QEL</Roster><MinimumReputation>0</MinimumReputation><MinimumPR>5</MinimumPR><ResearchTime>8</ResearchTime></CareerEvent>
   <CareerEvent Key="EVENT_EARLY_RALLY"><Type>Rally</Type><RallyId>RALLY_EARLY</RallyId><Roster>ROSTER_QEL</Roster></CareerEvent>
   <CareerEvent Key="EVENT_LATE_RALLY"><Type>Rally</Type><RallyId>RALLY_LATE</RallyId><Roster>ROSTER_QEL</Roster></CareerEvent>
+  <CareerEvent Key="EVENT_CUP"><Type>Tournament</Type><TournamentId>TOURNAMENT_CUP</TournamentId><Roster>ROSTER_QEL</Roster><OrganizationRewards>REWARDS_RALLY</OrganizationRewards></CareerEvent>
 </CareerEventList>)");
         Replace(db / "DB_Rallies.xml", "</Rallies>",
                 R"(  <Rally Key="RALLY_EARLY"><Name entry="DB_RALLY_SAMPLE" row="0"/><Stage>TRACK_TEST_UP</Stage><Nation>FRA</Nation><Date>14/1/2011</Date><Surface>Tarmac</Surface></Rally>

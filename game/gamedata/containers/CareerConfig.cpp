@@ -127,6 +127,16 @@ ParticipantId LocalPlayer() { return ParticipantId(DB::GetPlayerConfigByNumber(0
 // The player's index in the results; -1 without results.
 int32_t PlayerIndex(const EventResult* results) { return results ? results->FindResultIndex(LocalPlayer()) : -1; }
 
+// The results of the chain's container of that class: the one running, else the one that
+// has just ended (it waits in its parent until the next race is prepared).
+EventResult* LevelResults(EventContainer* chain, const ZUN::TypeDescriptor& type)
+{
+    if (!chain) return nullptr;
+    if (EventResult* running = chain->GetResultsOf(type)) return running;
+    EventContainer* ended = chain->FindEndedOf(type);
+    return ended ? ended->GetResults() : nullptr;
+}
+
 TournamentItemResults* TournamentItem(EventResult& results, uint32_t index)
 {
     ItemResults* item = results.GetResult(index);
@@ -596,8 +606,8 @@ int32_t CareerConfig::GetPlayerEventPosition() const
     const DB::CareerEvent* event = DB::FindCareerEvent(evolution.EventId);
     CareerEventContainer* container = evolution.EventContainer;
     if (!event || !container) return -1;
-    if (event->m_oType.IsEqual(DB::kTournamentId)) return PlayerIndex(container->GetResultsOf(kTournamentContainerType));
-    if (event->m_oType.IsEqual(DB::kRallyId)) return PlayerIndex(container->GetResultsOf(kRallyContainerType));
+    if (event->m_oType.IsEqual(DB::kTournamentId)) return PlayerIndex(LevelResults(container, kTournamentContainerType));
+    if (event->m_oType.IsEqual(DB::kRallyId)) return PlayerIndex(LevelResults(container, kRallyContainerType));
     EventContainer* championship = container->FindInChain(kChampionshipContainerType);
     if (!championship) return -1;
     const int32_t rally = championship->GetCurrentEvent();
@@ -626,11 +636,34 @@ const DB::CareerReward* CareerConfig::GetEventReward(int32_t evolution) const
     const CareerEventEvolution& e = GetEventEvolution(evolution == 1);
     const DB::CareerEvent* event = DB::FindCareerEvent(e.EventId);
     if (!event) return nullptr;
-    const EventResult* results = nullptr;
-    if (e.EventContainer)
-        results = e.EventContainer->GetResultsOf(event->m_oType.IsEqual(DB::kTournamentId) ? kTournamentContainerType
-                                                                                            : kRallyContainerType);
+    const EventResult* results = LevelResults(e.EventContainer, event->m_oType.IsEqual(DB::kTournamentId)
+                                                                    ? kTournamentContainerType
+                                                                    : kRallyContainerType);
     return GetRewardForPosition(*event, false, PlayerIndex(results));
+}
+
+int32_t CareerConfig::GetPlayerChampionshipPosition() const
+{
+    const CareerEventEvolution& evolution = GetEventEvolution(GetActiveEvolutionIndex() != 0);
+    const DB::CareerEvent* event = DB::FindCareerEvent(evolution.EventId);
+    if (!event || !event->m_oType.IsEqual(DB::kChampionshipId)) return -1;
+    return PlayerIndex(LevelResults(evolution.EventContainer, kChampionshipContainerType));
+}
+
+int32_t CareerConfig::GetRecordedEventPlace(int32_t evolution) const
+{
+    if (evolution != 0 && evolution != 1) return -1;
+    const ItemResults* mine = GetEventEvolution(evolution == 1).CareerResults.FindResult(LocalPlayer());
+    if (!mine || !mine->GetTypeDescriptor()->IsA(kCareerEventItemResultsType)) return -1;
+    const auto* place = static_cast<const CareerEventItemResults*>(mine);
+    return place->GetHasPosition() ? place->GetPosition() : -1;
+}
+
+const DB::CareerReward* CareerConfig::GetEventPlaceReward(int32_t evolution) const
+{
+    if (evolution != 0 && evolution != 1) return nullptr;
+    const DB::CareerEvent* event = DB::FindCareerEvent(GetEventEvolution(evolution == 1).EventId);
+    return event ? GetRewardForPosition(*event, true, GetRecordedEventPlace(evolution)) : nullptr;
 }
 
 const DB::CareerReward* CareerConfig::GetStandingReward(int32_t evolution) const
@@ -872,6 +905,78 @@ int32_t CareerConfig::StartEvolutionRace(int32_t evolution, RaceEvent** race)
     if (const DB::CareerEvent* event = DB::FindCareerEvent(e.EventId))
         Opponents::GetInstance()->SetScale(event->m_fDifficultyMultiplier);
     return e.EventContainer->StartNextRace(race);
+}
+
+int32_t CareerConfig::UpdateEventStatus(int32_t evolution)
+{
+    if (evolution != 0 && evolution != 1) return -1;
+    CareerEventContainer* container = GetEventEvolution(evolution == 1).EventContainer;
+    return container ? container->EndRace() : -1;
+}
+
+int32_t CareerConfig::PrepareNextRace(int32_t evolution)
+{
+    RaceEvent* race = nullptr;
+    return StartEvolutionRace(evolution, &race);
+}
+
+bool CareerConfig::CollectRaceResults(int32_t evolution)
+{
+    if (evolution != 0 && evolution != 1) return false;
+    CareerEventContainer* container = GetEventEvolution(evolution == 1).EventContainer;
+    // Only between the end of the event's own championship, rally or tournament and the
+    // end of the event: the event's end hands the player's place on, once.
+    if (!container || container->IsEnded() || container->GetCurrentState() != FSM_MAIN || !container->IsLastEvent())
+        return false;
+    return container->EndRace() == EventContainer::kRaceEndProcessed;
+}
+
+int32_t CareerConfig::CountSponsorHiddenObjectives(int32_t evolution, const ZUN::CObjectId& context) const
+{
+    if (evolution != 0 && evolution != 1) return 0;
+    const DB::CareerSponsor* sponsor = DB::FindCareerSponsor(GetEventEvolution(evolution == 1).SecondarySponsor);
+    if (!sponsor) return 0;
+    int32_t count = 0;
+    for (const ZUN::CObjectId& id : sponsor->m_aHiddenObjectives)
+        if (const DB::CareerHiddenObjective* objective = DB::FindCareerObjective(id);
+            objective && objective->m_oContext.IsEqual(context))
+            ++count;
+    return count;
+}
+
+bool CareerConfig::GetPositionReward(int32_t evolution, const ZUN::CObjectId& kind, ZUN::CObjectId& earnedBy,
+                                     int32_t& count, int32_t& value) const
+{
+    CareerObjectiveCheck check;
+    if (!CheckEventObjective(evolution, kind, check) || !check.Objective) return false;
+    earnedBy = check.Objective->GetId();
+    count = check.SubIndex;
+    value = check.Level;
+    return true;
+}
+
+bool CareerConfig::GetStagePositionReward(int32_t evolution, ZUN::CObjectId& earnedBy, int32_t& count,
+                                          int32_t& value) const
+{
+    return GetPositionReward(evolution, DB::kStageId, earnedBy, count, value);
+}
+
+bool CareerConfig::GetRallyPositionReward(int32_t evolution, ZUN::CObjectId& earnedBy, int32_t& count,
+                                          int32_t& value) const
+{
+    return GetPositionReward(evolution, DB::kRallyId, earnedBy, count, value);
+}
+
+bool CareerConfig::GetTournamentPositionReward(int32_t evolution, ZUN::CObjectId& earnedBy, int32_t& count,
+                                               int32_t& value) const
+{
+    return GetPositionReward(evolution, DB::kTournamentId, earnedBy, count, value);
+}
+
+bool CareerConfig::GetChampionshipPositionReward(int32_t evolution, ZUN::CObjectId& earnedBy, int32_t& count,
+                                                 int32_t& value) const
+{
+    return GetPositionReward(evolution, DB::kChampionshipId, earnedBy, count, value);
 }
 
 void CareerConfig::FinishEvolutionEvent(int32_t evolution)

@@ -157,6 +157,37 @@ public:
     void FinishEvolutionEvent(int32_t evolution);
     void SetEventListener(ICareerEventListener* listener) { m_pEventListener = listener; }
 
+    // --- Booking a race of an evolution's event
+    // The evolution's event told that its race is over: 2 once a level of the event (the
+    // stage, then its rally or tournament, then a championship) has ended, so each further
+    // call asks the next level up; another answer while that level goes on. -1 for another
+    // number or without a container.
+    int32_t UpdateEventStatus(int32_t evolution);
+    // The evolution's next race (see `StartEvolutionRace`): 0 ready, 1 to be simulated,
+    // -1 for none.
+    int32_t PrepareNextRace(int32_t evolution);
+    // Once the event's championship, rally or tournament has ended, the event itself ends
+    // and the player's place enters the evolution's "CareerResults"; before that, and after
+    // it was done, nothing changes. False when nothing was added.
+    bool CollectRaceResults(int32_t evolution);
+    // The hidden objectives of the evolution's secondary sponsor whose context is
+    // `context`, counted in the sponsor's order (0 for another number or an unknown
+    // sponsor); `PickSponsorObjective` takes them by that count.
+    int32_t CountSponsorHiddenObjectives(int32_t evolution, const ZUN::CObjectId& context) const;
+    // A position reward of a level: the sponsor objective of that kind is met. `earnedBy`
+    // takes the objective's id, `count` the rally it was asked for and `value` the sponsor
+    // level it was chosen at; untouched when false.
+    bool GetStagePositionReward(int32_t evolution, ZUN::CObjectId& earnedBy, int32_t& count, int32_t& value) const;
+    bool GetRallyPositionReward(int32_t evolution, ZUN::CObjectId& earnedBy, int32_t& count, int32_t& value) const;
+    bool GetTournamentPositionReward(int32_t evolution, ZUN::CObjectId& earnedBy, int32_t& count, int32_t& value) const;
+    bool GetChampionshipPositionReward(int32_t evolution, ZUN::CObjectId& earnedBy, int32_t& count, int32_t& value) const;
+    // The player's place when the last rally or tournament ended, and when the last
+    // championship ended; -1 before any. Kept while the career mode runs, never saved.
+    int32_t GetLastEventPosition() const { return m_LastEventPosition; }
+    int32_t GetLastChampionshipPosition() const { return m_LastChampionshipPosition; }
+    void SetLastEventPosition(int32_t position) { m_LastEventPosition = position; }
+    void SetLastChampionshipPosition(int32_t position) { m_LastChampionshipPosition = position; }
+
     // --- Sponsor objectives of the evolution's event for a kind ("Championship",
     // "Tournament", "Rally", "Stage"): true when the objective the event's seed and sponsor
     // level choose is met. A stage check in a tournament, or on a super special stage,
@@ -187,11 +218,16 @@ public:
     void UpdateSponsorLevel(int32_t evolution, const ZUN::CObjectId& eventClass);
 
     // --- Player positions (0 for the winner, -1 when not found)
-    // In the active evolution's current event: the tournament's or the rally's result, or
-    // for a championship the result of its current rally.
+    // In the active evolution's current event: the tournament's or the rally's result (also
+    // once it has just ended), or for a championship the result of its current rally.
     int32_t GetPlayerEventPosition() const;
     // In the active evolution's standings when it plays a championship.
     int32_t GetPlayerStandingPosition() const;
+    // In the active evolution's championship standings (the running championship, or the
+    // one that has just ended); -1 when its event is no championship.
+    int32_t GetPlayerChampionshipPosition() const;
+    // The place the evolution's event recorded for the player when it ended; -1 before.
+    int32_t GetRecordedEventPlace(int32_t evolution) const;
 
     // --- Organisation rewards: the entry at the position of the event's first (or second)
     // list; none for an empty or unknown list or a position out of it.
@@ -200,6 +236,9 @@ public:
     const DB::CareerReward* GetEventReward(int32_t evolution) const;
     // The evolution's second list by the player's place in its standings.
     const DB::CareerReward* GetStandingReward(int32_t evolution) const;
+    // The evolution's second list by the place its event recorded once it ended: the
+    // event's own reward. None before the event ended.
+    const DB::CareerReward* GetEventPlaceReward(int32_t evolution) const;
 
     // The player's first driver and team; null when there is none.
     DynamicPilot* GetFirstCustomPilot();
@@ -356,6 +395,8 @@ public:
 private:
     // The hidden objectives measured on the stage being driven; not saved.
     CareerStageStats m_StageStats;
+    int32_t m_LastEventPosition = -1;
+    int32_t m_LastChampionshipPosition = -1;
     ICareerDateListener* m_pDateListener = nullptr;
     ICareerEventListener* m_pEventListener = nullptr;
     // The owners of the office's and the garage's research slots.
@@ -371,6 +412,8 @@ private:
     ResearchHandler m_OfficeResearch{*this, &CareerConfig::OnOfficeResearchFinished};
     ResearchHandler m_GarageResearch{*this, &CareerConfig::OnGarageResearchFinished};
 
+    bool GetPositionReward(int32_t evolution, const ZUN::CObjectId& kind, ZUN::CObjectId& earnedBy, int32_t& count,
+                           int32_t& value) const;
     void BuildStatusTables();
     void BuildOffice();
     void WriteTournamentBlocks();
