@@ -23,6 +23,7 @@
 #include "game/menu/views/GameModeSelectionView.h"
 #include "game/menu/views/LoadingBaseView.h"
 #include "game/menu/views/StartPageView.h"
+#include "game/online/OL_StartingGridController.h"
 #include "libs/widget/DialogView.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
@@ -57,6 +58,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<DefaultNoDescriptionSetterMainController>(factory);
     FrontEnd::RegisterPageController<BoxRally3dController>(factory);
     FrontEnd::RegisterPageController<DynamicMenuBarController>(factory);
+    FrontEnd::RegisterPageController<OL_StartingGridController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

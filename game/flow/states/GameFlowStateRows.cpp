@@ -5,6 +5,9 @@
 #include "game/flow/states/GameState.h"
 #include "game/flow/states/OnlineGameState.h"
 #include "game/flow/states/CareerInRaceMessage.h"
+#include "game/flow/states/OL_GameViewState.h"
+#include "game/flow/states/OL_LayeredGameViewState.h"
+#include "game/flow/states/OL_PauseRaceGameState.h"
 #include "game/flow/states/InitPhasePostIntro.h"
 #include "game/flow/states/InitPhaseStates.h"
 #include "game/flow/states/LegalsViewState.h"
@@ -72,6 +75,9 @@ void RegisterStateCreators(CFSMFactory& factory)
     AddCreator<FinishLineGameState>(factory);
     AddCreator<OnlineGameState>(factory);
     AddCreator<CareerInRaceMessage>(factory);
+    AddCreator<OL_GameViewState>(factory);
+    AddCreator<OL_LayeredGameViewState>(factory);
+    AddCreator<OL_PauseRaceGameState>(factory);
 
     CPropertiesRegister& properties = factory.GetPropertiesRegister();
     properties.InheritProperties<DefaultState, InitPhasePreIntro>();
@@ -120,6 +126,9 @@ void RegisterStateCreators(CFSMFactory& factory)
     properties.InheritProperties<DefaultState, OnlineGameState>();
     properties.RegisterProperty("EndSceneLengthMillis", &OnlineGameState::SetEndSceneLengthMillis, "3000");
     properties.InheritProperties<DefaultState, CareerInRaceMessage>();
+    properties.InheritProperties<ViewState, OL_GameViewState>();
+    properties.InheritProperties<LayeredViewState, OL_LayeredGameViewState>();
+    properties.InheritProperties<OL_LayeredGameViewState, OL_PauseRaceGameState>();
 
     properties.InheritProperties<DefaultState, SaveSystemState>();
     properties.RegisterProperty("SaveOperation", &SaveSystemState::AddOperation, CPropertiesRegister::kNullValue);

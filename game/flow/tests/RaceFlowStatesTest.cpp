@@ -21,6 +21,9 @@
 #include "game/flow/states/FinishLineGameState.h"
 #include "game/flow/states/GameState.h"
 #include "game/flow/states/LeaveRaceState.h"
+#include "game/flow/states/OL_GameViewState.h"
+#include "game/flow/states/OL_LayeredGameViewState.h"
+#include "game/flow/states/OL_PauseRaceGameState.h"
 #include "game/flow/states/OL_PrepareRaceState.h"
 #include "game/flow/states/PauseRaceGameState.h"
 #include "game/flow/states/PrepareRaceState.h"
@@ -570,6 +573,54 @@ TEST(RaceHud, TheFinishLineRestoresOnlyWhatItHid)
         // Left, it hears nothing more.
         controller.Notify(RaceMacroController::kEventResultsIn, 0);
         EXPECT_EQ(flow.labels.size(), 1u);
+    }
+    CurrentRace = nullptr;
+}
+
+TEST(RaceHud, OnlinePagesLeaveForTheResultsOnceTheRaceIsOver)
+{
+    Layers::LayerManager::GetInstance()->Reset();
+    RaceCleanup cleanup;
+    FlowRace race;
+    CurrentRace = &race;
+    RaceMacroController controller(nullptr, 0);
+    {
+        // Opened while the race runs: nothing until the results are in.
+        Labels flow;
+        OL_GameViewState page(&flow, "Page", &controller);
+        page.BeginEnter();
+        EXPECT_TRUE(page.IsListening());
+        EXPECT_EQ(page.GetRaceController(), &controller);
+        EXPECT_TRUE(flow.labels.empty());
+        controller.Notify(RaceMacroController::kEventShowFinish, 0);
+        EXPECT_TRUE(flow.labels.empty());
+        controller.Notify(RaceMacroController::kEventResultsIn, 0);
+        EXPECT_EQ(flow.labels, std::vector<std::string>{"FINISHED"});
+        page.Exit();
+        page.FinishExit();
+        EXPECT_FALSE(page.IsListening());
+        controller.Notify(RaceMacroController::kEventResultsIn, 0);
+        EXPECT_EQ(flow.labels.size(), 1u) << "left: no longer listening";
+    }
+    race.FinishAll();
+    {
+        // Opened over a race already over: at once.
+        Labels flow;
+        OL_LayeredGameViewState page(&flow, "Page", &controller);
+        page.BeginEnter();
+        EXPECT_EQ(flow.labels, std::vector<std::string>{"FINISHED"});
+        page.Exit();
+        page.FinishExit();
+    }
+    for (const char* label : {"Back", "QUIT"}) {
+        SCOPED_TRACE(label);
+        Labels flow;
+        OL_PauseRaceGameState pause(&flow, "Pause", &controller);
+        race.SetPaused(true, 1);
+        pause.SetExitLabel(label);
+        pause.OnLeave();
+        EXPECT_EQ(race.IsPaused(), std::string(label) != "Back");
+        race.SetPaused(false, 0);
     }
     CurrentRace = nullptr;
 }

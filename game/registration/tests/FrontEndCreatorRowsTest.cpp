@@ -10,6 +10,7 @@
 #include "game/dialogs/InputDialogKeyboard.h"
 #include "game/dialogs/OlDropDownDialogView.h"
 #include "game/menu/controllers/MovieViewFactory.h"
+#include "game/online/OL_StartingGridController.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/widget/DialogView.h"
 #include "libs/widget/PageFactory.h"
@@ -65,6 +66,21 @@ TEST(FrontEndCreatorRows, EachStartAndMenuPageControllerIsMadeByItsClassName)
         EXPECT_TRUE(controller->GetTypeDescriptor()->GetId() == ZUN::CObjectId(name));
         MemDeleteObject(controller);
     }
+}
+
+TEST(FrontEndCreatorRows, TheOnlineStartingGridControllerIsMadeByItsClassName)
+{
+    CFSMFactory factory;
+    Registration::RegisterControllerCreators(factory);
+    ViewController* controller =
+        factory.CreateController(ZUN::CObjectId("OL_StartingGridController"), nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(controller, nullptr);
+    auto* grid = dynamic_cast<OL_StartingGridController*>(controller);
+    ASSERT_NE(grid, nullptr);
+    // Outside an online race and without a session the grid is empty and the host lost.
+    EXPECT_EQ(grid->GetGrid().StartingGridRow.Count(), 0u);
+    EXPECT_TRUE(grid->IsHostLost());
+    MemDeleteObject(controller);
 }
 
 TEST(FrontEndCreatorRows, EachStartAndLoadingPageViewIsMadeByItsClassName)
