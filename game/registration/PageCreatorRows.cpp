@@ -22,6 +22,7 @@
 #include "libs/widget/Button.h"
 #include "libs/widget/ClippedImage.h"
 #include "libs/widget/DynamicModelView.h"
+#include "game/online/OL_StartingGridView.h"
 #include "libs/widget/FillBar.h"
 #include "libs/widget/Image.h"
 #include "libs/widget/Label.h"
@@ -266,6 +267,14 @@ void RegisterDynamicModelViewProperties(CPropertiesRegister& properties)
     properties.RegisterProperty("WidgetQuery", &DynamicModelView::SetWidgetQuery, CPropertiesRegister::kNullValue);
 }
 
+// The starting grid's column bindings, as a dynamic model view takes them.
+void RegisterStartingGridViewProperties(CPropertiesRegister& properties)
+{
+    properties.RegisterProperty("StateQuery", &OL_StartingGridView::SetStateQuery, CPropertiesRegister::kNullValue);
+    properties.RegisterProperty("ImageQuery", &OL_StartingGridView::SetImageQuery, CPropertiesRegister::kNullValue);
+    properties.RegisterProperty("TextQuery", &OL_StartingGridView::SetTextQuery, CPropertiesRegister::kNullValue);
+}
+
 const std::vector<PagePropertyStep>& GetPagePropertySteps()
 {
     // Classes join at their place in this order with their rows and copies.
@@ -312,6 +321,9 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"LabelImageSwitch", nullptr, "Switch"},
         {"Slider", nullptr, "LabelSwitch"},
         {"Slider", &RegisterSliderProperties, nullptr},
+        {"OL_StartingGridView", nullptr, "View"},
+        {"OL_StartingGridView", &RegisterStartingGridViewProperties, nullptr},
+        {"OL_StartingGridSSSView", nullptr, "OL_StartingGridView"},
     };
     return s_steps;
 }
