@@ -66,6 +66,9 @@ public:
     virtual bool SetupRenderTargets();
     virtual void SetupAudio();
     virtual void RefreshMenuInput();
+    // The next frame update runs with a step of 0 (the frame after a long load).
+    void RequestFrameTimeReset() { m_bFrameTimeReset = true; }
+    bool IsFrameTimeResetRequested() const { return m_bFrameTimeReset; }
     // The user interface's start-up.
     virtual void Init();
     virtual void SetupOnlineService();

@@ -379,3 +379,21 @@ void OnlineMacroController::OnNotify(IObject* source, int32_t event, uintptr_t a
     if (m_pManager && source == static_cast<IObject*>(m_pManager)) OnManagerEvent(event);
     else if (m_pSession && source == static_cast<IObject*>(m_pSession)) OnSessionEvent(event, argument);
 }
+
+int32_t OnlineMacroController::FindPartnerIndex(const std::vector<ListedPlayer>& players, uint64_t localId)
+{
+    int32_t counted = 0;
+    int32_t local = -1;
+    for (const ListedPlayer& player : players) {
+        if (!player.hasData) continue;
+        if (player.id == localId && local < 0) {
+            local = counted;
+            // The second of a pair races the first.
+            if (local % 2 == 1) return local - 1;
+        }
+        ++counted;
+    }
+    if (local < 0 || counted < 2) return -1;
+    // The first of a pair races the second; the last of an odd list races the one before.
+    return local + 1 < counted ? local + 1 : local - 1;
+}

@@ -6,6 +6,7 @@
 // to wait or to start the race are queued until the menus are ready again.
 #pragma once
 #include <cstdint>
+#include <vector>
 #include <memory>
 
 #include "game/flow/GameModeMacroController.h"
@@ -126,6 +127,18 @@ public:
 
     // The controller when the one given is an online controller; null otherwise.
     static OnlineMacroController* CastFrom(CMacroController* controller);
+
+    // One entry of the session's player list, in list order.
+    struct ListedPlayer {
+        uint64_t id = 0;
+        // The session holds the player's data; players without it are not counted.
+        bool hasData = false;
+    };
+    // The local player's head-to-head partner on a super special stage, as an index among
+    // the counted players: met at an odd index, the player before; otherwise the player
+    // after, or the one before when the local player is last. -1 when the local player is
+    // not counted or is alone.
+    static int32_t FindPartnerIndex(const std::vector<ListedPlayer>& players, uint64_t localId);
 
     // The manager's and the session's notifications.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;

@@ -11,8 +11,10 @@
 #include "game/overprints/OverprintVisibility.h"
 #include "game/race/RaceFsm.h"
 #include "game/race/RaceState.h"
+#include "game/race/SaveScreenshotsRaceElement.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Race.h"
+#include "game/flow/App.h"
 #include "game/flow/GDController.h"
 #include "game/flow/GameModeMacroController.h"
 #include "game/flow/RaceController.h"
@@ -20,6 +22,8 @@
 #include "game/flow/modules/IGameModeRaceBehaviourModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "libs/genericlib/DataPackageClass.h"
+#include "libs/cameralib/core/CameraMng.h"
+#include "libs/cameralib/core/ClassIds.h"
 
 namespace {
 
@@ -253,6 +257,70 @@ void RaceMacroController::ResumeRace()
     const bool wasPaused = race && race->IsPaused();
     if (race) race->SetPaused(false, 0);
     if (wasPaused) Overprints::IncrementOnlineModalCount(true);
+    HidePauseCamera();
+}
+
+namespace {
+
+// The camera the race cameras show now, and whether it is a still camera (the pause
+// camera's kind).
+cameralib::CXR_Camera* ShownRaceCamera(cameralib::CXR_CameraMng*& cameras)
+{
+    const CAbsRace* race = CurrentRace.Get();
+    cameras = race ? race->GetCameraManager() : nullptr;
+    return cameras ? cameras->GetActiveLeafCamera() : nullptr;
+}
+
+bool IsStillCamera(const cameralib::CXR_Camera* camera)
+{
+    const cameralib::CXR_Camera::SXR_Params* params = camera ? camera->GetParams() : nullptr;
+    return params && params->GetClassId() && *params->GetClassId() == cameralib::StillCameraClassId();
+}
+
+} // namespace
+
+namespace {
+RaceMacroController::IOverprintHost* s_pOverprintHost = nullptr;
+}
+
+void RaceMacroController::SetOverprintHost(IOverprintHost* host) { s_pOverprintHost = host; }
+RaceMacroController::IOverprintHost* RaceMacroController::GetOverprintHost() { return s_pOverprintHost; }
+
+void RaceMacroController::SetUpRaceView()
+{
+    // The HUD starts from one show and is hidden until the race renders.
+    while (Overprints::GetShowCount() > Overprints::kInitialShowCount) Overprints::IncrementOnlineModalCount(false);
+    while (Overprints::GetShowCount() < Overprints::kInitialShowCount) Overprints::IncrementOnlineModalCount(true);
+    Overprints::IncrementOnlineModalCount(false);
+    CXR_App* app = CXR_App::GetInstance();
+    if (app) app->RequestFrameTimeReset();
+    CAbsRace* race = CurrentRace.Get();
+    if (s_pOverprintHost) s_pOverprintHost->OnRaceViewSetUp(*this, race);
+    if (app) app->RefreshMenuInput();
+    cameralib::CXR_CameraMng* cameras = race ? race->GetCameraManager() : nullptr;
+    if (cameras && race->GetHumanVData(0)) cameras->FollowPlayerVehicle(true);
+}
+
+void RaceMacroController::TearDownRaceView()
+{
+    if (CXR_App* app = CXR_App::GetInstance()) app->RefreshMenuInput();
+    if (s_pOverprintHost) s_pOverprintHost->OnRaceViewTornDown();
+}
+
+void RaceMacroController::ShowPauseCamera()
+{
+    cameralib::CXR_CameraMng* cameras = nullptr;
+    cameralib::CXR_Camera* shown = ShownRaceCamera(cameras);
+    if (!shown || IsStillCamera(shown)) return;
+    cameras->SelectByNameWithHistory(kPauseCamera);
+}
+
+void RaceMacroController::HidePauseCamera()
+{
+    cameralib::CXR_CameraMng* cameras = nullptr;
+    cameralib::CXR_Camera* shown = ShownRaceCamera(cameras);
+    if (!IsStillCamera(shown) || !shown->GetParent()) return;
+    shown->GetParent()->SelectPreviousFromHistory(shown);
 }
 
 void RaceMacroController::BeginRewind()
@@ -424,10 +492,22 @@ bool RaceMacroController::StopReplay()
     return true;
 }
 
+SaveScreenshotsRaceElement* RaceMacroController::FindScreenshotElement()
+{
+    auto* flow = CurrentRace.Get() ? dynamic_cast<RaceFsm*>(CurrentRace->GetRaceFlow()) : nullptr;
+    static const ZUN::CObjectId s_running("Game");
+    RaceState* running = flow ? flow->FindState(s_running) : nullptr;
+    if (!running) return nullptr;
+    static const uint64_t s_config = ZUN::Hash64("SaveScreenshotsRaceElementConfig");
+    return dynamic_cast<SaveScreenshotsRaceElement*>(running->GetElements().FindElement(s_config));
+}
+
 void RaceMacroController::RestartStage()
 {
     CAbsRace* race = CurrentRace.Get();
     StopReplay();
+    // The new attempt may take screenshots again.
+    if (SaveScreenshotsRaceElement* screenshots = FindScreenshotElement()) screenshots->SetEnabled(true);
     if (m_pRaceEvent) m_pRaceEvent->PrepareResults();
     if (race) {
         if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(0);
@@ -480,6 +560,8 @@ bool RaceMacroController::StartFinishReplay()
         replay->Play();
         return true;
     }
+    // No screenshots of the replay.
+    if (SaveScreenshotsRaceElement* screenshots = FindScreenshotElement()) screenshots->SetEnabled(false);
     replay->StartReplay();
     m_bReplayShown = true;
     return true;

@@ -24,9 +24,23 @@ class RaceEvent;
 }
 class ReplayModule;
 class RewindModule;
+class SaveScreenshotsRaceElement;
 
 class RaceMacroController : public CMacroController, public IObject {
 public:
+    // The HUD's side of the race view: whoever draws the in-race overprints observes the
+    // race controller and the race and loads the race overprint from the controller's
+    // overprint configuration when the view is set up, and releases it when it is torn
+    // down. None installed: the view sets up without overprints.
+    class IOverprintHost {
+    public:
+        virtual ~IOverprintHost() = default;
+        virtual void OnRaceViewSetUp(RaceMacroController& controller, CAbsRace* race) = 0;
+        virtual void OnRaceViewTornDown() = 0;
+    };
+    static void SetOverprintHost(IOverprintHost* host);
+    static IOverprintHost* GetOverprintHost();
+
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kRaceMacroControllerTypeDescriptor;
 
     // How the race is being left.
@@ -104,6 +118,14 @@ public:
     // HUD hidden until the start states run again.
     void RestartStage();
 
+    // The race is built: the HUD is set up hidden (shown again at the race's first rendered
+    // frame), the next frame runs with a zero step, the overprint host sets up its race
+    // overprint, the menu pads are bound again and the race cameras follow the player.
+    void SetUpRaceView();
+    // The race is left: the menu pads are bound again and the overprint host lets go of
+    // its race overprint.
+    void TearDownRaceView();
+
     // The count-down is over: the mode hears of the start, the director steps the race.
     void StartRace();
     // The race is left: the controller stops observing the race, the director stops
@@ -157,6 +179,15 @@ public:
     // The finish replay plays (from the start the first time); false online or without a
     // replay module.
     bool StartFinishReplay();
+    // The pause page's view of the race: unless a still camera already shows, the race
+    // cameras switch to "Pause Camera", remembering the camera they leave. Hiding it gives
+    // that camera back when the still camera still shows; resuming the race hides it.
+    static constexpr const char* kPauseCamera = "Pause Camera";
+    // The screenshot element of the current race's running state "Game"; null without one.
+    // A restart enables it, the finish replay disables it.
+    static SaveScreenshotsRaceElement* FindScreenshotElement();
+    void ShowPauseCamera();
+    void HidePauseCamera();
 
     // The director's event for leaving the race and the label the mode gets back, by exit
     // kind (null: the mode is not told); one table serves both.

@@ -4,12 +4,36 @@
 #include <cstring>
 #include <string_view>
 
+#include "game/flow/machine/MacroController.h"
 #include "game/gamedata/online/OLPlayerData.h"
 #include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
 #include "libs/db/VehicleRecords.h"
+#include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/GameOnlineManagerBase.h"
+#include "libs/gamelib/NetRaceMng.h"
+#include "libs/gamelib/RaceOnline.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/onlinelib/SyncKickTask.h"
 #include "libs/widget/View.h"
+
+ZUN_METADATA_DEFINE(OL_StartingGridController, "OL_StartingGridController")
+{
+    c.Member("Stage", &OL_StartingGridController::m_stage);
+    c.Member("Rally", &OL_StartingGridController::m_rally);
+    c.Member("GameMode", &OL_StartingGridController::m_iGameMode);
+    c.Member("CategoryIcon", &OL_StartingGridController::m_szCategoryIcon);
+    c.Member("RallyLogo", &OL_StartingGridController::m_szRallyLogo);
+    c.Member("P1Logo", &OL_StartingGridController::m_szP1Logo);
+    c.Member("P2Logo", &OL_StartingGridController::m_szP2Logo);
+    c.Member("P1Pts", &OL_StartingGridController::m_iP1Pts);
+    c.Member("P2Pts", &OL_StartingGridController::m_iP2Pts);
+    c.Member("ShowScores2P", &OL_StartingGridController::m_bShowScores2P);
+    c.Member("StartingGrid", &OL_StartingGridController::m_grid);
+    c.Member("LostConnectionToTheHost", &OL_StartingGridController::m_bLostConnectionToTheHost);
+}
 
 namespace {
 
@@ -38,7 +62,52 @@ const char* CarLogoOf(const DB::Vehicle* car)
     return maker ? maker->m_szBrandTextureName.c_str() : "";
 }
 
+constexpr const char* kPublishedName = "Controller";
+
+OL_StartingGridController::EventSource s_eventSource = nullptr;
+
+// The current race's online manager; null outside an online race.
+GameOnlineManagerBase* CurrentRaceManager()
+{
+    auto* race = dynamic_cast<CRaceOnline*>(CurrentRace.Get());
+    return race ? race->GetOnlineManager() : nullptr;
+}
+
+ONLINE::OnlineSessionBase* ProcessSession()
+{
+    ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance();
+    return manager ? manager->GetSession() : nullptr;
+}
+
+struct SourcedEvent {
+    OL_StartingGridController::Event event;
+    std::vector<const GameData::OLPlayerData*> participants;
+    bool known = false;
+};
+
+SourcedEvent ReadEvent(CMacroController* owner)
+{
+    SourcedEvent read;
+    if (s_eventSource) read.known = s_eventSource(owner, read.event, read.participants);
+    if (!read.known) read.participants.clear();
+    return read;
+}
+
 } // namespace
+
+void OL_StartingGridController::SetEventSource(EventSource source) { s_eventSource = source; }
+
+OL_StartingGridController::OL_StartingGridController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
+                                                     IFSMTransitionHandler* labelTarget, CMacroController* owner)
+    : OL_StartingGridController(page, registry, labelTarget, owner, CurrentRaceManager(), ProcessSession(), {})
+{
+    SourcedEvent read = ReadEvent(owner);
+    if (!read.known) return;
+    m_aParticipants = std::move(read.participants);
+    BuildRows();
+    RefreshReadiness();
+    SetEvent(read.event);
+}
 
 OL_StartingGridController::OL_StartingGridController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                                      IFSMTransitionHandler* labelTarget, CMacroController* owner,
@@ -48,6 +117,7 @@ OL_StartingGridController::OL_StartingGridController(Widgets::View* page, ZUN::C
     : ViewController(page, registry, labelTarget, owner), m_pRaceManager(raceManager), m_pSession(session),
       m_aParticipants(std::move(participants))
 {
+    Attach(owner);
     BuildRows();
     if (m_pRaceManager) m_pRaceManager->AddObserver(this);
     if (m_pSession)
@@ -55,16 +125,67 @@ OL_StartingGridController::OL_StartingGridController(Widgets::View* page, ZUN::C
     else
         m_bLostConnectionToTheHost = true;
     RefreshReadiness();
+    if (registry && registry->InsertObject(kPublishedName, this, 0)) m_pPublishedIn = registry;
+    if (ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance())
+        manager->EnableErrorReporting(true);
 }
 
 OL_StartingGridController::~OL_StartingGridController() { Detach(); }
+
+void OL_StartingGridController::Attach(CMacroController* owner)
+{
+    // Only an online mode tells the grid that its race is over.
+    if (!owner || !owner->GetType().IsA(ZUN::CObjectId("OnlineMacroController"))) return;
+    m_pOwnerObject = dynamic_cast<IObject*>(owner);
+    if (m_pOwnerObject) m_pOwnerObject->AddObserver(this);
+}
 
 void OL_StartingGridController::Detach()
 {
     if (m_pRaceManager) m_pRaceManager->RemoveObserver(this);
     if (m_pSession) m_pSession->RemoveObserver(this);
+    if (m_pOwnerObject) m_pOwnerObject->RemoveObserver(this);
+    // The name is taken back only while it still names this controller.
+    if (m_pPublishedIn) {
+        const ZUN::RegistryBinding* bound = m_pPublishedIn->Find(kPublishedName);
+        if (bound && bound->pObject == static_cast<void*>(this)) m_pPublishedIn->Unregister(kPublishedName);
+    }
     m_pRaceManager = nullptr;
     m_pSession = nullptr;
+    m_pOwnerObject = nullptr;
+    m_pPublishedIn = nullptr;
+}
+
+void OL_StartingGridController::SetEvent(const Event& event)
+{
+    // Head to head: the first two participants, their cars' brands and standings' points.
+    const auto pointsOf = [&event](const GameData::OLPlayerData* who, int32_t& out) {
+        for (const auto& [id, points] : event.points)
+            if (who && id == who->m_uiPlayerId) {
+                out = points;
+                return;
+            }
+    };
+    const GameData::OLPlayerData* first = m_aParticipants.size() > 0 ? m_aParticipants[0] : nullptr;
+    const GameData::OLPlayerData* second = m_aParticipants.size() > 1 ? m_aParticipants[1] : nullptr;
+    if (first) {
+        m_szP1Logo = CarLogoOf(first->m_pCar);
+        pointsOf(first, m_iP1Pts);
+    }
+    if (second) {
+        m_szP2Logo = CarLogoOf(second->m_pCar);
+        pointsOf(second, m_iP2Pts);
+    }
+    if (!event.category) return;
+    const bool superSpecial = event.mode == kModeSuperSpecialStage;
+    m_szCategoryIcon = superSpecial ? event.category->m_szTextureLogoRight : event.category->m_szTextureLogoLeft;
+    if (event.stage) m_stage.Assign(event.stage->m_Texts);
+    if (event.rally) {
+        m_rally.Assign(event.rally->m_Name);
+        m_szRallyLogo = event.rally->m_szLogo;
+    }
+    m_iGameMode = int16_t(event.mode - kModeSingleStage);
+    if (superSpecial) m_bShowScores2P = event.championshipRaces > 1;
 }
 
 void OL_StartingGridController::BuildRows()
@@ -128,8 +249,14 @@ void OL_StartingGridController::Redeliver()
 void OL_StartingGridController::HandleEvent(const char* name, const ZUN::GVariant&)
 {
     if (!name) return;
-    if (std::strcmp(name, "VIEW_DISPLAYED") == 0)
+    if (std::strcmp(name, "VIEW_DISPLAYED") == 0) {
         Redeliver();
+    } else if (std::strcmp(name, "SYNC_START") == 0) {
+        if (m_pSession) {
+            m_pSession->Notify(kEventLocalReady, 0);
+            m_pSession->ConfirmSyncKick(ONLINE::SyncKickTask::kKeyGoToRace);
+        }
+    }
     else if (std::strcmp(name, "EXIT") == 0)
         FireLabel("LEAVE_RACE_DIALOG");
     else if (std::strcmp(name, "CONFIRM_LEAVE_RACE") == 0)
@@ -139,7 +266,9 @@ void OL_StartingGridController::HandleEvent(const char* name, const ZUN::GVarian
 void OL_StartingGridController::OnNotify(IObject* source, int32_t event, uintptr_t)
 {
     if (!source) return;
-    if (source == m_pRaceManager) {
+    if (source == m_pOwnerObject && event == kEventOwnerRaceOver) {
+        FireLabel("FINISHED");
+    } else if (source == m_pRaceManager) {
         if (event == kEventStartStage) {
             FireLabel("START_STAGE");
         } else if (event == kEventSlotsChanged || event == kEventParticipantLoaded) {

@@ -10,9 +10,18 @@
 #include "fsm/ViewController.h"
 #include "game/dataviews/OnlineRecords.h"
 #include "libs/genericlib/IObject.h"
+#include "libs/genericlib/MetadataRegistration.h"
+#include "libs/genericlib/TypeDescriptor.h"
+#include "libs/text/TextEntry.h"
+#include "platform/engine/String.h"
 
 class GameOnlineManagerBase;
 
+namespace DB {
+class Category;
+class Rally;
+class Track;
+}
 namespace GameData {
 class OLPlayerData;
 }
@@ -20,8 +29,42 @@ namespace ONLINE {
 class OnlineSessionBase;
 }
 
+inline constexpr ZUN::TypeDescriptor kOL_StartingGridControllerTypeDescriptor{"OL_StartingGridController",
+                                                                              &ViewController::kType};
+
 class OL_StartingGridController : public ViewController, public IObject {
 public:
+    static constexpr const ZUN::TypeDescriptor& kType = kOL_StartingGridControllerTypeDescriptor;
+    // The online match types; the page shows the type counted from the first.
+    static constexpr int32_t kModeSingleStage = 101;
+    static constexpr int32_t kModeSuperSpecialStage = 104;
+    // The notification the session's listeners hear when this machine's grid is shown and
+    // the start lights may run: the local player is ready.
+    static constexpr int32_t kEventLocalReady = 251;
+
+    // What the page shows of the event, read by whoever builds the page from the mode's
+    // records. The head-to-head pair is the first two of `participants`.
+    struct Event {
+        int32_t mode = 0;
+        const DB::Category* category = nullptr;
+        const DB::Track* stage = nullptr;
+        const DB::Rally* rally = nullptr;
+        // Races the online championship holds (mode 104 only).
+        int32_t championshipRaces = 0;
+        // The standings' points by participant id.
+        std::vector<std::pair<uint64_t, int32_t>> points;
+    };
+    // Fills what the current online mode knows: its event and its participants; false when
+    // no mode answers (the grid then shows the slots as empty).
+    using EventSource = bool (*)(CMacroController* owner, Event& event,
+                                 std::vector<const GameData::OLPlayerData*>& participants);
+    // Installed by the online mode; null: none.
+    static void SetEventSource(EventSource source);
+
+    // The page factory's form: the race manager of the current online race, the session of
+    // the process's online manager and the event from the installed source.
+    OL_StartingGridController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
+                              IFSMTransitionHandler* labelTarget, CMacroController* owner);
     // Notifications heard from the race manager, the session and the owning mode.
     enum : int32_t {
         kEventSlotsChanged = 248,
@@ -42,8 +85,14 @@ public:
                               GameOnlineManagerBase* raceManager, ONLINE::OnlineSessionBase* session,
                               std::vector<const GameData::OLPlayerData*> participants);
     ~OL_StartingGridController() override;
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // "EXIT" asks whether to leave; "CONFIRM_LEAVE_RACE" passes the answer on.
+    // The event's names, icons and head-to-head points; called once the rows stand.
+    void SetEvent(const Event& event);
+
+    // "VIEW_DISPLAYED" has the page read its data again; "SYNC_START" tells the session's
+    // listeners that the local player is ready and confirms the synchronised start; "EXIT"
+    // asks whether to leave; "CONFIRM_LEAVE_RACE" passes the answer on.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
 
@@ -52,18 +101,45 @@ public:
     void RefreshReadiness();
 
     const DataView::OLStartingGrid& GetGrid() const { return m_grid; }
+    const TextLib::TextEntry& GetStage() const { return m_stage; }
+    const TextLib::TextEntry& GetRally() const { return m_rally; }
+    int16_t GetGameMode() const { return m_iGameMode; }
+    const ZUN::TString& GetCategoryIcon() const { return m_szCategoryIcon; }
+    const ZUN::TString& GetRallyLogo() const { return m_szRallyLogo; }
+    const ZUN::TString& GetP1Logo() const { return m_szP1Logo; }
+    const ZUN::TString& GetP2Logo() const { return m_szP2Logo; }
+    int32_t GetP1Points() const { return m_iP1Pts; }
+    int32_t GetP2Points() const { return m_iP2Pts; }
+    bool ShowsScores2P() const { return m_bShowScores2P; }
+    // Whether the owner is an online mode the controller listens to.
+    bool ListensToOwner() const { return m_pOwnerObject != nullptr; }
+    ZUN_METADATA_DECLARE(OL_StartingGridController);
     bool IsHostLost() const { return m_bLostConnectionToTheHost; }
     // How many times the page was asked to read its data again.
     int32_t GetRedeliveryCount() const { return m_iRedeliveries; }
 
 private:
+    void Attach(CMacroController* owner);
     void BuildRows();
     void Redeliver();
     void Detach();
 
     GameOnlineManagerBase* m_pRaceManager;
     ONLINE::OnlineSessionBase* m_pSession;
+    IObject* m_pOwnerObject = nullptr;
+    ZUN::CXR_MetadataRegistryContext* m_pPublishedIn = nullptr;
     std::vector<const GameData::OLPlayerData*> m_aParticipants;
+    // What the page reads under "Controller/".
+    TextLib::TextEntry m_stage;
+    TextLib::TextEntry m_rally;
+    int16_t m_iGameMode = 0;
+    ZUN::TString m_szCategoryIcon;
+    ZUN::TString m_szRallyLogo;
+    ZUN::TString m_szP1Logo;
+    ZUN::TString m_szP2Logo;
+    int32_t m_iP1Pts = 0;
+    int32_t m_iP2Pts = 0;
+    bool m_bShowScores2P = true;
     DataView::OLStartingGrid m_grid;
     bool m_bLostConnectionToTheHost = false;
     int32_t m_iRedeliveries = 0;

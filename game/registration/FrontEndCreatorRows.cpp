@@ -23,6 +23,8 @@
 #include "game/menu/views/GameModeSelectionView.h"
 #include "game/menu/views/LoadingBaseView.h"
 #include "game/menu/views/StartPageView.h"
+#include "game/online/OL_StartingGridController.h"
+#include "game/online/OL_StartingGridSSSView.h"
 #include "libs/widget/DialogView.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
@@ -57,6 +59,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<DefaultNoDescriptionSetterMainController>(factory);
     FrontEnd::RegisterPageController<BoxRally3dController>(factory);
     FrontEnd::RegisterPageController<DynamicMenuBarController>(factory);
+    FrontEnd::RegisterPageController<OL_StartingGridController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
@@ -66,6 +69,8 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<DialogDlcResult>, DialogDlcResult::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<LoadingBaseView>, LoadingBaseView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GameModeSelectionView>, GameModeSelectionView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridView>, OL_StartingGridView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridSSSView>, OL_StartingGridSSSView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()

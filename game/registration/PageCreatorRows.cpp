@@ -25,6 +25,7 @@
 #include "libs/widget/DynamicMenuBarView.h"
 #include "libs/widget/DynamicModelView.h"
 #include "libs/widget/DynamicTableView.h"
+#include "game/online/OL_StartingGridView.h"
 #include "libs/widget/FillBar.h"
 #include "libs/widget/Image.h"
 #include "libs/widget/Label.h"
@@ -314,6 +315,14 @@ void RegisterDynamicTableViewProperties(CPropertiesRegister& properties)
     properties.RegisterProperty("HighlightedRowPrefix", &DynamicTableView::SetHighlightedRowPrefix, kNone);
 }
 
+// The starting grid's column bindings, as a dynamic model view takes them.
+void RegisterStartingGridViewProperties(CPropertiesRegister& properties)
+{
+    properties.RegisterProperty("StateQuery", &OL_StartingGridView::SetStateQuery, CPropertiesRegister::kNullValue);
+    properties.RegisterProperty("ImageQuery", &OL_StartingGridView::SetImageQuery, CPropertiesRegister::kNullValue);
+    properties.RegisterProperty("TextQuery", &OL_StartingGridView::SetTextQuery, CPropertiesRegister::kNullValue);
+}
+
 const std::vector<PagePropertyStep>& GetPagePropertySteps()
 {
     // Classes join at their place in this order with their rows and copies.
@@ -367,6 +376,9 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"DynamicMenuBar", &RegisterDynamicMenuBarProperties, nullptr},
         {"DynamicMenuBarView", nullptr, "DynamicModelView"},
         {"DynamicMenuBarView", &RegisterDynamicMenuBarViewProperties, nullptr},
+        {"OL_StartingGridView", nullptr, "View"},
+        {"OL_StartingGridView", &RegisterStartingGridViewProperties, nullptr},
+        {"OL_StartingGridSSSView", nullptr, "OL_StartingGridView"},
     };
     return s_steps;
 }

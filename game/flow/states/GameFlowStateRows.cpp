@@ -3,6 +3,11 @@
 #include "fsm/FSMCreators.h"
 #include "fsm/FSMFactory.h"
 #include "game/flow/states/GameState.h"
+#include "game/flow/states/OnlineGameState.h"
+#include "game/flow/states/CareerInRaceMessage.h"
+#include "game/flow/states/OL_GameViewState.h"
+#include "game/flow/states/OL_LayeredGameViewState.h"
+#include "game/flow/states/OL_PauseRaceGameState.h"
 #include "game/flow/states/InitPhasePostIntro.h"
 #include "game/flow/states/InitPhaseStates.h"
 #include "game/flow/states/LegalsViewState.h"
@@ -68,6 +73,11 @@ void RegisterStateCreators(CFSMFactory& factory)
     AddCreator<LeaveRaceState>(factory);
     AddCreator<PauseRaceGameState>(factory);
     AddCreator<FinishLineGameState>(factory);
+    AddCreator<OnlineGameState>(factory);
+    AddCreator<CareerInRaceMessage>(factory);
+    AddCreator<OL_GameViewState>(factory);
+    AddCreator<OL_LayeredGameViewState>(factory);
+    AddCreator<OL_PauseRaceGameState>(factory);
 
     CPropertiesRegister& properties = factory.GetPropertiesRegister();
     properties.InheritProperties<DefaultState, InitPhasePreIntro>();
@@ -113,6 +123,12 @@ void RegisterStateCreators(CFSMFactory& factory)
     properties.InheritProperties<ProceedState, LeaveRaceState>();
     properties.InheritProperties<LayeredViewState, PauseRaceGameState>();
     properties.InheritProperties<LayeredViewState, FinishLineGameState>();
+    properties.InheritProperties<DefaultState, OnlineGameState>();
+    properties.RegisterProperty("EndSceneLengthMillis", &OnlineGameState::SetEndSceneLengthMillis, "3000");
+    properties.InheritProperties<DefaultState, CareerInRaceMessage>();
+    properties.InheritProperties<ViewState, OL_GameViewState>();
+    properties.InheritProperties<LayeredViewState, OL_LayeredGameViewState>();
+    properties.InheritProperties<OL_LayeredGameViewState, OL_PauseRaceGameState>();
 
     properties.InheritProperties<DefaultState, SaveSystemState>();
     properties.RegisterProperty("SaveOperation", &SaveSystemState::AddOperation, CPropertiesRegister::kNullValue);

@@ -12,7 +12,10 @@ LeaveRaceState::LeaveRaceState(IFSMTransitionHandler* handler, const char* name,
 
 void LeaveRaceState::OnEnter()
 {
-    if (RaceMacroController* race = GameFlow::ResolveController<RaceMacroController>(GetOwner())) race->StopReplay();
+    if (RaceMacroController* race = GameFlow::ResolveController<RaceMacroController>(GetOwner())) {
+        race->StopReplay();
+        race->TearDownRaceView();
+    }
     if (auto* profiles = GameFlow::FindModule<IProfileChangeModule>(*this)) profiles->Detach(GetOwner());
     if (auto* invites = GameFlow::FindModule<IInviteModule>(*this)) invites->Detach(GetOwner());
     ProceedState::OnEnter();

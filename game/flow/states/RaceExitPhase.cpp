@@ -3,6 +3,7 @@
 #include "game/flow/RaceMacroController.h"
 #include "game/flow/states/GameFlowAccess.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/genericlib/MetadataProperty.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 
 RaceExitPhase::RaceExitPhase(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)
@@ -73,4 +74,15 @@ void RaceExitPhase::RunStep()
         break;
     default: GameFlow::FireLabel(*this, "PROCEED"); break;
     }
+}
+
+void RaceExitPhase::OutputWriter::DeclareOutputPackage(DataPackageBuilder& builder)
+{
+    ZUN::Metadata::Property member;
+    builder.AddMember(ZUN::Metadata::Property::InitInt(member, kTaskIdMember));
+}
+
+void RaceExitPhase::OutputWriter::FillOutputPackage(DataPackage& package)
+{
+    package.SetValue(kTaskIdMember, &m_phase.m_iTaskId);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "fsm/SavedState.h"
+#include "fsm/StateDataPackageHandler.h"
 
 class RaceMacroController;
 
@@ -18,6 +19,9 @@ class RaceExitPhase : public SavedState {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kRaceExitPhaseTypeDescriptor;
     static constexpr int32_t kStepDone = 10;
+    // The member of the package the phase hands on: the task the next state waits for,
+    // always 0 (none).
+    static constexpr const char* kTaskIdMember = "RaceExitPhase_TaskID";
 
     RaceExitPhase(IFSMTransitionHandler* handler, const char* name, CMacroController* owner);
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
@@ -25,11 +29,28 @@ public:
     void Enter() override;
     void Update() override;
     int32_t GetStep() const { return m_iStep; }
+    bool HasPackageHandler() const override { return true; }
+    StateDataPackageHandler* GetPackageHandler() override { return &m_output; }
 
 private:
+    // Writes the task id into the package the phase leaves with.
+    class OutputWriter : public StateDataPackageHandler {
+    public:
+        explicit OutputWriter(const RaceExitPhase& phase) : m_phase(phase) {}
+
+    protected:
+        void DeclareOutputPackage(DataPackageBuilder& builder) override;
+        void FillOutputPackage(DataPackage& package) override;
+
+    private:
+        const RaceExitPhase& m_phase;
+    };
+
     void RunStep();
 
     RaceMacroController* m_pRace;
     int32_t m_iStep = 0;
     uint32_t m_uiFrameWait = 0;
+    int32_t m_iTaskId = 0;
+    OutputWriter m_output{*this};
 };

@@ -76,7 +76,7 @@ void RaceInitPhase::RunStep()
         m_iStep = 10;
         break;
     case 10:
-        // The race view (HUD and cameras) is set up with the race's overprints later.
+        if (m_pRace) m_pRace->SetUpRaceView();
         m_iStep = kStepDone;
         break;
     default: GameFlow::FireLabel(*this, "INIT_PHASE_1"); break;

@@ -95,4 +95,28 @@ TEST_F(LoadingPages, WithoutAPageTheClosingStepsFollowAtOnce)
     EXPECT_EQ(m_recorder.events, (std::vector<int32_t>{0, 3, 4, 5}));
 }
 
+TEST_F(LoadingPages, AClosingPageIsReplacedOnlyWhenTheDescriptionSaysSo)
+{
+    for (const uint8_t replace : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(int(replace));
+        FakePage::built = FakePage::released = 0;
+        m_recorder.events.clear();
+        ASSERT_TRUE(m_manager.OpenPage(m_page, nullptr));
+        m_manager.BeginClose();
+        CXR_LoadingManager::Page* closing = m_manager.GetPage();
+        ASSERT_NE(closing, nullptr) << "its exit has not played yet";
+        m_page.m_bReleasePrevious = replace;
+        const bool open = m_manager.OpenPage(m_page, nullptr);
+        EXPECT_EQ(open, replace == 1);
+        EXPECT_EQ(FakePage::built, replace ? 2 : 1);
+        EXPECT_EQ(FakePage::released, replace ? 1 : 0) << "the replaced page's controller goes with it";
+        if (!replace) EXPECT_EQ(m_manager.GetPage(), closing);
+        EXPECT_EQ(m_recorder.events, (std::vector<int32_t>{0, 3, 0})) << "the opening state hears of it either way";
+        // Back to no page for the next case.
+        m_manager.BeginClose();
+        m_manager.ReleaseAndNotify();
+        ASSERT_EQ(m_manager.GetPage(), nullptr);
+    }
+}
+
 } // namespace

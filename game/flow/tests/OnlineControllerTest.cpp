@@ -437,3 +437,23 @@ TEST_F(OnlineGame, TheMenusStepCyclesFromThreeBackToZeroBothWays)
     unbound.Leave();
     unbound.Rejoin();
 }
+
+TEST(OnlinePairing, TheLocalPlayersPartnerFollowsThePairsOfTheCountedList)
+{
+    using Player = OnlineMacroController::ListedPlayer;
+    constexpr uint64_t kLocal = 7;
+    struct Case {
+        const char* what;
+        std::vector<Player> players;
+        int32_t partner;
+    } cases[] = {
+        {"first of a pair: the next", {{kLocal, true}, {2, true}, {3, true}}, 1},
+        {"second of a pair: the one before", {{1, true}, {kLocal, true}, {3, true}}, 0},
+        {"last at an even index: the one before", {{1, true}, {2, true}, {kLocal, true}}, 1},
+        {"players without data are not counted", {{1, false}, {kLocal, true}, {3, true}}, 1},
+        {"alone", {{kLocal, true}, {2, false}}, -1},
+        {"not listed", {{1, true}, {2, true}}, -1},
+        {"listed without data", {{1, true}, {kLocal, false}, {3, true}}, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OnlineMacroController::FindPartnerIndex(c.players, kLocal), c.partner) << c.what;
+}

@@ -20,6 +20,10 @@
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/flow/states/FinishLineGameState.h"
 #include "game/flow/states/GameState.h"
+#include "game/flow/states/LeaveRaceState.h"
+#include "game/flow/states/OL_GameViewState.h"
+#include "game/flow/states/OL_LayeredGameViewState.h"
+#include "game/flow/states/OL_PauseRaceGameState.h"
 #include "game/flow/states/OL_PrepareRaceState.h"
 #include "game/flow/states/PauseRaceGameState.h"
 #include "game/flow/states/PrepareRaceState.h"
@@ -29,6 +33,14 @@
 #include "game/flow/states/WaitBeforeRace.h"
 #include "game/flow/states/WaitPendingWorks.h"
 #include "game/overprints/OverprintVisibility.h"
+#include "game/race/RaceConfSet.h"
+#include "game/race/RaceConfigManager.h"
+#include "game/race/RaceState.h"
+#include "game/race/SaveScreenshotsRaceElement.h"
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/cameralib/cameras/StillCamera.h"
+#include "libs/cameralib/core/CameraMng.h"
+#include "libs/cameralib/tests/CameraTestKinds.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/genericlib/DataPackageClass.h"
 #include "libs/genericlib/Memory.h"
@@ -223,6 +235,67 @@ TEST(RaceInit, TheRaceBuiltStaysThroughThePendingWorksAndGoesWithItsController)
     EXPECT_EQ(CurrentRace.Get(), nullptr);
 }
 
+// The HUD's overprint host as the race view sees it.
+struct RecordedOverprints : RaceMacroController::IOverprintHost {
+    RecordedOverprints() { RaceMacroController::SetOverprintHost(this); }
+    ~RecordedOverprints() override { RaceMacroController::SetOverprintHost(nullptr); }
+    void OnRaceViewSetUp(RaceMacroController& controller, CAbsRace* race) override
+    {
+        calls.push_back("set up");
+        controllers.push_back(&controller);
+        races.push_back(race);
+        showCounts.push_back(Overprints::GetShowCount());
+    }
+    void OnRaceViewTornDown() override { calls.push_back("torn down"); }
+    std::vector<std::string> calls;
+    std::vector<RaceMacroController*> controllers;
+    std::vector<CAbsRace*> races;
+    std::vector<int32_t> showCounts;
+};
+
+TEST(RaceInit, TheRaceViewSetsUpHiddenAtTheLastStepAndTheLeaveTearsItDown)
+{
+    Layers::LayerManager::GetInstance()->Reset();
+    RaceCleanup cleanup;
+    RaceController raceController;
+    RaceBuilder builder;
+    PreloadLog preload;
+    RecordedOverprints overprints;
+    Labels flow;
+    RaceMacroController controller(nullptr, 0);
+    ASSERT_TRUE(controller.RegisterModule(&preload));
+    ASSERT_TRUE(controller.RegisterModule(&builder));
+    // Shows left over from an earlier race do not carry into this one.
+    Overprints::IncrementOnlineModalCount(true);
+    RaceInitPhase init(&flow, "Init", &controller);
+    init.Enter();
+    int setUpAt = -1, labelAt = -1;
+    for (int update = 1; update <= 19; ++update) {
+        init.Update();
+        if (setUpAt < 0 && !overprints.calls.empty()) setUpAt = update;
+        if (labelAt < 0 && !flow.labels.empty()) labelAt = update;
+    }
+    ASSERT_NE(builder.built, nullptr);
+    EXPECT_EQ(labelAt, 19);
+    EXPECT_EQ(setUpAt, 18) << "the view is the last step before the phase is done";
+    EXPECT_EQ(overprints.calls, std::vector<std::string>{"set up"});
+    EXPECT_EQ(overprints.controllers, std::vector<RaceMacroController*>{&controller});
+    EXPECT_EQ(overprints.races, std::vector<CAbsRace*>{builder.built});
+    EXPECT_EQ(overprints.showCounts, std::vector<int32_t>{0}) << "the host finds the HUD hidden";
+    EXPECT_EQ(Overprints::GetShowCount(), 0);
+
+    // A count below 0 (a hide nobody gave back) is set right the same way.
+    Overprints::IncrementOnlineModalCount(false);
+    Overprints::IncrementOnlineModalCount(false);
+    controller.SetUpRaceView();
+    EXPECT_EQ(Overprints::GetShowCount(), 0);
+
+    LeaveRaceState leave(&flow, "Leave", &controller);
+    leave.Enter();
+    EXPECT_EQ(overprints.calls.back(), "torn down");
+    EXPECT_EQ(overprints.calls.size(), 3u);
+}
+
 TEST(RaceInit, TheBackgroundDecidesWhichContextsAreKeptAndPreloaded)
 {
     struct Case {
@@ -399,6 +472,80 @@ TEST(RaceHud, PausesRewindsAndTheStartMoveTheShowCountInPairs)
     CurrentRace = nullptr;
 }
 
+TEST(RaceHud, ThePauseCameraShowsOverTheRaceCameraAndResumingGivesItBack)
+{
+    camtest::InstallFactories factories;
+    cameralib::CXR_CameraMng::SXR_Params params;
+    params.AddEntry(camtest::Place("Chase", {0, 0, -5}));
+    auto* still = MemNew<cameralib::CXR_StillCamera::SXR_Params>();
+    still->SetName(RaceMacroController::kPauseCamera);
+    params.AddEntry(still);
+    cameralib::CXR_CameraMng cameras;
+    cameras.SetParams(&params);
+    cameras.Initialise();
+    cameras.AttachBehaviours(&cameras);
+    cameras.SwitchTo(0);
+    // What a rendered frame does with the wish: the requested camera becomes current.
+    const auto frame = [&cameras] { cameras.SwitchTo(cameras.GetRequestedIndex()); };
+    RaceCleanup cleanup;
+    FlowRace race;
+    race.SetCameraManager(&cameras);
+    RaceMacroController controller(nullptr, 0);
+    controller.ShowPauseCamera();
+    frame();
+    EXPECT_EQ(cameras.GetCurrentIndex(), 0) << "no current race: nothing moves";
+
+    CurrentRace = &race;
+    controller.ShowPauseCamera();
+    frame();
+    ASSERT_EQ(cameras.GetCurrentIndex(), 1);
+    // Shown again over itself: the race camera stays the one remembered.
+    controller.ShowPauseCamera();
+    frame();
+    EXPECT_EQ(cameras.GetCurrentIndex(), 1);
+    EXPECT_EQ(cameras.GetHistory(1), nullptr);
+    EXPECT_TRUE(controller.PauseRace());
+    controller.ResumeRace();
+    frame();
+    EXPECT_EQ(cameras.GetCurrentIndex(), 0) << "resuming hides the pause camera";
+    controller.HidePauseCamera();
+    frame();
+    EXPECT_EQ(cameras.GetCurrentIndex(), 0) << "no still camera shows: nothing to give back";
+    EXPECT_EQ(cameras.GetHistory(0), nullptr);
+    CurrentRace = nullptr;
+}
+
+TEST(RaceHud, ARestartLetsTheRunningStateTakeScreenshotsAgain)
+{
+    // A race whose running state "Game" lists the screenshot element.
+    RaceConfSet set;
+    set.m_aConfigs.Resize(1);
+    set.m_aConfigs[0].Mode = ZUN::CObjectId("Test");
+    RaceState::Config running;
+    running.Name = ZUN::CObjectId("Game");
+    SaveScreenshotsRaceElement::Config shots;
+    running.Element.PushBack(&shots);
+    set.m_aConfigs[0].FSM.State.PushBack(&running);
+    RaceConfigManager::GetInstance()->SetConfigSet(&set);
+    CAbsRaceSettings settings;
+    settings.GameMode = ZUN::CObjectId("Test");
+    RaceCleanup cleanup;
+    {
+        FlowRace race;
+        ASSERT_TRUE(race.Init(&settings));
+        RaceMacroController controller(nullptr, 0);
+        EXPECT_EQ(RaceMacroController::FindScreenshotElement(), nullptr) << "no current race";
+        CurrentRace = &race;
+        SaveScreenshotsRaceElement* element = RaceMacroController::FindScreenshotElement();
+        ASSERT_NE(element, nullptr);
+        element->SetEnabled(false);
+        controller.RestartStage();
+        EXPECT_TRUE(element->IsEnabled());
+        CurrentRace = nullptr;
+    }
+    RaceConfigManager::GetInstance()->SetConfigSet(nullptr);
+}
+
 TEST(RaceHud, TheFinishLineRestoresOnlyWhatItHid)
 {
     Layers::LayerManager::GetInstance()->Reset();
@@ -426,6 +573,54 @@ TEST(RaceHud, TheFinishLineRestoresOnlyWhatItHid)
         // Left, it hears nothing more.
         controller.Notify(RaceMacroController::kEventResultsIn, 0);
         EXPECT_EQ(flow.labels.size(), 1u);
+    }
+    CurrentRace = nullptr;
+}
+
+TEST(RaceHud, OnlinePagesLeaveForTheResultsOnceTheRaceIsOver)
+{
+    Layers::LayerManager::GetInstance()->Reset();
+    RaceCleanup cleanup;
+    FlowRace race;
+    CurrentRace = &race;
+    RaceMacroController controller(nullptr, 0);
+    {
+        // Opened while the race runs: nothing until the results are in.
+        Labels flow;
+        OL_GameViewState page(&flow, "Page", &controller);
+        page.BeginEnter();
+        EXPECT_TRUE(page.IsListening());
+        EXPECT_EQ(page.GetRaceController(), &controller);
+        EXPECT_TRUE(flow.labels.empty());
+        controller.Notify(RaceMacroController::kEventShowFinish, 0);
+        EXPECT_TRUE(flow.labels.empty());
+        controller.Notify(RaceMacroController::kEventResultsIn, 0);
+        EXPECT_EQ(flow.labels, std::vector<std::string>{"FINISHED"});
+        page.Exit();
+        page.FinishExit();
+        EXPECT_FALSE(page.IsListening());
+        controller.Notify(RaceMacroController::kEventResultsIn, 0);
+        EXPECT_EQ(flow.labels.size(), 1u) << "left: no longer listening";
+    }
+    race.FinishAll();
+    {
+        // Opened over a race already over: at once.
+        Labels flow;
+        OL_LayeredGameViewState page(&flow, "Page", &controller);
+        page.BeginEnter();
+        EXPECT_EQ(flow.labels, std::vector<std::string>{"FINISHED"});
+        page.Exit();
+        page.FinishExit();
+    }
+    for (const char* label : {"Back", "QUIT"}) {
+        SCOPED_TRACE(label);
+        Labels flow;
+        OL_PauseRaceGameState pause(&flow, "Pause", &controller);
+        race.SetPaused(true, 1);
+        pause.SetExitLabel(label);
+        pause.OnLeave();
+        EXPECT_EQ(race.IsPaused(), std::string(label) != "Back");
+        race.SetPaused(false, 0);
     }
     CurrentRace = nullptr;
 }
@@ -483,6 +678,23 @@ TEST(RaceRestart, TheRaceGoesBackToItsStartWithTheHudHiddenOnce)
     }
     EXPECT_EQ(resources.restarts, 3);
     CurrentRace = nullptr;
+}
+
+TEST(RaceExit, ThePhaseLeavesWithTaskIdZero)
+{
+    RaceCleanup cleanup;
+    RaceMacroController controller(nullptr, 0);
+    Labels flow;
+    RaceExitPhase exit(&flow, "Exit", &controller);
+    ASSERT_TRUE(exit.HasPackageHandler());
+    ZUN::Metadata::DataPackageClass package{"OutputDataPackage"};
+    exit.GetPackageHandler()->BuildOutputPackage(&package);
+    const ZUN::Metadata::Property* member = package.FindMember("RaceExitPhase_TaskID");
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->eType, ZUN::Metadata::kTypeInteger);
+    const auto* id = static_cast<const int32_t*>(DataPackage(&package).GetProperty("RaceExitPhase_TaskID"));
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(*id, 0);
 }
 
 TEST(RaceExit, PauseOnTwoExitOnFourReleaseOnSixPreloadsOnNineAndElevenProceedFromThirteen)

@@ -12,7 +12,9 @@
 #include "game/flow/GDController.h"
 #include "game/flow/GameModeMacroController.h"
 #include "game/flow/modules/IResources3dModule.h"
+#include "game/flow/states/CareerInRaceMessage.h"
 #include "game/flow/states/GameState.h"
+#include "game/flow/states/OnlineGameState.h"
 #include "game/flow/states/StartRaceState.h"
 #include "game/flow/states/WaitPendingWorks.h"
 #include "libs/gamelib/AbsRace.h"
@@ -50,7 +52,12 @@ protected:
     InRaceLabels flow;
     RaceMacroController controller{nullptr, 0};
     GameState state{&flow, "Game", &controller};
+    OnlineGameState online{&flow, "OnlineGame", &controller};
 };
+
+// The online state's clock, in microseconds.
+uint64_t s_nowMicros = 0;
+uint64_t TestNow() { return s_nowMicros; }
 
 TEST_F(InRace, APauseRequestPausesTheRaceOnceAndLeadsToThePausePage)
 {
@@ -132,6 +139,70 @@ TEST_F(InRace, ARewindRequestOfAnOfflineRaceHoldsTheInputAndLeadsToTheRewindPage
     EXPECT_TRUE(raceController.IsInputSuspended());
     controller.EndRewind();
     EXPECT_FALSE(raceController.IsInputSuspended());
+}
+
+TEST_F(InRace, AnOnlineRaceIsFinishedOnlyAfterMoreThanItsEndScene)
+{
+    online.SetClock(&TestNow);
+    online.Enter();
+    s_nowMicros = 5000;
+    controller.Notify(RaceMacroController::kEventShowFinish, 0);
+    EXPECT_TRUE(flow.labels.empty()) << "no finish-line scene online";
+    controller.Notify(RaceMacroController::kEventResultsIn, 0);
+    EXPECT_TRUE(online.IsFinishPending());
+    s_nowMicros = 5000 + 3000000;
+    online.Update();
+    EXPECT_TRUE(flow.labels.empty()) << "never at exactly 3000 ms";
+    s_nowMicros += 1;
+    online.Update();
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"FINISHED"});
+    EXPECT_FALSE(online.IsFinishPending());
+    s_nowMicros += 5000000;
+    online.Update();
+    EXPECT_EQ(flow.labels.size(), 1u) << "finished once";
+
+    // A shorter scene from the descriptor.
+    flow.labels.clear();
+    online.SetEndSceneLengthMillis(500);
+    EXPECT_EQ(online.GetEndSceneLengthMicros(), 500000u);
+    controller.Notify(RaceMacroController::kEventResultsIn, 0);
+    s_nowMicros += 500001;
+    online.Update();
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"FINISHED"});
+    online.Exit();
+}
+
+TEST_F(InRace, AnOnlineStatePausesAnOfflineRaceEvenWhenOverAndLeadsToTheWreckAsOffline)
+{
+    online.Enter();
+    race.FinishAll();
+    raceController.Notify(RaceController::kEventPauseRequest, 0);
+    EXPECT_TRUE(race.IsPaused()) << "the race-over check is for online races";
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"GOTO_PAUSE"});
+    raceController.Notify(RaceController::kEventPauseRequest, 0);
+    EXPECT_EQ(flow.labels.size(), 1u) << "a pause while paused fires nothing";
+    controller.Notify(RaceMacroController::kEventWreckSequenceOver, 0);
+    EXPECT_EQ(flow.labels.back(), "GOTO_WRECK");
+    EXPECT_EQ(online.GetTypeDescriptor()->GetId(), ZUN::CObjectId("OnlineGameState"));
+    online.Exit();
+}
+
+TEST_F(InRace, ACareerMessagePausesTheRaceAndGivesBackOnlyItsOwnPause)
+{
+    for (const bool pausedBefore : {false, true}) {
+        SCOPED_TRACE(pausedBefore);
+        race.SetPaused(pausedBefore, pausedBefore ? 1 : 0);
+        flow.labels.clear();
+        CareerInRaceMessage message(&flow, "Message", &controller);
+        message.Enter();
+        EXPECT_TRUE(race.IsPaused());
+        EXPECT_EQ(message.WasPaused(), pausedBefore);
+        message.Update();
+        message.Update();
+        EXPECT_EQ(flow.labels, (std::vector<std::string>{"PROCEED", "PROCEED"}));
+        message.Exit();
+        EXPECT_EQ(race.IsPaused(), pausedBefore);
+    }
 }
 
 TEST(InRaceController, AStateOutlivingItsRaceControllerLetsGoOfIt)

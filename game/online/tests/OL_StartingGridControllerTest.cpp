@@ -6,15 +6,21 @@
 #include <vector>
 
 #include "fsm/FSMTransitionHandler.h"
+#include "game/flow/machine/MacroController.h"
 #include "game/gamedata/online/OLPlayerData.h"
 #include "game/gamedata/tests/OnlineTestSupport.h"
 #include "libs/db/Database.h"
+#include "libs/db/StageRecords.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/gamelib/GameOnlineManagerBase.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataPath.h"
+#include "libs/genericlib/MetadataQuery.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/network/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/onlinelib/SyncKickTask.h"
 #include "platform/engine/FilePaths.h"
 
 namespace {
@@ -256,4 +262,173 @@ TEST(StartingGrid, PageEventsAndTheRaceManagersStartFireTheirLabels)
     rig.session.Notify(33, 0);
     EXPECT_EQ(rig.log.labels.size(), 3u) << "other notifications are ignored";
     EXPECT_EQ(grid.GetRedeliveryCount(), before + 1);
+}
+
+namespace {
+
+// A value the page reads under "Controller/".
+int32_t ReadInt(ZUN::CXR_MetadataRegistryContext& registry, const char* path)
+{
+    MetadataPath compiled;
+    MetadataObjectList found;
+    if (!compiled.ParseRegistered(path, &registry) || !compiled.Evaluate(found)) return -1;
+    return found.GetCount() ? MetadataQuery::FirstResultInt(found) : -1;
+}
+
+size_t CountResults(ZUN::CXR_MetadataRegistryContext& registry, const char* path)
+{
+    MetadataPath compiled;
+    MetadataObjectList found;
+    if (!compiled.ParseRegistered(path, &registry) || !compiled.Evaluate(found)) return 0;
+    return found.GetCount();
+}
+
+// Counts what the session tells its listeners.
+struct SessionEars : IObject {
+    std::vector<int32_t> events;
+    void OnNotify(IObject*, int32_t event, uintptr_t) override { events.push_back(event); }
+};
+
+const ZUN::TypeDescriptor kOnlineModeType{"OnlineMacroController", &CMacroController::kType};
+
+// A mode that is (or is not) the online one, and tells its listeners when its race is over.
+class Mode : public CMacroController, public IObject {
+public:
+    explicit Mode(bool online) : m_online(online) {}
+    const ZUN::TypeDescriptor& GetType() const override { return m_online ? kOnlineModeType : kType; }
+
+private:
+    bool m_online;
+};
+
+} // namespace
+
+TEST(StartingGrid, ThePagesPathsReachThePublishedControllerUntilItGoes)
+{
+    GridRig rig;
+    rig.slots.Add(kLocalId, kPresent, true);
+    rig.slots.Add(kRivalId, kPresent);
+    ZUN::CXR_MetadataRegistryContext registry;
+    {
+        OL_StartingGridController grid(nullptr, &registry, &rig.log, nullptr, &rig.slots, nullptr,
+                                       {&rig.local, &rig.rival});
+        ASSERT_EQ(OL_StartingGridController::GetMetaClass(), ZUN::Metadata::FindClass("OL_StartingGridController"));
+        for (const char* member : {"Stage", "Rally", "GameMode", "CategoryIcon", "RallyLogo", "P1Logo", "P2Logo",
+                                   "P1Pts", "P2Pts", "ShowScores2P", "StartingGrid", "LostConnectionToTheHost"})
+            EXPECT_NE(OL_StartingGridController::GetMetaClass()->FindProperty(member), nullptr) << member;
+        EXPECT_EQ(CountResults(registry, "Controller/StartingGrid/StartingGridRow"), 2u);
+        EXPECT_EQ(ReadInt(registry, "Controller/StartingGrid/StartingGridRow/Position"), 1);
+        EXPECT_EQ(ReadInt(registry, "Controller/LostConnectionToTheHost"), 1) << "no session";
+        EXPECT_EQ(ReadInt(registry, "Controller/ShowScores2P"), 1);
+        EXPECT_EQ(grid.GetTypeDescriptor()->GetId(), ZUN::CObjectId("OL_StartingGridController"));
+    }
+    EXPECT_EQ(registry.Find("Controller"), nullptr) << "the name goes with the controller";
+
+    // A name re-bound to another object meanwhile stays.
+    int32_t other = 7;
+    {
+        OL_StartingGridController grid(nullptr, &registry, &rig.log, nullptr, &rig.slots, nullptr, {});
+        registry.Insert("Controller", &other, nullptr, 0);
+    }
+    ASSERT_NE(registry.Find("Controller"), nullptr);
+    EXPECT_EQ(registry.Find("Controller")->pObject, static_cast<void*>(&other));
+}
+
+TEST(StartingGrid, TheEventsNamesIconsAndHeadToHeadPoints)
+{
+    DB::Category category;
+    category.m_szTextureLogoLeft = "cat_left";
+    category.m_szTextureLogoRight = "cat_right";
+    DB::Rally rally;
+    rally.m_Name = TextLib::TextEntry("DB_RALLY_SAMPLE", 0);
+    rally.m_szLogo = "rally_logo";
+    DB::Track stage;
+    stage.m_Texts = TextLib::TextEntry("DB_TRACK_SAMPLE", 2);
+    struct Case {
+        int32_t mode;
+        int32_t races;
+        const char* icon;
+        int16_t shownMode;
+        bool scores;
+    } cases[] = {
+        {101, 0, "cat_left", 0, true},
+        {103, 0, "cat_left", 2, true},
+        {104, 1, "cat_right", 3, false}, // the first race of a super special championship
+        {104, 2, "cat_right", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode * 10 + c.races);
+        GridRig rig;
+        rig.slots.Add(kLocalId, kPresent, true);
+        OL_StartingGridController grid = rig.Make(&rig.session);
+        OL_StartingGridController::Event event;
+        event.mode = c.mode;
+        event.category = &category;
+        event.stage = &stage;
+        event.rally = &rally;
+        event.championshipRaces = c.races;
+        event.points = {{kRivalId, 12}, {kLocalId, 30}};
+        grid.SetEvent(event);
+        EXPECT_EQ(grid.GetCategoryIcon(), c.icon);
+        EXPECT_EQ(grid.GetGameMode(), c.shownMode);
+        EXPECT_EQ(grid.ShowsScores2P(), c.scores);
+        EXPECT_TRUE(grid.GetStage().HasId(ZUN::CObjectId("DB_TRACK_SAMPLE")));
+        EXPECT_EQ(grid.GetStage().GetRow(), 2);
+        EXPECT_TRUE(grid.GetRally().HasId(ZUN::CObjectId("DB_RALLY_SAMPLE")));
+        EXPECT_EQ(grid.GetRallyLogo(), "rally_logo");
+        EXPECT_EQ(grid.GetP1Points(), 30) << "the first participant is the local player";
+        EXPECT_EQ(grid.GetP2Points(), 12);
+    }
+    // Without a category only the head-to-head pair is taken; a missing score stays 0.
+    GridRig rig;
+    OL_StartingGridController grid = rig.Make(&rig.session);
+    OL_StartingGridController::Event event;
+    event.mode = 104;
+    event.points = {{kRivalId, 5}};
+    grid.SetEvent(event);
+    EXPECT_TRUE(grid.GetCategoryIcon().empty());
+    EXPECT_EQ(grid.GetGameMode(), 0);
+    EXPECT_TRUE(grid.ShowsScores2P());
+    EXPECT_EQ(grid.GetP1Points(), 0);
+    EXPECT_EQ(grid.GetP2Points(), 5);
+    EXPECT_TRUE(grid.GetP1Logo().empty()) << "no car: no brand";
+}
+
+TEST(StartingGrid, SyncStartTellsTheSessionAndConfirmsTheSynchronisedStart)
+{
+    GridRig rig;
+    rig.slots.Add(kLocalId, kPresent, true);
+    SessionEars ears;
+    rig.session.AddObserver(&ears);
+    ONLINE::SyncKickTask* task = rig.session.StartSyncKick(ONLINE::SyncKickTask::kKeyGoToRace, 10, true);
+    ASSERT_NE(task, nullptr);
+    {
+        OL_StartingGridController grid = rig.Make(&rig.session);
+        EXPECT_FALSE(task->IsConfirmed());
+        grid.SendEvent("SYNC_START", {}, {});
+        EXPECT_TRUE(task->IsConfirmed());
+        EXPECT_EQ(ears.events, (std::vector<int32_t>{OL_StartingGridController::kEventLocalReady}));
+    }
+    rig.session.RemoveObserver(&ears);
+    // Without a session the event goes nowhere.
+    OL_StartingGridController alone = rig.Make(nullptr);
+    alone.SendEvent("SYNC_START", {}, {});
+    EXPECT_TRUE(rig.log.labels.empty());
+}
+
+TEST(StartingGrid, OnlyAnOnlineModesRaceOverFinishesThePage)
+{
+    for (bool online : {true, false}) {
+        SCOPED_TRACE(online);
+        Mode mode(online);
+        GridRig rig;
+        {
+            OL_StartingGridController grid(nullptr, nullptr, &rig.log, &mode, &rig.slots, &rig.session, {});
+            EXPECT_EQ(grid.ListensToOwner(), online);
+            mode.Notify(OL_StartingGridController::kEventOwnerRaceOver, 0);
+            mode.Notify(5, 0);
+            EXPECT_EQ(rig.log.labels, online ? std::vector<std::string>{"FINISHED"} : std::vector<std::string>{});
+        }
+        EXPECT_EQ(mode.GetObserverCount(), 0u) << "the page lets go of its mode";
+    }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/race/CameraSetterRaceElement.h"
+#include "game/race/FallCameraRaceElement.h"
 #include "game/race/GatesAnimatorRaceElement.h"
 #include "game/race/PerformanceFeedbackRaceElement.h"
 #include "game/race/SaveFeedbackRaceElement.h"
@@ -12,7 +13,11 @@
 #include "game/race/tests/RaceFlowTestSupport.h"
 #include "libs/cameralib/tests/CameraTestKinds.h"
 #include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/PhysicsComponent.h"
 #include "libs/genericlib/MetadataClassRegistry.h"
+#include "libs/physics/MXRider.h"
 
 namespace {
 
@@ -171,6 +176,115 @@ TEST(Gates, CloseWhenBuiltAndAtTheCountDownAndOpenAtTheStart)
     headless.Shutdown(&race);
 }
 
+// A fall camera over a race whose player rides a bike (or drives a car: no rider).
+struct FallRace {
+    CXR_PhysicsComponent physics; // the player's vehicle points into it: it outlives the race
+    CameraRace r;
+    FallCameraRaceElement::Config config;
+    FallCameraRaceElement element;
+    Physics::Rider* rider = nullptr;
+
+    FallRace(const char* path, bool withRider) : r(true)
+    {
+        if (CXR_BaseVehicle* player = r.race.GetVehicleManager()->GetVehicle(0)) {
+            player->SetPhysicsComponent(&physics);
+            if (withRider) {
+                static Physics::MXRider::Properties riderProps;
+                riderProps.ID = ZUN::CObjectId("Rider");
+                rider = static_cast<Physics::Rider*>(riderProps.CreateElement(physics));
+                physics.GetElements().PushBack(rider);
+            }
+        }
+        config.CameraPath = path;
+        element.Init(&config, &r.race);
+    }
+    ~FallRace()
+    {
+        element.Shutdown(element.GetRace());
+        if (CXR_BaseVehicle* player = r.race.GetVehicleManager()->GetVehicle(0)) player->SetPhysicsComponent(nullptr);
+    }
+    // One frame of the race: the element's update, then the render takes the wished camera.
+    void Frame()
+    {
+        element.Update(0.02f);
+        r.Frame();
+    }
+};
+
+TEST(FallCamera, ShowsItsCameraWhileTheRiderIsDownAndGivesTheOldOneBack)
+{
+    FallRace f("cam2", true);
+    ASSERT_NE(f.rider, nullptr);
+    f.r.cameras.SwitchTo(1);
+    f.element.Enter(kTransition);
+    EXPECT_EQ(f.element.GetRider(), f.rider);
+    f.Frame();
+    EXPECT_EQ(f.r.cameras.GetCurrentEntry(), f.r.At(1)) << "the rider is up";
+    f.rider->SetFallen(true);
+    for (int frame = 0; frame < 3; ++frame) {
+        f.Frame();
+        EXPECT_EQ(f.r.cameras.GetCurrentEntry(), f.r.At(2)) << frame;
+        EXPECT_TRUE(f.element.IsPushed());
+    }
+    f.rider->SetFallen(false);
+    f.Frame();
+    EXPECT_EQ(f.r.cameras.GetCurrentEntry(), f.r.At(1));
+    EXPECT_FALSE(f.element.IsPushed());
+    // Down again, then the element is left while the rider still lies there.
+    f.rider->SetFallen(true);
+    f.Frame();
+    EXPECT_EQ(f.r.cameras.GetCurrentEntry(), f.r.At(2));
+    f.element.Exit(kTransition);
+    f.r.Frame();
+    EXPECT_EQ(f.r.cameras.GetCurrentEntry(), f.r.At(1)) << "leaving ends the fall camera";
+    EXPECT_FALSE(f.element.IsPushed());
+}
+
+TEST(FallCamera, AReplayHoldsTheCameraAndTheFirstUpdateAfterItPopsIt)
+{
+    FallRace f("cam2", true);
+    f.element.Enter(kTransition);
+    f.rider->SetFallen(true);
+    f.Frame();
+    ASSERT_TRUE(f.element.IsPushed());
+    f.r.cameras.replay = true;
+    f.rider->SetFallen(false);
+    f.Frame();
+    EXPECT_TRUE(f.element.IsPushed()) << "nothing moves in replay mode";
+    f.element.Exit(kTransition);
+    EXPECT_TRUE(f.element.IsPushed()) << "not even on exit";
+    f.r.cameras.SwitchTo(2);
+    f.r.cameras.replay = false;
+    f.Frame();
+    EXPECT_FALSE(f.element.IsPushed());
+    EXPECT_EQ(f.r.cameras.GetCurrentEntry(), f.r.At(0)) << "the camera before the fall is back";
+    // Falling during a replay pushes nothing.
+    f.r.cameras.replay = true;
+    f.rider->SetFallen(true);
+    f.Frame();
+    EXPECT_FALSE(f.element.IsPushed());
+    EXPECT_EQ(f.r.cameras.GetCurrentEntry(), f.r.At(0));
+}
+
+TEST(FallCamera, NoRiderOrNoCameraNeverSwitches)
+{
+    struct Case {
+        const char* path;
+        bool withRider;
+        bool cameraFound;
+    } cases[] = {{"cam2", false, true}, {"nowhere", true, false}, {"", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        FallRace f(c.path, c.withRider);
+        f.element.Enter(kTransition);
+        EXPECT_EQ(f.element.GetCamera() != nullptr, c.cameraFound);
+        if (f.rider) f.rider->SetFallen(true);
+        f.Frame();
+        EXPECT_FALSE(f.element.IsPushed());
+        EXPECT_EQ(f.r.cameras.GetCurrentEntry(), f.r.At(0));
+    }
+}
+
 TEST(RaceElementConfigs, TheElementsKeepTheirReflectedNamesAndClassIds)
 {
     struct Case {
@@ -181,6 +295,8 @@ TEST(RaceElementConfigs, TheElementsKeepTheirReflectedNamesAndClassIds)
     } cases[] = {
         {CameraSetterRaceElement::Config::GetMetaClass(), "CameraSetterraceElementConfig",
          CameraSetterRaceElement::Config().GetClassId(), "CameraSetterRaceElementConfig"},
+        {FallCameraRaceElement::Config::GetMetaClass(), "FallCameraRaceElementConfig",
+         FallCameraRaceElement::Config().GetClassId(), "FallCameraRaceElementConfig"},
         {GatesAnimatorRaceElement::Config::GetMetaClass(), "GatesAnimatorraceElementConfig",
          GatesAnimatorRaceElement::Config().GetClassId(), "GatesAnimatorRaceElementConfig"},
         {PerformanceFeedbackRaceElement::Config::GetMetaClass(), "PerformanceFeedbackraceElementConfig",

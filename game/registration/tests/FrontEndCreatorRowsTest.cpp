@@ -10,6 +10,8 @@
 #include "game/dialogs/InputDialogKeyboard.h"
 #include "game/dialogs/OlDropDownDialogView.h"
 #include "game/menu/controllers/MovieViewFactory.h"
+#include "game/online/OL_StartingGridController.h"
+#include "game/overprints/OverprintVisibility.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/widget/DialogView.h"
 #include "libs/widget/PageFactory.h"
@@ -65,6 +67,37 @@ TEST(FrontEndCreatorRows, EachStartAndMenuPageControllerIsMadeByItsClassName)
         EXPECT_TRUE(controller->GetTypeDescriptor()->GetId() == ZUN::CObjectId(name));
         MemDeleteObject(controller);
     }
+}
+
+TEST(FrontEndCreatorRows, TheOnlineStartingGridControllerIsMadeByItsClassName)
+{
+    CFSMFactory factory;
+    Registration::RegisterControllerCreators(factory);
+    ViewController* controller =
+        factory.CreateController(ZUN::CObjectId("OL_StartingGridController"), nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(controller, nullptr);
+    auto* grid = dynamic_cast<OL_StartingGridController*>(controller);
+    ASSERT_NE(grid, nullptr);
+    // Outside an online race and without a session the grid is empty and the host lost.
+    EXPECT_EQ(grid->GetGrid().StartingGridRow.Count(), 0u);
+    EXPECT_TRUE(grid->IsHostLost());
+    MemDeleteObject(controller);
+
+    // Its two pages, the plain grid and the super special stage's.
+    Widgets::Descriptors::CPageFactory pages;
+    Registration::RegisterFrontEndViewCreators(pages);
+    for (const char* name : {"OL_StartingGridView", "OL_StartingGridSSSView"}) {
+        SCOPED_TRACE(name);
+        Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId(name));
+        ASSERT_NE(create, nullptr);
+        Widgets::View* view = create(nullptr, "Page", nullptr);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->GetTypeDescriptor()->GetId() == ZUN::CObjectId(name));
+        EXPECT_TRUE(view->GetTypeDescriptor()->IsA(ZUN::CObjectId("OL_BaseView")));
+        MemDeleteObject(view);
+    }
+    // A closed grid page gives the HUD a show back: the count starts afresh for the others.
+    Overprints::ResetVisibility();
 }
 
 TEST(FrontEndCreatorRows, EachStartAndLoadingPageViewIsMadeByItsClassName)

@@ -1,17 +1,20 @@
-#include "game/career/CareerInRaceMessage.h"
+#include "game/flow/states/CareerInRaceMessage.h"
 
+#include "game/flow/states/GameFlowAccess.h"
 #include "libs/gamelib/AbsRace.h"
 
 void CareerInRaceMessage::OnEnter()
 {
     CAbsRace* race = CurrentRace.Get();
     m_bWasPaused = race && race->IsPaused();
-    if (race) race->SetPaused(true, kPauseReason);
+    // Reason 1: the player's own pause, as the pause page makes it.
+    if (race) race->SetPaused(true, 1);
 }
 
 void CareerInRaceMessage::OnExit()
 {
-    // A race the player had paused before the message stays paused for him to resume.
     CAbsRace* race = CurrentRace.Get();
     if (race && !m_bWasPaused) race->SetPaused(false, 0);
 }
+
+void CareerInRaceMessage::OnUpdate() { GameFlow::FireLabel(*this, "PROCEED"); }

@@ -1,5 +1,6 @@
-// A career message shown over a running race: the race is held while the message is up
-// and runs again when it closes, unless it was already held when the message came.
+// A career message over the running race: the race is paused while the message shows and
+// runs on when it goes, unless it was already paused before; "PROCEED" is fired every
+// update until the flow moves on.
 #pragma once
 #include "fsm/DefaultState.h"
 
@@ -9,15 +10,15 @@ inline constexpr ZUN::TypeDescriptor kCareerInRaceMessageTypeDescriptor{"CareerI
 class CareerInRaceMessage : public DefaultState {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kCareerInRaceMessageTypeDescriptor;
-    // Why the race is held, as the race counts its pauses.
-    static constexpr int kPauseReason = 1;
-
     using DefaultState::DefaultState;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+
+    bool WasPaused() const { return m_bWasPaused; }
 
 protected:
     void OnEnter() override;
     void OnExit() override;
+    void OnUpdate() override;
 
 private:
     bool m_bWasPaused = false;

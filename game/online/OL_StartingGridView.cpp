@@ -1,0 +1,72 @@
+#include "game/online/OL_StartingGridView.h"
+
+#include "game/overprints/OverprintVisibility.h"
+#include "libs/genericlib/MetadataQuery.h"
+#include "libs/text/TextEntry.h"
+#include "libs/widget/Bitmap.h"
+#include "libs/widget/Label.h"
+#include "platform/engine/String.h"
+
+OL_StartingGridView::OL_StartingGridView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent)
+    : OL_BaseView(movie, name, parent)
+{
+}
+
+OL_StartingGridView::~OL_StartingGridView() { Overprints::IncrementOnlineModalCount(true); }
+
+void OL_StartingGridView::SetLabelText(const char* widget, const TextLib::TextEntry& text)
+{
+    if (auto* label = dynamic_cast<Widgets::Label*>(FindWidgetByPath(widget))) label->SetText(text);
+}
+
+void OL_StartingGridView::ShowPicture(const char* widget, const char* picture)
+{
+    Widgets::Widget* found = FindWidgetByPath(widget);
+    if (!found) return;
+    const bool named = picture && *picture;
+    if (auto* bitmap = dynamic_cast<Widgets::Bitmap*>(found); bitmap && named) bitmap->SetTextureByName(picture);
+    found->SetVisible(named);
+}
+
+void OL_StartingGridView::SetWidgetVisible(const char* widget, bool visible)
+{
+    if (Widgets::Widget* found = FindWidgetByPath(widget)) found->SetVisible(visible);
+}
+
+void OL_StartingGridView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
+{
+    const MetadataQuery page(context);
+    MetadataQuery controller;
+    page.Select("Controller", controller);
+    DeliverExtra(controller);
+    MetadataQuery rows;
+    page.Select("Controller/StartingGrid/StartingGridRow", rows);
+    m_model.SetQueryResult(rows);
+    m_description.ApplyTo(m_model);
+    ShowPicture("IMG_category", controller.GetItemString("CategoryIcon", 0));
+    ShowPicture("IMG_rally_logo", controller.GetItemString("RallyLogo", 0));
+    if (const auto* stage = static_cast<const TextLib::TextEntry*>(controller.GetItemValue("Stage", 0)))
+        SetLabelText("TXT_stage_name", *stage);
+    if (const auto* rally = static_cast<const TextLib::TextEntry*>(controller.GetItemValue("Rally", 0)))
+        SetLabelText("TXT_rally_name", *rally);
+    const int32_t mode = controller.GetItemInt("GameMode", 0);
+    SetLabelText("TXT_mode", TextLib::TextEntry("OL_EVENT_STRUCT", uint16_t(mode < 0 ? 0 : mode)));
+    if (controller.GetItemBool("LostConnectionToTheHost", 0)) {
+        SetWidgetVisible("TXT_waiting", false);
+        SetWidgetVisible("MOV_waiting", false);
+    }
+    Widgets::View::ReceiveData(context);
+}
+
+int32_t OL_StartingGridView::OnFrameLabel(const char* label)
+{
+    const int32_t result = OL_BaseView::OnFrameLabel(label);
+    if (!label) return result;
+    if (ZUN::EqualsNoCaseAscii(label, "FRM_nav_en")) {
+        SendEventToController("SYNC_START", {});
+    } else if (ZUN::EqualsNoCaseAscii(label, "FRM_8pl")) {
+        if (m_model.GetLastIndex() >= kRowsPerPage)
+            if (Widgets::Widget* table = FindWidget("MOV_table")) table->PlayLabel("FRM_goone");
+    }
+    return result;
+}

@@ -1,0 +1,61 @@
+// The starting grid page over the loaded online race: the grid's rows (read from the
+// controller's "StartingGrid" into a list model whose columns the page descriptor names),
+// the event's rally, stage, category and mode, and the waiting indicators, hidden once the
+// host is lost. When its navigation is up the page tells the controller "SYNC_START"; the
+// table's clip shows the second page's marker only when a row past the first sixteen
+// exists. Closing the page shows the HUD again that the online preparation hid for it.
+#pragma once
+#include <cstdint>
+
+#include "game/online/OL_BaseView.h"
+#include "libs/widget/DynamicMetadataModel.h"
+#include "libs/widget/DynamicModelDescription.h"
+
+class MetadataQuery;
+namespace TextLib {
+class TextEntry;
+}
+
+inline constexpr ZUN::TypeDescriptor kOL_StartingGridViewTypeDescriptor{"OL_StartingGridView",
+                                                                        &kOL_BaseViewTypeDescriptor};
+
+class OL_StartingGridView : public OL_BaseView {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = kOL_StartingGridViewTypeDescriptor;
+    // Rows a page of the table shows.
+    static constexpr int32_t kRowsPerPage = 16;
+    // The session's notification that the player list changed.
+    static constexpr int32_t kEventSessionPlayersChanged = 8;
+
+    OL_StartingGridView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent);
+    // The HUD's show count gets back the one the online preparation took.
+    ~OL_StartingGridView() override;
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+
+    // The descriptor's column bindings, each a path relative to a row record.
+    void SetTextQuery(const ZUN::TString& query) { m_description.Load(query); }
+    void SetImageQuery(const ZUN::TString& query) { m_description.LoadImageColumns(query); }
+    void SetStateQuery(const ZUN::TString& query) { m_description.LoadStateQuery(query); }
+
+    void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
+    // "FRM_nav_en": the controller hears "SYNC_START"; "FRM_8pl": with more than one
+    // page of rows, the table's clip plays "FRM_goone".
+    int32_t OnFrameLabel(const char* label) override;
+
+    const Widgets::DynamicMetadataModel& GetModel() const { return m_model; }
+
+protected:
+    // The page's own part of a delivery, before the grid's; `controller` holds the
+    // published controller as its one result.
+    virtual void DeliverExtra(const MetadataQuery& controller) {}
+    // The named label shows the text; the named widget shows the picture (a bitmap) and is
+    // visible exactly when the name is not empty; the named widget's visibility. Missing
+    // widgets are skipped.
+    void SetLabelText(const char* widget, const TextLib::TextEntry& text);
+    void ShowPicture(const char* widget, const char* picture);
+    void SetWidgetVisible(const char* widget, bool visible);
+
+private:
+    Widgets::DynamicMetadataModel m_model;
+    Widgets::DynamicModelDescription m_description;
+};

@@ -1,0 +1,185 @@
+// The starting grid pages read what the grid's controller publishes: the rows into their
+// list model, the event's names and icons, the waiting indicators, the head-to-head panel.
+#include "game/online/OL_StartingGridSSSView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "fsm/FSMTransitionHandler.h"
+#include "game/gamedata/online/OLPlayerData.h"
+#include "game/online/OL_StartingGridController.h"
+#include "game/overprints/OverprintVisibility.h"
+#include "libs/db/StageRecords.h"
+#include "libs/gamelib/GameOnlineManagerBase.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/network/MessageDispatcher.h"
+#include "libs/widget/Bitmap.h"
+#include "libs/widget/Label.h"
+
+namespace {
+
+// The race manager's player slots: `count` present players.
+class GridSlots : public GameOnlineManagerBase {
+public:
+    GridSlots(NET::MessageDispatcher& dispatcher, int count) : GameOnlineManagerBase(nullptr, nullptr, dispatcher)
+    {
+        for (int i = 0; i < count && i < kMaxParticipants; ++i) m_apParticipants[m_iParticipantCount++] = nullptr;
+    }
+    void OnParticipantLeft(uint64_t) override {}
+};
+
+// Hears the events the page sends its controller.
+struct PageEvents : Widgets::IActionController {
+    std::vector<std::string> names;
+    void SendEvent(const char* name, const ZUN::GVariant&, const ZUN::CObjectId&) override { names.emplace_back(name); }
+    void Update(float) override {}
+};
+
+// A page with the objects the grid fills, made as the page factory makes them.
+template <typename TView>
+struct GridPage {
+    TView view{nullptr, "Grid", nullptr};
+    GridPage()
+    {
+        for (const char* name : {"TXT_stage_name", "TXT_rally_name", "TXT_mode", "TXT_waiting"})
+            view.AddWidget(MemNew<Widgets::Label>(name));
+        for (const char* name : {"IMG_category", "IMG_rally_logo", "IMG_carlogo_P1", "IMG_carlogo_P2"})
+            view.AddWidget(MemNew<Widgets::Bitmap>(name));
+        for (const char* name : {"MOV_waiting", "MOV_table"}) view.AddWidget(MemNew<Widgets::Widget>(name));
+        for (const char* name : {"MOV_pts_P1", "MOV_pts_P2"}) {
+            auto* points = MemNew<Widgets::Widget>(name);
+            points->AddChild(MemNew<Widgets::Label>("TXT_num"));
+            view.AddWidget(points);
+        }
+    }
+    Widgets::Label* Label(const char* path) { return dynamic_cast<Widgets::Label*>(view.FindWidgetByPath(path)); }
+    Widgets::Widget* Find(const char* path) { return view.FindWidgetByPath(path); }
+};
+
+struct NoLabels : IFSMTransitionHandler {
+    int32_t FireLabel(const char*) override { return 1; }
+    void ExitDialogState(const char*) override {}
+};
+
+// Owners first: the records and the race manager outlive the controller that points at them.
+struct PublishedGrid {
+    NET::MessageDispatcher dispatcher;
+    GridSlots slots;
+    DB::Category category;
+    DB::Rally rally;
+    DB::Track stage;
+    ZUN::CXR_MetadataRegistryContext registry;
+    NoLabels labels;
+    OL_StartingGridController controller;
+
+    explicit PublishedGrid(int rows) : slots(dispatcher, rows), controller(nullptr, &registry, &labels, nullptr, &slots, nullptr, {})
+    {
+        category.m_szTextureLogoLeft = "cat_left";
+        category.m_szTextureLogoRight = "cat_right";
+        rally.m_Name = TextLib::TextEntry("DB_RALLY_SAMPLE", 0);
+        rally.m_szLogo = "rally_logo";
+        stage.m_Texts = TextLib::TextEntry("DB_TRACK_SAMPLE", 1);
+    }
+    void Event(int32_t mode, int32_t races)
+    {
+        OL_StartingGridController::Event event;
+        event.mode = mode;
+        event.category = &category;
+        event.stage = &stage;
+        event.rally = &rally;
+        event.championshipRaces = races;
+        controller.SetEvent(event);
+    }
+};
+
+// A published record with as many grid rows as a test wants (a race holds at most 16).
+struct ManyRows {
+    DataView::OLStartingGrid StartingGrid;
+    ZUN_METADATA_DECLARE(ManyRows);
+};
+
+} // namespace
+
+ZUN_METADATA_DEFINE(ManyRows, "StartingGridPageTest::ManyRows")
+{
+    c.Member("StartingGrid", &ManyRows::StartingGrid);
+}
+
+TEST(StartingGridPage, ADeliveryFillsTheRowsTheEventAndHidesTheWaitWithoutAHost)
+{
+    PublishedGrid grid(3);
+    grid.Event(103, 0);
+    GridPage<OL_StartingGridView> page;
+    page.view.ReceiveData(&grid.registry);
+    EXPECT_EQ(page.view.GetModel().GetRowCount(), 3u);
+    EXPECT_TRUE(page.Label("TXT_stage_name")->GetText().HasId(ZUN::CObjectId("DB_TRACK_SAMPLE")));
+    EXPECT_TRUE(page.Label("TXT_rally_name")->GetText().HasId(ZUN::CObjectId("DB_RALLY_SAMPLE")));
+    EXPECT_TRUE(page.Label("TXT_mode")->GetText().HasId(ZUN::CObjectId("OL_EVENT_STRUCT")));
+    EXPECT_EQ(page.Label("TXT_mode")->GetText().GetRow(), 2) << "the championship's line";
+    auto* icon = dynamic_cast<Widgets::Bitmap*>(page.Find("IMG_category"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->IsVisible());
+    EXPECT_EQ(icon->GetTextureId(), ZUN::CObjectId("cat_left"));
+    // No session: the host counts as lost and nobody is waited for.
+    EXPECT_FALSE(page.Find("TXT_waiting")->IsVisible());
+    EXPECT_FALSE(page.Find("MOV_waiting")->IsVisible());
+}
+
+TEST(StartingGridPage, EveryPublishedRowReachesTheModelAndNavigationSyncsTheStart)
+{
+    for (const size_t rows : {size_t(16), size_t(17)}) {
+        SCOPED_TRACE(rows);
+        ManyRows record;
+        record.StartingGrid.StartingGridRow.Resize(rows);
+        ZUN::CXR_MetadataRegistryContext registry;
+        ASSERT_NE(registry.InsertObject("Controller", &record), nullptr);
+        GridPage<OL_StartingGridView> page;
+        PageEvents events;
+        page.view.SetController(&events);
+        page.view.ReceiveData(&registry);
+        EXPECT_EQ(page.view.GetModel().GetRowCount(), rows);
+        EXPECT_EQ(page.view.GetModel().GetLastIndex() >= OL_StartingGridView::kRowsPerPage, rows == 17)
+            << "a second page exists past sixteen rows";
+        EXPECT_TRUE(events.names.empty());
+        page.view.OnFrameLabel("FRM_nav_en");
+        EXPECT_EQ(std::count(events.names.begin(), events.names.end(), "SYNC_START"), 1);
+        page.view.SetController(nullptr);
+    }
+}
+
+TEST(StartingGridPage, ClosingThePageGivesBackTheHudThePreparationHid)
+{
+    Overprints::ResetVisibility();
+    Overprints::IncrementOnlineModalCount(false);
+    {
+        OL_StartingGridView page(nullptr, "Grid", nullptr);
+        EXPECT_EQ(Overprints::GetShowCount(), 0);
+    }
+    EXPECT_EQ(Overprints::GetShowCount(), 1);
+    Overprints::ResetVisibility();
+}
+
+TEST(StartingGridPage, TheHeadToHeadPanelShowsPointsOnlyWhenTheEventDoes)
+{
+    for (const int races : {1, 2}) {
+        SCOPED_TRACE(races);
+        PublishedGrid grid(2);
+        grid.Event(104, races);
+        GridPage<OL_StartingGridSSSView> page;
+        EXPECT_FALSE(page.view.AreLogosLoaded());
+        page.view.ReceiveData(&grid.registry);
+        EXPECT_TRUE(page.view.AreLogosLoaded());
+        EXPECT_EQ(page.Find("MOV_pts_P1")->IsVisible(), races > 1);
+        EXPECT_EQ(page.Find("MOV_pts_P2")->IsVisible(), races > 1);
+        EXPECT_EQ(std::u16string(page.Label("MOV_pts_P1/TXT_num")->GetText().GetLiteralText()), u"0");
+        // No participants: no brands to show.
+        EXPECT_FALSE(page.Find("IMG_carlogo_P1")->IsVisible());
+        EXPECT_FALSE(page.Find("IMG_carlogo_P2")->IsVisible());
+        auto* icon = dynamic_cast<Widgets::Bitmap*>(page.Find("IMG_category"));
+        EXPECT_EQ(icon->GetTextureId(), ZUN::CObjectId("cat_right"));
+    }
+}
