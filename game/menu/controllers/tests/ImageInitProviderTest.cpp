@@ -117,7 +117,8 @@ TEST_F(StepResults, OtherStepsChangeNothingAndTheTableMarksThePhotosFetched)
 {
     const SharedHandle<NET::GSTask> found = Search({{"HOMEPAGE", GVariant()}, {"STAT_NICK", GVariant()}},
                                                   {{GVariant::FromText("http://other"), GVariant::FromText("Nick")}}, 9);
-    for (const char* step : {"GETRECORDLIMIT", "SETNICK", "getgamedata", "GETGAMEDATA ", "", nullptr}) {
+    const char* const others[] = {"GETRECORDLIMIT", "SETNICK", "getgamedata", "GETGAMEDATA ", "", nullptr};
+    for (const char* step : others) {
         provider.OnStepDone(step, found);
         EXPECT_EQ(pictures.m_wszHomePage, u"http://photos.example/old") << (step ? step : "null");
         EXPECT_EQ(pictures.m_iRecordLimit, 7);
