@@ -476,7 +476,9 @@ bool CXR_App::LoadGameData()
     GameData::Opponents* opponents = GameData::Opponents::GetInstance();
     step("opponents", opponents && opponents->Load(&m_sLastError));
     // The computer drivers' tuning and driver table; what cannot be read keeps its defaults.
-    step("computer drivers", AIConfig::GetInstance()->Load(&m_sLastError));
+    AIConfig* ai = AIConfig::GetInstance();
+    if (!ai) m_sLastError += "the computer drivers' configuration: no memory for it\n";
+    step("computer drivers", ai && ai->Load(&m_sLastError));
     // A tuning file that cannot be read leaves its defaults; the effects table stays empty
     // without its file, and the pads then never rumble.
     step("force feedback", ForceFeedbackProperties::Load(ForceFeedbackProperties::kFile));

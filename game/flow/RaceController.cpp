@@ -61,7 +61,7 @@ RaceController::~RaceController()
     RaceControllerLink::Withdraw(this);
 }
 
-RaceController* RaceController::Create()
+RaceController* RaceController::CreateIfMissing()
 {
     if (!g_raceController) MemNew<RaceController>();
     return g_raceController;

@@ -64,8 +64,9 @@ public:
     RaceController(const RaceController&) = delete;
     RaceController& operator=(const RaceController&) = delete;
 
-    // Makes the controller when none exists (and answers the one there is).
-    static RaceController* Create();
+    // Makes the controller when none exists (its constructor makes it the current one) and
+    // answers the current one: null when none existed and no memory could be had for it.
+    static RaceController* CreateIfMissing();
     // The current race controller; null outside a race.
     static RaceController* GetInstance();
 

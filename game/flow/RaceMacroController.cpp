@@ -450,7 +450,7 @@ bool RaceMacroController::IsRaceConstructed() const
 
 void RaceMacroController::AttachRace()
 {
-    if (!RaceController::GetInstance()) RaceController::Create();
+    RaceController::CreateIfMissing();
     m_pBuiltRace = CurrentRace.Get();
     // From here the race's notifications reach the controller.
     AttachToRace();

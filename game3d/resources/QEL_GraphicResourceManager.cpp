@@ -16,6 +16,59 @@ QEL_GraphicResourceManager& QEL_GraphicResourceManager::GetInstance()
     return s_instance;
 }
 
+QEL_GraphicResourceManager::~QEL_GraphicResourceManager() { DestroyTextureSequence(); }
+
+bool QEL_GraphicResourceManager::QueueTextureWrite(TextureWriteData* batch, TextureWriteCompletion* done)
+{
+    if (!batch) return false;
+    if (!m_pRunningTextureWrite) {
+        StartNextTextureWrite(batch, done);
+        return true;
+    }
+    if (!m_pendingTextureWrites.PushBack(batch)) return false;
+    if (!m_pendingTextureWriteTargets.PushBack(done)) {
+        // The two queues stay parallel.
+        m_pendingTextureWrites.PopBack();
+        return false;
+    }
+    return true;
+}
+
+void QEL_GraphicResourceManager::StartNextTextureWrite(TextureWriteData* batch, TextureWriteCompletion* done)
+{
+    m_pRunningTextureWrite = batch;
+    m_pRunningTextureWriteTarget = done;
+    m_textureSequence.SetCompletion(&m_textureWriteDone);
+    m_textureSequence.SetData(batch);
+    m_textureSequence.Restart();
+}
+
+void QEL_GraphicResourceManager::OnTextureWriteFinished(WorkSequence::SequenceData* data)
+{
+    TextureWriteData* batch = m_pRunningTextureWrite;
+    TextureWriteCompletion* done = m_pRunningTextureWriteTarget;
+    m_pRunningTextureWrite = nullptr;
+    m_pRunningTextureWriteTarget = nullptr;
+    if (batch && batch == data) batch->m_uiFinished = 1;
+    if (done) (*done)(data);
+    // The target may have queued more: only an idle sequence takes the first waiting batch.
+    if (m_pRunningTextureWrite || m_pendingTextureWrites.Empty()) return;
+    TextureWriteData* next = m_pendingTextureWrites[0];
+    TextureWriteCompletion* nextDone = m_pendingTextureWriteTargets[0];
+    m_pendingTextureWrites.RemoveAt(0);
+    m_pendingTextureWriteTargets.RemoveAt(0);
+    StartNextTextureWrite(next, nextDone);
+}
+
+void QEL_GraphicResourceManager::DestroyTextureSequence()
+{
+    m_pendingTextureWrites.Destroy();
+    m_pendingTextureWriteTargets.Destroy();
+    m_pRunningTextureWrite = nullptr;
+    m_pRunningTextureWriteTarget = nullptr;
+    m_textureSequence.Destroy();
+}
+
 bool QEL_GraphicResourceManager::Initialize(const char* descriptorFile, ZUN::CEngine* engine)
 {
     bool result = GraphicResourceManagerBase::Initialize(descriptorFile, engine);

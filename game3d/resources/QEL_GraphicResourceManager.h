@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "game3d/resources/IGameGraphicResourceManager.h"
+#include "game3d/resources/TextureWriteData.h"
+#include "game3d/resources/WorkSequence.h"
+#include "libs/genericlib/Functor.h"
+#include "libs/genericlib/GrowableArray.h"
 
 namespace ResourceManagement {
 
@@ -22,6 +26,9 @@ public:
     static QEL_GraphicResourceManager& GetInstance();
 
     QEL_GraphicResourceManager() = default;
+    ~QEL_GraphicResourceManager() override;
+    QEL_GraphicResourceManager(const QEL_GraphicResourceManager&) = delete;
+    QEL_GraphicResourceManager& operator=(const QEL_GraphicResourceManager&) = delete;
 
     // Reads the resource types, files the construction works and the game-data load in the
     // works registry, gives the font registry the render device and fills the tables.
@@ -52,6 +59,26 @@ public:
     // What the last dressing import read and refused, one line each.
     std::string GetDressingReport();
 
+    // --- Texture writing: one batch at a time through the texture sequence.
+    using TextureWriteCompletion = WorkSequence::Sequence::Completion;
+    // Starts the batch when the sequence is idle; otherwise the batch and its completion
+    // target wait, in arrival order, for the batches before them. The target (may be null)
+    // is called with the batch once it is written. False, with nothing queued, when the
+    // queues cannot grow.
+    bool QueueTextureWrite(TextureWriteData* batch, TextureWriteCompletion* done = nullptr);
+    // The sequence's completion: the batch is marked finished, its target told, and the
+    // first waiting batch starts.
+    void OnTextureWriteFinished(WorkSequence::SequenceData* data);
+    // Empties both queues and frees their storage, then destroys the sequence. The waiting
+    // batches stay their owners'. The destructor runs it.
+    void DestroyTextureSequence();
+    WorkSequence::Sequence& GetTextureSequence() { return m_textureSequence; }
+    const ZUN::CGrowableArray<TextureWriteData*>& GetPendingTextureWrites() const { return m_pendingTextureWrites; }
+    const ZUN::CGrowableArray<TextureWriteCompletion*>& GetPendingTextureWriteTargets() const
+    {
+        return m_pendingTextureWriteTargets;
+    }
+
     // The pool's texture sizes: the main set, the glass and the glass mask.
     static constexpr uint32_t kPoolMainSize = 2048;
     static constexpr uint32_t kPoolSecondSize = 512;
@@ -63,6 +90,17 @@ private:
     std::vector<std::string> m_wheelPositions;
     bool m_bTablesFilled = false;
     std::string m_dressingReport;
+
+    // Hands the batch to the sequence and runs it from its first step.
+    void StartNextTextureWrite(TextureWriteData* batch, TextureWriteCompletion* done);
+    WorkSequence::Sequence m_textureSequence;
+    // The batches waiting while the sequence runs, and the completion target of each.
+    ZUN::CGrowableArray<TextureWriteData*> m_pendingTextureWrites;
+    ZUN::CGrowableArray<TextureWriteCompletion*> m_pendingTextureWriteTargets;
+    TextureWriteData* m_pRunningTextureWrite = nullptr;
+    TextureWriteCompletion* m_pRunningTextureWriteTarget = nullptr;
+    ZUN::GFunctor1C<QEL_GraphicResourceManager, WorkSequence::SequenceData*> m_textureWriteDone{
+        this, &QEL_GraphicResourceManager::OnTextureWriteFinished};
 };
 
 } // namespace ResourceManagement

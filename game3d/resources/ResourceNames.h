@@ -159,3 +159,7 @@ inline constexpr char kLeftLightPrefix[64] = "L_Light@";
 inline constexpr char kRightLightPrefix[64] = "R_Light@";
 
 } // namespace ResourceManagement::Names
+
+// The resource id of the texture-name pool the driver-name writing step takes its label
+// textures from. A constant, so it holds its value before any start-up code asks for it.
+inline constexpr ZUN::CObjectId g_driverNameTextureNamePoolId("DriverNameTextureNamePool");

@@ -30,6 +30,7 @@ void OnlineConfig::Reset()
     m_aAwards.Clear();
     m_Ranks.Clear();
     m_ContentInfo.Clear();
+    m_RemotePictureState.Reset();
 }
 
 bool OnlineConfig::LoadValues(const char* path, ZUN::TString* error) { return m_Values.Load(path, error); }

@@ -8,6 +8,7 @@
 
 #include "libs/db/ExperienceGain.h"
 #include "libs/db/PlayerColors.h"
+#include "libs/db/RemotePictureState.h"
 #include "libs/db/OnlineConfigValues.h"
 #include "libs/db/OnlineContentInfo.h"
 #include "libs/db/OnlineRanks.h"
@@ -98,6 +99,8 @@ public:
     ZUN::CGrowableArray<OnlineCategoryEntry> m_aCategories;
     ExperienceGainList m_ExperienceGains;
     int32_t m_iOnlineMode = ExperienceGainList::kDefaultOnlineMode;
+    // The player's online photo storage as far as the photo pages learnt it.
+    RemotePictureState m_RemotePictureState;
 
     // The colours of the online players; false with the reason (and no colours) when the
     // file cannot be read.

@@ -47,7 +47,10 @@ CXR_AIComponent::CXR_AIComponent()
         const float x = 0.99f + float(i) * (0.01f / 39.0f);
         m_afAcos[8 + i] = x > 0.9999f ? 0.0f : std::acos(x);
     }
-    Params = &AIConfig::GetInstance()->GetParams();
+    // Without a configuration (no memory for it) the driver runs on the default record.
+    static const AIParams kDefaults;
+    AIConfig* config = AIConfig::GetInstance();
+    Params = config ? &config->GetParams() : &kDefaults;
 }
 
 CXR_AIComponent::~CXR_AIComponent()
@@ -168,8 +171,9 @@ void CXR_AIComponent::Initialise(const CXR_SampledSpline* const* lines, int line
     EdgeMargin = Params->OutOfTrack_Self;
     // The driver's throttle ramp: players' vehicles use the parameter.
     ThrottleFraction = Params->SplineThrottle_MultTreshold;
-    if (Owner && !Owner->LocalHuman && !Owner->SpecialHuman)
-        ThrottleFraction = AIConfig::GetInstance()->FindDriver(Owner->m_oDriver.Get64()).SplineThrottle_MultTreshold;
+    AIConfig* config = AIConfig::GetInstance();
+    if (config && Owner && !Owner->LocalHuman && !Owner->SpecialHuman)
+        ThrottleFraction = config->FindDriver(Owner->m_oDriver.Get64()).SplineThrottle_MultTreshold;
     if (const CXR_PhysicsComponent* p = GetPhysics()) {
         // What the tyres can give: gravity times the grip, less for braking on AI tyres.
         MaxAcceleration = 0.5f * kGravity * m_oGrip.Lateral;

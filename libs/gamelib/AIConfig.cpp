@@ -1,9 +1,11 @@
 #include "libs/gamelib/AIConfig.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
+#include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlElement.h"
 #include "libs/xmllib/XmlMng.h"
 
@@ -42,10 +44,29 @@ bool IsElementNamed(const CXR_XmlElement& e, const char* name)
 
 } // namespace
 
+namespace {
+
+std::atomic<AIConfig*> s_instance{nullptr};
+std::mutex s_instanceLock;
+
+} // namespace
+
 AIConfig* AIConfig::GetInstance()
 {
-    static AIConfig* s_instance = new AIConfig();
-    return s_instance;
+    if (AIConfig* made = s_instance.load(std::memory_order_acquire)) return made;
+    std::lock_guard<std::mutex> hold(s_instanceLock);
+    AIConfig* made = s_instance.load(std::memory_order_relaxed);
+    if (!made) {
+        made = MemNew<AIConfig>();
+        s_instance.store(made, std::memory_order_release);
+    }
+    return made;
+}
+
+void AIConfig::ReleaseInstance()
+{
+    std::lock_guard<std::mutex> hold(s_instanceLock);
+    MemDeleteObject(s_instance.exchange(nullptr, std::memory_order_acq_rel));
 }
 
 void AIConfig::Clear()

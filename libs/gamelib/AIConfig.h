@@ -23,8 +23,13 @@ public:
         float SplineThrottle_MultTreshold = 0.1f;
     };
 
-    // Created on first use (safely from any thread), never freed.
+    // Created on first use from the engine allocator (safely from any thread) and kept for
+    // the run. Null when the allocation fails; nothing is kept then, so the next call tries
+    // again.
     static AIConfig* GetInstance();
+    // Destroys the instance (process end, tests); the next GetInstance makes a fresh one.
+    // Nobody may hold the instance or its parameter record across this call.
+    static void ReleaseInstance();
 
     // Both files. Whatever cannot be read keeps the values held before; every problem is
     // appended to `report` (one line each, naming the file and the entry). False when a

@@ -64,7 +64,8 @@ void CXR_AIManager::ResetAll()
 
 void CXR_AIManager::UpdateFollowers()
 {
-    const int nodes = AIConfig::GetInstance()->GetParams().FollowerNOfNodes;
+    const AIConfig* config = AIConfig::GetInstance();
+    const int nodes = config ? config->GetParams().FollowerNOfNodes : AIParams().FollowerNOfNodes;
     for (CXR_BaseVehicle* v : m_vehicles) {
         if (!v || !v->ActiveFlag) continue;
         if (CXR_AIComponent* ai = AIOf(v)) ai->UpdateFollower(nodes);
@@ -115,7 +116,9 @@ void CXR_AIManager::ApplyRubberBand()
         any = true;
     }
     const CAbsRaceSettings* settings = m_pRace ? m_pRace->GetSettings() : nullptr;
-    const float factor = AIConfig::GetInstance()->EvaluateRubberBand(settings ? settings->DifficultyLevel : 0, gap);
+    const AIConfig* config = AIConfig::GetInstance();
+    // No configuration: no rubber band.
+    const float factor = config ? config->EvaluateRubberBand(settings ? settings->DifficultyLevel : 0, gap) : 1.0f;
     for (CXR_BaseVehicle* v : m_vehicles) {
         if (v == player) continue;
         if (CXR_AIComponent* ai = AIOf(v)) ai->SpeedFactor = factor;

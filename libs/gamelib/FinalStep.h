@@ -6,7 +6,7 @@
 // run in the engine from the next pass on). Whatever is missing is skipped; the step
 // always finishes.
 #pragma once
-#include "libs/gamelib/WorkSequence.h"
+#include "game3d/resources/WorkSequence.h"
 #include "libs/genericlib/ObjectId.h"
 
 class CXR_BaseVehicle;

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "libs/gamelib/WorkSequence.h"
+#include "game3d/resources/WorkSequence.h"
 
 class SceneFile;
 namespace RaceConstruction {

@@ -422,7 +422,8 @@ float CXR_PlayComponent::EstimateQualifyingLap(uint32_t seed)
 {
     const CXR_PhysicsComponent* physics = Physics();
     const CVehicleCfg* config = physics ? physics->GetConfig() : nullptr;
-    const AIConfig::DriverRecord driver = AIConfig::GetInstance()->FindDriver(config ? config->GetPilot()->Get64() : 0);
+    AIConfig* ai = AIConfig::GetInstance();
+    const AIConfig::DriverRecord driver = ai ? ai->FindDriver(config ? config->GetPilot()->Get64() : 0) : AIConfig::DriverRecord();
     const float r = RandomUnitFloat(&seed);
     const float lo = m_fQualifyingReference * driver.MinQualTimeRatio, hi = m_fQualifyingReference * driver.MaxQualTimeRatio;
     const float t = r * (hi - lo) + lo;

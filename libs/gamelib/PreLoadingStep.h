@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game3d/resources/SetManager.h"
-#include "libs/gamelib/WorkSequence.h"
+#include "game3d/resources/WorkSequence.h"
 
 namespace RaceConstruction {
 class RaceData;

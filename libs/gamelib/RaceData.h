@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "libs/gamelib/WorkSequence.h"
+#include "game3d/resources/WorkSequence.h"
 
 class CAbsRaceSettings;
 class CRace;

@@ -10,7 +10,7 @@
 #include "libs/gamelib/SetupStep.h"
 #include "libs/gamelib/TransferStep.h"
 #include "libs/gamelib/WriteDriverNameStep.h"
-#include "libs/gamelib/WorkSequence.h"
+#include "game3d/resources/WorkSequence.h"
 #include "libs/genericlib/Functor.h"
 
 class CAbsRaceSettings;

@@ -1,7 +1,7 @@
 // The race construction's set-up step (on the worker): the race started on its grid with
 // its flow, and the track's world streaming from the starting grid.
 #pragma once
-#include "libs/gamelib/WorkSequence.h"
+#include "game3d/resources/WorkSequence.h"
 
 class SceneFile;
 namespace ZUN {

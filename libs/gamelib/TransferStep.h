@@ -1,7 +1,7 @@
 // The race construction's transfer step (at the first hook): the race becomes the current
 // race, on the main side, once everything it needs has loaded.
 #pragma once
-#include "libs/gamelib/WorkSequence.h"
+#include "game3d/resources/WorkSequence.h"
 
 namespace RaceConstruction {
 

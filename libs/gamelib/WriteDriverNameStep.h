@@ -3,13 +3,14 @@
 // the pool's texture i. Nothing is done without phantoms, without "ShowDriverName", or when
 // the pool is not a world.
 #pragma once
-#include "libs/gamelib/WorkSequence.h"
+#include "game3d/resources/ResourceNames.h"
+#include "game3d/resources/WorkSequence.h"
 #include "libs/genericlib/ObjectId.h"
 
 class QEL_WriteDriverNameStep : public WorkSequence::SequenceStep {
 public:
     // The alias the name-texture pool is registered under.
-    static constexpr ZUN::CObjectId kPoolAlias{"DriverNameTextureNamePool"};
+    static constexpr ZUN::CObjectId kPoolAlias = g_driverNameTextureNamePoolId;
 
     QEL_WriteDriverNameStep() : SequenceStep(kSecondHook) {}
     bool Run(WorkSequence::SequenceData* data) override;

@@ -283,7 +283,9 @@ int Run(int drivers)
 
     // The computer drivers' parameters and driver table, as the game loads them at start-up.
     std::string aiReport;
-    if (!AIConfig::GetInstance()->Load(&aiReport)) return Fail("the computer drivers' configuration: " + aiReport);
+    AIConfig* ai = AIConfig::GetInstance();
+    if (!ai) return Fail("no memory for the computer drivers' configuration");
+    if (!ai->Load(&aiReport)) return Fail("the computer drivers' configuration: " + aiReport);
 
     ZUN::CInputManager input;
     std::string inputError;

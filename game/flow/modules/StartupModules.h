@@ -170,6 +170,10 @@ public:
         for (size_t i = 0; i < count; ++i) m_menuCars[size_t(slot) + i] = {drivers[i], vehicles[i], extras[i]};
     }
     const std::vector<MenuCar>& GetMenuCars() const { return m_menuCars; }
+    // The menu scene's camera per menu state, read from "Data/StateCameraMapping.xml"
+    // (StateCameraMapping.h).
+    struct StateCameraPair;
+    class StateCameraMapping;
 
 private:
     std::vector<MenuCar> m_menuCars;

@@ -9,13 +9,13 @@ void VehicleStatusModule::WreckStatus::OnWrecked()
     if (listener) listener->Notify(kWreckedEvent, 0);
 }
 
-void VehicleStatusModule::WatchVehicle(IObject* listener, CXR_BaseVehicle* vehicle)
+void VehicleStatusModule::SetObservedVehicle(IObject* listener, CXR_BaseVehicle* vehicle)
 {
     DamageComponent* damage = vehicle ? vehicle->GetDamageComponent() : nullptr;
-    WatchDamage(listener, damage ? &damage->GetObservers() : nullptr);
+    SetObservedDamage(listener, damage ? &damage->GetObservers() : nullptr);
 }
 
-void VehicleStatusModule::WatchDamage(IObject* listener, Publisher<DamageObserver>* damage)
+void VehicleStatusModule::SetObservedDamage(IObject* listener, Publisher<DamageObserver>* damage)
 {
     m_wreck.listener = listener;
     if (damage) m_wreck.link.SetPublisher(damage);

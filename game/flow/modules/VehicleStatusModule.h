@@ -12,8 +12,9 @@ class IVehicleStatusModule : public IModule {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIVehicleStatusModuleTypeDescriptor;
     // Stores the listener (not owned); a vehicle with a damage component becomes the one
-    // watched. A null vehicle only stores the listener.
-    virtual void WatchVehicle(IObject* listener, CXR_BaseVehicle* vehicle) = 0;
+    // watched. A null vehicle, or one without damage component, only stores the listener
+    // and the vehicle watched before stays watched.
+    virtual void SetObservedVehicle(IObject* listener, CXR_BaseVehicle* vehicle) = 0;
 };
 
 class VehicleStatusModule : public IVehicleStatusModule {
@@ -36,12 +37,13 @@ public:
         SubscriberHelper<DamageObserver> link{this};
     };
 
-    void WatchVehicle(IObject* listener, CXR_BaseVehicle* vehicle) override;
+    void SetObservedVehicle(IObject* listener, CXR_BaseVehicle* vehicle) override;
     // The same with the damage notices of a vehicle (null: the one watched stays).
-    void WatchDamage(IObject* listener, Publisher<DamageObserver>* damage);
+    void SetObservedDamage(IObject* listener, Publisher<DamageObserver>* damage);
     Publisher<DamageObserver>* GetWatched() const { return m_wreck.link.GetPublisher(); }
     IObject* GetListener() const { return m_wreck.listener; }
 
 private:
+    // Leaves the watched publisher when the module goes (the link's own destructor).
     WreckStatus m_wreck;
 };

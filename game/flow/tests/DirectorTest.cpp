@@ -400,9 +400,9 @@ TEST(DirectorFrame, TheRaceControllerRunsEveryFrameOnlyInRaceMode)
 {
     CGDController director;
     EXPECT_EQ(RaceController::GetInstance(), nullptr);
-    RaceController* race = RaceController::Create();
+    RaceController* race = RaceController::CreateIfMissing();
     ASSERT_NE(race, nullptr);
-    EXPECT_EQ(RaceController::Create(), race) << "one race controller at a time";
+    EXPECT_EQ(RaceController::CreateIfMissing(), race) << "one race controller at a time";
     director.UpdateFrame(1.0f, 0.04f);
     EXPECT_EQ(race->GetFrameCount(), 0u);
     director.SetRaceMode(2);

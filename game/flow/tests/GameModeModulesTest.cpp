@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/flow/GameModeMacroController.h"
@@ -31,6 +32,8 @@
 #include "game/flow/modules/SSSFadeVehicleModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/modules/VehicleStatusModule.h"
+#include "game/components/DamageComponent.h"
+#include "libs/gamelib/BaseVehicle.h"
 #include "libs/genericlib/IObject.h"
 #include "game/gamedata/config/Options.h"
 #include "game/gamedata/config/RaceOptions.h"
@@ -431,22 +434,77 @@ TEST(VehicleStatus, AWreckOfTheWatchedVehicleReachesTheListenersObservers)
     PublisherHelper<DamageObserver> damage{4};
     PublisherHelper<DamageObserver> other{4};
     VehicleStatusModule status;
-    status.WatchVehicle(&listener, nullptr); // no vehicle: only the listener
+    status.SetObservedVehicle(&listener, nullptr); // no vehicle: only the listener
     EXPECT_EQ(status.GetListener(), &listener);
     EXPECT_EQ(status.GetWatched(), nullptr);
-    status.WatchDamage(&listener, &damage);
+    status.SetObservedDamage(&listener, &damage);
     ASSERT_EQ(status.GetWatched(), &damage);
     damage.NotifyAll(&DamageObserver::OnScratch);
     EXPECT_TRUE(observer.events.empty());
     damage.NotifyAll(&DamageObserver::OnWrecked);
     EXPECT_EQ(observer.events, std::vector<int32_t>{VehicleStatusModule::kWreckedEvent});
     // Watching another vehicle leaves the first one.
-    status.WatchDamage(&listener, &other);
+    status.SetObservedDamage(&listener, &other);
     damage.NotifyAll(&DamageObserver::OnWrecked);
     EXPECT_EQ(observer.events.size(), 1u);
     CMacroController race;
     ASSERT_TRUE(race.RegisterModule(&status));
     EXPECT_EQ(race.GetModule<IVehicleStatusModule>(), &status);
+}
+
+// The listener itself: every (event, argument) the module hands it.
+class RecordingListener : public IObject {
+public:
+    std::vector<std::pair<int32_t, uintptr_t>> calls;
+    void Notify(int32_t event, uintptr_t argument) override { calls.emplace_back(event, argument); }
+};
+
+TEST(VehicleStatus, AVehicleWithoutDamageComponentKeepsTheWatchedOneAndAWreckCallsTheListenerOnce)
+{
+    RecordingListener listener;
+    RecordingListener later;
+    // The damage components outlive the vehicles that carry them and the module.
+    DamageComponent damage;
+    CXR_BaseVehicle damaged(nullptr);
+    damaged.SetDamageComponent(&damage);
+    CXR_BaseVehicle bare(nullptr);
+    ASSERT_EQ(bare.GetDamageComponent(), nullptr);
+    VehicleStatusModule status;
+
+    status.SetObservedVehicle(&listener, &damaged);
+    ASSERT_EQ(status.GetWatched(), &damage.GetObservers());
+    EXPECT_EQ(damage.GetObservers().Count(), 1u);
+    // The same vehicle again: still one subscription.
+    status.SetObservedVehicle(&listener, &damaged);
+    EXPECT_EQ(damage.GetObservers().Count(), 1u) << "the same publisher twice keeps one subscription";
+    // A vehicle without damage component changes the listener only.
+    status.SetObservedVehicle(&later, &bare);
+    EXPECT_EQ(status.GetWatched(), &damage.GetObservers());
+    EXPECT_EQ(status.GetListener(), &later);
+    EXPECT_EQ(damage.GetObservers().Count(), 1u);
+
+    damage.GetObservers().NotifyAll(&DamageObserver::OnScratch);
+    damage.GetObservers().NotifyAll(&DamageObserver::OnCollisionDamage);
+    EXPECT_TRUE(later.calls.empty()) << "only the wreck reaches the listener";
+    damage.GetObservers().NotifyAll(&DamageObserver::OnWrecked);
+    const std::vector<std::pair<int32_t, uintptr_t>> wreck{{2, 0}};
+    EXPECT_EQ(later.calls, wreck);
+    EXPECT_TRUE(listener.calls.empty()) << "the listener given before no longer hears";
+}
+
+TEST(VehicleStatus, DestroyingTheModuleLeavesTheWatchedPublisher)
+{
+    RecordingListener listener;
+    PublisherHelper<DamageObserver> damage{4};
+    VehicleStatusModule* status = MemNew<VehicleStatusModule>();
+    ASSERT_NE(status, nullptr);
+    status->SetObservedDamage(&listener, &damage);
+    ASSERT_EQ(damage.Count(), 1u);
+    IVehicleStatusModule* asInterface = status;
+    MemDeleteObject(asInterface);
+    EXPECT_EQ(damage.Count(), 0u);
+    damage.NotifyAll(&DamageObserver::OnWrecked);
+    EXPECT_TRUE(listener.calls.empty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 template <typename Entry>
@@ -14,7 +15,27 @@ public:
             if (e.m_id.Get64() == id) return &e;
         return nullptr;
     }
-    void Add(const Entry& entry) { m_entries.push_back(entry); }
+    // The dressing builders index a table with 16 bits: it holds fewer than 65,536.
+    static constexpr size_t kMaxCount = 0xFFFF;
+
+    // False, and nothing added, once the table is full.
+    bool Add(const Entry& entry)
+    {
+        if (m_entries.size() >= kMaxCount) return false;
+        m_entries.push_back(entry);
+        return true;
+    }
+    // Whether `count` more definitions fit; when not, `error` gets the file and the reason.
+    bool HasRoomFor(size_t count, const char* path, const char* kind, std::string* error) const
+    {
+        if (count <= kMaxCount - m_entries.size()) return true;
+        if (error) {
+            *error = std::string(path ? path : "") + ": " + std::to_string(count) + " " + kind +
+                     " definitions do not fit beside the " + std::to_string(m_entries.size()) +
+                     " held (at most " + std::to_string(kMaxCount) + "); the file adds nothing";
+        }
+        return false;
+    }
     size_t GetCount() const { return m_entries.size(); }
     void Clear() { m_entries.clear(); }
 

@@ -14,6 +14,7 @@ bool LiveryDefinitions::Load(const char* path, std::string* error)
     if (!DressingList::ReadEntries(path, "CommonDefinitions", commons, error)) return false;
     std::vector<CLiveryGfxZun> entries;
     DressingList::ReadEntries(path, "Livery", entries, error);
+    if (!HasRoomFor(entries.size(), path, "livery", error)) return false;
     for (const CCommonLiveryGfxZun& c : commons) AddCommon(c);
     for (const CLiveryGfxZun& e : entries) Add(e);
     return true;

@@ -11,6 +11,7 @@ class LiveryDefinitions : public TDressingList<CLiveryGfxZun, CCommonLiveryGfxZu
 public:
     static LiveryDefinitions* GetInstance();
     // Appends the file's "CommonDefinitions" and "Livery" entries. False, with the file and
-    // the reason in `error`, when the file does not load (nothing is added).
+    // the reason in `error`, when the file does not load or its entries do not fit beside
+    // those held (nothing is added).
     bool Load(const char* path, std::string* error = nullptr);
 };

@@ -14,6 +14,7 @@ bool NationalityFlagDefinitions::Load(const char* path, std::string* error)
     if (!DressingList::ReadEntries(path, "CommonDefinitions", commons, error)) return false;
     std::vector<CNationalityFlagGfxZun> entries;
     DressingList::ReadEntries(path, "NationalityFlag", entries, error);
+    if (!HasRoomFor(entries.size(), path, "nationality flag", error)) return false;
     for (const CCommonNationalityFlagGfxZun& c : commons) AddCommon(c);
     for (const CNationalityFlagGfxZun& e : entries) Add(e);
     return true;

@@ -14,6 +14,7 @@ bool SponsorDefinitions::Load(const char* path, std::string* error)
     if (!DressingList::ReadEntries(path, "CommonDefinitions", commons, error)) return false;
     std::vector<CSponsorGfxZun> entries;
     DressingList::ReadEntries(path, "Sponsor", entries, error);
+    if (!HasRoomFor(entries.size(), path, "sponsor", error)) return false;
     for (const CCommonSponsorGfxZun& c : commons) AddCommon(c);
     for (const CSponsorGfxZun& e : entries) Add(e);
     return true;

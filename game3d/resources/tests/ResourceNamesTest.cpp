@@ -102,6 +102,7 @@ TEST(ConstructionNameIds, EveryIdIsTheHashOfItsNameAndNoneIsTheEmptyName)
         {Names::kStatistic, "Statistic"},
         {Names::kGlobalStats, "GlobalStats"},
         {Names::kCustomTexturePool, "CustomTexturePool"},
+        {g_driverNameTextureNamePoolId, "DriverNameTextureNamePool"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(row.id.Get64(), ZUN::Hash64(row.name)) << row.name;

@@ -118,3 +118,58 @@ TEST(DressingLists, TrackPackagesReadTheirTracks)
     tracks.UnloadPackage(ZUN::CObjectId("DEFAULT_CONTENT"));
     EXPECT_EQ(tracks.GetTrackCount(), 0u);
 }
+
+namespace {
+
+// One table of each kind goes through the same look-ups and the same limit; `element`
+// is the name its files give a definition.
+template <typename Table, typename Entry>
+void CheckLookUpsAndLimit(const char* element)
+{
+    SCOPED_TRACE(element);
+    Table table;
+    EXPECT_EQ(table.FindById(ZUN::CObjectId("Any").Get64()), nullptr) << "an empty table gives null";
+    Entry first;
+    first.m_id = ZUN::CObjectId("Twice");
+    first.m_szId = "first";
+    Entry second = first;
+    second.m_szId = "second";
+    Entry other;
+    other.m_id = ZUN::CObjectId("Other");
+    ASSERT_TRUE(table.Add(other));
+    ASSERT_TRUE(table.Add(first));
+    ASSERT_TRUE(table.Add(second));
+    const Entry* found = table.FindById(ZUN::CObjectId("Twice").Get64());
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->m_szId, "first") << "two definitions of one id: the first in table order";
+    EXPECT_EQ(table.FindById(ZUN::CObjectId("Missing").Get64()), nullptr);
+
+    // Filled up to the last place the 16-bit index reaches.
+    while (table.GetCount() < Table::kMaxCount) ASSERT_TRUE(table.Add(other));
+    ASSERT_EQ(table.GetCount(), 65535u);
+    EXPECT_FALSE(table.Add(second)) << "a 65,536th definition is refused";
+    EXPECT_EQ(table.GetCount(), 65535u);
+
+    // A file whose definitions do not fit adds nothing, and says why.
+    const std::string name = std::string("Full") + element + ".xml";
+    const std::string path = DressingTest::XmlFiles::Write(
+        name, std::string("<List><CommonDefinitions key=\"c\"/><") + element + " key=\"Late\"/></List>");
+    const size_t commons = table.GetCommonCount();
+    std::string error;
+    EXPECT_FALSE(table.Load(path.c_str(), &error));
+    EXPECT_NE(error.find(name), std::string::npos) << error;
+    EXPECT_NE(error.find("65535"), std::string::npos) << error;
+    EXPECT_EQ(table.GetCount(), 65535u);
+    EXPECT_EQ(table.GetCommonCount(), commons);
+    EXPECT_EQ(table.FindById(ZUN::CObjectId("Late").Get64()), nullptr);
+}
+
+} // namespace
+
+TEST(DressingLists, LookUpsGiveTheFirstOfAnIdAndATableRefusesA65536thDefinition)
+{
+    DressingTest::XmlFiles files;
+    CheckLookUpsAndLimit<LiveryDefinitions, CLiveryGfxZun>("Livery");
+    CheckLookUpsAndLimit<SponsorDefinitions, CSponsorGfxZun>("Sponsor");
+    CheckLookUpsAndLimit<NationalityFlagDefinitions, CNationalityFlagGfxZun>("NationalityFlag");
+}

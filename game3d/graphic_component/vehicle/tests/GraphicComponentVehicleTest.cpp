@@ -132,3 +132,20 @@ TEST(GraphicComponentAnimated, TheFirstAnimatorOfTheWorldIsFoundOnceAndKept)
     EXPECT_EQ(crew.GetClassId(), 0x310C67D8u);
     crew.Build(nullptr, nullptr);
 }
+
+TEST(GraphicComponentAnimated, TheRegistryMakesOneUnderItsGivenIdAndNoneWithoutMemory)
+{
+    auto* registry = ZUN::TRegistry<GCLib::GraphicComponentInterface>::GetInstance();
+    ASSERT_NE(registry, nullptr);
+    ASSERT_NE(registry->Find(0x310C67D8u), nullptr) << "registered at start-up";
+    GCLib::GraphicComponentInterface* made = registry->Create(0x310C67D8u);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(dynamic_cast<GCLib::GraphicComponentAnimated*>(made), nullptr);
+    EXPECT_EQ(made->GetClassId(), 0x310C67D8u);
+    MemDeleteObject(made);
+    // The component's own block is the creator's first allocation.
+    ZUN::GetAllocatorStats().failNext = 1;
+    GCLib::GraphicComponentInterface* refused = registry->Create(0x310C67D8u);
+    ZUN::GetAllocatorStats().failNext = 0;
+    EXPECT_EQ(refused, nullptr);
+}

@@ -1,4 +1,4 @@
-#include "libs/gamelib/WorkSequence.h"
+#include "game3d/resources/WorkSequence.h"
 
 #include <gtest/gtest.h>
 
@@ -220,4 +220,23 @@ TEST_F(WorkSequenceTest, ASequenceCanRunAgainWithNewData)
     EXPECT_EQ(owner.completions, 2);
     EXPECT_EQ(owner.last, &second);
     EXPECT_EQ(a.calls.load(), 2);
+}
+
+TEST_F(WorkSequenceTest, DestroyLeavesANewSequencesState)
+{
+    NamedStep a(SequenceStep::kFirstHook, "A", journal, 5);
+    NamedStep b(SequenceStep::kSecondHook, "B", journal);
+    sequence.AddStep(&a);
+    sequence.AddStep(&b);
+    sequence.Restart();
+    Frames(1);
+    ASSERT_EQ(a.calls.load(), 1);
+    sequence.Destroy();
+    EXPECT_FALSE(sequence.IsAttached());
+    EXPECT_EQ(sequence.GetStepCount(), 0u);
+    EXPECT_EQ(sequence.GetData(), nullptr);
+    Frames(2);
+    EXPECT_EQ(a.calls.load(), 1) << "a destroyed sequence runs nothing";
+    EXPECT_EQ(owner.completions, 0);
+    sequence.Destroy(); // twice is harmless
 }

@@ -1,4 +1,4 @@
-#include "libs/gamelib/WorkSequence.h"
+#include "game3d/resources/WorkSequence.h"
 
 #include "libs/genericlib/Memory.h"
 #include "platform/engine/Threads.h"
@@ -44,6 +44,15 @@ Sequence::Sequence() : m_stepDone(this, &Sequence::OnStepDone)
 }
 
 Sequence::~Sequence() { DetachSyncStep(); }
+
+void Sequence::Destroy()
+{
+    DetachSyncStep();
+    m_steps.Destroy();
+    m_pData = nullptr;
+    m_pCompletion = nullptr;
+    m_cursor = 0;
+}
 
 void Sequence::AttachThreadManager(ZUN::CThreadManager* manager)
 {

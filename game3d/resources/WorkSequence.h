@@ -98,6 +98,9 @@ public:
     void AttachThreadManager(ZUN::CThreadManager* manager);
     // Takes the sync step out of the manager (which frees it).
     void DetachSyncStep();
+    // Back to a new sequence's state: detached, no steps (their storage freed), no data and
+    // no completion. The steps themselves belong to the owner.
+    void Destroy();
     // Starts at the first step with the data given (attached sequences only).
     void Restart();
     void RunNextStep();

@@ -1,0 +1,32 @@
+// Prepares the player's online photo state for the photo pages: the results of its
+// record-storage steps reach the photo data here ("GETGAMEDATA": the photo site's home
+// page; "GETNICK": the player's name records; "GETTABLE": the player's photos).
+#pragma once
+#include "libs/network/SakeRecordSet.h"
+#include "libs/network/TaskListProvider.h"
+
+namespace DB {
+class RemotePictureState;
+}
+
+class ImageInitProvider : public NET::TaskListProvider {
+public:
+    // The photo data the results go to; it outlives the provider.
+    explicit ImageInitProvider(DB::RemotePictureState& pictures) : m_pictures(pictures) {}
+
+    // The step's task succeeded. "GETGAMEDATA": a text "HOMEPAGE" of the first record found
+    // becomes the home page (no such field, or no record: the home page stays);
+    // "GETNICK": OnNickResult; "GETTABLE": the photos count as fetched; any other step
+    // ("GETRECORDLIMIT" among them) changes nothing here. Steps without a search result
+    // leave everything as it was.
+    void OnStepDone(const char* step, const SharedHandle<NET::GSTask>& task) override;
+    // The search's columns, records and record limit replace the provider's copy.
+    void OnNickResult(const SharedHandle<NET::GSTask>& task);
+
+    const NET::SakeRecordSet& GetNickRecords() const { return m_nickRecords; }
+
+private:
+    DB::RemotePictureState& m_pictures;
+    // The player's records of "Gamernames" as the last name search found them.
+    NET::SakeRecordSet m_nickRecords;
+};
