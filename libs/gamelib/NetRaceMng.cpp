@@ -16,6 +16,7 @@
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/network/MsgExecutor.h"
+#include "libs/network/NetMatchMakerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "platform/engine/Log.h"
 
@@ -147,6 +148,27 @@ void NetRaceMng::ConnectVehicleSync(SyncVehicle& object, VData& slot, Physics::V
     if (play) object.SetTrackFollower(&play->GetFollower());
     CXR_BaseVehicleManager* manager = m_pRace ? m_pRace->GetVehicleManager() : nullptr;
     if (manager && vehicle) object.SetGraphics(manager->GetRaceGraphics(), vehicle);
+}
+
+namespace {
+
+const NET::NetMatchMakerBase* MatchMakerOf(const ONLINE::OnlineSessionBase* session)
+{
+    return session ? dynamic_cast<const NET::NetMatchMakerBase*>(session->GetMatchMaker()) : nullptr;
+}
+
+} // namespace
+
+int32_t NetRaceMng::GetSendAllowance(float dt) const
+{
+    const NET::NetMatchMakerBase* mm = MatchMakerOf(m_pSession);
+    return mm ? mm->GetSendAllowance(dt) : -1;
+}
+
+float NetRaceMng::GetHostPing() const
+{
+    const NET::NetMatchMakerBase* mm = MatchMakerOf(m_pSession);
+    return mm ? mm->GetHostPing() : 0.0f;
 }
 
 void NetRaceMng::StartSync()

@@ -110,6 +110,12 @@ public:
     // On a client the frame time pulled towards the host's clock; the host keeps its own.
     float AdjustTimeStep(float dt) { return IsHost() ? dt : m_clock.AdjustStep(dt); }
     NetClockSync& GetClockSync() { return m_clock; }
+    // What the session's match maker allows the vehicle states to send in a frame of dt
+    // seconds; -1 when the session has no match maker with a network (the synchroniser's
+    // own rate then applies).
+    int32_t GetSendAllowance(float dt) const;
+    // The smoothed round trip to the host in milliseconds (0 when the session measures none).
+    float GetHostPing() const;
     bool IsPauseAllowed() const { return true; }
 
     void PauseLocal();
