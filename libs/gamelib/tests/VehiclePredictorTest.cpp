@@ -193,6 +193,39 @@ TEST_F(PredictedRace, APredictedPathFollowsASteadyTurnBetterThanConstantVelocity
         << "predicted " << predictedError << " m against constant velocity " << constantError << " m";
 }
 
+TEST_F(PredictedRace, WithATrackTheCopyIsSteeredTowardItAfterTheFirstSteps)
+{
+    DriveIntoATurn(0.5f);
+    // The stage's centre line straight up +z, on the car's left while it turns right.
+    std::vector<CXR_SplineInfo> samples(201);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i].m_vPosition = {5.0f, 0.0f, float(i)};
+        samples[i].m_fDistanceToEnd = float(samples.size() - 1 - i);
+    }
+    CXR_SampledSpline line;
+    line.Assign(samples.data(), int(samples.size()), 200.0f, false);
+    CXR_CurveFollower follower;
+    follower.Reset(&line, car->m_oReference.m_vPos);
+    const int sampleBefore = follower.GetCurrentSampleIndex();
+
+    std::string why;
+    ASSERT_TRUE(predictor.Create(*car, period, &why)) << why;
+    ScopedManualClock clock;
+    PredictionSchedule free, led;
+    free.interval = led.interval = PredictionSchedule::IntervalFor(period);
+    NetPackedState own[5], toward[5];
+    SyncVehiclePredictionFiller ownFiller(own), towardFiller(toward);
+    ASSERT_EQ(predictor.Run(VehiclePredictor::kBudgetMicroseconds, tick, free, *car, ownFiller),
+              VehiclePredictor::Outcome::Complete);
+    predictor.SetTrackFollower(&follower);
+    ASSERT_EQ(predictor.Run(VehiclePredictor::kBudgetMicroseconds, tick, led, *car, towardFiller),
+              VehiclePredictor::Outcome::Complete);
+    EXPECT_NEAR(Unpacked(toward[0]).x, Unpacked(own[0]).x, 1e-3f) << "both start from the real car";
+    // The car turns toward -x; steered at the line on its other side it turns less.
+    EXPECT_GT(Unpacked(toward[4]).x, Unpacked(own[4]).x + 0.05f);
+    EXPECT_EQ(follower.GetCurrentSampleIndex(), sampleBefore) << "the real car's follower is copied, never moved";
+}
+
 TEST_F(PredictedRace, ThePadsRightGivesAPositiveSteeringByteThatTurnsACarHeadingPlusZTowardMinusX)
 {
     // The follow steering's sign rests on this: the world is right-handed, y up.
