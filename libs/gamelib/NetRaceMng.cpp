@@ -7,6 +7,8 @@
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/phantom/PhantomObject.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/RaceOnline.h"
 #include "libs/gamelib/SyncPhantom.h"
@@ -14,11 +16,14 @@
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/network/MsgExecutor.h"
+#include "libs/network/NetMatchMakerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
+#include "platform/engine/Log.h"
 
 namespace {
 
 INetStartHandshake::Factory s_startHandshakeFactory = nullptr;
+const ZUN::LogContext s_netRaceLog("/GAME/ONLINE");
 
 template <typename P = NET::NullSerializer, typename H>
 std::unique_ptr<NET::IMsgExecutor> Executor(NetRaceMng* m, H handler)
@@ -115,10 +120,55 @@ void NetRaceMng::SetupParticipants()
             m_bVehicleSync && physics ? static_cast<Synchronizable*>(MemNew<SyncVehicle>(p->key, physics, p->local, period))
             : p->local                ? static_cast<Synchronizable*>(MemNew<SyncPhantom>(p->key, source, period))
                                       : MemNew<SyncPhantom>(p->key, m_phantoms.GetSlot(i));
+        if (auto* vehicle = dynamic_cast<SyncVehicle*>(object)) ConnectVehicleSync(*vehicle, *v, physics, period);
         if (object) m_synchronizer.Register(object);
     }
     m_aFinished.clear();
     m_aFinished.reserve(size_t(m_iParticipantCount));
+}
+
+void NetRaceMng::ConnectVehicleSync(SyncVehicle& object, VData& slot, Physics::Vehicle* physics, float period)
+{
+    CXR_BaseVehicle* vehicle = slot.vehicle;
+    CXR_PhysicsComponent* component = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
+    CXR_PlayComponent* play = vehicle ? vehicle->GetPlayComponent() : nullptr;
+    if (object.IsLocal()) {
+        // Only the race's own car can be copied into the prediction's world.
+        if (!component || component != physics) return;
+        if (!m_predictor.HasCar()) {
+            std::string why;
+            if (!m_predictor.Create(*component, period, &why))
+                s_netRaceLog.Log(1, "NetRaceMng: the local car's path is carried on at its velocity: %s", why.c_str());
+        }
+        if (!m_predictor.HasCar()) return;
+        m_predictor.SetTrackFollower(play ? &play->GetFollower() : nullptr);
+        object.SetPredictor(&m_predictor);
+        return;
+    }
+    if (play) object.SetTrackFollower(&play->GetFollower());
+    CXR_BaseVehicleManager* manager = m_pRace ? m_pRace->GetVehicleManager() : nullptr;
+    if (manager && vehicle) object.SetGraphics(manager->GetRaceGraphics(), vehicle);
+}
+
+namespace {
+
+const NET::NetMatchMakerBase* MatchMakerOf(const ONLINE::OnlineSessionBase* session)
+{
+    return session ? dynamic_cast<const NET::NetMatchMakerBase*>(session->GetMatchMaker()) : nullptr;
+}
+
+} // namespace
+
+int32_t NetRaceMng::GetSendAllowance(float dt) const
+{
+    const NET::NetMatchMakerBase* mm = MatchMakerOf(m_pSession);
+    return mm ? mm->GetSendAllowance(dt) : -1;
+}
+
+float NetRaceMng::GetHostPing() const
+{
+    const NET::NetMatchMakerBase* mm = MatchMakerOf(m_pSession);
+    return mm ? mm->GetHostPing() : 0.0f;
 }
 
 void NetRaceMng::StartSync()
@@ -148,6 +198,8 @@ void NetRaceMng::StartSync()
 void NetRaceMng::FreeParticipants()
 {
     m_synchronizer.Clear();
+    // The prediction's car was built from the race's car: it goes with the race's objects.
+    m_predictor.Destroy();
     m_phantoms.Clear();
     m_aFinished.clear();
     FreeParticipantRecords();

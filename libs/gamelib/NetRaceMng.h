@@ -14,10 +14,12 @@
 #include "libs/gamelib/NetPhantomTable.h"
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/gamelib/Synchronizer.h"
+#include "libs/gamelib/VehiclePredictor.h"
 #include "libs/network/MessageDispatcher.h"
 
 class CAbsRaceSettings;
 class IPhantomSource;
+class SyncVehicle;
 struct VData;
 
 class NetRaceMng : public GameOnlineManagerBase {
@@ -108,6 +110,12 @@ public:
     // On a client the frame time pulled towards the host's clock; the host keeps its own.
     float AdjustTimeStep(float dt) { return IsHost() ? dt : m_clock.AdjustStep(dt); }
     NetClockSync& GetClockSync() { return m_clock; }
+    // What the session's match maker allows the vehicle states to send in a frame of dt
+    // seconds; -1 when the session has no match maker with a network (the synchroniser's
+    // own rate then applies).
+    int32_t GetSendAllowance(float dt) const;
+    // The smoothed round trip to the host in milliseconds (0 when the session measures none).
+    float GetHostPing() const;
     bool IsPauseAllowed() const { return true; }
 
     void PauseLocal();
@@ -135,6 +143,9 @@ public:
     void OnAllResults(NET::BitStream& s, uint64_t sender);
     void OnVehicleSetup(NET::BitStream& s, uint64_t sender);
 
+    // The local car's prediction (its private car exists once a race with full vehicle
+    // synchronisation was set up with the race's own local car).
+    const VehiclePredictor& GetPredictor() const { return m_predictor; }
     NetPhantomTable& GetPhantomTable() { return m_phantoms; }
     Synchronizer& GetSynchronizer() { return m_synchronizer; }
     // Finished participants (results in, or left), in race index order.
@@ -155,6 +166,9 @@ private:
     // A participant's results may be reported by that participant or relayed by the host.
     bool MayReportFor(const NetRaceParticipant& about, uint64_t sender) const;
     bool IsRacingState() const;
+    // A vehicle's sync object joined to the race: the owner's to the prediction, a
+    // replica's to its track follower and the race's graphics.
+    void ConnectVehicleSync(SyncVehicle& object, VData& slot, Physics::Vehicle* physics, float period);
     VData* VDataOf(const NetRaceParticipant& p) const;
 
     NET::MessageDispatcher& m_dispatcher;
@@ -165,6 +179,7 @@ private:
     Timer m_timerA{2.0f};
     Timer m_timerB{0.2f};
     Synchronizer m_synchronizer;
+    VehiclePredictor m_predictor; // the sync objects point at it; destroyed before them
     const IPhantomSource* m_pLocalSource = nullptr;
     bool m_bVehicleSync = false;
     NetClockSync m_clock;

@@ -117,6 +117,8 @@ public:
     // The car's folder among the vehicles' settings, and an optional variant's.
     void SetSettingsFiles(const char* car, const char* variant);
     bool HasSettingsFiles() const { return m_szCar[0] != '\0'; }
+    const char* GetSettingsCar() const { return m_szCar; }
+    const char* GetSettingsVariant() const { return m_szVariant; }
     // The player's and the computer's sets of the car; the one for who drives is applied.
     bool ChooseSettings(bool reload);
     // Mode 1: the player drives, 2: the computer. The realism settings (the participant's

@@ -14,6 +14,7 @@ class IGraphicModule;
 namespace ZUN {
 class CGameWorld;
 class Object;
+struct GMatrix;
 } // namespace ZUN
 
 namespace RaceConstruction {
@@ -54,6 +55,10 @@ public:
     // The scene components' display modes: the behaviour group "Race" takes the race value,
     // then "Pause" the pause value (1 off, 2 that group alone).
     virtual void SetGraphicsMode(int32_t raceMode, int32_t pauseMode) {}
+    // The placement a car driven from another machine is drawn at (its smoothed one, not its
+    // body's): stored in its exterior body's input, which such a car takes its world matrix
+    // from. False when the car has no such input.
+    virtual bool StoreVehicleMatrix(CXR_BaseVehicle& vehicle, const ZUN::GMatrix& matrix) { return false; }
 };
 
 } // namespace RaceConstruction

@@ -34,19 +34,29 @@ void ExtrapolatePath(const NetPhantomState& now, bool wrongWay, float period, ui
                      PredictionSchedule& schedule, NetPackedState* out)
 {
     schedule.count = 0;
+    schedule.stepsLeft = 0;
     schedule.startTick = schedule.currentTick = tick;
-    const float baseDistance = now.distance;
-    for (int k = 0; k < PredictionSchedule::kCapacity; ++k) {
-        const int steps = k * schedule.interval;
-        NetPhantomState sample = now;
-        sample.position = now.position + now.velocity * (float(steps) * period);
-        sample.tick = tick + uint32_t(steps);
-        const float run = (sample.position - now.position).Length();
+    NetPhantomState from = now;
+    from.tick = tick;
+    ExtrapolateRest(from, wrongWay, period, schedule, out);
+}
+
+void ExtrapolateRest(const NetPhantomState& from, bool wrongWay, float period, PredictionSchedule& schedule,
+                     NetPackedState* out)
+{
+    const float baseDistance = from.distance;
+    for (int k = std::max(schedule.count, 0); k < PredictionSchedule::kCapacity; ++k) {
+        const uint32_t due = schedule.startTick + uint32_t(k * schedule.interval);
+        NetPhantomState sample = from;
+        sample.position = from.position + from.velocity * (float(int32_t(due - from.tick)) * period);
+        sample.tick = due;
+        const float run = (sample.position - from.position).Length();
         sample.distance = k == 0 ? baseDistance : wrongWay ? baseDistance + run : baseDistance - run;
         PackNetPhantomState(sample, out[k]);
         schedule.currentTick = sample.tick;
-        ++schedule.count;
     }
+    schedule.count = PredictionSchedule::kCapacity;
+    schedule.stepsLeft = 0;
 }
 
 void SyncPhantom::Predict(uint32_t tick)

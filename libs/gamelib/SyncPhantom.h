@@ -32,6 +32,12 @@ struct PredictionSchedule {
 // schedule is restarted at `tick` and left full.
 void ExtrapolatePath(const NetPhantomState& now, bool wrongWay, float period, uint32_t tick,
                      PredictionSchedule& schedule, NetPackedState* out);
+// The samples a schedule still lacks (from number schedule.count on, each due at the
+// schedule's start tick + its number x the interval), carried on at constant velocity from
+// `from` (a state at from.tick); the distance as above, from `from`'s. Leaves the schedule
+// full, its current tick at the last sample's.
+void ExtrapolateRest(const NetPhantomState& from, bool wrongWay, float period, PredictionSchedule& schedule,
+                     NetPackedState* out);
 
 // The local car as the predicted samples are taken from it: its state now (pose, velocity,
 // distance to the end) and whether it is driving the wrong way.

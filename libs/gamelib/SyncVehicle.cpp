@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "libs/gamelib/FollowSteering.h"
+#include "libs/gamelib/RaceGraphics.h"
+#include "libs/gamelib/VehiclePredictor.h"
+
 static_assert(sizeof(Physics::Vehicle::Input) == SyncVehicle::kInputBytes, "the input record is sent byte for byte");
 
 SyncVehicle::SyncVehicle(const NetParticipantKey& key, Physics::Vehicle* vehicle, bool local, float period)
@@ -11,18 +15,89 @@ SyncVehicle::SyncVehicle(const NetParticipantKey& key, Physics::Vehicle* vehicle
     m_schedule.interval = PredictionSchedule::IntervalFor(m_fPeriod);
     m_interpolator.SetStepLength(m_fPeriod);
     m_received.Resize(kMaxPayloadBits / 8);
-    if (m_pVehicle) {
-        m_mDisplay = m_pVehicle->m_oReference.m_mRotation;
-        const ZUN::GVector3& p = m_pVehicle->m_oReference.m_vPos;
-        m_mDisplay.m[3][0] = p.x;
-        m_mDisplay.m[3][1] = p.y;
-        m_mDisplay.m[3][2] = p.z;
-        m_mDisplay.m[3][3] = 1.0f;
-    }
+    SeedDisplay();
+}
+
+void SyncVehicle::SeedDisplay()
+{
+    if (!m_pVehicle) return;
+    // The body's placement as the graphics draw a car: its origin lies the rotated
+    // centre-of-mass offset back from the body's position.
+    m_mDisplay = m_pVehicle->m_oReference.m_mRotation;
+    const ZUN::GVector3& p = m_pVehicle->m_oReference.m_vPos;
+    ZUN::GVector3 offset;
+    m_pVehicle->m_vCM.TransformNormal(offset, m_pVehicle->m_oReference.m_mRotation);
+    m_mDisplay.m[3][0] = p.x - offset.x;
+    m_mDisplay.m[3][1] = p.y - offset.y;
+    m_mDisplay.m[3][2] = p.z - offset.z;
+    m_mDisplay.m[3][3] = 1.0f;
+}
+
+void SyncVehiclePredictionFiller::Fill(const PredictionSchedule& schedule, const Physics::Vehicle& simulated)
+{
+    if (schedule.count < 0 || schedule.count >= PredictionSchedule::kCapacity) return;
+    NetPhantomState s;
+    s.Reset();
+    s.Capture(simulated);
+    s.position = simulated.m_oReference.m_vPos;
+    s.tick = schedule.currentTick;
+    s.distance = 0.0f;
+    PackNetPhantomState(s, m_pRecords[schedule.count]);
+}
+
+void SyncVehicle::SetGraphics(RaceConstruction::RaceGraphics* graphics, CXR_BaseVehicle* vehicle)
+{
+    m_pGraphics = graphics;
+    m_pBaseVehicle = vehicle;
+    // Until an entry moves it, the car is drawn where its body stands now.
+    if (!m_bInterpolator) SeedDisplay();
+    StoreDisplay();
+}
+
+void SyncVehicle::StoreDisplay()
+{
+    if (m_pGraphics && m_pBaseVehicle) m_pGraphics->StoreVehicleMatrix(*m_pBaseVehicle, m_mDisplay);
+}
+
+void SyncVehicle::ReaimSteering()
+{
+    if (IsLocal() || !FollowSteeringApplies(m_pVehicle, m_pFollower)) return;
+    m_input.cSteer = uint8_t(ComputeFollowSteering(m_pVehicle, m_pFollower));
+}
+
+void SyncVehicle::PredictIfDue(uint32_t tick)
+{
+    if (m_uiLastPrediction != 0 && m_uiLastPrediction == tick) return;
+    // A path completed in the step before is still fresh: it goes out again unchanged.
+    const bool full = m_schedule.count >= PredictionSchedule::kCapacity;
+    if (full && m_uiLastPrediction != 0 && m_schedule.startTick + 1 == tick) return;
+    Predict(tick);
 }
 
 void SyncVehicle::Predict(uint32_t tick)
 {
+    m_uiLastPrediction = tick;
+    ++m_uiPredictions;
+    if (m_pPredictor) {
+        SyncVehiclePredictionFiller filler(m_aPredicted);
+        const VehiclePredictor::Outcome outcome =
+            m_pPredictor->Run(VehiclePredictor::kBudgetMicroseconds, tick, m_schedule, *m_pVehicle, filler);
+        if (outcome == VehiclePredictor::Outcome::Complete) return;
+        if (outcome == VehiclePredictor::Outcome::OutOfTime && m_pPredictor->GetCar()) {
+            // The rest of the path from where the predicted car stands, at its velocity.
+            ++m_uiShortened;
+            const Physics::Vehicle& car = *m_pPredictor->GetCar();
+            NetPhantomState from;
+            from.Reset();
+            from.Capture(car);
+            from.position = car.m_oReference.m_vPos;
+            from.tick = m_schedule.currentTick;
+            from.distance = 0.0f;
+            ExtrapolateRest(from, false, m_fPeriod, m_schedule, m_aPredicted);
+            for (NetPackedState& r : m_aPredicted) r.distance = 0;
+            return;
+        }
+    }
     NetPhantomState now;
     now.Reset();
     now.Capture(*m_pVehicle);
@@ -30,12 +105,11 @@ void SyncVehicle::Predict(uint32_t tick)
     now.position = m_pVehicle->m_oReference.m_vPos;
     ExtrapolatePath(now, false, m_fPeriod, tick, m_schedule, m_aPredicted);
     for (NetPackedState& r : m_aPredicted) r.distance = 0; // a vehicle's samples carry no extra value
-    m_uiLastPrediction = tick;
 }
 
 void SyncVehicle::WritePayload(NET::BitStream& payload, uint32_t tick)
 {
-    if (m_uiLastPrediction == 0 || m_uiLastPrediction != tick) Predict(tick);
+    PredictIfDue(tick);
     payload.WriteBool(true);
     m_pVehicle->WriteCompactState(payload);
     payload.WriteBytes(&m_pVehicle->m_sInput, int32_t(kInputBytes));
@@ -45,6 +119,8 @@ void SyncVehicle::WritePayload(NET::BitStream& payload, uint32_t tick)
 bool SyncVehicle::WriteState(NET::BitStream& stream, uint32_t tick)
 {
     if (!IsLocal() || !m_pVehicle) return false;
+    PredictIfDue(tick);
+    if (m_schedule.count < PredictionSchedule::kCapacity) return false;
     NET::BitStream payload;
     WritePayload(payload, tick);
     if (payload.WriteFailed()) return false;
@@ -126,6 +202,7 @@ void SyncVehicle::PreUpdate(uint32_t tick, float dt)
 {
     (void)dt;
     if (IsLocal() || !m_pVehicle) return;
+    ReaimSteering();
     m_pVehicle->m_sInput = m_input;
     if (m_uiPending == 0) return;
     m_received.SetCursor(0);
@@ -138,7 +215,9 @@ void SyncVehicle::PostUpdate(uint32_t tick, float dt)
     (void)tick;
     (void)dt;
     if (IsLocal() || !m_pVehicle) return;
+    ReaimSteering();
     m_pVehicle->m_sInput = m_input;
     if (!m_bInterpolator) return;
     m_mDisplay = m_interpolator.Compute(m_mDisplay, m_pVehicle);
+    StoreDisplay();
 }

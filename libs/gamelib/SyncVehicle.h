@@ -11,12 +11,32 @@
 #pragma once
 #include <cstdint>
 
+#include "libs/gamelib/IPredictionFiller.h"
 #include "libs/gamelib/NetPhantomPacket.h"
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/gamelib/Synchronizable.h"
 #include "libs/gamelib/VehiclePlacementInterpolator.h"
 #include "libs/network/BitStream.h"
 #include "libs/physics/Vehicle.h"
+
+class CXR_BaseVehicle;
+class CXR_CurveFollower;
+class VehiclePredictor;
+namespace RaceConstruction {
+class RaceGraphics;
+}
+
+// The owner's predicted car, sample by sample, into the records it sends: the body's own
+// position (where a replica's body is put), its rotation and velocity, at the schedule's
+// current step; no extra value.
+class SyncVehiclePredictionFiller : public IPredictionFiller {
+public:
+    explicit SyncVehiclePredictionFiller(NetPackedState* records) : m_pRecords(records) {}
+    void Fill(const PredictionSchedule& schedule, const Physics::Vehicle& simulated) override;
+
+private:
+    NetPackedState* m_pRecords;
+};
 
 class SyncVehicle : public Synchronizable {
 public:
@@ -28,8 +48,22 @@ public:
     // step length, which spaces the predicted samples.
     SyncVehicle(const NetParticipantKey& key, Physics::Vehicle* vehicle, bool local, float period);
 
-    // Owner: the prediction is taken at most once a step (the one of the step before is sent
-    // again), then the payload; false without a vehicle.
+    // Owner: the car's own prediction (not owned; null: the path is the car carried on at
+    // its velocity). Set before the first write.
+    void SetPredictor(VehiclePredictor* predictor) { m_pPredictor = predictor; }
+    VehiclePredictor* GetPredictor() const { return m_pPredictor; }
+    // Replica: the car's track follower (not owned; null: none). While the car moves on a
+    // track, the steering it was sent is re-aimed at the track ahead before it drives.
+    void SetTrackFollower(const CXR_CurveFollower* follower) { m_pFollower = follower; }
+    // Replica: where the smoothed placement is drawn: the race's graphics store it for the
+    // vehicle each frame (neither owned; null: the placement is only kept here). The body's
+    // placement is stored at once.
+    void SetGraphics(RaceConstruction::RaceGraphics* graphics, CXR_BaseVehicle* vehicle);
+
+    // Owner: a new prediction is taken at the first write of a step, except in the step
+    // right after the one that completed the last (that one is sent again); a prediction
+    // whose budget runs out is carried on at the predicted car's velocity. Then the
+    // payload; false without a vehicle.
     bool WriteState(NET::BitStream& stream, uint32_t tick) override;
     // Replica: the entry is kept for the next PreUpdate (a later one in the same frame
     // replaces it); false, nothing kept, for a length past the message or beyond the
@@ -63,8 +97,18 @@ public:
     const ZUN::GMatrix& GetDisplayMatrix() const { return m_mDisplay; }
     const Physics::Vehicle::Input& GetInputCopy() const { return m_input; }
 
+    // The steering byte the replica's car is driven with: the one received, or the follow
+    // steering's while the car moves on its track.
+    void ReaimSteering();
+    // Predictions taken, and those the budget cut short.
+    uint32_t GetPredictionCount() const { return m_uiPredictions; }
+    uint32_t GetShortenedPredictionCount() const { return m_uiShortened; }
+
 private:
+    void PredictIfDue(uint32_t tick);
     void Predict(uint32_t tick);
+    void StoreDisplay();
+    void SeedDisplay();
 
     Physics::Vehicle* m_pVehicle;
     float m_fPeriod;
@@ -79,4 +123,10 @@ private:
     ZUN::GMatrix m_mDisplay = ZUN::GMatrix::IDENTITY;
     uint32_t m_uiApplied = 0;
     uint32_t m_uiRefused = 0;
+    VehiclePredictor* m_pPredictor = nullptr;
+    const CXR_CurveFollower* m_pFollower = nullptr;
+    RaceConstruction::RaceGraphics* m_pGraphics = nullptr;
+    CXR_BaseVehicle* m_pBaseVehicle = nullptr;
+    uint32_t m_uiPredictions = 0;
+    uint32_t m_uiShortened = 0;
 };

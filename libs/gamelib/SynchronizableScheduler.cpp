@@ -1,5 +1,24 @@
 #include "libs/gamelib/SynchronizableScheduler.h"
 
+ZUN_METADATA_DEFINE(SendRequests, "SendRequests")
+{
+    c.Member("m_iSortValue", &SendRequests::m_iSortValue);
+    c.Member("m_iPendingFrames", &SendRequests::m_iPendingFrames);
+}
+
+ZUN_METADATA_DEFINE(SynchronizableScheduler, "SynchronizableScheduler")
+{
+    using S = SynchronizableScheduler;
+    c.Member("m_iAvailableBandwidth", &S::m_iAvailableBandwidth);
+    c.Member("m_aoRequests", &S::m_aoRequests);
+    c.Member("m_uiNumPendingRemotes", &S::m_uiNumPendingRemotes);
+    c.Member("m_uiNumPendingRequests", &S::m_uiNumPendingRequests);
+    c.Member("m_iTotalPendingFrames", &S::m_iTotalPendingFrames);
+    c.Member("m_iFrameConsumedBandwidth", &S::m_iFrameConsumedBandwidth);
+    c.Member("m_iFrameAvailableBandwidth", &S::m_iFrameAvailableBandwidth);
+    c.Member("m_iNumSentDestinations", &S::m_iNumSentDestinations);
+}
+
 #include <algorithm>
 
 void SendRequests::Init(int slot)

@@ -8,6 +8,7 @@
 
 #include "libs/gamelib/NetRaceResults.h"
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/MetadataRegistration.h"
 
 // One destination's queue.
 class SendRequests {
@@ -32,6 +33,9 @@ public:
     int32_t GetPendingFrames() const { return m_iPendingFrames; }
     size_t GetCount() const { return m_requests.Count(); }
     const Request& Get(size_t i) const { return m_requests[i]; }
+
+    // Reflected as "SendRequests" for inspection: the sort value and the pending frames.
+    ZUN_METADATA_DECLARE(SendRequests);
 
 private:
     int m_iSlot = 0;
@@ -66,6 +70,10 @@ public:
     int32_t GetFrameAvailableBandwidth() const { return m_iFrameAvailableBandwidth; }
     int32_t GetNumSentDestinations() const { return m_iNumSentDestinations; }
 
+    // Reflected as "SynchronizableScheduler" for inspection: the budget, the 16 queues and
+    // the frame's counters.
+    ZUN_METADATA_DECLARE(SynchronizableScheduler);
+
 private:
     SendRequests m_aoRequests[kDestinations];
     SendRequests* m_apActive[kDestinations] = {};
@@ -76,4 +84,8 @@ private:
     int32_t m_iFrameConsumedBandwidth = 0;
     int32_t m_iFrameAvailableBandwidth = 0;
     int32_t m_iNumSentDestinations = 0;
+    // Shown beside the counters for inspection; nothing keeps them, they stay 0.
+    uint32_t m_uiNumPendingRemotes = 0;
+    uint32_t m_uiNumPendingRequests = 0;
+    int32_t m_iTotalPendingFrames = 0;
 };

@@ -62,7 +62,8 @@ void Synchronizer::SendUpdates(float dt)
     }
     const uint32_t now = m_pManager->GetRaceTick();
     const float granted = std::clamp(dt, 0.0f, kLongestAllowedFrame);
-    m_scheduler.BeginFrame(now, int32_t(float(m_iSendRate) * granted));
+    const int32_t allowance = m_pManager->GetSendAllowance(granted);
+    m_scheduler.BeginFrame(now, allowance >= 0 ? allowance : int32_t(float(m_iSendRate) * granted));
     const int count = std::min(m_pManager->GetParticipantCount(), int(SynchronizableScheduler::kDestinations));
     for (Synchronizable* o : m_aObjects) {
         if (!o->IsLocal()) continue;
@@ -111,9 +112,9 @@ void Synchronizer::OnSyncMessage(NET::BitStream& s, uint64_t sender)
         ++m_uiRefused;
         return;
     }
-    // The host's steps set the clock's pace (the session measures no round trip yet).
+    // The host's steps set the clock's pace, half the round trip to the host ahead.
     if (m_pManager->GetParticipant(m_pManager->GetHostIndex()) == from)
-        m_pManager->GetClockSync().OnHostTime(sent, tick, 0.0f);
+        m_pManager->GetClockSync().OnHostTime(sent, tick, 0.5f * m_pManager->GetHostPing());
     while (!s.ReadFailed() && s.GetCursor() / 8 + 1 < s.GetByteLength()) {
         uint8_t key[16];
         s.ReadBytes(key, 16);

@@ -17,7 +17,8 @@ class Synchronizable;
 class Synchronizer : public NET::MessageListener {
 public:
     static constexpr uint8_t kMessageId = 141;
-    // The bytes a second the messages may take (the session gives no allowance of its own).
+    // The bytes a second the messages may take when the session gives no allowance of its
+    // own (no match maker with a network behind it).
     static constexpr int32_t kDefaultSendRate = 32000;
     // The longest frame whose allowance is granted.
     static constexpr float kLongestAllowedFrame = 1.0f / 30.0f;

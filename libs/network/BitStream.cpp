@@ -539,10 +539,45 @@ void BitStream::WriteUInt64Bits(uint64_t value, int n)
     EndWrite();
 }
 
+namespace {
+
+// The eight bytes in the opposite order.
+constexpr uint64_t ReverseBytes(uint64_t x)
+{
+    x = ((x & 0x00FF00FF00FF00FFull) << 8) | ((x >> 8) & 0x00FF00FF00FF00FFull);
+    x = ((x & 0x0000FFFF0000FFFFull) << 16) | ((x >> 16) & 0x0000FFFF0000FFFFull);
+    return (x << 32) | (x >> 32);
+}
+
+// The eight bytes at p as one word, the first byte in the highest place: the stream's bits
+// in their order from the top down.
+inline uint64_t LoadStreamWord(const uint8_t* p)
+{
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::little) return ReverseBytes(w);
+    else return w;
+}
+
+} // namespace
+
 uint64_t BitStream::ReadUInt64Bits(int n)
 {
     if (n <= 0 || n >= 64) return uint64_t(ReadInt64());
     BeginRead(uint32_t(n));
+    const uint64_t at = m_uiCursor / 8;
+    const uint32_t offset = m_uiCursor % 8;
+    // A word at a time whenever the value lies inside the content and one load of eight
+    // bytes inside the buffer holds it whole (the value's bits are the same as the byte walk
+    // below gives: whole bytes low first, then the rest, first bit highest).
+    if (!m_bReadFailed && m_pReadData && at + 8 <= m_uiCapacity && offset + uint32_t(n) <= 64) {
+        const uint64_t bits = (LoadStreamWord(m_pReadData + at) << offset) >> (64 - n);
+        const uint32_t whole = uint32_t(n) / 8, rest = uint32_t(n) % 8;
+        uint64_t value = whole ? ReverseBytes(bits >> rest) >> (64 - 8 * whole) : 0;
+        value |= (bits & ((uint64_t(1) << rest) - 1)) << (8 * whole);
+        Advance(uint64_t(n));
+        return value;
+    }
     uint64_t value = 0;
     uint32_t shift = 0;
     uint32_t left = uint32_t(n);

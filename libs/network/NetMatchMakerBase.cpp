@@ -371,6 +371,22 @@ int32_t NetMatchMakerBase::GetSendBudget(float dt) const
     return voice < reserve ? int32_t(total - voice) : total - reserve;
 }
 
+int32_t NetMatchMakerBase::GetSendAllowance(float dt) const
+{
+    if (!m_pPeer || !m_pPeer->GetNetworkManager()) return -1;
+    return GetSendBudget(dt);
+}
+
+float NetMatchMakerBase::GetHostPing() const
+{
+    if (m_bIsHost || !m_pHostClient || !m_pPeer || !m_pPeer->GetNetworkManager()) return 0.0f;
+    const SharedHandle<UGNetConnection> link =
+        m_pPeer->GetNetworkManager()->FindConnectionByPeerId(m_pHostClient->GetClientId());
+    if (!link) return 0.0f;
+    // The statistics keep the round trip in seconds.
+    return link->GetStatistics().GetSmoothedRtt() * 1000.0f;
+}
+
 void NetMatchMakerBase::SetSessionProperty(const CNetProperty& property)
 {
     if (m_pSession && m_iState >= kStateInLobby && m_iState <= kStateEnded) m_pSession->ReportProperty(property);

@@ -205,6 +205,12 @@ public:
     // Bytes this frame may send: the upload budget for dt, less what waiting voice takes
     // of it (at most the reserved share).
     int32_t GetSendBudget(float dt) const;
+    // What the race's vehicle states may send in a frame of dt seconds: the send budget; -1
+    // when no network stands behind the match maker (nothing gives an allowance then).
+    int32_t GetSendAllowance(float dt) const;
+    // The smoothed round trip to the host in milliseconds, from the statistics of the
+    // connection to it; 0 on the host itself, without a host or without a connection to it.
+    float GetHostPing() const;
     // Publishes a session property with the hosted match, in states 5 to 12 only.
     void SetSessionProperty(const CNetProperty& property);
     // The voice chat's talk options (A: push to talk, B: the talk key held).

@@ -555,6 +555,14 @@ void CXR_GraphicsManager::Update(float frameTime, float steppedTime)
     UpdateEmitters();
 }
 
+bool CXR_GraphicsManager::StoreVehicleMatrix(CXR_BaseVehicle& vehicle, const ZUN::GMatrix& matrix)
+{
+    BehaviourInputVehicle* body = InputOf<BehaviourInputVehicle>(Child(vehicle.GetGraphicComponent(), kVehicleKey));
+    if (!body) return false;
+    body->StoredMatrix = matrix;
+    return true;
+}
+
 void CXR_GraphicsManager::SetGraphicsMode(int32_t raceMode, int32_t pauseMode)
 {
     static constexpr uint64_t kRaceGroup = ZUN::Hash64("Race");

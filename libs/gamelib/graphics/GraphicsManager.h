@@ -187,6 +187,8 @@ public:
     // Every enabled scene component: its "Race" group takes the race mode, then its "Pause"
     // group the pause mode (through the group activation: 1 off, 2 that group alone).
     void SetGraphicsMode(int32_t raceMode, int32_t pauseMode) override;
+    // Into the "Vehicle" body input's StoredMatrix.
+    bool StoreVehicleMatrix(CXR_BaseVehicle& vehicle, const ZUN::GMatrix& matrix) override;
     // Binds each behaviour of the vehicle's graphic component to what it reads of the
     // vehicle, by class id; collects the car's attachable parts (refreshed from its physics
     // every frame). Nothing without the component or the vehicle.

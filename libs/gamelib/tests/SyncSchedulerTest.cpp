@@ -8,6 +8,8 @@
 
 #include "OnlineRaceSupport.h"
 #include "libs/gamelib/SynchronizableScheduler.h"
+#include "libs/genericlib/MetadataClass.h"
+#include "libs/genericlib/MetadataProperty.h"
 
 namespace OnlineTest {
 namespace {
@@ -60,6 +62,49 @@ TEST(SynchronizableScheduler, TheBudgetIsTheFramesAndWhatIsLeftIsDropped)
     s.BeginFrame(2, 50);
     EXPECT_EQ(s.GetAvailableBandwidth(), 50) << "neither debt nor savings carry over";
     EXPECT_EQ(s.GetFrameAvailableBandwidth(), 50);
+}
+
+TEST(SynchronizableScheduler, ItsBudgetQueuesAndFrameCountersAreReflectedForInspection)
+{
+    const ZUN::Metadata::Class* c = SynchronizableScheduler::GetMetaClass();
+    ASSERT_NE(c, nullptr);
+    EXPECT_STREQ(c->GetName(), "SynchronizableScheduler");
+    const char* names[] = {"m_iAvailableBandwidth",    "m_aoRequests",           "m_uiNumPendingRemotes",
+                           "m_uiNumPendingRequests",   "m_iTotalPendingFrames",  "m_iFrameConsumedBandwidth",
+                           "m_iFrameAvailableBandwidth", "m_iNumSentDestinations"};
+    ASSERT_EQ(c->GetPropertyCount(), 8);
+    for (int i = 0; i < 8; ++i) EXPECT_STREQ(c->GetPropertyAt(i)->szName, names[i]) << i;
+
+    SynchronizableScheduler s;
+    s.Init(4);
+    ASSERT_TRUE(s.AddRequest(2, K(7), 100));
+    s.BeginFrame(110, 777);
+    s.ConsumeBandwidth(2, 100);
+    auto value = [&](const ZUN::Metadata::Class* cls, const void* object, const char* name) {
+        const ZUN::Metadata::Property* p = cls->FindProperty(name);
+        EXPECT_NE(p, nullptr) << name;
+        return p ? *reinterpret_cast<const int32_t*>(static_cast<const char*>(object) + p->iOffset) : -12345;
+    };
+    EXPECT_EQ(value(c, &s, "m_iAvailableBandwidth"), 677);
+    EXPECT_EQ(value(c, &s, "m_iFrameAvailableBandwidth"), 777);
+    EXPECT_EQ(value(c, &s, "m_iFrameConsumedBandwidth"), 100);
+    EXPECT_EQ(value(c, &s, "m_iNumSentDestinations"), 1);
+    EXPECT_EQ(value(c, &s, "m_uiNumPendingRequests"), 0) << "shown, not kept";
+
+    // The queues through their array accessor, element i being destination i's.
+    const ZUN::Metadata::Property* queues = c->FindProperty("m_aoRequests");
+    ASSERT_NE(queues, nullptr);
+    EXPECT_EQ(queues->iCardinality, 16);
+    EXPECT_EQ(queues->psStruct, SendRequests::GetMetaClass());
+    ASSERT_NE(queues->pAccessor, nullptr);
+    EXPECT_EQ(queues->pAccessor->ElementCount(&s), 16u);
+    const void* queue = queues->pAccessor->ElementAddress(&s, 2);
+    EXPECT_EQ(queue, &s.GetRequests(2));
+    const ZUN::Metadata::Class* r = SendRequests::GetMetaClass();
+    EXPECT_STREQ(r->GetName(), "SendRequests");
+    ASSERT_EQ(r->GetPropertyCount(), 2);
+    EXPECT_EQ(value(r, queue, "m_iSortValue"), 10) << "one request waiting ten steps";
+    EXPECT_EQ(value(r, queue, "m_iPendingFrames"), 10);
 }
 
 // The 141 messages the local machine sent, by destination, frame by frame.

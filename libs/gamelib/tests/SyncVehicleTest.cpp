@@ -9,7 +9,9 @@
 
 #include "NetWireBits.h"
 #include "game/phantom/tests/PhantomTestCar.h"
+#include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/NetPhantomPacket.h"
+#include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/SyncVehicle.h"
 #include "libs/network/HalfFloat.h"
 
@@ -180,8 +182,11 @@ TEST(SyncVehiclePayload, AWriteInTheSameStepSendsThePredictionItAlreadyTook)
     };
     EXPECT_NEAR(pathStart(first), 100.0f, 0.01f);
     EXPECT_NEAR(pathStart(again), 100.0f, 0.01f);
-    NET::BitStream next = Entry(owner, 501);
-    EXPECT_NEAR(pathStart(next), 400.0f, 0.01f) << "a new step predicts afresh";
+    NET::BitStream following = Entry(owner, 501);
+    EXPECT_NEAR(pathStart(following), 100.0f, 0.01f) << "the step after a completed path sends it again";
+    NET::BitStream next = Entry(owner, 502);
+    EXPECT_NEAR(pathStart(next), 400.0f, 0.01f) << "a later step predicts afresh";
+    EXPECT_EQ(owner.GetSchedule().startTick, 502u);
 }
 
 // An owner and a replica of the same car; the replica's copy starts elsewhere.
@@ -238,15 +243,16 @@ TEST(SyncVehicleReplica, TheLastEntryOfAFrameIsAppliedOnceAndOneReceivedAtStepZe
     NET::BitStream early = Entry(pair.owner, 1000);
     pair.driven.Physics().SetPose({3.0f, 1.0f, 300.0f}, pair.driven.Physics().m_oReference.m_qOrientation,
                                   {0.0f, 0.0f, 60.0f});
-    NET::BitStream late = Entry(pair.owner, 1001);
+    // Two steps on: the owner's next path (the step right after sends the last one again).
+    NET::BitStream late = Entry(pair.owner, 1002);
     early.SetCursor(0);
     late.SetCursor(0);
-    ASSERT_TRUE(pair.replica.ReadState(early, 1002));
-    ASSERT_TRUE(pair.replica.ReadState(late, 1002));
-    pair.replica.PreUpdate(1002, kStep60);
+    ASSERT_TRUE(pair.replica.ReadState(early, 1003));
+    ASSERT_TRUE(pair.replica.ReadState(late, 1003));
+    pair.replica.PreUpdate(1003, kStep60);
     EXPECT_EQ(pair.replica.GetAppliedCount(), 1u);
     EXPECT_NEAR(pair.Z(), 301.0f, 0.01f) << "the second entry, one step along its path";
-    pair.replica.PreUpdate(1003, kStep60);
+    pair.replica.PreUpdate(1004, kStep60);
     EXPECT_EQ(pair.replica.GetAppliedCount(), 1u) << "applied once";
 
     Pair zero;
@@ -325,7 +331,7 @@ TEST(SyncVehicleReplica, TheDrawnCarSlidesFromWhereItWasTowardsTheBody)
     // The owner's car is found 2 m further: the body jumps, the drawn car does not.
     pair.driven.Physics().SetPose({3.0f, 1.0f, 102.0f}, pair.driven.Physics().m_oReference.m_qOrientation,
                                   {0.0f, 0.0f, 60.0f});
-    pair.Deliver(1001, 1001);
+    pair.Deliver(1002, 1002);
     const float body = pair.Z();
     EXPECT_NEAR(body, 102.0f, 0.01f);
     float offset = pair.replica.GetInterpolator()->GetOffset().z;
@@ -360,4 +366,48 @@ TEST(SyncVehicleReplica, TheOwnersInputIsPutBackBeforeAndAfterTheStep)
     EXPECT_EQ(pair.driven.Physics().m_sInput.cThrottle, 5);
 }
 
+// The race's graphics as a replica's drawn placement reaches them.
+struct StoredPlacements : RaceConstruction::RaceGraphics {
+    GraphicModule::IGraphicModule* FindModule(uint64_t) override { return nullptr; }
+    bool DeleteModule(uint64_t) override { return false; }
+    void CompleteConstruction() override {}
+    bool StoreVehicleMatrix(CXR_BaseVehicle& vehicle, const ZUN::GMatrix& matrix) override
+    {
+        last = &vehicle;
+        stored = matrix;
+        ++count;
+        return true;
+    }
+    CXR_BaseVehicle* last = nullptr;
+    ZUN::GMatrix stored = ZUN::GMatrix::IDENTITY;
+    int count = 0;
+};
+
+TEST(SyncVehicleReplica, TheDrawnPlacementIsStoredForTheGraphicsFromTheBodysAtOnceThenEachFrame)
+{
+    StoredPlacements graphics;
+    CXR_BaseVehicle vehicle(nullptr);
+    Pair pair;
+    pair.replica.SetGraphics(&graphics, &vehicle);
+    ASSERT_EQ(graphics.count, 1) << "the body's placement at once";
+    EXPECT_EQ(graphics.last, &vehicle);
+    // The body's origin for the graphics: its position less the rotated centre-of-mass offset.
+    const Physics::Vehicle& body = pair.copy.Physics();
+    ZUN::GVector3 offset;
+    body.m_vCM.TransformNormal(offset, body.m_oReference.m_mRotation);
+    EXPECT_NEAR(graphics.stored.m[3][0], body.m_oReference.m_vPos.x - offset.x, 1e-4f);
+    EXPECT_NEAR(graphics.stored.m[3][2], body.m_oReference.m_vPos.z - offset.z, 1e-4f);
+
+    pair.replica.PostUpdate(999, kStep60);
+    EXPECT_EQ(graphics.count, 1) << "nothing to smooth before the first entry";
+    pair.Deliver(1000, 1000);
+    pair.replica.PostUpdate(1000, kStep60);
+    ASSERT_EQ(graphics.count, 2);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(graphics.stored.m[r][c], pair.replica.GetDisplayMatrix().m[r][c]);
+    body.m_vCM.TransformNormal(offset, body.m_oReference.m_mRotation);
+    EXPECT_NEAR(graphics.stored.m[3][2], 100.0f - offset.z, 0.02f) << "drawn where the owner's car is";
+}
+
 } // namespace
+

@@ -236,6 +236,32 @@ TEST(BitStream, RandomSequencesMatchTheBitModel)
     }
 }
 
+TEST(BitStream, NBitReadsGiveTheSameValueWhereverTheBufferEnds)
+{
+    // Every width at every bit offset, read from a buffer that ends with the value (no whole
+    // word can be loaded there) and from one with unrelated bytes after it.
+    std::mt19937 rng(515);
+    for (int n = 1; n < 64; ++n) {
+        for (uint32_t offset = 0; offset < 8; ++offset) {
+            const uint64_t v = ((uint64_t(rng()) << 32) | rng()) & ((uint64_t(1) << n) - 1);
+            BitModel m;
+            m.Low(rng(), int(offset));
+            m.NBits(v, n);
+            const std::vector<uint8_t> exact = m.Packed();
+            std::vector<uint8_t> roomy = exact;
+            roomy.resize(exact.size() + 9, 0xA5);
+            BitStream tight(exact.data(), uint32_t(exact.size()));
+            BitStream wide(roomy.data(), uint32_t(roomy.size()));
+            for (BitStream* s : {&tight, &wide}) {
+                ASSERT_TRUE(s->SetCursor(offset));
+                EXPECT_EQ(s->ReadUInt64Bits(n), v) << n << " bits at offset " << offset;
+                EXPECT_EQ(s->GetCursor(), offset + uint32_t(n));
+                EXPECT_FALSE(s->ReadFailed());
+            }
+        }
+    }
+}
+
 TEST(BitStream, QuantisedFloatsStepClampAndReadBack)
 {
     struct Case {

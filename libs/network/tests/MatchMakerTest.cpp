@@ -13,6 +13,9 @@
 #include "libs/network/NetHostListBase.h"
 #include "libs/network/tests/MatchMakerTestSupport.h"
 #include "libs/network/NetTimeTask.h"
+#include "libs/network/Peer.h"
+#include "libs/network/UGNetConnection.h"
+#include "libs/network/UGNetworkManager.h"
 
 namespace match_maker_test {
 
@@ -369,6 +372,14 @@ TEST_F(MatchOnLoopback, RacingCountLatenciesMutesAndTheVoiceChatsShareOfAMatch)
     host.mm.Update(0.02f);
     EXPECT_EQ(host.mm.GetLatencyById(0x200), host.mm.GetPeer()->GetRouteCost(0x200));
 
+    // The round trip to the host is the smoothed one of the connection to it, in ms.
+    EXPECT_EQ(host.mm.GetHostPing(), 0.0f) << "the host has no host to reach";
+    SharedHandle<UGNetConnection> link = joiner.mm.GetPeer()->GetNetworkManager()->FindConnectionByPeerId(0x100);
+    ASSERT_TRUE(link);
+    const float before = link->GetStatistics().GetSmoothedRtt();
+    link->GetStatistics().AddRoundTrip(80);
+    EXPECT_NEAR(joiner.mm.GetHostPing(), (0.6f * before + 0.4f * 0.08f) * 1000.0f, 1e-3f);
+
     // Mutes reach the voice chat for known players only.
     host.mm.SetPlayerMuted(true, 0x200);
     host.mm.SetPlayerMuted(true, 0x999);
@@ -383,6 +394,7 @@ TEST_F(MatchOnLoopback, RacingCountLatenciesMutesAndTheVoiceChatsShareOfAMatch)
     for (const Case& c : cases) {
         voice.pending = c.voice;
         EXPECT_EQ(host.mm.GetSendBudget(0.1f), c.budget) << c.voice << " bytes of voice";
+        EXPECT_EQ(host.mm.GetSendAllowance(0.1f), c.budget) << "the race's allowance is the budget";
     }
 
     host.mm.LeaveSession();

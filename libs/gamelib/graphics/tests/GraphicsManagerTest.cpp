@@ -255,6 +255,23 @@ TEST(GraphicsManager, WipersAndAPlacedCarReachTheirInputs)
     EXPECT_FLOAT_EQ(c.Cockpit()->WiperAngleRight, -0.4f);
 }
 
+TEST(GraphicsManager, ACarDrivenElsewhereIsDrawnAtThePlacementStoredForIt)
+{
+    RaceCar c;
+    CXR_GraphicsManager graphics;
+    EXPECT_FALSE(graphics.StoreVehicleMatrix(c.vehicle, ZUN::GMatrix::IDENTITY)) << "no body input yet";
+    c.vehicle.Remote = true;
+    graphics.CreateBehaviourInputs(c.vehicle);
+    ZUN::GMatrix placed = ZUN::GMatrix::IDENTITY;
+    placed.m[3][0] = -3.5f;
+    placed.m[3][2] = 41.0f;
+    ASSERT_TRUE(graphics.StoreVehicleMatrix(c.vehicle, placed));
+    EXPECT_FLOAT_EQ(c.Body()->StoredMatrix.m[3][2], 41.0f);
+    graphics.FillBehaviourInputs(c.vehicle, DrivingFrame());
+    EXPECT_FLOAT_EQ(c.Body()->m_mWorld.m[3][0], -3.5f) << "the stored placement, not the physics";
+    EXPECT_FLOAT_EQ(c.Body()->m_mWorld.m[3][2], 41.0f);
+}
+
 TEST(GraphicsManager, WithoutPhysicsTheCrewKeepTheirDrivingValues)
 {
     RaceCar c;
