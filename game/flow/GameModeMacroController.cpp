@@ -1,7 +1,11 @@
 #include "game/flow/GameModeMacroController.h"
 
 #include "fsm/FSMParameterList.h"
+#include "game/flow/modules/DefaultGlobalDynamicPresetModule.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/flow/modules/DefaultRaceOptionsModule.h"
 #include "game/flow/modules/StartupModules.h"
+#include "game/gamedata/playermade/DynamicPresetAddon.h"
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/gamedata/stats/observer/QELRaceObserver.h"
@@ -60,6 +64,33 @@ GameModeMacroController* GameModeMacroController::From(CMacroController* control
     const ZUN::TypeDescriptor& type = controller->GetType();
     if (!type.IsA(kType) && !kType.IsA(type)) return nullptr;
     return dynamic_cast<GameModeMacroController*>(controller);
+}
+
+bool GameModeMacroController::GetPlayers(int32_t& count, int32_t& current) const
+{
+    const IPlayerChoices* choices = GetModule<IPlayerChoices>();
+    if (!choices) return false;
+    count = choices->GetPlayerCount();
+    current = choices->GetCurrentPlayer();
+    return true;
+}
+
+ZUN::CObjectId GameModeMacroController::GetDrivingStyle() const
+{
+    const IRaceOptionsModule* options = GetModule<IRaceOptionsModule>();
+    return options ? options->GetDrivingStyle() : ZUN::CObjectId();
+}
+
+bool GameModeMacroController::DrivesOwnCarSetup(int32_t player) const
+{
+    const IGlobalDynamicPresetModule* presets = GetModule<IGlobalDynamicPresetModule>();
+    auto* choices = dynamic_cast<DefaultPlayerChoicesModule*>(GetModule<IPlayerChoices>());
+    if (!presets || !choices || player < 0 || player >= GameData::PlayerChoice::kPlayerSlots) return false;
+    const ZUN::CObjectId preset = choices->GetCurrent().GetPreset(player)->GetId();
+    // The temporary preset is the player's own set-up even where no preset list has it.
+    if (preset.EqualsName("TempPreset")) return true;
+    const GameData::DynamicPresetAddon* own = presets->GetPresets();
+    return own && own->Find(preset) != nullptr;
 }
 
 void GameModeMacroController::Activate()

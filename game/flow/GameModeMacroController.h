@@ -17,7 +17,7 @@ namespace GameData {
 class OverprintConfig;
 }
 
-class GameModeMacroController : public CMacroController {
+class GameModeMacroController : public CMacroController, public QelGameStats::IModeInfo {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kGameModeMacroControllerTypeDescriptor;
 
@@ -65,6 +65,12 @@ public:
     void SetStatsMode(const ZUN::CObjectId& mode);
     const FSMLabel& GetReturnLabel() const { return m_returnLabel; }
     void SetReturnLabel(std::string_view label) { m_returnLabel = label; }
+
+    // What the player statistics read of the mode: its player choices, race options and
+    // set-up presets.
+    bool GetPlayers(int32_t& count, int32_t& current) const override;
+    ZUN::CObjectId GetDrivingStyle() const override;
+    bool DrivesOwnCarSetup(int32_t player) const override;
 
     // The controller as a game-mode controller, or null when it is none.
     static GameModeMacroController* From(CMacroController* controller);

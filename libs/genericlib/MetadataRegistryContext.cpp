@@ -152,3 +152,8 @@ ZUN::CXR_MetadataRegistryContext* GetGlobalMetadataRegistry()
     static ZUN::CXR_MetadataRegistryContext* const s_global = new (s_storage) ZUN::CXR_MetadataRegistryContext();
     return s_global;
 }
+
+bool UnregisterGlobalRegistryEntry(const char* name)
+{
+    return GetGlobalMetadataRegistry()->Unregister(name);
+}

@@ -118,3 +118,6 @@ private:
 // The one registry of the program: no parent, usable from static start-up on and never
 // destroyed, so that objects published by other statics can unregister at exit.
 ZUN::CXR_MetadataRegistryContext* GetGlobalMetadataRegistry();
+// Removes the name's binding from the global registry; false (nothing changed) when the
+// name was not bound there.
+bool UnregisterGlobalRegistryEntry(const char* name);

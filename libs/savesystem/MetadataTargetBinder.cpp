@@ -12,9 +12,16 @@ bool MetadataTargetBinder::MetadataUnknownObjInfo::Apply(MetadataElementTarget* 
     return true;
 }
 
-void MetadataTargetBinder::SetObject(void* object, const ZUN::Metadata::Class* cls)
+MetadataTargetBinder* MetadataTargetBinder::Create()
 {
-    m_pInfo = std::make_unique<MetadataUnknownObjInfo>(object, cls);
+    return MemNew<MetadataTargetBinder>();
+}
+
+bool MetadataTargetBinder::SetObject(void* object, const ZUN::Metadata::Class* cls)
+{
+    m_pInfo.reset();
+    m_pInfo.reset(MemNew<MetadataUnknownObjInfo>(object, cls));
+    return m_pInfo != nullptr;
 }
 
 bool MetadataTargetBinder::Bind(BaseTarget* target)

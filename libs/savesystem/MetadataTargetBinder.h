@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 
+#include "libs/genericlib/Memory.h"
 #include "libs/savesystem/BaseTargetBinder.h"
 
 namespace ZUN::Metadata {
@@ -31,6 +32,7 @@ public:
         MetadataUnknownObjInfo(void* object, const ZUN::Metadata::Class* cls) : m_pObject(object), m_pClass(cls) {}
         bool Apply(MetadataElementTarget* target) const override;
         void* GetObject() const { return m_pObject; }
+        const ZUN::Metadata::Class* GetClass() const { return m_pClass; }
 
     private:
         void* m_pObject;
@@ -43,13 +45,28 @@ public:
         explicit MetadataObjInfo(T* object) : MetadataUnknownObjInfo(object, T::GetMetaClass()) {}
     };
 
-    // Replaces what was bound.
-    void SetObject(void* object, const ZUN::Metadata::Class* cls);
+    // A new unbound binder from the engine allocator (the caller owns it); null when the
+    // allocation fails.
+    static MetadataTargetBinder* Create();
+
+    // Points the binder at one record of a reflected type T (a photo, a ghost, a save
+    // header), dropping what was bound before. A null record is bound as such: the target
+    // then gets no object, with T's class. False, and unbound, when the engine allocator
+    // refuses the object info.
+    template <typename T>
+    bool BindRecord(T* record)
+    {
+        m_pInfo.reset();
+        m_pInfo.reset(MemNew<MetadataObjInfo<T>>(record));
+        return m_pInfo != nullptr;
+    }
     template <typename T>
     void SetTypedObject(T* object)
     {
-        m_pInfo = std::make_unique<MetadataObjInfo<T>>(object);
+        BindRecord(object);
     }
+    // The same for an object whose class is only known at run time.
+    bool SetObject(void* object, const ZUN::Metadata::Class* cls);
     void ReleaseObject() { m_pInfo.reset(); }
     bool HasObject() const { return m_pInfo != nullptr; }
     // The bound object (null when none, or when it was bound as null).
@@ -58,13 +75,17 @@ public:
         const auto* info = dynamic_cast<const MetadataUnknownObjInfo*>(m_pInfo.get());
         return info ? info->GetObject() : nullptr;
     }
+    const BaseMetadataObjInfo* GetObjInfo() const { return m_pInfo.get(); }
 
     bool AcceptsContent(int32_t content) const override { return content == kContentSerializable; }
     // True only for a metadata target while an object is set.
     bool Bind(BaseTarget* target) override;
 
 private:
-    std::unique_ptr<BaseMetadataObjInfo> m_pInfo;
+    struct InfoDeleter {
+        void operator()(BaseMetadataObjInfo* info) const { MemDeleteObject(info); }
+    };
+    std::unique_ptr<BaseMetadataObjInfo, InfoDeleter> m_pInfo;
 };
 
 } // namespace SaveSystem

@@ -1,9 +1,15 @@
 // Memory blocks bound to save files.
 #include "libs/savesystem/RawBufferTargetBinder.h"
 
+#include "libs/genericlib/Memory.h"
 #include "libs/savesystem/MemBufferElementTarget.h"
 
 namespace SaveSystem {
+
+RawBufferTargetBinder* RawBufferTargetBinder::Create()
+{
+    return MemNew<RawBufferTargetBinder>();
+}
 
 bool RawBufferTargetBinder::Bind(BaseTarget* target)
 {

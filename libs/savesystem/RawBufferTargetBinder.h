@@ -11,6 +11,10 @@ public:
     static constexpr ZUN::TypeDescriptor kType{"RawBufferTargetBinder", &BaseTargetBinder::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
+    // A new binder from the engine allocator (the caller owns it); null when the
+    // allocation fails.
+    static RawBufferTargetBinder* Create();
+
     // The capacity comes in two 32-bit halves; `bytesUsed` (may be null) receives the size
     // of a loaded file.
     void Init(void* buffer, uint32_t capacityLow, uint32_t capacityHigh, uint64_t* bytesUsed)

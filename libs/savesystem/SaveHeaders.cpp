@@ -1,7 +1,12 @@
 // The stored form of the save headers.
 #include "libs/savesystem/SaveHeaders.h"
 
+#include <algorithm>
+
 #include "libs/genericlib/TimeUtils.h"
+#include "libs/savesystem/BufferStream.h"
+#include "libs/savesystem/Serializer.h"
+#include "libs/savesystem/SerializerTable.h"
 
 namespace SaveGame {
 
@@ -17,7 +22,57 @@ void BaseSaveHeader::StampNow()
     m_sYear = int16_t(now.year);
 }
 
+void DLCDependentSaveHeader::Serialize(SaveSystem::SerializeContext& context)
+{
+    using SaveSystem::BufferStream;
+    BufferStream& stream = *context.pStream;
+    const bool reading = stream.IsReading();
+    const bool parsing = reading || stream.GetMode() == BufferStream::kModeCheck;
+
+    // "DLCDependency": the count, then each id.
+    uint32_t count = uint32_t(std::min<size_t>(m_aDLCDependency.Count(), size_t(kMaxDependencies)));
+    stream.SerializeStoredInt("Count", &count);
+    if (stream.HasFailed()) return;
+    if (parsing && count > uint32_t(kMaxDependencies)) {
+        stream.Fail(BufferStream::kErrorFormat, "a save header needing more than 16 downloadable contents");
+        return;
+    }
+    if (reading && !m_aDLCDependency.Resize(count)) {
+        stream.Fail(BufferStream::kErrorFormat, "no room for the save header's downloadable contents");
+        return;
+    }
+    for (uint32_t i = 0; i < count && !stream.HasFailed(); ++i) {
+        // A check only walks the bytes: the header keeps its own ids.
+        uint64_t scratch = 0;
+        uint64_t* id = parsing && !reading ? &scratch : &m_aDLCDependency[i];
+        stream.SerializeStored("DLCDependency", id, sizeof(uint64_t));
+    }
+
+    // "DependencyNum": a count of one, then the number.
+    uint32_t one = 1;
+    stream.SerializeStoredInt("Count", &one);
+    if (parsing && !stream.HasOverflowed() && one != 1) {
+        stream.Fail(BufferStream::kErrorFormat, "an element count of another length");
+        return;
+    }
+    int32_t used = std::clamp(m_iDependencyNum, 0, kMaxDependencies);
+    stream.SerializeStored("DependencyNum", &used, sizeof(int32_t));
+    if (!parsing || stream.HasFailed()) return;
+    if (used < 0 || used > kMaxDependencies) {
+        stream.Fail(BufferStream::kErrorFormat, "a save header's content count outside 0 to 16");
+        return;
+    }
+    if (reading) m_iDependencyNum = used;
+}
+
 } // namespace SaveGame
+
+void SaveSystem::RegisterSaveHeaderSerializers(SerializerTable& table)
+{
+    using SaveGame::DLCDependentSaveHeader;
+    static MethodSerializer<DLCDependentSaveHeader> s_dependencies(&DLCDependentSaveHeader::Serialize);
+    table.Register(DLCDependentSaveHeader::GetMetaClass(), &s_dependencies);
+}
 
 using namespace SaveGame;
 

@@ -8,6 +8,11 @@
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
 
+namespace SaveSystem {
+struct SerializeContext;
+class SerializerTable;
+} // namespace SaveSystem
+
 namespace SaveGame {
 
 class BaseSaveHeader {
@@ -31,9 +36,17 @@ public:
 
 class DLCDependentSaveHeader : public BaseSaveHeader {
 public:
+    // The most downloadable contents a save records.
+    static constexpr int32_t kMaxDependencies = 16;
+
     // Ids of the downloadable content the saved game needs.
     ZUN::CGrowableArray<uint64_t> m_aDLCDependency;
     int32_t m_iDependencyNum = 0;
+
+    // The stored form of these two members, that of the plain member walk. A save writes
+    // at most 16 ids; a stored header listing more, or a "DependencyNum" outside 0 to 16,
+    // is refused whole.
+    void Serialize(SaveSystem::SerializeContext& context);
     ZUN_METADATA_DECLARE(DLCDependentSaveHeader);
 };
 
@@ -106,3 +119,8 @@ public:
 };
 
 } // namespace SaveGame
+
+namespace SaveSystem {
+// Gives the headers' own serializers to a table (every table gets them when made).
+void RegisterSaveHeaderSerializers(SerializerTable& table);
+} // namespace SaveSystem

@@ -2,8 +2,14 @@
 #include "libs/savesystem/SerializerTable.h"
 
 #include "libs/genericlib/MetadataClass.h"
+#include "libs/savesystem/SaveHeaders.h"
 
 namespace SaveSystem {
+
+SerializerTable::SerializerTable()
+{
+    RegisterSaveHeaderSerializers(*this);
+}
 
 void SerializerTable::Register(const ZUN::Metadata::Class* cls, ISerializer* serializer, bool linked)
 {

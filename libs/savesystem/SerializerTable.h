@@ -9,6 +9,8 @@ namespace SaveSystem {
 
 class SerializerTable {
 public:
+    // Holds the serializers of the save system's own records (the save headers).
+    SerializerTable();
     // Replaces an earlier entry. The table does not own the serializer. `linked` gives the
     // same serializer to the classes registered after this one in its family.
     void Register(const ZUN::Metadata::Class* cls, ISerializer* serializer, bool linked = false);

@@ -1,10 +1,16 @@
 // Texts bound to save files and to the instance's display texts.
 #include "libs/savesystem/TextTargetBinder.h"
 
+#include "libs/genericlib/Memory.h"
 #include "libs/savesystem/MemBufferElementTarget.h"
 #include "libs/savesystem/TextDeviceTarget.h"
 
 namespace SaveSystem {
+
+TextTargetBinder* TextTargetBinder::Create()
+{
+    return MemNew<TextTargetBinder>();
+}
 
 bool TextTargetBinder::HandlesTextId(const ZUN::CObjectId& id) const
 {

@@ -13,6 +13,10 @@ public:
     static constexpr ZUN::TypeDescriptor kType{"TextTargetBinder", &BaseTargetBinder::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
+    // A new binder from the engine allocator (the caller owns it); null when the
+    // allocation fails.
+    static TextTargetBinder* Create();
+
     // Set directly by the user; `length` counts the wide buffer's characters or the raw
     // buffer's bytes.
     std::string* m_pNarrow = nullptr;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "libs/text/SubstituteTextParameter.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/text/ZTextDictionary.h"
 #include "libs/xmllib/XmlElement.h"
@@ -23,25 +24,6 @@ ZUN::TWString PlaceholderMark(std::u16string_view name)
     mark.append(name);
     mark += u"%%";
     return mark;
-}
-
-// Replaces every "%%name%%" by the value, left to right; replaced text is not searched
-// again.
-void ReplacePlaceholder(ZUN::TWString& text, std::u16string_view name, std::u16string_view value)
-{
-    // Matched in place, so that a clock rebuilding its text every frame allocates nothing.
-    constexpr std::u16string_view kMark = u"%%";
-    size_t at = 0;
-    while ((at = text.find(kMark.data(), at, kMark.size())) != ZUN::TWString::npos) {
-        const size_t end = at + kMark.size() + name.size();
-        if (std::u16string_view(text).substr(at + kMark.size(), name.size()) == name &&
-            std::u16string_view(text).substr(end, kMark.size()) == kMark) {
-            text.replace(at, end + kMark.size() - at, value);
-            at += value.size();
-        } else {
-            at += 1;
-        }
-    }
 }
 
 } // namespace
@@ -332,7 +314,7 @@ void TextEntry::Compose(Lookup lookup)
         std::u16string_view value;
         if (p.value.kind == TextEntryParam::kLiteral) value = p.value.text;
         else value = lookup(p.value.id, uint32_t(p.value.row < 0 ? 0 : p.value.row));
-        ReplacePlaceholder(work, p.name.view(), value);
+        SubstituteTextParameter(work, p.name.view(), value);
     }
     SetLiteral(work);
     m_paramsChanged = false;

@@ -13,6 +13,11 @@ bool DefaultRaceOptionsModule::ApplyDrivingStyle(const ZUN::CObjectId& style)
     return true;
 }
 
+ZUN::CObjectId DefaultRaceOptionsModule::GetDrivingStyle() const
+{
+    return m_pOptions ? m_pOptions->m_oDrivingStyle : ZUN::CObjectId();
+}
+
 #define QEL_RACE_OPTION(Name, Setter, Type)                                                                      \
     void DefaultRaceOptionsModule::Name(Type v)                                                                  \
     {                                                                                                            \

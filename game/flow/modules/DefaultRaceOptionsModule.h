@@ -17,6 +17,8 @@ public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIRaceOptionsModuleTypeDescriptor;
     // The style's aids, when the database holds the style; false otherwise, nothing changed.
     virtual bool ApplyDrivingStyle(const ZUN::CObjectId& style) = 0;
+    // The options' driving style; the empty id without options.
+    virtual ZUN::CObjectId GetDrivingStyle() const = 0;
     virtual void SetDamageMultiplier(const ZUN::CObjectId& id) = 0;
     virtual void SetBrakeAssistance(int32_t v) = 0;
     virtual void SetBrakeHelp(bool v) = 0;
@@ -41,6 +43,7 @@ public:
     }
 
     bool ApplyDrivingStyle(const ZUN::CObjectId& style) override;
+    ZUN::CObjectId GetDrivingStyle() const override;
     void SetDamageMultiplier(const ZUN::CObjectId& id) override;
     void SetBrakeAssistance(int32_t v) override;
     void SetBrakeHelp(bool v) override;

@@ -2,9 +2,11 @@
 // description, the local date in the name text, and the ghost helper's choice of ghost,
 // instance name and slot from the stage's rally.
 #include "game/savegame/PhantomSaveHelper.h"
+#include "game/savegame/CountPhantomSaves.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "libs/savesystem/BehaviourFlow.h"
 #include "libs/savesystem/MetadataTargetBinder.h"
 #include "libs/savesystem/SaveHeaders.h"
+#include "libs/savesystem/SaveSystemCore.h"
 #include "libs/savesystem/SaveSystemLayer.h"
 #include "libs/savesystem/TextTargetBinder.h"
 #include "libs/savesystem/tests/SaveFolder.h"
@@ -30,6 +33,11 @@ const char* kCore = R"(<SaveCore><PackageDescriptors>
     <SaveFiles><SaveFile><Id>Body</Id><FileName>Body</FileName><Type>body</Type><Contains>serializable</Contains></SaveFile></SaveFiles>
   </PackageDescriptor>
   <PackageDescriptor><PackageId>SlotGhosts</PackageId><Name>Ghosts</Name>
+    <IsMultiSlot>yes</IsMultiSlot><NumSlots>14</NumSlots>
+    <SaveFiles><SaveFile><Id>Body</Id><FileName>Body</FileName><Type>body</Type><Contains>serializable</Contains></SaveFile></SaveFiles>
+  </PackageDescriptor>
+  <PackageDescriptor><PackageId>RallyGhosts</PackageId><Name>RGhosts</Name>
+    <IsMultiInstance>yes</IsMultiInstance><MaxMultiInstancePackages>8</MaxMultiInstancePackages>
     <IsMultiSlot>yes</IsMultiSlot><NumSlots>14</NumSlots>
     <SaveFiles><SaveFile><Id>Body</Id><FileName>Body</FileName><Type>body</Type><Contains>serializable</Contains></SaveFile></SaveFiles>
   </PackageDescriptor>
@@ -52,12 +60,13 @@ public:
 struct HelperFixture : ::testing::Test {
     SaveSystem::SaveSystemLayer layer;
     dbtest::ParseXmlText parse;
+    std::string folder;
     // Two ghost records standing for the controller's offline and online ghosts.
     CareerSaveHeader offline, online;
 
     void SetUp() override
     {
-        const std::string folder = SaveSystemTest::FreshFolder("helpers");
+        folder = SaveSystemTest::FreshFolder("helpers");
         layer.SetRootFolder(folder.c_str());
         layer.Initialize();
         std::string error;
@@ -152,6 +161,37 @@ TEST_F(HelperFixture, MultiSlotGhostsUseTheStagesPlace)
         EXPECT_NE(helper.GetNameText().FindParam(u"Rally"), nullptr);
         helper.Release();
     }
+}
+
+// Stored ghosts are counted per stage: by instance name in a package without slots
+// ("RallyAon2" for the online ghost of stage 2), by slot in a multi-slot one (slot 9 for
+// the online ghost of stage 2).
+TEST_F(HelperFixture, StoredGhostsOfAStageAreCountedByNameOrBySlot)
+{
+    const std::filesystem::path saves = std::filesystem::path(folder) / "Saves";
+    std::filesystem::create_directories(saves / "RGhostsRallyA");
+    for (const char* file : {"PhantomRallyAon2", "PhantomRallyAsi2", "PhantomRallyAon1", "RGhostsRallyA/4", "RGhostsRallyA/9"})
+        std::ofstream(saves / file) << "x";
+    ASSERT_EQ(layer.GetCore().GetDevice().RefreshInstanceList(), SaveSystem::kResultSuccess);
+
+    const ZUN::CObjectId rally("RALLY_A");
+    const ZUN::CObjectId slots("RallyGhosts");
+    const struct {
+        int32_t stage;
+        bool online;
+        int32_t byName;
+        int32_t bySlot;
+    } cases[] = {
+        {2, true, 1, 1}, {2, false, 1, 0}, {1, true, 1, 0}, {1, false, 0, 0},
+        {4, false, 0, 1}, {4, true, 0, 0},  {9, false, 0, 1}, {3, true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountPhantomSaves(rally, c.stage, c.online, &layer), c.byName) << c.stage << c.online;
+        EXPECT_EQ(CountPhantomSaves(rally, c.stage, c.online, &layer, slots), c.bySlot) << c.stage << c.online;
+    }
+    EXPECT_EQ(CountPhantomSaves(ZUN::CObjectId("NO_RALLY"), 2, true, &layer), 0);
+    EXPECT_EQ(CountPhantomSaves(rally, -1, true, &layer, slots), 0);
+    EXPECT_EQ(CountPhantomSaves(rally, 2, true, &layer, ZUN::CObjectId("NoSuchPackage")), 0);
 }
 
 // A stage of no rally: no name, no slot, the texts as they were. A rally whose save name

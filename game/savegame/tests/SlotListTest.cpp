@@ -214,6 +214,35 @@ TEST_F(SlotList, TheNewRowInvitesANewInstance)
     EXPECT_FALSE(view.Message(IItemSelectionUIView::kSelectionButton));
 }
 
+// Below the new row, row n stands for listed item n - 1; a row past the list chooses
+// nothing and leaves the answer as it was (a new save must not be taken for it).
+TEST_F(SlotList, RowsBelowTheNewRowChooseTheItemAboveAndRowsPastTheListNothing)
+{
+    std::vector<std::unique_ptr<SelectableObj>> items;
+    for (int i = 0; i < 3; ++i) items.push_back(Item(10 + i));
+    List(std::move(items));
+    ASSERT_TRUE(ShowListed(5, true));
+    ASSERT_TRUE(ui.IsNewRowShown());
+
+    view.selected(3);
+    EXPECT_EQ(Response(), kSelected);
+    ASSERT_NE(response->GetSelectedItem(), nullptr);
+    EXPECT_EQ(response->GetSelectedItem()->m_iSlot, 12) << "row 3 is item 2";
+
+    view.selected(0);
+    EXPECT_EQ(Response(), kSelected);
+    EXPECT_EQ(response->GetSelectedItem(), nullptr) << "row 0 is the new save";
+
+    response->SetSelection(nullptr);
+    response->SetResponse(ZUN::CObjectId(kWaiting));
+    for (int32_t row : {4, 9}) {
+        view.selected(row);
+        EXPECT_EQ(Response(), kWaiting) << row;
+        EXPECT_EQ(response->GetSelectedItem(), nullptr) << row;
+    }
+    EXPECT_TRUE(ui.Close(false));
+}
+
 // Back answers "BACK_RESPONSE"; closing is heard as closing then closed, the page's loader
 // closes it, and everything of the selection is forgotten (the converter too).
 TEST_F(SlotList, BackThenCloseEndsTheSelection)

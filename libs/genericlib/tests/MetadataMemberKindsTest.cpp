@@ -236,6 +236,21 @@ TEST(MetadataMemberKinds, ValueClassesAreOneObjectEach)
     EXPECT_EQ(GetObjectIdClass(), GetObjectIdTypeHandler());
 }
 
+TEST(MetadataMemberKinds, IdsHaveOneInstancerThatMakesEmptyIds)
+{
+    Instancer* ids = GetObjectIdClass()->GetInstancer();
+    ASSERT_NE(ids, nullptr);
+    EXPECT_EQ(GetObjectIdTypeHandler()->GetInstancer(), ids) << "every call hands out the same instancer";
+    EXPECT_EQ(FindClass("CObjectId")->GetInstancer(), ids);
+    auto* id = static_cast<ZUN::CObjectId*>(ids->Create());
+    ASSERT_NE(id, nullptr);
+    EXPECT_TRUE(id->IsEmpty());
+    EXPECT_EQ(*id, ZUN::CObjectId());
+    const uint64_t frees = ZUN::GetAllocatorStats().frees.load();
+    ids->Destroy(id);
+    EXPECT_EQ(ZUN::GetAllocatorStats().frees.load(), frees + 1);
+}
+
 TEST(MetadataMemberKinds, ArraysOfIdsCarryTheirCountAndElementSize)
 {
     Instancer* ids = GetObjectIdClass()->GetInstancer();

@@ -236,6 +236,28 @@ TEST(MetadataRegistry, GlobalRegistryIsOneContextWithoutParent)
     EXPECT_TRUE(global->Unregister("RegistryTest.Global"));
 }
 
+TEST(MetadataRegistry, UnregisteringAGlobalNameRemovesOnlyThatBinding)
+{
+    CXR_MetadataRegistryContext* global = GetGlobalMetadataRegistry();
+    Settings kept;
+    Settings removed;
+    global->InsertObject("RegistryTest.Kept", &kept);
+    global->InsertObject("RegistryTest.Removed", &removed);
+    const size_t count = global->GetCount();
+    const uint32_t changes = global->GetChangeCount();
+
+    EXPECT_FALSE(UnregisterGlobalRegistryEntry("RegistryTest.NeverBound"));
+    EXPECT_FALSE(UnregisterGlobalRegistryEntry(nullptr));
+    EXPECT_EQ(global->GetCount(), count) << "an unbound name changes nothing";
+    EXPECT_EQ(global->GetChangeCount(), changes);
+
+    EXPECT_TRUE(UnregisterGlobalRegistryEntry("RegistryTest.Removed"));
+    EXPECT_EQ(global->Find("RegistryTest.Removed"), nullptr);
+    EXPECT_EQ(global->Find("RegistryTest.Kept")->pObject, &kept);
+    EXPECT_FALSE(UnregisterGlobalRegistryEntry("RegistryTest.Removed")) << "already gone";
+    EXPECT_TRUE(global->Unregister("RegistryTest.Kept"));
+}
+
 TEST(MetadataRegistry, RegisterAndLookupFromTwoThreads)
 {
     CXR_MetadataRegistryContext parent;

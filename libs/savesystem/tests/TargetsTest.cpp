@@ -9,9 +9,11 @@
 #include "libs/savesystem/BinaryObjectCodec.h"
 #include "libs/savesystem/MemBufferElementTarget.h"
 #include "libs/savesystem/MetadataElementTarget.h"
+#include "libs/savesystem/MetadataSerializer.h"
 #include "libs/savesystem/MetadataTargetBinder.h"
 #include "libs/savesystem/RawBufferTargetBinder.h"
 #include "libs/savesystem/SaveHeaderTemplates.h"
+#include "libs/savesystem/SaveHeaders.h"
 #include "libs/savesystem/SelectableList.h"
 #include "libs/savesystem/SerializerTable.h"
 #include "libs/savesystem/TemplateBinderFactory.h"
@@ -118,6 +120,111 @@ TEST(SaveHeaders, HeaderWithDownloadDependenciesVerifiesAndReadsBack)
               SaveGame::SingleRallySaveHeader::GetMetaClass());
 }
 
+namespace {
+
+// Writes a header as the plain member walk does, whatever its content count says.
+template <typename Header>
+std::vector<uint8_t> WritePlain(Header& header)
+{
+    SerializerTable plain;
+    MetadataSerializer walk;
+    plain.Register(SaveGame::DLCDependentSaveHeader::GetMetaClass(), &walk);
+    BinaryObjectCodec codec(plain);
+    std::vector<uint8_t> bytes(codec.ComputeSize(Header::GetMetaClass(), &header));
+    EXPECT_EQ(codec.Write(Header::GetMetaClass(), &header, bytes.data(), bytes.size()), 0u);
+    return bytes;
+}
+
+} // namespace
+
+TEST(SaveHeaders, ContentListsKeepThePlainStoredFormAndAreRefusedWholeBeyondSixteen)
+{
+    SerializerTable table;
+    BinaryObjectCodec codec(table);
+    SaveGame::SingleChampSaveHeader saved;
+    saved.m_sYear = 2029;
+    saved.m_iNumRallies = 8;
+    for (uint64_t id : {0xA1ull, 0xB2ull, 0xC3ull}) saved.m_aDLCDependency.PushBack(id);
+    saved.m_iDependencyNum = 3;
+    std::vector<uint8_t> bytes(codec.ComputeSize(SaveGame::SingleChampSaveHeader::GetMetaClass(), &saved));
+    ASSERT_EQ(codec.Write(SaveGame::SingleChampSaveHeader::GetMetaClass(), &saved, bytes.data(), bytes.size()), 0u);
+    EXPECT_EQ(bytes, WritePlain(saved)) << "the stored form is the plain member walk's";
+
+    struct Case {
+        const char* what;
+        size_t ids;
+        int32_t used;
+        bool read;
+    };
+    const Case cases[] = {
+        {"sixteen ids", 16, 16, true},
+        {"no id", 0, 0, true},
+        {"seventeen ids", 17, 16, false},
+        {"a count of seventeen", 16, 17, false},
+        {"a negative count", 2, -1, false},
+    };
+    for (const Case& c : cases) {
+        SaveGame::SingleChampSaveHeader source;
+        source.m_sYear = 2030;
+        for (size_t i = 0; i < c.ids; ++i) source.m_aDLCDependency.PushBack(0x100 + i);
+        source.m_iDependencyNum = c.used;
+        const std::vector<uint8_t> image = WritePlain(source);
+        SaveGame::SingleChampSaveHeader fresh;
+        const uint32_t bits = codec.Read(SaveGame::SingleChampSaveHeader::GetMetaClass(), &fresh, image.data(), image.size());
+        if (c.read) {
+            EXPECT_EQ(bits, 0u) << c.what << ": " << codec.GetLastError();
+            EXPECT_EQ(fresh.m_aDLCDependency.Count(), c.ids) << c.what;
+            EXPECT_EQ(fresh.m_iDependencyNum, c.used) << c.what;
+            EXPECT_EQ(fresh.m_sYear, 2030) << c.what;
+        } else {
+            EXPECT_NE(bits, 0u) << c.what;
+            EXPECT_FALSE(codec.GetLastError().empty()) << c.what;
+            EXPECT_FALSE(fresh.WasSaved()) << c.what << ": nothing of a refused header is taken";
+            EXPECT_EQ(fresh.m_aDLCDependency.Count(), 0u) << c.what;
+            EXPECT_EQ(fresh.m_iDependencyNum, 0) << c.what;
+        }
+    }
+
+    // A header holding more than sixteen saves the first sixteen, and reads back.
+    SaveGame::PartyChampSaveHeader crowded;
+    for (uint64_t i = 0; i < 20; ++i) crowded.m_aDLCDependency.PushBack(i + 1);
+    crowded.m_iDependencyNum = 20;
+    std::vector<uint8_t> clipped(codec.ComputeSize(SaveGame::PartyChampSaveHeader::GetMetaClass(), &crowded));
+    ASSERT_EQ(codec.Write(SaveGame::PartyChampSaveHeader::GetMetaClass(), &crowded, clipped.data(), clipped.size()), 0u);
+    SaveGame::PartyChampSaveHeader back;
+    ASSERT_EQ(codec.Read(SaveGame::PartyChampSaveHeader::GetMetaClass(), &back, clipped.data(), clipped.size()), 0u)
+        << codec.GetLastError();
+    ASSERT_EQ(back.m_aDLCDependency.Count(), 16u);
+    EXPECT_EQ(back.m_aDLCDependency[15], 16u);
+    EXPECT_EQ(back.m_iDependencyNum, 16);
+}
+
+TEST(SaveHeaders, AStoredClassIdNamesItsHeaderAndUnlistedIdsNameNone)
+{
+    const ZUN::Metadata::Class* base = SaveGame::BaseSaveHeader::GetMetaClass();
+    const struct {
+        uint64_t id;
+        const ZUN::Metadata::Class* cls;
+    } listed[] = {
+        {1, SaveGame::SingleRallySaveHeader::GetMetaClass()}, {2, SaveGame::PartyRallySaveHeader::GetMetaClass()},
+        {3, SaveGame::SingleChampSaveHeader::GetMetaClass()}, {4, SaveGame::PartyChampSaveHeader::GetMetaClass()},
+        {5, SaveGame::CareerSaveHeader::GetMetaClass()},
+    };
+    for (const auto& c : listed) EXPECT_EQ(base->FindSubclassByStructId(c.id), c.cls) << c.id;
+    for (uint64_t unlisted : {7ull, 42ull, 0xFFFFFFFFull}) EXPECT_EQ(base->FindSubclassByStructId(unlisted), nullptr) << unlisted;
+
+    // A party championship's header tells its own class through "ClassID".
+    SaveGame::PartyChampSaveHeader party;
+    EXPECT_EQ(base->ResolveDynamicClass(&party), SaveGame::PartyChampSaveHeader::GetMetaClass());
+    EXPECT_FALSE(party.WasSaved());
+    EXPECT_EQ(party.m_ucHour, 255);
+    EXPECT_EQ(party.m_ucMonth, 255);
+    EXPECT_EQ(party.m_sYear, -1);
+    EXPECT_TRUE(party.m_RallyHash.IsEmpty());
+    EXPECT_TRUE(party.m_FirstPlayer.IsEmpty());
+    EXPECT_EQ(party.m_iNumStages, 0);
+}
+
 TEST(Binders, EachBinderFillsOnlyItsKindOfTarget)
 {
     SerializerTable table;
@@ -181,6 +288,81 @@ TEST(Binders, AnObjectBoundAgainReplacesTheFirstAndANullTargetTakesNothing)
     EXPECT_FALSE(objects.Bind(nullptr));
     EXPECT_TRUE(objects.Bind(&metadata));
     EXPECT_EQ(metadata.GetObject(), &second);
+}
+
+TEST(Binders, CreatorsHandOutBindersFromTheEngineAllocatorOrNull)
+{
+    struct Creator {
+        const char* what;
+        BaseTargetBinder* (*create)();
+        const ZUN::TypeDescriptor* type;
+    };
+    const Creator creators[] = {
+        {"text", [] { return static_cast<BaseTargetBinder*>(TextTargetBinder::Create()); }, &TextTargetBinder::kType},
+        {"raw buffer", [] { return static_cast<BaseTargetBinder*>(RawBufferTargetBinder::Create()); },
+         &RawBufferTargetBinder::kType},
+        {"metadata", [] { return static_cast<BaseTargetBinder*>(MetadataTargetBinder::Create()); },
+         &MetadataTargetBinder::kType},
+    };
+    for (const Creator& c : creators) {
+        const uint64_t allocations = ZUN::GetAllocatorStats().allocations.load();
+        BaseTargetBinder* binder = c.create();
+        ASSERT_NE(binder, nullptr) << c.what;
+        EXPECT_EQ(ZUN::GetAllocatorStats().allocations.load(), allocations + 1) << c.what;
+        EXPECT_EQ(binder->GetTypeDescriptor(), c.type) << c.what;
+        MemDeleteObject(binder);
+
+        ZUN::GetAllocatorStats().failNext = 1;
+        EXPECT_EQ(c.create(), nullptr) << c.what << ": a refused block gives no binder";
+        ZUN::GetAllocatorStats().failNext = 0;
+    }
+    MetadataTargetBinder* fresh = MetadataTargetBinder::Create();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->HasObject()) << "a new metadata binder is unbound";
+    MemDeleteObject(fresh);
+}
+
+TEST(Binders, BindingTwiceKeepsOneInfoForTheSecondRecordAndFreesTheFirst)
+{
+    StreamRecords::Split first, second;
+    MetadataTargetBinder binder;
+    const uint64_t frees = ZUN::GetAllocatorStats().frees.load();
+    ASSERT_TRUE(binder.BindRecord(&first));
+    ASSERT_TRUE(binder.BindRecord(&second));
+    EXPECT_EQ(ZUN::GetAllocatorStats().frees.load(), frees + 1) << "the first info is released";
+    EXPECT_EQ(binder.GetObject(), &second);
+
+    SerializerTable table;
+    MetadataElementTarget metadata(table);
+    ASSERT_TRUE(binder.Bind(&metadata));
+    EXPECT_EQ(metadata.GetObject(), &second);
+
+    // A refused info leaves the binder unbound rather than on the old record.
+    ZUN::GetAllocatorStats().failNext = 1;
+    EXPECT_FALSE(binder.BindRecord(&first));
+    ZUN::GetAllocatorStats().failNext = 0;
+    EXPECT_FALSE(binder.HasObject());
+    EXPECT_FALSE(binder.Bind(&metadata)) << "nothing to describe";
+}
+
+TEST(Binders, ANullRecordIsDescribedAsNullWithItsClass)
+{
+    MetadataTargetBinder binder;
+    ASSERT_TRUE(binder.BindRecord(static_cast<StreamRecords::Split*>(nullptr)));
+    ASSERT_TRUE(binder.HasObject());
+    SerializerTable table;
+    MetadataElementTarget metadata(table);
+    StreamRecords::Split earlier;
+    metadata.SetObject(&earlier, StreamRecords::Split::GetMetaClass());
+    ASSERT_TRUE(binder.Bind(&metadata));
+    EXPECT_EQ(metadata.GetObject(), nullptr);
+    EXPECT_EQ(metadata.GetClass(), StreamRecords::Split::GetMetaClass());
+
+    // Describing into no operation record answers false and changes nothing.
+    const auto* info = static_cast<const MetadataTargetBinder::MetadataUnknownObjInfo*>(binder.GetObjInfo());
+    EXPECT_FALSE(info->Apply(nullptr));
+    EXPECT_EQ(info->GetObject(), nullptr);
+    EXPECT_EQ(info->GetClass(), StreamRecords::Split::GetMetaClass());
 }
 
 TEST(Targets, TextDeviceTargetKeepsItsBufferTerminated)
