@@ -16,6 +16,7 @@
 #include "libs/widget/racing/Rewind.h"
 #include "platform/engine/Allocator.h"
 #include "platform/engine/InputManager.h"
+#include "platform/engine/tests/SizeRefusingAllocator.h"
 
 namespace RaceControllerTest {
 
@@ -398,52 +399,10 @@ TEST(RaceControllerDevice, ALostPadAsksForThePauseWhileRacing)
     CurrentRace = nullptr;
 }
 
-// Refuses the allocations of one size while `refusing` is set; the rest goes on.
-class SizeRefusingAllocator : public ZUN::IAllocator {
-public:
-    SizeRefusingAllocator(ZUN::IAllocator* next, size_t size) : m_next(next), m_size(size) {}
-    void* Allocate(size_t size, const char* f, int l, const char* t, int k) override
-    {
-        if (Refuse(size)) return nullptr;
-        return m_next->Allocate(size, f, l, t, k);
-    }
-    void* AllocateZeroed(size_t c, size_t s) override { return m_next->AllocateZeroed(c, s); }
-    void* Reallocate(void* b, size_t s, const char* f, int l, const char* t) override
-    {
-        return m_next->Reallocate(b, s, f, l, t);
-    }
-    int Free(void* b, const char* f, int l, const char* t, int k) override { return m_next->Free(b, f, l, t, k); }
-    void* AlignedAllocate(size_t s, size_t a, const char* f, int l, const char* t, int k) override
-    {
-        if (Refuse(s)) return nullptr;
-        return m_next->AlignedAllocate(s, a, f, l, t, k);
-    }
-    void* AlignedReallocate(void* b, size_t s, size_t a, const char* f, int l, const char* t) override
-    {
-        return m_next->AlignedReallocate(b, s, a, f, l, t);
-    }
-    int AlignedFree(void* b, const char* f, int l, const char* t, int k) override
-    {
-        return m_next->AlignedFree(b, f, l, t, k);
-    }
-    bool refusing = true;
-    int refused = 0;
-
-private:
-    bool Refuse(size_t size)
-    {
-        if (!refusing || size != m_size) return false;
-        ++refused;
-        return true;
-    }
-    ZUN::IAllocator* m_next;
-    size_t m_size;
-};
-
 TEST(RaceControllerCreation, CreatingTwiceMakesOneControllerAndARefusedAllocationMakesNone)
 {
     ASSERT_EQ(RaceController::GetInstance(), nullptr);
-    SizeRefusingAllocator refusing(ZUN::IAllocator::Instance(), sizeof(RaceController));
+    QelTest::SizeRefusingAllocator refusing(ZUN::IAllocator::Instance(), sizeof(RaceController));
     ZUN::IAllocator* previous = ZUN::IAllocator::SetInstance(&refusing);
     RaceController* none = RaceController::CreateIfMissing();
     const bool currentAfterRefusal = RaceController::GetInstance() != nullptr;
@@ -453,7 +412,7 @@ TEST(RaceControllerCreation, CreatingTwiceMakesOneControllerAndARefusedAllocatio
     ZUN::IAllocator::SetInstance(previous);
     EXPECT_EQ(none, nullptr);
     EXPECT_FALSE(currentAfterRefusal) << "no memory: nothing happens";
-    EXPECT_EQ(refusing.refused, 1);
+    EXPECT_EQ(refusing.refused.load(), 1);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(RaceController::GetInstance(), made) << "the new controller is the current one";
     EXPECT_EQ(second, made) << "a controller exists: nothing is made";

@@ -15,6 +15,7 @@
 #include "platform/engine/Allocator.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
+#include "platform/engine/tests/SizeRefusingAllocator.h"
 
 namespace AIConfigTest {
 
@@ -247,57 +248,14 @@ TEST_F(ConfigFiles, TheTracksAIElementGivesGripsZonesHelpsAndRefusesWhatItCannot
     }
 }
 
-// Refuses every allocation of a configuration's size while `refusing` is set, counting the
-// refusals; everything else goes to the allocator it replaces.
-class ConfigRefusingAllocator : public ZUN::IAllocator {
-public:
-    explicit ConfigRefusingAllocator(ZUN::IAllocator* next) : m_next(next) {}
-    void* Allocate(size_t size, const char* f, int l, const char* t, int k) override
-    {
-        if (Refuse(size)) return nullptr;
-        return m_next->Allocate(size, f, l, t, k);
-    }
-    void* AllocateZeroed(size_t c, size_t s) override { return m_next->AllocateZeroed(c, s); }
-    void* Reallocate(void* b, size_t s, const char* f, int l, const char* t) override
-    {
-        return m_next->Reallocate(b, s, f, l, t);
-    }
-    int Free(void* b, const char* f, int l, const char* t, int k) override { return m_next->Free(b, f, l, t, k); }
-    void* AlignedAllocate(size_t s, size_t a, const char* f, int l, const char* t, int k) override
-    {
-        if (Refuse(s)) return nullptr;
-        return m_next->AlignedAllocate(s, a, f, l, t, k);
-    }
-    void* AlignedReallocate(void* b, size_t s, size_t a, const char* f, int l, const char* t) override
-    {
-        return m_next->AlignedReallocate(b, s, a, f, l, t);
-    }
-    int AlignedFree(void* b, const char* f, int l, const char* t, int k) override
-    {
-        return m_next->AlignedFree(b, f, l, t, k);
-    }
-
-    std::atomic<bool> refusing{true};
-    std::atomic<int> refused{0};
-
-private:
-    bool Refuse(size_t size)
-    {
-        if (!refusing || size != sizeof(AIConfig)) return false;
-        ++refused;
-        return true;
-    }
-    ZUN::IAllocator* m_next;
-};
-
 TEST(AIConfigInstance, ARefusedAllocationKeepsNoInstanceAndTheNextCallTriesAgain)
 {
     AIConfig::ReleaseInstance();
-    ConfigRefusingAllocator refusing(ZUN::IAllocator::Instance());
+    QelTest::SizeRefusingAllocator refusing(ZUN::IAllocator::Instance(), sizeof(AIConfig));
     ZUN::IAllocator* previous = ZUN::IAllocator::SetInstance(&refusing);
     AIConfig* first = AIConfig::GetInstance();
     AIConfig* second = AIConfig::GetInstance();
-    const int refusedWhileRefusing = refusing.refused;
+    const int refusedWhileRefusing = refusing.refused.load();
     refusing.refusing = false;
     AIConfig* made = AIConfig::GetInstance();
     AIConfig* again = AIConfig::GetInstance();
@@ -307,7 +265,7 @@ TEST(AIConfigInstance, ARefusedAllocationKeepsNoInstanceAndTheNextCallTriesAgain
     EXPECT_EQ(refusedWhileRefusing, 2) << "each call after a refusal asks the allocator again";
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(again, made) << "once made, the one instance is answered";
-    EXPECT_EQ(refusing.refused, 2) << "no allocation once the instance exists";
+    EXPECT_EQ(refusing.refused.load(), 2) << "no allocation once the instance exists";
     EXPECT_EQ(made->GetDriverCount(), 0u);
     EXPECT_EQ(made->GetParams().SpeedReduction, 1.0f) << "a fresh instance has the record's defaults";
     EXPECT_EQ(AIConfig::GetInstance(), made);

@@ -214,37 +214,49 @@ public:
     std::vector<PagerTesting::Heard> heard;
 };
 
-// A 4-row table with a row cursor over items 0-9 (pages of 4, 4 and 2 items) and its pager,
-// every object bound from the movie.
-class PagerPage : public ::testing::Test {
+// A 4-row table with a row cursor over items 0-9 (pages of 4, 4 and 2 items) under a pager
+// or a rolling table, every object bound from the movie.
+template <class Scroller>
+class ScrollerPage : public ::testing::Test {
 protected:
+    ScrollerPage(const char* movieName, const char* counterName) : m_movieName(movieName), m_counterName(counterName)
+    {
+    }
     void SetUp() override
     {
         const std::vector<uint8_t> bytes = PagerMovie();
-        const int32_t key = player.OpenMovieImage("Menu\\Pager.mwf", bytes.data(), bytes.size(), true,
+        const int32_t key = player.OpenMovieImage(m_movieName, bytes.data(), bytes.size(), true,
                                                   [](CXR_ZFlashFile*, const char*) { return new PagerPageView; });
         ASSERT_NE(key, 0) << player.GetLastError();
         player.Update(1.0f / 30.0f);
         movie = player.FindMovie(key);
         ASSERT_TRUE(table.Setup(4, 0, 1, 0, 0, 0, true, "", "ROW", "TABLE"));
         table.SetObjectSet(&items);
-        paged = std::make_unique<PTK_PagedTable>(&table, true, "TXT_page", "TXT_page_of", "BTN_up", "BTN_down",
-                                                 "TXT_pagecount");
+        scroller = std::make_unique<Scroller>(&table, true, "TXT_page", "TXT_page_of", "BTN_up", "BTN_down",
+                                              m_counterName);
         for (const char* name : {"ROW00", "ROW01", "ROW02", "ROW03", "BTN_up", "BTN_down", "TXT_page", "TXT_page_of"})
-            ASSERT_TRUE(paged->OnObjectEvent(movie->GetDisplayList()->FindPlacedByName(name))) << name;
-        paged->AddObserver(&listener);
+            ASSERT_TRUE(scroller->OnObjectEvent(movie->GetDisplayList()->FindPlacedByName(name))) << name;
+        scroller->AddObserver(&listener);
     }
     void TearDown() override
     {
-        if (paged) paged->RemoveObserver(&listener);
+        if (scroller) scroller->RemoveObserver(&listener);
     }
 
+    const char* m_movieName;
+    const char* m_counterName;
     CXR_ZPlayer player;
     CXR_ZFlashFile* movie = nullptr;
     PTK_DefaultListModel items{0, 9, 1};
     PTK_Table table;
     Listener listener;
-    std::unique_ptr<PTK_PagedTable> paged;
+    std::unique_ptr<Scroller> scroller;
+};
+
+class PagerPage : public ScrollerPage<PTK_PagedTable> {
+protected:
+    PagerPage() : ScrollerPage("Menu\\Pager.mwf", "TXT_pagecount") {}
+    std::unique_ptr<PTK_PagedTable>& paged = scroller;
 };
 
 } // namespace PagerTesting
@@ -365,35 +377,10 @@ TEST(PagedTable, AShrunkListTakesThePagerBackOntoItsLastPageWithItems)
 namespace PagerTesting {
 
 // The same movie under a 4-row rolling table with a row cursor over items 0-9.
-class RollerPage : public ::testing::Test {
+class RollerPage : public ScrollerPage<PTK_RollingTable> {
 protected:
-    void SetUp() override
-    {
-        const std::vector<uint8_t> bytes = PagerMovie();
-        const int32_t key = player.OpenMovieImage("Menu\\Roller.mwf", bytes.data(), bytes.size(), true,
-                                                  [](CXR_ZFlashFile*, const char*) { return new PagerPageView; });
-        ASSERT_NE(key, 0) << player.GetLastError();
-        player.Update(1.0f / 30.0f);
-        movie = player.FindMovie(key);
-        ASSERT_TRUE(table.Setup(4, 0, 1, 0, 0, 0, true, "", "ROW", "TABLE"));
-        table.SetObjectSet(&items);
-        rolling = std::make_unique<PTK_RollingTable>(&table, true, "TXT_page", "TXT_page_of", "BTN_up", "BTN_down",
-                                                     "TXT_itemcount");
-        for (const char* name : {"ROW00", "ROW01", "ROW02", "ROW03", "BTN_up", "BTN_down", "TXT_page", "TXT_page_of"})
-            ASSERT_TRUE(rolling->OnObjectEvent(movie->GetDisplayList()->FindPlacedByName(name))) << name;
-        rolling->AddObserver(&listener);
-    }
-    void TearDown() override
-    {
-        if (rolling) rolling->RemoveObserver(&listener);
-    }
-
-    CXR_ZPlayer player;
-    CXR_ZFlashFile* movie = nullptr;
-    PTK_DefaultListModel items{0, 9, 1};
-    PTK_Table table;
-    Listener listener;
-    std::unique_ptr<PTK_RollingTable> rolling;
+    RollerPage() : ScrollerPage("Menu\\Roller.mwf", "TXT_itemcount") {}
+    std::unique_ptr<PTK_RollingTable>& rolling = scroller;
 };
 
 } // namespace PagerTesting
