@@ -30,7 +30,11 @@
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/gamelib/SyncVehicle.h"
+#include "libs/network/Peer.h"
+#include "libs/network/UGNetConnection.h"
 #include "libs/network/UGNetworkManager.h"
+#include "libs/network/tests/MatchMakerTestSupport.h"
+#include "libs/onlinelib/OnlineManagerBase.h"
 
 namespace OnlineTest {
 namespace {
@@ -546,6 +550,58 @@ TEST_F(OnlineLoopback, TheRacesOwnCarsArePredictedByTheOwnerSteeredAlongTheTrack
     }
     EXPECT_EQ(host.Manager().GetRefusedCount(), 0u);
     EXPECT_EQ(client.Manager().GetRefusedCount(), 0u);
+}
+
+TEST_F(OnlineLoopback, TheStatesBudgetAndTheRoundTripToTheHostAreThoseOfTheSessionsMatchMaker)
+{
+    // Over the session's own link, without a match maker: the synchroniser's own rate, no ping.
+    host.SetUpRace();
+    client.SetUpRace();
+    EXPECT_EQ(client.Manager().GetSendAllowance(0.1f), -1);
+    EXPECT_EQ(client.Manager().GetHostPing(), 0.0f);
+
+    // A match on loopback: the host's and a joiner's match makers, each under a session.
+    MatchTest::Machine hostMatch(0x100, "host"), joinerMatch(0x200, "joiner");
+    NET::CGS_NetSessionCreateFormat format = MatchTest::Format(4);
+    hostMatch.mm.CreateSession(&format);
+    ASSERT_TRUE(MatchTest::Frames({&hostMatch}, [&] { return hostMatch.mm.GetState() == NET::kStateInLobby; }));
+    const std::unique_ptr<NET::ListedNetHost> listing = hostMatch.Listing();
+    joinerMatch.mm.JoinSession(listing.get());
+    ASSERT_TRUE(MatchTest::Frames({&hostMatch, &joinerMatch}, [&] {
+        return joinerMatch.mm.GetState() == NET::kStateInLobby && hostMatch.mm.GetPlayerCount() == 2;
+    }));
+    NET::MessageDispatcher hostDispatcher, joinerDispatcher;
+    ONLINE::OnlineManagerBase hostOnline(&hostMatch.mm), joinerOnline(&joinerMatch.mm);
+    ONLINE::OnlineSessionBase hostSession(&hostOnline, hostDispatcher), joinerSession(&joinerOnline, joinerDispatcher);
+    NetRaceMng onHost(nullptr, &hostSession, hostDispatcher), onJoiner(nullptr, &joinerSession, joinerDispatcher);
+
+    // The vehicle states may send what the match maker's budget leaves for a frame.
+    for (const float dt : {0.02f, 0.1f}) {
+        EXPECT_EQ(onHost.GetSendAllowance(dt), hostMatch.mm.GetSendBudget(dt)) << dt;
+        EXPECT_EQ(onJoiner.GetSendAllowance(dt), joinerMatch.mm.GetSendBudget(dt)) << dt;
+        EXPECT_GT(onJoiner.GetSendAllowance(dt), 0) << dt;
+    }
+    EXPECT_GT(onJoiner.GetSendAllowance(0.1f), onJoiner.GetSendAllowance(0.02f)) << "a longer frame sends more";
+
+    // The host reaches no host; the joiner's ping is its connection's smoothed round trip in
+    // ms, and follows it when a slower round trip is measured.
+    EXPECT_EQ(onHost.GetHostPing(), 0.0f);
+    const auto link =
+        joinerMatch.mm.GetPeer()->GetNetworkManager()->FindConnectionByPeerId(0x100);
+    ASSERT_TRUE(link);
+    const float before = onJoiner.GetHostPing();
+    EXPECT_GT(before, 0.0f);
+    EXPECT_EQ(before, link->GetStatistics().GetSmoothedRtt() * 1000.0f);
+    const uint32_t measured = before > 250.0f ? 100 : 1000;
+    link->GetStatistics().AddRoundTrip(measured);
+    const float after = onJoiner.GetHostPing();
+    EXPECT_EQ(after, link->GetStatistics().GetSmoothedRtt() * 1000.0f);
+    // Pulled toward the measured round trip, smoothed: not all the way.
+    EXPECT_GT(std::abs(after - before), 10.0f);
+    EXPECT_LT(std::abs(after - float(measured)), std::abs(before - float(measured)));
+    EXPECT_GT(std::abs(after - float(measured)), 10.0f);
+    joinerMatch.mm.LeaveSession();
+    hostMatch.mm.LeaveSession();
 }
 
 } // namespace
