@@ -6,18 +6,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 
+#include "DrivingWorldSetup.h"
 #include "OnlineRaceSupport.h"
+#include "SampleInstallation.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/phantom/PhantomObject.h"
 #include "game/phantom/tests/PhantomTestCar.h"
+#include "libs/collisionlib/SampledSpline.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/FollowSteering.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/PlayComponent.h"
+#include "libs/gamelib/QelPlayComponent.h"
+#include "libs/gamelib/RaceGraphics.h"
+#include "libs/gamelib/RaceGraphicsBuilder.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/gamelib/SyncVehicle.h"
+#include "libs/network/Peer.h"
+#include "libs/network/UGNetConnection.h"
 #include "libs/network/UGNetworkManager.h"
+#include "libs/network/tests/MatchMakerTestSupport.h"
+#include "libs/onlinelib/OnlineManagerBase.h"
 
 namespace OnlineTest {
 namespace {
@@ -44,12 +61,72 @@ private:
     float m_speed;
 };
 
+// The race's graphics as far as the online race reaches them: the placements stored for
+// each drawn vehicle.
+struct StoredPlacements : RaceConstruction::RaceGraphics {
+    GraphicModule::IGraphicModule* FindModule(uint64_t) override { return nullptr; }
+    bool DeleteModule(uint64_t) override { return false; }
+    void CompleteConstruction() override {}
+    bool StoreVehicleMatrix(CXR_BaseVehicle& vehicle, const ZUN::GMatrix& matrix) override
+    {
+        Stored& s = stored[&vehicle];
+        s.matrix = matrix;
+        ++s.count;
+        return true;
+    }
+    struct Stored {
+        ZUN::GMatrix matrix = ZUN::GMatrix::IDENTITY;
+        int count = 0;
+    };
+    std::map<const CXR_BaseVehicle*, Stored> stored;
+};
+
+struct PlacementsBuilder : RaceConstruction::RaceGraphicsBuilder {
+    RaceConstruction::RaceGraphics* Create(int) override
+    {
+        made.push_back(MemNew<StoredPlacements>());
+        return made.back();
+    }
+    std::vector<StoredPlacements*> made; // each owned by its race
+};
+
+// The sample installation, the stage's ground and the graphics builder for races whose
+// cars are the race's own, opened only by the tests that race them. The fixture declares it
+// before the machines, so that it closes after their races are gone.
+struct RaceCarsWorld {
+    void Open()
+    {
+        ASSERT_TRUE(files.Open());
+        open = true;
+        std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/Data/Tracks/TestStage/TestStage.adj.mesh", std::ios::binary);
+        RaceTest::SetUpDrivingWorld(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), ground);
+        before = RaceConstruction::RaceGraphicsBuilder::GetInstalled();
+        RaceConstruction::RaceGraphicsBuilder::Install(&builder);
+    }
+    ~RaceCarsWorld()
+    {
+        if (!open) return;
+        RaceConstruction::RaceGraphicsBuilder::Install(before);
+        files.Close();
+    }
+    RaceTest::SampleInstallation files;
+    CXR_AdjMap ground;
+    PlacementsBuilder builder;
+    RaceConstruction::RaceGraphicsBuilder* before = nullptr;
+    bool open = false;
+};
+
+// What each machine races: a scripted phantom source, stand-in vehicles outside the race,
+// or the race's own cars carried whole.
+enum class Cars { Scripted, StandIns, Race };
+
 struct Machine {
     NET::MessageDispatcher dispatcher;
     NET::UGNetworkManager transport;
     ONLINE::OnlineSessionBase session;
     CAbsRaceSettings settings;
     PhantomTest::Car cars[2]; // before the race, whose objects point at them
+    CXR_QelPlayComponent plays[2]; // the race's own cars' play components, likewise
     OnlineTest::TestOnlineRace race;
     ScriptedCar car;
     int index;
@@ -87,10 +164,11 @@ struct Machine {
         return a;
     }
     // Both players in the race, this machine's car local; player 0 hosts.
-    void SetUpRace(bool vehicles = false)
+    void SetUpRace(Cars kind = Cars::Scripted, CXR_AdjMap* ground = nullptr)
     {
         for (int i = 0; i < 2; ++i) {
             CVehicleCfg* cfg = settings.AddParticipant();
+            if (kind == Cars::Race) cfg->Vehicle = ZUN::CObjectId("TestCar");
             cfg->Flags = i == index ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
             cfg->SetParticipantId(ParticipantId::ConstructFromGuid(PlayerId(i)));
             session.AddPlayer(PlayerId(i));
@@ -105,7 +183,17 @@ struct Machine {
         ASSERT_TRUE(race.Init(&settings));
         race.Flow();
         race.GetOnlineManager()->SetLocalSource(&car);
-        if (vehicles) {
+        if (kind == Cars::Race) {
+            for (int i = 0; i < 2; ++i) {
+                CXR_BaseVehicle* v = race.GetVData(i)->vehicle;
+                ASSERT_NE(v, nullptr);
+                plays[i].m_iVehicleIndex = i;
+                v->SetPlayComponent(&plays[i]);
+            }
+            race.SetTrackSurface(ground);
+            Manager().SetVehicleSync(true);
+        }
+        if (kind == Cars::StandIns) {
             // Each machine's own car and its copy of the other's, carried as whole vehicles.
             Manager().SetVehicleSync(true);
             for (int i = 0; i < 2; ++i) {
@@ -116,6 +204,12 @@ struct Machine {
         }
         race.GetOnlineManager()->SetStartDistance(kStageLength);
         race.Start(0);
+    }
+    ~Machine()
+    {
+        for (int i = 0; i < 2; ++i)
+            if (VData* v = race.GetVData(i); v && v->vehicle && v->vehicle->GetPlayComponent() == &plays[i])
+                v->vehicle->SetPlayComponent(nullptr);
     }
     NetRaceMng& Manager() { return *race.GetOnlineManager(); }
     void FinishLocal()
@@ -146,6 +240,7 @@ struct OnlinePool {
 struct OnlineLoopback : ::testing::Test {
     OnlinePool pool;
     ScopedManualClock clock;
+    RaceCarsWorld world;
     Machine host{0, 25.0f};
     Machine client{1, 20.0f};
 
@@ -248,8 +343,8 @@ TEST_F(OnlineLoopback, EachMachinesCopyOfTheOthersCarStandsWhereThatCarIsAtItsOw
     ASSERT_EQ(client.transport.Connect(host.Address(), nullptr, NET::UGNetworkManager::kConnectDirect), 2);
     for (int i = 0; i < 20 && host.transport.GetConnectionState(PlayerId(1), nullptr) != NET::AbstractNetConnection::kConnected; ++i)
         Pump();
-    host.SetUpRace(true);
-    client.SetUpRace(true);
+    host.SetUpRace(Cars::StandIns);
+    client.SetUpRace(Cars::StandIns);
     SyncVehicle* onClient = ReplicaOn(client);
     SyncVehicle* onHost = ReplicaOn(host);
     ASSERT_NE(onClient, nullptr);
@@ -328,6 +423,185 @@ TEST_F(OnlineLoopback, EachMachinesCopyOfTheOthersCarStandsWhereThatCarIsAtItsOw
     EXPECT_EQ(host.Manager().GetRefusedCount(), 0u);
     EXPECT_EQ(client.Manager().GetRefusedCount(), 0u);
     for (Machine* m : machines) EXPECT_EQ(m->dispatcher.GetRefusedCount(), 0u) << m->index;
+}
+
+// The shared object of a machine's own car (local) or of its copy of the other's.
+SyncVehicle* VehicleObjectOn(Machine& m, bool local)
+{
+    for (Synchronizable* o : m.Manager().GetSynchronizer().GetObjects())
+        if (auto* v = dynamic_cast<SyncVehicle*>(o); v && v->IsLocal() == local) return v;
+    return nullptr;
+}
+
+TEST_F(OnlineLoopback, TheRacesOwnCarsArePredictedByTheOwnerSteeredAlongTheTrackAndDrawnWhereTheyAreSent)
+{
+    world.Open();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(client.transport.Connect(host.Address(), nullptr, NET::UGNetworkManager::kConnectDirect), 2);
+    for (int i = 0; i < 20 && host.transport.GetConnectionState(PlayerId(1), nullptr) != NET::AbstractNetConnection::kConnected; ++i)
+        Pump();
+    host.SetUpRace(Cars::Race, &world.ground);
+    client.SetUpRace(Cars::Race, &world.ground);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(world.builder.made.size(), 2u) << "each race made its graphics";
+    Machine* machines[2] = {&host, &client};
+    CXR_PhysicsComponent* body[2][2] = {}; // [machine][participant]
+    for (Machine* m : machines)
+        for (int i = 0; i < 2; ++i) {
+            CXR_BaseVehicle* v = m->race.GetVData(i)->vehicle;
+            ASSERT_NE(v, nullptr);
+            body[m->index][i] = v->GetPhysicsComponent();
+            ASSERT_NE(body[m->index][i], nullptr);
+        }
+
+    // The owner's car is predicted by the manager's private copy of it; the copy of the other
+    // machine's car gets no prediction.
+    SyncVehicle* own[2];
+    SyncVehicle* replica[2];
+    for (Machine* m : machines) {
+        own[m->index] = VehicleObjectOn(*m, true);
+        replica[m->index] = VehicleObjectOn(*m, false);
+        ASSERT_NE(own[m->index], nullptr);
+        ASSERT_NE(replica[m->index], nullptr);
+        EXPECT_TRUE(m->Manager().GetPredictor().HasCar()) << m->index;
+        EXPECT_EQ(own[m->index]->GetPredictor(), &m->Manager().GetPredictor());
+        EXPECT_EQ(replica[m->index]->GetPredictor(), nullptr);
+        // The replica's placement reached the race's graphics at once; the own car's never does.
+        StoredPlacements& g = *world.builder.made[size_t(m->index)];
+        EXPECT_EQ(m->race.GetVehicleManager()->GetRaceGraphics(), &g);
+        EXPECT_EQ(g.stored.count(m->race.GetVData(1 - m->index)->vehicle), 1u);
+        EXPECT_EQ(g.stored.count(m->race.GetVData(m->index)->vehicle), 0u);
+    }
+
+    // Each copy of the other's car is bound to a straight line on that car's right (-x), as
+    // the race binds every car to its track.
+    std::vector<CXR_SplineInfo> samples[2];
+    CXR_SampledSpline lines[2];
+    const float lane[2] = {0.0f, 6.0f};
+    for (int k = 0; k < 2; ++k) {
+        samples[k].resize(401);
+        for (size_t i = 0; i < samples[k].size(); ++i) {
+            samples[k][i].m_vPosition = {lane[1 - k] - 3.0f, 0.0f, float(i)};
+            samples[k][i].m_fDistanceToEnd = float(samples[k].size() - 1 - i);
+        }
+        lines[k].Assign(samples[k].data(), int(samples[k].size()), 400.0f, false);
+    }
+
+    host.session.NotifyLocalLoaded();
+    client.session.NotifyLocalLoaded();
+    Pump(3);
+    host.race.StartRacing();
+    host.race.BeginRace();
+    Pump(3);
+    ASSERT_EQ(client.race.GetCurrentStateType(), 3);
+    client.race.BeginRace();
+    for (Machine* m : machines) {
+        for (int i = 0; i < 2; ++i)
+            body[m->index][i]->Physics::Vehicle::SetPose({lane[i], 1.0f, 20.0f}, ZUN::GQuaternion::IDENTITY, {0.0f, 0.0f, 0.0f});
+        const int other = 1 - m->index;
+        m->race.GetVData(other)->vehicle->GetPlayComponent()->Init(&lines[m->index], nullptr, 2,
+                                                                   {lane[other], 0.0f, 20.0f}, nullptr);
+    }
+
+    // Each machine drives its own car straight up +z at 20 m/s, its driver steering hard left.
+    const uint64_t stepsBefore[2] = {host.Manager().GetPredictor().GetSimulatedSteps(),
+                                     client.Manager().GetPredictor().GetSimulatedSteps()};
+    int reaimed[2] = {0, 0};
+    int drawn[2] = {0, 0};
+    for (int step = 0; step < 40; ++step) {
+        for (Machine* m : machines) {
+            CXR_PhysicsComponent& car = *body[m->index][m->index];
+            ZUN::GVector3 p = car.m_oReference.m_vPos;
+            p.z += 20.0f * kStep;
+            car.Physics::Vehicle::SetPose(p, ZUN::GQuaternion::IDENTITY, {0.0f, 0.0f, 20.0f});
+            car.m_sInput.cSteer = uint8_t(int8_t(-100));
+        }
+        host.Step();
+        client.Step();
+        Pump();
+        for (Machine* m : machines) {
+            const int k = m->index;
+            if (replica[k]->GetAppliedCount() == 0) continue;
+            // The copy takes the owner's speed and is steered at the line on its right, not
+            // with the steering that was sent.
+            CXR_PhysicsComponent& copy = *body[k][1 - k];
+            const CXR_CurveFollower& follower = m->race.GetVData(1 - k)->vehicle->GetPlayComponent()->GetFollower();
+            ASSERT_TRUE(FollowSteeringApplies(&copy, &follower)) << "machine " << k << " step " << step;
+            const int steer = int(int8_t(copy.m_sInput.cSteer));
+            EXPECT_EQ(steer, int(ComputeFollowSteering(&copy, &follower)));
+            if (steer > 0) ++reaimed[k];
+            // What the graphics hold for the copy is the replica's smoothed placement.
+            const StoredPlacements::Stored& s = world.builder.made[size_t(k)]->stored[m->race.GetVData(1 - k)->vehicle];
+            if (s.count > 1 && s.matrix.m[3][2] == replica[k]->GetDisplayMatrix().m[3][2]) ++drawn[k];
+        }
+    }
+    for (Machine* m : machines) {
+        const int k = m->index;
+        // Every entry sent carried a path the private copy drove: it stepped, the real car
+        // stayed where the test put it.
+        EXPECT_GT(own[k]->GetPredictionCount(), 3u) << k;
+        EXPECT_GT(m->Manager().GetPredictor().GetSimulatedSteps(), stepsBefore[k]) << k;
+        EXPECT_NEAR(body[k][k]->m_oReference.m_vPos.z, 20.0f + 40 * 20.0f * kStep, 1e-3f);
+        EXPECT_GT(replica[k]->GetAppliedCount(), 3u) << k;
+        EXPECT_EQ(replica[k]->GetRefusedCount(), 0u);
+        EXPECT_GT(reaimed[k], 3) << "steered right, toward the track, against the sent hard left";
+        EXPECT_GT(drawn[k], 3) << "the graphics draw the copy where the replica places it";
+        EXPECT_NEAR(body[k][1 - k]->m_oReference.m_vSpeed.z, 20.0f, 0.5f);
+    }
+    EXPECT_EQ(host.Manager().GetRefusedCount(), 0u);
+    EXPECT_EQ(client.Manager().GetRefusedCount(), 0u);
+}
+
+TEST_F(OnlineLoopback, TheStatesBudgetAndTheRoundTripToTheHostAreThoseOfTheSessionsMatchMaker)
+{
+    // Over the session's own link, without a match maker: the synchroniser's own rate, no ping.
+    host.SetUpRace();
+    client.SetUpRace();
+    EXPECT_EQ(client.Manager().GetSendAllowance(0.1f), -1);
+    EXPECT_EQ(client.Manager().GetHostPing(), 0.0f);
+
+    // A match on loopback: the host's and a joiner's match makers, each under a session.
+    MatchTest::Machine hostMatch(0x100, "host"), joinerMatch(0x200, "joiner");
+    NET::CGS_NetSessionCreateFormat format = MatchTest::Format(4);
+    hostMatch.mm.CreateSession(&format);
+    ASSERT_TRUE(MatchTest::Frames({&hostMatch}, [&] { return hostMatch.mm.GetState() == NET::kStateInLobby; }));
+    const std::unique_ptr<NET::ListedNetHost> listing = hostMatch.Listing();
+    joinerMatch.mm.JoinSession(listing.get());
+    ASSERT_TRUE(MatchTest::Frames({&hostMatch, &joinerMatch}, [&] {
+        return joinerMatch.mm.GetState() == NET::kStateInLobby && hostMatch.mm.GetPlayerCount() == 2;
+    }));
+    NET::MessageDispatcher hostDispatcher, joinerDispatcher;
+    ONLINE::OnlineManagerBase hostOnline(&hostMatch.mm), joinerOnline(&joinerMatch.mm);
+    ONLINE::OnlineSessionBase hostSession(&hostOnline, hostDispatcher), joinerSession(&joinerOnline, joinerDispatcher);
+    NetRaceMng onHost(nullptr, &hostSession, hostDispatcher), onJoiner(nullptr, &joinerSession, joinerDispatcher);
+
+    // The vehicle states may send what the match maker's budget leaves for a frame.
+    for (const float dt : {0.02f, 0.1f}) {
+        EXPECT_EQ(onHost.GetSendAllowance(dt), hostMatch.mm.GetSendBudget(dt)) << dt;
+        EXPECT_EQ(onJoiner.GetSendAllowance(dt), joinerMatch.mm.GetSendBudget(dt)) << dt;
+        EXPECT_GT(onJoiner.GetSendAllowance(dt), 0) << dt;
+    }
+    EXPECT_GT(onJoiner.GetSendAllowance(0.1f), onJoiner.GetSendAllowance(0.02f)) << "a longer frame sends more";
+
+    // The host reaches no host; the joiner's ping is its connection's smoothed round trip in
+    // ms, and follows it when a slower round trip is measured.
+    EXPECT_EQ(onHost.GetHostPing(), 0.0f);
+    const auto link =
+        joinerMatch.mm.GetPeer()->GetNetworkManager()->FindConnectionByPeerId(0x100);
+    ASSERT_TRUE(link);
+    const float before = onJoiner.GetHostPing();
+    EXPECT_GT(before, 0.0f);
+    EXPECT_EQ(before, link->GetStatistics().GetSmoothedRtt() * 1000.0f);
+    const uint32_t measured = before > 250.0f ? 100 : 1000;
+    link->GetStatistics().AddRoundTrip(measured);
+    const float after = onJoiner.GetHostPing();
+    EXPECT_EQ(after, link->GetStatistics().GetSmoothedRtt() * 1000.0f);
+    // Pulled toward the measured round trip, smoothed: not all the way.
+    EXPECT_GT(std::abs(after - before), 10.0f);
+    EXPECT_LT(std::abs(after - float(measured)), std::abs(before - float(measured)));
+    EXPECT_GT(std::abs(after - float(measured)), 10.0f);
+    joinerMatch.mm.LeaveSession();
+    hostMatch.mm.LeaveSession();
 }
 
 } // namespace
