@@ -332,13 +332,23 @@ struct CareerFlow : IFSMLabelHandler, IFSMParameterHandler {
     FSMParameterList list;
 };
 
-TEST_F(CareerController, TheRaceKindIsTheFirstEventsUntilTheFirstEventIsDoneThenTheRunningEventsKind)
+// A new career whose labels and flow parameters go to `flow` (which outlives it); null when
+// the career could not be made.
+std::unique_ptr<CareerMacroController> StartCareer(CareerFlow& flow)
 {
     std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
-    ASSERT_NE(career, nullptr);
+    if (career) {
+        career->SetLabelSink(&flow);
+        career->SetFsmParams(&flow);
+    }
+    return career;
+}
+
+TEST_F(CareerController, TheRaceKindIsTheFirstEventsUntilTheFirstEventIsDoneThenTheRunningEventsKind)
+{
     CareerFlow flow;
-    career->SetLabelSink(&flow);
-    career->SetFsmParams(&flow);
+    std::unique_ptr<CareerMacroController> career = StartCareer(flow);
+    ASSERT_NE(career, nullptr);
     FSMLabel out;
     EXPECT_TRUE(career->OnEvent(FSMLabel("EXIT_TO_RACE"), out));
     EXPECT_EQ(out.view(), "EXIT_TO_RACE_FIRST_EVENT");
@@ -454,11 +464,9 @@ size_t Reported(const CareerMacroController& career, const std::string& event)
 
 TEST_F(CareerController, ARallyEventIsBookedStageByStageUntilItEnds)
 {
-    std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
-    ASSERT_NE(career, nullptr);
     CareerFlow flow;
-    career->SetLabelSink(&flow);
-    career->SetFsmParams(&flow);
+    std::unique_ptr<CareerMacroController> career = StartCareer(flow);
+    ASSERT_NE(career, nullptr);
     GameData::CareerConfig& config = career->GetConfig();
     config.IsFirstEventCompleted = true;
     config.m_VehicleDamages.m_aInitialDamages.PushBack(0.5f);
@@ -500,11 +508,9 @@ TEST_F(CareerController, ARallyEventIsBookedStageByStageUntilItEnds)
 
 TEST_F(CareerController, AChampionshipOffersTheGhostAtTheRallysEndNotBetweenItsStages)
 {
-    std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
-    ASSERT_NE(career, nullptr);
     CareerFlow flow;
-    career->SetLabelSink(&flow);
-    career->SetFsmParams(&flow);
+    std::unique_ptr<CareerMacroController> career = StartCareer(flow);
+    ASSERT_NE(career, nullptr);
     career->GetConfig().IsFirstEventCompleted = true;
     ICareerProgram* program = career->GetModule<ICareerProgram>();
     ASSERT_GE(program->StartEvent(CObjectId("EVENT_QEL_CHAMP")), GameData::EventContainer::kNoRace);

@@ -4,6 +4,8 @@
 // cars' chassis live in. Failures are fatal to the caller's SetUp (it checks HasFatalFailure()).
 #include <gtest/gtest.h>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/AdjMapBuilder.h"
@@ -11,6 +13,7 @@
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/PhysicsMemoryPool.h"
 #include "libs/collisionlib/PhysicsWorldFactory.h"
+#include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/physics/BumpGeneratorTable.h"
 
 namespace RaceTest {
@@ -39,6 +42,30 @@ inline void SetUpDrivingWorld(const std::string& meshText, CXR_AdjMap& ground)
     worlds->SetBuilder(MemNew<Physics::BulletWorld::Builder>());
     Physics::SetUpVehicleWorldData(worlds->GetData());
     ASSERT_FALSE(worlds->LoadData());
+}
+
+#ifdef QEL_SAMPLE_FILES
+// A source file of the sample's test stage ("TestStage.adj.mesh", "TestStage.buf.csv"), whole;
+// empty when missing.
+inline std::string ReadStageSource(const char* name)
+{
+    std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/Data/Tracks/TestStage/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+#endif
+
+// Every participant drives the sample's "TestCar" with the aids the game turns on by default:
+// automatic gearbox, anti-lock brakes, stability control and full traction control.
+inline void DriveTestCarsWithAids(CAbsRaceSettings& settings)
+{
+    for (CVehicleCfg* p : settings.Partecipant) {
+        p->Vehicle = ZUN::CObjectId("TestCar");
+        Physics::RealismSettings& aids = p->RealismSettings;
+        aids.bAutoTransmission = true;
+        aids.bAntilockBrakingSystem = true;
+        aids.bElectronicStabilityControl = true;
+        aids.eTractionControl = Physics::EXR_TRACTION_CTRL_FULL;
+    }
 }
 
 } // namespace RaceTest

@@ -1,5 +1,6 @@
 // A race vehicle's physics: the settings sets it chooses, the set-up it builds from them,
 // the aids forced on the computer's drivers, the rev band, track following and placement.
+#include "libs/gamelib/tests/DrivingWorldSetup.h"
 #include "libs/gamelib/PhysicsComponent.h"
 
 #include <gtest/gtest.h>
@@ -652,11 +653,7 @@ TEST_F(SampleCar, ARaceBuildsEachParticipantsCarFromItsDriversSet)
 
 namespace PhysicsComponentTest {
 
-std::string ReadStageSource(const char* name)
-{
-    std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/Data/Tracks/TestStage/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using RaceTest::ReadStageSource;
 
 const CollisionLib::MaterialEntry* Material(const char* name)
 {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "libs/gamelib/tests/DrivingWorldSetup.h"
 #include "RaceTestSupport.h"
 #include "SampleInstallation.h"
 #include "cmake/TestTempFolder.h"
@@ -44,11 +45,7 @@ namespace RaceConstructionTest {
 
 using RaceConstruction::RaceData;
 
-std::string ReadStageSource(const char* name)
-{
-    std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/Data/Tracks/TestStage/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using RaceTest::ReadStageSource;
 
 constexpr const char kMarkers[] = R"(<Markers>
   <Section ID="StartingGrid">

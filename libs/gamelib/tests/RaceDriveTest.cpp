@@ -32,11 +32,7 @@
 
 namespace RaceDriveTest {
 
-std::string ReadStageSource(const char* name)
-{
-    std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/Data/Tracks/TestStage/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using RaceTest::ReadStageSource;
 
 class ShippedRace : public ::testing::Test {
 protected:
@@ -47,14 +43,7 @@ protected:
         if (HasFatalFailure()) return;
 
         RaceTest::FillSettings(settings, 3);
-        for (CVehicleCfg* p : settings.Partecipant) {
-            p->Vehicle = ZUN::CObjectId("TestCar");
-            Physics::RealismSettings& aids = p->RealismSettings;
-            aids.bAutoTransmission = true;
-            aids.bAntilockBrakingSystem = true;
-            aids.bElectronicStabilityControl = true;
-            aids.eTractionControl = Physics::EXR_TRACTION_CTRL_FULL;
-        }
+        RaceTest::DriveTestCarsWithAids(settings);
         race.SetComponentsFile(nullptr);
         ASSERT_TRUE(race.Init(&settings));
         race.SetTrackSurface(&ground);

@@ -35,11 +35,7 @@
 
 namespace VehiclePredictorTest {
 
-std::string ReadStageSource(const char* name)
-{
-    std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/Data/Tracks/TestStage/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using RaceTest::ReadStageSource;
 
 std::string StateBytes(const Physics::Vehicle& v)
 {
@@ -69,14 +65,7 @@ protected:
         RaceTest::SetUpDrivingWorld(ReadStageSource("TestStage.adj.mesh"), ground);
         if (HasFatalFailure()) return;
         RaceTest::FillSettings(settings, 1);
-        for (CVehicleCfg* p : settings.Partecipant) {
-            p->Vehicle = ZUN::CObjectId("TestCar");
-            Physics::RealismSettings& aids = p->RealismSettings;
-            aids.bAutoTransmission = true;
-            aids.bAntilockBrakingSystem = true;
-            aids.bElectronicStabilityControl = true;
-            aids.eTractionControl = Physics::EXR_TRACTION_CTRL_FULL;
-        }
+        RaceTest::DriveTestCarsWithAids(settings);
         race.SetComponentsFile(nullptr);
         ASSERT_TRUE(race.Init(&settings));
         race.SetTrackSurface(&ground);

@@ -29,11 +29,7 @@
 
 namespace {
 
-std::string ReadStageSource(const char* name)
-{
-    std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/Data/Tracks/TestStage/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using RaceTest::ReadStageSource;
 
 class TrackObjectsDrive : public ::testing::Test {
 protected:
