@@ -24,7 +24,8 @@ int32_t CountPhantomSaves(const ZUN::CObjectId& rallyId, int32_t stageIndex, boo
         return layer->CountInstances(packageId, prefix.c_str(), slot, slot);
     }
     const std::string name = prefix + (online ? "on" : "si") + std::to_string(stageIndex);
-    return layer->CountInstances(packageId, name.c_str());
+    // The exact name: stage 2's "RallyAon2" must not count stage 21's "RallyAon21".
+    return layer->CountInstancesNamed(packageId, name.c_str());
 }
 
 } // namespace SaveGame

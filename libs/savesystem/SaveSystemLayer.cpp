@@ -163,8 +163,21 @@ bool SaveSystemLayer::MakeInstanceName(std::string& out, const ZUN::CObjectId& p
     return true;
 }
 
-int32_t SaveSystemLayer::CountInstances(const ZUN::CObjectId& packageId, const char* nameFilter, int32_t firstSlot,
-                                        int32_t lastSlot) const
+namespace {
+
+// An instance's name with the package's "Name" taken off, as the name filters see it.
+std::string InstanceSuffix(const std::string& name, const PackageDescriptor& package)
+{
+    std::string rest = name;
+    if (const size_t at = rest.find(package.name); !package.name.empty() && at != std::string::npos)
+        rest.erase(at, package.name.size());
+    return rest;
+}
+
+} // namespace
+
+int32_t SaveSystemLayer::CountMatching(const ZUN::CObjectId& packageId, const char* filter, bool exact,
+                                       int32_t firstSlot, int32_t lastSlot) const
 {
     const PackageDescriptor* package = m_pCore->FindPackage(packageId);
     if (!package) return 0;
@@ -175,11 +188,9 @@ int32_t SaveSystemLayer::CountInstances(const ZUN::CObjectId& packageId, const c
     }
     int32_t count = 0;
     for (const auto& [name, record] : m_pCore->GetDevice().ListedRecords(packageId)) {
-        if (nameFilter) {
-            std::string rest = name;
-            if (const size_t at = rest.find(package->name); !package->name.empty() && at != std::string::npos)
-                rest.erase(at, package->name.size());
-            if (rest.find(nameFilter) == std::string::npos) continue;
+        if (filter) {
+            const std::string rest = InstanceSuffix(name, *package);
+            if (exact ? rest != filter : rest.find(filter) == std::string::npos) continue;
         }
         if (!package->isMultiSlot) {
             ++count;
@@ -189,6 +200,17 @@ int32_t SaveSystemLayer::CountInstances(const ZUN::CObjectId& packageId, const c
             if (record.slots.test(size_t(slot))) ++count;
     }
     return count;
+}
+
+int32_t SaveSystemLayer::CountInstances(const ZUN::CObjectId& packageId, const char* nameFilter, int32_t firstSlot,
+                                        int32_t lastSlot) const
+{
+    return CountMatching(packageId, nameFilter, false, firstSlot, lastSlot);
+}
+
+int32_t SaveSystemLayer::CountInstancesNamed(const ZUN::CObjectId& packageId, const char* name) const
+{
+    return CountMatching(packageId, name ? name : "", true, 0, -1);
 }
 
 bool SaveSystemLayer::BindTarget(const ZUN::CObjectId& packageId, const ZUN::CObjectId& fileId,

@@ -85,6 +85,9 @@ public:
     // from `firstSlot` to `lastSlot` (-1: "NumSlots" - 1, never above 255).
     int32_t CountInstances(const ZUN::CObjectId& packageId, const char* nameFilter = nullptr, int32_t firstSlot = 0,
                            int32_t lastSlot = -1) const;
+    // The instances whose name, the package's "Name" taken off, is exactly `name` (each
+    // present slot counted in a multi-slot package): "RallyAon2" does not count "RallyAon21".
+    int32_t CountInstancesNamed(const ZUN::CObjectId& packageId, const char* name) const;
 
     // The table takes the binder (made with MemNew) when it answers true.
     bool BindTarget(const ZUN::CObjectId& packageId, const ZUN::CObjectId& fileId, BaseTargetBinder* binder);
@@ -99,6 +102,11 @@ public:
     const std::vector<std::string>& GetWarnings() const { return m_warnings; }
 
 private:
+    // Counts the package's instances whose name, the package's "Name" taken off, contains
+    // `filter` (or equals it when exact; no filter: all), each present slot of a multi-slot
+    // package from `firstSlot` to `lastSlot` once.
+    int32_t CountMatching(const ZUN::CObjectId& packageId, const char* filter, bool exact, int32_t firstSlot,
+                          int32_t lastSlot) const;
     IMessageDispatcher* m_pDispatcher = nullptr;
     IItemSelectionUI* m_pItemSelection = nullptr;
     std::unique_ptr<LayerState> m_pState;

@@ -164,13 +164,14 @@ TEST_F(HelperFixture, MultiSlotGhostsUseTheStagesPlace)
 }
 
 // Stored ghosts are counted per stage: by instance name in a package without slots
-// ("RallyAon2" for the online ghost of stage 2), by slot in a multi-slot one (slot 9 for
+// ("RallyAon2" for the online ghost of stage 2, never stage 21's "RallyAon21"), by slot in a multi-slot one (slot 9 for
 // the online ghost of stage 2).
 TEST_F(HelperFixture, StoredGhostsOfAStageAreCountedByNameOrBySlot)
 {
     const std::filesystem::path saves = std::filesystem::path(folder) / "Saves";
     std::filesystem::create_directories(saves / "RGhostsRallyA");
-    for (const char* file : {"PhantomRallyAon2", "PhantomRallyAsi2", "PhantomRallyAon1", "RGhostsRallyA/4", "RGhostsRallyA/9"})
+    for (const char* file : {"PhantomRallyAon2", "PhantomRallyAsi2", "PhantomRallyAon1", "PhantomRallyAon21",
+                             "RGhostsRallyA/4", "RGhostsRallyA/9"})
         std::ofstream(saves / file) << "x";
     ASSERT_EQ(layer.GetCore().GetDevice().RefreshInstanceList(), SaveSystem::kResultSuccess);
 
@@ -183,7 +184,7 @@ TEST_F(HelperFixture, StoredGhostsOfAStageAreCountedByNameOrBySlot)
         int32_t bySlot;
     } cases[] = {
         {2, true, 1, 1}, {2, false, 1, 0}, {1, true, 1, 0}, {1, false, 0, 0},
-        {4, false, 0, 1}, {4, true, 0, 0},  {9, false, 0, 1}, {3, true, 0, 0},
+        {4, false, 0, 1}, {4, true, 0, 0},  {9, false, 0, 1}, {3, true, 0, 0}, {21, true, 1, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CountPhantomSaves(rally, c.stage, c.online, &layer), c.byName) << c.stage << c.online;
