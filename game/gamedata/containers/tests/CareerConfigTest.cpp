@@ -695,16 +695,16 @@ TEST_F(SampleCareer, ASponsorsHiddenObjectiveIsMarkedReachedOnceWhenMet)
 {
     CareerConfig career;
     Start(career, career.SecondaryEventEvolution, kRallyEvent);
-    const CObjectId stageEnd("STAGE_END"), drift("HIDDEN_LONG_DRIFT");
+    const CObjectId stageContext("Stage"), drift("HIDDEN_LONG_DRIFT");
     ASSERT_EQ(career.SecondaryEventEvolution.SecondarySponsor, CObjectId("SPONSOR_FUEL"));
     const int32_t row = int32_t(DB::GetCareerObjectiveIndex(drift));
     CObjectId out;
-    // As shipped, the fuel sponsor's objective is a stage-end one, which never evaluates as met.
-    EXPECT_FALSE(career.PickSponsorObjective(1, stageEnd, 0, out));
+    // The fuel sponsor's objective is a stage one: not met before its stage was measured.
+    EXPECT_FALSE(career.PickSponsorObjective(1, stageContext, 0, out));
     EXPECT_EQ(out, drift);
     EXPECT_FALSE(career.HiddenObjectivesStatus.Get(GameData::CareerIds::kReached, row));
     out = CObjectId();
-    EXPECT_FALSE(career.PickSponsorObjective(1, stageEnd, 1, out)) << "only one matches";
+    EXPECT_FALSE(career.PickSponsorObjective(1, stageContext, 1, out)) << "only one matches";
     EXPECT_EQ(out, drift) << "the last matching one";
     out = CObjectId();
     EXPECT_FALSE(career.PickSponsorObjective(1, CObjectId("Rally"), 0, out));
@@ -716,7 +716,7 @@ TEST_F(SampleCareer, ASponsorsHiddenObjectiveIsMarkedReachedOnceWhenMet)
     objective->m_oContext = CObjectId("Rally");
     const bool first = career.PickSponsorObjective(1, CObjectId("Rally"), 0, out);
     const bool again = career.PickSponsorObjective(1, CObjectId("Rally"), 0, out);
-    objective->m_oContext = stageEnd;
+    objective->m_oContext = stageContext;
     EXPECT_TRUE(first);
     EXPECT_TRUE(career.HiddenObjectivesStatus.Get(GameData::CareerIds::kReached, row));
     EXPECT_FALSE(again) << "already reached";
@@ -1596,19 +1596,24 @@ TEST_F(SampleCareer, FinishingTheSecondaryEventReturnsToThePrimaryEventsRoster)
 namespace careerconfigtest {
 
 // The stage's hidden objectives of a sponsor: those of the "Stage" context not reached yet
-// are measured; the sample's own are stage-end ones, so one is turned into a stage one here.
+// whose keys match the chosen stage are measured. The sample's drift objective names the
+// "TARMAC" stage; it is moved to the chosen one here.
 TEST_F(SampleCareer, OnlyTheSponsorsStageObjectivesNotYetReachedAreMeasured)
 {
     const CObjectId drift("HIDDEN_LONG_DRIFT");
     auto* objective = const_cast<DB::CareerHiddenObjective*>(DB::FindCareerObjective(drift));
     ASSERT_NE(objective, nullptr);
+    ASSERT_EQ(objective->m_oContext, DB::kStageId);
     CareerConfig career;
     career.m_PlayerChoice.m_oTrackKey = kPointToPoint;
     career.EvaluateStageHiddenObjectives(CObjectId("SPONSOR_FUEL"));
-    EXPECT_EQ(career.GetStageStats().GetTrackedCount(), 0u) << "a stage-end objective";
+    EXPECT_EQ(career.GetStageStats().GetTrackedCount(), 0u) << "the objective names another stage";
 
-    objective->m_oContext = DB::kStageId;
     objective->m_oStageKey = kPointToPoint;
+    objective->m_oContext = CObjectId("Rally");
+    career.EvaluateStageHiddenObjectives(CObjectId("SPONSOR_FUEL"));
+    EXPECT_EQ(career.GetStageStats().GetTrackedCount(), 0u) << "a rally objective";
+    objective->m_oContext = DB::kStageId;
     career.EvaluateStageHiddenObjectives(CObjectId("NO_SPONSOR"));
     EXPECT_EQ(career.GetStageStats().GetTrackedCount(), 0u);
     career.EvaluateStageHiddenObjectives(CObjectId("SPONSOR_FUEL"));
