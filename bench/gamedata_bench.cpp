@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/gamedata/history/EventHistory.h"
+#include "game/gamedata/playermade/PhantomDataSlots.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/ParticipantMap.h"
 #include "game/gamedata/results/RaceResult.h"
@@ -161,6 +162,35 @@ void BM_RaceResultSetResult(benchmark::State& state)
     ReportAllocations(state, before);
 }
 BENCHMARK(BM_RaceResultSetResult)->Unit(benchmark::kMicrosecond);
+
+// A ghost replayed in the race: 64 recorded samples (position and time) read back from the
+// standard slot's buffer through its reading stream. The goal is a million read-backs a
+// second with no allocation.
+void BM_GhostSlotReadBack(benchmark::State& state)
+{
+    struct Sample {
+        float x, y, z, t;
+    };
+    constexpr int kElements = 64;
+    GameData::PhantomDataSlots slots(1, GameData::PhantomDataSlots::kStandardBufferSize,
+                                     GameData::PhantomDataSlots::kStandardTimeLimit);
+    GameData::PhantomDataSlots::PhantomDataStruct& slot = *slots.GetSlot(0);
+    for (int i = 0; i < kElements; ++i) {
+        const Sample sample{float(i), 0.5f * float(i), 2.0f, 0.1f * float(i)};
+        slot.GetOutputStream().Write(&sample, sizeof sample);
+    }
+    Sample read[kElements];
+    uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        slot.RewindStreams();
+        ZUN::MemInputStream& in = *slots.GetInputStream(0);
+        for (Sample& sample : read) in.Read(&sample, sizeof sample);
+        benchmark::DoNotOptimize(read);
+    }
+    ReportAllocations(state, before);
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_GhostSlotReadBack);
 
 } // namespace
 

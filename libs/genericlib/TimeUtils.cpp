@@ -60,6 +60,25 @@ uint64_t PackDateTime(const DateTime& record)
     return (high << 32) | low;
 }
 
+DateTime UnpackDateTime(uint64_t packed)
+{
+    auto field = [](uint64_t value, unsigned bits, unsigned shift) {
+        return int32_t((value >> shift) & ((uint64_t(1) << bits) - 1));
+    };
+    const uint64_t low = packed & 0xFFFFFFFFull;
+    const uint64_t high = packed >> 32;
+    DateTime record;
+    record.hour = field(low, 5, 0);
+    record.minute = field(low, 6, 5);
+    record.second = field(low, 6, 11);
+    record.milliseconds = field(low, 10, 17);
+    record.day = field(low, 5, 27);
+    record.month = field(high, 4, 0);
+    record.year = field(high, 16, 4);
+    record.dayOfWeek = field(high, 3, 20);
+    return record;
+}
+
 bool IsLeapYear(int32_t year)
 {
     if (year % 400 == 0) return true;

@@ -31,5 +31,7 @@ void GetLocalDateTime(DateTime& record);
 // (5-10), second (11-16), millisecond (17-26) and day (27-31); the high word month (0-3),
 // year (4-19) and day of the week (20-22). Each field is cut to its width first.
 uint64_t PackDateTime(const DateTime& record);
+// The fields PackDateTime keeps, read back from its value.
+DateTime UnpackDateTime(uint64_t packed);
 // Gregorian leap years: every fourth year, except centuries not divisible by 400.
 bool IsLeapYear(int32_t year);

@@ -3,6 +3,8 @@
 // races on the sample stage where the run recorded in one is stored, loaded and raced against.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 #include <fstream>
@@ -144,7 +146,11 @@ TEST(PhantomModule, AStoredRunCarriesItsHeaderAndRecordingAndEntersTheResults)
     EXPECT_TRUE(h->TrackHash.EqualsName("TRACK"));
     EXPECT_NE(h->CalendarTime, 0u);
     EXPECT_EQ(h->Checksum, h->ComputeChecksum());
-    EXPECT_EQ(*g.module.GetRecording(0), (std::vector<uint8_t>{1, 2, 3}));
+    // The path fills the start of the slot's buffer; the rest of it stays zero.
+    const std::vector<uint8_t>& recording = *g.module.GetRecording(0);
+    ASSERT_EQ(recording.size(), size_t(g.data.GetBufferSize()));
+    EXPECT_EQ(std::vector<uint8_t>(recording.begin(), recording.begin() + 4), (std::vector<uint8_t>{1, 2, 3, 0}));
+    EXPECT_EQ(std::count(recording.begin(), recording.end(), uint8_t(0)), long(recording.size()) - 3);
     EXPECT_TRUE(g.data.IsChanged());
     EXPECT_TRUE(g.data.IsImproved());
     EXPECT_TRUE(g.data.GetSlot(0)->selected);

@@ -1,10 +1,12 @@
-// Fuzz entry: any bytes read as the saved form of a party's four hot-seat ghost slots,
-// straight from the stream, in the check pass and through the codec as loaders read. A read
-// must never touch memory outside the buffer, never size a recording beyond a slot, and a
-// read that fails must leave the slots exactly as they were.
+// Fuzz entry: any bytes read as the saved form of ghost slots (four small slots, as a party
+// keeps them, and a single one read on its own), straight from the stream, in the check pass
+// and through the codec as loaders read. A read must never touch memory outside the buffer,
+// never change a slot's buffer size, and a read that fails must leave the slots exactly as
+// they were.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "game/gamedata/playermade/PhantomDataSlots.h"
@@ -25,9 +27,12 @@ SaveSystem::SerializerTable& Table()
     return table;
 }
 
+// The seeds are written with buffers of this size.
+constexpr int32_t kBufferSize = 64;
+
 // Four slots, one of them holding a run, as a party keeps them.
 struct Ghosts {
-    PhantomDataSlots slots{4};
+    PhantomDataSlots slots{4, kBufferSize, 480.0f};
     Ghosts()
     {
         CAbsVehicleResults run;
@@ -41,7 +46,7 @@ struct Ghosts {
         std::vector<uint8_t> s;
         for (int32_t i = 0; i < slots.GetSlotCount(); ++i) {
             const PhantomDataSlots::Slot& slot = *slots.GetSlot(i);
-            if (slot.recording.size() > PhantomDataSlots::kMaxRecordingBytes) std::abort();
+            if (slot.recording.size() != size_t(kBufferSize) || slot.GetBufferSize() != kBufferSize) std::abort();
             const auto* h = reinterpret_cast<const uint8_t*>(slot.header.PilotName);
             s.insert(s.end(), h, h + sizeof slot.header.PilotName);
             s.push_back(slot.header.m_bUsed ? 1 : 0);
@@ -76,6 +81,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         codec.Verify(cls, &g.slots, data, size);
         if (g.State() != before) std::abort();
         if (codec.Read(cls, &g.slots, data, size) != 0 && g.State() != before) std::abort();
+    }
+    {
+        // One slot read alone through its own form.
+        PhantomDataSlots::PhantomDataStruct slot(kBufferSize);
+        slot.SetPilotName(u"Kept");
+        slot.header.m_bUsed = true;
+        const PhantomDataSlots::Header header = slot.header;
+        std::vector<uint8_t> bytes(data, data + size);
+        SaveSystem::BufferStream read(table, SaveSystem::BufferStream::kModeRead, bytes.data(), bytes.size());
+        std::string report;
+        const bool read_ok = slot.Serialize(read, report);
+        if (slot.recording.size() != size_t(kBufferSize)) std::abort();
+        if (read_ok && !report.empty() && slot.header.m_bUsed) std::abort();
+        (void)header;
     }
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "game/gamedata/playermade/PhantomDataSlots.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "game/gamedata/reflection/NamedIds.h"
 #include "libs/iolib/DataIntegrity.h"
 #include "libs/savesystem/BufferStream.h"
 #include "libs/savesystem/Serializer.h"
@@ -11,84 +13,223 @@ namespace GameData {
 
 namespace {
 
-void Mix(uint64_t& h, const void* data, size_t size)
-{
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < size; ++i) {
-        h ^= p[i];
-        h *= 0x100000001B3ull;
-    }
-}
-
 // Reading or checking a save: the stored values come from the bytes.
 bool Parsing(const SaveSystem::BufferStream& stream)
 {
     return stream.IsReading() || stream.GetMode() == SaveSystem::BufferStream::kModeCheck;
 }
 
-// One slot's stored form. On reading, the recording is sized from the stream, within the
-// limit, before its bytes are read.
-bool SerializeSlot(SaveSystem::BufferStream& stream, PhantomDataSlots::Header& header, std::vector<uint8_t>& recording)
-{
-    uint8_t reserved[1024] = {};
-    stream.SerializeReservedSpace("ReservedSpace", reserved);
-    stream.SerializeObject("Header", PhantomDataSlots::Header::GetMetaClass(), &header);
-    uint32_t size = uint32_t(std::min<size_t>(recording.size(), PhantomDataSlots::kMaxRecordingBytes));
-    stream.SerializeStoredInt("Size", &size);
-    if (stream.HasFailed()) return false;
-    if (Parsing(stream)) {
-        if (size > PhantomDataSlots::kMaxRecordingBytes) {
-            stream.Fail(SaveSystem::BufferStream::kErrorFormat, "a ghost recording longer than a slot holds");
-            return false;
-        }
-        recording.assign(size, 0);
-    }
-    if (size) stream.SerializeRaw("Buffer", recording.data(), size);
-    return !stream.HasFailed();
-}
-
 } // namespace
+
+const ZUN::CObjectId& GetLoadedPhantomId(int32_t slot)
+{
+    return GhostSlotIds::kLoadedPhantom[slot >= 0 && slot < 4 ? slot : 0];
+}
 
 uint64_t PhantomDataSlots::Header::ComputeChecksum() const
 {
-    uint64_t h = 0xCBF29CE484222325ull;
-    Mix(h, &VehicleResults.fRaceTime, sizeof VehicleResults.fRaceTime);
-    Mix(h, PilotName, sizeof PilotName);
-    for (const ZUN::CObjectId* id : {&DriverHash, &VehicleHash, &TeamHash, &TrackHash}) {
-        const uint64_t v = id->Get64();
-        Mix(h, &v, sizeof v);
-    }
-    const uint8_t used = m_bUsed ? 1 : 0;
-    Mix(h, &used, 1);
-    Mix(h, &Version, sizeof Version);
-    Mix(h, &CalendarTime, sizeof CalendarTime);
-    return h;
+    // The time enters in whole milliseconds, cut toward zero.
+    const double ms = double(VehicleResults.fRaceTime) * 1000.0;
+    const int64_t t = std::isfinite(ms) && std::fabs(ms) < 9.0e18 ? int64_t(ms) : 0;
+    const uint32_t low = uint32_t(Version) ^ kChecksumMask ^ uint32_t(uint64_t(t)) ^ uint32_t(CalendarTime) ^
+                         TrackHash.Low() ^ VehicleHash.Low() ^ DriverHash.Low();
+    return low;
 }
 
-PhantomDataSlots::PhantomDataSlots(int32_t slotCount) : m_slots(size_t(slotCount > 0 ? slotCount : 0)) {}
+// --- one slot ---------------------------------------------------------------------------
+
+PhantomDataSlots::PhantomDataStruct::PhantomDataStruct(int32_t bufferSize)
+    : recording(size_t(bufferSize > 0 ? bufferSize : 0), 0), BufferSize(int32_t(recording.size()))
+{
+    RewindStreams();
+}
+
+PhantomDataSlots::PhantomDataStruct::PhantomDataStruct(const PhantomDataStruct& other)
+    : header(other.header), recording(other.recording), BufferSize(other.BufferSize), selected(other.selected)
+{
+    RewindStreams();
+}
+
+PhantomDataSlots::PhantomDataStruct& PhantomDataSlots::PhantomDataStruct::operator=(const PhantomDataStruct& other)
+{
+    if (this == &other) return *this;
+    header = other.header;
+    recording = other.recording;
+    BufferSize = other.BufferSize;
+    selected = other.selected;
+    RewindStreams();
+    return *this;
+}
+
+void PhantomDataSlots::PhantomDataStruct::RewindStreams()
+{
+    m_input = ZUN::MemInputStream(recording.data(), recording.size());
+    m_output = ZUN::MemBufferOutputStream(recording.data(), recording.size());
+}
+
+bool PhantomDataSlots::PhantomDataStruct::ShouldReplace(const CAbsVehicleResults& run, float timeLimit) const
+{
+    if (GetDataIntegrityMark()) return false;
+    if (!(run.fRaceTime < timeLimit) || run.fRealDistanceFromEnd != 0.0f) return false;
+    const CAbsVehicleResults& stored = header.VehicleResults;
+    return !header.m_bUsed || run.fRaceTime <= stored.fRaceTime || (stored.bFastForwardUsed && !run.bFastForwardUsed);
+}
+
+void PhantomDataSlots::PhantomDataStruct::ResetHeader() { header = Header(); }
+
+void PhantomDataSlots::PhantomDataStruct::Clear()
+{
+    ResetHeader();
+    std::fill(recording.begin(), recording.end(), uint8_t(0));
+    RewindStreams();
+}
+
+void PhantomDataSlots::PhantomDataStruct::SetPilotName(const char16_t* name)
+{
+    std::fill(std::begin(header.PilotName), std::end(header.PilotName), u'\0');
+    if (!name) return;
+    for (int32_t i = 0; i < kNameUnits - 1 && name[i]; ++i) header.PilotName[i] = name[i];
+}
+
+bool PhantomDataSlots::PhantomDataStruct::WriteBuffer(const std::vector<uint8_t>& bytes)
+{
+    if (bytes.size() > recording.size()) return false;
+    std::copy(bytes.begin(), bytes.end(), recording.begin());
+    std::fill(recording.begin() + long(bytes.size()), recording.end(), uint8_t(0));
+    RewindStreams();
+    return true;
+}
+
+bool PhantomDataSlots::PhantomDataStruct::Serialize(SaveSystem::BufferStream& stream, std::string& report)
+{
+    uint8_t reserved[1024] = {};
+    stream.SerializeReservedSpace("ReservedSpace", reserved);
+    stream.SerializeObject("Header", Header::GetMetaClass(), &header);
+    if (stream.HasFailed()) return false;
+    // The buffer is moved at this slot's size; the size written after it must agree, or the
+    // bytes just read belong to a slot of another size and nothing of them is kept.
+    std::vector<uint8_t> bytes;
+    uint8_t* target = recording.data();
+    if (Parsing(stream)) {
+        bytes.assign(recording.size(), 0);
+        target = bytes.data();
+    }
+    // (Counting moves no bytes: only a failed stream stops here.)
+    if (!recording.empty()) stream.SerializeRaw("Buffer", target, recording.size());
+    if (stream.HasFailed()) return false;
+    uint32_t size = uint32_t(recording.size());
+    stream.SerializeStoredInt("Size", &size);
+    if (stream.HasFailed()) return false;
+    if (!stream.IsReading()) return true;
+    header.PilotName[kNameUnits - 1] = 0;
+    if (size != recording.size()) {
+        Clear();
+        report += "a ghost slot saved with " + std::to_string(size) + " bytes for a buffer of " +
+                  std::to_string(recording.size()) + " was cleared; ";
+        return true;
+    }
+    std::copy(bytes.begin(), bytes.end(), recording.begin());
+    RewindStreams();
+    return true;
+}
+
+// --- the slots ----------------------------------------------------------------------------
+
+PhantomDataSlots::PhantomDataSlots(int32_t slotCount, int32_t bufferSize, float timeLimit)
+    : BufferSize(bufferSize > 0 ? bufferSize : 0), m_fMaxTime(timeLimit)
+{
+    const int32_t n = slotCount > 0 ? slotCount : 0;
+    Data.Reserve(size_t(n));
+    for (int32_t i = 0; i < n; ++i) Data.PushBack(new PhantomDataStruct(BufferSize));
+}
+
+PhantomDataSlots::~PhantomDataSlots() { Free(); }
+
+void PhantomDataSlots::Free()
+{
+    for (PhantomDataStruct* slot : Data) delete slot;
+    Data.Clear();
+}
+
+PhantomDataSlots::PhantomDataSlots(const PhantomDataSlots& other)
+    : BufferSize(other.BufferSize), m_iPlayerSlot(other.m_iPlayerSlot), m_fMaxTime(other.m_fMaxTime),
+      m_bChanged(other.m_bChanged), m_bImproved(other.m_bImproved), m_loadReport(other.m_loadReport)
+{
+    Data.Reserve(other.Data.Count());
+    for (const PhantomDataStruct* slot : other.Data) Data.PushBack(new PhantomDataStruct(*slot));
+}
+
+PhantomDataSlots& PhantomDataSlots::operator=(const PhantomDataSlots& other)
+{
+    if (this != &other) *this = PhantomDataSlots(other);
+    return *this;
+}
+
+PhantomDataSlots::PhantomDataSlots(PhantomDataSlots&& other) noexcept
+    : Data(std::move(other.Data)), BufferSize(other.BufferSize), m_iPlayerSlot(other.m_iPlayerSlot),
+      m_fMaxTime(other.m_fMaxTime), m_bChanged(other.m_bChanged), m_bImproved(other.m_bImproved),
+      m_loadReport(std::move(other.m_loadReport))
+{
+}
+
+PhantomDataSlots& PhantomDataSlots::operator=(PhantomDataSlots&& other) noexcept
+{
+    if (this == &other) return *this;
+    Free();
+    Data.Swap(other.Data);
+    BufferSize = other.BufferSize;
+    m_iPlayerSlot = other.m_iPlayerSlot;
+    m_fMaxTime = other.m_fMaxTime;
+    m_bChanged = other.m_bChanged;
+    m_bImproved = other.m_bImproved;
+    m_loadReport = std::move(other.m_loadReport);
+    return *this;
+}
 
 PhantomDataSlots::Slot* PhantomDataSlots::GetSlot(int32_t slot)
 {
-    return slot >= 0 && slot < GetSlotCount() ? &m_slots[size_t(slot)] : nullptr;
+    return slot >= 0 && slot < GetSlotCount() ? Data[size_t(slot)] : nullptr;
 }
 
 const PhantomDataSlots::Slot* PhantomDataSlots::GetSlot(int32_t slot) const
 {
-    return slot >= 0 && slot < GetSlotCount() ? &m_slots[size_t(slot)] : nullptr;
+    return slot >= 0 && slot < GetSlotCount() ? Data[size_t(slot)] : nullptr;
+}
+
+ZUN::MemInputStream* PhantomDataSlots::GetInputStream(int32_t slot)
+{
+    Slot* s = GetSlot(slot);
+    return s ? &s->GetInputStream() : nullptr;
+}
+
+void PhantomDataSlots::ClearAll()
+{
+    for (PhantomDataStruct* slot : Data) slot->Clear();
 }
 
 bool PhantomDataSlots::Accepts(int32_t slot, const CAbsVehicleResults& run, bool forced) const
 {
     const Slot* s = GetSlot(slot);
     if (!s || !(run.fRaceTime > 0.0f)) return false;
-    if (forced) return true;
-    if (GetDataIntegrityMark()) return false;
-    if (!(m_fMaxTime > run.fRaceTime)) return false;
-    if (run.fRealDistanceFromEnd != 0.0f) return false;
-    const Header& stored = s->header;
-    if (stored.m_bUsed && stored.VehicleResults.fRaceTime < run.fRaceTime &&
-        !(stored.VehicleResults.bFastForwardUsed && !run.bFastForwardUsed))
-        return false;
+    return forced || s->ShouldReplace(run, m_fMaxTime);
+}
+
+bool PhantomDataSlots::Store(int32_t slot, const PhantomDataStruct& source, bool forced)
+{
+    if (!Accepts(slot, source.header.VehicleResults, forced)) return false;
+    Slot& s = *Data[size_t(slot)];
+    if (&s == &source) {
+        s.header.m_bUsed = true;
+        return true;
+    }
+    s.header = source.header;
+    s.header.m_bUsed = true;
+    s.header.PilotName[kNameUnits - 1] = 0;
+    // Slots of two sizes: only the smaller buffer's bytes exist on both sides; the rest of
+    // this slot's buffer is zeroed so no part of an older path stays behind.
+    const size_t n = std::min(s.recording.size(), source.recording.size());
+    std::copy_n(source.recording.begin(), n, s.recording.begin());
+    std::fill(s.recording.begin() + long(n), s.recording.end(), uint8_t(0));
     return true;
 }
 
@@ -103,33 +244,29 @@ bool PhantomDataSlots::StoreRun(int32_t slot, const CAbsVehicleResults& run, con
                                 const std::vector<uint8_t>& recording, bool forced)
 {
     if (!Accepts(slot, run, forced)) return m_bChanged;
-    Slot& s = m_slots[size_t(slot)];
+    Slot& s = *Data[size_t(slot)];
+    if (recording.size() > s.recording.size()) return m_bChanged;
     Header& h = s.header;
     h = Header();
-    h.VehicleResults = run;
-    if (description.pilotName)
-        for (int32_t i = 0; i < kNameUnits - 1 && description.pilotName[i]; ++i) h.PilotName[i] = description.pilotName[i];
     h.DriverHash = description.driver;
-    h.VehicleHash = description.vehicle;
+    s.SetPilotName(description.pilotName);
     h.TeamHash = description.team;
+    h.VehicleHash = description.vehicle;
     h.TrackHash = description.track;
+    h.VehicleResults = run;
+    h.StartingGridPos = description.startedFromGrid ? 1 : 0;
     h.m_bUsed = true;
     h.Version = kVersion;
     h.CalendarTime = description.calendarTime;
+    s.WriteBuffer(recording);
     h.Checksum = h.ComputeChecksum();
-    h.StartingGridPos = description.startedFromGrid ? 1 : 0;
-    s.recording = recording;
     Stored(slot);
     return m_bChanged;
 }
 
 bool PhantomDataSlots::StoreFrom(int32_t slot, const Slot& source, bool forced)
 {
-    if (!source.header.m_bUsed || !Accepts(slot, source.header.VehicleResults, forced)) return m_bChanged;
-    if (&m_slots[size_t(slot)] != &source) {
-        m_slots[size_t(slot)].header = source.header;
-        m_slots[size_t(slot)].recording = source.recording;
-    }
+    if (!source.header.m_bUsed || !Store(slot, source, forced)) return m_bChanged;
     Stored(slot);
     return m_bChanged;
 }
@@ -137,39 +274,43 @@ bool PhantomDataSlots::StoreFrom(int32_t slot, const Slot& source, bool forced)
 bool PhantomDataSlots::StoreLoaded(int32_t slot, const Header& header, const std::vector<uint8_t>& recording)
 {
     Slot* s = GetSlot(slot);
-    if (!s) return false;
+    if (!s || !s->WriteBuffer(recording)) return false;
     s->header = header;
     s->header.PilotName[kNameUnits - 1] = 0;
-    s->recording = recording;
     return true;
 }
 
 void PhantomDataSlots::Serialize(SaveSystem::SerializeContext& context)
 {
     SaveSystem::BufferStream& stream = *context.pStream;
-    uint32_t count = uint32_t(m_slots.size());
-    stream.SerializeStoredInt("Count", &count);
+    uint32_t count = uint32_t(Data.Count());
+    stream.SerializeStoredInt("Data", &count);
+    std::string report;
     if (!Parsing(stream)) {
-        for (Slot& s : m_slots) SerializeSlot(stream, s.header, s.recording);
+        for (PhantomDataStruct* s : Data) s->Serialize(stream, report);
+        uint32_t size = uint32_t(BufferSize);
+        stream.SerializeStoredInt("BufferSize", &size);
         return;
     }
     if (stream.HasFailed()) return;
-    if (count != m_slots.size()) {
+    if (count != Data.Count()) {
         stream.Fail(SaveSystem::BufferStream::kErrorFormat, "a ghost slot count of another length");
         return;
     }
-    // The headers are read in place: the stream knows objects by their address, and a header
+    // The slots are read in place: the stream knows objects by their address, and a header
     // read into storage freed before the load ends could hand its address to an object read
     // later, which the stream would then take for the header. What the slots held is kept
-    // aside and put back when the load is refused. The recordings are plain bytes and wait
-    // in their own buffers until the load has been accepted.
-    std::vector<Header> previous;
-    previous.reserve(m_slots.size());
-    for (const Slot& s : m_slots) previous.push_back(s.header);
-    std::vector<std::vector<uint8_t>> recordings(m_slots.size());
+    // aside and put back when the load is refused.
+    std::vector<PhantomDataStruct> previous;
+    previous.reserve(Data.Count());
+    for (const PhantomDataStruct* s : Data) previous.push_back(*s);
     bool accepted = true;
-    for (size_t i = 0; i < m_slots.size() && accepted; ++i)
-        accepted = SerializeSlot(stream, m_slots[i].header, recordings[i]);
+    for (size_t i = 0; i < Data.Count() && accepted; ++i) accepted = Data[i]->Serialize(stream, report);
+    uint32_t size = 0;
+    if (accepted) {
+        stream.SerializeStoredInt("BufferSize", &size);
+        accepted = !stream.HasFailed();
+    }
     // The check word that closes the record comes after the slots: a save cut there, or one
     // whose word differs, is refused before the slots give up what they held.
     if (accepted && stream.IsReading() && !stream.ObjectEndsIntact()) {
@@ -177,13 +318,13 @@ void PhantomDataSlots::Serialize(SaveSystem::SerializeContext& context)
         accepted = false;
     }
     if (!accepted || !stream.IsReading()) {
-        for (size_t i = 0; i < m_slots.size(); ++i) m_slots[i].header = previous[i];
+        for (size_t i = 0; i < Data.Count(); ++i) *Data[i] = previous[i];
         return;
     }
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        m_slots[i].header.PilotName[kNameUnits - 1] = 0;
-        m_slots[i].recording.swap(recordings[i]);
-    }
+    if (size != uint32_t(BufferSize))
+        report += "ghost slots saved with buffers of " + std::to_string(size) + " bytes read into buffers of " +
+                  std::to_string(BufferSize) + "; ";
+    m_loadReport = report;
 }
 
 } // namespace GameData
@@ -207,5 +348,19 @@ ZUN_METADATA_DEFINE(GameData::PhantomDataSlots::Header, "GameData::PhantomDataSl
     c.Member("UnusedX", &H::UnusedX);
 }
 
-// Stored through its own Serialize (registered with the game's save serializers).
-ZUN_METADATA_DEFINE(GameData::PhantomDataSlots, "GameData::PhantomDataSlots") {}
+// Stored through its own Serialize (registered with the game's save serializers); the
+// members describe its shape to the menus and the save rules.
+ZUN_METADATA_DEFINE(GameData::PhantomDataSlots, "GameData::PhantomDataSlots")
+{
+    using S = GameData::PhantomDataSlots;
+    c.Member("Data", &S::Data);
+    c.Member("BufferSize", &S::BufferSize);
+}
+
+// Stored by hand inside the slots' form, where the buffer's size goes under "Size".
+ZUN_METADATA_DEFINE(GameData::PhantomDataSlots::PhantomDataStruct, "GameData::PhantomDataSlots::PhantomDataStruct")
+{
+    using P = GameData::PhantomDataSlots::PhantomDataStruct;
+    c.Member("Header", &P::header);
+    c.Member("BufferSize", &P::BufferSize).NotSaved();
+}

@@ -4,6 +4,7 @@
 // query ("GameStats_StatsContainer/Race/Position").
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "game/gamedata/stats/StatsArray.h"
 #include "libs/db/progression/Statistic.h"
@@ -106,11 +107,29 @@ struct SingleTrackRecordStats {
     void InsertRecord(size_t position, const TrackRecord& entry);
     // One entry fewer (none stays none); answers the new count.
     int32_t DropLast();
+    // The track's ranking as the menus show it: the database's default records of the track,
+    // then this table's own entries, fastest first, at most ten.
+    void GetRanking(std::vector<TrackRecord>& ranking) const;
+    // Whether `run` with `time` takes a place in the ranking; `rank` gets the ranking's size
+    // with the run, then, when it does, its place counted from 1.
+    bool FindRank(float time, int32_t& rank, const TrackRecord& run = TrackRecord()) const;
+    // Keeps the run among the table's own entries, in time order, when it ranks; the slowest
+    // of a full table makes room. False when it does not rank.
+    bool Record(const TrackRecord& run);
     ZUN_METADATA_DECLARE(SingleTrackRecordStats);
 };
 
 struct TracksRecordStats : dblib::Statistic {
+    // Room for every track of the game.
+    static constexpr size_t kTrackRoom = 142;
     const uint64_t* GetTypeId() const override;
+    // The track's table, claimed on first use; null when every place holds another track.
+    // The places are made on the first claim.
+    SingleTrackRecordStats* GetTrack(uint64_t track)
+    {
+        if (TrackRecords.m_oValues.Empty()) TrackRecords.Init(kTrackRoom);
+        return TrackRecords.FindOrClaim(track, true);
+    }
     StatsArray<SingleTrackRecordStats> TrackRecords;
     ZUN_METADATA_DECLARE(TracksRecordStats);
 };
@@ -258,6 +277,10 @@ struct GlobalStats : dblib::Statistic {
     // The hall of fame summed afresh (its streaks and favourites kept) and its favourite
     // driver over all drivers.
     void RecomputeAll();
+    // The block's own derived values after a race or a rally: the hall of fame summed afresh,
+    // then the favourite category (by stages raced in its cars) and the favourite car (by
+    // distance over every category).
+    void RecomputeOwn();
     // Seconds raced over all categories, each cut to whole minutes.
     float GetTotalRacedTime() const;
     // Metres over all categories, each cut to whole kilometres.
@@ -294,8 +317,26 @@ void AddCounters(RallyStats& to, const RallyStats& from);
 enum class StatsMode : int32_t { Offline = 0, Online = 1 };
 const ZUN::Metadata::XmlEnum* GetXmlEnum(StatsMode);
 
+// What the statistics are told of a race besides its record.
+struct RaceOutcome {
+    // An online race: its counters count without crossing the line, and it keeps no record.
+    bool online = false;
+    // The race had a car for the player.
+    bool hasPlayerVehicle = true;
+    // The driver's shown name, for the track records.
+    const char16_t* driverName = nullptr;
+};
+
 struct StatsContainer : dblib::Statistic {
     const uint64_t* GetTypeId() const override;
+    // Folds the "Race" record into the active block under the category (or the category it
+    // counts under): the category's counters, streaks, track, driver, car, rally and surface
+    // tables, the track's records for an offline race, then the derived values. A race the
+    // player did not finish sets "Position" to -1 and counts nothing; "Academy" races count
+    // nothing either.
+    void UpdateRaceStatistics(const ZUN::CObjectId& category, const RaceOutcome& race, TracksRecordStats* records);
+    // Every category's derived values and then the block's own, in the active block.
+    void RefreshDerivedStatistics();
     // The block the current mode fills.
     GlobalStats& GetActiveStats() { return m_eStatsMode == GameStats::StatsMode::Online ? m_OnlineGameStats : m_OfflineGameStats; }
 

@@ -4,12 +4,16 @@
 // rely on them.
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "game/gamedata/playermade/DisplayTexts.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
 #include "libs/text/TextEntry.h"
+#include "platform/engine/Hash.h"
+#include "platform/engine/String.h"
 
 namespace GameStats {
 
@@ -76,6 +80,68 @@ void SingleTrackRecordStats::InsertRecord(size_t position, const TrackRecord& en
     for (size_t i = size_t(m_iRecordCount); i > position; --i) Records[i] = Records[i - 1];
     Records[position] = entry;
     ++m_iRecordCount;
+}
+
+void SingleTrackRecordStats::GetRanking(std::vector<TrackRecord>& ranking) const
+{
+    ranking.clear();
+    const size_t own = size_t(std::clamp(m_iRecordCount, 0, int32_t(kMaxRecords)));
+    if (const DB::TrackRecord* defaults = DB::FindTrackRecord(IdOf(Id))) {
+        ranking.reserve(defaults->m_aItems.Count() + own);
+        for (const DB::TrackRecordEntry* item : defaults->m_aItems) {
+            if (!item) continue;
+            TrackRecord entry;
+            entry.SetPlayerName(ZUN::Utf8ToUtf16(item->m_szPlayer).c_str());
+            entry.UsedCar = item->m_oVehicle.Get64();
+            entry.RecordTime = item->m_fRecord;
+            ranking.push_back(entry);
+        }
+    }
+    for (size_t i = 0; i < own; ++i) ranking.push_back(Records[i]);
+    std::stable_sort(ranking.begin(), ranking.end(),
+                     [](const TrackRecord& a, const TrackRecord& b) { return a.RecordTime < b.RecordTime; });
+    if (ranking.size() > kMaxRecords) ranking.resize(kMaxRecords);
+}
+
+namespace {
+
+bool SameEntry(const TrackRecord& a, const TrackRecord& b)
+{
+    return a.UsedCar == b.UsedCar && a.RecordTime == b.RecordTime &&
+           std::equal(std::begin(a.PlayerName), std::end(a.PlayerName), std::begin(b.PlayerName));
+}
+
+} // namespace
+
+bool SingleTrackRecordStats::FindRank(float time, int32_t& rank, const TrackRecord& run) const
+{
+    std::vector<TrackRecord> ranking;
+    GetRanking(ranking);
+    TrackRecord candidate = run;
+    candidate.RecordTime = time;
+    ranking.push_back(candidate);
+    std::stable_sort(ranking.begin(), ranking.end(),
+                     [](const TrackRecord& a, const TrackRecord& b) { return a.RecordTime < b.RecordTime; });
+    rank = int32_t(ranking.size());
+    if (ranking.size() > kMaxRecords) ranking.pop_back();
+    for (size_t i = 0; i < ranking.size(); ++i)
+        if (SameEntry(ranking[i], candidate)) {
+            rank = int32_t(i + 1);
+            return true;
+        }
+    return false;
+}
+
+bool SingleTrackRecordStats::Record(const TrackRecord& run)
+{
+    int32_t rank = 0;
+    if (!FindRank(run.RecordTime, rank, run)) return false;
+    if (m_iRecordCount > int32_t(kMaxRecords) - 1) DropLast();
+    const size_t own = size_t(std::max(m_iRecordCount, 0));
+    size_t at = 0;
+    while (at < own && !(run.RecordTime < Records[at].RecordTime)) ++at;
+    InsertRecord(at, run);
+    return true;
 }
 
 int32_t SingleTrackRecordStats::DropLast()
@@ -356,6 +422,145 @@ void GlobalStats::RecomputeAll()
     HallOfFameStats.Reset(true);
     AggregateHallOfFame();
     HallOfFameStats.General.UpdateFavouriteDriver(Pilots, ZUN::CObjectId::kEmpty);
+}
+
+void GlobalStats::RecomputeOwn()
+{
+    RecomputeAll();
+
+    // Favourite category: stages raced in each category's cars, ids in order; a tie keeps the
+    // smaller id and nothing raced keeps the null id.
+    std::map<uint64_t, int64_t> byCategory;
+    for (size_t c = 0; c < CategoriesStats.GetUsedCount(); ++c) {
+        const StatsArray<VehicleStats>& vehicles = CategoriesStats[c].General.Vehicles;
+        for (size_t v = 0; v < vehicles.GetUsedCount(); ++v)
+            if (const DB::Vehicle* car = DB::FindVehicle(IdOf(vehicles[v].Id)))
+                byCategory[car->m_oCategory.Get64()] += vehicles[v].RacedTimes;
+    }
+    uint64_t pick = 0;
+    byCategory.emplace(0, 0);
+    int64_t best = byCategory[0];
+    for (const auto& [id, total] : byCategory)
+        if (total > best) {
+            pick = id;
+            best = total;
+        }
+    if (pick != FavouriteCategory.m_uiFavoriteHash) {
+        if (const DB::Category* category = DB::FindCategory(IdOf(pick)))
+            FavouriteCategory.Set(pick, category->m_Name);
+        else
+            FavouriteCategory.Clear();
+    }
+
+    // Favourite car of the block: the most distance over every category.
+    std::map<uint64_t, int32_t> byCar;
+    for (size_t c = 0; c < CategoriesStats.GetUsedCount(); ++c) {
+        const StatsArray<VehicleStats>& vehicles = CategoriesStats[c].General.Vehicles;
+        for (size_t v = 0; v < vehicles.GetUsedCount(); ++v) byCar[vehicles[v].Id] += int32_t(vehicles[v].DistanceRun);
+    }
+    FavouriteInfo& car = HallOfFameStats.General.FavouriteCar;
+    for (const auto& [id, total] : byCar) {
+        if (!(uint32_t(total) > uint32_t(car.m_uiFavouritionValue))) continue;
+        if (id != car.m_uiFavoriteHash) {
+            const DB::Vehicle* record = DB::FindVehicle(IdOf(id));
+            if (!record) {
+                car.Clear();
+                break;
+            }
+            car.Set(id, record->m_Texts);
+        }
+        car.m_uiFavouritionValue = total;
+    }
+}
+
+void StatsContainer::RefreshDerivedStatistics()
+{
+    GlobalStats& block = GetActiveStats();
+    for (size_t i = 0; i < block.CategoriesStats.GetUsedCount(); ++i) {
+        CategoryStats& entry = block.CategoriesStats[i];
+        entry.General.Recompute();
+        entry.SinglePlayerOnlyStats.Recompute();
+        entry.General.UpdateFavouriteDriver(block.Pilots, entry.Id);
+    }
+    block.RecomputeOwn();
+}
+
+void StatsContainer::UpdateRaceStatistics(const ZUN::CObjectId& categoryId, const RaceOutcome& race,
+                                          TracksRecordStats* records)
+{
+    if (!Race.PlayerFinished) Race.Position = -1;
+    GlobalStats& block = GetActiveStats();
+    CategoryStats* category = block.ClaimCategory(categoryId);
+    if (!category || !Race.PlayerFinished) return;
+
+    static constexpr uint64_t kAcademy = ZUN::Hash64("Academy");
+    if (m_oAchievementStats.m_uiModeHash != kAcademy && (Race.HasCrossedFinishLine || race.online)) {
+        GenericStats& general = category->General;
+        if (race.hasPlayerVehicle) {
+            general.RacedTime += int32_t(Race.RacedTime);
+            general.DistanceRun += int32_t(Race.DistanceRun);
+            general.GreenSectors += Race.GreenSectors;
+            general.UsedRespawns += Race.UsedRespawns;
+            general.UsedRewind += Race.UsedRewind;
+            general.LongestSkid = std::max(general.LongestSkid, Race.LongestSkid);
+            general.LongestJump = std::max(general.LongestJump, Race.LongestJump);
+            general.HighestJump = std::max(general.HighestJump, Race.HighestJump);
+        } else {
+            Race.Position = -1;
+        }
+        const bool won = Race.Position == 1;
+        if (TrackStats* track = general.Tracks.FindOrClaim(Race.Track, true)) {
+            ++track->RacedTimes;
+            if (won) ++track->Won;
+        }
+        general.StageWonStreak().Update(won);
+        block.HallOfFameStats.General.StageWonStreak().Update(won);
+        general.NoDamageStreak().Update(!Race.VehicleDamaged);
+        block.HallOfFameStats.General.NoDamageStreak().Update(!Race.VehicleDamaged);
+        if (!IsFreeId(Race.Pilot))
+            if (PilotStats* pilot = block.Pilots.FindOrClaim(Race.Pilot, true)) {
+                ++pilot->RacedTimes;
+                pilot->DistanceRun += Race.DistanceRun;
+                pilot->m_CategoryID = categoryId.Get64();
+                if (won) ++pilot->Won;
+            }
+        if (VehicleStats* vehicle = general.ClaimVehicle(IdOf(Race.Vehicle))) {
+            ++vehicle->RacedTimes;
+            vehicle->DistanceRun += Race.DistanceRun;
+            if (won) ++vehicle->Won;
+        }
+        // Stages keep their surface on the rally they belong to.
+        const DB::Rally* rally = DB::FindRallyOfStage(IdOf(Race.Track));
+        if (rally)
+            if (RallyStats* entry = category->SinglePlayerOnlyStats.Rallies.FindOrClaim(rally->GetId().Get64(), true))
+                ++entry->StagesRacedOnRally;
+        if (const DB::Track* track = DB::FindTrack(IdOf(Race.Track))) {
+            // A stage without a surface counts under none.
+            SurfaceStats* surface = !rally || rally->m_szSurface.empty()
+                                        ? nullptr
+                                        : general.Surfaces.FindOrClaim(ZUN::CObjectId(rally->m_szSurface.c_str()).Get64(), true);
+            if (surface) {
+                ++surface->RacedTimes;
+                if (won) ++surface->WonTimes;
+            }
+            if (track->m_bIsSuperSingleStage) {
+                ++general.RacedSSStages;
+                if (won) ++general.WonSSStages;
+            }
+        }
+        if (!race.online && records) {
+            if (SingleTrackRecordStats* table = records->GetTrack(Race.Track))
+                if (Race.HasCrossedFinishLine) {
+                    TrackRecord run = Race.TrackTime;
+                    run.SetPlayerName(race.driverName);
+                    table->Record(run);
+                }
+        }
+    }
+    category->General.Recompute();
+    category->SinglePlayerOnlyStats.Recompute();
+    category->General.UpdateFavouriteDriver(block.Pilots, category->Id);
+    block.RecomputeOwn();
 }
 
 float GlobalStats::GetTotalRacedTime() const

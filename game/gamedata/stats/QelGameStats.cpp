@@ -75,17 +75,20 @@ void QelGameStats::OnRaceStart()
     entry->HasCustomCarSettings = m_pMode->DrivesOwnCarSetup(current);
 }
 
-void QelGameStats::OnEndRace(int32_t position, bool crossedFinishLine)
+void QelGameStats::OnEndRace(int32_t position, bool /*crossedFinishLine*/) { CaptureStats(position == 1 ? 1 : 0); }
+
+int32_t QelGameStats::CaptureStats(int32_t flag)
 {
     static constexpr uint64_t kStatsContainerKey = ZUN::Hash64("StatsContainer");
     dblib::GameStatsRegistry* registry = dblib::GetGameStatsRegistry();
     auto* stats = registry ? static_cast<GameStats::StatsContainer*>(registry->Find(kStatsContainerKey)) : nullptr;
-    if (!stats) return;
+    if (!stats) return 0;
     int32_t players = 0;
     int32_t current = 0;
-    if (!m_pMode || !m_pMode->GetPlayers(players, current)) return;
+    if (!m_pMode || !m_pMode->GetPlayers(players, current)) return 0;
     PlayerGameStats* entry = CurrentEntry();
-    if (!entry) return;
+    if (!entry) return 0;
     entry->SpecialStageStats = stats->Race;
-    if (position == 1) m_info.StageWinnerPlayerIndex = current;
+    if (flag == 1) m_info.StageWinnerPlayerIndex = current;
+    return 1;
 }

@@ -69,6 +69,10 @@ public:
     // Keeps the finished stage's statistics for the current player; a win makes him the
     // stage winner.
     void OnEndRace(int32_t position, bool crossedFinishLine);
+    // Copies the race's statistics into the current player's entry; a flag of 1 makes him
+    // the stage winner. 0, and nothing changed, without a statistics container, without
+    // player choices or for a player past the entries; 1 when copied.
+    int32_t CaptureStats(int32_t flag);
 
     void OnStatsReset() override { Reset(); }
     void OnRaceStarted() override { OnRaceStart(); }

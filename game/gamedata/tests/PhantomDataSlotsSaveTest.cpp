@@ -1,7 +1,8 @@
 // The stored form of the ghost slots: the slot count, then for each slot a reserved block,
-// the header through its reflected members, the recording's size and its bytes. A load
-// reads every slot back as it was written; a load whose count differs, whose recording
-// claims more than a slot holds, or that is cut short anywhere leaves the slots as they were.
+// the header through its reflected members, the buffer's bytes and its size, then the
+// slots' buffer size. A load reads every slot back as it was written; a slot whose saved
+// size is not its own is cleared and reported; a load whose count differs or that is cut
+// short anywhere leaves the slots as they were.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,7 +47,7 @@ std::vector<SlotState> StateOf(const PhantomDataSlots& slots)
             add(&v, sizeof v);
         }
         add(&h.m_bUsed, sizeof h.m_bUsed);
-        for (uint64_t v : {uint64_t(h.Version), h.CalendarTime, h.Checksum, uint64_t(h.StartingGridPos), h.Unused0,
+        for (uint64_t v : {uint64_t(uint32_t(h.Version)), h.CalendarTime, h.Checksum, uint64_t(uint32_t(h.StartingGridPos)), h.Unused0,
                            h.Unused1, h.UnusedX})
             add(&v, sizeof v);
         s.recording = slots.GetSlot(i)->recording;
@@ -102,29 +103,43 @@ struct GhostSlotsSave : ::testing::Test {
     }
 };
 
-TEST_F(GhostSlotsSave, TheCountComesFirstAndEachSlotEndsWithItsRecordingsSizeAndBytes)
+TEST_F(GhostSlotsSave, EachSlotIsItsReservedBlockHeaderBufferAndSizeAndTheBufferSizeCloses)
 {
-    PhantomDataSlots slots(1);
+    PhantomDataSlots slots(1, 5, 3600.0f);
     Store(slots, 0, 61.5f, u"Ann", 5);
     const std::vector<uint8_t> saved = Save(slots);
 
     SaveSystem::ExpectedImage head;
     head.Begin("Root", 1);
-    head.Value<uint32_t>("Count", 1);
+    head.Value<uint32_t>("Data", 1);
     head.Value<uint8_t>("ReservedSpace", 0);
-    ASSERT_GT(saved.size(), head.bytes.size() + 13);
+    ASSERT_GT(saved.size(), head.bytes.size() + 17);
     EXPECT_EQ(std::vector<uint8_t>(saved.begin(), saved.begin() + long(head.bytes.size())), head.bytes);
 
-    // The record's end: the size, the recording as it lies, then the record's check word.
-    const size_t tail = saved.size() - 4 - 5 - 4;
-    EXPECT_EQ(ZUN::LoadLittleEndian<uint32_t>(saved.data() + tail), 5u);
-    EXPECT_EQ(std::vector<uint8_t>(saved.begin() + long(tail) + 4, saved.end() - 4),
+    // The record's end: the buffer as it lies, its size, the slots' buffer size, then the
+    // record's check word.
+    const size_t tail = saved.size() - 4 - 4 - 4 - 5;
+    EXPECT_EQ(std::vector<uint8_t>(saved.begin() + long(tail), saved.begin() + long(tail) + 5),
               (std::vector<uint8_t>{0, 7, 14, 21, 28}));
+    EXPECT_EQ(ZUN::LoadLittleEndian<uint32_t>(saved.data() + tail + 5), 5u) << "Size";
+    EXPECT_EQ(ZUN::LoadLittleEndian<uint32_t>(saved.data() + tail + 9), 5u) << "BufferSize";
 
     // The header lies between them, through its own members: its driver's name is there.
     const std::vector<uint8_t> name{'A', 0, 'n', 0, 'n', 0, 0, 0};
     const auto at = std::search(saved.begin() + long(head.bytes.size()), saved.begin() + long(tail), name.begin(), name.end());
     EXPECT_NE(at, saved.begin() + long(tail));
+}
+
+TEST_F(GhostSlotsSave, NoSlotsSaveAnEmptyDataThenTheBufferSize)
+{
+    PhantomDataSlots none(0, 32, 480.0f);
+    const std::vector<uint8_t> saved = Save(none);
+    SaveSystem::ExpectedImage head;
+    head.Begin("Root", 1);
+    head.Value<uint32_t>("Data", 0);
+    head.Value<uint32_t>("BufferSize", 32);
+    ASSERT_EQ(saved.size(), head.bytes.size() + 4) << "and the check word";
+    EXPECT_EQ(std::vector<uint8_t>(saved.begin(), saved.end() - 4), head.bytes);
 }
 
 TEST_F(GhostSlotsSave, EverySlotReadsBackAsItWasWrittenAndWritesTheSameBytesAgain)
@@ -136,34 +151,57 @@ TEST_F(GhostSlotsSave, EverySlotReadsBackAsItWasWrittenAndWritesTheSameBytesAgai
     const std::vector<uint8_t> saved = Save(slots);
 
     PhantomDataSlots loaded(4);
-    loaded.GetSlot(2)->recording = {9, 9};
+    ASSERT_TRUE(loaded.GetSlot(2)->WriteBuffer({9, 9}));
     ASSERT_EQ(Load(loaded, saved), "");
     EXPECT_TRUE(StateOf(loaded) == StateOf(slots));
-    EXPECT_TRUE(loaded.GetSlot(2)->recording.empty()) << "an empty slot loads empty";
+    EXPECT_EQ(loaded.GetSlot(2)->recording, std::vector<uint8_t>(PhantomDataSlots::kMaxRecordingBytes, 0))
+        << "an empty slot loads empty";
     EXPECT_EQ(loaded.GetSlot(3)->recording.size(), size_t(PhantomDataSlots::kMaxRecordingBytes));
     EXPECT_EQ(loaded.GetSlot(0)->header.Checksum, loaded.GetSlot(0)->header.ComputeChecksum());
+    EXPECT_EQ(loaded.GetLoadReport(), "");
     EXPECT_EQ(Save(loaded), saved);
+}
+
+TEST_F(GhostSlotsSave, ASlotSavedWithAnotherSizeIsClearedAndReported)
+{
+    PhantomDataSlots slots(1, 6, 3600.0f);
+    Store(slots, 0, 61.5f, u"Ann", 6);
+    std::vector<uint8_t> saved = Save(slots);
+    // The slot's size field sits before the slots' buffer size and the record's end word.
+    ZUN::StoreLittleEndian<uint32_t>(saved.data() + saved.size() - 12, 7);
+
+    PhantomDataSlots loaded(1, 6, 3600.0f);
+    Store(loaded, 0, 50.0f, u"Old", 3);
+    ASSERT_EQ(Load(loaded, saved), "") << "the other slots and the record stand";
+    EXPECT_FALSE(loaded.GetSlot(0)->header.m_bUsed);
+    EXPECT_EQ(loaded.GetSlot(0)->header.PilotName[0], 0);
+    EXPECT_EQ(loaded.GetSlot(0)->recording, std::vector<uint8_t>(6, 0)) << "none of the bytes read is kept";
+    EXPECT_NE(loaded.GetLoadReport().find("saved with 7 bytes for a buffer of 6"), std::string::npos)
+        << loaded.GetLoadReport();
+
+    // Slots of another buffer size: every slot's size disagrees, and the read never runs
+    // past a slot's buffer.
+    PhantomDataSlots smaller(1, 4, 3600.0f);
+    const std::string failure = Load(smaller, Save(slots));
+    if (failure.empty()) {
+        EXPECT_FALSE(smaller.GetSlot(0)->header.m_bUsed);
+        EXPECT_NE(smaller.GetLoadReport(), "");
+    }
+    EXPECT_EQ(smaller.GetSlot(0)->recording.size(), 4u);
 }
 
 TEST_F(GhostSlotsSave, ALoadThatCannotBeTakenWholeLeavesTheSlotsAsTheyWere)
 {
-    PhantomDataSlots slots(2);
+    PhantomDataSlots slots(2, 16, 3600.0f);
     Store(slots, 0, 61.5f, u"Ann", 6);
     const std::vector<uint8_t> saved = Save(slots);
 
-    PhantomDataSlots kept(2);
+    PhantomDataSlots kept(2, 16, 3600.0f);
     Store(kept, 1, 50.0f, u"Kept", 3);
     const auto before = StateOf(kept);
 
-    PhantomDataSlots three(3);
+    PhantomDataSlots three(3, 16, 3600.0f);
     EXPECT_NE(Load(three, saved), "") << "a save of two slots does not fill three";
-
-    // The size field of slot 1 (empty) sits just before the record's end word.
-    std::vector<uint8_t> tooLong = saved;
-    ZUN::StoreLittleEndian<uint32_t>(tooLong.data() + tooLong.size() - 8, PhantomDataSlots::kMaxRecordingBytes + 1);
-    EXPECT_NE(Load(kept, tooLong).find("a ghost recording longer than a slot holds"), std::string::npos)
-        << "refused by its size, before any byte of it is read";
-    EXPECT_TRUE(StateOf(kept) == before);
 
     std::vector<uint8_t> badEnd = saved;
     badEnd.back() ^= 0x40;

@@ -32,13 +32,13 @@ public:
 };
 
 // The statistics container of the race, registered while the test runs.
-struct RegisteredContainer {
-    RegisteredContainer()
+struct RegisteredStatsContainer {
+    RegisteredStatsContainer()
     {
         dblib::GetGameStatsRegistry()->Register("GameStats_StatsContainer", &stats,
                                                 GameStats::StatsContainer::GetMetaClass());
     }
-    ~RegisteredContainer() { dblib::GetGameStatsRegistry()->Unregister(&stats, GameStats::StatsContainer::GetMetaClass()); }
+    ~RegisteredStatsContainer() { dblib::GetGameStatsRegistry()->Unregister(&stats, GameStats::StatsContainer::GetMetaClass()); }
     GameStats::StatsContainer stats;
 };
 
@@ -55,7 +55,7 @@ void Race(QelGameStats& stats, GameStats::StatsContainer& container, int32_t pos
 
 TEST(QelGameStats, ASecondPlayersResetKeepsTheEarlierPlayersEntries)
 {
-    RegisteredContainer race;
+    RegisteredStatsContainer race;
     TestMode mode;
     QelGameStats stats;
     stats.Bind(&mode);
@@ -91,7 +91,7 @@ TEST(QelGameStats, ASecondPlayersResetKeepsTheEarlierPlayersEntries)
 
 TEST(QelGameStats, OwnSetUpsAreMarkedForThePlayerWhoseTurnItIs)
 {
-    RegisteredContainer race;
+    RegisteredStatsContainer race;
     TestMode mode;
     QelGameStats stats;
     stats.Bind(&mode);
@@ -118,7 +118,7 @@ TEST(QelGameStats, MissingChoicesOrContainerAndTurnsPastTheEntriesWriteNothing)
     EXPECT_EQ(stats.GetInfo().StageWinnerPlayerIndex, -1);
     EXPECT_FLOAT_EQ(first.SpecialStageStats.RaceResultTime, 50.0f);
 
-    RegisteredContainer race;
+    RegisteredStatsContainer race;
     race.stats.Race.RaceResultTime = 70.0f;
     // A mode without player choices: the counters reset, nothing else moves.
     mode.hasChoices = false;
@@ -198,4 +198,29 @@ TEST(QelGameStats, RecordsListTheirMembersAndTheEntriesResizeAsWholeRecords)
     EXPECT_FLOAT_EQ(record.GameStats[3].SpecialStageStats.RaceResultTime, 0.0f) << "made anew";
     EXPECT_FALSE(record.GameStats[3].HasCustomCarSettings);
     EXPECT_EQ(record.GameStats[3].DrivingStyle, ZUN::CObjectId().Get64());
+}
+
+TEST(QelGameStats, CapturingTheStageAnswersWhetherItCopiedAndTheFlagNamesTheWinner)
+{
+    TestMode mode;
+    mode.current = 1;
+    QelGameStats stats;
+    stats.Bind(&mode);
+    EXPECT_EQ(stats.CaptureStats(1), 0) << "no statistics container";
+    EXPECT_EQ(stats.GetInfo().StageWinnerPlayerIndex, -1);
+
+    RegisteredStatsContainer race;
+    race.stats.Race.RaceResultTime = 88.0f;
+    EXPECT_EQ(stats.CaptureStats(0), 1);
+    EXPECT_FLOAT_EQ(stats.GetInfo().GameStats[1].SpecialStageStats.RaceResultTime, 88.0f);
+    EXPECT_EQ(stats.GetInfo().StageWinnerPlayerIndex, -1) << "flag 0 names nobody";
+    EXPECT_EQ(stats.CaptureStats(1), 1);
+    EXPECT_EQ(stats.GetInfo().StageWinnerPlayerIndex, 1);
+
+    mode.current = 4;
+    race.stats.Race.RaceResultTime = 99.0f;
+    EXPECT_EQ(stats.CaptureStats(1), 0) << "a fifth player has no entry";
+    EXPECT_EQ(stats.GetInfo().StageWinnerPlayerIndex, 1);
+    for (size_t p = 0; p < QelGameStats::kPlayers; ++p)
+        EXPECT_NE(stats.GetInfo().GameStats[p].SpecialStageStats.RaceResultTime, 99.0f) << p;
 }

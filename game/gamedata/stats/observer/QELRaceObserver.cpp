@@ -4,7 +4,9 @@
 #include "game/components/DamageComponent.h"
 #include "game/gamedata/career/CareerStageStats.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
+#include "game/gamedata/playermade/DisplayTexts.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
+#include "libs/db/Pilot.h"
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
@@ -12,6 +14,7 @@
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/PlayComponent.h"
@@ -22,6 +25,7 @@ namespace {
 QELRaceObserver* g_raceObserver = nullptr;
 
 constexpr uint64_t kStatsContainerKey = ZUN::Hash64("StatsContainer");
+constexpr uint64_t kTracksRecordsKey = ZUN::Hash64("TracksRecordStats");
 
 // The stages with cacti by the road: only there is the player's car listened to for hits.
 constexpr const char* kCactusStages[] = {"Mexico_AB", "Mexico_CA", "Mexico_BC", "Mexico_AC",
@@ -91,6 +95,29 @@ dblib::GameObserver* QELRaceObserver::Create() { return MemNew<QELRaceObserver>(
 GameStats::StatsContainer* QELRaceObserver::FindStatsContainer()
 {
     return static_cast<GameStats::StatsContainer*>(dblib::GetGameStatsRegistry()->Find(kStatsContainerKey));
+}
+
+void QELRaceObserver::UpdateRaceStatistics(const ZUN::CObjectId& category, CAbsRace* race)
+{
+    GameStats::StatsContainer* stats = FindStatsContainer();
+    if (!stats) return;
+    GameStats::RaceOutcome outcome;
+    outcome.online = race && race->GetSettings() && race->GetSettings()->HasRaceTypeBits(CAbsRaceSettings::kRaceTypeOnline);
+    const VData* human = race ? race->GetHumanVData(0) : nullptr;
+    outcome.hasPlayerVehicle = human && human->vehicle;
+    // The driver's shown name goes with the run into the track's records.
+    TextLib::TextEntry name;
+    if (const DB::IPilot* pilot = DB::FindPilot(ZUN::CObjectId::FromHash(stats->Race.Pilot))) {
+        name = pilot->GetCompleteName();
+        outcome.driverName = GameData::GetDisplayText(name);
+    }
+    auto* records = static_cast<GameStats::TracksRecordStats*>(dblib::GetGameStatsRegistry()->Find(kTracksRecordsKey));
+    stats->UpdateRaceStatistics(category, outcome, records);
+}
+
+void QELRaceObserver::RefreshDerivedStatistics()
+{
+    if (GameStats::StatsContainer* stats = FindStatsContainer()) stats->RefreshDerivedStatistics();
 }
 
 void QELRaceObserver::AddChild(QELChildRaceObserver* child)

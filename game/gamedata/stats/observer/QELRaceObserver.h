@@ -72,6 +72,11 @@ public:
 
     // The player's statistics container of the game-stats registry, or null.
     static GameStats::StatsContainer* FindStatsContainer();
+    // The end of a race, from the game-statistics module: the "Race" record folded into the
+    // active block under the category, the track's records kept for an offline race.
+    void UpdateRaceStatistics(const ZUN::CObjectId& category, CAbsRace* race);
+    // Every category's and then the active block's derived values.
+    void RefreshDerivedStatistics();
 
 private:
     void SetActiveState(bool active);

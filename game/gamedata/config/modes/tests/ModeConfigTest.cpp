@@ -426,7 +426,10 @@ TEST_F(ModeGame, APartySavedWithItsHotSeatGhostsLoadsThemBackByteForByte)
             EXPECT_TRUE(loadedGhosts->GetSlot(0)->header.m_bUsed);
             EXPECT_FALSE(loadedGhosts->GetSlot(1)->header.m_bUsed) << "the second player drove no ghost";
             EXPECT_EQ(std::u16string(loadedGhosts->GetSlot(2)->header.PilotName), u"Third Player");
-            EXPECT_EQ(loadedGhosts->GetSlot(2)->recording.size(), 174u);
+            // The slot's whole buffer comes back: the 174 bytes of the path, then zeros.
+            EXPECT_EQ(loadedGhosts->GetSlot(2)->recording.size(), size_t(GameData::PhantomDataSlots::kStandardBufferSize));
+            EXPECT_EQ(loadedGhosts->GetSlot(2)->recording[173], uint8_t(173 * 13 + 2));
+            EXPECT_EQ(loadedGhosts->GetSlot(2)->recording[174], 0);
             EXPECT_EQ(stream.Save({{"Config", c.cls, loaded}}), bytes);
         }
         // A save cut anywhere is refused, and the half-read configuration goes away cleanly.
