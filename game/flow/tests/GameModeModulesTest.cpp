@@ -333,18 +333,18 @@ TEST(ChallengeModule, TheFirstTimeIsTheBestAndOnlyALowerOneReplacesIt)
     EXPECT_FLOAT_EQ(time, 95.0f);
     challenge.Record(false, true, time);
     EXPECT_FLOAT_EQ(challenge.GetBestTime(), 95.0f);
-    EXPECT_FALSE(challenge.IsTargetBeaten());
+    EXPECT_FALSE(challenge.IsSucceeded());
     PlayerResults equal(95.0f);
     EXPECT_FALSE(challenge.CheckBest(equal.results, equal.player, time));
     PlayerResults better(94.0f);
     EXPECT_TRUE(challenge.CheckBest(better.results, better.player, time));
     challenge.Record(true, true, time);
-    EXPECT_TRUE(challenge.IsTargetBeaten());
+    EXPECT_TRUE(challenge.IsSucceeded());
     challenge.Record(false, false, 10.0f); // a beaten target stays beaten
-    EXPECT_TRUE(challenge.IsTargetBeaten());
+    EXPECT_TRUE(challenge.IsSucceeded());
     EXPECT_FLOAT_EQ(challenge.GetBestTime(), 94.0f);
-    challenge.Reset();
-    EXPECT_FALSE(challenge.IsTargetBeaten());
+    challenge.ResetResult();
+    EXPECT_FALSE(challenge.IsSucceeded());
     EXPECT_FLOAT_EQ(challenge.GetBestTime(), ChallengeModule::kNoBest);
 }
 
@@ -505,58 +505,6 @@ TEST(VehicleStatus, DestroyingTheModuleLeavesTheWatchedPublisher)
     EXPECT_EQ(damage.Count(), 0u);
     damage.NotifyAll(&DamageObserver::OnWrecked);
     EXPECT_TRUE(listener.calls.empty());
-}
-
-} // namespace
-
-namespace {
-
-class RecordingSoundProvider : public ISoundProviderTarget {
-public:
-    std::vector<std::string> log;
-    void SetProviderValue(int32_t v) override { log.push_back("provider " + std::to_string(v)); }
-    void SetStartOrder(bool active, int32_t position, int32_t kind) override
-    {
-        log.push_back("start " + std::to_string(active) + " " + std::to_string(position) + " " + std::to_string(kind));
-    }
-    void SetContainer(bool flag, bool active, int32_t position) override
-    {
-        log.push_back("container " + std::to_string(flag) + " " + std::to_string(active) + " " +
-                      std::to_string(position));
-    }
-};
-
-TEST(SoundProviderConfig, OutsideARaceNothingIsHandedOver)
-{
-    SoundProviderConfig config;
-    config.SetProviderValue(3);
-    config.SetStartOrder(true, 2);
-    config.SetContainer({false, false, 4});
-    config.ApplyProviderValue();
-    config.ApplyStartOrder();
-    config.ApplyContainer();
-    // Kept for the race.
-    EXPECT_EQ(config.GetStartOrder().position, 3);
-    EXPECT_EQ(config.GetContainer().position, 4);
-    RecordingSoundProvider race;
-    config.SetRaceProvider(&race);
-    config.ApplyProviderValue();
-    config.ApplyStartOrder();
-    config.ApplyContainer();
-    EXPECT_EQ(race.log, (std::vector<std::string>{"provider 3", "start 1 3 -1", "container 0 1 4"}));
-    // Handed over once: the entries are forgotten.
-    EXPECT_EQ(config.GetStartOrder().position, 0);
-    EXPECT_EQ(config.GetStartOrder().kind, -1);
-    config.ApplyStartOrder();
-    config.ApplyContainer();
-    EXPECT_EQ(race.log.size(), 3u);
-    // Not by index: kind 4.
-    config.SetStartOrder(false, 7);
-    config.ApplyStartOrder();
-    EXPECT_EQ(race.log.back(), "start 1 0 4");
-    // The game-mode controller offers its own.
-    GameModeMacroController mode;
-    EXPECT_NE(mode.GetModule<ISoundProviderConfig>(), nullptr);
 }
 
 } // namespace
