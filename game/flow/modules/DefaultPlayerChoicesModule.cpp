@@ -20,7 +20,8 @@ bool DefaultPlayerChoicesModule::SetDriver(int32_t slot, size_t driverIndex)
 
 bool DefaultPlayerChoicesModule::SetDriverById(int32_t slot, const ZUN::CObjectId& driver)
 {
-    if (!ValidSlot(slot) || !DB::FindPilot(driver)) return false;
+    const DB::IPilot* pilot = DB::FindPilot(driver);
+    if (!ValidSlot(slot) || !pilot || !DB::FindTeam(pilot->GetTeam())) return false;
     m_current.m_aoPilotKey[slot] = driver;
     if (m_pSource) m_pSource->m_aoPilotKey[slot] = driver;
     return true;

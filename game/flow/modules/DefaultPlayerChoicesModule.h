@@ -13,7 +13,7 @@ public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIPlayerChoicesTypeDescriptor;
     // The database's driver at a running index, when his team exists; both records.
     virtual bool SetDriver(int32_t slot, size_t driverIndex) = 0;
-    // A driver the database holds; both records.
+    // A driver the database holds, whose team it holds too; both records.
     virtual bool SetDriverById(int32_t slot, const ZUN::CObjectId& driver) = 0;
     virtual bool SetPlayerCount(int32_t count) = 0;
     // Whether the driver is the driver of one of the first "NumPlayers" players.

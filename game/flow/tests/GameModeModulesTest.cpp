@@ -28,6 +28,7 @@
 #include "libs/db/Queries.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/flow/modules/DataQueryModule.h"
 #include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
 #include "game/flow/modules/SSSFadeVehicleModule.h"
 #include "game/flow/modules/StartupModules.h"
@@ -235,7 +236,9 @@ protected:
     void SetUp() override
     {
         DB::Database& d = db.Get();
-        db.Read(d.m_PilotList, "<Pilot Key=\"D1\"/><Pilot Key=\"D2\"/>");
+        // Drivers the data gives no team drive for the placeholder team; D3's team is unknown.
+        db.Read(d.m_PilotList, "<Pilot Key=\"D1\"/><Pilot Key=\"D2\"/><Pilot Key=\"D3\"><Team>NOTEAM</Team></Pilot>");
+        db.Read(d.m_TeamList, "<Team Key=\"FakeTeam\"/>");
         db.Read(d.m_TrackList, "<Track key=\"T1\"/>");
         db.Read(d.m_ChallengeList, "<Challenge Key=\"CH\"><Track>T1</Track><Driver>D2</Driver>"
                                    "<TimeToBeat>90</TimeToBeat></Challenge>");
@@ -505,6 +508,176 @@ TEST(VehicleStatus, DestroyingTheModuleLeavesTheWatchedPublisher)
     EXPECT_EQ(damage.Count(), 0u);
     damage.NotifyAll(&DamageObserver::OnWrecked);
     EXPECT_TRUE(listener.calls.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChoicesTest, ADriverWhoseTeamIsUnknownIsRefusedAndChangesNothing)
+{
+    GameData::PlayerChoice source;
+    DefaultPlayerChoicesModule choices;
+    choices.SetChoices(&source);
+    ASSERT_TRUE(choices.SetDriverById(0, ZUN::CObjectId("D1")));
+    EXPECT_FALSE(choices.SetDriverById(0, ZUN::CObjectId("D3")));
+    EXPECT_FALSE(choices.SetDriver(0, 2)) << "D3 by its running index";
+    EXPECT_TRUE(choices.GetDriver(0).EqualsName("D1"));
+    EXPECT_TRUE(source.m_aoPilotKey[0].EqualsName("D1"));
+    EXPECT_TRUE(choices.SetDriver(1, 1));
+    EXPECT_TRUE(source.m_aoPilotKey[1].EqualsName("D2"));
+}
+
+class CategoryChoicesTest : public ChoicesTest {
+protected:
+    void SetUp() override
+    {
+        ChoicesTest::SetUp();
+        db.Read(db.Get().m_RosterMng, "<Roster Key=\"R1\"><Category>C1</Category>"
+                                      "<Item Driver=\"D2\" Vehicle=\"V\"/><Item Driver=\"D1\" Vehicle=\"V\"/></Roster>");
+        dbtest::XmlText official("Official.xml", "<OfficialRosters><Roster key=\"R1\" category=\"C1\"/></OfficialRosters>");
+        ASSERT_NE(official.Root(), nullptr);
+        db.Get().m_OfficialRosters.Read(official.Root());
+        choices.SetChoices(&source);
+    }
+    GameData::PlayerChoice source;
+    DefaultPlayerChoicesModule choices;
+};
+
+TEST_F(CategoryChoicesTest, ACategoryWithoutRosterSetsOnlyItself)
+{
+    ASSERT_TRUE(choices.SetDriverById(0, ZUN::CObjectId("D1")));
+    const ZUN::CObjectId roster = choices.GetRoster();
+    EXPECT_TRUE(choices.SetTeamCategory(ZUN::CObjectId("C2")));
+    EXPECT_TRUE(choices.GetTeamCategory().EqualsName("C2"));
+    EXPECT_TRUE(source.m_oTeamCategoryKey.EqualsName("C2"));
+    EXPECT_TRUE(choices.GetRoster().IsEqual(roster));
+    EXPECT_TRUE(choices.GetDriver(0).EqualsName("D1"));
+}
+
+TEST_F(CategoryChoicesTest, ACategoryWithAnOfficialRosterTakesItAndItsFirstDriverForThoseOutside)
+{
+    // D1 is in the roster and stays; an empty slot is outside it and takes D2.
+    ASSERT_TRUE(choices.SetDriverById(0, ZUN::CObjectId("D1")));
+    EXPECT_TRUE(choices.SetTeamCategory(ZUN::CObjectId("C1")));
+    EXPECT_TRUE(choices.GetRoster().EqualsName("R1"));
+    EXPECT_TRUE(choices.GetDriver(0).EqualsName("D1"));
+    EXPECT_TRUE(choices.GetDriver(1).EqualsName("D2"));
+    EXPECT_TRUE(source.m_oTeamCategoryKey.EqualsName("C1"));
+    // Player 1's driver outside the roster: the first driver, in the source as well.
+    choices.GetCurrent().m_aoPilotKey[0] = ZUN::CObjectId("D3");
+    EXPECT_TRUE(choices.SetTeamCategory(ZUN::CObjectId("C1")));
+    EXPECT_TRUE(choices.GetDriver(0).EqualsName("D2"));
+    EXPECT_TRUE(source.m_aoPilotKey[0].EqualsName("D2"));
+    // With two players every driver is to be chosen again.
+    ASSERT_TRUE(choices.SetPlayerCount(2));
+    EXPECT_TRUE(choices.SetTeamCategory(ZUN::CObjectId("C1")));
+    for (int32_t i = 0; i < GameData::PlayerChoice::kPlayerSlots; ++i)
+        EXPECT_TRUE(choices.GetDriver(i).IsEmpty()) << i;
+}
+
+TEST_F(ChoicesTest, RallyIdsComeFromTheCustomChampionshipElseFromTheChampionship)
+{
+    db.Read(db.Get().m_ChampionshipList, "<Championship Key=\"CHAMP\"><Rally>R_A</Rally><Rally>R_B</Rally></Championship>");
+    DefaultPlayerChoicesModule choices;
+    ZUN::CGrowableArray<ZUN::CObjectId> ids;
+    ids.PushBack(ZUN::CObjectId("OLD"));
+    EXPECT_FALSE(choices.GetRallyIds(ids)) << "no championship chosen";
+    choices.GetCurrent().m_oChampionshipKey = ZUN::CObjectId("CHAMP");
+    ASSERT_TRUE(choices.GetRallyIds(ids));
+    ASSERT_EQ(ids.Count(), 2u);
+    EXPECT_TRUE(ids[0].EqualsName("R_A"));
+    EXPECT_TRUE(ids[1].EqualsName("R_B"));
+    ZUN::CGrowableArray<ZUN::CObjectId> custom;
+    custom.PushBack(ZUN::CObjectId("R_C"));
+    choices.SetCustomChampionshipList(&custom);
+    ASSERT_TRUE(choices.GetRallyIds(ids));
+    ASSERT_EQ(ids.Count(), 1u);
+    EXPECT_TRUE(ids[0].EqualsName("R_C"));
+}
+
+// An event holding the race's results.
+constexpr ZUN::TypeDescriptor kJudgedEventType{"JudgedEvent", &GameData::kEventContainerType};
+class JudgedEvent : public GameData::EventContainer {
+public:
+    const ZUN::TypeDescriptor& GetTypeDescriptor() const override { return kJudgedEventType; }
+    bool ResetRaceSetup() override { return true; }
+    bool IsLastEvent() override { return true; }
+};
+
+TEST_F(ChoicesTest, AChallengeRaceIsJudgedAtItsEndForPlayerOne)
+{
+    db.Read(db.Get().m_PlayerConfigList, "<PlayerConfig Key=\"PLAYER\"><Number>0</Number></PlayerConfig>");
+    ChallengeModule challenge;
+    challenge.SetChallenge(ZUN::CObjectId("CH")); // 90 s to beat
+    challenge.OnRaceEnded();
+    EXPECT_FLOAT_EQ(challenge.GetBestTime(), ChallengeModule::kNoBest) << "no race prepared";
+    struct Step {
+        float time;
+        bool succeeded;
+        float best;
+    };
+    // Slower first: a best time, no success; then beaten; then slower again: both kept.
+    const Step steps[] = {{95.0f, false, 95.0f}, {96.0f, false, 95.0f}, {85.0f, true, 85.0f}, {99.0f, true, 85.0f}};
+    for (const Step& step : steps) {
+        PlayerResults run(step.time);
+        JudgedEvent event;
+        event.SetResults(&run.results);
+        challenge.OnRacePrepared(nullptr, &event);
+        challenge.OnRaceEnded();
+        EXPECT_EQ(challenge.IsSucceeded(), step.succeeded) << step.time;
+        EXPECT_FLOAT_EQ(challenge.GetBestTime(), step.best) << step.time;
+        challenge.OnRacePrepared(nullptr, nullptr);
+    }
+    challenge.ResetResult();
+    EXPECT_FALSE(challenge.IsSucceeded());
+    EXPECT_FLOAT_EQ(challenge.GetBestTime(), ChallengeModule::kNoBest);
+}
+
+class Answers : public IQueryDataProvider {
+public:
+    Answers(const char* question, const char16_t* answer) : m_question(question), m_answer(answer) {}
+    bool Query(const char* question, std::u16string& answer) const override
+    {
+        ++asked;
+        if (m_question != question) return false;
+        answer = m_answer;
+        return true;
+    }
+    mutable int asked = 0;
+
+private:
+    std::string m_question;
+    std::u16string m_answer;
+};
+
+TEST(DataQueryModule, TheProvidersAreAskedInTurnUntilOneKnows)
+{
+    DataQueryModule queries;
+    std::u16string answer = u"untouched";
+    EXPECT_FALSE(queries.Query("Name", answer)) << "no providers";
+    EXPECT_EQ(answer, u"untouched");
+    Answers first("Name", u"first"), second("Name", u"second"), other("Rally", u"other");
+    queries.AddQueryProvider(&other);
+    queries.AddQueryProvider(&first);
+    queries.AddQueryProvider(&second);
+    ASSERT_TRUE(queries.Query("Name", answer));
+    EXPECT_EQ(answer, u"first");
+    EXPECT_EQ(second.asked, 0) << "the first that knows answers";
+    EXPECT_FALSE(queries.Query("Stage", answer));
+    EXPECT_EQ(second.asked, 1);
+    // Removing one keeps the others' order; an absent one changes nothing.
+    queries.RemoveQueryProvider(&first);
+    queries.RemoveQueryProvider(&first);
+    EXPECT_EQ(queries.GetProviderCount(), 2u);
+    ASSERT_TRUE(queries.Query("Name", answer));
+    EXPECT_EQ(answer, u"second");
+    ASSERT_TRUE(queries.Query("Rally", answer));
+    EXPECT_EQ(answer, u"other");
+    // The main menu offers one.
+    CInitPhaseMacroController startUp;
+    CMainMenuMacroController mainMenu;
+    EXPECT_NE(mainMenu.GetModule<IDataQueryModule>(), nullptr);
 }
 
 } // namespace
