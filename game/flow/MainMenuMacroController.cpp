@@ -53,6 +53,7 @@ CMainMenuMacroController::CMainMenuMacroController(void* package)
     RegisterModule(m_pSequence.get());
     GameData::MainMenuConfig& progression = *m_pProgression;
     m_pOptions = std::make_unique<DefaultOptionsModule>(progression.GetOptions());
+    m_pOptions->BindSettings(GameSettings());
     RegisterModule(m_pOptions.get());
     m_pCamSettings = std::make_unique<CamSettingsModule>();
     RegisterModule(m_pCamSettings.get());

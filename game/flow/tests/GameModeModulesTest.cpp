@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/flow/DUNSettings.h"
 #include "game/flow/GameModeMacroController.h"
 #include "game/flow/InitPhaseMacroController.h"
 #include "game/flow/MainMenuMacroController.h"
@@ -678,6 +679,126 @@ TEST(DataQueryModule, TheProvidersAreAskedInTurnUntilOneKnows)
     CInitPhaseMacroController startUp;
     CMainMenuMacroController mainMenu;
     EXPECT_NE(mainMenu.GetModule<IDataQueryModule>(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameModeModules, PreviewedVolumesAreHeardAndRevertingTakesTheRecordsBack)
+{
+    GameData::Options record;
+    record.SetMusic(4);
+    record.SetRaceSfx(6);
+    record.SetMenuSfx(3);
+    record.SetCoDriverVol(9);
+    record.SetCoDriverTiming(1);
+    record.ClearChanged();
+    CDUNSettings settings;
+    DefaultOptionsModule options(&record);
+    options.BindSettings(&settings);
+    EXPECT_EQ(options.GetMusic(), 4) << "the working copy starts from the record";
+    EXPECT_EQ(options.GetCoDriverTiming(), 1);
+    options.SetMusic(8);
+    options.SetRaceSfx(2);
+    options.SetMenuSfx(7);
+    options.SetCoDriverVol(1);
+    options.SetCoDriverTiming(3);
+    EXPECT_EQ(options.GetMusic(), 8);
+    EXPECT_EQ(record.GetMusic(), 4) << "the record waits for the commit";
+    EXPECT_FALSE(record.IsChanged());
+    EXPECT_EQ(settings.m_iMusicVolume, 8);
+    EXPECT_EQ(settings.m_iSoundFXVolume, 2);
+    EXPECT_EQ(settings.m_iMenuFXVolume, 7);
+    EXPECT_EQ(settings.m_iVoiceVolume, 1);
+    options.RevertAudio();
+    EXPECT_EQ(options.GetMusic(), 4);
+    EXPECT_EQ(options.GetRaceSfx(), 6);
+    EXPECT_EQ(options.GetMenuSfx(), 3);
+    EXPECT_EQ(options.GetCoDriverVol(), 9);
+    EXPECT_EQ(options.GetCoDriverTiming(), 1);
+    EXPECT_EQ(settings.m_iMusicVolume, 4);
+    EXPECT_EQ(settings.m_iSoundFXVolume, 6);
+    EXPECT_EQ(settings.m_iMenuFXVolume, 3);
+    EXPECT_EQ(settings.m_iVoiceVolume, 9);
+    EXPECT_FALSE(record.IsChanged());
+    // Committed, the record takes the copy.
+    options.SetMusic(10);
+    options.SetCoDriverTiming(2);
+    options.CommitAudio();
+    EXPECT_EQ(record.GetMusic(), 10);
+    EXPECT_EQ(record.GetCoDriverTiming(), 2);
+    EXPECT_TRUE(record.IsChanged());
+    // The settings keep 0 to 10.
+    options.SetMusic(40);
+    EXPECT_EQ(settings.m_iMusicVolume, 10);
+}
+
+TEST(GameModeModules, AnEqualValueKeepsAChangedMark)
+{
+    GameData::Options record;
+    DefaultOptionsModule options(&record);
+    record.ClearChanged();
+    options.SetGauge(!options.GetGauge());
+    ASSERT_TRUE(options.IsChanged());
+    options.SetGauge(options.GetGauge());
+    options.SetWheelValue(1, options.GetWheelValue(1));
+    EXPECT_TRUE(options.IsChanged()) << "only a save clears the mark";
+}
+
+TEST(GameModeModules, WheelValuesPreviewThroughTheWorkingCopyAndResetToTheDefaults)
+{
+    GameData::Options record;
+    DefaultOptionsModule options(&record);
+    record.ClearChanged();
+    for (int32_t i = 1; i <= DefaultOptionsModule::kWheelValues; ++i) EXPECT_EQ(options.GetWheelValue(i), 50) << i;
+    options.SetWheelValue(1, 30);
+    options.SetWheelValue(5, 70);
+    options.SetWheelValue(7, 10); // no seventh value
+    EXPECT_EQ(record.GetAccDeadzone(), 30);
+    EXPECT_EQ(record.GetSteeringLinearity(), 70);
+    EXPECT_EQ(options.GetWheelValue(7), 0);
+    EXPECT_TRUE(record.IsChanged());
+    // The copy keeps what the page opened with until it is applied.
+    options.SetWheelValue(1, 10);
+    options.CopyWheelToWorkingCopy();
+    EXPECT_EQ(options.GetWheelWorkingCopy()[0], 10);
+    options.SetWheelValue(1, 90);
+    options.ApplyWheelWorkingCopy();
+    EXPECT_EQ(record.GetAccDeadzone(), 10);
+    // Back to the defaults: a value that differs marks the record.
+    record.ClearChanged();
+    options.ResetWheelToDefaults();
+    EXPECT_TRUE(record.IsChanged());
+    for (int32_t i = 1; i <= DefaultOptionsModule::kWheelValues; ++i) EXPECT_EQ(options.GetWheelValue(i), 50) << i;
+    record.ClearChanged();
+    options.ResetWheelToDefaults();
+    EXPECT_FALSE(record.IsChanged()) << "already the defaults";
+}
+
+struct CountingListener : IOptionsListener {
+    std::vector<std::string>* log;
+    std::string name;
+    CountingListener(std::vector<std::string>* l, const char* n) : log(l), name(n) {}
+    void OnOptionsChanged() override { log->push_back(name); }
+};
+
+TEST(GameModeModules, OptionsListenersAreToldInTheirOrder)
+{
+    std::vector<std::string> log;
+    CountingListener a(&log, "a"), b(&log, "b");
+    DefaultOptionsModule options;
+    options.AddListener(&a);
+    options.AddListener(&b);
+    options.AddListener(&a);
+    options.NotifyListeners();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "a"}));
+    log.clear();
+    options.RemoveListener(&a);
+    CountingListener absent(&log, "x");
+    options.RemoveListener(&absent);
+    options.NotifyListeners();
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "a"}));
 }
 
 } // namespace
