@@ -224,7 +224,7 @@ TEST(GameModeModules, RaceOptionsMarkTheRecordOnlyWhenChangedAndTheApexSwitchRea
     record.ClearChanged();
     options.SetStabilityHelp(!record.m_bESC);
     EXPECT_TRUE(options.IsChanged());
-    EXPECT_FALSE(options.ApplyDrivingStyle(ZUN::CObjectId("NO_STYLE")));
+    EXPECT_FALSE(options.SelectDrivingStyle(ZUN::CObjectId("NO_STYLE")));
 }
 
 class ChoicesTest : public ::testing::Test {
@@ -799,6 +799,42 @@ TEST(GameModeModules, OptionsListenersAreToldInTheirOrder)
     options.RemoveListener(&absent);
     options.NotifyListeners();
     EXPECT_EQ(log, (std::vector<std::string>{"b", "a"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameModeModules, RaceOptionsReadBackWhatTheirSettersStored)
+{
+    GameData::RaceOptions record;
+    CamSettingsModule cameras;
+    DefaultRaceOptionsModule options(&record, &cameras);
+    DefaultRaceOptionsModule unbound(nullptr, nullptr);
+    const GameData::RaceOptions fresh;
+    EXPECT_EQ(unbound.GetBrakeAssistance(), fresh.m_iBrakeAssistance);
+    EXPECT_EQ(unbound.GetRewindEffect(), fresh.m_iRewindEffect);
+    options.SetBrakeAssistance(3);
+    options.SetBrakeHelp(false);
+    options.SetTractionHelp(false);
+    options.SetStabilityHelp(false);
+    options.SetAutomaticTransmission(false);
+    options.SetRewindEffect(7);
+    options.SetLookToApex(true);
+    options.SetOpponentsLevel(4);
+    options.SetDamageMultiplier(ZUN::CObjectId("DAMAGE_HARD"));
+    options.SetDrivingStyle(ZUN::CObjectId("STYLE_PRO"));
+    EXPECT_EQ(options.GetBrakeAssistance(), 3);
+    EXPECT_FALSE(options.GetBrakeHelp());
+    EXPECT_FALSE(options.GetTractionHelp());
+    EXPECT_FALSE(options.GetStabilityHelp());
+    EXPECT_FALSE(options.GetAutomaticTransmission());
+    EXPECT_EQ(options.GetRewindEffect(), 7);
+    EXPECT_TRUE(options.GetLookToApex());
+    EXPECT_EQ(options.GetOpponentsLevel(), 4);
+    EXPECT_TRUE(options.GetDamageMultiplier().EqualsName("DAMAGE_HARD"));
+    EXPECT_TRUE(options.GetDrivingStyle().IsEqual(record.m_oDrivingStyle));
+    EXPECT_EQ(unbound.GetBrakeAssistance(), fresh.m_iBrakeAssistance) << "a module without a record reads a fresh one";
 }
 
 } // namespace
