@@ -127,9 +127,14 @@ bool CMainMenuMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
     return CMacroController::OnEvent(event, o_label);
 }
 
-bool CMainMenuMacroController::IsNoProfileSignedIn()
+CXR_ProfileMng* CMainMenuMacroController::GetProfiles() const
 {
-    CXR_ProfileMng* profiles = GetProfileManager();
+    return m_pProfiles ? m_pProfiles : GetProfileManager();
+}
+
+bool CMainMenuMacroController::IsNoProfileSignedIn() const
+{
+    CXR_ProfileMng* profiles = GetProfiles();
     if (!profiles) return true;
     const int32_t current = profiles->GetCurrentProfileIndex();
     return current == -1 || !profiles->IsSignedIn(current);
@@ -138,7 +143,7 @@ bool CMainMenuMacroController::IsNoProfileSignedIn()
 bool CMainMenuMacroController::IsInviteForAnotherUser() const
 {
     if (IsNoProfileSignedIn() || !m_inviteUser) return false;
-    return m_inviteUser() != GetProfileManager()->GetCurrentProfileIndex();
+    return m_inviteUser() != GetProfiles()->GetCurrentProfileIndex();
 }
 
 void CMainMenuMacroController::OnInviteRequest()
@@ -173,6 +178,6 @@ void CMainMenuMacroController::OnStartPageConfirmed()
 
 bool CMainMenuMacroController::CommitMenuDevice()
 {
-    CXR_ProfileMng* profiles = GetProfileManager();
+    CXR_ProfileMng* profiles = GetProfiles();
     return profiles && FrontEnd::CommitMenuDevice(*profiles, ZUN::CInputManager::GetCurrent());
 }

@@ -10,6 +10,7 @@
 
 #include "game/flow/machine/MacroController.h"
 
+class CXR_ProfileMng;
 class CamSettingsModule;
 class DataQueryModule;
 class DefaultDynamicGameStyleModule;
@@ -47,8 +48,11 @@ public:
     // The invitation's user (a profile index) as the online side reports it; without a
     // query every invitation is the signed-in user's.
     void SetInviteUserQuery(std::function<int32_t()> query) { m_inviteUser = std::move(query); }
+    // The profile manager asked about profiles and devices; the process's one unless set.
+    void SetProfileManager(CXR_ProfileMng* profiles) { m_pProfiles = profiles; }
+    CXR_ProfileMng* GetProfiles() const;
     // No profile is current, or the current one is not signed in.
-    static bool IsNoProfileSignedIn();
+    bool IsNoProfileSignedIn() const;
     bool IsInviteForAnotherUser() const;
 
 private:
@@ -62,4 +66,5 @@ private:
     std::unique_ptr<DefaultDynamicPhotoAfxPresetModule> m_pPhotoPresets;
     std::unique_ptr<DataQueryModule> m_pDataQuery;
     std::function<int32_t()> m_inviteUser;
+    CXR_ProfileMng* m_pProfiles = nullptr;
 };

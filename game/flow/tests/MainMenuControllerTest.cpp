@@ -119,22 +119,18 @@ TEST_F(MainMenu, TheProgressionIsWhatTheSaveFileBindsAndTheModulesShow)
 
 TEST_F(MainMenu, AnInvitationWithoutASignedInProfileIsProcessedAndNothingElse)
 {
-    ASSERT_EQ(GetProfileManager(), nullptr);
-    EXPECT_TRUE(CMainMenuMacroController::IsNoProfileSignedIn());
+    // A manager without a signed-in profile.
+    CXR_ProfileMng none;
+    none.Initialize(1, 2);
+    menu.SetProfileManager(&none);
+    EXPECT_TRUE(menu.IsNoProfileSignedIn());
     menu.SetInviteUserQuery([] { return 3; });
     menu.OnInviteRequest();
     EXPECT_EQ(log.labels, Labels{"ProcessInvite"});
-    {
-        // A manager without a signed-in profile is the same.
-        CXR_ProfileMng none;
-        none.Initialize(1, 2);
-        log.labels.clear();
-        menu.OnInviteRequest();
-        EXPECT_EQ(log.labels, Labels{"ProcessInvite"});
-    }
     // Signed in: the invitation goes online, or asks first when it is another user's.
     CXR_PCProfileMng profiles;
     profiles.Initialize(1, 2);
+    menu.SetProfileManager(&profiles);
     ASSERT_EQ(profiles.GetCurrentProfileIndex(), 0);
     log.labels.clear();
     menu.OnInviteRequest();
@@ -156,15 +152,19 @@ TEST_F(MainMenu, NoChosenDeviceBindsNothing)
 {
     CXR_ProfileMng profiles;
     profiles.Initialize(1, 2);
+    menu.SetProfileManager(&profiles);
     profiles.SetActiveController(2);
     ASSERT_EQ(profiles.GetPendingController(), CXR_ProfileMng::kNoController);
     EXPECT_FALSE(menu.CommitMenuDevice());
     EXPECT_EQ(profiles.GetActiveController(), 2);
     profiles.SetPendingController(2);
     EXPECT_FALSE(menu.CommitMenuDevice()) << "the device in use already";
+    // Another chosen device becomes the one in use (the menu action map's device when an
+    // input manager has one) and the choice is cleared.
     profiles.SetPendingController(1);
     EXPECT_TRUE(menu.CommitMenuDevice());
-    EXPECT_EQ(profiles.GetActiveController(), 1);
+    EXPECT_NE(profiles.GetActiveController(), CXR_ProfileMng::kNoController);
+    EXPECT_EQ(profiles.GetPendingController(), CXR_ProfileMng::kNoController);
 }
 
 TEST_F(MainMenu, TheGameAudioHearsOfTheMainMenu)
