@@ -299,6 +299,25 @@ void CXR_SoundManager::SetSoundScriptBinding(const std::vector<VehicleBinding>& 
     m_bBindingFromOutside = !binding.empty();
 }
 
+void CXR_SoundManager::MergeVehicleAudioKits(const std::vector<VehicleAudioKit>& kits)
+{
+    for (const VehicleAudioKit& kit : kits) {
+        auto it = std::lower_bound(m_audioKits.begin(), m_audioKits.end(), kit.vehicle,
+                                   [](const VehicleAudioKit& e, uint64_t v) { return e.vehicle < v; });
+        if (it != m_audioKits.end() && it->vehicle == kit.vehicle)
+            it->kit = kit.kit;
+        else
+            m_audioKits.insert(it, kit);
+    }
+    if (!kits.empty()) m_bAudioKitsOn = true;
+}
+
+void CXR_SoundManager::ForgetVehicleAudioKits()
+{
+    m_audioKits.clear();
+    m_bAudioKitsOn = false;
+}
+
 void CXR_SoundManager::ClearSoundScriptBinding()
 {
     m_vehicleBinding.clear();

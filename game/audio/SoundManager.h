@@ -50,6 +50,12 @@ public:
         uint64_t id;
         std::string script;
     };
+    // A vehicle's audio kit, as the menu hands them over: the menu's cars find their sounds
+    // through these before a race has set its own.
+    struct VehicleAudioKit {
+        uint64_t vehicle;
+        uint64_t kit;
+    };
     struct TrackAmbience {
         uint64_t id;
         std::vector<int> indexes; // Sunny, Wet, Cloudy, Rainy as the file gives them
@@ -136,6 +142,13 @@ public:
     CXR_EnvironmentSoundComponent* GetEnvironment() const { return m_pEnvironment; }
     CXR_AmbientSoundsManager* GetAmbientSoundsManager() const { return m_pAmbient; }
     const std::vector<VehicleBinding>& GetVehicleBinding() const { return m_vehicleBinding; }
+    // Merges the pairs into the kit table (a vehicle already there takes the new kit); a
+    // non-empty list switches the table on.
+    void MergeVehicleAudioKits(const std::vector<VehicleAudioKit>& kits);
+    // Empties the table and switches it off.
+    void ForgetVehicleAudioKits();
+    bool IsVehicleAudioKitTableOn() const { return m_bAudioKitsOn; }
+    const std::vector<VehicleAudioKit>& GetVehicleAudioKits() const { return m_audioKits; }
     const std::vector<TrackAmbience>& GetTrackAmbienceBinding() const { return m_trackAmbience; }
     DUN_CarEngineSound* GetEngineSlot(int i) const { return m_engineCache[i]; }
     const std::string& GetLastError() const { return m_lastError; }
@@ -168,6 +181,8 @@ private:
     std::vector<VehicleBinding> m_vehicleBinding; // sorted by id
     bool m_bBindingFromOutside = false;
     std::vector<TrackAmbience> m_trackAmbience; // sorted by id
+    std::vector<VehicleAudioKit> m_audioKits; // sorted by vehicle
+    bool m_bAudioKitsOn = false;
     LoadEnginePreset m_loadEnginePreset;
     soundLib::AudioConfig* m_pAudioConfig = nullptr;
     RaceSoundListener m_listener;

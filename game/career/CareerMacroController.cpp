@@ -79,7 +79,7 @@ CareerMacroController::CareerMacroController(void* package)
     m_cars.RebuildOwnedCars();
     m_cars.DrawNextOwnedCar();
 
-    if (ISoundProviderConfig* sound = GetModule<ISoundProviderConfig>()) sound->SetProviderValue(kSoundProviderValue);
+    if (ISoundProviderConfig* sound = GetModule<ISoundProviderConfig>()) sound->SetGameModeCode(kSoundProviderValue);
     SetStatsModeHash(kModeHash);
     ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);
     // Last, once nothing can fail any more: a half-built career must not stay listed below.

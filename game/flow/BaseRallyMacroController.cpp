@@ -13,11 +13,11 @@
 ZUN_METADATA_DEFINE(BaseRallyMacroController::AchievementData, "Rally_AchievementData")
 {
     using A = BaseRallyMacroController::AchievementData;
-    c.Member("m_auPlayerPosition", &A::m_auPlayerPosition);
-    c.Member("m_uiNotRetiredPlayerCount", &A::m_uiNotRetiredPlayerCount);
     c.Member("m_aSelectedPilot", &A::m_aSelectedPilot);
     c.Member("m_aSelectedVehicle", &A::m_aSelectedVehicle);
     c.Member("m_aWonSpecialStages", &A::m_aWonSpecialStages);
+    c.Member("m_auPlayerPosition", &A::m_auPlayerPosition);
+    c.Member("m_uiNotRetiredPlayerCount", &A::m_uiNotRetiredPlayerCount);
 }
 
 BaseRallyMacroController::AchievementData::AchievementData()

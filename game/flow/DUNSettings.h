@@ -129,6 +129,9 @@ public:
     SControllerConfigContainer& GetControllers() { return m_controllers; }
     const WorldViewSettings& GetWorldView() const { return m_worldView; }
     uint8_t GetLanguageChangedMark() const { return m_iLanguageChanged; }
+    // Settings changed since the progression was last saved: leaving the options saves.
+    bool IsSavePending() const { return m_bSavePending; }
+    void SetSavePending(bool pending) { m_bSavePending = pending; }
     uint8_t GetSoundChangedMark() const { return m_iSoundChanged; }
     const char* GetLanguageFolder() const { return m_szLanguageFolder; }
 
@@ -151,6 +154,7 @@ private:
     uint8_t m_iLanguageChanged = 0;
     char m_szLanguageFolder[64] = {};
     bool m_bStarted = false;
+    bool m_bSavePending = false;
     std::string m_startupReport;
 
     void LoadActionMapFile(const char* name);

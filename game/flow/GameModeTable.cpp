@@ -58,7 +58,7 @@ GameModeMacroController* CreateGameModeController(const GameModeEntry& entry, vo
     GameModeMacroController* controller =
         entry.create ? entry.create(package) : new GameModeMacroController(package);
     if (!controller) return nullptr;
-    if (entry.soundKind >= 0) controller->GetSoundProvider().SetProviderValue(entry.soundKind);
+    if (entry.soundKind >= 0) controller->GetSoundProvider().SetGameModeCode(entry.soundKind);
     if (entry.statsMode) controller->SetStatsMode(ZUN::CObjectId(entry.statsMode));
     return controller;
 }

@@ -1,9 +1,27 @@
 // The macro controller of the main menu: made when the main menu is first entered and kept,
-// below every game mode, until a profile change or an invitation leaves the main menu. So
-// far it tells the game audio of the main menu and records how the game was started; the
-// player's progression and its modules come with the main-menu configuration.
+// below every game mode, until a profile change or an invitation leaves the main menu. It
+// owns the player's game progression (saved as "Body" of "GameProgression") and the modules
+// that show it to the menus, answers the first-boot, options and invitation events of the
+// main-menu flow, and tells the game audio of the main menu.
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+
 #include "game/flow/machine/MacroController.h"
+
+class CXR_ProfileMng;
+class CamSettingsModule;
+class DataQueryModule;
+class DefaultDynamicGameStyleModule;
+class DefaultDynamicPhotoAfxPresetModule;
+class DefaultGlobalDynamicPresetModule;
+class DefaultOptionsModule;
+class DefaultRaceOptionsModule;
+class SequenceModule;
+namespace GameData {
+class MainMenuConfig;
+}
 
 class CMainMenuMacroController : public CMacroController {
 public:
@@ -14,10 +32,39 @@ public:
 
     void Activate() override;
     void Deactivate() override;
-    // The player confirmed the start page with a device: the game is started from the
-    // menus from now on.
+    // The first-boot, options and progression-save events; the others as any controller.
+    bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
+    void FireInviteRequestLabel() override;
+    void OnInviteRequest() override;
+
+    // The player confirmed the start page with a device: that device becomes the menu's,
+    // and the game is started from the menus from now on.
     void OnStartPageConfirmed();
     // The pad chosen on the start page becomes the first player's committed menu device
-    // (see FrontEnd::CommitMenuDevice); false when nothing changed.
+    // (see FrontEnd::CommitMenuDevice); false when nothing changed (no pad chosen: 255).
     bool CommitMenuDevice();
+
+    GameData::MainMenuConfig* GetProgression() const { return m_pProgression.get(); }
+    // The invitation's user (a profile index) as the online side reports it; without a
+    // query every invitation is the signed-in user's.
+    void SetInviteUserQuery(std::function<int32_t()> query) { m_inviteUser = std::move(query); }
+    // The profile manager asked about profiles and devices; the process's one unless set.
+    void SetProfileManager(CXR_ProfileMng* profiles) { m_pProfiles = profiles; }
+    CXR_ProfileMng* GetProfiles() const;
+    // No profile is current, or the current one is not signed in.
+    bool IsNoProfileSignedIn() const;
+    bool IsInviteForAnotherUser() const;
+
+private:
+    std::unique_ptr<GameData::MainMenuConfig> m_pProgression;
+    std::unique_ptr<SequenceModule> m_pSequence;
+    std::unique_ptr<DefaultOptionsModule> m_pOptions;
+    std::unique_ptr<CamSettingsModule> m_pCamSettings;
+    std::unique_ptr<DefaultRaceOptionsModule> m_pRaceOptions;
+    std::unique_ptr<DefaultGlobalDynamicPresetModule> m_pGlobalPresets;
+    std::unique_ptr<DefaultDynamicGameStyleModule> m_pGameStyles;
+    std::unique_ptr<DefaultDynamicPhotoAfxPresetModule> m_pPhotoPresets;
+    std::unique_ptr<DataQueryModule> m_pDataQuery;
+    std::function<int32_t()> m_inviteUser;
+    CXR_ProfileMng* m_pProfiles = nullptr;
 };

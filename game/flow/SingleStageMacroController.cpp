@@ -19,16 +19,16 @@ ZUN_METADATA_DEFINE(Stage::BeatDriver, "Stage_AchievementData_BeatDriver")
 
 ZUN_METADATA_DEFINE(Stage::BeatDrivers, "Stage_AchievementData_BeatDrivers")
 {
-    c.Member("m_BeatDrivers", &Stage::BeatDrivers::m_BeatDrivers);
+    c.Member("m_aBeatDrivers", &Stage::BeatDrivers::m_aBeatDrivers);
 }
 
 ZUN_METADATA_DEFINE(Stage::AchievementData, "Stage_AchievementData")
 {
-    c.Member("m_auPlayerPosition", &Stage::AchievementData::m_auPlayerPosition);
     c.Member("m_aBeatDriversByPlayer", &Stage::AchievementData::m_aBeatDriversByPlayer);
+    c.Member("m_auPlayerPosition", &Stage::AchievementData::m_auPlayerPosition);
 }
 
-Stage::BeatDrivers::BeatDrivers() { m_BeatDrivers.Reserve(kBeatDriverRoom); }
+Stage::BeatDrivers::BeatDrivers() { m_aBeatDrivers.Reserve(kBeatDriverRoom); }
 
 Stage::AchievementData::AchievementData()
 {
@@ -55,7 +55,7 @@ void SingleStageMacroController::RebuildAchievements()
     const GameData::EventResult* results = m_pConfig->GetResults();
     const int32_t players = PlayerCount();
     for (int32_t i = 0; i < kPlayers; ++i) {
-        ZUN::CGrowableArray<BeatDriver>& beaten = m_achievement.m_aBeatDriversByPlayer[size_t(i)].m_BeatDrivers;
+        ZUN::CGrowableArray<BeatDriver>& beaten = m_achievement.m_aBeatDriversByPlayer[size_t(i)].m_aBeatDrivers;
         beaten.Clear();
         m_achievement.m_auPlayerPosition[size_t(i)] = 0;
         if (i >= players || !results) continue;

@@ -28,7 +28,7 @@ public:
     };
     struct BeatDrivers {
         BeatDrivers();
-        ZUN::CGrowableArray<BeatDriver> m_BeatDrivers;
+        ZUN::CGrowableArray<BeatDriver> m_aBeatDrivers;
         ZUN_METADATA_DECLARE(BeatDrivers);
     };
     // What the achievements read of a stage once every player has driven: each player's

@@ -1,5 +1,6 @@
 #include "game/flow/modules/ChallengeModule.h"
 
+#include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/EventResult.h"
 #include "game/gamedata/results/VehicleResultsItemResults.h"
@@ -50,7 +51,21 @@ void ChallengeModule::Record(bool beaten, bool newBest, float time)
     if (newBest) m_fBestTime = time;
 }
 
-void ChallengeModule::Reset()
+void ChallengeModule::EvaluateResult()
+{
+    if (!m_pRaceHolder) return;
+    // The race's own result: the deepest container of the event that keeps one.
+    const GameData::EventResult* results = nullptr;
+    for (GameData::EventContainer* c = m_pRaceHolder; c; c = c->GetEventInProgress())
+        if (c->GetResults()) results = c->GetResults();
+    if (!results) return;
+    const ParticipantId player(DB::GetPlayerConfigByNumber(0));
+    float time = 0.0f;
+    const bool newBest = CheckBest(*results, player, time);
+    Record(CheckResult(*results, player), newBest, time);
+}
+
+void ChallengeModule::ResetResult()
 {
     m_bTargetBeaten = false;
     m_fBestTime = kNoBest;

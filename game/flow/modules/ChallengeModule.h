@@ -22,7 +22,14 @@ public:
                            float& o_time) = 0;
     // Keeps the target beaten, and `time` as the best when `newBest`.
     virtual void Record(bool beaten, bool newBest, float time) = 0;
-    virtual void Reset() = 0;
+    // Judges the current result of the event of the last prepared race for player 1: the
+    // target beaten sets the succeeded flag (never cleared here), a first or lower time
+    // becomes the best time.
+    virtual void EvaluateResult() = 0;
+    virtual bool IsSucceeded() const = 0;
+    virtual float GetBestTime() const = 0;
+    // Flag cleared, no best time.
+    virtual void ResetResult() = 0;
 };
 
 class ChallengeModule : public IChallengeModule {
@@ -39,21 +46,24 @@ public:
     bool CheckBest(const GameData::EventResult& results, const ParticipantId& player,
                    float& o_time) override;
     void Record(bool beaten, bool newBest, float time) override;
-    void Reset() override;
+    void EvaluateResult() override;
+    void ResetResult() override;
 
-    // The race's life events change nothing of the challenge.
-    void OnRacePrepared(CRace*, GameData::EventContainer*) override {}
+    // The prepared race's event is kept for the judgement at its end; the other notices
+    // change nothing of the challenge.
+    void OnRacePrepared(CRace*, GameData::EventContainer* event) override { m_pRaceHolder = event; }
     void OnRaceLeft() override {}
     void OnRaceInterrupted() override {}
     void OnRaceStarted() override {}
-    void OnRaceEnded() override {}
+    void OnRaceEnded() override { EvaluateResult(); }
 
-    bool IsTargetBeaten() const { return m_bTargetBeaten; }
-    float GetBestTime() const { return m_fBestTime; }
+    bool IsSucceeded() const override { return m_bTargetBeaten; }
+    float GetBestTime() const override { return m_fBestTime; }
     const ZUN::CObjectId& GetChallenge() const { return m_oChallenge; }
 
 private:
     void* m_pConfiguration = nullptr;
+    GameData::EventContainer* m_pRaceHolder = nullptr;
     bool m_bTargetBeaten = false;
     float m_fBestTime = kNoBest;
     ZUN::CObjectId m_oChallenge;

@@ -5,10 +5,19 @@
 #include <cstdint>
 
 #include "game/flow/machine/Module.h"
+#include "libs/genericlib/GrowableArray.h"
 
+class CDUNSettings;
 namespace GameData {
 class Options;
 }
+
+// Told when an options page has changed what others show (the HUD, the menu's sounds).
+class IOptionsListener {
+public:
+    virtual ~IOptionsListener() = default;
+    virtual void OnOptionsChanged() = 0;
+};
 
 class IOptionsModule : public IModule {
 public:
@@ -42,6 +51,35 @@ public:
     virtual int32_t GetSelectedCamera(int32_t slot) const = 0;
     virtual void SetSelectedCamera(int32_t slot, int32_t camera) = 0;
     virtual bool IsChanged() const = 0;
+
+    virtual void AddListener(IOptionsListener* listener) = 0;
+    // The first equal entry goes; the others keep their order.
+    virtual void RemoveListener(IOptionsListener* listener) = 0;
+    virtual void NotifyListeners() = 0;
+    // The working copy of the volumes an options page previews: the four volumes are heard
+    // at once (the game settings' live volumes), the record keeps its values until
+    // CommitAudio; RevertAudio takes the record's values back.
+    virtual void SetMenuSfx(int32_t v) = 0;
+    virtual void SetRaceSfx(int32_t v) = 0;
+    virtual void SetMusic(int32_t v) = 0;
+    virtual void SetCoDriverVol(int32_t v) = 0;
+    virtual void SetCoDriverTiming(int32_t v) = 0;
+    virtual int32_t GetMenuSfx() const = 0;
+    virtual int32_t GetRaceSfx() const = 0;
+    virtual int32_t GetMusic() const = 0;
+    virtual int32_t GetCoDriverVol() const = 0;
+    virtual int32_t GetCoDriverTiming() const = 0;
+    virtual void CommitAudio() = 0;
+    virtual void RevertAudio() = 0;
+    // The six wheel values in percent, in the record's order (accelerator dead zone and
+    // sensitivity, brake dead zone and sensitivity, steering linearity and dead zone); each
+    // setter hands all six to the wheel's input filter.
+    virtual void SetWheelValue(int32_t position, int32_t v) = 0;
+    virtual int32_t GetWheelValue(int32_t position) const = 0;
+    virtual void CopyWheelToWorkingCopy() = 0;
+    virtual void ApplyWheelWorkingCopy() = 0;
+    // The database's default wheel values (50 each without a database), applied.
+    virtual void ResetWheelToDefaults() = 0;
 };
 
 // Bound to the options record the main-menu configuration holds (not owned). Without a
@@ -51,8 +89,13 @@ public:
     static constexpr ZUN::TypeDescriptor kOwn{"DefaultOptionsModule", &IOptionsModule::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
 
-    explicit DefaultOptionsModule(GameData::Options* options = nullptr) : m_pOptions(options) {}
+    static constexpr int32_t kWheelValues = 6;
+    // The record's audio and wheel values become the working copies.
+    explicit DefaultOptionsModule(GameData::Options* options = nullptr);
     void Bind(GameData::Options* options) { m_pOptions = options; }
+    // The game settings whose live volumes the previewed values reach (not owned; null:
+    // none are heard).
+    void BindSettings(CDUNSettings* settings) { m_pSettings = settings; }
 
     void SetRallyInfo(bool v) override;
     void SetDirectionalAssistance(int32_t v) override;
@@ -86,9 +129,40 @@ public:
     void SetSelectedCamera(int32_t slot, int32_t camera) override;
     bool IsChanged() const override;
 
+    void AddListener(IOptionsListener* listener) override;
+    void RemoveListener(IOptionsListener* listener) override;
+    void NotifyListeners() override;
+    void SetMenuSfx(int32_t v) override;
+    void SetRaceSfx(int32_t v) override;
+    void SetMusic(int32_t v) override;
+    void SetCoDriverVol(int32_t v) override;
+    void SetCoDriverTiming(int32_t v) override { m_aiAudio[kCoDriverTiming] = v; }
+    int32_t GetMenuSfx() const override { return m_aiAudio[kMenuSfx]; }
+    int32_t GetRaceSfx() const override { return m_aiAudio[kRaceSfx]; }
+    int32_t GetMusic() const override { return m_aiAudio[kMusic]; }
+    int32_t GetCoDriverVol() const override { return m_aiAudio[kCoDriverVol]; }
+    int32_t GetCoDriverTiming() const override { return m_aiAudio[kCoDriverTiming]; }
+    void CommitAudio() override;
+    void RevertAudio() override;
+    // Positions 1 to 6; others change nothing and read 0.
+    void SetWheelValue(int32_t position, int32_t v) override;
+    int32_t GetWheelValue(int32_t position) const override;
+    void CopyWheelToWorkingCopy() override;
+    void ApplyWheelWorkingCopy() override;
+    void ResetWheelToDefaults() override;
+    const int32_t* GetWheelWorkingCopy() const { return m_aiWheel; }
+
     // The gamma last set through any options module; 1 before.
     static float GetProcessGamma();
 
 private:
+    // The working copy in the order of "AudioOptions".
+    enum { kMenuSfx, kRaceSfx, kMusic, kCoDriverVol, kCoDriverTiming, kAudioValues };
+    void ApplyLiveVolumes();
+
     GameData::Options* m_pOptions;
+    CDUNSettings* m_pSettings = nullptr;
+    int32_t m_aiAudio[kAudioValues] = {5, 5, 5, 5, 0};
+    int32_t m_aiWheel[kWheelValues] = {50, 50, 50, 50, 50, 50};
+    ZUN::CGrowableArray<IOptionsListener*> m_listeners;
 };

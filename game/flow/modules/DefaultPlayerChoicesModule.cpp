@@ -2,6 +2,8 @@
 
 #include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
+#include "libs/db/Roster.h"
+#include "libs/db/StageRecords.h"
 
 void DefaultPlayerChoicesModule::SetChoices(GameData::PlayerChoice* source)
 {
@@ -18,7 +20,8 @@ bool DefaultPlayerChoicesModule::SetDriver(int32_t slot, size_t driverIndex)
 
 bool DefaultPlayerChoicesModule::SetDriverById(int32_t slot, const ZUN::CObjectId& driver)
 {
-    if (!ValidSlot(slot) || !DB::FindPilot(driver)) return false;
+    const DB::IPilot* pilot = DB::FindPilot(driver);
+    if (!ValidSlot(slot) || !pilot || !DB::FindTeam(pilot->GetTeam())) return false;
     m_current.m_aoPilotKey[slot] = driver;
     if (m_pSource) m_pSource->m_aoPilotKey[slot] = driver;
     return true;
@@ -56,6 +59,39 @@ bool DefaultPlayerChoicesModule::SetOpponent(const ZUN::CObjectId& driver)
 bool DefaultPlayerChoicesModule::SetRoster(const ZUN::CObjectId& roster)
 {
     m_current.SetRoster(roster);
+    return true;
+}
+
+bool DefaultPlayerChoicesModule::SetTeamCategory(const ZUN::CObjectId& category)
+{
+    m_current.m_oTeamCategoryKey = category;
+    if (m_pSource) m_pSource->m_oTeamCategoryKey = category;
+    const DB::Roster* roster = DB::GetOfficialRoster(category);
+    if (!roster) return true;
+    m_current.m_oCurrentRosterKey = roster->GetId();
+    const ZUN::CObjectId first = roster->GetAt(0).m_oDriver;
+    const DB::RosterEntry& empty = DB::GetSharedEmptyRosterEntry();
+    bool firstReplaced = false;
+    for (int32_t i = 0; i < GameData::PlayerChoice::kPlayerSlots; ++i) {
+        if (&roster->FindEntry(m_current.m_aoPilotKey[i]) != &empty) continue;
+        m_current.m_aoPilotKey[i] = first;
+        if (i == 0) firstReplaced = true;
+    }
+    if (firstReplaced) SetDriverById(0, first);
+    if (m_current.m_iNumPlayers > 1) ClearDrivers();
+    return true;
+}
+
+bool DefaultPlayerChoicesModule::GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>& out) const
+{
+    out.Clear();
+    if (m_pCustomChampionship) {
+        for (const ZUN::CObjectId& rally : *m_pCustomChampionship) out.PushBack(rally);
+        return true;
+    }
+    const DB::Championship* championship = DB::FindChampionship(m_current.m_oChampionshipKey);
+    if (!championship) return false;
+    for (const ZUN::CObjectId& rally : championship->m_aRally) out.PushBack(rally);
     return true;
 }
 

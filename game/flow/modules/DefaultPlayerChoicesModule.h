@@ -13,7 +13,7 @@ public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIPlayerChoicesTypeDescriptor;
     // The database's driver at a running index, when his team exists; both records.
     virtual bool SetDriver(int32_t slot, size_t driverIndex) = 0;
-    // A driver the database holds; both records.
+    // A driver the database holds, whose team it holds too; both records.
     virtual bool SetDriverById(int32_t slot, const ZUN::CObjectId& driver) = 0;
     virtual bool SetPlayerCount(int32_t count) = 0;
     // Whether the driver is the driver of one of the first "NumPlayers" players.
@@ -23,6 +23,10 @@ public:
     // The first opponent; the driver must exist.
     virtual bool SetOpponent(const ZUN::CObjectId& driver) = 0;
     virtual bool SetRoster(const ZUN::CObjectId& roster) = 0;
+    // The category in both records; a category with an official roster also takes that
+    // roster, and a player's driver outside it is replaced by its first driver (with more
+    // than one player every driver is cleared instead). Always true.
+    virtual bool SetTeamCategory(const ZUN::CObjectId& category) = 0;
     // The challenge with its track, driver, roster and vehicle category; both records.
     virtual bool SetChallenge(const ZUN::CObjectId& challenge) = 0;
     // The rally must exist; both records.
@@ -35,6 +39,9 @@ public:
     virtual ZUN::CObjectId GetChallenge() const = 0;
     virtual int32_t GetPlayerCount() const = 0;
     virtual ZUN::CObjectId GetRally() const = 0;
+    // The rallies of the custom championship when one is bound, else of the championship
+    // "ChampionshipKey" (false when the database does not hold it). The output is replaced.
+    virtual bool GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>& out) const = 0;
     virtual ZUN::CObjectId GetOpponent() const = 0;
     virtual int32_t GetCurrentPlayer() const = 0;
     // Every player's driver becomes the empty id.
@@ -64,6 +71,7 @@ public:
     bool SetTrack(const ZUN::CObjectId& track) override;
     bool SetOpponent(const ZUN::CObjectId& driver) override;
     bool SetRoster(const ZUN::CObjectId& roster) override;
+    bool SetTeamCategory(const ZUN::CObjectId& category) override;
     bool SetChallenge(const ZUN::CObjectId& challenge) override;
     bool SetRally(const ZUN::CObjectId& rally) override;
     bool SetExtraKey(const ZUN::CObjectId& key) override;
@@ -74,6 +82,9 @@ public:
     ZUN::CObjectId GetChallenge() const override { return m_current.m_oChallengeKey; }
     int32_t GetPlayerCount() const override { return m_current.m_iNumPlayers; }
     ZUN::CObjectId GetRally() const override { return m_current.m_oRallyKey; }
+    bool GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>& out) const override;
+    // The player's own championship, a list of rally ids (not owned; null: none).
+    void SetCustomChampionshipList(ZUN::CGrowableArray<ZUN::CObjectId>* rallies) { m_pCustomChampionship = rallies; }
     ZUN::CObjectId GetOpponent() const override { return m_current.m_aoOpponent[0]; }
     int32_t GetCurrentPlayer() const override { return m_iCurrentPlayer; }
     void ClearDrivers() override;
@@ -84,6 +95,7 @@ private:
     static bool ValidSlot(int32_t slot) { return slot >= 0 && slot < GameData::PlayerChoice::kPlayerSlots; }
 
     GameData::PlayerChoice m_current;
+    ZUN::CGrowableArray<ZUN::CObjectId>* m_pCustomChampionship = nullptr;
     ZUN::CObjectId m_oLoadingScreen;
     GameData::PlayerChoice* m_pSource = nullptr;
     int32_t m_iCurrentPlayer = 0;

@@ -4,7 +4,7 @@
 #include "game/gamedata/config/RaceOptions.h"
 #include "libs/db/Queries.h"
 
-bool DefaultRaceOptionsModule::ApplyDrivingStyle(const ZUN::CObjectId& style)
+bool DefaultRaceOptionsModule::SelectDrivingStyle(const ZUN::CObjectId& style)
 {
     const DB::IGameStyle* found = DB::FindGameStyle(style);
     if (!found || !m_pOptions) return false;
@@ -31,7 +31,31 @@ QEL_RACE_OPTION(SetStabilityHelp, SetESC, bool)
 QEL_RACE_OPTION(SetAutomaticTransmission, SetAutomaticTransmission, bool)
 QEL_RACE_OPTION(SetRewindEffect, SetRewindEffect, int32_t)
 QEL_RACE_OPTION(SetOpponentsLevel, SetOpponentsLevel, int32_t)
+QEL_RACE_OPTION(SetDrivingStyle, SetDrivingStyle, const ZUN::CObjectId&)
 #undef QEL_RACE_OPTION
+
+namespace {
+
+const GameData::RaceOptions& Fresh()
+{
+    static const GameData::RaceOptions fresh;
+    return fresh;
+}
+
+} // namespace
+
+#define QEL_RACE_VALUE(Name, Type, Member)                                                                     \
+    Type DefaultRaceOptionsModule::Name() const { return (m_pOptions ? *m_pOptions : Fresh()).Member; }
+QEL_RACE_VALUE(GetDamageMultiplier, ZUN::CObjectId, m_oDamageMultiplier)
+QEL_RACE_VALUE(GetBrakeAssistance, int32_t, m_iBrakeAssistance)
+QEL_RACE_VALUE(GetBrakeHelp, bool, m_bBrakeHelp)
+QEL_RACE_VALUE(GetTractionHelp, bool, m_bTractionHelp)
+QEL_RACE_VALUE(GetStabilityHelp, bool, m_bESC)
+QEL_RACE_VALUE(GetAutomaticTransmission, bool, m_bAutomaticTransmission)
+QEL_RACE_VALUE(GetRewindEffect, int32_t, m_iRewindEffect)
+QEL_RACE_VALUE(GetLookToApex, bool, m_bLookToApex)
+QEL_RACE_VALUE(GetOpponentsLevel, int32_t, m_iOpponentsLevel)
+#undef QEL_RACE_VALUE
 
 void DefaultRaceOptionsModule::SetLookToApex(bool v)
 {

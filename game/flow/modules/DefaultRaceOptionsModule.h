@@ -16,7 +16,9 @@ class IRaceOptionsModule : public IModule {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIRaceOptionsModuleTypeDescriptor;
     // The style's aids, when the database holds the style; false otherwise, nothing changed.
-    virtual bool ApplyDrivingStyle(const ZUN::CObjectId& style) = 0;
+    virtual bool SelectDrivingStyle(const ZUN::CObjectId& style) = 0;
+    // The style's id alone, as the record's rules allow it.
+    virtual void SetDrivingStyle(const ZUN::CObjectId& style) = 0;
     // The options' driving style; the empty id without options.
     virtual ZUN::CObjectId GetDrivingStyle() const = 0;
     virtual void SetDamageMultiplier(const ZUN::CObjectId& id) = 0;
@@ -28,6 +30,16 @@ public:
     virtual void SetRewindEffect(int32_t v) = 0;
     virtual void SetLookToApex(bool v) = 0;
     virtual void SetOpponentsLevel(int32_t v) = 0;
+    // The record's values; without a record those a new record starts with.
+    virtual ZUN::CObjectId GetDamageMultiplier() const = 0;
+    virtual int32_t GetBrakeAssistance() const = 0;
+    virtual bool GetBrakeHelp() const = 0;
+    virtual bool GetTractionHelp() const = 0;
+    virtual bool GetStabilityHelp() const = 0;
+    virtual bool GetAutomaticTransmission() const = 0;
+    virtual int32_t GetRewindEffect() const = 0;
+    virtual bool GetLookToApex() const = 0;
+    virtual int32_t GetOpponentsLevel() const = 0;
     virtual bool IsChanged() const = 0;
 };
 
@@ -42,7 +54,8 @@ public:
     {
     }
 
-    bool ApplyDrivingStyle(const ZUN::CObjectId& style) override;
+    bool SelectDrivingStyle(const ZUN::CObjectId& style) override;
+    void SetDrivingStyle(const ZUN::CObjectId& style) override;
     ZUN::CObjectId GetDrivingStyle() const override;
     void SetDamageMultiplier(const ZUN::CObjectId& id) override;
     void SetBrakeAssistance(int32_t v) override;
@@ -53,6 +66,15 @@ public:
     void SetRewindEffect(int32_t v) override;
     void SetLookToApex(bool v) override;
     void SetOpponentsLevel(int32_t v) override;
+    ZUN::CObjectId GetDamageMultiplier() const override;
+    int32_t GetBrakeAssistance() const override;
+    bool GetBrakeHelp() const override;
+    bool GetTractionHelp() const override;
+    bool GetStabilityHelp() const override;
+    bool GetAutomaticTransmission() const override;
+    int32_t GetRewindEffect() const override;
+    bool GetLookToApex() const override;
+    int32_t GetOpponentsLevel() const override;
     bool IsChanged() const override;
 
 private:

@@ -11,6 +11,7 @@
 
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/DefaultMenuResourcesPreload.h"
+#include "game/flow/modules/GameAudioModule.h"
 #include "game/flow/modules/IMusicGame.h"
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/savegame/SaveItemSelectionUI.h"
@@ -98,48 +99,6 @@ public:
 private:
     int32_t m_iCurrent = -1;
     int32_t m_iPrevious = -1;
-};
-
-class IGameAudioModule : public IModule {
-public:
-    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIGameAudioModuleTypeDescriptor;
-    virtual void OnGameModeCreated() = 0;
-    virtual void OnGameModeDestroyed() = 0;
-    virtual void SetGameModeActive(bool active) = 0;
-    virtual void OnRaceCreated() = 0;
-    virtual void OnRaceDestroyed() = 0;
-    virtual void SetRaceActive(bool active) = 0;
-    virtual void OnMainMenuCreated() = 0;
-    virtual void OnMainMenuDestroyed() = 0;
-    virtual void SetMainMenuActive(bool active) = 0;
-};
-class GameAudioModule : public IGameAudioModule {
-public:
-    static constexpr ZUN::TypeDescriptor kOwn{"GameAudioModule", &IGameAudioModule::kType};
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-    void OnGameModeCreated() override { ++m_iModes; }
-    void OnGameModeDestroyed() override { --m_iModes; }
-    void SetGameModeActive(bool active) override { m_bModeActive = active; }
-    void OnRaceCreated() override { ++m_iRaces; }
-    void OnRaceDestroyed() override { --m_iRaces; }
-    void SetRaceActive(bool active) override { m_bRaceActive = active; }
-    void OnMainMenuCreated() override { ++m_iMainMenus; }
-    void OnMainMenuDestroyed() override { --m_iMainMenus; }
-    void SetMainMenuActive(bool active) override { m_bMainMenuActive = active; }
-    int32_t GetGameModeCount() const { return m_iModes; }
-    bool IsGameModeActive() const { return m_bModeActive; }
-    int32_t GetRaceCount() const { return m_iRaces; }
-    bool IsRaceActive() const { return m_bRaceActive; }
-    int32_t GetMainMenuCount() const { return m_iMainMenus; }
-    bool IsMainMenuActive() const { return m_bMainMenuActive; }
-
-private:
-    int32_t m_iModes = 0;
-    int32_t m_iRaces = 0;
-    int32_t m_iMainMenus = 0;
-    bool m_bModeActive = false;
-    bool m_bRaceActive = false;
-    bool m_bMainMenuActive = false;
 };
 
 // Headless there is no menu scene to build: it is ready unless a test holds it back.

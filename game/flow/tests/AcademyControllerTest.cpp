@@ -100,7 +100,7 @@ TEST_F(AcademyModeGame, TheRunIsRecordedAgainstTheTimeToBeatAndTheBestBeforeLeav
         Drive(mode, c.seconds);
         mode.OnRaceExit(FSMLabel(c.exit));
         EXPECT_EQ(mode.GetReturnLabel().view(), "Exit_Race");
-        EXPECT_EQ(mode.GetChallengeModule().IsTargetBeaten(), c.beaten);
+        EXPECT_EQ(mode.GetChallengeModule().IsSucceeded(), c.beaten);
         EXPECT_EQ(mode.GetChallengeModule().GetBestTime(), c.seconds > 0.0f ? c.seconds : ChallengeModule::kNoBest);
         EXPECT_EQ(GameData::IsChallengeCompleted(kBraking), c.completed);
         // The challenge states are published once it has ended, and go with the mode.
@@ -123,6 +123,6 @@ TEST_F(AcademyModeGame, WithoutAFlowToGoBackToTheStepIsLeftAsItWasAndNothingIsRe
     mode.SetReturnLabel("earlier step");
     mode.OnRaceExit(FSMLabel("FromRace"));
     EXPECT_EQ(mode.GetReturnLabel().view(), "earlier step");
-    EXPECT_FALSE(mode.GetChallengeModule().IsTargetBeaten());
+    EXPECT_FALSE(mode.GetChallengeModule().IsSucceeded());
     EXPECT_EQ(GetGlobalMetadataRegistry()->Find(GameData::AcademyConfig::kStatsName), nullptr);
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/flow/DUNSettings.h"
 #include "game/flow/GameModeMacroController.h"
 #include "game/flow/InitPhaseMacroController.h"
 #include "game/flow/MainMenuMacroController.h"
@@ -28,6 +29,7 @@
 #include "libs/db/Queries.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/flow/modules/DataQueryModule.h"
 #include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
 #include "game/flow/modules/SSSFadeVehicleModule.h"
 #include "game/flow/modules/StartupModules.h"
@@ -222,7 +224,7 @@ TEST(GameModeModules, RaceOptionsMarkTheRecordOnlyWhenChangedAndTheApexSwitchRea
     record.ClearChanged();
     options.SetStabilityHelp(!record.m_bESC);
     EXPECT_TRUE(options.IsChanged());
-    EXPECT_FALSE(options.ApplyDrivingStyle(ZUN::CObjectId("NO_STYLE")));
+    EXPECT_FALSE(options.SelectDrivingStyle(ZUN::CObjectId("NO_STYLE")));
 }
 
 class ChoicesTest : public ::testing::Test {
@@ -235,7 +237,9 @@ protected:
     void SetUp() override
     {
         DB::Database& d = db.Get();
-        db.Read(d.m_PilotList, "<Pilot Key=\"D1\"/><Pilot Key=\"D2\"/>");
+        // Drivers the data gives no team drive for the placeholder team; D3's team is unknown.
+        db.Read(d.m_PilotList, "<Pilot Key=\"D1\"/><Pilot Key=\"D2\"/><Pilot Key=\"D3\"><Team>NOTEAM</Team></Pilot>");
+        db.Read(d.m_TeamList, "<Team Key=\"FakeTeam\"/>");
         db.Read(d.m_TrackList, "<Track key=\"T1\"/>");
         db.Read(d.m_ChallengeList, "<Challenge Key=\"CH\"><Track>T1</Track><Driver>D2</Driver>"
                                    "<TimeToBeat>90</TimeToBeat></Challenge>");
@@ -333,18 +337,18 @@ TEST(ChallengeModule, TheFirstTimeIsTheBestAndOnlyALowerOneReplacesIt)
     EXPECT_FLOAT_EQ(time, 95.0f);
     challenge.Record(false, true, time);
     EXPECT_FLOAT_EQ(challenge.GetBestTime(), 95.0f);
-    EXPECT_FALSE(challenge.IsTargetBeaten());
+    EXPECT_FALSE(challenge.IsSucceeded());
     PlayerResults equal(95.0f);
     EXPECT_FALSE(challenge.CheckBest(equal.results, equal.player, time));
     PlayerResults better(94.0f);
     EXPECT_TRUE(challenge.CheckBest(better.results, better.player, time));
     challenge.Record(true, true, time);
-    EXPECT_TRUE(challenge.IsTargetBeaten());
+    EXPECT_TRUE(challenge.IsSucceeded());
     challenge.Record(false, false, 10.0f); // a beaten target stays beaten
-    EXPECT_TRUE(challenge.IsTargetBeaten());
+    EXPECT_TRUE(challenge.IsSucceeded());
     EXPECT_FLOAT_EQ(challenge.GetBestTime(), 94.0f);
-    challenge.Reset();
-    EXPECT_FALSE(challenge.IsTargetBeaten());
+    challenge.ResetResult();
+    EXPECT_FALSE(challenge.IsSucceeded());
     EXPECT_FLOAT_EQ(challenge.GetBestTime(), ChallengeModule::kNoBest);
 }
 
@@ -511,52 +515,326 @@ TEST(VehicleStatus, DestroyingTheModuleLeavesTheWatchedPublisher)
 
 namespace {
 
-class RecordingSoundProvider : public ISoundProviderTarget {
-public:
-    std::vector<std::string> log;
-    void SetProviderValue(int32_t v) override { log.push_back("provider " + std::to_string(v)); }
-    void SetStartOrder(bool active, int32_t position, int32_t kind) override
+TEST_F(ChoicesTest, ADriverWhoseTeamIsUnknownIsRefusedAndChangesNothing)
+{
+    GameData::PlayerChoice source;
+    DefaultPlayerChoicesModule choices;
+    choices.SetChoices(&source);
+    ASSERT_TRUE(choices.SetDriverById(0, ZUN::CObjectId("D1")));
+    EXPECT_FALSE(choices.SetDriverById(0, ZUN::CObjectId("D3")));
+    EXPECT_FALSE(choices.SetDriver(0, 2)) << "D3 by its running index";
+    EXPECT_TRUE(choices.GetDriver(0).EqualsName("D1"));
+    EXPECT_TRUE(source.m_aoPilotKey[0].EqualsName("D1"));
+    EXPECT_TRUE(choices.SetDriver(1, 1));
+    EXPECT_TRUE(source.m_aoPilotKey[1].EqualsName("D2"));
+}
+
+class CategoryChoicesTest : public ChoicesTest {
+protected:
+    void SetUp() override
     {
-        log.push_back("start " + std::to_string(active) + " " + std::to_string(position) + " " + std::to_string(kind));
+        ChoicesTest::SetUp();
+        db.Read(db.Get().m_RosterMng, "<Roster Key=\"R1\"><Category>C1</Category>"
+                                      "<Item Driver=\"D2\" Vehicle=\"V\"/><Item Driver=\"D1\" Vehicle=\"V\"/></Roster>");
+        dbtest::XmlText official("Official.xml", "<OfficialRosters><Roster key=\"R1\" category=\"C1\"/></OfficialRosters>");
+        ASSERT_NE(official.Root(), nullptr);
+        db.Get().m_OfficialRosters.Read(official.Root());
+        choices.SetChoices(&source);
     }
-    void SetContainer(bool flag, bool active, int32_t position) override
-    {
-        log.push_back("container " + std::to_string(flag) + " " + std::to_string(active) + " " +
-                      std::to_string(position));
-    }
+    GameData::PlayerChoice source;
+    DefaultPlayerChoicesModule choices;
 };
 
-TEST(SoundProviderConfig, OutsideARaceNothingIsHandedOver)
+TEST_F(CategoryChoicesTest, ACategoryWithoutRosterSetsOnlyItself)
 {
-    SoundProviderConfig config;
-    config.SetProviderValue(3);
-    config.SetStartOrder(true, 2);
-    config.SetContainer({false, false, 4});
-    config.ApplyProviderValue();
-    config.ApplyStartOrder();
-    config.ApplyContainer();
-    // Kept for the race.
-    EXPECT_EQ(config.GetStartOrder().position, 3);
-    EXPECT_EQ(config.GetContainer().position, 4);
-    RecordingSoundProvider race;
-    config.SetRaceProvider(&race);
-    config.ApplyProviderValue();
-    config.ApplyStartOrder();
-    config.ApplyContainer();
-    EXPECT_EQ(race.log, (std::vector<std::string>{"provider 3", "start 1 3 -1", "container 0 1 4"}));
-    // Handed over once: the entries are forgotten.
-    EXPECT_EQ(config.GetStartOrder().position, 0);
-    EXPECT_EQ(config.GetStartOrder().kind, -1);
-    config.ApplyStartOrder();
-    config.ApplyContainer();
-    EXPECT_EQ(race.log.size(), 3u);
-    // Not by index: kind 4.
-    config.SetStartOrder(false, 7);
-    config.ApplyStartOrder();
-    EXPECT_EQ(race.log.back(), "start 1 0 4");
-    // The game-mode controller offers its own.
-    GameModeMacroController mode;
-    EXPECT_NE(mode.GetModule<ISoundProviderConfig>(), nullptr);
+    ASSERT_TRUE(choices.SetDriverById(0, ZUN::CObjectId("D1")));
+    const ZUN::CObjectId roster = choices.GetRoster();
+    EXPECT_TRUE(choices.SetTeamCategory(ZUN::CObjectId("C2")));
+    EXPECT_TRUE(choices.GetTeamCategory().EqualsName("C2"));
+    EXPECT_TRUE(source.m_oTeamCategoryKey.EqualsName("C2"));
+    EXPECT_TRUE(choices.GetRoster().IsEqual(roster));
+    EXPECT_TRUE(choices.GetDriver(0).EqualsName("D1"));
+}
+
+TEST_F(CategoryChoicesTest, ACategoryWithAnOfficialRosterTakesItAndItsFirstDriverForThoseOutside)
+{
+    // D1 is in the roster and stays; an empty slot is outside it and takes D2.
+    ASSERT_TRUE(choices.SetDriverById(0, ZUN::CObjectId("D1")));
+    EXPECT_TRUE(choices.SetTeamCategory(ZUN::CObjectId("C1")));
+    EXPECT_TRUE(choices.GetRoster().EqualsName("R1"));
+    EXPECT_TRUE(choices.GetDriver(0).EqualsName("D1"));
+    EXPECT_TRUE(choices.GetDriver(1).EqualsName("D2"));
+    EXPECT_TRUE(source.m_oTeamCategoryKey.EqualsName("C1"));
+    // Player 1's driver outside the roster: the first driver, in the source as well.
+    choices.GetCurrent().m_aoPilotKey[0] = ZUN::CObjectId("D3");
+    EXPECT_TRUE(choices.SetTeamCategory(ZUN::CObjectId("C1")));
+    EXPECT_TRUE(choices.GetDriver(0).EqualsName("D2"));
+    EXPECT_TRUE(source.m_aoPilotKey[0].EqualsName("D2"));
+    // With two players every driver is to be chosen again.
+    ASSERT_TRUE(choices.SetPlayerCount(2));
+    EXPECT_TRUE(choices.SetTeamCategory(ZUN::CObjectId("C1")));
+    for (int32_t i = 0; i < GameData::PlayerChoice::kPlayerSlots; ++i)
+        EXPECT_TRUE(choices.GetDriver(i).IsEmpty()) << i;
+}
+
+TEST_F(ChoicesTest, RallyIdsComeFromTheCustomChampionshipElseFromTheChampionship)
+{
+    db.Read(db.Get().m_ChampionshipList, "<Championship Key=\"CHAMP\"><Rally>R_A</Rally><Rally>R_B</Rally></Championship>");
+    DefaultPlayerChoicesModule choices;
+    ZUN::CGrowableArray<ZUN::CObjectId> ids;
+    ids.PushBack(ZUN::CObjectId("OLD"));
+    EXPECT_FALSE(choices.GetRallyIds(ids)) << "no championship chosen";
+    choices.GetCurrent().m_oChampionshipKey = ZUN::CObjectId("CHAMP");
+    ASSERT_TRUE(choices.GetRallyIds(ids));
+    ASSERT_EQ(ids.Count(), 2u);
+    EXPECT_TRUE(ids[0].EqualsName("R_A"));
+    EXPECT_TRUE(ids[1].EqualsName("R_B"));
+    ZUN::CGrowableArray<ZUN::CObjectId> custom;
+    custom.PushBack(ZUN::CObjectId("R_C"));
+    choices.SetCustomChampionshipList(&custom);
+    ASSERT_TRUE(choices.GetRallyIds(ids));
+    ASSERT_EQ(ids.Count(), 1u);
+    EXPECT_TRUE(ids[0].EqualsName("R_C"));
+}
+
+// An event holding the race's results.
+constexpr ZUN::TypeDescriptor kJudgedEventType{"JudgedEvent", &GameData::kEventContainerType};
+class JudgedEvent : public GameData::EventContainer {
+public:
+    const ZUN::TypeDescriptor& GetTypeDescriptor() const override { return kJudgedEventType; }
+    bool ResetRaceSetup() override { return true; }
+    bool IsLastEvent() override { return true; }
+};
+
+TEST_F(ChoicesTest, AChallengeRaceIsJudgedAtItsEndForPlayerOne)
+{
+    db.Read(db.Get().m_PlayerConfigList, "<PlayerConfig Key=\"PLAYER\"><Number>0</Number></PlayerConfig>");
+    ChallengeModule challenge;
+    challenge.SetChallenge(ZUN::CObjectId("CH")); // 90 s to beat
+    challenge.OnRaceEnded();
+    EXPECT_FLOAT_EQ(challenge.GetBestTime(), ChallengeModule::kNoBest) << "no race prepared";
+    struct Step {
+        float time;
+        bool succeeded;
+        float best;
+    };
+    // Slower first: a best time, no success; then beaten; then slower again: both kept.
+    const Step steps[] = {{95.0f, false, 95.0f}, {96.0f, false, 95.0f}, {85.0f, true, 85.0f}, {99.0f, true, 85.0f}};
+    for (const Step& step : steps) {
+        PlayerResults run(step.time);
+        JudgedEvent event;
+        event.SetResults(&run.results);
+        challenge.OnRacePrepared(nullptr, &event);
+        challenge.OnRaceEnded();
+        EXPECT_EQ(challenge.IsSucceeded(), step.succeeded) << step.time;
+        EXPECT_FLOAT_EQ(challenge.GetBestTime(), step.best) << step.time;
+        challenge.OnRacePrepared(nullptr, nullptr);
+    }
+    challenge.ResetResult();
+    EXPECT_FALSE(challenge.IsSucceeded());
+    EXPECT_FLOAT_EQ(challenge.GetBestTime(), ChallengeModule::kNoBest);
+}
+
+class Answers : public IQueryDataProvider {
+public:
+    Answers(const char* question, const char16_t* answer) : m_question(question), m_answer(answer) {}
+    bool Query(const char* question, std::u16string& answer) const override
+    {
+        ++asked;
+        if (m_question != question) return false;
+        answer = m_answer;
+        return true;
+    }
+    mutable int asked = 0;
+
+private:
+    std::string m_question;
+    std::u16string m_answer;
+};
+
+TEST(DataQueryModule, TheProvidersAreAskedInTurnUntilOneKnows)
+{
+    DataQueryModule queries;
+    std::u16string answer = u"untouched";
+    EXPECT_FALSE(queries.Query("Name", answer)) << "no providers";
+    EXPECT_EQ(answer, u"untouched");
+    Answers first("Name", u"first"), second("Name", u"second"), other("Rally", u"other");
+    queries.AddQueryProvider(&other);
+    queries.AddQueryProvider(&first);
+    queries.AddQueryProvider(&second);
+    ASSERT_TRUE(queries.Query("Name", answer));
+    EXPECT_EQ(answer, u"first");
+    EXPECT_EQ(second.asked, 0) << "the first that knows answers";
+    EXPECT_FALSE(queries.Query("Stage", answer));
+    EXPECT_EQ(second.asked, 1);
+    // Removing one keeps the others' order; an absent one changes nothing.
+    queries.RemoveQueryProvider(&first);
+    queries.RemoveQueryProvider(&first);
+    EXPECT_EQ(queries.GetProviderCount(), 2u);
+    ASSERT_TRUE(queries.Query("Name", answer));
+    EXPECT_EQ(answer, u"second");
+    ASSERT_TRUE(queries.Query("Rally", answer));
+    EXPECT_EQ(answer, u"other");
+    // The main menu offers one.
+    CInitPhaseMacroController startUp;
+    CMainMenuMacroController mainMenu;
+    EXPECT_NE(mainMenu.GetModule<IDataQueryModule>(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameModeModules, PreviewedVolumesAreHeardAndRevertingTakesTheRecordsBack)
+{
+    GameData::Options record;
+    record.SetMusic(4);
+    record.SetRaceSfx(6);
+    record.SetMenuSfx(3);
+    record.SetCoDriverVol(9);
+    record.SetCoDriverTiming(1);
+    record.ClearChanged();
+    CDUNSettings settings;
+    DefaultOptionsModule options(&record);
+    options.BindSettings(&settings);
+    EXPECT_EQ(options.GetMusic(), 4) << "the working copy starts from the record";
+    EXPECT_EQ(options.GetCoDriverTiming(), 1);
+    options.SetMusic(8);
+    options.SetRaceSfx(2);
+    options.SetMenuSfx(7);
+    options.SetCoDriverVol(1);
+    options.SetCoDriverTiming(3);
+    EXPECT_EQ(options.GetMusic(), 8);
+    EXPECT_EQ(record.GetMusic(), 4) << "the record waits for the commit";
+    EXPECT_FALSE(record.IsChanged());
+    EXPECT_EQ(settings.m_iMusicVolume, 8);
+    EXPECT_EQ(settings.m_iSoundFXVolume, 2);
+    EXPECT_EQ(settings.m_iMenuFXVolume, 7);
+    EXPECT_EQ(settings.m_iVoiceVolume, 1);
+    options.RevertAudio();
+    EXPECT_EQ(options.GetMusic(), 4);
+    EXPECT_EQ(options.GetRaceSfx(), 6);
+    EXPECT_EQ(options.GetMenuSfx(), 3);
+    EXPECT_EQ(options.GetCoDriverVol(), 9);
+    EXPECT_EQ(options.GetCoDriverTiming(), 1);
+    EXPECT_EQ(settings.m_iMusicVolume, 4);
+    EXPECT_EQ(settings.m_iSoundFXVolume, 6);
+    EXPECT_EQ(settings.m_iMenuFXVolume, 3);
+    EXPECT_EQ(settings.m_iVoiceVolume, 9);
+    EXPECT_FALSE(record.IsChanged());
+    // Committed, the record takes the copy.
+    options.SetMusic(10);
+    options.SetCoDriverTiming(2);
+    options.CommitAudio();
+    EXPECT_EQ(record.GetMusic(), 10);
+    EXPECT_EQ(record.GetCoDriverTiming(), 2);
+    EXPECT_TRUE(record.IsChanged());
+    // The settings keep 0 to 10.
+    options.SetMusic(40);
+    EXPECT_EQ(settings.m_iMusicVolume, 10);
+}
+
+TEST(GameModeModules, AnEqualValueKeepsAChangedMark)
+{
+    GameData::Options record;
+    DefaultOptionsModule options(&record);
+    record.ClearChanged();
+    options.SetGauge(!options.GetGauge());
+    ASSERT_TRUE(options.IsChanged());
+    options.SetGauge(options.GetGauge());
+    options.SetWheelValue(1, options.GetWheelValue(1));
+    EXPECT_TRUE(options.IsChanged()) << "only a save clears the mark";
+}
+
+TEST(GameModeModules, WheelValuesPreviewThroughTheWorkingCopyAndResetToTheDefaults)
+{
+    GameData::Options record;
+    DefaultOptionsModule options(&record);
+    record.ClearChanged();
+    for (int32_t i = 1; i <= DefaultOptionsModule::kWheelValues; ++i) EXPECT_EQ(options.GetWheelValue(i), 50) << i;
+    options.SetWheelValue(1, 30);
+    options.SetWheelValue(5, 70);
+    options.SetWheelValue(7, 10); // no seventh value
+    EXPECT_EQ(record.GetAccDeadzone(), 30);
+    EXPECT_EQ(record.GetSteeringLinearity(), 70);
+    EXPECT_EQ(options.GetWheelValue(7), 0);
+    EXPECT_TRUE(record.IsChanged());
+    // The copy keeps what the page opened with until it is applied.
+    options.SetWheelValue(1, 10);
+    options.CopyWheelToWorkingCopy();
+    EXPECT_EQ(options.GetWheelWorkingCopy()[0], 10);
+    options.SetWheelValue(1, 90);
+    options.ApplyWheelWorkingCopy();
+    EXPECT_EQ(record.GetAccDeadzone(), 10);
+    // Back to the defaults: a value that differs marks the record.
+    record.ClearChanged();
+    options.ResetWheelToDefaults();
+    EXPECT_TRUE(record.IsChanged());
+    for (int32_t i = 1; i <= DefaultOptionsModule::kWheelValues; ++i) EXPECT_EQ(options.GetWheelValue(i), 50) << i;
+    record.ClearChanged();
+    options.ResetWheelToDefaults();
+    EXPECT_FALSE(record.IsChanged()) << "already the defaults";
+}
+
+struct CountingListener : IOptionsListener {
+    std::vector<std::string>* log;
+    std::string name;
+    CountingListener(std::vector<std::string>* l, const char* n) : log(l), name(n) {}
+    void OnOptionsChanged() override { log->push_back(name); }
+};
+
+TEST(GameModeModules, OptionsListenersAreToldInTheirOrder)
+{
+    std::vector<std::string> log;
+    CountingListener a(&log, "a"), b(&log, "b");
+    DefaultOptionsModule options;
+    options.AddListener(&a);
+    options.AddListener(&b);
+    options.AddListener(&a);
+    options.NotifyListeners();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "a"}));
+    log.clear();
+    options.RemoveListener(&a);
+    CountingListener absent(&log, "x");
+    options.RemoveListener(&absent);
+    options.NotifyListeners();
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "a"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameModeModules, RaceOptionsReadBackWhatTheirSettersStored)
+{
+    GameData::RaceOptions record;
+    CamSettingsModule cameras;
+    DefaultRaceOptionsModule options(&record, &cameras);
+    DefaultRaceOptionsModule unbound(nullptr, nullptr);
+    const GameData::RaceOptions fresh;
+    EXPECT_EQ(unbound.GetBrakeAssistance(), fresh.m_iBrakeAssistance);
+    EXPECT_EQ(unbound.GetRewindEffect(), fresh.m_iRewindEffect);
+    options.SetBrakeAssistance(3);
+    options.SetBrakeHelp(false);
+    options.SetTractionHelp(false);
+    options.SetStabilityHelp(false);
+    options.SetAutomaticTransmission(false);
+    options.SetRewindEffect(7);
+    options.SetLookToApex(true);
+    options.SetOpponentsLevel(4);
+    options.SetDamageMultiplier(ZUN::CObjectId("DAMAGE_HARD"));
+    options.SetDrivingStyle(ZUN::CObjectId("STYLE_PRO"));
+    EXPECT_EQ(options.GetBrakeAssistance(), 3);
+    EXPECT_FALSE(options.GetBrakeHelp());
+    EXPECT_FALSE(options.GetTractionHelp());
+    EXPECT_FALSE(options.GetStabilityHelp());
+    EXPECT_FALSE(options.GetAutomaticTransmission());
+    EXPECT_EQ(options.GetRewindEffect(), 7);
+    EXPECT_TRUE(options.GetLookToApex());
+    EXPECT_EQ(options.GetOpponentsLevel(), 4);
+    EXPECT_TRUE(options.GetDamageMultiplier().EqualsName("DAMAGE_HARD"));
+    EXPECT_TRUE(options.GetDrivingStyle().IsEqual(record.m_oDrivingStyle));
+    EXPECT_EQ(unbound.GetBrakeAssistance(), fresh.m_iBrakeAssistance) << "a module without a record reads a fresh one";
 }
 
 } // namespace

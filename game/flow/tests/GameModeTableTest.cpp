@@ -68,7 +68,7 @@ TEST_F(GameModeNames, EachNameMakesItsControllerWithItsFlowSoundKindAndStatistic
         std::unique_ptr<GameModeMacroController> mode(CreateGameModeController(*entry, nullptr));
         ASSERT_NE(mode, nullptr);
         EXPECT_EQ(&mode->GetType(), c.type);
-        EXPECT_EQ(mode->GetSoundProvider().GetProviderValue(), c.soundKind);
+        EXPECT_EQ(mode->GetSoundProvider().GetGameModeCode(), c.soundKind);
         EXPECT_TRUE(profile->GetGameStats()->m_oGameModeId.EqualsName(c.statsMode));
         mode.reset();
         EXPECT_TRUE(profile->GetGameStats()->m_oGameModeId.IsEmpty()) << "the mode's id goes with it";
@@ -83,7 +83,7 @@ TEST_F(GameModeNames, ModesWithoutTheirOwnControllerGetTheBaseAndUnknownNamesNot
         ASSERT_NE(entry, nullptr);
         std::unique_ptr<GameModeMacroController> mode(CreateGameModeController(*entry, nullptr));
         EXPECT_EQ(&mode->GetType(), &GameModeMacroController::kType);
-        EXPECT_EQ(mode->GetSoundProvider().GetProviderValue(), -1);
+        EXPECT_EQ(mode->GetSoundProvider().GetGameModeCode(), -1);
         EXPECT_TRUE(profile->GetGameStats()->m_oGameModeId.IsEmpty());
     }
     EXPECT_EQ(FindGameMode("superstage"), nullptr) << "names are exact";

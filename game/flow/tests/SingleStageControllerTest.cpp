@@ -174,15 +174,15 @@ TEST_F(SingleStageGame, OnceEveryPlayerHasDrivenTheAchievementsReadThePlacesAndT
     EXPECT_EQ(a.m_auPlayerPosition[0], 1u);
     EXPECT_EQ(a.m_auPlayerPosition[1], 2u);
     EXPECT_EQ(a.m_auPlayerPosition[2] + a.m_auPlayerPosition[3], 0u) << "no third or fourth player";
-    const auto& first = a.m_aBeatDriversByPlayer[0].m_BeatDrivers;
-    const auto& second = a.m_aBeatDriversByPlayer[1].m_BeatDrivers;
+    const auto& first = a.m_aBeatDriversByPlayer[0].m_aBeatDrivers;
+    const auto& second = a.m_aBeatDriversByPlayer[1].m_aBeatDrivers;
     ASSERT_GE(first.Count(), 3u);
     EXPECT_EQ(first[0].DriverID, kLaine) << "player 1's driver";
     EXPECT_EQ(first[1].DriverID, kMorgan);
     EXPECT_EQ(first[2].DriverID, kVirta);
     EXPECT_EQ(second.Count() + 1, first.Count()) << "player 1 beats the same drivers but player 0's";
     EXPECT_EQ(second[0].DriverID, kMorgan);
-    EXPECT_TRUE(a.m_aBeatDriversByPlayer[2].m_BeatDrivers.Empty());
+    EXPECT_TRUE(a.m_aBeatDriversByPlayer[2].m_aBeatDrivers.Empty());
     ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
     ASSERT_NE(registry, nullptr);
     EXPECT_NE(registry->Find(SingleStageMacroController::kAchievementName), nullptr);

@@ -73,6 +73,7 @@ public:
     UnlockableChallengeObjectWrapper* GetChallengeStates() { return &m_ChallengeWrapper; }
     uint8_t* GetSafeBuffer() { return m_SafeBuffer; }
     bool IsFirstTimeDone() const { return m_bFirstTimeDone; }
+    void SetFirstTimeDone(bool done) { m_bFirstTimeDone = done; }
 
     ZUN_METADATA_DECLARE(MainMenuConfig);
 

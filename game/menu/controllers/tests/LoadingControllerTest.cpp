@@ -34,6 +34,7 @@ public:
     bool SetTrack(const ZUN::CObjectId&) override { return false; }
     bool SetOpponent(const ZUN::CObjectId&) override { return false; }
     bool SetRoster(const ZUN::CObjectId&) override { return false; }
+    bool SetTeamCategory(const ZUN::CObjectId&) override { return true; }
     bool SetChallenge(const ZUN::CObjectId&) override { return false; }
     bool SetRally(const ZUN::CObjectId&) override { return false; }
     bool SetExtraKey(const ZUN::CObjectId&) override { return false; }
@@ -44,6 +45,7 @@ public:
     ZUN::CObjectId GetChallenge() const override { return {}; }
     int32_t GetPlayerCount() const override { return 1; }
     ZUN::CObjectId GetRally() const override { return {}; }
+    bool GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>&) const override { return false; }
     ZUN::CObjectId GetOpponent() const override { return {}; }
     int32_t GetCurrentPlayer() const override { return 0; }
     void ClearDrivers() override {}
