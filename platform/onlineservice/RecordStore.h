@@ -53,6 +53,11 @@ constexpr int32_t kMaxSurroundingRecords = 100;
 constexpr size_t kMaxTableNameLength = 64;
 // The largest file the file server takes.
 constexpr size_t kMaxStoredFileSize = 2u * 1024u * 1024u;
+// The file server's results, in its "Sake-File-Result:" header.
+constexpr int32_t kFileResultSuccess = 0;
+constexpr int32_t kFileResultFailed = 1; // no login, a damaged store
+constexpr int32_t kFileResultNotFound = 4;
+constexpr int32_t kFileResultTooLarge = 5;
 // Records one owner may keep in a table unless the service is told otherwise.
 constexpr int32_t kDefaultRecordLimit = 10;
 
