@@ -40,8 +40,8 @@ const char* SqlType(uint8_t type)
     return type == kRecordValueFloat ? "REAL" : "TEXT";
 }
 
-// What a column reads as where a record has no value of it: records made before the
-// column was added.
+// What a column holds where a record has no value of it: records made before the column
+// was added, or without the field.
 const char* SqlZero(uint8_t type)
 {
     if (IsIntegerRecordValueType(type)) return "0";
@@ -243,7 +243,10 @@ bool SqliteRecordStore::AddColumn(Table& table, const std::string& name, uint8_t
             return false;
     }
     const std::string column = "c" + std::to_string(position);
-    const std::string alter = "ALTER TABLE " + table.sqlName + " ADD COLUMN " + column + " " + SqlType(type);
+    // Records made before the column read its zero; the plain column (no NULL to guard
+    // against) is what its index serves.
+    const std::string alter = "ALTER TABLE " + table.sqlName + " ADD COLUMN " + column + " " + SqlType(type) +
+                              " NOT NULL DEFAULT " + SqlZero(type);
     // Searches sort and filter on any column: each has its index, so a page of a large
     // table is read in index order instead of sorting the whole table.
     const std::string index =
@@ -267,7 +270,7 @@ bool SqliteRecordStore::Select(const Table& table, const std::string& name, Sele
         return true;
     }
     if (const Column* c = FindColumn(table, name)) {
-        out = {"COALESCE(c" + std::to_string(c->position) + ", " + SqlZero(c->type) + ")", c->type};
+        out = {"c" + std::to_string(c->position), c->type};
         return true;
     }
     const size_t suffix = std::strlen(kFileSizeSuffix);
