@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <list>
 #include <map>
 #include <mutex>
@@ -610,6 +611,38 @@ bool OnlineService::State::HandleFiles(ClientLink& c, const Frame& frame)
     return true;
 }
 
+namespace {
+
+// The folder's content table file, when there is one, becomes the "CommonData" record;
+// false with the reason when it is there but cannot be read or stored.
+bool PublishContentTable(const std::string& folder, SqliteRecordStore& records, std::string& error)
+{
+    const std::string path = folder + "/" + OnlineService::kContentTableFile;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return true; // none: the game's fetch finds no table and stops there
+    std::vector<uint8_t> bytes;
+    char chunk[65536];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + file.gcount());
+        if (bytes.size() > kMaxStoredFileSize) {
+            error = path + ": larger than " + std::to_string(kMaxStoredFileSize) + " bytes";
+            return false;
+        }
+    }
+    if (file.bad()) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    if (records.PublishServiceFile(OnlineService::kCommonDataTable, OnlineService::kContentTableField,
+                                   OnlineService::kContentTableFile, bytes) != kRecordOk) {
+        error = path + ": " + records.GetLastError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 OnlineService::OnlineService() : m_state(std::make_unique<State>()) {}
 
 OnlineService::~OnlineService()
@@ -628,6 +661,7 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
     if (!s.records.Open(settings.databasePath, error)) return false;
     s.records.SetDefaultRecordLimit(settings.defaultRecordLimit);
     for (const auto& [table, limit] : settings.recordLimits) s.records.SetRecordLimit(table, limit);
+    if (!settings.dataFolder.empty() && !PublishContentTable(settings.dataFolder, s.records, error)) return false;
     s.listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (s.listenFd < 0) {
         error = std::string("socket: ") + std::strerror(errno);

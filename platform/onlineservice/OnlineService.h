@@ -27,7 +27,13 @@ public:
         // Records one account may keep in a record table: per table name, else the default.
         int32_t defaultRecordLimit = kDefaultRecordLimit;
         std::map<std::string, int32_t> recordLimits;
+        // The service's data folder (empty: none). A downloadable-content table file there
+        // (kContentTableFile) is published in "CommonData" under "DLCINFO_ID" at start.
+        std::string dataFolder;
     };
+    static constexpr const char* kContentTableFile = "dlcinfo.bin";
+    static constexpr const char* kCommonDataTable = "CommonData";
+    static constexpr const char* kContentTableField = "DLCINFO_ID";
 
     OnlineService();
     ~OnlineService();

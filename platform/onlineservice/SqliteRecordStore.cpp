@@ -367,9 +367,15 @@ private:
 int32_t SqliteRecordStore::Create(const std::string& tableName, int32_t owner, const RecordValues& fields,
                                   int32_t& recordId)
 {
+    if (owner <= 0) return Refuse(kRecordNoPermission, "records belong to an account");
+    return CreateFor(tableName, owner, fields, recordId);
+}
+
+int32_t SqliteRecordStore::CreateFor(const std::string& tableName, int32_t owner, const RecordValues& fields,
+                                     int32_t& recordId)
+{
     if (!m_db) return Fault();
     if (!IsTableName(tableName)) return Refuse(kRecordBadRequest, "\"" + tableName + "\" is no table name");
-    if (owner <= 0) return Refuse(kRecordNoPermission, "records belong to an account");
     Transaction transaction(m_db);
     if (!transaction.Open()) return Fault();
     Table* table = FindTable(tableName);
@@ -380,7 +386,7 @@ int32_t SqliteRecordStore::Create(const std::string& tableName, int32_t owner, c
     }
     int32_t limit = 0, owned = 0;
     if (const int32_t result = GetLimit(tableName, owner, limit, owned); result != kRecordOk) return result;
-    if (owned >= limit) {
+    if (owner != kServiceOwner && owned >= limit) {
         m_tables.erase(tableName); // a table made just now goes with the rollback
         return Refuse(kRecordLimitReached, "owner " + std::to_string(owner) + " keeps " + std::to_string(owned) +
                                                " of " + std::to_string(limit) + " records in \"" + tableName + "\"");
@@ -679,8 +685,15 @@ int32_t SqliteRecordStore::StoreFile(int32_t owner, const std::string& name, con
                                      const std::vector<uint8_t>& data, int32_t& fileId)
 {
     fileId = -1;
-    if (!m_db) return Fault();
     if (owner <= 0) return Refuse(kRecordNoPermission, "files belong to an account");
+    return StoreFileFor(owner, name, contentType, data, fileId);
+}
+
+int32_t SqliteRecordStore::StoreFileFor(int32_t owner, const std::string& name, const std::string& contentType,
+                                        const std::vector<uint8_t>& data, int32_t& fileId)
+{
+    fileId = -1;
+    if (!m_db) return Fault();
     if (data.size() > kMaxStoredFileSize)
         return Refuse(kRecordFileTooLarge, "a file takes at most " + std::to_string(kMaxStoredFileSize) + " bytes");
     Cached insert(Prepare("INSERT INTO record_files (ownerid, name, content_type, size, data) VALUES (?1, ?2, ?3, ?4, ?5)"));
@@ -694,6 +707,31 @@ int32_t SqliteRecordStore::StoreFile(int32_t owner, const std::string& name, con
     if (id > INT32_MAX) return Fault();
     fileId = int32_t(id);
     return kRecordOk;
+}
+
+int32_t SqliteRecordStore::PublishServiceFile(const std::string& tableName, const std::string& field,
+                                              const std::string& name, const std::vector<uint8_t>& data)
+{
+    if (!m_db) return Fault();
+    if (!IsTableName(tableName) || !IsRecordFieldName(field) || field == kRecordIdField || field == kOwnerIdField)
+        return Refuse(kRecordBadRequest, "\"" + tableName + "\" / \"" + field + "\" cannot be published");
+    int32_t fileId = -1;
+    if (const int32_t result = StoreFileFor(kServiceOwner, name, "", data, fileId); result != kRecordOk) return result;
+    // The service keeps one record and one file there: those of an earlier start go.
+    if (const Table* table = FindTable(tableName)) {
+        Cached remove(Prepare("DELETE FROM " + table->sqlName + " WHERE ownerid = ?1"));
+        if (!remove || !remove.BindInt(1, kServiceOwner) || remove.Step() != SQLITE_DONE) return Fault();
+    }
+    Cached old(Prepare("DELETE FROM record_files WHERE ownerid = ?1 AND name = ?2 AND fileid <> ?3"));
+    if (!old || !old.BindInt(1, kServiceOwner) || !old.BindText(2, name) || !old.BindInt(3, fileId) ||
+        old.Step() != SQLITE_DONE)
+        return Fault();
+    RecordValue value;
+    value.name = field;
+    value.type = kRecordValueInt;
+    value.integer = fileId;
+    int32_t recordId = -1;
+    return CreateFor(tableName, kServiceOwner, {value}, recordId);
 }
 
 int32_t SqliteRecordStore::LoadFile(int32_t fileId, std::vector<uint8_t>& data)

@@ -48,6 +48,14 @@ public:
                       const std::vector<uint8_t>& data, int32_t& fileId) override;
     int32_t LoadFile(int32_t fileId, std::vector<uint8_t>& data) override;
 
+    // Publishes a file of the service's own (the downloadable-content table) as the one
+    // record of the table it keeps, whose field holds the file's id; a record and file it
+    // published before are replaced. No account owns them, so none can change them.
+    int32_t PublishServiceFile(const std::string& table, const std::string& field, const std::string& name,
+                               const std::vector<uint8_t>& data);
+    // The owner id of what the service itself publishes: no account has it.
+    static constexpr int32_t kServiceOwner = 0;
+
     // A sort text "field", "field asc" or "field desc" (the order words in any letter case);
     // false when it is not one.
     static bool ParseSort(const std::string& text, std::string& field, bool& descending);
@@ -75,6 +83,10 @@ private:
     };
     class Cached;
 
+    // Create and StoreFile for any owner, the service's own included (no limit for it).
+    int32_t CreateFor(const std::string& table, int32_t owner, const RecordValues& fields, int32_t& recordId);
+    int32_t StoreFileFor(int32_t owner, const std::string& name, const std::string& contentType,
+                         const std::vector<uint8_t>& data, int32_t& fileId);
     sqlite3_stmt* Prepare(const std::string& sql);
     bool Execute(const char* sql);
     int32_t Refuse(int32_t result, std::string reason);

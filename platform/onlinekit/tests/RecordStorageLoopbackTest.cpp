@@ -321,3 +321,67 @@ TEST(FileHeaders, ReadTheFileServersNumbers)
         if (c.hasId) EXPECT_EQ(id, c.id) << c.headers;
     }
 }
+
+TEST(RecordStorageService, ATableFileInTheDataFolderIsPublishedInCommonDataAndNoneByDefault)
+{
+    const std::string folder = QelTest::TempFolder() + "service-data";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const bool withTable : {false, true}) {
+        if (withTable) {
+            std::FILE* f = std::fopen((folder + "/dlcinfo.bin").c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs("compressed table", f);
+            std::fclose(f);
+        }
+        const std::string db = QelTest::TempFolder() + "published.db";
+        std::filesystem::remove(db);
+        int32_t id = 0;
+        {
+            OnlineService::AccountStore store;
+            std::string error;
+            ASSERT_TRUE(store.Open(db, error)) << error;
+            ASSERT_TRUE(store.AddAccount("guest", "guest@example.org", "guestpw", id, error)) << error;
+        }
+        OnlineService::OnlineService service;
+        OnlineService::OnlineService::Settings settings;
+        settings.databasePath = db;
+        settings.dataFolder = folder;
+        std::string error;
+        ASSERT_TRUE(service.Start(settings, error)) << error;
+        OnlineKit::OnlineKit kit(kStorageLoopback, service.Port());
+        bool called = false;
+        ASSERT_EQ(kit.PresenceConnect("guest", "guest@example.org", "guestpw",
+                                      [&](int32_t, int32_t, uint32_t) { called = true; }, 1),
+                  0);
+        ASSERT_TRUE(UntilStored([&] { kit.PresenceProcess(); }, [&] { return called; }));
+        RecordSearchInput search;
+        search.m_sTableName = "CommonData";
+        search.m_aFieldNames = {"DLCINFO_ID", "DLCINFO_ID.size"};
+        search.m_iMaxRecords = 1;
+        bool done = false;
+        RecordSearchOutput found;
+        ASSERT_NE(kit.SearchForRecords(search,
+                                       [&](int32_t r, const RecordSearchOutput& o) {
+                                           EXPECT_EQ(r, 0);
+                                           found = o;
+                                           done = true;
+                                       }),
+                  0u);
+        ASSERT_TRUE(UntilStored([&] { kit.StorageThink(); }, [&] { return done; }));
+        if (!withTable) {
+            EXPECT_TRUE(found.m_aRecords.empty());
+            continue;
+        }
+        ASSERT_EQ(found.m_aRecords.size(), 1u);
+        EXPECT_EQ(found.m_aRecords[0][1].m_iInt, 16);
+        kit.SetFileIdentity(1, id);
+        std::string url;
+        ASSERT_TRUE(kit.GetFileDownloadUrl(found.m_aRecords[0][0].m_iInt, url));
+        std::vector<uint8_t> buffer(64);
+        int32_t http = -1;
+        ASSERT_GE(kit.HttpGetFile(url, buffer.data(), 64, nullptr, [&](int32_t, int32_t r) { http = r; }), 0);
+        ASSERT_TRUE(UntilStored([&] { kit.StorageThink(); }, [&] { return http != -1; }));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data())), "compressed table");
+    }
+}

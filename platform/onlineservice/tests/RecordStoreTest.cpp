@@ -387,3 +387,31 @@ TEST_F(RecordStoreTest, FilesGoInUpToTheirLimitAndTheirSizeReadsThroughTheIdFiel
     EXPECT_EQ(found[0][0].integer, 1000);
     EXPECT_EQ(found[0][1].integer, 0);
 }
+
+TEST_F(RecordStoreTest, TheServicesPublishedFileIsOneRecordNoAccountCanChange)
+{
+    const std::vector<uint8_t> first(100, 1), second(200, 2);
+    ASSERT_EQ(m_store.PublishServiceFile("CommonData", "DLCINFO_ID", "dlcinfo.bin", first), kRecordOk)
+        << m_store.GetLastError();
+    ASSERT_EQ(m_store.PublishServiceFile("CommonData", "DLCINFO_ID", "dlcinfo.bin", second), kRecordOk)
+        << m_store.GetLastError();
+    RecordSearch search;
+    search.table = "CommonData";
+    search.fieldNames = {"recordid", "ownerid", "DLCINFO_ID", "DLCINFO_ID.size"};
+    search.maxRecords = 10;
+    std::vector<RecordValues> found;
+    ASSERT_EQ(m_store.Search(search, found), kRecordOk);
+    ASSERT_EQ(found.size(), 1u) << "a second start replaces the record";
+    EXPECT_EQ(found[0][1].integer, SqliteRecordStore::kServiceOwner);
+    EXPECT_EQ(found[0][3].integer, 200);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(m_store.LoadFile(int32_t(found[0][2].integer), bytes), kRecordOk);
+    EXPECT_EQ(bytes, second);
+    EXPECT_EQ(m_store.LoadFile(int32_t(found[0][2].integer) - 1, bytes), kRecordNotFound) << "the earlier file went";
+    const int32_t recordId = int32_t(found[0][0].integer);
+    EXPECT_EQ(m_store.Update("CommonData", 7, recordId, {Int("DLCINFO_ID", 1)}), kRecordNoPermission);
+    EXPECT_EQ(m_store.Update("CommonData", SqliteRecordStore::kServiceOwner, recordId, {Int("DLCINFO_ID", 1)}),
+              kRecordNoPermission);
+    EXPECT_EQ(m_store.Delete("CommonData", 7, recordId), kRecordNoPermission);
+    EXPECT_EQ(m_store.PublishServiceFile("CommonData", "ownerid", "x", first), kRecordBadRequest);
+}
