@@ -365,3 +365,19 @@ TEST_F(StorageService, WithoutALoginTheRequestsEndWithTwentyOneOnTheirFirstStep)
     EXPECT_EQ(create->GetResult().GetCode(), NET::GSTaskCode_Failed);
     EXPECT_EQ(NET::GSDownloadFile::GetDownloadUrl(1), "");
 }
+
+TEST_F(StorageService, ACancelledTransferEndsWithTwoAndMayBeLetGoAtOnce)
+{
+    auto download = Make<NET::GSDownloadFile>();
+    download->StartIntoOwnBuffer(64, 1);
+    // Cancelled before its first step: the step sends it and cancels it straight after.
+    download->Cancel();
+    ASSERT_EQ(Run(download), NET::GSTaskState_Cancelled);
+    EXPECT_EQ(download->GetResult().GetCode(), NET::GSTaskCode_Cancelled);
+    EXPECT_TRUE(download->IsReleasable());
+    EXPECT_EQ(download->GetRequestId(), -1);
+    // The session carries on, and the next request is served.
+    auto count = Make<NET::GSRecordCountSake>();
+    count->Start("Photos", "", false);
+    EXPECT_EQ(Run(count), GSTaskState_Succeeded);
+}
