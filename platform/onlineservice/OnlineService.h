@@ -1,14 +1,17 @@
 // The local online service the game's kit talks to: accounts and login, presence status,
-// a master server listing the hosts that report their keys, NAT cookies and usage reports.
+// a master server listing the hosts that report their keys, NAT cookies and usage reports,
+// the record storage and its file server.
 // It listens on 127.0.0.1 only, one TCP connection per client, and runs on a thread of
 // its own between Start and Stop.
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "platform/onlineservice/RecordStore.h"
 #include "platform/onlineservice/StatisticsTables.h"
 
 namespace OnlineService {
@@ -21,7 +24,16 @@ public:
         int32_t availability = 1; // the availability check's answer: 1 available, 2 not, 3 not for now
         // The competition statistics kept from accepted reports (no tables: none kept).
         StatisticsTables::Description statistics;
+        // Records one account may keep in a record table: per table name, else the default.
+        int32_t defaultRecordLimit = kDefaultRecordLimit;
+        std::map<std::string, int32_t> recordLimits;
+        // The service's data folder (empty: none). A downloadable-content table file there
+        // (kContentTableFile) is published in "CommonData" under "DLCINFO_ID" at start.
+        std::string dataFolder;
     };
+    static constexpr const char* kContentTableFile = "dlcinfo.bin";
+    static constexpr const char* kCommonDataTable = "CommonData";
+    static constexpr const char* kContentTableField = "DLCINFO_ID";
 
     OnlineService();
     ~OnlineService();

@@ -1,9 +1,12 @@
 // olservice: the local online service the game logs in to on this machine.
-//   olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT]
+//   olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT] [--record-limit=[TABLE:]N]... [--data=FOLDER]
 //     listens on 127.0.0.1 (port N, 0 for any free one; default the port QEL_ONLINE_SERVICE
 //     names, else 29100), prints "listening on 127.0.0.1:PORT" and serves until interrupted.
 //     With --statistics, accepted race reports are kept in the tables that the installation
-//     ROOT's "Data/AtlasRuleset.xml" describes.
+//     ROOT's "Data/AtlasRuleset.xml" describes. --record-limit sets how many records one
+//     account may keep in a record table (that table, or every other one; 10 by default).
+//     With --data, a downloadable-content table "dlcinfo.bin" in FOLDER is published in the
+//     record table "CommonData" (field "DLCINFO_ID": its file id) for the game to fetch.
 //   olservice add-account DB NICK EMAIL
 //     reads the password from the first line of standard input and stores the account.
 #include <cstdio>
@@ -25,6 +28,7 @@ namespace {
 
 const ToolMain::Tool kTool{"olservice",
                            "usage: olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT]\n"
+                           "                          [--record-limit=[TABLE:]N]... [--data=FOLDER]\n"
                            "       olservice add-account DB NICK EMAIL   (password on standard input)\n"};
 
 bool ReadNumberOption(const std::string& arg, const std::string& name, long low, long high, long& out)
@@ -59,6 +63,23 @@ bool LoadStatistics(const std::string& root, OnlineService::OnlineService::Setti
     return true;
 }
 
+// "N" for every table, "TABLE:N" for one; false, said, when it is neither.
+bool ReadRecordLimit(const std::string& text, OnlineService::OnlineService::Settings& settings)
+{
+    const size_t colon = text.rfind(':');
+    const std::string table = colon == std::string::npos ? "" : text.substr(0, colon);
+    const std::string number = colon == std::string::npos ? text : text.substr(colon + 1);
+    char* end = nullptr;
+    const long value = std::strtol(number.c_str(), &end, 10);
+    if (number.empty() || *end || value < 0 || value > 100000 || (colon != std::string::npos && table.empty())) {
+        kTool.Note("--record-limit expects N or TABLE:N, N from 0 to 100000");
+        return false;
+    }
+    if (table.empty()) settings.defaultRecordLimit = int32_t(value);
+    else settings.recordLimits[table] = int32_t(value);
+    return true;
+}
+
 int Serve(int argc, char** argv)
 {
     OnlineService::OnlineService::Settings settings;
@@ -75,7 +96,11 @@ int Serve(int argc, char** argv)
             settings.port = uint16_t(value);
         else if (ReadNumberOption(argv[i], "--availability=", 0, 255, value))
             settings.availability = int32_t(value);
-        else if (std::string(argv[i]).rfind("--statistics=", 0) == 0) {
+        else if (std::string(argv[i]).rfind("--data=", 0) == 0)
+            settings.dataFolder = std::string(argv[i]).substr(7);
+        else if (std::string(argv[i]).rfind("--record-limit=", 0) == 0) {
+            if (!ReadRecordLimit(std::string(argv[i]).substr(15), settings)) return 2;
+        } else if (std::string(argv[i]).rfind("--statistics=", 0) == 0) {
             if (!LoadStatistics(std::string(argv[i]).substr(13), settings)) return 1;
         } else
             return kTool.Usage();

@@ -18,6 +18,7 @@
 
 #include "cmake/TestTempFolder.h"
 #include "platform/onlinekit/ServiceConnection.h"
+#include "platform/onlineservice/AccountStore.h"
 
 namespace {
 
@@ -152,6 +153,53 @@ TEST(OlServiceProgram, ServesWithTheInstallationsStatisticsAndRefusesAnInstallat
     ASSERT_GT(serve.pid, 0);
     const std::string line = ReadLine(serve.out, 10000);
     EXPECT_NE(line.find("listening on 127.0.0.1:"), std::string::npos) << line;
+    ::kill(serve.pid, SIGTERM);
+    EXPECT_EQ(Wait(serve.pid, 10000), 0);
+    ::close(serve.in);
+    ::close(serve.out);
+}
+
+TEST(OlServiceProgram, RecordLimitsComeFromTheCommandLineAndBadOnesAreRefused)
+{
+    for (const char* bad : {"--record-limit=", "--record-limit=-1", "--record-limit=:4", "--record-limit=Photos:x"}) {
+        Child refused = Start({"serve", QelTest::TempFolder() + "limits-refused.db", "--port=0", bad});
+        ASSERT_GT(refused.pid, 0);
+        ::close(refused.in);
+        EXPECT_EQ(Wait(refused.pid, 10000), 2) << bad;
+        ::close(refused.out);
+    }
+    const std::string db = QelTest::TempFolder() + "limits.db";
+    {
+        OnlineService::AccountStore store;
+        std::string error;
+        int32_t id = 0;
+        ASSERT_TRUE(store.Open(db, error)) << error;
+        ASSERT_TRUE(store.AddAccount("navigator", "navigator@example.org", "roadbook", id, error)) << error;
+    }
+    Child serve = Start({"serve", db, "--port=0", "--record-limit=Photos:3", "--record-limit=7"});
+    ASSERT_GT(serve.pid, 0);
+    const std::string line = ReadLine(serve.out, 10000);
+    const size_t at = line.find("listening on 127.0.0.1:");
+    ASSERT_NE(at, std::string::npos) << line;
+    OnlineKit::ServiceConnection c;
+    std::string error;
+    ASSERT_TRUE(c.Connect(0x7F000001, uint16_t(std::atoi(line.c_str() + at + 23)), 5000, error)) << error;
+    uint32_t id = c.NextRequestId();
+    ASSERT_TRUE(c.Send(OnlineService::FrameWriter(OnlineService::FrameKind::PresenceConnect, id)
+                           .Text("navigator").Text("navigator@example.org").Text("roadbook").Finish(), error));
+    ASSERT_TRUE(c.WaitFor(id, OnlineService::FrameKind::ConnectReply, 5000, error)) << error;
+    OnlineKit::KitReply reply;
+    ASSERT_TRUE(c.Take(id, reply));
+    ASSERT_EQ(reply.result, 0);
+    for (const auto& [table, limit] : {std::pair<const char*, int32_t>{"Photos", 3}, {"Gamernames", 7}}) {
+        id = c.NextRequestId();
+        ASSERT_TRUE(c.Send(OnlineService::FrameWriter(OnlineService::FrameKind::RecordLimit, id).Text(table).Finish(), error));
+        ASSERT_TRUE(c.WaitFor(id, OnlineService::FrameKind::RecordReply, 5000, error)) << error;
+        ASSERT_TRUE(c.Take(id, reply));
+        EXPECT_EQ(reply.result, 0);
+        EXPECT_EQ(reply.first, limit) << table;
+        EXPECT_EQ(reply.second, 0);
+    }
     ::kill(serve.pid, SIGTERM);
     EXPECT_EQ(Wait(serve.pid, 10000), 0);
     ::close(serve.in);
