@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "platform/onlineservice/RecordFrame.h"
+
 namespace OnlineKit {
 
 using OnlineService::FieldReader;
@@ -76,6 +78,32 @@ bool ReadKitReply(const OnlineService::Frame& frame, KitReply& out, std::string&
                 }
         }
         break;
+    case FrameKind::RecordReply:
+        reply.result = in.I32();
+        reply.first = in.I32();
+        reply.second = in.I32();
+        break;
+    case FrameKind::RecordsReply:
+        reply.result = in.I32();
+        if (in.Ok() && !OnlineService::ReadRecords(in, reply.records)) {
+            error = "records reply (request " + std::to_string(frame.requestId) +
+                    "): too many records or fields, an unknown value type, or a field cut short";
+            return false;
+        }
+        break;
+    case FrameKind::FileReply: {
+        reply.headers = in.Text();
+        const uint32_t size = in.U32();
+        if (in.Ok() && size > frame.fields.size()) {
+            error = "file reply: " + std::to_string(size) + " bytes claimed, fewer sent";
+            return false;
+        }
+        if (in.Ok()) {
+            reply.data.resize(size);
+            in.Bytes(reply.data.data(), size);
+        }
+        break;
+    }
     default:
         error = "reply of unknown kind " + std::to_string(unsigned(frame.kind)) + " (request " +
                 std::to_string(frame.requestId) + ")";

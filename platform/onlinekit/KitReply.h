@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/onlineservice/RecordStore.h"
 #include "platform/onlineservice/ServiceFrame.h"
 
 namespace OnlineKit {
@@ -31,6 +32,11 @@ struct KitReply {
     ListedServer server;         // ServerAdded
     uint32_t publicAddress = 0;  // UpdateComplete: this machine's address, network order
     std::string competitionId;   // CompetitionReply on success: 40 characters of [A-Za-z0-9]
+    int32_t first = 0;           // RecordReply: new record id, count or limit
+    int32_t second = 0;          // RecordReply: records owned
+    std::vector<OnlineService::RecordValues> records; // RecordsReply
+    std::string headers;         // FileReply: the response headers
+    std::vector<uint8_t> data;   // FileReply: the file's bytes
 };
 
 // Reads a reply frame; false with the reason (kind and what was wrong) when it is not a

@@ -9,9 +9,11 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <cstring>
 #include <mutex>
 
 #include "platform/engine/SecureWipe.h"
+#include "platform/onlineservice/RecordFrame.h"
 
 namespace OnlineKit {
 
@@ -156,6 +158,9 @@ void OnlineKit::CoreShutdown()
     m_authHandlers.clear();
     m_competitionHandlers.clear();
     m_reportHandlers.clear();
+    m_storageRequests.clear();
+    m_transfers.clear();
+    m_replyHeaders.clear();
     m_tags.clear();
     m_ticket.clear();
     m_reporting = m_reportStarted = m_stateChanged = false;
@@ -454,6 +459,299 @@ int OnlineKit::UsageReport(uint32_t userId, int32_t productId, const std::string
                 Role::Other)
                ? 1
                : 0;
+}
+
+namespace {
+
+OnlineService::RecordValue ToServiceValue(const RecordField& f)
+{
+    OnlineService::RecordValue v;
+    v.name = f.m_sName;
+    v.type = uint8_t(f.m_iType);
+    switch (f.m_iType) {
+    case kRecordInt:
+    case kRecordBool: v.integer = f.m_iInt; break;
+    case kRecordInt64:
+    case kRecordDateTime: v.integer = f.m_iInt64; break;
+    case kRecordFloat: v.real = f.m_fFloat; break;
+    default: v.text = f.m_sText; break;
+    }
+    return v;
+}
+
+RecordField FromServiceValue(const OnlineService::RecordValue& v)
+{
+    RecordField f;
+    f.m_sName = v.name;
+    f.m_iType = v.type;
+    switch (v.type) {
+    case kRecordInt:
+    case kRecordBool: f.m_iInt = int32_t(v.integer); break;
+    case kRecordInt64:
+    case kRecordDateTime: f.m_iInt64 = v.integer; break;
+    case kRecordFloat: f.m_fFloat = v.real; break;
+    default: f.m_sText = v.text; break;
+    }
+    return f;
+}
+
+RecordSearchOutput ToOutput(const std::vector<OnlineService::RecordValues>& records)
+{
+    RecordSearchOutput out;
+    out.m_aRecords.reserve(records.size());
+    for (const OnlineService::RecordValues& r : records) {
+        Record record;
+        record.reserve(r.size());
+        for (const OnlineService::RecordValue& v : r) record.push_back(FromServiceValue(v));
+        out.m_aRecords.push_back(std::move(record));
+    }
+    return out;
+}
+
+void WriteFields(FrameWriter& w, const std::vector<RecordField>& fields)
+{
+    OnlineService::RecordValues values;
+    values.reserve(fields.size());
+    for (const RecordField& f : fields) values.push_back(ToServiceValue(f));
+    OnlineService::WriteRecordValues(w, values);
+}
+
+// Transfers whose headers are kept for GetReplyHeaders after completion.
+constexpr size_t kKeptReplyHeaders = 16;
+
+} // namespace
+
+uint32_t OnlineKit::SendStorage(FrameWriter& frame, uint32_t id, StorageRequest request)
+{
+    if (!Send(frame, id, Role::Storage)) return 0;
+    m_storageRequests[id] = std::move(request);
+    return id;
+}
+
+uint32_t OnlineKit::SearchForRecords(const RecordSearchInput& input, SearchHandler handler)
+{
+    if (!m_connection.IsOpen() || input.m_aOwnerIds.size() > OnlineService::kMaxSearchOwners) return 0;
+    const uint32_t id = m_connection.NextRequestId();
+    FrameWriter w(FrameKind::RecordSearch, id);
+    w.Text(input.m_sTableName);
+    OnlineService::WriteFieldNames(w, input.m_aFieldNames);
+    w.Text(input.m_sFilter).Text(input.m_sSort).I32(input.m_iOffset).I32(input.m_iMaxRecords).Text(input.m_sTargetFilter);
+    w.I32(int32_t(input.m_uiSurroundingCount)).U32(uint32_t(input.m_aOwnerIds.size()));
+    for (uint32_t owner : input.m_aOwnerIds) w.I32(int32_t(owner));
+    w.U8(input.m_bCache ? 1 : 0);
+    return SendStorage(w, id, {std::move(handler)});
+}
+
+uint32_t OnlineKit::GetRecordCount(const RecordCountInput& input, CountHandler handler)
+{
+    if (!m_connection.IsOpen()) return 0;
+    const uint32_t id = m_connection.NextRequestId();
+    FrameWriter w(FrameKind::RecordCount, id);
+    w.Text(input.m_sTableName).Text(input.m_sFilter).U8(input.m_bCache ? 1 : 0);
+    StorageRequest request;
+    request.count = std::move(handler);
+    return SendStorage(w, id, std::move(request));
+}
+
+uint32_t OnlineKit::CreateRecord(const RecordWriteInput& input, CreateHandler handler)
+{
+    if (!m_connection.IsOpen()) return 0;
+    const uint32_t id = m_connection.NextRequestId();
+    FrameWriter w(FrameKind::RecordCreate, id);
+    w.Text(input.m_sTableName);
+    WriteFields(w, input.m_aFields);
+    StorageRequest request;
+    request.create = std::move(handler);
+    return SendStorage(w, id, std::move(request));
+}
+
+uint32_t OnlineKit::UpdateRecord(const RecordWriteInput& input, DoneHandler handler)
+{
+    if (!m_connection.IsOpen()) return 0;
+    const uint32_t id = m_connection.NextRequestId();
+    FrameWriter w(FrameKind::RecordUpdate, id);
+    w.Text(input.m_sTableName).I32(input.m_iRecordId);
+    WriteFields(w, input.m_aFields);
+    StorageRequest request;
+    request.done = std::move(handler);
+    return SendStorage(w, id, std::move(request));
+}
+
+uint32_t OnlineKit::DeleteRecord(const std::string& table, int32_t recordId, DoneHandler handler)
+{
+    if (!m_connection.IsOpen()) return 0;
+    const uint32_t id = m_connection.NextRequestId();
+    FrameWriter w(FrameKind::RecordDelete, id);
+    w.Text(table).I32(recordId);
+    StorageRequest request;
+    request.done = std::move(handler);
+    return SendStorage(w, id, std::move(request));
+}
+
+uint32_t OnlineKit::GetMyRecords(const RecordGetInput& input, SearchHandler handler)
+{
+    if (!m_connection.IsOpen()) return 0;
+    const uint32_t id = m_connection.NextRequestId();
+    FrameWriter w(FrameKind::RecordOwn, id);
+    w.Text(input.m_sTableName);
+    OnlineService::WriteFieldNames(w, input.m_aFieldNames);
+    return SendStorage(w, id, {std::move(handler)});
+}
+
+uint32_t OnlineKit::GetSpecificRecords(const RecordGetInput& input, SearchHandler handler)
+{
+    if (!m_connection.IsOpen() || input.m_aRecordIds.size() > OnlineService::kMaxSpecificRecords) return 0;
+    const uint32_t id = m_connection.NextRequestId();
+    FrameWriter w(FrameKind::RecordSpecific, id);
+    w.Text(input.m_sTableName).U32(uint32_t(input.m_aRecordIds.size()));
+    for (int32_t recordId : input.m_aRecordIds) w.I32(recordId);
+    OnlineService::WriteFieldNames(w, input.m_aFieldNames);
+    return SendStorage(w, id, {std::move(handler)});
+}
+
+uint32_t OnlineKit::GetRecordLimit(const std::string& table, LimitHandler handler)
+{
+    if (!m_connection.IsOpen()) return 0;
+    const uint32_t id = m_connection.NextRequestId();
+    FrameWriter w(FrameKind::RecordLimit, id);
+    w.Text(table);
+    StorageRequest request;
+    request.limit = std::move(handler);
+    return SendStorage(w, id, std::move(request));
+}
+
+std::string OnlineKit::FileServerBase() const
+{
+    const uint32_t a = m_address;
+    return "http://" + std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 255) + "." +
+           std::to_string((a >> 8) & 255) + "." + std::to_string(a & 255) + ":" + std::to_string(m_port) +
+           "/SakeFileServer/";
+}
+
+bool OnlineKit::GetFileDownloadUrl(int32_t fileId, std::string& url)
+{
+    if (!m_connection.IsOpen() || m_profileId <= 0) return false;
+    url = FileServerBase() + "download.aspx?fileid=" + std::to_string(fileId) + "&gameid=" + std::to_string(m_gameId) +
+          "&pid=" + std::to_string(m_profileId);
+    return true;
+}
+
+bool OnlineKit::GetFileUploadUrl(std::string& url)
+{
+    if (!m_connection.IsOpen() || m_profileId <= 0) return false;
+    url = FileServerBase() + "upload.aspx?gameid=" + std::to_string(m_gameId) + "&pid=" + std::to_string(m_profileId);
+    return true;
+}
+
+bool OnlineKit::ReadDownloadUrl(const std::string& url, int32_t& fileId) const
+{
+    const std::string base = FileServerBase() + "download.aspx?fileid=";
+    if (url.compare(0, base.size(), base) != 0) return false;
+    size_t at = base.size();
+    const bool negative = at < url.size() && url[at] == '-';
+    if (negative) ++at;
+    int64_t number = 0;
+    size_t digits = 0;
+    for (; at < url.size() && url[at] >= '0' && url[at] <= '9' && digits < 10; ++at, ++digits)
+        number = number * 10 + (url[at] - '0');
+    if (digits == 0 || (at < url.size() && url[at] != '&')) return false;
+    number = negative ? -number : number;
+    if (number > INT32_MAX || number < INT32_MIN) return false;
+    fileId = int32_t(number);
+    return true;
+}
+
+int32_t OnlineKit::HttpGetFile(const std::string& url, uint8_t* buffer, uint32_t size, ProgressHandler progress,
+                               CompletedHandler completed)
+{
+    int32_t fileId = 0;
+    if (!m_connection.IsOpen() || !buffer || !ReadDownloadUrl(url, fileId)) return -1;
+    const uint32_t id = m_connection.NextRequestId();
+    if (id > uint32_t(INT32_MAX)) return -1;
+    if (!Send(FrameWriter(FrameKind::FileDownload, id).I32(fileId).U32(size), id, Role::Storage)) return -1;
+    m_transfers[int32_t(id)] = {buffer, size, std::move(progress), std::move(completed)};
+    return int32_t(id);
+}
+
+int32_t OnlineKit::HttpPostFile(const std::string& url, const FilePost& file, CompletedHandler completed)
+{
+    const std::string base = FileServerBase() + "upload.aspx?";
+    if (!m_connection.IsOpen() || url.compare(0, base.size(), base) != 0) return -1;
+    // A file the frame cannot carry is the file server's to refuse; the kit refuses what
+    // no frame holds.
+    if (file.m_aData.size() > OnlineService::kMaxStoredFileSize + 1) return -1;
+    const uint32_t id = m_connection.NextRequestId();
+    if (id > uint32_t(INT32_MAX)) return -1;
+    FrameWriter w(FrameKind::FileUpload, id);
+    w.Text(file.m_sFileName).Text(file.m_sContentType).U32(uint32_t(file.m_aData.size()));
+    if (!file.m_aData.empty()) w.Bytes(file.m_aData.data(), file.m_aData.size());
+    if (!Send(w, id, Role::Storage)) return -1;
+    Transfer t;
+    t.completed = std::move(completed);
+    m_transfers[int32_t(id)] = std::move(t);
+    return int32_t(id);
+}
+
+void OnlineKit::HttpCancel(int32_t request)
+{
+    m_transfers.erase(request);
+}
+
+std::string OnlineKit::GetReplyHeaders(int32_t request)
+{
+    const auto it = m_replyHeaders.find(request);
+    return it == m_replyHeaders.end() ? std::string() : it->second;
+}
+
+void OnlineKit::StorageThink()
+{
+    for (KitReply& r : TakeRole(Role::Storage)) {
+        if (r.kind == FrameKind::FileReply) {
+            const auto it = m_transfers.find(int32_t(r.requestId));
+            if (it == m_transfers.end()) continue; // cancelled
+            Transfer t = std::move(it->second);
+            m_transfers.erase(it);
+            if (m_replyHeaders.size() >= kKeptReplyHeaders) m_replyHeaders.erase(m_replyHeaders.begin());
+            m_replyHeaders[int32_t(r.requestId)] = r.headers;
+            int32_t httpResult = kHttpSuccess;
+            if (t.buffer) {
+                // Never past the asker's buffer: a larger file is refused whole.
+                if (r.data.size() > t.size) httpResult = kHttpFileTooBig;
+                else if (!r.data.empty()) std::memcpy(t.buffer, r.data.data(), r.data.size());
+                if (httpResult == kHttpSuccess && t.progress)
+                    t.progress(int32_t(r.requestId), uint32_t(r.data.size()), uint32_t(r.data.size()));
+            }
+            if (t.completed) t.completed(int32_t(r.requestId), httpResult);
+            continue;
+        }
+        const auto it = m_storageRequests.find(r.requestId);
+        if (it == m_storageRequests.end()) continue;
+        StorageRequest request = std::move(it->second);
+        m_storageRequests.erase(it);
+        const bool records = r.kind == FrameKind::RecordsReply;
+        const int32_t result = records || r.kind == FrameKind::RecordReply ? r.result : kRecordResultNotSent;
+        if (request.search) request.search(records ? result : kRecordResultNotSent, ToOutput(r.records));
+        else if (request.count) request.count(result, r.first);
+        else if (request.create) request.create(result, r.first);
+        else if (request.done) request.done(result);
+        else if (request.limit) request.limit(result, r.first, r.second);
+    }
+    // A lost connection answers nothing more: whoever still waits hears a failure.
+    if (!m_connection.IsOpen()) {
+        auto waiting = std::move(m_storageRequests);
+        m_storageRequests.clear();
+        for (auto& [id, request] : waiting) {
+            if (request.search) request.search(kRecordResultNotSent, RecordSearchOutput());
+            else if (request.count) request.count(kRecordResultNotSent, 0);
+            else if (request.create) request.create(kRecordResultNotSent, -1);
+            else if (request.done) request.done(kRecordResultNotSent);
+            else if (request.limit) request.limit(kRecordResultNotSent, 0, 0);
+        }
+        auto transfers = std::move(m_transfers);
+        m_transfers.clear();
+        for (auto& [id, t] : transfers)
+            if (t.completed) t.completed(id, kHttpFailed);
+    }
 }
 
 } // namespace OnlineKit

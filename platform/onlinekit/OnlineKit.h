@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/onlinekit/RecordStorage.h"
 #include "platform/onlinekit/ServiceConnection.h"
 #include "platform/onlineservice/CompetitionReport.h"
 
@@ -59,7 +60,7 @@ using HostResolver = std::function<bool(const std::string& name, std::string& do
 bool ResolveHostName(const std::string& name, std::string& dotted);
 void SetHostResolver(HostResolver resolver); // empty: the system's resolver
 
-class OnlineKit {
+class OnlineKit : public RecordStorage {
 public:
     using ConnectHandler = std::function<void(int32_t result, int32_t profileId, uint32_t tag)>;
     using PresenceErrorHandler = std::function<void(int32_t code)>;
@@ -145,12 +146,54 @@ public:
     int CompetitionSubmitReport(const OnlineService::CompetitionReport& report, ReportHandler handler);
     void CompetitionThink();
 
+    // The record storage and its file server (RecordStorage.h), over the logged-in
+    // connection. Their handlers run inside StorageThink.
+    uint32_t SearchForRecords(const RecordSearchInput& input, SearchHandler handler) override;
+    uint32_t GetRecordCount(const RecordCountInput& input, CountHandler handler) override;
+    uint32_t CreateRecord(const RecordWriteInput& input, CreateHandler handler) override;
+    uint32_t UpdateRecord(const RecordWriteInput& input, DoneHandler handler) override;
+    uint32_t DeleteRecord(const std::string& table, int32_t recordId, DoneHandler handler) override;
+    uint32_t GetMyRecords(const RecordGetInput& input, SearchHandler handler) override;
+    uint32_t GetSpecificRecords(const RecordGetInput& input, SearchHandler handler) override;
+    uint32_t GetRecordLimit(const std::string& table, LimitHandler handler) override;
+    // The addresses carry the game's id and the player's profile id (SetFileIdentity).
+    bool GetFileDownloadUrl(int32_t fileId, std::string& url) override;
+    bool GetFileUploadUrl(std::string& url) override;
+    int32_t HttpGetFile(const std::string& url, uint8_t* buffer, uint32_t size, ProgressHandler progress,
+                        CompletedHandler completed) override;
+    int32_t HttpPostFile(const std::string& url, const FilePost& file, CompletedHandler completed) override;
+    void HttpCancel(int32_t request) override;
+    std::string GetReplyHeaders(int32_t request) override;
+    void SetFileIdentity(int32_t gameId, int32_t profileId)
+    {
+        m_gameId = gameId;
+        m_profileId = profileId;
+    }
+    void StorageThink();
+    // The file id a download address names; false for an address not of this kit's file server.
+    bool ReadDownloadUrl(const std::string& url, int32_t& fileId) const;
+
     bool Connected() const { return m_connection.IsOpen(); }
     // Replies read from the service and waiting for their own role's call to run them.
     size_t WaitingReplyCount() const { return m_arrived.size(); }
 
 private:
-    enum class Role { Availability, Presence, Auth, Browser, Reporting, Competition, Other };
+    enum class Role { Availability, Presence, Auth, Browser, Reporting, Competition, Storage, Other };
+    struct StorageRequest {
+        SearchHandler search;
+        CountHandler count;
+        CreateHandler create;
+        DoneHandler done;
+        LimitHandler limit;
+    };
+    struct Transfer {
+        uint8_t* buffer = nullptr; // a download's, null for an upload
+        uint32_t size = 0;
+        ProgressHandler progress;
+        CompletedHandler completed;
+    };
+    uint32_t SendStorage(OnlineService::FrameWriter& frame, uint32_t id, StorageRequest request);
+    std::string FileServerBase() const;
     bool EnsureConnected();
     uint32_t Send(OnlineService::FrameWriter& frame, uint32_t id, Role role);
     uint32_t Send(OnlineService::FrameWriter&& frame, uint32_t id, Role role) { return Send(frame, id, role); }
@@ -186,6 +229,12 @@ private:
     ServerKeyHandler m_serverKey;
     KeyListHandler m_keyList;
     ReportingErrorHandler m_reportingError;
+
+    std::map<uint32_t, StorageRequest> m_storageRequests;
+    std::map<int32_t, Transfer> m_transfers;
+    std::map<int32_t, std::string> m_replyHeaders; // of completed transfers, latest few
+    int32_t m_gameId = 0;
+    int32_t m_profileId = 0;
 
     std::map<uint32_t, CompetitionHandler> m_competitionHandlers;
     std::map<uint32_t, ReportHandler> m_reportHandlers;

@@ -22,7 +22,9 @@
 #include "platform/engine/SecureWipe.h"
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/CompetitionReport.h"
+#include "platform/onlineservice/RecordFrame.h"
 #include "platform/onlineservice/ServerFilter.h"
+#include "platform/onlineservice/SqliteRecordStore.h"
 #include "platform/onlineservice/ServiceFrame.h"
 
 namespace OnlineService {
@@ -91,6 +93,7 @@ void WipeText(std::string& text)
 struct OnlineService::State {
     Settings settings;
     AccountStore accounts;
+    SqliteRecordStore records;
     int listenFd = -1;
     int wakeRead = -1;
     int wakeWrite = -1;
@@ -137,6 +140,12 @@ struct OnlineService::State {
 
     // Handles one frame; false when it is damaged (unknown kind, fields that do not read).
     bool Handle(ClientLink& c, const Frame& frame);
+    // The record storage's and the file server's requests.
+    bool HandleRecords(ClientLink& c, const Frame& frame);
+    bool HandleFiles(ClientLink& c, const Frame& frame);
+    void RecordReply(ClientLink& c, uint32_t id, int32_t result, int32_t first = 0, int32_t second = 0);
+    void RecordsReply(ClientLink& c, uint32_t id, int32_t result, const std::vector<RecordValues>& found);
+    void LogRefusal(const ClientLink& c, const char* what, int32_t result);
     bool ReadKeys(FieldReader& in, ClientLink& c);
 };
 
@@ -399,6 +408,18 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         Done(c, id, accepted ? 0 : 1);
         return true;
     }
+    case FrameKind::RecordCreate:
+    case FrameKind::RecordUpdate:
+    case FrameKind::RecordDelete:
+    case FrameKind::RecordSearch:
+    case FrameKind::RecordOwn:
+    case FrameKind::RecordSpecific:
+    case FrameKind::RecordCount:
+    case FrameKind::RecordLimit:
+        return HandleRecords(c, frame);
+    case FrameKind::FileUpload:
+    case FrameKind::FileDownload:
+        return HandleFiles(c, frame);
     case FrameKind::UsageReport:
         in.U32();
         in.I32();
@@ -410,6 +431,183 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
     default:
         return false;
     }
+}
+
+void OnlineService::State::RecordReply(ClientLink& c, uint32_t id, int32_t result, int32_t first, int32_t second)
+{
+    Send(c, FrameWriter(FrameKind::RecordReply, id).I32(result).I32(first).I32(second).Finish());
+}
+
+void OnlineService::State::RecordsReply(ClientLink& c, uint32_t id, int32_t result,
+                                        const std::vector<RecordValues>& found)
+{
+    FrameWriter w(FrameKind::RecordsReply, id);
+    w.I32(result);
+    WriteRecords(w, found);
+    std::vector<uint8_t> bytes = w.Finish();
+    // A page of long texts may outgrow a frame: the asker gets a refusal, not a cut reply.
+    if (bytes.size() - 4 > kMaxFrameLength) {
+        LogRefusal(c, "search reply beyond a frame", kRecordBadRequest);
+        FrameWriter refusal(FrameKind::RecordsReply, id);
+        refusal.I32(kRecordBadRequest).U32(0);
+        bytes = refusal.Finish();
+    }
+    Send(c, std::move(bytes));
+}
+
+void OnlineService::State::LogRefusal(const ClientLink& c, const char* what, int32_t result)
+{
+    std::fprintf(stderr, "olservice: %s of profile %d refused (%d): %s\n", what, c.profileId, result,
+                 records.GetLastError().c_str());
+}
+
+bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
+{
+    FieldReader in(frame);
+    const uint32_t id = frame.requestId;
+    const std::string table = in.Text();
+    // Records are the logged-in account's; the kit asks nothing of the storage without a login.
+    const bool account = c.profileId > 0;
+    switch (frame.kind) {
+    case FrameKind::RecordCreate: {
+        RecordValues fields;
+        if (!ReadRecordValues(in, fields) || !in.Done()) return false;
+        int32_t recordId = -1;
+        const int32_t result = account ? records.Create(table, c.profileId, fields, recordId) : kRecordNoPermission;
+        if (result != kRecordOk) LogRefusal(c, "record create", result);
+        RecordReply(c, id, result, recordId);
+        return true;
+    }
+    case FrameKind::RecordUpdate: {
+        const int32_t recordId = in.I32();
+        RecordValues fields;
+        if (!ReadRecordValues(in, fields) || !in.Done()) return false;
+        const int32_t result = account ? records.Update(table, c.profileId, recordId, fields) : kRecordNoPermission;
+        if (result != kRecordOk) LogRefusal(c, "record update", result);
+        RecordReply(c, id, result);
+        return true;
+    }
+    case FrameKind::RecordDelete: {
+        const int32_t recordId = in.I32();
+        if (!in.Done()) return false;
+        const int32_t result = account ? records.Delete(table, c.profileId, recordId) : kRecordNoPermission;
+        if (result != kRecordOk) LogRefusal(c, "record delete", result);
+        RecordReply(c, id, result);
+        return true;
+    }
+    case FrameKind::RecordSearch: {
+        RecordSearch search;
+        search.table = table;
+        if (!ReadFieldNames(in, search.fieldNames)) return false;
+        search.filter = in.Text();
+        search.sort = in.Text();
+        search.offset = in.I32();
+        search.maxRecords = in.I32();
+        search.targetFilter = in.Text();
+        search.surroundingCount = in.I32();
+        const uint32_t owners = in.U32();
+        if (!in.Ok() || owners > kMaxSearchOwners) return false;
+        for (uint32_t i = 0; i < owners; ++i) search.ownerIds.push_back(in.I32());
+        in.U8(); // the cache flag: every search reads the storage
+        if (!in.Done()) return false;
+        std::vector<RecordValues> found;
+        const int32_t result = account ? records.Search(search, found) : kRecordNoPermission;
+        if (result != kRecordOk) LogRefusal(c, "record search", result);
+        RecordsReply(c, id, result, found);
+        return true;
+    }
+    case FrameKind::RecordOwn: {
+        std::vector<std::string> names;
+        if (!ReadFieldNames(in, names) || !in.Done()) return false;
+        std::vector<RecordValues> found;
+        const int32_t result = account ? records.GetOwnRecords(table, c.profileId, names, found) : kRecordNoPermission;
+        if (result != kRecordOk) LogRefusal(c, "own records", result);
+        RecordsReply(c, id, result, found);
+        return true;
+    }
+    case FrameKind::RecordSpecific: {
+        const uint32_t count = in.U32();
+        if (!in.Ok() || count > kMaxSpecificRecords) return false;
+        std::vector<int32_t> ids;
+        for (uint32_t i = 0; i < count; ++i) ids.push_back(in.I32());
+        std::vector<std::string> names;
+        if (!ReadFieldNames(in, names) || !in.Done()) return false;
+        std::vector<RecordValues> found;
+        const int32_t result = account ? records.GetSpecificRecords(table, ids, names, found) : kRecordNoPermission;
+        if (result != kRecordOk) LogRefusal(c, "specific records", result);
+        RecordsReply(c, id, result, found);
+        return true;
+    }
+    case FrameKind::RecordCount: {
+        const std::string filter = in.Text();
+        in.U8();
+        if (!in.Done()) return false;
+        int32_t count = 0;
+        const int32_t result = account ? records.Count(table, filter, count) : kRecordNoPermission;
+        if (result != kRecordOk) LogRefusal(c, "record count", result);
+        RecordReply(c, id, result, count);
+        return true;
+    }
+    case FrameKind::RecordLimit: {
+        if (!in.Done()) return false;
+        int32_t limit = 0, owned = 0;
+        const int32_t result = account ? records.GetLimit(table, c.profileId, limit, owned) : kRecordNoPermission;
+        RecordReply(c, id, result, limit, owned);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+std::string FileHeaders(int32_t result, int32_t fileId)
+{
+    std::string headers = "Sake-File-Result: " + std::to_string(result) + "\r\n";
+    if (fileId >= 0) headers += "Sake-File-Id: " + std::to_string(fileId) + "\r\n";
+    return headers;
+}
+
+} // namespace
+
+bool OnlineService::State::HandleFiles(ClientLink& c, const Frame& frame)
+{
+    FieldReader in(frame);
+    const uint32_t id = frame.requestId;
+    if (frame.kind == FrameKind::FileUpload) {
+        const std::string name = in.Text();
+        const std::string contentType = in.Text();
+        const uint32_t size = in.U32();
+        if (!in.Ok() || size > frame.fields.size()) return false;
+        std::vector<uint8_t> data(size);
+        if (!in.Bytes(data.data(), size) || !in.Done()) return false;
+        int32_t fileId = -1;
+        const int32_t result = c.profileId > 0 ? records.StoreFile(c.profileId, name, contentType, data, fileId)
+                                               : kRecordNoPermission;
+        const int32_t fileResult = result == kRecordOk            ? kFileResultSuccess
+                                   : result == kRecordFileTooLarge ? kFileResultTooLarge
+                                                                   : kFileResultFailed;
+        if (result != kRecordOk) LogRefusal(c, "file upload", result);
+        Send(c, FrameWriter(FrameKind::FileReply, id).Text(FileHeaders(fileResult, fileId)).U32(0).Finish());
+        return true;
+    }
+    const int32_t fileId = in.I32();
+    const uint32_t most = in.U32();
+    if (!in.Done()) return false;
+    std::vector<uint8_t> data;
+    const int32_t result = c.profileId > 0 ? records.LoadFile(fileId, data) : kRecordNoPermission;
+    int32_t fileResult = result == kRecordOk ? kFileResultSuccess
+                         : result == kRecordNotFound ? kFileResultNotFound
+                                                     : kFileResultFailed;
+    // The asker's buffer takes no more than it said: a larger file is refused whole.
+    if (fileResult == kFileResultSuccess && data.size() > most) fileResult = kFileResultTooLarge;
+    if (fileResult != kFileResultSuccess) data.clear();
+    FrameWriter w(FrameKind::FileReply, id);
+    w.Text(FileHeaders(fileResult, -1)).U32(uint32_t(data.size()));
+    if (!data.empty()) w.Bytes(data.data(), data.size());
+    Send(c, w.Finish());
+    return true;
 }
 
 OnlineService::OnlineService() : m_state(std::make_unique<State>()) {}
@@ -427,6 +625,9 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
     s.settings = settings;
     s.statistics.SetDescription(settings.statistics);
     if (!s.accounts.Open(settings.databasePath, error)) return false;
+    if (!s.records.Open(settings.databasePath, error)) return false;
+    s.records.SetDefaultRecordLimit(settings.defaultRecordLimit);
+    for (const auto& [table, limit] : settings.recordLimits) s.records.SetRecordLimit(table, limit);
     s.listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (s.listenFd < 0) {
         error = std::string("socket: ") + std::strerror(errno);
@@ -536,6 +737,7 @@ void OnlineService::Stop()
             *fd = -1;
         }
     s.accounts.Close();
+    s.records.Close();
 }
 
 void OnlineService::Run()

@@ -1,14 +1,17 @@
 // The local online service the game's kit talks to: accounts and login, presence status,
-// a master server listing the hosts that report their keys, NAT cookies and usage reports.
+// a master server listing the hosts that report their keys, NAT cookies and usage reports,
+// the record storage and its file server.
 // It listens on 127.0.0.1 only, one TCP connection per client, and runs on a thread of
 // its own between Start and Stop.
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "platform/onlineservice/RecordStore.h"
 #include "platform/onlineservice/StatisticsTables.h"
 
 namespace OnlineService {
@@ -21,6 +24,9 @@ public:
         int32_t availability = 1; // the availability check's answer: 1 available, 2 not, 3 not for now
         // The competition statistics kept from accepted reports (no tables: none kept).
         StatisticsTables::Description statistics;
+        // Records one account may keep in a record table: per table name, else the default.
+        int32_t defaultRecordLimit = kDefaultRecordLimit;
+        std::map<std::string, int32_t> recordLimits;
     };
 
     OnlineService();

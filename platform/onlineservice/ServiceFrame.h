@@ -30,6 +30,20 @@ enum class FrameKind : uint8_t {
     CompetitionIntention = 14, // u8 authoritative: a connection id in the caller's session
     CompetitionReport = 15,    // a race's report (CompetitionReport.h) for the caller's session
     PresenceCheckUser = 16,    // text nick, text e-mail, text password: is this account good?
+    // Record storage (RecordFrame.h has the field lists); each is answered by a RecordReply
+    // or a RecordsReply.
+    RecordCreate = 20,   // text table, fields
+    RecordUpdate = 21,   // text table, i32 record id, fields
+    RecordDelete = 22,   // text table, i32 record id
+    RecordSearch = 23,   // text table, names, text filter, text sort, i32 offset, i32 maximum,
+                         // text target filter, i32 surrounding count, u32 count, i32 owner ids, u8 cache
+    RecordOwn = 24,      // text table, names
+    RecordSpecific = 25, // text table, u32 count, i32 record ids, names
+    RecordCount = 26,    // text table, text filter, u8 cache
+    RecordLimit = 27,    // text table
+    // The file server: answered by a FileReply.
+    FileUpload = 28,     // text file name, text content type, u32 size, the bytes
+    FileDownload = 29,   // i32 file id, u32 the most bytes the asker takes
 
     AvailabilityReply = 65, // i32 answer
     ConnectReply = 66,      // i32 result (0 or the kit's error code), i32 profile id, text ticket
@@ -40,10 +54,14 @@ enum class FrameKind : uint8_t {
     QueryError = 75,        // text reason
     CompetitionReply = 76,  // i32 result (0 or 1 refused); on 0 the 40-byte id
     PresenceError = 80,     // i32 kit error code, sent unasked
+    RecordReply = 81,       // i32 result, i32 first, i32 second (new record id; count; limit and owned)
+    RecordsReply = 82,      // i32 result, u32 count, each record's fields
+    FileReply = 83,         // text response headers, u32 size, the file's bytes
 };
 
 // The most a frame may claim: a longer claim is damage, and closes the connection.
-constexpr uint32_t kMaxFrameLength = 2u * 1024u * 1024u;
+// A whole uploaded file (2 MiB) with its names fits.
+constexpr uint32_t kMaxFrameLength = 2u * 1024u * 1024u + 65536u;
 // Kind and request id: the least a frame holds after its length.
 constexpr uint32_t kFrameHeaderLength = 5;
 // Longest text field a frame may carry.

@@ -322,7 +322,10 @@ TEST_F(LoopbackService, ADamagedFrameClosesThatConnectionOnly)
     ASSERT_EQ(Login(good, "guest", "guest@example.org", "guestpw").result, 0);
     std::string error;
     // A frame claiming more than the most a frame may hold.
-    ASSERT_TRUE(bad.Send({0x01, 0x00, 0x20, 0x00, 2, 1, 0, 0, 0}, error)) << error;
+    const uint32_t claim = OnlineService::kMaxFrameLength + 1;
+    ASSERT_TRUE(bad.Send({uint8_t(claim), uint8_t(claim >> 8), uint8_t(claim >> 16), uint8_t(claim >> 24), 2, 1, 0, 0, 0},
+                         error))
+        << error;
     EXPECT_FALSE(bad.WaitFor(1, FrameKind::ConnectReply, kWaitMs, error));
     EXPECT_FALSE(bad.IsOpen());
     // A known kind whose fields do not read.

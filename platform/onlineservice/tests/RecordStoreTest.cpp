@@ -1,0 +1,389 @@
+// The service's record storage: tables made on first write, owners, limits, searches and
+// the filter grammar, and the file server's files.
+#include "platform/onlineservice/SqliteRecordStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cmake/TestTempFolder.h"
+#include "platform/onlineservice/RecordFilter.h"
+
+using namespace OnlineService;
+
+namespace {
+
+RecordValue Int(const char* name, int64_t v)
+{
+    RecordValue r;
+    r.name = name;
+    r.type = kRecordValueInt;
+    r.integer = v;
+    return r;
+}
+
+RecordValue Text(const char* name, const char* v)
+{
+    RecordValue r;
+    r.name = name;
+    r.type = kRecordValueText;
+    r.text = v;
+    return r;
+}
+
+class RecordStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string path = QelTest::TempFolder() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
+        std::filesystem::remove(path);
+        std::string error;
+        ASSERT_TRUE(m_store.Open(path, error)) << error;
+    }
+    int32_t Add(int32_t owner, const RecordValues& fields, const char* table = "Photos")
+    {
+        int32_t id = -1;
+        EXPECT_EQ(m_store.Create(table, owner, fields, id), kRecordOk) << m_store.GetLastError();
+        return id;
+    }
+    // The integer values of one field over the found records.
+    static std::vector<int64_t> Column(const std::vector<RecordValues>& records, size_t field)
+    {
+        std::vector<int64_t> out;
+        for (const RecordValues& r : records) out.push_back(r.at(field).integer);
+        return out;
+    }
+
+    SqliteRecordStore m_store;
+};
+
+} // namespace
+
+TEST(RecordFilter, ReadsOneComparisonOrNothing)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        bool negated;
+        const char* field;
+        RecordFilter::Op op;
+        int64_t value;
+    } cases[] = {
+        {"", true, false, "", RecordFilter::Op::Equal, 0},
+        {"   ", true, false, "", RecordFilter::Op::Equal, 0},
+        {"STAT_CAR = 4", true, false, "STAT_CAR", RecordFilter::Op::Equal, 4},
+        {"score!=-12", true, false, "score", RecordFilter::Op::NotEqual, -12},
+        {"NOT ownerid <= 9", true, true, "ownerid", RecordFilter::Op::LessOrEqual, 9},
+        {"a.size >= 9223372036854775807", true, false, "a.size", RecordFilter::Op::GreaterOrEqual, INT64_MAX},
+        {"x < -9223372036854775808", true, false, "x", RecordFilter::Op::Less, INT64_MIN},
+        {"x > 1 ", true, false, "x", RecordFilter::Op::Greater, 1},
+        {"NOTE = 1", true, false, "NOTE", RecordFilter::Op::Equal, 1},
+        {"x = 9223372036854775808", false},
+        {"x = 1 AND y = 2", false},
+        {"x = 1; DROP TABLE record_tables", false},
+        {"x = 'a'", false},
+        {"x == 1", false},
+        {"x =", false},
+        {"not x = 1", false},
+        {"NOT", false},
+        {"1x = 1", false},
+        {"x = 1.5", false},
+        {"(x = 1)", false},
+    };
+    for (const Case& c : cases) {
+        RecordFilter filter;
+        std::string error;
+        EXPECT_EQ(filter.Parse(c.text, error), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty()) << c.text;
+            EXPECT_TRUE(filter.IsEmpty()) << c.text;
+            continue;
+        }
+        EXPECT_EQ(filter.IsNegated(), c.negated) << c.text;
+        EXPECT_EQ(filter.Field(), c.field) << c.text;
+        EXPECT_EQ(filter.GetOp(), c.op) << c.text;
+        EXPECT_EQ(filter.Value(), c.value) << c.text;
+    }
+}
+
+TEST(RecordFilter, MatchesApplyTheNegation)
+{
+    RecordFilter filter;
+    std::string error;
+    ASSERT_TRUE(filter.Parse("NOT x > 3", error));
+    EXPECT_TRUE(filter.Matches(3));
+    EXPECT_FALSE(filter.Matches(4));
+    ASSERT_TRUE(filter.Parse("x != 3", error));
+    EXPECT_FALSE(filter.Matches(3));
+    EXPECT_TRUE(filter.Matches(-3));
+}
+
+TEST(RecordStoreSort, ReadsFieldAndDirection)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* field;
+        bool descending;
+    } cases[] = {
+        {"recordid asc", true, "recordid", false}, {"score DESC", true, "score", true},
+        {"score", true, "score", false},           {" score  desc ", true, "score", true},
+        {"score up", false, "", false},            {"score desc x", false, "", false},
+        {"", false, "", false},                    {"sc;ore asc", false, "", false},
+    };
+    for (const Case& c : cases) {
+        std::string field;
+        bool descending = false;
+        EXPECT_EQ(SqliteRecordStore::ParseSort(c.text, field, descending), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(field, c.field);
+            EXPECT_EQ(descending, c.descending) << c.text;
+        }
+    }
+}
+
+TEST_F(RecordStoreTest, ACreateMakesTheTableAndSearchesReadItsTypedFields)
+{
+    RecordValue xuid;
+    xuid.name = "STAT_XUID";
+    xuid.type = kRecordValueInt64;
+    xuid.integer = 0x123456789ALL;
+    const int32_t id = Add(7, {Text("STAT_NICK", "Ari"), xuid});
+    EXPECT_GE(id, 1);
+    RecordSearch search;
+    search.table = "Photos";
+    search.fieldNames = {"recordid", "ownerid", "STAT_NICK", "STAT_XUID"};
+    std::vector<RecordValues> found;
+    ASSERT_EQ(m_store.Search(search, found), kRecordOk) << m_store.GetLastError();
+    ASSERT_EQ(found.size(), 1u);
+    const RecordValues& r = found[0];
+    EXPECT_EQ(r[0].integer, id);
+    EXPECT_EQ(r[1].integer, 7);
+    EXPECT_EQ(r[2].type, kRecordValueText);
+    EXPECT_EQ(r[2].text, "Ari");
+    EXPECT_EQ(r[3].type, kRecordValueInt64);
+    EXPECT_EQ(r[3].integer, 0x123456789ALL);
+    EXPECT_EQ(r[3].name, "STAT_XUID");
+}
+
+TEST_F(RecordStoreTest, ATableNobodyWroteFindsNothingAndCountsZero)
+{
+    RecordSearch search;
+    search.table = "CommonData";
+    search.fieldNames = {"HOMEPAGE", "DLCINFO_ID"};
+    std::vector<RecordValues> found{{}};
+    EXPECT_EQ(m_store.Search(search, found), kRecordOk);
+    EXPECT_TRUE(found.empty());
+    int32_t count = -1;
+    EXPECT_EQ(m_store.Count("CommonData", "", count), kRecordOk);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(RecordStoreTest, OnlyTheOwnerUpdatesOrDeletes)
+{
+    const int32_t id = Add(7, {Int("STAT_CAR", 3)});
+    EXPECT_EQ(m_store.Update("Photos", 8, id, {Int("STAT_CAR", 9)}), kRecordNoPermission);
+    EXPECT_EQ(m_store.Delete("Photos", 8, id), kRecordNoPermission);
+    EXPECT_EQ(m_store.Update("Photos", 7, id + 1, {Int("STAT_CAR", 9)}), kRecordNotFound);
+    EXPECT_EQ(m_store.Delete("Photos", 7, id + 1), kRecordNotFound);
+    int32_t count = 0;
+    ASSERT_EQ(m_store.Count("Photos", "STAT_CAR = 3", count), kRecordOk);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(m_store.Update("Photos", 7, id, {Int("STAT_CAR", 9)}), kRecordOk);
+    ASSERT_EQ(m_store.Count("Photos", "STAT_CAR = 9", count), kRecordOk);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(m_store.Delete("Photos", 7, id), kRecordOk);
+    ASSERT_EQ(m_store.Count("Photos", "", count), kRecordOk);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(RecordStoreTest, EachOwnerKeepsAtMostTheTablesLimit)
+{
+    m_store.SetRecordLimit("Gamernames", 1);
+    for (int i = 0; i < kDefaultRecordLimit; ++i) Add(7, {Int("STAT_CAR", i)});
+    int32_t id = -1;
+    EXPECT_EQ(m_store.Create("Photos", 7, {Int("STAT_CAR", 99)}, id), kRecordLimitReached);
+    EXPECT_EQ(id, -1);
+    Add(8, {Int("STAT_CAR", 99)}); // another owner has his own allowance
+    int32_t limit = 0, owned = 0;
+    ASSERT_EQ(m_store.GetLimit("Photos", 7, limit, owned), kRecordOk);
+    EXPECT_EQ(limit, kDefaultRecordLimit);
+    EXPECT_EQ(owned, kDefaultRecordLimit);
+    Add(7, {Text("STAT_NICK", "Ari")}, "Gamernames");
+    EXPECT_EQ(m_store.Create("Gamernames", 7, {Text("STAT_NICK", "Bo")}, id), kRecordLimitReached);
+    ASSERT_EQ(m_store.GetLimit("Gamernames", 9, limit, owned), kRecordOk);
+    EXPECT_EQ(limit, 1);
+    EXPECT_EQ(owned, 0);
+}
+
+TEST_F(RecordStoreTest, WritesThatDoNotFitTheTableAreRefusedAndChangeNothing)
+{
+    const int32_t id = Add(7, {Int("STAT_CAR", 3)});
+    RecordValue badType = Int("x", 1);
+    badType.type = 8;
+    const struct Case {
+        const char* what;
+        RecordValues fields;
+    } cases[] = {
+        {"another type", {Text("STAT_CAR", "three")}},
+        {"the record id", {Int("recordid", 5)}},
+        {"the owner", {Int("ownerid", 8)}},
+        {"a name with a quote", {Int("a\"b", 1)}},
+        {"a field twice", {Int("y", 1), Int("y", 2)}},
+        {"an unknown type", {badType}},
+        {"an int beyond 32 bits", {Int("z", int64_t(1) << 40)}},
+    };
+    for (const Case& c : cases) {
+        int32_t made = -1;
+        EXPECT_EQ(m_store.Create("Photos", 7, c.fields, made), kRecordBadRequest) << c.what;
+        EXPECT_EQ(m_store.Update("Photos", 7, id, c.fields), kRecordBadRequest) << c.what;
+    }
+    int32_t count = 0;
+    ASSERT_EQ(m_store.Count("Photos", "ownerid = 7", count), kRecordOk);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(m_store.Count("Photos", "ownerid = 8", count), kRecordOk);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(m_store.Create("bad table", 7, {Int("x", 1)}, count), kRecordBadRequest);
+}
+
+TEST_F(RecordStoreTest, AFieldAddedLaterReadsAsZeroInOlderRecords)
+{
+    const int32_t first = Add(7, {Int("STAT_CAR", 3)});
+    Add(7, {Int("STAT_CAR", 4), Text("STAT_NICK", "Ari")});
+    std::vector<RecordValues> found;
+    ASSERT_EQ(m_store.GetSpecificRecords("Photos", {first}, {"STAT_NICK", "STAT_CAR"}, found), kRecordOk);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0][0].text, "");
+    EXPECT_EQ(found[0][1].integer, 3);
+}
+
+TEST_F(RecordStoreTest, SearchesPageSortFilterAndPickOwners)
+{
+    // Scores 10, 20, ... 100 by owners 1, 2, 1, 2, ...
+    for (int i = 1; i <= 10; ++i) Add(2 - i % 2, {Int("score", i * 10)});
+    RecordSearch search;
+    search.table = "Photos";
+    search.fieldNames = {"score"};
+    struct Case {
+        const char* filter;
+        const char* sort;
+        int32_t offset;
+        int32_t max;
+        std::vector<int32_t> owners;
+        std::vector<int64_t> scores;
+    } cases[] = {
+        {"", "score desc", 0, 3, {}, {100, 90, 80}},
+        {"", "score asc", 2, 3, {}, {30, 40, 50}},
+        {"score > 50", "score asc", 0, 10, {}, {60, 70, 80, 90, 100}},
+        {"NOT score > 50", "score desc", 1, 2, {}, {40, 30}},
+        {"", "score asc", 0, 10, {2}, {20, 40, 60, 80, 100}},
+        {"score >= 60", "score desc", 0, 10, {1}, {90, 70}},
+        {"", "score asc", 9, 5, {}, {100}},
+        {"", "score asc", 0, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        search.filter = c.filter;
+        search.sort = c.sort;
+        search.offset = c.offset;
+        search.maxRecords = c.max;
+        search.ownerIds = c.owners;
+        std::vector<RecordValues> found;
+        ASSERT_EQ(m_store.Search(search, found), kRecordOk) << c.filter << " / " << m_store.GetLastError();
+        EXPECT_EQ(Column(found, 0), c.scores) << c.filter << " " << c.sort;
+    }
+}
+
+TEST_F(RecordStoreTest, ATargetFilterGivesItsRecordWithTheSurroundingOnes)
+{
+    for (int i = 1; i <= 10; ++i) Add(100 + i, {Int("score", i * 10)});
+    RecordSearch search;
+    search.table = "Photos";
+    search.fieldNames = {"ownerid", "score"};
+    search.sort = "score desc";
+    search.surroundingCount = 2;
+    search.maxRecords = 1; // the window is the target's, whatever the maximum
+    struct Case {
+        const char* target;
+        std::vector<int64_t> scores;
+    } cases[] = {
+        {"ownerid = 105", {70, 60, 50, 40, 30}},
+        {"ownerid = 110", {100, 90, 80}},
+        {"ownerid = 101", {30, 20, 10}},
+        {"ownerid = 999", {}},
+    };
+    for (const Case& c : cases) {
+        search.targetFilter = c.target;
+        std::vector<RecordValues> found;
+        ASSERT_EQ(m_store.Search(search, found), kRecordOk) << m_store.GetLastError();
+        EXPECT_EQ(Column(found, 1), c.scores) << c.target;
+    }
+}
+
+TEST_F(RecordStoreTest, SearchesOutsideTheGrammarOrTheTableAreRefused)
+{
+    Add(7, {Int("score", 1), Text("STAT_NICK", "Ari")});
+    const struct Case {
+        const char* what;
+        RecordSearch search;
+    } cases[] = {
+        {"unknown field", {"Photos", {"nope"}}},
+        {"filter on text", {"Photos", {"score"}, "STAT_NICK = 1"}},
+        {"filter on unknown", {"Photos", {"score"}, "nope = 1"}},
+        {"filter with two clauses", {"Photos", {"score"}, "score = 1 AND score = 2"}},
+        {"sort on unknown", {"Photos", {"score"}, "", "nope asc"}},
+        {"sort word", {"Photos", {"score"}, "", "score sideways"}},
+        {"negative offset", {"Photos", {"score"}, "", "score asc", -1}},
+        {"negative maximum", {"Photos", {"score"}, "", "score asc", 0, -1}},
+        {"target on text", {"Photos", {"score"}, "", "score asc", 0, 1, "STAT_NICK = 0"}},
+        {"too many around", {"Photos", {"score"}, "", "score asc", 0, 1, "score = 1", kMaxSurroundingRecords + 1}},
+        {"bad table name", {"Pho tos", {"score"}}},
+        {"bad field name", {"Photos", {"score); DROP TABLE x; --"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<RecordValues> found;
+        EXPECT_EQ(m_store.Search(c.search, found), kRecordBadRequest) << c.what;
+        EXPECT_TRUE(found.empty()) << c.what;
+        EXPECT_FALSE(m_store.GetLastError().empty()) << c.what;
+    }
+    int32_t count = 0;
+    EXPECT_EQ(m_store.Count("Photos", "STAT_NICK > 0", count), kRecordBadRequest);
+    EXPECT_EQ(m_store.Count("Photos", "score >", count), kRecordBadRequest);
+}
+
+TEST_F(RecordStoreTest, OwnAndSpecificRecordsComeInRecordOrder)
+{
+    const int32_t a = Add(7, {Int("score", 1)});
+    const int32_t b = Add(8, {Int("score", 2)});
+    const int32_t c = Add(7, {Int("score", 3)});
+    std::vector<RecordValues> found;
+    ASSERT_EQ(m_store.GetOwnRecords("Photos", 7, {"recordid", "score"}, found), kRecordOk);
+    EXPECT_EQ(Column(found, 0), (std::vector<int64_t>{a, c}));
+    ASSERT_EQ(m_store.GetSpecificRecords("Photos", {c, b, 999}, {"recordid"}, found), kRecordOk);
+    EXPECT_EQ(Column(found, 0), (std::vector<int64_t>{b, c}));
+}
+
+TEST_F(RecordStoreTest, FilesGoInUpToTheirLimitAndTheirSizeReadsThroughTheIdField)
+{
+    std::vector<uint8_t> bytes(1000);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
+    int32_t fileId = -1;
+    ASSERT_EQ(m_store.StoreFile(7, "game_image", "image/png", bytes, fileId), kRecordOk);
+    std::vector<uint8_t> back;
+    ASSERT_EQ(m_store.LoadFile(fileId, back), kRecordOk);
+    EXPECT_EQ(back, bytes);
+    EXPECT_EQ(m_store.LoadFile(fileId + 1, back), kRecordNotFound);
+    EXPECT_TRUE(back.empty());
+    int32_t tooBig = -1;
+    EXPECT_EQ(m_store.StoreFile(7, "big", "", std::vector<uint8_t>(kMaxStoredFileSize + 1), tooBig), kRecordFileTooLarge);
+    EXPECT_EQ(tooBig, -1);
+    int32_t whole = -1;
+    EXPECT_EQ(m_store.StoreFile(7, "whole", "", std::vector<uint8_t>(kMaxStoredFileSize), whole), kRecordOk);
+    EXPECT_EQ(m_store.StoreFile(0, "nobody", "", bytes, tooBig), kRecordNoPermission);
+
+    Add(7, {Int("STAT_IMAGE_THUMB", fileId), Int("STAT_IMAGE_CLIP", 424242)});
+    std::vector<RecordValues> found;
+    ASSERT_EQ(m_store.GetOwnRecords("Photos", 7, {"STAT_IMAGE_THUMB.size", "STAT_IMAGE_CLIP.size"}, found), kRecordOk);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0][0].integer, 1000);
+    EXPECT_EQ(found[0][1].integer, 0);
+}
