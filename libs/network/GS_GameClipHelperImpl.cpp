@@ -24,6 +24,13 @@ void CGS_GameClipHelperImpl::Configure(uint64_t profileId, const std::string& ni
     Reset();
 }
 
+OnlineKit::RecordStorage* CGS_GameClipHelperImpl::Storage() const
+{
+    if (m_pStorage) return m_pStorage;
+    GameSpy::CGS_System* system = GameSpy::CGS_System::GetInstance();
+    return system ? system->GetRecordStorage() : nullptr;
+}
+
 void CGS_GameClipHelperImpl::Queue()
 {
     if (GameSpy::CGS_System* system = GameSpy::CGS_System::GetInstance())
@@ -39,7 +46,7 @@ int32_t CGS_GameClipHelperImpl::StartUpload(const GameClipData& clip)
     const AtlasRuleset* ruleset = CGS_Stats::GetRuleset();
     const char* table = ruleset ? ruleset->GetTableName(clip.tableId) : nullptr;
     const char* field = ruleset ? ruleset->GetStatName(clip.tableId, clip.fieldId) : nullptr;
-    upload->Setup(m_pStorage, clip, m_iRankLimit, table ? table : "", field ? field : "", m_sNick);
+    upload->Setup(Storage(), clip, m_iRankLimit, table ? table : "", field ? field : "", m_sNick);
     m_task = SharedHandle<GS_GameClipTask>(upload);
     Queue();
     return 1;
@@ -49,7 +56,7 @@ int32_t CGS_GameClipHelperImpl::StartDownload(const GameClipData& clip)
 {
     SharedHandle<DownloadFileTask> download = SharedHandle<DownloadFileTask>::Make();
     if (!download) return 0;
-    download->Setup(m_pStorage, clip);
+    download->Setup(Storage(), clip);
     m_task = SharedHandle<GS_GameClipTask>(download);
     Queue();
     return 1;

@@ -12,7 +12,7 @@ namespace NET {
 
 class CGS_GameClipHelperImpl : public GameClipHelperImpl {
 public:
-    // The record storage the tasks talk to (null: every transfer fails).
+    // The record storage the tasks talk to; null for the online service's own.
     explicit CGS_GameClipHelperImpl(OnlineKit::RecordStorage* storage) : m_pStorage(storage) {}
     ~CGS_GameClipHelperImpl() override { Reset(); }
 
@@ -36,6 +36,8 @@ public:
 
 private:
     void Queue();
+    // None when not logged in: the transfer then fails.
+    OnlineKit::RecordStorage* Storage() const;
 
     OnlineKit::RecordStorage* m_pStorage;
     SharedHandle<GS_GameClipTask> m_task;

@@ -95,6 +95,18 @@ CGS_System* CGS_System::GetInstance()
     return g_instance;
 }
 
+OnlineKit::RecordStorage* CGS_System::GetRecordStorage()
+{
+    if (!IsLoggedIn() || !IsFullLogin() || !m_kit->Connected()) return nullptr;
+    m_kit->SetFileIdentity(m_data->gameId, int32_t(GetProfileId()));
+    return m_kit.get();
+}
+
+void CGS_System::CancelHttpRequest(int32_t request)
+{
+    m_kit->HttpCancel(request);
+}
+
 CGS_System* CreateOnlineServiceSystem(const char* gameName, const char* secretKey, int32_t gameId, int32_t productId,
                                       uint32_t versionWord, int32_t distributionId)
 {
@@ -133,6 +145,7 @@ void CGS_System::ServiceLoop()
             m_logout->Think();
             SendPresenceStatus();
             PollHelpers();
+            m_kit->StorageThink();
             RunTasks();
             PurgeFinishedTasks();
             if (IsPumping()) std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -223,7 +236,7 @@ void CGS_System::RunTasks()
     }
     const int32_t status = first->Update();
     if (status != 3 && status != 4 && status != 5) return;
-    if (status == 4) m_data->RecordError(3, 5);
+    if (status == 4 && first->FailureEndsSession()) m_data->RecordError(3, 5);
     const bool keep = !first->CanRelease();
     TaskListLock lock(m_taskLock);
     if (keep) m_finishedTasks.push_back(first);

@@ -23,6 +23,7 @@
 
 namespace OnlineKit {
 class OnlineKit;
+class RecordStorage;
 }
 namespace OnlineService {
 struct CompetitionReport;
@@ -114,6 +115,12 @@ public:
     // which passes them to the service while a presence connection exists (each text cut
     // to 255 bytes of UTF-8 at a character boundary). Only the latest call is sent.
     void SetPresenceStatus(int32_t status, const char16_t* statusText, const char16_t* locationText);
+    // The kit's record storage and file server for the tasks' requests on "GSThread"; null
+    // unless fully logged in. Its replies run at the next service step.
+    OnlineKit::RecordStorage* GetRecordStorage();
+    // Cancels a file transfer of the kit (no completion follows); for a task the service
+    // ends, whether or not still logged in.
+    void CancelHttpRequest(int32_t request);
     // Tasks queued, ended but kept, and handed in but not yet merged; for tests.
     size_t GetActiveTaskCount();
     size_t GetFinishedTaskCount();

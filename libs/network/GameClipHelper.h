@@ -27,8 +27,8 @@ enum GameClipRefusal : int32_t {
 
 class GameClipHelper : public ListenableObj<GameClipHelperResult> {
 public:
-    // The record storage of the online service the transfers use.
-    explicit GameClipHelper(OnlineKit::RecordStorage* storage);
+    // The record storage the transfers use; null for the online service's own.
+    explicit GameClipHelper(OnlineKit::RecordStorage* storage = nullptr);
     ~GameClipHelper() override;
     GameClipHelper(const GameClipHelper&) = delete;
     GameClipHelper& operator=(const GameClipHelper&) = delete;

@@ -23,6 +23,10 @@ public:
     // findable for the reply.
     virtual bool CanRelease() { return true; }
     virtual void OnServiceError() {}
+    // Whether ending in failure (status 4) means the online session failed. A request the
+    // service answered with a refusal (no permission, a full table, a missing file) is the
+    // request's failure, and the player stays logged in to hear about it.
+    virtual bool FailureEndsSession() { return true; }
     // The service thread stops pumping.
     virtual void OnServiceEnd() {}
 

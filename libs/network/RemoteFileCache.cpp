@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "libs/network/GSDownloadFile.h"
 #include "libs/network/GS_System.h"
 
 namespace NET {
@@ -43,20 +44,20 @@ const RemoteFileEntry* RemoteFileCache::Request(int32_t fileId, int32_t size)
 const RemoteFileEntry* RemoteFileCache::Find(int32_t fileId) const
 {
     for (const RemoteFileEntry& e : m_aCache)
-        if (e.fileId == fileId) return &e;
+        if (e.m_iFileId == fileId) return &e;
     return nullptr;
 }
 
 bool RemoteFileCache::IsPending(int32_t fileId) const
 {
     if (fileId < 0) return false;
-    if (m_currentDownload && m_currentEntry.fileId == fileId) return true;
+    if (m_currentDownload && m_currentEntry.m_iFileId == fileId) return true;
     return std::any_of(m_aQueue.begin(), m_aQueue.end(), [&](const QueuedRequest& r) { return r.fileId == fileId; });
 }
 
 void RemoteFileCache::Remove(int32_t fileId)
 {
-    std::erase_if(m_aCache, [&](const RemoteFileEntry& e) { return e.fileId == fileId; });
+    std::erase_if(m_aCache, [&](const RemoteFileEntry& e) { return e.m_iFileId == fileId; });
     std::erase_if(m_aQueue, [&](const QueuedRequest& r) { return r.fileId == fileId; });
 }
 
@@ -70,10 +71,10 @@ void RemoteFileCache::Enqueue(int32_t fileId, int32_t size)
 
 void RemoteFileCache::StartDownload(int32_t fileId, int32_t size)
 {
-    m_currentEntry.fileId = fileId;
-    m_currentEntry.buffer = SharedHandle<OnlineBuffer>::Make(size + kBufferSlack);
+    m_currentEntry.m_iFileId = fileId;
+    m_currentEntry.m_oBuffer = SharedHandle<OnlineBuffer>::Make(size + kBufferSlack);
     SharedHandle<GSTask> task;
-    if (m_currentEntry.buffer && m_currentEntry.buffer->GetData()) task = StartDownloadTask(m_currentEntry);
+    if (m_currentEntry.m_oBuffer && m_currentEntry.m_oBuffer->GetData()) task = StartDownloadTask(m_currentEntry);
     if (!task) {
         m_currentEntry = RemoteFileEntry();
         Notify(Event_DownloadFailed, 0);
@@ -123,14 +124,14 @@ void RemoteFileCache::OnNotify(IObject* source, int32_t event, uintptr_t)
 
 void RemoteFileCache::OnDownloaded()
 {
-    if (m_currentEntry.fileId < 0) return;
+    if (m_currentEntry.m_iFileId < 0) return;
     if (int32_t(m_aCache.size()) > m_iCapacity) {
         // Told before it goes: a page still showing it lets go of its share.
-        const int32_t oldest = m_aCache.front().fileId;
+        const int32_t oldest = m_aCache.front().m_iFileId;
         Notify(Event_FileLeft, uintptr_t(oldest));
-        std::erase_if(m_aCache, [&](const RemoteFileEntry& e) { return e.fileId == oldest; });
+        std::erase_if(m_aCache, [&](const RemoteFileEntry& e) { return e.m_iFileId == oldest; });
     }
-    const int32_t arrived = m_currentEntry.fileId;
+    const int32_t arrived = m_currentEntry.m_iFileId;
     m_aCache.push_back(std::move(m_currentEntry));
     m_currentEntry = RemoteFileEntry();
     Notify(Event_FileArrived, uintptr_t(arrived));
@@ -146,10 +147,16 @@ std::vector<int32_t> RemoteFileCache::GetQueuedIds() const
 std::vector<int32_t> RemoteFileCache::GetCachedIds() const
 {
     std::vector<int32_t> ids;
-    for (const RemoteFileEntry& e : m_aCache) ids.push_back(e.fileId);
+    for (const RemoteFileEntry& e : m_aCache) ids.push_back(e.m_iFileId);
     return ids;
 }
 
-SharedHandle<GSTask> RemoteFileCache::StartDownloadTask(const RemoteFileEntry&) { return {}; }
+SharedHandle<GSTask> RemoteFileCache::StartDownloadTask(const RemoteFileEntry& entry)
+{
+    SharedHandle<GSDownloadFile> download = SharedHandle<GSDownloadFile>::Make();
+    if (!download) return {};
+    download->StartIntoSharedBuffer(entry);
+    return SharedHandle<GSTask>(download);
+}
 
 } // namespace NET

@@ -55,7 +55,7 @@ public:
     // Cached file ids, oldest first.
     std::vector<int32_t> GetCachedIds() const;
     // The file being downloaded, -1 when none.
-    int32_t GetCurrentFileId() const { return m_currentEntry.fileId; }
+    int32_t GetCurrentFileId() const { return m_currentEntry.m_iFileId; }
     const SharedHandle<GSTask>& GetCurrentDownload() const { return m_currentDownload; }
 
 protected:

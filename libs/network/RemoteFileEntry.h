@@ -1,5 +1,5 @@
-// A file of the record storage's file server held in memory: its bytes in a buffer shared
-// with the pages that show it, and its file id.
+// A file of the record storage's file server held in memory: its bytes in a shared
+// download buffer (shared with the pages that show it) and its file id.
 #pragma once
 #include <cstdint>
 
@@ -9,9 +9,8 @@
 namespace NET {
 
 struct RemoteFileEntry {
-    SharedHandle<OnlineBuffer> buffer;
-    // -1: no file.
-    int32_t fileId = -1;
+    SharedHandle<OnlineBuffer> m_oBuffer;
+    int32_t m_iFileId = -1; // -1: none
 };
 
 } // namespace NET

@@ -5,6 +5,7 @@
 
 #include "libs/db/OnlineConfig.h"
 #include "libs/network/FillerTask.h"
+#include "libs/network/GSDownloadFile.h"
 #include "libs/network/GSSearchSake.h"
 #include "libs/text/TextDictionarySet.h"
 
@@ -99,6 +100,21 @@ bool OL_DLCInfoFetcher::StoreTable()
     return true;
 }
 
-SharedHandle<NET::GSTask> OL_DLCInfoFetcher::StartFileIdSearch() { return {}; }
+SharedHandle<NET::GSTask> OL_DLCInfoFetcher::StartFileIdSearch()
+{
+    SharedHandle<NET::GSSearchSake> search = SharedHandle<NET::GSSearchSake>::Make();
+    if (!search) return {};
+    search->StartSearch(kTableName, {kFileIdField, kFileSizeField}, nullptr);
+    return SharedHandle<NET::GSTask>(search);
+}
 
-SharedHandle<NET::GSTask> OL_DLCInfoFetcher::StartFileDownload(const SharedHandle<OnlineBuffer>&, int32_t) { return {}; }
+SharedHandle<NET::GSTask> OL_DLCInfoFetcher::StartFileDownload(const SharedHandle<OnlineBuffer>& buffer, int32_t fileId)
+{
+    SharedHandle<NET::GSDownloadFile> download = SharedHandle<NET::GSDownloadFile>::Make();
+    if (!download) return {};
+    NET::RemoteFileEntry entry;
+    entry.m_oBuffer = buffer;
+    entry.m_iFileId = fileId;
+    download->StartIntoSharedBuffer(entry);
+    return SharedHandle<NET::GSTask>(download);
+}

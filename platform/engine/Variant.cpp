@@ -98,6 +98,7 @@ void GVariant::Clear()
 void GVariant::SetBool(bool v) { Clear(); m_type = kBool; m_value.b = v; }
 void GVariant::SetInt(int32_t v) { Clear(); m_type = kInt; m_value.i = v; }
 void GVariant::SetInt64(int64_t v) { Clear(); m_type = kInt64; m_value.l = v; }
+void GVariant::SetCalendarTime(int64_t v) { Clear(); m_type = kCalendarTime; m_value.l = v; }
 void GVariant::SetUInt(uint32_t v) { Clear(); m_type = kUInt; m_value.u = v; }
 void GVariant::SetUInt64(uint64_t v) { Clear(); m_type = kUInt64; m_value.ul = v; }
 void GVariant::SetFloat(float v) { Clear(); m_type = kFloat; m_value.f = v; }
@@ -300,6 +301,7 @@ TString GVariant::ToString() const
         return out;
     }
     case kObjectId: std::snprintf(text, sizeof(text), "0x%llx", static_cast<unsigned long long>(m_value.ul)); return text;
+    case kCalendarTime: std::snprintf(text, sizeof(text), "%lld", static_cast<long long>(m_value.l)); return text;
     }
     return TString();
 }
@@ -321,6 +323,7 @@ bool GVariant::operator==(const GVariant& o) const
     case kVector3:
     case kVector4: return std::memcmp(m_value.v, o.m_value.v, sizeof(m_value.v)) == 0;
     case kObjectId: return m_value.ul == o.m_value.ul;
+    case kCalendarTime: return m_value.l == o.m_value.l;
     }
     return false;
 }

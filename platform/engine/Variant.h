@@ -31,7 +31,8 @@ public:
         kVector3 = 12, // "x,y,z"
         kVector4 = 13, // "x,y,z,w"
         kWString = 15, // wide (UTF-16) text
-        kObjectId = 16 // the 64-bit id of a name (the fixed empty-name id for "")
+        kObjectId = 16, // the 64-bit id of a name (the fixed empty-name id for "")
+        kCalendarTime = 17 // a date and time as seconds since 1970, UTC (64-bit)
     };
 
     GVariant() = default;
@@ -68,6 +69,10 @@ public:
     void SetVector4(const GVector4& v);
     // The 64-bit id as an object id keeps it (high word first when compared).
     void SetObjectId(uint64_t id);
+    void SetCalendarTime(int64_t secondsUtc);
+    static GVariant FromCalendarTime(int64_t secondsUtc) { GVariant r; r.SetCalendarTime(secondsUtc); return r; }
+    // The seconds of a calendar time; 0 for any other kind.
+    int64_t GetCalendarTime() const { return m_type == kCalendarTime ? m_value.l : 0; }
 
     // Numeric reads convert between the numeric kinds (C conversions; a bool reads as 0
     // or 1); a text or an empty value reads as 0 / false.

@@ -18,7 +18,7 @@ public:
     explicit AnsweredDownload(const RemoteFileEntry& entry) : m_entry(entry) { Start(); }
     void Succeed()
     {
-        m_entry.buffer->GetData()[0] = uint8_t(m_entry.fileId);
+        m_entry.m_oBuffer->GetData()[0] = uint8_t(m_entry.m_iFileId);
         SetResult(OnlineTaskResult(0, GSTaskCode_Success));
     }
     void Fail() { SetResult(OnlineTaskResult(0, GSTaskCode_FileNotFound)); }
@@ -44,8 +44,8 @@ protected:
     SharedHandle<GSTask> StartDownloadTask(const RemoteFileEntry& entry) override
     {
         if (poolFull) return {};
-        started.push_back(entry.fileId);
-        bufferSizes.push_back(entry.buffer->GetSize());
+        started.push_back(entry.m_iFileId);
+        bufferSizes.push_back(entry.m_oBuffer->GetSize());
         return SharedHandle<GSTask>(SharedHandle<AnsweredDownload>::Make(entry));
     }
 };
@@ -126,8 +126,8 @@ TEST(RemoteFileCache, ACachedFileIsAnsweredWithItsBytesWithoutAnotherDownload)
     Arrive(cache);
     const RemoteFileEntry* entry = cache.Request(7, 10);
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->fileId, 7);
-    EXPECT_EQ(entry->buffer->GetData()[0], 7);
+    EXPECT_EQ(entry->m_iFileId, 7);
+    EXPECT_EQ(entry->m_oBuffer->GetData()[0], 7);
     EXPECT_EQ(cache.Find(7), entry);
     EXPECT_EQ(cache.started.size(), 1u);
 }
