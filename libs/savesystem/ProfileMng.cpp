@@ -60,6 +60,15 @@ int32_t CXR_ProfileMng::GetCurrentProfileIndex() const
     return IsSignedIn(index) ? index : -1;
 }
 
+int32_t CXR_ProfileMng::GetOnlineProfileIndex() const
+{
+    const int32_t index = GetCurrentProfileIndex();
+    const CXR_Profile* profile = GetProfile(index);
+    if (!profile || profile->GetLocalUserId() == 0 || profile->GetOnlineUserId() == 0 || !profile->HasOnlineAccount())
+        return -1;
+    return index;
+}
+
 bool CXR_ProfileMng::AddListener(CXR_ProfileNotify* listener, uint32_t eventMask)
 {
     if (!listener) return false;

@@ -41,6 +41,9 @@ public:
     bool IsSignedIn(int32_t index) const;
     // The signed-in profile the active controller plays as, -1 when there is none.
     int32_t GetCurrentProfileIndex() const;
+    // The current profile when it can play online (both its user ids known and its online
+    // account flag set), else -1.
+    int32_t GetOnlineProfileIndex() const;
 
     // The listener takes the first free entry; with all five taken it is not registered and
     // false is answered. A listener registered already only gets the new mask.

@@ -14,6 +14,13 @@ public:
     // The photo data the results go to; it outlives the provider.
     explicit ImageInitProvider(DB::RemotePictureState& pictures) : m_pictures(pictures) {}
 
+    // The photo storage's requests are not started here yet: the provider names no step of
+    // its own, so a list running it alone ends failed instead of reporting a photo state it
+    // never fetched.
+    void FillStepNames(std::vector<std::string>&) override {}
+    int32_t StartStep(const char*, SharedHandle<NET::GSTask>&) override { return NET::TaskListDecision_Cancel; }
+    void OnFailed(const OnlineTaskResult&) override {}
+
     // The step's task succeeded. "GETGAMEDATA": a text "HOMEPAGE" of the first record found
     // becomes the home page (no such field, or no record: the home page stays);
     // "GETNICK": OnNickResult; "GETTABLE": the photos count as fetched; any other step

@@ -1,0 +1,1 @@
+qel_bench(NAME remote_file_cache_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/remote_file_cache_bench.cpp DEPS network)
