@@ -79,7 +79,8 @@ public:
     // The session is about to race: the match's rally and track become the choices and
     // the flow leaves for the race ("GotoRaceExitLabel").
     void StartRace();
-    void AddPendingAction(int32_t action);
+    // Queues an action once: a value already queued is not added again.
+    void AddPending(int32_t action);
     void ClearPendingActions() { m_pendingActions.Clear(); }
     void RunPendingActions();
     const ZUN::CGrowableArray<int32_t>& GetPendingActions() const { return m_pendingActions; }
@@ -114,6 +115,14 @@ public:
     const ZUN::CObjectId& GetLastTrack() const { return m_lastTrack; }
     bool GetFlagA() const { return m_bFlagA; }
     bool GetFlagB() const { return m_bFlagB; }
+    void SetFlagA(bool on) { m_bFlagA = on; }
+    void SetFlagB(bool on) { m_bFlagB = on; }
+    // What the online login waits for: ready when the second flag is set or the first is
+    // clear.
+    bool IsLoginReady() const { return m_bFlagB || !m_bFlagA; }
+    // The local player's driver and the car of his roster entry are preloaded in the 3D
+    // resources (car slot 0); nothing without both modules or without such a pair.
+    void PreloadLocalCar();
     const Dialogs& GetDialogs() const { return m_dialogs; }
     bool IsReportingWasOff() const { return m_bReportingWasOff; }
 
