@@ -16,6 +16,8 @@
 #include "game/flow/states/GameFlowStateRows.h"
 #include "game/online/OnlineSession.h"
 #include "game/flow/states/SaveSystemState.h"
+#include "game/flow/modules/StartupModules.h"
+#include "libs/db/Roster.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
@@ -456,4 +458,46 @@ TEST(OnlinePairing, TheLocalPlayersPartnerFollowsThePairsOfTheCountedList)
         {"listed without data", {{1, true}, {kLocal, false}, {3, true}}, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(OnlineMacroController::FindPartnerIndex(c.players, kLocal), c.partner) << c.what;
+}
+
+TEST_F(OnlineGame, WhileTheMenusAreBusyTheSessionsStartsQueueOneAndTheRosterTwoEachOnce)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101);
+    online.OnMenusBusy();
+    for (const int32_t event : {OnlineSessionBase::kEventMatchStarting, OnlineSessionBase::kEventRaceStarting,
+                                OnlineSessionBase::kEventRosterComplete, OnlineSessionBase::kEventRaceStarting,
+                                OnlineSessionBase::kEventRosterComplete})
+        session.Notify(event, 0);
+    ASSERT_EQ(online.GetPendingActions().Count(), 2u) << "each value is kept once";
+    EXPECT_EQ(online.GetPendingActions()[0], 1);
+    EXPECT_EQ(online.GetPendingActions()[1], 2);
+    online.AddPending(1);
+    EXPECT_EQ(online.GetPendingActions().Count(), 2u);
+    EXPECT_EQ(online.GetDialogs().waitShown, 0);
+}
+
+TEST_F(OnlineGame, TheLocalCarIsPreloadedWithItsDriverOnlyWhenTheRosterPairsThem)
+{
+    // The 3D resources come from a controller further down the stack.
+    GameModeMacroController below;
+    Resources3dModule resources;
+    below.RegisterModule(&resources);
+    OnlineMacroController online(nullptr, manager.get());
+    ASSERT_EQ(online.GetModule<IResources3dModule>(), &resources);
+
+    online.PreloadLocalCar();
+    EXPECT_TRUE(resources.GetMenuCars().empty()) << "no driver chosen";
+
+    const DB::Roster* roster = DB::GetRosterAt(0);
+    ASSERT_NE(roster, nullptr);
+    ASSERT_GT(roster->GetCount(false), 0u);
+    const DB::RosterEntry& entry = roster->GetAt(0);
+    ASSERT_TRUE(online.GetPlayerChoices().SetRoster(roster->GetId()));
+    ASSERT_TRUE(online.GetPlayerChoices().SetDriverById(0, entry.m_oDriver));
+    online.PreloadLocalCar();
+    ASSERT_EQ(resources.GetMenuCars().size(), 1u);
+    EXPECT_EQ(resources.GetMenuCars()[0].driver, entry.m_oDriver);
+    EXPECT_EQ(resources.GetMenuCars()[0].vehicle, entry.m_oVehicle);
+    EXPECT_TRUE(resources.GetMenuCars()[0].extra.IsEmpty());
 }

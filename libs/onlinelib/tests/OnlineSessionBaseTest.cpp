@@ -554,4 +554,19 @@ TEST_F(PlayerRecords, TheLocalStateQueriesNeedTheLocalPlayerListedAndAnUnknownPl
     EXPECT_FALSE(m.session.IsEntryState4());
     m.session.SetLocalStatus(OnlineSessionBase::kStatusReady);
     EXPECT_FALSE(m.session.IsEntryState2());
+
+    // Without a match maker and before the link names this machine's player, a record under
+    // the unset local id is nobody's.
+    OnlineManagerBase manager(nullptr);
+    OnlineSessionBase linked(&manager);
+    linked.AddPlayer(0);
+    linked.SetLocalStatus(OnlineSessionBase::kStatusSpectator);
+    ASSERT_EQ(linked.GetEntryState(0), OnlineSessionBase::kStatusSpectator);
+    EXPECT_FALSE(linked.IsLocalPlayerListed());
+    EXPECT_FALSE(linked.IsEntryState4());
+    linked.SetTransport(nullptr, 0x33);
+    linked.AddPlayer(0x33);
+    linked.SetLocalStatus(OnlineSessionBase::kStatusSpectator);
+    EXPECT_TRUE(linked.IsLocalPlayerListed());
+    EXPECT_TRUE(linked.IsEntryState4());
 }
