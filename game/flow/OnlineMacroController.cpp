@@ -36,7 +36,7 @@ OnlineMacroController::OnlineMacroController(void* package, ONLINE::CXR_OnlineMa
     m_online.Bind(this, m_pManager);
     for (IModule* module : {static_cast<IModule*>(&m_playerChoices), static_cast<IModule*>(&m_sequence),
                             static_cast<IModule*>(&m_online), static_cast<IModule*>(&m_phantoms),
-                            static_cast<IModule*>(&m_raceBehaviours)})
+                            static_cast<IModule*>(&m_raceBehaviours), static_cast<IModule*>(&m_errors)})
         RegisterModule(module);
     m_raceBehaviours.AddListener(&m_phantoms);
     SelectGhostSlot(0);

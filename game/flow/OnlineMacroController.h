@@ -13,6 +13,7 @@
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
+#include "game/flow/modules/OnlineErrorModule.h"
 #include "game/flow/modules/OnlineModule.h"
 #include "game/flow/modules/SequenceModule.h"
 #include "game/gamedata/containers/OnlineSingleStageConfig.h"
@@ -129,6 +130,7 @@ public:
     GameData::OnlineSingleStageConfig& GetConfig() { return *m_pConfig; }
     DefaultPlayerChoicesModule& GetPlayerChoices() { return m_playerChoices; }
     OnlineModule& GetOnlineModule() { return m_online; }
+    OnlineErrorModule& GetErrorModule() { return m_errors; }
     SaveGame::PhantomSaveHelper& GetPhantomSaveHelper() { return *m_pPhantomSaveHelper; }
     // The save layer asked for the autosave setting (none: the process's).
     void SetSaveLayer(SaveSystem::SaveSystemLayer* layer) { m_pLayer = layer; }
@@ -171,6 +173,8 @@ private:
     OnlineModule m_online;
     DefaultPhantomModule m_phantoms{kGhostSlots};
     GameModeRaceBehaviourContainerModule m_raceBehaviours;
+    // The menus' online errors; attached to a menu flow by the flow's states.
+    OnlineErrorModule m_errors{m_pManager};
     std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;
     bool m_abGhostFlags[kGhostSlots] = {false, false};
     int32_t m_iGhostSlot = -1;

@@ -18,6 +18,8 @@ class CXR_OLBaseViewHelper;
 
 namespace ONLINE {
 
+class LoginModule;
+
 class CXR_OnlineManager : public OnlineManagerBase {
 public:
     // The wait movie of the online view helper.
@@ -111,6 +113,8 @@ private:
     NET::MessageDispatcher* m_pDispatcher = nullptr;
     std::unique_ptr<NET::CGS_NetVoice> m_pVoice;
     CXR_OLBaseViewHelper* m_pViewHelper = nullptr;
+    // The process's manager logs the player in with a module of its own.
+    std::unique_ptr<LoginModule> m_pLoginModule;
 
     static CXR_OnlineManager* s_pInstance;
     static CXR_OnlineManager* s_pCurrent;
@@ -121,8 +125,8 @@ private:
 };
 
 // Start-up: the online memory pool, then the process-wide manager over the match maker
-// given (none: the online service's). Null when it cannot be made; a second call returns
-// the first manager.
+// given (none: the online service's), with its login module. Null when it cannot be made;
+// a second call returns the first manager.
 CXR_OnlineManager* CreateOnlineManager(std::unique_ptr<NET::INetMatchMaker> matchMaker = nullptr);
 // The end of the process (and of a test that started one).
 void DestroyOnlineManager();

@@ -117,6 +117,8 @@ TEST_F(OnlineGame, TheControllerOffersItsModulesAndIsFoundAmongControllers)
     EXPECT_EQ(online.GetModule<IOnlineModule>(), &online.GetOnlineModule());
     EXPECT_NE(online.GetModule<IPlayerChoices>(), nullptr);
     EXPECT_NE(online.GetModule<IPhantomModule>(), nullptr);
+    EXPECT_EQ(online.GetModule<IErrorModule>(), &online.GetErrorModule());
+    EXPECT_FALSE(online.GetErrorModule().IsAttached()) << "until a menu flow attaches it";
     EXPECT_TRUE(online.AreMenusReady());
     EXPECT_EQ(online.GetRaceResultState(), OnlineMacroController::kRaceResultOpen);
     EXPECT_TRUE(online.GetLastTrack().EqualsName("INVALID_TRACK"));
@@ -500,4 +502,26 @@ TEST_F(OnlineGame, TheLocalCarIsPreloadedWithItsDriverOnlyWhenTheRosterPairsThem
     EXPECT_EQ(resources.GetMenuCars()[0].driver, entry.m_oDriver);
     EXPECT_EQ(resources.GetMenuCars()[0].vehicle, entry.m_oVehicle);
     EXPECT_TRUE(resources.GetMenuCars()[0].extra.IsEmpty());
+}
+
+TEST_F(OnlineGame, TheOnlineModuleKeepsTheRecordsChosenByFoldedIds)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    IOnlineModule& module = online.GetOnlineModule();
+    const DB::Track* track = DB::FindTrack(kPointToPoint);
+    ASSERT_NE(track, nullptr);
+    const DB::Rally* rally = DB::FindRallyOfStage(track->GetId());
+    ASSERT_NE(rally, nullptr);
+    EXPECT_EQ(module.SelectTrack(track->GetId().Hash32()), track);
+    EXPECT_EQ(module.GetSelectedTrack(), track);
+    EXPECT_EQ(module.SelectRally(rally->GetId().Hash32()), rally);
+    EXPECT_EQ(module.GetSelectedRally(), rally);
+
+    const uint32_t unknown = ZUN::CObjectId("NO_SUCH_RECORD").Hash32();
+    const DB::Track* placeholder = module.SelectTrack(unknown);
+    EXPECT_NE(placeholder, nullptr) << "the not-installed placeholder";
+    EXPECT_NE(placeholder, track);
+    EXPECT_EQ(module.SelectRally(unknown), nullptr);
+    EXPECT_EQ(module.GetSelectedRally(), nullptr);
+    EXPECT_EQ(module.SelectCategory(unknown), nullptr);
 }

@@ -440,8 +440,9 @@ TEST(OnlineFlowOnLoopback, TheFlowLogsInToTheLocalServiceAndLeavesTheHostedLobby
     SetMessageDispatcher(&dialogs);
     CXR_OLBaseViewHelper helper(&dialogs);
     manager->SetViewHelper(&helper);
-    ONLINE::LoginModule login;
-    manager->AddModule(&login);
+    // The program's manager logs in with its own module.
+    ONLINE::ILoginModule* login = manager->GetLoginModule();
+    ASSERT_NE(login, nullptr);
     CheckOnlineLoginState::ForgetContentTableFetched();
 
     // This machine hosts a lobby.
@@ -497,7 +498,7 @@ TEST(OnlineFlowOnLoopback, TheFlowLogsInToTheLocalServiceAndLeavesTheHostedLobby
         }
         EXPECT_EQ(visited, (std::vector<std::string>{"Login", "Leave", "Left"}));
         EXPECT_EQ(manager->GetLoginLevel(), 3);
-        EXPECT_TRUE(login.IsLoggedIn());
+        EXPECT_TRUE(login->IsLoggedIn());
         EXPECT_EQ(stats.loads, 1);
         EXPECT_EQ(stats.completions, 1);
         EXPECT_TRUE(leftBehindDialog);
@@ -506,7 +507,6 @@ TEST(OnlineFlowOnLoopback, TheFlowLogsInToTheLocalServiceAndLeavesTheHostedLobby
         EXPECT_EQ(dialogs.GetOpenCount(), 0u) << "every please-wait dialog closed";
     }
 
-    manager->RemoveModule(&login);
     manager->SetViewHelper(nullptr);
     SetMessageDispatcher(nullptr);
     ONLINE::DestroyOnlineManager();
