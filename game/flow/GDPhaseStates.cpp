@@ -60,15 +60,15 @@ void TearDown(FSMMenuState& state)
 void AttachPhaseModules(CMacroController* controller)
 {
     if (!controller) return;
-    if (auto* profile = controller->GetModule<IProfileChangeModule>()) profile->Attach(controller);
-    if (auto* invite = controller->GetModule<IInviteModule>()) invite->Attach(controller);
+    if (auto* profile = controller->GetModule<IProfileChangeModule>()) profile->SetHandler(controller);
+    if (auto* invite = controller->GetModule<IInviteModule>()) invite->SetHandler(controller);
 }
 
 void DetachPhaseModules(CMacroController* controller)
 {
     if (!controller) return;
-    if (auto* profile = controller->GetModule<IProfileChangeModule>()) profile->Detach(controller);
-    if (auto* invite = controller->GetModule<IInviteModule>()) invite->Detach(controller);
+    if (auto* profile = controller->GetModule<IProfileChangeModule>()) profile->ClearHandler(controller);
+    if (auto* invite = controller->GetModule<IInviteModule>()) invite->ClearHandler(controller);
 }
 
 void CGDController::CInitState::OnEnter(const char* label, ZUN::Metadata::DataPackageClass* package)
@@ -96,8 +96,8 @@ void CGDController::CMainMenu::OnEnter(const char* label, ZUN::Metadata::DataPac
     CMacroController* controller = GetMacroController();
     AttachPhaseModules(controller);
     // What arrived while no phase could take it is acted on now.
-    if (auto* profile = controller->GetModule<IProfileChangeModule>()) profile->UnblockAndProcess();
-    if (auto* invite = controller->GetModule<IInviteModule>()) invite->UnblockAndProcess();
+    if (auto* profile = controller->GetModule<IProfileChangeModule>()) profile->Unblock();
+    if (auto* invite = controller->GetModule<IInviteModule>()) invite->Unblock();
     FSMMenuState::OnEnter(label, package);
 }
 

@@ -2,6 +2,7 @@
 
 #include "fsm/FSMParameterList.h"
 #include "game/flow/machine/FSMLabelHandler.h"
+#include "game/flow/modules/IResources3dModule.h"
 #include "game/online/OnlineSession.h"
 #include "libs/db/Database.h"
 #include "libs/db/OnlineConfig.h"
@@ -35,7 +36,7 @@ OnlineMacroController::OnlineMacroController(void* package, ONLINE::CXR_OnlineMa
     m_online.Bind(this, m_pManager);
     for (IModule* module : {static_cast<IModule*>(&m_playerChoices), static_cast<IModule*>(&m_sequence),
                             static_cast<IModule*>(&m_online), static_cast<IModule*>(&m_phantoms),
-                            static_cast<IModule*>(&m_raceBehaviours)})
+                            static_cast<IModule*>(&m_raceBehaviours), static_cast<IModule*>(&m_errors)})
         RegisterModule(module);
     m_raceBehaviours.AddListener(&m_phantoms);
     SelectGhostSlot(0);
@@ -186,7 +187,7 @@ void OnlineMacroController::StartRace()
     FireLabel("GotoRaceExitLabel");
 }
 
-void OnlineMacroController::AddPendingAction(int32_t action)
+void OnlineMacroController::AddPending(int32_t action)
 {
     for (size_t i = 0; i < m_pendingActions.Count(); ++i)
         if (m_pendingActions[i] == action) return;
@@ -333,6 +334,7 @@ void OnlineMacroController::OnManagerEvent(int32_t event)
         RefreshChoicesFromMatch();
         RefreshStatisticsIfDue();
         PublishStageKind();
+        PreloadLocalCar();
         break;
     case 5:
     case ONLINE::OnlineManagerBase::kEventErrorWaiting:
@@ -355,13 +357,20 @@ void OnlineMacroController::OnSessionEvent(int32_t event, uintptr_t argument)
         RefreshChoicesFromMatch();
         break;
     case Session::kEventMatchStarting:
-    case Session::kEventRaceStarting:
         if (m_bMenusReady) ShowWaitDialog();
-        else AddPendingAction(kActionShowWait);
+        else AddPending(kActionShowWait);
+        break;
+    case Session::kEventRaceStarting:
+        if (m_bMenusReady) {
+            ShowWaitDialog();
+            PreloadLocalCar();
+        } else {
+            AddPending(kActionShowWait);
+        }
         break;
     case Session::kEventRosterComplete:
         if (m_bMenusReady) StartRace();
-        else AddPendingAction(kActionStartRace);
+        else AddPending(kActionStartRace);
         break;
     case Session::kEventMatchEnded:
         RefreshStatisticsIfDue();
@@ -378,6 +387,21 @@ void OnlineMacroController::OnNotify(IObject* source, int32_t event, uintptr_t a
 {
     if (m_pManager && source == static_cast<IObject*>(m_pManager)) OnManagerEvent(event);
     else if (m_pSession && source == static_cast<IObject*>(m_pSession)) OnSessionEvent(event, argument);
+}
+
+void OnlineMacroController::PreloadLocalCar()
+{
+    IPlayerChoices* choices = GetModule<IPlayerChoices>();
+    IResources3dModule* resources = GetModule<IResources3dModule>();
+    if (!choices || !resources) return;
+    const ZUN::CObjectId driver = choices->GetDriver(0);
+    const DB::Vehicle* vehicle = DB::GetRosterEntryVehicle(choices->GetRoster(), driver);
+    if (driver.IsEmpty() || !vehicle) return;
+    ZUN::CGrowableArray<ZUN::CObjectId> drivers, vehicles, extras;
+    drivers.PushBack(driver);
+    vehicles.PushBack(vehicle->GetId());
+    extras.PushBack(ZUN::CObjectId());
+    resources->SetMenuCars(0, drivers, vehicles, extras);
 }
 
 int32_t OnlineMacroController::FindPartnerIndex(const std::vector<ListedPlayer>& players, uint64_t localId)

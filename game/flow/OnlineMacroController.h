@@ -13,6 +13,7 @@
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
+#include "game/flow/modules/OnlineErrorModule.h"
 #include "game/flow/modules/OnlineModule.h"
 #include "game/flow/modules/SequenceModule.h"
 #include "game/gamedata/containers/OnlineSingleStageConfig.h"
@@ -79,7 +80,8 @@ public:
     // The session is about to race: the match's rally and track become the choices and
     // the flow leaves for the race ("GotoRaceExitLabel").
     void StartRace();
-    void AddPendingAction(int32_t action);
+    // Queues an action once: a value already queued is not added again.
+    void AddPending(int32_t action);
     void ClearPendingActions() { m_pendingActions.Clear(); }
     void RunPendingActions();
     const ZUN::CGrowableArray<int32_t>& GetPendingActions() const { return m_pendingActions; }
@@ -114,12 +116,21 @@ public:
     const ZUN::CObjectId& GetLastTrack() const { return m_lastTrack; }
     bool GetFlagA() const { return m_bFlagA; }
     bool GetFlagB() const { return m_bFlagB; }
+    void SetFlagA(bool on) { m_bFlagA = on; }
+    void SetFlagB(bool on) { m_bFlagB = on; }
+    // What the online login waits for: ready when the second flag is set or the first is
+    // clear.
+    bool IsLoginReady() const { return m_bFlagB || !m_bFlagA; }
+    // The local player's driver and the car of his roster entry are preloaded in the 3D
+    // resources (car slot 0); nothing without both modules or without such a pair.
+    void PreloadLocalCar();
     const Dialogs& GetDialogs() const { return m_dialogs; }
     bool IsReportingWasOff() const { return m_bReportingWasOff; }
 
     GameData::OnlineSingleStageConfig& GetConfig() { return *m_pConfig; }
     DefaultPlayerChoicesModule& GetPlayerChoices() { return m_playerChoices; }
     OnlineModule& GetOnlineModule() { return m_online; }
+    OnlineErrorModule& GetErrorModule() { return m_errors; }
     SaveGame::PhantomSaveHelper& GetPhantomSaveHelper() { return *m_pPhantomSaveHelper; }
     // The save layer asked for the autosave setting (none: the process's).
     void SetSaveLayer(SaveSystem::SaveSystemLayer* layer) { m_pLayer = layer; }
@@ -162,6 +173,8 @@ private:
     OnlineModule m_online;
     DefaultPhantomModule m_phantoms{kGhostSlots};
     GameModeRaceBehaviourContainerModule m_raceBehaviours;
+    // The menus' online errors; attached to a menu flow by the flow's states.
+    OnlineErrorModule m_errors{m_pManager};
     std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;
     bool m_abGhostFlags[kGhostSlots] = {false, false};
     int32_t m_iGhostSlot = -1;

@@ -5,12 +5,19 @@
 
 #include "libs/network/GS_NetHost.h"
 #include "platform/engine/Hash.h"
+#include "platform/engine/Log.h"
 
 namespace NET {
 
 bool NetAttributeContainer::Add(const char* name, const NetAttribute& value)
 {
-    if (m_iCount >= kCapacity || !name) return false;
+    if (!name) return false;
+    if (m_iCount >= kCapacity) {
+        // A session description never carries more than 64 values: the caller is told, and
+        // the entries already there stay as they were.
+        ZUN_CHECK(false, "NetAttributeContainer::Add", "the attribute table is full");
+        return false;
+    }
     Entry& e = m_aEntries[m_iCount++];
     std::strncpy(e.m_szName, name, kNameLength);
     e.m_szName[kNameLength] = 0;

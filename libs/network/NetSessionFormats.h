@@ -21,7 +21,8 @@ public:
         NetAttribute m_oValue;
     };
 
-    // False when the table is full; a name is cut at 32 characters.
+    // False when the table is full (also reported through the assertion hook) or the name
+    // is null; a name is cut at 32 characters.
     bool Add(const char* name, const NetAttribute& value);
     void Clear() { m_iCount = 0; }
     int32_t GetCount() const { return m_iCount; }

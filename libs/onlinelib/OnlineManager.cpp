@@ -1,12 +1,15 @@
 // The game's online manager: error policy, its session, content masks and start-up.
 #include "libs/onlinelib/OnlineManager.h"
 
+#include "libs/onlinelib/LoginModule.h"
+
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/network/INetMatchMaker.h"
 #include "libs/network/NetAttribute.h"
 #include "libs/network/MessageDispatcher.h"
 #include "libs/network/GS_NetMatchMaker.h"
 #include "libs/network/NetworkMemoryPool.h"
+#include "libs/onlinelib/LoginModule.h"
 #include "libs/onlinelib/OnlineSearchManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/StatisticsDescription.h"
@@ -47,6 +50,7 @@ CXR_OnlineManager::~CXR_OnlineManager()
     // The session is the game's: it goes while the manager is still whole.
     DestroySession();
     DestroyVoice();
+    if (m_pLoginModule) RemoveModule(m_pLoginModule.get());
 }
 
 void CXR_OnlineManager::CreateVoice()
@@ -183,6 +187,8 @@ CXR_OnlineManager* CreateOnlineManager(std::unique_ptr<NET::INetMatchMaker> matc
     // The statistics tables are known once the match maker exists; a refused file leaves
     // every statistics read failing as a read.
     LoadStatisticsDescription();
+    manager->m_pLoginModule = std::make_unique<LoginModule>();
+    manager->AddModule(manager->m_pLoginModule.get());
     CXR_OnlineManager::s_pInstance = manager;
     return manager;
 }

@@ -14,8 +14,11 @@ namespace NET {
 class CGS_NetVoice;
 class MessageDispatcher;
 }
+class CXR_OLBaseViewHelper;
 
 namespace ONLINE {
+
+class LoginModule;
 
 class CXR_OnlineManager : public OnlineManagerBase {
 public:
@@ -42,7 +45,9 @@ public:
     uint32_t GetPendingErrorBits() const { return m_uiPendingErrors; }
     // Set by the leave-match state: 42 and 43 are then dropped entirely.
     void SetIgnoreAbandon(bool ignore) { m_bIgnoreAbandon = ignore; }
-    // Set by the first match-making failure; every later error is dropped until Reset.
+    bool IsIgnoringAbandon() const { return m_bIgnoreAbandon; }
+    // Set by the first match-making failure (44); every later error is dropped until Reset.
+    // The leave-match state waits while it is set: the error handling moves the flow on.
     bool HasFirstFailure() const { return m_bFirstFailure; }
 
     void ReportError(int32_t code, int32_t subcode) override;
@@ -76,6 +81,11 @@ public:
     static void SetSessionFactory(SessionFactory factory) { s_fSessionFactory = std::move(factory); }
     static bool HasSessionFactory() { return bool(s_fSessionFactory); }
 
+    // The online pages' dialog helper, which the game hands the manager (not owned; none
+    // until then).
+    void SetViewHelper(CXR_OLBaseViewHelper* helper) { m_pViewHelper = helper; }
+    CXR_OLBaseViewHelper* GetViewHelper() const { return m_pViewHelper; }
+
     // The online code's draws of random tracks and choices.
     uint32_t& GetOnlineSeed() { return m_uiOnlineSeed; }
 
@@ -102,6 +112,9 @@ private:
     uint32_t m_uiOnlineSeed = 0;
     NET::MessageDispatcher* m_pDispatcher = nullptr;
     std::unique_ptr<NET::CGS_NetVoice> m_pVoice;
+    CXR_OLBaseViewHelper* m_pViewHelper = nullptr;
+    // The process's manager logs the player in with a module of its own.
+    std::unique_ptr<LoginModule> m_pLoginModule;
 
     static CXR_OnlineManager* s_pInstance;
     static CXR_OnlineManager* s_pCurrent;
@@ -112,8 +125,8 @@ private:
 };
 
 // Start-up: the online memory pool, then the process-wide manager over the match maker
-// given (none: the online service's). Null when it cannot be made; a second call returns
-// the first manager.
+// given (none: the online service's), with its login module. Null when it cannot be made;
+// a second call returns the first manager.
 CXR_OnlineManager* CreateOnlineManager(std::unique_ptr<NET::INetMatchMaker> matchMaker = nullptr);
 // The end of the process (and of a test that started one).
 void DestroyOnlineManager();

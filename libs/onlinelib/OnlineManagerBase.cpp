@@ -5,6 +5,7 @@
 #include "libs/network/INetMatchMaker.h"
 #include "libs/network/MessageDispatcher.h"
 #include "libs/network/NetMatchMakerBase.h"
+#include "libs/onlinelib/LoginModule.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/SearchManagerBase.h"
 #include "libs/text/PlixTextsManager.h"
@@ -370,6 +371,29 @@ void OnlineManagerBase::OnStateChanged(int32_t state)
     case kMMFailed: m_iPendingOperation = kPendingNone; break;
     default: break;
     }
+}
+
+bool OnlineManagerBase::AddModule(IModule* module)
+{
+    if (!module) return false;
+    return m_oModules.InsertOrAssign(module->GetTypeDescriptor()->GetId(), module);
+}
+
+void OnlineManagerBase::RemoveModule(IModule* module)
+{
+    if (!module) return;
+    const ZUN::CObjectId id = module->GetTypeDescriptor()->GetId();
+    if (FindModule(id) == module) m_oModules.Erase(id);
+}
+
+IModule* OnlineManagerBase::FindModule(const ZUN::CObjectId& classId) const
+{
+    return m_oModules.FindAs<IModule>(classId);
+}
+
+ILoginModule* OnlineManagerBase::GetLoginModule() const
+{
+    return dynamic_cast<ILoginModule*>(FindModule(LoginModule::kType.GetId()));
 }
 
 } // namespace ONLINE

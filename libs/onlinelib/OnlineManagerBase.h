@@ -9,6 +9,7 @@
 #include <string>
 
 #include "libs/genericlib/IObject.h"
+#include "libs/genericlib/MapArray.h"
 #include "libs/network/NetMatchMakingCallback.h"
 #include "libs/network/NetSessionFormats.h"
 #include "libs/onlinelib/MatchData.h"
@@ -18,9 +19,11 @@ namespace NET {
 class BitStream;
 class INetMatchMaker;
 }
+class IModule;
 
 namespace ONLINE {
 
+class ILoginModule;
 class OnlineSessionBase;
 class SearchManagerBase;
 
@@ -151,12 +154,23 @@ public:
     // The per-frame entry: the online service, the match maker, the session, then FrameStep.
     void Update(float seconds);
 
+    // The modules the online layer offers the flows (the login module among them), filed
+    // under their own class's id; the caller keeps them and removes them before they go.
+    // A second module of one class replaces the first. False for null.
+    bool AddModule(IModule* module);
+    void RemoveModule(IModule* module);
+    IModule* FindModule(const ZUN::CObjectId& classId) const;
+    // The module filed as "LoginModule"; null before one is added.
+    ILoginModule* GetLoginModule() const;
+
     OnlineSessionBase* GetSession() const { return m_pSession.get(); }
     SearchManagerBase* GetSearchManager() const { return m_pSearchManager.get(); }
     // Tells the session's observers the match is over and deletes it.
     void DestroySession();
     int32_t GetPendingOperation() const { return m_iPendingOperation; }
     int32_t GetMirroredState() const { return m_iMirroredState; }
+    // How the current match was reached (its match mode): 1 from the search results, 2
+    // hosted, 3 and 4 quick match, 5 a friends' match; 0 none.
     int32_t GetLobbyRoute() const { return m_iLobbyRoute; }
     void SetLobbyRoute(int32_t route) { m_iLobbyRoute = route; }
     int32_t GetStatsWrittenResult() const { return m_iStatsWritten; }
@@ -213,6 +227,7 @@ private:
     std::string m_sRichPresence;
     std::string m_sNickname;
     uint64_t m_uiProfileId = 0;
+    ZUN::MapArray m_oModules;
 };
 
 } // namespace ONLINE

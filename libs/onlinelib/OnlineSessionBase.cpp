@@ -243,6 +243,19 @@ int32_t OnlineSessionBase::GetPlayerStatus(uint64_t id) const
     return r ? r->m_iStatus : kStatusNotReady;
 }
 
+bool OnlineSessionBase::IsLocalPlayerListed() const
+{
+    if (!GetMatchMaker()) return m_uiLinkLocalId != 0;
+    return GetLocalPlayer() != nullptr;
+}
+
+bool OnlineSessionBase::IsLocalEntryState(int32_t status) const
+{
+    if (!IsLocalPlayerListed()) return false;
+    const PlayerData* local = m_Players.Find(GetLocalPlayerId());
+    return local && local->m_iStatus == status;
+}
+
 void OnlineSessionBase::NotifyPlayer(int32_t event, uint64_t id)
 {
     uint64_t value = id;

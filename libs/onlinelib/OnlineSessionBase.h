@@ -131,6 +131,15 @@ public:
     bool HasPlayer(uint64_t id) const { return m_Players.Find(id) != nullptr; }
     PlayerData* GetLocalPlayerRecord() { return FindPlayer(GetLocalPlayerId()); }
     int32_t GetPlayerStatus(uint64_t id) const;
+    // The status the lobby lists and the session's callbacks ask for: 1 (not ready) for a
+    // player without a record.
+    int32_t GetEntryState(uint64_t id) const { return GetPlayerStatus(id); }
+    // Whether the local player is one of the match's players (the match maker's, or the
+    // link's own player without one).
+    bool IsLocalPlayerListed() const;
+    // The local player is listed, has a record and its status is 4 (spectator) / 2 (ready).
+    bool IsEntryState4() const { return IsLocalEntryState(kStatusSpectator); }
+    bool IsEntryState2() const { return IsLocalEntryState(kStatusReady); }
     TPlayerDataContainer& GetPlayers() { return m_Players; }
 
     void SetLocalStatus(int32_t status);
@@ -293,6 +302,9 @@ public:
     void OnVotingResultsMessage(MsgVotingResults* message, uint64_t sender);
     void OnVotingAnnounceSpectatorMessage(MsgVotingAnnounceSpectator* message, uint64_t sender);
     void OnChatMessage(MsgChat* message, uint64_t sender);
+
+private:
+    bool IsLocalEntryState(int32_t status) const;
 
 protected:
     // The game's session fills these in.

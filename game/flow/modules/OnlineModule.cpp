@@ -1,6 +1,7 @@
 #include "game/flow/modules/OnlineModule.h"
 
 #include "game/flow/OnlineMacroController.h"
+#include "libs/db/Queries.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 
@@ -26,4 +27,13 @@ int32_t OnlineModule::GetSessionState() const
 {
     const ONLINE::OnlineSessionBase* session = m_pManager ? m_pManager->GetSession() : nullptr;
     return session ? session->GetMatchMakerState() : 0;
+}
+
+const DB::Track* OnlineModule::SelectTrack(uint32_t fold) { return m_pTrack = DB::FindTrackByHash32(fold, true); }
+
+const DB::Rally* OnlineModule::SelectRally(uint32_t fold) { return m_pRally = DB::FindRallyByHash32(fold, false); }
+
+const DB::Category* OnlineModule::SelectCategory(uint32_t fold)
+{
+    return m_pCategory = DB::FindCategoryByHash32(fold, true);
 }

@@ -6,6 +6,11 @@
 
 #include "game/flow/machine/Module.h"
 
+namespace DB {
+class Category;
+class Rally;
+class Track;
+}
 namespace ONLINE {
 class OnlineManagerBase;
 }
@@ -32,6 +37,15 @@ public:
     virtual int32_t AdvanceStep() = 0;
     // The current session's match-maker state; 0 without a session.
     virtual int32_t GetSessionState() const = 0;
+    // The records the online menus chose, by their 32-bit folded ids; each is kept and
+    // returned. An unknown track gives the "not installed" placeholder; an unknown rally
+    // or category is none.
+    virtual const DB::Track* SelectTrack(uint32_t fold) = 0;
+    virtual const DB::Rally* SelectRally(uint32_t fold) = 0;
+    virtual const DB::Category* SelectCategory(uint32_t fold) = 0;
+    virtual const DB::Track* GetSelectedTrack() const = 0;
+    virtual const DB::Rally* GetSelectedRally() const = 0;
+    virtual const DB::Category* GetSelectedCategory() const = 0;
 };
 
 class OnlineModule : public IOnlineModule {
@@ -55,9 +69,19 @@ public:
     int32_t PreviousStep(int32_t step) const override { return step <= 0 ? 3 : step - 1; }
     int32_t AdvanceStep() override { return m_iStep = NextStep(m_iStep); }
     int32_t GetSessionState() const override;
+    const DB::Track* SelectTrack(uint32_t fold) override;
+    const DB::Rally* SelectRally(uint32_t fold) override;
+    const DB::Category* SelectCategory(uint32_t fold) override;
+    const DB::Track* GetSelectedTrack() const override { return m_pTrack; }
+    const DB::Rally* GetSelectedRally() const override { return m_pRally; }
+    const DB::Category* GetSelectedCategory() const override { return m_pCategory; }
 
 private:
     OnlineMacroController* m_pController = nullptr;
     ONLINE::OnlineManagerBase* m_pManager = nullptr;
     int32_t m_iStep = 0;
+    // Database records, not owned.
+    const DB::Track* m_pTrack = nullptr;
+    const DB::Rally* m_pRally = nullptr;
+    const DB::Category* m_pCategory = nullptr;
 };

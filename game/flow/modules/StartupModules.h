@@ -14,6 +14,8 @@
 #include "game/flow/modules/GameAudioModule.h"
 #include "game/flow/modules/IMusicGame.h"
 #include "game/flow/modules/IResources3dModule.h"
+#include "game/flow/modules/InviteModule.h"
+#include "game/flow/modules/ProfileChangeModule.h"
 #include "game/savegame/SaveItemSelectionUI.h"
 #include "libs/savesystem/MetadataTargetBinder.h"
 #include "libs/savesystem/OperationHandle.h"
@@ -22,66 +24,6 @@ namespace SaveSystem {
 struct PackageDescriptor;
 class SaveSystemLayer;
 }
-
-class IProfileChangeModule : public IModule {
-public:
-    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIProfileChangeModuleTypeDescriptor;
-    virtual void Attach(CMacroController* controller) = 0;
-    // Forgets the controller only when it is the one attached; returns the one that was.
-    virtual CMacroController* Detach(CMacroController* controller) = 0;
-    virtual void Block() = 0;
-    virtual void UnblockAndProcess() = 0;
-};
-
-class IInviteModule : public IModule {
-public:
-    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIInviteModuleTypeDescriptor;
-    virtual void Attach(CMacroController* controller) = 0;
-    virtual CMacroController* Detach(CMacroController* controller) = 0;
-    virtual void Block() = 0;
-    virtual void UnblockAndProcess() = 0;
-};
-
-// Profile changes wait (blocked) until a phase can take them, then reach the attached
-// controller once.
-class ProfileChangeModule : public IProfileChangeModule {
-public:
-    static constexpr ZUN::TypeDescriptor kOwn{"xxxProfileModulexxx", &IProfileChangeModule::kType};
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-    void Attach(CMacroController* controller) override;
-    CMacroController* Detach(CMacroController* controller) override;
-    void Block() override { m_bBlocked = true; }
-    void UnblockAndProcess() override;
-    // A change of the player's own profile (the profile manager's notice).
-    void OnOwnProfileChanged();
-    CMacroController* GetAttached() const { return m_pAttached; }
-    bool IsBlocked() const { return m_bBlocked; }
-
-private:
-    void Process();
-    CMacroController* m_pAttached = nullptr;
-    bool m_bBlocked = true;
-    bool m_bOwnChanged = false;
-};
-
-class InviteModule : public IInviteModule {
-public:
-    static constexpr ZUN::TypeDescriptor kOwn{"InviteModule", &IInviteModule::kType};
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-    void Attach(CMacroController* controller) override;
-    CMacroController* Detach(CMacroController* controller) override;
-    void Block() override { m_bBlocked = true; }
-    void UnblockAndProcess() override;
-    // An invitation from the online service.
-    void OnInvitation();
-    CMacroController* GetAttached() const { return m_pAttached; }
-
-private:
-    void Process();
-    CMacroController* m_pAttached = nullptr;
-    bool m_bBlocked = true;
-    bool m_bPending = false;
-};
 
 // The menus' and modes' music: the sound manager plays the track, the module remembers the
 // current and the previous one.

@@ -29,6 +29,8 @@
 #include "game/flow/states/RaceInitPhase.h"
 #include "game/flow/states/RestartStageState.h"
 #include "game/flow/states/WaitBeforeRace.h"
+#include "game/flow/states/CheckOnlineLoginState.h"
+#include "game/flow/states/OnlineLeaveMatchState.h"
 #include "libs/genericlib/PropertiesRegister.h"
 
 namespace GameFlow {
@@ -78,6 +80,8 @@ void RegisterStateCreators(CFSMFactory& factory)
     AddCreator<OL_GameViewState>(factory);
     AddCreator<OL_LayeredGameViewState>(factory);
     AddCreator<OL_PauseRaceGameState>(factory);
+    AddCreator<CheckOnlineLoginState>(factory);
+    AddCreator<OnlineLeaveMatchState>(factory);
 
     CPropertiesRegister& properties = factory.GetPropertiesRegister();
     properties.InheritProperties<DefaultState, InitPhasePreIntro>();
@@ -134,6 +138,10 @@ void RegisterStateCreators(CFSMFactory& factory)
     properties.RegisterProperty("SaveOperation", &SaveSystemState::AddOperation, CPropertiesRegister::kNullValue);
     properties.RegisterProperty("GoOnAfterDelete", &SaveSystemState::SetGoOnAfterDelete, "false");
     properties.RegisterProperty("DisableCameraInput", &SaveSystemState::SetDisableCameraInput, "false");
+
+    properties.InheritProperties<DefaultState, CheckOnlineLoginState>();
+    properties.InheritProperties<DefaultState, OnlineLeaveMatchState>();
+    properties.RegisterProperty("OnlineMenuMode", &OnlineLeaveMatchState::SetOnlineMenuMode, "false");
 }
 
 } // namespace GameFlow

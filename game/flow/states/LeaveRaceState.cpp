@@ -16,7 +16,7 @@ void LeaveRaceState::OnEnter()
         race->StopReplay();
         race->TearDownRaceView();
     }
-    if (auto* profiles = GameFlow::FindModule<IProfileChangeModule>(*this)) profiles->Detach(GetOwner());
-    if (auto* invites = GameFlow::FindModule<IInviteModule>(*this)) invites->Detach(GetOwner());
+    if (auto* profiles = GameFlow::FindModule<IProfileChangeModule>(*this)) profiles->ClearHandler(GetOwner());
+    if (auto* invites = GameFlow::FindModule<IInviteModule>(*this)) invites->ClearHandler(GetOwner());
     ProceedState::OnEnter();
 }

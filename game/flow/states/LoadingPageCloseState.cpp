@@ -36,9 +36,9 @@ void LoadingPageCloseState::OnNotify(IObject* source, int32_t event, uintptr_t)
 void LoadingPageCloseState::OnUpdate()
 {
     if (m_bPageGoing) {
-        if (IInviteModule* invites = GameFlow::FindModule<IInviteModule>(*this)) invites->UnblockAndProcess();
+        if (IInviteModule* invites = GameFlow::FindModule<IInviteModule>(*this)) invites->Unblock();
         if (IProfileChangeModule* profiles = GameFlow::FindModule<IProfileChangeModule>(*this))
-            profiles->UnblockAndProcess();
+            profiles->Unblock();
         m_bPageGoing = false;
     } else if (m_bPageGone) {
         GameFlow::FireLabel(*this, "PROCEED");

@@ -63,7 +63,7 @@ void SaveSystemState::OnExit()
 {
     if (m_pSaveSystem) m_pSaveSystem->Reset();
     // A pending invitation is handled now.
-    if (IInviteModule* invite = GameFlow::FindModule<IInviteModule>(*this)) invite->UnblockAndProcess();
+    if (IInviteModule* invite = GameFlow::FindModule<IInviteModule>(*this)) invite->Unblock();
     if (IOnlineModule* online = GameFlow::FindModule<IOnlineModule>(*this)) online->Rejoin();
 }
 

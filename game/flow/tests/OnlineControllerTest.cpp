@@ -16,6 +16,8 @@
 #include "game/flow/states/GameFlowStateRows.h"
 #include "game/online/OnlineSession.h"
 #include "game/flow/states/SaveSystemState.h"
+#include "game/flow/modules/StartupModules.h"
+#include "libs/db/Roster.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
@@ -115,6 +117,8 @@ TEST_F(OnlineGame, TheControllerOffersItsModulesAndIsFoundAmongControllers)
     EXPECT_EQ(online.GetModule<IOnlineModule>(), &online.GetOnlineModule());
     EXPECT_NE(online.GetModule<IPlayerChoices>(), nullptr);
     EXPECT_NE(online.GetModule<IPhantomModule>(), nullptr);
+    EXPECT_EQ(online.GetModule<IErrorModule>(), &online.GetErrorModule());
+    EXPECT_FALSE(online.GetErrorModule().IsAttached()) << "until a menu flow attaches it";
     EXPECT_TRUE(online.AreMenusReady());
     EXPECT_EQ(online.GetRaceResultState(), OnlineMacroController::kRaceResultOpen);
     EXPECT_TRUE(online.GetLastTrack().EqualsName("INVALID_TRACK"));
@@ -456,4 +460,68 @@ TEST(OnlinePairing, TheLocalPlayersPartnerFollowsThePairsOfTheCountedList)
         {"listed without data", {{1, true}, {kLocal, false}, {3, true}}, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(OnlineMacroController::FindPartnerIndex(c.players, kLocal), c.partner) << c.what;
+}
+
+TEST_F(OnlineGame, WhileTheMenusAreBusyTheSessionsStartsQueueOneAndTheRosterTwoEachOnce)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101);
+    online.OnMenusBusy();
+    for (const int32_t event : {OnlineSessionBase::kEventMatchStarting, OnlineSessionBase::kEventRaceStarting,
+                                OnlineSessionBase::kEventRosterComplete, OnlineSessionBase::kEventRaceStarting,
+                                OnlineSessionBase::kEventRosterComplete})
+        session.Notify(event, 0);
+    ASSERT_EQ(online.GetPendingActions().Count(), 2u) << "each value is kept once";
+    EXPECT_EQ(online.GetPendingActions()[0], 1);
+    EXPECT_EQ(online.GetPendingActions()[1], 2);
+    online.AddPending(1);
+    EXPECT_EQ(online.GetPendingActions().Count(), 2u);
+    EXPECT_EQ(online.GetDialogs().waitShown, 0);
+}
+
+TEST_F(OnlineGame, TheLocalCarIsPreloadedWithItsDriverOnlyWhenTheRosterPairsThem)
+{
+    // The 3D resources come from a controller further down the stack.
+    GameModeMacroController below;
+    Resources3dModule resources;
+    below.RegisterModule(&resources);
+    OnlineMacroController online(nullptr, manager.get());
+    ASSERT_EQ(online.GetModule<IResources3dModule>(), &resources);
+
+    online.PreloadLocalCar();
+    EXPECT_TRUE(resources.GetMenuCars().empty()) << "no driver chosen";
+
+    const DB::Roster* roster = DB::GetRosterAt(0);
+    ASSERT_NE(roster, nullptr);
+    ASSERT_GT(roster->GetCount(false), 0u);
+    const DB::RosterEntry& entry = roster->GetAt(0);
+    ASSERT_TRUE(online.GetPlayerChoices().SetRoster(roster->GetId()));
+    ASSERT_TRUE(online.GetPlayerChoices().SetDriverById(0, entry.m_oDriver));
+    online.PreloadLocalCar();
+    ASSERT_EQ(resources.GetMenuCars().size(), 1u);
+    EXPECT_EQ(resources.GetMenuCars()[0].driver, entry.m_oDriver);
+    EXPECT_EQ(resources.GetMenuCars()[0].vehicle, entry.m_oVehicle);
+    EXPECT_TRUE(resources.GetMenuCars()[0].extra.IsEmpty());
+}
+
+TEST_F(OnlineGame, TheOnlineModuleKeepsTheRecordsChosenByFoldedIds)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    IOnlineModule& module = online.GetOnlineModule();
+    const DB::Track* track = DB::FindTrack(kPointToPoint);
+    ASSERT_NE(track, nullptr);
+    const DB::Rally* rally = DB::FindRallyOfStage(track->GetId());
+    ASSERT_NE(rally, nullptr);
+    EXPECT_EQ(module.SelectTrack(track->GetId().Hash32()), track);
+    EXPECT_EQ(module.GetSelectedTrack(), track);
+    EXPECT_EQ(module.SelectRally(rally->GetId().Hash32()), rally);
+    EXPECT_EQ(module.GetSelectedRally(), rally);
+
+    const uint32_t unknown = ZUN::CObjectId("NO_SUCH_RECORD").Hash32();
+    const DB::Track* placeholder = module.SelectTrack(unknown);
+    EXPECT_NE(placeholder, nullptr) << "the not-installed placeholder";
+    EXPECT_NE(placeholder, track);
+    EXPECT_EQ(module.SelectRally(unknown), nullptr);
+    EXPECT_EQ(module.GetSelectedRally(), nullptr);
+    EXPECT_EQ(module.SelectCategory(unknown), nullptr);
 }

@@ -602,7 +602,7 @@ TEST(LoadingPageStates, OpenThenCloseRestoresTheMarkAndTheCount)
     MarkOnlyApp app;
     CXR_LoadingManager::Create();
     CInitPhaseMacroController startUp;
-    startUp.GetProfileChange().UnblockAndProcess();
+    startUp.GetProfileChange().Unblock();
     CountingMachine machine;
     LoadingPageOpenState open(&machine, "Open", &startUp);
     LoadingPageCloseState close(&machine, "Close", &startUp);

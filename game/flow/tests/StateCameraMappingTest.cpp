@@ -11,7 +11,7 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
 
-namespace {
+namespace state_camera_mapping_test {
 
 using Mapping = Resources3dModule::StateCameraMapping;
 
@@ -117,4 +117,4 @@ TEST_F(MappingFile, AFileThatDoesNotLoadGivesNoMappingAndSaysWhy)
     EXPECT_NE(error.find("BrokenMapping.xml"), std::string::npos) << error;
 }
 
-} // namespace
+} // namespace state_camera_mapping_test

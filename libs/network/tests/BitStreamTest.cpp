@@ -616,3 +616,20 @@ TEST(BitStream, Int32WritesReportTheNewLength)
     s.ReadBytes1(&one);
     EXPECT_EQ(one, 5);
 }
+
+TEST(BitStream, TheOneByteReadAndTheUnsignedWriteForwardToTheByteAndIntegerForms)
+{
+    BitStream s;
+    s.WriteBool(true);
+    EXPECT_EQ(s.WriteUInt32(0xA1B2C3D4u), 33u) << "the write answers the new bit length";
+    const uint8_t tail = 0x5A;
+    s.WriteBytes1(&tail);
+    ASSERT_TRUE(s.SetCursor(1));
+    EXPECT_EQ(uint32_t(s.ReadInt32()), 0xA1B2C3D4u);
+    uint8_t b = 0;
+    s.ReadBytes1(&b);
+    EXPECT_EQ(b, 0x5A);
+    EXPECT_FALSE(s.ReadFailed());
+    s.ReadBytes1(&b);
+    EXPECT_TRUE(s.ReadFailed()) << "a byte past the length is a short read";
+}

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "libs/network/NetAttribute.h"
+#include "libs/network/NetSessionFormats.h"
 #include "libs/network/StatField.h"
+#include "platform/engine/Log.h"
 
 namespace net_attribute_test {
 
@@ -156,6 +159,32 @@ TEST(NetAttribute, WriteStatFieldCarriesItsValueAndIds)
     EXPECT_EQ(none.GetFieldId(), 0);
     EXPECT_EQ(none.GetPlayerId(), 0u);
     EXPECT_FALSE(none.IsSet());
+}
+
+int g_iTableReports = 0;
+
+TEST(NetAttribute, AnAppendToAFullTableIsRefusedReportedAndChangesNothing)
+{
+    auto table = std::make_unique<NET::NetAttributeContainer>();
+    for (int32_t i = 0; i < NET::NetAttributeContainer::kCapacity; ++i)
+        ASSERT_TRUE(table->Add(("key" + std::to_string(i)).c_str(), NetAttribute(i))) << i;
+    ASSERT_EQ(table->GetCount(), 64);
+
+    g_iTableReports = 0;
+    const ZUN::AssertHookFn saved = ZUN::SetAssertHook([](const char*, const char*) { ++g_iTableReports; });
+    const bool added = table->Add("mapname", NetAttribute("Rally", false));
+    ZUN::SetAssertHook(saved);
+    EXPECT_FALSE(added);
+    EXPECT_EQ(g_iTableReports, 1) << "the refusal is reported";
+    EXPECT_EQ(table->GetCount(), 64);
+    const NET::NetAttributeContainer::Entry& last = *(table->end() - 1);
+    EXPECT_STREQ(last.m_szName, "key63");
+    EXPECT_EQ(last.m_oValue.GetInt32(), 63) << "the last entry stays as it was";
+
+    // Emptied, the table takes values again; a long name is cut at 32 characters.
+    table->Clear();
+    EXPECT_TRUE(table->Add(std::string(40, 'n').c_str(), NetAttribute(int32_t(1))));
+    EXPECT_EQ(std::strlen(table->begin()->m_szName), NET::NetAttributeContainer::kNameLength);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "libs/network/MessageDispatcher.h"
+#include "libs/onlinelib/LoginModule.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 #include "libs/xmllib/XmlMng.h"
@@ -327,4 +328,25 @@ TEST_F(OnlineManagerTest, TheProcessHasOneManager)
     DestroyOnlineManager();
     EXPECT_EQ(CXR_OnlineManager::GetInstance(), nullptr);
     EXPECT_EQ(CXR_OnlineManager::GetCurrent(), nullptr);
+}
+
+TEST(OnlineManagerModules, TheLoginModuleIsFoundOnlyWhileItIsAdded)
+{
+    SessionTest::ScriptedMatchMaker mm;
+    OnlineManagerBase manager(&mm);
+    EXPECT_EQ(manager.GetLoginModule(), nullptr) << "before registration";
+    EXPECT_FALSE(manager.AddModule(nullptr));
+
+    LoginModule login;
+    ASSERT_TRUE(manager.AddModule(&login));
+    EXPECT_EQ(manager.GetLoginModule(), &login);
+    EXPECT_EQ(manager.FindModule(ZUN::CObjectId("LoginModule")), &login);
+    EXPECT_EQ(manager.FindModule(ZUN::CObjectId("ILoginModule")), nullptr) << "filed under its own class only";
+
+    // Removing another module of the class leaves the one filed.
+    LoginModule other;
+    manager.RemoveModule(&other);
+    EXPECT_EQ(manager.GetLoginModule(), &login);
+    manager.RemoveModule(&login);
+    EXPECT_EQ(manager.GetLoginModule(), nullptr);
 }

@@ -523,3 +523,50 @@ TEST_F(SessionFixture, TasksAreReplacedDeletedWhenTheyEndAndToldOfLeaves)
     EXPECT_FALSE(host.session.RemoveTask(11));
     EXPECT_EQ(deleted, 3);
 }
+
+TEST_F(PlayerRecords, TheLocalStateQueriesNeedTheLocalPlayerListedAndAnUnknownPlayerIsNotReady)
+{
+    Machine m(false, 0x20);
+    NET::CGS_NetPlayer* host = m.mm.AddPlayer(0x10, false, true);
+    m.session.OnNetPlayerJoined(m.local);
+    m.session.OnNetPlayerJoined(host);
+    EXPECT_EQ(m.session.GetEntryState(0x99), OnlineSessionBase::kStatusNotReady) << "no record";
+    ASSERT_TRUE(m.session.IsLocalPlayerListed());
+
+    struct Case {
+        int32_t status;
+        bool spectator, ready;
+    };
+    for (const Case c : {Case{OnlineSessionBase::kStatusSpectator, true, false},
+                         Case{OnlineSessionBase::kStatusReady, false, true},
+                         Case{OnlineSessionBase::kStatusRacing, false, false}}) {
+        m.session.SetLocalStatus(c.status);
+        EXPECT_EQ(m.session.GetEntryState(0x20), c.status);
+        EXPECT_EQ(m.session.IsEntryState4(), c.spectator) << c.status;
+        EXPECT_EQ(m.session.IsEntryState2(), c.ready) << c.status;
+    }
+
+    // The local player leaves the match maker's list; his record is still there.
+    m.session.SetLocalStatus(OnlineSessionBase::kStatusSpectator);
+    m.mm.RemovePlayer(0x20);
+    EXPECT_FALSE(m.session.IsLocalPlayerListed());
+    EXPECT_EQ(m.session.GetEntryState(0x20), OnlineSessionBase::kStatusSpectator);
+    EXPECT_FALSE(m.session.IsEntryState4());
+    m.session.SetLocalStatus(OnlineSessionBase::kStatusReady);
+    EXPECT_FALSE(m.session.IsEntryState2());
+
+    // Without a match maker and before the link names this machine's player, a record under
+    // the unset local id is nobody's.
+    OnlineManagerBase manager(nullptr);
+    OnlineSessionBase linked(&manager);
+    linked.AddPlayer(0);
+    linked.SetLocalStatus(OnlineSessionBase::kStatusSpectator);
+    ASSERT_EQ(linked.GetEntryState(0), OnlineSessionBase::kStatusSpectator);
+    EXPECT_FALSE(linked.IsLocalPlayerListed());
+    EXPECT_FALSE(linked.IsEntryState4());
+    linked.SetTransport(nullptr, 0x33);
+    linked.AddPlayer(0x33);
+    linked.SetLocalStatus(OnlineSessionBase::kStatusSpectator);
+    EXPECT_TRUE(linked.IsLocalPlayerListed());
+    EXPECT_TRUE(linked.IsEntryState4());
+}

@@ -1,0 +1,388 @@
+// The online flow's modules: the error module's dialogs and recovery labels over a manager
+// whose scripted match maker reports the errors, the invite and profile-change modules over
+// a profile manager, and the online module's cycling step.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/flow/machine/FSMLabelHandler.h"
+#include "game/flow/machine/MacroController.h"
+#include "game/flow/modules/InviteModule.h"
+#include "game/flow/modules/OnlineErrorModule.h"
+#include "game/flow/modules/OnlineModule.h"
+#include "game/flow/modules/ProfileChangeModule.h"
+#include "game/online/OLBaseViewHelper.h"
+#include "libs/db/Database.h"
+#include "libs/db/OnlineConfig.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/onlinelib/tests/SessionTestSupport.h"
+#include "libs/savesystem/ProfileMng.h"
+
+namespace online_flow_modules_test {
+
+using Labels = std::vector<std::string>;
+
+struct LabelLog : IFSMLabelHandler {
+    void FireLabel(const FSMLabel& label) override { fired.emplace_back(label.view()); }
+    Labels fired;
+};
+
+std::string Param(const ScriptedMessageDispatcher::Request& r, const char* name)
+{
+    for (const auto& p : r.params)
+        if (p.first == name) return std::string(p.second.GetStringRef().c_str());
+    return "<none>";
+}
+
+// A manager over a scripted match maker, the error module attached to a label log, and the
+// dialogs going to a scripted dispatcher.
+class ErrorModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedMode = DB::GetOnlineConfig().m_iOnlineMode;
+        manager.SetViewHelper(&helper);
+        module.SetDispatcher(&dialogs);
+        module.Attach(&labels);
+    }
+    void TearDown() override { DB::GetOnlineConfig().m_iOnlineMode = savedMode; }
+    void Report(int32_t code, int32_t subcode)
+    {
+        manager.ClearErrors();
+        manager.ReportError(code, subcode);
+    }
+    const ScriptedMessageDispatcher::Request& Last() const { return dialogs.GetRequests().back(); }
+    void Answer(const char* answer)
+    {
+        module.GetResponse().SetResponse(ZUN::CObjectId(answer), ZUN::GVariant());
+    }
+
+    SessionTest::ScriptedMatchMaker mm;
+    ONLINE::CXR_OnlineManager manager{&mm};
+    ScriptedMessageDispatcher dialogs;
+    CXR_OLBaseViewHelper helper{&dialogs};
+    LabelLog labels;
+    OnlineErrorModule module{&manager};
+    int32_t savedMode = 0;
+};
+
+TEST(OnlineErrorTexts, OneTableOverCodesSubcodesAndTheSituation)
+{
+    using S = OnlineErrorModule::Situation;
+    const S lobby{};
+    const S race{false, false, true, 0};
+    const S hostLobby{true, true, false, 0};
+    const S hostRace2P{true, true, true, 104};
+    const S hostLobby2P{true, true, false, 104};
+    const S clientRace{true, false, true, 0};
+    struct Case {
+        int32_t code, subcode;
+        S situation;
+        const char* text;
+    };
+    const Case cases[] = {
+        {40, 1, lobby, "DIALOG_OL_ROOM_FULL"},
+        {41, 2, lobby, "DIALOG_OL_GAME_STARTED"},
+        {40, 11, lobby, "DIALOG_OL_WRONG_PWD"},
+        {40, 12, lobby, "DIALOG_OL_DLC_NEEDED"},
+        {40, 14, lobby, "DIALOG_OL_KICKED_JOIN"},
+        {40, 22, lobby, "DIALOG_OL_NEG_FAILED"},
+        {40, 5, lobby, "DIALOG_OL_CANT_JOIN"},
+        // Host dialog: by session and host flag, mode 104 and the race.
+        {42, 0, lobby, "DIALOG_OL_HOST_CONN_LOST"},
+        {42, 0, race, "DIALOG_OL_HOST_CONN_GAME"},
+        {43, 0, clientRace, "DIALOG_OL_HOST_CONN_GAME"},
+        {42, 0, hostLobby, "DIALOG_OL_HOST_ALONE"},
+        {43, 0, hostRace2P, "DIALOG_OL_HOST_ALONE_2P"},
+        {42, 0, hostLobby2P, "DIALOG_OL_HOST_ALONE_2PLOBB"},
+        // Kick.
+        {46, 13, lobby, "DIALOG_OL_KICKED"},
+        {46, 14, lobby, "DIALOG_OL_KICKED_JOIN"},
+        {46, 15, lobby, "DIALOG_OL_HOST_CONN_TIMEOUT"},
+        {46, 1, lobby, "DIALOG_OL_HOST_CONN_LOST"},
+        // Network.
+        {38, 3, lobby, "DIALOG_OL_NETWORK_ERROR"},
+        {38, 3, race, "DIALOG_OL_NETWORK_ERROR_GAME"},
+        {44, 13, lobby, "DIALOG_OL_KICKED"},
+        {38, 21, lobby, "DIALOG_OL_SHA1_FAILED"},
+        {38, 22, lobby, "DIALOG_OL_FIREWALL_CONNECTION"},
+        {38, 23, lobby, "DIALOG_OL_ALREADY_SIGNIN"},
+        {45, 9, lobby, "DIALOG_OL_GS_CONN_LOST"},
+        {45, 9, race, "DIALOG_OL_GS_CONN_LOST_GAME"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(OnlineErrorModule::DialogText(c.code, c.subcode, c.situation), c.text) << c.code << "/" << c.subcode;
+}
+
+TEST_F(ErrorModuleTest, AnErrorBecomesOneDialogAndItsOkFiresTheGroupsLabel)
+{
+    helper.ShowPleaseWait(false, nullptr);
+    ASSERT_TRUE(helper.IsPleaseWaitOpen());
+    Report(40, 1);
+    ASSERT_EQ(dialogs.GetOpenCount(), 1u) << "the please-wait dialog made way for the error";
+    EXPECT_FALSE(helper.IsPleaseWaitOpen());
+    EXPECT_TRUE(Last().dialog.EqualsName("OL_DIALOG_ERROR"));
+    EXPECT_EQ(Param(Last(), "errortext"), "DIALOG_OL_ROOM_FULL");
+    ASSERT_EQ(Last().expected.size(), 1u);
+    EXPECT_TRUE(Last().expected[0].EqualsName("OK"));
+    EXPECT_FALSE(manager.IsErrorReportingEnabled()) << "no other error while the player reads it";
+    EXPECT_EQ(module.GetCurrentError().m_iCode, 40);
+    EXPECT_TRUE(labels.fired.empty());
+
+    // From the search results, a join error goes back to the search.
+    manager.SetLobbyRoute(1);
+    Answer("OK");
+    EXPECT_EQ(labels.fired, (Labels{"Managable_ErrorSearch_Label"}));
+    EXPECT_FALSE(module.IsDialogOpen());
+    EXPECT_EQ(module.GetCurrentError().m_iCode, 37);
+    EXPECT_TRUE(manager.IsErrorReportingEnabled());
+}
+
+TEST_F(ErrorModuleTest, EachGroupsOkFiresItsRecoveryLabel)
+{
+    struct Case {
+        int32_t code, route;
+        const char* label;
+    };
+    // (An abandoned match, 43, is the session's to record: its label is checked below.)
+    const Case cases[] = {{40, 5, "Managable_ErrorFriends_Label"}, {41, 2, "Managable_Error_Label"},
+                          {42, 0, "Managable_Error_Label"},        {46, 0, "Managable_Error_Label"},
+                          {38, 0, "MM_Error_Label"}};
+    for (const Case& c : cases) {
+        labels.fired.clear();
+        manager.SetLobbyRoute(c.route);
+        Report(c.code, 0);
+        ASSERT_TRUE(module.IsDialogOpen()) << c.code;
+        Answer("OK");
+        EXPECT_EQ(labels.fired, (Labels{c.label})) << c.code;
+    }
+    labels.fired.clear();
+    module.FireConnectionErrorLabel();
+    EXPECT_EQ(labels.fired, (Labels{"Managable_Error_Label"}));
+}
+
+TEST_F(ErrorModuleTest, ASecondErrorClosesTheFirstDialogBeforeItsOwnIsPosted)
+{
+    Report(46, 13);
+    ASSERT_TRUE(module.IsDialogOpen());
+    const uint64_t first = module.GetDialogRequest();
+    manager.EnableErrorReporting(true);
+    Report(38, 22);
+    ASSERT_EQ(dialogs.GetRequests().size(), 2u);
+    EXPECT_FALSE(dialogs.GetRequests()[0].open) << "the first dialog is closed";
+    EXPECT_TRUE(dialogs.GetRequests()[1].open);
+    EXPECT_NE(module.GetDialogRequest(), first);
+    EXPECT_EQ(Param(Last(), "errortext"), "DIALOG_OL_FIREWALL_CONNECTION");
+    EXPECT_TRUE(labels.fired.empty()) << "closing the first is no answer";
+    Answer("OK");
+    EXPECT_EQ(labels.fired, (Labels{"MM_Error_Label"})) << "the label of the error shown";
+}
+
+TEST_F(ErrorModuleTest, AnAnswerOtherThanOkFiresNothingAndResets)
+{
+    Report(42, 0);
+    ASSERT_TRUE(module.IsDialogOpen());
+    Answer("WAITING_RESPONSE");
+    EXPECT_TRUE(module.IsDialogOpen()) << "waiting is no answer";
+    Answer("CLOSED_RESPONSE");
+    EXPECT_TRUE(labels.fired.empty());
+    EXPECT_FALSE(module.IsDialogOpen());
+    EXPECT_EQ(module.GetCurrentError().m_iCode, 37);
+    EXPECT_TRUE(manager.IsErrorReportingEnabled());
+    // A later answer to the closed dialog is nobody's.
+    Answer("OK");
+    EXPECT_TRUE(labels.fired.empty());
+}
+
+TEST_F(ErrorModuleTest, DisabledOrDetachedTheModuleShowsNothing)
+{
+    module.Disable();
+    Report(40, 1);
+    EXPECT_TRUE(dialogs.GetRequests().empty());
+    module.Enable();
+    module.Detach();
+    Report(40, 1);
+    EXPECT_TRUE(dialogs.GetRequests().empty());
+    module.FireHostErrorLabel();
+    EXPECT_TRUE(labels.fired.empty()) << "no label without a target";
+    module.Attach(&labels);
+    EXPECT_TRUE(module.IsEnabled());
+    Report(40, 1);
+    EXPECT_EQ(dialogs.GetOpenCount(), 1u);
+}
+
+// A race variant that takes the errors straight to the labels.
+struct LabelOnlyModule : OnlineErrorModule {
+    using OnlineErrorModule::OnlineErrorModule;
+    bool ShowKickErrors() override { return false; }
+};
+
+TEST(OnlineErrorModuleVariant, AGroupNotShownGoesStraightToItsLabelAndTheModuleClosesItsDialogWhenItGoes)
+{
+    SessionTest::ScriptedMatchMaker mm;
+    ONLINE::CXR_OnlineManager manager{&mm};
+    ScriptedMessageDispatcher dialogs;
+    LabelLog labels;
+    {
+        LabelOnlyModule module(&manager);
+        module.SetDispatcher(&dialogs);
+        module.Attach(&labels);
+        manager.ReportError(46, 13);
+        EXPECT_TRUE(dialogs.GetRequests().empty());
+        EXPECT_EQ(labels.fired, (Labels{"Managable_Error_Label"}));
+        manager.ClearErrors();
+        manager.ReportError(40, 2);
+        EXPECT_EQ(dialogs.GetOpenCount(), 1u);
+    }
+    EXPECT_EQ(dialogs.GetOpenCount(), 0u) << "closed with the module";
+    EXPECT_EQ(manager.GetObserverCount(), 0u) << "its listener is gone from the manager";
+}
+
+// A controller that counts what reaches it.
+struct CountingController : CMacroController {
+    void OnProfileChange() override { ++profileChanges; }
+    void OnInviteRequest() override { ++invites; }
+    int profileChanges = 0;
+    int invites = 0;
+};
+
+// A module that is no controller, handed where a controller is asked for.
+struct NotAController : CMacroController {
+    const ZUN::TypeDescriptor& GetType() const override { return kOther; }
+    static constexpr ZUN::TypeDescriptor kOther{"NotAController", nullptr};
+};
+
+// The invitation's side of the profiles: a recording stand-in.
+struct RecordingInvites : IInviteProfiles {
+    bool HasPlayer(int32_t index) const override { return index >= 0 && index < 2; }
+    int32_t GetActivePlayerIndex() const override { return active; }
+    void CopyInviteData(uint8_t (&destination)[kInviteDataSize]) const override
+    {
+        for (uint32_t i = 0; i < kInviteDataSize; ++i) destination[i] = uint8_t(i * 7 + 1);
+    }
+    void AcceptInvite() override { ++accepted; }
+    void DropInvite() override { ++dropped; }
+    bool IsInviteForOtherPlayer() const override { return false; }
+    int32_t active = 0;
+    int accepted = 0;
+    int dropped = 0;
+};
+
+class InviteProfilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { profiles.Initialize(3712, 13677); }
+    CXR_ProfileMng profiles;
+    RecordingInvites invites;
+    SessionTest::ScriptedMatchMaker mm;
+    ONLINE::OnlineManagerBase online{&mm};
+    CountingController controller;
+};
+
+TEST_F(InviteProfilesTest, AnInviteWhileBlockedWaitsForUnblockAndReachesTheHandlerOnce)
+{
+    InviteModule module(&profiles, &invites, &online);
+    module.SetHandler(&controller);
+    EXPECT_TRUE(module.IsBlocked()) << "blocked until a phase lets it through";
+    EXPECT_TRUE(profiles.Notify(InviteModule::kInviteReceived, 1));
+    EXPECT_TRUE(module.IsPending());
+    EXPECT_EQ(controller.invites, 0);
+    EXPECT_EQ(module.GetInvitedIndex(), 1);
+    EXPECT_EQ(module.GetInvitingIndex(), 0);
+    // The invitation's bytes are kept whole, as given.
+    for (uint32_t i : {0u, 513u, IInviteProfiles::kInviteDataSize - 1})
+        EXPECT_EQ(module.GetInviteData()[i], uint8_t(i * 7 + 1)) << i;
+
+    module.Unblock();
+    EXPECT_EQ(controller.invites, 1);
+    EXPECT_FALSE(module.IsPending());
+    module.Block();
+    module.Unblock();
+    EXPECT_EQ(controller.invites, 1) << "once";
+    EXPECT_EQ(invites.accepted, 0);
+}
+
+TEST_F(InviteProfilesTest, AWithdrawnOrUnknownPlayersInviteAndADisabledModuleReachNoOne)
+{
+    InviteModule module(&profiles, &invites, &online);
+    module.SetHandler(&controller);
+    profiles.Notify(InviteModule::kInviteReceived, 0);
+    profiles.Notify(InviteModule::kInviteWithdrawn, 0);
+    module.Unblock();
+    EXPECT_EQ(controller.invites, 0) << "withdrawn";
+    module.Block();
+    profiles.Notify(InviteModule::kInviteReceived, 3);
+    EXPECT_EQ(invites.dropped, 1) << "no profile for that player: dropped";
+    EXPECT_FALSE(module.IsPending());
+    profiles.Notify(InviteModule::kInviteReceived, 0);
+    module.Disable();
+    profiles.Notify(InviteModule::kInviteReceived, 0);
+    module.Unblock();
+    EXPECT_EQ(controller.invites, 0) << "disabled: the pending invite is dropped and new ones ignored";
+}
+
+TEST_F(InviteProfilesTest, AHandlerNotDerivedFromTheMacroControllerBecomesNull)
+{
+    InviteModule invite(&profiles, &invites, &online);
+    ProfileChangeModule profile(&profiles);
+    NotAController other;
+    invite.SetHandler(&controller);
+    invite.SetHandler(&other);
+    EXPECT_EQ(invite.GetHandler(), nullptr);
+    profile.SetHandler(&controller);
+    profile.SetHandler(&other);
+    EXPECT_EQ(profile.GetHandler(), nullptr);
+
+    invite.SetHandler(&controller);
+    EXPECT_EQ(invite.ClearHandler(&other), &controller) << "another controller is not forgotten";
+    EXPECT_EQ(invite.GetHandler(), &controller);
+    EXPECT_EQ(invite.ClearHandler(&controller), &controller);
+    EXPECT_EQ(invite.GetHandler(), nullptr);
+}
+
+TEST_F(InviteProfilesTest, ASignInChangeWaitsWhileBlockedAndReachesTheHandlerOnce)
+{
+    ProfileChangeModule module(&profiles);
+    module.SetHandler(&controller);
+    profiles.Notify(ProfileChangeModule::kActiveProfileChanged, 0);
+    EXPECT_TRUE(module.IsProfileChangePending());
+    EXPECT_EQ(controller.profileChanges, 0);
+    module.Unblock();
+    EXPECT_EQ(controller.profileChanges, 1);
+    EXPECT_FALSE(module.IsProfileChangePending());
+
+    // Another player's sign-in reaches no one's profile change.
+    profiles.Notify(0x1, 2);
+    EXPECT_EQ(controller.profileChanges, 1);
+    EXPECT_FALSE(module.IsOtherChangePending());
+
+    EXPECT_FALSE(module.Disable());
+    profiles.Notify(ProfileChangeModule::kActiveProfileChanged, 0);
+    EXPECT_FALSE(module.IsProfileChangePending()) << "disabled";
+    module.Enable();
+    module.Block();
+    profiles.Notify(ProfileChangeModule::kActiveProfileChanged, 0);
+    EXPECT_TRUE(module.IsProfileChangePending());
+    module.Disable();
+    module.Unblock();
+    EXPECT_EQ(controller.profileChanges, 1) << "disabling drops what waited";
+}
+
+TEST(OnlineModuleSteps, TheStepCyclesThroughFourValuesBothWays)
+{
+    OnlineModule module;
+    EXPECT_EQ(module.NextStep(3), 0);
+    EXPECT_EQ(module.PreviousStep(0), 3);
+    EXPECT_EQ(module.NextStep(1), 2);
+    EXPECT_EQ(module.PreviousStep(2), 1);
+    EXPECT_EQ(module.GetStep(), 0);
+    for (int32_t expected : {1, 2, 3, 0}) EXPECT_EQ(module.AdvanceStep(), expected);
+    EXPECT_EQ(module.GetStep(), 0);
+    EXPECT_EQ(module.GetSessionState(), 0) << "no session";
+    EXPECT_FALSE(module.IsHost());
+}
+
+} // namespace online_flow_modules_test

@@ -1,0 +1,70 @@
+#include "game/online/OLBaseViewHelper.h"
+
+#include "game/dialogs/DialogManager.h"
+
+CXR_OLBaseViewHelper::~CXR_OLBaseViewHelper()
+{
+    ClosePleaseWait();
+    CloseLeaderboardDropDown();
+}
+
+IMessageDispatcher* CXR_OLBaseViewHelper::Dispatcher() const
+{
+    return m_pDispatcher ? m_pDispatcher : GetMessageDispatcher();
+}
+
+void CXR_OLBaseViewHelper::ShowPleaseWait(bool backAllowed, const char* infoText)
+{
+    m_bBackEnabled = backAllowed;
+    m_sInfoText = infoText ? infoText : "";
+    // Open already: its texts change, no second dialog.
+    if (IsPleaseWaitOpen()) return;
+    IMessageDispatcher* dispatcher = Dispatcher();
+    if (!dispatcher) return;
+    DialogManager::DialogParams params;
+    if (backAllowed) params.Set("IsBackEnabled", ZUN::GVariant::FromBool(true));
+    if (infoText) params.Set("InfoText", ZUN::GVariant::FromText(infoText));
+    m_uiPleaseWait = dispatcher->PostMessage(ZUN::CObjectId(kPleaseWaitDialog), nullptr, nullptr, &params, 0);
+    CloseLeaderboardDropDown();
+}
+
+void CXR_OLBaseViewHelper::ClosePleaseWait()
+{
+    if (!IsPleaseWaitOpen()) return;
+    if (IMessageDispatcher* dispatcher = Dispatcher()) dispatcher->CloseMessage(m_uiPleaseWait, nullptr, true);
+    m_uiPleaseWait = IMessageDispatcher::kNoRequest;
+}
+
+void CXR_OLBaseViewHelper::ShowLeaderboardDropDown(int32_t contextValue, int32_t contextNumber, bool ghost,
+                                                   const uint64_t* carInfo)
+{
+    IMessageDispatcher* dispatcher = Dispatcher();
+    if (!dispatcher) return;
+    DialogManager::DialogParams params;
+    params.Set("PLAYER_STATS", ZUN::GVariant());
+    if (ghost) params.Set("GHOST_DOWNLOAD", ZUN::GVariant());
+    if (carInfo) params.Set("CAR_INFO", ZUN::GVariant::FromUInt64(*carInfo));
+    m_oDropDown.request = dispatcher->PostMessage(ZUN::CObjectId(kDropDownDialog), nullptr, nullptr, &params, 0);
+    m_oDropDown.contextValue = contextValue;
+    m_oDropDown.contextNumber = contextNumber;
+}
+
+void CXR_OLBaseViewHelper::CloseLeaderboardDropDown()
+{
+    if (!IsDropDownOpen()) return;
+    if (IMessageDispatcher* dispatcher = Dispatcher()) dispatcher->CloseMessage(m_oDropDown.request, nullptr, true);
+    m_oDropDown = DropDown{};
+}
+
+void CXR_OLBaseViewHelper::FinishPendingResponse(bool answer)
+{
+    ClosePleaseWait();
+    if (answer) GiveEmptyAnswer();
+}
+
+void CXR_OLBaseViewHelper::GiveEmptyAnswer()
+{
+    ZUN::GVariant zero = ZUN::GVariant::FromInt(0);
+    m_oResponse.SetResponse(ZUN::CObjectId(""), zero);
+    zero.Clear();
+}
