@@ -41,6 +41,25 @@ void SetParam(TextLib::TextEntry& entry, const char16_t* name, const char* text)
 
 } // namespace
 
+namespace {
+
+// Writes a number with at least `width` digits (leading zeros); a gap is written every frame
+// on the HUD, so without the formatted-print machinery.
+size_t WriteDigits(char16_t* out, uint32_t value, int width)
+{
+    char16_t reversed[12];
+    size_t n = 0;
+    do {
+        reversed[n++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (n < size_t(width)) reversed[n++] = u'0';
+    for (size_t i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+    return n;
+}
+
+} // namespace
+
 void FormatTimeGap(TextLib::TextEntry& entry, uint32_t minutes, uint32_t seconds, uint32_t milliseconds, int digits,
                    bool negative, bool longForm, uint32_t flags)
 {
@@ -50,22 +69,16 @@ void FormatTimeGap(TextLib::TextEntry& entry, uint32_t minutes, uint32_t seconds
         entry.SetFromName(format, 0);
         flags = kGapAll;
     }
-    char buffer[16];
-    if (flags & kGapMinutes) {
-        std::snprintf(buffer, sizeof buffer, longForm ? "%02u" : "%u", minutes);
-        SetParam(entry, u"mm", buffer);
-    }
-    if (flags & kGapSeconds) {
-        std::snprintf(buffer, sizeof buffer, longForm || minutes != 0 ? "%02u" : "%u", seconds);
-        SetParam(entry, u"ss", buffer);
-    }
+    char16_t buffer[16];
+    if (flags & kGapMinutes) entry.SetParamText(u"mm", std::u16string_view(buffer, WriteDigits(buffer, minutes, longForm ? 2 : 1)));
+    if (flags & kGapSeconds)
+        entry.SetParamText(u"ss", std::u16string_view(buffer, WriteDigits(buffer, seconds, longForm || minutes != 0 ? 2 : 1)));
     if (flags & (kGapMinutes | kGapSeconds)) {
-        std::snprintf(buffer, sizeof buffer, "%03u", milliseconds % 1000);
+        WriteDigits(buffer, milliseconds % 1000, 3);
         const int keep = digits < 0 ? 0 : digits > 3 ? 3 : digits;
-        buffer[keep] = 0;
-        SetParam(entry, u"ms", buffer);
+        entry.SetParamText(u"ms", std::u16string_view(buffer, size_t(keep)));
     }
-    if (flags & kGapSign) SetParam(entry, u"sign", negative ? "-" : "+");
+    if (flags & kGapSign) entry.SetParamText(u"sign", negative ? u"-" : u"+");
 }
 
 void FormatTimeDifference(TextLib::TextEntry& entry, float a, float b, int digits, bool longForm)

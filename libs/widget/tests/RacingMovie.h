@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "libs/plixplayer/MovieActions.h"
 #include "libs/plixplayer/MovieWriter.h"
 
 namespace RacingTest {
@@ -43,6 +44,7 @@ inline std::vector<uint8_t> OverprintMovie(int lines = kLines, int needles = 0)
     // A split time: its time text.
     w.BeginSprite(3);
     place(1, 1, "TXT_time");
+    w.DoAction(MovieActions().Stop());
     w.ShowFrame();
     w.EndSprite();
     // A standings line.
@@ -52,7 +54,7 @@ inline std::vector<uint8_t> OverprintMovie(int lines = kLines, int needles = 0)
     place(3, 1, "TXT_pos");
     place(4, 2, "IMG_hot_seat");
     place(5, 3, "MOV_diff_time");
-    w.ShowFrame();
+    w.DoAction(MovieActions().Stop());
     w.ShowFrame();
     w.EndSprite();
     // The standings list.
@@ -60,12 +62,13 @@ inline std::vector<uint8_t> OverprintMovie(int lines = kLines, int needles = 0)
     uint16_t depth = 1;
     for (int i = 0; i < lines; ++i) place(depth++, 4, Numbered("MOV_row%02d", i));
     for (int i = 0; i < lines; ++i) place(depth++, 4, Numbered("MOV_row_your%02d", i));
-    w.ShowFrame();
+    w.DoAction(MovieActions().Stop());
     w.ShowFrame();
     w.EndSprite();
     // An opponent marker: its position text.
     w.BeginSprite(6);
     place(1, 1, "TXT_pos");
+    w.DoAction(MovieActions().Stop());
     w.ShowFrame();
     w.EndSprite();
     // The split-time bar: its ends first, then the sectors, the separators, the markers.
@@ -80,6 +83,7 @@ inline std::vector<uint8_t> OverprintMovie(int lines = kLines, int needles = 0)
     for (int i = 0; i < 4; ++i) place(depth++, 2, Numbered("IMG_tacca_%02d", i));
     for (int i = 0; i < 15; ++i) place(depth++, 6, Numbered("MOV_opponent_%02d", i));
     place(depth++, 6, "MOV_your_pos_SP");
+    w.DoAction(MovieActions().Stop());
     w.ShowFrame();
     w.EndSprite();
     // A gauge with the engine and turbo needles and the gear.
@@ -87,6 +91,7 @@ inline std::vector<uint8_t> OverprintMovie(int lines = kLines, int needles = 0)
     place(1, 2, "IMG_lancetta");
     place(2, 2, "IMG_lancetta_turbo");
     place(3, 1, "TXT_gear");
+    w.DoAction(MovieActions().Stop());
     w.ShowFrame();
     w.EndSprite();
     place(1, 5, "MOV_standings");
@@ -97,7 +102,10 @@ inline std::vector<uint8_t> OverprintMovie(int lines = kLines, int needles = 0)
     place(6, 2, "IMG_mph");
     place(7, 8, "MOV_gauge");
     for (int i = 0; i < needles; ++i) place(uint16_t(8 + i), 2, Numbered("IMG_needle_%02d", i));
-    for (int i = 0; i < 10; ++i) w.ShowFrame();
+    for (int i = 0; i < 9; ++i) w.ShowFrame();
+    // The overprint stands on its last frame; its clips play when told.
+    w.DoAction(MovieActions().Stop());
+    w.ShowFrame();
     // An empty image when the writer failed: the movie does not open.
     if (w.Failed()) return {};
     return w.Finish(false);
