@@ -7,6 +7,8 @@
 
 #include "libs/genericlib/IObject.h"
 #include "libs/plixplayer/PlacedObj.h"
+#include "libs/text/TextDictionaryBuilder.h"
+#include "libs/text/TextDictionarySet.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/racing/PilotEvent.h"
 #include "libs/widget/racing/Speed.h"
@@ -215,6 +217,34 @@ TEST(SplitTimeOnScreen, TheLastValueIsShownAgainWhenTheTimeLabelBinds)
         EXPECT_TRUE(split.GetTimeLabel().GetText().HasId(ZUN::CObjectId("SPLIT_LAPS")));
         EXPECT_EQ(ZUN::Utf16ToLatin1(split.GetTimeLabel().GetText().FindParam(u"laps")->text.c_str()), "3");
     }
+}
+
+TEST(SplitTimeOnScreen, ALapTextWithASignPlaceholderShowsPlus)
+{
+    RacingTest::Overprint screen;
+    SplitTime split("MOV_split");
+    split.SetLapTextNames("SPLIT_LAP", "SPLIT_LAPS");
+    screen.Open({&split});
+    ASSERT_TRUE(split.GetTimeLabel().IsBound());
+    TextDictionaryBuilder texts;
+    texts.Add("SPLIT_LAP", u"%%laps%% LAP");
+    texts.Add("SPLIT_LAPS", u"%%sign%%%%laps%% LAPS");
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(texts.Build(&image, &error)) << error;
+    // The movie's own dictionary (none on disk) is replaced by these texts.
+    TextDictionarySet& set = screen.player.GetTextDictionarySet();
+    const char* name = screen.movie->GetTextDictionaryName().c_str();
+    set.UnloadDictionary(name);
+    ASSERT_TRUE(set.AddDictionaryImage(name, image.data(), image.size())) << name;
+    ASSERT_NE(screen.movie->GetTextDictionary(), nullptr);
+    EXPECT_TRUE(split.SetLaps(-2));
+    const TextLib::TextEntry& text = split.GetTimeLabel().GetText();
+    EXPECT_EQ(RacingTest::Param(text, u"sign"), "+");
+    EXPECT_EQ(RacingTest::Param(text, u"laps"), "2");
+    EXPECT_TRUE(split.SetLaps(1));
+    EXPECT_TRUE(split.GetTimeLabel().GetText().HasId(ZUN::CObjectId("SPLIT_LAP")));
+    EXPECT_EQ(RacingTest::Param(split.GetTimeLabel().GetText(), u"sign"), "<none>") << "no sign in the singular text";
 }
 
 TEST(SplitTimeBarOnScreen, PartsBindInPlaceAndMarkersMoveBetweenTheEnds)

@@ -327,22 +327,22 @@ struct Message : TimedPriorityQueueElement {
 TEST(TimedPriorityQueue, WaitingElementsComeOutInPushOrderAndLateOnesExpire)
 {
     std::vector<std::string> log;
-    // Pushed in an order unlike their addresses.
+    // Pushed in an order unlike their addresses (either way the stack grows).
     Message c(&log, "c", -1.0f), a(&log, "a", 0.5f), b(&log, "b", 2.0f);
     TimedPriorityQueue queue;
     queue.Update(1.0f);
-    queue.Push(&b);
     queue.Push(&a);
     queue.Push(&c);
-    EXPECT_FLOAT_EQ(a.startTime, 1.0f);
-    EXPECT_EQ(queue.Top(), &b);
-    queue.Update(0.25f); // b: 0.25 of 2 s
-    queue.Update(0.5f);  // a: 0.75 of 0.5 s
+    queue.Push(&b);
+    EXPECT_FLOAT_EQ(b.startTime, 1.0f);
+    EXPECT_EQ(queue.Top(), &a);
+    queue.Update(0.25f);  // a: 0.25 of 0.5 s
     queue.Update(100.0f); // c: no limit
+    queue.Update(0.25f);  // b: 100.5 of 2 s
     queue.Update(1.0f);   // nothing waits
-    EXPECT_EQ(log, (std::vector<std::string>{"b queued", "a queued", "c queued", "b shown", "a expired", "c shown"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a queued", "c queued", "b queued", "a shown", "c shown", "b expired"}));
     EXPECT_TRUE(queue.IsEmpty());
-    EXPECT_FLOAT_EQ(queue.GetTime(), 102.75f);
+    EXPECT_FLOAT_EQ(queue.GetTime(), 102.5f);
 }
 
 TEST(QueueMovie, TheNextElementWaitsUntilTheCurrentOneHasFinished)
