@@ -18,13 +18,23 @@ Time::~Time() { ReleaseObject(); }
 bool Time::OnOffer(CXR_ZPlacedObj* object)
 {
     if (m_oTimeLabel.Attach(object) || m_oTimeLabel.Offer(object)) {
-        uint32_t flags = 0;
-        if (m_iMilliseconds != kNone) flags = kMilliseconds;
-        else flags = (m_iMinutes != kNone ? uint32_t(kMinutes) : 0u) | (m_iSeconds != kNone ? uint32_t(kSeconds) : 0u);
-        if (m_iSign != kSignNone) flags |= kSign;
-        UpdateTimeText(flags);
+        UpdateTimeText(GetShownFlags());
         return true;
     }
+    return OfferTitle(object);
+}
+
+uint32_t Time::GetShownFlags() const
+{
+    uint32_t flags = 0;
+    if (m_iMilliseconds != kNone) flags = kMilliseconds;
+    else flags = (m_iMinutes != kNone ? uint32_t(kMinutes) : 0u) | (m_iSeconds != kNone ? uint32_t(kSeconds) : 0u);
+    if (m_iSign != kSignNone) flags |= kSign;
+    return flags;
+}
+
+bool Time::OfferTitle(CXR_ZPlacedObj* object)
+{
     const TextLib::TextEntry& title = m_oTitle.GetText();
     const bool hasText = title.HasLiteralText() || !(title.GetId().IsEmpty() || title.GetId().Get64() == 0);
     if (!m_oTitle.GetName()[0] || !hasText) return false;
@@ -32,6 +42,13 @@ bool Time::OnOffer(CXR_ZPlacedObj* object)
 }
 
 bool Time::SetTime(float seconds)
+{
+    if (StoreTime(seconds) == 0) return false;
+    UpdateTimeText(m_uiLastChanges);
+    return true;
+}
+
+uint32_t Time::StoreTime(float seconds)
 {
     int minutes = 0, wholeSeconds = 0, milliseconds = 0;
     TextLib::SplitRaceTime(seconds, &minutes, &wholeSeconds, &milliseconds);
@@ -46,9 +63,7 @@ bool Time::SetTime(float seconds)
     m_iMilliseconds = milliseconds;
     m_iSign = sign;
     m_uiLastChanges = flags;
-    if (flags == 0) return false;
-    UpdateTimeText(flags);
-    return true;
+    return flags;
 }
 
 void Time::UpdateTimeText(uint32_t flags)

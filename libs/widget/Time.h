@@ -46,10 +46,20 @@ public:
     Label& GetTimeLabel() { return m_oTimeLabel; }
     Label& GetTitleLabel() { return m_oTitle; }
     const ZUN::TString& GetTimeFormat() const { return m_sTimeFormat; }
+    const TextLib::TextEntry& GetLabelText() const { return m_oPlaceholder; }
+    int32_t GetPrecision() const { return m_iPrecision; }
     int32_t GetMinutes() const { return m_iMinutes; }
     int32_t GetSeconds() const { return m_iSeconds; }
     int32_t GetMilliseconds() const { return m_iMilliseconds; }
     int32_t GetSign() const { return m_iSign; }
+
+protected:
+    // Splits and keeps the time; the change flags of the parts that differ.
+    uint32_t StoreTime(float seconds);
+    // The parts a time label that has just bound shows again.
+    uint32_t GetShownFlags() const;
+    // The title label's part of the offer.
+    bool OfferTitle(CXR_ZPlacedObj* object);
 
 private:
     Label m_oTimeLabel{"TXT_time"};

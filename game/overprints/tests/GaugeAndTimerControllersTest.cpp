@@ -175,7 +175,7 @@ TEST(GearController, ReverseReadsNUnlessReverseDisplayIsOn)
         controller.SetShowReverse(c.showReverse);
         engine.m_sData.iGear = c.index;
         controller.Update(0.02f);
-        EXPECT_EQ(gear.GetText(), c.text) << c.index;
+        EXPECT_STREQ(gear.GetGearText(), c.text) << c.index;
     }
     // Unchanged values leave the widget alone.
     const uint32_t changes = gear.GetChangeCount();

@@ -6,6 +6,7 @@
 
 #include "libs/genericlib/ObjectId.h"
 #include "libs/genericlib/Publisher.h"
+#include "libs/widget/Bitmap.h"
 #include "libs/widget/Widget.h"
 
 namespace Widgets::Racing {
@@ -26,7 +27,31 @@ public:
         bool stopped = true;
     };
 
-    using Widget::Widget;
+    PaceNote();
+    explicit PaceNote(const char* name);
+    ~PaceNote() override;
+
+    uint8_t NeedsUpdate() override { return 1; }
+    // Re-applies the shown signs' textures for a few frames after a sign was shown (its
+    // texture may still be loading).
+    void Update(float dt) override;
+    // Passes the clip's label on to the observers; false.
+    bool OnLabel(const char* label) override;
+
+    // The three signs take the same list (index 0); the caller keeps it.
+    void SetTextureList(const ZUN::CObjectId* list, int32_t count);
+    // Icon -1 hides the slot; 0 hides it too, another icon selects that texture and shows
+    // it; either way the slot's clip plays on from its frame.
+    void ShowSign(int sign, int32_t icon);
+    // The slot's clip back to its first frame, playing.
+    void RestartSlot(int slot);
+    // Every bound slot hidden and back at its first frame.
+    void ResetSlots();
+    const char* GetSlotName(int slot) const { return slot >= 0 && slot < kSlots ? m_aSlotWidgets[slot].GetName() : ""; }
+    Widget& GetSlotWidget(int slot) { return m_aSlotWidgets[slot]; }
+    Bitmap& GetSign(int slot) { return m_aSigns[slot]; }
+    bool IsRefreshArmed() const { return m_bRefreshArmed; }
+    int32_t GetRefreshCount() const { return m_iRefreshCount; }
 
     void SetIconIds(const std::vector<ZUN::CObjectId>& ids) { m_aIconIds = ids; }
     const std::vector<ZUN::CObjectId>& GetIconIds() const { return m_aIconIds; }
@@ -71,9 +96,18 @@ public:
     }
 
 private:
+    void Init();
+
+    Widget m_aSlotWidgets[kSlots];
+    Bitmap m_aSigns[kSlots];
+    int32_t m_iValue = -1;
+    bool m_bTexturesSet = false;
+    bool m_bRefreshArmed = true;
+    int32_t m_iRefreshCount = 0;
+
     std::vector<ZUN::CObjectId> m_aIconIds;
     Slot m_aSlots[kSlots];
-    Publisher<PaceNoteObserver> m_labels;
+    PublisherHelper<PaceNoteObserver> m_labels{8};
     uint32_t m_uiClears = 0;
     uint32_t m_uiShows = 0;
 };

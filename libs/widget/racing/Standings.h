@@ -1,23 +1,31 @@
-// The standings table of the HUD: a fixed number of rows, each a position, a driver (by
-// roster index into the names it was given), a time or gap and a colour.
+// The standings list of the HUD: a fixed number of result lines for the other drivers and
+// as many for the player's own entries. Lines appear one after the other: a line's clip label
+// waits until the movie reported the end label of the line before it.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "libs/genericlib/IObject.h"
+#include "libs/genericlib/ObjectId.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/Widget.h"
+#include "libs/widget/racing/PilotEvent.h"
+#include "platform/engine/String.h"
 
 namespace Widgets::Racing {
 
 // Its movie tells its observers (event 0) when the table was taken off screen.
 class Standings : public Widget, public IObject {
 public:
-    // The most rows a table has; the driver names it takes are at most a race's field.
+    // The most rows a standings controller fills; the driver names it takes are at most a
+    // race's field.
     static constexpr int kMaxRows = 32;
     static constexpr int kMaxNames = 21;
+    using Record = PilotEvent::Record;
+    using Label32 = ZUN::TFixedStringA<33>;
 
-    // What one row shows; taken by value.
+    // What the standings controller last gave a row; taken by value.
     struct Row {
         bool isPlayer = false;
         int32_t rosterIndex = 0;
@@ -30,49 +38,85 @@ public:
         uint32_t colour = 0x7F7F7F7Fu;
     };
 
-    explicit Standings(const char* name = nullptr, int rows = 5) : Widget(name), m_aRows(size_t(rows < 0 ? 0 : rows)) {}
+    explicit Standings(uint8_t rowCount);
+    explicit Standings(const char* name = nullptr, int rows = 5);
+    ~Standings() override;
 
-    int GetRowCount() const { return int(m_aRows.size()); }
+    uint8_t NeedsUpdate() override { return 1; }
+    // Pending line labels whose previous line has ended are played.
+    void Update(float dt) override;
+    // Keeps the label; "FRM_hidden" tells the observers and clears the lines. False.
+    bool OnLabel(const char* label) override;
+    // Each line, then each own line, by index.
+    bool OnOffer(CXR_ZPlacedObj* object) override;
+
+    // Shows and fills a line (the player's own lines for participant key 1), hiding the line
+    // of the same index in the other set, and plays its clip label in sequence. Only while
+    // bound.
+    void ShowRow(const Record& record, int index);
+    // The same without any clip action.
+    void UpdateRow(const Record& record, int index);
+    void ShowEnd();
+    void Hide();
+    // Forgets the labels and hides every line.
+    void ClearRows();
+    void Play();
+    void PlayLabel(const char* label);
+
+    void SetNameList(const TextLib::TextEntry* names, int32_t count);
+    void SetTimePlaceholder(const TextLib::TextEntry& text);
+    void SetDefaultText(const TextLib::TextEntry& text);
+    void ResetTimes();
+    void SetNameAutoScale(bool on);
+    void SetTimeLongForm(bool on) { m_bTimeLongForm = on; }
+    void SetGapLongForm(bool on) { m_bGapLongForm = on; }
+    void SetSequenced(bool on) { m_bSequenced = on; }
+
+    uint8_t GetLineCount() const { return m_uiRowCount; }
+    PilotEvent& GetLine(int i) { return m_aRows[i]; }
+    PilotEvent& GetOwnLine(int i) { return m_aOwnRows[i]; }
+    size_t GetPendingCount() const { return m_aPending.size(); }
+    const char* GetPendingLabel(size_t i) const { return m_aPending[i].c_str(); }
+    size_t GetSeenCount() const { return m_aSeen.size(); }
+    // The labels the standings played, for the views that follow them.
+    uint32_t GetPlayedCount() const { return m_uiPlayed; }
+    const char* GetLastPlayedLabel() const { return m_sLastPlayed.c_str(); }
+
+    // The standings controller's record of the rows (kept whether bound or not).
+    int GetRowCount() const { return int(m_aSlots.size()); }
     // A row shown for the first time returns true; a shown row is updated in place.
-    bool ShowRow(int r, const Row& row)
-    {
-        if (r < 0 || r >= GetRowCount()) return false;
-        const bool fresh = !m_aRows[size_t(r)].shown;
-        m_aRows[size_t(r)].row = row;
-        m_aRows[size_t(r)].shown = true;
-        m_bTableShown = true;
-        return fresh;
-    }
-    bool IsRowShown(int r) const { return r >= 0 && r < GetRowCount() && m_aRows[size_t(r)].shown; }
-    const Row& GetRow(int r) const { return m_aRows[size_t(r)].row; }
-    void ClearRows()
-    {
-        for (Slot& s : m_aRows) s.shown = false;
-        ++m_uiClears;
-    }
-    void HideTable()
-    {
-        m_bTableShown = false;
-        ++m_uiHides;
-    }
+    bool ShowRow(int r, const Row& row);
+    bool IsRowShown(int r) const { return r >= 0 && r < GetRowCount() && m_aSlots[size_t(r)].shown; }
+    const Row& GetRow(int r) const { return m_aSlots[size_t(r)].row; }
+    void HideTable();
     bool IsTableShown() const { return m_bTableShown; }
     uint32_t GetHideCount() const { return m_uiHides; }
     uint32_t GetClearCount() const { return m_uiClears; }
-
     // The drivers' names by roster index; more than kMaxNames keeps the first kMaxNames.
-    void SetNames(const TextLib::TextEntry* names, int count)
-    {
-        m_aNames.clear();
-        for (int i = 0; i < count && i < kMaxNames; ++i) m_aNames.emplace_back().Assign(names[i]);
-    }
+    void SetNames(const TextLib::TextEntry* names, int count);
     const std::vector<TextLib::TextEntry>& GetNames() const { return m_aNames; }
 
 private:
+    void MakeLines();
+    void PutRow(const Record& record, int index);
+    bool HasSeen(const ZUN::CObjectId& label) const;
+
+    std::unique_ptr<PilotEvent[]> m_aRows;
+    std::unique_ptr<PilotEvent[]> m_aOwnRows;
+    std::vector<Label32> m_aPending;
+    std::vector<ZUN::CObjectId> m_aSeen;
+    uint8_t m_uiRowCount;
+    bool m_bTimeLongForm = true;
+    bool m_bGapLongForm = true;
+    bool m_bSequenced = true;
+    uint32_t m_uiPlayed = 0;
+    Label32 m_sLastPlayed;
+
     struct Slot {
         Row row;
         bool shown = false;
     };
-    std::vector<Slot> m_aRows;
+    std::vector<Slot> m_aSlots;
     std::vector<TextLib::TextEntry> m_aNames;
     bool m_bTableShown = false;
     uint32_t m_uiHides = 0;

@@ -357,12 +357,15 @@ TEST(TimeGapText, TheDifferenceCutsBothTimesWhileTheGapRoundsOneValue)
         const char* ms;
     } const cases[] = {
         // 61.251 and 60.009 cut to 61.25 and 60.00: +1.25, where their plain difference
-        // (1.242) shows 1.24.
-        {61.251f, 60.009f, false, "TIME_GAP_FORMAT_2", "+", "00", "01", "25"},
-        {60.0f, 61.5f, false, "TIME_GAP_FORMAT_2", "-", "00", "01", "50"},
-        {190.0f, 60.0f, false, "TIME_GAP_FORMAT_1", "+", "02", "10", "00"},
+        // (1.242) shows 1.24. The short form writes minutes, and seconds without minutes,
+        // in as few digits as they need.
+        {61.251f, 60.009f, false, "TIME_GAP_FORMAT_2", "+", "0", "1", "25"},
+        {60.0f, 61.5f, false, "TIME_GAP_FORMAT_2", "-", "0", "1", "50"},
+        {190.0f, 60.0f, false, "TIME_GAP_FORMAT_1", "+", "2", "10", "00"},
+        {62.345f, 60.1f, false, "TIME_GAP_FORMAT_2", "+", "0", "2", "24"},
         {1.0f, 1.0f, true, "TIME_GAP_FORMAT_1", "+", "00", "00", "00"},
         {9000.0f, 0.0f, false, "TIME_GAP_FORMAT_1", "+", "99", "59", "99"},
+        {6000.0f, 0.0f, true, "TIME_GAP_FORMAT_1", "+", "99", "59", "99"},
     };
     for (const Case& c : cases) {
         TextLib::TextEntry e;

@@ -1,0 +1,317 @@
+// The racing HUD widgets on a race overprint movie: standings lines filled, coloured and
+// played in sequence, the split time shown again when it binds, the split-time bar's parts
+// bound and placed, and the speed read-out's pictures.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "libs/genericlib/IObject.h"
+#include "libs/plixplayer/PlacedObj.h"
+#include "libs/text/TextDictionaryBuilder.h"
+#include "libs/text/TextDictionarySet.h"
+#include "libs/text/TextEntry.h"
+#include "libs/widget/racing/PilotEvent.h"
+#include "libs/widget/racing/Speed.h"
+#include "libs/widget/racing/SplitTime.h"
+#include "libs/widget/racing/SplitTimeBar.h"
+#include "libs/widget/racing/Standings.h"
+#include "libs/widget/tests/RacingTestSupport.h"
+
+namespace {
+
+using namespace Widgets::Racing;
+
+struct EventRecorder : IObject {
+    std::vector<int32_t> events;
+    void OnNotify(IObject*, int32_t event, uintptr_t) override { events.push_back(event); }
+};
+
+using RacingTest::Literal;
+
+// The standings list bound to the overprint, with two driver names and a default text.
+struct StandingsOnScreen : ::testing::Test {
+    RacingTest::Overprint screen;
+    Standings table{uint8_t(RacingTest::kLines)};
+    TextLib::TextEntry names[2];
+
+    void SetUp() override
+    {
+        table.SetName("MOV_standings");
+        names[0].SetText(u"ANNA");
+        names[1].SetText(u"BRUNO");
+        table.SetNameList(names, 2);
+        TextLib::TextEntry unknown;
+        unknown.SetText(u"UNKNOWN");
+        table.SetDefaultText(unknown);
+        table.GetLine(0).GetDefaultFormatter().SetColour(7, 0xFF112233u);
+        screen.Open({&table});
+    }
+    static PilotEvent::Record Record(uint32_t key, int32_t name, bool hotSeat)
+    {
+        PilotEvent::Record r;
+        r.participantKey = key;
+        r.nameIndex = name;
+        r.number = 12;
+        r.position = 3;
+        r.time = 61.5f;
+        r.hasImageColour = hotSeat ? 1 : 0;
+        r.imageColour = 0xFFFF0000u;
+        return r;
+    }
+};
+
+TEST_F(StandingsOnScreen, EveryLineBindsItsOwnParts)
+{
+    ASSERT_TRUE(table.IsBound());
+    for (int i = 0; i < RacingTest::kLines; ++i) {
+        for (PilotEvent* line : {&table.GetLine(i), &table.GetOwnLine(i)}) {
+            ASSERT_TRUE(line->IsBound()) << i;
+            for (Widgets::Widget* part : {static_cast<Widgets::Widget*>(&line->GetNameLabel()),
+                                          static_cast<Widgets::Widget*>(&line->GetNumberLabel()),
+                                          static_cast<Widgets::Widget*>(&line->GetPositionLabel()),
+                                          static_cast<Widgets::Widget*>(&line->GetHotSeatImage()),
+                                          static_cast<Widgets::Widget*>(&line->GetTime().GetTimeLabel())}) {
+                ASSERT_TRUE(part->IsBound()) << i << " " << part->GetName();
+                EXPECT_EQ(part->GetObject()->GetParent() == line->GetObject() ||
+                              part->GetObject()->GetParent()->GetParent() == line->GetObject(),
+                          true)
+                    << i << " " << part->GetName();
+            }
+        }
+    }
+}
+
+TEST_F(StandingsOnScreen, ALineShowsTheRecordInTheDriversColourOrItsOwn)
+{
+    table.ShowRow(Record(7, 1, true), 0);
+    PilotEvent& line = table.GetLine(0);
+    EXPECT_TRUE(line.IsVisible());
+    EXPECT_FALSE(table.GetOwnLine(0).IsVisible());
+    EXPECT_EQ(Literal(line.GetNameLabel().GetText()), "BRUNO");
+    EXPECT_EQ(Literal(line.GetNumberLabel().GetText()), "12");
+    EXPECT_EQ(Literal(line.GetPositionLabel().GetText()), "3");
+    EXPECT_TRUE(line.GetNameLabel().IsColorOverridden());
+    EXPECT_TRUE(line.GetTime().IsColorOverridden());
+    EXPECT_TRUE(line.GetHotSeatImage().IsVisible());
+    // An unknown driver: every text back to its own colours. A clear hot-seat flag hides
+    // the marker the line showed before.
+    table.ShowRow(Record(99, 0, false), 0);
+    EXPECT_EQ(Literal(line.GetNameLabel().GetText()), "ANNA");
+    const Widgets::WidgetColorTransform identity;
+    for (Widgets::Widget* w : {static_cast<Widgets::Widget*>(&line.GetNameLabel()),
+                               static_cast<Widgets::Widget*>(&line.GetNumberLabel()),
+                               static_cast<Widgets::Widget*>(&line.GetPositionLabel()),
+                               static_cast<Widgets::Widget*>(&line.GetTime())})
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(w->GetColorTransform().mul[i], identity.mul[i]) << w->GetName();
+            EXPECT_EQ(w->GetColorTransform().add[i], identity.add[i]) << w->GetName();
+        }
+    EXPECT_FALSE(line.GetHotSeatImage().IsVisible());
+    EXPECT_FALSE(line.GetHotSeatImage().GetObject()->IsVisible());
+}
+
+TEST_F(StandingsOnScreen, ANameIndexOutsideTheListShowsTheDefaultText)
+{
+    for (int32_t index : {2, -1, 1000}) {
+        table.ShowRow(Record(5, index, false), 1);
+        EXPECT_EQ(Literal(table.GetLine(1).GetNameLabel().GetText()), "UNKNOWN") << index;
+    }
+}
+
+TEST_F(StandingsOnScreen, ThePlayersRecordsGoToTheOwnLinesAndHideTheOtherLine)
+{
+    table.ShowRow(Record(5, 0, false), 4);
+    EXPECT_TRUE(table.GetLine(4).IsVisible());
+    table.UpdateRow(Record(PilotEvent::kPlayerKey, 0, false), 4);
+    EXPECT_TRUE(table.GetOwnLine(4).IsVisible());
+    EXPECT_FALSE(table.GetLine(4).IsVisible());
+}
+
+TEST_F(StandingsOnScreen, ALineWaitsForTheEndLabelOfTheLineBefore)
+{
+    const uint32_t played = table.GetPlayedCount();
+    table.ShowRow(Record(5, 0, false), 2);
+    ASSERT_EQ(table.GetPendingCount(), 1u);
+    EXPECT_STREQ(table.GetPendingLabel(0), "FRM_3");
+    table.Update(0.0f);
+    EXPECT_EQ(table.GetPendingCount(), 1u) << "line 1 has not ended";
+    table.OnLabel("FRM_1_end");
+    table.Update(0.0f);
+    EXPECT_EQ(table.GetPendingCount(), 1u) << "the end of another line";
+    table.OnLabel("FRM_2_end");
+    EXPECT_EQ(table.GetPlayedCount(), played) << "only at the next update";
+    table.Update(0.0f);
+    EXPECT_EQ(table.GetPendingCount(), 0u);
+    EXPECT_STREQ(table.GetLastPlayedLabel(), "FRM_3");
+    // Line 3's previous line has ended already: its label plays at once.
+    table.OnLabel("FRM_3_end");
+    table.ShowRow(Record(5, 0, false), 3);
+    EXPECT_EQ(table.GetPendingCount(), 0u);
+    EXPECT_STREQ(table.GetLastPlayedLabel(), "FRM_4");
+}
+
+TEST_F(StandingsOnScreen, LinesFromTenWaitForTheirWholeNumbersEndLabel)
+{
+    table.ShowRow(Record(5, 0, false), 10);
+    table.ShowRow(Record(6, 1, false), 11);
+    ASSERT_EQ(table.GetPendingCount(), 2u);
+    EXPECT_STREQ(table.GetPendingLabel(0), "FRM_11");
+    EXPECT_STREQ(table.GetPendingLabel(1), "FRM_12");
+    table.OnLabel("FRM_0_end");
+    table.Update(0.0f);
+    EXPECT_EQ(table.GetPendingCount(), 2u);
+    table.OnLabel("FRM_10_end");
+    table.Update(0.0f);
+    ASSERT_EQ(table.GetPendingCount(), 1u);
+    EXPECT_STREQ(table.GetLastPlayedLabel(), "FRM_11");
+    EXPECT_STREQ(table.GetPendingLabel(0), "FRM_12");
+    table.OnLabel("FRM_11_end");
+    table.Update(0.0f);
+    EXPECT_EQ(table.GetPendingCount(), 0u);
+    EXPECT_STREQ(table.GetLastPlayedLabel(), "FRM_12");
+}
+
+TEST_F(StandingsOnScreen, TheHiddenLabelTellsTheObserversAndClearsTheLines)
+{
+    EventRecorder observer;
+    table.AddObserver(&observer);
+    table.ShowRow(Record(5, 0, false), 0);
+    table.ShowRow(Record(5, 0, false), 5);
+    table.OnLabel("FRM_3_end");
+    table.OnLabel("frm_HIDDEN");
+    EXPECT_EQ(observer.events, (std::vector<int32_t>{0}));
+    EXPECT_EQ(table.GetPendingCount(), 0u);
+    EXPECT_EQ(table.GetSeenCount(), 0u);
+    EXPECT_FALSE(table.GetLine(0).IsVisible());
+    EXPECT_FALSE(table.GetLine(5).IsVisible());
+    table.RemoveObserver(&observer);
+}
+
+TEST(SplitTimeOnScreen, TheLastValueIsShownAgainWhenTheTimeLabelBinds)
+{
+    {
+        RacingTest::Overprint screen;
+        SplitTime split("MOV_split");
+        split.SetGap(-2.25f);
+        screen.Open({&split});
+        ASSERT_TRUE(split.GetTimeLabel().IsBound());
+        const TextLib::TextEntry& text = split.GetTimeLabel().GetText();
+        EXPECT_TRUE(text.HasId(ZUN::CObjectId("TIME_GAP_FORMAT_1"))) << "a gap in the long form";
+        EXPECT_EQ(ZUN::Utf16ToLatin1(text.FindParam(u"sign")->text.c_str()), "-");
+        EXPECT_EQ(ZUN::Utf16ToLatin1(text.FindParam(u"ss")->text.c_str()), "02");
+    }
+    {
+        RacingTest::Overprint screen;
+        SplitTime split("MOV_split");
+        split.SetGap(-2.25f);
+        split.SetTime(75.5f);
+        screen.Open({&split});
+        EXPECT_TRUE(split.GetTimeLabel().GetText().HasId(ZUN::CObjectId("TIME_FORMAT_2"))) << "a time again";
+    }
+    {
+        RacingTest::Overprint screen;
+        SplitTime split("MOV_split");
+        split.SetLapTextNames("SPLIT_LAP", "SPLIT_LAPS");
+        split.SetLaps(3);
+        screen.Open({&split});
+        EXPECT_TRUE(split.GetTimeLabel().GetText().HasId(ZUN::CObjectId("SPLIT_LAPS")));
+        EXPECT_EQ(ZUN::Utf16ToLatin1(split.GetTimeLabel().GetText().FindParam(u"laps")->text.c_str()), "3");
+    }
+}
+
+TEST(SplitTimeOnScreen, ALapTextWithASignPlaceholderShowsPlus)
+{
+    RacingTest::Overprint screen;
+    SplitTime split("MOV_split");
+    split.SetLapTextNames("SPLIT_LAP", "SPLIT_LAPS");
+    screen.Open({&split});
+    ASSERT_TRUE(split.GetTimeLabel().IsBound());
+    TextDictionaryBuilder texts;
+    texts.Add("SPLIT_LAP", u"%%laps%% LAP");
+    texts.Add("SPLIT_LAPS", u"%%sign%%%%laps%% LAPS");
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(texts.Build(&image, &error)) << error;
+    // The movie's own dictionary (none on disk) is replaced by these texts.
+    TextDictionarySet& set = screen.player.GetTextDictionarySet();
+    const char* name = screen.movie->GetTextDictionaryName().c_str();
+    set.UnloadDictionary(name);
+    ASSERT_TRUE(set.AddDictionaryImage(name, image.data(), image.size())) << name;
+    ASSERT_NE(screen.movie->GetTextDictionary(), nullptr);
+    EXPECT_TRUE(split.SetLaps(-2));
+    const TextLib::TextEntry& text = split.GetTimeLabel().GetText();
+    EXPECT_EQ(RacingTest::Param(text, u"sign"), "+");
+    EXPECT_EQ(RacingTest::Param(text, u"laps"), "2");
+    EXPECT_TRUE(split.SetLaps(1));
+    EXPECT_TRUE(split.GetTimeLabel().GetText().HasId(ZUN::CObjectId("SPLIT_LAP")));
+    EXPECT_EQ(RacingTest::Param(split.GetTimeLabel().GetText(), u"sign"), "<none>") << "no sign in the singular text";
+}
+
+TEST(SplitTimeBarOnScreen, PartsBindInPlaceAndMarkersMoveBetweenTheEnds)
+{
+    RacingTest::Overprint screen;
+    SplitTimeBar bar("MOV_split_bar");
+    bar.SetSectors(3);
+    bar.Setup(15);
+    screen.Open({&bar});
+    ASSERT_TRUE(bar.IsBound());
+    ASSERT_NE(bar.GetBarEnd(), SplitTimeBar::kUnseen);
+    ASSERT_NE(bar.GetBarStart(), SplitTimeBar::kUnseen);
+    EXPECT_LT(bar.GetBarEnd(), bar.GetBarStart());
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(bar.GetSectorBar(i)->IsBound()) << i;
+        ASSERT_TRUE(bar.GetGradientBar(i)->IsBound()) << i;
+        EXPECT_FLOAT_EQ(bar.GetSectorBar(i)->GetFractionY(), 0.0f);
+        EXPECT_EQ(bar.GetSectorBar(i)->GetObject()->GetTransformOverride(), &bar.GetSectorTransform(i));
+    }
+    // Separators between sectors stand at equal steps down from the bar's end.
+    const float step = (bar.GetBarEnd() - bar.GetBarStart()) / 3.0f;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(bar.GetSeparator(i)->IsBound());
+        EXPECT_FLOAT_EQ(bar.GetSeparator(i)->GetObject()->GetLocalMatrix()(3, 1), bar.GetBarEnd() - step * float(i + 1));
+    }
+    for (int i = 0; i < 15; ++i) {
+        ASSERT_TRUE(bar.GetMarker(i)->image.IsBound()) << i;
+        ASSERT_TRUE(bar.GetMarker(i)->label.IsBound()) << i;
+        EXPECT_EQ(bar.GetMarker(i)->label.GetObject()->GetParent(), bar.GetMarker(i)->image.GetObject()) << i;
+    }
+    bar.SetPlayerMarkerName("MOV_your_pos_SP");
+    EXPECT_STREQ(bar.GetMarker(15)->image.GetName(), "MOV_your_pos_SP");
+
+    bar.MoveMarker(4, 1, 0.5f);
+    float x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(bar.GetMarker(4)->image.IsTransformOverridden());
+    EXPECT_FLOAT_EQ(bar.GetMarker(4)->image.GetTransform()(3, 1), -(step * 0.5f + step));
+    bar.MoveMarker(4, 3, 0.5f); // past the last sector: stays
+    EXPECT_FLOAT_EQ(bar.GetMarker(4)->image.GetTransform()(3, 1), -(step * 0.5f + step));
+    (void)x;
+    (void)y;
+
+    bar.SetSectorProgress(1, 0.5f);
+    EXPECT_FLOAT_EQ(bar.GetSectorBar(1)->GetFractionY(), 0.5f * 5.0f / 3.0f);
+    bar.CompleteSector(0, 0xFF00FF00u);
+    EXPECT_FLOAT_EQ(bar.GetSectorBar(0)->GetFractionY(), 5.0f / 3.0f);
+    EXPECT_TRUE(bar.GetSectorBar(0)->IsColorOverridden());
+    bar.CompleteSector(3, 0xFF00FF00u);
+    EXPECT_FALSE(bar.GetSectorBar(3)->IsColorOverridden()) << "not a sector of this stage";
+    bar.SetMarkerVisible(4, true);
+    bar.Reset(0xFF0000FFu);
+    EXPECT_FLOAT_EQ(bar.GetSectorBar(0)->GetFractionY(), 0.0f);
+    EXPECT_FALSE(bar.GetMarker(4)->image.IsVisible());
+    EXPECT_FLOAT_EQ(bar.GetMarker(4)->image.GetTransform()(3, 1), 0.0f);
+}
+
+TEST(SpeedOnScreen, TheUnitPicturesBindBesideTheReadOut)
+{
+    RacingTest::Overprint screen;
+    Speed speed("TXT_speed");
+    speed.SetUnit(Speed::kMph, 3);
+    screen.Open({&speed});
+    ASSERT_TRUE(speed.IsBound());
+    ASSERT_TRUE(speed.GetKmhImage().IsBound());
+    ASSERT_TRUE(speed.GetMphImage().IsBound());
+    EXPECT_FALSE(speed.GetKmhImage().GetObject()->IsVisible());
+    EXPECT_TRUE(speed.GetMphImage().GetObject()->IsVisible());
+}
+
+} // namespace
