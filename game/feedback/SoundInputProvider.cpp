@@ -19,6 +19,7 @@
 #include "libs/gamelib/CurrentRacePointer.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/PlayComponent.h"
+#include "libs/gamelib/SfxReverbController.h"
 #include "libs/genericlib/Random.h"
 #include "libs/physics/DetachablePart.h"
 #include "libs/physics/Engine.h"
@@ -182,8 +183,17 @@ void SoundInputProvider::Update(float dt)
         if (m_pSound->HasEngineWindSound()) m_pInput->SetWindValue(0.0f);
     }
     SendRaceState();
+    SendReverb();
     if (m_pCodriver) m_pCodriver->Update(dt);
     SendPendingValue();
+}
+
+void SoundInputProvider::SendReverb()
+{
+    SfxReverbController* reverb = m_pVehicle ? m_pVehicle->GetReverbController() : nullptr;
+    const ZUN::CObjectId* preset = reverb ? reverb->Update(m_pVehicle) : nullptr;
+    if (!preset) return;
+    if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance()) sounds->SetReverbPreset(preset->Get64());
 }
 
 void SoundInputProvider::SendCollision()

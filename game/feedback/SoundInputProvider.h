@@ -86,6 +86,8 @@ private:
     void SendEngine();
     void SendTurbo();
     void SendRaceState();
+    // The reverb of the stage zone the car is in, for a car handed the track's zones.
+    void SendReverb();
     void SendPendingValue();
     float GearGrind();
 

@@ -12,6 +12,7 @@ int CommandAdapter::Reset()
     if (m_kind == kSynchronous) m_phases[3] = true;
     if (m_kind == kAsynchronous) m_phases[0] = m_phases[1] = m_phases[2] = true;
     m_bCompleted = false;
+    m_bCancelled = false;
     return 1;
 }
 

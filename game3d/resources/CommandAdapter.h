@@ -63,6 +63,11 @@ public:
         if (auto* e = dynamic_cast<Entry<T>*>(binding->pEntry)) e->m_value = value;
     }
 
+    // Set when the executor gives the command up while it runs (photo mode ending
+    // mid-capture); a phase still running may look at it to stop early.
+    void Cancel() { m_bCancelled = true; }
+    bool IsCancelled() const { return m_bCancelled; }
+
     void SetCompletion(Completion* completion) { m_pCompletion = completion; }
     void SetAsyncReport(AsyncReport* report) { m_pAsyncReport = report; }
     AsyncReport* GetAsyncReport() const { return m_pAsyncReport; }
@@ -84,6 +89,8 @@ private:
     // Phases may finish on the main side and on the worker: each flag is its own word.
     std::atomic<bool> m_phases[4];
     std::atomic<bool> m_bCompleted{false};
+    std::atomic<bool> m_bCancelled{false};
+
     Kind m_kind;
     std::vector<Binding> m_bindings;
     bool m_bParamsDeclared = false;

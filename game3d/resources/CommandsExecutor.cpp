@@ -212,6 +212,14 @@ void CommandsExecutor::Clear()
     m_currentId = ZUN::CObjectId();
 }
 
+void CommandsExecutor::Cancel()
+{
+    if (m_phaseState == kPhaseRunning && m_current < m_commands.size()) m_commands[m_current].first->Cancel();
+    // Deleting the commands before their posted and queued phases are gone would leave
+    // those phases running deleted commands: shutting down waits for them first.
+    Shutdown();
+}
+
 void CommandsExecutor::Shutdown()
 {
     WorkingThread* worker = m_pWorker ? m_pWorker : &WorkingThread::GetInstance();

@@ -84,6 +84,10 @@ public:
     void Clear();
     // Closes the thread command manager (its commands are dropped unrun) and clears.
     void Shutdown();
+    // Gives the run up: the command in progress is marked cancelled, then the executor shuts
+    // down (a phase still on the worker is waited for) and deletes every command. A second
+    // call finds nothing left; the executor can be filled and started again.
+    void Cancel();
 
     int32_t GetState() const { return m_state; }
     int32_t GetPhaseState() const { return m_phaseState; }

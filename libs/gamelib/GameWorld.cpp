@@ -50,6 +50,7 @@ CGameWorld::CGameWorld()
 
 CGameWorld::~CGameWorld()
 {
+    m_seqMng.Clear();
     RemoveThreadSyncs();
     for (ThreadSync* s : m_pending) s->Free();
     m_pending.Clear();
@@ -73,6 +74,9 @@ bool CGameWorld::Load(const char* worldSettings, const char* environment, const 
         return refuse("EnvFile", environment, "no environment can be read from it");
     if (named(sequence)) {
         if (!FileExists(sequence)) return refuse("SeqFile", sequence, "cannot be read");
+        m_seqMng.Clear();
+        std::string why;
+        if (!m_seqMng.Load(sequence, &why)) return refuse("SeqFile", sequence, why);
         m_sequenceFile = sequence;
     }
     if (named(worldSettings)) {
@@ -174,6 +178,8 @@ void CGameWorld::ActivateForRace()
     m_bActive = true;
     m_iWarmUp = 0;
     m_bUpdatedSinceSync = false;
+    m_seqMng.BindWorld(this);
+    m_seqMng.Reset();
 }
 
 void CGameWorld::Deactivate()
@@ -253,6 +259,8 @@ int CGameWorld::Update(float time, float elapsed)
     m_bUpdatedSinceSync = true;
     const int result = Base3dWorld::Update(time, elapsed);
     UpdateNearObjectOccluder();
+    m_seqMng.Update(elapsed, time);
+    m_seqMng.EndFrame();
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "libs/gamelib/SeqMng.h"
 #include "libs/gamelib/ThreadWorldData.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
@@ -106,6 +107,9 @@ public:
     bool Load(const char* worldSettings, const char* environment, const char* sequence, const char* renderPipe,
               std::string* reason);
     const TString& GetSequenceFile() const { return m_sequenceFile; }
+    // The world's scene script: read with the world's files, bound to the world and reset
+    // when it is activated for the race, run at the end of each of its frames.
+    SeqMng& GetSeqMng() { return m_seqMng; }
     const TString& GetRenderPipeFile() const { return m_renderPipeFile; }
 
     // --- Resources handed over by the track's loading
@@ -171,6 +175,7 @@ private:
     STargetRecord m_targetRecord;
     CObjectId m_weather;
     TString m_sequenceFile;
+    SeqMng m_seqMng;
     TString m_renderPipeFile;
     TManager<Material> m_liveTrackMaterials;
     TManager<Material> m_skidMaterials;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/PlayComponent.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/WideText.h"
@@ -78,4 +80,31 @@ bool SfxReverbController::LoadPresets(const char* path)
     if (Presets.Count() > 0) m_presetLoaded = true;
     xml->Close(doc);
     return Presets.Count() > 0;
+}
+
+const ZUN::CObjectId* SfxReverbController::UpdateZone(float distanceToEnd)
+{
+    const int32_t count = int32_t(Presets.Count());
+    if (count == 0) return nullptr;
+    if (m_currentPoint < 0 || m_currentPoint >= count) m_currentPoint = 0;
+    if (count > 1) {
+        const float probe = distanceToEnd + kProbeAhead;
+        m_currPosOnSpline = probe;
+        int32_t i = m_currentPoint;
+        const int32_t last = count - 1;
+        if (i < last && probe > Presets[size_t(i + 1)].Distance) {
+            ++i;
+        } else if (i > 0 && probe < Presets[size_t(i)].Distance) {
+            while (i > 0 && Presets[size_t(i)].Distance > probe) --i;
+        }
+        m_currentPoint = i;
+    }
+    return &Presets[size_t(m_currentPoint)].Type;
+}
+
+const ZUN::CObjectId* SfxReverbController::Update(const CXR_BaseVehicle* vehicle)
+{
+    const CXR_PlayComponent* play = vehicle ? vehicle->GetPlayComponent() : nullptr;
+    if (!play) return nullptr;
+    return UpdateZone(play->GetDistanceToFinish());
 }

@@ -9,6 +9,8 @@
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
 
+class CXR_BaseVehicle;
+
 class SfxReverbController {
 public:
     static constexpr int kMaxChildren = 101;
@@ -30,6 +32,18 @@ public:
     bool LoadPresets(const char* path);
     bool IsLoaded() const { return m_presetLoaded; }
     const ZUN::CGrowableArray<ReverbPreset>& GetPresets() const { return Presets; }
+
+    // --- The car's zone, once per sound update of a car handed the controller
+    // The probe reaches this far past the car's remaining distance to the stage end.
+    static constexpr float kProbeAhead = 100.0f;
+    // Moves the current zone for a car `distanceToEnd` metres from the stage end: up by one
+    // zone at most per update, down at once to the last zone starting at or below the probe.
+    // With one zone only nothing is worked out. Null without zones, else the preset id of
+    // the current zone (the "NONE" id switches the reverb off).
+    const ZUN::CObjectId* UpdateZone(float distanceToEnd);
+    // The same for a car from its play component's remaining distance; null without a car
+    // or without its play component.
+    const ZUN::CObjectId* Update(const CXR_BaseVehicle* vehicle);
 
     bool m_presetLoaded = false;
     float m_currPosOnSpline = 0.0f;

@@ -22,6 +22,27 @@ public:
     // 1 starts playing, 0 stops.
     virtual void Play(int on) { m_bPlaying = on != 0; }
     bool IsPlaying() const { return m_bPlaying; }
+    // How a play runs: 0 once forwards, 1 looping, 2 once backwards. Starting clears a pause.
+    enum PlayMode : int { kPlayOnce = 0, kPlayLoop = 1, kPlayReverse = 2 };
+    void PlayInMode(int mode)
+    {
+        m_iPlayMode = mode;
+        m_bPaused = false;
+        Play(1);
+    }
+    int GetPlayMode() const { return m_iPlayMode; }
+    // Holds the time where it is; playing again goes on from there.
+    void Pause() { m_bPaused = true; }
+    bool IsPaused() const { return m_bPaused; }
+    void Stop()
+    {
+        m_bPaused = false;
+        Play(0);
+    }
+    // How fast the animator's time runs against the world's (1 by default).
+    void SetTimeFactor(float factor) { m_fTimeFactor = factor; }
+    float GetTimeFactor() const { return m_fTimeFactor; }
+    void SetTime(float time) { m_fTime = time; }
     // Advances by `time` seconds.
     virtual void Update(float time)
     {
@@ -98,6 +119,9 @@ private:
     uint64_t m_id = 0;
     std::vector<CObject3d*> m_targets;
     bool m_bPlaying = false;
+    bool m_bPaused = false;
+    int m_iPlayMode = kPlayOnce;
+    float m_fTimeFactor = 1.0f;
     float m_fTime = 0.0f;
     uint32_t m_updates = 0;
 };

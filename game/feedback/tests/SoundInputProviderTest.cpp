@@ -16,6 +16,9 @@
 #include "game/feedback/tests/FeedbackTestSupport.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/PlayComponent.h"
+#include "libs/gamelib/SfxReverbController.h"
+#include "libs/xmllib/XmlMng.h"
 #include "libs/physics/ContactPatch.h"
 #include "libs/physics/Engine.h"
 #include "libs/physics/Wheel.h"
@@ -411,6 +414,35 @@ TEST_F(SoundFeed, TheBackfireObserverHearsTheExhaustWhenTheEngineHasBackfireSoun
     Step();
     provider.Update(GetRaceCycleLength());
     EXPECT_FALSE(input->GetEngineState()->exhaustPop) << "one bang, one pop";
+}
+
+TEST_F(SoundFeed, TheCarTakesItsStageZonesReverbAndNoneSwitchesItOff)
+{
+    StartSounds();
+    CXR_SoundManager::GetInstance()->SetReverbAvailable(true);
+    WriteXml("Zones.xml", R"(<R><Reverb type="Plain" distance="0"/><Reverb type="NONE" distance="500"/></R>)");
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+    SfxReverbController reverb;
+    ASSERT_TRUE(reverb.LoadPresets("Zones.xml"));
+    GetXmlManager()->SetOptions(options);
+    CXR_PlayComponent play;
+    CXR_PlayComponent* own = m_car->GetPlayComponent();
+    m_car->SetPlayComponent(&play);
+    SoundInputProvider provider(m_car, 1);
+    provider.Attach();
+    play.SetDistanceToFinish(100.0f);
+    Frame(provider);
+    EXPECT_FALSE(m_device.IsReverbOn()) << "no zones handed to the car";
+    m_car->SetReverbController(&reverb);
+    Frame(provider);
+    EXPECT_TRUE(m_device.IsReverbOn());
+    EXPECT_EQ(m_device.GetReverbPreset(), ZUN::CObjectId("Plain").Get64());
+    play.SetDistanceToFinish(900.0f);
+    Frame(provider);
+    EXPECT_FALSE(m_device.IsReverbOn()) << "\"NONE\" from 400 m before the end";
+    m_car->SetReverbController(nullptr);
+    m_car->SetPlayComponent(own);
 }
 
 } // namespace

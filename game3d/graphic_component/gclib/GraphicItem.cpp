@@ -96,4 +96,16 @@ void GraphicItem::CollectEntriesForId(std::vector<ObjectEntry>* out, const ZUN::
         if (e.HasTag(id)) out->push_back(e);
 }
 
+void GraphicItem::SetStateValue(uint8_t value) const
+{
+    for (const ObjectEntry& e : m_entries)
+        if (e.controller) e.controller->SetValue(int32_t(value), BufferController::kValueHidden);
+}
+
+void GraphicItem::SetMatrix(ZUN::GMatrix matrix) const
+{
+    for (const ObjectEntry& e : m_entries)
+        if (e.controller) e.controller->SetMatrix(matrix, 0);
+}
+
 } // namespace GCLib

@@ -54,6 +54,12 @@ public:
     ZUN::CObject3d* FindObjectForId(const ZUN::CObjectId& id) const;
     void CollectEntriesForId(std::vector<ObjectEntry>* out, const ZUN::CObjectId& id) const;
 
+    // Buffered writes to every object's controller, in list order; the render side applies
+    // them. The state value goes to the hidden entry (1 or more hides, 0 shows), the matrix
+    // to the driving matrix.
+    void SetStateValue(uint8_t value) const;
+    void SetMatrix(ZUN::GMatrix matrix) const;
+
 private:
     ZUN::TString m_szName;
     uint64_t m_uiNameHash = 0;

@@ -27,11 +27,7 @@ void HiddenBehaviour::Update(BehaviourInput* input)
     int32_t value = 0;
     if (m_uiClassId == kClassAlwaysHidden) value = 1;
     else if (m_uiClassId == kClassFollowInput) value = input && input->m_bHidden ? 1 : 0;
-    for (size_t i = 0; i < GetItemCount(); ++i) {
-        const GraphicItem* item = GetItem(i);
-        for (size_t j = 0; j < item->GetObjectCount(); ++j)
-            if (BufferController* c = item->GetEntry(j).controller) c->SetValue(value, BufferController::kValueHidden);
-    }
+    for (size_t i = 0; i < GetItemCount(); ++i) GetItem(i)->SetStateValue(uint8_t(value));
 }
 
 } // namespace GCLib

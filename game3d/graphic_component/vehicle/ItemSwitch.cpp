@@ -28,10 +28,10 @@ void ItemSwitch::Show() const
 
 void ItemSwitch::Hide() const
 {
-    for (const Recorded& r : m_objects) {
-        SetObjectHidden(r.object.Get(), 1);
-        SetObjectMatrix(r.object.Get(), OffscreenMatrix);
-    }
+    // Flagged hidden and parked far below the stage.
+    if (!m_pItem || m_objects.empty()) return;
+    m_pItem->SetStateValue(1);
+    m_pItem->SetMatrix(OffscreenMatrix);
 }
 
 float ReadoutFlicker::Next() { return RandomUnitFloatB(&m_uiSeed); }

@@ -121,6 +121,37 @@ TEST_F(CommandsExecutorTest, CommandsOfEachKindRunInTheirOrder)
     EXPECT_EQ(executor.GetPhaseState(), CommandsExecutor::kPhaseCompleted);
 }
 
+TEST_F(CommandsExecutorTest, CancellingMarksTheRunningCommandBeforeDeletingItAndASecondCancelFindsNothing)
+{
+    // A command whose synchronisation phase never finishes, that says at its deletion
+    // whether it had been cancelled.
+    struct Watched : PhaseCommand {
+        Watched(std::vector<std::string>* log, int* seen) : PhaseCommand("W", kSynchronous, log, 1000000), m_pSeen(seen) {}
+        ~Watched() override { *m_pSeen = IsCancelled() ? 1 : 0; }
+        int* m_pSeen;
+    };
+    int running = -1, queued = -1;
+    executor.AddCommand(MemNew<Watched>(&log, &running));
+    executor.AddCommand(MemNew<Watched>(&log, &queued));
+    executor.Ready();
+    executor.Start();
+    for (int i = 0; i < 5; ++i) threads.RunFrame();
+    ASSERT_EQ(executor.GetPhaseState(), CommandsExecutor::kPhaseRunning);
+    executor.Cancel();
+    EXPECT_EQ(running, 1) << "the command in progress was told first";
+    EXPECT_EQ(queued, 0) << "a command that never ran was deleted as it was";
+    EXPECT_EQ(executor.GetCommandCount(), 0u);
+    EXPECT_EQ(executor.GetCurrentCommandId(), ZUN::CObjectId());
+    executor.Cancel(); // nothing left to cancel or delete
+    EXPECT_EQ(executor.GetCommandCount(), 0u);
+    // Filled again, it runs again.
+    executor.AddCommand(MemNew<PhaseCommand>("S", CommandAdapter::kSynchronous, &log));
+    executor.Ready();
+    executor.Start();
+    RunUntilSettled();
+    EXPECT_EQ(executor.GetState(), CommandsExecutor::kFinished);
+}
+
 TEST_F(CommandsExecutorTest, AnEmptyListFinishesAtTheFirstAdvance)
 {
     executor.Ready();

@@ -3,6 +3,8 @@
 // world data holds off, its render functions, and the particles' depth order.
 #include <gtest/gtest.h>
 
+#include "libs/xmllib/XmlMng.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -347,10 +349,14 @@ TEST_F(RaceWorld, LoadingTakesTheNamedFilesAndNamesTheOneItRefuses)
 {
     const std::string root = QelTest::TempFolder() + "world/";
     std::filesystem::create_directories(root + "Stage");
-    for (const char* name : {"Stage/Stage.rpl", "Stage/Stage_seq.xml", "Stage/Broken.env"}) {
+    for (const char* name : {"Stage/Stage.rpl", "Stage/Broken.env", "Stage/Broken_seq.xml"}) {
         std::ofstream out(root + name);
         out << "not an environment";
     }
+    std::ofstream(root + "Stage/Stage_seq.xml") << "<SEQ/>";
+    // The scene script is read from its text.
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
     ZUN::SetInstallRoot(root.c_str());
     std::string reason;
     EXPECT_TRUE(world->Load("", "", "", "", &reason)) << "nothing named, nothing to refuse";
@@ -368,6 +374,7 @@ TEST_F(RaceWorld, LoadingTakesTheNamedFilesAndNamesTheOneItRefuses)
         {"", "Stage\\Missing.env", "", "", "EnvFile \"Stage\\Missing.env\""},
         {"", "Stage\\Broken.env", "", "", "EnvFile \"Stage\\Broken.env\""},
         {"", "", "Stage\\Missing.xml", "", "SeqFile \"Stage\\Missing.xml\""},
+        {"", "", "Stage\\Broken_seq.xml", "", "SeqFile \"Stage\\Broken_seq.xml\""},
         {"Stage\\Settings.xml", "", "", "", "WorldSettings \"Stage\\Settings.xml\""},
     };
     for (const Case& c : cases) {
@@ -376,6 +383,37 @@ TEST_F(RaceWorld, LoadingTakesTheNamedFilesAndNamesTheOneItRefuses)
         EXPECT_EQ(reason.rfind(c.key, 0), 0u) << reason;
     }
     EXPECT_FALSE(world->IsActive());
+    GetXmlManager()->SetOptions(options);
+    ZUN::SetInstallRoot("/");
+}
+
+TEST_F(RaceWorld, TheWorldRunsItsSceneScriptFromActivationOnEveryFrame)
+{
+    const std::string root = QelTest::TempFolder() + "world_seq/";
+    std::filesystem::create_directories(root + "Stage");
+    std::ofstream(root + "Stage/Stage_seq.xml")
+        << R"(<SEQ><RESOURCE id="Lamp" type="Obj3d" name="Lamp"/>
+                   <ACTION id="Blink" type="Visibility" cmd="Invert" actor="Lamp"/>
+                   <TRIGGER id="Each" type="IsLoaded" btw="Lamp" actionExecutedAlways="1" act="Blink"/></SEQ>)";
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+    ZUN::SetInstallRoot(root.c_str());
+    auto* lamp = new ZUN::CObject3d();
+    lamp->SetId(ZUN::CObjectId("Lamp").Get64());
+    world->GetObjectManager().Add(lamp);
+    std::string reason;
+    ASSERT_TRUE(world->Load(nullptr, nullptr, "Stage\\Stage_seq.xml", nullptr, &reason)) << reason;
+    EXPECT_EQ(world->GetSeqMng().GetTriggerCount(), 1u);
+    Frame();
+    EXPECT_FALSE(lamp->IsHidden()) << "nothing runs before the world is activated";
+    world->ActivateForRace(); // bound and reset: the reset frame blinks once
+    EXPECT_EQ(world->GetSeqMng().FindResource(ZUN::CObjectId("Lamp"))->m_bound.size(), 1u);
+    EXPECT_TRUE(lamp->IsHidden());
+    Frame();
+    EXPECT_FALSE(lamp->IsHidden());
+    Frame();
+    EXPECT_TRUE(lamp->IsHidden());
+    GetXmlManager()->SetOptions(options);
     ZUN::SetInstallRoot("/");
 }
 

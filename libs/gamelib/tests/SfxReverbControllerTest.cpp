@@ -127,4 +127,45 @@ TEST_F(ReverbPresets, TheControllerIsPublishedUnderItsNameWhileItLives)
     EXPECT_EQ(registry->Find("SfxReverbController"), nullptr);
 }
 
+TEST_F(ReverbPresets, OneZoneAppliesOnEveryUpdateWithoutAProbe)
+{
+    SfxReverbController reverb;
+    EXPECT_EQ(reverb.UpdateZone(50.0f), nullptr) << "no zones, nothing to give";
+    ASSERT_TRUE(reverb.LoadPresets(Write("one.xml", "<R><Reverb type=\"Forest\" distance=\"400\"/></R>").c_str()));
+    for (float distance : {0.0f, 1000.0f, -5.0f}) {
+        const ZUN::CObjectId* preset = reverb.UpdateZone(distance);
+        ASSERT_NE(preset, nullptr);
+        EXPECT_EQ(*preset, ZUN::CObjectId("Forest"));
+    }
+    EXPECT_EQ(reverb.m_currPosOnSpline, 0.0f) << "the probe is not worked out";
+}
+
+TEST_F(ReverbPresets, TheProbeClimbsOneZonePerUpdateAndFallsAtOnce)
+{
+    SfxReverbController reverb;
+    ASSERT_TRUE(reverb.LoadPresets(Write("zones.xml", "<R><Reverb type=\"Plain\" distance=\"0\"/>"
+                                                      "<Reverb type=\"Forest\" distance=\"120\"/>"
+                                                      "<Reverb type=\"Quarry\" distance=\"300\"/>"
+                                                      "<Reverb type=\"NONE\" distance=\"520\"/></R>")
+                                      .c_str()));
+    struct Step {
+        float distanceToEnd; // the probe is 100 m further
+        int zone;
+    } steps[] = {
+        {900.0f, 1}, {900.0f, 2}, {900.0f, 3}, {900.0f, 3}, // one zone up per update
+        {250.0f, 2},                                         // 350: back below "NONE"
+        {0.0f, 0},                                           // 100: down past two zones at once
+        {100.0f, 1}, {100.0f, 1},                            // 200: up to "Forest" and kept
+        {20.0f, 1},                                          // 120 is the start itself: kept
+    };
+    const char* names[] = {"Plain", "Forest", "Quarry", "NONE"};
+    for (const Step& step : steps) {
+        const ZUN::CObjectId* preset = reverb.UpdateZone(step.distanceToEnd);
+        ASSERT_NE(preset, nullptr);
+        EXPECT_EQ(reverb.m_currentPoint, step.zone) << step.distanceToEnd;
+        EXPECT_EQ(*preset, ZUN::CObjectId(names[step.zone])) << step.distanceToEnd;
+        EXPECT_EQ(reverb.m_currPosOnSpline, step.distanceToEnd + 100.0f);
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "game3d/graphic_component/gclib/BufferController.h"
 #include "game3d/graphic_component/gclib/BufferControllersManager.h"
+#include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/zunutils/ThreadCommandManager.h"
 #include "platform/engine/ThreadManager.h"
@@ -240,6 +241,36 @@ TEST_F(BufferControllers, AnObjectHeldOnlyByThePoolGoesWhenItsNodeIsReleased)
     EXPECT_GT(ZUN::CRenderObject::GetLiveCount(), live);
     for (int i = 0; i < 61; ++i) Sync();
     EXPECT_EQ(ZUN::CRenderObject::GetLiveCount(), live);
+}
+
+TEST_F(BufferControllers, AGraphicItemsStateValueAndMatrixReachEachOfItsObjectsAtTheSync)
+{
+    GCLib::GraphicItem item;
+    TRef<CObject3d> objects[2] = {TRef<CObject3d>(new CObject3d()), TRef<CObject3d>(new CObject3d())};
+    objects[0]->SetId(1);
+    objects[1]->SetId(2);
+    for (auto& o : objects) item.AddObject(o.Get(), "");
+    item.SetStateValue(3); // one or more hides
+    item.SetMatrix(Translation(0, -10000, 0));
+    for (auto& o : objects) {
+        const BufferController* c = BufferController::Get(o.Get());
+        ASSERT_NE(c, nullptr);
+        ASSERT_NE(c->GetBufferedValue(BufferController::kValueHidden), nullptr);
+        EXPECT_EQ(*c->GetBufferedValue(BufferController::kValueHidden), 3);
+        EXPECT_FALSE(o->IsHidden()) << "only buffered before the sync";
+    }
+    Sync();
+    for (auto& o : objects) {
+        EXPECT_TRUE(o->IsHidden());
+        EXPECT_TRUE(o->GetLocalMatrix().Equals(Translation(0, -10000, 0)));
+    }
+    item.SetStateValue(0);
+    Sync();
+    for (auto& o : objects) EXPECT_FALSE(o->IsHidden());
+    GCLib::GraphicItem empty;
+    empty.SetStateValue(1); // no objects: nothing to write
+    empty.SetMatrix(Translation(1, 1, 1));
+    EXPECT_EQ(empty.GetObjectCount(), 0u);
 }
 
 } // namespace

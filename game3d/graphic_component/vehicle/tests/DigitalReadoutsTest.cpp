@@ -301,3 +301,31 @@ TEST_F(Readout, ShiftLedsLightByRatioAndTheShiftLightWhenAllAreLit)
         EXPECT_EQ(Shown(light), c.light) << c.ratio;
     }
 }
+
+TEST_F(Readout, ASwitchHiddenThenShownPutsEachObjectBackAtItsOwnMatrix)
+{
+    GraphicItem* item = Item("Gear3", 2);
+    ZUN::GMatrix own[2];
+    for (size_t i = 0; i < 2; ++i) {
+        own[i] = ZUN::GMatrix::IDENTITY;
+        own[i].SetTranslation(ZUN::GVector3{float(i) + 1.0f, 2.0f, 3.0f});
+        item->GetEntry(i).object->SetLocalMatrix(own[i]);
+    }
+    ItemSwitch empty;
+    empty.Set(nullptr);
+    empty.Hide(); // nothing to hide
+    ItemSwitch gear;
+    gear.Set(item);
+    gear.Hide();
+    threads.RunFrame();
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(IsObjectHidden(item->GetEntry(i).object));
+        EXPECT_TRUE(item->GetEntry(i).object->GetLocalMatrix().Equals(OffscreenMatrix)) << "parked far below";
+    }
+    gear.Show();
+    threads.RunFrame();
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_FALSE(IsObjectHidden(item->GetEntry(i).object));
+        EXPECT_TRUE(item->GetEntry(i).object->GetLocalMatrix().Equals(own[i])) << i;
+    }
+}
