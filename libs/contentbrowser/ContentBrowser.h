@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "libs/contentbrowser/IContentCreator.h"
+#include "libs/contentbrowser/IContentItemDecorator.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/genericlib/Singleton.h"
 
