@@ -84,10 +84,16 @@ TEST(ContentBrowser, PreviewsAreAskedForInRunsOfMissingItemsOnly)
     b.session->LoadPreviews(0, 10);
     EXPECT_EQ(b.PendingEnumerations().size(), 2u) << "what is requested already is not asked again";
 
-    Browsing all(4);
-    for (int i = 0; i < 4; ++i) all.Item(i)->loaded = true;
-    all.session->LoadPreviews(0, 4);
-    EXPECT_EQ(all.session->GetPendingCount(), 0u) << "everything loaded: no operation";
+    Browsing all(10);
+    all.session->LoadPreviews(5, 5); // asked for while the page looked further on
+    ASSERT_EQ(all.session->GetPendingCount(), 1u);
+    for (int i = 0; i < 5; ++i) all.Item(i)->loaded = true;
+    all.session->LoadPreviews(0, 5);
+    EXPECT_EQ(all.session->GetPendingCount(), 1u) << "everything loaded: nothing happens, not even a clean-up";
+    all.Item(4)->loaded = false;
+    all.session->LoadPreviews(0, 5);
+    EXPECT_EQ(all.PendingEnumerations(), (std::vector<std::vector<int32_t>>{{4}}))
+        << "the request for items the window no longer covers goes";
 }
 
 TEST(ContentBrowser, ALoadCancelsQueuedPreviewsEvenForAnItemTheSessionDoesNotHold)
