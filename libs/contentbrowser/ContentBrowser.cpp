@@ -8,7 +8,7 @@
 #include "libs/contentbrowser/DiscContentSource.h"
 #include "libs/contentbrowser/IContentItemDecorator.h"
 #include "libs/contentbrowser/PictureContent.h"
-// SAVE_PENDING #include "libs/contentbrowser/SaveContentSource.h"
+#include "libs/contentbrowser/SaveContentSource.h"
 #include "libs/xmllib/XmlMng.h"
 
 ContentBrowser::ContentBrowser()
@@ -43,7 +43,9 @@ bool ContentBrowser::LoadConfiguration(ZUN::CEngine* engine, const char* fileNam
     RegisterSourceCreator(DiscContentSource::kType.GetId(), [](IContentCreator* creator, ZUN::CEngine* e) {
         return std::make_unique<DiscContentSource>(creator, e);
     });
-    // SAVE_PENDING
+    RegisterSourceCreator(SaveContentSource::kType.GetId(), [](IContentCreator* creator, ZUN::CEngine* e) {
+        return std::make_unique<SaveContentSource>(creator, e);
+    });
     for (const auto& [type, create] : m_sourceCreators)
         if (!m_sources.count(type))
             if (std::unique_ptr<ContentSource> source = create(this, engine)) m_sources[type] = std::move(source);
