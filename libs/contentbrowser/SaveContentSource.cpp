@@ -274,7 +274,9 @@ void SaveContentSource::HandleEnumerationEntry(size_t position)
 
 void SaveContentSource::HandleEntries()
 {
-    if (!m_pOperation || m_pOperation->IsCancelled() || !m_pCategory) return;
+    // Entries read from a device that has since gone are not passed on: the session is about
+    // to throw its items away and count again.
+    if (!m_pOperation || m_pOperation->IsCancelled() || !m_pCategory || m_bInvalidated) return;
     if (m_eRunning == Running::kCount) {
         for (; m_uiNextResult < m_results.GetPublishedCount(); ++m_uiNextResult) HandleCountEntry(m_uiNextResult);
     } else if (m_eRunning == Running::kEnumerate) {
