@@ -5,7 +5,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "libs/contentbrowser/BrowserResults.h"
+#include "libs/contentbrowser/BrowserSession.h"
+#include "libs/contentbrowser/ContentBrowser.h"
+#include "libs/contentbrowser/ContentCategory.h"
+#include "libs/contentbrowser/ContentItem.h"
+#include "libs/contentbrowser/ContentSource.h"
+#include "libs/contentbrowser/CountAndCreateOperation.h"
+#include "libs/contentbrowser/EnumerationOperation.h"
+#include "libs/contentbrowser/IBrowserUser.h"
 #include "libs/contentbrowser/SlidingWindow.h"
+#include "libs/xmllib/XmlMng.h"
 #include "ui/render/IBrowserContentManagement.h"
 
 namespace {
@@ -62,6 +72,89 @@ void RunMoves(benchmark::State& state, bool circular)
     if (passAllocations != 0) state.SkipWithError("a move allocated");
 }
 
+// An item whose preview is a flag.
+struct FlagItem : ContentItem {
+    bool loaded = false;
+    using ContentItem::ContentItem;
+    bool IsLoaded() const override { return loaded; }
+    bool HasPreview() const override { return loaded; }
+    int32_t GetKind() const override { return 1; }
+    void Unload() override { loaded = false; }
+};
+
+// Answers every operation at once: a count makes kSessionItems items, a listing loads them.
+struct InstantSource : ContentSource {
+    static constexpr ZUN::TypeDescriptor kType{"InstantSource", nullptr};
+    static constexpr int32_t kSessionItems = 500;
+    using ContentSource::ContentSource;
+    void CountAndCreate(const ZUN::CObjectId&, CountAndCreateOperation* op) override
+    {
+        for (int32_t i = 0; i < kSessionItems; ++i) op->AddItem(i, std::make_unique<FlagItem>("Item"));
+        op->Finish(BrowserResults::kProceed);
+    }
+    void Enumerate(const ZUN::CObjectId&, const IndexedItems& items, EnumerationOperation* op) override
+    {
+        for (size_t i = 0; i < items.size(); ++i) {
+            static_cast<FlagItem*>(items[i].second)->loaded = true;
+            op->ItemLoaded(int32_t(i));
+        }
+        op->Finish(BrowserResults::kProceed);
+    }
+    void Load(const ZUN::CObjectId&, ContentItem*, LoadingOperation*) override {}
+    void Delete(const ZUN::CObjectId&, ContentItem*, DeleteOperation*) override {}
+    std::unique_ptr<ContentCategory> CreateCategory() override { return std::make_unique<ContentCategory>(); }
+};
+
+struct QuietUser : IBrowserUser {
+    int64_t finished = 0;
+    void OnOperationFinished(uint64_t, const ZUN::CObjectId&) override { ++finished; }
+};
+
+// A page's frame over a session of 500 items once the previews around the cursor are in:
+// the browser's update and the cursor moving inside the visible part.
+void BM_SessionFrame(benchmark::State& state)
+{
+    QuietUser user;
+    ContentBrowser browser;
+    browser.RegisterSourceCreator(InstantSource::kType.GetId(), [](IContentCreator* creator, ZUN::CEngine* engine) {
+        return std::make_unique<InstantSource>(creator, engine);
+    });
+    browser.RegisterContentCreator(ZUN::CObjectId("FlagItem"), [](std::string_view name) { return std::make_unique<FlagItem>(name); });
+    browser.LoadConfiguration(nullptr, "NoSuchContentBrowser.xml");
+    const char text[] = "<R><ContentSource key=\"InstantSource\"><Category key=\"Items\" content=\"FlagItem\"><PoolConfig>"
+                        "<WindowSize>6</WindowSize><StepSize>6</StepSize><BackwardBuffer>6</BackwardBuffer>"
+                        "<ForwardBuffer>6</ForwardBuffer></PoolConfig></Category></ContentSource></R>";
+    CXR_XmlDoc* doc = GetXmlManager()->Open("BenchContentBrowser.xml", true);
+    if (!doc || !GetXmlManager()->ParseText(doc, text, sizeof(text) - 1) || !doc->GetRootElement()) {
+        state.SkipWithError("configuration");
+        GetXmlManager()->Close(doc);
+        return;
+    }
+    browser.ReadConfiguration(*doc->GetRootElement());
+    GetXmlManager()->Close(doc);
+    browser.OpenSession(&user, ZUN::CObjectId("Items"), nullptr);
+    BrowserSession* session = browser.FindSession(&user);
+    SlidingWindow* window = browser.GetWindow(&user);
+    if (!session || !window) {
+        state.SkipWithError("no session");
+        return;
+    }
+    browser.Update(0.f); // the count
+    window->SetItemCount(uint32_t(session->GetItemCount()));
+    window->MoveTo(240, true);
+    for (int i = 0; i < 4; ++i) browser.Update(0.f); // the previews around item 240
+    int32_t cursor = 0;
+    const int32_t first = window->GetLower() + window->GetBackwardBuffer();
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        window->MoveTo(first + cursor, false);
+        cursor = (cursor + 1) % window->GetWindowSize();
+        browser.Update(1.f / 60.f);
+    }
+    ReportAllocations(state, before);
+    state.counters["items"] = double(session->GetItemCount());
+}
+
 void BM_SlidingWindowMoves(benchmark::State& state) { RunMoves(state, false); }
 void BM_SlidingWindowMovesCircular(benchmark::State& state) { RunMoves(state, true); }
 
@@ -69,4 +162,5 @@ void BM_SlidingWindowMovesCircular(benchmark::State& state) { RunMoves(state, tr
 
 BENCHMARK(BM_SlidingWindowMoves);
 BENCHMARK(BM_SlidingWindowMovesCircular);
+BENCHMARK(BM_SessionFrame);
 BENCHMARK_MAIN();

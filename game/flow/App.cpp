@@ -26,6 +26,7 @@
 #include "game/input/GlobalSettingsManager.h"
 #include "game/input/InputConfigurationManager.h"
 #include "game/race/RaceConfigManager.h"
+#include "libs/contentbrowser/ContentBrowser.h"
 #include "libs/gamelib/AIConfig.h"
 #include "libs/gamelib/ForceFeedbackProperties.h"
 #include "libs/gamelib/RumbleEffectTable.h"
@@ -222,7 +223,11 @@ void CXR_App::Initialize()
         report.AddResult("save system", savesRead && saves->GetWarnings().empty(),
                          savesNote.empty() ? "Data/Saves/SaveSystemLayer.xml" : savesNote);
     }
-    NotBuilt("content browser", "the content browser comes later");
+    // 17. The content browser: its sources and categories, right after the save layer it
+    // browses through.
+    if (ContentBrowser* browser = ContentBrowser::GetInstance())
+        report.AddResult("content browser", browser->LoadConfiguration(m_pEngine, "Data/ContentBrowser.xml"),
+                         "Data/ContentBrowser.xml");
 
     // 18.
     report.AddResult("race configurations", RaceConfigManager::GetInstance()->Load("Data\\Race\\RaceConfigs.xml"),
@@ -539,6 +544,10 @@ void CXR_App::UpdateManagers(float total, float step)
         if (GetMessageDispatcher() == dialogs) dialogs->ProcessQueue();
     // One step of the running save flow.
     if (SaveSystem::SaveSystemLayer::HasInstance()) SaveSystem::SaveSystemLayer::GetInstance()->Update();
+    // The profiles' pending notifications and platform tasks.
+    if (CXR_ProfileMng* profiles = GetProfileManager()) profiles->Update();
+    // The browsing sessions poll the save layer's flows right after its step.
+    if (ContentBrowser::HasInstance()) ContentBrowser::GetInstance()->Update(step);
     Input::GlobalSettingsManager::GetInstance()->Update(step);
     CMixerRTLib::FreeReleasedLibs();
     // The UI's second half: the movies drawn.
