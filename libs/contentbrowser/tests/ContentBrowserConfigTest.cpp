@@ -7,6 +7,8 @@
 #include "libs/contentbrowser/DiscCategory.h"
 #include "libs/contentbrowser/DiscContentSource.h"
 #include "libs/contentbrowser/PictureContent.h"
+#include "libs/contentbrowser/SaveCategory.h"
+#include "libs/contentbrowser/SaveContentSource.h"
 #include "libs/contentbrowser/tests/BrowserTestSupport.h"
 
 using namespace BrowserTest;
@@ -80,4 +82,35 @@ TEST(ContentBrowserConfig, ADiscSessionAnswersAtOnceAndStaysEmpty)
     EXPECT_EQ(user.calls, (std::vector<std::string>{"started", "finished PROCEED"}));
     EXPECT_EQ(browser.FindSession(&user)->GetItemCount(), 0u);
     EXPECT_FALSE(browser.GetSource(DiscContentSource::kType.GetId())->IsBusy());
+}
+
+TEST(ContentBrowserConfig, TheShippedFileBrowsesThePhotoPackage)
+{
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+    ContentBrowser browser;
+    const bool loaded = browser.LoadConfiguration(nullptr, QEL_SAMPLE_FILES "/Data/ContentBrowser.xml");
+    GetXmlManager()->SetOptions(options);
+    ASSERT_TRUE(loaded);
+    const ContentSource* saves = browser.GetSource(SaveContentSource::kType.GetId());
+    auto* photos = dynamic_cast<const SaveCategory*>(saves->FindCategory(ZUN::CObjectId("Photos")));
+    ASSERT_NE(photos, nullptr);
+    EXPECT_EQ(photos->GetContentType(), PictureContent::kType.GetId());
+    const ContentCategory::PoolConfig& pool = photos->GetPoolConfig();
+    EXPECT_EQ((std::vector<int32_t>{pool.windowSize, pool.stepSize, pool.backwardBuffer, pool.forwardBuffer}),
+              (std::vector<int32_t>{5, 5, 5, 5}));
+    EXPECT_EQ(photos->GetPackageId(), ZUN::CObjectId("PhotoPackage"));
+    EXPECT_EQ(photos->GetHeaderStructure().size(), 2u);
+    EXPECT_TRUE(photos->GetHeaderStructure().count(ZUN::CObjectId("Preview")));
+    EXPECT_TRUE(photos->GetHeaderStructure().count(ZUN::CObjectId("FixedName")));
+    ASSERT_EQ(photos->GetBodyStructure().size(), 1u);
+    const SaveCategory::StructureItem& body = photos->GetBodyStructure().begin()->second;
+    EXPECT_EQ(body.id, ZUN::CObjectId("Photo"));
+    EXPECT_EQ(body.type, ZUN::CObjectId("RawBuffer"));
+    EXPECT_EQ(body.maxSize, 4194304u);
+    EXPECT_EQ(photos->GetLoadFlow(), ZUN::CObjectId("LoadBehaviourFlow"));
+    EXPECT_EQ(photos->GetDeleteFlow(), ZUN::CObjectId("DeleteBehaviourFlow"));
+    EXPECT_EQ(photos->GetEnumFlow(), ZUN::CObjectId("EnumBehaviourFlow"));
+    EXPECT_EQ(photos->GetCountFlow(), ZUN::CObjectId("EnumBehaviourFlow")) << "a count that names the instances";
+    EXPECT_EQ(browser.GetSource(DiscContentSource::kType.GetId())->GetCategoryCount(), 0u);
 }
