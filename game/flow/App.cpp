@@ -26,7 +26,9 @@
 #include "game/input/GlobalSettingsManager.h"
 #include "game/input/InputConfigurationManager.h"
 #include "game/race/RaceConfigManager.h"
+#include "game/flow/DownloadableContentLoader.h"
 #include "libs/contentbrowser/ContentBrowser.h"
+#include "libs/savesystem/PCContentHelper.h"
 #include "libs/gamelib/AIConfig.h"
 #include "libs/gamelib/ForceFeedbackProperties.h"
 #include "libs/gamelib/RumbleEffectTable.h"
@@ -91,6 +93,7 @@ CXR_App::CXR_App() = default;
 CXR_App::~CXR_App()
 {
     if (g_app == this) g_app = nullptr;
+    if (ContentHelper* packages = ContentHelper::GetInstance()) packages->EndLoading(m_pDlcLoader.get());
     if (m_pEngine && FrontEnd::GetGameWindow() == m_pEngine->GetWindow()) FrontEnd::SetGameWindow(nullptr);
     // The dialogs on screen go with the player, and their askers with the director.
     DialogManager* dialogs = DialogManager::GetInstance();
@@ -188,7 +191,8 @@ void CXR_App::Initialize()
     Init();
     if (!GetMessageDispatcher()) SetMessageDispatcher(DialogManager::GetInstance());
 
-    NotBuilt("downloadable-content loader", "downloadable content comes later");
+    m_pDlcLoader = std::make_unique<DownloadableContentLoader>(&m_pDirector->GetMenuTexts());
+    report.Add("downloadable-content loader", StepState::kDone, "text dictionaries and database lists");
     NotBuilt("composed custom-car textures", "composed textures come later");
 
     // 14.
@@ -228,6 +232,9 @@ void CXR_App::Initialize()
     if (ContentBrowser* browser = ContentBrowser::GetInstance())
         report.AddResult("content browser", browser->LoadConfiguration(m_pEngine, "Data/ContentBrowser.xml"),
                          "Data/ContentBrowser.xml");
+    // The packages under "DLC" load through this application's loader once the loading
+    // dialog asks.
+    if (PCContentHelper* packages = PCContentHelper::GetInstance()) packages->BeginLoading(m_pDlcLoader.get());
 
     // 18.
     report.AddResult("race configurations", RaceConfigManager::GetInstance()->Load("Data\\Race\\RaceConfigs.xml"),

@@ -100,6 +100,13 @@ bool ContentHelper::BeginLoading(IDLCLoader* loader)
     return true;
 }
 
+void ContentHelper::EndLoading(const IDLCLoader* loader)
+{
+    if (!loader || loader != m_pLoader) return;
+    m_pLoader = nullptr;
+    m_bLoadingMode = false;
+}
+
 bool ContentHelper::HasContent(const ZUN::CObjectId& package) const
 {
     for (const Package& p : m_installed)

@@ -67,6 +67,9 @@ public:
     virtual void UnloadAll();
     // Loading mode on with the loader (not owned); false when it was on already.
     virtual bool BeginLoading(IDLCLoader* loader);
+    // Loading mode off again when `loader` is the one in use (its owner is going).
+    void EndLoading(const IDLCLoader* loader);
+    const IDLCLoader* GetLoader() const { return m_pLoader; }
     // The description against the archives and the files on the package's drive.
     virtual bool VerifyPackage(const Package& package, LoadResult& result);
 
