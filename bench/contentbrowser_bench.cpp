@@ -111,7 +111,7 @@ struct QuietUser : IBrowserUser {
 };
 
 // A page's frame over a session of 500 items once the previews around the cursor are in:
-// the browser's update and the cursor moving inside the visible part.
+// the browser's update and the cursor moving among the items on screen.
 void BM_SessionFrame(benchmark::State& state)
 {
     QuietUser user;

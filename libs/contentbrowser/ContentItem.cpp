@@ -1,4 +1,4 @@
-// The common part of browsed items: the entry's name and its corrupted mark.
+// What every browsed item has: the entry's name and its corrupted mark.
 #include "libs/contentbrowser/ContentItem.h"
 
 #include <algorithm>

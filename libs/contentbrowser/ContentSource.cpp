@@ -1,4 +1,4 @@
-// The common part of content sources: categories from the configuration, items through
+// What every content source does: categories from the configuration, items through
 // the content creator.
 #include "libs/contentbrowser/ContentSource.h"
 

@@ -1,4 +1,4 @@
-// A page's own piece of work run in turn with the session's operations (the photo upload
+// A page's own task run in turn with the session's operations (the photo upload
 // reads a picture this way): the task finishes the operation it is given itself.
 #pragma once
 

@@ -19,7 +19,7 @@ public:
 
     // Visible items, step, and the buffers kept before and after; the range starts again
     // at item 0. A negative size or buffer counts as 0. A step below 1 is kept: such a
-    // window cannot reach an item outside its visible part and refuses those moves (the
+    // window cannot reach an item off screen and refuses those moves (the
     // first refusal after each geometry change goes to the assertion hook).
     void SetGeometry(int32_t size, int32_t step, int32_t backward, int32_t forward);
     void RecomputeRange();

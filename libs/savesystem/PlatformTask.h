@@ -1,4 +1,4 @@
-// A piece of platform work the profile manager runs one at a time, a step per frame (a
+// Platform work the profile manager runs one task at a time, a step per frame (a
 // sign-in dialog, a storage query on platforms that have them).
 #pragma once
 #include <cstdint>

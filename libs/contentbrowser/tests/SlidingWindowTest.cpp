@@ -151,7 +151,7 @@ TEST(SlidingWindow, AWindowWithoutAStepRefusesToMoveAndSaysSoOnce)
     EXPECT_EQ(g_refusals, 1) << "reported once, not on every move";
 
     window.MoveTo(1, true);
-    EXPECT_EQ(recorder.calls, (Calls{"L 0 4"})) << "a forced reload of the visible part still works";
+    EXPECT_EQ(recorder.calls, (Calls{"L 0 4"})) << "a forced reload of the items on screen still works";
 
     window.SetGeometry(3, -2, 1, 1);
     window.MoveTo(6, false);
