@@ -26,6 +26,9 @@
 #include "game/input/GlobalSettingsManager.h"
 #include "game/input/InputConfigurationManager.h"
 #include "game/race/RaceConfigManager.h"
+#include "game/flow/DownloadableContentLoader.h"
+#include "libs/contentbrowser/ContentBrowser.h"
+#include "libs/savesystem/PCContentHelper.h"
 #include "libs/gamelib/AIConfig.h"
 #include "libs/gamelib/ForceFeedbackProperties.h"
 #include "libs/gamelib/RumbleEffectTable.h"
@@ -90,6 +93,7 @@ CXR_App::CXR_App() = default;
 CXR_App::~CXR_App()
 {
     if (g_app == this) g_app = nullptr;
+    if (ContentHelper* packages = ContentHelper::GetInstance()) packages->EndLoading(m_pDlcLoader.get());
     if (m_pEngine && FrontEnd::GetGameWindow() == m_pEngine->GetWindow()) FrontEnd::SetGameWindow(nullptr);
     // The dialogs on screen go with the player, and their askers with the director.
     DialogManager* dialogs = DialogManager::GetInstance();
@@ -187,7 +191,8 @@ void CXR_App::Initialize()
     Init();
     if (!GetMessageDispatcher()) SetMessageDispatcher(DialogManager::GetInstance());
 
-    NotBuilt("downloadable-content loader", "downloadable content comes later");
+    m_pDlcLoader = std::make_unique<DownloadableContentLoader>(&m_pDirector->GetMenuTexts());
+    report.Add("downloadable-content loader", StepState::kDone, "text dictionaries and database lists");
     NotBuilt("composed custom-car textures", "composed textures come later");
 
     // 14.
@@ -222,7 +227,14 @@ void CXR_App::Initialize()
         report.AddResult("save system", savesRead && saves->GetWarnings().empty(),
                          savesNote.empty() ? "Data/Saves/SaveSystemLayer.xml" : savesNote);
     }
-    NotBuilt("content browser", "the content browser comes later");
+    // 17. The content browser: its sources and categories, right after the save layer it
+    // browses through.
+    if (ContentBrowser* browser = ContentBrowser::GetInstance())
+        report.AddResult("content browser", browser->LoadConfiguration(m_pEngine, "Data/ContentBrowser.xml"),
+                         "Data/ContentBrowser.xml");
+    // The packages under "DLC" load through this application's loader once the loading
+    // dialog asks.
+    if (PCContentHelper* packages = PCContentHelper::GetInstance()) packages->BeginLoading(m_pDlcLoader.get());
 
     // 18.
     report.AddResult("race configurations", RaceConfigManager::GetInstance()->Load("Data\\Race\\RaceConfigs.xml"),
@@ -539,6 +551,10 @@ void CXR_App::UpdateManagers(float total, float step)
         if (GetMessageDispatcher() == dialogs) dialogs->ProcessQueue();
     // One step of the running save flow.
     if (SaveSystem::SaveSystemLayer::HasInstance()) SaveSystem::SaveSystemLayer::GetInstance()->Update();
+    // The profiles' pending notifications and platform tasks.
+    if (CXR_ProfileMng* profiles = GetProfileManager()) profiles->Update();
+    // The browsing sessions poll the save layer's flows right after its step.
+    if (ContentBrowser::HasInstance()) ContentBrowser::GetInstance()->Update(step);
     Input::GlobalSettingsManager::GetInstance()->Update(step);
     CMixerRTLib::FreeReleasedLibs();
     // The UI's second half: the movies drawn.

@@ -14,6 +14,7 @@
 struct LauncherSettings;
 class CGDController;
 class MotionKitSession;
+class DownloadableContentLoader;
 class CXR_ZPlayer;
 namespace ZUN {
 class CEngine;
@@ -118,6 +119,8 @@ private:
     int32_t m_iExitValue = 0;
     CGDController* m_pDirector = nullptr;
     std::unique_ptr<MotionKitSession> m_poMotionKit;
+    // Feeds downloadable content into the director's texts and the database.
+    std::unique_ptr<DownloadableContentLoader> m_pDlcLoader;
     CXR_ZPlayer* m_pPlayer = nullptr;
     int32_t m_iLoadingWord = 0;
     bool m_bLoading = false;

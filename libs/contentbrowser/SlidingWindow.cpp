@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/engine/Log.h"
 #include "ui/render/IBrowserContentManagement.h"
 
 void SlidingWindow::InitWithListener(UI::IBrowserContentManagement* listener)
@@ -13,9 +14,9 @@ void SlidingWindow::InitWithListener(UI::IBrowserContentManagement* listener)
 
 void SlidingWindow::SetGeometry(int32_t size, int32_t step, int32_t backward, int32_t forward)
 {
-    // A window that could not step would never reach an item outside its visible part.
     m_iSize = std::max(size, 0);
-    m_iStep = std::max(step, 1);
+    m_iStep = step;
+    m_bStepRefusalReported = false;
     m_iBackward = std::max(backward, 0);
     m_iForward = std::max(forward, 0);
     RecomputeRange();
@@ -67,6 +68,13 @@ void SlidingWindow::MoveTo(int32_t index, bool force)
     int64_t visLo = lower + b, visHi = upper - f;
     const bool inside = visLo <= i && i <= visHi;
     if (!force && inside) return;
+    if (p < 1 && !inside) {
+        // The range would never reach the item: nothing moves, and the configuration fault
+        // is told once rather than every frame the page asks again.
+        if (!m_bStepRefusalReported) ZUN::AssertFailed("SlidingWindow::MoveTo", "the step is below 1: the window cannot move");
+        m_bStepRefusalReported = true;
+        return;
+    }
     const bool wrap = m_bCircular && n > 0;
 
     bool backward;
@@ -192,6 +200,6 @@ void SlidingWindow::Deliver(int64_t a, int64_t b, bool load)
 void SlidingWindow::Call(int64_t first, int64_t count, bool load)
 {
     if (!m_pListener || count <= 0 || first < 0) return;
-    if (load) m_pListener->LoadContent(uint32_t(first), uint32_t(count));
-    else m_pListener->UnloadContent(uint32_t(first), uint32_t(count));
+    if (load) m_pListener->LoadItems(int32_t(first), int32_t(count));
+    else m_pListener->ReleaseItems(int32_t(first), int32_t(count));
 }

@@ -18,7 +18,9 @@ public:
     void InitWithListener(UI::IBrowserContentManagement* listener);
 
     // Visible items, step, and the buffers kept before and after; the range starts again
-    // at item 0. A step below 1 is taken as 1, a negative size or buffer as 0.
+    // at item 0. A negative size or buffer counts as 0. A step below 1 is kept: such a
+    // window cannot reach an item off screen and refuses those moves (the
+    // first refusal after each geometry change goes to the assertion hook).
     void SetGeometry(int32_t size, int32_t step, int32_t backward, int32_t forward);
     void RecomputeRange();
     void SetWrap(bool circular);
@@ -33,6 +35,10 @@ public:
     void MoveTo(int32_t index, bool force);
     bool IsCovered(int32_t index) const;
 
+    int32_t GetWindowSize() const { return m_iSize; }
+    int32_t GetStep() const { return m_iStep; }
+    int32_t GetBackwardBuffer() const { return m_iBackward; }
+    int32_t GetForwardBuffer() const { return m_iForward; }
     int32_t GetLower() const { return m_iLower; }
     int32_t GetUpper() const { return m_iUpper; }
     uint32_t GetItemCount() const { return m_uiCount; }
@@ -46,7 +52,7 @@ private:
     void Call(int64_t first, int64_t count, bool load);
 
     int32_t m_iSize = 0;
-    int32_t m_iStep = 1;
+    int32_t m_iStep = 0;
     int32_t m_iBackward = 0;
     int32_t m_iForward = 0;
     int32_t m_iLower = 0;
@@ -55,5 +61,6 @@ private:
     bool m_bCircular = false;
     bool m_bLoadBeforeRelease = false;
     bool m_bLoadVisibleFirst = false;
+    bool m_bStepRefusalReported = false;
     UI::IBrowserContentManagement* m_pListener = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "libs/savesystem/ProfileMng.h"
 
+#include "libs/savesystem/PlatformTask.h"
 #include "libs/savesystem/Profile.h"
 
 namespace {
@@ -20,6 +21,9 @@ CXR_ProfileMng::CXR_ProfileMng()
 
 CXR_ProfileMng::~CXR_ProfileMng()
 {
+    if (m_pCurrentTask) m_pCurrentTask->Cancel();
+    m_pCurrentTask.reset();
+    m_tasks.clear();
     for (CXR_Profile*& profile : m_apProfiles) {
         delete profile;
         profile = nullptr;
@@ -32,6 +36,7 @@ void CXR_ProfileMng::Initialize(int32_t titleId1, int32_t titleId2)
     for (int32_t i = 0; i < kProfileCount; ++i)
         if (m_apProfiles[i]) m_apProfiles[i]->SetIndex(i);
     for (Listener& entry : m_aListeners) entry = Listener();
+    m_uiStorageFlag = 1;
     m_iTitleId1 = titleId1;
     m_iTitleId2 = titleId2;
     OnInitialized();
@@ -127,4 +132,72 @@ void CXR_ProfileMng::SetProfile(int32_t index, CXR_Profile* profile)
     }
     delete m_apProfiles[index];
     m_apProfiles[index] = profile;
+}
+
+CXR_ProfileMng::Notification* CXR_ProfileMng::AllocNotification()
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        for (Notification& record : m_aNotifications) {
+            if (record.inUse) continue;
+            record.inUse = true;
+            return &record;
+        }
+        if (pass == 0) DeliverPending();
+    }
+    return nullptr;
+}
+
+void CXR_ProfileMng::DeliverPending()
+{
+    for (Notification& record : m_aNotifications)
+        if (record.inUse && CanDeliver(record)) Deliver(record);
+}
+
+void CXR_ProfileMng::Deliver(Notification& record)
+{
+    const uint32_t event = record.event;
+    // Freed before the listeners hear of it: one may post the next notification at once.
+    record.inUse = false;
+    record.event = 0;
+    record.data.reset();
+    record.dataSize = 0;
+    Notify(event, -1);
+}
+
+int32_t CXR_ProfileMng::GetNotificationsInUse() const
+{
+    int32_t count = 0;
+    for (const Notification& record : m_aNotifications)
+        if (record.inUse) ++count;
+    return count;
+}
+
+int32_t CXR_ProfileMng::QueueTask(std::unique_ptr<PlatformTask> task)
+{
+    if (!task) return 0;
+    const int32_t id = m_iNextTaskId++;
+    task->SetTaskId(id);
+    m_tasks.push_back(std::move(task));
+    return id;
+}
+
+void CXR_ProfileMng::StepTasks()
+{
+    int answer = 0;
+    if (m_pCurrentTask) {
+        answer = m_pCurrentTask->Update();
+    } else if (!m_tasks.empty()) {
+        m_pCurrentTask = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        answer = m_pCurrentTask->Start();
+    } else {
+        return;
+    }
+    if (answer == PlatformTask::kTaskDone || answer == PlatformTask::kTaskFailed) m_pCurrentTask.reset();
+}
+
+void CXR_ProfileMng::Update()
+{
+    DeliverPending();
+    StepTasks();
 }

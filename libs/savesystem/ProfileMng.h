@@ -2,24 +2,63 @@
 // of profile events, and which controller drives the menus. One manager serves the process
 // (GetProfileManager); a platform derives its own with its profile kind.
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <deque>
+#include <memory>
 
 #include "libs/savesystem/ProfileNotify.h"
 
 class CXR_Profile;
+class PlatformTask;
 
 class CXR_ProfileMng {
 public:
     static constexpr int32_t kProfileCount = 4;
     static constexpr int32_t kListenerCount = 5;
     static constexpr uint8_t kNoController = 255;
+    static constexpr int32_t kNotificationCount = 20;
+
+    // A profile event waiting to be told to the listeners, with an optional data block.
+    struct Notification {
+        bool inUse = false;
+        uint32_t event = 0;
+        std::unique_ptr<uint8_t[]> data;
+        size_t dataSize = 0;
+    };
 
     // The first manager made becomes the process's manager until it is destroyed.
     CXR_ProfileMng();
     CXR_ProfileMng(const CXR_ProfileMng&) = delete;
     CXR_ProfileMng& operator=(const CXR_ProfileMng&) = delete;
-    // Frees the profiles it owns.
+    // Frees the profiles it owns; a running platform task is cancelled, queued ones dropped.
     virtual ~CXR_ProfileMng();
+
+    // Whether a posted notification may be told now (always, on platforms without a
+    // system of their own that must see it first).
+    virtual bool CanDeliver(const Notification& /*record*/) const { return true; }
+    // The first free record, marked in use; when all are taken the pending ones are told
+    // first. Null when none is free even then.
+    virtual Notification* AllocNotification();
+    virtual void DeliverPending();
+    // Tells the listeners of the record's event (argument -1) and frees the record.
+    virtual void Deliver(Notification& record);
+    // Once per frame: pending notifications, then a step of the platform tasks.
+    virtual void Update();
+    // Platform tasks run in arrival order; the task's id (from 1 on) is answered.
+    int32_t QueueTask(std::unique_ptr<PlatformTask> task);
+    size_t GetQueuedTaskCount() const { return m_tasks.size(); }
+    const PlatformTask* GetCurrentTask() const { return m_pCurrentTask.get(); }
+    int32_t GetNotificationsInUse() const;
+
+    // Cleared by the save steps while the save core works on one of their requests; written
+    // from the save worker's completion as well.
+    virtual void SetStorageFlag(uint8_t flag) { m_uiStorageFlag = flag; }
+    uint8_t GetStorageFlag() const { return m_uiStorageFlag; }
+    // Invites: platforms with an invitation service answer here; the PC never has one.
+    virtual bool HasPendingInvite() const { return false; }
+    virtual int32_t GetInviteController() const { return -1; }
+    virtual void ClearInvite() {}
 
     // Numbers the profiles 0 to 3, forgets every listener, keeps the two title ids (the
     // online service's numeric ids) and signs profile 0 in.
@@ -85,6 +124,13 @@ private:
 
     CXR_Profile* m_apProfiles[kProfileCount] = {};
     Listener m_aListeners[kListenerCount];
+    void StepTasks();
+
+    Notification m_aNotifications[kNotificationCount];
+    std::deque<std::unique_ptr<PlatformTask>> m_tasks;
+    std::unique_ptr<PlatformTask> m_pCurrentTask;
+    int32_t m_iNextTaskId = 1;
+    std::atomic<uint8_t> m_uiStorageFlag{0};
     uint8_t m_uiPendingController = kNoController;
     uint8_t m_uiActiveController = kNoController;
     int32_t m_iTitleId1 = 0;

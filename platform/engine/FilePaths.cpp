@@ -2,6 +2,7 @@
 #include "platform/engine/FilePaths.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -168,6 +169,37 @@ void UnmountDrives()
 {
     std::lock_guard<std::mutex> g(GetRoots().lock);
     GetRoots().drives.clear();
+}
+
+bool UnmountDrive(const char* drive)
+{
+    if (!drive) return false;
+    std::string_view d(drive);
+    const size_t colon = d.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    const std::string key = ToUpperAscii(d.substr(0, colon + 1));
+    std::lock_guard<std::mutex> g(GetRoots().lock);
+    auto& drives = GetRoots().drives;
+    const size_t before = drives.size();
+    drives.erase(std::remove_if(drives.begin(), drives.end(), [&](const DriveMount& m) { return m.drive == key; }),
+                 drives.end());
+    return drives.size() != before;
+}
+
+bool ListSubfolders(const char* gamePath, std::vector<std::string>& names)
+{
+    names.clear();
+    std::string native;
+    if (!ResolveGamePath(gamePath, native)) return false;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(native, ec);
+    if (ec) return false;
+    for (const std::filesystem::directory_entry& entry : it) {
+        std::error_code kind;
+        if (entry.is_directory(kind)) names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return true;
 }
 
 bool ResolveGamePath(const char* name, std::string& native)

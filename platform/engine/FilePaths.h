@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ZUN {
 
@@ -19,6 +20,11 @@ std::string GetSaveRoot();
 // including ':' (a trailing separator is ignored). The folder must lie inside a root.
 bool MountDrive(const char* drive, const char* nativeFolder);
 void UnmountDrives();
+// Forgets one drive (the text up to and including ':'); false when it was not mounted.
+bool UnmountDrive(const char* drive);
+// The names of the folders directly inside a game path's folder, sorted; false (and no
+// names) when the folder cannot be listed.
+bool ListSubfolders(const char* gamePath, std::vector<std::string>& names);
 
 // Maps a game path to a native path: '\' becomes '/'; a mounted drive leads to its folder;
 // a relative path is taken from the installation folder; an absolute path must lie inside a

@@ -8,8 +8,10 @@ namespace UI {
 class IBrowserContentManagement {
 public:
     virtual ~IBrowserContentManagement() = default;
-    virtual void LoadContent(uint32_t first, uint32_t count) = 0;
-    virtual void UnloadContent(uint32_t first, uint32_t count) = 0;
+    // A run of consecutive items: the first index and how many. A load may name items
+    // already held (they are skipped) and a release items never loaded (ignored).
+    virtual void LoadItems(int32_t first, int32_t count) = 0;
+    virtual void ReleaseItems(int32_t first, int32_t count) = 0;
 };
 
 } // namespace UI

@@ -27,9 +27,16 @@ void TextureManagerBrowser::LoadRange(uint32_t first, uint32_t count, bool async
     });
 }
 
-void TextureManagerBrowser::UnloadContent(uint32_t first, uint32_t count)
+void TextureManagerBrowser::LoadItems(int32_t first, int32_t count)
 {
-    ForNames(first, count, [&](const std::string& name) {
+    if (first < 0 || count <= 0) return;
+    LoadRange(uint32_t(first), uint32_t(count), true, true);
+}
+
+void TextureManagerBrowser::ReleaseItems(int32_t first, int32_t count)
+{
+    if (first < 0 || count <= 0) return;
+    ForNames(uint32_t(first), uint32_t(count), [&](const std::string& name) {
         const ZUN::CObjectId id(name);
         if (m_pManager->IsLoaded(id) || m_pManager->IsPending(id)) m_pManager->ReleaseTexture(id);
     });

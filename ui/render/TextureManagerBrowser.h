@@ -20,8 +20,8 @@ public:
     void SetNameLists(const std::vector<std::vector<std::string>>* lists) { m_pNameLists = lists; }
 
     // Asynchronous, skipping what is loaded or pending.
-    void LoadContent(uint32_t first, uint32_t count) override { LoadRange(first, count, true, true); }
-    void UnloadContent(uint32_t first, uint32_t count) override;
+    void LoadItems(int32_t first, int32_t count) override;
+    void ReleaseItems(int32_t first, int32_t count) override;
     void LoadRange(uint32_t first, uint32_t count, bool asynchronous, bool onlyIfAbsent);
 
 private:

@@ -23,6 +23,12 @@
 #include "platform/engine/Hash.h"
 #include "game/components/MotionKitSession.h"
 #include "platform/motionkit/MotionKit.h"
+#include "game/flow/DownloadableContentLoader.h"
+#include "cmake/TestTempFolder.h"
+#include "libs/text/TextDictionaryBuilder.h"
+#include "libs/text/TextDictionarySet.h"
+#include "platform/engine/FilePaths.h"
+#include <fstream>
 
 namespace {
 
@@ -117,12 +123,13 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     for (const char* done : {"main thread", "render targets", "audio manager", "game director", "input configurations",
                              "input presentations", "race configurations", "loading manager", "input settings",
                              "movie player", "navigation input configurations", "colour dictionary",
-                             "texture library sets", "menu preloads", "save system", "online manager"}) {
+                             "texture library sets", "menu preloads", "save system", "online manager",
+                             "content browser"}) {
         const StartReport::Step* step = report.Find(done);
         ASSERT_NE(step, nullptr) << done;
         EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
     }
-    for (const char* off : {"online service", "content browser"}) {
+    for (const char* off : {"online service"}) {
         const StartReport::Step* step = report.Find(off);
         ASSERT_NE(step, nullptr) << off;
         EXPECT_EQ(step->state, StartReport::State::kNotBuilt) << off;
@@ -342,3 +349,49 @@ TEST(AccountField, StoredTextsComeBackCutToTheirField)
 }
 
 } // namespace
+
+// Downloadable content's resources into the game: dictionaries by their type in any letter
+// case, a dictionary that cannot be loaded failing its package, unknown types passed over.
+
+namespace {
+
+// A downloadable-content dictionary image in the test's folder; the name to load it by.
+std::string WriteDlcDictionary(const std::string& title, const std::string& source)
+{
+    TextDictionaryBuilder builder;
+    std::vector<uint8_t> image;
+    EXPECT_TRUE(builder.ParseSource(source, nullptr));
+    EXPECT_TRUE(builder.Build(&image, nullptr));
+    std::ofstream(QelTest::TempFolder() + title + ".ztd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    return title + ".xml";
+}
+
+} // namespace
+
+TEST(DownloadableContentLoader, DictionariesInAnyLetterCaseAndFailuresReported)
+{
+    const std::string root = ZUN::GetInstallRoot();
+    ASSERT_TRUE(ZUN::SetInstallRoot(QelTest::TempFolder().c_str()));
+    TextDictionarySet texts;
+    DownloadableContentLoader loader(&texts);
+    const ZUN::CObjectId package("PACKA");
+    struct Case {
+        const char* type;
+        const char* title;
+    };
+    for (const Case& c : {Case{"TextDictionary", "DlcTextsA"}, Case{"textdictionary", "DlcTextsB"}, Case{"TEXTDICTIONARY", "DlcTextsC"}}) {
+        SCOPED_TRACE(c.type);
+        const std::string name = WriteDlcDictionary(c.title, std::string(c.title) + "_LINE = added\n");
+        EXPECT_TRUE(loader.LoadResource(package, c.type, name.c_str()));
+        EXPECT_EQ(std::u16string_view(texts.GetString(ZUN::CObjectId(std::string(c.title) + "_LINE"), 0)), u"added");
+        loader.UnloadResource(package, c.type, name.c_str());
+        EXPECT_EQ(std::u16string_view(texts.GetString(ZUN::CObjectId(std::string(c.title) + "_LINE"), 0)), u"")
+            << "taken out again";
+    }
+    std::ofstream(QelTest::TempFolder() + "DlcDamaged.ztd", std::ios::binary) << "not a dictionary";
+    EXPECT_FALSE(loader.LoadResource(package, "TextDictionary", "DlcDamaged.xml"))
+        << "a dictionary that cannot be loaded fails the package";
+    EXPECT_TRUE(loader.LoadResource(package, "NoSuchList", "Anything.xml")) << "a type naming no list is passed over";
+    ZUN::SetInstallRoot(root.empty() ? nullptr : root.c_str());
+}

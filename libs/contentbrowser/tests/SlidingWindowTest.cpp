@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Log.h"
 #include "ui/render/IBrowserContentManagement.h"
 
 namespace {
@@ -14,11 +15,11 @@ namespace {
 // Writes each call as "L first count" or "R first count".
 struct Recorder : UI::IBrowserContentManagement {
     std::vector<std::string> calls;
-    void LoadContent(uint32_t first, uint32_t count) override
+    void LoadItems(int32_t first, int32_t count) override
     {
         calls.push_back("L " + std::to_string(first) + " " + std::to_string(count));
     }
-    void UnloadContent(uint32_t first, uint32_t count) override
+    void ReleaseItems(int32_t first, int32_t count) override
     {
         calls.push_back("R " + std::to_string(first) + " " + std::to_string(count));
     }
@@ -50,6 +51,8 @@ TEST(SlidingWindow, MovesByWholeStepsReleasingWhatLeavesAndLoadingTheNewStretch)
          {{5, 5, 9, {"R 0 5", "L 5 1"}}, {0, 0, 4, {"R 5 1", "L 0 5"}}}},
         {"circular goes the shorter way round", 4, 2, 0, 0, 10, true, {{9, 8, 11, {"R 2 2", "L 8 2", "L 0 2"}}}},
         {"an item outside the count is ignored", 3, 1, 0, 0, 5, false, {{5, 0, 2, {}}, {-1, 0, 2, {}}}},
+        {"circular: the last item of the stretch is covered, the next one moves it", 5, 1, 0, 0, 10, true,
+         {{4, 0, 4, {}}, {5, 1, 5, {"R 0 1", "L 1 5"}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,4 +112,55 @@ TEST(SlidingWindow, CoverageGoesRoundTheListInCircularModeAndACountChangeStartsA
     SlidingWindow unknown;
     unknown.SetWrap(true);
     EXPECT_FALSE(unknown.IsCovered(0)) << "circular without a count covers nothing";
+}
+
+TEST(SlidingWindow, LoadBeforeReleaseAsksForTheNewStretchFirst)
+{
+    Recorder recorder;
+    SlidingWindow window;
+    window.InitWithListener(&recorder);
+    window.SetGeometry(3, 1, 1, 1);
+    window.SetItemCount(10);
+    window.SetLoadBeforeRelease(true);
+    window.MoveTo(4, false);
+    EXPECT_EQ(recorder.calls, (Calls{"L 1 5", "R 0 1"}));
+
+    recorder.calls.clear();
+    window.SetLoadBeforeRelease(false);
+    window.MoveTo(0, false);
+    EXPECT_EQ(recorder.calls, (Calls{"R 4 2", "L 0 4"}));
+}
+
+namespace {
+int g_refusals = 0;
+}
+
+TEST(SlidingWindow, AWindowWithoutAStepRefusesToMoveAndSaysSoOnce)
+{
+    const ZUN::AssertHookFn previous = ZUN::SetAssertHook([](const char*, const char*) { ++g_refusals; });
+    g_refusals = 0;
+    Recorder recorder;
+    SlidingWindow window;
+    window.InitWithListener(&recorder);
+    window.SetGeometry(3, 0, 1, 1);
+    window.SetItemCount(10);
+    window.MoveTo(6, false);
+    window.MoveTo(8, false);
+    EXPECT_EQ(window.GetLower(), -1) << "the range stays put";
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_EQ(g_refusals, 1) << "reported once, not on every move";
+
+    window.MoveTo(1, true);
+    EXPECT_EQ(recorder.calls, (Calls{"L 0 4"})) << "a forced reload of the items on screen still works";
+
+    window.SetGeometry(3, -2, 1, 1);
+    window.MoveTo(6, false);
+    EXPECT_EQ(g_refusals, 2) << "a new geometry is judged afresh";
+
+    SlidingWindow unknown;
+    unknown.InitWithListener(&recorder);
+    unknown.SetGeometry(3, 0, 0, 0);
+    unknown.MoveTo(7, false);
+    EXPECT_EQ(unknown.GetLower(), 0) << "an unknown count does not loop either";
+    ZUN::SetAssertHook(previous);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "libs/savesystem/PCProfile.h"
+#include "libs/savesystem/PlatformTask.h"
 
 namespace {
 
@@ -189,4 +190,89 @@ TEST(ProfileManager, TheCurrentPadsProfileIsMinusOneUntilAPadIsBound)
     EXPECT_EQ(manager.GetCurrentPadProfile(), 0);
     manager.ClearActiveController();
     EXPECT_EQ(manager.GetCurrentPadProfile(), -1);
+}
+
+namespace {
+
+// Answers from a script, one per call; writes down what happened to it.
+struct ScriptedTask : PlatformTask {
+    std::vector<int> answers;
+    std::vector<std::string>* log;
+    ScriptedTask(std::vector<int> a, std::vector<std::string>* l) : answers(std::move(a)), log(l) {}
+    ~ScriptedTask() override { log->push_back("gone " + std::to_string(GetTaskId())); }
+    int Next(const char* what)
+    {
+        log->push_back(std::string(what) + " " + std::to_string(GetTaskId()));
+        const int answer = answers.empty() ? PlatformTask::kTaskDone : answers.front();
+        if (!answers.empty()) answers.erase(answers.begin());
+        return answer;
+    }
+    int Start() override { return Next("start"); }
+    int Update() override { return Next("update"); }
+    void Cancel() override { log->push_back("cancel " + std::to_string(GetTaskId())); }
+};
+
+} // namespace
+
+TEST(ProfileManager, PlatformTasksRunOneAtATimeInArrivalOrder)
+{
+    std::vector<std::string> log;
+    {
+        CXR_PCProfileMng manager;
+        manager.Initialize(3712, 13677);
+        EXPECT_EQ(manager.QueueTask(std::make_unique<ScriptedTask>(std::vector<int>{1, 1, 0}, &log)), 1);
+        EXPECT_EQ(manager.QueueTask(std::make_unique<ScriptedTask>(std::vector<int>{2}, &log)), 2);
+        EXPECT_EQ(manager.QueueTask(std::make_unique<ScriptedTask>(std::vector<int>{1}, &log)), 3);
+        for (int frame = 0; frame < 6; ++frame) manager.Update();
+        EXPECT_EQ(log, (std::vector<std::string>{"start 1", "update 1", "update 1", "gone 1", "start 2", "gone 2",
+                                                 "start 3", "update 3", "gone 3"}));
+        log.clear();
+        manager.QueueTask(std::make_unique<ScriptedTask>(std::vector<int>{1, 1, 1}, &log));
+        manager.QueueTask(std::make_unique<ScriptedTask>(std::vector<int>{}, &log));
+        manager.Update();
+        EXPECT_EQ(manager.GetQueuedTaskCount(), 1u);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"start 4", "cancel 4", "gone 4", "gone 5"}))
+        << "going away cancels the running task and drops the queued one";
+}
+
+TEST(ProfileManager, NotificationsAreToldOnceAndTheirRecordsComeBack)
+{
+    CXR_PCProfileMng manager;
+    manager.Initialize(3712, 13677);
+    CountingListener listener;
+    ASSERT_TRUE(manager.AddListener(&listener, 0x6));
+    for (int32_t i = 0; i < CXR_ProfileMng::kNotificationCount; ++i) {
+        CXR_ProfileMng::Notification* record = manager.AllocNotification();
+        ASSERT_NE(record, nullptr) << i;
+        record->event = i == 0 ? 0x4 : 0x10;
+        record->data = std::make_unique<uint8_t[]>(8);
+        record->dataSize = 8;
+    }
+    EXPECT_EQ(manager.GetNotificationsInUse(), CXR_ProfileMng::kNotificationCount);
+    CXR_ProfileMng::Notification* more = manager.AllocNotification();
+    ASSERT_NE(more, nullptr) << "a full table is told first, then a record is free";
+    EXPECT_EQ(listener.events, (std::vector<uint32_t>{0x4})) << "only events the mask shares a bit with";
+    EXPECT_EQ(manager.GetNotificationsInUse(), 1);
+    EXPECT_EQ(more->dataSize, 0u);
+    more->event = 0x2;
+    manager.Update();
+    EXPECT_EQ(listener.events, (std::vector<uint32_t>{0x4, 0x2}));
+    EXPECT_EQ(manager.GetNotificationsInUse(), 0);
+}
+
+TEST(ProfileManager, StorageFlagAndInvitesOnThePC)
+{
+    CXR_PCProfileMng manager;
+    EXPECT_EQ(manager.GetStorageFlag(), 0);
+    manager.Initialize(3712, 13677);
+    EXPECT_EQ(manager.GetStorageFlag(), 1) << "set by the initialisation";
+    manager.SetStorageFlag(0);
+    EXPECT_EQ(manager.GetStorageFlag(), 0);
+    EXPECT_FALSE(manager.HasPendingInvite());
+    EXPECT_EQ(manager.GetInviteController(), -1);
+    for (int32_t controller : {0, 3, 7, 255}) EXPECT_EQ(manager.GetProfileIndex(controller), 0) << controller;
+    manager.SetPendingController(2);
+    manager.SetActiveController(1);
+    EXPECT_EQ(manager.GetPendingController(), CXR_ProfileMng::kNoController);
 }

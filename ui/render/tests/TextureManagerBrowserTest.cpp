@@ -27,7 +27,7 @@ TEST(TextureManagerBrowser, ItemsInTheWindowLoadOnceAndLeaveWithTheirTextures)
     browser.LoadRange(0, 1, false, false);
     ASSERT_TRUE(m.FindTexture(ZUN::CObjectId("P0.dds"), &e));
     EXPECT_EQ(e->GetReferenceCount(), 2);
-    browser.UnloadContent(1, 2);
+    browser.ReleaseItems(1, 2);
     EXPECT_FALSE(m.IsLoaded(ZUN::CObjectId("P1.dds")));
     EXPECT_FALSE(m.IsLoaded(ZUN::CObjectId("P2.dds")));
     EXPECT_TRUE(m.IsLoaded(ZUN::CObjectId("P0.dds")));
@@ -39,7 +39,7 @@ TEST(TextureManagerBrowser, ItemsInTheWindowLoadOnceAndLeaveWithTheirTextures)
     EXPECT_TRUE(m.IsLoaded(ZUN::CObjectId("P3.dds")));
     EXPECT_TRUE(m.IsLoaded(ZUN::CObjectId("P2.dds")));
     both.SetNames(&flat);
-    both.UnloadContent(0, 1);
+    both.ReleaseItems(0, 1);
     ASSERT_TRUE(m.FindTexture(ZUN::CObjectId("P0.dds"), &e));
     EXPECT_EQ(e->GetReferenceCount(), 1) << "with both lists the flat one is used";
     EXPECT_TRUE(m.IsLoaded(ZUN::CObjectId("P3.dds")));
