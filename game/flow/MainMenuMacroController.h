@@ -34,6 +34,10 @@ public:
     void Deactivate() override;
     // The first-boot, options and progression-save events; the others as any controller.
     bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
+    // The package of the game-mode state that follows carries the progression's "Options",
+    // "RaceOptions" and "PlayerChoice" records.
+    void RegisterConfigBlocks(void* packageClass) override;
+    void LoadConfigBlocks(void* package) override;
     void FireInviteRequestLabel() override;
     void OnInviteRequest() override;
 

@@ -838,3 +838,21 @@ TEST(GameModeModules, RaceOptionsReadBackWhatTheirSettersStored)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChoicesTest, AGameStyleGivesTheOptionsItsDirectionalAssistance)
+{
+    db.Read(db.Get().m_GameStyleList, "<GameStyle Key=\"STYLE_A\"><DirectionalAssistance>2</DirectionalAssistance>"
+                                      "</GameStyle>");
+    GameData::Options record;
+    DefaultOptionsModule options(&record);
+    record.ClearChanged();
+    EXPECT_FALSE(options.ApplyGameStyle(ZUN::CObjectId("NO_STYLE")));
+    EXPECT_FALSE(record.IsChanged());
+    ASSERT_TRUE(options.ApplyGameStyle(ZUN::CObjectId("STYLE_A")));
+    EXPECT_EQ(options.GetDirectionalAssistance(), 2);
+    EXPECT_TRUE(record.IsChanged());
+}
+
+} // namespace
