@@ -10,6 +10,7 @@
 
 #include "game/flow/machine/MacroController.h"
 
+class CDUNSettings;
 class CXR_ProfileMng;
 class CamSettingsModule;
 class DataQueryModule;
@@ -52,6 +53,10 @@ public:
     // The invitation's user (a profile index) as the online side reports it; without a
     // query every invitation is the signed-in user's.
     void SetInviteUserQuery(std::function<int32_t()> query) { m_inviteUser = std::move(query); }
+    // The game settings whose pending save the options exit and the progression saves read
+    // and clear; the director's unless set.
+    void SetGameSettings(CDUNSettings* settings) { m_pSettings = settings; }
+    CDUNSettings* GetGameSettings() const;
     // The profile manager asked about profiles and devices; the process's one unless set.
     void SetProfileManager(CXR_ProfileMng* profiles) { m_pProfiles = profiles; }
     CXR_ProfileMng* GetProfiles() const;
@@ -71,4 +76,5 @@ private:
     std::unique_ptr<DataQueryModule> m_pDataQuery;
     std::function<int32_t()> m_inviteUser;
     CXR_ProfileMng* m_pProfiles = nullptr;
+    CDUNSettings* m_pSettings = nullptr;
 };

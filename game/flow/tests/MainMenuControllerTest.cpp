@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/DUNSettings.h"
 #include "game/flow/InitPhaseMacroController.h"
 #include "game/flow/MainMenuMacroController.h"
 #include "game/flow/machine/DataQueryModule.h"
@@ -77,6 +78,19 @@ TEST_F(MainMenu, LeavingTheOptionsSavesOnlyWhatIsPending)
     menu.GetProgression()->GetRaceOptions()->ClearChanged();
     Send("OPTIONS_EXIT");
     EXPECT_EQ(log.labels, Labels{"GoToMainMenu"});
+    // Only the game settings pending: saved, until the progression's save clears them.
+    CDUNSettings settings;
+    menu.SetGameSettings(&settings);
+    settings.SetSavePending(true);
+    Send("OPTIONS_EXIT");
+    EXPECT_EQ(log.labels, Labels{"SAVE_GoToSaveOptions"});
+    Send("GAMEPROGRESSION_SAVE");
+    EXPECT_FALSE(settings.IsSavePending());
+    Send("OPTIONS_EXIT");
+    EXPECT_EQ(log.labels, Labels{"GoToMainMenu"});
+    settings.SetSavePending(true);
+    Send("FIRST_GAMEPROGRESSION_SAVE");
+    EXPECT_FALSE(settings.IsSavePending());
 }
 
 TEST_F(MainMenu, SavingTheProgressionGoesOnAsTheEventItself)
