@@ -115,17 +115,22 @@ bool CMainMenuMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
         return false;
     }
     if (text == "OPTIONS_EXIT") {
-        CDUNSettings* settings = GameSettings();
+        CDUNSettings* settings = GetGameSettings();
         const bool pending = m_pProgression->GetOptions()->IsChanged() ||
                              m_pProgression->GetRaceOptions()->IsChanged() || (settings && settings->IsSavePending());
         FireLabel(pending ? "SAVE_GoToSaveOptions" : "GoToMainMenu");
         return false;
     }
     if (text == "GAMEPROGRESSION_SAVE" || text == "FIRST_GAMEPROGRESSION_SAVE") {
-        if (CDUNSettings* settings = GameSettings()) settings->SetSavePending(false);
+        if (CDUNSettings* settings = GetGameSettings()) settings->SetSavePending(false);
         FireLabel(text == "GAMEPROGRESSION_SAVE" ? "GoToMainMenu" : "GoAfterFirstGameProgression");
     }
     return CMacroController::OnEvent(event, o_label);
+}
+
+CDUNSettings* CMainMenuMacroController::GetGameSettings() const
+{
+    return m_pSettings ? m_pSettings : GameSettings();
 }
 
 CXR_ProfileMng* CMainMenuMacroController::GetProfiles() const
