@@ -35,6 +35,9 @@ using containerstest::kLapTrack;
 using containerstest::kPointToPoint;
 using ONLINE::OnlineManagerBase;
 using ONLINE::OnlineSessionBase;
+using FlowTest::FlowPtr;
+using FlowTest::MakeFactory;
+using FlowTest::Read;
 
 namespace {
 

@@ -45,7 +45,7 @@
 #include "libs/genericlib/DataPackageClass.h"
 #include "libs/genericlib/Memory.h"
 
-namespace {
+namespace raceflowstatestest {
 
 struct FlowRace : CAbsRace {
     void StepVehicle(int) override {}
@@ -833,4 +833,4 @@ TEST(SampleRaceFlow, TheSingleStageFlowLeadsFromTheLoadingPageThroughTheRaceBack
     EXPECT_EQ(out.view(), "EXIT_LEAVE_RACE");
 }
 
-} // namespace
+} // namespace raceflowstatestest
