@@ -13,6 +13,7 @@
 #include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/menu/controllers/ControllerFrame.h"
+#include "libs/genericlib/DataPackageClass.h"
 #include "libs/savesystem/ProfileMng.h"
 #include "platform/engine/InputManager.h"
 
@@ -114,22 +115,53 @@ bool CMainMenuMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
         return false;
     }
     if (text == "OPTIONS_EXIT") {
-        CDUNSettings* settings = GameSettings();
+        CDUNSettings* settings = GetGameSettings();
         const bool pending = m_pProgression->GetOptions()->IsChanged() ||
                              m_pProgression->GetRaceOptions()->IsChanged() || (settings && settings->IsSavePending());
         FireLabel(pending ? "SAVE_GoToSaveOptions" : "GoToMainMenu");
         return false;
     }
     if (text == "GAMEPROGRESSION_SAVE" || text == "FIRST_GAMEPROGRESSION_SAVE") {
-        if (CDUNSettings* settings = GameSettings()) settings->SetSavePending(false);
+        if (CDUNSettings* settings = GetGameSettings()) settings->SetSavePending(false);
         FireLabel(text == "GAMEPROGRESSION_SAVE" ? "GoToMainMenu" : "GoAfterFirstGameProgression");
     }
     return CMacroController::OnEvent(event, o_label);
 }
 
+CDUNSettings* CMainMenuMacroController::GetGameSettings() const
+{
+    return m_pSettings ? m_pSettings : GameSettings();
+}
+
 CXR_ProfileMng* CMainMenuMacroController::GetProfiles() const
 {
     return m_pProfiles ? m_pProfiles : GetProfileManager();
+}
+
+void CMainMenuMacroController::RegisterConfigBlocks(void* packageClass)
+{
+    auto* package = static_cast<ZUN::Metadata::DataPackageClass*>(packageClass);
+    if (!package) return;
+    package->AppendMember(ZUN::Metadata::Declare<GameData::Options*>("Options"));
+    package->AppendMember(ZUN::Metadata::Declare<GameData::RaceOptions*>("RaceOptions"));
+    package->AppendMember(ZUN::Metadata::Declare<GameData::PlayerChoice*>("PlayerChoice"));
+}
+
+void CMainMenuMacroController::LoadConfigBlocks(void* packageObject)
+{
+    auto* package = static_cast<ZUN::Metadata::DataPackageClass*>(packageObject);
+    if (!package) return;
+    package->EnsureClass();
+    if (!package->GetStorage() && !package->AllocateStorage()) return;
+    void* storage = package->GetStorage();
+    // A package whose blocks were not declared here keeps what it has.
+    auto point = [&](const char* name, const void* record) {
+        if (const ZUN::Metadata::Property* member = package->FindMember(name))
+            if (member->bPointer) member->SetElement(storage, 0, record);
+    };
+    point("Options", m_pProgression->GetOptions());
+    point("RaceOptions", m_pProgression->GetRaceOptions());
+    point("PlayerChoice", m_pProgression->GetPlayerChoice());
 }
 
 bool CMainMenuMacroController::IsNoProfileSignedIn() const

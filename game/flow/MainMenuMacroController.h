@@ -10,6 +10,7 @@
 
 #include "game/flow/machine/MacroController.h"
 
+class CDUNSettings;
 class CXR_ProfileMng;
 class CamSettingsModule;
 class DataQueryModule;
@@ -34,6 +35,10 @@ public:
     void Deactivate() override;
     // The first-boot, options and progression-save events; the others as any controller.
     bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
+    // The package of the game-mode state that follows carries the progression's "Options",
+    // "RaceOptions" and "PlayerChoice" records.
+    void RegisterConfigBlocks(void* packageClass) override;
+    void LoadConfigBlocks(void* package) override;
     void FireInviteRequestLabel() override;
     void OnInviteRequest() override;
 
@@ -48,6 +53,10 @@ public:
     // The invitation's user (a profile index) as the online side reports it; without a
     // query every invitation is the signed-in user's.
     void SetInviteUserQuery(std::function<int32_t()> query) { m_inviteUser = std::move(query); }
+    // The game settings whose pending save the options exit and the progression saves read
+    // and clear; the director's unless set.
+    void SetGameSettings(CDUNSettings* settings) { m_pSettings = settings; }
+    CDUNSettings* GetGameSettings() const;
     // The profile manager asked about profiles and devices; the process's one unless set.
     void SetProfileManager(CXR_ProfileMng* profiles) { m_pProfiles = profiles; }
     CXR_ProfileMng* GetProfiles() const;
@@ -67,4 +76,5 @@ private:
     std::unique_ptr<DataQueryModule> m_pDataQuery;
     std::function<int32_t()> m_inviteUser;
     CXR_ProfileMng* m_pProfiles = nullptr;
+    CDUNSettings* m_pSettings = nullptr;
 };

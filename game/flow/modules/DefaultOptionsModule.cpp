@@ -4,6 +4,7 @@
 
 #include "game/flow/DUNSettings.h"
 #include "game/gamedata/config/Options.h"
+#include "libs/db/GameStyle.h"
 #include "libs/db/OptionDefaults.h"
 #include "libs/db/Queries.h"
 
@@ -44,6 +45,14 @@ DefaultOptionsModule::DefaultOptionsModule(GameData::Options* options) : m_pOpti
     m_aiAudio[kCoDriverVol] = m_pOptions->GetCoDriverVol();
     m_aiAudio[kCoDriverTiming] = m_pOptions->GetCoDriverTiming();
     CopyWheelToWorkingCopy();
+}
+
+bool DefaultOptionsModule::ApplyGameStyle(const ZUN::CObjectId& style)
+{
+    const DB::IGameStyle* found = DB::FindGameStyle(style);
+    if (!found) return false;
+    SetDirectionalAssistance(found->GetDirectionalAssistance());
+    return true;
 }
 
 void DefaultOptionsModule::AddListener(IOptionsListener* listener) { m_listeners.PushBack(listener); }

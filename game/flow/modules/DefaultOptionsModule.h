@@ -6,6 +6,7 @@
 
 #include "game/flow/machine/Module.h"
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/ObjectId.h"
 
 class CDUNSettings;
 namespace GameData {
@@ -52,6 +53,9 @@ public:
     virtual void SetSelectedCamera(int32_t slot, int32_t camera) = 0;
     virtual bool IsChanged() const = 0;
 
+    // The game style's directional assistance (a database style, else a player-made one);
+    // false, nothing changed, for an unknown style.
+    virtual bool ApplyGameStyle(const ZUN::CObjectId& style) = 0;
     virtual void AddListener(IOptionsListener* listener) = 0;
     // The first equal entry goes; the others keep their order.
     virtual void RemoveListener(IOptionsListener* listener) = 0;
@@ -129,6 +133,7 @@ public:
     void SetSelectedCamera(int32_t slot, int32_t camera) override;
     bool IsChanged() const override;
 
+    bool ApplyGameStyle(const ZUN::CObjectId& style) override;
     void AddListener(IOptionsListener* listener) override;
     void RemoveListener(IOptionsListener* listener) override;
     void NotifyListeners() override;

@@ -49,6 +49,13 @@ bool DefaultPlayerChoicesModule::SetTrack(const ZUN::CObjectId& track)
     return true;
 }
 
+bool DefaultPlayerChoicesModule::SetTrackFromRally(int32_t stageIndex)
+{
+    const DB::Rally* rally = DB::FindRally(m_current.m_oRallyKey);
+    if (!rally || stageIndex < 0 || size_t(stageIndex) >= rally->m_aStage.Count()) return false;
+    return SetTrack(rally->m_aStage[size_t(stageIndex)]);
+}
+
 bool DefaultPlayerChoicesModule::SetOpponent(const ZUN::CObjectId& driver)
 {
     if (!DB::FindPilot(driver)) return false;

@@ -20,6 +20,9 @@ public:
     virtual bool IsDriverChosen(const ZUN::CObjectId& driver) const = 0;
     // The track must exist; both records.
     virtual bool SetTrack(const ZUN::CObjectId& track) = 0;
+    // The stage at that zero-based index of the chosen rally ("RallyKey"); the rally and
+    // the track must exist; both records.
+    virtual bool SetTrackFromRally(int32_t stageIndex) = 0;
     // The first opponent; the driver must exist.
     virtual bool SetOpponent(const ZUN::CObjectId& driver) = 0;
     virtual bool SetRoster(const ZUN::CObjectId& roster) = 0;
@@ -69,6 +72,7 @@ public:
     bool SetPlayerCount(int32_t count) override;
     bool IsDriverChosen(const ZUN::CObjectId& driver) const override;
     bool SetTrack(const ZUN::CObjectId& track) override;
+    bool SetTrackFromRally(int32_t stageIndex) override;
     bool SetOpponent(const ZUN::CObjectId& driver) override;
     bool SetRoster(const ZUN::CObjectId& roster) override;
     bool SetTeamCategory(const ZUN::CObjectId& category) override;

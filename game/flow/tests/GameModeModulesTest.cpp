@@ -838,3 +838,48 @@ TEST(GameModeModules, RaceOptionsReadBackWhatTheirSettersStored)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChoicesTest, AGameStyleGivesTheOptionsItsDirectionalAssistance)
+{
+    db.Read(db.Get().m_GameStyleList, "<GameStyle Key=\"STYLE_A\"><DirectionalAssistance>2</DirectionalAssistance>"
+                                      "</GameStyle>");
+    GameData::Options record;
+    DefaultOptionsModule options(&record);
+    record.ClearChanged();
+    EXPECT_FALSE(options.ApplyGameStyle(ZUN::CObjectId("NO_STYLE")));
+    EXPECT_FALSE(record.IsChanged());
+    ASSERT_TRUE(options.ApplyGameStyle(ZUN::CObjectId("STYLE_A")));
+    EXPECT_EQ(options.GetDirectionalAssistance(), 2);
+    EXPECT_TRUE(record.IsChanged());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChoicesTest, AStageOfTheChosenRallyBecomesTheTrackInBothRecords)
+{
+    db.Read(db.Get().m_TrackList, "<Track key=\"T2\"/>", ZUN::CObjectId("MorePack"));
+    db.Read(db.Get().m_RallyList, "<Rally Key=\"R1\"><Stage>T2</Stage><Stage>T1</Stage><Stage>GONE</Stage></Rally>");
+    GameData::PlayerChoice source;
+    DefaultPlayerChoicesModule choices;
+    choices.SetChoices(&source);
+    EXPECT_FALSE(choices.SetTrackFromRally(0)) << "no rally chosen";
+    ASSERT_TRUE(choices.SetRally(ZUN::CObjectId("R1")));
+    struct Case {
+        int32_t index;
+        bool result;
+        const char* track;
+    };
+    // A stage whose track the database lacks, or past the rally, changes nothing.
+    for (const Case& c : {Case{1, true, "T1"}, Case{2, false, "T1"}, Case{3, false, "T1"}, Case{-1, false, "T1"},
+                          Case{0, true, "T2"}}) {
+        EXPECT_EQ(choices.SetTrackFromRally(c.index), c.result) << c.index;
+        EXPECT_TRUE(choices.GetTrack().EqualsName(c.track)) << c.index;
+        EXPECT_TRUE(source.m_oTrackKey.EqualsName(c.track)) << c.index;
+    }
+}
+
+} // namespace

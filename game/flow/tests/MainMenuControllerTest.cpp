@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/DUNSettings.h"
 #include "game/flow/InitPhaseMacroController.h"
 #include "game/flow/MainMenuMacroController.h"
 #include "game/flow/machine/DataQueryModule.h"
@@ -13,6 +14,8 @@
 #include "game/flow/modules/DefaultRaceOptionsModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/config/MainMenuConfig.h"
+#include "libs/genericlib/DataPackageClass.h"
+#include "libs/genericlib/MetadataClass.h"
 #include "libs/savesystem/PCProfileMng.h"
 #include "libs/savesystem/ProfileMng.h"
 
@@ -75,6 +78,19 @@ TEST_F(MainMenu, LeavingTheOptionsSavesOnlyWhatIsPending)
     menu.GetProgression()->GetRaceOptions()->ClearChanged();
     Send("OPTIONS_EXIT");
     EXPECT_EQ(log.labels, Labels{"GoToMainMenu"});
+    // Only the game settings pending: saved, until the progression's save clears them.
+    CDUNSettings settings;
+    menu.SetGameSettings(&settings);
+    settings.SetSavePending(true);
+    Send("OPTIONS_EXIT");
+    EXPECT_EQ(log.labels, Labels{"SAVE_GoToSaveOptions"});
+    Send("GAMEPROGRESSION_SAVE");
+    EXPECT_FALSE(settings.IsSavePending());
+    Send("OPTIONS_EXIT");
+    EXPECT_EQ(log.labels, Labels{"GoToMainMenu"});
+    settings.SetSavePending(true);
+    Send("FIRST_GAMEPROGRESSION_SAVE");
+    EXPECT_FALSE(settings.IsSavePending());
 }
 
 TEST_F(MainMenu, SavingTheProgressionGoesOnAsTheEventItself)
@@ -180,6 +196,26 @@ TEST_F(MainMenu, TheGameAudioHearsOfTheMainMenu)
         EXPECT_EQ(audio.GetMainMenuCount(), 2);
     }
     EXPECT_EQ(audio.GetMainMenuCount(), 1);
+}
+
+TEST_F(MainMenu, TheNextStatesPackageCarriesTheProgressionsSettingsRecords)
+{
+    ZUN::Metadata::DataPackageClass package("InformationsPackage");
+    menu.RegisterConfigBlocks(&package);
+    ASSERT_EQ(package.GetMemberCount(), 3u);
+    const char* names[] = {"Options", "RaceOptions", "PlayerChoice"};
+    for (size_t i = 0; i < 3; ++i) {
+        const ZUN::Metadata::Property& member = package.EnsureClass()->GetOwnProperties()[i];
+        EXPECT_STREQ(member.szName, names[i]);
+        EXPECT_TRUE(member.bPointer);
+    }
+    menu.LoadConfigBlocks(&package);
+    void* storage = package.GetStorage();
+    ASSERT_NE(storage, nullptr);
+    GameData::MainMenuConfig& progression = *menu.GetProgression();
+    EXPECT_EQ(package.FindMember("Options")->GetElementAddress(storage, 0), progression.GetOptions());
+    EXPECT_EQ(package.FindMember("RaceOptions")->GetElementAddress(storage, 0), progression.GetRaceOptions());
+    EXPECT_EQ(package.FindMember("PlayerChoice")->GetElementAddress(storage, 0), progression.GetPlayerChoice());
 }
 
 } // namespace

@@ -32,6 +32,7 @@ public:
     bool SetPlayerCount(int32_t) override { return false; }
     bool IsDriverChosen(const ZUN::CObjectId&) const override { return false; }
     bool SetTrack(const ZUN::CObjectId&) override { return false; }
+    bool SetTrackFromRally(int32_t) override { return false; }
     bool SetOpponent(const ZUN::CObjectId&) override { return false; }
     bool SetRoster(const ZUN::CObjectId&) override { return false; }
     bool SetTeamCategory(const ZUN::CObjectId&) override { return true; }
