@@ -63,8 +63,9 @@ protected:
     void OnExit() override;
 
 private:
+    // Before the listener, which asks for the manager when it goes.
+    ONLINE::CXR_OnlineManager* m_pManager = nullptr;
     SessionListenerDelegate m_oSessionListener{this};
     bool m_bPleaseWait = true;
     bool m_bOnlineMenuMode = false;
-    ONLINE::CXR_OnlineManager* m_pManager = nullptr;
 };

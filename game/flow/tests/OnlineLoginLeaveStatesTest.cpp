@@ -406,10 +406,20 @@ TEST_F(LeaveStateTest, WithoutOnlineMenuModeTheStateProceedsWhateverTheMatchMode
 TEST(OnlineFlowOnLoopback, TheFlowLogsInToTheLocalServiceAndLeavesTheHostedLobby)
 {
     ClearDataIntegrityMark();
-    CXR_PCProfileMng profiles;
-    profiles.Initialize(3712, 13677);
-    profiles.GetFirstProfile()->SetAccount("driver", "driver@example.org", "fastpw");
-    ASSERT_EQ(GetProfileManager(), &profiles);
+    // The process's profiles (an earlier program start in this process may have made them),
+    // the first one signed in to the local service's account for the test's length.
+    std::unique_ptr<CXR_PCProfileMng> ownProfiles;
+    if (!GetProfileManager()) {
+        ownProfiles = std::make_unique<CXR_PCProfileMng>();
+        ownProfiles->Initialize(3712, 13677);
+    }
+    auto* profiles = dynamic_cast<CXR_PCProfileMng*>(GetProfileManager());
+    ASSERT_NE(profiles, nullptr);
+    CXR_PCProfile* first = profiles->GetFirstProfile();
+    ASSERT_NE(first, nullptr);
+    const std::string savedAccount[3] = {first->GetAccountName(), first->GetSecondAccountField(),
+                                         first->GetThirdAccountField()};
+    first->SetAccount("driver", "driver@example.org", "fastpw");
 
     const std::string db = QelTest::TempFolder() + "online-flow-login.db";
     std::filesystem::remove(db);
@@ -515,6 +525,7 @@ TEST(OnlineFlowOnLoopback, TheFlowLogsInToTheLocalServiceAndLeavesTheHostedLobby
     service.Stop();
     OnlineKit::SetHostResolver(nullptr);
     ClearDataIntegrityMark();
+    first->SetAccount(savedAccount[0].c_str(), savedAccount[1].c_str(), savedAccount[2].c_str());
 }
 
 } // namespace online_login_leave_test

@@ -156,7 +156,8 @@ PhantomDataSlots::PhantomDataSlots(const PhantomDataSlots& other)
       m_bChanged(other.m_bChanged), m_bImproved(other.m_bImproved), m_loadReport(other.m_loadReport)
 {
     Data.Reserve(other.Data.Count());
-    for (const PhantomDataStruct* slot : other.Data) Data.PushBack(new PhantomDataStruct(*slot));
+    for (const PhantomDataStruct* slot : other.Data)
+        Data.PushBack(slot ? new PhantomDataStruct(*slot) : new PhantomDataStruct(BufferSize));
 }
 
 PhantomDataSlots& PhantomDataSlots::operator=(const PhantomDataSlots& other)
@@ -202,8 +203,15 @@ ZUN::MemInputStream* PhantomDataSlots::GetInputStream(int32_t slot)
     return s ? &s->GetInputStream() : nullptr;
 }
 
+void PhantomDataSlots::FillEmptyPlaces()
+{
+    for (PhantomDataStruct*& slot : Data)
+        if (!slot) slot = new PhantomDataStruct(BufferSize);
+}
+
 void PhantomDataSlots::ClearAll()
 {
+    FillEmptyPlaces();
     for (PhantomDataStruct* slot : Data) slot->Clear();
 }
 
@@ -283,6 +291,7 @@ bool PhantomDataSlots::StoreLoaded(int32_t slot, const Header& header, const std
 void PhantomDataSlots::Serialize(SaveSystem::SerializeContext& context)
 {
     SaveSystem::BufferStream& stream = *context.pStream;
+    FillEmptyPlaces();
     uint32_t count = uint32_t(Data.Count());
     stream.SerializeStoredInt("Data", &count);
     std::string report;

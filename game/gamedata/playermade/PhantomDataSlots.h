@@ -182,6 +182,8 @@ private:
     bool Accepts(int32_t slot, const CAbsVehicleResults& run, bool forced) const;
     void Stored(int32_t slot);
     void Free();
+    // A place the reflection added holds no slot yet: it gets an empty one.
+    void FillEmptyPlaces();
 
     int32_t m_iPlayerSlot = 0;
     float m_fMaxTime = 3600.0f;

@@ -21,5 +21,5 @@ void QELRallyStats::OnRallyFinished(const RallyResult& result)
     }
     single.Recompute();
     half.HallOfFameStats.SinglePlayerOnlyStats.RalliesWonStreak().Update(won);
-    half.RecomputeAll();
+    half.RecomputeOwn();
 }

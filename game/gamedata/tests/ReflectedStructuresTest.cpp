@@ -99,6 +99,11 @@ TEST(ReflectedStructures, GhostSlotsListTheirSlotsByPointerAndTheBufferSize)
     EXPECT_TRUE(cls->GetPropertyAt(1)->bSaved);
     GameData::PhantomDataSlots slots(3, 8, 480.0f);
     EXPECT_EQ(data->GetElementCount(&slots), 3u);
+    // A place the reflection adds gets a slot of the slots' size before anything uses it.
+    ASSERT_TRUE(data->Resize(&slots, 4));
+    slots.ClearAll();
+    ASSERT_NE(slots.GetSlot(3), nullptr);
+    EXPECT_EQ(slots.GetSlot(3)->GetBufferSize(), 8);
     ExpectNames(GameData::PhantomDataSlots::Header::GetMetaClass(),
                 {"VehicleResults", "PilotName", "DriverHash", "VehicleHash", "TeamHash", "TrackHash", "m_bUsed",
                  "CalendarTime", "Version", "Checksum", "StartingGridPos", "Unused0", "Unused1", "UnusedX"});

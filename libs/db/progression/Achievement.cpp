@@ -7,7 +7,6 @@ namespace dblib {
 
 namespace {
 const ZUN::TRegistrar<Unlockable, Achievement> s_registerAchievement(ZUN::Hash32("Achievement"));
-IAchievementSink* s_sink = nullptr;
 
 // The element of the achievement number (its name is a data key; letters in any case).
 const CXR_XmlElement* FindNumberElement(const CXR_XmlElement* element)
@@ -23,10 +22,11 @@ const CXR_XmlElement* FindNumberElement(const CXR_XmlElement* element)
 
 const ZUN::TypeDescriptor Achievement::s_typeDescriptor("Achievement", &Unlockable::s_typeDescriptor);
 
-void AchievementRecorder::Commit()
+bool AchievementRecorder::Commit()
 {
     for (int32_t number : m_pending) m_committed.PushBack(number);
     m_pending.Clear();
+    return true;
 }
 
 AchievementRecorder& RecordedAchievements()
@@ -35,8 +35,11 @@ AchievementRecorder& RecordedAchievements()
     return s_recorder;
 }
 
-IAchievementSink* GetAchievementSink() { return s_sink ? s_sink : &RecordedAchievements(); }
-void SetAchievementSink(IAchievementSink* sink) { s_sink = sink; }
+IAchievementWrapper* GetAchievementSink()
+{
+    IAchievementWrapper* wrapper = IAchievementWrapper::GetInstance();
+    return wrapper ? wrapper : &RecordedAchievements();
+}
 
 void Achievement::LoadFromXml(const CXR_XmlElement* element, LoadContext& context)
 {
@@ -59,8 +62,8 @@ void Achievement::LoadFromXml(const CXR_XmlElement* element, LoadContext& contex
 
 void Achievement::OnUnlocked()
 {
-    IAchievementSink* sink = GetAchievementSink();
-    sink->AddAchievement(m_iNumber);
+    IAchievementWrapper* sink = GetAchievementSink();
+    sink->AddUnlocked(m_iNumber);
     sink->Commit();
 }
 

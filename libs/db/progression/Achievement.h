@@ -4,26 +4,24 @@
 #include <cstdint>
 
 #include "libs/db/progression/Unlockable.h"
+#include "libs/savesystem/AchievementWrapper.h"
 
 namespace dblib {
 
-// Where unlocked achievements go. The profiles put the platform's achievement wrapper
-// here; until they do, the achievements are recorded (RecordedAchievements).
-class IAchievementSink {
-public:
-    virtual ~IAchievementSink() = default;
-    virtual void AddAchievement(int32_t number) = 0;
-    virtual void Commit() = 0;
-};
-// The sink in use (the recorder when none was set); null restores the recorder.
-IAchievementSink* GetAchievementSink();
-void SetAchievementSink(IAchievementSink* sink);
+// Where unlocked achievements go: the platform's achievement wrapper in use; until one is
+// set, the recorder (RecordedAchievements).
+IAchievementWrapper* GetAchievementSink();
 
-// The recorder's numbers, in the order they were committed.
-class AchievementRecorder final : public IAchievementSink {
+// Keeps the numbers committed, in order: the stand-in wrapper of programs without a platform
+// service (tools, tests).
+class AchievementRecorder final : public IAchievementWrapper {
 public:
-    void AddAchievement(int32_t number) override { m_pending.PushBack(number); }
-    void Commit() override;
+    bool Initialize() override { return true; }
+    bool Synchronize() override { return true; }
+    void AddUnlocked(int32_t number) override { m_pending.PushBack(number); }
+    bool Commit() override;
+    bool IsUnlocked(int32_t) const override { return false; }
+    int GetStatus() const override { return kStatusReady; }
     const ZUN::CGrowableArray<int32_t>& GetCommitted() const { return m_committed; }
     void Clear() { m_pending.Clear(); m_committed.Clear(); }
 

@@ -12,6 +12,7 @@
 #include "libs/db/StageRecords.h"
 #include "libs/iolib/RawInflater.h"
 #include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 
 namespace {
 
@@ -33,9 +34,12 @@ protected:
         // The sample's XML sources are parsed as text.
         m_savedXmlOptions = GetXmlManager()->GetOptions();
         GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-        // The database's "Data\..." files are read from the sample installation.
+        // The database's "Data\..." files are read from the sample installation, whatever
+        // folder the tests run in.
+        m_savedRoot = ZUN::GetInstallRoot();
+        ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
         const std::string root = std::string(QEL_SAMPLE_FILES) + "/";
-        ASSERT_NE(DB::LoadGameDatabase((root + "Data/DB/").c_str(), root.substr(1).c_str()), nullptr);
+        ASSERT_NE(DB::LoadGameDatabase((root + "Data/DB/").c_str(), ""), nullptr);
         DB::GetOnlineConfig().m_ContentInfo.Clear();
     }
     void TearDown() override
@@ -43,8 +47,10 @@ protected:
         DB::GetOnlineConfig().m_ContentInfo.Clear();
         DB::DestroyDatabase();
         GetXmlManager()->SetOptions(m_savedXmlOptions);
+        ZUN::SetInstallRoot(m_savedRoot.c_str());
     }
     uint32_t m_savedXmlOptions = 0;
+    std::string m_savedRoot;
     void TakeTable()
     {
         const std::vector<uint8_t> table =

@@ -167,6 +167,7 @@ TEST_F(Packages, EachFaultOfAPackageFailsItAndLeavesNothingBehind)
         {"a key naming a drive", [](PackageFiles& p) { p.id.replace(p.id.find("PACKA"), 5, "C:"); }},
         {"a key with a slash", [](PackageFiles& p) { p.id.replace(p.id.find("PACKA"), 5, "A/B"); }},
         {"a key with two dots", [](PackageFiles& p) { p.id.replace(p.id.find("PACKA"), 5, ".."); }},
+        {"a key with a backslash", [](PackageFiles& p) { p.id.replace(p.id.find("PACKA"), 5, "A\\B"); }},
         {"a described file outside",
          [](PackageFiles& p) { p.id = R"(<DLC><ID key="PACKA"/><PackageFileInfo><File Name="..\..\secret"/></PackageFileInfo></DLC>)"; }},
         {"an archive outside", [](PackageFiles& p) { p.mixfiles = "..\\Data.mix\n"; }},

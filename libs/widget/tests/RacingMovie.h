@@ -1,6 +1,7 @@
 // A race overprint movie written with the movie writer, for the racing HUD widget tests and
 // benchmark: a standings list of twelve lines and twelve own lines, a split-time bar, a split
-// time, a speed read-out with its unit pictures and a gauge with two needles and the gear.
+// time, a speed read-out with its unit pictures, a gauge with two needles and the gear, and
+// the pace-note strip.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -94,6 +95,19 @@ inline std::vector<uint8_t> OverprintMovie(int lines = kLines, int needles = 0)
     w.DoAction(MovieActions().Stop());
     w.ShowFrame();
     w.EndSprite();
+    // The pace-note strip: three slots, each holding its sign.
+    for (int i = 0; i < 3; ++i) {
+        w.BeginSprite(uint16_t(9 + i));
+        place(1, 2, Numbered("IMG_sign_%02d", i + 1));
+        w.DoAction(MovieActions().Stop());
+        w.ShowFrame();
+        w.EndSprite();
+    }
+    w.BeginSprite(12);
+    for (int i = 0; i < 3; ++i) place(uint16_t(1 + i), uint16_t(9 + i), Numbered("MOV_%02d", i + 1));
+    w.DoAction(MovieActions().Stop());
+    w.ShowFrame();
+    w.EndSprite();
     place(1, 5, "MOV_standings");
     place(2, 7, "MOV_split_bar");
     place(3, 3, "MOV_split");
@@ -102,6 +116,7 @@ inline std::vector<uint8_t> OverprintMovie(int lines = kLines, int needles = 0)
     place(6, 2, "IMG_mph");
     place(7, 8, "MOV_gauge");
     for (int i = 0; i < needles; ++i) place(uint16_t(8 + i), 2, Numbered("IMG_needle_%02d", i));
+    place(100, 12, "MOV_arrows");
     for (int i = 0; i < 9; ++i) w.ShowFrame();
     // The overprint stands on its last frame; its clips play when told.
     w.DoAction(MovieActions().Stop());

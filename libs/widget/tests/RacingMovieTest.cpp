@@ -10,6 +10,7 @@
 #include "libs/text/TextDictionaryBuilder.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/text/TextEntry.h"
+#include "libs/widget/racing/PaceNote.h"
 #include "libs/widget/racing/PilotEvent.h"
 #include "libs/widget/racing/Speed.h"
 #include "libs/widget/racing/SplitTime.h"
@@ -299,6 +300,41 @@ TEST(SplitTimeBarOnScreen, PartsBindInPlaceAndMarkersMoveBetweenTheEnds)
     EXPECT_FLOAT_EQ(bar.GetSectorBar(0)->GetFractionY(), 0.0f);
     EXPECT_FALSE(bar.GetMarker(4)->image.IsVisible());
     EXPECT_FLOAT_EQ(bar.GetMarker(4)->image.GetTransform()(3, 1), 0.0f);
+}
+
+TEST(PaceNoteOnScreen, AShownSignIsRefreshedForAFewFramesThenLeftAlone)
+{
+    RacingTest::Overprint screen;
+    PaceNote note("MOV_arrows");
+    const ZUN::CObjectId icons[3] = {ZUN::CObjectId("ICON_NONE"), ZUN::CObjectId("ICON_LEFT"), ZUN::CObjectId("ICON_RIGHT")};
+    note.SetTextureList(icons, 3);
+    screen.Open({&note});
+    for (int i = 0; i < PaceNote::kSlots; ++i) {
+        ASSERT_TRUE(note.GetSlotWidget(i).IsBound()) << i;
+        ASSERT_TRUE(note.GetSign(i).IsBound()) << i;
+        EXPECT_EQ(note.GetSign(i).GetObject()->GetParent(), note.GetSlotWidget(i).GetObject()) << i;
+    }
+    // Armed from the start: the first frames refresh the signs, then the refresh ends.
+    for (int f = 0; f < 5 && note.IsRefreshArmed(); ++f) note.Update(0.02f);
+    ASSERT_FALSE(note.IsRefreshArmed());
+    ASSERT_EQ(note.GetRefreshCount(), 0);
+    note.ShowSign(0, 2);
+    EXPECT_TRUE(note.GetSlotWidget(0).GetObject()->IsVisible());
+    // Three bound signs count three a frame: past eight after three frames.
+    std::vector<int32_t> counts;
+    for (int f = 0; f < 4; ++f) {
+        note.Update(0.02f);
+        counts.push_back(note.GetRefreshCount());
+    }
+    EXPECT_EQ(counts, (std::vector<int32_t>{3, 6, 9, 0}));
+    EXPECT_FALSE(note.IsRefreshArmed());
+    note.Update(0.02f);
+    EXPECT_EQ(note.GetRefreshCount(), 0);
+    note.ShowSign(1, 1);
+    note.Update(0.02f);
+    EXPECT_EQ(note.GetRefreshCount(), 3) << "armed again";
+    note.ResetSlots();
+    for (int i = 0; i < PaceNote::kSlots; ++i) EXPECT_FALSE(note.GetSlotWidget(i).GetObject()->IsVisible()) << i;
 }
 
 TEST(SpeedOnScreen, TheUnitPicturesBindBesideTheReadOut)

@@ -12,6 +12,7 @@
 #include "libs/widget/TimedPriorityQueue.h"
 #include "libs/widget/racing/Gear.h"
 #include "libs/widget/racing/Needle.h"
+#include "libs/widget/racing/PaceNote.h"
 #include "libs/widget/racing/PilotEvent.h"
 #include "libs/widget/racing/Rewind.h"
 #include "libs/widget/racing/Speed.h"
@@ -301,6 +302,39 @@ TEST(Standings, LinesAreNamedByIndexHiddenAndZeroRowsMakeNone)
     PilotEvent::Record r;
     table.ShowRow(r, 3);
     EXPECT_FALSE(table.GetLine(3).IsVisible()) << "only while bound";
+}
+
+TEST(PaceNote, SignsPickTheirTextureAndShowOrHideTheirSlot)
+{
+    PaceNote note("MOV_arrows");
+    for (int i = 0; i < PaceNote::kSlots; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "MOV_%02d", i + 1);
+        EXPECT_STREQ(note.GetSlotName(i), name);
+        std::snprintf(name, sizeof name, "IMG_sign_%02d", i + 1);
+        EXPECT_STREQ(note.GetSign(i).GetName(), name);
+        EXPECT_FALSE(note.GetSlotWidget(i).IsVisible());
+    }
+    EXPECT_STREQ(note.GetSlotName(3), "");
+    const ZUN::CObjectId icons[4] = {ZUN::CObjectId("ICON_NONE"), ZUN::CObjectId("ICON_LEFT"), ZUN::CObjectId("ICON_RIGHT"),
+                                     ZUN::CObjectId("ICON_CREST")};
+    note.SetTextureList(icons, 4);
+    note.ShowSign(1, 2);
+    EXPECT_TRUE(note.GetSlotWidget(1).IsVisible());
+    EXPECT_EQ(note.GetSign(1).GetTextureIndex(), 2);
+    EXPECT_TRUE(note.GetSign(1).GetTextureId().IsEqual(icons[2]));
+    EXPECT_EQ(note.GetSign(0).GetTextureIndex(), 0) << "the others keep theirs";
+    note.ShowSign(1, 0);
+    EXPECT_FALSE(note.GetSlotWidget(1).IsVisible()) << "icon 0 is no sign";
+    note.ShowSign(2, 3);
+    note.ShowSign(2, -1);
+    EXPECT_FALSE(note.GetSlotWidget(2).IsVisible());
+    EXPECT_EQ(note.GetSign(2).GetTextureIndex(), 3) << "hiding keeps the texture";
+    // Without a bound sign the refresh counts nothing; an unarmed frame clears it.
+    EXPECT_TRUE(note.IsRefreshArmed());
+    note.Update(0.1f);
+    EXPECT_EQ(note.GetRefreshCount(), 0);
+    EXPECT_TRUE(note.IsRefreshArmed());
 }
 
 TEST(Rewind, TheCountCallbackWritesTheLabel)

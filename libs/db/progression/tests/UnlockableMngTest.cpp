@@ -183,3 +183,17 @@ TEST(UnlockableMng, LoadFromFileReportsAFileItCannotRead)
     EXPECT_NE(error.find("Missing_Achievements.xml"), std::string::npos) << error;
     EXPECT_EQ(manager.GetCount(), 0u);
 }
+
+TEST(UnlockableMng, UnlockedAchievementsGoToThePlatformsWrapperOnceOneIsSet)
+{
+    dblib::UnlockableMng manager;
+    progtest::Load(manager, R"(<Achievement Name="A" Context="E"><X360_Achievement_ID>7</X360_Achievement_ID></Achievement>)");
+    progtest::UnlockLog log(manager);
+    dblib::AchievementRecorder platform;
+    IAchievementWrapper* previous = IAchievementWrapper::GetInstance();
+    IAchievementWrapper::SetInstance(&platform);
+    manager.NotifyEvent("E", true);
+    IAchievementWrapper::SetInstance(previous);
+    EXPECT_EQ(std::vector<int32_t>(platform.GetCommitted().begin(), platform.GetCommitted().end()), (std::vector<int32_t>{7}));
+    EXPECT_TRUE(log.Committed().empty()) << "the stand-in heard nothing";
+}
