@@ -310,7 +310,7 @@ void UploadFileTask::OnRecordWritten(int32_t serial, int32_t result)
         return;
     }
     m_bRequestOut = false;
-    m_status.result = m_bQualifiedWithoutClip ? UploadFileResult_WithoutClip : GSTaskCode_Success;
+    m_status.result = m_bQualifiedWithoutClip ? int32_t(UploadFileResult_WithoutClip) : int32_t(GSTaskCode_Success);
     m_iStep = UploadFileStep_Done;
 }
 

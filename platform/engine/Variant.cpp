@@ -238,6 +238,11 @@ bool GVariant::FromString(const char* text, Type type)
         if (!ReadWhole(text, true, &s, &u)) return false;
         SetInt64(s);
         return true;
+    case kCalendarTime:
+        // Written as the seconds since 1970 (UTC), the way ToString gives them.
+        if (!ReadWhole(text, true, &s, &u)) return false;
+        SetCalendarTime(s);
+        return true;
     case kUInt:
         if (!ReadWhole(text, false, &s, &u)) return false;
         SetUInt(uint32_t(u));

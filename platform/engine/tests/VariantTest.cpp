@@ -32,6 +32,14 @@ TEST(GVariant, ValuesReadFromTextByKindName)
     GVariant kept = GVariant::FromInt(7);
     EXPECT_FALSE(kept.FromString("seven", GVariant::kInt));
     EXPECT_EQ(kept.GetInt(), 7) << "a text that does not read leaves the value";
+
+    // A calendar time reads back from the seconds it is written as.
+    GVariant when;
+    when.SetCalendarTime(1781481600);
+    GVariant read;
+    ASSERT_TRUE(read.FromString(when.ToString().c_str(), GVariant::kCalendarTime));
+    EXPECT_EQ(read, when);
+    EXPECT_EQ(read.GetType(), GVariant::kCalendarTime);
 }
 
 TEST(GVariant, TextFormsAndConversions)

@@ -365,7 +365,7 @@ std::vector<std::vector<uint8_t>> GhostBytes(const GameData::PhantomDataSlots& s
         std::vector<uint8_t> b(reinterpret_cast<const uint8_t*>(s.header.PilotName),
                                reinterpret_cast<const uint8_t*>(s.header.PilotName) + sizeof s.header.PilotName);
         const uint64_t values[] = {s.header.DriverHash.Get64(), s.header.TrackHash.Get64(), s.header.CalendarTime,
-                                   s.header.Checksum, s.header.Version, s.header.m_bUsed ? 1u : 0u};
+                                   s.header.Checksum, uint64_t(s.header.Version), s.header.m_bUsed ? 1u : 0u};
         b.insert(b.end(), reinterpret_cast<const uint8_t*>(values), reinterpret_cast<const uint8_t*>(values) + sizeof values);
         float time = s.header.VehicleResults.fRaceTime;
         b.insert(b.end(), reinterpret_cast<const uint8_t*>(&time), reinterpret_cast<const uint8_t*>(&time) + sizeof time);
