@@ -1,4 +1,5 @@
 #include "game/flow/GameModeMacroController.h"
+#include "game/flow/ConfigBlocks.h"
 
 #include "fsm/FSMParameterList.h"
 #include "game/flow/modules/DefaultGlobalDynamicPresetModule.h"
@@ -186,19 +187,9 @@ void GameModeMacroController::RegisterConfigBlocks(void* packageClass)
 
 void GameModeMacroController::LoadConfigBlocks(void* packageObject)
 {
-    auto* package = static_cast<ZUN::Metadata::DataPackageClass*>(packageObject);
-    if (!package) return;
-    package->EnsureClass();
-    if (!package->GetStorage() && !package->AllocateStorage()) return;
-    void* storage = package->GetStorage();
-    // A package whose blocks were not declared here keeps what it has. A pointer member
-    // takes null as well (the path setter refuses a null source).
-    auto point = [&](const char* name, const void* record) {
-        if (const ZUN::Metadata::Property* member = package->FindMember(name))
-            if (member->bPointer) member->SetElement(storage, 0, record);
-    };
+    // A pointer member takes null as well (the path setter refuses a null source).
     IFSMParameterHandler* params = GetFsmParams();
-    point("BackGround3dConfig", &m_backgrounds);
-    point("OverprintConfig", GetOverprintConfig());
-    point("FSMParams", params ? params->GetParameterList() : nullptr);
+    PointConfigBlocks(packageObject, {{"BackGround3dConfig", &m_backgrounds},
+                                      {"OverprintConfig", GetOverprintConfig()},
+                                      {"FSMParams", params ? params->GetParameterList() : nullptr}});
 }

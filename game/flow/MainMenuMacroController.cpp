@@ -1,4 +1,5 @@
 #include "game/flow/MainMenuMacroController.h"
+#include "game/flow/ConfigBlocks.h"
 
 #include "game/flow/DUNSettings.h"
 #include "game/flow/GDController.h"
@@ -149,19 +150,9 @@ void CMainMenuMacroController::RegisterConfigBlocks(void* packageClass)
 
 void CMainMenuMacroController::LoadConfigBlocks(void* packageObject)
 {
-    auto* package = static_cast<ZUN::Metadata::DataPackageClass*>(packageObject);
-    if (!package) return;
-    package->EnsureClass();
-    if (!package->GetStorage() && !package->AllocateStorage()) return;
-    void* storage = package->GetStorage();
-    // A package whose blocks were not declared here keeps what it has.
-    auto point = [&](const char* name, const void* record) {
-        if (const ZUN::Metadata::Property* member = package->FindMember(name))
-            if (member->bPointer) member->SetElement(storage, 0, record);
-    };
-    point("Options", m_pProgression->GetOptions());
-    point("RaceOptions", m_pProgression->GetRaceOptions());
-    point("PlayerChoice", m_pProgression->GetPlayerChoice());
+    PointConfigBlocks(packageObject, {{"Options", m_pProgression->GetOptions()},
+                                      {"RaceOptions", m_pProgression->GetRaceOptions()},
+                                      {"PlayerChoice", m_pProgression->GetPlayerChoice()}});
 }
 
 bool CMainMenuMacroController::IsNoProfileSignedIn() const

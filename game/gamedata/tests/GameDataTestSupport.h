@@ -3,11 +3,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "libs/db/Database.h"
 #include "libs/db/tests/DbTestSupport.h"
+#include "libs/xmllib/XmlMng.h"
 #include "libs/text/PlixTextsManager.h"
 #include "libs/text/TextDictionaryBuilder.h"
 #include "libs/text/TextDictionarySet.h"
@@ -46,6 +48,25 @@ public:
         ASSERT_NE(doc.Root(), nullptr) << xml;
         list.ReadPackage(doc.Root(), package);
     }
+};
+
+// The sample installation's database, loaded for each test and destroyed after it, for the
+// tests that name its stages, cars and categories.
+class SampleDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string root =
+            std::filesystem::weakly_canonical(std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files")
+                .string() +
+            "/";
+        const uint32_t saved = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+        DB::Database* db = DB::LoadGameDatabase((root + "Data/DB/").c_str(), root.substr(1).c_str());
+        GetXmlManager()->SetOptions(saved);
+        ASSERT_NE(db, nullptr);
+    }
+    void TearDown() override { DB::DestroyDatabase(); }
 };
 
 // The texts manager over a dictionary of the given source, installed while the object lives.

@@ -8,6 +8,7 @@
 
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/gamedata/stats/QELRallyStats.h"
+#include "game/gamedata/tests/GameDataTestSupport.h"
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
@@ -24,22 +25,7 @@ using ZUN::CObjectId;
 uint64_t Id(const char* name) { return CObjectId(name).Get64(); }
 
 // The sample installation's database for the tests that name its stages, cars and categories.
-class SampleStatsDatabase : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const std::string root =
-            std::filesystem::weakly_canonical(std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files")
-                .string() +
-            "/";
-        const uint32_t saved = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-        DB::Database* db = DB::LoadGameDatabase((root + "Data/DB/").c_str(), root.substr(1).c_str());
-        GetXmlManager()->SetOptions(saved);
-        ASSERT_NE(db, nullptr);
-    }
-    void TearDown() override { DB::DestroyDatabase(); }
-};
+class SampleStatsDatabase : public gamedatatest::SampleDatabaseTest {};
 
 TEST(StatsArray, ClaimsFromTheFrontUntilFullAndAFindStopsAtTheFirstFreeEntry)
 {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/gamedata/stats/GameStatsRecords.h"
+#include "game/gamedata/tests/GameDataTestSupport.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
@@ -23,19 +24,12 @@ using ZUN::CObjectId;
 
 uint64_t Id(const char* name) { return CObjectId(name).Get64(); }
 
-class RaceStatistics : public ::testing::Test {
+class RaceStatistics : public gamedatatest::SampleDatabaseTest {
 protected:
     void SetUp() override
     {
-        const std::string root =
-            std::filesystem::weakly_canonical(std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files")
-                .string() +
-            "/";
-        const uint32_t saved = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-        DB::Database* db = DB::LoadGameDatabase((root + "Data/DB/").c_str(), root.substr(1).c_str());
-        GetXmlManager()->SetOptions(saved);
-        ASSERT_NE(db, nullptr);
+        SampleDatabaseTest::SetUp();
+        if (HasFatalFailure()) return;
         stats = std::make_unique<StatsContainer>();
         stats->m_OfflineGameStats.Init(12, 64);
         stats->m_OnlineGameStats.Init(8, 64);
@@ -43,7 +37,7 @@ protected:
     void TearDown() override
     {
         stats.reset();
-        DB::DestroyDatabase();
+        SampleDatabaseTest::TearDown();
     }
 
     // A finished run of the sample rally's downhill stage in the given time and place.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/gamedata/stats/GameStatsRecords.h"
+#include "game/gamedata/tests/GameDataTestSupport.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
@@ -20,22 +21,7 @@ using ZUN::CObjectId;
 
 // The sample installation's database: "TRACK_TEST_DOWN" carries ten default records,
 // 182.40 s to 194.55 s; "TRACK_TEST_UP" one.
-class SampleRecords : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const std::string root =
-            std::filesystem::weakly_canonical(std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files")
-                .string() +
-            "/";
-        const uint32_t saved = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-        DB::Database* db = DB::LoadGameDatabase((root + "Data/DB/").c_str(), root.substr(1).c_str());
-        GetXmlManager()->SetOptions(saved);
-        ASSERT_NE(db, nullptr);
-    }
-    void TearDown() override { DB::DestroyDatabase(); }
-};
+class SampleRecords : public gamedatatest::SampleDatabaseTest {};
 
 TrackRecord Entry(const char16_t* name, float time, const char* car = "CAR_ALPINA_A1")
 {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cmake/TestTempFolder.h"
 #include "platform/onlinekit/ServiceConnection.h"
+#include "platform/onlinekit/tests/ServiceTestSupport.h"
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/CompetitionReport.h"
 #include "platform/onlineservice/OnlineService.h"
@@ -26,28 +26,17 @@ constexpr uint32_t kLoopback = 0x7F000001;
 
 } // namespace
 
-class LoopbackService : public ::testing::Test {
+class LoopbackService : public kittest::ServiceWithAccounts {
 protected:
     void SetUp() override
     {
-        const std::string db = QelTest::TempFolder() + "service-" +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
-        std::filesystem::remove(db);
-        {
-            OnlineService::AccountStore store;
-            std::string error;
-            ASSERT_TRUE(store.Open(db, error)) << error;
-            ASSERT_TRUE(store.AddAccount("host", "host@example.org", "hostpw", m_hostId, error)) << error;
-            ASSERT_TRUE(store.AddAccount("guest", "guest@example.org", "guestpw", m_guestId, error)) << error;
-        }
         OnlineService::OnlineService::Settings settings;
-        settings.databasePath = db;
         settings.availability = Availability();
         settings.statistics.playerTable = "PLAYERS";
         settings.statistics.gameTable = "GAMES";
         settings.statistics.keyNames = {{31, "KEY_RACES"}, {32, "KEY_LONGEST_JUMP"}, {33, "KEY_G_RACES"}};
-        std::string error;
-        ASSERT_TRUE(m_service.Start(settings, error)) << error;
+        StartService("service-", settings);
+        if (HasFatalFailure()) return;
         ASSERT_NE(m_service.Port(), 0);
     }
     void TearDown() override { m_service.Stop(); }
@@ -110,10 +99,6 @@ protected:
         w.U32(2).U32(51).Text("gamemode").Text(mode).U32(52).Text("hostname").Text("Forest stage");
         EXPECT_EQ(Ask(c, std::move(w), id, FrameKind::Done).result, 0);
     }
-
-    OnlineService::OnlineService m_service;
-    int32_t m_hostId = 0;
-    int32_t m_guestId = 0;
 };
 
 namespace {

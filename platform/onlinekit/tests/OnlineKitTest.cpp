@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "cmake/TestTempFolder.h"
+#include "platform/onlinekit/tests/ServiceTestSupport.h"
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/OnlineService.h"
 
@@ -19,39 +19,14 @@ namespace {
 
 constexpr uint32_t kKitLoopback = 0x7F000001;
 
-// Calls step until done answers true, at most five seconds.
-template <typename Step, typename Done>
-bool Until(Step step, Done done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-        step();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-}
-
 } // namespace
 
-class KitOverService : public ::testing::Test {
+class KitOverService : public kittest::ServiceWithAccounts {
 protected:
     void SetUp() override
     {
-        const std::string db = QelTest::TempFolder() + "kit-" +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
-        std::filesystem::remove(db);
-        {
-            OnlineService::AccountStore store;
-            std::string error;
-            ASSERT_TRUE(store.Open(db, error)) << error;
-            ASSERT_TRUE(store.AddAccount("host", "host@example.org", "hostpw", m_hostId, error)) << error;
-            ASSERT_TRUE(store.AddAccount("guest", "guest@example.org", "guestpw", m_guestId, error)) << error;
-        }
         OnlineService::OnlineService::Settings settings;
-        settings.databasePath = db;
-        std::string error;
-        ASSERT_TRUE(m_service.Start(settings, error)) << error;
+        StartService("kit-", settings);
     }
 
     // Logs the kit in; the profile id the handler was given.
@@ -67,13 +42,9 @@ protected:
                                       },
                                       7),
                   0);
-        EXPECT_TRUE(Until([&] { kit.PresenceProcess(); }, [&] { return called; }));
+        EXPECT_TRUE(kittest::Until([&] { kit.PresenceProcess(); }, [&] { return called; }));
         return result == 0 ? profile : -result;
     }
-
-    OnlineService::OnlineService m_service;
-    int32_t m_hostId = 0;
-    int32_t m_guestId = 0;
 };
 
 TEST_F(KitOverService, HandlersRunOnlyInsideTheirOwnCall)
@@ -91,7 +62,7 @@ TEST_F(KitOverService, HandlersRunOnlyInsideTheirOwnCall)
                                   0xABCD),
               0);
     // Other roles' calls read the reply but leave it to presence processing.
-    ASSERT_TRUE(Until(
+    ASSERT_TRUE(kittest::Until(
         [&] {
             kit.CoreThink();
             kit.BrowserThink();
@@ -119,7 +90,7 @@ TEST_F(KitOverService, HandlersRunOnlyInsideTheirOwnCall)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_FALSE(authenticated);
-    ASSERT_TRUE(Until([&] { kit.CoreThink(); }, [&] { return authenticated; }));
+    ASSERT_TRUE(kittest::Until([&] { kit.CoreThink(); }, [&] { return authenticated; }));
     ASSERT_EQ(certificate.size(), 896u);
     EXPECT_EQ(certificate[0], 1);
     EXPECT_EQ(certificate[4] | certificate[5] << 8 | certificate[6] << 16 | certificate[7] << 24, m_hostId);
@@ -144,7 +115,7 @@ TEST_F(KitOverService, ALoginElsewhereReachesTheFirstAsCodeSix)
     first.SetPresenceErrorHandler([&](int32_t code) { errors.push_back(code); });
     ASSERT_EQ(LogIn(first, "guest", "guest@example.org", "guestpw"), m_guestId);
     ASSERT_EQ(LogIn(second, "guest", "guest@example.org", "guestpw"), m_guestId);
-    ASSERT_TRUE(Until([&] { first.PresenceProcess(); }, [&] { return !errors.empty(); }));
+    ASSERT_TRUE(kittest::Until([&] { first.PresenceProcess(); }, [&] { return !errors.empty(); }));
     EXPECT_EQ(errors, std::vector<int32_t>{6});
     EXPECT_TRUE(first.LoginTicket().empty());
 }
@@ -183,7 +154,7 @@ TEST_F(KitOverService, AHostsKeysReachAnotherClientsBrowser)
                                        if (reason) *reason = why;
                                    }),
                   0);
-        EXPECT_TRUE(Until([&] { guest.BrowserThink(); }, [&] { return done; }));
+        EXPECT_TRUE(kittest::Until([&] { guest.BrowserThink(); }, [&] { return done; }));
         EXPECT_EQ(completed, reason == nullptr);
         return found;
     };
@@ -200,14 +171,14 @@ TEST_F(KitOverService, AHostsKeysReachAnotherClientsBrowser)
     host.StateChanged();
     host.ReportingThink();
     // The service reads the update before the guest's later request on its poll loop.
-    EXPECT_TRUE(Until([] {}, [&] { return list("gamemode=5").size() == 1; }));
+    EXPECT_TRUE(kittest::Until([] {}, [&] { return list("gamemode=5").size() == 1; }));
 
     std::string reason;
     list("gamemode=", &reason);
     EXPECT_FALSE(reason.empty());
 
     host.ReportingShutdown();
-    EXPECT_TRUE(Until([] {}, [&] { return list("").empty(); }));
+    EXPECT_TRUE(kittest::Until([] {}, [&] { return list("").empty(); }));
 }
 
 TEST(Kit, AvailabilityAnswersUnavailableWhenNoServiceAnswers)
@@ -236,7 +207,7 @@ TEST_F(KitOverService, AvailabilityAnswersWhatTheServiceSays)
     OnlineKit::OnlineKit kit(kKitLoopback, m_service.Port());
     kit.AvailabilityStart("Qel2011pc");
     int answer = kAvailabilityWaiting;
-    EXPECT_TRUE(Until([&] { answer = kit.AvailabilityThink(); }, [&] { return answer != kAvailabilityWaiting; }));
+    EXPECT_TRUE(kittest::Until([&] { answer = kit.AvailabilityThink(); }, [&] { return answer != kAvailabilityWaiting; }));
     EXPECT_EQ(answer, kAvailable);
 }
 
@@ -284,7 +255,7 @@ TEST_F(KitOverService, CompetitionAnswersRunInsideCompetitionThinkAndSessionsAre
     }),
               0);
     // Other roles' calls leave the answer for the competition call.
-    ASSERT_TRUE(Until(
+    ASSERT_TRUE(kittest::Until(
         [&] {
             host.CoreThink();
             host.PresenceProcess();
@@ -300,7 +271,7 @@ TEST_F(KitOverService, CompetitionAnswersRunInsideCompetitionThinkAndSessionsAre
     EXPECT_EQ(guest.CompetitionSetSessionId(session, 5000), 0);
     std::string connection = "unset";
     ASSERT_EQ(guest.CompetitionReportIntention(false, [&](const std::string& id) { connection = id; }), 0);
-    ASSERT_TRUE(Until([&] { guest.CompetitionThink(); }, [&] { return connection != "unset"; }));
+    ASSERT_TRUE(kittest::Until([&] { guest.CompetitionThink(); }, [&] { return connection != "unset"; }));
     int32_t account = 0;
     std::string owner;
     ASSERT_TRUE(m_service.FindCompetitionConnection(connection, account, owner));
@@ -312,7 +283,7 @@ TEST_F(KitOverService, CompetitionAnswersRunInsideCompetitionThinkAndSessionsAre
     std::string late = "unset";
     ASSERT_EQ(guest.CompetitionReportIntention(false, [&](const std::string& id) { late = id; }), 0);
     m_service.Stop();
-    ASSERT_TRUE(Until([&] { guest.CompetitionThink(); }, [&] { return late != "unset"; }));
+    ASSERT_TRUE(kittest::Until([&] { guest.CompetitionThink(); }, [&] { return late != "unset"; }));
     EXPECT_TRUE(late.empty());
 }
 

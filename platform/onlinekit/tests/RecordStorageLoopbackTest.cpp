@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "cmake/TestTempFolder.h"
 #include "platform/onlinekit/FileHeaders.h"
 #include "platform/onlinekit/OnlineKit.h"
+#include "platform/onlinekit/tests/ServiceTestSupport.h"
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/OnlineService.h"
 
@@ -18,18 +18,6 @@ using namespace OnlineKit;
 namespace {
 
 constexpr uint32_t kStorageLoopback = 0x7F000001;
-
-template <typename Step, typename Done>
-bool UntilStored(Step step, Done done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-        step();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
 
 RecordField IntField(const char* name, int32_t v)
 {
@@ -51,25 +39,14 @@ RecordField TextField(const char* name, const char* v)
 
 } // namespace
 
-class RecordStorageLoopback : public ::testing::Test {
+class RecordStorageLoopback : public kittest::ServiceWithAccounts {
 protected:
     void SetUp() override
     {
-        const std::string db = QelTest::TempFolder() + "records-" +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
-        std::filesystem::remove(db);
-        {
-            OnlineService::AccountStore store;
-            std::string error;
-            ASSERT_TRUE(store.Open(db, error)) << error;
-            ASSERT_TRUE(store.AddAccount("host", "host@example.org", "hostpw", m_hostId, error)) << error;
-            ASSERT_TRUE(store.AddAccount("guest", "guest@example.org", "guestpw", m_guestId, error)) << error;
-        }
         OnlineService::OnlineService::Settings settings;
-        settings.databasePath = db;
         settings.recordLimits["Gamernames"] = 1;
-        std::string error;
-        ASSERT_TRUE(m_service.Start(settings, error)) << error;
+        StartService("records-", settings);
+        if (HasFatalFailure()) return;
         m_hostKit = std::make_unique<OnlineKit::OnlineKit>(kStorageLoopback, m_service.Port());
         m_guestKit = std::make_unique<OnlineKit::OnlineKit>(kStorageLoopback, m_service.Port());
         LogIn(*m_hostKit, "host", "host@example.org", "hostpw", m_hostId);
@@ -87,7 +64,7 @@ protected:
                                       },
                                       1),
                   0);
-        ASSERT_TRUE(UntilStored([&] { kit.PresenceProcess(); }, [&] { return called; }));
+        ASSERT_TRUE(kittest::Until([&] { kit.PresenceProcess(); }, [&] { return called; }));
         ASSERT_EQ(result, 0);
         kit.SetFileIdentity(1234, id);
     }
@@ -104,7 +81,7 @@ protected:
                                        done = true;
                                    }),
                   0u);
-        EXPECT_TRUE(UntilStored([&] { kit.StorageThink(); }, [&] { return done; }));
+        EXPECT_TRUE(kittest::Until([&] { kit.StorageThink(); }, [&] { return done; }));
         return result;
     }
     int32_t Done(OnlineKit::OnlineKit& kit, const std::function<uint32_t(RecordStorage::DoneHandler)>& send)
@@ -116,7 +93,7 @@ protected:
                       done = true;
                   }),
                   0u);
-        EXPECT_TRUE(UntilStored([&] { kit.StorageThink(); }, [&] { return done; }));
+        EXPECT_TRUE(kittest::Until([&] { kit.StorageThink(); }, [&] { return done; }));
         return result;
     }
     int32_t Search(OnlineKit::OnlineKit& kit, const RecordSearchInput& input, RecordSearchOutput& out)
@@ -130,7 +107,7 @@ protected:
                                            done = true;
                                        }),
                   0u);
-        EXPECT_TRUE(UntilStored([&] { kit.StorageThink(); }, [&] { return done; }));
+        EXPECT_TRUE(kittest::Until([&] { kit.StorageThink(); }, [&] { return done; }));
         return result;
     }
     int32_t Count(OnlineKit::OnlineKit& kit, const char* filter)
@@ -144,13 +121,10 @@ protected:
                                          done = true;
                                      }),
                   0u);
-        EXPECT_TRUE(UntilStored([&] { kit.StorageThink(); }, [&] { return done; }));
+        EXPECT_TRUE(kittest::Until([&] { kit.StorageThink(); }, [&] { return done; }));
         return count;
     }
 
-    OnlineService::OnlineService m_service;
-    int32_t m_hostId = 0;
-    int32_t m_guestId = 0;
     // Made once the service has its port.
     std::unique_ptr<OnlineKit::OnlineKit> m_hostKit;
     std::unique_ptr<OnlineKit::OnlineKit> m_guestKit;
@@ -199,7 +173,7 @@ TEST_F(RecordStorageLoopback, OwnersCreateSearchCountUpdateAndDeleteWhileOthersA
                                         done = true;
                                     }),
               0u);
-    ASSERT_TRUE(UntilStored([&] { m_hostKit->StorageThink(); }, [&] { return done; }));
+    ASSERT_TRUE(kittest::Until([&] { m_hostKit->StorageThink(); }, [&] { return done; }));
     EXPECT_EQ(limit, 10);
     EXPECT_EQ(owned, 1);
     done = false;
@@ -211,7 +185,7 @@ TEST_F(RecordStorageLoopback, OwnersCreateSearchCountUpdateAndDeleteWhileOthersA
                                        done = true;
                                    }),
               0u);
-    ASSERT_TRUE(UntilStored([&] { m_guestKit->StorageThink(); }, [&] { return done; }));
+    ASSERT_TRUE(kittest::Until([&] { m_guestKit->StorageThink(); }, [&] { return done; }));
     EXPECT_TRUE(mine.m_aRecords.empty());
 
     int32_t nick = -1;
@@ -243,7 +217,7 @@ TEST_F(RecordStorageLoopback, FilesGoUpAndComeDownByIdNeverPastTheBuffer)
     int32_t httpResult = -1;
     const int32_t upload = m_hostKit->HttpPostFile(uploadUrl, post, [&](int32_t, int32_t r) { httpResult = r; });
     ASSERT_GE(upload, 0);
-    ASSERT_TRUE(UntilStored([&] { m_hostKit->StorageThink(); }, [&] { return httpResult != -1; }));
+    ASSERT_TRUE(kittest::Until([&] { m_hostKit->StorageThink(); }, [&] { return httpResult != -1; }));
     EXPECT_EQ(httpResult, kHttpSuccess);
     int32_t fileId = -1, fileResult = -1;
     ASSERT_TRUE(ReadFileIdHeader(m_hostKit->GetReplyHeaders(upload), fileId));
@@ -265,7 +239,7 @@ TEST_F(RecordStorageLoopback, FilesGoUpAndComeDownByIdNeverPastTheBuffer)
             url, buffer.data(), c.bufferSize, [&](int32_t, uint32_t got, uint32_t) { received = got; },
             [&](int32_t, int32_t r) { httpResult = r; });
         ASSERT_GE(request, 0);
-        ASSERT_TRUE(UntilStored([&] { m_guestKit->StorageThink(); }, [&] { return httpResult != -1; }));
+        ASSERT_TRUE(kittest::Until([&] { m_guestKit->StorageThink(); }, [&] { return httpResult != -1; }));
         EXPECT_EQ(httpResult, kHttpSuccess);
         int32_t result = -1;
         ASSERT_TRUE(ReadFileResultHeader(m_guestKit->GetReplyHeaders(request), result));
@@ -286,7 +260,7 @@ TEST_F(RecordStorageLoopback, AnUploadBeyondTwoMebibytesIsRefusedByTheFileServer
     int32_t httpResult = -1;
     const int32_t upload = m_hostKit->HttpPostFile(url, post, [&](int32_t, int32_t r) { httpResult = r; });
     ASSERT_GE(upload, 0);
-    ASSERT_TRUE(UntilStored([&] { m_hostKit->StorageThink(); }, [&] { return httpResult != -1; }));
+    ASSERT_TRUE(kittest::Until([&] { m_hostKit->StorageThink(); }, [&] { return httpResult != -1; }));
     int32_t result = -1, fileId = -1;
     ASSERT_TRUE(ReadFileResultHeader(m_hostKit->GetReplyHeaders(upload), result));
     EXPECT_EQ(result, 5);
@@ -354,7 +328,7 @@ TEST(RecordStorageService, ATableFileInTheDataFolderIsPublishedInCommonDataAndNo
         ASSERT_EQ(kit.PresenceConnect("guest", "guest@example.org", "guestpw",
                                       [&](int32_t, int32_t, uint32_t) { called = true; }, 1),
                   0);
-        ASSERT_TRUE(UntilStored([&] { kit.PresenceProcess(); }, [&] { return called; }));
+        ASSERT_TRUE(kittest::Until([&] { kit.PresenceProcess(); }, [&] { return called; }));
         RecordSearchInput search;
         search.m_sTableName = "CommonData";
         search.m_aFieldNames = {"DLCINFO_ID", "DLCINFO_ID.size"};
@@ -368,7 +342,7 @@ TEST(RecordStorageService, ATableFileInTheDataFolderIsPublishedInCommonDataAndNo
                                            done = true;
                                        }),
                   0u);
-        ASSERT_TRUE(UntilStored([&] { kit.StorageThink(); }, [&] { return done; }));
+        ASSERT_TRUE(kittest::Until([&] { kit.StorageThink(); }, [&] { return done; }));
         if (!withTable) {
             EXPECT_TRUE(found.m_aRecords.empty());
             continue;
@@ -381,7 +355,7 @@ TEST(RecordStorageService, ATableFileInTheDataFolderIsPublishedInCommonDataAndNo
         std::vector<uint8_t> buffer(64);
         int32_t http = -1;
         ASSERT_GE(kit.HttpGetFile(url, buffer.data(), 64, nullptr, [&](int32_t, int32_t r) { http = r; }), 0);
-        ASSERT_TRUE(UntilStored([&] { kit.StorageThink(); }, [&] { return http != -1; }));
+        ASSERT_TRUE(kittest::Until([&] { kit.StorageThink(); }, [&] { return http != -1; }));
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data())), "compressed table");
     }
 }
