@@ -3,6 +3,7 @@
 // keeps nothing.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/onlineservice/RecordFilter.h"
@@ -29,7 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         RecordFilter negated;
         const std::string other = (filter.IsNegated() ? printed.substr(4) : "NOT " + printed);
         if (!negated.Parse(other, error)) __builtin_trap();
-        for (int64_t v : {filter.Value() - 1, filter.Value(), filter.Value() + 1, int64_t(0)})
+        // The values either side of the filter's own, kept inside the 64-bit range.
+        const int64_t value = filter.Value();
+        const int64_t below = value == std::numeric_limits<int64_t>::min() ? value : value - 1;
+        const int64_t above = value == std::numeric_limits<int64_t>::max() ? value : value + 1;
+        for (int64_t v : {below, value, above, int64_t(0)})
             if (filter.Matches(v) == negated.Matches(v)) __builtin_trap();
     }
     std::string field;
