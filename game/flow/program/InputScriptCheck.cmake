@@ -15,7 +15,7 @@ file(WRITE ${WORK}/inputs.txt "# the sample's start page, main menu and game-mod
 
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=1003000 --report --no-window
                         --input-script=${WORK}/inputs.txt
-                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 120)
+                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
 set(text "${text}${err}")
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "Qel2 with an input script ended with ${code}:\n${text}")
@@ -33,7 +33,7 @@ endif()
 # A bad line starts nothing and is named.
 file(WRITE ${WORK}/bad.txt "0 confirm BTN_Start\n1 tap BTN_Start\n")
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frames=10 --no-window --input-script=${WORK}/bad.txt
-                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 120)
+                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
 if(NOT code EQUAL 1 OR NOT err MATCHES "bad.txt: line 2: unknown input 'tap'")
   message(FATAL_ERROR "Qel2 should refuse a bad input script, naming its line (${code}):\n${text}${err}")
 endif()

@@ -11,7 +11,7 @@ set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=1000000 --report
                         --no-window
-                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 120)
+                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
 set(text "${text}${err}")
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "Qel2 on the sample ended with ${code}:\n${text}")

@@ -11,9 +11,11 @@ file(MAKE_DIRECTORY ${WORK})
 set(ENV{QEL_APPDATA} ${WORK}/appdata)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 
+# Under the sanitizers the sample's start-up alone takes over a minute, and longer beside
+# the other tests; a program that hangs still ends here, well inside the test's own limit.
 function(run_qel2 out_code out_text)
   execute_process(COMMAND ${QEL2} ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err
-                  TIMEOUT 120)
+                  TIMEOUT 600)
   set(${out_code} "${code}" PARENT_SCOPE)
   set(${out_text} "${text}${err}" PARENT_SCOPE)
 endfunction()
