@@ -333,6 +333,24 @@ int32_t CareerProgramModule::GetObjectiveCount(const ZUN::CObjectId& level) cons
     return m_pCareer ? m_pCareer->GetSponsorLevelForKind(CurrentSlot() == 1 ? 1 : 0, level) : 0;
 }
 
+uint32_t CareerProgramModule::GetObjectiveValue(const ZUN::CObjectId& level, int32_t sponsorIndex, int32_t rally,
+                                                int32_t stage) const
+{
+    return m_pCareer ? m_pCareer->GetObjectiveValue(CurrentSlot() == 1 ? 1 : 0, level, sponsorIndex, rally, stage) : 0;
+}
+
+ZUN::CObjectId CareerProgramModule::GetObjectiveId(const ZUN::CObjectId& level, int32_t rally, int32_t stage,
+                                                   int32_t sponsorIndex, int32_t sponsorLevel) const
+{
+    if (!m_pCareer) return ZUN::CObjectId();
+    return m_pCareer->GetObjectiveId(CurrentSlot() == 1 ? 1 : 0, level, rally, stage, sponsorIndex, sponsorLevel);
+}
+
+void CareerProgramModule::SubscribeToEventEvolution(SubscriberHelper<GameData::ICareerEventEvolutionSubscriber>& helper)
+{
+    if (m_pCareer) m_pCareer->SubscribeToEventEvolution(helper);
+}
+
 void CareerProgramModule::SetUpInRaceResults(IInRaceResults* results)
 {
     if (!results) return;

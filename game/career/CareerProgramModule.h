@@ -49,6 +49,11 @@ public:
     int32_t GetLastChampionshipPosition() const override;
     bool HasStagePositionReward() const override;
     int32_t GetObjectiveCount(const ZUN::CObjectId& level) const override;
+    uint32_t GetObjectiveValue(const ZUN::CObjectId& level, int32_t sponsorIndex, int32_t rally,
+                               int32_t stage) const override;
+    ZUN::CObjectId GetObjectiveId(const ZUN::CObjectId& level, int32_t rally, int32_t stage, int32_t sponsorIndex,
+                                  int32_t sponsorLevel) const override;
+    void SubscribeToEventEvolution(SubscriberHelper<GameData::ICareerEventEvolutionSubscriber>& helper) override;
     void SetUpInRaceResults(IInRaceResults* results) override;
 
     // The date of a race (a rally's, or a career tournament's); false for another id.

@@ -8,8 +8,13 @@
 #include "game/flow/machine/Module.h"
 #include "game/gamedata/playermade/DynamicDate.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/genericlib/Publisher.h"
 
 class IInRaceResults;
+
+namespace GameData {
+class ICareerEventEvolutionSubscriber;
+} // namespace GameData
 
 // Told when the programme module starts something of an event slot (0 primary, 1
 // secondary).
@@ -75,6 +80,17 @@ public:
     // "Tournament"; any other) are drawn at in the current slot (the primary one when none
     // runs).
     virtual int32_t GetObjectiveCount(const ZUN::CObjectId& level) const = 0;
+    // The seed the current slot's event (the primary slot's when none runs) draws its
+    // objectives of the level with ("Championship"; "Rally" or "Tournament"; "Stage"), the
+    // same for every sponsor and position; 0 for another level or no event.
+    virtual uint32_t GetObjectiveValue(const ZUN::CObjectId& level, int32_t sponsorIndex, int32_t rally,
+                                       int32_t stage) const = 0;
+    // The objective drawn for the level in the current slot (the primary one when none
+    // runs) at the championship's rally position and the sponsor level; the empty id for none.
+    virtual ZUN::CObjectId GetObjectiveId(const ZUN::CObjectId& level, int32_t rally, int32_t stage,
+                                          int32_t sponsorIndex, int32_t sponsorLevel) const = 0;
+    // The helper follows the changes of the slot that runs an event; nothing when none does.
+    virtual void SubscribeToEventEvolution(SubscriberHelper<GameData::ICareerEventEvolutionSubscriber>& helper) = 0;
     // The in-race results module is pointed at the current slot's event and builds its
     // standings; nothing for none.
     virtual void SetUpInRaceResults(IInRaceResults* results) = 0;

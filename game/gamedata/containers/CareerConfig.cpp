@@ -1008,6 +1008,7 @@ void CareerConfig::FinishEvolutionEvent(int32_t evolution)
     e.EventId = ZUN::CObjectId();
     for (int32_t& level : e.SponsorLevels) level = 0;
     e.CareerResults.Clear(false);
+    e.NotifyChanged();
 
     if (evolution == 1)
         if (const DB::CareerEvent* primary = DB::FindCareerEvent(PrimaryEventEvolution.EventId))
@@ -1166,6 +1167,37 @@ bool CareerConfig::CheckRallyObjective(int32_t evolution, CareerObjectiveCheck& 
 bool CareerConfig::CheckChampionshipObjective(int32_t evolution, CareerObjectiveCheck& out) const
 {
     return CheckEventObjective(evolution, DB::kChampionshipId, out);
+}
+
+uint32_t CareerConfig::GetObjectiveValue(int32_t evolution, const ZUN::CObjectId& level, int32_t /*sponsorIndex*/,
+                                         int32_t /*rally*/, int32_t /*stage*/) const
+{
+    if (evolution != 0 && evolution != 1) return 0;
+    const CareerEventEvolution& e = GetEventEvolution(evolution == 1);
+    if (e.EventId.IsEmpty() || e.ObjectiveSeed == -1) return 0;
+    const bool known = level.IsEqual(DB::kChampionshipId) || level.IsEqual(DB::kRallyId) ||
+                       level.IsEqual(DB::kTournamentId) || level.IsEqual(DB::kStageId);
+    return known ? uint32_t(e.ObjectiveSeed) : 0;
+}
+
+ZUN::CObjectId CareerConfig::GetObjectiveId(int32_t evolution, const ZUN::CObjectId& level, int32_t rally,
+                                            int32_t /*stage*/, int32_t sponsorIndex, int32_t sponsorLevel) const
+{
+    if (evolution != 0 && evolution != 1) return ZUN::CObjectId();
+    const CareerEventEvolution& e = GetEventEvolution(evolution == 1);
+    const DB::CareerEvent* event = DB::FindCareerEvent(e.EventId);
+    if (!event || e.ObjectiveSeed == -1) return ZUN::CObjectId();
+    const uint32_t seed = GetObjectiveValue(evolution, level, sponsorIndex, rally, 0);
+    const DB::CareerBaseObjective* objective =
+        SelectCareerObjective(level, *event, size_t(rally < 0 ? 0 : rally), sponsorLevel, e.LongRally, seed);
+    return objective ? objective->GetId() : ZUN::CObjectId();
+}
+
+void CareerConfig::SubscribeToEventEvolution(SubscriberHelper<ICareerEventEvolutionSubscriber>& helper)
+{
+    const int32_t active = GetActiveEvolutionIndex();
+    if (active < 0) return;
+    helper.SetPublisher(&GetEventEvolution(active == 1).Changes);
 }
 
 // --- Completed rallies

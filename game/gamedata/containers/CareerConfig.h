@@ -199,6 +199,22 @@ public:
     bool CheckRallyObjective(int32_t evolution, CareerObjectiveCheck& out) const;
     bool CheckChampionshipObjective(int32_t evolution, CareerObjectiveCheck& out) const;
 
+    // --- What the pages show of those objectives before the race. One seed draws every
+    // objective of an event, whatever the sponsor or stage, so the objective a page names is
+    // the one the checks above test.
+    // The seed of the evolution's event for an objective of the level ("Championship";
+    // "Rally" or "Tournament"; "Stage"): 0 for any other level, another number or no event.
+    // Pages also pick a rival with it, so it is the same for every sponsor and position.
+    uint32_t GetObjectiveValue(int32_t evolution, const ZUN::CObjectId& level, int32_t sponsorIndex, int32_t rally,
+                               int32_t stage) const;
+    // The objective drawn for the level of the evolution's event at the rally position (the
+    // championship's rally; 0 otherwise) and sponsor level; the empty id when none applies.
+    ZUN::CObjectId GetObjectiveId(int32_t evolution, const ZUN::CObjectId& level, int32_t rally, int32_t stage,
+                                  int32_t sponsorIndex, int32_t sponsorLevel) const;
+    // The helper moves to the publisher of the evolution that runs an event (the secondary
+    // one while it runs), leaving the one it followed; nothing when no event runs.
+    void SubscribeToEventEvolution(SubscriberHelper<ICareerEventEvolutionSubscriber>& helper);
+
     // --- The player's car for a race: the livery (its paint count, 1 for a livery the
     // database does not know) and the colours the database knows from the car's state, the
     // player's driver and team, the championship team the car belongs to, and the sponsors

@@ -47,6 +47,7 @@ CareerEventContainer* CareerEventEvolution::TakeContainer()
     EventContainer = Pool ? static_cast<CareerEventContainer*>(Pool->Acquire(kCareerEventContainerType)) : nullptr;
     Seeds.Fill(EventId, ObjectiveSeed);
     if (EventContainer) EventContainer->SetResults(&CareerResults);
+    NotifyChanged();
     return EventContainer;
 }
 
@@ -55,6 +56,7 @@ void CareerEventEvolution::ReapplyOptions(Options* options, RaceOptions* raceOpt
     if (!EventContainer) return;
     EventContainer->RebindAfterLoad(raceOptions, options);
     Seeds.Fill(EventId, ObjectiveSeed);
+    NotifyChanged();
 }
 
 EventResult* CareerEventEvolution::FindTournamentResults() const

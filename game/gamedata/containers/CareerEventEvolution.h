@@ -6,10 +6,12 @@
 #include <cstdint>
 
 #include "game/gamedata/career/CareerSeedTree.h"
+#include "game/gamedata/containers/ICareerEventEvolutionSubscriber.h"
 #include "game/gamedata/results/EventResult.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/genericlib/Publisher.h"
 
 namespace GameData {
 
@@ -55,6 +57,10 @@ public:
     bool LongRally = true;
     // The event's draws; rebuilt from "EventId" and "ObjectiveSeed", never saved.
     CareerSeedTree Seeds;
+    // Whoever follows what this evolution runs (pages showing its objectives); told after
+    // an event is taken, after a load rebuilt it and after the career cleared it.
+    PublisherHelper<ICareerEventEvolutionSubscriber> Changes;
+    void NotifyChanged() { Changes.NotifyAll(&ICareerEventEvolutionSubscriber::OnEventEvolutionChanged, *this); }
 
     ZUN_METADATA_DECLARE(CareerEventEvolution);
 };

@@ -1480,22 +1480,27 @@ namespace careerconfigtest {
 
 // A rally's objective through the career: the player must finish and his place counted
 // from 1 must reach "PositionToReach" (3 in the sample's objective for two-stage rallies).
-TEST_F(SampleCareer, ARallyObjectiveIsMetFromThePlaceCountedFromOneUpToThePositionToReach)
+// A career rally event over a rally of two stages (the sample's rally objectives are for
+// two stages), answered by the career look-ups while the test runs.
+void LoadTwoStageRallyEvent(DB::CareerEvent& event)
 {
     const std::string rallies = dbtest::WriteText(
         "TwoStageRally.xml", R"(<R><Rally Key="RALLY_TWO_STAGES"><Stage>TRACK_TEST_UP</Stage><Stage>TRACK_TEST_DOWN</Stage>
         <Date>3/3/2011</Date></Rally></R>)");
     ASSERT_TRUE(DB::g_database->m_RallyList.LoadPackage(rallies.c_str(), CObjectId("TWO_STAGES"), nullptr));
-    DB::CareerEvent event;
-    {
-        dbtest::XmlText doc("two_stage_event.xml", R"(<CareerEvent Key="EVENT_TWO_STAGES"><Type>Rally</Type>
-            <RallyId>RALLY_TWO_STAGES</RallyId><Roster>ROSTER_QEL</Roster>
-            <ObjectivesRewards Level="1" SponsorMinPopularity="0"><RallyReward Reputation="80"/></ObjectivesRewards>
-            </CareerEvent>)");
-        ASSERT_NE(doc.Root(), nullptr);
-        event.LoadFromXml(doc.Root());
-    }
+    dbtest::XmlText doc("two_stage_event.xml", R"(<CareerEvent Key="EVENT_TWO_STAGES"><Type>Rally</Type>
+        <RallyId>RALLY_TWO_STAGES</RallyId><Roster>ROSTER_QEL</Roster>
+        <ObjectivesRewards Level="1" SponsorMinPopularity="0"><RallyReward Reputation="80"/></ObjectivesRewards>
+        </CareerEvent>)");
+    ASSERT_NE(doc.Root(), nullptr);
+    event.LoadFromXml(doc.Root());
     g_extraEvent = &event;
+}
+
+TEST_F(SampleCareer, ARallyObjectiveIsMetFromThePlaceCountedFromOneUpToThePositionToReach)
+{
+    DB::CareerEvent event;
+    ASSERT_NO_FATAL_FAILURE(LoadTwoStageRallyEvent(event));
     // The player's time on both stages against the others' 100, 110 and 120 s.
     struct Case {
         float playerTime;
@@ -1554,6 +1559,77 @@ TEST_F(SampleCareer, ARallyObjectiveIsMetFromThePlaceCountedFromOneUpToThePositi
         EXPECT_EQ(completed.Count(), c.retired ? 0u : 1u);
         EXPECT_FALSE(career.CheckTournamentObjective(0, check)) << "a rally asks for no tournament objective";
     }
+}
+
+struct EvolutionWatch : GameData::ICareerEventEvolutionSubscriber {
+    std::vector<std::pair<const CareerEventEvolution*, CObjectId>> seen;
+    void OnEventEvolutionChanged(const CareerEventEvolution& evolution) override
+    {
+        seen.emplace_back(&evolution, evolution.EventId);
+    }
+};
+
+// What the pre-race page names is what the checks test: the same objective from the same
+// seed, for every sponsor and stage; nothing before or after the event, or for a level that
+// draws no objective. A follower of the running evolution hears it start and end.
+TEST_F(SampleCareer, ThePageNamesTheObjectiveTheChecksTestAndFollowsTheRunningEvolution)
+{
+    DB::CareerEvent event;
+    ASSERT_NO_FATAL_FAILURE(LoadTwoStageRallyEvent(event));
+    CareerConfig career;
+    career.SetOptions(&options, &raceOptions);
+    career.m_PlayerChoice.m_aoPilotKey[0] = kAubert;
+    career.PrimaryEventEvolution.SelectedCar = CObjectId("CAREER_CAR_A1");
+    career.PrimaryEventEvolution.EventId = event.GetId();
+
+    EvolutionWatch watch;
+    SubscriberHelper<GameData::ICareerEventEvolutionSubscriber> follower(&watch);
+    career.SubscribeToEventEvolution(follower);
+    EXPECT_EQ(follower.GetPublisher(), nullptr) << "no event runs";
+    EXPECT_EQ(career.GetObjectiveValue(0, DB::kRallyId, 0, 0, 0), 0u);
+    EXPECT_TRUE(career.GetObjectiveId(0, DB::kRallyId, 0, 0, 0, 0).IsEmpty());
+
+    // A page that watched the slot before the event hears it start.
+    EvolutionWatch early;
+    SubscriberHelper<GameData::ICareerEventEvolutionSubscriber> earlyFollower(&early);
+    earlyFollower.SetPublisher(&career.PrimaryEventEvolution.Changes);
+
+    career.StartEvolutionEvent(0);
+    ASSERT_NE(career.PrimaryEventEvolution.EventContainer, nullptr);
+    ASSERT_EQ(early.seen.size(), 1u);
+    EXPECT_EQ(early.seen[0].first, &career.PrimaryEventEvolution);
+    EXPECT_EQ(early.seen[0].second, event.GetId());
+    career.SubscribeToEventEvolution(follower);
+    EXPECT_EQ(follower.GetPublisher(), &career.PrimaryEventEvolution.Changes);
+
+    const uint32_t seed = uint32_t(career.PrimaryEventEvolution.ObjectiveSeed);
+    for (const CObjectId& level : {DB::kChampionshipId, DB::kRallyId, DB::kTournamentId, DB::kStageId})
+        for (int32_t sponsor : {0, 2})
+            for (int32_t stage : {0, 1}) EXPECT_EQ(career.GetObjectiveValue(0, level, sponsor, 0, stage), seed);
+    EXPECT_EQ(career.GetObjectiveValue(0, CObjectId("Cup"), 0, 0, 0), 0u) << "not a level of objectives";
+    EXPECT_EQ(career.GetObjectiveValue(1, DB::kRallyId, 0, 0, 0), 0u) << "the secondary slot runs nothing";
+
+    bool named = false;
+    for (const CObjectId& level : {DB::kChampionshipId, DB::kRallyId, DB::kTournamentId, DB::kStageId}) {
+        SCOPED_TRACE(level.Get64());
+        GameData::CareerObjectiveCheck check;
+        career.CheckEventObjective(0, level, check);
+        const CObjectId tested = check.Objective ? check.Objective->GetId() : CObjectId();
+        for (int32_t sponsor : {0, 3})
+            EXPECT_EQ(career.GetObjectiveId(0, level, check.SubIndex, 0, sponsor, check.Level), tested);
+        named = named || !tested.IsEmpty();
+    }
+    EXPECT_TRUE(named) << "the rally asks an objective";
+    EXPECT_EQ(career.GetObjectiveId(0, DB::kRallyId, 0, 0, 0, 0), CObjectId("OBJ_RALLY_PODIUM"));
+    EXPECT_TRUE(career.GetObjectiveId(0, CObjectId("Cup"), 0, 0, 0, 0).IsEmpty());
+
+    career.FinishEvolutionEvent(0);
+    ASSERT_EQ(watch.seen.size(), 1u) << "the follower hears the end";
+    EXPECT_EQ(watch.seen[0].first, &career.PrimaryEventEvolution);
+    EXPECT_TRUE(watch.seen[0].second.IsEmpty()) << "told once the slot is cleared";
+    EXPECT_EQ(early.seen.size(), 2u);
+    EXPECT_EQ(career.GetObjectiveValue(0, DB::kRallyId, 0, 0, 0), 0u);
+    EXPECT_TRUE(career.GetObjectiveId(0, DB::kRallyId, 0, 0, 0, 0).IsEmpty());
 }
 
 } // namespace careerconfigtest
