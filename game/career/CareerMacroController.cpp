@@ -5,6 +5,7 @@
 #include <new>
 
 #include "fsm/FSMParameterList.h"
+#include "game/gamedata/containers/CareerEventContainer.h"
 #include "game/flow/GameModeTable.h"
 #include "game/flow/machine/DataQueryModule.h"
 #include "game/flow/modules/StartupModules.h"
@@ -384,6 +385,14 @@ void CareerMacroController::OnExitToRace(FSMLabel& o_label)
     IFSMParameterHandler* params = GetFsmParams();
     const DB::CareerEvent* record = DB::FindCareerEvent(m_program.GetCurrentEventId());
     const ZUN::CObjectId kind = record ? record->m_oType : ZUN::CObjectId();
+    // The race's pages read the standings of what is played: the tournament's, else the
+    // rally's (none while no event runs).
+    const int32_t slot = career.GetActiveEvolutionIndex();
+    GameData::EventContainer* chain = slot < 0 ? nullptr : career.GetEventEvolution(slot == 1).EventContainer;
+    m_inRaceResults.SetCurrentEvent(
+        chain ? chain->FindInChain(kind.IsEqual(DB::kTournamentId) ? GameData::kTournamentContainerType
+                                                                    : GameData::kRallyContainerType)
+              : nullptr);
     const char* label = "EXIT_TO_RACE_CAREER_TOUR";
     if (!career.IsFirstStepsProgramCompleted && !career.IsFirstEventCompleted) {
         label = "EXIT_TO_RACE_FIRST_EVENT";

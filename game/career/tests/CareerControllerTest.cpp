@@ -367,6 +367,13 @@ TEST_F(CareerController, TheRaceKindIsTheFirstEventsUntilTheFirstEventIsDoneThen
     EXPECT_EQ(out.view(), "EXIT_TO_RACE_CAREER_RALLY");
     EXPECT_TRUE(flow.Param("IsFirstStage"));
     EXPECT_FALSE(flow.Param("IsLastStage"));
+    // The race's standings are the running rally's.
+    auto* results = dynamic_cast<InRaceResultsModule*>(career->GetModule<IInRaceResults>());
+    ASSERT_NE(results, nullptr);
+    GameData::EventContainer* chain = career->GetConfig().PrimaryEventEvolution.EventContainer;
+    ASSERT_NE(chain, nullptr);
+    EXPECT_NE(results->GetCurrentEvent(), nullptr);
+    EXPECT_EQ(results->GetCurrentEvent(), chain->FindInChain(GameData::kRallyContainerType));
 }
 
 TEST_F(CareerController, ARaceLeftByForceGoesToTheMainMenuThroughTheGhostSaveWhenAGhostWaits)
