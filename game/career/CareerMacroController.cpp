@@ -393,6 +393,13 @@ void CareerMacroController::OnExitToRace(FSMLabel& o_label)
         chain ? chain->FindInChain(kind.IsEqual(DB::kTournamentId) ? GameData::kTournamentContainerType
                                                                     : GameData::kRallyContainerType)
               : nullptr);
+    // The race about to be built is the one the deepest container in progress prepared.
+    GameData::RaceEvent* race = nullptr;
+    for (GameData::EventContainer* c = chain; c; c = c->GetEventInProgress()) {
+        GameData::RaceEvent* own = nullptr;
+        if (c->GetRaceEvent(&own) == GameData::EventContainer::kRaceReady && own) race = own;
+    }
+    SetRaceHandOver(race);
     const char* label = "EXIT_TO_RACE_CAREER_TOUR";
     if (!career.IsFirstStepsProgramCompleted && !career.IsFirstEventCompleted) {
         label = "EXIT_TO_RACE_FIRST_EVENT";

@@ -374,6 +374,15 @@ TEST_F(CareerController, TheRaceKindIsTheFirstEventsUntilTheFirstEventIsDoneThen
     ASSERT_NE(chain, nullptr);
     EXPECT_NE(results->GetCurrentEvent(), nullptr);
     EXPECT_EQ(results->GetCurrentEvent(), chain->FindInChain(GameData::kRallyContainerType));
+    // The race built next is the stage's, and it is let go when the race is left.
+    GameData::RaceEvent* stageRace = nullptr;
+    GameData::EventContainer* stage = chain->FindInChain(GameData::kBaseStageContainerType);
+    ASSERT_NE(stage, nullptr);
+    ASSERT_EQ(stage->GetRaceEvent(&stageRace), GameData::EventContainer::kRaceReady);
+    EXPECT_NE(GameModeMacroController::GetRaceHandOver(), nullptr);
+    EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), stageRace);
+    career->OnLabel(FSMLabel("FromRace"));
+    EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), nullptr);
 }
 
 TEST_F(CareerController, ARaceLeftByForceGoesToTheMainMenuThroughTheGhostSaveWhenAGhostWaits)
