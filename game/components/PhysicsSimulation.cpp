@@ -2,6 +2,7 @@
 #include "game/components/PhysicsSimulation.h"
 
 #include "game/race/trackobjects/CollidableObjectManager.h"
+#include "libs/collisionlib/PhysicsObject.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/genericlib/Memory.h"
@@ -19,6 +20,8 @@ PhysicsSimulation::PhysicsSimulation(size_t capacity, Physics::World* world) : m
 
 PhysicsSimulation::~PhysicsSimulation()
 {
+    // The cloth listens to the track objects and the world.
+    m_pCloth.reset();
     MemDeleteObject(m_pCollidableObjects);
     MemDeleteObject(m_pWorld);
     m_vehicles.Destroy();
@@ -29,7 +32,7 @@ void PhysicsSimulation::Init(void* race, float stepLength, int collidableFlag)
 {
     m_pRace = race;
     SetTimeStep(stepLength);
-    // Collidable objects and cloth have no manager in this game yet: nothing to create.
+    // The race makes the track objects (CreateCollidableObjects) and hands over its cloth.
     (void)collidableFlag;
 }
 
@@ -138,11 +141,32 @@ void PhysicsSimulation::ResetWorld()
 
 void PhysicsSimulation::WriteClothInstances(NET::BitStream& stream) const
 {
-    stream.WriteInt16(0);
+    if (m_pCloth)
+        m_pCloth->WriteTornBits(stream);
+    else
+        stream.WriteInt16(0);
 }
 
 bool PhysicsSimulation::ReadClothInstances(NET::BitStream& stream)
 {
+    if (m_pCloth) return m_pCloth->ReadTornBits(stream);
     const int16_t count = stream.ReadInt16();
     return !stream.ReadFailed() && count == 0;
+}
+
+void PhysicsSimulation::UpdateAnimators(float time)
+{
+    if (!m_pCloth) return;
+    // Without a followed car nothing touches the cloth; it still hangs and blows.
+    ZUN::GVector3 point{1e9f, 1e9f, 1e9f}, forward{0.0f, 0.0f, 1.0f}, up{0.0f, 1.0f, 0.0f};
+    Physics::Vehicle* followed = m_pFocus ? m_pFocus->GetSimulatedPhysics() : nullptr;
+    if (followed && followed->GetBody()) {
+        ZUN::GQuaternion rotation;
+        followed->GetBody()->GetPose(point, rotation);
+        ZUN::GMatrix m;
+        m.MakeTransformation(ZUN::GVector3{1.0f, 1.0f, 1.0f}, rotation, point);
+        forward = ZUN::GVector3{m.m[2][0], m.m[2][1], m.m[2][2]};
+        up = ZUN::GVector3{m.m[1][0], m.m[1][1], m.m[1][2]};
+    }
+    m_pCloth->Update(time, point, forward, up, m_pWorld ? &m_pWorld->GetWind() : nullptr);
 }

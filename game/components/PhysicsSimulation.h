@@ -2,7 +2,9 @@
 // one fixed step over them in a fixed order.
 #pragma once
 #include <cstddef>
+#include <memory>
 
+#include "game/components/ClothAnimator.h"
 #include "libs/genericlib/GrowableArray.h"
 
 namespace NET {
@@ -58,8 +60,12 @@ public:
     // the vehicles' steps); the post-steps, the wind and the animators, each with the step
     // length read once at the start.
     void Step();
-    // The race's cloth animators around the focus vehicle; the game has none yet.
-    void UpdateAnimators(float time) {}
+    // The cloth between the track's poles around the focus vehicle (its body's position and
+    // axes; far away without one), in the world's wind.
+    void UpdateAnimators(float time);
+    // The race hands over its cloth (owned from now; null removes it).
+    void SetClothAnimator(std::unique_ptr<ClothAnimator> cloth) { m_pCloth = std::move(cloth); }
+    ClothAnimator* GetClothAnimator() const { return m_pCloth.get(); }
     // Before a replay applies a run of frames again: the animators forget what they were
     // shown (with restart, also where they started): the track objects' replay state.
     void ResetAnimators(bool restart);
@@ -81,7 +87,7 @@ public:
     void CaptureCollidableObjects(NET::BitStream& stream);
     bool RestoreCollidableObjects(NET::BitStream& stream, bool skip);
     // The cloth instances' part of a replay frame: their count (16 bits), then one bit per
-    // instance, set when it holds a cloth. The race has no cloth yet: a count of 0.
+    // instance, set when it is torn; a count of 0 without cloth.
     void WriteClothInstances(NET::BitStream& stream) const;
     // False, changing nothing, when the record runs short or names another count of
     // instances than the race has.
@@ -96,6 +102,8 @@ public:
 private:
     Physics::World* m_pWorld = nullptr; // owned
     CollidableObjectManager* m_pCollidableObjects = nullptr; // owned; goes before the world
+    // Listens to the track objects and the world: goes before both.
+    std::unique_ptr<ClothAnimator> m_pCloth;
     ZUN::CGrowableArray<SimulatedVehicle*> m_vehicles;
     // The active vehicles' physics of the step under way; room kept for every vehicle.
     ZUN::CGrowableArray<Physics::Vehicle*> m_stepping;

@@ -25,6 +25,7 @@
 #include "game/gamedata/results/Opponents.h"
 #include "game/input/GlobalSettingsManager.h"
 #include "game/input/InputConfigurationManager.h"
+#include "game/race/animators/ClothProperties.h"
 #include "game/race/RaceConfigManager.h"
 #include "game/flow/DownloadableContentLoader.h"
 #include "libs/contentbrowser/ContentBrowser.h"
@@ -480,7 +481,7 @@ bool CXR_App::LoadGameData()
     // The factory answers true for a failure.
     step("terrains, material physics and tyres", !Physics::WorldFactory::GetInstance()->LoadData());
     step("race schedule", UpdateScheduler::LoadConfiguration(kRaceSchedulerConfigurationFile));
-    NotBuilt("cloth settings", "cloth comes later");
+    step("cloth settings", PhysicsAnimators::LoadClothDictionary("Data/Physics/ClothSettings.xml", &m_sLastError));
     step("vehicle properties", Physics::LoadVehicleProperties("Data/Physics/VehicleProperties.xml"));
     SettingsPropertiesCatalog* box = SettingsPropertiesCatalog::GetInstance();
     step("set-up box settings", box->Load("Data/Physics/BoxSettings.xml"));

@@ -2,6 +2,7 @@
 // from the launcher's record, quit requests during an online session, the account texts the
 // launcher stores complemented, and which start-up steps run.
 #include "game/flow/App.h"
+#include "game/race/animators/ClothProperties.h"
 #include "game/flow/GDController.h"
 #include "game/flow/Launcher.h"
 #include "game/flow/OnlineSessionState.h"
@@ -167,10 +168,13 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     EXPECT_TRUE(app.LoadGameData());
     for (const char* done : {"materials", "terrains, material physics and tyres", "race schedule",
                              "vehicle properties", "set-up box settings", "upgrade settings", "opponents",
-                             "computer drivers", "force feedback", "rumble", "rumble effects"})
+                             "computer drivers", "force feedback", "rumble", "rumble effects", "cloth settings"})
         if (const StartReport::Step* step = report.Find(done)) {
             EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
         }
+    // The tapes, nets and wires between the stages' poles.
+    ASSERT_NE(PhysicsAnimators::GetClothDictionary(), nullptr);
+    EXPECT_EQ(PhysicsAnimators::GetClothDictionary()->Cloth.Count(), 3u);
 }
 
 TEST_F(AppStart, TheApplicationKeepsTheMotionSeatKitOpenWhileItLives)

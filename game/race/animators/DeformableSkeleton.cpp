@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/race/animators/SegmentMath.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/network/BitStream.h"
@@ -48,52 +49,11 @@ std::string& LastRefusal()
     return text;
 }
 
-ZUN::GVector3 Sub(const ZUN::GVector3& a, const ZUN::GVector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-ZUN::GVector3 AddScaled(const ZUN::GVector3& a, const ZUN::GVector3& d, float s)
-{
-    return {a.x + d.x * s, a.y + d.y * s, a.z + d.z * s};
-}
-float Length(const ZUN::GVector3& v) { return std::sqrt(v.Dot(v)); }
 bool Finite(const ZUN::GVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 void SetError(std::string* error, std::string text)
 {
     if (error) *error = std::move(text);
-}
-
-// Closest points between segment p0-p1 (parameter s) and q0-q1 (parameter t), both
-// clamped to [0, 1]. Parallel segments take s = 0.5.
-void ClosestPoints(const ZUN::GVector3& p0, const ZUN::GVector3& p1, const ZUN::GVector3& q0,
-                   const ZUN::GVector3& q1, float& s, float& t)
-{
-    const ZUN::GVector3 d1 = Sub(p1, p0), d2 = Sub(q1, q0), r = Sub(p0, q0);
-    const float a = d1.Dot(d1), e = d2.Dot(d2), f = d2.Dot(r);
-    constexpr float kEpsilon = 1e-12f;
-    if (a <= kEpsilon && e <= kEpsilon) {
-        s = t = 0.0f;
-        return;
-    }
-    if (a <= kEpsilon) {
-        s = 0.0f;
-        t = std::clamp(f / e, 0.0f, 1.0f);
-        return;
-    }
-    const float c = d1.Dot(r);
-    if (e <= kEpsilon) {
-        t = 0.0f;
-        s = std::clamp(-c / a, 0.0f, 1.0f);
-        return;
-    }
-    const float b = d1.Dot(d2), denom = a * e - b * b;
-    s = denom > kEpsilon * a * e ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.5f;
-    t = (b * s + f) / e;
-    if (t < 0.0f) {
-        t = 0.0f;
-        s = std::clamp(-c / a, 0.0f, 1.0f);
-    } else if (t > 1.0f) {
-        t = 1.0f;
-        s = std::clamp((b - c) / a, 0.0f, 1.0f);
-    }
 }
 
 } // namespace
