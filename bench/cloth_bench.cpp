@@ -7,45 +7,25 @@
 
 #include "BenchSupport.h"
 #include "game/race/animators/ClothManager.h"
-#include "game/race/trackobjects/PoolSlot.h"
-#include "libs/collisionlib/PhysicsObject.h"
+#include "game/race/animators/tests/ClothTestSupport.h"
 #include "libs/collisionlib/Wind.h"
 
 namespace {
 
-// A pole standing still where it was put.
-class Pole : public Physics::Object {
-public:
-    void GetPose(ZUN::GVector3& position, ZUN::GQuaternion& rotation) const override
-    {
-        position = at;
-        rotation = ZUN::GQuaternion::IDENTITY;
-    }
-    ZUN::GVector3 at;
-};
-
 void BM_ClothUpdate(benchmark::State& state)
 {
     using namespace PhysicsAnimators;
-    auto dictionary = std::make_unique<ClothDictionary>();
     ClothProperties net;
     net.HorizontalSteps = 9;
     net.VerticalSteps = 3;
     net.TopAttachPoint = {0.0f, 2.0f, 0.0f};
     net.BottomAttachPoint = {0.0f, 0.5f, 0.0f};
     net.LinkReductionFactor = 0.02f;
-    for (int kind = 0; kind < 3; ++kind) dictionary->Cloth.PushBack(net);
-    SetClothDictionary(std::move(dictionary));
+    ClothTest::SetKinds(net);
 
     ClothManager manager;
-    static Pole poles[2 * ClothManager::kInstanceCount];
-    static PoolSlot slots[2 * ClothManager::kInstanceCount];
-    for (size_t i = 0; i < 2 * ClothManager::kInstanceCount; ++i) {
-        poles[i].at = {float(i % 2) * 6.0f, 0.0f, float(i / 2) * 12.0f};
-        slots[i].body = &poles[i];
-    }
-    for (size_t i = 0; i < ClothManager::kInstanceCount; ++i)
-        manager.CreateCloth(ClothDictionary::kNet, &slots[2 * i], &slots[2 * i + 1]);
+    ClothTest::PolePairs poles(ClothManager::kInstanceCount);
+    poles.Hang(manager, ClothDictionary::kNet);
     size_t simulating = 0;
     for (size_t i = 0; i < manager.GetInstanceCount(); ++i) {
         manager.GetInstance(i).simulating = true;

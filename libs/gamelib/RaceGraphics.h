@@ -11,6 +11,7 @@ class CXR_BaseVehicle;
 namespace GraphicModule {
 class IGraphicModule;
 }
+class PhysicsSimulation;
 namespace ZUN {
 class CGameWorld;
 class Object;
@@ -48,6 +49,9 @@ public:
     // At the race's transfer: the skid-mark hand-over goes to the race's world (emptied
     // when it is there already).
     virtual void InstallSkidManager() {}
+    // At the race's transfer, after the skid-mark hand-over: one drawn group for each kind
+    // of the physics' cloth (none without cloth).
+    virtual void BuildClothGroups(PhysicsSimulation* physics) {}
     // The first start of the race: the vehicles' inputs and the scene.
     virtual void SetUp() {}
     // Every race frame, with the frame's time and the simulated time it stepped.

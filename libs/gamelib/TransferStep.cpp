@@ -12,7 +12,10 @@ bool TransferStep::Run(WorkSequence::SequenceData* base)
     auto& data = *static_cast<RaceData*>(base);
     if (!data.m_pRace) return data.Fail("there is no race to activate");
     if (CXR_BaseVehicleManager* vehicles = data.m_pRace->GetVehicleManager())
-        if (RaceConstruction::RaceGraphics* graphics = vehicles->GetRaceGraphics()) graphics->InstallSkidManager();
+        if (RaceConstruction::RaceGraphics* graphics = vehicles->GetRaceGraphics()) {
+            graphics->InstallSkidManager();
+            graphics->BuildClothGroups(vehicles->GetPhysicsSimulation());
+        }
     data.m_pRace->Activate();
     return true;
 }

@@ -58,6 +58,8 @@ public:
     static int32_t KindOfBehaviour(int behaviour);
     // The kind's record, null for a kind this manager cannot build.
     const ClothProperties* GetKind(int32_t kind) const;
+    // The kinds copied from the dictionary, buildable or not.
+    size_t GetKindCount() const { return m_kinds.Count(); }
 
     bool IsIdle() const { return m_bIdle; }
     size_t GetInstanceCount() const { return m_instances.Count(); }

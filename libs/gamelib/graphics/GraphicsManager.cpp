@@ -38,6 +38,8 @@
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/graphics/SyncSkidManager.h"
+#include "game/race/animators/ClothManager.h"
+#include "game/components/PhysicsSimulation.h"
 #include "libs/zunutils/SceneFile.h"
 #include "libs/gamelib/graphics/DrawableLine.h"
 #include "libs/gamelib/graphics/DrawableSpline.h"
@@ -114,6 +116,7 @@ CXR_GraphicsManager::~CXR_GraphicsManager()
     m_drawables.clear();
     m_modules.DeleteAll();
     DestroyBehaviourInputs();
+    m_clothGroups.clear();
     m_particleManager.Clear();
     FreeParticleCollection(0);
     FreeParticleCollection(1);
@@ -149,6 +152,7 @@ ZUN::CGameWorld* CXR_GraphicsManager::SetWorld(ZUN::Object* object)
     // The hand-overs belong to the world they were added to, which stays while they do.
     RemoveReflectionSyncs();
     RemoveSkidManager();
+    m_clothGroups.clear();
     if (world) ZUN::ObjectRef::AddRef(world);
     if (m_pWorld) ZUN::ObjectRef::Release(m_pWorld);
     m_pWorld = world;
@@ -342,6 +346,29 @@ void CXR_GraphicsManager::InstallSkidManager()
     }
     m_pSkidManager = ZUN::ZUN_SyncSkidManager::Create(m_pWorld->GetThreadManager());
     if (m_pSkidManager) m_pWorld->AddThreadSync(m_pSkidManager);
+}
+
+void CXR_GraphicsManager::BuildClothGroups(PhysicsSimulation* physics)
+{
+    m_clothGroups.clear();
+    auto* cloth = physics ? dynamic_cast<PhysicsAnimators::ClothManager*>(physics->GetClothAnimator()) : nullptr;
+    if (!cloth || !m_pWorld) return;
+    for (size_t kind = 0; kind < cloth->GetKindCount(); ++kind) {
+        const PhysicsAnimators::ClothProperties* properties = cloth->GetKind(int32_t(kind));
+        if (!properties) continue;
+        GfxClothGroup::Params params;
+        params.name = properties->Flag;
+        params.ReferenceObject = properties->Object3dName;
+        params.UVOffset = properties->UvStart;
+        params.GfxSize = properties->GfxSize;
+        params.ClothType = int32_t(kind);
+        auto group = std::make_unique<GfxClothGroup>();
+        if (!group->Build(m_pWorld, properties->HorizontalSteps + 1, properties->VerticalSteps + 1,
+                          properties->MaxStrips, cloth, params))
+            continue;
+        m_clothGroups.push_back(std::move(group));
+    }
+    for (auto& group : m_clothGroups) group->Reset(m_pWorld);
 }
 
 void CXR_GraphicsManager::RemoveSkidManager()
@@ -551,6 +578,7 @@ void CXR_GraphicsManager::Update(float frameTime, float steppedTime)
     m_particleManager.GetEffectSlots().Age(steppedTime);
     m_particleManager.UpdateAll(steppedTime);
     FeedSkidTrails();
+    for (auto& group : m_clothGroups) group->Update();
     if (m_pCamera) m_mCamera = m_pCamera->GetWorldMatrix();
     UpdateEmitters();
 }

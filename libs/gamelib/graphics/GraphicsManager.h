@@ -12,6 +12,7 @@
 #include "game3d/graphic_component/vehicle/AttachablePartLinks.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/graphics/ClassIdList.h"
+#include "libs/gamelib/graphics/GfxClothGroup.h"
 #include "libs/gamelib/graphics/ParticleManager.h"
 #include "libs/gamelib/graphics/ParticleSystemRecords.h"
 #include "libs/gamelib/graphics/VehicleSkidTrails.h"
@@ -374,6 +375,9 @@ public:
     // Only with a world: the skid manager is made and handed to the world (which runs it
     // once it is active), or emptied when it exists. A new world or the end takes it back.
     void InstallSkidManager() override;
+    void BuildClothGroups(PhysicsSimulation* physics) override;
+    size_t GetClothGroupCount() const { return m_clothGroups.size(); }
+    GfxClothGroup* GetClothGroup(size_t i) const { return m_clothGroups[i].get(); }
     ZUN::ZUN_SyncSkidManager* GetSkidManager() const { return m_pSkidManager; }
     // Which tyre mark each track material takes (a race loads them with its particles).
     static constexpr const char* kFurrowsFile = "data\\Furrows.xml";
@@ -427,6 +431,8 @@ private:
     int m_iParameter = 0;
     std::vector<CXR_BaseVehicle*> m_vehicles;
     ZUN::CGameWorld* m_pWorld = nullptr;
+    // One per cloth kind; released before the world they were added to.
+    std::vector<std::unique_ptr<GfxClothGroup>> m_clothGroups;
     FrameReader m_reader = &CXR_GraphicsManager::ReadVehicleFrame;
     CXR_BaseVehicle* m_pCameraTarget = nullptr;
     bool m_bCockpitView = false;

@@ -6,66 +6,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "libs/zunutils/OverlayVertexCursor.h"
 #include "platform/render/IndexBuffer.h"
 #include "platform/render/VertexBuffer.h"
 #include "platform/render/World.h"
 
 using ZUN::GVector3;
-
-struct SkidTrail::Cursor {
-    ZUN::IVertexBuffer* buffer = nullptr;
-    uint8_t* data = nullptr;
-    uint32_t stride = 0;
-    int position = -1, colour = -1, uv = -1, normal = -1, tangent = -1;
-
-    bool Open(ZUN::IVertexBuffer* b, uint32_t flags)
-    {
-        buffer = b;
-        if (!b) return false;
-        stride = b->GetStride();
-        auto offset = [b](uint8_t usage) {
-            const ZUN::SVertexElement* e = b->FindElement(usage, 0);
-            return e ? int(e->offset) : -1;
-        };
-        position = offset(ZUN::CVertexDeclaration::kUsagePosition);
-        colour = offset(ZUN::CVertexDeclaration::kUsageColour);
-        uv = offset(ZUN::CVertexDeclaration::kUsageTexCoord);
-        normal = offset(ZUN::COverlayObj::kUsageNormal);
-        tangent = offset(ZUN::COverlayObj::kUsageTangent);
-        data = static_cast<uint8_t*>(b->Lock(flags));
-        return data != nullptr;
-    }
-    void Close()
-    {
-        if (buffer && data) buffer->Unlock();
-        data = nullptr;
-    }
-    float* At(uint32_t v, int off) const { return reinterpret_cast<float*>(data + size_t(v) * stride + size_t(off)); }
-    void Position(uint32_t v, const GVector3& p) const
-    {
-        float* f = At(v, position);
-        f[0] = p.x;
-        f[1] = p.y;
-        f[2] = p.z;
-    }
-    // Bytes b, g, r, a of the device's colour element.
-    void Colour(uint32_t v, uint8_t r, uint8_t g, uint8_t b, uint8_t a) const
-    {
-        if (colour < 0) return;
-        uint8_t* c = data + size_t(v) * stride + size_t(colour);
-        c[0] = b;
-        c[1] = g;
-        c[2] = r;
-        c[3] = a;
-    }
-    void Uv(uint32_t v, float u, float w) const
-    {
-        if (uv < 0) return;
-        float* f = At(v, uv);
-        f[0] = u;
-        f[1] = w;
-    }
-};
 
 SkidTrail::~SkidTrail()
 {
@@ -105,14 +51,8 @@ bool SkidTrail::Create(ZUN::CWorld* world, const SkidTrailConfig& config)
         for (uint32_t v = 0; v < m_uiVertexCount; ++v) {
             c.Position(v, GVector3{});
             c.Colour(v, 0, 0, 0, 0);
-            if (c.normal >= 0) {
-                float* n = c.At(v, c.normal);
-                n[0] = 0.0f, n[1] = 1.0f, n[2] = 0.0f;
-            }
-            if (c.tangent >= 0) {
-                float* t = c.At(v, c.tangent);
-                t[0] = 0.0f, t[1] = 0.0f, t[2] = 1.0f, t[3] = 1.0f;
-            }
+            c.Normal(v, 0.0f, 1.0f, 0.0f);
+            c.Tangent(v, 0.0f, 0.0f, 1.0f, 1.0f);
             // Pair k = v / 2: the texture repeats every two segments along the ribbon.
             const uint32_t k = v / 2;
             c.Uv(v, float(v & 1u), float(k % 2));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "libs/zunutils/OverlayObj.h"
+#include "libs/zunutils/OverlayVertexCursor.h"
 #include "platform/engine/Math.h"
 
 namespace ZUN {
@@ -66,7 +67,7 @@ public:
     void VertexUv(int buffer, uint32_t vertex, float out[2]) const;
 
 private:
-    struct Cursor; // a locked buffer and the offsets of its elements
+    using Cursor = ZUN::OverlayVertexCursor; // a locked buffer and the offsets of its elements
     void WritePass(Cursor& c, int buffer, const SkidSegment& s);
     void AddToRing(const SkidSegment& s);
 

@@ -8,46 +8,23 @@
 #include <memory>
 
 #include "game/race/animators/ClothManager.h"
-#include "game/race/trackobjects/PoolSlot.h"
-#include "libs/collisionlib/PhysicsObject.h"
+#include "game/race/animators/tests/ClothTestSupport.h"
 #include "libs/network/BitStream.h"
 
-namespace {
-
-// A pole standing still where it was put.
-class Pole : public Physics::Object {
-public:
-    explicit Pole(const ZUN::GVector3& at) : m_position(at) { SetCollisionBehaviourType(0x90); }
-    void GetPose(ZUN::GVector3& position, ZUN::GQuaternion& rotation) const override
-    {
-        position = m_position;
-        rotation = ZUN::GQuaternion::IDENTITY;
-    }
-
-private:
-    ZUN::GVector3 m_position;
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > NET::BitStream::kMaxCapacity) return 0;
     using namespace PhysicsAnimators;
-    auto dictionary = std::make_unique<ClothDictionary>();
     ClothProperties tape;
     tape.HorizontalSteps = 4;
     tape.VerticalSteps = 1;
     tape.TopAttachPoint = {0.0f, 1.0f, 0.0f};
-    dictionary->Cloth.PushBack(tape);
-    SetClothDictionary(std::move(dictionary));
+    ClothTest::SetKinds(tape, 1);
 
     ClothManager manager;
-    Pole bodies[6] = {Pole({0, 0, 0}), Pole({0, 0, 4}), Pole({0, 0, 10}), Pole({0, 0, 14}), Pole({0, 0, 20}),
-                      Pole({0, 0, 24})};
-    PoolSlot slots[6];
-    for (int i = 0; i < 6; ++i) slots[i].body = &bodies[i];
-    for (int i = 0; i < 6; i += 2) manager.CreateCloth(ClothDictionary::kTape, &slots[i], &slots[i + 1]);
+    ClothTest::PolePairs poles(3, 4.0f, 10.0f);
+    poles.Hang(manager, ClothDictionary::kTape);
     manager.GetInstance(1).Tear(0);
 
     bool before[ClothManager::kInstanceCount];
