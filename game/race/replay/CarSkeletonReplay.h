@@ -13,8 +13,13 @@ class CarSkeletonReplay : public RawDataReplay {
 public:
     uint64_t GetClassId() const override;
     void Bind(CAbsRace* race) override;
-    void Write(NET::BitStream& stream) override {}
-    bool Read(NET::BitStream& stream, bool catchUp) override { return true; }
+    // Every vehicle with a body skeleton, in the manager's order, writes its changed points;
+    // the others write nothing.
+    void Write(NET::BitStream& stream) override;
+    // While catching up the points wait to be applied; false, with what was read before
+    // kept, when a skeleton refuses its record.
+    bool Read(NET::BitStream& stream, bool catchUp) override;
+    void Blend(NET::BitStream& a, NET::BitStream& b, float t, bool forward) override;
 
     CXR_BaseVehicleManager* GetManager() const { return m_pManager; }
     ZUN_METADATA_DECLARE(CarSkeletonReplay);

@@ -6,10 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
+#include "game/race/animators/DeformableSkeleton.h"
+#include "game/race/animators/DeformableSkeletonFile.h"
 #include "game/race/replay/BaseVehicleManagerReplay.h"
 #include "game/race/replay/CarSkeletonReplay.h"
 #include "game/race/replay/ConstantFrameRateElement.h"
@@ -23,6 +26,7 @@
 #include "game/race/replay/ReplaySettings.h"
 #include "game/race/tests/ReplayRaceSupport.h"
 #include "libs/physics/Suspension.h"
+#include "platform/engine/FileSystem.h"
 #include "libs/physics/tests/SeedFiles.h"
 
 namespace RaceRecordablesTest {
@@ -346,6 +350,85 @@ TEST_F(SampleRace, TheDynamicsCarryEveryCarAndNoClothInstance)
     CarSkeletonReplay skeletons;
     skeletons.Bind(s.race);
     EXPECT_TRUE(Bytes(skeletons).empty()) << "no car has a deformable skeleton yet";
+}
+
+// The player's sample car with a skeleton of this run: it writes its changed points, a
+// frame puts the dents back (later while catching up), a blend lies between two frames,
+// and a frame cut short is refused.
+TEST(CarSkeletons, EveryCarWithASkeletonCarriesItsDentsInReplayFrames)
+{
+    const std::string folder = QelTest::TempFolder() + "/car_skeletons";
+    std::filesystem::create_directories(folder);
+    PhysicsAnimators::DeformableSkeletonFile file;
+    file.points = {{-0.6f, 0.5f, 1.8f, 1.0f, 0.2f}, {0.6f, 0.5f, 1.8f, 1.0f, 0.2f}, {0.0f, 0.6f, 0.0f, 2.0f, 0.2f}};
+    file.links = {{0, 1}, {1, 2}, {0, 2}};
+    const std::vector<uint8_t> bytes = file.Serialize();
+    std::FILE* out = std::fopen((folder + "/Car.bin").c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+
+    // The skeleton is a file of this run's save folder.
+    ZUN::IFileSystem::MountDefaultFileSystem();
+    const std::string saveRoot = ZUN::GetSaveRoot();
+    ASSERT_TRUE(ZUN::SetSaveRoot(folder.c_str()));
+    struct SaveRootBack {
+        std::string root;
+        ~SaveRootBack() { ZUN::SetSaveRoot(root.c_str()); }
+    } back{saveRoot};
+    SampleRaceSetup s;
+    s.skeletonFile = folder + "/Car.bin";
+    std::string why;
+    ASSERT_TRUE(s.Open(2, why)) << why;
+    auto skeletonOf = [&](int i) {
+        return dynamic_cast<PhysicsAnimators::DeformableSkeleton*>(s.Car(i)->GetDeformableSkeleton());
+    };
+    PhysicsAnimators::DeformableSkeleton* first = skeletonOf(0);
+    ASSERT_NE(first, nullptr) << PhysicsAnimators::DeformableSkeleton::Properties::GetLastRefusal();
+    CarSkeletonReplay skeletons;
+    skeletons.Bind(s.race);
+    const std::vector<uint8_t> whole = Bytes(skeletons);
+    ASSERT_FALSE(whole.empty()) << "each car writes its record";
+
+    // A hard hit just beside the first point.
+    Physics::CollisionReport hit;
+    const ZUN::GVector3 corner = first->GetRestPoints()[0];
+    hit.localPoint = {corner.x + 0.1f, corner.y, corner.z + 0.1f};
+    hit.impulse = 1e6f;
+    first->OnCollision(hit);
+    const std::vector<ZUN::GVector3> dent(first->GetPoints().begin(), first->GetPoints().end());
+    // The point the hit moved most.
+    size_t p = 0;
+    float most = 0.0f;
+    for (size_t i = 0; i < dent.size(); ++i) {
+        const ZUN::GVector3 r = first->GetRestPoints()[i];
+        const float d = std::fabs(dent[i].x - r.x) + std::fabs(dent[i].y - r.y) + std::fabs(dent[i].z - r.z);
+        if (d > most) most = d, p = i;
+    }
+    ASSERT_GT(most, 0.0f) << "the hit dents the body";
+    const std::vector<uint8_t> dented = Bytes(skeletons);
+    EXPECT_NE(dented, whole);
+
+    first->ResetPoints();
+    ASSERT_TRUE(ReadBytes(skeletons, dented));
+    EXPECT_TRUE(first->GetPoints()[p].Equals(dent[p]));
+    first->ResetPoints();
+    ASSERT_TRUE(ReadBytes(skeletons, dented, true));
+    EXPECT_TRUE(first->GetPoints()[p].Equals(first->GetRestPoints()[p])) << "waits while catching up";
+    first->ApplyPendingPoints();
+    EXPECT_TRUE(first->GetPoints()[p].Equals(dent[p]));
+
+    // Halfway between the whole and the dented frame.
+    NET::BitStream a(whole.data(), uint32_t(whole.size())), b(dented.data(), uint32_t(dented.size()));
+    skeletons.Blend(a, b, 0.5f, true);
+    const ZUN::GVector3 rest = first->GetRestPoints()[p], half = first->GetPoints()[p];
+    EXPECT_NEAR(half.x, (rest.x + dent[p].x) * 0.5f, 1e-4f);
+    EXPECT_NEAR(half.y, (rest.y + dent[p].y) * 0.5f, 1e-4f);
+    EXPECT_NEAR(half.z, (rest.z + dent[p].z) * 0.5f, 1e-4f);
+
+    const std::vector<uint8_t> cut(dented.begin(), dented.begin() + 1);
+    EXPECT_FALSE(ReadBytes(skeletons, cut));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SampleRace, TheAidsReadDuringASeekWaitForItsEnd)

@@ -98,6 +98,10 @@ public:
             why = "the vehicle catalogue cannot be read";
             return false;
         }
+        // The sample car's skeleton is made by the sample build; a test names its own.
+        if (const Physics::VehicleProperties* car =
+                Physics::VehiclePropertiesCatalog::GetInstance().Find(ZUN::CObjectId("TestCar")))
+            const_cast<Physics::VehicleProperties*>(car)->deformableSkeletonFile = skeletonFile.c_str();
         PhysicsTest::EnsureBulletMemory();
         PhysicsTest::GridSpec grid;
         grid.cellsX = 20;
@@ -193,6 +197,8 @@ public:
     SampleRace* race = nullptr;
     // The cars' component catalogue, when set before Open (none by default).
     std::string componentsFile;
+    // The cars' skeleton file (none when empty).
+    std::string skeletonFile;
 
 private:
     TarmacWorlds::Ground m_ground;
