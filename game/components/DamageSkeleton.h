@@ -3,6 +3,7 @@
 // back for it straightens the body again.
 #pragma once
 #include <cstdint>
+#include <string>
 
 class DamageSkeleton {
 public:
@@ -11,4 +12,17 @@ public:
     // 0 (straight) to 1.
     virtual float GetDamageLevel() const = 0;
     virtual void ResetPoints() = 0;
+    // The dents written to and read back from the skeleton's offsets file (the car's editor
+    // actions); false, with why, when they cannot be. A skeleton without such a file has
+    // none to give.
+    virtual bool SaveOffsets(std::string* error = nullptr) const
+    {
+        if (error) *error = "this skeleton keeps no offsets file";
+        return false;
+    }
+    virtual bool LoadOffsets(std::string* error = nullptr)
+    {
+        if (error) *error = "this skeleton keeps no offsets file";
+        return false;
+    }
 };

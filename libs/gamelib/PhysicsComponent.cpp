@@ -21,6 +21,7 @@
 #include "libs/physics/ContactPatch.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/TMX09Damper.h"
+#include "platform/engine/Log.h"
 
 QEL_COMPONENT_CLASS_ID(CXR_PhysicsComponent, "CXR_PhysicsComponent")
 
@@ -30,6 +31,8 @@ ZUN_METADATA_DEFINE(CXR_PhysicsComponent, "PhysicsComponent")
     c.Member("CurrentProperties", &CXR_PhysicsComponent::CurrentProperties);
     c.Member("RespawnPosition", &CXR_PhysicsComponent::RespawnPosition);
     c.Member("m_driverDazement", &CXR_PhysicsComponent::m_driverDazement);
+    c.Action("Save Deformations", &CXR_PhysicsComponent::SaveDeformations);
+    c.Action("Load Deformations", &CXR_PhysicsComponent::LoadDeformations);
 }
 
 ZUN_METADATA_DEFINE(CXR_PhysicsComponent::ReplayData, "CXR_PhysicsComponent::ReplayData")
@@ -42,6 +45,7 @@ ZUN_METADATA_DEFINE(CXR_PhysicsComponent::ReplayData, "CXR_PhysicsComponent::Rep
 
 namespace {
 
+const ZUN::LogContext g_physicsComponentLog("Physics/PhysicsComponent");
 constexpr float kKmhToMs = 1.0f / 3.6f;
 // How far below the track line a vehicle with no wheel down has fallen off the road.
 constexpr float kFallOffDepth = 1.0f;
@@ -711,4 +715,18 @@ void CXR_PhysicsComponent::Respawn(bool atSample, int sampleOffset, const CXR_Sp
     m_bOffTrack = false;
     Notify(kEventRespawned, 0);
     for (Physics::VehicleRespawnObserver* o : m_respawnObservers) o->OnRespawn();
+}
+
+void CXR_PhysicsComponent::SaveDeformations()
+{
+    m_deformationError.clear();
+    if (m_pSkeleton && !m_pSkeleton->SaveOffsets(&m_deformationError))
+        g_physicsComponentLog.Log(1, "Save Deformations: %s", m_deformationError.c_str());
+}
+
+void CXR_PhysicsComponent::LoadDeformations()
+{
+    m_deformationError.clear();
+    if (m_pSkeleton && !m_pSkeleton->LoadOffsets(&m_deformationError))
+        g_physicsComponentLog.Log(1, "Load Deformations: %s", m_deformationError.c_str());
 }

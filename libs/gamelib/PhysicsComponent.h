@@ -95,6 +95,12 @@ public:
     // The vehicle's deformable skeleton element ("DeformableSkeleton"), found at each build;
     // null while the vehicle has none.
     DamageSkeleton* GetDeformableSkeleton() const { return m_pSkeleton; }
+    // The editor's actions "Save Deformations" and "Load Deformations": the body skeleton's
+    // dents to and from its offsets file; nothing without a skeleton. Why one failed is
+    // logged and kept (GetDeformationError).
+    void SaveDeformations();
+    void LoadDeformations();
+    const std::string& GetDeformationError() const { return m_deformationError; }
 
     // --- The simulation's hooks
     Physics::Vehicle* GetSimulatedPhysics() override { return this; }
@@ -265,4 +271,5 @@ private:
     std::string m_buildError;
     uint32_t m_uiDamageFlags = kDamageOn;
     DamageSkeleton* m_pSkeleton = nullptr;
+    std::string m_deformationError;
 };

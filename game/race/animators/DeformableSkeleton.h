@@ -109,8 +109,8 @@ public:
     // offset to 4 decimals. Loading takes every line before any point changes; a missing
     // file, too few lines or a value that is not a finite number changes nothing.
     static constexpr const char* kOffsetsFileName = "DeformableSkeletonOffsets.txt";
-    bool SaveOffsets(std::string* error = nullptr) const;
-    bool LoadOffsets(std::string* error = nullptr);
+    bool SaveOffsets(std::string* error = nullptr) const override;
+    bool LoadOffsets(std::string* error = nullptr) override;
 
     // What the deformation graphics read.
     size_t GetPointCount() const { return m_restPoints.size(); }

@@ -428,6 +428,24 @@ TEST(CarSkeletons, EveryCarWithASkeletonCarriesItsDentsInReplayFrames)
 
     const std::vector<uint8_t> cut(dented.begin(), dented.begin() + 1);
     EXPECT_FALSE(ReadBytes(skeletons, cut));
+
+    // The editor's actions keep the dents in the offsets file of the save folder and bring
+    // them back.
+    first->ResetPoints();
+    first->OnCollision(hit);
+    const ZUN::GVector3 saved = first->GetPoints()[p];
+    const ZUN::Metadata::Class* component = CXR_PhysicsComponent::GetMetaClass();
+    ASSERT_TRUE(component->InvokeAction(s.Car(0), "Save Deformations"));
+    EXPECT_TRUE(s.Car(0)->GetDeformationError().empty()) << s.Car(0)->GetDeformationError();
+    EXPECT_TRUE(std::filesystem::exists(folder + "/" + PhysicsAnimators::DeformableSkeleton::kOffsetsFileName));
+    first->ResetPoints();
+    ASSERT_TRUE(component->InvokeAction(s.Car(0), "Load Deformations"));
+    EXPECT_TRUE(s.Car(0)->GetDeformationError().empty()) << s.Car(0)->GetDeformationError();
+    EXPECT_NEAR(first->GetPoints()[p].x, saved.x, 1e-3f);
+    EXPECT_NEAR(first->GetPoints()[p].z, saved.z, 1e-3f);
+    std::filesystem::remove(folder + "/" + PhysicsAnimators::DeformableSkeleton::kOffsetsFileName);
+    ASSERT_TRUE(component->InvokeAction(s.Car(0), "Load Deformations"));
+    EXPECT_FALSE(s.Car(0)->GetDeformationError().empty()) << "no file: told, nothing changes";
     std::filesystem::remove_all(folder);
 }
 
