@@ -7,6 +7,7 @@
 
 #include "game/components/DamageComponent.h"
 #include "game/components/DamageSkeleton.h"
+#include "game/components/DeformableSkeletonState.h"
 #include "game/input/InputPeripheralFilter.h"
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/collisionlib/PhysicsWorld.h"
@@ -729,4 +730,9 @@ void CXR_PhysicsComponent::LoadDeformations()
     m_deformationError.clear();
     if (m_pSkeleton && !m_pSkeleton->LoadOffsets(&m_deformationError))
         g_physicsComponentLog.Log(1, "Load Deformations: %s", m_deformationError.c_str());
+}
+
+DeformationSource* CXR_PhysicsComponent::GetDeformationSource() const
+{
+    return dynamic_cast<DeformationSource*>(m_pSkeleton);
 }

@@ -22,6 +22,7 @@
 class CVehicleCfg;
 class DamageComponent;
 class DamageSkeleton;
+class DeformationSource;
 class InputPeripheralFilter;
 namespace CollisionLib {
 class Terrain;
@@ -95,6 +96,8 @@ public:
     // The vehicle's deformable skeleton element ("DeformableSkeleton"), found at each build;
     // null while the vehicle has none.
     DamageSkeleton* GetDeformableSkeleton() const { return m_pSkeleton; }
+    // What the body's deformation graphics follow: the skeleton, when it shows its dents.
+    DeformationSource* GetDeformationSource() const;
     // The editor's actions "Save Deformations" and "Load Deformations": the body skeleton's
     // dents to and from its offsets file; nothing without a skeleton. Why one failed is
     // logged and kept (GetDeformationError).

@@ -123,6 +123,11 @@ void DeformableSkeleton::Build(const DeformableSkeletonFile& file, float offsetY
     for (const ZUN::GVector3& p : m_restPoints) Points.PushBack(p);
     m_previousPoints.assign(n, ZUN::GVector3{});
     m_records.assign(n, DeformationRecord{});
+    m_state.boneCount = uint32_t(n);
+    m_state.restPositions = m_restPoints;
+    m_state.offsets.assign(n, ZUN::GVector4{});
+    m_state.changed = 1;
+    m_modelOffset = {0.0f, offsetY, offsetZ};
     m_links.reserve(file.links.size());
     m_linkRecords.reserve(file.links.size());
     for (const DeformableSkeletonFile::Link& l : file.links) {
@@ -178,9 +183,10 @@ void DeformableSkeleton::Recompute()
         const ZUN::GVector3 o = Sub(Points[i], m_restPoints[i]);
         const float q = o.Dot(o);
         m_records[i] = {o.x, o.y, o.z, std::min(1.0f, m_oProperties.HighFreqFactor * q)};
+        m_state.offsets[i] = {o.x, o.y, o.z, m_records[i].weight};
         level += factor * q;
     }
-    m_bDeformationChanged = true;
+    m_state.changed = 1;
     DamageLevel = std::min(1.0f, level);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/components/DamageSkeleton.h"
+#include "game/components/DeformableSkeletonState.h"
 #include "game/race/animators/DeformableSkeletonFile.h"
 #include "libs/collisionlib/VehicleObservers.h"
 #include "libs/genericlib/GrowableArray.h"
@@ -53,7 +54,8 @@ struct DeformableSkeletonProperties : Physics::VehicleElement::Properties {
 
 class DeformableSkeleton : public Physics::VehicleElement,
                            public Physics::VehicleCollisionsObserver,
-                           public DamageSkeleton {
+                           public DamageSkeleton,
+                           public DeformationSource {
 public:
     using Properties = DeformableSkeletonProperties;
     static constexpr uint32_t kMaxPoints = DeformableSkeletonFile::kMaxPoints;
@@ -117,8 +119,13 @@ public:
     const ZUN::CGrowableArray<ZUN::GVector3>& GetPoints() const { return Points; }
     const std::vector<ZUN::GVector3>& GetRestPoints() const { return m_restPoints; }
     const std::vector<DeformationRecord>& GetDeformationRecords() const { return m_records; }
-    bool IsDeformationChanged() const { return m_bDeformationChanged; }
-    void ClearDeformationChanged() { m_bDeformationChanged = false; }
+    bool IsDeformationChanged() const { return m_state.changed != 0; }
+    void ClearDeformationChanged() { m_state.changed = 0; }
+    // The body's deformation graphics read the bones' rest positions, their offsets and
+    // weights, and the changed mark, which they clear once they took them.
+    DeformableSkeletonState* GetDeformableSkeletonState() override { return &m_state; }
+    // From the centre-of-mass frame the points are kept in to the car's model.
+    ZUN::GVector3 GetSkeletonOffset() const override { return m_modelOffset; }
     const std::vector<uint8_t>& GetChangedIndices() const { return m_changed; }
     const Properties& GetProperties() const { return m_oProperties; }
     size_t GetUsedLinkCount() const { return m_linkRecords.size(); }
@@ -159,7 +166,8 @@ private:
     std::vector<PendingPoint> m_pending;   // sorted by index
     Properties m_oProperties;
     bool m_bLoaded = false;
-    bool m_bDeformationChanged = true;
+    DeformableSkeletonState m_state; // the records for the graphics; changed from the start
+    ZUN::GVector3 m_modelOffset;
     std::string m_loadError;
     SubscriberHelper<Physics::VehicleCollisionsObserver> m_collisions{this};
 };

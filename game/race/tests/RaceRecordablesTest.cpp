@@ -406,6 +406,19 @@ TEST(CarSkeletons, EveryCarWithASkeletonCarriesItsDentsInReplayFrames)
         if (d > most) most = d, p = i;
     }
     ASSERT_GT(most, 0.0f) << "the hit dents the body";
+    // The body's graphics follow the skeleton: its offsets and weights, marked changed.
+    ASSERT_EQ(s.Car(0)->GetDeformationSource(), static_cast<DeformationSource*>(first));
+    DeformableSkeletonState* shown = first->GetDeformableSkeletonState();
+    ASSERT_EQ(shown->boneCount, uint32_t(dent.size()));
+    EXPECT_FLOAT_EQ(shown->offsets[p].x, first->GetDeformationRecords()[p].dx);
+    EXPECT_FLOAT_EQ(shown->offsets[p].z, first->GetDeformationRecords()[p].dz);
+    EXPECT_FLOAT_EQ(shown->offsets[p].w, first->GetDeformationRecords()[p].weight);
+    EXPECT_EQ(shown->changed, 1);
+    shown->changed = 0;
+    EXPECT_FALSE(first->IsDeformationChanged()) << "the graphics took them";
+    // Rest positions and the offset give the points where the file put them.
+    EXPECT_FLOAT_EQ(shown->restPositions[0].y + first->GetSkeletonOffset().y, file.points[0].y);
+    EXPECT_FLOAT_EQ(shown->restPositions[0].z + first->GetSkeletonOffset().z, file.points[0].z);
     const std::vector<uint8_t> dented = Bytes(skeletons);
     EXPECT_NE(dented, whole);
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game3d/graphic_component/gclib/GraphicItem.h"
-#include "libs/gamelib/DeformableSkeletonState.h"
+#include "game/components/DeformableSkeletonState.h"
 #include "libs/genericlib/Registry.h"
 #include "platform/render/Skeleton.h"
 #include "platform/render/SkinController.h"

@@ -26,6 +26,7 @@ public:
 
     // Set before SetDeformables; null unbinds (not owned).
     void SetDeformationSource(DeformationSource* source) { m_pSource = source; }
+    DeformationSource* GetDeformationSource() const { return m_pSource; }
     // Binds the items' objects to the list's deformable objects (null keeps the current
     // targets). A skeleton whose bone count differs from a skin's stops the binding there.
     void SetDeformables(const ZUN::DeformableSkinnedObjectList* list);

@@ -632,6 +632,9 @@ void CXR_GraphicsManager::BindVehicleItems(GraphicComponentInterface* component,
                 b->SetPhysicsVehicle(physics);
                 parts->AddObserver(b);
             }
+        } else if (id == GCLib::DeformationBehaviour::kClassId) {
+            if (auto* b = dynamic_cast<GCLib::DeformationBehaviour*>(behaviour))
+                b->SetDeformationSource(physics ? physics->GetDeformationSource() : nullptr);
         } else if (id == GCLib::CameraBasedLodBehaviour::kClassId) {
             if (auto* b = dynamic_cast<GCLib::CameraBasedLodBehaviour*>(behaviour)) b->SetCameraManager(binding.m_pCameras);
         } else if (id == GCLib::CrewCodriverBehaviour::kClassId) {

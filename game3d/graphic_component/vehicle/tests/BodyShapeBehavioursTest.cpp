@@ -16,7 +16,7 @@
 #include "game3d/graphic_component/vehicle/Textures2DObserverBehaviour.h"
 #include "game3d/graphic_component/vehicle/tests/SurfaceTestSupport.h"
 #include "libs/gamelib/BaseVehicle.h"
-#include "libs/gamelib/DeformableSkeletonState.h"
+#include "game/components/DeformableSkeletonState.h"
 #include "platform/engine/Variant.h"
 #include "platform/render/Engine.h"
 #include "platform/render/Skeleton.h"

@@ -3,6 +3,9 @@
 // component entries, the reset, and the builder the vehicle manager uses.
 #include <gtest/gtest.h>
 
+#include "game/components/DeformableSkeletonState.h"
+#include "game3d/graphic_component/vehicle/DeformationBehaviour.h"
+
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -538,10 +541,17 @@ TEST(RaceGraphics, BindingTheCarsItemsGivesEachBehaviourWhatItsClassReads)
     GCLib::DirtWheelBehaviour wheel;
     GCLib::AttachPartBehaviour part;
     GCLib::DirtBehaviour dirt;
+    // The body's dents come from the car's skeleton; a car without one has none to show.
+    GCLib::DeformationBehaviour deformation;
+    struct Stale : DeformationSource {
+        DeformableSkeletonState* GetDeformableSkeletonState() override { return nullptr; }
+        ZUN::GVector3 GetSkeletonOffset() const override { return {}; }
+    } stale;
+    deformation.SetDeformationSource(&stale);
     // A behaviour that claims a class it is not is left alone.
     CountedBehaviour impostor(GCLib::CameraBasedLodBehaviour::kClassId);
     ListedComponent component;
-    component.behaviours = {&lod, &wheel, &part, &dirt, &impostor, nullptr};
+    component.behaviours = {&lod, &wheel, &part, &dirt, &deformation, &impostor, nullptr};
     CXR_GraphicsManager::SVehicleBinding binding;
     binding.m_szName = "TestCar";
     binding.m_pCameras = &cameras;
@@ -555,6 +565,7 @@ TEST(RaceGraphics, BindingTheCarsItemsGivesEachBehaviourWhatItsClassReads)
     graphics.BindVehicleItems(&component, &car.vehicle, binding);
     EXPECT_EQ(lod.GetCameraManager(), &cameras);
     EXPECT_EQ(wheel.GetSurfaceSet(), gravel);
+    EXPECT_EQ(deformation.GetDeformationSource(), nullptr);
     ASSERT_EQ(graphics.GetAttachablePartsCount(), 1u);
     EXPECT_EQ(graphics.GetAttachableParts(0)->GetObserverCount(), 2u) << "the part and the body dirt watch the parts";
     graphics.Update(0.02f, 0.02f); // a car without physics: its parts are not refreshed
