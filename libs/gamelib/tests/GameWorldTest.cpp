@@ -19,6 +19,7 @@
 #include "libs/gamelib/RaceEvents.h"
 #include "libs/gamelib/ThreadWorldData.h"
 #include "libs/gamelib/WorldRenderFunctions.h"
+#include "libs/gamelib/tests/EngineWorldTestSupport.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
@@ -48,31 +49,10 @@ public:
     bool firstLost = false;
 };
 
-class RaceWorld : public ::testing::Test {
+class RaceWorld : public ::testing::Test, protected GameWorldTest::EngineWorld<Targets> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(targets.Initialize(&engine, RenderLib::RenderTargetSettings()));
-        world = static_cast<CGameWorld*>(ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(CGameWorld::kClassId));
-        ASSERT_NE(world, nullptr) << "made by the world registry under its class id";
-        ZUN::ObjectRef::AddRef(world);
-        ASSERT_TRUE(world->AttachToEngine(&engine, &targets));
-        engine.GetWorldManager()->AddWorld(world);
-        world->SetEnabledAll(ZUN::kWorldAll);
-        camera = new ZUN::CCamera();
-        ZUN::ObjectRef::AddRef(camera);
-        world->SetCurrentCamera(camera);
-        Frame(); // the world's configuration arrives
-    }
-    void TearDown() override
-    {
-        world->Shutdown();
-        Frame();
-        engine.GetWorldManager()->RemoveWorld(world);
-        ZUN::ObjectRef::Release(world);
-        ZUN::ObjectRef::Release(camera);
-    }
-    void Frame() { engine.RunFrame(0.0f, 1.0f / 30); }
+    void SetUp() override { ASSERT_TRUE(OpenWorld(true)); }
+    void TearDown() override { CloseWorld(); }
     ZUN::CRenderDevice& Device() { return *engine.GetRenderDevice(); }
     // The targets the frame cleared, by serial.
     std::set<uint32_t> Cleared()
@@ -85,10 +65,6 @@ protected:
     }
     uint32_t Serial(uint32_t id) { return targets.GetTarget(id)->GetSerial(); }
 
-    ZUN::CEngine engine{ZUN::SEngineParams()};
-    Targets targets;
-    CGameWorld* world = nullptr;
-    ZUN::CCamera* camera = nullptr;
 };
 
 TEST_F(RaceWorld, TheFirstThreeFramesAfterActivationClearTheSharedTargets)

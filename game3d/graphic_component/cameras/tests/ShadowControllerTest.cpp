@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "libs/gamelib/tests/EngineWorldTestSupport.h"
+
 #include "game3d/graphic_component/cameras/ShadowController.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/genericlib/Registry.h"
@@ -87,7 +89,7 @@ TEST(ShadowControllerTest, OneControllerPerProgramUntilItsManagerFreesIt)
 
 // A race world on the engine, handing its shadow settings to the program's controller as
 // the game's start-up arranges.
-class WorldShadowHandOver : public ::testing::Test {
+class WorldShadowHandOver : public ::testing::Test, protected GameWorldTest::EngineWorld<> {
 protected:
     static RenderLib::ShadowHandOver* Program(ZUN::CThreadManager* threads) { return GetShadowController(threads); }
 
@@ -95,35 +97,14 @@ protected:
     {
         previous = ZUN::CGameWorld::GetShadowHandOverSource();
         ZUN::CGameWorld::SetShadowHandOverSource(&Program);
-        ASSERT_TRUE(targets.Initialize(&engine, RenderLib::RenderTargetSettings()));
-        world = static_cast<ZUN::CGameWorld*>(
-            ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(ZUN::CGameWorld::kClassId));
-        ASSERT_NE(world, nullptr);
-        ZUN::ObjectRef::AddRef(world);
-        ASSERT_TRUE(world->AttachToEngine(&engine, &targets));
-        engine.GetWorldManager()->AddWorld(world);
-        world->SetEnabledAll(ZUN::kWorldAll);
-        camera = new ZUN::CCamera();
-        ZUN::ObjectRef::AddRef(camera);
-        world->SetCurrentCamera(camera);
-        Frame();
+        ASSERT_TRUE(OpenWorld(true));
     }
     void TearDown() override
     {
         ZUN::CGameWorld::SetShadowHandOverSource(previous);
-        if (!world) return;
-        world->Shutdown();
-        Frame();
-        engine.GetWorldManager()->RemoveWorld(world);
-        ZUN::ObjectRef::Release(world);
-        ZUN::ObjectRef::Release(camera);
+        CloseWorld();
     }
-    void Frame() { engine.RunFrame(0.0f, 1.0f / 30); }
 
-    ZUN::CEngine engine{ZUN::SEngineParams()};
-    RenderLib::PrivateRenderTargetManager targets;
-    ZUN::CGameWorld* world = nullptr;
-    ZUN::CCamera* camera = nullptr;
     ZUN::CGameWorld::ShadowHandOverSource previous = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/graphics/GfxClothGroup.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
+#include "libs/gamelib/tests/EngineWorldTestSupport.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/zunutils/OverlayObj.h"
 #include "libs/zunutils/OverlayVertexCursor.h"
@@ -43,17 +44,11 @@ ClothProperties Tape(int32_t strips)
     return p;
 }
 
-class ClothGroup : public ::testing::Test {
+class ClothGroup : public ::testing::Test, protected GameWorldTest::EngineWorld<> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(targets.Initialize(&engine, RenderLib::RenderTargetSettings()));
-        world = static_cast<ZUN::CGameWorld*>(
-            ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(ZUN::CGameWorld::kClassId));
-        ASSERT_NE(world, nullptr);
-        ZUN::ObjectRef::AddRef(world);
-        ASSERT_TRUE(world->AttachToEngine(&engine, &targets));
-        engine.GetWorldManager()->AddWorld(world);
+        ASSERT_TRUE(OpenWorld());
         // The scene's reference object of the tapes.
         reference = new ZUN::CObject3d();
         ZUN::ObjectRef::AddRef(reference);
@@ -63,19 +58,14 @@ protected:
         ZUN::TRef<ZUN::CMesh> mesh(new ZUN::CMesh(material));
         reference->AddMesh(mesh.Get());
         world->GetObjectManager().Add(reference);
-        Frame();
     }
     void TearDown() override
     {
-        world->Shutdown();
-        Frame();
-        engine.GetWorldManager()->RemoveWorld(world);
+        CloseWorld();
         ZUN::ObjectRef::Release(reference);
         ZUN::ObjectRef::Release(material);
-        ZUN::ObjectRef::Release(world);
         PhysicsAnimators::SetClothDictionary(nullptr);
     }
-    void Frame() { engine.RunFrame(0.0f, 1.0f / 30); }
     GfxClothGroup::Params Params() const
     {
         GfxClothGroup::Params params;
@@ -90,9 +80,6 @@ protected:
         return {f[0], f[1], f[2]};
     }
 
-    ZUN::CEngine engine{ZUN::SEngineParams()};
-    RenderLib::PrivateRenderTargetManager targets;
-    ZUN::CGameWorld* world = nullptr;
     ZUN::CObject3d* reference = nullptr;
     ZUN::Material* material = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/gamelib/graphics/SyncSkidManager.h"
+#include "libs/gamelib/tests/EngineWorldTestSupport.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/xmllib/XmlMng.h"
@@ -21,32 +22,11 @@
 
 namespace {
 
-class RaceSkidManager : public ::testing::Test {
+class RaceSkidManager : public ::testing::Test, protected GameWorldTest::EngineWorld<> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(targets.Initialize(&engine, RenderLib::RenderTargetSettings()));
-        world = static_cast<ZUN::CGameWorld*>(
-            ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(ZUN::CGameWorld::kClassId));
-        ASSERT_NE(world, nullptr);
-        ZUN::ObjectRef::AddRef(world);
-        ASSERT_TRUE(world->AttachToEngine(&engine, &targets));
-        engine.GetWorldManager()->AddWorld(world);
-        Frame();
-    }
-    void TearDown() override
-    {
-        world->Shutdown();
-        Frame();
-        engine.GetWorldManager()->RemoveWorld(world);
-        ZUN::ObjectRef::Release(world);
-    }
-    void Frame() { engine.RunFrame(0.0f, 1.0f / 30); }
+    void SetUp() override { ASSERT_TRUE(OpenWorld()); }
+    void TearDown() override { CloseWorld(); }
     size_t EngineSyncs() { return engine.GetThreadManager()->GetSyncCount(); }
-
-    ZUN::CEngine engine{ZUN::SEngineParams()};
-    RenderLib::PrivateRenderTargetManager targets;
-    ZUN::CGameWorld* world = nullptr;
 };
 
 TEST_F(RaceSkidManager, OnlyAWorldGetsOneAndItRunsEveryFrameOnceTheWorldIsActive)
