@@ -1108,6 +1108,26 @@ void SeqMng::Execute(SeqAction& a, bool immediatePass, int depth)
                 if (!loop) parent->AddChild(object);
                 break;
             }
+            case SeqAction::kSetWorldMatrix: {
+                if (!object) break;
+                // The last "res" resource's world matrix (identity without an object bound),
+                // kept where it is under the target's parent.
+                ZUN::GMatrix world = ZUN::GMatrix::IDENTITY;
+                for (SeqResource* res : a.m_joints)
+                    if (const ZUN::CObject3d* source = AsObject(res, 0)) world = source->GetWorldMatrix();
+                    else world = ZUN::GMatrix::IDENTITY;
+                if (const ZUN::CObject3d* parent = object->GetParent()) {
+                    ZUN::GMatrix inverse;
+                    float determinant = 0.0f;
+                    if (!D3DXMatrixInverse(&inverse, &determinant, &parent->GetWorldMatrix())) break;
+                    ZUN::GMatrix local;
+                    ZUN::GMatrix::Multiply(local, world, inverse);
+                    object->SetLocalMatrix(local);
+                } else {
+                    object->SetLocalMatrix(world);
+                }
+                break;
+            }
             case SeqAction::kRemoveFromParent:
             case SeqAction::kUnbindFromParent:
                 if (object && object->GetParent()) object->GetParent()->RemoveChild(object);

@@ -429,6 +429,45 @@ TEST_F(SceneScript, CommandsActOnTheBoundObjects)
     EXPECT_EQ(m_world->GetEnabled(), uint32_t(ZUN::kWorldUpdate));
 }
 
+// A target takes a resource's world matrix, kept in place under its own parent; a resource
+// bound to nothing gives the identity.
+TEST_F(SceneScript, SetWorldMatrixPutsTheTargetWhereTheResourceIsUnderItsOwnParent)
+{
+    ZUN::CObject3d* base = AddObject("Base");
+    ZUN::CObject3d* marker = AddObject("Marker");
+    ZUN::CObject3d* trailer = AddObject("Trailer");
+    ZUN::CObject3d* car = AddObject("Car");
+    ZUN::CObject3d* sign = AddObject("Sign");
+    base->AddChild(marker);
+    trailer->AddChild(car);
+    ZUN::GMatrix m = ZUN::GMatrix::IDENTITY;
+    m.RotationZ(0.5f);
+    m.SetTranslation({1.0f, 0.0f, 0.0f});
+    base->SetLocalMatrix(m);
+    m = ZUN::GMatrix::IDENTITY;
+    m.SetTranslation({5.0f, 0.0f, 2.0f});
+    marker->SetLocalMatrix(m);
+    m.SetTranslation({10.0f, 3.0f, 0.0f});
+    trailer->SetLocalMatrix(m);
+    sign->SetLocalMatrix(m);
+    Load(R"(<RESOURCE id="Marker" type="Obj3d" name="Marker"/>
+            <RESOURCE id="Car" type="Obj3d" name="Car"/>
+            <RESOURCE id="Sign" type="Obj3d" name="Sign"/>
+            <RESOURCE id="Eye" type="Camera" name="Eye"/>
+            <ACTION id="ToMarker" type="Position" cmd="SetWorldMatrix" actor="Car" res="Marker"/>
+            <ACTION id="ToEye" type="Position" cmd="SetWorldMatrix" actor="Sign" res="Eye"/>
+            <TRIGGER id="Go" type="OnCall" act="ToMarker,ToEye"/>)");
+    m_seq.BindWorld(m_world.Get());
+    m_seq.Call(CObjectId("Go"));
+    Frame();
+    const ZUN::GMatrix& want = marker->GetWorldMatrix();
+    const ZUN::GMatrix& got = car->GetWorldMatrix();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(got.m[r][c], want.m[r][c], 1e-5f) << r << c;
+    EXPECT_EQ(car->GetParent(), trailer) << "it stays under its parent";
+    EXPECT_TRUE(sign->GetLocalMatrix().Equals(ZUN::GMatrix::IDENTITY)) << "a camera is bound to nothing here";
+}
+
 TEST_F(SceneScript, ATimerCountsTheFrameTimeAndStartsAgainAfterAFrameItWasTrue)
 {
     Load(R"(<TRIGGER id="Clock" type="Timer" whenEqual="0.5"/>
