@@ -13,6 +13,7 @@
 #include "game3d/resources/CollectRootObjects.h"
 #include "game3d/resources/PilotConfigParam.h"
 #include "game3d/resources/ResourceWorks.h"
+#include "game3d/resources/TransferWorldResources.h"
 #include "game3d/resources/VehicleConfigParam.h"
 #include "libs/genericlib/PathUtils.h"
 #include "libs/zunutils/GfxFontRegistry.h"
@@ -265,7 +266,7 @@ void TransferChildren(const Resource& resource, ZUN::CWorld* world)
         if (!child) continue;
         for (size_t f = 0; f < child->GetFileCount(); ++f) {
             const Resource::FileEntry& file = child->GetFileAt(f);
-            if (file.transfer && file.world) world->TransferResources(*file.world);
+            if (file.transfer && file.world) TransferWorldResources(*world, *file.world);
         }
         TransferChildren(*child, world);
     }
@@ -320,6 +321,13 @@ void QEL_GraphicResourceManager::AbandonBuild(Resource& resource, std::string wh
     resource.ReleaseContents();
 }
 
+void QEL_GraphicResourceManager::DropCopiedScene(Resource& resource, const ResourcesManager::FileHandle& copy)
+{
+    // The copy was made for this build alone: once the build lets go of it, the cache does.
+    resource.DetachFile(copy);
+    GetResourcesManager().RemoveFile(copy);
+}
+
 void QEL_GraphicResourceManager::MarkVehicleObjects(ZUN::CWorld* world)
 {
     if (!world) return;
@@ -368,9 +376,9 @@ Resource* QEL_GraphicResourceManager::CreateCrewIndividual(const Id& id, const I
     }
 
     ZUN::CWorld* world = NewWorld();
-    if (ZUN::CWorld* sceneWorld = files.GetFileWorld(handle)) world->TransferResources(*sceneWorld);
+    if (ZUN::CWorld* sceneWorld = files.GetFileWorld(handle)) TransferWorldResources(*world, *sceneWorld);
     if (ZUN::CWorld* animationWorld = files.GetFileWorld(animationHandle))
-        world->TransferResources(*animationWorld, ZUN::CWorld::kListAnimations);
+        TransferWorldResources(*world, *animationWorld, kWorldListAnimations);
     std::string name;
     GenericLib::SplitPath(scene.path.c_str(), nullptr, nullptr, &name, nullptr);
     PrepareObjects(world, KeepsCategories(settings));
@@ -429,7 +437,7 @@ void QEL_GraphicResourceManager::AttachExtraSceneFile(const FileEntry& file, ZUN
     const ResourcesManager::FileHandle handle = files.LoadFile(file);
     if (handle.IsInvalid()) return;
     if (ZUN::CWorld* loaded = files.AcquireFileWorld(handle)) {
-        if (world) world->TransferResources(*loaded, ZUN::CWorld::kListTextures);
+        if (world) TransferWorldResources(*world, *loaded, kWorldListTextures);
         ZUN::ObjectRef::Release(loaded);
     }
     resource.AttachFile(file.label, handle, false);
@@ -487,6 +495,7 @@ Resource* QEL_GraphicResourceManager::CreateRaceCar(const Id& id, const Params& 
             MemDeleteObject(component);
             ZUN::ObjectRef::Release(occlusion);
             ZUN::ObjectRef::Release(world);
+            DropCopiedScene(car, clone);
             AbandonBuild(car, behaviours->GetError());
             return nullptr;
         }
@@ -495,6 +504,7 @@ Resource* QEL_GraphicResourceManager::CreateRaceCar(const Id& id, const Params& 
     ZUN::ObjectRef::Release(occlusion);
     ZUN::ObjectRef::Release(world);
     if (!component) {
+        DropCopiedScene(car, clone);
         AbandonBuild(car, why);
         return nullptr;
     }
@@ -735,6 +745,8 @@ Resource* QEL_GraphicResourceManager::CreatePhantomCar(const Id& id, const Param
         &why);
     ZUN::ObjectRef::Release(world);
     if (!component) {
+        // Nothing attached yet: only the copy, which no one else knows, goes.
+        GetResourcesManager().RemoveFile(clone);
         AbandonBuild(phantom, why);
         return nullptr;
     }
@@ -805,7 +817,7 @@ ZUN::CWorld* QEL_GraphicResourceManager::LoadSceneIntoNewWorld(const FileEntry& 
     }
     ZUN::CWorld* world = NewWorld();
     if (ZUN::CWorld* loaded = files.AcquireFileWorld(*handle)) {
-        world->TransferResources(*loaded);
+        TransferWorldResources(*world, *loaded);
         ZUN::ObjectRef::Release(loaded);
     }
     PrepareObjects(world, keepCategories);
@@ -965,7 +977,7 @@ Resource* QEL_GraphicResourceManager::CreateDriverName(const Id& id, const Param
                              &world->GetMaterialManager());
         const ResourcesManager::FileHandle copy = files.AddFileWorld(world, id);
         if (!copy.IsInvalid()) plate.AttachFile(Names::kCloned, copy, true);
-        world->TransferResources(*loaded, ZUN::CWorld::kListTextures);
+        TransferWorldResources(*world, *loaded, kWorldListTextures);
         MarkVehicleObjects(world);
         GCLib::GraphicComponentInterface* component = GCLib::CreateGraphicComponentFromFiles(
             FindFileDescriptor(typeFiles, Names::kGraphicConfig).path.c_str(),

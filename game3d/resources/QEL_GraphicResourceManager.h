@@ -145,6 +145,8 @@ private:
     ZUN::CWorld* LoadSceneIntoNewWorld(const FileEntry& file, bool keepCategories,
                                        ResourcesManager::FileHandle* handle);
     void SetBuildError(std::string why);
+    // A failed build's copied scene leaves the resource and the file cache.
+    void DropCopiedScene(Resource& resource, const ResourcesManager::FileHandle& copy);
     // Cancels a begun build, its object and children given back, with the reason kept.
     void AbandonBuild(Resource& resource, std::string why);
 

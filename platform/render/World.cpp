@@ -36,28 +36,4 @@ void CWorld::RemoveAllResources()
     m_animators.RemoveAll();
 }
 
-namespace {
-
-template <typename T>
-void AddMissing(TManager<T>& to, const TManager<T>& from)
-{
-    to.Reserve(to.GetSize() + from.GetSize());
-    // Add refuses what the list holds already.
-    for (size_t i = 0; i < from.GetSize(); ++i) to.Add(from.GetAt(i));
-}
-
-} // namespace
-
-void CWorld::TransferResources(const CWorld& from, uint32_t lists)
-{
-    if (&from == this) return;
-    if (lists & kListObjects) AddMissing(m_objects, from.m_objects);
-    if (lists & kListAlphaObjects) AddMissing(m_alphaObjects, from.m_alphaObjects);
-    if (lists & kListMeshes) AddMissing(m_meshes, from.m_meshes);
-    if (lists & kListMaterials) AddMissing(m_materials, from.m_materials);
-    if (lists & kListTextures) AddMissing(m_textures, from.m_textures);
-    if (lists & kListAnimations) AddMissing(m_animations, from.m_animations);
-    if (lists & kListAnimators) AddMissing(m_animators, from.m_animators);
-}
-
 } // namespace ZUN

@@ -52,20 +52,6 @@ public:
     TManager<Object>& GetAnimatorManager() { return m_animators; }
     // Empties all seven lists.
     void RemoveAllResources();
-    // Which lists TransferResources takes, one bit each.
-    enum eResourceLists : uint32_t {
-        kListObjects = 1u << 0,
-        kListAlphaObjects = 1u << 1,
-        kListMeshes = 1u << 2,
-        kListMaterials = 1u << 3,
-        kListTextures = 1u << 4,
-        kListAnimations = 1u << 5,
-        kListAnimators = 1u << 6,
-        kListAll = 0x7Fu,
-    };
-    // Adds the entries of the chosen lists of `from` that this world's lists lack, in their
-    // order; `from` keeps its own (the two worlds then share the objects, each counted).
-    void TransferResources(const CWorld& from, uint32_t lists = kListAll);
 
 private:
     uint32_t m_enabled = kWorldAll;

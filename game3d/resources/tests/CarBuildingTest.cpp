@@ -115,6 +115,16 @@ const char* const kCarTypes =
     "<File Label=\"CrewAnimationsBin\" Path=\"Data\\Crew\\Animations.bin\"/>"
     "<File Label=\"GraphicConfig\" Path=\"Crew.xml\"/>"
     "<File Label=\"BehaviourConfig\" Path=\"Behaviours.xml\"/></Resource>"
+    "<Resource Type=\"CarTextures\" Params=\"CrewId\">"
+    "<File Label=\"CarChassisDiffTexture\" Path=\"Data\\Cars\\Chassis[CrewId].bin\" IsTexture=\"true\"/>"
+    "<File Label=\"FakeDirtTexture\" Path=\"Data\\Cars\\Dirt.bin\" IsTexture=\"true\"/></Resource>"
+    "<Resource Type=\"MenuCar\"><Resource Type=\"Car\"/><Resource Type=\"CarTextures\"/>"
+    "<Resource Type=\"TyreTexture\"/></Resource>"
+    "<Resource Type=\"CustomMenuCar\"><Resource Type=\"Car\"/><Resource Type=\"TyreTexture\"/></Resource>"
+    "<Resource Type=\"PhantomCar\" Params=\"CarId\">"
+    "<File Label=\"PhantomCarBin\" Path=\"Data\\Cars\\[CarId].bin\"/>"
+    "<File Label=\"GraphicConfig\" Path=\"Car.xml\"/>"
+    "<File Label=\"BehaviourConfig\" Path=\"Behaviours.xml\"/></Resource>"
     "</Resources>";
 
 class CarBuilding : public ::testing::Test {
@@ -128,7 +138,12 @@ protected:
         ZUN::SetInstallRoot(m_root.c_str());
         Write("Types.xml", kCarTypes);
         Write("Car.xml", "<sGraphicConfig m_szGraphicComponentName=\"Car\" m_szDecoration=\"Car\" m_uiNumLod=\"1\" "
-                         "m_uiCLassId=\"0xAEDF2B08\"><m_pObjsInfoList m_szObject3dName=\"CHASSIS\"/></sGraphicConfig>");
+                         "m_uiCLassId=\"0xAEDF2B08\"><m_pObjsInfoList m_szObject3dName=\"CHASSIS\">"
+                         "<m_pTextureSetList m_bAllMaterial=\"true\" m_szTextureName=\"Chassis_Anna\" "
+                         "m_bUseTextNameDecorated=\"false\" m_eTextureType=\"eLAYERTEXTURE0\"/>"
+                         "<m_pTextureSetList m_bAllMaterial=\"true\" m_szTextureName=\"dirt01\" "
+                         "m_bUseTextNameDecorated=\"false\" m_eTextureType=\"eSPECULARMAP\"/>"
+                         "</m_pObjsInfoList></sGraphicConfig>");
         Write("Crew.xml", "<sGraphicConfig m_szGraphicComponentName=\"Crew\" m_uiNumLod=\"1\" "
                           "m_uiCLassId=\"0xAEDF2B08\"><m_pObjsInfoList m_szObject3dName=\"BODY\"/></sGraphicConfig>");
         Write("Behaviours.xml", "<BehaviourConfig m_BehaviourConfigurationName=\"Plain\"/>");
@@ -368,6 +383,10 @@ TEST_F(CarBuilding, ACarWhoseBehaviourFileFailsIsCancelledAndGivesItsChildrenBac
         << graphics.GetLastBuildError();
     EXPECT_FALSE(graphics.IsPending(CObjectId("Car2"))) << "the id is free for a later build";
     EXPECT_EQ(tyre->GetRefCount(), holders) << "the tyre texture is given back";
+    EXPECT_TRUE(graphics.GetResourcesManager().FindFile(CObjectId("Data\\Cars\\Car2.binAnna_Cloned")).IsInvalid())
+        << "the scene copied for the car is not kept";
+    graphics.GetResourcesManager().Collect();
+    EXPECT_EQ(graphics.GetResourcesManager().GetReleasedCount(), 0u) << "nor waits among the released files";
 
     Write("Car2Behaviours.xml", "<BehaviourConfig m_BehaviourConfigurationName=\"Car2\"/>");
     Resource* built = graphics.CreateRaceCar(CObjectId("Car2"), request, &settings);
@@ -380,4 +399,117 @@ TEST_F(CarBuilding, ACarWhoseBehaviourFileFailsIsCancelledAndGivesItsChildrenBac
     EXPECT_NE(built->FindFileEntry(Names::kCloned), nullptr);
     EXPECT_TRUE(built->FindFileEntry(Names::kCloned)->transfer);
     EXPECT_FALSE(built->FindFileEntry(Names::kRaceCarBin)->transfer);
+}
+
+namespace {
+
+ResourceParams TyreRequest(const char* surface)
+{
+    ResourceParams request;
+    request.AddParam(Names::kTerranType, surface);
+    return request;
+}
+
+} // namespace
+
+TEST_F(CarBuilding, AMenuCarPutsTheChassisDirtAndTyreTexturesOnItsCar)
+{
+    CarScene("Car1", false, {"WHEEL_D_GRAV@Tyres_D"});
+    const ResourceParams carRequest = CarRequest("Car1");
+    const VehicleConfigParam settings = NoOcclusion();
+    Resource* built =
+        graphics.CreateRaceCar(graphics.MakeResourceId(Names::kCar, &carRequest, 0), carRequest, &settings);
+    ASSERT_NE(built, nullptr) << graphics.GetLastBuildError();
+    GCLib::GraphicComponentInterface* car = static_cast<GraphicComponentResource*>(built)->GetObject();
+    const ResourceParams tyreRequest = TyreRequest("GRAV");
+    Resource* tyre = graphics.CreateTyreTexture(graphics.MakeResourceId(Names::kTyreTexture, &tyreRequest, 0), tyreRequest);
+    ASSERT_NE(tyre, nullptr);
+    const int32_t carHolders = built->GetRefCount();
+
+    ResourceParams texturesRequest;
+    texturesRequest.AddParam(Names::kCrewId, "Anna");
+    // The car's textures as their own build (files alone) registers them.
+    const CObjectId texturesId = graphics.MakeResourceId(Names::kCarTextures, &texturesRequest, 0);
+    ASSERT_TRUE(graphics.LoadFilesResource({texturesId, -1}, Names::kCarTextures, texturesRequest));
+    ResourceParams withoutTextures;
+    withoutTextures.AddSubRequest(Names::kCar, carRequest, CObjectId());
+    EXPECT_EQ(graphics.LinkMenuCar(CObjectId("MenuCar0"), withoutTextures), nullptr);
+    EXPECT_EQ(built->GetRefCount(), carHolders) << "the refused menu car gives its car back";
+    EXPECT_FALSE(graphics.IsPending(CObjectId("MenuCar0")));
+
+    ResourceParams request = withoutTextures;
+    request.AddSubRequest(Names::kCarTextures, texturesRequest, CObjectId());
+    request.AddSubRequest(Names::kTyreTexture, tyreRequest, CObjectId());
+    Resource* menuCar = graphics.LinkMenuCar(CObjectId("MenuCar1"), request);
+    ASSERT_NE(menuCar, nullptr) << graphics.GetLastBuildError();
+    EXPECT_EQ(menuCar->GetClassId(), Resource::kUndefinedClassId);
+    Resource* textures = graphics.FindResource({texturesId, -1});
+    ASSERT_NE(textures, nullptr);
+    ZUN::ITexture* chassis =
+        textures->GetFileWorldByLabel(CObjectId("CarChassisDiffTexture"))->GetTextureManager().GetAt(0);
+    ZUN::ITexture* dirt = textures->GetFileWorldByLabel(CObjectId("FakeDirtTexture"))->GetTextureManager().GetAt(0);
+    EXPECT_EQ(car->FindTexture(CObjectId("Chassis_Anna")), chassis) << "the chassis named after the crew";
+    EXPECT_EQ(car->FindTexture(CObjectId("dirt01")), dirt);
+    ZUN::Object* onTyre = nullptr;
+    car->GetMaterialTexture(car->FindMaterialByName("WHEEL_D_GRAV_FLB@Car"), kTyreDiffuseSlot, &onTyre);
+    EXPECT_EQ(onTyre, tyre->GetFileWorldByLabel(CObjectId("diffuse"))->GetTextureManager().GetAt(0));
+}
+
+TEST_F(CarBuilding, ACustomisedCarLosesItsOldTyreTexturesBeforeTakingTheNewOnes)
+{
+    CarScene("Car1", false, {"WHEEL_D_GRAV@Tyres_D", "WHEEL_D_ASPH@Tyres_D"});
+    const ResourceParams carRequest = CarRequest("Car1");
+    const VehicleConfigParam settings = NoOcclusion();
+    Resource* built =
+        graphics.CreateRaceCar(graphics.MakeResourceId(Names::kCar, &carRequest, 0), carRequest, &settings);
+    ASSERT_NE(built, nullptr) << graphics.GetLastBuildError();
+    GCLib::GraphicComponentInterface* car = static_cast<GraphicComponentResource*>(built)->GetObject();
+    const ResourceParams gravelRequest = TyreRequest("GRAV");
+    Resource* gravel =
+        graphics.CreateTyreTexture(graphics.MakeResourceId(Names::kTyreTexture, &gravelRequest, 0), gravelRequest);
+    ASSERT_NE(gravel, nullptr);
+    graphics.ApplyTyreMaterialTextures(car, gravel);
+    const int32_t gravelWheel = car->FindMaterialByName("WHEEL_D_GRAV_RRB@Car");
+    const int32_t tarmacWheel = car->FindMaterialByName("WHEEL_D_ASPH_RRB@Car");
+    ZUN::Object* set = nullptr;
+    car->GetMaterialTexture(gravelWheel, kTyreDiffuseSlot, &set);
+    ASSERT_NE(set, nullptr);
+
+    const ResourceParams tarmacRequest = TyreRequest("ASPH");
+    ResourceParams request;
+    request.AddSubRequest(Names::kCar, carRequest, CObjectId());
+    request.AddSubRequest(Names::kTyreTexture, tarmacRequest, CObjectId());
+    Resource* tarmac =
+        graphics.CreateTyreTexture(graphics.MakeResourceId(Names::kTyreTexture, &tarmacRequest, 0), tarmacRequest);
+    ASSERT_NE(tarmac, nullptr);
+    ASSERT_NE(graphics.CustomizeCar(CObjectId("Custom"), request), nullptr) << graphics.GetLastBuildError();
+    set = nullptr;
+    car->GetMaterialTexture(gravelWheel, kTyreDiffuseSlot, &set);
+    EXPECT_EQ(set, nullptr) << "the gravel tyres lost their texture";
+    car->GetMaterialTexture(tarmacWheel, kTyreDiffuseSlot, &set);
+    EXPECT_EQ(set, tarmac->GetFileWorldByLabel(CObjectId("diffuse"))->GetTextureManager().GetAt(0));
+
+    ResourceParams noCar;
+    noCar.AddSubRequest(Names::kTyreTexture, tarmacRequest, CObjectId());
+    EXPECT_EQ(graphics.CustomizeCar(CObjectId("NoCar"), noCar), nullptr);
+    EXPECT_FALSE(graphics.IsPending(CObjectId("NoCar")));
+}
+
+TEST_F(CarBuilding, APhantomCarIsBuiltOverACopyOfItsScene)
+{
+    CarScene("Car1", false, {});
+    ResourceParams request;
+    request.AddParam(Names::kCarId, "Car1");
+    Resource* phantom = graphics.CreatePhantomCar(CObjectId("Phantom"), request);
+    ASSERT_NE(phantom, nullptr) << graphics.GetLastBuildError();
+    const Resource::FileEntry* source = phantom->FindFileEntry(Names::kPhantomCarBin);
+    const Resource::FileEntry* copy = phantom->FindFileEntry(Names::kCloned);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(source->transfer);
+    EXPECT_TRUE(copy->transfer) << "only the copy reaches the race world";
+    ASSERT_GT(copy->world->GetObjectManager().GetSize(), 0u);
+    EXPECT_EQ(copy->world->GetObjectManager().GetSize(), source->world->GetObjectManager().GetSize());
+    EXPECT_NE(copy->world->GetObjectManager().GetAt(0), source->world->GetObjectManager().GetAt(0));
+    EXPECT_FALSE(graphics.GetResourcesManager().FindFile(CObjectId("Data\\Cars\\Car1.bin_Cloned")).IsInvalid());
 }
