@@ -300,3 +300,12 @@ TEST_F(CockpitBuilding, TheNamePoolGetsOneTextureOfItsSizePerTextItem)
         << "without its name display nothing is made";
     EXPECT_FALSE(graphics.IsPending(CObjectId("NoNames")));
 }
+
+TEST_F(CockpitBuilding, ANameDisplayWithoutItsFontIsNotBuilt)
+{
+    const CObjectId id("Names");
+    EXPECT_EQ(graphics.CreateDriverName(id, ResourceParams()), nullptr);
+    EXPECT_FALSE(graphics.IsPending(id)) << "the id is free for a later build";
+    EXPECT_EQ(graphics.FindResource({id, -1}), nullptr);
+    EXPECT_NE(graphics.GetLastBuildError().find("font"), std::string::npos) << graphics.GetLastBuildError();
+}
