@@ -13,6 +13,15 @@ public:
     CustomParamBase* Clone() const override;
 
     bool m_bAssetsFound = true;
+    // One windscreen wiper of the car: its sweep speed, its sweep angle, and whether the
+    // car's data sets it at all.
+    struct WiperRecord {
+        float m_fSpeed = 0.0f;
+        float m_fAngle = 0.0f;
+        bool m_bEnabled = false;
+    };
+    // Not owned: the left and the right wiper, or null.
+    const WiperRecord* m_pWipers = nullptr;
     // Not owned: the cars' descriptions live for the process.
     const GfxEntityList::Entity* m_pVehicleCockpit = nullptr;
 };

@@ -4,9 +4,24 @@
 #include "game3d/graphic_component/dressing/NationalityFlagDefinitions.h"
 #include "game3d/graphic_component/dressing/SponsorDefinitions.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
+#include "game3d/graphic_component/gclib/BehaviourConfigHandle.h"
+#include "game3d/graphic_component/gclib/BufferController.h"
+#include "game3d/graphic_component/gclib/BufferControllersManager.h"
+#include "game3d/graphic_component/gclib/GraphicConfigHandle.h"
+#include "game3d/graphic_component/gclib/GraphicFactory.h"
+#include "game3d/resources/CockpitConfigParam.h"
+#include "game3d/resources/CollectRootObjects.h"
+#include "game3d/resources/PilotConfigParam.h"
 #include "game3d/resources/ResourceWorks.h"
+#include "game3d/resources/TransferWorldResources.h"
+#include "game3d/resources/VehicleConfigParam.h"
+#include "libs/genericlib/PathUtils.h"
 #include "libs/zunutils/GfxFontRegistry.h"
+#include "libs/zunutils/ObjectUtilities.h"
+#include "libs/zunutils/WheelOcclusion.h"
+#include "platform/engine/Object.h"
 #include "platform/render/Engine.h"
+#include "platform/render/WorldManager.h"
 
 namespace ResourceManagement {
 
@@ -178,6 +193,844 @@ std::string QEL_GraphicResourceManager::GetDressingReport()
 {
     ScopedCriticalSection guard(GetLock());
     return m_dressingReport;
+}
+
+// --- Cars, crews, cockpits and name plates
+
+namespace {
+
+const ZUN::CObjectId kInvalidCockpitName("GFX_ZUN__Invalid");
+const ZUN::CObjectId kFrontGlass("Glass_F");
+const ZUN::CObjectId kSideGlass("GLASS_FL");
+const ZUN::CObjectId kWiperBehaviour("WiperBehaviour");
+const ZUN::CObjectId kDriverNameTextureNamePool("DriverNameTextureNamePool");
+const ZUN::CObjectId kChassisDiffTexture("CarChassisDiffTexture");
+const ZUN::CObjectId kFakeDirtTexture("FakeDirtTexture");
+const ZUN::CObjectId kFakeDirtMaskTexture("FakeDirtMaskTexture");
+const ZUN::CObjectId kDirtSlot("dirt01");
+const ZUN::CObjectId kDirtMaskSlot("dirt_mask01");
+const ZUN::CObjectId kGravelTerrain("GRAV");
+const ZUN::CObjectId kSnowTerrain("SNOW");
+const ZUN::CObjectId kWheelOcclusionName("WheelOcclusion");
+// The name display's "name" value and its "level" colour (bytes 0x40, 0xDB, 0x54, 0xFF).
+constexpr uint32_t kDriverNameValue = 2;
+constexpr uint32_t kDriverNameLevelColour = 0xFF54DB40u;
+// The occlusion of a car's four wheels, one car per object.
+constexpr uint32_t kOcclusionFourWheels = 2;
+// Copies keep the meshes and the objects' own properties.
+constexpr uint32_t kCloneWheelParts = kCloneMeshes | kCloneUserData;
+// The name pool's textures: one level, format 2, usage flags 1 and 4.
+constexpr uint32_t kNameTextureLevels = 1, kNameTextureFormat = 2, kNameTexturePool = 0, kNameTextureFlags = 1,
+                   kNameTextureUsage = 4;
+
+const char* const kRimPrefixes[] = {"RIM_", "RIM_INT_", "RIM_EXT_"};
+const char* const kTyreLetters[] = {"D", "M", "P"};
+// Position 0 is the spare wheel.
+const char* const kWheelDummyPositions[] = {"_RC", "_FL", "_RL", "_FR", "_RR"};
+constexpr size_t kPositionCount = sizeof(kWheelDummyPositions) / sizeof(kWheelDummyPositions[0]);
+const char* const kWheelSurfaces[] = {"ASPH", "ASPHD", "ASPHW", "GRAV", "SNOW", "GRAV_SNOW"};
+
+ZUN::CObject3d* FindObjectByName(ZUN::CWorld* world, const std::string& name)
+{
+    if (!world) return nullptr;
+    const uint64_t id = ZUN::CObjectId(std::string_view(name)).Get64();
+    ZUN::TManager<ZUN::CObject3d>& objects = world->GetObjectManager();
+    for (size_t i = 0; i < objects.GetSize(); ++i)
+        if (objects.GetAt(i)->GetId() == id) return objects.GetAt(i);
+    return nullptr;
+}
+
+std::string DecorationOf(const GCLib::GraphicComponentInterface* component)
+{
+    const GCLib::GraphicConfigHandle* config = component ? component->GetGraphicConfig() : nullptr;
+    const char* decoration = config ? config->GetDecoration() : nullptr;
+    return decoration ? decoration : "";
+}
+
+float BoxHeight(const ZUN::CObject3d* object)
+{
+    const ZUN::GBox& box = object->GetBoundingBox();
+    return box.max.y - box.min.y;
+}
+
+ZUN::ITexture* FirstTexture(ZUN::CWorld* world)
+{
+    return world ? world->GetTextureManager().GetAt(0) : nullptr;
+}
+
+// Every flagged file of the children (and theirs) joins the world, in child order.
+void TransferChildren(const Resource& resource, ZUN::CWorld* world)
+{
+    for (size_t c = 0; c < resource.GetChildCount(); ++c) {
+        const Resource* child = resource.GetChild(c);
+        if (!child) continue;
+        for (size_t f = 0; f < child->GetFileCount(); ++f) {
+            const Resource::FileEntry& file = child->GetFileAt(f);
+            if (file.transfer && file.world) TransferWorldResources(*world, *file.world);
+        }
+        TransferChildren(*child, world);
+    }
+}
+
+ZUN::CWorld* NewWorld()
+{
+    ZUN::CWorld* world = ZUN::CWorldManager::Create(ResourcesManager::kFileWorldClassId);
+    ZUN::ObjectRef::AddRef(world);
+    return world;
+}
+
+GCLib::GraphicComponentInterface* ComponentOf(Resource* resource)
+{
+    auto* component = dynamic_cast<GraphicComponentResource*>(resource);
+    return component ? component->GetObject() : nullptr;
+}
+
+bool KeepsCategories(const CustomParamBase* settings)
+{
+    if (const auto* car = dynamic_cast<const VehicleConfigParam*>(settings)) return car->m_bAssetsFound;
+    if (const auto* crew = dynamic_cast<const PilotConfigParam*>(settings)) return crew->m_bAssetsFound;
+    if (const auto* cockpit = dynamic_cast<const CockpitConfigParam*>(settings)) return cockpit->m_bAssetsFound;
+    return true;
+}
+
+} // namespace
+
+ZUN::CThreadManager* QEL_GraphicResourceManager::GetThreadManager() const
+{
+    if (m_pThreadManager) return m_pThreadManager;
+    return GetEngine() ? GetEngine()->GetThreadManager() : nullptr;
+}
+
+std::string QEL_GraphicResourceManager::GetLastBuildError()
+{
+    ScopedCriticalSection guard(GetLock());
+    return m_buildError;
+}
+
+void QEL_GraphicResourceManager::SetBuildError(std::string why)
+{
+    ScopedCriticalSection guard(GetLock());
+    m_buildError = std::move(why);
+}
+
+void QEL_GraphicResourceManager::AbandonBuild(Resource& resource, std::string why)
+{
+    SetBuildError(std::move(why));
+    CancelResource(resource);
+    // The begin step counted the children: a cancelled build gives them back.
+    resource.ReleaseContents();
+}
+
+void QEL_GraphicResourceManager::DropCopiedScene(Resource& resource, const ResourcesManager::FileHandle& copy)
+{
+    // The copy was made for this build alone: once the build lets go of it, the cache does.
+    resource.DetachFile(copy);
+    GetResourcesManager().RemoveFile(copy);
+}
+
+void QEL_GraphicResourceManager::MarkVehicleObjects(ZUN::CWorld* world)
+{
+    if (!world) return;
+    ZUN::TManager<ZUN::CObject3d>& objects = world->GetObjectManager();
+    for (size_t i = 0; i < objects.GetSize(); ++i) objects.GetAt(i)->SetProperty("IS_VEHICLE_OBJECT", ZUN::GVariant::FromBool(true));
+}
+
+void QEL_GraphicResourceManager::PrepareObjects(ZUN::CWorld* world, bool keepCategories)
+{
+    MarkVehicleObjects(world);
+    if (keepCategories || !world) return;
+    ZUN::TManager<ZUN::CObject3d>& objects = world->GetObjectManager();
+    for (size_t i = 0; i < objects.GetSize(); ++i) SetObjectCategory(objects.GetAt(i), "");
+}
+
+Resource* QEL_GraphicResourceManager::CreateCrewIndividual(const Id& id, const Id& typeId, const Params& request,
+                                                           const PilotConfigParam* settings)
+{
+    if (Resource* found = FindResource({id, -1}))
+        if (found->GetClassId() == Names::kGraphicComponentResource) return found;
+    ResourcesManager& files = GetResourcesManager();
+    const std::vector<FileEntry> typeFiles = CollectTypeFiles(typeId, &request);
+    const FileEntry& scene = FindFileDescriptor(typeFiles, Names::kCrewIndividualBin);
+    GraphicComponentResource crew({id, -1}, &files);
+    BeginGraphicComponent(crew, id, typeId, &request);
+
+    // A scene another crew member uses already is read again: the two must not share
+    // objects.
+    std::string why;
+    ResourcesManager::FileHandle handle;
+    if (files.FindFile(ZUN::CObjectId(std::string_view(scene.path))).IsInvalid())
+        handle = files.LoadWorldFile(scene.path.c_str(), scene.keepLights, &why);
+    else
+        handle = files.LoadWorldFileCopy(scene.path.c_str(), scene.keepLights,
+                                         (std::string(scene.path) + "_LoadedTwice").c_str(), &why);
+    if (handle.IsInvalid() || !crew.AttachFile(scene.label, handle, true)) {
+        AbandonBuild(crew, why.empty() ? "crew scene not attached" : why);
+        return nullptr;
+    }
+    const FileEntry& animations = FindFileDescriptor(typeFiles, Names::kCrewAnimationsBin);
+    const ResourcesManager::FileHandle animationHandle =
+        files.LoadWorldFile(animations.path.c_str(), animations.keepLights, &why);
+    if (animationHandle.IsInvalid() || !crew.AttachFile(animations.label, animationHandle, false)) {
+        AbandonBuild(crew, why.empty() ? "crew animations not attached" : why);
+        return nullptr;
+    }
+
+    ZUN::CWorld* world = NewWorld();
+    if (ZUN::CWorld* sceneWorld = files.GetFileWorld(handle)) TransferWorldResources(*world, *sceneWorld);
+    if (ZUN::CWorld* animationWorld = files.GetFileWorld(animationHandle))
+        TransferWorldResources(*world, *animationWorld, kWorldListAnimations);
+    std::string name;
+    GenericLib::SplitPath(scene.path.c_str(), nullptr, nullptr, &name, nullptr);
+    PrepareObjects(world, KeepsCategories(settings));
+
+    const FileEntry& graphic = FindFileDescriptor(typeFiles, Names::kGraphicConfig);
+    const FileEntry& behaviour = FindFileDescriptor(typeFiles, Names::kBehaviourConfig);
+    GCLib::GraphicComponentInterface* component = GCLib::CreateGraphicComponentFromFiles(
+        graphic.path.c_str(), behaviour.path.c_str(), world, name.c_str(), GetThreadManager(), true, &why);
+    if (component) {
+        component->SetId(id);
+        crew.SetObject(component);
+        if (!RegisterGraphicComponent(crew)) crew.ReleaseContents();
+        else SetBuildError({});
+    } else {
+        AbandonBuild(crew, why);
+    }
+    ZUN::ObjectRef::Release(world);
+    Resource* found = FindResource({id, -1});
+    return found && found->GetClassId() == Names::kGraphicComponentResource ? found : nullptr;
+}
+
+bool QEL_GraphicResourceManager::LoadClonedScene(const FileEntry& file, const std::string& cloneName,
+                                                 ResourcesManager::FileHandle* source,
+                                                 ResourcesManager::FileHandle* clone)
+{
+    ResourcesManager& files = GetResourcesManager();
+    std::string why;
+    const ResourcesManager::FileHandle loaded = files.LoadWorldFile(file.path.c_str(), file.keepLights, &why);
+    if (loaded.IsInvalid()) {
+        SetBuildError(why);
+        return false;
+    }
+    ZUN::CWorld* copy = NewWorld();
+    if (ZUN::CWorld* sceneWorld = files.AcquireFileWorld(loaded)) {
+        std::vector<ZUN::CObject3d*> roots;
+        CollectRootObjects(sceneWorld->GetObjectManager(), &roots);
+        for (ZUN::CObject3d* root : roots)
+            CloneObjectHierarchy(root, kCloneWheelParts, &copy->GetObjectManager(), &copy->GetMeshManager(),
+                                 &copy->GetMaterialManager());
+        ZUN::ObjectRef::Release(sceneWorld);
+    }
+    const ResourcesManager::FileHandle cloned = files.AddFileWorld(copy, cloneName.c_str());
+    ZUN::ObjectRef::Release(copy);
+    if (cloned.IsInvalid()) {
+        SetBuildError(cloneName + ": the copied scene could not be filed");
+        return false;
+    }
+    if (source) *source = loaded;
+    if (clone) *clone = cloned;
+    return true;
+}
+
+void QEL_GraphicResourceManager::AttachExtraSceneFile(const FileEntry& file, ZUN::CWorld* world, Resource& resource)
+{
+    ResourcesManager& files = GetResourcesManager();
+    const ResourcesManager::FileHandle handle = files.LoadFile(file);
+    if (handle.IsInvalid()) return;
+    if (ZUN::CWorld* loaded = files.AcquireFileWorld(handle)) {
+        if (world) TransferWorldResources(*world, *loaded, kWorldListTextures);
+        ZUN::ObjectRef::Release(loaded);
+    }
+    resource.AttachFile(file.label, handle, false);
+}
+
+Resource* QEL_GraphicResourceManager::CreateRaceCar(const Id& id, const Params& request,
+                                                    const VehicleConfigParam* settings)
+{
+    if (Resource* found = FindResource({id, -1}))
+        if (found->GetClassId() == Names::kGraphicComponentResource) return found;
+    ResourcesManager& files = GetResourcesManager();
+    const std::vector<FileEntry> typeFiles = CollectTypeFiles(Names::kCar, &request);
+    GraphicComponentResource car({id, -1}, &files);
+    BeginGraphicComponent(car, id, Names::kCar, &request);
+    const FileEntry& scene = FindFileDescriptor(typeFiles, Names::kRaceCarBin);
+
+    CWheelOcclusion* occlusion = nullptr;
+    if (!settings || settings->m_bWheelOcclusion) {
+        occlusion = new CWheelOcclusion();
+        ZUN::ObjectRef::AddRef(occlusion);
+        const std::string name = std::string("WheelOcclusion@Car") + std::string(request.GetParam(Names::kCarId).view());
+        occlusion->SetId(ZUN::CObjectId(std::string_view(name)).Get64());
+        // A car without its occlusion file still races: the object stays inert.
+        occlusion->Init(GetEngine(), kOcclusionFourWheels, 1,
+                        FindFileDescriptor(typeFiles, Names::kWheelOcclusionConfig).path.c_str());
+    }
+    const std::string cloneName =
+        std::string(scene.path) + std::string(request.GetParam(Names::kCrewId).view()) + "_Cloned";
+    ResourcesManager::FileHandle source, clone;
+    if (!LoadClonedScene(scene, cloneName, &source, &clone)) {
+        CancelResource(car);
+        car.ReleaseContents();
+        ZUN::ObjectRef::Release(occlusion);
+        return nullptr;
+    }
+    car.AttachFile(Names::kRaceCarBin, source, false);
+    car.AttachFile(Names::kCloned, clone, true);
+    ZUN::CWorld* world = files.AcquireFileWorld(clone);
+    if (occlusion) world->GetObjectManager().Add(occlusion);
+    TransferChildren(car, world);
+    for (const FileEntry& f : typeFiles)
+        if (f.isTexture) AttachExtraSceneFile(f, world, car);
+    PrepareObjects(world, KeepsCategories(settings));
+
+    std::string why;
+    GCLib::GraphicComponentInterface* component = GCLib::CreateGraphicComponentFromConfig(
+        FindFileDescriptor(typeFiles, Names::kGraphicConfig).path.c_str(), world, nullptr, GetThreadManager(), &why);
+    if (component) {
+        BuildWheelInstances(world, component);
+        if (occlusion) component->AddObject3d(occlusion, "WheelOcclusion");
+        auto behaviours = std::make_unique<GCLib::BehaviourConfigHandle>();
+        if (!behaviours->Load(FindFileDescriptor(typeFiles, Names::kBehaviourConfig).path.c_str())) {
+            // Not prepared yet: nothing of it reached the render side, so it goes at once,
+            // with the occlusion object and the world references.
+            MemDeleteObject(component);
+            ZUN::ObjectRef::Release(occlusion);
+            ZUN::ObjectRef::Release(world);
+            DropCopiedScene(car, clone);
+            AbandonBuild(car, behaviours->GetError());
+            return nullptr;
+        }
+        component->ApplyBehaviourConfig(behaviours.release());
+    }
+    ZUN::ObjectRef::Release(occlusion);
+    ZUN::ObjectRef::Release(world);
+    if (!component) {
+        DropCopiedScene(car, clone);
+        AbandonBuild(car, why);
+        return nullptr;
+    }
+    component->SetId(id);
+    car.SetObject(component);
+    if (!RegisterGraphicComponent(car)) {
+        car.ReleaseContents();
+        return nullptr;
+    }
+    SetBuildError({});
+    Resource* found = FindResource({id, -1});
+    return found && found->GetClassId() == Names::kGraphicComponentResource ? found : nullptr;
+}
+
+void QEL_GraphicResourceManager::BuildWheelInstances(ZUN::CWorld* world, GCLib::GraphicComponentInterface* car)
+{
+    if (!world || !car) return;
+    const std::string decoration = DecorationOf(car);
+    const std::string at = "@" + decoration;
+    ZUN::CObject3d* dummies[kPositionCount];
+    for (size_t p = 0; p < kPositionCount; ++p)
+        dummies[p] = FindObjectByName(world, std::string("DUMMY_RADIUS") + kWheelDummyPositions[p] + at);
+    ZUN::CObject3d* spare = dummies[0];
+
+    auto place = [&](ZUN::CObject3d* part, const std::string& name) {
+        if (!part) return;
+        world->GetObjectManager().Add(part);
+        car->AddObject3d(part, name.c_str());
+        ZUN::ObjectRef::Release(part);
+    };
+    auto instanceAtEveryDummy = [&](const std::string& baseName, ZUN::CObject3d* wheelTemplate, float offset) {
+        for (size_t p = 0; p < kPositionCount; ++p) {
+            if (!dummies[p]) continue;
+            const std::string name = baseName + kWheelDummyPositions[p];
+            // Only the spare wheel is moved.
+            place(InstanceWheelPart(name, decoration, wheelTemplate, dummies[p], p == 0 ? offset : 0.0f), name);
+        }
+    };
+
+    for (const char* surface : kWheelSurfaces) {
+        ZUN::CObject3d* rim = FindObjectByName(world, std::string("RIM_") + surface + at);
+        ZUN::CObject3d* strap = FindObjectByName(world, "BELT" + at);
+        float offset = 0.0f;
+        if (spare && rim) {
+            offset = BoxHeight(spare) - BoxHeight(rim);
+            if (strap) {
+                const std::string name = std::string("BELT_") + surface;
+                place(InstanceWheelPart(name, decoration, strap, spare, offset), name);
+            }
+        }
+        for (const char* letter : kTyreLetters) {
+            const std::string baseName = std::string("WHEEL_") + letter + "_" + surface;
+            if (ZUN::CObject3d* tyre = FindObjectByName(world, baseName + "@Tyres_" + letter))
+                instanceAtEveryDummy(baseName, tyre, offset);
+        }
+        for (const char* prefix : kRimPrefixes) {
+            const std::string baseName = std::string(prefix) + surface;
+            if (ZUN::CObject3d* part = FindObjectByName(world, baseName + at))
+                instanceAtEveryDummy(baseName, part, offset);
+        }
+    }
+}
+
+ZUN::CObject3d* QEL_GraphicResourceManager::InstanceWheelPart(const std::string& name, const std::string& decoration,
+                                                              ZUN::CObject3d* wheelTemplate, ZUN::CObject3d* dummy,
+                                                              float offset)
+{
+    if (!wheelTemplate || !dummy) return nullptr;
+    ZUN::TManager<ZUN::CObject3d> objects;
+    ZUN::TManager<ZUN::Object> meshes;
+    ZUN::CObject3d* part = CloneObjectHierarchy(wheelTemplate, kCloneWheelParts, &objects, &meshes, nullptr);
+    if (!part) return nullptr;
+    ZUN::ObjectRef::AddRef(part);
+    part->SetId(ZUN::CObjectId(std::string_view(name + "@" + decoration)).Get64());
+    if (ZUN::CObject3d* parent = dummy->GetParent()) parent->AddChild(part);
+    // The dummy's place, moved along its first axis by the offset.
+    ZUN::GMatrix matrix = dummy->GetLocalMatrix();
+    for (int c = 0; c < 3; ++c) matrix(3, c) += matrix(0, c) * offset;
+    part->SetLocalMatrix(matrix);
+    if (const auto* partMeshes = part->GetMeshArray()) {
+        char letter = 'A';
+        for (const ZUN::TRef<ZUN::CMesh>& mesh : *partMeshes) {
+            if (!mesh || !mesh->GetMaterial()) continue;
+            const std::string materialName = name + letter + "@" + decoration;
+            mesh->GetMaterial()->SetNameId(ZUN::CObjectId(std::string_view(materialName)).Get64());
+            ++letter;
+        }
+    }
+    auto* buffers = static_cast<GCLib::BufferController*>(part->GetControllerById(GCLib::BufferController::kControllerId));
+    if (buffers && !buffers->IsInitialized()) buffers->Initialize(&GCLib::BufferControllersManager::Instance());
+    objects.RemoveAll();
+    meshes.RemoveAll();
+    return part;
+}
+
+std::vector<int32_t> QEL_GraphicResourceManager::CollectWheelMaterials(GCLib::GraphicComponentInterface* car,
+                                                                       int surface) const
+{
+    std::vector<int32_t> found;
+    if (!car) return found;
+    const std::string tail = "B@" + DecorationOf(car);
+    for (int s = 0; s < kSurfaceCount; ++s) {
+        if (surface >= 0 && s != surface) continue;
+        for (const std::string& prefix : m_wheelMaterialPrefixes[s])
+            for (const std::string& position : m_wheelPositions) {
+                const int32_t material = car->FindMaterialByName((prefix + position + tail).c_str());
+                if (material >= 0) found.push_back(material);
+            }
+    }
+    return found;
+}
+
+void QEL_GraphicResourceManager::ApplyTyreMaterialTextures(GCLib::GraphicComponentInterface* car,
+                                                           Resource* tyreTexture)
+{
+    if (!car || !tyreTexture) return;
+    const ZUN::CObjectId& alias = tyreTexture->GetAlias().id;
+    // The tarmac list serves every tarmac variant ("ASPHD", "ASPHW").
+    const int surface = alias == kGravelTerrain ? kGravel : alias == kSnowTerrain ? kSnow : kAsphalt;
+    const std::vector<int32_t> materials = CollectWheelMaterials(car, surface);
+    for (const MaterialTextureParam& param : m_materialTextureParams) {
+        ZUN::ITexture* texture = FirstTexture(tyreTexture->GetFileWorldByLabel(param.label));
+        if (!texture) continue;
+        for (int32_t material : materials) car->SetMaterialTexture(material, param.shaderParamId, texture);
+    }
+}
+
+void QEL_GraphicResourceManager::ClearTyreMaterialTextures(GCLib::GraphicComponentInterface* car)
+{
+    const std::vector<int32_t> materials = CollectWheelMaterials(car, -1);
+    for (const MaterialTextureParam& param : m_materialTextureParams)
+        for (int32_t material : materials) car->SetMaterialTexture(material, param.shaderParamId, nullptr);
+}
+
+Resource* QEL_GraphicResourceManager::CreateTyreTexture(const Id& id, const Params& request)
+{
+    if (Resource* found = FindResource({id, -1})) return found;
+    ResourcesManager& files = GetResourcesManager();
+    ResourceComposite tyre({id, -1}, &files);
+    BeginComposite(tyre, id, Names::kTyreTexture, &request);
+    for (const FileEntry& f : CollectTypeFiles(Names::kTyreTexture, &request)) {
+        const ResourcesManager::FileHandle handle = files.LoadFile(f);
+        if (!handle.IsInvalid()) tyre.AttachFile(f.label, handle, true);
+    }
+    tyre.SetAlias({ZUN::CObjectId(request.GetParam(Names::kTerranType).view()), -1});
+    return RegisterComposite(tyre);
+}
+
+namespace {
+
+// The child the entry named: its own id, else the id its request makes.
+Resource* ChildOf(GraphicResourceManagerBase& manager, const ResourceComposite& resource,
+                  const ResourceParams::SubRequest& entry)
+{
+    const ZUN::CObjectId id =
+        entry.resourceId.IsEmpty() ? manager.MakeResourceId(entry.typeId, entry.request.get(), 0) : entry.resourceId;
+    return resource.FindChild(id);
+}
+
+} // namespace
+
+Resource* QEL_GraphicResourceManager::LinkMenuCar(const Id& id, const Params& request)
+{
+    if (Resource* found = FindResource({id, -1})) return found;
+    ResourceComposite menuCar({id, -1}, &GetResourcesManager());
+    BeginComposite(menuCar, id, Names::kMenuCar, &request);
+    Resource* car = nullptr;
+    Resource* textures = nullptr;
+    std::string chassis;
+    for (size_t i = 0; i < request.GetSubRequestCount(); ++i) {
+        const ResourceParams::SubRequest& entry = request.GetSubRequestAt(i);
+        if (entry.typeId == Names::kCar) car = ChildOf(*this, menuCar, entry);
+        if (entry.typeId == Names::kCarTextures) {
+            textures = ChildOf(*this, menuCar, entry);
+            chassis = "Chassis_";
+            if (entry.request) chassis += std::string(entry.request->GetParam(Names::kCrewId).view());
+        }
+    }
+    GCLib::GraphicComponentInterface* component = ComponentOf(car);
+    if (!component || !textures) {
+        AbandonBuild(menuCar, "a menu car needs its car and its textures");
+        return nullptr;
+    }
+    for (size_t i = 0; i < request.GetSubRequestCount(); ++i) {
+        const ResourceParams::SubRequest& entry = request.GetSubRequestAt(i);
+        if (entry.typeId == Names::kTyreTexture) ApplyTyreMaterialTextures(component, ChildOf(*this, menuCar, entry));
+    }
+    if (ZUN::ITexture* t = FirstTexture(textures->GetFileWorldByLabel(kChassisDiffTexture)))
+        component->ReplaceTexture(ZUN::CObjectId(std::string_view(chassis)), t);
+    if (ZUN::ITexture* t = FirstTexture(textures->GetFileWorldByLabel(kFakeDirtTexture)))
+        component->ReplaceTexture(kDirtSlot, t);
+    if (ZUN::ITexture* t = FirstTexture(textures->GetFileWorldByLabel(kFakeDirtMaskTexture)))
+        component->ReplaceTexture(kDirtMaskSlot, t);
+    component->Prepare();
+    return RegisterComposite(menuCar);
+}
+
+Resource* QEL_GraphicResourceManager::CustomizeCar(const Id& id, const Params& request)
+{
+    if (Resource* found = FindResource({id, -1})) return found;
+    ResourceComposite custom({id, -1}, &GetResourcesManager());
+    BeginComposite(custom, id, Names::kCustomMenuCar, &request);
+    GCLib::GraphicComponentInterface* component = nullptr;
+    for (size_t i = 0; i < request.GetSubRequestCount(); ++i)
+        if (request.GetSubRequestAt(i).typeId == Names::kCar)
+            component = ComponentOf(ChildOf(*this, custom, request.GetSubRequestAt(i)));
+    if (!component) {
+        AbandonBuild(custom, "a customised car needs its car");
+        return nullptr;
+    }
+    ClearTyreMaterialTextures(component);
+    for (size_t i = 0; i < request.GetSubRequestCount(); ++i) {
+        const ResourceParams::SubRequest& entry = request.GetSubRequestAt(i);
+        if (entry.typeId == Names::kTyreTexture) ApplyTyreMaterialTextures(component, ChildOf(*this, custom, entry));
+    }
+    return RegisterComposite(custom);
+}
+
+Resource* QEL_GraphicResourceManager::CreatePhantomCar(const Id& id, const Params& request)
+{
+    if (Resource* found = FindResource({id, -1}))
+        if (found->GetClassId() == Names::kGraphicComponentResource) return found;
+    GraphicComponentResource phantom({id, -1}, &GetResourcesManager());
+    BeginGraphicComponent(phantom, id, Names::kPhantomCar, &request);
+    const std::vector<FileEntry> typeFiles = CollectTypeFiles(Names::kPhantomCar, &request);
+    const FileEntry& scene = FindFileDescriptor(typeFiles, Names::kPhantomCarBin);
+    ResourcesManager::FileHandle source, clone;
+    if (!LoadClonedScene(scene, std::string(scene.path) + "_Cloned", &source, &clone)) {
+        CancelResource(phantom);
+        phantom.ReleaseContents();
+        return nullptr;
+    }
+    std::string why;
+    ZUN::CWorld* world = GetResourcesManager().AcquireFileWorld(clone);
+    GCLib::GraphicComponentInterface* component = GCLib::CreateGraphicComponentFromFiles(
+        FindFileDescriptor(typeFiles, Names::kGraphicConfig).path.c_str(),
+        FindFileDescriptor(typeFiles, Names::kBehaviourConfig).path.c_str(), world, nullptr, GetThreadManager(), false,
+        &why);
+    ZUN::ObjectRef::Release(world);
+    if (!component) {
+        // Nothing attached yet: only the copy, which no one else knows, goes.
+        GetResourcesManager().RemoveFile(clone);
+        AbandonBuild(phantom, why);
+        return nullptr;
+    }
+    phantom.AttachFile(Names::kPhantomCarBin, source, false);
+    phantom.AttachFile(Names::kCloned, clone, true);
+    component->SetId(id);
+    phantom.SetObject(component);
+    if (!RegisterGraphicComponent(phantom)) {
+        phantom.ReleaseContents();
+        return nullptr;
+    }
+    SetBuildError({});
+    Resource* found = FindResource({id, -1});
+    return found && found->GetClassId() == Names::kGraphicComponentResource ? found : nullptr;
+}
+
+Resource* QEL_GraphicResourceManager::LinkRaceCarAndCrew(const Id& id, const Params& request)
+{
+    if (Resource* found = FindResource({id, -1}))
+        if (found->GetClassId() == Names::kGraphicComponentResource) return found;
+    GraphicComponentResource raceCar({id, -1}, &GetResourcesManager());
+    BeginGraphicComponent(raceCar, id, Names::kRaceCar, &request);
+    Resource *car = nullptr, *driver = nullptr, *codriver = nullptr;
+    for (size_t i = 0; i < request.GetSubRequestCount(); ++i) {
+        const ResourceParams::SubRequest& entry = request.GetSubRequestAt(i);
+        if (entry.typeId == Names::kCar) car = ChildOf(*this, raceCar, entry);
+        if (entry.typeId == Names::kCrewDriver) driver = ChildOf(*this, raceCar, entry);
+        if (entry.typeId == Names::kCrewCodriver) codriver = ChildOf(*this, raceCar, entry);
+    }
+    GCLib::GraphicComponentInterface* body = ComponentOf(car);
+    if (!body || !m_pVehicleMaker) {
+        AbandonBuild(raceCar, body ? "no vehicle graphics to link car and crew" : "a race car needs its car");
+        return nullptr;
+    }
+    ClearTyreMaterialTextures(body);
+    for (size_t i = 0; i < request.GetSubRequestCount(); ++i) {
+        const ResourceParams::SubRequest& entry = request.GetSubRequestAt(i);
+        if (entry.typeId == Names::kTyreTexture) ApplyTyreMaterialTextures(body, ChildOf(*this, raceCar, entry));
+    }
+    const VehicleComponentMaker::CrewSeats seats{ZUN::CObjectId("DRIVERPOS"), ZUN::CObjectId("Dummy_pilota"),
+                                                 ZUN::CObjectId("Dummy_copilota")};
+    GCLib::GraphicComponentInterface* vehicle =
+        m_pVehicleMaker->MakeVehicle(body, ComponentOf(driver), ComponentOf(codriver), seats);
+    if (!vehicle) {
+        AbandonBuild(raceCar, "the race car could not be made");
+        return nullptr;
+    }
+    vehicle->SetThreadManager(GetThreadManager());
+    vehicle->SetId(id);
+    raceCar.SetObject(vehicle);
+    if (!RegisterGraphicComponent(raceCar)) {
+        raceCar.ReleaseContents();
+        return nullptr;
+    }
+    SetBuildError({});
+    return FindResource({id, -1});
+}
+
+ZUN::CWorld* QEL_GraphicResourceManager::LoadSceneIntoNewWorld(const FileEntry& file, bool keepCategories,
+                                                               ResourcesManager::FileHandle* handle)
+{
+    ResourcesManager& files = GetResourcesManager();
+    std::string why;
+    *handle = files.LoadWorldFile(file.path.c_str(), file.keepLights, &why);
+    if (handle->IsInvalid()) {
+        SetBuildError(why);
+        return nullptr;
+    }
+    ZUN::CWorld* world = NewWorld();
+    if (ZUN::CWorld* loaded = files.AcquireFileWorld(*handle)) {
+        TransferWorldResources(*world, *loaded);
+        ZUN::ObjectRef::Release(loaded);
+    }
+    PrepareObjects(world, keepCategories);
+    return world;
+}
+
+Resource* QEL_GraphicResourceManager::CreateCockpit(const Id& id, const Params& request,
+                                                    const CockpitConfigParam* settings)
+{
+    return BuildCockpit(id, request, settings, true);
+}
+
+Resource* QEL_GraphicResourceManager::BuildCockpit(const Id& id, const Params& request,
+                                                   const CockpitConfigParam* settings, bool fallback)
+{
+    if (Resource* found = FindResource({id, -1}))
+        if (found->GetClassId() == Names::kGraphicComponentResource) return found;
+    const std::vector<FileEntry> typeFiles = CollectTypeFiles(Names::kCockpit, &request);
+    const FileEntry& scene = FindFileDescriptor(typeFiles, Names::kCockpitBin);
+    ResourcesManager::FileHandle handle;
+    ZUN::CWorld* world = LoadSceneIntoNewWorld(scene, KeepsCategories(settings), &handle);
+    if (!world) return nullptr;
+    std::string why;
+    GCLib::GraphicComponentInterface* component = GCLib::CreateGraphicComponentFromFiles(
+        FindFileDescriptor(typeFiles, Names::kGraphicConfig).path.c_str(),
+        FindFileDescriptor(typeFiles, Names::kBehaviourConfig).path.c_str(), world, nullptr, GetThreadManager(), false,
+        &why);
+    if (!component) {
+        ZUN::ObjectRef::Release(world);
+        SetBuildError(why);
+        // The invalid cockpit stands in, once: when it cannot be built either, the car has
+        // no cockpit rather than the builder calling itself for ever.
+        if (!fallback) return nullptr;
+        ResourceParams invalid;
+        invalid.AddParam(Names::kCarId, "GFX_ZUN__Invalid");
+        invalid.AddParam(Names::kCockpitId, "GFX_ZUN__Invalid");
+        CockpitConfigParam invalidSettings = settings ? *settings : CockpitConfigParam();
+        // Its categories are cleared whenever the caller gave settings.
+        if (settings) invalidSettings.m_bAssetsFound = false;
+        invalid.SetCustomParam(invalidSettings);
+        return BuildCockpit(id, invalid, &invalidSettings, false);
+    }
+    GraphicComponentResource cockpit({id, -1}, &GetResourcesManager());
+    BeginGraphicComponent(cockpit, id, Names::kCockpit, &request);
+    cockpit.AttachFile(Names::kCockpitBin, handle, true);
+    component->SetId(id);
+    cockpit.SetObject(component);
+    if (!RegisterGraphicComponent(cockpit)) cockpit.ReleaseContents();
+    else SetBuildError({});
+    ZUN::ObjectRef::Release(world);
+    Resource* found = FindResource({id, -1});
+    return found && found->GetClassId() == Names::kGraphicComponentResource ? found : nullptr;
+}
+
+Resource* QEL_GraphicResourceManager::CreateHands(const Id& id, const Params& request,
+                                                  const PilotConfigParam* settings)
+{
+    if (Resource* found = FindResource({id, -1}))
+        if (found->GetClassId() == Names::kGraphicComponentResource) return found;
+    const std::vector<FileEntry> typeFiles = CollectTypeFiles(Names::kHands, &request);
+    ResourcesManager::FileHandle handle;
+    ZUN::CWorld* world =
+        LoadSceneIntoNewWorld(FindFileDescriptor(typeFiles, Names::kHandsBin), KeepsCategories(settings), &handle);
+    if (!world) return nullptr;
+    std::string why;
+    GCLib::GraphicComponentInterface* component = GCLib::CreateGraphicComponentFromFiles(
+        FindFileDescriptor(typeFiles, Names::kGraphicConfig).path.c_str(),
+        FindFileDescriptor(typeFiles, Names::kBehaviourConfig).path.c_str(), world, nullptr, GetThreadManager(), false,
+        &why);
+    if (component) {
+        GraphicComponentResource hands({id, -1}, &GetResourcesManager());
+        BeginGraphicComponent(hands, id, Names::kHands, &request);
+        hands.AttachFile(Names::kHandsBin, handle, true);
+        component->SetId(id);
+        hands.SetObject(component);
+        if (!RegisterGraphicComponent(hands)) hands.ReleaseContents();
+        else SetBuildError({});
+    } else {
+        SetBuildError(why);
+    }
+    ZUN::ObjectRef::Release(world);
+    Resource* found = FindResource({id, -1});
+    return found && found->GetClassId() == Names::kGraphicComponentResource ? found : nullptr;
+}
+
+Resource* QEL_GraphicResourceManager::LinkCockpitAndHands(const Id& id, const Params& request,
+                                                          const CockpitConfigParam* settings)
+{
+    if (Resource* found = FindResource({id, -1}))
+        if (found->GetClassId() == Names::kGraphicComponentResource) return found;
+    GraphicComponentResource linked({id, -1}, &GetResourcesManager());
+    BeginGraphicComponent(linked, id, Names::kCockpitAndHands, &request);
+    Resource *cockpit = nullptr, *hands = nullptr;
+    for (size_t i = 0; i < request.GetSubRequestCount(); ++i) {
+        const ResourceParams::SubRequest& entry = request.GetSubRequestAt(i);
+        if (entry.typeId == Names::kCockpit) cockpit = ChildOf(*this, linked, entry);
+        if (entry.typeId == Names::kHands) hands = ChildOf(*this, linked, entry);
+    }
+    if (!cockpit || !hands || !m_pVehicleMaker) {
+        AbandonBuild(linked, m_pVehicleMaker ? "the in-car view needs its cockpit and its hands"
+                                            : "no vehicle graphics to link cockpit and hands");
+        return nullptr;
+    }
+    const VehicleComponentMaker::CockpitParts parts{kFrontGlass, kSideGlass, kWiperBehaviour};
+    GCLib::GraphicComponentInterface* component =
+        m_pVehicleMaker->MakeCockpit(ComponentOf(cockpit), ComponentOf(hands), parts);
+    if (!component) {
+        AbandonBuild(linked, "the in-car view could not be made");
+        return nullptr;
+    }
+    component->SetId(id);
+    component->SetThreadManager(GetThreadManager());
+    if (settings && settings->m_pWipers)
+        for (int i = 0; i < 2; ++i) {
+            const CockpitConfigParam::WiperRecord& wiper = settings->m_pWipers[i];
+            if (wiper.m_bEnabled) m_pVehicleMaker->SetCockpitWiper(component, i, wiper.m_fAngle, wiper.m_fSpeed);
+        }
+    linked.SetObject(component);
+    if (!RegisterGraphicComponent(linked)) {
+        linked.ReleaseContents();
+        return nullptr;
+    }
+    SetBuildError({});
+    return FindResource({id, -1});
+}
+
+Resource* QEL_GraphicResourceManager::CreateDriverName(const Id& id, const Params& request)
+{
+    if (Resource* found = FindResource({id, -1}))
+        if (found->GetClassId() == Names::kGraphicComponentResource) return found;
+    ResourcesManager& files = GetResourcesManager();
+    GraphicComponentResource plate({id, -1}, &files);
+    BeginGraphicComponent(plate, id, Names::kDriverName, &request);
+    const std::vector<FileEntry> typeFiles = CollectTypeFiles(Names::kDriverName, &request);
+    std::string folder, name;
+    GenericLib::SplitPath(FindFileDescriptor(typeFiles, Names::kFontFile).path.c_str(), nullptr, &folder, &name,
+                          nullptr);
+    GfxFontRegistry& fonts = GfxFontRegistry::GetInstance();
+    CGfxFont* font = fonts.Load(folder.c_str(), name.c_str()) ? fonts.Find(name.c_str()) : nullptr;
+    if (!font || !m_pVehicleMaker) {
+        AbandonBuild(plate, font ? "no vehicle graphics to set the name display up" : "the name font is missing");
+        return nullptr;
+    }
+    std::string why;
+    const FileEntry& icons = FindFileDescriptor(typeFiles, Names::kIconBin);
+    const ResourcesManager::FileHandle handle = files.LoadWorldFile(icons.path.c_str(), false, &why);
+    if (handle.IsInvalid()) {
+        AbandonBuild(plate, why);
+        return nullptr;
+    }
+    plate.AttachFile(Names::kIconBin, handle, false);
+    ZUN::CWorld* loaded = files.AcquireFileWorld(handle);
+    if (loaded && loaded->GetObjectManager().GetSize() > 0) {
+        ZUN::CObject3d* top = loaded->GetObjectManager().GetAt(0)->GetRoot();
+        ZUN::CWorld* world = NewWorld();
+        CloneObjectHierarchy(top, kCloneMeshes, &world->GetObjectManager(), &world->GetMeshManager(),
+                             &world->GetMaterialManager());
+        const ResourcesManager::FileHandle copy = files.AddFileWorld(world, id);
+        if (!copy.IsInvalid()) plate.AttachFile(Names::kCloned, copy, true);
+        TransferWorldResources(*world, *loaded, kWorldListTextures);
+        MarkVehicleObjects(world);
+        GCLib::GraphicComponentInterface* component = GCLib::CreateGraphicComponentFromFiles(
+            FindFileDescriptor(typeFiles, Names::kGraphicConfig).path.c_str(),
+            FindFileDescriptor(typeFiles, Names::kBehaviourConfig).path.c_str(), world, nullptr, GetThreadManager(),
+            false, &why);
+        ZUN::ObjectRef::Release(world);
+        if (!component) {
+            ZUN::ObjectRef::Release(loaded);
+            AbandonBuild(plate, why);
+            return nullptr;
+        }
+        component->SetId(id);
+        m_pVehicleMaker->SetUpDriverName(component, font, kDriverNameValue, kDriverNameLevelColour);
+        plate.SetObject(component);
+    }
+    ZUN::ObjectRef::Release(loaded);
+    if (!RegisterGraphicComponent(plate)) plate.ReleaseContents();
+    else SetBuildError({});
+    Resource* found = FindResource({id, -1});
+    return found && found->GetClassId() == Names::kGraphicComponentResource ? found : nullptr;
+}
+
+Resource* QEL_GraphicResourceManager::CreateDriverNameTexturePool(const Id& id, const Params& request)
+{
+    if (Resource* found = FindResource({id, -1}))
+        if (found->GetClassId() == Names::kWorldResource) return found;
+    WorldResource pool({id, -1}, &GetResourcesManager());
+    BeginWorld(pool, id, Names::kDriverNameTexturePool, &request);
+    if (pool.GetChildCount() == 0) {
+        AbandonBuild(pool, "the name textures need their name display");
+        return nullptr;
+    }
+    ZUN::CWorld* world = NewWorld();
+    if (request.GetSubRequestCount() > 0 && request.GetSubRequestAt(0).typeId == Names::kDriverName &&
+        m_pVehicleMaker) {
+        if (GCLib::GraphicComponentInterface* plate = ComponentOf(pool.GetChild(0)))
+            for (const auto& [width, height] : m_pVehicleMaker->GetTextItemSizes(plate)) {
+                ZUN::ITexture* texture = ZUN::CTextureManager::Create(ZUN::kClassTexture2D);
+                auto* texture2d = static_cast<ZUN::CTexture2D*>(texture);
+                if (!texture2d) continue;
+                if (texture2d->Create(width, height, kNameTextureLevels, kNameTextureFormat, kNameTexturePool,
+                                      kNameTextureFlags, kNameTextureUsage, 0, 0) == 1)
+                    world->GetTextureManager().Add(texture);
+                ZUN::ObjectRef::Release(texture);
+            }
+    }
+    pool.SetObject(world);
+    ZUN::ObjectRef::Release(world);
+    pool.SetAlias({kDriverNameTextureNamePool, -1});
+    if (!RegisterWorld(pool)) pool.ReleaseContents();
+    else SetBuildError({});
+    Resource* found = FindResource({id, -1});
+    return found && found->GetClassId() == Names::kWorldResource ? found : nullptr;
 }
 
 } // namespace ResourceManagement

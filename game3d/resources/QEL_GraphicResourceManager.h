@@ -8,9 +8,15 @@
 
 #include "game3d/resources/IGameGraphicResourceManager.h"
 #include "game3d/resources/TextureWriteData.h"
+#include "game3d/resources/VehicleComponentMaker.h"
 #include "game3d/resources/WorkSequence.h"
 #include "libs/genericlib/Functor.h"
 #include "libs/genericlib/GrowableArray.h"
+
+namespace ZUN {
+class CObject3d;
+class CThreadManager;
+} // namespace ZUN
 
 namespace ResourceManagement {
 
@@ -59,6 +65,51 @@ public:
     // What the last dressing import read and refused, one line each.
     std::string GetDressingReport();
 
+    // --- Cars, crews, cockpits and name plates, built from their scenes on the worker.
+    // The vehicle graphics' maker (not owned; null refuses the builds that need it).
+    void SetVehicleComponentMaker(VehicleComponentMaker* maker) { m_pVehicleMaker = maker; }
+    VehicleComponentMaker* GetVehicleComponentMaker() const { return m_pVehicleMaker; }
+    // The thread manager the components are handed (deleted through); the engine's unless
+    // one is set.
+    void SetThreadManager(ZUN::CThreadManager* threads) { m_pThreadManager = threads; }
+    ZUN::CThreadManager* GetThreadManager() const;
+    // Why the last car, crew or cockpit build failed (empty after a success).
+    std::string GetLastBuildError();
+
+    Resource* CreateCrewIndividual(const Id& id, const Id& typeId, const Params& request,
+                                   const PilotConfigParam* settings) override;
+    Resource* CreateRaceCar(const Id& id, const Params& request, const VehicleConfigParam* settings) override;
+    Resource* CreatePhantomCar(const Id& id, const Params& request) override;
+    Resource* LinkRaceCarAndCrew(const Id& id, const Params& request) override;
+    Resource* CreateTyreTexture(const Id& id, const Params& request) override;
+    Resource* LinkMenuCar(const Id& id, const Params& request) override;
+    Resource* CustomizeCar(const Id& id, const Params& request) override;
+    Resource* CreateCockpit(const Id& id, const Params& request, const CockpitConfigParam* settings) override;
+    Resource* CreateHands(const Id& id, const Params& request, const PilotConfigParam* settings) override;
+    Resource* LinkCockpitAndHands(const Id& id, const Params& request, const CockpitConfigParam* settings) override;
+    Resource* CreateDriverName(const Id& id, const Params& request) override;
+    Resource* CreateDriverNameTexturePool(const Id& id, const Params& request) override;
+
+    // The tyre textures' files on the car's wheel materials of the texture's surface
+    // ("GRAV", "SNOW", else tarmac); nothing for null.
+    void ApplyTyreMaterialTextures(GCLib::GraphicComponentInterface* car, Resource* tyreTexture);
+    // No tyre texture on any surface's wheel materials.
+    void ClearTyreMaterialTextures(GCLib::GraphicComponentInterface* car);
+    // Loads the scene and copies its hierarchies into a new file world registered under the
+    // clone name; false (nothing kept) when either does not come about.
+    bool LoadClonedScene(const FileEntry& file, const std::string& cloneName, ResourcesManager::FileHandle* source,
+                         ResourcesManager::FileHandle* clone);
+    // Tyres, rims and the spare wheel's strap of every surface at the wheel dummies.
+    void BuildWheelInstances(ZUN::CWorld* world, GCLib::GraphicComponentInterface* car);
+    // A copy of the template placed at the dummy (the spare wheel moved up by `offset`),
+    // its materials named after it; one reference for the caller.
+    ZUN::CObject3d* InstanceWheelPart(const std::string& name, const std::string& decoration,
+                                      ZUN::CObject3d* wheelTemplate, ZUN::CObject3d* dummy, float offset);
+    // A texture file of the car: its textures join the car world.
+    void AttachExtraSceneFile(const FileEntry& file, ZUN::CWorld* world, Resource& resource);
+    // "IS_VEHICLE_OBJECT" on every 3D object of the world.
+    static void MarkVehicleObjects(ZUN::CWorld* world);
+
     // --- Texture writing: one batch at a time through the texture sequence.
     using TextureWriteCompletion = WorkSequence::Sequence::Completion;
     // Starts the batch when the sequence is idle; otherwise the batch and its completion
@@ -85,6 +136,24 @@ public:
     static constexpr uint32_t kPoolThirdSize = 256;
 
 private:
+    // Marks the world's objects as the car's; clears their categories unless kept.
+    static void PrepareObjects(ZUN::CWorld* world, bool keepCategories);
+    // The wheel materials of the surfaces (index -1: all three) that the car has.
+    std::vector<int32_t> CollectWheelMaterials(GCLib::GraphicComponentInterface* car, int surface) const;
+    Resource* BuildCockpit(const Id& id, const Params& request, const CockpitConfigParam* settings, bool fallback);
+    // A scene loaded into a new world (one reference for the caller) and the file's handle.
+    ZUN::CWorld* LoadSceneIntoNewWorld(const FileEntry& file, bool keepCategories,
+                                       ResourcesManager::FileHandle* handle);
+    void SetBuildError(std::string why);
+    // A failed build's copied scene leaves the resource and the file cache.
+    void DropCopiedScene(Resource& resource, const ResourcesManager::FileHandle& copy);
+    // Cancels a begun build, its object and children given back, with the reason kept.
+    void AbandonBuild(Resource& resource, std::string why);
+
+    VehicleComponentMaker* m_pVehicleMaker = nullptr;
+    ZUN::CThreadManager* m_pThreadManager = nullptr;
+    std::string m_buildError;
+
     std::vector<MaterialTextureParam> m_materialTextureParams;
     std::vector<std::string> m_wheelMaterialPrefixes[kSurfaceCount];
     std::vector<std::string> m_wheelPositions;

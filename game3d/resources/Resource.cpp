@@ -69,6 +69,19 @@ bool Resource::ReplaceFile(const ZUN::CObjectId& label, const ResourcesManager::
     return true;
 }
 
+bool Resource::AttachFile(const ZUN::CObjectId& label, const ResourcesManager::FileHandle& handle, bool transfer)
+{
+    if (FindFileEntry(label)) return ReplaceFile(label, handle, transfer);
+    if (!m_pManager || !m_pManager->IsValidHandle(handle)) return false;
+    FileEntry entry;
+    entry.label = label;
+    entry.handle = handle;
+    entry.world = m_pManager->AcquireFileWorld(handle);
+    entry.transfer = transfer;
+    m_files.push_back(entry);
+    return true;
+}
+
 bool Resource::DetachFile(const ResourcesManager::FileHandle& handle)
 {
     if (!m_pManager || !m_pManager->IsValidHandle(handle)) return false;

@@ -66,6 +66,9 @@ public:
     // Attaches a loaded file to the first entry of the label; false for a handle the
     // manager does not know or an unknown label (the entry is then left as it was).
     bool ReplaceFile(const ZUN::CObjectId& label, const ResourcesManager::FileHandle& handle, bool transfer);
+    // ReplaceFile, or, for a label the type does not list (a copied scene under "Cloned"),
+    // a new entry even on a sealed resource; false for a handle the manager does not know.
+    bool AttachFile(const ZUN::CObjectId& label, const ResourcesManager::FileHandle& handle, bool transfer);
     // Takes out the first entry holding the handle (a file another resource keeps).
     bool DetachFile(const ResourcesManager::FileHandle& handle);
     // Once nobody holds it: gives back what it built and hands its files back to the

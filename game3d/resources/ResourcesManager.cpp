@@ -131,6 +131,20 @@ ResourcesManager::FileHandle ResourcesManager::LoadWorldFile(const char* path, b
     return handle.IsInvalid() ? Refused(error, why) : handle;
 }
 
+ResourcesManager::FileHandle ResourcesManager::LoadWorldFileCopy(const char* path, bool keepLights, const char* name,
+                                                                std::string* error)
+{
+    std::string why;
+    if (!m_bInitialized) return Refused(error, "the resources manager is not initialised");
+    if (!UsablePath(path, why)) return Refused(error, why);
+    ScopedCriticalSection load(m_loadLock);
+    CWorld* world = LoadWorld(path, keepLights, why);
+    if (!world) return Refused(error, why.empty() ? std::string(path) + ": not loaded" : why);
+    FileHandle handle = AddFileWorld(world, name);
+    ObjectRef::Release(world);
+    return handle.IsInvalid() ? Refused(error, CacheFull(path, m_capacity)) : handle;
+}
+
 ResourcesManager::FileHandle ResourcesManager::LoadTextureArchiveFile(const char* path, std::string* error)
 {
     std::string why;
@@ -284,6 +298,14 @@ CWorld* ResourcesManager::GetFileWorld(const FileHandle& handle)
     ScopedCriticalSection lock(m_cacheLock);
     HandleTable::Slot* s = Resolve(handle);
     return s ? s->record.GetWorld() : nullptr;
+}
+
+ResourcesManager::FileHandle ResourcesManager::AddFileWorld(CWorld* world, const CObjectId& id)
+{
+    if (!world) return kInvalidHandle;
+    CachedFile record(world);
+    record.SetPathId(id);
+    return Register(record);
 }
 
 ResourcesManager::FileHandle ResourcesManager::AddFileWorld(CWorld* world, const char* path)

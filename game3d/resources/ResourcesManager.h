@@ -160,11 +160,16 @@ public:
     FileHandle LoadFile(const ResourceManagement::FileEntry& file, std::string* error = nullptr);
     FileHandle LoadWorldFile(const char* path, bool keepLights, std::string* error = nullptr);
     FileHandle LoadTextureArchiveFile(const char* path, std::string* error = nullptr);
+    // Reads the scene again, past the cache, and files the new world under `name` (a
+    // second user that must not share the first one's objects).
+    FileHandle LoadWorldFileCopy(const char* path, bool keepLights, const char* name, std::string* error = nullptr);
     FileHandle FindFile(const ZUN::CObjectId& pathId);
     bool IsValidHandle(const FileHandle& handle);
     ZUN::CWorld* AcquireFileWorld(const FileHandle& handle);
     ZUN::CWorld* GetFileWorld(const FileHandle& handle);
     FileHandle AddFileWorld(ZUN::CWorld* world, const char* path);
+    // Filed under an id of its own (a world built here rather than read).
+    FileHandle AddFileWorld(ZUN::CWorld* world, const ZUN::CObjectId& id);
     // True when the file was dropped at once, false when it went to the released list
     // (or the handle did not resolve).
     bool RemoveFile(const FileHandle& handle);

@@ -45,6 +45,9 @@ public:
     void StopWipers();
 
     void SetWindscreenTag(const ZUN::CObjectId& tag) { m_WindscreenTag = tag; }
+    // The front side glass the builders name; kept for the effects that read it.
+    void SetSideGlassTag(const ZUN::CObjectId& tag) { m_SideGlassTag = tag; }
+    const ZUN::CObjectId& GetSideGlassTag() const { return m_SideGlassTag; }
     void SetWiperBehaviourName(const ZUN::CObjectId& name) { m_WiperBehaviourName = name; }
 
     // The first object of the cockpit's first item tagged with the windscreen tag, or null.
@@ -73,6 +76,7 @@ private:
     void ComputeWiperFrames(GCLib::GraphicComponentInterface* cockpit);
 
     ZUN::CObjectId m_WindscreenTag;
+    ZUN::CObjectId m_SideGlassTag;
     WindscreenWiperSweep m_Sweeps[2];
     ZUN::CObjectId m_WiperBehaviourName;
 };

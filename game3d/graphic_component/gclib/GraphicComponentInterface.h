@@ -170,6 +170,8 @@ public:
     virtual void SortGroups() {}
 
     const ZUN::CObjectId& GetId() const { return m_id; }
+    // A built component takes its resource's id.
+    void SetId(const ZUN::CObjectId& id) { m_id = id; }
 
 protected:
     // Posts the deletion of this component; the thread manager is forgotten.
