@@ -60,6 +60,16 @@ void QEL_GraphicResourceManager::OnTextureWriteFinished(WorkSequence::SequenceDa
     StartNextTextureWrite(next, nextDone);
 }
 
+void QEL_GraphicResourceManager::SetUpTextureSequence(ZUN::CThreadManager* threads)
+{
+    if (m_textureSequence.GetStepCount() == 0) {
+        m_textureSequence.AddStep(&m_textureSetupStep);
+        m_textureSequence.AddStep(&m_textureWritingStep);
+        m_textureSequence.AddStep(&m_textureCompressionStep);
+    }
+    if (threads) m_textureSequence.AttachThreadManager(threads);
+}
+
 void QEL_GraphicResourceManager::DestroyTextureSequence()
 {
     m_pendingTextureWrites.Destroy();
@@ -73,6 +83,9 @@ bool QEL_GraphicResourceManager::Initialize(const char* descriptorFile, ZUN::CEn
 {
     bool result = GraphicResourceManagerBase::Initialize(descriptorFile, engine);
     RegisterResourceWorks();
+    // The steps only: whoever attaches the sequence to a thread manager tears it down
+    // (DestroyTextureSequence) before that manager goes.
+    SetUpTextureSequence(nullptr);
     result = GfxFontRegistry::GetInstance().SetRenderDevice(engine ? engine->GetRenderDevice() : nullptr) && result;
     if (m_bTablesFilled) return result;
     m_bTablesFilled = true;

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "game3d/resources/IGameGraphicResourceManager.h"
+#include "game3d/resources/TextureCompression.h"
+#include "game3d/resources/TextureSetupStep.h"
 #include "game3d/resources/TextureWriteData.h"
+#include "game3d/resources/TextureWriting.h"
 #include "game3d/resources/WorkSequence.h"
 #include "libs/genericlib/Functor.h"
 #include "libs/genericlib/GrowableArray.h"
@@ -73,6 +76,11 @@ public:
     // batches stay their owners'. The destructor runs it.
     void DestroyTextureSequence();
     WorkSequence::Sequence& GetTextureSequence() { return m_textureSequence; }
+    // Gives the sequence its three steps (set-up on the worker, writing in the second hook,
+    // compression on the worker) when it has none, and attaches it to the thread manager
+    // (none: the batches wait until one is given; the caller destroys the sequence before
+    // that manager goes). Initialize gives the steps alone.
+    void SetUpTextureSequence(ZUN::CThreadManager* threads);
     const ZUN::CGrowableArray<TextureWriteData*>& GetPendingTextureWrites() const { return m_pendingTextureWrites; }
     const ZUN::CGrowableArray<TextureWriteCompletion*>& GetPendingTextureWriteTargets() const
     {
@@ -94,6 +102,9 @@ private:
     // Hands the batch to the sequence and runs it from its first step.
     void StartNextTextureWrite(TextureWriteData* batch, TextureWriteCompletion* done);
     WorkSequence::Sequence m_textureSequence;
+    TextureSetupStep m_textureSetupStep{this};
+    TextureWriting m_textureWritingStep;
+    TextureCompression m_textureCompressionStep{this};
     // The batches waiting while the sequence runs, and the completion target of each.
     ZUN::CGrowableArray<TextureWriteData*> m_pendingTextureWrites;
     ZUN::CGrowableArray<TextureWriteCompletion*> m_pendingTextureWriteTargets;
