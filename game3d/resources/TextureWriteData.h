@@ -56,6 +56,13 @@ public:
     {
     }
 
+    // Drops the references the items still hold.
+    ~TextureWriteData() override { ReleaseItems(); }
+    TextureWriteData(const TextureWriteData&) = delete;
+    TextureWriteData& operator=(const TextureWriteData&) = delete;
+    // Each item's chassis texture, composed texture and vehicle object given back (once).
+    void ReleaseItems();
+
     bool IsComplete() const { return m_items.Count() == m_uiExpectedItems; }
     bool HasMaterialId(const ZUN::CObjectId& id) const
     {
