@@ -361,10 +361,15 @@ CComposedTexture* QEL_GraphicResourceManager::StartComposedTexture(ResourceCompo
                                                                    const ZUN::CObjectId& type, const Params& request,
                                                                    std::vector<FileEntry>* files)
 {
-    BeginResource(static_cast<ComposedTextureResource&>(resource), id, type, &request);
+    bool claimed = false;
+    BeginResource(static_cast<ComposedTextureResource&>(resource), id, type, &request, &claimed);
     *files = CollectTypeFiles(type, &request);
     CComposedTexture* texture = NewComposedTexture();
-    if (!texture) return nullptr;
+    if (!texture) {
+        // Only a claim of this build is given back: another build may hold the id.
+        if (claimed) CancelResource(resource);
+        return nullptr;
+    }
     const FileEntry* description = FindLabel(*files, kTextureConfig);
     const FileEntry* pictures = FindLabel(*files, kTexturePath);
     DescriptionPictures loader(GetResourcesManager().GetFileLoader());
@@ -377,7 +382,7 @@ Resource* QEL_GraphicResourceManager::EndComposedTexture(ResourceComposite& reso
 {
     auto& composed = static_cast<ComposedTextureResource&>(resource);
     if (!texture) {
-        CancelResource(composed);
+        composed.ReleaseContents();
         return nullptr;
     }
     composed.SetObject(texture);

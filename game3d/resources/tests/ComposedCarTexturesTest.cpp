@@ -306,6 +306,40 @@ TEST_F(CarTextures, AChassisWriteTakesItsCarTexturesBaseUnderTheDetailLayers)
     EXPECT_EQ(batch.m_items[0].m_pChassisTexture, nullptr);
 }
 
+TEST_F(CarTextures, TheGlassMaskAlwaysWaitsBehindTheQueueAndTheGlassGoesFirstWhenIdle)
+{
+    struct Owner {
+        void Written(WorkSequence::SequenceData* d) { done.push_back(d); }
+        std::vector<WorkSequence::SequenceData*> done;
+    } owner;
+    ZUN::GFunctor1C<Owner, WorkSequence::SequenceData*> glassTarget{&owner, &Owner::Written},
+        maskTarget{&owner, &Owner::Written};
+    GCLib::GraphicComponent car;
+    const ResourceParams request = Request({{"CarId", "7"}});
+    TextureWriteData glass(6, nullptr, 1), mask(7, nullptr, 1);
+    graphics.QueueGlassTextureWrites(&glass, &mask, nullptr, &car, request, &glassTarget, &maskTarget);
+    EXPECT_EQ(graphics.GetTextureSequence().GetData(), &glass);
+    ASSERT_EQ(graphics.GetPendingTextureWrites().Count(), 1u);
+    EXPECT_EQ(graphics.GetPendingTextureWrites()[0], &mask);
+    EXPECT_EQ(graphics.GetPendingTextureWriteTargets()[0], &maskTarget);
+    ASSERT_EQ(glass.m_items.Count(), 1u);
+    ASSERT_EQ(mask.m_items.Count(), 1u);
+    EXPECT_NE(glass.m_items[0].m_pComposedTexture, mask.m_items[0].m_pComposedTexture);
+
+    // While another batch is painted: the mask, then the glass, wait behind it.
+    TextureWriteData glass2(6, nullptr, 1), mask2(7, nullptr, 1);
+    graphics.QueueGlassTextureWrites(&glass2, &mask2, nullptr, &car, request);
+    ASSERT_EQ(graphics.GetPendingTextureWrites().Count(), 3u);
+    EXPECT_EQ(graphics.GetPendingTextureWrites()[1], &mask2);
+    EXPECT_EQ(graphics.GetPendingTextureWrites()[2], &glass2);
+    for (TextureWriteData* b : {&glass, &mask, &mask2, &glass2}) {
+        EXPECT_EQ(graphics.GetTextureSequence().GetData(), b);
+        graphics.OnTextureWriteFinished(b);
+        EXPECT_EQ(b->m_uiFinished, 1u);
+    }
+    EXPECT_EQ(owner.done, (std::vector<WorkSequence::SequenceData*>{&glass, &mask}));
+}
+
 class CrewNames : public CarTextures {
 protected:
     void SetUp() override

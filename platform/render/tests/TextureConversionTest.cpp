@@ -2,6 +2,7 @@
 // it, then the target counts as converted; refused requests start nothing.
 #include <gtest/gtest.h>
 
+#include "platform/render/Engine.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureConversion.h"
@@ -51,6 +52,18 @@ TEST(TextureConversion, MissingUncreatedOrSelfConversionsStartNothing)
     EXPECT_FALSE(CTextureConversion::ConvertTexture(&device, source.Get(), source.Get()));
     EXPECT_EQ(CTextureConversion::GetStartedCount(), started);
     EXPECT_EQ(CTextureConversion::GetPendingCount(&device), 0u);
+}
+
+TEST(TextureConversion, TheEnginesFrameEndsWithItsDeviceWritingTheConversionsAskedDuringIt)
+{
+    ZUN::SEngineParams params;
+    ZUN::CEngine engine(params);
+    auto source = Made(32);
+    auto target = Made(32);
+    ASSERT_TRUE(CTextureConversion::ConvertTexture(engine.GetRenderDevice(), source.Get(), target.Get()));
+    engine.RunFrame(0.0f, 1.0f / 60);
+    EXPECT_EQ(CTextureConversion::GetStatusWord(target.Get()), 0u);
+    EXPECT_EQ(CTextureConversion::GetEngineState(target.Get()), CTextureConversion::kStateConverted);
 }
 
 } // namespace
