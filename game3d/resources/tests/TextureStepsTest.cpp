@@ -43,6 +43,14 @@ ZUN::TRef<ZUN::ITexture> Owned(uint32_t size)
     return held;
 }
 
+// A reference for an item, which gives its references back with its batch.
+template <typename T>
+T* Held(T* object)
+{
+    ZUN::ObjectRef::AddRef(object);
+    return object;
+}
+
 class TextureSteps : public ::testing::Test {
 protected:
     void SetUp() override
@@ -141,6 +149,32 @@ TEST_F(TextureSteps, ItemsWithoutComposedTextureStillGetTheBatchTexture)
     EXPECT_EQ(batch.m_items[1].m_pBatchTexture, own.Get()) << "an item's own texture stays";
 }
 
+TEST(TextureBatch, ItemsGiveTheirReferencesBackOnceWhetherWrittenOrDropped)
+{
+    ZUN::TRef<ZUN::ITexture> chassis = Owned(8);
+    ZUN::TRef<ZUN::CObject3d> car(new ZUN::CObject3d());
+    {
+        TextureWriteData batch(0, nullptr, 1);
+        TextureWriteItem item;
+        item.m_pVehicleObject = Held(car.Get());
+        item.m_pChassisTexture = Held(chassis.Get());
+        batch.m_items.PushBack(item);
+        EXPECT_EQ(chassis->GetRefCount(), 2);
+        batch.ReleaseItems();
+        EXPECT_EQ(chassis->GetRefCount(), 1);
+        EXPECT_EQ(car->GetRefCount(), 1);
+        EXPECT_EQ(batch.m_items[0].m_pChassisTexture, nullptr);
+    }
+    EXPECT_EQ(chassis->GetRefCount(), 1) << "not given back twice";
+    {
+        TextureWriteData dropped(0, nullptr, 1);
+        TextureWriteItem item;
+        item.m_pChassisTexture = Held(chassis.Get());
+        dropped.m_items.PushBack(item);
+    }
+    EXPECT_EQ(chassis->GetRefCount(), 1) << "a batch dropped unwritten gives its references back";
+}
+
 TEST_F(TextureSteps, WithoutThePoolABatchThatNeedsItFailsAndOneWithItsOwnTexturesDoesNot)
 {
     TextureWriteData needy(0, nullptr, 1);
@@ -181,9 +215,9 @@ TEST_F(TextureSteps, ComposedItemsGetTheFinestMeshesOfTheBatchsMaterialsTheirBas
     TextureWriteData batch(source.Get(), nullptr, 1);
     batch.m_materialIds.push_back(CObjectId("CHASSIS@Car7"));
     TextureWriteItem item;
-    item.m_pVehicleObject = car.Get();
-    item.m_pChassisTexture = chassis.Get();
-    item.m_pComposedTexture = composed.Get();
+    item.m_pVehicleObject = Held(car.Get());
+    item.m_pChassisTexture = Held(chassis.Get());
+    item.m_pComposedTexture = Held(composed.Get());
     batch.m_items.PushBack(item);
 
     std::vector<ZUN::CObject3d*> objects;
@@ -203,8 +237,8 @@ TEST_F(TextureSteps, WritingProjectsFromTheInverseOfTheProjectionObjectAndPaints
     ZUN::TRef<CComposedTexture> composed(new CComposedTexture());
     TextureWriteData batch(source.Get(), nullptr, 2);
     TextureWriteItem item;
-    item.m_pChassisTexture = chassis.Get();
-    item.m_pComposedTexture = composed.Get();
+    item.m_pChassisTexture = Held(chassis.Get());
+    item.m_pComposedTexture = Held(composed.Get());
     batch.m_items.PushBack(item);
     batch.m_items.PushBack(TextureWriteItem{});
     ZUN::TRef<ZUN::CObject3d> projector(new ZUN::CObject3d());
