@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "game3d/resources/IGameGraphicResourceManager.h"
+#include "game3d/resources/TextureCompression.h"
+#include "game3d/resources/TextureSetupStep.h"
 #include "game3d/resources/TextureWriteData.h"
+#include "game3d/resources/TextureWriting.h"
 #include "game3d/resources/VehicleComponentMaker.h"
 #include "game3d/resources/WorkSequence.h"
 #include "libs/genericlib/Functor.h"
@@ -17,6 +20,12 @@ namespace ZUN {
 class CObject3d;
 class CThreadManager;
 } // namespace ZUN
+class CComposedTexture;
+class CComposedTextureRender;
+class TextureWriter;
+namespace GCLib {
+class GraphicComponentInterface;
+}
 
 namespace ResourceManagement {
 
@@ -124,11 +133,70 @@ public:
     // batches stay their owners'. The destructor runs it.
     void DestroyTextureSequence();
     WorkSequence::Sequence& GetTextureSequence() { return m_textureSequence; }
+    // Gives the sequence its three steps (set-up on the worker, writing in the second hook,
+    // compression on the worker) when it has none, and attaches it to the thread manager
+    // (none: the batches wait until one is given; the caller destroys the sequence before
+    // that manager goes). Initialize gives the steps alone.
+    void SetUpTextureSequence(ZUN::CThreadManager* threads);
     const ZUN::CGrowableArray<TextureWriteData*>& GetPendingTextureWrites() const { return m_pendingTextureWrites; }
     const ZUN::CGrowableArray<TextureWriteCompletion*>& GetPendingTextureWriteTargets() const
     {
         return m_pendingTextureWriteTargets;
     }
+
+    // --- Composed car textures: the detail, livery, glass and glass-mask layers of a car,
+    // built as resources from the type's "TextureConfig" description and pictures.
+    // An id already built answers its resource when it is a composed texture, else null.
+    Resource* CreateTextureDetail(const Id& id, const Params& request, const CrewLiveryInfo* info) override;
+    Resource* CreateLiveryTexture(const Id& id, const Params& request, const CrewLiveryInfo* info) override;
+    Resource* CreateGlassTexture(const Id& id, const Params& request, const CrewLiveryInfo* info) override;
+    Resource* CreateGlassMask(const Id& id, const Params& request, const CrewLiveryInfo* info) override;
+
+    // Layer operations act on every layer whose name has the id, in layer order.
+    // The file's first texture on the layers, the file kept by the resource being built; a
+    // file that does not load disables the layers. False only when the file loaded without
+    // a texture container.
+    bool LoadLayerTexture(const FileEntry* file, CComposedTexture* texture, const ZUN::CObjectId& layerId,
+                          ResourceComposite& building);
+    static void SetLayerColour(CComposedTexture* texture, const ZUN::CObjectId& layerId, uint32_t colour);
+    // Key 0 is pure red, 1 pure green, 2 pure blue; any other key is itself the colour the
+    // livery replaces.
+    static void ReplaceLayerKeyColour(CComposedTexture* texture, uint32_t key, uint32_t colour);
+    // Sets the texture and enables the layers.
+    static void SetLayerTexture(CComposedTexture* texture, const ZUN::CObjectId& layerId, ZUN::ITexture* picture);
+    static void DisableLayer(CComposedTexture* texture, const ZUN::CObjectId& layerId);
+
+    // The textures the crew's texts are written into, and the compressed work textures the
+    // painted car textures are converted into (made by Initialize).
+    enum eNameTexture : int { kDriverNameTexture = 0, kCodriverNameTexture, kLicensePlateTexture, kCarNumberTexture, kNameTextureCount };
+    static constexpr int kWorkTextureCount = 6;
+    void CreateNameTextures();
+    void CreateWorkTextures();
+    ZUN::ITexture* GetNameTexture(int which) const;
+    ZUN::ITexture* GetWorkTexture(int index) const;
+    // The writers of the plate, the car number and the crew names (not owned; null: that
+    // text is not written).
+    void SetTextWriters(TextureWriter* plate, TextureWriter* number, TextureWriter* crewNames);
+    void WriteCarNumberAndPlate(const CrewLiveryInfo& info);
+    // Empty names leave their textures as they are.
+    void WriteCrewNames(const CrewLiveryInfo& info);
+
+    // --- Texture-write items queued into batches; a complete batch starts or waits.
+    // The car body's texture: its car textures' base image under the detail layers. A car
+    // without its car textures marks the batch failed and finished (its owner waits on it).
+    void QueueChassisTextureWrite(TextureWriteData* batch, CComposedTextureRender* renderer,
+                                  GCLib::GraphicComponentInterface* car, const Params& carRequest,
+                                  const Params& detailRequest);
+    // A custom livery: the livery layers, then the car's detail layers; what is missing is
+    // skipped.
+    void QueueLiveryTextureWrite(TextureWriteData* batch, CComposedTextureRender* renderer,
+                                 GCLib::GraphicComponentInterface* car, const Params& carTextureRequest,
+                                 const Params& carRequest, const Params& liveryRequest,
+                                 TextureWriteCompletion* done = nullptr);
+    // The windscreen and its mask, one batch each; the mask always waits behind the queue.
+    void QueueGlassTextureWrites(TextureWriteData* glass, TextureWriteData* mask, CComposedTextureRender* renderer,
+                                 GCLib::GraphicComponentInterface* car, const Params& request,
+                                 TextureWriteCompletion* glassDone = nullptr, TextureWriteCompletion* maskDone = nullptr);
 
     // The pool's texture sizes: the main set, the glass and the glass mask.
     static constexpr uint32_t kPoolMainSize = 2048;
@@ -160,9 +228,30 @@ private:
     bool m_bTablesFilled = false;
     std::string m_dressingReport;
 
+    // The composed-texture builders' shared start and end.
+    CComposedTexture* StartComposedTexture(ResourceComposite& resource, const Id& id, const ZUN::CObjectId& type,
+                                           const Params& request, std::vector<FileEntry>* files);
+    Resource* EndComposedTexture(ResourceComposite& resource, CComposedTexture* texture);
+    bool LoadLayerByLabel(const std::vector<FileEntry>& files, const char* label, CComposedTexture* texture,
+                          const char* layer, ResourceComposite& building);
+    // A new item for the batch with a reference on the car's vehicle object.
+    TextureWriteItem StartItem(TextureWriteData* batch, GCLib::GraphicComponentInterface* car, bool composed);
+    void RecordBatch(TextureWriteData* batch, CComposedTextureRender* renderer, GCLib::GraphicComponentInterface* car);
+    void CopyEnabledLayers(const Id& resourceId, CComposedTexture* into);
+    void CompleteBatch(TextureWriteData* batch, TextureWriteCompletion* done);
+    ZUN::ITexture* FindCarChassisTexture(const Params& carRequest);
+    ZUN::ITexture* m_apNameTextures[kNameTextureCount] = {};
+    ZUN::ITexture* m_apWorkTextures[kWorkTextureCount] = {};
+    TextureWriter* m_pPlateWriter = nullptr;
+    TextureWriter* m_pNumberWriter = nullptr;
+    TextureWriter* m_pCrewNameWriter = nullptr;
+
     // Hands the batch to the sequence and runs it from its first step.
     void StartNextTextureWrite(TextureWriteData* batch, TextureWriteCompletion* done);
     WorkSequence::Sequence m_textureSequence;
+    TextureSetupStep m_textureSetupStep{this};
+    TextureWriting m_textureWritingStep;
+    TextureCompression m_textureCompressionStep{this};
     // The batches waiting while the sequence runs, and the completion target of each.
     ZUN::CGrowableArray<TextureWriteData*> m_pendingTextureWrites;
     ZUN::CGrowableArray<TextureWriteCompletion*> m_pendingTextureWriteTargets;

@@ -154,6 +154,8 @@ public:
     bool IsInitialized() const { return m_bInitialized; }
     // Not owned; null restores the engine's readers.
     void SetFileLoader(FileLoader* loader);
+    // The readers in use (the engine's unless a caller put its own in place).
+    FileLoader* GetFileLoader() const { return m_pLoader; }
 
     // The invalid handle for a refused load, with its reason in `error` when given (what
     // the reader found in a damaged file, a file that cannot be read, an unknown kind).

@@ -100,6 +100,12 @@ bool CComposedTextureRender::InitWithTargets(ZUN::CRenderDevice* device, const c
     return false;
 }
 
+void CComposedTextureRender::SetAuxiliaryTexture(int index, ZUN::ITexture* texture)
+{
+    if (index != 0 && index != 1) return;
+    ZUN::AssignRef<ZUN::ITexture>(m_pColor[index], texture);
+}
+
 void CComposedTextureRender::Release()
 {
     ZUN::AssignRef<ZUN::Material>(m_pProjection, nullptr);

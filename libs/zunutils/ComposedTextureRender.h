@@ -33,6 +33,11 @@ public:
 
     bool IsInitialized() const { return m_bInitialized; }
     ZUN::ITexture* GetColorTarget(int i) const { return m_pColor[i & 1]; }
+    // The colour work targets are the renderer's two auxiliary textures: a batch of car
+    // textures may hand in render textures of its own (index 0 or 1; a reference is kept,
+    // the replaced texture's dropped; other indexes change nothing).
+    void SetAuxiliaryTexture(int index, ZUN::ITexture* texture);
+    ZUN::ITexture* GetAuxiliaryTexture(int index) const { return index == 0 || index == 1 ? m_pColor[index] : nullptr; }
     ZUN::ITexture* GetMaskTarget(int i) const { return m_pMask[i & 1]; }
     ZUN::Material* GetProjectionMaterial() const { return m_pProjection; }
     // The two effects, with their named parameters and resources (a material of the

@@ -8,6 +8,7 @@
 #include "platform/engine/SoundManager.h"
 #include "platform/engine/ClockAdvance.h"
 #include "platform/engine/Threads.h"
+#include "platform/render/TextureConversion.h"
 
 namespace ZUN {
 
@@ -180,6 +181,8 @@ void CEngine::RunFrame(float time, float elapsed)
         [&] {
             if (m_pDevice) m_worlds.RenderWorlds(m_pDevice, time, elapsed);
         });
+    // The device writes the compressed textures asked of it during the frame.
+    if (m_pDevice) CTextureConversion::CompleteConversions(m_pDevice);
 }
 
 } // namespace ZUN

@@ -12,7 +12,7 @@ TEST(RaceGraphicsRegistrations, EveryListedClassIsMadeByItsId)
 {
     size_t count = 0;
     const RaceGraphics::RegisteredClass* classes = RaceGraphics::GetRegisteredClasses(count);
-    ASSERT_EQ(count, 37u);
+    ASSERT_EQ(count, 39u);
     std::set<std::pair<int, uint64_t>> seen;
     for (size_t i = 0; i < count; ++i) {
         EXPECT_TRUE(RaceGraphics::Resolves(classes[i])) << classes[i].className << " " << std::hex << classes[i].id;

@@ -1,0 +1,105 @@
+#include "platform/render/TextureConversion.h"
+
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/render/Texture.h"
+
+namespace ZUN {
+
+namespace {
+
+// Per texture, by the serial no other texture of the process shares (so a texture freed
+// and another made at its address do not meet).
+struct TextureRecord {
+    int32_t state = 0;
+    uint32_t status = 0;
+    const CRenderDevice* pendingOn = nullptr;
+};
+
+struct ConversionTable {
+    std::mutex lock;
+    std::unordered_map<uint32_t, TextureRecord> records;
+    size_t started = 0;
+};
+
+ConversionTable& Table()
+{
+    static ConversionTable table;
+    return table;
+}
+
+} // namespace
+
+bool CTextureConversion::ConvertTexture(CRenderDevice* device, const ITexture* source, const ITexture* target)
+{
+    if (!device || !source || !target || source == target || !source->IsCreated() || !target->IsCreated())
+        return false;
+    ConversionTable& t = Table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    TextureRecord& r = t.records[target->GetSerial()];
+    r.status |= kStatusConversionPending;
+    r.pendingOn = device;
+    ++t.started;
+    return true;
+}
+
+size_t CTextureConversion::CompleteConversions(const CRenderDevice* device)
+{
+    ConversionTable& t = Table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    size_t done = 0;
+    for (auto& [serial, r] : t.records) {
+        if (r.pendingOn != device || !(r.status & kStatusConversionPending)) continue;
+        r.status &= ~kStatusConversionPending;
+        r.state = kStateConverted;
+        r.pendingOn = nullptr;
+        ++done;
+    }
+    return done;
+}
+
+size_t CTextureConversion::GetPendingCount(const CRenderDevice* device)
+{
+    ConversionTable& t = Table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    size_t pending = 0;
+    for (const auto& [serial, r] : t.records)
+        if (r.pendingOn == device && (r.status & kStatusConversionPending)) ++pending;
+    return pending;
+}
+
+size_t CTextureConversion::GetStartedCount()
+{
+    ConversionTable& t = Table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    return t.started;
+}
+
+int32_t CTextureConversion::GetEngineState(const ITexture* texture)
+{
+    if (!texture) return 0;
+    ConversionTable& t = Table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    auto it = t.records.find(texture->GetSerial());
+    return it == t.records.end() ? 0 : it->second.state;
+}
+
+void CTextureConversion::SetEngineState(const ITexture* texture, int32_t state)
+{
+    if (!texture) return;
+    ConversionTable& t = Table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.records[texture->GetSerial()].state = state;
+}
+
+uint32_t CTextureConversion::GetStatusWord(const ITexture* texture)
+{
+    if (!texture) return 0;
+    ConversionTable& t = Table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    auto it = t.records.find(texture->GetSerial());
+    return it == t.records.end() ? 0 : it->second.status;
+}
+
+} // namespace ZUN
