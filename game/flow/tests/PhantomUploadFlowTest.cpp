@@ -34,8 +34,8 @@ const CObjectId kStage("TRACK_TEST_UP");
 // The ghost module's first ghost and its recording.
 struct Ghosts : IPhantomModule {
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
-    void SetGhostData(GameData::PhantomDataSlots*) override {}
-    void SetResultsTarget(GameData::PhantomDataSlots*, int32_t) override {}
+    void SetGhostData(GameData::GhostStore*) override {}
+    void SetResultsTarget(GameData::GhostStore*, int32_t) override {}
     void SetResultsMode(int32_t) override {}
     void SelectGhost(uint32_t, bool) override {}
     void HideGhosts() override {}
