@@ -63,7 +63,8 @@ CareerMacroController::CareerMacroController(void* package)
              &m_buyables, m_pTutorial.get(), &m_office, &m_state, &m_cars, &m_stats, &m_ghost, &m_raceBehaviours})
         RegisterModule(module);
     m_raceBehaviours.AddListener(&m_ghost);
-    m_ghost.SetGhostData(m_pGhostSlots.get());
+    m_pGhostStore = std::make_unique<GameData::GhostStore>(*m_pGhostSlots);
+    m_ghost.SetGhostData(m_pGhostStore.get());
 
     m_pSaveHelper->SetConfig(&career);
     RegisterModeSaveHelper(SaveGame::CareerSaveHelper::kHelperName, m_pSaveHelper.get());
@@ -372,6 +373,7 @@ bool CareerMacroController::PrepareGhostSaveForTrack()
 {
     m_pPhantomSaveHelper->SetStageId(m_pConfig->m_PlayerChoice.m_oTrackKey);
     m_pGhostSlots->ClearChanged();
+    m_pGhostStore->ClearChanged();
     return true;
 }
 

@@ -190,6 +190,9 @@ private:
     std::unique_ptr<CareerTutorialModule> m_pTutorial;
     CareerStateModule m_state;
     CareerCarsModule m_cars;
+    // The ghost module's view of the mode's ghost slots (made once the slots stand); it
+    // outlives the module that points at it.
+    std::unique_ptr<GameData::GhostStore> m_pGhostStore;
     DefaultPhantomModule m_ghost{1};
     GameModeRaceBehaviourContainerModule m_raceBehaviours;
     CareerStatsModule m_stats;

@@ -613,13 +613,32 @@ bool OnlineService::State::HandleFiles(ClientLink& c, const Frame& frame)
 
 namespace {
 
-// The folder's content table file, when there is one, becomes the "CommonData" record;
-// false with the reason when it is there but cannot be read or stored.
-bool PublishContentTable(const std::string& folder, SqliteRecordStore& records, std::string& error)
+// The "CommonData" record: the folder's content table file, when there is one, and the home
+// page, when one is given; false with the reason when the file is there but cannot be read or
+// stored. A published record always has both fields, so that the game's searches for either
+// find a field (a table without the file has the id 0: the game's fetch stops there).
+bool PublishCommonData(const std::string& folder, const std::string& homePage, SqliteRecordStore& records,
+                       std::string& error)
 {
-    const std::string path = folder + "/" + OnlineService::kContentTableFile;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return true; // none: the game's fetch finds no table and stops there
+    RecordValue home;
+    home.name = OnlineService::kHomePageField;
+    home.type = kRecordValueWideText;
+    home.text = homePage;
+    const std::string path = folder.empty() ? std::string() : folder + "/" + OnlineService::kContentTableFile;
+    std::ifstream file;
+    if (!path.empty()) file.open(path, std::ios::binary);
+    if (!file.is_open()) {
+        if (homePage.empty()) return true; // nothing to publish: the table stays unwritten
+        RecordValue noTable;
+        noTable.name = OnlineService::kContentTableField;
+        noTable.type = kRecordValueInt;
+        noTable.integer = 0;
+        if (records.PublishServiceRecord(OnlineService::kCommonDataTable, {noTable, home}) != kRecordOk) {
+            error = "the home page: " + records.GetLastError();
+            return false;
+        }
+        return true;
+    }
     std::vector<uint8_t> bytes;
     char chunk[65536];
     while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
@@ -634,7 +653,7 @@ bool PublishContentTable(const std::string& folder, SqliteRecordStore& records, 
         return false;
     }
     if (records.PublishServiceFile(OnlineService::kCommonDataTable, OnlineService::kContentTableField,
-                                   OnlineService::kContentTableFile, bytes) != kRecordOk) {
+                                   OnlineService::kContentTableFile, bytes, {home}) != kRecordOk) {
         error = path + ": " + records.GetLastError();
         return false;
     }
@@ -661,7 +680,7 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
     if (!s.records.Open(settings.databasePath, error)) return false;
     s.records.SetDefaultRecordLimit(settings.defaultRecordLimit);
     for (const auto& [table, limit] : settings.recordLimits) s.records.SetRecordLimit(table, limit);
-    if (!settings.dataFolder.empty() && !PublishContentTable(settings.dataFolder, s.records, error)) return false;
+    if (!PublishCommonData(settings.dataFolder, settings.homePage, s.records, error)) return false;
     s.listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (s.listenFd < 0) {
         error = std::string("socket: ") + std::strerror(errno);

@@ -30,10 +30,14 @@ public:
         // The service's data folder (empty: none). A downloadable-content table file there
         // (kContentTableFile) is published in "CommonData" under "DLCINFO_ID" at start.
         std::string dataFolder;
+        // The photo site's home page the game's photo pages show (empty: none); published in
+        // "CommonData" under "HOMEPAGE", beside the content table when there is one.
+        std::string homePage;
     };
     static constexpr const char* kContentTableFile = "dlcinfo.bin";
     static constexpr const char* kCommonDataTable = "CommonData";
     static constexpr const char* kContentTableField = "DLCINFO_ID";
+    static constexpr const char* kHomePageField = "HOMEPAGE";
 
     OnlineService();
     ~OnlineService();

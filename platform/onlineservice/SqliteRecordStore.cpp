@@ -709,29 +709,54 @@ int32_t SqliteRecordStore::StoreFileFor(int32_t owner, const std::string& name, 
     return kRecordOk;
 }
 
-int32_t SqliteRecordStore::PublishServiceFile(const std::string& tableName, const std::string& field,
-                                              const std::string& name, const std::vector<uint8_t>& data)
+bool SqliteRecordStore::IsPublishable(const std::string& tableName, const RecordValues& values)
 {
-    if (!m_db) return Fault();
-    if (!IsTableName(tableName) || !IsRecordFieldName(field) || field == kRecordIdField || field == kOwnerIdField)
-        return Refuse(kRecordBadRequest, "\"" + tableName + "\" / \"" + field + "\" cannot be published");
-    int32_t fileId = -1;
-    if (const int32_t result = StoreFileFor(kServiceOwner, name, "", data, fileId); result != kRecordOk) return result;
-    // The service keeps one record and one file there: those of an earlier start go.
+    if (!IsTableName(tableName)) return false;
+    for (const RecordValue& v : values)
+        if (!IsRecordFieldName(v.name) || v.name == kRecordIdField || v.name == kOwnerIdField) return false;
+    return true;
+}
+
+int32_t SqliteRecordStore::ReplaceServiceRecord(const std::string& tableName, const RecordValues& values)
+{
+    // The service keeps one record there: that of an earlier start goes.
     if (const Table* table = FindTable(tableName)) {
         Cached remove(Prepare("DELETE FROM " + table->sqlName + " WHERE ownerid = ?1"));
         if (!remove || !remove.BindInt(1, kServiceOwner) || remove.Step() != SQLITE_DONE) return Fault();
     }
+    int32_t recordId = -1;
+    return CreateFor(tableName, kServiceOwner, values, recordId);
+}
+
+int32_t SqliteRecordStore::PublishServiceFile(const std::string& tableName, const std::string& field,
+                                              const std::string& name, const std::vector<uint8_t>& data,
+                                              const RecordValues& extra)
+{
+    if (!m_db) return Fault();
+    RecordValue value;
+    value.name = field;
+    value.type = kRecordValueInt;
+    RecordValues values{value};
+    values.insert(values.end(), extra.begin(), extra.end());
+    if (!IsPublishable(tableName, values))
+        return Refuse(kRecordBadRequest, "\"" + tableName + "\" / \"" + field + "\" cannot be published");
+    int32_t fileId = -1;
+    if (const int32_t result = StoreFileFor(kServiceOwner, name, "", data, fileId); result != kRecordOk) return result;
+    // One file of that name: that of an earlier start goes.
     Cached old(Prepare("DELETE FROM record_files WHERE ownerid = ?1 AND name = ?2 AND fileid <> ?3"));
     if (!old || !old.BindInt(1, kServiceOwner) || !old.BindText(2, name) || !old.BindInt(3, fileId) ||
         old.Step() != SQLITE_DONE)
         return Fault();
-    RecordValue value;
-    value.name = field;
-    value.type = kRecordValueInt;
-    value.integer = fileId;
-    int32_t recordId = -1;
-    return CreateFor(tableName, kServiceOwner, {value}, recordId);
+    values[0].integer = fileId;
+    return ReplaceServiceRecord(tableName, values);
+}
+
+int32_t SqliteRecordStore::PublishServiceRecord(const std::string& tableName, const RecordValues& values)
+{
+    if (!m_db) return Fault();
+    if (values.empty() || !IsPublishable(tableName, values))
+        return Refuse(kRecordBadRequest, "\"" + tableName + "\": those values cannot be published");
+    return ReplaceServiceRecord(tableName, values);
 }
 
 int32_t SqliteRecordStore::LoadFile(int32_t fileId, std::vector<uint8_t>& data)

@@ -51,8 +51,12 @@ public:
     // Publishes a file of the service's own (the downloadable-content table) as the one
     // record of the table it keeps, whose field holds the file's id; a record and file it
     // published before are replaced. No account owns them, so none can change them.
+    // `extra` values go into the same record.
     int32_t PublishServiceFile(const std::string& table, const std::string& field, const std::string& name,
-                               const std::vector<uint8_t>& data);
+                               const std::vector<uint8_t>& data, const RecordValues& extra = {});
+    // Publishes values of the service's own (the photo site's home page) as the one record of
+    // the table it keeps, replacing the record it published before.
+    int32_t PublishServiceRecord(const std::string& table, const RecordValues& values);
     // The owner id of what the service itself publishes: no account has it.
     static constexpr int32_t kServiceOwner = 0;
 
@@ -85,6 +89,10 @@ private:
 
     // Create and StoreFile for any owner, the service's own included (no limit for it).
     int32_t CreateFor(const std::string& table, int32_t owner, const RecordValues& fields, int32_t& recordId);
+    // A table name and field names the service may publish under (never the id or owner).
+    static bool IsPublishable(const std::string& table, const RecordValues& values);
+    // The service's one record of the table becomes these values.
+    int32_t ReplaceServiceRecord(const std::string& table, const RecordValues& values);
     int32_t StoreFileFor(int32_t owner, const std::string& name, const std::string& contentType,
                          const std::vector<uint8_t>& data, int32_t& fileId);
     sqlite3_stmt* Prepare(const std::string& sql);

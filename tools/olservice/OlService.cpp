@@ -1,5 +1,6 @@
 // olservice: the local online service the game logs in to on this machine.
 //   olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT] [--record-limit=[TABLE:]N]... [--data=FOLDER]
+//                      [--homepage=TEXT]
 //     listens on 127.0.0.1 (port N, 0 for any free one; default the port QEL_ONLINE_SERVICE
 //     names, else 29100), prints "listening on 127.0.0.1:PORT" and serves until interrupted.
 //     With --statistics, accepted race reports are kept in the tables that the installation
@@ -7,6 +8,8 @@
 //     account may keep in a record table (that table, or every other one; 10 by default).
 //     With --data, a downloadable-content table "dlcinfo.bin" in FOLDER is published in the
 //     record table "CommonData" (field "DLCINFO_ID": its file id) for the game to fetch.
+//     --homepage gives the photo site's address the photo pages show ("HOMEPAGE" in the same
+//     record; at most 255 bytes).
 //   olservice add-account DB NICK EMAIL
 //     reads the password from the first line of standard input and stores the account.
 #include <cstdio>
@@ -28,7 +31,7 @@ namespace {
 
 const ToolMain::Tool kTool{"olservice",
                            "usage: olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT]\n"
-                           "                          [--record-limit=[TABLE:]N]... [--data=FOLDER]\n"
+                           "                          [--record-limit=[TABLE:]N]... [--data=FOLDER] [--homepage=TEXT]\n"
                            "       olservice add-account DB NICK EMAIL   (password on standard input)\n"};
 
 bool ReadNumberOption(const std::string& arg, const std::string& name, long low, long high, long& out)
@@ -98,7 +101,13 @@ int Serve(int argc, char** argv)
             settings.availability = int32_t(value);
         else if (std::string(argv[i]).rfind("--data=", 0) == 0)
             settings.dataFolder = std::string(argv[i]).substr(7);
-        else if (std::string(argv[i]).rfind("--record-limit=", 0) == 0) {
+        else if (std::string(argv[i]).rfind("--homepage=", 0) == 0) {
+            settings.homePage = std::string(argv[i]).substr(11);
+            if (settings.homePage.size() > 255) {
+                kTool.Note("--homepage takes at most 255 bytes");
+                return 2;
+            }
+        } else if (std::string(argv[i]).rfind("--record-limit=", 0) == 0) {
             if (!ReadRecordLimit(std::string(argv[i]).substr(15), settings)) return 2;
         } else if (std::string(argv[i]).rfind("--statistics=", 0) == 0) {
             if (!LoadStatistics(std::string(argv[i]).substr(13), settings)) return 1;

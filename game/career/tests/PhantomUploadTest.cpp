@@ -31,8 +31,8 @@ struct StoredTimes : IPlayerCustomDataModule {
 // The ghost store seen by the helper: slot 0's ghost after the commit.
 struct Ghosts : IPhantomModule {
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
-    void SetGhostData(GameData::PhantomDataSlots*) override {}
-    void SetResultsTarget(GameData::PhantomDataSlots*, int32_t) override {}
+    void SetGhostData(GameData::GhostStore*) override {}
+    void SetResultsTarget(GameData::GhostStore*, int32_t) override {}
     void SetResultsMode(int32_t) override {}
     void SelectGhost(uint32_t, bool) override {}
     void HideGhosts() override {}

@@ -49,37 +49,39 @@ ParticipantId DefaultPhantomModule::GhostParticipant(int32_t slot)
     return ParticipantId(ZUN::CObjectId(std::string("PHANTOM_") + std::to_string(slot)));
 }
 
-void DefaultPhantomModule::SetResultsTarget(GameData::PhantomDataSlots* target, int32_t index)
+void DefaultPhantomModule::SetResultsTarget(GameData::GhostStore* target, int32_t index)
 {
     m_pTarget = target;
     m_iTargetIndex = index;
 }
 
+const GameData::PhantomDataSlots::Slot* DefaultPhantomModule::FindSlot(int32_t slot) const
+{
+    return m_pGhostData ? m_pGhostData->GetSlots().GetSlot(slot) : nullptr;
+}
+
 bool DefaultPhantomModule::IsSelected(uint32_t slot) const
 {
-    const GameData::PhantomDataSlots::Slot* s = m_pGhostData ? m_pGhostData->GetSlot(int32_t(slot)) : nullptr;
-    return s && s->selected;
+    return FindSlot(int32_t(slot)) && m_pGhostData->GetNewGhost(int32_t(slot)) != 0;
 }
 
 bool DefaultPhantomModule::AnySelected() const
 {
     if (!m_pGhostData) return false;
     for (int32_t i = 0; i < m_pGhostData->GetSlotCount(); ++i)
-        if (m_pGhostData->GetSlot(i)->selected) return true;
+        if (IsSelected(uint32_t(i))) return true;
     return false;
 }
 
 void DefaultPhantomModule::SelectGhost(uint32_t slot, bool shown)
 {
-    if (GameData::PhantomDataSlots::Slot* s = m_pGhostData ? m_pGhostData->GetSlot(int32_t(slot)) : nullptr)
-        s->selected = shown;
+    if (FindSlot(int32_t(slot))) m_pGhostData->SetNewGhost(int32_t(slot), shown ? 1 : 0);
     ApplyVisibility(slot, shown);
 }
 
 void DefaultPhantomModule::HideGhosts()
 {
-    if (m_pGhostData)
-        for (int32_t i = 0; i < m_pGhostData->GetSlotCount(); ++i) m_pGhostData->GetSlot(i)->selected = false;
+    if (m_pGhostData) m_pGhostData->ClearNewGhosts();
     ApplyVisibility(kNoSlot, false);
 }
 
@@ -139,7 +141,7 @@ void DefaultPhantomModule::StoreRun(int32_t slot)
     if (!m_pGhostData || !player || !m_pResults || !m_bActive) return;
     // Nothing recorded (no finished run became the best ghost): nothing to store.
     if (m_manager.GetRecording().empty()) return;
-    const int32_t playerSlot = m_pGhostData->GetPlayerSlot();
+    const int32_t playerSlot = m_pGhostData->GetCurrentSlot();
     GameData::PhantomDataSlots::RunDescription run;
     run.driver = player->driver;
     run.vehicle = player->vehicle;
@@ -149,18 +151,18 @@ void DefaultPhantomModule::StoreRun(int32_t slot)
     GetLocalDateTime(now);
     run.calendarTime = PackDateTime(now);
     run.startedFromGrid = player->startingGridPosition > 0;
-    if (m_pGhostData->StoreRun(playerSlot, *player->results, run, m_manager.GetRecording(), false)) {
+    if (m_pGhostData->StoreRun(*player->results, run, m_manager.GetRecording(), false)) {
         EnterResult(player->driver, *player->results, playerSlot);
-        if (GameData::PhantomDataSlots::Slot* s = m_pGhostData->GetSlot(playerSlot)) s->selected = true;
+        m_pGhostData->SetNewGhost(playerSlot, 1);
     }
     if (m_pTarget && ((m_iResultsMode == 1 && slot == 0) || m_iResultsMode == 2))
-        if (const GameData::PhantomDataSlots::Slot* source = m_pGhostData->GetSlot(slot))
-            m_pTarget->StoreFrom(m_iTargetIndex, *source, false);
+        if (const GameData::PhantomDataSlots::Slot* source = FindSlot(slot))
+            m_pTarget->Store(m_iTargetIndex, *source, false);
 }
 
 bool DefaultPhantomModule::HasSecondGhost()
 {
-    const bool second = m_pGhostData && m_pGhostData->GetSlotCount() > 1 && m_pGhostData->GetSlot(1)->selected;
+    const bool second = m_pGhostData && m_pGhostData->GetSlotCount() > 1 && IsSelected(1);
     m_achievement.m_bUsingOnlinePhantom = second;
     return second;
 }
@@ -173,13 +175,13 @@ bool DefaultPhantomModule::HasRecording(int32_t slot) const
 
 const GameData::PhantomDataSlots::Header* DefaultPhantomModule::GetGhost(int32_t slot) const
 {
-    const GameData::PhantomDataSlots::Slot* s = m_pGhostData ? m_pGhostData->GetSlot(slot) : nullptr;
+    const GameData::PhantomDataSlots::Slot* s = FindSlot(slot);
     return s ? &s->header : nullptr;
 }
 
 const std::vector<uint8_t>* DefaultPhantomModule::GetRecording(int32_t slot) const
 {
-    const GameData::PhantomDataSlots::Slot* s = m_pGhostData ? m_pGhostData->GetSlot(slot) : nullptr;
+    const GameData::PhantomDataSlots::Slot* s = FindSlot(slot);
     return s ? &s->recording : nullptr;
 }
 
@@ -192,7 +194,7 @@ uint32_t DefaultPhantomModule::FirstVisibleSlot() const
 
 void DefaultPhantomModule::SetSecondGhostTime(uint32_t low, uint32_t high)
 {
-    if (GameData::PhantomDataSlots::Slot* s = m_pGhostData ? m_pGhostData->GetSlot(1) : nullptr)
+    if (GameData::PhantomDataSlots::Slot* s = m_pGhostData ? m_pGhostData->GetSlots().GetSlot(1) : nullptr)
         s->header.CalendarTime = (uint64_t(high) << 32) | low;
 }
 
@@ -200,8 +202,8 @@ void DefaultPhantomModule::BindSlot(int32_t slot)
 {
     if (slot < 0 || size_t(slot) >= m_slots.size()) return;
     SlotRecord& r = m_slots[size_t(slot)];
-    const GameData::PhantomDataSlots::Slot* s = m_pGhostData ? m_pGhostData->GetSlot(slot) : nullptr;
-    if (s && s->header.m_bUsed && s->selected) {
+    const GameData::PhantomDataSlots::Slot* s = FindSlot(slot);
+    if (s && s->header.m_bUsed && IsSelected(uint32_t(slot))) {
         r.result = m_pResults ? m_pResults->FindResult(GhostParticipant(slot)) : nullptr;
         r.stream = &s->recording;
     } else {
@@ -213,7 +215,7 @@ void DefaultPhantomModule::BindSlot(int32_t slot)
 void DefaultPhantomModule::AddLoadedGhost(const GameData::PhantomDataSlots::Header& header,
                                           const std::vector<uint8_t>& recording, int32_t slot)
 {
-    if (!m_pGhostData || !m_pGhostData->StoreLoaded(slot, header, recording)) return;
+    if (!m_pGhostData || !m_pGhostData->GetSlots().StoreLoaded(slot, header, recording)) return;
     if (!m_bActive || !m_pResults) return;
     EnterResult(header.DriverHash, header.VehicleResults, slot);
     BindSlot(slot);

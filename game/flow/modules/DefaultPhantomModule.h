@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/flow/modules/IGameModeRaceBehaviourModule.h"
+#include "game/gamedata/playermade/GhostStore.h"
 #include "game/gamedata/playermade/PhantomDataSlots.h"
 #include "game/gamedata/results/ParticipantId.h"
 #include "game/phantom/PhantomManager.h"
@@ -27,8 +28,10 @@ class IPhantomModule : public IModule {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIPhantomModuleTypeDescriptor;
     static constexpr uint32_t kNoSlot = 0xFFFF;
-    virtual void SetGhostData(GameData::PhantomDataSlots* data) = 0;
-    virtual void SetResultsTarget(GameData::PhantomDataSlots* target, int32_t index) = 0;
+    // The mode's ghost store: its slots, their selection (the new-ghost marks), the slot the
+    // player's run goes to and the changed marks.
+    virtual void SetGhostData(GameData::GhostStore* data) = 0;
+    virtual void SetResultsTarget(GameData::GhostStore* target, int32_t index) = 0;
     // 1: slot 0 only goes to the target; 2: every stored slot; other: none.
     virtual void SetResultsMode(int32_t mode) = 0;
     virtual void SelectGhost(uint32_t slot, bool shown) = 0;
@@ -71,8 +74,8 @@ public:
     // The participant a slot's ghost is listed under in the event results.
     static ParticipantId GhostParticipant(int32_t slot);
 
-    void SetGhostData(GameData::PhantomDataSlots* data) override { m_pGhostData = data; }
-    void SetResultsTarget(GameData::PhantomDataSlots* target, int32_t index) override;
+    void SetGhostData(GameData::GhostStore* data) override { m_pGhostData = data; }
+    void SetResultsTarget(GameData::GhostStore* target, int32_t index) override;
     void SetResultsMode(int32_t mode) override { m_iResultsMode = mode; }
     void SelectGhost(uint32_t slot, bool shown) override;
     void HideGhosts() override;
@@ -120,6 +123,7 @@ public:
 
 private:
     void ApplyVisibility(uint32_t slot, bool shown);
+    const GameData::PhantomDataSlots::Slot* FindSlot(int32_t slot) const;
     bool IsSelected(uint32_t slot) const;
     bool AnySelected() const;
     void BindSlot(int32_t slot);
@@ -133,8 +137,8 @@ private:
     bool m_bActive = false;
     int32_t m_iVisibilityMode = 1;
     int32_t m_iBestMarkMode = 1;
-    GameData::PhantomDataSlots* m_pGhostData = nullptr;
-    GameData::PhantomDataSlots* m_pTarget = nullptr;
+    GameData::GhostStore* m_pGhostData = nullptr;
+    GameData::GhostStore* m_pTarget = nullptr;
     int32_t m_iTargetIndex = 0xFFFF;
     int32_t m_iResultsMode = 0;
     GameData::EventResult* m_pResults = nullptr;

@@ -71,7 +71,8 @@ CAbsVehicleResults MakeRun(float time, bool fastForward = false, float distanceF
 // A module with two ghost slots over ghost data of two, prepared for a race whose player
 // drove `run`.
 struct Ghosts {
-    GameData::PhantomDataSlots data{2};
+    GameData::GhostStore store{2, GameData::PhantomDataSlots::kStandardBufferSize, 3600.0f};
+    GameData::PhantomDataSlots& data = store.GetSlots();
     GameData::EventResult results;
     CAbsVehicleResults run;
     DefaultPhantomModule module{2};
@@ -79,7 +80,7 @@ struct Ghosts {
     {
         ClearDataIntegrityMark();
         EXPECT_TRUE(results.CreateItems<GhostItem>(8));
-        module.SetGhostData(&data);
+        module.SetGhostData(&store);
         PhantomManager::Player player;
         player.results = &run;
         player.driver = ZUN::CObjectId("D1");
@@ -118,7 +119,7 @@ TEST(PhantomModule, RunsThatMustNeverBeStored)
         if (c.integrityMark) OnDataArchiveCheckFailed("data.mix");
         g.module.StoreRun(0);
         EXPECT_FALSE(g.module.HasRecording(0));
-        EXPECT_FALSE(g.data.IsChanged());
+        EXPECT_FALSE(g.store.IsAnySlotChanged());
         EXPECT_EQ(g.results.FindResult(DefaultPhantomModule::GhostParticipant(0)), nullptr);
     }
     // Nothing recorded (no finished run became the race's best ghost): no bytes to keep.
@@ -151,9 +152,9 @@ TEST(PhantomModule, AStoredRunCarriesItsHeaderAndRecordingAndEntersTheResults)
     ASSERT_EQ(recording.size(), size_t(g.data.GetBufferSize()));
     EXPECT_EQ(std::vector<uint8_t>(recording.begin(), recording.begin() + 4), (std::vector<uint8_t>{1, 2, 3, 0}));
     EXPECT_EQ(std::count(recording.begin(), recording.end(), uint8_t(0)), long(recording.size()) - 3);
-    EXPECT_TRUE(g.data.IsChanged());
-    EXPECT_TRUE(g.data.IsImproved());
-    EXPECT_TRUE(g.data.GetSlot(0)->selected);
+    EXPECT_TRUE(g.store.IsAnySlotChanged());
+    EXPECT_TRUE(g.store.IsSlot0Changed());
+    EXPECT_TRUE((g.store.GetNewGhost(0) != 0));
     const auto* item = dynamic_cast<GhostItem*>(g.results.FindResult(DefaultPhantomModule::GhostParticipant(0)));
     ASSERT_NE(item, nullptr);
     EXPECT_FLOAT_EQ(item->time, 81.5f);
@@ -188,22 +189,22 @@ TEST(PhantomModule, OnceARunWasStoredARefusedStoreStillEntersTheRunUntilTheFlowC
 {
     Ghosts g(MakeRun(80.0f));
     g.module.StoreRun(0);
-    ASSERT_TRUE(g.data.IsChanged());
+    ASSERT_TRUE(g.store.IsAnySlotChanged());
     g.results.RemoveResult(DefaultPhantomModule::GhostParticipant(0));
-    g.data.GetSlot(0)->selected = false;
+    g.store.SetNewGhost(0, 0);
     // A slower run is refused, but the changed mark still answers true.
     g.run = MakeRun(85.0f);
     g.module.StoreRun(0);
     EXPECT_FLOAT_EQ(g.module.GetGhost(0)->VehicleResults.fRaceTime, 80.0f);
     EXPECT_NE(g.results.FindResult(DefaultPhantomModule::GhostParticipant(0)), nullptr);
-    EXPECT_TRUE(g.data.GetSlot(0)->selected);
+    EXPECT_TRUE((g.store.GetNewGhost(0) != 0));
     // Cleared by the flow: a refused store enters nothing.
-    g.data.ClearChanged();
+    g.store.ClearChanged();
     g.results.RemoveResult(DefaultPhantomModule::GhostParticipant(0));
-    g.data.GetSlot(0)->selected = false;
+    g.store.SetNewGhost(0, 0);
     g.module.StoreRun(0);
     EXPECT_EQ(g.results.FindResult(DefaultPhantomModule::GhostParticipant(0)), nullptr);
-    EXPECT_FALSE(g.data.GetSlot(0)->selected);
+    EXPECT_FALSE((g.store.GetNewGhost(0) != 0));
 }
 
 TEST(PhantomModule, NothingIsStoredOutsideAPreparedRace)
@@ -213,9 +214,9 @@ TEST(PhantomModule, NothingIsStoredOutsideAPreparedRace)
     EXPECT_TRUE(g.module.HasRecording(0));
     EXPECT_FALSE(g.module.IsActive());
     EXPECT_TRUE(g.module.GetTrack().EqualsName("INVALID_TRACK"));
-    g.data.ClearChanged();
+    g.store.ClearChanged();
     g.module.StoreRun(0);
-    EXPECT_FALSE(g.data.IsChanged());
+    EXPECT_FALSE(g.store.IsAnySlotChanged());
 }
 
 TEST(PhantomModule, VisibilityShowsOnlyTheAskedSelectedSlotAndHideGhostsClearsEveryMark)
@@ -236,7 +237,7 @@ TEST(PhantomModule, VisibilityShowsOnlyTheAskedSelectedSlotAndHideGhostsClearsEv
     EXPECT_EQ(g.module.FirstVisibleSlot(), IPhantomModule::kNoSlot);
     for (int32_t i = 0; i < 2; ++i) {
         EXPECT_FALSE(g.module.GetSlotRecord(i).best);
-        EXPECT_FALSE(g.data.GetSlot(i)->selected);
+        EXPECT_FALSE((g.store.GetNewGhost(i) != 0));
     }
     // Another visibility mode changes only the asked slot.
     g.module.SetVisibilityMode(0);
@@ -282,10 +283,10 @@ TEST(PhantomModule, TheSecondGhostIsPublishedForTheAchievements)
 {
     Ghosts g(MakeRun(80.0f));
     EXPECT_FALSE(g.module.HasSecondGhost());
-    g.data.GetSlot(1)->selected = true;
+    g.store.SetNewGhost(1, 1);
     EXPECT_TRUE(g.module.HasSecondGhost());
     EXPECT_TRUE(g.module.GetAchievementData().m_bUsingOnlinePhantom);
-    g.data.GetSlot(1)->selected = false;
+    g.store.SetNewGhost(1, 0);
     EXPECT_FALSE(g.module.HasSecondGhost());
     EXPECT_FALSE(g.module.GetAchievementData().m_bUsingOnlinePhantom);
     g.module.SetSecondGhostTime(0x11223344u, 0x55667788u);
@@ -300,7 +301,7 @@ TEST(PhantomModule, ALoadedGhostIsStoredAsItIsWithItsNameCutAndStartsInTheRace)
     h.m_bUsed = true;
     h.DriverHash = ZUN::CObjectId("D9");
     for (char16_t& c : h.PilotName) c = u'x';
-    g.data.GetSlot(1)->selected = true;
+    g.store.SetNewGhost(1, 1);
     g.module.AddLoadedGhost(h, {7, 7}, 1);
     const GameData::PhantomDataSlots::Header* got = g.module.GetGhost(1);
     ASSERT_NE(got, nullptr);
@@ -317,8 +318,9 @@ TEST(PhantomModule, TheResultsTargetTakesSlotZeroInModeOneAndEverySlotInModeTwo)
     for (int32_t mode : {0, 1, 2}) {
         SCOPED_TRACE(mode);
         Ghosts g(MakeRun(80.0f));
-        GameData::PhantomDataSlots target(3);
-        g.module.SetResultsTarget(&target, 2);
+        GameData::GhostStore targetStore(3, GameData::PhantomDataSlots::kStandardBufferSize, 3600.0f);
+        GameData::PhantomDataSlots& target = targetStore.GetSlots();
+        g.module.SetResultsTarget(&targetStore, 2);
         g.module.SetResultsMode(mode);
         g.Stored(1, MakeRun(70.0f));
         g.module.StoreRun(1);
@@ -333,7 +335,7 @@ TEST(PhantomModule, GhostsEnterTheStandingsAtTheStartAndLeaveThemWhenInterrupted
     Ghosts g(MakeRun(80.0f));
     g.module.SetStandingsFlag(true);
     g.Stored(1, MakeRun(70.0f));
-    g.data.GetSlot(1)->selected = true;
+    g.store.SetNewGhost(1, 1);
     g.module.OnRaceStarted();
     EXPECT_NE(g.results.FindResult(DefaultPhantomModule::GhostParticipant(1)), nullptr);
     EXPECT_EQ(g.module.GetManager().GetStartedSlots(), std::vector<int32_t>{1});
@@ -398,7 +400,7 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(results.CreateItems<GhostItem>(8));
         event.SetResults(&results);
-        module.SetGhostData(&data);
+        module.SetGhostData(&store);
     }
     void TearDown() override
     {
@@ -469,7 +471,8 @@ protected:
     }
 
     CXR_AdjMap ground;
-    GameData::PhantomDataSlots data{2};
+    GameData::GhostStore store{2, GameData::PhantomDataSlots::kStandardBufferSize, 3600.0f};
+    GameData::PhantomDataSlots& data = store.GetSlots();
     GameData::EventResult results;
     StageEvent event;
     DefaultPhantomModule module{2};
@@ -490,7 +493,7 @@ TEST_F(GhostRaces, TheRunRecordedInOneRaceIsStoredThenLoadedAndRacedAgainstInThe
     });
     ASSERT_GT(first.back().z - first.front().z, 10.0f) << "the player drove up the stage";
     ASSERT_TRUE(module.HasRecording(0)) << "the finished run became the stored ghost";
-    EXPECT_TRUE(data.GetSlot(0)->selected);
+    EXPECT_TRUE((store.GetNewGhost(0) != 0));
     EXPECT_GT(module.GetGhost(0)->VehicleResults.fRaceTime, 0.0f);
     EXPECT_EQ(PhantomsRegister::GetCurrent(), nullptr) << "the register goes with the race";
 

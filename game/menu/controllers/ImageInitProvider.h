@@ -14,26 +14,42 @@ public:
     // The photo data the results go to; it outlives the provider.
     explicit ImageInitProvider(DB::RemotePictureState& pictures) : m_pictures(pictures) {}
 
-    // The photo storage's requests are not started here yet: the provider names no step of
-    // its own, so a list running it alone ends failed instead of reporting a photo state it
-    // never fetched.
-    void FillStepNames(std::vector<std::string>&) override {}
-    int32_t StartStep(const char*, SharedHandle<NET::GSTask>&) override { return NET::TaskListDecision_Cancel; }
-    void OnFailed(const OnlineTaskResult&) override {}
+    // The record-storage tables the photo pages use.
+    static constexpr const char* kCommonDataTable = "CommonData";
+    static constexpr const char* kPhotosTable = "Photos";
+    static constexpr const char* kNamesTable = "Gamernames";
+
+    // "GETRECORDLIMIT", then "GETTABLE"; the photo pages add "GETGAMEDATA", "GETNICK" and
+    // "SETNICK" to their own lists.
+    void FillStepNames(std::vector<std::string>& names) override;
+    // Each step starts its request only when the photo data lacks what it fetches:
+    // "GETGAMEDATA" the home page ("CommonData"'s "HOMEPAGE"); "GETRECORDLIMIT" the "Photos"
+    // limit; "GETNICK" the player's name record of "Gamernames"; "SETNICK" writes the current
+    // profile's name and id unless the record found has that name; any other step ("GETTABLE")
+    // the player's "Photos" records.
+    int32_t StartStep(const char* step, SharedHandle<NET::GSTask>& task) override;
+    // The session is dropped and the photo data forgets what it knew.
+    void OnFailed(const OnlineTaskResult& result) override;
 
     // The step's task succeeded. "GETGAMEDATA": a text "HOMEPAGE" of the first record found
     // becomes the home page (no such field, or no record: the home page stays);
-    // "GETNICK": OnNickResult; "GETTABLE": the photos count as fetched; any other step
-    // ("GETRECORDLIMIT" among them) changes nothing here. Steps without a search result
-    // leave everything as it was.
+    // "GETNICK": OnNickResult; "GETTABLE": the photos count as fetched; "GETRECORDLIMIT":
+    // a limit request's answer becomes the photo data's limit; any other step changes
+    // nothing here. Steps without their kind of result leave everything as it was.
     void OnStepDone(const char* step, const SharedHandle<NET::GSTask>& task) override;
     // The search's columns, records and record limit replace the provider's copy.
     void OnNickResult(const SharedHandle<NET::GSTask>& task);
 
     const NET::SakeRecordSet& GetNickRecords() const { return m_nickRecords; }
+    // The player's "Photos" records as "GETTABLE" fetched them.
+    const NET::SakeRecordSet& GetPhotoRecords() const { return m_photos; }
+    // The fields of a "Photos" record.
+    static const std::vector<ZUN::TString>& GetPhotoFields();
 
 private:
     DB::RemotePictureState& m_pictures;
     // The player's records of "Gamernames" as the last name search found them.
     NET::SakeRecordSet m_nickRecords;
+    NET::SakeRecordSet m_photos;
+    NET::SakeRecordSet m_limitRecords;
 };

@@ -359,3 +359,70 @@ TEST(RecordStorageService, ATableFileInTheDataFolderIsPublishedInCommonDataAndNo
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data())), "compressed table");
     }
 }
+
+TEST(RecordStorageService, TheHomePageIsPublishedInCommonDataWithOrWithoutATable)
+{
+    const std::string folder = QelTest::TempFolder() + "service-home";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const bool withTable : {false, true}) {
+        SCOPED_TRACE(withTable ? "with a table" : "without a table");
+        if (withTable) {
+            std::FILE* f = std::fopen((folder + "/dlcinfo.bin").c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs("table", f);
+            std::fclose(f);
+        }
+        const std::string db = QelTest::TempFolder() + "home.db";
+        std::filesystem::remove(db);
+        {
+            OnlineService::AccountStore store;
+            std::string error;
+            int32_t id = 0;
+            ASSERT_TRUE(store.Open(db, error)) << error;
+            ASSERT_TRUE(store.AddAccount("guest", "guest@example.org", "guestpw", id, error)) << error;
+        }
+        OnlineService::OnlineService service;
+        OnlineService::OnlineService::Settings settings;
+        settings.databasePath = db;
+        settings.dataFolder = folder;
+        settings.homePage = "http://photos.example/gallery";
+        std::string error;
+        ASSERT_TRUE(service.Start(settings, error)) << error;
+        OnlineKit::OnlineKit kit(kStorageLoopback, service.Port());
+        bool called = false;
+        ASSERT_EQ(kit.PresenceConnect("guest", "guest@example.org", "guestpw",
+                                      [&](int32_t, int32_t, uint32_t) { called = true; }, 1),
+                  0);
+        ASSERT_TRUE(kittest::Until([&] { kit.PresenceProcess(); }, [&] { return called; }));
+        // The photo pages ask for the home page, the content fetch for the table: both find
+        // their field in the one record.
+        RecordSearchInput search;
+        search.m_sTableName = "CommonData";
+        search.m_aFieldNames = {"HOMEPAGE", "DLCINFO_ID", "DLCINFO_ID.size"};
+        search.m_iMaxRecords = 1;
+        bool done = false;
+        int32_t result = -1;
+        RecordSearchOutput found;
+        ASSERT_NE(kit.SearchForRecords(search,
+                                       [&](int32_t r, const RecordSearchOutput& o) {
+                                           result = r;
+                                           found = o;
+                                           done = true;
+                                       }),
+                  0u);
+        ASSERT_TRUE(kittest::Until([&] { kit.StorageThink(); }, [&] { return done; }));
+        ASSERT_EQ(result, 0);
+        ASSERT_EQ(found.m_aRecords.size(), 1u);
+        ASSERT_EQ(found.m_aRecords[0].size(), 3u);
+        EXPECT_EQ(found.m_aRecords[0][0].m_iType, kRecordWideText);
+        EXPECT_EQ(found.m_aRecords[0][0].m_sText, "http://photos.example/gallery");
+        if (withTable) {
+            EXPECT_NE(found.m_aRecords[0][1].m_iInt, 0);
+            EXPECT_EQ(found.m_aRecords[0][2].m_iInt, 5);
+        } else {
+            EXPECT_EQ(found.m_aRecords[0][1].m_iInt, 0) << "no table: the id 0, the fetch stops there";
+            EXPECT_EQ(found.m_aRecords[0][2].m_iInt, 0);
+        }
+    }
+}

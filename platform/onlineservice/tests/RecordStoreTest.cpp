@@ -415,3 +415,56 @@ TEST_F(RecordStoreTest, TheServicesPublishedFileIsOneRecordNoAccountCanChange)
     EXPECT_EQ(m_store.Delete("CommonData", 7, recordId), kRecordNoPermission);
     EXPECT_EQ(m_store.PublishServiceFile("CommonData", "ownerid", "x", first), kRecordBadRequest);
 }
+
+TEST_F(RecordStoreTest, TheServicesValuesShareItsOneRecordWithItsFile)
+{
+    RecordValue home = Text("HOMEPAGE", "http://photos.example/");
+    home.type = kRecordValueWideText;
+    const std::vector<uint8_t> table(50, 3);
+    ASSERT_EQ(m_store.PublishServiceFile("CommonData", "DLCINFO_ID", "dlcinfo.bin", table, {home}), kRecordOk)
+        << m_store.GetLastError();
+    RecordSearch search;
+    search.table = "CommonData";
+    search.fieldNames = {"ownerid", "DLCINFO_ID.size", "HOMEPAGE"};
+    search.maxRecords = 10;
+    std::vector<RecordValues> found;
+    ASSERT_EQ(m_store.Search(search, found), kRecordOk);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0][0].integer, SqliteRecordStore::kServiceOwner);
+    EXPECT_EQ(found[0][1].integer, 50);
+    EXPECT_EQ(found[0][2].text, "http://photos.example/");
+
+    // Values alone replace the record the file made.
+    home.text = "http://other.example/";
+    ASSERT_EQ(m_store.PublishServiceRecord("CommonData", {Int("DLCINFO_ID", 0), home}), kRecordOk)
+        << m_store.GetLastError();
+    ASSERT_EQ(m_store.Search(search, found), kRecordOk);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0][1].integer, 0) << "no file behind the id 0";
+    EXPECT_EQ(found[0][2].text, "http://other.example/");
+    const int32_t recordId = [&] {
+        RecordSearch ids = search;
+        ids.fieldNames = {"recordid"};
+        std::vector<RecordValues> rows;
+        EXPECT_EQ(m_store.Search(ids, rows), kRecordOk);
+        return rows.empty() ? -1 : int32_t(rows[0][0].integer);
+    }();
+    EXPECT_EQ(m_store.Update("CommonData", 7, recordId, {home}), kRecordNoPermission);
+
+    const struct {
+        const char* what;
+        std::string table;
+        RecordValues values;
+    } refused[] = {
+        {"no values", "CommonData", {}},
+        {"the owner", "CommonData", {Int("ownerid", 3)}},
+        {"the record id", "CommonData", {Int("recordid", 3)}},
+        {"no table name", "", {home}},
+    };
+    for (const auto& r : refused) EXPECT_EQ(m_store.PublishServiceRecord(r.table, r.values), kRecordBadRequest) << r.what;
+    EXPECT_EQ(m_store.PublishServiceFile("CommonData", "DLCINFO_ID", "dlcinfo.bin", table, {Int("ownerid", 1)}),
+              kRecordBadRequest);
+    ASSERT_EQ(m_store.Search(search, found), kRecordOk);
+    ASSERT_EQ(found.size(), 1u) << "a refused publication changes nothing";
+    EXPECT_EQ(found[0][2].text, "http://other.example/");
+}

@@ -7,7 +7,12 @@
 #include "game/menu/controllers/ImageInitProvider.h"
 #include "libs/db/RemotePictureState.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/network/GSCreateSake.h"
+#include "libs/network/GSRecordLimitSake.h"
 #include "libs/network/GSSearchSake.h"
+#include "libs/network/GSUpdateSake.h"
+#include "libs/savesystem/PCProfile.h"
+#include "libs/savesystem/PCProfileMng.h"
 
 namespace {
 
@@ -130,6 +135,111 @@ TEST_F(StepResults, OtherStepsChangeNothingAndTheTableMarksThePhotosFetched)
     EXPECT_TRUE(pictures.m_bPhotosLoaded);
     EXPECT_EQ(pictures.m_wszHomePage, u"http://photos.example/old");
     pictures.Reset();
+    EXPECT_FALSE(pictures.m_bPhotosLoaded);
+    EXPECT_EQ(pictures.m_iRecordLimit, -1);
+    EXPECT_TRUE(pictures.m_wszHomePage.empty());
+}
+
+// What each step starts: nothing when the photo data knows it already, else the request
+// on its table for its fields.
+class StepRequests : public StepResults {
+protected:
+    template <typename Task>
+    Task* Started(const char* step)
+    {
+        SharedHandle<NET::GSTask> task;
+        EXPECT_EQ(provider.StartStep(step, task), NET::TaskListDecision_TaskStarted) << step;
+        auto* typed = dynamic_cast<Task*>(task.Get());
+        EXPECT_NE(typed, nullptr) << step;
+        held.push_back(task);
+        return typed;
+    }
+    int32_t Decision(const char* step)
+    {
+        SharedHandle<NET::GSTask> task;
+        const int32_t decision = provider.StartStep(step, task);
+        EXPECT_EQ(task.Get() != nullptr, decision == NET::TaskListDecision_TaskStarted) << step;
+        held.push_back(task);
+        return decision;
+    }
+    void TearDown() override
+    {
+        held.clear();
+        StepResults::TearDown();
+    }
+    std::vector<SharedHandle<NET::GSTask>> held;
+};
+
+TEST_F(StepRequests, TheListNamesTheLimitThenTheTable)
+{
+    std::vector<std::string> names{"FIRST"};
+    provider.FillStepNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"FIRST", "GETRECORDLIMIT", "GETTABLE"}));
+}
+
+TEST_F(StepRequests, EachFetchRunsOnlyWhileThePhotoDataLacksIt)
+{
+    EXPECT_EQ(Decision("GETGAMEDATA"), NET::TaskListDecision_NoTask) << "a home page is known";
+    EXPECT_EQ(Decision("GETRECORDLIMIT"), NET::TaskListDecision_NoTask) << "a limit is known";
+    pictures.m_bPhotosLoaded = true;
+    EXPECT_EQ(Decision("GETTABLE"), NET::TaskListDecision_NoTask);
+
+    pictures.Reset();
+    if (auto* home = Started<NET::GSSearchSake>("GETGAMEDATA")) {
+        EXPECT_EQ(home->GetTableName(), "CommonData");
+        EXPECT_EQ(home->GetFieldNames(), (std::vector<ZUN::TString>{"HOMEPAGE"}));
+    }
+    if (auto* limit = Started<NET::GSRecordLimitSake>("GETRECORDLIMIT")) EXPECT_EQ(limit->GetTableName(), "Photos");
+    if (auto* photos = Started<NET::GSSearchSake>("GETTABLE")) {
+        EXPECT_EQ(photos->GetTableName(), "Photos");
+        EXPECT_EQ(photos->GetFieldNames(), ImageInitProvider::GetPhotoFields());
+    }
+    if (auto* names = Started<NET::GSSearchSake>("GETNICK")) {
+        EXPECT_EQ(names->GetTableName(), "Gamernames");
+        EXPECT_EQ(names->GetFieldNames(),
+                  (std::vector<ZUN::TString>{"recordid", "ownerid", "STAT_XUID", "STAT_NICK"}));
+    }
+}
+
+TEST_F(StepRequests, TheLimitRequestsAnswerBecomesThePhotoLimit)
+{
+    pictures.m_iRecordLimit = -1;
+    NET::GSRecordLimitSake* limit = Started<NET::GSRecordLimitSake>("GETRECORDLIMIT");
+    ASSERT_NE(limit, nullptr);
+    int32_t answered = -5, owned = -5;
+    limit->GetLimits(answered, owned);
+    provider.OnStepDone("GETRECORDLIMIT", held.back());
+    EXPECT_EQ(pictures.m_iRecordLimit, answered) << "the request's limit, not the unknown -1";
+    EXPECT_NE(pictures.m_iRecordLimit, -1);
+}
+
+TEST_F(StepRequests, TheNameIsWrittenOnlyWhenTheStoredOneDiffers)
+{
+    // The program's profile manager while the test runs, its first profile signed in.
+    CXR_PCProfileMng profiles;
+    ASSERT_EQ(GetProfileManager(), &profiles);
+    profiles.Initialize(1, 2);
+    ASSERT_NE(profiles.GetFirstProfile(), nullptr);
+    profiles.GetFirstProfile()->SetAccount("Driver", "driver@example", "secret");
+    profiles.SetActiveController(0);
+    const std::string nick = profiles.GetProfile(profiles.GetCurrentProfileIndex())->GetAccountName();
+    ASSERT_FALSE(nick.empty());
+
+    EXPECT_NE(Started<NET::GSCreateSake>("SETNICK"), nullptr) << "no name record yet: one is made";
+    provider.OnStepDone("GETNICK", Search({{"recordid", GVariant()}, {"STAT_NICK", GVariant()}},
+                                          {{GVariant::FromInt(12), GVariant::FromText("Someone else")}}));
+    NET::GSUpdateSake* update = Started<NET::GSUpdateSake>("SETNICK");
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->GetTableName(), "Gamernames");
+    provider.OnStepDone("GETNICK", Search({{"recordid", GVariant()}, {"STAT_NICK", GVariant()}},
+                                          {{GVariant::FromInt(12), GVariant::FromText(nick)}}));
+    EXPECT_EQ(Decision("SETNICK"), NET::TaskListDecision_NoTask);
+}
+
+TEST_F(StepRequests, AFailedListMakesThePhotoDataForgetWhatItKnew)
+{
+    pictures.m_bPhotosLoaded = true;
+    provider.OnFailed(OnlineTaskResult());
     EXPECT_FALSE(pictures.m_bPhotosLoaded);
     EXPECT_EQ(pictures.m_iRecordLimit, -1);
     EXPECT_TRUE(pictures.m_wszHomePage.empty());
