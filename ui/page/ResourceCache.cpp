@@ -72,7 +72,11 @@ void ResourceCache::UnloadFont(const char* name)
 {
     const auto it = m_fonts.find(ZUN::CObjectId(name ? name : "").Get64());
     if (it == m_fonts.end()) return;
-    if (it->second->Release()) m_fonts.erase(it);
+    // The cache held one reference: once given back it no longer holds the font, whoever
+    // else still does.
+    CXR_ZFont* font = it->second;
+    m_fonts.erase(it);
+    font->Release();
 }
 
 void ResourceCache::UnloadTextureSet(const char* name)

@@ -46,8 +46,8 @@ public:
 
     // Every font of the dictionary, then every texture set.
     void UnloadDictionary(const ResourceDictionary& dictionary);
-    // Releases one reference of the font; when that was the last it leaves the cache.
-    // Unknown names do nothing.
+    // Gives back the cache's reference of the font, which leaves the cache (it is destroyed
+    // when that was its last reference). Unknown names do nothing.
     void UnloadFont(const char* name);
     // The texture manager unloads the set; sets that are not loaded are ignored.
     void UnloadTextureSet(const char* name);
