@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "game/input/InputItemContainer.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "ui/page/PageBehaviour.h"
 #include "ui/page/Widget.h"
 #include "ui/page/WidgetBehaviour.h"
+#include "platform/render/Engine.h"
 
 ZUN_METADATA_DEFINE(UI::Page, "Page")
 {
@@ -14,6 +16,7 @@ ZUN_METADATA_DEFINE(UI::Page, "Page")
     c.Getter("ClassID", &UI::Page::GetClassId);
     c.Member("ID", &UI::Page::ID);
     c.Member("Widget", &UI::Page::RootWidget);
+    c.Member("InputItems", &UI::Page::InputItems);
     c.Member("Pivot", &UI::Page::Pivot);
     c.Member("Size", &UI::Page::Size);
     c.Member("Visible", &UI::Page::Visible);
@@ -33,6 +36,8 @@ Page::~Page()
         if (b) b->ClearPage();
     for (size_t i = Behaviours.Count(); i-- > 0;) MemDeleteObject(Behaviours[i]);
     Behaviours.Clear();
+    MemDeleteObject(InputItems);
+    InputItems = nullptr;
     SetRootWidget(nullptr);
 }
 
@@ -60,6 +65,14 @@ void Page::Shutdown()
 void Page::Update(float dt)
 {
     if (!m_bActive) return;
+    if (InputItems) {
+        InputProcessContext context;
+        context.m_pInputManager = m_pEngine ? m_pEngine->GetInputManager() : nullptr;
+        context.m_fFrameTime = dt;
+        context.m_pTarget = this;
+        context.m_pTargetClass = GetMetaClass()->ResolveDynamicClass(this);
+        InputItems->ProcessAll(&context);
+    }
     if (RootWidget) RootWidget->Update(dt);
     for (PageBehaviour* b : Behaviours)
         if (b) b->Update(dt);

@@ -14,6 +14,9 @@
 namespace ZUN {
 class CEngine;
 }
+namespace Input {
+class InputItemContainer;
+}
 
 namespace UI {
 
@@ -25,7 +28,8 @@ public:
     Page();
     Page(const Page&) = delete;
     Page& operator=(const Page&) = delete;
-    // Clears and deletes its behaviours; detaches and deletes the root widget.
+    // Clears and deletes its behaviours; deletes the input items; detaches and deletes the
+    // root widget.
     virtual ~Page();
 
     static uint64_t ClassId();
@@ -35,7 +39,8 @@ public:
     virtual void Initialize(ZUN::CEngine* engine);
     // Clears every page behaviour's page and detaches the root widget's behaviours.
     virtual void Shutdown();
-    // While active: the root widget's update, then every page behaviour's, in order.
+    // While active: the input items processed with this page as their target, the root
+    // widget's update, then every page behaviour's, in order.
     virtual void Update(float dt);
     // The two values go to the root widget's own behaviours.
     virtual void Notify(int32_t first, int32_t second);
@@ -70,6 +75,8 @@ public:
 
     ZUN::CObjectId ID;
     Widget* RootWidget = nullptr;
+    // Actions the page answers to (owned; null: none).
+    Input::InputItemContainer* InputItems = nullptr;
     // The requested size of the drawn page (0 in a component: not requested).
     ZUN::GVector3 Size{1.0f, 1.0f, 0.0f};
     // The point of the root, in fractions of its size (y downwards from its top edge),

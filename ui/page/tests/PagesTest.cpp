@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/input/InputItemContainer.h"
 #include "libs/genericlib/Memory.h"
 #include "PageTestSupport.h"
 #include "platform/render/Engine.h"
@@ -117,6 +118,34 @@ TEST(UiPage, NotificationsReachTheRootsOwnBehavioursOnlyAndInitializeAttachesThe
     page.Shutdown();
     EXPECT_EQ(mine->GetWidget(), nullptr);
     EXPECT_EQ(theirs->GetWidget(), nullptr);
+}
+
+// Notes the context the page hands its input items.
+struct SeenItem : Input::InputItem {
+    void Process(InputProcessContext* context) override { seen = *context; ++calls; }
+    InputProcessContext seen;
+    int calls = 0;
+};
+
+TEST(UiPage, WhileActiveItsInputItemsRunWithThePageAsTargetBeforeTheWidgets)
+{
+    ZUN::CEngine engine{ZUN::SEngineParams()};
+    CountingWidget* root = nullptr;
+    std::unique_ptr<UI::Page, void (*)(UI::Page*)> page(PageWithRoot({1, 1, 0}, &root), [](UI::Page* p) { MemDeleteObject(p); });
+    page->InputItems = MemNew<Input::InputItemContainer>();
+    auto* item = MemNew<SeenItem>();
+    page->InputItems->InputItems.PushBack(item);
+    page->Initialize(&engine);
+    page->Update(0.25f);
+    ASSERT_EQ(item->calls, 1);
+    EXPECT_EQ(item->seen.m_pTarget, page.get());
+    EXPECT_EQ(item->seen.m_pTargetClass, UI::Page::GetMetaClass());
+    EXPECT_EQ(item->seen.m_pInputManager, engine.GetInputManager());
+    EXPECT_FLOAT_EQ(item->seen.m_fFrameTime, 0.25f);
+    EXPECT_EQ(root->updates, 1);
+    page->SetActive(false);
+    page->Update(0.25f);
+    EXPECT_EQ(item->calls, 1) << "an inactive page takes no input";
 }
 
 const uint32_t kPools[2] = {5000, 13000};
