@@ -369,4 +369,22 @@ TEST(UiPageDocument, ADocumentWhoseReferencesShareAWidgetIsRefusedWithItsReason)
     EXPECT_NE(error.find("missing.xml"), std::string::npos) << error;
 }
 
+TEST(UiPageDocument, ATreeNestedTooDeepIsRefused)
+{
+    UI::Page page;
+    auto* root = MemNew<UI::Container>();
+    page.SetRootWidget(root);
+    UI::Container* at = root;
+    for (int depth = 1; depth < 256; ++depth) {
+        auto* inner = MemNew<UI::Container>();
+        at->AddChild(inner);
+        at = inner;
+    }
+    std::string error;
+    EXPECT_TRUE(UI::PageLoader::MakeTree(page, &error)) << "256 deep is taken";
+    at->AddChild(MemNew<UI::Widget>());
+    EXPECT_FALSE(UI::PageLoader::MakeTree(page, &error));
+    EXPECT_NE(error.find("nest"), std::string::npos) << error;
+}
+
 } // namespace
