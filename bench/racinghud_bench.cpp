@@ -1,7 +1,10 @@
 // One frame of the in-race HUD's widgets on their overprint movie: 21 standings lines filled
 // again (names, numbers, positions, times and gaps), the split-time bar's sector progress
 // and 15 opponent markers moved, four gauge needles turned, and the standings' pending
-// labels checked, then the movie's own update. Goal: no allocation after the first frame, 50,000 frames a second or more.
+// labels checked, then the movie's own update; with it, a 50-widget metadata page (rows of
+// queried texts, bitmaps and needles turned by effect behaviours) updated, bound, laid out
+// and recorded by its page manager. Goal: no allocation after the first frame, 50,000
+// frames a second or more.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,6 +26,18 @@
 #include "libs/widget/racing/SplitTimeBar.h"
 #include "libs/widget/racing/Standings.h"
 #include "libs/widget/tests/RacingMovie.h"
+#include "libs/genericlib/Metadata.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/xmllib/fuzz/RamXmlDocument.h"
+#include "platform/engine/ThreadManager.h"
+#include "platform/render/Engine.h"
+#include "platform/render/Texture.h"
+#include "ui/page/PageLoader.h"
+#include "ui/page/PageManger.h"
+#include "ui/page/ResourceCache.h"
+#include "ui/render/MT_Renderer.h"
+#include "ui/render/TextureManager.h"
+#include "ui/render/VertexManager.h"
 
 namespace RacingHudBench {
 
@@ -104,6 +119,102 @@ struct Hud {
     }
 };
 
+// What the metadata page reads: the drivers' names, the lap and the speed.
+struct PageValues {
+    ZUN::CGrowableArray<ZUN::TString> Names;
+    int32_t Lap = 1;
+    float Speed = 0.0f;
+    ZUN_METADATA_DECLARE(PageValues);
+};
+
+constexpr int kPageRows = 7;
+
+// Seven rows of seven widgets under one column: a row container, a queried name, the lap, a
+// fixed label, a flag, and a needle (a transform widget turned by an effect behaviour) with
+// its bitmap: 50 widgets.
+std::string PageDocument()
+{
+    std::string xml = "<Page Size=\"400,0,0\" Pivot=\"0.5,0.5,0\"><Widget ClassID=\"Container\">"
+                      "<Layout ClassID=\"VerticalStreamLayout\" Border=\"4,4,0\" Gap=\"0,2,0\"/>";
+    for (int r = 0; r < kPageRows; ++r) {
+        const std::string i = std::to_string(r);
+        xml += "<Widget ClassID=\"Container\"><Layout ClassID=\"HorizontalStreamLayout\" Gap=\"3,0,0\"/>"
+               "<Widget ClassID=\"TextWidget\" Font=\"Main\" TextQuery=\"BenchPage/Names[" + i + "]\"/>"
+               "<Widget ClassID=\"TextWidget\" Font=\"Main\" Scale=\"0.5\" TextQuery=\"BenchPage/Lap\"/>"
+               "<Widget ClassID=\"TextWidget\" Font=\"Main\" Text=\"KMH\" HorizontalAlignment=\"AlignRight\"/>"
+               "<Widget ClassID=\"BitmapWidget\" Bitmap=\"Flag\" MirrorX=\"true\"/>"
+               "<Widget ClassID=\"TransformWidget\" Pivot=\"1,1,0\">"
+               "<Behaviours ClassID=\"EffectTransformBehaviour\" Query=\"BenchPage/Speed\" MaxValue=\"300\" "
+               "Linearity=\"2\" MaxRotation=\"3\" FirstColor=\"0,255,0,255\" SecondColor=\"255,0,0,255\"/>"
+               "<Widget ClassID=\"BitmapWidget\" Bitmap=\"Needle\"/></Widget></Widget>";
+    }
+    return xml + "</Widget></Page>";
+}
+
+// The page, its manager with an initialised renderer, and the fonts and sprites it finds.
+struct MetadataPage {
+    static constexpr uint32_t kPools[2] = {20000, 40000};
+    ZUN::CEngine engine{ZUN::SEngineParams()};
+    UI::VertexManager vms[3];
+    UI::PageManger manager;
+    PageValues values;
+    ZUN::ITexture* sheet = nullptr;
+    bool open = false;
+
+    MetadataPage()
+    {
+        for (int r = 0; r < kRows; ++r) values.Names.PushBack(ZUN::TString("DRIVER ") + std::to_string(r));
+        GetGlobalMetadataRegistry()->InsertObject("BenchPage", &values);
+        CXR_ZFont* font = TextTest::MemoryFont(u" ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:.'+-/", 10, 10);
+        UI::ResourceCache::Instance().AddFont("Main", font);
+        font->Release();
+        auto* sprites = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        sprites->Create(64, 64, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0);
+        sheet = sprites;
+        auto* textures = new UI::TextureManager(nullptr, "BenchPage", nullptr);
+        textures->AddSprite(sheet, ZUN::CObjectId("Flag"), {0, 0}, {0.5f, 0.5f}, false, false);
+        textures->AddSprite(sheet, ZUN::CObjectId("Needle"), {0.5f, 0}, {1, 0.25f}, false, false);
+        UI::ResourceCache::Instance().SetTextureManager(textures);
+        for (UI::VertexManager& vm : vms)
+            if (!vm.Initialize(&engine, "BenchPage", kPools, 2, 1)) return;
+        if (!manager.GetRenderer().Initialize(&engine, "BenchPage", kPools, 2, 1, vms)) return;
+        const std::string xml = PageDocument();
+        if (!PutXmlDocument("BenchPage.xml", reinterpret_cast<const uint8_t*>(xml.data()), xml.size())) return;
+        std::string error;
+        UI::Page* page = UI::PageLoader::LoadPage("BenchPage.xml", &error);
+        CXR_RamDrive::GetInstance()->RemoveFile("BenchPage.xml");
+        if (!page) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return;
+        }
+        page->Initialize(&engine);
+        manager.AddPage(page);
+        open = true;
+    }
+    ~MetadataPage()
+    {
+        manager.ClearPages();
+        manager.GetRenderer().Release();
+        for (UI::VertexManager& vm : vms) vm.Release();
+        UI::ResourceCache::Instance().Clear();
+        ZUN::ObjectRef::Release(sheet);
+        GetGlobalMetadataRegistry()->Unregister("BenchPage");
+    }
+
+    void Frame(int frame)
+    {
+        values.Lap = 1 + frame % 9;
+        values.Speed = float(frame % 300);
+        UI::VertexManager& pools = vms[manager.GetRenderer().GetFillIndex()];
+        pools.BeginFrame();
+        manager.Render(1.0f / 60.0f);
+        pools.EndFrame();
+        // The render side's synchronisation point: the ring moves on and the frame before
+        // is let go.
+        engine.GetThreadManager()->RunThirdHooks();
+    }
+};
+
 void BM_RacingHudFrame(benchmark::State& state)
 {
     Hud hud;
@@ -124,6 +235,37 @@ void BM_RacingHudFrame(benchmark::State& state)
 }
 BENCHMARK(BM_RacingHudFrame);
 
+void BM_RacingHudFrameWithMetadataPage(benchmark::State& state)
+{
+    Hud hud;
+    MetadataPage page;
+    if (!hud.open || !page.open) {
+        state.SkipWithError(hud.open ? "the metadata page did not load" : "the overprint movie did not bind the HUD's widgets");
+        return;
+    }
+    for (int f = 0; f < 700; ++f) {
+        hud.Frame(f);
+        page.Frame(f);
+    }
+    int frame = 0;
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        hud.Frame(frame);
+        page.Frame(frame++);
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(state, before);
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RacingHudFrameWithMetadataPage);
+
 } // namespace RacingHudBench
+
+ZUN_METADATA_DEFINE(RacingHudBench::PageValues, "RacingHudBench::PageValues")
+{
+    c.Member("Names", &RacingHudBench::PageValues::Names);
+    c.Member("Lap", &RacingHudBench::PageValues::Lap);
+    c.Member("Speed", &RacingHudBench::PageValues::Speed);
+}
 
 BENCHMARK_MAIN();

@@ -2,11 +2,11 @@
 
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/PhysicsComponent.h"
-#include "libs/widget/TransformWidget.h"
+#include "ui/page/TransformWidget.h"
 
 ZUN_METADATA_DEFINE(GaugeNeedleWidgetBehaviour, "GaugeNeedleWidgetBehaviour")
 {
-    c.Parent<RaceOverprintWidgetBehaviour>();
+    c.Parent<RaceOverprintWidgetBehaviour>().StructId(GaugeNeedleWidgetBehaviour::ClassId());
     c.Member("Offset", &GaugeNeedleWidgetBehaviour::Offset);
 }
 
@@ -24,7 +24,7 @@ float GaugeNeedleWidgetBehaviour::NeedleAngle(float engineAngularSpeed)
 void GaugeNeedleWidgetBehaviour::Update(float elapsed)
 {
     RaceOverprintWidgetBehaviour::Update(elapsed);
-    auto* widget = dynamic_cast<Widgets::TransformWidget*>(GetWidget());
+    auto* widget = dynamic_cast<UI::TransformWidget*>(GetWidget());
     // Only a race vehicle is a target the needle can read.
     if (!widget || !GetTarget() || GetTargetClass() != CXR_BaseVehicle::GetMetaClass()) return;
     const CXR_PhysicsComponent* physics = static_cast<const CXR_BaseVehicle*>(GetTarget())->GetPhysicsComponent();

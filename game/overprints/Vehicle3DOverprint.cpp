@@ -4,12 +4,14 @@
 #include "game/overprints/VehicleFrame.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
-#include "libs/widget/ComboWidget.h"
-#include "libs/widget/TransformWidget.h"
+#include "ui/page/ComboWidget.h"
+#include "ui/page/TransformWidget.h"
 
 ZUN_METADATA_DEFINE(Vehicle3DOverprint, "Vehicle3DOverprint")
 {
-    c.Parent<UI::Page>();
+    c.Parent<UI::Page>().StructId(Vehicle3DOverprint::ClassId());
+    c.Member("m_poComboWidget", &Vehicle3DOverprint::m_poComboWidget);
+    c.Member("m_poTransformWidget", &Vehicle3DOverprint::m_poTransformWidget);
     c.Member("m_uiTimer", &Vehicle3DOverprint::m_uiTimer);
     c.Member("m_pTarget", &Vehicle3DOverprint::m_pTarget);
 }

@@ -4,13 +4,13 @@
 #pragma once
 #include <cstdint>
 
-#include "libs/widget/Page.h"
+#include "ui/page/Page.h"
 
 class CXR_BaseVehicle;
-namespace Widgets {
+namespace UI {
 class ComboWidget;
 class TransformWidget;
-} // namespace Widgets
+} // namespace UI
 
 class Vehicle3DOverprint : public UI::Page {
 public:
@@ -18,8 +18,8 @@ public:
     uint64_t GetClassId() const override { return ClassId(); }
     void Update(float elapsed) override;
 
-    Widgets::ComboWidget* m_poComboWidget = nullptr;
-    Widgets::TransformWidget* m_poTransformWidget = nullptr;
+    UI::ComboWidget* m_poComboWidget = nullptr;
+    UI::TransformWidget* m_poTransformWidget = nullptr;
     uint32_t m_uiTimer = 0;
     CXR_BaseVehicle* m_pTarget = nullptr;
     ZUN_METADATA_DECLARE(Vehicle3DOverprint);

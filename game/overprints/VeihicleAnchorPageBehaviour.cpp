@@ -5,11 +5,11 @@
 #include "game/overprints/VehicleFrame.h"
 #include "game3d/graphic_component/cameras/RaceViewManger.h"
 #include "libs/gamelib/BaseVehicle.h"
-#include "libs/widget/Page.h"
+#include "ui/page/Page.h"
 
 ZUN_METADATA_DEFINE(VeihicleAnchorPageBehaviour, "VeihicleAnchorPageBehaviour")
 {
-    c.Parent<RaceOverprintPageBehaviour>();
+    c.Parent<RaceOverprintPageBehaviour>().StructId(VeihicleAnchorPageBehaviour::ClassId());
     c.Member("Offset", &VeihicleAnchorPageBehaviour::Offset);
     c.Member("AlignToDirMaxSpeed", &VeihicleAnchorPageBehaviour::AlignToDirMaxSpeed);
     c.Member("AlignToSpeedMinSpeed", &VeihicleAnchorPageBehaviour::AlignToSpeedMinSpeed);

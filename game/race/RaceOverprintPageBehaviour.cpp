@@ -2,7 +2,7 @@
 
 ZUN_METADATA_DEFINE(RaceOverprintPageBehaviour, "RaceOverprintPageBehaviour")
 {
-    c.Parent<UI::PageBehaviour>();
+    c.Parent<UI::PageBehaviour>().StructId(RaceOverprintPageBehaviour::ClassId());
     c.Member("TargetName", &RaceOverprintPageBehaviour::TargetName);
 }
 
@@ -12,9 +12,9 @@ uint64_t RaceOverprintPageBehaviour::ClassId()
     return id;
 }
 
-void RaceOverprintPageBehaviour::Attach(UI::Page* page)
+void RaceOverprintPageBehaviour::SetPage(UI::Page* page)
 {
-    UI::PageBehaviour::Attach(page);
+    UI::PageBehaviour::SetPage(page);
     m_oTarget.Restart(TargetName);
 }
 

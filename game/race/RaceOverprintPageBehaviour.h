@@ -3,14 +3,14 @@
 // registry, looked up at each update until one is found.
 #pragma once
 #include "game/race/RaceOverprintTarget.h"
-#include "libs/widget/PageBehaviour.h"
+#include "ui/page/PageBehaviour.h"
 
 class RaceOverprintPageBehaviour : public UI::PageBehaviour {
 public:
     static uint64_t ClassId();
     uint64_t GetClassId() const override { return ClassId(); }
     // Keeps the page and takes `TargetName` as the path to resolve.
-    void Attach(UI::Page* page) override;
+    void SetPage(UI::Page* page) override;
     void Update(float elapsed) override;
 
     void* GetTarget() const { return m_oTarget.Get(); }

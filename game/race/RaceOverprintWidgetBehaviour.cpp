@@ -2,7 +2,7 @@
 
 ZUN_METADATA_DEFINE(RaceOverprintWidgetBehaviour, "RaceOverprintWidgetBehaviour")
 {
-    c.Parent<UI::WidgetBehaviour>();
+    c.Parent<UI::WidgetBehaviour>().StructId(RaceOverprintWidgetBehaviour::ClassId());
     c.Member("TargetName", &RaceOverprintWidgetBehaviour::TargetName);
 }
 
@@ -18,9 +18,9 @@ void RaceOverprintWidgetBehaviour::SetTargetName(const char* name)
     m_oTarget.Restart(TargetName);
 }
 
-void RaceOverprintWidgetBehaviour::AttachToWidget(UI::Widget* widget)
+void RaceOverprintWidgetBehaviour::SetWidget(UI::Widget* widget)
 {
-    UI::WidgetBehaviour::AttachToWidget(widget);
+    UI::WidgetBehaviour::SetWidget(widget);
     m_oTarget.Restart(TargetName);
 }
 

@@ -2,14 +2,14 @@
 // (`TargetName`) reaches in the named-object registry, looked up until one is found.
 #pragma once
 #include "game/race/RaceOverprintTarget.h"
-#include "libs/widget/WidgetBehaviour.h"
+#include "ui/page/WidgetBehaviour.h"
 
 class RaceOverprintWidgetBehaviour : public UI::WidgetBehaviour {
 public:
     static uint64_t ClassId();
     uint64_t GetClassId() const override { return ClassId(); }
     // Keeps the widget and takes `TargetName` as the path to resolve.
-    void AttachToWidget(UI::Widget* widget) override;
+    void SetWidget(UI::Widget* widget) override;
     // Looks for the target at each update until found.
     void Update(float elapsed) override;
     // The toolkit's input hook: a read-out takes no input.

@@ -24,7 +24,7 @@ void Overprint3DContainer::Update(float dt)
     for (int i = 0; i < kRenderEntryCount; ++i) inUse[i] = m_bActive && IsEntryInUse(i);
     for (int i = 0; i < kRenderEntryCount; ++i)
         if (inUse[i]) m_aEntries[size_t(i)].Begin();
-    for (UI::PageManger& m : m_aManagers) m.Update(dt);
+    for (UI::PageManger& m : m_aManagers) m.Render(dt);
     for (int i = 0; i < kRenderEntryCount; ++i)
         if (inUse[i]) m_aEntries[size_t(i)].End();
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "libs/widget/PageManger.h"
+#include "ui/page/PageManger.h"
 
 class Overprint3DContainer {
 public:
@@ -53,7 +53,8 @@ public:
     ~Overprint3DContainer();
 
     // The owner's update; while active, the render entries any page manager points at are
-    // opened; both page managers' update; while active, the same entries are closed.
+    // opened; both page managers update and draw their pages; while active, the same
+    // entries are closed.
     void Update(float dt);
 
     // The container owns the owner from now on (null removes it); the old one is deleted.

@@ -6,7 +6,7 @@
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
-#include "libs/widget/TransformWidget.h"
+#include "ui/page/TransformWidget.h"
 
 namespace {
 
@@ -35,13 +35,13 @@ TEST(GaugeNeedle, ReadsThePublishedCarOnceFoundAndNothingBefore)
     car.SetPhysicsComponent(&physics);
     physics.GetEngine().m_sData.fRps = 8000.0f / 9.549296f;
 
-    Widgets::TransformWidget widget("Needle");
+    UI::TransformWidget widget;
     widget.Z_Angle = 0.5f;
     GaugeNeedleWidgetBehaviour needle;
     needle.SetTargetName("Test.GaugeCar");
     needle.Update(0.1f);
     EXPECT_FLOAT_EQ(widget.Z_Angle, 0.5f) << "no widget yet";
-    needle.AttachToWidget(&widget);
+    needle.SetWidget(&widget);
     needle.Update(0.1f);
     EXPECT_FLOAT_EQ(widget.Z_Angle, 0.5f) << "the target is not published yet";
 
@@ -52,7 +52,7 @@ TEST(GaugeNeedle, ReadsThePublishedCarOnceFoundAndNothingBefore)
     physics.GetEngine().m_sData.fRps = 4000.0f / 9.549296f;
     needle.Update(0.1f);
     EXPECT_NEAR(widget.Z_Angle, -2.0f, 1e-4f);
-    needle.Detach();
+    needle.ClearWidget();
     physics.GetEngine().m_sData.fRps = 0.0f;
     needle.Update(0.1f);
     EXPECT_NEAR(widget.Z_Angle, -2.0f, 1e-4f) << "detached: left alone";

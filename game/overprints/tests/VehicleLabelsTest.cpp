@@ -13,8 +13,9 @@
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
-#include "libs/widget/ComboWidget.h"
-#include "libs/widget/TransformWidget.h"
+#include "libs/genericlib/Memory.h"
+#include "ui/page/ComboWidget.h"
+#include "ui/page/TransformWidget.h"
 
 namespace {
 
@@ -51,10 +52,9 @@ struct AnchorRig {
     AnchorRig()
     {
         GetGlobalMetadataRegistry()->InsertObject(kName, &car.car);
-        auto owned = std::make_unique<VeihicleAnchorPageBehaviour>();
-        anchor = owned.get();
+        anchor = MemNew<VeihicleAnchorPageBehaviour>();
         anchor->TargetName = kName;
-        page.AddBehaviour(std::move(owned));
+        page.AddBehaviour(anchor);
     }
     ~AnchorRig() { GetGlobalMetadataRegistry()->Unregister(kName); }
     static constexpr const char* kName = "Test.AnchoredCar";
@@ -135,10 +135,9 @@ TEST(VehicleAnchor, NothingIsPlacedBeforeTheCarIsPublishedAndThePageFollowsItAft
 {
     LoneCar car;
     UI::Page page;
-    auto owned = std::make_unique<VeihicleAnchorPageBehaviour>();
-    VeihicleAnchorPageBehaviour* anchor = owned.get();
+    auto* anchor = MemNew<VeihicleAnchorPageBehaviour>();
     anchor->TargetName = "Test.LateCar";
-    page.AddBehaviour(std::move(owned));
+    page.AddBehaviour(anchor);
     car.Move({3, 0, 0}, {0, 0, 0}, 0);
     page.Update(0.02f);
     ExpectNear(Row(page.GetWorldTransform(), 3), {0, 0, 0}, "unplaced");
@@ -175,10 +174,10 @@ TEST(Vehicle3DOverprint, TheTextsChangeAtTheThirtyFirstUpdateAndTheNeedleReadsTh
 {
     LoneCar car;
     car.physics.GetEngine().m_sData.fRps = 8000.0f / 9.549296f;
-    Widgets::ComboWidget combo("CMB_texts"), single("CMB_single");
-    for (const char* t : {"A", "B"}) combo.AddText(t);
-    single.AddText("A");
-    Widgets::TransformWidget needle("Needle");
+    UI::ComboWidget combo, single;
+    for (const char* t : {"A", "B"}) combo.AddChoice(t);
+    single.AddChoice("A");
+    UI::TransformWidget needle;
     Vehicle3DOverprint page, lonely;
     page.m_pTarget = lonely.m_pTarget = &car.car;
     page.m_poComboWidget = &combo;
@@ -188,14 +187,14 @@ TEST(Vehicle3DOverprint, TheTextsChangeAtTheThirtyFirstUpdateAndTheNeedleReadsTh
         page.Update(0.02f);
         lonely.Update(0.02f);
     }
-    EXPECT_EQ(combo.GetIndex(), 0u);
+    EXPECT_EQ(combo.GetSelectedIndex(), 0u);
     EXPECT_EQ(page.m_uiTimer, 30u);
     EXPECT_NEAR(needle.Z_Angle, -3.0f, 1e-4f);
     page.Update(0.02f);
     lonely.Update(0.02f);
-    EXPECT_EQ(combo.GetIndex(), 1u);
+    EXPECT_EQ(combo.GetSelectedIndex(), 1u);
     EXPECT_EQ(page.m_uiTimer, 0u);
-    EXPECT_EQ(single.GetIndex(), 0u) << "one text never changes";
+    EXPECT_EQ(single.GetSelectedIndex(), 0u) << "one text never changes";
     EXPECT_EQ(lonely.m_uiTimer, 0u);
 }
 

@@ -8,8 +8,8 @@
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/tests/RaceTestSupport.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
-#include "libs/widget/Page.h"
-#include "libs/widget/Widget.h"
+#include "ui/page/Page.h"
+#include "ui/page/Widget.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(RaceOverprintBehaviour, TheTargetIsLookedUpUntilPublishedThenKeptUntilTheNe
     UI::Page owner;
     RaceOverprintPageBehaviour b;
     b.TargetName = kName;
-    b.Attach(&owner);
+    b.SetPage(&owner);
     EXPECT_EQ(b.GetTargetQuery().GetQuery(), kName) << "the query is taken at attach";
     b.Update(0.1f);
     EXPECT_EQ(b.GetTarget(), nullptr);
@@ -60,22 +60,22 @@ TEST(RaceOverprintBehaviour, TheTargetIsLookedUpUntilPublishedThenKeptUntilTheNe
     Published p(kName, &second);
     b.Update(0.1f);
     EXPECT_EQ(b.GetTarget(), &first) << "kept while another car is published";
-    b.Attach(&owner);
+    b.SetPage(&owner);
     EXPECT_EQ(b.GetTarget(), nullptr);
     b.Update(0.1f);
     EXPECT_EQ(b.GetTarget(), &second);
     b.TargetName.clear();
-    b.Attach(&owner);
+    b.SetPage(&owner);
     EXPECT_EQ(b.GetTarget(), &second) << "an empty name keeps the query and the target";
 }
 
 TEST(RaceOverprintBehaviour, TheTargetIsLetGoWhenItsRaceEnds)
 {
     CXR_BaseVehicle car(nullptr), next(nullptr);
-    UI::Widget widget("Needle");
+    UI::Widget widget;
     RaceOverprintWidgetBehaviour b;
     b.TargetName = kName;
-    b.AttachToWidget(&widget);
+    b.SetWidget(&widget);
     {
         Published p(kName, &car);
         b.Update(0.1f);

@@ -8,7 +8,8 @@
 
 #include "RaceTestSupport.h"
 #include "libs/gamelib/Overprint3DContainer.h"
-#include "libs/widget/PageBehaviour.h"
+#include "libs/genericlib/Memory.h"
+#include "ui/page/PageBehaviour.h"
 
 namespace {
 
@@ -44,9 +45,9 @@ TEST(Overprint3D, WhileActiveOnlyTheEntriesTheManagersPointAtAreSteppedAroundThe
     EXPECT_EQ(c.GetPageManager(2), nullptr);
     EXPECT_EQ(c.GetRenderEntry(3), nullptr);
     c.SetOwner(std::make_unique<LoggingOwner>(&log));
-    auto page = std::make_unique<UI::Page>();
-    page->AddBehaviour(std::make_unique<EntryWatcher>(&log, &c, 2));
-    c.GetPageManager(0)->AddPage(std::move(page));
+    auto* page = MemNew<UI::Page>();
+    page->AddBehaviour(MemNew<EntryWatcher>(&log, &c, 2));
+    c.GetPageManager(0)->AddPage(page);
     c.GetPageManager(1)->SetCurrentPageIndex(2);
 
     c.Update(0.02f);

@@ -1,8 +1,10 @@
-#include "libs/widget/PageBehaviour.h"
+#include "ui/page/PageBehaviour.h"
 
 ZUN_METADATA_DEFINE(UI::PageBehaviour, "PageBehaviour")
 {
     c.NoInstancer();
+    c.StructIdProperty("ClassID");
+    c.Getter("ClassID", &UI::PageBehaviour::GetClassId);
 }
 
 namespace UI {

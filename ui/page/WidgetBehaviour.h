@@ -1,17 +1,14 @@
-// A behaviour a widget carries: attached to one widget, updated with the UI, detached when
-// the widget goes. The race overprint's read-outs are such behaviours.
+// A behaviour a widget owns: attached to its widget when the page starts, updated with it
+// every frame, cleared before the widget goes. The race overprint's read-outs are such
+// behaviours.
 #pragma once
 #include <cstdint>
 
 #include "libs/genericlib/Metadata.h"
 
-namespace Widgets {
-class Widget;
-}
-
 namespace UI {
 
-using Widgets::Widget;
+class Widget;
 
 class WidgetBehaviour {
 public:
@@ -21,10 +18,12 @@ public:
     virtual ~WidgetBehaviour() = default;
 
     virtual uint64_t GetClassId() const = 0;
-    virtual void AttachToWidget(Widget* widget) { m_pWidget = widget; }
-    virtual void Detach() { m_pWidget = nullptr; }
+    // Two values the page hands down to its root widget's behaviours; ignored by default.
+    virtual void Notify(int32_t first, int32_t second) {}
+    virtual void SetWidget(Widget* widget) { m_pWidget = widget; }
+    virtual void ClearWidget() { m_pWidget = nullptr; }
     // Seconds since the last update.
-    virtual void Update(float elapsed) {}
+    virtual void Update(float dt) {}
 
     Widget* GetWidget() const { return m_pWidget; }
 

@@ -1,23 +1,24 @@
 // The pages drawn in the scene: a page owns and drives its behaviours, a page manager its
-// pages and named values, and a combo widget cycles its texts.
+// pages and named values, and a combo widget cycles its choices.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "libs/widget/ComboWidget.h"
-#include "libs/widget/PageBehaviour.h"
-#include "libs/widget/PageManger.h"
+#include "libs/genericlib/Memory.h"
+#include "ui/page/ComboWidget.h"
+#include "ui/page/PageBehaviour.h"
+#include "ui/page/PageManger.h"
 
 namespace {
 
 struct RecordingBehaviour : UI::PageBehaviour {
     explicit RecordingBehaviour(std::vector<int>* log, int id) : log(log), id(id) {}
     void Update(float) override { log->push_back(id); }
-    void Detach() override
+    void ClearPage() override
     {
         log->push_back(-id);
-        UI::PageBehaviour::Detach();
+        UI::PageBehaviour::ClearPage();
     }
     std::vector<int>* log;
     int id;
@@ -29,8 +30,8 @@ TEST(ScenePage, APageAttachesUpdatesInOrderAndDetachesItsBehaviours)
     {
         UI::Page page;
         EXPECT_TRUE(page.GetWorldTransform().Equals(ZUN::GMatrix().SetIdentity()));
-        page.AddBehaviour(std::make_unique<RecordingBehaviour>(&log, 1));
-        page.AddBehaviour(std::make_unique<RecordingBehaviour>(&log, 2));
+        page.AddBehaviour(MemNew<RecordingBehaviour>(&log, 1));
+        page.AddBehaviour(MemNew<RecordingBehaviour>(&log, 2));
         page.AddBehaviour(nullptr);
         ASSERT_EQ(page.GetBehaviourCount(), 2u);
         EXPECT_EQ(page.GetBehaviour(0)->GetPage(), &page);
@@ -46,11 +47,11 @@ TEST(ScenePage, AManagerUpdatesEveryPageAndReplacesANamedValue)
     std::vector<int> log;
     UI::PageManger manager;
     for (int id : {1, 2}) {
-        auto page = std::make_unique<UI::Page>();
-        page->AddBehaviour(std::make_unique<RecordingBehaviour>(&log, id));
-        manager.AddPage(std::move(page));
+        auto* page = MemNew<UI::Page>();
+        page->AddBehaviour(MemNew<RecordingBehaviour>(&log, id));
+        manager.AddPage(page);
     }
-    manager.Update(0.02f);
+    manager.Render(0.02f);
     EXPECT_EQ(log, (std::vector<int>{1, 2}));
 
     int a = 0, b = 0;
@@ -71,21 +72,21 @@ TEST(ScenePage, AManagerUpdatesEveryPageAndReplacesANamedValue)
 
 TEST(ScenePage, AComboShowsItsNextTextRoundToTheFirstAndOneTextStaysPut)
 {
-    Widgets::ComboWidget combo("CMB_info");
+    UI::ComboWidget combo;
     combo.ShowNext();
-    EXPECT_STREQ(combo.GetShownText(), "");
-    combo.AddText("A");
+    EXPECT_STREQ(combo.Text.c_str(), "");
+    combo.AddChoice("A");
     combo.ShowNext();
-    EXPECT_EQ(combo.GetIndex(), 0u) << "one text never changes";
-    combo.AddText("B");
-    combo.AddText("C");
+    EXPECT_EQ(combo.GetSelectedIndex(), 0u) << "one text never changes";
+    combo.AddChoice("B");
+    combo.AddChoice("C");
     const char* expected[] = {"B", "C", "A"};
     for (const char* text : expected) {
         combo.ShowNext();
-        EXPECT_STREQ(combo.GetShownText(), text);
+        EXPECT_STREQ(combo.Text.c_str(), text);
     }
-    combo.SetIndex(7);
-    EXPECT_STREQ(combo.GetShownText(), "A") << "an index outside the texts is ignored";
+    combo.Select(7);
+    EXPECT_STREQ(combo.Text.c_str(), "A") << "an index outside the choices is ignored";
 }
 
 } // namespace

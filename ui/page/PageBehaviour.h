@@ -1,6 +1,6 @@
-// A behaviour a UI page carries: attached to one page, updated with it each frame, detached
-// when the page goes. The race's 3D labels anchor their pages over vehicles through such
-// behaviours.
+// A behaviour a page carries: given its page when the page starts, updated with it every
+// frame, cleared when the page shuts down. The race's 3D labels anchor their pages over
+// vehicles through such behaviours.
 #pragma once
 #include <cstdint>
 
@@ -19,10 +19,10 @@ public:
 
     // Every page behaviour answers the id of the page family it serves.
     virtual uint64_t GetClassId() const;
-    virtual void Attach(Page* page) { m_pPage = page; }
-    virtual void Detach() { m_pPage = nullptr; }
+    virtual void SetPage(Page* page) { m_pPage = page; }
+    virtual void ClearPage() { m_pPage = nullptr; }
     // Seconds since the last update.
-    virtual void Update(float elapsed) {}
+    virtual void Update(float dt) {}
 
     Page* GetPage() const { return m_pPage; }
 

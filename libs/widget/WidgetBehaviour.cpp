@@ -1,6 +1,0 @@
-#include "libs/widget/WidgetBehaviour.h"
-
-ZUN_METADATA_DEFINE(UI::WidgetBehaviour, "WidgetBehaviour")
-{
-    c.NoInstancer();
-}

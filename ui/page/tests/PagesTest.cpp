@@ -1,0 +1,297 @@
+// Pages and their manager: the scale that makes the root the requested size, the pivot
+// placement, what an invisible or inactive page does, the manager's frame and notifications,
+// and the resource cache's fonts and texture sets.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "game/input/InputItemContainer.h"
+#include "libs/genericlib/Memory.h"
+#include "PageTestSupport.h"
+#include "platform/render/Engine.h"
+#include "ui/page/Container.h"
+#include "ui/page/PageManger.h"
+#include "ui/page/ResourceDictionary.h"
+#include "ui/page/TextWidget.h"
+#include "ui/page/WidgetBehaviour.h"
+#include "ui/render/MT_Renderer.h"
+#include "ui/render/Renderer.h"
+#include "ui/render/TextureManager.h"
+#include "ui/render/VertexManager.h"
+#include "ui/render/tests/UiTextureTestSupport.h"
+
+namespace {
+
+// A leaf that counts what its page asks of it.
+struct CountingWidget : UI::Widget {
+    void Update(float dt) override
+    {
+        ++updates;
+        UI::Widget::Update(dt);
+    }
+    void Bind(ZUN::CXR_MetadataRegistryContext*) override { ++binds; }
+    void Draw(UI::MT_Renderer&) override { ++draws; }
+    int updates = 0, binds = 0, draws = 0;
+};
+
+struct NotifiedBehaviour : UI::WidgetBehaviour {
+    uint64_t GetClassId() const override { return 1; }
+    void Notify(int32_t first, int32_t second) override { got.push_back(first * 10 + second); }
+    std::vector<int32_t> got;
+};
+
+UI::Page* PageWithRoot(const ZUN::GVector3& rootSize, CountingWidget** counter = nullptr)
+{
+    auto* page = MemNew<UI::Page>();
+    auto* root = MemNew<CountingWidget>();
+    root->Size = rootSize;
+    page->SetRootWidget(root);
+    if (counter) *counter = root;
+    return page;
+}
+
+TEST(UiPage, TheScaleMakesTheRootTheRequestedSizeAndARootWithoutSizeKeepsScaleOne)
+{
+    const struct {
+        ZUN::GVector3 requested, root, scale;
+    } cases[] = {
+        {{1, 1, 0}, {100, 50, 0}, {0.01f, 0.02f, 1}}, // the default Size
+        {{0, 0, 0}, {100, 50, 0}, {1, 1, 1}},
+        {{200, 0, 0}, {100, 50, 0}, {2, 2, 1}},
+        {{0, 100, 0}, {100, 50, 0}, {2, 2, 1}},
+        {{200, 100, 0}, {100, 50, 0}, {2, 2, 1}},
+        {{200, 200, 0}, {100, 50, 0}, {2, 4, 1}},
+        {{200, 100, 0}, {0, 0, 0}, {1, 1, 1}}, // nothing to divide by
+        {{200, 0, 0}, {0, 50, 0}, {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<UI::Page, void (*)(UI::Page*)> page(PageWithRoot(c.root), [](UI::Page* p) { MemDeleteObject(p); });
+        page->Size = c.requested;
+        page->ComputeScale();
+        EXPECT_FLOAT_EQ(page->GetScale().x, c.scale.x) << c.requested.x << "," << c.requested.y;
+        EXPECT_FLOAT_EQ(page->GetScale().y, c.scale.y) << c.requested.x << "," << c.requested.y;
+        EXPECT_FLOAT_EQ(page->GetScale().z, 1.0f);
+    }
+}
+
+TEST(UiPage, ThePivotPutsItsPointOfTheRootAtTheOriginAndTheDrawTransformScalesTheAxes)
+{
+    std::unique_ptr<UI::Page, void (*)(UI::Page*)> page(PageWithRoot({100, 50, 0}), [](UI::Page* p) { MemDeleteObject(p); });
+    auto* root = MemNew<UI::Container>();
+    auto* child = MemNew<UI::Widget>();
+    child->Size = {100, 50, 0};
+    root->AddChild(child);
+    page->SetRootWidget(root);
+    page->Pivot = {0.5f, 0.5f, 0};
+    page->Size = {200, 0, 0};
+    page->GetWorldTransform().SetTranslation({7, 8, 9});
+    page->PrepareDraw();
+    EXPECT_FLOAT_EQ(root->Position.x, -50.0f);
+    EXPECT_FLOAT_EQ(root->Position.y, 25.0f);
+    EXPECT_FLOAT_EQ(root->Position.z, 0.0f);
+    const ZUN::GMatrix m = page->GetDrawTransform();
+    EXPECT_FLOAT_EQ(m(0, 0), 2.0f);
+    EXPECT_FLOAT_EQ(m(1, 1), 2.0f);
+    EXPECT_FLOAT_EQ(m(2, 2), 1.0f);
+    EXPECT_FLOAT_EQ(m(3, 0), 7.0f) << "the translation is not scaled";
+    EXPECT_FLOAT_EQ(m(3, 2), 9.0f);
+}
+
+TEST(UiPage, NotificationsReachTheRootsOwnBehavioursOnlyAndInitializeAttachesThem)
+{
+    UI::Page page;
+    auto* root = MemNew<UI::Container>();
+    auto* mine = MemNew<NotifiedBehaviour>();
+    root->AddBehaviour(mine);
+    auto* child = MemNew<UI::Widget>();
+    auto* theirs = MemNew<NotifiedBehaviour>();
+    child->AddBehaviour(theirs);
+    root->AddChild(child);
+    page.SetRootWidget(root);
+    page.Initialize(nullptr);
+    EXPECT_EQ(mine->GetWidget(), root);
+    EXPECT_EQ(theirs->GetWidget(), child);
+    page.Notify(3, 4);
+    EXPECT_EQ(mine->got, std::vector<int32_t>{34});
+    EXPECT_TRUE(theirs->got.empty());
+    page.Shutdown();
+    EXPECT_EQ(mine->GetWidget(), nullptr);
+    EXPECT_EQ(theirs->GetWidget(), nullptr);
+}
+
+// Notes the context the page hands its input items.
+struct SeenItem : Input::InputItem {
+    void Process(InputProcessContext* context) override { seen = *context; ++calls; }
+    InputProcessContext seen;
+    int calls = 0;
+};
+
+TEST(UiPage, WhileActiveItsInputItemsRunWithThePageAsTargetBeforeTheWidgets)
+{
+    ZUN::CEngine engine{ZUN::SEngineParams()};
+    CountingWidget* root = nullptr;
+    std::unique_ptr<UI::Page, void (*)(UI::Page*)> page(PageWithRoot({1, 1, 0}, &root), [](UI::Page* p) { MemDeleteObject(p); });
+    page->InputItems = MemNew<Input::InputItemContainer>();
+    auto* item = MemNew<SeenItem>();
+    page->InputItems->InputItems.PushBack(item);
+    page->Initialize(&engine);
+    page->Update(0.25f);
+    ASSERT_EQ(item->calls, 1);
+    EXPECT_EQ(item->seen.m_pTarget, page.get());
+    EXPECT_EQ(item->seen.m_pTargetClass, UI::Page::GetMetaClass());
+    EXPECT_EQ(item->seen.m_pInputManager, engine.GetInputManager());
+    EXPECT_FLOAT_EQ(item->seen.m_fFrameTime, 0.25f);
+    EXPECT_EQ(root->updates, 1);
+    page->SetActive(false);
+    page->Update(0.25f);
+    EXPECT_EQ(item->calls, 1) << "an inactive page takes no input";
+}
+
+const uint32_t kPools[2] = {5000, 13000};
+
+// A page manager whose renderer its owner initialised, with the vertex managers around it.
+class UiPageManager : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine = std::make_unique<ZUN::CEngine>(ZUN::SEngineParams());
+        manager = std::make_unique<UI::PageManger>();
+    }
+    void Initialise()
+    {
+        for (UI::VertexManager& vm : vms) ASSERT_TRUE(vm.Initialize(engine.get(), "pages", kPools, 2, 1));
+        ASSERT_TRUE(manager->GetRenderer().Initialize(engine.get(), "Pages", kPools, 2, 1, vms));
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        for (UI::VertexManager& vm : vms) vm.Release();
+        engine.reset();
+    }
+    UI::Renderer& Filling() { return *manager->GetRenderer().GetRenderer(manager->GetRenderer().GetFillIndex()); }
+
+    std::unique_ptr<ZUN::CEngine> engine;
+    UI::VertexManager vms[3];
+    std::unique_ptr<UI::PageManger> manager;
+};
+
+TEST_F(UiPageManager, WithoutAnInitialisedRendererPagesAreUpdatedButNotDrawn)
+{
+    CountingWidget* root = nullptr;
+    manager->AddPage(PageWithRoot({10, 10, 0}, &root));
+    manager->Render(0.02f);
+    EXPECT_EQ(root->updates, 1);
+    EXPECT_EQ(root->binds, 0);
+    EXPECT_EQ(root->draws, 0);
+}
+
+TEST_F(UiPageManager, AnInvisiblePageUpdatesWithoutDrawingAndAnInactiveOneDrawsWithoutUpdating)
+{
+    Initialise();
+    CountingWidget *shown = nullptr, *hidden = nullptr, *resting = nullptr;
+    manager->AddPage(PageWithRoot({10, 10, 0}, &shown));
+    manager->AddPage(PageWithRoot({10, 10, 0}, &hidden))->SetVisible(false);
+    manager->AddPage(PageWithRoot({10, 10, 0}, &resting))->SetActive(false);
+    manager->AddPage(MemNew<UI::Page>()); // no root: updated, not drawn
+    vms[manager->GetRenderer().GetFillIndex()].BeginFrame();
+    manager->Render(0.02f);
+    vms[manager->GetRenderer().GetFillIndex()].EndFrame();
+    const struct {
+        CountingWidget* w;
+        int updates, binds, draws;
+        const char* what;
+    } cases[] = {{shown, 1, 1, 1, "shown"}, {hidden, 1, 0, 0, "invisible"}, {resting, 0, 0, 1, "inactive"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.w->updates, c.updates) << c.what;
+        EXPECT_EQ(c.w->binds, c.binds) << c.what;
+        EXPECT_EQ(c.w->draws, c.draws) << c.what;
+    }
+    EXPECT_EQ(Filling().GetMatrixDepth(), 0u) << "every page's transform was popped";
+}
+
+TEST_F(UiPageManager, AVisibleTextIsDrawnAsOneQuadPerGlyph)
+{
+    Initialise();
+    PageTest::CachedFont font("Main", {{u'A', {10, 8}}});
+    auto* page = MemNew<UI::Page>();
+    auto* text = MemNew<UI::TextWidget>();
+    text->Text = "AAA";
+    page->SetRootWidget(text);
+    manager->AddPage(page);
+    vms[manager->GetRenderer().GetFillIndex()].BeginFrame();
+    manager->Render(0.02f);
+    vms[manager->GetRenderer().GetFillIndex()].EndFrame();
+    ASSERT_EQ(Filling().GetCommands().size(), 1u) << "quads of one texture merge";
+    EXPECT_EQ(Filling().GetCommands()[0].vertexCount, 18u) << "three quads of two triangles";
+}
+
+TEST_F(UiPageManager, NotificationsGoToEveryPageAndClearingUnloadsEachPagesFonts)
+{
+    PageTest::CachedFont font("Main", {{u'A', {10, 8}}});
+    auto* behaviour = MemNew<NotifiedBehaviour>();
+    auto* page = PageWithRoot({1, 1, 0});
+    page->GetRootWidget()->AddBehaviour(behaviour);
+    auto* dictionary = MemNew<UI::ResourceDictionary>();
+    dictionary->Font.PushBack(UI::ResourceDictionary::Resource{ZUN::TString("Main")});
+    manager->AddPage(page, dictionary);
+    manager->Notify(1, 2);
+    EXPECT_EQ(behaviour->got, std::vector<int32_t>{12});
+    EXPECT_EQ(font.font->GetReferenceCount(), 2);
+    manager->ClearPages();
+    EXPECT_EQ(manager->GetPageCount(), 0u);
+    EXPECT_EQ(font.font->GetReferenceCount(), 1) << "the cache let its reference go";
+    EXPECT_EQ(UI::ResourceCache::Instance().GetFontCount(), 0u);
+}
+
+TEST(UiResourceCache, FontsAreFoundByNameOrTheFirstAndUnloadingGivesTheCachesReferenceBack)
+{
+    UI::ResourceCache cache;
+    EXPECT_EQ(cache.FindFont("Main"), nullptr) << "no font at all";
+    EXPECT_EQ(cache.FindTexture("Flag"), nullptr) << "no texture manager";
+    auto* a = new CXR_ZFont("A", nullptr);
+    auto* b = new CXR_ZFont("B", nullptr);
+    a->IncreaseReference();
+    b->IncreaseReference();
+    cache.AddFont("Alpha", a);
+    cache.AddFont("Beta", b);
+    cache.AddFont("Beta", b);
+    EXPECT_EQ(cache.FindFont("Alpha"), a);
+    EXPECT_EQ(cache.FindFont("Beta"), b);
+    const bool alphaFirst = ZUN::CObjectId("Alpha").Get64() < ZUN::CObjectId("Beta").Get64();
+    EXPECT_EQ(cache.FindFont("Gamma"), alphaFirst ? a : b) << "the font of the smallest id";
+    EXPECT_EQ(b->GetReferenceCount(), 2) << "registering under the same name again keeps one reference";
+    cache.UnloadFont("Gamma");
+    cache.UnloadFont("Alpha");
+    EXPECT_EQ(cache.GetFontCount(), 1u) << "the cache gave its reference of Alpha back";
+    EXPECT_EQ(a->GetReferenceCount(), 1);
+    EXPECT_EQ(cache.FindFont("Alpha"), b);
+    a->Release();
+    cache.Clear();
+    EXPECT_EQ(b->GetReferenceCount(), 1);
+    b->Release();
+}
+
+TEST(UiResourceCache, TheNavigationButtonsAliasInAnyCaseUnloadsItsSet)
+{
+    UiTextureTest::DataRoot root("pagealias");
+    UI::TextureManager::SetRootPath("");
+    root.Write("GfxPak/IconsBtnNavPC.lib",
+               "TXT1\nNumTex\n1\nNumSpr\n1\nszSprite Pad\niTexNr 0\naiX 0 1\naiY 0 1\nbRot 0\nbSkinned 0\nEndStruct\n");
+    root.WriteTexture("GfxPak/IconsBtnNavPC/IconsBtnNavPC00.dds", 16, 16);
+    UI::ResourceCache cache;
+    auto* textures = new UI::TextureManager(nullptr, "Nav", nullptr);
+    cache.SetTextureManager(textures);
+    const ZUN::CObjectId set(UI::ResourceCache::kNavigationButtonsSet);
+    for (const char* alias : {"[NavigationButtonsLib]", "[navigationbuttonsLIB]"}) {
+        ASSERT_TRUE(textures->LoadTexture(UI::ResourceCache::kNavigationButtonsSet, 4)) << textures->GetLastError();
+        EXPECT_NE(cache.FindTexture("Pad"), nullptr);
+        cache.UnloadTextureSet(alias);
+        EXPECT_FALSE(textures->IsSetLoaded(set)) << alias;
+        EXPECT_EQ(cache.FindTexture("Pad"), nullptr) << alias;
+    }
+    cache.UnloadTextureSet("NotLoaded.lib");
+    cache.UnloadFont("NoSuchFont");
+}
+
+} // namespace
