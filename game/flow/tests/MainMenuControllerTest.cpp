@@ -18,6 +18,8 @@
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game/flow/modules/DefaultRaceOptionsModule.h"
 #include "game/flow/modules/IMenuResourcesPreload.h"
+#include "game/flow/modules/IOnlinePlayerChoices.h"
+#include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceNames.h"
@@ -241,6 +243,32 @@ TEST_F(MainMenu, TheNextStatesPackageCarriesTheProgressionsSettingsRecords)
     EXPECT_EQ(package.FindMember("Options")->GetElementAddress(storage, 0), progression.GetOptions());
     EXPECT_EQ(package.FindMember("RaceOptions")->GetElementAddress(storage, 0), progression.GetRaceOptions());
     EXPECT_EQ(package.FindMember("PlayerChoice")->GetElementAddress(storage, 0), progression.GetPlayerChoice());
+}
+
+TEST_F(MainMenu, TheUploadedGhostTimesAndOnlineDriversAreTheProgressionsRecords)
+{
+    auto* custom = menu.GetModule<IPlayerCustomDataModule>();
+    ASSERT_NE(custom, nullptr);
+    const ZUN::CObjectId track("TRACK_TEST_DOWN");
+    EXPECT_FLOAT_EQ(custom->GetTrackTime(track), 3600.0f) << "a stage without an uploaded ghost";
+    custom->SetTrackTime(track, 95.5f);
+    EXPECT_FLOAT_EQ(custom->GetTrackTime(track), 95.5f);
+    EXPECT_FLOAT_EQ(menu.GetProgression()->GetCustomData()->UploadedGhost.GetRecord(track.Get64()).Time, 95.5f);
+
+    auto* online = menu.GetModule<IOnlinePlayerChoices>();
+    ASSERT_NE(online, nullptr);
+    const ZUN::CObjectId category("OL_CATEGORY_0"), driver("DRIVER_A");
+    EXPECT_TRUE(online->GetDriver(category).IsEmpty());
+    EXPECT_TRUE(online->SetDriver(category, driver));
+    EXPECT_TRUE(online->GetDriver(category).IsEqual(driver));
+    EXPECT_TRUE(menu.GetProgression()->GetOLCustomData()->OlSelectedDrivers.GetDriver(category).IsEqual(driver));
+    // Sixteen categories fill the table: a seventeenth is refused, the others keep theirs.
+    for (int i = 1; i < 16; ++i)
+        EXPECT_TRUE(online->SetDriver(ZUN::CObjectId("OL_CATEGORY_" + std::to_string(i)), driver)) << i;
+    EXPECT_FALSE(online->SetDriver(ZUN::CObjectId("OL_CATEGORY_16"), driver));
+    EXPECT_TRUE(online->GetDriver(ZUN::CObjectId("OL_CATEGORY_16")).IsEmpty());
+    EXPECT_TRUE(online->SetDriver(category, ZUN::CObjectId("DRIVER_B"))) << "a remembered category takes a new driver";
+    EXPECT_TRUE(online->GetDriver(category).IsEqual(ZUN::CObjectId("DRIVER_B")));
 }
 
 // The menu preload of a controller between the start-up and the main menu: what it lets go.
