@@ -32,6 +32,8 @@
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 #include "game/gamedata/config/MainMenuConfig.h"
+#include "game/gamedata/config/Options.h"
+#include "game/gamedata/config/WheelAxisSettings.h"
 #include "libs/genericlib/DataPackageClass.h"
 #include "libs/genericlib/MetadataClass.h"
 #include "libs/savesystem/PCProfileMng.h"
@@ -271,6 +273,32 @@ TEST_F(MainMenu, TheUploadedGhostTimesAndOnlineDriversAreTheProgressionsRecords)
     EXPECT_TRUE(online->GetDriver(category).IsEqual(ZUN::CObjectId("DRIVER_B")));
 }
 
+TEST_F(MainMenu, TheOptionsKeepFourValuesByPositionAndASecondWheelRecord)
+{
+    auto* options = menu.GetModule<IOptionsModule>();
+    ASSERT_NE(options, nullptr);
+    GameData::Options& record = *menu.GetProgression()->GetOptions();
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(options->GetIndexedValue(i), 0xFFFF) << i;
+    options->SetIndexedValue(7, 2);
+    EXPECT_EQ(options->GetIndexedValue(2), 7);
+    EXPECT_EQ(record.GetSelectedCamera(2), 7);
+    // Positions outside the four write nothing and read -1.
+    for (int32_t outside : {-1, 4, 1000}) {
+        options->SetIndexedValue(9, outside);
+        EXPECT_EQ(options->GetIndexedValue(outside), -1) << outside;
+    }
+    for (int32_t i : {0, 1, 3}) EXPECT_EQ(options->GetIndexedValue(i), 0xFFFF) << i;
+
+    GameData::WheelAxisSettings* second = options->GetSecondWheelFilter();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, &record.GetWheelAxisSettings());
+    // The options' wheel values shape the first wheel only.
+    record.SetSteeringDeadzone(80);
+    EXPECT_FLOAT_EQ(record.GetWheelAxisSettings().m_fSteeringDeadzone, 0.8f);
+    EXPECT_FLOAT_EQ(second->m_fSteeringDeadzone, 0.0f);
+    EXPECT_FLOAT_EQ(second->m_fSteeringLinearity, 1.0f);
+}
+
 // The menu preload of a controller between the start-up and the main menu: what it lets go.
 class PreloadLog : public IMenuResourcesPreload {
 public:
@@ -418,6 +446,9 @@ protected:
         return world;
     }
 
+    // A reset request marks every material setting of the world to be applied again.
+    static bool ResetRequested(RenderLib::Base3dWorld& world) { return world.GetMaterialSettings().IsPending(); }
+
     uint32_t options = 0;
     ResourceManagement::QEL_GraphicResourceManager graphics;
 
@@ -430,10 +461,10 @@ TEST_F(MenuWorldReset, AProfileChangeResetsTheMenuWorld)
     EXPECT_FALSE(menu.ResetMenuWorld()) << "no menu world built yet";
     RenderLib::Base3dWorld* world = BuildMenuWorld();
     ASSERT_NE(world, nullptr);
-    ASSERT_FALSE(world->IsResetRequested());
+    ASSERT_FALSE(ResetRequested(*world));
     menu.FireProfileChangeLabel();
     EXPECT_EQ(log.labels, Labels{"ProfileChangeLabel"});
-    EXPECT_TRUE(world->IsResetRequested());
+    EXPECT_TRUE(ResetRequested(*world));
 }
 
 TEST_F(MenuWorldReset, AnInvitationResetsTheMenuWorld)
@@ -448,7 +479,7 @@ TEST_F(MenuWorldReset, AnInvitationResetsTheMenuWorld)
     menu.SetInviteUserQuery([] { return 0; });
     menu.FireInviteRequestLabel();
     EXPECT_EQ(log.labels, Labels{"GotoOnlineLabel"});
-    EXPECT_TRUE(world->IsResetRequested());
+    EXPECT_TRUE(ResetRequested(*world));
 }
 
 TEST(MenuWorldResetAlone, WithoutTheThreeDResourcesNothingIsReset)

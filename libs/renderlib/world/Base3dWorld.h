@@ -272,7 +272,6 @@ public:
     // every world parameter anew; the vehicle and cockpit lighting tell their readers that
     // they changed.
     void RequestReset();
-    bool IsResetRequested() const { return m_bResetRequested; }
     void SetRecoveryHold(bool hold) { m_updateTime.recoveryHold = hold; }
 
     // --- Environment and the parts the world drives ---
