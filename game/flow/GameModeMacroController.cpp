@@ -42,7 +42,7 @@ GameModeMacroController::GameModeMacroController(void* package) : CMacroControll
     m_backgrounds.AddEntry(kToRace, Background3dConfig::kResourceCapacity);
     m_backgrounds.AddEntry(kFromRace, Background3dConfig::kResourceCapacity);
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnGameModeCreated();
-    m_gameStats.Bind(this);
+    m_gameStats.Attach(this);
     if (QELRaceObserver* observer = QELRaceObserver::GetInstance()) observer->AddChild(&m_gameStats);
 }
 

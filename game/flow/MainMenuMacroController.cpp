@@ -10,12 +10,26 @@
 #include "game/flow/modules/DefaultGlobalDynamicPresetModule.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game/flow/modules/DefaultRaceOptionsModule.h"
+#include "game/flow/modules/IMenuResourcesPreload.h"
+#include "game/flow/modules/IResources3dModule.h"
+#include "game/flow/modules/OnlinePlayerChoicesModule.h"
+#include "game/flow/modules/PlayerCustomDataModule.h"
+#include "game/flow/modules/RandomObjectModule.h"
 #include "game/flow/modules/SequenceModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/config/MainMenuConfig.h"
+#include "game/dialogs/DialogManager.h"
 #include "game/menu/controllers/ControllerFrame.h"
+#include "game3d/resources/QEL_GraphicResourceManager.h"
+#include "game3d/resources/ResourceNames.h"
+#include "libs/db/Database.h"
+#include "libs/db/OnlineConfig.h"
+#include "libs/db/progression/UnlockableMng.h"
 #include "libs/genericlib/DataPackageClass.h"
+#include "libs/renderlib/world/Base3dWorld.h"
+#include "libs/savesystem/ContentHelper.h"
 #include "libs/savesystem/ProfileMng.h"
+#include "libs/savesystem/SaveSystemLayer.h"
 #include "platform/engine/InputManager.h"
 
 namespace {
@@ -67,8 +81,22 @@ CMainMenuMacroController::CMainMenuMacroController(void* package)
     RegisterModule(m_pGameStyles.get());
     m_pPhotoPresets = std::make_unique<DefaultDynamicPhotoAfxPresetModule>(progression.GetPhotoAfxPresetAddon());
     RegisterModule(m_pPhotoPresets.get());
+    m_pCustomData = std::make_unique<PlayerCustomDataModule>(progression.GetCustomData());
+    RegisterModule(m_pCustomData.get());
+    m_pOnlineChoices = std::make_unique<OnlinePlayerChoicesModule>(progression.GetOLCustomData());
+    RegisterModule(m_pOnlineChoices.get());
     m_pDataQuery = std::make_unique<DataQueryModule>();
     RegisterModule(m_pDataQuery.get());
+    // The loading pages draw from the first two groups, the start page a category and then
+    // one of that category's drivers.
+    m_pRandomObjects = std::make_unique<RandomObjectModule>();
+    m_pRandomObjects->CreateRandomObject(ZUN::CObjectId("LoadingDefault"), 0, false);
+    m_pRandomObjects->CreateRandomObject(ZUN::CObjectId("LoadingTutorial"), 0, true);
+    const ZUN::CObjectId categories("Categories");
+    m_pRandomObjects->CreateRandomObject(categories, 1, false);
+    for (size_t i = 0, count = m_pRandomObjects->GetItemCount(categories); i < count; ++i)
+        m_pRandomObjects->CreateRandomObject(m_pRandomObjects->GetItem(categories, i), 1, true);
+    RegisterModule(m_pRandomObjects.get());
     // The start-up controller declared the file; the progression is what it saves and loads.
     if (auto* save = dynamic_cast<SaveSystemModule*>(GetModule<ISaveSystemModule>()))
         if (SaveSystem::MetadataTargetBinder* binder = save->FindBinding(kGameProgression, kBody))
@@ -78,8 +106,11 @@ CMainMenuMacroController::CMainMenuMacroController(void* package)
 
 CMainMenuMacroController::~CMainMenuMacroController()
 {
+    // What the online side learnt of the player's photo storage was the leaving profile's.
+    DB::GetOnlineConfig().m_RemotePictureState.Reset();
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnMainMenuDestroyed();
-    if (auto* save = dynamic_cast<SaveSystemModule*>(GetModule<ISaveSystemModule>()))
+    auto* save = dynamic_cast<SaveSystemModule*>(GetModule<ISaveSystemModule>());
+    if (save)
         if (SaveSystem::MetadataTargetBinder* binder = save->FindBinding(kGameProgression, kBody))
             binder->ReleaseObject();
     // The modules go before the records they point into.
@@ -88,9 +119,34 @@ CMainMenuMacroController::~CMainMenuMacroController()
     m_pGlobalPresets.reset();
     m_pGameStyles.reset();
     m_pPhotoPresets.reset();
+    m_pCustomData.reset();
+    m_pOnlineChoices.reset();
+    m_pRandomObjects.reset();
     m_pCamSettings.reset();
     m_pDataQuery.reset();
+    TearDownProfileState();
+    // The next profile's work starts from an empty save queue, with no add-on package
+    // mounted and none of the add-ons' menu resources held.
+    if (save) save->Reset();
+    if (ContentHelper* content = ContentHelper::GetInstance()) content->UnloadAll();
+    if (auto* preload = GetModule<IMenuResourcesPreload>()) {
+        preload->Unload(ZUN::CObjectId("CONTEXT_COMMON_DLC"));
+        preload->Unload(ZUN::CObjectId("CONTEXT_MENU_DLC"));
+    }
     m_pProgression.reset();
+}
+
+void CMainMenuMacroController::TearDownProfileState()
+{
+    // Dialogs asked for the leaving profile are closed; their askers hear them closed.
+    if (DialogManager* dialogs = DialogManager::GetInstance()) dialogs->CloseAll();
+    // A save layer never made has no work to drop: it is not made just for that.
+    if (SaveSystem::SaveSystemLayer::HasInstance()) SaveSystem::SaveSystemLayer::GetInstance()->Reset();
+    if (CXR_ProfileMng* profiles = GetProfiles()) profiles->ClearActiveController();
+    // Achievements unlock again from the next profile's statistics at its next events.
+    if (dblib::UnlockableMng* unlockables = DB::GetAchievements()) unlockables->ResetAll();
+    // The last race's experience gains and the match mode were the leaving profile's.
+    DB::GetOnlineConfig().m_ExperienceGains.Clear();
 }
 
 void CMainMenuMacroController::Activate()
@@ -191,6 +247,27 @@ void CMainMenuMacroController::FireInviteRequestLabel()
     } else {
         FireLabel("GotoOnlineLabel");
     }
+    ResetMenuWorld();
+}
+
+void CMainMenuMacroController::FireProfileChangeLabel()
+{
+    CMacroController::FireProfileChangeLabel();
+    ResetMenuWorld();
+}
+
+bool CMainMenuMacroController::ResetMenuWorld()
+{
+    if (!GetModule<IResources3dModule>()) return false;
+    ResourceManagement::GraphicResourceManagerBase& graphics =
+        m_pGraphics ? *m_pGraphics : ResourceManagement::QEL_GraphicResourceManager::GetInstance();
+    ResourceManagement::Resource* found =
+        graphics.FindResource(ResourceManagement::ResourceId{ResourceManagement::Names::kMenuWorld});
+    if (!found || found->GetClassId() != ResourceManagement::Names::kWorldResource) return false;
+    auto* world = dynamic_cast<RenderLib::Base3dWorld*>(static_cast<ResourceManagement::WorldResource*>(found)->GetObject());
+    if (!world) return false;
+    world->RequestReset();
+    return true;
 }
 
 void CMainMenuMacroController::OnStartPageConfirmed()

@@ -19,7 +19,13 @@ class DefaultDynamicPhotoAfxPresetModule;
 class DefaultGlobalDynamicPresetModule;
 class DefaultOptionsModule;
 class DefaultRaceOptionsModule;
+class OnlinePlayerChoicesModule;
+class PlayerCustomDataModule;
+class RandomObjectModule;
 class SequenceModule;
+namespace ResourceManagement {
+class GraphicResourceManagerBase;
+}
 namespace GameData {
 class MainMenuConfig;
 }
@@ -39,6 +45,8 @@ public:
     // "RaceOptions" and "PlayerChoice" records.
     void RegisterConfigBlocks(void* packageClass) override;
     void LoadConfigBlocks(void* package) override;
+    // As any controller, then the menus' 3D scene starts again from its first state.
+    void FireProfileChangeLabel() override;
     void FireInviteRequestLabel() override;
     void OnInviteRequest() override;
 
@@ -63,8 +71,17 @@ public:
     // No profile is current, or the current one is not signed in.
     bool IsNoProfileSignedIn() const;
     bool IsInviteForAnotherUser() const;
+    // The graphic resources the menus' world is looked up in; the process's unless set.
+    void SetGraphicResources(ResourceManagement::GraphicResourceManagerBase* graphics) { m_pGraphics = graphics; }
+    // With the 3D resources reachable, the built "MenuWorld" resets its scene state at its
+    // next synchronisation; false when there is no such world to reset.
+    bool ResetMenuWorld();
 
 private:
+    // The state bound to the leaving profile: its dialogs, pending saves, current profile,
+    // unlocked achievements and online gains.
+    void TearDownProfileState();
+
     std::unique_ptr<GameData::MainMenuConfig> m_pProgression;
     std::unique_ptr<SequenceModule> m_pSequence;
     std::unique_ptr<DefaultOptionsModule> m_pOptions;
@@ -73,8 +90,12 @@ private:
     std::unique_ptr<DefaultGlobalDynamicPresetModule> m_pGlobalPresets;
     std::unique_ptr<DefaultDynamicGameStyleModule> m_pGameStyles;
     std::unique_ptr<DefaultDynamicPhotoAfxPresetModule> m_pPhotoPresets;
+    std::unique_ptr<PlayerCustomDataModule> m_pCustomData;
+    std::unique_ptr<OnlinePlayerChoicesModule> m_pOnlineChoices;
     std::unique_ptr<DataQueryModule> m_pDataQuery;
+    std::unique_ptr<RandomObjectModule> m_pRandomObjects;
     std::function<int32_t()> m_inviteUser;
     CXR_ProfileMng* m_pProfiles = nullptr;
     CDUNSettings* m_pSettings = nullptr;
+    ResourceManagement::GraphicResourceManagerBase* m_pGraphics = nullptr;
 };

@@ -11,6 +11,7 @@
 class CDUNSettings;
 namespace GameData {
 class Options;
+class WheelAxisSettings;
 }
 
 // Told when an options page has changed what others show (the HUD, the menu's sounds).
@@ -51,6 +52,13 @@ public:
     virtual float GetGamma() const = 0;
     virtual int32_t GetSelectedCamera(int32_t slot) const = 0;
     virtual void SetSelectedCamera(int32_t slot, int32_t camera) = 0;
+    // The options' four values kept by position for their callers (the cameras keep each
+    // player's chosen camera there); 0xFFFF until set. A position outside the four writes
+    // nothing and reads -1.
+    virtual void SetIndexedValue(int32_t value, int32_t index) = 0;
+    virtual int32_t GetIndexedValue(int32_t index) const = 0;
+    // The second wheel's response record; null without options.
+    virtual GameData::WheelAxisSettings* GetSecondWheelFilter() = 0;
     virtual bool IsChanged() const = 0;
 
     // The game style's directional assistance (a database style, else a player-made one);
@@ -131,6 +139,9 @@ public:
     // -1 for a slot outside the record's.
     int32_t GetSelectedCamera(int32_t slot) const override;
     void SetSelectedCamera(int32_t slot, int32_t camera) override;
+    void SetIndexedValue(int32_t value, int32_t index) override { SetSelectedCamera(index, value); }
+    int32_t GetIndexedValue(int32_t index) const override { return GetSelectedCamera(index); }
+    GameData::WheelAxisSettings* GetSecondWheelFilter() override;
     bool IsChanged() const override;
 
     bool ApplyGameStyle(const ZUN::CObjectId& style) override;

@@ -9,4 +9,6 @@ public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIPlayerCustomDataModuleTypeDescriptor;
     // Seconds; an hour (3600) for a stage without an uploaded ghost.
     virtual float GetTrackTime(const ZUN::CObjectId& track) const = 0;
+    // The stage's uploaded ghost took that many seconds (kept while the table has room).
+    virtual void SetTrackTime(const ZUN::CObjectId& /*track*/, float /*seconds*/) {}
 };

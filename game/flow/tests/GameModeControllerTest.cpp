@@ -10,6 +10,10 @@
 #include "game/flow/GDController.h"
 #include "game/flow/GameModeMacroController.h"
 #include "game/flow/InitPhaseMacroController.h"
+#include "game/flow/MainMenuMacroController.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/gamedata/config/PlayerChoice.h"
+#include "game/gamedata/playermade/DynamicPreset.h"
 #include "game/flow/RaceMacroController.h"
 #include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
 #include "game/flow/modules/IMenuResourcesPreload.h"
@@ -177,6 +181,26 @@ TEST(GameModeController, ItsStatisticsRideUnderTheRaceObserverWhileItLives)
     delete first;
     ASSERT_EQ(observer.GetChildCount(), 1u);
     EXPECT_EQ(observer.GetChildAt(0), &career);
+}
+
+TEST(GameModeController, TheTemporaryPresetIsTheDriversOwnSetUpWhereNoPresetListHasIt)
+{
+    CInitPhaseMacroController startUp;
+    // The main menu offers the player's presets; none of them is the temporary one.
+    CMainMenuMacroController menu;
+    GameModeMacroController mode;
+    DefaultPlayerChoicesModule choices;
+    ASSERT_TRUE(mode.RegisterModule(&choices));
+    choices.SetCurrentPlayer(0);
+    struct Case {
+        const char* preset;
+        bool own;
+    };
+    for (const Case& c : {Case{"TempPreset", true}, Case{"NOT_A_PRESET", false}, Case{"TempPreset", true}}) {
+        choices.GetCurrent().GetPreset(0)->Initialize(ZUN::CObjectId(c.preset), u"Preset");
+        mode.GetGameStats().CaptureSetup();
+        EXPECT_EQ(mode.GetGameStats().GetInfo().GameStats[0].HasCustomCarSettings, c.own) << c.preset;
+    }
 }
 
 namespace {

@@ -3,8 +3,13 @@
 // start page hands it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "cmake/TestTempFolder.h"
+#include "game/dialogs/DialogManager.h"
 
 #include "game/flow/DUNSettings.h"
 #include "game/flow/InitPhaseMacroController.h"
@@ -12,8 +17,23 @@
 #include "game/flow/machine/DataQueryModule.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game/flow/modules/DefaultRaceOptionsModule.h"
+#include "game/flow/modules/IMenuResourcesPreload.h"
+#include "game/flow/modules/IOnlinePlayerChoices.h"
+#include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/flow/modules/StartupModules.h"
+#include "game3d/resources/QEL_GraphicResourceManager.h"
+#include "game3d/resources/ResourceNames.h"
+#include "libs/db/Database.h"
+#include "libs/db/OnlineConfig.h"
+#include "libs/db/progression/UnlockableMng.h"
+#include "libs/renderlib/world/MenuWorld.h"
+#include "libs/savesystem/ContentHelper.h"
+#include "libs/savesystem/SaveSystemLayer.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 #include "game/gamedata/config/MainMenuConfig.h"
+#include "game/gamedata/config/Options.h"
+#include "game/gamedata/config/WheelAxisSettings.h"
 #include "libs/genericlib/DataPackageClass.h"
 #include "libs/genericlib/MetadataClass.h"
 #include "libs/savesystem/PCProfileMng.h"
@@ -42,6 +62,13 @@ protected:
     CInitPhaseMacroController startUp;
     CMainMenuMacroController menu;
     LabelLog log;
+};
+
+// The menu tears the current profile down when it goes: a profile manager of the test's own,
+// made after the menu, is handed back before it goes.
+struct ProfilesGiven {
+    CMainMenuMacroController& menu;
+    ~ProfilesGiven() { menu.SetProfileManager(nullptr); }
 };
 
 using Labels = std::vector<std::string>;
@@ -138,13 +165,14 @@ TEST_F(MainMenu, AnInvitationWithoutASignedInProfileIsProcessedAndNothingElse)
     // A manager without a signed-in profile.
     CXR_ProfileMng none;
     none.Initialize(1, 2);
+    CXR_PCProfileMng profiles;
+    ProfilesGiven given{menu};
     menu.SetProfileManager(&none);
     EXPECT_TRUE(menu.IsNoProfileSignedIn());
     menu.SetInviteUserQuery([] { return 3; });
     menu.OnInviteRequest();
     EXPECT_EQ(log.labels, Labels{"ProcessInvite"});
     // Signed in: the invitation goes online, or asks first when it is another user's.
-    CXR_PCProfileMng profiles;
     profiles.Initialize(1, 2);
     menu.SetProfileManager(&profiles);
     ASSERT_EQ(profiles.GetCurrentProfileIndex(), 0);
@@ -167,6 +195,7 @@ TEST_F(MainMenu, AnInvitationWithoutASignedInProfileIsProcessedAndNothingElse)
 TEST_F(MainMenu, NoChosenDeviceBindsNothing)
 {
     CXR_ProfileMng profiles;
+    ProfilesGiven given{menu};
     profiles.Initialize(1, 2);
     menu.SetProfileManager(&profiles);
     profiles.SetActiveController(2);
@@ -216,6 +245,248 @@ TEST_F(MainMenu, TheNextStatesPackageCarriesTheProgressionsSettingsRecords)
     EXPECT_EQ(package.FindMember("Options")->GetElementAddress(storage, 0), progression.GetOptions());
     EXPECT_EQ(package.FindMember("RaceOptions")->GetElementAddress(storage, 0), progression.GetRaceOptions());
     EXPECT_EQ(package.FindMember("PlayerChoice")->GetElementAddress(storage, 0), progression.GetPlayerChoice());
+}
+
+TEST_F(MainMenu, TheUploadedGhostTimesAndOnlineDriversAreTheProgressionsRecords)
+{
+    auto* custom = menu.GetModule<IPlayerCustomDataModule>();
+    ASSERT_NE(custom, nullptr);
+    const ZUN::CObjectId track("TRACK_TEST_DOWN");
+    EXPECT_FLOAT_EQ(custom->GetTrackTime(track), 3600.0f) << "a stage without an uploaded ghost";
+    custom->SetTrackTime(track, 95.5f);
+    EXPECT_FLOAT_EQ(custom->GetTrackTime(track), 95.5f);
+    EXPECT_FLOAT_EQ(menu.GetProgression()->GetCustomData()->UploadedGhost.GetRecord(track.Get64()).Time, 95.5f);
+
+    auto* online = menu.GetModule<IOnlinePlayerChoices>();
+    ASSERT_NE(online, nullptr);
+    const ZUN::CObjectId category("OL_CATEGORY_0"), driver("DRIVER_A");
+    EXPECT_TRUE(online->GetDriver(category).IsEmpty());
+    EXPECT_TRUE(online->SetDriver(category, driver));
+    EXPECT_TRUE(online->GetDriver(category).IsEqual(driver));
+    EXPECT_TRUE(menu.GetProgression()->GetOLCustomData()->OlSelectedDrivers.GetDriver(category).IsEqual(driver));
+    // Sixteen categories fill the table: a seventeenth is refused, the others keep theirs.
+    for (int i = 1; i < 16; ++i)
+        EXPECT_TRUE(online->SetDriver(ZUN::CObjectId("OL_CATEGORY_" + std::to_string(i)), driver)) << i;
+    EXPECT_FALSE(online->SetDriver(ZUN::CObjectId("OL_CATEGORY_16"), driver));
+    EXPECT_TRUE(online->GetDriver(ZUN::CObjectId("OL_CATEGORY_16")).IsEmpty());
+    EXPECT_TRUE(online->SetDriver(category, ZUN::CObjectId("DRIVER_B"))) << "a remembered category takes a new driver";
+    EXPECT_TRUE(online->GetDriver(category).IsEqual(ZUN::CObjectId("DRIVER_B")));
+}
+
+TEST_F(MainMenu, TheOptionsKeepFourValuesByPositionAndASecondWheelRecord)
+{
+    auto* options = menu.GetModule<IOptionsModule>();
+    ASSERT_NE(options, nullptr);
+    GameData::Options& record = *menu.GetProgression()->GetOptions();
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(options->GetIndexedValue(i), 0xFFFF) << i;
+    options->SetIndexedValue(7, 2);
+    EXPECT_EQ(options->GetIndexedValue(2), 7);
+    EXPECT_EQ(record.GetSelectedCamera(2), 7);
+    // Positions outside the four write nothing and read -1.
+    for (int32_t outside : {-1, 4, 1000}) {
+        options->SetIndexedValue(9, outside);
+        EXPECT_EQ(options->GetIndexedValue(outside), -1) << outside;
+    }
+    for (int32_t i : {0, 1, 3}) EXPECT_EQ(options->GetIndexedValue(i), 0xFFFF) << i;
+
+    GameData::WheelAxisSettings* second = options->GetSecondWheelFilter();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, &record.GetWheelAxisSettings());
+    // The options' wheel values shape the first wheel only.
+    record.SetSteeringDeadzone(80);
+    EXPECT_FLOAT_EQ(record.GetWheelAxisSettings().m_fSteeringDeadzone, 0.8f);
+    EXPECT_FLOAT_EQ(second->m_fSteeringDeadzone, 0.0f);
+    EXPECT_FLOAT_EQ(second->m_fSteeringLinearity, 1.0f);
+}
+
+// The menu preload of a controller between the start-up and the main menu: what it lets go.
+class PreloadLog : public IMenuResourcesPreload {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"MainMenuPreloadLog", &IMenuResourcesPreload::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    bool Preload(const ZUN::CObjectId&, bool) override { return true; }
+    bool PreloadList(const ZUN::CGrowableArray<ZUN::CObjectId>&, bool) override { return true; }
+    bool Unload(const ZUN::CObjectId& context) override
+    {
+        for (const char* name : {"CONTEXT_COMMON_DLC", "CONTEXT_MENU_DLC"})
+            if (context.EqualsName(name)) unloaded.emplace_back(name);
+        return true;
+    }
+    bool IsPreloading() const override { return false; }
+    std::vector<std::string> unloaded;
+};
+
+// Add-on packages that count how often they were all unloaded.
+class CountingContent : public ContentHelper {
+public:
+    int32_t ScanFolders() override { return 0; }
+    bool LoadAll(ILoadResult*) override { return false; }
+    void UnloadAll() override
+    {
+        ++unloads;
+        ContentHelper::UnloadAll();
+    }
+    int unloads = 0;
+};
+
+class Achievement : public dblib::Unlockable {
+public:
+    void OnUnlocked() override {}
+};
+
+// What a profile leaves behind in the process while the main menu lives.
+class MainMenuTeardown : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string folder = QelTest::TempFolder() + "mainmenu-teardown/";
+        std::filesystem::create_directories(folder);
+        DB::Database* db = DB::CreateDatabase(folder.c_str());
+        ASSERT_NE(db, nullptr);
+        achievement = MemNew<Achievement>();
+        db->m_Achievements.Add(achievement);
+        previousContent = ContentHelper::GetInstance();
+        ContentHelper::SetInstance(&content);
+    }
+    void TearDown() override
+    {
+        ContentHelper::SetInstance(previousContent);
+        DB::DestroyDatabase();
+        DB::GetOnlineConfig().m_RemotePictureState.Reset();
+        DB::GetOnlineConfig().m_ExperienceGains.Clear();
+    }
+
+    ContentHelper* previousContent = nullptr;
+    CountingContent content;
+    Achievement* achievement = nullptr; // the database's
+    CXR_PCProfileMng profiles;
+    PreloadLog preload;
+    CInitPhaseMacroController startUp;
+    CMacroController between;
+};
+
+TEST_F(MainMenuTeardown, LeavingTheMainMenuTearsDownWhatTheProfileLeftBehind)
+{
+    ASSERT_TRUE(between.RegisterModule(&preload));
+    profiles.Initialize(1, 2);
+    SaveSystem::SaveSystemLayer* layer = SaveSystem::SaveSystemLayer::GetInstance();
+    ASSERT_NE(layer, nullptr);
+    DialogManager* dialogs = DialogManager::GetInstance();
+    ASSERT_NE(dialogs, nullptr);
+    DB::OnlineConfig& online = DB::GetOnlineConfig();
+    SaveSystemModule* save = startUp.GetSaveSystem();
+    ASSERT_NE(save, nullptr);
+    {
+        CMainMenuMacroController menu;
+        menu.SetProfileManager(&profiles);
+        // The profile plays: a pad, an open question, a save waiting, an achievement, what
+        // the online side learnt.
+        profiles.SetActiveController(1);
+        ASSERT_EQ(profiles.GetCurrentProfileIndex(), 0);
+        dialogs->PostMessage(ZUN::CObjectId("MAINMENU_TEARDOWN_QUESTION"), nullptr, nullptr, nullptr, 0);
+        ASSERT_GT(dialogs->GetQueuedCount(), 0u);
+        layer->SetAutosaveEnabled(false, true);
+        ASSERT_FALSE(layer->IsAutosaveEnabled());
+        ASSERT_TRUE(save->Enqueue(ZUN::CObjectId("GameProgression"), ZUN::CObjectId("SaveFlow"), "Body", 0, nullptr,
+                                  ZUN::CObjectId()));
+        ASSERT_EQ(save->GetQueueLength(), 1u);
+        ASSERT_TRUE(achievement->TryUnlock(true, nullptr));
+        online.m_RemotePictureState.m_bPhotosLoaded = true;
+        online.m_RemotePictureState.m_iRecordLimit = 12;
+        online.m_ExperienceGains.Add(DB::ExperienceGain());
+        ASSERT_EQ(online.m_ExperienceGains.GetCount(), 1u);
+    }
+    // No pad plays as the profile any more (on this platform profile 0 stays signed in).
+    EXPECT_EQ(profiles.GetActiveController(), CXR_ProfileMng::kNoController);
+    EXPECT_EQ(dialogs->GetQueuedCount(), 0u);
+    EXPECT_TRUE(layer->IsAutosaveEnabled()) << "the save layer dropped its work";
+    EXPECT_EQ(save->GetQueueLength(), 0u);
+    EXPECT_FALSE(achievement->IsUnlocked());
+    EXPECT_FALSE(online.m_RemotePictureState.m_bPhotosLoaded);
+    EXPECT_EQ(online.m_RemotePictureState.m_iRecordLimit, -1);
+    EXPECT_EQ(online.m_ExperienceGains.GetCount(), 0u);
+    EXPECT_EQ(content.unloads, 1);
+    EXPECT_EQ(preload.unloaded, (std::vector<std::string>{"CONTEXT_COMMON_DLC", "CONTEXT_MENU_DLC"}));
+}
+
+// A graphic resource manager holding a built menu world.
+class MenuWorldReset : public MainMenu {
+protected:
+    void SetUp() override
+    {
+        MainMenu::SetUp();
+        options = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
+        const std::string root = QelTest::TempFolder() + "menuworld-" + std::to_string(++s_count) + "/";
+        std::filesystem::create_directories(root);
+        const std::string previousRoot = ZUN::GetInstallRoot();
+        ZUN::SetInstallRoot(root.c_str());
+        std::ofstream(root + "Types.xml") << "<Resources><Resource Type=\"MenuWorld\"/></Resources>";
+        graphics.GetResourcesManager().Initialize(nullptr, 16);
+        graphics.Initialize("Types.xml", nullptr);
+        ZUN::SetInstallRoot(previousRoot.empty() ? nullptr : previousRoot.c_str());
+        GetXmlManager()->SetOptions(options);
+        ASSERT_TRUE(graphics.IsInitialized()) << graphics.GetInitializeError();
+        menu.SetGraphicResources(&graphics);
+    }
+    void TearDown() override { menu.SetGraphicResources(nullptr); }
+    // The menu world filed under "MenuWorld", as its build files it.
+    RenderLib::Base3dWorld* BuildMenuWorld()
+    {
+        using namespace ResourceManagement;
+        auto* world = dynamic_cast<RenderLib::Base3dWorld*>(RenderLib::CreateMenuWorld());
+        if (!world) return nullptr;
+        WorldResource resource({Names::kMenuWorld, -1}, &graphics.GetResourcesManager());
+        graphics.BeginWorld(resource, Names::kMenuWorld, Names::kMenuWorld, nullptr);
+        resource.SetObject(world);
+        if (!graphics.RegisterWorld(resource)) {
+            resource.ReleaseContents();
+            return nullptr;
+        }
+        return world;
+    }
+
+    // A reset request marks every material setting of the world to be applied again.
+    static bool ResetRequested(RenderLib::Base3dWorld& world) { return world.GetMaterialSettings().IsPending(); }
+
+    uint32_t options = 0;
+    ResourceManagement::QEL_GraphicResourceManager graphics;
+
+private:
+    static inline int s_count = 0;
+};
+
+TEST_F(MenuWorldReset, AProfileChangeResetsTheMenuWorld)
+{
+    EXPECT_FALSE(menu.ResetMenuWorld()) << "no menu world built yet";
+    RenderLib::Base3dWorld* world = BuildMenuWorld();
+    ASSERT_NE(world, nullptr);
+    ASSERT_FALSE(ResetRequested(*world));
+    menu.FireProfileChangeLabel();
+    EXPECT_EQ(log.labels, Labels{"ProfileChangeLabel"});
+    EXPECT_TRUE(ResetRequested(*world));
+}
+
+TEST_F(MenuWorldReset, AnInvitationResetsTheMenuWorld)
+{
+    RenderLib::Base3dWorld* world = BuildMenuWorld();
+    ASSERT_NE(world, nullptr);
+    // An invitation for the signed-in user goes online, and the scene starts again.
+    CXR_PCProfileMng profiles;
+    ProfilesGiven given{menu};
+    profiles.Initialize(1, 2);
+    menu.SetProfileManager(&profiles);
+    menu.SetInviteUserQuery([] { return 0; });
+    menu.FireInviteRequestLabel();
+    EXPECT_EQ(log.labels, Labels{"GotoOnlineLabel"});
+    EXPECT_TRUE(ResetRequested(*world));
+}
+
+TEST(MenuWorldResetAlone, WithoutTheThreeDResourcesNothingIsReset)
+{
+    // No start-up controller: no 3D resources module to reach.
+    CMainMenuMacroController menu;
+    EXPECT_FALSE(menu.ResetMenuWorld());
 }
 
 } // namespace

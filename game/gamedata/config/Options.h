@@ -96,12 +96,15 @@ public:
     bool IsChanged() const { return m_bChanged; }
     void ClearChanged() { m_bChanged = false; }
     WheelAxisSettings& GetWheelAxisSettings() { return m_WheelAxis; }
+    // A second wheel's response: straight, with no dead zones, until someone shapes it.
+    WheelAxisSettings& GetSecondWheelAxisSettings() { return m_SecondWheelAxis; }
 
     AudioOptions m_AudioOptions;
     VideoOptions m_VideoOptions;
     WheelOptions m_WheelOptions;
     void* m_poControllerConfig = nullptr;
     WheelAxisSettings m_WheelAxis;
+    WheelAxisSettings m_SecondWheelAxis;
     bool m_bChanged = false;
     int32_t m_aiSelectedCameras[kPlayerSlots] = {kNoCamera, kNoCamera, kNoCamera, kNoCamera};
 

@@ -140,24 +140,17 @@ PhantomDataSlots::PhantomDataSlots(int32_t slotCount, int32_t bufferSize, float 
 {
     const int32_t n = slotCount > 0 ? slotCount : 0;
     Data.Reserve(size_t(n));
-    for (int32_t i = 0; i < n; ++i) Data.PushBack(new PhantomDataStruct(BufferSize));
+    for (int32_t i = 0; i < n; ++i) Data.EmplaceBack(BufferSize);
 }
 
-PhantomDataSlots::~PhantomDataSlots() { Free(); }
-
-void PhantomDataSlots::Free()
-{
-    for (PhantomDataStruct* slot : Data) delete slot;
-    Data.Clear();
-}
+PhantomDataSlots::~PhantomDataSlots() = default;
 
 PhantomDataSlots::PhantomDataSlots(const PhantomDataSlots& other)
     : BufferSize(other.BufferSize), m_iPlayerSlot(other.m_iPlayerSlot), m_fMaxTime(other.m_fMaxTime),
       m_bChanged(other.m_bChanged), m_bImproved(other.m_bImproved), m_loadReport(other.m_loadReport)
 {
     Data.Reserve(other.Data.Count());
-    for (const PhantomDataStruct* slot : other.Data)
-        Data.PushBack(slot ? new PhantomDataStruct(*slot) : new PhantomDataStruct(BufferSize));
+    for (const PhantomDataStruct& slot : other.Data) Data.PushBack(slot);
 }
 
 PhantomDataSlots& PhantomDataSlots::operator=(const PhantomDataSlots& other)
@@ -176,7 +169,7 @@ PhantomDataSlots::PhantomDataSlots(PhantomDataSlots&& other) noexcept
 PhantomDataSlots& PhantomDataSlots::operator=(PhantomDataSlots&& other) noexcept
 {
     if (this == &other) return *this;
-    Free();
+    Data.Clear();
     Data.Swap(other.Data);
     BufferSize = other.BufferSize;
     m_iPlayerSlot = other.m_iPlayerSlot;
@@ -189,12 +182,12 @@ PhantomDataSlots& PhantomDataSlots::operator=(PhantomDataSlots&& other) noexcept
 
 PhantomDataSlots::Slot* PhantomDataSlots::GetSlot(int32_t slot)
 {
-    return slot >= 0 && slot < GetSlotCount() ? Data[size_t(slot)] : nullptr;
+    return slot >= 0 && slot < GetSlotCount() ? &Data[size_t(slot)] : nullptr;
 }
 
 const PhantomDataSlots::Slot* PhantomDataSlots::GetSlot(int32_t slot) const
 {
-    return slot >= 0 && slot < GetSlotCount() ? Data[size_t(slot)] : nullptr;
+    return slot >= 0 && slot < GetSlotCount() ? &Data[size_t(slot)] : nullptr;
 }
 
 ZUN::MemInputStream* PhantomDataSlots::GetInputStream(int32_t slot)
@@ -205,14 +198,17 @@ ZUN::MemInputStream* PhantomDataSlots::GetInputStream(int32_t slot)
 
 void PhantomDataSlots::FillEmptyPlaces()
 {
-    for (PhantomDataStruct*& slot : Data)
-        if (!slot) slot = new PhantomDataStruct(BufferSize);
+    // A place the reflection added holds an unused slot of the standard size: it takes the
+    // slots' size. A stored ghost is never dropped here; a buffer that differs is reported
+    // when the slots are next read.
+    for (PhantomDataStruct& slot : Data)
+        if (!slot.header.m_bUsed && slot.GetBufferSize() != BufferSize) slot = PhantomDataStruct(BufferSize);
 }
 
 void PhantomDataSlots::ClearAll()
 {
     FillEmptyPlaces();
-    for (PhantomDataStruct* slot : Data) slot->Clear();
+    for (PhantomDataStruct& slot : Data) slot.Clear();
 }
 
 bool PhantomDataSlots::Accepts(int32_t slot, const CAbsVehicleResults& run, bool forced) const
@@ -225,7 +221,7 @@ bool PhantomDataSlots::Accepts(int32_t slot, const CAbsVehicleResults& run, bool
 bool PhantomDataSlots::Store(int32_t slot, const PhantomDataStruct& source, bool forced)
 {
     if (!Accepts(slot, source.header.VehicleResults, forced)) return false;
-    Slot& s = *Data[size_t(slot)];
+    Slot& s = Data[size_t(slot)];
     if (&s == &source) {
         s.header.m_bUsed = true;
         return true;
@@ -252,7 +248,7 @@ bool PhantomDataSlots::StoreRun(int32_t slot, const CAbsVehicleResults& run, con
                                 const std::vector<uint8_t>& recording, bool forced)
 {
     if (!Accepts(slot, run, forced)) return m_bChanged;
-    Slot& s = *Data[size_t(slot)];
+    Slot& s = Data[size_t(slot)];
     if (recording.size() > s.recording.size()) return m_bChanged;
     Header& h = s.header;
     h = Header();
@@ -296,7 +292,7 @@ void PhantomDataSlots::Serialize(SaveSystem::SerializeContext& context)
     stream.SerializeStoredInt("Data", &count);
     std::string report;
     if (!Parsing(stream)) {
-        for (PhantomDataStruct* s : Data) s->Serialize(stream, report);
+        for (PhantomDataStruct& s : Data) s.Serialize(stream, report);
         uint32_t size = uint32_t(BufferSize);
         stream.SerializeStoredInt("BufferSize", &size);
         return;
@@ -312,9 +308,9 @@ void PhantomDataSlots::Serialize(SaveSystem::SerializeContext& context)
     // aside and put back when the load is refused.
     std::vector<PhantomDataStruct> previous;
     previous.reserve(Data.Count());
-    for (const PhantomDataStruct* s : Data) previous.push_back(*s);
+    for (const PhantomDataStruct& s : Data) previous.push_back(s);
     bool accepted = true;
-    for (size_t i = 0; i < Data.Count() && accepted; ++i) accepted = Data[i]->Serialize(stream, report);
+    for (size_t i = 0; i < Data.Count() && accepted; ++i) accepted = Data[i].Serialize(stream, report);
     uint32_t size = 0;
     if (accepted) {
         stream.SerializeStoredInt("BufferSize", &size);
@@ -327,7 +323,7 @@ void PhantomDataSlots::Serialize(SaveSystem::SerializeContext& context)
         accepted = false;
     }
     if (!accepted || !stream.IsReading()) {
-        for (size_t i = 0; i < Data.Count(); ++i) *Data[i] = previous[i];
+        for (size_t i = 0; i < Data.Count(); ++i) Data[i] = previous[i];
         return;
     }
     if (size != uint32_t(BufferSize))

@@ -174,15 +174,14 @@ public:
 
     ZUN_METADATA_DECLARE(PhantomDataSlots);
 
-    // Reflected; the slots are owned.
-    ZUN::CGrowableArray<PhantomDataStruct*> Data;
+    // Reflected. The slots sit in the array itself: a place the reflection drops takes its
+    // slot with it, and a place it adds is a slot already (sized before it is used).
+    ZUN::CGrowableArray<PhantomDataStruct> Data;
     int32_t BufferSize = kStandardBufferSize;
 
 private:
     bool Accepts(int32_t slot, const CAbsVehicleResults& run, bool forced) const;
     void Stored(int32_t slot);
-    void Free();
-    // A place the reflection added holds no slot yet: it gets an empty one.
     void FillEmptyPlaces();
 
     int32_t m_iPlayerSlot = 0;

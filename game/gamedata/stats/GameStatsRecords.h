@@ -327,6 +327,14 @@ struct RaceOutcome {
     const char16_t* driverName = nullptr;
 };
 
+// One event of a category the game modes report (a championship of that category ended):
+// outcome 1 is a win, the value its points.
+struct CategoryEventRecord {
+    ZUN::CObjectId category;
+    int32_t outcome = 0;
+    int32_t value = 0;
+};
+
 struct StatsContainer : dblib::Statistic {
     const uint64_t* GetTypeId() const override;
     // Folds the "Race" record into the active block under the category (or the category it
@@ -337,6 +345,10 @@ struct StatsContainer : dblib::Statistic {
     void UpdateRaceStatistics(const ZUN::CObjectId& category, const RaceOutcome& race, TracksRecordStats* records);
     // Every category's derived values and then the block's own, in the active block.
     void RefreshDerivedStatistics();
+    // In the active block, the category (or the one it counts under) counts one more event,
+    // one more win for outcome 1, and adds the value to its points; then the block's own
+    // derived values. False, nothing counted, for a category the database lacks.
+    bool RecordCategoryEvent(const CategoryEventRecord& event);
     // The block the current mode fills.
     GlobalStats& GetActiveStats() { return m_eStatsMode == GameStats::StatsMode::Online ? m_OnlineGameStats : m_OfflineGameStats; }
 

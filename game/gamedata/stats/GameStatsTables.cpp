@@ -485,6 +485,19 @@ void StatsContainer::RefreshDerivedStatistics()
     block.RecomputeOwn();
 }
 
+bool StatsContainer::RecordCategoryEvent(const CategoryEventRecord& event)
+{
+    GlobalStats& block = GetActiveStats();
+    CategoryStats* category = block.ClaimCategory(event.category);
+    if (!category) return false;
+    EventExtendedStats& events = category->SinglePlayerOnlyStats;
+    ++events.CompletedChamps;
+    if (event.outcome == 1) ++events.ChampsWon;
+    events.ChampsPoints += event.value;
+    block.RecomputeOwn();
+    return true;
+}
+
 void StatsContainer::UpdateRaceStatistics(const ZUN::CObjectId& categoryId, const RaceOutcome& race,
                                           TracksRecordStats* records)
 {

@@ -32,7 +32,7 @@ QelGameStats::~QelGameStats()
     if (bound && bound->pObject == &m_info) registry->Unregister(kRegistryName);
 }
 
-void QelGameStats::Bind(IModeInfo* mode)
+void QelGameStats::Attach(IModeInfo* mode)
 {
     m_pMode = mode;
     Reset();
@@ -63,7 +63,7 @@ void QelGameStats::Reset()
     }
 }
 
-void QelGameStats::OnRaceStart()
+void QelGameStats::CaptureSetup()
 {
     int32_t players = 0;
     int32_t current = 0;

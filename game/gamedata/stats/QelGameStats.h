@@ -58,14 +58,14 @@ public:
     QelGameStats& operator=(const QelGameStats&) = delete;
 
     // Keeps the mode the statistics belong to and resets them.
-    void Bind(IModeInfo* mode);
+    void Attach(IModeInfo* mode);
     IModeInfo* GetMode() const { return m_pMode; }
 
     // No players and no stage winner. The entries themselves are emptied only when the
     // first player's turn starts: a later player's turn keeps the earlier players' stages.
     void Reset();
     // Notes the number of players and the current player's style and set-up.
-    void OnRaceStart();
+    void CaptureSetup();
     // Keeps the finished stage's statistics for the current player; a win makes him the
     // stage winner.
     void OnEndRace(int32_t position, bool crossedFinishLine);
@@ -75,7 +75,7 @@ public:
     int32_t CaptureStats(int32_t flag);
 
     void OnStatsReset() override { Reset(); }
-    void OnRaceStarted() override { OnRaceStart(); }
+    void OnRaceStarted() override { CaptureSetup(); }
     void OnPlayerFinished(int32_t position, bool crossedFinishLine) override { OnEndRace(position, crossedFinishLine); }
 
     const GameStatsInfo& GetInfo() const { return m_info; }

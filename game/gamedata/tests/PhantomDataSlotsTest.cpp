@@ -10,6 +10,7 @@
 
 #include "game/gamedata/playermade/GhostStore.h"
 #include "game/gamedata/playermade/PhantomDataSlots.h"
+#include "libs/genericlib/MetadataClass.h"
 #include "libs/genericlib/TimeUtils.h"
 #include "libs/iolib/DataIntegrity.h"
 
@@ -280,6 +281,53 @@ TEST(GhostStore, StoringMarksTheStoreAndSlotZeroUnlessTheDataIsModified)
     ASSERT_TRUE(modified.Store(0, Ghost(70.0f, {4}, 8), true));
     EXPECT_TRUE(modified.IsAnySlotChanged());
     EXPECT_FALSE(modified.IsSlot0Changed()) << "a modified installation never improves slot 0";
+}
+
+// The reflection resizes "Data" as any array: the slots it drops go with their places (the
+// address-sanitizer run reports a slot left behind), those it adds are slots of the slots'
+// size by the time they are used, and a slot written through it is copied, never adopted.
+TEST(GhostSlotsOwnership, TheReflectionNeverLeavesASlotBehindNorAdoptsOne)
+{
+    const ZUN::Metadata::Class* cls = PhantomDataSlots::GetMetaClass();
+    const ZUN::Metadata::Property* data = cls->FindProperty("Data");
+    ASSERT_NE(data, nullptr);
+    PhantomDataSlots slots(4, 16, 480.0f);
+    PhantomDataSlots::RunDescription description;
+    ASSERT_TRUE(slots.StoreRun(1, Drive(61.0f), description, std::vector<uint8_t>(16, 0x5A), false));
+    // Shrinking keeps the first slots as they were.
+    ASSERT_TRUE(data->Resize(&slots, 2));
+    EXPECT_EQ(slots.GetSlotCount(), 2);
+    ASSERT_NE(slots.GetSlot(1), nullptr);
+    EXPECT_TRUE(slots.GetSlot(1)->header.m_bUsed);
+    EXPECT_EQ(slots.GetSlot(1)->recording, std::vector<uint8_t>(16, 0x5A));
+    EXPECT_EQ(slots.GetSlot(2), nullptr);
+    // Growing adds usable slots; before any use they take the slots' size.
+    ASSERT_TRUE(data->Resize(&slots, 5));
+    for (int32_t i = 2; i < 5; ++i) EXPECT_NE(slots.GetSlot(i), nullptr) << i;
+    slots.ClearAll();
+    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(slots.GetSlot(i)->GetBufferSize(), 16) << i;
+    // Written through the reflection: the slot takes a copy; the source stays the caller's.
+    Struct source(16);
+    source.header.m_bUsed = true;
+    source.recording.assign(16, 0x11);
+    ASSERT_TRUE(data->SetElement(&slots, 3, &source));
+    EXPECT_NE(slots.GetSlot(3), &source);
+    EXPECT_EQ(slots.GetSlot(3)->recording, source.recording);
+    source.recording.assign(16, 0x22);
+    EXPECT_EQ(slots.GetSlot(3)->recording, std::vector<uint8_t>(16, 0x11));
+    // The reading stream is the slot's own, over its own buffer.
+    ZUN::MemInputStream* input = slots.GetInputStream(3);
+    ASSERT_NE(input, nullptr);
+    uint8_t first = 0;
+    ASSERT_TRUE(input->Read(&first, 1));
+    EXPECT_EQ(first, 0x11);
+    // Copies and moves of the whole keep every slot whole.
+    PhantomDataSlots copy(slots);
+    PhantomDataSlots moved(std::move(copy));
+    EXPECT_EQ(moved.GetSlotCount(), 5);
+    EXPECT_EQ(moved.GetSlot(3)->recording, std::vector<uint8_t>(16, 0x11));
+    ASSERT_TRUE(data->Resize(&moved, 0));
+    EXPECT_EQ(moved.GetSlotCount(), 0);
 }
 
 } // namespace ghostslotstest

@@ -58,7 +58,7 @@ TEST(QelGameStats, ASecondPlayersResetKeepsTheEarlierPlayersEntries)
     RegisteredStatsContainer race;
     TestMode mode;
     QelGameStats stats;
-    stats.Bind(&mode);
+    stats.Attach(&mode);
     Race(stats, race.stats, 2, 95.0f);
     EXPECT_EQ(stats.GetInfo().NumPlayers, 2);
     EXPECT_EQ(stats.GetInfo().StageWinnerPlayerIndex, -1) << "second place wins nothing";
@@ -94,7 +94,7 @@ TEST(QelGameStats, OwnSetUpsAreMarkedForThePlayerWhoseTurnItIs)
     RegisteredStatsContainer race;
     TestMode mode;
     QelGameStats stats;
-    stats.Bind(&mode);
+    stats.Attach(&mode);
     mode.ownSetupOf = 1;
     mode.current = 1;
     stats.OnRaceStarted();
@@ -109,7 +109,7 @@ TEST(QelGameStats, MissingChoicesOrContainerAndTurnsPastTheEntriesWriteNothing)
 {
     TestMode mode;
     QelGameStats stats;
-    stats.Bind(&mode);
+    stats.Attach(&mode);
     QelGameStats::PlayerGameStats& first = stats.GetInfo().GameStats[0];
     first.SpecialStageStats.RaceResultTime = 50.0f;
 
@@ -205,7 +205,7 @@ TEST(QelGameStats, CapturingTheStageAnswersWhetherItCopiedAndTheFlagNamesTheWinn
     TestMode mode;
     mode.current = 1;
     QelGameStats stats;
-    stats.Bind(&mode);
+    stats.Attach(&mode);
     EXPECT_EQ(stats.CaptureStats(1), 0) << "no statistics container";
     EXPECT_EQ(stats.GetInfo().StageWinnerPlayerIndex, -1);
 

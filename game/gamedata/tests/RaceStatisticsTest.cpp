@@ -142,6 +142,32 @@ TEST_F(RaceStatistics, UnfinishedAcademyAndUnknownCategoryRacesCountNothing)
     EXPECT_EQ(Qel(stats->m_OfflineGameStats)->General.RacedTime, 0);
 }
 
+TEST_F(RaceStatistics, ACategoryEventCountsInTheActiveBlocksCategory)
+{
+    struct Case {
+        int32_t outcome;
+        int32_t value;
+        int32_t events, wins, points;
+    };
+    for (const Case& c : {Case{1, 30, 1, 1, 30}, Case{2, 12, 2, 1, 42}, Case{0, 0, 3, 1, 42}}) {
+        EXPECT_TRUE(stats->RecordCategoryEvent({CObjectId("QEL"), c.outcome, c.value}));
+        CategoryStats* qel = Qel(stats->m_OfflineGameStats);
+        ASSERT_NE(qel, nullptr);
+        EXPECT_EQ(qel->SinglePlayerOnlyStats.CompletedChamps, c.events) << c.outcome;
+        EXPECT_EQ(qel->SinglePlayerOnlyStats.ChampsWon, c.wins) << c.outcome;
+        EXPECT_EQ(qel->SinglePlayerOnlyStats.ChampsPoints, c.points) << c.outcome;
+    }
+    EXPECT_EQ(Qel(stats->m_OnlineGameStats), nullptr) << "only the active block counts";
+    EXPECT_FALSE(stats->RecordCategoryEvent({CObjectId("NO_SUCH_CATEGORY"), 1, 10}));
+    EXPECT_EQ(stats->m_OfflineGameStats.CategoriesStats.GetUsedCount(), 1u);
+    // Online play fills the online block.
+    stats->m_eStatsMode = GameStats::StatsMode::Online;
+    EXPECT_TRUE(stats->RecordCategoryEvent({CObjectId("QEL"), 1, 5}));
+    ASSERT_NE(Qel(stats->m_OnlineGameStats), nullptr);
+    EXPECT_EQ(Qel(stats->m_OnlineGameStats)->SinglePlayerOnlyStats.ChampsWon, 1);
+    EXPECT_EQ(Qel(stats->m_OfflineGameStats)->SinglePlayerOnlyStats.ChampsWon, 1);
+}
+
 TEST_F(RaceStatistics, OnlineRacesGoToTheOnlineBlockAndNeverReachTheRecords)
 {
     stats->m_eStatsMode = GameStats::StatsMode::Online;

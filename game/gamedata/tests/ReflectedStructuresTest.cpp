@@ -88,12 +88,13 @@ TEST(ReflectedStructures, AddOnsAndCareerCarsHoldOneSavedArrayEach)
     }
 }
 
-TEST(ReflectedStructures, GhostSlotsListTheirSlotsByPointerAndTheBufferSize)
+TEST(ReflectedStructures, GhostSlotsListTheirSlotsInPlaceAndTheBufferSize)
 {
     const Class* cls = GameData::PhantomDataSlots::GetMetaClass();
     ExpectNames(cls, {"Data", "BufferSize"});
     const Property* data = cls->GetPropertyAt(0);
-    EXPECT_TRUE(data->bPointer);
+    // The slots sit in the array: none can be left behind when the reflection drops a place.
+    EXPECT_FALSE(data->bPointer);
     EXPECT_EQ(data->psStruct, GameData::PhantomDataSlots::PhantomDataStruct::GetMetaClass());
     EXPECT_TRUE(data->bSaved);
     EXPECT_TRUE(cls->GetPropertyAt(1)->bSaved);
