@@ -1154,15 +1154,13 @@ void Base3dWorld::ApplyWorldParameters()
     using Vector2 = MaterialParameterSetter<ZUN::GVector2>;
     using Float = MaterialParameterSetter<float>;
     using Vector4 = MaterialParameterSetter<ZUN::GVector4>;
-    // How far the reflection's perturbation reaches, the same in every environment.
-    static constexpr float kReflectionPerturbationScale = 0.1f;
     const SceneEnvSettings& env = *m_pEnvSettings;
     const SceneEnvSettings::SDynamicReflection& reflection = env.m_sDynamicReflection;
     const SceneEnvSettings::SShadowParams& shadows = env.m_sShadowSettings;
     const LightSourceForDynamic& dynamic = env.m_LightSources.Dynamic;
     MaterialSettings& m = m_materialSettings;
     m.SetValue<Vector2>(E::kAll, Semantic(kParamReflectionPerturbation),
-                        ZUN::GVector2{reflection.fPerturbationReduction, kReflectionPerturbationScale});
+                        ZUN::GVector2{reflection.fPerturbationReduction, m_fReflectionPerturbationScale});
     m.SetValue<Float>(E::kAll, Semantic(kParamReflectionAmount), reflection.fReflectionAmount);
     m.SetValue<Float>(E::kAll, Semantic(kParamFresnelReflection), reflection.fFresnelReflRelevance);
     m.SetValue<Vector2>(E::kAll, Semantic(kParamPerturbationRange),
@@ -1298,8 +1296,22 @@ void Base3dWorld::UpdateAmbientProbes()
     ZUN::CRenderDevice* device = m_pEngine ? m_pEngine->GetRenderDevice() : nullptr;
     if (!m_pEnvSettings || !device) return;
     const LightSourceForDynamic& dynamic = m_pEnvSettings->m_LightSources.Dynamic;
-    // Without a forced probe the light-probe set lights the dynamic objects.
-    if (!dynamic.ForceAmbientProbe) return;
+    // Without a forced probe the light-probe set lights the dynamic objects, refreshed when
+    // the race moves the position along the track.
+    if (!dynamic.ForceAmbientProbe) {
+        if (!m_pLightProbes || !m_bLightProbeChanged) return;
+        const AmbientLightProbe& m = m_bCockpitLighting ? dynamic.AmbientProbeMultiplier2 : dynamic.AmbientProbeMultiplier;
+        m_pLightProbes->SetIntensityScales(m.m_SHLightsIntensityScaleRGB, m.m_SHLightProbesIntensityScaleRGB);
+        m_pLightProbes->SetAmbientScales(m.PositiveY, m.NegativeY, m.Sides);
+        m_pLightProbes->SetAmbientOffsets(m.PositiveYBias, m.NegativeYBias, m.SideBias);
+        device->SetLightProbes(nullptr, 0, device->GetLightProbeScale());
+        m_pLightProbes->SetPeriod(m_fLightProbeParam);
+        m_pLightProbes->SetLooping(m_bLightProbeFlag);
+        m_pLightProbes->SetSquareRootColours(true);
+        m_pLightProbes->Apply(device, m_fLightProbeScale);
+        m_bLightProbeChanged = false;
+        return;
+    }
     const AmbientLightProbe& forced = dynamic.ForcedProbes;
     auto colour = [](const ZUN::GVector3& multiplier, const ZUN::GVector3& offset) {
         return ZUN::GVector4{multiplier.x + offset.x, multiplier.y + offset.y, multiplier.z + offset.z, 1.0f};
