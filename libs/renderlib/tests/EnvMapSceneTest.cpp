@@ -240,9 +240,12 @@ TEST_F(EnvMapFaces, ASceneThatCouldNotInitialiseRendersNothing)
     EXPECT_FALSE(broken->Initialize(&m_device, m_engine->GetThreadManager(), nullptr, m_world, ""));
     EXPECT_FALSE(broken->IsReady());
     m_device.BeginFrame();
+    // The shaders keep the capture point of the last cube that was rendered.
+    m_device.SetEnvReflCenterWorld(ZUN::GVector4{5.0f, 6.0f, 7.0f, 1.0f});
     broken->Render(&m_device, 0.0f, 0.02f);
     EXPECT_EQ(0u, broken->GetCubeMapManager().GetRenderCount());
     EXPECT_EQ(0u, m_device.GetEventCount());
+    EXPECT_EQ(5.0f, m_device.GetEnvReflCenterWorld().x);
     broken->DetachFromWorld();
     ZUN::ObjectRef::Release(broken);
     // The fixture's scene did initialise and renders.
