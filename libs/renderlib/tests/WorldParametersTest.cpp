@@ -23,14 +23,14 @@ namespace {
 
 ParamSemantic S(uint32_t id) { return ParamSemantic::FromId(id); }
 
-float FloatOf(const ZUN::Material* m, uint32_t id)
+float ParamFloat(const ZUN::Material* m, uint32_t id)
 {
     float v = -1.0f;
     m->FindFloatParam(S(id), &v);
     return v;
 }
 
-ZUN::GVector4 VectorOf(const ZUN::Material* m, uint32_t id)
+ZUN::GVector4 ParamVector(const ZUN::Material* m, uint32_t id)
 {
     ZUN::GVector4 v{-1, -1, -1, -1};
     m->FindVector4Param(S(id), &v);
@@ -43,7 +43,10 @@ protected:
     {
         TWorldFixture::SetUp();
         ASSERT_EQ(m_world->Initialize(), 1);
-        auto* configuration = MemNew<sWorldXmlConfigXML>();
+        // Made as the configuration loader makes it: the world destroys it the same way.
+        auto* configuration =
+            static_cast<sWorldXmlConfigXML*>(sWorldXmlConfigXML::GetMetaClass()->GetInstancer()->Create());
+        ASSERT_NE(configuration, nullptr);
         configuration->StaticZUNCategories.PushBack("Track");
         configuration->DynamicZUNCategories.PushBack("Car");
         m_world->TakeConfiguration(configuration);
@@ -110,18 +113,18 @@ TEST_F(WorldParametersFixture, EachGroupOfObjectsGetsItsOwnValuesAtTheSynchronis
     m_env->AmbientForStatics = ZUN::GColor{255, 0, 0, 0};
     ApplyAndSynchronise();
 
-    EXPECT_FLOAT_EQ(FloatOf(car.Get(), kParamShadowIntensity), 0.4f);
-    EXPECT_FLOAT_EQ(FloatOf(track.Get(), kParamShadowIntensity), 0.2f);
+    EXPECT_FLOAT_EQ(ParamFloat(car.Get(), kParamShadowIntensity), 0.4f);
+    EXPECT_FLOAT_EQ(ParamFloat(track.Get(), kParamShadowIntensity), 0.2f);
     // An object of neither group takes only the values of every object.
-    EXPECT_EQ(FloatOf(tree.Get(), kParamShadowIntensity), start);
+    EXPECT_EQ(ParamFloat(tree.Get(), kParamShadowIntensity), start);
     for (ZUN::Material* m : {car.Get(), track.Get(), tree.Get()})
-        EXPECT_EQ(FloatOf(m, kParamReflectionAmount), 0.75f);
+        EXPECT_EQ(ParamFloat(m, kParamReflectionAmount), 0.75f);
     // The light colours keep the material's own fourth component.
-    const ZUN::GVector4 carColour = VectorOf(car.Get(), kParamAmbientColor);
+    const ZUN::GVector4 carColour = ParamVector(car.Get(), kParamAmbientColor);
     EXPECT_EQ(carColour.x, 1.0f);
     EXPECT_EQ(carColour.z, 0.0f);
     EXPECT_EQ(carColour.w, 0.25f);
-    EXPECT_EQ(VectorOf(track.Get(), kParamAmbientColor).z, 1.0f);
+    EXPECT_EQ(ParamVector(track.Get(), kParamAmbientColor).z, 1.0f);
     // The dynamic objects reflect the world's environment map.
     EXPECT_EQ(car->GetResource(S(kParamEnvironmentMap)), m_targets->GetTarget(kTargetEnvCube));
 
@@ -129,8 +132,8 @@ TEST_F(WorldParametersFixture, EachGroupOfObjectsGetsItsOwnValuesAtTheSynchronis
     m_world->SetCockpitLighting(true);
     m_world->ApplyEnvironment();
     Frame();
-    EXPECT_FLOAT_EQ(FloatOf(car.Get(), kParamShadowIntensity), 0.8f);
-    EXPECT_FLOAT_EQ(FloatOf(track.Get(), kParamShadowIntensity), 0.2f);
+    EXPECT_FLOAT_EQ(ParamFloat(car.Get(), kParamShadowIntensity), 0.8f);
+    EXPECT_FLOAT_EQ(ParamFloat(track.Get(), kParamShadowIntensity), 0.2f);
 }
 
 TEST_F(WorldParametersFixture, EnvStaticObjectsKeepTheirOwnEnvironmentMap)
@@ -163,10 +166,10 @@ TEST_F(WorldParametersFixture, SwitchingTheWorldOffRestoresTheScaledValues)
     m_world->TransferResources(View());
     m_env->m_sStaticParamMultipliers.fVertexPaintMultiplier = 0.5f;
     ApplyAndSynchronise();
-    EXPECT_FLOAT_EQ(FloatOf(track.Get(), kParamVertexPaint), 0.4f);
+    EXPECT_FLOAT_EQ(ParamFloat(track.Get(), kParamVertexPaint), 0.4f);
     m_world->SetEnabledAll(ZUN::kWorldDisabled);
     Frame();
-    EXPECT_FLOAT_EQ(FloatOf(track.Get(), kParamVertexPaint), 0.8f);
+    EXPECT_FLOAT_EQ(ParamFloat(track.Get(), kParamVertexPaint), 0.8f);
 }
 
 TEST_F(WorldParametersFixture, ObjectsTakenBackAreLetGo)
