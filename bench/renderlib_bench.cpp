@@ -18,6 +18,11 @@
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "libs/renderlib/world/Base3dWorld.h"
+#include "libs/renderlib/settings/MaterialColorKeepAlphaSetter.h"
+#include "libs/renderlib/settings/MaterialParameterSetter.h"
+#include "libs/renderlib/settings/MaterialSettings.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Effect.h"
 #include "platform/render/PVSWorld.h"
 
@@ -364,5 +369,84 @@ static void BM_LensDropsFrame(benchmark::State& state)
                            benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LensDropsFrame)->Unit(benchmark::kMicrosecond);
+
+// A stage's worth of objects joining the world parameters: 10,000 objects sharing 100
+// materials offered to four entries and every material written once (goal: under 5 ms);
+// then the synchronisation's push when nothing waits, which must not allocate.
+namespace {
+
+constexpr int kParamObjects = 10000;
+constexpr int kParamMaterials = 100;
+
+struct ParameterScene {
+    ParameterScene()
+    {
+        const float f = 0.5f;
+        const ZUN::GVector4 v{0.5f, 0.5f, 0.5f, 1.0f};
+        for (int i = 0; i < kParamMaterials; ++i) {
+            ZUN::TRef<ZUN::Material> m(new ZUN::Material());
+            m->AddParam(Semantic(1), 4, &f);
+            m->AddParam(Semantic(2), 8, &v);
+            m->AddParam(Semantic(3), 16, &v);
+            m->AddParam(Semantic(4), 16, &v);
+            materials.push_back(m);
+        }
+        for (int i = 0; i < kParamObjects; ++i) {
+            ZUN::TRef<ZUN::CObject3d> o(new ZUN::CObject3d());
+            o->AddMesh(new ZUN::CMesh(materials[size_t(i % kParamMaterials)].Get()));
+            objects.push_back(o);
+        }
+    }
+    static ZUN::Graphics::ParamSemantic Semantic(uint32_t id) { return ZUN::Graphics::ParamSemantic::FromId(id); }
+    void AddEntries(RenderLib::MaterialSettings& settings) const
+    {
+        using E = RenderLib::MaterialSettingEntry;
+        settings.AddSetter<RenderLib::MaterialParameterSetter<float>>(E::kAll, Semantic(1));
+        settings.AddSetter<RenderLib::MaterialParameterSetter<ZUN::GVector2>>(E::kAll, Semantic(2));
+        settings.AddSetter<RenderLib::MaterialParameterSetter<ZUN::GVector4>>(E::kAll, Semantic(3));
+        settings.AddSetter<RenderLib::MaterialColorKeepAlphaSetter>(E::kAll, Semantic(4));
+    }
+
+    std::vector<ZUN::TRef<ZUN::Material>> materials;
+    std::vector<ZUN::TRef<ZUN::CObject3d>> objects;
+};
+
+} // namespace
+
+static void BM_MaterialSettingsFill(benchmark::State& state)
+{
+    ParameterScene scene;
+    RenderLib::MaterialSettings settings;
+    for (auto _ : state) {
+        state.PauseTiming();
+        settings.Clear();
+        scene.AddEntries(settings);
+        state.ResumeTiming();
+        for (const ZUN::TRef<ZUN::CObject3d>& o : scene.objects) settings.AddObject(o.Get(), nullptr);
+        settings.ApplyPending();
+        benchmark::DoNotOptimize(settings.IsDirty());
+    }
+    state.counters["materials"] = double(settings.GetEntry(0).GetMaterialCount());
+}
+BENCHMARK(BM_MaterialSettingsFill)->Unit(benchmark::kMillisecond);
+
+static void BM_MaterialSettingsIdlePush(benchmark::State& state)
+{
+    ParameterScene scene;
+    RenderLib::MaterialSettings settings;
+    scene.AddEntries(settings);
+    for (const ZUN::TRef<ZUN::CObject3d>& o : scene.objects) settings.AddObject(o.Get(), nullptr);
+    settings.ApplyPending();
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        // The environment gives the values it gave before: the set is marked, nothing waits.
+        settings.SetValue<RenderLib::MaterialParameterSetter<float>>(RenderLib::MaterialSettingEntry::kAll,
+                                                                     ParameterScene::Semantic(1), 0.0f);
+        settings.ApplyPending();
+        benchmark::DoNotOptimize(settings.IsDirty());
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_MaterialSettingsIdlePush)->Unit(benchmark::kNanosecond);
 
 BENCHMARK_MAIN();

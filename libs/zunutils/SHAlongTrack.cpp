@@ -1,12 +1,14 @@
 #include "libs/zunutils/SHAlongTrack.h"
 
 #include <bit>
+#include <cmath>
 
 #include "libs/genericlib/LittleEndian.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/EnFile.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/render/Archive.h"
+#include "platform/render/RenderDevice.h"
 
 namespace {
 
@@ -67,6 +69,67 @@ void SHAlongTrack::SetPeriod(float period)
 {
     m_fPeriod = period;
     if (!m_keys.empty() && m_keys.back().position > m_fPeriod) m_fPeriod = m_keys.back().position;
+}
+
+void SHAlongTrack::Apply(ZUN::CRenderDevice* device, float x)
+{
+    const int32_t count = int32_t(m_keys.size());
+    if (!device || count == 0) return;
+    if (m_bLooping && m_fPeriod > 0.0f) {
+        // A remainder rather than repeated steps: a position far outside the loop costs the same.
+        x = std::fmod(x, m_fPeriod);
+        if (x < 0.0f) x += m_fPeriod;
+    }
+    int32_t lower = m_cursor >= 0 && m_cursor < count ? m_cursor : 0;
+    while (lower < count - 1 && x > m_keys[lower].position) ++lower;
+    while (lower > 0 && !(m_keys[lower].position < x)) --lower;
+    int32_t upper = lower;
+    while (upper < count - 1 && x > m_keys[upper].position) ++upper;
+    float lowerPosition = m_keys[lower].position;
+    float upperPosition = m_keys[upper].position;
+    if (m_bLooping) {
+        // Before the first key the loop comes from the last one; beyond the last it goes on
+        // to the first.
+        if (x < lowerPosition) {
+            lower = count - 1;
+            lowerPosition = m_keys[lower].position - m_fPeriod;
+        }
+        if (x > upperPosition) {
+            upper = 0;
+            upperPosition = m_fPeriod + m_keys[upper].position;
+        }
+    }
+    m_cursor = lower;
+    const float t = upperPosition > lowerPosition ? (x - lowerPosition) / (upperPosition - lowerPosition) : 0.0f;
+    const Key& from = m_keys[lower];
+    const Key& to = m_keys[upper];
+
+    ZUN::SHLightProbe probe = from.probe;
+    probe.Lerp(to.probe, t);
+    ZUN::GVector4 coefficients[ZUN::SHLightProbe::kMaxOrder * ZUN::SHLightProbe::kMaxOrder];
+    const uint32_t n = probe.GetCoefficientCount();
+    for (uint32_t i = 0; i < n; ++i)
+        coefficients[i] = ZUN::GVector4{probe.coefficients[i].x, probe.coefficients[i].y, probe.coefficients[i].z, 0.0f};
+    device->SetLightProbes(coefficients, n, device->GetLightProbeScale());
+    device->SetSHIntensityScales(m_lightsScale, m_probesScale);
+
+    ZUN::GVector4 colours[6];
+    for (int i = 0; i < 6; ++i) {
+        const int pair = i == 2 ? 0 : (i == 3 ? 1 : 2);
+        const ZUN::GVector3& scale = m_ambientScale[pair];
+        const ZUN::GVector3& offset = m_ambientOffset[pair];
+        const ZUN::GVector3& a = from.ambient[i];
+        const ZUN::GVector3& b = to.ambient[i];
+        float c[3] = {a.x * (1.0f - t) + b.x * t, a.y * (1.0f - t) + b.y * t, a.z * (1.0f - t) + b.z * t};
+        c[0] = c[0] * scale.x + offset.x;
+        c[1] = c[1] * scale.y + offset.y;
+        c[2] = c[2] * scale.z + offset.z;
+        if (m_bSquareRootColours)
+            // A colour pushed below black by its offset is black, not a number the shader cannot use.
+            for (float& v : c) v = v > 0.0f ? std::sqrt(v) : 0.0f;
+        colours[i] = ZUN::GVector4{c[0], c[1], c[2], 1.0f};
+    }
+    device->SetAmbientLightProbeFromColors(colours);
 }
 
 bool SHAlongTrack::Read(ZUN::ByteReader& r, uint32_t version, std::string* error)

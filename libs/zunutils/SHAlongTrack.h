@@ -11,6 +11,10 @@
 #include "platform/engine/Math.h"
 #include "platform/render/SHLighting.h"
 
+namespace ZUN {
+class CRenderDevice;
+}
+
 class SHAlongTrack {
 public:
     // The class id the archive reader creates the set by.
@@ -34,6 +38,13 @@ public:
     void SetPeriod(float period);
     void SetLooping(bool looping) { m_bLooping = looping; }
     void SetSquareRootColours(bool on) { m_bSquareRootColours = on; }
+
+    // Lights the device for the position along the track: the probe and the ambient colours
+    // of the two keys around it, blended by where the position lies between them, scaled and
+    // offset (then square-rooted when asked). Nothing without keys.
+    void Apply(ZUN::CRenderDevice* device, float position);
+    // The keys Apply blended last time and how far towards the upper one (tests read them).
+    int32_t GetCursor() const { return m_cursor; }
 
     // Fills the set from its record. Version 2 keys carry a probe, later versions a probe and
     // six ambient colours. False with a reason for damaged records, keys out of position

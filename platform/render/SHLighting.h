@@ -19,6 +19,21 @@ struct SHLightProbe {
     GVector3 coefficients[kMaxOrder * kMaxOrder];
 
     uint32_t GetCoefficientCount() const { return order * order; }
+    // Moves the probe towards another by t (0 keeps it, 1 gives the other); the order
+    // becomes the larger of the two, the missing bands counting as zero.
+    void Lerp(const SHLightProbe& other, float t)
+    {
+        const uint32_t a = order <= kMaxOrder ? order : kMaxOrder;
+        const uint32_t b = other.order <= kMaxOrder ? other.order : kMaxOrder;
+        const uint32_t n = a > b ? a : b;
+        for (uint32_t i = 0; i < n * n; ++i) {
+            const GVector3 from = i < a * a ? coefficients[i] : GVector3{};
+            const GVector3 to = i < b * b ? other.coefficients[i] : GVector3{};
+            coefficients[i] = GVector3{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t,
+                                       from.z + (to.z - from.z) * t};
+        }
+        order = n;
+    }
     // False with a reason when the record is cut short or names an order above 3.
     bool Read(ByteReader& r, std::string* error)
     {

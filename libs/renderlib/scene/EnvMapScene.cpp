@@ -64,6 +64,7 @@ uint32_t CEnvMapScene::FaceStrideFor(int32_t facesPerFrame)
 bool CEnvMapScene::Initialize(ZUN::CRenderDevice* device, ZUN::CThreadManager* threads, RenderTargetInterface* targets,
                               Base3dWorld* world, const char* params)
 {
+    m_bReady = false;
     if (!CWorldScene::Initialize(device, threads, targets, world, params) || !targets) return false;
     ZUN::ITexture* cube = targets->GetTarget(kCubeTarget);
     if (!cube) return false;
@@ -89,6 +90,7 @@ bool CEnvMapScene::Initialize(ZUN::CRenderDevice* device, ZUN::CThreadManager* t
     m_writeIndex = 0;
     m_staticFirst = m_staticLast = -1;
     m_staticCasterFlags.Clear();
+    m_bReady = true;
     return true;
 }
 
@@ -228,7 +230,7 @@ void CEnvMapScene::SyncPhase()
 
 int CEnvMapScene::Render(ZUN::CRenderDevice* device, float time, float elapsed)
 {
-    if (!(GetFlags() & 2)) return 1;
+    if (!(GetFlags() & 2) || !m_bReady) return 1;
     m_fTime = time;
     m_fElapsed = elapsed;
     const uint32_t read = m_writeIndex ^ 1;

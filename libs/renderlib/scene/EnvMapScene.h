@@ -49,6 +49,7 @@ public:
     int32_t GetStaticLast() const { return m_staticLast; }
     const ZUN::CGrowableArray<uint32_t>& GetFaceVisibleFlags(uint32_t face) const { return m_faceVisibleFlags[face]; }
     ZUN::CCubeMapManager& GetCubeMapManager() { return m_cubeMap; }
+    bool IsReady() const { return m_bReady; }
 
 private:
     static void RenderFaceCallback(void* user, ZUN::CRenderDeviceStateContext* context, ZUN::CCamera* camera,
@@ -76,6 +77,8 @@ private:
     ZUN::CGrowableArray<uint32_t> m_faceVisibleIndices[kFaces];
     ZUN::CGrowableArray<uint32_t> m_faceVisibleFlags[kFaces];
     ZUN::TManager<ZUN::CObject3d> m_noObjects;
+    // A scene whose initialisation failed renders nothing: it has no cube to render into.
+    bool m_bReady = false;
 };
 
 } // namespace RenderLib

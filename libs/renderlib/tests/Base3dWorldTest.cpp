@@ -394,17 +394,17 @@ TEST_F(WorldFixture, RecoveryIsOffWithoutAnEnvironment)
 TEST_F(WorldFixture, AResetPushesEveryWorldParameterAtTheNextRenderingSynchronisation)
 {
     m_world->RequestReset();
-    EXPECT_TRUE(m_world->GetMaterialSettings().IsPending());
+    EXPECT_TRUE(m_world->GetMaterialSettings().IsDirty());
     Frame();
     // Rendering is still off: nothing is pushed.
-    EXPECT_TRUE(m_world->GetMaterialSettings().IsPending());
+    EXPECT_TRUE(m_world->GetMaterialSettings().IsDirty());
     m_world->SetEnabledAll(ZUN::kWorldAll);
     Frame();
     Frame();
-    EXPECT_FALSE(m_world->GetMaterialSettings().IsPending());
+    EXPECT_FALSE(m_world->GetMaterialSettings().IsDirty());
     m_world->RequestReset();
     Frame();
-    EXPECT_FALSE(m_world->GetMaterialSettings().IsPending());
+    EXPECT_FALSE(m_world->GetMaterialSettings().IsDirty());
     EXPECT_EQ(2u, m_world->GetResetCount());
 }
 

@@ -16,6 +16,7 @@
 #include "platform/render/PVSVisibility.h"
 #include "platform/render/PVSWorld.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/WorldManager.h"
 
 using namespace RenderLib;
 
@@ -176,6 +177,81 @@ TEST_F(EnvMapFaces, RecoveryAtRestKeepsEveryFaceEveryFrame)
         m_scene->Update(0.0f, 0.02f);
         EXPECT_EQ(CEnvMapScene::kAllFaces, m_scene->GetWriteFaceMask());
     }
+}
+
+TEST_F(EnvMapFaces, TheFlyingFreeCameraRendersTheWholeCube)
+{
+    m_scene->SetFaceStride(6);
+    ZUN::CCamera camera;
+    WorldFreeCamera& free = m_world->GetFreeCamera();
+    free.SetEnabled(true);
+    free.Update(&camera, 0.0f, 0.02f);
+    ASSERT_TRUE(free.IsActive());
+    for (int frame = 0; frame < 2; ++frame) {
+        m_scene->Update(0.0f, 0.02f);
+        EXPECT_EQ(CEnvMapScene::kAllFaces, m_scene->GetWriteFaceMask()) << frame;
+    }
+    free.SetEnabled(false);
+    m_scene->Update(0.0f, 0.02f);
+    EXPECT_EQ(1, __builtin_popcount(m_scene->GetWriteFaceMask()));
+}
+
+TEST_F(EnvMapFaces, FullRecoveryRendersAThirdOfTheCubeAFrame)
+{
+    m_env->FramerateRecovery.Enabled = true;
+    m_env->FramerateRecovery.EnvLowRateEnabled = true;
+    // Slow frames raise the world's recovery level to its top.
+    m_engine->GetWorldManager()->AddWorld(m_world);
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    for (int i = 0; i < 6; ++i) {
+        m_engine->GetRenderDevice()->SetTimes(0.0f, 1.0f / 10.0f);
+        m_engine->RunFrame(0.0f, 0.1f);
+    }
+    ASSERT_EQ(1.0f, m_world->GetRecoveryLevel());
+    const struct {
+        uint32_t stride;
+        int faces; // rendered each frame
+    } cases[] = {{1, 2}, {2, 2}, {3, 2}, {6, 1}};
+    for (const auto& c : cases) {
+        m_scene->SetFaceStride(c.stride);
+        uint32_t seen = 0;
+        for (int frame = 0; frame < 3; ++frame) {
+            m_scene->Update(0.0f, 0.02f);
+            const uint32_t mask = m_scene->GetWriteFaceMask();
+            EXPECT_EQ(c.faces, __builtin_popcount(mask)) << c.stride << " " << frame;
+            seen |= mask;
+        }
+        if (c.stride < 6) EXPECT_EQ(CEnvMapScene::kAllFaces, seen) << c.stride;
+    }
+    // Without the low-rate switch the stride stands.
+    m_env->FramerateRecovery.EnvLowRateEnabled = false;
+    m_scene->SetFaceStride(1);
+    m_scene->Update(0.0f, 0.02f);
+    EXPECT_EQ(CEnvMapScene::kAllFaces, m_scene->GetWriteFaceMask());
+    m_world->SetEnabledAll(ZUN::kWorldDisabled);
+    m_engine->RunFrame(0.0f, 0.1f);
+    m_engine->GetWorldManager()->RemoveWorld(m_world);
+}
+
+TEST_F(EnvMapFaces, ASceneThatCouldNotInitialiseRendersNothing)
+{
+    auto* broken = MemNew<CEnvMapScene>();
+    ZUN::ObjectRef::AddRef(broken);
+    EXPECT_FALSE(broken->Initialize(&m_device, m_engine->GetThreadManager(), nullptr, m_world, ""));
+    EXPECT_FALSE(broken->IsReady());
+    m_device.BeginFrame();
+    // The shaders keep the capture point of the last cube that was rendered.
+    m_device.SetEnvReflCenterWorld(ZUN::GVector4{5.0f, 6.0f, 7.0f, 1.0f});
+    broken->Render(&m_device, 0.0f, 0.02f);
+    EXPECT_EQ(0u, broken->GetCubeMapManager().GetRenderCount());
+    EXPECT_EQ(0u, m_device.GetEventCount());
+    EXPECT_EQ(5.0f, m_device.GetEnvReflCenterWorld().x);
+    broken->DetachFromWorld();
+    ZUN::ObjectRef::Release(broken);
+    // The fixture's scene did initialise and renders.
+    EXPECT_TRUE(m_scene->IsReady());
+    m_scene->Render(&m_device, 0.0f, 0.02f);
+    EXPECT_EQ(1u, m_scene->GetCubeMapManager().GetRenderCount());
 }
 
 TEST_F(EnvMapFaces, EachRenderedFaceHandsItsSectionTheCastersItSeesFromTheStaticRange)

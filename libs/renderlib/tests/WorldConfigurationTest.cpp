@@ -223,13 +223,16 @@ TEST_F(ConfiguredWorld, ConfigureGivesTheCameraParametersThresholdsAndProjection
     // The world parameters, in the order their values are later given.
     const MaterialSettings& parameters = m_world->GetMaterialSettings();
     ASSERT_EQ(parameters.GetEntryCount(), 23u);
-    EXPECT_EQ(parameters.GetEntry(0).semantic, 0x729320CCu);
-    EXPECT_EQ(parameters.GetEntry(0).setter, MaterialSettings::SetterKind::Vector2);
-    EXPECT_EQ(parameters.GetEntry(5).target, MaterialSettings::kDynamic);
-    EXPECT_EQ(parameters.GetEntry(6).target, MaterialSettings::kStatic);
-    EXPECT_EQ(parameters.GetEntry(5).semantic, parameters.GetEntry(6).semantic);
-    EXPECT_STREQ(parameters.GetEntry(12).skipProperty, "EnvStatic");
-    EXPECT_EQ(parameters.GetEntry(22).setter, MaterialSettings::SetterKind::MultiplierAlpha);
+    EXPECT_EQ(parameters.GetEntry(0).GetSemantic().GetId(), 0x729320CCu);
+    EXPECT_NE(dynamic_cast<MaterialParameterSetter<ZUN::GVector2>*>(parameters.GetEntry(0).GetSetter()), nullptr);
+    EXPECT_EQ(parameters.GetEntry(5).GetKind(), MaterialSettingEntry::kDynamic);
+    EXPECT_EQ(parameters.GetEntry(6).GetKind(), MaterialSettingEntry::kStatic);
+    EXPECT_EQ(parameters.GetEntry(5).GetSemantic(), parameters.GetEntry(6).GetSemantic());
+    // Only the environment map's entry leaves objects out ("EnvStatic" ones).
+    for (size_t i = 0; i < parameters.GetEntryCount(); ++i)
+        EXPECT_EQ(parameters.GetEntry(i).GetFilter() != nullptr, i == 12) << i;
+    EXPECT_NE(dynamic_cast<MaterialResourceSetter*>(parameters.GetEntry(12).GetSetter()), nullptr);
+    EXPECT_NE(dynamic_cast<MaterialMultiplierAlphaSetter*>(parameters.GetEntry(22).GetSetter()), nullptr);
     // Initialising again starts them anew rather than doubling them.
     EXPECT_EQ(m_world->Initialize(), 1);
     EXPECT_EQ(parameters.GetEntryCount(), 23u);

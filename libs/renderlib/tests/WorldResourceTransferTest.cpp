@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -581,6 +582,66 @@ TEST_F(LightProbeFixture, LoadingReplacesTheSetAndAFailureLeavesNone)
     EXPECT_NE(std::string::npos, m_world->GetLightProbeMessage().find("Broken.tsh"));
     EXPECT_FALSE(m_world->LoadLightProbes("Nowhere.tsh"));
     EXPECT_NE(std::string::npos, m_world->GetLightProbeMessage().find("Nowhere.tsh"));
+}
+
+// The set lights the device when the race gives new values: the two keys around the position,
+// blended, scaled by the record's multipliers (the cockpit's own in the cockpit view), looped
+// when asked and square-rooted last; once, until the values change again.
+TEST_F(LightProbeFixture, TheSetLightsTheDeviceAtThePositionWhenTheValuesChange)
+{
+    std::vector<SHAlongTrack::Key> keys(2);
+    keys[0].position = 100.0f;
+    keys[1].position = 900.0f;
+    for (SHAlongTrack::Key& k : keys) {
+        k.probe.order = 1;
+        k.probe.coefficients[0] = {k.position, 0.0f, 0.0f};
+        for (ZUN::GVector3& c : k.ambient) c = {k.position, k.position, k.position};
+    }
+    const std::vector<uint8_t> bytes =
+        ZUN::Archive::WriteObject(SHAlongTrack::kClassId, 3, SHAlongTrack::WriteRecord(keys, 3));
+    std::ofstream(m_folder + "Loop.tsh", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ASSERT_TRUE(m_world->LoadLightProbes("Loop.tsh")) << m_world->GetLightProbeMessage();
+    auto* env = SceneEnvSettings::Create();
+    LightSourceForDynamic& dynamic = env->m_LightSources.Dynamic;
+    // Outside: the sides scaled by 1/100; in the cockpit by 1/25.
+    dynamic.AmbientProbeMultiplier.Sides = {0.01f, 0.01f, 0.01f};
+    dynamic.AmbientProbeMultiplier2.Sides = {0.04f, 0.04f, 0.04f};
+    dynamic.AmbientProbeMultiplier.m_SHLightsIntensityScaleRGB = {0.5f, 0.5f, 0.5f};
+    m_world->SetSceneEnvSettings(env);
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    ZUN::CRenderDevice* device = m_engine->GetRenderDevice();
+
+    const struct {
+        bool cockpit;
+        float position;
+        bool looping;
+        float blended; // the position the keys blend to
+        float sideScale;
+    } cases[] = {
+        {false, 500.0f, false, 500.0f, 0.01f},
+        {false, 950.0f, true, 700.0f, 0.01f},  // 900 towards 100 (at 1100) by 0.25
+        {false, 950.0f, false, 900.0f, 0.01f}, // beyond the last key: the last alone
+        {true, 500.0f, false, 500.0f, 0.04f},
+    };
+    for (const auto& c : cases) {
+        m_world->SetCockpitLighting(c.cockpit);
+        m_world->SetLightProbeParams(c.position, 1000.0f, c.looping);
+        Frame();
+        EXPECT_FALSE(m_world->IsLightProbeChanged());
+        ASSERT_EQ(1u, device->GetLightProbeCount());
+        EXPECT_NEAR(c.blended, device->GetLightProbe(0).x, 1e-3f) << c.position << " " << c.looping;
+        EXPECT_NEAR(std::sqrt(c.blended * c.sideScale), device->GetAmbientProbeColor(0).x, 1e-4f)
+            << c.position << " " << c.looping << " " << c.cockpit;
+        // The up and down slots keep their unit scales: only the square root.
+        EXPECT_NEAR(std::sqrt(c.blended), device->GetAmbientProbeColor(2).y, 1e-3f) << c.position;
+        EXPECT_EQ(c.cockpit ? 1.0f : 0.5f, device->GetSHLightsIntensityScale().x) << c.cockpit;
+    }
+    // Unchanged values are not applied again.
+    const ZUN::GVector4 marker[1] = {{-5.0f, 0.0f, 0.0f, 0.0f}};
+    device->SetLightProbes(marker, 1, 1.0f);
+    Frame();
+    EXPECT_EQ(-5.0f, device->GetLightProbe(0).x);
 }
 
 TEST_F(LightProbeFixture, TheSetGoesWithTheConfigurationAndWithTheTermination)

@@ -28,6 +28,7 @@
 #include "libs/renderlib/world/Base3dWorldCommands.h"
 #include "libs/renderlib/world/Base3dWorldTransferCommands.h"
 #include "libs/zunutils/MainThread.h"
+#include "libs/zunutils/ObjectUtilities.h"
 #include "libs/zunutils/SHAlongTrack.h"
 #include "platform/engine/Thread.h"
 #include "platform/render/Animator.h"
@@ -83,35 +84,52 @@ bool Base3dWorld::IsUpscaling() const
     return params.IsUpscaling();
 }
 
+namespace {
+
+// Objects marked "EnvStatic" keep the environment map their file gave them.
+bool TakesEnvironmentMap(const ZUN::CObject3d* object)
+{
+    static constexpr uint64_t kEnvStatic = ZUN::Hash64("EnvStatic");
+    return ZUN::GetObjPropertyByHash(object, kEnvStatic) == nullptr;
+}
+
+ZUN::Graphics::ParamSemantic Semantic(uint32_t id) { return ZUN::Graphics::ParamSemantic::FromId(id); }
+
+} // namespace
+
 int Base3dWorld::Initialize()
 {
-    using K = MaterialSettings::SetterKind;
-    using M = MaterialSettings;
-    struct Parameter {
-        M::Target target;
-        uint32_t semantic;
-        K setter;
-        const char* skipProperty;
-    };
+    using E = MaterialSettingEntry;
+    using Vector2 = MaterialParameterSetter<ZUN::GVector2>;
+    using Float = MaterialParameterSetter<float>;
+    using Vector4 = MaterialParameterSetter<ZUN::GVector4>;
+    MaterialSettings& m = m_materialSettings;
     // Reflection, shadows, the dynamic objects' light, the environment map, the statics'
-    // light and sky, then the multipliers; the environment gives their values.
-    static constexpr Parameter kParameters[] = {
-        {M::kAll, 0x729320CCu, K::Vector2, nullptr},      {M::kAll, 0x5018EAB8u, K::Float, nullptr},
-        {M::kAll, 0x482E9E8Fu, K::Float, nullptr},        {M::kAll, 0x148ACCF4u, K::Vector2, nullptr},
-        {M::kAll, 0x6A76627Du, K::Float, nullptr},        {M::kDynamic, 0x6B0FCF91u, K::Float, nullptr},
-        {M::kStatic, 0x6B0FCF91u, K::Float, nullptr},     {M::kAll, 0x06C86816u, K::Float, nullptr},
-        {M::kAll, 0x483A33A9u, K::Float, nullptr},        {M::kDynamic, 0x6352236Bu, K::ColorKeepAlpha, nullptr},
-        {M::kDynamic, 0x7B73FD5Eu, K::ColorKeepAlpha, nullptr}, {M::kDynamic, 0x2952626Fu, K::Float, nullptr},
-        {M::kDynamic, 0x40815291u, K::Resource, "EnvStatic"},   {M::kStatic, 0x219CBFCBu, K::Vector4, nullptr},
-        {M::kStatic, 0x6352236Bu, K::ColorKeepAlpha, nullptr},  {M::kStatic, 0x7B73FD5Eu, K::ColorKeepAlpha, nullptr},
-        {M::kStatic, 0x2952626Fu, K::Float, nullptr},     {M::kStatic, 0x0824060Du, K::Color, nullptr},
-        {M::kStatic, 0x535329EBu, K::Vector4, nullptr},   {M::kDynamic, 0x25B0F35Cu, K::FloatMultiplier, nullptr},
-        {M::kDynamic, 0x593630C8u, K::FloatMultiplier, nullptr}, {M::kStatic, 0x210395A3u, K::FloatMultiplier, nullptr},
-        {M::kStatic, 0x012E0385u, K::MultiplierAlpha, nullptr},
-    };
-    static_assert(std::size(kParameters) == 23);
-    m_materialSettings.RemoveAllSetters();
-    for (const Parameter& p : kParameters) m_materialSettings.AddSetter(p.target, p.semantic, p.setter, p.skipProperty);
+    // light and sky, then the multipliers; the environment gives their values. Entries
+    // already there stay: initialising again does not double them.
+    m.AddSetter<Vector2>(E::kAll, Semantic(kParamReflectionPerturbation));
+    m.AddSetter<Float>(E::kAll, Semantic(kParamReflectionAmount));
+    m.AddSetter<Float>(E::kAll, Semantic(kParamFresnelReflection));
+    m.AddSetter<Vector2>(E::kAll, Semantic(kParamPerturbationRange));
+    m.AddSetter<Float>(E::kAll, Semantic(kParamPerturbationWater));
+    m.AddSetter<Float>(E::kDynamic, Semantic(kParamShadowIntensity));
+    m.AddSetter<Float>(E::kStatic, Semantic(kParamShadowIntensity));
+    m.AddSetter<Float>(E::kAll, Semantic(kParamShadowExpBias));
+    m.AddSetter<Float>(E::kAll, Semantic(kParamShadowExpStrength));
+    m.AddSetter<MaterialColorKeepAlphaSetter>(E::kDynamic, Semantic(kParamAmbientColor));
+    m.AddSetter<MaterialColorKeepAlphaSetter>(E::kDynamic, Semantic(kParamDiffuseColor));
+    m.AddSetter<Float>(E::kDynamic, Semantic(kParamDiffuseContrast));
+    m.AddSetter<MaterialResourceSetter>(E::kDynamic, Semantic(kParamEnvironmentMap), TakesEnvironmentMap);
+    m.AddSetter<Vector4>(E::kStatic, Semantic(kParamShadowFade));
+    m.AddSetter<MaterialColorKeepAlphaSetter>(E::kStatic, Semantic(kParamAmbientColor));
+    m.AddSetter<MaterialColorKeepAlphaSetter>(E::kStatic, Semantic(kParamDiffuseColor));
+    m.AddSetter<Float>(E::kStatic, Semantic(kParamDiffuseContrast));
+    m.AddSetter<MaterialColorSetter>(E::kStatic, Semantic(kParamAmbientHorizon));
+    m.AddSetter<Vector4>(E::kStatic, Semantic(kParamSkyLight));
+    m.AddSetter<MaterialValueMultiplier<float>>(E::kDynamic, Semantic(kParamDiffuseMinLevel));
+    m.AddSetter<MaterialValueMultiplier<float>>(E::kDynamic, Semantic(kParamDiffuseFalloff));
+    m.AddSetter<MaterialValueMultiplier<float>>(E::kStatic, Semantic(kParamVertexPaint));
+    m.AddSetter<MaterialMultiplierAlphaSetter>(E::kStatic, Semantic(kParamGlobalIllumination));
     return ZUN::CWorld::Initialize();
 }
 
@@ -1105,13 +1123,94 @@ void Base3dWorld::ApplyEnvironment()
         ZUN::GVector4 colour;
         if (device) device->SetGlobalAmbient(ColorToVector4(ambient->GetColor(), colour));
     }
-    if (!device) return;
     const SceneEnvSettings::SShadowParams& shadows = m_pEnvSettings->m_sShadowSettings;
-    device->SetDynamicShadowFadingParams(
-        ZUN::GVector2{shadows.m_dynamicShadowFadingParams[0], shadows.m_dynamicShadowFadingParams[1]});
-    ZUN::GVector4 colour;
-    device->SetLowResAmbient(ColorToVector4(m_pEnvSettings->AmbientForStaticsLowRes, colour));
-    device->SetLowResDiffuse(ColorToVector4(m_pEnvSettings->DiffuseForStaticsLowRes, colour));
+    if (device) {
+        device->SetDynamicShadowFadingParams(
+            ZUN::GVector2{shadows.m_dynamicShadowFadingParams[0], shadows.m_dynamicShadowFadingParams[1]});
+        ZUN::GVector4 colour;
+        device->SetLowResAmbient(ColorToVector4(m_pEnvSettings->AmbientForStaticsLowRes, colour));
+        device->SetLowResDiffuse(ColorToVector4(m_pEnvSettings->DiffuseForStaticsLowRes, colour));
+    }
+    ApplyWorldParameters();
+    const float particleShadow = float(double(uint32_t(shadows.ParticlesShadowColorIntensity)) / 255.0);
+    for (size_t i = 0; i < m_particleSystems.GetSize(); ++i) {
+        auto* particles = dynamic_cast<ZUN::CParticleSystem*>(m_particleSystems.GetAt(i));
+        if (ZUN::CParticleMaterial* material = particles ? particles->GetParticleMaterial() : nullptr)
+            material->SetShadowIntensity(particleShadow);
+    }
+    ApplyWind();
+}
+
+namespace {
+
+// An unsigned 0-255 setting as the 0-1 value the shaders take.
+float Unit(int32_t value) { return float(double(uint32_t(value)) / 255.0); }
+
+} // namespace
+
+void Base3dWorld::ApplyWorldParameters()
+{
+    using E = MaterialSettingEntry;
+    using Vector2 = MaterialParameterSetter<ZUN::GVector2>;
+    using Float = MaterialParameterSetter<float>;
+    using Vector4 = MaterialParameterSetter<ZUN::GVector4>;
+    const SceneEnvSettings& env = *m_pEnvSettings;
+    const SceneEnvSettings::SDynamicReflection& reflection = env.m_sDynamicReflection;
+    const SceneEnvSettings::SShadowParams& shadows = env.m_sShadowSettings;
+    const LightSourceForDynamic& dynamic = env.m_LightSources.Dynamic;
+    MaterialSettings& m = m_materialSettings;
+    m.SetValue<Vector2>(E::kAll, Semantic(kParamReflectionPerturbation),
+                        ZUN::GVector2{reflection.fPerturbationReduction, m_fReflectionPerturbationScale});
+    m.SetValue<Float>(E::kAll, Semantic(kParamReflectionAmount), reflection.fReflectionAmount);
+    m.SetValue<Float>(E::kAll, Semantic(kParamFresnelReflection), reflection.fFresnelReflRelevance);
+    m.SetValue<Vector2>(E::kAll, Semantic(kParamPerturbationRange),
+                        ZUN::GVector2{reflection.Perturbation_Min_Max_Range_0_1[0],
+                                      reflection.Perturbation_Min_Max_Range_0_1[1]});
+    m.SetValue<Float>(E::kAll, Semantic(kParamPerturbationWater), reflection.Perturbation_Water_Range_0_1);
+    m.SetValue<Float>(E::kStatic, Semantic(kParamShadowIntensity), Unit(shadows.ShadowColorIntensity));
+    // In the cockpit the car's inside is lit by the cockpit record, outside by the vehicle's.
+    const int32_t carShadow =
+        m_bCockpitLighting ? env.m_CockpitLighting.Shadow.Intensity : env.m_VehicleLighting.Shadow.Intensity;
+    m.SetValue<Float>(E::kDynamic, Semantic(kParamShadowIntensity), Unit(carShadow));
+    m.SetValue<Float>(E::kAll, Semantic(kParamShadowExpBias), shadows.ShadowExpBias);
+    m.SetValue<Float>(E::kAll, Semantic(kParamShadowExpStrength), shadows.ShadowExpStrength);
+    m.SetValue<MaterialColorKeepAlphaSetter>(E::kDynamic, Semantic(kParamAmbientColor), dynamic.AmbientColor);
+    m.SetValue<MaterialColorKeepAlphaSetter>(E::kDynamic, Semantic(kParamDiffuseColor), dynamic.DiffuseColor);
+    m.SetValue<Float>(E::kDynamic, Semantic(kParamDiffuseContrast), dynamic.DiffuseContrast);
+    if (m_bEnvMapBinding)
+        m.SetValue<MaterialResourceSetter>(E::kDynamic, Semantic(kParamEnvironmentMap),
+                                           m_pTargets ? m_pTargets->GetTarget(kTargetEnvCube) : nullptr);
+    m.SetValue<Vector4>(E::kStatic, Semantic(kParamShadowFade),
+                        ZUN::GVector4{shadows.m_v2ShadowFade.x, shadows.m_v2ShadowFade.y, 0.0f, 0.0f});
+    m.SetValue<MaterialColorKeepAlphaSetter>(E::kStatic, Semantic(kParamAmbientColor), env.AmbientForStatics);
+    m.SetValue<MaterialColorKeepAlphaSetter>(E::kStatic, Semantic(kParamDiffuseColor), env.m_sDiffuseColor.oColorStatic);
+    m.SetValue<Float>(E::kStatic, Semantic(kParamDiffuseContrast), env.m_sDiffuseColor.fContrastStatic);
+    m.SetValue<MaterialColorSetter>(E::kStatic, Semantic(kParamAmbientHorizon), env.AmbientHorizonColor);
+    m.SetValue<Vector4>(E::kStatic, Semantic(kParamSkyLight), env.SkyLight);
+    m.SetValue<MaterialValueMultiplier<float>>(E::kStatic, Semantic(kParamVertexPaint),
+                                               env.m_sStaticParamMultipliers.fVertexPaintMultiplier);
+    m.SetValue<MaterialMultiplierAlphaSetter>(E::kStatic, Semantic(kParamGlobalIllumination),
+                                              env.GlobalIlluminationModulation);
+    m.SetValue<MaterialValueMultiplier<float>>(E::kDynamic, Semantic(kParamDiffuseMinLevel),
+                                               env.m_sDynamicParamMultipliers.DiffuseMinLevel);
+    m.SetValue<MaterialValueMultiplier<float>>(E::kDynamic, Semantic(kParamDiffuseFalloff),
+                                               env.m_sDynamicParamMultipliers.DiffuseViewDependantFalloff);
+}
+
+void Base3dWorld::ApplyWind()
+{
+    if (!m_pSourceWorld) return;
+    static const ZUN::Graphics::ParamSemantic kGrassWind("g_v2GrassWindData");
+    static const ZUN::Graphics::ParamSemantic kWind("g_v2WindData");
+    static const ZUN::Graphics::ParamSemantic kTreeWind("g_v2TreeWindData");
+    const SceneEnvSettings::SWindSettings& wind = m_pEnvSettings->WindSettings;
+    // How far the blades and the branches bend, and how fast they sway.
+    const float grass[2] = {wind.GrassFlex, wind.GrassSpeed};
+    const float trees[2] = {wind.TreeFlex, wind.TreeSpeed};
+    ZUN::TManager<ZUN::Material>& materials = m_pSourceWorld->GetMaterialManager();
+    SetMaterialParamOnAll(materials, kGrassWind, grass, sizeof(grass));
+    SetMaterialParamOnAll(materials, kWind, grass, sizeof(grass));
+    SetMaterialParamOnAll(materials, kTreeWind, trees, sizeof(trees));
 }
 
 void Base3dWorld::CopyLightsToEnvSettings(bool respectSwitches)
@@ -1197,8 +1296,22 @@ void Base3dWorld::UpdateAmbientProbes()
     ZUN::CRenderDevice* device = m_pEngine ? m_pEngine->GetRenderDevice() : nullptr;
     if (!m_pEnvSettings || !device) return;
     const LightSourceForDynamic& dynamic = m_pEnvSettings->m_LightSources.Dynamic;
-    // Without a forced probe the light-probe set lights the dynamic objects.
-    if (!dynamic.ForceAmbientProbe) return;
+    // Without a forced probe the light-probe set lights the dynamic objects, refreshed when
+    // the race moves the position along the track.
+    if (!dynamic.ForceAmbientProbe) {
+        if (!m_pLightProbes || !m_bLightProbeChanged) return;
+        const AmbientLightProbe& m = m_bCockpitLighting ? dynamic.AmbientProbeMultiplier2 : dynamic.AmbientProbeMultiplier;
+        m_pLightProbes->SetIntensityScales(m.m_SHLightsIntensityScaleRGB, m.m_SHLightProbesIntensityScaleRGB);
+        m_pLightProbes->SetAmbientScales(m.PositiveY, m.NegativeY, m.Sides);
+        m_pLightProbes->SetAmbientOffsets(m.PositiveYBias, m.NegativeYBias, m.SideBias);
+        device->SetLightProbes(nullptr, 0, device->GetLightProbeScale());
+        m_pLightProbes->SetPeriod(m_fLightProbeParam);
+        m_pLightProbes->SetLooping(m_bLightProbeFlag);
+        m_pLightProbes->SetSquareRootColours(true);
+        m_pLightProbes->Apply(device, m_fLightProbeScale);
+        m_bLightProbeChanged = false;
+        return;
+    }
     const AmbientLightProbe& forced = dynamic.ForcedProbes;
     auto colour = [](const ZUN::GVector3& multiplier, const ZUN::GVector3& offset) {
         return ZUN::GVector4{multiplier.x + offset.x, multiplier.y + offset.y, multiplier.z + offset.z, 1.0f};

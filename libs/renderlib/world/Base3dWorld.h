@@ -15,7 +15,13 @@
 #include "libs/renderlib/scene/RenderTargetInterface.h"
 #include "libs/renderlib/scene/SceneEntry.h"
 #include "libs/renderlib/sections/ShadowFrame.h"
+#include "libs/renderlib/settings/MaterialColorKeepAlphaSetter.h"
+#include "libs/renderlib/settings/MaterialColorSetter.h"
+#include "libs/renderlib/settings/MaterialMultiplierAlphaSetter.h"
+#include "libs/renderlib/settings/MaterialParameterSetter.h"
+#include "libs/renderlib/settings/MaterialResourceSetter.h"
 #include "libs/renderlib/settings/MaterialSettings.h"
+#include "libs/renderlib/settings/MaterialValueMultiplier.h"
 #include "libs/renderlib/settings/SceneEnvSettings.h"
 #include "libs/zunutils/DeformableCollidableObj3dManager.h"
 #include "libs/renderlib/world/NamedTextureTable.h"
@@ -43,6 +49,29 @@ class RenderTargetManager;
 class CXR_AfterEffectsConfig;
 class CWorldScene;
 class CWorldRenderSection;
+
+// The semantics of the shader parameters the world keeps in step with its environment.
+enum eWorldParamSemantic : uint32_t {
+    kParamReflectionPerturbation = 0x729320CCu, // (perturbation reduction, perturbation scale)
+    kParamReflectionAmount = 0x5018EAB8u,
+    kParamFresnelReflection = 0x482E9E8Fu,
+    kParamPerturbationRange = 0x148ACCF4u,
+    kParamPerturbationWater = 0x6A76627Du,
+    kParamShadowIntensity = 0x6B0FCF91u,
+    kParamShadowExpBias = 0x06C86816u,
+    kParamShadowExpStrength = 0x483A33A9u,
+    kParamAmbientColor = 0x6352236Bu,
+    kParamDiffuseColor = 0x7B73FD5Eu,
+    kParamDiffuseContrast = 0x2952626Fu,
+    kParamEnvironmentMap = 0x40815291u,
+    kParamShadowFade = 0x219CBFCBu,
+    kParamAmbientHorizon = 0x0824060Du,
+    kParamSkyLight = 0x535329EBu,
+    kParamDiffuseMinLevel = 0x25B0F35Cu,
+    kParamDiffuseFalloff = 0x593630C8u,
+    kParamVertexPaint = 0x210395A3u,
+    kParamGlobalIllumination = 0x012E0385u,
+};
 
 class Base3dWorld : public ZUN::CWorld {
 public:
@@ -485,6 +514,10 @@ public:
 
 private:
     friend class WorldResourceTransfer;
+    // The environment's values for the world parameters (the material settings' entries).
+    void ApplyWorldParameters();
+    // The wind's sway for the grass and tree materials of the source world.
+    void ApplyWind();
     void DeleteLightProbes();
     ThreadCommandManager* MakeCommandManager(uint32_t order);
     void DropConfigurationRecord();

@@ -188,6 +188,7 @@ int WorldResourceTransfer::Transfer(Base3dWorld& world, const WorldResources& r)
         for (size_t i = 0; i < count; ++i) {
             ZUN::CObject3d* object = r.objects->GetAt(i);
             if (!object || world.GetObjectManager().Contains(object)) continue;
+            world.GetMaterialSettings().AddObject(object, world.GetConfiguration());
             world.GetSkinning().QueueTransferredObject(object);
             // Instances are drawn as the world's sections decide, not as the file set them up.
             if (object->GetClassId() == ZUN::CInstancingLODModel3d::kClassInstancingLODModel) {
@@ -231,8 +232,10 @@ int WorldResourceTransfer::Remove(Base3dWorld& world, const WorldResources& r)
     ZUN::TManager<ZUN::CObject3d> objects;
     WorldResourceTransfer::CopyItems(r.objects, objects);
     removed(RemoveItems(&objects, &world.GetObjectManager()));
-    if (r.objects)
+    if (r.objects) {
         if (WorldSettingContainer* settings = SettingsOf(world)) settings->RemoveObjects(objects);
+        for (size_t i = 0; i < objects.GetSize(); ++i) world.GetMaterialSettings().RemoveObject(objects.GetAt(i));
+    }
     removed(RemoveItems(r.alphaObjects, &world.GetAlphaObjectManager()));
     removed(RemoveItems(r.meshes, &world.GetMeshManager()));
     removed(RemoveItems(r.materials, &world.GetMaterialManager()));

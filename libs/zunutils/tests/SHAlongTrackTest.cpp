@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/render/Archive.h"
+#include "platform/render/RenderDevice.h"
 #include "cmake/TestTempFolder.h"
 
 namespace {
@@ -162,4 +163,127 @@ TEST(SHAlongTrack, ThePeriodNeverEndsBeforeTheLastKey)
     SHAlongTrack empty;
     empty.SetPeriod(-5.0f);
     EXPECT_EQ(-5.0f, empty.GetPeriod());
+}
+
+namespace {
+
+// Keys whose probe and ambient colours carry their own position, so that a blend shows
+// which keys it took and by how much.
+SHAlongTrack* SetOf(std::initializer_list<float> positions)
+{
+    std::vector<SHAlongTrack::Key> keys;
+    for (float p : positions) {
+        SHAlongTrack::Key key;
+        key.position = p;
+        key.probe.order = 1;
+        key.probe.coefficients[0] = {p, 2.0f * p, 1.0f};
+        for (ZUN::GVector3& c : key.ambient) c = {p, p, p};
+        keys.push_back(key);
+    }
+    const std::vector<uint8_t> bytes = ArchiveOf(keys, 3);
+    std::string error;
+    return SHAlongTrack::LoadBytes(bytes.data(), bytes.size(), &error);
+}
+
+} // namespace
+
+TEST(SHAlongTrackApply, KeysBlendAtThePositionsShareBetweenThem)
+{
+    // Keys at 100 and 900, period 1000: the colour and the probe's first coefficient show
+    // the blended position (lower position x (1 - t) + upper position x t).
+    struct Case {
+        bool looping;
+        float x;
+        float blended;
+    };
+    const Case cases[] = {
+        {false, 100.0f, 100.0f},  {false, 300.0f, 300.0f}, {false, 900.0f, 900.0f},
+        // Not looping: before the first key the first alone, beyond the last the last alone.
+        {false, 50.0f, 100.0f},   {false, 950.0f, 900.0f},
+        // Looping: 950 blends 900 towards 100 (placed at 1100) by 0.25; 50 blends 900
+        // (placed at -100) towards 100 by 0.75.
+        {true, 950.0f, 900.0f * 0.75f + 100.0f * 0.25f}, {true, 50.0f, 900.0f * 0.25f + 100.0f * 0.75f},
+        // Positions outside the loop come back into it.
+        {true, 1950.0f, 900.0f * 0.75f + 100.0f * 0.25f}, {true, -950.0f, 900.0f * 0.25f + 100.0f * 0.75f},
+        {true, 500.0f, 500.0f},
+    };
+    for (const Case& c : cases) {
+        SHAlongTrack* set = SetOf({100.0f, 900.0f});
+        ASSERT_NE(set, nullptr);
+        set->SetLooping(c.looping);
+        set->SetPeriod(1000.0f);
+        ZUN::CRenderDevice device;
+        set->Apply(&device, c.x);
+        ASSERT_EQ(device.GetLightProbeCount(), 1u) << c.x;
+        EXPECT_NEAR(device.GetLightProbe(0).x, c.blended, 1e-3f) << c.looping << " " << c.x;
+        EXPECT_NEAR(device.GetLightProbe(0).y, 2.0f * c.blended, 2e-3f) << c.looping << " " << c.x;
+        for (uint32_t i = 0; i < 6; ++i) {
+            EXPECT_NEAR(device.GetAmbientProbeColor(i).x, c.blended, 1e-3f) << c.looping << " " << c.x << " " << i;
+            EXPECT_EQ(device.GetAmbientProbeColor(i).w, 1.0f);
+        }
+        SHAlongTrack::Destroy(set);
+    }
+}
+
+TEST(SHAlongTrackApply, OneKeyLightsEverywhereAndNoKeysLeaveTheDeviceAlone)
+{
+    SHAlongTrack* set = SetOf({400.0f});
+    ASSERT_NE(set, nullptr);
+    for (float x : {-1000.0f, 0.0f, 400.0f, 5000.0f}) {
+        ZUN::CRenderDevice device;
+        set->Apply(&device, x);
+        EXPECT_EQ(device.GetLightProbe(0).x, 400.0f) << x;
+        EXPECT_EQ(device.GetAmbientProbeColor(4).z, 400.0f) << x;
+    }
+    SHAlongTrack::Destroy(set);
+    SHAlongTrack empty;
+    ZUN::CRenderDevice device;
+    const ZUN::GVector4 before[6] = {{1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}};
+    device.SetAmbientLightProbeFromColors(before);
+    empty.Apply(&device, 10.0f);
+    EXPECT_EQ(device.GetLightProbeCount(), 0u);
+    EXPECT_EQ(device.GetAmbientProbeColor(0).x, 1.0f);
+}
+
+TEST(SHAlongTrackApply, ScalesAndOffsetsPerSlotThenSquareRootsLast)
+{
+    SHAlongTrack* set = SetOf({0.0f});
+    ASSERT_NE(set, nullptr);
+    // Slot 2 (0 x 2 + 4), slot 3 (0 x 3 + 9), the sides (0 x 5 + 16).
+    set->SetAmbientScales({2, 2, 2}, {3, 3, 3}, {5, 5, 5});
+    set->SetAmbientOffsets({4, 4, 4}, {9, 9, 9}, {16, 16, 16});
+    set->SetIntensityScales({0.5f, 0.5f, 0.5f}, {0.25f, 0.25f, 0.25f});
+    ZUN::CRenderDevice device;
+    set->Apply(&device, 0.0f);
+    const float plain[6] = {16, 16, 4, 9, 16, 16};
+    for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(device.GetAmbientProbeColor(i).y, plain[i]) << i;
+    EXPECT_EQ(device.GetSHLightsIntensityScale().x, 0.5f);
+    EXPECT_EQ(device.GetSHProbesIntensityScale().z, 0.25f);
+    // The square root comes after scale and offset: sqrt(0 x 2 + 4) = 2, not 0 x 2 + 4.
+    set->SetSquareRootColours(true);
+    set->Apply(&device, 0.0f);
+    const float rooted[6] = {4, 4, 2, 3, 4, 4};
+    for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(device.GetAmbientProbeColor(i).x, rooted[i]) << i;
+    // A colour pushed below black by its offset is black.
+    set->SetAmbientOffsets({-4, -4, -4}, {9, 9, 9}, {16, 16, 16});
+    set->Apply(&device, 0.0f);
+    EXPECT_EQ(device.GetAmbientProbeColor(2).x, 0.0f);
+    SHAlongTrack::Destroy(set);
+}
+
+TEST(SHAlongTrackApply, TheSearchFollowsThePositionBothWays)
+{
+    SHAlongTrack* set = SetOf({0.0f, 10.0f, 20.0f, 30.0f, 40.0f});
+    ASSERT_NE(set, nullptr);
+    ZUN::CRenderDevice device;
+    const struct {
+        float x;
+        int32_t lower;
+    } steps[] = {{5, 0}, {15, 1}, {35, 3}, {40, 3}, {12, 1}, {0, 0}, {25, 2}};
+    for (const auto& s : steps) {
+        set->Apply(&device, s.x);
+        EXPECT_EQ(set->GetCursor(), s.lower) << s.x;
+        EXPECT_NEAR(device.GetLightProbe(0).x, s.x, 1e-4f) << s.x;
+    }
+    SHAlongTrack::Destroy(set);
 }
