@@ -106,6 +106,9 @@ void DefaultPhotoModeHelper::Setup(IHost* host, ICustomDriverSource* source, ILi
 
 void DefaultPhotoModeHelper::SetupCapture()
 {
+    // The compressions carve the three images from the shared photo buffer; made once for
+    // the program (a later call keeps the first buffer).
+    if (ZUN::CBufferMemoryAllocator* allocator = ZUN::CBufferMemoryAllocator::GetInstance()) allocator->Initialise();
     m_capture.Setup(m_pThreads, m_pWorker);
     if (m_capture.GetExecutor() && !m_bObserving) {
         m_capture.GetExecutor()->AddObserver(this);
