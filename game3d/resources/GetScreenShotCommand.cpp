@@ -104,9 +104,11 @@ bool GetScreenShotCommand::RunSecondHook(CommandData* store)
         m_pScene = scene;
         m_bArmed = true;
         m_pSection->m_pCompletion = &m_onPicture;
-        SetSceneFlags(3);
+        // Textures first: a section drawn with its render bit set and no texture would
+        // disarm itself and report a failed capture.
         m_pSection->SetCaptureTexture(GetParam<ZUN::ITexture*>(IconOutput(), store));
         m_pSection->SetSecondCaptureTexture(GetParam<ZUN::ITexture*>(UploadOutput(), store));
+        SetSceneFlags(3);
         return false;
     }
     if (!m_bTaken) return false;

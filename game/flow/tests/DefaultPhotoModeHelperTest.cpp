@@ -127,9 +127,11 @@ protected:
     void Capture()
     {
         ASSERT_TRUE(m_helper->StartPhotoMode(m_world, ZUN::Hash64("PhotoScene")));
-        for (int i = 0; i < 400 && m_helper->GetCapture().IsRunning(); ++i) {
+        // A millisecond between frames lets a loaded machine's worker get to the
+        // compressions (bounded at about ten seconds).
+        for (int i = 0; i < 10000 && m_helper->GetCapture().IsRunning(); ++i) {
             Frame();
-            if (m_worker.IsBusy() || m_worker.GetQueuedCount()) ZUN::Sleep(1);
+            ZUN::Sleep(1);
         }
     }
 

@@ -52,14 +52,15 @@ protected:
         ZUN::CBufferMemoryAllocator::GetInstance()->Reset();
         TWorldFixture<>::TearDown();
     }
-    // Frames until the executor stops running (bounded).
-    int RunCapture(int maxFrames = 400)
+    // Frames until the executor stops running, a millisecond apart so that a loaded machine's
+    // worker gets to the compressions (bounded at about ten seconds).
+    int RunCapture(int maxFrames = 10000)
     {
         int frames = 0;
         while (frames < maxFrames && m_photo.IsRunning()) {
             Frame();
             ++frames;
-            if (m_worker.IsBusy() || m_worker.GetQueuedCount()) ZUN::Sleep(1);
+            ZUN::Sleep(1);
         }
         return frames;
     }
