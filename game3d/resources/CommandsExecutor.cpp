@@ -212,6 +212,12 @@ void CommandsExecutor::Clear()
     m_currentId = ZUN::CObjectId();
 }
 
+bool CommandsExecutor::ResetCommands()
+{
+    for (auto& [command, controller] : m_commands) command->Reset();
+    return true;
+}
+
 void CommandsExecutor::Cancel()
 {
     if (m_phaseState == kPhaseRunning && m_current < m_commands.size()) m_commands[m_current].first->Cancel();

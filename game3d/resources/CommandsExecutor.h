@@ -88,6 +88,8 @@ public:
     // down (a phase still on the worker is waited for) and deletes every command. A second
     // call finds nothing left; the executor can be filled and started again.
     void Cancel();
+    // Resets every command (its phases, and what the command keeps of its last run); true.
+    bool ResetCommands();
 
     int32_t GetState() const { return m_state; }
     int32_t GetPhaseState() const { return m_phaseState; }

@@ -13,6 +13,7 @@ void PictureContent::Unload()
     for (void* block : m_data) MemFree(block);
     m_data.clear();
     m_texts.clear();
+    m_entries.clear();
 }
 
 void PictureContent::AddTexture(ZUN::ITexture* texture)
@@ -28,3 +29,5 @@ void PictureContent::AddData(void* block)
 }
 
 void PictureContent::AddText(std::string_view text) { m_texts.emplace_back(text); }
+
+void PictureContent::AddData(const TextLib::TextEntry& text) { m_entries.push_back(text); }

@@ -103,6 +103,15 @@ public:
     {
         return SaveSystem::SaveSystemLayer::GetInstance()->GetPackageDescriptor(package);
     }
+    bool BindTarget(const ZUN::CObjectId& package, const ZUN::CObjectId& file,
+                    SaveSystem::BaseTargetBinder* binder) override
+    {
+        return SaveSystem::SaveSystemLayer::GetInstance()->BindTarget(package, file, binder);
+    }
+    void UnbindTarget(SaveSystem::BaseTargetBinder* binder) override
+    {
+        SaveSystem::SaveSystemLayer::GetInstance()->UnbindTarget(binder);
+    }
 };
 
 // The name each ending code is reported under; null for a code that reports nothing.

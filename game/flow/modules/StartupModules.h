@@ -21,6 +21,7 @@
 #include "libs/savesystem/OperationHandle.h"
 
 namespace SaveSystem {
+class BaseTargetBinder;
 struct PackageDescriptor;
 class SaveSystemLayer;
 }
@@ -116,6 +117,13 @@ public:
     virtual bool MakeInstanceName(std::string& out, const ZUN::CObjectId& package, const char* suffix) const = 0;
     // Null for a package the layer does not know.
     virtual const SaveSystem::PackageDescriptor* GetPackageDescriptor(const ZUN::CObjectId& package) const = 0;
+    // A file of a package bound to the caller's data (the binder stays the caller's); false
+    // when the layer keeps no bindings.
+    virtual bool BindTarget(const ZUN::CObjectId& package, const ZUN::CObjectId& file, SaveSystem::BaseTargetBinder* binder)
+    {
+        return false;
+    }
+    virtual void UnbindTarget(SaveSystem::BaseTargetBinder* binder) {}
 
     // The one that goes to the layer singleton.
     static ISaveLayerAccess& Game();

@@ -177,7 +177,9 @@ TEST_F(CommandsExecutorTest, AFailedWorkerPhaseEndsTheRunInsteadOfHanging)
 
 TEST_F(CommandsExecutorTest, CompressingA320By176TextureInFormat3TakesItsBuffer)
 {
-    ASSERT_TRUE(ZUN::CBufferMemoryAllocator::GetInstance()->Initialise(1024 * 1024));
+    // The photo capture tests of this program share the allocator: the first to initialise it
+    // sizes it for them all.
+    ASSERT_TRUE(ZUN::CBufferMemoryAllocator::GetInstance()->Initialise(16 * 1024 * 1024));
     auto* texture = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
     ASSERT_EQ(texture->Create(320, 176, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0), 1);
     Entry<ZUN::ITexture*> input(texture);

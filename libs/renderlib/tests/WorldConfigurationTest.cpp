@@ -87,7 +87,7 @@ TEST_F(ConfiguredWorld, SectionsAreCreatedInOrderAndKindsWithoutAClassAreSkipped
     // Sections enter the world at the next synchronisation.
     EXPECT_EQ(m_world->GetRenderSectionCount(), 0u);
     Frame();
-    ASSERT_EQ(m_world->GetRenderSectionCount(), 4u);
+    ASSERT_EQ(m_world->GetRenderSectionCount(), 5u);
     EXPECT_NE(Section("Opaque"), nullptr);
     EXPECT_NE(Section("Late"), nullptr);
     EXPECT_NE(Section("Realtime"), nullptr);
@@ -97,10 +97,11 @@ TEST_F(ConfiguredWorld, SectionsAreCreatedInOrderAndKindsWithoutAClassAreSkipped
     EXPECT_EQ(Section("Photo")->GetClassId(), uint32_t(kSectionBlitTextureToViewport));
     EXPECT_EQ(Section("Nothing"), nullptr);
     EXPECT_EQ(Section("NothingEither"), nullptr);
-    // A kind of the vocabulary without a class here, and a name outside it: skipped, said why.
-    EXPECT_EQ(Section("Capture"), nullptr);
+    ASSERT_NE(Section("Capture"), nullptr);
+    EXPECT_EQ(Section("Capture")->GetClassId(), uint32_t(kSectionScreenCapture));
+    // A name outside the vocabulary: skipped, said why.
     EXPECT_EQ(Section("Unknown"), nullptr);
-    EXPECT_EQ(m_world->GetSkippedConfigurationCount(), 2u);
+    EXPECT_EQ(m_world->GetSkippedConfigurationCount(), 1u);
     EXPECT_NE(m_world->GetConfigurationMessage().find("'Unknown': unknown class id 'Fancy'"), std::string::npos)
         << m_world->GetConfigurationMessage();
 

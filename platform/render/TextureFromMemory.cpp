@@ -1,0 +1,60 @@
+#include "platform/render/TextureFromMemory.h"
+
+#include <cstring>
+
+#include "libs/genericlib/LittleEndian.h"
+#include "platform/engine/Hash.h"
+#include "platform/render/TextureSaver.h"
+
+namespace ZUN {
+
+namespace {
+
+constexpr size_t kHeaderSize = 24;
+constexpr uint32_t kMaxEdge = 8192;
+
+bool Refuse(TString* reason, const char* why)
+{
+    if (reason) *reason = why;
+    return false;
+}
+
+} // namespace
+
+bool ReadMemoryImageInfo(const void* data, size_t size, SMemoryImageInfo* info, TString* reason)
+{
+    if (!data || size < kHeaderSize) return Refuse(reason, "image shorter than its header");
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (std::memcmp(bytes, "QTXS", 4) != 0) return Refuse(reason, "not an image of a save format");
+    const uint32_t width = LoadLittleEndian<uint32_t>(bytes + 4);
+    const uint32_t height = LoadLittleEndian<uint32_t>(bytes + 8);
+    const uint32_t format = LoadLittleEndian<uint32_t>(bytes + 12);
+    if (width == 0 || height == 0 || width > kMaxEdge || height > kMaxEdge)
+        return Refuse(reason, "image size outside 1 to 8192");
+    if (format != kSaveTextureFormat2 && format != kSaveTextureFormat3) return Refuse(reason, "unknown image format");
+    const uint64_t payload = uint64_t{width} * height * BytesPerPixelOfSaveFormat(static_cast<eSaveTexture>(format));
+    if (size - kHeaderSize != payload) return Refuse(reason, "image bytes do not match its size and format");
+    if (info) *info = SMemoryImageInfo{width, height, format};
+    return true;
+}
+
+ITexture* CreateTextureFromMemory(CRenderDevice*, const void* data, size_t size, const char* name, uint32_t usage,
+                                  uint32_t pool, TString* reason)
+{
+    SMemoryImageInfo info;
+    if (!ReadMemoryImageInfo(data, size, &info, reason)) return nullptr;
+    auto* texture = static_cast<CTexture2D*>(CTextureManager::Create(kClassTexture2D));
+    if (!texture) {
+        Refuse(reason, "no texture could be made");
+        return nullptr;
+    }
+    if (texture->Create(info.width, info.height, 1, kFormatColor, pool, 0, usage, 0, 0) != 1) {
+        ObjectRef::Release(texture);
+        Refuse(reason, "no texture could be made");
+        return nullptr;
+    }
+    if (name) texture->SetNameId(Hash64(name));
+    return texture;
+}
+
+} // namespace ZUN
