@@ -447,7 +447,7 @@ protected:
     }
 
     // A reset request marks every material setting of the world to be applied again.
-    static bool ResetRequested(RenderLib::Base3dWorld& world) { return world.GetMaterialSettings().IsPending(); }
+    static bool ResetRequested(RenderLib::Base3dWorld& world) { return world.GetMaterialSettings().IsDirty(); }
 
     uint32_t options = 0;
     ResourceManagement::QEL_GraphicResourceManager graphics;
