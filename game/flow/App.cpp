@@ -16,6 +16,8 @@
 #include "game/flow/LauncherFunctions.h"
 #include "game/flow/LoadingManager.h"
 #include "game/flow/OnlineSessionState.h"
+#include "game/flow/states/CheckOnlineLoginState.h"
+#include "game/online/OLBaseViewHelper.h"
 #include "game/online/OnlineSession.h"
 #include "game/flow/RaceController.h"
 #include "game/flow/RaceStepController.h"
@@ -41,6 +43,7 @@
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/iolib/EnFile.h"
+#include "libs/onlinelib/DLCContentTableTask.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/iolib/FileLayer.h"
@@ -100,6 +103,12 @@ CXR_App::~CXR_App()
     if (dialogs && GetMessageDispatcher() == dialogs) SetMessageDispatcher(nullptr);
     if (dialogs && m_pPlayer) dialogs->SetPlayer(nullptr);
     delete m_pDirector;
+    // The manager stays for the process: it must not keep a helper that goes with this
+    // application.
+    if (ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetInstance();
+        online && m_pOnlineViewHelper && online->GetViewHelper() == m_pOnlineViewHelper.get())
+        online->SetViewHelper(nullptr);
+    m_pOnlineViewHelper.reset();
     // The menu preloads hold pages and textures of this player: they go before it.
     if (m_pPlayer && CXR_ZPlixPreloader::HasInstance()) {
         CXR_ZPlixPreloader::GetInstance()->UnloadPackage(DB::DefaultContentId);
@@ -411,6 +420,11 @@ void CXR_App::SetupOnlineService()
     // Every match gets the game's session; then the online memory pool and the manager.
     ONLINE::CXR_OnlineSession::RegisterWithManager();
     if (ONLINE::CXR_OnlineManager* manager = ONLINE::CreateOnlineManager()) {
+        // The online pages' dialogs go to the program's dispatcher at each call.
+        if (!manager->GetViewHelper()) {
+            m_pOnlineViewHelper = std::make_unique<CXR_OLBaseViewHelper>();
+            manager->SetViewHelper(m_pOnlineViewHelper.get());
+        }
         SetOnlineSessionStateSource([] {
             const ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetInstance();
             return online ? online->GetState() : 0;
@@ -420,6 +434,12 @@ void CXR_App::SetupOnlineService()
     } else {
         StartReport::Get().Add("online manager", StepState::kFailed, "the online manager could not be made");
     }
+    // The login check reads the downloadable-content table from the service's record storage;
+    // its texts join the UI player's dictionaries (none yet: the table alone is taken).
+    CheckOnlineLoginState::SetContentTaskMaker([]() -> std::unique_ptr<IContentTableTask> {
+        CXR_ZPlayer* player = CXR_ZPlayer::GetInstance();
+        return std::make_unique<DLCContentTableTask>(player ? &player->GetTextDictionarySet() : nullptr);
+    });
     const LauncherFunctions& launcher = GetLauncherFunctions();
     const LauncherSettings* record = launcher.GetGameSettingsStruct ? launcher.GetGameSettingsStruct() : nullptr;
     if (!record) {

@@ -16,6 +16,7 @@ class CGDController;
 class MotionKitSession;
 class DownloadableContentLoader;
 class CXR_ZPlayer;
+class CXR_OLBaseViewHelper;
 namespace ZUN {
 class CEngine;
 }
@@ -122,6 +123,9 @@ private:
     // Feeds downloadable content into the director's texts and the database.
     std::unique_ptr<DownloadableContentLoader> m_pDlcLoader;
     CXR_ZPlayer* m_pPlayer = nullptr;
+    // The online pages' shared dialogs, handed to the online manager while this application
+    // lives (the manager outlives it).
+    std::unique_ptr<CXR_OLBaseViewHelper> m_pOnlineViewHelper;
     int32_t m_iLoadingWord = 0;
     bool m_bLoading = false;
     bool m_bWindowBridgeMade = false;
