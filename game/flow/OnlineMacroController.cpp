@@ -88,9 +88,18 @@ bool OnlineMacroController::IsAutosaveOn() const
     return layer && layer->IsAutosaveEnabled();
 }
 
-void OnlineMacroController::Activate() { GameModeMacroController::Activate(); }
+void OnlineMacroController::Activate()
+{
+    // The menu flow hosting the controller hears the online errors while it runs.
+    m_errors.Attach(GetLabelSink());
+    GameModeMacroController::Activate();
+}
 
-void OnlineMacroController::Deactivate() { GameModeMacroController::Deactivate(); }
+void OnlineMacroController::Deactivate()
+{
+    m_errors.Detach();
+    GameModeMacroController::Deactivate();
+}
 
 bool OnlineMacroController::OnLabel(const FSMLabel& label)
 {

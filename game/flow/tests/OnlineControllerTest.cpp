@@ -12,6 +12,7 @@
 #include "fsm/FSMParameterList.h"
 #include "fsm/MenuFSM.h"
 #include "fsm/tests/FlowTestSupport.h"
+#include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/OnlineMacroController.h"
 #include "game/flow/states/GameFlowStateRows.h"
 #include "game/online/OnlineSession.h"
@@ -135,6 +136,31 @@ TEST_F(OnlineGame, TheControllerOffersItsModulesAndIsFoundAmongControllers)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oTrackKey, first->GetId());
     EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oRallyKey, DB::FindRallyOfStage(first->GetId())->GetId());
+}
+
+TEST_F(OnlineGame, WhileActiveTheControllersFlowHearsTheOnlineErrors)
+{
+    OnlineFlow labels;
+    ScriptedMessageDispatcher dialogs;
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineErrorModule& errors = online.GetErrorModule();
+    errors.SetDispatcher(&dialogs);
+    online.SetLabelSink(&labels);
+    online.Activate();
+    EXPECT_TRUE(errors.IsAttached());
+
+    manager->ReportError(46, 13);
+    ASSERT_EQ(dialogs.GetRequests().size(), 1u) << "the kick is shown";
+    errors.GetResponse().SetResponse(ZUN::CObjectId("OK"), ZUN::GVariant());
+    EXPECT_EQ(labels.fired, (Labels{"Managable_Error_Label"})) << "confirmed, it reaches the controller's flow";
+
+    online.Deactivate();
+    EXPECT_FALSE(errors.IsAttached());
+    manager->ClearErrors();
+    manager->ReportError(46, 13);
+    EXPECT_EQ(dialogs.GetRequests().size(), 1u) << "an inactive controller's flow hears nothing";
+    EXPECT_EQ(labels.fired.size(), 1u);
+    online.SetLabelSink(nullptr);
 }
 
 TEST_F(OnlineGame, ARosterCompletedWhileASaveRunsStartsTheRaceOnceWhenTheSaveStateIsLeft)
