@@ -184,7 +184,14 @@ public:
     MatchData& GetMatchOptions() { return m_oMatchOptions; }
     const NET::CGS_NetSessionCreateFormat& GetCreateFormat() const { return m_oCreateFormat; }
     const NET::CGS_NetSessionQueryFormat& GetQueryFormat() const { return m_oQueryFormat; }
-    static bool IsInvitationForThisMatch(const void*) { return false; }
+    // Whether an accepted invitation (its platform bytes, unread here) leads to the match
+    // already joined. The online service gives invitations no match of their own to compare,
+    // so no invitation is taken for this match: the controller in charge decides.
+    virtual bool IsInvitationForThisMatch(const void* invitation) const
+    {
+        (void)invitation;
+        return false;
+    }
 
     // The match maker's callbacks.
     void WriteJoinInfo(NET::CGS_NetPlayer* player, NET::BitStream& stream) override;
