@@ -18,6 +18,7 @@
 #include "game/flow/OnlineSessionState.h"
 #include "game/flow/states/CheckOnlineLoginState.h"
 #include "game/online/OLBaseViewHelper.h"
+#include "game/online/OLOverprintHolder.h"
 #include "game/online/OnlineSession.h"
 #include "game/flow/RaceController.h"
 #include "game/flow/RaceStepController.h"
@@ -109,6 +110,11 @@ CXR_App::~CXR_App()
         online && m_pOnlineViewHelper && online->GetViewHelper() == m_pOnlineViewHelper.get())
         online->SetViewHelper(nullptr);
     m_pOnlineViewHelper.reset();
+    // The overprint's movie closes while its player still lives.
+    if (ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetInstance();
+        online && m_pOnlineOverprint && online->GetOverprintHolder() == m_pOnlineOverprint.get())
+        online->SetOverprintHolder(nullptr);
+    m_pOnlineOverprint.reset();
     // The menu preloads hold pages and textures of this player: they go before it.
     if (m_pPlayer && CXR_ZPlixPreloader::HasInstance()) {
         CXR_ZPlixPreloader::GetInstance()->UnloadPackage(DB::DefaultContentId);
@@ -424,6 +430,10 @@ void CXR_App::SetupOnlineService()
         if (!manager->GetViewHelper()) {
             m_pOnlineViewHelper = std::make_unique<CXR_OLBaseViewHelper>();
             manager->SetViewHelper(m_pOnlineViewHelper.get());
+        }
+        if (!manager->GetOverprintHolder()) {
+            m_pOnlineOverprint = std::make_unique<OLOverprintHolder>();
+            manager->SetOverprintHolder(m_pOnlineOverprint.get());
         }
         SetOnlineSessionStateSource([] {
             const ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetInstance();

@@ -17,6 +17,7 @@ class MotionKitSession;
 class DownloadableContentLoader;
 class CXR_ZPlayer;
 class CXR_OLBaseViewHelper;
+class OLOverprintHolder;
 namespace ZUN {
 class CEngine;
 }
@@ -126,6 +127,9 @@ private:
     // The online pages' shared dialogs, handed to the online manager while this application
     // lives (the manager outlives it).
     std::unique_ptr<CXR_OLBaseViewHelper> m_pOnlineViewHelper;
+    // The hold on the online overprint, handed to the online manager the same way; its movie
+    // opens in the application's UI player.
+    std::unique_ptr<OLOverprintHolder> m_pOnlineOverprint;
     int32_t m_iLoadingWord = 0;
     bool m_bLoading = false;
     bool m_bWindowBridgeMade = false;

@@ -1,5 +1,5 @@
 // The login check's content-table step as the program sets it up: the application hands the
-// online manager its view helper and installs the content-table fetch, and the login check,
+// online manager its view helper and overprint hold and installs the content-table fetch, and the login check,
 // logging in to the local online service on a free loopback port, reads the table the
 // service publishes before it fires its label.
 #include <gtest/gtest.h>
@@ -194,6 +194,7 @@ TEST_F(LoginContentTable, TheProgramsFetchReadsTheTableTheServicePublishesBefore
         CXR_App app;
         app.SetupOnlineService();
         ASSERT_NE(online.manager->GetViewHelper(), nullptr) << "the program hands the manager its view helper";
+        EXPECT_NE(online.manager->GetOverprintHolder(), nullptr) << "and its hold on the online overprint";
 
         EXPECT_EQ(RunLoginCheck(*online.manager, dialogs), (std::vector<std::string>{"LOGGED_IN"}));
         EXPECT_TRUE(CheckOnlineLoginState::IsContentTableFetched());
@@ -209,6 +210,7 @@ TEST_F(LoginContentTable, TheProgramsFetchReadsTheTableTheServicePublishesBefore
         EXPECT_FALSE(DB::GetOnlineConfig().m_ContentInfo.IsAvailable());
     }
     EXPECT_EQ(online.manager->GetViewHelper(), nullptr) << "the helper went with the application";
+    EXPECT_EQ(online.manager->GetOverprintHolder(), nullptr) << "the overprint's hold too";
     EXPECT_EQ(dialogs.GetOpenCount(), 0u);
 }
 
