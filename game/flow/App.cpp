@@ -16,6 +16,9 @@
 #include "game/flow/LauncherFunctions.h"
 #include "game/flow/LoadingManager.h"
 #include "game/flow/OnlineSessionState.h"
+#include "game/flow/states/CheckOnlineLoginState.h"
+#include "game/online/OLBaseViewHelper.h"
+#include "game/online/OLOverprintHolder.h"
 #include "game/online/OnlineSession.h"
 #include "game/flow/RaceController.h"
 #include "game/flow/RaceStepController.h"
@@ -42,6 +45,7 @@
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/iolib/EnFile.h"
+#include "libs/onlinelib/DLCContentTableTask.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/iolib/FileLayer.h"
@@ -101,6 +105,17 @@ CXR_App::~CXR_App()
     if (dialogs && GetMessageDispatcher() == dialogs) SetMessageDispatcher(nullptr);
     if (dialogs && m_pPlayer) dialogs->SetPlayer(nullptr);
     delete m_pDirector;
+    // The manager stays for the process: it must not keep a helper that goes with this
+    // application.
+    if (ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetInstance();
+        online && m_pOnlineViewHelper && online->GetViewHelper() == m_pOnlineViewHelper.get())
+        online->SetViewHelper(nullptr);
+    m_pOnlineViewHelper.reset();
+    // The overprint's movie closes while its player still lives.
+    if (ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetInstance();
+        online && m_pOnlineOverprint && online->GetOverprintHolder() == m_pOnlineOverprint.get())
+        online->SetOverprintHolder(nullptr);
+    m_pOnlineOverprint.reset();
     // The menu preloads hold pages and textures of this player: they go before it.
     if (m_pPlayer && CXR_ZPlixPreloader::HasInstance()) {
         CXR_ZPlixPreloader::GetInstance()->UnloadPackage(DB::DefaultContentId);
@@ -412,6 +427,15 @@ void CXR_App::SetupOnlineService()
     // Every match gets the game's session; then the online memory pool and the manager.
     ONLINE::CXR_OnlineSession::RegisterWithManager();
     if (ONLINE::CXR_OnlineManager* manager = ONLINE::CreateOnlineManager()) {
+        // The online pages' dialogs go to the program's dispatcher at each call.
+        if (!manager->GetViewHelper()) {
+            m_pOnlineViewHelper = std::make_unique<CXR_OLBaseViewHelper>();
+            manager->SetViewHelper(m_pOnlineViewHelper.get());
+        }
+        if (!manager->GetOverprintHolder()) {
+            m_pOnlineOverprint = std::make_unique<OLOverprintHolder>();
+            manager->SetOverprintHolder(m_pOnlineOverprint.get());
+        }
         SetOnlineSessionStateSource([] {
             const ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetInstance();
             return online ? online->GetState() : 0;
@@ -421,6 +445,12 @@ void CXR_App::SetupOnlineService()
     } else {
         StartReport::Get().Add("online manager", StepState::kFailed, "the online manager could not be made");
     }
+    // The login check reads the downloadable-content table from the service's record storage;
+    // its texts join the UI player's dictionaries (none yet: the table alone is taken).
+    CheckOnlineLoginState::SetContentTaskMaker([]() -> std::unique_ptr<IContentTableTask> {
+        CXR_ZPlayer* player = CXR_ZPlayer::GetInstance();
+        return std::make_unique<DLCContentTableTask>(player ? &player->GetTextDictionarySet() : nullptr);
+    });
     const LauncherFunctions& launcher = GetLauncherFunctions();
     const LauncherSettings* record = launcher.GetGameSettingsStruct ? launcher.GetGameSettingsStruct() : nullptr;
     if (!record) {

@@ -16,6 +16,8 @@ class CGDController;
 class MotionKitSession;
 class DownloadableContentLoader;
 class CXR_ZPlayer;
+class CXR_OLBaseViewHelper;
+class OLOverprintHolder;
 namespace ZUN {
 class CEngine;
 }
@@ -122,6 +124,12 @@ private:
     // Feeds downloadable content into the director's texts and the database.
     std::unique_ptr<DownloadableContentLoader> m_pDlcLoader;
     CXR_ZPlayer* m_pPlayer = nullptr;
+    // The online pages' shared dialogs, handed to the online manager while this application
+    // lives (the manager outlives it).
+    std::unique_ptr<CXR_OLBaseViewHelper> m_pOnlineViewHelper;
+    // The hold on the online overprint, handed to the online manager the same way; its movie
+    // opens in the application's UI player.
+    std::unique_ptr<OLOverprintHolder> m_pOnlineOverprint;
     int32_t m_iLoadingWord = 0;
     bool m_bLoading = false;
     bool m_bWindowBridgeMade = false;

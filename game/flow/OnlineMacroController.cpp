@@ -3,6 +3,7 @@
 #include "fsm/FSMParameterList.h"
 #include "game/flow/machine/FSMLabelHandler.h"
 #include "game/flow/modules/IResources3dModule.h"
+#include "game/online/OLOverprintHolder.h"
 #include "game/online/OnlineSession.h"
 #include "libs/db/Database.h"
 #include "libs/db/OnlineConfig.h"
@@ -41,6 +42,9 @@ OnlineMacroController::OnlineMacroController(void* package, ONLINE::CXR_OnlineMa
     m_raceBehaviours.AddListener(&m_phantoms);
     SelectGhostSlot(0);
     if (m_pManager) m_pManager->AddObserver(this);
+    // The online overlay stays on screen for the whole online game mode.
+    if (OLOverprintHolder* overprint = m_pManager ? m_pManager->GetOverprintHolder() : nullptr)
+        overprint->Open(OLOverprintHolder::kMovieName, OLOverprintHolder::kLayer, OLOverprintHolder::kPosition);
     m_statsTimer.StartSeconds(kStatsRefreshSeconds);
     m_lastTrack = ZUN::CObjectId(kInvalidTrack);
 
@@ -62,7 +66,10 @@ OnlineMacroController::~OnlineMacroController()
     if (m_pManager) {
         m_pManager->RemoveObserver(this);
         const ONLINE::OnlineSessionBase* session = m_pManager->GetSession();
-        if (!session || session->IsInMatchPhase()) m_pManager->Reset();
+        if (!session || session->IsInMatchPhase()) {
+            m_pManager->Reset();
+            if (OLOverprintHolder* overprint = m_pManager->GetOverprintHolder()) overprint->Close();
+        }
     }
 }
 
@@ -88,9 +95,18 @@ bool OnlineMacroController::IsAutosaveOn() const
     return layer && layer->IsAutosaveEnabled();
 }
 
-void OnlineMacroController::Activate() { GameModeMacroController::Activate(); }
+void OnlineMacroController::Activate()
+{
+    // The menu flow hosting the controller hears the online errors while it runs.
+    m_errors.Attach(GetLabelSink());
+    GameModeMacroController::Activate();
+}
 
-void OnlineMacroController::Deactivate() { GameModeMacroController::Deactivate(); }
+void OnlineMacroController::Deactivate()
+{
+    m_errors.Detach();
+    GameModeMacroController::Deactivate();
+}
 
 bool OnlineMacroController::OnLabel(const FSMLabel& label)
 {

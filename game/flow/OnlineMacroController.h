@@ -173,7 +173,8 @@ private:
     OnlineModule m_online;
     DefaultPhantomModule m_phantoms{kGhostSlots};
     GameModeRaceBehaviourContainerModule m_raceBehaviours;
-    // The menus' online errors; attached to a menu flow by the flow's states.
+    // The menus' online errors; attached to the menu flow hosting the controller while it is
+    // active.
     OnlineErrorModule m_errors{m_pManager};
     std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;
     bool m_abGhostFlags[kGhostSlots] = {false, false};

@@ -68,4 +68,15 @@ bool MatchData::IsParameterSet(std::string_view key) const
     return child && child->GetValue().GetType() == ZUN::GVariant::kUInt && child->GetValue().GetUInt() != kUnset;
 }
 
+bool MatchData::SetParameter(std::string_view key, const ZUN::GVariant& value)
+{
+    for (NamedParameterList& child : m_Root.GetChildren()) {
+        if (key != child.GetName()) continue;
+        if (child.GetValue().GetType() != value.GetType()) return false;
+        child.SetValue(value);
+        return true;
+    }
+    return false;
+}
+
 } // namespace ONLINE

@@ -54,6 +54,11 @@ public:
     // Stores an unsigned 32-bit value under a parameter of the template; false, and nothing
     // stored, for a key the template does not have.
     bool SetUInt(std::string_view key, uint32_t value);
+    // Stores a value under a parameter of the template holding a value of the same kind;
+    // false, and nothing stored, for a key the template does not have or another kind (the
+    // other machines read the parameters in the template's kinds: a changed kind would have
+    // them refuse the whole description).
+    bool SetParameter(std::string_view key, const ZUN::GVariant& value);
     // The parameter exists, is unsigned 32-bit and is not unset.
     bool IsParameterSet(std::string_view key) const;
 

@@ -15,6 +15,7 @@ class CGS_NetVoice;
 class MessageDispatcher;
 }
 class CXR_OLBaseViewHelper;
+class OLOverprintHolder;
 
 namespace ONLINE {
 
@@ -85,6 +86,10 @@ public:
     // until then).
     void SetViewHelper(CXR_OLBaseViewHelper* helper) { m_pViewHelper = helper; }
     CXR_OLBaseViewHelper* GetViewHelper() const { return m_pViewHelper; }
+    // The hold on the online overprint movie and its view, which the game hands the manager
+    // (not owned; none until then).
+    void SetOverprintHolder(OLOverprintHolder* holder) { m_pOverprint = holder; }
+    OLOverprintHolder* GetOverprintHolder() const { return m_pOverprint; }
 
     // The online code's draws of random tracks and choices.
     uint32_t& GetOnlineSeed() { return m_uiOnlineSeed; }
@@ -113,6 +118,7 @@ private:
     NET::MessageDispatcher* m_pDispatcher = nullptr;
     std::unique_ptr<NET::CGS_NetVoice> m_pVoice;
     CXR_OLBaseViewHelper* m_pViewHelper = nullptr;
+    OLOverprintHolder* m_pOverprint = nullptr;
     // The process's manager logs the player in with a module of its own.
     std::unique_ptr<LoginModule> m_pLoginModule;
 

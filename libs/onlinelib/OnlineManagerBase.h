@@ -176,9 +176,22 @@ public:
     int32_t GetStatsWrittenResult() const { return m_iStatsWritten; }
     void SetStatsWrittenResult(int32_t value) { m_iStatsWritten = value; }
     const MatchData& GetHostedMatch() const { return m_oHostedMatch; }
+    // The match the menus set up: the description takes its kind, type, progress and
+    // parameters.
+    void SetHostedMatch(const MatchData& description) { m_oHostedMatch.Copy(description); }
+    // The options of the match being set up while no session runs (the template's values
+    // until the menus change them).
+    MatchData& GetMatchOptions() { return m_oMatchOptions; }
     const NET::CGS_NetSessionCreateFormat& GetCreateFormat() const { return m_oCreateFormat; }
     const NET::CGS_NetSessionQueryFormat& GetQueryFormat() const { return m_oQueryFormat; }
-    static bool IsInvitationForThisMatch(const void*) { return false; }
+    // Whether an accepted invitation (its platform bytes, unread here) leads to the match
+    // already joined. The online service gives invitations no match of their own to compare,
+    // so no invitation is taken for this match: the controller in charge decides.
+    virtual bool IsInvitationForThisMatch(const void* invitation) const
+    {
+        (void)invitation;
+        return false;
+    }
 
     // The match maker's callbacks.
     void WriteJoinInfo(NET::CGS_NetPlayer* player, NET::BitStream& stream) override;
@@ -218,6 +231,7 @@ protected:
     std::unique_ptr<SearchManagerBase> m_pSearchManager;
     std::unique_ptr<OnlineSessionBase> m_pSession;
     MatchData m_oHostedMatch;
+    MatchData m_oMatchOptions;
     int32_t m_iStatsWritten = 0;
 
 private:

@@ -293,6 +293,25 @@ void OnlineSessionBase::SendMatchDataToAll()
     SendToAll(stream);
 }
 
+bool OnlineSessionBase::SetMatchAttribute(std::string_view name, const ZUN::GVariant& value, bool notify)
+{
+    if (!IsHost() || !m_MatchData.SetParameter(name, value)) return false;
+    if (notify) {
+        SendMatchDataToAll();
+        Notify(kEventMatchDataChanged, 0);
+    }
+    return true;
+}
+
+bool OnlineSessionBase::UpdateLocalPlayerData(const PlayerData& record)
+{
+    PlayerData* local = GetLocalPlayerRecord();
+    if (!local) return false;
+    for (uint32_t i = 0; i < PlayerData::kChoiceCount - 1; ++i) local->m_aChoiceIds[i] = record.m_aChoiceIds[i];
+    SendRecord(kMsgPlayerRecord, *local, nullptr);
+    return true;
+}
+
 void OnlineSessionBase::SetLocalStatus(int32_t status)
 {
     PlayerData* local = GetLocalPlayerRecord();

@@ -249,6 +249,14 @@ public:
     // Takes a copy of the description (none: the defaults, with the match creation values of
     // "CreateMatchData" over them), then starts the player list again from the local player.
     void SetMatchData(const MatchData* match);
+    // Host only: the description's parameter of that name takes the value (same kind only,
+    // see MatchData::SetParameter); with `notify` every player is sent the description and
+    // the observers hear kEventMatchDataChanged. False, and nothing changed or sent, on a
+    // client or for a parameter the value does not fit.
+    bool SetMatchAttribute(std::string_view name, const ZUN::GVariant& value, bool notify);
+    // The local record takes the record's choice ids and is sent to every player (66). False
+    // without a local record.
+    bool UpdateLocalPlayerData(const PlayerData& record);
 
     // The frame step: the host's work, the lobby countdown, the host's return to the lobby.
     virtual void Update(float frameTime);

@@ -39,10 +39,22 @@ void RankWriteStatsHelper::SetMatchAttributes(const MatchAttributes* attributes)
     if (attributes) m_oAttributes = *attributes;
 }
 
-void RankWriteStatsHelper::AddPlayerValue(uint64_t playerId, int32_t keyId, int32_t value)
+void RankWriteStatsHelper::AddPlayerValue(NET::StatsWriteRequest& writer, uint64_t playerId, int32_t keyId,
+                                          int32_t value)
 {
-    if (value == 0) return;
-    m_oRequest.AddValue(NET::CWriteStatField(PlayerTableId(), playerId, keyId, NET::NetAttribute(value)));
+    // Key id 0 is no field: written, it would land on whatever the service files under 0.
+    if (value == 0 || keyId == 0) return;
+    writer.AddValue(NET::CWriteStatField(PlayerTableId(), playerId, keyId, NET::NetAttribute(value)));
+}
+
+void RankWriteStatsHelper::WriteStatFields(NET::StatsWriteRequest& writer, const std::vector<Statistic>& statistics,
+                                           uint64_t playerId, const char* category)
+{
+    for (const Statistic& s : statistics) {
+        if (!s.m_bGlobalOnly)
+            AddPlayerValue(writer, playerId, StatKeys::GetKeyId(category, s.m_szName), int32_t(s.m_uiValue));
+        AddPlayerValue(writer, playerId, StatKeys::GetKeyId(nullptr, s.m_szName), int32_t(s.m_uiValue));
+    }
 }
 
 void RankWriteStatsHelper::FillRaceStatistics(const std::vector<RaceResultEntry>& results,
@@ -95,10 +107,7 @@ void RankWriteStatsHelper::GatherRaceResults(const std::vector<RaceResultEntry>&
             for (const StatsCategory& c : m_aCategories)
                 AddPlayerValue(id, StatKeys::GetKeyId(c.m_szName, "SSS_POINTS"), gains.GetCategoryPoints(c.m_pCategory, true));
         }
-        for (const Statistic& s : m_aStatistics) {
-            if (!s.m_bGlobalOnly) AddPlayerValue(id, StatKeys::GetKeyId(category, s.m_szName), int32_t(s.m_uiValue));
-            AddPlayerValue(id, StatKeys::GetKeyId(nullptr, s.m_szName), int32_t(s.m_uiValue));
-        }
+        WriteStatFields(m_oRequest, m_aStatistics, id, category);
         if (row.m_bHasTime && !row.m_bDisconnected) {
             static const char* const kModeKeys[] = {"KEY_MODE_ONLINE_SINGLE_STAGE", "KEY_MODE_ONLINE_SINGLE_RALLY",
                                                     "KEY_MODE_ONLINE_CHAMPIONSHIP", "KEY_MODE_ONLINE_SSSTAGE"};

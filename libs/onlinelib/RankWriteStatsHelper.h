@@ -91,12 +91,19 @@ public:
         bool m_bGlobalOnly;
     };
     const std::vector<Statistic>& GetRaceStatistics() const { return m_aStatistics; }
+    // The player's fields of the statistics in the writer: each statistic under its key for
+    // the category (its database name; null: none) and under the all-categories key
+    // ("KEY_<name>_ALL"), a global-only one under the latter alone. A key the competition
+    // tables do not know (id 0) names no field, and a value of 0 is not written.
+    static void WriteStatFields(NET::StatsWriteRequest& writer, const std::vector<Statistic>& statistics,
+                                uint64_t playerId, const char* category);
 
     // The match length key of a rally or championship match ("" for other modes).
     static const char* GetLengthKeyName(int32_t onlineMode, int32_t stageCount);
 
 private:
-    void AddPlayerValue(uint64_t playerId, int32_t keyId, int32_t value);
+    static void AddPlayerValue(NET::StatsWriteRequest& writer, uint64_t playerId, int32_t keyId, int32_t value);
+    void AddPlayerValue(uint64_t playerId, int32_t keyId, int32_t value) { AddPlayerValue(m_oRequest, playerId, keyId, value); }
     void FillRaceStatistics(const std::vector<RaceResultEntry>& results, const RaceStatistics& statistics, size_t row,
                             bool completed, bool superSpecialNotCompleted);
 

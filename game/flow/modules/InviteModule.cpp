@@ -71,7 +71,8 @@ void InviteModule::OnProfileEvent(uint32_t event, int32_t playerIndex)
 bool InviteModule::IsForJoinedMatch() const
 {
     const ONLINE::OnlineManagerBase* online = m_pOnline ? m_pOnline : ONLINE::CXR_OnlineManager::GetInstance();
-    return online && online->GetSession() && ONLINE::OnlineManagerBase::IsInvitationForThisMatch(m_aInviteData);
+    // Only a player logged in to the online service can be in the invitation's match.
+    return online && online->GetLoginLevel() != 0 && online->IsInvitationForThisMatch(m_aInviteData);
 }
 
 void InviteModule::CheckInvite()

@@ -3,8 +3,11 @@
 // controller's participation switched off while a save runs and on again after it.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "game/flow/machine/Module.h"
+#include "libs/genericlib/ObjectId.h"
+#include "platform/engine/Variant.h"
 
 namespace DB {
 class Category;
@@ -12,6 +15,7 @@ class Rally;
 class Track;
 }
 namespace ONLINE {
+class MatchData;
 class OnlineManagerBase;
 }
 
@@ -21,6 +25,24 @@ class IOnlineModule : public IModule {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIOnlineModuleTypeDescriptor;
 
+    // The options of the match being set up (the online manager's); null without a manager.
+    virtual ONLINE::MatchData* GetMatchSettings() = 0;
+    // With a session: the session's match attribute (the host only; `flags` other than 0
+    // send the description to every player). Without one: the option of that name takes
+    // the value, and a new "track" starts the online manager again with the options. False
+    // when nothing took the value (a client, no manager, an unknown name or another kind).
+    virtual bool SetMatchSetting(std::string_view name, const ZUN::GVariant& value, int32_t flags) = 0;
+    // The online manager takes the description as the match set up; its state becomes 2.
+    virtual void StartOnline(const ONLINE::MatchData& match) = 0;
+    // StartOnline with the match options.
+    virtual void RestartOnline() = 0;
+    // The local player's record takes the driver and the vehicle his entry of the roster
+    // drives, and is sent to the session. 1 when sent; 0 without a session listing the
+    // local player or without such a vehicle.
+    virtual int32_t SendPlayerCar(const ZUN::CObjectId& driverId, const ZUN::CObjectId& rosterId) = 0;
+    // The online mode of the online configuration (101 to 104: the match types), as a byte.
+    virtual uint8_t GetOnlineConfigByte() const = 0;
+    virtual void SetOnlineConfigByte(uint8_t value) = 0;
     // False without a session.
     virtual bool IsHost() const = 0;
     // The online controller's menus-ready flag; false without a controller.
@@ -60,6 +82,13 @@ public:
         m_pManager = manager;
     }
 
+    ONLINE::MatchData* GetMatchSettings() override;
+    bool SetMatchSetting(std::string_view name, const ZUN::GVariant& value, int32_t flags) override;
+    void StartOnline(const ONLINE::MatchData& match) override;
+    void RestartOnline() override;
+    int32_t SendPlayerCar(const ZUN::CObjectId& driverId, const ZUN::CObjectId& rosterId) override;
+    uint8_t GetOnlineConfigByte() const override;
+    void SetOnlineConfigByte(uint8_t value) override;
     bool IsHost() const override;
     bool IsControllerReady() const override;
     void Leave() override;

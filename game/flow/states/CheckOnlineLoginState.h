@@ -11,6 +11,7 @@
 #include "fsm/DefaultState.h"
 #include "game/dialogs/AsyncMessageResponse.h"
 #include "libs/genericlib/IObject.h"
+#include "libs/onlinelib/IContentTableTask.h"
 #include "libs/onlinelib/LoginEvent.h"
 
 namespace ONLINE {
@@ -20,22 +21,14 @@ class CXR_OnlineManager;
 inline constexpr ZUN::TypeDescriptor kCheckOnlineLoginStateTypeDescriptor{"CheckOnlineLoginState",
                                                                           &kDefaultStateTypeDescriptor};
 
-// The fetch of the downloadable-content table, one step per update of the state that runs
-// it; it tells its observers event 0 when it has finished and 2 when it has failed.
-class IContentTableTask : public IObject {
-public:
-    static constexpr int32_t kEventFinished = 0;
-    static constexpr int32_t kEventFailed = 2;
-    virtual void Step() = 0;
-};
-
 class CheckOnlineLoginState : public DefaultState, public DialogEventsObserver, public IObject {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kCheckOnlineLoginStateTypeDescriptor;
     static constexpr const char* kPleaseWaitDialog = "ONLINE_PLEASE_WAIT";
 
-    // What makes the content-table fetch (the online record storage's reader). Without one
-    // the table step ends at once, as a failed fetch does: the game goes on without it.
+    // What makes the content-table fetch (the program installs the online record storage's
+    // reader, `DLCContentTableTask`). Without one the table step ends at once, as a failed
+    // fetch does: the game goes on without it.
     using ContentTaskMaker = std::function<std::unique_ptr<IContentTableTask>()>;
     static void SetContentTaskMaker(ContentTaskMaker maker);
     // Whether a content-table fetch has ended in this run (set once, never cleared by the

@@ -4,6 +4,8 @@
 // refresh.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,12 @@
 #include "fsm/FSMParameterList.h"
 #include "fsm/MenuFSM.h"
 #include "fsm/tests/FlowTestSupport.h"
+#include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/online/OLOverprintHolder.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/Player.h"
+#include "cmake/TestTempFolder.h"
 #include "game/flow/OnlineMacroController.h"
 #include "game/flow/states/GameFlowStateRows.h"
 #include "game/online/OnlineSession.h"
@@ -135,6 +143,75 @@ TEST_F(OnlineGame, TheControllerOffersItsModulesAndIsFoundAmongControllers)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oTrackKey, first->GetId());
     EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oRallyKey, DB::FindRallyOfStage(first->GetId())->GetId());
+}
+
+TEST_F(OnlineGame, WhileActiveTheControllersFlowHearsTheOnlineErrors)
+{
+    OnlineFlow labels;
+    ScriptedMessageDispatcher dialogs;
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineErrorModule& errors = online.GetErrorModule();
+    errors.SetDispatcher(&dialogs);
+    online.SetLabelSink(&labels);
+    online.Activate();
+    EXPECT_TRUE(errors.IsAttached());
+
+    manager->ReportError(46, 13);
+    ASSERT_EQ(dialogs.GetRequests().size(), 1u) << "the kick is shown";
+    errors.GetResponse().SetResponse(ZUN::CObjectId("OK"), ZUN::GVariant());
+    EXPECT_EQ(labels.fired, (Labels{"Managable_Error_Label"})) << "confirmed, it reaches the controller's flow";
+
+    online.Deactivate();
+    EXPECT_FALSE(errors.IsAttached());
+    manager->ClearErrors();
+    manager->ReportError(46, 13);
+    EXPECT_EQ(dialogs.GetRequests().size(), 1u) << "an inactive controller's flow hears nothing";
+    EXPECT_EQ(labels.fired.size(), 1u);
+    online.SetLabelSink(nullptr);
+}
+
+TEST_F(OnlineGame, TheOnlineOverprintOpensWithTheModeAndClosesWhenTheModeEndsWithoutASessionOrInItsMatch)
+{
+    // An installation with the overprint movie, for the opening only.
+    const std::string root = QelTest::TempFolder() + "online-overprint";
+    std::filesystem::create_directories(root + "/Menu");
+    {
+        MovieWriter writer(1280, 720, 30.0f);
+        writer.ShowFrame();
+        const std::vector<uint8_t> bytes = writer.Finish(false);
+        std::ofstream(root + "/Menu/onlineoverprint.mwf", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    CXR_ZPlayer player;
+    OLOverprintHolder overprint(&player);
+    manager->SetOverprintHolder(&overprint);
+    ASSERT_TRUE(ZUN::SetInstallRoot(root.c_str()));
+    {
+        OnlineMacroController online(nullptr, manager.get());
+        EXPECT_TRUE(overprint.IsOpen());
+        ASSERT_NE(overprint.GetMovie(), nullptr);
+        EXPECT_EQ(overprint.GetMovie()->GetLayer(), OLOverprintHolder::kLayer);
+    }
+    EXPECT_FALSE(overprint.IsOpen()) << "no session: the mode's end closes it";
+    EXPECT_EQ(player.GetMovieCount(), 0u);
+
+    {
+        OnlineMacroController online(nullptr, manager.get());
+        ReachLobby(101);
+    }
+    EXPECT_FALSE(overprint.IsOpen()) << "in the lobby the match phase runs: the mode's end closes it";
+    {
+        OnlineMacroController online(nullptr, manager.get());
+        mm.players.clear();
+        mm.clients.clear();
+        ReachLobby(101);
+        // The match maker is creating the session again: the session is outside its match.
+        mm.state = OnlineManagerBase::kMMCreating;
+    }
+    EXPECT_TRUE(overprint.IsOpen()) << "a session outside its match phase keeps it";
+    ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
+    overprint.Close();
+    manager->SetOverprintHolder(nullptr);
 }
 
 TEST_F(OnlineGame, ARosterCompletedWhileASaveRunsStartsTheRaceOnceWhenTheSaveStateIsLeft)

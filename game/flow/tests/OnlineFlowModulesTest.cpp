@@ -272,6 +272,19 @@ struct RecordingInvites : IInviteProfiles {
     int dropped = 0;
 };
 
+// A manager that takes the invitations whose first byte it is told for its match, and keeps
+// what it was asked about.
+struct MatchingManager : ONLINE::OnlineManagerBase {
+    using OnlineManagerBase::OnlineManagerBase;
+    bool IsInvitationForThisMatch(const void* invitation) const override
+    {
+        ++asked;
+        return static_cast<const uint8_t*>(invitation)[0] == matchByte;
+    }
+    uint8_t matchByte = 1;
+    mutable int asked = 0;
+};
+
 class InviteProfilesTest : public ::testing::Test {
 protected:
     void SetUp() override { profiles.Initialize(3712, 13677); }
@@ -322,6 +335,50 @@ TEST_F(InviteProfilesTest, AWithdrawnOrUnknownPlayersInviteAndADisabledModuleRea
     profiles.Notify(InviteModule::kInviteReceived, 0);
     module.Unblock();
     EXPECT_EQ(controller.invites, 0) << "disabled: the pending invite is dropped and new ones ignored";
+}
+
+TEST_F(InviteProfilesTest, AnInviteToTheMatchJoinedIsAcceptedAtOnceForTheActivePlayerOnly)
+{
+    MatchingManager matching{&mm};
+    InviteModule module(&profiles, &invites, &matching);
+    module.SetHandler(&controller);
+    module.Unblock();
+
+    // Not logged in: the manager is not asked, the controller decides.
+    profiles.Notify(InviteModule::kInviteReceived, 0);
+    EXPECT_EQ(matching.asked, 0);
+    EXPECT_EQ(controller.invites, 1);
+    EXPECT_EQ(invites.accepted, 0);
+
+    matching.SetLoginLevel(3);
+    struct Case {
+        const char* what;
+        int32_t invited;
+        uint8_t matchByte;
+        int accepted;
+        int handled;
+    };
+    const Case cases[] = {
+        {"the match joined, the active player", 0, 1, 1, 0},
+        {"the match joined, another player", 1, 1, 0, 1},
+        {"another match", 0, 2, 0, 1},
+    };
+    for (const Case& c : cases) {
+        invites.accepted = 0;
+        controller.invites = 0;
+        matching.matchByte = c.matchByte;
+        profiles.Notify(InviteModule::kInviteReceived, c.invited);
+        EXPECT_EQ(invites.accepted, c.accepted) << c.what;
+        EXPECT_EQ(controller.invites, c.handled) << c.what;
+        EXPECT_FALSE(module.IsPending()) << c.what;
+    }
+    matching.SetLoginLevel(0);
+
+    // The plain manager takes no invitation for its match.
+    ONLINE::OnlineManagerBase plain{&mm};
+    plain.SetLoginLevel(3);
+    EXPECT_FALSE(plain.IsInvitationForThisMatch(module.GetInviteData()));
+    plain.SetLoginLevel(0);
 }
 
 TEST_F(InviteProfilesTest, AHandlerNotDerivedFromTheMacroControllerBecomesNull)

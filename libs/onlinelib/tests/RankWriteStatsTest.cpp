@@ -132,4 +132,40 @@ TEST_F(RankWriteTest, RalliesAndChampionshipsWriteTheirLengthKeys)
     EXPECT_EQ(Find(request, "KEY_G_RALLY_LENGTH_6", 0), nullptr);
 }
 
+TEST_F(RankWriteTest, EachStatisticGoesUnderItsCategoryAndUnderAllAndAKeyNobodyKnowsNamesNoField)
+{
+    const std::vector<RankWriteStatsHelper::Statistic> statistics = {
+        {"RACING_TIME", 100, false},
+        {"GREEN_SECTORS", 3, true}, // global only
+        {"NO_SUCH_STAT", 9, false}, // the tables know no key of that name
+        {"DISTANCE", 0, false},     // nothing to write
+    };
+    NET::StatsWriteRequest request;
+    RankWriteStatsHelper::WriteStatFields(request, statistics, 22, "SAFARI");
+    struct Case {
+        const char* key;
+        int32_t value; // 0: not written
+    } cases[] = {
+        {"KEY_RACING_TIME_SAFARI", 100}, {"KEY_RACING_TIME_ALL", 100}, {"KEY_GREEN_SECTORS_ALL", 3},
+        {"KEY_GREEN_SECTORS_SAFARI", 0}, {"KEY_DISTANCE_SAFARI", 0},   {"KEY_DISTANCE_ALL", 0},
+    };
+    for (const Case& c : cases) {
+        const NET::CWriteStatField* v = Find(request, c.key, 22);
+        if (c.value == 0) {
+            EXPECT_EQ(v, nullptr) << c.key;
+        } else {
+            ASSERT_NE(v, nullptr) << c.key;
+            EXPECT_EQ(v->GetInt32(), c.value) << c.key;
+        }
+    }
+    EXPECT_EQ(request.GetValues().size(), 3u);
+    for (const NET::CWriteStatField& v : request.GetValues()) EXPECT_NE(v.GetFieldId(), 0) << "no field under key 0";
+
+    // Without a category only the all-categories fields are named.
+    NET::StatsWriteRequest global;
+    RankWriteStatsHelper::WriteStatFields(global, {{"RACING_TIME", 5, false}}, 22, nullptr);
+    ASSERT_EQ(global.GetValues().size(), 2u) << "the key of no category is the all-categories one";
+    for (const NET::CWriteStatField& v : global.GetValues()) EXPECT_EQ(v.GetFieldId(), m_ruleset.GetKeyId("KEY_RACING_TIME_ALL"));
+}
+
 } // namespace rank_write_stats_test
