@@ -1493,6 +1493,30 @@ ZUN::ITexture* QEL_GraphicResourceManager::FindCarChassisTexture(const Params& c
     return file ? file->GetTextureManager().GetAt(0) : nullptr;
 }
 
+void QEL_GraphicResourceManager::PlaceByProjection(const TextureWriteData& batch, TextureWriteItem& item)
+{
+    ZUN::GMatrix inverse;
+    if (item.m_pComposedTexture && batch.m_pProjectionObject &&
+        D3DXMatrixInverse(&inverse, nullptr, &batch.m_pProjectionObject->GetWorldMatrix()))
+        item.m_pComposedTexture->SetReferenceTransform(inverse);
+}
+
+void QEL_GraphicResourceManager::FailBatch(TextureWriteData* batch)
+{
+    batch->SetFailed();
+    batch->m_uiFinished = 1;
+}
+
+bool QEL_GraphicResourceManager::AddItem(TextureWriteData* batch, const TextureWriteItem& item)
+{
+    if (batch->m_items.PushBack(item)) return true;
+    // The item's references go with a batch of its own; the batch waited on ends failed.
+    TextureWriteData lost(nullptr);
+    lost.m_items.PushBack(item);
+    FailBatch(batch);
+    return false;
+}
+
 void QEL_GraphicResourceManager::QueueChassisTextureWrite(TextureWriteData* batch, CComposedTextureRender* renderer,
                                                           GCLib::GraphicComponentInterface* car,
                                                           const Params& carRequest, const Params& detailRequest)
@@ -1506,8 +1530,7 @@ void QEL_GraphicResourceManager::QueueChassisTextureWrite(TextureWriteData* batc
         // Without its car textures nothing can be painted; the batch's owner waits for it,
         // so it is finished as a failure rather than dropped.
         ZUN::ObjectRef::Release(item.m_pVehicleObject);
-        batch->SetFailed();
-        batch->m_uiFinished = 1;
+        FailBatch(batch);
         return;
     }
     auto* detail = dynamic_cast<ComposedTextureResource*>(
@@ -1515,10 +1538,7 @@ void QEL_GraphicResourceManager::QueueChassisTextureWrite(TextureWriteData* batc
     if (detail && detail->GetObject()) {
         item.m_pComposedTexture = NewComposedTexture();
         CopyEnabledLayers(detail->GetResourceId().id, item.m_pComposedTexture);
-        ZUN::GMatrix inverse;
-        if (item.m_pComposedTexture && batch->m_pProjectionObject &&
-            D3DXMatrixInverse(&inverse, nullptr, &batch->m_pProjectionObject->GetWorldMatrix()))
-            item.m_pComposedTexture->SetReferenceTransform(inverse);
+        PlaceByProjection(*batch, item);
     }
     item.m_pChassisTexture = FindCarChassisTexture(carRequest);
     if (car) {
@@ -1526,13 +1546,7 @@ void QEL_GraphicResourceManager::QueueChassisTextureWrite(TextureWriteData* batc
         car->CollectMaterialIdsForTexture(item.m_oTargetId, &batch->m_materialIds);
     }
     ZUN::ObjectRef::AddRef(item.m_pChassisTexture);
-    if (!batch->m_items.PushBack(item)) {
-        TextureWriteData lost(nullptr);
-        lost.m_items.PushBack(item);
-        batch->SetFailed();
-        batch->m_uiFinished = 1;
-        return;
-    }
+    if (!AddItem(batch, item)) return;
     CompleteBatch(batch, nullptr);
 }
 
@@ -1555,17 +1569,8 @@ void QEL_GraphicResourceManager::QueueLiveryTextureWrite(TextureWriteData* batch
     CopyEnabledLayers(MakeResourceId(Names::kLiveryData, &liveryRequest, 0), item.m_pComposedTexture);
     CopyEnabledLayers(MakeResourceId(Names::kDetailData, &carRequest, 0), item.m_pComposedTexture);
     RecordBatch(batch, renderer, car);
-    ZUN::GMatrix inverse;
-    if (item.m_pComposedTexture && batch->m_pProjectionObject &&
-        D3DXMatrixInverse(&inverse, nullptr, &batch->m_pProjectionObject->GetWorldMatrix()))
-        item.m_pComposedTexture->SetReferenceTransform(inverse);
-    if (!batch->m_items.PushBack(item)) {
-        TextureWriteData lost(nullptr);
-        lost.m_items.PushBack(item);
-        batch->SetFailed();
-        batch->m_uiFinished = 1;
-        return;
-    }
+    PlaceByProjection(*batch, item);
+    if (!AddItem(batch, item)) return;
     CompleteBatch(batch, done);
 }
 
@@ -1596,10 +1601,8 @@ void QEL_GraphicResourceManager::QueueGlassTextureWrites(TextureWriteData* glass
         TextureWriteData lost(nullptr);
         if (!glassAdded) lost.m_items.PushBack(glassItem);
         if (!maskAdded) lost.m_items.PushBack(maskItem);
-        for (TextureWriteData* b : {glass, mask}) {
-            b->SetFailed();
-            b->m_uiFinished = 1;
-        }
+        FailBatch(glass);
+        FailBatch(mask);
         return;
     }
     if (!glass->IsComplete()) return;

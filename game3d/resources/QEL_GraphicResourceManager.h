@@ -237,6 +237,13 @@ private:
     // A new item for the batch with a reference on the car's vehicle object.
     TextureWriteItem StartItem(TextureWriteData* batch, GCLib::GraphicComponentInterface* car, bool composed);
     void RecordBatch(TextureWriteData* batch, CComposedTextureRender* renderer, GCLib::GraphicComponentInterface* car);
+    // The item's composed texture placed by the batch's projection object (its inverse world
+    // matrix), when both are there.
+    static void PlaceByProjection(const TextureWriteData& batch, TextureWriteItem& item);
+    // Finished as a failure: its owner waits for it, so it is not dropped.
+    static void FailBatch(TextureWriteData* batch);
+    // The item joins the batch; false, the batch failed, when it could not.
+    static bool AddItem(TextureWriteData* batch, const TextureWriteItem& item);
     void CopyEnabledLayers(const Id& resourceId, CComposedTexture* into);
     void CompleteBatch(TextureWriteData* batch, TextureWriteCompletion* done);
     ZUN::ITexture* FindCarChassisTexture(const Params& carRequest);

@@ -28,6 +28,7 @@
 #include "libs/onlinelib/LoginModule.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
+#include "libs/onlinelib/tests/ContentTableTestSupport.h"
 #include "libs/savesystem/PCProfile.h"
 #include "libs/savesystem/PCProfileMng.h"
 #include "platform/onlinekit/OnlineKit.h"
@@ -55,20 +56,6 @@ struct StatsModule : IPlayerStatsModule {
     void OnLoginComplete() override {}
 };
 
-// The table file as the service publishes it: the packed table with no texts.
-std::vector<uint8_t> PackedTable(const std::string& xml)
-{
-    std::vector<uint8_t> raw;
-    auto put = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) raw.push_back(uint8_t(v >> (8 * i)));
-    };
-    put(uint32_t(xml.size()));
-    put(0);
-    raw.insert(raw.end(), xml.begin(), xml.end());
-    std::vector<uint8_t> packed;
-    EXPECT_TRUE(DeflateZlibBlock(raw.data(), raw.size(), packed));
-    return packed;
-}
 
 // The local service with one account, the first profile signed in to it, and the process's
 // online manager over a scripted match maker; everything is put back at the end.
@@ -181,7 +168,7 @@ TEST_F(LoginContentTable, TheProgramsFetchReadsTheTableTheServicePublishesBefore
     std::filesystem::create_directories(folder);
     {
         const std::vector<uint8_t> file =
-            PackedTable("<OnlineDlc><RallyList dlc=\"DLC_ONE\"><Rally Key=\"RALLY_NORTH\"/></RallyList>"
+            ContentTableTest::TableFile("<OnlineDlc><RallyList dlc=\"DLC_ONE\"><Rally Key=\"RALLY_NORTH\"/></RallyList>"
                         "<TrackList dlc=\"DLC_ONE\"><Track key=\"TRACK_NORTH_1\"/></TrackList></OnlineDlc>");
         std::ofstream out(folder + "/" + OnlineService::OnlineService::kContentTableFile, std::ios::binary);
         out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));

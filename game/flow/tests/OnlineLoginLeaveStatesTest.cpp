@@ -17,6 +17,7 @@
 #include "game/flow/states/CheckOnlineLoginState.h"
 #include "game/flow/states/OnlineLeaveMatchState.h"
 #include "game/online/OLBaseViewHelper.h"
+#include "game/flow/tests/ScriptedLogin.h"
 #include "libs/onlinelib/LoginModule.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
@@ -41,6 +42,7 @@ namespace online_login_leave_test {
 
 using Labels = std::vector<std::string>;
 using ONLINE::LoginEvent;
+using FlowTest::ScriptedLogin;
 
 class LabelRecorder : public IFSMTransitionHandler {
 public:
@@ -53,36 +55,6 @@ public:
     Labels fired;
 };
 
-// A login that answers as scripted and, when told, reports its event inside the call.
-class ScriptedLogin : public ONLINE::ILoginModule {
-public:
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &ONLINE::LoginModule::kType; }
-    int32_t Login(ONLINE::LoginListener* l, bool force, bool skip, bool third) override
-    {
-        listener = l;
-        args = {force, skip, third};
-        ++calls;
-        if (eventInCall) (*l)(*eventInCall);
-        return answer;
-    }
-    int32_t Logout() override { return 0; }
-    const char* GetErrorDialogId(int32_t code, bool) const override
-    {
-        return code == OnlineLogin_ServiceDown ? "DIALOG_OL_SERVICE_DOWN" : "DIALOG_OL_LOGIN_ERROR";
-    }
-    bool IsLoggedIn() const override { return false; }
-    void RemoveListener(ONLINE::LoginListener* l) override
-    {
-        if (listener == l) listener = nullptr;
-    }
-    void Send(LoginEvent e) { (*listener)(e); }
-
-    ONLINE::LoginListener* listener = nullptr;
-    std::vector<bool> args;
-    int calls = 0;
-    int32_t answer = OnlineLogin_Running;
-    const LoginEvent* eventInCall = nullptr;
-};
 
 struct StatsModule : IPlayerStatsModule {
     static constexpr ZUN::TypeDescriptor kOwn{"TestPlayerStatsModule", &IPlayerStatsModule::kType};

@@ -17,6 +17,7 @@
 #include "libs/db/Database.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/DataIntegrity.h"
+#include "game/flow/tests/ScriptedLogin.h"
 #include "libs/onlinelib/LoginModule.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/savesystem/BinaryObjectCodec.h"
@@ -27,6 +28,7 @@ namespace phantom_upload_flow_test {
 
 using ZUN::CObjectId;
 using Flow = PhantomUploadFlowHelper;
+using FlowTest::ScriptedLogin;
 using Header = GameData::PhantomDataSlots::Header;
 
 const CObjectId kStage("TRACK_TEST_UP");
@@ -53,38 +55,6 @@ struct Ghosts : IPhantomModule {
     std::vector<uint8_t> recording;
 };
 
-// A login that answers as scripted and, when told, reports its event inside the call.
-class ScriptedLogin : public ONLINE::ILoginModule {
-public:
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &ONLINE::LoginModule::kType; }
-    int32_t Login(ONLINE::LoginListener* l, bool force, bool skip, bool third) override
-    {
-        listener = l;
-        args = {force, skip, third};
-        ++calls;
-        if (eventInCall) (*l)(*eventInCall);
-        return answer;
-    }
-    int32_t Logout() override { return 0; }
-    const char* GetErrorDialogId(int32_t code, bool generic) const override
-    {
-        genericAsked = generic;
-        return code == OnlineLogin_ServiceDown ? "DIALOG_OL_SERVICE_DOWN" : "DIALOG_OL_LOGIN_ERROR";
-    }
-    bool IsLoggedIn() const override { return false; }
-    void RemoveListener(ONLINE::LoginListener* l) override
-    {
-        if (listener == l) listener = nullptr;
-    }
-    void Send(ONLINE::LoginEvent e) { (*listener)(e); }
-
-    ONLINE::LoginListener* listener = nullptr;
-    std::vector<bool> args;
-    int calls = 0;
-    int32_t answer = OnlineLogin_Running;
-    const ONLINE::LoginEvent* eventInCall = nullptr;
-    mutable bool genericAsked = false;
-};
 
 struct Heard : IObject {
     void OnNotify(IObject*, int32_t event, uintptr_t argument) override { events.emplace_back(event, argument); }

@@ -15,6 +15,7 @@
 #include "libs/network/GSSearchSake.h"
 #include "libs/network/TaskListTask.h"
 #include "libs/onlinelib/OL_DLCInfoFetcher.h"
+#include "libs/onlinelib/tests/ContentTableTestSupport.h"
 
 namespace content_table_task_test {
 
@@ -29,19 +30,6 @@ struct EventLog : IObject {
     std::vector<int32_t> events;
 };
 
-std::vector<uint8_t> PackedTable(const std::string& xml)
-{
-    std::vector<uint8_t> raw;
-    auto put = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) raw.push_back(uint8_t(v >> (8 * i)));
-    };
-    put(uint32_t(xml.size()));
-    put(0);
-    raw.insert(raw.end(), xml.begin(), xml.end());
-    std::vector<uint8_t> packed;
-    EXPECT_TRUE(DeflateZlibBlock(raw.data(), raw.size(), packed));
-    return packed;
-}
 
 class ContentTableTask : public ::testing::Test {
 protected:
@@ -92,7 +80,7 @@ TEST_F(ContentTableTask, ATableFetchedToTheEndIsStoredAndReportedFinishedOnce)
     Steps(1);
     ASSERT_TRUE(Request()) << "the first step starts the file-id search";
     const std::vector<uint8_t> file =
-        PackedTable("<OnlineDlc><RallyList dlc=\"DLC_ONE\"><Rally Key=\"RALLY_NORTH\"/></RallyList></OnlineDlc>");
+        ContentTableTest::TableFile("<OnlineDlc><RallyList dlc=\"DLC_ONE\"><Rally Key=\"RALLY_NORTH\"/></RallyList></OnlineDlc>");
     AnswerSearch({{ZUN::GVariant::FromInt(41), ZUN::GVariant::FromInt(int32_t(file.size()))}});
     Steps(2);
     ASSERT_TRUE(Request()) << "the download runs";

@@ -14,12 +14,15 @@
 #include "libs/iolib/RawInflater.h"
 #include "libs/network/GSSearchSake.h"
 #include "libs/network/TaskListTask.h"
+#include "libs/onlinelib/tests/ContentTableTestSupport.h"
 #include "libs/text/TextDictionaryBuilder.h"
 #include "libs/text/TextDictionarySet.h"
 
 using namespace NET;
 
 namespace {
+
+using ContentTableTest::TableFile;
 
 // A record-storage search whose reply the test writes.
 class AnsweredSearch : public GSSearchSake {
@@ -83,20 +86,6 @@ private:
     Service& m_service;
 };
 
-std::vector<uint8_t> TableFile(const std::string& xml, const std::vector<uint8_t>& texts)
-{
-    std::vector<uint8_t> raw;
-    auto put = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) raw.push_back(uint8_t(v >> (8 * i)));
-    };
-    put(uint32_t(xml.size()));
-    put(uint32_t(texts.size()));
-    raw.insert(raw.end(), xml.begin(), xml.end());
-    raw.insert(raw.end(), texts.begin(), texts.end());
-    std::vector<uint8_t> packed;
-    EXPECT_TRUE(DeflateZlibBlock(raw.data(), raw.size(), packed));
-    return packed;
-}
 
 std::vector<uint8_t> TextsImage()
 {

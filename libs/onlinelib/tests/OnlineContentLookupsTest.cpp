@@ -11,21 +11,12 @@
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/iolib/RawInflater.h"
+#include "libs/onlinelib/tests/ContentTableTestSupport.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 
 namespace {
 
-std::vector<uint8_t> ContentTable(const std::string& xml)
-{
-    std::vector<uint8_t> raw(8, 0);
-    raw[0] = uint8_t(xml.size());
-    raw[1] = uint8_t(xml.size() >> 8);
-    raw.insert(raw.end(), xml.begin(), xml.end());
-    std::vector<uint8_t> packed;
-    EXPECT_TRUE(DeflateZlibBlock(raw.data(), raw.size(), packed));
-    return packed;
-}
 
 class ContentLookups : public ::testing::Test {
 protected:
@@ -54,7 +45,7 @@ protected:
     void TakeTable()
     {
         const std::vector<uint8_t> table =
-            ContentTable("<OnlineDlc><RallyList dlc=\"DLC_ONE\"><Rally Key=\"RALLY_FAR\"/></RallyList>"
+            ContentTableTest::TableFile("<OnlineDlc><RallyList dlc=\"DLC_ONE\"><Rally Key=\"RALLY_FAR\"/></RallyList>"
                          "<TrackList dlc=\"DLC_ONE\"><Track key=\"TRACK_FAR\"/><Track key=\"TRACK_TEST_UP\"/></TrackList></OnlineDlc>");
         ZUN::TString error;
         ASSERT_TRUE(DB::GetOnlineConfig().SetOnlineContentInfo(table.data(), table.size(), &error)) << error;
