@@ -47,12 +47,8 @@ public:
     // lengths (twice for a long step).
     void Step(float dt, const ZUN::GVector3& wind);
 
-    // Grid vertex (row, column): its current and previous positions.
+    // Grid vertex (row, column): its current position.
     const ZUN::GVector3& Position(int32_t row, int32_t column) const { return m_points[size_t(2 * Vertex(row, column))]; }
-    const ZUN::GVector3& Previous(int32_t row, int32_t column) const
-    {
-        return m_points[size_t(2 * Vertex(row, column) + 1)];
-    }
     int32_t Vertex(int32_t row, int32_t column) const { return row * columns + column; }
     int32_t LinkCount() const { return m_linkCount; }
     const Link& GetLink(int32_t i) const { return m_links[size_t(i)]; }

@@ -32,7 +32,7 @@ constexpr uint32_t kClothMeshFlags = 3;
 
 void GfxClothGroup::Syncronizer::SecondHook()
 {
-    if (m_pGroup && m_pGroup->IsChanged(m_iBuffer)) m_pGroup->UploadVertices(false, m_iBuffer);
+    if (m_pGroup && m_pGroup->IsChanged(GetBuffer())) m_pGroup->UploadVertices(false, GetBuffer());
 }
 
 GfxClothGroup::~GfxClothGroup() { Release(); }
@@ -129,13 +129,7 @@ void GfxClothGroup::Reset(ZUN::CGameWorld* world)
         m_pSync = nullptr;
     }
     m_pWorld = world;
-    int buffer = 0;
-    if (ZUN::CThreadManager* threads = world->GetThreadManager()) {
-        ZUN::ThreadSync probe;
-        probe.CopyIdentityFrom(*threads);
-        buffer = int(probe.GetIdentityWord(0) & 1);
-    }
-    m_pSync = MemNew<Syncronizer>(this, buffer);
+    m_pSync = MemNew<Syncronizer>(this);
     if (m_pSync) {
         if (ZUN::CThreadManager* threads = world->GetThreadManager()) m_pSync->CopyIdentityFrom(*threads);
         world->AddThreadSync(m_pSync);

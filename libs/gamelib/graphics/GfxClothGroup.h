@@ -39,16 +39,16 @@ public:
     // Uploads the group's positions of its buffer on the render side.
     class Syncronizer : public ZUN::ThreadSync {
     public:
-        Syncronizer(GfxClothGroup* group, int buffer) : m_pGroup(group), m_iBuffer(buffer & 1) {}
+        explicit Syncronizer(GfxClothGroup* group) : m_pGroup(group) {}
         void Unlink() { m_pGroup = nullptr; }
-        int GetBuffer() const { return m_iBuffer; }
+        // The buffer of the identity the thread manager gave it.
+        int GetBuffer() const { return int(GetIdentityWord(0) & 1); }
 
     protected:
         void SecondHook() override;
 
     private:
         GfxClothGroup* m_pGroup;
-        int m_iBuffer;
     };
 
     // Where the unused strips' vertices go: far out of sight.
@@ -87,7 +87,6 @@ public:
     // The manager's instances drawn this frame, strip by strip.
     const std::vector<size_t>& GetDrawn() const { return m_drawn; }
     const Params& GetParams() const { return m_params; }
-    Syncronizer* GetSyncronizer() const { return m_pSync; }
     // The buffer the group keeps each frame (its synchronisation object's; 0 before Reset).
     int GetBuffer() const { return m_pSync ? m_pSync->GetBuffer() : 0; }
 
