@@ -178,6 +178,8 @@ void CGameWorld::ActivateForRace()
     m_bActive = true;
     m_iWarmUp = 0;
     m_bUpdatedSinceSync = false;
+    m_seqMng.SetLiveWorlds(GetEngine() ? GetEngine()->GetWorldManager() : nullptr);
+    m_seqMng.ObserveRenderTextures(CXR_Z2dManager::GetInstance());
     m_seqMng.BindWorld(this);
     m_seqMng.Reset();
 }

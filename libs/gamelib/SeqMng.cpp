@@ -7,7 +7,10 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "game3d/graphic_component/gclib/BufferController.h"
+#include "libs/gamelib/SeqCameraControl.h"
 #include "libs/xmllib/XmlMng.h"
+#include "libs/zunutils/ObjectUtilities.h"
 #include "platform/engine/DataPaths.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Animation.h"
@@ -17,6 +20,7 @@
 #include "platform/render/Object3d.h"
 #include "platform/render/Texture.h"
 #include "platform/render/World.h"
+#include "platform/render/WorldManager.h"
 
 using ZUN::CObjectId;
 using ZUN::GVariant;
@@ -635,6 +639,54 @@ void SeqMng::SetRenderDevice(ZUN::CRenderDevice* device)
     Prepare();
 }
 
+SeqMng::TextureObserver4Sequence::TextureObserver4Sequence(SeqMng& owner, CXR_Z2dManager& manager)
+    : m_owner(owner), m_link(this)
+{
+    manager.SubscribeRenderTextures(m_link);
+}
+
+void SeqMng::TextureObserver4Sequence::OnRenderTextureAcquired(ZUN::ITexture*& texture)
+{
+    // A pooled texture nobody holds is named "UNUSED": it stands for no resource.
+    static const uint64_t unused = CObjectId("UNUSED").Get64();
+    if (!texture || texture->GetNameId() == unused) return;
+    ScopedCriticalSection guard(m_owner.m_lock);
+    SeqResource* r = m_owner.Resource(CObjectId::FromHash(texture->GetNameId()));
+    if (r && r->m_iType == SeqResource::kTexture) m_owner.Bind(*r, texture);
+}
+
+void SeqMng::TextureObserver4Sequence::OnRenderTextureReleased(ZUN::ITexture*& texture)
+{
+    if (!texture) return;
+    ScopedCriticalSection guard(m_owner.m_lock);
+    SeqResource* r = m_owner.Resource(CObjectId::FromHash(texture->GetNameId()));
+    if (r && r->m_iType == SeqResource::kTexture) m_owner.Unbind(*r, texture);
+}
+
+void SeqMng::ObserveRenderTextures(CXR_Z2dManager* manager)
+{
+    m_pTextureObserver.reset();
+    if (manager) m_pTextureObserver = std::make_unique<TextureObserver4Sequence>(*this, *manager);
+}
+
+bool SeqMng::BindCameraManager(const CObjectId& id, SeqCameraControl* control)
+{
+    SeqResource* r = Resource(id);
+    if (!r || r->m_iType != SeqResource::kCameraMng) return false;
+    ScopedCriticalSection guard(m_lock);
+    r->m_pCameraControl = control;
+    r->m_bChanged = true;
+    return true;
+}
+
+ZUN::CWorld* SeqMng::FindLiveWorld(uint64_t id) const
+{
+    if (!m_pLiveWorlds) return nullptr;
+    for (size_t i = 0; i < m_pLiveWorlds->GetWorldCount(); ++i)
+        if (ZUN::CWorld* w = m_pLiveWorlds->GetWorldAt(i); w && w->GetId() == id) return w;
+    return nullptr;
+}
+
 bool SeqMng::AcceptsObject(const SeqResource& resource, const ZUN::CObject3d& object) const
 {
     if (resource.m_iType == SeqResource::kAnimObj3d && object.GetClassId() != SeqResource::kClassAnimObj3d) return false;
@@ -653,14 +705,32 @@ bool SeqMng::Bind(SeqResource& resource, ZUN::Object* object)
     return true;
 }
 
+void SeqMng::Unbind(SeqResource& resource, const ZUN::Object* object)
+{
+    ScopedCriticalSection guard(m_lock);
+    const auto end = std::remove(resource.m_bound.begin(), resource.m_bound.end(), object);
+    if (end == resource.m_bound.end()) return;
+    resource.m_bound.erase(end, resource.m_bound.end());
+    resource.m_bChanged = true;
+}
+
 void SeqMng::BindWorld(ZUN::CWorld* world)
 {
     if (!world) return;
     Prepare();
     m_pWorld = world;
     const uint64_t worldId = world->GetId();
+    bool named = false;
     for (auto& r : m_resources)
-        if (r->m_iType == SeqResource::kWorld && r->m_bound.empty() && r->m_id.Get64() == worldId) Bind(*r, world);
+        if (r->m_iType == SeqResource::kWorld && r->m_bound.empty() && r->m_id.Get64() == worldId) {
+            Bind(*r, world);
+            named = true;
+        }
+    // A script that does not name this world acts on the engine's other worlds by name.
+    if (!named)
+        for (auto& r : m_resources)
+            if (r->m_iType == SeqResource::kWorld && r->m_bound.empty())
+                if (ZUN::CWorld* other = FindLiveWorld(r->m_id.Get64())) Bind(*r, other);
 
     // Each engine object goes to one resource at most.
     std::unordered_set<const ZUN::Object*> taken;
@@ -1005,6 +1075,10 @@ void SeqMng::Execute(SeqAction& a, bool immediatePass, int depth)
                 if (o && a.m_joints[s]->IsObject3d()) static_cast<ZUN::CObject3d*>(o)->SetHidden(kDigitSegments[digit][s] == 0);
         return;
     }
+    if (cmd == SeqAction::kChangeTexture) {
+        ChangeTextures(a);
+        return;
+    }
     for (SeqReference* target : a.m_targets) {
         if (cmd == SeqAction::kSetString || cmd == SeqAction::kSetNumber || cmd == SeqAction::kSetBool ||
             cmd == SeqAction::kToggle) {
@@ -1026,6 +1100,10 @@ void SeqMng::Execute(SeqAction& a, bool immediatePass, int depth)
         }
         SeqResource* r = target->m_pResource;
         if (!r) continue;
+        if (cmd >= SeqAction::kCameraParameters && cmd <= SeqAction::kCameraWalkTo) {
+            if (r->m_pCameraControl) CommandCameraManager(a, *r->m_pCameraControl);
+            continue;
+        }
         for (size_t i = 0; i < r->m_bound.size(); ++i) {
             ZUN::Object* bound = r->m_bound[i];
             if (!bound) continue;
@@ -1071,6 +1149,25 @@ void SeqMng::Execute(SeqAction& a, bool immediatePass, int depth)
                 break;
             case SeqAction::kSetTimeFactor:
                 if (animator) animator->SetTimeFactor(a.m_fArg);
+                break;
+            case SeqAction::kFadeBlackInOut:
+                if (animator) FadeBlack(a, *animator);
+                break;
+            case SeqAction::kSetPosition: {
+                if (!object) break;
+                // The last "res" object that stands gives the position.
+                const ZUN::CObject3d* source = nullptr;
+                for (const SeqResource* res : a.m_joints)
+                    if (res->IsObject3d() || res->m_iType == SeqResource::kParticleSystem)
+                        if (const ZUN::CObject3d* o = AsObject(res, 0)) source = o;
+                if (!source) break;
+                const ZUN::GMatrix driving = GCLib::GetObjectDrivingMatrix(source);
+                if (GCLib::BufferController* controller = GCLib::BufferController::Attach(object))
+                    controller->SetTranslation({driving.m[3][0], driving.m[3][1], driving.m[3][2]});
+                break;
+            }
+            case SeqAction::kCloneHierarchy:
+                if (object) CloneHierarchies(a, *object);
                 break;
             case SeqAction::kHide:
             case SeqAction::kShow:
@@ -1146,6 +1243,90 @@ void SeqMng::Execute(SeqAction& a, bool immediatePass, int depth)
                 break;
             }
         }
+    }
+}
+
+void SeqMng::ChangeTextures(const SeqAction& a)
+{
+    ZUN::Material* material = a.m_pMaterial;
+    if (!material) return;
+    // The parameter's main semantic: an engine texture slot by its name, otherwise the
+    // name's own id.
+    ZUN::Graphics::ParamSemantic semantic = ZUN::Graphics::ParamSemantic::FromId(a.m_uiParamId);
+    for (uint32_t i = 0; i < ZUN::g_uiMaterialResourceCount; ++i) {
+        std::string name = ZUN::g_aMaterialResourceDesc[i].name;
+        for (char& c : name)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        if ((ZUN::Hash32(std::string_view(name)) & 0x7FFFFFFFu) == a.m_uiParamId) {
+            semantic = ZUN::g_aMaterialResourceDesc[i].semantic;
+            break;
+        }
+    }
+    for (const SeqResource* res : a.m_joints) {
+        if (res->m_iType != SeqResource::kTexture || res->m_bound.empty()) continue;
+        ZUN::Object* texture = res->m_bound[0];
+        if (material->HasResource(semantic))
+            material->SetResource(semantic, texture);
+        else if (material->HasUnknownResource(semantic))
+            material->SetUnknownResource(semantic, texture);
+    }
+}
+
+void SeqMng::FadeBlack(const SeqAction& a, const ZUN::CAnimator& animator)
+{
+    const float span = a.m_fArg;
+    const ZUN::CAnimation* animation = animator.GetAnimation(0);
+    if (!(span > 0.0f) || !animation) return;
+    // Black at the animation's two ends, clear in between, fading over the span.
+    const float start = animation->GetStartTime();
+    const float end = animation->GetEndTime();
+    const float time = animator.GetTime();
+    float fade = 0.0f;
+    if (time < start + span)
+        fade = 1.0f - (time - start) / span;
+    else if (time > end - span)
+        fade = (time - (end - span)) / span;
+    fade = std::clamp(fade, 0.0f, 1.0f);
+    static const ZUN::Graphics::ParamSemantic blackFade("g_fBlackFade");
+    if (a.m_pMaterial)
+        SetMaterialParam(a.m_pMaterial, blackFade, &fade, sizeof(fade));
+    else if (m_pWorld)
+        SetMaterialParamOnAll(m_pWorld->GetMaterialManager(), blackFade, &fade, sizeof(fade));
+}
+
+void SeqMng::CloneHierarchies(const SeqAction& a, ZUN::CObject3d& target)
+{
+    if (!m_pWorld) return;
+    const std::vector<std::string> names = Items(std::string(a.m_arg));
+    for (size_t k = 0; k < a.m_joints.size(); ++k) {
+        ZUN::CObject3d* source = AsObject(a.m_joints[k], 0);
+        if (!source) continue;
+        ZUN::CObject3d* copy = CloneObjectHierarchy(source, kCloneMeshes, &m_pWorld->GetObjectManager(),
+                                                    &m_pWorld->GetMeshManager(), &m_pWorld->GetMaterialManager());
+        if (!copy) continue;
+        if (k < names.size()) copy->SetId(CObjectId(names[k].c_str()).Get64());
+        target.AddChild(copy);
+    }
+}
+
+void SeqMng::CommandCameraManager(const SeqAction& a, SeqCameraControl& control)
+{
+    const std::string argument(a.m_arg);
+    switch (a.m_iCommand) {
+    case SeqAction::kCameraParameters:
+        control.SetParameters(Items(argument));
+        break;
+    case SeqAction::kCameraAfxParameters:
+        control.SetAfxParameters(argument);
+        break;
+    case SeqAction::kCameraTeleportTo:
+        control.TeleportTo(argument);
+        break;
+    case SeqAction::kCameraWalkTo:
+        control.WalkTo(argument);
+        break;
+    default:
+        break;
     }
 }
 

@@ -11,13 +11,18 @@
 
 #include "libs/gamelib/SeqRecords.h"
 #include "libs/genericlib/CriticalSection.h"
+#include "libs/plixplayer/Z2dManager.h"
 
 class CXR_XmlElement;
+class SeqCameraControl;
 
 namespace ZUN {
 class CWorld;
 class CRenderDevice;
 class CObject3d;
+class CWorldManager;
+class ITexture;
+class CAnimator;
 } // namespace ZUN
 
 class SeqMng {
@@ -51,6 +56,15 @@ public:
     // Worlds named by "World" resources that are not the bound world are looked for on the
     // device.
     void SetRenderDevice(ZUN::CRenderDevice* device);
+    // The engine's live worlds, where "World" resources are looked for when the script does
+    // not name the bound world.
+    void SetLiveWorlds(ZUN::CWorldManager* worlds) { m_pLiveWorlds = worlds; }
+    // Render textures the 2D manager hands out and takes back bind to and unbind from the
+    // "Texture" resource of their name (null: stop listening).
+    void ObserveRenderTextures(CXR_Z2dManager* manager);
+    // The camera manager the "CameraMng" resource of that id stands for (null: none);
+    // false when the script has no such resource.
+    bool BindCameraManager(const ZUN::CObjectId& resource, SeqCameraControl* control);
 
     // The immediate pass: every trigger tested, the immediate actions of those that fired.
     void Update(float frameTime, float userTime);
@@ -81,6 +95,19 @@ public:
     bool IsPrepared() const { return m_bPrepared; }
 
 private:
+    // Binds a render texture to the resource of its name when it is handed out, and
+    // unbinds it when it is given back; both may come from the render side.
+    class TextureObserver4Sequence : public CXR_Z2dManager::ZRTTextureObserver {
+    public:
+        TextureObserver4Sequence(SeqMng& owner, CXR_Z2dManager& manager);
+        void OnRenderTextureAcquired(ZUN::ITexture*& texture) override;
+        void OnRenderTextureReleased(ZUN::ITexture*& texture) override;
+
+    private:
+        SeqMng& m_owner;
+        SubscriberHelper<CXR_Z2dManager::ZRTTextureObserver> m_link;
+    };
+
     // Built-in names, made once.
     void Prepare();
     bool ReadResource(const CXR_XmlElement& element);
@@ -97,6 +124,13 @@ private:
     SeqTrigger* Trigger(const ZUN::CObjectId& id) const;
 
     bool Bind(SeqResource& resource, ZUN::Object* object);
+    void Unbind(SeqResource& resource, const ZUN::Object* object);
+    // A live world of the engine with that name id.
+    ZUN::CWorld* FindLiveWorld(uint64_t id) const;
+    void ChangeTextures(const SeqAction& action);
+    void FadeBlack(const SeqAction& action, const ZUN::CAnimator& animator);
+    void CloneHierarchies(const SeqAction& action, ZUN::CObject3d& target);
+    void CommandCameraManager(const SeqAction& action, SeqCameraControl& control);
     bool AcceptsObject(const SeqResource& resource, const ZUN::CObject3d& object) const;
 
     // Sets the trigger's own condition for this frame (once); the result needs Conclude.
@@ -123,9 +157,11 @@ private:
     SeqResource* m_pCurrentCamera = nullptr;
     ZUN::CWorld* m_pWorld = nullptr;
     ZUN::CRenderDevice* m_pDevice = nullptr;
+    ZUN::CWorldManager* m_pLiveWorlds = nullptr;
     float m_fAccumulated = 0.0f;
     float m_fFrameTime = 0.0f;
     float m_fUserTime = 0.0f;
     CriticalSection m_lock;
+    std::unique_ptr<TextureObserver4Sequence> m_pTextureObserver;
     bool m_bPrepared = false;
 };

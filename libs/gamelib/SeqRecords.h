@@ -18,6 +18,7 @@ class Material;
 
 struct SeqResource;
 struct SeqVariable;
+class SeqCameraControl;
 struct SeqAction;
 struct SeqTrigger;
 
@@ -77,6 +78,8 @@ struct SeqResource {
     // A Group's members.
     std::vector<SeqReference*> m_members;
     bool m_bChanged = false;
+    // A "CameraMng" resource's manager, bound by its owner (not by the world).
+    SeqCameraControl* m_pCameraControl = nullptr;
 
     // Where its first object was at the end of the last frame, how fast it moved and which
     // way, and the sphere that holds it.

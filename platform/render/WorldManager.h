@@ -21,6 +21,7 @@ public:
     bool AddWorld(CWorld* world) { return m_worlds.Add(world); }
     bool RemoveWorld(CWorld* world) { return m_worlds.Remove(world); }
     size_t GetWorldCount() const { return m_worlds.GetSize(); }
+    CWorld* GetWorldAt(size_t index) const { return m_worlds.GetAt(index); }
     void RemoveAll() { m_worlds.RemoveAll(); }
     // Each live world whose enable flags allow it; the number of worlds called.
     size_t UpdateWorlds(float time, float elapsed);

@@ -10,13 +10,21 @@
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
+#include "game3d/graphic_component/gclib/BufferController.h"
+#include "libs/gamelib/SeqCameraControl.h"
+#include "libs/plixplayer/Z2dManager.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 #include "libs/genericlib/Memory.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Engine.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Object3d.h"
+#include "platform/render/Texture.h"
 #include "platform/render/World.h"
+#include "platform/render/WorldManager.h"
 
 namespace {
 
@@ -466,6 +474,193 @@ TEST_F(SceneScript, SetWorldMatrixPutsTheTargetWhereTheResourceIsUnderItsOwnPare
         for (int c = 0; c < 4; ++c) EXPECT_NEAR(got.m[r][c], want.m[r][c], 1e-5f) << r << c;
     EXPECT_EQ(car->GetParent(), trailer) << "it stays under its parent";
     EXPECT_TRUE(sign->GetLocalMatrix().Equals(ZUN::GMatrix::IDENTITY)) << "a camera is bound to nothing here";
+}
+
+// "Texture"/"Change" puts a texture resource's texture into the action's material under the
+// parameter's slot; a render texture the 2D manager hands out binds to the resource of its
+// name, and is unbound when it is given back.
+TEST_F(SceneScript, TextureChangeFillsTheMaterialsSlotAndRenderTexturesBindByName)
+{
+    ZUN::CEngine engine{ZUN::SEngineParams()};
+    ZUN::TRef<CXR_Z2dManager> screens(MemNew<CXR_Z2dManager>());
+    ASSERT_TRUE(screens->Init(&engine));
+    ZUN::CObject3d* board = AddObject("Board");
+    auto* screen = new ZUN::Material;
+    screen->SetNameId(CObjectId("Screen").Get64());
+    screen->AddResourceSlot(ZUN::Graphics::kSemanticDiffuseMap);
+    m_world->GetMaterialManager().Add(screen);
+    board->AddMesh(new ZUN::CMesh(screen));
+    auto* poster = new ZUN::CTexture2D();
+    poster->SetNameId(CObjectId("Poster").Get64());
+    m_world->GetTextureManager().Add(poster);
+    Load(R"(<RESOURCE id="Board" type="Obj3d" name="Board"/>
+            <RESOURCE id="PosterTex" type="Texture" name="Poster"/>
+            <RESOURCE id="Feed" type="Texture" name="Feed"/>
+            <ACTION id="ShowPoster" type="Texture" cmd="Change" actor="Board" mat="Screen" param="DiffuseMap" res="PosterTex"/>
+            <ACTION id="ShowFeed" type="Texture" cmd="Change" actor="Board" mat="Screen" param="diffusemap" res="Feed"/>
+            <ACTION id="NoSlot" type="Texture" cmd="Change" actor="Board" mat="Screen" param="NormalMap" res="Feed"/>
+            <TRIGGER id="Poster" type="OnCall" act="ShowPoster"/>
+            <TRIGGER id="Feed" type="OnCall" act="ShowFeed,NoSlot"/>)");
+    m_seq.ObserveRenderTextures(screens.Get());
+    m_seq.BindWorld(m_world.Get());
+    m_seq.Call(CObjectId("Poster"));
+    Frame();
+    EXPECT_EQ(screen->GetResource(ZUN::Graphics::kSemanticDiffuseMap), poster);
+
+    ZUN::ITexture* feed = screens->AcquireRenderTexture(64, 64, "Feed");
+    ASSERT_NE(feed, nullptr);
+    ASSERT_EQ(m_seq.FindResource(CObjectId("Feed"))->m_bound.size(), 1u);
+    EXPECT_EQ(m_seq.FindResource(CObjectId("Feed"))->m_bound[0], feed);
+    m_seq.Call(CObjectId("Feed"));
+    Frame();
+    EXPECT_EQ(screen->GetResource(ZUN::Graphics::kSemanticDiffuseMap), feed) << "the slot's name in any case";
+    EXPECT_FALSE(screen->HasResource(ZUN::Graphics::kSemanticNormalMap)) << "a slot the material lacks is not made";
+    screen->SetResource(ZUN::Graphics::kSemanticDiffuseMap, poster);
+    screens->ReleaseRenderTexture(feed);
+    EXPECT_TRUE(m_seq.FindResource(CObjectId("Feed"))->m_bound.empty());
+    m_seq.ObserveRenderTextures(nullptr);
+}
+
+// "Position"/"SetPosition" hands the resource's position to the target's buffered matrix,
+// which keeps the target's own rotation.
+TEST_F(SceneScript, SetPositionMovesTheTargetsBufferedTranslationOnly)
+{
+    ZUN::CObject3d* marker = AddObject("Marker");
+    ZUN::CObject3d* gate = AddObject("Gate");
+    ZUN::GMatrix m = ZUN::GMatrix::IDENTITY;
+    m.SetTranslation({4.0f, 0.0f, 7.0f});
+    marker->SetLocalMatrix(m);
+    m = ZUN::GMatrix::IDENTITY;
+    m.RotationZ(0.25f);
+    gate->SetLocalMatrix(m);
+    Load(R"(<RESOURCE id="Marker" type="Obj3d" name="Marker"/>
+            <RESOURCE id="Gate" type="Obj3d" name="Gate"/>
+            <ACTION id="Move" type="Position" cmd="SetPosition" actor="Gate" res="Marker"/>
+            <TRIGGER id="Go" type="OnCall" act="Move"/>)");
+    m_seq.BindWorld(m_world.Get());
+    m_seq.Call(CObjectId("Go"));
+    Frame();
+    const GCLib::BufferController* controller = GCLib::BufferController::Get(gate);
+    ASSERT_NE(controller, nullptr);
+    const ZUN::GMatrix* pending = controller->GetBufferedMatrix(0);
+    ASSERT_NE(pending, nullptr);
+    EXPECT_FLOAT_EQ(pending->m[3][0], 4.0f);
+    EXPECT_FLOAT_EQ(pending->m[3][2], 7.0f);
+    EXPECT_FLOAT_EQ(pending->m[0][0], m.m[0][0]) << "the gate keeps its rotation";
+    EXPECT_FLOAT_EQ(pending->m[0][2], m.m[0][2]);
+}
+
+// "FadeBlackInOut" is black at the animation's ends and clear between, fading over "arg".
+TEST_F(SceneScript, FadeBlackInOutFadesOverItsSpanAtBothEndsOfTheAnimation)
+{
+    ZUN::CAnimator* animator = AddAnimator("Intro");
+    auto* animation = new ZUN::CAnimation(10.0f);
+    m_world->GetAnimationManager().Add(animation);
+    animator->AddAnimation(animation);
+    auto* sky = new ZUN::Material;
+    const ZUN::Graphics::ParamSemantic blackFade("g_fBlackFade");
+    const float none = -1.0f;
+    ASSERT_TRUE(sky->AddUnknownParam(blackFade, 4, &none));
+    m_world->GetMaterialManager().Add(sky);
+    Load(R"(<RESOURCE id="Intro" type="Animator" name="Intro"/>
+            <ACTION id="Fade" type="Animation" cmd="FadeBlackInOut" actor="Intro" arg="2"/>
+            <ACTION id="NoSpan" type="Animation" cmd="FadeBlackInOut" actor="Intro" arg="0"/>
+            <TRIGGER id="Go" type="OnCall" act="Fade"/>
+            <TRIGGER id="Zero" type="OnCall" act="NoSpan"/>)");
+    m_seq.BindWorld(m_world.Get());
+    const struct {
+        float time;
+        float fade;
+    } cases[] = {{0.0f, 1.0f}, {0.5f, 0.75f}, {5.0f, 0.0f}, {9.5f, 0.75f}, {10.0f, 1.0f}};
+    for (const auto& c : cases) {
+        animator->SetTime(c.time);
+        m_seq.Call(CObjectId("Go"));
+        Frame();
+        float fade = -1.0f;
+        ASSERT_TRUE(sky->GetUnknownParamRaw(blackFade, &fade, 4));
+        EXPECT_FLOAT_EQ(fade, c.fade) << "at " << c.time << " s";
+        Frame(); // the call's trigger falls back, so that the next call fires it again
+    }
+    animator->SetTime(0.0f);
+    m_seq.Call(CObjectId("Zero"));
+    Frame();
+    float fade = -1.0f;
+    ASSERT_TRUE(sky->GetUnknownParamRaw(blackFade, &fade, 4));
+    EXPECT_FLOAT_EQ(fade, 1.0f) << "a span of 0 writes nothing";
+}
+
+// "CloneHierarchy" copies a resource's tree under each target, named from "arg"; the
+// camera-manager commands hand their text to the manager bound to the resource.
+TEST_F(SceneScript, CloneHierarchyCopiesUnderTheTargetAndCameraCommandsReachTheBoundManager)
+{
+    ZUN::CObject3d* tree = AddObject("Tree");
+    ZUN::CObject3d* trunk = AddObject("Trunk");
+    tree->AddChild(trunk);
+    ZUN::CObject3d* yard = AddObject("Yard");
+    struct Cameras : SeqCameraControl {
+        std::vector<std::string> items;
+        std::string afx, teleport, walk;
+        void SetParameters(const std::vector<std::string>& i) override { items = i; }
+        void SetAfxParameters(const std::string& a) override { afx = a; }
+        void TeleportTo(const std::string& a) override { teleport = a; }
+        void WalkTo(const std::string& a) override { walk = a; }
+    } cameras;
+    Load(R"(<RESOURCE id="Tree" type="Obj3d" name="Tree"/>
+            <RESOURCE id="Yard" type="Obj3d" name="Yard"/>
+            <RESOURCE id="Cams" type="CameraMng" name="Race"/>
+            <ACTION id="Plant" type="Resources" cmd="CloneHierarchy" actor="Yard" res="Tree" arg="Oak, Elm"/>
+            <ACTION id="Params" type="CameraMng" cmd="SetParameters" actor="Cams" arg=" Orbit , 3,, slow "/>
+            <ACTION id="Afx" type="CameraMng" cmd="SetAfxParameters" actor="Cams" arg="Dof, 1"/>
+            <ACTION id="Jump" type="CameraMng" cmd="TeleportTo" actor="Cams" arg="Start"/>
+            <ACTION id="Stroll" type="CameraMng" cmd="WalkTo" actor="Cams" arg="Finish"/>
+            <TRIGGER id="Go" type="OnCall" act="Plant,Params,Afx,Jump,Stroll"/>)");
+    EXPECT_FALSE(m_seq.BindCameraManager(CObjectId("Tree"), &cameras)) << "not a camera manager";
+    ASSERT_TRUE(m_seq.BindCameraManager(CObjectId("Cams"), &cameras));
+    m_seq.BindWorld(m_world.Get());
+    const size_t before = m_world->GetObjectManager().GetSize();
+    m_seq.Call(CObjectId("Go"));
+    Frame();
+    ASSERT_EQ(yard->GetChildCount(), 1u);
+    const ZUN::CObject3d* copy = yard->GetChild(0);
+    EXPECT_NE(copy, tree);
+    EXPECT_EQ(copy->GetId(), CObjectId("Oak").Get64());
+    EXPECT_EQ(copy->GetChildCount(), 1u);
+    EXPECT_EQ(m_world->GetObjectManager().GetSize(), before + 2) << "the copies live in the world";
+    EXPECT_EQ(tree->GetParent(), nullptr) << "the source stays where it was";
+    EXPECT_EQ(cameras.items, (std::vector<std::string>{"Orbit", "3", "slow"}));
+    EXPECT_EQ(cameras.afx, "Dof, 1");
+    EXPECT_EQ(cameras.teleport, "Start");
+    EXPECT_EQ(cameras.walk, "Finish");
+}
+
+// A script that does not name the bound world acts on the engine's live worlds by name;
+// one that names it looks no further.
+TEST_F(SceneScript, WorldResourcesNotNamingTheBoundWorldFindTheEnginesLiveWorlds)
+{
+    ZUN::CWorldManager live;
+    ZUN::TRef<ZUN::CWorld> menu(MemNew<ZUN::CWorld>());
+    menu->SetId(CObjectId("Menu").Get64());
+    live.AddWorld(menu.Get());
+    m_world->SetId(CObjectId("Stage").Get64());
+    const char* script = R"(<RESOURCE id="Menu" type="World" name="Menu"/>
+            <ACTION id="Off" type="WorldStatus" cmd="DisableRender" actor="Menu"/>
+            <TRIGGER id="Go" type="OnCall" act="Off"/>)";
+    Load(script);
+    m_seq.SetLiveWorlds(&live);
+    m_seq.BindWorld(m_world.Get());
+    ASSERT_EQ(m_seq.FindResource(CObjectId("Menu"))->m_bound.size(), 1u);
+    EXPECT_EQ(m_seq.FindResource(CObjectId("Menu"))->m_bound[0], menu.Get());
+    m_seq.Call(CObjectId("Go"));
+    Frame();
+    EXPECT_EQ(menu->GetEnabled() & uint32_t(ZUN::kWorldRender), 0u);
+
+    SeqMng named;
+    ASSERT_TRUE(named.Load(Write("Stage/Named.xml", std::string(R"(<RESOURCE id="Stage" type="World" name="Stage"/>)") + script).c_str()));
+    named.SetLiveWorlds(&live);
+    named.BindWorld(m_world.Get());
+    EXPECT_EQ(named.FindResource(CObjectId("Stage"))->m_bound.size(), 1u);
+    EXPECT_TRUE(named.FindResource(CObjectId("Menu"))->m_bound.empty());
+    live.RemoveAll();
 }
 
 TEST_F(SceneScript, ATimerCountsTheFrameTimeAndStartsAgainAfterAFrameItWasTrue)
