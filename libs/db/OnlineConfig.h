@@ -21,6 +21,8 @@ class NamedParameterList;
 namespace DB {
 
 class Category;
+class Rally;
+class Track;
 
 // One online category: its place, its name and the database's record of that name.
 struct OnlineCategoryEntry {
@@ -92,6 +94,13 @@ public:
     {
         return m_ContentInfo.SetFromBlock(buffer, size, error);
     }
+
+    // The online table's own records by folded id (low word XOR high word); null when the
+    // table does not list one.
+    const Rally* FindOnlineRallyByHash32(uint32_t fold) const;
+    const Track* FindOnlineTrackByHash32(uint32_t fold) const;
+    // The first rally of the online table whose stage list holds the stage; null when none.
+    const Rally* FindOnlineRallyOfStage(const ZUN::CObjectId& stage) const;
 
     OnlineConfigValues m_Values;
     OnlineRanks m_Ranks;

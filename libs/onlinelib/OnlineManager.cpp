@@ -12,6 +12,7 @@
 #include "libs/onlinelib/LoginModule.h"
 #include "libs/onlinelib/OnlineSearchManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/onlinelib/OnlineTrackKeys.h"
 #include "libs/onlinelib/StatisticsDescription.h"
 #include "libs/voice/GS_NetVoice.h"
 
@@ -139,6 +140,10 @@ void CXR_OnlineManager::PrepareCreateFormat(const MatchData& description)
         default: break;
         }
     }
+    // The stage under its key, which the searches read back to a stage.
+    const std::string mapname =
+        description.GetRoot().FindChild("track") ? MakeTrackKey(description.GetInt("track")) : std::string();
+    if (!mapname.empty()) m_oCreateFormat.Add("mapname", NET::NetAttribute(mapname.c_str(), false));
     if (!GetNickname().empty()) m_oCreateFormat.Add("hostname", NET::NetAttribute(GetNickname().c_str(), false));
     m_oCreateFormat.m_uiJoinInProgress = 1;
 }
