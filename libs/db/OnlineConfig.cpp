@@ -134,6 +134,30 @@ const Rally* OnlineConfig::FindOnlineRallyOfStage(const ZUN::CObjectId& stage) c
     return nullptr;
 }
 
+const Rally* OnlineConfig::FindOnlineRallyOfTrack(const ZUN::CObjectId& track) const
+{
+    if (const Rally* rally = FindOnlineRallyOfStage(track)) return rally;
+    const ZUN::CObjectId* package = m_ContentInfo.FindPackage(track);
+    if (!package) return nullptr;
+    for (const std::unique_ptr<Rally>& rally : m_ContentInfo.GetRallies()) {
+        if (!rally) continue;
+        const ZUN::CObjectId* own = m_ContentInfo.FindPackage(rally->GetId());
+        if (own && own->IsEqual(*package)) return rally.get();
+    }
+    return nullptr;
+}
+
+std::vector<std::string> OnlineConfig::GetGhostTableNames() const
+{
+    std::vector<std::string> names;
+    for (const std::unique_ptr<Rally>& rally : m_ContentInfo.GetRallies()) {
+        if (!rally || rally->m_szGameSpyName.empty()) continue;
+        if (std::find(names.begin(), names.end(), rally->m_szGameSpyName) == names.end())
+            names.push_back(rally->m_szGameSpyName);
+    }
+    return names;
+}
+
 OnlineConfig& GetOnlineConfig()
 {
     static OnlineConfig s_config;

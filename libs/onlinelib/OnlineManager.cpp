@@ -192,6 +192,8 @@ CXR_OnlineManager* CreateOnlineManager(std::unique_ptr<NET::INetMatchMaker> matc
     // The statistics tables are known once the match maker exists; a refused file leaves
     // every statistics read failing as a read.
     LoadStatisticsDescription();
+    // The stage keys and the content packs' ghost tables, over the tables just loaded.
+    RebuildTrackKeys();
     manager->m_pLoginModule = std::make_unique<LoginModule>();
     manager->AddModule(manager->m_pLoginModule.get());
     CXR_OnlineManager::s_pInstance = manager;
