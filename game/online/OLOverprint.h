@@ -15,7 +15,10 @@
 #include "libs/widget/Time.h"
 #include "libs/widget/Widget.h"
 
+class CAbsRace;
+
 namespace ONLINE {
+class OnlineSessionBase;
 class PlayerData;
 }
 
@@ -55,6 +58,33 @@ public:
     // shows "MOV_ghost_upload"; that event with 0, 6 or 10, and events 2, 4, 5, 6 and 7 hide it.
     void OnGhostUploadEvent(int32_t event, int32_t argument);
 
+    // The vote timer. Modes: 0 none (count-down reset, timer hidden, the session's lobby timer
+    // off); 1 and 2 the vote's first and second count-downs ("OL_VOTING_TITLES" rows 3 and
+    // 4), counting by themselves; 3 the lobby's time ("OL_LOBBY_TIMER"), read from the
+    // session. Other modes change nothing.
+    void SetTimerMode(int32_t mode);
+    // Starts the count-down of the mode from `seconds` (-1: 3 for mode 1, 10 for mode 2, 20
+    // for mode 3), shown, warning from 5 seconds; mode 3 only while a session exists.
+    void StartCountdown(int32_t mode, int32_t seconds = -1);
+    // Shows the mode's time (same defaults) standing still.
+    void PresetTimer(int32_t mode, int32_t seconds = -1);
+    void StartTimer(int32_t mode, int32_t seconds = -1);
+    // Context 2 is a page that hides the vote timer; leaving it shows the timer again only
+    // for the lobby's time while the session has some left.
+    void SetTimerContext(int32_t context);
+    void ClearTimerContext() { SetTimerContext(0); }
+    int32_t GetTimerContext() const { return m_iTimerContext; }
+    // The vote timer is shown, has its widget and has not run out.
+    bool IsTimerRunning() const;
+
+    // Listens to the current race (its count-downs and its end) until StopObservingRace.
+    void ObserveRace();
+    void StopObservingRace();
+    bool IsObservingRace() const { return m_pObservedRace != nullptr; }
+    // The observed race: 234 starts the race's count-down (argument: whole seconds), 235
+    // and 225 reset it hidden, 200 (the race ends) resets it.
+    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
+
     // Keeps the request of a dialog the overprint posted (closed when the overprint goes).
     void SetDialogRequest(uint64_t request) { m_uiDialog = request; }
     uint64_t GetDialogRequest() const { return m_uiDialog; }
@@ -73,6 +103,9 @@ public:
 
 private:
     IMessageDispatcher* Dispatcher() const;
+    static ONLINE::OnlineSessionBase* Session();
+    static int32_t DefaultSeconds(int32_t mode, int32_t seconds);
+    void ResetRaceTimer();
 
     IMessageDispatcher* m_pDispatcher;
     OLMessageOverprint m_oMessages{kMessageClip};
@@ -84,6 +117,8 @@ private:
     // 0: the vote timer counts by itself; 1: it shows the session's lobby time.
     int32_t m_iVoteTimerSource = 0;
     int32_t m_iShownTalkState = kTalkNoVoice;
+    int32_t m_iTimerContext = 0;
+    CAbsRace* m_pObservedRace = nullptr;
     Widgets::Widget m_oSmallBackground{"MOV_bkg_small"};
     uint64_t m_uiDialog = IMessageDispatcher::kNoRequest;
     AsyncMessageResponse m_oResponse;

@@ -208,3 +208,77 @@ TEST_F(OverprintMovie, ThePlacedObjectsBindToTheirWidgetsWhichKeepTheirVisibilit
     EXPECT_TRUE(overprint->GetGhostUploadClip().GetObject()->IsVisible());
     EXPECT_FALSE(overprint->GetSyncLabel().IsBound()) << "the movie has no such object";
 }
+
+TEST(OLOverprintWidgets, TheVoteCountDownsStartFromTheirOwnDefaultsUnderTheirTitles)
+{
+    struct Case {
+        int32_t mode;
+        uint16_t titleRow;
+        uint32_t seconds;
+    };
+    const Case cases[] = {{1, 3, 3}, {2, 4, 10}};
+    for (const Case& c : cases) {
+        OLOverprint overprint(nullptr);
+        overprint.StartTimer(c.mode);
+        EXPECT_TRUE(overprint.GetVoteTime().GetTitleLabel().GetText().HasId(ZUN::CObjectId("OL_VOTING_TITLES")));
+        EXPECT_EQ(overprint.GetVoteTime().GetTitleLabel().GetText().GetRow(), c.titleRow);
+        EXPECT_TRUE(overprint.GetVoteTime().IsVisible());
+        EXPECT_EQ(overprint.GetVoteTimer().GetRemaining(), c.seconds) << c.mode;
+        EXPECT_TRUE(overprint.GetVoteTimer().IsRunning());
+        EXPECT_EQ(overprint.GetVoteTimerSource(), 0);
+        EXPECT_TRUE(overprint.IsTimerRunning());
+        // It counts by itself, frame by frame.
+        overprint.Update(1.5f);
+        EXPECT_EQ(overprint.GetVoteTimer().GetRemaining(), c.seconds - 1) << c.mode;
+
+        overprint.SetTimerMode(0);
+        EXPECT_FALSE(overprint.GetVoteTime().IsVisible());
+        EXPECT_FALSE(overprint.IsTimerRunning());
+    }
+    OLOverprint given(nullptr);
+    given.StartTimer(2, 7);
+    EXPECT_EQ(given.GetVoteTimer().GetRemaining(), 7u) << "a given time wins over the default";
+}
+
+TEST(OLOverprintWidgets, ThePresetTimeStandsStillAndTheLobbysTimeNeedsASession)
+{
+    OLOverprint overprint(nullptr);
+    overprint.PresetTimer(2);
+    EXPECT_EQ(overprint.GetVoteTimer().GetRemaining(), 10u);
+    EXPECT_FALSE(overprint.GetVoteTimer().IsRunning());
+    EXPECT_FALSE(overprint.IsTimerRunning());
+
+    overprint.SetTimerMode(3);
+    EXPECT_TRUE(overprint.GetVoteTime().GetTitleLabel().GetText().HasId(ZUN::CObjectId("OL_LOBBY_TIMER")));
+    EXPECT_EQ(overprint.GetVoteTimerSource(), 1);
+    EXPECT_EQ(overprint.GetVoteTimer().GetRemaining(), 0u) << "stopped at 0";
+    overprint.StartCountdown(3);
+    EXPECT_FALSE(overprint.GetVoteTimer().IsRunning()) << "no session: the lobby's count-down does not start";
+
+    overprint.SetTimerMode(7);
+    EXPECT_EQ(overprint.GetVoteTimerSource(), 1) << "an unknown mode changes nothing";
+}
+
+TEST(OLOverprintWidgets, APageThatHidesTheTimerHidesItAndLeavingItShowsOnlyTheLobbysTimeLeft)
+{
+    OLOverprint overprint(nullptr);
+    overprint.StartTimer(1);
+    overprint.SetTimerContext(2);
+    EXPECT_EQ(overprint.GetTimerContext(), 2);
+    EXPECT_FALSE(overprint.GetVoteTime().IsVisible());
+    EXPECT_FALSE(overprint.IsTimerRunning());
+    overprint.ClearTimerContext();
+    EXPECT_EQ(overprint.GetTimerContext(), 0);
+    EXPECT_FALSE(overprint.GetVoteTime().IsVisible()) << "a vote's count-down stays hidden";
+}
+
+TEST(OLOverprintWidgets, WithoutARaceNothingIsObservedAndOtherSourcesAreNotHeard)
+{
+    OLOverprint overprint(nullptr);
+    overprint.ObserveRace();
+    EXPECT_FALSE(overprint.IsObservingRace());
+    IObject stranger;
+    overprint.OnNotify(&stranger, 234, 9);
+    EXPECT_FALSE(overprint.GetRaceTimer().IsEnabled());
+    EXPECT_FALSE(overprint.GetRaceTime().IsVisible());
+}
