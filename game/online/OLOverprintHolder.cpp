@@ -2,6 +2,7 @@
 
 #include "game/online/OLOverprint.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/Player.h"
 
@@ -29,6 +30,9 @@ bool OLOverprintHolder::Open(const char* name, int32_t layer, int32_t position, 
     m_pMovie = movie;
     m_pView = new OLOverprint(movie);
     movie->SetView(m_pView, 0);
+    // The overprint lies over the race and the lobby: its stage is transparent, whatever
+    // background colour the movie names.
+    if (CXR_ZDisplayList* stage = movie->GetDisplayList()) stage->SetBackgroundEnabled(false);
     return true;
 }
 

@@ -26,7 +26,8 @@ public:
     OLOverprintHolder& operator=(const OLOverprintHolder&) = delete;
 
     // Opens the movie without focus at the layer and position, in the front render section,
-    // and binds a new `OLOverprint` view to it (the movie owns the view). A movie held
+    // binds a new `OLOverprint` view to it (the movie owns the view) and turns its stage
+    // background off. A movie held
     // already is closed first. False, with the player's reason, when there is no player or
     // the movie cannot be opened: nothing is then held.
     bool Open(const char* name, int32_t layer, int32_t position, std::string* error = nullptr);

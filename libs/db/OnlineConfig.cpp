@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
 #include "libs/db/XmlRecordReaders.h"
 #include "libs/xmllib/XmlElement.h"
 #include "libs/zunutils/variantxml/VariantXmlReader.h"
@@ -107,6 +108,54 @@ std::array<uint8_t, 4> OnlineConfig::GetPlayerColour(int32_t index) const
     if (index < 0 || size_t(index) >= m_PlayerColors.GetCount()) return {255, 255, 255, 255};
     const ArgbColor& color = m_PlayerColors.GetAt(size_t(index));
     return {color.b, color.g, color.r, color.a};
+}
+
+const Rally* OnlineConfig::FindOnlineRallyByHash32(uint32_t fold) const
+{
+    for (const std::unique_ptr<Rally>& rally : m_ContentInfo.GetRallies())
+        if (rally && rally->GetId().Hash32() == fold) return rally.get();
+    return nullptr;
+}
+
+const Track* OnlineConfig::FindOnlineTrackByHash32(uint32_t fold) const
+{
+    for (const std::unique_ptr<Track>& track : m_ContentInfo.GetTracks())
+        if (track && track->GetId().Hash32() == fold) return track.get();
+    return nullptr;
+}
+
+const Rally* OnlineConfig::FindOnlineRallyOfStage(const ZUN::CObjectId& stage) const
+{
+    for (const std::unique_ptr<Rally>& rally : m_ContentInfo.GetRallies()) {
+        if (!rally) continue;
+        for (size_t i = 0; i < rally->m_aStage.Count(); ++i)
+            if (rally->m_aStage[i].IsEqual(stage)) return rally.get();
+    }
+    return nullptr;
+}
+
+const Rally* OnlineConfig::FindOnlineRallyOfTrack(const ZUN::CObjectId& track) const
+{
+    if (const Rally* rally = FindOnlineRallyOfStage(track)) return rally;
+    const ZUN::CObjectId* package = m_ContentInfo.FindPackage(track);
+    if (!package) return nullptr;
+    for (const std::unique_ptr<Rally>& rally : m_ContentInfo.GetRallies()) {
+        if (!rally) continue;
+        const ZUN::CObjectId* own = m_ContentInfo.FindPackage(rally->GetId());
+        if (own && own->IsEqual(*package)) return rally.get();
+    }
+    return nullptr;
+}
+
+std::vector<std::string> OnlineConfig::GetGhostTableNames() const
+{
+    std::vector<std::string> names;
+    for (const std::unique_ptr<Rally>& rally : m_ContentInfo.GetRallies()) {
+        if (!rally || rally->m_szGameSpyName.empty()) continue;
+        if (std::find(names.begin(), names.end(), rally->m_szGameSpyName) == names.end())
+            names.push_back(rally->m_szGameSpyName);
+    }
+    return names;
 }
 
 OnlineConfig& GetOnlineConfig()

@@ -4,7 +4,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "libs/db/ExperienceGain.h"
 #include "libs/db/PlayerColors.h"
@@ -21,6 +24,8 @@ class NamedParameterList;
 namespace DB {
 
 class Category;
+class Rally;
+class Track;
 
 // One online category: its place, its name and the database's record of that name.
 struct OnlineCategoryEntry {
@@ -92,6 +97,22 @@ public:
     {
         return m_ContentInfo.SetFromBlock(buffer, size, error);
     }
+
+    // The online table's own records by folded id (low word XOR high word); null when the
+    // table does not list one.
+    const Rally* FindOnlineRallyByHash32(uint32_t fold) const;
+    const Track* FindOnlineTrackByHash32(uint32_t fold) const;
+    // The first rally of the online table whose stage list holds the stage; null when none.
+    const Rally* FindOnlineRallyOfStage(const ZUN::CObjectId& stage) const;
+    // The online table's stages, in table order.
+    const std::vector<std::unique_ptr<Track>>& GetOnlineTracks() const { return m_ContentInfo.GetTracks(); }
+    // The rally a stage belongs to by the online table: the table's rally listing it, else
+    // the table's first rally of the stage's content package; null when neither.
+    const Rally* FindOnlineRallyOfTrack(const ZUN::CObjectId& track) const;
+    // The rallies whose ghosts the online service keeps in a table of their own
+    // ("GHOST_<name>"): the online name of each rally of the online table, once, in table
+    // order; a rally without an online name has none.
+    std::vector<std::string> GetGhostTableNames() const;
 
     OnlineConfigValues m_Values;
     OnlineRanks m_Ranks;

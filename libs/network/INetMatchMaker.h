@@ -13,6 +13,7 @@ class CGS_NetPlayer;
 class CGS_NetSessionCreateFormat;
 class CGS_NetSessionQueryFormat;
 class CNetMatchMakingCallback;
+class CNetProperty;
 class CNetSearchCompleteCallback;
 struct SessionReference;
 
@@ -52,6 +53,8 @@ public:
     virtual void KickPlayer(uint64_t id, int32_t reason) = 0;
     virtual void SetPeerOpen(uint32_t featureMask) = 0;
     virtual void ClearMatchKey() = 0;
+    // Publishes a named value with the hosted match (the stage's key, a custom setting).
+    virtual void SetSessionProperty(const CNetProperty& property) = 0;
 };
 
 } // namespace NET

@@ -212,7 +212,7 @@ public:
     // connection to it; 0 on the host itself, without a host or without a connection to it.
     float GetHostPing() const;
     // Publishes a session property with the hosted match, in states 5 to 12 only.
-    void SetSessionProperty(const CNetProperty& property);
+    void SetSessionProperty(const CNetProperty& property) override;
     // The voice chat's talk options (A: push to talk, B: the talk key held).
     void SetVoiceFlagA(bool on) { m_pVoice->SetPushToTalk(on); }
     void SetVoiceFlagB(bool on) { m_pVoice->SetTalkKeyPressed(on); }

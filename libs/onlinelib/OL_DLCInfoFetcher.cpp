@@ -7,6 +7,7 @@
 #include "libs/network/FillerTask.h"
 #include "libs/network/GSDownloadFile.h"
 #include "libs/network/GSSearchSake.h"
+#include "libs/onlinelib/OnlineTrackKeys.h"
 #include "libs/text/TextDictionarySet.h"
 
 namespace {
@@ -97,6 +98,8 @@ bool OL_DLCInfoFetcher::StoreTable()
     const std::vector<uint8_t>& roster = config.m_ContentInfo.GetTrailingBlock();
     if (m_pTexts && !roster.empty() && m_pTexts->FindSlot(kDictionaryName) < 0)
         m_pTexts->AddDictionaryImage(kDictionaryName, roster.data(), roster.size());
+    // Matches may now name the table's stages and rallies.
+    ONLINE::RebuildTrackKeys();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "libs/onlinelib/LoginModule.h"
 #include "libs/onlinelib/OnlineSearchManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/onlinelib/OnlineTrackKeys.h"
 #include "libs/onlinelib/StatisticsDescription.h"
 #include "libs/voice/GS_NetVoice.h"
 
@@ -139,6 +140,10 @@ void CXR_OnlineManager::PrepareCreateFormat(const MatchData& description)
         default: break;
         }
     }
+    // The stage under its key, which the searches read back to a stage.
+    const std::string mapname =
+        description.GetRoot().FindChild("track") ? MakeTrackKey(description.GetInt("track")) : std::string();
+    if (!mapname.empty()) m_oCreateFormat.Add("mapname", NET::NetAttribute(mapname.c_str(), false));
     if (!GetNickname().empty()) m_oCreateFormat.Add("hostname", NET::NetAttribute(GetNickname().c_str(), false));
     m_oCreateFormat.m_uiJoinInProgress = 1;
 }
@@ -187,6 +192,8 @@ CXR_OnlineManager* CreateOnlineManager(std::unique_ptr<NET::INetMatchMaker> matc
     // The statistics tables are known once the match maker exists; a refused file leaves
     // every statistics read failing as a read.
     LoadStatisticsDescription();
+    // The stage keys and the content packs' ghost tables, over the tables just loaded.
+    RebuildTrackKeys();
     manager->m_pLoginModule = std::make_unique<LoginModule>();
     manager->AddModule(manager->m_pLoginModule.get());
     CXR_OnlineManager::s_pInstance = manager;

@@ -10,9 +10,12 @@
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/network/INetMatchMaker.h"
 #include "libs/network/MessageDispatcher.h"
+#include "libs/network/NetProperty.h"
 #include "libs/network/NetTypes.h"
 #include "libs/network/UGNetworkManager.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
+#include "libs/onlinelib/OnlineSearchManager.h"
+#include "libs/onlinelib/OnlineTrackKeys.h"
 #include "libs/onlinelib/RematchTask.h"
 #include "libs/onlinelib/SyncKickTask.h"
 #include "libs/onlinelib/VotingTask.h"
@@ -296,11 +299,35 @@ void OnlineSessionBase::SendMatchDataToAll()
 bool OnlineSessionBase::SetMatchAttribute(std::string_view name, const ZUN::GVariant& value, bool notify)
 {
     if (!IsHost() || !m_MatchData.SetParameter(name, value)) return false;
+    ReportMatchAttribute(name);
     if (notify) {
         SendMatchDataToAll();
         Notify(kEventMatchDataChanged, 0);
     }
     return true;
+}
+
+void OnlineSessionBase::ReportMatchAttribute(std::string_view name)
+{
+    NET::INetMatchMaker* mm = GetMatchMaker();
+    const NamedParameterList* parameter = m_MatchData.GetRoot().FindChild(name);
+    if (!mm || !parameter) return;
+    const ZUN::GVariant& value = parameter->GetValue();
+    if (name == "track") {
+        const std::string key = MakeTrackKey(value.GetInt());
+        if (!key.empty()) mm->SetSessionProperty(NET::CNetProperty("mapname", NET::NetAttribute(key.c_str(), false)));
+        return;
+    }
+    const NamedParameterList::Attribute* custom = parameter->Find("custom");
+    if (!custom || !custom->m_Value.GetBool()) return;
+    const std::string key = CXR_OnlineSearchManager::ReportedKey(parameter->GetName());
+    switch (value.GetType()) {
+    case ZUN::GVariant::kInt:
+    case ZUN::GVariant::kUInt: mm->SetSessionProperty(NET::CNetProperty(key, NET::NetAttribute(int32_t(value.GetUInt())))); break;
+    case ZUN::GVariant::kInt64:
+    case ZUN::GVariant::kUInt64: mm->SetSessionProperty(NET::CNetProperty(key, NET::NetAttribute(value.GetUInt64()))); break;
+    default: break;
+    }
 }
 
 bool OnlineSessionBase::UpdateLocalPlayerData(const PlayerData& record)

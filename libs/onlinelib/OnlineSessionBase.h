@@ -250,10 +250,16 @@ public:
     // "CreateMatchData" over them), then starts the player list again from the local player.
     void SetMatchData(const MatchData* match);
     // Host only: the description's parameter of that name takes the value (same kind only,
-    // see MatchData::SetParameter); with `notify` every player is sent the description and
-    // the observers hear kEventMatchDataChanged. False, and nothing changed or sent, on a
-    // client or for a parameter the value does not fit.
+    // see MatchData::SetParameter) and is published with the match (ReportMatchAttribute);
+    // with `notify` every player is sent the description and the observers hear
+    // kEventMatchDataChanged. False, and nothing changed or sent, on a client or for a
+    // parameter the value does not fit.
     bool SetMatchAttribute(std::string_view name, const ZUN::GVariant& value, bool notify);
+    // Hands the match maker the parameter as a session property: "track" as "mapname" with
+    // the stage's key (nothing for an empty key); a parameter marked "custom" under the key
+    // the online service reports it by, with its integer value (32 or 64 bits as held); any
+    // other parameter, or a value that is no integer, is not published.
+    void ReportMatchAttribute(std::string_view name);
     // The local record takes the record's choice ids and is sent to every player (66). False
     // without a local record.
     bool UpdateLocalPlayerData(const PlayerData& record);

@@ -38,6 +38,18 @@ bool LoadStatisticsDescription(const char* path, std::string* error)
 }
 
 const NET::AtlasRuleset& GetStatisticsDescription() { return *Description(); }
+
+bool AddGhostTable(const std::string& name)
+{
+    if (name.empty()) return false;
+    NET::AtlasRuleset& ruleset = *Description();
+    const NET::AtlasTable* ghostTemplate = ruleset.FindTableByAlias("GHOST_DLCTABLE");
+    const std::string table = "GHOST_" + name;
+    if (!ghostTemplate || ruleset.FindTableByAlias(table.c_str()) || ruleset.FindTableByName(table.c_str())) return false;
+    const uint32_t before = ruleset.GetTableCount();
+    ruleset.AddDerivedTable(table.c_str(), ghostTemplate->GetName());
+    return ruleset.GetTableCount() > before;
+}
 int32_t GetStatisticsPlayerTableId() { return s_iPlayerTableId; }
 int32_t GetStatisticsGameTableId() { return s_iGameTableId; }
 

@@ -19,6 +19,10 @@ constexpr const char* kStatisticsDescriptionFile = "Data/AtlasRuleset.xml";
 // fails as a read.
 bool LoadStatisticsDescription(const char* path = kStatisticsDescriptionFile, std::string* error = nullptr);
 const NET::AtlasRuleset& GetStatisticsDescription();
+// The ghost table of a rally or content pack: a copy of the ghost template (the table whose
+// alias is "GHOST_DLCTABLE") named "GHOST_<name>". Nothing, and false, when a table of that
+// name or alias stands already, the template is missing or the name is empty.
+bool AddGhostTable(const std::string& name);
 int32_t GetStatisticsPlayerTableId();
 int32_t GetStatisticsGameTableId();
 

@@ -18,10 +18,12 @@
 #include "libs/plixplayer/MovieWriter.h"
 #include "libs/plixplayer/Player.h"
 #include "platform/engine/FilePaths.h"
+#include "ui/render/MT_Renderer.h"
 
 namespace ol_overprint_holder_test {
 
-// An installation holding only the overprint movie (a few empty frames).
+// An installation holding only the overprint movie (a few frames showing one shape over an
+// opaque stage colour).
 class OverprintHolder : public ::testing::Test {
 protected:
     void SetUp() override
@@ -30,6 +32,11 @@ protected:
         const std::string root = QelTest::TempFolder() + "overprint-installation";
         std::filesystem::create_directories(root + "/Menu");
         MovieWriter writer(1280, 720, 30.0f);
+        writer.SetBackground(0x102030FFu);
+        writer.DefineShape(1, 0, 0, 10, 10, 0xFFFFFFFFu);
+        MovieWriter::Place place;
+        place.character = 1;
+        writer.PlaceObject2(place);
         for (int i = 0; i < 3; ++i) writer.ShowFrame();
         const std::vector<uint8_t> bytes = writer.Finish(false);
         std::ofstream(root + "/Menu/onlineoverprint.mwf", std::ios::binary)
@@ -68,6 +75,33 @@ TEST_F(OverprintHolder, TheMovieOpensInTheFrontSectionWithoutFocusAndItsViewBoun
     EXPECT_EQ(holder.GetView(), nullptr);
     EXPECT_EQ(player.FindMovie(key), nullptr) << "closed in the player";
     holder.Close(); // nothing held: nothing happens
+}
+
+// What the player drew in its second frame: "q" a stage quad, "c" a shape.
+std::string DrawnCalls(CXR_ZPlayer& player)
+{
+    player.Update(0.0f);
+    player.Update(1.0f / 30.0f + 1e-4f);
+    player.Draw(0.0f);
+    std::string calls;
+    for (const UI::MT_Renderer::Record& r : player.GetRenderer().GetRecords())
+        calls += r.call == UI::MT_Renderer::kQuad ? "q" : r.call == UI::MT_Renderer::kCharacter ? "c" : "?";
+    return calls;
+}
+
+TEST_F(OverprintHolder, TheOverprintDrawsItsShapesButNoStageColourOverTheRace)
+{
+    {
+        // The same movie opened as a page covers the screen with its stage colour.
+        const int32_t key = player.OpenMovie(OLOverprintHolder::kMovieName, false, 0, {}, 2, 0,
+                                             ZUN::CObjectId(OLOverprintHolder::kRenderSection));
+        ASSERT_NE(key, 0);
+        EXPECT_EQ(DrawnCalls(player), "qc");
+        player.CloseMovie(key);
+    }
+    OLOverprintHolder holder(&player);
+    ASSERT_TRUE(holder.Open(OLOverprintHolder::kMovieName, OLOverprintHolder::kLayer, OLOverprintHolder::kPosition));
+    EXPECT_EQ(DrawnCalls(player), "c");
 }
 
 TEST_F(OverprintHolder, OpeningAgainClosesTheFirstAndTheHolderClosesWhatItHoldsWhenItGoes)

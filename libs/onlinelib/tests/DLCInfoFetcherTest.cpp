@@ -14,6 +14,7 @@
 #include "libs/iolib/RawInflater.h"
 #include "libs/network/GSSearchSake.h"
 #include "libs/network/TaskListTask.h"
+#include "libs/onlinelib/OnlineTrackKeys.h"
 #include "libs/onlinelib/tests/ContentTableTestSupport.h"
 #include "libs/text/TextDictionaryBuilder.h"
 #include "libs/text/TextDictionarySet.h"
@@ -97,8 +98,10 @@ std::vector<uint8_t> TextsImage()
     return image;
 }
 
-const char* const kTableXml = "<OnlineDlc><RallyList dlc=\"DLC_ONE\"><Rally Key=\"RALLY_NORTH\"/></RallyList>"
-                              "<TrackList dlc=\"DLC_ONE\"><Track key=\"TRACK_NORTH_1\"/></TrackList></OnlineDlc>";
+const char* const kTableXml =
+    "<OnlineDlc><RallyList dlc=\"DLC_ONE\"><Rally Key=\"RALLY_NORTH\"><GameSpyName>North</GameSpyName></Rally>"
+    "</RallyList><TrackList dlc=\"DLC_ONE\"><Track key=\"TRACK_NORTH_1\"><GameSpyName>Ridge</GameSpyName></Track>"
+    "</TrackList></OnlineDlc>";
 
 // The test's set holds nothing else: every loaded dictionary came from a fetch.
 size_t CountDictionaries(const TextDictionarySet& texts)
@@ -192,6 +195,8 @@ TEST_F(DLCInfoFetch, TheTableGoesToTheOnlineConfigurationAndItsTextsJoinTheDicti
     EXPECT_EQ(CountDictionaries(texts), 1u);
     EXPECT_GE(texts.FindSlot("dlc.bin"), 0);
     EXPECT_EQ(std::u16string(texts.GetString(ZUN::CObjectId("DLC_RALLY_NAME"), 0)), u"Northern rally");
+    // Matches naming the table's stage are understood: the stage keys were made again.
+    EXPECT_EQ(ONLINE::FindTrackByKey("North_Ridge"), int32_t(ZUN::CObjectId("TRACK_NORTH_1").Hash32()));
 
     // A second fetch (a later login) takes the table again but adds no second dictionary.
     EXPECT_EQ(Fetch(file), OnlineTaskResult(0, GSTaskCode_Success));

@@ -263,6 +263,8 @@ TEST_F(OnlineManagerTest, CreatingAMatchReportsItsTypeAndOpensThePeersToItsConte
     EXPECT_EQ(reported["dlc"]->GetInt32(), 6);
     ASSERT_TRUE(reported.count("hostname"));
     EXPECT_STREQ(reported["hostname"]->GetText(), "Ann");
+    ASSERT_TRUE(reported.count("mapname")) << "the stage under its key";
+    EXPECT_STREQ(reported["mapname"]->GetText(), "UNDEF") << "no stage chosen yet";
     EXPECT_EQ(game.mm.creates, 1);
     EXPECT_EQ(game.mm.createIndex, 2);
     EXPECT_EQ(game.manager.GetCreateFormat().m_iSessionKind, MatchData::kKindHosted);

@@ -11,6 +11,7 @@
 #include "libs/network/GS_NetClient.h"
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/network/INetMatchMaker.h"
+#include "libs/network/NetProperty.h"
 
 namespace SessionTest {
 
@@ -81,11 +82,13 @@ struct ScriptedMatchMaker : NET::INetMatchMaker {
     void KickPlayer(uint64_t id, int32_t) override { kicked.push_back(id); }
     void SetPeerOpen(uint32_t) override {}
     void ClearMatchKey() override {}
+    void SetSessionProperty(const NET::CNetProperty& property) override { properties.push_back(property); }
 
     std::deque<NET::CGS_NetClient> clients;
     std::vector<NET::CGS_NetPlayer*> players;
     std::vector<Sent> sent;
     std::vector<uint64_t> kicked;
+    std::vector<NET::CNetProperty> properties;
     uint32_t netTime = 0;
     bool host = false;
     int32_t state = 0;

@@ -1,0 +1,220 @@
+#include "game/online/OLOverprint.h"
+
+#include "game/dialogs/MessageDispatcher.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/onlinelib/PlayerData.h"
+
+namespace {
+
+// The microphone's pictures by index.
+const ZUN::CObjectId kMicImages[] = {ZUN::CObjectId("ol_micDIS"), ZUN::CObjectId("ol_micOFF"),
+                                     ZUN::CObjectId("ol_micON")};
+
+} // namespace
+
+OLOverprint::OLOverprint(CXR_ZFlashFile* movie, IMessageDispatcher* dispatcher)
+    : CXR_ZPluginView(movie), m_pDispatcher(dispatcher)
+{
+    m_oRaceTime.SetLabelText(TextLib::TextEntry("EMPTY_STRING", 0));
+    m_oRaceTime.SetTimeFormat("TIME_FORMAT_1");
+    m_oRaceTimer.SetWidget(&m_oRaceTime);
+    // The race's count-down shows only when the race announces one.
+    m_oRaceTimer.SetEnabled(false);
+
+    m_oVoteTime.SetLabelObjectName("TXT_vote_start");
+    m_oVoteTime.SetTextById("OL_LOBBY_TIMER", 0);
+    m_oVoteTime.SetTimeFormat("TIME_FORMAT_1");
+    m_oVoteTime.GetTimeLabel().SetName("TXT_timer");
+    m_oVoteTimer.SetWidget(&m_oVoteTime);
+    m_oVoteTimer.SetEnabled(true);
+    m_oVoteTimer.SetWidgetVisible(false);
+
+    m_oSmallBackground.SetVisible(false);
+    m_oResponse.SetResponse(ZUN::CObjectId(""), ZUN::GVariant::FromInt(0));
+    m_oGhostUpload.SetVisible(false);
+    m_oSync.SetTextById("OL_GHOST_SYNC", 0);
+    m_oSync.SetVisible(true);
+    m_oMic.SetVisible(false);
+}
+
+OLOverprint::~OLOverprint()
+{
+    StopObservingRace();
+    if (m_uiDialog != IMessageDispatcher::kNoRequest)
+        if (IMessageDispatcher* dispatcher = Dispatcher()) dispatcher->CloseMessage(m_uiDialog, nullptr, true);
+}
+
+IMessageDispatcher* OLOverprint::Dispatcher() const { return m_pDispatcher ? m_pDispatcher : GetMessageDispatcher(); }
+
+int32_t OLOverprint::OnAttach(int32_t attachArg)
+{
+    const int32_t result = CXR_ZPluginView::OnAttach(attachArg);
+    m_oMessages.SetVisible(true);
+    m_oMic.SetTextureList(kMicImages, 3, 0);
+    return result;
+}
+
+bool OLOverprint::OnObjectEvent(CXR_ZPlacedObj* object)
+{
+    Widgets::Widget* const offered[] = {&m_oMessages, &m_oRaceTime, &m_oVoteTime,  &m_oMic,
+                                        &m_oSmallBackground, &m_oGhostUpload, &m_oSync};
+    for (Widgets::Widget* w : offered)
+        if (w->Attach(object) || w->Offer(object)) return true;
+    return CXR_ZPluginView::OnObjectEvent(object);
+}
+
+void OLOverprint::Update(float dt)
+{
+    m_oRaceTimer.Update(dt);
+    if (m_iVoteTimerSource == 0) {
+        m_oVoteTimer.Update(dt);
+    } else if (ONLINE::OnlineSessionBase* session = Session()) {
+        m_oVoteTime.SetTime(float(session->GetLobbyTimeLeft() / 1000));
+    }
+    CXR_ZPluginView::Update(dt);
+}
+
+ONLINE::OnlineSessionBase* OLOverprint::Session()
+{
+    ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance();
+    return manager ? manager->GetSession() : nullptr;
+}
+
+int32_t OLOverprint::DefaultSeconds(int32_t mode, int32_t seconds)
+{
+    if (seconds >= 0) return seconds;
+    return mode == 1 ? 3 : mode == 2 ? 10 : 20;
+}
+
+void OLOverprint::SetTimerMode(int32_t mode)
+{
+    switch (mode) {
+    case 0:
+        m_oVoteTimer.Stop(true);
+        if (ONLINE::OnlineSessionBase* session = Session()) session->SetLobbyTimerEnabled(false);
+        break;
+    case 1:
+    case 2:
+        m_oVoteTime.SetTitleText(TextLib::TextEntry("OL_VOTING_TITLES", uint16_t(mode + 2)));
+        m_oVoteTimer.SetWidgetVisible(true);
+        m_iVoteTimerSource = 0;
+        break;
+    case 3:
+        m_oVoteTime.SetTitleText(TextLib::TextEntry("OL_LOBBY_TIMER", 0));
+        m_oVoteTimer.Set(0, true);
+        m_iVoteTimerSource = 1;
+        if (ONLINE::OnlineSessionBase* session = Session()) session->SetLobbyTimerEnabled(true);
+        break;
+    default: break;
+    }
+}
+
+void OLOverprint::StartCountdown(int32_t mode, int32_t seconds)
+{
+    if (mode < 1 || mode > 3 || (mode == 3 && !Session())) return;
+    m_oVoteTimer.Start(uint32_t(DefaultSeconds(mode, seconds)), true, 5);
+    m_iVoteTimerSource = mode == 3 ? 1 : 0;
+}
+
+void OLOverprint::PresetTimer(int32_t mode, int32_t seconds)
+{
+    if (mode < 1 || mode > 3) return;
+    m_oVoteTimer.Set(uint32_t(DefaultSeconds(mode, seconds)), true);
+    m_iVoteTimerSource = mode == 3 ? 1 : 0;
+}
+
+void OLOverprint::StartTimer(int32_t mode, int32_t seconds)
+{
+    SetTimerMode(mode);
+    StartCountdown(mode, seconds);
+}
+
+void OLOverprint::SetTimerContext(int32_t context)
+{
+    const int32_t before = m_iTimerContext;
+    m_iTimerContext = context;
+    if (context == 2) {
+        m_oVoteTimer.SetWidgetVisible(false);
+        return;
+    }
+    if (before != 2 || m_iVoteTimerSource != 1) return;
+    ONLINE::OnlineSessionBase* session = Session();
+    if (session && session->GetLobbyTimeLeft() > 0) m_oVoteTimer.SetWidgetVisible(true);
+}
+
+bool OLOverprint::IsTimerRunning() const
+{
+    const Widgets::Time* widget = m_oVoteTimer.GetWidget();
+    return widget && widget->IsVisible() && m_oVoteTimer.IsRunning() && m_oVoteTimer.GetRemaining() > 0;
+}
+
+void OLOverprint::ObserveRace()
+{
+    CAbsRace* race = CurrentRace;
+    if (!race || race == m_pObservedRace) return;
+    StopObservingRace();
+    if (race->AddObserver(this)) m_pObservedRace = race;
+}
+
+void OLOverprint::StopObservingRace()
+{
+    // Only a race that still stands is told.
+    if (m_pObservedRace && m_pObservedRace == CurrentRace.Get()) m_pObservedRace->RemoveObserver(this);
+    m_pObservedRace = nullptr;
+}
+
+void OLOverprint::ResetRaceTimer()
+{
+    m_oRaceTimer.Stop(true);
+    m_oRaceTimer.SetEnabled(false);
+}
+
+void OLOverprint::OnNotify(IObject* source, int32_t event, uintptr_t argument)
+{
+    if (!source || source != static_cast<IObject*>(m_pObservedRace)) return;
+    switch (event) {
+    case 234:
+        m_oRaceTimer.SetEnabled(true);
+        m_oRaceTimer.Start(uint32_t(argument), true, 5);
+        break;
+    case 225:
+    case 235:
+    case 200: ResetRaceTimer(); break;
+    default: break;
+    }
+}
+
+void OLOverprint::AddMessage(int32_t kind, const ONLINE::PlayerData& player)
+{
+    TextLib::TextEntry name;
+    name.SetText(std::u16string_view(player.m_sName));
+    m_oMessages.Add(kind, name);
+}
+
+void OLOverprint::ClearMessages()
+{
+    m_oMessages.Reset();
+    m_oMic.SetVisible(false);
+}
+
+void OLOverprint::ShowTalkState(int32_t state)
+{
+    m_iShownTalkState = state;
+    if (state < kTalkNoDevice || state > kTalkTransmitting) {
+        m_oMic.SetVisible(false);
+        return;
+    }
+    m_oMic.SetTextureList(kMicImages, 3, state - kTalkNoDevice);
+    m_oMic.SetVisible(true);
+}
+
+void OLOverprint::OnGhostUploadEvent(int32_t event, int32_t argument)
+{
+    if (event == 0) {
+        m_oGhostUpload.SetVisible(argument != 0 && argument != 6 && argument != 10);
+        return;
+    }
+    if (event == 2 || (event >= 4 && event <= 7)) m_oGhostUpload.SetVisible(false);
+}
