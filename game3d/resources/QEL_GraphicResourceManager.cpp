@@ -112,9 +112,9 @@ bool QEL_GraphicResourceManager::Initialize(const char* descriptorFile, ZUN::CEn
 {
     bool result = GraphicResourceManagerBase::Initialize(descriptorFile, engine);
     RegisterResourceWorks();
-    // The steps only: whoever attaches the sequence to a thread manager tears it down
-    // (DestroyTextureSequence) before that manager goes.
-    SetUpTextureSequence(nullptr);
+    // The batches run at the engine's hooks from now on; whoever destroys the engine tears
+    // the sequence down first (DestroyTextureSequence), since this manager outlives it.
+    SetUpTextureSequence(engine ? engine->GetThreadManager() : nullptr);
     result = GfxFontRegistry::GetInstance().SetRenderDevice(engine ? engine->GetRenderDevice() : nullptr) && result;
     if (m_bTablesFilled) return result;
     m_bTablesFilled = true;

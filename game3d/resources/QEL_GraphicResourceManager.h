@@ -49,7 +49,9 @@ public:
     // works registry, gives the font registry the render device and fills the tables.
     // True only when the descriptions loaded and the font registry took the device; the
     // works and tables are there either way. A second call files the works again (a
-    // creator filed again replaces itself) and leaves the tables as they are.
+    // creator filed again replaces itself) and leaves the tables as they are. With an
+    // engine, the texture sequence is attached to its thread manager (once): tear it down
+    // (DestroyTextureSequence) before that engine goes.
     bool Initialize(const char* descriptorFile, ZUN::CEngine* engine) override;
 
     const std::vector<MaterialTextureParam>& GetMaterialTextureParams() const { return m_materialTextureParams; }
@@ -136,7 +138,7 @@ public:
     // Gives the sequence its three steps (set-up on the worker, writing in the second hook,
     // compression on the worker) when it has none, and attaches it to the thread manager
     // (none: the batches wait until one is given; the caller destroys the sequence before
-    // that manager goes). Initialize gives the steps alone.
+    // that manager goes). Initialize runs it with the engine's thread manager.
     void SetUpTextureSequence(ZUN::CThreadManager* threads);
     const ZUN::CGrowableArray<TextureWriteData*>& GetPendingTextureWrites() const { return m_pendingTextureWrites; }
     const ZUN::CGrowableArray<TextureWriteCompletion*>& GetPendingTextureWriteTargets() const
