@@ -1423,6 +1423,47 @@ ZUN::ITexture* QEL_GraphicResourceManager::GetWorkTexture(int index) const
     return index >= 0 && index < kWorkTextureCount ? m_apWorkTextures[index] : nullptr;
 }
 
+Resource* QEL_GraphicResourceManager::InitTextureWriter(const Id& id, const Params& request)
+{
+    static const ZUN::CObjectId kTextureWriterType("TextureWriter");
+    if (Resource* found = FindResource({id, -1})) return found;
+    ResourceComposite writers({id, -1}, &GetResourcesManager());
+    BeginComposite(writers, id, kTextureWriterType, &request);
+    const std::vector<FileEntry> files = CollectTypeFiles(kTextureWriterType, &request);
+    struct WriterFiles {
+        const char* font;
+        const char* layout;
+        // The crew names and the number are written as masks into the alpha channel.
+        bool alphaOnly;
+    };
+    static const WriterFiles kWriterFiles[kTextWriterCount] = {
+        {"NameFontFile", "NameWriterConfig", true},
+        {"NumberFontFile", "NumberWriterConfig", true},
+        {"LicensePlateFontFile", "LicensePlateWriterConfig", false},
+    };
+    GfxFontRegistry& fonts = GfxFontRegistry::GetInstance();
+    for (int i = 0; i < kTextWriterCount; ++i) {
+        const std::string& fontPath = FindFileDescriptor(files, ZUN::CObjectId(kWriterFiles[i].font)).path;
+        std::string folder, name;
+        GenericLib::SplitPath(fontPath.c_str(), nullptr, &folder, &name, nullptr);
+        CGfxFont* font = !fontPath.empty() && fonts.Load(folder.c_str(), name.c_str()) ? fonts.Find(name.c_str()) : nullptr;
+        if (!font) {
+            AbandonBuild(writers, std::string(kWriterFiles[i].font) + ": the font \"" + fontPath + "\" cannot be read");
+            return nullptr;
+        }
+        TextureWriter& writer = m_aTextWriters[i];
+        writer.SetFont(font);
+        writer.Init(GetEngine());
+        const std::string& layout = FindFileDescriptor(files, ZUN::CObjectId(kWriterFiles[i].layout)).path;
+        if (!layout.empty()) writer.ApplyTextFormat(GetEngine(), layout.c_str());
+        writer.SetAlphaOnly(kWriterFiles[i].alphaOnly);
+    }
+    SetTextWriters(&m_aTextWriters[kPlateWriter], &m_aTextWriters[kNumberWriter], &m_aTextWriters[kCrewNameWriter]);
+    if (!RegisterComposite(writers)) writers.ReleaseContents();
+    else SetBuildError({});
+    return FindResource({id, -1});
+}
+
 void QEL_GraphicResourceManager::SetTextWriters(TextureWriter* plate, TextureWriter* number, TextureWriter* crewNames)
 {
     m_pPlateWriter = plate;

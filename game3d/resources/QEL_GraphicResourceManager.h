@@ -15,6 +15,7 @@
 #include "game3d/resources/WorkSequence.h"
 #include "libs/genericlib/Functor.h"
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/zunutils/TextureWriter.h"
 
 namespace ZUN {
 class CObject3d;
@@ -22,7 +23,6 @@ class CThreadManager;
 } // namespace ZUN
 class CComposedTexture;
 class CComposedTextureRender;
-class TextureWriter;
 namespace GCLib {
 class GraphicComponentInterface;
 }
@@ -177,8 +177,18 @@ public:
     ZUN::ITexture* GetNameTexture(int which) const;
     ZUN::ITexture* GetWorkTexture(int index) const;
     // The writers of the plate, the car number and the crew names (not owned; null: that
-    // text is not written).
+    // text is not written). InitTextureWriter points them at the manager's own three.
     void SetTextWriters(TextureWriter* plate, TextureWriter* number, TextureWriter* crewNames);
+    // Gives the manager's crew-name, number and plate writers their fonts ("NameFontFile",
+    // "NumberFontFile", "LicensePlateFontFile") and layouts ("NameWriterConfig", ...) from
+    // the "TextureWriter" type's files; the texts are written from then on. Null, nothing
+    // registered and the reason in GetLastBuildError, when a font cannot be read; an
+    // unreadable layout keeps the writer's defaults.
+    Resource* InitTextureWriter(const Id& id, const Params& request) override;
+    // The manager's own writers (set up by InitTextureWriter).
+    enum eTextWriter : int { kCrewNameWriter = 0, kNumberWriter, kPlateWriter, kTextWriterCount };
+    TextureWriter& GetOwnTextWriter(int which) { return m_aTextWriters[which]; }
+    bool AreTextWritersReady() const { return m_pPlateWriter == &m_aTextWriters[kPlateWriter]; }
     void WriteCarNumberAndPlate(const CrewLiveryInfo& info);
     // Empty names leave their textures as they are.
     void WriteCrewNames(const CrewLiveryInfo& info);
@@ -251,6 +261,7 @@ private:
     ZUN::ITexture* FindCarChassisTexture(const Params& carRequest);
     ZUN::ITexture* m_apNameTextures[kNameTextureCount] = {};
     ZUN::ITexture* m_apWorkTextures[kWorkTextureCount] = {};
+    TextureWriter m_aTextWriters[kTextWriterCount];
     TextureWriter* m_pPlateWriter = nullptr;
     TextureWriter* m_pNumberWriter = nullptr;
     TextureWriter* m_pCrewNameWriter = nullptr;
