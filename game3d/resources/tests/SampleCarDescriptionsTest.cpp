@@ -119,7 +119,7 @@ TEST(SampleCarDescriptions, ARequestValueThatIsNotANameSelectsNoFile)
     EXPECT_TRUE(SelectFiles(*car, &request).empty());
 }
 
-TEST(SampleCarDescriptions, EveryComposedTextureAndTextWriterFileOfTheTestCarHasItsSource)
+TEST(SampleCarDescriptions, EveryComposedTextureTextWriterAndDescriptionFileOfTheTestCarHasItsSource)
 {
     const SampleTypes sample;
     ASSERT_FALSE(sample.types.empty());
@@ -148,6 +148,7 @@ TEST(SampleCarDescriptions, EveryComposedTextureAndTextWriterFileOfTheTestCarHas
          CreateGlassMaskWork::kTypeId, 4},
         {Names::kGlassMaskData, Request({{Names::kCarId, "TestCar"}}), CreateGlassMaskWork::kTypeId, 3},
         {CObjectId("TextureWriter"), ResourceParams(), InitTextureWriterWork::kTypeId, 6},
+        {CObjectId("GfxZunXmlFiles"), ResourceParams(), ImportGfxZunXmlFilesWork::kTypeId, 1},
     };
     for (const auto& c : cases) {
         const ResourceTypeEntry* type = sample.Find(c.type, c.request);
