@@ -90,6 +90,15 @@ void QEL_GraphicResourceManager::OnTextureWriteFinished(WorkSequence::SequenceDa
     StartNextTextureWrite(next, nextDone);
 }
 
+bool QEL_GraphicResourceManager::HoldsTextureWrite(const TextureWriteData* batch) const
+{
+    if (!batch) return false;
+    if (batch == m_pRunningTextureWrite) return true;
+    for (size_t i = 0; i < m_pendingTextureWrites.Count(); ++i)
+        if (m_pendingTextureWrites[i] == batch) return true;
+    return false;
+}
+
 void QEL_GraphicResourceManager::SetUpTextureSequence(ZUN::CThreadManager* threads)
 {
     if (m_textureSequence.GetStepCount() == 0) {
@@ -1616,6 +1625,21 @@ void QEL_GraphicResourceManager::QueueLiveryTextureWrite(TextureWriteData* batch
     PlaceByProjection(*batch, item);
     if (!AddItem(batch, item)) return;
     CompleteBatch(batch, done);
+}
+
+void QEL_GraphicResourceManager::BindPaintedTextures(GCLib::GraphicComponentInterface* car, const std::string& carId,
+                                                     bool localPlayer, bool glass)
+{
+    if (!car) return;
+    ZUN::CObjectId target;
+    if (FindMaterialTexture(car, ZUN::CObjectId("CHASSIS@Car" + carId), kDiffuseParam, &target))
+        car->ReplaceTexture(target, GetWorkTexture(localPlayer ? 0 : 1));
+    if (!glass) return;
+    const ZUN::CObjectId windscreen("GLASS_FRONT@Car" + carId);
+    if (FindMaterialTexture(car, windscreen, kDiffuseParam, &target))
+        car->ReplaceTexture(target, GetWorkTexture(localPlayer ? 2 : 4));
+    if (FindMaterialTexture(car, windscreen, kLightingMaskParam, &target))
+        car->ReplaceTexture(target, GetWorkTexture(localPlayer ? 3 : 5));
 }
 
 void QEL_GraphicResourceManager::QueueGlassTextureWrites(TextureWriteData* glass, TextureWriteData* mask,

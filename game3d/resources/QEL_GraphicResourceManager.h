@@ -141,6 +141,8 @@ public:
     // that manager goes). Initialize runs it with the engine's thread manager.
     void SetUpTextureSequence(ZUN::CThreadManager* threads);
     const ZUN::CGrowableArray<TextureWriteData*>& GetPendingTextureWrites() const { return m_pendingTextureWrites; }
+    // Whether the batch is being written or waits to be: its finish will be reported.
+    bool HoldsTextureWrite(const TextureWriteData* batch) const;
     const ZUN::CGrowableArray<TextureWriteCompletion*>& GetPendingTextureWriteTargets() const
     {
         return m_pendingTextureWriteTargets;
@@ -209,6 +211,13 @@ public:
     void QueueGlassTextureWrites(TextureWriteData* glass, TextureWriteData* mask, CComposedTextureRender* renderer,
                                  GCLib::GraphicComponentInterface* car, const Params& request,
                                  TextureWriteCompletion* glassDone = nullptr, TextureWriteCompletion* maskDone = nullptr);
+
+    // The car's painted textures in its materials: the body's painted texture ("CHASSIS@Car"
+    // and the car's name) shows the chassis work texture, the large one for the local
+    // player; with `glass`, the windscreen ("GLASS_FRONT@Car" and the name) its glass and
+    // glass-mask work textures. Nothing for a car without them.
+    void BindPaintedTextures(GCLib::GraphicComponentInterface* car, const std::string& carId, bool localPlayer,
+                             bool glass);
 
     // The pool's texture sizes: the main set, the glass and the glass mask.
     static constexpr uint32_t kPoolMainSize = 2048;
