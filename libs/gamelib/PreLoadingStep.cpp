@@ -1,5 +1,7 @@
 #include "libs/gamelib/PreLoadingStep.h"
 
+#include <cstdint>
+
 #include "game3d/resources/CustomTexturePoolResource.h"
 #include "game3d/resources/GraphicComponentResource.h"
 #include "game3d/resources/ParticipantRequests.h"
@@ -71,8 +73,10 @@ bool QEL_PreLoadingStep::Run(WorkSequence::SequenceData* sequenceData)
     switch (m_state) {
     case kBegin:
         m_requestedIds.clear();
-        // A batch an abandoned race left in the texture queue stays until it is written.
+        // Batches an abandoned race left in the texture queue stay until they are written;
+        // they no longer report to the log.
         DropFinishedJobs();
+        for (JobPair& job : m_jobs) job.logLine = SIZE_MAX;
         m_jobLog.clear();
         m_driverTexts = -1;
         m_bTrackFailed = false;
@@ -332,7 +336,7 @@ bool QEL_PreLoadingStep::TextureJobsFinished()
     bool all = true;
     for (const JobPair& job : m_jobs) {
         const bool finished = job.batch->m_uiFinished != 0;
-        m_jobLog[job.logLine].finished = finished;
+        if (job.logLine < m_jobLog.size()) m_jobLog[job.logLine].finished = finished;
         all = all && finished;
     }
     return all;
@@ -340,16 +344,15 @@ bool QEL_PreLoadingStep::TextureJobsFinished()
 
 void QEL_PreLoadingStep::DropFinishedJobs()
 {
-    std::vector<JobPair> kept;
+    // A glass mask is painted with its glass job's renderer: the jobs go together, once
+    // none is still in the texture queue.
+    for (const JobPair& job : m_jobs)
+        if (!job.batch->m_uiFinished) return;
     for (JobPair& job : m_jobs) {
-        if (job.batch->m_uiFinished) {
-            delete job.batch;
-            delete job.renderer;
-        } else {
-            kept.push_back(job);
-        }
+        delete job.batch;
+        delete job.renderer;
     }
-    m_jobs.swap(kept);
+    m_jobs.clear();
 }
 
 void QEL_PreLoadingStep::BindPaintedTextures(RaceConstruction::RaceData& data)

@@ -76,7 +76,7 @@ private:
     // Jobs the graphic resource manager neither runs nor keeps waiting are finished here.
     void FinishUnstartedJobs(RaceConstruction::RaceData& data);
     bool TextureJobsFinished();
-    // Deletes the finished jobs' batches and renderers.
+    // Deletes the jobs' batches and renderers once every job has finished.
     void DropFinishedJobs();
     void BindPaintedTextures(RaceConstruction::RaceData& data);
     void RequestRaceSet(RaceConstruction::RaceData& data);
