@@ -10,6 +10,7 @@
 #include "game/flow/ExitThreadSync.h"
 #include "game/flow/LauncherFunctions.h"
 #include "game3d/resources/WorkingThread.h"
+#include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game/flow/ProgramEntry.h"
 #include "game/flow/StartReport.h"
 #include "libs/renderlib/scene/RenderTargetManager.h"
@@ -174,6 +175,8 @@ void CLauncher::DestroyEngine()
     // A work still running (the game data's load) reports to the application the engine is
     // about to destroy: the worker finishes it and stops first.
     WorkingThread::GetInstance().Stop();
+    // The texture sequence's hook object lives in the engine's thread manager.
+    ResourceManagement::QEL_GraphicResourceManager::GetInstance().DestroyTextureSequence();
     delete m_pEngine;
     m_pEngine = nullptr;
 }

@@ -2,7 +2,7 @@
 // and the car's entry in the cars' descriptions (its cockpit part) when car and crew were.
 #pragma once
 #include "game3d/resources/ResourceParams.h"
-#include "libs/db/GfxEntityList.h"
+#include "libs/db/QelVehicleXmlParser.h"
 
 namespace ResourceManagement {
 
@@ -15,12 +15,9 @@ public:
     bool m_bAssetsFound = true;
     // One windscreen wiper of the car: its sweep speed, its sweep angle, and whether the
     // car's data sets it at all.
-    struct WiperRecord {
-        float m_fSpeed = 0.0f;
-        float m_fAngle = 0.0f;
-        bool m_bEnabled = false;
-    };
-    // Not owned: the left and the right wiper, or null.
+    using WiperRecord = QelVehicleXmlParser::Wiper;
+    // Not owned (the cars' descriptions live for the process): the left and the right
+    // wiper, or null.
     const WiperRecord* m_pWipers = nullptr;
     // Not owned: the cars' descriptions live for the process.
     const GfxEntityList::Entity* m_pVehicleCockpit = nullptr;

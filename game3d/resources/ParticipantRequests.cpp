@@ -193,6 +193,7 @@ bool BuildCockpitAndHandsParams(const ZUN::CObjectId& vehicleId, const ZUN::CObj
     if (car && crewFound) {
         cockpitName = car->name;
         cockpitSettings.m_pVehicleCockpit = car;
+        cockpitSettings.m_pWipers = cars->FindWipers(vehicleId);
     } else {
         crewFound = false;
         cockpitName = cars->GetDefaultName(assetKey);

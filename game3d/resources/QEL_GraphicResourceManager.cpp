@@ -19,6 +19,7 @@
 #include "game3d/resources/TransferWorldResources.h"
 #include "game3d/resources/VehicleConfigParam.h"
 #include "game3d/resources/VehicleCustomization.h"
+#include "libs/db/QelVehicleXmlParser.h"
 #include "libs/genericlib/PathUtils.h"
 #include "libs/zunutils/ComposedTextureRender.h"
 #include "libs/zunutils/GfxFontRegistry.h"
@@ -89,6 +90,15 @@ void QEL_GraphicResourceManager::OnTextureWriteFinished(WorkSequence::SequenceDa
     StartNextTextureWrite(next, nextDone);
 }
 
+bool QEL_GraphicResourceManager::HoldsTextureWrite(const TextureWriteData* batch) const
+{
+    if (!batch) return false;
+    if (batch == m_pRunningTextureWrite) return true;
+    for (size_t i = 0; i < m_pendingTextureWrites.Count(); ++i)
+        if (m_pendingTextureWrites[i] == batch) return true;
+    return false;
+}
+
 void QEL_GraphicResourceManager::SetUpTextureSequence(ZUN::CThreadManager* threads)
 {
     if (m_textureSequence.GetStepCount() == 0) {
@@ -112,9 +122,9 @@ bool QEL_GraphicResourceManager::Initialize(const char* descriptorFile, ZUN::CEn
 {
     bool result = GraphicResourceManagerBase::Initialize(descriptorFile, engine);
     RegisterResourceWorks();
-    // The steps only: whoever attaches the sequence to a thread manager tears it down
-    // (DestroyTextureSequence) before that manager goes.
-    SetUpTextureSequence(nullptr);
+    // The batches run at the engine's hooks from now on; whoever destroys the engine tears
+    // the sequence down first (DestroyTextureSequence), since this manager outlives it.
+    SetUpTextureSequence(engine ? engine->GetThreadManager() : nullptr);
     result = GfxFontRegistry::GetInstance().SetRenderDevice(engine ? engine->GetRenderDevice() : nullptr) && result;
     if (m_bTablesFilled) return result;
     m_bTablesFilled = true;
@@ -181,10 +191,12 @@ Resource* QEL_GraphicResourceManager::ImportGfxZunXmlFiles(const Id& id, const P
     auto note = [&](const char* what, const char* file, bool read, const std::string& why) {
         report += std::string(what) + ": " + (read ? std::string(file) : why) + '\n';
     };
-    // The driver, car, tyre and team descriptions have readers of their own elsewhere.
-    for (const char* label : {"GfxZunPilotsXml", "GfxZunVehiclesXml", "GfxZunTyresXml", "GfxZunTeamXml"})
+    // The driver, tyre and team descriptions have readers of their own elsewhere.
+    for (const char* label : {"GfxZunPilotsXml", "GfxZunTyresXml", "GfxZunTeamXml"})
         if (path(label)) report += std::string(label) + ": no reader in this program\n";
     std::string why;
+    if (const char* cars = path("GfxZunVehiclesXml"))
+        note("cars", cars, QelVehicleXmlParser::GetInstance()->Load(cars, &why), why);
     if (const char* tracks = path("GfxZunTracksXml"))
         note("tracks", tracks, CTrackGfxZunMng::GetInstance()->LoadPackage(tracks, ZUN::CObjectId("DEFAULT_CONTENT"), &why), why);
     if (const char* liveries = path("GfxZunLiveriesXml"))
@@ -1423,6 +1435,47 @@ ZUN::ITexture* QEL_GraphicResourceManager::GetWorkTexture(int index) const
     return index >= 0 && index < kWorkTextureCount ? m_apWorkTextures[index] : nullptr;
 }
 
+Resource* QEL_GraphicResourceManager::InitTextureWriter(const Id& id, const Params& request)
+{
+    static const ZUN::CObjectId kTextureWriterType("TextureWriter");
+    if (Resource* found = FindResource({id, -1})) return found;
+    ResourceComposite writers({id, -1}, &GetResourcesManager());
+    BeginComposite(writers, id, kTextureWriterType, &request);
+    const std::vector<FileEntry> files = CollectTypeFiles(kTextureWriterType, &request);
+    struct WriterFiles {
+        const char* font;
+        const char* layout;
+        // The crew names and the number are written as masks into the alpha channel.
+        bool alphaOnly;
+    };
+    static const WriterFiles kWriterFiles[kTextWriterCount] = {
+        {"NameFontFile", "NameWriterConfig", true},
+        {"NumberFontFile", "NumberWriterConfig", true},
+        {"LicensePlateFontFile", "LicensePlateWriterConfig", false},
+    };
+    GfxFontRegistry& fonts = GfxFontRegistry::GetInstance();
+    for (int i = 0; i < kTextWriterCount; ++i) {
+        const std::string& fontPath = FindFileDescriptor(files, ZUN::CObjectId(kWriterFiles[i].font)).path;
+        std::string folder, name;
+        GenericLib::SplitPath(fontPath.c_str(), nullptr, &folder, &name, nullptr);
+        CGfxFont* font = !fontPath.empty() && fonts.Load(folder.c_str(), name.c_str()) ? fonts.Find(name.c_str()) : nullptr;
+        if (!font) {
+            AbandonBuild(writers, std::string(kWriterFiles[i].font) + ": the font \"" + fontPath + "\" cannot be read");
+            return nullptr;
+        }
+        TextureWriter& writer = m_aTextWriters[i];
+        writer.SetFont(font);
+        writer.Init(GetEngine());
+        const std::string& layout = FindFileDescriptor(files, ZUN::CObjectId(kWriterFiles[i].layout)).path;
+        if (!layout.empty()) writer.ApplyTextFormat(GetEngine(), layout.c_str());
+        writer.SetAlphaOnly(kWriterFiles[i].alphaOnly);
+    }
+    SetTextWriters(&m_aTextWriters[kPlateWriter], &m_aTextWriters[kNumberWriter], &m_aTextWriters[kCrewNameWriter]);
+    if (!RegisterComposite(writers)) writers.ReleaseContents();
+    else SetBuildError({});
+    return FindResource({id, -1});
+}
+
 void QEL_GraphicResourceManager::SetTextWriters(TextureWriter* plate, TextureWriter* number, TextureWriter* crewNames)
 {
     m_pPlateWriter = plate;
@@ -1572,6 +1625,21 @@ void QEL_GraphicResourceManager::QueueLiveryTextureWrite(TextureWriteData* batch
     PlaceByProjection(*batch, item);
     if (!AddItem(batch, item)) return;
     CompleteBatch(batch, done);
+}
+
+void QEL_GraphicResourceManager::BindPaintedTextures(GCLib::GraphicComponentInterface* car, const std::string& carId,
+                                                     bool localPlayer, bool glass)
+{
+    if (!car) return;
+    ZUN::CObjectId target;
+    if (FindMaterialTexture(car, ZUN::CObjectId("CHASSIS@Car" + carId), kDiffuseParam, &target))
+        car->ReplaceTexture(target, GetWorkTexture(localPlayer ? 0 : 1));
+    if (!glass) return;
+    const ZUN::CObjectId windscreen("GLASS_FRONT@Car" + carId);
+    if (FindMaterialTexture(car, windscreen, kDiffuseParam, &target))
+        car->ReplaceTexture(target, GetWorkTexture(localPlayer ? 2 : 4));
+    if (FindMaterialTexture(car, windscreen, kLightingMaskParam, &target))
+        car->ReplaceTexture(target, GetWorkTexture(localPlayer ? 3 : 5));
 }
 
 void QEL_GraphicResourceManager::QueueGlassTextureWrites(TextureWriteData* glass, TextureWriteData* mask,

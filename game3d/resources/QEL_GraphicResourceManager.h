@@ -15,6 +15,7 @@
 #include "game3d/resources/WorkSequence.h"
 #include "libs/genericlib/Functor.h"
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/zunutils/TextureWriter.h"
 
 namespace ZUN {
 class CObject3d;
@@ -22,7 +23,6 @@ class CThreadManager;
 } // namespace ZUN
 class CComposedTexture;
 class CComposedTextureRender;
-class TextureWriter;
 namespace GCLib {
 class GraphicComponentInterface;
 }
@@ -49,7 +49,9 @@ public:
     // works registry, gives the font registry the render device and fills the tables.
     // True only when the descriptions loaded and the font registry took the device; the
     // works and tables are there either way. A second call files the works again (a
-    // creator filed again replaces itself) and leaves the tables as they are.
+    // creator filed again replaces itself) and leaves the tables as they are. With an
+    // engine, the texture sequence is attached to its thread manager (once): tear it down
+    // (DestroyTextureSequence) before that engine goes.
     bool Initialize(const char* descriptorFile, ZUN::CEngine* engine) override;
 
     const std::vector<MaterialTextureParam>& GetMaterialTextureParams() const { return m_materialTextureParams; }
@@ -136,9 +138,11 @@ public:
     // Gives the sequence its three steps (set-up on the worker, writing in the second hook,
     // compression on the worker) when it has none, and attaches it to the thread manager
     // (none: the batches wait until one is given; the caller destroys the sequence before
-    // that manager goes). Initialize gives the steps alone.
+    // that manager goes). Initialize runs it with the engine's thread manager.
     void SetUpTextureSequence(ZUN::CThreadManager* threads);
     const ZUN::CGrowableArray<TextureWriteData*>& GetPendingTextureWrites() const { return m_pendingTextureWrites; }
+    // Whether the batch is being written or waits to be: its finish will be reported.
+    bool HoldsTextureWrite(const TextureWriteData* batch) const;
     const ZUN::CGrowableArray<TextureWriteCompletion*>& GetPendingTextureWriteTargets() const
     {
         return m_pendingTextureWriteTargets;
@@ -175,8 +179,18 @@ public:
     ZUN::ITexture* GetNameTexture(int which) const;
     ZUN::ITexture* GetWorkTexture(int index) const;
     // The writers of the plate, the car number and the crew names (not owned; null: that
-    // text is not written).
+    // text is not written). InitTextureWriter points them at the manager's own three.
     void SetTextWriters(TextureWriter* plate, TextureWriter* number, TextureWriter* crewNames);
+    // Gives the manager's crew-name, number and plate writers their fonts ("NameFontFile",
+    // "NumberFontFile", "LicensePlateFontFile") and layouts ("NameWriterConfig", ...) from
+    // the "TextureWriter" type's files; the texts are written from then on. Null, nothing
+    // registered and the reason in GetLastBuildError, when a font cannot be read; an
+    // unreadable layout keeps the writer's defaults.
+    Resource* InitTextureWriter(const Id& id, const Params& request) override;
+    // The manager's own writers (set up by InitTextureWriter).
+    enum eTextWriter : int { kCrewNameWriter = 0, kNumberWriter, kPlateWriter, kTextWriterCount };
+    TextureWriter& GetOwnTextWriter(int which) { return m_aTextWriters[which]; }
+    bool AreTextWritersReady() const { return m_pPlateWriter == &m_aTextWriters[kPlateWriter]; }
     void WriteCarNumberAndPlate(const CrewLiveryInfo& info);
     // Empty names leave their textures as they are.
     void WriteCrewNames(const CrewLiveryInfo& info);
@@ -197,6 +211,13 @@ public:
     void QueueGlassTextureWrites(TextureWriteData* glass, TextureWriteData* mask, CComposedTextureRender* renderer,
                                  GCLib::GraphicComponentInterface* car, const Params& request,
                                  TextureWriteCompletion* glassDone = nullptr, TextureWriteCompletion* maskDone = nullptr);
+
+    // The car's painted textures in its materials: the body's painted texture ("CHASSIS@Car"
+    // and the car's name) shows the chassis work texture, the large one for the local
+    // player; with `glass`, the windscreen ("GLASS_FRONT@Car" and the name) its glass and
+    // glass-mask work textures. Nothing for a car without them.
+    void BindPaintedTextures(GCLib::GraphicComponentInterface* car, const std::string& carId, bool localPlayer,
+                             bool glass);
 
     // The pool's texture sizes: the main set, the glass and the glass mask.
     static constexpr uint32_t kPoolMainSize = 2048;
@@ -249,6 +270,7 @@ private:
     ZUN::ITexture* FindCarChassisTexture(const Params& carRequest);
     ZUN::ITexture* m_apNameTextures[kNameTextureCount] = {};
     ZUN::ITexture* m_apWorkTextures[kWorkTextureCount] = {};
+    TextureWriter m_aTextWriters[kTextWriterCount];
     TextureWriter* m_pPlateWriter = nullptr;
     TextureWriter* m_pNumberWriter = nullptr;
     TextureWriter* m_pCrewNameWriter = nullptr;

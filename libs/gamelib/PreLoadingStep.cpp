@@ -1,11 +1,18 @@
 #include "libs/gamelib/PreLoadingStep.h"
 
+#include <cstdint>
+
+#include "game3d/resources/CustomTexturePoolResource.h"
+#include "game3d/resources/GraphicComponentResource.h"
 #include "game3d/resources/ParticipantRequests.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceNames.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/RaceData.h"
 #include "libs/gamelib/VehicleCfg.h"
+#include "libs/zunutils/ComposedTextureRender.h"
+#include "platform/render/Engine.h"
+#include "platform/render/Texture.h"
 
 using namespace ResourceManagement;
 
@@ -30,7 +37,14 @@ int32_t RacingCount(const CAbsRaceSettings& s)
 
 } // namespace
 
-QEL_PreLoadingStep::~QEL_PreLoadingStep() { Watch(nullptr); }
+QEL_PreLoadingStep::~QEL_PreLoadingStep()
+{
+    Watch(nullptr);
+    for (JobPair& job : m_jobs) {
+        delete job.batch;
+        delete job.renderer;
+    }
+}
 
 void QEL_PreLoadingStep::Watch(SetManager* sets)
 {
@@ -59,7 +73,10 @@ bool QEL_PreLoadingStep::Run(WorkSequence::SequenceData* sequenceData)
     switch (m_state) {
     case kBegin:
         m_requestedIds.clear();
-        m_jobs.clear();
+        // Batches an abandoned race left in the texture queue stay until they are written;
+        // they no longer report to the log.
+        DropFinishedJobs();
+        for (JobPair& job : m_jobs) job.logLine = SIZE_MAX;
         m_jobLog.clear();
         m_driverTexts = -1;
         m_bTrackFailed = false;
@@ -109,7 +126,7 @@ bool QEL_PreLoadingStep::Run(WorkSequence::SequenceData* sequenceData)
         return false;
     case kWaitCarTextures:
         if (!TextureJobsFinished()) return false;
-        m_jobs.clear();
+        DropFinishedJobs();
         m_state = kGlassTextures;
         return false;
     case kGlassTextures:
@@ -118,7 +135,8 @@ bool QEL_PreLoadingStep::Run(WorkSequence::SequenceData* sequenceData)
         return false;
     case kWaitGlassTextures:
         if (!TextureJobsFinished()) return false;
-        m_jobs.clear();
+        BindPaintedTextures(*data);
+        DropFinishedJobs();
         m_state = kRequestRaceSet;
         return false;
     case kRequestRaceSet:
@@ -207,13 +225,30 @@ bool QEL_PreLoadingStep::IsPreLoadingServed(RaceConstruction::RaceData& data)
     return pool || !pending;
 }
 
+void QEL_PreLoadingStep::AddJob(int32_t participant, bool glass, TextureWriteData* batch,
+                                CComposedTextureRender* renderer)
+{
+    m_jobs.push_back({batch, renderer, m_jobLog.size()});
+    m_jobLog.push_back({participant, glass, false});
+}
+
 void QEL_PreLoadingStep::StartTextureJobs(RaceConstruction::RaceData& data, bool glass)
 {
+    QEL_GraphicResourceManager& graphics = *data.m_pGraphics;
     const CAbsRaceSettings& s = *data.m_pSettings;
-    std::vector<int32_t> order;
+    ZUN::CRenderDevice* device = graphics.GetEngine() ? graphics.GetEngine()->GetRenderDevice() : nullptr;
+    // The participant's own customisation is not carried by its configuration yet (as for
+    // the requests above).
+    const VehicleCustomization customization;
+    const ZUN::CObjectId assetKey;
+    auto component = [&](const ResourceParams& car) -> GCLib::GraphicComponentInterface* {
+        GraphicComponentResource* found = graphics.FindGraphicComponent(kCar, &car, 0);
+        return found ? found->GetObject() : nullptr;
+    };
     if (!glass) {
         // The first local human (its textures are the large ones), then every participant
         // that is not a local human; a second local human gets none.
+        std::vector<int32_t> order;
         for (int32_t i = 0; i < RacingCount(s); ++i) {
             if (IsLocalHuman(*s.Partecipant[i])) {
                 order.push_back(i);
@@ -222,31 +257,117 @@ void QEL_PreLoadingStep::StartTextureJobs(RaceConstruction::RaceData& data, bool
         }
         for (int32_t i = 0; i < RacingCount(s); ++i)
             if (!IsLocalHuman(*s.Partecipant[i])) order.push_back(i);
+        for (int32_t i : order) {
+            const CVehicleCfg& p = *s.Partecipant[i];
+            const bool local = IsLocalHuman(p);
+            auto* batch = new TextureWriteData(local ? 0 : 3, graphics.GetWorkTexture(local ? 0 : 1), 1);
+            batch->m_aPoolIndices[1] = local ? 1 : 4;
+            batch->m_aPoolIndices[2] = local ? 2 : 5;
+            auto* renderer = new CComposedTextureRender();
+            renderer->Init(device, kShaderFolder);
+            AddJob(i, false, batch, renderer);
+            ResourceParams car, detail;
+            if (IsCustomPilot(p)) {
+                if (!BuildCustomCarParams(p.Vehicle, assetKey, customization, car)) continue;
+                GCLib::GraphicComponentInterface* body = component(car);
+                if (!body) continue;
+                ResourceParams textures, livery;
+                if (customization.m_bCustomCrew) {
+                    ZUN::TString crew;
+                    textures.AddParam(GetCrewIdText(p.Pilot, &customization, crew) ? ZUN::CObjectId("TeamId")
+                                                                                     : ZUN::CObjectId("CustomCrewId"),
+                                      crew);
+                    textures.AddParam(ZUN::CObjectId("CarId"), car.GetParam(ZUN::CObjectId("CarId")).view());
+                    m_requestedIds.push_back(graphics.MakeResourceId(kCarTexturesType, &textures, 0));
+                }
+                BuildCustomCarDetailParams(p.Vehicle, s.Track, customization, detail);
+                BuildLiveryParams(p.Vehicle, customization, livery);
+                // The detail request names the car (its "CarId") and finds its detail layers.
+                graphics.QueueLiveryTextureWrite(batch, renderer, body, textures, detail, livery);
+            } else {
+                if (!BuildCarParams(p.Vehicle, p.Pilot, assetKey, i, car)) continue;
+                ResourceParams textures;
+                textures.AddParam(ZUN::CObjectId("CarId"), car.GetParam(ZUN::CObjectId("CarId")).view());
+                textures.AddParam(ZUN::CObjectId("CrewId"), car.GetParam(ZUN::CObjectId("CrewId")).view());
+                BuildCarDetailParams(p.Pilot, p.Vehicle, s.Track, detail);
+                graphics.QueueChassisTextureWrite(batch, renderer, component(car), textures, detail);
+            }
+        }
     } else {
-        const VehicleCustomization customization;
+        CustomTexturePoolResource* pool = nullptr;
+        {
+            ScopedCriticalSection guard(graphics.GetLock());
+            const ResourceId poolId = graphics.FindResourceIdByAlias({kCustomTexturePool, -1});
+            pool = poolId.id.IsEmpty() ? nullptr : dynamic_cast<CustomTexturePoolResource*>(graphics.FindResource(poolId));
+        }
         for (int32_t i = 0; i < RacingCount(s); ++i) {
             const CVehicleCfg& p = *s.Partecipant[i];
+            const bool local = IsLocalHuman(p);
             ResourceParams car, params;
-            if (!BuildCarParams(p.Vehicle, p.Pilot, ZUN::CObjectId(), i, car)) continue;
+            if (!BuildCarParams(p.Vehicle, p.Pilot, assetKey, i, car)) continue;
             const bool ok = IsCustomPilot(p) ? BuildCustomGlassParams(p.Vehicle, s.Track, customization, params)
                                              : BuildGlassParams(p.Vehicle, s.Track, params);
-            if (ok) order.push_back(i);
+            if (!ok) continue;
+            auto* glassBatch = new TextureWriteData(6, graphics.GetWorkTexture(local ? 2 : 4), 1);
+            glassBatch->m_pSourceTexture = pool ? pool->GetTextureSlot(6) : nullptr;
+            auto* renderer = new CComposedTextureRender();
+            renderer->InitWithTargets(device, kShaderFolder, ZUN::kClassTexture2D,
+                                      QEL_GraphicResourceManager::kPoolSecondSize);
+            auto* maskBatch = new TextureWriteData(6, graphics.GetWorkTexture(local ? 3 : 5), 1);
+            maskBatch->m_pSourceTexture = pool ? pool->GetTextureSlot(7) : nullptr;
+            AddJob(i, true, glassBatch, renderer);
+            AddJob(i, true, maskBatch, nullptr);
+            graphics.QueueGlassTextureWrites(glassBatch, maskBatch, renderer, component(car), params);
         }
     }
-    for (int32_t i : order) {
-        // The texture queue finishes each batch as it is handed over until the composed
-        // textures are written on the render side.
-        const TextureJob job{i, glass, true};
-        m_jobs.push_back(job);
-        m_jobLog.push_back(job);
-    }
+    FinishUnstartedJobs(data);
 }
 
-bool QEL_PreLoadingStep::TextureJobsFinished() const
+void QEL_PreLoadingStep::FinishUnstartedJobs(RaceConstruction::RaceData& data)
 {
-    for (const TextureJob& j : m_jobs)
-        if (!j.finished) return false;
-    return true;
+    QEL_GraphicResourceManager& graphics = *data.m_pGraphics;
+    // Never handed over (no car to paint, or not complete): nothing would finish it.
+    for (JobPair& job : m_jobs)
+        if (!job.batch->m_uiFinished && !graphics.HoldsTextureWrite(job.batch)) job.batch->m_uiFinished = 1;
+}
+
+bool QEL_PreLoadingStep::TextureJobsFinished()
+{
+    bool all = true;
+    for (const JobPair& job : m_jobs) {
+        const bool finished = job.batch->m_uiFinished != 0;
+        if (job.logLine < m_jobLog.size()) m_jobLog[job.logLine].finished = finished;
+        all = all && finished;
+    }
+    return all;
+}
+
+void QEL_PreLoadingStep::DropFinishedJobs()
+{
+    // A glass mask is painted with its glass job's renderer: the jobs go together, once
+    // none is still in the texture queue.
+    for (const JobPair& job : m_jobs)
+        if (!job.batch->m_uiFinished) return;
+    for (JobPair& job : m_jobs) {
+        delete job.batch;
+        delete job.renderer;
+    }
+    m_jobs.clear();
+}
+
+void QEL_PreLoadingStep::BindPaintedTextures(RaceConstruction::RaceData& data)
+{
+    QEL_GraphicResourceManager& graphics = *data.m_pGraphics;
+    const CAbsRaceSettings& s = *data.m_pSettings;
+    for (int32_t i = 0; i < RacingCount(s); ++i) {
+        const CVehicleCfg& p = *s.Partecipant[i];
+        ResourceParams car;
+        if (!BuildCarParams(p.Vehicle, p.Pilot, ZUN::CObjectId(), i, car)) continue;
+        GraphicComponentResource* found = graphics.FindGraphicComponent(kCar, &car, 0);
+        if (!found || !found->GetObject()) continue;
+        graphics.BindPaintedTextures(found->GetObject(), std::string(car.GetParam(ZUN::CObjectId("CarId")).view()),
+                                     IsLocalHuman(p), IsCustomPilot(p));
+    }
 }
 
 void QEL_PreLoadingStep::RequestRaceSet(RaceConstruction::RaceData& data)

@@ -14,6 +14,8 @@
 namespace RaceConstruction {
 class RaceData;
 }
+class CComposedTextureRender;
+class TextureWriteData;
 
 class QEL_PreLoadingStep : public WorkSequence::SequenceStep, private ResourceManagement::SetManager::Observer {
 public:
@@ -32,14 +34,19 @@ public:
         kWaitTrack,
     };
     // One composition of a participant's textures; "finished" once the texture sequence has
-    // written it (a job that could not be started is dropped, not waited for).
+    // written (or refused) it; a job that could not be started is finished at once rather
+    // than waited for.
     struct TextureJob {
         int32_t participant;
         bool glass;
         bool finished;
     };
+    // The folder of the composed textures' shaders.
+    static constexpr const char* kShaderFolder = "Media/Shaders/";
 
     QEL_PreLoadingStep() : SequenceStep(kFirstHook) {}
+    QEL_PreLoadingStep(const QEL_PreLoadingStep&) = delete;
+    QEL_PreLoadingStep& operator=(const QEL_PreLoadingStep&) = delete;
     ~QEL_PreLoadingStep() override;
     bool Run(WorkSequence::SequenceData* data) override;
 
@@ -58,12 +65,25 @@ private:
     void RequestPreLoading(RaceConstruction::RaceData& data);
     bool IsPreLoadingServed(RaceConstruction::RaceData& data);
     void StartTextureJobs(RaceConstruction::RaceData& data, bool glass);
-    bool TextureJobsFinished() const;
+    // A batch and the renderer that paints it (none for a glass mask), the step's own, and
+    // the line of the job log it reports to.
+    struct JobPair {
+        TextureWriteData* batch;
+        CComposedTextureRender* renderer;
+        size_t logLine;
+    };
+    void AddJob(int32_t participant, bool glass, TextureWriteData* batch, CComposedTextureRender* renderer);
+    // Jobs the graphic resource manager neither runs nor keeps waiting are finished here.
+    void FinishUnstartedJobs(RaceConstruction::RaceData& data);
+    bool TextureJobsFinished();
+    // Deletes the jobs' batches and renderers once every job has finished.
+    void DropFinishedJobs();
+    void BindPaintedTextures(RaceConstruction::RaceData& data);
     void RequestRaceSet(RaceConstruction::RaceData& data);
     void Watch(ResourceManagement::SetManager* sets);
 
     eState m_state = kBegin;
-    std::vector<TextureJob> m_jobs;
+    std::vector<JobPair> m_jobs;
     std::vector<TextureJob> m_jobLog;
     std::vector<ZUN::CObjectId> m_requestedIds;
     int32_t m_driverTexts = -1;

@@ -79,6 +79,12 @@ public:
     // Appends every top-level node of that element name, in the order they were read.
     void CollectNodes(const ZUN::CObjectId& name, std::vector<Node*>& out) const;
     size_t GetEntityCount() const { return m_entities.size(); }
+    // Calls `visit` with every entity, in the order of their ids.
+    template <class Visit>
+    void ForEachEntity(Visit visit) const
+    {
+        for (const auto& entry : m_entities) visit(*entry.second);
+    }
 
 protected:
     std::map<ZUN::CObjectId, NodeCreator> m_nodeKinds;

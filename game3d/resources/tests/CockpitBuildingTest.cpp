@@ -15,6 +15,8 @@
 #include "game3d/resources/PilotConfigParam.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "libs/xmllib/XmlMng.h"
+#include "libs/zunutils/GfxFontRegistry.h"
+#include "libs/zunutils/tests/FontFiles.h"
 #include "libs/zunutils/ObjectUtilities.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/Object.h"
@@ -63,7 +65,11 @@ public:
     {
         wipers.push_back({index, angle, speed});
     }
-    void SetUpDriverName(GCLib::GraphicComponentInterface*, CGfxFont*, uint32_t, uint32_t) override {}
+    void SetUpDriverName(GCLib::GraphicComponentInterface* name, CGfxFont* font, uint32_t nameValue,
+                         uint32_t levelColour) override
+    {
+        names.push_back({name, font, nameValue, levelColour});
+    }
     std::vector<std::pair<uint32_t, uint32_t>> GetTextItemSizes(GCLib::GraphicComponentInterface*) override
     {
         return itemSizes;
@@ -76,6 +82,12 @@ public:
     std::pair<GCLib::GraphicComponentInterface*, GCLib::GraphicComponentInterface*> linked{};
     CockpitParts lastParts;
     std::vector<Wiper> wipers;
+    struct NameDisplay {
+        GCLib::GraphicComponentInterface* component;
+        CGfxFont* font;
+        uint32_t nameValue, levelColour;
+    };
+    std::vector<NameDisplay> names;
     std::vector<std::pair<uint32_t, uint32_t>> itemSizes;
 };
 
@@ -91,6 +103,11 @@ const char* const kCockpitTypes =
     "<File Label=\"BehaviourConfig\" Path=\"Behaviours.xml\"/></Resource>"
     "<Resource Type=\"CockpitAndHands\"><Resource Type=\"Cockpit\"/><Resource Type=\"Hands\"/></Resource>"
     "<Resource Type=\"DriverName\"/>"
+    "<Resource Type=\"DriverName\" Params=\"NameSet\">"
+    "<File Label=\"FontFile\" Path=\"Cockpits\\PlateNames.fnt\"/>"
+    "<File Label=\"IconBin\" Path=\"Data\\Icons\\Plate.bin\"/>"
+    "<File Label=\"GraphicConfig\" Path=\"Cockpits\\Rally1.xml\"/>"
+    "<File Label=\"BehaviourConfig\" Path=\"Behaviours.xml\"/></Resource>"
     "<Resource Type=\"DriverNameTexturePool\"><Resource Type=\"DriverName\"/></Resource>"
     "</Resources>";
 
@@ -308,4 +325,43 @@ TEST_F(CockpitBuilding, ANameDisplayWithoutItsFontIsNotBuilt)
     EXPECT_FALSE(graphics.IsPending(id)) << "the id is free for a later build";
     EXPECT_EQ(graphics.FindResource({id, -1}), nullptr);
     EXPECT_NE(graphics.GetLastBuildError().find("font"), std::string::npos) << graphics.GetLastBuildError();
+}
+
+TEST_F(CockpitBuilding, ANameDisplayWithItsFontAndIconsIsBuiltFromACopyOfTheIcons)
+{
+    // A bitmap font of the test's own making, beside the cockpit configurations.
+    const std::string written = fonttest::WriteFont("PlateNames", 256, 256, fonttest::kThreeGlyphs, "s\n0\n");
+    for (const char* ext : {".BIN", ".MET", ".SPC"}) {
+        std::ifstream in(written + "PlateNames" + ext, std::ios::binary);
+        Write(std::string("Cockpits/PlateNames") + ext, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    ResourceParams request;
+    request.AddParam(CObjectId("NameSet"), "Race");
+    const CObjectId id = graphics.MakeResourceId(Names::kDriverName, &request, 0);
+    Resource* built = graphics.CreateDriverName(id, request);
+    ASSERT_NE(built, nullptr) << graphics.GetLastBuildError();
+    EXPECT_TRUE(graphics.GetLastBuildError().empty());
+    EXPECT_EQ(built->GetClassId(), Names::kGraphicComponentResource);
+    auto* component = static_cast<GraphicComponentResource*>(built)->GetObject();
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->GetId(), id);
+
+    ASSERT_EQ(maker.names.size(), 1u);
+    EXPECT_EQ(maker.names[0].component, component);
+    ASSERT_NE(GfxFontRegistry::GetInstance().Find("PlateNames"), nullptr);
+    EXPECT_EQ(maker.names[0].font, GfxFontRegistry::GetInstance().Find("PlateNames"));
+    EXPECT_EQ(maker.names[0].nameValue, 2u);
+    EXPECT_EQ(maker.names[0].levelColour, 0xFF54DB40u);
+
+    // The icons stay the file cache's; the component draws a copy of their hierarchy.
+    EXPECT_NE(built->GetFileWorldByLabel(Names::kIconBin), nullptr);
+    ZUN::CWorld* copy = built->GetFileWorldByLabel(Names::kCloned);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, built->GetFileWorldByLabel(Names::kIconBin));
+    ASSERT_EQ(copy->GetObjectManager().GetSize(), 1u);
+    EXPECT_EQ(copy->GetObjectManager().GetAt(0)->GetId(), CObjectId("Data\\Icons\\Plate.bin").Get64());
+    EXPECT_NE(copy->GetObjectManager().GetAt(0)->GetProperty(ZUN::Hash64("IS_VEHICLE_OBJECT")), nullptr);
+
+    EXPECT_EQ(graphics.CreateDriverName(id, request), built) << "built once";
+    EXPECT_EQ(maker.names.size(), 1u);
 }

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <set>
 #include <string>
 
 #include "cmake/TestTempFolder.h"
 #include "game3d/graphic_component/gclib/GraphicComponent.h"
+#include "game3d/graphic_component/gclib/GraphicConfigHandle.h"
 #include "game3d/resources/ComposedTextureResource.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/VehicleCustomization.h"
@@ -338,6 +340,57 @@ TEST_F(CarTextures, TheGlassMaskAlwaysWaitsBehindTheQueueAndTheGlassGoesFirstWhe
         EXPECT_EQ(b->m_uiFinished, 1u);
     }
     EXPECT_EQ(owner.done, (std::vector<WorkSequence::SequenceData*>{&glass, &mask}));
+}
+
+// A car whose configuration is given, and the textures bound into its materials.
+class PaintedCar : public GCLib::GraphicComponent {
+public:
+    GCLib::GraphicConfigHandle* GetGraphicConfig() const override { return config; }
+    void ReplaceTexture(const CObjectId& textureId, ZUN::Object* texture) override { bound[textureId.Get64()] = texture; }
+    GCLib::GraphicConfigHandle* config = nullptr;
+    std::map<uint64_t, ZUN::Object*> bound;
+};
+
+TEST_F(CarTextures, ThePaintedTexturesAreBoundToTheWorkTexturesOfTheirCarAndPlayer)
+{
+    Write("Paint.xml", "<sGraphicConfig m_szGraphicComponentName=\"Car\" m_szDecoration=\"Car9\" m_uiNumLod=\"1\" "
+                       "m_uiCLassId=\"0xAEDF2B08\"><m_pObjsInfoList m_szObject3dName=\"BODY\">"
+                       "<m_pTextureSetList m_szMaterialName=\"CHASSIS\" m_szTextureName=\"Body_Paint\" "
+                       "m_bUseTextNameDecorated=\"false\" m_eTextureType=\"eLAYERTEXTURE0\"/>"
+                       "<m_pTextureSetList m_szMaterialName=\"GLASS_FRONT\" m_szTextureName=\"Glass_Paint\" "
+                       "m_bUseTextNameDecorated=\"false\" m_eTextureType=\"eLAYERTEXTURE0\"/>"
+                       "<m_pTextureSetList m_szMaterialName=\"GLASS_FRONT\" m_szTextureName=\"Glass_Mask\" "
+                       "m_bUseTextNameDecorated=\"false\" m_eTextureType=\"eVEHICLELIGHTINGMASKSTEXTURE\"/>"
+                       "</m_pObjsInfoList></sGraphicConfig>");
+    GCLib::GraphicConfigHandle config;
+    ASSERT_TRUE(config.Load("Paint.xml", nullptr)) << config.GetError();
+    for (int i = 0; i < QEL_GraphicResourceManager::kWorkTextureCount; ++i) ASSERT_NE(graphics.GetWorkTexture(i), nullptr);
+    const struct {
+        const char* what;
+        const char* carId;
+        bool localPlayer, glass;
+        int body, windscreen, mask; // work texture indices; -1: not bound
+    } cases[] = {
+        {"the local player's own car", "9", true, true, 0, 2, 3},
+        {"another database car", "9", false, false, 1, -1, -1},
+        {"another player-made car", "9", false, true, 1, 4, 5},
+        {"materials of another car", "8", true, true, -1, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PaintedCar car;
+        car.config = &config;
+        graphics.BindPaintedTextures(&car, c.carId, c.localPlayer, c.glass);
+        const auto boundTo = [&](const char* texture) -> ZUN::Object* {
+            const auto it = car.bound.find(CObjectId(texture).Get64());
+            return it == car.bound.end() ? nullptr : it->second;
+        };
+        const auto work = [&](int index) -> ZUN::Object* { return index < 0 ? nullptr : graphics.GetWorkTexture(index); };
+        EXPECT_EQ(boundTo("Body_Paint"), work(c.body));
+        EXPECT_EQ(boundTo("Glass_Paint"), work(c.windscreen));
+        EXPECT_EQ(boundTo("Glass_Mask"), work(c.mask));
+    }
+    graphics.BindPaintedTextures(nullptr, "9", true, true); // no car: nothing to bind
 }
 
 class CrewNames : public CarTextures {

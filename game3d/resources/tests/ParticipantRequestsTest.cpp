@@ -236,6 +236,10 @@ TEST_F(Descriptions, CockpitAndHandsKeysFollowTheCustomisation)
         ASSERT_NE(settings, nullptr) << c.title;
         EXPECT_EQ(settings->m_bAssetsFound, c.found) << c.title;
         EXPECT_EQ(settings->m_pVehicleCockpit != nullptr, c.found) << c.title;
+        // The car's wipers from its description, when the car was found.
+        EXPECT_EQ(settings->m_pWipers, c.found ? QelVehicleXmlParser::GetInstance()->FindWipers(CObjectId("V_Kestrel"))
+                                               : nullptr)
+            << c.title;
         const auto* handsSettings = dynamic_cast<const PilotConfigParam*>(hands->GetCustomParam());
         ASSERT_NE(handsSettings, nullptr) << c.title;
         EXPECT_EQ(handsSettings->m_bAssetsFound, c.found) << c.title;

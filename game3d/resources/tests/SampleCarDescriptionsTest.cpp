@@ -1,6 +1,7 @@
 // The sample installation's car types: for the test car every file a race car, its tyre
-// textures, its crew and its cockpit name has a source in the sample, and each type is
-// built by its own work.
+// textures, its crew, its cockpit and its composed textures name has a source in the
+// sample, each type is built by its own work, and the composed textures build from the
+// sample's layer descriptions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,11 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "game3d/resources/ComposedTextureResource.h"
+#include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceMetadata.h"
 #include "game3d/resources/ResourceNames.h"
 #include "game3d/resources/ResourceTypeEntry.h"
 #include "game3d/resources/ResourceWorks.h"
 #include "libs/xmllib/XmlMng.h"
+#include "libs/zunutils/ComposedTexture.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/render/Texture.h"
 
 using namespace ResourceManagement;
 using ZUN::CObjectId;
@@ -111,4 +117,173 @@ TEST(SampleCarDescriptions, ARequestValueThatIsNotANameSelectsNoFile)
     const ResourceTypeEntry* car = sample.Find(Names::kCar, request);
     ASSERT_NE(car, nullptr);
     EXPECT_TRUE(SelectFiles(*car, &request).empty());
+}
+
+TEST(SampleCarDescriptions, EveryComposedTextureTextWriterAndDescriptionFileOfTheTestCarHasItsSource)
+{
+    const SampleTypes sample;
+    ASSERT_FALSE(sample.types.empty());
+    const char* stage = "Data\\Tracks\\TestStage";
+    const struct {
+        CObjectId type;
+        ResourceParams request;
+        uint64_t work;
+        size_t files;
+    } cases[] = {
+        {Names::kDetailData, Request({{Names::kCarId, "TestCar"}, {Names::kBasePath, stage}}),
+         CreateTextureDetailWork::kTypeId, 8},
+        {Names::kDetailData, Request({{Names::kCarId, "TestCar"}}), CreateTextureDetailWork::kTypeId, 4},
+        {Names::kLiveryData,
+         Request({{Names::kCarId, "TestCar"}, {Names::kLiveryId, "Stripes"}, {Names::kColor1, "FF0000"},
+                  {Names::kColor2, "00FF00"}, {Names::kColor3, "000000"}}),
+         CreateLiveryTextureWork::kTypeId, 2},
+        {Names::kLiveryData,
+         Request({{Names::kCarId, "TestCar"}, {Names::kLiveryId, "Chevron"}, {Names::kColor1, "FF0000"},
+                  {Names::kColor2, "00FF00"}, {Names::kColor3, "0000FF"}}),
+         CreateLiveryTextureWork::kTypeId, 2},
+        {Names::kGlassData, Request({{Names::kCarId, "TestCar"}, {Names::kBasePath, stage}}),
+         CreateGlassTextureWork::kTypeId, 3},
+        {Names::kGlassData, Request({{Names::kCarId, "TestCar"}}), CreateGlassTextureWork::kTypeId, 2},
+        {Names::kGlassMaskData, Request({{Names::kCarId, "TestCar"}, {Names::kBasePath, stage}}),
+         CreateGlassMaskWork::kTypeId, 4},
+        {Names::kGlassMaskData, Request({{Names::kCarId, "TestCar"}}), CreateGlassMaskWork::kTypeId, 3},
+        {CObjectId("TextureWriter"), ResourceParams(), InitTextureWriterWork::kTypeId, 6},
+        {CObjectId("GfxZunXmlFiles"), ResourceParams(), ImportGfxZunXmlFilesWork::kTypeId, 1},
+    };
+    for (const auto& c : cases) {
+        const ResourceTypeEntry* type = sample.Find(c.type, c.request);
+        ASSERT_NE(type, nullptr) << c.type.Get64();
+        EXPECT_EQ(type->workClassId.Get64(), c.work) << type->typeName.c_str();
+        const std::vector<FileEntry> files = SelectFiles(*type, &c.request);
+        EXPECT_EQ(files.size(), c.files) << type->typeName.c_str();
+        for (const FileEntry& f : files) EXPECT_TRUE(HasSource(std::string(f.path))) << type->typeName.c_str() << ": " << f.path;
+    }
+}
+
+namespace {
+
+// The sample's pictures as small textures, read from its sources (".tga" and ".dds" are
+// shipped as they are).
+class SamplePictures : public ResourcesManager::FileLoader {
+public:
+    ZUN::ITexture* LoadTexture(const char* path, const char* name, std::string* error) override
+    {
+        std::string file = path;
+        std::replace(file.begin(), file.end(), '\\', '/');
+        if (file.compare(0, SampleRoot().size(), SampleRoot()) != 0) file = SampleRoot() + file;
+        if (!std::filesystem::exists(file)) {
+            *error = file + ": not in the sample";
+            return nullptr;
+        }
+        ZUN::ITexture* t = ZUN::CTextureManager::Create(ZUN::kClassTexture2D);
+        static_cast<ZUN::CTexture2D*>(t)->Create(2, 2, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0);
+        t->SetNameId(CObjectId::HashOf(name ? name : ""));
+        return t;
+    }
+};
+
+class SampleComposedTextures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_options = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(m_options | CXR_AbsXmlMng::kOptionParseXml);
+        ZUN::SetInstallRoot(SampleRoot().c_str());
+        graphics.GetResourcesManager().Initialize(nullptr, 64);
+        graphics.GetResourcesManager().SetFileLoader(&pictures);
+        graphics.Initialize((SampleRoot() + "Data/ResourceDescriptors.xml").c_str(), nullptr);
+        ASSERT_TRUE(graphics.IsInitialized()) << graphics.GetInitializeError();
+    }
+    void TearDown() override
+    {
+        graphics.GetResourcesManager().SetFileLoader(nullptr);
+        GetXmlManager()->SetOptions(m_options);
+        ZUN::SetInstallRoot("/");
+    }
+    CComposedTexture* Build(Resource* (QEL_GraphicResourceManager::*builder)(const ZUN::CObjectId&,
+                                                                               const ResourceParams&,
+                                                                               const CrewLiveryInfo*),
+                            const CObjectId& type, const ResourceParams& request, const CrewLiveryInfo* info)
+    {
+        Resource* r = (graphics.*builder)(graphics.MakeResourceId(type, &request, 0), request, info);
+        auto* composed = dynamic_cast<ComposedTextureResource*>(r);
+        return composed ? composed->GetObject() : nullptr;
+    }
+    // The layer of that name: present, and whether it shows.
+    static const CLayer2D* Layer(const CComposedTexture* t, const char* name)
+    {
+        for (size_t i = 0; i < t->GetLayerCount(); ++i)
+            if (t->GetLayer(i)->m_name == name) return t->GetLayer(i);
+        return nullptr;
+    }
+
+    SamplePictures pictures;
+    QEL_GraphicResourceManager graphics;
+
+private:
+    uint32_t m_options = 0;
+};
+
+} // namespace
+
+TEST_F(SampleComposedTextures, TheTestCarsDetailShowsTheStagesPlatesOnlyOnAStageWithPlates)
+{
+    const char* layers[] = {"car_occlusion", "sponsormain", "sponsorsec", "rally_plate_bonnet", "rally_plate_roof",
+                            "rally_plate_r_door", "rally_plate_l_door", "rally_plate_glass", "plate",
+                            "platesticker", "numbercol01", "numbercol03"};
+    const char* bodyPlates[] = {"rally_plate_bonnet", "rally_plate_roof", "rally_plate_r_door", "rally_plate_l_door"};
+    CrewLiveryInfo info;
+    info.m_iTeamFlag = 0; // a player's car: sponsors shown
+    const CComposedTexture* onStage =
+        Build(&QEL_GraphicResourceManager::CreateTextureDetail, Names::kDetailData,
+              Request({{Names::kCarId, "TestCar"}, {Names::kBasePath, "Data\\Tracks\\TestStage"}}), &info);
+    ASSERT_NE(onStage, nullptr) << graphics.GetLastFileError();
+    ASSERT_EQ(onStage->GetLayerCount(), std::size(layers)) << "every layer's picture is in the sample";
+    for (const char* name : layers) EXPECT_NE(Layer(onStage, name), nullptr) << name;
+    for (const char* name : bodyPlates) EXPECT_TRUE(Layer(onStage, name)->m_bEnabled) << name;
+    EXPECT_TRUE(Layer(onStage, "sponsormain")->m_bEnabled);
+    EXPECT_TRUE(Layer(onStage, "sponsorsec")->m_bEnabled);
+
+    const CComposedTexture* plain = Build(&QEL_GraphicResourceManager::CreateTextureDetail, Names::kDetailData,
+                                          Request({{Names::kCarId, "TestCar"}}), &info);
+    ASSERT_NE(plain, nullptr);
+    for (const char* name : bodyPlates) EXPECT_FALSE(Layer(plain, name)->m_bEnabled) << name;
+    EXPECT_FALSE(Layer(plain, "rally_plate_glass")->m_bEnabled);
+    EXPECT_TRUE(Layer(plain, "sponsormain")->m_bEnabled);
+}
+
+TEST_F(SampleComposedTextures, TheTestCarsLiveriesGlassAndMaskHaveTheLayersTheirBuildersUse)
+{
+    CrewLiveryInfo info;
+    info.m_iColorCount = 2;
+    info.m_colors[0] = 0xFF112233u;
+    info.m_colors[1] = 0xFF445566u;
+    const CComposedTexture* stripes =
+        Build(&QEL_GraphicResourceManager::CreateLiveryTexture, Names::kLiveryData,
+              Request({{Names::kCarId, "TestCar"}, {Names::kLiveryId, "Stripes"}, {Names::kColor1, "112233"},
+                       {Names::kColor2, "445566"}, {Names::kColor3, "000000"}}),
+              &info);
+    ASSERT_NE(stripes, nullptr);
+    EXPECT_EQ(Layer(stripes, "paint")->m_color.ToARGB(), 0xFF112233u);
+    EXPECT_EQ(Layer(stripes, "stripes")->m_color.ToARGB(), 0xFF445566u);
+    EXPECT_EQ(Layer(stripes, "base")->m_color.ToARGB(), 0xFFFFFFFFu);
+
+    const char* crewLayers[] = {"flagdriver", "flagcodriver", "rally_plate_glass", "numbercol02", "NameDriver",
+                                "NameCodriver"};
+    const ResourceParams glassRequest = Request({{Names::kCarId, "TestCar"}, {Names::kBasePath, "Data\\Tracks\\TestStage"}});
+    const CComposedTexture* glass =
+        Build(&QEL_GraphicResourceManager::CreateGlassTexture, Names::kGlassData, glassRequest, nullptr);
+    const CComposedTexture* mask =
+        Build(&QEL_GraphicResourceManager::CreateGlassMask, Names::kGlassMaskData, glassRequest, nullptr);
+    ASSERT_NE(glass, nullptr);
+    ASSERT_NE(mask, nullptr);
+    for (const char* name : crewLayers) {
+        EXPECT_NE(Layer(glass, name), nullptr) << name;
+        EXPECT_NE(Layer(mask, name), nullptr) << name;
+    }
+    EXPECT_TRUE(Layer(glass, "rally_plate_glass")->m_bEnabled) << "the stage's windscreen plate";
+    EXPECT_FALSE(Layer(glass, "NameDriver")->m_bEnabled) << "no crew: no names";
+    ASSERT_NE(Layer(mask, "glass_base"), nullptr);
+    EXPECT_TRUE(Layer(mask, "glass_base")->m_bEnabled);
+    EXPECT_EQ(Layer(mask, "rally_plate_glass")->m_color.ToARGB(), 0xFF2E3192u);
 }

@@ -1,13 +1,18 @@
 // The graphic resource manager's texture sequence: one batch at a time, the others
 // waiting in arrival order with their completion targets; tearing it down empties and
-// frees both queues while batches wait.
+// frees both queues while batches wait; the start-up attaches it to the engine.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game3d/resources/QEL_GraphicResourceManager.h"
+#include "libs/zunutils/GfxFontRegistry.h"
 #include "platform/engine/ThreadManager.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Threads.h"
+#include "platform/render/Engine.h"
+#include "platform/render/Texture.h"
 
 using ResourceManagement::QEL_GraphicResourceManager;
 using WorkSequence::SequenceData;
@@ -104,6 +109,39 @@ TEST(TextureSequence, TearingDownEmptiesAndFreesBothQueuesWhileBatchesWait)
         EXPECT_EQ(b->m_uiFinished, 0u);
         delete b;
     }
+}
+
+TEST(TextureSequence, TheStartUpAttachesTheSequenceToTheEngineSoThatBatchesRunAtItsFrames)
+{
+    ZUN::CEngine engine{ZUN::SEngineParams{}}; // outlives the manager's sequence
+    WorkingThread worker;
+    ZUN::ITexture* source = ZUN::CTextureManager::Create(ZUN::kClassTexture2D);
+    {
+        // Painted into a texture of its own with nothing to convert: the three steps run
+        // and the batch finishes, without any pool.
+        TextureWriteData batch(source, nullptr, 0);
+        QEL_GraphicResourceManager manager;
+        manager.GetResourcesManager().Initialize(nullptr, 16);
+        manager.GetTextureSequence().SetWorker(&worker);
+        ASSERT_TRUE(worker.Start(engine.GetThreadManager()));
+        manager.Initialize("Missing.xml", &engine);
+        EXPECT_TRUE(manager.GetTextureSequence().IsAttached());
+        EXPECT_EQ(manager.GetTextureSequence().GetStepCount(), 3u);
+
+        ASSERT_TRUE(manager.QueueTextureWrite(&batch));
+        for (int frame = 0; frame < 2000 && batch.m_uiFinished == 0; ++frame) {
+            ZUN::Sleep(frame > 20 ? 1 : 0);
+            engine.GetThreadManager()->RunFrame();
+        }
+        EXPECT_EQ(batch.m_uiFinished, 1u) << "the batch ran at the engine's hooks and on the worker";
+        EXPECT_FALSE(batch.IsFailed());
+
+        worker.Stop();
+        manager.DestroyTextureSequence();
+        EXPECT_FALSE(manager.GetTextureSequence().IsAttached()) << "torn down before the engine goes";
+        GfxFontRegistry::GetInstance().SetRenderDevice(nullptr);
+    }
+    ZUN::ObjectRef::Release(source);
 }
 
 } // namespace

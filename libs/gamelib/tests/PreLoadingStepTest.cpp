@@ -1,6 +1,7 @@
 // The race construction's pre-loading step: the states it passes, the track of the previous
 // race skipping the pre-loading, which participants get composed textures and driver texts,
-// and a track that cannot be built failing the construction.
+// the composed textures waited for until the texture sequence has run their batches, and a
+// track that cannot be built failing the construction.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -186,4 +187,61 @@ TEST_F(PreLoading, WithoutResourceManagersTheStepFinishesAtOnce)
     data.m_pSets = nullptr;
     EXPECT_TRUE(step.Run(&data));
     EXPECT_EQ(step.GetState(), QEL_PreLoadingStep::kBegin);
+}
+
+// The participant's car textures, as the pre-loading set would have built them.
+static void RegisterCarTextures(QEL_GraphicResourceManager& graphics, const CVehicleCfg& p)
+{
+    ResourceParams car, textures;
+    ASSERT_TRUE(BuildCarParams(p.Vehicle, p.Pilot, ZUN::CObjectId(), 0, car));
+    textures.AddParam(ZUN::CObjectId("CarId"), car.GetParam(ZUN::CObjectId("CarId")).view());
+    textures.AddParam(ZUN::CObjectId("CrewId"), car.GetParam(ZUN::CObjectId("CrewId")).view());
+    const ZUN::CObjectId id = graphics.MakeResourceId(ZUN::CObjectId("CarTextures"), &textures, 0);
+    ResourceComposite set({id, -1}, &graphics.GetResourcesManager());
+    graphics.BeginComposite(set, id, ZUN::CObjectId("CarTextures"), nullptr);
+    ASSERT_NE(graphics.RegisterComposite(set), nullptr);
+}
+
+TEST_F(PreLoading, ACarsTexturesAreWaitedForUntilTheTextureSequenceHasRunTheirBatch)
+{
+    Participants({{kLocal, "A"}});
+    RegisterCarTextures(graphics, *settings.Partecipant[0]);
+    graphics.GetTextureSequence().SetWorker(&worker);
+    graphics.SetUpTextureSequence(&engine);
+
+    int waitingFrames = 0;
+    bool handedOver = false;
+    for (int frame = 0; frame < 3000; ++frame) {
+        const bool done = step.Run(&data);
+        if (step.GetState() == QEL_PreLoadingStep::kWaitCarTextures) {
+            ++waitingFrames;
+            handedOver = handedOver || graphics.GetTextureSequence().GetData() != nullptr;
+        }
+        if (done) break;
+        ZUN::Sleep(frame > 20 ? 1 : 0);
+        engine.RunFrame();
+    }
+    EXPECT_FALSE(data.IsFailed()) << data.m_report;
+    EXPECT_TRUE(handedOver) << "the batch went to the texture sequence";
+    EXPECT_GE(waitingFrames, 2) << "its steps take frames: on the worker and at the second hook";
+    ASSERT_EQ(step.GetTextureJobs().size(), 1u);
+    EXPECT_TRUE(step.GetTextureJobs()[0].finished);
+    EXPECT_EQ(step.GetState(), QEL_PreLoadingStep::kBegin);
+    graphics.DestroyTextureSequence();
+}
+
+TEST_F(PreLoading, WithoutATextureSequenceAHandedOverBatchKeepsTheStepWaiting)
+{
+    Participants({{kLocal, "A"}});
+    RegisterCarTextures(graphics, *settings.Partecipant[0]);
+    for (int frame = 0; frame < 200; ++frame) {
+        ASSERT_FALSE(step.Run(&data));
+        ZUN::Sleep(frame > 20 ? 1 : 0);
+        engine.RunFrame();
+    }
+    EXPECT_EQ(step.GetState(), QEL_PreLoadingStep::kWaitCarTextures);
+    ASSERT_EQ(step.GetTextureJobs().size(), 1u);
+    EXPECT_FALSE(step.GetTextureJobs()[0].finished);
+    // The sequence holds the batch the step owns: it goes before the step does.
+    graphics.DestroyTextureSequence();
 }
