@@ -21,6 +21,9 @@ OL_LeaderboardGhostController::OL_LeaderboardGhostController(Widgets::View* page
 
 OL_LeaderboardGhostController::~OL_LeaderboardGhostController()
 {
+    // Nothing of this page may run on: its transfer stops and the mode no longer waits.
+    if (m_online.cancelDownload) m_online.cancelDownload();
+    SetDownloadMark(false);
     CloseDialog();
     CloseLoginDialog();
 }

@@ -131,7 +131,8 @@ public:
     OL_LeaderboardGhostController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                   IFSMTransitionHandler* labelTarget, CMacroController* owner,
                                   IMessageDispatcher* dispatcher = nullptr);
-    // Every dialog still open is closed first.
+    // The transfer is cancelled, the mode's download mark cleared and every dialog still
+    // open closed.
     ~OL_LeaderboardGhostController() override;
 
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }

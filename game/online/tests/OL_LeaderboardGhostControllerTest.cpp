@@ -520,3 +520,28 @@ TEST_F(GhostDownload, OutsideTheOnlineModeALostLoginShowsTheNetworkErrorOnceAndL
 }
 
 } // namespace leaderboard_ghost_download_test
+
+namespace leaderboard_ghost_download_test {
+
+TEST_F(GhostDownload, APageGoingAwayMidDownloadStopsTheTransferAndClearsTheMark)
+{
+    int32_t stopped = 0;
+    std::vector<bool> pageMarks;
+    {
+        Controller page(nullptr, nullptr, &labels, nullptr, &dialogs);
+        Controller::Online online;
+        online.startDownload = [](NET::GameClipData&) { return 1; };
+        online.cancelDownload = [&stopped] { ++stopped; };
+        page.SetOnline(std::move(online));
+        Controller::Game game;
+        game.setDownloadMark = [&pageMarks](bool on) { pageMarks.push_back(on); };
+        page.SetGame(std::move(game));
+        page.BeginDownload(kStage, 1, 2, 3, 95.0f);
+        EXPECT_TRUE(OpenDialog(Controller::kDownloadDialog));
+    }
+    EXPECT_EQ(stopped, 1);
+    EXPECT_EQ(pageMarks, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(OpenDialog(Controller::kDownloadDialog));
+}
+
+} // namespace leaderboard_ghost_download_test
