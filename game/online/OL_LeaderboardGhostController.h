@@ -95,7 +95,7 @@ public:
         ZUN::CObjectId m_stage;
     };
 
-    // What the page asks of the game mode it runs in; any part left empty does nothing.
+    // What the page asks of the game mode it runs in; a hook left empty does nothing.
     struct Game {
         // Queues one operation on the page's save state ("PhantomSaveGame") and runs it; the
         // state's end label goes to the save delegate.

@@ -1,4 +1,4 @@
-// A piece of online work the game hands the online manager to be stepped once a frame
+// Online work the game hands the online manager to be stepped once a frame
 // together with the manager's own (the ghost upload after a race): the manager knows it only
 // by its step, so that the online library needs none of the game's classes.
 #pragma once
