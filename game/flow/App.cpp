@@ -47,6 +47,7 @@
 #include "libs/iolib/EnFile.h"
 #include "libs/onlinelib/DLCContentTableTask.h"
 #include "libs/onlinelib/OnlineManager.h"
+#include "game/flow/PhantomUploadFlowHelper.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/iolib/MixerRTLib.h"
@@ -116,6 +117,12 @@ CXR_App::~CXR_App()
         online && m_pOnlineOverprint && online->GetOverprintHolder() == m_pOnlineOverprint.get())
         online->SetOverprintHolder(nullptr);
     m_pOnlineOverprint.reset();
+    // The online mode (with the director) stopped following the upload; the manager stops
+    // stepping it.
+    if (ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetInstance();
+        online && m_pGhostUploadFlow && online->GetGhostUploadFlow() == m_pGhostUploadFlow.get())
+        online->SetGhostUploadFlow(nullptr);
+    m_pGhostUploadFlow.reset();
     // The menu preloads hold pages and textures of this player: they go before it.
     if (m_pPlayer && CXR_ZPlixPreloader::HasInstance()) {
         CXR_ZPlixPreloader::GetInstance()->UnloadPackage(DB::DefaultContentId);
@@ -435,6 +442,10 @@ void CXR_App::SetupOnlineService()
         if (!manager->GetOverprintHolder()) {
             m_pOnlineOverprint = std::make_unique<OLOverprintHolder>();
             manager->SetOverprintHolder(m_pOnlineOverprint.get());
+        }
+        if (!manager->GetGhostUploadFlow()) {
+            m_pGhostUploadFlow = std::make_unique<PhantomUploadFlowHelper>(manager);
+            manager->SetGhostUploadFlow(m_pGhostUploadFlow.get());
         }
         SetOnlineSessionStateSource([] {
             const ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetInstance();

@@ -18,6 +18,7 @@ class DownloadableContentLoader;
 class CXR_ZPlayer;
 class CXR_OLBaseViewHelper;
 class OLOverprintHolder;
+class PhantomUploadFlowHelper;
 namespace ZUN {
 class CEngine;
 }
@@ -130,6 +131,9 @@ private:
     // The hold on the online overprint, handed to the online manager the same way; its movie
     // opens in the application's UI player.
     std::unique_ptr<OLOverprintHolder> m_pOnlineOverprint;
+    // The ghost upload after online stages, handed to the online manager the same way: the
+    // manager steps it every frame.
+    std::unique_ptr<PhantomUploadFlowHelper> m_pGhostUploadFlow;
     int32_t m_iLoadingWord = 0;
     bool m_bLoading = false;
     bool m_bWindowBridgeMade = false;

@@ -2,6 +2,8 @@
 
 #include "fsm/FSMParameterList.h"
 #include "game/flow/machine/FSMLabelHandler.h"
+#include "game/flow/PhantomUploadFlowHelper.h"
+#include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/online/OLOverprintHolder.h"
 #include "game/online/OnlineSession.h"
@@ -13,6 +15,7 @@
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/onlinelib/TimeStatValue.h"
 #include "libs/savesystem/SaveSystemLayer.h"
 
 namespace {
@@ -58,10 +61,14 @@ OnlineMacroController::OnlineMacroController(void* package, ONLINE::CXR_OnlineMa
             m_playerChoices.SetChoices(&stage);
         }
     }
+    // The ghost upload after each race tells this mode how it ended.
+    m_pUploadFlow = GetGhostUploadFlow();
+    if (m_pUploadFlow) m_pUploadFlow->AddObserver(this);
 }
 
 OnlineMacroController::~OnlineMacroController()
 {
+    if (m_pUploadFlow) m_pUploadFlow->RemoveObserver(this);
     ForgetSession();
     if (m_pManager) {
         m_pManager->RemoveObserver(this);
@@ -352,6 +359,10 @@ void OnlineMacroController::OnManagerEvent(int32_t event)
         PublishStageKind();
         PreloadLocalCar();
         break;
+    case ONLINE::OnlineManagerBase::kEventStatsWritten:
+        // After a race the upload runs quietly: no dialogs, no login.
+        StartGhostUpload(false);
+        break;
     case 5:
     case ONLINE::OnlineManagerBase::kEventErrorWaiting:
         ClearPendingActions();
@@ -403,6 +414,47 @@ void OnlineMacroController::OnNotify(IObject* source, int32_t event, uintptr_t a
 {
     if (m_pManager && source == static_cast<IObject*>(m_pManager)) OnManagerEvent(event);
     else if (m_pSession && source == static_cast<IObject*>(m_pSession)) OnSessionEvent(event, argument);
+    else if (m_pUploadFlow && source == static_cast<IObject*>(m_pUploadFlow) &&
+             (event == PhantomUploadFlowHelper::kGhostUploaded || event == PhantomUploadFlowHelper::kUploadEndedBadly))
+        OnGhostUploadEnded(event, reinterpret_cast<const NET::GameClipHelperResult*>(argument));
+}
+
+PhantomUploadFlowHelper* OnlineMacroController::GetGhostUploadFlow() const
+{
+    return m_pManager ? dynamic_cast<PhantomUploadFlowHelper*>(m_pManager->GetGhostUploadFlow()) : nullptr;
+}
+
+bool OnlineMacroController::StartGhostUpload(bool showDialogs)
+{
+    IPlayerChoices* choices = GetModule<IPlayerChoices>();
+    IPhantomModule* ghosts = GetModule<IPhantomModule>();
+    m_uploadFromResults.SetModules(choices, GetModule<IPlayerCustomDataModule>(), ghosts);
+    if (!ghosts || !m_uploadFromResults.CanUpload()) return false;
+    PhantomUploadFlowHelper* flow = GetGhostUploadFlow();
+    if (!flow) return false;
+    flow->Setup(ghosts, choices, showDialogs);
+    flow->Start(false);
+    return true;
+}
+
+void OnlineMacroController::OnGhostUploadEnded(int32_t event, const NET::GameClipHelperResult* result)
+{
+    IPlayerCustomDataModule* times = GetModule<IPlayerCustomDataModule>();
+    const IPhantomModule* ghosts = GetModule<IPhantomModule>();
+    const GameData::PhantomDataSlots::Header* ghost = ghosts ? ghosts->GetGhost(0) : nullptr;
+    if (!times || !ghost) return;
+    const float runTime = ghost->VehicleResults.fRaceTime;
+    if (event == PhantomUploadFlowHelper::kGhostUploaded) {
+        times->SetTrackTime(ghost->TrackHash, runTime);
+        return;
+    }
+    if (event != PhantomUploadFlowHelper::kUploadEndedBadly || !result) return;
+    // 5: the stored record stands (the service gave its value); 4: the record was written,
+    // without its clip, so the run's time is the stored one.
+    if (result->state == 5)
+        times->SetTrackTime(ghost->TrackHash, ONLINE::TimeStatValue::Unpack(uint64_t(result->value)).m_fTime);
+    else if (result->state == 4)
+        times->SetTrackTime(ghost->TrackHash, runTime);
 }
 
 void OnlineMacroController::PreloadLocalCar()

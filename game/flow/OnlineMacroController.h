@@ -11,6 +11,7 @@
 
 #include "game/flow/GameModeMacroController.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
+#include "game/flow/modules/DefaultPhantomUploadFromResultsHelper.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
 #include "game/flow/modules/OnlineErrorModule.h"
@@ -25,10 +26,14 @@
 namespace DB {
 class Track;
 }
+namespace NET {
+struct GameClipHelperResult;
+}
 namespace ONLINE {
 class CXR_OnlineManager;
 class OnlineSessionBase;
 }
+class PhantomUploadFlowHelper;
 namespace SaveSystem {
 class SaveSystemLayer;
 }
@@ -151,7 +156,20 @@ public:
     // not counted or is alone.
     static int32_t FindPartnerIndex(const std::vector<ListedPlayer>& players, uint64_t localId);
 
-    // The manager's and the session's notifications.
+    // The match's statistics were written: when the run's ghost is worth uploading (judged
+    // with the player choices, the player's stored times and the ghost module), the
+    // manager's ghost upload is set up with the ghost module's first ghost and started
+    // without a login. False when it was not started.
+    bool StartGhostUpload(bool showDialogs);
+    // The ghost upload told its end (4 uploaded, 5 failed with the result): the stage's
+    // stored upload time becomes the run's time, or, when the run did not improve the
+    // stored record (5), the record's time as the service holds it.
+    void OnGhostUploadEnded(int32_t event, const NET::GameClipHelperResult* result);
+    // The ghost upload the manager steps (none without a manager or before the game handed
+    // it one).
+    PhantomUploadFlowHelper* GetGhostUploadFlow() const;
+
+    // The manager's, the session's and the ghost upload's notifications.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
 
 private:
@@ -191,5 +209,8 @@ private:
     bool m_bFlagB = false;
     Dialogs m_dialogs;
     ONLINE::OnlineSessionBase* m_pSession = nullptr;
+    DefaultPhantomUploadFromResultsHelper m_uploadFromResults;
+    // The ghost upload followed since construction (the manager's then).
+    PhantomUploadFlowHelper* m_pUploadFlow = nullptr;
     SaveSystem::SaveSystemLayer* m_pLayer = nullptr;
 };

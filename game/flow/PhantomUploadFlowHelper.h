@@ -11,6 +11,7 @@
 #include "libs/genericlib/Functor.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/network/GameClipHelper.h"
+#include "libs/onlinelib/ISteppedFlow.h"
 #include "libs/onlinelib/LoginEvent.h"
 #include "game/gamedata/playermade/PhantomDataSlots.h"
 
@@ -26,7 +27,7 @@ namespace OnlineKit {
 class RecordStorage;
 }
 
-class PhantomUploadFlowHelper : public IObject {
+class PhantomUploadFlowHelper : public IObject, public ONLINE::ISteppedFlow {
 public:
     enum State : int32_t {
         kIdle = 0,
@@ -86,8 +87,9 @@ public:
     void Setup(IPhantomModule* ghosts, IPlayerChoices* choices, bool showDialogs);
     // Logs in first, or goes straight to the checks.
     void Start(bool logInFirst);
-    // The frame step: the current state's step, then the cancel dialog's answer.
-    void Step();
+    // The frame step (the online manager's, once the game handed it the flow): the current
+    // state's step, then the cancel dialog's answer.
+    void Step() override;
     void SetState(int32_t state);
     int32_t GetState() const { return m_iState; }
 

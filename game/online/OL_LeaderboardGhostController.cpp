@@ -1,5 +1,6 @@
 #include "game/online/OL_LeaderboardGhostController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -20,6 +21,9 @@ OL_LeaderboardGhostController::OL_LeaderboardGhostController(Widgets::View* page
 
 OL_LeaderboardGhostController::~OL_LeaderboardGhostController()
 {
+    // Nothing of this page may run on: its transfer stops and the mode no longer waits.
+    if (m_online.cancelDownload) m_online.cancelDownload();
+    SetDownloadMark(false);
     CloseDialog();
     CloseLoginDialog();
 }
@@ -165,10 +169,232 @@ void OL_LeaderboardGhostController::ShowNetworkError()
 
 void OL_LeaderboardGhostController::HandleEvent(const char* name, const ZUN::GVariant& value)
 {
-    if (name && ZUN::CObjectId(name).EqualsName(kDownloadErrorEvent)) {
+    const ZUN::CObjectId event(name ? name : "");
+    if (event.EqualsName(kDownloadErrorEvent)) {
         CloseDialog();
         ShowDownloadError(m_iTransferResult);
         return;
     }
+    if (event.EqualsName("SAVE_OP_COMPL")) {
+        m_delegate.Reset();
+        if (m_bOutsideOnline) {
+            // The saved ghost races as the opponent; the dialog closes once it is ready.
+            if (m_game.registerOpponent) m_game.registerOpponent(GameData::GetLoadedPhantomId(kOnlineSlot), m_clip.id);
+            m_iPhase = kRegistering;
+        } else {
+            CloseDialog();
+            m_iPhase = kDone;
+            SetDownloadMark(false);
+        }
+        return;
+    }
+    if (event.EqualsName("SAVE_OP_INTERRUPT")) {
+        CloseDialog();
+        m_delegate.Reset();
+        m_iPhase = kIdle;
+        SetDownloadMark(false);
+        return;
+    }
+    if (event.EqualsName("ERROR_CRITICAL")) {
+        FireLabel("OL_DOWNLOAD_ERROR");
+        return;
+    }
+    if (event.EqualsName("ERROR_CONFIRM")) return;
     ViewController::HandleEvent(name, value);
+}
+
+bool OL_LeaderboardGhostController::IsCriticalCode(int32_t code)
+{
+    return !(code == 3 || (code >= 7 && code <= 10) || (code >= 14 && code <= 18));
+}
+
+void OL_LeaderboardGhostController::SetDownloadMark(bool on)
+{
+    if (m_game.setDownloadMark) m_game.setDownloadMark(on);
+}
+
+void OL_LeaderboardGhostController::RunSave(const SaveOperation& operation)
+{
+    if (m_game.runSave) m_game.runSave(operation);
+}
+
+void OL_LeaderboardGhostController::BeginDownload(const ZUN::CObjectId& stage, int32_t fileId, uint64_t playerId,
+                                                  int64_t value, float rowTime)
+{
+    SetDownloadMark(true);
+    m_delegate.Init(stage);
+    m_fRowTime = rowTime;
+    StartGhostDownload(fileId, playerId, value, stage.Hash32());
+}
+
+bool OL_LeaderboardGhostController::ReadClip(GameData::PhantomDataSlots::PhantomDataStruct& ghost)
+{
+    // Only the bytes received count; a clip claiming more than its buffer is cut to it.
+    const size_t size = std::min(size_t(m_clip.clipSize > 0 ? uint32_t(m_clip.clipSize) : 0u), m_clipBuffer.size());
+    return m_reader.Read(m_clipBuffer.data(), size, ghost, nullptr);
+}
+
+void OL_LeaderboardGhostController::StepDownloading()
+{
+    if (!IsDialogOpen()) return;
+    if (m_response.GetResponseId().EqualsName("CANCELED")) {
+        if (m_online.cancelDownload) m_online.cancelDownload();
+        // The dialog closed itself with that answer.
+        m_uiDialog = IMessageDispatcher::kNoRequest;
+        m_response.Reset();
+        m_iPhase = kIdle;
+        SetDownloadMark(false);
+        return;
+    }
+    NET::GameClipHelperResult result;
+    result.state = 1;
+    if (m_online.pollDownload) result = m_online.pollDownload();
+    switch (result.state) {
+    case 1: break;
+    case 0:
+        m_iPhase = kReceived;
+        break;
+    case 2:
+        CloseDialog();
+        m_iPhase = kIdle;
+        SetDownloadMark(false);
+        break;
+    default:
+        m_iTransferResult = result.state;
+        HandleEvent(kDownloadErrorEvent, ZUN::GVariant::FromInt(result.state));
+        break;
+    }
+}
+
+void OL_LeaderboardGhostController::StepReceived()
+{
+    GameData::PhantomDataSlots::PhantomDataStruct ghost(kGhostSlotBytes);
+    if (!ReadClip(ghost)) {
+        m_iPhase = kCorrupt;
+        return;
+    }
+    const float clipTime = ghost.header.VehicleResults.fRaceTime;
+    if (std::fabs(clipTime - m_fRowTime) >= kMismatchSeconds) AskClipMismatch(m_fRowTime, clipTime);
+    else m_iPhase = kSaving;
+}
+
+void OL_LeaderboardGhostController::Update(float)
+{
+    // Outside the online mode a lost login ends the page, once.
+    if (m_bOutsideOnline && !m_bNetworkError && !m_bLoginPending && (m_iPhase == kIdle || m_iPhase == kDone)) {
+        const bool loggedIn = m_online.isServiceUsable ? m_online.isServiceUsable() : IsAvailable();
+        if (!loggedIn) {
+            // The lost service is the very thing to tell: the dialog shows without it.
+            m_bNetworkError = true;
+            CloseLoginDialog();
+            PostError(m_uiLoginDialog, m_loginResponse, "DIALOG_OL_NETWORK_ERROR");
+            m_iPhase = kNetworkErrorDialog;
+        }
+    }
+    switch (m_iPhase) {
+    case kDownloading: StepDownloading(); break;
+    case kErrorDialog:
+        if (m_response.GetResponseId().EqualsName("OK")) {
+            m_uiDialog = IMessageDispatcher::kNoRequest;
+            m_response.Reset();
+            m_iPhase = kIdle;
+            HandleEvent(IsCriticalCode(m_iTransferResult) ? "ERROR_CRITICAL" : "ERROR_CONFIRM", ZUN::GVariant());
+        }
+        break;
+    case kServiceErrorDialog:
+    case kNetworkErrorDialog:
+        if (m_loginResponse.GetResponseId().EqualsName("OK")) {
+            m_uiLoginDialog = IMessageDispatcher::kNoRequest;
+            m_loginResponse.Reset();
+            FireLabel("BACK");
+        }
+        break;
+    case kReceived: StepReceived(); break;
+    case kAsking: {
+        const ZUN::CObjectId answer = m_response.GetResponseId();
+        if (answer.EqualsName("NO")) {
+            m_uiDialog = IMessageDispatcher::kNoRequest;
+            m_response.Reset();
+            HandleEvent("SAVE_OP_INTERRUPT", ZUN::GVariant());
+        } else if (answer.EqualsName("YES")) {
+            m_uiDialog = IMessageDispatcher::kNoRequest;
+            m_response.Reset();
+            m_iPhase = kSaving;
+        }
+        break;
+    }
+    case kRegistering:
+        if (m_game.isOpponentReady && m_game.isOpponentReady()) {
+            CloseDialog();
+            m_iPhase = kDone;
+            SetDownloadMark(false);
+        }
+        break;
+    case kSaving:
+        if (m_delegate.SaveDownloadedGhost()) m_iPhase = kSaveRunning;
+        break;
+    case kDone:
+        FireLabel("DOWNLOAD_COMPLETED");
+        m_iPhase = kIdle;
+        break;
+    case kCorrupt:
+        CloseDialog();
+        CloseLoginDialog();
+        FireLabel("GHOST_CORRUPT");
+        m_iPhase = kIdle;
+        break;
+    default: break; // idle or saving: the save state runs on its own
+    }
+}
+
+// The save delegate.
+
+void OL_LeaderboardGhostController::SaveGameDelegate::Reset() { m_iMode = kIdleMode; }
+
+void OL_LeaderboardGhostController::SaveGameDelegate::LoadLocalGhost()
+{
+    m_iMode = kLoading;
+    m_owner.RunSave({ZUN::CObjectId("Phantom"), ZUN::CObjectId("AutoLoadFlow"), ZUN::CObjectId("PhantomHelper"),
+                     ZUN::CObjectId()});
+}
+
+bool OL_LeaderboardGhostController::SaveGameDelegate::SaveDownloadedGhost()
+{
+    m_iMode = kSavingGhost;
+    GameData::PhantomDataSlots::PhantomDataStruct ghost(kGhostSlotBytes);
+    if (!m_owner.ReadClip(ghost)) {
+        m_owner.SetPhase(kCorrupt);
+        return false;
+    }
+    // The ghost shows under the dictionary's name for online ghosts.
+    std::u16string name = u"_";
+    if (PlixTextsManager* texts = GetPlixTextsManager())
+        if (const char16_t* text = texts->GetText(kOnlineGhostName, 0); text && *text) name = text;
+    ghost.SetPilotName(name.c_str());
+    GameData::PhantomDataSlots& slots = m_owner.GetGhostSlots();
+    slots.StoreFrom(kOnlineSlot, ghost, true);
+    // Kept only when the slot now holds this very ghost, of the chosen stage and long enough.
+    const GameData::PhantomDataSlots::Slot* online = slots.GetSlot(kOnlineSlot);
+    if (!online || !online->header.m_bUsed || online->header.Checksum != ghost.header.Checksum ||
+        !GameData::DownloadedGhostReader::IsAcceptedOnline(online->header, m_stage)) {
+        m_owner.SetPhase(kCorrupt);
+        return false;
+    }
+    if (m_owner.m_game.handOnlineGhost)
+        m_owner.m_game.handOnlineGhost(kOnlineSlot, online->header.PilotName, *online, m_owner.m_clip.id);
+    m_owner.RunSave({ZUN::CObjectId("Phantom"), ZUN::CObjectId("AutoSaveFlow"), ZUN::CObjectId("PhantomHelper"),
+                     ZUN::CObjectId("ForceOnline")});
+    return true;
+}
+
+int32_t OL_LeaderboardGhostController::SaveGameDelegate::FireLabel(const char* label)
+{
+    const bool proceed = label && ZUN::CObjectId(label).EqualsName("PROCEED_MC");
+    if (m_iMode == kSavingGhost) {
+        m_owner.HandleEvent(proceed ? "SAVE_OP_COMPL" : "SAVE_OP_INTERRUPT", ZUN::GVariant());
+    } else if (m_iMode == kLoading) {
+        if (proceed) m_owner.SetPhase(kSaving);
+        else m_owner.HandleEvent("SAVE_OP_INTERRUPT", ZUN::GVariant());
+    }
+    return 1;
 }

@@ -10,6 +10,7 @@
 #include "libs/network/GS_NetMatchMaker.h"
 #include "libs/network/NetworkMemoryPool.h"
 #include "libs/onlinelib/LoginModule.h"
+#include "libs/onlinelib/ISteppedFlow.h"
 #include "libs/onlinelib/OnlineSearchManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/OnlineTrackKeys.h"
@@ -114,6 +115,7 @@ void CXR_OnlineManager::FrameStep(float)
         Notify(kEventErrorWaiting, 0);
         m_uiPendingErrors = 0;
     }
+    if (m_pGhostUploadFlow) m_pGhostUploadFlow->Step();
 }
 
 std::unique_ptr<OnlineSessionBase> CXR_OnlineManager::CreateSession()

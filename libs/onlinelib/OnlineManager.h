@@ -20,6 +20,7 @@ class OLOverprintHolder;
 namespace ONLINE {
 
 class LoginModule;
+class ISteppedFlow;
 
 class CXR_OnlineManager : public OnlineManagerBase {
 public:
@@ -91,6 +92,11 @@ public:
     void SetOverprintHolder(OLOverprintHolder* holder) { m_pOverprint = holder; }
     OLOverprintHolder* GetOverprintHolder() const { return m_pOverprint; }
 
+    // The ghost upload the game hands the manager (not owned; none until then): stepped at
+    // the end of every frame step. The game takes it back before it goes.
+    void SetGhostUploadFlow(ISteppedFlow* flow) { m_pGhostUploadFlow = flow; }
+    ISteppedFlow* GetGhostUploadFlow() const { return m_pGhostUploadFlow; }
+
     // The online code's draws of random tracks and choices.
     uint32_t& GetOnlineSeed() { return m_uiOnlineSeed; }
 
@@ -119,6 +125,7 @@ private:
     std::unique_ptr<NET::CGS_NetVoice> m_pVoice;
     CXR_OLBaseViewHelper* m_pViewHelper = nullptr;
     OLOverprintHolder* m_pOverprint = nullptr;
+    ISteppedFlow* m_pGhostUploadFlow = nullptr;
     // The process's manager logs the player in with a module of its own.
     std::unique_ptr<LoginModule> m_pLoginModule;
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "game/career/DefaultPhantomUploadFromResultsHelper.h"
+#include "game/flow/modules/DefaultPhantomUploadFromResultsHelper.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"

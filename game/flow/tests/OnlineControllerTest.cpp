@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -21,6 +22,10 @@
 #include "libs/plixplayer/Player.h"
 #include "cmake/TestTempFolder.h"
 #include "game/flow/OnlineMacroController.h"
+#include "game/flow/PhantomUploadFlowHelper.h"
+#include "game/flow/modules/IPlayerCustomDataModule.h"
+#include "game/gamedata/playermade/GhostStore.h"
+#include "libs/onlinelib/TimeStatValue.h"
 #include "game/flow/states/GameFlowStateRows.h"
 #include "game/online/OnlineSession.h"
 #include "game/flow/states/SaveSystemState.h"
@@ -604,4 +609,167 @@ TEST_F(OnlineGame, TheOnlineModuleKeepsTheRecordsChosenByFoldedIds)
     EXPECT_EQ(module.SelectRally(unknown), nullptr);
     EXPECT_EQ(module.GetSelectedRally(), nullptr);
     EXPECT_EQ(module.SelectCategory(unknown), nullptr);
+}
+
+namespace {
+
+// The player's stored upload times, as the main menu's progression keeps them.
+struct UploadTimes : IPlayerCustomDataModule {
+    static constexpr ZUN::TypeDescriptor kOwn{"UploadTimes", &IPlayerCustomDataModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    float GetTrackTime(const ZUN::CObjectId& track) const override
+    {
+        const auto found = times.find(track.Get64());
+        return found == times.end() ? 3600.0f : found->second;
+    }
+    void SetTrackTime(const ZUN::CObjectId& track, float seconds) override { times[track.Get64()] = seconds; }
+    std::map<uint64_t, float> times;
+};
+
+// The controller under the online mode (the main menu's) that offers the stored times.
+struct MenuBelow : CMacroController {
+    explicit MenuBelow(IModule* times) : CMacroController(nullptr) { RegisterModule(times); }
+};
+
+struct UploadStates : IObject {
+    void OnNotify(IObject*, int32_t event, uintptr_t argument) override
+    {
+        if (event == PhantomUploadFlowHelper::kStateChanged) states.push_back(int32_t(argument));
+        else outcomes.push_back(event);
+    }
+    std::vector<int32_t> states, outcomes;
+};
+
+// The online mode over a menu with stored times, the manager stepping the game's ghost
+// upload, and the race's ghost in the mode's first ghost slot.
+class OnlineGhostUpload : public OnlineGame {
+protected:
+    void SetUp() override
+    {
+        OnlineGame::SetUp();
+        flow = std::make_unique<PhantomUploadFlowHelper>(manager.get(), &dialogs);
+        manager->SetGhostUploadFlow(flow.get());
+        flow->AddObserver(&heard);
+        below = std::make_unique<MenuBelow>(&times);
+        online = std::make_unique<OnlineMacroController>(nullptr, manager.get());
+        online->GetPlayerChoices().SetTrack(kPointToPoint);
+        ghosts = online->GetModule<IPhantomModule>();
+        ASSERT_NE(ghosts, nullptr);
+        ghosts->SetGhostData(&store);
+        // A sound run of 95.25 s on the stage, with a full recording.
+        GameData::PhantomDataSlots::Header run;
+        run.m_bUsed = true;
+        run.VehicleResults.fRaceTime = 95.25f;
+        run.VehicleResults.bFinish = true;
+        run.TrackHash = kPointToPoint;
+        run.DriverHash = ZUN::CObjectId("DRIVER");
+        run.VehicleHash = ZUN::CObjectId("CAR");
+        run.Checksum = run.ComputeChecksum();
+        ghosts->AddLoadedGhost(run, std::vector<uint8_t>(size_t(GameData::PhantomDataSlots::kStandardBufferSize), 7), 0);
+        ASSERT_NE(ghosts->GetGhost(0), nullptr);
+    }
+    void TearDown() override
+    {
+        online.reset();
+        below.reset();
+        flow->RemoveObserver(&heard);
+        manager->SetGhostUploadFlow(nullptr);
+        flow.reset();
+        OnlineGame::TearDown();
+    }
+    // Frames of the manager until the upload is idle again (at most `limit`).
+    int32_t StepUntilIdle(int32_t limit)
+    {
+        int32_t frames = 0;
+        while (frames < limit) {
+            manager->Update(0.016f);
+            ++frames;
+            if (flow->GetState() == PhantomUploadFlowHelper::kIdle) break;
+        }
+        return frames;
+    }
+
+    ScriptedMessageDispatcher dialogs;
+    UploadTimes times;
+    GameData::GhostStore store{2, GameData::PhantomDataSlots::kStandardBufferSize, 480.0f};
+    std::unique_ptr<PhantomUploadFlowHelper> flow;
+    UploadStates heard;
+    std::unique_ptr<MenuBelow> below;
+    std::unique_ptr<OnlineMacroController> online;
+    IPhantomModule* ghosts = nullptr;
+};
+
+} // namespace
+
+TEST_F(OnlineGhostUpload, TheWrittenStatisticsStartTheUploadQuietlyAndTheManagersFramesRunItToItsEnd)
+{
+    EXPECT_EQ(online->GetGhostUploadFlow(), flow.get());
+    manager->OnStatsWritten(true);
+    EXPECT_EQ(flow->GetState(), PhantomUploadFlowHelper::kLoggedIn) << "started without a login";
+    EXPECT_FALSE(flow->GetShowDialogs());
+    ASSERT_NE(flow->GetTrack(), nullptr);
+    EXPECT_EQ(flow->GetTrack()->GetId(), kPointToPoint);
+
+    const int32_t frames = StepUntilIdle(20);
+    EXPECT_EQ(flow->GetState(), PhantomUploadFlowHelper::kIdle);
+    // Checks, upload start, the transfer's answer, then the quiet failure step: one frame
+    // each. No player is signed in to an online service here, so the clip helper refuses
+    // the upload at once (which refusal depends on what the process set up before).
+    EXPECT_EQ(heard.states, (std::vector<int32_t>{3, 5, 7, 8, 10, 0}));
+    EXPECT_EQ(frames, 5);
+    EXPECT_EQ(heard.outcomes, (std::vector<int32_t>{PhantomUploadFlowHelper::kUploadEndedBadly}));
+    const int32_t refusal = flow->GetLastClipResult().state;
+    EXPECT_NE(refusal, 0);
+    EXPECT_NE(refusal, 1);
+    EXPECT_TRUE(dialogs.GetRequests().empty()) << "after a race nothing is shown";
+    EXPECT_FLOAT_EQ(times.GetTrackTime(kPointToPoint), 3600.0f) << "a failed transfer stores no time";
+}
+
+TEST_F(OnlineGhostUpload, NoUploadStartsForARunNotFasterThanTheStoredOneOrWithoutStatistics)
+{
+    times.SetTrackTime(kPointToPoint, 95.2505f);
+    manager->OnStatsWritten(true);
+    EXPECT_EQ(flow->GetState(), PhantomUploadFlowHelper::kIdle) << "not a thousandth faster";
+    times.SetTrackTime(kPointToPoint, 96.0f);
+    EXPECT_TRUE(online->StartGhostUpload(false));
+    EXPECT_EQ(flow->GetState(), PhantomUploadFlowHelper::kLoggedIn);
+
+    // Without the stored times (no menu below) nothing can judge the run.
+    flow->SetState(PhantomUploadFlowHelper::kIdle);
+    online.reset();
+    below.reset();
+    OnlineMacroController alone(nullptr, manager.get());
+    alone.GetModule<IPhantomModule>()->SetGhostData(&store);
+    manager->OnStatsWritten(true);
+    EXPECT_EQ(flow->GetState(), PhantomUploadFlowHelper::kIdle);
+}
+
+TEST_F(OnlineGhostUpload, TheUploadsEndStoresTheTimeTheLeaderboardNowHolds)
+{
+    struct Case {
+        int32_t result;
+        float stored;
+    };
+    // 0 uploaded and 4 (written without the clip): the run's time; 5 (no improvement): the
+    // service's record; other failures: nothing.
+    const Case cases[] = {{0, 95.25f}, {4, 95.25f}, {5, 91.5f}, {19, 3600.0f}};
+    ONLINE::TimeStatValue record;
+    record.m_fTime = 91.5f;
+    record.m_uiKind = ONLINE::TimeStatValue::kKindTimeAttack;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        times.times.clear();
+        manager->OnStatsWritten(true);
+        while (flow->GetState() != PhantomUploadFlowHelper::kUploading) {
+            manager->Update(0.016f);
+            ASSERT_NE(flow->GetState(), PhantomUploadFlowHelper::kIdle);
+        }
+        NET::GameClipHelperResult end;
+        end.state = c.result;
+        end.value = int64_t(record.Pack());
+        flow->OnClipResult(end);
+        StepUntilIdle(5);
+        ASSERT_EQ(flow->GetState(), PhantomUploadFlowHelper::kIdle);
+        EXPECT_NEAR(times.GetTrackTime(kPointToPoint), c.stored, 0.0005f);
+    }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "libs/network/MessageDispatcher.h"
+#include "libs/onlinelib/ISteppedFlow.h"
 #include "libs/onlinelib/LoginModule.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
@@ -169,6 +170,40 @@ TEST_F(OnlineManagerTest, HeldBackErrorsReachTheMenusOnceOnTheFirstFrameAfterRep
     game.manager.Update(0.016f);
     EXPECT_EQ(game.events.Count(36), 1);
     EXPECT_EQ(game.manager.GetPendingErrorBits(), 0u);
+}
+
+// A flow handed to the manager that counts its frames and, on each, whether the held-back
+// errors were already told (the manager's own frame work comes first).
+struct CountingFlow : ISteppedFlow {
+    explicit CountingFlow(const Events& heard) : events(heard) {}
+    void Step() override
+    {
+        ++steps;
+        errorsToldBefore.push_back(events.Count(36));
+    }
+    const Events& events;
+    int32_t steps = 0;
+    std::vector<int32_t> errorsToldBefore;
+};
+
+TEST_F(OnlineManagerTest, TheHandedFlowIsSteppedAfterTheManagersOwnFrameWorkUntilTakenBack)
+{
+    GameMachine game;
+    CountingFlow flow(game.events);
+    EXPECT_EQ(game.manager.GetGhostUploadFlow(), nullptr);
+    game.manager.Update(0.016f);
+    game.manager.SetGhostUploadFlow(&flow);
+    EXPECT_EQ(game.manager.GetGhostUploadFlow(), &flow);
+    game.manager.EnableErrorReporting(false);
+    game.manager.ReportError(46, 13);
+    game.manager.Update(0.016f);
+    game.manager.EnableErrorReporting(true);
+    game.manager.Update(0.016f);
+    EXPECT_EQ(flow.steps, 2) << "once a frame, from the frame it was handed over";
+    EXPECT_EQ(flow.errorsToldBefore, (std::vector<int32_t>{0, 1})) << "the errors are told first";
+    game.manager.SetGhostUploadFlow(nullptr);
+    game.manager.Update(0.016f);
+    EXPECT_EQ(flow.steps, 2);
 }
 
 TEST_F(OnlineManagerTest, MatchMakerFailuresBecomeTheMenusPairs)

@@ -1,4 +1,4 @@
-#include "game/career/DefaultPhantomUploadFromResultsHelper.h"
+#include "game/flow/modules/DefaultPhantomUploadFromResultsHelper.h"
 
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
