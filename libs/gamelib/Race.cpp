@@ -100,6 +100,8 @@ CRace::~CRace()
 
 void CRace::SetGameWorld(ZUN::CGameWorld* world)
 {
+    // The world stops playing back the race's overprint before the race can go.
+    if (m_pWorld && m_pWorld->GetOverprint3D() == &m_oOverprint3D) m_pWorld->SetOverprint3D(nullptr);
     if (world) ZUN::ObjectRef::AddRef(world);
     if (m_pWorld) ZUN::ObjectRef::Release(m_pWorld);
     m_pWorld = world;
@@ -522,6 +524,7 @@ void CRace::SetupOverprint3D()
         if (lists[i] && *lists[i] && !m_oOverprint3D.LoadPageList(i, lists[i], &why)) Report(why);
     }
     m_oOverprint3D.SetActive(true);
+    m_pWorld->SetOverprint3D(&m_oOverprint3D);
 }
 
 void CRace::PlaceOnStartingGrid()

@@ -135,8 +135,9 @@ public:
     virtual void Activate();
     // Once per race, when its world is ready (the construction's last step): the world's
     // race scenes, its activation (its thread syncs go to the engine and run every frame),
-    // then the 3D overprint set up with its engine and the settings' page lists loaded
-    // into it, then the observers' OnWorldReady. A world already marked ready is left as it is.
+    // then the 3D overprint set up with its engine, the settings' page lists loaded into it
+    // and the world playing it back after its scene, then the observers' OnWorldReady. A
+    // world already marked ready is left as it is.
     void PrepareWorld() override;
 
     // Finish lines into the play manager, the grid's first point into every play component,

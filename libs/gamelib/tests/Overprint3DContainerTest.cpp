@@ -15,7 +15,6 @@
 #include "libs/plixplayer/tests/TextTestSupport.h"
 #include "libs/xmllib/fuzz/RamXmlDocument.h"
 #include "platform/render/RenderDevice.h"
-#include "platform/render/RenderDeviceStateContext.h"
 #include "ui/page/PageBehaviour.h"
 #include "ui/page/ResourceCache.h"
 #include "ui/page/ResourceDictionary.h"
@@ -124,16 +123,14 @@ protected:
         CloseWorld();
         UI::ResourceCache::Instance().Clear();
     }
-    // What the render side draws of the frame recorded before the last synchronisation: the
-    // primitive count of each draw, in order.
-    std::vector<uint32_t> PlayBack(CRace& race)
+    // One frame of the race and its engine: the primitive count of each draw the device
+    // recorded, in order.
+    std::vector<uint32_t> RaceFrame(CRace& race)
     {
-        ZUN::CRenderDevice& device = *engine.GetRenderDevice();
-        device.BeginFrame();
-        ZUN::CRenderDeviceStateContext context(&device);
-        race.GetOverprint3D().Render(&context);
+        race.Update(0, 0.02f, 0.02f);
+        Frame();
         std::vector<uint32_t> draws;
-        for (const ZUN::RenderEvent& e : device.GetEvents())
+        for (const ZUN::RenderEvent& e : engine.GetRenderDevice()->GetEvents())
             if (e.kind == ZUN::RenderEventKind::kDraw) draws.push_back(e.value);
         return draws;
     }
@@ -161,14 +158,13 @@ TEST_F(Overprint3DRace, BothPageListsComeInWhenTheWorldIsReadyAndTheirPagesAreDr
         RaceTest::TestRace race;
         ASSERT_TRUE(race.Init(&settings));
         Overprint3DContainer& c = race.GetOverprint3D();
-        race.Update(0, 0.02f, 0.02f);
-        Frame();
-        EXPECT_TRUE(PlayBack(race).empty()) << "nothing before the world is ready";
+        race.SetGameWorld(world);
+        EXPECT_TRUE(RaceFrame(race).empty()) << "nothing before the world is ready";
         EXPECT_EQ(c.GetPageManager(0)->GetPageCount(), 0u);
 
-        race.SetGameWorld(world);
         race.PrepareWorld();
         EXPECT_TRUE(c.IsSetUp());
+        EXPECT_EQ(world->GetOverprint3D(), &c);
         EXPECT_TRUE(c.IsActive());
         ASSERT_EQ(c.GetPageManager(0)->GetPageCount(), 1u);
         EXPECT_NE(c.GetPageManager(0)->GetDictionary(0), nullptr);
@@ -178,19 +174,16 @@ TEST_F(Overprint3DRace, BothPageListsComeInWhenTheWorldIsReadyAndTheirPagesAreDr
         EXPECT_NE(report.find("Ovl/Broken.xml"), std::string::npos) << report;
         EXPECT_NE(report.find("Ovl/Missing.xml"), std::string::npos) << report;
 
-        for (int frame = 0; frame < 3; ++frame) {
-            race.Update(0, 0.02f, 0.02f);
-            Frame(); // the synchronisation hands the recorded frame to the render side
-            // Two triangles a glyph, one draw a page (its glyphs share the font's texture),
-            // the scene-depth list first.
-            EXPECT_EQ(PlayBack(race), (std::vector<uint32_t>{4, 6})) << "frame " << frame;
-        }
+        // The world plays back after its scene the frame the race recorded before the frame's
+        // synchronisation: two triangles a glyph, one draw a page (its glyphs share the
+        // font's texture), the scene-depth list first.
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_EQ(RaceFrame(race), (std::vector<uint32_t>{4, 6})) << "frame " << frame;
         c.GetPageManager(1)->GetPage(0)->Visible = 0;
-        race.Update(0, 0.02f, 0.02f);
-        Frame();
-        EXPECT_EQ(PlayBack(race), (std::vector<uint32_t>{4}));
+        EXPECT_EQ(RaceFrame(race), (std::vector<uint32_t>{4}));
         EXPECT_EQ(UI::ResourceCache::Instance().GetFontCount(), 1u);
     }
+    EXPECT_EQ(world->GetOverprint3D(), nullptr) << "the race took its overprint back";
     EXPECT_EQ(UI::ResourceCache::Instance().GetFontCount(), 0u) << "the race's pages gave their font back";
 }
 
