@@ -1,5 +1,6 @@
-// One frame of the in-race HUD's widgets on their overprint movie: 21 standings lines filled
-// again (names, numbers, positions, times and gaps), the split-time bar's sector progress
+// One frame of the in-race HUD's widgets on their overprint movie: 21 standings lines given
+// their records (names, numbers, positions, times and gaps; every line's record new each
+// frame, or in a race's frame one line's), the split-time bar's sector progress
 // and 15 opponent markers moved, four gauge needles turned, and the standings' pending
 // labels checked, then the movie's own update; with it, a 50-widget metadata page (rows of
 // queried texts, bitmaps and needles turned by effect behaviours) updated, bound, laid out
@@ -97,13 +98,16 @@ struct Hud {
         open = standings.IsBound() && bar.IsBound() && needles[3].IsBound();
     }
 
-    void Frame(int frame)
+    // Every line's record changes every frame, or (in a race) one line's a frame: a driver
+    // passes a split and his line shows his new time, the other lines stay as they are.
+    void Frame(int frame, bool everyLine = true)
     {
-        const float t = float(frame % 600) * 0.05f;
         for (int r = 0; r < kRows; ++r) {
+            const int pass = everyLine ? frame : (frame + r) / kRows;
+            const float t = float(pass % 600) * 0.05f;
             Widgets::Racing::PilotEvent::Record record;
             record.participantKey = uint32_t(r + 2);
-            record.nameIndex = (r + frame) % kRows;
+            record.nameIndex = (r + pass) % kRows;
             record.number = r + 1;
             record.position = r + 1;
             record.time = r == 0 ? 60.0f + t : t * 0.1f * float(r);
@@ -258,6 +262,51 @@ void BM_RacingHudFrameWithMetadataPage(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RacingHudFrameWithMetadataPage);
+
+// A race's frame: one standings line's record changes (the others are left as they are),
+// the bar, markers and needles move as above.
+void BM_RacingHudRaceFrame(benchmark::State& state)
+{
+    Hud hud;
+    if (!hud.open) {
+        state.SkipWithError("the overprint movie did not bind the HUD's widgets");
+        return;
+    }
+    for (int f = 0; f < 700; ++f) hud.Frame(f, false);
+    int frame = 0;
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        hud.Frame(frame++, false);
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(state, before);
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RacingHudRaceFrame);
+
+void BM_RacingHudRaceFrameWithMetadataPage(benchmark::State& state)
+{
+    Hud hud;
+    MetadataPage page;
+    if (!hud.open || !page.open) {
+        state.SkipWithError(hud.open ? "the metadata page did not load" : "the overprint movie did not bind the HUD's widgets");
+        return;
+    }
+    for (int f = 0; f < 700; ++f) {
+        hud.Frame(f, false);
+        page.Frame(f);
+    }
+    int frame = 0;
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        hud.Frame(frame, false);
+        page.Frame(frame++);
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(state, before);
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RacingHudRaceFrameWithMetadataPage);
 
 } // namespace RacingHudBench
 

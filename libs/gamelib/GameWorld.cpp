@@ -1,5 +1,7 @@
 #include "libs/gamelib/GameWorld.h"
 
+#include "libs/gamelib/Overprint3DContainer.h"
+
 #include <atomic>
 #include <cmath>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Engine.h"
 #include "platform/render/Object3d.h"
+#include "platform/render/RenderDeviceStateContext.h"
 #include "platform/render/RenderDeviceTargetContext.h"
 #include "platform/render/Texture.h"
 
@@ -287,6 +290,10 @@ int CGameWorld::Render(CRenderDevice* device, float time, float elapsed)
     if (!m_bRenderActive) return 1;
     if (const RenderLib::ShadowHandOver* shadows = FindShadowHandOver()) shadows->ApplyToMaterials(&m_materials);
     const int result = Base3dWorld::Render(device, time, elapsed);
+    if (device && m_pOverprint3D) {
+        CRenderDeviceStateContext states(device);
+        m_pOverprint3D->Render(&states);
+    }
     if (device && m_iRenderWarmUp < kWarmUpFrames)
         if (RenderLib::RenderTargetInterface* targets = GetRenderTargets()) {
             CRenderDeviceTargetContext context(device);

@@ -20,6 +20,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderDevice.h"
 
+class Overprint3DContainer;
+
 namespace ZUN {
 
 class CObject3d;
@@ -86,6 +88,12 @@ public:
     const SOccluderCapsule& GetCapsule() const { return m_capsule; }
     void SetBenderVolume(const SBenderVolume& volume) { m_bender = volume; }
     const SBenderVolume& GetBenderVolume() const { return m_bender; }
+
+    // The race's 3D overprint, played back after the world's scene in each drawn frame (its
+    // pages lie in the scene). Not owned: the race sets it when its world is ready and takes
+    // it back, between frames, before it goes.
+    void SetOverprint3D(Overprint3DContainer* overprint) { m_pOverprint3D = overprint; }
+    Overprint3DContainer* GetOverprint3D() const { return m_pOverprint3D; }
 
     bool IsActive() const { return m_bActive; }
     int GetWarmUpCount() const { return m_iWarmUp; }
@@ -158,6 +166,7 @@ private:
     RenderLib::MaterialManager m_materials;
     bool m_bActive = false;
     bool m_bRenderActive = false;
+    Overprint3DContainer* m_pOverprint3D = nullptr;
     int m_iWarmUp = 0;
     int m_iRenderWarmUp = kWarmUpFrames;
     bool m_bUpdatedSinceSync = false;

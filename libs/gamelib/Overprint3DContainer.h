@@ -1,12 +1,23 @@
 // The race's 3D overprint: two page managers holding the UI pages drawn in the scene (labels
-// over cars), the render entries their frames are recorded between, and an optional owner
-// object updated first. The race updates it once a frame after its graphics.
+// over cars), the three vertex managers their renderers record into (one per frame in
+// flight), the render entries their frames are recorded between, and an optional owner
+// object updated first. The race sets it up with its world's engine, loads its two page lists
+// into it, and updates it once a frame after its graphics; the render side plays back what
+// the managers recorded.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "ui/page/PageManger.h"
+#include "ui/render/MT_Renderer.h"
+#include "ui/render/VertexManager.h"
+
+namespace ZUN {
+class CEngine;
+class CRenderDeviceStateContext;
+} // namespace ZUN
 
 class Overprint3DContainer {
 public:
@@ -72,11 +83,31 @@ public:
     // Publishes an object under the name in both page managers (the race as "Race").
     void PublishObject(const char* name, void* object);
 
+    // The vertex pools of the three frames in flight and both managers' renderers linked to
+    // them, for the engine the pages draw with (kept for the pages' set-up). False, with the
+    // reason, when a pool or renderer could not be made: the managers then draw nothing.
+    // Done again it starts over.
+    bool Setup(ZUN::CEngine* engine, std::string* error);
+    bool IsSetUp() const { return m_pEngine != nullptr; }
+    // Reads a page list ("PageList": "Entries" of "PageFileName" and "ResourceFile") into
+    // the manager: each page with its resource dictionary (none when the entry names none),
+    // set up with the engine and appended in list order. A page or dictionary that cannot be
+    // read is left out and the others still come in; false, with every reason (one a line),
+    // when the list or any entry was refused or the manager is out of range.
+    bool LoadPageList(int manager, const char* fileName, std::string* error);
+    // The render side: both managers' renderers play back the frame recorded before the
+    // last synchronisation, the first manager first. Nothing before the set-up.
+    void Render(ZUN::CRenderDeviceStateContext* context);
+
 private:
     bool IsEntryInUse(int index) const;
+    void ReleaseRendering();
 
     std::unique_ptr<Owner> m_poOwner;
+    // Declared before the managers: the renderers that write into them go first.
+    std::array<UI::VertexManager, UI::MT_Renderer::kFramesInFlight> m_aVertexManagers;
     std::array<UI::PageManger, kPageManagerCount> m_aManagers;
+    ZUN::CEngine* m_pEngine = nullptr;
     std::array<RenderEntry, kRenderEntryCount> m_aEntries;
     bool m_bActive = false;
 };

@@ -100,6 +100,8 @@ CRace::~CRace()
 
 void CRace::SetGameWorld(ZUN::CGameWorld* world)
 {
+    // The world stops playing back the race's overprint before the race can go.
+    if (m_pWorld && m_pWorld->GetOverprint3D() == &m_oOverprint3D) m_pWorld->SetOverprint3D(nullptr);
     if (world) ZUN::ObjectRef::AddRef(world);
     if (m_pWorld) ZUN::ObjectRef::Release(m_pWorld);
     m_pWorld = world;
@@ -502,7 +504,27 @@ void CRace::PrepareWorld()
     m_pWorld->SetupRaceScenes();
     m_pWorld->ActivateForRace();
     m_pWorld->m_bWorldReady = true;
+    SetupOverprint3D();
     NotifyObservers(&RaceLifeCycleEventsObserver::OnWorldReady);
+}
+
+void CRace::SetupOverprint3D()
+{
+    std::string why;
+    if (!m_oOverprint3D.Setup(m_pWorld->GetEngine(), &why)) {
+        Report(why);
+        return;
+    }
+    // The labels drawn with the scene's depth, then the ones drawn over everything.
+    const char* lists[Overprint3DContainer::kPageManagerCount] = {
+        m_pSettings ? m_pSettings->m_szOverprintList : nullptr,
+        m_pSettings ? m_pSettings->m_szOverprintListNoZBuffer : nullptr};
+    for (int i = 0; i < Overprint3DContainer::kPageManagerCount; ++i) {
+        why.clear();
+        if (lists[i] && *lists[i] && !m_oOverprint3D.LoadPageList(i, lists[i], &why)) Report(why);
+    }
+    m_oOverprint3D.SetActive(true);
+    m_pWorld->SetOverprint3D(&m_oOverprint3D);
 }
 
 void CRace::PlaceOnStartingGrid()

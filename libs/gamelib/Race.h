@@ -135,7 +135,9 @@ public:
     virtual void Activate();
     // Once per race, when its world is ready (the construction's last step): the world's
     // race scenes, its activation (its thread syncs go to the engine and run every frame),
-    // then the observers' OnWorldReady. A world already marked ready is left as it is.
+    // then the 3D overprint set up with its engine, the settings' page lists loaded into it
+    // and the world playing it back after its scene, then the observers' OnWorldReady. A
+    // world already marked ready is left as it is.
     void PrepareWorld() override;
 
     // Finish lines into the play manager, the grid's first point into every play component,
@@ -162,6 +164,9 @@ protected:
 
 private:
     bool LoadDocument(const char* key, const char* what, bool (CRace::*read)(const void* root));
+    // The 3D overprint drawn with the world's engine and both page lists of the settings
+    // loaded into it; what was refused goes into the load report.
+    void SetupOverprint3D();
     bool ReadCheckpoints(const void* root);
     bool ReadExtraData(const void* root);
     void UnpublishMarkers();

@@ -22,6 +22,15 @@ constexpr size_t kMaxNestedReads = size_t(1) << 20;
 
 using ZUN::Metadata::Property;
 
+// An element that names something rather than describing it: no attributes, no elements.
+bool IsTextOnly(const CXR_XmlElement* element)
+{
+    if (element->GetAttributeCount() > 0) return false;
+    for (const CXR_XmlElement* c = element->GetFirstChild(); c; c = c->GetNextSibling())
+        if (c->IsElement()) return false;
+    return true;
+}
+
 } // namespace
 
 // The values of one member in one element: the parts of a ";"-separated attribute, or the
@@ -114,9 +123,15 @@ bool XmlMetadataSerializer::ReadRootObjectInto(const CXR_XmlElement* element, vo
 void XmlMetadataSerializer::ResolveReferences()
 {
     for (const Pending& p : m_pending) {
-        auto it = m_registry.find({p.hash, p.cls});
-        if (it != m_registry.end()) {
-            *p.slot = it->second;
+        // A name a parent class declares (a widget's "ID") answers too, for an object of the
+        // member's class.
+        void* found = nullptr;
+        for (const Class* c = p.cls; c && !found; c = c->GetParent()) {
+            auto it = m_registry.find({p.hash, c});
+            if (it != m_registry.end() && it->second.concrete->IsA(p.cls)) found = it->second.object;
+        }
+        if (found) {
+            *p.slot = found;
         } else {
             ++m_unresolved;
             s_logLoader.Log(2, "unresolved reference");
@@ -190,14 +205,14 @@ void* XmlMetadataSerializer::ReadObject(const CXR_XmlElement* element, void* tar
     for (const Class* level = concrete; level; level = level->GetParent()) {
         const Property* table = level->GetOwnProperties();
         for (int32_t i = 0, n = level->GetOwnPropertyCount(); i < n; ++i)
-            ReadMember(element, fallback, object, level, table[i]);
+            ReadMember(element, fallback, object, concrete, level, table[i]);
     }
     m_reading.pop_back();
     return object;
 }
 
 void XmlMetadataSerializer::ReadMember(const CXR_XmlElement* element, const CXR_XmlElement* fallback, void* object,
-                                       const Class* level, const Property& property)
+                                       const Class* concrete, const Class* level, const Property& property)
 {
     if (!property.szName) return;
     std::string_view name = property.szName;
@@ -207,7 +222,7 @@ void XmlMetadataSerializer::ReadMember(const CXR_XmlElement* element, const CXR_
     // The object answers references by the first value of each of its members, within the
     // class that declares the member.
     const std::string& key = list.values.empty() ? std::string() : list.values.front().text;
-    m_registry[{ZUN::Hash32(key), level}] = object;
+    m_registry[{ZUN::Hash32(key), level}] = Registered{object, concrete};
 
     // Computed members and arrays over storage the object does not own are read only.
     if (!property.IsWritable(object)) return;
@@ -227,7 +242,19 @@ void XmlMetadataSerializer::ReadMember(const CXR_XmlElement* element, const CXR_
         if (!property.bPointer && !destination) continue;
 
         void* result = nullptr;
-        if (readsRecords && v.child) {
+        const bool refersOnly = property.bPointer && m_ownershipRule && !m_ownershipRule(level, property);
+        if (refersOnly && v.child) {
+            // A member that only refers: an element holding nothing but text names the object,
+            // one describing an object is refused before anything is made for it.
+            if (!IsTextOnly(v.child)) {
+                if (m_error.empty())
+                    m_error = "\"" + ZUN::Utf16ToUtf8(element->GetNameView()) + "." + property.szName +
+                              "\" refers to another object of the document by its name; an object described in "
+                              "its place would belong to nothing";
+                s_logLoader.Log(1, "%s", m_error.c_str());
+                continue;
+            }
+        } else if (readsRecords && v.child) {
             const bool looping = std::find(m_reading.begin(), m_reading.end(), v.child) != m_reading.end();
             if (looping || m_nestedReads >= kMaxNestedReads) {
                 s_logLoader.Log(2, "member %s leads back into itself", property.szName);
@@ -251,7 +278,7 @@ void XmlMetadataSerializer::ReadMember(const CXR_XmlElement* element, const CXR_
             void** slot = static_cast<void**>(property.GetSlotAddress(object, i));
             if (!slot) continue;
             *slot = result;
-            if (!result && !v.child) m_pending.push_back(Pending{ZUN::Hash32(v.text), nested, slot});
+            if (!result && (!v.child || refersOnly)) m_pending.push_back(Pending{ZUN::Hash32(v.text), nested, slot});
         }
     }
 }

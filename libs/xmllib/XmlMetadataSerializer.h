@@ -48,6 +48,14 @@ public:
     // names) when the target is null; returns the object.
     void* ReadObject(const CXR_XmlElement* element, void* target, const Class* cls);
 
+    // Says whether a pointer member owns what its child elements make. A document whose
+    // objects form a tree of owners (a UI page) gives the loader this rule: a pointer member
+    // the rule does not call owning only refers to another object of the file by text, and a
+    // child element describing a new object for it refuses the load (the object would belong
+    // to nobody). Without a rule every child element is read (the default).
+    using OwnershipRule = bool (*)(const Class* level, const ZUN::Metadata::Property& property);
+    void SetOwnershipRule(OwnershipRule rule) { m_ownershipRule = rule; }
+
     // Pointer members whose text named no object of the file (left null) in the last load.
     size_t GetUnresolvedCount() const { return m_unresolved; }
     // Why the last load was refused ("Vehicle.fMass": "six" is not a number), or what
@@ -65,15 +73,22 @@ private:
     void Reset();
     void ResolveReferences();
     void ReadMember(const CXR_XmlElement* element, const CXR_XmlElement* fallback, void* object,
-                    const Class* level, const ZUN::Metadata::Property& property);
+                    const Class* concrete, const Class* level, const ZUN::Metadata::Property& property);
     const Class* ConcreteClass(const CXR_XmlElement* element, const Class* cls) const;
 
-    // (name hash, class) -> object, one entry per key; a later object replaces an earlier.
-    std::map<std::pair<uint32_t, const Class*>, void*> m_registry;
+    // An object of the file and the class it was made as.
+    struct Registered {
+        void* object;
+        const Class* concrete;
+    };
+    // (name hash, declaring class) -> object, one entry per key; a later object replaces an
+    // earlier.
+    std::map<std::pair<uint32_t, const Class*>, Registered> m_registry;
     std::vector<Pending> m_pending;
     // Elements being read right now (a "MetadataOverride" may lead back to one of them).
     std::vector<const CXR_XmlElement*> m_reading;
     size_t m_nestedReads = 0;
     size_t m_unresolved = 0;
     std::string m_error;
+    OwnershipRule m_ownershipRule = nullptr;
 };

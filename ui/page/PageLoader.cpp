@@ -1,5 +1,6 @@
 #include "ui/page/PageLoader.h"
 
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "ui/page/Container.h"
+#include "ui/page/Layout.h"
 #include "ui/page/MetaContainer.h"
 #include "ui/page/Page.h"
 #include "ui/page/PageBehaviour.h"
@@ -94,6 +96,26 @@ void Dismantle(Page* page)
     MemDeleteObject(page);
 }
 
+// The members through which a page owns its parts are the ones the tree walk above follows;
+// every other pointer member of a page, widget, layout or behaviour (a page's handle on a
+// widget of its own tree, a target object) only refers to something owned elsewhere.
+bool OwnsWhatItHolds(const ZUN::Metadata::Class* level, const ZUN::Metadata::Property& property)
+{
+    const ZUN::Metadata::Class* root = level;
+    while (root->GetParent()) root = root->GetParent();
+    const bool inPage = root == Page::GetMetaClass() || root == Widget::GetMetaClass() ||
+                        root == Layout::GetMetaClass() || root == PageBehaviour::GetMetaClass() ||
+                        root == WidgetBehaviour::GetMetaClass();
+    // Parts of other kinds (the input items) keep their own rules.
+    if (!inPage) return true;
+    const std::string_view name = property.szName;
+    if (level == Page::GetMetaClass()) return name == "Widget" || name == "InputItems" || name == "Behaviours";
+    if (level == Widget::GetMetaClass()) return name == "Behaviours";
+    if (level == Container::GetMetaClass()) return name == "Widget" || name == "Layout";
+    if (level == MetaContainer::GetMetaClass()) return name == "Template";
+    return false;
+}
+
 } // namespace
 
 bool PageLoader::MakeTree(Page& page, std::string* error)
@@ -113,6 +135,7 @@ bool PageLoader::MakeTree(Page& page, std::string* error)
 Page* PageLoader::LoadPage(const char* fileName, std::string* error)
 {
     XmlMetadataSerializer loader;
+    loader.SetOwnershipRule(&OwnsWhatItHolds);
     auto* page = static_cast<Page*>(loader.LoadObject(fileName, Page::GetMetaClass()));
     if (!page) {
         if (error)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "HudRaceSupport.h"
 #include "game/overprints/OverprintDataSource.h"
@@ -14,7 +15,9 @@
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/xmllib/fuzz/RamXmlDocument.h"
 #include "ui/page/ComboWidget.h"
+#include "ui/page/PageLoader.h"
 #include "ui/page/TransformWidget.h"
 
 namespace {
@@ -212,6 +215,53 @@ TEST(Vehicle3DOverprint, ThePageLetsItsCarGoWhenTheRaceEnds)
     page.m_pTarget = &car.car; // a car of the next race
     page.Update(0.02f);
     EXPECT_EQ(page.m_uiTimer, 2u);
+}
+
+// The page's handles on its combo and needle name widgets of its own tree: as attributes or
+// as the text of their elements they are taken; a widget described in their place would
+// belong to nothing, and the document is refused with the member named.
+TEST(Vehicle3DOverprint, ItsWidgetHandlesNameWidgetsOfItsTreeAndADescribedOneIsRefused)
+{
+    const std::string tree = "<Widget ClassID=\"Container\"><Widget ClassID=\"ComboWidget\" ID=\"Texts\"/>"
+                             "<Widget ClassID=\"TransformWidget\" ID=\"Needle\"/></Widget>";
+    struct Case {
+        std::string document;
+        const char* refused; // the member the reason names; null when taken
+    } cases[] = {
+        {"<Page ClassID=\"Vehicle3DOverprint\" m_poComboWidget=\"Texts\" m_poTransformWidget=\"Needle\">" + tree +
+             "</Page>",
+         nullptr},
+        {"<Page ClassID=\"Vehicle3DOverprint\"><m_poComboWidget>Texts</m_poComboWidget>"
+         "<m_poTransformWidget>Needle</m_poTransformWidget>" + tree + "</Page>",
+         nullptr},
+        {"<Page ClassID=\"Vehicle3DOverprint\" m_poTransformWidget=\"Needle\"><m_poComboWidget ClassID=\"ComboWidget\" "
+         "ID=\"Loose\"/>" + tree + "</Page>",
+         "m_poComboWidget"},
+        {"<Page ClassID=\"Vehicle3DOverprint\" m_poComboWidget=\"Texts\"><m_poTransformWidget ClassID=\"TransformWidget\">"
+         "<Widget ClassID=\"TextWidget\"/></m_poTransformWidget>" + tree + "</Page>",
+         "m_poTransformWidget"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        ASSERT_TRUE(PutXmlDocument("Overprint3D.xml", reinterpret_cast<const uint8_t*>(c.document.data()), c.document.size()));
+        std::string error;
+        UI::Page* loaded = UI::PageLoader::LoadPage("Overprint3D.xml", &error);
+        CXR_RamDrive::GetInstance()->RemoveFile("Overprint3D.xml");
+        if (c.refused) {
+            EXPECT_EQ(loaded, nullptr);
+            EXPECT_NE(error.find(std::string(c.refused) + "\" refers to another object"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_NE(loaded, nullptr) << error;
+        auto* page = dynamic_cast<Vehicle3DOverprint*>(loaded);
+        ASSERT_NE(page, nullptr);
+        UI::Widget* root = page->GetRootWidget();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(page->m_poComboWidget, root->FindById(ZUN::CObjectId("Texts")));
+        EXPECT_EQ(page->m_poTransformWidget, root->FindById(ZUN::CObjectId("Needle")));
+        EXPECT_NE(page->m_poComboWidget, nullptr);
+        MemDeleteObject(loaded);
+    }
 }
 
 // Four cars in a line up +z, the first followed by the cameras; each car's neighbour ahead

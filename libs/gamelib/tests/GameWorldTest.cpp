@@ -119,7 +119,9 @@ TEST_F(RaceWorld, ARaceReadiesItsWorldOnceAndItsEndStopsItAndTakesItsSyncsBack)
         EXPECT_TRUE(world->m_bWorldReady);
         ASSERT_NE(world->GetThreadWorldData(), nullptr) << "its race scenes are set up first";
         EXPECT_EQ(world->GetPendingThreadSyncCount(), 0u);
-        EXPECT_EQ(engine.GetThreadManager()->GetSyncCount(), running + 1) << "its world data runs in the engine";
+        // Its world data runs in the engine, beside the ring of each 3D overprint renderer.
+        EXPECT_EQ(engine.GetThreadManager()->GetSyncCount(), running + 1 + Overprint3DContainer::kPageManagerCount)
+            << "its world data runs in the engine";
         EXPECT_EQ(heard.ready, 1);
 
         // Once per race: a world already marked ready is left as it is.

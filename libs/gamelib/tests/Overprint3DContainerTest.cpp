@@ -1,15 +1,23 @@
 // The race's 3D overprint: its owner first, the render entries its managers point at opened
 // and closed around their update while active, the race published to both managers at the
-// start, and everything let go with the race.
+// start, its two page lists loaded when its world is ready and their pages drawn each frame
+// on the device, and everything let go with the race.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "RaceTestSupport.h"
 #include "libs/gamelib/Overprint3DContainer.h"
+#include "libs/gamelib/tests/EngineWorldTestSupport.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/plixplayer/tests/TextTestSupport.h"
+#include "libs/xmllib/fuzz/RamXmlDocument.h"
+#include "platform/render/RenderDevice.h"
 #include "ui/page/PageBehaviour.h"
+#include "ui/page/ResourceCache.h"
+#include "ui/page/ResourceDictionary.h"
 
 namespace {
 
@@ -91,6 +99,110 @@ TEST(Overprint3D, TheRaceUpdatesItEachFramePublishesItselfAtTheStartAndDeletesIt
         EXPECT_FALSE(log.ownerDeleted);
     }
     EXPECT_TRUE(log.ownerDeleted);
+}
+
+// Files of the RAM drive for the length of a test.
+struct Documents {
+    void Put(const char* name, const std::string& text)
+    {
+        ASSERT_TRUE(PutXmlDocument(name, reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        names.push_back(name);
+    }
+    ~Documents()
+    {
+        for (const char* n : names) CXR_RamDrive::GetInstance()->RemoveFile(n);
+    }
+    std::vector<const char*> names;
+};
+
+class Overprint3DRace : public ::testing::Test, protected GameWorldTest::EngineWorld<> {
+protected:
+    void SetUp() override { ASSERT_TRUE(OpenWorld(true)); }
+    void TearDown() override
+    {
+        CloseWorld();
+        UI::ResourceCache::Instance().Clear();
+    }
+    // One frame of the race and its engine: the primitive count of each draw the device
+    // recorded, in order.
+    std::vector<uint32_t> RaceFrame(CRace& race)
+    {
+        race.Update(0, 0.02f, 0.02f);
+        Frame();
+        std::vector<uint32_t> draws;
+        for (const ZUN::RenderEvent& e : engine.GetRenderDevice()->GetEvents())
+            if (e.kind == ZUN::RenderEventKind::kDraw) draws.push_back(e.value);
+        return draws;
+    }
+};
+
+TEST_F(Overprint3DRace, BothPageListsComeInWhenTheWorldIsReadyAndTheirPagesAreDrawnEachFrame)
+{
+    Documents files;
+    files.Put("Ovl/List.xml", "<PageList><Entries PageFileName=\"Ovl/Label.xml\" ResourceFile=\"Ovl/Res.xml\"/></PageList>");
+    files.Put("Ovl/ListNoZ.xml", "<PageList><Entries PageFileName=\"Ovl/Broken.xml\"/><Entries PageFileName=\"Ovl/Over.xml\"/>"
+                                 "<Entries PageFileName=\"Ovl/Over.xml\" ResourceFile=\"Ovl/Missing.xml\"/></PageList>");
+    files.Put("Ovl/Label.xml", "<Page Size=\"0,0,0\"><Widget ClassID=\"TextWidget\" Font=\"Label\" Text=\"AB\"/></Page>");
+    files.Put("Ovl/Over.xml", "<Page Size=\"0,0,0\"><Widget ClassID=\"TextWidget\" Font=\"Label\" Text=\"ABA\"/></Page>");
+    files.Put("Ovl/Broken.xml", "<Page Visible=\"maybe\"/>");
+    files.Put("Ovl/Res.xml", "<ResourceDictionary><Font FileName=\"Label\"/></ResourceDictionary>");
+    CXR_ZFont* font = TextTest::MemoryFont(u"AB", 10, 10, 0.0f, "Label");
+    UI::ResourceCache::Instance().AddFont("Label", font);
+    font->Release();
+
+    CAbsRaceSettings settings; // outlives the race
+    RaceTest::FillSettings(settings, 2);
+    settings.m_szOverprintList = "Ovl/List.xml";
+    settings.m_szOverprintListNoZBuffer = "Ovl/ListNoZ.xml";
+    {
+        RaceTest::TestRace race;
+        ASSERT_TRUE(race.Init(&settings));
+        Overprint3DContainer& c = race.GetOverprint3D();
+        race.SetGameWorld(world);
+        EXPECT_TRUE(RaceFrame(race).empty()) << "nothing before the world is ready";
+        EXPECT_EQ(c.GetPageManager(0)->GetPageCount(), 0u);
+
+        race.PrepareWorld();
+        EXPECT_TRUE(c.IsSetUp());
+        EXPECT_EQ(world->GetOverprint3D(), &c);
+        EXPECT_TRUE(c.IsActive());
+        ASSERT_EQ(c.GetPageManager(0)->GetPageCount(), 1u);
+        EXPECT_NE(c.GetPageManager(0)->GetDictionary(0), nullptr);
+        ASSERT_EQ(c.GetPageManager(1)->GetPageCount(), 1u) << "the readable page of the second list";
+        EXPECT_EQ(c.GetPageManager(1)->GetDictionary(0), nullptr);
+        const std::string& report = race.GetLoadReport();
+        EXPECT_NE(report.find("Ovl/Broken.xml"), std::string::npos) << report;
+        EXPECT_NE(report.find("Ovl/Missing.xml"), std::string::npos) << report;
+
+        // The world plays back after its scene the frame the race recorded before the frame's
+        // synchronisation: two triangles a glyph, one draw a page (its glyphs share the
+        // font's texture), the scene-depth list first.
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_EQ(RaceFrame(race), (std::vector<uint32_t>{4, 6})) << "frame " << frame;
+        c.GetPageManager(1)->GetPage(0)->Visible = 0;
+        EXPECT_EQ(RaceFrame(race), (std::vector<uint32_t>{4}));
+        EXPECT_EQ(UI::ResourceCache::Instance().GetFontCount(), 1u);
+    }
+    EXPECT_EQ(world->GetOverprint3D(), nullptr) << "the race took its overprint back";
+    EXPECT_EQ(UI::ResourceCache::Instance().GetFontCount(), 0u) << "the race's pages gave their font back";
+}
+
+TEST_F(Overprint3DRace, AListThatCannotBeReadIsReportedAndTheOtherStillComesIn)
+{
+    Documents files;
+    files.Put("Ovl/List.xml", "<PageList><Entries PageFileName=\"Ovl/Label.xml\"/></PageList>");
+    files.Put("Ovl/Label.xml", "<Page><Widget ClassID=\"TextWidget\" Text=\"AB\"/></Page>");
+    CAbsRaceSettings settings;
+    RaceTest::FillSettings(settings, 1);
+    settings.m_szOverprintList = "Ovl/Absent.xml";
+    settings.m_szOverprintListNoZBuffer = "Ovl/List.xml";
+    RaceTest::TestRace race;
+    ASSERT_TRUE(race.Init(&settings));
+    race.SetGameWorld(world);
+    race.PrepareWorld();
+    EXPECT_NE(race.GetLoadReport().find("Ovl/Absent.xml"), std::string::npos) << race.GetLoadReport();
+    EXPECT_EQ(race.GetOverprint3D().GetPageManager(0)->GetPageCount(), 0u);
+    EXPECT_EQ(race.GetOverprint3D().GetPageManager(1)->GetPageCount(), 1u);
 }
 
 TEST(Overprint3D, EveryDestroyedRaceMovesTheEndedRaceCountOn)

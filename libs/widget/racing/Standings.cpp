@@ -30,6 +30,7 @@ void Standings::MakeLines()
 {
     m_aRows = std::make_unique<PilotEvent[]>(m_uiRowCount);
     m_aOwnRows = std::make_unique<PilotEvent[]>(m_uiRowCount);
+    m_aShown = std::make_unique<Shown[]>(size_t(m_uiRowCount) * 2);
     char name[32];
     for (int i = 0; i < m_uiRowCount; ++i) {
         std::snprintf(name, sizeof name, "MOV_row%02d", i);
@@ -58,10 +59,31 @@ void Standings::PutRow(const Record& record, int index)
     PilotEvent& line = own ? m_aOwnRows[index] : m_aRows[index];
     PilotEvent& other = own ? m_aRows[index] : m_aOwnRows[index];
     other.SetVisible(false);
+    const bool longForm = record.isGap ? m_bGapLongForm : m_bTimeLongForm;
+    Shown& shown = m_aShown[size_t(own ? m_uiRowCount + index : index)];
+    if (shown.valid && line.IsVisible() && shown.object == line.GetObject() && shown.longForm == longForm &&
+        IsSameRecord(shown.record, record))
+        return;
     line.ResetTime();
-    line.GetTime().SetLongForm(record.isGap ? m_bGapLongForm : m_bTimeLongForm);
+    line.GetTime().SetLongForm(longForm);
     line.SetVisible(true);
     line.Fill(record);
+    shown.record = record;
+    shown.object = line.GetObject();
+    shown.longForm = longForm;
+    shown.valid = true;
+}
+
+bool Standings::IsSameRecord(const Record& a, const Record& b)
+{
+    return a.participantKey == b.participantKey && a.nameIndex == b.nameIndex && a.number == b.number &&
+           a.position == b.position && a.time == b.time && a.isGap == b.isGap &&
+           a.hasImageColour == b.hasImageColour && (!a.hasImageColour || a.imageColour == b.imageColour);
+}
+
+void Standings::ForgetShown()
+{
+    for (size_t i = 0; i < size_t(m_uiRowCount) * 2; ++i) m_aShown[i].valid = false;
 }
 
 void Standings::ShowRow(const Record& record, int index)
@@ -150,6 +172,7 @@ void Standings::ClearRows()
         m_aOwnRows[i].SetVisible(false);
     }
     for (Slot& s : m_aSlots) s.shown = false;
+    ForgetShown();
     ++m_uiClears;
 }
 
@@ -169,6 +192,7 @@ void Standings::PlayLabel(const char* label)
 
 void Standings::SetNameList(const TextLib::TextEntry* names, int32_t count)
 {
+    ForgetShown();
     for (int i = 0; i < m_uiRowCount; ++i) {
         m_aRows[i].SetNameList(names, count);
         m_aOwnRows[i].SetNameList(names, count);
@@ -177,6 +201,7 @@ void Standings::SetNameList(const TextLib::TextEntry* names, int32_t count)
 
 void Standings::SetTimePlaceholder(const TextLib::TextEntry& text)
 {
+    ForgetShown();
     for (int i = 0; i < m_uiRowCount; ++i) {
         m_aRows[i].SetTimePlaceholder(text);
         m_aOwnRows[i].SetTimePlaceholder(text);
@@ -185,6 +210,7 @@ void Standings::SetTimePlaceholder(const TextLib::TextEntry& text)
 
 void Standings::SetDefaultText(const TextLib::TextEntry& text)
 {
+    ForgetShown();
     for (int i = 0; i < m_uiRowCount; ++i) {
         m_aRows[i].SetDefaultText(text);
         m_aOwnRows[i].SetDefaultText(text);
@@ -193,6 +219,7 @@ void Standings::SetDefaultText(const TextLib::TextEntry& text)
 
 void Standings::ResetTimes()
 {
+    ForgetShown();
     for (int i = 0; i < m_uiRowCount; ++i) {
         m_aRows[i].ResetTime();
         m_aOwnRows[i].ResetTime();
@@ -201,6 +228,7 @@ void Standings::ResetTimes()
 
 void Standings::SetNameAutoScale(bool on)
 {
+    ForgetShown();
     for (int i = 0; i < m_uiRowCount; ++i) {
         m_aRows[i].SetNameAutoScale(on);
         m_aOwnRows[i].SetNameAutoScale(on);

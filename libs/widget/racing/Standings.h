@@ -97,12 +97,27 @@ public:
     const std::vector<TextLib::TextEntry>& GetNames() const { return m_aNames; }
 
 private:
+    // What a line last showed. Filling a line restarts its clip, which the movie then plays
+    // through again: a line is filled only when its record or time form changed, it was
+    // hidden since, or it is bound to another movie object.
+    struct Shown {
+        Record record;
+        const CXR_ZPlacedObj* object = nullptr;
+        bool longForm = false;
+        bool valid = false;
+    };
+    static bool IsSameRecord(const Record& a, const Record& b);
+    // Every line is filled again at its next update (its names, texts or times changed).
+    void ForgetShown();
+
     void MakeLines();
     void PutRow(const Record& record, int index);
     bool HasSeen(const ZUN::CObjectId& label) const;
 
     std::unique_ptr<PilotEvent[]> m_aRows;
     std::unique_ptr<PilotEvent[]> m_aOwnRows;
+    // The lines, then the own lines.
+    std::unique_ptr<Shown[]> m_aShown;
     std::vector<Label32> m_aPending;
     std::vector<ZUN::CObjectId> m_aSeen;
     uint8_t m_uiRowCount;

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "libs/genericlib/IObject.h"
+#include "libs/plixplayer/Action.h"
+#include "libs/plixplayer/BookMark.h"
+#include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/text/TextDictionaryBuilder.h"
 #include "libs/text/TextDictionarySet.h"
@@ -126,6 +129,55 @@ TEST_F(StandingsOnScreen, ThePlayersRecordsGoToTheOwnLinesAndHideTheOtherLine)
     table.UpdateRow(Record(PilotEvent::kPlayerKey, 0, false), 4);
     EXPECT_TRUE(table.GetOwnLine(4).IsVisible());
     EXPECT_FALSE(table.GetLine(4).IsVisible());
+}
+
+// Filling a line restarts its clip: a line is filled again only when its record or time form
+// changed, or it was hidden since; the same record leaves the line and its clip as they are.
+TEST_F(StandingsOnScreen, ALineIsFilledAgainOnlyWhenWhatItShowsChanged)
+{
+    PilotEvent& line = table.GetLine(2);
+    CXR_ZBookMark* clip = line.GetObject()->GetBookMark();
+    ASSERT_NE(clip, nullptr);
+    // Whether the update queued a restart of the line's clip.
+    const auto fill = [&](const PilotEvent::Record& record) {
+        screen.Step();
+        line.GetNumberLabel().GetText().SetNumber(99); // marks what a fill would overwrite
+        line.GetNumberLabel().RefreshText();
+        table.UpdateRow(record, 2);
+        int restarts = 0;
+        for (CXR_ZAction* a = line.GetObject()->GetMovie()->GetPendingActions(); a; a = a->GetNext())
+            if (a->GetTarget() == clip && dynamic_cast<CXR_ZActionPlay*>(a)) ++restarts;
+        return restarts == 1;
+    };
+    PilotEvent::Record record = Record(5, 0, false);
+    EXPECT_TRUE(fill(record)) << "the first record";
+    EXPECT_FALSE(fill(record)) << "the same record";
+    EXPECT_EQ(Literal(line.GetNumberLabel().GetText()), "99");
+    struct Change {
+        const char* what;
+        void (*apply)(PilotEvent::Record&, Standings&);
+    } changes[] = {
+        {"the time", [](PilotEvent::Record& r, Standings&) { r.time += 0.001f; }},
+        {"the name", [](PilotEvent::Record& r, Standings&) { r.nameIndex = 1; }},
+        {"the position", [](PilotEvent::Record& r, Standings&) { r.position = 4; }},
+        {"a gap instead of a time", [](PilotEvent::Record& r, Standings&) { r.isGap = 1; }},
+        {"the hot-seat colour", [](PilotEvent::Record& r, Standings&) { r.hasImageColour = 1; }},
+        {"the gap's form", [](PilotEvent::Record&, Standings& t) { t.SetGapLongForm(false); }},
+        {"the names", [](PilotEvent::Record&, Standings& t) { t.SetNameList(nullptr, 0); }},
+        {"the line hidden", [](PilotEvent::Record&, Standings& t) { t.ClearRows(); }},
+        {"the line hidden by the player's own", [](PilotEvent::Record& r, Standings& t) {
+             PilotEvent::Record own = r;
+             own.participantKey = PilotEvent::kPlayerKey;
+             t.UpdateRow(own, 2);
+         }},
+    };
+    for (const Change& c : changes) {
+        c.apply(record, table);
+        EXPECT_TRUE(fill(record)) << c.what;
+        EXPECT_EQ(Literal(line.GetNumberLabel().GetText()), "12") << c.what;
+        EXPECT_TRUE(line.IsVisible()) << c.what;
+        EXPECT_FALSE(fill(record)) << c.what << ", then the same again";
+    }
 }
 
 TEST_F(StandingsOnScreen, ALineWaitsForTheEndLabelOfTheLineBefore)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "libs/genericlib/Metadata.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
@@ -47,6 +48,7 @@ struct Vehicle {
     virtual ~Vehicle() = default;
     virtual uint64_t GetClassID() const { return 0; }
     int32_t m_iWheels = 0;
+    ZUN::TString m_sName;
     ZUN_METADATA_DECLARE(Vehicle);
 };
 struct Truck : Vehicle {
@@ -74,6 +76,14 @@ struct Fleet {
     ~Fleet();
     ZUN::CGrowableArray<Vehicle*> m_apVehicles;
     ZUN_METADATA_DECLARE(Fleet);
+};
+
+// Owns its vehicles; its favourite is one of them, named.
+struct Depot {
+    ~Depot();
+    ZUN::CGrowableArray<Vehicle*> m_apVehicles;
+    Truck* m_pFavourite = nullptr;
+    ZUN_METADATA_DECLARE(Depot);
 };
 
 } // namespace
@@ -118,6 +128,7 @@ ZUN_METADATA_DEFINE(Vehicle, "Test::Vehicle")
     c.StructIdProperty("ClassID");
     c.Getter("ClassID", &Vehicle::GetClassID);
     c.Member("Wheels", &Vehicle::m_iWheels);
+    c.Member("Name", &Vehicle::m_sName);
 }
 
 ZUN_METADATA_DEFINE(Truck, "Test::Truck")
@@ -148,6 +159,17 @@ ZUN_METADATA_DEFINE(Fleet, "Test::Fleet")
 }
 
 Fleet::~Fleet()
+{
+    for (Vehicle* v : m_apVehicles) Vehicle::GetMetaClass()->GetInstancer()->Destroy(v);
+}
+
+ZUN_METADATA_DEFINE(Depot, "Test::Depot")
+{
+    c.Member("Vehicles", &Depot::m_apVehicles);
+    c.Member("Favourite", &Depot::m_pFavourite);
+}
+
+Depot::~Depot()
 {
     for (Vehicle* v : m_apVehicles) Vehicle::GetMetaClass()->GetInstancer()->Destroy(v);
 }
@@ -270,6 +292,60 @@ TEST_F(Loader, StructIdAttributePicksTheSubclass)
     ASSERT_NE(dynamic_cast<Bike*>(root), nullptr);
     Vehicle::GetMetaClass()->GetInstancer()->Destroy(root);
     Fleet::GetMetaClass()->GetInstancer()->Destroy(fleet);
+}
+
+bool OnlyVehiclesAreOwned(const ZUN::Metadata::Class*, const ZUN::Metadata::Property& property)
+{
+    return std::string_view(property.szName) == "Vehicles";
+}
+
+// Under an ownership rule a member that only refers takes a name, as an attribute or as the
+// text of its element, and an object described in its place refuses the load before it is
+// made (it would belong to nothing). A name a parent class declares answers for an object
+// of the member's own class only.
+TEST_F(Loader, AMemberThatOnlyRefersTakesANameAndRefusesADescribedObject)
+{
+    Parse("Depot.xml");
+    struct Case {
+        const char* element;
+        int favourite; // index of the vehicle it names, -1 none
+        size_t unresolved;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"ByAttribute", 1, 0, ""},
+        {"ByText", 1, 0, ""},
+        {"NamesABike", -1, 1, ""},
+        {"Described", -1, 0,
+         "\"Described.Favourite\" refers to another object of the document by its name; an object described in its "
+         "place would belong to nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        const CXR_XmlElement* element = doc->GetRootElement()->FindChild(c.element);
+        ASSERT_NE(element, nullptr);
+        XmlMetadataSerializer loader;
+        loader.SetOwnershipRule(&OnlyVehiclesAreOwned);
+        auto* depot = static_cast<Depot*>(loader.ReadRootObject(element, Depot::GetMetaClass()));
+        EXPECT_EQ(loader.GetError(), c.error);
+        if (*c.error) {
+            EXPECT_EQ(depot, nullptr);
+            continue;
+        }
+        ASSERT_NE(depot, nullptr);
+        ASSERT_EQ(depot->m_apVehicles.Count(), 2u);
+        EXPECT_EQ(depot->m_pFavourite, c.favourite < 0 ? nullptr : depot->m_apVehicles[size_t(c.favourite)]);
+        EXPECT_EQ(loader.GetUnresolvedCount(), c.unresolved);
+        Depot::GetMetaClass()->GetInstancer()->Destroy(depot);
+    }
+    // Without a rule the described object is made (and is the caller's to free).
+    XmlMetadataSerializer loader;
+    auto* depot = static_cast<Depot*>(loader.ReadRootObject(doc->GetRootElement()->FindChild("Described"), Depot::GetMetaClass()));
+    ASSERT_NE(depot, nullptr);
+    ASSERT_NE(depot->m_pFavourite, nullptr);
+    EXPECT_EQ(depot->m_pFavourite->m_sName, "Made");
+    Vehicle::GetMetaClass()->GetInstancer()->Destroy(depot->m_pFavourite);
+    Depot::GetMetaClass()->GetInstancer()->Destroy(depot);
 }
 
 // A value whose text its member's kind cannot read refuses the record, naming the element
