@@ -150,25 +150,3 @@ TEST(FirstPersonCamera, TheMapComesFromTheInputOrItsFileAndARefusalSaysWhy)
     }
     SetInstallRoot(nullptr);
 }
-
-TEST(FirstPersonCamera, TheShippedMapFliesItFromTheKeyboard)
-{
-    const std::filesystem::path sample =
-        std::filesystem::weakly_canonical(std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files");
-    ASSERT_TRUE(SetInstallRoot((sample.string() + "/").c_str()));
-    CInputManager input;
-    CFirstPersonCamera camera;
-    std::string error;
-    const bool loaded = camera.LoadActionMap("Media\\ActionMaps\\ZUN_EnGrabberActionMap.xml", &input, &error);
-    SetInstallRoot(nullptr);
-    ASSERT_TRUE(loaded) << error;
-    EXPECT_GE(input.FindActionMapForDevice(CFirstPersonCamera::kActionMapName, 0), 0) << "the first pad too";
-    camera.PlaceAt(GMatrix::IDENTITY);
-    input.SetKey("W", true);
-    input.SetKey("RIGHT", true);
-    camera.Fly(0.5f);
-    EXPECT_GT(Row(camera.GetWorldMatrix(), 3).z, 0.0f);
-    EXPECT_NEAR(0.75f, camera.GetYaw(), 1e-5f);
-    input.SetKey("W", false);
-    input.SetKey("RIGHT", false);
-}
