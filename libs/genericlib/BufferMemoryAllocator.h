@@ -41,6 +41,8 @@ public:
     // Every carved block is given back at once: the next carve starts at the buffer start.
     void Reset();
     size_t GetBufferSize() const { return m_bufferSize; }
+    // Whether the buffer was had (photo mode has somewhere to put its pictures).
+    bool HasMemory() const { return m_pBuffer != nullptr; }
     bool Contains(const void* block) const;
     IAllocator* GetBackingAllocator() const { return m_pBacking; }
 

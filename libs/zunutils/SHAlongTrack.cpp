@@ -132,9 +132,46 @@ void SHAlongTrack::Apply(ZUN::CRenderDevice* device, float x)
     device->SetAmbientLightProbeFromColors(colours);
 }
 
+bool SHAlongTrack::ReadVersion1(ZUN::ByteReader& r, std::string* error)
+{
+    Reset();
+    const uint32_t count = r.ReadU32();
+    // The smallest key: position, order, intensity, flag, matrix and an empty function.
+    constexpr uint64_t kSmallestKey = 4 + 4 + 4 + 1 + 64 + 4;
+    if (!r.Ok() || uint64_t(count) * kSmallestKey > r.Remaining()) return Failed(error, "light-probe key count");
+    m_keys.assign(count, Key());
+    for (uint32_t i = 0; i < count; ++i) {
+        Key& key = m_keys[i];
+        key.position = r.ReadFloat();
+        const uint32_t order = r.ReadU32();
+        const float intensity = r.ReadFloat();
+        r.ReadU8(); // kept by the tool that wrote the file; the lighting does not use it
+        ZUN::GMatrix matrix;
+        bool finite = std::isfinite(intensity);
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 4; ++col) {
+                matrix(row, col) = r.ReadFloat();
+                finite = finite && std::isfinite(matrix(row, col));
+            }
+        if (!r.Ok()) return Failed(error, "light-probe key truncated");
+        // One function lights the three channels alike, three light them one each; a key
+        // naming anything else would build its probe from functions it never stored.
+        if (order != 1 && order != 3) return Failed(error, "light-probe key of an order other than 1 or 3");
+        if (!finite) return Failed(error, "light-probe key intensity or matrix not a finite number");
+        ZUN::SHFunction functions[3];
+        const uint32_t functionCount = order == 3 ? 3 : 1;
+        for (uint32_t f = 0; f < functionCount; ++f)
+            if (!functions[f].Read(r, error)) return false;
+        key.probe.Assign(functions, functionCount, intensity, matrix);
+        if (!(key.position == key.position) || (i > 0 && !(m_keys[i - 1].position <= key.position)))
+            return Failed(error, "light-probe keys out of position order");
+    }
+    return true;
+}
+
 bool SHAlongTrack::Read(ZUN::ByteReader& r, uint32_t version, std::string* error)
 {
-    if (version == 1) return Failed(error, "light-probe record version 1 is not read");
+    if (version == 1) return ReadVersion1(r, error);
     if (version == 2) Reset();
     const uint32_t count = r.ReadU32();
     // The smallest key is a position and a probe of order 0.
@@ -169,6 +206,22 @@ std::vector<uint8_t> SHAlongTrack::WriteRecord(const std::vector<Key>& keys, uin
         if (version != 2)
             for (const ZUN::GVector3& c : key.ambient)
                 for (float v : {c.x, c.y, c.z}) PutF32(b, v);
+    }
+    return b;
+}
+
+std::vector<uint8_t> SHAlongTrack::WriteVersion1Record(const std::vector<Version1Key>& keys)
+{
+    std::vector<uint8_t> b;
+    ZUN::AppendLittleEndian<uint32_t>(b, uint32_t(keys.size()));
+    for (const Version1Key& key : keys) {
+        PutF32(b, key.position);
+        ZUN::AppendLittleEndian<uint32_t>(b, key.order);
+        PutF32(b, key.intensity);
+        b.push_back(key.flag ? 1 : 0);
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 4; ++col) PutF32(b, key.matrix(row, col));
+        for (uint32_t f = 0; f < (key.order == 3 ? 3u : 1u); ++f) key.functions[f].Write(b);
     }
     return b;
 }

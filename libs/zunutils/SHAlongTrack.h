@@ -9,6 +9,7 @@
 
 #include "libs/genericlib/ByteReader.h"
 #include "platform/engine/Math.h"
+#include "platform/render/SHFunction.h"
 #include "platform/render/SHLighting.h"
 
 namespace ZUN {
@@ -46,12 +47,27 @@ public:
     // The keys Apply blended last time and how far towards the upper one (tests read them).
     int32_t GetCursor() const { return m_cursor; }
 
-    // Fills the set from its record. Version 2 keys carry a probe, later versions a probe and
-    // six ambient colours. False with a reason for damaged records, keys out of position
-    // order and version 1 (probes rebuilt from rotated functions), which is not read.
+    // A key as version-1 files keep it: the lighting as spherical functions (one for all
+    // channels at order 1, red, green and blue at order 3) with an intensity and the matrix
+    // that turns them into place.
+    struct Version1Key {
+        float position = 0.0f;
+        uint32_t order = 1;
+        float intensity = 1.0f;
+        bool flag = false;
+        ZUN::GMatrix matrix = ZUN::GMatrix::IDENTITY;
+        ZUN::SHFunction functions[3];
+    };
+
+    // Fills the set from its record. Version 1 keys carry turned spherical functions that
+    // become probes, version 2 keys a probe, later versions a probe and six ambient colours
+    // (versions 1 and 2 leave the colours black). False with a reason for damaged records
+    // and keys out of position order.
     bool Read(ZUN::ByteReader& record, uint32_t version, std::string* error);
     // The bytes of a record of the version (2 or later) holding the keys.
     static std::vector<uint8_t> WriteRecord(const std::vector<Key>& keys, uint32_t version);
+    // The bytes of a version-1 record holding the keys.
+    static std::vector<uint8_t> WriteVersion1Record(const std::vector<Version1Key>& keys);
 
     // Makes the archive reader know the type (start-up; again is harmless).
     static void RegisterType();
@@ -72,6 +88,8 @@ public:
     const ZUN::GVector3& GetLightProbesIntensityScale() const { return m_probesScale; }
 
 private:
+    bool ReadVersion1(ZUN::ByteReader& record, std::string* error);
+
     std::vector<Key> m_keys;
     // Slot 2, slot 3, then the four side slots 0, 1, 4 and 5.
     ZUN::GVector3 m_ambientScale[3];

@@ -9,6 +9,7 @@
 #include "libs/genericlib/ByteReader.h"
 #include "libs/genericlib/LittleEndian.h"
 #include "platform/engine/Math.h"
+#include "platform/render/SHFunction.h"
 
 namespace ZUN {
 
@@ -33,6 +34,24 @@ struct SHLightProbe {
                                        from.z + (to.z - from.z) * t};
         }
         order = n;
+    }
+    // The probe of lighting kept as spherical functions: one function lights all three
+    // channels alike, three light red, green and blue. Each is turned by the matrix and
+    // scaled by the intensity; the order is the largest of theirs. Any other count leaves
+    // the probe empty.
+    void Assign(const SHFunction* functions, uint32_t count, float intensity, const GMatrix& matrix)
+    {
+        order = 0;
+        for (GVector3& c : coefficients) c = GVector3{};
+        if (!functions || (count != 1 && count != 3)) return;
+        for (uint32_t channel = 0; channel < 3; ++channel) {
+            const SHFunction turned = functions[count == 1 ? 0 : channel].Rotated(matrix);
+            if (turned.order > order) order = turned.order;
+            for (uint32_t i = 0; i < turned.GetCoefficientCount(); ++i) {
+                float& slot = channel == 0 ? coefficients[i].x : (channel == 1 ? coefficients[i].y : coefficients[i].z);
+                slot = turned.coefficients[i] * intensity;
+            }
+        }
     }
     // False with a reason when the record is cut short or names an order above 3.
     bool Read(ByteReader& r, std::string* error)

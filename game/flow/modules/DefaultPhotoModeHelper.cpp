@@ -5,6 +5,7 @@
 
 #include "game/flow/modules/StartupModules.h"
 #include "game3d/resources/GetScreenShotCommand.h"
+#include "game3d/resources/ScreenshotComponent.h"
 #include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
@@ -66,6 +67,7 @@ DefaultPhotoModeHelper::DefaultPhotoModeHelper(ISaveLayerAccess* layer)
 DefaultPhotoModeHelper::~DefaultPhotoModeHelper()
 {
     m_capture.Shutdown();
+    ReleaseCapture();
     FreeImages();
     UnbindFiles();
 }
@@ -169,6 +171,7 @@ bool DefaultPhotoModeHelper::StartPhotoMode(RenderLib::Base3dWorld* world, uint6
     // Photo mode ending took the graph down: a new photo mode builds it again.
     if (!m_capture.GetExecutor()) SetupCapture();
     if (!m_capture.GetExecutor()) return false;
+    TakeCapture(world);
     FreeImages();
     m_bPictureTold = false;
     m_capture.Reset();
@@ -179,6 +182,32 @@ void DefaultPhotoModeHelper::StopPhotoMode()
 {
     m_bObserving = false;
     m_capture.Shutdown();
+    ReleaseCapture();
+}
+
+void DefaultPhotoModeHelper::TakeCapture(RenderLib::Base3dWorld* world)
+{
+    if (m_bCaptureTaken) return;
+    ZUN::CBufferMemoryAllocator* allocator = ZUN::CBufferMemoryAllocator::GetInstance();
+    if (!m_pScreenshot || !allocator || !allocator->HasMemory()) return;
+    m_pScreenshot->SetWorld(world);
+    m_pScreenshot->Grab();
+    ZUN::SetCurrentPhotoAllocator(allocator);
+    m_pPhotoAllocator = allocator;
+    m_bCaptureTaken = true;
+}
+
+void DefaultPhotoModeHelper::ReleaseCapture()
+{
+    if (!m_bCaptureTaken) return;
+    // The compressions' blocks were carved from the buffer: giving back its use mark frees
+    // them all (the images the helper took are its own copies).
+    if (m_pPhotoAllocator == ZUN::CBufferMemoryAllocator::GetInstance())
+        static_cast<ZUN::CBufferMemoryAllocator*>(m_pPhotoAllocator)->Reset();
+    if (ZUN::GetCurrentPhotoAllocator() == m_pPhotoAllocator) ZUN::SetCurrentPhotoAllocator(nullptr);
+    m_pPhotoAllocator = nullptr;
+    m_bCaptureTaken = false;
+    if (m_pScreenshot) m_pScreenshot->LetGo();
 }
 
 void DefaultPhotoModeHelper::FreeImages()

@@ -15,7 +15,12 @@
 #include "libs/savesystem/PhotoInfo.h"
 
 class ISaveLayerAccess;
+class ScreenshotComponent;
 class TextDictionarySet;
+
+namespace ZUN {
+class IAllocator;
+}
 
 namespace SaveSystem {
 class BaseTargetBinder;
@@ -72,13 +77,19 @@ public:
     // seven files to "PhotoPackage" and starts the count.
     void Setup(IHost* host, ICustomDriverSource* source, IListener* listener, ZUN::CThreadManager* threads,
                WorkingThread* worker);
-    // Frees the last photo's images and starts a capture of the scene's "PhotoMode" section
-    // (the graph built again after a StopPhotoMode); false when there is nothing to capture
-    // with (no set-up, no world, the capture refused).
+    // Takes the capture (once until StopPhotoMode: with a screenshot component and a photo
+    // buffer that has memory, the component grabs the world and the buffer becomes where the
+    // photo's images are made), frees the last photo's images and starts a capture of the
+    // scene's "PhotoMode" section (the graph built again after a StopPhotoMode); false when
+    // there is nothing to capture with (no set-up, no world, the capture refused).
     bool StartPhotoMode(RenderLib::Base3dWorld* world, uint64_t sceneId);
-    // Takes the capture down (a capture in progress is given up); the images stay until the
-    // next start.
+    // Takes the capture down (a capture in progress is given up) and releases the capture:
+    // the photo buffer's blocks are given back and the component lets go. The images taken
+    // stay until the next start.
     void StopPhotoMode();
+    // The photo mode's screenshot component (not owned; null: none).
+    void SetScreenshotComponent(ScreenshotComponent* component) { m_pScreenshot = component; }
+    bool IsCaptureTaken() const { return m_bCaptureTaken; }
     // Composes and binds the photo, then starts "PhotoSaveFlow"; false, with "FAIL" told at
     // once, while the layer is busy or another save or count runs, or without images.
     bool SavePhoto();
@@ -113,6 +124,8 @@ public:
 
 private:
     void SetupCapture();
+    void TakeCapture(RenderLib::Base3dWorld* world);
+    void ReleaseCapture();
     void StartCount();
     void Compose();
     std::u16string Shown(const TextLib::TextEntry& text) const;
@@ -131,6 +144,10 @@ private:
     ZUN::CThreadManager* m_pThreads = nullptr;
     WorkingThread* m_pWorker = nullptr;
     PhotoCapture m_capture;
+    ScreenshotComponent* m_pScreenshot = nullptr;
+    // The photo buffer the capture took, null while none is taken.
+    ZUN::IAllocator* m_pPhotoAllocator = nullptr;
+    bool m_bCaptureTaken = false;
     bool m_bObserving = false;
     bool m_bPictureTold = false;
     std::vector<uint8_t> m_photo;

@@ -8,6 +8,7 @@
 
 #include "game/flow/modules/DefaultPhotoModeHelper.h"
 #include "game/flow/modules/StartupModules.h"
+#include "game3d/resources/ScreenshotComponent.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/genericlib/BufferMemoryAllocator.h"
 #include "libs/renderlib/scene/DefaultWorldScene.h"
@@ -243,6 +244,56 @@ TEST_F(PhotoHelper, PhotoModeCanEndAndStartAgain)
     Capture();
     EXPECT_EQ(m_page.captures, (std::vector<bool>{true, true}));
     EXPECT_TRUE(m_helper->SavePhoto());
+}
+
+TEST_F(PhotoHelper, ThePhotoModeGrabsTheWorldAndThePhotoBufferUntilItStops)
+{
+    ScreenshotComponent component;
+    m_helper->SetScreenshotComponent(&component);
+    SetupHelper();
+    EndRequest(SaveSystem::kResultSuccess, 0);
+    const int32_t references = m_world->GetRefCount();
+    Capture();
+    // The world held still while its picture was taken, and the images came all the same.
+    EXPECT_TRUE(m_helper->IsCaptureTaken());
+    EXPECT_TRUE(component.IsGrabbed());
+    EXPECT_EQ(m_world, component.GetWorld());
+    EXPECT_EQ(uint32_t(ZUN::kWorldRender), m_world->GetEnabled());
+    EXPECT_EQ(references + 1, m_world->GetRefCount());
+    EXPECT_EQ(m_page.captures, std::vector<bool>{true});
+    ZUN::CBufferMemoryAllocator* buffer = ZUN::CBufferMemoryAllocator::GetInstance();
+    EXPECT_EQ(buffer, ZUN::GetCurrentPhotoAllocator());
+
+    // A second photo before the end takes nothing more.
+    Capture();
+    EXPECT_EQ(references + 1, m_world->GetRefCount());
+
+    m_helper->StopPhotoMode();
+    EXPECT_FALSE(m_helper->IsCaptureTaken());
+    EXPECT_FALSE(component.IsGrabbed());
+    EXPECT_EQ(uint32_t(ZUN::kWorldAll), m_world->GetEnabled());
+    EXPECT_EQ(references, m_world->GetRefCount());
+    EXPECT_EQ(nullptr, ZUN::GetCurrentPhotoAllocator());
+    // The compressions' blocks were given back: the next block is the buffer's first.
+    void* next = buffer->Carve(16, 16);
+    buffer->Reset();
+    EXPECT_EQ(buffer->Carve(16, 16), next);
+    buffer->Reset();
+    EXPECT_FALSE(m_helper->GetPhoto().empty()) << "the images taken are the helper's own";
+    m_helper->StopPhotoMode();
+    EXPECT_EQ(references, m_world->GetRefCount()) << "released once";
+}
+
+TEST_F(PhotoHelper, WithoutAComponentNoCaptureIsTakenAndThePhotoIsTakenAllTheSame)
+{
+    SetupHelper();
+    EndRequest(SaveSystem::kResultSuccess, 0);
+    Capture();
+    EXPECT_FALSE(m_helper->IsCaptureTaken());
+    EXPECT_EQ(uint32_t(ZUN::kWorldAll), m_world->GetEnabled());
+    EXPECT_EQ(nullptr, ZUN::GetCurrentPhotoAllocator());
+    m_helper->StopPhotoMode();
+    EXPECT_EQ(m_page.captures, std::vector<bool>{true});
 }
 
 TEST_F(PhotoHelper, ASaveWithoutAPhotoFails)

@@ -10,6 +10,7 @@
 #include "libs/renderlib/sections/EnvmapPVSRenderSection.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/settings/SceneEnvSettings.h"
+#include "libs/renderlib/tests/WorldFixture.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Engine.h"
@@ -181,6 +182,7 @@ TEST_F(EnvMapFaces, RecoveryAtRestKeepsEveryFaceEveryFrame)
 
 TEST_F(EnvMapFaces, TheFlyingFreeCameraRendersTheWholeCube)
 {
+    GiveFreeCameraItsMap(*m_engine, *m_world);
     m_scene->SetFaceStride(6);
     ZUN::CCamera camera;
     WorldFreeCamera& free = m_world->GetFreeCamera();

@@ -150,6 +150,7 @@ TEST_F(WorldEnvironmentFixture, ACameraCutDropsTheRecoveryAndRestartsEveryScene)
 // vertical field of view gives the focal angles.
 TEST_F(WorldEnvironmentFixture, TheFlyingFreeCameraGivesTheEye)
 {
+    GiveFreeCameraItsMap(*m_engine, *m_world);
     auto* camera = new ZUN::CCamera();
     // The test holds the camera while the cases take it from the world and give it back.
     const ZUN::TRef<ZUN::CCamera> held(camera);

@@ -9,6 +9,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/world/Base3dWorld.h"
+#include "platform/engine/InputManager.h"
 #include "platform/render/RenderObject.h"
 #include "platform/render/WorldManager.h"
 
@@ -44,3 +45,13 @@ protected:
     std::unique_ptr<RenderLib::PrivateRenderTargetManager> m_targets;
     World* m_world = nullptr;
 };
+
+// Gives the engine an input holding the free camera's action map (one action is enough) and
+// binds the world's free camera again, so that its first-person camera (made anew if a
+// failed load dropped it) loads the map at the next update instead of looking for the file.
+inline void GiveFreeCameraItsMap(ZUN::CEngine& engine, RenderLib::Base3dWorld& world)
+{
+    engine.Initialize(ZUN::SEngineParams());
+    ASSERT_TRUE(engine.GetInputManager()->LoadActionMaps("map EnGrabberActionMap keyboard\nFPC_FORWARD key W\n"));
+    ASSERT_TRUE(world.GetFreeCamera().Bind(&engine));
+}

@@ -1,38 +1,65 @@
-// A debug free-flight camera every world carries. It is bound to the engine but nothing in
-// the game switches it on, so it never takes the world's camera over; a debugging tool that
-// does switch it on places it by its world matrix, and the world then reports that eye.
+// A debug free-flight camera every world carries: an engine first-person camera flown by
+// the actions of its own action map. It is bound to the engine and loads the map, but
+// nothing in the game switches it on, so it never takes the world's camera over; a
+// debugging tool that does switch it on flies the world's camera with it (from where that
+// camera stood, or from where the tool placed it), and the world then reports that eye.
 #pragma once
+#include <string>
+
 #include "platform/engine/Math.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Engine.h"
 
+namespace ZUN {
+class CFirstPersonCamera;
+}
+
 class WorldFreeCamera {
 public:
-    bool Bind(ZUN::CEngine* engine)
-    {
-        m_pEngine = engine;
-        return engine != nullptr;
-    }
-    // Flies only while switched on and while the world has a camera to take over.
-    void Update(ZUN::CCamera* current, float time, float elapsed)
-    {
-        (void)time;
-        (void)elapsed;
-        m_bActive = current != nullptr && m_bEnabled;
-    }
+    // Where the first-person camera's actions are described.
+    static constexpr const char* kActionMapFile = "Media\\ActionMaps\\ZUN_EnGrabberActionMap.xml";
+
+    WorldFreeCamera() = default;
+    WorldFreeCamera(const WorldFreeCamera&) = delete;
+    WorldFreeCamera& operator=(const WorldFreeCamera&) = delete;
+    // Releases the first-person camera.
+    ~WorldFreeCamera();
+
+    // Stores the engine (false for none) and makes the first-person camera when there is
+    // none yet; its action map is loaded at the next update.
+    bool Bind(ZUN::CEngine* engine);
+    // Once a frame with the world's camera: loads the action map when it is due (a failure
+    // forgets the engine and the first-person camera, with the reason kept), then, while
+    // switched on, flies and puts the world's camera where the first-person camera is.
+    void Update(ZUN::CCamera* current, float time, float elapsed);
     bool IsActive() const { return m_bActive && m_bEnabled; }
-    void Reset() { m_bActive = false; }
+    // Not flying: the next flight starts again from the world's camera, unless placed.
+    void Reset();
     ZUN::CEngine* GetEngine() const { return m_pEngine; }
+    ZUN::CFirstPersonCamera* GetFirstPersonCamera() const { return m_pCamera; }
+    // Why the action map could not be loaded ("" when it was or is not due yet).
+    const std::string& GetLoadError() const { return m_szLoadError; }
 
     // The debugging switch; off unless a tool sets it.
     void SetEnabled(bool enabled) { m_bEnabled = enabled; }
     bool IsEnabled() const { return m_bEnabled; }
-    void SetWorldMatrix(const ZUN::GMatrix& matrix) { m_matrix = matrix; }
-    const ZUN::GMatrix& GetWorldMatrix() const { return m_matrix; }
+    // Places the eye (the first-person camera too, when there is one).
+    void SetWorldMatrix(const ZUN::GMatrix& matrix);
+    // The eye: the first-person camera's placement, or the one last placed without it.
+    const ZUN::GMatrix& GetWorldMatrix() const;
+    float GetTime() const { return m_fTime; }
+    float GetFrameTime() const { return m_fFrameTime; }
 
 private:
     ZUN::CEngine* m_pEngine = nullptr;
+    ZUN::CFirstPersonCamera* m_pCamera = nullptr;
     bool m_bActive = false;
+    // The eye was placed (by a tool or from the world's camera) for this flight.
+    bool m_bMatrixSaved = false;
     bool m_bEnabled = false;
+    float m_fTime = -1.0f;
+    float m_fFrameTime = -1.0f;
     ZUN::GMatrix m_matrix = ZUN::GMatrix::IDENTITY;
+    bool m_bSetupPending = false;
+    std::string m_szLoadError;
 };

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "platform/render/Archive.h"
 #include "platform/render/RenderDevice.h"
@@ -110,10 +111,146 @@ TEST(SHAlongTrack, DamagedArchivesAreRefusedWithAReason)
     cases.push_back({"another class", b});
     b = good;
     b[12] = 1;
-    cases.push_back({"version 1", b});
+    cases.push_back({"a later record read as version 1 (its probe order 2 is no function count)", b});
     b = good;
     b[6] = 1;
     cases.push_back({"a world archive", b});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        SHAlongTrack* set = SHAlongTrack::LoadBytes(c.bytes.data(), c.bytes.size(), &error);
+        EXPECT_EQ(nullptr, set);
+        EXPECT_FALSE(error.empty());
+        SHAlongTrack::Destroy(set);
+    }
+}
+
+namespace {
+
+std::vector<uint8_t> Version1Archive(const std::vector<SHAlongTrack::Version1Key>& keys)
+{
+    return ZUN::Archive::WriteObject(SHAlongTrack::kClassId, 1, SHAlongTrack::WriteVersion1Record(keys));
+}
+
+// An order-1 key at 10 (one grey function, intensity 2, the identity) and an order-3 key at
+// 20 (red, green and blue functions turned a quarter about z).
+std::vector<SHAlongTrack::Version1Key> Version1Keys()
+{
+    std::vector<SHAlongTrack::Version1Key> keys(2);
+    keys[0].position = 10.0f;
+    keys[0].order = 1;
+    keys[0].intensity = 2.0f;
+    keys[0].functions[0].order = 1;
+    keys[0].functions[0].coefficients[0] = 0.5f;
+    keys[1].position = 20.0f;
+    keys[1].order = 3;
+    keys[1].flag = true;
+    keys[1].matrix.SetAxes({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {100, 0, 0});
+    for (int c = 0; c < 3; ++c) {
+        keys[1].functions[c].order = 2;
+        keys[1].functions[c].coefficients[0] = float(c + 1);
+        keys[1].functions[c].coefficients[3] = 0.25f * float(c + 1); // along x
+    }
+    return keys;
+}
+
+} // namespace
+
+TEST(SHAlongTrack, AVersion1RecordsBytesArePinned)
+{
+    std::vector<SHAlongTrack::Version1Key> keys(1);
+    keys[0].position = 1.0f;
+    keys[0].intensity = 0.5f;
+    keys[0].functions[0].order = 1;
+    keys[0].functions[0].coefficients[0] = 2.0f;
+    std::vector<uint8_t> expected = {
+        'Q', 'B', 'I', 'N', 1, 0, 3, 0,           // archive header, object kind
+        0x6B, 0xCE, 0xC5, 0x02, 1, 0, 0, 0,       // class id, record version 1
+        1, 0, 0, 0,                               // one key
+        0x00, 0x00, 0x80, 0x3F,                   // at 1.0
+        1, 0, 0, 0,                               // order 1: one function for all channels
+        0x00, 0x00, 0x00, 0x3F,                   // intensity 0.5
+        0,                                        // the unused flag
+    };
+    for (int row = 0; row < 4; ++row)             // the identity, row by row
+        for (int col = 0; col < 4; ++col) {
+            const std::vector<uint8_t> one = {0x00, 0x00, 0x80, 0x3F}, zero = {0, 0, 0, 0};
+            const std::vector<uint8_t>& v = row == col ? one : zero;
+            expected.insert(expected.end(), v.begin(), v.end());
+        }
+    for (uint8_t byte : {1, 0, 0, 0, 0x00, 0x00, 0x00, 0x40}) // a function of order 1: 2.0
+        expected.push_back(byte);
+    EXPECT_EQ(expected, Version1Archive(keys));
+
+    std::string error;
+    SHAlongTrack* set = SHAlongTrack::LoadBytes(expected.data(), expected.size(), &error);
+    ASSERT_NE(nullptr, set) << error;
+    ASSERT_EQ(1u, set->GetKeyCount());
+    EXPECT_EQ(1u, set->GetKey(0).probe.order);
+    // The function times the intensity, in all three channels.
+    EXPECT_EQ(1.0f, set->GetKey(0).probe.coefficients[0].x);
+    EXPECT_EQ(1.0f, set->GetKey(0).probe.coefficients[0].y);
+    EXPECT_EQ(1.0f, set->GetKey(0).probe.coefficients[0].z);
+    SHAlongTrack::Destroy(set);
+}
+
+TEST(SHAlongTrack, Version1KeysBecomeProbesFromTheirTurnedFunctions)
+{
+    const std::vector<uint8_t> bytes = Version1Archive(Version1Keys());
+    std::string error;
+    SHAlongTrack* set = SHAlongTrack::LoadBytes(bytes.data(), bytes.size(), &error);
+    ASSERT_NE(nullptr, set) << error;
+    // The order-1 key read one function and no more: the next key is read whole.
+    ASSERT_EQ(2u, set->GetKeyCount());
+    const SHAlongTrack::Key& grey = set->GetKey(0);
+    EXPECT_EQ(10.0f, grey.position);
+    EXPECT_EQ(1u, grey.probe.order);
+    EXPECT_EQ(1.0f, grey.probe.coefficients[0].x);
+    EXPECT_EQ(1.0f, grey.probe.coefficients[0].z);
+    const SHAlongTrack::Key& colour = set->GetKey(1);
+    EXPECT_EQ(20.0f, colour.position);
+    EXPECT_EQ(2u, colour.probe.order);
+    EXPECT_FLOAT_EQ(1.0f, colour.probe.coefficients[0].x);
+    EXPECT_FLOAT_EQ(2.0f, colour.probe.coefficients[0].y);
+    EXPECT_FLOAT_EQ(3.0f, colour.probe.coefficients[0].z);
+    // Light along x, turned a quarter about z, comes along y (coefficient 1); the
+    // matrix's translation changes nothing.
+    EXPECT_FLOAT_EQ(0.5f, colour.probe.coefficients[1].y);
+    EXPECT_NEAR(0.0f, colour.probe.coefficients[3].y, 1e-6f);
+    // Version 1 carries no ambient colours.
+    for (const ZUN::GVector3& c : colour.ambient) EXPECT_EQ(0.0f, c.x);
+    SHAlongTrack::Destroy(set);
+}
+
+TEST(SHAlongTrack, DamagedVersion1RecordsAreRefusedWithAReason)
+{
+    const std::vector<uint8_t> good = Version1Archive(Version1Keys());
+    // Offsets: header 16, count 4; first key: position 20, order 24, intensity 28, flag 32,
+    // matrix 33 to 96, function order 97.
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"cut in the second key", std::vector<uint8_t>(good.begin(), good.end() - 3)});
+    std::vector<uint8_t> b = good;
+    b[16] = 0xFF, b[17] = 0xFF, b[18] = 0xFF, b[19] = 0x0F;
+    cases.push_back({"key count beyond the bytes", b});
+    b = good;
+    b[24] = 2;
+    cases.push_back({"order 2: no function count", b});
+    b = good;
+    PutF32At(b, 28, std::nanf(""));
+    cases.push_back({"intensity not a number", b});
+    b = good;
+    PutF32At(b, 33 + 4 * 5, std::numeric_limits<float>::infinity());
+    cases.push_back({"matrix not finite", b});
+    b = good;
+    b[97] = 4;
+    cases.push_back({"function of an order above 3", b});
+    b = good;
+    PutF32At(b, 20, 30.0f);
+    cases.push_back({"keys out of order", b});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
