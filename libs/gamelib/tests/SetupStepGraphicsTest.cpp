@@ -12,12 +12,16 @@
 
 #include "cmake/TestTempFolder.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
+#include "game3d/graphic_component/gclib/GraphicConfigHandle.h"
+#include "game3d/graphic_component/gclib/GraphicConfigRecords.h"
 #include "game3d/resources/ParticipantRequests.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceNames.h"
 #include "libs/db/QelPilotXmlParser.h"
 #include "libs/db/QelVehicleXmlParser.h"
 #include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceData.h"
@@ -25,6 +29,7 @@
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Registry.h"
+#include "libs/renderlib/sections/MeshPriorityTable.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/render/Object3d.h"
@@ -61,6 +66,12 @@ public:
         painted.push_back({materials[size_t(material)], parameter});
         return true;
     }
+    GCLib::GraphicComponentInterface* FindChildComponent(const CObjectId& id) const override
+    {
+        auto it = children.find(id.Get64());
+        return it == children.end() ? nullptr : it->second;
+    }
+    GCLib::GraphicConfigHandle* GetGraphicConfig() const override { return config; }
     ZUN::CObject3d* FindObject3d(const CObjectId& id) const override
     {
         auto it = objects.find(id.Get64());
@@ -84,6 +95,8 @@ public:
     std::vector<std::pair<CObjectId, ZUN::Object*>> replaced;
     std::vector<std::pair<std::string, uint32_t>> painted;
     std::map<uint64_t, ZUN::TRef<ZUN::CObject3d>> objects;
+    std::map<uint64_t, GCLib::GraphicComponentInterface*> children;
+    GCLib::GraphicConfigHandle* config = nullptr;
 };
 
 constexpr const char kTypes[] = R"(<Resources>
@@ -104,7 +117,7 @@ protected:
     {
         m_options = GetXmlManager()->GetOptions();
         GetXmlManager()->SetOptions(m_options | CXR_XmlMng::kOptionParseXml);
-        const std::string root = QelTest::TempFolder() + "setup-graphics-" + std::to_string(++s_count) + "/";
+        root = QelTest::TempFolder() + "setup-graphics-" + std::to_string(++s_count) + "/";
         std::filesystem::create_directories(root);
         ZUN::SetInstallRoot(root.c_str());
         std::ofstream(root + "Types.xml") << kTypes;
@@ -183,6 +196,7 @@ protected:
     QEL_GraphicResourceManager graphics;
     RaceConstruction::RaceData* data = nullptr;
     QEL_SetupStep step;
+    std::string root;
 
 private:
     static inline int s_count = 0;
@@ -279,4 +293,45 @@ TEST_F(SetupGraphics, APlayersCrewIsPaintedOnItsDriverCodriverAndBothHandsAndADa
         {"Glove", 0x35313354u}, {"Glove", 0x56313354u}, {"Glove", 0x77313354u},
         {"Skin", 0x35313354u},  {"Skin", 0x56313354u},  {"Skin", 0x77313354u}};
     EXPECT_EQ(hands.painted, bothHands);
+}
+
+TEST_F(SetupGraphics, TheRacingCarsAndCrewsDecorateTheMeshPriorityModelsAnew)
+{
+    std::ofstream(root + "Priority.xml") << "<MeshPriorityXml><Model Name=\"Car\"/><Model Name=\"Driver\"/>"
+                                            "<Model Name=\"Codriver\"/></MeshPriorityXml>";
+    RenderLib::MeshPriorityTable* table = RenderLib::MeshPriorityTable::GetInstance();
+    ASSERT_TRUE(table->Load((root + "Priority.xml").c_str()));
+    table->AddDecoration("Car", "@LastRace");
+    OnTrack("GRAV");
+    Racing({"P_Lind", "P_Mine"});
+    ASSERT_TRUE(data->m_pRace->Init(data->m_pSettings));
+
+    // The first car with its crew, the second without a co-driver.
+    const char* names[] = {"@Car0", "@Drv0", "@Co0", "@Car1", "@Drv1"};
+    GCLib::GraphicConfigHandle handles[5];
+    Recorder parts[5];
+    for (int i = 0; i < 5; ++i) {
+        handles[i].Adopt("Part.xml", MemNew<GCLib::sGraphicConfig>(), names[i]);
+        parts[i].config = &handles[i];
+    }
+    cars[0].children = {{CObjectId("Vehicle").Get64(), &parts[0]}, {CObjectId("Driver").Get64(), &parts[1]},
+                        {CObjectId("Codriver").Get64(), &parts[2]}};
+    cars[1].children = {{CObjectId("Vehicle").Get64(), &parts[3]}, {CObjectId("Driver").Get64(), &parts[4]}};
+    CXR_BaseVehicleManager* vehicles = data->m_pRace->GetVehicleManager();
+    ASSERT_EQ(vehicles->GetVehicleCount(), 2);
+    for (int i = 0; i < 2; ++i) vehicles->GetVehicle(i)->SetGraphicComponent(&cars[i]);
+
+    QEL_SetupStep::SetupOpaqueDynamicSection(*data);
+    const RenderLib::MeshPriorityXml* xml = table->GetXml();
+    ASSERT_NE(xml, nullptr);
+    auto decorations = [&](size_t model) {
+        std::vector<std::string> out;
+        for (const ZUN::TString& d : xml->Model[model].Decorations) out.emplace_back(d.c_str());
+        return out;
+    };
+    EXPECT_EQ(decorations(0), (std::vector<std::string>{"@Car0", "@Car1"})) << "the last race's are gone";
+    EXPECT_EQ(decorations(1), (std::vector<std::string>{"@Drv0", "@Drv1"}));
+    EXPECT_EQ(decorations(2), (std::vector<std::string>{"@Co0"}));
+    table->ClearDecorations();
+    for (int i = 0; i < 2; ++i) vehicles->GetVehicle(i)->SetGraphicComponent(nullptr);
 }
