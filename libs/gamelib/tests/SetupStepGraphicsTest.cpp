@@ -311,7 +311,7 @@ TEST_F(SetupGraphics, TheRacingCarsAndCrewsDecorateTheMeshPriorityModelsAnew)
     GCLib::GraphicConfigHandle handles[5];
     Recorder parts[5];
     for (int i = 0; i < 5; ++i) {
-        handles[i].Adopt("Part.xml", MemNew<GCLib::sGraphicConfig>(), names[i]);
+        handles[i].Adopt("Component.xml", MemNew<GCLib::sGraphicConfig>(), names[i]);
         parts[i].config = &handles[i];
     }
     cars[0].children = {{CObjectId("Vehicle").Get64(), &parts[0]}, {CObjectId("Driver").Get64(), &parts[1]},
