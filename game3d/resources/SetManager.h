@@ -94,6 +94,9 @@ public:
     // The request of a tracked resource, else of a pending one, else null.
     const ResourceParams* GetRequestParams(const ZUN::CObjectId& type, const ResourceId& id);
     bool ReleaseTracked(const ZUN::CObjectId& type, const ResourceId& id, bool force);
+    // Unloads a resource some code built outside the sets (a race's own track), with its
+    // children nobody holds; false when it is absent or still held.
+    bool UnloadUntracked(const ResourceId& id) { return UnloadResource(id); }
     unsigned CountInstances(const TypePath& path);
     // The completion of every creation work (main side).
     void OnWorkDone(unsigned workId, WorkingThread::eWorkResult result);

@@ -155,6 +155,9 @@ public:
 
     // Set when the race's world reports ready; cleared when its construction is released.
     bool m_bWorldReady = false;
+    // Whether the track's surfaces reflect (the track graphics' "Reflection"), set at loading.
+    void SetReflection(int32_t reflection) { m_iReflection = reflection; }
+    int32_t GetReflection() const { return m_iReflection; }
 
 private:
     // Asked again at each use: the thread manager owns the hand-over and may free it.
@@ -182,6 +185,7 @@ private:
     SOccluderCapsule m_capsule;
     SBenderVolume m_bender;
     STargetRecord m_targetRecord;
+    int32_t m_iReflection = 0;
     CObjectId m_weather;
     TString m_sequenceFile;
     SeqMng m_seqMng;

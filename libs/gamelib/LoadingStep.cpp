@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "game/phantom/PhantomsRegister.h"
+#include "game3d/resources/ParticipantRequests.h"
+#include "game3d/resources/QEL_GraphicResourceManager.h"
+#include "game3d/resources/ResourceNames.h"
+#include "game3d/resources/SetManager.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "libs/collisionlib/Terrain.h"
 #include "libs/gamelib/AbsRaceSettings.h"
@@ -14,6 +18,7 @@
 #include "libs/gamelib/RaceData.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/RaceOnline.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Registry.h"
 #include "libs/zunutils/SceneFile.h"
@@ -33,6 +38,18 @@ constexpr const char* kTrackKeys[][2] = {
     {"PhyFile", "phy"},       {"ParticlesCfg", "xml"},      {"CodriverPacenotesList", "xml"},
     {"SfxReverbPreset", "xml"}, {"PosedSoundScript", "ens"},
 };
+
+using namespace ResourceManagement;
+
+bool IsLocalHuman(const CVehicleCfg& p) { return p.IsHuman() && !p.IsRemote(); }
+
+// The graphic component a resource of that type and request holds, or null.
+GCLib::GraphicComponentInterface* FindComponent(QEL_GraphicResourceManager& graphics, const ZUN::CObjectId& type,
+                                                const ResourceParams* request, unsigned index)
+{
+    GraphicComponentResource* found = graphics.FindGraphicComponent(type, request, index);
+    return found ? found->GetObject() : nullptr;
+}
 
 } // namespace
 
@@ -139,9 +156,103 @@ bool QEL_LoadingStep::Run(WorkSequence::SequenceData* base)
     race.LoadExtraData();
     race.LoadCheckpoints();
     LoadWorld(data);
+    AttachRaceResources(data);
+    AttachVehicleGraphics(data);
     race.LoadMarkers();
     race.LoadTrackLines();
     race.CreateChallengeGhosts(&race.GetPhantoms());
     if (!race.GetLoadReport().empty()) data.m_report += race.GetLoadReport();
     return true;
+}
+
+void QEL_LoadingStep::CollectRaceResources(RaceConstruction::RaceData& data, std::vector<Resource*>& out)
+{
+    if (!data.m_pGraphics || !data.m_pSettings) return;
+    QEL_GraphicResourceManager& graphics = *data.m_pGraphics;
+    const CAbsRaceSettings& s = *data.m_pSettings;
+    auto take = [&](const ResourceId& id) {
+        if (Resource* found = graphics.FindResource(id)) out.push_back(found);
+    };
+    // The phantoms' name labels, numbered from 1 over the phantoms alone.
+    if (s.ShowDriverName) {
+        unsigned label = 1;
+        for (const CVehicleCfg* p : s.Partecipant) {
+            if (!p || !(p->Flags & CVehicleCfg::kFlagPhantom)) continue;
+            take({graphics.MakeResourceId(Names::kDriverName, nullptr, label), -1});
+            ++label;
+        }
+    }
+    if (!data.m_pSets) return;
+    // A challenge's course is marked by signs instead of gates.
+    const ZUN::CObjectId markers = s.HasRaceTypeBits(EChallenge) ? Names::kChallengeSign : Names::kCheckpoint;
+    for (const ZUN::CObjectId& type :
+         {Names::kRaceCar, Names::kCockpitAndHands, Names::kPhantomCar, markers, Names::kDirtTexture}) {
+        std::vector<ResourceId> ids;
+        data.m_pSets->GetTrackedResources(type, ids);
+        for (const ResourceId& id : ids) take(id);
+    }
+}
+
+bool QEL_LoadingStep::AttachTrackWorld(RaceConstruction::RaceData& data)
+{
+    if (!data.m_pGraphics) return false;
+    QEL_GraphicResourceManager& graphics = *data.m_pGraphics;
+    ResourceParams request;
+    const char* scene = data.m_pSceneFile ? data.m_pSceneFile->GetValue("ScnFile0") : nullptr;
+    request.AddParam(Names::kTrackPathAndFileName, scene ? scene : "");
+    const ResourceId trackId{graphics.MakeResourceId(Names::kTrack, &request, 0), -1};
+    Resource* track = graphics.FindResource(trackId);
+    if (!track || track->GetClassId() != Names::kWorldResource) {
+        // No set built it: built here, and unloaded with the race.
+        track = graphics.CreateTrack(trackId.id, request);
+        if (track) data.m_createdKeys.push_back(track->GetResourceId());
+    }
+    if (!track || track->GetClassId() != Names::kWorldResource) {
+        data.Report("the track's world \"" + std::string(request.GetParam(Names::kTrackPathAndFileName).view()) +
+                    "\" cannot be built: the race shows no track");
+        return false;
+    }
+    data.m_pTrackWorld = static_cast<WorldResource*>(track)->GetObject();
+    if (data.m_pWorld) data.m_pWorld->SetSourceWorld(data.m_pTrackWorld);
+    return true;
+}
+
+void QEL_LoadingStep::AttachRaceResources(RaceConstruction::RaceData& data)
+{
+    if (!data.m_pGraphics || !data.m_pSettings || !data.m_pWorld) return;
+    std::vector<Resource*> resources;
+    CollectRaceResources(data, resources);
+    // Queued as commands of the world, applied at its next synchronisation.
+    for (Resource* resource : resources) resource->PostTransferTo(data.m_pWorld);
+    AttachTrackWorld(data);
+    if (const CTrackGfxZun* entry = CTrackGfxZunMng::GetInstance()->FindTrackGfx(data.m_pSettings->Track))
+        data.m_pWorld->SetReflection(entry->m_bReflection ? 1 : 0);
+}
+
+void QEL_LoadingStep::AttachVehicleGraphics(RaceConstruction::RaceData& data)
+{
+    if (!data.m_pGraphics || !data.m_pSettings || !data.m_pRace) return;
+    QEL_GraphicResourceManager& graphics = *data.m_pGraphics;
+    const CAbsRaceSettings& s = *data.m_pSettings;
+    CXR_BaseVehicleManager* vehicles = data.m_pRace->GetVehicleManager();
+    if (!vehicles) return;
+    // A participant's own customisation does not reach its configuration yet: the requests
+    // name the default one, as the pre-loading step's do.
+    const VehicleCustomization customization;
+    const ZUN::CObjectId assetKey;
+    const int count = std::min(vehicles->GetVehicleCount(), int(s.Partecipant.Count()));
+    for (int i = 0; i < count; ++i) {
+        CXR_BaseVehicle* vehicle = vehicles->GetVehicle(i);
+        const CVehicleCfg* p = s.Partecipant[i];
+        if (!vehicle || !p) continue;
+        ResourceParams car;
+        if (BuildRaceCarParams(p->Vehicle, p->Pilot, assetKey, s.Track, i, customization, car))
+            if (GCLib::GraphicComponentInterface* component = FindComponent(graphics, Names::kRaceCar, &car, 0))
+                vehicle->SetGraphicComponent(component);
+        if (!IsLocalHuman(*p)) continue;
+        ResourceParams cockpit;
+        if (BuildCockpitAndHandsParams(p->Vehicle, p->Pilot, assetKey, &customization, cockpit))
+            if (GCLib::GraphicComponentInterface* component = FindComponent(graphics, Names::kCockpitAndHands, &cockpit, 0))
+                vehicle->SetCockpitGraphicComponent(component);
+    }
 }

@@ -1,5 +1,6 @@
 #include "libs/gamelib/RaceData.h"
 
+#include "game3d/resources/SetManager.h"
 #include "libs/collisionlib/Terrain.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/GameWorld.h"
@@ -17,6 +18,11 @@ void ReleaseRaceData(RaceData* data)
     if (data->m_pRace) data->m_pRace->Release();
     data->m_pRace = nullptr;
     data->m_pWorld = nullptr;
+    data->m_pTrackWorld = nullptr;
+    // Without the sets the graphic resource manager deletes them when it goes.
+    if (data->m_pSets)
+        for (const ResourceManagement::ResourceId& key : data->m_createdKeys) data->m_pSets->UnloadUntracked(key);
+    data->m_createdKeys.clear();
     MemDeleteObject(data->m_pSceneFile);
     MemDeleteObject(data->m_pRequest);
     MemDeleteObject(data->m_pSettings);

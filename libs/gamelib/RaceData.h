@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "game3d/resources/ResourceId.h"
 #include "game3d/resources/WorkSequence.h"
 
 class CAbsRaceSettings;
@@ -17,6 +19,7 @@ namespace ZUN {
 class CThreadManager;
 class CInputManager;
 class CGameWorld;
+class CWorld;
 } // namespace ZUN
 
 namespace ResourceManagement {
@@ -57,6 +60,11 @@ public:
     // The race's world (the race holds it).
     ZUN::CGameWorld* m_pWorld = nullptr;
     CollisionLib::Terrain* m_pTrackSurface = nullptr;
+    // The world of the track's resource, shown by the race's world (the resource holds it).
+    ZUN::CWorld* m_pTrackWorld = nullptr;
+    // Resources the loading step had to build itself because no set asked for them (the
+    // track); unloaded with the race, as no set will.
+    std::vector<ResourceManagement::ResourceId> m_createdKeys;
     // Why a step failed, or what it skipped (one line each).
     std::string m_report;
 
@@ -74,8 +82,9 @@ public:
     }
 };
 
-// Frees the race (first, as it uses the rest), then the scene file, request, settings and
-// track surface, then the record; a record without a race frees the rest all the same.
+// Frees the race (first, as it uses the rest), then the resources the construction built
+// outside the sets, the scene file, request, settings and track surface, then the record; a
+// record without a race frees the rest all the same.
 void ReleaseRaceData(RaceData* data);
 
 } // namespace RaceConstruction

@@ -1,16 +1,97 @@
 #include "libs/gamelib/SetupStep.h"
 
+#include <cstring>
 #include <string>
 
+#include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
+#include "game3d/graphic_component/gclib/GraphicConfigHandle.h"
+#include "game3d/resources/ParticipantRequests.h"
+#include "game3d/resources/QEL_GraphicResourceManager.h"
+#include "game3d/resources/ResourceNames.h"
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Markers.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceData.h"
+#include "libs/gamelib/VehicleCfg.h"
+#include "libs/renderlib/sections/MeshPriorityTable.h"
+#include "libs/renderlib/sections/PriorityRenderSection.h"
 #include "libs/iolib/EnFile.h"
 #include "libs/zunutils/SceneFile.h"
 #include "platform/engine/StreamingManager.h"
 
+using namespace ResourceManagement;
+
 namespace {
+
+// One entry of a surface's dirt table: the material prefix, the texture the dirt set
+// names and the material parameter it goes to.
+struct DirtEntry {
+    const char* prefix;
+    const char* texture;
+    uint32_t parameter;
+};
+// Gravel, snow, tarmac.
+constexpr DirtEntry kDirtTables[3][8] = {
+    {{"RIM_GRAV_SNOW", "rim_dirt_mask", 0x45276970u}, {"WHEEL_M_GRAV", "dirt01", 0x45276970u},
+     {"WHEEL_D_GRAV", "dirt01", 0x45276970u}, {"WHEEL_P_GRAV", "dirt01", 0x45276970u},
+     {"WHEEL_M_GRAV", "mudNormal", 0x2FA71D81u}, {"WHEEL_D_GRAV", "mudNormal", 0x2FA71D81u},
+     {"WHEEL_P_GRAV", "mudNormal", 0x2FA71D81u}, {"RIM_GRAV_SNOW", "rim_dirt_mask_blurred", 0x35B01123u}},
+    {{"RIM_GRAV_SNOW", "rim_dirt_mask", 0x45276970u}, {"WHEEL_M_SNOW", "dirt01", 0x45276970u},
+     {"WHEEL_D_SNOW", "dirt01", 0x45276970u}, {"WHEEL_P_SNOW", "dirt01", 0x45276970u},
+     {"WHEEL_M_SNOW", "mudNormal", 0x2FA71D81u}, {"WHEEL_D_SNOW", "mudNormal", 0x2FA71D81u},
+     {"WHEEL_P_SNOW", "mudNormal", 0x2FA71D81u}, {"RIM_GRAV_SNOW", "rim_dirt_mask_blurred", 0x35B01123u}},
+    {{"RIM_ASPH", "rim_dirt_mask", 0x45276970u}, {"WHEEL_M_ASPH", "dirt01", 0x45276970u},
+     {"WHEEL_D_ASPH", "dirt01", 0x45276970u}, {"WHEEL_P_ASPH", "dirt01", 0x45276970u},
+     {"WHEEL_M_ASPH", "mudNormal", 0x2FA71D81u}, {"WHEEL_D_ASPH", "mudNormal", 0x2FA71D81u},
+     {"WHEEL_P_ASPH", "mudNormal", 0x2FA71D81u}, {"RIM_ASPH", "rim_dirt_mask_blurred", 0x35B01123u}},
+};
+// The eight wheels and rims of a car: front and rear, left and right, two of each.
+constexpr const char* kWheelSuffixes[] = {"_FLA@Car", "_RLA@Car", "_FRA@Car", "_RRA@Car",
+                                          "_FLB@Car", "_RLB@Car", "_FRB@Car", "_RRB@Car"};
+// The crew id of a crew a player made.
+constexpr const char kPlayerCrew[] = "999";
+
+int32_t RacingCount(const CAbsRaceSettings& s)
+{
+    const int32_t listed = int32_t(s.Partecipant.Count());
+    return s.NumVehicles < listed ? (s.NumVehicles < 0 ? 0 : s.NumVehicles) : listed;
+}
+
+GCLib::GraphicComponentInterface* FindComponent(QEL_GraphicResourceManager& graphics, const ZUN::CObjectId& type,
+                                                const ResourceParams& request)
+{
+    GraphicComponentResource* found = graphics.FindGraphicComponent(type, &request, 0);
+    return found ? found->GetObject() : nullptr;
+}
+
+// A file's name without its folder and extension.
+std::string BaseName(const std::string& path)
+{
+    const size_t slash = path.find_last_of("\\/");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.resize(dot);
+    return name;
+}
+
+ZUN::ITexture* FindWorldTexture(ZUN::CWorld& world, const std::string& name)
+{
+    const uint64_t id = ZUN::Hash64(name.data(), name.size());
+    ZUN::TManager<ZUN::ITexture>& textures = world.GetTextureManager();
+    for (size_t i = 0; i < textures.GetSize(); ++i)
+        if (ZUN::ITexture* t = textures.GetAt(i); t && t->GetNameId() == id) return t;
+    return nullptr;
+}
+
+const char* DecorationOf(const GCLib::GraphicComponentInterface* component)
+{
+    const GCLib::GraphicConfigHandle* config = component ? component->GetGraphicConfig() : nullptr;
+    const char* decoration = config ? config->GetDecoration() : nullptr;
+    return decoration && *decoration ? decoration : nullptr;
+}
 
 // Whether a streaming list is there to be read.
 bool CanRead(const std::string& path)
@@ -48,6 +129,7 @@ bool QEL_SetupStep::Run(WorkSequence::SequenceData* base)
     CRace& race = *data.m_pRace;
     race.Start(1);
     race.RestartFlow();
+    BuildRaceGraphics(data);
 
     ZUN::Streaming::RuntimeInfo info;
     const MarkerSection* grid = race.GetMarkers() ? race.GetMarkers()->Find("StartingGrid") : nullptr;
@@ -57,5 +139,140 @@ bool QEL_SetupStep::Run(WorkSequence::SequenceData* base)
     }
     ZUN::Streaming::Manager::GetInstance()->SetUpdateParameters(info);
     if (data.m_pSceneFile) StartStreaming(*data.m_pSceneFile, data.m_pWorld);
+    ColourCrews(data);
     return true;
+}
+
+int QEL_SetupStep::DirtTableOf(const char* terrainType)
+{
+    const std::string surface = terrainType ? terrainType : "";
+    if (surface == "SNOW") return 1;
+    if (surface == "ASPH") return 2;
+    return 0;
+}
+
+void QEL_SetupStep::AssignDirtTextures(RaceConstruction::RaceData& data)
+{
+    if (!data.m_pGraphics || !data.m_pSettings || !data.m_pWorld) return;
+    QEL_GraphicResourceManager& graphics = *data.m_pGraphics;
+    const CAbsRaceSettings& s = *data.m_pSettings;
+    const ZUN::CObjectId assetKey;
+    for (int32_t i = 0; i < RacingCount(s); ++i) {
+        const CVehicleCfg& p = *s.Partecipant[i];
+        ResourceParams car, dirt;
+        if (!BuildCarParams(p.Vehicle, p.Pilot, assetKey, i, car)) continue;
+        const bool hasDirt = BuildDirtTextureParams(p.Vehicle, s.Track, dirt);
+        GCLib::GraphicComponentInterface* component = FindComponent(graphics, Names::kCar, car);
+        const ResourceTypeEntry* entry = hasDirt ? graphics.FindTypeEntry(Names::kDirtTexture, &dirt) : nullptr;
+        const DirtEntry* table = kDirtTables[DirtTableOf(dirt.GetParam(Names::kTerranType).c_str())];
+        if (!component || !entry) continue;
+        const std::vector<FileEntry> files = graphics.CollectTypeFiles(Names::kDirtTexture, &dirt);
+        for (const FileEntry& file : files)
+            if (ZUN::ITexture* texture = FindWorldTexture(*data.m_pWorld, BaseName(std::string(file.path))))
+                component->ReplaceTexture(file.label, texture);
+        const std::string carId(car.GetParam(Names::kCarId).view());
+        for (int e = 0; e < 8; ++e) {
+            const ZUN::CObjectId wanted(table[e].texture);
+            ZUN::ITexture* texture = nullptr;
+            for (const FileEntry& file : files)
+                if (file.label == wanted) texture = FindWorldTexture(*data.m_pWorld, BaseName(std::string(file.path)));
+            if (!texture) continue;
+            for (const char* suffix : kWheelSuffixes) {
+                const std::string material = std::string(table[e].prefix) + suffix + carId;
+                const int32_t index = component->FindMaterialByName(material.c_str());
+                if (index >= 0) component->SetMaterialTexture(index, table[e].parameter, texture);
+            }
+        }
+    }
+}
+
+void QEL_SetupStep::SetupOpaqueDynamicSection(RaceConstruction::RaceData& data)
+{
+    RenderLib::MeshPriorityTable* table = RenderLib::MeshPriorityTable::GetInstance();
+    if (!table) return;
+    table->ClearDecorations();
+    CXR_BaseVehicleManager* vehicles = data.m_pRace ? data.m_pRace->GetVehicleManager() : nullptr;
+    for (int i = 0; vehicles && i < vehicles->GetVehicleCount(); ++i) {
+        const CXR_BaseVehicle* vehicle = vehicles->GetVehicle(i);
+        GCLib::GraphicComponentInterface* car = vehicle ? vehicle->GetGraphicComponent() : nullptr;
+        if (!car) continue;
+        for (const char* category : {"Car", "Driver", "Codriver"}) {
+            const char* child = std::strcmp(category, "Car") == 0 ? "Vehicle" : category;
+            if (const char* name = DecorationOf(car->FindChildComponent(ZUN::CObjectId(child))))
+                table->AddDecoration(category, name);
+        }
+    }
+    if (!data.m_pWorld) return;
+    auto* section = data.m_pWorld->FindRenderSection(ZUN::Hash64("OpaqueDynamicSection", 20));
+    if (!section || section->GetClassId() != RenderLib::PriorityRenderSection::kClassId) return;
+    auto* priority = static_cast<RenderLib::PriorityRenderSection*>(section);
+    priority->SetMeshPriorityTable(table);
+    priority->Setup();
+}
+
+void QEL_SetupStep::BuildRaceGraphics(RaceConstruction::RaceData& data)
+{
+    AssignDirtTextures(data);
+    if (data.m_pRace && data.m_pRace->GetHumanVData(0)) SetupOpaqueDynamicSection(data);
+}
+
+bool QEL_SetupStep::ApplyCustomColours(GCLib::GraphicComponentInterface* component, const char* objectName,
+                                       const CrewLiveryInfo& livery)
+{
+    ZUN::CObject3d* object = component ? component->FindObject3d(ZUN::CObjectId(objectName)) : nullptr;
+    if (!object) return false;
+    GCLib::MaterialStore::Value colours[3];
+    for (int c = 0; c < 3; ++c) {
+        const uint32_t v = livery.m_colors[c];
+        colours[c] = GCLib::MaterialStore::Value::Float4(float((v >> 16) & 0xFF) / 255.0f, float((v >> 8) & 0xFF) / 255.0f,
+                                                         float(v & 0xFF) / 255.0f, float((v >> 24) & 0xFF) / 255.0f);
+    }
+    const std::vector<ZUN::TRef<ZUN::CMesh>>* meshes = object->GetMeshArray();
+    for (size_t m = 0; meshes && m < meshes->size(); ++m) {
+        const ZUN::Material* material = (*meshes)[m] ? (*meshes)[m]->GetMaterial() : nullptr;
+        if (!material) continue;
+        const int32_t index = component->FindMaterial(material->GetNameId());
+        if (index < 0) continue;
+        for (int c = 0; c < 3; ++c) component->SetMaterialParameter(index, kCustomColourParams[c], colours[c]);
+    }
+    return true;
+}
+
+void QEL_SetupStep::ColourCrew(RaceConstruction::RaceData& data, const ZUN::CObjectId& crewType)
+{
+    if (!data.m_pGraphics || !data.m_pSettings) return;
+    const CAbsRaceSettings& s = *data.m_pSettings;
+    // A participant's own customisation does not reach its configuration yet: the default
+    // one, as the construction's requests name it.
+    const VehicleCustomization customization;
+    for (int32_t i = 0; i < RacingCount(s); ++i) {
+        ResourceParams crew;
+        BuildCrewParams(s.Partecipant[i]->Pilot, ZUN::CObjectId(), i, &customization, crew);
+        if (crew.GetParam(Names::kCrewId).view() != kPlayerCrew) continue;
+        ApplyCustomColours(FindComponent(*data.m_pGraphics, crewType, crew), "BaseDriver", customization.m_crewLivery);
+    }
+}
+
+void QEL_SetupStep::ColourHands(RaceConstruction::RaceData& data)
+{
+    if (!data.m_pGraphics || !data.m_pSettings) return;
+    const CAbsRaceSettings& s = *data.m_pSettings;
+    const VehicleCustomization customization;
+    for (int32_t i = 0; i < RacingCount(s); ++i) {
+        ZUN::TString crew;
+        GetCrewIdText(s.Partecipant[i]->Pilot, &customization, crew);
+        if (crew != kPlayerCrew) continue;
+        ResourceParams hands;
+        hands.AddParam(ZUN::CObjectId("HandsId"), kPlayerCrew);
+        GCLib::GraphicComponentInterface* component = FindComponent(*data.m_pGraphics, Names::kHands, hands);
+        ApplyCustomColours(component, "HAND_L", customization.m_crewLivery);
+        ApplyCustomColours(component, "HAND_R", customization.m_crewLivery);
+    }
+}
+
+void QEL_SetupStep::ColourCrews(RaceConstruction::RaceData& data)
+{
+    ColourCrew(data, Names::kCrewDriver);
+    ColourCrew(data, Names::kCrewCodriver);
+    ColourHands(data);
 }

@@ -28,6 +28,8 @@ public:
         // With the human bit: a human slot that takes no local controls.
         kFlagSpecial = 0x04,
         kFlagNeedNotFinish = 0x20,
+        // A participant that races as a phantom (listed after the racing ones).
+        kFlagPhantom = 0x40,
     };
 
     CVehicleCfg() { Construct(); }

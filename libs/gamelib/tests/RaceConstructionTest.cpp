@@ -427,6 +427,53 @@ TEST_F(TrackBuild, OnlyTheTransferStepMakesTheRaceCurrentAtItsHook)
     EXPECT_EQ(CurrentRace, nullptr);
 }
 
+// What the loading and set-up steps' hand-overs see of the race when they run.
+class LoadingWatch : public QEL_LoadingStep {
+public:
+    void AttachRaceResources(RaceData& d) override
+    {
+        float lane[4];
+        order.push_back(std::string("resources") + (d.m_pRace->GetMarkers() ? " after the markers" : "") +
+                        (d.m_pRace->FindLaneSegments(ZUN::CObjectId("T"), 180.0f, lane) ? "" : " before the checkpoints"));
+    }
+    void AttachVehicleGraphics(RaceData& d) override
+    {
+        order.push_back(std::string("vehicles") + (d.m_pRace->GetMarkers() ? " after the markers" : ""));
+    }
+    std::vector<std::string> order;
+};
+class SetupWatch : public QEL_SetupStep {
+public:
+    void BuildRaceGraphics(RaceData&) override
+    {
+        order.push_back(std::string("graphics") + (ZUN::Streaming::Manager::GetInstance()->IsRunning() ? " streaming" : ""));
+    }
+    void ColourCrews(RaceData&) override
+    {
+        order.push_back(std::string("crews") + (ZUN::Streaming::Manager::GetInstance()->IsRunning() ? " streaming" : ""));
+    }
+    std::vector<std::string> order;
+};
+
+TEST_F(TrackBuild, TheHandOversRunBetweenTheTrackFilesAndTheMarkersAndAroundTheStreamingSetUp)
+{
+    Scene(kWholeTrack);
+    Write("T_streaming.tml", "<Streaming/>");
+    data = MemNew<RaceData>();
+    ASSERT_NE(data, nullptr);
+    data->m_pSettings = MemNew<CAbsRaceSettings>();
+    ASSERT_TRUE(data->m_pSettings->CopyFrom(settings));
+    data->m_pThreadManager = &engine;
+    LoadingWatch loading;
+    ASSERT_TRUE(loading.Run(data));
+    ASSERT_FALSE(data->IsFailed()) << data->m_report;
+    EXPECT_EQ(loading.order, (std::vector<std::string>{"resources", "vehicles"}));
+    ASSERT_NE(data->m_pRace->GetMarkers(), nullptr);
+    SetupWatch setup;
+    ASSERT_TRUE(setup.Run(data));
+    EXPECT_EQ(setup.order, (std::vector<std::string>{"graphics", "crews streaming"}));
+}
+
 TEST_F(TrackBuild, TheMergedStreamingListWinsOverThePlainOne)
 {
     struct Case {
