@@ -28,6 +28,8 @@ struct SeatedRace : CAbsRace {
             slots[i].index = i;
             slots[i].vehicle = &cars[i];
             cars[i].SetPhysicsComponent(&physics[i]);
+            // Both cars drive with every aid until the options say otherwise.
+            physics[i].ApplyRealismSettings(&aids);
         }
         slots[1].flags = CVehicleCfg::kFlagHuman;
         settings.NumVehicles = 2;
