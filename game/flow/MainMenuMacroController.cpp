@@ -10,14 +10,17 @@
 #include "game/flow/modules/DefaultGlobalDynamicPresetModule.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game/flow/modules/DefaultRaceOptionsModule.h"
+#include "game/flow/modules/GameStatsModule.h"
 #include "game/flow/modules/IMenuResourcesPreload.h"
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/flow/modules/OnlinePlayerChoicesModule.h"
 #include "game/flow/modules/PlayerCustomDataModule.h"
 #include "game/flow/modules/RandomObjectModule.h"
 #include "game/flow/modules/SequenceModule.h"
+#include "game/flow/modules/ShowRoomModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/config/MainMenuConfig.h"
+#include "game/gamedata/stats/observer/QELRaceObserver.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
@@ -31,6 +34,7 @@
 #include "libs/savesystem/ProfileMng.h"
 #include "libs/savesystem/SaveSystemLayer.h"
 #include "platform/engine/InputManager.h"
+#include "platform/engine/Log.h"
 
 namespace {
 
@@ -54,6 +58,7 @@ GameData::MainMenuConfig::GameSettingsView SettingsView()
     return view;
 }
 
+const ZUN::LogContext s_menuLog("/GAME/MAINMENU");
 const ZUN::CObjectId kGameProgression("GameProgression");
 const ZUN::CObjectId kBody("Body");
 
@@ -68,6 +73,10 @@ CMainMenuMacroController::CMainMenuMacroController(void* package)
     m_pProgression->GetRaceOptions()->ClearChanged();
     RegisterModule(m_pSequence.get());
     GameData::MainMenuConfig& progression = *m_pProgression;
+    // The race observer the progression had the observer registry make.
+    m_pGameStats = std::make_unique<GameStatsModule>(dynamic_cast<QELRaceObserver*>(progression.GetRaceObserver()),
+                                                     progression.GetRallyStats(), progression.GetGameStats());
+    RegisterModule(m_pGameStats.get());
     m_pOptions = std::make_unique<DefaultOptionsModule>(progression.GetOptions());
     m_pOptions->BindSettings(GameSettings());
     RegisterModule(m_pOptions.get());
@@ -97,6 +106,10 @@ CMainMenuMacroController::CMainMenuMacroController(void* package)
     for (size_t i = 0, count = m_pRandomObjects->GetItemCount(categories); i < count; ++i)
         m_pRandomObjects->CreateRandomObject(m_pRandomObjects->GetItem(categories, i), 1, true);
     RegisterModule(m_pRandomObjects.get());
+    // Without its file the showroom's camera stays still; the reason goes to the log.
+    m_pShowRoom = std::make_unique<ShowRoomModule>();
+    if (!m_pShowRoom->GetLoadError().empty()) s_menuLog.Log(1, "%s", m_pShowRoom->GetLoadError().c_str());
+    RegisterModule(m_pShowRoom.get());
     // The start-up controller declared the file; the progression is what it saves and loads.
     if (auto* save = dynamic_cast<SaveSystemModule*>(GetModule<ISaveSystemModule>()))
         if (SaveSystem::MetadataTargetBinder* binder = save->FindBinding(kGameProgression, kBody))
@@ -114,6 +127,7 @@ CMainMenuMacroController::~CMainMenuMacroController()
         if (SaveSystem::MetadataTargetBinder* binder = save->FindBinding(kGameProgression, kBody))
             binder->ReleaseObject();
     // The modules go before the records they point into.
+    m_pGameStats.reset();
     m_pOptions.reset();
     m_pRaceOptions.reset();
     m_pGlobalPresets.reset();
@@ -122,6 +136,7 @@ CMainMenuMacroController::~CMainMenuMacroController()
     m_pCustomData.reset();
     m_pOnlineChoices.reset();
     m_pRandomObjects.reset();
+    m_pShowRoom.reset();
     m_pCamSettings.reset();
     m_pDataQuery.reset();
     TearDownProfileState();

@@ -19,10 +19,12 @@ class DefaultDynamicPhotoAfxPresetModule;
 class DefaultGlobalDynamicPresetModule;
 class DefaultOptionsModule;
 class DefaultRaceOptionsModule;
+class GameStatsModule;
 class OnlinePlayerChoicesModule;
 class PlayerCustomDataModule;
 class RandomObjectModule;
 class SequenceModule;
+class ShowRoomModule;
 namespace ResourceManagement {
 class GraphicResourceManagerBase;
 }
@@ -84,6 +86,7 @@ private:
 
     std::unique_ptr<GameData::MainMenuConfig> m_pProgression;
     std::unique_ptr<SequenceModule> m_pSequence;
+    std::unique_ptr<GameStatsModule> m_pGameStats;
     std::unique_ptr<DefaultOptionsModule> m_pOptions;
     std::unique_ptr<CamSettingsModule> m_pCamSettings;
     std::unique_ptr<DefaultRaceOptionsModule> m_pRaceOptions;
@@ -94,6 +97,7 @@ private:
     std::unique_ptr<OnlinePlayerChoicesModule> m_pOnlineChoices;
     std::unique_ptr<DataQueryModule> m_pDataQuery;
     std::unique_ptr<RandomObjectModule> m_pRandomObjects;
+    std::unique_ptr<ShowRoomModule> m_pShowRoom;
     std::function<int32_t()> m_inviteUser;
     CXR_ProfileMng* m_pProfiles = nullptr;
     CDUNSettings* m_pSettings = nullptr;

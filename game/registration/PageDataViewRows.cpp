@@ -2,6 +2,7 @@
 
 #include "game/dataviews/BoxRally3dDataView.h"
 #include "game/dataviews/CarShowroomDataView.h"
+#include "game/dataviews/CareerReportDataView.h"
 #include "game/dataviews/CategorySelectionDataView.h"
 #include "game/dataviews/EndRaceDataView.h"
 #include "game/dataviews/SocialShareDataView.h"
@@ -39,6 +40,8 @@ void RegisterPageDataViews(Widgets::Descriptors::CPageFactory& factory)
     Row<DataView::BoxRally3dDataView>(factory);
     Row<DataView::CarShowroomDataView>(factory);
     Row<DataView::SocialShareDataView>(factory);
+    // The career's report pages share one.
+    Row<DataView::CareerReportDataView>(factory);
     // The menu-bar data views the dynamic menu-bar pages read.
     Row<Widgets::DataView::DynamicMenuBarDataView>(factory);
     Row<Widgets::DataView::DynamicMenuBarNewDataView>(factory);

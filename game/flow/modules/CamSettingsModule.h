@@ -3,6 +3,10 @@
 #pragma once
 #include "game/flow/machine/Module.h"
 
+namespace cameralib {
+class CXR_CameraMng;
+}
+
 class ICamSettingsModule : public IModule {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kICamSettingsModuleTypeDescriptor;
@@ -13,6 +17,9 @@ public:
     virtual void SetSettings(const Settings& settings) = 0;
     virtual void SetLookToApex(bool lookToApex) = 0;
     virtual const Settings& GetSettings() const = 0;
+    // The race's cameras take the settings: the cockpit cameras look towards the apex unless
+    // the free look is on, whatever their files say.
+    virtual void ApplyTo(cameralib::CXR_CameraMng& cameras) const = 0;
 };
 
 class CamSettingsModule : public ICamSettingsModule {
@@ -22,6 +29,7 @@ public:
     void SetSettings(const Settings& settings) override { m_settings = settings; }
     void SetLookToApex(bool lookToApex) override { m_settings.freeLook = !lookToApex; }
     const Settings& GetSettings() const override { return m_settings; }
+    void ApplyTo(cameralib::CXR_CameraMng& cameras) const override;
 
 private:
     Settings m_settings;

@@ -1,5 +1,10 @@
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 
+#include "game/flow/modules/OnlineModule.h"
+#include "libs/onlinelib/MatchData.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+
 #include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
 #include "libs/db/Roster.h"
@@ -24,7 +29,19 @@ bool DefaultPlayerChoicesModule::SetDriverById(int32_t slot, const ZUN::CObjectI
     if (!ValidSlot(slot) || !pilot || !DB::FindTeam(pilot->GetTeam())) return false;
     m_current.m_aoPilotKey[slot] = driver;
     if (m_pSource) m_pSource->m_aoPilotKey[slot] = driver;
+    SendDriverToSession(driver);
     return true;
+}
+
+void DefaultPlayerChoicesModule::SendDriverToSession(const ZUN::CObjectId& driver) const
+{
+    ONLINE::OnlineManagerBase* online = m_pOnline ? m_pOnline : ONLINE::CXR_OnlineManager::GetInstance();
+    ONLINE::OnlineSessionBase* session = online ? online->GetSession() : nullptr;
+    if (!session || !session->IsLocalPlayerListed()) return;
+    // The session's category is its 32-bit fold; an unknown fold stands for the first category.
+    const DB::Category* category = DB::FindCategoryByHash32(uint32_t(session->GetMatchData().GetInt("category")), false);
+    const DB::Roster* roster = category ? DB::GetOfficialRoster(category->GetId()) : nullptr;
+    if (roster) OnlineModule::SendPlayerCar(session, driver, roster->GetId());
 }
 
 bool DefaultPlayerChoicesModule::SetPlayerCount(int32_t count)
@@ -65,17 +82,15 @@ bool DefaultPlayerChoicesModule::SetOpponent(const ZUN::CObjectId& driver)
 
 bool DefaultPlayerChoicesModule::SetRoster(const ZUN::CObjectId& roster)
 {
-    m_current.SetRoster(roster);
+    m_current.m_oCurrentRosterKey = roster;
+    KeepDriversOfRoster(roster);
     return true;
 }
 
-bool DefaultPlayerChoicesModule::SetTeamCategory(const ZUN::CObjectId& category)
+void DefaultPlayerChoicesModule::KeepDriversOfRoster(const ZUN::CObjectId& rosterId)
 {
-    m_current.m_oTeamCategoryKey = category;
-    if (m_pSource) m_pSource->m_oTeamCategoryKey = category;
-    const DB::Roster* roster = DB::GetOfficialRoster(category);
-    if (!roster) return true;
-    m_current.m_oCurrentRosterKey = roster->GetId();
+    const DB::Roster* roster = DB::FindRoster(rosterId);
+    if (!roster || roster->GetCount(true) == 0) return;
     const ZUN::CObjectId first = roster->GetAt(0).m_oDriver;
     const DB::RosterEntry& empty = DB::GetSharedEmptyRosterEntry();
     bool firstReplaced = false;
@@ -85,6 +100,15 @@ bool DefaultPlayerChoicesModule::SetTeamCategory(const ZUN::CObjectId& category)
         if (i == 0) firstReplaced = true;
     }
     if (firstReplaced) SetDriverById(0, first);
+}
+
+bool DefaultPlayerChoicesModule::SetTeamCategory(const ZUN::CObjectId& category)
+{
+    m_current.m_oTeamCategoryKey = category;
+    if (m_pSource) m_pSource->m_oTeamCategoryKey = category;
+    const DB::Roster* roster = DB::GetOfficialRoster(category);
+    if (!roster) return true;
+    SetRoster(roster->GetId());
     if (m_current.m_iNumPlayers > 1) ClearDrivers();
     return true;
 }
@@ -99,6 +123,30 @@ bool DefaultPlayerChoicesModule::GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>
     const DB::Championship* championship = DB::FindChampionship(m_current.m_oChampionshipKey);
     if (!championship) return false;
     for (const ZUN::CObjectId& rally : championship->m_aRally) out.PushBack(rally);
+    return true;
+}
+
+bool DefaultPlayerChoicesModule::SetCustomChampionship(const ZUN::CGrowableArray<ZUN::CObjectId>& rallies)
+{
+    if (!m_pCustomChampionship) return false;
+    m_pCustomChampionship->Clear();
+    for (const ZUN::CObjectId& rally : rallies) m_pCustomChampionship->PushBack(rally);
+    return true;
+}
+
+bool DefaultPlayerChoicesModule::SetCustomStages(const ZUN::CGrowableArray<ZUN::CObjectId>& stages)
+{
+    if (!m_pCustomStages) return false;
+    m_pCustomStages->Clear();
+    for (const ZUN::CObjectId& stage : stages) m_pCustomStages->PushBack(stage);
+    return true;
+}
+
+bool DefaultPlayerChoicesModule::GetCustomStages(ZUN::CGrowableArray<ZUN::CObjectId>& out) const
+{
+    out.Clear();
+    if (!m_pCustomStages) return false;
+    for (const ZUN::CObjectId& stage : *m_pCustomStages) out.PushBack(stage);
     return true;
 }
 

@@ -8,12 +8,18 @@
 #include "game/flow/machine/Module.h"
 #include "game/gamedata/config/PlayerChoice.h"
 
+namespace ONLINE {
+class OnlineManagerBase;
+}
+
 class IPlayerChoices : public IModule {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIPlayerChoicesTypeDescriptor;
     // The database's driver at a running index, when his team exists; both records.
     virtual bool SetDriver(int32_t slot, size_t driverIndex) = 0;
-    // A driver the database holds, whose team it holds too; both records.
+    // A driver the database holds, whose team it holds too; both records. While an online
+    // session lists the local player, his record there takes the driver and the car the
+    // driver has in the official roster of the session's category, and goes to the session.
     virtual bool SetDriverById(int32_t slot, const ZUN::CObjectId& driver) = 0;
     virtual bool SetPlayerCount(int32_t count) = 0;
     // Whether the driver is the driver of one of the first "NumPlayers" players.
@@ -25,6 +31,8 @@ public:
     virtual bool SetTrackFromRally(int32_t stageIndex) = 0;
     // The first opponent; the driver must exist.
     virtual bool SetOpponent(const ZUN::CObjectId& driver) = 0;
+    // The roster in the current record; every player slot whose driver it does not hold
+    // takes its first driver (the first player's through SetDriverById). Always true.
     virtual bool SetRoster(const ZUN::CObjectId& roster) = 0;
     // The category in both records; a category with an official roster also takes that
     // roster, and a player's driver outside it is replaced by its first driver (with more
@@ -45,6 +53,12 @@ public:
     // The rallies of the custom championship when one is bound, else of the championship
     // "ChampionshipKey" (false when the database does not hold it). The output is replaced.
     virtual bool GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>& out) const = 0;
+    // The player's own championship (rally ids) and own stage list (track ids) take the
+    // given ids; false, nothing changed, while no such list is bound.
+    virtual bool SetCustomChampionship(const ZUN::CGrowableArray<ZUN::CObjectId>& rallies) { return false; }
+    virtual bool SetCustomStages(const ZUN::CGrowableArray<ZUN::CObjectId>& stages) { return false; }
+    // The bound stage list's ids (the output replaced); false while none is bound.
+    virtual bool GetCustomStages(ZUN::CGrowableArray<ZUN::CObjectId>& out) const { return false; }
     virtual ZUN::CObjectId GetOpponent() const = 0;
     virtual int32_t GetCurrentPlayer() const = 0;
     // Every player's driver becomes the empty id.
@@ -89,6 +103,14 @@ public:
     bool GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>& out) const override;
     // The player's own championship, a list of rally ids (not owned; null: none).
     void SetCustomChampionshipList(ZUN::CGrowableArray<ZUN::CObjectId>* rallies) { m_pCustomChampionship = rallies; }
+    // The player's own stage list, track ids (not owned; null: none).
+    void SetCustomStageList(ZUN::CGrowableArray<ZUN::CObjectId>* stages) { m_pCustomStages = stages; }
+    bool SetCustomChampionship(const ZUN::CGrowableArray<ZUN::CObjectId>& rallies) override;
+    bool SetCustomStages(const ZUN::CGrowableArray<ZUN::CObjectId>& stages) override;
+    bool GetCustomStages(ZUN::CGrowableArray<ZUN::CObjectId>& out) const override;
+    // The online manager whose session a driver choice reaches (not owned); the process's
+    // manager while none is set.
+    void SetOnlineManager(ONLINE::OnlineManagerBase* manager) { m_pOnline = manager; }
     ZUN::CObjectId GetOpponent() const override { return m_current.m_aoOpponent[0]; }
     int32_t GetCurrentPlayer() const override { return m_iCurrentPlayer; }
     void ClearDrivers() override;
@@ -97,9 +119,15 @@ public:
 
 private:
     static bool ValidSlot(int32_t slot) { return slot >= 0 && slot < GameData::PlayerChoice::kPlayerSlots; }
+    // Every slot's driver the roster does not hold becomes its first driver; the first
+    // player's through SetDriverById, so that his source record and session hear it.
+    void KeepDriversOfRoster(const ZUN::CObjectId& roster);
+    void SendDriverToSession(const ZUN::CObjectId& driver) const;
 
     GameData::PlayerChoice m_current;
     ZUN::CGrowableArray<ZUN::CObjectId>* m_pCustomChampionship = nullptr;
+    ZUN::CGrowableArray<ZUN::CObjectId>* m_pCustomStages = nullptr;
+    ONLINE::OnlineManagerBase* m_pOnline = nullptr;
     ZUN::CObjectId m_oLoadingScreen;
     GameData::PlayerChoice* m_pSource = nullptr;
     int32_t m_iCurrentPlayer = 0;

@@ -3,6 +3,31 @@
 #include "game/flow/modules/CamSettingsModule.h"
 #include "game/gamedata/config/RaceOptions.h"
 #include "libs/db/Queries.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/VData.h"
+#include "libs/gamelib/VehicleCfg.h"
+
+void DefaultRaceOptionsModule::ApplyToRace()
+{
+    CAbsRace* race = CurrentRace;
+    if (!race) return;
+    const VData* human = race->GetHumanVData(0);
+    CAbsRaceSettings* settings = race->GetSettings();
+    if (m_pOptions && human && settings && size_t(human->index) < settings->Partecipant.Count()) {
+        if (CVehicleCfg* cfg = settings->Partecipant[size_t(human->index)]) {
+            // The options speak for the aids only; the rest of the car's realism stays.
+            Physics::RealismSettings aids = cfg->RealismSettings;
+            m_pOptions->ToRealismSettings(aids);
+            cfg->SetRealismSettings(aids);
+            if (CXR_PhysicsComponent* car = human->vehicle ? human->vehicle->GetPhysicsComponent() : nullptr)
+                car->ApplyRealismSettings(&aids);
+        }
+    }
+    if (m_pCameras && race->GetCameraManager()) m_pCameras->ApplyTo(*race->GetCameraManager());
+}
 
 bool DefaultRaceOptionsModule::SelectDrivingStyle(const ZUN::CObjectId& style)
 {

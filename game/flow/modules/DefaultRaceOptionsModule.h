@@ -15,6 +15,10 @@ class RaceOptions;
 class IRaceOptionsModule : public IModule {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIRaceOptionsModuleTypeDescriptor;
+    // The running race takes the options: the first local player's car drives with their
+    // aids laid over its configuration's, and the race's cameras take the camera settings.
+    // Nothing without a current race.
+    virtual void ApplyToRace() = 0;
     // The style's aids, when the database holds the style; false otherwise, nothing changed.
     virtual bool SelectDrivingStyle(const ZUN::CObjectId& style) = 0;
     // The style's id alone, as the record's rules allow it.
@@ -54,6 +58,7 @@ public:
     {
     }
 
+    void ApplyToRace() override;
     bool SelectDrivingStyle(const ZUN::CObjectId& style) override;
     void SetDrivingStyle(const ZUN::CObjectId& style) override;
     ZUN::CObjectId GetDrivingStyle() const override;

@@ -33,7 +33,12 @@ void OnlineModule::RestartOnline()
 
 int32_t OnlineModule::SendPlayerCar(const ZUN::CObjectId& driverId, const ZUN::CObjectId& rosterId)
 {
-    ONLINE::OnlineSessionBase* session = m_pManager ? m_pManager->GetSession() : nullptr;
+    return SendPlayerCar(m_pManager ? m_pManager->GetSession() : nullptr, driverId, rosterId);
+}
+
+int32_t OnlineModule::SendPlayerCar(ONLINE::OnlineSessionBase* session, const ZUN::CObjectId& driverId,
+                                    const ZUN::CObjectId& rosterId)
+{
     if (!session || !session->IsLocalPlayerListed()) return 0;
     const ONLINE::PlayerData* local = session->GetLocalPlayerRecord();
     const DB::Vehicle* vehicle = DB::GetRosterEntryVehicle(rosterId, driverId);

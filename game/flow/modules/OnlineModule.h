@@ -19,6 +19,10 @@ class MatchData;
 class OnlineManagerBase;
 }
 
+namespace ONLINE {
+class OnlineSessionBase;
+}
+
 class OnlineMacroController;
 
 class IOnlineModule : public IModule {
@@ -87,6 +91,9 @@ public:
     void StartOnline(const ONLINE::MatchData& match) override;
     void RestartOnline() override;
     int32_t SendPlayerCar(const ZUN::CObjectId& driverId, const ZUN::CObjectId& rosterId) override;
+    // The same on a given session (null: none); the one way the local record takes a car.
+    static int32_t SendPlayerCar(ONLINE::OnlineSessionBase* session, const ZUN::CObjectId& driverId,
+                                 const ZUN::CObjectId& rosterId);
     uint8_t GetOnlineConfigByte() const override;
     void SetOnlineConfigByte(uint8_t value) override;
     bool IsHost() const override;

@@ -577,6 +577,58 @@ TEST_F(CategoryChoicesTest, ACategoryWithAnOfficialRosterTakesItAndItsFirstDrive
         EXPECT_TRUE(choices.GetDriver(i).IsEmpty()) << i;
 }
 
+TEST_F(CategoryChoicesTest, ARosterKeepsInEverySlotOnlyItsOwnDriversAndTellsTheFirstPlayersSource)
+{
+    // One player, yet every slot is held to the roster: a slot the count does not reach
+    // keeps no driver from outside it either.
+    GameData::PlayerChoice& current = choices.GetCurrent();
+    const char* before[] = {"D3", "D1", "", "D3"};
+    for (int32_t i = 0; i < GameData::PlayerChoice::kPlayerSlots; ++i) current.m_aoPilotKey[i] = ZUN::CObjectId(before[i]);
+    ASSERT_EQ(choices.GetPlayerCount(), 1);
+    EXPECT_TRUE(choices.SetRoster(ZUN::CObjectId("R1")));
+    EXPECT_TRUE(choices.GetRoster().EqualsName("R1"));
+    const char* after[] = {"D2", "D1", "D2", "D2"};
+    for (int32_t i = 0; i < GameData::PlayerChoice::kPlayerSlots; ++i)
+        EXPECT_TRUE(choices.GetDriver(i).EqualsName(after[i])) << i;
+    EXPECT_TRUE(source.m_aoPilotKey[0].EqualsName("D2")) << "the first player's driver reaches the source";
+    // A roster the database does not hold: the key alone, the drivers stay.
+    EXPECT_TRUE(choices.SetRoster(ZUN::CObjectId("NO_ROSTER")));
+    EXPECT_TRUE(choices.GetRoster().EqualsName("NO_ROSTER"));
+    for (int32_t i = 0; i < GameData::PlayerChoice::kPlayerSlots; ++i)
+        EXPECT_TRUE(choices.GetDriver(i).EqualsName(after[i])) << i;
+}
+
+TEST(PlayerChoicesCustomLists, TheOwnListsTakeIdsOnlyWhileBoundAndGiveThemBack)
+{
+    DefaultPlayerChoicesModule choices;
+    ZUN::CGrowableArray<ZUN::CObjectId> given, out;
+    given.PushBack(ZUN::CObjectId("S_A"));
+    given.PushBack(ZUN::CObjectId("S_B"));
+    out.PushBack(ZUN::CObjectId("OLD"));
+    EXPECT_FALSE(choices.SetCustomStages(given));
+    EXPECT_FALSE(choices.SetCustomChampionship(given));
+    EXPECT_FALSE(choices.GetCustomStages(out));
+    EXPECT_EQ(out.Count(), 0u) << "the output is replaced, also by nothing";
+
+    ZUN::CGrowableArray<ZUN::CObjectId> stages, rallies;
+    stages.PushBack(ZUN::CObjectId("OLD_STAGE"));
+    rallies.PushBack(ZUN::CObjectId("OLD_RALLY"));
+    choices.SetCustomStageList(&stages);
+    choices.SetCustomChampionshipList(&rallies);
+    ASSERT_TRUE(choices.SetCustomStages(given));
+    ASSERT_TRUE(choices.GetCustomStages(out));
+    ASSERT_EQ(out.Count(), 2u);
+    EXPECT_TRUE(out[0].EqualsName("S_A"));
+    EXPECT_TRUE(out[1].EqualsName("S_B"));
+    EXPECT_EQ(stages.Count(), 2u) << "the bound list itself holds them";
+    given.PushBack(ZUN::CObjectId("S_C"));
+    ASSERT_TRUE(choices.SetCustomChampionship(given));
+    ASSERT_TRUE(choices.GetRallyIds(out));
+    ASSERT_EQ(out.Count(), 3u);
+    EXPECT_TRUE(out[2].EqualsName("S_C"));
+    EXPECT_EQ(stages.Count(), 2u) << "each setter its own list";
+}
+
 TEST_F(ChoicesTest, RallyIdsComeFromTheCustomChampionshipElseFromTheChampionship)
 {
     db.Read(db.Get().m_ChampionshipList, "<Championship Key=\"CHAMP\"><Rally>R_A</Rally><Rally>R_B</Rally></Championship>");

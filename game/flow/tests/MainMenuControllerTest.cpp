@@ -20,7 +20,9 @@
 #include "game/flow/modules/IMenuResourcesPreload.h"
 #include "game/flow/modules/IOnlinePlayerChoices.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
+#include "game/flow/modules/GameStatsModule.h"
 #include "game/flow/modules/StartupModules.h"
+#include "game/gamedata/stats/GameStatsRecords.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceNames.h"
 #include "libs/db/Database.h"
@@ -153,6 +155,12 @@ TEST_F(MainMenu, TheProgressionIsWhatTheSaveFileBindsAndTheModulesShow)
     ASSERT_NE(options, nullptr);
     options->SetStageTime(!menu.GetProgression()->GetOptions()->GetStageTime());
     EXPECT_EQ(options->GetStageTime(), menu.GetProgression()->GetOptions()->GetStageTime());
+    // The game statistics are the progression's, switched by the module.
+    auto* stats = menu.GetModule<IGameStatsModule>();
+    ASSERT_NE(stats, nullptr);
+    stats->SetStatsRecording(true);
+    EXPECT_EQ(menu.GetProgression()->GetGameStats()->m_eStatsMode, GameStats::StatsMode::Online);
+    EXPECT_EQ(static_cast<GameStatsModule*>(stats)->GetObserver(), menu.GetProgression()->GetRaceObserver());
     {
         CMainMenuMacroController second;
         EXPECT_EQ(body->GetObject(), second.GetProgression());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/OnlineModule.h"
 #include "game/gamedata/containers/tests/ContainerTestSupport.h"
 #include "libs/db/Database.h"
@@ -220,6 +221,33 @@ TEST_F(OnlineModulePlayerCar, TheLocalRecordTakesTheDriverAndHisRosterCarAndGoes
     mm.sent.clear();
     EXPECT_EQ(module.SendPlayerCar(ZUN::CObjectId("PILOT_NOBODY"), roster), 0);
     EXPECT_EQ(local->m_aChoiceIds[0], containerstest::kLaine.Get64());
+    EXPECT_EQ(SentWithId(ONLINE::kMsgPlayerRecord), 0u);
+}
+
+TEST_F(OnlineModulePlayerCar, ADriverChosenInASessionGoesToItWithHisCarOfTheSessionsCategory)
+{
+    DefaultPlayerChoicesModule choices;
+    choices.SetOnlineManager(manager.get());
+    ASSERT_TRUE(choices.SetDriverById(0, containerstest::kLaine)) << "no session: the choice alone";
+    EXPECT_EQ(SentWithId(ONLINE::kMsgPlayerRecord), 0u);
+
+    ONLINE::OnlineSessionBase* session = ReachLobby(true);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(session->GetMatchData().SetUInt("category", ZUN::CObjectId("QEL").Hash32()));
+    ASSERT_EQ(DB::GetOfficialRoster(ZUN::CObjectId("QEL"))->GetId(), roster);
+    const DB::Vehicle* car = DB::GetRosterEntryVehicle(roster, containerstest::kLaine);
+    ASSERT_NE(car, nullptr);
+    ONLINE::PlayerData* local = session->GetLocalPlayerRecord();
+    ASSERT_NE(local, nullptr);
+    mm.sent.clear();
+    ASSERT_TRUE(choices.SetDriverById(1, containerstest::kLaine));
+    EXPECT_EQ(local->m_aChoiceIds[0], containerstest::kLaine.Get64());
+    EXPECT_EQ(local->m_aChoiceIds[1], car->GetId().Get64());
+    EXPECT_EQ(SentWithId(ONLINE::kMsgPlayerRecord), 1u);
+
+    // A refused driver reaches no session.
+    mm.sent.clear();
+    EXPECT_FALSE(choices.SetDriverById(0, ZUN::CObjectId("PILOT_NOBODY")));
     EXPECT_EQ(SentWithId(ONLINE::kMsgPlayerRecord), 0u);
 }
 

@@ -341,8 +341,9 @@ struct StatsContainer : dblib::Statistic {
     // counts under): the category's counters, streaks, track, driver, car, rally and surface
     // tables, the track's records for an offline race, then the derived values. A race the
     // player did not finish sets "Position" to -1 and counts nothing; "Academy" races count
-    // nothing either.
-    void UpdateRaceStatistics(const ZUN::CObjectId& category, const RaceOutcome& race, TracksRecordStats* records);
+    // nothing either. False when the category has no record to count in (the database
+    // lacks it): the race's end goes no further.
+    bool UpdateRaceStatistics(const ZUN::CObjectId& category, const RaceOutcome& race, TracksRecordStats* records);
     // Every category's derived values and then the block's own, in the active block.
     void RefreshDerivedStatistics();
     // In the active block, the category (or the one it counts under) counts one more event,

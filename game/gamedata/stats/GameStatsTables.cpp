@@ -498,13 +498,14 @@ bool StatsContainer::RecordCategoryEvent(const CategoryEventRecord& event)
     return true;
 }
 
-void StatsContainer::UpdateRaceStatistics(const ZUN::CObjectId& categoryId, const RaceOutcome& race,
+bool StatsContainer::UpdateRaceStatistics(const ZUN::CObjectId& categoryId, const RaceOutcome& race,
                                           TracksRecordStats* records)
 {
     if (!Race.PlayerFinished) Race.Position = -1;
     GlobalStats& block = GetActiveStats();
     CategoryStats* category = block.ClaimCategory(categoryId);
-    if (!category || !Race.PlayerFinished) return;
+    if (!category) return false;
+    if (!Race.PlayerFinished) return true;
 
     static constexpr uint64_t kAcademy = ZUN::Hash64("Academy");
     if (m_oAchievementStats.m_uiModeHash != kAcademy && (Race.HasCrossedFinishLine || race.online)) {
@@ -564,9 +565,10 @@ void StatsContainer::UpdateRaceStatistics(const ZUN::CObjectId& categoryId, cons
         if (!race.online && records) {
             if (SingleTrackRecordStats* table = records->GetTrack(Race.Track))
                 if (Race.HasCrossedFinishLine) {
-                    TrackRecord run = Race.TrackTime;
-                    run.SetPlayerName(race.driverName);
-                    table->Record(run);
+                    // The race's own run carries the name too: the last race's place among
+                    // the records is found by name, car and time.
+                    Race.TrackTime.SetPlayerName(race.driverName);
+                    table->Record(Race.TrackTime);
                 }
         }
     }
@@ -574,6 +576,7 @@ void StatsContainer::UpdateRaceStatistics(const ZUN::CObjectId& categoryId, cons
     category->SinglePlayerOnlyStats.Recompute();
     category->General.UpdateFavouriteDriver(block.Pilots, category->Id);
     block.RecomputeOwn();
+    return true;
 }
 
 float GlobalStats::GetTotalRacedTime() const

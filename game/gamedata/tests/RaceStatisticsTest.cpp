@@ -64,6 +64,20 @@ protected:
     GameStats::TracksRecordStats records;
 };
 
+TEST_F(RaceStatistics, TheLastRunFindsItsOwnPlaceAmongTheRecordsItJoined)
+{
+    // 194.0 s takes the tenth place of the sample's ten default records; afterwards the race's
+    // own run, by its name, car and time, is the one at that place.
+    Finished(3, 194.0f);
+    stats->UpdateRaceStatistics(CObjectId("QEL"), RaceOutcome{false, true, u"Me"}, &records);
+    EXPECT_EQ(std::u16string(stats->Race.TrackTime.PlayerName), u"Me");
+    GameStats::SingleTrackRecordStats* table = records.GetTrack(Id("TRACK_TEST_DOWN"));
+    ASSERT_NE(table, nullptr);
+    int32_t rank = 0;
+    EXPECT_TRUE(table->FindRank(stats->Race.TrackTime.RecordTime, rank, stats->Race.TrackTime));
+    EXPECT_EQ(rank, 10);
+}
+
 TEST_F(RaceStatistics, AFinishedWinCountsInTheCategoryItsTablesAndTheTrackRecords)
 {
     Finished(1, 185.0f);

@@ -24,7 +24,7 @@ TEST(PageDataViewRows, EachSharedDataViewIsMadeByItsClassName)
     Registration::RegisterPageDataViews(factory);
     const char* names[] = {"EndRaceDataView",           "TimeAttackResultsDataView", "TournamentStandingsDataView",
                            "TournamentResultsDataView", "CategorySelectionDataView", "BoxRally3dDataView",
-                           "CarShowroomDataView",       "SocialShareDataView"};
+                           "CarShowroomDataView",       "SocialShareDataView",       "CareerReportDataView"};
     EXPECT_EQ(factory.GetDataViewCreatorCount(), std::size(names) + 6) << "and the six menu-bar data views";
     for (const char* name : names) {
         Widgets::DataView::IModel* made = factory.CreateDataView(ZUN::CObjectId(name));

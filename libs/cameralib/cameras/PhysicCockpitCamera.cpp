@@ -102,7 +102,9 @@ void CXR_PhysicCockpitCamera::Update(CameraContext& context)
     // The look-at point leans towards where the car is going.
     const ZUN::GVector3& v = context.targetState.velocity;
     const float speed = v.Length();
-    if (p.m_bLookToApex && speed > 1.0f) {
+    const bool lookToApex =
+        context.manager ? context.manager->GetGlobalSettings().ResolveLookToApex(p.m_bLookToApex) : p.m_bLookToApex;
+    if (lookToApex && speed > 1.0f) {
         const ZUN::GVector3 d = v * (1.0f / speed);
         const float reach = i.Length();
         float w = (1.0f - RowOf(P, 2).Dot(d) * p.m_fSpeedTargetLinearity) * p.m_fSpeedTargetFactor;

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "libs/cameralib/core/CameraSet.h"
+#include "libs/cameralib/core/GlobalSettings.h"
 #include "libs/cameralib/core/VirtualCameraLibrary.h"
 #include "libs/cameralib/targets/BaseTargetList.h"
 #include "libs/genericlib/Publisher.h"
@@ -127,6 +128,11 @@ public:
     void SetSplineParameterSpecializer(SplineParameterSpecializer* specializer);
     SplineParameterSpecializer* GetSplineParameterSpecializer() const { return m_pSplineSpecializer; }
 
+    // The options the game lays over every camera file of the tree (whether the cockpit
+    // cameras look towards the apex), handed over from the player's race options.
+    void SetGlobalSettings(const CXR_GlobalSettings& settings) { m_globalSettings = settings; }
+    const CXR_GlobalSettings& GetGlobalSettings() const { return m_globalSettings; }
+
     CameraContext& GetContext() { return m_context; }
     const CameraContext& GetContext() const { return m_context; }
     VirtualCameraLibrary& GetLibrary() { return m_library; }
@@ -155,6 +161,7 @@ private:
     bool m_bStarted = false;
     int m_lastFrameFlags = 0;
     SplineParameterSpecializer* m_pSplineSpecializer = nullptr;
+    CXR_GlobalSettings m_globalSettings;
 };
 
 } // namespace cameralib

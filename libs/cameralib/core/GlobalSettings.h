@@ -18,6 +18,8 @@ public:
 
     // Sets the option in every cockpit camera record of the tree (sets are walked).
     bool ApplyTo(CXR_Camera::SXR_Params& record) const;
+    // Whether a cockpit camera whose file says `fromFile` looks towards the apex.
+    bool ResolveLookToApex(bool fromFile) const { return m_LookToApex == DontCare ? fromFile : m_LookToApex == True; }
 
     TriBool m_LookToApex = DontCare;
     ZUN_METADATA_DECLARE(CXR_GlobalSettings);

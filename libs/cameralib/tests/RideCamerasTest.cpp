@@ -318,3 +318,33 @@ TEST(InternalCamera, KeysNothingReadsLoadAndChangeNothing)
     ExpectAt(loaded.c.position, plain.c.position, 0.0f);
     EXPECT_EQ(loaded.c.verticalFov, plain.c.verticalFov);
 }
+
+TEST(PhysicCockpitCamera, TheManagersApexOptionStandsOverTheFiles)
+{
+    // Travelling sideways at 5.5 m/s: a camera that looks to the apex looks half-way along the
+    // travel, one that does not looks straight ahead.
+    const V origin{0, 0.6f, -0.3f}, rigid{0, 1.1f, 6.7f};
+    const V leaned = rigid + (origin + V{1, 0, 0} * V{0, 0.5f, 7}.Length() - rigid) * 0.5f;
+    struct Case {
+        bool fromFile;
+        CXR_GlobalSettings::TriBool option;
+        bool leans;
+    };
+    const Case cases[] = {{true, CXR_GlobalSettings::DontCare, true},
+                          {false, CXR_GlobalSettings::DontCare, false},
+                          {true, CXR_GlobalSettings::False, false},
+                          {false, CXR_GlobalSettings::True, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(int(k.option) * 2 + int(k.fromFile));
+        Ride<CXR_PhysicCockpitCamera> r;
+        r.p->m_bLookToApex = k.fromFile;
+        r.p->m_fSpeedTargetFactor = 1.0f;
+        CXR_GlobalSettings settings;
+        settings.m_LookToApex = k.option;
+        r.mng.SetGlobalSettings(settings);
+        r.Start();
+        r.c.targetState.velocity = {5.5f, 0, 0};
+        r.Frame();
+        ExpectAt(r.c.interest, k.leans ? leaned : rigid);
+    }
+}

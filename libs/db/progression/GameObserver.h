@@ -17,6 +17,10 @@ public:
     virtual void Update(float frameTime) {}
     // The saved statistics it works on were loaded: whatever it derives from them is rebuilt.
     virtual void OnStatsLoaded() {}
+    // The race it watched has been folded into the statistics: it stops being ticked, so
+    // that nothing the car does after the fold lands in a record already counted, until
+    // the next race starts it again.
+    virtual void OnRaceEnded() { SetActive(false); }
 
     bool IsActive() const { return m_bActive; }
     void SetActive(bool active) { m_bActive = active; }

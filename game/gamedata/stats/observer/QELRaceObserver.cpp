@@ -112,8 +112,10 @@ void QELRaceObserver::UpdateRaceStatistics(const ZUN::CObjectId& category, CAbsR
         outcome.driverName = GameData::GetDisplayText(name);
     }
     auto* records = static_cast<GameStats::TracksRecordStats*>(dblib::GetGameStatsRegistry()->Find(kTracksRecordsKey));
-    stats->UpdateRaceStatistics(category, outcome, records);
+    if (stats->UpdateRaceStatistics(category, outcome, records)) OnRaceEnded();
 }
+
+void QELRaceObserver::OnRaceEnded() { SetActiveState(false); }
 
 void QELRaceObserver::RefreshDerivedStatistics()
 {

@@ -73,8 +73,12 @@ public:
     // The player's statistics container of the game-stats registry, or null.
     static GameStats::StatsContainer* FindStatsContainer();
     // The end of a race, from the game-statistics module: the "Race" record folded into the
-    // active block under the category, the track's records kept for an offline race.
+    // active block under the category, the track's records kept for an offline race; then,
+    // unless the category has no record, the race's end as every game observer takes it
+    // (OnRaceEnded), also for a race the player did not finish.
     void UpdateRaceStatistics(const ZUN::CObjectId& category, CAbsRace* race);
+    // As every game observer, through its own switch, so that OnActiveChanged is told.
+    void OnRaceEnded() override;
     // Every category's and then the active block's derived values.
     void RefreshDerivedStatistics();
 

@@ -72,10 +72,12 @@ struct EventDatabase {
         std::ofstream(folder + "DB_Tracks.xml")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tracks><Track key=\"Mexico_AB\"><Length>900</Length></Track>"
                "<Track key=\"TRACK_TEST_UP\"><Length>200</Length></Track></Tracks>";
+        std::ofstream(folder + "DB_Categories.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Categories><Category Key=\"QEL\"/></Categories>";
         m_options = GetXmlManager()->GetOptions();
         GetXmlManager()->SetOptions(m_options | CXR_AbsXmlMng::kOptionParseXml);
         db = DB::CreateDatabase(folder.c_str());
-        if (db) tracksLoaded = db->LoadList(db->m_TrackList, "DB_Tracks.xml");
+        if (db) tracksLoaded = db->LoadList(db->m_TrackList, "DB_Tracks.xml") && db->LoadList(db->m_CategoryList, "DB_Categories.xml");
         GetXmlManager()->SetOptions(m_options);
         for (const char* event : {"RACE_START", "DURING_RACE", "CAR_ROLLED_OVER", "HAIRPIN_ADDICTED_ACHIEVED", "CACTUS_PUT_DOWN"})
             if (db) db->m_Achievements.Add(MemNew<EventCounter>(event, &heard[event]));
@@ -397,6 +399,42 @@ TEST_F(SampleRaceObserver, OnTheCactusStagesACactusLyingOrHitHardIsReported)
     }
     PortalsManager::GetInstance()->NotifyRaceLeft(race.race);
     EXPECT_FALSE(observer.IsSubscribedToCollisions());
+}
+
+TEST_F(SampleRaceObserver, TheFoldedRaceTakesTheObserverOffTheFramesUnlessItsCategoryIsUnknown)
+{
+    struct Case {
+        const char* name;
+        const char* category;
+        bool finished;
+        bool activeAfter;
+        int32_t position;
+    };
+    const Case cases[] = {
+        {"a finished race", "QEL", true, false, 2},
+        {"an unfinished race", "QEL", false, false, -1},
+        {"a category the database lacks", "NO_SUCH_CATEGORY", true, true, 2},
+    };
+    // The blocks the main menu's configuration lays out.
+    registered.stats.m_OfflineGameStats.Init(12, 64);
+    registered.stats.m_OnlineGameStats.Init(8, 64);
+    PortalsManager::GetInstance()->NotifyRaceRunning(true, race.race);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        race.race->Notify(RaceEvent_StateChanged, 3);
+        ASSERT_TRUE(observer.IsActive());
+        GameStats::RaceStats& record = registered.stats.Race;
+        record.PlayerFinished = c.finished;
+        record.Position = 2;
+        observer.UpdateRaceStatistics(ZUN::CObjectId(c.category), race.race);
+        EXPECT_EQ(observer.IsActive(), c.activeAfter);
+        EXPECT_EQ(record.Position, c.position);
+        // Off the frames: a frame after the fold samples nothing more into the record.
+        const int updates = child.updates;
+        Frame();
+        EXPECT_EQ(child.updates, updates + (c.activeAfter ? 1 : 0));
+    }
+    PortalsManager::GetInstance()->NotifyRaceRunning(false, race.race);
 }
 
 TEST(QELRaceObserverWithoutStats, AttachesAndDetachesButHandlesNoRaceEvent)
