@@ -83,6 +83,13 @@ public:
     // The track's lines ("BufFile") into the play manager, which follows the vehicles on
     // them.
     bool LoadTrackLines();
+    // The track's objects made physics: the collidable-object manager of the race's physics
+    // simulation over the racing line, its cloth listening to it and to the physics world,
+    // then the world's collidable objects handed to it around the followed car, and its
+    // per-frame hand-over of moved objects added to the world's thread syncs. Once per race,
+    // by the construction's set-up step before the start. False when the physics has
+    // no rigid-body world, or (reported) when the objects were made already.
+    bool LoadCollidableObjects();
     // What the loaders skipped or refused, one line each, in the order they met it.
     const std::string& GetLoadReport() const { return m_loadReport; }
 
