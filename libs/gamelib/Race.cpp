@@ -300,6 +300,13 @@ void CRace::SetInputPeripheral(int slot, InputPeripheral* peripheral)
     if (slot >= 0 && slot < kMaxRaceVehicles) m_apInput[slot] = peripheral;
 }
 
+void CRace::SetInputMode(int mode)
+{
+    CAbsRace::SetInputMode(mode);
+    for (InputPeripheral* input : m_apInput)
+        if (input) input->SetControlMode(mode);
+}
+
 void CRace::StepVehicle(int index)
 {
     InputPeripheral* input = index >= 0 && index < kMaxRaceVehicles ? m_apInput[index] : nullptr;

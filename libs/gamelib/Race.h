@@ -105,6 +105,8 @@ public:
     // --- The race
     // Each local player's slot reads its input through a peripheral (not owned).
     void SetInputPeripheral(int slot, InputPeripheral* peripheral);
+    // Every slot's peripheral present reads its actions under the mode from now on.
+    void SetInputMode(int mode) override;
     void StepVehicle(int index) override;
     int HandleVehicleEvent(VData* v, int code, uintptr_t data) override;
     void Start(int restart) override;
