@@ -1,9 +1,9 @@
 // The race making its track objects as the construction's set-up step does: the sample car on
 // the sample stage's ground, grid and racing line, the stage's placed objects in the race's
-// world (a cone on the road and two tape poles on either side of it), the game data's cloth
+// world (cones across the road and two tape poles on either side of it), the game data's cloth
 // kinds loaded. The set-up step hands the world's collidable objects to the collidable-object
 // manager of the race's physics, whose cloth hangs the tape across the road; the player's car
-// drives up the stage, knocks the cone and runs through the tape.
+// drives up the stage, knocks a cone and runs through the tape.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +44,10 @@ using PhysicsAnimators::ClothInstance;
 using PhysicsAnimators::ClothManager;
 using RaceTest::ReadStageSource;
 
+constexpr int kCones = 5;
+constexpr const char* kConeIds[kCones] = {"TrafficCone1", "TrafficCone2", "TrafficCone3", "TrafficCone4",
+                                          "TrafficCone5"};
+
 // The stage climbs 2 m per 100 m along +z.
 float StageHeightAt(float z) { return 0.02f * z; }
 
@@ -82,7 +86,9 @@ protected:
         race.SetGameWorld(world);
 
         // The stage's placed objects, as its geometry brings them into the race's world.
-        Place("TrafficCone", {0.0f, 0.0f, 40.0f}, {0.4f, 1.0f, 0.4f}).Number("PhyMass", 5.0f);
+        // Wherever the car starts across the road, it meets one of the cones.
+        for (int i = 0; i < kCones; ++i)
+            Place(kConeIds[i], {-3.0f + 1.5f * float(i), 0.0f, 40.0f}, {0.4f, 1.0f, 0.4f}).Number("PhyMass", 5.0f);
         Place("TapePoleLeft", {-4.5f, 0.0f, 50.0f}, {0.2f, 1.0f, 0.2f}).Text("PhyClothType", "Strip1").Number("PhyMass", 20.0f);
         Place("TapePoleRight", {3.5f, 0.0f, 50.0f}, {0.2f, 1.0f, 0.2f}).Text("PhyClothType", "Strip1").Number("PhyMass", 20.0f);
         // An object the stage does not mark collidable stays graphics only.
@@ -208,9 +214,12 @@ TEST_F(TrackObjectsRaceSetUp, TheSetUpStepMakesTheStagesObjectsAndTheirClothArou
     EXPECT_EQ(objects->GetFollowedVehicle(), car) << "the player's car is followed";
     EXPECT_EQ(objects->GetFollower().GetSpline(), race.GetVehicleManager()->GetPlayManager()->GetTrackSpline(0))
         << "along the race's racing line";
-    // The three collidable objects got entries and bodies near the grid; the bush none.
-    EXPECT_EQ(world->GetCollidableObjects().GetCount(), 3u);
-    for (const char* id : {"TrafficCone", "TapePoleLeft", "TapePoleRight"}) {
+    // The collidable objects got entries and bodies near the grid; the bush none.
+    EXPECT_EQ(world->GetCollidableObjects().GetCount(), size_t(kCones + 2));
+    std::vector<const char*> ids(kConeIds, kConeIds + kCones);
+    ids.push_back("TapePoleLeft");
+    ids.push_back("TapePoleRight");
+    for (const char* id : ids) {
         EXPECT_NE(objects->GetPropertyMap().Find(ZUN::CObjectId(id).Get64()), nullptr) << id;
         const PoolSlot* slot = SlotOf(id);
         ASSERT_NE(slot, nullptr) << id;
@@ -235,12 +244,13 @@ TEST_F(TrackObjectsRaceSetUp, TheSetUpStepMakesTheStagesObjectsAndTheirClothArou
     EXPECT_EQ(simulation->GetCollidableObjectManager(), objects);
 }
 
-TEST_F(TrackObjectsRaceSetUp, ThePlayersCarKnocksTheConeAndRunsThroughTheTapeWhichMoves)
+TEST_F(TrackObjectsRaceSetUp, ThePlayersCarKnocksAConeAndRunsThroughTheTapeWhichMoves)
 {
     const std::vector<ClothInstance*> cloths = Cloths();
     ASSERT_EQ(cloths.size(), 1u);
     ClothInstance& tape = *cloths[0];
-    const ZUN::GVector3 cone = Position("TrafficCone");
+    ZUN::GVector3 cones[kCones];
+    for (int i = 0; i < kCones; ++i) cones[i] = Position(kConeIds[i]);
     const ZUN::GVector3 middle = tape.Position(0, tape.columns / 2);
 
     input.SetAxis(0, "RT", 1.0f);
@@ -250,7 +260,9 @@ TEST_F(TrackObjectsRaceSetUp, ThePlayersCarKnocksTheConeAndRunsThroughTheTapeWhi
         touched = touched || tape.simulating;
     }
     EXPECT_GT(car->m_oReference.m_vPos.z, 50.0f) << "the car drove past the tape";
-    EXPECT_GT((Position("TrafficCone") - cone).Length(), 1.0f) << "the cone flew";
+    int flown = 0;
+    for (int i = 0; i < kCones; ++i) flown += (Position(kConeIds[i]) - cones[i]).Length() > 1.0f ? 1 : 0;
+    EXPECT_GE(flown, 1) << "a cone flew";
     EXPECT_TRUE(touched) << "the car came within reach of the tape";
     EXPECT_TRUE(tape.IsTorn() || (tape.Position(0, tape.columns / 2) - middle).Length() > 0.05f)
         << "the tape was pushed or torn";
