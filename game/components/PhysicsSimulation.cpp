@@ -9,6 +9,7 @@
 #include "libs/network/BitStream.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/VehicleStepper.h"
+#include "libs/zunutils/DeformableCollidableObj3d.h"
 
 PhysicsSimulation::PhysicsSimulation(size_t capacity, Physics::World* world) : m_pWorld(world)
 {
@@ -23,6 +24,9 @@ PhysicsSimulation::~PhysicsSimulation()
     // The cloth listens to the track objects and the world.
     m_pCloth.reset();
     MemDeleteObject(m_pCollidableObjects);
+    // The manager's pools held the objects too; the scene's list goes after them.
+    for (CDeformableCollidableObj3d* object : m_sceneObjects) ZUN::ObjectRef::Release(object);
+    m_sceneObjects.clear();
     MemDeleteObject(m_pWorld);
     m_vehicles.Destroy();
     m_stepping.Destroy();
@@ -88,12 +92,24 @@ CollidableObjectManager* PhysicsSimulation::CreateCollidableObjects(const CXR_Sa
     return m_pCollidableObjects;
 }
 
-void PhysicsSimulation::SetUpCollidableObjects(Physics::Vehicle* followed, const CollidableObjectScene& scene,
+bool PhysicsSimulation::SetUpCollidableObjects(Physics::Vehicle* followed, const CollidableObjectScene& scene,
                                                bool staticOnly)
 {
-    if (!m_pCollidableObjects) return;
+    if (!m_pCollidableObjects || m_bSceneGiven) return false;
+    m_bSceneGiven = true;
+    m_sceneObjects.reserve(scene.objectCount);
+    for (size_t i = 0; i < scene.objectCount; ++i) {
+        CDeformableCollidableObj3d* object = scene.objects[i];
+        if (!object) continue;
+        ZUN::ObjectRef::AddRef(object);
+        m_sceneObjects.push_back(object);
+    }
+    CollidableObjectScene kept = scene;
+    kept.objects = m_sceneObjects.data();
+    kept.objectCount = m_sceneObjects.size();
     m_pCollidableObjects->BindFollowedVehicle(followed);
-    m_pCollidableObjects->ProcessScene(scene, staticOnly);
+    m_pCollidableObjects->ProcessScene(kept, staticOnly);
+    return true;
 }
 
 bool PhysicsSimulation::CaptureCollidableDynamics(NET::BitStream& stream)

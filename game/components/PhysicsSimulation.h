@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "game/components/ClothAnimator.h"
 #include "libs/genericlib/GrowableArray.h"
@@ -11,6 +12,7 @@ namespace NET {
 class BitStream;
 }
 class CollidableObjectManager;
+class CDeformableCollidableObj3d;
 class CXR_SampledSpline;
 struct CollidableObjectScene;
 namespace Physics {
@@ -74,8 +76,11 @@ public:
     // simulates; `online` selects the processors' online pools. Null without a world.
     CollidableObjectManager* CreateCollidableObjects(const CXR_SampledSpline* spline, void* splineData, bool online);
     // The manager follows the vehicle and takes the scene's objects (with staticOnly only
-    // massless ones get bodies), then places its first windows.
-    void SetUpCollidableObjects(Physics::Vehicle* followed, const CollidableObjectScene& scene, bool staticOnly);
+    // massless ones get bodies), then places its first windows. The simulation keeps its
+    // own list of the objects, each referenced, for as long as the manager reads it (the
+    // sections stay the caller's). Once per race: false, changing nothing, for a second
+    // scene or without a manager.
+    bool SetUpCollidableObjects(Physics::Vehicle* followed, const CollidableObjectScene& scene, bool staticOnly);
     CollidableObjectManager* GetCollidableObjectManager() const { return m_pCollidableObjects; }
     // The track objects' part of the replay frames (nothing without a manager): dynamics,
     // graphics (with a blend of two frames) and objects.
@@ -104,6 +109,9 @@ private:
     CollidableObjectManager* m_pCollidableObjects = nullptr; // owned; goes before the world
     // Listens to the track objects and the world: goes before both.
     std::unique_ptr<ClothAnimator> m_pCloth;
+    // The scene's objects the manager was given (a reference each); released after it.
+    std::vector<CDeformableCollidableObj3d*> m_sceneObjects;
+    bool m_bSceneGiven = false;
     ZUN::CGrowableArray<SimulatedVehicle*> m_vehicles;
     // The active vehicles' physics of the step under way; room kept for every vehicle.
     ZUN::CGrowableArray<Physics::Vehicle*> m_stepping;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/race/TrickContainer.h"
+#include "libs/gamelib/TrickPerformer.h"
 #include "libs/physics/VehicleElement.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/Math.h"
@@ -24,7 +25,7 @@ struct TrickVehicleElementProperties : Physics::VehicleElementPropertiesOf<Trick
     ZUN_METADATA_DECLARE(TrickVehicleElementProperties);
 };
 
-class TrickVehicleElement : public Physics::VehicleElement {
+class TrickVehicleElement : public Physics::VehicleElement, public TrickPerformer {
 public:
     using Properties = TrickVehicleElementProperties;
     static constexpr float kDegreesToRadians = 0.017453292f;
@@ -39,6 +40,8 @@ public:
     void UpdateControls(float dt) override;
 
     TrickContainer* GetContainer() const { return m_pContainer; }
+    bool HasTrickContainer() const override { return m_pContainer != nullptr; }
+    bool IsPerformingTrick() const override { return m_pContainer && m_pContainer->GetPerformingTrick(); }
     bool WasAirborne() const { return m_bWasAirborne; }
     const ZUN::GVector3& GetTakeOffZ() const { return m_vTakeOffZ; }
     float GetJumpMinPitchSine() const { return m_fJumpMinPitchSin; }

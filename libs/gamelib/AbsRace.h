@@ -196,8 +196,9 @@ public:
     VData* GetHumanVData(int n) const;
     bool IsOnline() const;
     // The input mode the vehicles' controllers read their actions under ("MODE<n>_<action>"):
-    // 1 while a bike rider's trick button is held, 0 for driving.
-    void SetInputMode(int mode) { m_iInputMode = mode; }
+    // 1 while a bike rider's trick button is held, 0 for driving. A race with per-slot input
+    // controllers hands the mode to every one of them.
+    virtual void SetInputMode(int mode) { m_iInputMode = mode; }
     int GetInputMode() const { return m_iInputMode; }
     Publisher<RaceLifeCycleEventsObserver>* GetLifeCycleEventsPublisher() { return &m_publisher; }
     // The race's ghosts on track (the ghost manager's, the challenge ghost); published as the

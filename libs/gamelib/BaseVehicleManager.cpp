@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 #include "game/components/MotionFeedbackComponent.h"
+#include "game/race/animators/ClothManager.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/RaceGraphics.h"
@@ -77,6 +79,10 @@ void CXR_BaseVehicleManager::Init(CAbsRace* race, int participants)
     m_pRace = race;
     if (!m_poPlayManager) m_poPlayManager = MemNew<CXR_PlayManager>(1);
     if (m_poPlayManager) m_poPlayManager->SetRace(race);
+    // The tapes, nets and wires between the track's poles, when the game data gave their
+    // kinds; they hang once the race makes its track objects (CRace::LoadCollidableObjects).
+    if (m_poSimulation && !m_poSimulation->GetClothAnimator() && PhysicsAnimators::GetClothDictionary())
+        m_poSimulation->SetClothAnimator(std::make_unique<PhysicsAnimators::ClothManager>());
     // The race's graphics, once, from the installed builder.
     if (!m_pGraphics)
         if (RaceConstruction::RaceGraphicsBuilder* builder = RaceConstruction::RaceGraphicsBuilder::GetInstalled())

@@ -7,9 +7,11 @@
 #include "libs/gamelib/HoleShot.h"
 #include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/PlayManager.h"
+#include "libs/gamelib/TrickPerformer.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/physics/Rider.h"
+#include "libs/physics/VehicleElement.h"
 #include "libs/physics/Wheel.h"
 
 ZUN_METADATA_DEFINE(HighlightsDetector::Params, "HighlightsDetectorParams")
@@ -75,7 +77,7 @@ void HighlightsDetector::Init(CXR_PlayComponent* play, CXR_PhysicsComponent* phy
 void HighlightsDetector::Reset()
 {
     Falled = false;
-    m_bStartReported = m_bFinishReported = m_bHoleShotReported = m_bAirborne = m_bGainPending = false;
+    m_bStartReported = m_bFinishReported = m_bHoleShotReported = m_bAirborne = m_bGainPending = m_bTrick = false;
     m_iPlace = -1;
     m_fGainStart = 0.0f;
     m_pHoleShot = m_pPlay ? static_cast<const HoleShot*>(m_pPlay->FindPlayElement(ZUN::CObjectId("HoleShot"))) : nullptr;
@@ -118,6 +120,14 @@ bool HighlightsDetector::IsAirborne(const CXR_BaseVehicle* vehicle) const
     for (int i = 0; i < physics->GetWheelCount(); ++i)
         if (const Physics::Wheel* w = physics->GetWheel(i); w && w->IsOnGround()) return false;
     return true;
+}
+
+const TrickPerformer* HighlightsDetector::FindTrickPerformer() const
+{
+    if (!m_pPhysics) return nullptr;
+    for (Physics::VehicleElement* e : m_pPhysics->GetElements())
+        if (const auto* tricks = dynamic_cast<const TrickPerformer*>(e)) return tricks;
+    return nullptr;
 }
 
 void HighlightsDetector::Update(float dt, CXR_BaseVehicle* const* vehicles, int count)
@@ -181,5 +191,16 @@ void HighlightsDetector::Update(float dt, CXR_BaseVehicle* const* vehicles, int 
         if (together > kJumpCount) AddHighlight(kJump, 0.0f);
     } else if (!airborne) {
         m_bAirborne = false;
+    }
+    // A trick is a moment when it begins; without a trick element or its container nothing
+    // changes.
+    if (const TrickPerformer* tricks = FindTrickPerformer(); tricks && tricks->HasTrickContainer()) {
+        const bool performing = tricks->IsPerformingTrick();
+        if (performing && !m_bTrick) {
+            m_bTrick = true;
+            AddHighlight(kTricks, 0.0f);
+        } else if (!performing && m_bTrick) {
+            m_bTrick = false;
+        }
     }
 }

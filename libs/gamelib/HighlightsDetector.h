@@ -1,9 +1,10 @@
 // Spots a vehicle's moments worth showing again (its start, its finish, places gained, the
-// hole shot, a jump with the pack) and hands them, scored, to the race's highlights.
+// hole shot, a jump with the pack, a trick) and hands them, scored, to the race's highlights.
 #pragma once
 #include "libs/gamelib/PlayElement.h"
 
 class HoleShot;
+class TrickPerformer;
 struct HighlightEvent;
 
 class HighlightsDetector : public PlayElement {
@@ -62,6 +63,9 @@ public:
 private:
     void AddHighlight(int type, float offset);
     bool IsAirborne(const CXR_BaseVehicle* vehicle) const;
+    // The vehicle's trick element, the first of its elements that performs tricks; null
+    // for a vehicle without one.
+    const TrickPerformer* FindTrickPerformer() const;
 
     const HoleShot* m_pHoleShot = nullptr;
     bool m_bStartReported = false;
@@ -69,6 +73,8 @@ private:
     bool m_bHoleShotReported = false;
     bool m_bAirborne = false;
     bool m_bGainPending = false;
+    // A trick was being performed at the last step.
+    bool m_bTrick = false;
     int32_t m_iPlace = -1;
     float m_fGainStart = 0.0f;
 };

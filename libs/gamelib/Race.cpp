@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "game/input/InputPeripheral.h"
+#include "game/race/animators/ClothManager.h"
+#include "game/race/trackobjects/CollidableObjectManager.h"
+#include "game/race/trackobjects/CollidableObjectManagerThreadSync.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/collisionlib/Terrain.h"
 #include "libs/gamelib/BaseVehicle.h"
@@ -296,6 +300,13 @@ bool CRace::FindLaneOffsets(const ZUN::CObjectId& lane, float first[4], float se
 void CRace::SetInputPeripheral(int slot, InputPeripheral* peripheral)
 {
     if (slot >= 0 && slot < kMaxRaceVehicles) m_apInput[slot] = peripheral;
+}
+
+void CRace::SetInputMode(int mode)
+{
+    CAbsRace::SetInputMode(mode);
+    for (InputPeripheral* input : m_apInput)
+        if (input) input->SetControlMode(mode);
 }
 
 void CRace::StepVehicle(int index)
@@ -600,6 +611,42 @@ bool CRace::LoadTrackLines()
     if (play->LoadSplines(file, &error)) return true;
     Report(error);
     return false;
+}
+
+bool CRace::LoadCollidableObjects()
+{
+    CXR_BaseVehicleManager* vehicles = GetVehicleManager();
+    PhysicsSimulation* simulation = vehicles ? vehicles->GetPhysicsSimulation() : nullptr;
+    if (!simulation) return false;
+    if (simulation->GetCollidableObjectManager()) {
+        Report("the track objects were made already: the second scene is ignored");
+        return false;
+    }
+    CXR_PlayManager* play = vehicles->GetPlayManager();
+    CollidableObjectManager* objects =
+        simulation->CreateCollidableObjects(play ? play->GetTrackSpline(0) : nullptr, nullptr, false);
+    // A physics without a rigid-body world simulates no track objects.
+    if (!objects) return false;
+    if (*objects->GetConfigurationError())
+        Report(std::string("the track objects: ") + objects->GetConfigurationError());
+    // The cloth hears the poles come into the window from the start.
+    if (auto* cloth = dynamic_cast<PhysicsAnimators::ClothManager*>(simulation->GetClothAnimator()))
+        cloth->Attach(objects, simulation->GetWorld());
+    std::vector<CDeformableCollidableObj3d*> placed;
+    if (m_pWorld) {
+        CDeformableCollidableObj3dManager& collidables = m_pWorld->GetCollidableObjects();
+        placed.reserve(collidables.GetCount());
+        for (size_t i = 0; i < collidables.GetCount(); ++i) placed.push_back(collidables.GetAt(i));
+    }
+    CollidableObjectScene scene;
+    scene.objects = placed.data();
+    scene.objectCount = placed.size();
+    PhysicsSimulation::SimulatedVehicle* focus = simulation->GetFocusVehicle();
+    simulation->SetUpCollidableObjects(focus ? focus->GetSimulatedPhysics() : nullptr, scene, false);
+    // Moved objects reach the world's copies every frame.
+    if (m_pWorld)
+        if (CollidableObjectManagerThreadSync* sync = objects->MakeThreadSync()) m_pWorld->AddThreadSync(sync);
+    return true;
 }
 
 void CRace::DestroyGhosts()

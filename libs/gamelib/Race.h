@@ -83,6 +83,13 @@ public:
     // The track's lines ("BufFile") into the play manager, which follows the vehicles on
     // them.
     bool LoadTrackLines();
+    // The track's objects made physics: the collidable-object manager of the race's physics
+    // simulation over the racing line, its cloth listening to it and to the physics world,
+    // then the world's collidable objects handed to it around the followed car, and its
+    // per-frame hand-over of moved objects added to the world's thread syncs. Once per race,
+    // by the construction's set-up step before the start. False when the physics has
+    // no rigid-body world, or (reported) when the objects were made already.
+    bool LoadCollidableObjects();
     // What the loaders skipped or refused, one line each, in the order they met it.
     const std::string& GetLoadReport() const { return m_loadReport; }
 
@@ -98,6 +105,8 @@ public:
     // --- The race
     // Each local player's slot reads its input through a peripheral (not owned).
     void SetInputPeripheral(int slot, InputPeripheral* peripheral);
+    // Every slot's peripheral present reads its actions under the mode from now on.
+    void SetInputMode(int mode) override;
     void StepVehicle(int index) override;
     int HandleVehicleEvent(VData* v, int code, uintptr_t data) override;
     void Start(int restart) override;

@@ -127,6 +127,12 @@ bool QEL_SetupStep::Run(WorkSequence::SequenceData* base)
     auto& data = *static_cast<RaceConstruction::RaceData*>(base);
     if (!data.m_pRace) return data.Fail("there is no race to set up");
     CRace& race = *data.m_pRace;
+    // The world's objects marked collidable become the race's track objects (and the poles
+    // of its cloth) before the start places their first windows around the grid.
+    if (data.m_pWorld) data.m_pWorld->CollectCollidableObjects();
+    const size_t reported = race.GetLoadReport().size();
+    race.LoadCollidableObjects();
+    data.m_report += race.GetLoadReport().substr(reported);
     race.Start(1);
     race.RestartFlow();
     BuildRaceGraphics(data);

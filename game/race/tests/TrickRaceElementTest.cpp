@@ -123,7 +123,10 @@ TEST(TrickVehicleElement, TakeOffStartsASessionAndLandingDuringATrickThrowsTheRi
         ASSERT_NE(b.handler, nullptr);
         ASSERT_NE(b.tricks, nullptr);
         ASSERT_NE(b.handler->GetRider(), nullptr);
+        // The highlights see a trick only once the element runs a container.
+        EXPECT_FALSE(b.tricks->HasTrickContainer());
         b.tricks->Attach(nullptr, &b.container);
+        EXPECT_TRUE(b.tricks->HasTrickContainer());
         b.Step(false);
         EXPECT_FALSE(b.container.m_bTrickSessionActive);
         b.Step(true);
@@ -132,6 +135,7 @@ TEST(TrickVehicleElement, TakeOffStartsASessionAndLandingDuringATrickThrowsTheRi
             b.container.OfferCandidate(static_cast<Trick*>(b.container.AutomaList[0]));
             b.container.CommitCandidate();
         }
+        EXPECT_EQ(b.tricks->IsPerformingTrick(), c.performing);
         b.Step(true);
         b.Step(false);
         EXPECT_FALSE(b.container.m_bTrickSessionActive) << c.performing;

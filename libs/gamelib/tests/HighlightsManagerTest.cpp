@@ -127,6 +127,8 @@ TEST(HighlightsManager, ThePlayManagersIsPublishedAndClearedAtEachReset)
 // The detector: what each vehicle's moments become.
 #include "PlayTestSupport.h"
 #include "libs/gamelib/HighlightsDetector.h"
+#include "libs/gamelib/TrickPerformer.h"
+#include "libs/physics/VehicleElement.h"
 
 namespace RaceTest {
 namespace {
@@ -212,6 +214,58 @@ TEST(HighlightsDetector, PlacesGainedCountOnceHeldTwoSecondsAndNotAtTheStart)
         EXPECT_TRUE(rig.Types().empty());
         for (int i = 0; i < 20; ++i) rig.Step(0.04f); // 2.4 s
         EXPECT_EQ(rig.Types(), k.types);
+    }
+}
+
+// A bike's trick element as the detector sees it: whether a container is attached and
+// whether its trick is being performed (the race's tricks set both).
+struct TrickElementStandIn : Physics::VehicleElement, TrickPerformer {
+    bool HasTrickContainer() const override { return container; }
+    bool IsPerformingTrick() const override { return performing; }
+    bool container = true;
+    bool performing = false;
+};
+
+TEST(HighlightsDetector, ATrickIsAMomentWhenItBeginsAndOnlyWithItsContainer)
+{
+    // Far apart: nobody jumps with the pack; nobody human: no start moment.
+    DetectorRig rig({50.0f, 40.0f, 30.0f, 10.0f});
+    rig.settings.Partecipant[0]->Flags = 0;
+    rig.params.TricksScore = 30;
+    auto* tricks = MemNew<TrickElementStandIn>();
+    rig.Physics(2).GetElements().PushBack(tricks); // the vehicle owns it
+    rig.clock = 20.0f;
+    const auto tricksSeen = [&rig] {
+        int n = 0;
+        for (int i = 0; i < rig.play->GetHighlights().GetCount(); ++i) {
+            const HighlightEvent& e = rig.play->GetHighlights().GetEvent(i);
+            if (e.Type == HighlightsDetector::kTricks) {
+                EXPECT_EQ(e.VehicleIndex_Target, 2);
+                ++n;
+            }
+        }
+        return n;
+    };
+    struct Stage {
+        const char* what;
+        bool container, performing;
+        int seen; // trick moments stored after the stage's steps
+    } stages[] = {
+        {"no trick yet", true, false, 0},
+        {"a trick begins", true, true, 1},
+        {"the same trick goes on", true, true, 1},
+        {"the trick is over", true, false, 1},
+        {"the next trick begins", true, true, 2},
+        {"without its container nothing changes", false, false, 2},
+        {"the trick still counted as going on", true, true, 2},
+    };
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.what);
+        tricks->container = stage.container;
+        tricks->performing = stage.performing;
+        // Far enough apart in time and along the stage not to overlap the last moment.
+        for (int i = 0; i < 200; ++i) rig.Step(0.04f);
+        EXPECT_EQ(tricksSeen(), stage.seen);
     }
 }
 
