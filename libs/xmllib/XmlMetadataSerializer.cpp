@@ -185,6 +185,12 @@ const XmlMetadataSerializer::Class* XmlMetadataSerializer::ConcreteClass(const C
     }
     const Class* found = root->FindSubclassByStructId(id);
     if (!found) s_logLoader.Log(2, "no class with the struct id of %s", text.c_str());
+    // A class of the same family that is not a kind of the class asked for would be stored
+    // where the caller expects the other class: the one asked for is made instead.
+    if (found && !found->IsA(cls)) {
+        s_logLoader.Log(2, "the struct id of %s names no kind of %s", text.c_str(), cls->GetName());
+        return cls;
+    }
     return found ? found : cls;
 }
 

@@ -291,6 +291,13 @@ TEST_F(Loader, StructIdAttributePicksTheSubclass)
     auto* root = static_cast<Vehicle*>(loader.ReadRootObject(doc->GetRootElement()->GetChild(1), Vehicle::GetMetaClass()));
     ASSERT_NE(dynamic_cast<Bike*>(root), nullptr);
     Vehicle::GetMetaClass()->GetInstancer()->Destroy(root);
+    // Asked for a truck, a bike's id gives a truck: a sibling class would be stored where a
+    // truck is expected.
+    auto* asked = static_cast<Truck*>(loader.ReadRootObject(doc->GetRootElement()->GetChild(1), Truck::GetMetaClass()));
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(dynamic_cast<Bike*>(static_cast<Vehicle*>(asked)), nullptr);
+    EXPECT_EQ(asked->m_iWheels, 2) << "the members the element gives are still read";
+    Truck::GetMetaClass()->GetInstancer()->Destroy(asked);
     Fleet::GetMetaClass()->GetInstancer()->Destroy(fleet);
 }
 
