@@ -135,7 +135,8 @@ TEST_F(MatchWithService, AHostedMatchIsListedWithItsKeysUntilItIsLeft)
     // The host's client id is the service's unique id of this machine.
     EXPECT_EQ(m_host->mm.GetLocalClient().GetClientId(), m_system->GetLocalUniqueId());
     std::vector<OnlineKit::ListedServer> found;
-    ASSERT_TRUE(Frames([&] { return (found = Listed()).size() == 1; }));
+    // The listing first shows the session without players, then with its host.
+    ASSERT_TRUE(Frames([&] { return (found = Listed()).size() == 1 && Key(found[0], "numplayers") == "1"; }));
     EXPECT_EQ(found[0].publicPort, m_host->Port());
     EXPECT_EQ(Key(found[0], "gamemode"), "openwaiting");
     EXPECT_EQ(Key(found[0], "maxplayers"), "4");
