@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -219,93 +220,41 @@ struct MetadataPage {
     }
 };
 
-void BM_RacingHudFrame(benchmark::State& state)
+// The HUD's frames, with or without the metadata page drawn beside it; every standings line
+// gets a new record each frame, or (a race's frame) one line does and the others stay.
+void RunHudFrames(benchmark::State& state, bool everyLine, bool withPage)
 {
     Hud hud;
-    if (!hud.open) {
-        state.SkipWithError("the overprint movie did not bind the HUD's widgets");
+    std::optional<MetadataPage> page;
+    if (withPage) page.emplace();
+    if (!hud.open || (page && !page->open)) {
+        state.SkipWithError(hud.open ? "the metadata page did not load" : "the overprint movie did not bind the HUD's widgets");
         return;
     }
     // The first frames size the texts and parameter lists.
-    for (int f = 0; f < 700; ++f) hud.Frame(f);
+    for (int f = 0; f < 700; ++f) {
+        hud.Frame(f, everyLine);
+        if (page) page->Frame(f);
+    }
     int frame = 0;
     const uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
-        hud.Frame(frame++);
+        hud.Frame(frame, everyLine);
+        if (page) page->Frame(frame);
+        ++frame;
         benchmark::ClobberMemory();
     }
     ReportAllocations(state, before);
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_RacingHudFrame(benchmark::State& state) { RunHudFrames(state, true, false); }
 BENCHMARK(BM_RacingHudFrame);
-
-void BM_RacingHudFrameWithMetadataPage(benchmark::State& state)
-{
-    Hud hud;
-    MetadataPage page;
-    if (!hud.open || !page.open) {
-        state.SkipWithError(hud.open ? "the metadata page did not load" : "the overprint movie did not bind the HUD's widgets");
-        return;
-    }
-    for (int f = 0; f < 700; ++f) {
-        hud.Frame(f);
-        page.Frame(f);
-    }
-    int frame = 0;
-    const uint64_t before = AllocationsSoFar();
-    for (auto _ : state) {
-        hud.Frame(frame);
-        page.Frame(frame++);
-        benchmark::ClobberMemory();
-    }
-    ReportAllocations(state, before);
-    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-}
+void BM_RacingHudFrameWithMetadataPage(benchmark::State& state) { RunHudFrames(state, true, true); }
 BENCHMARK(BM_RacingHudFrameWithMetadataPage);
-
-// A race's frame: one standings line's record changes (the others are left as they are),
-// the bar, markers and needles move as above.
-void BM_RacingHudRaceFrame(benchmark::State& state)
-{
-    Hud hud;
-    if (!hud.open) {
-        state.SkipWithError("the overprint movie did not bind the HUD's widgets");
-        return;
-    }
-    for (int f = 0; f < 700; ++f) hud.Frame(f, false);
-    int frame = 0;
-    const uint64_t before = AllocationsSoFar();
-    for (auto _ : state) {
-        hud.Frame(frame++, false);
-        benchmark::ClobberMemory();
-    }
-    ReportAllocations(state, before);
-    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-}
+void BM_RacingHudRaceFrame(benchmark::State& state) { RunHudFrames(state, false, false); }
 BENCHMARK(BM_RacingHudRaceFrame);
-
-void BM_RacingHudRaceFrameWithMetadataPage(benchmark::State& state)
-{
-    Hud hud;
-    MetadataPage page;
-    if (!hud.open || !page.open) {
-        state.SkipWithError(hud.open ? "the metadata page did not load" : "the overprint movie did not bind the HUD's widgets");
-        return;
-    }
-    for (int f = 0; f < 700; ++f) {
-        hud.Frame(f, false);
-        page.Frame(f);
-    }
-    int frame = 0;
-    const uint64_t before = AllocationsSoFar();
-    for (auto _ : state) {
-        hud.Frame(frame, false);
-        page.Frame(frame++);
-        benchmark::ClobberMemory();
-    }
-    ReportAllocations(state, before);
-    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-}
+void BM_RacingHudRaceFrameWithMetadataPage(benchmark::State& state) { RunHudFrames(state, false, true); }
 BENCHMARK(BM_RacingHudRaceFrameWithMetadataPage);
 
 } // namespace RacingHudBench

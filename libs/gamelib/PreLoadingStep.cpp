@@ -35,6 +35,17 @@ int32_t RacingCount(const CAbsRaceSettings& s)
     return s.NumVehicles < listed ? (s.NumVehicles < 0 ? 0 : s.NumVehicles) : listed;
 }
 
+// A player-made crew's textures: its team or custom crew id and the car they dress.
+void AddCrewTextureParams(ResourceParams& textures, const ZUN::CObjectId& pilot,
+                          const VehicleCustomization& customization, const ResourceParams& car)
+{
+    ZUN::TString crew;
+    textures.AddParam(GetCrewIdText(pilot, &customization, crew) ? ZUN::CObjectId("TeamId")
+                                                                  : ZUN::CObjectId("CustomCrewId"),
+                      crew);
+    textures.AddParam(ZUN::CObjectId("CarId"), car.GetParam(ZUN::CObjectId("CarId")).view());
+}
+
 } // namespace
 
 QEL_PreLoadingStep::~QEL_PreLoadingStep()
@@ -187,11 +198,7 @@ void QEL_PreLoadingStep::RequestPreLoading(RaceConstruction::RaceData& data)
                 add(kGlassMaskData, glass);
             }
             if (customization.m_bCustomCrew) {
-                ZUN::TString crew;
-                textures.AddParam(GetCrewIdText(p.Pilot, &customization, crew) ? ZUN::CObjectId("TeamId")
-                                                                                 : ZUN::CObjectId("CustomCrewId"),
-                                  crew);
-                textures.AddParam(ZUN::CObjectId("CarId"), car.GetParam(ZUN::CObjectId("CarId")).view());
+                AddCrewTextureParams(textures, p.Pilot, customization, car);
                 add(kCarTexturesType, textures);
             }
             add(kCar, car);
@@ -273,11 +280,7 @@ void QEL_PreLoadingStep::StartTextureJobs(RaceConstruction::RaceData& data, bool
                 if (!body) continue;
                 ResourceParams textures, livery;
                 if (customization.m_bCustomCrew) {
-                    ZUN::TString crew;
-                    textures.AddParam(GetCrewIdText(p.Pilot, &customization, crew) ? ZUN::CObjectId("TeamId")
-                                                                                     : ZUN::CObjectId("CustomCrewId"),
-                                      crew);
-                    textures.AddParam(ZUN::CObjectId("CarId"), car.GetParam(ZUN::CObjectId("CarId")).view());
+                    AddCrewTextureParams(textures, p.Pilot, customization, car);
                     m_requestedIds.push_back(graphics.MakeResourceId(kCarTexturesType, &textures, 0));
                 }
                 BuildCustomCarDetailParams(p.Vehicle, s.Track, customization, detail);
