@@ -43,6 +43,12 @@ public:
     // True when any of the `kRaceType*` bits given is set in `RaceType`.
     bool HasRaceTypeBits(int32_t bits) const { return (static_cast<int32_t>(RaceType) & bits) != 0; }
     bool IsLapRace() const { return HasRaceTypeBits(kRaceTypeLaps); }
+    // The participants that race: the number asked for, within those listed.
+    int32_t GetRacingCount() const
+    {
+        const int32_t listed = int32_t(Partecipant.Count());
+        return NumVehicles < listed ? (NumVehicles < 0 ? 0 : NumVehicles) : listed;
+    }
 
     ZUN::CObjectId GameMode;
     int32_t NumVehicles = 0;

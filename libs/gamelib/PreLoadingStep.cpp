@@ -29,12 +29,6 @@ const ZUN::CObjectId kCustomTexturePool("CustomTexturePool");
 bool IsLocalHuman(const CVehicleCfg& p) { return p.IsHuman() && !p.IsRemote(); }
 bool IsCustomPilot(const CVehicleCfg& p) { return p.Pilot == kCustomDriverId; }
 
-int32_t RacingCount(const CAbsRaceSettings& s)
-{
-    const int32_t listed = int32_t(s.Partecipant.Count());
-    return s.NumVehicles < listed ? (s.NumVehicles < 0 ? 0 : s.NumVehicles) : listed;
-}
-
 // A player-made crew's textures: its team or custom crew id and the car they dress.
 void AddCrewTextureParams(ResourceParams& textures, const ZUN::CObjectId& pilot,
                           const VehicleCustomization& customization, const ResourceParams& car)
@@ -119,7 +113,7 @@ bool QEL_PreLoadingStep::Run(WorkSequence::SequenceData* sequenceData)
         return false;
     case kDriverTexts: {
         const CAbsRaceSettings& s = *data->m_pSettings;
-        for (int32_t i = 0; i < RacingCount(s); ++i) {
+        for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
             if (IsCustomPilot(*s.Partecipant[i])) {
                 m_driverTexts = i;
                 break;
@@ -185,7 +179,7 @@ void QEL_PreLoadingStep::RequestPreLoading(RaceConstruction::RaceData& data)
     // player-made driver uses the default one.
     const VehicleCustomization customization;
     const ZUN::CObjectId assetKey;
-    for (int32_t i = 0; i < RacingCount(s); ++i) {
+    for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
         const CVehicleCfg& p = *s.Partecipant[i];
         ResourceParams car;
         if (!BuildCarParams(p.Vehicle, p.Pilot, assetKey, i, car)) continue;
@@ -256,13 +250,13 @@ void QEL_PreLoadingStep::StartTextureJobs(RaceConstruction::RaceData& data, bool
         // The first local human (its textures are the large ones), then every participant
         // that is not a local human; a second local human gets none.
         std::vector<int32_t> order;
-        for (int32_t i = 0; i < RacingCount(s); ++i) {
+        for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
             if (IsLocalHuman(*s.Partecipant[i])) {
                 order.push_back(i);
                 break;
             }
         }
-        for (int32_t i = 0; i < RacingCount(s); ++i)
+        for (int32_t i = 0; i < s.GetRacingCount(); ++i)
             if (!IsLocalHuman(*s.Partecipant[i])) order.push_back(i);
         for (int32_t i : order) {
             const CVehicleCfg& p = *s.Partecipant[i];
@@ -303,7 +297,7 @@ void QEL_PreLoadingStep::StartTextureJobs(RaceConstruction::RaceData& data, bool
             const ResourceId poolId = graphics.FindResourceIdByAlias({kCustomTexturePool, -1});
             pool = poolId.id.IsEmpty() ? nullptr : dynamic_cast<CustomTexturePoolResource*>(graphics.FindResource(poolId));
         }
-        for (int32_t i = 0; i < RacingCount(s); ++i) {
+        for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
             const CVehicleCfg& p = *s.Partecipant[i];
             const bool local = IsLocalHuman(p);
             ResourceParams car, params;
@@ -362,7 +356,7 @@ void QEL_PreLoadingStep::BindPaintedTextures(RaceConstruction::RaceData& data)
 {
     QEL_GraphicResourceManager& graphics = *data.m_pGraphics;
     const CAbsRaceSettings& s = *data.m_pSettings;
-    for (int32_t i = 0; i < RacingCount(s); ++i) {
+    for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
         const CVehicleCfg& p = *s.Partecipant[i];
         ResourceParams car;
         if (!BuildCarParams(p.Vehicle, p.Pilot, ZUN::CObjectId(), i, car)) continue;
@@ -380,13 +374,13 @@ void QEL_PreLoadingStep::RequestRaceSet(RaceConstruction::RaceData& data)
     AddTrackRequest(s.Track, list);
     const VehicleCustomization customization;
     const ZUN::CObjectId assetKey;
-    for (int32_t i = 0; i < RacingCount(s); ++i) {
+    for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
         const CVehicleCfg& p = *s.Partecipant[i];
         if (IsLocalHuman(p)) AddCockpitRequest(p.Vehicle, p.Pilot, assetKey, &customization, list);
         AddRaceCarRequest(p.Vehicle, p.Pilot, assetKey, s.Track, i, customization, list);
         AddDirtTextureRequest(p.Vehicle, s.Track, list);
     }
-    for (int32_t i = RacingCount(s); i < int32_t(s.Partecipant.Count()); ++i)
-        AddPhantomCarRequest(s.Partecipant[i]->Vehicle, assetKey, i - RacingCount(s), list);
+    for (int32_t i = s.GetRacingCount(); i < int32_t(s.Partecipant.Count()); ++i)
+        AddPhantomCarRequest(s.Partecipant[i]->Vehicle, assetKey, i - s.GetRacingCount(), list);
     data.m_pSets->RequestSet(s.GameMode, list);
 }

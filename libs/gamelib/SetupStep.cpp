@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/graphic_component/gclib/GraphicConfigHandle.h"
@@ -53,12 +55,6 @@ constexpr const char* kWheelSuffixes[] = {"_FLA@Car", "_RLA@Car", "_FRA@Car", "_
                                           "_FLB@Car", "_RLB@Car", "_FRB@Car", "_RRB@Car"};
 // The crew id of a crew a player made.
 constexpr const char kPlayerCrew[] = "999";
-
-int32_t RacingCount(const CAbsRaceSettings& s)
-{
-    const int32_t listed = int32_t(s.Partecipant.Count());
-    return s.NumVehicles < listed ? (s.NumVehicles < 0 ? 0 : s.NumVehicles) : listed;
-}
 
 GCLib::GraphicComponentInterface* FindComponent(QEL_GraphicResourceManager& graphics, const ZUN::CObjectId& type,
                                                 const ResourceParams& request)
@@ -163,7 +159,7 @@ void QEL_SetupStep::AssignDirtTextures(RaceConstruction::RaceData& data)
     QEL_GraphicResourceManager& graphics = *data.m_pGraphics;
     const CAbsRaceSettings& s = *data.m_pSettings;
     const ZUN::CObjectId assetKey;
-    for (int32_t i = 0; i < RacingCount(s); ++i) {
+    for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
         const CVehicleCfg& p = *s.Partecipant[i];
         ResourceParams car, dirt;
         if (!BuildCarParams(p.Vehicle, p.Pilot, assetKey, i, car)) continue;
@@ -172,16 +168,19 @@ void QEL_SetupStep::AssignDirtTextures(RaceConstruction::RaceData& data)
         const ResourceTypeEntry* entry = hasDirt ? graphics.FindTypeEntry(Names::kDirtTexture, &dirt) : nullptr;
         const DirtEntry* table = kDirtTables[DirtTableOf(dirt.GetParam(Names::kTerranType).c_str())];
         if (!component || !entry) continue;
-        const std::vector<FileEntry> files = graphics.CollectTypeFiles(Names::kDirtTexture, &dirt);
-        for (const FileEntry& file : files)
-            if (ZUN::ITexture* texture = FindWorldTexture(*data.m_pWorld, BaseName(std::string(file.path))))
+        // The dirt set's textures as the race world holds them, each looked up once.
+        std::vector<std::pair<ZUN::CObjectId, ZUN::ITexture*>> found;
+        for (const FileEntry& file : graphics.CollectTypeFiles(Names::kDirtTexture, &dirt))
+            if (ZUN::ITexture* texture = FindWorldTexture(*data.m_pWorld, BaseName(std::string(file.path)))) {
                 component->ReplaceTexture(file.label, texture);
+                found.emplace_back(file.label, texture);
+            }
         const std::string carId(car.GetParam(Names::kCarId).view());
         for (int e = 0; e < 8; ++e) {
             const ZUN::CObjectId wanted(table[e].texture);
             ZUN::ITexture* texture = nullptr;
-            for (const FileEntry& file : files)
-                if (file.label == wanted) texture = FindWorldTexture(*data.m_pWorld, BaseName(std::string(file.path)));
+            for (const auto& [label, t] : found)
+                if (label == wanted) texture = t;
             if (!texture) continue;
             for (const char* suffix : kWheelSuffixes) {
                 const std::string material = std::string(table[e].prefix) + suffix + carId;
@@ -251,7 +250,7 @@ void QEL_SetupStep::ColourCrew(RaceConstruction::RaceData& data, const ZUN::CObj
     // A participant's own customisation does not reach its configuration yet: the default
     // one, as the construction's requests name it.
     const VehicleCustomization customization;
-    for (int32_t i = 0; i < RacingCount(s); ++i) {
+    for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
         ResourceParams crew;
         BuildCrewParams(s.Partecipant[i]->Pilot, ZUN::CObjectId(), i, &customization, crew);
         if (crew.GetParam(Names::kCrewId).view() != kPlayerCrew) continue;
@@ -264,7 +263,7 @@ void QEL_SetupStep::ColourHands(RaceConstruction::RaceData& data)
     if (!data.m_pGraphics || !data.m_pSettings) return;
     const CAbsRaceSettings& s = *data.m_pSettings;
     const VehicleCustomization customization;
-    for (int32_t i = 0; i < RacingCount(s); ++i) {
+    for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
         ZUN::TString crew;
         GetCrewIdText(s.Partecipant[i]->Pilot, &customization, crew);
         if (crew != kPlayerCrew) continue;
