@@ -8,6 +8,8 @@
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/physics/Driver.h"
+#include "libs/physics/Rider.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/Wheel.h"
 
@@ -238,8 +240,45 @@ bool CXR_QelCameraTarget::ReadFrameInput(FrameInput& out) const
     out.velocity = body.m_vSpeed;
     out.speed = sim->GetSpeed();
     out.massOffset = sim->m_vCM;
-    out.hasRider = false; // no vehicle of the game carries a rider fall state yet
+    out.hasRider = false;
+    if (const Physics::Rider* rider = RiderOf(sim)) {
+        // The rider's own transform: its forward row is where the rider heads.
+        const GMatrix& m = rider->GetTransform();
+        out.hasRider = true;
+        out.riderMatrix = m;
+        out.riderHeading = cameralib::RowOf(m, 2);
+        out.riderPosition = rider->Position;
+    }
     return true;
+}
+
+const Physics::Rider* CXR_QelCameraTarget::RiderOf(Physics::Vehicle* sim)
+{
+    if (!sim) return nullptr;
+    for (Physics::VehicleElement* e : sim->GetElements())
+        if (const auto* rider = dynamic_cast<const Physics::Rider*>(e)) return rider;
+    return nullptr;
+}
+
+const Physics::Driver* CXR_QelCameraTarget::RiderBodyOf(Physics::Vehicle* sim)
+{
+    // Only a bike's rider counts for the cameras; a car's driver sways in the cockpit.
+    if (!RiderOf(sim)) return nullptr;
+    for (Physics::VehicleElement* e : sim->GetElements())
+        if (const auto* body = dynamic_cast<const Physics::Driver*>(e)) return body;
+    return nullptr;
+}
+
+float CXR_QelCameraTarget::GetDazement() const
+{
+    const Physics::Driver* body = RiderBodyOf(Simulation());
+    return body ? body->GetDazementPercentage() : 0.0f;
+}
+
+float CXR_QelCameraTarget::GetRiderFalling() const
+{
+    const Physics::Rider* rider = RiderOf(Simulation());
+    return rider && rider->HasFallen() ? 1.0f : 0.0f;
 }
 
 void CXR_QelCameraTarget::PreUpdate(cameralib::CameraContext&)

@@ -13,6 +13,8 @@
 class CXR_BaseVehicle;
 class CXR_CurveFollower;
 namespace Physics {
+class Driver;
+class Rider;
 class Vehicle;
 }
 
@@ -145,8 +147,16 @@ public:
     float GetKmhVelocityAndTurbo() const { return GetVelocityKmh() * GetTurbo(); }
     float GetCollisionIntensity() const { return m_collision.value; }
     float GetFallTimeRatio() const { return -1.0f; }
-    float GetDazement() const { return 0.0f; }
-    float GetRiderFalling() const { return 0.0f; }
+    // The rider body's dazement (see RiderBodyOf); 0 without one.
+    float GetDazement() const;
+    // 1 while the vehicle's rider has come off, else 0.
+    float GetRiderFalling() const;
+
+    // The first rider among a simulation's elements, or null.
+    static const Physics::Rider* RiderOf(Physics::Vehicle* sim);
+    // The body of a bike's rider: the driver element of a simulation that has a rider (cars
+    // have a driver but no rider), or null.
+    static const Physics::Driver* RiderBodyOf(Physics::Vehicle* sim);
 
     // The collision smoother takes a contact's strength.
     void FeedCollision(float intensity) { m_collision.Feed(intensity); }

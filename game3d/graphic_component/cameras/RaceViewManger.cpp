@@ -22,6 +22,7 @@
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/physics/Driver.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/Wheel.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
@@ -650,14 +651,19 @@ void CXR_RaceViewManger::CopyTargetVehicleState(cameralib::CameraContext& c)
 
 void CXR_RaceViewManger::CopyRiderState(cameralib::CameraContext& c)
 {
-    // No vehicle of the game carries a rider body yet: the head stands 0.3 above the frame.
     cameralib::SecondaryTargetState& r = c.secondaryTargetState;
-    r.previousMatrix = r.matrix;
-    r.matrix = GMatrix::IDENTITY;
-    r.matrix.m[3][1] = 0.3f;
-    r.valid = 1;
-    r.driverDazement = 0.0f;
     const CXR_BaseVehicle* vehicle = GetTargetVehicle();
-    const CXR_PhysicsComponent* physics = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
+    CXR_PhysicsComponent* physics = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
+    r.previousMatrix = r.matrix;
+    if (const Physics::Driver* body = CXR_QelCameraTarget::RiderBodyOf(physics)) {
+        r.matrix = body->GetHeadTransform();
+        r.driverDazement = body->GetDazementPercentage();
+    } else {
+        // No rider: the head stands 0.3 above the frame.
+        r.matrix = GMatrix::IDENTITY;
+        r.matrix.m[3][1] = 0.3f;
+        r.driverDazement = 0.0f;
+    }
+    r.valid = 1;
     r.driverInput = physics ? float(int8_t(physics->m_sInput.cDriver)) / 127.0f : 0.0f;
 }

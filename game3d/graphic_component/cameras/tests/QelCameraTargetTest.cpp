@@ -9,6 +9,9 @@
 #include "game3d/graphic_component/cameras/QelTargetList.h"
 #include "libs/cameralib/core/CameraContext.h"
 #include "libs/cameralib/core/VectorOps.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/physics/Driver.h"
+#include "libs/physics/MXRider.h"
 
 using cameralib::RowOf;
 using ZUN::GMatrix;
@@ -122,6 +125,44 @@ TEST(QelCameraTarget, PublishesItsValuesByName)
     for (const char* zero : {"Turbo", "RpmFactor", "TorqueFactor", "Dazement", "RiderFalling"})
         EXPECT_EQ(FloatVar(target, zero), 0.0f) << zero;
     EXPECT_EQ(target.FindStateVar(ZUN::CObjectId("Speed")), nullptr);
+}
+
+TEST(QelCameraTarget, ABikesRiderGivesTheFallingAndHeadingFramesAndItsDazement)
+{
+    racecam::Car bike;
+    auto* body = MemNew<Physics::Driver>();
+    body->DazementPercentage = 0.4f;
+    bike.physics.GetElements().PushBack(body);
+    CXR_QelCameraTarget target(&bike.vehicle);
+    // A driver alone (a car's) is not dazed for the cameras.
+    EXPECT_EQ(FloatVar(target, "Dazement"), 0.0f);
+
+    auto* rider = MemNew<Physics::MXRider>();
+    rider->Position = {4.0f, 1.0f, -2.0f};
+    rider->m_transform.SetIdentity();
+    // Turned a quarter (side row along -z) and heading partly up, partly along x: the frame
+    // keeps only the heading's flat part.
+    rider->m_transform.m[0][0] = 0.0f;
+    rider->m_transform.m[0][2] = -1.0f;
+    rider->m_transform.m[2][0] = 0.6f;
+    rider->m_transform.m[2][1] = 0.8f;
+    rider->m_transform.m[2][2] = 0.0f;
+    rider->m_transform.m[3][0] = 9.0f;
+    bike.physics.GetElements().PushBack(rider);
+    EXPECT_FLOAT_EQ(FloatVar(target, "Dazement"), 0.4f);
+    EXPECT_EQ(FloatVar(target, "RiderFalling"), 0.0f);
+    rider->SetFallen(true);
+    EXPECT_EQ(FloatVar(target, "RiderFalling"), 1.0f);
+
+    CXR_QelCameraTarget::FrameInput in;
+    ASSERT_TRUE(target.ReadFrameInput(in));
+    ASSERT_TRUE(in.hasRider);
+    GMatrix frames[CXR_QelCameraTarget::kFrameCount];
+    CXR_QelCameraTarget::ComputeReferenceFrames(in, frames);
+    EXPECT_EQ(frames[2].m[3][0], 9.0f); // the rider's own matrix
+    ExpectNear(RowOf(frames[4], 2), {1, 0, 0});
+    ExpectNear(RowOf(frames[4], 1), {0, 1, 0});
+    ExpectNear(RowOf(frames[4], 3), {4.0f, 1.0f, -2.0f});
 }
 
 TEST(QelCameraTarget, CollisionsRiseAtOnceAndFallWithTheirHalfLife)

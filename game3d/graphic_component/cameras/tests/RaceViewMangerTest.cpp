@@ -24,7 +24,10 @@
 #include "libs/cameralib/targets/SplineParameterSpecializer.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/gamelib/LoadingStep.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/physics/Driver.h"
+#include "libs/physics/MXRider.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/SceneFile.h"
 #include "platform/engine/FilePaths.h"
@@ -456,6 +459,36 @@ TEST(RaceViewManger, TheFollowedCarIsPublishedWhileTheManagerLives)
         EXPECT_EQ(rig.mng.GetTargetVehicle(), &rig.field.Vehicle(1));
     }
     EXPECT_EQ(registry->Find(CXR_RaceViewManger::kHighlightedName), nullptr);
+}
+
+TEST(RaceViewManger, AFollowedBikesRiderBodyPlacesTheHeadAndCarriesItsDazement)
+{
+    Installation install;
+    ManagerRig rig;
+    rig.Load(nullptr);
+    // Car 0 has a driver only: the head stands 0.3 above the frame, undazed.
+    auto* driver = MemNew<Physics::Driver>();
+    driver->DazementPercentage = 0.9f;
+    rig.field.cars[0]->physics.GetElements().PushBack(driver);
+    rig.field.cars[0]->physics.m_sInput.cDriver = int8_t(-127);
+    rig.mng.SetTargetVehicle(&rig.field.Vehicle(0), false);
+    rig.Frames(1);
+    const cameralib::SecondaryTargetState& r = rig.mng.GetContext().secondaryTargetState;
+    EXPECT_EQ(r.matrix.m[3][1], 0.3f);
+    EXPECT_EQ(r.driverDazement, 0.0f);
+    EXPECT_FLOAT_EQ(r.driverInput, -1.0f);
+    EXPECT_EQ(r.valid, 1);
+
+    // Car 1 is a bike: its rider body's head and dazement reach the cameras.
+    auto* body = MemNew<Physics::Driver>();
+    body->DazementPercentage = 0.25f;
+    rig.field.cars[1]->physics.GetElements().PushBack(body);
+    rig.field.cars[1]->physics.GetElements().PushBack(MemNew<Physics::MXRider>());
+    rig.mng.SetTargetVehicle(&rig.field.Vehicle(1), false);
+    rig.Frames(2);
+    EXPECT_FLOAT_EQ(r.driverDazement, 0.25f);
+    EXPECT_EQ(r.matrix.m[3][1], body->GetHeadTransform().m[3][1]);
+    EXPECT_EQ(r.previousMatrix.m[3][1], body->GetHeadTransform().m[3][1]) << "the last frame's head";
 }
 
 TEST(RaceViewManger, NeighbourOfTwoCarsWithOneHiddenIsTheStartingCar)
