@@ -377,15 +377,19 @@ int32_t NetMatchMakerBase::GetSendAllowance(float dt) const
     return GetSendBudget(dt);
 }
 
-float NetMatchMakerBase::GetHostPing() const
+float NetMatchMakerBase::RoundTripTo(const CGS_NetClient* client) const
 {
-    if (m_bIsHost || !m_pHostClient || !m_pPeer || !m_pPeer->GetNetworkManager()) return 0.0f;
-    const SharedHandle<UGNetConnection> link =
-        m_pPeer->GetNetworkManager()->FindConnectionByPeerId(m_pHostClient->GetClientId());
+    if (!client || !m_pPeer || !m_pPeer->GetNetworkManager()) return 0.0f;
+    if (m_pClients && client == &m_pClients->GetLocal()) return 0.0f;
+    const SharedHandle<UGNetConnection> link = m_pPeer->GetNetworkManager()->FindConnectionByPeerId(client->GetClientId());
     if (!link) return 0.0f;
     // The statistics keep the round trip in seconds.
     return link->GetStatistics().GetSmoothedRtt() * 1000.0f;
 }
+
+float NetMatchMakerBase::GetHostPing() const { return m_bIsHost ? 0.0f : RoundTripTo(m_pHostClient); }
+
+uint32_t NetMatchMakerBase::GetPlayerPing(uint64_t id) const { return uint32_t(RoundTripTo(FindClient(id))); }
 
 void NetMatchMakerBase::SetSessionProperty(const CNetProperty& property)
 {

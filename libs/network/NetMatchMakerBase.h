@@ -178,6 +178,10 @@ public:
     void StopPeer();
     void ClearSpectators();
 
+    // The smoothed round trip to a client's machine in milliseconds; 0 for the local client,
+    // a null one or without a connection to it.
+    float RoundTripTo(const CGS_NetClient* client) const;
+
     // Client list management.
     void AddLocalClient();
     void AddRemoteClient(CGS_NetClient* client, bool isHostEntry);
@@ -211,6 +215,10 @@ public:
     // The smoothed round trip to the host in milliseconds, from the statistics of the
     // connection to it; 0 on the host itself, without a host or without a connection to it.
     float GetHostPing() const;
+    // The smoothed round trip to a player's machine in whole milliseconds, from the
+    // statistics of the connection to it; 0 for the local or an unknown player and without
+    // a connection (a client reaches the other clients only through the host).
+    uint32_t GetPlayerPing(uint64_t id) const override;
     // Publishes a session property with the hosted match, in states 5 to 12 only.
     void SetSessionProperty(const CNetProperty& property) override;
     // The voice chat's talk options (A: push to talk, B: the talk key held).

@@ -15,3 +15,5 @@ void MatchMakerSyncClock::KickPlayer(uint64_t id, int32_t reason)
 {
     if (m_pMatchMaker) m_pMatchMaker->KickPlayer(id, reason);
 }
+
+uint32_t MatchMakerSyncClock::GetPlayerPing(uint64_t id) { return m_pMatchMaker ? m_pMatchMaker->GetPlayerPing(id) : 0; }

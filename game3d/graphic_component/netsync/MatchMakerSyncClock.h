@@ -1,6 +1,5 @@
 // The start handshake's clock over the session's match maker: its network time, its clock
-// measurement and its kick. The match maker keeps no ping per player yet, so every player
-// counts as 0 ms away (the start delay is then the shortest, 2 s).
+// measurement, its kick and its round trip to each player (which sets the start delay).
 #pragma once
 #include "game3d/graphic_component/netsync/SynchronizationHelper.h"
 
@@ -16,7 +15,7 @@ public:
     bool IsNetTimeMeasured() override;
     void RestartNetTimeSync() override;
     void KickPlayer(uint64_t id, int32_t reason) override;
-    uint32_t GetPlayerPing(uint64_t) override { return 0; }
+    uint32_t GetPlayerPing(uint64_t id) override;
 
 private:
     NET::INetMatchMaker* m_pMatchMaker;

@@ -379,6 +379,14 @@ TEST_F(MatchOnLoopback, RacingCountLatenciesMutesAndTheVoiceChatsShareOfAMatch)
     const float before = link->GetStatistics().GetSmoothedRtt();
     link->GetStatistics().AddRoundTrip(80);
     EXPECT_NEAR(joiner.mm.GetHostPing(), (0.6f * before + 0.4f * 0.08f) * 1000.0f, 1e-3f);
+    // The host measures each player the same way, on the connection to that player.
+    SharedHandle<UGNetConnection> toJoiner = host.mm.GetPeer()->GetNetworkManager()->FindConnectionByPeerId(0x200);
+    ASSERT_TRUE(toJoiner);
+    for (int i = 0; i < 30; ++i) toJoiner->GetStatistics().AddRoundTrip(300);
+    EXPECT_EQ(host.mm.GetPlayerPing(0x200), uint32_t(toJoiner->GetStatistics().GetSmoothedRtt() * 1000.0f));
+    EXPECT_NEAR(double(host.mm.GetPlayerPing(0x200)), 300.0, 2.0);
+    EXPECT_EQ(host.mm.GetPlayerPing(0x100), 0u) << "the host's own player";
+    EXPECT_EQ(host.mm.GetPlayerPing(0x999), 0u) << "an unknown player";
 
     // Mutes reach the voice chat for known players only.
     host.mm.SetPlayerMuted(true, 0x200);
