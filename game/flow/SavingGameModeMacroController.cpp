@@ -20,8 +20,9 @@ SavingGameModeMacroController::SavingGameModeMacroController(void* package, cons
 SavingGameModeMacroController::~SavingGameModeMacroController()
 {
     if (!m_pSaveSystem) return;
-    if (!m_modeHelperId.IsEmpty()) m_pSaveSystem->UnregisterProvider(m_modeHelperId);
-    m_pSaveSystem->UnregisterProvider(kPhantomHelperId);
+    // Another mode may own the ids by now; only this mode's own helpers are withdrawn.
+    if (!m_modeHelperId.IsEmpty()) m_pSaveSystem->UnregisterProvider(m_modeHelperId, &m_modeProvider);
+    m_pSaveSystem->UnregisterProvider(kPhantomHelperId, &m_phantomProvider);
 }
 
 void SavingGameModeMacroController::RegisterModeSaveHelper(const ZUN::CObjectId& id, SaveGame::ISaveHelper* helper)

@@ -51,8 +51,8 @@ public:
     virtual int32_t GetState() const = 0;
     virtual void GetPlayers(std::vector<CGS_NetPlayer*>& out) = 0;
     virtual void KickPlayer(uint64_t id, int32_t reason) = 0;
-    // Round trip to a player's machine in milliseconds (0 when not measured).
-    virtual uint32_t GetPlayerPing(uint64_t id) const = 0;
+    // Round trip to a player's machine in milliseconds; 0 when not measured.
+    virtual uint32_t GetPlayerPing(uint64_t id) const { return 0; }
     virtual void SetPeerOpen(uint32_t featureMask) = 0;
     virtual void ClearMatchKey() = 0;
     // Publishes a named value with the hosted match (the stage's key, a custom setting).

@@ -195,6 +195,20 @@ void SaveSystemModule::UnregisterProvider(const ZUN::CObjectId& id)
         }
 }
 
+void SaveSystemModule::UnregisterProvider(const ZUN::CObjectId& id, ISaveOperationProvider* provider)
+{
+    for (auto it = m_providers.begin(); it != m_providers.end(); ++it)
+        if (it->id.IsEqual(id)) {
+            if (it->provider == provider) m_providers.erase(it);
+            break;
+        }
+    // Operations queued with it run without it (its owner is going); a prepared one is not
+    // told it ended.
+    if (!provider) return;
+    for (Entry& e : m_queue)
+        if (e.provider == provider) e.provider = nullptr;
+}
+
 bool SaveSystemModule::SetRequestType(int32_t code)
 {
     m_iLastResult = code;

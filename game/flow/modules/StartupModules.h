@@ -145,6 +145,9 @@ public:
     // A second helper under one id replaces the first.
     virtual void RegisterProvider(const ZUN::CObjectId& id, ISaveOperationProvider* provider) = 0;
     virtual void UnregisterProvider(const ZUN::CObjectId& id) = 0;
+    // A helper that goes away: the id is freed only while it still names this helper (a
+    // later owner of the id keeps it), and queued operations forget the helper.
+    virtual void UnregisterProvider(const ZUN::CObjectId& id, ISaveOperationProvider* provider) { UnregisterProvider(id); }
     // Once per frame while a queue runs: ends the finished operation, starts the next, and
     // tells the listener when the queue is done.
     virtual void Update() = 0;
@@ -205,6 +208,7 @@ public:
     void SetListener(ISaveResultListener* listener) override { m_pListener = listener; }
     void RegisterProvider(const ZUN::CObjectId& id, ISaveOperationProvider* provider) override;
     void UnregisterProvider(const ZUN::CObjectId& id) override;
+    void UnregisterProvider(const ZUN::CObjectId& id, ISaveOperationProvider* provider) override;
     void Update() override;
     void Reset() override;
     void SetUserValue(int32_t value) override { m_iUserValue = value; }

@@ -29,6 +29,30 @@ struct RecordingHelper : SaveGame::ISaveHelper {
     std::vector<std::string> calls;
 };
 
+// A save layer that starts every operation and leaves it running until the test ends it.
+struct RunningLayer : ISaveLayerAccess {
+    bool IsBusy() const override { return false; }
+    void StartOperation(SaveSystem::OperationHandle& request, const ZUN::CObjectId&, const ZUN::CObjectId&,
+                        const char*) override
+    {
+        request.m_eResult = SaveSystem::kResultRunning;
+        ++started;
+    }
+    void SetAutosaveEnabled(bool, bool) override {}
+    bool MakeInstanceName(std::string& out, const ZUN::CObjectId&, const char* suffix) const override
+    {
+        out = suffix;
+        return true;
+    }
+    const SaveSystem::PackageDescriptor* GetPackageDescriptor(const ZUN::CObjectId&) const override { return nullptr; }
+    int started = 0;
+};
+
+struct Told : ISaveResultListener {
+    void OnSaveResult(const ZUN::CObjectId& result) override { results.push_back(result.Get64()); }
+    std::vector<uint64_t> results;
+};
+
 template <class Mode>
 std::unique_ptr<SavingGameModeMacroController> Make()
 {
@@ -90,4 +114,40 @@ TEST_F(SavingModes, TheGhostAndTheModesHelpersAreRegisteredWhileTheModeLives)
     // Without a save system the mode is made all the same.
     SinglePlayerRallyMacroController alone;
     EXPECT_EQ(alone.GetModule<ISaveSystemModule>(), nullptr);
+}
+
+TEST_F(SavingModes, AModeThatGoesLeavesTheNextModesHelpersAndItsQueuedSavesRunWithoutIt)
+{
+    const ZUN::CObjectId package("Rally"), flow("Save");
+    const ZUN::CObjectId ghosts = SavingGameModeMacroController::kPhantomHelperId;
+    RunningLayer layer;
+    Told told;
+    SaveSystemModule saveSystem;
+    saveSystem.SetLayerAccess(&layer);
+    CMacroController host;
+    ASSERT_TRUE(host.RegisterModule(&saveSystem));
+
+    // The next mode is made before the last one goes: the ghost helper's id is the new
+    // mode's, and stays so when the old mode withdraws its own helpers.
+    auto rally = Make<SinglePlayerRallyMacroController>();
+    auto championship = Make<SinglePlayerChampionshipMacroController>();
+    rally.reset();
+    EXPECT_TRUE(saveSystem.EnqueueRegistered(package, flow, ghosts, ZUN::CObjectId())) << "the championship's ghost helper";
+    EXPECT_TRUE(saveSystem.EnqueueRegistered(package, flow, SaveGame::ChampSaveHelper::kHelperName, ZUN::CObjectId()));
+    EXPECT_FALSE(saveSystem.EnqueueRegistered(package, flow, SaveGame::RallySaveHelper::kHelperName, ZUN::CObjectId()));
+
+    // The championship goes while its first save runs and its second waits: both finish
+    // without its helpers, and the queue ends with its one result.
+    saveSystem.SetListener(&told);
+    saveSystem.Update();
+    ASSERT_EQ(layer.started, 1);
+    championship.reset();
+    for (int i = 0; i < 2; ++i) {
+        saveSystem.GetRequest().m_eResult = SaveSystem::kResultSuccess;
+        saveSystem.Update();
+    }
+    EXPECT_EQ(layer.started, 2);
+    EXPECT_EQ(told.results, (std::vector<uint64_t>{ZUN::CObjectId("SUCCESS").Get64()}));
+    EXPECT_FALSE(saveSystem.EnqueueRegistered(package, flow, ghosts, ZUN::CObjectId()));
+    saveSystem.Reset();
 }
