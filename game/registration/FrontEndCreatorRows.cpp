@@ -18,6 +18,9 @@
 #include "game/menu/controllers/MovieViewFactory.h"
 #include "game/menu/controllers/NavBarController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
+#include "game/menu/controllers/RaceMenuSingleStageController.h"
+#include "game/menu/controllers/RaceMenuTimeAttackController.h"
+#include "game/menu/controllers/RaceMenuTournamentController.h"
 #include "game/menu/controllers/StartPageController.h"
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/GameModeSelectionView.h"
@@ -59,6 +62,9 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<DefaultNoDescriptionSetterMainController>(factory);
     FrontEnd::RegisterPageController<BoxRally3dController>(factory);
     FrontEnd::RegisterPageController<DynamicMenuBarController>(factory);
+    FrontEnd::RegisterPageController<RaceMenuSingleStageController>(factory);
+    FrontEnd::RegisterPageController<RaceMenuTimeAttackController>(factory);
+    FrontEnd::RegisterPageController<RaceMenuTournamentController>(factory);
     FrontEnd::RegisterPageController<OL_StartingGridController>(factory);
 }
 

@@ -10,6 +10,8 @@
 #include "game/dialogs/InputDialogKeyboard.h"
 #include "game/dialogs/OlDropDownDialogView.h"
 #include "game/menu/controllers/MovieViewFactory.h"
+#include "game/flow/machine/MacroController.h"
+#include "game/menu/controllers/RaceMenuSingleStageController.h"
 #include "game/online/OL_StartingGridController.h"
 #include "game/overprints/OverprintVisibility.h"
 #include "libs/genericlib/Memory.h"
@@ -113,4 +115,47 @@ TEST(FrontEndCreatorRows, EachStartAndLoadingPageViewIsMadeByItsClassName)
         EXPECT_TRUE(view->GetTypeDescriptor()->GetId() == ZUN::CObjectId(name));
         MemDeleteObject(view);
     }
+}
+
+TEST(FrontEndCreatorRows, TheRaceMenusKindsAreMadeByClassNameAndPublishedWhileTheyLive)
+{
+    CFSMFactory factory;
+    Registration::RegisterControllerCreators(factory);
+    // An owner that is the race's macro controller is kept; another owner is not.
+    struct RaceOwner : CMacroController {
+        const ZUN::TypeDescriptor& GetType() const override { return ZUN::kRaceMacroControllerTypeDescriptor; }
+    } race;
+    CMacroController other;
+    const ZUN::CObjectId singleStage("RaceMenuSingleStageController");
+    struct Case {
+        const char* name;
+        bool singleStage; // a single-stage race menu for a type check
+    } cases[] = {{"RaceMenuSingleStageController", true},
+                 {"RaceMenuTimeAttackController", true},
+                 {"RaceMenuTournamentController", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZUN::CXR_MetadataRegistryContext registry;
+        ViewController* made = factory.CreateController(ZUN::CObjectId(c.name), nullptr, &registry, nullptr, &race);
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(made->GetTypeDescriptor()->GetId() == ZUN::CObjectId(c.name));
+        EXPECT_TRUE(made->GetTypeDescriptor()->IsA(ZUN::CObjectId("RaceMenuController")));
+        EXPECT_EQ(made->GetTypeDescriptor()->IsA(singleStage), c.singleStage);
+        auto* menu = dynamic_cast<RaceMenuController*>(made);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->GetRaceOwner(), static_cast<CMacroController*>(&race));
+        EXPECT_EQ(registry.LookupById(ZUN::CObjectId(RaceMenuController::kPublishedName).Get64()).pObject, made);
+        // Deleted through its action-provider side, the whole page controller goes and
+        // takes its name back.
+        Widgets::IActionProvider* provider = made;
+        MemDeleteObject(provider);
+        EXPECT_FALSE(registry.LookupById(ZUN::CObjectId(RaceMenuController::kPublishedName).Get64()));
+    }
+    // The single stage's kind is not a time attack's.
+    EXPECT_FALSE(FrontEnd::kRaceMenuSingleStageControllerType.IsA(ZUN::CObjectId("RaceMenuTimeAttackController")));
+    ZUN::CXR_MetadataRegistryContext registry;
+    ViewController* unowned = factory.CreateController(singleStage, nullptr, &registry, nullptr, &other);
+    ASSERT_NE(unowned, nullptr);
+    EXPECT_EQ(static_cast<RaceMenuController*>(unowned)->GetRaceOwner(), nullptr);
+    MemDeleteObject(unowned);
 }
