@@ -68,6 +68,7 @@ void CameraBasedLodBehaviour::ApplyCamera(cameralib::CXR_Camera* camera)
         SetForcedLod(level, false);
     else
         SetForcedLod(0, true);
+    m_oActiveCamera = id;
     OnCameraLodApplied(id);
 }
 

@@ -55,8 +55,13 @@ public:
 
     // Told after each camera change was applied, with the deciding camera's id.
     virtual void OnCameraLodApplied(const ZUN::CObjectId& cameraId) {}
+    // The camera that decided last; empty before the first.
+    const ZUN::CObjectId& GetActiveCamera() const { return m_oActiveCamera; }
+    // Whether the camera that decided last is listed (its level stands over the input's).
+    bool IsActiveCameraListed() const { return GetCameraLod(m_oActiveCamera) != kNoLevel; }
 
 private:
+    ZUN::CObjectId m_oActiveCamera;
     std::vector<std::pair<ZUN::CObjectId, int32_t>> m_cameraLods;
     CameraListener m_listener;
     cameralib::CXR_CameraMng* m_pCameraManager = nullptr;

@@ -25,7 +25,7 @@ float QelCarLodBehaviour::ViewSlope(const ZUN::CCamera& camera)
 void QelCarLodBehaviour::Update(GCLib::BehaviourInput* input)
 {
     const GCLib::GraphicComponentInterface* owner = GetOwner();
-    if (GetCameraLod(m_oActiveCamera) != kNoLevel) {
+    if (IsActiveCameraListed()) {
         // The listed camera's level stands.
     } else if (owner && owner->GetFlag() != 0) {
         SetForcedLod(kNearLevel, false);

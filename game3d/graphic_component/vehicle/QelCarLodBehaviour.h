@@ -22,12 +22,7 @@ public:
 
     uint32_t GetClassId() const override { return kClassId; }
     void Update(GCLib::BehaviourInput* input) override;
-    void OnCameraLodApplied(const ZUN::CObjectId& cameraId) override { m_oActiveCamera = cameraId; }
-    const ZUN::CObjectId& GetActiveCamera() const { return m_oActiveCamera; }
 
     // The tangent of half the camera's vertical view, never negative.
     static float ViewSlope(const ZUN::CCamera& camera);
-
-private:
-    ZUN::CObjectId m_oActiveCamera;
 };

@@ -20,7 +20,7 @@ void QelPilotLodBehaviour::Update(GCLib::BehaviourInput* input)
 {
     const GCLib::GraphicComponentInterface* owner = GetOwner();
     const ZUN::CCamera* camera = input ? input->GetCamera() : nullptr;
-    if (GetCameraLod(m_oActiveCamera) != kNoLevel) {
+    if (IsActiveCameraListed()) {
         // The listed camera's level stands.
     } else if (owner && owner->GetFlag() != 0) {
         if (camera) {

@@ -24,9 +24,4 @@ public:
 
     uint32_t GetClassId() const override { return kClassId; }
     void Update(GCLib::BehaviourInput* input) override;
-    void OnCameraLodApplied(const ZUN::CObjectId& cameraId) override { m_oActiveCamera = cameraId; }
-    const ZUN::CObjectId& GetActiveCamera() const { return m_oActiveCamera; }
-
-private:
-    ZUN::CObjectId m_oActiveCamera;
 };
