@@ -122,6 +122,8 @@ public:
     void SetDropSprite(ITexture* texture) { SetTexture("SetDropSprite", texture); }
     ITexture* GetDropSprite() const { return Texture("SetDropSprite"); }
     void SetDirtSprite(ITexture* texture) { SetTexture("SetDirtSprite", texture); }
+    // The light the drops catch, as a direction in the camera's view.
+    void SetLightDirInViewSpace(const GVector3& direction) { Set("SetLightDirInViewSpace", direction); }
     // Opens a pass of drop kind 1 (water) or 2 (dirt).
     void BeginDropUpdate(CRenderDevice* device, int kind);
     void DrawDrop(float u, float v, const float rect[4], float alpha, float size);

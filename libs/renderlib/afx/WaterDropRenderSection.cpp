@@ -2,7 +2,12 @@
 
 #include "libs/genericlib/ObjectId.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
+#include "libs/renderlib/settings/SceneEnvSettings.h"
 #include "libs/renderlib/world/Base3dWorld.h"
+#include "libs/zunutils/DrawTexturedQuad2d.h"
+#include "libs/zunutils/RenderStateCodes.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderDeviceStateContext.h"
 
 namespace RenderLib {
 
@@ -52,10 +57,39 @@ int WaterDropRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* cam
             if (ZUN::ITexture* dirt = FindTexture(GetWorld(), drops->GetDropName(2))) effect->SetDirtSprite(dirt);
         }
     }
+    ZUN::AFX_EffectBased_WaterDrops* effect = drops->GetDropEffect();
+    const SceneEnvSettings* settings = GetWorld() ? GetWorld()->GetSceneEnvSettings() : nullptr;
+    if (effect && settings) effect->SetLightDirInViewSpace(LightInView(settings->LightForDynamics.Direction, camera));
     if (!GetTargets().depth) return IAfterEffectRenderSection::Render(device, camera, visibility, firstIndex, time, elapsed);
     BindInputs();
+    // Drops drawn onto meshes sit on the picture so far: it goes under them first, opaque,
+    // without blending, depth test or culling.
+    using namespace RenderStateCodes;
+    if (ZUN::ITexture* input = GetTargets().inputColour; input && device) {
+        ZUN::CRenderDeviceStateContext states;
+        states.Open(device);
+        states.SetRenderState(kBlend, kBlendEnable, 0);
+        states.SetRenderState(kPixelTest, kCull, 0);
+        states.SetRenderState(kPixelTest, kDepthTest, 0);
+        states.SetRenderState(kMisc, kMipBias, 0);
+        DrawTexturedQuad2d(device, input, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, ZUN::GColor(1, 1, 1, 1), 2, 2, 0,
+                           2, 2, true, &states);
+        states.Close();
+    }
+    ZUN::CRenderDeviceStateContext states;
+    if (device && states.Open(device)) states.SetRenderState(kMisc, kMipBias, 0);
     drops->RenderOnMeshes(device, camera);
+    states.Close();
     return 1;
+}
+
+ZUN::GVector3 WaterDropRenderSection::LightInView(const ZUN::GVector3& direction, const ZUN::CCamera* camera)
+{
+    ZUN::GVector3 inView = direction;
+    if (camera) direction.TransformNormal(inView, camera->GetViewMatrix());
+    // Straight into the screen reads as straight out of it to the effect.
+    if (inView.x == 0.0f && inView.y == 0.0f && inView.z == -1.0f) inView.z = 1.0f;
+    return inView;
 }
 
 } // namespace RenderLib

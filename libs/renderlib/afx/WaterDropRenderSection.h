@@ -17,6 +17,9 @@ public:
     void SyncPhase() override;
     void BindInputs() override;
     bool AreSpritesLoaded() const { return m_bTexturesLoaded; }
+    // The light's direction as the effect takes it: turned into the camera's view (as it
+    // stands without a camera), exactly (0, 0, -1) given as (0, 0, 1).
+    static ZUN::GVector3 LightInView(const ZUN::GVector3& direction, const ZUN::CCamera* camera);
 
 protected:
     void InitializeEffect(ZUN::AfterFXBase& effect, Base3dWorld* world) override;

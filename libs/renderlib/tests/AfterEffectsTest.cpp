@@ -10,6 +10,7 @@
 #include "libs/renderlib/afx/FlareRenderSection.h"
 #include "libs/renderlib/afx/FogRenderSection.h"
 #include "libs/renderlib/afx/MotionBlur.h"
+#include "libs/renderlib/afx/Wiper.h"
 #include "libs/renderlib/afx/MotionBlurRenderSection.h"
 #include "libs/renderlib/afx/RainRenderSection.h"
 #include "libs/renderlib/afx/SsaoRenderSection.h"
@@ -635,6 +636,9 @@ TEST(AfterEffectGroups, AreReflectedUnderTheirOwnNamesWithTheirKeysInLayoutOrder
          {"VignettingActive", "Rectangular", "Left", "Right", "Top", "Bottom", "Color", "Start", "Extent"}},
         {"RenderLib::CXR_MotionBlur::SXR_Params", CXR_MotionBlur::SXR_Params::GetMetaClass(),
          {"Active", "TargetModeSpeed", "Desaturation", "Smooth", "Smoothness", "Strength", "MaxVelocity"}},
+        // The cockpit's wiper: its angle and direction are its own, not data.
+        {"RenderLib::CXR_Wiper", CXR_Wiper::GetMetaClass(),
+         {"m_vPivotPos", "m_vStartPos", "m_vEndPos", "m_vMaxAngle", "m_fSpeed", "m_bActive", "m_bDebug"}},
     };
     for (const Case& c : cases) {
         ZUN::Metadata::Class* meta = ZUN::Metadata::FindClass(c.name);

@@ -2,6 +2,11 @@
 // still threshold, wipers, dirt life, the per-pass sprite cap, the clear of a partial
 // viewport and the section's drawing by the mask input.
 #include "libs/renderlib/afx/WaterDropRenderSection.h"
+#include "libs/zunutils/RenderStateCodes.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/RenderDeviceStateContext.h"
+#include "platform/render/Texture.h"
 #include "libs/renderlib/scene/DropManager.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +257,88 @@ TEST(WaterDropSection, DrawsByTheMaskInputWhileTheLatchedMaskGatesTheDrops)
     section.DisableBySettings();
     section.SyncPhase();
     EXPECT_EQ(section.GetEnableFlags(), 0u);
+}
+
+TEST(WaterDropSection, OnMeshesThePictureGoesUnderTheDropsFirstOpaqueThenTheDrops)
+{
+    ZUN::CRenderDevice device{1280, 720};
+    WaterDropRenderSection section;
+    ASSERT_EQ(section.Initialize(nullptr, nullptr, nullptr), 1);
+    CXR_DropManager* drops = section.GetEffectObject();
+    CXR_DropManager::WaterParamGroup water;
+    water.DoRender = true;
+    drops->SetParams(water, {});
+    drops->m_uiEmissionMask = 1;
+    section.SyncPhase();
+    ASSERT_EQ(section.GetEnableFlags(), 3u);
+    auto make = [] {
+        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        EXPECT_EQ(t->Create(64, 64, 1, ZUN::kFormatColor, 0, 1, ZUN::kUsageTexture, 0, 0), 1);
+        return static_cast<ZUN::ITexture*>(t);
+    };
+    ZUN::ITexture* picture = make();
+    ZUN::ITexture* depth = make();
+    TargetSet set;
+    ZUN::AssignRef(set.inputColour, picture);
+    ZUN::AssignRef(set.depth, depth);
+    section.SetTargets(&device, set);
+    // Whatever drew before left blending on.
+    ZUN::CRenderDeviceStateContext before;
+    before.Open(&device);
+    before.SetRenderState(RenderStateCodes::kBlend, RenderStateCodes::kBlendEnable, 1);
+
+    device.BeginFrame();
+    EXPECT_EQ(section.Render(&device, nullptr, nullptr, 0, 0.0f, 0.0f), 1);
+    const ZUN::RenderEvent* quad = nullptr;
+    bool blendingAtTheQuad = true;
+    for (const ZUN::RenderEvent& e : device.GetEvents()) {
+        if (e.kind == ZUN::RenderEventKind::kState && e.stateKind == RenderStateCodes::kBlend &&
+            e.flags == RenderStateCodes::kBlendEnable)
+            blendingAtTheQuad = e.value != 0;
+        if (e.kind == ZUN::RenderEventKind::kDraw && e.source == picture->GetSerial() && !quad) {
+            quad = &e;
+            EXPECT_FALSE(blendingAtTheQuad) << "the picture goes under the drops unblended";
+        }
+    }
+    ASSERT_NE(quad, nullptr) << "the picture was not drawn under the drops";
+    EXPECT_EQ(quad->GetQuad().colour, ZUN::GColor(1, 1, 1, 1));
+    EXPECT_EQ(drops->GetDropEffect()->GetRenderCount(), 1) << "then the drops, on the whole view without surfaces";
+    EXPECT_EQ(device.GetRenderState(RenderStateCodes::kBlend, RenderStateCodes::kBlendEnable), 1u)
+        << "the states come back";
+    before.Close();
+    ZUN::ObjectRef::Release(picture);
+    ZUN::ObjectRef::Release(depth);
+}
+
+TEST(WaterDropSection, TheLightReachesTheEffectInTheCamerasView)
+{
+    // A camera turned a quarter about the vertical: its forward axis is the world's +x.
+    ZUN::CCamera camera;
+    ZUN::GMatrix turned = ZUN::GMatrix::IDENTITY;
+    turned.m[0][0] = 0.0f;
+    turned.m[0][2] = -1.0f;
+    turned.m[2][0] = 1.0f;
+    turned.m[2][2] = 0.0f;
+    turned.m[3][0] = 5.0f; // where the camera stands changes no direction
+    camera.SetLocalMatrix(turned);
+    struct Case {
+        ZUN::GVector3 light;
+        const ZUN::CCamera* camera;
+        ZUN::GVector3 expected;
+    } cases[] = {
+        {{1, 0, 0}, &camera, {0, 0, 1}},
+        {{0, -1, 0}, &camera, {0, -1, 0}},
+        {{0, 0, 1}, &camera, {-1, 0, 0}},
+        {{0, 0.6f, 0.8f}, nullptr, {0, 0.6f, 0.8f}},
+        {{0, 0, -1}, nullptr, {0, 0, 1}}, // straight into the screen is given as out of it
+        {{0, 0, 0}, nullptr, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const ZUN::GVector3 v = WaterDropRenderSection::LightInView(c.light, c.camera);
+        EXPECT_NEAR(v.x, c.expected.x, 1e-6f);
+        EXPECT_NEAR(v.y, c.expected.y, 1e-6f);
+        EXPECT_NEAR(v.z, c.expected.z, 1e-6f);
+    }
 }
 
 TEST(Wiper, SweepsOutAndBackBetweenZeroAndItsAngle)
