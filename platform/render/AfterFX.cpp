@@ -97,10 +97,16 @@ void AfterFXBase::ClearAll()
     m_lastFlag = -1;
 }
 
+void AfterFXBase::SetRadialGlowMaskCallback(MaskCallback callback, void* user)
+{
+    m_maskCallback = callback;
+    m_pMaskUser = callback ? user : nullptr;
+    Set("SetRadialGlowMaskCallback", {callback ? 1.0f : 0.0f});
+}
+
 int AfterFXBase::Render(CRenderDevice* device, CCamera* camera, int flag)
 {
-    (void)device;
-    (void)camera;
+    if (m_maskCallback) m_maskCallback(device, camera, m_pMaskUser);
     ++m_renders;
     m_lastFlag = flag;
     return 1;

@@ -59,7 +59,14 @@ public:
     // Forgets everything that was set.
     void ClearAll();
 
+    // What the radial glow draws as its mask while it renders (a flare's glow-mask
+    // objects): called during Render with the render's device and camera; null: none.
+    using MaskCallback = void (*)(CRenderDevice* device, CCamera* camera, void* user);
+    void SetRadialGlowMaskCallback(MaskCallback callback, void* user);
+    bool HasRadialGlowMaskCallback() const { return m_maskCallback != nullptr; }
+
     // --- Renders ---
+    // Draws the mask through its callback, when one is set, and counts the render.
     int Render(CRenderDevice* device, CCamera* camera, int flag);
     // A render onto one mesh placed by a world matrix (lens drops on glass).
     int RenderOnMesh(CRenderDevice* device, CCamera* camera, int flag, CMesh* mesh, const GMatrix& world);
@@ -74,6 +81,8 @@ public:
     void ScriptTexture(const char* getter, int slot, ITexture* texture) { SetTexture(getter, texture, slot); }
 
 private:
+    MaskCallback m_maskCallback = nullptr;
+    void* m_pMaskUser = nullptr;
     struct Entry {
         std::string name;
         float values[kMaxValues] = {};

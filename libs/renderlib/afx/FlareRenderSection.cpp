@@ -3,6 +3,7 @@
 #include "libs/renderlib/scene/SceneEntry.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/world/Base3dWorld.h"
+#include "libs/zunutils/DrawObjectList.h"
 #include "platform/render/RenderDeviceTargetContext.h"
 
 namespace RenderLib {
@@ -51,6 +52,11 @@ void FlareRenderSection::AddMaskObjects(const ZUN::TManager<ZUN::CObject3d>& obj
         if (ZUN::CObject3d* o = objects.GetAt(i)) m_maskObjects.Add(o);
 }
 
+void FlareRenderSection::DrawMask(ZUN::CRenderDevice* device, ZUN::CCamera* camera, void* objects)
+{
+    DrawObjectList(device, camera, *static_cast<const ZUN::TManager<ZUN::CObject3d>*>(objects));
+}
+
 int FlareRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility,
                                uint32_t firstIndex, float time, float elapsed)
 {
@@ -78,10 +84,9 @@ int FlareRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera,
         }
     }
     if (device) device->SetViewport(viewport);
-    if (maskThisFrame && m_maskObjects.GetSize() > 0)
-        effect->Set("SetRadialGlowMaskCallback", {float(m_maskObjects.GetSize())});
+    if (maskThisFrame && m_maskObjects.GetSize() > 0) effect->SetRadialGlowMaskCallback(&DrawMask, &m_maskObjects);
     const int result = IAfterEffectRenderSection::Render(device, camera, visibility, firstIndex, time, elapsed);
-    effect->Set("SetRadialGlowMaskCallback", {0.0f});
+    effect->SetRadialGlowMaskCallback(nullptr, nullptr);
     effect->SetMode(mode);
     return result;
 }

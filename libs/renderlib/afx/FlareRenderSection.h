@@ -30,6 +30,8 @@ protected:
     void InitializeEffect(ZUN::AfterFXBase& effect, Base3dWorld* world) override;
 
 private:
+    // The radial glow's mask callback: draws the glow-mask list given as its user pointer.
+    static void DrawMask(ZUN::CRenderDevice* device, ZUN::CCamera* camera, void* objects);
     ZUN::TManager<ZUN::CObject3d> m_maskObjects;
     ZUN::ITexture* m_pDepth9 = nullptr;
     ZUN::ITexture* m_pDepth8 = nullptr;

@@ -10,11 +10,11 @@
 #include "libs/renderlib/afx/FlareRenderSection.h"
 #include "libs/renderlib/afx/FogRenderSection.h"
 #include "libs/renderlib/afx/MotionBlur.h"
-#include "libs/renderlib/afx/Wiper.h"
 #include "libs/renderlib/afx/MotionBlurRenderSection.h"
 #include "libs/renderlib/afx/RainRenderSection.h"
 #include "libs/renderlib/afx/SsaoRenderSection.h"
 #include "libs/renderlib/afx/UpscalerRenderSection.h"
+#include "libs/renderlib/afx/Wiper.h"
 #include "libs/renderlib/scene/DefaultWorldScene.h"
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/zunutils/RenderStateCodes.h"
 #include "libs/renderlib/tests/WorldFixture.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Texture.h"
@@ -491,6 +492,42 @@ TEST(Flare, AnUnchangedCountKeepsTheSpritesAndCountsAreHeldToTheChain)
     p.NumFlare = -4;
     flare.SetParams(p);
     EXPECT_EQ(flare.GetParams().NumFlare, 0);
+}
+
+TEST(FlareSection, TheRadialGlowDrawsTheMaskObjectsOnlyWhileTheRaceWorldAsksForThem)
+{
+    ZUN::CRenderDevice device{1280, 720};
+    FlareRenderSection section;
+    ASSERT_EQ(section.Initialize(nullptr, nullptr, nullptr), 1);
+    CXR_Flare::SXR_Params p;
+    p.RadialGlowActive = true;
+    p.GlowActive = true;
+    section.GetEffectObject()->SetParams(p);
+    section.SyncPhase();
+    ASSERT_NE(section.GetEnableFlags() & kEnableRender, 0u);
+    ZUN::TManager<ZUN::CObject3d> masks;
+    auto* sun = new ZUN::CObject3d();
+    auto* ridge = new ZUN::CObject3d();
+    masks.Add(sun);
+    masks.Add(ridge);
+    section.AddMaskObjects(masks);
+
+    // Without the race world's word the glow renders without its mask.
+    EXPECT_EQ(section.Render(&device, nullptr, nullptr, 0, 0.0f, 0.0f), 1);
+    EXPECT_EQ(sun->GetRenderCount(), 0);
+    // With it, the mask objects are drawn once, in order, during the glow's render, and the
+    // callback is taken away again.
+    section.m_bMaskOn = true;
+    device.BeginFrame();
+    EXPECT_EQ(section.Render(&device, nullptr, nullptr, 0, 0.0f, 0.0f), 1);
+    EXPECT_EQ(sun->GetRenderCount(), 1);
+    EXPECT_EQ(ridge->GetRenderCount(), 1);
+    std::vector<const void*> drawn;
+    for (const ZUN::RenderEvent& e : device.GetEvents())
+        if (e.kind == ZUN::RenderEventKind::kSelfDraw) drawn.push_back(e.subject);
+    EXPECT_EQ(drawn, (std::vector<const void*>{sun, ridge}));
+    EXPECT_FALSE(section.GetEffect()->HasRadialGlowMaskCallback());
+    EXPECT_EQ(device.GetRenderState(RenderStateCodes::kBlend, RenderStateCodes::kBlendEnable), 0u) << "states back";
 }
 
 TEST(Rain, LightningIsDarkAtTheStartAndFullOnlyPastTwoAndAHalf)
