@@ -39,6 +39,7 @@ const ZUN::CObjectId kGame2d("Game2d");
 GameModeMacroController::GameModeMacroController(void* package) : CMacroController(package)
 {
     RegisterModule(&m_soundProvider);
+    RegisterModule(&m_vehicleDamage);
     m_backgrounds.AddEntry(kToRace, Background3dConfig::kResourceCapacity);
     m_backgrounds.AddEntry(kFromRace, Background3dConfig::kResourceCapacity);
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnGameModeCreated();
@@ -128,6 +129,7 @@ bool GameModeMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
     }
     if (text == "EXIT_TO_RACE") {
         OnExitToRace(o_label);
+        BindVehicleDamageRecord();
         return true;
     }
     return CMacroController::OnEvent(event, o_label);

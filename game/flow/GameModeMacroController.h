@@ -8,6 +8,7 @@
 #include "game/flow/Background3dConfig.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/SoundProviderConfig.h"
+#include "game/flow/modules/VehicleDamageModule.h"
 #include "game/gamedata/stats/QelGameStats.h"
 
 namespace DB {
@@ -15,6 +16,7 @@ class Roster;
 }
 namespace GameData {
 class OverprintConfig;
+class VehicleDamages;
 }
 
 class GameModeMacroController : public CMacroController, public QelGameStats::IModeInfo {
@@ -50,6 +52,12 @@ public:
     // The in-race HUD settings of the mode's configuration; null while this base stands in
     // for a mode that has none.
     virtual GameData::OverprintConfig* GetOverprintConfig() { return nullptr; }
+    // The damage record of the car the mode races next; null for a mode that keeps none.
+    virtual GameData::VehicleDamages* GetCurrentVehicleDamages() { return nullptr; }
+    // The vehicle-damage module takes the record of the car raced next (on the way to each
+    // race, and again when the race binds its car).
+    void BindVehicleDamageRecord() { m_vehicleDamage.BindRecord(GetCurrentVehicleDamages()); }
+    VehicleDamageModule& GetVehicleDamageModule() { return m_vehicleDamage; }
 
     void SetupToRaceBackground(const DB::Roster& roster, const ZUN::CObjectId& participant, const ZUN::CObjectId& track);
     void SetupFromRaceBackground();
@@ -84,4 +92,5 @@ private:
     QelGameStats m_gameStats;
     SoundProviderConfig m_soundProvider;
     Background3dConfig m_backgrounds;
+    VehicleDamageModule m_vehicleDamage;
 };
