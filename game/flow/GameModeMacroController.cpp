@@ -40,6 +40,12 @@ GameModeMacroController::GameModeMacroController(void* package) : CMacroControll
 {
     RegisterModule(&m_soundProvider);
     RegisterModule(&m_vehicleDamage);
+    // The rally statistics stay the progression's: they come from the module below, when there
+    // is one, before this mode's own module takes the interface.
+    auto* below = dynamic_cast<GameStatsModule*>(GetModule<IGameStatsModule>());
+    m_pGameStatsModule = std::make_unique<GameStatsModule>(QELRaceObserver::GetInstance(),
+                                                           below ? below->GetRallies() : nullptr, FindStatsContainer());
+    RegisterModule(m_pGameStatsModule.get());
     m_backgrounds.AddEntry(kToRace, Background3dConfig::kResourceCapacity);
     m_backgrounds.AddEntry(kFromRace, Background3dConfig::kResourceCapacity);
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnGameModeCreated();

@@ -5,8 +5,11 @@
 // those with the HUD settings and the flow's switches to the race through the flow's data
 // package.
 #pragma once
+#include <memory>
+
 #include "game/flow/Background3dConfig.h"
 #include "game/flow/machine/MacroController.h"
+#include "game/flow/modules/GameStatsModule.h"
 #include "game/flow/modules/SoundProviderConfig.h"
 #include "game/flow/modules/VehicleDamageModule.h"
 #include "game/gamedata/stats/QelGameStats.h"
@@ -58,6 +61,9 @@ public:
     // race, and again when the race binds its car).
     void BindVehicleDamageRecord() { m_vehicleDamage.BindRecord(GetCurrentVehicleDamages()); }
     VehicleDamageModule& GetVehicleDamageModule() { return m_vehicleDamage; }
+    // The mode's own statistics module: the race observer, the rally statistics of the
+    // statistics module it was made over (none without one) and the statistics container.
+    GameStatsModule& GetGameStatsModule() { return *m_pGameStatsModule; }
 
     void SetupToRaceBackground(const DB::Roster& roster, const ZUN::CObjectId& participant, const ZUN::CObjectId& track);
     void SetupFromRaceBackground();
@@ -93,4 +99,5 @@ private:
     SoundProviderConfig m_soundProvider;
     Background3dConfig m_backgrounds;
     VehicleDamageModule m_vehicleDamage;
+    std::unique_ptr<GameStatsModule> m_pGameStatsModule;
 };

@@ -21,6 +21,8 @@
 #include "game/flow/RewindModule.h"
 #include "game/flow/modules/IGameModeRaceBehaviourModule.h"
 #include "game/flow/modules/StartupModules.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/flow/modules/GameStatsModule.h"
 #include "game/flow/modules/VehicleDamageModule.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/genericlib/DataPackageClass.h"
@@ -535,6 +537,12 @@ void RaceMacroController::RestartStage()
     StopReplay();
     // The new attempt may take screenshots again.
     if (SaveScreenshotsRaceElement* screenshots = FindScreenshotElement()) screenshots->SetEnabled(true);
+    // The run the restart ends still counts where the event counts every run.
+    if (m_pRaceEvent && m_pRaceEvent->m_bFlag) {
+        IGameStatsModule* stats = GetModule<IGameStatsModule>();
+        const IPlayerChoices* choices = GetModule<IPlayerChoices>();
+        if (stats && choices) stats->UpdateRaceStats(choices->GetTeamCategory(), race);
+    }
     if (m_pRaceEvent) m_pRaceEvent->PrepareResults();
     if (race) {
         if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(0);
