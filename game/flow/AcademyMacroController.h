@@ -21,6 +21,7 @@ public:
     void OnExitToRace(FSMLabel& o_label) override;
     void OnRaceExit(const FSMLabel& returnLabel) override;
     GameData::OverprintConfig* GetOverprintConfig() override { return &m_pConfig->GetOverprintConfig(); }
+    GameData::VehicleDamages* GetCurrentVehicleDamages() override { return &m_pConfig->GetVehicleDamages(); }
 
     GameData::AcademyConfig& GetConfig() { return *m_pConfig; }
     ChallengeModule& GetChallengeModule() { return m_challenge; }

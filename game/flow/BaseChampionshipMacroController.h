@@ -56,6 +56,7 @@ public:
     void OnExitToRace(FSMLabel& o_label) override;
     void OnRaceExit(const FSMLabel& returnLabel) override;
     GameData::OverprintConfig* GetOverprintConfig() override { return &m_pConfig->GetOverprintConfig(); }
+    GameData::VehicleDamages* GetCurrentVehicleDamages() override { return m_pConfig->GetCurrentVehicleDamages(); }
 
     GameData::BaseChampionshipConfig& GetConfig() { return *m_pConfig; }
     const AchievementData& GetAchievementData() const { return m_achievement; }

@@ -39,6 +39,13 @@ const ZUN::CObjectId kGame2d("Game2d");
 GameModeMacroController::GameModeMacroController(void* package) : CMacroController(package)
 {
     RegisterModule(&m_soundProvider);
+    RegisterModule(&m_vehicleDamage);
+    // The rally statistics stay the progression's: they come from the module below, when there
+    // is one, before this mode's own module takes the interface.
+    auto* below = dynamic_cast<GameStatsModule*>(GetModule<IGameStatsModule>());
+    m_pGameStatsModule = std::make_unique<GameStatsModule>(QELRaceObserver::GetInstance(),
+                                                           below ? below->GetRallies() : nullptr, FindStatsContainer());
+    RegisterModule(m_pGameStatsModule.get());
     m_backgrounds.AddEntry(kToRace, Background3dConfig::kResourceCapacity);
     m_backgrounds.AddEntry(kFromRace, Background3dConfig::kResourceCapacity);
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnGameModeCreated();
@@ -128,6 +135,7 @@ bool GameModeMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
     }
     if (text == "EXIT_TO_RACE") {
         OnExitToRace(o_label);
+        BindVehicleDamageRecord();
         return true;
     }
     return CMacroController::OnEvent(event, o_label);

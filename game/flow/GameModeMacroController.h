@@ -5,9 +5,13 @@
 // those with the HUD settings and the flow's switches to the race through the flow's data
 // package.
 #pragma once
+#include <memory>
+
 #include "game/flow/Background3dConfig.h"
 #include "game/flow/machine/MacroController.h"
+#include "game/flow/modules/GameStatsModule.h"
 #include "game/flow/modules/SoundProviderConfig.h"
+#include "game/flow/modules/VehicleDamageModule.h"
 #include "game/gamedata/stats/QelGameStats.h"
 
 namespace DB {
@@ -15,6 +19,7 @@ class Roster;
 }
 namespace GameData {
 class OverprintConfig;
+class VehicleDamages;
 }
 
 class GameModeMacroController : public CMacroController, public QelGameStats::IModeInfo {
@@ -50,6 +55,15 @@ public:
     // The in-race HUD settings of the mode's configuration; null while this base stands in
     // for a mode that has none.
     virtual GameData::OverprintConfig* GetOverprintConfig() { return nullptr; }
+    // The damage record of the car the mode races next; null for a mode that keeps none.
+    virtual GameData::VehicleDamages* GetCurrentVehicleDamages() { return nullptr; }
+    // The vehicle-damage module takes the record of the car raced next (on the way to each
+    // race, and again when the race binds its car).
+    void BindVehicleDamageRecord() { m_vehicleDamage.BindRecord(GetCurrentVehicleDamages()); }
+    VehicleDamageModule& GetVehicleDamageModule() { return m_vehicleDamage; }
+    // The mode's own statistics module: the race observer, the rally statistics of the
+    // statistics module it was made over (none without one) and the statistics container.
+    GameStatsModule& GetGameStatsModule() { return *m_pGameStatsModule; }
 
     void SetupToRaceBackground(const DB::Roster& roster, const ZUN::CObjectId& participant, const ZUN::CObjectId& track);
     void SetupFromRaceBackground();
@@ -84,4 +98,6 @@ private:
     QelGameStats m_gameStats;
     SoundProviderConfig m_soundProvider;
     Background3dConfig m_backgrounds;
+    VehicleDamageModule m_vehicleDamage;
+    std::unique_ptr<GameStatsModule> m_pGameStatsModule;
 };

@@ -21,6 +21,10 @@
 #include "game/flow/RewindModule.h"
 #include "game/flow/modules/IGameModeRaceBehaviourModule.h"
 #include "game/flow/modules/StartupModules.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/flow/modules/GameStatsModule.h"
+#include "game/flow/modules/VehicleDamageModule.h"
+#include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/genericlib/DataPackageClass.h"
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/cameralib/core/ClassIds.h"
@@ -366,6 +370,8 @@ void RaceMacroController::ExitRace()
     PortalsManager::GetInstance()->NotifyRaceRunning(false, CurrentRace);
     if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>()) behaviour->OnRaceLeft();
     UnhookWreckEnd();
+    // The mode keeps the damage the car leaves the race with.
+    ReleaseVehicleDamage();
     DetachFromRace();
     if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(0);
     PortalsManager::GetInstance()->NotifyRaceLeft(CurrentRace);
@@ -404,6 +410,7 @@ void RaceMacroController::ReleaseCurrentRace()
     if (!race) return;
     // Nothing of this controller may point into the race once it is gone.
     UnhookWreckEnd();
+    ReleaseVehicleDamage();
     DetachFromRace();
     if (race == m_pBuiltRace) m_pBuiltRace = nullptr;
     race->Release();
@@ -463,6 +470,28 @@ void RaceMacroController::PrepareRace()
     AttachToRace();
     // Nothing of the race is shown or run until the start enables its world again.
     if (RenderLib::Base3dWorld* world = WorldOf(CurrentRace.Get())) world->SetEnabledAll(ZUN::kWorldDisabled);
+    BindVehicleDamage();
+}
+
+void RaceMacroController::BindVehicleDamage()
+{
+    VehicleDamageModule* damages = GetModule<VehicleDamageModule>();
+    const CAbsRace* race = CurrentRace.Get();
+    CXR_BaseVehicleManager* vehicles = race ? race->GetVehicleManager() : nullptr;
+    CXR_BaseVehicle* car = vehicles ? vehicles->GetLocalHumanVehicle() : nullptr;
+    if (!damages || !car) return;
+    if (GameModeMacroController* mode = GameModeMacroController::From(GetNext())) mode->BindVehicleDamageRecord();
+    damages->BindVehicle(car);
+    damages->ApplyToVehicle();
+}
+
+void RaceMacroController::ReleaseVehicleDamage()
+{
+    VehicleDamageModule* damages = GetModule<VehicleDamageModule>();
+    if (!damages || !damages->GetVehicle()) return;
+    damages->UpdateDamages();
+    damages->ReadFromVehicle();
+    damages->BindVehicle(nullptr);
 }
 
 RenderLib::Base3dWorld* RaceMacroController::WorldOf(const CAbsRace* race)
@@ -508,6 +537,12 @@ void RaceMacroController::RestartStage()
     StopReplay();
     // The new attempt may take screenshots again.
     if (SaveScreenshotsRaceElement* screenshots = FindScreenshotElement()) screenshots->SetEnabled(true);
+    // The run the restart ends still counts where the event counts every run.
+    if (m_pRaceEvent && m_pRaceEvent->m_bFlag) {
+        IGameStatsModule* stats = GetModule<IGameStatsModule>();
+        const IPlayerChoices* choices = GetModule<IPlayerChoices>();
+        if (stats && choices) stats->UpdateRaceStats(choices->GetTeamCategory(), race);
+    }
     if (m_pRaceEvent) m_pRaceEvent->PrepareResults();
     if (race) {
         if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(0);
@@ -517,6 +552,8 @@ void RaceMacroController::RestartStage()
     if (race) race->SetPaused(false, 0);
     // The HUD is hidden for the new count-down; a count already at 0 stays there.
     if (Overprints::GetShowCount() >= 1) Overprints::IncrementOnlineModalCount(false);
+    // The car starts again with the damage it started the stage with.
+    BindVehicleDamage();
     if (auto* audio = GetModule<IGameAudioModule>()) audio->SetRaceActive(true);
 }
 

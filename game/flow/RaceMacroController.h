@@ -101,6 +101,13 @@ public:
     // Before the count-down: the race is observed and its world switched off until the
     // start.
     void PrepareRace();
+    // The vehicle-damage module takes the mode's record of the car raced and reaches the
+    // current race's local human car through it; the car then carries the damage, dirt and
+    // dents the record holds. Nothing without the module or such a car.
+    void BindVehicleDamage();
+    // The car's damage, dirt and dents read into the record, which then lets go of the car
+    // (the race leaves or goes); nothing when no car is bound.
+    void ReleaseVehicleDamage();
     // The world of a race, when it has one.
     static RenderLib::Base3dWorld* WorldOf(const CAbsRace* race);
     // The race event the game mode handed over for this race (null: none).

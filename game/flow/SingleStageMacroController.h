@@ -50,6 +50,7 @@ public:
     void OnExitToRace(FSMLabel& o_label) override;
     void OnRaceExit(const FSMLabel& returnLabel) override;
     GameData::OverprintConfig* GetOverprintConfig() override { return &m_pConfig->GetOverprintConfig(); }
+    GameData::VehicleDamages* GetCurrentVehicleDamages() override { return m_pConfig->GetCurrentVehicleDamages(); }
 
     // A party colour as the vehicle's custom look: each component (0 to 1) times the
     // single-precision 255.01, truncated; alpha in the top byte, then red, green, blue.

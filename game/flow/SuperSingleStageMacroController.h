@@ -22,6 +22,7 @@ public:
     void OnExitToRace(FSMLabel& o_label) override;
     void OnRaceExit(const FSMLabel& returnLabel) override;
     GameData::OverprintConfig* GetOverprintConfig() override { return &m_Config.GetOverprintConfig(); }
+    GameData::VehicleDamages* GetCurrentVehicleDamages() override { return m_Config.GetCurrentVehicleDamages(); }
 
     GameData::SuperSingleStageConfig& GetConfig() { return m_Config; }
     // The game events reported to the achievements, in order.

@@ -24,6 +24,7 @@ public:
     void OnExitToRace(FSMLabel& o_label) override;
     void OnRaceExit(const FSMLabel& returnLabel) override;
     GameData::OverprintConfig* GetOverprintConfig() override { return &m_pConfig->GetOverprintConfig(); }
+    GameData::VehicleDamages* GetCurrentVehicleDamages() override { return &m_pConfig->GetVehicleDamages(); }
 
     GameData::TimeAttackConfig& GetConfig() { return *m_pConfig; }
     SaveGame::PhantomSaveHelper& GetPhantomSaveHelper() { return *m_pPhantomSaveHelper; }

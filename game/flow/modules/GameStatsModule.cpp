@@ -1,10 +1,12 @@
 #include "game/flow/modules/GameStatsModule.h"
 
 #include "game/gamedata/stats/GameStatsRecords.h"
+#include "game/gamedata/stats/ProfileValueTable.h"
 #include "game/gamedata/stats/observer/QELRaceObserver.h"
 #include "libs/db/Database.h"
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/db/progression/UnlockableMng.h"
+#include "libs/savesystem/ProfileMng.h"
 #include "platform/engine/Hash.h"
 
 namespace {
@@ -63,4 +65,13 @@ bool GameStatsModule::GetLastRaceRecordRank(int32_t& rank) const
     if (!table->FindRank(stats->Race.TrackTime.RecordTime, place, stats->Race.TrackTime)) return false;
     rank = place;
     return true;
+}
+
+bool GameStatsModule::GetProfileValue(GameStats::ProfileValue& out) const
+{
+    static constexpr uint64_t kProfileValues = ZUN::Hash64("ProfileValueTable");
+    const auto* table = static_cast<const GameStats::ProfileValueTable*>(dblib::GetGameStatsRegistry()->Find(kProfileValues));
+    const CXR_ProfileMng* profiles = GetProfileManager();
+    if (!table || !profiles) return false;
+    return table->Get(profiles->GetCurrentProfileIndex(), out);
 }

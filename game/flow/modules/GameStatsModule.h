@@ -13,6 +13,7 @@ class CAbsRace;
 class QELRaceObserver;
 namespace GameStats {
 struct CategoryEventRecord;
+struct ProfileValue;
 struct StatsContainer;
 }
 
@@ -38,6 +39,12 @@ public:
     // The place of the last race's run among its track's records, counted from 1; false,
     // rank 0, when the run took no place or the statistics or the track's table are missing.
     virtual bool GetLastRaceRecordRank(int32_t& rank) const = 0;
+    // Keeps a value for whoever asks it back (nothing in the game reads it).
+    virtual void StoreValue(int32_t value) = 0;
+    // The current profile's value numbered `out.Index`, from the per-profile table of the
+    // game statistics; false, `out` untouched, without the table, without a current profile
+    // or when the table keeps no row for it.
+    virtual bool GetProfileValue(GameStats::ProfileValue& out) const = 0;
 };
 
 class GameStatsModule : public IGameStatsModule {
@@ -58,12 +65,18 @@ public:
     void RallyEnded(const QELRallyStats::RallyResult& result) override;
     bool RecordCategoryRace(const GameStats::CategoryEventRecord& event) override;
     bool GetLastRaceRecordRank(int32_t& rank) const override;
+    void StoreValue(int32_t value) override { m_iStoredValue = value; }
+    bool GetProfileValue(GameStats::ProfileValue& out) const override;
 
+    // -1 until a value is stored.
+    int32_t GetStoredValue() const { return m_iStoredValue; }
     QELRaceObserver* GetObserver() const { return m_pObserver; }
+    QELRallyStats* GetRallies() const { return m_pRallies; }
     GameStats::StatsContainer* GetStats() const { return m_pStats; }
 
 private:
     QELRaceObserver* m_pObserver;
     QELRallyStats* m_pRallies;
     GameStats::StatsContainer* m_pStats;
+    int32_t m_iStoredValue = -1;
 };

@@ -123,6 +123,8 @@ public:
     ZUN::CGrowableArray<CVehicleCfg*> simulatedCars; // owned
     ZUN::CGrowableArray<Driver> drivers;
     CAbsRaceSettings* m_pRaceSettings = nullptr;
+    // Every run of the event counts in the player's statistics, a restarted one too (the
+    // super special stage's runs); other events forget a run the player restarts.
     bool m_bFlag = false;
     RaceEventBehaviour* m_pFirstBehaviour = nullptr;
 

@@ -55,6 +55,11 @@ void CXR_BoxCameraMng::LoadCameraSet(const char* cameraFileName, const char* cam
 void CXR_BoxCameraMng::Update(float elapsed)
 {
     UpdateFrame(cameralib::CameraFrameInput(m_pViewCamera, m_pWorld, elapsed));
+    if (!m_bLookAtOverride || !m_pViewCamera) return;
+    cameralib::CameraContext& view = GetContext();
+    view.position = m_vOverrideEye;
+    view.interest = m_vOverrideTarget;
+    ApplyToEngineCamera(*m_pViewCamera);
 }
 
 bool CXR_BoxCameraMng::IsPlaylistSet(const cameralib::CXR_Camera* camera)

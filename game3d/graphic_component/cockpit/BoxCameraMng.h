@@ -67,6 +67,16 @@ public:
     cameralib::CXR_CameraSet* FindPlaylistSet() const;
     // Every playlist set's cameras take the showroom's parameters; nothing before they are set.
     void ApplyParamsToPlaylistSets();
+    // The showroom's hand-held view: while set, every frame ends looking from `eye` at
+    // `target`, whatever the playlists did; cleared, the playlists' view shows again.
+    void SetLookAtOverride(const ZUN::GVector3& eye, const ZUN::GVector3& target)
+    {
+        m_vOverrideEye = eye;
+        m_vOverrideTarget = target;
+        m_bLookAtOverride = true;
+    }
+    void ClearLookAtOverride() { m_bLookAtOverride = false; }
+    bool HasLookAtOverride() const { return m_bLookAtOverride; }
 
 private:
     static bool IsPlaylistSet(const cameralib::CXR_Camera* camera);
@@ -79,4 +89,7 @@ private:
     cameralib::CXR_AfxCorrectionBehaviour::MultiplierSource m_pGammaSource = nullptr;
     ZUN::CCamera* m_pViewCamera = nullptr;
     RenderLib::Base3dWorld* m_pWorld = nullptr;
+    bool m_bLookAtOverride = false;
+    ZUN::GVector3 m_vOverrideEye{0, 0, 0};
+    ZUN::GVector3 m_vOverrideTarget{0, 0, 0};
 };

@@ -259,3 +259,25 @@ TEST(BoxCameraMng, AFrameIsOneMenuStepOnBothClocks)
     EXPECT_EQ(manager.GetContext().realTimeStep, 0.25f);
     EXPECT_EQ(manager.GetContext().gameTimeStep, 0.25f);
 }
+
+TEST(BoxCameraMng, TheHandHeldViewEndsEveryFrameUntilItIsCleared)
+{
+    CXR_BoxCameraMng manager;
+    const ZUN::GVector3 eye{0.0f, 1.5f, -4.0f}, target{0.0f, 0.5f, 0.0f};
+    manager.SetLookAtOverride(eye, target);
+    manager.Update(0.1f);
+    EXPECT_EQ(manager.GetContext().position.z, -1.0f) << "no view camera: no frame, nothing written";
+
+    ZUN::TRef<ZUN::CCamera> view(new ZUN::CCamera());
+    manager.SetView(view.Get(), nullptr);
+    manager.Update(0.1f);
+    EXPECT_TRUE(manager.HasLookAtOverride());
+    EXPECT_EQ(manager.GetContext().position.z, eye.z);
+    EXPECT_EQ(manager.GetContext().interest.y, target.y);
+
+    manager.ClearLookAtOverride();
+    manager.GetContext().position = ZUN::GVector3{5.0f, 0.0f, 0.0f};
+    manager.Update(0.1f);
+    EXPECT_FALSE(manager.HasLookAtOverride());
+    EXPECT_NE(manager.GetContext().position.z, eye.z) << "the playlists' view again";
+}
