@@ -12,8 +12,10 @@
 #include "libs/gamelib/Overprint3DContainer.h"
 #include "libs/gamelib/tests/EngineWorldTestSupport.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/iolib/FileLayer.h"
 #include "libs/plixplayer/tests/TextTestSupport.h"
 #include "libs/xmllib/fuzz/RamXmlDocument.h"
+#include "platform/engine/FilePaths.h"
 #include "platform/render/RenderDevice.h"
 #include "ui/page/PageBehaviour.h"
 #include "ui/page/ResourceCache.h"
@@ -185,6 +187,34 @@ TEST_F(Overprint3DRace, BothPageListsComeInWhenTheWorldIsReadyAndTheirPagesAreDr
     }
     EXPECT_EQ(world->GetOverprint3D(), nullptr) << "the race took its overprint back";
     EXPECT_EQ(UI::ResourceCache::Instance().GetFontCount(), 0u) << "the race's pages gave their font back";
+}
+
+// The race on the built sample installation (its archives, the files as the game reads them)
+// reads both of its page lists.
+TEST_F(Overprint3DRace, TheSampleInstallationsPageListsComeInWithoutAnError)
+{
+    struct Installation {
+        const std::string root = ZUN::GetInstallRoot();
+        const int source = GetGlobalFileSource();
+        ~Installation()
+        {
+            SetGlobalFileSource(source);
+            ZUN::SetInstallRoot(root.c_str());
+        }
+    } restore;
+    CAbsRaceSettings settings; // the game's own list names
+    RaceTest::FillSettings(settings, 1);
+    ASSERT_STREQ(settings.m_szOverprintList, "Data\\Overprint3d\\OverprintList.xml");
+    RaceTest::TestRace race;
+    ASSERT_TRUE(race.Init(&settings));
+    race.SetGameWorld(world);
+    ASSERT_TRUE(ZUN::SetInstallRoot(QEL_BINARY_DIR "/sample"));
+    ASSERT_TRUE(MountInstallationArchives("mixfiles.lst")) << "the sample installation is built (sample_installation)";
+    race.PrepareWorld();
+    EXPECT_TRUE(race.GetOverprint3D().IsSetUp());
+    const std::string& report = race.GetLoadReport();
+    EXPECT_EQ(report.find("Overprint"), std::string::npos) << report;
+    EXPECT_EQ(report.find("overprint"), std::string::npos) << report;
 }
 
 TEST_F(Overprint3DRace, AListThatCannotBeReadIsReportedAndTheOtherStillComesIn)
