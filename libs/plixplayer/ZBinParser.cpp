@@ -335,20 +335,28 @@ void CXR_ZBinParser::RewindKeeping(CXR_ZBookMark* bookmark, uint32_t depth)
         }
     }
     if (owner) {
+        // The links are read again after each removal: what an object's bindings do when it
+        // leaves may change its neighbours.
+        CXR_ZPlacedObj* lastKept = nullptr;
         for (CXR_ZPlacedObj* c = owner->GetFirstChild(); c;) {
-            CXR_ZPlacedObj* next = c->GetNext();
             CXR_ZBookMark* own = c->GetBookMark();
             const bool keep = c->IsInitialised() && first.Places(c->GetDepth(), c->GetCharacterId()) &&
                               (!own || own->GetDefinition());
             if (!keep) {
+                CXR_ZPlacedObj* after = c->GetNext();
                 c->Uninit();
                 m_pMovie->ReleasePlacedObject(c);
-            } else if (own) {
+                CXR_ZPlacedObj* again = lastKept ? lastKept->GetNext() : owner->GetFirstChild();
+                c = again == c ? after : again; // never loop on a stale link
+                continue;
+            }
+            if (own) {
                 // As a new sprite: its own timeline from the start, its first frame at once.
                 RewindKeeping(own, depth + 1);
                 if (c->IsEnabled() && c->GetCharacter()) c->GetCharacter()->Frame(c, 0.0f);
             }
-            c = next;
+            lastKept = c;
+            c = c->GetNext();
         }
     }
     bookmark->SetCursor(d ? d->firstTag : 0);
