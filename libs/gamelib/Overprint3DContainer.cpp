@@ -4,6 +4,7 @@
 #include "libs/genericlib/ObjectId.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "ui/page/PageLoader.h"
+#include "ui/page/ResourceCache.h"
 #include "ui/page/ResourceDictionary.h"
 #include "ui/render/MT_Renderer.h"
 
@@ -93,6 +94,16 @@ bool Overprint3DContainer::LoadPageList(int manager, const char* fileName, std::
             if (!dictionary) {
                 // Without its dictionary the page's fonts and textures would never be let go.
                 AddLine(error, why);
+                MemDeleteObject(page);
+                ok = false;
+                continue;
+            }
+            // The page's fonts and texture sets come into the cache for as long as it lives
+            // (the manager unloads them with it); a page whose resources are not all there
+            // is left out.
+            if (!UI::ResourceCache::Instance().LoadDictionary(*dictionary, &why)) {
+                AddLine(error, std::string(entry.ResourceFile.c_str()) + ": " + why);
+                MemDeleteObject(dictionary);
                 MemDeleteObject(page);
                 ok = false;
                 continue;

@@ -91,9 +91,11 @@ public:
     bool IsSetUp() const { return m_pEngine != nullptr; }
     // Reads a page list ("PageList": "Entries" of "PageFileName" and "ResourceFile") into
     // the manager: each page with its resource dictionary (none when the entry names none),
-    // set up with the engine and appended in list order. A page or dictionary that cannot be
-    // read is left out and the others still come in; false, with every reason (one a line),
-    // when the list or any entry was refused or the manager is out of range.
+    // whose fonts and texture sets are loaded into the UI resource cache for the page, set up
+    // with the engine and appended in list order. A page whose document, dictionary or any
+    // of whose resources cannot be read is left out and the others still come in; false,
+    // with every reason (one a line), when the list or any entry was refused or the manager
+    // is out of range.
     bool LoadPageList(int manager, const char* fileName, std::string* error);
     // The render side: both managers' renderers play back the frame recorded before the
     // last synchronisation, the first manager first. Nothing before the set-up.

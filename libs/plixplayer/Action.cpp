@@ -21,10 +21,7 @@ void ShowAtOnce(CXR_ZFlashFile* movie, CXR_ZBookMark* target, bool wasStopped)
     if (target) {
         target->SetTime(1.0f / movie->GetFrameRate());
         target->SetStopped(false);
-        if (parser->Parse(target) == -1) {
-            target->Rewind(false);
-            parser->Parse(target);
-        }
+        if (parser->Parse(target) == -1) parser->LoopToStart(target);
         target->SetStopped(wasStopped);
     } else {
         movie->ClearTimeAccumulator();

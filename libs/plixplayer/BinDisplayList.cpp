@@ -1,6 +1,7 @@
 // Placements of the timeline.
 #include "libs/plixplayer/BinDisplayList.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "libs/plixplayer/BinRead.h"
@@ -195,9 +196,13 @@ bool CXR_ZBinDisplayList::PlaceObject2(const CXR_ZTagHeader& tag)
 
     CXR_ZPlacedObj* o = FindAtDepth(depth);
     bool fresh = false;
+    bool named = false;
     if (flags & kPlaceCharacter) {
         if (o && o->GetCharacterId() == id && !(flags & kPlaceMove)) {
             o->ResetPlacement();
+            // Placed again by the tag that named it (a clip looping to its start): its name
+            // and what the name says are already there.
+            named = NamedBy(o, name ? name : m_pMovie->GetCharacterMng()->GetExports().FindName(id));
         } else {
             if (!MayPlace(tag, id)) return true;
             // The new object takes over the old one's matrix and colour where it had them.
@@ -223,11 +228,20 @@ bool CXR_ZBinDisplayList::PlaceObject2(const CXR_ZTagHeader& tag)
     }
     if (flags & kPlaceColour) o->SetColor(colour);
     if (flags & kPlaceRatio) o->SetRatio(ratio);
-    if (name) ApplyName(o, name, false, nullptr);
+    if (name && !named) ApplyName(o, name, false, nullptr);
     if (flags & kPlaceMatrix) o->SetMatrix(matrix);
     if (flags & kPlaceClip) o->SetClipDepth(clip);
     if (fresh) Activate(o);
     return true;
+}
+
+bool CXR_ZBinDisplayList::NamedBy(const CXR_ZPlacedObj* placed, const char* name)
+{
+    // The instance name is the tail of the placing name, in the movie's bytes.
+    if (!name || !*name) return false;
+    const auto at = reinterpret_cast<uintptr_t>(placed->GetInstanceName());
+    const auto from = reinterpret_cast<uintptr_t>(name);
+    return at >= from && at <= from + std::strlen(name);
 }
 
 void CXR_ZBinDisplayList::CreateBookMark(CXR_ZPlacedObj* placed)

@@ -24,4 +24,6 @@ private:
     void Remove(CXR_ZPlacedObj* placed);
     void ApplyName(CXR_ZPlacedObj* placed, const char* name, bool centreSlot, const void* matrix);
     void Activate(CXR_ZPlacedObj* placed);
+    // Whether the object's name came from this name (the same bytes of the movie).
+    static bool NamedBy(const CXR_ZPlacedObj* placed, const char* name);
 };

@@ -265,13 +265,10 @@ void CXR_ZFlashFile::QueueAction(CXR_ZAction* action)
 {
     if (!action) return;
     action->SetNext(nullptr);
-    if (!m_pPending) {
-        m_pPending = action;
-        return;
-    }
-    CXR_ZAction* last = m_pPending;
-    while (last->GetNext()) last = last->GetNext();
-    last->SetNext(action);
+    // A frame of many bindings queues many actions: appended at the kept last one.
+    if (!m_pPending) m_pPending = action;
+    else m_pPendingLast->SetNext(action);
+    m_pPendingLast = action;
 }
 
 void CXR_ZFlashFile::PurgeActionsFor(const CXR_ZBookMark* target)
@@ -289,6 +286,7 @@ void CXR_ZFlashFile::PurgeActionsFor(const CXR_ZBookMark* target)
         }
         a = next;
     }
+    m_pPendingLast = prev;
 }
 
 void CXR_ZFlashFile::ReleasePendingActions()

@@ -220,6 +220,8 @@ private:
     float m_fAccumulator = 0.0f;
     bool m_bFirstUpdate = true;
     CXR_ZAction* m_pPending = nullptr;
+    // The last of the pending actions while there are any.
+    CXR_ZAction* m_pPendingLast = nullptr;
     CXR_ZAction* m_pRunning = nullptr;
     bool m_bCloseRequested = false;
     bool m_bInMemory = false;

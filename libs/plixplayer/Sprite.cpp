@@ -23,10 +23,7 @@ void CXR_ZSprite::Frame(CXR_ZPlacedObj* placed, float dt)
     float t = mark->GetTime() - dt;
     if (t < 0.0f) {
         CXR_ZBinParser* parser = movie->GetParser();
-        if (parser->Parse(mark) == -1) {
-            mark->Rewind(false);
-            parser->Parse(mark);
-        }
+        if (parser->Parse(mark) == -1) parser->LoopToStart(mark);
         t += 1.0f / movie->GetFrameRate();
         if (m_oDefinition.frameCount == 1) mark->SetStopped(true);
     }

@@ -265,6 +265,113 @@ void CXR_ZBinParser::GoToFrame(uint32_t target, CXR_ZBookMark* bookmark)
     EndSeek();
 }
 
+namespace {
+
+// What the first frame of a timeline places as new objects, by depth: the character, or 0 for
+// a depth the frame also removes or moves. More depths than it holds: nothing is kept.
+struct FirstFramePlacements {
+    static constexpr int kMax = 64;
+    uint16_t depths[kMax];
+    uint16_t characters[kMax];
+    int count = 0;
+    bool complete = true;
+
+    void Put(uint16_t depth, uint16_t character)
+    {
+        for (int i = 0; i < count; ++i)
+            if (depths[i] == depth) {
+                // Placed twice, or removed: the frame does not simply place it once.
+                characters[i] = 0;
+                return;
+            }
+        if (count == kMax) {
+            complete = false;
+            return;
+        }
+        depths[count] = depth;
+        characters[count++] = character;
+    }
+    bool Places(uint16_t depth, uint16_t character) const
+    {
+        if (!complete || character == 0) return false;
+        for (int i = 0; i < count; ++i)
+            if (depths[i] == depth) return characters[i] == character;
+        return false;
+    }
+};
+
+} // namespace
+
+void CXR_ZBinParser::RewindKeeping(CXR_ZBookMark* bookmark, uint32_t depth)
+{
+    CXR_ZPlacedObj* owner = bookmark->GetOwner();
+    const CXR_ZSpriteDefinition* d = bookmark->GetDefinition();
+    FirstFramePlacements first;
+    first.complete = owner && d && depth < kMaxNesting;
+    if (first.complete) {
+        CXR_ZTagHeader tag;
+        for (uint32_t at = d->firstTag; first.complete && ReadTagAt(at, d->end, &tag) && tag.code != kTagEnd &&
+                                        tag.code != kTagShowFrame;
+             at = tag.offset + tag.length) {
+            ZUN::ByteReader r = tag.payload;
+            if (tag.code == kTagPlaceObject2) {
+                const uint8_t flags = r.ReadU8();
+                const uint16_t place = r.ReadU16();
+                // A placement that moves what stands there keeps nothing of the rewind's.
+                const uint16_t id = (flags & 0x02) && !(flags & 0x01) ? r.ReadU16() : 0;
+                if (r.Ok()) first.Put(place, id);
+                else first.complete = false;
+            } else if (tag.code == kTagPlaceObject) {
+                const uint16_t id = r.ReadU16();
+                const uint16_t place = r.ReadU16();
+                if (r.Ok()) first.Put(place, id);
+                else first.complete = false;
+            } else if (tag.code == kTagRemoveObject || tag.code == kTagRemoveObject2) {
+                if (tag.code == kTagRemoveObject) r.ReadU16();
+                const uint16_t place = r.ReadU16();
+                if (r.Ok()) first.Put(place, 0);
+                else first.complete = false;
+            }
+        }
+    }
+    if (owner) {
+        // The links are read again after each removal: what an object's bindings do when it
+        // leaves may change its neighbours.
+        CXR_ZPlacedObj* lastKept = nullptr;
+        for (CXR_ZPlacedObj* c = owner->GetFirstChild(); c;) {
+            CXR_ZBookMark* own = c->GetBookMark();
+            const bool keep = c->IsInitialised() && first.Places(c->GetDepth(), c->GetCharacterId()) &&
+                              (!own || own->GetDefinition());
+            if (!keep) {
+                CXR_ZPlacedObj* after = c->GetNext();
+                c->Uninit();
+                m_pMovie->ReleasePlacedObject(c);
+                CXR_ZPlacedObj* again = lastKept ? lastKept->GetNext() : owner->GetFirstChild();
+                c = again == c ? after : again; // never loop on a stale link
+                continue;
+            }
+            if (own) {
+                // As a new sprite: its own timeline from the start, its first frame at once.
+                RewindKeeping(own, depth + 1);
+                if (c->IsEnabled() && c->GetCharacter()) c->GetCharacter()->Frame(c, 0.0f);
+            }
+            lastKept = c;
+            c = c->GetNext();
+        }
+    }
+    bookmark->SetCursor(d ? d->firstTag : 0);
+    bookmark->SetFrame(0);
+    bookmark->SetTime(CXR_ZBookMark::kStartTime);
+    bookmark->SetStopped(false);
+}
+
+int CXR_ZBinParser::LoopToStart(CXR_ZBookMark* bookmark)
+{
+    if (!bookmark) return -1;
+    RewindKeeping(bookmark, 0);
+    return Parse(bookmark);
+}
+
 void CXR_ZBinParser::EndSeek()
 {
     m_bSeeking = false;

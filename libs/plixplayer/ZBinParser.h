@@ -40,6 +40,13 @@ public:
     // stood on its End tag and nothing was read.
     int Parse(CXR_ZBookMark* bookmark);
     void GoToFrame(uint32_t target, CXR_ZBookMark* bookmark);
+    // A sprite's timeline that ran past its last frame goes back to its start, as a rewind
+    // does, but the children its first frame places again (the same character at the same
+    // depth) stay on stage: that frame's tags reset their placement instead of making them
+    // anew, so what is bound to them stays bound and nothing is made or freed. A kept sprite
+    // starts its own timeline again the same way and shows its first frame at once, as a new
+    // one would. Then the first frame is shown; its frame number, or -1 as Parse.
+    int LoopToStart(CXR_ZBookMark* bookmark);
     int FindFrameLabel(const char* name, CXR_ZBookMark* bookmark);
     void GoToLabel(const char* name, CXR_ZBookMark* bookmark);
     int32_t OnFrameLabel(const char* name);
@@ -81,6 +88,9 @@ private:
     bool CheckTimeline(uint32_t start, uint32_t limit, uint32_t depth);
     bool Offer(const CXR_ZTagHeader& tag, bool seeking);
     uint32_t TimelineLimit(const CXR_ZBookMark* bookmark) const;
+    // Back to the start without showing a frame (LoopToStart's first part), `depth` levels
+    // below the looping timeline.
+    void RewindKeeping(CXR_ZBookMark* bookmark, uint32_t depth);
 
     CXR_ZFlashFile* m_pMovie;
     uint16_t m_uiCurrentFrame = 0;

@@ -151,9 +151,17 @@ void TextEntry::SetText(std::u16string_view text)
 
 void TextEntry::SetNumber(int32_t value)
 {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%d", value);
-    SetText(ZUN::Latin1ToUtf16(buffer));
+    // The HUD writes numbers every frame: the digits are written here, without the
+    // formatted-print machinery.
+    char16_t buffer[12];
+    size_t at = sizeof buffer / sizeof buffer[0];
+    uint32_t magnitude = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
+    do {
+        buffer[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) buffer[--at] = u'-';
+    SetText(std::u16string_view(buffer + at, sizeof buffer / sizeof buffer[0] - at));
     m_changed = true;
 }
 

@@ -1,11 +1,13 @@
 // The fonts and textures of the metadata pages, found by name: one process-wide cache. Its
-// owner (the race's overprint layer) gives it the texture manager and the fonts it loaded;
-// the page manager unloads a page's fonts and texture sets through it when it lets the page
-// go.
+// owner (the race's overprint layer) gives it the texture manager and loads each page's
+// fonts and texture sets through it; the page manager unloads them when it lets the page go.
+// Pages share fonts and sets: each load counts one user and a font or set leaves only when
+// its last user unloaded it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string>
 
 class CXR_ZFont;
 
@@ -36,27 +38,51 @@ public:
     // id; null when no font is registered at all.
     CXR_ZFont* FindFont(const char* name) const;
 
-    // Registers a font under its name, taking one reference of it; a font already under
-    // the name is released first. Null is ignored.
+    // Registers a font under its name for one more user; the cache holds one reference of
+    // it however many users it has. Another font already under the name is released and
+    // replaced (its users stay counted). Null is ignored.
     void AddFont(const char* name, CXR_ZFont* font);
+    // One more user of the font: read from its files ("Menu\Font\NAME") when the cache does
+    // not hold it yet. False, with the reason, when they cannot be read (nothing counted).
+    bool LoadFont(const char* name, std::string* error);
+    // One more user of the texture set (the alias stands for its set): the texture manager
+    // loads it when nobody used it yet. False, with the reason, without a texture manager or
+    // when the set cannot be loaded (nothing counted).
+    bool LoadTextureSet(const char* name, std::string* error);
+    // Every font of the dictionary, then every texture set. All or nothing: when one cannot
+    // be loaded, what this call loaded is unloaded again and the reason given.
+    bool LoadDictionary(const ResourceDictionary& dictionary, std::string* error);
     // The cache owns the manager from now on; the old one is deleted.
     void SetTextureManager(TextureManager* manager);
     TextureManager* GetTextureManager() const { return m_pTextureManager; }
     size_t GetFontCount() const { return m_fonts.size(); }
+    // Users of the font or set under the name (0 when the cache does not count it).
+    uint32_t GetFontUsers(const char* name) const;
+    uint32_t GetTextureSetUsers(const char* name) const;
 
     // Every font of the dictionary, then every texture set.
     void UnloadDictionary(const ResourceDictionary& dictionary);
-    // Gives back the cache's reference of the font, which leaves the cache (it is destroyed
-    // when that was its last reference). Unknown names do nothing.
+    // One user less; the last one gives back the cache's reference of the font, which leaves
+    // the cache (it is destroyed when that was its last reference). Unknown names do nothing.
     void UnloadFont(const char* name);
-    // The texture manager unloads the set; sets that are not loaded are ignored.
+    // One user less of a set loaded through the cache; after the last one, or for a set the
+    // cache did not load, the texture manager unloads it. Sets that are not loaded are
+    // ignored.
     void UnloadTextureSet(const char* name);
 
-    // Releases every font's reference and deletes the texture manager.
+    // Releases every font's reference, forgets every count and deletes the texture manager.
     void Clear();
 
 private:
-    std::map<uint64_t, CXR_ZFont*> m_fonts;
+    struct FontEntry {
+        CXR_ZFont* font;
+        uint32_t users;
+    };
+    static const char* SetName(const char* name);
+
+    std::map<uint64_t, FontEntry> m_fonts;
+    // Users of the sets loaded through the cache, by the set's id.
+    std::map<uint64_t, uint32_t> m_textureSets;
     TextureManager* m_pTextureManager = nullptr;
 };
 

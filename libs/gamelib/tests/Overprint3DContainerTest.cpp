@@ -12,8 +12,10 @@
 #include "libs/gamelib/Overprint3DContainer.h"
 #include "libs/gamelib/tests/EngineWorldTestSupport.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/iolib/FileLayer.h"
 #include "libs/plixplayer/tests/TextTestSupport.h"
 #include "libs/xmllib/fuzz/RamXmlDocument.h"
+#include "platform/engine/FilePaths.h"
 #include "platform/render/RenderDevice.h"
 #include "ui/page/PageBehaviour.h"
 #include "ui/page/ResourceCache.h"
@@ -181,10 +183,78 @@ TEST_F(Overprint3DRace, BothPageListsComeInWhenTheWorldIsReadyAndTheirPagesAreDr
             EXPECT_EQ(RaceFrame(race), (std::vector<uint32_t>{4, 6})) << "frame " << frame;
         c.GetPageManager(1)->GetPage(0)->Visible = 0;
         EXPECT_EQ(RaceFrame(race), (std::vector<uint32_t>{4}));
-        EXPECT_EQ(UI::ResourceCache::Instance().GetFontCount(), 1u);
+        EXPECT_EQ(UI::ResourceCache::Instance().GetFontUsers("Label"), 2u) << "the test's own use and the page's";
     }
     EXPECT_EQ(world->GetOverprint3D(), nullptr) << "the race took its overprint back";
-    EXPECT_EQ(UI::ResourceCache::Instance().GetFontCount(), 0u) << "the race's pages gave their font back";
+    EXPECT_EQ(UI::ResourceCache::Instance().GetFontUsers("Label"), 1u) << "the race's page gave its use back";
+    UI::ResourceCache::Instance().UnloadFont("Label");
+    EXPECT_EQ(UI::ResourceCache::Instance().GetFontCount(), 0u);
+}
+
+TEST_F(Overprint3DRace, APageWhoseResourcesCannotAllBeLoadedIsLeftOutAndGivesBackWhatItTook)
+{
+    Documents files;
+    files.Put("Ovl/List.xml", "<PageList><Entries PageFileName=\"Ovl/Label.xml\" ResourceFile=\"Ovl/Res.xml\"/>"
+                              "<Entries PageFileName=\"Ovl/Label.xml\" ResourceFile=\"Ovl/Partial.xml\"/>"
+                              "<Entries PageFileName=\"Ovl/Label.xml\" ResourceFile=\"Ovl/Sets.xml\"/></PageList>");
+    files.Put("Ovl/Label.xml", "<Page Size=\"0,0,0\"><Widget ClassID=\"TextWidget\" Font=\"Label\" Text=\"AB\"/></Page>");
+    files.Put("Ovl/Res.xml", "<ResourceDictionary><Font FileName=\"Label\"/></ResourceDictionary>");
+    // Its first font comes in, its second has no files.
+    files.Put("Ovl/Partial.xml", "<ResourceDictionary><Font FileName=\"Label\"/><Font FileName=\"NoSuchFont\"/>"
+                                 "</ResourceDictionary>");
+    // Its font comes in, its texture set has no texture manager to go into.
+    files.Put("Ovl/Sets.xml", "<ResourceDictionary><Font FileName=\"Label\"/><Texture FileName=\"Ovl/Signs.lib\"/>"
+                              "</ResourceDictionary>");
+    CXR_ZFont* font = TextTest::MemoryFont(u"AB", 10, 10, 0.0f, "Label");
+    UI::ResourceCache::Instance().AddFont("Label", font);
+    font->Release();
+
+    CAbsRaceSettings settings;
+    RaceTest::FillSettings(settings, 1);
+    settings.m_szOverprintList = "Ovl/List.xml";
+    settings.m_szOverprintListNoZBuffer = "";
+    {
+        RaceTest::TestRace race;
+        ASSERT_TRUE(race.Init(&settings));
+        race.SetGameWorld(world);
+        race.PrepareWorld();
+        EXPECT_EQ(race.GetOverprint3D().GetPageManager(0)->GetPageCount(), 1u) << "only the page with all it needs";
+        const std::string& report = race.GetLoadReport();
+        for (const char* why : {"Ovl/Partial.xml", "NoSuchFont", "Ovl/Sets.xml", "Ovl/Signs.lib"})
+            EXPECT_NE(report.find(why), std::string::npos) << why << ": " << report;
+        EXPECT_EQ(UI::ResourceCache::Instance().GetFontUsers("Label"), 2u)
+            << "the test's and the kept page's: the pages left out gave back the font they had taken";
+        EXPECT_EQ(UI::ResourceCache::Instance().GetFontUsers("NoSuchFont"), 0u);
+    }
+    EXPECT_EQ(UI::ResourceCache::Instance().GetFontUsers("Label"), 1u);
+}
+
+// The race on the built sample installation (its archives, the files as the game reads them)
+// reads both of its page lists.
+TEST_F(Overprint3DRace, TheSampleInstallationsPageListsComeInWithoutAnError)
+{
+    struct Installation {
+        const std::string root = ZUN::GetInstallRoot();
+        const int source = GetGlobalFileSource();
+        ~Installation()
+        {
+            SetGlobalFileSource(source);
+            ZUN::SetInstallRoot(root.c_str());
+        }
+    } restore;
+    CAbsRaceSettings settings; // the game's own list names
+    RaceTest::FillSettings(settings, 1);
+    ASSERT_STREQ(settings.m_szOverprintList, "Data\\Overprint3d\\OverprintList.xml");
+    RaceTest::TestRace race;
+    ASSERT_TRUE(race.Init(&settings));
+    race.SetGameWorld(world);
+    ASSERT_TRUE(ZUN::SetInstallRoot(QEL_BINARY_DIR "/sample"));
+    ASSERT_TRUE(MountInstallationArchives("mixfiles.lst")) << "the sample installation is built (sample_installation)";
+    race.PrepareWorld();
+    EXPECT_TRUE(race.GetOverprint3D().IsSetUp());
+    const std::string& report = race.GetLoadReport();
+    EXPECT_EQ(report.find("Overprint"), std::string::npos) << report;
+    EXPECT_EQ(report.find("overprint"), std::string::npos) << report;
 }
 
 TEST_F(Overprint3DRace, AListThatCannotBeReadIsReportedAndTheOtherStillComesIn)

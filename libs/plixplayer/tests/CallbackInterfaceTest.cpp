@@ -1,3 +1,4 @@
+#include "libs/plixplayer/BookMark.h"
 #include "libs/plixplayer/CallbackInterface.h"
 #include "libs/plixplayer/DrawInterface.h"
 #include "libs/plixplayer/MovieInterface.h"
@@ -334,4 +335,94 @@ TEST(CallbackInterface, ADrawHookFollowsItsBindingsObject)
     framed.reset();
     EXPECT_EQ(nullptr, o->GetDrawInterface());
     f.player.Draw(0.0f);
+}
+
+namespace {
+
+// A two-frame clip "Clip": its first frame places "Kept" (a shape), "Nested" (a one-frame
+// clip placing "Inner") and "Swapped" (a shape); its second places "Later", moves "Kept" and
+// puts a clip (placing an unnamed shape) in place of "Swapped".
+std::vector<uint8_t> LoopingMovie()
+{
+    MovieWriter w(1280, 720, 30.0f);
+    w.DefineShape(1, 0, 0, 10, 10, 0xFFFFFFFFu);
+    auto place = [&w](uint16_t depth, uint16_t character, const char* name, float ty = 0.0f, bool move = false) {
+        MovieWriter::Place p;
+        p.depth = depth;
+        p.character = character;
+        p.move = move;
+        if (name) p.name = name;
+        if (ty != 0.0f) {
+            p.hasMatrix = true;
+            p.matrix.ty = ty;
+        }
+        w.PlaceObject2(p);
+    };
+    w.BeginSprite(3);
+    place(1, 1, "Inner");
+    w.ShowFrame();
+    w.EndSprite();
+    w.BeginSprite(4);
+    place(1, 1, nullptr);
+    w.ShowFrame();
+    w.EndSprite();
+    w.BeginSprite(2);
+    place(1, 1, "Kept", 100.0f);
+    place(2, 3, "Nested");
+    place(4, 1, "Swapped");
+    w.ShowFrame();
+    place(3, 1, "Later");
+    place(1, 0, nullptr, 400.0f, true);
+    w.RemoveObject(4);
+    place(4, 4, "Swapped");
+    w.ShowFrame();
+    w.EndSprite();
+    place(1, 2, "Clip");
+    w.ShowFrame();
+    for (int i = 0; i < 5; ++i) w.ShowFrame();
+    return w.Finish(false);
+}
+
+} // namespace
+
+TEST(CallbackInterface, AClipLoopingToItsStartKeepsWhatItsFirstFramePlacesAgainWithItsBindings)
+{
+    Counting kept("Kept"), inner("Inner"), later("Later"), swapped("Swapped");
+    CXR_ZPlayer player;
+    auto* view = new BindingView; // the movie's from Open on
+    view->roots = {&kept, &inner, &later, &swapped};
+    CXR_ZFlashFile* movie = MovieTest::Open(player, LoopingMovie(), view);
+    ASSERT_NE(nullptr, movie);
+    // The clip is placed, shows its first frame at once, then its second.
+    movie->Update(0.0f);
+    CXR_ZPlacedObj* clip = movie->GetDisplayList()->FindPlacedByName("Clip");
+    ASSERT_NE(nullptr, clip);
+    ASSERT_EQ(1, clip->GetBookMark()->GetFrame()) << "its second frame";
+    CXR_ZPlacedObj* keptObject = kept.GetObject();
+    CXR_ZPlacedObj* innerObject = inner.GetObject();
+    ASSERT_NE(nullptr, keptObject);
+    ASSERT_NE(nullptr, innerObject);
+    ASSERT_NE(nullptr, later.GetObject());
+    EXPECT_EQ(2, swapped.attached) << "the shape, then the clip in its place";
+    const float movedY = keptObject->GetLocalMatrix().GetElement(3, 1);
+
+    const float frame = 1.0f / 30.0f + 1e-4f;
+    for (int loop = 0; loop < 2; ++loop) {
+        movie->Update(frame);
+        ASSERT_EQ(0, clip->GetBookMark()->GetFrame()) << "back to the start " << loop;
+        EXPECT_EQ(nullptr, later.GetObject()) << "the first frame does not place it: it left";
+        EXPECT_EQ(keptObject, kept.GetObject()) << loop;
+        EXPECT_EQ(1, kept.attached) << "kept, not made anew " << loop;
+        EXPECT_NE(movedY, keptObject->GetLocalMatrix().GetElement(3, 1)) << "placed as the first frame says";
+        EXPECT_EQ(innerObject, inner.GetObject()) << "the kept clip kept its own first frame's object";
+        EXPECT_EQ(1, inner.attached) << loop;
+        EXPECT_EQ(3 + 2 * loop, swapped.attached) << "the first frame's character made anew";
+        ASSERT_NE(nullptr, swapped.GetObject());
+        EXPECT_EQ(nullptr, swapped.GetObject()->GetBookMark()) << "the shape again, not the clip";
+
+        movie->Update(frame);
+        ASSERT_EQ(1, clip->GetBookMark()->GetFrame()) << loop;
+        EXPECT_NE(nullptr, later.GetObject()) << loop;
+        EXPECT_EQ(movedY, keptObject->GetLocalMatrix().GetElement(3, 1)) << loop;
+    }
 }

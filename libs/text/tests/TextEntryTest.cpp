@@ -1,6 +1,7 @@
 // Text entries: what they show, when they count as changed, parameters and composition.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,22 @@ TEST_F(Entries, ChangedFlagFollowsEffectiveChanges)
     e.Clear();
     EXPECT_TRUE(e.IsChanged());
     EXPECT_TRUE(e.GetId().IsEmpty());
+}
+
+TEST(TextEntryNumbers, ANumberIsWrittenInDecimalWithItsSign)
+{
+    const struct {
+        int32_t value;
+        const char16_t* text;
+    } cases[] = {{0, u"0"},           {7, u"7"},           {-7, u"-7"},
+                 {1000, u"1000"},     {-1000, u"-1000"},   {2147483647, u"2147483647"},
+                 {INT32_MIN, u"-2147483648"}};
+    for (const auto& c : cases) {
+        TextLib::TextEntry e;
+        e.SetNumber(c.value);
+        EXPECT_EQ(e.GetLiteralText(), c.text) << c.value;
+        EXPECT_TRUE(e.IsChanged()) << c.value;
+    }
 }
 
 TEST_F(Entries, SameParameterTextMarksChangeOnlyOnce)

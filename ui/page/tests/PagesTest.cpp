@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/input/InputItemContainer.h"
@@ -292,6 +293,89 @@ TEST(UiResourceCache, TheNavigationButtonsAliasInAnyCaseUnloadsItsSet)
     }
     cache.UnloadTextureSet("NotLoaded.lib");
     cache.UnloadFont("NoSuchFont");
+}
+
+// What two pages' dictionaries ask for: a font read from its files and a texture set.
+struct SharedResources {
+    UiTextureTest::DataRoot root{"pageshare"};
+    TextTest::DataRoot fonts{"pageshare"};
+    SharedResources()
+    {
+        UI::TextureManager::SetRootPath("");
+        TextTest::WriteFont(fonts, "Shared", "65 0 0 10 8 #\r\n", "0.1");
+        root.Write("GfxPak/Signs.lib",
+                   "TXT1\nNumTex\n1\nNumSpr\n1\nszSprite Pad\niTexNr 0\naiX 0 1\naiY 0 1\nbRot 0\nbSkinned 0\nEndStruct\n");
+        root.WriteTexture("GfxPak/Signs/Signs00.dds", 16, 16);
+    }
+    static UI::ResourceDictionary Dictionary(std::vector<const char*> fonts, std::vector<const char*> sets)
+    {
+        UI::ResourceDictionary d;
+        for (const char* f : fonts) d.Font.PushBack(UI::ResourceDictionary::Resource{ZUN::TString(f)});
+        for (const char* t : sets) d.Texture.PushBack(UI::ResourceDictionary::Resource{ZUN::TString(t)});
+        return d;
+    }
+};
+
+TEST(UiResourceCache, TwoPagesSharingAFontAndATextureSetKeepThemUntilBothHaveUnloadedThem)
+{
+    SharedResources files;
+    UI::ResourceCache cache;
+    auto* textures = new UI::TextureManager(nullptr, "Pages", nullptr);
+    cache.SetTextureManager(textures);
+    const UI::ResourceDictionary first = SharedResources::Dictionary({"Shared"}, {"GfxPak/Signs.lib"});
+    const UI::ResourceDictionary second = SharedResources::Dictionary({"Shared"}, {"GfxPak/Signs.lib"});
+    const ZUN::CObjectId set("GfxPak/Signs.lib");
+    std::string why;
+    ASSERT_TRUE(cache.LoadDictionary(first, &why)) << why;
+    CXR_ZFont* font = cache.FindFont("Shared");
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->IsLoaded()) << "read from its files";
+    EXPECT_TRUE(textures->IsSetLoaded(set));
+    ASSERT_TRUE(cache.LoadDictionary(second, &why)) << why;
+    EXPECT_EQ(cache.FindFont("Shared"), font) << "read once and shared";
+    EXPECT_EQ(font->GetReferenceCount(), 1) << "the cache holds one reference whatever its users";
+    EXPECT_EQ(cache.GetFontUsers("Shared"), 2u);
+    EXPECT_EQ(cache.GetTextureSetUsers("GfxPak/Signs.lib"), 2u);
+
+    cache.UnloadDictionary(first);
+    EXPECT_EQ(cache.FindFont("Shared"), font) << "the second page still draws with it";
+    EXPECT_TRUE(textures->IsSetLoaded(set));
+    EXPECT_NE(cache.FindTexture("Pad"), nullptr);
+    cache.UnloadDictionary(second);
+    EXPECT_EQ(cache.GetFontCount(), 0u);
+    EXPECT_FALSE(textures->IsSetLoaded(set));
+    EXPECT_EQ(cache.FindTexture("Pad"), nullptr);
+    EXPECT_EQ(cache.GetTextureSetUsers("GfxPak/Signs.lib"), 0u);
+}
+
+TEST(UiResourceCache, ADictionaryThatCannotBeLoadedWhollyIsRefusedWithTheReasonAndCountsNothing)
+{
+    SharedResources files;
+    const struct {
+        std::vector<const char*> fonts, sets;
+        bool textureManager;
+        const char* reason;
+    } cases[] = {
+        {{"Shared", "Missing"}, {}, true, "Missing"},
+        {{"Shared"}, {"GfxPak/Absent.lib"}, true, "GfxPak/Absent.lib"},
+        {{"Shared"}, {"GfxPak/Signs.lib"}, false, "no texture manager"},
+        {{"Shared", "../Shared"}, {}, true, "leaves the font folder"},
+        {{"Shared", ""}, {}, true, "without a name"},
+    };
+    for (const auto& c : cases) {
+        UI::ResourceCache cache;
+        if (c.textureManager) cache.SetTextureManager(new UI::TextureManager(nullptr, "Pages", nullptr));
+        // Another page already uses the font: its use stays.
+        std::string why;
+        ASSERT_TRUE(cache.LoadFont("Shared", &why)) << why;
+        const UI::ResourceDictionary d = SharedResources::Dictionary(c.fonts, c.sets);
+        EXPECT_FALSE(cache.LoadDictionary(d, &why)) << c.reason;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.reason << ": " << why;
+        EXPECT_EQ(cache.GetFontUsers("Shared"), 1u) << c.reason;
+        EXPECT_EQ(cache.GetFontCount(), 1u) << c.reason;
+        EXPECT_EQ(cache.GetTextureSetUsers("GfxPak/Signs.lib"), 0u) << c.reason;
+        if (cache.GetTextureManager()) EXPECT_EQ(cache.GetTextureManager()->GetEntryCount(), 0u) << c.reason;
+    }
 }
 
 } // namespace
