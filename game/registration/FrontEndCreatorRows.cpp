@@ -15,6 +15,7 @@
 #include "game/menu/controllers/GameModeSelectionController.h"
 #include "game/menu/controllers/LoadingController.h"
 #include "game/menu/controllers/MainMenuController.h"
+#include "game/menu/controllers/ManagePhotoController.h"
 #include "game/menu/controllers/MovieViewFactory.h"
 #include "game/menu/controllers/NavBarController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
@@ -60,6 +61,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<BoxRally3dController>(factory);
     FrontEnd::RegisterPageController<DynamicMenuBarController>(factory);
     FrontEnd::RegisterPageController<OL_StartingGridController>(factory);
+    FrontEnd::RegisterPageController<ManagePhotoController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
