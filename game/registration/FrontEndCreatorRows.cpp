@@ -19,6 +19,7 @@
 #include "game/menu/controllers/MovieViewFactory.h"
 #include "game/menu/controllers/NavBarController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
+#include "game/menu/controllers/PictureGalleryController.h"
 #include "game/menu/controllers/StartPageController.h"
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/GameModeSelectionView.h"
@@ -62,6 +63,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<DynamicMenuBarController>(factory);
     FrontEnd::RegisterPageController<OL_StartingGridController>(factory);
     FrontEnd::RegisterPageController<ManagePhotoController>(factory);
+    FrontEnd::RegisterPageController<PictureGalleryController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

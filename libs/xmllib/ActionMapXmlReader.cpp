@@ -20,6 +20,19 @@ std::string Attribute(const CXR_XmlElement& element, const char* name, bool* pre
     return value ? ZUN::Utf16ToUtf8(value) : std::string();
 }
 
+// A name as the input's action map text takes it: letters, digits, '_', '-' and '.'. Any
+// other character (a blank, a line end, '#') would change what the text says.
+bool IsName(const std::string& s)
+{
+    if (s.empty() || s.size() > ZUN::CInputManager::kMaxNameLength) return false;
+    for (char c : s) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 bool Named(const CXR_XmlElement& element, std::u16string_view name)
 {
     return element.GetType() == kXmlElementNode && element.GetNameView() == name;
@@ -48,7 +61,7 @@ bool ActionMapXmlReader::Read(const CXR_XmlElement* root, ZUN::CInputManager& in
         if (!Named(*map, u"Map")) continue;
         ++mapIndex;
         const std::string name = Attribute(*map, "Name");
-        if (!ZUN::CInputManager::IsValidName(name)) return Refuse(error, Where(mapIndex, {}, 0) + ": Name expected");
+        if (!IsName(name)) return Refuse(error, Where(mapIndex, {}, 0) + ": Name expected");
         const std::string device = Attribute(*map, "Device");
         bool keyboard = false;
         if (device == "Keyboard") {
@@ -68,7 +81,7 @@ bool ActionMapXmlReader::Read(const CXR_XmlElement* root, ZUN::CInputManager& in
             ++actionIndex;
             const std::string where = Where(mapIndex, name, actionIndex);
             const std::string actionName = Attribute(*action, "Name");
-            if (!ZUN::CInputManager::IsValidName(actionName)) return Refuse(error, where + ": Name expected");
+            if (!IsName(actionName)) return Refuse(error, where + ": Name expected");
             bool hasKey = false, hasButton = false, hasAxis = false, hasHalf = false;
             const std::string key = Attribute(*action, "Key", &hasKey);
             const std::string button = Attribute(*action, "Button", &hasButton);
@@ -80,7 +93,7 @@ bool ActionMapXmlReader::Read(const CXR_XmlElement* root, ZUN::CInputManager& in
             if (keyboard != hasKey)
                 return Refuse(error, where + (keyboard ? ": a keyboard map binds keys" : ": a pad map binds buttons and axes"));
             const std::string& control = hasKey ? key : hasButton ? button : axis;
-            if (!ZUN::CInputManager::IsValidName(control)) return Refuse(error, where + ": control name expected");
+            if (!IsName(control)) return Refuse(error, where + ": control name expected");
             text += actionName + (hasKey ? " key " : hasButton ? " button " : " axis ") + control;
             if (hasHalf) {
                 if (half != "+" && half != "-") return Refuse(error, where + ": Half \"+\" or \"-\" expected");

@@ -153,8 +153,6 @@ CInputManager::~CInputManager()
 
 CInputManager* CInputManager::GetCurrent() { return s_currentInputManager; }
 
-bool CInputManager::IsValidName(std::string_view name) { return IsName(name); }
-
 bool CInputManager::LoadActionMaps(std::string_view text, std::string* error)
 {
     std::vector<Map> added;

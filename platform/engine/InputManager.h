@@ -111,8 +111,6 @@ public:
 
     // The manager of the running application (the last one constructed and still alive).
     static CInputManager* GetCurrent();
-    // Whether a map, action or control name is one the action map text accepts.
-    static bool IsValidName(std::string_view name);
 
     // Adds the maps of an action map text. On an error nothing is added and `error` (when
     // given) names the line.

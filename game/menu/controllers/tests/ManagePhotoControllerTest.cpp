@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/menu/controllers/tests/PhotoBrowsingTestSupport.h"
 #include "game/menu/controllers/tests/RecordingFlow.h"
 #include "libs/contentbrowser/BrowserResults.h"
 #include "libs/contentbrowser/BrowserSession.h"
@@ -27,29 +28,7 @@
 
 namespace ManagePhotoTest {
 
-// Keeps the operation it is given; the test ends it.
-struct HandSource : ContentSource {
-    static constexpr ZUN::TypeDescriptor kType{"ManagePhotoHandSource", nullptr};
-    BrowserOperation* running = nullptr;
-    using ContentSource::ContentSource;
-    void Start(BrowserOperation* operation)
-    {
-        SetBusy(true);
-        running = operation;
-    }
-    void CountAndCreate(const ZUN::CObjectId&, CountAndCreateOperation* op) override { Start(op); }
-    void Enumerate(const ZUN::CObjectId&, const IndexedItems&, EnumerationOperation* op) override { Start(op); }
-    void Load(const ZUN::CObjectId&, ContentItem*, LoadingOperation* op) override { Start(op); }
-    void Delete(const ZUN::CObjectId&, ContentItem*, DeleteOperation* op) override { Start(op); }
-    std::unique_ptr<ContentCategory> CreateCategory() override { return std::make_unique<ContentCategory>(); }
-    void End(const ZUN::CObjectId& result)
-    {
-        BrowserOperation* op = running;
-        running = nullptr;
-        Reset();
-        if (op) op->Finish(result);
-    }
-};
+using PhotoBrowsingTest::HandSource;
 
 // Hears the photo mode's side: the layer messages the panel posts.
 struct MessageLog : LayerMessageObserver {
@@ -69,20 +48,8 @@ class ManagePhotoControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_browser = std::make_unique<ContentBrowser>();
-        m_browser->RegisterSourceCreator(HandSource::kType.GetId(), [](IContentCreator* creator, ZUN::CEngine* e) {
-            return std::make_unique<HandSource>(creator, e);
-        });
-        m_browser->LoadConfiguration(nullptr, "NoSuchFile.xml");
-        const std::string text = "<ContentBrowser><ContentSource key=\"ManagePhotoHandSource\">"
-                                 "<Category key=\"DeleteRacePictures\" content=\"PictureContent\"><PoolConfig>"
-                                 "<WindowSize>5</WindowSize><StepSize>5</StepSize></PoolConfig></Category>"
-                                 "</ContentSource></ContentBrowser>";
-        CXR_XmlDoc* doc = GetXmlManager()->Open("ManagePhotoTest.xml", true);
-        ASSERT_TRUE(GetXmlManager()->ParseText(doc, text.data(), text.size()));
-        m_browser->ReadConfiguration(*doc->GetRootElement());
-        GetXmlManager()->Close(doc);
-        m_source = static_cast<HandSource*>(m_browser->GetSource(HandSource::kType.GetId()));
+        m_browser = PhotoBrowsingTest::MakeBrowser(ManagePhotoController::kCategory);
+        m_source = PhotoBrowsingTest::SourceOf(*m_browser);
         ASSERT_NE(nullptr, m_source);
         m_panel = std::make_unique<ManagePhotoController>(nullptr, &m_registry, &m_flow, nullptr, m_browser.get());
         m_link = std::make_unique<SubscriberHelper<LayerMessageObserver>>(&m_log);
@@ -110,16 +77,7 @@ protected:
         m_source->End(BrowserResults::kProceed);
         Drain();
     }
-    // Runs the browser until the source has nothing left to do, ending each operation
-    // (the previews the window asks for, a delete) as done.
-    void Drain()
-    {
-        for (int i = 0; i < 50; ++i) {
-            m_browser->Update(0.f);
-            if (!m_source->running) continue;
-            m_source->End(BrowserResults::kProceed);
-        }
-    }
+    void Drain() { PhotoBrowsingTest::Drain(*m_browser, *m_source); }
     void Event(const char* name, int value = 0) { m_panel->HandleEvent(name, ZUN::GVariant::FromInt(value)); }
     std::string Name(int record) const
     {
