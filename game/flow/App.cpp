@@ -28,6 +28,7 @@
 #include "game/gamedata/results/Opponents.h"
 #include "game/input/GlobalSettingsManager.h"
 #include "game/input/InputConfigurationManager.h"
+#include "game/menu/controllers/PhotoBrowsingController.h"
 #include "game/race/animators/ClothProperties.h"
 #include "game/race/RaceConfigManager.h"
 #include "game/flow/DownloadableContentLoader.h"
@@ -101,6 +102,8 @@ CXR_App::~CXR_App()
     if (g_app == this) g_app = nullptr;
     if (ContentHelper* packages = ContentHelper::GetInstance()) packages->EndLoading(m_pDlcLoader.get());
     if (m_pEngine && FrontEnd::GetGameWindow() == m_pEngine->GetWindow()) FrontEnd::SetGameWindow(nullptr);
+    if (m_pEngine && PhotoBrowsingController::GetRenderDevice() == m_pEngine->GetRenderDevice())
+        PhotoBrowsingController::SetRenderDevice(nullptr);
     // The dialogs on screen go with the player, and their askers with the director.
     DialogManager* dialogs = DialogManager::GetInstance();
     if (dialogs && GetMessageDispatcher() == dialogs) SetMessageDispatcher(nullptr);
@@ -186,6 +189,8 @@ void CXR_App::Initialize()
     if (m_bCursorHidden && m_pEngine && m_pEngine->GetWindow()) m_pEngine->GetWindow()->ShowCursor(false);
     // The pages that let the player quit close this window.
     FrontEnd::SetGameWindow(m_pEngine ? m_pEngine->GetWindow() : nullptr);
+    // The saved photos' previews are made on the game's device.
+    PhotoBrowsingController::SetRenderDevice(m_pEngine ? m_pEngine->GetRenderDevice() : nullptr);
 
     // 6.
     if (!SetupRenderTargets()) {

@@ -15,9 +15,11 @@
 #include "game/menu/controllers/GameModeSelectionController.h"
 #include "game/menu/controllers/LoadingController.h"
 #include "game/menu/controllers/MainMenuController.h"
+#include "game/menu/controllers/ManagePhotoController.h"
 #include "game/menu/controllers/MovieViewFactory.h"
 #include "game/menu/controllers/NavBarController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
+#include "game/menu/controllers/PictureGalleryController.h"
 #include "game/menu/controllers/RaceMenuSingleStageController.h"
 #include "game/menu/controllers/RaceMenuTimeAttackController.h"
 #include "game/menu/controllers/RaceMenuTournamentController.h"
@@ -66,6 +68,8 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<RaceMenuTimeAttackController>(factory);
     FrontEnd::RegisterPageController<RaceMenuTournamentController>(factory);
     FrontEnd::RegisterPageController<OL_StartingGridController>(factory);
+    FrontEnd::RegisterPageController<ManagePhotoController>(factory);
+    FrontEnd::RegisterPageController<PictureGalleryController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

@@ -66,6 +66,8 @@ public:
 
     SlidingWindow* GetWindow() const { return m_pWindow.get(); }
     bool IsUser(const IBrowserUser* user) const { return m_pUser == user; }
+    // The page is going: nothing more is told to it, not even that the session closed.
+    void DetachUser() { m_pUser = nullptr; }
     bool ShouldNotifyOnClose() const { return m_bNotifyOnClose; }
     ContentSource* GetSource() const { return m_pSource; }
     State GetState() const { return m_eState; }

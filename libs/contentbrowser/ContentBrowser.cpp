@@ -126,6 +126,14 @@ void ContentBrowser::CloseSession(IBrowserUser* user, bool notify)
     }
 }
 
+void ContentBrowser::ForgetUser(const IBrowserUser* user)
+{
+    if (!user) return;
+    CloseSession(const_cast<IBrowserUser*>(user), false);
+    for (auto& [session, idleCount] : m_closing)
+        if (session->IsUser(user)) session->DetachUser();
+}
+
 SlidingWindow* ContentBrowser::GetWindow(const IBrowserUser* user) const
 {
     BrowserSession* session = FindSession(user);

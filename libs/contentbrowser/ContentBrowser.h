@@ -50,6 +50,9 @@ public:
     // Nothing for a user that has a session already or a category no source has.
     void OpenSession(IBrowserUser* user, const ZUN::CObjectId& category, std::unique_ptr<IContentItemDecorator> decorator);
     void CloseSession(IBrowserUser* user, bool notify);
+    // A page that is going: its session closes without telling it, and a session it closed
+    // earlier that is still ending forgets it too, so that none calls the page afterwards.
+    void ForgetUser(const IBrowserUser* user);
     SlidingWindow* GetWindow(const IBrowserUser* user) const;
     uint64_t LoadItem(ContentItem* item, const IBrowserUser* user);
     uint64_t DeleteItem(ContentItem* item, const IBrowserUser* user);

@@ -45,6 +45,12 @@ void CFirstPersonCamera::PlaceAt(const GMatrix& m)
     Refresh();
 }
 
+float CFirstPersonCamera::GetActionValue(const char* name) const
+{
+    if (!HasActionMap() || !name) return 0.0f;
+    return std::max(Action(name), 0.0f);
+}
+
 float CFirstPersonCamera::Action(const char* name) const
 {
     const CInputAction* action = m_pInput->GetActionByHash(m_iMap, Hash64(name));

@@ -41,6 +41,8 @@ public:
     void PlaceAt(const GMatrix& matrix);
     // Flies for a frame of `elapsed` seconds by the actions' values; nothing without a map.
     void Fly(float elapsed);
+    // An action's value of the map, 0 to 1 (full value); 0 without a map or such action.
+    float GetActionValue(const char* name) const;
     float GetYaw() const { return m_fYaw; }
     float GetPitch() const { return m_fPitch; }
 

@@ -27,6 +27,7 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
 #include "tools/sampleload/SampleDatabase.h"
+#include "tools/sampleload/SampleFreeCamera.h"
 #include "tools/sampleload/SampleMovie.h"
 #include "tools/sampleload/SamplePages.h"
 #include "tools/sampleload/SampleRally.h"
@@ -235,6 +236,7 @@ int main(int argc, char** argv)
         ShowSound();
         ShowSampleMovie();
         ShowSamplePages();
+        ShowFreeCamera();
     }
     const int failures = SampleReport::GetFailureCount();
     std::printf(failures ? "sampleload: %d failure(s)\n" : "sampleload: everything loaded\n", failures);

@@ -96,6 +96,7 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
                "Button \"BTN_Start\" bound, text \"TXT_menu\" bound, response \"OPEN\""
                "Button \"Slot3\" unbound, text \"TXT_menu\" unbound, response \"SLOT_2\""
                "ProgressBar \"Spinner\" bound\n  6 widget\\(s\\) bound to their movie objects"
+               "free camera: Media.ActionMaps.ZUN_EnGrabberActionMap.xml read from its image in an archive, 2 map\\(s\\), toggle FPC_TOGGLE on F11"
                "depth 6 button 15 \"Continue\" at \\(80, 440\\) alpha 255 focus\n    depth 1 shape 11 \"\" at \\(80, 440\\) alpha 255\n  depth 7 button 15 \"PCBTN_BACK\" at \\(900, 600\\) alpha 255\n")
     set(found FALSE)
     if(out MATCHES "${line}")

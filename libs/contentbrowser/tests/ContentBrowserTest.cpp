@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "libs/contentbrowser/BrowserResults.h"
 #include "libs/contentbrowser/BrowserSession.h"
 #include "libs/contentbrowser/CountAndCreateOperation.h"
@@ -301,4 +303,23 @@ TEST(ContentBrowser, OperationIdsDifferEvenWhenMadeInOneInstant)
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end());
     EXPECT_EQ(std::count(ids.begin(), ids.end(), 0u), 0);
+}
+
+TEST(ContentBrowser, AForgottenUserHearsNothingMoreFromASessionStillEnding)
+{
+    for (bool forget : {false, true}) {
+        Browsing b(2);
+        b.browser->CloseSession(&b.user, true);
+        if (forget) b.browser->ForgetUser(&b.user);
+        for (int i = 0; i < 3; ++i) b.browser->Update(0.f);
+        EXPECT_EQ(0u, b.browser->GetClosingCount());
+        const bool heard = std::find(b.user.calls.begin(), b.user.calls.end(), "closed") != b.user.calls.end();
+        EXPECT_EQ(!forget, heard) << "forgotten: " << forget;
+    }
+    // A user with an open session: it closes without a word.
+    Browsing open(1);
+    open.browser->ForgetUser(&open.user);
+    EXPECT_EQ(0u, open.browser->GetSessionCount());
+    for (int i = 0; i < 3; ++i) open.browser->Update(0.f);
+    EXPECT_TRUE(open.user.calls.empty());
 }

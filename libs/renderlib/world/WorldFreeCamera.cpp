@@ -1,5 +1,9 @@
 #include "libs/renderlib/world/WorldFreeCamera.h"
 
+#include <cmath>
+
+#include "libs/xmllib/ActionMapXmlReader.h"
+#include "platform/engine/InputManager.h"
 #include "platform/render/FirstPersonCamera.h"
 #include "platform/render/Object3dFactory.h"
 
@@ -32,8 +36,14 @@ void WorldFreeCamera::Update(ZUN::CCamera* current, float time, float elapsed)
     if (m_bSetupPending) {
         m_bSetupPending = false;
         m_szLoadError.clear();
-        if (!m_pCamera->LoadActionMap(kActionMapFile, m_pEngine ? m_pEngine->GetInputManager() : nullptr,
-                                      &m_szLoadError)) {
+        // The installation ships the map as XML (its binary image); a map the input holds
+        // already is taken as it stands.
+        ZUN::CInputManager* input = m_pEngine ? m_pEngine->GetInputManager() : nullptr;
+        const bool loaded =
+            (!input || input->FindActionMap(ZUN::CFirstPersonCamera::kActionMapName, 0) >= 0 ||
+             ActionMapXmlReader::Load(kActionMapFile, *input, &m_szLoadError)) &&
+            m_pCamera->LoadActionMap(kActionMapFile, input, &m_szLoadError);
+        if (!loaded) {
             m_pEngine = nullptr;
             ZUN::ObjectRef::Release(m_pCamera);
             m_pCamera = nullptr;
@@ -41,6 +51,7 @@ void WorldFreeCamera::Update(ZUN::CCamera* current, float time, float elapsed)
             return;
         }
     }
+    UpdateToggle(elapsed);
     if (!m_bEnabled) {
         m_bActive = false;
         return;
@@ -57,12 +68,31 @@ void WorldFreeCamera::Update(ZUN::CCamera* current, float time, float elapsed)
     m_bActive = true;
 }
 
+void WorldFreeCamera::UpdateToggle(float elapsed)
+{
+    if (m_fToggleCoolDown > 0.0f && elapsed > 0.0f && std::isfinite(elapsed)) {
+        m_fToggleCoolDown -= elapsed;
+        if (m_fToggleCoolDown <= 0.0f) m_fToggleCoolDown = -1.0f;
+    }
+    const bool held = m_pCamera->GetActionValue(kToggleAction) >= kToggleThreshold;
+    // A press switches, a key held down switches once; and not again before the cool-down
+    // has run out, so that a bouncing key or a double tap cannot switch twice.
+    const bool pressed = held && !m_bToggleHeld;
+    m_bToggleHeld = held;
+    if (!pressed || m_fToggleCoolDown > 0.0f) return;
+    m_bEnabled = !m_bEnabled;
+    m_fToggleCoolDown = kToggleCoolDown;
+    // Switched off, the next flight starts again from the world's camera.
+    if (!m_bEnabled) m_bMatrixSaved = false;
+}
+
 void WorldFreeCamera::Reset()
 {
     m_bActive = false;
     m_bMatrixSaved = false;
     m_fTime = -1.0f;
     m_fFrameTime = -1.0f;
+    m_fToggleCoolDown = -1.0f;
 }
 
 void WorldFreeCamera::SetWorldMatrix(const ZUN::GMatrix& matrix)

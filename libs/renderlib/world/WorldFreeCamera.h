@@ -1,8 +1,8 @@
 // A debug free-flight camera every world carries: an engine first-person camera flown by
-// the actions of its own action map. It is bound to the engine and loads the map, but
-// nothing in the game switches it on, so it never takes the world's camera over; a
-// debugging tool that does switch it on flies the world's camera with it (from where that
-// camera stood, or from where the tool placed it), and the world then reports that eye.
+// the actions of its own action map. It is bound to the engine and loads the map; the
+// map's toggle action (or a debugging tool) switches it on, and it then flies the world's
+// camera (from where that camera stood, or from where the tool placed it), the world
+// reporting that eye. Switched off, the camera is the game's again.
 #pragma once
 #include <string>
 
@@ -18,6 +18,11 @@ class WorldFreeCamera {
 public:
     // Where the first-person camera's actions are described.
     static constexpr const char* kActionMapFile = "Media\\ActionMaps\\ZUN_EnGrabberActionMap.xml";
+    // The action that switches the free camera on and off, and how far it must be pressed.
+    static constexpr const char* kToggleAction = "FPC_TOGGLE";
+    static constexpr float kToggleThreshold = 0.5f;
+    // Seconds of frame time after a switch during which a new press is ignored.
+    static constexpr float kToggleCoolDown = 0.5f;
 
     WorldFreeCamera() = default;
     WorldFreeCamera(const WorldFreeCamera&) = delete;
@@ -29,11 +34,13 @@ public:
     // none yet; its action map is loaded at the next update.
     bool Bind(ZUN::CEngine* engine);
     // Once a frame with the world's camera: loads the action map when it is due (a failure
-    // forgets the engine and the first-person camera, with the reason kept), then, while
-    // switched on, flies and puts the world's camera where the first-person camera is.
+    // forgets the engine and the first-person camera, with the reason kept), reads the
+    // toggle action, then, while switched on, flies and puts the world's camera where the
+    // first-person camera is.
     void Update(ZUN::CCamera* current, float time, float elapsed);
     bool IsActive() const { return m_bActive && m_bEnabled; }
-    // Not flying: the next flight starts again from the world's camera, unless placed.
+    // Not flying: the next flight starts again from the world's camera, unless placed; no
+    // cool-down runs.
     void Reset();
     ZUN::CEngine* GetEngine() const { return m_pEngine; }
     ZUN::CFirstPersonCamera* GetFirstPersonCamera() const { return m_pCamera; }
@@ -49,16 +56,23 @@ public:
     const ZUN::GMatrix& GetWorldMatrix() const;
     float GetTime() const { return m_fTime; }
     float GetFrameTime() const { return m_fFrameTime; }
+    // Seconds left before the toggle answers again; -1 when none runs.
+    float GetToggleCoolDown() const { return m_fToggleCoolDown; }
 
 private:
+    void UpdateToggle(float elapsed);
+
     ZUN::CEngine* m_pEngine = nullptr;
     ZUN::CFirstPersonCamera* m_pCamera = nullptr;
     bool m_bActive = false;
     // The eye was placed (by a tool or from the world's camera) for this flight.
     bool m_bMatrixSaved = false;
     bool m_bEnabled = false;
+    // The toggle action was held at the last update.
+    bool m_bToggleHeld = false;
     float m_fTime = -1.0f;
     float m_fFrameTime = -1.0f;
+    float m_fToggleCoolDown = -1.0f;
     ZUN::GMatrix m_matrix = ZUN::GMatrix::IDENTITY;
     bool m_bSetupPending = false;
     std::string m_szLoadError;
