@@ -185,12 +185,13 @@ protected:
         ASSERT_NE(graphics.RegisterGraphicComponent(r), nullptr);
     }
 
-    // Owners first: the parts and behaviours outlive the resources that point at them.
+    // Owners first: the cameras outlive the behaviours listening to them, the parts and
+    // behaviours the resources that point at them.
+    cameralib::CXR_CameraMng cameras;
     GCLib::CameraBasedLodBehaviour carDetail;
     QelPilotLodBehaviour crewDetail;
     GCLib::CameraBasedLodBehaviour notACrewsDetail;
     Part parts[8];
-    cameralib::CXR_CameraMng cameras;
     ResourceManagement::QEL_GraphicResourceManager graphics;
     CAbsRaceSettings settings;
     CRace race;
