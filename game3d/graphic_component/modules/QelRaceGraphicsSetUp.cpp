@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
+#include "game3d/graphic_component/modules/PhantomModule.h"
 #include "game3d/graphic_component/modules/RaceModuleBinding.h"
 #include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
 #include "game3d/graphic_component/vehicle/QelPilotLodBehaviour.h"
@@ -14,6 +15,7 @@
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceData.h"
+#include "libs/gamelib/VData.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
 
@@ -74,6 +76,40 @@ void QelRaceGraphicsSetUp::SetupCrew(RaceConstruction::RaceData& data, const ZUN
         if (lod && lod->GetClassId() == QelPilotLodBehaviour::kClassId)
             static_cast<QelPilotLodBehaviour*>(lod)->SetCameraManager(data.m_pRace->GetCameraManager());
     }
+}
+
+void QelRaceGraphicsSetUp::SetupPhantoms(RaceConstruction::RaceData& data)
+{
+    CXR_GraphicsManager* graphics = RaceGraphicsOf(data);
+    auto* module = graphics ? static_cast<GraphicModule::PhantomModule*>(
+                                  graphics->GetModules().Find(GraphicModule::PhantomModule::kClassId))
+                            : nullptr;
+    if (!module || !data.m_pSettings) return;
+    module->SetWorld(data.m_pWorld);
+    module->SetGraphicsManager(graphics);
+    const VData* human = data.m_pRace->GetHumanVData(0);
+    module->SetReferenceVehicle(human ? human->vehicle : nullptr);
+    CAbsRaceSettings& s = *data.m_pSettings;
+    int32_t phantoms = 0;
+    for (CVehicleCfg* p : s.Partecipant) {
+        if (!p || !(p->Flags & CVehicleCfg::kFlagPhantom)) continue;
+        ResourceParams request;
+        if (!BuildPhantomCarParams(p->Vehicle, ZUN::CObjectId(), phantoms, request)) continue;
+        GCLib::GraphicComponentInterface* car = FindComponent(data, Names::kPhantomCar, request);
+        if (!car) continue;
+        p->SetParticipantId(ParticipantId(car->GetId()));
+        GCLib::GraphicComponentInterface* label = nullptr;
+        if (s.ShowDriverName && data.m_pGraphics)
+            if (GraphicComponentResource* found =
+                    data.m_pGraphics->FindGraphicComponent(Names::kDriverName, nullptr, unsigned(phantoms + 1)))
+                label = found->GetObject();
+        module->AddPhantom(p->ParticipantHash, p->Vehicle, car, label);
+        ++phantoms;
+    }
+    PhantomsRegister& ghosts = data.m_pRace->GetPhantoms();
+    for (size_t i = 0; i < ghosts.GetCount(); ++i)
+        if (PhantomObject* ghost = ghosts.Get(i)) module->BindPhantom(*ghost);
+    module->AttachToPhantoms(&ghosts);
 }
 
 void QelRaceGraphicsSetUp::SetupLocalHumanModules(RaceConstruction::RaceData& data, CXR_BaseVehicle* human)

@@ -13,8 +13,11 @@ public:
     // A crew whose "Race" part chooses its detail by camera (QelPilotLodBehaviour, under
     // "LodSelection") follows the race's cameras.
     void SetupCrew(RaceConstruction::RaceData& data, const ZUN::CObjectId& crewType) override;
-    // Not built yet: the phantoms keep what the loading made of them.
-    void SetupPhantoms(RaceConstruction::RaceData&) override {}
+    // With a phantom module: the module bound to the race's world, graphics and local human;
+    // each phantom participant's car ("PhantomCar", numbered over the phantoms whose car was
+    // built) names the participant and joins the module with its name label ("DriverName",
+    // numbered from 1) when names are shown; then the race's ghosts are bound and listened to.
+    void SetupPhantoms(RaceConstruction::RaceData& data) override;
     void SetupLocalHumanModules(RaceConstruction::RaceData& data, CXR_BaseVehicle* human) override;
     void SetupWaterInteraction(RaceConstruction::RaceData& data) override;
     void SetupPhotoModeLod(RaceConstruction::RaceData& data) override;

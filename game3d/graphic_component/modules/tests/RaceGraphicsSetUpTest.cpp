@@ -11,6 +11,7 @@
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "game3d/graphic_component/modules/BenderVolumeModule.h"
 #include "game3d/graphic_component/modules/GraphicModuleRegistrations.h"
+#include "game3d/graphic_component/modules/PhantomModule.h"
 #include "game3d/graphic_component/modules/PhotoModeLodModule.h"
 #include "game3d/graphic_component/modules/QelRaceGraphicsSetUp.h"
 #include "game3d/graphic_component/modules/WaterInteractionModule.h"
@@ -130,6 +131,8 @@ constexpr const char kTypes[] = R"(<Resources>
   <Resource Type="Car" Params="CarId,CrewId,ParticipantId"/>
   <Resource Type="CrewDriver" Params="CrewId,ParticipantId"/>
   <Resource Type="CrewCodriver" Params="CrewId,ParticipantId"/>
+  <Resource Type="PhantomCar" Params="CarId,ParticipantId"/>
+  <Resource Type="DriverName"/>
   <Resource Type="RaceCar">
     <Resource Type="TyreTexture"/>
     <Resource Type="CrewDriver"/>
@@ -144,7 +147,7 @@ protected:
     {
         m_options = GetXmlManager()->GetOptions();
         GetXmlManager()->SetOptions(m_options | CXR_AbsXmlMng::kOptionParseXml);
-        const std::string root = QelTest::TempFolder() + "camera-detail/";
+        root = QelTest::TempFolder() + "camera-detail/";
         std::filesystem::create_directories(root);
         ZUN::SetInstallRoot(root.c_str());
         std::ofstream(root + "Types.xml") << kTypes;
@@ -192,10 +195,12 @@ protected:
     QelPilotLodBehaviour crewDetail;
     GCLib::CameraBasedLodBehaviour notACrewsDetail;
     Part parts[8];
+    moduletest::Component phantomCars[2], phantomLabels[2];
     ResourceManagement::QEL_GraphicResourceManager graphics;
     CAbsRaceSettings settings;
     CRace race;
     RaceConstruction::RaceData data;
+    std::string root;
 
 private:
     uint32_t m_options = 0;
@@ -241,4 +246,65 @@ TEST_F(CameraDetail, OnlyACrewThatChoosesItsDetailByCameraFollowsTheRacesCameras
     EXPECT_EQ(crewDetail.GetCameraManager(), &cameras);
     EXPECT_EQ(notACrewsDetail.GetCameraManager(), nullptr);
     crewDetail.SetCameraManager(nullptr);
+}
+
+TEST_F(CameraDetail, PhantomsJoinTheModuleWithTheirCarsAndTheirLabelsOnlyWhenNamesAreShown)
+{
+    using namespace ResourceManagement;
+    ASSERT_TRUE(GraphicModule::RegisterGraphicModules());
+    const std::string path = std::string(QEL_SAMPLE_FILES) + "/Data/GraphicManager.xml";
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
+    CXR_GraphicsManager modules;
+    std::string reason;
+    // The sample's module file, outside this test's installation.
+    ZUN::SetInstallRoot("/");
+    const bool loaded = modules.LoadModules(path.c_str(), &reason);
+    ZUN::SetInstallRoot(root.c_str());
+    GetXmlManager()->SetOptions(options);
+    ASSERT_TRUE(loaded) << reason;
+    auto* phantoms =
+        static_cast<GraphicModule::PhantomModule*>(modules.GetModules().Find(GraphicModule::PhantomModule::kClassId));
+    ASSERT_NE(phantoms, nullptr);
+    data.m_pRaceGraphics = &modules;
+
+    // Three phantoms after the racing cars: the first and the third have cars, numbered 0
+    // and 1 over the phantoms whose car was built; each car has its label.
+    for (int i = 0; i < 3; ++i) {
+        CVehicleCfg* p = settings.AddParticipant();
+        p->Flags = CVehicleCfg::kFlagPhantom;
+        p->Vehicle = ZUN::CObjectId(i == 1 ? "V_Unbuilt" : "V_Kestrel");
+    }
+    moduletest::Component* cars = phantomCars;
+    moduletest::Component* labels = phantomLabels;
+    for (int i = 0; i < 2; ++i) {
+        ResourceParams car;
+        ASSERT_TRUE(BuildPhantomCarParams(ZUN::CObjectId("V_Kestrel"), ZUN::CObjectId(), i, car));
+        cars[i].SetId(ZUN::CObjectId(i == 0 ? "GhostCarA" : "GhostCarB"));
+        Register(Names::kPhantomCar, car, &cars[i]);
+        const ZUN::CObjectId label = graphics.MakeResourceId(Names::kDriverName, nullptr, unsigned(i + 1));
+        GraphicComponentResource r({label, -1}, &graphics.GetResourcesManager());
+        graphics.BeginGraphicComponent(r, label, Names::kDriverName, nullptr);
+        r.SetObject(&labels[i]);
+        ASSERT_NE(graphics.RegisterGraphicComponent(r), nullptr);
+    }
+    // The phantom without a car of its own is the default car's: none was built for it.
+    QelVehicleXmlParser::GetInstance()->SetDefaultAsset(ZUN::CObjectId(), "NoSuchCar");
+
+    settings.ShowDriverName = false;
+    QelRaceGraphicsSetUp::GetInstance().SetupPhantoms(data);
+    ASSERT_EQ(phantoms->GetRecordCount(), 2u);
+    const ParticipantId first(cars[0].GetId()), second(cars[1].GetId());
+    EXPECT_TRUE(settings.Partecipant[2]->ParticipantHash.IsEqual(first)) << "the phantom is known by its car";
+    EXPECT_TRUE(settings.Partecipant[4]->ParticipantHash.IsEqual(second));
+    ASSERT_NE(phantoms->FindRecord(first), nullptr);
+    EXPECT_EQ(phantoms->FindRecord(first)->name, nullptr) << "no labels while names are not shown";
+
+    settings.ShowDriverName = true;
+    QelRaceGraphicsSetUp::GetInstance().SetupPhantoms(data);
+    ASSERT_EQ(phantoms->GetRecordCount(), 2u) << "the same phantoms again";
+    EXPECT_EQ(phantoms->FindRecord(first)->name, &labels[0]);
+    EXPECT_EQ(phantoms->FindRecord(second)->name, &labels[1]);
+    phantoms->AttachToPhantoms(nullptr);
+    data.m_pRaceGraphics = nullptr;
 }
