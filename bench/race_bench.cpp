@@ -231,6 +231,9 @@ void BM_BuildRaceOf21CarsAsResources(benchmark::State& state)
             }
         }
         worker.Stop();
+        // The cars' graphics go at the engine's synchronisation point.
+        resources.UnloadAll();
+        engine.RunFrame(0.0f, 0.04f);
     }
 }
 BENCHMARK(BM_BuildRaceOf21CarsAsResources)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,8 @@
 #include "libs/gamelib/RaceResourceManagers.h"
 
+#include <utility>
+#include <vector>
+
 #include "game3d/resources/ResourceParams.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/QelPilotXmlParser.h"
@@ -10,7 +13,19 @@ namespace RaceConstruction {
 
 RaceResourceManagers::RaceResourceManagers(WorkingThread& worker) : m_worker(worker), m_sets(&worker) {}
 
-RaceResourceManagers::~RaceResourceManagers() { m_graphics.DestroyTextureSequence(); }
+RaceResourceManagers::~RaceResourceManagers()
+{
+    UnloadAll();
+    m_graphics.DestroyTextureSequence();
+}
+
+void RaceResourceManagers::UnloadAll()
+{
+    std::vector<std::pair<ZUN::CObjectId, ResourceManagement::ResourceId>> tracked;
+    for (auto& group : m_sets.GetTracker().GetGroups())
+        for (auto& item : group.items) tracked.emplace_back(group.key, item.id);
+    for (const auto& [type, id] : tracked) m_sets.ReleaseTracked(type, id, true);
+}
 
 bool RaceResourceManagers::SetUp(ZUN::CThreadManager& engine, ResourceManagement::VehicleComponentMaker* maker,
                                  std::string& why)
@@ -24,6 +39,8 @@ bool RaceResourceManagers::SetUp(ZUN::CThreadManager& engine, ResourceManagement
         return false;
     }
     m_graphics.SetVehicleComponentMaker(maker);
+    // The components it builds are deleted at the engine's synchronisation point.
+    m_graphics.SetThreadManager(&engine);
     // The sequence's worker steps run on the caller's worker, its writing at the engine's
     // hooks.
     m_graphics.GetTextureSequence().SetWorker(&m_worker);

@@ -25,7 +25,7 @@ public:
 
     // Works of the sets run on `worker` (not owned; the caller starts and stops it).
     explicit RaceResourceManagers(WorkingThread& worker);
-    // Takes the texture sequence off the engine's hooks.
+    // Unloads what is left (UnloadAll) and takes the texture sequence off the engine's hooks.
     ~RaceResourceManagers();
     RaceResourceManagers(const RaceResourceManagers&) = delete;
     RaceResourceManagers& operator=(const RaceResourceManagers&) = delete;
@@ -37,6 +37,10 @@ public:
     bool SetUp(ZUN::CThreadManager& engine, ResourceManagement::VehicleComponentMaker* maker, std::string& why);
     // The next races of the factory are built with these managers.
     void HandTo(RaceFactory& factory);
+    // Unloads every resource the sets track (the races built with them are gone, the
+    // worker idle): their graphic components are deleted at the engine's next
+    // synchronisation point, so a frame of the engine must still run.
+    void UnloadAll();
 
     ResourceManagement::QEL_GraphicResourceManager& GetGraphics() { return m_graphics; }
     ResourceManagement::SetManager& GetSets() { return m_sets; }

@@ -449,6 +449,9 @@ int Run(int drivers)
     }
     if (status == 0 && race) status = CheckRaceEffects(*race, !drivers, engine);
     RaceConstruction::ReleaseRaceData(data);
+    // The cars' graphics go at the engine's synchronisation point.
+    resources.UnloadAll();
+    engine.RunFrame();
     return status;
 }
 
