@@ -4,7 +4,10 @@
 // of them allocating once the race has started.
 //
 // A field of 21 sample cars built headless by the race construction's three steps from the
-// sample stage's scene file, in the race's Bullet world (goal: under 250 ms a race); and the
+// sample stage's scene file, in the race's Bullet world (goal: under 250 ms a race); the
+// same field with every car, its crew and the player's cockpit built as resources of the
+// installation's sets through the pre-loading, loading and set-up steps (goal: under 1 s a
+// race; after each race the sets go back to the menu's, as on leaving a race); and the
 // frame of that race with its game world on the recording device: the race's update, then
 // the engine's frame (the world's update, synchronisation and render). Goal: at least
 // 20,000 frames a second, none of them allocating after the first frames.
@@ -12,8 +15,11 @@
 
 #include "bench/BenchSupport.h"
 
+#include <chrono>
 #include <cstring>
+#include <string>
 
+#include "game3d/graphic_component/cockpit/GameVehicleComponentMaker.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/collisionlib/BulletWorld.h"
@@ -25,6 +31,7 @@
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceFactory.h"
+#include "libs/gamelib/RaceResourceManagers.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/FileLayer.h"
@@ -123,6 +130,9 @@ const char* OpenSample()
         stage->m_id = ZUN::CObjectId("TestStage");
         stage->m_szId = "TestStage";
         stage->m_szSceneFile = "Data\\Tracks\\TestStage\\TestStage.scn";
+        stage->m_szTerrainType = "GRAV";
+        stage->m_szDirtSet = "Standard";
+        stage->m_szBasePath = "Data\\Tracks\\TestStage";
         CTrackGfxZunMng::GetInstance()->AddTrack(ZUN::CObjectId("DEFAULT_CONTENT"), stage);
         return nullptr;
     }();
@@ -146,7 +156,9 @@ bool Construct(ZUN::CEngine& engine, RaceConstruction::RaceFactory& factory, con
                WorkingThread& worker, RaceConstruction::RaceData*& data)
 {
     data = factory.CreateRaceData(settings, RaceConstruction::RaceRequest{}, engine.GetThreadManager(), nullptr, &worker);
-    for (int i = 0; data && !data->m_bReady && i < 100000; ++i) {
+    // Frames as fast as they come; the worker may need a while for a field built as resources.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (data && !data->m_bReady && std::chrono::steady_clock::now() < giveUp) {
         engine.RunFrame(0.0f, 0.04f);
         if (!data->m_bReady) ZUN::Sleep(0);
     }
@@ -177,6 +189,54 @@ void BM_BuildRaceOf21Cars(benchmark::State& state)
     worker.Stop();
 }
 BENCHMARK(BM_BuildRaceOf21Cars)->Unit(benchmark::kMillisecond);
+
+void BM_BuildRaceOf21CarsAsResources(benchmark::State& state)
+{
+    if (const char* error = OpenSample()) {
+        state.SkipWithError(error);
+        return;
+    }
+    ZUN::CEngine engine{ZUN::SEngineParams()};
+    WorkingThread worker;
+    worker.Start(engine.GetThreadManager());
+    CAbsRaceSettings settings;
+    FillField(settings);
+    // The stage's resource set.
+    settings.GameMode = ZUN::CObjectId("SingleStage");
+    {
+        std::string why;
+        RaceConstruction::RaceResourceManagers resources(worker);
+        if (!resources.SetUp(*engine.GetThreadManager(), &GameVehicleComponentMaker::GetInstance(), why)) {
+            worker.Stop();
+            state.SkipWithError(("the resource sets cannot be set up: " + why).c_str());
+            return;
+        }
+        for (auto _ : state) {
+            RaceConstruction::RaceFactory factory;
+            resources.HandTo(factory);
+            RaceConstruction::RaceData* data = nullptr;
+            bool built = Construct(engine, factory, settings, worker, data);
+            std::string why = data ? data->m_report : std::string("no memory");
+            for (int i = 0; built && i < kMaxRaceVehicles; ++i) {
+                built = data->m_pRace->GetVehicleManager()->GetVehicle(i)->GetGraphicComponent() != nullptr;
+                if (!built) why = "car " + std::to_string(i) + " has no graphics; " + why;
+            }
+            RaceConstruction::ReleaseRaceData(data);
+            // The next race builds its cars again: none is left in the sets.
+            resources.GetSets().RequestSet(ZUN::CObjectId("Menu"), {});
+            for (int i = 0; i < 100 && resources.GetSets().GetPendingCount() != 0; ++i) engine.RunFrame(0.0f, 0.04f);
+            if (!built) {
+                state.SkipWithError(("the race's cars were not built: " + why).c_str());
+                break;
+            }
+        }
+        worker.Stop();
+        // The cars' graphics go at the engine's synchronisation point.
+        resources.UnloadAll();
+        engine.RunFrame(0.0f, 0.04f);
+    }
+}
+BENCHMARK(BM_BuildRaceOf21CarsAsResources)->Unit(benchmark::kMillisecond);
 
 void BM_RaceFrameWithItsWorld(benchmark::State& state)
 {

@@ -12,6 +12,8 @@
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/SetManager.h"
 #include "game3d/resources/WorkingThread.h"
+#include "libs/db/QelPilotXmlParser.h"
+#include "libs/db/QelVehicleXmlParser.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
 #include "platform/engine/Threads.h"
@@ -139,6 +141,17 @@ void CInitPhaseMacroController::InitializeResourceSets(ZUN::CEngine* engine)
         sets && sets->Initialize("Data/ResourceSetQEL.xml", &graphics, engine ? engine->GetThreadManager() : nullptr);
     StartReport::Get().AddResult("resource sets", setsRead,
                                  setsRead ? std::string("read") : sets ? sets->GetInitializeError() : "no memory");
+    // The drivers' and cars' descriptions name the crews and cars of every race's requests:
+    // read before the first race asks for its cars.
+    if (typesRead) {
+        const ResourceParams none;
+        const ZUN::CObjectId type("GfxZunXmlFiles");
+        graphics.ImportGfxZunXmlFiles(graphics.MakeResourceId(type, &none, 0), none);
+        const bool described =
+            QelPilotXmlParser::GetInstance()->GetCount() != 0 && QelVehicleXmlParser::GetInstance()->GetCount() != 0;
+        StartReport::Get().AddResult("graphic descriptions", described, graphics.GetDressingReport());
+    }
+    if (typesRead && setsRead) m_resources3d.GetRaceFactory().SetResourceManagers(&graphics, sets);
 }
 
 void CInitPhaseMacroController::StartInitialLoading()

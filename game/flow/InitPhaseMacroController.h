@@ -25,8 +25,11 @@ public:
     // its owner), the graphics settings handed to the 3D resources, the mark cleared.
     void StartInitialLoading();
     // The resource types ("Data\ResourceDescriptors.xml") and sets ("Data/ResourceSetQEL.xml")
-    // read into the program's graphic resource manager and set manager, each in the report.
-    static void InitializeResourceSets(ZUN::CEngine* engine);
+    // read into the program's graphic resource manager and set manager, then the drivers'
+    // and cars' graphic descriptions the races' requests are made from; each in the report.
+    // With both types and sets read, the race factory of the 3D resources builds its races
+    // with these managers.
+    void InitializeResourceSets(ZUN::CEngine* engine);
     // Starts the achievement service and waits (1 ms between polls) until it is ready;
     // false when it abandons the start-up. Ready at once without a service.
     static bool WaitForAchievements();

@@ -19,6 +19,7 @@
 #include "game3d/resources/TransferWorldResources.h"
 #include "game3d/resources/VehicleConfigParam.h"
 #include "game3d/resources/VehicleCustomization.h"
+#include "libs/db/QelPilotXmlParser.h"
 #include "libs/db/QelVehicleXmlParser.h"
 #include "libs/genericlib/PathUtils.h"
 #include "libs/zunutils/ComposedTextureRender.h"
@@ -191,10 +192,12 @@ Resource* QEL_GraphicResourceManager::ImportGfxZunXmlFiles(const Id& id, const P
     auto note = [&](const char* what, const char* file, bool read, const std::string& why) {
         report += std::string(what) + ": " + (read ? std::string(file) : why) + '\n';
     };
-    // The driver, tyre and team descriptions have readers of their own elsewhere.
-    for (const char* label : {"GfxZunPilotsXml", "GfxZunTyresXml", "GfxZunTeamXml"})
+    // The tyre and team descriptions have readers of their own elsewhere.
+    for (const char* label : {"GfxZunTyresXml", "GfxZunTeamXml"})
         if (path(label)) report += std::string(label) + ": no reader in this program\n";
     std::string why;
+    if (const char* pilots = path("GfxZunPilotsXml"))
+        note("drivers", pilots, QelPilotXmlParser::GetInstance()->Load(pilots, &why), why);
     if (const char* cars = path("GfxZunVehiclesXml"))
         note("cars", cars, QelVehicleXmlParser::GetInstance()->Load(cars, &why), why);
     if (const char* tracks = path("GfxZunTracksXml"))

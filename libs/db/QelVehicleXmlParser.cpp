@@ -5,33 +5,13 @@
 
 #include "game3d/graphic_component/dressing/ConfigValueReaders.h"
 #include "game3d/graphic_component/dressing/GenericGfxZun.h"
+#include "libs/db/DefaultAssetsNode.h"
 #include "libs/xmllib/XmlElement.h"
 
 namespace {
 
 const ZUN::CObjectId kDefaultAssets("DefaultAssets");
 const ZUN::CObjectId kVehicle("Vehicle");
-
-// "category" to default asset name, the last mapping of a category standing.
-class DefaultAssetsNode : public GfxZunXml::Node {
-public:
-    bool ParseChild(CXR_XmlElement* child) override
-    {
-        if (!child->HasAttribute(std::string_view("category")) || !child->HasAttribute(std::string_view("id")))
-            return false;
-        const ZUN::CObjectId category(ConfigValues::AttributeText(child, "category", GfxZunXml::kTextMaxBytes));
-        const ZUN::TString name = ConfigValues::AttributeText(child, "id", GfxZunXml::kTextMaxBytes);
-        for (auto& entry : m_assets) {
-            if (entry.first == category) {
-                entry.second = name;
-                return true;
-            }
-        }
-        m_assets.emplace_back(category, name);
-        return true;
-    }
-    std::vector<std::pair<ZUN::CObjectId, ZUN::TString>> m_assets;
-};
 
 // A car's entry: the generic values, then its two wipers; a later child of the same name
 // overrides an earlier one.
@@ -81,7 +61,7 @@ bool QelVehicleXmlParser::Load(const char* path, std::string* why)
     std::vector<GfxZunXml::Node*> defaults;
     reader.CollectNodes(kDefaultAssets, defaults);
     for (GfxZunXml::Node* node : defaults)
-        for (const auto& [category, name] : static_cast<DefaultAssetsNode*>(node)->m_assets)
+        for (const auto& [category, name] : static_cast<DefaultAssetsNode*>(node)->GetAssets())
             SetDefaultAsset(category, name.c_str());
     reader.ForEachEntity([this](GfxZunXml::EntityNode& node) {
         auto* car = dynamic_cast<VehicleEntity*>(&node);

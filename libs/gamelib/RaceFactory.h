@@ -39,6 +39,8 @@ public:
         m_pGraphics = graphics;
         m_pSets = sets;
     }
+    ResourceManagement::QEL_GraphicResourceManager* GetGraphics() const { return m_pGraphics; }
+    ResourceManagement::SetManager* GetSets() const { return m_pSets; }
     // The graphics the next races are completed in (not owned; null: none).
     void SetRaceGraphics(RaceGraphics* graphics) { m_pRaceGraphics = graphics; }
     QEL_PreLoadingStep& GetPreLoadingStep() { return m_preLoading; }

@@ -17,6 +17,7 @@
 #include "libs/gamelib/Markers.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceData.h"
+#include "libs/gamelib/RaceGraphicsSetUp.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/renderlib/sections/MeshPriorityTable.h"
 #include "libs/renderlib/sections/PriorityRenderSection.h"
@@ -217,8 +218,23 @@ void QEL_SetupStep::SetupOpaqueDynamicSection(RaceConstruction::RaceData& data)
 
 void QEL_SetupStep::BuildRaceGraphics(RaceConstruction::RaceData& data)
 {
+    RaceConstruction::RaceGraphicsSetUp* above = RaceConstruction::RaceGraphicsSetUp::GetInstalled();
+    if (above) {
+        above->SetupCrew(data, Names::kCrewDriver);
+        above->SetupCrew(data, Names::kCrewCodriver);
+    }
     AssignDirtTextures(data);
-    if (data.m_pRace && data.m_pRace->GetHumanVData(0)) SetupOpaqueDynamicSection(data);
+    if (above) above->SetupPhantoms(data);
+    const VData* human = data.m_pRace ? data.m_pRace->GetHumanVData(0) : nullptr;
+    if (human) {
+        if (above) above->SetupLocalHumanModules(data, human->vehicle);
+        SetupOpaqueDynamicSection(data);
+    }
+    if (above) {
+        above->SetupWaterInteraction(data);
+        above->SetupPhotoModeLod(data);
+        above->SetupCameraLod(data);
+    }
 }
 
 bool QEL_SetupStep::ApplyCustomColours(GCLib::GraphicComponentInterface* component, const char* objectName,

@@ -31,8 +31,10 @@ public:
     // nothing streams when neither can be read.
     static void StartStreaming(const SceneFile& scene, ZUN::CWorld* world);
 
-    // Before the race's graphics are set up: the wheels' and rims' dirt and the order of the
-    // race's opaque dynamic meshes.
+    // Before the race's graphics are set up: the crews, the wheels' and rims' dirt, the
+    // phantoms, the local human's modules and the order of the race's opaque dynamic meshes,
+    // the water, the photo mode's and the cars' camera-based level of detail (those above
+    // the race core through the installed RaceGraphicsSetUp).
     virtual void BuildRaceGraphics(RaceConstruction::RaceData& data);
     // At the end: the crews (drivers, co-drivers, hands) a player made, in their colours.
     virtual void ColourCrews(RaceConstruction::RaceData& data);

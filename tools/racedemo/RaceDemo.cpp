@@ -1,7 +1,9 @@
 // racedemo: one local human in the sample car on the sample stage, built by the race
-// construction's three steps (loading on the worker, transfer at the first hook, set-up on
-// the worker) from the stage's scene file "TestStage.scn" (ground, markers, checkpoints,
-// extra data), started on the stage's starting grid and run through the race flow of the
+// construction's steps (pre-loading at the first hook, loading on the worker, transfer at
+// the first hook, set-up on the worker, ...) from the stage's scene file "TestStage.scn"
+// (ground, markers, checkpoints, extra data) and the installation's resource sets: every
+// car, its crew and the player's cockpit are built as resources from the sample's scenes
+// and put into the race. Started on the stage's starting grid and run through the race flow of the
 // sample's "Data\Race\RaceConfigs.xml" ("SingleStage"). The player is the
 // scriptable input device read through the sample's action map and the input peripheral:
 // the handbrake held through the count-down, full throttle once the race has started; the
@@ -35,6 +37,7 @@
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/collisionlib/Terrain.h"
+#include "game3d/graphic_component/cockpit/GameVehicleComponentMaker.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/gamelib/AIConfig.h"
@@ -44,6 +47,7 @@
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceFactory.h"
+#include "libs/gamelib/RaceResourceManagers.h"
 #include "libs/gamelib/SfxReverbController.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
@@ -206,6 +210,22 @@ int CheckRaceEffects(CRace& race, bool stageParticles, ZUN::CThreadManager& engi
     return 0;
 }
 
+// What the construction put into the race: every car its car and crew component, the
+// local human its cockpit. Empty when a car or the cockpit is missing.
+std::string DescribeBuiltGraphics(CRace& race)
+{
+    CXR_BaseVehicleManager* vehicles = race.GetVehicleManager();
+    const int count = vehicles ? vehicles->GetVehicleCount() : 0;
+    int cockpits = 0;
+    for (int i = 0; i < count; ++i) {
+        const CXR_BaseVehicle* vehicle = vehicles->GetVehicle(i);
+        if (!vehicle || !vehicle->GetGraphicComponent()) return std::string();
+        cockpits += vehicle->GetCockpitGraphicComponent() != nullptr;
+    }
+    if (count == 0 || cockpits != 1 || !vehicles->GetVehicle(0)->GetCockpitGraphicComponent()) return std::string();
+    return "graphics: " + std::to_string(count) + " car(s) with their crews and the player's cockpit, built as resources";
+}
+
 // The player's car and the computer drivers race the sample stage to the end.
 int RaceComputerDrivers(CRace& race, int drivers)
 {
@@ -319,6 +339,10 @@ int Run(int drivers)
     stage->m_id = ZUN::CObjectId(trackName);
     stage->m_szId = trackName;
     stage->m_szSceneFile = sceneFile;
+    // A gravel stage with the sample's dirt; the test stage has its rally plates.
+    stage->m_szTerrainType = "GRAV";
+    stage->m_szDirtSet = "Standard";
+    if (!drivers) stage->m_szBasePath = "Data\\Tracks\\TestStage";
     CTrackGfxZunMng::GetInstance()->AddTrack(ZUN::CObjectId("DEFAULT_CONTENT"), stage);
 
     // The race's construction on the stand-in frame: the engine's hooks each frame, the
@@ -329,7 +353,16 @@ int Run(int drivers)
     // The races make their own graphics and the cars' sounds and sound inputs, as in the game.
     CXR_GraphicsManagerBuilder::InstallDefault();
     SoundInputProviderBuilder::InstallDefault();
+    // The cars, crews and cockpit are resources of the installation's sets, built on the
+    // worker.
+    RaceConstruction::RaceResourceManagers resources(worker);
+    std::string resourcesError;
+    if (!resources.SetUp(engine, &GameVehicleComponentMaker::GetInstance(), resourcesError)) {
+        worker.Stop();
+        return Fail("the resource sets cannot be set up: " + resourcesError);
+    }
     RaceConstruction::RaceFactory raceFactory;
+    resources.HandTo(raceFactory);
     RaceConstruction::RaceData* data =
         raceFactory.CreateRaceData(settings, RaceConstruction::RaceRequest{}, &engine, &input, &worker);
     if (!data) return Fail("no memory for the race's construction");
@@ -339,6 +372,7 @@ int Run(int drivers)
     }
     worker.Stop();
     int status = 0;
+    std::string built;
     CRace* race = data->m_pRace;
     if (!data->m_bReady || data->IsFailed() || !race) {
         status = Fail("the race cannot be built: " + (data->m_report.empty() ? std::string("it did not finish") : data->m_report));
@@ -349,12 +383,15 @@ int Run(int drivers)
     } else if (auto* graphics = dynamic_cast<CXR_GraphicsManager*>(race->GetVehicleManager()->GetRaceGraphics());
                !graphics || !graphics->IsConstructionComplete() || !graphics->GetWorld()) {
         status = Fail("the race's graphics were not completed with its world");
+    } else if (built = DescribeBuiltGraphics(*race); built.empty()) {
+        status = Fail("the cars were not built through the construction steps: " +
+                      (data->m_report.empty() ? std::string("no report") : data->m_report));
     } else if (drivers) {
-        std::printf("built from %s through the six construction steps\n", sceneFile);
+        std::printf("built from %s through the six construction steps\n%s\n", sceneFile, built.c_str());
         if (!race->GetLoadReport().empty()) std::printf("%s\n", race->GetLoadReport().c_str());
         status = RaceComputerDrivers(*race, drivers);
     } else {
-        std::printf("built from %s through the six construction steps\n", kStageScene);
+        std::printf("built from %s through the six construction steps\n%s\n", kStageScene, built.c_str());
         Printer printer;
         race->AddObserver(&printer);
         CXR_BaseVehicle* vehicle = race->GetVehicleManager()->GetVehicle(0);
@@ -412,6 +449,9 @@ int Run(int drivers)
     }
     if (status == 0 && race) status = CheckRaceEffects(*race, !drivers, engine);
     RaceConstruction::ReleaseRaceData(data);
+    // The cars' graphics go at the engine's synchronisation point.
+    resources.UnloadAll();
+    engine.RunFrame();
     return status;
 }
 

@@ -17,6 +17,7 @@
 #include "game/flow/modules/InviteModule.h"
 #include "game/flow/modules/ProfileChangeModule.h"
 #include "game/savegame/SaveItemSelectionUI.h"
+#include "libs/gamelib/RaceFactory.h"
 #include "libs/savesystem/MetadataTargetBinder.h"
 #include "libs/savesystem/OperationHandle.h"
 
@@ -76,8 +77,12 @@ public:
     // (StateCameraMapping.h).
     struct StateCameraPair;
     class StateCameraMapping;
+    // The program's race construction: its steps and sequence, handed the program's
+    // resource managers once the start-up has read the resource types and sets.
+    RaceConstruction::RaceFactory& GetRaceFactory() { return m_raceFactory; }
 
 private:
+    RaceConstruction::RaceFactory m_raceFactory;
     std::vector<MenuCar> m_menuCars;
     bool m_bMenuSceneReady = true;
     int32_t m_iGraphicsApplied = 0;

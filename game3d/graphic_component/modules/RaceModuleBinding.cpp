@@ -25,10 +25,7 @@ T* Find(CXR_GraphicsManager& graphics)
 void BindRaceModules(CXR_GraphicsManager& graphics, const RaceModuleBinding& race)
 {
     if (auto* lod = Find<LodSelectionModule>(graphics)) lod->SetWorld(race.world);
-    if (auto* photo = Find<PhotoModeLodModule>(graphics)) {
-        photo->SetWorld(race.world);
-        photo->AttachToCameraManager(race.cameras);
-    }
+    BindPhotoModeLod(graphics, race.world, race.cameras);
     if (auto* ghosts = Find<PhantomModule>(graphics)) {
         ghosts->SetWorld(race.world);
         ghosts->SetGraphicsManager(&graphics);
@@ -37,10 +34,7 @@ void BindRaceModules(CXR_GraphicsManager& graphics, const RaceModuleBinding& rac
             for (size_t i = 0; i < race.phantoms->GetCount(); ++i) ghosts->BindPhantom(*race.phantoms->Get(i));
         ghosts->AttachToPhantoms(race.phantoms);
     }
-    if (auto* bender = Find<BenderVolumeModule>(graphics)) {
-        bender->SetWorld(race.world);
-        bender->SetVehicle(race.player);
-    }
+    BindBenderVolume(graphics, race.world, race.player);
     if (auto* wiper = Find<WiperGraphicModule>(graphics)) {
         if (race.player && race.player->GetCockpitGraphicComponent() && race.drops) {
             wiper->SetWaterDropScene(race.world);
@@ -52,9 +46,31 @@ void BindRaceModules(CXR_GraphicsManager& graphics, const RaceModuleBinding& rac
             MemDeleteObject(static_cast<IGraphicModule*>(wiper));
         }
     }
+    BindWaterInteraction(graphics, race.world, race.vehicles);
+}
+
+void BindBenderVolume(CXR_GraphicsManager& graphics, ZUN::CGameWorld* world, CXR_BaseVehicle* player)
+{
+    if (auto* bender = Find<BenderVolumeModule>(graphics)) {
+        bender->SetWorld(world);
+        bender->SetVehicle(player);
+    }
+}
+
+void BindWaterInteraction(CXR_GraphicsManager& graphics, ZUN::CGameWorld* world,
+                          const std::vector<CXR_BaseVehicle*>& vehicles)
+{
     if (auto* water = Find<WaterInteractionModule>(graphics)) {
-        water->SetWorld(race.world);
-        for (CXR_BaseVehicle* vehicle : race.vehicles) water->AddVehicle(vehicle);
+        water->SetWorld(world);
+        for (CXR_BaseVehicle* vehicle : vehicles) water->AddVehicle(vehicle);
+    }
+}
+
+void BindPhotoModeLod(CXR_GraphicsManager& graphics, ZUN::CGameWorld* world, cameralib::CXR_CameraMng* cameras)
+{
+    if (auto* photo = Find<PhotoModeLodModule>(graphics)) {
+        photo->SetWorld(world);
+        photo->AttachToCameraManager(cameras);
     }
 }
 

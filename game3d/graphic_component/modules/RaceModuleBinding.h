@@ -31,5 +31,11 @@ struct RaceModuleBinding {
 // cockpit when the race scene has lens drops, and leaves the list (deleted) when it is not
 // ready then, so that it never updates unbound.
 void BindRaceModules(CXR_GraphicsManager& graphics, const RaceModuleBinding& race);
+// The same for one module at a time, as the race construction's set-up binds them; a module
+// the manager does not hold is left alone.
+void BindBenderVolume(CXR_GraphicsManager& graphics, ZUN::CGameWorld* world, CXR_BaseVehicle* player);
+void BindWaterInteraction(CXR_GraphicsManager& graphics, ZUN::CGameWorld* world,
+                          const std::vector<CXR_BaseVehicle*>& vehicles);
+void BindPhotoModeLod(CXR_GraphicsManager& graphics, ZUN::CGameWorld* world, cameralib::CXR_CameraMng* cameras);
 
 } // namespace GraphicModule

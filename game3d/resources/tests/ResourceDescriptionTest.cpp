@@ -269,17 +269,60 @@ TEST(ResourceDescriptions, TheSampleInstallationDescribesTheTestStage)
         if (t.typeId.EqualsName("Track")) track = &t;
     ASSERT_NE(track, nullptr);
     ResourceParams request;
-    request.AddParam(CObjectId("TrackPathAndFileName"), "Tracks\\TestStage\\TestStage");
+    request.AddParam(CObjectId("TrackPathAndFileName"), "Data\\Tracks\\TestStage\\TestStage.bin");
     EXPECT_TRUE(HasAllKeyValues(*track, request));
     std::vector<FileEntry> files = SelectFiles(*track, &request);
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].path, "Data\\Tracks\\TestStage\\TestStage.bin");
     EXPECT_TRUE(files[1].isTexture);
 
-    ASSERT_EQ(sets->m_aSets.Count(), 2u);
+    ASSERT_EQ(sets->m_aSets.Count(), 4u);
     ResourceSet race(sets->m_aSets[1]);
     EXPECT_TRUE(race.GetDependency(0).EqualsName("Menu"));
     EXPECT_EQ(race.GetMultiplicity(Path({"Car"})), std::make_pair(0u, 8u));
+}
+
+TEST(ResourceDescriptions, TheSampleStageSetKeepsWhatThePreLoadingMadeAndAsksForTheRacesCars)
+{
+    const std::string tests = QEL_TEST_DATA;
+    const std::string data = tests.substr(0, tests.rfind("/game3d/")) + "/sample/installation/files/Data/";
+    const uint32_t savedOptions = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    auto sets = LoadSetData((data + "ResourceSetQEL.xml").c_str());
+    GetXmlManager()->SetOptions(savedOptions);
+    ASSERT_NE(sets, nullptr);
+    const ResourceSetMetadata* preLoading = nullptr;
+    const ResourceSetMetadata* stage = nullptr;
+    for (const ResourceSetMetadata& m : sets->m_aSets) {
+        if (m.m_oId.EqualsName("PreLoading")) preLoading = &m;
+        if (m.m_oId.EqualsName("SingleStage")) stage = &m;
+    }
+    ASSERT_NE(preLoading, nullptr);
+    ASSERT_NE(stage, nullptr);
+    ResourceSet before(*preLoading);
+    ResourceSet race(*stage);
+    ASSERT_EQ(race.GetDependencyCount(), 1u);
+    EXPECT_TRUE(race.GetDependency(0).EqualsName("PreLoading"));
+    // What the resource-set manager does with a dependency: its entries join the set.
+    race.MergeFrom(before);
+    const struct {
+        const char* type;
+        uint32_t minimum, maximum;
+    } cases[] = {
+        // Made once, whatever the field: a default request asks for each.
+        {"CustomTexturePool", 1, 1}, {"TextureWriter", 1, 1}, {"GfxZunXmlFiles", 1, 1},
+        // One of each for every car of the largest field.
+        {"Car", 0, 21}, {"CarTextures", 0, 21}, {"DetailData", 0, 21}, {"GlassData", 0, 21},
+        {"RaceCar", 0, 21}, {"DirtTexture", 0, 21}, {"Track", 1, 1}, {"CockpitAndHands", 0, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(race.GetMultiplicity(Path({c.type})), std::make_pair(c.minimum, c.maximum)) << c.type;
+        if (std::string(c.type) == "Track" || std::string(c.type) == "RaceCar" || std::string(c.type) == "DirtTexture" ||
+            std::string(c.type) == "CockpitAndHands")
+            EXPECT_EQ(before.FindByType(CObjectId(c.type)), nullptr) << c.type << " waits for the stage's set";
+    }
+    // A car built for the pre-loading is the one its race car names: kept, not rebuilt.
+    EXPECT_TRUE(race.FindExact(Path({"Car"}))->removeBehaviour.EqualsName("Cache"));
 }
 
 TEST(ResourceDescriptions, NamedConstantsAreTheHashesOfTheirNames)

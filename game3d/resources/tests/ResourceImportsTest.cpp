@@ -10,6 +10,7 @@
 #include "cmake/TestTempFolder.h"
 #include "game3d/graphic_component/dressing/LiveryDefinitions.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
+#include "libs/db/QelPilotXmlParser.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/Object.h"
@@ -117,15 +118,21 @@ TEST_F(Imports, DressingListsAreReadOnlyWhereALabelNamesThemAndTheCompositeIsReg
     const std::string report = graphics.GetDressingReport();
     EXPECT_NE(report.find("liveries: ImportLiveries.xml"), std::string::npos) << report;
     EXPECT_NE(report.find("tracks: ImportTracks.xml"), std::string::npos) << report;
-    EXPECT_NE(report.find("GfxZunPilotsXml: no reader"), std::string::npos) << report;
+    EXPECT_NE(report.find("drivers: ImportPilots.xml: cannot open"), std::string::npos)
+        << "a drivers' file that is not there, with its reason: " << report;
     EXPECT_EQ(report.find("sponsors"), std::string::npos) << "no label, no reader: " << report;
 
     Write("ImportTracks.xml", "<Tracks><Track key=\"ImportedForest\" id=\"f\"/></Tracks>");
     EXPECT_EQ(graphics.ImportGfxZunXmlFiles(CObjectId("GfxZunXmlFiles"), ResourceParams()), imported)
         << "imported once per id";
     EXPECT_EQ(CTrackGfxZunMng::GetInstance()->FindTrackGfx(CObjectId("ImportedForest")), nullptr);
+    Write("ImportPilots.xml", "<Pilots><Entities><Pilot key=\"ImportedDriver\" id=\"ImportedCrew\"/></Entities></Pilots>");
     EXPECT_NE(graphics.ImportGfxZunXmlFiles(CObjectId("Again"), ResourceParams()), nullptr);
     EXPECT_NE(CTrackGfxZunMng::GetInstance()->FindTrackGfx(CObjectId("ImportedForest")), nullptr);
+    const GfxEntityList::Entity* driver = QelPilotXmlParser::GetInstance()->Find(CObjectId("ImportedDriver"));
+    ASSERT_NE(driver, nullptr) << "the drivers' file is read into the drivers' list the requests name crews from";
+    EXPECT_EQ(driver->name, "ImportedCrew");
+    EXPECT_NE(graphics.GetDressingReport().find("drivers: ImportPilots.xml\n"), std::string::npos);
 }
 
 TEST_F(Imports, TheTexturePoolIsFoundByItsAlias)

@@ -81,7 +81,8 @@ TEST(SampleCarDescriptions, EveryFileOfTheTestCarHasItsSource)
         uint64_t work;
         size_t files;
     } cases[] = {
-        {Names::kCar, Request({{Names::kCarId, "TestCar"}, {Names::kCrewId, "Ann"}}), CreateRaceCarWork::kTypeId, 4},
+        {Names::kCar, Request({{Names::kCarId, "TestCar"}, {Names::kCrewId, "Ann"}, {Names::kParticipantId, "0"}}),
+         CreateRaceCarWork::kTypeId, 4},
         {Names::kTyreTexture, Request({{Names::kBrand, "D"}, {Names::kTerranType, "ASPH"}}),
          CreateTyreTextureWork::kTypeId, 1},
         {Names::kTyreTexture, Request({{Names::kBrand, "P"}, {Names::kTerranType, "ASPHW"}}),
@@ -99,6 +100,9 @@ TEST(SampleCarDescriptions, EveryFileOfTheTestCarHasItsSource)
         {Names::kHands, Request({{kHandsId, "Ann"}}), CreateHandsWork::kTypeId, 3},
         {Names::kRaceCar, ResourceParams(), LinkRaceCarAndCrewWork::kTypeId, 0},
         {Names::kCockpitAndHands, ResourceParams(), LinkCockpitAndHandsWork::kTypeId, 0},
+        {Names::kDirtTexture, Request({{Names::kCarId, "TestCar"}, {Names::kDirtSet, "Standard"}, {Names::kTerranType, "GRAV"}}),
+         CObjectId().Get64(), 4},
+        {Names::kCustomTexturePool, ResourceParams(), CreateCustomTexturePoolWork::kTypeId, 0},
     };
     for (const auto& c : cases) {
         const ResourceTypeEntry* type = sample.Find(c.type, c.request);
@@ -113,7 +117,8 @@ TEST(SampleCarDescriptions, EveryFileOfTheTestCarHasItsSource)
 TEST(SampleCarDescriptions, ARequestValueThatIsNotANameSelectsNoFile)
 {
     const SampleTypes sample;
-    const ResourceParams request = Request({{Names::kCarId, "..\\..\\Save"}, {Names::kCrewId, "Ann"}});
+    const ResourceParams request =
+        Request({{Names::kCarId, "..\\..\\Save"}, {Names::kCrewId, "Ann"}, {Names::kParticipantId, "0"}});
     const ResourceTypeEntry* car = sample.Find(Names::kCar, request);
     ASSERT_NE(car, nullptr);
     EXPECT_TRUE(SelectFiles(*car, &request).empty());
@@ -148,7 +153,7 @@ TEST(SampleCarDescriptions, EveryComposedTextureTextWriterAndDescriptionFileOfTh
          CreateGlassMaskWork::kTypeId, 4},
         {Names::kGlassMaskData, Request({{Names::kCarId, "TestCar"}}), CreateGlassMaskWork::kTypeId, 3},
         {CObjectId("TextureWriter"), ResourceParams(), InitTextureWriterWork::kTypeId, 6},
-        {CObjectId("GfxZunXmlFiles"), ResourceParams(), ImportGfxZunXmlFilesWork::kTypeId, 1},
+        {CObjectId("GfxZunXmlFiles"), ResourceParams(), ImportGfxZunXmlFilesWork::kTypeId, 2},
     };
     for (const auto& c : cases) {
         const ResourceTypeEntry* type = sample.Find(c.type, c.request);

@@ -54,7 +54,7 @@ TEST_F(VehicleDescriptions, TheSamplesCarsCarryTheirNamesAndWipers)
 {
     std::string why;
     ASSERT_TRUE(cars.Load(SampleCarsFile().c_str(), &why)) << why;
-    EXPECT_EQ(cars.GetCount(), 3u);
+    EXPECT_EQ(cars.GetCount(), 4u);
     const struct {
         const char* key;
         ExpectedWiper left, right;
@@ -62,6 +62,7 @@ TEST_F(VehicleDescriptions, TheSamplesCarsCarryTheirNamesAndWipers)
         {"CAR_ALPINA_A1", {2.4f, 1.6f, true}, {2.2f, 1.5f, true}},
         {"CAR_ALPINA_S2", {2.0f, 1.4f, true}, {0.0f, 0.0f, false}},
         {"CAR_BOREAL_B4", {0.0f, 0.0f, false}, {0.0f, 0.0f, false}},
+        {"TestCar", {0.0f, 0.0f, false}, {0.0f, 0.0f, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -119,7 +120,7 @@ TEST_F(VehicleDescriptions, AFileThatCannotBeReadChangesNothing)
         why.clear();
         EXPECT_FALSE(cars.Load(c.path.c_str(), &why));
         EXPECT_FALSE(why.empty());
-        EXPECT_EQ(cars.GetCount(), 3u);
+        EXPECT_EQ(cars.GetCount(), 4u);
         EXPECT_EQ(cars.Find(CObjectId("CAR_NEW")), nullptr);
         ASSERT_NE(cars.FindWipers(CObjectId("CAR_ALPINA_A1")), nullptr);
         EXPECT_TRUE(cars.FindWipers(CObjectId("CAR_ALPINA_A1"))[0].m_bEnabled);

@@ -25,6 +25,7 @@
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceData.h"
+#include "libs/gamelib/RaceGraphicsSetUp.h"
 #include "libs/gamelib/SetupStep.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
@@ -334,4 +335,73 @@ TEST_F(SetupGraphics, TheRacingCarsAndCrewsDecorateTheMeshPriorityModelsAnew)
     EXPECT_EQ(decorations(2), (std::vector<std::string>{"@Co0"}));
     table->ClearDecorations();
     for (int i = 0; i < 2; ++i) vehicles->GetVehicle(i)->SetGraphicComponent(nullptr);
+}
+
+namespace {
+
+// Notes the set-up the step asks of the graphics above the race core, in order.
+class RecordingSetUp : public RaceConstruction::RaceGraphicsSetUp {
+public:
+    void SetupCrew(RaceConstruction::RaceData&, const CObjectId& crewType) override
+    {
+        log.push_back(crewType == Names::kCrewDriver ? "crew driver" : crewType == Names::kCrewCodriver ? "crew codriver"
+                                                                                                       : "crew ?");
+    }
+    void SetupPhantoms(RaceConstruction::RaceData&) override { log.push_back("phantoms"); }
+    void SetupLocalHumanModules(RaceConstruction::RaceData&, CXR_BaseVehicle* human) override
+    {
+        log.push_back("local human");
+        localHuman = human;
+    }
+    void SetupWaterInteraction(RaceConstruction::RaceData&) override { log.push_back("water"); }
+    void SetupPhotoModeLod(RaceConstruction::RaceData&) override { log.push_back("photo mode"); }
+    void SetupCameraLod(RaceConstruction::RaceData&) override { log.push_back("camera detail"); }
+
+    std::vector<std::string> log;
+    CXR_BaseVehicle* localHuman = nullptr;
+};
+
+// Installs the set-up for one test.
+struct Installed {
+    explicit Installed(RaceConstruction::RaceGraphicsSetUp* setUp) { RaceConstruction::RaceGraphicsSetUp::Install(setUp); }
+    ~Installed() { RaceConstruction::RaceGraphicsSetUp::Install(nullptr); }
+};
+
+} // namespace
+
+TEST_F(SetupGraphics, TheGraphicsAboveTheRaceCoreAreSetUpInTheirOrderTheLocalHumansOnlyWithOne)
+{
+    OnTrack("GRAV");
+    Racing({"P_Lind", "P_Mine"});
+    data->m_pSettings->Partecipant[1]->Flags = CVehicleCfg::kFlagHuman;
+    ASSERT_TRUE(data->m_pRace->Init(data->m_pSettings));
+    RecordingSetUp above;
+    {
+        Installed installed(&above);
+        step.BuildRaceGraphics(*data);
+    }
+    const std::vector<std::string> withHuman = {"crew driver", "crew codriver", "phantoms", "local human",
+                                                "water",       "photo mode",    "camera detail"};
+    EXPECT_EQ(above.log, withHuman);
+    ASSERT_NE(data->m_pRace->GetHumanVData(0), nullptr);
+    EXPECT_EQ(above.localHuman, data->m_pRace->GetHumanVData(0)->vehicle);
+    EXPECT_EQ(above.localHuman, data->m_pRace->GetVehicleManager()->GetVehicle(1));
+
+    // Nothing installed: the step's own graphics only.
+    above.log.clear();
+    step.BuildRaceGraphics(*data);
+    EXPECT_TRUE(above.log.empty());
+}
+
+TEST_F(SetupGraphics, WithoutALocalHumanNoModuleFollowsOne)
+{
+    OnTrack("GRAV");
+    Racing({"P_Lind", "P_Mine"});
+    ASSERT_TRUE(data->m_pRace->Init(data->m_pSettings));
+    RecordingSetUp above;
+    Installed installed(&above);
+    step.BuildRaceGraphics(*data);
+    EXPECT_EQ(above.log, (std::vector<std::string>{"crew driver", "crew codriver", "phantoms", "water", "photo mode",
+                                                   "camera detail"}));
+    EXPECT_EQ(above.localHuman, nullptr);
 }

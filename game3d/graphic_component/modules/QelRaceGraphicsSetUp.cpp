@@ -1,0 +1,156 @@
+#include "game3d/graphic_component/modules/QelRaceGraphicsSetUp.h"
+
+#include <vector>
+
+#include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
+#include "game3d/graphic_component/modules/PhantomModule.h"
+#include "game3d/graphic_component/modules/RaceModuleBinding.h"
+#include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
+#include "game3d/graphic_component/vehicle/QelPilotLodBehaviour.h"
+#include "game3d/resources/GraphicComponentResource.h"
+#include "game3d/resources/ParticipantRequests.h"
+#include "game3d/resources/QEL_GraphicResourceManager.h"
+#include "game3d/resources/ResourceNames.h"
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/Race.h"
+#include "libs/gamelib/RaceData.h"
+#include "libs/gamelib/VData.h"
+#include "libs/gamelib/VehicleCfg.h"
+#include "libs/gamelib/graphics/GraphicsManager.h"
+
+using namespace ResourceManagement;
+
+namespace {
+
+const ZUN::CObjectId kRacePart("Race");
+const ZUN::CObjectId kVehiclePart("Vehicle");
+const ZUN::CObjectId kPhotoModeCamera("PhotoModeCamera");
+const ZUN::CObjectId kStartLightsCamera("SemaphoreCamera");
+constexpr uint64_t kLodSelection = ZUN::Hash64("LodSelection");
+constexpr uint64_t kCameraBasedLod = ZUN::Hash64("CameraBasedLodBehaviour");
+
+// Installed as soon as the library is loaded, before any race is built.
+const bool s_installed = [] {
+    RaceConstruction::RaceGraphicsSetUp::Install(&QelRaceGraphicsSetUp::GetInstance());
+    return true;
+}();
+
+GCLib::GraphicComponentInterface* FindComponent(RaceConstruction::RaceData& data, const ZUN::CObjectId& type,
+                                                const ResourceParams& request)
+{
+    GraphicComponentResource* found = data.m_pGraphics ? data.m_pGraphics->FindGraphicComponent(type, &request, 0) : nullptr;
+    return found ? found->GetObject() : nullptr;
+}
+
+// The race's own graphics, else those the race is completed in.
+CXR_GraphicsManager* RaceGraphicsOf(RaceConstruction::RaceData& data)
+{
+    if (!data.m_pRace) return nullptr;
+    CXR_BaseVehicleManager* vehicles = data.m_pRace->GetVehicleManager();
+    RaceConstruction::RaceGraphics* graphics = vehicles ? vehicles->GetRaceGraphics() : nullptr;
+    return dynamic_cast<CXR_GraphicsManager*>(graphics ? graphics : data.m_pRaceGraphics);
+}
+
+} // namespace
+
+QelRaceGraphicsSetUp& QelRaceGraphicsSetUp::GetInstance()
+{
+    static QelRaceGraphicsSetUp s_setUp;
+    return s_setUp;
+}
+
+void QelRaceGraphicsSetUp::SetupCrew(RaceConstruction::RaceData& data, const ZUN::CObjectId& crewType)
+{
+    if (!data.m_pSettings || !data.m_pRace) return;
+    const CAbsRaceSettings& s = *data.m_pSettings;
+    // The participant's own customisation does not reach its configuration yet: the
+    // default one, as the construction's requests name it.
+    const VehicleCustomization customization;
+    for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
+        ResourceParams crew;
+        BuildCrewParams(s.Partecipant[i]->Pilot, ZUN::CObjectId(), i, &customization, crew);
+        GCLib::GraphicComponentInterface* component = FindComponent(data, crewType, crew);
+        GCLib::GraphicComponentInterface* race = component ? component->FindChild(kRacePart) : nullptr;
+        GCLib::GraphicBehaviourInterface* lod = race ? race->FindBehaviour(kLodSelection) : nullptr;
+        if (lod && lod->GetClassId() == QelPilotLodBehaviour::kClassId)
+            static_cast<QelPilotLodBehaviour*>(lod)->SetCameraManager(data.m_pRace->GetCameraManager());
+    }
+}
+
+void QelRaceGraphicsSetUp::SetupPhantoms(RaceConstruction::RaceData& data)
+{
+    CXR_GraphicsManager* graphics = RaceGraphicsOf(data);
+    auto* module = graphics ? static_cast<GraphicModule::PhantomModule*>(
+                                  graphics->GetModules().Find(GraphicModule::PhantomModule::kClassId))
+                            : nullptr;
+    if (!module || !data.m_pSettings) return;
+    module->SetWorld(data.m_pWorld);
+    module->SetGraphicsManager(graphics);
+    const VData* human = data.m_pRace->GetHumanVData(0);
+    module->SetReferenceVehicle(human ? human->vehicle : nullptr);
+    CAbsRaceSettings& s = *data.m_pSettings;
+    int32_t phantoms = 0;
+    for (CVehicleCfg* p : s.Partecipant) {
+        if (!p || !(p->Flags & CVehicleCfg::kFlagPhantom)) continue;
+        ResourceParams request;
+        if (!BuildPhantomCarParams(p->Vehicle, ZUN::CObjectId(), phantoms, request)) continue;
+        GCLib::GraphicComponentInterface* car = FindComponent(data, Names::kPhantomCar, request);
+        if (!car) continue;
+        p->SetParticipantId(ParticipantId(car->GetId()));
+        GCLib::GraphicComponentInterface* label = nullptr;
+        if (s.ShowDriverName && data.m_pGraphics)
+            if (GraphicComponentResource* found =
+                    data.m_pGraphics->FindGraphicComponent(Names::kDriverName, nullptr, unsigned(phantoms + 1)))
+                label = found->GetObject();
+        module->AddPhantom(p->ParticipantHash, p->Vehicle, car, label);
+        ++phantoms;
+    }
+    PhantomsRegister& ghosts = data.m_pRace->GetPhantoms();
+    for (size_t i = 0; i < ghosts.GetCount(); ++i)
+        if (PhantomObject* ghost = ghosts.Get(i)) module->BindPhantom(*ghost);
+    module->AttachToPhantoms(&ghosts);
+}
+
+void QelRaceGraphicsSetUp::SetupLocalHumanModules(RaceConstruction::RaceData& data, CXR_BaseVehicle* human)
+{
+    if (CXR_GraphicsManager* graphics = RaceGraphicsOf(data)) GraphicModule::BindBenderVolume(*graphics, data.m_pWorld, human);
+}
+
+void QelRaceGraphicsSetUp::SetupWaterInteraction(RaceConstruction::RaceData& data)
+{
+    CXR_GraphicsManager* graphics = RaceGraphicsOf(data);
+    if (!graphics) return;
+    CXR_BaseVehicleManager* vehicles = data.m_pRace->GetVehicleManager();
+    std::vector<CXR_BaseVehicle*> all;
+    for (int i = 0; i < vehicles->GetVehicleCount(); ++i)
+        if (CXR_BaseVehicle* vehicle = vehicles->GetVehicle(i)) all.push_back(vehicle);
+    GraphicModule::BindWaterInteraction(*graphics, data.m_pWorld, all);
+}
+
+void QelRaceGraphicsSetUp::SetupPhotoModeLod(RaceConstruction::RaceData& data)
+{
+    if (CXR_GraphicsManager* graphics = RaceGraphicsOf(data))
+        GraphicModule::BindPhotoModeLod(*graphics, data.m_pWorld, data.m_pRace->GetCameraManager());
+}
+
+void QelRaceGraphicsSetUp::SetupCameraLod(RaceConstruction::RaceData& data)
+{
+    if (!data.m_pSettings || !data.m_pRace) return;
+    const CAbsRaceSettings& s = *data.m_pSettings;
+    const VehicleCustomization customization;
+    CXR_BaseVehicleManager* vehicles = data.m_pRace->GetVehicleManager();
+    // Vehicle i belongs to participant i.
+    for (int i = 0; i < vehicles->GetVehicleCount() && i < int(s.Partecipant.Count()); ++i) {
+        const CVehicleCfg& p = *s.Partecipant[i];
+        ResourceParams car;
+        if (!BuildRaceCarParams(p.Vehicle, p.Pilot, ZUN::CObjectId(), s.Track, i, customization, car)) continue;
+        GCLib::GraphicComponentInterface* component = FindComponent(data, Names::kRaceCar, car);
+        GCLib::GraphicComponentInterface* body = component ? component->FindChildComponent(kVehiclePart) : nullptr;
+        GCLib::GraphicComponentInterface* race = body ? body->FindChild(kRacePart) : nullptr;
+        auto* lod = race ? dynamic_cast<GCLib::CameraBasedLodBehaviour*>(race->FindBehaviour(kCameraBasedLod)) : nullptr;
+        if (!lod) continue;
+        lod->SetCameraLod(kPhotoModeCamera, kPhotoModeLevel);
+        lod->SetCameraLod(kStartLightsCamera, kStartLightsLevel);
+    }
+}

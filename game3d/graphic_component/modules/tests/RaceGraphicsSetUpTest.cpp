@@ -1,0 +1,310 @@
+// The race construction's set-up of the graphics above the race core, as this library
+// installs it: the race's modules bound one by one to the race's world, cars and cameras.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "cmake/TestTempFolder.h"
+#include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
+#include "game3d/graphic_component/modules/BenderVolumeModule.h"
+#include "game3d/graphic_component/modules/GraphicModuleRegistrations.h"
+#include "game3d/graphic_component/modules/PhantomModule.h"
+#include "game3d/graphic_component/modules/PhotoModeLodModule.h"
+#include "game3d/graphic_component/modules/QelRaceGraphicsSetUp.h"
+#include "game3d/graphic_component/modules/WaterInteractionModule.h"
+#include "game3d/graphic_component/modules/tests/ModulesTestSupport.h"
+#include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
+#include "game3d/graphic_component/vehicle/QelPilotLodBehaviour.h"
+#include "game3d/resources/GraphicComponentResource.h"
+#include "game3d/resources/ParticipantRequests.h"
+#include "game3d/resources/QEL_GraphicResourceManager.h"
+#include "game3d/resources/ResourceNames.h"
+#include "libs/cameralib/core/CameraMng.h"
+#include "libs/db/QelPilotXmlParser.h"
+#include "libs/db/QelVehicleXmlParser.h"
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/Race.h"
+#include "libs/gamelib/RaceData.h"
+#include "libs/gamelib/VehicleCfg.h"
+#include "libs/gamelib/graphics/GraphicsManager.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
+
+TEST(RaceGraphicsSetUp, TheLibrarysSetUpIsInstalledOnceItIsLoaded)
+{
+    EXPECT_EQ(RaceConstruction::RaceGraphicsSetUp::GetInstalled(), &QelRaceGraphicsSetUp::GetInstance());
+}
+
+TEST(RaceGraphicsSetUp, TheRacesModulesAreBoundOneByOneToItsWorldCarsAndCameras)
+{
+    ASSERT_TRUE(GraphicModule::RegisterGraphicModules());
+    const std::string path = std::string(QEL_SAMPLE_FILES) + "/Data/GraphicManager.xml";
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    CXR_GraphicsManager graphics;
+    std::string reason;
+    const bool loaded = graphics.LoadModules(path.c_str(), &reason);
+    GetXmlManager()->SetOptions(options);
+    ASSERT_TRUE(loaded) << reason;
+    using namespace GraphicModule;
+    auto* water = static_cast<WaterInteractionModule*>(graphics.GetModules().Find(WaterInteractionModule::kClassId));
+    auto* bender = static_cast<BenderVolumeModule*>(graphics.GetModules().Find(BenderVolumeModule::kClassId));
+    auto* photo = static_cast<PhotoModeLodModule*>(graphics.GetModules().Find(PhotoModeLodModule::kClassId));
+    ASSERT_TRUE(water && bender && photo);
+
+    moduletest::CameraWorld scene;
+    CAbsRaceSettings settings;
+    for (int i = 0; i < 2; ++i) {
+        CVehicleCfg* p = settings.AddParticipant();
+        p->Flags = i == 0 ? CVehicleCfg::kFlagHuman : 0;
+        p->Vehicle = ZUN::CObjectId("TestCar");
+    }
+    settings.NumVehicles = 2;
+    CRace race;
+    race.SetComponentsFile(nullptr);
+    ASSERT_TRUE(race.Init(&settings));
+    ASSERT_EQ(race.GetVehicleManager()->GetVehicleCount(), 2);
+    RaceConstruction::RaceData data;
+    data.m_pRace = &race;
+    data.m_pWorld = scene.world;
+    data.m_pRaceGraphics = &graphics;
+    QelRaceGraphicsSetUp& setUp = QelRaceGraphicsSetUp::GetInstance();
+
+    // Each car read as one without physics: four points each.
+    water->SetFrameReader([](const CXR_BaseVehicle&, CXR_GraphicsManager::SVehicleFrame* frame) {
+        *frame = CXR_GraphicsManager::SVehicleFrame{};
+    });
+    EXPECT_FALSE(water->IsReady());
+    setUp.SetupWaterInteraction(data);
+    EXPECT_TRUE(water->IsReady());
+    EXPECT_EQ(water->GetPoints().size(), 8u) << "four points for each of the two cars";
+    EXPECT_FALSE(bender->IsReady()) << "bound only with the local human";
+
+    setUp.SetupLocalHumanModules(data, race.GetVehicleManager()->GetVehicle(0));
+    EXPECT_TRUE(bender->IsReady());
+
+    EXPECT_FALSE(photo->IsReady());
+    setUp.SetupPhotoModeLod(data);
+    EXPECT_TRUE(photo->IsReady());
+
+    // Without the race there is nothing to bind to: nothing changes.
+    RaceConstruction::RaceData none;
+    none.m_pRaceGraphics = &graphics;
+    setUp.SetupWaterInteraction(none);
+    EXPECT_EQ(water->GetPoints().size(), 8u);
+    data.m_pRace = nullptr;
+    data.m_pWorld = nullptr;
+    data.m_pRaceGraphics = nullptr;
+    none.m_pRaceGraphics = nullptr;
+}
+
+namespace {
+
+// A component that answers its named parts and behaviours.
+class Part : public GCLib::GraphicComponentInterface {
+public:
+    GCLib::GraphicComponentInterface* FindChild(const ZUN::CObjectId& id) const override
+    {
+        auto it = children.find(id.Get64());
+        return it == children.end() ? nullptr : it->second;
+    }
+    GCLib::GraphicComponentInterface* FindChildComponent(const ZUN::CObjectId& id) const override
+    {
+        auto it = components.find(id.Get64());
+        return it == components.end() ? nullptr : it->second;
+    }
+    GCLib::GraphicBehaviourInterface* FindBehaviour(uint64_t nameHash) const override
+    {
+        auto it = behaviours.find(nameHash);
+        return it == behaviours.end() ? nullptr : it->second;
+    }
+    std::map<uint64_t, GCLib::GraphicComponentInterface*> children, components;
+    std::map<uint64_t, GCLib::GraphicBehaviourInterface*> behaviours;
+};
+
+constexpr const char kTypes[] = R"(<Resources>
+  <Resource Type="TyreTexture" Params="Brand,TerranType"/>
+  <Resource Type="Car" Params="CarId,CrewId,ParticipantId"/>
+  <Resource Type="CrewDriver" Params="CrewId,ParticipantId"/>
+  <Resource Type="CrewCodriver" Params="CrewId,ParticipantId"/>
+  <Resource Type="PhantomCar" Params="CarId,ParticipantId"/>
+  <Resource Type="DriverName"/>
+  <Resource Type="RaceCar">
+    <Resource Type="TyreTexture"/>
+    <Resource Type="CrewDriver"/>
+    <Resource Type="CrewCodriver"/>
+    <Resource Type="Car"/>
+  </Resource>
+</Resources>)";
+
+class CameraDetail : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_options = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(m_options | CXR_AbsXmlMng::kOptionParseXml);
+        root = QelTest::TempFolder() + "camera-detail/";
+        std::filesystem::create_directories(root);
+        ZUN::SetInstallRoot(root.c_str());
+        std::ofstream(root + "Types.xml") << kTypes;
+        QelPilotXmlParser::GetInstance()->Add(ZUN::CObjectId("P_Lind"), "Lind");
+        QelVehicleXmlParser::GetInstance()->Add(ZUN::CObjectId("V_Kestrel"), "Kestrel");
+        graphics.Initialize("Types.xml", nullptr);
+        ASSERT_TRUE(graphics.IsInitialized()) << graphics.GetInitializeError();
+        for (int i = 0; i < 2; ++i) {
+            CVehicleCfg* p = settings.AddParticipant();
+            p->Pilot = ZUN::CObjectId("P_Lind");
+            p->Vehicle = ZUN::CObjectId("V_Kestrel");
+        }
+        settings.NumVehicles = 2;
+        race.SetComponentsFile(nullptr);
+        ASSERT_TRUE(race.Init(&settings));
+        race.SetCameraManager(&cameras);
+        data.m_pGraphics = &graphics;
+        data.m_pSettings = &settings;
+        data.m_pRace = &race;
+    }
+    void TearDown() override
+    {
+        data.m_pGraphics = nullptr;
+        data.m_pSettings = nullptr;
+        data.m_pRace = nullptr;
+        QelPilotXmlParser::GetInstance()->Clear();
+        QelVehicleXmlParser::GetInstance()->Clear();
+        GetXmlManager()->SetOptions(m_options);
+        ZUN::SetInstallRoot("/");
+    }
+    void Register(const ZUN::CObjectId& type, const ResourceManagement::ResourceParams& request,
+                  GCLib::GraphicComponentInterface* component)
+    {
+        const ZUN::CObjectId id = graphics.MakeResourceId(type, &request, 0);
+        ResourceManagement::GraphicComponentResource r({id, -1}, &graphics.GetResourcesManager());
+        graphics.BeginGraphicComponent(r, id, type, &request);
+        r.SetObject(component);
+        ASSERT_NE(graphics.RegisterGraphicComponent(r), nullptr);
+    }
+
+    // Owners first: the cameras outlive the behaviours listening to them, the parts and
+    // behaviours the resources that point at them.
+    cameralib::CXR_CameraMng cameras;
+    GCLib::CameraBasedLodBehaviour carDetail;
+    QelPilotLodBehaviour crewDetail;
+    GCLib::CameraBasedLodBehaviour notACrewsDetail;
+    Part parts[8];
+    moduletest::Component phantomCars[2], phantomLabels[2];
+    ResourceManagement::QEL_GraphicResourceManager graphics;
+    CAbsRaceSettings settings;
+    CRace race;
+    RaceConstruction::RaceData data;
+    std::string root;
+
+private:
+    uint32_t m_options = 0;
+};
+
+} // namespace
+
+TEST_F(CameraDetail, EachRaceCarsBodyGetsThePhotoModeAndStartLightsLevels)
+{
+    using namespace ResourceManagement;
+    const VehicleCustomization none;
+    // The first car with its body and the body's race part; the second without a body.
+    parts[2].behaviours[ZUN::Hash64("CameraBasedLodBehaviour")] = &carDetail;
+    parts[1].children[ZUN::CObjectId("Race").Get64()] = &parts[2];
+    parts[0].components[ZUN::CObjectId("Vehicle").Get64()] = &parts[1];
+    for (int i = 0; i < 2; ++i) {
+        ResourceParams car;
+        ASSERT_TRUE(BuildRaceCarParams(ZUN::CObjectId("V_Kestrel"), ZUN::CObjectId("P_Lind"), ZUN::CObjectId(),
+                                       settings.Track, i, none, car));
+        Register(Names::kRaceCar, car, &parts[i == 0 ? 0 : 3]);
+    }
+    QelRaceGraphicsSetUp::GetInstance().SetupCameraLod(data);
+    EXPECT_EQ(carDetail.GetCameraLod(ZUN::CObjectId("PhotoModeCamera")), 0);
+    EXPECT_EQ(carDetail.GetCameraLod(ZUN::CObjectId("SemaphoreCamera")), 1);
+}
+
+TEST_F(CameraDetail, OnlyACrewThatChoosesItsDetailByCameraFollowsTheRacesCameras)
+{
+    using namespace ResourceManagement;
+    const VehicleCustomization none;
+    parts[4].behaviours[ZUN::Hash64("LodSelection")] = &crewDetail;
+    parts[5].children[ZUN::CObjectId("Race").Get64()] = &parts[4];
+    parts[6].behaviours[ZUN::Hash64("LodSelection")] = &notACrewsDetail;
+    parts[7].children[ZUN::CObjectId("Race").Get64()] = &parts[6];
+    for (int i = 0; i < 2; ++i) {
+        ResourceParams crew;
+        ASSERT_TRUE(BuildCrewParams(ZUN::CObjectId("P_Lind"), ZUN::CObjectId(), i, &none, crew));
+        Register(Names::kCrewDriver, crew, &parts[i == 0 ? 5 : 7]);
+    }
+    QelRaceGraphicsSetUp::GetInstance().SetupCrew(data, Names::kCrewCodriver);
+    EXPECT_EQ(crewDetail.GetCameraManager(), nullptr) << "the co-drivers are not these crews";
+    QelRaceGraphicsSetUp::GetInstance().SetupCrew(data, Names::kCrewDriver);
+    EXPECT_EQ(crewDetail.GetCameraManager(), &cameras);
+    EXPECT_EQ(notACrewsDetail.GetCameraManager(), nullptr);
+    crewDetail.SetCameraManager(nullptr);
+}
+
+TEST_F(CameraDetail, PhantomsJoinTheModuleWithTheirCarsAndTheirLabelsOnlyWhenNamesAreShown)
+{
+    using namespace ResourceManagement;
+    ASSERT_TRUE(GraphicModule::RegisterGraphicModules());
+    const std::string path = std::string(QEL_SAMPLE_FILES) + "/Data/GraphicManager.xml";
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
+    CXR_GraphicsManager modules;
+    std::string reason;
+    // The sample's module file, outside this test's installation.
+    ZUN::SetInstallRoot("/");
+    const bool loaded = modules.LoadModules(path.c_str(), &reason);
+    ZUN::SetInstallRoot(root.c_str());
+    GetXmlManager()->SetOptions(options);
+    ASSERT_TRUE(loaded) << reason;
+    auto* phantoms =
+        static_cast<GraphicModule::PhantomModule*>(modules.GetModules().Find(GraphicModule::PhantomModule::kClassId));
+    ASSERT_NE(phantoms, nullptr);
+    data.m_pRaceGraphics = &modules;
+
+    // Three phantoms after the racing cars: the first and the third have cars, numbered 0
+    // and 1 over the phantoms whose car was built; each car has its label.
+    for (int i = 0; i < 3; ++i) {
+        CVehicleCfg* p = settings.AddParticipant();
+        p->Flags = CVehicleCfg::kFlagPhantom;
+        p->Vehicle = ZUN::CObjectId(i == 1 ? "V_Unbuilt" : "V_Kestrel");
+    }
+    moduletest::Component* cars = phantomCars;
+    moduletest::Component* labels = phantomLabels;
+    for (int i = 0; i < 2; ++i) {
+        ResourceParams car;
+        ASSERT_TRUE(BuildPhantomCarParams(ZUN::CObjectId("V_Kestrel"), ZUN::CObjectId(), i, car));
+        cars[i].SetId(ZUN::CObjectId(i == 0 ? "GhostCarA" : "GhostCarB"));
+        Register(Names::kPhantomCar, car, &cars[i]);
+        const ZUN::CObjectId label = graphics.MakeResourceId(Names::kDriverName, nullptr, unsigned(i + 1));
+        GraphicComponentResource r({label, -1}, &graphics.GetResourcesManager());
+        graphics.BeginGraphicComponent(r, label, Names::kDriverName, nullptr);
+        r.SetObject(&labels[i]);
+        ASSERT_NE(graphics.RegisterGraphicComponent(r), nullptr);
+    }
+    // The phantom without a car of its own is the default car's: none was built for it.
+    QelVehicleXmlParser::GetInstance()->SetDefaultAsset(ZUN::CObjectId(), "NoSuchCar");
+
+    settings.ShowDriverName = false;
+    QelRaceGraphicsSetUp::GetInstance().SetupPhantoms(data);
+    ASSERT_EQ(phantoms->GetRecordCount(), 2u);
+    const ParticipantId first(cars[0].GetId()), second(cars[1].GetId());
+    EXPECT_TRUE(settings.Partecipant[2]->ParticipantHash.IsEqual(first)) << "the phantom is known by its car";
+    EXPECT_TRUE(settings.Partecipant[4]->ParticipantHash.IsEqual(second));
+    ASSERT_NE(phantoms->FindRecord(first), nullptr);
+    EXPECT_EQ(phantoms->FindRecord(first)->name, nullptr) << "no labels while names are not shown";
+
+    settings.ShowDriverName = true;
+    QelRaceGraphicsSetUp::GetInstance().SetupPhantoms(data);
+    ASSERT_EQ(phantoms->GetRecordCount(), 2u) << "the same phantoms again";
+    EXPECT_EQ(phantoms->FindRecord(first)->name, &labels[0]);
+    EXPECT_EQ(phantoms->FindRecord(second)->name, &labels[1]);
+    phantoms->AttachToPhantoms(nullptr);
+    data.m_pRaceGraphics = nullptr;
+}
