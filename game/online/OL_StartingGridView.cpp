@@ -1,6 +1,7 @@
 #include "game/online/OL_StartingGridView.h"
 
 #include "game/overprints/OverprintVisibility.h"
+#include "game/overprints/RaceControllerLink.h"
 #include "libs/genericlib/MetadataQuery.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/Bitmap.h"
@@ -10,9 +11,42 @@
 OL_StartingGridView::OL_StartingGridView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent)
     : OL_BaseView(movie, name, parent)
 {
+    AddTextureLibrary(GetNavigationIconsLibraryName());
+    m_pRaceController = RaceControllerLink::GetController();
+    if (m_pRaceController && !m_pRaceController->AddObserver(this)) m_pRaceController = nullptr;
 }
 
-OL_StartingGridView::~OL_StartingGridView() { Overprints::IncrementOnlineModalCount(true); }
+OL_StartingGridView::~OL_StartingGridView()
+{
+    Overprints::IncrementOnlineModalCount(true);
+    // Only the controller still standing is told.
+    if (m_pRaceController && m_pRaceController == RaceControllerLink::GetController())
+        m_pRaceController->RemoveObserver(this);
+    m_pRaceController = nullptr;
+}
+
+void OL_StartingGridView::OnShow()
+{
+    OL_BaseView::OnShow();
+    const RaceRewindState* state = m_pRaceController ? RaceControllerLink::GetRewindState() : nullptr;
+    ShowGhostDisplay(state && state->IsGhostVisible());
+}
+
+void OL_StartingGridView::OnNotify(IObject* source, int32_t event, uintptr_t argument)
+{
+    OL_BaseView::OnNotify(source, event, argument);
+    if (source && source == m_pRaceController && event == kEventGhostVisibility) ShowGhostDisplay(argument != 0);
+}
+
+void OL_StartingGridView::ShowGhostDisplay(bool shown)
+{
+    Widgets::Widget* clip = FindWidget(kGhostClip);
+    if (!clip) return;
+    if (auto* text = dynamic_cast<Widgets::Label*>(clip->FindChild(kGhostText)))
+        text->SetText(TextLib::TextEntry(shown ? "GHOST_ON_OVERPRINT" : "GHOST_OFF_OVERPRINT", 0));
+    if (auto* picture = dynamic_cast<Widgets::Bitmap*>(clip->FindChild(kGhostPicture)))
+        picture->SetTextureByName(shown ? "ghost_on" : "ghost_off");
+}
 
 void OL_StartingGridView::SetLabelText(const char* widget, const TextLib::TextEntry& text)
 {

@@ -4,6 +4,8 @@
 // host is lost. When its navigation is up the page tells the controller "SYNC_START"; the
 // table's clip shows the second page's marker only when a row past the first sixteen
 // exists. Closing the page shows the HUD again that the online preparation hid for it.
+// The page loads the navigation-button icons with it, and its ghost clip tells whether the
+// race shows the ghosts, following the race controller's switch.
 #pragma once
 #include <cstdint>
 
@@ -26,9 +28,17 @@ public:
     static constexpr int32_t kRowsPerPage = 16;
     // The session's notification that the player list changed.
     static constexpr int32_t kEventSessionPlayersChanged = 8;
+    // The race controller's notification that the ghosts were shown (1) or hidden (0).
+    static constexpr int32_t kEventGhostVisibility = 249;
+    // The ghost clip and, inside it, its text and picture.
+    static constexpr const char* kGhostClip = "MOV_ghost";
+    static constexpr const char* kGhostText = "TXT_ghost";
+    static constexpr const char* kGhostPicture = "IMG_ghost";
 
     OL_StartingGridView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent);
-    // The HUD's show count gets back the one the online preparation took.
+    // Follows the race controller of the running race (when there is one).
+    // The HUD's show count gets back the one the online preparation took; the race
+    // controller is left.
     ~OL_StartingGridView() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
@@ -41,6 +51,14 @@ public:
     // "FRM_nav_en": the controller hears "SYNC_START"; "FRM_8pl": with more than one
     // page of rows, the table's clip plays "FRM_goone".
     int32_t OnFrameLabel(const char* label) override;
+    // The ghost clip shows the race controller's ghost display.
+    void OnShow() override;
+    // The race controller's ghost switch reaches the ghost clip.
+    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
+    // The clip shows "GHOST_ON_OVERPRINT" and "ghost_on", or "GHOST_OFF_OVERPRINT" and
+    // "ghost_off"; nothing without the clip.
+    void ShowGhostDisplay(bool shown);
+    bool IsFollowingRaceController() const { return m_pRaceController != nullptr; }
 
     const Widgets::DynamicMetadataModel& GetModel() const { return m_model; }
 
@@ -56,6 +74,7 @@ protected:
     void SetWidgetVisible(const char* widget, bool visible);
 
 private:
+    IObject* m_pRaceController = nullptr;
     Widgets::DynamicMetadataModel m_model;
     Widgets::DynamicModelDescription m_description;
 };

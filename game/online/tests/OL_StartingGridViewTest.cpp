@@ -12,6 +12,7 @@
 #include "game/gamedata/online/OLPlayerData.h"
 #include "game/online/OL_StartingGridController.h"
 #include "game/overprints/OverprintVisibility.h"
+#include "game/overprints/RaceControllerLink.h"
 #include "libs/db/StageRecords.h"
 #include "libs/gamelib/GameOnlineManagerBase.h"
 #include "libs/genericlib/Memory.h"
@@ -182,4 +183,66 @@ TEST(StartingGridPage, TheHeadToHeadPanelShowsPointsOnlyWhenTheEventDoes)
         auto* icon = dynamic_cast<Widgets::Bitmap*>(page.Find("IMG_category"));
         EXPECT_EQ(icon->GetTextureId(), ZUN::CObjectId("cat_right"));
     }
+}
+
+namespace {
+
+// The race controller as the pages over the race reach it.
+struct GhostSwitch : IObject, RaceRewindState {
+    bool HasRewindStep() const override { return false; }
+    bool IsRewindPossible() const override { return false; }
+    bool IsGhostVisible() const override { return shown; }
+    bool shown = false;
+};
+
+} // namespace
+
+TEST(StartingGridPage, TheGhostClipShowsTheRaceControllersGhostDisplayAndFollowsItsSwitch)
+{
+    GhostSwitch controller;
+    RaceControllerLink::Publish(&controller, &controller);
+    {
+        GridPage<OL_StartingGridView> page;
+        auto* clip = MemNew<Widgets::Widget>("MOV_ghost");
+        clip->AddChild(MemNew<Widgets::Label>("TXT_ghost"));
+        clip->AddChild(MemNew<Widgets::Bitmap>("IMG_ghost"));
+        page.view.AddWidget(clip);
+        EXPECT_TRUE(page.view.IsFollowingRaceController());
+        EXPECT_EQ(controller.GetObserverCount(), 1u);
+        const auto* text = dynamic_cast<Widgets::Label*>(page.Find("MOV_ghost/TXT_ghost"));
+        const auto* picture = dynamic_cast<Widgets::Bitmap*>(page.Find("MOV_ghost/IMG_ghost"));
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(picture, nullptr);
+
+        page.view.OnShow();
+        EXPECT_EQ(text->GetText().GetId(), ZUN::CObjectId("GHOST_OFF_OVERPRINT"));
+        EXPECT_EQ(picture->GetTextureId(), ZUN::CObjectId("ghost_off"));
+
+        controller.Notify(OL_StartingGridView::kEventGhostVisibility, 1);
+        EXPECT_EQ(text->GetText().GetId(), ZUN::CObjectId("GHOST_ON_OVERPRINT"));
+        EXPECT_EQ(picture->GetTextureId(), ZUN::CObjectId("ghost_on"));
+        controller.Notify(OL_StartingGridView::kEventGhostVisibility + 1, 0);
+        EXPECT_EQ(picture->GetTextureId(), ZUN::CObjectId("ghost_on")) << "another event changes nothing";
+        controller.Notify(OL_StartingGridView::kEventGhostVisibility, 0);
+        EXPECT_EQ(picture->GetTextureId(), ZUN::CObjectId("ghost_off"));
+        page.view.OnDetach();
+    }
+    EXPECT_EQ(controller.GetObserverCount(), 0u) << "the closed page leaves the controller";
+    RaceControllerLink::Withdraw(&controller);
+    Overprints::ResetVisibility();
+
+    // Outside a race the page follows nothing and a missing clip is skipped.
+    GridPage<OL_StartingGridView> alone;
+    EXPECT_FALSE(alone.view.IsFollowingRaceController());
+    alone.view.ShowGhostDisplay(true);
+    Overprints::ResetVisibility();
+}
+
+TEST(StartingGridPage, ThePageLoadsTheNavigationButtonIconsWithIt)
+{
+    GridPage<OL_StartingGridView> page;
+    const std::vector<std::string>& libraries = page.view.GetTextureLibraries();
+    EXPECT_NE(std::find(libraries.begin(), libraries.end(), std::string(Widgets::View::GetNavigationIconsLibraryName())),
+              libraries.end());
+    Overprints::ResetVisibility();
 }
