@@ -1,11 +1,14 @@
 #include "game/online/OL_StartingGridView.h"
 
+#include <iterator>
+
 #include "game/overprints/OverprintVisibility.h"
 #include "game/overprints/RaceControllerLink.h"
 #include "libs/genericlib/MetadataQuery.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/PTK_TableRow.h"
 #include "platform/engine/String.h"
 
 OL_StartingGridView::OL_StartingGridView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent)
@@ -28,8 +31,21 @@ OL_StartingGridView::~OL_StartingGridView()
 void OL_StartingGridView::OnShow()
 {
     OL_BaseView::OnShow();
+    // Shown again, the rows stay as first built.
+    if (!m_table.IsBuilt() &&
+        m_table.Setup(kRowsPerPage, 0, std::size(kTextColumns), std::size(kImageColumns), 0,
+                      PTK_TableRow::kAlternativeLayout, false, kOwnRowPrefix, kRowPrefix, kTableClip)) {
+        for (uint32_t i = 0; i < std::size(kTextColumns); ++i) m_table.SetItemNameInRows(i, kTextColumns[i]);
+        for (uint32_t i = 0; i < std::size(kImageColumns); ++i) m_table.SetImageNameInRows(i, kImageColumns[i]);
+    }
     const RaceRewindState* state = m_pRaceController ? RaceControllerLink::GetRewindState() : nullptr;
     ShowGhostDisplay(state && state->IsGhostVisible());
+}
+
+bool OL_StartingGridView::OnObjectEvent(CXR_ZPlacedObj* object)
+{
+    if (object && m_table.OnOffer(object)) return true;
+    return OL_BaseView::OnObjectEvent(object);
 }
 
 void OL_StartingGridView::OnNotify(IObject* source, int32_t event, uintptr_t argument)
@@ -77,6 +93,12 @@ void OL_StartingGridView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
     page.Select("Controller/StartingGrid/StartingGridRow", rows);
     m_model.SetQueryResult(rows);
     m_description.ApplyTo(m_model);
+    // The first delivery binds the table to the rows; every one has it read them again.
+    if (!m_bTableBound) {
+        m_table.SetObjectSet(&m_model);
+        m_bTableBound = true;
+    }
+    m_table.Refresh();
     ShowPicture("IMG_category", controller.GetItemString("CategoryIcon", 0));
     ShowPicture("IMG_rally_logo", controller.GetItemString("RallyLogo", 0));
     if (const auto* stage = static_cast<const TextLib::TextEntry*>(controller.GetItemValue("Stage", 0)))
@@ -97,6 +119,7 @@ int32_t OL_StartingGridView::OnFrameLabel(const char* label)
     const int32_t result = OL_BaseView::OnFrameLabel(label);
     if (!label) return result;
     if (ZUN::EqualsNoCaseAscii(label, "FRM_nav_en")) {
+        m_table.Refresh();
         SendEventToController("SYNC_START", {});
     } else if (ZUN::EqualsNoCaseAscii(label, "FRM_8pl")) {
         if (m_model.GetLastIndex() >= kRowsPerPage)

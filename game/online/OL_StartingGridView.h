@@ -12,6 +12,7 @@
 #include "game/online/OL_BaseView.h"
 #include "libs/widget/DynamicMetadataModel.h"
 #include "libs/widget/DynamicModelDescription.h"
+#include "libs/widget/PTK_Table.h"
 
 class MetadataQuery;
 namespace TextLib {
@@ -34,6 +35,14 @@ public:
     static constexpr const char* kGhostClip = "MOV_ghost";
     static constexpr const char* kGhostText = "TXT_ghost";
     static constexpr const char* kGhostPicture = "IMG_ghost";
+    // The table of the rows: its clip, each row's objects ("BTN_pos00" ...; the local
+    // player's row look "BTN_your_pos00" ...), its texts (position, name) and pictures
+    // (readiness, car brand, partner mark), by column.
+    static constexpr const char* kTableClip = "MOV_table";
+    static constexpr const char* kRowPrefix = "BTN_pos";
+    static constexpr const char* kOwnRowPrefix = "BTN_your_pos";
+    static constexpr const char* kTextColumns[] = {"TXT_num", "TXT_player"};
+    static constexpr const char* kImageColumns[] = {"IMG_ready", "IMG_carBrandBig", "IMG_opponent"};
 
     OL_StartingGridView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent);
     // Follows the race controller of the running race (when there is one).
@@ -48,11 +57,15 @@ public:
     void SetStateQuery(const ZUN::TString& query) { m_description.LoadStateQuery(query); }
 
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
-    // "FRM_nav_en": the controller hears "SYNC_START"; "FRM_8pl": with more than one
-    // page of rows, the table's clip plays "FRM_goone".
+    // "FRM_nav_en": the table reads its rows again and the controller hears "SYNC_START";
+    // "FRM_8pl": with more than one page of rows, the table's clip plays "FRM_goone".
     int32_t OnFrameLabel(const char* label) override;
-    // The ghost clip shows the race controller's ghost display.
+    // The table's rows are built (the first time) and the ghost clip shows the race
+    // controller's ghost display.
     void OnShow() override;
+    // Offered to the table's rows first.
+    bool OnObjectEvent(CXR_ZPlacedObj* object) override;
+    PTK_Table& GetTable() { return m_table; }
     // The race controller's ghost switch reaches the ghost clip.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
     // The clip shows "GHOST_ON_OVERPRINT" and "ghost_on", or "GHOST_OFF_OVERPRINT" and
@@ -77,4 +90,7 @@ private:
     IObject* m_pRaceController = nullptr;
     Widgets::DynamicMetadataModel m_model;
     Widgets::DynamicModelDescription m_description;
+    // After the model it reads: it lets go of the model before the model goes.
+    PTK_Table m_table;
+    bool m_bTableBound = false;
 };

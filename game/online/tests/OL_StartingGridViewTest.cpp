@@ -20,6 +20,8 @@
 #include "libs/network/MessageDispatcher.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/PTK_ListModel.h"
+#include "libs/widget/PTK_TableRow.h"
 
 namespace {
 
@@ -244,5 +246,38 @@ TEST(StartingGridPage, ThePageLoadsTheNavigationButtonIconsWithIt)
     const std::vector<std::string>& libraries = page.view.GetTextureLibraries();
     EXPECT_NE(std::find(libraries.begin(), libraries.end(), std::string(Widgets::View::GetNavigationIconsLibraryName())),
               libraries.end());
+    Overprints::ResetVisibility();
+}
+
+TEST(StartingGridPage, ShownThePageBuildsSixteenRowsOfTheTableAndADeliveryFillsThemFromTheModel)
+{
+    PublishedGrid grid(3);
+    {
+        GridPage<OL_StartingGridView> page;
+        page.view.SetTextQuery("PlayerNick, 1");
+        PTK_Table& table = page.view.GetTable();
+        EXPECT_FALSE(table.IsBuilt());
+        page.view.OnShow();
+        ASSERT_TRUE(table.IsBuilt());
+        ASSERT_EQ(table.GetRowCount(), uint32_t(OL_StartingGridView::kRowsPerPage));
+        PTK_TableRow& last = table.GetRow(15);
+        EXPECT_STREQ(last.m_oNormal.GetName(), "BTN_pos15");
+        EXPECT_STREQ(last.m_oAlternative.GetName(), "BTN_your_pos15") << "the local player's look";
+        ASSERT_EQ(last.m_oNormal.GetLabelCount(), 2u);
+        EXPECT_STREQ(last.m_oNormal.GetLabel(0)->GetName(), "TXT_num");
+        EXPECT_STREQ(last.m_oNormal.GetLabel(1)->GetName(), "TXT_player");
+        ASSERT_EQ(last.m_oNormal.GetBitmapCount(), 3u);
+        EXPECT_STREQ(last.m_oNormal.GetBitmap(0)->GetName(), "IMG_ready");
+        EXPECT_STREQ(last.m_oNormal.GetBitmap(1)->GetName(), "IMG_carBrandBig");
+        EXPECT_STREQ(last.m_oNormal.GetBitmap(2)->GetName(), "IMG_opponent");
+        EXPECT_EQ(table.GetModel(), nullptr) << "bound at the first delivery";
+
+        page.view.ReceiveData(&grid.registry);
+        EXPECT_EQ(table.GetModel(), &page.view.GetModel());
+        EXPECT_NE(table.GetRow(2).GetState(), PTK_ListModel::kRowHidden);
+        EXPECT_EQ(table.GetRow(3).GetState(), PTK_ListModel::kRowHidden) << "three players, three rows";
+        page.view.OnShow();
+        EXPECT_EQ(table.GetRowCount(), uint32_t(OL_StartingGridView::kRowsPerPage)) << "shown again, the rows stay";
+    }
     Overprints::ResetVisibility();
 }
