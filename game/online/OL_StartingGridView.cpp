@@ -9,6 +9,7 @@
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/PTK_TableRow.h"
+#include "libs/widget/racing/Semaphore.h"
 #include "platform/engine/String.h"
 
 OL_StartingGridView::OL_StartingGridView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent)
@@ -37,6 +38,10 @@ void OL_StartingGridView::OnShow()
                       PTK_TableRow::kAlternativeLayout, false, kOwnRowPrefix, kRowPrefix, kTableClip)) {
         for (uint32_t i = 0; i < std::size(kTextColumns); ++i) m_table.SetItemNameInRows(i, kTextColumns[i]);
         for (uint32_t i = 0; i < std::size(kImageColumns); ++i) m_table.SetImageNameInRows(i, kImageColumns[i]);
+    }
+    if (auto* lights = dynamic_cast<Widgets::Racing::Semaphore*>(FindWidget(kStartLights))) {
+        m_startLights.SetWidget(lights);
+        m_startLights.SetEnabled(true);
     }
     const RaceRewindState* state = m_pRaceController ? RaceControllerLink::GetRewindState() : nullptr;
     ShowGhostDisplay(state && state->IsGhostVisible());

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "game/online/OL_BaseView.h"
+#include "game/overprints/GaugeControllers.h"
 #include "libs/widget/DynamicMetadataModel.h"
 #include "libs/widget/DynamicModelDescription.h"
 #include "libs/widget/PTK_Table.h"
@@ -43,6 +44,8 @@ public:
     static constexpr const char* kOwnRowPrefix = "BTN_your_pos";
     static constexpr const char* kTextColumns[] = {"TXT_num", "TXT_player"};
     static constexpr const char* kImageColumns[] = {"IMG_ready", "IMG_carBrandBig", "IMG_opponent"};
+    // The start lights, stepped by the race's count-down.
+    static constexpr const char* kStartLights = "MOV_semaforo";
 
     OL_StartingGridView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent);
     // Follows the race controller of the running race (when there is one).
@@ -60,12 +63,13 @@ public:
     // "FRM_nav_en": the table reads its rows again and the controller hears "SYNC_START";
     // "FRM_8pl": with more than one page of rows, the table's clip plays "FRM_goone".
     int32_t OnFrameLabel(const char* label) override;
-    // The table's rows are built (the first time) and the ghost clip shows the race
-    // controller's ghost display.
+    // The table's rows are built (the first time), the start lights follow the race's
+    // count-down and the ghost clip shows the race controller's ghost display.
     void OnShow() override;
     // Offered to the table's rows first.
     bool OnObjectEvent(CXR_ZPlacedObj* object) override;
     PTK_Table& GetTable() { return m_table; }
+    const SemaphoreController& GetStartLights() const { return m_startLights; }
     // The race controller's ghost switch reaches the ghost clip.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
     // The clip shows "GHOST_ON_OVERPRINT" and "ghost_on", or "GHOST_OFF_OVERPRINT" and
@@ -93,4 +97,6 @@ private:
     // After the model it reads: it lets go of the model before the model goes.
     PTK_Table m_table;
     bool m_bTableBound = false;
+    // Observes the race current when the page is made.
+    SemaphoreController m_startLights;
 };

@@ -22,6 +22,7 @@
 #include "libs/widget/Label.h"
 #include "libs/widget/PTK_ListModel.h"
 #include "libs/widget/PTK_TableRow.h"
+#include "libs/widget/racing/Semaphore.h"
 
 namespace {
 
@@ -189,6 +190,51 @@ TEST(StartingGridPage, TheHeadToHeadPanelShowsPointsOnlyWhenTheEventDoes)
 
 namespace {
 
+// What a super special stage's grid controller publishes of the two cars' brands.
+struct HeadToHead {
+    ZUN::TString P1Logo;
+    ZUN::TString P2Logo;
+    ZUN_METADATA_DECLARE(HeadToHead);
+};
+
+} // namespace
+
+ZUN_METADATA_DEFINE(HeadToHead, "StartingGridPageTest::HeadToHead")
+{
+    c.Member("P1Logo", &HeadToHead::P1Logo);
+    c.Member("P2Logo", &HeadToHead::P2Logo);
+}
+
+TEST(StartingGridPage, TheTwoBrandsAreLoadedWithThePageOnceAndOneBrandTwiceOnlyOnce)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+        std::vector<std::string> loaded;
+    } cases[] = {
+        {"brand_a", "brand_b", {"brand_a", "brand_b"}},
+        {"brand_a", "BRAND_A", {"brand_a"}},
+        {"", "brand_b", {"brand_b"}},
+        {"", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + "/" + c.second);
+        HeadToHead published{c.first, c.second};
+        ZUN::CXR_MetadataRegistryContext registry;
+        ASSERT_NE(registry.InsertObject("Controller", &published), nullptr);
+        GridPage<OL_StartingGridSSSView> page;
+        page.view.ReceiveData(&registry);
+        EXPECT_EQ(page.view.GetTextures(), c.loaded);
+        EXPECT_EQ(page.Find("IMG_carlogo_P1")->IsVisible(), *c.first != 0);
+        published.P1Logo = "brand_later";
+        page.view.ReceiveData(&registry);
+        EXPECT_EQ(page.view.GetTextures(), c.loaded) << "taken at the first delivery only";
+    }
+    Overprints::ResetVisibility();
+}
+
+namespace {
+
 // The race controller as the pages over the race reach it.
 struct GhostSwitch : IObject, RaceRewindState {
     bool HasRewindStep() const override { return false; }
@@ -278,6 +324,28 @@ TEST(StartingGridPage, ShownThePageBuildsSixteenRowsOfTheTableAndADeliveryFillsT
         EXPECT_EQ(table.GetRow(3).GetState(), PTK_ListModel::kRowHidden) << "three players, three rows";
         page.view.OnShow();
         EXPECT_EQ(table.GetRowCount(), uint32_t(OL_StartingGridView::kRowsPerPage)) << "shown again, the rows stay";
+    }
+    Overprints::ResetVisibility();
+}
+
+TEST(StartingGridPage, ShownThePageHandsItsStartLightsToTheCountDownsController)
+{
+    {
+        GridPage<OL_StartingGridView> page;
+        auto* lights = MemNew<Widgets::Racing::Semaphore>("MOV_semaforo");
+        page.view.AddWidget(lights);
+        EXPECT_EQ(page.view.GetStartLights().GetWidget(), nullptr);
+        page.view.OnShow();
+        EXPECT_EQ(page.view.GetStartLights().GetWidget(), lights);
+        EXPECT_TRUE(page.view.GetStartLights().IsEnabled());
+        page.view.OnDetach();
+    }
+    {
+        // A page without lights leaves the controller idle.
+        GridPage<OL_StartingGridView> page;
+        page.view.OnShow();
+        EXPECT_EQ(page.view.GetStartLights().GetWidget(), nullptr);
+        page.view.OnDetach();
     }
     Overprints::ResetVisibility();
 }
