@@ -76,6 +76,8 @@ public:
 protected:
     // The page's own reading of a frame label, after the base's.
     virtual void OnOnlineFrameLabel(const char* label) {}
+    // The online manager the page follows; null when none.
+    ONLINE::CXR_OnlineManager* GetOnlineManager() const { return Manager(); }
 
 private:
     void StopListening();

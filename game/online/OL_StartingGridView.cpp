@@ -4,6 +4,8 @@
 
 #include "game/overprints/OverprintVisibility.h"
 #include "game/overprints/RaceControllerLink.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/genericlib/MetadataQuery.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/Bitmap.h"
@@ -23,15 +25,37 @@ OL_StartingGridView::OL_StartingGridView(CXR_ZFlashFile* movie, const ZUN::TStri
 OL_StartingGridView::~OL_StartingGridView()
 {
     Overprints::IncrementOnlineModalCount(true);
+    LeaveSession();
     // Only the controller still standing is told.
     if (m_pRaceController && m_pRaceController == RaceControllerLink::GetController())
         m_pRaceController->RemoveObserver(this);
     m_pRaceController = nullptr;
 }
 
+void OL_StartingGridView::LeaveSession()
+{
+    // Only the session still standing is told.
+    ONLINE::CXR_OnlineManager* manager = GetOnlineManager();
+    if (m_pSession && manager && m_pSession == static_cast<IObject*>(manager->GetSession()))
+        m_pSession->RemoveObserver(this);
+    m_pSession = nullptr;
+}
+
+void OL_StartingGridView::RereadRows()
+{
+    ++m_iRowRereads;
+    m_table.Refresh();
+}
+
 void OL_StartingGridView::OnShow()
 {
     OL_BaseView::OnShow();
+    ONLINE::CXR_OnlineManager* manager = GetOnlineManager();
+    IObject* session = manager ? manager->GetSession() : nullptr;
+    if (session != m_pSession) {
+        LeaveSession();
+        if (session && session->AddObserver(this)) m_pSession = session;
+    }
     // Shown again, the rows stay as first built.
     if (!m_table.IsBuilt() &&
         m_table.Setup(kRowsPerPage, 0, std::size(kTextColumns), std::size(kImageColumns), 0,
@@ -57,6 +81,7 @@ void OL_StartingGridView::OnNotify(IObject* source, int32_t event, uintptr_t arg
 {
     OL_BaseView::OnNotify(source, event, argument);
     if (source && source == m_pRaceController && event == kEventGhostVisibility) ShowGhostDisplay(argument != 0);
+    else if (source && source == m_pSession && event == kEventSessionPlayersChanged) RereadRows();
 }
 
 void OL_StartingGridView::ShowGhostDisplay(bool shown)
@@ -124,7 +149,7 @@ int32_t OL_StartingGridView::OnFrameLabel(const char* label)
     const int32_t result = OL_BaseView::OnFrameLabel(label);
     if (!label) return result;
     if (ZUN::EqualsNoCaseAscii(label, "FRM_nav_en")) {
-        m_table.Refresh();
+        RereadRows();
         SendEventToController("SYNC_START", {});
     } else if (ZUN::EqualsNoCaseAscii(label, "FRM_8pl")) {
         if (m_model.GetLastIndex() >= kRowsPerPage)

@@ -50,7 +50,7 @@ public:
     OL_StartingGridView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent);
     // Follows the race controller of the running race (when there is one).
     // The HUD's show count gets back the one the online preparation took; the race
-    // controller is left.
+    // controller and the session are left.
     ~OL_StartingGridView() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
@@ -63,15 +63,21 @@ public:
     // "FRM_nav_en": the table reads its rows again and the controller hears "SYNC_START";
     // "FRM_8pl": with more than one page of rows, the table's clip plays "FRM_goone".
     int32_t OnFrameLabel(const char* label) override;
-    // The table's rows are built (the first time), the start lights follow the race's
-    // count-down and the ghost clip shows the race controller's ghost display.
+    // The table's rows are built (the first time), the page follows the session, the
+    // start lights follow the race's count-down and the ghost clip shows the race
+    // controller's ghost display.
     void OnShow() override;
     // Offered to the table's rows first.
     bool OnObjectEvent(CXR_ZPlacedObj* object) override;
     PTK_Table& GetTable() { return m_table; }
     const SemaphoreController& GetStartLights() const { return m_startLights; }
-    // The race controller's ghost switch reaches the ghost clip.
+    // The race controller's ghost switch reaches the ghost clip; the session's player list
+    // changing has the table read its rows again.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
+    // How many times the table was asked to read all its rows again (navigation coming up,
+    // the session's player list changing).
+    int32_t GetRowRereadCount() const { return m_iRowRereads; }
+    bool IsFollowingSession() const { return m_pSession != nullptr; }
     // The clip shows "GHOST_ON_OVERPRINT" and "ghost_on", or "GHOST_OFF_OVERPRINT" and
     // "ghost_off"; nothing without the clip.
     void ShowGhostDisplay(bool shown);
@@ -91,7 +97,12 @@ protected:
     void SetWidgetVisible(const char* widget, bool visible);
 
 private:
+    void RereadRows();
+    void LeaveSession();
+
     IObject* m_pRaceController = nullptr;
+    IObject* m_pSession = nullptr;
+    int32_t m_iRowRereads = 0;
     Widgets::DynamicMetadataModel m_model;
     Widgets::DynamicModelDescription m_description;
     // After the model it reads: it lets go of the model before the model goes.

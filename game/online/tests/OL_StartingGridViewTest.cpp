@@ -18,6 +18,9 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/network/MessageDispatcher.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/PTK_ListModel.h"
@@ -347,5 +350,43 @@ TEST(StartingGridPage, ShownThePageHandsItsStartLightsToTheCountDownsController)
         EXPECT_EQ(page.view.GetStartLights().GetWidget(), nullptr);
         page.view.OnDetach();
     }
+    Overprints::ResetVisibility();
+}
+
+TEST(StartingGridPage, ThePageFollowsTheSessionItIsShownInAndReadsItsRowsAgainWhenTheListChanges)
+{
+    NET::MessageDispatcher dispatcher;
+    SessionTest::ScriptedMatchMaker mm;
+    ONLINE::CXR_OnlineManager manager(&mm);
+    manager.SetDispatcher(&dispatcher);
+    mm.host = true;
+    mm.AddPlayer(0x10, true, true);
+    mm.AddPlayer(0x21);
+    mm.state = ONLINE::OnlineManagerBase::kMMCreating;
+    manager.OnStateChanged(mm.state);
+    mm.state = ONLINE::OnlineManagerBase::kMMLobby;
+    manager.OnStateChanged(mm.state);
+    ONLINE::OnlineSessionBase* session = manager.GetSession();
+    ASSERT_NE(session, nullptr);
+    const size_t before = session->GetObserverCount();
+    {
+        GridPage<OL_StartingGridView> page;
+        page.view.SetOnlineManager(&manager);
+        EXPECT_FALSE(page.view.IsFollowingSession());
+        page.view.OnShow();
+        EXPECT_TRUE(page.view.IsFollowingSession());
+        EXPECT_EQ(session->GetObserverCount(), before + 1);
+        page.view.OnShow();
+        EXPECT_EQ(session->GetObserverCount(), before + 1) << "shown again, followed once";
+
+        session->Notify(OL_StartingGridView::kEventSessionPlayersChanged, 0x21);
+        EXPECT_EQ(page.view.GetRowRereadCount(), 1);
+        session->Notify(OL_StartingGridView::kEventSessionPlayersChanged + 1, 0);
+        EXPECT_EQ(page.view.GetRowRereadCount(), 1) << "another event reads nothing";
+        page.view.OnFrameLabel("FRM_nav_en");
+        EXPECT_EQ(page.view.GetRowRereadCount(), 2) << "navigation coming up reads the rows too";
+        page.view.OnDetach();
+    }
+    EXPECT_EQ(session->GetObserverCount(), before) << "the closed page leaves the session";
     Overprints::ResetVisibility();
 }
