@@ -77,6 +77,7 @@ public:
     // The statistics container's game mode becomes `mode` until this controller goes (or
     // another mode takes it); nothing without a statistics container.
     void SetStatsMode(const ZUN::CObjectId& mode);
+    const ZUN::CObjectId& GetStatsMode() const { return m_statsMode; }
     const FSMLabel& GetReturnLabel() const { return m_returnLabel; }
     void SetReturnLabel(std::string_view label) { m_returnLabel = label; }
 

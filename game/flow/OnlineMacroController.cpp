@@ -1,10 +1,16 @@
 #include "game/flow/OnlineMacroController.h"
 
+#include <algorithm>
+
 #include "fsm/FSMParameterList.h"
 #include "game/flow/machine/FSMLabelHandler.h"
 #include "game/flow/PhantomUploadFlowHelper.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/flow/modules/IResources3dModule.h"
+#include "game/gamedata/online/OLPlayerData.h"
+#include "game/gamedata/online/OLSingleStageItemResult.h"
+#include "game/gamedata/playermade/DisplayTexts.h"
+#include "game/online/OLOverprint.h"
 #include "game/online/OLOverprintHolder.h"
 #include "game/online/OnlineSession.h"
 #include "libs/db/Database.h"
@@ -12,6 +18,8 @@
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/progression/UnlockableMng.h"
+#include "libs/db/VehicleRecords.h"
+#include "libs/network/GS_NetPlayer.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
@@ -25,6 +33,14 @@ constexpr const char* kInvalidTrack = "INVALID_TRACK";
 void NotifyAchievements(const char* event)
 {
     if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent(event, true);
+}
+
+// The online mode running under the grid's owner: the owner itself or a controller below it.
+OnlineMacroController* FindOnlineMode(CMacroController* owner)
+{
+    for (CMacroController* c = owner ? owner : CMacroController::GetStackTop(); c; c = c->GetNext())
+        if (OnlineMacroController* online = OnlineMacroController::CastFrom(c)) return online;
+    return nullptr;
 }
 
 } // namespace
@@ -64,6 +80,8 @@ OnlineMacroController::OnlineMacroController(void* package, ONLINE::CXR_OnlineMa
     // The ghost upload after each race tells this mode how it ended.
     m_pUploadFlow = GetGhostUploadFlow();
     if (m_pUploadFlow) m_pUploadFlow->AddObserver(this);
+    // The in-race starting grid reads this mode's participants and event.
+    OL_StartingGridController::SetEventSource(&OnlineMacroController::ReadGridEvent);
 }
 
 OnlineMacroController::~OnlineMacroController()
@@ -158,6 +176,7 @@ void OnlineMacroController::OnProfileChange()
 
 void OnlineMacroController::PrepareExitToRace(FSMLabel& o_label)
 {
+    PrepareParticipants();
     if (Session()) {
         ApplyTrackSetup(DB::FindTrack(m_pConfig->GetPlayerChoice().m_oTrackKey), &m_playerChoices, m_lastTrack);
         m_pConfig->StartNextRace();
@@ -166,11 +185,105 @@ void OnlineMacroController::PrepareExitToRace(FSMLabel& o_label)
     o_label = std::string_view("EXIT_TO_RACE_ONLINE");
 }
 
+void OnlineMacroController::PrepareParticipants()
+{
+    ONLINE::OnlineSessionBase* session = Session();
+    if (!session) return;
+    const int32_t mode = DB::GetOnlineConfig().m_iOnlineMode;
+    int32_t soundCode = kModeKinds[0].soundCode;
+    for (const ModeKind& kind : kModeKinds)
+        if (kind.onlineMode == mode) {
+            soundCode = kind.soundCode;
+            SetStatsMode(ZUN::CObjectId(kind.statsGame));
+        }
+    GetSoundProvider().SetGameModeCode(soundCode);
+
+    // The event and its results start empty; the cars' level labels start with the prefix.
+    m_pConfig->ResetRace();
+    m_levelPrefix = GameData::GetLocalisedText("OL_LEVEL_VAL");
+    GameData::OnlineSingleStageContainer& event = m_pConfig->GetContainer();
+    event.SetLevelPrefix(&m_levelPrefix);
+    // The cars come from the player's roster.
+    event.SetPlayerChoice(&m_pConfig->GetPlayerChoice());
+    const ZUN::CObjectId track = m_pConfig->GetPlayerChoice().m_oTrackKey;
+    event.GetRaceSettings().Track = track;
+
+    // The players in list order, those the session holds data for counted; spectators watch.
+    std::vector<NET::CGS_NetPlayer*> listed;
+    session->GetNetPlayers(listed);
+    std::vector<ListedPlayer> counted;
+    std::vector<const ONLINE::PlayerData*> records;
+    std::vector<const char16_t*> names;
+    for (const NET::CGS_NetPlayer* player : listed) {
+        if (!player || ONLINE::OnlineSessionBase::IsSpectator(player)) continue;
+        const ONLINE::PlayerData* record = session->FindPlayer(player->GetId());
+        if (!record) continue;
+        counted.push_back({player->GetId(), true});
+        records.push_back(record);
+        names.push_back(player->GetName());
+    }
+    const uint64_t localId = session->GetLocalPlayerId();
+    const int32_t partner = FindPartnerIndex(counted, localId);
+    const bool superSpecialTrack = DB::IsTrackSuperSpecialStage(track);
+    const bool everyCarDriven = mode == kSuperSpecialStageMatch;
+    auto* gameSession = dynamic_cast<ONLINE::CXR_OnlineSession*>(session);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const ONLINE::PlayerData& record = *records[i];
+        GameData::OLPlayerData player;
+        player.SetName(names[i]);
+        player.m_uiPlayerId = record.m_uiPlayerId;
+        player.m_bIsLocal = record.m_uiPlayerId == localId;
+        player.m_iListIndex = int32_t(i);
+        player.m_bFlag3 = superSpecialTrack && !everyCarDriven && int32_t(i) == partner;
+        const ONLINE::PlayerGameData* data = gameSession ? gameSession->FindGameData(record.m_uiPlayerId) : nullptr;
+        const int32_t points = data ? int32_t(data->m_ShortStats.GetStatValue("OverallPoints")) : 0;
+        const DB::OnlineRanks& ranks = DB::GetOnlineConfig().m_Ranks;
+        player.m_iRank = ranks.GetRank(points, nullptr, false);
+        player.m_iRankLevel = ranks.GetRankLevelOfRank(player.m_iRank);
+        player.m_pDriver = DB::FindPilot(ZUN::CObjectId::FromHash(record.m_aChoiceIds[0]));
+        player.m_pCar = DB::FindVehicle(ZUN::CObjectId::FromHash(record.m_aChoiceIds[1]));
+        event.AddPlayer(player, player.m_bIsLocal || everyCarDriven);
+    }
+}
+
+bool OnlineMacroController::ReadGridEvent(CMacroController* owner, OL_StartingGridController::Event& event,
+                                          std::vector<const GameData::OLPlayerData*>& participants)
+{
+    OnlineMacroController* online = FindOnlineMode(owner);
+    if (!online) return false;
+    GameData::OLRaceResults& results = online->m_pConfig->GetResults();
+    for (uint32_t i = 0; i < results.GetCount(); ++i)
+        if (auto* item = dynamic_cast<GameData::OLSingleStageItemResult*>(results.GetResult(i)))
+            participants.push_back(&item->GetPlayer());
+    // Grid order: the session's list order the participants were prepared in.
+    std::stable_sort(participants.begin(), participants.end(),
+                     [](const GameData::OLPlayerData* a, const GameData::OLPlayerData* b) {
+                         return a->m_iListIndex < b->m_iListIndex;
+                     });
+    const GameData::PlayerChoice& choice = online->m_pConfig->GetPlayerChoice();
+    event.mode = DB::GetOnlineConfig().m_iOnlineMode;
+    event.stage = DB::FindTrack(choice.m_oTrackKey);
+    event.rally = DB::FindRally(choice.m_oRallyKey);
+    event.category = online->m_online.GetSelectedCategory();
+    if (!event.category) {
+        const ONLINE::OnlineSessionBase* session = online->Session();
+        if (session) event.category = DB::FindCategoryByHash32(uint32_t(session->GetMatchData().GetInt("category")), false);
+    }
+    const GameData::OLChampionship& series = online->m_pConfig->GetChampionship();
+    event.championshipRaces = int32_t(series.GetRaceCount());
+    for (const GameData::OLPlayerData* who : participants)
+        event.points.emplace_back(who->m_uiPlayerId, series.GetPoints(GameData::OLParticipantKey::Of(*who), true));
+    return true;
+}
+
 void OnlineMacroController::OnReturnFromRace(const FSMLabel& label)
 {
     SetRaceHandOver(nullptr);
     const bool newGhost = m_abGhostFlags[1];
     if (newGhost) m_abGhostFlags[0] = m_abGhostFlags[1] = false;
+    // The online overlay no longer follows the race left.
+    if (OLOverprintHolder* overprint = m_pManager ? m_pManager->GetOverprintHolder() : nullptr)
+        if (OLOverprint* view = overprint->GetView()) view->StopObservingRace();
     if (label.view() == "FromRace_Forced") {
         FireLabel("BackMainPageLabel");
         EnableErrorReporting(true);

@@ -6,6 +6,7 @@
 // to wait or to start the race are queued until the menus are ready again.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "game/flow/modules/OnlineModule.h"
 #include "game/flow/modules/SequenceModule.h"
 #include "game/gamedata/containers/OnlineSingleStageConfig.h"
+#include "game/online/OL_StartingGridController.h"
 #include "game/savegame/PhantomSaveHelper.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/IObject.h"
@@ -80,8 +82,30 @@ public:
     void OnReturnFromRace(const FSMLabel& label) override;
     GameData::OverprintConfig* GetOverprintConfig() override { return &m_pConfig->GetOverprintConfig(); }
 
-    // The preparation of the race: "EXIT_TO_RACE_ONLINE".
+    // The preparation of the race: the participants from the session, the player's set-up
+    // for the track, then the race; "EXIT_TO_RACE_ONLINE".
     void PrepareExitToRace(FSMLabel& o_label);
+    // The sound provider's game-mode code and the statistics' game mode of each online mode;
+    // another mode takes the first code and leaves the statistics' mode alone.
+    struct ModeKind {
+        int32_t onlineMode;
+        int32_t soundCode;
+        const char* statsGame;
+    };
+    static constexpr ModeKind kModeKinds[] = {
+        {101, 1, "OLSingleStage"}, {102, 3, "OLSingleRally"}, {103, 5, "OLChampionship"}};
+    // The online event's participants, from the session's player list in list order: the
+    // event and its results start empty, each player the session holds data for becomes a
+    // participant record (name, id, local flag, grid index, his partner mark on a super
+    // special stage, rank from his "OverallPoints", driver and car) with his car driven when
+    // he is the local player or every car is (mode 104), the others as ghosts. Spectators
+    // take no place. Nothing without a session.
+    void PrepareParticipants();
+    // What the starting grid shows of the online event: the participants in grid order,
+    // the event's stage, rally and category, the online mode and the series' points. Found
+    // from the grid's owner down the controller stack; false when no online mode runs.
+    static bool ReadGridEvent(CMacroController* owner, OL_StartingGridController::Event& event,
+                              std::vector<const GameData::OLPlayerData*>& participants);
     // The session is about to race: the match's rally and track become the choices and
     // the flow leaves for the race ("GotoRaceExitLabel").
     void StartRace();
@@ -213,4 +237,7 @@ private:
     // The ghost upload followed since construction (the manager's then).
     PhantomUploadFlowHelper* m_pUploadFlow = nullptr;
     SaveSystem::SaveSystemLayer* m_pLayer = nullptr;
+    // The text a car's level label starts with, in the current language; the event's
+    // container reads it while the participants are added.
+    std::u16string m_levelPrefix;
 };

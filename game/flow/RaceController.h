@@ -90,7 +90,7 @@ public:
     void BindActions();
 
     int SetGhostVisible(bool shown);
-    bool IsGhostVisible() const { return m_bGhostShown; }
+    bool IsGhostVisible() const override { return m_bGhostShown; }
     bool IsSplineVisible() const { return m_bSplineShown; }
     bool RequestPause();
     bool RequestRewind();

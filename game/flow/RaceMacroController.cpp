@@ -299,6 +299,8 @@ void RaceMacroController::SetUpRaceView()
     CXR_App* app = CXR_App::GetInstance();
     if (app) app->RequestFrameTimeReset();
     CAbsRace* race = CurrentRace.Get();
+    // The mode's damage module may have changed since the last race (a restart keeps it).
+    m_pViewDamageModule = GetModule(ZUN::kIVehicleDamagesTypeDescriptor);
     if (s_pOverprintHost) s_pOverprintHost->OnRaceViewSetUp(*this, race);
     if (app) app->RefreshMenuInput();
     cameralib::CXR_CameraMng* cameras = race ? race->GetCameraManager() : nullptr;

@@ -126,9 +126,13 @@ public:
     void RestartStage();
 
     // The race is built: the HUD is set up hidden (shown again at the race's first rendered
-    // frame), the next frame runs with a zero step, the overprint host sets up its race
-    // overprint, the menu pads are bound again and the race cameras follow the player.
+    // frame), the next frame runs with a zero step, the vehicle-damage module the HUD reads
+    // is looked up again, the overprint host sets up its race overprint, the menu pads are
+    // bound again and the race cameras follow the player.
     void SetUpRaceView();
+    // The game mode's vehicle-damage module as the last race view set-up found it; null
+    // before one or when no mode offers one.
+    IModule* GetViewDamageModule() const { return m_pViewDamageModule; }
     // The race is left: the menu pads are bound again and the overprint host lets go of
     // its race overprint.
     void TearDownRaceView();
@@ -251,4 +255,6 @@ private:
     const CAbsRace* m_pWreckRace = nullptr;
     // The race AttachRace took on (null once released).
     CAbsRace* m_pBuiltRace = nullptr;
+    // Refreshed at each race view set-up.
+    IModule* m_pViewDamageModule = nullptr;
 };

@@ -1,7 +1,26 @@
 #include "game/online/OL_BaseView.h"
 
 #include "game/dialogs/DialogResponseIds.h"
+#include "game/online/OLBaseViewHelper.h"
 #include "libs/onlinelib/OnlineManager.h"
+#include "libs/widget/Plugin.h"
+#include "libs/widget/Widget.h"
+#include "platform/engine/String.h"
+
+namespace {
+
+// The child view of that name, by name id.
+Widgets::View* FindChildViewNamed(const Widgets::View* parent, const char* name)
+{
+    if (!parent) return nullptr;
+    const ZUN::CObjectId wanted(name);
+    for (size_t i = 0; i < parent->GetChildViewCount(); ++i)
+        if (Widgets::View* child = parent->GetChildView(i); child && ZUN::CObjectId(child->GetName()) == wanted)
+            return child;
+    return nullptr;
+}
+
+} // namespace
 
 OL_BaseView::OL_BaseView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent)
     : Widgets::View(movie, name, parent)
@@ -46,24 +65,77 @@ void OL_BaseView::ClosePageDialog()
     m_oPageResponse.SetResponse(kClosedResponseId, ZUN::GVariant::FromInt(0));
 }
 
+ONLINE::CXR_OnlineManager* OL_BaseView::Manager() const
+{
+    return m_pManager ? m_pManager : ONLINE::CXR_OnlineManager::GetInstance();
+}
+
+CXR_OLBaseViewHelper* OL_BaseView::ViewHelper() const
+{
+    ONLINE::CXR_OnlineManager* manager = Manager();
+    return manager ? manager->GetViewHelper() : nullptr;
+}
+
 void OL_BaseView::OnShow()
 {
     Widgets::View::OnShow();
     StopListening();
-    ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance();
+    ONLINE::CXR_OnlineManager* manager = Manager();
     if (manager && manager->AddObserver(this)) m_pHeardManager = manager;
+    FindNavBar();
 }
 
 void OL_BaseView::OnDetach()
 {
     Widgets::View::OnDetach();
+    // The next page opens the dialog again when its own operation still runs.
+    if (CXR_OLBaseViewHelper* helper = ViewHelper()) helper->FinishPendingResponse(false);
     StopListening();
+}
+
+void OL_BaseView::FindNavBar()
+{
+    // The page's own bar, else the one beside it under the same parent.
+    Widgets::View* bar = FindChildViewNamed(this, kNavBarView);
+    if (!bar) bar = FindChildViewNamed(GetParentView(), kNavBarView);
+    m_pNavBarView = bar;
+    if (!bar) return;
+    Widgets::Plugin* plugin = bar->FindPlugin(kNavBarPlugin);
+    Widgets::Widget* buttons = plugin ? plugin->FindChildByName(kNavButtonsClip) : nullptr;
+    if (!buttons) return;
+    for (int32_t i = 0; i < kNavButtonCount; ++i) m_apNavButtons[i] = buttons->FindChild(kNavButtonNames[i]);
+}
+
+void OL_BaseView::OnChildViewRemoved(Widgets::View* child)
+{
+    Widgets::View::OnChildViewRemoved(child);
+    if (!child || child != m_pNavBarView) return;
+    m_pNavBarView = nullptr;
+    for (Widgets::Widget*& button : m_apNavButtons) button = nullptr;
+}
+
+bool OL_BaseView::ShowWaitIfBusy()
+{
+    ONLINE::CXR_OnlineManager* manager = Manager();
+    if (!manager || manager->GetPendingOperation() == ONLINE::OnlineManagerBase::kPendingNone) return false;
+    if (CXR_OLBaseViewHelper* helper = manager->GetViewHelper()) helper->ShowPleaseWait(false, nullptr);
+    return true;
+}
+
+int32_t OL_BaseView::OnFrameLabel(const char* label)
+{
+    const int32_t result = Widgets::View::OnFrameLabel(label);
+    const char* text = label ? label : "";
+    const bool navigationUp = ZUN::EqualsNoCaseAscii(text, "FRM_NAV_EN");
+    // An operation still running holds the page back behind the wait dialog.
+    if (navigationUp && m_bWaitOnEntry && ShowWaitIfBusy()) return result;
+    OnOnlineFrameLabel(text);
+    return result;
 }
 
 void OL_BaseView::StopListening()
 {
     // Only the manager still living is told.
-    if (m_pHeardManager && m_pHeardManager == ONLINE::CXR_OnlineManager::GetInstance())
-        m_pHeardManager->RemoveObserver(this);
+    if (m_pHeardManager && m_pHeardManager == Manager()) m_pHeardManager->RemoveObserver(this);
     m_pHeardManager = nullptr;
 }

@@ -1,6 +1,9 @@
 // The base of the online pages: a page view that listens to the online manager while it is
 // shown (from its show to its detach), so that the online pages hear of the manager's
-// state changes, and that holds the answer of the one dialog the page itself asks.
+// state changes, and that holds the answer of the one dialog the page itself asks. When it
+// is shown it finds the page's navigation bar and its six buttons; when its navigation
+// comes up while an online operation still runs it shows the shared wait dialog instead of
+// telling the page, and leaving the page closes that dialog.
 #pragma once
 #include <cstdint>
 
@@ -8,19 +11,52 @@
 #include "libs/genericlib/IObject.h"
 #include "libs/widget/View.h"
 
+class CXR_OLBaseViewHelper;
+namespace ONLINE {
+class CXR_OnlineManager;
+}
+
 inline constexpr ZUN::TypeDescriptor kOL_BaseViewTypeDescriptor{"OL_BaseView", &Widgets::View::kType};
 
 class OL_BaseView : public Widgets::View, public IObject {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kOL_BaseViewTypeDescriptor;
+    // The navigation bar's buttons, in the order kept.
+    enum NavButton : int32_t { kNavConfirm = 0, kNavBack, kNavExtra1, kNavExtra2, kNavExtra3, kNavExtra4, kNavButtonCount };
+    static constexpr const char* kNavButtonNames[kNavButtonCount] = {
+        "PCBTN_confirm", "PCBTN_back", "PCBTN_extra1", "PCBTN_extra2", "PCBTN_extra3", "PCBTN_extra4"};
+    static constexpr const char* kNavBarView = "NavBarView";
+    static constexpr const char* kNavBarPlugin = "NavBar";
+    static constexpr const char* kNavButtonsClip = "MOV_BTN_NAV";
 
     OL_BaseView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent);
     ~OL_BaseView() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
+    // Listens to the online manager and finds the navigation bar.
     void OnShow() override;
+    // The wait dialog closes (unless the next page opens it again) and the manager is left.
     void OnDetach() override;
     bool IsListeningToManager() const { return m_pHeardManager != nullptr; }
+    // The view's own handling first; then navigation coming up ("FRM_NAV_EN") while an
+    // online operation runs shows the wait dialog (when the page waits on entry) and the
+    // page is not told; every other label reaches OnOnlineFrameLabel.
+    int32_t OnFrameLabel(const char* label) override;
+    // The navigation bar going forgets it and its buttons.
+    void OnChildViewRemoved(Widgets::View* child) override;
+    // With an online operation running, the wait dialog without back and text: true.
+    virtual bool ShowWaitIfBusy();
+    // False: navigation coming up during an operation is told to the page like any label.
+    void SetWaitOnEntry(bool wait) { m_bWaitOnEntry = wait; }
+    bool IsWaitingOnEntry() const { return m_bWaitOnEntry; }
+    Widgets::View* GetNavBarView() const { return m_pNavBarView; }
+    // The button found in the navigation bar (null when missing or out of range).
+    Widgets::Widget* GetNavButton(int32_t button) const
+    {
+        return button >= 0 && button < kNavButtonCount ? m_apNavButtons[button] : nullptr;
+    }
+    // The online manager the page follows (none: the process's at each call).
+    void SetOnlineManager(ONLINE::CXR_OnlineManager* manager) { m_pManager = manager; }
 
     // Where the page's dialogs go (none: the program's dispatcher at each call).
     void SetDialogDispatcher(IMessageDispatcher* dispatcher) { m_pDispatcher = dispatcher; }
@@ -37,12 +73,25 @@ public:
     bool IsPageDialogOpen() const;
     uint64_t GetPageDialogRequest() const { return m_uiPageDialog; }
 
+protected:
+    // The page's own reading of a frame label, after the base's.
+    virtual void OnOnlineFrameLabel(const char* label) {}
+    // The online manager the page follows; null when none.
+    ONLINE::CXR_OnlineManager* GetOnlineManager() const { return Manager(); }
+
 private:
     void StopListening();
+    void FindNavBar();
     IMessageDispatcher* Dispatcher() const;
+    ONLINE::CXR_OnlineManager* Manager() const;
+    CXR_OLBaseViewHelper* ViewHelper() const;
 
     IObject* m_pHeardManager = nullptr;
     IMessageDispatcher* m_pDispatcher = nullptr;
     uint64_t m_uiPageDialog = IMessageDispatcher::kNoRequest;
     AsyncMessageResponse m_oPageResponse;
+    ONLINE::CXR_OnlineManager* m_pManager = nullptr;
+    bool m_bWaitOnEntry = true;
+    Widgets::View* m_pNavBarView = nullptr;
+    Widgets::Widget* m_apNavButtons[kNavButtonCount] = {};
 };

@@ -4,6 +4,7 @@
 
 #include "libs/genericlib/MetadataQuery.h"
 #include "libs/text/TextEntry.h"
+#include "platform/engine/String.h"
 
 namespace {
 
@@ -26,7 +27,12 @@ void OL_StartingGridSSSView::DeliverExtra(const MetadataQuery& controller)
     SetWidgetVisible("MOV_pts_P2", scores);
     if (m_bLogosLoaded) return;
     m_bLogosLoaded = true;
-    // Each car shows its brand; two cars of one brand share the one picture.
-    ShowPicture("IMG_carlogo_P1", controller.GetItemString("P1Logo", 0));
-    ShowPicture("IMG_carlogo_P2", controller.GetItemString("P2Logo", 0));
+    // Each car shows its brand, loaded with the page and kept while it stands; two cars of
+    // one brand share the one picture.
+    const char* first = controller.GetItemString("P1Logo", 0);
+    const char* second = controller.GetItemString("P2Logo", 0);
+    if (first && *first) AddTexture(first);
+    if (second && *second && !(first && ZUN::EqualsNoCaseAscii(first, second))) AddTexture(second);
+    ShowPicture("IMG_carlogo_P1", first);
+    ShowPicture("IMG_carlogo_P2", second);
 }

@@ -1,6 +1,7 @@
 // The starting grid of a super special stage: the grid page with the two head-to-head cars'
 // brands and, when the event shows them, their points. The brands are taken once, at the
-// first delivery: the first car's when named, the second's when it is another brand.
+// first delivery: the first car's when named, the second's when it is another brand; their
+// pictures are loaded with the page and kept until it goes.
 #pragma once
 #include "game/online/OL_StartingGridView.h"
 

@@ -4,12 +4,16 @@
 // host is lost. When its navigation is up the page tells the controller "SYNC_START"; the
 // table's clip shows the second page's marker only when a row past the first sixteen
 // exists. Closing the page shows the HUD again that the online preparation hid for it.
+// The page loads the navigation-button icons with it, and its ghost clip tells whether the
+// race shows the ghosts, following the race controller's switch.
 #pragma once
 #include <cstdint>
 
 #include "game/online/OL_BaseView.h"
+#include "game/overprints/GaugeControllers.h"
 #include "libs/widget/DynamicMetadataModel.h"
 #include "libs/widget/DynamicModelDescription.h"
+#include "libs/widget/PTK_Table.h"
 
 class MetadataQuery;
 namespace TextLib {
@@ -26,9 +30,27 @@ public:
     static constexpr int32_t kRowsPerPage = 16;
     // The session's notification that the player list changed.
     static constexpr int32_t kEventSessionPlayersChanged = 8;
+    // The race controller's notification that the ghosts were shown (1) or hidden (0).
+    static constexpr int32_t kEventGhostVisibility = 249;
+    // The ghost clip and, inside it, its text and picture.
+    static constexpr const char* kGhostClip = "MOV_ghost";
+    static constexpr const char* kGhostText = "TXT_ghost";
+    static constexpr const char* kGhostPicture = "IMG_ghost";
+    // The table of the rows: its clip, each row's objects ("BTN_pos00" ...; the local
+    // player's row look "BTN_your_pos00" ...), its texts (position, name) and pictures
+    // (readiness, car brand, partner mark), by column.
+    static constexpr const char* kTableClip = "MOV_table";
+    static constexpr const char* kRowPrefix = "BTN_pos";
+    static constexpr const char* kOwnRowPrefix = "BTN_your_pos";
+    static constexpr const char* kTextColumns[] = {"TXT_num", "TXT_player"};
+    static constexpr const char* kImageColumns[] = {"IMG_ready", "IMG_carBrandBig", "IMG_opponent"};
+    // The start lights, stepped by the race's count-down.
+    static constexpr const char* kStartLights = "MOV_semaforo";
 
     OL_StartingGridView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent);
-    // The HUD's show count gets back the one the online preparation took.
+    // Follows the race controller of the running race (when there is one).
+    // The HUD's show count gets back the one the online preparation took; the race
+    // controller and the session are left.
     ~OL_StartingGridView() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
@@ -38,9 +60,28 @@ public:
     void SetStateQuery(const ZUN::TString& query) { m_description.LoadStateQuery(query); }
 
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
-    // "FRM_nav_en": the controller hears "SYNC_START"; "FRM_8pl": with more than one
-    // page of rows, the table's clip plays "FRM_goone".
+    // "FRM_nav_en": the table reads its rows again and the controller hears "SYNC_START";
+    // "FRM_8pl": with more than one page of rows, the table's clip plays "FRM_goone".
     int32_t OnFrameLabel(const char* label) override;
+    // The table's rows are built (the first time), the page follows the session, the
+    // start lights follow the race's count-down and the ghost clip shows the race
+    // controller's ghost display.
+    void OnShow() override;
+    // Offered to the table's rows first.
+    bool OnObjectEvent(CXR_ZPlacedObj* object) override;
+    PTK_Table& GetTable() { return m_table; }
+    const SemaphoreController& GetStartLights() const { return m_startLights; }
+    // The race controller's ghost switch reaches the ghost clip; the session's player list
+    // changing has the table read its rows again.
+    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
+    // How many times the table was asked to read all its rows again (navigation coming up,
+    // the session's player list changing).
+    int32_t GetRowRereadCount() const { return m_iRowRereads; }
+    bool IsFollowingSession() const { return m_pSession != nullptr; }
+    // The clip shows "GHOST_ON_OVERPRINT" and "ghost_on", or "GHOST_OFF_OVERPRINT" and
+    // "ghost_off"; nothing without the clip.
+    void ShowGhostDisplay(bool shown);
+    bool IsFollowingRaceController() const { return m_pRaceController != nullptr; }
 
     const Widgets::DynamicMetadataModel& GetModel() const { return m_model; }
 
@@ -56,6 +97,17 @@ protected:
     void SetWidgetVisible(const char* widget, bool visible);
 
 private:
+    void RereadRows();
+    void LeaveSession();
+
+    IObject* m_pRaceController = nullptr;
+    IObject* m_pSession = nullptr;
+    int32_t m_iRowRereads = 0;
     Widgets::DynamicMetadataModel m_model;
     Widgets::DynamicModelDescription m_description;
+    // After the model it reads: it lets go of the model before the model goes.
+    PTK_Table m_table;
+    bool m_bTableBound = false;
+    // Observes the race current when the page is made.
+    SemaphoreController m_startLights;
 };

@@ -5,7 +5,7 @@
 
 class IObject;
 
-// What the race controller tells of rewinding.
+// What the race controller tells of rewinding, and of its ghost display.
 class RaceRewindState {
 public:
     virtual ~RaceRewindState() = default;
@@ -13,6 +13,8 @@ public:
     virtual bool HasRewindStep() const = 0;
     // A rewind may be started now.
     virtual bool IsRewindPossible() const = 0;
+    // The ghosts are shown (the pages over the race show the same).
+    virtual bool IsGhostVisible() const { return true; }
 };
 
 namespace RaceControllerLink {

@@ -357,6 +357,19 @@ void ResourcesManager::DropUnloadableReleased()
                      m_released.end());
 }
 
+uint32_t ResourcesManager::PurgeUnused()
+{
+    ScopedCriticalSection lock(m_cacheLock);
+    uint32_t total = 0;
+    for (;;) {
+        const size_t before = m_released.size();
+        DropUnloadableReleased();
+        const uint32_t freed = uint32_t(before - m_released.size());
+        if (freed == 0) return total;
+        total += freed;
+    }
+}
+
 uint32_t ResourcesManager::Collect()
 {
     ScopedCriticalSection lock(m_cacheLock);

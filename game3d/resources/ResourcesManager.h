@@ -177,6 +177,10 @@ public:
     bool RemoveFile(const FileHandle& handle);
     void ListFiles(std::vector<FileHandle>& handles);
     uint32_t Collect();
+    // Frees every released file that nothing else holds any more, pass after pass (freeing
+    // one may let go of what another held) until a pass frees none; answers how many were
+    // freed. Files still in the cache stay: their users hold them by handle.
+    uint32_t PurgeUnused();
 
     size_t GetReleasedCount();
     // The file name without drive, folders and extension.

@@ -12,6 +12,7 @@
 #include "libs/genericlib/Functor.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/network/MessageListener.h"
+#include "libs/onlinelib/IRaceCollisionListener.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineErrorPair.h"
 #include "libs/onlinelib/OnlineTask.h"
@@ -184,6 +185,10 @@ public:
     void AddPlayerLogLineById(const char* textId, uint64_t playerId);
     // A race event worth a log line, to every player (message 88).
     void SendLogEvent(uint8_t kind, uint8_t value, uint64_t playerId);
+    // The listener the online race's preparation attaches to the race (not owned; none
+    // until the game's session gives one).
+    void SetRaceCollisionListener(IRaceCollisionListener* listener) { m_pRaceCollisionListener = listener; }
+    IRaceCollisionListener* GetRaceCollisionListener() const { return m_pRaceCollisionListener; }
 
     // The race's link. The transport the race's messages travel on directly (not owned;
     // none: through the match maker) and this machine's player id on it.
@@ -384,6 +389,7 @@ protected:
     NET::UGNetworkManager* m_pTransport = nullptr;
     uint64_t m_uiLinkLocalId = 0;
     uint64_t m_uiHostId = 0;
+    IRaceCollisionListener* m_pRaceCollisionListener = nullptr;
     int64_t m_iClockOffsetMs = 0;
     uint32_t m_uiDropped = 0;
     std::map<uint64_t, std::unique_ptr<NET::CNetPlayerBase>> m_aLinkPlayers;

@@ -1,8 +1,23 @@
 #include "game/flow/states/OL_PrepareRaceState.h"
 
+#include "game/flow/OnlineMacroController.h"
 #include "game/flow/RaceMacroController.h"
 #include "game/flow/states/GameFlowAccess.h"
+#include "game/online/OLOverprint.h"
+#include "game/online/OLOverprintHolder.h"
 #include "game/overprints/OverprintVisibility.h"
+#include "libs/onlinelib/IRaceCollisionListener.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+
+ONLINE::CXR_OnlineManager* OL_PrepareRaceState::FindOnlineManager(CMacroController* owner)
+{
+    // The online mode below the race knows the manager it plays with; else the process's.
+    for (CMacroController* c = owner; c; c = c->GetNext())
+        if (const OnlineMacroController* online = OnlineMacroController::CastFrom(c))
+            if (online->GetManager()) return online->GetManager();
+    return ONLINE::CXR_OnlineManager::GetInstance();
+}
 
 void OL_PrepareRaceState::OnEnter()
 {
@@ -10,4 +25,12 @@ void OL_PrepareRaceState::OnEnter()
     PrepareRaceState::OnEnter();
     if (RaceMacroController* race = GameFlow::ResolveController<RaceMacroController>(GetOwner())) race->StartRace();
     Overprints::IncrementOnlineModalCount(false);
+    ONLINE::CXR_OnlineManager* manager = FindOnlineManager(GetOwner());
+    if (!manager) return;
+    // The online overlay follows the race just built: its count-downs and its end.
+    if (OLOverprintHolder* overprint = manager->GetOverprintHolder())
+        if (OLOverprint* view = overprint->GetView()) view->ObserveRace();
+    // The match log hears the local car's collisions and the race's events.
+    if (ONLINE::OnlineSessionBase* session = manager->GetSession())
+        if (ONLINE::IRaceCollisionListener* listener = session->GetRaceCollisionListener()) listener->AttachToRace();
 }

@@ -2,6 +2,8 @@
 
 #include "game/flow/RaceMacroController.h"
 #include "game/flow/states/GameFlowAccess.h"
+#include "game3d/resources/QEL_GraphicResourceManager.h"
+#include "game3d/resources/ResourcesManager.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/genericlib/MetadataProperty.h"
 #include "libs/renderlib/world/Base3dWorld.h"
@@ -49,10 +51,14 @@ void RaceExitPhase::RunStep()
         if (m_pRace) m_pRace->ExitRace();
         m_iStep = 4;
         break;
-    case 4:
-        // Unused graphic resources are purged here once the resource manager can say so.
-        m_iStep = 5;
+    case 4: {
+        // Each pass may free what kept others alive: the phase stays while passes free any.
+        ResourcesManager& files = m_pPurgeTarget ? *m_pPurgeTarget
+                                                 : ResourceManagement::QEL_GraphicResourceManager::GetInstance()
+                                                       .GetResourcesManager();
+        if (files.PurgeUnused() == 0) m_iStep = 5;
         break;
+    }
     case 5:
         if (m_pRace) m_pRace->ReleaseUnshownContexts();
         m_uiFrameWait = 2;

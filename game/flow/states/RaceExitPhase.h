@@ -12,6 +12,7 @@
 #include "fsm/StateDataPackageHandler.h"
 
 class RaceMacroController;
+class ResourcesManager;
 
 inline constexpr ZUN::TypeDescriptor kRaceExitPhaseTypeDescriptor{"RaceExitPhase", &kSavedStateTypeDescriptor};
 
@@ -29,6 +30,9 @@ public:
     void Enter() override;
     void Update() override;
     int32_t GetStep() const { return m_iStep; }
+    // The file cache whose unused files the phase purges after the exit (none: the
+    // program's graphic resources').
+    void SetPurgeTarget(ResourcesManager* target) { m_pPurgeTarget = target; }
     bool HasPackageHandler() const override { return true; }
     StateDataPackageHandler* GetPackageHandler() override { return &m_output; }
 
@@ -52,5 +56,6 @@ private:
     int32_t m_iStep = 0;
     uint32_t m_uiFrameWait = 0;
     int32_t m_iTaskId = 0;
+    ResourcesManager* m_pPurgeTarget = nullptr;
     OutputWriter m_output{*this};
 };

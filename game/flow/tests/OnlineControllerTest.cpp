@@ -22,6 +22,15 @@
 #include "libs/plixplayer/Player.h"
 #include "cmake/TestTempFolder.h"
 #include "game/flow/OnlineMacroController.h"
+#include "game/flow/RaceMacroController.h"
+#include "game/flow/states/OL_PrepareRaceState.h"
+#include "game/online/OLOverprint.h"
+#include "game/overprints/OverprintVisibility.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/onlinelib/IRaceCollisionListener.h"
+#include "game/gamedata/containers/RaceEvent.h"
+#include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "game/flow/PhantomUploadFlowHelper.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/gamedata/playermade/GhostStore.h"
@@ -772,4 +781,244 @@ TEST_F(OnlineGhostUpload, TheUploadsEndStoresTheTimeTheLeaderboardNowHolds)
         ASSERT_EQ(flow->GetState(), PhantomUploadFlowHelper::kIdle);
         EXPECT_NEAR(times.GetTrackTime(kPointToPoint), c.stored, 0.0005f);
     }
+}
+
+namespace {
+
+// The session's record of a player who races the roster entry's driver and car.
+void GiveCar(OnlineSessionBase& session, uint64_t id, const DB::RosterEntry& entry)
+{
+    ONLINE::PlayerData record;
+    record.m_uiPlayerId = id;
+    record.m_aChoiceIds[0] = entry.m_oDriver.Get64();
+    record.m_aChoiceIds[1] = entry.m_oVehicle.Get64();
+    session.GetPlayers().Set(record, id);
+}
+
+// The participants the race was given, in the order of the event's results.
+std::vector<const GameData::OLPlayerData*> Participants(OnlineMacroController& online)
+{
+    std::vector<const GameData::OLPlayerData*> out;
+    GameData::OLRaceResults& results = online.GetConfig().GetResults();
+    for (uint32_t i = 0; i < results.GetCount(); ++i)
+        if (auto* item = dynamic_cast<GameData::OLSingleStageItemResult*>(results.GetResult(i)))
+            out.push_back(&item->GetPlayer());
+    return out;
+}
+
+} // namespace
+
+TEST_F(OnlineGame, TheRaceTakesTheSessionsPlayersInListOrderTheLocalCarDrivenTheOthersAsGhosts)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101);
+    mm.AddPlayer(0x33);                      // no record of his yet: no place
+    mm.AddPlayer(0x44, false, false, true);  // a spectator watches
+    const DB::Roster* roster = DB::GetRosterAt(0);
+    ASSERT_NE(roster, nullptr);
+    ASSERT_GE(roster->GetCount(false), 2u);
+    // The cars come from the mode's chosen roster.
+    online.GetConfig().GetPlayerChoice().m_oCurrentRosterKey = roster->GetId();
+    GiveCar(session, kHost, roster->GetAt(0));
+    GiveCar(session, kClient, roster->GetAt(1));
+    GiveCar(session, 0x44, roster->GetAt(1));
+    DB::GetOnlineConfig().m_iOnlineMode = 101;
+
+    FSMLabel label;
+    online.PrepareExitToRace(label);
+    EXPECT_EQ(label.view(), "EXIT_TO_RACE_ONLINE");
+
+    const auto players = Participants(online);
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(players[0]->m_uiPlayerId, kHost);
+    EXPECT_EQ(players[0]->GetName(), u"player16");
+    EXPECT_TRUE(players[0]->m_bIsLocal);
+    EXPECT_EQ(players[0]->m_iListIndex, 0);
+    EXPECT_EQ(players[0]->GetDriverId(), roster->GetAt(0).m_oDriver);
+    ASSERT_NE(players[0]->m_pCar, nullptr);
+    EXPECT_EQ(players[0]->m_pCar->GetId(), roster->GetAt(0).m_oVehicle);
+    EXPECT_EQ(players[1]->m_uiPlayerId, kClient);
+    EXPECT_FALSE(players[1]->m_bIsLocal);
+    EXPECT_EQ(players[1]->m_iListIndex, 1);
+    ASSERT_NE(players[1]->m_pCar, nullptr);
+    EXPECT_EQ(players[1]->m_pCar->GetId(), roster->GetAt(1).m_oVehicle);
+    EXPECT_GE(players[1]->m_iRank, 1) << "a rank from the online ranks table";
+    EXPECT_FALSE(players[0]->m_bFlag3 || players[1]->m_bFlag3) << "no partner outside a super special stage";
+
+    GameData::RaceEvent* race = online.GetConfig().GetRaceEvent();
+    ASSERT_NE(race, nullptr);
+    const CVehicleCfg* local = race->FindVehicle(ParticipantId::ConstructFromGuid(kHost));
+    const CVehicleCfg* remote = race->FindVehicle(ParticipantId::ConstructFromGuid(kClient));
+    ASSERT_NE(local, nullptr);
+    ASSERT_NE(remote, nullptr);
+    EXPECT_EQ(race->vehicles.Count(), 1u) << "only the local car is driven";
+    bool remoteIsGhost = false;
+    for (size_t i = 0; i < race->ghosts.Count(); ++i) remoteIsGhost |= race->ghosts[i].Config == remote;
+    EXPECT_TRUE(remoteIsGhost);
+    EXPECT_EQ(race->FindVehicle(ParticipantId::ConstructFromGuid(0x44)), nullptr);
+
+    // A second race starts from an empty event again.
+    online.PrepareExitToRace(label);
+    EXPECT_EQ(Participants(online).size(), 2u);
+}
+
+TEST_F(OnlineGame, EachOnlineModeGivesTheSoundsItsCodeAndTheStatisticsItsGameMode)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    online.PrepareParticipants();
+    EXPECT_EQ(online.GetSoundProvider().GetGameModeCode(), -1) << "nothing without a session";
+    ReachLobby(101);
+    struct Row {
+        int32_t mode;
+        int32_t code;
+        const char* statsMode; // null: left as it was
+    };
+    for (const Row& row : {Row{101, 1, "OLSingleStage"}, Row{102, 3, "OLSingleRally"}, Row{103, 5, "OLChampionship"},
+                           Row{104, 1, nullptr}, Row{7, 1, nullptr}}) {
+        SCOPED_TRACE(row.mode);
+        online.SetStatsMode(ZUN::CObjectId("BEFORE"));
+        online.GetSoundProvider().SetGameModeCode(-1);
+        DB::GetOnlineConfig().m_iOnlineMode = row.mode;
+        online.PrepareParticipants();
+        EXPECT_EQ(online.GetSoundProvider().GetGameModeCode(), row.code);
+        EXPECT_EQ(online.GetStatsMode(), ZUN::CObjectId(row.statsMode ? row.statsMode : "BEFORE"));
+    }
+}
+
+TEST_F(OnlineGame, OnASuperSpecialStageThePartnerIsMarkedExceptInModeHundredFourWhereEveryCarIsDriven)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101);
+    const DB::Roster* roster = DB::GetRosterAt(0);
+    ASSERT_NE(roster, nullptr);
+    ASSERT_GE(roster->GetCount(false), 2u);
+    // The cars come from the mode's chosen roster.
+    online.GetConfig().GetPlayerChoice().m_oCurrentRosterKey = roster->GetId();
+    GiveCar(session, kHost, roster->GetAt(0));
+    GiveCar(session, kClient, roster->GetAt(1));
+    const DB::Track* stage = DB::FindTrack(kLapTrack);
+    ASSERT_NE(stage, nullptr);
+    ASSERT_TRUE(DB::IsTrackSuperSpecialStage(stage->GetId()));
+    online.GetConfig().GetPlayerChoice().m_oTrackKey = stage->GetId();
+
+    DB::GetOnlineConfig().m_iOnlineMode = 101;
+    online.PrepareParticipants();
+    auto players = Participants(online);
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_FALSE(players[0]->m_bFlag3) << "the local player";
+    EXPECT_TRUE(players[1]->m_bFlag3) << "the first of a pair races the second";
+
+    DB::GetOnlineConfig().m_iOnlineMode = 104;
+    online.GetConfig().GetPlayerChoice().m_oRallyKey = DB::FindRallyOfStage(stage->GetId())->GetId();
+    FSMLabel label;
+    online.PrepareExitToRace(label);
+    players = Participants(online);
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_FALSE(players[0]->m_bFlag3 || players[1]->m_bFlag3) << "everyone races everyone in mode 104";
+    const GameData::RaceEvent* race = online.GetConfig().GetRaceEvent();
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->vehicles.Count(), 2u) << "every car driven";
+}
+
+TEST_F(OnlineGame, TheStartingGridReadsTheParticipantsAndTheEventOfTheOnlineModeBelowTheRace)
+{
+    OL_StartingGridController::Event event;
+    std::vector<const GameData::OLPlayerData*> participants;
+    {
+        GameModeMacroController offline;
+        EXPECT_FALSE(OnlineMacroController::ReadGridEvent(&offline, event, participants)) << "no online mode runs";
+    }
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101);
+    const DB::Roster* roster = DB::GetRosterAt(0);
+    ASSERT_NE(roster, nullptr);
+    // The cars come from the mode's chosen roster.
+    online.GetConfig().GetPlayerChoice().m_oCurrentRosterKey = roster->GetId();
+    GiveCar(session, kHost, roster->GetAt(0));
+    GiveCar(session, kClient, roster->GetAt(1));
+    DB::GetOnlineConfig().m_iOnlineMode = 102;
+    session.Notify(OnlineSessionBase::kEventRosterComplete, 0);
+    FSMLabel label;
+    online.PrepareExitToRace(label);
+
+    RaceMacroController race(nullptr, 0);
+    ASSERT_TRUE(OnlineMacroController::ReadGridEvent(&race, event, participants));
+    ASSERT_EQ(participants.size(), 2u);
+    EXPECT_EQ(participants[0]->m_uiPlayerId, kHost);
+    EXPECT_EQ(participants[1]->m_uiPlayerId, kClient);
+    EXPECT_EQ(event.mode, 102);
+    ASSERT_NE(event.stage, nullptr);
+    EXPECT_EQ(event.stage->GetId(), kPointToPoint);
+    ASSERT_NE(event.rally, nullptr);
+    EXPECT_EQ(event.rally->GetId(), DB::FindRallyOfStage(kPointToPoint)->GetId());
+    EXPECT_EQ(event.points.size(), 2u);
+}
+
+namespace {
+
+struct PreparedRace : CAbsRace {
+    void StepVehicle(int) override {}
+};
+
+struct CountingListener : ONLINE::IRaceCollisionListener {
+    void AttachToRace() override { ++attached; }
+    int attached = 0;
+};
+
+struct NoLabels : IFSMTransitionHandler {
+    int32_t FireLabel(const char* label) override
+    {
+        fired.emplace_back(label ? label : "");
+        return 1;
+    }
+    void ExitDialogState(const char*) override {}
+    std::vector<std::string> fired;
+};
+
+} // namespace
+
+TEST_F(OnlineGame, TheOnlinePreparationHasTheOverlayFollowTheRaceAndAttachesTheSessionsCollisionListener)
+{
+    const std::string root = QelTest::TempFolder() + "online-prepare";
+    std::filesystem::create_directories(root + "/Menu");
+    {
+        MovieWriter writer(1280, 720, 30.0f);
+        writer.ShowFrame();
+        const std::vector<uint8_t> bytes = writer.Finish(false);
+        std::ofstream(root + "/Menu/onlineoverprint.mwf", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    CXR_ZPlayer player;
+    OLOverprintHolder overprint(&player);
+    manager->SetOverprintHolder(&overprint);
+    ASSERT_TRUE(ZUN::SetInstallRoot(root.c_str()));
+    {
+        OnlineMacroController online(nullptr, manager.get());
+        ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
+        ASSERT_NE(overprint.GetView(), nullptr);
+        OnlineSessionBase& session = ReachLobby(101);
+        CountingListener listener;
+        session.SetRaceCollisionListener(&listener);
+        CurrentRace = MemNew<PreparedRace>();
+        {
+            RaceMacroController race(nullptr, 0);
+            EXPECT_EQ(OL_PrepareRaceState::FindOnlineManager(&race), manager.get()) << "the online mode's own manager";
+            NoLabels flow;
+            OL_PrepareRaceState prepare(&flow, "Prepare", &race);
+            prepare.Enter();
+            EXPECT_EQ(flow.fired, std::vector<std::string>{"PROCEED"});
+            EXPECT_TRUE(overprint.GetView()->IsObservingRace());
+            EXPECT_EQ(listener.attached, 1);
+            race.DetachFromRace();
+        }
+        // Back from the race, the overlay lets the race go.
+        online.OnReturnFromRace(FSMLabel("FromRace"));
+        EXPECT_FALSE(overprint.GetView()->IsObservingRace());
+        session.SetRaceCollisionListener(nullptr);
+        if (CAbsRace* race = CurrentRace.Get()) race->Release();
+        CurrentRace = nullptr;
+        Overprints::ResetVisibility();
+    }
+    overprint.Close();
+    manager->SetOverprintHolder(nullptr);
 }

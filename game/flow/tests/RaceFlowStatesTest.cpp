@@ -20,6 +20,7 @@
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/flow/states/FinishLineGameState.h"
 #include "game/flow/states/GameState.h"
+#include "game/gamedata/damage/IVehicleDamages.h"
 #include "game/flow/states/LeaveRaceState.h"
 #include "game/flow/states/OL_GameViewState.h"
 #include "game/flow/states/OL_LayeredGameViewState.h"
@@ -28,6 +29,8 @@
 #include "game/flow/states/PauseRaceGameState.h"
 #include "game/flow/states/PrepareRaceState.h"
 #include "game/flow/states/RaceExitPhase.h"
+#include "game3d/resources/ResourcesManager.h"
+#include "platform/render/WorldManager.h"
 #include "game/flow/states/RaceInitPhase.h"
 #include "game/flow/states/RestartStageState.h"
 #include "game/flow/states/WaitBeforeRace.h"
@@ -294,6 +297,29 @@ TEST(RaceInit, TheRaceViewSetsUpHiddenAtTheLastStepAndTheLeaveTearsItDown)
     leave.Enter();
     EXPECT_EQ(overprints.calls.back(), "torn down");
     EXPECT_EQ(overprints.calls.size(), 3u);
+}
+
+// A game mode's vehicle-damage module, as the HUD reads it.
+struct ModeDamages : IModule, IVehicleDamages {
+    static constexpr ZUN::TypeDescriptor kOwn{"ModeDamages", &ZUN::kIVehicleDamagesTypeDescriptor};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    void UpdateDamages() override {}
+    float GetDamage(const char*) const override { return 0.0f; }
+};
+
+TEST(RaceInit, EachRaceViewSetUpLooksTheModesDamageModuleUpAgain)
+{
+    RaceCleanup cleanup;
+    ModeDamages damages;
+    GameModeMacroController mode;
+    RaceMacroController controller(nullptr, 0);
+    controller.SetUpRaceView();
+    EXPECT_EQ(controller.GetViewDamageModule(), nullptr) << "the mode offers none yet";
+
+    ASSERT_TRUE(mode.RegisterModule(&damages));
+    EXPECT_EQ(controller.GetViewDamageModule(), nullptr) << "kept until the next set-up";
+    controller.SetUpRaceView();
+    EXPECT_EQ(controller.GetViewDamageModule(), &damages) << "found in the mode below the race";
 }
 
 TEST(RaceInit, TheBackgroundDecidesWhichContextsAreKeptAndPreloaded)
@@ -744,6 +770,41 @@ TEST(RaceExit, PauseOnTwoExitOnFourReleaseOnSixPreloadsOnNineAndElevenProceedFro
         EXPECT_EQ(&race, CurrentRace.Get()) << "the race stays until the next one is built";
         CurrentRace = nullptr;
     }
+}
+
+TEST(RaceExit, TheExitStaysAtItsPurgeWhileAPassFreesFilesAndGoesOnOnceOneFreesNone)
+{
+    ResourcesManager files;
+    ASSERT_TRUE(files.Initialize(nullptr, 16));
+    // A file the race still held when it was taken out of the cache.
+    ZUN::CWorld* held = ZUN::CWorldManager::Create(ResourcesManager::kFileWorldClassId);
+    ZUN::ObjectRef::AddRef(held);
+    const ResourcesManager::FileHandle handle = files.AddFileWorld(held, "Data\\LeftBehind.bin");
+    ASSERT_FALSE(files.RemoveFile(handle));
+    ZUN::ObjectRef::Release(held);
+    ASSERT_EQ(files.GetReleasedCount(), 1u);
+
+    std::vector<int> proceededWith, proceededWithout;
+    for (bool leftOver : {true, false}) {
+        RaceCleanup cleanup;
+        FlowRace race;
+        CurrentRace = &race;
+        RaceMacroController controller(nullptr, 0);
+        ResourcesManager empty;
+        ASSERT_TRUE(empty.Initialize(nullptr, 16));
+        Labels flow;
+        RaceExitPhase exit(&flow, "Exit", &controller);
+        exit.SetPurgeTarget(leftOver ? &files : &empty);
+        exit.BeginEnter();
+        for (int update = 1; update <= 16 && flow.labels.empty(); ++update) {
+            exit.Update();
+            if (!flow.labels.empty()) (leftOver ? proceededWith : proceededWithout).push_back(update);
+        }
+        CurrentRace = nullptr;
+    }
+    EXPECT_EQ(files.GetReleasedCount(), 0u) << "the file nobody holds is freed";
+    EXPECT_EQ(proceededWithout, std::vector<int>{13});
+    EXPECT_EQ(proceededWith, std::vector<int>{14}) << "one more update for the pass that freed a file";
 }
 
 TEST(RaceEnd, TheResultsBeingInReachTheControllersListeners)

@@ -6,10 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/DialogResponseIds.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/online/OLBaseViewHelper.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/tests/SessionTestSupport.h"
+#include "libs/widget/Plugin.h"
+#include "libs/widget/Widget.h"
 
 TEST(OLBaseViewDialog, ANewPageHoldsTheClosedAnswerWithTheNumberZero)
 {
@@ -85,4 +93,87 @@ TEST(OLBaseViewDialog, WithoutADispatcherNothingIsAskedAndTheHolderStaysClosed)
     EXPECT_FALSE(page.IsPageDialogOpen());
     EXPECT_TRUE(page.GetPageResponse().GetResponseId().IsEqual(kClosedResponseId));
     SetMessageDispatcher(program);
+}
+
+namespace {
+
+// A page that records the labels it hears after the base.
+struct HearingPage : OL_BaseView {
+    using OL_BaseView::OL_BaseView;
+    void OnOnlineFrameLabel(const char* label) override { heard.emplace_back(label); }
+    std::vector<std::string> heard;
+};
+
+} // namespace
+
+TEST(OLBaseViewNavigation, NavigationComingUpDuringAnOperationShowsTheWaitInsteadOfTellingThePage)
+{
+    SessionTest::ScriptedMatchMaker mm;
+    ONLINE::CXR_OnlineManager manager(&mm);
+    ScriptedMessageDispatcher dialogs;
+    CXR_OLBaseViewHelper helper(&dialogs);
+    manager.SetViewHelper(&helper);
+    HearingPage page(nullptr, "Page", nullptr);
+    page.SetOnlineManager(&manager);
+
+    page.OnFrameLabel("FRM_NAV_EN");
+    EXPECT_EQ(page.heard, std::vector<std::string>{"FRM_NAV_EN"}) << "idle: the page hears it";
+    EXPECT_FALSE(helper.IsPleaseWaitOpen());
+
+    manager.OnStateChanged(ONLINE::OnlineManagerBase::kMMSearching);
+    ASSERT_NE(manager.GetPendingOperation(), ONLINE::OnlineManagerBase::kPendingNone);
+    page.OnFrameLabel("FRM_NAV_EN");
+    EXPECT_EQ(page.heard.size(), 1u) << "held back behind the wait";
+    ASSERT_TRUE(helper.IsPleaseWaitOpen());
+    EXPECT_FALSE(helper.IsBackEnabled());
+    EXPECT_TRUE(helper.GetInfoText().empty());
+    page.OnFrameLabel("FRM_other");
+    EXPECT_EQ(page.heard.back(), "FRM_other") << "other labels pass";
+
+    // A page that does not wait on entry hears it even now.
+    page.SetWaitOnEntry(false);
+    page.OnFrameLabel("FRM_NAV_EN");
+    EXPECT_EQ(page.heard.back(), "FRM_NAV_EN");
+    EXPECT_EQ(dialogs.GetRequests().size(), 1u) << "one wait dialog";
+
+    // Leaving the page closes the wait.
+    page.OnShow();
+    EXPECT_TRUE(page.IsListeningToManager());
+    page.OnDetach();
+    EXPECT_FALSE(helper.IsPleaseWaitOpen());
+    EXPECT_FALSE(page.IsListeningToManager());
+    manager.SetViewHelper(nullptr);
+}
+
+TEST(OLBaseViewNavigation, ShownThePageFindsItsNavigationBarsSixButtonsAndForgetsThemWhenTheBarGoes)
+{
+    SessionTest::ScriptedMatchMaker mm;
+    ONLINE::CXR_OnlineManager manager(&mm);
+    HearingPage page(nullptr, "Page", nullptr);
+    page.SetOnlineManager(&manager);
+    page.OnShow();
+    EXPECT_EQ(page.GetNavBarView(), nullptr) << "no bar";
+
+    auto* bar = MemNew<Widgets::View>(nullptr, "NavBarView", &page);
+    page.AddChildView(bar);
+    auto* plugin = MemNew<Widgets::Plugin>("NavBar", bar);
+    bar->AddPlugin(plugin);
+    auto* clip = MemNew<Widgets::Widget>("MOV_BTN_NAV");
+    // All but the last extra button.
+    for (int i = 0; i < OL_BaseView::kNavExtra4; ++i) clip->AddChild(MemNew<Widgets::Widget>(OL_BaseView::kNavButtonNames[i]));
+    plugin->AddWidget(clip);
+    page.OnShow();
+    EXPECT_EQ(page.GetNavBarView(), bar);
+    for (int i = 0; i < OL_BaseView::kNavExtra4; ++i) {
+        ASSERT_NE(page.GetNavButton(i), nullptr) << OL_BaseView::kNavButtonNames[i];
+        EXPECT_EQ(page.GetNavButton(i)->GetId(), ZUN::CObjectId(OL_BaseView::kNavButtonNames[i]));
+    }
+    EXPECT_EQ(page.GetNavButton(OL_BaseView::kNavExtra4), nullptr);
+    EXPECT_EQ(page.GetNavButton(OL_BaseView::kNavButtonCount), nullptr);
+
+    page.RemoveChildView(bar);
+    EXPECT_EQ(page.GetNavBarView(), nullptr);
+    EXPECT_EQ(page.GetNavButton(OL_BaseView::kNavConfirm), nullptr);
+    MemDeleteObject(bar);
+    page.OnDetach();
 }

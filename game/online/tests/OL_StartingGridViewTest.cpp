@@ -12,13 +12,20 @@
 #include "game/gamedata/online/OLPlayerData.h"
 #include "game/online/OL_StartingGridController.h"
 #include "game/overprints/OverprintVisibility.h"
+#include "game/overprints/RaceControllerLink.h"
 #include "libs/db/StageRecords.h"
 #include "libs/gamelib/GameOnlineManagerBase.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/network/MessageDispatcher.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/PTK_ListModel.h"
+#include "libs/widget/PTK_TableRow.h"
+#include "libs/widget/racing/Semaphore.h"
 
 namespace {
 
@@ -182,4 +189,204 @@ TEST(StartingGridPage, TheHeadToHeadPanelShowsPointsOnlyWhenTheEventDoes)
         auto* icon = dynamic_cast<Widgets::Bitmap*>(page.Find("IMG_category"));
         EXPECT_EQ(icon->GetTextureId(), ZUN::CObjectId("cat_right"));
     }
+}
+
+namespace {
+
+// What a super special stage's grid controller publishes of the two cars' brands.
+struct HeadToHead {
+    ZUN::TString P1Logo;
+    ZUN::TString P2Logo;
+    ZUN_METADATA_DECLARE(HeadToHead);
+};
+
+} // namespace
+
+ZUN_METADATA_DEFINE(HeadToHead, "StartingGridPageTest::HeadToHead")
+{
+    c.Member("P1Logo", &HeadToHead::P1Logo);
+    c.Member("P2Logo", &HeadToHead::P2Logo);
+}
+
+TEST(StartingGridPage, TheTwoBrandsAreLoadedWithThePageOnceAndOneBrandTwiceOnlyOnce)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+        std::vector<std::string> loaded;
+    } cases[] = {
+        {"brand_a", "brand_b", {"brand_a", "brand_b"}},
+        {"brand_a", "BRAND_A", {"brand_a"}},
+        {"", "brand_b", {"brand_b"}},
+        {"", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + "/" + c.second);
+        HeadToHead published{c.first, c.second};
+        ZUN::CXR_MetadataRegistryContext registry;
+        ASSERT_NE(registry.InsertObject("Controller", &published), nullptr);
+        GridPage<OL_StartingGridSSSView> page;
+        page.view.ReceiveData(&registry);
+        EXPECT_EQ(page.view.GetTextures(), c.loaded);
+        EXPECT_EQ(page.Find("IMG_carlogo_P1")->IsVisible(), *c.first != 0);
+        published.P1Logo = "brand_later";
+        page.view.ReceiveData(&registry);
+        EXPECT_EQ(page.view.GetTextures(), c.loaded) << "taken at the first delivery only";
+    }
+    Overprints::ResetVisibility();
+}
+
+namespace {
+
+// The race controller as the pages over the race reach it.
+struct GhostSwitch : IObject, RaceRewindState {
+    bool HasRewindStep() const override { return false; }
+    bool IsRewindPossible() const override { return false; }
+    bool IsGhostVisible() const override { return shown; }
+    bool shown = false;
+};
+
+} // namespace
+
+TEST(StartingGridPage, TheGhostClipShowsTheRaceControllersGhostDisplayAndFollowsItsSwitch)
+{
+    GhostSwitch controller;
+    RaceControllerLink::Publish(&controller, &controller);
+    {
+        GridPage<OL_StartingGridView> page;
+        auto* clip = MemNew<Widgets::Widget>("MOV_ghost");
+        clip->AddChild(MemNew<Widgets::Label>("TXT_ghost"));
+        clip->AddChild(MemNew<Widgets::Bitmap>("IMG_ghost"));
+        page.view.AddWidget(clip);
+        EXPECT_TRUE(page.view.IsFollowingRaceController());
+        EXPECT_EQ(controller.GetObserverCount(), 1u);
+        const auto* text = dynamic_cast<Widgets::Label*>(page.Find("MOV_ghost/TXT_ghost"));
+        const auto* picture = dynamic_cast<Widgets::Bitmap*>(page.Find("MOV_ghost/IMG_ghost"));
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(picture, nullptr);
+
+        page.view.OnShow();
+        EXPECT_EQ(text->GetText().GetId(), ZUN::CObjectId("GHOST_OFF_OVERPRINT"));
+        EXPECT_EQ(picture->GetTextureId(), ZUN::CObjectId("ghost_off"));
+
+        controller.Notify(OL_StartingGridView::kEventGhostVisibility, 1);
+        EXPECT_EQ(text->GetText().GetId(), ZUN::CObjectId("GHOST_ON_OVERPRINT"));
+        EXPECT_EQ(picture->GetTextureId(), ZUN::CObjectId("ghost_on"));
+        controller.Notify(OL_StartingGridView::kEventGhostVisibility + 1, 0);
+        EXPECT_EQ(picture->GetTextureId(), ZUN::CObjectId("ghost_on")) << "another event changes nothing";
+        controller.Notify(OL_StartingGridView::kEventGhostVisibility, 0);
+        EXPECT_EQ(picture->GetTextureId(), ZUN::CObjectId("ghost_off"));
+        page.view.OnDetach();
+    }
+    EXPECT_EQ(controller.GetObserverCount(), 0u) << "the closed page leaves the controller";
+    RaceControllerLink::Withdraw(&controller);
+    Overprints::ResetVisibility();
+
+    // Outside a race the page follows nothing and a missing clip is skipped.
+    GridPage<OL_StartingGridView> alone;
+    EXPECT_FALSE(alone.view.IsFollowingRaceController());
+    alone.view.ShowGhostDisplay(true);
+    Overprints::ResetVisibility();
+}
+
+TEST(StartingGridPage, ThePageLoadsTheNavigationButtonIconsWithIt)
+{
+    GridPage<OL_StartingGridView> page;
+    const std::vector<std::string>& libraries = page.view.GetTextureLibraries();
+    EXPECT_NE(std::find(libraries.begin(), libraries.end(), std::string(Widgets::View::GetNavigationIconsLibraryName())),
+              libraries.end());
+    Overprints::ResetVisibility();
+}
+
+TEST(StartingGridPage, ShownThePageBuildsSixteenRowsOfTheTableAndADeliveryFillsThemFromTheModel)
+{
+    PublishedGrid grid(3);
+    {
+        GridPage<OL_StartingGridView> page;
+        page.view.SetTextQuery("PlayerNick, 1");
+        PTK_Table& table = page.view.GetTable();
+        EXPECT_FALSE(table.IsBuilt());
+        page.view.OnShow();
+        ASSERT_TRUE(table.IsBuilt());
+        ASSERT_EQ(table.GetRowCount(), uint32_t(OL_StartingGridView::kRowsPerPage));
+        PTK_TableRow& last = table.GetRow(15);
+        EXPECT_STREQ(last.m_oNormal.GetName(), "BTN_pos15");
+        EXPECT_STREQ(last.m_oAlternative.GetName(), "BTN_your_pos15") << "the local player's look";
+        ASSERT_EQ(last.m_oNormal.GetLabelCount(), 2u);
+        EXPECT_STREQ(last.m_oNormal.GetLabel(0)->GetName(), "TXT_num");
+        EXPECT_STREQ(last.m_oNormal.GetLabel(1)->GetName(), "TXT_player");
+        ASSERT_EQ(last.m_oNormal.GetBitmapCount(), 3u);
+        EXPECT_STREQ(last.m_oNormal.GetBitmap(0)->GetName(), "IMG_ready");
+        EXPECT_STREQ(last.m_oNormal.GetBitmap(1)->GetName(), "IMG_carBrandBig");
+        EXPECT_STREQ(last.m_oNormal.GetBitmap(2)->GetName(), "IMG_opponent");
+        EXPECT_EQ(table.GetModel(), nullptr) << "bound at the first delivery";
+
+        page.view.ReceiveData(&grid.registry);
+        EXPECT_EQ(table.GetModel(), &page.view.GetModel());
+        EXPECT_NE(table.GetRow(2).GetState(), PTK_ListModel::kRowHidden);
+        EXPECT_EQ(table.GetRow(3).GetState(), PTK_ListModel::kRowHidden) << "three players, three rows";
+        page.view.OnShow();
+        EXPECT_EQ(table.GetRowCount(), uint32_t(OL_StartingGridView::kRowsPerPage)) << "shown again, the rows stay";
+    }
+    Overprints::ResetVisibility();
+}
+
+TEST(StartingGridPage, ShownThePageHandsItsStartLightsToTheCountDownsController)
+{
+    {
+        GridPage<OL_StartingGridView> page;
+        auto* lights = MemNew<Widgets::Racing::Semaphore>("MOV_semaforo");
+        page.view.AddWidget(lights);
+        EXPECT_EQ(page.view.GetStartLights().GetWidget(), nullptr);
+        page.view.OnShow();
+        EXPECT_EQ(page.view.GetStartLights().GetWidget(), lights);
+        EXPECT_TRUE(page.view.GetStartLights().IsEnabled());
+        page.view.OnDetach();
+    }
+    {
+        // A page without lights leaves the controller idle.
+        GridPage<OL_StartingGridView> page;
+        page.view.OnShow();
+        EXPECT_EQ(page.view.GetStartLights().GetWidget(), nullptr);
+        page.view.OnDetach();
+    }
+    Overprints::ResetVisibility();
+}
+
+TEST(StartingGridPage, ThePageFollowsTheSessionItIsShownInAndReadsItsRowsAgainWhenTheListChanges)
+{
+    NET::MessageDispatcher dispatcher;
+    SessionTest::ScriptedMatchMaker mm;
+    ONLINE::CXR_OnlineManager manager(&mm);
+    manager.SetDispatcher(&dispatcher);
+    mm.host = true;
+    mm.AddPlayer(0x10, true, true);
+    mm.AddPlayer(0x21);
+    mm.state = ONLINE::OnlineManagerBase::kMMCreating;
+    manager.OnStateChanged(mm.state);
+    mm.state = ONLINE::OnlineManagerBase::kMMLobby;
+    manager.OnStateChanged(mm.state);
+    ONLINE::OnlineSessionBase* session = manager.GetSession();
+    ASSERT_NE(session, nullptr);
+    const size_t before = session->GetObserverCount();
+    {
+        GridPage<OL_StartingGridView> page;
+        page.view.SetOnlineManager(&manager);
+        EXPECT_FALSE(page.view.IsFollowingSession());
+        page.view.OnShow();
+        EXPECT_TRUE(page.view.IsFollowingSession());
+        EXPECT_EQ(session->GetObserverCount(), before + 1);
+        page.view.OnShow();
+        EXPECT_EQ(session->GetObserverCount(), before + 1) << "shown again, followed once";
+
+        session->Notify(OL_StartingGridView::kEventSessionPlayersChanged, 0x21);
+        EXPECT_EQ(page.view.GetRowRereadCount(), 1);
+        session->Notify(OL_StartingGridView::kEventSessionPlayersChanged + 1, 0);
+        EXPECT_EQ(page.view.GetRowRereadCount(), 1) << "another event reads nothing";
+        page.view.OnFrameLabel("FRM_nav_en");
+        EXPECT_EQ(page.view.GetRowRereadCount(), 2) << "navigation coming up reads the rows too";
+        page.view.OnDetach();
+    }
+    EXPECT_EQ(session->GetObserverCount(), before) << "the closed page leaves the session";
+    Overprints::ResetVisibility();
 }

@@ -151,6 +151,31 @@ TEST_F(FileCache, CollectEmptiesReleasedWorldsOnceTheirHoldersLetGo)
     EXPECT_EQ(manager.GetReleasedCount(), 0u);
 }
 
+TEST_F(FileCache, ThePurgeFreesOnlyReleasedFilesNobodyHoldsAndCountsThem)
+{
+    Handle a = manager.LoadFile(File("Data\\CarA.bin"));
+    Handle b = manager.LoadFile(File("Data\\CarB.bin"));
+    Handle kept = manager.LoadFile(File("Data\\Track.bin"));
+    CWorld* heldA = manager.AcquireFileWorld(a);
+    CWorld* heldB = manager.AcquireFileWorld(b);
+    ASSERT_NE(heldA, nullptr);
+    ASSERT_NE(heldB, nullptr);
+    manager.RemoveFile(a);
+    manager.RemoveFile(b);
+    ASSERT_EQ(manager.GetReleasedCount(), 2u);
+    EXPECT_EQ(manager.PurgeUnused(), 0u) << "both still held";
+
+    ObjectRef::Release(heldA);
+    EXPECT_EQ(manager.PurgeUnused(), 1u);
+    EXPECT_EQ(manager.GetReleasedCount(), 1u);
+    EXPECT_EQ(manager.PurgeUnused(), 0u) << "a second pass finds nothing more";
+
+    ObjectRef::Release(heldB);
+    EXPECT_EQ(manager.PurgeUnused(), 1u);
+    EXPECT_EQ(manager.GetReleasedCount(), 0u);
+    EXPECT_TRUE(manager.IsValidHandle(kept)) << "a cached file stays for the users holding its handle";
+}
+
 TEST_F(FileCache, HandlesOfAnotherManagerDoNotResolve)
 {
     ResourcesManager other;
