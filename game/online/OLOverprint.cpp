@@ -5,6 +5,8 @@
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/PlayerData.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "platform/engine/InputManager.h"
 
 namespace {
 
@@ -12,10 +14,16 @@ namespace {
 const ZUN::CObjectId kMicImages[] = {ZUN::CObjectId("ol_micDIS"), ZUN::CObjectId("ol_micOFF"),
                                      ZUN::CObjectId("ol_micON")};
 
+NET::INetMatchMaker* ManagerMatchMaker()
+{
+    ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance();
+    return manager ? manager->GetMatchMaker() : nullptr;
+}
+
 } // namespace
 
 OLOverprint::OLOverprint(CXR_ZFlashFile* movie, IMessageDispatcher* dispatcher)
-    : CXR_ZPluginView(movie), m_pDispatcher(dispatcher)
+    : CXR_ZPluginView(movie), m_pDispatcher(dispatcher), m_oTalk(ManagerMatchMaker(), ZUN::CInputManager::GetCurrent())
 {
     m_oRaceTime.SetLabelText(TextLib::TextEntry("EMPTY_STRING", 0));
     m_oRaceTime.SetTimeFormat("TIME_FORMAT_1");
@@ -67,6 +75,11 @@ bool OLOverprint::OnObjectEvent(CXR_ZPlacedObj* object)
 
 void OLOverprint::Update(float dt)
 {
+    // The manager may have been given another match maker since the last frame.
+    if (ONLINE::CXR_OnlineManager::GetInstance()) m_oTalk.SetMatchMaker(ManagerMatchMaker());
+    const int32_t talk = m_oTalk.Update(Session());
+    if (talk != m_iShownTalkState) ShowTalkState(talk);
+    if (GetMovie() && GetMovie()->IsPaused()) return;
     m_oRaceTimer.Update(dt);
     if (m_iVoteTimerSource == 0) {
         m_oVoteTimer.Update(dt);

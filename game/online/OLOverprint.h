@@ -7,6 +7,7 @@
 
 #include "game/dialogs/AsyncMessageResponse.h"
 #include "game/online/OLMessageOverprint.h"
+#include "game/online/PushToTalkTracker.h"
 #include "game/overprints/TimerController.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/plixplayer/PluginView.h"
@@ -32,7 +33,8 @@ public:
     enum : int32_t { kTalkNoVoice = 0, kTalkIdle = 1, kTalkNoDevice = 2, kTalkVoiceIdle = 3, kTalkTransmitting = 4 };
 
     // `movie`: the overprint movie the view is made on. `dispatcher`: where its dialog went
-    // (none: the program's dispatcher).
+    // (none: the program's dispatcher). The push-to-talk reads the running program's input
+    // and talks through the online manager's match maker.
     explicit OLOverprint(CXR_ZFlashFile* movie, IMessageDispatcher* dispatcher = nullptr);
     // An open dialog of the overprint is closed at once.
     ~OLOverprint() override;
@@ -44,6 +46,9 @@ public:
     // Offers a placed object to the widgets in turn (messages, race timer, vote timer, mic,
     // small background, ghost upload clip, sync label); the first that takes it ends the offer.
     bool OnObjectEvent(CXR_ZPlacedObj* object) override;
+    // Each frame: the push-to-talk (its state shown when it changed), then, unless the movie
+    // is paused, the race timer, the vote timer (by itself or the session's lobby time) and
+    // the view.
     void Update(float dt) override;
 
     // Queues the player's name (7: joined, anything else: left).
@@ -54,6 +59,7 @@ public:
     // "ol_micDIS", "ol_micOFF" or "ol_micON".
     void ShowTalkState(int32_t state);
     int32_t GetShownTalkState() const { return m_iShownTalkState; }
+    PushToTalkTracker& GetTalk() { return m_oTalk; }
     // A notice of the ghost upload flow: event 0 with an argument other than 0, 6 and 10
     // shows "MOV_ghost_upload"; that event with 0, 6 or 10, and events 2, 4, 5, 6 and 7 hide it.
     void OnGhostUploadEvent(int32_t event, int32_t argument);
@@ -116,6 +122,7 @@ private:
     TimerController m_oVoteTimer;
     // 0: the vote timer counts by itself; 1: it shows the session's lobby time.
     int32_t m_iVoteTimerSource = 0;
+    PushToTalkTracker m_oTalk;
     int32_t m_iShownTalkState = kTalkNoVoice;
     int32_t m_iTimerContext = 0;
     CAbsRace* m_pObservedRace = nullptr;
