@@ -20,6 +20,7 @@ namespace GameData {
 class OLChampionship;
 class OLPlayerShortStats;
 }
+class OLOverprint;
 
 namespace ONLINE {
 
@@ -138,7 +139,10 @@ protected:
     void OnReturnedToLobby() override;
     void OnMatchStarting() override;
     void OnRaceRunning() override;
+    // The race is over: also the online overlay's join and leave messages go.
     void OnMatchClosing() override;
+    // The session goes: the online overlay's messages go with it.
+    void OnSessionClosed() override;
     void OnRosterComplete() override;
     void WritePlayerGameData(NET::CGS_NetPlayer* joiner, NET::BitStream& stream) override;
     void ReadPlayerGameData(NET::BitStream& stream) override;
@@ -157,6 +161,8 @@ private:
     bool IsRaceStarted() const;
     void SendSpectatorInfo(uint32_t netTime);
     void Refuse() { ++m_uiRefused; }
+    // The online overlay the game's manager holds; none before it is opened.
+    OLOverprint* OverlayView() const;
 
     std::map<RaceInfoKey, MsgSpectatorInfo::Entry> m_aRaceInfo;
     std::map<uint64_t, PlayerGameData> m_aGameData;
