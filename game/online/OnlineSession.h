@@ -12,6 +12,7 @@
 
 #include "game/gamedata/online/PlayerGameData.h"
 #include "game/online/CHSessionHelper.h"
+#include "game/online/OLEventDetector.h"
 #include "game/online/QRSessionHelper.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/SessionMessages.h"
@@ -126,6 +127,9 @@ public:
     uint32_t GetRefusedCount() const { return m_uiRefused; }
 
     void Update(float frameTime) override;
+    // What reports the local driver's crashes to the match log; the online race
+    // preparation attaches it to the race.
+    OLEventDetector& GetEventDetector() { return m_EventDetector; }
     // The leave-race step: the helper's hook once the race is left.
     void LeaveRace();
 
@@ -188,6 +192,7 @@ private:
     uint32_t m_uiRefused = 0;
     // Reused by the frame's sends.
     std::vector<NET::CGS_NetPlayer*> m_aSendScratch;
+    OLEventDetector m_EventDetector{this};
 };
 
 } // namespace ONLINE
