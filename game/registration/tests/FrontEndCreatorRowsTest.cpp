@@ -114,3 +114,15 @@ TEST(FrontEndCreatorRows, EachStartAndLoadingPageViewIsMadeByItsClassName)
         MemDeleteObject(view);
     }
 }
+
+TEST(FrontEndCreatorRows, TheInRaceMenusInformationBarIsMadeByItsClassName)
+{
+    Widgets::Descriptors::CPageFactory pages;
+    Registration::RegisterFrontEndViewCreators(pages);
+    Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId("RaceMenuInfoBarView"));
+    ASSERT_NE(create, nullptr);
+    Widgets::View* view = create(nullptr, "Page", nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->GetTypeDescriptor()->GetId() == ZUN::CObjectId("RaceMenuInfoBarView"));
+    MemDeleteObject(view);
+}
