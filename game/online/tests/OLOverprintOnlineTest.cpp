@@ -24,6 +24,8 @@
 #include "libs/plixplayer/MovieWriter.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/TransitionMng.h"
+#include "libs/widget/Label.h"
+#include "libs/widget/PTK_TableRow.h"
 #include "libs/zunutils/DdsHeader.h"
 #include "platform/engine/FilePaths.h"
 #include "ui/render/TextureManager.h"
@@ -240,6 +242,80 @@ TEST_F(OverlayMovie, TheRaceEndHidesTheRaceCountDownAndAsksThePageToEndTheRace)
     }
     EXPECT_TRUE(asked);
     overprint->StopObservingRace();
+}
+
+// The overlay's movie with its chat table: a first row holding the chat text, 400 wide.
+class OverlayChatMovie : public OverlayOnline {
+protected:
+    void SetUp() override
+    {
+        OverlayOnline::SetUp();
+        m_savedRoot = ZUN::GetInstallRoot();
+        const std::string root = QelTest::TempFolder() + "overlay-chat";
+        std::filesystem::create_directories(root + "/Menu");
+        MovieWriter writer(1280, 720, 30.0f);
+        writer.DefineShape(1, 0, 0, 10, 10, 0xFFFFFFFFu);
+        writer.DefineEditText(2, 0, 0, 400, 20, "NoSuchFont", 200, 0xFFFFFFFFu, "");
+        writer.BeginSprite(3);
+        MovieWriter::Place text;
+        text.character = 2;
+        text.name = "TXT_chat";
+        writer.PlaceObject2(text);
+        writer.ShowFrame();
+        writer.EndSprite();
+        MovieWriter::Place table;
+        table.character = 1;
+        table.depth = 1;
+        table.name = OLOverprint::kChatTable;
+        writer.PlaceObject2(table);
+        MovieWriter::Place row;
+        row.character = 3;
+        row.depth = 2;
+        row.name = "MOV_row00";
+        writer.PlaceObject2(row);
+        writer.ShowFrame();
+        writer.ShowFrame();
+        const std::vector<uint8_t> bytes = writer.Finish(false);
+        std::ofstream(root + "/Menu/onlineoverprint.mwf", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        ASSERT_TRUE(ZUN::SetInstallRoot(root.c_str()));
+    }
+    void TearDown() override
+    {
+        ZUN::SetInstallRoot(m_savedRoot.c_str());
+        OverlayOnline::TearDown();
+    }
+
+    CXR_ZPlayer player;
+
+private:
+    std::string m_savedRoot;
+};
+
+TEST_F(OverlayChatMovie, AHostedLobbyLaysTheChatOutInTheFirstRowsTextAndItsRowsShowTheNewestLine)
+{
+    OLOverprintHolder holder(&player);
+    std::string error;
+    ASSERT_TRUE(holder.Open(OLOverprintHolder::kMovieName, OLOverprintHolder::kLayer, OLOverprintHolder::kPosition, &error))
+        << error;
+    OLOverprint* overprint = holder.GetView();
+    player.Update(0.0f);
+    EXPECT_TRUE(overprint->GetChatClip().IsBound());
+    EXPECT_EQ(overprint->GetChat().GetLineWidth(), 0.0f) << "nothing laid out before a lobby";
+
+    OnlineSessionBase* session = HostLobby();
+    ASSERT_NE(session, nullptr);
+    EXPECT_GT(overprint->GetChat().GetLineWidth(), 0.0f) << "the first row's text gave its width";
+    // The movie names a font the installation lacks: the lines are then not measured, only
+    // kept to their count.
+    ASSERT_TRUE(session->GetChatLog().AddLine(u"hello", kOther, 0, false));
+    session->Notify(OnlineSessionBase::kEventChatLine, 0);
+    ASSERT_EQ(overprint->GetChat().GetLineCount(), 1u);
+    Widgets::Label* first = overprint->GetChatTable().GetRow(0).GetCell().GetLabel(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::u16string(first->GetText().GetLiteralText().c_str()), overprint->GetChat().GetLine(0));
+    session->LeaveSession();
+    holder.Close();
 }
 
 } // namespace ol_overprint_online_test
