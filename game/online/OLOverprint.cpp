@@ -5,6 +5,11 @@
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/PlayerData.h"
+#include "libs/plixplayer/EditText.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/PlacedObj.h"
+#include "libs/plixplayer/TransitionMng.h"
+#include "platform/engine/InputManager.h"
 
 namespace {
 
@@ -12,10 +17,16 @@ namespace {
 const ZUN::CObjectId kMicImages[] = {ZUN::CObjectId("ol_micDIS"), ZUN::CObjectId("ol_micOFF"),
                                      ZUN::CObjectId("ol_micON")};
 
+NET::INetMatchMaker* ManagerMatchMaker()
+{
+    ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance();
+    return manager ? manager->GetMatchMaker() : nullptr;
+}
+
 } // namespace
 
 OLOverprint::OLOverprint(CXR_ZFlashFile* movie, IMessageDispatcher* dispatcher)
-    : CXR_ZPluginView(movie), m_pDispatcher(dispatcher)
+    : CXR_ZPluginView(movie), m_pDispatcher(dispatcher), m_oTalk(ManagerMatchMaker(), ZUN::CInputManager::GetCurrent())
 {
     m_oRaceTime.SetLabelText(TextLib::TextEntry("EMPTY_STRING", 0));
     m_oRaceTime.SetTimeFormat("TIME_FORMAT_1");
@@ -31,17 +42,31 @@ OLOverprint::OLOverprint(CXR_ZFlashFile* movie, IMessageDispatcher* dispatcher)
     m_oVoteTimer.SetEnabled(true);
     m_oVoteTimer.SetWidgetVisible(false);
 
+    if (m_oChatTable.Setup(kChatRows, 0, 1, 0, 0, 0, false, "", kChatRow, kChatTable))
+        m_oChatTable.SetItemNameInRows(0, kChatText);
+    m_oChatTable.SetObjectSet(&m_oChat);
+    m_oChatPages.SetTable(&m_oChatTable);
+
     m_oSmallBackground.SetVisible(false);
     m_oResponse.SetResponse(ZUN::CObjectId(""), ZUN::GVariant::FromInt(0));
     m_oGhostUpload.SetVisible(false);
     m_oSync.SetTextById("OL_GHOST_SYNC", 0);
     m_oSync.SetVisible(true);
+    if (ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance())
+        if (manager->AddObserver(this)) m_pObservedManager = manager;
     m_oMic.SetVisible(false);
+    if (movie) movie->LoadTexture(kIconLibrary);
+    SetChatMode(0);
 }
 
 OLOverprint::~OLOverprint()
 {
     StopObservingRace();
+    StopObservingSession();
+    // Only a manager that still stands is told.
+    if (m_pObservedManager && m_pObservedManager == ONLINE::CXR_OnlineManager::GetInstance())
+        m_pObservedManager->RemoveObserver(this);
+    m_pObservedManager = nullptr;
     if (m_uiDialog != IMessageDispatcher::kNoRequest)
         if (IMessageDispatcher* dispatcher = Dispatcher()) dispatcher->CloseMessage(m_uiDialog, nullptr, true);
 }
@@ -59,14 +84,20 @@ int32_t OLOverprint::OnAttach(int32_t attachArg)
 bool OLOverprint::OnObjectEvent(CXR_ZPlacedObj* object)
 {
     Widgets::Widget* const offered[] = {&m_oMessages, &m_oRaceTime, &m_oVoteTime,  &m_oMic,
-                                        &m_oSmallBackground, &m_oGhostUpload, &m_oSync};
+                                        &m_oSmallBackground, &m_oGhostUpload, &m_oSync, &m_oChatClip};
     for (Widgets::Widget* w : offered)
         if (w->Attach(object) || w->Offer(object)) return true;
+    if (object && (m_oChatTable.OnOffer(object) || m_oChatPages.OnObjectEvent(object))) return true;
     return CXR_ZPluginView::OnObjectEvent(object);
 }
 
 void OLOverprint::Update(float dt)
 {
+    // The manager may have been given another match maker since the last frame.
+    if (ONLINE::CXR_OnlineManager::GetInstance()) m_oTalk.SetMatchMaker(ManagerMatchMaker());
+    const int32_t talk = m_oTalk.Update(Session());
+    if (talk != m_iShownTalkState) ShowTalkState(talk);
+    if (GetMovie() && GetMovie()->IsPaused()) return;
     m_oRaceTimer.Update(dt);
     if (m_iVoteTimerSource == 0) {
         m_oVoteTimer.Update(dt);
@@ -173,17 +204,82 @@ void OLOverprint::ResetRaceTimer()
 
 void OLOverprint::OnNotify(IObject* source, int32_t event, uintptr_t argument)
 {
-    if (!source || source != static_cast<IObject*>(m_pObservedRace)) return;
-    switch (event) {
-    case 234:
-        m_oRaceTimer.SetEnabled(true);
-        m_oRaceTimer.Start(uint32_t(argument), true, 5);
-        break;
-    case 225:
-    case 235:
-    case 200: ResetRaceTimer(); break;
-    default: break;
+    if (!source) return;
+    if (source == static_cast<IObject*>(m_pObservedRace)) {
+        switch (event) {
+        case 234:
+            m_oRaceTimer.SetEnabled(true);
+            m_oRaceTimer.Start(uint32_t(argument), true, 5);
+            break;
+        case 225:
+        case 235: ResetRaceTimer(); break;
+        case 200:
+            ResetRaceTimer();
+            if (CXR_ZFlashFile* movie = GetMovie())
+                if (CXR_ZTransitionMng* transitions = movie->GetTransitionMng())
+                    transitions->AddTransition(kForceEndRace, CXR_ZTransitionMng::kActionKind, nullptr);
+            break;
+        default: break;
+        }
+        return;
     }
+    if (source == static_cast<IObject*>(m_pObservedManager)) {
+        if (event == 1 || event == 2) {
+            ObserveSession();
+            LayOutChat();
+        } else if (event == 5) {
+            StopObservingSession();
+            SetChatMode(0);
+        }
+        return;
+    }
+    if (source == static_cast<IObject*>(m_pObservedSession)) {
+        if (event == ONLINE::OnlineSessionBase::kEventChatLine || event == ONLINE::OnlineSessionBase::kEventLogLine)
+            m_oChat.AddNewest();
+        // The session is going: nothing is left to tell it.
+        else if (event == ONLINE::OnlineSessionBase::kEventSessionClosed)
+            m_pObservedSession = nullptr;
+    }
+}
+
+void OLOverprint::ObserveSession()
+{
+    ONLINE::OnlineSessionBase* session = m_pObservedManager ? m_pObservedManager->GetSession() : nullptr;
+    if (session == m_pObservedSession) return;
+    StopObservingSession();
+    if (session && session->AddObserver(this)) m_pObservedSession = session;
+}
+
+void OLOverprint::StopObservingSession()
+{
+    // Only the manager's current session still stands.
+    if (m_pObservedSession && m_pObservedManager && m_pObservedManager == ONLINE::CXR_OnlineManager::GetInstance() &&
+        m_pObservedManager->GetSession() == m_pObservedSession)
+        m_pObservedSession->RemoveObserver(this);
+    m_pObservedSession = nullptr;
+}
+
+void OLOverprint::LayOutChat()
+{
+    // The chat lines take the width and the font of the first row's text.
+    Widgets::Label* text = m_oChatTable.IsBuilt() ? m_oChatTable.GetRow(0).GetCell().GetLabel(0) : nullptr;
+    CXR_ZPlacedObj* object = text ? text->GetObject() : nullptr;
+    auto* field = object ? dynamic_cast<CXR_ZEditText*>(object->GetCharacter()) : nullptr;
+    if (!field) return;
+    CXR_ZRect bounds;
+    field->GetBounds(object, &bounds, false);
+    m_oChat.SetLayout(bounds.right - bounds.left, field->GetFont());
+    m_oChat.Rebuild();
+}
+
+void OLOverprint::SetChatMode(int32_t mode)
+{
+    if (mode < 0 || mode > 3) return;
+    const ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance();
+    if (!manager || !manager->IsChatEnabled()) mode = 0;
+    m_iChatMode = mode;
+    m_oChatClip.SetVisible(mode == 1);
+    m_oSmallBackground.SetVisible(mode == 1);
 }
 
 void OLOverprint::AddMessage(int32_t kind, const ONLINE::PlayerData& player)

@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "game/gamedata/online/OLPlayerStats.h"
+#include "game/online/OLMessageOverprint.h"
+#include "game/online/OLOverprint.h"
+#include "game/online/OLOverprintHolder.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/network/BitStream.h"
@@ -21,6 +24,8 @@ constexpr uint32_t kGameDataBytes = 24;
 constexpr uint32_t kShortStatsBytes = 1024;
 // Room for the welcome block's game data of a full match.
 constexpr uint32_t kSlotTableBytes = 8 + MsgSlotTable::kMaxEntries * (SessionParticipantKey::kSize + 4);
+// The overlay's message for a player who left (7 is one who joined).
+constexpr int32_t kOverlayLeft = 8;
 constexpr uint32_t kSpectatorInfoBytes = 8 + MsgSpectatorInfo::kMaxEntries * (SessionParticipantKey::kSize + 3);
 } // namespace
 
@@ -157,10 +162,24 @@ void CXR_OnlineSession::AddPlayerRecord(NET::CGS_NetPlayer* player)
 
 // Joining and leaving.
 
+OLOverprint* CXR_OnlineSession::OverlayView() const
+{
+    auto* manager = dynamic_cast<CXR_OnlineManager*>(GetManager());
+    OLOverprintHolder* holder = manager ? manager->GetOverprintHolder() : nullptr;
+    return holder ? holder->GetView() : nullptr;
+}
+
 void CXR_OnlineSession::OnPlayerJoined(NET::CGS_NetPlayer* player)
 {
     if (!player) return;
     AddPlayerLogLine("OL_LOGGING_JOINED", player);
+    // Only those who came after this machine are announced: the ones already there when it
+    // joined are no news.
+    const NET::CGS_NetPlayer* local = GetLocalPlayer();
+    if (local && player->GetJoinOrder() > local->GetJoinOrder())
+        if (OLOverprint* view = OverlayView())
+            if (const PlayerData* record = FindPlayer(player->GetId()))
+                view->AddMessage(OLMessageOverprint::kConnected, *record);
     if (m_pHelper)
         m_pHelper->OnPlayerJoined(player);
     else
@@ -177,6 +196,8 @@ void CXR_OnlineSession::OnPlayerLeft(NET::CGS_NetPlayer* player)
     ReleaseGridSlot(id);
     m_aGameData.erase(id);
     m_aSendQueue.erase(std::remove(m_aSendQueue.begin(), m_aSendQueue.end(), id), m_aSendQueue.end());
+    if (OLOverprint* view = OverlayView())
+        if (const PlayerData* record = FindPlayer(id)) view->AddMessage(kOverlayLeft, *record);
 }
 
 // The helper and the moments of the match.
@@ -225,6 +246,7 @@ void CXR_OnlineSession::OnRaceRunning()
 
 void CXR_OnlineSession::OnMatchClosing()
 {
+    if (OLOverprint* view = OverlayView()) view->ClearMessages();
     m_aRaceInfo.clear();
     if (m_pHelper) m_pHelper->OnRaceFinished();
     m_fPacingPeriod = kLobbyPeriod;
@@ -233,6 +255,11 @@ void CXR_OnlineSession::OnMatchClosing()
         // One more race-information send, whatever the time since the last.
         HostUpdate(m_uiLastRaceInfoSend + 2 * kSpectatorInfoPeriodMs);
     }
+}
+
+void CXR_OnlineSession::OnSessionClosed()
+{
+    if (OLOverprint* view = OverlayView()) view->ClearMessages();
 }
 
 void CXR_OnlineSession::StopRaceInfo()

@@ -12,6 +12,7 @@
 
 #include "game/gamedata/online/PlayerGameData.h"
 #include "game/online/CHSessionHelper.h"
+#include "game/online/OLEventDetector.h"
 #include "game/online/QRSessionHelper.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/SessionMessages.h"
@@ -20,6 +21,7 @@ namespace GameData {
 class OLChampionship;
 class OLPlayerShortStats;
 }
+class OLOverprint;
 
 namespace ONLINE {
 
@@ -125,6 +127,9 @@ public:
     uint32_t GetRefusedCount() const { return m_uiRefused; }
 
     void Update(float frameTime) override;
+    // What reports the local driver's crashes to the match log; the online race
+    // preparation attaches it to the race.
+    OLEventDetector& GetEventDetector() { return m_EventDetector; }
     // The leave-race step: the helper's hook once the race is left.
     void LeaveRace();
 
@@ -138,7 +143,10 @@ protected:
     void OnReturnedToLobby() override;
     void OnMatchStarting() override;
     void OnRaceRunning() override;
+    // The race is over: also the online overlay's join and leave messages go.
     void OnMatchClosing() override;
+    // The session goes: the online overlay's messages go with it.
+    void OnSessionClosed() override;
     void OnRosterComplete() override;
     void WritePlayerGameData(NET::CGS_NetPlayer* joiner, NET::BitStream& stream) override;
     void ReadPlayerGameData(NET::BitStream& stream) override;
@@ -157,6 +165,8 @@ private:
     bool IsRaceStarted() const;
     void SendSpectatorInfo(uint32_t netTime);
     void Refuse() { ++m_uiRefused; }
+    // The online overlay the game's manager holds; none before it is opened.
+    OLOverprint* OverlayView() const;
 
     std::map<RaceInfoKey, MsgSpectatorInfo::Entry> m_aRaceInfo;
     std::map<uint64_t, PlayerGameData> m_aGameData;
@@ -182,6 +192,7 @@ private:
     uint32_t m_uiRefused = 0;
     // Reused by the frame's sends.
     std::vector<NET::CGS_NetPlayer*> m_aSendScratch;
+    OLEventDetector m_EventDetector{this};
 };
 
 } // namespace ONLINE

@@ -57,6 +57,11 @@ public:
     virtual void ClearMatchKey() = 0;
     // Publishes a named value with the hosted match (the stage's key, a custom setting).
     virtual void SetSessionProperty(const CNetProperty& property) = 0;
+    // Voice chat: whether this match maker carries voice at all, and the local player's talk
+    // key (with push to talk, voice goes out only while it is held). A match maker without
+    // voice ignores the key.
+    virtual bool HasVoiceSupport() const { return false; }
+    virtual void SetTalkKeyHeld(bool held) { (void)held; }
 };
 
 } // namespace NET

@@ -232,6 +232,9 @@ public:
     // pass to the new link.
     void SetVoice(NetVoiceLink* voice);
     NetVoiceLink& GetVoice() const { return *m_pVoice; }
+    // Voice is carried once a voice chat is given; the talk key is option B.
+    bool HasVoiceSupport() const override { return m_pVoice != &m_oNoVoice; }
+    void SetTalkKeyHeld(bool held) override { SetVoiceFlagB(held); }
     Peer* GetPeer() const { return m_pPeer.get(); }
     uint64_t GetMatchKey() const { return m_uiMatchKey; }
     size_t GetBannedCount() const { return m_aBannedIds.size(); }

@@ -97,6 +97,10 @@ public:
     void SetGhostUploadFlow(ISteppedFlow* flow) { m_pGhostUploadFlow = flow; }
     ISteppedFlow* GetGhostUploadFlow() const { return m_pGhostUploadFlow; }
 
+    // Whether the online overlay may show its chat (the manager allows it from the start).
+    bool IsChatEnabled() const { return m_bChatEnabled; }
+    void SetChatEnabled(bool enabled) { m_bChatEnabled = enabled; }
+
     // The online code's draws of random tracks and choices.
     uint32_t& GetOnlineSeed() { return m_uiOnlineSeed; }
 
@@ -118,6 +122,7 @@ private:
     bool m_bIgnoreAbandon = false;
     bool m_bFirstFailure = false;
     bool m_bWinLotsOfRaces = false;
+    bool m_bChatEnabled = true;
     int32_t m_iGainOneLevel = 0;
     uint32_t m_uiInstalledContent = 0;
     uint32_t m_uiOnlineSeed = 0;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +17,9 @@
 #include "game/gamedata/online/OLPlayerStats.h"
 #include "game/gamedata/tests/GameDataTestSupport.h"
 #include "game/gamedata/tests/OnlineTestSupport.h"
+#include "game/online/OLMessageOverprint.h"
+#include "game/online/OLOverprint.h"
+#include "game/online/OLOverprintHolder.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/network/MessageDispatcher.h"
@@ -22,6 +27,10 @@
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
+#include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/Player.h"
+#include "cmake/TestTempFolder.h"
+#include "platform/engine/FilePaths.h"
 
 using namespace ONLINE;
 
@@ -1030,3 +1039,83 @@ TEST_F(HostStageChoice, ARandomStageComesOnlyFromTheMatchsContentThatIsInstalled
 }
 
 } // namespace online_session_test
+
+namespace online_session_overlay_test {
+
+using online_session_test::kHost;
+using online_session_test::GameSession;
+using online_session_test::Machine;
+
+// The online overlay's movie, written into this run's folder and opened from there; the
+// shipped installation is the root again afterwards.
+bool OpenOverlay(OLOverprintHolder& holder)
+{
+    const std::string saved = ZUN::GetInstallRoot();
+    const std::string root = QelTest::TempFolder() + "session-overlay";
+    std::filesystem::create_directories(root + "/Menu");
+    MovieWriter writer(1280, 720, 30.0f);
+    writer.DefineShape(1, 0, 0, 10, 10, 0xFFFFFFFFu);
+    MovieWriter::Place place;
+    place.character = 1;
+    writer.PlaceObject2(place);
+    writer.ShowFrame();
+    const std::vector<uint8_t> bytes = writer.Finish(false);
+    std::ofstream(root + "/Menu/onlineoverprint.mwf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!ZUN::SetInstallRoot(root.c_str())) return false;
+    const bool opened = holder.Open(OLOverprintHolder::kMovieName, OLOverprintHolder::kLayer, OLOverprintHolder::kPosition);
+    ZUN::SetInstallRoot(saved.c_str());
+    return opened;
+}
+
+// Every message the overlay shows, in order: joined (true) or left, and the name.
+std::vector<std::pair<bool, std::u16string>> Shown(OLOverprint& view)
+{
+    std::vector<std::pair<bool, std::u16string>> out;
+    OLMessageOverprint& messages = view.GetMessages();
+    while (messages.ShowNext())
+        out.emplace_back(messages.GetConnectClip().IsVisible(),
+                         std::u16string(messages.GetPlayerLabel().GetText().GetLiteralText().c_str()));
+    return out;
+}
+
+TEST_F(GameSession, LaterJoinersAndEveryLeaverReachTheOverlayAndTheRaceEndAndTheSessionsEndClearIt)
+{
+    CXR_ZPlayer player;
+    OLOverprintHolder holder(&player);
+    ASSERT_TRUE(OpenOverlay(holder));
+    OLOverprint& view = *holder.GetView();
+    // Players 0x21 and 0x22 were there before this machine; 0x23 comes after it.
+    Machine game(0x22, {{0x21, false}, {kHost, false}, {0x22, false}});
+    for (uint64_t id : {uint64_t(0x21), kHost, uint64_t(0x22)}) game.Player(id)->SetJoinOrder(int32_t(id));
+    game.manager.SetOverprintHolder(&holder);
+    game.mm.host = false;
+    game.ReachLobby();
+    NET::CGS_NetPlayer* early = game.Player(0x21);
+    game.manager.OnPlayerJoined(early);
+    NET::CGS_NetPlayer* late = game.mm.AddPlayer(0x23);
+    late->SetJoinOrder(0x23);
+    game.manager.OnPlayerJoined(late);
+    game.manager.OnPlayerLeft(early);
+    game.mm.RemovePlayer(0x21);
+    EXPECT_EQ(Shown(view), (std::vector<std::pair<bool, std::u16string>>{{true, u"player35"}, {false, u"player33"}}));
+
+    game.manager.OnPlayerLeft(late);
+    game.mm.RemovePlayer(0x23);
+    ASSERT_EQ(view.GetMessages().GetQueuedCount(), 1u);
+    game.State(OnlineManagerBase::kMMEnded);
+    EXPECT_EQ(view.GetMessages().GetQueuedCount(), 0u) << "the race ended";
+
+    NET::CGS_NetPlayer* another = game.mm.AddPlayer(0x24);
+    another->SetJoinOrder(0x24);
+    game.manager.OnPlayerJoined(another);
+    ASSERT_EQ(view.GetMessages().GetQueuedCount(), 1u);
+    view.ShowTalkState(OLOverprint::kTalkTransmitting);
+    game.State(OnlineManagerBase::kMMIdle);
+    EXPECT_EQ(game.manager.GetSession(), nullptr);
+    EXPECT_EQ(view.GetMessages().GetQueuedCount(), 0u) << "the session went";
+    EXPECT_FALSE(view.GetMicImage().IsVisible());
+    game.manager.SetOverprintHolder(nullptr);
+}
+
+} // namespace online_session_overlay_test

@@ -9,8 +9,8 @@
 #include "fsm/ViewController.h"
 #include "game/dialogs/InputDialogKeyboard.h"
 #include "game/dialogs/OlDropDownDialogView.h"
-#include "game/menu/controllers/MovieViewFactory.h"
 #include "game/flow/machine/MacroController.h"
+#include "game/menu/controllers/MovieViewFactory.h"
 #include "game/menu/controllers/RaceMenuSingleStageController.h"
 #include "game/online/OL_StartingGridController.h"
 #include "game/overprints/OverprintVisibility.h"
@@ -158,4 +158,16 @@ TEST(FrontEndCreatorRows, TheRaceMenusKindsAreMadeByClassNameAndPublishedWhileTh
     ASSERT_NE(unowned, nullptr);
     EXPECT_EQ(static_cast<RaceMenuController*>(unowned)->GetRaceOwner(), nullptr);
     MemDeleteObject(unowned);
+}
+
+TEST(FrontEndCreatorRows, TheInRaceMenusInformationBarIsMadeByItsClassName)
+{
+    Widgets::Descriptors::CPageFactory pages;
+    Registration::RegisterFrontEndViewCreators(pages);
+    Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId("RaceMenuInfoBarView"));
+    ASSERT_NE(create, nullptr);
+    Widgets::View* view = create(nullptr, "Page", nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->GetTypeDescriptor()->GetId() == ZUN::CObjectId("RaceMenuInfoBarView"));
+    MemDeleteObject(view);
 }

@@ -1,0 +1,71 @@
+// The information bar of the in-race menu: who drives (the hot-seat panel, with the power
+// stage's variant), in time attack the chosen ghost and the stage's record, and the
+// scrolling line. When shown it finds its panels; a movie may leave any of them out.
+#pragma once
+#include <string_view>
+
+#include "game/menu/views/FrontEndViewDescriptors.h"
+#include "libs/widget/View.h"
+
+namespace Widgets {
+class Bitmap;
+class Label;
+}
+
+class RaceMenuInfoBarView : public Widgets::View {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = FrontEnd::kRaceMenuInfoBarViewType;
+
+    // One time-attack line: the ghost chosen, or the record to beat.
+    struct TimeLine {
+        Widgets::Widget* clip = nullptr;
+        Widgets::Label* player = nullptr;
+        Widgets::Label* time = nullptr;
+        Widgets::Label* title = nullptr;
+        Widgets::Bitmap* carLogo = nullptr;
+    };
+    // The driver panel of a hot seat (and of its power-stage variant).
+    struct DriverPanel {
+        Widgets::Widget* clip = nullptr;
+        Widgets::Label* name = nullptr;
+        Widgets::Bitmap* picture = nullptr;
+    };
+
+    RaceMenuInfoBarView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent) : View(movie, name, parent) {}
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+    // Finds "MOV_hot_seat" (with "TXT_player_name", "IMG_player"), "MOV_power_stage",
+    // "MOV_hot_seat_ps" (the same two and its own "MOV_power_stage"), "MOV_time_attack" with
+    // "MOV_ghost" and "MOV_record" (each "TXT_player", "TXT_time", "TXT_title_record",
+    // "IMG_car_logo") and "TXT_scrolling"; then the base.
+    void OnShow() override;
+
+    const DriverPanel& GetHotSeat() const { return m_oHotSeat; }
+    const DriverPanel& GetPowerStageHotSeat() const { return m_oHotSeatPowerStage; }
+    Widgets::Widget* GetPowerStage() const { return m_pPowerStage; }
+    Widgets::Widget* GetPowerStageOfHotSeat() const { return m_pHotSeatPowerStageMark; }
+    Widgets::Widget* GetTimeAttack() const { return m_pTimeAttack; }
+    const TimeLine& GetGhost() const { return m_oGhost; }
+    const TimeLine& GetRecord() const { return m_oRecord; }
+    Widgets::Label* GetScrolling() const { return m_pScrolling; }
+
+private:
+    DriverPanel FindDriverPanel(const char* clip) const;
+    TimeLine FindTimeLine(const char* clip) const;
+    // One of the view's own widgets (not one inside another): the power stage's mark of the
+    // hot-seat panel has the same name as the page's.
+    Widgets::Widget* FindOwnWidget(const char* name) const;
+    template <typename W>
+    W* Find(std::string_view path) const
+    {
+        return dynamic_cast<W*>(FindWidgetByPath(path));
+    }
+
+    DriverPanel m_oHotSeat;
+    DriverPanel m_oHotSeatPowerStage;
+    Widgets::Widget* m_pPowerStage = nullptr;
+    Widgets::Widget* m_pHotSeatPowerStageMark = nullptr;
+    Widgets::Widget* m_pTimeAttack = nullptr;
+    TimeLine m_oGhost;
+    TimeLine m_oRecord;
+    Widgets::Label* m_pScrolling = nullptr;
+};
