@@ -18,6 +18,8 @@
 #include "game/menu/controllers/MovieViewFactory.h"
 #include "game/menu/controllers/NavBarController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
+#include "game/menu/controllers/ReplayController.h"
+#include "game/menu/controllers/RewindController.h"
 #include "game/menu/controllers/StartPageController.h"
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/GameModeSelectionView.h"
@@ -60,6 +62,8 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<BoxRally3dController>(factory);
     FrontEnd::RegisterPageController<DynamicMenuBarController>(factory);
     FrontEnd::RegisterPageController<OL_StartingGridController>(factory);
+    FrontEnd::RegisterPageController<ReplayController>(factory);
+    FrontEnd::RegisterPageController<RewindController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
