@@ -4,12 +4,6 @@
 
 #include "libs/genericlib/MetadataRegistration.h"
 
-ZUN_METADATA_DEFINE(DamageDataManagement::ZoneData, "ZoneData")
-{
-    c.Member("ScratchEffectN.", &DamageDataManagement::ZoneData::ScratchEffects);
-    c.Member("ScratchWeights", &DamageDataManagement::ZoneData::ScratchWeights);
-}
-
 ZUN_METADATA_DEFINE(DamageDataManagement::GraphicsData, "GraphicsData")
 {
     c.Member("Level(0-100)", &DamageDataManagement::GraphicsData::Level);
@@ -18,19 +12,17 @@ ZUN_METADATA_DEFINE(DamageDataManagement::GraphicsData, "GraphicsData")
 ZUN_METADATA_DEFINE(DamageDataManagement, "DamageDataManagement")
 {
     c.Member("ScratchEffects", &DamageDataManagement::ScratchEffects);
-    c.Member("Zones", &DamageDataManagement::Zones);
+    c.NestedMember("Zones", &DamageDataManagement::ZoneTable, &DamageZoneTable::Entries);
 }
 
 void DamageDataManagement::Build(const DamageComponentSettings& settings)
 {
     const size_t zones = settings.GetZoneCount();
     const size_t effects = settings.ScratchEffect.Count();
-    Zones.Resize(zones);
+    ZoneTable.Reset(zones);
     ScratchEffects.Resize(effects);
     for (size_t i = 0; i < zones; ++i) {
-        ZoneData& z = Zones[i];
-        z.ScratchEffects.Clear();
-        z.ScratchWeights.Clear();
+        ZoneData& z = ZoneTable.Entries[i];
         for (size_t j = 0; j < effects; ++j) {
             const float w = settings.GetZoneWeight(j, i);
             if (w > 0.0f) {
@@ -43,13 +35,13 @@ void DamageDataManagement::Build(const DamageComponentSettings& settings)
 
 void DamageDataManagement::AddZoneDamage(size_t zone, float amount)
 {
-    if (zone < Zones.Count()) Zones[zone].Damage += amount * 0.05f;
+    if (zone < ZoneTable.Damage.Count()) ZoneTable.Damage[zone] += amount * 0.05f;
 }
 
 void DamageDataManagement::AddScratch(size_t zone, float amount, float upperBound)
 {
-    if (zone >= Zones.Count()) return;
-    const ZoneData& z = Zones[zone];
+    if (zone >= ZoneTable.Count()) return;
+    const ZoneData& z = ZoneTable.Entries[zone];
     for (size_t k = 0; k < z.ScratchEffects.Count() && k < z.ScratchWeights.Count(); ++k) {
         const uint32_t j = z.ScratchEffects[k];
         if (j >= ScratchEffects.Count()) continue;
@@ -61,8 +53,8 @@ void DamageDataManagement::AddScratch(size_t zone, float amount, float upperBoun
 
 bool DamageDataManagement::IsInZone(size_t zone, const float p[3]) const
 {
-    if (zone >= Zones.Count()) return false;
-    const ZoneBox& b = Zones[zone].Box;
+    if (zone >= ZoneTable.Count()) return false;
+    const ZoneBox& b = ZoneTable.Entries[zone].Box;
     for (int a = 0; a < 3; ++a)
         if (p[a] < b.Min[a] || p[a] > b.Max[a]) return false;
     return true;
@@ -70,5 +62,5 @@ bool DamageDataManagement::IsInZone(size_t zone, const float p[3]) const
 
 void DamageDataManagement::ClearZoneDamage()
 {
-    for (size_t i = 0; i < Zones.Count(); ++i) Zones[i].Damage = 0.0f;
+    for (size_t i = 0; i < ZoneTable.Damage.Count(); ++i) ZoneTable.Damage[i] = 0.0f;
 }

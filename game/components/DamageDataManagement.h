@@ -6,24 +6,14 @@
 #include <cstdint>
 
 #include "game/components/DamageComponentSettings.h"
+#include "game/components/DamageZoneTable.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
 
 class DamageDataManagement {
 public:
-    // In the frame of the vehicle's bounding box.
-    struct ZoneBox {
-        float Min[3] = {0, 0, 0};
-        float Max[3] = {0, 0, 0};
-    };
-    struct ZoneData {
-        // Lives for one step.
-        float Damage = 0.0f;
-        ZoneBox Box;
-        ZUN::CGrowableArray<uint32_t> ScratchEffects; // "ScratchEffectN."
-        ZUN::CGrowableArray<float> ScratchWeights;
-        ZUN_METADATA_DECLARE(ZoneData);
-    };
+    using ZoneBox = DamageZoneTable::ZoneBox;
+    using ZoneData = DamageZoneTable::ZoneData;
     struct GraphicsData {
         float Level = 0.0f; // "Level(0-100)": 0 to the settings' "ScratchMaxValue"
         ZUN_METADATA_DECLARE(GraphicsData);
@@ -38,13 +28,13 @@ public:
     void AddScratch(size_t zone, float amount, float upperBound);
     bool IsInZone(size_t zone, const float point[3]) const;
     // 0 for an index past the zones.
-    float GetZoneDamage(size_t zone) const { return zone < Zones.Count() ? Zones[zone].Damage : 0.0f; }
+    float GetZoneDamage(size_t zone) const { return zone < ZoneTable.Damage.Count() ? ZoneTable.Damage[zone] : 0.0f; }
     void ClearZoneDamage();
     void SetZoneBox(size_t zone, const ZoneBox& box)
     {
-        if (zone < Zones.Count()) Zones[zone].Box = box;
+        if (zone < ZoneTable.Count()) ZoneTable.Entries[zone].Box = box;
     }
-    size_t GetZoneCount() const { return Zones.Count(); }
+    size_t GetZoneCount() const { return ZoneTable.Count(); }
     size_t GetScratchCount() const { return ScratchEffects.Count(); }
     float GetScratchLevel(size_t i) const { return i < ScratchEffects.Count() ? ScratchEffects[i].Level : 0.0f; }
     void SetScratchLevel(size_t i, float level)
@@ -52,7 +42,8 @@ public:
         if (i < ScratchEffects.Count()) ScratchEffects[i].Level = level;
     }
 
-    ZUN::CGrowableArray<ZoneData> Zones;
+    // The zones and their step damages; reflected as "Zones" (the zone entries).
+    DamageZoneTable ZoneTable;
     ZUN::CGrowableArray<GraphicsData> ScratchEffects;
 
     ZUN_METADATA_DECLARE(DamageDataManagement);

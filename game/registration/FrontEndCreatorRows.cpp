@@ -23,6 +23,8 @@
 #include "game/menu/controllers/RaceMenuSingleStageController.h"
 #include "game/menu/controllers/RaceMenuTimeAttackController.h"
 #include "game/menu/controllers/RaceMenuTournamentController.h"
+#include "game/menu/controllers/ReplayController.h"
+#include "game/menu/controllers/RewindController.h"
 #include "game/menu/controllers/StartPageController.h"
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/GameModeSelectionView.h"
@@ -71,6 +73,8 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<OL_StartingGridController>(factory);
     FrontEnd::RegisterPageController<ManagePhotoController>(factory);
     FrontEnd::RegisterPageController<PictureGalleryController>(factory);
+    FrontEnd::RegisterPageController<ReplayController>(factory);
+    FrontEnd::RegisterPageController<RewindController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

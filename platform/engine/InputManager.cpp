@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platform/engine/Hash.h"
+#include "platform/engine/InputData.h"
 
 namespace ZUN {
 
@@ -256,6 +257,25 @@ int CInputManager::GetSlotSource(const char* mapName, int slot) const
 int CInputManager::GetActionMapDevice(int map) const
 {
     return map >= 0 && map < int(m_maps.size()) ? m_maps[size_t(map)].device : -1;
+}
+
+int CInputManager::GetPhysicalDevice(int map) const
+{
+    return map >= 0 && map < int(m_maps.size()) ? m_maps[size_t(map)].source : -1;
+}
+
+int CInputManager::GetButtonState(int device, const CInputData* input) const
+{
+    if (!input || !input->m_szControl) return 0;
+    if (input->m_eSource == CInputData::kKey)
+        return Contains(m_keysDown, input->m_szControl) ? kFullScale : 0;
+    if (device < 0 || device >= kPadCount || !m_pads[device].connected) return 0;
+    const Pad& pad = m_pads[device];
+    if (input->m_eSource == CInputData::kButton) return Contains(pad.buttons, input->m_szControl) ? kFullScale : 0;
+    float a = 0.0f;
+    for (const auto& axis : pad.axes)
+        if (axis.first == input->m_szControl) a = axis.second;
+    return int(std::lround(std::max(a, 0.0f) * kFullScale));
 }
 
 const CInputManager::Map* CInputManager::FindMap(const char* name, int device) const

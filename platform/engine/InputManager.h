@@ -34,6 +34,8 @@
 
 namespace ZUN {
 
+struct CInputData;
+
 // Device kinds of the device queries.
 enum eInputDeviceKind : int32_t { kInputDeviceKeyboard = 1, kInputDevicePad = 3 };
 
@@ -132,6 +134,13 @@ public:
     int GetSlotSource(const char* mapName, int slot) const;
     // The map's device index (4 keyboard, 0-3 pads), -1 for an unknown map.
     int GetActionMapDevice(int map) const;
+    // The device the map reads now (its slot's own unless a swap moved another in); -1 for
+    // an unknown map.
+    int GetPhysicalDevice(int map) const;
+    // A numbered input (FindInputData) read straight from a device, 0 to 127: a key reads
+    // the keyboard whatever the device; a button or trigger reads pad `device` (0-3), 0 for
+    // any other device or a pad that is not connected. A null input reads 0.
+    int GetButtonState(int device, const CInputData* input) const;
 
     // The action of that hash in the map, or null (unknown map or action).
     const CInputAction* GetActionByHash(int map, uint64_t hash) const;

@@ -37,11 +37,11 @@ TEST(DamageDataManagement, BuildRoutesZonesToTheirScratchEffects)
     d.Build(s);
     ASSERT_EQ(d.GetZoneCount(), 2u);
     ASSERT_EQ(d.GetScratchCount(), 2u);
-    ASSERT_EQ(d.Zones[0].ScratchEffects.Count(), 2u);
-    EXPECT_EQ(d.Zones[0].ScratchEffects[1], 1u);
-    EXPECT_FLOAT_EQ(d.Zones[0].ScratchWeights[0], 0.5f);
-    EXPECT_FLOAT_EQ(d.Zones[0].ScratchWeights[1], 2.0f);
-    EXPECT_EQ(d.Zones[1].ScratchEffects.Count(), 0u) << "a negative weight routes nothing";
+    ASSERT_EQ(d.ZoneTable.Entries[0].ScratchEffects.Count(), 2u);
+    EXPECT_EQ(d.ZoneTable.Entries[0].ScratchEffects[1], 1u);
+    EXPECT_FLOAT_EQ(d.ZoneTable.Entries[0].ScratchWeights[0], 0.5f);
+    EXPECT_FLOAT_EQ(d.ZoneTable.Entries[0].ScratchWeights[1], 2.0f);
+    EXPECT_EQ(d.ZoneTable.Entries[1].ScratchEffects.Count(), 0u) << "a negative weight routes nothing";
 }
 
 TEST(DamageDataManagement, ScratchesFollowTheWeightsWithinTheBound)

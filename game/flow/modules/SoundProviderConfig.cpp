@@ -1,5 +1,6 @@
 #include "game/flow/modules/SoundProviderConfig.h"
 
+#include "game/flow/FindSingleStagePosition.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/reflection/TypeDescriptors.h"
 
@@ -21,12 +22,6 @@ bool ReportsFinished(GameData::EventContainer* event, const ZUN::TypeDescriptor&
 {
     GameData::EventContainer* c = event->FindInChain(type);
     return (c && c->IsEnded()) || event->FindEndedOf(type) != nullptr;
-}
-
-bool IsSingleStageKind(GameData::EventContainer* event)
-{
-    return Holds(event, GameData::kSingleStageContainerType) || Holds(event, GameData::kPowerStageContainerType) ||
-           Holds(event, GameData::kSuperSingleStageContainerType);
 }
 
 } // namespace
@@ -105,7 +100,7 @@ void SoundProviderConfig::ComputeStageProgress(GameData::EventContainer* event, 
     if (!event) return;
     if (Holds(event, GameData::kCareerEventContainerType)) {
         if (CheckContainer(event, GameData::kChampionshipContainerType, 1) ||
-            CheckContainer(event, GameData::kRallyContainerType, 1) || !IsSingleStageKind(event))
+            CheckContainer(event, GameData::kRallyContainerType, 1) || !HasSingleStageContainer(event))
             return;
         const int32_t b = StageIndex(event);
         if (b > 0)
@@ -115,7 +110,7 @@ void SoundProviderConfig::ComputeStageProgress(GameData::EventContainer* event, 
         return;
     }
     if (CheckContainer(event, GameData::kChampionshipContainerType, 0) ||
-        CheckContainer(event, GameData::kRallyContainerType, 2) || !IsSingleStageKind(event))
+        CheckContainer(event, GameData::kRallyContainerType, 2) || !HasSingleStageContainer(event))
         return;
     m_stage.position = StageIndex(event) + 1;
 }
@@ -132,7 +127,7 @@ bool SoundProviderConfig::ComputeRallyProgress(GameData::EventContainer* event, 
             m_rally.position = IndexIn(event, GameData::kRallyContainerType) + 1;
         return true;
     }
-    if (IsSingleStageKind(event) || Holds(event, GameData::kTimeAttackContainerType)) {
+    if (HasSingleStageContainer(event) || Holds(event, GameData::kTimeAttackContainerType)) {
         m_rally.singleEvent = true;
         return true;
     }

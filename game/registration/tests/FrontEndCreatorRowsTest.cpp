@@ -62,7 +62,8 @@ TEST(FrontEndCreatorRows, EachStartAndMenuPageControllerIsMadeByItsClassName)
     Registration::RegisterControllerCreators(factory);
     for (const char* name : {"StartPageController", "MainMenuController", "GameModeSelectionController",
                              "NavBarController", "LoadingController", "DialogDlcLoadingController",
-                             "DefaultNoDescriptionSetterMainController", "BoxRally3dController"}) {
+                             "DefaultNoDescriptionSetterMainController", "BoxRally3dController",
+                             "ReplayController", "RewindController"}) {
         SCOPED_TRACE(name);
         ViewController* controller = factory.CreateController(ZUN::CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(controller, nullptr);
