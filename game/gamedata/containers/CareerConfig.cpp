@@ -3,8 +3,8 @@
 #include "game/gamedata/containers/CareerConfig.h"
 
 #include <cstring>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "game/components/BoxSettings.h"
@@ -23,8 +23,8 @@
 #include "game/gamedata/containers/SingleStageContainer.h"
 #include "game/gamedata/containers/SuperSingleStageContainer.h"
 #include "game/gamedata/containers/TournamentContainer.h"
-#include "game/gamedata/playermade/DisplayTexts.h"
 #include "game/gamedata/history/EventHistoryItem.h"
+#include "game/gamedata/playermade/DisplayTexts.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/gamedata/results/CareerEventItemResults.h"
 #include "game/gamedata/results/Opponents.h"
@@ -290,9 +290,10 @@ void CareerConfig::SetUpCustomCharacters()
 
     const DB::CareerCustomTeam& custom = settings->m_CareerCustomTeam;
     SetShownName(custom.m_Name, [&](std::u16string_view t) { team.SetName(t); });
-    // The plate is plain letters and digits.
-    const std::string plate(custom.m_szCarPlate.c_str());
-    if (!plate.empty()) pilot.SetNumberPlate(std::u16string(plate.begin(), plate.end()));
+    // The plate's bytes become characters one by one (a plate is plain letters and digits).
+    std::u16string plate;
+    for (const char* c = custom.m_szCarPlate.c_str(); *c; ++c) plate.push_back(char16_t(static_cast<unsigned char>(*c)));
+    if (!plate.empty()) pilot.SetNumberPlate(plate);
 
     SetUpCharacter(m_CareerOffice.TeamManagerInfo, settings->m_TeamManager);
     SetUpCharacter(m_CareerOffice.ChiefEngineerInfo, settings->m_ChiefEngineer);
