@@ -6,10 +6,14 @@
 #include "game/career/ICareerProgram.h"
 #include "game/career/ICareerState.h"
 #include "game/flow/machine/MacroController.h"
+#include "game/flow/modules/IResources3dModule.h"
 #include "game/gamedata/containers/CareerConfig.h"
 #include "game/gamedata/reflection/NamedIds.h"
+#include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "libs/db/CareerQueries.h"
+#include "libs/db/CareerRecords.h"
 #include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/db/career/CareerSettings.h"
 #include "libs/db/career/CareerShopRecords.h"
@@ -224,4 +228,30 @@ void CareerCarsModule::ApplyProviderCar()
     const ZUN::CObjectId car = GetProviderCar();
     if (car.IsEmpty()) return;
     m_shownCar = car;
+    ShowEventTrack();
+}
+
+void CareerCarsModule::ShowEventTrack()
+{
+    CMacroController* handler = GetHandler();
+    const ICareerProgram* program = handler ? handler->GetModule<ICareerProgram>() : nullptr;
+    if (!program) return;
+    ZUN::CObjectId eventId, raceId;
+    program->GetNextEvent(eventId, raceId);
+    const DB::CareerEvent* event = eventId.IsEmpty() || raceId.IsEmpty() ? nullptr : DB::FindCareerEvent(eventId);
+    if (!event) return;
+    ZUN::CObjectId stage;
+    if (event->m_oType.IsEqual(DB::kRallyId) || event->m_oType.IsEqual(DB::kChampionshipId)) {
+        const DB::Rally* rally = DB::FindRally(raceId);
+        if (rally && !rally->m_aStage.Empty()) stage = rally->m_aStage[0];
+    } else if (event->m_oType.IsEqual(DB::kTournamentId)) {
+        if (const DB::CareerTournament* tournament = DB::FindCareerTournament(event->m_oTournamentId))
+            stage = tournament->m_oTrack;
+    }
+    if (stage.IsEmpty() || !DB::FindRallyOfStage(stage)) return;
+    const CTrackGfxZun* graphics = CTrackGfxZunMng::GetInstance()->FindTrackGfx(stage);
+    if (!graphics) return;
+    m_showRoomTrack = graphics->m_szId.c_str();
+    if (IResources3dModule* resources = handler->GetModule<IResources3dModule>())
+        resources->SetShowRoomSurface(m_showRoomTrack.c_str());
 }

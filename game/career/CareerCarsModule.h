@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <random>
+#include <string>
 
 #include "game/career/ICareerCars.h"
 #include "libs/genericlib/GrowableArray.h"
@@ -49,6 +50,8 @@ public:
     const ZUN::CGrowableArray<ZUN::CObjectId>& GetOwnedCars() const { return m_ownedCars; }
     // The car the show room was last asked to show; empty before.
     const ZUN::CObjectId& GetShownCar() const { return m_shownCar; }
+    // The track the show room was last put on (its graphics key); empty before.
+    const std::string& GetShowRoomTrack() const { return m_showRoomTrack; }
 
 private:
     enum Source : int32_t { kNoSource = -1, kPoolCar = 0, kEventEntry = 1, kSelected = 2 };
@@ -61,6 +64,10 @@ private:
     void BuildOwnedCarList();
     void ShuffleOwnedCars();
     ZUN::CObjectId CarOf(Source source) const;
+    // The show room goes to the track of the event the player drives next: the first stage
+    // of the rally it runs next, a tournament's own track. Nothing without a programme, for
+    // a stage of no available rally or a track without graphics.
+    void ShowEventTrack();
 
     GameData::CareerConfig* m_pCareer = nullptr;
     ZUN::CObjectId m_selectedCar;
@@ -69,5 +76,6 @@ private:
     Source m_source = kNoSource;
     ZUN::CObjectId m_lastCarDrawn;
     ZUN::CObjectId m_shownCar;
+    std::string m_showRoomTrack;
     std::minstd_rand m_random;
 };

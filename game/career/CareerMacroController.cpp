@@ -87,7 +87,7 @@ CareerMacroController::CareerMacroController(void* package)
     // Last, once nothing can fail any more: a half-built career must not stay listed below.
     if (IDataQueryModule* queries = GetModule<IDataQueryModule>()) {
         queries->AddQueryProvider(this);
-        queries->AddQueryProvider(m_pTutorial.get());
+        m_pTutorial->RegisterAsQueryProvider();
     }
 }
 
@@ -97,7 +97,7 @@ CareerMacroController::~CareerMacroController()
     m_pConfig->SetEventListener(nullptr);
     if (ZUN::CXR_MetadataRegistryContext* registry = ::GetGlobalMetadataRegistry()) registry->Unregister(kAchievementName);
     if (IDataQueryModule* queries = GetModule<IDataQueryModule>()) {
-        queries->RemoveQueryProvider(m_pTutorial.get());
+        m_pTutorial->UnregisterAsQueryProvider();
         queries->RemoveQueryProvider(this);
     }
     BindSave(false);

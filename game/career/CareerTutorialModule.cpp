@@ -4,6 +4,7 @@
 
 #include "game/career/ICareerCustomCharactersModule.h"
 #include "game/career/ICareerCustomTeamModule.h"
+#include "game/flow/machine/DataQueryModule.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/gamedata/containers/CareerConfig.h"
 #include "libs/db/CareerQueries.h"
@@ -14,6 +15,25 @@ CareerTutorialModule::CareerTutorialModule(GameData::CareerConfig* career,
     : m_pCareer(career)
 {
     if (states) m_subscription.SetPublisher(states);
+}
+
+CareerTutorialModule::~CareerTutorialModule() { UnregisterAsQueryProvider(); }
+
+void CareerTutorialModule::RegisterAsQueryProvider()
+{
+    CMacroController* handler = GetHandler();
+    IDataQueryModule* queries = handler ? handler->GetModule<IDataQueryModule>() : nullptr;
+    if (!queries || queries == m_pQueries) return;
+    UnregisterAsQueryProvider();
+    queries->AddQueryProvider(this);
+    m_pQueries = queries;
+}
+
+void CareerTutorialModule::UnregisterAsQueryProvider()
+{
+    if (!m_pQueries) return;
+    m_pQueries->RemoveQueryProvider(this);
+    m_pQueries = nullptr;
 }
 
 void CareerTutorialModule::StateMachineObserver::OnStateChanged(const char*, const char* from, const char* to,

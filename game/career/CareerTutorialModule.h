@@ -8,6 +8,8 @@
 #include "fsm/FSMMenuStateEventsObserver.h"
 #include "libs/genericlib/Publisher.h"
 
+class IDataQueryModule;
+
 namespace GameData {
 class CareerConfig;
 }
@@ -20,6 +22,7 @@ public:
     CareerTutorialModule(GameData::CareerConfig* career, PublisherHelper<FSMMenuStateEventsObserver>* states);
     CareerTutorialModule(const CareerTutorialModule&) = delete;
     CareerTutorialModule& operator=(const CareerTutorialModule&) = delete;
+    ~CareerTutorialModule() override;
 
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kClassType; }
     bool IsTutorialActive() const override;
@@ -47,6 +50,10 @@ public:
     bool IsShopLiveryColorAvailable() const override;
     void OnStateTransition(const ZUN::CObjectId& from, const ZUN::CObjectId& to) override;
     bool Query(const char* question, std::u16string& answer) const override;
+    void RegisterAsQueryProvider() override;
+    // Leaves the data-query module it joined (also when the module goes); nothing when it
+    // joined none.
+    void UnregisterAsQueryProvider();
 
 private:
     class StateMachineObserver final : public FSMMenuStateEventsObserver {
@@ -64,6 +71,9 @@ private:
     const DB::CareerTutorialStep* CurrentStep() const;
 
     GameData::CareerConfig* m_pCareer;
+    // The data-query module the tutorial joined, kept so that leaving it needs no look-up
+    // through a macro controller that may be going already.
+    IDataQueryModule* m_pQueries = nullptr;
     StateMachineObserver m_observer{*this};
     SubscriberHelper<FSMMenuStateEventsObserver> m_subscription{&m_observer};
 };

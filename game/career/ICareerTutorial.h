@@ -50,4 +50,7 @@ public:
     virtual void OnStateTransition(const ZUN::CObjectId& from, const ZUN::CObjectId& to) = 0;
     // Answers "DRIVER_NAME" and "TEAM_NAME" (exactly so) with the player's names.
     virtual bool Query(const char* question, std::u16string& answer) const = 0;
+    // The tutorial answers the menus' data questions through the data-query module of its
+    // macro controller (nothing without one); it leaves that module again when it goes.
+    virtual void RegisterAsQueryProvider() = 0;
 };

@@ -195,6 +195,49 @@ const CareerTournament* FindCareerTournament(const ZUN::CObjectId& id)
 const CareerSettings* GetCareerSettings() { return Member(&Database::m_CareerSettings); }
 const CareerObjectives* GetCareerObjectives() { return Member(&Database::m_CareerObjectives); }
 
+namespace {
+
+// A settings value, or what settings of their own defaults hold.
+template <typename T>
+T SettingsValue(T CareerSettings::*member)
+{
+    static const CareerSettings defaults;
+    const CareerSettings* settings = GetCareerSettings();
+    return (settings ? *settings : defaults).*member;
+}
+
+} // namespace
+
+int32_t GetCareerUpdatesDaysStep() { return SettingsValue(&CareerSettings::m_iUpdatesDaysStep); }
+int32_t GetStartingReputation() { return SettingsValue(&CareerSettings::m_iStartingReputation); }
+float GetSideSponsorPercentage() { return SettingsValue(&CareerSettings::m_fSideSponsorPercentage); }
+int32_t GetInitialUpgradeValue() { return SettingsValue(&CareerSettings::m_iInitialUpgradeValue); }
+ZUN::CObjectId GetCommonUpgradesCategory() { return SettingsValue(&CareerSettings::m_oCommonUpgradesCategory); }
+
+const PilotTierTable* GetPilotTierTable()
+{
+    const CareerSettings* settings = GetCareerSettings();
+    return settings ? &settings->m_PilotTierTable : nullptr;
+}
+
+const CareerStaffMember* GetCareerTeamManager()
+{
+    const CareerSettings* settings = GetCareerSettings();
+    return settings ? &settings->m_TeamManager : nullptr;
+}
+
+const CareerStaffMember* GetCareerChiefEngineer()
+{
+    const CareerSettings* settings = GetCareerSettings();
+    return settings ? &settings->m_ChiefEngineer : nullptr;
+}
+
+const CareerSSSObjective* GetCareerSSSObjective()
+{
+    const CareerObjectives* objectives = GetCareerObjectives();
+    return objectives ? &objectives->m_SSSObjective : nullptr;
+}
+
 const CareerVehicle* FindCareerVehicleByLinkedId(const ZUN::CObjectId& vehicleId)
 {
     const CareerVehicleList* list = Member(&Database::m_CareerVehicleList);

@@ -59,6 +59,20 @@ QEL_CAREER_INDEX(Objective)
 const CareerSettings* GetCareerSettings();
 const CareerObjectives* GetCareerObjectives();
 
+// Single values of the career settings, for code that needs one of them: what a database
+// without career settings answers is the settings' own default (the calendar step 7, the
+// side sponsor's 5 %, the common-upgrades category "QEL") or 0, and null for the records.
+int32_t GetCareerUpdatesDaysStep();
+int32_t GetStartingReputation();
+float GetSideSponsorPercentage();
+int32_t GetInitialUpgradeValue();
+ZUN::CObjectId GetCommonUpgradesCategory();
+const PilotTierTable* GetPilotTierTable();
+const CareerStaffMember* GetCareerTeamManager();
+const CareerStaffMember* GetCareerChiefEngineer();
+// The fixed objective of a super special stage; null without career objectives.
+const CareerSSSObjective* GetCareerSSSObjective();
+
 // The first career vehicle whose car record is the id; the first team whose car is it.
 const CareerVehicle* FindCareerVehicleByLinkedId(const ZUN::CObjectId& vehicleId);
 // The cars an upgrade bought for a career car is carried over to: the other cars of the

@@ -70,6 +70,8 @@ void SetCustomPilots(const ICustomRecords<IPilot>* pilots) { s_customPilots = pi
 void ClearCustomPilots() { s_customPilots = nullptr; }
 void SetCustomTeams(const ICustomRecords<ITeam>* teams) { s_customTeams = teams; }
 void ClearCustomTeams() { s_customTeams = nullptr; }
+const ICustomRecords<IPilot>* GetCustomPilots() { return s_customPilots; }
+const ICustomRecords<ITeam>* GetCustomTeams() { return s_customTeams; }
 void SetCustomGameStyles(const ICustomSlots<IGameStyle>* styles) { s_customGameStyles = styles; }
 void ClearCustomGameStyles() { s_customGameStyles = nullptr; }
 void SetCustomPhotoAfxPresets(const ICustomRankedSlots<IPhotoAfxPreset>* presets) { s_customPhotoAfxPresets = presets; }

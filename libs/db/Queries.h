@@ -18,6 +18,9 @@ void SetCustomPilots(const ICustomRecords<IPilot>* pilots);
 void ClearCustomPilots();
 void SetCustomTeams(const ICustomRecords<ITeam>* teams);
 void ClearCustomTeams();
+// The holders registered now (null: none), so that an owner withdraws only its own.
+const ICustomRecords<IPilot>* GetCustomPilots();
+const ICustomRecords<ITeam>* GetCustomTeams();
 // The player's game styles, photo presets and set-up presets (one holder each).
 void SetCustomGameStyles(const ICustomSlots<IGameStyle>* styles);
 void ClearCustomGameStyles();

@@ -4,6 +4,9 @@
 #include <set>
 
 #include "CareerFixture.h"
+#include "game/flow/modules/StartupModules.h"
+#include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
+#include "libs/genericlib/Memory.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "libs/db/CareerQueries.h"
 
@@ -131,6 +134,51 @@ TEST_F(CareerModules, TheShowRoomStepPicksTheCarAndTellsTheCategoryOnce)
     cars.SetCarProvider(GameData::CareerIds::kPreRaceStep);
     cars.ApplyProviderCar();
     EXPECT_TRUE(cars.GetShownCar().IsEqual(CObjectId("CAR_ALPINA_A1")));
+}
+
+} // namespace careertest
+
+namespace careertest {
+
+// Track graphics under the keys given while a test runs.
+class TrackGraphics {
+public:
+    explicit TrackGraphics(std::initializer_list<const char*> keys)
+    {
+        for (const char* key : keys) {
+            auto* track = MemNew<CTrackGfxZun>();
+            track->m_id = ZUN::CObjectId(key);
+            track->m_szId = key;
+            CTrackGfxZunMng::GetInstance()->AddTrack(kPackage, track);
+        }
+    }
+    ~TrackGraphics() { CTrackGfxZunMng::GetInstance()->UnloadPackage(kPackage); }
+
+private:
+    static constexpr ZUN::CObjectId kPackage{"ShowRoomTestTracks"};
+};
+
+TEST_F(CareerModules, TheShowRoomStandsOnTheFirstStageOfTheRallyThePlayerDrivesNext)
+{
+    Resources3dModule resources;
+    ASSERT_TRUE(controller->RegisterModule(&resources));
+    cars.SetSelectedCar(CObjectId("CAR_ALPINA_A1"));
+    cars.SetCarProvider(GameData::CareerIds::kGarageStep);
+
+    // The first career has no programme event to come: the show room stays where it was.
+    cars.ApplyProviderCar();
+    EXPECT_TRUE(cars.GetShowRoomTrack().empty());
+    EXPECT_TRUE(resources.GetShowRoomSurface().empty());
+
+    // The rookie programme opens with the sample rally, whose first stage goes up the hill;
+    // until that track has graphics the show room stays too.
+    program.SelectProgram(CObjectId("PROGRAM_ROOKIE"));
+    cars.ApplyProviderCar();
+    EXPECT_TRUE(resources.GetShowRoomSurface().empty());
+    const TrackGraphics graphics({"TRACK_TEST_DOWN", "TRACK_TEST_UP"});
+    cars.ApplyProviderCar();
+    EXPECT_EQ(cars.GetShowRoomTrack(), "TRACK_TEST_UP");
+    EXPECT_EQ(resources.GetShowRoomSurface(), "TRACK_TEST_UP");
 }
 
 } // namespace careertest

@@ -61,10 +61,18 @@ public:
 
 class CareerController : public SampleModeGame {
 public:
-    // The player's time and the sample's three computer drivers' 100, 101 and 102 s.
+    // The player's time and the sample's three computer drivers' 100, 101 and 102 s; the
+    // roster's first driver, whose place the career's own driver takes in the scripted
+    // times, races too as an opponent, on 103 s.
     static void DriveStageTimes(GameData::EventResult& stage, float playerTime)
     {
         SetStageTimes(stage, 1, {playerTime, 100.0f, 101.0f, 102.0f});
+        const ParticipantId aubert(containerstest::kAubert);
+        CAbsVehicleResults v;
+        v.fRaceTime = 103.0f;
+        v.bFinish = true;
+        stage.AddResult(aubert, containerstest::kAubert);
+        stage.SetResult(aubert, containerstest::kAubert, v, false);
     }
 
 protected:
@@ -150,6 +158,19 @@ TEST_F(CareerController, TheCareerAndItsTutorialAnswerThePagesQuestionsWhileTheC
         EXPECT_EQ(answer, u"1200");
     }
     EXPECT_TRUE(queries.providers.empty()) << "both withdrawn with the career";
+}
+
+TEST_F(CareerController, TheSamplesWelcomeStepMovesOnFromAnyMenuStateIntoTheOffice)
+{
+    std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+    ASSERT_NE(career, nullptr);
+    career->GetConfig().CurrentTutorialStep = CObjectId("STEP_WELCOME");
+    ICareerTutorial* tutorial = career->GetModule<ICareerTutorial>();
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->OnStateTransition(CObjectId("CAREER_MAIN"), CObjectId("GARAGE"));
+    EXPECT_EQ(tutorial->GetCurrentStepId(), CObjectId("STEP_WELCOME")) << "only a change into the office";
+    tutorial->OnStateTransition(CObjectId("CAREER_MAIN"), CObjectId("OFFICE"));
+    EXPECT_EQ(tutorial->GetCurrentStepId(), CObjectId("STEP_SHOP"));
 }
 
 TEST_F(CareerController, WhileItLivesTheCareerIsPublishedBoundAndCountedAsTheMode)
@@ -565,9 +586,9 @@ TEST_F(CareerController, WithoutAGhostTheEventsEndIsThePlainLabel)
     EXPECT_EQ(program->GetObjectiveCount(DB::kStageId), career->GetConfig().GetSponsorLevel(evolution.SecondarySponsor));
     const std::vector<std::string> stored = DriveUntilAnEnd(*career, 150.0f);
     EXPECT_EQ(stored.back(), "GoToEndEvent");
-    EXPECT_EQ(program->GetLastChampionshipPosition(), 3);
-    EXPECT_EQ(career->GetConfig().GetLastEventPosition(), 3) << "the slowest of four in the rally";
-    EXPECT_EQ(career->GetConfig().GetLastChampionshipPosition(), 3) << "and in the championship";
+    EXPECT_EQ(program->GetLastChampionshipPosition(), 4);
+    EXPECT_EQ(career->GetConfig().GetLastEventPosition(), 4) << "the slowest of five in the rally";
+    EXPECT_EQ(career->GetConfig().GetLastChampionshipPosition(), 4) << "and in the championship";
 }
 
 TEST_F(CareerController, ARaceEndedWithoutAnEventGoesToTheEventsEnd)

@@ -26,6 +26,7 @@
 #include "game/career/CareerTutorialModule.h"
 #include "game/career/CareerUnlockableItemsModule.h"
 #include "game/flow/machine/MacroController.h"
+#include "game/flow/modules/DataQueryModule.h"
 #include "game/gamedata/containers/CareerConfig.h"
 #include "libs/db/Database.h"
 #include "libs/xmllib/XmlMng.h"
@@ -114,6 +115,10 @@ inline const std::string& FixtureDatabase()
   <Mechanic Key="MECHANIC_TWENTY"><MinimumReputation>0</MinimumReputation><Research>1</Research><Development>1</Development><Ability>1</Ability><Cost>20</Cost></Mechanic>
 </CareerMechanicsList>)");
         Replace(career / "DB_Career.xml", "<MaxMoney>99999999</MaxMoney>", "<MaxMoney>100000</MaxMoney>");
+        // A local sponsor whom the team manager's PR 3 wins over without research.
+        Replace(career / "DB_CareerSponsorList.xml", "</CareerSponsorList>",
+                R"(  <CareerSponsor Key="SPONSOR_LOCAL"><Name entry="DB_SPONSOR_FUEL" row="0"/><MinimumPR>2</MinimumPR><InitialLevel>1</InitialLevel></CareerSponsor>
+</CareerSponsorList>)");
         WriteFile(career / "DB_CareerFirstSteps.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
 <CareerFirstSteps>
   <TutorialStep Key="Step_00"><Dialog>DIALOG_00</Dialog><FSMLabel>CAREER_HUB</FSMLabel><FromState>ANY_STATE</FromState><ToState>ANY_STATE</ToState><NextStepOnTag>TAG_GO</NextStepOnTag><NextStep>Step_01</NextStep>
@@ -159,6 +164,7 @@ protected:
                                                                 tutorial.get(), &characters, &team, office.get(),
                                                                 &program})
             ASSERT_TRUE(controller->RegisterModule(module));
+        ASSERT_TRUE(controller->RegisterModule(&queries));
     }
     void TearDown() override
     {
@@ -178,6 +184,8 @@ protected:
     }
 
     PublisherHelper<FSMMenuStateEventsObserver> menuStates;
+    // Outlives the tutorial, which leaves it when it goes.
+    DataQueryModule queries;
     std::unique_ptr<GameData::CareerConfig> career;
     std::unique_ptr<CMacroController> controller;
     CareerStateModule state;

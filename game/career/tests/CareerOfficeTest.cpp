@@ -327,3 +327,24 @@ TEST(CareerDismissalCandidates, EachNarrowingStepWorksOnTheSelectedOnly)
 
 } // namespace
 } // namespace careertest
+
+namespace careertest {
+
+TEST_F(CareerModules, ANewCareerHasTheSponsorsItsOfficeWinsWithoutResearchAlreadyResearched)
+{
+    // The team manager's PR 3 alone: the local sponsor asks 2 and no research; the tyre
+    // maker asks 3, which is not below it; the fuel maker needs weeks of research.
+    ASSERT_EQ(career->GetOfficePR(), 3);
+    const struct {
+        const char* sponsor;
+        bool researched;
+    } cases[] = {{"SPONSOR_LOCAL", true}, {"SPONSOR_TYRES", false}, {"SPONSOR_FUEL", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(career->SponsorsState.Get(GameData::CareerIds::kResearched,
+                                            int32_t(DB::GetCareerSponsorIndex(CObjectId(c.sponsor)))),
+                  c.researched)
+            << c.sponsor;
+    EXPECT_TRUE(office->IsItemObtained(kSponsor, CObjectId("SPONSOR_LOCAL"), CObjectId()));
+}
+
+} // namespace careertest

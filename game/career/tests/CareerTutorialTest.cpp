@@ -116,3 +116,29 @@ TEST_F(CareerModules, AModuleGoneLeavesTheMenuStatesAlone)
 }
 
 } // namespace careertest
+
+namespace careertest {
+
+TEST_F(CareerModules, TheTutorialAnswersTheMenusQuestionsThroughTheDataQueryModuleUntilItGoes)
+{
+    std::u16string answer;
+    EXPECT_FALSE(queries.Query("TEAM_NAME", answer)) << "not joined yet";
+    // Without a macro controller there is no data-query module to join.
+    CareerTutorialModule alone(career.get(), nullptr);
+    alone.RegisterAsQueryProvider();
+    EXPECT_EQ(queries.GetProviderCount(), 0u);
+
+    tutorial->RegisterAsQueryProvider();
+    tutorial->RegisterAsQueryProvider();
+    EXPECT_EQ(queries.GetProviderCount(), 1u) << "joined once";
+    team.SetTeamName(u"Blue Comets");
+    ASSERT_TRUE(queries.Query("TEAM_NAME", answer));
+    EXPECT_EQ(answer, u"Blue Comets");
+    tutorial.reset();
+    EXPECT_EQ(queries.GetProviderCount(), 0u) << "left with the tutorial";
+    answer = u"kept";
+    EXPECT_FALSE(queries.Query("TEAM_NAME", answer));
+    EXPECT_EQ(answer, u"kept");
+}
+
+} // namespace careertest

@@ -25,4 +25,7 @@ public:
     virtual bool IsRaceConstructed() const { return false; }
     // The race is put back to its start.
     virtual void OnRaceRestart() {}
+    // The show room stands on the graphics of that track (its key in the track graphics
+    // lists), the track of the event the player is about to drive.
+    virtual void SetShowRoomSurface(const char* /*track*/) {}
 };

@@ -73,6 +73,8 @@ public:
         for (size_t i = 0; i < count; ++i) m_menuCars[size_t(slot) + i] = {drivers[i], vehicles[i], extras[i]};
     }
     const std::vector<MenuCar>& GetMenuCars() const { return m_menuCars; }
+    void SetShowRoomSurface(const char* track) override { m_showRoomSurface = track ? track : ""; }
+    const std::string& GetShowRoomSurface() const { return m_showRoomSurface; }
     // The menu scene's camera per menu state, read from "Data/StateCameraMapping.xml"
     // (StateCameraMapping.h).
     struct StateCameraPair;
@@ -84,6 +86,7 @@ public:
 private:
     RaceConstruction::RaceFactory m_raceFactory;
     std::vector<MenuCar> m_menuCars;
+    std::string m_showRoomSurface;
     bool m_bMenuSceneReady = true;
     int32_t m_iGraphicsApplied = 0;
 };

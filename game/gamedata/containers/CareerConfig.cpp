@@ -4,8 +4,11 @@
 
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "game/components/BoxSettings.h"
+#include "game/components/SettingsPropertiesCatalog.h"
 #include "game/gamedata/career/CareerObjectiveChecks.h"
 #include "game/gamedata/career/CareerSeasonPools.h"
 #include "game/gamedata/career/CareerTableSetup.h"
@@ -21,6 +24,7 @@
 #include "game/gamedata/containers/SuperSingleStageContainer.h"
 #include "game/gamedata/containers/TournamentContainer.h"
 #include "game/gamedata/history/EventHistoryItem.h"
+#include "game/gamedata/playermade/DisplayTexts.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/gamedata/results/CareerEventItemResults.h"
 #include "game/gamedata/results/Opponents.h"
@@ -43,6 +47,7 @@
 #include "libs/db/StageRecords.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/db/SpecialIds.h"
+#include "libs/gamelib/VehicleCfg.h"
 
 namespace GameData {
 
@@ -191,6 +196,7 @@ CareerConfig::CareerConfig()
         PlayerState.Money = settings->m_iStartingCredits;
         PlayerState.Reputation = settings->m_iStartingReputation;
     }
+    SetUpCustomCharacters();
     ReseedSeasonLists();
 
     BuildTable(UnlockableTokensStatus, DB::GetCareerTokenCount(), {CareerIds::kUnlocked});
@@ -208,6 +214,119 @@ CareerConfig::CareerConfig()
     CurrentTutorialStep = kFirstTutorialStep;
     BuildStatusTables();
     Palmares.ResetPalmares();
+    MarkResearchedSponsors();
+    LinkPoolPilot();
+
+    // The player drives the career's own driver; the database finds him, his team and his
+    // roster entry while the career lives.
+    m_PlayerChoice.m_aoPilotKey[0] = kCustomDriverId;
+    SetRosterCar(PrimaryEventEvolution.SelectedCar);
+    DB::SetCustomPilots(&m_DynamicPilotAddon);
+    DB::SetCustomTeams(&m_DynamicTeamAddon);
+    DB::SetPlayerRosterEntry(&m_RosterEntry);
+}
+
+CareerConfig::~CareerConfig()
+{
+    if (DB::GetCustomPilots() == &m_DynamicPilotAddon) DB::ClearCustomPilots();
+    if (DB::GetCustomTeams() == &m_DynamicTeamAddon) DB::ClearCustomTeams();
+    if (DB::GetPlayerRosterEntry() == &m_RosterEntry) DB::SetPlayerRosterEntry(nullptr);
+}
+
+namespace {
+
+// The text a settings entry shows; empty when it shows none (no texts loaded).
+std::u16string ShownText(const TextLib::TextEntry& entry)
+{
+    TextLib::TextEntry copy(entry);
+    const char16_t* text = GetDisplayText(copy);
+    return text ? std::u16string(text) : std::u16string();
+}
+
+// A name the settings give replaces the default one; a name they leave empty keeps it, so
+// a career never starts with a nameless person.
+template <typename Set>
+void SetShownName(const TextLib::TextEntry& entry, Set&& set)
+{
+    const std::u16string text = ShownText(entry);
+    if (!text.empty()) set(std::u16string_view(text));
+}
+
+void SetUpCharacter(CareerOffice::CustomCharacterInfo& info, const DB::CareerStaffMember& person)
+{
+    SetShownName(person.m_Name, [&](std::u16string_view t) { info.SetName(t, false); });
+    SetShownName(person.m_Surname, [&](std::u16string_view t) { info.SetSurname(t, false); });
+    info.Nationality = person.m_oNationality;
+    info.IsMan = person.m_bIsMale;
+    info.RefreshDisplayName();
+}
+
+} // namespace
+
+void CareerConfig::SetUpCustomCharacters()
+{
+    m_DynamicPilotAddon.m_aDynamicsPilot.Resize(1);
+    m_DynamicTeamAddon.m_aDynamicsTeam.Resize(1);
+    DynamicPilot& pilot = m_DynamicPilotAddon.m_aDynamicsPilot[0];
+    DynamicTeam& team = m_DynamicTeamAddon.m_aDynamicsTeam[0];
+    pilot.SetId(kCustomDriverId);
+    pilot.m_PilotInfo.m_oTeam = kCustomTeamId;
+    team.m_TeamInfo.m_oHash = kCustomTeamId;
+
+    const DB::CareerSettings* settings = DB::GetCareerSettings();
+    if (!settings) return;
+    const DB::CareerCustomPilot& driver = settings->m_CareerCustomPilot;
+    SetShownName(driver.m_Name, [&](std::u16string_view t) { pilot.SetName(t); });
+    SetShownName(driver.m_Surname, [&](std::u16string_view t) { pilot.SetSurname(t); });
+    SetShownName(driver.m_CoDriverName, [&](std::u16string_view t) { pilot.SetCodriverName(t); });
+    SetShownName(driver.m_CoDriverSurname, [&](std::u16string_view t) { pilot.SetCodriverSurname(t); });
+    pilot.SetNation(driver.m_oNationality);
+    pilot.SetIsMan(driver.m_bIsMan);
+    pilot.SetNumber(driver.m_iNumber);
+    pilot.m_iStoredNumber = driver.m_iNumber;
+    pilot.SetCodriverNation(driver.m_oCoDriverNationality);
+    pilot.SetCodriverIsMan(driver.m_bCoDriverIsMan);
+    pilot.SetTyreManufacturer(driver.m_oTyreManufacturer);
+
+    const DB::CareerCustomTeam& custom = settings->m_CareerCustomTeam;
+    SetShownName(custom.m_Name, [&](std::u16string_view t) { team.SetName(t); });
+    // The plate's bytes become characters one by one (a plate is plain letters and digits).
+    std::u16string plate;
+    for (const char* c = custom.m_szCarPlate.c_str(); *c; ++c) plate.push_back(char16_t(static_cast<unsigned char>(*c)));
+    if (!plate.empty()) pilot.SetNumberPlate(plate);
+
+    SetUpCharacter(m_CareerOffice.TeamManagerInfo, settings->m_TeamManager);
+    SetUpCharacter(m_CareerOffice.ChiefEngineerInfo, settings->m_ChiefEngineer);
+}
+
+int32_t CareerConfig::GetOfficePR() const
+{
+    return m_CareerOffice.GetTeamProperty(CareerIds::kOffice, CareerOffice::kFirstProperty);
+}
+
+void CareerConfig::MarkResearchedSponsors()
+{
+    const int32_t pr = GetOfficePR();
+    for (size_t i = 0; i < DB::GetCareerSponsorCount(); ++i)
+        if (const DB::CareerSponsor* sponsor = DB::GetCareerSponsor(i);
+            sponsor && sponsor->m_iResearchTime == 0 && sponsor->m_iMinimumPR < pr)
+            SponsorsState.Set(CareerIds::kResearched, int32_t(i), true);
+}
+
+void CareerConfig::LinkPoolPilot()
+{
+    const EventPool::EventContainerItemList* list = Pool.FindList(kCareerEventContainerType.GetId());
+    if (!list) return;
+    for (const EventPool::EventContainerItem& item : list->Events)
+        if (item.Container && item.Container->GetTypeDescriptor().IsA(kCareerEventContainerType))
+            static_cast<CareerEventContainer*>(item.Container)->Pilot = GetFirstCustomPilot();
+}
+
+void CareerConfig::SetRosterCar(const ZUN::CObjectId& car)
+{
+    const DB::CareerVehicle* record = DB::FindCareerVehicle(car);
+    m_RosterEntry.m_oDriver = kCustomDriverId;
+    m_RosterEntry.m_oVehicle = record ? record->m_oVehicleKey : car;
 }
 
 void CareerConfig::BuildStatusTables()
@@ -405,6 +524,9 @@ void CareerConfig::OnPostLoad()
     for (CareerEventEvolution* evolution : {&PrimaryEventEvolution, &SecondaryEventEvolution})
         evolution->ReapplyOptions(m_pOptions, m_pRaceOptions);
     RebuildSeasonLists();
+    // A save from before the containers kept the driver brings them none.
+    LinkPoolPilot();
+    SetRosterCar(GetSelectedCar());
 }
 
 CareerHiddenObjectiveContext CareerConfig::MakeObjectiveContext(int32_t slot) const
@@ -847,6 +969,37 @@ const DB::CareerReward* CareerConfig::GetEvolutionObjectiveReward(int32_t evolut
     return GetObjectiveReward(e.EventId, eventClass, level);
 }
 
+// --- The player's car set-up
+
+void CareerConfig::ApplyCareerCarSettings(RaceEvent* race)
+{
+    CVehicleCfg* config = race ? race->GetFirstHumanVehicle() : nullptr;
+    if (!config) return;
+    const ZUN::CObjectId vehicle = *config->GetVehicle();
+    const DB::CareerVehicle* car = DB::FindCareerVehicle(vehicle);
+    if (!car) car = DB::FindCareerVehicleByLinkedId(vehicle);
+    const DB::CareerCategory* category = car ? DB::FindCareerCategory(car->m_oCategory) : nullptr;
+    const BoxSettings::Properties* sliders =
+        category ? SettingsPropertiesCatalog::GetInstance()->FindProperty(category->m_oUpgradeSettings.Get64()) : nullptr;
+    if (!sliders) return;
+    config->SetSetupProperties(sliders);
+    BoxSettings* setup = config->GetSetupProperties();
+    const SingleCarState* state = m_CareerOffice.FindCarState(vehicle);
+    const DB::CareerCategoryUpgrade* upgrades = DB::FindCareerCategoryUpgrade(car->m_oCategory);
+    if (!setup || !state || !upgrades) return;
+    for (const ZUN::CObjectId& levelsId : upgrades->m_aUpgrades) {
+        const DB::CareerUpgradeLevels* levels = DB::FindCareerUpgradeLevel(levelsId);
+        BoxSettings::Setting* slider = levels ? setup->FindSetting(levels->m_oUpgrade.Get64()) : nullptr;
+        if (!slider) continue;
+        for (const UpgradeState& upgrade : state->UpgradeStates.m_aUpgradeState) {
+            if (!upgrade.m_oUpgradeId.IsEqual(levels->m_oUpgrade)) continue;
+            // The slider keeps its position within its own range.
+            slider->SetValue(uint32_t(upgrade.Level > 0 ? upgrade.Level : 0));
+            break;
+        }
+    }
+}
+
 // --- Playing an evolution's event
 
 int32_t CareerConfig::StartEvolutionEvent(int32_t evolution)
@@ -880,6 +1033,7 @@ int32_t CareerConfig::StartEvolutionEvent(int32_t evolution)
         }
     }
     if (const DynamicPilot* pilot = GetFirstCustomPilot()) m_PlayerChoice.m_aoPilotKey[0] = pilot->GetId();
+    SetRosterCar(e.SelectedCar);
 
     CareerEventContainer* container = e.TakeContainer();
     if (!container) return -2;

@@ -25,6 +25,7 @@
 #include "game/gamedata/playermade/DynamicDate.h"
 #include "game/gamedata/playermade/DynamicPilotAddon.h"
 #include "game/gamedata/playermade/DynamicTeamAddon.h"
+#include "libs/db/Roster.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
@@ -86,8 +87,16 @@ public:
     static constexpr int32_t kShortRallyStages = 3;
     static constexpr int32_t kLongRallyStages = 6;
 
-    // A new career over the database's career lists (see the members for the values).
+    // The player's driver and team as the database knows them while the career lives.
+    static constexpr ZUN::CObjectId kCustomDriverId{"CUSTOM_DRIVER"};
+    static constexpr ZUN::CObjectId kCustomTeamId{"CUSTOM_TEAM"};
+
+    // A new career over the database's career lists (see the members for the values). Its
+    // driver, team and roster entry join the database's look-ups until it goes.
     CareerConfig();
+    // Withdraws the driver, team and roster entry, each only while it is still the one the
+    // database holds (a career made later took their place otherwise).
+    ~CareerConfig();
     CareerConfig(const CareerConfig&) = delete;
     CareerConfig& operator=(const CareerConfig&) = delete;
 
@@ -222,6 +231,13 @@ public:
     // untouched, when the office has no such car.
     SingleCarState* FillPlayerCarSetup(const ZUN::CObjectId& car, PlayerCarSetup& out);
 
+    // --- The upgrades of the player's car reach its set-up: the first driving human car of
+    // the race gets the set-up sliders its career category names ("UpgradeSettings"), and
+    // each slider named after an upgrade of the category stands at the car's level of that
+    // upgrade (at most the slider's last position). Nothing without such a car, a career car
+    // for it, its category or those sliders; the sliders alone without the car's state.
+    void ApplyCareerCarSettings(RaceEvent* race);
+
     // --- The rallies the local player completed without retiring in the evolution's event,
     // appended as the available rallies that run their first stage.
     void CollectCompletedRallies(ZUN::CGrowableArray<ZUN::CObjectId>& out, int32_t evolution) const;
@@ -255,6 +271,12 @@ public:
     // The evolution's second list by the place its event recorded once it ended: the
     // event's own reward. None before the event ended.
     const DB::CareerReward* GetEventPlaceReward(int32_t evolution) const;
+
+    // The player's roster entry: his driver with the car of the event he plays (the last
+    // one started; the starting car before any).
+    const DB::RosterEntry& GetRosterEntry() const { return m_RosterEntry; }
+    // The office's PR: its staff's, its team manager's and its bonus.
+    int32_t GetOfficePR() const;
 
     // The player's first driver and team; null when there is none.
     DynamicPilot* GetFirstCustomPilot();
@@ -413,6 +435,7 @@ private:
     CareerStageStats m_StageStats;
     int32_t m_LastEventPosition = -1;
     int32_t m_LastChampionshipPosition = -1;
+    DB::RosterEntry m_RosterEntry;
     ICareerDateListener* m_pDateListener = nullptr;
     ICareerEventListener* m_pEventListener = nullptr;
     // The owners of the office's and the garage's research slots.
@@ -432,6 +455,16 @@ private:
                            int32_t& value) const;
     void BuildStatusTables();
     void BuildOffice();
+    // The driver, co-driver, team and the office's two heads from the career settings.
+    void SetUpCustomCharacters();
+    // Sponsors that need no research and ask less PR than the office has are researched.
+    void MarkResearchedSponsors();
+    // Every career event container of the pool runs the career's own driver; it keeps him
+    // through its resets, so a save stores him once wherever he is met first.
+    void LinkPoolPilot();
+    // The roster entry's car: the vehicle of the career car (the id itself when it names
+    // no career car).
+    void SetRosterCar(const ZUN::CObjectId& car);
     void WriteTournamentBlocks();
     void ReadTournamentBlocks();
 };

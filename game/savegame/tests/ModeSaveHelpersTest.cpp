@@ -197,7 +197,7 @@ TEST_F(ModeHelperFixture, ANewChampionshipTitlesItsFirstRallyAsOneAndAnOperation
     helper.Release();
 }
 
-// The career's title: its driver once it has one, and its season counted from 1 (the
+// The career's title: its driver while it has one, and its season counted from 1 (the
 // count read without sign).
 TEST_F(ModeHelperFixture, ACareerSaveIsTitledWithItsDriverAndItsSeasonCountedFromOne)
 {
@@ -221,8 +221,8 @@ TEST_F(ModeHelperFixture, ACareerSaveIsTitledWithItsDriverAndItsSeasonCountedFro
         career.SeasonIndex = c.season;
         helper.Prepare(ZUN::CObjectId());
         EXPECT_EQ(Param(helper, u"Season"), c.shown);
-        EXPECT_EQ(Param(helper, u"Name"), u"(none)") << "the career has no driver of its own";
-        EXPECT_EQ(helper.GetNameText().GetParamCount(), kDateParams + 1);
+        EXPECT_EQ(Param(helper, u"Name"), u"Player One") << "a new career's own driver, named by default";
+        EXPECT_EQ(helper.GetNameText().GetParamCount(), kDateParams + 2);
         EXPECT_NE(layer.GetBinder(*helper.GetPackageId(), ZUN::CObjectId("CustomName")), nullptr);
         EXPECT_EQ(helper.GetInstanceName(), nullptr);
         EXPECT_EQ(helper.GetInstanceIndex(), -1);
@@ -237,6 +237,13 @@ TEST_F(ModeHelperFixture, ACareerSaveIsTitledWithItsDriverAndItsSeasonCountedFro
     EXPECT_NE(Param(helper, u"Name"), u"(none)");
     EXPECT_NE(Param(helper, u"Name").find(u"Vatanen"), std::u16string::npos) << "the driver's complete name";
     EXPECT_EQ(helper.GetNameText().GetParamCount(), kDateParams + 2);
+    helper.Release();
+
+    // A career whose save brought no driver of its own.
+    career.m_DynamicPilotAddon.m_aDynamicsPilot.Clear();
+    helper.Prepare(ZUN::CObjectId());
+    EXPECT_EQ(Param(helper, u"Name"), u"(none)");
+    EXPECT_EQ(helper.GetNameText().GetParamCount(), kDateParams + 1);
     helper.Release();
 }
 

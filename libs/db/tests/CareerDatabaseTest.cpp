@@ -387,3 +387,37 @@ TEST_F(CareerFolder, ProgrammesLeaveOutTheExcludedAndTeamCarsAreThoseWhoseVehicl
     EXPECT_EQ(names(cars), (std::vector<CObjectId>{CObjectId("CV_A"), CObjectId("CV_D")}));
     EXPECT_EQ(DB::CountQelCareerVehicles(), 2u);
 }
+
+TEST_F(CareerFolder, EachSettingsValueIsReadOnItsOwnAndAMissingDatabaseAnswersTheDefaults)
+{
+    // Before there is a database: the settings' own defaults, no records.
+    EXPECT_EQ(DB::GetCareerUpdatesDaysStep(), 7);
+    EXPECT_FLOAT_EQ(DB::GetSideSponsorPercentage(), 5.0f);
+    EXPECT_EQ(DB::GetCommonUpgradesCategory(), CObjectId("QEL"));
+    EXPECT_EQ(DB::GetInitialUpgradeValue(), 0);
+    EXPECT_EQ(DB::GetCareerTeamManager(), nullptr);
+    EXPECT_EQ(DB::GetPilotTierTable(), nullptr);
+    EXPECT_EQ(DB::GetCareerSSSObjective(), nullptr);
+
+    Write("Career/DB_Career.xml", R"(<Career><UpdatesDaysStep>14</UpdatesDaysStep><StartingReputation>250</StartingReputation>
+        <SideSponsorPercentage>12.5</SideSponsorPercentage><InitialUpgradeValue>2</InitialUpgradeValue>
+        <CommonUpgradesCategory>SQEL</CommonUpgradesCategory>
+        <PilotTierTable><PilotTier><Level>1</Level><Percentage>100</Percentage></PilotTier></PilotTierTable>
+        <TeamManager Key="STAFF_BOSS"><PR>4</PR></TeamManager><ChiefEngineer Key="MECHANIC_HEAD"><Research>5</Research></ChiefEngineer>
+        </Career>)");
+    DB::Database* db = Load();
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(DB::GetCareerUpdatesDaysStep(), 14);
+    EXPECT_EQ(DB::GetStartingReputation(), 250);
+    EXPECT_FLOAT_EQ(DB::GetSideSponsorPercentage(), 12.5f);
+    EXPECT_EQ(DB::GetInitialUpgradeValue(), 2);
+    EXPECT_EQ(DB::GetCommonUpgradesCategory(), CObjectId("SQEL"));
+    ASSERT_NE(DB::GetPilotTierTable(), nullptr);
+    EXPECT_EQ(DB::GetPilotTierTable()->GetItemCount(), 1u);
+    ASSERT_NE(DB::GetCareerTeamManager(), nullptr);
+    EXPECT_EQ(DB::GetCareerTeamManager()->GetId(), CObjectId("STAFF_BOSS"));
+    EXPECT_EQ(DB::GetCareerTeamManager()->m_iFirstSkill, 4);
+    ASSERT_NE(DB::GetCareerChiefEngineer(), nullptr);
+    EXPECT_EQ(DB::GetCareerChiefEngineer()->m_iFirstSkill, 5);
+    EXPECT_EQ(DB::GetCareerSSSObjective(), &db->m_CareerObjectives.m_SSSObjective);
+}

@@ -8,12 +8,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "ContainerTestSupport.h"
+#include "cmake/TestTempFolder.h"
+#include "game/components/BoxSettings.h"
 #include "game/gamedata/career/CareerSeasonPools.h"
 #include "game/gamedata/career/CareerSeedTree.h"
 #include "game/gamedata/config/PlayerCarSetup.h"
@@ -28,11 +33,17 @@
 #include "game/gamedata/results/TournamentItemResults.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
+#include "libs/db/Queries.h"
+#include "libs/db/Roster.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/db/career/CareerSettings.h"
 #include "libs/db/career/CareerShopRecords.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/MetadataMarks.h"
 #include "libs/savesystem/MetadataElementTarget.h"
+#include "libs/text/PlixTextsManager.h"
+#include "libs/text/TextDictionaryBuilder.h"
+#include "libs/text/TextDictionarySet.h"
 #include "platform/engine/Threads.h"
 
 using namespace containerstest;
@@ -54,6 +65,7 @@ bool SteppingCounter(int64_t* count)
 }
 
 const CObjectId kCup("CAREER_CUP");
+const CObjectId kCustomDriver("CUSTOM_DRIVER");
 
 // Career event records the look-ups answer with while a test runs.
 struct Record : DB::CareerEvent {
@@ -271,6 +283,113 @@ TEST_F(SampleCareer, ANewCareerStartsAtTheFirstProgramAndStepWithTheFirstSponsor
         options.SetRallyInfo(shown);
         EXPECT_EQ(career.m_OverprintConfig.ShowRallyInfo(), shown);
     }
+}
+
+// The program's texts for the time a test needs them.
+class ShownTexts {
+public:
+    explicit ShownTexts(const std::vector<std::pair<const char*, std::u16string>>& texts)
+    {
+        TextDictionaryBuilder builder;
+        for (const auto& [name, text] : texts) builder.Add(name, text);
+        std::vector<uint8_t> image;
+        std::string error;
+        EXPECT_TRUE(builder.Build(&image, &error)) << error;
+        EXPECT_TRUE(m_set.AddDictionaryImage("Career", image.data(), image.size()));
+        SetPlixTextsManager(&m_manager);
+    }
+    ~ShownTexts() { SetPlixTextsManager(m_previous); }
+
+private:
+    TextDictionarySet m_set;
+    PlixTextsManager m_manager{&m_set};
+    PlixTextsManager* m_previous = GetPlixTextsManager();
+};
+
+TEST_F(SampleCareer, ANewCareersDriverTeamAndHeadsComeFromTheSettingsAndTheDatabaseFindsThemWhileItLives)
+{
+    const ShownTexts texts({{"DB_CAREER_DRIVER_NAME", u"Ari"},
+                            {"DB_CAREER_DRIVER_SURNAME", u"Vatanen"},
+                            {"DB_CAREER_CODRIVER_NAME", u"Terry"},
+                            {"DB_CAREER_CODRIVER_SURNAME", u"Harrymansson"},
+                            {"DB_CAREER_TEAM", u"Night Owls Racing Club"},
+                            {"DB_STAFF_MANAGER", u"Marie"}});
+    const CObjectId driverId("CUSTOM_DRIVER"), teamId("CUSTOM_TEAM");
+    {
+        CareerConfig career;
+        GameData::DynamicPilot* driver = career.GetFirstCustomPilot();
+        GameData::DynamicTeam* team = career.GetFirstCustomTeam();
+        ASSERT_NE(driver, nullptr);
+        ASSERT_NE(team, nullptr);
+        EXPECT_EQ(career.m_DynamicPilotAddon.m_aDynamicsPilot.Count(), 1u);
+        EXPECT_EQ(GameData::DynamicPilot::FieldText(driver->m_szName), u"Ari");
+        EXPECT_EQ(GameData::DynamicPilot::FieldText(driver->m_szSurname), u"Vatanen");
+        EXPECT_EQ(GameData::DynamicPilot::FieldText(driver->m_szCodriverName), u"Terry");
+        EXPECT_EQ(GameData::DynamicPilot::FieldText(driver->m_szCodriverSurname), u"Harrymanss") << "ten letters";
+        EXPECT_EQ(GameData::DynamicPilot::FieldText(driver->m_szNumberPlate), u"QEL 001");
+        EXPECT_EQ(driver->GetNation(), CObjectId("FRA"));
+        EXPECT_EQ(driver->GetCodriverNation(), CObjectId("FIN"));
+        EXPECT_TRUE(driver->IsMan());
+        EXPECT_FALSE(driver->IsCodriverMan());
+        EXPECT_EQ(driver->GetNumber(), 7);
+        EXPECT_EQ(driver->GetId(), driverId);
+        EXPECT_EQ(driver->GetTeam(), teamId);
+        EXPECT_EQ(std::u16string_view(team->m_szTeamName, GameData::DynamicTeam::kNameLength), u"Night Owls Racin")
+            << "sixteen letters";
+        EXPECT_EQ(team->GetId(), teamId);
+        // The team manager's name from the settings; the chief engineer's settings name no
+        // text the dictionaries hold, so his default name stays.
+        EXPECT_EQ(std::u16string_view(career.m_CareerOffice.TeamManagerInfo.Name, 5), u"Marie");
+        EXPECT_EQ(career.m_CareerOffice.ChiefEngineerInfo.Name[0], u'\0');
+        EXPECT_EQ(career.m_PlayerChoice.m_aoPilotKey[0], driverId);
+
+        // The database finds the driver, his team and his roster entry with the starting car.
+        EXPECT_EQ(DB::FindPilot(driverId), driver);
+        EXPECT_EQ(DB::FindTeam(teamId), team);
+        EXPECT_EQ(DB::FindTeamOfPilot(driver), team);
+        EXPECT_EQ(DB::GetPlayerRosterEntry(), &career.GetRosterEntry());
+        const DB::RosterEntry& entry = DB::FindRosterEntry(CObjectId("ROSTER_QEL"), driverId);
+        EXPECT_EQ(entry.m_oDriver, driverId);
+        EXPECT_EQ(entry.m_oVehicle, DB::FindCareerVehicle(CObjectId("CAREER_CAR_A1"))->m_oVehicleKey);
+
+        // A career made later takes their place; the earlier one's end leaves it there.
+        auto later = std::make_unique<CareerConfig>();
+        EXPECT_EQ(DB::GetPlayerRosterEntry(), &later->GetRosterEntry());
+        EXPECT_EQ(DB::FindPilot(driverId), later->GetFirstCustomPilot());
+        later.reset();
+        EXPECT_EQ(DB::FindPilot(driverId), nullptr) << "withdrawn with the later career";
+        EXPECT_EQ(DB::GetPlayerRosterEntry(), nullptr);
+    }
+    CareerConfig other;
+    {
+        CareerConfig gone;
+    }
+    EXPECT_EQ(DB::FindPilot(driverId), nullptr) << "the later career withdrew its own";
+    EXPECT_EQ(DB::GetPlayerRosterEntry(), nullptr);
+    EXPECT_EQ(DB::FindTeam(teamId), nullptr);
+}
+
+TEST_F(SampleCareer, WithoutShownTextsTheCareerKeepsItsPeoplesDefaultNames)
+{
+    CareerConfig career;
+    const GameData::DynamicPilot* driver = career.GetFirstCustomPilot();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(GameData::DynamicPilot::FieldText(driver->m_szName), u"Player");
+    EXPECT_EQ(GameData::DynamicPilot::FieldText(driver->m_szSurname), u"One");
+    EXPECT_EQ(std::u16string_view(career.GetFirstCustomTeam()->m_szTeamName, 11), u"Custom Team");
+    // Everything else still comes from the settings.
+    EXPECT_EQ(driver->GetNation(), CObjectId("FRA"));
+    EXPECT_EQ(driver->GetNumber(), 7);
+}
+
+TEST_F(SampleCareer, SponsorsNeedingNoResearchAndLessPRThanTheOfficeAreResearchedAtTheStart)
+{
+    // The sample's team manager brings PR 3: the fuel maker needs research, the tyre maker
+    // asks for PR 3, which the office does not exceed.
+    CareerConfig career;
+    ASSERT_EQ(career.GetOfficePR(), 3);
+    for (size_t i = 0; i < DB::GetCareerSponsorCount(); ++i)
+        EXPECT_FALSE(career.SponsorsState.Get(GameData::CareerIds::kResearched, int32_t(i))) << i;
 }
 
 TEST_F(SampleCareer, OnlyTheEvolutionsPlayingATournamentWriteTheirBlocksPrimaryFirst)
@@ -1261,12 +1380,16 @@ bool LoadImage(SaveSystem::SerializerTable& table, CareerConfig& career, const s
     uint8_t* into = nullptr;
     if (target.Begin(SaveSystem::ElementTarget::kDestination, &into) != SaveSystem::kResultSuccess) return false;
     std::memcpy(into, image.data(), image.size());
-    return target.End() == SaveSystem::kResultSuccess;
+    const bool ok = target.End() == SaveSystem::kResultSuccess;
+    EXPECT_TRUE(ok) << target.GetLastError();
+    return ok;
 }
 
 // Runs the primary evolution's next stage with the player on `playerTime` and the roster's
-// other drivers 10, 20 and 30 s behind; false when no stage could be started.
-bool DriveNextStage(CareerConfig& career, float playerTime)
+// other drivers 10, 20 and 30 s behind; false when no stage could be started. `before` sees
+// the stage's race before it is driven.
+bool DriveNextStage(CareerConfig& career, float playerTime,
+                    const std::function<void(GameData::RaceEvent&)>& before = nullptr)
 {
     GameData::RaceEvent* race = nullptr;
     int32_t code = EventContainer::kNoRace;
@@ -1276,9 +1399,12 @@ bool DriveNextStage(CareerConfig& career, float playerTime)
     if (code != EventContainer::kRaceReady || !rally) return false;
     GameData::EventHistoryItem* stage = rally->GetHistory().GetSlot(size_t(rally->GetCurrentEvent()));
     if (!stage) return false;
-    const ParticipantId who[] = {Player(0), ParticipantId(kLaine), ParticipantId(kMorgan), ParticipantId(kVirta)};
-    const CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
-    for (int32_t i = 0; i < 4; ++i) {
+    if (before && race) before(*race);
+    // The player drives the career's own driver; the roster's first driver is an opponent.
+    const ParticipantId who[] = {Player(0), ParticipantId(kLaine), ParticipantId(kMorgan), ParticipantId(kVirta),
+                                 ParticipantId(kAubert)};
+    const CObjectId drivers[] = {kCustomDriver, kLaine, kMorgan, kVirta, kAubert};
+    for (int32_t i = 0; i < 5; ++i) {
         CAbsVehicleResults v;
         v.fRaceTime = playerTime + 10.0f * float(i);
         v.bFinish = true;
@@ -1301,7 +1427,6 @@ TEST_F(SampleCareer, ACareerChampionshipRunsFromItsStartThroughASaveToItsPalmare
     CareerConfig career;
     career.SetOptions(&options, &raceOptions);
     career.SetEventListener(&log);
-    career.m_PlayerChoice.m_aoPilotKey[0] = kAubert;
     career.PlayerState.QELVehicle = CObjectId("CAREER_CAR_A1");
     career.SelectProgram(CObjectId("PROGRAM_ROOKIE"));
     career.PrimaryEventEvolution.EventId = champ;
@@ -1349,9 +1474,10 @@ TEST_F(SampleCareer, ACareerChampionshipRunsFromItsStartThroughASaveToItsPalmare
     {
         GameData::EventHistoryItem* stage = rally->GetHistory().GetSlot(size_t(rally->GetCurrentEvent()));
         ASSERT_NE(stage, nullptr);
-        const ParticipantId who[] = {Player(0), ParticipantId(kLaine), ParticipantId(kMorgan), ParticipantId(kVirta)};
-        const CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
-        for (int32_t i = 0; i < 4; ++i) {
+        const ParticipantId who[] = {Player(0), ParticipantId(kLaine), ParticipantId(kMorgan), ParticipantId(kVirta),
+                                     ParticipantId(kAubert)};
+        const CObjectId drivers[] = {kCustomDriver, kLaine, kMorgan, kVirta, kAubert};
+        for (int32_t i = 0; i < 5; ++i) {
             CAbsVehicleResults v;
             v.fRaceTime = 60.0f + 5.0f * float(i);
             v.bFinish = true;
@@ -1514,7 +1640,6 @@ TEST_F(SampleCareer, ARallyObjectiveIsMetFromThePlaceCountedFromOneUpToThePositi
         SCOPED_TRACE(c.playerTime);
         CareerConfig career;
         career.SetOptions(&options, &raceOptions);
-        career.m_PlayerChoice.m_aoPilotKey[0] = kAubert;
         career.SelectedPrimarySponsor = CObjectId("SPONSOR_FUEL");
         career.PrimaryEventEvolution.SelectedCar = CObjectId("CAREER_CAR_A1");
         career.PrimaryEventEvolution.EventId = event.GetId();
@@ -1533,11 +1658,13 @@ TEST_F(SampleCareer, ARallyObjectiveIsMetFromThePlaceCountedFromOneUpToThePositi
             EventContainer* rally = root->FindInChain(GameData::kRallyContainerType);
             ASSERT_NE(rally, nullptr);
             GameData::EventResult& r = rally->GetHistory().GetSlot(size_t(rally->GetCurrentEvent()))->GetResults();
-            const ParticipantId who[] = {Player(0), ParticipantId(kLaine), ParticipantId(kMorgan), ParticipantId(kVirta)};
-            const CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
-            for (int32_t i = 0; i < 4; ++i) {
+            const ParticipantId who[] = {Player(0), ParticipantId(kLaine), ParticipantId(kMorgan),
+                                         ParticipantId(kVirta), ParticipantId(kAubert)};
+            const CObjectId drivers[] = {kCustomDriver, kLaine, kMorgan, kVirta, kAubert};
+            for (int32_t i = 0; i < 5; ++i) {
                 CAbsVehicleResults v;
-                v.fRaceTime = i == 0 ? c.playerTime : 90.0f + 10.0f * float(i);
+                // The roster's first driver, an opponent now, comes in last.
+                v.fRaceTime = i == 0 ? c.playerTime : i == 4 ? 150.0f : 90.0f + 10.0f * float(i);
                 v.bFinish = i != 0 || !c.retired;
                 r.AddResult(who[i], drivers[i]);
                 r.SetResult(who[i], drivers[i], v, false);
@@ -1578,7 +1705,6 @@ TEST_F(SampleCareer, ThePageNamesTheObjectiveTheChecksTestAndFollowsTheRunningEv
     ASSERT_NO_FATAL_FAILURE(LoadTwoStageRallyEvent(event));
     CareerConfig career;
     career.SetOptions(&options, &raceOptions);
-    career.m_PlayerChoice.m_aoPilotKey[0] = kAubert;
     career.PrimaryEventEvolution.SelectedCar = CObjectId("CAREER_CAR_A1");
     career.PrimaryEventEvolution.EventId = event.GetId();
 
@@ -1700,6 +1826,154 @@ TEST_F(SampleCareer, OnlyTheSponsorsStageObjectivesNotYetReachedAreMeasured)
     career.HiddenObjectivesStatus.Set(GameData::CareerIds::kReached, int32_t(DB::GetCareerObjectiveIndex(drift)), true);
     career.EvaluateStageHiddenObjectives(CObjectId("SPONSOR_FUEL"));
     EXPECT_EQ(career.GetStageStats().GetTrackedCount(), 0u) << "already reached";
+}
+
+} // namespace careerconfigtest
+
+namespace careerconfigtest {
+
+// The set-up sliders the sample's championship cars take from their upgrades: the engine
+// slider stops at 2, the brakes at 5; one more slider no upgrade names.
+const char kUpgradeSliders[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<LoadedSettings>
+  <Settings id="UPGRADES_QEL">
+    <Setting id="UPGRADE_ENGINE" numValues="2"><PhysicsParameter id="Vehicle/fBrakeForce" leftMultiplier="1" rightMultiplier="1.1"/></Setting>
+    <Setting id="UPGRADE_BRAKES" numValues="5"><PhysicsParameter id="Vehicle/fBrakeForce" leftMultiplier="1" rightMultiplier="1.2"/></Setting>
+    <Setting id="CAMBER" numValues="4"><PhysicsParameter id="Vehicle/fBrakeForce" leftMultiplier="1" rightMultiplier="1.3"/></Setting>
+  </Settings>
+</LoadedSettings>
+)";
+
+// A whole rookie season on the sample: the programme chosen, its rally and then its team
+// championship each started, driven stage by stage with scripted times (the player
+// winning), the championship saved and loaded after its first stage, each checked and
+// finished into the palmares, the calendar following; then the season ends and the next
+// one begins.
+TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndTheNextSeason)
+{
+    DB::SetCareerRecordSource(nullptr);
+    GameData::RegisterSaveSerializers(table);
+    const std::string sliders = QelTest::TempFolder() + "CareerUpgradeSliders.xml";
+    std::ofstream(sliders, std::ios::binary) << kUpgradeSliders;
+    ASSERT_TRUE(SettingsPropertiesCatalog::GetInstance()->Load(sliders.c_str()));
+
+    EventLog log;
+    auto career = std::make_unique<CareerConfig>();
+    career->SetOptions(&options, &raceOptions);
+    career->SetEventListener(&log);
+    career->PlayerState.QELVehicle = CObjectId("CAREER_CAR_A1");
+    const CObjectId program("PROGRAM_ROOKIE");
+    career->SelectProgram(program);
+    career->SetDateFromProgram();
+    EXPECT_EQ(career->CurrentDate.m_ucDay, 21);
+    EXPECT_EQ(career->CurrentDate.m_ucMonth, 1);
+    const DB::CareerRaceProgram* record = DB::FindCareerRaceProgram(program);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->m_aCareerEvent.Count(), 2u);
+    // The engine researched one level past what its slider offers.
+    GameData::SingleCarState* a1 = career->m_CareerOffice.FindCarState(CObjectId("CAREER_CAR_A1"));
+    ASSERT_NE(a1, nullptr);
+    for (GameData::UpgradeState& upgrade : a1->UpgradeStates.m_aUpgradeState)
+        if (upgrade.m_oUpgradeId.IsEqual(CObjectId("UPGRADE_ENGINE"))) upgrade.Level = 3;
+
+    for (size_t index = 0; index < record->m_aCareerEvent.Count(); ++index) {
+        const CObjectId event = record->m_aCareerEvent[index];
+        SCOPED_TRACE(index);
+        EXPECT_FALSE(career->IsProgramFinished());
+        career->PrimaryEventEvolution.EventId = event;
+        ASSERT_EQ(career->StartEvolutionEvent(0), 42);
+        EXPECT_EQ(career->GetCurrentEventIndex(), int32_t(index));
+        EXPECT_EQ(career->GetActiveEvolutionIndex(), 0);
+        EXPECT_EQ(career->m_PlayerChoice.m_aoPilotKey[0], CObjectId("CUSTOM_DRIVER"));
+        EXPECT_EQ(career->GetRosterEntry().m_oVehicle, CObjectId("CAR_ALPINA_A1")) << "the team car";
+
+        // The first stage: the player's car takes its upgrades into its set-up.
+        bool applied = false;
+        ASSERT_TRUE(DriveNextStage(*career, 100.0f, [&](GameData::RaceEvent& race) {
+            career->ApplyCareerCarSettings(&race);
+            CVehicleCfg* car = race.GetFirstHumanVehicle();
+            ASSERT_NE(car, nullptr);
+            const BoxSettings* setup = car->GetSetupProperties();
+            ASSERT_NE(setup, nullptr);
+            ASSERT_EQ(setup->GetCount(), 3u);
+            EXPECT_EQ(setup->FindSetting(CObjectId("UPGRADE_ENGINE").Get64())->GetValue(), 2u) << "its last position";
+            EXPECT_EQ(setup->FindSetting(CObjectId("UPGRADE_BRAKES").Get64())->GetValue(), 1u) << "the car's level";
+            EXPECT_EQ(setup->FindSetting(CObjectId("CAMBER").Get64())->GetValue(), 0u);
+            applied = true;
+        }));
+        EXPECT_TRUE(applied);
+        career->SyncCurrentDate();
+        EXPECT_EQ(career->CurrentDate.m_ucDay, 21) << "the sample rally's date";
+
+        if (index == 1) {
+            // Saved mid-event and carried on by the career read back.
+            const std::vector<uint8_t> image = SaveImage(table, *career);
+            auto loaded = std::make_unique<CareerConfig>();
+            loaded->SetOptions(&options, &raceOptions);
+            ASSERT_TRUE(LoadImage(table, *loaded, image));
+            loaded->SetEventListener(&log);
+            career = std::move(loaded);
+            EXPECT_EQ(career->GetCurrentEventIndex(), 1);
+            int32_t place = -1;
+            EXPECT_TRUE(career->Palmares.GetPalmaresResult(record->m_aCareerEvent[0], place)) << "the rally's place kept";
+            ASSERT_NE(career->PrimaryEventEvolution.EventContainer, nullptr);
+        }
+        for (int stage = 0; stage < 10 && DriveNextStage(*career, 100.0f); ++stage) {
+        }
+        EventContainer* root = career->PrimaryEventEvolution.EventContainer;
+        ASSERT_NE(root, nullptr);
+        for (int i = 0; i < 10 && !root->IsEnded(); ++i) root->EndRace();
+        ASSERT_TRUE(root->IsEnded());
+
+        // The championship's sponsor objective is met by the win (the rally event asks
+        // none at its sponsor's level); the rally event's win earns its respect (the
+        // championship's is weighed as its rally ends).
+        const DB::CareerEvent* played = DB::FindCareerEvent(event);
+        ASSERT_NE(played, nullptr);
+        GameData::CareerObjectiveCheck check;
+        const bool met = career->CheckEventObjective(0, played->m_oType, check);
+        if (index == 1) {
+            EXPECT_TRUE(met);
+            ASSERT_NE(check.Objective, nullptr);
+            EXPECT_EQ(check.Objective->GetId(), CObjectId("OBJ_CHAMP_WIN"));
+        } else {
+            EXPECT_FALSE(met);
+            EXPECT_EQ(check.Objective, nullptr);
+        }
+        if (index == 0) {
+            SortedIdMap<int32_t> respect;
+            career->EvaluateRespect(0, respect);
+            ASSERT_NE(respect.Get(CObjectId("MAKER_BOREAL")), nullptr);
+            EXPECT_EQ(*respect.Get(CObjectId("MAKER_BOREAL")), 10) << "a win";
+        }
+        career->FinishEvolutionEvent(0);
+        int32_t place = -1;
+        EXPECT_TRUE(career->Palmares.GetPalmaresResult(event, place));
+        EXPECT_EQ(place, 0);
+        EXPECT_EQ(career->GetActiveEvolutionIndex(), -1);
+        career->AdvanceCalendar();
+    }
+    EXPECT_EQ(log.started, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(log.finished, (std::vector<int32_t>{0, 0}));
+    EXPECT_TRUE(career->HasQelChampionshipWin) << "the official team championship won";
+
+    // The season's end: every event of the one programme played at the first place.
+    EXPECT_TRUE(career->IsProgramFinished());
+    ZUN::CGrowableArray<CObjectId> programs;
+    DB::CollectCareerRacePrograms(programs);
+    ASSERT_EQ(programs.Count(), 1u);
+    EXPECT_EQ(career->GetCareerCompletion(), 100u);
+
+    // The next season starts before the programme's first event, the palmares kept.
+    career->StartNextSeason();
+    EXPECT_EQ(career->GetSeasonIndex(), 1u);
+    EXPECT_EQ(career->GetCurrentEventIndex(), -1);
+    EXPECT_FALSE(career->IsProgramFinished());
+    int32_t place = -1;
+    EXPECT_TRUE(career->Palmares.GetPalmaresResult(record->m_aCareerEvent[1], place));
+    career->PrimaryEventEvolution.EventId = record->m_aCareerEvent[0];
+    EXPECT_EQ(career->StartEvolutionEvent(0), 42);
+    EXPECT_EQ(career->GetCurrentEventIndex(), 0);
 }
 
 } // namespace careerconfigtest
