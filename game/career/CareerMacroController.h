@@ -74,6 +74,8 @@ public:
     // rally's or an event's end).
     void OnRaceExit(const FSMLabel& returnLabel) override;
     GameData::OverprintConfig* GetOverprintConfig() override { return &m_pConfig->m_OverprintConfig; }
+    // The career's car carries its damage from event to event.
+    GameData::VehicleDamages* GetCurrentVehicleDamages() override { return &m_pConfig->m_VehicleDamages; }
 
     // The pages' query: "SALARY_COST" (any letter case) is the office's wage total in
     // decimal digits; false, the answer untouched, for another key or without an office.

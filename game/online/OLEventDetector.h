@@ -7,6 +7,7 @@
 #include "libs/collisionlib/VehicleObservers.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/genericlib/Publisher.h"
+#include "libs/onlinelib/IRaceCollisionListener.h"
 
 class CAbsRace;
 
@@ -14,7 +15,9 @@ namespace ONLINE {
 class OnlineSessionBase;
 }
 
-class OLEventDetector : public Physics::VehicleCollisionsObserver, public IObject {
+class OLEventDetector : public Physics::VehicleCollisionsObserver,
+                        public IObject,
+                        public ONLINE::IRaceCollisionListener {
 public:
     // A contact stronger than this is a crash.
     static constexpr float kCrashStrength = 5000.0f;
@@ -31,7 +34,7 @@ public:
 
     // Listens to the collisions of the current race's first local driver and to the race;
     // nothing without a current race. A race listened to before is left first.
-    void AttachToRace();
+    void AttachToRace() override;
     // Stops listening (the race is over or going).
     void Detach();
     bool IsAttached() const { return m_pRace != nullptr; }

@@ -49,9 +49,11 @@ CXR_OnlineSession::CXR_OnlineSession(OnlineManagerBase* manager, NET::MessageDis
     Listen(kMsgSpectatorInfo, &CXR_OnlineSession::OnSpectatorInfoMessage);
     Listen(kMsgSlotTable, &CXR_OnlineSession::OnSlotTableMessage);
     Listen(kMsgLogChat, &CXR_OnlineSession::OnLogEventMessage);
+    // The online race's preparation attaches the match log's detector to the race it built.
+    SetRaceCollisionListener(&m_EventDetector);
 }
 
-CXR_OnlineSession::~CXR_OnlineSession() = default;
+CXR_OnlineSession::~CXR_OnlineSession() { SetRaceCollisionListener(nullptr); }
 
 void CXR_OnlineSession::RegisterWithManager()
 {

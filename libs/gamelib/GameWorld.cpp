@@ -76,7 +76,8 @@ bool CGameWorld::Load(const char* worldSettings, const char* environment, const 
     if (named(environment) && !LoadSceneEnvSettings(environment))
         return refuse("EnvFile", environment, "no environment can be read from it");
     if (named(sequence)) {
-        if (!FileExists(sequence)) return refuse("SeqFile", sequence, "cannot be read");
+        // Read through the XML manager, which opens the installation's binary image of it:
+        // its reader says why it could not.
         m_seqMng.Clear();
         std::string why;
         if (!m_seqMng.Load(sequence, &why)) return refuse("SeqFile", sequence, why);

@@ -144,6 +144,8 @@ int32_t OnlineManagerBase::IndexToMatchType(int32_t index)
     }
 }
 
+std::unique_ptr<OnlineSessionBase> OnlineManagerBase::CreateSession() { return nullptr; }
+
 void OnlineManagerBase::PrepareCreateFormat(const MatchData& description)
 {
     m_oCreateFormat.Clear();

@@ -206,7 +206,7 @@ public:
 protected:
     virtual void FrameStep(float) {}
     // The game's manager makes its own session; the plain manager makes none.
-    virtual std::unique_ptr<OnlineSessionBase> CreateSession() { return nullptr; }
+    virtual std::unique_ptr<OnlineSessionBase> CreateSession();
     // The plain manager reports only the kind, the player count and the match type.
     virtual void PrepareCreateFormat(const MatchData& description);
     // A found host's description for a join (the search manager's); the defaults with the

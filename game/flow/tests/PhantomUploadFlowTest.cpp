@@ -14,15 +14,17 @@
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/gamedata/reflection/SaveSerializers.h"
+#include "game/flow/tests/ScriptedLogin.h"
 #include "libs/db/Database.h"
+#include "libs/db/Queries.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/DataIntegrity.h"
-#include "game/flow/tests/ScriptedLogin.h"
 #include "libs/onlinelib/LoginModule.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/savesystem/BinaryObjectCodec.h"
 #include "libs/savesystem/SerializerTable.h"
 #include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 
 namespace phantom_upload_flow_test {
 
@@ -92,9 +94,13 @@ protected:
         ASSERT_TRUE(CreateLockedHeap(kLockedHeapSize, &wasOpen));
         s_ownHeap = !wasOpen;
         // The sample installation's stages, read from their XML form.
+        // Read with the sample as the installation, whatever root an earlier test left.
         const uint32_t saved = GetXmlManager()->GetOptions();
+        const std::string savedRoot = ZUN::GetInstallRoot();
         GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
         DB::Database* db = DB::LoadGameDatabase(QEL_SAMPLE_FILES "/Data/DB/", QEL_SAMPLE_FILES "/");
+        ZUN::SetInstallRoot(savedRoot.c_str());
         GetXmlManager()->SetOptions(saved);
         ASSERT_NE(db, nullptr);
         ASSERT_NE(DB::FindTrack(kStage), nullptr);

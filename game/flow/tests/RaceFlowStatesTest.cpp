@@ -311,7 +311,9 @@ TEST(RaceInit, EachRaceViewSetUpLooksTheModesDamageModuleUpAgain)
 {
     RaceCleanup cleanup;
     ModeDamages damages;
-    GameModeMacroController mode;
+    // A controller below the race that offers no damage module yet (a game mode has its own
+    // from the start).
+    CMacroController mode;
     RaceMacroController controller(nullptr, 0);
     controller.SetUpRaceView();
     EXPECT_EQ(controller.GetViewDamageModule(), nullptr) << "the mode offers none yet";

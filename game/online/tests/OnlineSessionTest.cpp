@@ -194,6 +194,8 @@ TEST_F(GameSession, TheManagerMakesTheGamesSessionOnceRegistered)
     EXPECT_EQ(session.GetResultsCountdown(), 20);
     EXPECT_EQ(session.GetCurrentHelper(), &session.GetSingleStageHelper());
     EXPECT_EQ(DB::GetOnlineConfig().m_iOnlineMode, 101) << "the lobby sets the online mode";
+    // The race's preparation finds the match log's detector as the session's listener.
+    EXPECT_EQ(session.GetRaceCollisionListener(), &session.GetEventDetector());
 }
 
 TEST_F(GameSession, TheMatchTypeChoosesTheHelper)

@@ -361,6 +361,16 @@ TEST_F(RaceWorld, LoadingTakesTheNamedFilesAndNamesTheOneItRefuses)
         EXPECT_EQ(reason.rfind(c.key, 0), 0u) << reason;
     }
     EXPECT_FALSE(world->IsActive());
+    // An installation ships the scene script as its binary image only.
+    std::ofstream(root + "Stage/Shipped_seq.xml") << "<SEQ/>";
+    std::string error;
+    ASSERT_TRUE(GetXmlManager()->WriteImage((root + "Stage/Shipped_seq.xml").c_str(),
+                                            (root + "Stage/Shipped_seq.bml").c_str(), false, &error))
+        << error;
+    std::filesystem::remove(root + "Stage/Shipped_seq.xml");
+    GetXmlManager()->SetOptions(options & ~CXR_XmlMng::kOptionParseXml);
+    EXPECT_TRUE(world->Load(nullptr, nullptr, "Stage\\Shipped_seq.xml", nullptr, &reason)) << reason;
+    EXPECT_EQ(world->GetSequenceFile(), "Stage\\Shipped_seq.xml");
     GetXmlManager()->SetOptions(options);
     ZUN::SetInstallRoot("/");
 }
