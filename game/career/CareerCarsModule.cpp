@@ -228,6 +228,14 @@ void CareerCarsModule::ApplyProviderCar()
     const ZUN::CObjectId car = GetProviderCar();
     if (car.IsEmpty()) return;
     m_shownCar = car;
+    // The menus' scene shows the player's own driver with that car.
+    if (IResources3dModule* resources = GetHandler() ? GetHandler()->GetModule<IResources3dModule>() : nullptr) {
+        ZUN::CGrowableArray<ZUN::CObjectId> drivers, vehicles, extras;
+        drivers.PushBack(ZUN::CObjectId("CUSTOM_DRIVER"));
+        vehicles.PushBack(car);
+        extras.PushBack(ZUN::CObjectId());
+        resources->SetMenuCars(0, drivers, vehicles, extras);
+    }
     ShowEventTrack();
 }
 

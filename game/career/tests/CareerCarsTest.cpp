@@ -169,6 +169,10 @@ TEST_F(CareerModules, TheShowRoomStandsOnTheFirstStageOfTheRallyThePlayerDrivesN
     cars.ApplyProviderCar();
     EXPECT_TRUE(cars.GetShowRoomTrack().empty());
     EXPECT_TRUE(resources.GetShowRoomSurface().empty());
+    // The menus' scene shows the career's own driver with the chosen car.
+    ASSERT_EQ(resources.GetMenuCars().size(), 1u);
+    EXPECT_TRUE(resources.GetMenuCars()[0].driver.IsEqual(CObjectId("CUSTOM_DRIVER")));
+    EXPECT_TRUE(resources.GetMenuCars()[0].vehicle.IsEqual(CObjectId("CAR_ALPINA_A1")));
 
     // The rookie programme opens with the sample rally, whose first stage goes up the hill;
     // until that track has graphics the show room stays too.
