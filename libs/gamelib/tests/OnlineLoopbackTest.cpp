@@ -39,7 +39,7 @@
 namespace OnlineTest {
 namespace {
 
-constexpr uint32_t kLoopback = 0x7F000001;
+constexpr uint32_t kLoopback = LoopbackLink::kLoopbackIp;
 constexpr float kStep = 0.04f;
 constexpr float kStageLength = 300.0f;
 
@@ -131,31 +131,11 @@ struct Machine {
     ScriptedCar car;
     int index;
 
-    NET::ConnectionResponse OnRequest(uint64_t, NET::EConnectionResult result, NET::BitStream*, NET::BitStream**)
-    {
-        return result;
-    }
-    void OnResult(uint64_t, NET::BitStream*, NET::ConnectionResponse, bool) {}
-    bool OnDisconnection(uint64_t, NET::EDisconnectionReason) { return true; }
-    ZUN::GRetFunctorC<Machine, NET::ConnectionResponse, uint64_t, NET::EConnectionResult, NET::BitStream*, NET::BitStream**>
-        fRequest{this, &Machine::OnRequest};
-    ZUN::GRetFunctorC<Machine, void, uint64_t, NET::BitStream*, NET::ConnectionResponse, bool> fResult{this, &Machine::OnResult};
-    ZUN::GRetFunctorC<Machine, bool, uint64_t, NET::EDisconnectionReason> fDisconnection{this, &Machine::OnDisconnection};
+    LoopbackLink link;
 
     Machine(int i, float speed) : session(nullptr, dispatcher), car(speed), index(i)
     {
-        session.SetTransport(&transport, PlayerId(i));
-        NET::NetworkCallbacks c;
-        c.m_pConnectionRequest = &fRequest;
-        c.m_pConnectionResult = &fResult;
-        c.m_pDisconnection = &fDisconnection;
-        c.m_pDataReceived = session.GetDataCallback();
-        const std::vector<NET::ChannelDescriptor> channels = {
-            {0, NET::kChannelUnreliable, 1, NET::kModeNormal, 1}, {1, NET::kChannelOrdered, 1, NET::kModeNeverDropped, 0},
-            {2, NET::kChannelUnreliable, 1, NET::kModeNormal, 0}};
-        EXPECT_TRUE(transport.Initialise(&c, channels, nullptr));
-        transport.SetBindIp(kLoopback);
-        EXPECT_TRUE(transport.Open(4, 0, PlayerId(i)));
+        link.Open(transport, session, PlayerId(i));
     }
     NET::UGNetAddress Address() const
     {

@@ -16,6 +16,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/network/MessageDispatcher.h"
 #include "libs/network/NetPlayerBase.h"
+#include "libs/network/UGNetworkManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 
 namespace OnlineTest {
@@ -79,6 +80,43 @@ public:
 };
 
 inline uint64_t PlayerId(int i) { return 0x5000 + uint64_t(i); }
+
+// A machine's transport on the loopback interface for the online race tests: every
+// connection accepted, what arrives handed to the session, the race's three channels.
+struct LoopbackLink {
+    static constexpr uint32_t kLoopbackIp = 0x7F000001;
+
+    NET::ConnectionResponse OnRequest(uint64_t, NET::EConnectionResult result, NET::BitStream*, NET::BitStream**)
+    {
+        return result;
+    }
+    void OnResult(uint64_t, NET::BitStream*, NET::ConnectionResponse, bool) {}
+    bool OnDisconnection(uint64_t, NET::EDisconnectionReason) { return true; }
+    ZUN::GRetFunctorC<LoopbackLink, NET::ConnectionResponse, uint64_t, NET::EConnectionResult, NET::BitStream*,
+                      NET::BitStream**>
+        fRequest{this, &LoopbackLink::OnRequest};
+    ZUN::GRetFunctorC<LoopbackLink, void, uint64_t, NET::BitStream*, NET::ConnectionResponse, bool> fResult{
+        this, &LoopbackLink::OnResult};
+    ZUN::GRetFunctorC<LoopbackLink, bool, uint64_t, NET::EDisconnectionReason> fDisconnection{
+        this, &LoopbackLink::OnDisconnection};
+
+    // Binds the session to the transport as player `id` and opens it on `port` (0: any).
+    void Open(NET::UGNetworkManager& transport, ONLINE::OnlineSessionBase& session, uint64_t id, uint16_t port = 0)
+    {
+        session.SetTransport(&transport, id);
+        NET::NetworkCallbacks c;
+        c.m_pConnectionRequest = &fRequest;
+        c.m_pConnectionResult = &fResult;
+        c.m_pDisconnection = &fDisconnection;
+        c.m_pDataReceived = session.GetDataCallback();
+        const std::vector<NET::ChannelDescriptor> channels = {
+            {0, NET::kChannelUnreliable, 1, NET::kModeNormal, 1}, {1, NET::kChannelOrdered, 1, NET::kModeNeverDropped, 0},
+            {2, NET::kChannelUnreliable, 1, NET::kModeNormal, 0}};
+        EXPECT_TRUE(transport.Initialise(&c, channels, nullptr));
+        transport.SetBindIp(kLoopbackIp);
+        EXPECT_TRUE(transport.Open(4, port, id));
+    }
+};
 
 // n players, this machine the local one, the host given; RaceType as asked.
 struct OnlineRig {

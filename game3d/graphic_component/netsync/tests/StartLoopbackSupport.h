@@ -17,7 +17,7 @@ namespace startloop {
 
 using OnlineTest::PlayerId;
 
-constexpr uint32_t kLoopbackIp = 0x7F000001;
+constexpr uint32_t kLoopbackIp = OnlineTest::LoopbackLink::kLoopbackIp;
 constexpr float kLoopbackStep = 0.04f;
 
 
@@ -53,32 +53,12 @@ struct LoopbackMachine {
     LoopbackStartEvents events;
     int index;
 
-    NET::ConnectionResponse OnRequest(uint64_t, NET::EConnectionResult result, NET::BitStream*, NET::BitStream**)
-    {
-        return result;
-    }
-    void OnResult(uint64_t, NET::BitStream*, NET::ConnectionResponse, bool) {}
-    bool OnDisconnection(uint64_t, NET::EDisconnectionReason) { return true; }
-    ZUN::GRetFunctorC<LoopbackMachine, NET::ConnectionResponse, uint64_t, NET::EConnectionResult, NET::BitStream*, NET::BitStream**>
-        fRequest{this, &LoopbackMachine::OnRequest};
-    ZUN::GRetFunctorC<LoopbackMachine, void, uint64_t, NET::BitStream*, NET::ConnectionResponse, bool> fResult{this, &LoopbackMachine::OnResult};
-    ZUN::GRetFunctorC<LoopbackMachine, bool, uint64_t, NET::EDisconnectionReason> fDisconnection{this, &LoopbackMachine::OnDisconnection};
+    OnlineTest::LoopbackLink link;
 
     // Port 0: any free one.
     explicit LoopbackMachine(int i, uint16_t port = 0) : session(nullptr, dispatcher), index(i)
     {
-        session.SetTransport(&transport, PlayerId(i));
-        NET::NetworkCallbacks c;
-        c.m_pConnectionRequest = &fRequest;
-        c.m_pConnectionResult = &fResult;
-        c.m_pDisconnection = &fDisconnection;
-        c.m_pDataReceived = session.GetDataCallback();
-        const std::vector<NET::ChannelDescriptor> channels = {
-            {0, NET::kChannelUnreliable, 1, NET::kModeNormal, 1}, {1, NET::kChannelOrdered, 1, NET::kModeNeverDropped, 0},
-            {2, NET::kChannelUnreliable, 1, NET::kModeNormal, 0}};
-        EXPECT_TRUE(transport.Initialise(&c, channels, nullptr));
-        transport.SetBindIp(kLoopbackIp);
-        EXPECT_TRUE(transport.Open(4, port, PlayerId(i)));
+        link.Open(transport, session, PlayerId(i), port);
     }
     NET::UGNetAddress Address() const
     {
