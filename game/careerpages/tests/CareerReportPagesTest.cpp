@@ -23,6 +23,7 @@
 #include "libs/db/career/CareerShopRecords.h"
 #include "libs/db/progression/Unlockable.h"
 #include "libs/db/progression/UnlockableMng.h"
+#include "libs/db/tests/EventCounterAchievement.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/xmllib/XmlMng.h"
@@ -32,20 +33,7 @@ namespace career_report_pages_test {
 
 using ZUN::CObjectId;
 
-// An achievement that never unlocks and counts the events that made it check.
-class EventCounter : public dblib::Unlockable {
-public:
-    EventCounter(const char* event, int* counter) : m_pCounter(counter) { m_szContext = event; }
-    void OnUnlocked() override {}
-    bool Check() override
-    {
-        ++*m_pCounter;
-        return false;
-    }
-
-private:
-    int* m_pCounter;
-};
+using dbtest::EventCounter;
 
 // The office's finished work as the test sets it.
 class Office : public CareerOfficeModule {

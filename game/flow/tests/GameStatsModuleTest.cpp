@@ -14,6 +14,7 @@
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/db/progression/Unlockable.h"
 #include "libs/db/progression/UnlockableMng.h"
+#include "libs/db/tests/EventCounterAchievement.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
@@ -22,20 +23,7 @@ namespace game_stats_module_test {
 
 using ZUN::CObjectId;
 
-// An achievement that never unlocks and counts the events that made it check.
-class EventCounter : public dblib::Unlockable {
-public:
-    EventCounter(const char* event, int* counter) : m_pCounter(counter) { m_szContext = event; }
-    void OnUnlocked() override {}
-    bool Check() override
-    {
-        ++*m_pCounter;
-        return false;
-    }
-
-private:
-    int* m_pCounter;
-};
+using dbtest::EventCounter;
 
 class GameStats_Module : public ::testing::Test {
 protected:

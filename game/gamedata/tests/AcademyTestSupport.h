@@ -13,25 +13,13 @@
 #include "game/gamedata/config/UnlockableObject.h"
 #include "libs/db/Database.h"
 #include "libs/db/progression/UnlockableMng.h"
+#include "libs/db/tests/EventCounterAchievement.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/genericlib/Memory.h"
 
 namespace academytest {
 
-// Counts how often the achievements hear its event.
-class EventCounter : public dblib::Unlockable {
-public:
-    EventCounter(const char* event, int* counter) : m_pCounter(counter) { m_szContext = event; }
-    void OnUnlocked() override {}
-    bool Check() override
-    {
-        ++*m_pCounter;
-        return false;
-    }
-
-private:
-    int* m_pCounter;
-};
+using dbtest::EventCounter;
 
 // Five challenges in three categories (2, 1 and 2 challenges).
 class AcademyDatabase : public ::testing::Test {

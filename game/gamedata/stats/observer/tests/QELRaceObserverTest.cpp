@@ -26,6 +26,7 @@
 #include "libs/db/Database.h"
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/db/progression/UnlockableMng.h"
+#include "libs/db/tests/EventCounterAchievement.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/network/BitStream.h"
 
@@ -47,20 +48,7 @@ struct RecordingChild : QELChildRaceObserver {
     CXR_BaseVehicle* lastPlayer = nullptr;
 };
 
-// Counts how often the achievements hear its event.
-class EventCounter : public dblib::Unlockable {
-public:
-    explicit EventCounter(const char* event, int* counter) : m_pCounter(counter) { m_szContext = event; }
-    void OnUnlocked() override {}
-    bool Check() override
-    {
-        ++*m_pCounter;
-        return false;
-    }
-
-private:
-    int* m_pCounter;
-};
+using dbtest::EventCounter;
 
 // A game database holding two stages, one of them with cacti, and achievements that count
 // the observer's game events.
