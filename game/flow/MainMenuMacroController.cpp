@@ -121,6 +121,7 @@ CMainMenuMacroController::~CMainMenuMacroController()
 {
     // What the online side learnt of the player's photo storage was the leaving profile's.
     DB::GetOnlineConfig().m_RemotePictureState.Reset();
+    DB::GetOnlineConfig().m_PhotoRecord.Reset();
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnMainMenuDestroyed();
     auto* save = dynamic_cast<SaveSystemModule*>(GetModule<ISaveSystemModule>());
     if (save)

@@ -32,6 +32,7 @@ void OnlineConfig::Reset()
     m_Ranks.Clear();
     m_ContentInfo.Clear();
     m_RemotePictureState.Reset();
+    m_PhotoRecord.Reset();
 }
 
 bool OnlineConfig::LoadValues(const char* path, ZUN::TString* error) { return m_Values.Load(path, error); }

@@ -11,6 +11,7 @@
 
 #include "libs/db/ExperienceGain.h"
 #include "libs/db/PlayerColors.h"
+#include "libs/db/PhotoRecord.h"
 #include "libs/db/RemotePictureState.h"
 #include "libs/db/OnlineConfigValues.h"
 #include "libs/db/OnlineContentInfo.h"
@@ -120,8 +121,9 @@ public:
     ZUN::CGrowableArray<OnlineCategoryEntry> m_aCategories;
     ExperienceGainList m_ExperienceGains;
     int32_t m_iOnlineMode = ExperienceGainList::kDefaultOnlineMode;
-    // The player's online photo storage as far as the photo pages learnt it.
+    // The photo site as far as the photo pages learnt it, and the player's own photos.
     RemotePictureState m_RemotePictureState;
+    PhotoRecord m_PhotoRecord;
 
     // The colours of the online players; false with the reason (and no colours) when the
     // file cannot be read.

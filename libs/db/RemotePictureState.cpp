@@ -4,8 +4,6 @@ namespace DB {
 
 void RemotePictureState::Reset()
 {
-    m_bPhotosLoaded = false;
-    m_iRecordLimit = -1;
     m_wszHomePage.clear();
 }
 

@@ -1,5 +1,5 @@
-// What the game knows of the player's online photo storage: whether its own "Photos"
-// records were fetched, how many it may keep, and the photo site's home-page text.
+// What the game knows of the photo site: its home-page text (the player's own photos are
+// the online configuration's photo record).
 #pragma once
 #include <cstdint>
 
@@ -12,9 +12,6 @@ public:
     // Back to "nothing known": after a disconnection everything is fetched again.
     void Reset();
 
-    bool m_bPhotosLoaded = false;
-    // The "Photos" records the player may keep; -1 until the service said.
-    int32_t m_iRecordLimit = -1;
     // Empty until the service's "CommonData" gave "HOMEPAGE".
     ZUN::TWString m_wszHomePage;
 };

@@ -399,8 +399,9 @@ TEST_F(MainMenuTeardown, LeavingTheMainMenuTearsDownWhatTheProfileLeftBehind)
                                   ZUN::CObjectId()));
         ASSERT_EQ(save->GetQueueLength(), 1u);
         ASSERT_TRUE(achievement->TryUnlock(true, nullptr));
-        online.m_RemotePictureState.m_bPhotosLoaded = true;
-        online.m_RemotePictureState.m_iRecordLimit = 12;
+        online.m_RemotePictureState.m_wszHomePage = u"http://photos.example";
+        online.m_PhotoRecord.SetSearched();
+        online.m_PhotoRecord.SetRecordLimit(12);
         online.m_ExperienceGains.Add(DB::ExperienceGain());
         ASSERT_EQ(online.m_ExperienceGains.GetCount(), 1u);
     }
@@ -410,8 +411,9 @@ TEST_F(MainMenuTeardown, LeavingTheMainMenuTearsDownWhatTheProfileLeftBehind)
     EXPECT_TRUE(layer->IsAutosaveEnabled()) << "the save layer dropped its work";
     EXPECT_EQ(save->GetQueueLength(), 0u);
     EXPECT_FALSE(achievement->IsUnlocked());
-    EXPECT_FALSE(online.m_RemotePictureState.m_bPhotosLoaded);
-    EXPECT_EQ(online.m_RemotePictureState.m_iRecordLimit, -1);
+    EXPECT_TRUE(online.m_RemotePictureState.m_wszHomePage.empty());
+    EXPECT_FALSE(online.m_PhotoRecord.IsSearched());
+    EXPECT_EQ(online.m_PhotoRecord.GetRecordLimit(), -1);
     EXPECT_EQ(online.m_ExperienceGains.GetCount(), 0u);
     EXPECT_EQ(content.unloads, 1);
     EXPECT_EQ(preload.unloaded, (std::vector<std::string>{"CONTEXT_COMMON_DLC", "CONTEXT_MENU_DLC"}));

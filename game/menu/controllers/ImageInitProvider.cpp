@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "libs/db/PhotoRecord.h"
 #include "libs/db/RemotePictureState.h"
 #include "libs/network/GSCreateSake.h"
 #include "libs/network/GSRecordLimitSake.h"
@@ -40,11 +41,8 @@ SharedHandle<Task> MakeTask(SharedHandle<NET::GSTask>& holder)
 
 const std::vector<ZUN::TString>& ImageInitProvider::GetPhotoFields()
 {
-    static const std::vector<ZUN::TString> fields{"recordid",         "ownerid",       "STAT_NICK",
-                                                  "STAT_IMAGE_CLIP",  "STAT_IMAGE_THUMB", "STAT_IMAGE_THUMB.size",
-                                                  "STAT_CREATION",    "STAT_PILOT",    "STAT_CAR",
-                                                  "STAT_LOCATION"};
-    return fields;
+    static const DB::PhotoRecord record;
+    return record.GetFieldNames();
 }
 
 void ImageInitProvider::FillStepNames(std::vector<std::string>& names)
@@ -63,7 +61,7 @@ int32_t ImageInitProvider::StartStep(const char* step, SharedHandle<NET::GSTask>
         return NET::TaskListDecision_TaskStarted;
     }
     if (IsStep(step, "GETRECORDLIMIT")) {
-        if (m_pictures.m_iRecordLimit != -1) return NET::TaskListDecision_NoTask;
+        if (m_photos.GetRecordLimit() != -1) return NET::TaskListDecision_NoTask;
         SharedHandle<NET::GSRecordLimitSake> limit = MakeTask<NET::GSRecordLimitSake>(task);
         if (!limit.Get()) return NET::TaskListDecision_Cancel;
         limit->Start(kPhotosTable, &m_limitRecords);
@@ -96,11 +94,11 @@ int32_t ImageInitProvider::StartStep(const char* step, SharedHandle<NET::GSTask>
         return NET::TaskListDecision_TaskStarted;
     }
     // "GETTABLE" and any other step: the player's photos.
-    if (m_pictures.m_bPhotosLoaded) return NET::TaskListDecision_NoTask;
+    if (m_photos.IsSearched()) return NET::TaskListDecision_NoTask;
     SharedHandle<NET::GSSearchSake> search = MakeTask<NET::GSSearchSake>(task);
     if (!search.Get()) return NET::TaskListDecision_Cancel;
     search->SetTarget(&m_photos);
-    search->StartMyRecords(kPhotosTable, GetPhotoFields());
+    search->StartMyRecords(kPhotosTable, m_photos.GetFieldNames());
     return NET::TaskListDecision_TaskStarted;
 }
 
@@ -108,6 +106,7 @@ void ImageInitProvider::OnFailed(const OnlineTaskResult&)
 {
     if (GameSpy::CGS_System* system = GameSpy::CGS_System::GetInstance()) system->BeginDisconnect();
     m_pictures.Reset();
+    m_photos.Reset();
 }
 
 void ImageInitProvider::OnStepDone(const char* step, const SharedHandle<NET::GSTask>& task)
@@ -126,12 +125,12 @@ void ImageInitProvider::OnStepDone(const char* step, const SharedHandle<NET::GST
         if (auto* limits = dynamic_cast<NET::GSRecordLimitSake*>(task.Get())) {
             int32_t limit = -1, owned = 0;
             limits->GetLimits(limit, owned);
-            m_pictures.m_iRecordLimit = limit;
+            m_photos.SetRecordLimit(limit);
         }
         return;
     }
     // The search wrote the photos into the photo copy as it found them.
-    if (IsStep(step, "GETTABLE")) m_pictures.m_bPhotosLoaded = true;
+    if (IsStep(step, "GETTABLE")) m_photos.SetSearched();
 }
 
 void ImageInitProvider::OnNickResult(const SharedHandle<NET::GSTask>& task)

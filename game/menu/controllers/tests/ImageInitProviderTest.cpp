@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/menu/controllers/ImageInitProvider.h"
+#include "libs/db/PhotoRecord.h"
 #include "libs/db/RemotePictureState.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/network/GSCreateSake.h"
@@ -41,7 +42,7 @@ protected:
         ASSERT_TRUE(CreateLockedHeap(kLockedHeapSize, &wasOpen));
         m_bOpened = !wasOpen;
         pictures.m_wszHomePage = u"http://photos.example/old";
-        pictures.m_iRecordLimit = 7;
+        photos.SetRecordLimit(7);
     }
     void TearDown() override
     {
@@ -61,7 +62,8 @@ protected:
     }
 
     DB::RemotePictureState pictures;
-    ImageInitProvider provider{pictures};
+    DB::PhotoRecord photos;
+    ImageInitProvider provider{pictures, photos};
 
 private:
     bool m_bOpened = false;
@@ -126,17 +128,18 @@ TEST_F(StepResults, OtherStepsChangeNothingAndTheTableMarksThePhotosFetched)
     for (const char* step : others) {
         provider.OnStepDone(step, found);
         EXPECT_EQ(pictures.m_wszHomePage, u"http://photos.example/old") << (step ? step : "null");
-        EXPECT_EQ(pictures.m_iRecordLimit, 7);
-        EXPECT_FALSE(pictures.m_bPhotosLoaded);
+        EXPECT_EQ(photos.GetRecordLimit(), 7);
+        EXPECT_FALSE(photos.IsSearched());
         EXPECT_EQ(provider.GetNickRecords().GetRecordCount(), 0u);
         EXPECT_TRUE(provider.GetNickRecords().GetColumns().empty());
     }
     provider.OnStepDone("GETTABLE", found);
-    EXPECT_TRUE(pictures.m_bPhotosLoaded);
+    EXPECT_TRUE(photos.IsSearched());
     EXPECT_EQ(pictures.m_wszHomePage, u"http://photos.example/old");
     pictures.Reset();
-    EXPECT_FALSE(pictures.m_bPhotosLoaded);
-    EXPECT_EQ(pictures.m_iRecordLimit, -1);
+    photos.Reset();
+    EXPECT_FALSE(photos.IsSearched());
+    EXPECT_EQ(photos.GetRecordLimit(), -1);
     EXPECT_TRUE(pictures.m_wszHomePage.empty());
 }
 
@@ -181,18 +184,20 @@ TEST_F(StepRequests, EachFetchRunsOnlyWhileThePhotoDataLacksIt)
 {
     EXPECT_EQ(Decision("GETGAMEDATA"), NET::TaskListDecision_NoTask) << "a home page is known";
     EXPECT_EQ(Decision("GETRECORDLIMIT"), NET::TaskListDecision_NoTask) << "a limit is known";
-    pictures.m_bPhotosLoaded = true;
+    photos.SetSearched();
     EXPECT_EQ(Decision("GETTABLE"), NET::TaskListDecision_NoTask);
 
     pictures.Reset();
+    photos.Reset();
     if (auto* home = Started<NET::GSSearchSake>("GETGAMEDATA")) {
         EXPECT_EQ(home->GetTableName(), "CommonData");
         EXPECT_EQ(home->GetFieldNames(), (std::vector<ZUN::TString>{"HOMEPAGE"}));
     }
     if (auto* limit = Started<NET::GSRecordLimitSake>("GETRECORDLIMIT")) EXPECT_EQ(limit->GetTableName(), "Photos");
-    if (auto* photos = Started<NET::GSSearchSake>("GETTABLE")) {
-        EXPECT_EQ(photos->GetTableName(), "Photos");
-        EXPECT_EQ(photos->GetFieldNames(), ImageInitProvider::GetPhotoFields());
+    if (auto* search = Started<NET::GSSearchSake>("GETTABLE")) {
+        EXPECT_EQ(search->GetTableName(), "Photos");
+        EXPECT_EQ(search->GetFieldNames(), ImageInitProvider::GetPhotoFields());
+        EXPECT_EQ(search->GetRecordSet().GetTarget(), &photos) << "the photos found go to the photo record";
     }
     if (auto* names = Started<NET::GSSearchSake>("GETNICK")) {
         EXPECT_EQ(names->GetTableName(), "Gamernames");
@@ -203,14 +208,14 @@ TEST_F(StepRequests, EachFetchRunsOnlyWhileThePhotoDataLacksIt)
 
 TEST_F(StepRequests, TheLimitRequestsAnswerBecomesThePhotoLimit)
 {
-    pictures.m_iRecordLimit = -1;
+    photos.SetRecordLimit(-1);
     NET::GSRecordLimitSake* limit = Started<NET::GSRecordLimitSake>("GETRECORDLIMIT");
     ASSERT_NE(limit, nullptr);
     int32_t answered = -5, owned = -5;
     limit->GetLimits(answered, owned);
     provider.OnStepDone("GETRECORDLIMIT", held.back());
-    EXPECT_EQ(pictures.m_iRecordLimit, answered) << "the request's limit, not the unknown -1";
-    EXPECT_NE(pictures.m_iRecordLimit, -1);
+    EXPECT_EQ(photos.GetRecordLimit(), answered) << "the request's limit, not the unknown -1";
+    EXPECT_NE(photos.GetRecordLimit(), -1);
 }
 
 TEST_F(StepRequests, TheNameIsWrittenOnlyWhenTheStoredOneDiffers)
@@ -238,10 +243,12 @@ TEST_F(StepRequests, TheNameIsWrittenOnlyWhenTheStoredOneDiffers)
 
 TEST_F(StepRequests, AFailedListMakesThePhotoDataForgetWhatItKnew)
 {
-    pictures.m_bPhotosLoaded = true;
+    photos.SetSearched();
+    photos.AppendRecordFrom({{"recordid", GVariant::FromInt(5)}});
     provider.OnFailed(OnlineTaskResult());
-    EXPECT_FALSE(pictures.m_bPhotosLoaded);
-    EXPECT_EQ(pictures.m_iRecordLimit, -1);
+    EXPECT_FALSE(photos.IsSearched());
+    EXPECT_EQ(photos.GetRecordLimit(), -1);
+    EXPECT_EQ(photos.GetFoundCount(), 0u);
     EXPECT_TRUE(pictures.m_wszHomePage.empty());
 }
 
