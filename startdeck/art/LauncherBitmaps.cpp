@@ -58,6 +58,17 @@ const std::map<int, Entry>& Table()
         t[217] = {{16, 20}, Look::SliderThumb, Rgb(240, 220, 120)};
         t[213] = {{16, 20}, Look::SliderThumb, Rgb(120, 120, 120)};
         t[210] = {{16, 20}, Look::Mask, 0};
+        // The audio page's accept and cancel buttons (normal, pressed, disabled, focus, mask)
+        // and the set-up button, which the account page's validate button shares.
+        t[201] = {{110, 30}, Look::BottomButton, Rgb(170, 170, 170)};
+        t[203] = {{110, 30}, Look::BottomButton, Rgb(230, 180, 40)};
+        t[204] = {{110, 30}, Look::BottomButton, Rgb(110, 110, 110)};
+        t[215] = {{110, 30}, Look::BottomButton, Rgb(200, 200, 210)};
+        t[202] = {{110, 30}, Look::Mask, 0, 6};
+        t[205] = {{225, 30}, Look::BottomButton, Rgb(170, 170, 170)};
+        t[207] = {{225, 30}, Look::BottomButton, Rgb(230, 180, 40)};
+        t[208] = {{225, 30}, Look::BottomButton, Rgb(200, 200, 210)};
+        t[206] = {{225, 30}, Look::Mask, 0, 6};
         t[212] = {{200, 20}, Look::SliderChannel, Rgb(90, 110, 140)};
         t[211] = {{200, 20}, Look::Mask, Rgb(255, 255, 255)};
         return t;

@@ -35,6 +35,15 @@ bool CAudioSettingsDlg::InitPage()
 {
     VoiceList(kCaptureList);
     VoiceList(kPlaybackList);
+    if (m_buttons.empty()) {
+        static constexpr int kSetupSkin[6] = {205, 207, 205, 0, 208, 206};
+        static constexpr int kVoiceSkin[6] = {201, 203, 201, 204, 215, 202};
+        AddButton(kSetupButton, {330, 70, 555, 100}, kSetupSkin);
+        AddButton(kAcceptButton, {330, 300, 440, 330}, kVoiceSkin);
+        AddButton(kCancelButton, {445, 300, 555, 330}, kVoiceSkin);
+    }
+    StartTimer(kVoiceTimer, kVoiceTimerPeriodMs);
+    m_bControls = true;
     if (!AttachToLauncher()) return false;
     LoadFromIni();
     Localize();
@@ -102,13 +111,43 @@ void CAudioSettingsDlg::EnableVoiceControls(bool on)
         m_bSetupButton = false;
         VoiceList(kCaptureList).Enable(false);
         VoiceList(kPlaybackList).Enable(false);
+        EnableVoiceButtons();
         return;
     }
     m_bSetupButton = !on;
     m_bVoiceControls = on;
     VoiceList(kCaptureList).Enable(on);
     VoiceList(kPlaybackList).Enable(on);
+    EnableVoiceButtons();
     m_iLevel = 0;
+}
+
+void CAudioSettingsDlg::EnableVoiceButtons()
+{
+    if (CxSkinButton* setup = Button(kSetupButton)) setup->Enable(m_bSetupButton);
+    for (int id : {kAcceptButton, kCancelButton})
+        if (CxSkinButton* b = Button(id)) b->Enable(m_bVoiceControls);
+}
+
+void CAudioSettingsDlg::OnButtonClicked(int id)
+{
+    switch (id) {
+    case kSetupButton: OpenVoiceSetup(); break;
+    case kAcceptButton: AcceptVoiceSetup(); break;
+    case kCancelButton: CancelVoiceSetup(); break;
+    default: break;
+    }
+}
+
+void CAudioSettingsDlg::OnListSelected(int id)
+{
+    if (id == kCaptureList) SelectCapture(VoiceList(kCaptureList).GetCurSel());
+    if (id == kPlaybackList) SelectPlayback(VoiceList(kPlaybackList).GetCurSel());
+}
+
+void CAudioSettingsDlg::OnTimer(int id)
+{
+    if (id == kVoiceTimer) OnVoiceTimer();
 }
 
 bool CAudioSettingsDlg::StartVoice()
@@ -355,6 +394,13 @@ bool CAudioSettingsDlg::SaveToIni()
 bool CAudioSettingsDlg::Localize()
 {
     LocalizeCaption("AUDIOSETTINGSDLG_CAPTION");
+    const struct {
+        int id;
+        const char* text;
+    } captions[] = {{kSetupButton, "VOICESETUP_SETUP_VOICE"}, {kAcceptButton, "VOICESETUP_OK"},
+                    {kCancelButton, "VOICESETUP_CANCEL"}};
+    for (const auto& c : captions)
+        if (CxSkinButton* b = Button(c.id)) b->SetCaption(Text(c.text));
     return true;
 }
 

@@ -64,6 +64,13 @@ public:
     void SetReceiveSlider(int position);
     // The page's 10 ms timer: the loop-back test while it runs.
     void OnVoiceTimer();
+    static constexpr int kVoiceTimer = 101;
+    static constexpr int kVoiceTimerPeriodMs = 10;
+    // The set-up, accept and cancel buttons; the capture and playback lists' choices; the
+    // loop-back timer.
+    void OnButtonClicked(int id) override;
+    void OnListSelected(int id) override;
+    void OnTimer(int id) override;
     // The lists and sliders show the record's voice choices.
     void FillVoiceDevicesFromSettings();
 
@@ -79,6 +86,8 @@ public:
 
 private:
     void EnableVoiceControls(bool on);
+    // The buttons follow the set-up's state: set-up while closed, accept and cancel while open.
+    void EnableVoiceButtons();
     bool StartVoice();
     void StopVoice();
     void ListVoiceDevices();

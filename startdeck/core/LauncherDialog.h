@@ -102,6 +102,7 @@ public:
     // The page the switcher shows (0 language, 1 video, 2 audio, 3 graphics, 4 network).
     int ShownPage() const { return m_iShownPage; }
     TabDialogTemplate& PageAt(int index) { return *m_pages[size_t(index)]; }
+    int PageCount() const { return int(m_pages.size()); }
     const PhotoUploadRequirements& PhotoRecord() const { return m_photo; }
     // Saves every page and "Settings.dat" (unless it was there but unreadable), then checks
     // the video memory; always ends with 1.

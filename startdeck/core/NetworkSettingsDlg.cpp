@@ -47,9 +47,19 @@ void CNetworkSettingsDlg::Wipe()
 bool CNetworkSettingsDlg::InitPage()
 {
     if (!Static(kStatusLine)) AddStatic(kStatusLine, {20, 250, 555, 270}, CTransparentStatic::kStyleCenter, false);
+    if (!Button(kValidateButton)) {
+        static constexpr int kValidateSkin[6] = {205, 207, 205, 0, 208, 206};
+        AddButton(kValidateButton, {330, 200, 555, 230}, kValidateSkin);
+    }
+    m_bControls = true;
     if (!AttachToLauncher()) return false;
     ShowStatus("GAMESPY_VALIDATING", kBlack, false);
     return true;
+}
+
+void CNetworkSettingsDlg::OnButtonClicked(int id)
+{
+    if (id == kValidateButton) OnValidateLogin();
 }
 
 bool CNetworkSettingsDlg::LoadFromSettings()
@@ -76,6 +86,7 @@ bool CNetworkSettingsDlg::Localize()
 {
     if (CTransparentStatic* status = Static(kStatusLine)) status->Show(false);
     LocalizeCaption("NETWORKSETTINGSDLG_CAPTION");
+    if (CxSkinButton* validate = Button(kValidateButton)) validate->SetCaption(Text("GAMESPY_VALIDATE"));
     return true;
 }
 

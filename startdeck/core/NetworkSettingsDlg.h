@@ -54,6 +54,8 @@ public:
     // on a worker with its own copies of the texts. One check at a time: false while one
     // runs or when a text is missing.
     bool OnValidateLogin();
+    // The validate button.
+    void OnButtonClicked(int id) override;
     // Takes a finished check's outcome on the dialog's thread; true when one was shown.
     bool PumpAccountCheck();
     bool IsCheckRunning() const;

@@ -62,6 +62,38 @@ CComboBox& TabDialogTemplate::AddList(int id, const CTransparentStatic::Rect& re
     return m_lists.back();
 }
 
+CxSkinButton* TabDialogTemplate::Button(int id)
+{
+    for (PageButton& b : m_buttons)
+        if (b.id == id) return &b.button;
+    return nullptr;
+}
+
+CxSkinButton& TabDialogTemplate::AddButton(int id, const CxSkinButton::Rect& rect, const int (&bitmaps)[6])
+{
+    PageButton& added = m_buttons.emplace_back();
+    added.id = id;
+    CxSkinButton& b = added.button;
+    b.Subclass(0);
+    b.SetSkin(bitmaps[0], bitmaps[1], bitmaps[2], bitmaps[3], bitmaps[4], bitmaps[5], 1, false, 0,
+              CxSkinButton::kTextCenter);
+    b.Move(rect.left, rect.top, rect.Width(), rect.Height());
+    b.SetTextColor(0);
+    b.SetHoverTextColor(0);
+    b.Show(true);
+    return b;
+}
+
+void TabDialogTemplate::StartTimer(int id, int periodMs)
+{
+    for (Timer& t : m_timers)
+        if (t.id == id) {
+            t.periodMs = periodMs;
+            return;
+        }
+    m_timers.push_back({id, periodMs});
+}
+
 std::string TabDialogTemplate::Text(const char* stringId) const
 {
     return m_pLocalizator ? m_pLocalizator->GetText(stringId) : std::string(stringId);

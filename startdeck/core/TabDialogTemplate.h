@@ -5,6 +5,7 @@
 #include "startdeck/core/IniFile.h"
 #include "startdeck/core/TransparentCheckBox.h"
 #include "startdeck/core/TransparentStatic.h"
+#include "startdeck/core/xSkinButton.h"
 
 #include <initializer_list>
 #include <string>
@@ -59,6 +60,24 @@ public:
     virtual void OnListOpened(int /*id*/) {}
     virtual void OnCheckClicked(int /*id*/) {}
 
+    // The page's skinned buttons (page coordinates) and what a click on one does.
+    struct PageButton {
+        int id = 0;
+        CxSkinButton button;
+    };
+    std::vector<PageButton>& Buttons() { return m_buttons; }
+    CxSkinButton* Button(int id);
+    virtual void OnButtonClicked(int /*id*/) {}
+
+    // The timers the page runs while the launcher shows (whichever page is in front): each
+    // is told every period through OnTimer.
+    struct Timer {
+        int id = 0;
+        int periodMs = 0;
+    };
+    const std::vector<Timer>& Timers() const { return m_timers; }
+    virtual void OnTimer(int /*id*/) {}
+
     // The page's caption in the current language, set by Localize.
     const std::string& Caption() const { return m_szCaption; }
     // Why the last SaveToIni or SaveToSettings failed.
@@ -74,6 +93,11 @@ protected:
     CTransparentStatic& AddStatic(int id, const CTransparentStatic::Rect& rect, uint32_t style, bool visible = true);
     CTransparentCheckBox& AddCheckBox(int id, const CTransparentStatic::Rect& rect, const char* text, bool visible = true);
     CComboBox& AddList(int id, const CTransparentStatic::Rect& rect);
+    // A push button with the launcher's skin bitmaps (normal, pressed, hover, disabled, focus,
+    // mask; 0 for none) and its caption centred. Added while the page is set up.
+    CxSkinButton& AddButton(int id, const CxSkinButton::Rect& rect, const int (&bitmaps)[6]);
+    // Starts (or restarts with the new period) the page's timer of that id.
+    void StartTimer(int id, int periodMs);
     // A text of the string tables, the id itself without them.
     std::string Text(const char* stringId) const;
 
@@ -88,6 +112,8 @@ protected:
     std::vector<CTransparentStatic> m_statics;
     std::vector<CTransparentCheckBox> m_checks;
     std::vector<CComboBox> m_lists;
+    std::vector<PageButton> m_buttons;
+    std::vector<Timer> m_timers;
 };
 
 } // namespace Startdeck

@@ -6,8 +6,11 @@
 
 #include "platform/engine/DevicesInfo.h"
 #include "platform/engine/LocalFiles.h"
+#include "platform/onlinekit/VoiceKit.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -150,6 +153,34 @@ struct OpenDialog {
     ZUN::DevicesInfo devices = MakeDevices();
     Startdeck::CLauncherDialog dialog;
     bool Open() { return dialog.RunStartup(&devices) && dialog.OnInitDialog(); }
+};
+
+inline OnlineKit::VoiceDeviceInfo ScriptedDevice(uint8_t id, const char* name, int kinds)
+{
+    OnlineKit::VoiceDeviceInfo d;
+    d.id[0] = id;
+    d.id[15] = 0xEE;
+    std::strncpy(d.name, name, sizeof d.name - 1);
+    d.kinds = kinds;
+    return d;
+}
+
+// A machine with a headset (microphone and earphones) and a loudspeaker.
+struct VoiceDialog : OpenDialog {
+    VoiceDialog()
+    {
+        script->devices = {ScriptedDevice(1, "Headset mic", OnlineKit::kVoiceCapture),
+                           ScriptedDevice(2, "Headset phones", OnlineKit::kVoicePlayback),
+                           ScriptedDevice(3, "Speaker", OnlineKit::kVoicePlayback)};
+        script->toCapture.resize(3);
+        OnlineKit::VoiceKit::SetScriptedDevices(script);
+    }
+    ~VoiceDialog() { OnlineKit::VoiceKit::SetScriptedDevices(nullptr); }
+    Startdeck::CAudioSettingsDlg& page() { return dialog.AudioPage(); }
+    ::VoiceSettings& voice() { return dialog.Settings().voice; }
+    const Startdeck::CComboBox& list(int id) { return *page().List(id); }
+
+    std::shared_ptr<OnlineKit::ScriptedVoiceDevices> script = std::make_shared<OnlineKit::ScriptedVoiceDevices>();
 };
 
 // A desktop of a given screen that records the programs started instead of starting them.

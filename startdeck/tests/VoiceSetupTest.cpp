@@ -6,47 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "platform/onlinekit/VoiceKit.h"
 
 using namespace Startdeck;
 using StartdeckTest::OpenDialog;
+using StartdeckTest::VoiceDialog;
 using AudioPage = CAudioSettingsDlg;
 using OnlineKit::ScriptedVoiceDevices;
 using OnlineKit::VoiceDeviceInfo;
-
-namespace {
-
-VoiceDeviceInfo ScriptedDevice(uint8_t id, const char* name, int kinds)
-{
-    VoiceDeviceInfo d;
-    d.id[0] = id;
-    d.id[15] = 0xEE;
-    std::strncpy(d.name, name, sizeof d.name - 1);
-    d.kinds = kinds;
-    return d;
-}
-
-// A machine with a headset (microphone and earphones) and a loudspeaker.
-struct VoiceDialog : OpenDialog {
-    VoiceDialog()
-    {
-        script->devices = {ScriptedDevice(1, "Headset mic", OnlineKit::kVoiceCapture),
-                           ScriptedDevice(2, "Headset phones", OnlineKit::kVoicePlayback),
-                           ScriptedDevice(3, "Speaker", OnlineKit::kVoicePlayback)};
-        script->toCapture.resize(3);
-        OnlineKit::VoiceKit::SetScriptedDevices(script);
-    }
-    ~VoiceDialog() { OnlineKit::VoiceKit::SetScriptedDevices(nullptr); }
-    AudioPage& page() { return dialog.AudioPage(); }
-    VoiceSettings& voice() { return dialog.Settings().voice; }
-    const CComboBox& list(int id) { return *page().List(id); }
-
-    std::shared_ptr<ScriptedVoiceDevices> script = std::make_shared<ScriptedVoiceDevices>();
-};
-
-} // namespace
 
 TEST(VoiceSetup, AnAllZeroStoredCaptureSelectsNoneAndOpensNoDevice)
 {
@@ -160,6 +127,58 @@ TEST(VoiceSetup, WithoutASoundDeviceTheSetUpCannotOpen)
     d.devices = StartdeckTest::MakeDevices(0);
     ASSERT_TRUE(d.Open());
     EXPECT_FALSE(d.page().IsSetupButtonEnabled());
+    for (int id : {AudioPage::kSetupButton, AudioPage::kAcceptButton, AudioPage::kCancelButton}) {
+        ASSERT_NE(d.page().Button(id), nullptr) << id;
+        EXPECT_FALSE(d.page().Button(id)->IsEnabled()) << id;
+    }
     d.page().OpenVoiceSetup();
     EXPECT_FALSE(d.page().IsVoiceTestRunning());
+}
+
+TEST(VoiceSetup, ThePagesButtonsListsAndTimerDriveTheSetUp)
+{
+    VoiceDialog d;
+    ASSERT_TRUE(d.Open());
+    CxSkinButton* setup = d.page().Button(AudioPage::kSetupButton);
+    CxSkinButton* accept = d.page().Button(AudioPage::kAcceptButton);
+    CxSkinButton* cancel = d.page().Button(AudioPage::kCancelButton);
+    ASSERT_TRUE(setup && accept && cancel);
+    EXPECT_TRUE(setup->IsEnabled());
+    EXPECT_FALSE(accept->IsEnabled()) << "nothing to accept while the set-up is closed";
+    EXPECT_FALSE(cancel->IsEnabled());
+    ASSERT_EQ(d.page().Timers().size(), 1u);
+    EXPECT_EQ(d.page().Timers()[0].id, AudioPage::kVoiceTimer);
+    EXPECT_EQ(d.page().Timers()[0].periodMs, 10);
+
+    d.page().OnButtonClicked(AudioPage::kSetupButton);
+    ASSERT_TRUE(d.page().IsVoiceTestRunning());
+    EXPECT_FALSE(setup->IsEnabled());
+    EXPECT_TRUE(accept->IsEnabled());
+    EXPECT_TRUE(cancel->IsEnabled());
+
+    // The capture list's new choice opens the microphone; the timer runs the loop-back.
+    d.dialog.AudioPage().List(AudioPage::kCaptureList)->SetCurSel(1);
+    d.page().OnListSelected(AudioPage::kCaptureList);
+    ASSERT_NE(d.page().CaptureDevice(), nullptr);
+    d.page().List(AudioPage::kPlaybackList)->SetCurSel(2);
+    d.page().OnListSelected(AudioPage::kPlaybackList);
+    ASSERT_NE(d.page().PlaybackDevice(), nullptr);
+    d.script->toCapture[0].push_back({{5, 6}, 3, 0.25f});
+    d.page().OnTimer(AudioPage::kVoiceTimer + 1);
+    EXPECT_EQ(d.page().LevelMeter(), 0) << "another timer is not the loop-back's";
+    d.page().OnTimer(AudioPage::kVoiceTimer);
+    EXPECT_EQ(d.page().LevelMeter(), 25);
+
+    d.page().OnButtonClicked(AudioPage::kAcceptButton);
+    EXPECT_FALSE(d.page().IsVoiceTestRunning());
+    EXPECT_EQ(d.voice().captureDeviceId[0], 1);
+    EXPECT_EQ(d.voice().playbackDeviceId[0], 3);
+    EXPECT_TRUE(setup->IsEnabled());
+    EXPECT_FALSE(accept->IsEnabled());
+
+    d.page().OnButtonClicked(AudioPage::kSetupButton);
+    d.page().SelectCapture(0);
+    d.page().OnButtonClicked(AudioPage::kCancelButton);
+    EXPECT_FALSE(d.page().IsVoiceTestRunning());
+    EXPECT_EQ(d.voice().captureDeviceId[0], 1) << "cancel keeps the stored choice";
 }

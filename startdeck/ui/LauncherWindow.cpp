@@ -7,6 +7,7 @@
 #include "platform/window/SkinWindow.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace Startdeck {
 
@@ -195,6 +196,7 @@ void LauncherWindow::PaintPageControls(TabDialogTemplate& page)
     page.UpdateControls();
     const int ox = CLauncherDialog::kPageX, oy = CLauncherDialog::kPageY;
     constexpr int px = ZUN::SkinWindow::kTextPixels;
+    for (const TabDialogTemplate::PageButton& b : page.Buttons()) DrawButton(b.button, ox, oy);
     for (const CTransparentStatic& s : page.Statics()) {
         if (!s.IsVisible() || s.Id() == kCaptionId) continue; // drawn with the page
         const uint32_t f = s.Format();
@@ -356,6 +358,11 @@ std::vector<int> LauncherWindow::ButtonLooks()
         looks.push_back(b.CurrentBitmap());
         looks.push_back(int(b.CurrentTextColour()));
     }
+    if (TabDialogTemplate* page = ShownPageWithControls())
+        for (const TabDialogTemplate::PageButton& b : page->Buttons()) {
+            looks.push_back(b.button.CurrentBitmap());
+            looks.push_back(int(b.button.CurrentTextColour()));
+        }
     return looks;
 }
 
@@ -421,9 +428,19 @@ void LauncherWindow::HandleDialog(const ZUN::WindowEvent& e)
             if (!over && !m_pCaptured) b.OnMouseLeave();
             else b.OnMouseMove(over);
         }
+        if (TabDialogTemplate* page = ShownPageWithControls())
+            for (TabDialogTemplate::PageButton& pb : page->Buttons()) {
+                CxSkinButton& b = pb.button;
+                const bool over = b.HitTest(e.x - CLauncherDialog::kPageX, e.y - CLauncherDialog::kPageY);
+                if (m_pCaptured && &b != m_pCaptured) continue;
+                if (!over && !m_pCaptured) b.OnMouseLeave();
+                else b.OnMouseMove(over);
+            }
         break;
     case T::MouseLeave:
         for (int id : kButtonIds) m_dialog.Button(id).OnMouseLeave();
+        if (TabDialogTemplate* page = ShownPageWithControls())
+            for (TabDialogTemplate::PageButton& b : page->Buttons()) b.button.OnMouseLeave();
         break;
     case T::MouseDown:
         for (int id : kButtonIds) {
@@ -434,8 +451,28 @@ void LauncherWindow::HandleDialog(const ZUN::WindowEvent& e)
                 return;
             }
         }
+        if (TabDialogTemplate* page = ShownPageWithControls())
+            for (TabDialogTemplate::PageButton& b : page->Buttons())
+                if (b.button.IsVisible() && b.button.IsEnabled() &&
+                    b.button.HitTest(e.x - CLauncherDialog::kPageX, e.y - CLauncherDialog::kPageY)) {
+                    b.button.OnLButtonDown();
+                    m_pCaptured = &b.button;
+                    m_pCapturedPage = page;
+                    m_iCapturedId = b.id;
+                    return;
+                }
         break;
     case T::MouseUp: {
+        if (m_pCaptured && m_pCapturedPage) {
+            // A page's button: the page hears the click in its own coordinates.
+            CxSkinButton* b = m_pCaptured;
+            TabDialogTemplate* page = m_pCapturedPage;
+            m_pCaptured = nullptr;
+            m_pCapturedPage = nullptr;
+            if (b->OnLButtonUp(b->HitTest(e.x - CLauncherDialog::kPageX, e.y - CLauncherDialog::kPageY)))
+                page->OnButtonClicked(m_iCapturedId);
+            return;
+        }
         if (m_pCaptured) {
             CxSkinButton* b = m_pCaptured;
             m_pCaptured = nullptr;
@@ -459,14 +496,45 @@ void LauncherWindow::HandleDialog(const ZUN::WindowEvent& e)
     }
 }
 
+TabDialogTemplate* LauncherWindow::ShownPageWithControls()
+{
+    const int shown = m_dialog.ShownPage();
+    if (shown < 0) return nullptr;
+    TabDialogTemplate& page = m_dialog.PageAt(shown);
+    return page.HasControls() ? &page : nullptr;
+}
+
+int LauncherWindow::RunPageTimers(int timeoutMs)
+{
+    const auto now = std::chrono::steady_clock::now();
+    auto wait = std::chrono::milliseconds(timeoutMs);
+    for (int i = 0; i < m_dialog.PageCount(); ++i) {
+        TabDialogTemplate& page = m_dialog.PageAt(i);
+        for (const TabDialogTemplate::Timer& t : page.Timers()) {
+            if (t.periodMs <= 0) continue;
+            const auto period = std::chrono::milliseconds(t.periodMs);
+            auto [it, fresh] = m_timerDue.try_emplace({&page, t.id}, now + period);
+            if (!fresh && now >= it->second) {
+                // A late turn fires once and the next one is a period from now, as a
+                // window timer does.
+                it->second = now + period;
+                page.OnTimer(t.id);
+            }
+            wait = std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(it->second - now));
+        }
+    }
+    return int(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
+}
+
 bool LauncherWindow::Step(int timeoutMs)
 {
     if (m_dialog.EndResult() != 0 && !ShownMessage()) return false;
     // A finished account check shows its outcome on this thread.
     if (m_dialog.NetworkPage().PumpAccountCheck()) m_bDirty = true;
+    const int wait = RunPageTimers(timeoutMs);
     if (m_bDirty) Paint();
     ZUN::WindowEvent event;
-    if (m_window->WaitEvent(event, timeoutMs)) Handle(event);
+    if (m_window->WaitEvent(event, wait)) Handle(event);
     return true;
 }
 

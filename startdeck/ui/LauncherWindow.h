@@ -6,6 +6,7 @@
 #include "startdeck/ui/TextFit.h"
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
@@ -93,6 +94,11 @@ private:
     void HandleMessage(const ZUN::WindowEvent& event);
     // What a mouse move can change: every button's look.
     std::vector<int> ButtonLooks();
+    // The page in front when it has its controls, else null.
+    TabDialogTemplate* ShownPageWithControls();
+    // Tells every page's due timers; how long the run may wait for the next one (at most
+    // `timeoutMs`).
+    int RunPageTimers(int timeoutMs);
 
     CLauncherDialog& m_dialog;
     std::unique_ptr<ZUN::SkinWindow> m_window;
@@ -102,6 +108,11 @@ private:
     // Buttons drawn over the backdrop once, by bitmap, mask, mode, place and background.
     std::map<std::tuple<int, int, int, int, int, int, int, int>, int> m_buttons;
     CxSkinButton* m_pCaptured = nullptr;
+    // The page whose button is pressed, and that button's id; null for the dialog's buttons.
+    TabDialogTemplate* m_pCapturedPage = nullptr;
+    int m_iCapturedId = 0;
+    // When each page timer is next due.
+    std::map<std::pair<const TabDialogTemplate*, int>, std::chrono::steady_clock::time_point> m_timerDue;
     std::vector<TextField> m_fields;
     MessageHandler m_previousHandler;
     mutable std::mutex m_messageLock;

@@ -285,6 +285,69 @@ TEST_F(OnScreen, OpensPlacedAndShapedAndFollowsCtrlTabAndClicks)
     EXPECT_FALSE(window->Step(0)) << "the run ends with the dialog";
 }
 
+TEST_F(OnScreen, ThePagesOwnButtonsAndTimerRunTheVoiceSetUpAndTheAccountCheck)
+{
+    // A machine with a microphone and a loudspeaker, which the stored choice names.
+    auto script = std::make_shared<OnlineKit::ScriptedVoiceDevices>();
+    script->devices = {StartdeckTest::ScriptedDevice(1, "Headset mic", OnlineKit::kVoiceCapture),
+                       StartdeckTest::ScriptedDevice(3, "Speaker", OnlineKit::kVoicePlayback)};
+    script->toCapture.resize(2);
+    OnlineKit::VoiceKit::SetScriptedDevices(script);
+    struct Unscript {
+        ~Unscript() { OnlineKit::VoiceKit::SetScriptedDevices(nullptr); }
+    } unscript;
+    VoiceSettings& voice = open.dialog.Settings().voice;
+    voice.captureDeviceId[0] = 1;
+    voice.captureDeviceId[15] = 0xEE;
+    voice.playbackDeviceId[0] = 3;
+    voice.playbackDeviceId[15] = 0xEE;
+
+    window->Paint();
+    Click(100, 340); // the audio page's button
+    CAudioSettingsDlg& audio = open.dialog.AudioPage();
+    ASSERT_EQ(&open.dialog.PageAt(open.dialog.ShownPage()), &audio);
+    const CxSkinButton::Rect setup = audio.Button(CAudioSettingsDlg::kSetupButton)->WindowRect();
+    const CxSkinButton::Rect accept = audio.Button(CAudioSettingsDlg::kAcceptButton)->WindowRect();
+    const int mid = setup.Width() / 2, acceptMid = accept.Width() / 2;
+    const Picture closed = Look("the audio page");
+    EXPECT_EQ(closed.At(kPx + setup.left + mid, kPy + setup.top + 2), SkinPixel(205, mid, 2)) << "set-up, usable";
+    EXPECT_EQ(closed.At(kPx + accept.left + acceptMid, kPy + accept.top + 2), SkinPixel(204, acceptMid, 2))
+        << "accept, greyed while the set-up is closed";
+
+    Click(kPx + setup.left + 20, kPy + setup.top + 15);
+    ASSERT_TRUE(audio.IsVoiceTestRunning()) << "the click reached the page";
+    ASSERT_NE(audio.CaptureDevice(), nullptr);
+    ASSERT_NE(audio.PlaybackDevice(), nullptr);
+    const Picture opened = Look("with the set-up open");
+    EXPECT_EQ(opened.At(kPx + accept.left + acceptMid, kPy + accept.top + 2), SkinPixel(201, acceptMid, 2))
+        << "accept, usable";
+
+    // The page's timer runs the loop-back while the window waits for events.
+    script->toCapture[0].push_back({{4, 5, 6}, 9, 0.6f});
+    for (int i = 0; i < 100 && (script->played.size() < 2 || script->played[1].empty()); ++i) window->Step(5);
+    ASSERT_EQ(script->played.size(), 2u);
+    ASSERT_EQ(script->played[1].size(), 1u) << "the microphone's packet played once on the speaker";
+    EXPECT_EQ(script->played[1][0].bytes, (std::vector<uint8_t>{4, 5, 6}));
+
+    voice.microphoneVolume = 10;
+    Click(kPx + accept.left + 20, kPy + accept.top + 15);
+    EXPECT_FALSE(audio.IsVoiceTestRunning());
+    EXPECT_NE(voice.microphoneVolume, 10) << "accept stored the sliders";
+
+    // The account page: validating without a nick shows the red status.
+    Click(100, 405);
+    CNetworkSettingsDlg& network = open.dialog.NetworkPage();
+    ASSERT_EQ(&open.dialog.PageAt(open.dialog.ShownPage()), &network);
+    network.SetAccount("", "driver@example", "secret");
+    const CxSkinButton::Rect validate = network.Button(CNetworkSettingsDlg::kValidateButton)->WindowRect();
+    Look("the account page");
+    EXPECT_FALSE(network.IsStatusShown());
+    Click(kPx + validate.left + 20, kPy + validate.top + 15);
+    EXPECT_TRUE(network.IsStatusShown());
+    EXPECT_STREQ(network.StatusId(), "GAMESPY_NO_NICK");
+    EXPECT_EQ(network.StatusColourCode(), CNetworkSettingsDlg::kRed);
+}
+
 TEST_F(OnScreen, RefusalsAndOtherMessagesShowInABoxOnTheScreen)
 {
     window->Paint();
