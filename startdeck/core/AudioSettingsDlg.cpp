@@ -41,6 +41,15 @@ bool CAudioSettingsDlg::InitPage()
         AddButton(kSetupButton, {330, 70, 555, 100}, kSetupSkin);
         AddButton(kAcceptButton, {330, 300, 440, 330}, kVoiceSkin);
         AddButton(kCancelButton, {445, 300, 555, 330}, kVoiceSkin);
+        for (int id : {kMicrophoneSlider, kReceiveSlider}) {
+            PageSlider& slider = AddSlider(id, id == kMicrophoneSlider ? CxSkinButton::Rect{330, 215, 530, 235}
+                                                                        : CxSkinButton::Rect{330, 255, 530, 275},
+                                           0, 100);
+            slider.look.SetThumbBitmaps(209, 210, 217, 210, 213, 210);
+            slider.channelBitmap = 212;
+            slider.channelMask = 211;
+        }
+        AddMeter(kLevelMeter, {540, 215, 555, 275}, 0, 99).look.SetColors(Rgb(6, 140, 202), Rgb(30, 35, 90));
     }
     StartTimer(kVoiceTimer, kVoiceTimerPeriodMs);
     m_bControls = true;
@@ -143,6 +152,22 @@ void CAudioSettingsDlg::OnListSelected(int id)
 {
     if (id == kCaptureList) SelectCapture(VoiceList(kCaptureList).GetCurSel());
     if (id == kPlaybackList) SelectPlayback(VoiceList(kPlaybackList).GetCurSel());
+}
+
+void CAudioSettingsDlg::OnSliderMoved(int id, int position)
+{
+    if (id == kMicrophoneSlider) SetMicrophoneSlider(position);
+    if (id == kReceiveSlider) SetReceiveSlider(position);
+}
+
+void CAudioSettingsDlg::UpdateControls()
+{
+    for (PageSlider& s : m_sliders) {
+        s.position = s.id == kMicrophoneSlider ? m_iMicrophone : m_iReceive;
+        s.enabled = m_bVoiceControls;
+        s.look.OnEnable(m_bVoiceControls);
+    }
+    if (PageMeter* meter = Meter(kLevelMeter)) meter->level = m_iLevel;
 }
 
 void CAudioSettingsDlg::OnTimer(int id)

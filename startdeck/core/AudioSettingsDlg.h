@@ -71,6 +71,9 @@ public:
     void OnButtonClicked(int id) override;
     void OnListSelected(int id) override;
     void OnTimer(int id) override;
+    void OnSliderMoved(int id, int position) override;
+    // The sliders and the level meter show the page's values.
+    void UpdateControls() override;
     // The lists and sliders show the record's voice choices.
     void FillVoiceDevicesFromSettings();
 

@@ -1,6 +1,9 @@
 // The settings pages' shared protocol.
 #include "startdeck/core/TabDialogTemplate.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "startdeck/core/LauncherDialog.h"
 #include "startdeck/core/Localizator.h"
 #include "startdeck/core/MessageBox.h"
@@ -82,6 +85,54 @@ CxSkinButton& TabDialogTemplate::AddButton(int id, const CxSkinButton::Rect& rec
     b.SetHoverTextColor(0);
     b.Show(true);
     return b;
+}
+
+TabDialogTemplate::PageSlider* TabDialogTemplate::Slider(int id)
+{
+    for (PageSlider& s : m_sliders)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+TabDialogTemplate::PageMeter* TabDialogTemplate::Meter(int id)
+{
+    for (PageMeter& m : m_meters)
+        if (m.id == id) return &m;
+    return nullptr;
+}
+
+TabDialogTemplate::PageSlider& TabDialogTemplate::AddSlider(int id, const CxSkinButton::Rect& rect, int rangeMin,
+                                                            int rangeMax)
+{
+    PageSlider& s = m_sliders.emplace_back();
+    s.id = id;
+    s.rect = rect;
+    s.rangeMin = rangeMin;
+    s.rangeMax = rangeMax;
+    s.position = rangeMin;
+    return s;
+}
+
+TabDialogTemplate::PageMeter& TabDialogTemplate::AddMeter(int id, const CxSkinButton::Rect& rect, int rangeMin,
+                                                          int rangeMax)
+{
+    PageMeter& m = m_meters.emplace_back();
+    m.id = id;
+    m.rect = rect;
+    m.rangeMin = rangeMin;
+    m.rangeMax = rangeMax;
+    m.level = rangeMin;
+    return m;
+}
+
+int TabDialogTemplate::PageSlider::PositionAt(int x, int thumbWidth) const
+{
+    // The thumb's centre runs from 9 pixels in from the left end to 9 in from the right.
+    const int travel = rect.Width() - thumbWidth - 18;
+    if (travel <= 0 || rangeMax <= rangeMin) return rangeMin;
+    const double f = double(x - rect.left - 9 - thumbWidth / 2) / double(travel);
+    const int position = rangeMin + int(std::lround(f * double(rangeMax - rangeMin)));
+    return std::clamp(position, rangeMin, rangeMax);
 }
 
 void TabDialogTemplate::StartTimer(int id, int periodMs)

@@ -2,8 +2,10 @@
 // up, read and write "Config.ini", read and write the settings record, re-localize, reset.
 #pragma once
 #include "startdeck/core/ComboBox.h"
+#include "startdeck/core/GradientProgressBar.h"
 #include "startdeck/core/IniFile.h"
 #include "startdeck/core/TransparentCheckBox.h"
+#include "startdeck/core/TransparentSlideControl.h"
 #include "startdeck/core/TransparentStatic.h"
 #include "startdeck/core/xSkinButton.h"
 
@@ -69,6 +71,32 @@ public:
     CxSkinButton* Button(int id);
     virtual void OnButtonClicked(int /*id*/) {}
 
+    // The page's sliders (page coordinates), their range and position as the page last set
+    // them, and what dragging one does (the page keeps the new position itself).
+    struct PageSlider {
+        int id = 0;
+        CxSkinButton::Rect rect;
+        int rangeMin = 0, rangeMax = 100, position = 0;
+        bool enabled = true;
+        int channelBitmap = 0, channelMask = 0;
+        CTransparentSlideControl look;
+        // The position a point at x (page coordinates) stands for, within the range.
+        int PositionAt(int x, int thumbWidth) const;
+    };
+    std::vector<PageSlider>& Sliders() { return m_sliders; }
+    PageSlider* Slider(int id);
+    virtual void OnSliderMoved(int /*id*/, int /*position*/) {}
+
+    // The page's level meters (page coordinates), filled from the bottom up to their level.
+    struct PageMeter {
+        int id = 0;
+        CxSkinButton::Rect rect;
+        int rangeMin = 0, rangeMax = 99, level = 0;
+        CGradientProgressBar look;
+    };
+    std::vector<PageMeter>& Meters() { return m_meters; }
+    PageMeter* Meter(int id);
+
     // The timers the page runs while the launcher shows (whichever page is in front): each
     // is told every period through OnTimer.
     struct Timer {
@@ -96,6 +124,8 @@ protected:
     // A push button with the launcher's skin bitmaps (normal, pressed, hover, disabled, focus,
     // mask; 0 for none) and its caption centred. Added while the page is set up.
     CxSkinButton& AddButton(int id, const CxSkinButton::Rect& rect, const int (&bitmaps)[6]);
+    PageSlider& AddSlider(int id, const CxSkinButton::Rect& rect, int rangeMin, int rangeMax);
+    PageMeter& AddMeter(int id, const CxSkinButton::Rect& rect, int rangeMin, int rangeMax);
     // Starts (or restarts with the new period) the page's timer of that id.
     void StartTimer(int id, int periodMs);
     // A text of the string tables, the id itself without them.
@@ -113,6 +143,8 @@ protected:
     std::vector<CTransparentCheckBox> m_checks;
     std::vector<CComboBox> m_lists;
     std::vector<PageButton> m_buttons;
+    std::vector<PageSlider> m_sliders;
+    std::vector<PageMeter> m_meters;
     std::vector<Timer> m_timers;
 };
 

@@ -5,11 +5,15 @@
 
 namespace Startdeck {
 
-void CTransparentSlideControl::SetThumbBitmaps(int normal, int, int focused, int, int disabled, int)
+void CTransparentSlideControl::SetThumbBitmaps(int normal, int normalMask, int focused, int focusedMask, int disabled,
+                                               int disabledMask)
 {
     m_ids[0] = normal;
     m_ids[1] = focused;
     m_ids[2] = disabled;
+    m_masks[0] = normalMask;
+    m_masks[1] = focusedMask;
+    m_masks[2] = disabledMask;
     m_bHasFocused = focused != 0;
     m_bHasDisabled = disabled != 0;
     m_pair = Pair::Normal;
@@ -26,6 +30,7 @@ void CTransparentSlideControl::OnFocus(bool focused)
 }
 
 int CTransparentSlideControl::ThumbBitmap() const { return m_ids[int(m_pair)]; }
+int CTransparentSlideControl::ThumbMask() const { return m_masks[int(m_pair)]; }
 
 int CTransparentSlideControl::ThumbX(int position, int rangeMin, int rangeMax, int controlWidth, int thumbWidth)
 {

@@ -14,6 +14,8 @@ public:
     Pair CurrentPair() const { return m_pair; }
     // The bitmap the thumb shows now; 0 for the drawn default thumb.
     int ThumbBitmap() const;
+    // Its mask, 0 for none.
+    int ThumbMask() const;
 
     // The thumb's left edge: 9 pixels in from either end of a control W wide, the position
     // spread over what lies between.
@@ -22,6 +24,7 @@ public:
 
 private:
     int m_ids[3] = {0, 0, 0};
+    int m_masks[3] = {0, 0, 0};
     bool m_bHasFocused = false;
     bool m_bHasDisabled = false;
     Pair m_pair = Pair::Normal;

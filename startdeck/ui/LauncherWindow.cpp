@@ -149,41 +149,45 @@ void LauncherWindow::DrawField(const std::string& text, Box field, uint32_t colo
     m_fields.push_back(std::move(f));
 }
 
+bool LauncherWindow::DrawSkinBitmap(int bitmap, int maskBitmap, int drawMode, int x, int y, int width, int height)
+{
+    const std::optional<BitmapSize> size = LauncherBitmapSize(bitmap);
+    const std::optional<BitmapSize> maskSize = LauncherBitmapSize(maskBitmap);
+    if (!size) return false;
+    if (!maskSize && drawMode == 1) {
+        m_window->DrawImage(Image(bitmap), x, y, width, height);
+        return true;
+    }
+    // Drawn once over what the background shows there, so that the mask's white shows it,
+    // and kept for the next paint.
+    const auto key = std::make_tuple(bitmap, maskBitmap, drawMode, x, y, width, height, m_dialog.Bitmap());
+    auto it = m_buttons.find(key);
+    if (it == m_buttons.end()) {
+        const std::vector<uint32_t>& backdrop = Backdrop();
+        const int ww = m_dialog.WindowWidth(), wh = m_dialog.WindowHeight();
+        std::vector<uint32_t> canvas(size_t(std::max(width, 0)) * size_t(std::max(height, 0)), 0);
+        for (int row = 0; row < height; ++row)
+            for (int col = 0; col < width; ++col)
+                if (x + col >= 0 && x + col < ww && y + row >= 0 && y + row < wh)
+                    canvas[size_t(row) * size_t(width) + size_t(col)] =
+                        backdrop[size_t(y + row) * size_t(ww) + size_t(x + col)];
+        const CxSkinButton::Image image{&Pixels(bitmap), size->width, size->height};
+        CxSkinButton::Image mask;
+        if (maskSize) mask = {&Pixels(maskBitmap), maskSize->width, maskSize->height};
+        CxSkinButton::DrawBitmap(canvas, width, height, image, maskSize ? &mask : nullptr, drawMode);
+        it = m_buttons.emplace(key, m_window->LoadPixels(canvas, width, height)).first;
+    }
+    m_window->DrawImage(it->second, x, y, width, height);
+    return true;
+}
+
 void LauncherWindow::DrawButton(const CxSkinButton& b, int originX, int originY)
 {
     if (!b.IsVisible()) return;
     const CxSkinButton::Rect& r = b.WindowRect();
     const int x = originX + r.left, y = originY + r.top;
-    const int bitmap = b.CurrentBitmap();
-    const std::optional<BitmapSize> size = LauncherBitmapSize(bitmap);
-    const std::optional<BitmapSize> maskSize = LauncherBitmapSize(b.MaskBitmap());
-    if (size && (maskSize || b.DrawMode() != 1)) {
-        // Drawn once over what the background shows under the button, so that the mask's
-        // white shows it, and kept for the next paint.
-        const auto key = std::make_tuple(bitmap, b.MaskBitmap(), b.DrawMode(), x, y, r.Width(), r.Height(),
-                                         m_dialog.Bitmap());
-        auto it = m_buttons.find(key);
-        if (it == m_buttons.end()) {
-            const std::vector<uint32_t>& backdrop = Backdrop();
-            const int ww = m_dialog.WindowWidth(), wh = m_dialog.WindowHeight();
-            std::vector<uint32_t> canvas(size_t(std::max(r.Width(), 0)) * size_t(std::max(r.Height(), 0)), 0);
-            for (int row = 0; row < r.Height(); ++row)
-                for (int col = 0; col < r.Width(); ++col)
-                    if (x + col >= 0 && x + col < ww && y + row >= 0 && y + row < wh)
-                        canvas[size_t(row) * size_t(r.Width()) + size_t(col)] =
-                            backdrop[size_t(y + row) * size_t(ww) + size_t(x + col)];
-            const CxSkinButton::Image image{&Pixels(bitmap), size->width, size->height};
-            CxSkinButton::Image mask;
-            if (maskSize) mask = {&Pixels(b.MaskBitmap()), maskSize->width, maskSize->height};
-            CxSkinButton::DrawBitmap(canvas, r.Width(), r.Height(), image, maskSize ? &mask : nullptr, b.DrawMode());
-            it = m_buttons.emplace(key, m_window->LoadPixels(canvas, r.Width(), r.Height())).first;
-        }
-        m_window->DrawImage(it->second, x, y, r.Width(), r.Height());
-    } else if (size) {
-        m_window->DrawImage(Image(bitmap), x, y, r.Width(), r.Height());
-    } else {
+    if (!DrawSkinBitmap(b.CurrentBitmap(), b.MaskBitmap(), b.DrawMode(), x, y, r.Width(), r.Height()))
         m_window->FillRect(x, y, r.Width(), r.Height(), kButtonFace);
-    }
     const CxSkinButton::Rect t = b.TextRect();
     DrawField(b.Caption(), {x + t.left, y + t.top, x + t.right, y + t.bottom}, b.CurrentTextColour(),
               b.TextFormat() & CxSkinButton::kTextCenter ? ZUN::TextAlign::Center : ZUN::TextAlign::Left, true, false,
@@ -197,6 +201,24 @@ void LauncherWindow::PaintPageControls(TabDialogTemplate& page)
     const int ox = CLauncherDialog::kPageX, oy = CLauncherDialog::kPageY;
     constexpr int px = ZUN::SkinWindow::kTextPixels;
     for (const TabDialogTemplate::PageButton& b : page.Buttons()) DrawButton(b.button, ox, oy);
+    for (const TabDialogTemplate::PageSlider& s : page.Sliders()) {
+        const CxSkinButton::Rect& r = s.rect;
+        DrawSkinBitmap(s.channelBitmap, s.channelMask, 1, ox + r.left, oy + r.top, r.Width(), r.Height());
+        const int thumb = s.look.ThumbBitmap();
+        if (const std::optional<BitmapSize> size = LauncherBitmapSize(thumb)) {
+            const int tx = CTransparentSlideControl::ThumbX(s.position, s.rangeMin, s.rangeMax, r.Width(), size->width);
+            const int ty = CTransparentSlideControl::ThumbY(r.Height(), size->height);
+            DrawSkinBitmap(thumb, s.look.ThumbMask(), 1, ox + r.left + tx, oy + r.top + ty, size->width, size->height);
+        }
+    }
+    for (const TabDialogTemplate::PageMeter& m : page.Meters()) {
+        const CxSkinButton::Rect& r = m.rect;
+        m_window->FillRect(ox + r.left, oy + r.top, r.Width(), r.Height(), kDarkEdge);
+        const int filled = CGradientProgressBar::FilledHeight(m.level, m.rangeMin, m.rangeMax, r.Height() - 2);
+        const std::vector<uint32_t> rows = m.look.BuildGradient(r.Height() - 2);
+        for (int i = 0; i < filled; ++i)
+            m_window->FillRect(ox + r.left + 1, oy + r.bottom - 2 - i, r.Width() - 2, 1, rows[size_t(i)]);
+    }
     for (const CTransparentStatic& s : page.Statics()) {
         if (!s.IsVisible() || s.Id() == kCaptionId) continue; // drawn with the page
         const uint32_t f = s.Format();
@@ -421,6 +443,10 @@ void LauncherWindow::HandleDialog(const ZUN::WindowEvent& e)
         m_dialog.OnKeyUp(KeyOf(e.key));
         break;
     case T::MouseMove:
+        if (m_pDraggedPage) {
+            DragSlider(e.x);
+            break;
+        }
         for (int id : kButtonIds) {
             CxSkinButton& b = m_dialog.Button(id);
             const bool over = b.HitTest(e.x, e.y);
@@ -451,7 +477,15 @@ void LauncherWindow::HandleDialog(const ZUN::WindowEvent& e)
                 return;
             }
         }
-        if (TabDialogTemplate* page = ShownPageWithControls())
+        if (TabDialogTemplate* page = ShownPageWithControls()) {
+            page->UpdateControls();
+            for (TabDialogTemplate::PageSlider& s : page->Sliders())
+                if (s.enabled && s.rect.Contains(e.x - CLauncherDialog::kPageX, e.y - CLauncherDialog::kPageY)) {
+                    m_pDraggedPage = page;
+                    m_iDraggedSlider = s.id;
+                    DragSlider(e.x);
+                    return;
+                }
             for (TabDialogTemplate::PageButton& b : page->Buttons())
                 if (b.button.IsVisible() && b.button.IsEnabled() &&
                     b.button.HitTest(e.x - CLauncherDialog::kPageX, e.y - CLauncherDialog::kPageY)) {
@@ -461,8 +495,14 @@ void LauncherWindow::HandleDialog(const ZUN::WindowEvent& e)
                     m_iCapturedId = b.id;
                     return;
                 }
+        }
         break;
     case T::MouseUp: {
+        if (m_pDraggedPage) {
+            DragSlider(e.x);
+            m_pDraggedPage = nullptr;
+            return;
+        }
         if (m_pCaptured && m_pCapturedPage) {
             // A page's button: the page hears the click in its own coordinates.
             CxSkinButton* b = m_pCaptured;
@@ -496,6 +536,19 @@ void LauncherWindow::HandleDialog(const ZUN::WindowEvent& e)
     }
 }
 
+void LauncherWindow::DragSlider(int windowX)
+{
+    if (!m_pDraggedPage) return;
+    TabDialogTemplate::PageSlider* slider = m_pDraggedPage->Slider(m_iDraggedSlider);
+    if (!slider) return;
+    const std::optional<BitmapSize> thumb = LauncherBitmapSize(slider->look.ThumbBitmap());
+    const int position = slider->PositionAt(windowX - CLauncherDialog::kPageX, thumb ? thumb->width : 0);
+    if (position == slider->position) return;
+    slider->position = position;
+    m_pDraggedPage->OnSliderMoved(slider->id, position);
+    m_bDirty = true;
+}
+
 TabDialogTemplate* LauncherWindow::ShownPageWithControls()
 {
     const int shown = m_dialog.ShownPage();
@@ -519,6 +572,14 @@ int LauncherWindow::RunPageTimers(int timeoutMs)
                 // window timer does.
                 it->second = now + period;
                 page.OnTimer(t.id);
+                // A level meter on the page in front that moved is worth drawing.
+                if (&page == ShownPageWithControls()) {
+                    std::vector<int> before;
+                    for (const TabDialogTemplate::PageMeter& m : page.Meters()) before.push_back(m.level);
+                    page.UpdateControls();
+                    for (size_t k = 0; k < before.size(); ++k)
+                        if (page.Meters()[k].level != before[k]) m_bDirty = true;
+                }
             }
             wait = std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(it->second - now));
         }

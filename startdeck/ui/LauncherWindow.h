@@ -94,6 +94,11 @@ private:
     void HandleMessage(const ZUN::WindowEvent& event);
     // What a mouse move can change: every button's look.
     std::vector<int> ButtonLooks();
+    // Draws a launcher bitmap into the window's rectangle through its mask (0 for none) in
+    // the button's draw mode; false when the bitmap is unknown.
+    bool DrawSkinBitmap(int bitmap, int maskBitmap, int drawMode, int x, int y, int width, int height);
+    // The dragged slider follows the pointer (window x); the page hears each new position.
+    void DragSlider(int windowX);
     // The page in front when it has its controls, else null.
     TabDialogTemplate* ShownPageWithControls();
     // Tells every page's due timers; how long the run may wait for the next one (at most
@@ -111,6 +116,9 @@ private:
     // The page whose button is pressed, and that button's id; null for the dialog's buttons.
     TabDialogTemplate* m_pCapturedPage = nullptr;
     int m_iCapturedId = 0;
+    // The page whose slider is dragged, and the slider's id.
+    TabDialogTemplate* m_pDraggedPage = nullptr;
+    int m_iDraggedSlider = 0;
     // When each page timer is next due.
     std::map<std::pair<const TabDialogTemplate*, int>, std::chrono::steady_clock::time_point> m_timerDue;
     std::vector<TextField> m_fields;

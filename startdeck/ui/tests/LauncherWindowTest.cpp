@@ -328,11 +328,40 @@ TEST_F(OnScreen, ThePagesOwnButtonsAndTimerRunTheVoiceSetUpAndTheAccountCheck)
     ASSERT_EQ(script->played.size(), 2u);
     ASSERT_EQ(script->played[1].size(), 1u) << "the microphone's packet played once on the speaker";
     EXPECT_EQ(script->played[1][0].bytes, (std::vector<uint8_t>{4, 5, 6}));
+    EXPECT_EQ(audio.LevelMeter(), 60);
+    // A microphone that keeps talking keeps the level meter up at its level: its bottom row
+    // in the gradient's first colour, its top row still empty.
+    script->toCapture[0].assign(2000, {{1}, 10, 0.6f});
+    const TabDialogTemplate::PageMeter& meter = *audio.Meter(CAudioSettingsDlg::kLevelMeter);
+    const Picture level = Look("with the microphone's level");
+    script->toCapture[0].clear();
+    const int meterX = kPx + (meter.rect.left + meter.rect.right) / 2;
+    EXPECT_EQ(level.At(meterX, kPy + meter.rect.bottom - 2), meter.look.BuildGradient(1).front()) << "lit";
+    EXPECT_EQ(level.At(meterX, kPy + meter.rect.top + 1), Rgb(64, 64, 64)) << "above the level";
 
-    voice.microphoneVolume = 10;
+    // The microphone's slider dragged to its right end turns the microphone up fully.
+    const TabDialogTemplate::PageSlider& microphone = *audio.Slider(CAudioSettingsDlg::kMicrophoneSlider);
+    WindowEvent drag;
+    drag.type = WindowEvent::Type::MouseDown;
+    drag.x = kPx + (microphone.rect.left + microphone.rect.right) / 2;
+    drag.y = kPy + (microphone.rect.top + microphone.rect.bottom) / 2;
+    window->Handle(drag);
+    drag.type = WindowEvent::Type::MouseMove;
+    drag.x = kPx + microphone.rect.right + 40;
+    window->Handle(drag);
+    drag.type = WindowEvent::Type::MouseUp;
+    window->Handle(drag);
+    EXPECT_EQ(audio.MicrophoneSlider(), 100);
+    EXPECT_FLOAT_EQ(audio.Kit()->GetDeviceVolume(audio.CaptureDevice(), OnlineKit::kVoiceCapture), 1.0f);
+    const int thumbX = CTransparentSlideControl::ThumbX(100, 0, 100, microphone.rect.Width(), 16);
+    EXPECT_EQ(Look("with the microphone turned up")
+                  .At(kPx + microphone.rect.left + thumbX + 8, kPy + microphone.rect.top + 10),
+              SkinPixel(209, 8, 10))
+        << "the thumb at the right end";
+
     Click(kPx + accept.left + 20, kPy + accept.top + 15);
     EXPECT_FALSE(audio.IsVoiceTestRunning());
-    EXPECT_NE(voice.microphoneVolume, 10) << "accept stored the sliders";
+    EXPECT_EQ(voice.microphoneVolume, 100) << "accept stored the slider";
 
     // The account page: validating without a nick shows the red status.
     Click(100, 405);
