@@ -54,6 +54,7 @@ WindowEvent::Key KeyOf(SDL_Keycode code)
     case SDLK_KP_ENTER: return WindowEvent::Key::Enter;
     case SDLK_SPACE: return WindowEvent::Key::Space;
     case SDLK_ESCAPE: return WindowEvent::Key::Escape;
+    case SDLK_BACKSPACE: return WindowEvent::Key::Backspace;
     default: return WindowEvent::Key::Other;
     }
 }
@@ -370,6 +371,10 @@ bool SkinWindow::WaitEvent(WindowEvent& event, int timeoutMs)
         event.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
         event.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
         event.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        break;
+    case SDL_TEXTINPUT:
+        event.type = WindowEvent::Type::Text;
+        event.text = e.text.text;
         break;
     default:
         break;

@@ -12,12 +12,14 @@ namespace ZUN {
 
 struct WindowEvent {
     // Redraw: the display lost some of the window's pixels and wants them again.
-    enum class Type { None, Quit, MouseDown, MouseUp, MouseMove, MouseLeave, KeyDown, KeyUp, Redraw };
-    enum class Key { Other, Shift, Control, Tab, Enter, Space, Escape };
+    // Text: characters typed, as UTF-8 in `text`.
+    enum class Type { None, Quit, MouseDown, MouseUp, MouseMove, MouseLeave, KeyDown, KeyUp, Redraw, Text };
+    enum class Key { Other, Shift, Control, Tab, Enter, Space, Escape, Backspace };
     Type type = Type::None;
     int x = 0, y = 0; // mouse position in client pixels
     Key key = Key::Other;
     bool ctrl = false, shift = false, alt = false; // keys held, as the keyboard reports them
+    std::string text;
 };
 
 enum class TextAlign { Left, Center, Right };

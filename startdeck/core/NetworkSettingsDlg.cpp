@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "platform/onlinekit/OnlineKit.h"
 #include "platform/onlineservice/ServiceFrame.h"
@@ -42,6 +43,33 @@ void CNetworkSettingsDlg::Join()
 void CNetworkSettingsDlg::Wipe()
 {
     for (AccountText* text : {&m_szNick, &m_szEmail, &m_szPassword}) text->Clear();
+    for (PageEdit& e : m_edits) {
+        std::fill(e.text.begin(), e.text.end(), '\0');
+        e.text.clear();
+    }
+}
+
+AccountText* CNetworkSettingsDlg::TextOfEdit(int id)
+{
+    switch (id) {
+    case kNickEdit: return &m_szNick;
+    case kEmailEdit: return &m_szEmail;
+    case kPasswordEdit: return &m_szPassword;
+    default: return nullptr;
+    }
+}
+
+void CNetworkSettingsDlg::OnEditChanged(int id)
+{
+    const PageEdit* edit = Edit(id);
+    AccountText* text = TextOfEdit(id);
+    if (edit && text) text->Assign(edit->text);
+}
+
+void CNetworkSettingsDlg::UpdateControls()
+{
+    for (PageEdit& e : m_edits)
+        if (const AccountText* text = TextOfEdit(e.id)) e.text.assign(text->View());
 }
 
 bool CNetworkSettingsDlg::InitPage()
@@ -50,6 +78,16 @@ bool CNetworkSettingsDlg::InitPage()
     if (!Button(kValidateButton)) {
         static constexpr int kValidateSkin[6] = {205, 207, 205, 0, 208, 206};
         AddButton(kValidateButton, {330, 200, 555, 230}, kValidateSkin);
+        const struct {
+            int label, edit, top;
+            bool hidden;
+        } rows[] = {{kNickLabel, kNickEdit, 50, false},
+                    {kEmailLabel, kEmailEdit, 95, false},
+                    {kPasswordLabel, kPasswordEdit, 140, true}};
+        for (const auto& r : rows) {
+            AddStatic(r.label, {20, r.top, 150, r.top + 24}, CTransparentStatic::kStyleCenterImage, true);
+            AddEdit(r.edit, {160, r.top, 555, r.top + 24}, AccountText::kMaxLength, r.hidden);
+        }
     }
     m_bControls = true;
     if (!AttachToLauncher()) return false;
@@ -87,6 +125,10 @@ bool CNetworkSettingsDlg::Localize()
     if (CTransparentStatic* status = Static(kStatusLine)) status->Show(false);
     LocalizeCaption("NETWORKSETTINGSDLG_CAPTION");
     if (CxSkinButton* validate = Button(kValidateButton)) validate->SetCaption(Text("GAMESPY_VALIDATE"));
+    const std::pair<int, const char*> labels[] = {
+        {kNickLabel, "GAMESPYID"}, {kEmailLabel, "GAMESPYEMAIL"}, {kPasswordLabel, "GAMESPYPASSWORD"}};
+    for (const auto& [id, textId] : labels)
+        if (CTransparentStatic* label = Static(id)) label->SetWindowText(Text(textId));
     return true;
 }
 

@@ -18,6 +18,12 @@ public:
     enum Control {
         kStatusLine = 1073,
         kValidateButton = 1086,
+        kNickLabel = 1005,
+        kNickEdit = 1006,
+        kEmailLabel = 1009,
+        kEmailEdit = 1008,
+        kPasswordLabel = 1004,
+        kPasswordEdit = 1007,
     };
     // Status colour codes.
     enum StatusColour { kBlack = 0, kGreen = 1, kRed = 2 };
@@ -56,6 +62,9 @@ public:
     bool OnValidateLogin();
     // The validate button.
     void OnButtonClicked(int id) override;
+    // The three edits hold the account texts: what is typed becomes the page's text.
+    void OnEditChanged(int id) override;
+    void UpdateControls() override;
     // Takes a finished check's outcome on the dialog's thread; true when one was shown.
     bool PumpAccountCheck();
     bool IsCheckRunning() const;
@@ -77,6 +86,8 @@ public:
 
 private:
     void Wipe();
+    // The account text an edit holds; null for another id.
+    AccountText* TextOfEdit(int id);
     void Join();
 
     // Wiped when replaced and when the page goes away.

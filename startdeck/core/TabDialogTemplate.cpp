@@ -94,6 +94,69 @@ TabDialogTemplate::PageSlider* TabDialogTemplate::Slider(int id)
     return nullptr;
 }
 
+TabDialogTemplate::PageEdit* TabDialogTemplate::Edit(int id)
+{
+    for (PageEdit& e : m_edits)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+TabDialogTemplate::PageEdit& TabDialogTemplate::AddEdit(int id, const CxSkinButton::Rect& rect, size_t maxBytes,
+                                                        bool hidden)
+{
+    PageEdit& e = m_edits.emplace_back();
+    e.id = id;
+    e.rect = rect;
+    e.maxBytes = maxBytes;
+    e.hidden = hidden;
+    return e;
+}
+
+namespace {
+
+// The length of the UTF-8 sequence a lead byte starts; 0 for a byte that cannot lead one.
+size_t SequenceLength(unsigned char lead)
+{
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return lead >= 0xC2 ? 2 : 0;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return lead <= 0xF4 ? 4 : 0;
+    return 0;
+}
+
+} // namespace
+
+bool TabDialogTemplate::PageEdit::Type(std::string_view typed)
+{
+    bool changed = false;
+    for (size_t i = 0; i < typed.size();) {
+        const unsigned char lead = static_cast<unsigned char>(typed[i]);
+        size_t n = SequenceLength(lead);
+        bool whole = n != 0 && i + n <= typed.size();
+        for (size_t k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(typed[i + k]) & 0xC0) == 0x80;
+        // Control characters and broken sequences are not text; a character that does not fit
+        // ends the typing, as the field is full.
+        if (!whole || lead < 0x20 || lead == 0x7F) {
+            i += n && whole ? n : 1;
+            continue;
+        }
+        if (text.size() + n > maxBytes) break;
+        text.append(typed.substr(i, n));
+        changed = true;
+        i += n;
+    }
+    return changed;
+}
+
+bool TabDialogTemplate::PageEdit::Backspace()
+{
+    if (text.empty()) return false;
+    size_t end = text.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.erase(end);
+    return true;
+}
+
 TabDialogTemplate::PageMeter* TabDialogTemplate::Meter(int id)
 {
     for (PageMeter& m : m_meters)

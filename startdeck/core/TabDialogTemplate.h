@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ZUN {
@@ -87,6 +88,23 @@ public:
     PageSlider* Slider(int id);
     virtual void OnSliderMoved(int /*id*/, int /*position*/) {}
 
+    // The page's text fields (page coordinates): what they hold as UTF-8, at most `maxBytes`
+    // bytes, shown as stars when hidden; the page hears every change.
+    struct PageEdit {
+        int id = 0;
+        CxSkinButton::Rect rect;
+        std::string text;
+        size_t maxBytes = 50;
+        bool hidden = false;
+        // Appends the typed characters that still fit whole; true when the text changed.
+        bool Type(std::string_view typed);
+        // Removes the last character; true when there was one.
+        bool Backspace();
+    };
+    std::vector<PageEdit>& Edits() { return m_edits; }
+    PageEdit* Edit(int id);
+    virtual void OnEditChanged(int /*id*/) {}
+
     // The page's level meters (page coordinates), filled from the bottom up to their level.
     struct PageMeter {
         int id = 0;
@@ -124,6 +142,7 @@ protected:
     // A push button with the launcher's skin bitmaps (normal, pressed, hover, disabled, focus,
     // mask; 0 for none) and its caption centred. Added while the page is set up.
     CxSkinButton& AddButton(int id, const CxSkinButton::Rect& rect, const int (&bitmaps)[6]);
+    PageEdit& AddEdit(int id, const CxSkinButton::Rect& rect, size_t maxBytes, bool hidden);
     PageSlider& AddSlider(int id, const CxSkinButton::Rect& rect, int rangeMin, int rangeMax);
     PageMeter& AddMeter(int id, const CxSkinButton::Rect& rect, int rangeMin, int rangeMax);
     // Starts (or restarts with the new period) the page's timer of that id.
@@ -144,6 +163,7 @@ protected:
     std::vector<CComboBox> m_lists;
     std::vector<PageButton> m_buttons;
     std::vector<PageSlider> m_sliders;
+    std::vector<PageEdit> m_edits;
     std::vector<PageMeter> m_meters;
     std::vector<Timer> m_timers;
 };

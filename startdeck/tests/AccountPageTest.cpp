@@ -221,3 +221,49 @@ TEST(AccountPage, OkStoresTheAccountInvertedAndExitStoresNothing)
     LoadSettingsFile(d.scratch.Record(), saved, notes);
     EXPECT_EQ(DecodeInvertedText(saved.accountEmail).View(), "a@b.c");
 }
+
+TEST(AccountPage, TheEditsTakeWholeCharactersUpToTheirLimitAndHandTheirTextToThePage)
+{
+    OpenDialog open;
+    ASSERT_TRUE(open.Open());
+    NetPage& page = open.dialog.NetworkPage();
+    TabDialogTemplate::PageEdit* nick = page.Edit(NetPage::kNickEdit);
+    ASSERT_NE(nick, nullptr);
+    ASSERT_NE(page.Edit(NetPage::kEmailEdit), nullptr);
+    ASSERT_TRUE(page.Edit(NetPage::kPasswordEdit) && page.Edit(NetPage::kPasswordEdit)->hidden);
+    EXPECT_FALSE(page.Edit(NetPage::kNickEdit)->hidden);
+
+    struct Case {
+        std::string before, typed, after;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"", "Rally\t\x01\x7F" "Ace", "RallyAce", "control characters are not text"},
+        {"", "a\xC3" "b", "ab", "a lead byte without its follower"},
+        {"", "\xE2\x82\xAC\x80", "\xE2\x82\xAC", "a lone follower byte"},
+        {std::string(49, 'x'), "\xC3\xA9", std::string(49, 'x'), "a two-byte letter does not fit in one byte left"},
+        {std::string(49, 'x'), "yz", std::string(49, 'x') + "y", "the field stops at 50 bytes"},
+    };
+    for (const Case& c : cases) {
+        nick->text = c.before;
+        nick->Type(c.typed);
+        EXPECT_EQ(nick->text, c.after) << c.what;
+    }
+    nick->text = "Driv\xC3\xA9";
+    EXPECT_TRUE(nick->Backspace());
+    EXPECT_EQ(nick->text, "Driv") << "the letter goes whole";
+    nick->text.clear();
+    EXPECT_FALSE(nick->Backspace());
+
+    nick->Type("Navigator");
+    page.OnEditChanged(NetPage::kNickEdit);
+    EXPECT_TRUE(page.HasNick());
+    // The page's texts are what the edits show again, also after a reset.
+    page.SetAccount("Other", "", "");
+    page.UpdateControls();
+    EXPECT_EQ(nick->text, "Other");
+    page.ResetDefaults();
+    page.UpdateControls();
+    EXPECT_TRUE(nick->text.empty());
+    EXPECT_FALSE(page.HasNick());
+}

@@ -201,6 +201,21 @@ void LauncherWindow::PaintPageControls(TabDialogTemplate& page)
     const int ox = CLauncherDialog::kPageX, oy = CLauncherDialog::kPageY;
     constexpr int px = ZUN::SkinWindow::kTextPixels;
     for (const TabDialogTemplate::PageButton& b : page.Buttons()) DrawButton(b.button, ox, oy);
+    for (const TabDialogTemplate::PageEdit& ed : page.Edits()) {
+        const CxSkinButton::Rect& r = ed.rect;
+        const bool focused = m_pFocusedPage == &page && m_iFocusedEdit == ed.id;
+        m_window->FillRect(ox + r.left, oy + r.top, r.Width(), r.Height(), focused ? kHighlight : kDarkEdge);
+        m_window->FillRect(ox + r.left + 1, oy + r.top + 1, r.Width() - 2, r.Height() - 2, kWhite);
+        // A hidden text shows one star a character; its letters never reach the screen.
+        std::string shown = ed.text;
+        if (ed.hidden) {
+            size_t characters = 0;
+            for (unsigned char ch : ed.text) characters += (ch & 0xC0) != 0x80;
+            shown.assign(characters, '*');
+        }
+        DrawField(shown, {ox + r.left + 4, oy + r.top, ox + r.right - 4, oy + r.bottom}, 0, ZUN::TextAlign::Left, true,
+                  false, px);
+    }
     for (const TabDialogTemplate::PageSlider& s : page.Sliders()) {
         const CxSkinButton::Rect& r = s.rect;
         DrawSkinBitmap(s.channelBitmap, s.channelMask, 1, ox + r.left, oy + r.top, r.Width(), r.Height());
@@ -432,7 +447,16 @@ void LauncherWindow::HandleDialog(const ZUN::WindowEvent& e)
     case T::Quit:
         m_dialog.OnExit();
         break;
+    case T::Text:
+        if (TabDialogTemplate::PageEdit* edit = FocusedEdit())
+            if (edit->Type(e.text)) m_pFocusedPage->OnEditChanged(edit->id);
+        break;
     case T::KeyDown:
+        if (e.key == ZUN::WindowEvent::Key::Backspace) {
+            if (TabDialogTemplate::PageEdit* edit = FocusedEdit())
+                if (edit->Backspace()) m_pFocusedPage->OnEditChanged(edit->id);
+            break;
+        }
         // The page holding the focus sees Tab first.
         if (e.key == ZUN::WindowEvent::Key::Tab && m_dialog.ShownPage() >= 0 &&
             m_dialog.PageAt(m_dialog.ShownPage()).PreTranslateTab(e.ctrl, e.shift, e.alt))
@@ -479,6 +503,14 @@ void LauncherWindow::HandleDialog(const ZUN::WindowEvent& e)
         }
         if (TabDialogTemplate* page = ShownPageWithControls()) {
             page->UpdateControls();
+            m_pFocusedPage = nullptr;
+            for (TabDialogTemplate::PageEdit& ed : page->Edits())
+                if (ed.rect.Contains(e.x - CLauncherDialog::kPageX, e.y - CLauncherDialog::kPageY)) {
+                    // The edit takes the keyboard's characters until a click elsewhere.
+                    m_pFocusedPage = page;
+                    m_iFocusedEdit = ed.id;
+                    return;
+                }
             for (TabDialogTemplate::PageSlider& s : page->Sliders())
                 if (s.enabled && s.rect.Contains(e.x - CLauncherDialog::kPageX, e.y - CLauncherDialog::kPageY)) {
                     m_pDraggedPage = page;
@@ -534,6 +566,14 @@ void LauncherWindow::HandleDialog(const ZUN::WindowEvent& e)
     default:
         break;
     }
+}
+
+TabDialogTemplate::PageEdit* LauncherWindow::FocusedEdit()
+{
+    // Only while its page is in front: another page's edit hears no keys.
+    if (!m_pFocusedPage || m_pFocusedPage != ShownPageWithControls()) return nullptr;
+    m_pFocusedPage->UpdateControls();
+    return m_pFocusedPage->Edit(m_iFocusedEdit);
 }
 
 void LauncherWindow::DragSlider(int windowX)

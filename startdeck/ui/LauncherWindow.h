@@ -97,6 +97,8 @@ private:
     // Draws a launcher bitmap into the window's rectangle through its mask (0 for none) in
     // the button's draw mode; false when the bitmap is unknown.
     bool DrawSkinBitmap(int bitmap, int maskBitmap, int drawMode, int x, int y, int width, int height);
+    // The edit that takes typed characters, on the page in front; null when none has the focus.
+    TabDialogTemplate::PageEdit* FocusedEdit();
     // The dragged slider follows the pointer (window x); the page hears each new position.
     void DragSlider(int windowX);
     // The page in front when it has its controls, else null.
@@ -119,6 +121,9 @@ private:
     // The page whose slider is dragged, and the slider's id.
     TabDialogTemplate* m_pDraggedPage = nullptr;
     int m_iDraggedSlider = 0;
+    // The page whose edit has the keyboard's focus, and the edit's id.
+    TabDialogTemplate* m_pFocusedPage = nullptr;
+    int m_iFocusedEdit = 0;
     // When each page timer is next due.
     std::map<std::pair<const TabDialogTemplate*, int>, std::chrono::steady_clock::time_point> m_timerDue;
     std::vector<TextField> m_fields;

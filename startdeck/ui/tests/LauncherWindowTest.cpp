@@ -367,14 +367,50 @@ TEST_F(OnScreen, ThePagesOwnButtonsAndTimerRunTheVoiceSetUpAndTheAccountCheck)
     Click(100, 405);
     CNetworkSettingsDlg& network = open.dialog.NetworkPage();
     ASSERT_EQ(&open.dialog.PageAt(open.dialog.ShownPage()), &network);
-    network.SetAccount("", "driver@example", "secret");
+    network.SetAccount("", "driver@example", "");
+    std::string checkedNick, checkedPassword;
+    network.SetAccountCheck([&](const AccountText& nick, const AccountText&, const AccountText& password, int32_t& result) {
+        checkedNick.assign(nick.View());
+        checkedPassword.assign(password.View());
+        result = 0;
+        return true;
+    });
     const CxSkinButton::Rect validate = network.Button(CNetworkSettingsDlg::kValidateButton)->WindowRect();
     Look("the account page");
     EXPECT_FALSE(network.IsStatusShown());
+
+    // Typing into the password's edit: the page holds it, the screen shows stars.
+    const CxSkinButton::Rect password = network.Edit(CNetworkSettingsDlg::kPasswordEdit)->rect;
+    Click(kPx + password.left + 10, kPy + password.top + 10);
+    WindowEvent typed;
+    typed.type = WindowEvent::Type::Text;
+    typed.text = "secret";
+    window->Handle(typed);
+    EXPECT_TRUE(network.HasPassword());
+    Look("with a password typed");
+    bool stars = false;
+    for (const LauncherWindow::TextField& f : window->TextFields()) {
+        EXPECT_EQ(f.text.find("secret"), std::string::npos) << "the password reached the screen";
+        stars = stars || f.text == "******";
+    }
+    EXPECT_TRUE(stars) << "one star a character";
+
     Click(kPx + validate.left + 20, kPy + validate.top + 15);
     EXPECT_TRUE(network.IsStatusShown());
     EXPECT_STREQ(network.StatusId(), "GAMESPY_NO_NICK");
     EXPECT_EQ(network.StatusColourCode(), CNetworkSettingsDlg::kRed);
+
+    // The nick typed with a two-byte letter, which one backspace takes away whole.
+    const CxSkinButton::Rect nick = network.Edit(CNetworkSettingsDlg::kNickEdit)->rect;
+    Click(kPx + nick.left + 10, kPy + nick.top + 10);
+    typed.text = "Driv\xC3\xA9";
+    window->Handle(typed);
+    Key(WindowEvent::Type::KeyDown, WindowEvent::Key::Backspace);
+    Click(kPx + validate.left + 20, kPy + validate.top + 15);
+    network.WaitForAccountCheck();
+    EXPECT_EQ(checkedNick, "Driv");
+    EXPECT_EQ(checkedPassword, "secret");
+    EXPECT_STREQ(network.StatusId(), "GAMESPY_SUCCESS");
 }
 
 TEST_F(OnScreen, RefusalsAndOtherMessagesShowInABoxOnTheScreen)
