@@ -53,6 +53,9 @@ public:
     virtual void KickPlayer(uint64_t id, int32_t reason) = 0;
     // Round trip to a player's machine in milliseconds; 0 when not measured.
     virtual uint32_t GetPlayerPing(uint64_t id) const { return 0; }
+    // The session went back to its lobby after a race: spectators race from now on and the
+    // match maker stands in its lobby state.
+    virtual void ClearSpectators() {}
     virtual void SetPeerOpen(uint32_t featureMask) = 0;
     virtual void ClearMatchKey() = 0;
     // Publishes a named value with the hosted match (the stage's key, a custom setting).

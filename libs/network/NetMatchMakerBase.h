@@ -176,7 +176,7 @@ public:
     void BeginEnd();
     void ResetAfterMatch();
     void StopPeer();
-    void ClearSpectators();
+    void ClearSpectators() override;
 
     // The smoothed round trip to a client's machine in milliseconds; 0 for the local client,
     // a null one or without a connection to it.

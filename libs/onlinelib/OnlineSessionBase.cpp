@@ -411,7 +411,7 @@ void OnlineSessionBase::Update(float)
         NET::BitStream stream(1);
         stream.WriteByte(kMsgBackToLobby);
         SendToAll(stream);
-        OnBackToLobbyMessage();
+        ReturnToLobby();
         RestartLobbyTimer();
         if (m_pManager) m_pManager->SetState(0);
         m_iPhase = kPhaseLobby;
@@ -841,13 +841,24 @@ void OnlineSessionBase::OnRosterEntryMessage(NET::BitStream& stream, uint64_t)
 void OnlineSessionBase::OnMatchDataMessage(NET::BitStream& stream, uint64_t sender)
 {
     // Only the host describes the match.
-    const NET::CGS_NetPlayer* from = FindNetPlayer(sender);
-    if (!from || !from->IsPlayerHost()) return;
+    if (!IsFromHost(sender)) return;
     if (!ReadMatchData(stream) || stream.ReadFailed()) return;
     Notify(kEventMatchDataChanged, 0);
 }
 
-void OnlineSessionBase::OnBackToLobbyMessage()
+bool OnlineSessionBase::IsFromHost(uint64_t sender) const
+{
+    const NET::CGS_NetPlayer* from = FindNetPlayer(sender);
+    return from && from->IsPlayerHost();
+}
+
+void OnlineSessionBase::OnBackToLobbyMessage(NET::BitStream&, uint64_t sender)
+{
+    if (!IsFromHost(sender)) return;
+    ReturnToLobby();
+}
+
+void OnlineSessionBase::ReturnToLobby()
 {
     m_MatchData.SetInProgress(false);
     m_aRoster.clear();
@@ -856,6 +867,8 @@ void OnlineSessionBase::OnBackToLobbyMessage()
     if (IsLocalNetSpectator())
         if (const PlayerData* own = GetLocalPlayerRecord()) SendRecord(kMsgPlayerRecord, *own, nullptr);
     m_iPhase = kPhaseLobby;
+    // The match maker's spectators race from now on and it stands in its lobby again.
+    if (NET::INetMatchMaker* mm = GetMatchMaker()) mm->ClearSpectators();
     OnLobbyRestarted();
     Notify(kEventBackInLobby, 0);
 }
@@ -869,8 +882,9 @@ void OnlineSessionBase::OnGameInitEndMessage(const MsgGameInitEnd* message, uint
     OnGameInitEnd();
 }
 
-void OnlineSessionBase::OnNotEnoughPlayersMessage()
+void OnlineSessionBase::OnNotEnoughPlayersMessage(NET::BitStream&, uint64_t sender)
 {
+    if (!IsFromHost(sender)) return;
     if (m_pManager) m_pManager->ReportError(kErrorShortOfPlayers, 0);
 }
 

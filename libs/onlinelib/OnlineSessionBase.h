@@ -311,9 +311,11 @@ public:
     void OnPlayerRecordMessage(NET::BitStream& stream, uint64_t sender);
     void OnRosterEntryMessage(NET::BitStream& stream, uint64_t sender);
     void OnMatchDataMessage(NET::BitStream& stream, uint64_t sender);
-    void OnBackToLobbyMessage();
+    // From the host only: the race is over, everyone is back in the lobby.
+    void OnBackToLobbyMessage(NET::BitStream& stream, uint64_t sender);
     void OnGameInitEndMessage(const MsgGameInitEnd* message, uint64_t sender);
-    void OnNotEnoughPlayersMessage();
+    // From the host only.
+    void OnNotEnoughPlayersMessage(NET::BitStream& stream, uint64_t sender);
     void OnSyncKickMessage(const MsgSyncKick* message, uint64_t sender);
     void OnVotingAnnounceMessage(MsgVotingAnnounce* message, uint64_t sender);
     void OnVotingStartMessage(MsgVotingStart* message, uint64_t sender);
@@ -324,6 +326,10 @@ public:
 
 private:
     bool IsLocalEntryState(int32_t status) const;
+    // The sender is the match's host as the match maker knows it.
+    bool IsFromHost(uint64_t sender) const;
+    // Back to the lobby after a race (the host's decision, here or from its message).
+    void ReturnToLobby();
 
 protected:
     // The game's session fills these in.

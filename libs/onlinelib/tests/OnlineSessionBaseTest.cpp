@@ -570,3 +570,27 @@ TEST_F(PlayerRecords, TheLocalStateQueriesNeedTheLocalPlayerListedAndAnUnknownPl
     EXPECT_TRUE(linked.IsLocalPlayerListed());
     EXPECT_TRUE(linked.IsEntryState4());
 }
+
+TEST_F(SessionFixture, OnlyTheHostsWordEndsTheRaceBackInTheLobbyAndTheMatchMakerHearsIt)
+{
+    Machine client(false, 0x20);
+    NET::CGS_NetPlayer* host = client.mm.AddPlayer(0x10, false, true);
+    NET::CGS_NetPlayer* other = client.mm.AddPlayer(0x30);
+    client.mm.state = OnlineSessionBase::kMMEnded;
+    const uint8_t backToLobby[] = {kMsgBackToLobby};
+    const uint8_t shortOfPlayers[] = {kMsgNotEnoughPlayers};
+
+    // Another joiner cannot send everyone back or claim the match is short of players.
+    NET::MessageDispatcher::Instance().Dispatch(backToLobby, 1, other);
+    NET::MessageDispatcher::Instance().Dispatch(shortOfPlayers, 1, other);
+    EXPECT_EQ(client.mm.lobbyRestarts, 0);
+    EXPECT_FALSE(client.log.Heard(OnlineSessionBase::kEventBackInLobby));
+    EXPECT_EQ(client.manager.GetErrorCount(), 0u);
+
+    NET::MessageDispatcher::Instance().Dispatch(backToLobby, 1, host);
+    EXPECT_EQ(client.mm.lobbyRestarts, 1) << "the match maker is told the lobby restarts";
+    EXPECT_EQ(client.mm.state, OnlineSessionBase::kMMLobby);
+    EXPECT_TRUE(client.log.Heard(OnlineSessionBase::kEventBackInLobby));
+    NET::MessageDispatcher::Instance().Dispatch(shortOfPlayers, 1, host);
+    EXPECT_EQ(client.manager.GetErrorCount(), 1u);
+}

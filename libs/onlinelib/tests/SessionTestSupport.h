@@ -83,6 +83,11 @@ struct ScriptedMatchMaker : NET::INetMatchMaker {
     void SetPeerOpen(uint32_t) override {}
     void ClearMatchKey() override {}
     void SetSessionProperty(const NET::CNetProperty& property) override { properties.push_back(property); }
+    void ClearSpectators() override
+    {
+        ++lobbyRestarts;
+        state = 5;
+    }
 
     std::deque<NET::CGS_NetClient> clients;
     std::vector<NET::CGS_NetPlayer*> players;
@@ -94,6 +99,7 @@ struct ScriptedMatchMaker : NET::INetMatchMaker {
     int32_t state = 0;
     int32_t starts = 0;
     int32_t leaves = 0;
+    int32_t lobbyRestarts = 0;
 };
 
 } // namespace SessionTest
