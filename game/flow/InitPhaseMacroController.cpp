@@ -12,10 +12,12 @@
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/SetManager.h"
 #include "game3d/resources/WorkingThread.h"
+#include "libs/db/OnlineConfig.h"
 #include "libs/db/QelPilotXmlParser.h"
 #include "libs/db/QelVehicleXmlParser.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
+#include "libs/onlinelib/OLMatchOptions.h"
 #include "platform/engine/Threads.h"
 #include "platform/render/Engine.h"
 
@@ -93,6 +95,8 @@ CInitPhaseMacroController::~CInitPhaseMacroController()
 
 void CInitPhaseMacroController::OnGameDataLoadEnded(bool loaded, size_t failedLists)
 {
+    // The online menus' match options come from the loaded online documents.
+    if (loaded) CXR_OLMatchOptions::InstallInto(DB::GetOnlineConfig());
     StartReport::Get().AddResult("game database", loaded,
                                  loaded ? (failedLists == 0 ? std::string("loaded on the worker")
                                                             : std::to_string(failedLists) + " list(s) refused")

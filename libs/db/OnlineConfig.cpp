@@ -33,6 +33,8 @@ void OnlineConfig::Reset()
     m_ContentInfo.Clear();
     m_RemotePictureState.Reset();
     m_PhotoRecord.Reset();
+    m_pMatchOptions.reset();
+    m_pCreateMatchDefaults.reset();
 }
 
 bool OnlineConfig::LoadValues(const char* path, ZUN::TString* error) { return m_Values.Load(path, error); }

@@ -19,6 +19,7 @@
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
 
+class CXR_OLMatchOptions;
 class CXR_XmlElement;
 class NamedParameterList;
 
@@ -124,6 +125,11 @@ public:
     // The photo site as far as the photo pages learnt it, and the player's own photos.
     RemotePictureState m_RemotePictureState;
     PhotoRecord m_PhotoRecord;
+    // The options of the match being set up and those a created match starts from; the
+    // online layer makes them once the database is loaded (CXR_OLMatchOptions::InstallInto),
+    // none before.
+    std::shared_ptr<CXR_OLMatchOptions> m_pMatchOptions;
+    std::shared_ptr<CXR_OLMatchOptions> m_pCreateMatchDefaults;
 
     // The colours of the online players; false with the reason (and no colours) when the
     // file cannot be read.

@@ -29,6 +29,10 @@ class SearchManagerBase;
 
 class OnlineManagerBase : public IObject, public NET::CNetMatchMakingCallback {
 public:
+    // A new description with the "CreateMatchData" values of the online documents over it:
+    // what a created match starts from.
+    static void LoadCreateMatchDefaults(MatchData& description);
+
     // What the online pages wait for.
     enum EPendingOperation : int32_t {
         kPendingNone = 0,
@@ -216,7 +220,6 @@ protected:
     // Stores the pair where its code belongs and tells the session of 42 and 43.
     void RecordError(int32_t code, int32_t subcode);
     void OnSessionReady(int32_t previousState);
-    static void LoadCreateMatchDefaults(MatchData& description);
 
     NET::CGS_NetSessionCreateFormat m_oCreateFormat;
     NET::CGS_NetSessionQueryFormat m_oQueryFormat;

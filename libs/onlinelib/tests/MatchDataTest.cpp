@@ -11,6 +11,8 @@
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
+#include "libs/db/OnlineConfig.h"
+#include "libs/onlinelib/OLMatchOptions.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/variantxml/VariantXmlReader.h"
 #include "platform/engine/FilePaths.h"
@@ -263,3 +265,30 @@ TEST(KVElementContainer, AssigningATreeKeepsTheTargetsShape)
 }
 
 } // namespace
+
+TEST_F(MatchDataTest, TheConfigurationsMatchOptionsAreMadeAtLoadAndGoBackToTheirDefaults)
+{
+    ASSERT_TRUE(VariantXmlReader::GetInstance().Load("Data\\Onlinespa.xml"));
+    DB::OnlineConfig config;
+    EXPECT_EQ(config.m_pMatchOptions, nullptr) << "none before the load";
+    CXR_OLMatchOptions::InstallInto(config);
+    ASSERT_NE(config.m_pMatchOptions, nullptr);
+    ASSERT_NE(config.m_pCreateMatchDefaults, nullptr);
+    const ONLINE::MatchData fresh;
+    EXPECT_EQ(config.m_pMatchOptions->GetCurrent().GetVariant("maxplayers").GetUInt(),
+              fresh.GetVariant("maxplayers").GetUInt())
+        << "the options being set up start as a new description";
+    CXR_OLMatchOptions& created = *config.m_pCreateMatchDefaults;
+    EXPECT_EQ(created.GetDefaults().GetVariant("maxplayers").GetUInt(), 8u) << "the match creation values";
+    EXPECT_EQ(created.GetCurrent().GetVariant("maxplayers").GetUInt(), 8u) << "in use from the start";
+
+    created.GetCurrent().SetUInt("maxplayers", 3);
+    created.GetCurrent().m_iMatchType = ONLINE::MatchData::kTypeChampionship;
+    created.ApplyDefaults();
+    EXPECT_EQ(created.GetCurrent().GetVariant("maxplayers").GetUInt(), 8u);
+    EXPECT_EQ(created.GetCurrent().m_iMatchType, created.GetDefaults().m_iMatchType);
+
+    config.Reset();
+    EXPECT_EQ(config.m_pMatchOptions, nullptr);
+    EXPECT_EQ(config.m_pCreateMatchDefaults, nullptr);
+}
