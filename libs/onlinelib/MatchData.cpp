@@ -1,8 +1,40 @@
 #include "libs/onlinelib/MatchData.h"
 
+#include "libs/network/NetAttribute.h"
+#include "libs/network/NetHost.h"
+#include "libs/network/NetSessionFormats.h"
 #include "libs/zunutils/variantxml/VariantXmlReader.h"
 
 namespace ONLINE {
+
+bool WriteParameterAttribute(const char* key, const NamedParameterList& parameter, NET::NetAttributeContainer& format)
+{
+    const ZUN::GVariant& v = parameter.GetValue();
+    switch (v.GetType()) {
+    case ZUN::GVariant::kInt:
+    case ZUN::GVariant::kUInt: return format.Add(key, NET::NetAttribute(v.GetInt()));
+    case ZUN::GVariant::kInt64:
+    case ZUN::GVariant::kUInt64: return format.Add(key, NET::NetAttribute(v.GetUInt64()));
+    default: return false;
+    }
+}
+
+void ReadParameterFromHost(const NET::INetHost& host, const char* key, NamedParameterList& parameter)
+{
+    switch (parameter.GetValue().GetType()) {
+    case ZUN::GVariant::kInt: parameter.SetValue(ZUN::GVariant::FromInt(host.GetIntValue(key))); break;
+    case ZUN::GVariant::kUInt: parameter.SetValue(ZUN::GVariant::FromUInt(uint32_t(host.GetIntValue(key)))); break;
+    case ZUN::GVariant::kInt64:
+    {
+        ZUN::GVariant value;
+        value.SetInt64(int64_t(host.GetUInt64Value(key)));
+        parameter.SetValue(value);
+        break;
+    }
+    case ZUN::GVariant::kUInt64: parameter.SetValue(ZUN::GVariant::FromUInt64(host.GetUInt64Value(key))); break;
+    default: break;
+    }
+}
 
 const NamedParameterList& MatchData::GetTemplate(ZUN::TString* error)
 {

@@ -9,7 +9,20 @@
 #include "libs/onlinelib/KVElementContainer.h"
 #include "platform/engine/String.h"
 
+namespace NET {
+class INetHost;
+class NetAttributeContainer;
+} // namespace NET
+
 namespace ONLINE {
+
+// A match parameter as the online service reports it with a match: signed and unsigned
+// 32-bit values become 32-bit attributes under the key, 64-bit values 64-bit ones; other
+// kinds are not reported (false, nothing added).
+bool WriteParameterAttribute(const char* key, const NamedParameterList& parameter, NET::NetAttributeContainer& format);
+// A found host's value of the key into the parameter, by the parameter's kind: 32-bit kinds
+// take the host's integer value, 64-bit kinds its 64-bit value; other kinds stay as they are.
+void ReadParameterFromHost(const NET::INetHost& host, const char* key, NamedParameterList& parameter);
 
 class MatchData : public KVElementContainer {
 public:

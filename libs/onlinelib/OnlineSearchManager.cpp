@@ -70,9 +70,8 @@ void CXR_OnlineSearchManager::PrepareQuery(const MatchData& description)
     for (const NamedParameterList& parameter : description.GetRoot().GetChildren()) {
         if (!HasFlag(parameter, "custom") || !HasFlag(parameter, "searchable") || !IsSet(parameter)) continue;
         const std::string key = ReportedKey(parameter.GetName());
-        const int32_t value = parameter.GetValue().GetInt();
-        m_oQuery.Add(key.c_str(), NET::NetAttribute(value));
-        if (HasFlag(parameter, "serverfilter")) AppendFilter(filter, key, value);
+        WriteParameterAttribute(key.c_str(), parameter, m_oQuery);
+        if (HasFlag(parameter, "serverfilter")) AppendFilter(filter, key, parameter.GetValue().GetInt());
     }
     if (description.m_iMatchType == MatchData::kTypeAny) {
         m_oQuery.m_iMatchTypeIndex = -1;
@@ -90,11 +89,12 @@ void CXR_OnlineSearchManager::ReadResult(NET::CGS_NetHost& host, MatchData& desc
     const int32_t type = host.GetIntValue("gametype");
     description.m_iMatchType = type >= 1 && type <= 3 ? MatchData::kTypeSingleStage + type : MatchData::kTypeSingleStage;
     for (NamedParameterList& parameter : description.GetRoot().GetChildren()) {
-        if (!HasFlag(parameter, "custom") || parameter.GetValue().GetType() != ZUN::GVariant::kUInt) continue;
+        if (!HasFlag(parameter, "custom")) continue;
         if (std::string(parameter.GetName()) == "maxplayers") continue;
         const std::string key = ReportedKey(parameter.GetName());
+        // A key the host does not report leaves the parameter as the defaults have it.
         if (host.GetServer() && host.GetServer()->GetStringValue(key.c_str(), nullptr))
-            parameter.SetValue(ZUN::GVariant::FromUInt(uint32_t(host.GetIntValue(key.c_str()))));
+            ReadParameterFromHost(host, key.c_str(), parameter);
     }
 }
 

@@ -9,7 +9,9 @@
 
 #include "libs/network/GS_NetHost.h"
 #include "libs/network/IServerRecord.h"
+#include "libs/network/NetAttribute.h"
 #include "libs/network/NetHostListBase.h"
+#include "libs/network/NetSessionFormats.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
@@ -204,3 +206,50 @@ TEST_F(SearchManagerTest, TheManagerFreesTheResultsWhenTheServiceSearchFails)
     EXPECT_FALSE(search()->HasResults());
     EXPECT_EQ(manager.GetError(), (OnlineErrorPair{44, 5}));
 }
+
+namespace search_manager_test {
+
+TEST(MatchParameterAttributes, ParametersTravelAsAttributesOfTheirWidthAndComeBackFromAHostInTheirKind)
+{
+    using ZUN::GVariant;
+    GVariant signed64;
+    signed64.SetInt64(-5);
+    const struct {
+        GVariant value;
+        bool reported;
+        uint32_t attributeType;
+        const char* hostText;
+        const char* what;
+    } cases[] = {
+        {GVariant::FromInt(-7), true, NET::NetAttribute::kTypeInt32, "12", "signed 32-bit"},
+        {GVariant::FromUInt(9), true, NET::NetAttribute::kTypeInt32, "12", "unsigned 32-bit"},
+        {signed64, true, NET::NetAttribute::kTypeInt64, "1f", "signed 64-bit"},
+        {GVariant::FromUInt64(0x100000000ull), true, NET::NetAttribute::kTypeInt64, "1f", "unsigned 64-bit"},
+        {GVariant::FromText("rally"), false, 0, "12", "a text is not reported"},
+        {GVariant::FromFloat(0.5f), false, 0, "12", "nor a float"},
+    };
+    for (const auto& c : cases) {
+        NamedParameterList parameter("p");
+        parameter.SetValue(c.value);
+        NET::CGS_NetSessionQueryFormat format;
+        EXPECT_EQ(WriteParameterAttribute("key", parameter, format), c.reported) << c.what;
+        ASSERT_EQ(format.GetCount(), c.reported ? 1 : 0) << c.what;
+        if (c.reported) {
+            EXPECT_STREQ(format.begin()->m_szName, "key") << c.what;
+            EXPECT_EQ(format.begin()->m_oValue.GetType(), c.attributeType) << c.what;
+        }
+
+        TableHost host(std::map<std::string, std::string>{{"key", c.hostText}});
+        ReadParameterFromHost(host, "key", parameter);
+        EXPECT_EQ(parameter.GetValue().GetType(), c.value.GetType()) << c.what << ": the kind stays";
+        switch (c.value.GetType()) {
+        case GVariant::kInt:
+        case GVariant::kUInt: EXPECT_EQ(parameter.GetValue().GetInt(), 12) << c.what; break;
+        case GVariant::kInt64:
+        case GVariant::kUInt64: EXPECT_EQ(parameter.GetValue().GetUInt64(), 0x1Fu) << c.what; break;
+        default: EXPECT_EQ(parameter.GetValue(), c.value) << c.what << ": left as it was"; break;
+        }
+    }
+}
+
+} // namespace search_manager_test
