@@ -120,16 +120,60 @@ void Bitmap::ApplyTexture()
     m_oTexture.SetId(m_pTextureList[m_iTextureIndex]);
 }
 
-void Bitmap::ShowRandomTexture(const char* format, int32_t count, bool preload, CXR_ZFlashFile* movie)
+bool Bitmap::FormatPictureName(std::string_view pattern, int32_t number, std::string& out)
 {
-    if (!format || count <= 0) return;
+    out.clear();
+    bool used = false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') {
+            out += pattern[i];
+            continue;
+        }
+        if (++i >= pattern.size()) return false;
+        if (pattern[i] == '%') {
+            out += '%';
+            continue;
+        }
+        bool zero = false, left = false, plus = false, space = false;
+        for (; i < pattern.size() && std::string_view("0-+ ").find(pattern[i]) != std::string_view::npos; ++i) {
+            zero |= pattern[i] == '0';
+            left |= pattern[i] == '-';
+            plus |= pattern[i] == '+';
+            space |= pattern[i] == ' ';
+        }
+        size_t width = 0, digits = 0;
+        for (; i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9'; ++i, ++digits) width = width * 10 + size_t(pattern[i] - '0');
+        if (digits > 1 || i >= pattern.size() || used) return false;
+        const char conversion = pattern[i];
+        if (conversion != 'd' && conversion != 'i' && conversion != 'u') return false;
+        used = true;
+        const int64_t value = conversion == 'u' ? int64_t(uint32_t(number)) : int64_t(number);
+        std::string text = std::to_string(value < 0 ? -value : value);
+        std::string sign = value < 0 ? "-" : (conversion != 'u' && plus) ? "+" : (conversion != 'u' && space) ? " " : "";
+        const size_t length = sign.size() + text.size();
+        if (width > length) {
+            if (left) text = sign + text + std::string(width - length, ' ');
+            else if (zero) text = sign + std::string(width - length, '0') + text;
+            else text = std::string(width - length, ' ') + sign + text;
+        } else {
+            text = sign + text;
+        }
+        out += text;
+    }
+    return used;
+}
+
+bool Bitmap::ShowRandomTexture(const char* format, int32_t count, bool preload, CXR_ZFlashFile* movie)
+{
+    if (!format || count <= 0) return false;
     uint32_t seed = uint32_t(PerformanceClock::NowMicroseconds());
     int32_t index = int32_t(float(count) * RandomUnitFloat(&seed));
     if (index >= count) index = count - 1;
-    char name[260];
-    std::snprintf(name, sizeof name, format, index + 1);
-    if (preload && movie) movie->LoadTextureSet(name, false);
-    SetTextureByName(name);
+    std::string name;
+    if (!FormatPictureName(format, index + 1, name)) return false;
+    if (preload && movie) movie->LoadTextureSet(name.c_str(), false);
+    SetTextureByName(name.c_str());
+    return true;
 }
 
 } // namespace Widgets

@@ -3,6 +3,8 @@
 // is not drawn, unless the quality-assurance mode shows it as made.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "libs/plixplayer/DrawInterface.h"
 #include "libs/widget/TextureRef.h"
@@ -49,8 +51,14 @@ public:
     void SetTextureList(const ZUN::CObjectId* list, int32_t count, int32_t index);
     void SetTextureIndex(int32_t index);
     // One of `count` pictures named by `format` (with the number 1 ... count), picked by a
-    // draw seeded from the clock; loaded at once first when asked.
-    void ShowRandomTexture(const char* format, int32_t count, bool preload, CXR_ZFlashFile* movie);
+    // draw seeded from the clock; loaded at once first when asked. False, showing nothing
+    // new, when the name cannot be made (see FormatPictureName).
+    bool ShowRandomTexture(const char* format, int32_t count, bool preload, CXR_ZFlashFile* movie);
+    // The picture name a data pattern gives for a number: the pattern's one integer field
+    // ("%d", "%i" or "%u", with "0", "-", "+" or " " flags and a width up to 9) takes the
+    // number, "%%" stands for "%". False for any other field, a second field or no field:
+    // the pattern comes from data and is never handed to a formatter.
+    static bool FormatPictureName(std::string_view pattern, int32_t number, std::string& out);
 
     CXR_ZTextureRef& GetTextureRef() { return m_oTexture; }
     // The texture shown now (the empty-name id for none).

@@ -6,7 +6,16 @@
 #include "game/menu/views/RegistryPathReader.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/TransitionMng.h"
+#include "libs/db/GameConfig.h"
+#include "platform/engine/Log.h"
+#include "libs/widget/Bitmap.h"
 #include "libs/widget/Button.h"
+
+namespace {
+
+const ZUN::LogContext s_loadingLog("/GAME/LOADING");
+
+} // namespace
 
 LoadingBaseView::~LoadingBaseView()
 {
@@ -35,6 +44,7 @@ void LoadingBaseView::OnShow()
     if (m_pConfirm) m_pConfirm->SetVisible(false);
     m_pLoadClip = FindWidget("MOV_load");
     m_pTips = FindWidget("TXT_scrolling");
+    m_pBackground = FindWidget("IMG_sfondo");
     View::OnShow();
 }
 
@@ -51,6 +61,7 @@ void LoadingBaseView::ApplyLoadingData(const DataView::Loading& data)
 {
     m_bAutoProceed = data.AutoProceed;
     if (m_pTips) m_pTips->SetVisible(data.ShowTips);
+    if (data.RandomBackground) ShowRandomBackground();
     m_iPageCount = data.m_iInfoPageCount > 0 ? data.m_iInfoPageCount : 0;
     m_bBrowsable = data.m_bBrowsable != 0 && m_iPageCount > 0;
     m_pLeft = FindWidget("MOV_left");
@@ -61,6 +72,17 @@ void LoadingBaseView::ApplyLoadingData(const DataView::Loading& data)
     }
     if (m_pLeft) m_pLeft->SetVisible(m_bBrowsable);
     if (m_pRight) m_pRight->SetVisible(m_bBrowsable);
+}
+
+void LoadingBaseView::ShowRandomBackground()
+{
+    auto* background = dynamic_cast<Widgets::Bitmap*>(m_pBackground);
+    const DB::GameConfig* config = DB::GameConfig::GetCurrent();
+    if (!background || !config || config->m_iLoadingBackgroundCount <= 0) return;
+    if (!background->ShowRandomTexture(config->m_szLoadingBackgroundName.c_str(), config->m_iLoadingBackgroundCount,
+                                       true, GetMovie()))
+        s_loadingLog.Log(1, "the loading background's name pattern \"%s\" makes no picture name",
+                         config->m_szLoadingBackgroundName.c_str());
 }
 
 bool LoadingBaseView::OnInputPress(const SInputMessage& message)

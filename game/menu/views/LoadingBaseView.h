@@ -53,6 +53,10 @@ public:
     const char* GetTableLabel() const { return m_szTableLabel; }
 
 private:
+    // "IMG_sfondo" shows one of the game configuration's loading backgrounds, drawn at
+    // random and loaded into the page's movie; a pattern that makes no picture name is
+    // reported and the background stays as the movie has it.
+    void ShowRandomBackground();
     void StartTurn(int32_t next);
     void SendTable(const char* format, int32_t page);
 
@@ -60,6 +64,7 @@ private:
     Widgets::Widget* m_pConfirm = nullptr;
     Widgets::Widget* m_pLoadClip = nullptr;
     Widgets::Widget* m_pTips = nullptr;
+    Widgets::Widget* m_pBackground = nullptr;
     Widgets::Widget* m_pLeft = nullptr;
     Widgets::Widget* m_pRight = nullptr;
     Widgets::Widget* m_pTable = nullptr;

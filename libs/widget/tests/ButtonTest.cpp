@@ -168,3 +168,40 @@ TEST(Bitmap, ListIndexesOutsideTheListShowNothing)
 }
 
 } // namespace
+
+TEST(Bitmap, APicturePatternTakesItsOneNumberFieldAndNothingElse)
+{
+    const struct {
+        const char* pattern;
+        int32_t number;
+        const char* name; // null: refused
+    } cases[] = {
+        {"Menu\\Loading\\bg_%02d", 3, "Menu\\Loading\\bg_03"},
+        {"bg%d.dds", 12, "bg12.dds"},
+        {"bg%i", 7, "bg7"},
+        {"bg%u", 7, "bg7"},
+        {"100%%_%d", 1, "100%_1"},
+        {"[%-3d]", 5, "[5  ]"},
+        {"[%3d]", 5, "[  5]"},
+        {"[%+d]", 5, "[+5]"},
+        {"plain", 1, nullptr},
+        {"%s", 1, nullptr},
+        {"%n%d", 1, nullptr},
+        {"%d%d", 1, nullptr},
+        {"%123d", 1, nullptr},
+        {"bg_%", 1, nullptr},
+        {"%ld", 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string name = "stale";
+        const bool made = Widgets::Bitmap::FormatPictureName(c.pattern, c.number, name);
+        EXPECT_EQ(made, c.name != nullptr) << c.pattern;
+        if (c.name) EXPECT_EQ(name, c.name) << c.pattern;
+    }
+    Widgets::Bitmap picture("Pic");
+    const ZUN::CObjectId before = picture.GetTextureId();
+    EXPECT_FALSE(picture.ShowRandomTexture("%s%s%s", 4, false, nullptr));
+    EXPECT_EQ(picture.GetTextureId(), before) << "a refused pattern shows nothing new";
+    ASSERT_TRUE(picture.ShowRandomTexture("bg_%d", 1, false, nullptr));
+    EXPECT_EQ(picture.GetTextureId(), ZUN::CObjectId("bg_1"));
+}

@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "libs/db/GameConfig.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/TransitionMng.h"
+#include "libs/widget/Bitmap.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/Label.h"
 
@@ -136,4 +139,36 @@ TEST(LoadingBaseView, APageThatCannotBeBrowsedHidesTheArrowsAndIgnoresTheButtons
     EXPECT_FALSE(page.view.IsTurning());
     EXPECT_STREQ(page.view.GetTableLabel(), "");
     EXPECT_EQ(page.view.GetCurrentPage(), 0);
+}
+
+TEST(LoadingBaseView, ARandomBackgroundIsOneOfTheConfiguredPicturesAndAnUnusablePatternLeavesTheMoviesOwn)
+{
+    DB::GameConfig config;
+    config.m_szLoadingBackgroundName = "Menu\\Loading\\bg_%02d";
+    config.m_iLoadingBackgroundCount = 3;
+    LoadingPage page;
+    auto* background = MemNew<Widgets::Bitmap>("IMG_sfondo");
+    page.view.AddWidget(background);
+    page.view.OnShow();
+    const ZUN::CObjectId moviesOwn = background->GetTextureId();
+
+    DataView::Loading data = LoadingViewTest::Data(true, 0, false);
+    page.view.ApplyLoadingData(data);
+    EXPECT_EQ(background->GetTextureId(), moviesOwn) << "without \"RandomBackground\" the movie's picture stays";
+
+    data.RandomBackground = true;
+    page.view.ApplyLoadingData(data);
+    const std::vector<ZUN::CObjectId> pictures{ZUN::CObjectId("Menu\\Loading\\bg_01"),
+                                               ZUN::CObjectId("Menu\\Loading\\bg_02"),
+                                               ZUN::CObjectId("Menu\\Loading\\bg_03")};
+    EXPECT_NE(std::find(pictures.begin(), pictures.end(), background->GetTextureId()), pictures.end());
+
+    LoadingPage other;
+    auto* plain = MemNew<Widgets::Bitmap>("IMG_sfondo");
+    other.view.AddWidget(plain);
+    other.view.OnShow();
+    const ZUN::CObjectId plainOwn = plain->GetTextureId();
+    config.m_szLoadingBackgroundName = "bg_%s";
+    other.view.ApplyLoadingData(data);
+    EXPECT_EQ(plain->GetTextureId(), plainOwn) << "a pattern that makes no name changes nothing";
 }
