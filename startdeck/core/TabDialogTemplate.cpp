@@ -37,6 +37,14 @@ Control* FindControl(std::vector<Control>& controls, int id)
         if (c.Id() == id) return &c;
     return nullptr;
 }
+// The same for the page's own entries, which keep their id as a member.
+template <typename Entry>
+Entry* FindEntry(std::vector<Entry>& entries, int id)
+{
+    for (Entry& e : entries)
+        if (e.id == id) return &e;
+    return nullptr;
+}
 } // namespace
 
 CComboBox* TabDialogTemplate::List(int id) { return FindControl(m_lists, id); }
@@ -67,9 +75,8 @@ CComboBox& TabDialogTemplate::AddList(int id, const CTransparentStatic::Rect& re
 
 CxSkinButton* TabDialogTemplate::Button(int id)
 {
-    for (PageButton& b : m_buttons)
-        if (b.id == id) return &b.button;
-    return nullptr;
+    PageButton* entry = FindEntry(m_buttons, id);
+    return entry ? &entry->button : nullptr;
 }
 
 CxSkinButton& TabDialogTemplate::AddButton(int id, const CxSkinButton::Rect& rect, const int (&bitmaps)[6])
@@ -87,19 +94,9 @@ CxSkinButton& TabDialogTemplate::AddButton(int id, const CxSkinButton::Rect& rec
     return b;
 }
 
-TabDialogTemplate::PageSlider* TabDialogTemplate::Slider(int id)
-{
-    for (PageSlider& s : m_sliders)
-        if (s.id == id) return &s;
-    return nullptr;
-}
+TabDialogTemplate::PageSlider* TabDialogTemplate::Slider(int id) { return FindEntry(m_sliders, id); }
 
-TabDialogTemplate::PageEdit* TabDialogTemplate::Edit(int id)
-{
-    for (PageEdit& e : m_edits)
-        if (e.id == id) return &e;
-    return nullptr;
-}
+TabDialogTemplate::PageEdit* TabDialogTemplate::Edit(int id) { return FindEntry(m_edits, id); }
 
 TabDialogTemplate::PageEdit& TabDialogTemplate::AddEdit(int id, const CxSkinButton::Rect& rect, size_t maxBytes,
                                                         bool hidden)
@@ -157,12 +154,7 @@ bool TabDialogTemplate::PageEdit::Backspace()
     return true;
 }
 
-TabDialogTemplate::PageMeter* TabDialogTemplate::Meter(int id)
-{
-    for (PageMeter& m : m_meters)
-        if (m.id == id) return &m;
-    return nullptr;
-}
+TabDialogTemplate::PageMeter* TabDialogTemplate::Meter(int id) { return FindEntry(m_meters, id); }
 
 TabDialogTemplate::PageSlider& TabDialogTemplate::AddSlider(int id, const CxSkinButton::Rect& rect, int rangeMin,
                                                             int rangeMax)
