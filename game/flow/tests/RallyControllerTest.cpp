@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fsm/FSMParameterList.h"
 #include "game/flow/RallyPartyMacroController.h"
 #include "game/flow/SinglePlayerRallyMacroController.h"
+#include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
@@ -170,6 +172,55 @@ TEST_F(RallyGame, ASavedRallyLeadsToTheLoadChoiceWhileAutosaveIsOn)
         }
         EXPECT_EQ(flow.fired, (Steps{c.step, c.step}));
     }
+}
+
+TEST_F(RallyGame, WhileTheModeLivesItsPackageIsBoundWithTheHeaderAndTheConfigurationAsItsFiles)
+{
+    SaveSystem::SaveSystemLayer layer;
+    PrepareLayer(layer, false);
+    // The save system with the packages' files, below the modes as the start-up one is.
+    SaveSystemModule saveSystem;
+    CMacroController host;
+    ASSERT_TRUE(host.RegisterModule(&saveSystem));
+    const ZUN::CObjectId header("Header"), body("Body"), rally("Rally"), party("PartyRally");
+    for (const ZUN::CObjectId& package : {rally, party}) {
+        saveSystem.BindFile(package, header);
+        saveSystem.BindFile(package, body);
+    }
+    auto bound = [&](const ZUN::CObjectId& package, const ZUN::CObjectId& file) {
+        return saveSystem.FindBinding(package, file)->GetObject();
+    };
+    auto necessary = [&](const ZUN::CObjectId& package) { return layer.GetPackageDescriptor(package)->isNecessary; };
+    {
+        auto single = std::make_unique<SinglePlayerRallyMacroController>();
+        single->SetSaveLayer(&layer);
+        EXPECT_EQ(bound(rally, header), &single->GetSaveHeader());
+        EXPECT_EQ(bound(rally, body), static_cast<void*>(&single->GetConfig()));
+        EXPECT_TRUE(necessary(rally));
+        EXPECT_FALSE(necessary(party)) << "each mode binds its own package";
+        {
+            RallyPartyMacroController partyMode;
+            partyMode.SetSaveLayer(&layer);
+            EXPECT_EQ(bound(party, header), &partyMode.GetSaveHeader());
+            EXPECT_EQ(bound(party, body), static_cast<void*>(&partyMode.GetPartyConfig()));
+            EXPECT_TRUE(necessary(party));
+        }
+        EXPECT_EQ(bound(party, header), nullptr);
+        EXPECT_EQ(bound(party, body), nullptr);
+        EXPECT_FALSE(necessary(party));
+        EXPECT_EQ(bound(rally, body), static_cast<void*>(&single->GetConfig())) << "the other package stays";
+
+        // The next rally made before the last one went keeps its binding.
+        auto next = std::make_unique<SinglePlayerRallyMacroController>();
+        next->SetSaveLayer(&layer);
+        single.reset();
+        EXPECT_EQ(bound(rally, header), &next->GetSaveHeader());
+        EXPECT_EQ(bound(rally, body), static_cast<void*>(&next->GetConfig()));
+        EXPECT_TRUE(necessary(rally));
+    }
+    EXPECT_EQ(bound(rally, header), nullptr);
+    EXPECT_EQ(bound(rally, body), nullptr);
+    EXPECT_FALSE(necessary(rally));
 }
 
 TEST_F(RallyGame, ALonePlayerRacesTheRallyStageByStageAndReportsItsEnd)
