@@ -23,3 +23,5 @@ void ChampionshipPartyMacroController::ResetGhosts()
     GetPartyConfig().ClearHotSeatPhantoms();
     ClearGhostSlots();
 }
+
+void ChampionshipPartyMacroController::ApplyPartyColours() { GivePartyColours(m_pConfig->GetRaceEvent(), PlayerCount()); }

@@ -19,6 +19,8 @@ public:
 
     const ZUN::TypeDescriptor& GetType() const override { return kType; }
     void ResetGhosts() override;
+    // The players' cars in the stage about to be raced take their party colours.
+    void ApplyPartyColours() override;
 
     GameData::ChampionshipPartyConfig& GetPartyConfig()
     {

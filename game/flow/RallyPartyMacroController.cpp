@@ -24,3 +24,5 @@ void RallyPartyMacroController::ResetGhosts()
     GetPartyConfig().ClearHotSeatPhantoms();
     ClearGhostSlots();
 }
+
+void RallyPartyMacroController::ApplyPartyColours() { GivePartyColours(m_pConfig->GetRaceEvent(), PlayerCount()); }

@@ -18,6 +18,8 @@ public:
 
     const ZUN::TypeDescriptor& GetType() const override { return kType; }
     void ResetGhosts() override;
+    // The players' cars in the stage about to be raced take their party colours.
+    void ApplyPartyColours() override;
 
     GameData::RallyPartyConfig& GetPartyConfig() { return static_cast<GameData::RallyPartyConfig&>(*m_pConfig); }
     SaveGame::RallyPartySaveHelper& GetSaveHelper() { return *m_pSaveHelper; }

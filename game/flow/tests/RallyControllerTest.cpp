@@ -14,6 +14,8 @@
 #include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
+#include "game/gamedata/containers/RaceEvent.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "libs/db/Roster.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -347,4 +349,38 @@ TEST_F(RallyGame, AForcedExitEndsTheRallyAndSavesANewGhostFirst)
         EXPECT_EQ(mode.GetConfig().GetRootContainer()->GetCurrentState(), GameData::FSM_END) << "the rally is abandoned";
         Release(mode);
     }
+}
+
+TEST_F(RallyGame, OnTheWayToEachStageThePartysCarsTakeTheirPlayersColours)
+{
+    // The sample's players: red, blue (components 0 or 1, alpha 1).
+    const uint32_t colours[] = {0xFFFF0000u, 0xFF0000FFu};
+    ModeFlow flow;
+    RallyPartyMacroController mode;
+    Choose(mode, flow, 2, 1);
+    Start(mode, flow);
+    FSMLabel out;
+    ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+    const GameData::RaceEvent* event = mode.GetConfig().GetRaceEvent();
+    ASSERT_NE(event, nullptr);
+    int32_t coloured = 0;
+    for (int32_t i = 0; i < 2; ++i)
+        if (const CVehicleCfg* car = event->FindVehicle(Player(i))) {
+            EXPECT_EQ(car->m_uiColour, colours[i]) << i;
+            ++coloured;
+        }
+    EXPECT_GT(coloured, 0) << "the player driving now has his car";
+    Release(mode);
+
+    // A lone player's rally keeps the cars as they are.
+    ModeFlow soloFlow;
+    SinglePlayerRallyMacroController solo;
+    Choose(solo, soloFlow, 1, 1);
+    Start(solo, soloFlow);
+    ASSERT_TRUE(solo.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+    ASSERT_NE(solo.GetConfig().GetRaceEvent(), nullptr);
+    const CVehicleCfg* car = solo.GetConfig().GetRaceEvent()->FindVehicle(Player(0));
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->m_uiColour, 0u);
+    Release(solo);
 }
