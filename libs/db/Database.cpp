@@ -123,8 +123,9 @@ void Database::LoadAll()
 void Database::LoadChallengeTests()
 {
     if (!m_pChallengeTests) return;
-    LoadTable("Data\\DB\\DB_ChallengesTests.xml",
-              [&](const char* path, ZUN::TString* reason) { return m_pChallengeTests->Load(path, reason); });
+    LoadTable("Data\\DB\\DB_ChallengesTests.xml", [&](const char* path, ZUN::TString* reason) {
+        return m_pChallengeTests->Load(path, m_ChallengeList, reason);
+    });
 }
 
 void Database::LoadAchievements()

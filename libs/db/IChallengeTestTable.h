@@ -7,12 +7,15 @@
 
 namespace DB {
 
+class ChallengeList;
+
 class IChallengeTestTable {
 public:
     virtual ~IChallengeTestTable() = default;
     // Reads the file; false with the reason when it could not be read, the table then
-    // holding what it held. A test the table refuses is reported, the rest is kept.
-    virtual bool Load(const char* path, ZUN::TString* reason) = 0;
+    // holding what it held. A test that names no challenge of `challenges` (the database's,
+    // read before) is refused and reported, the rest is kept.
+    virtual bool Load(const char* path, const ChallengeList& challenges, ZUN::TString* reason) = 0;
 };
 
 // Makes an empty table with the engine allocator (the database frees it).

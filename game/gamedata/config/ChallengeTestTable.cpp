@@ -27,14 +27,15 @@ void ChallengeTestTable::Clear()
     m_aAcademies.Clear();
 }
 
-bool ChallengeTestTable::Load(const char* path, ZUN::TString* reason)
+bool ChallengeTestTable::Load(const char* path, const DB::ChallengeList& challenges, ZUN::TString* reason)
 {
     bool read = false;
-    const bool opened = DB::ReadXmlFile(path, reason, [&](const CXR_XmlElement* root) { read = Read(root, reason); });
+    const bool opened =
+        DB::ReadXmlFile(path, reason, [&](const CXR_XmlElement* root) { read = Read(root, challenges, reason); });
     return opened && read;
 }
 
-bool ChallengeTestTable::Read(const CXR_XmlElement* root, ZUN::TString* reason)
+bool ChallengeTestTable::Read(const CXR_XmlElement* root, const DB::ChallengeList& challenges, ZUN::TString* reason)
 {
     if (!root) {
         if (reason) *reason = "the document has no root element";
@@ -66,7 +67,7 @@ bool ChallengeTestTable::Read(const CXR_XmlElement* root, ZUN::TString* reason)
         for (size_t i = 0; i < academy->m_aTests.Count(); ++i) {
             DB::ChallengeTest* test = academy->m_aTests[i];
             const CXR_XmlElement* element = nextTestElement();
-            if (!DB::FindChallenge(test->GetItem())) {
+            if (!challenges.FindItem(test->GetItem())) {
                 const CXR_XmlElement* item = element ? element->FindChild(std::string_view("Item")) : nullptr;
                 DB::RefusedValues::Report(element, u"Item", item ? item->GetValue() : std::u16string_view(),
                                           "names no challenge of the database: the objective test is dropped");

@@ -22,12 +22,12 @@ public:
     ChallengeTestTable(const ChallengeTestTable&) = delete;
     ChallengeTestTable& operator=(const ChallengeTestTable&) = delete;
 
-    bool Load(const char* path, ZUN::TString* reason) override;
+    bool Load(const char* path, const DB::ChallengeList& challenges, ZUN::TString* reason) override;
     // Replaces the academies by those of the document's root. A test whose "Item" names no
-    // challenge of the database would unlock the first challenge in its place: it is
+    // challenge of `challenges` would unlock the first challenge in its place: it is
     // refused (reported with the refused values) and the academy keeps its other tests.
     // False, with the table as it was, when there is no root.
-    bool Read(const CXR_XmlElement* root, ZUN::TString* reason);
+    bool Read(const CXR_XmlElement* root, const DB::ChallengeList& challenges, ZUN::TString* reason);
 
     size_t GetCount() const { return m_aAcademies.Count(); }
     const AcademyRecord* GetAt(size_t index) const { return index < m_aAcademies.Count() ? m_aAcademies[index] : nullptr; }

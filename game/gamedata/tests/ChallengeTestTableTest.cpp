@@ -26,7 +26,7 @@ void WriteTests(const std::string& body)
                                                       << body << "</ChallengesTests>";
 }
 
-std::string Test(const char* name, const char* item)
+std::string ObjectiveTest(const char* name, const char* item)
 {
     return std::string("<ObjectiveTest Name=\"") + name + "\"><Item>" + item + "</Item></ObjectiveTest>";
 }
@@ -65,14 +65,14 @@ TEST_F(ChallengeTests, EachAcademyIsFoundByItsCategoryAndItsTestsByTheirChalleng
     std::ofstream(Folder() + "root/Data/DB/DB_ChallengesTests.xml")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ChallengesTests>"
            "<Academy key=\"FIRST\">" +
-               Test("T0", "CH0") + Test("T1", "CH1") +
+               ObjectiveTest("T0", "CH0") + ObjectiveTest("T1", "CH1") +
                "</Academy>"
                "<!-- a comment between academies -->"
                "<academy key=\"SECOND\">" +
-               Test("T2", "CH2") +
+               ObjectiveTest("T2", "CH2") +
                "</academy>"
                "<Academy key=\"THIRD\">" +
-               Test("T3", "CH3") + "</Academy></ChallengesTests>";
+               ObjectiveTest("T3", "CH3") + "</Academy></ChallengesTests>";
     LoadTests();
     EXPECT_EQ(db->GetLoadFailures().Count(), 0u);
     const GameData::ChallengeTestTable* table = GameData::GetChallengeTestTable();
@@ -103,12 +103,12 @@ TEST_F(ChallengeTests, EachAcademyIsFoundByItsCategoryAndItsTestsByTheirChalleng
 
 TEST_F(ChallengeTests, ATestNamingNoChallengeIsRefusedWithItsReasonAndTheOthersStay)
 {
-    WriteTests("<Academy key=\"FIRST\">" + Test("T0", "CH0") + Test("TX", "CHALLENGE_NOWHERE") + Test("T1", "CH1") +
-               "</Academy>");
+    WriteTests("<Academy key=\"FIRST\">" + ObjectiveTest("T0", "CH0") + ObjectiveTest("TX", "CHALLENGE_NOWHERE") +
+               ObjectiveTest("T1", "CH1") + "</Academy>");
     ASSERT_TRUE(db->LoadTable("DB_ChallengesTests.xml", [&](const char* path, ZUN::TString* reason) {
         const uint32_t options = GetXmlManager()->GetOptions();
         GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
-        const bool loaded = db->m_pChallengeTests->Load(path, reason);
+        const bool loaded = db->m_pChallengeTests->Load(path, db->m_ChallengeList, reason);
         GetXmlManager()->SetOptions(options);
         return loaded;
     }));
@@ -125,12 +125,12 @@ TEST_F(ChallengeTests, ATestNamingNoChallengeIsRefusedWithItsReasonAndTheOthersS
 
 TEST_F(ChallengeTests, AFileThatCannotBeReadIsReportedAndTheAcademiesStay)
 {
-    WriteTests("<Academy key=\"FIRST\">" + Test("T0", "CH0") + "</Academy>");
+    WriteTests("<Academy key=\"FIRST\">" + ObjectiveTest("T0", "CH0") + "</Academy>");
     auto load = [&](const char* file) {
         return db->LoadTable(file, [&](const char* path, ZUN::TString* reason) {
             const uint32_t options = GetXmlManager()->GetOptions();
             GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
-            const bool loaded = db->m_pChallengeTests->Load(path, reason);
+            const bool loaded = db->m_pChallengeTests->Load(path, db->m_ChallengeList, reason);
             GetXmlManager()->SetOptions(options);
             return loaded;
         });

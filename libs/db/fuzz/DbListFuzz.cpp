@@ -68,7 +68,9 @@ void ReadTables(const CXR_XmlElement* root)
     // The academies' objective tests, and a look-up over them.
     GameData::ChallengeTestTable academies;
     ZUN::TString reason;
-    academies.Read(root, &reason);
+    DB::ChallengeList challenges;
+    challenges.ReadPackage(root, DB::DefaultContentId);
+    academies.Read(root, challenges, &reason);
     for (size_t i = 0; const GameData::AcademyRecord* academy = academies.GetAt(i); ++i)
         (void)academy->FindTestForChallenge(ZUN::CObjectId("FUZZ_CHALLENGE"));
 
