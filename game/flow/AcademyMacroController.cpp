@@ -1,5 +1,6 @@
 #include "game/flow/AcademyMacroController.h"
 
+#include "game/flow/ConfigBlocks.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/results/ParticipantId.h"
 #include "libs/db/ChallengeRecords.h"
@@ -9,6 +10,10 @@
 AcademyMacroController::AcademyMacroController(void* package)
     : GameModeMacroController(package), m_pConfig(std::make_unique<GameData::AcademyConfig>())
 {
+    // Of the main menu's package the academy takes the options only: the challenge names its
+    // own driver, car and stage.
+    m_pConfig->SetOptions(static_cast<GameData::Options*>(FindConfigBlock(package, "Options")));
+    m_pConfig->SetRaceOptions(static_cast<GameData::RaceOptions*>(FindConfigBlock(package, "RaceOptions")));
     m_challenge.BindConfiguration(m_pConfig.get());
     RegisterModule(&m_sequence);
     RegisterModule(&m_challenge);
@@ -24,6 +29,10 @@ void AcademyMacroController::OnExitToRace(FSMLabel& o_label)
     m_pConfig->ResetChallenge();
     m_pConfig->StartChallenge();
     SetRaceHandOver(m_pConfig->GetRaceEvent());
+    // Every challenge is a new event: the car starts it sound, with the whole service time.
+    VehicleDamageModule& damage = GetVehicleDamageModule();
+    damage.BindRecord(&m_pConfig->GetVehicleDamages());
+    damage.ClearAll();
     o_label = std::string_view("EXIT_TO_RACE_CHALL");
     const DB::Challenge* challenge = DB::FindChallenge(choice.m_oChallengeKey);
     if (const DB::Roster* roster = DB::FindRoster(choice.m_oCurrentRosterKey))

@@ -4,16 +4,24 @@ ChampionshipPartyMacroController::ChampionshipPartyMacroController(void* package
     : BaseChampionshipMacroController(std::make_unique<GameData::ChampionshipPartyConfig>(),
                                       Names{SaveGame::ChampPartySaveHelper::kPackageId, "EXIT_TO_RACE_PCHAMP", true},
                                       package),
-      m_pSaveHelper(std::make_unique<SaveGame::ChampPartySaveHelper>())
+      m_pSaveHelper(std::make_unique<SaveGame::ChampPartySaveHelper>()),
+      m_pSaveHeader(std::make_unique<SaveGame::PartyChampSaveHeader>())
 {
     m_pSaveHelper->SetConfig(m_pConfig.get());
     RegisterModeSaveHelper(SaveGame::ChampPartySaveHelper::kHelperName, m_pSaveHelper.get());
+    BindSaveFiles(m_pSaveHeader.get(), static_cast<GameData::ChampionshipPartyConfig*>(m_pConfig.get()));
 }
 
-ChampionshipPartyMacroController::~ChampionshipPartyMacroController() = default;
+ChampionshipPartyMacroController::~ChampionshipPartyMacroController()
+{
+    // The save files let go of the header and the configuration before they go.
+    UnbindSaveFiles();
+}
 
 void ChampionshipPartyMacroController::ResetGhosts()
 {
     GetPartyConfig().ClearHotSeatPhantoms();
     ClearGhostSlots();
 }
+
+void ChampionshipPartyMacroController::ApplyPartyColours() { GivePartyColours(m_pConfig->GetRaceEvent(), PlayerCount()); }

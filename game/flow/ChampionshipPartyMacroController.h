@@ -8,6 +8,7 @@
 #include "game/flow/BaseChampionshipMacroController.h"
 #include "game/gamedata/config/modes/ChampionshipPartyConfig.h"
 #include "game/savegame/ChampPartySaveHelper.h"
+#include "libs/savesystem/SaveHeaders.h"
 
 class ChampionshipPartyMacroController : public BaseChampionshipMacroController {
 public:
@@ -18,13 +19,17 @@ public:
 
     const ZUN::TypeDescriptor& GetType() const override { return kType; }
     void ResetGhosts() override;
+    // The players' cars in the stage about to be raced take their party colours.
+    void ApplyPartyColours() override;
 
     GameData::ChampionshipPartyConfig& GetPartyConfig()
     {
         return static_cast<GameData::ChampionshipPartyConfig&>(*m_pConfig);
     }
     SaveGame::ChampPartySaveHelper& GetSaveHelper() { return *m_pSaveHelper; }
+    SaveGame::PartyChampSaveHeader& GetSaveHeader() { return *m_pSaveHeader; }
 
 private:
     std::unique_ptr<SaveGame::ChampPartySaveHelper> m_pSaveHelper;
+    std::unique_ptr<SaveGame::PartyChampSaveHeader> m_pSaveHeader;
 };

@@ -13,3 +13,11 @@ void PointConfigBlocks(void* packageObject, std::initializer_list<ConfigBlock> b
         if (const ZUN::Metadata::Property* member = package->FindMember(block.name))
             if (member->bPointer) member->SetElement(storage, 0, block.record);
 }
+
+void* FindConfigBlock(void* packageObject, const char* name)
+{
+    auto* package = static_cast<ZUN::Metadata::DataPackageClass*>(packageObject);
+    if (!package || !package->GetStorage()) return nullptr;
+    const ZUN::Metadata::Property* member = package->FindMember(name);
+    return member && member->bPointer ? member->GetElementAddress(package->GetStorage(), 0) : nullptr;
+}

@@ -13,3 +13,8 @@ struct ConfigBlock {
 // is left out, so the package keeps what it has; a record may be null. Nothing happens
 // without a package or when its storage cannot be made.
 void PointConfigBlocks(void* packageObject, std::initializer_list<ConfigBlock> blocks);
+
+// The record a pointer member of a data package points at (what a flow's earlier state put
+// there, such as the main menu's "Options"); null without a package, without storage, when
+// the package does not declare the member or the member is not a pointer.
+void* FindConfigBlock(void* packageObject, const char* name);

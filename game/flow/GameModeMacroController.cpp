@@ -8,9 +8,14 @@
 #include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/playermade/DynamicPresetAddon.h"
 #include "game/gamedata/config/OverprintConfig.h"
+#include "game/gamedata/containers/ColorVehicleCustomInfo.h"
+#include "game/gamedata/containers/RaceEvent.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/gamedata/stats/observer/QELRaceObserver.h"
+#include "libs/db/Queries.h"
 #include "libs/db/Roster.h"
+#include "libs/db/TableRecords.h"
+#include "libs/genericlib/ColourPacking.h"
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/genericlib/DataPackageClass.h"
 #include "platform/engine/Hash.h"
@@ -200,4 +205,20 @@ void GameModeMacroController::LoadConfigBlocks(void* packageObject)
     PointConfigBlocks(packageObject, {{"BackGround3dConfig", &m_backgrounds},
                                       {"OverprintConfig", GetOverprintConfig()},
                                       {"FSMParams", params ? params->GetParameterList() : nullptr}});
+}
+
+void GameModeMacroController::GivePartyColours(GameData::RaceEvent* event, int32_t players)
+{
+    if (!event) return;
+    constexpr int32_t kPartyColours = 4;
+    for (int32_t i = 0; i < players && i < kPartyColours; ++i) {
+        const DB::PlayerConfig* player = DB::FindPlayerConfigByNumber(i);
+        if (!player) continue;
+        const float r = player->m_fRColor, g = player->m_fGColor, b = player->m_fBColor, a = player->m_fAColor;
+        if (r == 0.0f && g == 0.0f && b == 0.0f && a == 0.0f) continue;
+        CVehicleCfg* car = event->FindVehicle(ParticipantId(player->m_oId));
+        if (!car) continue;
+        GameData::ColorVehicleCustomInfo colour(PackColourFromFloats(r, g, b, a).ToARGB());
+        colour.Apply(car);
+    }
 }

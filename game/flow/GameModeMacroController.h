@@ -19,6 +19,7 @@ class Roster;
 }
 namespace GameData {
 class OverprintConfig;
+class RaceEvent;
 class VehicleDamages;
 }
 
@@ -86,6 +87,13 @@ public:
     bool GetPlayers(int32_t& count, int32_t& current) const override;
     ZUN::CObjectId GetDrivingStyle() const override;
     bool DrivesOwnCarSetup(int32_t player) const override;
+
+    // A party's cars in the race descriptor take their players' colours (the database's
+    // player configurations numbered 0 to `players` - 1, at most 4) through a colour custom
+    // look: each component (0 to 1) times the single-precision 255.01, truncated, packed
+    // A8R8G8B8. A player whose configuration sets no colour (all four components 0), or
+    // who has no car in the descriptor, keeps his car as it is.
+    static void GivePartyColours(GameData::RaceEvent* event, int32_t players);
 
     // The controller as a game-mode controller, or null when it is none.
     static GameModeMacroController* From(CMacroController* controller);

@@ -5,16 +5,24 @@ RallyPartyMacroController::RallyPartyMacroController(void* package)
                                Names{SaveGame::RallyPartySaveHelper::kPackageId, "SAVE_GoToNewRally", "EXIT_TO_RACE_PRALLY",
                                      true},
                                package),
-      m_pSaveHelper(std::make_unique<SaveGame::RallyPartySaveHelper>())
+      m_pSaveHelper(std::make_unique<SaveGame::RallyPartySaveHelper>()),
+      m_pSaveHeader(std::make_unique<SaveGame::PartyRallySaveHeader>())
 {
     m_pSaveHelper->SetConfig(m_pConfig.get());
     RegisterModeSaveHelper(SaveGame::RallyPartySaveHelper::kHelperName, m_pSaveHelper.get());
+    BindSaveFiles(m_pSaveHeader.get(), static_cast<GameData::RallyPartyConfig*>(m_pConfig.get()));
 }
 
-RallyPartyMacroController::~RallyPartyMacroController() = default;
+RallyPartyMacroController::~RallyPartyMacroController()
+{
+    // The save files let go of the header and the configuration before they go.
+    UnbindSaveFiles();
+}
 
 void RallyPartyMacroController::ResetGhosts()
 {
     GetPartyConfig().ClearHotSeatPhantoms();
     ClearGhostSlots();
 }
+
+void RallyPartyMacroController::ApplyPartyColours() { GivePartyColours(m_pConfig->GetRaceEvent(), PlayerCount()); }

@@ -7,6 +7,7 @@
 #include "game/flow/BaseRallyMacroController.h"
 #include "game/gamedata/config/modes/RallyPartyConfig.h"
 #include "game/savegame/RallyPartySaveHelper.h"
+#include "libs/savesystem/SaveHeaders.h"
 
 class RallyPartyMacroController : public BaseRallyMacroController {
 public:
@@ -17,10 +18,14 @@ public:
 
     const ZUN::TypeDescriptor& GetType() const override { return kType; }
     void ResetGhosts() override;
+    // The players' cars in the stage about to be raced take their party colours.
+    void ApplyPartyColours() override;
 
     GameData::RallyPartyConfig& GetPartyConfig() { return static_cast<GameData::RallyPartyConfig&>(*m_pConfig); }
     SaveGame::RallyPartySaveHelper& GetSaveHelper() { return *m_pSaveHelper; }
+    SaveGame::PartyRallySaveHeader& GetSaveHeader() { return *m_pSaveHeader; }
 
 private:
     std::unique_ptr<SaveGame::RallyPartySaveHelper> m_pSaveHelper;
+    std::unique_ptr<SaveGame::PartyRallySaveHeader> m_pSaveHeader;
 };

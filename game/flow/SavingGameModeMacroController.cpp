@@ -1,5 +1,6 @@
 #include "game/flow/SavingGameModeMacroController.h"
 
+#include "game/flow/modules/StartupModules.h"
 #include "libs/db/Database.h"
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/savesystem/SaveSystemLayer.h"
@@ -17,8 +18,14 @@ SavingGameModeMacroController::SavingGameModeMacroController(void* package, cons
     if (m_pSaveSystem) m_pSaveSystem->RegisterProvider(kPhantomHelperId, &m_phantomProvider);
 }
 
+namespace {
+const ZUN::CObjectId kHeaderFile{"Header"};
+const ZUN::CObjectId kBodyFile{"Body"};
+} // namespace
+
 SavingGameModeMacroController::~SavingGameModeMacroController()
 {
+    UnbindSaveFiles();
     if (!m_pSaveSystem) return;
     // Another mode may own the ids by now; only this mode's own helpers are withdrawn.
     if (!m_modeHelperId.IsEmpty()) m_pSaveSystem->UnregisterProvider(m_modeHelperId, &m_modeProvider);
@@ -61,4 +68,50 @@ bool SavingGameModeMacroController::HasAutosavedGame(const ZUN::CObjectId& packa
 {
     const SaveSystem::SaveSystemLayer* layer = Layer();
     return layer && layer->IsAutosaveEnabled() && layer->CountInstances(package) > 0;
+}
+
+void SavingGameModeMacroController::FindSaveBinders(SaveSystem::MetadataTargetBinder*& header,
+                                                    SaveSystem::MetadataTargetBinder*& body)
+{
+    m_pBoundLayer = Layer();
+    if (m_pBoundLayer) m_pBoundLayer->SetPackageBinding(m_savePackage, true);
+    m_bSaveBound = true;
+    header = body = nullptr;
+    if (auto* saves = dynamic_cast<SaveSystemModule*>(m_pSaveSystem)) {
+        header = saves->FindBinding(m_savePackage, kHeaderFile);
+        body = saves->FindBinding(m_savePackage, kBodyFile);
+    }
+}
+
+void SavingGameModeMacroController::UnbindSaveFiles()
+{
+    if (!m_bSaveBound) return;
+    m_bSaveBound = false;
+    bool othersBound = false;
+    if (auto* saves = dynamic_cast<SaveSystemModule*>(m_pSaveSystem)) {
+        const struct {
+            const ZUN::CObjectId* file;
+            const void* object;
+        } files[] = {{&kHeaderFile, m_pBoundHeader}, {&kBodyFile, m_pBoundBody}};
+        for (const auto& f : files) {
+            SaveSystem::MetadataTargetBinder* binder = saves->FindBinding(m_savePackage, *f.file);
+            if (!binder) continue;
+            // A mode of the same package made since keeps its own binding.
+            if (binder->GetObject() == f.object) binder->ReleaseObject();
+            else othersBound = othersBound || binder->HasObject();
+        }
+    }
+    m_pBoundHeader = m_pBoundBody = nullptr;
+    SaveSystem::SaveSystemLayer* layer = m_pBoundLayer;
+    m_pBoundLayer = nullptr;
+    if (!othersBound && layer) layer->SetPackageBinding(m_savePackage, false);
+}
+
+void SavingGameModeMacroController::SetSaveLayer(SaveSystem::SaveSystemLayer* layer)
+{
+    m_pLayer = layer;
+    if (!m_bSaveBound || Layer() == m_pBoundLayer) return;
+    if (m_pBoundLayer) m_pBoundLayer->SetPackageBinding(m_savePackage, false);
+    m_pBoundLayer = Layer();
+    if (m_pBoundLayer) m_pBoundLayer->SetPackageBinding(m_savePackage, true);
 }

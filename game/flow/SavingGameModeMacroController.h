@@ -15,6 +15,7 @@
 #include "libs/genericlib/ObjectId.h"
 
 namespace SaveSystem {
+class MetadataTargetBinder;
 class SaveSystemLayer;
 }
 
@@ -44,7 +45,8 @@ public:
     // The achievement events reported, in order, since construction.
     const std::vector<std::string>& GetReportedEvents() const { return m_reported; }
     // The save layer asked about the mode's saves; the game's own layer when none is set.
-    void SetSaveLayer(SaveSystem::SaveSystemLayer* layer) { m_pLayer = layer; }
+    // A package bound in the layer used so far is bound in this one instead.
+    void SetSaveLayer(SaveSystem::SaveSystemLayer* layer);
 
 protected:
     // `savePackage` names the mode's saved games; `newGameStep` is the step to a new game
@@ -54,6 +56,14 @@ protected:
     // The mode's own save helper registered with the game's save system under `id` (the
     // ghost helper is registered at construction); both are withdrawn when the mode goes.
     void RegisterModeSaveHelper(const ZUN::CObjectId& id, SaveGame::ISaveHelper* helper);
+    // The mode's saved game reaches the save system while the mode lives: its package is
+    // bound in the save layer, and the package's "Header" and "Body" file binders are
+    // bound to the slot header and the configuration. The concrete mode undoes it before
+    // its header and configuration go (`UnbindSaveFiles`), which leaves alone a binding that
+    // another mode of the same package made since.
+    template <typename Header, typename Body>
+    void BindSaveFiles(Header* header, Body* body);
+    void UnbindSaveFiles();
     // Whether the current player has a new ghost to save (taken once).
     bool TakeNewGhost();
     // Told to the achievements and kept in the reported list.
@@ -66,6 +76,12 @@ protected:
     std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;
 
 private:
+    // The package bound in the save layer; the two file binders (null where the save
+    // system has none).
+    void FindSaveBinders(SaveSystem::MetadataTargetBinder*& header, SaveSystem::MetadataTargetBinder*& body);
+    template <typename T>
+    static void BindTyped(SaveSystem::MetadataTargetBinder* binder, T* object);
+
     std::vector<std::string> m_reported;
     SaveSystem::SaveSystemLayer* m_pLayer = nullptr;
     ZUN::CObjectId m_savePackage;
@@ -75,4 +91,28 @@ private:
     SaveHelperProvider m_phantomProvider;
     SaveHelperProvider m_modeProvider;
     ZUN::CObjectId m_modeHelperId;
+    bool m_bSaveBound = false;
+    SaveSystem::SaveSystemLayer* m_pBoundLayer = nullptr;
+    const void* m_pBoundHeader = nullptr;
+    const void* m_pBoundBody = nullptr;
 };
+
+#include "libs/savesystem/MetadataTargetBinder.h"
+
+template <typename T>
+void SavingGameModeMacroController::BindTyped(SaveSystem::MetadataTargetBinder* binder, T* object)
+{
+    if (binder) binder->SetTypedObject(object);
+}
+
+template <typename Header, typename Body>
+void SavingGameModeMacroController::BindSaveFiles(Header* header, Body* body)
+{
+    SaveSystem::MetadataTargetBinder* headerBinder = nullptr;
+    SaveSystem::MetadataTargetBinder* bodyBinder = nullptr;
+    FindSaveBinders(headerBinder, bodyBinder);
+    BindTyped(headerBinder, header);
+    BindTyped(bodyBinder, body);
+    m_pBoundHeader = header;
+    m_pBoundBody = body;
+}

@@ -6,6 +6,7 @@
 #include "game/flow/BaseChampionshipMacroController.h"
 #include "game/gamedata/config/modes/SinglePlayerChampionshipConfig.h"
 #include "game/savegame/ChampSaveHelper.h"
+#include "libs/savesystem/SaveHeaders.h"
 
 class SinglePlayerChampionshipMacroController : public BaseChampionshipMacroController {
 public:
@@ -16,7 +17,9 @@ public:
 
     const ZUN::TypeDescriptor& GetType() const override { return kType; }
     SaveGame::ChampSaveHelper& GetSaveHelper() { return *m_pSaveHelper; }
+    SaveGame::SingleChampSaveHeader& GetSaveHeader() { return *m_pSaveHeader; }
 
 private:
     std::unique_ptr<SaveGame::ChampSaveHelper> m_pSaveHelper;
+    std::unique_ptr<SaveGame::SingleChampSaveHeader> m_pSaveHeader;
 };

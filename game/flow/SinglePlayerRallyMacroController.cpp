@@ -4,10 +4,16 @@ SinglePlayerRallyMacroController::SinglePlayerRallyMacroController(void* package
     : BaseRallyMacroController(std::make_unique<GameData::SinglePlayerRallyConfig>(),
                                Names{SaveGame::RallySaveHelper::kPackageId, "SAVE_GoToNewRally", "EXIT_TO_RACE_RALLY", false},
                                package),
-      m_pSaveHelper(std::make_unique<SaveGame::RallySaveHelper>())
+      m_pSaveHelper(std::make_unique<SaveGame::RallySaveHelper>()),
+      m_pSaveHeader(std::make_unique<SaveGame::SingleRallySaveHeader>())
 {
     m_pSaveHelper->SetConfig(m_pConfig.get());
     RegisterModeSaveHelper(SaveGame::RallySaveHelper::kHelperName, m_pSaveHelper.get());
+    BindSaveFiles(m_pSaveHeader.get(), static_cast<GameData::SinglePlayerRallyConfig*>(m_pConfig.get()));
 }
 
-SinglePlayerRallyMacroController::~SinglePlayerRallyMacroController() = default;
+SinglePlayerRallyMacroController::~SinglePlayerRallyMacroController()
+{
+    // The save files let go of the header and the configuration before they go.
+    UnbindSaveFiles();
+}

@@ -6,6 +6,7 @@
 #include "game/flow/BaseRallyMacroController.h"
 #include "game/gamedata/config/modes/SinglePlayerRallyConfig.h"
 #include "game/savegame/RallySaveHelper.h"
+#include "libs/savesystem/SaveHeaders.h"
 
 class SinglePlayerRallyMacroController : public BaseRallyMacroController {
 public:
@@ -16,7 +17,9 @@ public:
 
     const ZUN::TypeDescriptor& GetType() const override { return kType; }
     SaveGame::RallySaveHelper& GetSaveHelper() { return *m_pSaveHelper; }
+    SaveGame::SingleRallySaveHeader& GetSaveHeader() { return *m_pSaveHeader; }
 
 private:
     std::unique_ptr<SaveGame::RallySaveHelper> m_pSaveHelper;
+    std::unique_ptr<SaveGame::SingleRallySaveHeader> m_pSaveHeader;
 };

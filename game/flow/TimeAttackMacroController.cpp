@@ -1,9 +1,14 @@
 #include "game/flow/TimeAttackMacroController.h"
 
+#include <cmath>
+
 #include "game/gamedata/containers/EventContainer.h"
+#include "game/gamedata/containers/RaceEvent.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
 #include "libs/db/Roster.h"
+#include "libs/db/StageRecords.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "libs/db/progression/UnlockableMng.h"
 
 TimeAttackMacroController::TimeAttackMacroController(void* package)
@@ -58,4 +63,17 @@ void TimeAttackMacroController::OnRaceExit(const FSMLabel& /*returnLabel*/)
     }
     m_reported.emplace_back("TIME_ATTACK_END");
     if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent("TIME_ATTACK_END", true);
+}
+
+void TimeAttackMacroController::OnRaceStart()
+{
+    const GameData::RaceEvent* event = m_pConfig->GetRaceEvent();
+    if (!event || event->vehicles.Empty() || !event->vehicles[0].Config) return;
+    const DB::TrackRecord* records = DB::FindTrackRecord(m_pConfig->GetPlayerChoice().m_oTrackKey);
+    if (!records) return;
+    // The stage's record is its best time; a time that is not a positive number is none.
+    float best = 0.0f;
+    for (const DB::TrackRecordEntry* entry : records->m_aItems)
+        if (entry && std::isfinite(entry->m_fRecord) && entry->m_fRecord > 0.0f && (best == 0.0f || entry->m_fRecord < best)) best = entry->m_fRecord;
+    if (best > 0.0f) event->vehicles[0].Config->m_fTargetTime = best;
 }

@@ -23,6 +23,9 @@ public:
     bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
     void OnExitToRace(FSMLabel& o_label) override;
     void OnRaceExit(const FSMLabel& returnLabel) override;
+    // The player's car (the race descriptor's first) races against the stage's record when
+    // the database keeps records of the stage: the best of them becomes its target time.
+    void OnRaceStart() override;
     GameData::OverprintConfig* GetOverprintConfig() override { return &m_pConfig->GetOverprintConfig(); }
     GameData::VehicleDamages* GetCurrentVehicleDamages() override { return &m_pConfig->GetVehicleDamages(); }
 

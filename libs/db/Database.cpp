@@ -35,10 +35,12 @@ Database::Database(const char* folder, const char* dataRoot)
       m_szDataRoot(dataRoot ? dataRoot : "")
 {
     m_AvailableRallies.SetOrder(&m_DataContentOrder);
+    if (ChallengeTestTableMaker make = GetChallengeTestTableMaker()) m_pChallengeTests = make();
 }
 
 Database::~Database()
 {
+    MemDeleteObject(m_pChallengeTests);
     if (!m_bRegistered) return;
     for (const NamedList& n : GetNamedLists()) UnregisterDataContentList(ZUN::CObjectId(n.name), n.list);
 }
@@ -94,6 +96,7 @@ void Database::LoadAll()
     LoadList(m_TrackRecordList, "DB_TrackRecords.xml");
     LoadList(m_ChallengeCategoryList, "DB_ChallengeCategories.xml");
     LoadList(m_ChallengeList, "DB_Challenges.xml");
+    LoadChallengeTests();
     LoadList(m_RallyList, "DB_Rallies.xml");
     LoadList(m_AvailableRallies, "DB_AvailableRallies.xml");
     LoadList(m_ChampionshipList, "DB_Championship.xml");
@@ -115,6 +118,14 @@ void Database::LoadAll()
     LoadList(m_GameManual, "DB_GameManual.xml");
     LoadCareer();
     LoadAchievements();
+}
+
+void Database::LoadChallengeTests()
+{
+    if (!m_pChallengeTests) return;
+    LoadTable("Data\\DB\\DB_ChallengesTests.xml", [&](const char* path, ZUN::TString* reason) {
+        return m_pChallengeTests->Load(path, m_ChallengeList, reason);
+    });
 }
 
 void Database::LoadAchievements()

@@ -11,6 +11,7 @@
 #include "libs/db/DataContent.h"
 #include "libs/db/GameConfig.h"
 #include "libs/db/GameStyle.h"
+#include "libs/db/IChallengeTestTable.h"
 #include "libs/db/IdealSettings.h"
 #include "libs/db/IdealTimesList.h"
 #include "libs/db/OptionDefaults.h"
@@ -62,6 +63,9 @@ public:
     void LoadAll();
     void LoadRosters();
     void LoadDamageConfig();
+    // The academies' objective tests, after the challenges they name; nothing without a
+    // table (see SetChallengeTestTableMaker).
+    void LoadChallengeTests();
     void LoadContentLists();
     // The unlockables of "DB_Achievements.xml"; what the file could not give is kept in
     // the load failures.
@@ -133,6 +137,8 @@ public:
     PhotoAfxPresetList m_PhotoAfxPresetList;
     OptionDefaults m_OptionDefaults;
     dblib::UnlockableMng m_Achievements;
+    // Owned; null when no table kind was given before the database was made.
+    IChallengeTestTable* m_pChallengeTests = nullptr;
 
     CareerSettings m_CareerSettings;
     CareerEventList m_CareerEventList;

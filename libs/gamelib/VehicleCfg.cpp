@@ -39,6 +39,8 @@ CVehicleCfg& CVehicleCfg::operator=(const CVehicleCfg& other)
     m_iSide = other.m_iSide;
     m_iDisplaySide = other.m_iDisplaySide;
     m_fAISpeedParameter = other.m_fAISpeedParameter;
+    m_uiColour = other.m_uiColour;
+    m_fTargetTime = other.m_fTargetTime;
     Upgrades = other.Upgrades;
     PlayElementSettings = other.PlayElementSettings;
     m_oSecondVehicle = other.m_oSecondVehicle;
@@ -88,6 +90,8 @@ void CVehicleCfg::Construct()
     m_oCategory = ZUN::CObjectId();
     m_iSide = m_iDisplaySide = 0;
     m_fAISpeedParameter = 0.1f;
+    m_uiColour = 0;
+    m_fTargetTime = 0.0f;
     Results.Clear();
     ParticipantHash = ParticipantId();
     Pilot = Team = Vehicle = m_oSecondVehicle = ZUN::CObjectId();

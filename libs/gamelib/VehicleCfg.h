@@ -96,6 +96,11 @@ public:
     // How hard the computer drives the car (the head-to-head opponent of a super special
     // stage is set by the simulated field).
     float m_fAISpeedParameter = 0.1f;
+    // The car's own colour, packed A8R8G8B8 (a party player's colour); 0: the livery's.
+    uint32_t m_uiColour = 0;
+    // The time the participant races against, in seconds (a time attack's stage record);
+    // 0: none.
+    float m_fTargetTime = 0.0f;
     // The upgrades bought for the vehicle.
     ZUN::CGrowableArray<UpgradablePartFactory::Request> Upgrades;
     // The participant's own settings of play rules (a rider's stamina and skills): each

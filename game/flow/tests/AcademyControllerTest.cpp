@@ -6,9 +6,12 @@
 #include <string>
 
 #include "game/flow/AcademyMacroController.h"
+#include "game/flow/ConfigBlocks.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/config/UnlockableObject.h"
+#include "libs/genericlib/DataPackageClass.h"
+#include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 
 using namespace containerstest;
@@ -125,4 +128,56 @@ TEST_F(AcademyModeGame, WithoutAFlowToGoBackToTheStepIsLeftAsItWasAndNothingIsRe
     EXPECT_EQ(mode.GetReturnLabel().view(), "earlier step");
     EXPECT_FALSE(mode.GetChallengeModule().IsSucceeded());
     EXPECT_EQ(GetGlobalMetadataRegistry()->Find(GameData::AcademyConfig::kStatsName), nullptr);
+}
+
+TEST_F(AcademyModeGame, OfTheMainMenusPackageTheModeTakesTheOptionsButNotTheChoices)
+{
+    // The package the main menu leaves: its options, race options and player choices.
+    GameData::PlayerChoice menuChoice = choice;
+    menuChoice.m_oChallengeKey = ZUN::CObjectId("CHALLENGE_FROM_THE_MENU");
+    ZUN::Metadata::DataPackageClass package("InformationsPackage");
+    package.AppendMember(ZUN::Metadata::Declare<GameData::Options*>("Options"));
+    package.AppendMember(ZUN::Metadata::Declare<GameData::RaceOptions*>("RaceOptions"));
+    package.AppendMember(ZUN::Metadata::Declare<GameData::PlayerChoice*>("PlayerChoice"));
+    PointConfigBlocks(&package, {{"Options", &options}, {"RaceOptions", &raceOptions}, {"PlayerChoice", &menuChoice}});
+    ASSERT_EQ(FindConfigBlock(&package, "Options"), &options);
+    EXPECT_EQ(FindConfigBlock(&package, "Nothing"), nullptr);
+    EXPECT_EQ(FindConfigBlock(nullptr, "Options"), nullptr);
+
+    ModeFlow flow;
+    AcademyMacroController mode(&package);
+    Connect(mode, flow);
+    EXPECT_EQ(mode.GetConfig().GetOverprintConfig().m_pOptions, &options);
+    EXPECT_TRUE(mode.GetConfig().GetPlayerChoice().m_oChallengeKey.IsEqual(ZUN::CObjectId()))
+        << "the challenge is chosen in the academy's own menus";
+    mode.GetConfig().GetPlayerChoice() = choice;
+    Drive(mode, 0.0f);
+    EXPECT_EQ(mode.GetConfig().GetContainer().GetOptions(), &options);
+    EXPECT_EQ(mode.GetConfig().GetContainer().GetRaceOptions(), &raceOptions);
+    Release(mode);
+
+    // Without a package the options stay unset until the mode is given them.
+    AcademyMacroController bare;
+    EXPECT_EQ(bare.GetConfig().GetOverprintConfig().m_pOptions, nullptr);
+}
+
+TEST_F(AcademyModeGame, EachChallengeStartsWithASoundCarInTheDamageModule)
+{
+    ModeFlow flow;
+    AcademyMacroController mode;
+    GiveChoices(mode.GetConfig());
+    Connect(mode, flow);
+    GameData::VehicleDamages& record = mode.GetConfig().GetVehicleDamages();
+    ASSERT_FALSE(record.m_aInitialDamages.Empty()) << "the sample's damage configuration has repair components";
+    // What the last challenge left on the car.
+    record.m_aInitialDamages[0] = 0.75f;
+    record.m_fPenaltyTime = 30.0f;
+    ASSERT_TRUE(record.HasDamage());
+    Drive(mode, 0.0f);
+    EXPECT_EQ(mode.GetVehicleDamageModule().GetRecord(), &record);
+    EXPECT_EQ(mode.GetCurrentVehicleDamages(), &record);
+    EXPECT_FALSE(record.HasDamage());
+    EXPECT_FALSE(mode.GetVehicleDamageModule().HasAnyDamage());
+    EXPECT_EQ(record.m_fPenaltyTime, 0.0f);
+    Release(mode);
 }

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fsm/FSMParameterList.h"
 #include "game/flow/RallyPartyMacroController.h"
 #include "game/flow/SinglePlayerRallyMacroController.h"
+#include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
+#include "game/gamedata/containers/RaceEvent.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "libs/db/Roster.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -172,6 +176,55 @@ TEST_F(RallyGame, ASavedRallyLeadsToTheLoadChoiceWhileAutosaveIsOn)
     }
 }
 
+TEST_F(RallyGame, WhileTheModeLivesItsPackageIsBoundWithTheHeaderAndTheConfigurationAsItsFiles)
+{
+    SaveSystem::SaveSystemLayer layer;
+    PrepareLayer(layer, false);
+    // The save system with the packages' files, below the modes as the start-up one is.
+    SaveSystemModule saveSystem;
+    CMacroController host;
+    ASSERT_TRUE(host.RegisterModule(&saveSystem));
+    const ZUN::CObjectId header("Header"), body("Body"), rally("Rally"), party("PartyRally");
+    for (const ZUN::CObjectId& package : {rally, party}) {
+        saveSystem.BindFile(package, header);
+        saveSystem.BindFile(package, body);
+    }
+    auto bound = [&](const ZUN::CObjectId& package, const ZUN::CObjectId& file) {
+        return saveSystem.FindBinding(package, file)->GetObject();
+    };
+    auto necessary = [&](const ZUN::CObjectId& package) { return layer.GetPackageDescriptor(package)->isNecessary; };
+    {
+        auto single = std::make_unique<SinglePlayerRallyMacroController>();
+        single->SetSaveLayer(&layer);
+        EXPECT_EQ(bound(rally, header), &single->GetSaveHeader());
+        EXPECT_EQ(bound(rally, body), static_cast<void*>(&single->GetConfig()));
+        EXPECT_TRUE(necessary(rally));
+        EXPECT_FALSE(necessary(party)) << "each mode binds its own package";
+        {
+            RallyPartyMacroController partyMode;
+            partyMode.SetSaveLayer(&layer);
+            EXPECT_EQ(bound(party, header), &partyMode.GetSaveHeader());
+            EXPECT_EQ(bound(party, body), static_cast<void*>(&partyMode.GetPartyConfig()));
+            EXPECT_TRUE(necessary(party));
+        }
+        EXPECT_EQ(bound(party, header), nullptr);
+        EXPECT_EQ(bound(party, body), nullptr);
+        EXPECT_FALSE(necessary(party));
+        EXPECT_EQ(bound(rally, body), static_cast<void*>(&single->GetConfig())) << "the other package stays";
+
+        // The next rally made before the last one went keeps its binding.
+        auto next = std::make_unique<SinglePlayerRallyMacroController>();
+        next->SetSaveLayer(&layer);
+        single.reset();
+        EXPECT_EQ(bound(rally, header), &next->GetSaveHeader());
+        EXPECT_EQ(bound(rally, body), static_cast<void*>(&next->GetConfig()));
+        EXPECT_TRUE(necessary(rally));
+    }
+    EXPECT_EQ(bound(rally, header), nullptr);
+    EXPECT_EQ(bound(rally, body), nullptr);
+    EXPECT_FALSE(necessary(rally));
+}
+
 TEST_F(RallyGame, ALonePlayerRacesTheRallyStageByStageAndReportsItsEnd)
 {
     ModeFlow flow;
@@ -296,4 +349,38 @@ TEST_F(RallyGame, AForcedExitEndsTheRallyAndSavesANewGhostFirst)
         EXPECT_EQ(mode.GetConfig().GetRootContainer()->GetCurrentState(), GameData::FSM_END) << "the rally is abandoned";
         Release(mode);
     }
+}
+
+TEST_F(RallyGame, OnTheWayToEachStageThePartysCarsTakeTheirPlayersColours)
+{
+    // The sample's players: red, blue (components 0 or 1, alpha 1).
+    const uint32_t colours[] = {0xFFFF0000u, 0xFF0000FFu};
+    ModeFlow flow;
+    RallyPartyMacroController mode;
+    Choose(mode, flow, 2, 1);
+    Start(mode, flow);
+    FSMLabel out;
+    ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+    const GameData::RaceEvent* event = mode.GetConfig().GetRaceEvent();
+    ASSERT_NE(event, nullptr);
+    int32_t coloured = 0;
+    for (int32_t i = 0; i < 2; ++i)
+        if (const CVehicleCfg* car = event->FindVehicle(Player(i))) {
+            EXPECT_EQ(car->m_uiColour, colours[i]) << i;
+            ++coloured;
+        }
+    EXPECT_GT(coloured, 0) << "the player driving now has his car";
+    Release(mode);
+
+    // A lone player's rally keeps the cars as they are.
+    ModeFlow soloFlow;
+    SinglePlayerRallyMacroController solo;
+    Choose(solo, soloFlow, 1, 1);
+    Start(solo, soloFlow);
+    ASSERT_TRUE(solo.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+    ASSERT_NE(solo.GetConfig().GetRaceEvent(), nullptr);
+    const CVehicleCfg* car = solo.GetConfig().GetRaceEvent()->FindVehicle(Player(0));
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->m_uiColour, 0u);
+    Release(solo);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/flow/ChampionshipPartyMacroController.h"
@@ -150,4 +151,53 @@ TEST_F(SavingModes, AModeThatGoesLeavesTheNextModesHelpersAndItsQueuedSavesRunWi
     EXPECT_EQ(told.results, (std::vector<uint64_t>{ZUN::CObjectId("SUCCESS").Get64()}));
     EXPECT_FALSE(saveSystem.EnqueueRegistered(package, flow, ghosts, ZUN::CObjectId()));
     saveSystem.Reset();
+}
+
+namespace {
+
+// The header and configuration a mode binds to its package's two files.
+template <class Mode>
+std::pair<const void*, const void*> SaveObjects(SavingGameModeMacroController& mode)
+{
+    auto& m = static_cast<Mode&>(mode);
+    return {&m.GetSaveHeader(), static_cast<const void*>(&m.GetConfig())};
+}
+
+} // namespace
+
+TEST_F(SavingModes, EachModesHeaderAndConfigurationAreItsPackagesFilesWhileItLives)
+{
+    struct Case {
+        const char* title;
+        std::unique_ptr<SavingGameModeMacroController> (*make)();
+        std::pair<const void*, const void*> (*objects)(SavingGameModeMacroController&);
+        ZUN::CObjectId package;
+    } cases[] = {
+        {"rally", &Make<SinglePlayerRallyMacroController>, &SaveObjects<SinglePlayerRallyMacroController>,
+         SaveGame::RallySaveHelper::kPackageId},
+        {"party rally", &Make<RallyPartyMacroController>, &SaveObjects<RallyPartyMacroController>,
+         SaveGame::RallyPartySaveHelper::kPackageId},
+        {"championship", &Make<SinglePlayerChampionshipMacroController>,
+         &SaveObjects<SinglePlayerChampionshipMacroController>, SaveGame::ChampSaveHelper::kPackageId},
+        {"party championship", &Make<ChampionshipPartyMacroController>, &SaveObjects<ChampionshipPartyMacroController>,
+         SaveGame::ChampPartySaveHelper::kPackageId},
+    };
+    const ZUN::CObjectId header("Header"), body("Body");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        SaveSystemModule saveSystem;
+        CMacroController host;
+        ASSERT_TRUE(host.RegisterModule(&saveSystem));
+        SaveSystem::MetadataTargetBinder* headerFile = saveSystem.BindFile(c.package, header);
+        SaveSystem::MetadataTargetBinder* bodyFile = saveSystem.BindFile(c.package, body);
+        ASSERT_TRUE(headerFile && bodyFile);
+        {
+            std::unique_ptr<SavingGameModeMacroController> mode = c.make();
+            const auto [savedHeader, savedBody] = c.objects(*mode);
+            EXPECT_EQ(headerFile->GetObject(), savedHeader);
+            EXPECT_EQ(bodyFile->GetObject(), savedBody);
+        }
+        EXPECT_FALSE(headerFile->HasObject()) << "released with the mode";
+        EXPECT_FALSE(bodyFile->HasObject());
+    }
 }

@@ -2,6 +2,10 @@
 // kind a party or a lone player goes to, and the next step after each turn.
 #include <gtest/gtest.h>
 
+#include "libs/gamelib/VehicleCfg.h"
+
+#include "game/gamedata/containers/RaceEvent.h"
+
 #include <string>
 #include <vector>
 
@@ -101,6 +105,37 @@ TEST_F(SingleStageGame, ALonePlayerOrAPartyGoesToItsRaceKindAndThePartyTakesTurn
             EXPECT_EQ(flow.fired.back(), steps.back()) << "the stored step is fired on the way back";
         }
         EXPECT_EQ(steps, c.steps);
+        Release(mode);
+    }
+}
+
+TEST_F(SingleStageGame, APartysCarsTakeTheirPlayersColoursALonePlayersKeepsItsOwn)
+{
+    // The sample's players: red, blue, green (components 0 or 1, alpha 1).
+    const uint32_t colours[] = {0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u};
+    for (int32_t players : {1, 3}) {
+        SCOPED_TRACE(players);
+        ModeFlow flow;
+        SingleStageMacroController mode;
+        Connect(mode, flow);
+        Choose(mode, players);
+        FSMLabel out;
+        mode.OnEvent(FSMLabel("START_GAME"), out);
+        ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+        const GameData::RaceEvent* event = mode.GetConfig().GetRaceEvent();
+        ASSERT_NE(event, nullptr);
+        ASSERT_NE(event->FindVehicle(Player(0)), nullptr) << "the player driving now has his car";
+        for (int32_t i = 0; i < players; ++i) {
+            SCOPED_TRACE(i);
+            const CVehicleCfg* car = event->FindVehicle(Player(i));
+            if (!car) continue;
+            EXPECT_EQ(car->m_uiColour, players > 1 ? colours[i] : 0u);
+        }
+        for (const GameData::RaceEvent::Car& car : event->vehicles) {
+            bool player = false;
+            for (int32_t i = 0; i < 4; ++i) player = player || car.Participant.IsEqual(Player(i));
+            if (!player) EXPECT_EQ(car.Config->m_uiColour, 0u) << "the other drivers keep theirs";
+        }
         Release(mode);
     }
 }

@@ -9,6 +9,8 @@
 #include "fsm/FSMParameterList.h"
 #include "game/flow/TimeAttackMacroController.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
+#include "game/gamedata/containers/RaceEvent.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 
@@ -115,4 +117,44 @@ TEST_F(TimeAttackModeGame, AStageTheDatabaseDoesNotKnowHandsNoRaceOverAndSaysWhy
     EXPECT_EQ(mode.GetReturnLabel().view(), "Exit_Race");
     EXPECT_TRUE(mode.GetReportedEvents().empty());
     mode.SetLabelSink(nullptr);
+}
+
+TEST_F(TimeAttackModeGame, AtTheStartThePlayersCarTakesTheStagesBestRecordAsItsTarget)
+{
+    auto* records = const_cast<DB::TrackRecord*>(DB::FindTrackRecord(kPointToPoint));
+    ASSERT_NE(records, nullptr);
+    ASSERT_EQ(records->m_aItems.Count(), 1u) << "the sample stage keeps one record";
+    const float shipped = records->m_aItems[0]->m_fRecord;
+    DB::TrackRecordEntry faster, none, negative;
+    faster.m_fRecord = 55.0f;
+    negative.m_fRecord = -3.0f;
+    struct Case {
+        const char* title;
+        float first;                              // the shipped entry's time
+        std::vector<DB::TrackRecordEntry*> added; // entries listed after it
+        float target;
+    } cases[] = {{"the shipped record", shipped, {}, 61.25f},
+                 {"a better time listed later", shipped, {&faster, &none}, 55.0f},
+                 {"no positive time: no target", 0.0f, {&negative, &none}, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        records->m_aItems[0]->m_fRecord = c.first;
+        for (DB::TrackRecordEntry* e : c.added) records->m_aItems.PushBack(e);
+        modetest::ModeFlow flow;
+        TimeAttackMacroController mode;
+        Choose(mode, flow);
+        FSMLabel out;
+        ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+        const GameData::RaceEvent* event = mode.GetConfig().GetRaceEvent();
+        ASSERT_NE(event, nullptr);
+        ASSERT_FALSE(event->vehicles.Empty());
+        CVehicleCfg* car = event->vehicles[0].Config;
+        EXPECT_EQ(car->m_fTargetTime, 0.0f) << "not before the race starts";
+        mode.OnRaceStart();
+        EXPECT_FLOAT_EQ(car->m_fTargetTime, c.target);
+        for (size_t i = 1; i < event->vehicles.Count(); ++i) EXPECT_EQ(event->vehicles[i].Config->m_fTargetTime, 0.0f);
+        records->m_aItems.Resize(1);
+        mode.SetLabelSink(nullptr);
+    }
+    records->m_aItems[0]->m_fRecord = shipped;
 }

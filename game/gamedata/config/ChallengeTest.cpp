@@ -30,6 +30,13 @@ AcademyRecord::~AcademyRecord()
     for (DB::ChallengeTest* test : m_aTests) MemDeleteObject(test);
 }
 
+const DB::ChallengeTest* AcademyRecord::FindTestForChallenge(const ZUN::CObjectId& challenge) const
+{
+    for (const DB::ChallengeTest* test : m_aTests)
+        if (test->GetItem() == challenge) return test;
+    return nullptr;
+}
+
 bool ReadAcademy(AcademyRecord& academy, const CXR_XmlElement* element, dblib::LoadContext& context)
 {
     if (!element || !::XmlIsNamed(element, u"Academy")) return false;

@@ -36,6 +36,8 @@ struct AcademyRecord {
     AcademyRecord(const AcademyRecord&) = delete;
     AcademyRecord& operator=(const AcademyRecord&) = delete;
     ~AcademyRecord();
+    // The first test that unlocks the challenge; null.
+    const DB::ChallengeTest* FindTestForChallenge(const ZUN::CObjectId& challenge) const;
     ZUN::CObjectId m_oKey;
     ZUN::CGrowableArray<DB::ChallengeTest*> m_aTests; // owned
 };

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/gamedata/config/ChallengeTestTable.h"
 #include "game/gamedata/results/Opponents.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/Database.h"
@@ -63,6 +64,15 @@ void ReadTables(const CXR_XmlElement* root)
 
     DB::OptionDefaults options;
     options.Read(root);
+
+    // The academies' objective tests, and a look-up over them.
+    GameData::ChallengeTestTable academies;
+    ZUN::TString reason;
+    DB::ChallengeList challenges;
+    challenges.ReadPackage(root, DB::DefaultContentId);
+    academies.Read(root, challenges, &reason);
+    for (size_t i = 0; const GameData::AcademyRecord* academy = academies.GetAt(i); ++i)
+        (void)academy->FindTestForChallenge(ZUN::CObjectId("FUZZ_CHALLENGE"));
 
     DB::IdealTimesList times;
     times.ReadPackage(root, DB::DefaultContentId);

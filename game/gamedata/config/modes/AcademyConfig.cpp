@@ -1,6 +1,7 @@
 // The academy's configuration.
 #include "game/gamedata/config/modes/AcademyConfig.h"
 
+#include "game/gamedata/config/ChallengeTestTable.h"
 #include "game/gamedata/config/Options.h"
 #include "game/gamedata/config/PlayerChoice.h"
 #include "game/gamedata/config/RaceOptions.h"
@@ -61,6 +62,11 @@ int32_t AcademyConfig::StartChallenge()
     m_Container.SetPlayerChoice(&m_PlayerChoice);
     m_Container.SetOptions(m_pOptions);
     m_Container.SetRaceOptions(m_pRaceOptions);
+    // The objective test of the challenge in the academy of its category.
+    m_pChallengeTest = nullptr;
+    if (const DB::ChallengeCategory* category = DB::FindChallengeCategoryOfChallenge(m_PlayerChoice.m_oChallengeKey))
+        if (const AcademyRecord* academy = DB::FindChallengeTestOfCategory(*category))
+            m_pChallengeTest = academy->FindTestForChallenge(m_PlayerChoice.m_oChallengeKey);
 
     OverprintConfig& o = m_OverprintConfig;
     FillGaugeOverprint(o, m_PlayerChoice, 0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/gamedata/config/ChallengeTest.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/config/modes/AcademyConfig.h"
 #include "game/gamedata/containers/RaceEvent.h"
@@ -114,6 +115,9 @@ TEST_F(AcademyGame, AChallengeStartsWithItsTimeToBeatOneLapAndTheFlagOfItsStages
     EXPECT_FLOAT_EQ(hud.m_fTargetTime, 12.5f);
     EXPECT_STREQ(hud.m_szFlagTexture, "Flag_FRA.dds");
     EXPECT_NE(hud.m_pOptions, nullptr);
+    // The objective test of the challenge, from the academy of its category.
+    ASSERT_NE(academy.GetChallengeTest(), nullptr);
+    EXPECT_EQ(academy.GetChallengeTest()->GetItem(), CObjectId("CHALLENGE_BRAKING"));
 }
 
 TEST_F(AcademyGame, AnUnknownChallengeLeavesTheMapAndTimeButStillShowsTheChallengeHud)
@@ -131,6 +135,7 @@ TEST_F(AcademyGame, AnUnknownChallengeLeavesTheMapAndTimeButStillShowsTheChallen
     EXPECT_STREQ(hud.m_szFlagTexture, "");
     EXPECT_EQ(hud.m_eHudMode, 2);
     EXPECT_EQ(hud.m_iLapCount, 1);
+    EXPECT_EQ(academy.GetChallengeTest(), nullptr) << "no academy lists an unknown challenge";
 }
 
 TEST_F(AcademyGame, GivingUpEmptiesTheResultAndResettingMakesItsTwoItemsAgain)
