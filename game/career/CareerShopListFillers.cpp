@@ -133,6 +133,7 @@ void FillOwnedCareerVehicleList(CareerShopListDataView* list, const ZUN::CObject
             row.Name.Set(vehicle->m_Texts);
             row.Label.Set(vehicle->m_Texts);
         }
+        row.UnlockCondition.Set(owned[i]->m_CustomUnlockCondition);
         row.State.Set(0);
     }
 }

@@ -35,7 +35,8 @@ void FillCareerLiveryShopList(DataView::CareerShopListDataView& list, const std:
 
 // The player's owned career cars of the group (the category an event names for its cars),
 // in database order: their selection goes back to the first row and each row gets the
-// car's vehicle name (twice), no new flag and the state 0. Nothing without a list; an
+// car's vehicle name (twice), the career car's own text (its unlock condition), no new flag
+// and the state 0. Nothing without a list; an
 // empty list when the player owns none of them.
 void FillOwnedCareerVehicleList(DataView::CareerShopListDataView* list, const ZUN::CObjectId& group,
                                 const ICareerBuyableItemsModule* ownership);

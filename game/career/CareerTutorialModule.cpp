@@ -57,6 +57,12 @@ const DB::CareerTutorialStep* CareerTutorialModule::CurrentStep() const
 
 bool CareerTutorialModule::IsTutorialActive() const { return m_pCareer && !m_pCareer->IsFirstStepsProgramCompleted; }
 
+bool CareerTutorialModule::IsBlocking() const
+{
+    const DB::CareerTutorialStep* step = IsTutorialActive() ? CurrentStep() : nullptr;
+    return step && !step->m_bNextStepAfterEvent;
+}
+
 const DB::CareerTutorialStep* CareerTutorialModule::AdvanceStep()
 {
     return m_pCareer ? m_pCareer->AdvanceTutorialStep() : nullptr;

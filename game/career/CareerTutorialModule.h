@@ -26,6 +26,7 @@ public:
 
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kClassType; }
     bool IsTutorialActive() const override;
+    bool IsBlocking() const override;
     const DB::CareerTutorialStep* AdvanceStep() override;
     bool OnTag(const ZUN::CObjectId& tag) override;
     ZUN::CObjectId GetCurrentStepId() const override;

@@ -398,7 +398,7 @@ void CareerUnlockableItemsModule::AddManufacturerRespect(const SortedIdMap<int32
         const int32_t now = player.GetRespect(gain.key);
         if (gain.value != 0) counted = true;
         teams.Clear();
-        DB::GetCareerTeamInfosByRespect(teams, gain.key, before, now);
+        DB::CollectRespectUnlocks(teams, gain.key, before, now);
         for (const ZUN::CObjectId& team : teams) {
             if (!IsTeamUnlocked(team)) continue;
             m_pCareer->UnlockInfo.AppendQelTeam(team);

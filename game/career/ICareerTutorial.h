@@ -17,6 +17,9 @@ public:
     static constexpr const ZUN::TypeDescriptor& kType = CareerTypes::kICareerTutorial;
 
     virtual bool IsTutorialActive() const = 0;
+    // Whether the next event must wait: the tutorial runs and its current step is finished
+    // in the menus, not by an event ("NextStepAfterEvent" off).
+    virtual bool IsBlocking() const = 0;
     // To the current step's next step; the new current step, or null.
     virtual const DB::CareerTutorialStep* AdvanceStep() = 0;
     // Moves on when the current step waits for that tag.

@@ -12,6 +12,7 @@ CareerShopListDataView::Row::Row()
     RegisterProperty("IsNew", &IsNew);
     RegisterProperty("Action", &Action);
     RegisterProperty("State", &State);
+    RegisterProperty("UnlockCondition", &UnlockCondition);
 }
 
 const ZUN::CObjectId& CareerShopListDataView::ClassId()

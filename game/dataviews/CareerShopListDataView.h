@@ -34,6 +34,8 @@ public:
         Widgets::DataView::WrappedProperty<bool> IsNew;
         Widgets::DataView::WrappedProperty<const char*> Action;
         Widgets::DataView::WrappedProperty<int> State;
+        // An owned car's row: how the car is unlocked when that is out of the ordinary.
+        Widgets::DataView::WrappedProperty<TextLib::TextEntry> UnlockCondition;
     };
 
     // What the list shows: two values of its movie, its texts, its values, two switches and

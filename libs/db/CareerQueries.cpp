@@ -491,11 +491,15 @@ size_t GetCareerStaffMembersSorted(ZUN::CGrowableArray<ZUN::CObjectId>& out)
         for (size_t i = 0; i < view->Count(); ++i) out.PushBack(view->GetAt(i).record->GetId());
     return out.Count();
 }
-size_t GetCareerTeamInfosByRespect(ZUN::CGrowableArray<ZUN::CObjectId>& out, const ZUN::CObjectId& manufacturer,
-                                   int32_t lo, int32_t hi)
+const CareerRespectThresholds* FindRespectTable(const ZUN::CObjectId& manufacturer)
 {
     const auto* groups = Member(&Database::m_TeamInfosByManufacturer);
-    return AppendRange(groups ? groups->Get(manufacturer) : nullptr, out, lo, hi);
+    return groups ? groups->Get(manufacturer) : nullptr;
+}
+void CollectRespectUnlocks(ZUN::CGrowableArray<ZUN::CObjectId>& out, const ZUN::CObjectId& manufacturer,
+                           int32_t before, int32_t after)
+{
+    AppendRange(FindRespectTable(manufacturer), out, before, after);
 }
 
 void CollectPilotTierDrivers(ZUN::CGrowableArray<ZUN::CObjectId>& out, const ZUN::CObjectId& stage,

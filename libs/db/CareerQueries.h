@@ -140,9 +140,18 @@ size_t GetCareerGarageSlotQuantitiesByReputation(ZUN::CGrowableArray<int32_t>& o
 size_t GetCareerMechanicsAboveReputation(ZUN::CGrowableArray<ZUN::CObjectId>& out, int32_t reputation);
 size_t GetCareerStaffMembersAboveReputation(ZUN::CGrowableArray<ZUN::CObjectId>& out, int32_t reputation);
 size_t GetCareerStaffMembersSorted(ZUN::CGrowableArray<ZUN::CObjectId>& out);
-// The teams whose car is of a manufacturer, by the respect they need: lo < respect <= hi.
-size_t GetCareerTeamInfosByRespect(ZUN::CGrowableArray<ZUN::CObjectId>& out, const ZUN::CObjectId& manufacturer,
-                                   int32_t lo, int32_t hi);
+
+// Respect is earned per manufacturer, and what a manufacturer's respect opens is its
+// championship teams: the respect table of a manufacturer is its teams (those whose career
+// car's vehicle it makes) sorted by the "MinimumRespect" they need; equal needs keep file
+// order. Null for a manufacturer without teams.
+using CareerRespectThresholds = CareerView<CareerQELTeamInfo>;
+const CareerRespectThresholds* FindRespectTable(const ZUN::CObjectId& manufacturer);
+// Appends, in table order, the teams of the manufacturer whose need t has
+// before < t <= after: what a rise of respect from `before` to `after` opens. Nothing when
+// the manufacturer has no table or the respect did not rise.
+void CollectRespectUnlocks(ZUN::CGrowableArray<ZUN::CObjectId>& out, const ZUN::CObjectId& manufacturer,
+                           int32_t before, int32_t after);
 
 // The drivers of tier `tier` of a roster on a stage: the roster's drivers (and the
 // player's, while one is registered; never "CUSTOM_DRIVER") ranked by their skill on the

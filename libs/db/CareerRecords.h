@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "libs/db/DB_Date.h"
+#include "libs/db/IDataContentList.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
@@ -20,6 +21,8 @@ namespace DB {
 // numbers it gives replace the first's while its tokens are added after them.
 struct CareerReward {
     void LoadFromXml(const CXR_XmlElement* element);
+    // Token i handed out; the shared empty id past the end.
+    const ZUN::CObjectId& GetTokenAt(size_t i) const { return i < m_aTokens.Count() ? m_aTokens[i] : GetSharedEmptyId(); }
     int32_t m_iReputation = 0;
     int32_t m_iCredits = 0;
     ZUN::CGrowableArray<ZUN::CObjectId> m_aTokens;
@@ -44,6 +47,11 @@ public:
     CareerEvent& operator=(const CareerEvent&) = delete;
     void LoadFromXml(const CXR_XmlElement* element);
     const ZUN::CObjectId& GetId() const { return m_oId; }
+    // Token i the record depends on; the shared empty id past the end.
+    const ZUN::CObjectId& GetTokenDependencyAt(size_t i) const
+    {
+        return i < m_aTokenDependency.Count() ? m_aTokenDependency[i] : GetSharedEmptyId();
+    }
 
     ZUN::CObjectId m_oId;
     // The id of "Championship", "Rally" or "Tournament".
@@ -82,6 +90,11 @@ class CareerRaceProgram {
 public:
     void LoadFromXml(const CXR_XmlElement* element);
     const ZUN::CObjectId& GetId() const { return m_oId; }
+    // Token i the record depends on; the shared empty id past the end.
+    const ZUN::CObjectId& GetTokenDependencyAt(size_t i) const
+    {
+        return i < m_aTokenDependency.Count() ? m_aTokenDependency[i] : GetSharedEmptyId();
+    }
 
     ZUN::CObjectId m_oId;
     ZUN::CGrowableArray<ZUN::CObjectId> m_aCareerEvent;

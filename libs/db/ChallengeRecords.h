@@ -52,6 +52,11 @@ struct ChallengeCategory {
     // Shown while the category is locked.
     TextLib::TextEntry m_LockedDescription;
     ZUN::CGrowableArray<ZUN::CObjectId> m_aChallenge;
+    // Challenge i of the category; the shared empty id past the end.
+    const ZUN::CObjectId& GetChallengeAt(size_t i) const
+    {
+        return i < m_aChallenge.Count() ? m_aChallenge[i] : GetSharedEmptyId();
+    }
 };
 
 class ChallengeList : public TDataContentList<Challenge> {

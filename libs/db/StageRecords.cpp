@@ -127,6 +127,8 @@ void Category::LoadFromXml(const CXR_XmlElement* element)
 
 const ZUN::CObjectId& Exclude::GetItemAt(size_t i) const { return IdAt(m_aItem, i); }
 
+const ZUN::CObjectId& Category::GetAllowedManufacturerAt(size_t i) const { return IdAt(m_aAllowedManufacturers, i); }
+
 void Exclude::LoadFromXml(const CXR_XmlElement* element)
 {
     XmlReadIdAttribute(&m_oName, element, u"Name");

@@ -131,6 +131,8 @@ public:
     int32_t m_iDefaultPlayerNumber = 0;
     ZUN::CObjectId m_oStatisticsRefCategory;
     ZUN::CGrowableArray<ZUN::CObjectId> m_aAllowedManufacturers;
+    // Allowed manufacturer i; the shared empty id past the end.
+    const ZUN::CObjectId& GetAllowedManufacturerAt(size_t i) const;
 };
 
 // A named list of ids that is either excluded or the only ones allowed.

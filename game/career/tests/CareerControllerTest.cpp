@@ -166,11 +166,11 @@ TEST_F(CareerController, TheSamplesWelcomeStepMovesOnFromAnyMenuStateIntoTheOffi
 {
     std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
     ASSERT_NE(career, nullptr);
-    career->GetConfig().CurrentTutorialStep = CObjectId("STEP_WELCOME");
     ICareerTutorial* tutorial = career->GetModule<ICareerTutorial>();
     ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->GetCurrentStepId(), CObjectId("Step_00")) << "a new career starts on the welcome step";
     tutorial->OnStateTransition(CObjectId("CAREER_MAIN"), CObjectId("GARAGE"));
-    EXPECT_EQ(tutorial->GetCurrentStepId(), CObjectId("STEP_WELCOME")) << "only a change into the office";
+    EXPECT_EQ(tutorial->GetCurrentStepId(), CObjectId("Step_00")) << "only a change into the office";
     tutorial->OnStateTransition(CObjectId("CAREER_MAIN"), CObjectId("OFFICE"));
     EXPECT_EQ(tutorial->GetCurrentStepId(), CObjectId("STEP_SHOP"));
 }
@@ -261,7 +261,7 @@ TEST_F(CareerController, EachFlowEventFiresItsLabel)
              EXPECT_EQ(c.GetConfig().GetCurrentEventIndex(), -1);
          }},
         {"in the first steps: the tutorial step's label", "CHOOSE_CAREER_FLOW",
-         [](CareerMacroController& c) { c.GetConfig().CurrentTutorialStep = CObjectId("STEP_WELCOME"); }, "CAREER_HUB",
+         [](CareerMacroController& c) { c.GetConfig().CurrentTutorialStep = CObjectId("Step_00"); }, "CAREER_HUB",
          true, [](CareerMacroController& c) { EXPECT_EQ(c.GetConfig().GetSeasonIndex(), 0u); }},
         {"the season's end before the tutorial's", "GOTO_SEASON_END",
          [](CareerMacroController& c) { c.GetConfig().CurrentDate.Set(5, 9, 2012); }, "GotoNextSeason_Tutorial", true,

@@ -77,7 +77,7 @@ inline const std::string& FixtureDatabase()
   <CareerVehicle Key="CAREER_CAR_B4"><VehicleKey>CAR_BOREAL_B4</VehicleKey><Prize>40000</Prize><MinimumReputation>1500</MinimumReputation><Category>QEL</Category><TokenDependency>TOKEN_CHAMP_WON</TokenDependency></CareerVehicle>
   <CareerVehicle Key="CAREER_FIX_1"><VehicleKey>CAR_FIX_1</VehicleKey><Prize>0</Prize><MinimumReputation>0</MinimumReputation><Category>SQEL</Category></CareerVehicle>
   <CareerVehicle Key="CAREER_FIX_2"><VehicleKey>CAR_FIX_2</VehicleKey><Prize>5000</Prize><MinimumReputation>0</MinimumReputation><Category>SQEL</Category></CareerVehicle>
-  <CareerVehicle Key="CAREER_FIX_3"><VehicleKey>CAR_FIX_3</VehicleKey><Prize>7000</Prize><MinimumReputation>300</MinimumReputation><Category>SQEL</Category></CareerVehicle>
+  <CareerVehicle Key="CAREER_FIX_3"><VehicleKey>CAR_FIX_3</VehicleKey><Prize>7000</Prize><MinimumReputation>300</MinimumReputation><Category>SQEL</Category><CustomUnlockCondition entry="DB_UNLOCK_FIX_3" row="0"/></CareerVehicle>
 </CareerVehicleList>
 )");
         Replace(career / "DB_CareerColorList.xml", "</CareerColorList>",
@@ -123,7 +123,7 @@ inline const std::string& FixtureDatabase()
 <CareerFirstSteps>
   <TutorialStep Key="Step_00"><Dialog>DIALOG_00</Dialog><FSMLabel>CAREER_HUB</FSMLabel><FromState>ANY_STATE</FromState><ToState>ANY_STATE</ToState><NextStepOnTag>TAG_GO</NextStepOnTag><NextStep>Step_01</NextStep>
     <PagesConfig><MainMenuButtonList>LIST_MAIN</MainMenuButtonList><ShowTeamName>true</ShowTeamName></PagesConfig></TutorialStep>
-  <TutorialStep Key="Step_01"><Dialog>DIALOG_01</Dialog><FromState>OFFICE</FromState><ToState>SHOP</ToState><NextStep>Step_02</NextStep><IsShopLiveryColorAvailable>true</IsShopLiveryColorAvailable></TutorialStep>
+  <TutorialStep Key="Step_01"><Dialog>DIALOG_01</Dialog><FromState>OFFICE</FromState><ToState>SHOP</ToState><NextStep>Step_02</NextStep><NextStepAfterEvent>false</NextStepAfterEvent><IsShopLiveryColorAvailable>true</IsShopLiveryColorAvailable></TutorialStep>
   <TutorialStep Key="Step_02"><FromState>ANY_STATE</FromState><ToState>GARAGE</ToState><NextStep>Step_03</NextStep></TutorialStep>
   <TutorialStep Key="Step_03"><NextStep>TUTORIAL_END</NextStep></TutorialStep>
 </CareerFirstSteps>

@@ -153,8 +153,11 @@ TEST_F(CareerShopLists, TheOwnedCarListHoldsThePlayersCarsOfTheGroupOnly)
     list.SelectedRow.Set(3);
     list.Pending.selectedRow = 3;
     FillOwnedCareerVehicleList(&list, CObjectId("SQEL"), &ownership);
-    EXPECT_EQ(list.Rows.GetCount(), 2u) << "the two owned cars of the group";
+    ASSERT_EQ(list.Rows.GetCount(), 2u) << "the two owned cars of the group";
     EXPECT_EQ(list.SelectedRow.Get(), 0);
+    // Each row also shows its career car's own text: only the third car has one.
+    EXPECT_FALSE(list.Rows[0].UnlockCondition.Get().HasId(CObjectId("DB_UNLOCK_FIX_3")));
+    EXPECT_TRUE(list.Rows[1].UnlockCondition.Get().HasId(CObjectId("DB_UNLOCK_FIX_3")));
 
     FillOwnedCareerVehicleList(&list, CObjectId("NO_SUCH_GROUP"), &ownership);
     EXPECT_EQ(list.Rows.GetCount(), 0u);

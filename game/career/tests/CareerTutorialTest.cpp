@@ -41,6 +41,20 @@ TEST_F(CareerModules, ATagMovesOnOnlyTheStepWaitingForIt)
     EXPECT_FALSE(tutorial->OnTag(CObjectId("TAG_GO")));
 }
 
+// Only a running step that the menus finish (the shop step) holds the next event back.
+TEST_F(CareerModules, OnlyAStepFinishedInTheMenusBlocksTheNextEvent)
+{
+    EXPECT_FALSE(tutorial->IsBlocking()) << "the first step moves on with an event";
+    tutorial->AdvanceStep();
+    ASSERT_TRUE(tutorial->GetCurrentStepId().IsEqual(CObjectId("Step_01")));
+    EXPECT_TRUE(tutorial->IsBlocking());
+    tutorial->AdvanceStep();
+    EXPECT_FALSE(tutorial->IsBlocking());
+    career->CurrentTutorialStep = CObjectId("Step_01");
+    career->IsFirstStepsProgramCompleted = true;
+    EXPECT_FALSE(tutorial->IsBlocking()) << "a finished tutorial blocks nothing";
+}
+
 TEST_F(CareerModules, TheStepBeforeTheEndCompletesTheFirstSteps)
 {
     EXPECT_TRUE(tutorial->IsTutorialActive());

@@ -2,6 +2,8 @@
 // of the SafeBuffer and the queries on the evolutions, the programme and the tutorial.
 #include "game/gamedata/containers/CareerConfig.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <span>
 #include <string>
@@ -45,6 +47,7 @@
 #include "libs/db/career/CareerSettings.h"
 #include "libs/db/career/CareerShopRecords.h"
 #include "libs/db/StageRecords.h"
+#include "libs/db/VehicleDamageConfig.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/gamelib/VehicleCfg.h"
@@ -1058,7 +1061,17 @@ int32_t CareerConfig::StartEvolutionRace(int32_t evolution, RaceEvent** race)
     // The opponents the player does not meet are timed at the event's difficulty.
     if (const DB::CareerEvent* event = DB::FindCareerEvent(e.EventId))
         Opponents::GetInstance()->SetScale(event->m_fDifficultyMultiplier);
-    return e.EventContainer->StartNextRace(race);
+    const int32_t code = e.EventContainer->StartNextRace(race);
+    // A race that is driven gets the player's car as the office has upgraded it.
+    if (code == EventContainer::kRaceReady && race) ApplyCareerCarSettings(*race);
+    return code;
+}
+
+void CareerConfig::ReleaseEvolutionEndedEvent(int32_t evolution)
+{
+    if (evolution != 0 && evolution != 1) return;
+    if (CareerEventContainer* container = GetEventEvolution(evolution == 1).EventContainer)
+        container->ReleaseEndedEvent();
 }
 
 int32_t CareerConfig::UpdateEventStatus(int32_t evolution)
@@ -1194,6 +1207,32 @@ bool IsFinishedBy(const EventResult* results, const ParticipantId& player, int32
     return true;
 }
 
+// The place in the results of the driver's record; -1 for the empty id or no record.
+int32_t FindDriverIndex(const EventResult& results, const ZUN::CObjectId& driver)
+{
+    if (driver.IsEmpty()) return -1;
+    for (uint32_t i = 0; i < results.GetCount(); ++i)
+        if (const ItemResults* item = results.GetResult(i); item && item->GetGameObjHash().IsEqual(driver))
+            return int32_t(i);
+    return -1;
+}
+
+// A stage's damage limit on one car part: the part (a body area of the damage
+// configuration, as the objective's text names it) ended the stage with its damage share
+// below the start of the damage level the limit names by number; the first level (no
+// damage) asks for none at all. An area or level the configuration does not hold cannot be
+// met.
+bool IsPartWithinDamage(const VehicleDamages& record, const DB::CareerCarDamage& limit)
+{
+    const DB::VehicleDamageConfig* config = DB::GetDamageConfig();
+    const DB::VehicleDamageArea* const* area = config ? config->m_aDamageAreas.Get(limit.m_oCarPart) : nullptr;
+    if (!area || !*area || limit.m_iCarDamage < 0 || size_t(limit.m_iCarDamage) >= config->m_aDamageLevels.Count())
+        return false;
+    const float allowed = config->m_aDamageLevels[size_t(limit.m_iCarDamage)].DamageStart;
+    const float damage = record.AreaDamage(limit.m_oCarPart);
+    return damage < allowed || (!(allowed > 0.0f) && std::fabs(damage - allowed) <= 0.001f);
+}
+
 // Results of the running container of a class, else of the one that ended last.
 EventContainer* RunningOrEnded(EventContainer* root, const ZUN::TypeDescriptor& type)
 {
@@ -1294,11 +1333,23 @@ bool CareerConfig::CheckEventObjective(int32_t evolution, const ZUN::CObjectId& 
         const auto& o = static_cast<const DB::CareerStageObjective&>(*out.Objective);
         int32_t index = -1;
         if (!IsFinishedBy(stage->GetResults(), player, index)) return false;
-        // Green sectors, car damage, rewinds and the driver to beat are not measured on the
-        // stage yet: an objective asking for one of them is not met.
-        if (o.m_bHasNumberOfGreenSectors || o.m_bCarDamageGiven || o.m_bHasDontUseRewind || o.m_bHasDriverToBeatLevel)
-            return false;
-        return !o.m_bHasPosition || index + 1 <= o.m_iPosition;
+        bool met = !o.m_bHasPosition || index + 1 <= o.m_iPosition;
+        if (o.m_bHasNumberOfGreenSectors)
+            met = met && int64_t(m_StageStats.m_uGreenSectors) >= int64_t(o.m_iNumberOfGreenSectors);
+        if (o.m_bHasDontUseRewind) met = met && !m_StageStats.m_bRewindUsed;
+        if (o.m_bCarDamageGiven)
+            for (const DB::CareerCarDamage* limit : o.m_aCarDamage)
+                met = met && limit && IsPartWithinDamage(m_VehicleDamages, *limit);
+        if (o.m_bHasDriverToBeatLevel) {
+            // The rival is the one the pages name: drawn from the tier with the event's seed.
+            ZUN::CObjectId rival;
+            DB::PickPilotTierDriver(rival, seed, m_PlayerChoice.m_oTrackKey, m_PlayerChoice.m_oCurrentRosterKey,
+                                    o.m_iDriverToBeatLevel);
+            const int32_t rivalIndex = FindDriverIndex(*stage->GetResults(), rival);
+            // A rival who did not drive the stage cannot be beaten on it.
+            met = met && rivalIndex >= 0 && index < rivalIndex;
+        }
+        return met;
     }
     return false;
 }

@@ -156,7 +156,8 @@ public:
     // car).
     int32_t StartEvolutionEvent(int32_t evolution);
     // The rally length for the event, the event's difficulty for the opponents' times, then
-    // the next race of the event;
+    // the next race of the event, whose player car, when it is driven, takes the car's
+    // upgrades (`ApplyCareerCarSettings`);
     // answers the step's code (-1 for another number or without a container).
     int32_t StartEvolutionRace(int32_t evolution, RaceEvent** race);
     // After the event ended: the palmares takes the career driver's place, the listener is
@@ -164,6 +165,10 @@ public:
     // container back to the pool). After the secondary one the player choice goes back to
     // the primary event's roster. Nothing for another number.
     void FinishEvolutionEvent(int32_t evolution);
+    // The finished child parked in the evolution's chain of containers (a stage or rally
+    // that has ended) goes back to the pool; nothing without a container or for another
+    // number.
+    void ReleaseEvolutionEndedEvent(int32_t evolution);
     void SetEventListener(ICareerEventListener* listener) { m_pEventListener = listener; }
 
     // --- Booking a race of an evolution's event

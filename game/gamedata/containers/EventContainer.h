@@ -129,6 +129,10 @@ public:
     EventResult* GetResultsOf(const ZUN::TypeDescriptor& type);
     // The first "EventEnded" child of that class (or a subclass) down the chain.
     EventContainer* FindEndedOf(const ZUN::TypeDescriptor& type);
+    // Gives the first ended child down the chain back to its pool. A child parked there is
+    // finished with (its results live in this container's history), so its owner may hand it
+    // back before the next start, which would otherwise do it.
+    void ReleaseEndedEvent();
 
     uint64_t GetClassId() const { return StructIdOf(GetTypeDescriptor()); }
     EventContainer* GetParentEvent() const { return m_pParentEvent; }
@@ -156,8 +160,6 @@ protected:
     // The base's own reset, which subclasses run after clearing their fields.
     bool ResetBase();
     void ApplyState();
-    // Gives the first ended child down the chain back to its pool.
-    void ReleaseEndedEvent();
     EventContainer* RootOfChain();
     const EventContainer* RootOfChain() const;
 

@@ -67,6 +67,8 @@ public:
     int32_t m_iSpecificSplineStartPosition = -1;
     int32_t m_iSpecificSplineEndPosition = -1;
     ZUN::CGrowableArray<CareerReward*> m_aRewards;
+    // Reward i; null past the end.
+    const CareerReward* GetRewardAt(size_t i) const { return i < m_aRewards.Count() ? m_aRewards[i] : nullptr; }
     TextLib::TextEntry m_Description;
     TextLib::TextEntry m_OnCompletionDescription;
     TextLib::TextEntry m_OverprintDescription;

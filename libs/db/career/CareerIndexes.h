@@ -46,9 +46,10 @@ public:
     void Clear() { m_aPairs.Clear(); }
     bool Reserve(size_t n) { return m_aPairs.Reserve(n); }
     void Add(const R* record, int32_t key) { m_aPairs.PushBack(Pair{record, key}); }
+    // Records needing the same amount keep the order they were added in.
     void Sort()
     {
-        std::sort(m_aPairs.begin(), m_aPairs.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
+        std::stable_sort(m_aPairs.begin(), m_aPairs.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
     }
     size_t Count() const { return m_aPairs.Count(); }
     const Pair& GetAt(size_t i) const { return m_aPairs[i]; }

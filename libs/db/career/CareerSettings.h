@@ -120,6 +120,11 @@ public:
     GroupSelectionTable m_StaffSelectionTable;
     CareerCustomCarData m_DefaultCustomCarData;
     ZUN::CGrowableArray<ZUN::CObjectId> m_aExcludeEventList;
+    // Excluded event i; the shared empty id past the end.
+    const ZUN::CObjectId& GetExcludedEventAt(size_t i) const
+    {
+        return i < m_aExcludeEventList.Count() ? m_aExcludeEventList[i] : GetSharedEmptyId();
+    }
 };
 
 } // namespace DB

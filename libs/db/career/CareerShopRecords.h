@@ -29,6 +29,11 @@ public:
     CareerVehicle& operator=(const CareerVehicle&) = delete;
     void LoadFromXml(const CXR_XmlElement* element);
     const ZUN::CObjectId& GetId() const { return m_oId; }
+    // Token i the record depends on; the shared empty id past the end.
+    const ZUN::CObjectId& GetTokenDependencyAt(size_t i) const
+    {
+        return i < m_aTokenDependency.Count() ? m_aTokenDependency[i] : GetSharedEmptyId();
+    }
 
     ZUN::CObjectId m_oId;
     // The car's record in the vehicle list.
@@ -47,6 +52,11 @@ public:
 struct CareerColor {
     void LoadFromXml(const CXR_XmlElement* element);
     const ZUN::CObjectId& GetId() const { return m_oId; }
+    // Token i the record depends on; the shared empty id past the end.
+    const ZUN::CObjectId& GetTokenDependencyAt(size_t i) const
+    {
+        return i < m_aTokenDependency.Count() ? m_aTokenDependency[i] : GetSharedEmptyId();
+    }
     ZUN::CObjectId m_oId;
     TextLib::TextEntry m_Name;
     int32_t m_iA = 0;
@@ -63,6 +73,11 @@ struct CareerColor {
 struct CareerLivery {
     void LoadFromXml(const CXR_XmlElement* element);
     const ZUN::CObjectId& GetId() const { return m_oId; }
+    // Token i the record depends on; the shared empty id past the end.
+    const ZUN::CObjectId& GetTokenDependencyAt(size_t i) const
+    {
+        return i < m_aTokenDependency.Count() ? m_aTokenDependency[i] : GetSharedEmptyId();
+    }
     ZUN::CObjectId m_oId;
     TextLib::TextEntry m_Name;
     int32_t m_iPrize = 0;
@@ -78,6 +93,16 @@ struct CareerLivery {
 struct CareerSponsor {
     void LoadFromXml(const CXR_XmlElement* element);
     const ZUN::CObjectId& GetId() const { return m_oId; }
+    // Token i the record depends on; the shared empty id past the end.
+    const ZUN::CObjectId& GetTokenDependencyAt(size_t i) const
+    {
+        return i < m_aTokenDependency.Count() ? m_aTokenDependency[i] : GetSharedEmptyId();
+    }
+    // Hidden objective i of the sponsor; the shared empty id past the end.
+    const ZUN::CObjectId& GetHiddenObjectiveAt(size_t i) const
+    {
+        return i < m_aHiddenObjectives.Count() ? m_aHiddenObjectives[i] : GetSharedEmptyId();
+    }
     ZUN::CObjectId m_oId;
     TextLib::TextEntry m_Name;
     ZUN::TString m_szIcon;

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "DbTestSupport.h"
 #include "cmake/TestTempFolder.h"
 #include "libs/db/Queries.h"
+#include "libs/db/career/CareerHiddenObjective.h"
+#include "libs/genericlib/Memory.h"
 
 namespace {
 
@@ -152,8 +155,11 @@ TEST_F(SampleCareer, ViewsAnswerInKeyOrderWithinTheirBounds)
     EXPECT_EQ(DB::GetCareerGarageSlotQuantitiesByReputation(quantities, -1, 2000), 2u);
     EXPECT_EQ(quantities[1], 2);
     ids.Clear();
-    EXPECT_EQ(DB::GetCareerTeamInfosByRespect(ids, CObjectId("MAKER_ALPINA"), 0, 50), 1u);
-    EXPECT_EQ(DB::GetCareerTeamInfosByRespect(ids, CObjectId("MAKER_BOREAL"), 0, 50), 1u);
+    DB::CollectRespectUnlocks(ids, CObjectId("MAKER_ALPINA"), 0, 50);
+    EXPECT_EQ(ids.Count(), 1u);
+    EXPECT_TRUE(ids[0].EqualsName("TEAM_INFO_ALPINA"));
+    DB::CollectRespectUnlocks(ids, CObjectId("MAKER_BOREAL"), 0, 50);
+    EXPECT_EQ(ids.Count(), 1u) << "the sample's one team is Alpina's";
 }
 
 TEST_F(SampleCareer, TokenAndObjectivesIndexes)
@@ -177,8 +183,8 @@ TEST_F(SampleCareer, TokenAndObjectivesIndexes)
     EXPECT_EQ(DB::FindCareerObjective(CObjectId("OBJ_STAGE_CLEAN")), nullptr);
 
     EXPECT_NE(DB::FindCareerObjectiveGroup(DB::kChampionshipId, 1), nullptr);
-    EXPECT_NE(DB::FindCareerObjectiveGroup(DB::kStageId, 1), nullptr);
-    EXPECT_EQ(DB::FindCareerObjectiveGroup(DB::kStageId, 2), nullptr);
+    EXPECT_NE(DB::FindCareerObjectiveGroup(DB::kStageId, 0), nullptr) << "the stage objectives' one group";
+    EXPECT_EQ(DB::FindCareerObjectiveGroup(DB::kStageId, 1), nullptr);
     EXPECT_EQ(DB::FindCareerObjectiveGroup(CObjectId("Event"), 1), nullptr);
 }
 
@@ -420,4 +426,115 @@ TEST_F(CareerFolder, EachSettingsValueIsReadOnItsOwnAndAMissingDatabaseAnswersTh
     ASSERT_NE(DB::GetCareerChiefEngineer(), nullptr);
     EXPECT_EQ(DB::GetCareerChiefEngineer()->m_iFirstSkill, 5);
     EXPECT_EQ(DB::GetCareerSSSObjective(), &db->m_CareerObjectives.m_SSSObjective);
+}
+
+// Respect is per manufacturer: what a rise opens is that manufacturer's teams whose need
+// lies above the old respect and at or below the new one, sorted by need.
+TEST_F(CareerFolder, ARiseOfAManufacturersRespectOpensItsTeamsWhoseNeedItPasses)
+{
+    Write("DB_Vehicles.xml", R"(<L><Vehicle key="V_A"><Manufacturer>MAKER_A</Manufacturer></Vehicle>
+        <Vehicle key="V_B"><Manufacturer>MAKER_B</Manufacturer></Vehicle></L>)");
+    Write("Career/DB_CareerVehicleList.xml", R"(<L><CareerVehicle Key="CV_A"><VehicleKey>V_A</VehicleKey></CareerVehicle>
+        <CareerVehicle Key="CV_B"><VehicleKey>V_B</VehicleKey></CareerVehicle></L>)");
+    // Written out of order; two teams need 20.
+    Write("Career/DB_CareerQELTeamInfoList.xml", R"(<L>
+        <CareerQELTeamInfo Key="T_25" Vehicle="CV_A"><MinimumRespect>25</MinimumRespect></CareerQELTeamInfo>
+        <CareerQELTeamInfo Key="T_5" Vehicle="CV_A"><MinimumRespect>5</MinimumRespect></CareerQELTeamInfo>
+        <CareerQELTeamInfo Key="T_20" Vehicle="CV_A"><MinimumRespect>20</MinimumRespect></CareerQELTeamInfo>
+        <CareerQELTeamInfo Key="T_30" Vehicle="CV_A"><MinimumRespect>30</MinimumRespect></CareerQELTeamInfo>
+        <CareerQELTeamInfo Key="T_10" Vehicle="CV_A"><MinimumRespect>10</MinimumRespect></CareerQELTeamInfo>
+        <CareerQELTeamInfo Key="T_20_TOO" Vehicle="CV_A"><MinimumRespect>20</MinimumRespect></CareerQELTeamInfo>
+        <CareerQELTeamInfo Key="T_OTHER_MAKER" Vehicle="CV_B"><MinimumRespect>20</MinimumRespect></CareerQELTeamInfo>
+        </L>)");
+    DB::Database* db = Load();
+    db->LoadContentLists();
+    db->BuildCareerViews();
+    ASSERT_NE(DB::FindRespectTable(CObjectId("MAKER_A")), nullptr);
+    EXPECT_EQ(DB::FindRespectTable(CObjectId("MAKER_A"))->Count(), 6u);
+    EXPECT_EQ(DB::FindRespectTable(CObjectId("MAKER_NONE")), nullptr);
+
+    const std::initializer_list<const char*> known = {"T_5", "T_10", "T_20", "T_20_TOO", "T_25", "T_30", "T_OTHER_MAKER"};
+    struct Case {
+        const char* maker;
+        int32_t before, after;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {"MAKER_A", 10, 25, {"T_20", "T_20_TOO", "T_25"}},
+        {"MAKER_A", 25, 25, {}},
+        {"MAKER_A", 30, 10, {}},
+        {"MAKER_A", -1, 5, {"T_5"}},
+        {"MAKER_A", 30, 1000, {}},
+        {"MAKER_B", 0, 100, {"T_OTHER_MAKER"}},
+        {"MAKER_NONE", 0, 100, {}},
+    };
+    for (const Case& c : cases) {
+        ZUN::CGrowableArray<CObjectId> out;
+        out.PushBack(CObjectId("KEPT"));
+        DB::CollectRespectUnlocks(out, CObjectId(c.maker), c.before, c.after);
+        std::vector<std::string> expected{"?"};
+        expected.insert(expected.end(), c.opened.begin(), c.opened.end());
+        EXPECT_EQ(CareerNames(out, known), expected) << c.maker << " " << c.before << " -> " << c.after;
+    }
+}
+
+// Every per-record list answers its element by index, and past its end the shared empty id
+// (a list of ids) or null (the hidden objective's rewards).
+TEST(CareerListAccessors, EachListAnswersItsElementsAndPastTheEndTheEmptyIdOrNull)
+{
+    const CObjectId a("FIRST"), b("SECOND");
+    auto two = [&](ZUN::CGrowableArray<CObjectId>& list) {
+        list.PushBack(a);
+        list.PushBack(b);
+    };
+    DB::CareerRaceProgram program;
+    DB::CareerEvent event;
+    DB::CareerColor colour;
+    DB::CareerLivery livery;
+    DB::CareerSponsor sponsor;
+    DB::CareerVehicle vehicle;
+    DB::CareerReward reward;
+    DB::ChallengeCategory challenges;
+    DB::Category category;
+    DB::CareerSettings settings;
+    two(program.m_aTokenDependency);
+    two(event.m_aTokenDependency);
+    two(colour.m_aTokenDependency);
+    two(livery.m_aTokenDependency);
+    two(sponsor.m_aTokenDependency);
+    two(sponsor.m_aHiddenObjectives);
+    two(vehicle.m_aTokenDependency);
+    two(reward.m_aTokens);
+    two(challenges.m_aChallenge);
+    two(category.m_aAllowedManufacturers);
+    two(settings.m_aExcludeEventList);
+    struct Case {
+        const char* list;
+        std::function<const CObjectId&(size_t)> at;
+    };
+    const Case cases[] = {
+        {"programme tokens", [&](size_t i) -> const CObjectId& { return program.GetTokenDependencyAt(i); }},
+        {"event tokens", [&](size_t i) -> const CObjectId& { return event.GetTokenDependencyAt(i); }},
+        {"colour tokens", [&](size_t i) -> const CObjectId& { return colour.GetTokenDependencyAt(i); }},
+        {"livery tokens", [&](size_t i) -> const CObjectId& { return livery.GetTokenDependencyAt(i); }},
+        {"sponsor tokens", [&](size_t i) -> const CObjectId& { return sponsor.GetTokenDependencyAt(i); }},
+        {"sponsor objectives", [&](size_t i) -> const CObjectId& { return sponsor.GetHiddenObjectiveAt(i); }},
+        {"vehicle tokens", [&](size_t i) -> const CObjectId& { return vehicle.GetTokenDependencyAt(i); }},
+        {"reward tokens", [&](size_t i) -> const CObjectId& { return reward.GetTokenAt(i); }},
+        {"challenges", [&](size_t i) -> const CObjectId& { return challenges.GetChallengeAt(i); }},
+        {"manufacturers", [&](size_t i) -> const CObjectId& { return category.GetAllowedManufacturerAt(i); }},
+        {"excluded events", [&](size_t i) -> const CObjectId& { return settings.GetExcludedEventAt(i); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.at(0), a) << c.list;
+        EXPECT_EQ(c.at(1), b) << c.list;
+        EXPECT_TRUE(c.at(2).IsEmpty()) << c.list << ": the index equal to the length";
+        EXPECT_TRUE(c.at(size_t(-1)).IsEmpty()) << c.list;
+    }
+
+    DB::CareerHiddenObjective objective;
+    EXPECT_EQ(objective.GetRewardAt(0), nullptr);
+    objective.m_aRewards.PushBack(MemNew<DB::CareerReward>());
+    EXPECT_EQ(objective.GetRewardAt(0), objective.m_aRewards[0]);
+    EXPECT_EQ(objective.GetRewardAt(1), nullptr);
 }

@@ -729,7 +729,10 @@ TEST_F(SampleCareer, TutorialDialogsTakeTheFirstFreeSlotOnceAndTheEndIsOneOfThem
 TEST_F(SampleCareer, TheTutorialStepsFollowTheirRecordsAndStep01CompletesTheFirstEventOnce)
 {
     CareerConfig career;
-    career.CurrentTutorialStep = CObjectId("STEP_WELCOME");
+    // A new career stands on the first step of the first steps.
+    const DB::CareerTutorialStep* first = DB::FindCareerFirstSteps(career.CurrentTutorialStep);
+    ASSERT_NE(first, nullptr) << "the data holds the step a new career starts on";
+    EXPECT_EQ(first->m_oDialog, CObjectId("DIALOG_WELCOME"));
     const DB::CareerTutorialStep* next = career.AdvanceTutorialStep();
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetId(), CObjectId("STEP_SHOP"));
@@ -1793,6 +1796,115 @@ TEST_F(SampleCareer, FinishingTheSecondaryEventReturnsToThePrimaryEventsRoster)
     career.FinishEvolutionEvent(5);
 }
 
+// The sample's stage objective asks for three green sectors, no rewind, the front no more
+// than lightly damaged and the rival of the second tier beaten; each is measured on the
+// stage just driven and one missed condition fails the objective.
+TEST_F(SampleCareer, AStageObjectiveIsMetOnlyWhenEveryConditionItAsksIsMeasuredAsMet)
+{
+    DB::SetCareerRecordSource(nullptr);
+    struct Case {
+        const char* what;
+        float playerTime; // the opponents drive 110, 120, 130 and 140 s
+        uint32_t greenSectors;
+        bool rewind;
+        float engineDamage; // of the front area's engine
+        bool met;
+    };
+    const Case cases[] = {
+        {"every condition met", 100.0f, 3, false, 0.0f, true},
+        {"more green sectors than asked", 100.0f, 7, false, 0.3f, true},
+        {"one green sector short", 100.0f, 2, false, 0.0f, false},
+        {"rewind used", 100.0f, 3, true, 0.0f, false},
+        {"the front too damaged", 100.0f, 3, false, 0.9f, false},
+        {"behind every rival", 200.0f, 3, false, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CareerConfig career;
+        career.SetOptions(&options, &raceOptions);
+        career.PlayerState.QELVehicle = CObjectId("CAREER_CAR_A1");
+        career.PrimaryEventEvolution.EventId = CObjectId("EVENT_QEL_CHAMP");
+        career.StartEvolutionEvent(0);
+        ASSERT_TRUE(career.HasEventContainer(0));
+        {
+            GameData::RaceEvent* race = nullptr;
+            int32_t code = EventContainer::kNoRace;
+            for (int i = 0; i < 5 && code != EventContainer::kRaceReady; ++i) code = career.StartEvolutionRace(0, &race);
+            ASSERT_EQ(code, EventContainer::kRaceReady);
+            EventContainer* root = career.PrimaryEventEvolution.EventContainer;
+            EventContainer* rally = root->FindInChain(GameData::kRallyContainerType);
+            ASSERT_NE(rally, nullptr);
+            GameData::EventResult& r = rally->GetHistory().GetSlot(size_t(rally->GetCurrentEvent()))->GetResults();
+            const ParticipantId who[] = {Player(0), ParticipantId(kLaine), ParticipantId(kMorgan),
+                                         ParticipantId(kVirta), ParticipantId(kAubert)};
+            const CObjectId drivers[] = {kCustomDriver, kLaine, kMorgan, kVirta, kAubert};
+            for (int32_t i = 0; i < 5; ++i) {
+                CAbsVehicleResults v;
+                v.fRaceTime = i == 0 ? c.playerTime : 100.0f + 10.0f * float(i);
+                v.bFinish = true;
+                r.AddResult(who[i], drivers[i]);
+                r.SetResult(who[i], drivers[i], v, false);
+            }
+            root->EndRace();
+        }
+        career.GetStageStats().m_uGreenSectors = c.greenSectors;
+        career.GetStageStats().m_bRewindUsed = c.rewind;
+        const int32_t engine = career.m_VehicleDamages.FindElement(CObjectId("RC_ENGINE"));
+        ASSERT_GE(engine, 0);
+        career.m_VehicleDamages.SetCurrentLevel(size_t(engine), c.engineDamage);
+
+        GameData::CareerObjectiveCheck check;
+        EXPECT_EQ(career.CheckStageObjective(0, check), c.met);
+        ASSERT_NE(check.Objective, nullptr);
+        ASSERT_EQ(check.Objective->GetId(), CObjectId("OBJ_STAGE_CLEAN"));
+        // The rival the check measures against is one of the stage's drivers.
+        CObjectId rival;
+        DB::PickPilotTierDriver(rival, career.GetObjectiveValue(0, DB::kStageId, 0, 0, 0),
+                                career.m_PlayerChoice.m_oTrackKey, career.m_PlayerChoice.m_oCurrentRosterKey, 2);
+        EXPECT_FALSE(rival.IsEmpty());
+    }
+}
+
+// A stage that has ended stays parked in its rally until the next start; the career can
+// hand it back to the pool at once, and only for an evolution that runs an event.
+TEST_F(SampleCareer, AnEvolutionsEndedStageGoesBackToThePoolWhenReleased)
+{
+    DB::SetCareerRecordSource(nullptr);
+    CareerConfig career;
+    career.SetOptions(&options, &raceOptions);
+    career.PlayerState.QELVehicle = CObjectId("CAREER_CAR_A1");
+    career.PrimaryEventEvolution.EventId = CObjectId("EVENT_QEL_CHAMP");
+    career.StartEvolutionEvent(0);
+    ASSERT_TRUE(career.HasEventContainer(0));
+    ASSERT_TRUE(DriveNextStage(career, 100.0f));
+    EventContainer* rally = career.PrimaryEventEvolution.EventContainer->FindInChain(GameData::kRallyContainerType);
+    ASSERT_NE(rally, nullptr);
+    EventContainer* ended = rally->GetEventEnded();
+    ASSERT_NE(ended, nullptr) << "the first stage is parked";
+    auto lent = [&] {
+        const auto* list = career.Pool.FindList(ended->GetTypeDescriptor().GetId());
+        if (!list) return false;
+        for (const auto& item : list->Events)
+            if (item.Container == ended) return item.Used;
+        return false;
+    };
+    ASSERT_TRUE(lent());
+
+    career.ReleaseEvolutionEndedEvent(1); // no secondary event runs
+    career.ReleaseEvolutionEndedEvent(2);
+    career.ReleaseEvolutionEndedEvent(-1);
+    EXPECT_EQ(rally->GetEventEnded(), ended);
+    EXPECT_TRUE(lent());
+
+    career.ReleaseEvolutionEndedEvent(0);
+    EXPECT_EQ(rally->GetEventEnded(), nullptr);
+    EXPECT_FALSE(lent()) << "back in the pool";
+    EXPECT_EQ(rally->GetCurrentEvent(), 0) << "the rally's own progress is untouched";
+    // The rally goes on with its next stage.
+    ASSERT_TRUE(DriveNextStage(career, 100.0f));
+    EXPECT_EQ(rally->GetCurrentEvent(), 1);
+}
+
 } // namespace careerconfigtest
 
 namespace careerconfigtest {
@@ -1887,10 +1999,9 @@ TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndThe
         EXPECT_EQ(career->m_PlayerChoice.m_aoPilotKey[0], CObjectId("CUSTOM_DRIVER"));
         EXPECT_EQ(career->GetRosterEntry().m_oVehicle, CObjectId("CAR_ALPINA_A1")) << "the team car";
 
-        // The first stage: the player's car takes its upgrades into its set-up.
+        // The first stage: the race start gave the player's car its upgrades in its set-up.
         bool applied = false;
         ASSERT_TRUE(DriveNextStage(*career, 100.0f, [&](GameData::RaceEvent& race) {
-            career->ApplyCareerCarSettings(&race);
             CVehicleCfg* car = race.GetFirstHumanVehicle();
             ASSERT_NE(car, nullptr);
             const BoxSettings* setup = car->GetSetupProperties();
