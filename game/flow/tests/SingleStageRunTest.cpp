@@ -23,6 +23,7 @@
 #include "libs/gamelib/RaceEvents.h"
 #include "libs/gamelib/RaceGraphicsBuilder.h"
 #include "libs/gamelib/SoundInputBuilder.h"
+#include "libs/genericlib/Memory.h"
 #include "platform/engine/ClockAdvance.h"
 #include "platform/engine/ThreadManager.h"
 #include "platform/engine/Threads.h"
@@ -61,7 +62,7 @@ public:
     void ConstructRace() override
     {
         ++constructed;
-        CurrentRace = new StandingRace();
+        CurrentRace = MemNew<StandingRace>();
     }
     bool IsRaceConstructed() const override { return CurrentRace.Get() != nullptr; }
     int constructed = 0;
