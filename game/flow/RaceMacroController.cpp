@@ -305,6 +305,10 @@ void RaceMacroController::SetUpRaceView()
     if (app) app->RefreshMenuInput();
     cameralib::CXR_CameraMng* cameras = race ? race->GetCameraManager() : nullptr;
     if (cameras && race->GetHumanVData(0)) cameras->FollowPlayerVehicle(true);
+    // The new race's HUD stays hidden until its start asks for it: a restore still pending
+    // from the race before (left during its finish line) must not show it over the loading
+    // and the grid.
+    Overprints::SetRestoreMark(false);
 }
 
 void RaceMacroController::TearDownRaceView()

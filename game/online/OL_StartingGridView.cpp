@@ -4,6 +4,8 @@
 
 #include "game/overprints/OverprintVisibility.h"
 #include "game/overprints/RaceControllerLink.h"
+#include "game3d/graphic_component/cameras/StartCameraSet.h"
+#include "libs/gamelib/AbsRace.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/genericlib/MetadataQuery.h"
@@ -18,6 +20,7 @@ OL_StartingGridView::OL_StartingGridView(CXR_ZFlashFile* movie, const ZUN::TStri
     : OL_BaseView(movie, name, parent)
 {
     AddTextureLibrary(GetNavigationIconsLibraryName());
+    m_pager.GetBinding().SetName(kPagerClip);
     m_pRaceController = RaceControllerLink::GetController();
     if (m_pRaceController && !m_pRaceController->AddObserver(this)) m_pRaceController = nullptr;
 }
@@ -63,6 +66,9 @@ void OL_StartingGridView::OnShow()
         for (uint32_t i = 0; i < std::size(kTextColumns); ++i) m_table.SetItemNameInRows(i, kTextColumns[i]);
         for (uint32_t i = 0; i < std::size(kImageColumns); ++i) m_table.SetImageNameInRows(i, kImageColumns[i]);
     }
+    // The pager hears the page's labels and pads from now on (once: a page shown again
+    // keeps it).
+    AddPlugin(static_cast<CXR_ZPlugin*>(&m_pager));
     if (auto* lights = dynamic_cast<Widgets::Racing::Semaphore*>(FindWidget(kStartLights))) {
         m_startLights.SetWidget(lights);
         m_startLights.SetEnabled(true);
@@ -73,7 +79,7 @@ void OL_StartingGridView::OnShow()
 
 bool OL_StartingGridView::OnObjectEvent(CXR_ZPlacedObj* object)
 {
-    if (object && m_table.OnOffer(object)) return true;
+    if (object && (m_pager.GetBinding().Attach(object) || m_table.OnOffer(object))) return true;
     return OL_BaseView::OnObjectEvent(object);
 }
 
@@ -126,9 +132,11 @@ void OL_StartingGridView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
     // The first delivery binds the table to the rows; every one has it read them again.
     if (!m_bTableBound) {
         m_table.SetObjectSet(&m_model);
+        m_pager.SetTable(&m_table);
         m_bTableBound = true;
     }
     m_table.Refresh();
+    m_pager.Revalidate();
     ShowPicture("IMG_category", controller.GetItemString("CategoryIcon", 0));
     ShowPicture("IMG_rally_logo", controller.GetItemString("RallyLogo", 0));
     if (const auto* stage = static_cast<const TextLib::TextEntry*>(controller.GetItemValue("Stage", 0)))
@@ -154,6 +162,8 @@ int32_t OL_StartingGridView::OnFrameLabel(const char* label)
     } else if (ZUN::EqualsNoCaseAscii(label, "FRM_8pl")) {
         if (m_model.GetLastIndex() >= kRowsPerPage)
             if (Widgets::Widget* table = FindWidget("MOV_table")) table->PlayLabel("FRM_goone");
+    } else if (ZUN::EqualsNoCaseAscii(label, "FRM_semaforo")) {
+        if (StartCameraSet* cameras = StartCameraSet::OfRace(CurrentRace.Get())) cameras->Advance();
     }
     return result;
 }

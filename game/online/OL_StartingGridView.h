@@ -13,6 +13,7 @@
 #include "game/overprints/GaugeControllers.h"
 #include "libs/widget/DynamicMetadataModel.h"
 #include "libs/widget/DynamicModelDescription.h"
+#include "libs/widget/PTK_PagedTable.h"
 #include "libs/widget/PTK_Table.h"
 
 class MetadataQuery;
@@ -46,6 +47,9 @@ public:
     static constexpr const char* kImageColumns[] = {"IMG_ready", "IMG_carBrandBig", "IMG_opponent"};
     // The start lights, stepped by the race's count-down.
     static constexpr const char* kStartLights = "MOV_semaforo";
+    // The clip whose objects the table's pager binds: the two page numbers, the arrows and
+    // the "page / pages" counter.
+    static constexpr const char* kPagerClip = "MOV_start";
 
     OL_StartingGridView(CXR_ZFlashFile* movie, const ZUN::TString& name, Widgets::View* parent);
     // Follows the race controller of the running race (when there is one).
@@ -61,15 +65,17 @@ public:
 
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
     // "FRM_nav_en": the table reads its rows again and the controller hears "SYNC_START";
-    // "FRM_8pl": with more than one page of rows, the table's clip plays "FRM_goone".
+    // "FRM_8pl": with more than one page of rows, the table's clip plays "FRM_goone";
+    // "FRM_semaforo": the current race's start cameras move to their next camera.
     int32_t OnFrameLabel(const char* label) override;
-    // The table's rows are built (the first time), the page follows the session, the
-    // start lights follow the race's count-down and the ghost clip shows the race
-    // controller's ghost display.
+    // The table's rows are built (the first time), its pager joins the page, the page
+    // follows the session, the start lights follow the race's count-down and the ghost
+    // clip shows the race controller's ghost display.
     void OnShow() override;
-    // Offered to the table's rows first.
+    // The pager takes its clip, then the table its rows; the rest goes to the page.
     bool OnObjectEvent(CXR_ZPlacedObj* object) override;
     PTK_Table& GetTable() { return m_table; }
+    PTK_PagedTable& GetPager() { return m_pager; }
     const SemaphoreController& GetStartLights() const { return m_startLights; }
     // The race controller's ghost switch reaches the ghost clip; the session's player list
     // changing has the table read its rows again.
@@ -107,6 +113,8 @@ private:
     Widgets::DynamicModelDescription m_description;
     // After the model it reads: it lets go of the model before the model goes.
     PTK_Table m_table;
+    // After the table it turns: it stops observing the rows before the table goes.
+    PTK_PagedTable m_pager{nullptr, false, "TXT_page", "TXT_page_of", "BTN_up", "BTN_down", "TXT_pagecount"};
     bool m_bTableBound = false;
     // Observes the race current when the page is made.
     SemaphoreController m_startLights;

@@ -500,6 +500,39 @@ TEST(RaceHud, PausesRewindsAndTheStartMoveTheShowCountInPairs)
     CurrentRace = nullptr;
 }
 
+TEST(RaceHud, ANewRaceViewDropsTheHudRestoreTheRaceBeforeLeftPending)
+{
+    Layers::LayerManager::GetInstance()->Reset();
+    RaceCleanup cleanup;
+    CGDController director;
+    director.Init();
+    FlowRace race;
+    CurrentRace = &race;
+    RaceController raceController;
+    Labels flow;
+    RaceMacroController controller(nullptr, 0);
+    // The race before was left during its finish line: its HUD hidden, the restore pending.
+    {
+        FinishLineGameState finish(&flow, "Finish", &controller);
+        finish.BeginEnter();
+    }
+    Layers::LayerManager::GetInstance()->Reset();
+    ASSERT_TRUE(Overprints::IsRestoreMarkSet());
+    controller.SetUpRaceView();
+    EXPECT_FALSE(Overprints::IsRestoreMarkSet());
+    EXPECT_EQ(Overprints::GetShowCount(), 0);
+    // The running state does not show the new race's HUD before its start asks for it.
+    GameState running(&flow, "Game", &controller);
+    running.Enter();
+    running.Update();
+    EXPECT_EQ(Overprints::GetShowCount(), 0) << "hidden over the loading and the grid";
+    controller.StartRace();
+    running.Update();
+    EXPECT_EQ(Overprints::GetShowCount(), 1) << "the start shows it";
+    running.Exit();
+    CurrentRace = nullptr;
+}
+
 TEST(RaceHud, ThePauseCameraShowsOverTheRaceCameraAndResumingGivesItBack)
 {
     camtest::InstallFactories factories;

@@ -13,11 +13,16 @@
 #include "game/online/OL_StartingGridController.h"
 #include "game/overprints/OverprintVisibility.h"
 #include "game/overprints/RaceControllerLink.h"
+#include "game3d/graphic_component/cameras/StartCameraSet.h"
+#include "libs/cameralib/core/CameraMng.h"
+#include "libs/gamelib/tests/RaceTestSupport.h"
 #include "libs/db/StageRecords.h"
 #include "libs/gamelib/GameOnlineManagerBase.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/network/MessageDispatcher.h"
+#include "libs/plixplayer/DisplayList.h"
+#include "libs/plixplayer/PlacedObj.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
@@ -100,6 +105,14 @@ struct PublishedGrid {
         event.rally = &rally;
         event.championshipRaces = races;
         controller.SetEvent(event);
+    }
+};
+
+// A placed object of the page's movie, by its name.
+struct NamedObject : CXR_ZPlacedObj {
+    NamedObject(const char* name, CXR_ZPlacedObj* parent, CXR_ZDisplayList& list) : CXR_ZPlacedObj(1, parent, &list)
+    {
+        SetInstanceName(name);
     }
 };
 
@@ -388,5 +401,90 @@ TEST(StartingGridPage, ThePageFollowsTheSessionItIsShownInAndReadsItsRowsAgainWh
         page.view.OnDetach();
     }
     EXPECT_EQ(session->GetObserverCount(), before) << "the closed page leaves the session";
+    Overprints::ResetVisibility();
+}
+
+TEST(StartingGridPage, TheStartLightsStepMovesTheRacesStartCamerasOnAndNothingElse)
+{
+    // The race's cameras: another camera first, then the start sequence of two.
+    cameralib::CXR_CameraMng cameras;
+    auto* other = MemNew<cameralib::CXR_Camera>();
+    auto* start = MemNew<StartCameraSet>();
+    start->AddEntry(MemNew<cameralib::CXR_Camera>());
+    start->AddEntry(MemNew<cameralib::CXR_Camera>());
+    cameras.AddEntry(other);
+    cameras.AddEntry(start);
+    RaceTest::TestRace race;
+    race.SetCameraManager(&cameras);
+    {
+        GridPage<OL_StartingGridView> page;
+        page.view.OnFrameLabel("FRM_semaforo");
+        EXPECT_EQ(start->GetSequenceIndex(), -1) << "no race is current: nothing moves";
+        CurrentRace = &race;
+        page.view.OnFrameLabel("FRM_8pl");
+        page.view.OnFrameLabel("FRM_nav_en");
+        EXPECT_EQ(start->GetSequenceIndex(), -1) << "only the start lights' step moves the cameras";
+        page.view.OnFrameLabel("FRM_semaforo");
+        EXPECT_EQ(start->GetSequenceIndex(), 0);
+        EXPECT_EQ(cameras.GetRequestedIndex(), 1) << "the start cameras are the ones shown";
+        page.view.OnFrameLabel("frm_SEMAFORO");
+        EXPECT_EQ(start->GetRequestedIndex(), 1) << "any letter case; the second camera";
+        page.view.OnFrameLabel("FRM_semaforo");
+        EXPECT_EQ(start->GetRequestedIndex(), 1) << "the last camera stays";
+        race.SetCameraManager(nullptr);
+        page.view.OnFrameLabel("FRM_semaforo");
+        EXPECT_EQ(start->GetRequestedIndex(), 1) << "a race without cameras: nothing to move";
+        CurrentRace = nullptr;
+    }
+    Overprints::ResetVisibility();
+}
+
+TEST(StartingGridPage, ThePagerJoinsThePageOnItsClipAndTurnsTheRowsPageByPage)
+{
+    // The movie's objects: the pager's clip with its page number inside.
+    // (The list outlives its objects, which leave it as they go.)
+    CXR_ZDisplayList list(nullptr, nullptr);
+    NamedObject clip(OL_StartingGridView::kPagerClip, nullptr, list);
+    NamedObject pageNumber("TXT_page", &clip, list);
+    NamedObject other("MOV_other", nullptr, list);
+    ManyRows record;
+    record.StartingGrid.StartingGridRow.Resize(17);
+    ZUN::CXR_MetadataRegistryContext registry;
+    ASSERT_NE(registry.InsertObject("Controller", &record), nullptr);
+    {
+        GridPage<OL_StartingGridView> page;
+        PTK_PagedTable& pager = page.view.GetPager();
+        EXPECT_EQ(pager.GetView(), nullptr) << "joins when shown";
+        page.view.OnShow();
+        page.view.OnShow();
+        int joined = 0;
+        for (CXR_ZPlugin* p = page.view.GetFirstPlugin(); p; p = p->GetNext()) joined += p == &pager ? 1 : 0;
+        EXPECT_EQ(joined, 1) << "shown again, it joined once";
+        EXPECT_EQ(pager.GetView(), &page.view);
+
+        EXPECT_TRUE(page.view.OnObjectEvent(&clip));
+        EXPECT_EQ(pager.GetBinding().GetObject(), &clip);
+        EXPECT_FALSE(pager.GetBinding().Attach(&other));
+        ASSERT_NE(clip.GetRegisterInterface(), nullptr);
+        EXPECT_TRUE(clip.GetRegisterInterface()->Offer(&pageNumber)) << "the clip's objects go to the pager";
+        EXPECT_EQ(pager.GetCurrentPageLabel().GetObject(), &pageNumber);
+
+        EXPECT_EQ(pager.GetTable(), nullptr) << "the table has no rows before the first delivery";
+        page.view.ReceiveData(&registry);
+        EXPECT_EQ(pager.GetTable(), &page.view.GetTable());
+        EXPECT_EQ(pager.GetPageCount(), 2) << "seventeen rows, sixteen a page";
+        EXPECT_EQ(pager.GetCurrentPageLabel().GetText().GetLiteralText(), u"1");
+        ASSERT_TRUE(pager.TurnPageForward());
+        EXPECT_EQ(page.view.GetTable().GetFirstItem(), OL_StartingGridView::kRowsPerPage);
+        EXPECT_FALSE(pager.TurnPageForward()) << "no third page";
+
+        // A player left: the second page is gone and the pager goes back to the first.
+        record.StartingGrid.StartingGridRow.Resize(16);
+        page.view.ReceiveData(&registry);
+        EXPECT_EQ(pager.GetPageCount(), 1);
+        EXPECT_EQ(pager.GetCurrentPage(), 0);
+        EXPECT_EQ(page.view.GetTable().GetFirstItem(), 0);
+        page.view.OnDetach();
+    }
     Overprints::ResetVisibility();
 }

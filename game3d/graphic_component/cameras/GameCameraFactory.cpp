@@ -2,6 +2,7 @@
 
 #include "game3d/graphic_component/cameras/FinishlineCamera.h"
 #include "game3d/graphic_component/cameras/SemaphoreCamera.h"
+#include "game3d/graphic_component/cameras/StartCameraSet.h"
 #include "libs/genericlib/Memory.h"
 
 cameralib::CXR_Camera* CXR_GameCameraFactory::Create(const cameralib::CXR_Camera::SXR_Params* record)
@@ -10,6 +11,7 @@ cameralib::CXR_Camera* CXR_GameCameraFactory::Create(const cameralib::CXR_Camera
     const uint64_t id = *record->GetClassId();
     if (id == SemaphoreCamera::ClassId()) return Finish(MemNew<SemaphoreCamera>(), record);
     if (id == FinishlineCamera::ClassId()) return Finish(MemNew<FinishlineCamera>(), record);
+    if (id == StartCameraSet::ClassId()) return Finish(MemNew<StartCameraSet>(), record);
     return CXR_CameraFactory::Create(record);
 }
 

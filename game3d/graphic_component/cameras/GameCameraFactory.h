@@ -1,6 +1,6 @@
 // The game's camera factory: makes the race's own camera kinds ("SemaphoreCamera",
-// "FinishlineCamera") and hands every other record to the camera library's factory. It is
-// the current factory from the program's start.
+// "FinishlineCamera", "StartCameraSet") and hands every other record to the camera
+// library's factory. It is the current factory from the program's start.
 #pragma once
 #include "libs/cameralib/core/CameraFactory.h"
 

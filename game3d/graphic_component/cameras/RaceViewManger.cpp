@@ -6,6 +6,7 @@
 
 #include "game3d/graphic_component/cameras/QelCameraTarget.h"
 #include "game3d/graphic_component/cameras/QelTargetList.h"
+#include "game3d/graphic_component/cameras/StartCameraSet.h"
 #include "game3d/graphic_component/dressing/GameConfig.h"
 #include "game3d/graphic_component/dressing/GameFileMng.h"
 #include "libs/cameralib/behaviours/NearplaneAdjuster.h"
@@ -347,6 +348,7 @@ void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline
     m_pReplayCameras = AsSet(EntryNamed(m_pCameras, kReplayCameras));
     m_pHighlightCameras = AsSet(EntryNamed(m_pCameras, kHighlightCameras));
     m_pOrbitCamera = EntryNamed(this, kOrbitCamera);
+    m_pStartCameras = StartCameraSet::FindIn(m_pCameras);
 
     m_pQelTargets->SetRace(race, this);
     m_vehicleMatrices.Clear();

@@ -22,6 +22,7 @@ class CXR_BaseVehicle;
 class CXR_GameConfig;
 class CXR_QelTargetList;
 class SceneFile;
+class StartCameraSet;
 namespace Physics {
 class World;
 }
@@ -124,6 +125,9 @@ public:
     cameralib::CXR_CameraSet* GetHighlightCameras() const { return m_pHighlightCameras; }
     cameralib::CXR_Camera* GetTvCameras() const { return m_pTvCameras; }
     cameralib::CXR_Camera* GetOrbitCamera() const { return m_pOrbitCamera; }
+    // The cameras shown over the loaded race before the start, when the camera files give
+    // them; null otherwise.
+    StartCameraSet* GetStartCameras() const { return m_pStartCameras; }
     CXR_QelTargetList* GetQelTargetList() const { return m_pQelTargets; }
     const ZUN::CObjectId& GetModeId() const { return m_modeId; }
     const ZUN::CObjectId& GetHighlightedId() const { return m_highlightedId; }
@@ -152,6 +156,7 @@ private:
     cameralib::CXR_CameraSet* m_pGameCameras = nullptr;
     cameralib::CXR_CameraSet* m_pReplayCameras = nullptr;
     cameralib::CXR_CameraSet* m_pHighlightCameras = nullptr;
+    StartCameraSet* m_pStartCameras = nullptr;
     bool m_bReplayActive = false;
     curvelib::SampledSplineWrapper m_trackCurve;
     float m_fLastRaceTime = -1.0f;

@@ -10,6 +10,7 @@
 #include "game3d/graphic_component/cameras/GameCameraFactory.h"
 #include "game3d/graphic_component/cameras/RaceViewManger.h"
 #include "game3d/graphic_component/cameras/SemaphoreCamera.h"
+#include "game3d/graphic_component/cameras/StartCameraSet.h"
 #include "libs/cameralib/cameras/SplineAttachedCamera.h"
 #include "libs/cameralib/cameras/StillCamera.h"
 #include "libs/cameralib/cameras/TimedCamera.h"
@@ -18,6 +19,7 @@
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/PlayManager.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataClassRegistry.h"
 
 using racecam::ExpectNear;
 using ZUN::GVector3;
@@ -269,6 +271,42 @@ TEST(SemaphoreCamera, EachGroupShowsItsChildAlongItsTimeLine)
     EXPECT_FLOAT_EQ(first->GetElapsed(), 3.75f);
 }
 
+TEST(StartCameraSet, EachAdvanceShowsTheNextCameraUntilTheLastStays)
+{
+    // The race's camera tree: a root set holding another camera and the start set.
+    cameralib::CXR_CameraSet root;
+    auto* other = MemNew<cameralib::CXR_Camera>();
+    auto* start = MemNew<StartCameraSet>();
+    auto* first = MemNew<cameralib::CXR_Camera>();
+    auto* second = MemNew<cameralib::CXR_Camera>();
+    start->AddEntry(first);
+    start->AddEntry(second);
+    root.AddEntry(other);
+    root.AddEntry(start);
+    root.SetOwners(nullptr, nullptr);
+    root.RequestIndex(0);
+    EXPECT_EQ(StartCameraSet::FindIn(&root), start);
+    EXPECT_EQ(StartCameraSet::FindIn(other), nullptr);
+    EXPECT_EQ(StartCameraSet::FindIn(nullptr), nullptr);
+
+    EXPECT_EQ(start->GetSequenceIndex(), -1);
+    ASSERT_TRUE(start->Advance());
+    EXPECT_EQ(start->GetRequestedIndex(), 0) << "the sequence opens on its first camera";
+    EXPECT_EQ(root.GetRequestedIndex(), 1) << "and the start set becomes the one shown";
+    ASSERT_TRUE(start->Advance());
+    EXPECT_EQ(start->GetRequestedIndex(), 1);
+    EXPECT_EQ(start->GetSequenceIndex(), 1);
+    root.RequestIndex(0);
+    EXPECT_FALSE(start->Advance()) << "past the last camera nothing moves";
+    EXPECT_EQ(start->GetRequestedIndex(), 1);
+    EXPECT_EQ(root.GetRequestedIndex(), 0) << "and what is shown is left alone";
+
+    StartCameraSet empty;
+    EXPECT_FALSE(empty.Advance());
+    EXPECT_EQ(empty.GetSequenceIndex(), -1);
+    EXPECT_EQ(StartCameraSet::OfRace(nullptr), nullptr);
+}
+
 TEST(GameCameraFactory, MakesTheRaceKindsAndPassesOthersOn)
 {
     ASSERT_EQ(cameralib::CXR_CameraFactory::GetCurrent(), &CXR_GameCameraFactory::Instance());
@@ -280,11 +318,15 @@ TEST(GameCameraFactory, MakesTheRaceKindsAndPassesOthersOn)
     cameralib::CXR_Camera* a = factory.Create(&semaphore);
     cameralib::CXR_Camera* b = factory.Create(&finish);
     cameralib::CXR_Camera* d = factory.Create(&still);
+    StartCameraSet::SXR_Params startRecord;
+    cameralib::CXR_Camera* e = factory.Create(&startRecord);
+    EXPECT_NE(dynamic_cast<StartCameraSet*>(e), nullptr);
+    EXPECT_EQ(StartCameraSet::SXR_Params::GetMetaClass(), ZUN::Metadata::FindClass("StartCameraSet"));
     EXPECT_NE(dynamic_cast<SemaphoreCamera*>(a), nullptr);
     EXPECT_NE(dynamic_cast<FinishlineCamera*>(b), nullptr);
     EXPECT_NE(dynamic_cast<cameralib::CXR_StillCamera*>(d), nullptr);
     EXPECT_EQ(d->GetParams(), &still);
     EXPECT_EQ(factory.Create(&timed), nullptr);
     EXPECT_EQ(factory.Create(nullptr), nullptr);
-    for (cameralib::CXR_Camera* c : {a, b, d}) factory.Destroy(c);
+    for (cameralib::CXR_Camera* c : {a, b, d, e}) factory.Destroy(c);
 }

@@ -15,6 +15,7 @@
 #include "game3d/graphic_component/cameras/FinishlineCamera.h"
 #include "game3d/graphic_component/cameras/RaceViewManger.h"
 #include "game3d/graphic_component/cameras/SemaphoreCamera.h"
+#include "game3d/graphic_component/cameras/StartCameraSet.h"
 #include "game3d/graphic_component/dressing/GameConfig.h"
 #include "libs/cameralib/behaviours/AfxTimeLineBehav.h"
 #include "libs/cameralib/behaviours/NearplaneAdjuster.h"
@@ -625,6 +626,22 @@ TEST(RaceViewManger, TheShippedCameraFileGivesEveryRaceSet)
         rig.Frames(1);
         EXPECT_EQ(m.GetCameras()->GetCurrentEntry(), m.GetGameCameras());
         EXPECT_EQ(m.GetGameCameraIndex(), 0);
+        // The cameras over the loaded race before the start, in their order; the first
+        // step of the start lights shows the first of them.
+        StartCameraSet* start = m.GetStartCameras();
+        ASSERT_NE(start, nullptr) << "made by the game's factory";
+        EXPECT_EQ(start->GetParent(), m.GetCameras());
+        ASSERT_EQ(start->GetEntryCount(), 3u);
+        EXPECT_STREQ(NameOf(start->GetEntry(0)), "GridFlyOver");
+        EXPECT_STREQ(NameOf(start->GetEntry(2)), "StartLine");
+        EXPECT_EQ(StartCameraSet::OfRace(&rig.field.race), nullptr) << "the race was given no cameras yet";
+        rig.field.race.SetCameraManager(&m);
+        EXPECT_EQ(StartCameraSet::OfRace(&rig.field.race), start);
+        ASSERT_TRUE(start->Advance());
+        rig.Frames(1);
+        EXPECT_EQ(m.GetCameras()->GetCurrentEntry(), start);
+        EXPECT_EQ(start->GetCurrentEntry(), start->GetEntry(0));
+        rig.field.race.SetCameraManager(nullptr);
     }
     GetXmlManager()->SetOptions(savedOptions);
     ZUN::SetInstallRoot(nullptr);

@@ -1,0 +1,41 @@
+# Runs Qel2 on the sample installation with a script of player inputs into the single stage
+# mode: the start page, the main menu's game-mode entry, then the game-mode page's single
+# stage choice, which leaves the menus for the mode's own flow; there "START" starts the
+# mode, which leaves for its race. The program builds no race without its 3D resources, so
+# the run ends with the race flow waiting in its initialisation.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(ENV{QEL_APPDATA} ${WORK}/appdata)
+set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
+
+# Into the mode, resting on its choice.
+file(WRITE ${WORK}/mode.txt "# the sample's start page, main menu, game-mode page and single stage mode\n"
+                            "1000000 pad 0:start\n1001000 pad 0:ok\n1002000 label SSTAGE_SELECTED\n")
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=1003000 --report --no-window
+                        --input-script=${WORK}/mode.txt
+                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
+set(text "${text}${err}")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "Qel2 into the single stage mode ended with ${code}:\n${text}")
+endif()
+if(NOT text MATCHES "Qel2 menus: in GameModeConf, flow SingleStageGameModeConf, state Choice\n")
+  message(FATAL_ERROR "Qel2 should leave the game-mode page for the single stage mode's flow:\n${text}")
+endif()
+if(NOT text MATCHES "Qel2 inputs: pad 0:start on Start, pad 0:ok on MainMenu pressing BTN_icon_00, label SSTAGE_SELECTED\n")
+  message(FATAL_ERROR "Qel2 should play the script's inputs in their frames:\n${text}")
+endif()
+message(STATUS "${text}")
+
+# On to the race.
+file(WRITE ${WORK}/race.txt "1000000 pad 0:start\n1001000 pad 0:ok\n1002000 label SSTAGE_SELECTED\n1003000 label START\n")
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=1004000 --report --no-window
+                        --input-script=${WORK}/race.txt
+                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
+set(text "${text}${err}")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "Qel2 on to the single stage race ended with ${code}:\n${text}")
+endif()
+if(NOT text MATCHES "Qel2 menus: in Race, flow SingleStage, state Init\n")
+  message(FATAL_ERROR "Qel2 should start the single stage's race flow behind the loading page:\n${text}")
+endif()
+message(STATUS "${text}")

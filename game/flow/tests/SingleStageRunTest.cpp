@@ -1,0 +1,195 @@
+// A single stage played on the sample installation as the player would: the start-up to the
+// main menu, the game-mode page, the single stage mode's flow, its race behind the loading
+// page, and back to the mode. Each step is a label the script gives a state once it runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fsm/FSMMenuState.h"
+#include "fsm/MenuFSM.h"
+#include "game/flow/GDController.h"
+#include "game/flow/LoadingManager.h"
+#include "game/flow/RaceMacroController.h"
+#include "game/flow/SingleStageMacroController.h"
+#include "game/flow/modules/IResources3dModule.h"
+#include "game/flow/states/RaceInitPhase.h"
+#include "game/flow/tests/ProgramTestSupport.h"
+#include "game/gamedata/containers/BaseStageContainer.h"
+#include "game3d/resources/WorkingThread.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/RaceEvents.h"
+#include "libs/gamelib/RaceGraphicsBuilder.h"
+#include "libs/gamelib/SoundInputBuilder.h"
+#include "libs/genericlib/Memory.h"
+#include "platform/engine/ClockAdvance.h"
+#include "platform/engine/ThreadManager.h"
+#include "platform/engine/Threads.h"
+
+namespace singlestagerun {
+
+// The clocks the flows' waits read, stepped 40 ms a frame.
+uint32_t g_runTick = 1;
+int64_t g_runMicros = 0;
+uint32_t RunTick() { return g_runTick; }
+bool RunCounter(int64_t* count)
+{
+    int64_t frequency = 1;
+    ZUN::QueryPerformanceFrequency(&frequency);
+    *count = g_runMicros * frequency / 1000000;
+    return true;
+}
+
+// The stage's race, standing: it steps nothing.
+struct StandingRace : CAbsRace {
+    void StepVehicle(int) override {}
+};
+
+// The 3D resources the race flow asks for its race, recorded: the race is built at once and
+// made current (the graphics of a race are not built in this test).
+class RecordedResources3d : public IResources3dModule {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"RecordedResources3d", &IResources3dModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    void ApplyGraphicsSettings() override {}
+    bool IsMenuSceneReady() const override { return true; }
+    void SetMenuCars(int32_t, const ZUN::CGrowableArray<ZUN::CObjectId>&, const ZUN::CGrowableArray<ZUN::CObjectId>&,
+                     const ZUN::CGrowableArray<ZUN::CObjectId>&) override
+    {
+    }
+    void ConstructRace() override
+    {
+        ++constructed;
+        CurrentRace = MemNew<StandingRace>();
+    }
+    bool IsRaceConstructed() const override { return CurrentRace.Get() != nullptr; }
+    int constructed = 0;
+};
+
+class SingleStageRun : public StartedProgram {
+protected:
+    void TearDown() override
+    {
+        if (CAbsRace* race = CurrentRace.Get()) race->Release();
+        CurrentRace = nullptr;
+        CXR_LoadingManager::Destroy();
+        ZUN::SetTickCountSource(nullptr);
+        ZUN::SetPerformanceCounterSource(nullptr);
+        StartedProgram::TearDown();
+    }
+};
+
+} // namespace singlestagerun
+
+using singlestagerun::SingleStageRun;
+
+TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
+{
+    RaceConstruction::RaceGraphicsBuilder::Install(nullptr);
+    RaceConstruction::SoundInputBuilder::Install(nullptr);
+    ZUN::SetTickCountSource(&singlestagerun::RunTick);
+    ZUN::SetPerformanceCounterSource(&singlestagerun::RunCounter);
+    ASSERT_TRUE(WorkingThread::GetInstance().Start(m_engine->GetThreadManager()));
+    // Owned before the director, whose race controller asks it.
+    singlestagerun::RecordedResources3d resources;
+    // The application's loading pages (the program's application makes them at its start).
+    CXR_LoadingManager::Create();
+    CGDController director;
+    director.Init();
+    // The script: the label each state gets once it runs.
+    const std::map<std::string, std::string> script = {
+        {"IntroFlow/Start", "SKIP_DLC"},
+        {"MainMenu/Main", "GAME_MODE"},
+        {"MainMenu/GameMode", "SSTAGE_SELECTED"},
+        {"GameModeConf/Choice", "START"},
+    };
+    std::vector<std::string> states;
+    std::string given;
+    CMacroController* resourcesOn = nullptr;
+    for (int frame = 0; frame < 8000; ++frame) {
+        while (director.Update(0.04f)) {
+        }
+        m_engine->GetThreadManager()->RunFrame();
+        FSMMenuState* phase = director.GetCurrentPhase();
+        MenuFSM* flow = phase ? phase->GetFlow() : nullptr;
+        const State* state = flow ? flow->GetCurrentState() : nullptr;
+        const std::string name = std::string(phase ? phase->GetName() : "") + "/" + (state ? state->GetName() : "");
+        if (states.empty() || states.back() != name) states.push_back(name);
+        if (name == "GameModeConf/Leave") break;
+        // The race phase's controller builds its race through the recorded 3D resources.
+        CMacroController* controller = phase ? phase->GetMacroController() : nullptr;
+        if (controller && std::string(phase->GetName()) == "Race" && controller != resourcesOn) {
+            ASSERT_TRUE(controller->RegisterModule(&resources));
+            resourcesOn = controller;
+        }
+        // The race's end as the race and its controller tell it (no car drives here): the
+        // finish line is shown, then the race asks for the results.
+        const bool running = state && state->GetPhase() == State::kPhaseRunning && given != name;
+        if (running && name == "Race/Game") {
+            given = name;
+            auto* race = dynamic_cast<RaceMacroController*>(controller);
+            ASSERT_NE(race, nullptr);
+            race->Notify(RaceMacroController::kEventShowFinish, 0);
+        } else if (running && name == "Race/FinishLine") {
+            given = name;
+            ASSERT_NE(CurrentRace.Get(), nullptr);
+            CurrentRace->Notify(RaceEvent_ResultsRequested, 0);
+        }
+        if (running) {
+            auto step = script.find(name);
+            if (step != script.end()) {
+                if (name == "GameModeConf/Choice") {
+                    // What the mode's selection pages leave: one player, the sample roster and stage.
+                    auto* mode = dynamic_cast<SingleStageMacroController*>(phase->GetMacroController());
+                    ASSERT_NE(mode, nullptr);
+                    GameData::PlayerChoice& choice = mode->GetConfig().GetPlayerChoice();
+                    choice.SetNumPlayers(1);
+                    choice.m_aoPilotKey[0] = ZUN::CObjectId("PILOT_AUBERT");
+                    choice.m_oCurrentRosterKey = ZUN::CObjectId("ROSTER_QEL");
+                    choice.m_oTeamCategoryKey = ZUN::CObjectId("QEL");
+                    choice.m_oTrackKey = ZUN::CObjectId("TRACK_TEST_UP");
+                }
+                given = name;
+                flow->FireLabel(step->second.c_str());
+            }
+        }
+        singlestagerun::g_runTick += 40;
+        singlestagerun::g_runMicros += 40000;
+        // The worker loads the game data in real time.
+        if (name == "IntroFlow/PostIntro") ZUN::Sleep(1);
+    }
+    std::string passed;
+    for (const std::string& s : states) passed += s + "\n";
+    if (FSMMenuState* phase = director.GetCurrentPhase(); phase && phase->GetFlow())
+        if (auto* init = dynamic_cast<const RaceInitPhase*>(phase->GetFlow()->GetCurrentState()))
+            passed += "init step " + std::to_string(init->GetStep()) + "\n";
+    // From the mode's choice on, every state in its order (a state left within its entry
+    // frame would be missing: none is).
+    const std::vector<std::string> expected = {
+        "GameModeConf/Choice", "GameModeConf/__Idle__", "GameModeConf/ToRace", "GameModeConf/__Idle__",
+        "Race/LoadingIn",      "Race/Init",             "Race/Pending",        "Race/LoadingInDone",
+        "Race/Prepare",        "Race/Start",            "Race/Game",           "Race/FinishLine",
+        "Race/LoadingOut",     "Race/Exit",             "Race/Leave",          "Race/__Idle__",
+        "GameModeConf/__Idle__", "GameModeConf/Leave"};
+    const auto from = std::find(states.begin(), states.end(), "GameModeConf/Choice");
+    ASSERT_NE(from, states.end()) << passed;
+    EXPECT_EQ(std::vector<std::string>(from, states.end()), expected) << passed;
+    EXPECT_NE(std::find(states.begin(), from, "MainMenu/GameMode"), from) << "through the game-mode page";
+    // The mode's own race kind and race flow; the race built once and gone with the race.
+    EXPECT_EQ(director.GetPhaseState("Race")->GetLastEntryLabel().view(), "SSTAGE");
+    EXPECT_EQ(director.GetPhaseState("Race")->GetFlowName(), "SingleStage");
+    EXPECT_EQ(resources.constructed, 1);
+    EXPECT_EQ(CurrentRace.Get(), nullptr) << "the race is released on the way out";
+    // Back in the mode with "FromRace": the lone player has driven, the mode is over.
+    FSMMenuState* mode = director.GetPhaseState("GameModeConf");
+    EXPECT_EQ(mode->GetLastEntryLabel().view(), "FromRace");
+    auto* singleStage = dynamic_cast<SingleStageMacroController*>(mode->GetMacroController());
+    ASSERT_NE(singleStage, nullptr);
+    EXPECT_EQ(singleStage->GetReturnLabel().view(), "Exit_Race");
+    const GameData::BaseStageContainer* stage = singleStage->GetConfig().GetRootContainer();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(stage->IsEnded());
+    EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), nullptr) << "the race event was handed back";
+}
