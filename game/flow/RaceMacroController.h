@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "fsm/FSMParameterList.h"
+#include "game/flow/machine/IRewindPageHost.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/flow/WreckEffectRaceElement.h"
@@ -27,7 +28,7 @@ class ReplayModule;
 class RewindModule;
 class SaveScreenshotsRaceElement;
 
-class RaceMacroController : public CMacroController, public IObject {
+class RaceMacroController : public CMacroController, public IObject, public IRewindPageHost {
 public:
     // The HUD's side of the race view: whoever draws the in-race overprints observes the
     // race controller and the race and loads the race overprint from the controller's
@@ -200,7 +201,7 @@ public:
     // The player asked for a rewind: the race's input is held and its rewind module starts;
     // EndRewind is the mirror.
     void BeginRewind();
-    void EndRewind();
+    void EndRewind() override;
     // The wreck sequence is over: unless the race is over, the race is paused and the
     // observers hear kEventWreckSequenceOver.
     void OnWreckSequenceEnd();
