@@ -52,6 +52,7 @@ RaceController::~RaceController()
 {
     if (CAbsRace* race = CurrentRace.Get()) race->RemoveObserver(this);
     IRewindModule::Withdraw(m_pRewindModule);
+    IReplayModule::Withdraw(m_pReplayModule);
     MemDeleteObject(m_pReplayModule);
     MemDeleteObject(m_pRewindModule);
     MemDeleteObject(m_pStepController);
@@ -83,7 +84,8 @@ void RaceController::SetupStepController(CAbsRace* race, Replay::ReplaySettings*
     if (!vcr) return;
     m_pReplayModule = MemNew<ReplayModule>(vcr);
     m_pRewindModule = MemNew<RewindModule>(vcr);
-    // The rewind page reaches the module from below the game flow.
+    // The replay and rewind pages reach the modules from below the game flow.
+    IReplayModule::Publish(m_pReplayModule);
     IRewindModule::Publish(m_pRewindModule);
 }
 

@@ -7,6 +7,8 @@
 #include "game/flow/Background3dConfig.h"
 #include "game/flow/FindSingleStagePosition.h"
 #include "game/flow/modules/CamSettingsModule.h"
+#include "game/flow/modules/IMusicGame.h"
+#include "game/audio/SoundManager.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/reflection/TypeDescriptors.h"
@@ -749,4 +751,15 @@ void RaceMacroController::FillRaceEntries()
                 entry.ChampionshipPoints = item->GetPoints();
         }
     }
+}
+
+void RaceMacroController::OnReplayShown()
+{
+    if (IMusicGame* music = GetModule<IMusicGame>()) music->PlayTrack(1);
+}
+
+void RaceMacroController::OnReplayLeft()
+{
+    if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance()) sounds->ResetSounds();
+    if (IMusicGame* music = GetModule<IMusicGame>()) music->Stop();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "fsm/FSMParameterList.h"
+#include "game/flow/machine/IReplayPageHost.h"
 #include "game/flow/machine/IRewindPageHost.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/gamedata/config/OverprintConfig.h"
@@ -28,7 +29,7 @@ class ReplayModule;
 class RewindModule;
 class SaveScreenshotsRaceElement;
 
-class RaceMacroController : public CMacroController, public IObject, public IRewindPageHost {
+class RaceMacroController : public CMacroController, public IObject, public IReplayPageHost, public IRewindPageHost {
 public:
     // The HUD's side of the race view: whoever draws the in-race overprints observes the
     // race controller and the race and loads the race overprint from the controller's
@@ -202,6 +203,10 @@ public:
     // EndRewind is the mirror.
     void BeginRewind();
     void EndRewind() override;
+    // The replay page is shown: the race music plays; it is left: the race's sounds and
+    // music stop.
+    void OnReplayShown() override;
+    void OnReplayLeft() override;
     // The wreck sequence is over: unless the race is over, the race is paused and the
     // observers hear kEventWreckSequenceOver.
     void OnWreckSequenceEnd();
