@@ -55,7 +55,7 @@ void CodriverRaceController::RallyCheck(int splits)
     if (!m_tree) return;
     const RaceStandings* standings = RaceStandings::Current();
     // The facts are worked out once per new split count; otherwise the last ones stay.
-    if (standings && splits > m_iLastSplit) {
+    if (standings && !standings->Entries.empty() && splits > m_iLastSplit) {
         m_iLastSplit = splits;
         ComputeFacts(m_Info, splits, *standings, CodriverSplitTimeController::PlayerEntry(*standings));
     }

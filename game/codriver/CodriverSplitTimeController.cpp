@@ -69,7 +69,8 @@ void CodriverSplitTimeController::CheckSplit(int splits)
     if (splits <= m_iLastSplit || !m_tree) return;
     m_iLastSplit = splits;
     const RaceStandings* standings = RaceStandings::Current();
-    if (!standings) return;
+    // A race whose mode fills no entries (no lone stage) has nothing to compare.
+    if (!standings || standings->Entries.empty()) return;
     CAbsRace* race = CurrentRace.Get();
     if (!ComputeFacts(m_Info, splits, *standings, PlayerEntry(*standings), race && race->IsOnline())) return;
     CodriverMessageNode::Result result;

@@ -183,8 +183,11 @@ void BaseChampionshipMacroController::RebuildRallyAchievements()
     ReportEvent("END_CHAMP_RALLY");
 }
 
-void BaseChampionshipMacroController::EndChampionship()
+void BaseChampionshipMacroController::OnChampionshipEventEnd()
 {
+    m_iFinishedEvents = 0;
+    while (m_iFinishedEvents < m_pConfig->GetRallyCount() && m_pConfig->FinishedRally(m_iFinishedEvents, 0))
+        ++m_iFinishedEvents;
     const GameData::EventResult& standings = m_pConfig->GetResults();
     uint32_t leading = 0;
     while (leading < standings.GetCount() && IsPlayerEntry(standings.GetResult(leading), PlayerCount())) ++leading;
@@ -226,7 +229,7 @@ void BaseChampionshipMacroController::OnRaceExit(const FSMLabel& returnLabel)
     }
     RebuildRallyAchievements();
     if (m_pConfig->EndRace() == kEnded) {
-        EndChampionship();
+        OnChampionshipEventEnd();
         ResetGhosts();
         return;
     }

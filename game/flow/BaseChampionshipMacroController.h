@@ -65,6 +65,9 @@ public:
     // Whether the championship plays, in order and in number, the official calendar with
     // the official team category.
     bool IsOfficialCalendar();
+    // The rallies the first player finished (classified, not retired) from the first on, up
+    // to the first he did not: counted when the championship ends.
+    int32_t GetFinishedEventCount() const { return m_iFinishedEvents; }
 
 protected:
     struct Names {
@@ -85,8 +88,12 @@ private:
     // the next stage's ghost headers.
     void SetContinuationStep();
     void RebuildRallyAchievements();
-    void EndChampionship();
+    // The championship's last event is over: the finished rallies are counted, the
+    // achievements hear "END_CHAMP" and the next step is the championship's end (saving a
+    // new ghost first).
+    void OnChampionshipEventEnd();
 
     Names m_names;
     AchievementData m_achievement;
+    int32_t m_iFinishedEvents = 0;
 };

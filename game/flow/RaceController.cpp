@@ -51,6 +51,8 @@ RaceController::RaceController(Replay::ReplaySettings* replaySettings)
 RaceController::~RaceController()
 {
     if (CAbsRace* race = CurrentRace.Get()) race->RemoveObserver(this);
+    IRewindModule::Withdraw(m_pRewindModule);
+    IReplayModule::Withdraw(m_pReplayModule);
     MemDeleteObject(m_pReplayModule);
     MemDeleteObject(m_pRewindModule);
     MemDeleteObject(m_pStepController);
@@ -82,6 +84,9 @@ void RaceController::SetupStepController(CAbsRace* race, Replay::ReplaySettings*
     if (!vcr) return;
     m_pReplayModule = MemNew<ReplayModule>(vcr);
     m_pRewindModule = MemNew<RewindModule>(vcr);
+    // The replay and rewind pages reach the modules from below the game flow.
+    IReplayModule::Publish(m_pReplayModule);
+    IRewindModule::Publish(m_pRewindModule);
 }
 
 void RaceController::BindActions()
@@ -108,8 +113,8 @@ void RaceController::UpdateInput(float dt)
         if (!paused) {
             ProcessAction(m_aActions[4], kCommandShowGhost, dt);
             ProcessAction(m_aActions[5], kCommandShowSpline, dt);
+            UpdateWreckTimer(dt);
         }
-        if (m_pRewindModule && CanRewind()) UpdateRewind(dt);
     }
     if (paused) return;
     // The wreck sequence leaves the player the cameras; the overlay holds them too.
@@ -120,17 +125,25 @@ void RaceController::UpdateInput(float dt)
     if (m_bRunning && !HasActionMapDevice()) Notify(kEventPauseRequest, 0);
 }
 
-void RaceController::UpdateRewind(float dt)
+void RaceController::UpdateWreckTimer(float step)
 {
     // A rewind needs the button held a moment, so that a tap does not spend one.
     if (m_bRewindHeld) {
-        m_fRewindHoldTime += dt;
-        if (m_fRewindHoldTime > m_fRewindHoldDelay) {
+        if (m_fRewindHoldTime < m_fRewindHoldDelay) m_fRewindHoldTime += step;
+        if (m_fRewindHoldTime >= m_fRewindHoldDelay) {
             m_bRewindHeld = false;
-            RequestRewind();
+            // A rewind that may not run now ends the hold quietly: the player presses again.
+            if (IsRewindRequestAllowed()) RequestRewind();
         }
     }
-    ProcessAction(m_aActions[3], kCommandRewind, dt);
+    ProcessAction(m_aActions[3], kCommandRewind, step);
+}
+
+bool RaceController::IsRewindRequestAllowed() const
+{
+    const CAbsRace* race = CurrentRace.Get();
+    if (!race || race->IsPaused() || race->HasEnded() || race->IsOverSent()) return false;
+    return m_pRewindModule && CanRewind();
 }
 
 bool RaceController::HasActionMapDevice() const

@@ -82,11 +82,19 @@ public:
     // One action's press, repeats and release for this frame.
     void ProcessAction(ActionRecord& record, int32_t command, float dt);
     // The frame's input step, in this order: unless the overlay holds the actions or the
-    // wreck blocks them, the pause, then (the race running) the ghost and spline toggles, and
-    // the rewind step while a rewind is possible; nothing more while the race is paused; the
-    // two camera actions unless the overlay holds them; last, a pause request when the game
+    // wreck blocks them, the pause, then (the race not paused) the ghost and spline toggles
+    // and the rewind hold (UpdateWreckTimer); nothing more while the race is paused; the two
+    // camera actions unless the overlay holds them; last, a pause request when the game
     // action map has lost its device while the race runs.
     void UpdateInput(float dt);
+    // The rewind hold, one step of `step` seconds: a pressed rewind arms a timer; once it
+    // has run for the hold delay it is disarmed, and the rewind is asked for (RequestRewind)
+    // only when the race is there, neither paused nor over, and the rewind module allows a
+    // rewind now; otherwise the hold ends with nothing sent. Then the rewind action itself
+    // is read (it arms the timer).
+    void UpdateWreckTimer(float step);
+    bool IsWreckTimerArmed() const { return m_bRewindHeld; }
+    float GetWreckTimerElapsed() const { return m_fRewindHoldTime; }
     void BindActions();
 
     int SetGhostVisible(bool shown);
@@ -121,9 +129,8 @@ public:
     float GetLastStep() const { return m_fLastStep; }
 
 private:
-    // The rewind hold: a rewind is asked for once the action was held for the delay; then
-    // the rewind action's own step.
-    void UpdateRewind(float dt);
+    // Whether the rewind the hold asks for may be sent now.
+    bool IsRewindRequestAllowed() const;
     // Whether a device reads the game action map (true without an input system or map).
     bool HasActionMapDevice() const;
 

@@ -5,6 +5,20 @@
 #include "libs/gamelib/RaceEvents.h"
 
 #include "game/flow/Background3dConfig.h"
+#include "game/flow/FindSingleStagePosition.h"
+#include "game/flow/modules/CamSettingsModule.h"
+#include "game/flow/modules/IMusicGame.h"
+#include "game/audio/SoundManager.h"
+#include "game/flow/modules/InRaceResultsModule.h"
+#include "game/gamedata/containers/EventContainer.h"
+#include "game/gamedata/reflection/TypeDescriptors.h"
+#include "game/gamedata/results/ChampItemResults.h"
+#include "game/gamedata/results/EventResult.h"
+#include "game/gamedata/results/RallyItemResults.h"
+#include "game/gamedata/stats/observer/QELRaceObserver.h"
+#include "game/overprints/RaceParticipants.h"
+#include "libs/db/Queries.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "game/flow/ReplayModule.h"
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/gamedata/containers/RaceEvent.h"
@@ -85,7 +99,7 @@ RaceMacroController::RaceMacroController(void* package, int32_t)
     if (m_pEntryPackage && m_pEntryPackage->GetMemberCount()) {
         if (auto* overprint = static_cast<GameData::OverprintConfig*>(PackageMember(m_pEntryPackage, "OverprintConfig")))
             m_overprint = *overprint;
-        ReadBackground(m_pEntryPackage, ZUN::CObjectId("ToRace"));
+        ReadBackground3dConfig(m_pEntryPackage, ZUN::CObjectId("ToRace"));
         if (auto* params = static_cast<FSMParameterList*>(PackageMember(m_pEntryPackage, "FSMParams")))
             m_flowParameters = *params;
     }
@@ -180,7 +194,7 @@ void RaceMacroController::OnInviteRequest()
     CMacroController::OnInviteRequest();
 }
 
-void RaceMacroController::ReadBackground(ZUN::Metadata::DataPackageClass* package, const ZUN::CObjectId& entryName)
+void RaceMacroController::ReadBackground3dConfig(ZUN::Metadata::DataPackageClass* package, const ZUN::CObjectId& entryName)
 {
     m_background = BackgroundSelection();
     auto* config = static_cast<Background3dConfig*>(PackageMember(package, "BackGround3dConfig"));
@@ -223,9 +237,13 @@ void RaceMacroController::OnRaceEvent(IObject* source, int32_t code, uintptr_t d
         if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>()) behaviour->OnRaceEnded();
         break;
     case RaceEvent_VehicleFinished:
+        RecordVehicleEvent(code, data);
+        break;
     case RaceEvent_LapCompleted:
     case RaceEvent_PartialTime:
         RecordVehicleEvent(code, data);
+        // The co-driver compares the split times as they come.
+        if (!CurrentRace->IsOnline()) CopySingleStageEntries();
         break;
     case RaceEvent_ResultsRequested:
         // The results are in: the in-race states may move on.
@@ -369,6 +387,8 @@ void RaceMacroController::StartRace()
     Overprints::SetRestoreMark(true);
     // The game observers attach to the race now running.
     PortalsManager::GetInstance()->NotifyRaceRunning(true, CurrentRace);
+    // An online race's entries are the online module's.
+    if (CurrentRace.Get() && !CurrentRace->IsOnline()) FillRaceEntries();
 }
 
 void RaceMacroController::ExitRace()
@@ -389,7 +409,7 @@ void RaceMacroController::ExitRace()
         return;
     }
     mode->OnRaceExit(FSMLabel(std::string_view(label)));
-    ReadBackground(m_pEntryPackage, ZUN::CObjectId("FromRace"));
+    ReadBackground3dConfig(m_pEntryPackage, ZUN::CObjectId("FromRace"));
 }
 
 void RaceMacroController::ReleasePreloadContexts()
@@ -473,10 +493,28 @@ void RaceMacroController::AttachRace()
 
 void RaceMacroController::PrepareRace()
 {
+    CAbsRace* race = CurrentRace.Get();
+    if (!race) return;
     AttachToRace();
     // Nothing of the race is shown or run until the start enables its world again.
-    if (RenderLib::Base3dWorld* world = WorldOf(CurrentRace.Get())) world->SetEnabledAll(ZUN::kWorldDisabled);
+    if (RenderLib::Base3dWorld* world = WorldOf(race)) world->SetEnabledAll(ZUN::kWorldDisabled);
+    if (QELRaceObserver* observer = QELRaceObserver::GetInstance()) observer->BeginRaceStats(race);
+    m_iPhotoModeCameraSet = -1;
+    cameralib::CXR_CameraMng* cameras = race->GetCameraManager();
+    if (cameras) {
+        const ZUN::CObjectId photoSet(kPhotoModeCameraSet);
+        for (size_t i = 0; i < cameras->GetEntryCount(); ++i) {
+            const cameralib::CXR_Camera* set = cameras->GetEntry(i);
+            if (set && set->GetNameId().IsEqual(photoSet)) {
+                m_iPhotoModeCameraSet = int32_t(i);
+                break;
+            }
+        }
+        if (const ICamSettingsModule* settings = GetModule<ICamSettingsModule>()) settings->ApplyTo(*cameras);
+    }
     BindVehicleDamage();
+    if (const IPlayerChoices* choices = GetModule<IPlayerChoices>())
+        SetFlowParameter("IsSuperSS", DB::IsTrackSuperSpecialStage(choices->GetTrack()));
 }
 
 void RaceMacroController::BindVehicleDamage()
@@ -633,4 +671,99 @@ void RaceMacroController::RecordVehicleEvent(int32_t code, uintptr_t data)
     }
     if (!settings || !vehicle || vehicle->index < 0 || size_t(vehicle->index) >= settings->Partecipant.Count()) return;
     m_pRaceEvent->OnRaceEvent(code, settings->Partecipant[size_t(vehicle->index)], sector);
+}
+
+GameData::EventContainer* RaceMacroController::GetEventChain() const
+{
+    const auto* results = dynamic_cast<const InRaceResultsModule*>(GetModule<IInRaceResults>());
+    return results ? results->GetCurrentEvent() : nullptr;
+}
+
+namespace {
+
+// The current race's participants in roster order; false without a current race.
+bool CollectRaceParticipants(ZUN::CGrowableArray<CVehicleCfg*>& participants)
+{
+    if (!CurrentRace.Get()) return false;
+    RaceParticipants::CollectCurrentRace(participants);
+    return true;
+}
+
+void CopySplitTimes(RaceStandings::Entry& entry, const CVehicleCfg& participant)
+{
+    for (int k = 0; k < RaceStandings::kMaxSplits; ++k) entry.SplitTimes[k] = participant.Results.fPartialRaceTime[k];
+}
+
+// How many of a container's events are behind it: while one runs, the ones before it.
+uint32_t FinishedEvents(const GameData::EventContainer& container)
+{
+    return container.GetCurrentEvent() > 0 ? uint32_t(container.GetCurrentEvent()) : 0u;
+}
+
+// The standings item of a participant when it is of that class, else null.
+template <typename Item>
+const Item* StandingsItem(const GameData::EventContainer* container, const ZUN::TypeDescriptor& itemType,
+                          const ParticipantId& participant)
+{
+    const GameData::EventResult* standings = container ? container->GetResults() : nullptr;
+    const GameData::ItemResults* item = standings ? standings->FindResult(participant) : nullptr;
+    return item && item->GetTypeDescriptor()->IsA(itemType) ? static_cast<const Item*>(item) : nullptr;
+}
+
+} // namespace
+
+void RaceMacroController::CopySingleStageEntries()
+{
+    GameData::EventContainer* chain = GetEventChain();
+    if (!chain || !HasSingleStageContainer(chain)) return;
+    ZUN::CGrowableArray<CVehicleCfg*> participants;
+    if (!CollectRaceParticipants(participants)) return;
+    RaceStandings& standings = CurrentRace->GetStandings();
+    standings.Entries.resize(participants.Count());
+    for (size_t i = 0; i < participants.Count(); ++i) CopySplitTimes(standings.Entries[i], *participants[i]);
+}
+
+void RaceMacroController::FillRaceEntries()
+{
+    GameData::EventContainer* chain = GetEventChain();
+    if (!chain || !HasSingleStageContainer(chain)) return;
+    ZUN::CGrowableArray<CVehicleCfg*> participants;
+    if (!CollectRaceParticipants(participants)) return;
+    RaceStandings& standings = CurrentRace->GetStandings();
+    GameData::EventContainer* rally = chain->FindInChain(GameData::kRallyContainerType);
+    GameData::EventContainer* championship = chain->FindInChain(GameData::kChampionshipContainerType);
+    const uint32_t ralliesStages = rally ? FinishedEvents(*rally) : 0u;
+    const uint32_t championshipRallies = championship ? FinishedEvents(*championship) : 0u;
+    standings.LastStageOfRally = rally && rally->GetEventCount() == ralliesStages + 1;
+    standings.Entries.assign(participants.Count(), RaceStandings::Entry());
+    for (size_t i = 0; i < participants.Count(); ++i) {
+        const CVehicleCfg& participant = *participants[i];
+        RaceStandings::Entry& entry = standings.Entries[i];
+        entry.Participant = participant.ParticipantHash;
+        CopySplitTimes(entry, participant);
+        entry.OutOfRace = participant.Results.bOut || participant.Results.bDisconnected;
+        // The rally's and the championship's standings stand as their finished events left
+        // them: before the first is finished nobody has a time or points yet.
+        if (ralliesStages > 0) {
+            if (const auto* item = StandingsItem<GameData::RallyItemResults>(rally, GameData::kRallyItemResultsType,
+                                                                               entry.Participant))
+                entry.TimeBeforeStage = item->GetTotalTime();
+        }
+        if (championshipRallies > 0) {
+            if (const auto* item = StandingsItem<GameData::ChampItemResults>(
+                    championship, GameData::kChampItemResultsType, entry.Participant))
+                entry.ChampionshipPoints = item->GetPoints();
+        }
+    }
+}
+
+void RaceMacroController::OnReplayShown()
+{
+    if (IMusicGame* music = GetModule<IMusicGame>()) music->PlayTrack(1);
+}
+
+void RaceMacroController::OnReplayLeft()
+{
+    if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance()) sounds->ResetSounds();
+    if (IMusicGame* music = GetModule<IMusicGame>()) music->Stop();
 }

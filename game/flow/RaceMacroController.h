@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "fsm/FSMParameterList.h"
+#include "game/flow/machine/IReplayPageHost.h"
+#include "game/flow/machine/IRewindPageHost.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/flow/WreckEffectRaceElement.h"
@@ -20,13 +22,14 @@ class Base3dWorld;
 }
 class CAbsRace;
 namespace GameData {
+class EventContainer;
 class RaceEvent;
 }
 class ReplayModule;
 class RewindModule;
 class SaveScreenshotsRaceElement;
 
-class RaceMacroController : public CMacroController, public IObject {
+class RaceMacroController : public CMacroController, public IObject, public IReplayPageHost, public IRewindPageHost {
 public:
     // The HUD's side of the race view: whoever draws the in-race overprints observes the
     // race controller and the race and loads the race overprint from the controller's
@@ -98,9 +101,30 @@ public:
     // controller observes the race from here on, the mode's race behaviour hears of it. The
     // race is released with this controller unless something released it before.
     void AttachRace();
-    // Before the count-down: the race is observed and its world switched off until the
-    // start.
+    // Before the count-down, nothing without a current race: the race is observed and its
+    // world switched off until the start; the race observer starts its records for the race;
+    // the index of the race cameras' "PhotoModeCameras" set is kept for the photo mode; the
+    // camera settings go to the race's cameras; the vehicle-damage module takes the car; the
+    // flow switch "IsSuperSS" tells whether the chosen track is a super special stage (left
+    // as it was without the player-choices module).
     void PrepareRace();
+    static constexpr const char* kPhotoModeCameraSet = "PhotoModeCameras";
+    // The index PrepareRace found among the race cameras' sets; -1 without one.
+    int32_t GetPhotoModeCameraSet() const { return m_iPhotoModeCameraSet; }
+
+    // The event chain the mode's in-race results follow (null without the module or a chain).
+    GameData::EventContainer* GetEventChain() const;
+    // At the start of an offline race run in a lone-stage container: the current race's
+    // participant entries, one per participant in roster order, each with its participant,
+    // its split times so far and whether it is out, its rally time before this stage (the
+    // rally's standings when it has finished stages) and its championship points (the
+    // championship's standings when it has finished rallies); the last-stage mark is set
+    // when the rally runs its last stage. Nothing without a race, a chain or such a
+    // container.
+    void FillRaceEntries();
+    // After a lap or a split time of an offline lone-stage race: the entries' count follows
+    // the participants and each entry takes its participant's split times again.
+    void CopySingleStageEntries();
     // The vehicle-damage module takes the mode's record of the car raced and reaches the
     // current race's local human car through it; the car then carries the damage, dirt and
     // dents the record holds. Nothing without the module or such a car.
@@ -178,7 +202,11 @@ public:
     // The player asked for a rewind: the race's input is held and its rewind module starts;
     // EndRewind is the mirror.
     void BeginRewind();
-    void EndRewind();
+    void EndRewind() override;
+    // The replay page is shown: the race music plays; it is left: the race's sounds and
+    // music stop.
+    void OnReplayShown() override;
+    void OnReplayLeft() override;
     // The wreck sequence is over: unless the race is over, the race is paused and the
     // observers hear kEventWreckSequenceOver.
     void OnWreckSequenceEnd();
@@ -215,7 +243,7 @@ public:
 
     // Reads the named entry of the package's "BackGround3dConfig" into the selection
     // (cleared first; nothing more without such a member).
-    void ReadBackground(ZUN::Metadata::DataPackageClass* package, const ZUN::CObjectId& entry);
+    void ReadBackground3dConfig(ZUN::Metadata::DataPackageClass* package, const ZUN::CObjectId& entry);
     const BackgroundSelection& GetBackgroundSelection() const { return m_background; }
     const GameData::OverprintConfig& GetOverprintConfig() const { return m_overprint; }
     const FSMParameterList& GetFlowParameters() const { return m_flowParameters; }
@@ -257,4 +285,5 @@ private:
     CAbsRace* m_pBuiltRace = nullptr;
     // Refreshed at each race view set-up.
     IModule* m_pViewDamageModule = nullptr;
+    int32_t m_iPhotoModeCameraSet = -1;
 };

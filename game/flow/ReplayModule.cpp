@@ -2,6 +2,7 @@
 
 #include "game/flow/VCR.h"
 #include "game/input/InputItemContainer.h"
+#include "libs/cameralib/core/CameraMng.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
@@ -122,3 +123,23 @@ bool ReplayModule::IsReplayFinished() const { return m_pVcr->IsReplayFinished();
 bool ReplayModule::IsInPlaybackMode() const { return m_pVcr->IsInPlaybackMode(); }
 uint32_t ReplayModule::GetLastFrame() const { return m_pVcr->GetLastFrame(); }
 uint32_t ReplayModule::GetPlaybackFrame() const { return m_pVcr->GetPlaybackFrame(); }
+
+bool ReplayModule::IsTimingStarted() const
+{
+    const CAbsRace* race = m_pVcr ? m_pVcr->GetRace() : nullptr;
+    return race && race->GetRaceClock() > 0.0f;
+}
+
+void ReplayModule::NextCamera()
+{
+    CAbsRace* race = m_pVcr ? m_pVcr->GetRace() : nullptr;
+    if (cameralib::CXR_CameraMng* cameras = race ? race->GetCameraManager() : nullptr) cameras->SelectNextCamera();
+}
+
+ZUN::CObjectId ReplayModule::GetCurrentCameraName() const
+{
+    const CAbsRace* race = m_pVcr ? m_pVcr->GetRace() : nullptr;
+    cameralib::CXR_CameraMng* cameras = race ? race->GetCameraManager() : nullptr;
+    const cameralib::CXR_Camera* shown = cameras ? cameras->GetActiveLeafCamera() : nullptr;
+    return shown ? shown->GetNameId() : ZUN::CObjectId();
+}

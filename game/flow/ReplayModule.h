@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <string>
 
-#include "game/flow/machine/Module.h"
+#include "game/flow/machine/IReplayModule.h"
 
 class VCR;
 namespace Input {
 class InputItemContainer;
 }
 
-class ReplayModule : public IModule {
+class ReplayModule : public IReplayModule {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"ReplayModule", &IModule::kType};
+    static constexpr ZUN::TypeDescriptor kType{"ReplayModule", &IReplayModule::kType};
     static constexpr const char* kActionsFile = "Data\\ReplayActions.xml";
 
     explicit ReplayModule(VCR* vcr, const char* actionsFile = kActionsFile);
@@ -27,16 +27,25 @@ public:
     Input::InputItemContainer* GetActions() const { return m_pActions; }
     const std::string& GetActionsError() const { return m_actionsError; }
 
-    void Play();
-    void Pause();
+    void Play() override;
+    void Pause() override;
     // x: the speed control's travel, 0 to 1 (half is the normal speed).
-    void PlayBackward(float x);
-    void PlayForward(float x);
+    void PlayBackward(float x) override;
+    void PlayForward(float x) override;
     // Whole seconds, landing just after a key frame so the frame shows at once.
     void SkipBack(uint32_t seconds);
-    void SkipForward(uint32_t seconds);
+    void SkipForward(uint32_t seconds) override;
+    void SkipBackward(uint32_t seconds) override { SkipBack(seconds); }
+    uint32_t GetPosition() const override { return GetPlaybackFrame(); }
+    uint32_t GetLength() const override { return GetLastFrame(); }
+    // The race clock the replay shows has started.
+    bool IsTimingStarted() const override;
+    // The race's cameras (nothing without them).
+    void NextCamera() override;
+    ZUN::CObjectId GetCurrentCameraName() const override;
+    Input::InputItemContainer* GetInputActions() const override { return m_pActions; }
     void StartReplay();
-    bool IsPlaying() const;
+    bool IsPlaying() const override;
     bool IsReplayFinished() const;
     bool IsInPlaybackMode() const;
     uint32_t GetLastFrame() const;

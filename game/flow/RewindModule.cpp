@@ -1,5 +1,7 @@
 #include "game/flow/RewindModule.h"
 
+#include "libs/cameralib/core/CameraMng.h"
+
 #include <cmath>
 
 #include "game/audio/RororSfxHelper.h"
@@ -89,6 +91,12 @@ bool RewindModule::HasRecordedData() const { return m_pRewind && m_pRewind->GetL
 uint32_t RewindModule::GetRewindsUsed() const { return m_pRewind ? m_pRewind->GetRewindCount() : 0; }
 uint32_t RewindModule::GetAvailableFrames() const { return m_pRewind ? m_pRewind->GetLength() : 0; }
 uint32_t RewindModule::GetRewindPosition() const { return m_pRewind ? m_pRewind->GetPosition() : 0; }
+
+void RewindModule::NextCamera()
+{
+    CAbsRace* race = m_pVcr ? m_pVcr->GetRace() : nullptr;
+    if (cameralib::CXR_CameraMng* cameras = race ? race->GetCameraManager() : nullptr) cameras->SelectNextCamera();
+}
 
 void RewindModule::SetTargetSpeed(float speed, float smoothing)
 {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/flow/machine/Module.h"
+#include "game/flow/machine/IRewindModule.h"
 #include "game3d/graphic_component/dressing/GameConfig.h"
 
 class CXR_SoundLib;
@@ -17,9 +17,9 @@ namespace Replay {
 class RewindModeLogic;
 }
 
-class RewindModule : public IModule {
+class RewindModule : public IRewindModule {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"RewindModule", &IModule::kType};
+    static constexpr ZUN::TypeDescriptor kType{"RewindModule", &IRewindModule::kType};
     static constexpr const char* kActionsFile = "Data\\RewindActions.xml";
     // Half travel of the speed control: the normal speed.
     static constexpr float kNormalSpeed = 0.5f;
@@ -42,7 +42,13 @@ public:
     bool HasRecordedData() const;
     uint32_t GetRewindsUsed() const;
     // speed: signed control travel, below 0 backwards.
-    void SetTargetSpeed(float speed, float smoothing);
+    void SetTargetSpeed(float speed, float smoothing) override;
+    void Brake(float ramp) override { SetSpeedImmediate(ramp); }
+    uint32_t GetPosition() const override { return GetRewindPosition(); }
+    uint32_t GetLength() const override { return GetAvailableFrames(); }
+    // The race's cameras select their next camera (nothing without them).
+    void NextCamera() override;
+    Input::InputItemContainer* GetInputActions() const override { return m_pActions; }
     uint32_t GetAvailableFrames() const;
     uint32_t GetRewindPosition() const;
     void Update(float time, float dt);

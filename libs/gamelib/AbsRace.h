@@ -11,6 +11,7 @@
 #include "libs/gamelib/Overprint3DContainer.h"
 #include "libs/gamelib/RaceEvents.h"
 #include "libs/gamelib/RaceFlow.h"
+#include "libs/gamelib/RaceStandings.h"
 #include "libs/gamelib/VData.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/genericlib/Publisher.h"
@@ -244,6 +245,11 @@ public:
     CXR_BaseVehicleManager* GetVehicleManager() const { return m_pVehicleManager; }
     // The UI pages drawn in the scene (labels over the cars), updated after the graphics.
     Overprint3DContainer& GetOverprint3D() { return m_oOverprint3D; }
+    // The race's participant entries as the co-driver comments them (the game mode fills
+    // them at the start and refreshes the split times as the race goes); the standings of
+    // the race made last are the current ones.
+    RaceStandings& GetStandings() { return m_oStandings; }
+    const RaceStandings& GetStandings() const { return m_oStandings; }
     // The catalogue file the race's vehicles read (null: none).
     void SetComponentsFile(const char* file) { m_szComponentsFile = file; }
     // The schedule the race runs (the program's when none is set).
@@ -299,6 +305,7 @@ protected:
     const char* m_szComponentsFile = nullptr;
     RaceFlow* m_pFlow = nullptr;
     Overprint3DContainer m_oOverprint3D;
+    RaceStandings m_oStandings;
     bool m_bStartWasRestart = false;
     cameralib::CXR_CameraMng* m_pCameras = nullptr;
     int m_iInputMode = 0;

@@ -233,6 +233,19 @@ void QEL_PreLoadingStep::AddJob(int32_t participant, bool glass, TextureWriteDat
     m_jobLog.push_back({participant, glass, false});
 }
 
+void QEL_PreLoadingStep::PrepareParticipants(const CAbsRaceSettings& settings,
+                                             const std::function<void(int32_t)>& prepare)
+{
+    for (int32_t i = 0; i < settings.GetRacingCount(); ++i) {
+        if (IsLocalHuman(*settings.Partecipant[i])) {
+            prepare(i);
+            break;
+        }
+    }
+    for (int32_t i = 0; i < settings.GetRacingCount(); ++i)
+        if (!IsLocalHuman(*settings.Partecipant[i])) prepare(i);
+}
+
 void QEL_PreLoadingStep::StartTextureJobs(RaceConstruction::RaceData& data, bool glass)
 {
     QEL_GraphicResourceManager& graphics = *data.m_pGraphics;
@@ -247,17 +260,8 @@ void QEL_PreLoadingStep::StartTextureJobs(RaceConstruction::RaceData& data, bool
         return found ? found->GetObject() : nullptr;
     };
     if (!glass) {
-        // The first local human (its textures are the large ones), then every participant
-        // that is not a local human; a second local human gets none.
         std::vector<int32_t> order;
-        for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
-            if (IsLocalHuman(*s.Partecipant[i])) {
-                order.push_back(i);
-                break;
-            }
-        }
-        for (int32_t i = 0; i < s.GetRacingCount(); ++i)
-            if (!IsLocalHuman(*s.Partecipant[i])) order.push_back(i);
+        PrepareParticipants(s, [&order](int32_t i) { order.push_back(i); });
         for (int32_t i : order) {
             const CVehicleCfg& p = *s.Partecipant[i];
             const bool local = IsLocalHuman(p);

@@ -5,6 +5,7 @@
 // skips straight to the race set.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace RaceConstruction {
 class RaceData;
 }
+class CAbsRaceSettings;
 class CComposedTextureRender;
 class TextureWriteData;
 
@@ -56,6 +58,11 @@ public:
     // The participant whose driver texts were posted for this race; -1 for none.
     int32_t GetDriverTextsParticipant() const { return m_driverTexts; }
     const std::vector<ZUN::CObjectId>& GetRequestedIds() const { return m_requestedIds; }
+
+    // The racing participants in the order they are prepared: the first local human (its
+    // textures are the large ones) alone, then every participant that is not a local human,
+    // in order; a second local human is prepared by neither pass.
+    static void PrepareParticipants(const CAbsRaceSettings& settings, const std::function<void(int32_t)>& prepare);
 
     // The set asked for the participants' car resources.
     static constexpr ZUN::CObjectId kPreLoadingSet{"PreLoading"};

@@ -156,6 +156,23 @@ TEST_F(MessageTree, TheSplitCheckRunsOncePerNewSplitAndPostsEvenAnEmptyResult)
     EXPECT_FALSE(noTree.HasNotification());
 }
 
+// A race whose mode fills no entries (a race outside a lone stage keeps its table empty)
+// has no split comment; once the entries are there the same split is commented.
+TEST_F(MessageTree, AnEmptyStandingsTableGivesNoSplitComment)
+{
+    Write("Data/SplitTimes.xml", "<SplitTimeList><SplitTime>"
+                                 "<SplitTime messageGroupId=\"LEADING\">" + Query("CurrentPosition", "1") +
+                                 "</SplitTime></SplitTime></SplitTimeList>");
+    RaceStandings s;
+    Split split(nullptr, nullptr, "Data/SplitTimes.xml");
+    split.CheckSplit(1);
+    EXPECT_FALSE(split.HasNotification());
+    Fill(s, 40.0f, 80.0f);
+    split.Reset();
+    split.CheckSplit(1);
+    EXPECT_TRUE(split.HasNotification());
+}
+
 TEST_F(MessageTree, TheRallyCheckRunsOnceWhenArmedAndPostsNoEmptyResult)
 {
     Write("Data/CodriverRallyChampionship.xml",

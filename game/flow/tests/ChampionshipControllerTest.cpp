@@ -143,6 +143,7 @@ TEST_F(ChampGame, AChampionshipRunsItsRalliesAndReportsStageRallyAndChampionship
     EXPECT_EQ(completed[1].RallyID, kSampleRally);
     EXPECT_EQ(a.m_CompletedRalliesByPlayer[1].m_CompletedRallies.Count(), 0u);
     EXPECT_FALSE(a.m_bIsOfficialCalendar) << "two rallies where the official calendar has one";
+    EXPECT_EQ(mode.GetFinishedEventCount(), 2) << "the player finished both rallies";
     // The player won the first rally's stages, the computer drivers the second's: the
     // standings are led by one of them, so no player leads.
     const GameData::EventResult& standings = mode.GetConfig().GetResults();
@@ -213,4 +214,32 @@ TEST_F(ChampGame, AForcedExitEndsTheChampionshipAndSavesANewGhostFirst)
         EXPECT_TRUE(mode.GetReportedEvents().empty());
         Release(mode);
     }
+}
+
+// The rallies finished are counted from the first up to the first the player did not finish:
+// a retirement in the second rally leaves one, though he finishes the third.
+TEST_F(ChampGame, TheFinishedRalliesAreCountedUpToTheFirstOneThePlayerDidNotFinish)
+{
+    ModeFlow flow;
+    SinglePlayerChampionshipMacroController mode;
+    Choose(mode, flow, 1, 3, 1);
+    FSMLabel out;
+    EXPECT_FALSE(mode.OnEvent(FSMLabel("START_GAME"), out));
+    for (int32_t rally = 0; rally < 3; ++rally) {
+        SCOPED_TRACE(rally);
+        ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+        ASSERT_EQ(mode.GetConfig().GetCurrentRallyIndex(), rally);
+        auto* stage = static_cast<GameData::BaseStageContainer*>(
+            mode.GetConfig().GetRootContainer()->FindInChain(GameData::kBaseStageContainerType));
+        ASSERT_NE(stage, nullptr);
+        // A time of 0: the player did not finish the second rally's stage.
+        SetStageTimes(*stage->GetResults(), 1, {rally == 1 ? 0.0f : 100.0f, 91.0f, 92.0f, 93.0f});
+        mode.OnRaceExit(FSMLabel("FromRace"));
+        mode.OnLabel(FSMLabel("FromRace"));
+    }
+    EXPECT_EQ(mode.GetReturnLabel().view(), "GoToEndChamp");
+    EXPECT_FALSE(mode.GetConfig().FinishedRally(1, 0));
+    EXPECT_TRUE(mode.GetConfig().FinishedRally(2, 0));
+    EXPECT_EQ(mode.GetFinishedEventCount(), 1);
+    Release(mode);
 }

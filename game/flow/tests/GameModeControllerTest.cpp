@@ -396,7 +396,7 @@ TEST(RaceController, TheBackgroundEntryIsReadInKindOrder)
     config.Clear(toRace);
     for (const char* kind : {"Vehicle", "Game2d", "Driver", "Track", "Menu2d"})
         config.AddResource(toRace, ZUN::CObjectId(kind), ZUN::CObjectId(std::string("my") + kind));
-    race.ReadBackground(&package, toRace);
+    race.ReadBackground3dConfig(&package, toRace);
     const auto& list = config.Find(toRace)->ResourcesList;
     for (size_t i = 1; i < list.Count(); ++i) EXPECT_FALSE(list[i].Type.IsLess(list[i - 1].Type)) << i;
     EXPECT_TRUE(race.GetBackgroundSelection().vehicle.IsEqual(ZUN::CObjectId("myVehicle")));
@@ -405,7 +405,7 @@ TEST(RaceController, TheBackgroundEntryIsReadInKindOrder)
     EXPECT_TRUE(race.GetBackgroundSelection().menu2dShown && race.GetBackgroundSelection().game2dShown);
     // A package without the member clears the selection.
     ZUN::Metadata::DataPackageClass empty("InformationsPackage");
-    race.ReadBackground(&empty, toRace);
+    race.ReadBackground3dConfig(&empty, toRace);
     EXPECT_FALSE(race.GetBackgroundSelection().menu2dShown);
     EXPECT_TRUE(race.GetBackgroundSelection().vehicle.IsEqual(ZUN::CObjectId()));
 }

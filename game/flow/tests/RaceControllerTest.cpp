@@ -148,6 +148,56 @@ TEST_F(Rig, HoldingRewindForItsDelayAsksForARewindWhileRewindsAreLeft)
     race.RemoveObserver(&raceLog);
 }
 
+// The hold's timer: with no delay the first armed step asks for the rewind; a rewind the
+// module refuses (none left) or a race already over still ends the hold, sending nothing.
+TEST_F(Rig, TheRewindHoldFiresOnItsFirstArmedStepWithNoDelayAndARefusedRewindEndsItQuietly)
+{
+    settings.NumRewind = 1;
+    race.SetComponentsFile(nullptr);
+    ASSERT_TRUE(race.Init(&settings));
+    uint32_t frame = 0;
+    controller = new LoggingController(RaceStepTest::MakeSettings(&frame, 10));
+    controller->AddObserver(&log);
+    race.NotifyCountdownStarted();
+    for (int i = 0; i < 40; ++i) {
+        frame = static_cast<VCR*>(controller->GetStepController())->GetPlaybackFrame();
+        Frames(1, 0.04f);
+    }
+    ASSERT_TRUE(controller->CanRewind());
+    controller->SetRewindHoldDelay(0.0f);
+    Set(Input::kInputRewind, 127);
+    controller->UpdateWreckTimer(0.0f);
+    ASSERT_TRUE(controller->IsWreckTimerArmed()) << "the press arms the timer";
+    EXPECT_EQ(log.Count(RaceController::kEventRewindRequest), 0);
+    controller->UpdateWreckTimer(0.0f);
+    ASSERT_EQ(log.Count(RaceController::kEventRewindRequest), 1) << "a limit of 0 is reached at once";
+    ASSERT_EQ(log.events.back().first, RaceController::kEventRewindRequest);
+    EXPECT_EQ(log.events.back().second, 0) << "the rewinds used so far";
+
+    struct Case {
+        const char* what;
+        int rewinds;
+        bool ended;
+    } cases[] = {{"no rewind left", 0, false}, {"the race is over", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Set(Input::kInputRewind, 0);
+        controller->UpdateWreckTimer(0.04f);
+        settings.NumRewind = c.rewinds;
+        if (c.ended) race.FinishAll();
+        controller->SetRewindHoldDelay(0.1f);
+        Set(Input::kInputRewind, 127);
+        controller->UpdateWreckTimer(0.04f);
+        ASSERT_TRUE(controller->IsWreckTimerArmed());
+        controller->UpdateWreckTimer(0.04f);
+        controller->UpdateWreckTimer(0.04f);
+        EXPECT_TRUE(controller->IsWreckTimerArmed()) << "0.08 s of 0.1";
+        controller->UpdateWreckTimer(0.04f);
+        EXPECT_FALSE(controller->IsWreckTimerArmed()) << "the hold ends at its limit";
+        EXPECT_EQ(log.Count(RaceController::kEventRewindRequest), 1) << "and sends nothing";
+    }
+}
+
 TEST_F(Rig, TheRewindIndicatorCountsTheRacesRewindsDownAsThePlayerAsksForThem)
 {
     settings.NumRewind = 2;

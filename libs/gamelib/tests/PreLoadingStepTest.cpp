@@ -147,6 +147,28 @@ TEST_F(PreLoading, ANewTrackPassesEveryStateAndEndsWhenTheTrackIsTracked)
     EXPECT_EQ(step.GetDriverTextsParticipant(), -1) << "no player-made driver, no driver texts";
 }
 
+// The local human is prepared before everybody else, wherever it stands; a second local
+// human is prepared by neither pass, a remote human like anybody else.
+TEST(PreLoadingOrder, TheLocalHumanComesFirstAndTheOthersKeepTheirOrder)
+{
+    struct Case {
+        std::vector<uint8_t> flags;
+        std::vector<int32_t> order;
+    } cases[] = {
+        {{0, 0, kLocal, 0}, {2, 0, 1, 3}},
+        {{kRemote, kLocal, 0, kLocal}, {1, 0, 2}},
+        {{0, 0}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        CAbsRaceSettings settings;
+        for (uint8_t f : c.flags) settings.AddParticipant()->Flags = f;
+        settings.NumVehicles = int32_t(c.flags.size());
+        std::vector<int32_t> order;
+        QEL_PreLoadingStep::PrepareParticipants(settings, [&order](int32_t i) { order.push_back(i); });
+        EXPECT_EQ(order, c.order);
+    }
+}
+
 TEST_F(PreLoading, OnlyTheFirstPlayerMadeDriverGetsItsTexts)
 {
     const char* custom = "CUSTOM_DRIVER";

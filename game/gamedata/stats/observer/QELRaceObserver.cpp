@@ -173,16 +173,16 @@ void QELRaceObserver::ResetStats()
     if (GameStats::StatsContainer* stats = FindStatsContainer()) stats->Race.Clear();
 }
 
-void QELRaceObserver::BeginRaceStats()
+void QELRaceObserver::BeginRaceStats(const CAbsRace* race)
 {
     ResetStats();
     for (QELChildRaceObserver* child : m_children) child->OnRaceStarted();
     GameStats::StatsContainer* stats = FindStatsContainer();
     if (!stats) return;
-    CAbsRaceSettings* settings = m_pRace ? m_pRace->GetSettings() : nullptr;
+    CAbsRaceSettings* settings = race ? race->GetSettings() : nullptr;
     if (settings) stats->Race.Track = settings->Track.Get64();
     stats->Race.MaxVelocity = 0.0f;
-    const VData* human = m_pRace ? m_pRace->GetHumanVData(0) : nullptr;
+    const VData* human = race ? race->GetHumanVData(0) : nullptr;
     const CVehicleCfg* cfg = human && settings && size_t(human->index) < settings->Partecipant.Count()
                                  ? settings->Partecipant[size_t(human->index)]
                                  : nullptr;

@@ -50,7 +50,10 @@ public:
     // Both trackers afresh, the children told, the "Race" record cleared.
     void ResetStats();
     // A race begins: the record names its stage, car and driver.
-    void BeginRaceStats();
+    void BeginRaceStats() { BeginRaceStats(m_pRace); }
+    // The same for a race being prepared, before it runs and is followed: the records start
+    // afresh and name that race's stage and its local human's car and driver.
+    void BeginRaceStats(const CAbsRace* race);
     // The player's race ended: the result members of the record, then the children.
     void OnPlayerFinished(int32_t position, bool crossedFinishLine);
     void ForwardRaceNotice(int32_t a, int32_t b, int32_t c, CAbsRace* race);
