@@ -15,6 +15,7 @@
 #include "libs/savesystem/PCProfileMng.h"
 #include "fsm/FSMFactory.h"
 #include "fsm/ProceedState.h"
+#include "game/registration/CareerPageRows.h"
 #include "game/registration/FrontEndCreatorRows.h"
 #include "game/registration/PageCreatorRows.h"
 #include "libs/gamelib/AbsRace.h"
@@ -169,6 +170,8 @@ void CGDController::RegisterCareerPageCreators()
 {
     if (auto* factory = Widgets::Descriptors::CPageFactory::GetInstance())
         Registration::RegisterCareerPageCreators(*factory);
+    // The career's page controllers, from the career libraries the program loaded.
+    if (CFSMFactory* flows = CFSMFactory::GetInstance()) Registration::RegisterCareerControllerCreators(*flows);
 }
 
 void CGDController::RegisterStateCreators()

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/flow/App.h"
+#include "game/flow/GDController.h"
 #include "game/flow/StartReport.h"
 #include "game/feedback/SoundInputProviderBuilder.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
@@ -14,6 +15,7 @@
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/QelPilotXmlParser.h"
+#include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/db/QelVehicleXmlParser.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
@@ -62,6 +64,10 @@ CInitPhaseMacroController::CInitPhaseMacroController(void* package)
     RegisterModule(&m_music);
     RegisterModule(&m_gameAudio);
     RegisterModule(&m_resources3d);
+    dblib::GetGameStatsRegistry()->Register("ProfileValueTable", &m_profileValues, nullptr);
+    // The menu scene follows the menus the director's phases show.
+    if (CGDController* director = CGDController::GetInstance())
+        m_resources3d.FollowMenuStates(&director->GetStateEventPublisher());
 }
 
 void CInitPhaseMacroController::DeclareSavePackages()
@@ -91,6 +97,7 @@ CInitPhaseMacroController::~CInitPhaseMacroController()
     }
     delete m_pSaveSystem;
     m_pSaveSystem = nullptr;
+    dblib::GetGameStatsRegistry()->Unregister(&m_profileValues, nullptr);
 }
 
 void CInitPhaseMacroController::OnGameDataLoadEnded(bool loaded, size_t failedLists)

@@ -6,6 +6,7 @@
 
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/StartupModules.h"
+#include "game/gamedata/stats/ProfileValueTable.h"
 #include "game3d/resources/LoadDB.h"
 
 namespace ZUN {
@@ -51,6 +52,10 @@ public:
     GameAudioModule& GetGameAudio() { return m_gameAudio; }
     DefaultMenuResourcesPreload& GetMenuPreload() { return m_menuPreload; }
     Resources3dModule& GetResources3d() { return m_resources3d; }
+    // The small values kept for each signed-in profile, filed under "ProfileValueTable" in
+    // the game's statistics while the program runs; a profile's row is kept while its
+    // progression is in use.
+    GameStats::ProfileValueTable& GetProfileValues() { return m_profileValues; }
     SaveSystemModule* GetSaveSystem() const { return m_pSaveSystem; }
 
 private:
@@ -67,4 +72,5 @@ private:
     MusicGame m_music;
     GameAudioModule m_gameAudio;
     Resources3dModule m_resources3d;
+    GameStats::ProfileValueTable m_profileValues;
 };

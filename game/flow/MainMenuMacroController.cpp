@@ -3,6 +3,7 @@
 
 #include "game/flow/DUNSettings.h"
 #include "game/flow/GDController.h"
+#include "game/flow/modules/BoxShowRoomCamera.h"
 #include "game/flow/modules/CamSettingsModule.h"
 #include "game/flow/modules/DataQueryModule.h"
 #include "game/flow/modules/DefaultDynamicGameStyleModule.h"
@@ -20,6 +21,7 @@
 #include "game/flow/modules/ShowRoomModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/config/MainMenuConfig.h"
+#include "game/gamedata/stats/ProfileValueTable.h"
 #include "game/gamedata/stats/observer/QELRaceObserver.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/menu/controllers/ControllerFrame.h"
@@ -27,12 +29,14 @@
 #include "game3d/resources/ResourceNames.h"
 #include "libs/db/Database.h"
 #include "libs/db/OnlineConfig.h"
+#include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/genericlib/DataPackageClass.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "libs/savesystem/ContentHelper.h"
 #include "libs/savesystem/ProfileMng.h"
 #include "libs/savesystem/SaveSystemLayer.h"
+#include "platform/engine/Hash.h"
 #include "platform/engine/InputManager.h"
 #include "platform/engine/Log.h"
 
@@ -110,11 +114,26 @@ CMainMenuMacroController::CMainMenuMacroController(void* package)
     m_pShowRoom = std::make_unique<ShowRoomModule>();
     if (!m_pShowRoom->GetLoadError().empty()) s_menuLog.Log(1, "%s", m_pShowRoom->GetLoadError().c_str());
     RegisterModule(m_pShowRoom.get());
+    // The player turns the showroom through the 3D resources' own camera manager.
+    if (auto* resources = GetModule<IResources3dModule>())
+        if (CXR_BoxCameraMng* cameras = resources->GetShowRoomCameraMng()) {
+            m_pShowRoomCamera = std::make_unique<BoxShowRoomCamera>(cameras);
+            m_pShowRoom->SetCamera(m_pShowRoomCamera.get());
+        }
     // The start-up controller declared the file; the progression is what it saves and loads.
     if (auto* save = dynamic_cast<SaveSystemModule*>(GetModule<ISaveSystemModule>()))
         if (SaveSystem::MetadataTargetBinder* binder = save->FindBinding(kGameProgression, kBody))
             binder->BindRecord(m_pProgression.get());
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnMainMenuCreated();
+    // The profile whose progression this is keeps its row of small values while it plays.
+    if (GameStats::ProfileValueTable* values = FindProfileValues())
+        if (const CXR_ProfileMng* profiles = GetProfiles()) values->SignIn(profiles->GetCurrentProfileIndex());
+}
+
+GameStats::ProfileValueTable* CMainMenuMacroController::FindProfileValues()
+{
+    static constexpr uint64_t kProfileValues = ZUN::Hash64("ProfileValueTable");
+    return static_cast<GameStats::ProfileValueTable*>(dblib::GetGameStatsRegistry()->Find(kProfileValues));
 }
 
 CMainMenuMacroController::~CMainMenuMacroController()
@@ -123,6 +142,8 @@ CMainMenuMacroController::~CMainMenuMacroController()
     DB::GetOnlineConfig().m_RemotePictureState.Reset();
     DB::GetOnlineConfig().m_PhotoRecord.Reset();
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnMainMenuDestroyed();
+    if (GameStats::ProfileValueTable* values = FindProfileValues())
+        if (const CXR_ProfileMng* profiles = GetProfiles()) values->SignOut(profiles->GetCurrentProfileIndex());
     auto* save = dynamic_cast<SaveSystemModule*>(GetModule<ISaveSystemModule>());
     if (save)
         if (SaveSystem::MetadataTargetBinder* binder = save->FindBinding(kGameProgression, kBody))

@@ -25,11 +25,15 @@ class PlayerCustomDataModule;
 class RandomObjectModule;
 class SequenceModule;
 class ShowRoomModule;
+class BoxShowRoomCamera;
 namespace ResourceManagement {
 class GraphicResourceManagerBase;
 }
 namespace GameData {
 class MainMenuConfig;
+}
+namespace GameStats {
+struct ProfileValueTable;
 }
 
 class CMainMenuMacroController : public CMacroController {
@@ -83,6 +87,8 @@ private:
     // The state bound to the leaving profile: its dialogs, pending saves, current profile,
     // unlocked achievements and online gains.
     void TearDownProfileState();
+    // The per-profile values filed in the game's statistics; null when none are.
+    static GameStats::ProfileValueTable* FindProfileValues();
 
     std::unique_ptr<GameData::MainMenuConfig> m_pProgression;
     std::unique_ptr<SequenceModule> m_pSequence;
@@ -98,6 +104,9 @@ private:
     std::unique_ptr<DataQueryModule> m_pDataQuery;
     std::unique_ptr<RandomObjectModule> m_pRandomObjects;
     std::unique_ptr<ShowRoomModule> m_pShowRoom;
+    // The showroom's camera over the 3D resources' showroom camera manager (null without
+    // that module); it outlives the showroom module, which drives it.
+    std::unique_ptr<BoxShowRoomCamera> m_pShowRoomCamera;
     std::function<int32_t()> m_inviteUser;
     CXR_ProfileMng* m_pProfiles = nullptr;
     CDUNSettings* m_pSettings = nullptr;

@@ -14,6 +14,7 @@
 #include "game/careerpages/CareerReportPRController.h"
 #include "game/careerpages/CareerReportRDController.h"
 #include "game/dataviews/CareerReportDataView.h"
+#include "game/flow/GDController.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/gamedata/career/CareerResearchContainer.h"
 #include "libs/db/CareerQueries.h"
@@ -211,6 +212,34 @@ TEST_F(CareerReportPages, ThePublicRelationsReportListsContractsAndAnEmptyReport
     EXPECT_EQ(heard["CAREER_GARAGE_RESEARCH_COMPLETED"], 0);
 }
 
+// The sample's watched sponsor: its contract is reported each time the report shows it.
+TEST_F(CareerReportPages, TheWatchedSponsorOfTheSampleIsHeardEachTimeItsContractIsShown)
+{
+    const DB::CareerSponsor* watched = DB::FindCareerSponsor(CObjectId("Sponsor_14"));
+    ASSERT_NE(watched, nullptr) << "the sample has the sponsor";
+    office.department = "OFFICE";
+    office.Add("Sponsor", "SPONSOR_FUEL");
+    office.Add("Sponsor", "Sponsor_14");
+    CareerReportPRController page(nullptr, nullptr, nullptr, &owner);
+    int once = 0;
+    for (int shown = 1; shown <= 2; ++shown) {
+        SCOPED_TRACE(shown);
+        Mark();
+        page.OnActivate();
+        if (shown == 1) once = heard["CAREER_SPONSOR_14_RESEARCHED"];
+        EXPECT_GT(once, 0);
+        EXPECT_EQ(heard["CAREER_SPONSOR_14_RESEARCHED"], shown * once);
+        EXPECT_TRUE(report.NewItems[1].Get().Equals(watched->m_Name));
+        EXPECT_STREQ(report.NewItemsIcons[1].Get(), "Sponsor14Big.dds");
+        EXPECT_TRUE(report.ShowItems[1].Get());
+    }
+    // Once the list no longer holds it, it is not heard again.
+    office.done.Clear();
+    office.Add("Sponsor", "SPONSOR_FUEL");
+    page.OnActivate();
+    EXPECT_EQ(heard["CAREER_SPONSOR_14_RESEARCHED"], 2 * once);
+}
+
 TEST_F(CareerReportPages, WithoutTheOfficeThePageStopsAfterTheMechanicColumn)
 {
     Mark();
@@ -229,6 +258,23 @@ TEST_F(CareerReportPages, WithoutTheOfficeThePageStopsAfterTheMechanicColumn)
         EXPECT_TRUE(made->GetTypeDescriptor()->GetId().EqualsName(name));
         MemDeleteObject(made);
     }
+}
+
+// The rows this library added when it was loaded are what the director runs with the
+// career's registrations: both report pages come out of them, nothing else of the career.
+TEST(CareerReportPageRows, TheDirectorsCareerRegistrationMakesBothReportPages)
+{
+    CGDController director;
+    director.RegisterCareerPageCreators();
+    CFSMFactory& factory = *CFSMFactory::GetInstance();
+    for (const char* name : {"CareerReportRDController", "CareerReportPRController"}) {
+        SCOPED_TRACE(name);
+        ViewController* made = factory.CreateController(CObjectId(name), nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(made->GetTypeDescriptor()->GetId().EqualsName(name));
+        MemDeleteObject(made);
+    }
+    EXPECT_EQ(factory.CreateController(CObjectId("CareerGarageController"), nullptr, nullptr, nullptr, nullptr), nullptr);
 }
 
 } // namespace career_report_pages_test

@@ -34,6 +34,7 @@ public:
     // values give.
     void SetView(float rotation, float zoom, float tilt) override;
 
+    CXR_BoxCameraMng* GetManager() const { return m_pManager; }
     bool IsBegun() const { return m_bBegun; }
     bool IsControlled() const { return m_bControlled; }
     const ZUN::GVector3& GetCentre() const { return m_vCentre; }

@@ -7,6 +7,8 @@
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
 
+class CXR_BoxCameraMng;
+
 class IResources3dModule : public IModule {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIResources3dModuleTypeDescriptor;
@@ -28,4 +30,7 @@ public:
     // The show room stands on the graphics of that track (its key in the track graphics
     // lists), the track of the event the player is about to drive.
     virtual void SetShowRoomSurface(const char* /*track*/) {}
+    // The camera manager the menu scene's showroom is seen through (the module keeps it);
+    // null: no showroom camera.
+    virtual CXR_BoxCameraMng* GetShowRoomCameraMng() { return nullptr; }
 };

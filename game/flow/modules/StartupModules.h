@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fsm/FSMMenuStateEventsObserver.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/DefaultMenuResourcesPreload.h"
 #include "game/flow/modules/GameAudioModule.h"
@@ -18,6 +19,7 @@
 #include "game/flow/modules/ProfileChangeModule.h"
 #include "game/savegame/SaveItemSelectionUI.h"
 #include "libs/gamelib/RaceFactory.h"
+#include "libs/genericlib/Publisher.h"
 #include "libs/savesystem/MetadataTargetBinder.h"
 #include "libs/savesystem/OperationHandle.h"
 
@@ -50,6 +52,75 @@ class Resources3dModule : public IResources3dModule {
 public:
     static constexpr ZUN::TypeDescriptor kOwn{"Resources3dModule", &IResources3dModule::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    // The showroom's cameras and the menu-state look-ups (Resources3dModule.cpp).
+    Resources3dModule();
+    ~Resources3dModule() override;
+    Resources3dModule(const Resources3dModule&) = delete;
+    Resources3dModule& operator=(const Resources3dModule&) = delete;
+    static constexpr const char* kShowRoomCameraFile = "data\\BoxCameraAnim.xml";
+    static constexpr const char* kShowRoomScene = "menu3d";
+    // The turntable's speed while it turns, in degrees a second.
+    static constexpr float kRotationSpeed = 3.0f;
+    // The shown car's front wheels while the menus show it, in degrees.
+    static constexpr float kMenuSteeringAngle = 30.0f;
+
+    // The showroom's camera manager, the module's own for its whole life.
+    CXR_BoxCameraMng& GetBoxCameraMng() { return *m_pBoxCameraMng; }
+    CXR_BoxCameraMng* GetShowRoomCameraMng() override { return m_pBoxCameraMng.get(); }
+
+    // Lists of 32-bit items kept per object, in the order the objects came: AddEntry is
+    // false when the object has its list already; AddItem makes the list when needed and is
+    // false when the item is in it already.
+    bool AddEntry(const ZUN::CObjectId& id);
+    bool AddItem(const ZUN::CObjectId& id, uint32_t item);
+    // Null for an object without a list.
+    const ZUN::CGrowableArray<uint32_t>* FindItems(const ZUN::CObjectId& id) const;
+    size_t GetObjectListCount() const { return m_objectLists.size(); }
+    const ZUN::CObjectId& GetObjectListId(size_t index) const { return m_objectLists[index].id; }
+
+    // Follows the menu states the publisher passes on (null: none any more).
+    void FollowMenuStates(PublisherHelper<FSMMenuStateEventsObserver>* states);
+    // A menu state has just become current: its handler runs, then the state's camera is
+    // shown while the scene is active and the cameras and their mapping are loaded.
+    void OnMenuState(const char* state);
+    // The menu scene shows (the first time its cameras and their mapping are loaded from
+    // the data root) or stops showing.
+    void EnableMenuScene();
+    void DisableMenuScene();
+    bool IsSceneActive() const { return m_bSceneActive; }
+    // Why "Data/StateCameraMapping.xml" did not load; empty when it did or was not tried.
+    const std::string& GetStateCameraError() const { return m_stateCameraError; }
+    bool HasStateCameras() const { return m_pStateCameras != nullptr; }
+
+    // The turntable of the shown car and its front wheels (degrees, degrees a second).
+    void StopRotation() { m_fRotationSpeed = 0.0f; }
+    void StartRotation() { m_fRotationSpeed = kRotationSpeed; }
+    void StartReverseRotation() { m_fRotationSpeed = -kRotationSpeed; }
+    float GetRotationSpeed() const { return m_fRotationSpeed; }
+    float GetTurntableAngle() const { return m_fTurntableAngle; }
+    float GetYawOffset() const { return m_fYawOffset; }
+    float GetSteeringAngle() const { return m_fSteeringAngle; }
+    // The turntable is turned by these (degrees), as the showroom leaves it.
+    void SetTurntable(float angle, float yawOffset)
+    {
+        m_fTurntableAngle = angle;
+        m_fYawOffset = yawOffset;
+    }
+    bool IsCarVisible() const { return m_bCarVisible; }
+    bool IsUnloadDeferred() const { return m_bDeferredUnload; }
+    bool GetMainMenuReturnFlag() const { return m_bMainMenuReturn; }
+    // The previous value.
+    bool SetMainMenuReturnFlag(bool on)
+    {
+        const bool was = m_bMainMenuReturn;
+        m_bMainMenuReturn = on;
+        return was;
+    }
+    // The resource set the menus show ("Menu", "CustomizationMenu"; empty at first).
+    const ZUN::CObjectId& GetMenuSet() const { return m_menuSet; }
+    // 0 hidden, 1 fading in, 2 fading out, 3 shown; the progress from 0 to 1.
+    int32_t GetFadeState() const { return m_iFadeState; }
+    float GetFadeProgress() const { return m_fFadeProgress; }
     void ApplyGraphicsSettings() override { ++m_iGraphicsApplied; }
     bool IsMenuSceneReady() const override { return m_bMenuSceneReady; }
     void SetMenuSceneReady(bool ready) { m_bMenuSceneReady = ready; }
@@ -84,6 +155,51 @@ public:
     RaceConstruction::RaceFactory& GetRaceFactory() { return m_raceFactory; }
 
 private:
+    class StateMachineObserver final : public FSMMenuStateEventsObserver {
+    public:
+        explicit StateMachineObserver(Resources3dModule& owner) : m_owner(owner) {}
+        // The two notices that carry the state that has just become current.
+        void OnStateChanged(const char* flow, const char* from, const char* to, const FSMTagArray&,
+                            const FSMTagArray&) override;
+        void OnStateReturned(const char* flow, const char* from, const char* to, const FSMTagArray&,
+                             const FSMTagArray&) override;
+
+    private:
+        Resources3dModule& m_owner;
+    };
+    struct ObjectList {
+        ZUN::CObjectId id;
+        ZUN::CGrowableArray<uint32_t> items;
+    };
+    // The handlers of the menu states.
+    void EnterStart();
+    void EnterAttractVideo();
+    void EnterMainMenuReturn();
+    void EnterMainMenus();
+    void EnterCarShown();
+    void EnterCarHidden();
+    void EnterRaceLoadingOpen();
+    void EnterExitToRace();
+    void ShowCar();
+    void HideCar() { m_bCarVisible = false; }
+
+    std::unique_ptr<CXR_BoxCameraMng> m_pBoxCameraMng;
+    StateCameraMapping* m_pStateCameras = nullptr; // made by StateCameraMapping::Load
+    std::string m_stateCameraError;
+    std::vector<ObjectList> m_objectLists;
+    StateMachineObserver m_stateObserver{*this};
+    SubscriberHelper<FSMMenuStateEventsObserver> m_stateSubscription{&m_stateObserver};
+    ZUN::CObjectId m_menuSet;
+    float m_fRotationSpeed = 0.0f;
+    float m_fTurntableAngle = 0.0f;
+    float m_fYawOffset = 0.0f;
+    float m_fSteeringAngle = kMenuSteeringAngle;
+    float m_fFadeProgress = 0.0f;
+    int32_t m_iFadeState = 0;
+    bool m_bSceneActive = true;
+    bool m_bCarVisible = true;
+    bool m_bDeferredUnload = false;
+    bool m_bMainMenuReturn = false;
     RaceConstruction::RaceFactory m_raceFactory;
     std::vector<MenuCar> m_menuCars;
     std::string m_showRoomSurface;

@@ -161,4 +161,30 @@ TEST(GameStatsOwners, ARestartKeepsTheRunItEndsOnlyWhereTheEventCountsEveryRun)
     Overprints::ResetVisibility();
 }
 
+// The program files the per-profile table with its start-up controller; the main menu of a
+// profile keeps that profile's row while it lives, and the statistics module reads it.
+TEST(GameStatsOwners, TheMainMenuKeepsTheCurrentProfilesRowOfTheProgramsTable)
+{
+    SignedInProfile signedIn;
+    const int32_t current = signedIn.Current();
+    ASSERT_GE(current, 0);
+    CInitPhaseMacroController startUp;
+    GameStats::ProfileValueTable& table = startUp.GetProfileValues();
+    EXPECT_EQ(dblib::GetGameStatsRegistry()->Find(*table.GetTypeId()), &table) << "filed under its name";
+    EXPECT_FALSE(table.Has(current)) << "no progression in use yet";
+    {
+        CMainMenuMacroController menu;
+        ASSERT_TRUE(table.Has(current));
+        auto* module = dynamic_cast<GameStatsModule*>(menu.GetModule<IGameStatsModule>());
+        ASSERT_NE(module, nullptr);
+        GameStats::ProfileValue asked{3, 99};
+        EXPECT_TRUE(module->GetProfileValue(asked));
+        EXPECT_EQ(asked.Value, 0) << "a new row starts at 0";
+        ASSERT_TRUE(table.Set(current, 3, 42));
+        EXPECT_TRUE(module->GetProfileValue(asked));
+        EXPECT_EQ(asked.Value, 42);
+    }
+    EXPECT_FALSE(table.Has(current)) << "the profile's menu went: its row went with it";
+}
+
 } // namespace game_stats_owners_test

@@ -162,15 +162,18 @@ TEST(CareerTableSetupSample, TheSampleCareerGivesEachSponsorItsStartingExperienc
     DB::Database* db = DB::LoadGameDatabase((root + "Data/DB/").c_str(), dataRoot.c_str());
     GetXmlManager()->SetOptions(savedOptions);
     ASSERT_NE(db, nullptr);
-    // The sample's sponsors start at levels 1 and 2: 0 and 1000 experience.
+    // The sample's sponsors start at levels 1, 2 and 1: 0, 1000 and 0 experience.
     GameData::TPropertyTableDBExtension sponsors;
     GameData::BuildSponsorProgressionTable(sponsors);
-    ASSERT_EQ(sponsors.GetItemCount(), 2);
+    ASSERT_EQ(sponsors.GetItemCount(), 3);
     unsigned int xp = 99;
     ASSERT_TRUE(sponsors.GetValue(kSponsorXp, 0, xp));
     EXPECT_EQ(xp, 0u);
     ASSERT_TRUE(sponsors.GetValue(kSponsorXp, 1, xp));
     EXPECT_EQ(xp, 1000u);
+    xp = 99;
+    ASSERT_TRUE(sponsors.GetValue(kSponsorXp, 2, xp));
+    EXPECT_EQ(xp, 0u);
     // Two cars, the engine and the brakes, the engine's three levels in category "QEL".
     GameData::PropertyTableNewUpgrade upgrades;
     GameData::BuildNewUpgradeTable(upgrades);
