@@ -125,6 +125,25 @@ void NetRaceMng::SetupParticipants()
     }
     m_aFinished.clear();
     m_aFinished.reserve(size_t(m_iParticipantCount));
+    for (NetRaceParticipant* p : m_apParticipants) {
+        if (!p) continue;
+        OnlineParticipantRecord& r = m_aRecords[m_iRecordCount];
+        r = OnlineParticipantRecord{};
+        r.playerId = p->key.id;
+        r.slot = uint8_t(p->raceIndex);
+        r.local = p->local;
+        m_apRecordOwners[m_iRecordCount++] = p;
+    }
+}
+
+const OnlineParticipantRecord* NetRaceMng::GetRecord(int index)
+{
+    if (index < 0 || index >= m_iRecordCount) return nullptr;
+    OnlineParticipantRecord& r = m_aRecords[index];
+    const NetRaceParticipant* p = m_apRecordOwners[index];
+    if (p && p->results)
+        r.Refresh(*p->results, p->started, m_bStarted && !(p->flags & NetRaceParticipant::kPresent));
+    return &r;
 }
 
 void NetRaceMng::ConnectVehicleSync(SyncVehicle& object, VData& slot, Physics::Vehicle* physics, float period)
@@ -202,6 +221,8 @@ void NetRaceMng::FreeParticipants()
     m_predictor.Destroy();
     m_phantoms.Clear();
     m_aFinished.clear();
+    for (NetRaceParticipant*& owner : m_apRecordOwners) owner = nullptr;
+    m_iRecordCount = 0;
     FreeParticipantRecords();
 }
 
