@@ -6,6 +6,7 @@
 
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/phantom/PhantomObject.h"
+#include "libs/collisionlib/PhysicsObject.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/PlayComponent.h"
@@ -141,8 +142,18 @@ const OnlineParticipantRecord* NetRaceMng::GetRecord(int index)
     if (index < 0 || index >= m_iRecordCount) return nullptr;
     OnlineParticipantRecord& r = m_aRecords[index];
     const NetRaceParticipant* p = m_apRecordOwners[index];
-    if (p && p->results)
-        r.Refresh(*p->results, p->started, m_bStarted && !(p->flags & NetRaceParticipant::kPresent));
+    if (!p) return &r;
+    if (p->results) r.Refresh(*p->results, p->started, m_bStarted && !(p->flags & NetRaceParticipant::kPresent));
+    // A remote car carried as a phantom is where its phantom is; any other where its body is.
+    NetPhantomSlot* phantom = m_bVehicleSync ? nullptr : m_phantoms.GetSlot(p->raceIndex);
+    if (phantom && phantom->GetPhantom()) {
+        r.position = phantom->GetPosition();
+    } else if (const VData* v = VDataOf(*p); v && v->vehicle && v->vehicle->GetPhysicsComponent()) {
+        if (const Physics::Object* body = v->vehicle->GetPhysicsComponent()->GetBody()) {
+            ZUN::GQuaternion rotation;
+            body->GetPose(r.position, rotation);
+        }
+    }
     return &r;
 }
 

@@ -3,9 +3,11 @@
 // still to run, the laps done) and how fast (cumulative split times, each lap's own time,
 // the finish time), and whether he has retired. The race's online manager refreshes it from
 // the participant's results, which the local car's play component and a remote car's
-// phantom keep current.
+// phantom keep current, and from where his car or phantom is.
 #pragma once
 #include <cstdint>
+
+#include "platform/engine/Math.h"
 
 class CAbsVehicleResults;
 
@@ -30,6 +32,8 @@ struct OnlineParticipantRecord {
     float sectorTimes[kSectors] = {};
     // Left the match or gave the race up.
     bool retired = false;
+    // Where his car is in the world (a remote car carried as a phantom: the phantom's place).
+    ZUN::GVector3 position{0.0f, 0.0f, 0.0f};
 
     // From the participant's results: `started` once the race runs for him, `retired` when
     // he is gone. A participant who left keeps no finish time.

@@ -48,9 +48,15 @@ TEST(OnlineParticipantRecords, RecordsFollowTheResultsAsTheRaceRuns)
     ASSERT_NE(phantom, nullptr);
     NetPhantomState state;
     state.distance = 900.0f;
+    state.position = ZUN::GVector3{40.0f, 2.0f, -15.0f};
     for (int i = 0; i < 5; ++i) phantom->ApplyState(state, 0.04f);
     EXPECT_GT(rig.race.GetOnlineParticipant(1)->progress, 0.0f);
     EXPECT_EQ(rig.race.GetOnlineParticipant(1)->progress, phantom->GetDampedDistance());
+    // And its place in the world.
+    const ZUN::GVector3 place = rig.race.GetOnlineParticipant(1)->position;
+    EXPECT_GT(place.x, 0.0f);
+    EXPECT_EQ(place.x, phantom->GetPosition().x);
+    EXPECT_EQ(place.z, phantom->GetPosition().z);
     // Its split time arrives as a sector message.
     SNetSectorResult sector;
     sector.key = OnlineRig::Key(1);
