@@ -53,12 +53,10 @@ const OnlineParticipantRecord* OLSplitTimeBarDataProvider::Local() const
 {
     CAbsRace* race = CurrentRace.Get();
     if (!race) return nullptr;
-    // The local player keeps his slot for the race: found once.
-    auto* self = const_cast<OLSplitTimeBarDataProvider*>(this);
     if (const OnlineParticipantRecord* r = Record(localIndex); r && r->local) return r;
     for (int i = 0; i < race->GetOnlineParticipantCount(); ++i)
         if (const OnlineParticipantRecord* r = race->GetOnlineParticipant(i); r && r->local) {
-            self->localIndex = i;
+            localIndex = i;
             return r;
         }
     return nullptr;
@@ -166,8 +164,7 @@ bool OLSplitTimeBarDataProvider::GetName(int i, TextLib::TextEntry& text, bool f
 {
     const OnlineParticipantRecord* local = Local();
     if (!local || i != localIndex) return false;
-    // Copied: reading another record refreshes the records.
-    const OnlineParticipantRecord self = *local;
+    const OnlineParticipantRecord& self = *local;
     int position = 1;
     CAbsRace* race = CurrentRace.Get();
     for (int k = 0; race && k < race->GetOnlineParticipantCount(); ++k) {

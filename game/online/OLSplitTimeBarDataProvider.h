@@ -56,7 +56,8 @@ private:
     // The time the participant took for stretch a; false when he has none for it.
     bool SegmentTime(const OnlineParticipantRecord& r, int a, float& time) const;
 
-    int localIndex = -1;
+    // The local player keeps his slot for the race: found once.
+    mutable int localIndex = -1;
     bool sectorMode;
     int sectorCount;
     int lastPosition = 0;

@@ -40,6 +40,7 @@ public:
         CVehicleCfg* config = nullptr;
     };
     const ZUN::CGrowableArray<Entry>& GetList() const { return list; }
+    void* GetSource() const { return source; }
 
 private:
     const Entry* Find(const CVehicleCfg* config) const;

@@ -2,17 +2,6 @@
 
 #include "game/gamedata/results/AbsVehicleResults.h"
 
-void OnlineParticipantRecord::Clear()
-{
-    const uint64_t id = playerId;
-    const uint8_t keptSlot = slot;
-    const bool keptLocal = local;
-    *this = OnlineParticipantRecord{};
-    playerId = id;
-    slot = keptSlot;
-    local = keptLocal;
-}
-
 void OnlineParticipantRecord::Refresh(const CAbsVehicleResults& results, bool started, bool gone)
 {
     retired = gone || results.bDisconnected;

@@ -38,7 +38,6 @@ struct OnlineParticipantRecord {
     // From the participant's results: `started` once the race runs for him, `retired` when
     // he is gone. A participant who left keeps no finish time.
     void Refresh(const CAbsVehicleResults& results, bool started, bool gone);
-    void Clear();
 
     bool IsFinished() const { return finishTime > 0.0f; }
     // The split times passed (counted from the first until one is missing).
