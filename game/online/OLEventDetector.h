@@ -1,6 +1,7 @@
 // Notable moments of the local driver in an online race, told to every player's match log:
-// a hard crash (at most one report in ten seconds). The game's session owns it; the online
-// race preparation attaches it to the race's first local driver.
+// a hard crash (at most one report in ten seconds) and a split passed fastest of all (alone
+// at it so far, or ahead of someone who passed it too). The game's session owns it; the
+// online race preparation attaches it to the race's first local driver.
 #pragma once
 #include <cstdint>
 
@@ -25,6 +26,10 @@ public:
     static constexpr uint32_t kCrashReportGap = 10000;
     // The match log's entry for an accident.
     static constexpr uint8_t kLogAccident = 7;
+    // The match log's entries for the fastest time at a split: the first there, and ahead
+    // of another who has passed it (the value is the split's number from 1).
+    static constexpr uint8_t kLogFastestSplit = 1;
+    static constexpr uint8_t kLogFastestSplitBeaten = 2;
 
     // `session`: the session the reports go through (the owner's).
     explicit OLEventDetector(ONLINE::OnlineSessionBase* session) : m_pSession(session) {}
@@ -40,12 +45,15 @@ public:
     bool IsAttached() const { return m_pRace != nullptr; }
 
     void OnCollision(const Physics::CollisionReport& report) override;
-    // The race's end leaves it.
+    // The race's end leaves it; a split time of the local driver (race event 208) is
+    // ranked among the race's online participants.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
 
     uint32_t GetLastCrashReport() const { return m_uiLastCrash; }
 
 private:
+    void OnSplitTime(int split);
+
     ONLINE::OnlineSessionBase* m_pSession;
     SubscriberHelper<Physics::VehicleCollisionsObserver> m_oCollisions{this};
     CAbsRace* m_pRace = nullptr;

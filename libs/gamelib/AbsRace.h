@@ -25,6 +25,8 @@ namespace cameralib {
 class CXR_CameraMng;
 }
 
+struct OnlineParticipantRecord;
+
 class CAbsRace : public IObject {
 public:
     // The rows of the phase table: which periodic work runs in each phase.
@@ -196,6 +198,10 @@ public:
     VData* GetVData(int index) const;
     VData* GetHumanVData(int n) const;
     bool IsOnline() const;
+    // An online race's participants as its HUD and match log see them, in slot order, each
+    // current when read; an offline race has none.
+    virtual int GetOnlineParticipantCount() const { return 0; }
+    virtual const OnlineParticipantRecord* GetOnlineParticipant(int) { return nullptr; }
     // The input mode the vehicles' controllers read their actions under ("MODE<n>_<action>"):
     // 1 while a bike rider's trick button is held, 0 for driving. A race with per-slot input
     // controllers hands the mode to every one of them.

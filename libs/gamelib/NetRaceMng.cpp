@@ -6,6 +6,7 @@
 
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/phantom/PhantomObject.h"
+#include "libs/collisionlib/PhysicsObject.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/PlayComponent.h"
@@ -125,6 +126,35 @@ void NetRaceMng::SetupParticipants()
     }
     m_aFinished.clear();
     m_aFinished.reserve(size_t(m_iParticipantCount));
+    for (NetRaceParticipant* p : m_apParticipants) {
+        if (!p) continue;
+        OnlineParticipantRecord& r = m_aRecords[m_iRecordCount];
+        r = OnlineParticipantRecord{};
+        r.playerId = p->key.id;
+        r.slot = uint8_t(p->raceIndex);
+        r.local = p->local;
+        m_apRecordOwners[m_iRecordCount++] = p;
+    }
+}
+
+const OnlineParticipantRecord* NetRaceMng::GetRecord(int index)
+{
+    if (index < 0 || index >= m_iRecordCount) return nullptr;
+    OnlineParticipantRecord& r = m_aRecords[index];
+    const NetRaceParticipant* p = m_apRecordOwners[index];
+    if (!p) return &r;
+    if (p->results) r.Refresh(*p->results, p->started, m_bStarted && !(p->flags & NetRaceParticipant::kPresent));
+    // A remote car carried as a phantom is where its phantom is; any other where its body is.
+    NetPhantomSlot* phantom = m_bVehicleSync ? nullptr : m_phantoms.GetSlot(p->raceIndex);
+    if (phantom && phantom->GetPhantom()) {
+        r.position = phantom->GetPosition();
+    } else if (const VData* v = VDataOf(*p); v && v->vehicle && v->vehicle->GetPhysicsComponent()) {
+        if (const Physics::Object* body = v->vehicle->GetPhysicsComponent()->GetBody()) {
+            ZUN::GQuaternion rotation;
+            body->GetPose(r.position, rotation);
+        }
+    }
+    return &r;
 }
 
 void NetRaceMng::ConnectVehicleSync(SyncVehicle& object, VData& slot, Physics::Vehicle* physics, float period)
@@ -202,6 +232,8 @@ void NetRaceMng::FreeParticipants()
     m_predictor.Destroy();
     m_phantoms.Clear();
     m_aFinished.clear();
+    for (NetRaceParticipant*& owner : m_apRecordOwners) owner = nullptr;
+    m_iRecordCount = 0;
     FreeParticipantRecords();
 }
 

@@ -12,6 +12,7 @@
 #include "libs/gamelib/INetStartHandshake.h"
 #include "libs/gamelib/NetClockSync.h"
 #include "libs/gamelib/NetPhantomTable.h"
+#include "libs/gamelib/OnlineParticipantRecord.h"
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/gamelib/Synchronizer.h"
 #include "libs/gamelib/VehiclePredictor.h"
@@ -150,6 +151,10 @@ public:
     Synchronizer& GetSynchronizer() { return m_synchronizer; }
     // Finished participants (results in, or left), in race index order.
     const std::vector<NetRaceParticipant*>& GetFinishedList() const { return m_aFinished; }
+    // The participants as the race shows them, one record per participant in slot order,
+    // refreshed from his results when read (null outside the count).
+    int GetRecordCount() const { return m_iRecordCount; }
+    const OnlineParticipantRecord* GetRecord(int index);
     const Timer& GetTimerA() const { return m_timerA; }
     const Timer& GetTimerB() const { return m_timerB; }
     bool IsStartSignalled() const { return m_bStartSignalled; }
@@ -175,6 +180,9 @@ private:
     std::unique_ptr<INetStartHandshake> m_pStartHandshake;
     NetPhantomTable m_phantoms;
     std::vector<NetRaceParticipant*> m_aFinished;
+    OnlineParticipantRecord m_aRecords[kMaxParticipants];
+    NetRaceParticipant* m_apRecordOwners[kMaxParticipants] = {};
+    int m_iRecordCount = 0;
     bool m_bAllResultsReceived = false;
     Timer m_timerA{2.0f};
     Timer m_timerB{0.2f};

@@ -48,6 +48,16 @@ bool CRaceOnline::Init(CAbsRaceSettings* settings)
     return true;
 }
 
+int CRaceOnline::GetOnlineParticipantCount() const
+{
+    return m_pOnlineManager ? m_pOnlineManager->GetRecordCount() : 0;
+}
+
+const OnlineParticipantRecord* CRaceOnline::GetOnlineParticipant(int index)
+{
+    return m_pOnlineManager ? m_pOnlineManager->GetRecord(index) : nullptr;
+}
+
 void CRaceOnline::CreateOnlineManager()
 {
     if (m_pOnlineManager) return;

@@ -28,6 +28,9 @@ public:
     // The online manager for this race, the race observing it.
     void CreateOnlineManager();
     NetRaceMng* GetOnlineManager() const { return m_pOnlineManager; }
+    // The online manager's participant records.
+    int GetOnlineParticipantCount() const override;
+    const OnlineParticipantRecord* GetOnlineParticipant(int index) override;
 
     // Always a restart; then the online manager starts with the settings.
     void Start(int restart) override;

@@ -1,10 +1,61 @@
 #include "game/menu/views/RaceMenuInfoBarView.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "game/dataviews/PhotoRecords.h"
+#include "game/dataviews/RallyRecords.h"
+#include "libs/db/Queries.h"
+#include "libs/db/TableRecords.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/ProgressBar.h"
+#include "platform/engine/Variant.h"
+
+namespace {
+
+constexpr const char* kMenuDataPath = "Views.RaceMenuController/MenuData";
+constexpr const char* kSelectedGhostPath = "Controller.PhantomStatus/SelectedPhantom";
+constexpr const char* kGhostsPath = "Controller.PhantomList/Phantoms";
+constexpr int kHotSeatPlayers = 4;
+
+void ShowPicture(Widgets::Bitmap* bitmap, const char* texture)
+{
+    if (!bitmap || !texture) return;
+    bitmap->SetTextureByName(texture);
+}
+
+// A visible clip takes the new visibility; a hidden one stays hidden.
+void NarrowVisibility(Widgets::Widget* clip, bool visible)
+{
+    if (clip && clip->IsVisible()) clip->SetVisible(visible);
+}
+
+void SetTime(Widgets::Label* label, float seconds)
+{
+    if (!label) return;
+    TextLib::TextEntry text;
+    TextLib::TextEntry::SetRaceTime(text, seconds, 2, "TIME_FORMAT_2");
+    label->SetText(text);
+}
+
+std::u16string Digits(unsigned long long value)
+{
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%llu", value);
+    return std::u16string(buffer, buffer + std::strlen(buffer));
+}
+
+std::u16string SignedDigits(int value)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%d", value);
+    return std::u16string(buffer, buffer + std::strlen(buffer));
+}
+
+} // namespace
 
 Widgets::Widget* RaceMenuInfoBarView::FindOwnWidget(const char* name) const
 {
@@ -47,5 +98,133 @@ void RaceMenuInfoBarView::OnShow()
     m_oGhost = m_pTimeAttack ? FindTimeLine("MOV_ghost") : TimeLine{};
     m_oRecord = m_pTimeAttack ? FindTimeLine("MOV_record") : TimeLine{};
     m_pScrolling = Find<Widgets::Label>("TXT_scrolling");
+    m_oStage = FindStagePanel();
     View::OnShow();
+}
+
+RaceMenuInfoBarView::StagePanel RaceMenuInfoBarView::FindStagePanel() const
+{
+    StagePanel panel;
+    if (!FindWidget("MOV_stage_sel")) return panel;
+    const std::string at = "MOV_stage_sel/";
+    panel.name = Find<Widgets::Label>(at + "TXT_stage_name");
+    // Spelled so in the movie.
+    panel.length = Find<Widgets::Label>(at + "TXT_lenght");
+    panel.picture = Find<Widgets::Bitmap>(at + "IMG_stage");
+    panel.rallyLogo = Find<Widgets::Bitmap>(at + "IMG_rallylogo_big");
+    panel.difficulty = Find<Widgets::ProgressBar>(at + "MOV_bar_difficulty");
+    if (panel.difficulty) panel.difficulty->SetRange(0, 10);
+    for (int r = 0; r < kTerrainRows; ++r) {
+        const std::string number = std::to_string(r + 1);
+        panel.terrains[r].picture = Find<Widgets::Bitmap>(at + "IMG_terrain" + number);
+        panel.terrains[r].text = Find<Widgets::Label>(at + "TXT_terrain" + number);
+    }
+    return panel;
+}
+
+int32_t RaceMenuInfoBarView::OnFrameLabel(const char* label)
+{
+    const int32_t result = View::OnFrameLabel(label);
+    if (label && std::strcmp(label, "FRM_NAV_EN") == 0 && GetController())
+        SendEventToController("REFRESH_INFO", ZUN::GVariant());
+    return result;
+}
+
+void RaceMenuInfoBarView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
+{
+    View::ReceiveData(context);
+    if (m_reader.GetContext() != context) m_reader.SetContext(context);
+    const void* record = context ? m_reader.ResolveRegistryPathText(kMenuDataPath) : nullptr;
+    if (!record) return;
+    const auto& data = *static_cast<const DataView::RaceMenu*>(record);
+    ShowDriver(data);
+    if (m_pTimeAttack) ShowTimeAttack(data);
+    ShowStage(data.Stage, data.RallyLogoBig);
+    if (m_pScrolling) {
+        const TextLib::TextEntry& text = data.ScrollingText;
+        if (!text.GetId().IsEmpty() || text.HasLiteralText())
+            m_pScrolling->SetText(text);
+        else
+            m_pScrolling->SetTextById("EMPTY_STRING", 0);
+    }
+}
+
+void RaceMenuInfoBarView::ShowDriver(const DataView::RaceMenu& data)
+{
+    const int number = data.DriverNumber - 1;
+    const DB::PlayerConfig* player =
+        number >= 0 && number < kHotSeatPlayers ? DB::FindPlayerConfigByNumber(number) : nullptr;
+    for (const DriverPanel* panel : {&m_oHotSeat, &m_oHotSeatPowerStage}) {
+        if (panel->name) panel->name->SetText(data.DriverName);
+        if (!panel->picture) continue;
+        if (number >= 0 && number < kHotSeatPlayers) {
+            if (player) ShowPicture(panel->picture, player->m_szIcon.c_str());
+            panel->picture->SetVisible(true);
+        } else {
+            panel->picture->SetVisible(false);
+        }
+    }
+    NarrowVisibility(m_oHotSeatPowerStage.clip, data.IsCurrentAPowerStage);
+    NarrowVisibility(m_pPowerStage, data.IsCurrentAPowerStage);
+    NarrowVisibility(m_oHotSeat.clip, !data.IsCurrentAPowerStage);
+}
+
+void RaceMenuInfoBarView::ShowTimeAttack(const DataView::RaceMenu& data)
+{
+    if (m_oGhost.clip && m_reader.CountRegistryPathResults(kSelectedGhostPath) > 0) {
+        const int32_t selected = m_reader.ResolveRegistryPathInt(kSelectedGhostPath);
+        const auto* ghost = selected >= 0
+                                ? static_cast<const DataView::PhantomData*>(m_reader.ResolveRegistryPathItem(kGhostsPath, size_t(selected)))
+                                : nullptr;
+        if (ghost && ghost->ContainsData) {
+            m_oGhost.clip->SetVisible(true);
+            if (m_oGhost.player) m_oGhost.player->SetText(ghost->PlayerText);
+            SetTime(m_oGhost.time, ghost->RaceTime);
+            ShowPicture(m_oGhost.carLogo, ghost->BitmapCar);
+        } else {
+            m_oGhost.clip->SetVisible(false);
+        }
+    }
+    const DataView::TrackRecord& record = data.TrackRecord;
+    if (m_oRecord.player) {
+        size_t length = 0;
+        while (length < sizeof record.PlayerName / sizeof record.PlayerName[0] && record.PlayerName[length]) ++length;
+        TextLib::TextEntry name;
+        name.SetText(std::u16string_view(record.PlayerName, length));
+        m_oRecord.player->SetText(name);
+    }
+    SetTime(m_oRecord.time, record.RecordTime);
+    ShowPicture(m_oRecord.carLogo, record.CarLogo);
+}
+
+void RaceMenuInfoBarView::ShowStage(const DataView::Stage& stage, const char* rallyLogo)
+{
+    m_pShownStage = &stage;
+    ShowPicture(m_oStage.rallyLogo, rallyLogo);
+    if (m_oStage.difficulty) m_oStage.difficulty->SetValue(stage.Difficulty > 0 ? uint32_t(stage.Difficulty) : 0u);
+    if (m_oStage.length) {
+        const unsigned long long metres = stage.Length > 0 ? (unsigned long long)stage.Length : 0ull;
+        m_oStage.length->SetTextById("LENGTH_PARAM", 0);
+        m_oStage.length->SetParamFromName(u"SpeedUnit", m_bMetric ? "METERS" : "YARDS", 0);
+        const std::u16string shown =
+            Digits(m_bMetric ? metres : (unsigned long long)(double(metres) * kYardsPerMetre));
+        m_oStage.length->SetTextParameter(u"Length", shown.c_str());
+    }
+    if (m_oStage.name) m_oStage.name->SetText(stage.Name);
+    ShowPicture(m_oStage.picture, stage.Preview);
+    for (int r = 0; r < kTerrainRows; ++r) {
+        const TerrainRow& row = m_oStage.terrains[r];
+        const bool shown = size_t(r) < stage.Terrains.Count();
+        if (shown) {
+            const DataView::Terrain& terrain = stage.Terrains[size_t(r)];
+            ShowPicture(row.picture, terrain.Picture);
+            if (row.text) {
+                row.text->SetTextById("TERRAIN_PERCENTAGE_TEXT", 0);
+                row.text->SetTextParameter(u"Percentage", SignedDigits(terrain.Percentage).c_str());
+                row.text->SetParamEntry(u"Type", terrain.Name);
+            }
+        }
+        if (row.picture) row.picture->SetVisible(shown);
+        if (row.text) row.text->SetVisible(shown);
+    }
 }

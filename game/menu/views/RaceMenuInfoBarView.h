@@ -1,15 +1,24 @@
 // The information bar of the in-race menu: who drives (the hot-seat panel, with the power
-// stage's variant), in time attack the chosen ghost and the stage's record, and the
-// scrolling line. When shown it finds its panels; a movie may leave any of them out.
+// stage's variant), in time attack the chosen ghost and the stage's record, the stage (its
+// name, picture, length, difficulty and surfaces) and the scrolling line. When shown it
+// finds its panels; a movie may leave any of them out. When its page data arrives it fills
+// them from the race menu controller's record ("Views.RaceMenuController/MenuData") and,
+// in time attack, the ghost list; shown, it asks its controller to refresh that record.
 #pragma once
 #include <string_view>
 
 #include "game/menu/views/FrontEndViewDescriptors.h"
+#include "game/menu/views/RegistryPathReader.h"
 #include "libs/widget/View.h"
 
+namespace DataView {
+struct RaceMenu;
+struct Stage;
+}
 namespace Widgets {
 class Bitmap;
 class Label;
+class ProgressBar;
 }
 
 class RaceMenuInfoBarView : public Widgets::View {
@@ -31,8 +40,34 @@ public:
         Widgets::Bitmap* picture = nullptr;
     };
 
+    // One surface row of the stage panel.
+    struct TerrainRow {
+        Widgets::Bitmap* picture = nullptr;
+        Widgets::Label* text = nullptr;
+    };
+    // The stage panel ("MOV_stage_sel").
+    struct StagePanel {
+        Widgets::Label* name = nullptr;
+        Widgets::Label* length = nullptr;
+        Widgets::Bitmap* picture = nullptr;
+        Widgets::Bitmap* rallyLogo = nullptr;
+        // Difficulty from 0 to 10.
+        Widgets::ProgressBar* difficulty = nullptr;
+        TerrainRow terrains[5];
+    };
+    static constexpr int kTerrainRows = 5;
+    // Yards in a metre, for a length shown in yards.
+    static constexpr double kYardsPerMetre = 1.09361;
+
     RaceMenuInfoBarView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent) : View(movie, name, parent) {}
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+    // "FRM_NAV_EN" (the bar is on screen) asks the controller for "REFRESH_INFO".
+    int32_t OnFrameLabel(const char* label) override;
+    // After the base: the race menu's record into the panels (nothing without one).
+    void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
+    // Lengths in metres (the default) or yards.
+    void SetMetric(bool metric) { m_bMetric = metric; }
+    bool IsMetric() const { return m_bMetric; }
     // Finds "MOV_hot_seat" (with "TXT_player_name", "IMG_player"), "MOV_power_stage",
     // "MOV_hot_seat_ps" (the same two and its own "MOV_power_stage"), "MOV_time_attack" with
     // "MOV_ghost" and "MOV_record" (each "TXT_player", "TXT_time", "TXT_title_record",
@@ -47,8 +82,15 @@ public:
     const TimeLine& GetGhost() const { return m_oGhost; }
     const TimeLine& GetRecord() const { return m_oRecord; }
     Widgets::Label* GetScrolling() const { return m_pScrolling; }
+    const StagePanel& GetStagePanel() const { return m_oStage; }
+    // The stage record last shown; null before any.
+    const DataView::Stage* GetShownStage() const { return m_pShownStage; }
 
 private:
+    void ShowDriver(const DataView::RaceMenu& data);
+    void ShowTimeAttack(const DataView::RaceMenu& data);
+    void ShowStage(const DataView::Stage& stage, const char* rallyLogo);
+    StagePanel FindStagePanel() const;
     DriverPanel FindDriverPanel(const char* clip) const;
     TimeLine FindTimeLine(const char* clip) const;
     // One of the view's own widgets (not one inside another): the power stage's mark of the
@@ -68,4 +110,8 @@ private:
     TimeLine m_oGhost;
     TimeLine m_oRecord;
     Widgets::Label* m_pScrolling = nullptr;
+    StagePanel m_oStage;
+    const DataView::Stage* m_pShownStage = nullptr;
+    bool m_bMetric = true;
+    FrontEnd::RegistryPathReader m_reader;
 };

@@ -6,7 +6,10 @@
 
 #include <vector>
 
+#include "OnlineRaceRecords.h"
 #include "libs/collisionlib/CollisionReport.h"
+#include "libs/gamelib/RaceEvents.h"
+#include "libs/gamelib/VData.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
@@ -119,6 +122,62 @@ TEST(OLEventDetector, AttachedItListensToTheRaceUntilTheRaceEnds)
     }
     EXPECT_EQ(race.GetObserverCount(), 0u) << "a detector that goes leaves the race";
     CurrentRace = nullptr;
+}
+
+TEST(OLEventDetector, TheLocalDriverFastestAtASplitIsLoggedAloneOrAheadOfOthersWithATime)
+{
+    struct Case {
+        const char* what;
+        float local, second, third; // times at split 2 (0: none)
+        int entry;                  // the log entry sent, 0 for none
+    };
+    const Case cases[] = {
+        {"first there", 40.0f, 0.0f, 0.0f, OLEventDetector::kLogFastestSplit},
+        {"ahead of one who passed it", 40.0f, 41.0f, 0.0f, OLEventDetector::kLogFastestSplitBeaten},
+        {"ahead of two", 40.0f, 42.0f, 41.0f, OLEventDetector::kLogFastestSplitBeaten},
+        {"behind another", 40.0f, 0.0f, 39.5f, 0},
+    };
+    for (const Case& c : cases) {
+        Lobby lobby;
+        OnlineRecordsTest::OnlineField field(3, 0);
+        field.Record(0).splitTimes[2] = c.local;
+        field.Record(1).splitTimes[2] = c.second;
+        field.Record(2).splitTimes[2] = c.third;
+        for (int i = 0; i < 3; ++i)
+            for (int s = 0; s < 2; ++s) field.Record(i).splitTimes[s] = 10.0f * float(s + 1);
+        OLEventDetector detector(&lobby.session);
+        detector.AttachToRace();
+        ASSERT_TRUE(detector.IsAttached()) << c.what;
+        RacePartialEvent e{field.race.GetVData(0), 2};
+        field.race.Notify(RaceEvent_PartialTime, uintptr_t(&e));
+        const auto reports = lobby.Reports();
+        if (c.entry == 0) {
+            EXPECT_TRUE(reports.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(reports.size(), 1u) << c.what;
+        EXPECT_EQ(reports[0][1], c.entry) << c.what;
+        EXPECT_EQ(reports[0][2], 3) << c.what << ": the split's number from 1";
+    }
+}
+
+TEST(OLEventDetector, AnotherDriversSplitTimeIsNotLogged)
+{
+    Lobby lobby;
+    OnlineRecordsTest::OnlineField field(2, 0);
+    field.Record(1).splitTimes[0] = 20.0f;
+    OLEventDetector detector(&lobby.session);
+    detector.AttachToRace();
+    RacePartialEvent e{field.race.GetVData(1), 0};
+    field.race.Notify(RaceEvent_PartialTime, uintptr_t(&e));
+    EXPECT_TRUE(lobby.Reports().empty());
+    // The local driver's own split, with the time the race recorded, is.
+    field.Record(0).splitTimes[0] = 19.0f;
+    RacePartialEvent own{field.race.GetVData(0), 0};
+    field.race.Notify(RaceEvent_PartialTime, uintptr_t(&own));
+    ASSERT_EQ(lobby.Reports().size(), 1u);
+    EXPECT_EQ(lobby.Reports()[0][1], OLEventDetector::kLogFastestSplitBeaten);
+    EXPECT_EQ(lobby.Reports()[0][2], 1);
 }
 
 } // namespace ol_event_detector_test
