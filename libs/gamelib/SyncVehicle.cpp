@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "libs/gamelib/FollowSteering.h"
+#include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/VehiclePredictor.h"
 
