@@ -13,6 +13,7 @@
 #include "game/input/InputPeripheral.h"
 #include "game/race/animators/ClothManager.h"
 #include "game/race/animators/ClothProperties.h"
+#include "game/race/animators/GrassManager.h"
 #include "game/race/trackobjects/CollidableObjectsProcessor.h"
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/SampledSplineBuilder.h"
@@ -232,6 +233,10 @@ TEST_F(TrackObjectsRaceSetUp, TheSetUpStepMakesTheStagesObjectsAndTheirClothArou
         EXPECT_NE(slot->body, nullptr) << id;
     }
     EXPECT_EQ(objects->GetPropertyMap().Find(ZUN::CObjectId("Bush").Get64()), nullptr);
+    // The car bends the stage's bushes: its grass manager hears its body from the start.
+    const PhysicsAnimators::GrassManager* grass = race.GetVehicleManager()->GetVehicle(0)->GetGrassManager();
+    ASSERT_NE(grass, nullptr);
+    EXPECT_TRUE(grass->IsSubscribed());
 
     // The cloth heard the two poles: one tape between them, settled and waiting.
     const std::vector<ClothInstance*> cloths = Cloths();
