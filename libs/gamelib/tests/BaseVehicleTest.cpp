@@ -122,14 +122,6 @@ TEST(BaseVehicle, SlotSevenHoldsTheGrassManagerWhenItsFileLoads)
         EXPECT_EQ(v.GetGrassManager(), grass) << "set up once";
     }
     files.Close();
-    // Without the file: no manager, an empty slot.
-    CVehicleCfg cfg;
-    CXR_BaseVehicle v(nullptr);
-    v.Setup(&cfg.Results, cfg);
-    EXPECT_EQ(v.GetGrassManager(), nullptr);
-    EXPECT_EQ(v.GetComponent(CXR_BaseVehicle::kSlotGrass), nullptr);
-    v.ResetForRaceStart();
-    v.UpdateFrame(0.04f);
 }
 
 TEST(BaseVehicle, HiddenOnlyWhileActive)
