@@ -178,6 +178,31 @@ void CAbsRace::Start(int restart)
     ResetResults();
 }
 
+bool CAbsRace::AddCallback(int list, ZUN::GFunctor* callback)
+{
+    if (list < 0 || list > 1 || !callback) return false;
+    std::vector<ZUN::GFunctor*>& callbacks = m_callbacks[list];
+    for (ZUN::GFunctor* c : callbacks)
+        if (c == callback) return false;
+    callbacks.push_back(callback);
+    return true;
+}
+
+void CAbsRace::RemoveCallback(ZUN::GFunctor* callback)
+{
+    for (std::vector<ZUN::GFunctor*>& callbacks : m_callbacks)
+        for (size_t i = callbacks.size(); i-- > 0;)
+            if (callbacks[i] == callback) callbacks.erase(callbacks.begin() + ptrdiff_t(i));
+}
+
+void CAbsRace::CallCallbacks(int list)
+{
+    if (list < 0 || list > 1) return;
+    // A copy: a callback may remove itself or add another while they run.
+    const std::vector<ZUN::GFunctor*> callbacks = m_callbacks[list];
+    for (ZUN::GFunctor* c : callbacks) c->Call();
+}
+
 void CAbsRace::Update(int a, float dt, float simulated)
 {
     if (m_bFrozen) StopControllerFeedback();

@@ -4,6 +4,7 @@
 // Only one race is current at a time.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "game/phantom/PhantomsRegister.h"
 #include "libs/gamelib/AbsRaceSettings.h"
@@ -13,6 +14,7 @@
 #include "libs/gamelib/RaceFlow.h"
 #include "libs/gamelib/RaceStandings.h"
 #include "libs/gamelib/VData.h"
+#include "libs/genericlib/Functor.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/genericlib/Publisher.h"
 
@@ -47,6 +49,13 @@ public:
     virtual bool Init(CAbsRaceSettings* settings);
     // Phase rows reset and results cleared: the race waits for its start.
     virtual void Start(int restart);
+    // Callbacks (not owned) of two lists; the race calls those of list 0 at the end of each
+    // start, restarts included, in the order added. A callback already in the list, a null
+    // one and lists other than 0 and 1 are refused.
+    bool AddCallback(int list, ZUN::GFunctor* callback);
+    // Out of both lists.
+    void RemoveCallback(ZUN::GFunctor* callback);
+    void CallCallbacks(int list);
     // The last start was a restart (the vehicles' runs started again).
     bool WasStartARestart() const { return m_bStartWasRestart; }
 
@@ -278,6 +287,7 @@ protected:
     void ShutdownFlow();
 
     VData* m_apVData[kMaxRaceVehicles] = {};
+    std::vector<ZUN::GFunctor*> m_callbacks[2];
     PhantomsRegister m_phantoms;
     CAbsRaceSettings* m_pSettings = nullptr;
     bool m_bKeepBestLap = false;

@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "libs/cameralib/targets/BaseTarget.h"
+#include "game/race/animators/GrassManager.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/network/BitStream.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
 
 ZUN_METADATA_DEFINE(CXR_BaseVehicle, "CXR_BaseVehicle")
 {
@@ -35,6 +37,8 @@ CXR_BaseVehicle::~CXR_BaseVehicle()
     // The catalogue's damage component goes first: until then it may read through the link.
     MemDeleteObject(m_pComponents);
     m_oDamageLink.UnsubscribeCollisions();
+    // It hears the physics' collisions: gone before the physics.
+    MemDeleteObject(m_poGrassManager);
     MemDeleteObject(m_poOwnedPhysics);
 }
 
@@ -71,6 +75,10 @@ DirtComponent* CXR_BaseVehicle::GetDirtComponent() const
 
 void CXR_BaseVehicle::ResetForRaceStart()
 {
+    if (m_poGrassManager) {
+        m_poGrassManager->SetVehicle(m_poPhysicsComponent);
+        m_poGrassManager->Reset();
+    }
     if (DirtComponent* dirt = GetDirtComponent()) dirt->ClearLevels();
     // The controller's feedback hears this vehicle's collisions.
     if (m_poPlayComponent) m_poPlayComponent->GetFeedback().Attach(m_poPhysicsComponent);
@@ -82,6 +90,11 @@ void CXR_BaseVehicle::ResetForRaceStart()
     char name[40];
     std::snprintf(name, sizeof(name), "%llu.DamageComponents", static_cast<unsigned long long>(m_oDriver.Get64()));
     damage->PublishNames(name);
+}
+
+void CXR_BaseVehicle::UpdateFrame(float frameTime)
+{
+    if (m_poGrassManager) m_poGrassManager->Update(frameTime);
 }
 
 void CXR_BaseVehicle::PostPhysicsUpdate(float dt)
@@ -140,6 +153,15 @@ void CXR_BaseVehicle::CreateComponents(bool wet)
     if (!m_poPhysicsComponent) {
         m_poOwnedPhysics = MemNew<CXR_PhysicsComponent>(m_oVehicle, wet);
         SetPhysicsComponent(m_poOwnedPhysics);
+    }
+    // The bushes and grass this car bends; none without the file.
+    if (!m_poGrassManager) {
+        m_poGrassManager = static_cast<PhysicsAnimators::GrassManager*>(
+            XmlMetadataSerializer().LoadObject(kGrassManagerFile, PhysicsAnimators::GrassManager::GetMetaClass()));
+        if (m_poGrassManager) {
+            m_poGrassManager->SetVehicle(m_poPhysicsComponent);
+            PutComponent<PhysicsAnimators::GrassManager*, 0>(kSlotGrass, m_poGrassManager);
+        }
     }
     if (!m_pComponents) return;
     auto find = [&](const char* name) {

@@ -26,6 +26,9 @@ class BitStream;
 namespace GCLib {
 class GraphicComponentInterface;
 }
+namespace PhysicsAnimators {
+class GrassManager;
+}
 namespace cameralib {
 class CXR_BaseTarget;
 }
@@ -147,6 +150,12 @@ public:
     // vehicle's skeleton, reads the damage settings at its first start, is published as
     // "<pilot id>.DamageComponents" and starts intact.
     void ResetForRaceStart();
+    // Once a frame: the bushes the car bent rise again (the grass manager).
+    void UpdateFrame(float frameTime);
+    // Slot 7: the bushes and grass this car bends, loaded by Setup from kGrassManagerFile
+    // (owned; null when the file does not load).
+    static constexpr const char* kGrassManagerFile = "Data/Physics/Animators/GrassManager.xml";
+    PhysicsAnimators::GrassManager* GetGrassManager() const { return m_poGrassManager; }
     // The work of each fixed step after the physics step: the dirt's and the damage
     // component's updates, then the co-driver's step.
     void PostPhysicsUpdate(float dt);
@@ -199,6 +208,7 @@ private:
     cameralib::CXR_BaseTarget* m_poCameraTarget = nullptr;
     CXR_PhysicsComponent* m_poPhysicsComponent = nullptr;
     CXR_PhysicsComponent* m_poOwnedPhysics = nullptr; // made by Setup
+    PhysicsAnimators::GrassManager* m_poGrassManager = nullptr; // loaded by Setup
     DamageComponent* m_poDamageComponent = nullptr;
     GameObjectComponent* m_poMotionFeedback = nullptr;
     SfxReverbController* m_pReverbController = nullptr;

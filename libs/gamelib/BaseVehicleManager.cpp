@@ -251,6 +251,9 @@ void CXR_BaseVehicleManager::ReleaseRaceSounds()
 
 void CXR_BaseVehicleManager::UpdateSoundInputs(float dt)
 {
+    // The bushes first: the sound inputs hear what the cars bent this frame.
+    for (CXR_BaseVehicle* v : m_vehicles)
+        if (v) v->UpdateFrame(dt);
     for (ISoundInputProvider* input : m_soundInputs)
         if (input) input->Update(dt);
     if (m_pSoundListener) m_pSoundListener->Update(dt);

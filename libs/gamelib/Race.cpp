@@ -178,7 +178,47 @@ bool CRace::ReadCheckpoints(const void* rootPtr)
             return;
         }
     });
+    // The gates the race shows are those of the course's lane: the first one named.
+    m_checkpointConfiguration.Clear();
+    for (int lane = 0; lane < kLaneCount; ++lane) {
+        if (m_checkpoints.aLaneIds[lane] == ZUN::CObjectId()) continue;
+        CheckpointConfiguration::SegmentCheckpoint from[2], to[2];
+        for (int i = 0; i < 2; ++i) {
+            const Checkpoint& a = m_checkpoints.aSegments[kLaneSegments[lane][0]].aCheckpoints[i];
+            const Checkpoint& b = m_checkpoints.aSegments[kLaneSegments[lane][1]].aCheckpoints[i];
+            from[i] = {a.fValue, a.fGfxDeltaRight, a.fGfxDeltaLeft};
+            to[i] = {b.fValue, b.fGfxDeltaRight, b.fGfxDeltaLeft};
+        }
+        m_checkpointConfiguration.BuildLane(from, to);
+        break;
+    }
     return true;
+}
+
+bool CRace::SetChallengeSignPlace(int pair, float distance)
+{
+    if (pair < 0 || pair >= kChallengeSignPairs) return false;
+    m_afChallengeSignPlaces[pair] = distance >= 0.0f ? distance : -1.0f;
+    return true;
+}
+
+bool CRace::GetChallengeSignPlace(int pair, float& distance) const
+{
+    if (pair < 0 || pair >= kChallengeSignPairs || !(m_afChallengeSignPlaces[pair] >= 0.0f)) return false;
+    distance = m_afChallengeSignPlaces[pair];
+    return true;
+}
+
+GateSplineMapper CRace::MakeGateSplineMapper() const
+{
+    CXR_PlayManager* play = m_pVehicleManager ? m_pVehicleManager->GetPlayManager() : nullptr;
+    const CXR_SampledSpline* line = play ? play->GetTrackSpline(0) : nullptr;
+    const CXR_SplineInfo* start = FindStartSample();
+    if (!line || !start) return GateSplineMapper(nullptr, 0.0f, 0.0f);
+    const MarkerSection* finish = m_pMarkers ? m_pMarkers->Find("FinishLines") : nullptr;
+    const CXR_SplineInfo* end =
+        finish && finish->Point.Count() > 0 ? line->FindNearestSample(finish->Point[0].Position) : nullptr;
+    return GateSplineMapper(line, start->m_fDistanceToEnd, end ? end->m_fDistanceToEnd : 0.0f);
 }
 
 bool CRace::LoadExtraData()
@@ -375,6 +415,8 @@ void CRace::Start(int restart)
         m_pVehicleManager->PrepareCodrivers(m_pSceneFile ? m_pSceneFile->GetValue("CodriverPacenotesList") : nullptr);
     if (m_pVehicleManager)
         m_pVehicleManager->PrepareReverb(m_pSceneFile ? m_pSceneFile->GetValue("SfxReverbPreset") : nullptr);
+    // The course's markers are placed now the race stands at its start.
+    CallCallbacks(0);
 }
 
 void CRace::OnPaused()

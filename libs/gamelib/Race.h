@@ -9,6 +9,8 @@
 #include <string>
 
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/CheckpointConfiguration.h"
+#include "libs/gamelib/GateSplineMapper.h"
 #include "libs/gamelib/Markers.h"
 #include "libs/gamelib/SplitTable.h"
 #include "platform/engine/Math.h"
@@ -101,6 +103,19 @@ public:
     // list; left of from 0, 1, right of to 1, 0 into the second.
     bool FindLaneOffsets(const ZUN::CObjectId& lane, float first[4], float second[4]) const;
     const Checkpoints& GetCheckpoints() const { return m_checkpoints; }
+    // The course's gates: those of the first lane the checkpoints file names (none without
+    // one), made when the file is read.
+    const CheckpointConfiguration& GetCheckpointConfiguration() const { return m_checkpointConfiguration; }
+    CheckpointConfiguration& EditCheckpointConfiguration() { return m_checkpointConfiguration; }
+    // The gates' mapper over the racing line, from the start (the line's sample nearest the
+    // grid) to the first finish line's nearest sample (the line's end without one).
+    GateSplineMapper MakeGateSplineMapper() const;
+    // Where a challenge's two sign pairs stand: metres from the start along the racing line
+    // (a negative distance takes the pair away). False for a pair other than 0 and 1, or
+    // one without a place.
+    static constexpr int kChallengeSignPairs = 2;
+    bool SetChallengeSignPlace(int pair, float distance);
+    bool GetChallengeSignPlace(int pair, float& distance) const;
 
     // --- The race
     // Each local player's slot reads its input through a peripheral (not owned).
@@ -189,6 +204,8 @@ private:
     Markers* m_pMarkers = nullptr;
     ExtraGameData m_extra;
     Checkpoints m_checkpoints;
+    CheckpointConfiguration m_checkpointConfiguration;
+    float m_afChallengeSignPlaces[kChallengeSignPairs] = {-1.0f, -1.0f};
     SplitTable m_splits;
     const SceneFile* m_pSceneFile = nullptr;
     CollisionLib::Terrain* m_pTrackSurface = nullptr;

@@ -10,6 +10,8 @@
 #include "game3d/resources/ParticipantRequests.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceNames.h"
+#include "game3d/resources/WorldResource.h"
+#include "libs/collisionlib/AdjMap.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
@@ -23,6 +25,11 @@
 #include "libs/renderlib/sections/PriorityRenderSection.h"
 #include "libs/iolib/EnFile.h"
 #include "libs/zunutils/SceneFile.h"
+#include "libs/zunutils/ThreadCommand.h"
+#include "libs/zunutils/ThreadCommandManager.h"
+#include "libs/genericlib/Memory.h"
+#include "platform/render/Object3d.h"
+#include "platform/render/World.h"
 #include "platform/engine/StreamingManager.h"
 
 using namespace ResourceManagement;
@@ -126,13 +133,14 @@ bool QEL_SetupStep::Run(WorkSequence::SequenceData* base)
     CRace& race = *data.m_pRace;
     // The world's objects marked collidable become the race's track objects (and the poles
     // of its cloth) before the start places their first windows around the grid.
+    // The game's graphics first: its course markers are then placed by the start.
+    BuildRaceGraphics(data);
     if (data.m_pWorld) data.m_pWorld->CollectCollidableObjects();
     const size_t reported = race.GetLoadReport().size();
     race.LoadCollidableObjects();
     data.m_report += race.GetLoadReport().substr(reported);
     race.Start(1);
     race.RestartFlow();
-    BuildRaceGraphics(data);
 
     ZUN::Streaming::RuntimeInfo info;
     const MarkerSection* grid = race.GetMarkers() ? race.GetMarkers()->Find("StartingGrid") : nullptr;
@@ -230,10 +238,143 @@ void QEL_SetupStep::BuildRaceGraphics(RaceConstruction::RaceData& data)
         if (above) above->SetupLocalHumanModules(data, human->vehicle);
         SetupOpaqueDynamicSection(data);
     }
+    if (above) above->SetupWaterInteraction(data);
+    // The course is marked at each start: a challenge's by its signs, any other by its gates.
+    if (data.m_pRace) {
+        ForgetRace();
+        m_pGraphics = data.m_pGraphics;
+        m_pRace = data.m_pRace;
+        const bool challenge = data.m_pSettings && data.m_pSettings->HasRaceTypeBits(EChallenge);
+        m_pRace->AddCallback(0, challenge ? static_cast<ZUN::GFunctor*>(&m_challengeCallback) : &m_checkpointCallback);
+    }
     if (above) {
-        above->SetupWaterInteraction(data);
         above->SetupPhotoModeLod(data);
         above->SetupCameraLod(data);
+    }
+}
+
+QEL_SetupStep::~QEL_SetupStep() { ForgetRace(); }
+
+void QEL_SetupStep::ForgetRace()
+{
+    // A race that is no longer current may be gone: only the current one is still asked.
+    if (m_pRace && CurrentRace.Get() == m_pRace) {
+        m_pRace->RemoveCallback(&m_checkpointCallback);
+        m_pRace->RemoveCallback(&m_challengeCallback);
+    }
+    m_pRace = nullptr;
+}
+
+namespace {
+
+// Moves a course marker at the world's synchronisation point, where nothing draws it.
+class PlaceMarkerCommand : public CThreadCommand {
+public:
+    PlaceMarkerCommand(ZUN::CObject3d* object, const ZUN::GMatrix& transform) : m_object(object), m_transform(transform) {}
+    bool Execute() override
+    {
+        m_object->SetLocalMatrix(m_transform);
+        return true;
+    }
+
+private:
+    ZUN::TRef<ZUN::CObject3d> m_object;
+    ZUN::GMatrix m_transform;
+};
+
+} // namespace
+
+ZUN::CObject3d* QEL_SetupStep::FindMarkerRoot(QEL_GraphicResourceManager& graphics, const ZUN::CObjectId& type,
+                                              unsigned index)
+{
+    Resource* found = graphics.FindResource({graphics.MakeResourceId(type, nullptr, index), -1});
+    if (!found || found->GetClassId() != Names::kWorldResource) return nullptr;
+    ZUN::CWorld* world = static_cast<WorldResource*>(found)->GetObject();
+    if (!world) return nullptr;
+    ZUN::TManager<ZUN::CObject3d>& objects = world->GetObjectManager();
+    for (size_t i = 0; i < objects.GetSize(); ++i)
+        if (ZUN::CObject3d* o = objects.GetAt(i); o && !o->GetParent()) return o;
+    return nullptr;
+}
+
+void QEL_SetupStep::PlaceMarker(CRace& race, ZUN::CObject3d* root, const ZUN::GMatrix& transform)
+{
+    ZUN::CGameWorld* world = race.GetGameWorld();
+    ThreadCommandManager* commands = world ? world->GetWorldCommandManager() : nullptr;
+    if (commands) {
+        commands->Post(MemNew<PlaceMarkerCommand>(root, transform), kPostRunOnce);
+        return;
+    }
+    // A world that was never readied has no synchronisation and draws nothing yet.
+    root->SetLocalMatrix(transform);
+}
+
+void QEL_SetupStep::HideGate(int gate)
+{
+    if (!m_pGraphics || gate < 0) return;
+    ZUN::CObject3d* left = FindMarkerRoot(*m_pGraphics, Names::kCheckpoint, unsigned(2 * gate + 1));
+    ZUN::CObject3d* right = FindMarkerRoot(*m_pGraphics, Names::kCheckpoint, unsigned(2 * gate + 2));
+    if (!left || !right) return;
+    left->SetHidden(true);
+    right->SetHidden(true);
+}
+
+void QEL_SetupStep::PlaceCheckpoints()
+{
+    auto* race = dynamic_cast<CRace*>(CurrentRace.Get());
+    if (!race || !m_pGraphics) return;
+    const CheckpointConfiguration& gates = race->GetCheckpointConfiguration();
+    const int count = gates.GetGateCount();
+    if (count == 0) {
+        for (int gate = 0; gate < 4; ++gate) HideGate(gate);
+        return;
+    }
+    m_gateDistances.resize(size_t(count), 0.0f);
+    m_gateValues.resize(size_t(count), 0u);
+    const GateSplineMapper mapper = race->MakeGateSplineMapper();
+    mapper.Map(gates, m_gateDistances.data(), m_gateValues.data(), size_t(count));
+    const bool onMap = dynamic_cast<CXR_AdjMap*>(race->GetTrackSurface()) != nullptr;
+    // Off an adjacency map the posts take the transforms computed last.
+    ZUN::GMatrix left = ZUN::GMatrix::IDENTITY, right = ZUN::GMatrix::IDENTITY;
+    for (int gate = 0; gate < count; ++gate) {
+        const CheckpointConfiguration::Entry* entry = gates.GetEntry(gate);
+        if (gate >= CheckpointConfiguration::kMaxEntries || !entry) {
+            HideGate(gate);
+            continue;
+        }
+        // A gate the racing line does not reach would stand on the one before: hidden.
+        if (onMap && !mapper.ComputeTransforms(*entry, m_gateDistances[size_t(gate)], m_gateValues[size_t(gate)], left,
+                                               right)) {
+            HideGate(gate);
+            continue;
+        }
+        ZUN::CObject3d* leftPost = FindMarkerRoot(*m_pGraphics, Names::kCheckpoint, unsigned(2 * gate + 1));
+        ZUN::CObject3d* rightPost = FindMarkerRoot(*m_pGraphics, Names::kCheckpoint, unsigned(2 * gate + 2));
+        if (!leftPost || !rightPost) return;
+        PlaceMarker(*race, leftPost, left);
+        PlaceMarker(*race, rightPost, right);
+        leftPost->SetHidden(false);
+        rightPost->SetHidden(false);
+    }
+}
+
+void QEL_SetupStep::PlaceChallengeSigns()
+{
+    auto* race = dynamic_cast<CRace*>(CurrentRace.Get());
+    if (!race || !m_pGraphics) return;
+    const GateSplineMapper mapper = race->MakeGateSplineMapper();
+    const bool onMap = dynamic_cast<CXR_AdjMap*>(race->GetTrackSurface()) != nullptr;
+    ZUN::GMatrix left = ZUN::GMatrix::IDENTITY, right = ZUN::GMatrix::IDENTITY;
+    for (int pair = 0; pair < CRace::kChallengeSignPairs; ++pair) {
+        float distance = 0.0f;
+        // A pair without a place on the line stays where it is.
+        if (onMap && !(race->GetChallengeSignPlace(pair, distance) && mapper.ComputeEdgeTransforms(distance, left, right)))
+            continue;
+        ZUN::CObject3d* a = FindMarkerRoot(*m_pGraphics, Names::kChallengeSign, unsigned(2 * pair + 1));
+        ZUN::CObject3d* b = FindMarkerRoot(*m_pGraphics, Names::kChallengeSign, unsigned(2 * pair + 2));
+        if (!a || !b) continue;
+        PlaceMarker(*race, a, left);
+        PlaceMarker(*race, b, right);
     }
 }
 

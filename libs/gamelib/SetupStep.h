@@ -4,15 +4,22 @@
 // players made painted in their colours.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "game3d/resources/WorkSequence.h"
+#include "libs/genericlib/Functor.h"
+#include "platform/engine/Math.h"
 
 class SceneFile;
 namespace ResourceManagement {
 struct CrewLiveryInfo;
-}
+class QEL_GraphicResourceManager;
+} // namespace ResourceManagement
+class CAbsRace;
+class CRace;
 namespace ZUN {
 class CObjectId;
+class CObject3d;
 class CWorld;
 } // namespace ZUN
 namespace GCLib {
@@ -25,7 +32,32 @@ class RaceData;
 class QEL_SetupStep : public WorkSequence::SequenceStep {
 public:
     QEL_SetupStep() : SequenceStep(kWorker) {}
+    // Out of the callback lists of the race it put its callbacks in, when that race is
+    // still the current one.
+    ~QEL_SetupStep() override;
+    QEL_SetupStep(const QEL_SetupStep&) = delete;
+    QEL_SetupStep& operator=(const QEL_SetupStep&) = delete;
     bool Run(WorkSequence::SequenceData* data) override;
+
+    // --- The course's markers, placed by the race at each start (its callback list 0)
+    // The current race's checkpoint gates: with none, gates 0 to 3 hidden; otherwise each
+    // gate mapped onto the racing line, gates from the eleventh on and those without an
+    // entry hidden, the others' two posts ("Checkpoint" world resources 2i + 1 and 2i + 2)
+    // given their transforms (on a track whose ground is an adjacency map) and shown. A
+    // gate whose posts are not both built ends the placing.
+    void PlaceCheckpoints();
+    // The current race's two challenge sign pairs ("ChallengeSign" world resources 2i + 1
+    // and 2i + 2) at the race's stored sign places, when both signs of a pair are built.
+    void PlaceChallengeSigns();
+    // The graphic resources the markers are looked up in (not owned); the set-up hands over
+    // the race data's.
+    void SetGraphics(ResourceManagement::QEL_GraphicResourceManager* graphics) { m_pGraphics = graphics; }
+    const std::vector<float>& GetGateDistances() const { return m_gateDistances; }
+    const std::vector<uint32_t>& GetGateValues() const { return m_gateValues; }
+    // The root object of a course marker's world resource of that type and index; null when
+    // the resource is not a built world.
+    static ZUN::CObject3d* FindMarkerRoot(ResourceManagement::QEL_GraphicResourceManager& graphics, const ZUN::CObjectId& type,
+                                          unsigned index);
 
     // The track's world ("ScnFile0") streams from its merged list, else from its plain one;
     // nothing streams when neither can be read.
@@ -61,4 +93,19 @@ public:
 
     // The material parameters of the three custom colours, in colour order.
     static constexpr uint32_t kCustomColourParams[3] = {0x35313354u, 0x56313354u, 0x77313354u};
+
+private:
+    // Gate i's posts hidden, when both are built.
+    void HideGate(int gate);
+    // A marker's root moved at the race world's next synchronisation.
+    static void PlaceMarker(CRace& race, ZUN::CObject3d* root, const ZUN::GMatrix& transform);
+    void ForgetRace();
+
+    std::vector<float> m_gateDistances;
+    std::vector<uint32_t> m_gateValues;
+    ZUN::GFunctor0C<QEL_SetupStep> m_checkpointCallback{this, &QEL_SetupStep::PlaceCheckpoints};
+    ZUN::GFunctor0C<QEL_SetupStep> m_challengeCallback{this, &QEL_SetupStep::PlaceChallengeSigns};
+    ResourceManagement::QEL_GraphicResourceManager* m_pGraphics = nullptr;
+    // The race holding the callbacks (not owned).
+    CAbsRace* m_pRace = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "platform/render/Archive.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include "libs/genericlib/ByteReader.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/Variant.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Object3d.h"
 #include "platform/render/Texture.h"
 #include "platform/render/World.h"
@@ -104,9 +106,11 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
     if (!r.Ok() || std::memcmp(magic, "QBIN", 4) != 0) return Fail(error, "not an archive");
     const uint16_t version = r.ReadU16();
     const uint16_t kind = r.ReadU16();
-    if (version != kVersion) return Fail(error, "unknown version");
+    if (version != kVersion && version != kVersionPlacedObjects) return Fail(error, "unknown version");
     if (kind != kKindWorld && kind != kKindTextures) return Fail(error, "unknown kind");
+    const bool placed = version == kVersionPlacedObjects;
     out.kind = eKind(kind);
+    out.version = version;
     uint32_t count = 0;
     if (!ReadListCount(r, 18, count, "texture", error)) return false;
     out.textures.resize(count);
@@ -129,11 +133,22 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
             if (!r.Ok() || m.texture < -1 || m.texture >= int32_t(out.textures.size()))
                 return Fail(error, r, "material texture");
         }
-        if (!ReadListCount(r, 2, count, "mesh", error)) return false;
+        if (!ReadListCount(r, placed ? 31 : 2, count, "mesh", error)) return false;
         out.meshes.resize(count);
-        for (std::string& m : out.meshes)
-            if (!ReadText(r, m)) return Fail(error, r, "mesh name");
-        if (!ReadListCount(r, 97, count, "object", error)) return false;
+        for (MeshRecord& m : out.meshes) {
+            if (!ReadText(r, m.name)) return Fail(error, r, "mesh name");
+            if (!placed) continue;
+            m.material = r.ReadI32();
+            if (!r.Ok() || m.material < -1 || m.material >= int32_t(out.materials.size()))
+                return Fail(error, r, "mesh material");
+            m.hasBox = r.ReadU8() != 0;
+            float box[6];
+            for (float& v : box) v = r.ReadFloat();
+            m.box.min = GVector3{box[0], box[1], box[2]};
+            m.box.max = GVector3{box[3], box[4], box[5]};
+            if (!r.Ok()) return Fail(error, r, "mesh record");
+        }
+        if (!ReadListCount(r, placed ? 99 : 97, count, "object", error)) return false;
         out.objects.resize(count);
         // Levels of each object's hierarchy (1 for a top object): a parent always comes
         // before its children, so one pass knows them all.
@@ -162,8 +177,38 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
                             "object " + std::to_string(i) + " property count " + std::to_string(props) + " above " +
                                 std::to_string(kMaxProperties));
             o.properties.resize(props);
-            for (PropertyRecord& p : o.properties)
-                if (!ReadText(r, p.name) || !ReadText(r, p.value)) return Fail(error, r, "object property");
+            for (PropertyRecord& p : o.properties) {
+                if (!ReadText(r, p.name)) return Fail(error, r, "object property");
+                const uint8_t type = placed ? r.ReadU8() : uint8_t(kValueText);
+                if (!r.Ok()) return Fail(error, r, "object property");
+                p.type = eValue(type);
+                if (type == kValueText) {
+                    if (!ReadText(r, p.value)) return Fail(error, r, "object property");
+                } else if (type == kValueNumber) {
+                    p.number = r.ReadFloat();
+                    if (!r.Ok() || !std::isfinite(p.number))
+                        return Fail(error, r, "object " + std::to_string(i) + " property \"" + p.name + "\" not a finite number");
+                } else if (type == kValueBool) {
+                    const uint8_t flag = r.ReadU8();
+                    if (!r.Ok() || flag > 1) return Fail(error, r, "object " + std::to_string(i) + " property \"" + p.name + "\" not a yes/no");
+                    p.number = float(flag);
+                } else {
+                    return Fail(error, r, "object " + std::to_string(i) + " property \"" + p.name + "\" of unknown type " + std::to_string(type));
+                }
+            }
+            if (!placed) continue;
+            const uint16_t meshes = r.ReadU16();
+            if (!r.Ok() || size_t(meshes) * 4 > r.Remaining()) return Fail(error, r, "object meshes");
+            if (meshes > kMaxObjectMeshes)
+                return Fail(error, r,
+                            "object " + std::to_string(i) + " mesh count " + std::to_string(meshes) + " above " +
+                                std::to_string(kMaxObjectMeshes));
+            o.meshes.resize(meshes);
+            for (uint32_t& m : o.meshes) {
+                m = r.ReadU32();
+                if (!r.Ok() || m >= out.meshes.size())
+                    return Fail(error, r, "object " + std::to_string(i) + " mesh " + std::to_string(m) + " not in the list");
+            }
         }
     }
     if (!r.Ok()) return Fail(error, r, "truncated");
@@ -171,10 +216,26 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
     return true;
 }
 
+uint16_t Archive::VersionFor(const Contents& c)
+{
+    if (c.version == kVersionPlacedObjects) return kVersionPlacedObjects;
+    if (c.kind != kKindWorld) return kVersion;
+    for (const MeshRecord& m : c.meshes)
+        if (m.material >= 0 || m.hasBox) return kVersionPlacedObjects;
+    for (const ObjectRecord& o : c.objects) {
+        if (!o.meshes.empty()) return kVersionPlacedObjects;
+        for (const PropertyRecord& p : o.properties)
+            if (p.type != kValueText) return kVersionPlacedObjects;
+    }
+    return kVersion;
+}
+
 std::vector<uint8_t> Archive::Write(const Contents& c)
 {
+    const uint16_t version = VersionFor(c);
+    const bool placed = version == kVersionPlacedObjects;
     std::vector<uint8_t> b = {'Q', 'B', 'I', 'N'};
-    PutU16(b, kVersion);
+    PutU16(b, version);
     PutU16(b, uint16_t(c.kind));
     PutU32(b, uint32_t(c.textures.size()));
     for (const TextureRecord& t : c.textures) {
@@ -191,7 +252,13 @@ std::vector<uint8_t> Archive::Write(const Contents& c)
             PutU32(b, uint32_t(m.texture));
         }
         PutU32(b, uint32_t(c.meshes.size()));
-        for (const std::string& m : c.meshes) PutText(b, m);
+        for (const MeshRecord& m : c.meshes) {
+            PutText(b, m.name);
+            if (!placed) continue;
+            PutU32(b, uint32_t(m.material));
+            b.push_back(m.hasBox ? 1 : 0);
+            for (float v : {m.box.min.x, m.box.min.y, m.box.min.z, m.box.max.x, m.box.max.y, m.box.max.z}) PutF32(b, v);
+        }
         PutU32(b, uint32_t(c.objects.size()));
         for (const ObjectRecord& o : c.objects) {
             PutText(b, o.name);
@@ -203,8 +270,14 @@ std::vector<uint8_t> Archive::Write(const Contents& c)
             PutU16(b, uint16_t(o.properties.size()));
             for (const PropertyRecord& p : o.properties) {
                 PutText(b, p.name);
-                PutText(b, p.value);
+                if (placed) b.push_back(uint8_t(p.type));
+                if (p.type == kValueNumber && placed) PutF32(b, p.number);
+                else if (p.type == kValueBool && placed) b.push_back(p.number != 0.0f ? 1 : 0);
+                else PutText(b, p.value);
             }
+            if (!placed) continue;
+            PutU16(b, uint16_t(o.meshes.size()));
+            for (uint32_t m : o.meshes) PutU32(b, m);
         }
     }
     return b;
@@ -233,15 +306,21 @@ CWorld* Archive::BuildWorld(const Contents& contents, uint32_t worldClassId)
         world->GetTextureManager().Add(t);
         ObjectRef::Release(t);
     }
+    std::vector<Material*> materials;
     for (const MaterialRecord& m : contents.materials) {
         auto* material = new Material();
         material->SetNameId(Hash64(m.name.c_str(), m.name.size()));
         world->GetMaterialManager().Add(material);
+        materials.push_back(material);
     }
-    for (const std::string& name : contents.meshes) {
-        auto* mesh = new CRenderObject();
-        mesh->SetNameId(Hash64(name.c_str(), name.size()));
+    std::vector<CMesh*> meshes;
+    for (const MeshRecord& m : contents.meshes) {
+        auto* mesh = new CMesh();
+        mesh->SetNameId(Hash64(m.name.c_str(), m.name.size()));
+        if (m.material >= 0 && size_t(m.material) < materials.size()) mesh->SetMaterial(materials[size_t(m.material)]);
+        if (m.hasBox) mesh->SetLocalBoundingBoxSingleInstance(m.box);
         world->GetMeshManager().Add(mesh);
+        meshes.push_back(mesh);
     }
     std::vector<CObject3d*> objects;
     for (const ObjectRecord& o : contents.objects) {
@@ -251,8 +330,13 @@ CWorld* Archive::BuildWorld(const Contents& contents, uint32_t worldClassId)
         object->SetNameId(id);
         object->SetLocalMatrix(o.matrix);
         if (o.hasBox) object->SetBoundingBox(o.box);
-        for (const PropertyRecord& p : o.properties)
-            object->SetProperty(p.name.c_str(), GVariant::FromText(p.value));
+        for (const PropertyRecord& p : o.properties) {
+            if (p.type == kValueNumber) object->SetProperty(p.name.c_str(), GVariant::FromFloat(p.number));
+            else if (p.type == kValueBool) object->SetProperty(p.name.c_str(), GVariant::FromBool(p.number != 0.0f));
+            else object->SetProperty(p.name.c_str(), GVariant::FromText(p.value));
+        }
+        for (uint32_t m : o.meshes)
+            if (m < meshes.size()) object->AddMesh(meshes[m]);
         if (o.parent >= 0) objects[size_t(o.parent)]->AddChild(object);
         world->GetObjectManager().Add(object);
         objects.push_back(object);

@@ -2,18 +2,27 @@
 // matrices, boxes and properties; materials; meshes; textures) or a list of textures.
 //
 // Layout, little-endian:
-//   "QBIN", u16 version (1), u16 kind (1 world, 2 textures)
+//   "QBIN", u16 version (1 or 2), u16 kind (1 world, 2 textures)
 //   u32 texture count, each: text name, u32 width, u32 height, u32 levels, u32 format
 //   world only:
 //     u32 material count, each: text name, i32 texture index (-1 none)
 //     u32 mesh count, each: text name
+//       version 2 also: i32 material index (-1 none), u8 has box, 6 f32 box
 //     u32 object count, each: text name, i32 parent index (-1, or an earlier object),
 //       16 f32 matrix (row by row), u8 has box, 6 f32 box (min xyz, max xyz),
-//       u16 property count, each: text name, text value
+//       u16 property count, each: text name, then
+//         version 1: text value
+//         version 2: u8 value type (0 text, 1 number, 2 yes/no), then a text, a finite
+//                    f32 or a u8 (0 or 1)
+//       version 2 also: u16 mesh count, each u32 index into the mesh list (the object
+//         draws and collides with those meshes)
 //   nothing after the last record
 // A text is a u16 length and that many bytes (UTF-8, no terminator).
-// Each list holds at most kMaxRecords records, an object at most kMaxProperties properties,
-// and a hierarchy is at most kMaxDepth objects deep.
+// Each list holds at most kMaxRecords records, an object at most kMaxProperties properties
+// and kMaxObjectMeshes meshes, and a hierarchy is at most kMaxDepth objects deep.
+// Version 1 stays readable; an archive is written in version 1 unless it holds what only
+// version 2 can say (placed objects with their meshes, typed properties, shaped meshes),
+// or it was read as version 2.
 // An object archive (kind 3) holds one object of a registered type instead:
 //   u32 class id, u32 record version, then the record as the type reads it, to the end.
 #pragma once
@@ -38,6 +47,7 @@ public:
     enum eResult : int { kResultOk = 0, kResultDeviceLost = 4, kResultInterrupted = 10, kResultBadData = 20 };
     enum eKind : uint16_t { kKindWorld = 1, kKindTextures = 2, kKindObject = 3 };
     static constexpr uint16_t kVersion = 1;
+    static constexpr uint16_t kVersionPlacedObjects = 2;
     // Bounds on what one archive may hold. Loads run under the resources manager's load
     // lock, so a crafted file must not hold every other load for long; a stage's prepared
     // world has a few thousand objects a handful of levels deep. Objects are released
@@ -45,6 +55,7 @@ public:
     static constexpr uint32_t kMaxRecords = 1u << 18;
     static constexpr uint32_t kMaxDepth = 256;
     static constexpr uint32_t kMaxProperties = 256;
+    static constexpr uint32_t kMaxObjectMeshes = 256;
     // The world class that loaded files go into.
     static constexpr uint32_t kFileWorldClassId = 0x2A22B0F8u;
 
@@ -56,8 +67,21 @@ public:
         std::string name;
         int32_t texture = -1;
     };
+    // A property's value as the object's keys hold it: a text, a number (the physics keys'
+    // masses) or a yes/no (number 0 or 1).
+    enum eValue : uint8_t { kValueText = 0, kValueNumber = 1, kValueBool = 2 };
     struct PropertyRecord {
         std::string name, value;
+        eValue type = kValueText;
+        float number = 0.0f;
+    };
+    // A mesh: its material and the local box of its geometry, which is what a placed
+    // object's collision shape takes its size from.
+    struct MeshRecord {
+        std::string name;
+        int32_t material = -1;
+        bool hasBox = false;
+        GBox box;
     };
     struct ObjectRecord {
         std::string name;
@@ -66,14 +90,20 @@ public:
         bool hasBox = false;
         GBox box;
         std::vector<PropertyRecord> properties;
+        // Indices into the contents' meshes.
+        std::vector<uint32_t> meshes;
     };
     struct Contents {
         eKind kind = kKindWorld;
+        // The version read; 0 writes the lowest version that holds the contents.
+        uint16_t version = 0;
         std::vector<TextureRecord> textures;
         std::vector<MaterialRecord> materials;
-        std::vector<std::string> meshes;
+        std::vector<MeshRecord> meshes;
         std::vector<ObjectRecord> objects;
     };
+    // The version Write uses for the contents.
+    static uint16_t VersionFor(const Contents& contents);
 
     // False with a reason for damaged, truncated or inconsistent bytes.
     static bool Parse(const void* data, size_t size, Contents& out, std::string* error);

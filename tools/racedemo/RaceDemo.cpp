@@ -11,6 +11,8 @@
 // the play rules follow the car along the stage's line, time its split and finish it at the
 // stage's finish line (its marker); the car has its sound from its data, its sound input and
 // the stage's reverb presets.
+// The stage's placed objects become the race's track objects: its cones and fence posts
+// movable, its bush and ramp fixed, and the player's car knocks the cone in its lane.
 // Prints every state change (232) and count-down step (226), each split (208) and the finish
 // (201) with the race time, and the request for the results (241); then the race time beside
 // the world it ran in (the rigid-body world, "bullet", with the chassis' shape).
@@ -27,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/feedback/SoundInputProviderBuilder.h"
 #include "game/input/InputPeripheral.h"
@@ -34,12 +37,16 @@
 #include "libs/collisionlib/BulletWorld.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/PhysicsMemoryPool.h"
+#include "libs/collisionlib/PhysicsObject.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/collisionlib/Terrain.h"
 #include "game3d/graphic_component/cockpit/GameVehicleComponentMaker.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/resources/WorkingThread.h"
+#include "game/components/PhysicsSimulation.h"
+#include "game/race/trackobjects/CollidableObjectManager.h"
+#include "game/race/trackobjects/CollidableObjectsProcessor.h"
 #include "libs/gamelib/AIConfig.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
@@ -208,6 +215,63 @@ int CheckRaceEffects(CRace& race, bool stageParticles, ZUN::CThreadManager& engi
     std::printf("particles: %zu emitter(s) of skid smoke stepped %u time(s); skid hand-over run %u time(s)\n",
                 smoke->GetEmitterCount(), smoke->GetUpdateCount(), skids->GetSyncCount());
     return 0;
+}
+
+// The stage's placed objects as the race's physics holds them, by name: whether they move
+// when hit and where their pooled bodies stand (a name without a body stands nowhere).
+struct StageObject {
+    const char* name;
+    bool movable;
+    bool pooled = false;
+    ZUN::GVector3 at;
+};
+
+CollidableObjectManager* TrackObjectsOf(CRace& race)
+{
+    PhysicsSimulation* simulation = race.GetVehicleManager()->GetPhysicsSimulation();
+    return simulation ? simulation->GetCollidableObjectManager() : nullptr;
+}
+
+void LocateStageObjects(CollidableObjectManager& objects, std::vector<StageObject>& stage)
+{
+    for (StageObject& o : stage) {
+        o.pooled = false;
+        const uint64_t id = ZUN::CObjectId(o.name).Get64();
+        for (size_t p = 0; p < objects.GetProcessorCount(); ++p) {
+            const CollidableObjectsProcessor* processor = objects.GetProcessor(p);
+            for (size_t i = 0; i < processor->GetPoolSlotCount(); ++i) {
+                const PoolSlot& slot = processor->GetPoolSlot(i);
+                if (!slot.body || !slot.object.Get() || slot.object->GetObjectIdHash() != id) continue;
+                // The body itself: its graphics follow only at the world's synchronisation.
+                ZUN::GQuaternion rotation;
+                slot.body->GetPose(o.at, rotation);
+                o.pooled = true;
+            }
+        }
+    }
+}
+
+// Empty when every placed object of the stage's archive reached the race's physics as the
+// stage's keys say, with a body around the grid for the cones; else what is wrong.
+std::string CheckStageObjects(CRace& race, std::vector<StageObject>& stage)
+{
+    CollidableObjectManager* objects = TrackObjectsOf(race);
+    if (!objects) return " the race made no track objects;";
+    std::string wrong;
+    for (const StageObject& o : stage) {
+        const Physics::ObjectProperties* p = objects->GetPropertyMap().Find(ZUN::CObjectId(o.name).Get64());
+        if (!p) {
+            wrong += std::string(" no track object ") + o.name + ";";
+            continue;
+        }
+        const bool movable = (p->collisionBehaviourType & CollidableObjectManager::kBehaviourDynamic) != 0;
+        if (movable != o.movable) wrong += std::string(" ") + o.name + (o.movable ? " does not move;" : " moves;");
+    }
+    LocateStageObjects(*objects, stage);
+    for (const StageObject& o : stage)
+        if (std::strncmp(o.name, "TrafficCone", 11) == 0 && !o.pooled)
+            wrong += std::string(" ") + o.name + " has no body near the grid;";
+    return wrong;
 }
 
 // What the construction put into the race: every car its car and crew component, the
@@ -418,9 +482,24 @@ int Run(int drivers)
             const ZUN::GVector3 at = car->m_oReference.m_vPos;
             std::printf("on the grid at (%.1f, %.2f, %.1f), %d finish line(s)\n", double(at.x), double(at.y),
                         double(at.z), race->GetVehicleManager()->GetPlayManager()->GetFinishLineCount());
+            std::vector<StageObject> stage = {{"TrafficCone1", true}, {"TrafficCone2", true}, {"TrafficCone3", true},
+                                              {"FencePost1", true},   {"FencePost2", true},   {"FencePost3", true},
+                                              {"Bush1", false},       {"Ramp1", false}};
+            const std::string placed = CheckStageObjects(*race, stage);
+            if (!placed.empty()) {
+                race->RemoveObserver(&printer);
+                RaceConstruction::ReleaseRaceData(data);
+                resources.UnloadAll();
+                engine.RunFrame();
+                return Fail("the stage's placed objects are not the race's track objects:" + placed);
+            }
+            const std::vector<StageObject> before = stage;
+            std::printf("track objects: %zu placed objects of the stage, cones at z %.0f\n", stage.size(),
+                        double(stage[0].at.z));
             const float step = GetRaceCycleLength();
             std::printf("%s on the test stage, %.2f s steps; flow restarted\n", kCar, double(step));
             float time = 0.0f;
+            float knocked = 0.0f;
             while (time < kGiveUpAfter && printer.resultsAt < 0.0f) {
                 input.Update();
                 race->FixedStep();
@@ -428,6 +507,10 @@ int Run(int drivers)
                 time += step;
                 printer.SetTime(time);
                 race->Update(0, step, step);
+                // The cones' bodies, while the pool holds them around the car.
+                if (CollidableObjectManager* objects = TrackObjectsOf(*race)) LocateStageObjects(*objects, stage);
+                for (size_t i = 0; i < 3; ++i)
+                    if (stage[i].pooled) knocked = std::max(knocked, (stage[i].at - before[i].at).Length());
             }
             std::string wrong;
             std::printf("race time %.2f s; %s\n", double(printer.finishTime),
@@ -442,6 +525,9 @@ int Run(int drivers)
             if (printer.splits != 1) wrong += " not one split time;";
             if (printer.resultsAt < 0.0f || std::fabs(printer.resultsAt - printer.finishAt - 2.0f) > 3 * step)
                 wrong += " results not asked for 2 s after the finish;";
+            // The cone in the player's lane was knocked out of its place; the car drove on.
+            std::printf("the cones moved up to %.2f m\n", double(knocked));
+            if (knocked < 0.5f) wrong += " the car knocked no cone out of its place;";
             if (!wrong.empty()) status = Fail("the race did not run as its flow says:" + wrong);
             else std::printf("racedemo: the race ran its flow\n");
         }

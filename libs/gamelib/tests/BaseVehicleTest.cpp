@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "RaceTestSupport.h"
+#include "SampleInstallation.h"
+#include "game/race/animators/GrassManager.h"
 #include "game/components/DirtProperties.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/physics/Wheel.h"
@@ -97,6 +99,29 @@ TEST(BaseVehicle, SlotFourDirtIsSteppedAfterThePhysicsAndClearedAtTheStart)
     EXPECT_EQ(dirt.GetPart(0)->GetLevel(0), 0.0f);
     v.SetDirtComponent(nullptr);
     EXPECT_EQ(v.GetDirtComponent(), nullptr);
+}
+
+TEST(BaseVehicle, SlotSevenHoldsTheGrassManagerWhenItsFileLoads)
+{
+    // The installation's file: the manager in slot 7 with the file's values, given the car.
+    SampleInstallation files;
+    ASSERT_TRUE(files.Open());
+    {
+        CVehicleCfg cfg;
+        CXR_BaseVehicle v(nullptr);
+        v.Setup(&cfg.Results, cfg);
+        PhysicsAnimators::GrassManager* grass = v.GetGrassManager();
+        ASSERT_NE(grass, nullptr);
+        EXPECT_EQ(v.GetComponent(CXR_BaseVehicle::kSlotGrass), grass);
+        EXPECT_FLOAT_EQ(grass->MaxBendMultiplier, 1.2f);
+        EXPECT_EQ(grass->GetVehicle(), v.GetPhysicsComponent());
+        // Without a rigid body there are no collisions to hear (the driving tests have one).
+        v.ResetForRaceStart();
+        EXPECT_FALSE(grass->IsSubscribed());
+        v.Setup(&cfg.Results, cfg);
+        EXPECT_EQ(v.GetGrassManager(), grass) << "set up once";
+    }
+    files.Close();
 }
 
 TEST(BaseVehicle, HiddenOnlyWhileActive)

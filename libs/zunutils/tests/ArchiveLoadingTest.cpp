@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <thread>
 
 #include "platform/render/Archive.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/Threads.h"
+#include "platform/engine/Hash.h"
+#include "platform/engine/Variant.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Object3d.h"
 #include "platform/render/World.h"
 #include "cmake/TestTempFolder.h"
 
@@ -21,7 +27,7 @@ Archive::Contents SmallWorld()
     Archive::Contents c;
     c.textures.push_back({"Sky", 4, 2, 1, 21});
     c.materials.push_back({"Road", 0});
-    c.meshes.push_back("RoadMesh");
+    c.meshes.push_back({"RoadMesh"});
     Archive::ObjectRecord root;
     root.name = "Root";
     root.matrix.m[0][0] = root.matrix.m[1][1] = root.matrix.m[2][2] = root.matrix.m[3][3] = 1.0f;
@@ -109,7 +115,7 @@ TEST(ArchiveFormat, RoundTripAndDamagedBytes)
     extra.push_back(0);
     EXPECT_FALSE(Archive::Parse(extra.data(), extra.size(), back, &error));
     std::vector<uint8_t> version = bytes;
-    version[4] = 2;
+    version[4] = 3;
     EXPECT_FALSE(Archive::Parse(version.data(), version.size(), back, &error));
     EXPECT_NE(error.find("version"), std::string::npos);
     Archive::Contents loop = SmallWorld();
@@ -214,6 +220,145 @@ TEST_F(ArchiveLoads, ARefusalNamesTheArchiveAndWhatWasWrong)
     EXPECT_FALSE(loadWorld(path));
     EXPECT_EQ(error, path + ": interrupted by the window losing focus");
     holder.RemoveAllResources();
+}
+
+namespace {
+
+// A stage's placed cone: a drawn mesh, a collision shape child with a box mesh of its own,
+// a mass, a yes/no and a text key.
+Archive::Contents PlacedCone()
+{
+    Archive::Contents c = SmallWorld();
+    c.meshes.push_back({"Cone", 0, true, ZUN::GBox{{-0.2f, -0.5f, -0.2f}, {0.2f, 0.5f, 0.2f}}});
+    c.meshes.push_back({"ConeShape", -1, true, ZUN::GBox{{-0.3f, -0.5f, -0.3f}, {0.3f, 0.5f, 0.3f}}});
+    Archive::ObjectRecord cone;
+    cone.name = "TrafficCone1";
+    cone.matrix = c.objects[0].matrix;
+    cone.matrix.m[3][2] = 40.0f;
+    cone.meshes = {1};
+    cone.properties.push_back({"CollidableObject", "A"});
+    cone.properties.push_back({"PhyMass", "", Archive::kValueNumber, 5.0f});
+    cone.properties.push_back({"PhyIgnoreCameraCollision", "", Archive::kValueBool, 1.0f});
+    Archive::ObjectRecord shape;
+    shape.name = "COLLISIONSHAPE";
+    shape.parent = 2;
+    shape.matrix = cone.matrix;
+    shape.meshes = {2};
+    c.objects.push_back(cone);
+    c.objects.push_back(shape);
+    return c;
+}
+
+} // namespace
+
+TEST(ArchiveFormat, PlacedObjectsKeepTheirMeshesAndTypedKeysInTheNewerVersionOnly)
+{
+    // Nothing only the newer version can say: the older one is written, as before.
+    EXPECT_EQ(Archive::VersionFor(SmallWorld()), Archive::kVersion);
+    const Archive::Contents placed = PlacedCone();
+    ASSERT_EQ(Archive::VersionFor(placed), Archive::kVersionPlacedObjects);
+    const std::vector<uint8_t> bytes = Archive::Write(placed);
+    EXPECT_EQ(bytes[4], Archive::kVersionPlacedObjects);
+    Archive::Contents back;
+    std::string error;
+    ASSERT_TRUE(Archive::Parse(bytes.data(), bytes.size(), back, &error)) << error;
+    EXPECT_EQ(back.version, Archive::kVersionPlacedObjects);
+    ASSERT_EQ(back.meshes.size(), 3u);
+    EXPECT_EQ(back.meshes[1].material, 0);
+    EXPECT_TRUE(back.meshes[2].hasBox);
+    EXPECT_EQ(back.meshes[2].box.max.x, 0.3f);
+    EXPECT_EQ(back.objects[2].meshes, std::vector<uint32_t>{1});
+    EXPECT_EQ(back.objects[2].properties[1].type, Archive::kValueNumber);
+    EXPECT_EQ(back.objects[2].properties[1].number, 5.0f);
+    EXPECT_EQ(back.objects[2].properties[2].type, Archive::kValueBool);
+    EXPECT_EQ(Archive::Write(back), bytes);
+    // Read as the newer version, written as it even without anything new in it.
+    Archive::Contents plain = SmallWorld();
+    plain.version = Archive::kVersionPlacedObjects;
+    const std::vector<uint8_t> plainBytes = Archive::Write(plain);
+    ASSERT_TRUE(Archive::Parse(plainBytes.data(), plainBytes.size(), back, &error)) << error;
+    EXPECT_EQ(Archive::Write(back), plainBytes);
+
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+        EXPECT_FALSE(Archive::Parse(bytes.data(), cut, back, &error)) << "cut at " << cut;
+
+    // What a world built from it holds: the objects' meshes with their boxes and materials,
+    // the keys as numbers and yes/no.
+    ZUN::CWorld* world = Archive::BuildWorld(placed, Archive::kFileWorldClassId);
+    ASSERT_NE(world, nullptr);
+    ASSERT_EQ(world->GetObjectManager().GetSize(), 4u);
+    ZUN::CObject3d* cone = world->GetObjectManager().GetAt(2);
+    ASSERT_NE(cone->GetMeshArray(), nullptr);
+    ASSERT_EQ(cone->GetMeshArray()->size(), 1u);
+    const ZUN::CMesh* drawn = cone->GetMeshArray()->front().Get();
+    EXPECT_EQ(drawn->GetMaterial(), world->GetMaterialManager().GetAt(0));
+    ZUN::GBox box;
+    ASSERT_TRUE(drawn->GetLocalBoundingBoxSingleInstance(&box));
+    EXPECT_EQ(box.min.y, -0.5f);
+    const ZUN::CObject3d* shape = world->GetObjectManager().GetAt(3);
+    EXPECT_EQ(shape->GetParent(), cone);
+    ASSERT_NE(shape->GetMeshArray(), nullptr);
+    EXPECT_EQ(shape->GetMeshArray()->front().Get(), world->GetMeshManager().GetAt(2)) << "meshes are shared, not copied";
+    const ZUN::GVariant* mass = cone->GetProperty(ZUN::Hash64("PhyMass"));
+    ASSERT_NE(mass, nullptr);
+    EXPECT_TRUE(mass->IsNumeric());
+    EXPECT_EQ(mass->GetFloat(), 5.0f);
+    const ZUN::GVariant* ignore = cone->GetProperty(ZUN::Hash64("PhyIgnoreCameraCollision"));
+    ASSERT_NE(ignore, nullptr);
+    EXPECT_EQ(ignore->GetType(), ZUN::GVariant::kBool);
+    EXPECT_TRUE(ignore->GetBool());
+    const ZUN::GVariant* lod = cone->GetProperty(ZUN::Hash64("CollidableObject"));
+    ASSERT_NE(lod, nullptr);
+    EXPECT_EQ(lod->GetStringRef(), "A");
+    ZUN::ObjectRef::Release(world);
+}
+
+TEST(ArchiveFormat, DamagedPlacedObjectsAreRefusedWithTheirReason)
+{
+    const std::vector<uint8_t> good = Archive::Write(PlacedCone());
+    struct Case {
+        const char* what;
+        Archive::Contents contents;
+        std::string said;
+    };
+    std::vector<Case> cases;
+    Archive::Contents c = PlacedCone();
+    c.objects[2].meshes = {3};
+    cases.push_back({"a mesh past the list", c, "object 2 mesh 3 not in the list"});
+    c = PlacedCone();
+    c.meshes[1].material = 1;
+    cases.push_back({"a material past the list", c, "mesh material"});
+    c = PlacedCone();
+    c.objects[2].properties[1].number = std::numeric_limits<float>::infinity();
+    cases.push_back({"an endless mass", c, "object 2 property \"PhyMass\" not a finite number"});
+    c = PlacedCone();
+    c.objects[2].properties[1].number = std::numeric_limits<float>::quiet_NaN();
+    cases.push_back({"a mass not a number", c, "not a finite number"});
+    c = PlacedCone();
+    c.objects[3].meshes.assign(Archive::kMaxObjectMeshes + 1, 0);
+    cases.push_back({"too many meshes on one object", c, "object 3 mesh count 257 above 256"});
+    for (const Case& k : cases) {
+        const std::vector<uint8_t> bytes = Archive::Write(k.contents);
+        Archive::Contents back;
+        std::string error;
+        EXPECT_FALSE(Archive::Parse(bytes.data(), bytes.size(), back, &error)) << k.what;
+        EXPECT_NE(error.find(k.said), std::string::npos) << k.what << ": " << error;
+    }
+    // A type byte the reader does not know, and a yes/no that is neither.
+    Archive::Contents back;
+    std::string error;
+    const std::string key = "PhyIgnoreCameraCollision";
+    auto at = std::search(good.begin(), good.end(), key.begin(), key.end()) + ptrdiff_t(key.size());
+    for (uint8_t type : {uint8_t(3), uint8_t(0xFF)}) {
+        std::vector<uint8_t> bytes = good;
+        bytes[size_t(at - good.begin())] = type;
+        EXPECT_FALSE(Archive::Parse(bytes.data(), bytes.size(), back, &error));
+        EXPECT_NE(error.find("unknown type"), std::string::npos) << error;
+    }
+    std::vector<uint8_t> maybe = good;
+    maybe[size_t(at - good.begin()) + 1] = 2;
+    EXPECT_FALSE(Archive::Parse(maybe.data(), maybe.size(), back, &error));
+    EXPECT_NE(error.find("not a yes/no"), std::string::npos) << error;
 }
 
 TEST_F(ArchiveLoads, WorldComesWithItsHierarchyAndAReference)

@@ -13,6 +13,7 @@
 #include "game/input/InputPeripheral.h"
 #include "game/race/animators/ClothManager.h"
 #include "game/race/animators/ClothProperties.h"
+#include "game/race/animators/GrassManager.h"
 #include "game/race/trackobjects/CollidableObjectsProcessor.h"
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/SampledSplineBuilder.h"
@@ -34,6 +35,7 @@
 #include "libs/zunutils/SceneFile.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/InputManager.h"
+#include "platform/render/Archive.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Object3d.h"
 #include "platform/render/World.h"
@@ -85,14 +87,8 @@ protected:
         ASSERT_NE(world, nullptr);
         race.SetGameWorld(world);
 
-        // The stage's placed objects, as its geometry brings them into the race's world.
-        // Wherever the car starts across the road, it meets one of the cones.
-        for (int i = 0; i < kCones; ++i)
-            Place(kConeIds[i], {-3.0f + 1.5f * float(i), 0.0f, 40.0f}, {0.4f, 1.0f, 0.4f}).Number("PhyMass", 5.0f);
-        Place("TapePoleLeft", {-4.5f, 0.0f, 50.0f}, {0.2f, 1.0f, 0.2f}).Text("PhyClothType", "Strip1").Number("PhyMass", 20.0f);
-        Place("TapePoleRight", {3.5f, 0.0f, 50.0f}, {0.2f, 1.0f, 0.2f}).Text("PhyClothType", "Strip1").Number("PhyMass", 20.0f);
-        // An object the stage does not mark collidable stays graphics only.
-        Place("Bush", {8.0f, 0.0f, 30.0f}, {1.0f, 1.0f, 1.0f}, false);
+        PlaceObjects();
+        if (HasFatalFailure()) return;
 
         data.m_pRace = &race;
         data.m_pWorld = world;
@@ -113,6 +109,17 @@ protected:
         race.SetInputPeripheral(0, &pad);
         race.BeginRace();
         simulation = race.GetVehicleManager()->GetPhysicsSimulation();
+    }
+    // The stage's placed objects, as its geometry brings them into the race's world.
+    // Wherever the car starts across the road, it meets one of the cones.
+    virtual void PlaceObjects()
+    {
+        for (int i = 0; i < kCones; ++i)
+            Place(kConeIds[i], {-3.0f + 1.5f * float(i), 0.0f, 40.0f}, {0.4f, 1.0f, 0.4f}).Number("PhyMass", 5.0f);
+        Place("TapePoleLeft", {-4.5f, 0.0f, 50.0f}, {0.2f, 1.0f, 0.2f}).Text("PhyClothType", "Strip1").Number("PhyMass", 20.0f);
+        Place("TapePoleRight", {3.5f, 0.0f, 50.0f}, {0.2f, 1.0f, 0.2f}).Text("PhyClothType", "Strip1").Number("PhyMass", 20.0f);
+        // An object the stage does not mark collidable stays graphics only.
+        Place("Bush", {8.0f, 0.0f, 30.0f}, {1.0f, 1.0f, 1.0f}, false);
     }
     void TearDown() override
     {
@@ -226,6 +233,10 @@ TEST_F(TrackObjectsRaceSetUp, TheSetUpStepMakesTheStagesObjectsAndTheirClothArou
         EXPECT_NE(slot->body, nullptr) << id;
     }
     EXPECT_EQ(objects->GetPropertyMap().Find(ZUN::CObjectId("Bush").Get64()), nullptr);
+    // The car bends the stage's bushes: its grass manager hears its body from the start.
+    const PhysicsAnimators::GrassManager* grass = race.GetVehicleManager()->GetVehicle(0)->GetGrassManager();
+    ASSERT_NE(grass, nullptr);
+    EXPECT_TRUE(grass->IsSubscribed());
 
     // The cloth heard the two poles: one tape between them, settled and waiting.
     const std::vector<ClothInstance*> cloths = Cloths();
@@ -266,6 +277,78 @@ TEST_F(TrackObjectsRaceSetUp, ThePlayersCarKnocksAConeAndRunsThroughTheTapeWhich
     EXPECT_TRUE(touched) << "the car came within reach of the tape";
     EXPECT_TRUE(tape.IsTorn() || (tape.Position(0, tape.columns / 2) - middle).Length() > 0.05f)
         << "the tape was pushed or torn";
+}
+
+// The same race with its placed objects from the stage's archive as the loading step hands
+// it over: the archive's world becomes the race world's source, whose objects the race
+// world takes in. The cones name their meshes, their collision shapes are child objects
+// with a box mesh, their masses are numbers.
+class TrackObjectsFromArchive : public TrackObjectsRaceSetUp {
+protected:
+    static constexpr int kArchiveCones = 3;
+    void PlaceObjects() override
+    {
+        ZUN::Archive::Contents stage;
+        stage.materials.push_back({"Road", -1});
+        stage.meshes.push_back({"Cone", 0, true, ZUN::GBox{{-0.2f, -0.5f, -0.2f}, {0.2f, 0.5f, 0.2f}}});
+        for (int i = 0; i < kArchiveCones; ++i) {
+            ZUN::Archive::ObjectRecord cone;
+            cone.name = kConeIds[i];
+            cone.matrix = ZUN::GMatrix::IDENTITY;
+            const float x = -3.0f + float(i), z = 40.0f;
+            cone.matrix.SetTranslation({x, StageHeightAt(z) + 0.5f, z});
+            cone.meshes = {0};
+            cone.properties.push_back({"CollidableObject", "A"});
+            cone.properties.push_back({"PhyMass", "", ZUN::Archive::kValueNumber, 5.0f});
+            ZUN::Archive::ObjectRecord shape;
+            shape.name = "COLLISIONSHAPE";
+            shape.parent = int32_t(stage.objects.size());
+            shape.matrix = ZUN::GMatrix::IDENTITY;
+            shape.meshes = {0};
+            stage.objects.push_back(cone);
+            stage.objects.push_back(shape);
+        }
+        const std::vector<uint8_t> bytes = ZUN::Archive::Write(stage);
+        ZUN::Archive::Contents read;
+        std::string error;
+        ASSERT_TRUE(ZUN::Archive::Parse(bytes.data(), bytes.size(), read, &error)) << error;
+        ZUN::CWorld* track = ZUN::Archive::BuildWorld(read, ZUN::Archive::kFileWorldClassId);
+        ASSERT_NE(track, nullptr);
+        world->SetSourceWorld(track);
+        ZUN::ObjectRef::Release(track);
+    }
+};
+
+TEST_F(TrackObjectsFromArchive, TheArchivedConesBecomeMovableTrackObjectsTheCarKnocks)
+{
+    CollidableObjectManager* objects = simulation->GetCollidableObjectManager();
+    ASSERT_NE(objects, nullptr);
+    EXPECT_EQ(world->GetCollidableObjects().GetCount(), size_t(kArchiveCones)) << "the shapes are not objects";
+    ZUN::GVector3 cones[kArchiveCones];
+    for (int i = 0; i < kArchiveCones; ++i) {
+        const Physics::ObjectProperties* p = objects->GetPropertyMap().Find(ZUN::CObjectId(kConeIds[i]).Get64());
+        ASSERT_NE(p, nullptr) << kConeIds[i];
+        EXPECT_EQ(p->mass, 5.0f) << "the archive's number is the mass";
+        EXPECT_NE(p->collisionBehaviourType & CollidableObjectManager::kBehaviourDynamic, 0) << kConeIds[i];
+        const PoolSlot* slot = SlotOf(kConeIds[i]);
+        ASSERT_NE(slot, nullptr) << kConeIds[i];
+        ASSERT_NE(slot->body, nullptr) << kConeIds[i];
+        cones[i] = Position(kConeIds[i]);
+        EXPECT_NEAR(cones[i].z, 40.0f, 0.01f);
+    }
+    // The collision shape's box mesh gave the body its size: the cone's box, not the mesh-less
+    // point a plain object would have.
+    ZUN::GBox box;
+    ASSERT_TRUE(SlotOf(kConeIds[1])->object->GetBoundingBox(&box));
+    EXPECT_NEAR(box.max.x - box.min.x, 0.4f, 1e-4f);
+    EXPECT_NEAR(box.max.y - box.min.y, 1.0f, 1e-4f);
+
+    input.SetAxis(0, "RT", 1.0f);
+    for (int s = 0; s < 400 && car->m_oReference.m_vPos.z < 60.0f; ++s) Step();
+    EXPECT_GT(car->m_oReference.m_vPos.z, 60.0f) << "the car drove past the cones";
+    int flown = 0;
+    for (int i = 0; i < kArchiveCones; ++i) flown += (Position(kConeIds[i]) - cones[i]).Length() > 1.0f ? 1 : 0;
+    EXPECT_GE(flown, 1) << "the car knocked a cone";
 }
 
 } // namespace
