@@ -256,6 +256,7 @@ void RaceMacroController::OnRaceEvent(IObject* source, int32_t code, uintptr_t d
         // Only the online mode's race-event module acts on it.
         break;
     case RaceEvent_RaceEnded3:
+        OnFinalClassification();
         PortalsManager::GetInstance()->NotifyRaceRunning(false, CurrentRace);
         break;
     default: break;
@@ -653,6 +654,27 @@ void RaceMacroController::RunRaceEndBookkeeping()
     if (!m_pRaceEvent) return;
     m_pRaceEvent->OnRaceEvent(GameData::RaceEvent::kRaceEnd, nullptr, 0);
     m_pRaceEvent->StoreAllResults();
+}
+
+void RaceMacroController::OnFinalClassification()
+{
+    IGameStatsModule* stats = GetModule<IGameStatsModule>();
+    const IPlayerChoices* choices = GetModule<IPlayerChoices>();
+    if (!stats || !choices) return;
+    // Offline: the player's place in the lone stage the mode runs (0 outside one). The
+    // participant entries carry no record mark, so the finish is always shown.
+    int32_t position = 0;
+    bool record = true;
+    const CAbsRace* race = CurrentRace.Get();
+    if (race && race->IsOnline()) {
+        // Online the place and the flag come from the session's results module, which no
+        // online mode registers yet: without it, place 0 and no finish shown.
+        record = false;
+    } else if (!FindSingleStagePosition(GetEventChain(), choices->GetCurrentPlayer(), position)) {
+        position = 0;
+    }
+    if (record) Notify(kEventShowFinish, 0);
+    stats->EndRaceStats(position, record);
 }
 
 void RaceMacroController::RecordVehicleEvent(int32_t code, uintptr_t data)

@@ -264,6 +264,9 @@ private:
     // stores its results.
     void RunRaceEndBookkeeping();
     // The race event hears of a vehicle's finish or split time (data: the race's record).
+    // The race's final classification: the player's place and whether the finish is shown
+    // (the flow's "GOTO_FINISH_LINE"), both handed to the game statistics.
+    void OnFinalClassification();
     void RecordVehicleEvent(int32_t code, uintptr_t data);
 
     void SetFlowParameter(std::string_view name, bool value);
