@@ -67,8 +67,7 @@ TextEntry::TextEntry(const TextEntry& other)
       m_reservedLength(other.m_reservedLength),
       m_literalTemplate(other.m_literalTemplate),
       m_templateIsLiteral(other.m_templateIsLiteral),
-      m_changed(other.m_changed),
-      m_lookupNeeded(other.m_lookupNeeded)
+      m_changed(other.m_changed)
 {
 }
 
@@ -86,9 +85,6 @@ TextEntry& TextEntry::Assign(const TextEntry& other)
     if (this == &other) return *this;
     const bool differs = HasLiteralText() != other.HasLiteralText() || m_id != other.m_id || m_row != other.m_row ||
                          m_literal != other.m_literal;
-    m_lookupNeeded = m_lookupNeeded || other.m_lookupNeeded;
-    // A template looked up for another text must not be used for this one.
-    if (m_id != other.m_id || m_row != other.m_row) m_lookupNeeded = true;
     m_paramsChanged = m_paramsChanged || other.m_paramsChanged;
     m_id = other.m_id;
     m_row = other.m_row;
@@ -106,7 +102,6 @@ void TextEntry::SetId(const ZUN::CObjectId& id, uint16_t row)
     if (HasLiteralText() || m_id != id || m_row != row) m_changed = true;
     m_id = id;
     m_row = row;
-    m_lookupNeeded = m_changed;
     if (m_changed) {
         m_params.Clear();
         m_paramsChanged = false;
@@ -121,7 +116,6 @@ void TextEntry::Clear()
 {
     m_id = ZUN::CObjectId();
     m_row = 0;
-    m_lookupNeeded = true;
     m_paramsChanged = false;
     m_literal.clear();
     m_templateIsLiteral = false;
@@ -222,6 +216,9 @@ TextEntry::Param* TextEntry::Slot(std::u16string_view name, bool* added)
 {
     *added = false;
     if (name.empty() || name.size() > kMaxParamName) return nullptr;
+    // A text's parameters are set again far more often than added: an equal name first.
+    for (Param& p : m_params)
+        if (p.name.view() == name) return &p;
     size_t at = 0;
     while (at < m_params.Count() && m_params[at].name.view() < name) ++at;
     if (at < m_params.Count() && m_params[at].name.view() == name) return &m_params[at];
@@ -253,7 +250,18 @@ void TextEntry::SetParamValue(std::u16string_view name, const TextEntryParam& va
 
 void TextEntry::SetParamText(std::u16string_view name, std::u16string_view text)
 {
-    SetParamValue(name, TextEntryParam::Literal(text));
+    // As SetParamValue with a literal, written into the slot's own text: the HUD sets its
+    // time parameters every frame.
+    bool added = false;
+    Param* slot = Slot(name, &added);
+    if (!slot) return;
+    TextEntryParam& value = slot->value;
+    if (!added && value.kind == TextEntryParam::kLiteral && std::u16string_view(value.text) == text) return;
+    value.kind = TextEntryParam::kLiteral;
+    value.row = -1;
+    value.text.assign(text);
+    value.id = ZUN::CObjectId();
+    m_paramsChanged = true;
 }
 
 void TextEntry::SetParamEntry(std::u16string_view name, const TextEntry& other)
@@ -296,14 +304,18 @@ void TextEntry::CopyParams(const TextEntry& other)
 }
 
 template <typename Lookup>
-void TextEntry::Compose(Lookup lookup)
+void TextEntry::Compose(Lookup lookup, const void* source)
 {
     if (m_params.Empty() || !m_paramsChanged) return;
     const uint32_t generation = TextDictionarySet::GetGeneration();
-    if (m_lookupNeeded || !m_pTemplate || m_templateGeneration != generation) {
+    const bool sameTemplate = m_pTemplate && m_templateGeneration == generation && m_pTemplateSource == source &&
+                              m_templateId == m_id && m_templateRow == m_row;
+    if (!sameTemplate) {
         m_pTemplate = lookup(m_id, m_row);
         m_templateGeneration = generation;
-        m_lookupNeeded = false;
+        m_templateId = m_id;
+        m_templateRow = m_row;
+        m_pTemplateSource = source;
     }
     // One working buffer per thread: composing again reuses its room.
     static thread_local ZUN::TWString work;
@@ -332,7 +344,7 @@ void TextEntry::Resolve(TextDictionarySet* set)
 {
     Compose([set](const ZUN::CObjectId& id, uint32_t row) -> const char16_t* {
         return set ? set->GetString(id, row) : CXR_ZTextDictionary::GetMissingText();
-    });
+    }, set);
 }
 
 void TextEntry::ResolveIn(const CXR_ZTextDictionary* dictionary)
@@ -340,7 +352,7 @@ void TextEntry::ResolveIn(const CXR_ZTextDictionary* dictionary)
     Compose([dictionary](const ZUN::CObjectId& id, uint32_t row) -> const char16_t* {
         const char16_t* text = dictionary ? dictionary->GetString(id, row) : nullptr;
         return text ? text : CXR_ZTextDictionary::GetMissingText();
-    });
+    }, dictionary);
 }
 
 void TextEntry::SetTimeParams(TextEntry& entry, int minutes, int seconds, int milliseconds, int decimals,
