@@ -221,11 +221,10 @@ TextEntry::Param* TextEntry::Slot(std::u16string_view name, bool* added)
         if (p.name.view() == name) return &p;
     size_t at = 0;
     while (at < m_params.Count() && m_params[at].name.view() < name) ++at;
-    if (at < m_params.Count() && m_params[at].name.view() == name) return &m_params[at];
     if (m_params.Empty()) m_params.Reserve(CXR_ZTextDictionary::GetMaxPlaceholderCount());
-    Param p;
-    p.name = name;
-    Param* slot = m_params.InsertAt(at, std::move(p));
+    // The name is written into its place once there, not carried there in a new element.
+    Param* slot = m_params.InsertAt(at, Param());
+    if (slot) slot->name = name;
     *added = slot != nullptr;
     return slot;
 }
