@@ -67,7 +67,8 @@ TextEntry::TextEntry(const TextEntry& other)
       m_reservedLength(other.m_reservedLength),
       m_literalTemplate(other.m_literalTemplate),
       m_templateIsLiteral(other.m_templateIsLiteral),
-      m_changed(other.m_changed)
+      m_changed(other.m_changed),
+      m_lookupNeeded(other.m_lookupNeeded)
 {
 }
 
@@ -85,6 +86,9 @@ TextEntry& TextEntry::Assign(const TextEntry& other)
     if (this == &other) return *this;
     const bool differs = HasLiteralText() != other.HasLiteralText() || m_id != other.m_id || m_row != other.m_row ||
                          m_literal != other.m_literal;
+    m_lookupNeeded = m_lookupNeeded || other.m_lookupNeeded;
+    // A template looked up for another text must not be used for this one.
+    if (m_id != other.m_id || m_row != other.m_row) m_lookupNeeded = true;
     m_paramsChanged = m_paramsChanged || other.m_paramsChanged;
     m_id = other.m_id;
     m_row = other.m_row;
@@ -102,6 +106,7 @@ void TextEntry::SetId(const ZUN::CObjectId& id, uint16_t row)
     if (HasLiteralText() || m_id != id || m_row != row) m_changed = true;
     m_id = id;
     m_row = row;
+    m_lookupNeeded = m_changed;
     if (m_changed) {
         m_params.Clear();
         m_paramsChanged = false;
@@ -116,6 +121,7 @@ void TextEntry::Clear()
 {
     m_id = ZUN::CObjectId();
     m_row = 0;
+    m_lookupNeeded = true;
     m_paramsChanged = false;
     m_literal.clear();
     m_templateIsLiteral = false;
@@ -303,18 +309,14 @@ void TextEntry::CopyParams(const TextEntry& other)
 }
 
 template <typename Lookup>
-void TextEntry::Compose(Lookup lookup, const void* source)
+void TextEntry::Compose(Lookup lookup)
 {
     if (m_params.Empty() || !m_paramsChanged) return;
     const uint32_t generation = TextDictionarySet::GetGeneration();
-    const bool sameTemplate = m_pTemplate && m_templateGeneration == generation && m_pTemplateSource == source &&
-                              m_templateId == m_id && m_templateRow == m_row;
-    if (!sameTemplate) {
+    if (m_lookupNeeded || !m_pTemplate || m_templateGeneration != generation) {
         m_pTemplate = lookup(m_id, m_row);
         m_templateGeneration = generation;
-        m_templateId = m_id;
-        m_templateRow = m_row;
-        m_pTemplateSource = source;
+        m_lookupNeeded = false;
     }
     // One working buffer per thread: composing again reuses its room.
     static thread_local ZUN::TWString work;
@@ -343,7 +345,7 @@ void TextEntry::Resolve(TextDictionarySet* set)
 {
     Compose([set](const ZUN::CObjectId& id, uint32_t row) -> const char16_t* {
         return set ? set->GetString(id, row) : CXR_ZTextDictionary::GetMissingText();
-    }, set);
+    });
 }
 
 void TextEntry::ResolveIn(const CXR_ZTextDictionary* dictionary)
@@ -351,7 +353,7 @@ void TextEntry::ResolveIn(const CXR_ZTextDictionary* dictionary)
     Compose([dictionary](const ZUN::CObjectId& id, uint32_t row) -> const char16_t* {
         const char16_t* text = dictionary ? dictionary->GetString(id, row) : nullptr;
         return text ? text : CXR_ZTextDictionary::GetMissingText();
-    }, dictionary);
+    });
 }
 
 void TextEntry::SetTimeParams(TextEntry& entry, int minutes, int seconds, int milliseconds, int decimals,

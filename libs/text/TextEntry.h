@@ -147,10 +147,8 @@ private:
     // The slot of a parameter name (inserted in name order when new); null for a name too
     // long or empty. `added` tells a new slot.
     Param* Slot(std::u16string_view name, bool* added);
-    // `source` is what the lookup reads (a set or a dictionary): a template looked up in it
-    // for the same text and row, with the dictionaries unchanged since, is used again.
     template <typename Lookup>
-    void Compose(Lookup lookup, const void* source);
+    void Compose(Lookup lookup);
     void SetLiteral(std::u16string_view text);
 
     ZUN::CGrowableArray<Param> m_params;
@@ -162,16 +160,12 @@ private:
     // The dictionary text last looked up for composition, and the dictionaries' state then.
     const char16_t* m_pTemplate = nullptr;
     uint32_t m_templateGeneration = 0;
-    // Which text, row and source m_pTemplate was looked up for: a HUD text switched to a
-    // placeholder and back to its format every frame finds its template without a lookup.
-    ZUN::CObjectId m_templateId;
-    uint16_t m_templateRow = 0;
-    const void* m_pTemplateSource = nullptr;
     // A literal text used as template keeps its original form here, so that composing
     // again with new parameter values starts from the placeholders.
     ZUN::TWString m_literalTemplate;
     bool m_templateIsLiteral = false;
     bool m_changed = true;
+    bool m_lookupNeeded = true;
 };
 
 // Two entries held side by side as one member.

@@ -97,7 +97,8 @@ const CXR_ZFont* TextWidget::CurrentFont()
 
 void TextWidget::LayOut(const CXR_ZFont& font)
 {
-    if (m_bLaidOut && m_pLaidFont == &font && m_sLaidText == Text) return;
+    // The generation too: a font freed and another made at the same address is another font.
+    if (m_bLaidOut && m_pLaidFont == &font && m_uiLaidGeneration == m_uiFontGeneration && m_sLaidText == Text) return;
     m_laidGlyphs.clear();
     // Summed in the order MeasureText sums, so that both give the same extent.
     ZUN::GVector2 extent{0.0f, 0.0f};
@@ -113,6 +114,7 @@ void TextWidget::LayOut(const CXR_ZFont& font)
     }
     m_vLaidExtent = extent;
     m_pLaidFont = &font;
+    m_uiLaidGeneration = m_uiFontGeneration;
     m_sLaidText = Text;
     m_bLaidOut = true;
     m_bEncoded = false;

@@ -91,6 +91,7 @@ private:
     bool m_bFontFound = false;
 
     const CXR_ZFont* m_pLaidFont = nullptr;
+    uint32_t m_uiLaidGeneration = 0;
     ZUN::TString m_sLaidText;
     bool m_bLaidOut = false;
     std::vector<LaidGlyph> m_laidGlyphs;

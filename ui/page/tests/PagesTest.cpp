@@ -307,6 +307,22 @@ TEST_F(UiPageManager, ATextWhoseTextOrStyleChangedIsDrawnAsANewWidgetWouldDrawIt
     apply(fresh, Style());
     EXPECT_EQ(after, DrawnVertices(mt, vm, fresh, 0xFFFFFFFFu));
     EXPECT_NE(after, before) << "the font replaced under its name";
+    // The same font object with other glyphs, given back and registered again: as a font
+    // freed and another made at its address.
+    UI::TextWidget reread;
+    apply(reread, Style());
+    reread.Font = "Wide";
+    const std::vector<uint8_t> old = DrawnVertices(mt, vm, reread, 0xFFFFFFFFu);
+    const std::string metrics = "65 0 0 4 4 #\r\n66 4 0 20 7 #\r\n";
+    wide.font->ReadMetrics(reinterpret_cast<const uint8_t*>(metrics.data()), metrics.size());
+    UI::ResourceCache::Instance().UnloadFont("Wide");
+    UI::ResourceCache::Instance().AddFont("Wide", wide.font);
+    const std::vector<uint8_t> now = DrawnVertices(mt, vm, reread, 0xFFFFFFFFu);
+    UI::TextWidget another;
+    apply(another, Style());
+    another.Font = "Wide";
+    EXPECT_EQ(now, DrawnVertices(mt, vm, another, 0xFFFFFFFFu));
+    EXPECT_NE(now, old) << "the font read again under the same address";
 }
 
 TEST_F(UiPageManager, NotificationsGoToEveryPageAndClearingUnloadsEachPagesFonts)
