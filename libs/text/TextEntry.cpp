@@ -222,13 +222,15 @@ TextEntry::Param* TextEntry::Slot(std::u16string_view name, bool* added)
 {
     *added = false;
     if (name.empty() || name.size() > kMaxParamName) return nullptr;
+    // A text's parameters are set again far more often than added: an equal name first.
+    for (Param& p : m_params)
+        if (p.name.view() == name) return &p;
     size_t at = 0;
     while (at < m_params.Count() && m_params[at].name.view() < name) ++at;
-    if (at < m_params.Count() && m_params[at].name.view() == name) return &m_params[at];
     if (m_params.Empty()) m_params.Reserve(CXR_ZTextDictionary::GetMaxPlaceholderCount());
-    Param p;
-    p.name = name;
-    Param* slot = m_params.InsertAt(at, std::move(p));
+    // The name is written into its place once there, not carried there in a new element.
+    Param* slot = m_params.InsertAt(at, Param());
+    if (slot) slot->name = name;
     *added = slot != nullptr;
     return slot;
 }
@@ -253,7 +255,18 @@ void TextEntry::SetParamValue(std::u16string_view name, const TextEntryParam& va
 
 void TextEntry::SetParamText(std::u16string_view name, std::u16string_view text)
 {
-    SetParamValue(name, TextEntryParam::Literal(text));
+    // As SetParamValue with a literal, written into the slot's own text: the HUD sets its
+    // time parameters every frame.
+    bool added = false;
+    Param* slot = Slot(name, &added);
+    if (!slot) return;
+    TextEntryParam& value = slot->value;
+    if (!added && value.kind == TextEntryParam::kLiteral && std::u16string_view(value.text) == text) return;
+    value.kind = TextEntryParam::kLiteral;
+    value.row = -1;
+    value.text.assign(text);
+    value.id = ZUN::CObjectId();
+    m_paramsChanged = true;
 }
 
 void TextEntry::SetParamEntry(std::u16string_view name, const TextEntry& other)

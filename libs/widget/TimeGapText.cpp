@@ -63,10 +63,12 @@ size_t WriteDigits(char16_t* out, uint32_t value, int width)
 void FormatTimeGap(TextLib::TextEntry& entry, uint32_t minutes, uint32_t seconds, uint32_t milliseconds, int digits,
                    bool negative, bool longForm, uint32_t flags)
 {
-    const char* format = minutes != 0 || longForm ? "TIME_GAP_FORMAT_1" : "TIME_GAP_FORMAT_2";
-    const ZUN::CObjectId id(format);
+    // Named once: a gap is written every frame.
+    static const ZUN::CObjectId kWithMinutes("TIME_GAP_FORMAT_1");
+    static const ZUN::CObjectId kWithoutMinutes("TIME_GAP_FORMAT_2");
+    const ZUN::CObjectId& id = minutes != 0 || longForm ? kWithMinutes : kWithoutMinutes;
     if (!entry.HasId(id)) {
-        entry.SetFromName(format, 0);
+        entry.SetId(id, 0);
         flags = kGapAll;
     }
     char16_t buffer[16];

@@ -66,6 +66,7 @@ void ResourceCache::AddFont(const char* name, CXR_ZFont* font)
     if (it == m_fonts.end()) {
         font->IncreaseReference();
         m_fonts.emplace(id, FontEntry{font, 1});
+        ++m_uiFontGeneration;
         return;
     }
     ++it->second.users;
@@ -73,6 +74,7 @@ void ResourceCache::AddFont(const char* name, CXR_ZFont* font)
     font->IncreaseReference();
     CXR_ZFont* old = it->second.font;
     it->second.font = font;
+    ++m_uiFontGeneration;
     old->Release();
 }
 
@@ -96,6 +98,7 @@ bool ResourceCache::LoadFont(const char* name, std::string* error)
         return false;
     }
     m_fonts.emplace(ZUN::CObjectId(n).Get64(), FontEntry{font, 1});
+    ++m_uiFontGeneration;
     return true;
 }
 
@@ -166,6 +169,7 @@ void ResourceCache::UnloadFont(const char* name)
     // else still does.
     CXR_ZFont* font = it->second.font;
     m_fonts.erase(it);
+    ++m_uiFontGeneration;
     font->Release();
 }
 
@@ -188,6 +192,7 @@ void ResourceCache::Clear()
     while (!m_fonts.empty()) {
         CXR_ZFont* font = m_fonts.begin()->second.font;
         m_fonts.erase(m_fonts.begin());
+        ++m_uiFontGeneration;
         font->Release();
     }
     SetTextureManager(nullptr);

@@ -56,6 +56,8 @@ public:
     void SetTextureManager(TextureManager* manager);
     TextureManager* GetTextureManager() const { return m_pTextureManager; }
     size_t GetFontCount() const { return m_fonts.size(); }
+    // Changes whenever a font comes, goes or is replaced: what a name finds may differ then.
+    uint32_t GetFontGeneration() const { return m_uiFontGeneration; }
     // Users of the font or set under the name (0 when the cache does not count it).
     uint32_t GetFontUsers(const char* name) const;
     uint32_t GetTextureSetUsers(const char* name) const;
@@ -84,6 +86,7 @@ private:
     // Users of the sets loaded through the cache, by the set's id.
     std::map<uint64_t, uint32_t> m_textureSets;
     TextureManager* m_pTextureManager = nullptr;
+    uint32_t m_uiFontGeneration = 0;
 };
 
 } // namespace UI

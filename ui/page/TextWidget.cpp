@@ -5,6 +5,7 @@
 #include "libs/plixplayer/Font.h"
 #include "ui/page/ResourceCache.h"
 #include "ui/render/MT_Renderer.h"
+#include "ui/render/VertexManager.h"
 
 namespace UI {
 
@@ -82,6 +83,73 @@ ZUN::GVector2 TextWidget::MeasureText(const CXR_ZFont& font) const
     return extent;
 }
 
+const CXR_ZFont* TextWidget::CurrentFont()
+{
+    const ResourceCache& cache = ResourceCache::Instance();
+    if (!m_bFontFound || m_uiFontGeneration != cache.GetFontGeneration() || m_sFontName != Font) {
+        m_pFont = cache.FindFont(Font.c_str());
+        m_sFontName = Font;
+        m_uiFontGeneration = cache.GetFontGeneration();
+        m_bFontFound = true;
+    }
+    return m_pFont;
+}
+
+void TextWidget::LayOut(const CXR_ZFont& font)
+{
+    // The generation too: a font freed and another made at the same address is another font.
+    if (m_bLaidOut && m_pLaidFont == &font && m_uiLaidGeneration == m_uiFontGeneration && m_sLaidText == Text) return;
+    m_laidGlyphs.clear();
+    // Summed in the order MeasureText sums, so that both give the same extent.
+    ZUN::GVector2 extent{0.0f, 0.0f};
+    for (char byte : Text) {
+        const CXR_ZGlyph* glyph = font.GetGlyph(GlyphCode(byte));
+        if (!glyph) continue;
+        LaidGlyph& laid = m_laidGlyphs.emplace_back();
+        laid.size = glyph->m_vSize;
+        for (int i = 0; i < 4; ++i) laid.texCoord[i] = glyph->m_aTexCoord[i];
+        laid.texture = glyph->m_pTexture;
+        extent.x += glyph->m_vSize.x;
+        extent.y = std::max(extent.y, glyph->m_vSize.y);
+    }
+    m_vLaidExtent = extent;
+    m_pLaidFont = &font;
+    m_uiLaidGeneration = m_uiFontGeneration;
+    m_sLaidText = Text;
+    m_bLaidOut = true;
+    m_bEncoded = false;
+}
+
+void TextWidget::EncodeQuads(const ZUN::GVector3& origin, uint32_t colour)
+{
+    constexpr size_t kQuadBytes = 6 * VertexManager::kVertexSize;
+    // The two triangles of a quad over its corners (0, 0), (0, h), (w, 0), (w, h).
+    static const int kOrder[6] = {0, 1, 2, 1, 3, 2};
+    m_encodedVertices.resize(m_laidGlyphs.size() * kQuadBytes);
+    m_runs.clear();
+    ZUN::GVector3 at = origin;
+    uint8_t* out = m_encodedVertices.data();
+    for (size_t g = 0; g < m_laidGlyphs.size(); ++g) {
+        const LaidGlyph& glyph = m_laidGlyphs[g];
+        const float gw = glyph.size.x * Scale, gh = glyph.size.y * Scale;
+        const float corners[12] = {at.x, at.y, at.z, at.x, at.y - gh, at.z, at.x + gw, at.y, at.z, at.x + gw, at.y - gh, at.z};
+        for (int i = 0; i < 6; ++i) {
+            const int k = kOrder[i];
+            VertexManager::EncodeVertex(out, corners[3 * k], corners[3 * k + 1], corners[3 * k + 2], glyph.texCoord[k].x,
+                                        glyph.texCoord[k].y, colour);
+            out += VertexManager::kVertexSize;
+        }
+        if (m_runs.empty() || m_runs.back().texture != glyph.texture)
+            m_runs.push_back({glyph.texture, uint32_t(g), 0});
+        ++m_runs.back().quadCount;
+        at.x += gw;
+    }
+    m_vEncodedOrigin = origin;
+    m_fEncodedScale = Scale;
+    m_uiEncodedColour = colour;
+    m_bEncoded = true;
+}
+
 void TextWidget::Bind(ZUN::CXR_MetadataRegistryContext* context)
 {
     if (!TextQuery.IsEmpty()) {
@@ -90,15 +158,16 @@ void TextWidget::Bind(ZUN::CXR_MetadataRegistryContext* context)
         else Query::ResultText(m_results, 0, Text);
     }
     Size = {0.0f, 0.0f, 0.0f};
-    const CXR_ZFont* font = ResourceCache::Instance().FindFont(Font.c_str());
+    const CXR_ZFont* font = CurrentFont();
     if (!font) return;
-    const ZUN::GVector2 extent = MeasureText(*font);
-    Size = {extent.x, extent.y, 0.0f};
+    LayOut(*font);
+    Size = {m_vLaidExtent.x, m_vLaidExtent.y, 0.0f};
 }
 
-ZUN::GVector3 TextWidget::GetDrawOrigin(const CXR_ZFont& font) const
+ZUN::GVector3 TextWidget::GetDrawOrigin(const CXR_ZFont& font) const { return OriginFor(MeasureText(font)); }
+
+ZUN::GVector3 TextWidget::OriginFor(const ZUN::GVector2& extent) const
 {
-    const ZUN::GVector2 extent = MeasureText(font);
     const float w = extent.x * Scale, h = extent.y * Scale;
     ZUN::GVector3 origin = Position;
     if (HorizontalAlign == HorizontalAlignment::AlignCenter) origin.x -= w / 2.0f;
@@ -110,23 +179,17 @@ ZUN::GVector3 TextWidget::GetDrawOrigin(const CXR_ZFont& font) const
 
 void TextWidget::Draw(MT_Renderer& renderer)
 {
-    const CXR_ZFont* font = ResourceCache::Instance().FindFont(Font.c_str());
+    const CXR_ZFont* font = CurrentFont();
     if (!font) return;
-    ZUN::GVector3 at = GetDrawOrigin(*font);
-    const uint32_t colour = Color.ToARGB();
-    for (char byte : Text) {
-        const CXR_ZGlyph* glyph = font->GetGlyph(GlyphCode(byte));
-        if (!glyph) continue;
-        const float gw = glyph->m_vSize.x * Scale, gh = glyph->m_vSize.y * Scale;
-        const float corners[12] = {at.x, at.y, at.z, at.x, at.y - gh, at.z, at.x + gw, at.y, at.z, at.x + gw, at.y - gh, at.z};
-        float uvs[8];
-        for (int i = 0; i < 4; ++i) {
-            uvs[2 * i] = glyph->m_aTexCoord[i].x;
-            uvs[2 * i + 1] = glyph->m_aTexCoord[i].y;
-        }
-        renderer.DrawQuad(corners, uvs, colour, glyph->m_pTexture);
-        at.x += gw;
-    }
+    LayOut(*font);
+    const ZUN::GVector3 origin = OriginFor(m_vLaidExtent);
+    const uint32_t colour = renderer.DrawColor(Color.ToARGB());
+    if (!m_bEncoded || m_fEncodedScale != Scale || m_uiEncodedColour != colour || m_vEncodedOrigin.x != origin.x ||
+        m_vEncodedOrigin.y != origin.y || m_vEncodedOrigin.z != origin.z)
+        EncodeQuads(origin, colour);
+    constexpr size_t kQuadBytes = 6 * VertexManager::kVertexSize;
+    for (const GlyphRun& run : m_runs)
+        renderer.DrawEncodedQuads(m_encodedVertices.data() + run.firstQuad * kQuadBytes, run.quadCount, run.texture);
 }
 
 } // namespace UI

@@ -2,6 +2,7 @@
 // result, measured in glyphs, scaled and aligned about its position when drawn.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "libs/genericlib/MetadataObjectList.h"
 
@@ -11,6 +12,9 @@
 #include "ui/page/Widget.h"
 
 class CXR_ZFont;
+namespace ZUN {
+class ITexture;
+}
 
 namespace UI {
 
@@ -54,8 +58,51 @@ protected:
     void CloneTextInto(TextWidget& out) const;
 
 private:
+    // One glyph of the text as laid out: its unscaled size, texture coordinates and page.
+    struct LaidGlyph {
+        ZUN::GVector2 size;
+        ZUN::GVector2 texCoord[4];
+        ZUN::ITexture* texture;
+    };
+    // Glyphs in a row on one page: drawn as one run of quads.
+    struct GlyphRun {
+        ZUN::ITexture* texture;
+        uint32_t firstQuad;
+        uint32_t quadCount;
+    };
+
     // Sum of glyph widths and largest glyph height, unscaled.
     ZUN::GVector2 MeasureText(const CXR_ZFont& font) const;
+    // The alignments applied to the position for a text of that unscaled extent.
+    ZUN::GVector3 OriginFor(const ZUN::GVector2& extent) const;
+    // The font the name finds; looked up again only when the name or the cache's fonts
+    // changed.
+    const CXR_ZFont* CurrentFont();
+    // Looks the text's glyphs up again when the text or the font changed since the last time.
+    void LayOut(const CXR_ZFont& font);
+    // Writes the quads of the laid-out glyphs at the origin, scale and colour.
+    void EncodeQuads(const ZUN::GVector3& origin, uint32_t colour);
+
+    // A page draws the same texts frame after frame: the glyphs are looked up, measured and
+    // turned into vertices once, and again only when the text or its style changes.
+    const CXR_ZFont* m_pFont = nullptr;
+    ZUN::TString m_sFontName;
+    uint32_t m_uiFontGeneration = 0;
+    bool m_bFontFound = false;
+
+    const CXR_ZFont* m_pLaidFont = nullptr;
+    uint32_t m_uiLaidGeneration = 0;
+    ZUN::TString m_sLaidText;
+    bool m_bLaidOut = false;
+    std::vector<LaidGlyph> m_laidGlyphs;
+    ZUN::GVector2 m_vLaidExtent{0.0f, 0.0f};
+
+    bool m_bEncoded = false;
+    ZUN::GVector3 m_vEncodedOrigin{0.0f, 0.0f, 0.0f};
+    float m_fEncodedScale = 1.0f;
+    uint32_t m_uiEncodedColour = 0;
+    std::vector<uint8_t> m_encodedVertices;
+    std::vector<GlyphRun> m_runs;
 };
 
 } // namespace UI

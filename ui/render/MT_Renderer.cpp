@@ -141,6 +141,18 @@ bool MT_Renderer::DrawQuad(const float corners[12], const float uvs[8], uint32_t
     return r && r->DrawQuad(corners, uvs, colour, texture);
 }
 
+bool MT_Renderer::DrawEncodedQuads(const uint8_t* vertices, uint32_t quadCount, ZUN::ITexture* texture)
+{
+    Renderer* r = Fill();
+    return r && r->DrawEncodedQuads(vertices, quadCount, texture);
+}
+
+uint32_t MT_Renderer::DrawColor(uint32_t colour) const
+{
+    const Renderer* r = Fill();
+    return r ? r->DrawColor(colour) : colour;
+}
+
 void MT_Renderer::BeginMask()
 {
     Push(kBeginMask);

@@ -107,6 +107,9 @@ public:
     bool DrawVertices(int32_t kind, const float* positions, const float* uvs, const uint32_t* colours,
                       uint32_t count, ZUN::ITexture* texture, const uint32_t* maskColours);
     bool DrawQuad(const float corners[12], const float uvs[8], uint32_t colour, ZUN::ITexture* texture);
+    bool DrawEncodedQuads(const uint8_t* vertices, uint32_t quadCount, ZUN::ITexture* texture);
+    // The colour a draw of `colour` writes in the renderer being filled (unchanged without one).
+    uint32_t DrawColor(uint32_t colour) const;
     void BeginMask();
     void ApplyMask();
     void EndMask();

@@ -183,6 +183,30 @@ bool Renderer::DrawQuad(const float corners[12], const float uvs[8], uint32_t co
     return true;
 }
 
+bool Renderer::DrawEncodedQuads(const uint8_t* vertices, uint32_t quadCount, ZUN::ITexture* texture)
+{
+    constexpr uint32_t kQuadVertices = 6;
+    if (!m_pVertexManager || quadCount == 0) return quadCount == 0;
+    int32_t first = -1;
+    // Quads reserved one by one in the same buffer lie end to end in one command: when all of
+    // them fit, one reservation gives the same.
+    if (m_pVertexManager->FitsCurrent(quadCount * kQuadVertices)) {
+        if (!ReserveVertices(texture, kTriangleList, quadCount * kQuadVertices, nullptr, &first)) return false;
+        m_pVertexManager->CopyVertices(uint32_t(first), vertices, quadCount * kQuadVertices);
+        return true;
+    }
+    bool all = true;
+    for (uint32_t q = 0; q < quadCount; ++q) {
+        if (!ReserveVertices(texture, kTriangleList, kQuadVertices, nullptr, &first)) {
+            all = false;
+            continue;
+        }
+        m_pVertexManager->CopyVertices(uint32_t(first), vertices + size_t(q) * kQuadVertices * VertexManager::kVertexSize,
+                                       kQuadVertices);
+    }
+    return all;
+}
+
 void Renderer::AppendState(int32_t kind, ZUN::ITexture* texture, ZUN::CCamera* camera)
 {
     Command& c = m_commands.emplace_back();

@@ -98,6 +98,16 @@ public:
                       uint32_t count, ZUN::ITexture* texture, const uint32_t* maskColours);
     // Four corners of three floats and four texture coordinate pairs: two triangles.
     bool DrawQuad(const float corners[12], const float uvs[8], uint32_t colour, ZUN::ITexture* texture);
+    // Quads whose six vertices each (the two triangles' order of DrawQuad) are already in
+    // the vertex format, their colour already modulated (DrawColor): recorded as DrawQuad
+    // would record them one by one, copied instead of converted. False when a quad found no
+    // room (the quads after it are still tried, as separate draws would be).
+    bool DrawEncodedQuads(const uint8_t* vertices, uint32_t quadCount, ZUN::ITexture* texture);
+    // The colour a draw of `colour` writes: modulated by the colour stack's top.
+    uint32_t DrawColor(uint32_t colour) const
+    {
+        return m_colours.empty() ? colour : ModulateColor(colour, m_colours.back());
+    }
 
     void BeginMask() { AppendState(kBeginMask, nullptr, nullptr); }
     void ApplyMask() { AppendState(kApplyMask, nullptr, nullptr); }

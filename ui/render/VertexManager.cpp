@@ -158,6 +158,17 @@ void VertexManager::WriteVertex3D(uint32_t index, float x, float y, float z, flo
     PutUiVertex(m_pWrite + static_cast<size_t>(index) * kVertexSize, x, y, z, u, v, colour);
 }
 
+void VertexManager::CopyVertices(uint32_t index, const uint8_t* vertices, uint32_t count)
+{
+    if (!m_pWrite || !vertices || static_cast<uint64_t>(index) + count > m_uiCapacity) return;
+    std::memcpy(m_pWrite + static_cast<size_t>(index) * kVertexSize, vertices, static_cast<size_t>(count) * kVertexSize);
+}
+
+void VertexManager::EncodeVertex(uint8_t* out, float x, float y, float z, float u, float v, uint32_t colour)
+{
+    PutUiVertex(out, x, y, z, u, v, colour);
+}
+
 uint16_t VertexManager::FloatToHalf(float f) { return UiVertexHalf(f); }
 
 } // namespace UI

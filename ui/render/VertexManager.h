@@ -56,6 +56,17 @@ public:
     // Writes a vertex of the buffer being filled.
     void WriteVertex2D(uint32_t index, float x, float y, float u, float v, uint32_t colour);
     void WriteVertex3D(uint32_t index, float x, float y, float z, float u, float v, uint32_t colour);
+    // Copies `count` vertices already in the buffers' format (see EncodeVertex) from `index`
+    // on: what a text drawn again unchanged writes instead of converting every vertex anew.
+    void CopyVertices(uint32_t index, const uint8_t* vertices, uint32_t count);
+    // Whether a run of `count` vertices still fits the buffer being filled (Allocate would
+    // not move on to the next one).
+    bool FitsCurrent(uint32_t count) const
+    {
+        return m_pWrite && static_cast<uint64_t>(m_uiUsed) + count < m_uiCapacity;
+    }
+    // One vertex in the buffers' format, into kVertexSize bytes.
+    static void EncodeVertex(uint8_t* out, float x, float y, float z, float u, float v, uint32_t colour);
 
     ZUN::CVertexDeclaration* GetDeclaration() const { return m_pDeclaration; }
     uint32_t GetBufferCount() const { return static_cast<uint32_t>(m_buffers.size()); }

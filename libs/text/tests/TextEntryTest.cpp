@@ -45,7 +45,8 @@ protected:
                                            "TIME_FORMAT_1 = %%sign%%%%mm%%:%%ss%%.%%ms%%\n"
                                            "DURATION = %%dd%%d %%hh%%h %%mm%%m\n"
                                            "BUTTON_NAME_PAD_A = A button\n"
-                                           "ROWS = zero\nROWS = one\n";
+                                           "ROWS = zero\nROWS = one\n"
+                                           "PLACES = first %%A%%\nPLACES = second %%A%%\n";
     TextDictionarySet set;
 };
 
@@ -235,6 +236,45 @@ TEST_F(Entries, ComposingAfterTheDictionariesChangedLooksTheTextUpAgain)
     Add("Other.ztd", "TWICE = %%A%% or %%A%%\n");
     e.SetParamText(u"A", u"2");
     EXPECT_EQ(Shown(e), u"2 or 2");
+}
+
+TEST_F(Entries, AnEntryPointedElsewhereComposesFromTheTemplateOfWhatItShowsNow)
+{
+    TextDictionarySet other;
+    {
+        TextDictionaryBuilder builder;
+        std::vector<uint8_t> image;
+        ASSERT_TRUE(builder.ParseSource("TWICE = %%A%% or %%A%%\n", nullptr));
+        ASSERT_TRUE(builder.Build(&image, nullptr));
+        ASSERT_TRUE(other.AddDictionaryImage("Other.ztd", image.data(), image.size()));
+    }
+    // Each step points the entry somewhere (or keeps it), gives A a new value and composes in
+    // a set.
+    const struct {
+        const char* text;
+        uint16_t row;
+        bool otherSet;
+        const char16_t* expected;
+    } steps[] = {
+        {"TWICE", 0, false, u"a0 and a0"},
+        {"PLAIN", 0, false, u"no placeholders"},
+        {"TWICE", 0, false, u"a2 and a2"}, // back to the text it showed before
+        {"PLACES", 0, false, u"first a3"},
+        {"PLACES", 1, false, u"second a4"}, // the same text, another row
+        {"PLACES", 0, false, u"first a5"},
+        {"TWICE", 0, false, u"a6 and a6"},
+        {"TWICE", 0, true, u"a7 or a7"}, // the same text in another set
+        {"TWICE", 0, false, u"a8 and a8"},
+    };
+    TextEntry e;
+    for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+        e.SetFromName(steps[i].text, steps[i].row);
+        const std::u16string value = u"a" + std::u16string(1, char16_t(u'0' + i));
+        e.SetParamText(u"A", value);
+        TextDictionarySet* in = steps[i].otherSet ? &other : &set;
+        e.Resolve(in);
+        EXPECT_EQ(std::u16string(e.GetRawText(in)), steps[i].expected) << i;
+    }
 }
 
 TEST_F(Entries, HasPlaceholder)

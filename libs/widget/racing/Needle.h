@@ -43,6 +43,10 @@ public:
         SetMaxAngle(endDegrees);
     }
     void SetRatio(float ratio) { SetValue(ratio); }
+    // The gauge set-up's names: the centre the needle turns about is the pivot, the pivot
+    // offset the base transform's translation.
+    void SetCentre(float x, float y) { SetPivot(x, y); }
+    void SetPivotOffset(float x, float y) { SetOffset(x, y); }
     float GetStartAngle() const { return m_fMinAngle; }
     float GetEndAngle() const { return m_fMaxAngle; }
     float GetRatio() const { return m_fValue; }

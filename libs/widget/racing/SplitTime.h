@@ -33,6 +33,8 @@ public:
     // repeated call shows the text again).
     bool SetLaps(int32_t laps);
     void SetLongForm(bool on) { m_bLongForm = on; }
+    // The overprints' name for the same byte: whether gaps take the long form.
+    void SetShowSign(bool on) { SetLongForm(on); }
     // The dictionary names of the lap texts (one lap, several laps).
     void SetLapTextNames(const char* singular, const char* plural);
 

@@ -59,6 +59,26 @@ TEST(Needle, TheTurnGoesFromTheMinimumToTheMaximumAngleAndPastIt)
     EXPECT_FLOAT_EQ(needle.GetValue(), 0.5f);
 }
 
+TEST(Needle, TheCentreAndPivotOffsetAreThePivotAndTheOffset)
+{
+    Needle a, b;
+    a.SetCentre(3.0f, 4.0f);
+    a.SetPivotOffset(-25.5f, -1.0f);
+    b.SetPivot(3.0f, 4.0f);
+    b.SetOffset(-25.5f, -1.0f);
+    for (Needle* n : {&a, &b}) {
+        n->SetAngles(-120.0f, 120.0f);
+        n->SetValue(0.3f);
+    }
+    EXPECT_TRUE(a.GetNeedleTransform().Equals(b.GetNeedleTransform()));
+    EXPECT_FLOAT_EQ(a.GetPivot().x, 3.0f);
+    EXPECT_FLOAT_EQ(a.GetBaseTransform()(3, 1), -1.0f);
+    SplitTime split;
+    EXPECT_TRUE(split.IsLongForm());
+    split.SetShowSign(false);
+    EXPECT_FALSE(split.IsLongForm());
+}
+
 TEST(Speed, TheUnitShowsOnlyItsPictureAndTheValuePaddedToTheDigits)
 {
     Speed speed;

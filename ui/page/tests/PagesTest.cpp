@@ -227,6 +227,104 @@ TEST_F(UiPageManager, AVisibleTextIsDrawnAsOneQuadPerGlyph)
     EXPECT_EQ(Filling().GetCommands()[0].vertexCount, 18u) << "three quads of two triangles";
 }
 
+// What one frame of a text widget writes: its commands' vertex bytes, in order.
+std::vector<uint8_t> DrawnVertices(UI::MT_Renderer& mt, UI::VertexManager& vm, UI::TextWidget& text, uint32_t tint)
+{
+    UI::Renderer& r = *mt.GetRenderer(mt.GetFillIndex());
+    r.ReleaseCommands();
+    vm.BeginFrame();
+    mt.BeginFrame();
+    if (tint != 0xFFFFFFFFu) mt.PushColor(tint);
+    text.Bind(nullptr);
+    text.Draw(mt);
+    if (tint != 0xFFFFFFFFu) mt.PopColor();
+    mt.EndFrame();
+    vm.EndFrame();
+    std::vector<uint8_t> bytes;
+    for (const UI::Renderer::Command& c : r.GetCommands()) {
+        const uint8_t* at = c.pVertexBuffer->GetData() + size_t(c.firstVertex) * UI::VertexManager::kVertexSize;
+        bytes.insert(bytes.end(), at, at + size_t(c.vertexCount) * UI::VertexManager::kVertexSize);
+    }
+    return bytes;
+}
+
+TEST_F(UiPageManager, ATextWhoseTextOrStyleChangedIsDrawnAsANewWidgetWouldDrawIt)
+{
+    Initialise();
+    PageTest::CachedFont main("Main", {{u'A', {10, 8}}, {u'B', {6, 12}}});
+    PageTest::CachedFont wide("Wide", {{u'A', {14, 9}}, {u'B', {3, 5}}});
+    UI::MT_Renderer& mt = manager->GetRenderer();
+    UI::VertexManager& vm = vms[mt.GetFillIndex()];
+    struct Style {
+        const char* text = "AB";
+        const char* font = "Main";
+        float scale = 1.0f;
+        ZUN::GVector3 position{10, 20, 0};
+        uint32_t colour = 0xFFFFFFFFu;
+        UI::HorizontalAlignment align = UI::HorizontalAlignment::AlignLeft;
+        uint32_t tint = 0xFFFFFFFFu; // the colour the renderer's stack holds
+    };
+    const auto apply = [](UI::TextWidget& t, const Style& s) {
+        t.Text = s.text;
+        t.Font = s.font;
+        t.Scale = s.scale;
+        t.Position = s.position;
+        t.Color = ZUN::GColor::FromARGB(s.colour);
+        t.HorizontalAlign = s.align;
+    };
+    const struct {
+        const char* what;
+        Style style;
+    } cases[] = {
+        {"text of the same length", {.text = "BA"}},
+        {"font", {.font = "Wide"}},
+        {"scale", {.scale = 2.0f}},
+        {"position", {.position = {11, 20, 0}}},
+        {"colour", {.colour = 0xFF00FF00u}},
+        {"alignment", {.align = UI::HorizontalAlignment::AlignRight}},
+        {"the renderer's colour", {.tint = 0x80FF8040u}},
+    };
+    for (const auto& c : cases) {
+        UI::TextWidget kept;
+        apply(kept, Style());
+        const std::vector<uint8_t> before = DrawnVertices(mt, vm, kept, 0xFFFFFFFFu);
+        ASSERT_EQ(before.size(), 12u * UI::VertexManager::kVertexSize) << "two quads";
+        EXPECT_EQ(DrawnVertices(mt, vm, kept, 0xFFFFFFFFu), before) << "unchanged, the same again";
+        apply(kept, c.style);
+        const std::vector<uint8_t> after = DrawnVertices(mt, vm, kept, c.style.tint);
+        UI::TextWidget fresh;
+        apply(fresh, c.style);
+        EXPECT_EQ(after, DrawnVertices(mt, vm, fresh, c.style.tint)) << c.what;
+        EXPECT_NE(after, before) << c.what;
+    }
+    // Another font put under the name the widget reads.
+    UI::TextWidget kept;
+    apply(kept, Style());
+    const std::vector<uint8_t> before = DrawnVertices(mt, vm, kept, 0xFFFFFFFFu);
+    UI::ResourceCache::Instance().AddFont("Main", wide.font);
+    const std::vector<uint8_t> after = DrawnVertices(mt, vm, kept, 0xFFFFFFFFu);
+    UI::TextWidget fresh;
+    apply(fresh, Style());
+    EXPECT_EQ(after, DrawnVertices(mt, vm, fresh, 0xFFFFFFFFu));
+    EXPECT_NE(after, before) << "the font replaced under its name";
+    // The same font object with other glyphs, given back and registered again: as a font
+    // freed and another made at its address.
+    UI::TextWidget reread;
+    apply(reread, Style());
+    reread.Font = "Wide";
+    const std::vector<uint8_t> old = DrawnVertices(mt, vm, reread, 0xFFFFFFFFu);
+    const std::string metrics = "65 0 0 4 4 #\r\n66 4 0 20 7 #\r\n";
+    wide.font->ReadMetrics(reinterpret_cast<const uint8_t*>(metrics.data()), metrics.size());
+    UI::ResourceCache::Instance().UnloadFont("Wide");
+    UI::ResourceCache::Instance().AddFont("Wide", wide.font);
+    const std::vector<uint8_t> now = DrawnVertices(mt, vm, reread, 0xFFFFFFFFu);
+    UI::TextWidget another;
+    apply(another, Style());
+    another.Font = "Wide";
+    EXPECT_EQ(now, DrawnVertices(mt, vm, another, 0xFFFFFFFFu));
+    EXPECT_NE(now, old) << "the font read again under the same address";
+}
+
 TEST_F(UiPageManager, NotificationsGoToEveryPageAndClearingUnloadsEachPagesFonts)
 {
     PageTest::CachedFont font("Main", {{u'A', {10, 8}}});

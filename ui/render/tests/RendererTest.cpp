@@ -227,6 +227,67 @@ TEST_F(UiRenderer, ADrawIntoFullPoolsFailsAndRecordsNothing)
     End();
 }
 
+TEST_F(UiRenderer, EncodedQuadsRecordWhatTheSameQuadsDrawnOneByOneRecord)
+{
+    constexpr uint32_t kQuads = 4;
+    const uint32_t colour = 0xFF204060u, tint = 0x80FFC0FFu;
+    // Vertices already in the run: none, or so many that the run's last quad goes to the
+    // next buffer (each quad alone fits until then).
+    for (const uint32_t filler : {0u, 4980u}) {
+        struct Frame {
+            std::vector<Renderer::Command> commands;
+            std::vector<uint8_t> bytes;
+        } frames[2];
+        for (int encoded = 0; encoded < 2; ++encoded) {
+            Filling().ReleaseCommands();
+            Begin();
+            std::vector<float> pos(2 * size_t(filler), 0.0f), uvs(2 * size_t(filler), 0.0f);
+            if (filler)
+                ASSERT_TRUE(m_mt.DrawVerticesUniform(Renderer::kTriangleList, pos.data(), uvs.data(), filler,
+                                                     0xFFFFFFFFu, nullptr, nullptr));
+            m_mt.PushColor(tint);
+            float corners[kQuads][12];
+            for (uint32_t q = 0; q < kQuads; ++q)
+                for (int i = 0; i < 12; ++i) corners[q][i] = kCorners[i] + (i % 3 == 0 ? 10.0f * float(q) : 0.0f);
+            if (encoded) {
+                static const int kOrder[6] = {0, 1, 2, 1, 3, 2};
+                std::vector<uint8_t> quads(kQuads * 6 * UI::VertexManager::kVertexSize);
+                uint8_t* out = quads.data();
+                for (uint32_t q = 0; q < kQuads; ++q)
+                    for (const int k : kOrder) {
+                        UI::VertexManager::EncodeVertex(out, corners[q][3 * k], corners[q][3 * k + 1], corners[q][3 * k + 2],
+                                                        kUvs[2 * k], kUvs[2 * k + 1], m_mt.DrawColor(colour));
+                        out += UI::VertexManager::kVertexSize;
+                    }
+                EXPECT_TRUE(m_mt.DrawEncodedQuads(quads.data(), kQuads, m_texture));
+            } else {
+                for (uint32_t q = 0; q < kQuads; ++q) EXPECT_TRUE(m_mt.DrawQuad(corners[q], kUvs, colour, m_texture));
+            }
+            m_mt.PopColor();
+            End();
+            Frame& f = frames[encoded];
+            f.commands = Filling().GetCommands();
+            for (const Renderer::Command& c : f.commands) {
+                if (c.pTexture != m_texture) continue;
+                const uint8_t* at = c.pVertexBuffer->GetData() + size_t(c.firstVertex) * UI::VertexManager::kVertexSize;
+                f.bytes.insert(f.bytes.end(), at, at + size_t(c.vertexCount) * UI::VertexManager::kVertexSize);
+            }
+        }
+        ASSERT_EQ(frames[0].commands.size(), frames[1].commands.size()) << filler;
+        EXPECT_EQ(frames[1].commands.size(), filler ? 3u : 1u) << "the filler, then one run per buffer";
+        for (size_t i = 0; i < frames[0].commands.size(); ++i) {
+            const Renderer::Command &a = frames[0].commands[i], &b = frames[1].commands[i];
+            EXPECT_EQ(a.pVertexBuffer, b.pVertexBuffer) << filler << " " << i;
+            EXPECT_EQ(a.firstVertex, b.firstVertex) << filler << " " << i;
+            EXPECT_EQ(a.vertexCount, b.vertexCount) << filler << " " << i;
+            EXPECT_EQ(a.pTexture, b.pTexture) << filler << " " << i;
+        }
+        EXPECT_EQ(frames[0].bytes.size(), size_t(kQuads) * 6 * UI::VertexManager::kVertexSize);
+        EXPECT_EQ(frames[0].bytes, frames[1].bytes) << filler;
+    }
+    Filling().ReleaseCommands();
+}
+
 TEST_F(UiRenderer, MasksMarkTheStencilThenDrawOnlyWhereItWasMarked)
 {
     Begin();
