@@ -4,12 +4,14 @@
 // come.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "game/flow/RaceMacroController.h"
 #include "game/flow/modules/CamSettingsModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/flow/modules/GameStatsModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "game/gamedata/containers/EventContainer.h"
@@ -247,3 +249,46 @@ TEST_F(RacePreparation, TheRaceCamerasTheirSettingsAndTheSuperSpecialSwitchAreSe
 }
 
 } // namespace race_set_up_test
+
+namespace {
+
+// The game statistics as the race's end hands them over.
+struct FinishStats : GameStatsModule {
+    FinishStats() : GameStatsModule(nullptr, nullptr, nullptr) {}
+    void EndRaceStats(int32_t position, bool record) override { ends.push_back({position, record}); }
+    std::vector<std::pair<int32_t, bool>> ends;
+};
+struct ControllerEvents : IObject {
+    void OnNotify(IObject*, int32_t event, uintptr_t) override { events.push_back(event); }
+    std::vector<int32_t> events;
+};
+
+} // namespace
+
+TEST(RaceFinalClassification, TheFinishIsShownAndTheStatisticsToldOnlyWithBothModules)
+{
+    race_set_up_test::CurrentTestRace current;
+    FinishStats stats;
+    DefaultPlayerChoicesModule choices;
+    for (bool withStats : {false, true}) {
+        SCOPED_TRACE(withStats ? "both modules" : "no statistics");
+        RaceMacroController controller(nullptr, 0);
+        ControllerEvents heard;
+        controller.AddObserver(&heard);
+        controller.RegisterModule(&choices);
+        if (withStats) controller.RegisterModule(&stats);
+        controller.AttachToRace();
+        current.race.Notify(RaceEvent_RaceEnded3, 0);
+        const size_t shown = size_t(std::count(heard.events.begin(), heard.events.end(),
+                                               int32_t(RaceMacroController::kEventShowFinish)));
+        EXPECT_EQ(shown, withStats ? 1u : 0u);
+        if (withStats) {
+            // An offline race outside a lone stage: place 0, and the finish counts.
+            EXPECT_EQ(stats.ends, (std::vector<std::pair<int32_t, bool>>{{0, true}}));
+        } else {
+            EXPECT_TRUE(stats.ends.empty());
+        }
+        controller.DetachFromRace();
+        controller.RemoveObserver(&heard);
+    }
+}

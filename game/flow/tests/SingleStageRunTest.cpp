@@ -124,14 +124,15 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
             ASSERT_TRUE(controller->RegisterModule(&resources));
             resourcesOn = controller;
         }
-        // The race's end as the race tells it (no car drives here): its final classification
-        // has the controller show the finish line, then the race asks for the results.
+        // The race's end as the race and its controller tell it (no car drives here, and the
+        // run has no game statistics, so the final classification shows nothing): the
+        // finish line is shown, then the race asks for the results.
         const bool running = state && state->GetPhase() == State::kPhaseRunning && given != name;
         if (running && name == "Race/Game") {
             given = name;
-            ASSERT_NE(dynamic_cast<RaceMacroController*>(controller), nullptr);
-            ASSERT_NE(CurrentRace.Get(), nullptr);
-            CurrentRace->Notify(RaceEvent_RaceEnded3, 0);
+            auto* race = dynamic_cast<RaceMacroController*>(controller);
+            ASSERT_NE(race, nullptr);
+            race->Notify(RaceMacroController::kEventShowFinish, 0);
         } else if (running && name == "Race/FinishLine") {
             given = name;
             ASSERT_NE(CurrentRace.Get(), nullptr);
