@@ -2,6 +2,7 @@
 
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
+#include "platform/engine/InputManager.h"
 
 namespace Input {
 
@@ -16,6 +17,16 @@ InputItemContainer::~InputItemContainer()
     // Items are made by their class's instancer from the engine allocator.
     for (InputItem* item : InputItems) MemDeleteObject(item);
     InputItems.Destroy();
+}
+
+void InputItemContainer::ProcessFrame(float frameTime, void* target, const ZUN::Metadata::Class* targetClass)
+{
+    InputProcessContext context;
+    context.m_pInputManager = ZUN::CInputManager::GetCurrent();
+    context.m_fFrameTime = frameTime;
+    context.m_pTarget = target;
+    context.m_pTargetClass = targetClass;
+    ProcessAll(&context);
 }
 
 void InputItemContainer::ProcessAll(InputProcessContext* context)

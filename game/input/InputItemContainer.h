@@ -15,6 +15,8 @@ public:
 
     // Every item in array order.
     virtual void ProcessAll(InputProcessContext* context);
+    // Every item for one frame of the current input, acting on the target of that class.
+    void ProcessFrame(float frameTime, void* target, const ZUN::Metadata::Class* targetClass);
 
     ZUN::CGrowableArray<InputItem*> InputItems; // owned
 

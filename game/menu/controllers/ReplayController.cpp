@@ -98,14 +98,7 @@ void ReplayController::UpdateInterfaceFade(float dt)
 void ReplayController::Update(float dt)
 {
     if (!m_bExiting) {
-        if (m_pInputItems) {
-            InputProcessContext context;
-            context.m_pInputManager = ZUN::CInputManager::GetCurrent();
-            context.m_fFrameTime = dt;
-            context.m_pTarget = this;
-            context.m_pTargetClass = GetMetaClass();
-            m_pInputItems->ProcessAll(&context);
-        }
+        if (m_pInputItems) m_pInputItems->ProcessFrame(dt, this, GetMetaClass());
         if (m_iStatus == kSkippingBackward || m_iStatus == kSkippingForward) {
             m_fSkipTimer += dt;
             if (m_fSkipTimer > m_fSkipDelay) {

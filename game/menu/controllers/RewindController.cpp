@@ -61,14 +61,7 @@ void RewindController::Update(float dt)
     const bool atStart = m_fPercentage < kEndMargin && m_fSpeed < 0.0f;
     const bool atEnd = m_fPercentage > 1.0f - kEndMargin && m_fSpeed > 0.0f;
     if ((atStart || atEnd) && m_pRewind) m_pRewind->Brake(1.0f);
-    if (m_pInputItems) {
-        InputProcessContext context;
-        context.m_pInputManager = ZUN::CInputManager::GetCurrent();
-        context.m_fFrameTime = dt;
-        context.m_pTarget = this;
-        context.m_pTargetClass = GetMetaClass();
-        m_pInputItems->ProcessAll(&context);
-    }
+    if (m_pInputItems) m_pInputItems->ProcessFrame(dt, this, GetMetaClass());
     if (m_pRewind) ReadPercentage();
 }
 
