@@ -401,7 +401,7 @@ void CareerMacroController::OnExitToRace(FSMLabel& o_label)
         GameData::RaceEvent* own = nullptr;
         if (c->GetRaceEvent(&own) == GameData::EventContainer::kRaceReady && own) race = own;
     }
-    SetRaceHandOver(race);
+    HandOverRace(race);
     const char* label = "EXIT_TO_RACE_CAREER_TOUR";
     if (!career.IsFirstStepsProgramCompleted && !career.IsFirstEventCompleted) {
         label = "EXIT_TO_RACE_FIRST_EVENT";

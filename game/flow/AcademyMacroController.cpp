@@ -28,7 +28,7 @@ void AcademyMacroController::OnExitToRace(FSMLabel& o_label)
     // A challenge driven again starts from an empty result and a reset container.
     m_pConfig->ResetChallenge();
     m_pConfig->StartChallenge();
-    SetRaceHandOver(m_pConfig->GetRaceEvent());
+    HandOverRace(m_pConfig->GetRaceEvent());
     // Every challenge is a new event: the car starts it sound, with the whole service time.
     VehicleDamageModule& damage = GetVehicleDamageModule();
     damage.BindRecord(&m_pConfig->GetVehicleDamages());

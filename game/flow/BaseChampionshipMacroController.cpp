@@ -114,7 +114,7 @@ void BaseChampionshipMacroController::OnStartGame()
 
 void BaseChampionshipMacroController::OnExitToRace(FSMLabel& o_label)
 {
-    SetRaceHandOver(m_pConfig->GetRaceEvent());
+    HandOverRace(m_pConfig->GetRaceEvent());
     const int32_t player = m_pConfig->GetCurrentPlayerIndex();
     if (IFSMParameterHandler* params = GetFsmParams()) {
         const int32_t stage = m_pConfig->GetCurrentStageIndex();

@@ -86,7 +86,7 @@ void BaseRallyMacroController::SetPartyParameters(bool lastPlayer, bool othersRe
 
 void BaseRallyMacroController::OnExitToRace(FSMLabel& o_label)
 {
-    SetRaceHandOver(m_pConfig->GetRaceEvent());
+    HandOverRace(m_pConfig->GetRaceEvent());
     GameData::VehicleDamages* damages = m_pConfig->GetCurrentVehicleDamages();
     if (IFSMParameterHandler* params = GetFsmParams()) {
         const int32_t stage = m_pConfig->GetCurrentStageIndex();

@@ -23,6 +23,8 @@
 namespace {
 
 void* g_raceHandOver = nullptr;
+// The mode whose set-up the hand-over holds, when a mode handed it over.
+const GameModeMacroController* g_raceHandOverOwner = nullptr;
 
 GameStats::StatsContainer* FindStatsContainer()
 {
@@ -65,11 +67,25 @@ GameModeMacroController::~GameModeMacroController()
     GameStats::StatsContainer* stats = m_statsMode.IsEmpty() ? nullptr : FindStatsContainer();
     if (stats && stats->m_oGameModeId.IsEqual(m_statsMode)) stats->m_oGameModeId = ZUN::CObjectId();
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnGameModeDestroyed();
+    if (g_raceHandOverOwner == this) {
+        g_raceHandOver = nullptr;
+        g_raceHandOverOwner = nullptr;
+    }
 }
 
 void* GameModeMacroController::GetRaceHandOver() { return g_raceHandOver; }
 
-void GameModeMacroController::SetRaceHandOver(void* setUp) { g_raceHandOver = setUp; }
+void GameModeMacroController::SetRaceHandOver(void* setUp)
+{
+    g_raceHandOver = setUp;
+    g_raceHandOverOwner = nullptr;
+}
+
+void GameModeMacroController::HandOverRace(void* setUp)
+{
+    g_raceHandOver = setUp;
+    g_raceHandOverOwner = setUp ? this : nullptr;
+}
 
 GameModeMacroController* GameModeMacroController::From(CMacroController* controller)
 {

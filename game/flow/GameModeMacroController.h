@@ -34,6 +34,9 @@ public:
     // null while no race is being set up.
     static void* GetRaceHandOver();
     static void SetRaceHandOver(void* setUp);
+    // Hands this mode's race set-up over; a mode that goes takes its own hand-over back, so
+    // the next race controller never picks up a set-up that is gone.
+    void HandOverRace(void* setUp);
 
     const ZUN::TypeDescriptor& GetType() const override { return kType; }
     void Activate() override;

@@ -181,7 +181,7 @@ void OnlineMacroController::PrepareExitToRace(FSMLabel& o_label)
         ApplyTrackSetup(DB::FindTrack(m_pConfig->GetPlayerChoice().m_oTrackKey), &m_playerChoices, m_lastTrack);
         m_pConfig->StartNextRace();
     }
-    SetRaceHandOver(m_pConfig->GetRaceEvent());
+    HandOverRace(m_pConfig->GetRaceEvent());
     o_label = std::string_view("EXIT_TO_RACE_ONLINE");
 }
 
@@ -278,7 +278,7 @@ bool OnlineMacroController::ReadGridEvent(CMacroController* owner, OL_StartingGr
 
 void OnlineMacroController::OnReturnFromRace(const FSMLabel& label)
 {
-    SetRaceHandOver(nullptr);
+    HandOverRace(nullptr);
     const bool newGhost = m_abGhostFlags[1];
     if (newGhost) m_abGhostFlags[0] = m_abGhostFlags[1] = false;
     // The online overlay no longer follows the race left.

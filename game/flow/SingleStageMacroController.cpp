@@ -129,7 +129,7 @@ void SingleStageMacroController::OnExitToRace(FSMLabel& o_label)
 {
     m_pConfig->StartNextRace();
     if (PlayerCount() > 1) GivePartyColours(m_pConfig->GetRaceEvent(), PlayerCount());
-    SetRaceHandOver(m_pConfig->GetRaceEvent());
+    HandOverRace(m_pConfig->GetRaceEvent());
     if (IFSMParameterHandler* params = GetFsmParams()) {
         params->SetParameter("IsLastPlayer", m_pConfig->IsLastPlayer());
         params->SetParameter("AreAllOthersRetired", false);

@@ -23,7 +23,7 @@ void SuperSingleStageMacroController::OnStartGame()
 void SuperSingleStageMacroController::OnExitToRace(FSMLabel& o_label)
 {
     m_Config.StartNextRace();
-    SetRaceHandOver(m_Config.GetRaceEvent());
+    HandOverRace(m_Config.GetRaceEvent());
     if (IFSMParameterHandler* params = GetFsmParams()) {
         params->SetParameter("IsLastPlayer", m_Config.IsLastPlayer());
         params->SetParameter("AreAllOthersRetired", false);

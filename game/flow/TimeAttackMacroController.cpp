@@ -44,7 +44,7 @@ void TimeAttackMacroController::OnExitToRace(FSMLabel& o_label)
 {
     m_startError.clear();
     m_pConfig->StartTimeAttack(&m_startError);
-    SetRaceHandOver(m_pConfig->GetRaceEvent());
+    HandOverRace(m_pConfig->GetRaceEvent());
     o_label = std::string_view("EXIT_TO_RACE_TATTACK");
     GameData::PlayerChoice& choice = m_pConfig->GetPlayerChoice();
     if (const DB::Roster* roster = DB::FindRoster(choice.m_oCurrentRosterKey))

@@ -155,6 +155,8 @@ TEST_F(TimeAttackModeGame, AtTheStartThePlayersCarTakesTheStagesBestRecordAsItsT
         for (size_t i = 1; i < event->vehicles.Count(); ++i) EXPECT_EQ(event->vehicles[i].Config->m_fTargetTime, 0.0f);
         records->m_aItems.Resize(1);
         mode.SetLabelSink(nullptr);
+        EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), event) << "the mode's set-up is handed over";
     }
+    EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), nullptr) << "a mode that goes takes its hand-over back";
     records->m_aItems[0]->m_fRecord = shipped;
 }
