@@ -12,6 +12,7 @@
 #include "fsm/MenuFSM.h"
 #include "game/flow/GDController.h"
 #include "game/flow/LoadingManager.h"
+#include "game/flow/RaceController.h"
 #include "game/flow/RaceMacroController.h"
 #include "game/flow/SingleStageMacroController.h"
 #include "game/flow/modules/IResources3dModule.h"
@@ -74,6 +75,8 @@ protected:
     {
         if (CAbsRace* race = CurrentRace.Get()) race->Release();
         CurrentRace = nullptr;
+        // The race controller stays for the next race, as in the program; the run ends it.
+        if (RaceController* controller = RaceController::GetInstance()) controller->Release();
         CXR_LoadingManager::Destroy();
         ZUN::SetTickCountSource(nullptr);
         ZUN::SetPerformanceCounterSource(nullptr);
