@@ -122,8 +122,8 @@ void CareerMacroController::BindSave(bool bind)
         SaveSystem::MetadataTargetBinder* header = saves->FindBinding(package, kHeaderFile);
         SaveSystem::MetadataTargetBinder* body = saves->FindBinding(package, kBodyFile);
         if (bind) {
-            if (header) header->SetTypedObject(m_pSaveHeader.get());
-            if (body) body->SetTypedObject(m_pConfig.get());
+            if (header) header->BindObject(m_pSaveHeader.get());
+            if (body) body->BindObject(m_pConfig.get());
         } else {
             if (header) header->ReleaseObject();
             if (body) body->ReleaseObject();

@@ -99,8 +99,8 @@ bool GameModeMacroController::GetPlayers(int32_t& count, int32_t& current) const
 {
     const IPlayerChoices* choices = GetModule<IPlayerChoices>();
     if (!choices) return false;
-    count = choices->GetPlayerCount();
-    current = choices->GetCurrentPlayer();
+    count = choices->GetNumPlayers();
+    current = choices->GetCurrentSlot();
     return true;
 }
 

@@ -123,7 +123,7 @@ CMainMenuMacroController::CMainMenuMacroController(void* package)
     // The start-up controller declared the file; the progression is what it saves and loads.
     if (auto* save = dynamic_cast<SaveSystemModule*>(GetModule<ISaveSystemModule>()))
         if (SaveSystem::MetadataTargetBinder* binder = save->FindBinding(kGameProgression, kBody))
-            binder->BindRecord(m_pProgression.get());
+            binder->BindObject(m_pProgression.get());
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnMainMenuCreated();
     // The profile whose progression this is keeps its row of small values while it plays.
     if (GameStats::ProfileValueTable* values = FindProfileValues())

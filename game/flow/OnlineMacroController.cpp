@@ -292,7 +292,7 @@ void OnlineMacroController::OnReturnFromRace(const FSMLabel& label)
         if (!IsAutosaveOn()) EnableErrorReporting(true);
         FireLabel(newGhost ? "BackLevelUPLabel" : "BackLevelUPOnlyProgLabel");
     }
-    m_lastTrack = m_playerChoices.GetTrack();
+    m_lastTrack = m_playerChoices.GetTrackKey();
 }
 
 void OnlineMacroController::StartRace()
@@ -575,8 +575,8 @@ void OnlineMacroController::PreloadLocalCar()
     IPlayerChoices* choices = GetModule<IPlayerChoices>();
     IResources3dModule* resources = GetModule<IResources3dModule>();
     if (!choices || !resources) return;
-    const ZUN::CObjectId driver = choices->GetDriver(0);
-    const DB::Vehicle* vehicle = DB::GetRosterEntryVehicle(choices->GetRoster(), driver);
+    const ZUN::CObjectId driver = choices->GetPilotKey(0);
+    const DB::Vehicle* vehicle = DB::GetRosterEntryVehicle(choices->GetCurrentRosterKey(), driver);
     if (driver.IsEmpty() || !vehicle) return;
     ZUN::CGrowableArray<ZUN::CObjectId> drivers, vehicles, extras;
     drivers.PushBack(driver);

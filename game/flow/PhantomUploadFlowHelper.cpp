@@ -57,7 +57,7 @@ void PhantomUploadFlowHelper::Setup(IPhantomModule* ghosts, IPlayerChoices* choi
     m_bHasGhost = ghost != nullptr;
     m_ghost = ghost ? *ghost : GameData::PhantomDataSlots::Header();
     m_ghostData = data ? *data : std::vector<uint8_t>();
-    m_pTrack = choices ? DB::FindTrack(choices->GetTrack()) : nullptr;
+    m_pTrack = choices ? DB::FindTrack(choices->GetTrackKey()) : nullptr;
     m_bShowDialogs = showDialogs;
 }
 

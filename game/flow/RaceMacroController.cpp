@@ -515,7 +515,7 @@ void RaceMacroController::PrepareRace()
     }
     BindVehicleDamage();
     if (const IPlayerChoices* choices = GetModule<IPlayerChoices>())
-        SetFlowParameter("IsSuperSS", DB::IsTrackSuperSpecialStage(choices->GetTrack()));
+        SetFlowParameter("IsSuperSS", DB::IsTrackSuperSpecialStage(choices->GetTrackKey()));
 }
 
 void RaceMacroController::BindVehicleDamage()
@@ -586,7 +586,7 @@ void RaceMacroController::RestartStage()
     if (m_pRaceEvent && m_pRaceEvent->m_bFlag) {
         IGameStatsModule* stats = GetModule<IGameStatsModule>();
         const IPlayerChoices* choices = GetModule<IPlayerChoices>();
-        if (stats && choices) stats->UpdateRaceStats(choices->GetTeamCategory(), race);
+        if (stats && choices) stats->UpdateRaceStats(choices->GetTeamCategoryKey(), race);
     }
     if (m_pRaceEvent) m_pRaceEvent->PrepareResults();
     if (race) {
@@ -670,7 +670,7 @@ void RaceMacroController::OnFinalClassification()
         // Online the place and the flag come from the session's results module, which no
         // online mode registers yet: without it, place 0 and no finish shown.
         record = false;
-    } else if (!FindSingleStagePosition(GetEventChain(), choices->GetCurrentPlayer(), position)) {
+    } else if (!FindSingleStagePosition(GetEventChain(), choices->GetCurrentSlot(), position)) {
         position = 0;
     }
     if (record) Notify(kEventShowFinish, 0);

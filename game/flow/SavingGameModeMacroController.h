@@ -102,7 +102,7 @@ private:
 template <typename T>
 void SavingGameModeMacroController::BindTyped(SaveSystem::MetadataTargetBinder* binder, T* object)
 {
-    if (binder) binder->SetTypedObject(object);
+    if (binder) binder->BindObject(object);
 }
 
 template <typename Header, typename Body>

@@ -96,7 +96,7 @@ void CHSessionHelper::OnPlayerLeft(NET::CGS_NetPlayer* player)
 {
     if (!player || !m_pSession || !m_pChampionship || !m_pSession->IsHost()) return;
     if (m_pSession->GetMatchData().m_iMatchType != kTypeSuperSpecial) return;
-    if (player->GetId() == m_pSession->GetHostId() || m_pSession->GetMatchMakerState() != OnlineSessionBase::kMMLobby)
+    if (player->GetId() == m_pSession->GetHostPlayerId() || m_pSession->GetMatchMakerState() != OnlineSessionBase::kMMLobby)
         return;
     RestartEverywhere();
 }
@@ -149,7 +149,7 @@ void CHSessionHelper::OnMatchLobbyEntered()
     if (!m_pSession || m_pSession->IsHost()) return;
     NET::BitStream request(8);
     request.WriteByte(kMsgStateRequest);
-    m_pSession->SendToPlayerId(m_pSession->GetHostId(), request);
+    m_pSession->SendToPlayerId(m_pSession->GetHostPlayerId(), request);
 }
 
 void CHSessionHelper::PublishStatus()
@@ -287,7 +287,7 @@ bool CHSessionHelper::IsQueued(uint64_t id) const
 
 bool CHSessionHelper::IsFromHost(uint64_t sender) const
 {
-    return m_pSession && sender != 0 && sender == m_pSession->GetHostId() && sender != m_pSession->GetLocalPlayerId();
+    return m_pSession && sender != 0 && sender == m_pSession->GetHostPlayerId() && sender != m_pSession->GetLocalPlayerId();
 }
 
 void CHSessionHelper::OnStateRequest(uint64_t sender)

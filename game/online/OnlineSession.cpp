@@ -14,6 +14,7 @@
 #include "libs/network/BitStream.h"
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/SyncKickTask.h"
 
 namespace ONLINE {
 
@@ -44,7 +45,7 @@ CXR_OnlineSession::CXR_OnlineSession(OnlineManagerBase* manager, NET::MessageDis
         helper->Bind(this);
         helper->SetGameDataLookup(lookup);
     }
-    Listen(kMsgPlayerGameData, &CXR_OnlineSession::OnGameDataMessage);
+    Listen(kMsgPlayerGameData, &CXR_OnlineSession::OnPlayerGameDataMessage);
     Listen(kMsgShortStats, &CXR_OnlineSession::OnShortStatsMessage);
     Listen(kMsgSpectatorInfo, &CXR_OnlineSession::OnSpectatorInfoMessage);
     Listen(kMsgSlotTable, &CXR_OnlineSession::OnSlotTableMessage);
@@ -381,7 +382,7 @@ bool CXR_OnlineSession::IsOtherPlayer(uint64_t sender) const
 
 bool CXR_OnlineSession::IsFromHost(uint64_t sender) const
 {
-    return IsOtherPlayer(sender) && sender == GetHostId();
+    return IsOtherPlayer(sender) && sender == GetHostPlayerId();
 }
 
 bool CXR_OnlineSession::TakeGameData(const PlayerGameData& received, bool slotFromHost)
@@ -398,7 +399,12 @@ bool CXR_OnlineSession::TakeGameData(const PlayerGameData& received, bool slotFr
     return true;
 }
 
-void CXR_OnlineSession::OnGameDataMessage(NET::BitStream& stream, uint64_t sender)
+SyncKickTask* CXR_OnlineSession::StartRaceSyncKick()
+{
+    return StartSyncKick(SyncKickTask::kKeyGoToLobby, GetGoToLobbyTimeout(), true);
+}
+
+void CXR_OnlineSession::OnPlayerGameDataMessage(NET::BitStream& stream, uint64_t sender)
 {
     if (!IsOtherPlayer(sender)) {
         Refuse();
@@ -406,7 +412,7 @@ void CXR_OnlineSession::OnGameDataMessage(NET::BitStream& stream, uint64_t sende
     }
     PlayerGameData received;
     received.m_iGridSlot = -1;
-    if (!received.Read(stream) || !TakeGameData(received, sender == GetHostId())) {
+    if (!received.Read(stream) || !TakeGameData(received, sender == GetHostPlayerId())) {
         Refuse();
         return;
     }

@@ -56,6 +56,10 @@ public:
     CXR_OnlineSession(OnlineManagerBase* manager, NET::MessageDispatcher& dispatcher);
     ~CXR_OnlineSession() override;
 
+    // The kick round of the way back to the lobby: every player still in the match must
+    // confirm it within the "GoToLobby" time-out; spectators are not waited for.
+    SyncKickTask* StartRaceSyncKick();
+
     // Start-up: the online manager makes this session for every match.
     static void RegisterWithManager();
 
@@ -152,7 +156,7 @@ protected:
     void ReadPlayerGameData(NET::BitStream& stream) override;
 
 private:
-    void OnGameDataMessage(NET::BitStream& stream, uint64_t sender);
+    void OnPlayerGameDataMessage(NET::BitStream& stream, uint64_t sender);
     void OnShortStatsMessage(NET::BitStream& stream, uint64_t sender);
     void OnSpectatorInfoMessage(NET::BitStream& stream, uint64_t sender);
     void OnSlotTableMessage(NET::BitStream& stream, uint64_t sender);

@@ -110,7 +110,7 @@ void NetRaceMng::SetupParticipants()
         m_apParticipants[i] = p;
         m_iParticipantCount = i + 1;
         if (p->local) m_iLocalIndex = i;
-        if (m_pSession && p->key.id == m_pSession->GetHostId()) m_iHostIndex = i;
+        if (m_pSession && p->key.id == m_pSession->GetHostPlayerId()) m_iHostIndex = i;
         m_phantoms.SetupSlot(i, p->key, !p->local, p->results, m_fStartDistance);
         if (p->local && !m_pLocalSource)
             m_vehicleSource.Bind(v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr, v->results);

@@ -169,7 +169,7 @@ bool OnlineSessionBase::RemovePlayer(uint64_t id)
     return true;
 }
 
-uint64_t OnlineSessionBase::GetHostId() const
+uint64_t OnlineSessionBase::GetHostPlayerId() const
 {
     if (!GetMatchMaker()) return m_uiHostId;
     std::vector<NET::CGS_NetPlayer*> players;
@@ -416,6 +416,11 @@ void OnlineSessionBase::Update(float)
         if (m_pManager) m_pManager->SetState(0);
         m_iPhase = kPhaseLobby;
     }
+    UpdateTasks();
+}
+
+void OnlineSessionBase::UpdateTasks()
+{
     // The tasks in key order; a finished or failed one goes.
     for (auto it = m_aTasks.begin(); it != m_aTasks.end();) {
         const int32_t state = it->second->Update();

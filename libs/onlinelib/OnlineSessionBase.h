@@ -197,7 +197,7 @@ public:
     void AddPlayer(uint64_t id);
     // Observers hear kEventPlayerLeft with the id; false when the id was not a player.
     bool RemovePlayer(uint64_t id);
-    uint64_t GetHostId() const;
+    uint64_t GetHostPlayerId() const;
     void SetHostId(uint64_t id) { m_uiHostId = id; }
     // Without a match maker: the local clock moved by the offset the host's clock gave.
     void SetClockOffset(int64_t offsetMs) { m_iClockOffsetMs = offsetMs; }
@@ -304,6 +304,8 @@ public:
     OnlineTask* FindTask(int32_t key) const;
     bool RemoveTask(int32_t key);
     size_t GetTaskCount() const { return m_aTasks.size(); }
+    // Once a session frame: each task steps, in key order; a finished or failed one goes.
+    void UpdateTasks();
 
     // Message receivers.
     void OnLobbyTimerMessage(const MsgLobbyTimer* message);

@@ -30,11 +30,13 @@ void RematchTask::SendToAll(const MsgRematch& message)
     m_pSession->SendToAll(stream);
 }
 
+void RematchTask::SendResendRequest() { SendToAll(MsgRematch{MsgRematch::kResend}); }
+
 void RematchTask::Start(const std::vector<uint64_t>& playerIds, uint32_t firstSeconds, uint32_t secondSeconds)
 {
     m_iState = kRunning;
     for (uint64_t id : playerIds) m_aAnswers[id].m_uiPlayerId = id;
-    SendToAll(MsgRematch{MsgRematch::kResend});
+    SendResendRequest();
     if (!m_pSession || !m_pSession->IsHost()) return;
     m_Resend.StartMilliseconds(kResendMilliseconds);
     m_bHostResend = true;

@@ -50,6 +50,8 @@ public:
 private:
     void SetAnswer(bool final, bool accept);
     void SendToAll(const MsgRematch& message);
+    // Message 79 asking every machine to send its answers again.
+    void SendResendRequest();
     void SendDeadlines();
     void SendResult();
     void CheckAllAnswered();

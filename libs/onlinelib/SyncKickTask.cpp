@@ -56,7 +56,7 @@ void SyncKickTask::SendConfirmation()
     if (!m_pSession) return;
     NET::BitStream stream(MsgSyncKick::kSize);
     MsgSyncKick{m_iTaskId, m_pSession->GetLocalPlayerId()}.Write(stream);
-    m_pSession->SendToPlayerId(m_pSession->GetHostId(), stream);
+    m_pSession->SendToPlayerId(m_pSession->GetHostPlayerId(), stream);
 }
 
 void SyncKickTask::KickUnconfirmed()

@@ -100,7 +100,7 @@ void VotingTask::WithdrawVote(uint64_t voter)
 void VotingTask::RecordVote(uint64_t voter, uint8_t option)
 {
     if (option >= m_aCounts.size()) return;
-    if (m_pSession && voter == m_pSession->GetHostId()) m_uHostChoice = option;
+    if (m_pSession && voter == m_pSession->GetHostPlayerId()) m_uHostChoice = option;
     if (m_pSession && voter == m_pSession->GetLocalPlayerId()) m_uLocalChoice = option;
     ++m_aCounts[option];
     m_aVotes[voter] = option;
@@ -122,11 +122,11 @@ void VotingTask::CastLocalVote(uint8_t option)
     if (m_pSession->IsHost())
         m_pSession->SendToAll(stream);
     else
-        m_pSession->SendToPlayerId(m_pSession->GetHostId(), stream);
+        m_pSession->SendToPlayerId(m_pSession->GetHostPlayerId(), stream);
     m_pSession->NotifyValue(kEventVote, kCast);
 }
 
-uint8_t VotingTask::PickAmong(const std::vector<uint32_t>& counts, uint32_t random15)
+uint8_t VotingTask::PickWinner(const std::vector<uint32_t>& counts, uint32_t random15)
 {
     uint32_t most = 0;
     for (uint32_t c : counts) most = std::max(most, c);
@@ -143,9 +143,14 @@ void VotingTask::SetResult(uint8_t option)
 {
     m_iPhase = kPhaseDecided;
     m_uResult = option;
+    SendResults();
+}
+
+void VotingTask::SendResults()
+{
     MsgVotingResults message;
     message.m_iVoteKey = m_iVoteKey;
-    message.m_iOption = option;
+    message.m_iOption = m_uResult;
     NET::BitStream stream(16);
     message.Write(stream);
     m_pSession->SendToAll(stream);
@@ -160,7 +165,7 @@ int32_t VotingTask::Update()
     } else if (m_iPhase == kPhaseOpen && (m_Vote.GetRemainingSeconds() == 0 || m_aEligible.empty())) {
         OnlineManagerBase* manager = m_pSession->GetManager();
         const uint32_t random = manager ? manager->NextRandom15() : 0;
-        SetResult(PickAmong(m_aCounts, random));
+        SetResult(PickWinner(m_aCounts, random));
     }
     return m_iState;
 }

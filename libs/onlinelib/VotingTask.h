@@ -79,7 +79,7 @@ public:
     bool IsEligible(uint64_t id) const;
     // The draw among tied options: the options with the most votes, at most the first 32,
     // and a 15-bit random value (0 to 32767) picking one of them.
-    static uint8_t PickAmong(const std::vector<uint32_t>& counts, uint32_t random15);
+    static uint8_t PickWinner(const std::vector<uint32_t>& counts, uint32_t random15);
 
 private:
     void OpenVoting();
@@ -87,6 +87,8 @@ private:
     void WithdrawVote(uint64_t voter);
     void RecordVote(uint64_t voter, uint8_t option);
     void SetResult(uint8_t option);
+    // Message 76 with the decided option to everyone.
+    void SendResults();
     void SendLateJoinState(NET::CGS_NetPlayer* player);
 
     int32_t m_iVoteKey = 0;

@@ -54,16 +54,11 @@ public:
     // then gets no object, with T's class. False, and unbound, when the engine allocator
     // refuses the object info.
     template <typename T>
-    bool BindRecord(T* record)
+    bool BindObject(T* record)
     {
         m_pInfo.reset();
         m_pInfo.reset(MemNew<MetadataObjInfo<T>>(record));
         return m_pInfo != nullptr;
-    }
-    template <typename T>
-    void SetTypedObject(T* object)
-    {
-        BindRecord(object);
     }
     // The same for an object whose class is only known at run time.
     bool SetObject(void* object, const ZUN::Metadata::Class* cls);

@@ -4,7 +4,7 @@
 // Until the save layer records bindings, callers bind their objects after preparing:
 //   core.PrepareRequest(request, packageId, OperationRequest::kSave, nullptr, 2, "", slot);
 //   SaveSystem::MetadataTargetBinder binder;
-//   binder.SetTypedObject(&careerHeader);
+//   binder.BindObject(&careerHeader);
 //   request.Bind(ZUN::CObjectId("Header"), binder);
 //   core.Run(request, true); // then poll status.GetStatus() until it is final
 #pragma once

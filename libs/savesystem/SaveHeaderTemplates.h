@@ -46,7 +46,7 @@ public:
     SaveSystem::EResult CreateObject() override
     {
         auto item = std::make_unique<Item>();
-        m_binder.SetTypedObject(&item->m_header);
+        m_binder.BindObject(&item->m_header);
         m_pCurrent = std::move(item);
         return SaveSystem::kResultSuccess;
     }

@@ -120,7 +120,7 @@ TEST_F(CareerController, EveryCareerInterfaceIsTheControllersOwnModule)
     }
     EXPECT_EQ(career->GetModule<ISaveSystemModule>(), &saves) << "the phase below answers what the career lacks";
     // The pilot of the career is its own driver.
-    EXPECT_EQ(career->GetModule<IPlayerChoices>()->GetDriver(0), CareerMacroController::kPlayerPilot);
+    EXPECT_EQ(career->GetModule<IPlayerChoices>()->GetPilotKey(0), CareerMacroController::kPlayerPilot);
     EXPECT_EQ(career->GetConfig().m_PlayerChoice.m_aoPilotKey[0], CObjectId("CUSTOM_DRIVER"));
     // The race's damage module works on the career's own record.
     EXPECT_EQ(career->GetCurrentVehicleDamages(), &career->GetConfig().m_VehicleDamages);

@@ -178,14 +178,14 @@ QEL_OPTION(YourGap, bool)
 QEL_OPTION(RewindEffectBar, bool)
 #undef QEL_OPTION
 
-void DefaultOptionsModule::SetGamma(float v)
+void DefaultOptionsModule::SetGammaCorrection(float v)
 {
     if (!m_pOptions) return;
     m_pOptions->SetGammaCorrectionValue(v);
     g_processGamma.store(v);
 }
 
-float DefaultOptionsModule::GetGamma() const
+float DefaultOptionsModule::GetGammaCorrection() const
 {
     return (m_pOptions ? *m_pOptions : Defaults()).GetGammaCorrectionValue();
 }

@@ -36,7 +36,7 @@ public:
     virtual void SetSemaphore(bool v) = 0;
     virtual void SetYourGap(bool v) = 0;
     virtual void SetRewindEffectBar(bool v) = 0;
-    virtual void SetGamma(float v) = 0;
+    virtual void SetGammaCorrection(float v) = 0;
     virtual bool GetRallyInfo() const = 0;
     virtual int32_t GetDirectionalAssistance() const = 0;
     virtual bool GetStageTime() const = 0;
@@ -49,7 +49,7 @@ public:
     virtual bool GetSemaphore() const = 0;
     virtual bool GetYourGap() const = 0;
     virtual bool GetRewindEffectBar() const = 0;
-    virtual float GetGamma() const = 0;
+    virtual float GetGammaCorrection() const = 0;
     virtual int32_t GetSelectedCamera(int32_t slot) const = 0;
     virtual void SetSelectedCamera(int32_t slot, int32_t camera) = 0;
     // The options' four values kept by position for their callers (the cameras keep each
@@ -88,6 +88,19 @@ public:
     // setter hands all six to the wheel's input filter.
     virtual void SetWheelValue(int32_t position, int32_t v) = 0;
     virtual int32_t GetWheelValue(int32_t position) const = 0;
+    // The six wheel values by their own names, first to sixth.
+    void SetWheelValue1(int32_t v) { SetWheelValue(0, v); }
+    void SetWheelValue2(int32_t v) { SetWheelValue(1, v); }
+    void SetWheelValue3(int32_t v) { SetWheelValue(2, v); }
+    void SetWheelValue4(int32_t v) { SetWheelValue(3, v); }
+    void SetWheelValue5(int32_t v) { SetWheelValue(4, v); }
+    void SetWheelValue6(int32_t v) { SetWheelValue(5, v); }
+    int32_t GetWheelValue1() const { return GetWheelValue(0); }
+    int32_t GetWheelValue2() const { return GetWheelValue(1); }
+    int32_t GetWheelValue3() const { return GetWheelValue(2); }
+    int32_t GetWheelValue4() const { return GetWheelValue(3); }
+    int32_t GetWheelValue5() const { return GetWheelValue(4); }
+    int32_t GetWheelValue6() const { return GetWheelValue(5); }
     virtual void CopyWheelToWorkingCopy() = 0;
     virtual void ApplyWheelWorkingCopy() = 0;
     // The database's default wheel values (50 each without a database), applied.
@@ -122,7 +135,7 @@ public:
     void SetYourGap(bool v) override;
     void SetRewindEffectBar(bool v) override;
     // Also the process-wide gamma the race cameras' after-effects read.
-    void SetGamma(float v) override;
+    void SetGammaCorrection(float v) override;
     bool GetRallyInfo() const override;
     int32_t GetDirectionalAssistance() const override;
     bool GetStageTime() const override;
@@ -135,7 +148,7 @@ public:
     bool GetSemaphore() const override;
     bool GetYourGap() const override;
     bool GetRewindEffectBar() const override;
-    float GetGamma() const override;
+    float GetGammaCorrection() const override;
     // -1 for a slot outside the record's.
     int32_t GetSelectedCamera(int32_t slot) const override;
     void SetSelectedCamera(int32_t slot, int32_t camera) override;

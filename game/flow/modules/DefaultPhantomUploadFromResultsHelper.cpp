@@ -8,7 +8,7 @@
 bool DefaultPhantomUploadFromResultsHelper::CanUpload()
 {
     if (!m_pChoices || !m_pCustomData || !m_pGhosts || GetDataIntegrityMark()) return false;
-    const float stored = m_pCustomData->GetTrackTime(m_pChoices->GetTrack());
+    const float stored = m_pCustomData->GetTrackTime(m_pChoices->GetTrackKey());
     // The race's ghost goes to slot 0 whatever the answer.
     m_pGhosts->StoreRun(0);
     const GameData::PhantomDataSlots::Header* ghost = m_pGhosts->GetGhost(0);

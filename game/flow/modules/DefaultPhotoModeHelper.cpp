@@ -340,7 +340,7 @@ bool DefaultPhotoModeHelper::SavePhoto()
     raw(m_pPreviewBinder, m_preview);
     raw(m_pPhotoBinder, m_photo);
     raw(m_pUploadBinder, m_upload);
-    m_pInfoBinder->BindRecord(&m_info);
+    m_pInfoBinder->BindObject(&m_info);
     m_request.Reset();
     m_pLayer->StartOperation(m_request, kPhotoPackage, kSaveFlow, nullptr);
     m_bSaving = true;

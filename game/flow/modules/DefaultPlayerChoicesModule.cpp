@@ -16,14 +16,14 @@ void DefaultPlayerChoicesModule::SetChoices(GameData::PlayerChoice* source)
     if (source) m_current = *source;
 }
 
-bool DefaultPlayerChoicesModule::SetDriver(int32_t slot, size_t driverIndex)
+bool DefaultPlayerChoicesModule::SetPilotByIndex(int32_t slot, size_t driverIndex)
 {
     const DB::IPilot* pilot = DB::GetPilot(driverIndex);
     if (!ValidSlot(slot) || !pilot || !DB::FindTeam(pilot->GetTeam())) return false;
-    return SetDriverById(slot, pilot->GetId());
+    return SetPilot(slot, pilot->GetId());
 }
 
-bool DefaultPlayerChoicesModule::SetDriverById(int32_t slot, const ZUN::CObjectId& driver)
+bool DefaultPlayerChoicesModule::SetPilot(int32_t slot, const ZUN::CObjectId& driver)
 {
     const DB::IPilot* pilot = DB::FindPilot(driver);
     if (!ValidSlot(slot) || !pilot || !DB::FindTeam(pilot->GetTeam())) return false;
@@ -44,14 +44,14 @@ void DefaultPlayerChoicesModule::SendDriverToSession(const ZUN::CObjectId& drive
     if (roster) OnlineModule::SendPlayerCar(session, driver, roster->GetId());
 }
 
-bool DefaultPlayerChoicesModule::SetPlayerCount(int32_t count)
+bool DefaultPlayerChoicesModule::SetNumPlayers(int32_t count)
 {
     if (count < 0 || count > GameData::PlayerChoice::kPlayerSlots) return false;
     m_current.SetNumPlayers(count);
     return true;
 }
 
-bool DefaultPlayerChoicesModule::IsDriverChosen(const ZUN::CObjectId& driver) const
+bool DefaultPlayerChoicesModule::IsPilotChosen(const ZUN::CObjectId& driver) const
 {
     for (int32_t i = 0; i < m_current.m_iNumPlayers && i < GameData::PlayerChoice::kPlayerSlots; ++i)
         if (m_current.m_aoPilotKey[i].IsEqual(driver)) return true;
@@ -99,7 +99,7 @@ void DefaultPlayerChoicesModule::KeepDriversOfRoster(const ZUN::CObjectId& roste
         m_current.m_aoPilotKey[i] = first;
         if (i == 0) firstReplaced = true;
     }
-    if (firstReplaced) SetDriverById(0, first);
+    if (firstReplaced) SetPilot(0, first);
 }
 
 bool DefaultPlayerChoicesModule::SetTeamCategory(const ZUN::CObjectId& category)
@@ -109,7 +109,7 @@ bool DefaultPlayerChoicesModule::SetTeamCategory(const ZUN::CObjectId& category)
     const DB::Roster* roster = DB::GetOfficialRoster(category);
     if (!roster) return true;
     SetRoster(roster->GetId());
-    if (m_current.m_iNumPlayers > 1) ClearDrivers();
+    if (m_current.m_iNumPlayers > 1) ClearPilots();
     return true;
 }
 
@@ -166,18 +166,30 @@ bool DefaultPlayerChoicesModule::SetRally(const ZUN::CObjectId& rally)
     return true;
 }
 
-bool DefaultPlayerChoicesModule::SetExtraKey(const ZUN::CObjectId& key)
+bool DefaultPlayerChoicesModule::SetExtraId(const ZUN::CObjectId& key)
 {
     m_current.SetExtraKey(key);
     return true;
 }
 
-ZUN::CObjectId DefaultPlayerChoicesModule::GetDriver(int32_t slot) const
+bool DefaultPlayerChoicesModule::SetPreset(const GameData::DynamicPreset& preset)
+{
+    if (!ValidSlot(m_iCurrentSlot)) return false;
+    m_current.SetPreset(preset, m_iCurrentSlot);
+    return true;
+}
+
+const GameData::DynamicPreset& DefaultPlayerChoicesModule::GetPreset() const
+{
+    return m_current.m_aPresets[ValidSlot(m_iCurrentSlot) ? m_iCurrentSlot : 0];
+}
+
+ZUN::CObjectId DefaultPlayerChoicesModule::GetPilotKey(int32_t slot) const
 {
     return ValidSlot(slot) ? m_current.m_aoPilotKey[slot] : ZUN::CObjectId("");
 }
 
-void DefaultPlayerChoicesModule::ClearDrivers()
+void DefaultPlayerChoicesModule::ClearPilots()
 {
     for (ZUN::CObjectId& key : m_current.m_aoPilotKey) key = ZUN::CObjectId("");
 }

@@ -16,14 +16,14 @@ class IPlayerChoices : public IModule {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIPlayerChoicesTypeDescriptor;
     // The database's driver at a running index, when his team exists; both records.
-    virtual bool SetDriver(int32_t slot, size_t driverIndex) = 0;
+    virtual bool SetPilotByIndex(int32_t slot, size_t driverIndex) = 0;
     // A driver the database holds, whose team it holds too; both records. While an online
     // session lists the local player, his record there takes the driver and the car the
     // driver has in the official roster of the session's category, and goes to the session.
-    virtual bool SetDriverById(int32_t slot, const ZUN::CObjectId& driver) = 0;
-    virtual bool SetPlayerCount(int32_t count) = 0;
+    virtual bool SetPilot(int32_t slot, const ZUN::CObjectId& driver) = 0;
+    virtual bool SetNumPlayers(int32_t count) = 0;
     // Whether the driver is the driver of one of the first "NumPlayers" players.
-    virtual bool IsDriverChosen(const ZUN::CObjectId& driver) const = 0;
+    virtual bool IsPilotChosen(const ZUN::CObjectId& driver) const = 0;
     // The track must exist; both records.
     virtual bool SetTrack(const ZUN::CObjectId& track) = 0;
     // The stage at that zero-based index of the chosen rally ("RallyKey"); the rally and
@@ -32,7 +32,7 @@ public:
     // The first opponent; the driver must exist.
     virtual bool SetOpponent(const ZUN::CObjectId& driver) = 0;
     // The roster in the current record; every player slot whose driver it does not hold
-    // takes its first driver (the first player's through SetDriverById). Always true.
+    // takes its first driver (the first player's through SetPilot). Always true.
     virtual bool SetRoster(const ZUN::CObjectId& roster) = 0;
     // The category in both records; a category with an official roster also takes that
     // roster, and a player's driver outside it is replaced by its first driver (with more
@@ -42,14 +42,22 @@ public:
     virtual bool SetChallenge(const ZUN::CObjectId& challenge) = 0;
     // The rally must exist; both records.
     virtual bool SetRally(const ZUN::CObjectId& rally) = 0;
-    virtual bool SetExtraKey(const ZUN::CObjectId& key) = 0;
-    virtual ZUN::CObjectId GetDriver(int32_t slot) const = 0;
-    virtual ZUN::CObjectId GetTrack() const = 0;
-    virtual ZUN::CObjectId GetRoster() const = 0;
-    virtual ZUN::CObjectId GetTeamCategory() const = 0;
-    virtual ZUN::CObjectId GetChallenge() const = 0;
-    virtual int32_t GetPlayerCount() const = 0;
-    virtual ZUN::CObjectId GetRally() const = 0;
+    // A key and a number kept with the choices for the flow that set them (a time attack
+    // keeps the super special stage's side in the number).
+    virtual bool SetExtraId(const ZUN::CObjectId& key) = 0;
+    virtual ZUN::CObjectId GetExtraId() const = 0;
+    virtual void SetExtraValue(int32_t value) = 0;
+    virtual int32_t GetExtraValue() const = 0;
+    // The set-up preset of the current player.
+    virtual bool SetPreset(const GameData::DynamicPreset& preset) = 0;
+    virtual const GameData::DynamicPreset& GetPreset() const = 0;
+    virtual ZUN::CObjectId GetPilotKey(int32_t slot) const = 0;
+    virtual ZUN::CObjectId GetTrackKey() const = 0;
+    virtual ZUN::CObjectId GetCurrentRosterKey() const = 0;
+    virtual ZUN::CObjectId GetTeamCategoryKey() const = 0;
+    virtual ZUN::CObjectId GetChallengeKey() const = 0;
+    virtual int32_t GetNumPlayers() const = 0;
+    virtual ZUN::CObjectId GetRallyKey() const = 0;
     // The rallies of the custom championship when one is bound, else of the championship
     // "ChampionshipKey" (false when the database does not hold it). The output is replaced.
     virtual bool GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>& out) const = 0;
@@ -60,9 +68,9 @@ public:
     // The bound stage list's ids (the output replaced); false while none is bound.
     virtual bool GetCustomStages(ZUN::CGrowableArray<ZUN::CObjectId>& out) const { return false; }
     virtual ZUN::CObjectId GetOpponent() const = 0;
-    virtual int32_t GetCurrentPlayer() const = 0;
+    virtual int32_t GetCurrentSlot() const = 0;
     // Every player's driver becomes the empty id.
-    virtual void ClearDrivers() = 0;
+    virtual void ClearPilots() = 0;
     // The loading screen (a loading record's id) the next loading page shows; the empty id
     // until one is chosen.
     virtual ZUN::CObjectId GetLoadingScreen() const = 0;
@@ -79,12 +87,12 @@ public:
     void SetChoices(GameData::PlayerChoice* source);
     GameData::PlayerChoice& GetCurrent() { return m_current; }
     GameData::PlayerChoice* GetSource() const { return m_pSource; }
-    void SetCurrentPlayer(int32_t player) { m_iCurrentPlayer = player; }
+    void SetCurrentSlot(int32_t slot) { m_iCurrentSlot = slot; }
 
-    bool SetDriver(int32_t slot, size_t driverIndex) override;
-    bool SetDriverById(int32_t slot, const ZUN::CObjectId& driver) override;
-    bool SetPlayerCount(int32_t count) override;
-    bool IsDriverChosen(const ZUN::CObjectId& driver) const override;
+    bool SetPilotByIndex(int32_t slot, size_t driverIndex) override;
+    bool SetPilot(int32_t slot, const ZUN::CObjectId& driver) override;
+    bool SetNumPlayers(int32_t count) override;
+    bool IsPilotChosen(const ZUN::CObjectId& driver) const override;
     bool SetTrack(const ZUN::CObjectId& track) override;
     bool SetTrackFromRally(int32_t stageIndex) override;
     bool SetOpponent(const ZUN::CObjectId& driver) override;
@@ -92,14 +100,21 @@ public:
     bool SetTeamCategory(const ZUN::CObjectId& category) override;
     bool SetChallenge(const ZUN::CObjectId& challenge) override;
     bool SetRally(const ZUN::CObjectId& rally) override;
-    bool SetExtraKey(const ZUN::CObjectId& key) override;
-    ZUN::CObjectId GetDriver(int32_t slot) const override;
-    ZUN::CObjectId GetTrack() const override { return m_current.m_oTrackKey; }
-    ZUN::CObjectId GetRoster() const override { return m_current.m_oCurrentRosterKey; }
-    ZUN::CObjectId GetTeamCategory() const override { return m_current.m_oTeamCategoryKey; }
-    ZUN::CObjectId GetChallenge() const override { return m_current.m_oChallengeKey; }
-    int32_t GetPlayerCount() const override { return m_current.m_iNumPlayers; }
-    ZUN::CObjectId GetRally() const override { return m_current.m_oRallyKey; }
+    bool SetExtraId(const ZUN::CObjectId& key) override;
+    ZUN::CObjectId GetExtraId() const override { return m_current.m_oExtraKey; }
+    void SetExtraValue(int32_t value) override { m_current.SetSuperSpecialSide(value); }
+    int32_t GetExtraValue() const override { return m_current.GetSuperSpecialSide(); }
+    bool SetPreset(const GameData::DynamicPreset& preset) override;
+    const GameData::DynamicPreset& GetPreset() const override;
+    ZUN::CObjectId GetPilotKey(int32_t slot) const override;
+    ZUN::CObjectId GetTrackKey() const override { return m_current.m_oTrackKey; }
+    ZUN::CObjectId GetCurrentRosterKey() const override { return m_current.m_oCurrentRosterKey; }
+    ZUN::CObjectId GetTeamCategoryKey() const override { return m_current.m_oTeamCategoryKey; }
+    ZUN::CObjectId GetChallengeKey() const override { return m_current.m_oChallengeKey; }
+    int32_t GetNumPlayers() const override { return m_current.m_iNumPlayers; }
+    ZUN::CObjectId GetRallyKey() const override { return m_current.m_oRallyKey; }
+    // The same: these choices always exist.
+    ZUN::CObjectId GetRallyKeyOrEmpty() const { return m_current.m_oRallyKey; }
     bool GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>& out) const override;
     // The player's own championship, a list of rally ids (not owned; null: none).
     void SetCustomChampionshipList(ZUN::CGrowableArray<ZUN::CObjectId>* rallies) { m_pCustomChampionship = rallies; }
@@ -112,15 +127,15 @@ public:
     // manager while none is set.
     void SetOnlineManager(ONLINE::OnlineManagerBase* manager) { m_pOnline = manager; }
     ZUN::CObjectId GetOpponent() const override { return m_current.m_aoOpponent[0]; }
-    int32_t GetCurrentPlayer() const override { return m_iCurrentPlayer; }
-    void ClearDrivers() override;
+    int32_t GetCurrentSlot() const override { return m_iCurrentSlot; }
+    void ClearPilots() override;
     ZUN::CObjectId GetLoadingScreen() const override { return m_oLoadingScreen; }
     void SetLoadingScreen(const ZUN::CObjectId& screen) override { m_oLoadingScreen = screen; }
 
 private:
     static bool ValidSlot(int32_t slot) { return slot >= 0 && slot < GameData::PlayerChoice::kPlayerSlots; }
     // Every slot's driver the roster does not hold becomes its first driver; the first
-    // player's through SetDriverById, so that his source record and session hear it.
+    // player's through SetPilot, so that his source record and session hear it.
     void KeepDriversOfRoster(const ZUN::CObjectId& roster);
     void SendDriverToSession(const ZUN::CObjectId& driver) const;
 
@@ -130,5 +145,5 @@ private:
     ONLINE::OnlineManagerBase* m_pOnline = nullptr;
     ZUN::CObjectId m_oLoadingScreen;
     GameData::PlayerChoice* m_pSource = nullptr;
-    int32_t m_iCurrentPlayer = 0;
+    int32_t m_iCurrentSlot = 0;
 };

@@ -29,7 +29,7 @@ public:
     virtual void SetBrakeAssistance(int32_t v) = 0;
     virtual void SetBrakeHelp(bool v) = 0;
     virtual void SetTractionHelp(bool v) = 0;
-    virtual void SetStabilityHelp(bool v) = 0;
+    virtual void SetESC(bool v) = 0;
     virtual void SetAutomaticTransmission(bool v) = 0;
     virtual void SetRewindEffect(int32_t v) = 0;
     virtual void SetLookToApex(bool v) = 0;
@@ -39,7 +39,7 @@ public:
     virtual int32_t GetBrakeAssistance() const = 0;
     virtual bool GetBrakeHelp() const = 0;
     virtual bool GetTractionHelp() const = 0;
-    virtual bool GetStabilityHelp() const = 0;
+    virtual bool GetESC() const = 0;
     virtual bool GetAutomaticTransmission() const = 0;
     virtual int32_t GetRewindEffect() const = 0;
     virtual bool GetLookToApex() const = 0;
@@ -66,7 +66,7 @@ public:
     void SetBrakeAssistance(int32_t v) override;
     void SetBrakeHelp(bool v) override;
     void SetTractionHelp(bool v) override;
-    void SetStabilityHelp(bool v) override;
+    void SetESC(bool v) override;
     void SetAutomaticTransmission(bool v) override;
     void SetRewindEffect(int32_t v) override;
     void SetLookToApex(bool v) override;
@@ -75,7 +75,7 @@ public:
     int32_t GetBrakeAssistance() const override;
     bool GetBrakeHelp() const override;
     bool GetTractionHelp() const override;
-    bool GetStabilityHelp() const override;
+    bool GetESC() const override;
     bool GetAutomaticTransmission() const override;
     int32_t GetRewindEffect() const override;
     bool GetLookToApex() const override;

@@ -46,7 +46,7 @@ bool ImageUploadProvider::BindSaveTargets()
     m_photo.assign(kPhotoBytes, 0);
     if (m_pPreviewBinder) m_pPreviewBinder->Init(m_preview.data(), uint32_t(kPreviewBytes), 0, &m_previewBytes);
     if (m_pPhotoBinder) m_pPhotoBinder->Init(m_photo.data(), uint32_t(kPhotoBytes), 0, &m_photoBytes);
-    if (m_pInfoBinder) m_pInfoBinder->BindRecord(&m_info);
+    if (m_pInfoBinder) m_pInfoBinder->BindObject(&m_info);
     const auto text = [](SaveSystem::TextTargetBinder* binder, char16_t* buffer, size_t units) {
         if (!binder) return;
         binder->m_pWide = buffer;

@@ -191,7 +191,7 @@ TEST(GameModeController, TheTemporaryPresetIsTheDriversOwnSetUpWhereNoPresetList
     GameModeMacroController mode;
     DefaultPlayerChoicesModule choices;
     ASSERT_TRUE(mode.RegisterModule(&choices));
-    choices.SetCurrentPlayer(0);
+    choices.SetCurrentSlot(0);
     struct Case {
         const char* preset;
         bool own;

@@ -193,7 +193,7 @@ TEST(GameModeModules, AnOptionSetToItsOwnValueLeavesTheChangedMarkAsItWas)
     options.SetStageTime(!options.GetStageTime());
     EXPECT_TRUE(options.IsChanged());
     record.ClearChanged();
-    options.SetGamma(1.7f);
+    options.SetGammaCorrection(1.7f);
     EXPECT_TRUE(options.IsChanged());
     EXPECT_FLOAT_EQ(record.GetGammaCorrectionValue(), 1.7f);
     EXPECT_FLOAT_EQ(DefaultOptionsModule::GetProcessGamma(), 1.7f);
@@ -222,7 +222,7 @@ TEST(GameModeModules, RaceOptionsMarkTheRecordOnlyWhenChangedAndTheApexSwitchRea
     options.SetLookToApex(false);
     EXPECT_TRUE(cameras.GetSettings().freeLook);
     record.ClearChanged();
-    options.SetStabilityHelp(!record.m_bESC);
+    options.SetESC(!record.m_bESC);
     EXPECT_TRUE(options.IsChanged());
     EXPECT_FALSE(options.SelectDrivingStyle(ZUN::CObjectId("NO_STYLE")));
 }
@@ -253,12 +253,12 @@ TEST_F(ChoicesTest, ASetterWithAnUnknownIdAnswersFalseAndChangesNeitherRecord)
     GameData::PlayerChoice source;
     DefaultPlayerChoicesModule choices;
     choices.SetChoices(&source);
-    ASSERT_TRUE(choices.SetDriverById(0, ZUN::CObjectId("D1")));
+    ASSERT_TRUE(choices.SetPilot(0, ZUN::CObjectId("D1")));
     EXPECT_TRUE(source.m_aoPilotKey[0].EqualsName("D1"));
-    EXPECT_TRUE(choices.GetDriver(0).EqualsName("D1"));
-    EXPECT_FALSE(choices.SetDriverById(0, ZUN::CObjectId("NOBODY")));
+    EXPECT_TRUE(choices.GetPilotKey(0).EqualsName("D1"));
+    EXPECT_FALSE(choices.SetPilot(0, ZUN::CObjectId("NOBODY")));
     EXPECT_TRUE(source.m_aoPilotKey[0].EqualsName("D1"));
-    EXPECT_TRUE(choices.GetDriver(0).EqualsName("D1"));
+    EXPECT_TRUE(choices.GetPilotKey(0).EqualsName("D1"));
     EXPECT_FALSE(choices.SetOpponent(ZUN::CObjectId("NOBODY")));
     EXPECT_TRUE(choices.GetOpponent().IsEqual(ZUN::CObjectId()));
     EXPECT_FALSE(choices.SetTrack(ZUN::CObjectId("NOWHERE")));
@@ -268,10 +268,10 @@ TEST_F(ChoicesTest, ASetterWithAnUnknownIdAnswersFalseAndChangesNeitherRecord)
     EXPECT_TRUE(choices.SetOpponent(ZUN::CObjectId("D2")));
     EXPECT_TRUE(choices.GetOpponent().EqualsName("D2"));
     EXPECT_FALSE(source.m_aoOpponent[0].EqualsName("D2"));
-    EXPECT_TRUE(choices.IsDriverChosen(ZUN::CObjectId("D1")));
-    EXPECT_FALSE(choices.IsDriverChosen(ZUN::CObjectId("D2")));
-    choices.ClearDrivers();
-    EXPECT_FALSE(choices.IsDriverChosen(ZUN::CObjectId("D1")));
+    EXPECT_TRUE(choices.IsPilotChosen(ZUN::CObjectId("D1")));
+    EXPECT_FALSE(choices.IsPilotChosen(ZUN::CObjectId("D2")));
+    choices.ClearPilots();
+    EXPECT_FALSE(choices.IsPilotChosen(ZUN::CObjectId("D1")));
 }
 
 // A participant record that keeps only its race time.
@@ -520,12 +520,12 @@ TEST_F(ChoicesTest, ADriverWhoseTeamIsUnknownIsRefusedAndChangesNothing)
     GameData::PlayerChoice source;
     DefaultPlayerChoicesModule choices;
     choices.SetChoices(&source);
-    ASSERT_TRUE(choices.SetDriverById(0, ZUN::CObjectId("D1")));
-    EXPECT_FALSE(choices.SetDriverById(0, ZUN::CObjectId("D3")));
-    EXPECT_FALSE(choices.SetDriver(0, 2)) << "D3 by its running index";
-    EXPECT_TRUE(choices.GetDriver(0).EqualsName("D1"));
+    ASSERT_TRUE(choices.SetPilot(0, ZUN::CObjectId("D1")));
+    EXPECT_FALSE(choices.SetPilot(0, ZUN::CObjectId("D3")));
+    EXPECT_FALSE(choices.SetPilotByIndex(0, 2)) << "D3 by its running index";
+    EXPECT_TRUE(choices.GetPilotKey(0).EqualsName("D1"));
     EXPECT_TRUE(source.m_aoPilotKey[0].EqualsName("D1"));
-    EXPECT_TRUE(choices.SetDriver(1, 1));
+    EXPECT_TRUE(choices.SetPilotByIndex(1, 1));
     EXPECT_TRUE(source.m_aoPilotKey[1].EqualsName("D2"));
 }
 
@@ -547,34 +547,34 @@ protected:
 
 TEST_F(CategoryChoicesTest, ACategoryWithoutRosterSetsOnlyItself)
 {
-    ASSERT_TRUE(choices.SetDriverById(0, ZUN::CObjectId("D1")));
-    const ZUN::CObjectId roster = choices.GetRoster();
+    ASSERT_TRUE(choices.SetPilot(0, ZUN::CObjectId("D1")));
+    const ZUN::CObjectId roster = choices.GetCurrentRosterKey();
     EXPECT_TRUE(choices.SetTeamCategory(ZUN::CObjectId("C2")));
-    EXPECT_TRUE(choices.GetTeamCategory().EqualsName("C2"));
+    EXPECT_TRUE(choices.GetTeamCategoryKey().EqualsName("C2"));
     EXPECT_TRUE(source.m_oTeamCategoryKey.EqualsName("C2"));
-    EXPECT_TRUE(choices.GetRoster().IsEqual(roster));
-    EXPECT_TRUE(choices.GetDriver(0).EqualsName("D1"));
+    EXPECT_TRUE(choices.GetCurrentRosterKey().IsEqual(roster));
+    EXPECT_TRUE(choices.GetPilotKey(0).EqualsName("D1"));
 }
 
 TEST_F(CategoryChoicesTest, ACategoryWithAnOfficialRosterTakesItAndItsFirstDriverForThoseOutside)
 {
     // D1 is in the roster and stays; an empty slot is outside it and takes D2.
-    ASSERT_TRUE(choices.SetDriverById(0, ZUN::CObjectId("D1")));
+    ASSERT_TRUE(choices.SetPilot(0, ZUN::CObjectId("D1")));
     EXPECT_TRUE(choices.SetTeamCategory(ZUN::CObjectId("C1")));
-    EXPECT_TRUE(choices.GetRoster().EqualsName("R1"));
-    EXPECT_TRUE(choices.GetDriver(0).EqualsName("D1"));
-    EXPECT_TRUE(choices.GetDriver(1).EqualsName("D2"));
+    EXPECT_TRUE(choices.GetCurrentRosterKey().EqualsName("R1"));
+    EXPECT_TRUE(choices.GetPilotKey(0).EqualsName("D1"));
+    EXPECT_TRUE(choices.GetPilotKey(1).EqualsName("D2"));
     EXPECT_TRUE(source.m_oTeamCategoryKey.EqualsName("C1"));
     // Player 1's driver outside the roster: the first driver, in the source as well.
     choices.GetCurrent().m_aoPilotKey[0] = ZUN::CObjectId("D3");
     EXPECT_TRUE(choices.SetTeamCategory(ZUN::CObjectId("C1")));
-    EXPECT_TRUE(choices.GetDriver(0).EqualsName("D2"));
+    EXPECT_TRUE(choices.GetPilotKey(0).EqualsName("D2"));
     EXPECT_TRUE(source.m_aoPilotKey[0].EqualsName("D2"));
     // With two players every driver is to be chosen again.
-    ASSERT_TRUE(choices.SetPlayerCount(2));
+    ASSERT_TRUE(choices.SetNumPlayers(2));
     EXPECT_TRUE(choices.SetTeamCategory(ZUN::CObjectId("C1")));
     for (int32_t i = 0; i < GameData::PlayerChoice::kPlayerSlots; ++i)
-        EXPECT_TRUE(choices.GetDriver(i).IsEmpty()) << i;
+        EXPECT_TRUE(choices.GetPilotKey(i).IsEmpty()) << i;
 }
 
 TEST_F(CategoryChoicesTest, ARosterKeepsInEverySlotOnlyItsOwnDriversAndTellsTheFirstPlayersSource)
@@ -584,18 +584,18 @@ TEST_F(CategoryChoicesTest, ARosterKeepsInEverySlotOnlyItsOwnDriversAndTellsTheF
     GameData::PlayerChoice& current = choices.GetCurrent();
     const char* before[] = {"D3", "D1", "", "D3"};
     for (int32_t i = 0; i < GameData::PlayerChoice::kPlayerSlots; ++i) current.m_aoPilotKey[i] = ZUN::CObjectId(before[i]);
-    ASSERT_EQ(choices.GetPlayerCount(), 1);
+    ASSERT_EQ(choices.GetNumPlayers(), 1);
     EXPECT_TRUE(choices.SetRoster(ZUN::CObjectId("R1")));
-    EXPECT_TRUE(choices.GetRoster().EqualsName("R1"));
+    EXPECT_TRUE(choices.GetCurrentRosterKey().EqualsName("R1"));
     const char* after[] = {"D2", "D1", "D2", "D2"};
     for (int32_t i = 0; i < GameData::PlayerChoice::kPlayerSlots; ++i)
-        EXPECT_TRUE(choices.GetDriver(i).EqualsName(after[i])) << i;
+        EXPECT_TRUE(choices.GetPilotKey(i).EqualsName(after[i])) << i;
     EXPECT_TRUE(source.m_aoPilotKey[0].EqualsName("D2")) << "the first player's driver reaches the source";
     // A roster the database does not hold: the key alone, the drivers stay.
     EXPECT_TRUE(choices.SetRoster(ZUN::CObjectId("NO_ROSTER")));
-    EXPECT_TRUE(choices.GetRoster().EqualsName("NO_ROSTER"));
+    EXPECT_TRUE(choices.GetCurrentRosterKey().EqualsName("NO_ROSTER"));
     for (int32_t i = 0; i < GameData::PlayerChoice::kPlayerSlots; ++i)
-        EXPECT_TRUE(choices.GetDriver(i).EqualsName(after[i])) << i;
+        EXPECT_TRUE(choices.GetPilotKey(i).EqualsName(after[i])) << i;
 }
 
 TEST(PlayerChoicesCustomLists, TheOwnListsTakeIdsOnlyWhileBoundAndGiveThemBack)
@@ -869,7 +869,7 @@ TEST(GameModeModules, RaceOptionsReadBackWhatTheirSettersStored)
     options.SetBrakeAssistance(3);
     options.SetBrakeHelp(false);
     options.SetTractionHelp(false);
-    options.SetStabilityHelp(false);
+    options.SetESC(false);
     options.SetAutomaticTransmission(false);
     options.SetRewindEffect(7);
     options.SetLookToApex(true);
@@ -879,7 +879,7 @@ TEST(GameModeModules, RaceOptionsReadBackWhatTheirSettersStored)
     EXPECT_EQ(options.GetBrakeAssistance(), 3);
     EXPECT_FALSE(options.GetBrakeHelp());
     EXPECT_FALSE(options.GetTractionHelp());
-    EXPECT_FALSE(options.GetStabilityHelp());
+    EXPECT_FALSE(options.GetESC());
     EXPECT_FALSE(options.GetAutomaticTransmission());
     EXPECT_EQ(options.GetRewindEffect(), 7);
     EXPECT_TRUE(options.GetLookToApex());
@@ -929,7 +929,7 @@ TEST_F(ChoicesTest, AStageOfTheChosenRallyBecomesTheTrackInBothRecords)
     for (const Case& c : {Case{1, true, "T1"}, Case{2, false, "T1"}, Case{3, false, "T1"}, Case{-1, false, "T1"},
                           Case{0, true, "T2"}}) {
         EXPECT_EQ(choices.SetTrackFromRally(c.index), c.result) << c.index;
-        EXPECT_TRUE(choices.GetTrack().EqualsName(c.track)) << c.index;
+        EXPECT_TRUE(choices.GetTrackKey().EqualsName(c.track)) << c.index;
         EXPECT_TRUE(source.m_oTrackKey.EqualsName(c.track)) << c.index;
     }
 }

@@ -590,7 +590,7 @@ TEST_F(OnlineGame, TheLocalCarIsPreloadedWithItsDriverOnlyWhenTheRosterPairsThem
     ASSERT_GT(roster->GetCount(false), 0u);
     const DB::RosterEntry& entry = roster->GetAt(0);
     ASSERT_TRUE(online.GetPlayerChoices().SetRoster(roster->GetId()));
-    ASSERT_TRUE(online.GetPlayerChoices().SetDriverById(0, entry.m_oDriver));
+    ASSERT_TRUE(online.GetPlayerChoices().SetPilot(0, entry.m_oDriver));
     online.PreloadLocalCar();
     ASSERT_EQ(resources.GetMenuCars().size(), 1u);
     EXPECT_EQ(resources.GetMenuCars()[0].driver, entry.m_oDriver);

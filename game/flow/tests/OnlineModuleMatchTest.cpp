@@ -228,7 +228,7 @@ TEST_F(OnlineModulePlayerCar, ADriverChosenInASessionGoesToItWithHisCarOfTheSess
 {
     DefaultPlayerChoicesModule choices;
     choices.SetOnlineManager(manager.get());
-    ASSERT_TRUE(choices.SetDriverById(0, containerstest::kLaine)) << "no session: the choice alone";
+    ASSERT_TRUE(choices.SetPilot(0, containerstest::kLaine)) << "no session: the choice alone";
     EXPECT_EQ(SentWithId(ONLINE::kMsgPlayerRecord), 0u);
 
     ONLINE::OnlineSessionBase* session = ReachLobby(true);
@@ -240,14 +240,14 @@ TEST_F(OnlineModulePlayerCar, ADriverChosenInASessionGoesToItWithHisCarOfTheSess
     ONLINE::PlayerData* local = session->GetLocalPlayerRecord();
     ASSERT_NE(local, nullptr);
     mm.sent.clear();
-    ASSERT_TRUE(choices.SetDriverById(1, containerstest::kLaine));
+    ASSERT_TRUE(choices.SetPilot(1, containerstest::kLaine));
     EXPECT_EQ(local->m_aChoiceIds[0], containerstest::kLaine.Get64());
     EXPECT_EQ(local->m_aChoiceIds[1], car->GetId().Get64());
     EXPECT_EQ(SentWithId(ONLINE::kMsgPlayerRecord), 1u);
 
     // A refused driver reaches no session.
     mm.sent.clear();
-    EXPECT_FALSE(choices.SetDriverById(0, ZUN::CObjectId("PILOT_NOBODY")));
+    EXPECT_FALSE(choices.SetPilot(0, ZUN::CObjectId("PILOT_NOBODY")));
     EXPECT_EQ(SentWithId(ONLINE::kMsgPlayerRecord), 0u);
 }
 

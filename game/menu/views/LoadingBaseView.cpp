@@ -10,6 +10,9 @@
 #include "platform/engine/Log.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Button.h"
+#include "libs/widget/Label.h"
+#include "libs/genericlib/PerformanceClock.h"
+#include "libs/genericlib/Random.h"
 
 namespace {
 
@@ -20,6 +23,7 @@ const ZUN::LogContext s_loadingLog("/GAME/LOADING");
 LoadingBaseView::~LoadingBaseView()
 {
     SetLoadingManager(nullptr);
+    if (m_pTips) m_pTips->RemoveObserver(this);
 }
 
 void LoadingBaseView::SetLoadingManager(IObject* manager)
@@ -32,6 +36,39 @@ void LoadingBaseView::SetLoadingManager(IObject* manager)
 void LoadingBaseView::OnNotify(IObject* source, int32_t event, uintptr_t argument)
 {
     if (source == m_pManager && event == kLoadingFinished) m_bFinishedNotice = true;
+    if (m_pTips && source == static_cast<IObject*>(m_pTips)) {
+        // The text has scrolled through: it restarted going forward or left going back.
+        const intptr_t direction = intptr_t(argument);
+        if ((event == Widgets::Label::kEventRestarted && direction == 1) ||
+            (event == Widgets::Label::kEventLeft && direction == -1))
+            ShowRandomTip();
+    }
+}
+
+void LoadingBaseView::SetUpTips()
+{
+    const DB::GameConfig* config = DB::GameConfig::GetCurrent();
+    if (!m_pTips || !config) return;
+    m_iTipCount = config->m_iTipsNumber;
+    m_pTips->SetScrollingSpeed(config->m_fScrollingSpeed);
+    m_pTips->SetTimeBeforeScrolling(config->m_fScrollingWait);
+    m_pTips->SetForceScrolling(true);
+    m_pTips->SetTextOffset(config->m_afScrollingOffset[0], config->m_afScrollingOffset[1]);
+    m_pTips->ResetTextPosition();
+    m_pTips->SetTextAlignment(0);
+    ShowRandomTip();
+    m_pTips->AddObserver(this);
+}
+
+void LoadingBaseView::ShowRandomTip()
+{
+    if (!m_pTips || m_iTipCount <= 0) return;
+    uint32_t seed = uint32_t(PerformanceClock::NowMicroseconds());
+    int32_t index = int32_t(RandomUnitFloat(&seed) * float(m_iTipCount));
+    if (index >= m_iTipCount) index = m_iTipCount - 1;
+    // Tips are numbered from 1, with two digits.
+    std::snprintf(m_szTip, sizeof m_szTip, "LOADING_TIP_%02d", index + 1);
+    m_pTips->SetTextById(m_szTip, 0);
 }
 
 void LoadingBaseView::OnShow()
@@ -43,7 +80,9 @@ void LoadingBaseView::OnShow()
     }
     if (m_pConfirm) m_pConfirm->SetVisible(false);
     m_pLoadClip = FindWidget("MOV_load");
-    m_pTips = FindWidget("TXT_scrolling");
+    if (m_pTips) m_pTips->RemoveObserver(this);
+    m_pTips = dynamic_cast<Widgets::Label*>(FindWidget("TXT_scrolling"));
+    if (m_pTips) SetUpTips();
     m_pBackground = FindWidget("IMG_sfondo");
     View::OnShow();
 }

@@ -12,6 +12,10 @@
 #include "libs/genericlib/IObject.h"
 #include "libs/widget/View.h"
 
+namespace Widgets {
+class Label;
+}
+
 class LoadingBaseView : public Widgets::View, public IObject {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = FrontEnd::kLoadingBaseViewType;
@@ -49,6 +53,14 @@ public:
     int32_t GetNextPage() const { return m_iNextPage; }
     bool IsTurning() const { return m_bTurning; }
     bool IsAutoProceed() const { return m_bAutoProceed; }
+    // The tip on show: "LOADING_TIP_01" and on; the empty text before the first.
+    const char* GetTipTextName() const { return m_szTip; }
+    // The game configuration's scrolling for "TXT_scrolling": its speed (the sign chooses the
+    // direction), its wait before scrolling, its start offset and left alignment; then a tip
+    // drawn at random, and a new one each time the text has scrolled through.
+    void SetUpTips();
+    // One of the configured number of tips, drawn at random.
+    void ShowRandomTip();
     // The label the table's clip was last sent to ("" before the first turn).
     const char* GetTableLabel() const { return m_szTableLabel; }
 
@@ -63,7 +75,9 @@ private:
     IObject* m_pManager = nullptr;
     Widgets::Widget* m_pConfirm = nullptr;
     Widgets::Widget* m_pLoadClip = nullptr;
-    Widgets::Widget* m_pTips = nullptr;
+    Widgets::Label* m_pTips = nullptr;
+    int32_t m_iTipCount = 0;
+    char m_szTip[24] = {};
     Widgets::Widget* m_pBackground = nullptr;
     Widgets::Widget* m_pLeft = nullptr;
     Widgets::Widget* m_pRight = nullptr;

@@ -25,6 +25,7 @@
 #include "libs/network/MessageDispatcher.h"
 #include "libs/network/NetworkMemoryPool.h"
 #include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/SyncKickTask.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 #include "libs/plixplayer/MovieWriter.h"
@@ -844,6 +845,13 @@ TEST_F(GameSession, AMatchRunsFromTheLobbyThroughTheRaceAndBackOnBothMachines)
     EXPECT_EQ(host.FindGameData(kClient), nullptr);
     match.host.manager.OnPlayerJoined(match.host.mm.AddPlayer(0x40));
     EXPECT_EQ(host.FindGameData(0x40)->m_iGridSlot, 1) << "the leaver's slot";
+
+    // The way back from a race is a kick round of its own, waiting for every player.
+    SyncKickTask* back = host.StartRaceSyncKick();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetTaskId(), SyncKickTask::kKeyGoToLobby);
+    EXPECT_EQ(host.FindTask(SyncKickTask::kKeyGoToLobby), back);
+    EXPECT_TRUE(back->IsExpected(kHost) && back->IsExpected(0x40));
 }
 
 } // namespace online_session_test

@@ -60,11 +60,11 @@ struct SlotListFlow : ::testing::Test {
         dialogs.SetAnswerDelay(0);
 
         auto* headerBinder = MemNew<SaveSystem::MetadataTargetBinder>();
-        headerBinder->SetTypedObject(&header);
+        headerBinder->BindObject(&header);
         ASSERT_TRUE(layer.BindTarget(kRally, ZUN::CObjectId("Header"), headerBinder));
         // Any reflected record serves as the body.
         auto* bodyBinder = MemNew<SaveSystem::MetadataTargetBinder>();
-        bodyBinder->SetTypedObject(&body);
+        bodyBinder->BindObject(&body);
         ASSERT_TRUE(layer.BindTarget(kRally, ZUN::CObjectId("Body"), bodyBinder));
         ASSERT_TRUE(SaveSystem::TemplateBinderFactory::GetInstance()->Register(
             kRally, &SaveGame::SRallySaveHeaderObjTemplate::Create));

@@ -438,7 +438,7 @@ TEST(OnlineSessionLink, APlayerWhoGoesIsAnnouncedWithHisIdAndTheHostIsTheOneGive
     EXPECT_FALSE(session.IsHost()) << "no host given";
     session.SetHostId(7);
     EXPECT_FALSE(session.IsHost());
-    EXPECT_EQ(session.GetHostId(), 7u);
+    EXPECT_EQ(session.GetHostPlayerId(), 7u);
     session.SetHostId(1);
     EXPECT_TRUE(session.IsHost());
     EXPECT_TRUE(session.RemovePlayer(7));
@@ -462,7 +462,7 @@ TEST(OnlineSessionLink, RaceMessagesGoThroughTheMatchMakerToOtherPlayersWhenTher
     OnlineSessionBase session(&manager, dispatcher);
     mm.AddPlayer(0x10, true, true);
     NET::CGS_NetPlayer* other = mm.AddPlayer(0x20);
-    EXPECT_EQ(session.GetHostId(), 0x10u);
+    EXPECT_EQ(session.GetHostPlayerId(), 0x10u);
     EXPECT_EQ(session.FindSender(0x20), other);
     NET::BitStream m;
     m.WriteByte(130);

@@ -259,13 +259,13 @@ TEST(SyncKick, TheHostKicksWhoeverHasNotConfirmedAtTheTimeOutAndIgnoresForgedEnd
 TEST(VotingDraw, TiesAreDrawnAmongTheFirstThirtyTwo)
 {
     using ONLINE::VotingTask;
-    EXPECT_EQ(VotingTask::PickAmong({2, 2, 1}, 0), 0);
-    EXPECT_EQ(VotingTask::PickAmong({2, 2, 1}, 16383), 0);
-    EXPECT_EQ(VotingTask::PickAmong({2, 2, 1}, 16384), 1);
-    EXPECT_EQ(VotingTask::PickAmong({0, 0, 0}, 32767), 2) << "no votes: every option is a candidate";
+    EXPECT_EQ(VotingTask::PickWinner({2, 2, 1}, 0), 0);
+    EXPECT_EQ(VotingTask::PickWinner({2, 2, 1}, 16383), 0);
+    EXPECT_EQ(VotingTask::PickWinner({2, 2, 1}, 16384), 1);
+    EXPECT_EQ(VotingTask::PickWinner({0, 0, 0}, 32767), 2) << "no votes: every option is a candidate";
     const std::vector<uint32_t> forty(40, 0);
-    EXPECT_EQ(VotingTask::PickAmong(forty, 32767), 31) << "only the first 32 can win";
-    EXPECT_EQ(VotingTask::PickAmong({1, 3, 3, 0}, 32767), 2);
+    EXPECT_EQ(VotingTask::PickWinner(forty, 32767), 31) << "only the first 32 can win";
+    EXPECT_EQ(VotingTask::PickWinner({1, 3, 3, 0}, 32767), 2);
 }
 
 TEST(Voting, AVoteRunsFromAnnouncementToResultOnEveryMachine)

@@ -267,7 +267,7 @@ struct DialogStepsFixture : ::testing::Test {
         dialogs.SetAnswerDelay(0);
         for (const ZUN::CObjectId& package : {kChamps, kSlots}) {
             auto* headerBinder = MemNew<MetadataTargetBinder>();
-            headerBinder->SetTypedObject(&header);
+            headerBinder->BindObject(&header);
             ASSERT_TRUE(layer.BindTarget(package, ZUN::CObjectId("Header"), headerBinder));
             auto* bodyBinder = MemNew<RawBufferTargetBinder>();
             bodyBinder->Init(body, sizeof(body), 0, nullptr);

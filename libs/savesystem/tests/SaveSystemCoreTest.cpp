@@ -103,7 +103,7 @@ struct CoreFixture : ::testing::Test {
     {
         core.PrepareRequest(&request, ZUN::CObjectId(package), OperationRequest::kSave, nullptr, 3, name, slot);
         ASSERT_EQ(status.GetStatus(), kResultPrepared);
-        headerBinder.SetTypedObject(&header);
+        headerBinder.BindObject(&header);
         profileBinder.Init(profile, sizeof(profile), 0, nullptr);
         ASSERT_TRUE(request.Bind(ZUN::CObjectId("Header"), headerBinder));
         ASSERT_FALSE(request.Bind(ZUN::CObjectId("Header"), profileBinder)) << "a memory binder fits no object file";

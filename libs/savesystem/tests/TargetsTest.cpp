@@ -236,7 +236,7 @@ TEST(Binders, EachBinderFillsOnlyItsKindOfTarget)
 
     MetadataTargetBinder objects;
     EXPECT_FALSE(objects.Bind(&metadata)) << "nothing set yet";
-    objects.SetTypedObject(&split);
+    objects.BindObject(&split);
     EXPECT_TRUE(objects.AcceptsContent(kContentSerializable));
     EXPECT_FALSE(objects.AcceptsContent(kContentMemory));
     EXPECT_FALSE(objects.Bind(&memory));
@@ -276,8 +276,8 @@ TEST(Binders, AnObjectBoundAgainReplacesTheFirstAndANullTargetTakesNothing)
     MetadataElementTarget metadata(table);
     StreamRecords::Split first, second;
     MetadataTargetBinder objects;
-    objects.SetTypedObject(&first);
-    objects.SetTypedObject(&second);
+    objects.BindObject(&first);
+    objects.BindObject(&second);
     ASSERT_TRUE(objects.HasObject());
     ASSERT_TRUE(objects.Bind(&metadata));
     EXPECT_EQ(metadata.GetObject(), &second);
@@ -327,8 +327,8 @@ TEST(Binders, BindingTwiceKeepsOneInfoForTheSecondRecordAndFreesTheFirst)
     StreamRecords::Split first, second;
     MetadataTargetBinder binder;
     const uint64_t frees = ZUN::GetAllocatorStats().frees.load();
-    ASSERT_TRUE(binder.BindRecord(&first));
-    ASSERT_TRUE(binder.BindRecord(&second));
+    ASSERT_TRUE(binder.BindObject(&first));
+    ASSERT_TRUE(binder.BindObject(&second));
     EXPECT_EQ(ZUN::GetAllocatorStats().frees.load(), frees + 1) << "the first info is released";
     EXPECT_EQ(binder.GetObject(), &second);
 
@@ -339,7 +339,7 @@ TEST(Binders, BindingTwiceKeepsOneInfoForTheSecondRecordAndFreesTheFirst)
 
     // A refused info leaves the binder unbound rather than on the old record.
     ZUN::GetAllocatorStats().failNext = 1;
-    EXPECT_FALSE(binder.BindRecord(&first));
+    EXPECT_FALSE(binder.BindObject(&first));
     ZUN::GetAllocatorStats().failNext = 0;
     EXPECT_FALSE(binder.HasObject());
     EXPECT_FALSE(binder.Bind(&metadata)) << "nothing to describe";
@@ -348,7 +348,7 @@ TEST(Binders, BindingTwiceKeepsOneInfoForTheSecondRecordAndFreesTheFirst)
 TEST(Binders, ANullRecordIsDescribedAsNullWithItsClass)
 {
     MetadataTargetBinder binder;
-    ASSERT_TRUE(binder.BindRecord(static_cast<StreamRecords::Split*>(nullptr)));
+    ASSERT_TRUE(binder.BindObject(static_cast<StreamRecords::Split*>(nullptr)));
     ASSERT_TRUE(binder.HasObject());
     SerializerTable table;
     MetadataElementTarget metadata(table);

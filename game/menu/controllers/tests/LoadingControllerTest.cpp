@@ -27,10 +27,10 @@ class Choices : public IPlayerChoices {
 public:
     static constexpr ZUN::TypeDescriptor kOwn{"LoadingTestChoices", &IPlayerChoices::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-    bool SetDriver(int32_t, size_t) override { return false; }
-    bool SetDriverById(int32_t, const ZUN::CObjectId&) override { return false; }
-    bool SetPlayerCount(int32_t) override { return false; }
-    bool IsDriverChosen(const ZUN::CObjectId&) const override { return false; }
+    bool SetPilotByIndex(int32_t, size_t) override { return false; }
+    bool SetPilot(int32_t, const ZUN::CObjectId&) override { return false; }
+    bool SetNumPlayers(int32_t) override { return false; }
+    bool IsPilotChosen(const ZUN::CObjectId&) const override { return false; }
     bool SetTrack(const ZUN::CObjectId&) override { return false; }
     bool SetTrackFromRally(int32_t) override { return false; }
     bool SetOpponent(const ZUN::CObjectId&) override { return false; }
@@ -38,23 +38,29 @@ public:
     bool SetTeamCategory(const ZUN::CObjectId&) override { return true; }
     bool SetChallenge(const ZUN::CObjectId&) override { return false; }
     bool SetRally(const ZUN::CObjectId&) override { return false; }
-    bool SetExtraKey(const ZUN::CObjectId&) override { return false; }
-    ZUN::CObjectId GetDriver(int32_t) const override { return {}; }
-    ZUN::CObjectId GetTrack() const override { return {}; }
-    ZUN::CObjectId GetRoster() const override { return {}; }
-    ZUN::CObjectId GetTeamCategory() const override { return {}; }
-    ZUN::CObjectId GetChallenge() const override { return {}; }
-    int32_t GetPlayerCount() const override { return 1; }
-    ZUN::CObjectId GetRally() const override { return {}; }
+    bool SetExtraId(const ZUN::CObjectId&) override { return false; }
+    ZUN::CObjectId GetExtraId() const override { return {}; }
+    void SetExtraValue(int32_t) override {}
+    int32_t GetExtraValue() const override { return 0; }
+    bool SetPreset(const GameData::DynamicPreset&) override { return false; }
+    const GameData::DynamicPreset& GetPreset() const override { return m_preset; }
+    ZUN::CObjectId GetPilotKey(int32_t) const override { return {}; }
+    ZUN::CObjectId GetTrackKey() const override { return {}; }
+    ZUN::CObjectId GetCurrentRosterKey() const override { return {}; }
+    ZUN::CObjectId GetTeamCategoryKey() const override { return {}; }
+    ZUN::CObjectId GetChallengeKey() const override { return {}; }
+    int32_t GetNumPlayers() const override { return 1; }
+    ZUN::CObjectId GetRallyKey() const override { return {}; }
     bool GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>&) const override { return false; }
     ZUN::CObjectId GetOpponent() const override { return {}; }
-    int32_t GetCurrentPlayer() const override { return 0; }
-    void ClearDrivers() override {}
+    int32_t GetCurrentSlot() const override { return 0; }
+    void ClearPilots() override {}
     ZUN::CObjectId GetLoadingScreen() const override { return m_screen; }
     void SetLoadingScreen(const ZUN::CObjectId& screen) override { m_screen = screen; }
 
 private:
     ZUN::CObjectId m_screen;
+    GameData::DynamicPreset m_preset;
 };
 
 class LoadingControllerTest : public ::testing::Test {

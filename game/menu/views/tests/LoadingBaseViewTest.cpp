@@ -33,11 +33,13 @@ struct LoadingPage {
     LoadingBaseView view{nullptr, "Loading", nullptr};
     Manager manager;
     Heard heard;
-    LoadingPage()
+    // With `tipLabel` the tips' place is a label that can scroll, as in the shipped movie.
+    explicit LoadingPage(bool tipLabel = false)
     {
         view.AddWidget(MemNew<Widgets::Button>("PCBTN_confirm"));
+        if (tipLabel) view.AddWidget(MemNew<Widgets::Label>("TXT_scrolling"));
         for (const char* name : {"MOV_load", "TXT_scrolling", "MOV_left", "MOV_right", "MOV_table"})
-            view.AddWidget(MemNew<Widgets::Widget>(name));
+            if (!tipLabel || std::string(name) != "TXT_scrolling") view.AddWidget(MemNew<Widgets::Widget>(name));
         view.OnShow();
         manager.AddObserver(&heard);
         view.SetLoadingManager(&manager);
@@ -171,4 +173,54 @@ TEST(LoadingBaseView, ARandomBackgroundIsOneOfTheConfiguredPicturesAndAnUnusable
     config.m_szLoadingBackgroundName = "bg_%s";
     other.view.ApplyLoadingData(data);
     EXPECT_EQ(plain->GetTextureId(), plainOwn) << "a pattern that makes no name changes nothing";
+}
+
+TEST(LoadingBaseView, TipsScrollAsConfiguredAndANewOneIsDrawnEachTimeTheTextHasScrolledThrough)
+{
+    DB::GameConfig config;
+    config.m_iTipsNumber = 3;
+    config.m_fScrollingSpeed = -5.0f;
+    config.m_fScrollingWait = 1.5f;
+    config.m_afScrollingOffset[0] = 640.0f;
+    config.m_afScrollingOffset[1] = 10.0f;
+    LoadingPage page(true);
+    auto* tips = dynamic_cast<Widgets::Label*>(page.view.FindWidget("TXT_scrolling"));
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->GetScrollingSpeed(), 5.0f);
+    EXPECT_EQ(tips->GetScrollMode(), Widgets::Label::kScrollRight) << "the sign chooses the direction";
+    EXPECT_EQ(tips->GetTimeBeforeScrolling(), 1.5f);
+    EXPECT_TRUE(tips->GetForceScrolling());
+    EXPECT_EQ(tips->GetTextAlignment(), 0);
+    EXPECT_EQ(tips->GetTextOffset().x, 640.0f);
+    EXPECT_EQ(tips->GetTextOffset().y, 10.0f);
+
+    const std::vector<std::string> names{"LOADING_TIP_01", "LOADING_TIP_02", "LOADING_TIP_03"};
+    const auto shown = [&] {
+        const std::string tip = page.view.GetTipTextName();
+        EXPECT_NE(std::find(names.begin(), names.end(), tip), names.end()) << tip;
+        return tips->GetText().HasId(ZUN::CObjectId(tip.c_str()));
+    };
+    EXPECT_TRUE(shown()) << "a tip from the start";
+
+    // Only the end of a scroll run draws again: forward restarted, or left going back.
+    const struct {
+        int32_t event;
+        intptr_t direction;
+        bool draws;
+    } notices[] = {{Widgets::Label::kEventRestarted, 1, true},  {Widgets::Label::kEventLeft, -1, true},
+                   {Widgets::Label::kEventRestarted, -1, false}, {Widgets::Label::kEventLeft, 1, false}};
+    for (const auto& n : notices) {
+        SCOPED_TRACE(testing::Message() << n.event << " " << n.direction);
+        tips->SetTextById("SOMETHING_ELSE", 0);
+        tips->Notify(n.event, uintptr_t(n.direction));
+        if (n.draws)
+            EXPECT_TRUE(shown());
+        else
+            EXPECT_TRUE(tips->GetText().HasId(ZUN::CObjectId("SOMETHING_ELSE")));
+    }
+
+    // One configured tip is always the first, written with two digits.
+    config.m_iTipsNumber = 1;
+    LoadingPage single(true);
+    EXPECT_STREQ(single.view.GetTipTextName(), "LOADING_TIP_01");
 }
