@@ -46,6 +46,11 @@ std::string MakeTrackKey(int32_t track)
     return StatKeys::GetStageName(rally ? rally->m_szGameSpyName.c_str() : nullptr, record->m_szGameSpyName.c_str());
 }
 
+void ClearTrackKeys()
+{
+    Keys().clear();
+}
+
 void RebuildTrackKeys()
 {
     std::map<std::string, int32_t, std::less<>>& keys = Keys();

@@ -28,5 +28,7 @@ void RebuildTrackKeys();
 // the texts come from other machines' matches).
 int32_t FindTrackByKey(std::string_view key);
 size_t GetTrackKeyCount();
+// Empties the table until the next rebuild (a session of tests starts from none).
+void ClearTrackKeys();
 
 } // namespace ONLINE

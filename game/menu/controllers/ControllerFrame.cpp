@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/menu/controllers/FrontEndIds.h"
+#include "libs/onlinelib/OnlineTrackKeys.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/savesystem/ProfileMng.h"
 #include "libs/text/TextEntry.h"
@@ -79,6 +80,11 @@ CMacroController* GetCheckedOwner(const ViewController& controller, const ZUN::T
     if (!owner) return nullptr;
     const ZUN::TypeDescriptor& type = owner->GetType();
     return type.IsA(expected) || expected.IsA(type) ? owner : nullptr;
+}
+
+void RefreshContentTables()
+{
+    ONLINE::RebuildTrackKeys();
 }
 
 } // namespace FrontEnd

@@ -90,6 +90,11 @@ ZUN::CWindow* GetGameWindow();
 // cleared. False when nothing changed.
 bool CommitMenuDevice(CXR_ProfileMng& profiles, const ZUN::CInputManager* input);
 
+// After the installed content packs were looked at (the start page, the packs' loading):
+// the online service's stage keys and ghost tables are made again, the packs' stages
+// included. The platform's own content hook has nothing to do here.
+void RefreshContentTables();
+
 // A module of the owning macro controller (or below it), whatever the owner's class; null
 // without an owner or such a module.
 template <typename M>

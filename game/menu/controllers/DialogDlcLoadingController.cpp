@@ -27,12 +27,6 @@ void CopyName(char16_t (&to)[64], const char16_t* from)
     std::fill(to + n, to + 64, u'\0');
 }
 
-void RefreshContentTables()
-{
-    // The online service's stage and ghost tables are refreshed here once that service
-    // keeps any.
-}
-
 } // namespace
 
 void DialogDlcLoadingController::Results::OnPackageResult(const ContentHelper::LoadResult& result)
@@ -70,7 +64,7 @@ DialogDlcLoadingController::DialogDlcLoadingController(Widgets::View* page, ZUN:
     (void)s_registered;
     if (ContentHelper::ScanPackages() <= 0) {
         // Nothing installed: nothing to wait for (the dialog would otherwise stay open).
-        RefreshContentTables();
+        FrontEnd::RefreshContentTables();
         FrontEnd::FireLabel(*this, "SKIP_RESULT");
         return;
     }
@@ -80,7 +74,7 @@ DialogDlcLoadingController::DialogDlcLoadingController(Widgets::View* page, ZUN:
     m_uiWorkId = WorkingThread::GetInstance().AddWork(WorkingThread::WorkRequest<DLCWorkParams, DialogDlcLoadingController>{
         kDlcWorkType, this, &params, kWorkPriority, Router::GetCompletion()});
     if (m_uiWorkId == WorkingThread::kInvalidWorkId) {
-        RefreshContentTables();
+        FrontEnd::RefreshContentTables();
         FrontEnd::FireLabel(*this, "SKIP_RESULT");
         return;
     }
@@ -95,7 +89,7 @@ DialogDlcLoadingController::~DialogDlcLoadingController()
 void DialogDlcLoadingController::OnLoadingDone()
 {
     const std::vector<ContentHelper::LoadResult> results = m_pResults->Take();
-    RefreshContentTables();
+    FrontEnd::RefreshContentTables();
     m_list = DataView::DLCLoadInfoList();
     if (results.empty() || results.size() >= kMaxResults) {
         FrontEnd::FireLabel(*this, "SKIP_RESULT");

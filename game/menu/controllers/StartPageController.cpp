@@ -71,8 +71,7 @@ void StartPageController::HandleEvent(const char* name, const ZUN::GVariant& val
     if (EventIs(name, "ENTER_START")) {
         if (IMusicGame* music = FrontEnd::GetModule<IMusicGame>(*this)) music->PlayTrack(0);
     } else if (EventIs(name, "PROCEED")) {
-        // The online service's stage and ghost tables are refreshed here once that
-        // service keeps any.
+        FrontEnd::RefreshContentTables();
         FrontEnd::FireLabel(*this, "SKIP_DLC");
     } else if (EventIs(name, "ATTRACT_TRIGGER")) {
         if (IMusicGame* music = FrontEnd::GetModule<IMusicGame>(*this)) music->Stop();

@@ -15,6 +15,8 @@
 #include "game/flow/modules/IRandomObjectModule.h"
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/menu/controllers/ControllerFrame.h"
+#include "libs/db/SpecialIds.h"
+#include "libs/onlinelib/OnlineTrackKeys.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/savesystem/ProfileMng.h"
@@ -141,8 +143,11 @@ TEST_F(StartPageTest, AfterTwoIdleMinutesAttractModeStartsOnceAndTheMusicStops)
 
 TEST_F(StartPageTest, ThePadThatPressedStartTakesTheFirstSlotOfTheThreeMapsAndIsCommitted)
 {
+    ONLINE::ClearTrackKeys();
     StartPageController page(nullptr, nullptr, &flow, &owner);
     page.SendEvent("SELECT_PAD", ZUN::GVariant::FromInt(2), ZUN::CObjectId());
+    // Going on from the start page makes the online stage keys from what is installed.
+    EXPECT_EQ(ONLINE::FindTrackByKey(ONLINE::kUndefinedStageKey), int32_t(DB::kRandomTrackId.Hash32()));
     for (const char* map : StartPageController::kSwappedMaps) {
         SCOPED_TRACE(map);
         EXPECT_EQ(input.GetSlotSource(map, 0), 2);
