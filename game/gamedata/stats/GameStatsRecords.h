@@ -344,6 +344,9 @@ struct StatsContainer : dblib::Statistic {
     // nothing either. False when the category has no record to count in (the database
     // lacks it): the race's end goes no further.
     bool UpdateRaceStatistics(const ZUN::CObjectId& category, const RaceOutcome& race, TracksRecordStats* records);
+    // The run of the "Race" record, under the driver's shown name, enters its track's table
+    // when it crossed the line and ranks there; false when it did not enter.
+    bool UpdateTrackRecord(TracksRecordStats& records, const char16_t* driverName);
     // Every category's derived values and then the block's own, in the active block.
     void RefreshDerivedStatistics();
     // In the active block, the category (or the one it counts under) counts one more event,

@@ -562,21 +562,24 @@ bool StatsContainer::UpdateRaceStatistics(const ZUN::CObjectId& categoryId, cons
                 if (won) ++general.WonSSStages;
             }
         }
-        if (!race.online && records) {
-            if (SingleTrackRecordStats* table = records->GetTrack(Race.Track))
-                if (Race.HasCrossedFinishLine) {
-                    // The race's own run carries the name too: the last race's place among
-                    // the records is found by name, car and time.
-                    Race.TrackTime.SetPlayerName(race.driverName);
-                    table->Record(Race.TrackTime);
-                }
-        }
+        if (!race.online && records) UpdateTrackRecord(*records, race.driverName);
     }
     category->General.Recompute();
     category->SinglePlayerOnlyStats.Recompute();
     category->General.UpdateFavouriteDriver(block.Pilots, category->Id);
     block.RecomputeOwn();
     return true;
+}
+
+bool StatsContainer::UpdateTrackRecord(TracksRecordStats& records, const char16_t* driverName)
+{
+    if (!Race.HasCrossedFinishLine) return false;
+    SingleTrackRecordStats* table = records.GetTrack(Race.Track);
+    if (!table) return false;
+    // The race's own run carries the name too: the last race's place among the records is
+    // found by name, car and time.
+    Race.TrackTime.SetPlayerName(driverName);
+    return table->Record(Race.TrackTime);
 }
 
 float GlobalStats::GetTotalRacedTime() const
