@@ -1,0 +1,312 @@
+// The car on the menus' turntable: its fade out and in as the menus pick another car, the
+// frame's cap, the tyre surface it stands on, the vehicle choices handed to a race, the
+// "Game" set the menu world comes with, what the resource notices change and the menu
+// states around a race.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "game/flow/modules/Resources3dModule.h"
+#include "game3d/resources/ResourceNames.h"
+#include "game3d/resources/SetManager.h"
+#include "libs/renderlib/world/WorldViewSettings.h"
+
+namespace resources3d_car_test {
+
+using ZUN::CObjectId;
+
+ZUN::CGrowableArray<CObjectId> Ids(std::initializer_list<const char*> names)
+{
+    ZUN::CGrowableArray<CObjectId> ids;
+    for (const char* name : names) ids.PushBack(CObjectId(name));
+    return ids;
+}
+
+// The menus pick the first car of the lists.
+void Pick(Resources3dModule& module, const char* driver, const char* vehicle)
+{
+    module.SetMenuCars(0, Ids({driver}), Ids({vehicle}), Ids({""}));
+}
+
+// Frames of `step` seconds, each an update and a synchronisation point, until the fade
+// reaches the state or `limit` frames went by; answers the frames it took.
+int RunUntil(Resources3dModule& module, int32_t state, float step, int limit = 100)
+{
+    for (int frame = 1; frame <= limit; ++frame) {
+        module.UpdateFrame(step);
+        module.SyncPoint();
+        if (module.GetFadeState() == state) return frame;
+    }
+    return -1;
+}
+
+TEST(Resources3dCar, ANewCarFadesTheShownOneOutSwapsWhileHiddenAndFadesIn)
+{
+    Resources3dModule module;
+    Pick(module, "P_ONE", "V_ONE");
+    const CObjectId first = module.GetRequestedCar();
+    ASSERT_FALSE(first.IsEmpty());
+    EXPECT_EQ(module.GetSelectedCar(), first);
+
+    // The first synchronisation point finds the turntable; the next one takes the car on.
+    module.SyncPoint();
+    EXPECT_TRUE(module.GetDisplayedCar().IsEmpty());
+    module.SyncPoint();
+    EXPECT_EQ(module.GetDisplayedCar(), first);
+    EXPECT_EQ(module.GetFadeState(), 1);
+    EXPECT_EQ(module.GetCarConfiguration(), CObjectId("Menu"));
+    // Half way in: the weight eases in along the curve.
+    module.UpdateFrame(0.15f);
+    EXPECT_FLOAT_EQ(module.GetFadeProgress(), 0.5f);
+    EXPECT_NEAR(module.GetFadeWeight(), 0.6225f, 0.0001f);
+    // The rest of the 0.3 s in steps of 0.05 s (the last step may land a hair short).
+    const int in = RunUntil(module, 3, 0.05f);
+    EXPECT_GE(in, 3);
+    EXPECT_LE(in, 4);
+    EXPECT_EQ(module.GetFadeWeight(), 1.0f);
+
+    // Another car: the shown one fades out over 0.3 s, the swap happens hidden, then the
+    // new one fades in.
+    Pick(module, "P_TWO", "V_TWO");
+    const CObjectId second = module.GetRequestedCar();
+    ASSERT_FALSE(second == first);
+    module.SyncPoint();
+    EXPECT_EQ(module.GetFadeState(), 2);
+    EXPECT_EQ(module.GetDisplayedCar(), first) << "still the old car while it fades";
+    module.UpdateFrame(0.15f);
+    EXPECT_NEAR(module.GetFadeWeight(), (std::exp(0.5f) - 1.0f) / 1.7182819f, 0.0001f);
+    // Out over the remaining 0.15 s, hidden at the next point, swapped in at the one after.
+    const int out = RunUntil(module, 1, 0.05f);
+    EXPECT_GE(out, 4);
+    EXPECT_LE(out, 5);
+    EXPECT_EQ(module.GetDisplayedCar(), second);
+    EXPECT_EQ(module.GetCarAttachCount(), 2);
+    const int again = RunUntil(module, 3, 0.05f);
+    EXPECT_GE(again, 6);
+    EXPECT_LE(again, 7);
+
+    // Picking the car shown asks for nothing new.
+    Pick(module, "P_TWO", "V_TWO");
+    module.SyncPoint();
+    EXPECT_EQ(module.GetFadeState(), 3);
+}
+
+TEST(Resources3dCar, ALongFrameMovesTheFadeAndTheTurntableByTheCapOnly)
+{
+    Resources3dModule module;
+    module.StartRotation();
+    Pick(module, "P_ONE", "V_ONE");
+    module.SyncPoint();
+    module.SyncPoint();
+    ASSERT_EQ(module.GetFadeState(), 1);
+    module.UpdateFrame(2.0f);
+    EXPECT_FLOAT_EQ(module.GetTurntableAngle(), Resources3dModule::kRotationSpeed * 0.16f);
+    EXPECT_FLOAT_EQ(module.GetFadeProgress(), 0.16f / 0.3f);
+    // A scene switched off moves nothing.
+    module.DisableMenuScene();
+    module.UpdateFrame(0.1f);
+    EXPECT_FLOAT_EQ(module.GetTurntableAngle(), Resources3dModule::kRotationSpeed * 0.16f);
+}
+
+TEST(Resources3dCar, ASlotWithoutACarAndAMenuWorldNotThereChangeNothing)
+{
+    Resources3dModule module;
+    Pick(module, "P_ONE", Resources3dModule::kInvalidVehicle);
+    EXPECT_TRUE(module.GetRequestedCar().IsEmpty());
+    EXPECT_TRUE(module.GetSelectedCar().IsEmpty());
+    EXPECT_EQ(module.GetMenuCars().size(), 1u) << "the slot is still listed";
+
+    module.SetMenuSceneReady(false);
+    Pick(module, "P_ONE", "V_ONE");
+    for (int i = 0; i < 3; ++i) module.SyncPoint();
+    EXPECT_TRUE(module.GetDisplayedCar().IsEmpty()) << "no world to show it in";
+    module.OnResourceAvailable(CObjectId("MenuWorld"), CObjectId("WORLD"));
+    EXPECT_TRUE(module.HasMenuWorld());
+    module.SyncPoint();
+    module.SyncPoint();
+    EXPECT_EQ(module.GetDisplayedCar(), module.GetRequestedCar());
+}
+
+TEST(Resources3dCar, TheTrackSurfaceSetsTheWheelsAndACarWithoutTarmacWheelsShowsItsOwn)
+{
+    Resources3dModule module;
+    EXPECT_EQ(module.GetTyreSurfaceMode(), Resources3dModule::kSurfaceGravel) << "gravel at first";
+    const struct {
+        const char* surface;
+        int32_t mode, withTarmacWheels, withoutTarmacWheels;
+    } cases[] = {
+        {"GRAV", 3, 3, 3}, {"SNOW", 4, 4, 4}, {"ASPHW", 1, 1, 0}, {"ASPHD", 2, 2, 0}, {"MUD", 0, 1, 0}, {"", 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        module.SetTrackSurface(c.surface);
+        EXPECT_EQ(module.GetTyreSurfaceMode(), c.mode) << c.surface;
+        EXPECT_EQ(Resources3dModule::ResolveWheelSurface(c.mode, true), c.withTarmacWheels) << c.surface;
+        EXPECT_EQ(Resources3dModule::ResolveWheelSurface(c.mode, false), c.withoutTarmacWheels) << c.surface;
+    }
+    // A track without graphics leaves gravel.
+    module.SetTrackSurface("SNOW");
+    module.SetShowRoomSurface("TRACK_NOBODY_KNOWS");
+    EXPECT_EQ(module.GetTyreSurfaceMode(), Resources3dModule::kSurfaceGravel);
+}
+
+TEST(Resources3dCar, TheCommitMakesTheCommittedVehicleChoicesEqualTheRequestedOnes)
+{
+    Resources3dModule module;
+    const ParticipantId a(CObjectId("A")), b(CObjectId("B")), c(CObjectId("C"));
+    const Resources3dModule::VehicleOverride red{CObjectId("V_RED"), CObjectId("L_RED")};
+    const Resources3dModule::VehicleOverride blue{CObjectId("V_BLUE"), CObjectId("L_BLUE")};
+    module.SetVehicleOverride(b, red);
+    module.SetVehicleOverride(a, red);
+    module.SetVehicleOverride(a, blue);
+    EXPECT_EQ(module.GetRequestedOverrideCount(), 2u) << "a second choice overwrites";
+    EXPECT_EQ(module.GetCommittedOverrideCount(), 0u) << "nothing reaches the race before the commit";
+    EXPECT_EQ(module.CommitVehicleOverrides(), 2u);
+    EXPECT_EQ(module.CommitVehicleOverrides(), 0u) << "equal tables commit nothing";
+    ASSERT_NE(module.FindCommittedOverride(a), nullptr);
+    EXPECT_EQ(module.FindCommittedOverride(a)->vehicle, CObjectId("V_BLUE"));
+
+    // One updated in place, one gone, one new.
+    module.SetVehicleOverride(a, red);
+    module.RemoveVehicleOverride(b);
+    module.SetVehicleOverride(c, blue);
+    module.RemoveVehicleOverride(ParticipantId(CObjectId("NOBODY")));
+    EXPECT_EQ(module.CommitVehicleOverrides(), 3u);
+    EXPECT_EQ(module.GetCommittedOverrideCount(), 2u);
+    EXPECT_EQ(module.FindCommittedOverride(a)->livery, CObjectId("L_RED"));
+    EXPECT_EQ(module.FindCommittedOverride(b), nullptr);
+    ASSERT_NE(module.FindCommittedOverride(c), nullptr);
+    module.ClearVehicleOverrides();
+    EXPECT_EQ(module.CommitVehicleOverrides(), 2u);
+    EXPECT_EQ(module.GetCommittedOverrideCount(), 0u);
+}
+
+TEST(Resources3dCar, TheGameSetBringsTheWorldTheNamesTheWheelThreadsAndTheParticleFilesInOrder)
+{
+    WorldViewSettings setting;
+    setting.m_iMode = 7;
+    ResourceManagement::SetParameterList list;
+    Resources3dModule::BuildMenuWorldRequests(setting, list);
+    ASSERT_EQ(list.size(), 1u + 1u + 3u + 43u + 43u);
+    EXPECT_EQ(list[0].typeId, CObjectId("MenuWorld"));
+    EXPECT_NE(list[0].params.GetCustomParam(), nullptr) << "the world's settings ride along";
+    EXPECT_EQ(list[1].typeId, CObjectId("DriverNameTexturePool"));
+    ASSERT_EQ(list[1].params.GetSubRequestCount(), 15u);
+    EXPECT_EQ(list[1].params.GetSubRequestAt(14).typeId, CObjectId("DriverName"));
+    const char* brands[] = {"P", "D", "M"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(list[2 + i].typeId, CObjectId("WheelThread"));
+        EXPECT_STREQ(list[2 + i].params.GetParam(CObjectId("Brand")).c_str(), brands[i]);
+    }
+    for (size_t i = 0; i < 43; ++i) {
+        EXPECT_EQ(list[5 + i].typeId, CObjectId("ParticleType")) << i;
+        EXPECT_EQ(list[48 + i].typeId, CObjectId("ParticleSystem")) << i;
+    }
+    EXPECT_STREQ(list[5].params.GetParam(CObjectId("ParticleTypePath")).c_str(), "Gfx\\CarEffects\\SmokeTypeCfg.xml");
+    EXPECT_STREQ(list[47].params.GetParam(CObjectId("ParticleTypePath")).c_str(), "gfx\\careffects\\WetTypeCfg.xml");
+    EXPECT_STREQ(list[48].params.GetParam(CObjectId("ParticleSystemPath")).c_str(), "Gfx\\CarEffects\\SmokeSystemCfg.xml");
+    EXPECT_STREQ(list[90].params.GetParam(CObjectId("ParticleSystemPath")).c_str(), "gfx\\careffects\\WetSystemCfg.xml");
+    // The two lists differ: no cones system, no light dust type.
+    for (size_t i = 0; i < 43; ++i) {
+        EXPECT_EQ(std::string(Resources3dModule::kParticleSystemPaths[i]).find("C_Cones"), std::string::npos);
+        EXPECT_EQ(std::string(Resources3dModule::kParticleTypePaths[i]).find("Dust_Light"), std::string::npos);
+    }
+
+    // Without resource sets, or sets that do not know "Game", the request is refused.
+    Resources3dModule module;
+    EXPECT_FALSE(module.RequestMenuWorld(setting));
+    ResourceManagement::SetManager sets;
+    module.SetResourceSetManager(&sets);
+    EXPECT_EQ(module.GetResourceSetManager(), &sets);
+    EXPECT_FALSE(module.RequestMenuWorld(setting));
+}
+
+TEST(Resources3dCar, TheResourceNoticesBringTheSelectedCarAndAWithdrawnShownCarGoesAtTheNextPoint)
+{
+    ResourceManagement::SetManager sets;
+    Resources3dModule module;
+    module.SetResourceSetManager(&sets);
+    Pick(module, "P_ONE", "V_ONE");
+    const CObjectId car = module.GetSelectedCar();
+    module.SyncPoint();
+    module.SyncPoint();
+    ASSERT_EQ(module.GetDisplayedCar(), car);
+
+    // Withdrawn through the tracker the module observes: the car is forgotten as the
+    // wanted one at once, and taken off the turntable at the next point only.
+    ResourceManagement::SetManager::TrackerHelper::GroupItem item;
+    item.id.id = car;
+    ASSERT_TRUE(sets.GetTracker().AddItem(ResourceManagement::Names::kCar, item));
+    EXPECT_EQ(module.GetRequestedCar(), car) << "a car arriving as a race car changes nothing";
+    ASSERT_TRUE(sets.GetTracker().RemoveItem(ResourceManagement::Names::kCar, car));
+    EXPECT_TRUE(module.GetRequestedCar().IsEmpty());
+    EXPECT_TRUE(module.IsUnloadDeferred());
+    EXPECT_EQ(module.GetDisplayedCar(), car);
+    module.SyncPoint();
+    EXPECT_TRUE(module.GetDisplayedCar().IsEmpty());
+    EXPECT_FALSE(module.IsUnloadDeferred());
+    EXPECT_EQ(module.GetFadeState(), 0);
+
+    // The selected car arriving as a menu car is wanted again; another one is not.
+    module.OnResourceAvailable(CObjectId("MenuCar"), CObjectId("SOMEONE_ELSE"));
+    EXPECT_TRUE(module.GetRequestedCar().IsEmpty());
+    ASSERT_TRUE(sets.GetTracker().AddItem(CObjectId("MenuCar"), item));
+    EXPECT_EQ(module.GetRequestedCar(), car);
+    // The names wait for the render side.
+    EXPECT_FALSE(module.AreDetailTextsPending());
+    module.OnResourceAvailable(CObjectId("DetailData"), CObjectId("D"));
+    module.OnResourceAvailable(CObjectId("GlassData"), CObjectId("G"));
+    EXPECT_TRUE(module.AreDetailTextsPending());
+    EXPECT_TRUE(module.AreWindowTextsPending());
+}
+
+TEST(Resources3dCar, AroundARaceTheRaceMenuFadesTheCarInAndTheReturnBringsThePlayersCarBack)
+{
+    Resources3dModule module;
+    module.OnMenuState("Start");
+    Pick(module, "P_ONE", "V_ONE");
+    RunUntil(module, 3, 0.1f);
+    module.OnMenuState("EnterRaceLoadingOpen");
+    EXPECT_FALSE(module.IsSceneActive());
+    module.OnMenuState("EnterRaceLoadingClose");
+    EXPECT_TRUE(module.IsSceneActive());
+    EXPECT_TRUE(module.IsCarVisible());
+    // The loading page's open left the car to go at the next point; the car wanted (the
+    // race's) is taken on again at once and fades in.
+    const int attached = module.GetCarAttachCount();
+    module.SyncPoint();
+    EXPECT_FALSE(module.IsUnloadDeferred());
+    EXPECT_EQ(module.GetCarAttachCount(), attached + 1);
+    EXPECT_EQ(module.GetFadeState(), 1);
+    module.UpdateFrame(0.2f);
+
+    // The race menu shows the race's car straight away, fading in on its race look.
+    module.OnMenuState("RaceMenu");
+    EXPECT_FALSE(module.GetDisplayedCar().IsEmpty());
+    EXPECT_EQ(module.GetFadeState(), 1);
+    EXPECT_EQ(module.GetFadeProgress(), 0.0f);
+    EXPECT_EQ(module.GetCarConfiguration(), CObjectId("MenuPrerace"));
+    module.OnMenuState("LeaveRace");
+    EXPECT_EQ(module.GetCarConfiguration(), CObjectId("Menu"));
+
+    // Back from the race: nothing shown, the track's surface (unknown: gravel), the
+    // player's car remembered until the loading page closes, then picked again.
+    module.SetTrackSurface("SNOW");
+    module.ReturnFromRace(CObjectId("P_TWO"), CObjectId("V_TWO"), "TRACK_NOBODY_KNOWS");
+    EXPECT_TRUE(module.GetDisplayedCar().IsEmpty());
+    EXPECT_TRUE(module.GetRequestedCar().IsEmpty());
+    EXPECT_EQ(module.GetTyreSurfaceMode(), Resources3dModule::kSurfaceGravel);
+    EXPECT_EQ(module.GetRememberedVehicle(), CObjectId("V_TWO"));
+    module.OnMenuState("ExitRaceLoadingClose");
+    EXPECT_EQ(module.GetRequestedCar(), module.MakeMenuCarId(CObjectId("P_TWO"), CObjectId("V_TWO")));
+    EXPECT_TRUE(module.GetRememberedVehicle().IsEmpty());
+    EXPECT_TRUE(module.GetRememberedPilot().IsEmpty());
+
+    // The career's menus have their own set.
+    module.OnMenuState("CareerMainMenu");
+    EXPECT_EQ(module.GetMenuSet(), CObjectId("CustomizationMenu"));
+    module.OnMenuState("ExitRaceLoadingClose");
+    EXPECT_EQ(module.GetRequestedCar(), module.MakeMenuCarId(CObjectId("P_TWO"), CObjectId("V_TWO")));
+}
+
+} // namespace resources3d_car_test
