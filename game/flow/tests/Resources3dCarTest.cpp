@@ -7,7 +7,13 @@
 #include <cmath>
 #include <string>
 
+#include "game/flow/InitPhaseMacroController.h"
 #include "game/flow/modules/Resources3dModule.h"
+#include "game3d/graphic_component/cockpit/BoxCameraMng.h"
+#include "libs/cameralib/core/CameraSet.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/FileSystem.h"
 #include "game3d/resources/ResourceNames.h"
 #include "game3d/resources/SetManager.h"
 #include "libs/renderlib/world/WorldViewSettings.h"
@@ -307,6 +313,44 @@ TEST(Resources3dCar, AroundARaceTheRaceMenuFadesTheCarInAndTheReturnBringsThePla
     EXPECT_EQ(module.GetMenuSet(), CObjectId("CustomizationMenu"));
     module.OnMenuState("ExitRaceLoadingClose");
     EXPECT_EQ(module.GetRequestedCar(), module.MakeMenuCarId(CObjectId("P_TWO"), CObjectId("V_TWO")));
+}
+
+} // namespace resources3d_car_test
+
+namespace resources3d_car_test {
+
+// The menus of the sample installation: the scene's cameras and their states read from the
+// shipped files, a menu state looking through its camera, and the car picked on the start
+// page shown on the turntable.
+TEST(Resources3dSampleMenu, TheSampleMenuWorldLoadsItsCamerasAndShowsTheSelectedCar)
+{
+    const uint32_t options = GetXmlManager()->GetOptions();
+    ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
+    ZUN::IFileSystem::MountDefaultFileSystem();
+    GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
+    {
+        CInitPhaseMacroController startUp;
+        Resources3dModule& module = startUp.GetResources3d();
+        module.OnMenuState("Start");
+        EXPECT_TRUE(module.IsSceneActive());
+        ASSERT_TRUE(module.HasStateCameras()) << module.GetStateCameraError();
+        cameralib::CXR_CameraSet* playlists = module.GetBoxCameraMng().FindPlaylistSet();
+        ASSERT_NE(playlists, nullptr) << "the showroom's playlists are the manager's camera set";
+        ASSERT_GT(playlists->GetEntryCount(), 0u);
+        playlists->RequestIndex(-1);
+        module.OnMenuState("Main");
+        EXPECT_EQ(playlists->GetRequestedIndex(), 0) << "the main menu looks through the showroom";
+
+        module.SetMenuCars(0, Ids({"P_Lind"}), Ids({"V_Kestrel"}), Ids({""}));
+        const CObjectId selected = module.GetSelectedCar();
+        ASSERT_FALSE(selected.IsEmpty());
+        EXPECT_GT(RunUntil(module, 3, 1.0f / 60.0f), 0);
+        EXPECT_EQ(module.GetDisplayedCar(), selected);
+        EXPECT_TRUE(module.IsCarVisible());
+        EXPECT_EQ(module.GetFadeWeight(), 1.0f);
+    }
+    GetXmlManager()->SetOptions(options);
+    ZUN::SetInstallRoot("/");
 }
 
 } // namespace resources3d_car_test
