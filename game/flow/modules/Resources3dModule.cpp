@@ -603,3 +603,55 @@ void Resources3dModule::EnterCareerMainMenu()
     RequestMenuSet(ZUN::CObjectId("CustomizationMenu"), {});
     m_menuSet = ZUN::CObjectId("CustomizationMenu");
 }
+
+// ---- Ghost cars ----
+
+void Resources3dModule::BuildPhantomCarRequests(const ResourceManagement::ResourceParams& ghost,
+                                                ResourceManagement::SetManager& sets,
+                                                ResourceManagement::SetParameterList& list)
+{
+    using namespace ResourceManagement;
+    list.push_back({Names::kPhantomCar, ghost});
+    char number[16];
+    std::snprintf(number, sizeof(number), "%d", kRequestedPhantomNumber);
+    std::vector<ResourceId> tracked;
+    sets.GetTrackedResources(Names::kPhantomCar, tracked);
+    for (const ResourceId& id : tracked) {
+        const ResourceParams* request = sets.GetRequestParams(Names::kPhantomCar, id);
+        if (request && std::string_view(request->GetParam(Names::kParticipantId).c_str()) != number)
+            list.push_back({Names::kPhantomCar, *request});
+    }
+}
+
+bool Resources3dModule::RequestPhantomCar(const ZUN::CObjectId& vehicle, const ZUN::CObjectId& pilot,
+                                          const ZUN::CObjectId& livery, const ParticipantId& participant)
+{
+    using namespace ResourceManagement;
+    // The request the race's own construction makes for a ghost, so that both name one car.
+    ResourceParams ghost;
+    BuildPhantomCarParams(vehicle, ZUN::CObjectId(), kRequestedPhantomNumber, ghost);
+    ZUN::CObjectId resource;
+    if (QEL_GraphicResourceManager* graphics = m_raceFactory.GetGraphics())
+        resource = graphics->MakeResourceId(Names::kPhantomCar, &ghost, 0);
+    if (resource.IsEmpty()) {
+        char name[48];
+        std::snprintf(name, sizeof(name), "PhantomCar_%016llx", static_cast<unsigned long long>(vehicle.Get64()));
+        resource = ZUN::CObjectId(name);
+    }
+    m_pendingPhantoms.push_back({participant, resource, vehicle, pilot, livery});
+    SetManager* sets = GetResourceSetManager();
+    if (!sets) return false;
+    SetParameterList list;
+    BuildPhantomCarRequests(ghost, *sets, list);
+    return RequestMenuSet(m_raceSet, list);
+}
+
+bool Resources3dModule::IsPhantomCarReady(const ParticipantId& participant) const
+{
+    ResourceManagement::SetManager* sets = GetResourceSetManager();
+    if (!sets) return false;
+    for (auto it = m_pendingPhantoms.rbegin(); it != m_pendingPhantoms.rend(); ++it)
+        if (it->participant == participant)
+            return sets->GetTracker().FindItem(ResourceManagement::Names::kPhantomCar, it->resource) != nullptr;
+    return false;
+}

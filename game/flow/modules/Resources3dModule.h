@@ -185,6 +185,32 @@ public:
     // "CustomTexturePool", "PhantomCar", "AfterEffects").
     void OnResourceAvailable(const ZUN::CObjectId& kind, const ZUN::CObjectId& id);
     void OnResourceWithdrawn(const ZUN::CObjectId& kind, const ZUN::CObjectId& id);
+    // Ghost cars of the race: the car of the ghost's vehicle (pilot and livery kept for
+    // when it arrives) requested in the race's set as ghost number 100 for the participant.
+    // A new request replaces the previous number 100 and keeps the set's other ghosts.
+    // False when the sets refuse the request (or there are none).
+    static constexpr int32_t kRequestedPhantomNumber = 100;
+    struct PhantomCarRequest {
+        ParticipantId participant;
+        ZUN::CObjectId resource;
+        ZUN::CObjectId vehicle;
+        ZUN::CObjectId pilot;
+        ZUN::CObjectId livery;
+    };
+    bool RequestPhantomCar(const ZUN::CObjectId& vehicle, const ZUN::CObjectId& pilot, const ZUN::CObjectId& livery,
+                           const ParticipantId& participant);
+    // The list a ghost request asks for: the new ghost's request, then each tracked ghost
+    // whose "ParticipantId" is not the requested number.
+    static void BuildPhantomCarRequests(const ResourceManagement::ResourceParams& ghost,
+                                        ResourceManagement::SetManager& sets,
+                                        ResourceManagement::SetParameterList& list);
+    // Whether the participant's requested ghost car is built.
+    bool IsPhantomCarReady(const ParticipantId& participant) const;
+    const std::vector<PhantomCarRequest>& GetPendingPhantomCars() const { return m_pendingPhantoms; }
+    // The race's resource set (copied from the race settings when its construction starts).
+    void SetRaceResourceSet(const ZUN::CObjectId& set) { m_raceSet = set; }
+    const ZUN::CObjectId& GetRaceResourceSet() const { return m_raceSet; }
+
     // The driver and window names wait for the render side's next turn.
     bool AreDetailTextsPending() const { return m_bDetailTextsPending; }
     bool AreWindowTextsPending() const { return m_bWindowTextsPending; }
@@ -330,6 +356,8 @@ private:
     std::vector<MenuCar> m_menuCars;
     std::vector<OverrideEntry> m_requestedOverrides; // by participant
     std::vector<OverrideEntry> m_committedOverrides; // by participant
+    std::vector<PhantomCarRequest> m_pendingPhantoms;
+    ZUN::CObjectId m_raceSet;
     std::string m_showRoomSurface;
     bool m_bMenuSceneReady = true;
     int32_t m_iGraphicsApplied = 0;

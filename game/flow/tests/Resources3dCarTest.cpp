@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "game/flow/InitPhaseMacroController.h"
@@ -351,6 +352,59 @@ TEST(Resources3dSampleMenu, TheSampleMenuWorldLoadsItsCamerasAndShowsTheSelected
     }
     GetXmlManager()->SetOptions(options);
     ZUN::SetInstallRoot("/");
+}
+
+} // namespace resources3d_car_test
+
+namespace resources3d_car_test {
+
+// The tracker holds a ghost car of that number, with its request.
+void TrackGhost(ResourceManagement::SetManager& sets, const char* id, const char* number)
+{
+    ResourceManagement::SetManager::TrackerHelper::GroupItem item;
+    item.id.id = CObjectId(id);
+    item.request.AddParam(ResourceManagement::Names::kParticipantId, number);
+    item.request.AddParam(ResourceManagement::Names::kCarId, id);
+    ASSERT_TRUE(sets.GetTracker().AddItem(ResourceManagement::Names::kPhantomCar, item));
+}
+
+TEST(Resources3dCar, ASecondGhostRequestDropsTheFirstNumber100AndKeepsTheOtherGhosts)
+{
+    ResourceManagement::SetManager sets;
+    TrackGhost(sets, "GHOST_OLD", "100");
+    TrackGhost(sets, "GHOST_THREE", "3");
+    TrackGhost(sets, "GHOST_ONE", "1");
+    ResourceManagement::ResourceParams ghost;
+    ghost.AddParam(ResourceManagement::Names::kParticipantId, "100");
+    ghost.AddParam(ResourceManagement::Names::kCarId, "GHOST_NEW");
+    ResourceManagement::SetParameterList list;
+    Resources3dModule::BuildPhantomCarRequests(ghost, sets, list);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_STREQ(list[0].params.GetParam(ResourceManagement::Names::kCarId).c_str(), "GHOST_NEW");
+    std::set<std::string> kept;
+    for (size_t i = 1; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].typeId, ResourceManagement::Names::kPhantomCar);
+        kept.insert(list[i].params.GetParam(ResourceManagement::Names::kCarId).c_str());
+    }
+    EXPECT_EQ(kept, (std::set<std::string>{"GHOST_ONE", "GHOST_THREE"}));
+
+    // The module keeps what it asked for; the car is ready once the sets track it.
+    Resources3dModule module;
+    module.SetResourceSetManager(&sets);
+    module.SetRaceResourceSet(CObjectId("SingleStage"));
+    const ParticipantId player(CObjectId("PLAYER"));
+    EXPECT_FALSE(module.RequestPhantomCar(CObjectId("V_ONE"), CObjectId("P_ONE"), CObjectId("L_ONE"), player))
+        << "sets that do not know the race's set refuse it";
+    ASSERT_EQ(module.GetPendingPhantomCars().size(), 1u);
+    const Resources3dModule::PhantomCarRequest& pending = module.GetPendingPhantomCars()[0];
+    EXPECT_EQ(pending.pilot, CObjectId("P_ONE"));
+    EXPECT_EQ(pending.livery, CObjectId("L_ONE"));
+    EXPECT_FALSE(module.IsPhantomCarReady(player));
+    ResourceManagement::SetManager::TrackerHelper::GroupItem built;
+    built.id.id = pending.resource;
+    ASSERT_TRUE(sets.GetTracker().AddItem(ResourceManagement::Names::kPhantomCar, built));
+    EXPECT_TRUE(module.IsPhantomCarReady(player));
+    EXPECT_FALSE(module.IsPhantomCarReady(ParticipantId(CObjectId("SOMEONE"))));
 }
 
 } // namespace resources3d_car_test
