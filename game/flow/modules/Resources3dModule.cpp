@@ -16,8 +16,12 @@
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceNames.h"
 #include "libs/cameralib/core/CameraSet.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/renderlib/world/WorldViewSettings.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ThreadManager.h"
+#include "platform/engine/ThreadSync.h"
+#include "platform/engine/Threads.h"
 
 namespace {
 
@@ -36,10 +40,54 @@ constexpr std::string_view kRotatingCamera = "RotatingCamera";
 
 } // namespace
 
+// The module's part of the engine's frame: the update hook moves the fade and the
+// turntable by the engine time gone by, the synchronisation point runs the fade's states;
+// once the module is gone the command reports itself done and the manager frees it.
+class Resources3dModule::SynchCmd final : public ZUN::ThreadSync {
+public:
+    explicit SynchCmd(Resources3dModule* owner) : m_pOwner(owner), m_previous(NowMicroseconds()) {}
+    // Freed by the manager (its end, or the engine's): the module no longer points here.
+    ~SynchCmd() override
+    {
+        if (m_pOwner) m_pOwner->m_pSynch = nullptr;
+    }
+    SynchCmd(const SynchCmd&) = delete;
+    SynchCmd& operator=(const SynchCmd&) = delete;
+    void Detach() { m_pOwner = nullptr; }
+
+protected:
+    void FirstHook() override
+    {
+        const int64_t now = NowMicroseconds();
+        if (m_pOwner) m_pOwner->UpdateFrame(float(double(now - m_previous) / 1000000.0));
+        m_previous = now;
+    }
+    bool ThirdHook() override
+    {
+        if (!m_pOwner) return true;
+        m_pOwner->SyncPoint();
+        return false;
+    }
+
+private:
+    static int64_t NowMicroseconds()
+    {
+        int64_t counter = 0, frequency = 0;
+        ZUN::QueryPerformanceCounter(&counter);
+        ZUN::QueryPerformanceFrequency(&frequency);
+        return frequency > 0 ? int64_t(double(counter) * 1000000.0 / double(frequency)) : counter;
+    }
+
+    Resources3dModule* m_pOwner;
+    int64_t m_previous;
+};
+
 Resources3dModule::Resources3dModule() : m_pBoxCameraMng(std::make_unique<CXR_BoxCameraMng>()) {}
 
 Resources3dModule::~Resources3dModule()
 {
+    // The manager frees the command at its next synchronisation point.
+    if (m_pSynch) m_pSynch->Detach();
     ObserveResources(nullptr);
     m_stateSubscription.SetPublisher(nullptr);
     StateCameraMapping::Destroy(m_pStateCameras);
@@ -514,6 +562,17 @@ bool Resources3dModule::RequestMenuSet(const ZUN::CObjectId& set, const Resource
 
 bool Resources3dModule::RequestMenuWorld(const WorldViewSettings& setting)
 {
+    if (!m_pSynch && m_pThreads) {
+        m_pSynch = MemNew<SynchCmd>(this);
+        if (m_pSynch) {
+            m_pSynch->CopyIdentityFrom(*m_pThreads);
+            if (!m_pThreads->Add(m_pSynch)) {
+                m_pSynch->Detach();
+                m_pSynch->Free();
+                m_pSynch = nullptr;
+            }
+        }
+    }
     ResourceManagement::SetParameterList list;
     BuildMenuWorldRequests(setting, list);
     return RequestMenuSet(ZUN::CObjectId("Game"), list);

@@ -17,6 +17,9 @@
 #include "libs/genericlib/Publisher.h"
 
 struct WorldViewSettings;
+namespace ZUN {
+class CThreadManager;
+}
 
 // Headless there is no menu world to build: it is there unless a test holds it back.
 class Resources3dModule : public IResources3dModule {
@@ -142,6 +145,13 @@ public:
     // there and the scene on, the fade's states: a new car fades the shown one out, is
     // swapped in while hidden and fades in.
     void SyncPoint();
+
+    // The engine's thread manager the module's synchronisation command joins (not owned;
+    // null: none). The command is made on the first RequestMenuWorld with a manager set: at
+    // the engine's update point it runs UpdateFrame with the engine time gone by, at the
+    // synchronisation point SyncPoint; it ends once the module goes.
+    void SetThreadManager(ZUN::CThreadManager* threads) { m_pThreads = threads; }
+    bool HasSynchronisation() const { return m_pSynch != nullptr; }
 
     // The wheels the shown car takes: "GRAV" 3, "SNOW" 4, "ASPHW" 1, "ASPHD" 2, any other
     // name 0.
@@ -271,6 +281,7 @@ private:
     private:
         Resources3dModule& m_owner;
     };
+    class SynchCmd;
     class MenuResourceObserver final : public ResourceManagement::SetManager::Observer {
     public:
         explicit MenuResourceObserver(Resources3dModule& owner) : m_owner(owner) {}
@@ -323,6 +334,8 @@ private:
     StateMachineObserver m_stateObserver{*this};
     SubscriberHelper<FSMMenuStateEventsObserver> m_stateSubscription{&m_stateObserver};
     MenuResourceObserver m_resourceObserver{*this};
+    ZUN::CThreadManager* m_pThreads = nullptr;
+    SynchCmd* m_pSynch = nullptr; // the thread manager owns it; each side forgets the other when it goes
     ResourceManagement::SetManager* m_pSets = nullptr;     // set by the owner; null: the factory's
     ResourceManagement::SetManager* m_pObserved = nullptr; // the sets the observer is registered with
     ZUN::CObjectId m_menuSet;

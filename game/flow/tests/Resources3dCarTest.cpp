@@ -18,6 +18,7 @@
 #include "game3d/resources/ResourceNames.h"
 #include "game3d/resources/SetManager.h"
 #include "libs/renderlib/world/WorldViewSettings.h"
+#include "platform/engine/ThreadManager.h"
 
 namespace resources3d_car_test {
 
@@ -405,6 +406,43 @@ TEST(Resources3dCar, ASecondGhostRequestDropsTheFirstNumber100AndKeepsTheOtherGh
     ASSERT_TRUE(sets.GetTracker().AddItem(ResourceManagement::Names::kPhantomCar, built));
     EXPECT_TRUE(module.IsPhantomCarReady(player));
     EXPECT_FALSE(module.IsPhantomCarReady(ParticipantId(CObjectId("SOMEONE"))));
+}
+
+} // namespace resources3d_car_test
+
+namespace resources3d_car_test {
+
+// The module's part of the engine's frame, and its end whichever of the two goes first.
+TEST(Resources3dCar, TheEnginesHooksRunTheModulesFrameUntilTheModuleGoes)
+{
+    ZUN::CThreadManager threads;
+    {
+        Resources3dModule module;
+        EXPECT_FALSE(module.RequestMenuWorld(WorldViewSettings()));
+        EXPECT_FALSE(module.HasSynchronisation()) << "no manager given";
+        module.SetThreadManager(&threads);
+        module.RequestMenuWorld(WorldViewSettings());
+        ASSERT_TRUE(module.HasSynchronisation());
+        module.RequestMenuWorld(WorldViewSettings());
+        EXPECT_EQ(threads.GetSyncCount(), 1u) << "made once";
+        Pick(module, "P_ONE", "V_ONE");
+        module.StartRotation();
+        for (int i = 0; i < 3; ++i) threads.RunFrame();
+        EXPECT_EQ(module.GetDisplayedCar(), module.GetSelectedCar()) << "the synchronisation points ran";
+        EXPECT_EQ(module.GetFadeState(), 1);
+    }
+    threads.RunFrame();
+    EXPECT_EQ(threads.GetSyncCount(), 0u) << "the command ends after its module";
+
+    // The engine going first takes the command with it; the module then leaves it alone.
+    Resources3dModule module;
+    {
+        ZUN::CThreadManager engine;
+        module.SetThreadManager(&engine);
+        module.RequestMenuWorld(WorldViewSettings());
+        ASSERT_TRUE(module.HasSynchronisation());
+    }
+    EXPECT_FALSE(module.HasSynchronisation());
 }
 
 } // namespace resources3d_car_test
