@@ -15,6 +15,7 @@
 #include "game3d/resources/ParticipantRequests.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceNames.h"
+#include "libs/cameralib/core/CameraContext.h"
 #include "libs/cameralib/core/CameraSet.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/world/WorldViewSettings.h"
@@ -298,6 +299,7 @@ void Resources3dModule::SyncPoint()
     if (!HasMenuWorld() || !m_bSceneActive) return;
     if (!m_bTurntableKnown) {
         m_bTurntableKnown = true;
+        if (m_bCameraLookAt) UpdateLookAt();
         return;
     }
     switch (m_iFadeState) {
@@ -318,6 +320,46 @@ void Resources3dModule::SyncPoint()
     default:
         break;
     }
+    if (m_bCameraLookAt) UpdateLookAt();
+}
+
+void Resources3dModule::EnableCameraLookAt(bool on)
+{
+    m_bCameraLookAt = on;
+    if (!on) {
+        m_pBoxCameraMng->ClearLookAtOverride();
+        return;
+    }
+    const cameralib::CameraContext& view = m_pBoxCameraMng->GetContext();
+    m_vBaseCameraPos = view.position;
+    ZUN::GVector3 dir{view.interest.x - view.position.x, view.interest.y - view.position.y,
+                      view.interest.z - view.position.z};
+    if (dir.LengthSq() > 0.0f) m_vBaseCameraDir = dir.Normalize();
+    UpdateLookAt();
+}
+
+void Resources3dModule::UpdateLookAt()
+{
+    // The turntable's base is the world's car-selection dummy; without graphics it stands at
+    // the origin, so the target is the pivot itself.
+    m_vTarget = m_vPivot;
+    const ZUN::GVector3 up{0, 1, 0};
+    ZUN::GVector3 axis;
+    up.Cross(axis, m_vBaseCameraDir);
+    ZUN::GVector3 v{m_vBaseCameraPos.x - m_vTarget.x, m_vBaseCameraPos.y - m_vTarget.y,
+                    m_vBaseCameraPos.z - m_vTarget.z};
+    if (axis.LengthSq() > 0.0f) {
+        // The view tilts about the horizontal axis across the camera's direction.
+        axis.Normalize();
+        const float angle = m_fCameraTilt * 3.14159265358979f / 180.0f;
+        const float c = std::cos(angle), s = std::sin(angle);
+        ZUN::GVector3 kv;
+        axis.Cross(kv, v);
+        const float kd = axis.Dot(v) * (1.0f - c);
+        v = {v.x * c + kv.x * s + axis.x * kd, v.y * c + kv.y * s + axis.y * kd, v.z * c + kv.z * s + axis.z * kd};
+    }
+    m_vEye = {m_vTarget.x + 0.9f * v.x, m_vTarget.y + 0.9f * v.y, m_vTarget.z + 0.9f * v.z};
+    m_pBoxCameraMng->SetLookAtOverride(m_vEye, m_vTarget);
 }
 
 void Resources3dModule::RemoveDisplayedCar()

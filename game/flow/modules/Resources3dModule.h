@@ -15,6 +15,7 @@
 #include "game3d/resources/SetParameter.h"
 #include "libs/gamelib/RaceFactory.h"
 #include "libs/genericlib/Publisher.h"
+#include "platform/engine/Math.h"
 
 struct WorldViewSettings;
 namespace ZUN {
@@ -111,6 +112,14 @@ public:
     bool IsViewYawZero() const { return m_fYawOffset == 0.0f; }
     float GetCameraTilt() const { return m_fCameraTilt; }
     float GetViewValue() const { return m_fViewValue; }
+    // The showroom camera held on the car: on, the camera's current position and viewing
+    // direction become the base of a view the module keeps on the turntable (tilted by the
+    // view's tilt, 0.9 of the way in), refreshed at each synchronisation point; off, the
+    // playlists' view shows again.
+    void EnableCameraLookAt(bool on);
+    bool IsCameraLookAtEnabled() const { return m_bCameraLookAt; }
+    const ZUN::GVector3& GetCameraEye() const { return m_vEye; }
+    const ZUN::GVector3& GetCameraTarget() const { return m_vTarget; }
     bool IsCarVisible() const { return m_bCarVisible; }
     bool IsUnloadDeferred() const { return m_bDeferredUnload; }
     bool GetMainMenuReturnFlag() const { return m_bMainMenuReturn; }
@@ -324,6 +333,7 @@ private:
     // visible before.
     bool SwapCar();
     void RemoveDisplayedCar();
+    void UpdateLookAt();
     void ObserveResources(ResourceManagement::SetManager* sets);
     bool RequestMenuSet(const ZUN::CObjectId& set, const ResourceManagement::SetParameterList& list);
 
@@ -353,6 +363,14 @@ private:
     float m_fSteeringAngle = kMenuSteeringAngle;
     float m_fFadeProgress = 0.0f;
     float m_fFadeWeight = 0.0f;
+    // The turntable's centre (the shown car's box centre; the origin without graphics), the
+    // camera's base position and unit direction, and the view kept on the car.
+    ZUN::GVector3 m_vPivot{0, 0, 0};
+    ZUN::GVector3 m_vBaseCameraPos{0, 0, 0};
+    ZUN::GVector3 m_vBaseCameraDir{0, 0, 1};
+    ZUN::GVector3 m_vEye{0, 0, 0};
+    ZUN::GVector3 m_vTarget{0, 0, 0};
+    bool m_bCameraLookAt = false;
     int32_t m_iFadeState = 0;
     int32_t m_iTyreSurfaceMode = kSurfaceGravel;
     int32_t m_iCarAttachCount = 0;

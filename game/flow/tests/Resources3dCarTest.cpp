@@ -11,6 +11,7 @@
 #include "game/flow/InitPhaseMacroController.h"
 #include "game/flow/modules/Resources3dModule.h"
 #include "game3d/graphic_component/cockpit/BoxCameraMng.h"
+#include "libs/cameralib/core/CameraContext.h"
 #include "libs/cameralib/core/CameraSet.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
@@ -443,6 +444,35 @@ TEST(Resources3dCar, TheEnginesHooksRunTheModulesFrameUntilTheModuleGoes)
         ASSERT_TRUE(module.HasSynchronisation());
     }
     EXPECT_FALSE(module.HasSynchronisation());
+}
+
+} // namespace resources3d_car_test
+
+namespace resources3d_car_test {
+
+TEST(Resources3dCar, TheLookAtViewTiltsAboutTheCameraAcrossAxisAndStopsWhenSwitchedOff)
+{
+    Resources3dModule module;
+    cameralib::CameraContext& view = module.GetBoxCameraMng().GetContext();
+    view.position = {0.0f, 2.0f, -10.0f};
+    view.interest = {0.0f, 2.0f, 0.0f};
+    module.EnableCameraLookAt(true);
+    EXPECT_TRUE(module.GetBoxCameraMng().HasLookAtOverride());
+    // Untilted: 0.9 of the way from the turntable's centre to the camera.
+    EXPECT_NEAR(module.GetCameraEye().y, 1.8f, 1e-5f);
+    EXPECT_NEAR(module.GetCameraEye().z, -9.0f, 1e-5f);
+    // A quarter turn up about the axis across the camera's direction, at the next point.
+    module.SetViewAngles(0.0f, 0.0f, 90.0f);
+    module.SyncPoint();
+    EXPECT_NEAR(module.GetCameraEye().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(module.GetCameraEye().y, 9.0f, 1e-4f);
+    EXPECT_NEAR(module.GetCameraEye().z, 1.8f, 1e-4f);
+    EXPECT_NEAR(module.GetCameraTarget().y, 0.0f, 1e-6f);
+    module.EnableCameraLookAt(false);
+    EXPECT_FALSE(module.GetBoxCameraMng().HasLookAtOverride());
+    module.SetViewAngles(0.0f, 0.0f, 0.0f);
+    module.SyncPoint();
+    EXPECT_NEAR(module.GetCameraEye().y, 9.0f, 1e-4f) << "switched off, the view is no longer kept";
 }
 
 } // namespace resources3d_car_test
