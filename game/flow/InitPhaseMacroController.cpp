@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/flow/App.h"
+#include "game/flow/DUNSettings.h"
 #include "game/flow/GDController.h"
 #include "game/flow/StartReport.h"
 #include "game/feedback/SoundInputProviderBuilder.h"
@@ -163,6 +164,11 @@ void CInitPhaseMacroController::InitializeResourceSets(ZUN::CEngine* engine)
         StartReport::Get().AddResult("graphic descriptions", described, graphics.GetDressingReport());
     }
     if (typesRead && setsRead) m_resources3d.GetRaceFactory().SetResourceManagers(&graphics, sets);
+    // The menus' 3D world follows the player's view settings; its module runs at the
+    // engine's hooks from now on (sets that do not know the world's set refuse it).
+    m_resources3d.SetThreadManager(engine ? engine->GetThreadManager() : nullptr);
+    const CDUNSettings* settings = CDUNSettings::GetInstance();
+    m_resources3d.RequestMenuWorld(settings ? settings->GetWorldView() : WorldViewSettings());
 }
 
 void CInitPhaseMacroController::StartInitialLoading()

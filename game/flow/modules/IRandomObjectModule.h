@@ -20,8 +20,10 @@ public:
     {
         return ZUN::CObjectId();
     }
-    // Registers the group with a picker of that mode (0: every item alike, else weighed by
-    // probability) and history; a group registered already keeps its picker.
+    // Registers the group with a picker of that mode (non-zero: the group's default item
+    // comes first after each reset) and history (no item again before every item that can
+    // come came); draws are weighed by the items' probabilities. A group registered
+    // already keeps its picker.
     virtual void CreateRandomObject(const ZUN::CObjectId& /*group*/, int32_t /*mode*/, bool /*keepHistory*/) {}
     virtual void DestroyRandomObject(const ZUN::CObjectId& /*group*/) {}
     // The group's picker forgets what it drew.

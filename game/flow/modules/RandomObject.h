@@ -1,36 +1,32 @@
-// A random picker over the items of one random-object type: uniform, or weighted by each
-// item's probability; with a history, no item comes again before every other one came.
+// What a random picker draws from: the items of one random-object type as a table of
+// cumulative weights, searched with a uniform value.
 #pragma once
-#include <cstdint>
-#include <random>
-#include <vector>
+#include <cstddef>
 
 #include "libs/genericlib/ObjectId.h"
 
-class RandomObjectDataProvider;
+namespace RandomObject {
 
-class RandomObject {
+class IDataProvider {
 public:
-    // `mode` 0 draws every item alike; any other mode weighs the items by their probability.
-    RandomObject(int32_t mode, bool keepHistory) : m_iMode(mode), m_bKeepHistory(keepHistory) {}
+    struct Entry {
+        ZUN::CObjectId id;
+        // This item's weight plus the weights of every item before it.
+        float cumulativeWeight = 0.0f;
+        bool isDefault = false;
+    };
 
-    // The items drawn from (not owned); the picker starts again.
-    void Bind(const RandomObjectDataProvider* provider);
-    // The history is forgotten and the draws are seeded anew from the performance counter.
-    void Reset();
-    // The empty id when there is nothing to draw.
-    ZUN::CObjectId GetNext();
-    // A fixed seed, so that a sequence of draws can be repeated.
-    void Seed(uint32_t seed) { m_engine.seed(seed); }
-
-    int32_t GetMode() const { return m_iMode; }
-    bool KeepsHistory() const { return m_bKeepHistory; }
-    const RandomObjectDataProvider* GetProvider() const { return m_pProvider; }
-
-private:
-    int32_t m_iMode = 0;
-    bool m_bKeepHistory = false;
-    const RandomObjectDataProvider* m_pProvider = nullptr;
-    std::vector<bool> m_drawn; // by item index, while the history is kept
-    std::mt19937 m_engine;
+    virtual ~IDataProvider() = default;
+    // The random-object type the table is of.
+    virtual const ZUN::CObjectId* GetKey() const = 0;
+    virtual size_t GetCount() const = 0;
+    // An entry with the empty id past the end.
+    virtual Entry GetEntry(size_t index) const = 0;
+    // The first entry marked default; 0 when none is (or there are none).
+    virtual size_t GetDefaultIndex() const = 0;
+    // The first entry whose cumulative weight is above the value or within 0.001 of it; 0
+    // when none is.
+    virtual size_t FindIndex(float value) const = 0;
 };
+
+} // namespace RandomObject

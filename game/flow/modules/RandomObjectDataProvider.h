@@ -1,28 +1,33 @@
-// The items of one random-object type of the database ("Categories", "LoadingDefault" ...),
-// as the random picker and the menus that enumerate them read them.
+// The items of one random-object type of the database ("Categories", "LoadingDefault" ...)
+// as a cumulative weight table: what the random pickers draw from and the menus enumerate.
 #pragma once
 #include <cstddef>
+#include <vector>
 
+#include "game/flow/modules/RandomObject.h"
 #include "libs/genericlib/ObjectId.h"
 
 namespace DB {
 class RandomObjectType;
 }
 
-class RandomObjectDataProvider {
+class RandomObjectDataProvider : public RandomObject::IDataProvider {
 public:
     // The type is looked up in the database the queries read; a type the database does not
-    // list has no items.
+    // list has no entries.
     explicit RandomObjectDataProvider(const ZUN::CObjectId& type);
-    // Over a type the caller keeps (null: no items).
-    explicit RandomObjectDataProvider(const DB::RandomObjectType* type) : m_pType(type) {}
+    // Over a type record the caller holds (null: no entries); the entries are copied.
+    RandomObjectDataProvider(const ZUN::CObjectId& type, const DB::RandomObjectType* record);
 
-    size_t GetItemCount() const;
-    // The empty id past the end.
-    ZUN::CObjectId GetItem(size_t index) const;
-    // How likely the item is drawn against the others; 0 past the end.
-    float GetProbability(size_t index) const;
+    const ZUN::CObjectId* GetKey() const override { return &m_type; }
+    size_t GetCount() const override { return m_entries.size(); }
+    Entry GetEntry(size_t index) const override;
+    size_t GetDefaultIndex() const override;
+    size_t FindIndex(float value) const override;
 
 private:
-    const DB::RandomObjectType* m_pType = nullptr;
+    void Fill(const DB::RandomObjectType* record);
+
+    ZUN::CObjectId m_type;
+    std::vector<Entry> m_entries;
 };

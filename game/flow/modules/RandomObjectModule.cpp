@@ -2,28 +2,30 @@
 
 ZUN::CObjectId RandomObjectModule::GetRandomItem(const ZUN::CObjectId& group)
 {
-    RandomObject* picker = FindPicker(group);
-    return picker ? picker->GetNext() : ZUN::CObjectId();
+    RandomObjectPicker* picker = FindPicker(group);
+    return picker ? picker->Draw() : ZUN::CObjectId();
 }
 
 size_t RandomObjectModule::GetItemCount(const ZUN::CObjectId& group) const
 {
     const auto found = m_providers.find(group);
-    return found != m_providers.end() && IsRegistered(group) ? found->second->GetItemCount() : 0;
+    return found != m_providers.end() && IsRegistered(group) ? found->second->GetCount() : 0;
 }
 
 ZUN::CObjectId RandomObjectModule::GetItem(const ZUN::CObjectId& group, size_t index) const
 {
     const auto found = m_providers.find(group);
-    return found != m_providers.end() && IsRegistered(group) ? found->second->GetItem(index) : ZUN::CObjectId();
+    return found != m_providers.end() && IsRegistered(group) ? found->second->GetEntry(index).id : ZUN::CObjectId();
 }
 
 void RandomObjectModule::CreateRandomObject(const ZUN::CObjectId& group, int32_t mode, bool keepHistory)
 {
     if (IsRegistered(group)) return;
     auto provider = std::make_unique<RandomObjectDataProvider>(group);
-    auto picker = std::make_unique<RandomObject>(mode, keepHistory);
-    picker->Bind(provider.get());
+    // A non-zero mode answers the type's default item first after every reset.
+    auto picker = std::make_unique<RandomObjectPicker>();
+    picker->Init(mode != 0, keepHistory);
+    picker->SetProvider(provider.get());
     m_providers[group] = std::move(provider);
     m_pickers[group] = std::move(picker);
 }
@@ -37,7 +39,7 @@ void RandomObjectModule::DestroyRandomObject(const ZUN::CObjectId& group)
 
 void RandomObjectModule::ResetRandomObject(const ZUN::CObjectId& group)
 {
-    if (RandomObject* picker = FindPicker(group)) picker->Reset();
+    if (RandomObjectPicker* picker = FindPicker(group)) picker->Reset();
 }
 
 bool RandomObjectModule::IsRegistered(const ZUN::CObjectId& group) const
@@ -45,7 +47,7 @@ bool RandomObjectModule::IsRegistered(const ZUN::CObjectId& group) const
     return m_pickers.count(group) != 0 && m_providers.count(group) != 0;
 }
 
-RandomObject* RandomObjectModule::FindPicker(const ZUN::CObjectId& group) const
+RandomObjectPicker* RandomObjectModule::FindPicker(const ZUN::CObjectId& group) const
 {
     if (!IsRegistered(group)) return nullptr;
     return m_pickers.find(group)->second.get();

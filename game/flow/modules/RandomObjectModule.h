@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "game/flow/modules/IRandomObjectModule.h"
-#include "game/flow/modules/RandomObject.h"
+#include "game/flow/modules/RandomObjectPicker.h"
 #include "game/flow/modules/RandomObjectDataProvider.h"
 
 class RandomObjectModule : public IRandomObjectModule {
@@ -22,11 +22,11 @@ public:
 
     bool IsRegistered(const ZUN::CObjectId& group) const;
     // The group's picker, or null.
-    RandomObject* FindPicker(const ZUN::CObjectId& group) const;
+    RandomObjectPicker* FindPicker(const ZUN::CObjectId& group) const;
     size_t GetGroupCount() const { return m_pickers.size(); }
 
 private:
     // Both tables hold a registered group; the picker reads the provider.
-    std::map<ZUN::CObjectId, std::unique_ptr<RandomObject>> m_pickers;
+    std::map<ZUN::CObjectId, std::unique_ptr<RandomObjectPicker>> m_pickers;
     std::map<ZUN::CObjectId, std::unique_ptr<RandomObjectDataProvider>> m_providers;
 };

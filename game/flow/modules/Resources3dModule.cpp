@@ -1,13 +1,28 @@
 // The 3D resources module's showroom cameras, its per-object lists and what it does as the
-// menu states change: each state's handler, then the camera the state shows.
+// menu states change (each state's handler, then the camera the state shows); the car on
+// the turntable, the resources the menus ask for and the vehicle choices handed to a race.
+#include "game/flow/modules/Resources3dModule.h"
+
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string_view>
 
-#include "game/flow/modules/StartupModules.h"
 #include "game/flow/modules/StateCameraMapping.h"
 #include "game3d/graphic_component/cockpit/BoxCameraMng.h"
+#include "game3d/graphic_component/dressing/TrackGfxZun.h"
+#include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
+#include "game3d/resources/ParticipantRequests.h"
+#include "game3d/resources/QEL_GraphicResourceManager.h"
+#include "game3d/resources/ResourceNames.h"
+#include "libs/cameralib/core/CameraContext.h"
 #include "libs/cameralib/core/CameraSet.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/renderlib/world/WorldViewSettings.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ThreadManager.h"
+#include "platform/engine/ThreadSync.h"
+#include "platform/engine/Threads.h"
 
 namespace {
 
@@ -26,10 +41,55 @@ constexpr std::string_view kRotatingCamera = "RotatingCamera";
 
 } // namespace
 
+// The module's part of the engine's frame: the update hook moves the fade and the
+// turntable by the engine time gone by, the synchronisation point runs the fade's states;
+// once the module is gone the command reports itself done and the manager frees it.
+class Resources3dModule::SynchCmd final : public ZUN::ThreadSync {
+public:
+    explicit SynchCmd(Resources3dModule* owner) : m_pOwner(owner), m_previous(NowMicroseconds()) {}
+    // Freed by the manager (its end, or the engine's): the module no longer points here.
+    ~SynchCmd() override
+    {
+        if (m_pOwner) m_pOwner->m_pSynch = nullptr;
+    }
+    SynchCmd(const SynchCmd&) = delete;
+    SynchCmd& operator=(const SynchCmd&) = delete;
+    void Detach() { m_pOwner = nullptr; }
+
+protected:
+    void FirstHook() override
+    {
+        const int64_t now = NowMicroseconds();
+        if (m_pOwner) m_pOwner->UpdateFrame(float(double(now - m_previous) / 1000000.0));
+        m_previous = now;
+    }
+    bool ThirdHook() override
+    {
+        if (!m_pOwner) return true;
+        m_pOwner->SyncPoint();
+        return false;
+    }
+
+private:
+    static int64_t NowMicroseconds()
+    {
+        int64_t counter = 0, frequency = 0;
+        ZUN::QueryPerformanceCounter(&counter);
+        ZUN::QueryPerformanceFrequency(&frequency);
+        return frequency > 0 ? int64_t(double(counter) * 1000000.0 / double(frequency)) : counter;
+    }
+
+    Resources3dModule* m_pOwner;
+    int64_t m_previous;
+};
+
 Resources3dModule::Resources3dModule() : m_pBoxCameraMng(std::make_unique<CXR_BoxCameraMng>()) {}
 
 Resources3dModule::~Resources3dModule()
 {
+    // The manager frees the command at its next synchronisation point.
+    if (m_pSynch) m_pSynch->Detach();
+    ObserveResources(nullptr);
     m_stateSubscription.SetPublisher(nullptr);
     StateCameraMapping::Destroy(m_pStateCameras);
 }
@@ -104,8 +164,13 @@ void Resources3dModule::OnMenuState(const char* state)
             {"OL_Voting", &Resources3dModule::EnterCarHidden},
             {"Academy", &Resources3dModule::EnterCarHidden},
             {"EnterRaceLoadingOpen", &Resources3dModule::EnterRaceLoadingOpen},
+            {"EnterRaceLoadingClose", &Resources3dModule::EnterRaceLoadingClose},
+            {"ExitRaceLoadingClose", &Resources3dModule::ExitRaceLoadingClose},
             {"ExitToRace", &Resources3dModule::EnterExitToRace},
             {"ToNextEvent", &Resources3dModule::EnterExitToRace},
+            {"RaceMenu", &Resources3dModule::PrepareForRace},
+            {"LeaveRace", &Resources3dModule::EnterLeaveRace},
+            {"CareerMainMenu", &Resources3dModule::EnterCareerMainMenu},
         };
         std::vector<StateHandler> table;
         for (const auto& row : rows) table.push_back({ZUN::CObjectId(row.name).Get64(), row.handler});
@@ -191,4 +256,503 @@ void Resources3dModule::EnterExitToRace()
     // The shown car fades out from full.
     m_iFadeState = 2;
     m_fFadeProgress = 1.0f;
+}
+
+// ---- The car on the turntable ----
+
+void Resources3dModule::UpdateFrame(float frameTime)
+{
+    if (!m_bSceneActive) return;
+    const float dt = frameTime > kMaxFrameTime ? kMaxFrameTime : frameTime;
+    // Both curves run from 0 to 1 along e^x - 1 over its value at 1, easing in and out.
+    constexpr float kCurveScale = 1.7182819f;
+    switch (m_iFadeState) {
+    case 0:
+        m_fFadeProgress = 0.0f;
+        m_fFadeWeight = 0.0f;
+        break;
+    case 3:
+        m_fFadeProgress = 1.0f;
+        m_fFadeWeight = 1.0f;
+        break;
+    case 1:
+        m_fFadeProgress = std::clamp(m_fFadeProgress + dt / kFadeTime, 0.0f, 1.0f);
+        m_fFadeWeight = 1.0f - (std::exp(1.0f - m_fFadeProgress) - 1.0f) / kCurveScale;
+        break;
+    case 2:
+        m_fFadeProgress = std::clamp(m_fFadeProgress - dt / kFadeTime, 0.0f, 1.0f);
+        m_fFadeWeight = (std::exp(m_fFadeProgress) - 1.0f) / kCurveScale;
+        break;
+    default:
+        break;
+    }
+    m_fTurntableAngle += m_fRotationSpeed * dt;
+    if (m_pBoxCameraMng->GetPlaylistSetParams()) m_pBoxCameraMng->Update(dt);
+}
+
+void Resources3dModule::SyncPoint()
+{
+    if (m_bDeferredUnload) {
+        RemoveDisplayedCar();
+        m_bDeferredUnload = false;
+    }
+    if (!HasMenuWorld() || !m_bSceneActive) return;
+    if (!m_bTurntableKnown) {
+        m_bTurntableKnown = true;
+        if (m_bCameraLookAt) UpdateLookAt();
+        return;
+    }
+    switch (m_iFadeState) {
+    case 0:
+        if (!(m_requestedCar == m_displayedCar) && SwapCar()) ShowCar();
+        if (!m_displayedCar.IsEmpty()) m_iFadeState = 1;
+        break;
+    case 1:
+        if (m_fFadeProgress < 1.0f) break;
+        m_iFadeState = 3;
+        [[fallthrough]];
+    case 3:
+        if (!(m_requestedCar == m_displayedCar)) m_iFadeState = 2;
+        break;
+    case 2:
+        if (m_fFadeProgress <= 0.0f) m_iFadeState = 0;
+        break;
+    default:
+        break;
+    }
+    if (m_bCameraLookAt) UpdateLookAt();
+}
+
+void Resources3dModule::EnableCameraLookAt(bool on)
+{
+    m_bCameraLookAt = on;
+    if (!on) {
+        m_pBoxCameraMng->ClearLookAtOverride();
+        return;
+    }
+    const cameralib::CameraContext& view = m_pBoxCameraMng->GetContext();
+    m_vBaseCameraPos = view.position;
+    ZUN::GVector3 dir{view.interest.x - view.position.x, view.interest.y - view.position.y,
+                      view.interest.z - view.position.z};
+    if (dir.LengthSq() > 0.0f) m_vBaseCameraDir = dir.Normalize();
+    UpdateLookAt();
+}
+
+void Resources3dModule::UpdateLookAt()
+{
+    // The turntable's base is the world's car-selection dummy; without graphics it stands at
+    // the origin, so the target is the pivot itself.
+    m_vTarget = m_vPivot;
+    const ZUN::GVector3 up{0, 1, 0};
+    ZUN::GVector3 axis;
+    up.Cross(axis, m_vBaseCameraDir);
+    ZUN::GVector3 v{m_vBaseCameraPos.x - m_vTarget.x, m_vBaseCameraPos.y - m_vTarget.y,
+                    m_vBaseCameraPos.z - m_vTarget.z};
+    if (axis.LengthSq() > 0.0f) {
+        // The view tilts about the horizontal axis across the camera's direction.
+        axis.Normalize();
+        const float angle = m_fCameraTilt * 3.14159265358979f / 180.0f;
+        const float c = std::cos(angle), s = std::sin(angle);
+        ZUN::GVector3 kv;
+        axis.Cross(kv, v);
+        const float kd = axis.Dot(v) * (1.0f - c);
+        v = {v.x * c + kv.x * s + axis.x * kd, v.y * c + kv.y * s + axis.y * kd, v.z * c + kv.z * s + axis.z * kd};
+    }
+    m_vEye = {m_vTarget.x + 0.9f * v.x, m_vTarget.y + 0.9f * v.y, m_vTarget.z + 0.9f * v.z};
+    m_pBoxCameraMng->SetLookAtOverride(m_vEye, m_vTarget);
+}
+
+void Resources3dModule::RemoveDisplayedCar()
+{
+    if (!HasMenuWorld()) return;
+    m_displayedCar = ZUN::CObjectId();
+    m_iFadeState = 0;
+}
+
+bool Resources3dModule::SwapCar()
+{
+    const bool wasVisible = m_bCarVisible;
+    RemoveDisplayedCar();
+    if (!m_requestedCar.IsEmpty()) {
+        // The new car starts on the menus' configuration with the turntable's tyres.
+        m_carConfiguration = ZUN::CObjectId("Menu");
+        ++m_iCarAttachCount;
+    }
+    m_displayedCar = m_requestedCar;
+    return wasVisible;
+}
+
+void Resources3dModule::SetTrackSurface(const char* surface)
+{
+    const std::string_view name = surface ? surface : "";
+    if (name == "GRAV")
+        m_iTyreSurfaceMode = kSurfaceGravel;
+    else if (name == "SNOW")
+        m_iTyreSurfaceMode = kSurfaceSnow;
+    else if (name == "ASPHW")
+        m_iTyreSurfaceMode = kSurfaceWetTarmac;
+    else if (name == "ASPHD")
+        m_iTyreSurfaceMode = kSurfaceDryTarmac;
+    else
+        m_iTyreSurfaceMode = kSurfaceDefault;
+}
+
+int32_t Resources3dModule::ResolveWheelSurface(int32_t mode, bool hasTarmacWheels)
+{
+    if (hasTarmacWheels) return mode == kSurfaceDefault ? kSurfaceWetTarmac : mode;
+    return mode == kSurfaceWetTarmac || mode == kSurfaceDryTarmac ? kSurfaceDefault : mode;
+}
+
+void Resources3dModule::SetShowRoomSurface(const char* track)
+{
+    m_showRoomSurface = track ? track : "";
+    const CTrackGfxZunMng* tracks = CTrackGfxZunMng::GetInstance();
+    const CTrackGfxZun* graphics = tracks && track ? tracks->FindTrackGfx(ZUN::CObjectId(track)) : nullptr;
+    if (graphics)
+        SetTrackSurface(graphics->m_szTerrainType.c_str());
+    else
+        m_iTyreSurfaceMode = kSurfaceGravel;
+}
+
+ZUN::CObjectId Resources3dModule::MakeMenuCarId(const ZUN::CObjectId& driver, const ZUN::CObjectId& vehicle) const
+{
+    if (ResourceManagement::QEL_GraphicResourceManager* graphics = m_raceFactory.GetGraphics()) {
+        ResourceManagement::ResourceParams request;
+        ResourceManagement::BuildCarParams(vehicle, driver, ZUN::CObjectId(), 0, request);
+        const ZUN::CObjectId id = graphics->MakeResourceId(ResourceManagement::Names::kCar, &request, 0);
+        if (!id.IsEmpty()) return id;
+    }
+    char name[64];
+    std::snprintf(name, sizeof(name), "Car_%016llx_%016llx", static_cast<unsigned long long>(driver.Get64()),
+                  static_cast<unsigned long long>(vehicle.Get64()));
+    return ZUN::CObjectId(name);
+}
+
+void Resources3dModule::SetMenuCars(int32_t slot, const ZUN::CGrowableArray<ZUN::CObjectId>& drivers,
+                                    const ZUN::CGrowableArray<ZUN::CObjectId>& vehicles,
+                                    const ZUN::CGrowableArray<ZUN::CObjectId>& extras)
+{
+    if (slot < 0) return;
+    size_t count = drivers.Count();
+    if (vehicles.Count() < count) count = vehicles.Count();
+    if (extras.Count() < count) count = extras.Count();
+    if (m_menuCars.size() < size_t(slot) + count) m_menuCars.resize(size_t(slot) + count);
+    for (size_t i = 0; i < count; ++i) m_menuCars[size_t(slot) + i] = {drivers[i], vehicles[i], extras[i]};
+    // The first car handed is the one the turntable shows.
+    if (count == 0 || vehicles[0] == ZUN::CObjectId(kInvalidVehicle)) return;
+    m_selectedCar = MakeMenuCarId(drivers[0], vehicles[0]);
+    if (!(m_selectedCar == m_requestedCar) && !(m_selectedCar == m_displayedCar)) m_requestedCar = m_selectedCar;
+}
+
+// ---- The vehicle choices handed to the race ----
+
+void Resources3dModule::SetVehicleOverride(const ParticipantId& participant, const VehicleOverride& value)
+{
+    auto at = std::lower_bound(m_requestedOverrides.begin(), m_requestedOverrides.end(), participant,
+                               [](const OverrideEntry& e, const ParticipantId& p) { return e.participant < p; });
+    if (at != m_requestedOverrides.end() && at->participant == participant)
+        at->value = value;
+    else
+        m_requestedOverrides.insert(at, {participant, value});
+}
+
+void Resources3dModule::RemoveVehicleOverride(const ParticipantId& participant)
+{
+    auto at = std::lower_bound(m_requestedOverrides.begin(), m_requestedOverrides.end(), participant,
+                               [](const OverrideEntry& e, const ParticipantId& p) { return e.participant < p; });
+    if (at != m_requestedOverrides.end() && at->participant == participant) m_requestedOverrides.erase(at);
+}
+
+size_t Resources3dModule::CommitVehicleOverrides()
+{
+    size_t changes = 0;
+    std::vector<OverrideEntry> committed;
+    committed.reserve(m_requestedOverrides.size());
+    // Both tables are sorted: one merge keeps, updates, drops and adds in one pass.
+    auto old = m_committedOverrides.begin();
+    for (const OverrideEntry& wanted : m_requestedOverrides) {
+        while (old != m_committedOverrides.end() && old->participant < wanted.participant) {
+            ++changes; // gone from the requested table
+            ++old;
+        }
+        if (old != m_committedOverrides.end() && old->participant == wanted.participant) {
+            if (!(old->value.vehicle == wanted.value.vehicle) || !(old->value.livery == wanted.value.livery)) ++changes;
+            ++old;
+        } else {
+            ++changes; // new
+        }
+        committed.push_back(wanted);
+    }
+    changes += size_t(m_committedOverrides.end() - old);
+    if (changes) m_committedOverrides.swap(committed);
+    return changes;
+}
+
+const Resources3dModule::VehicleOverride* Resources3dModule::FindCommittedOverride(const ParticipantId& participant) const
+{
+    for (const OverrideEntry& entry : m_committedOverrides)
+        if (entry.participant == participant) return &entry.value;
+    return nullptr;
+}
+
+// ---- The resources the menus ask for ----
+
+const char* const Resources3dModule::kParticleTypePaths[kParticleTypeFiles] = {
+    "Gfx\\CarEffects\\SmokeTypeCfg.xml",         "Gfx\\CarEffects\\SkidSmokeTypeCfg.xml",
+    "Gfx\\CarEffects\\SandTypeCfg.xml",          "Gfx\\CarEffects\\WaterFordFLTypeCfg.xml",
+    "Gfx\\CarEffects\\WaterFordFRTypeCfg.xml",   "Gfx\\CarEffects\\WaterFordRLTypeCfg.xml",
+    "Gfx\\CarEffects\\WaterFordRRTypeCfg.xml",   "Gfx\\CarEffects\\WaterFordFLTypeCfg1.xml",
+    "Gfx\\CarEffects\\WaterFordFRTypeCfg1.xml",  "Gfx\\CarEffects\\WaterFordRLTypeCfg1.xml",
+    "Gfx\\CarEffects\\WaterFordRRTypeCfg1.xml",  "Gfx\\CarEffects\\FallTypeCfg.xml",
+    "Gfx\\CarEffects\\FallRiderTypeCfg.xml",     "Gfx\\CarEffects\\GrassTypeCfg.xml",
+    "Gfx\\CarEffects\\DirtTypeCfg.xml",          "Gfx\\CarEffects\\waterFrontTypeCfg.xml",
+    "Gfx\\CarEffects\\waterRearTypeCfg.xml",     "Gfx\\CarEffects\\ExhaustTypeCfg.xml",
+    "Gfx\\CarEffects\\SparksTypeCfg.xml",        "Gfx\\CarEffects\\EngineSmokeTypeCfg.xml",
+    "gfx\\careffects\\C_CementTypeCfg.xml",      "gfx\\careffects\\C_ConesTypeCfg.xml",
+    "gfx\\careffects\\C_GrassTypeCfg.xml",       "gfx\\careffects\\C_HayTypeCfg.xml",
+    "gfx\\careffects\\C_MetalTypeCfg.xml",       "gfx\\careffects\\C_PlasticTypeCfg.xml",
+    "gfx\\careffects\\C_StonesTypeCfg.xml",      "gfx\\careffects\\C_TreeWoodTypeCfg.xml",
+    "gfx\\careffects\\C_TyresTypeCfg.xml",       "gfx\\careffects\\C_WoodTypeCfg.xml",
+    "gfx\\careffects\\Dust_HeavyTypeCfg.xml",    "gfx\\careffects\\Dust_MediumTypeCfg.xml",
+    "gfx\\careffects\\Grass_HeavyTypeCfg.xml",   "gfx\\careffects\\Grass_LightTypeCfg.xml",
+    "gfx\\careffects\\Gravel_SlipperyTypeCfg.xml", "gfx\\careffects\\IceTypeCfg.xml",
+    "gfx\\careffects\\Mud_HeavyTypeCfg.xml",     "gfx\\careffects\\Mud_LightTypeCfg.xml",
+    "gfx\\careffects\\PiecesTypeCfg.xml",        "gfx\\careffects\\Snow_FreshTypeCfg.xml",
+    "gfx\\careffects\\Snow_SolidTypeCfg.xml",    "gfx\\careffects\\StonesTypeCfg.xml",
+    "gfx\\careffects\\WetTypeCfg.xml",
+};
+
+// No "C_Cones" system file; the types have no "Dust_Light" file.
+const char* const Resources3dModule::kParticleSystemPaths[kParticleSystemFiles] = {
+    "Gfx\\CarEffects\\SmokeSystemCfg.xml",         "Gfx\\CarEffects\\SkidSmokeSystemCfg.xml",
+    "Gfx\\CarEffects\\SandSystemCfg.xml",          "Gfx\\CarEffects\\WaterFordFLSystemCfg.xml",
+    "Gfx\\CarEffects\\WaterFordFRSystemCfg.xml",   "Gfx\\CarEffects\\WaterFordRLSystemCfg.xml",
+    "Gfx\\CarEffects\\WaterFordRRSystemCfg.xml",   "Gfx\\CarEffects\\WaterFordFLSystemCfg1.xml",
+    "Gfx\\CarEffects\\WaterFordFRSystemCfg1.xml",  "Gfx\\CarEffects\\WaterFordRLSystemCfg1.xml",
+    "Gfx\\CarEffects\\WaterFordRRSystemCfg1.xml",  "Gfx\\CarEffects\\FallSystemCfg.xml",
+    "Gfx\\CarEffects\\FallRiderSystemCfg.xml",     "Gfx\\CarEffects\\GrassSystemCfg.xml",
+    "Gfx\\CarEffects\\DirtSystemCfg.xml",          "Gfx\\CarEffects\\waterFrontSystemCfg.xml",
+    "Gfx\\CarEffects\\waterRearSystemCfg.xml",     "Gfx\\CarEffects\\ExhaustSystemCfg.xml",
+    "Gfx\\CarEffects\\SparksSystemCfg.xml",        "Gfx\\CarEffects\\EngineSmokeSystemCfg.xml",
+    "gfx\\careffects\\C_CementSystemCfg.xml",      "gfx\\careffects\\C_GrassSystemCfg.xml",
+    "gfx\\careffects\\C_HaySystemCfg.xml",         "gfx\\careffects\\C_MetalSystemCfg.xml",
+    "gfx\\careffects\\C_PlasticSystemCfg.xml",     "gfx\\careffects\\C_StonesSystemCfg.xml",
+    "gfx\\careffects\\C_TreeWoodSystemCfg.xml",    "gfx\\careffects\\C_TyresSystemCfg.xml",
+    "gfx\\careffects\\C_WoodSystemCfg.xml",        "gfx\\careffects\\Dust_HeavySystemCfg.xml",
+    "gfx\\careffects\\Dust_LightSystemCfg.xml",    "gfx\\careffects\\Dust_MediumSystemCfg.xml",
+    "gfx\\careffects\\Grass_HeavySystemCfg.xml",   "gfx\\careffects\\Grass_LightSystemCfg.xml",
+    "gfx\\careffects\\Gravel_SlipperySystemCfg.xml", "gfx\\careffects\\IceSystemCfg.xml",
+    "gfx\\careffects\\Mud_HeavySystemCfg.xml",     "gfx\\careffects\\Mud_LightSystemCfg.xml",
+    "gfx\\careffects\\PiecesSystemCfg.xml",        "gfx\\careffects\\Snow_FreshSystemCfg.xml",
+    "gfx\\careffects\\Snow_SolidSystemCfg.xml",    "gfx\\careffects\\StonesSystemCfg.xml",
+    "gfx\\careffects\\WetSystemCfg.xml",
+};
+
+void Resources3dModule::BuildMenuWorldRequests(const WorldViewSettings& setting, ResourceManagement::SetParameterList& list)
+{
+    using ResourceManagement::SetParameter;
+    list.reserve(list.size() + 2 + 3 + kParticleTypeFiles + kParticleSystemFiles);
+    list.push_back({ZUN::CObjectId("MenuWorld"), {}});
+    ResourceManagement::BuildMenuWorldParams(setting, list.back().params);
+    list.push_back({ZUN::CObjectId("DriverNameTexturePool"), {}});
+    for (int i = 0; i < kDriverNameTextures; ++i) list.back().params.AddSubRequest(ZUN::CObjectId("DriverName"), {}, {});
+    for (const char* brand : {"P", "D", "M"}) {
+        list.push_back({ZUN::CObjectId("WheelThread"), {}});
+        list.back().params.AddParam(ZUN::CObjectId("Brand"), brand);
+    }
+    for (const char* path : kParticleTypePaths) {
+        list.push_back({ZUN::CObjectId("ParticleType"), {}});
+        list.back().params.AddParam(ZUN::CObjectId("ParticleTypePath"), path);
+    }
+    for (const char* path : kParticleSystemPaths) {
+        list.push_back({ZUN::CObjectId("ParticleSystem"), {}});
+        list.back().params.AddParam(ZUN::CObjectId("ParticleSystemPath"), path);
+    }
+}
+
+void Resources3dModule::SetResourceSetManager(ResourceManagement::SetManager* sets)
+{
+    m_pSets = sets;
+    ObserveResources(GetResourceSetManager());
+}
+
+ResourceManagement::SetManager* Resources3dModule::GetResourceSetManager() const
+{
+    return m_pSets ? m_pSets : m_raceFactory.GetSets();
+}
+
+void Resources3dModule::ObserveResources(ResourceManagement::SetManager* sets)
+{
+    if (sets == m_pObserved) return;
+    static const char* const kKinds[] = {"MenuWorld",    "MenuCar",       "CustomMenuCar",     "Car",
+                                         "DetailData",   "LiveryData",    "GlassData",         "GlassMaskData",
+                                         "CustomTexturePool", "PhantomCar", "AfterEffects"};
+    if (m_pObserved)
+        for (const char* kind : kKinds) m_pObserved->GetTracker().RemoveGroupObserver(ZUN::CObjectId(kind), &m_resourceObserver);
+    m_pObserved = sets;
+    if (m_pObserved)
+        for (const char* kind : kKinds) m_pObserved->GetTracker().AddGroupObserver(ZUN::CObjectId(kind), &m_resourceObserver);
+}
+
+bool Resources3dModule::RequestMenuSet(const ZUN::CObjectId& set, const ResourceManagement::SetParameterList& list)
+{
+    ResourceManagement::SetManager* sets = GetResourceSetManager();
+    if (!sets) return false;
+    ObserveResources(sets);
+    return sets->RequestSet(set, list);
+}
+
+bool Resources3dModule::RequestMenuWorld(const WorldViewSettings& setting)
+{
+    if (!m_pSynch && m_pThreads) {
+        m_pSynch = MemNew<SynchCmd>(this);
+        if (m_pSynch) {
+            m_pSynch->CopyIdentityFrom(*m_pThreads);
+            if (!m_pThreads->Add(m_pSynch)) {
+                m_pSynch->Detach();
+                m_pSynch->Free();
+                m_pSynch = nullptr;
+            }
+        }
+    }
+    ResourceManagement::SetParameterList list;
+    BuildMenuWorldRequests(setting, list);
+    return RequestMenuSet(ZUN::CObjectId("Game"), list);
+}
+
+void Resources3dModule::OnResourceAvailable(const ZUN::CObjectId& kind, const ZUN::CObjectId& id)
+{
+    if (kind == ZUN::CObjectId("MenuWorld")) {
+        m_bMenuSceneReady = true;
+    } else if (kind == ZUN::CObjectId("MenuCar") || kind == ZUN::CObjectId("CustomMenuCar")) {
+        if (id == m_selectedCar) m_requestedCar = id;
+    } else if (kind == ZUN::CObjectId("DetailData")) {
+        m_bDetailTextsPending = true;
+    } else if (kind == ZUN::CObjectId("GlassData")) {
+        m_bWindowTextsPending = true;
+    }
+}
+
+void Resources3dModule::OnResourceWithdrawn(const ZUN::CObjectId& kind, const ZUN::CObjectId& id)
+{
+    if (kind == ZUN::CObjectId("MenuWorld")) {
+        m_bMenuSceneReady = false;
+        m_bTurntableKnown = false;
+    } else if (kind == ZUN::CObjectId("Car")) {
+        if (id == m_requestedCar) m_requestedCar = ZUN::CObjectId();
+        // The car goes from the turntable at the next synchronisation point, not under the
+        // frame that may still draw it.
+        if (id == m_displayedCar) m_bDeferredUnload = true;
+    }
+}
+
+// ---- Around a race ----
+
+void Resources3dModule::PrepareForRace()
+{
+    if (!HasMenuWorld()) return;
+    EnableMenuScene();
+    if (m_displayedCar.IsEmpty() && !(m_requestedCar == m_displayedCar)) SwapCar();
+    if (m_displayedCar.IsEmpty()) return;
+    m_iFadeState = 1;
+    m_fFadeProgress = 0.0f;
+    m_carConfiguration = ZUN::CObjectId("MenuPrerace");
+}
+
+void Resources3dModule::ReturnFromRace(const ZUN::CObjectId& pilot, const ZUN::CObjectId& vehicle, const char* track)
+{
+    EnableMenuScene();
+    m_requestedCar = ZUN::CObjectId();
+    m_selectedCar = ZUN::CObjectId();
+    m_displayedCar = ZUN::CObjectId();
+    m_iFadeState = 0;
+    m_fFadeProgress = 0.0f;
+    m_bSceneActive = true;
+    m_bCarVisible = true;
+    SetShowRoomSurface(track);
+    RequestMenuSet(ZUN::CObjectId("PostRace"), {});
+    m_rememberedVehicle = vehicle;
+    m_rememberedPilot = pilot;
+}
+
+void Resources3dModule::EnterRaceLoadingClose()
+{
+    EnableMenuScene();
+    ShowCar();
+}
+
+void Resources3dModule::ExitRaceLoadingClose()
+{
+    if (m_menuSet == ZUN::CObjectId("Menu") && !m_rememberedVehicle.IsEmpty()) {
+        ZUN::CGrowableArray<ZUN::CObjectId> drivers, vehicles, extras;
+        drivers.PushBack(m_rememberedPilot);
+        vehicles.PushBack(m_rememberedVehicle);
+        extras.PushBack(ZUN::CObjectId());
+        SetMenuCars(0, drivers, vehicles, extras);
+    }
+    m_rememberedPilot = ZUN::CObjectId();
+    m_rememberedVehicle = ZUN::CObjectId();
+}
+
+void Resources3dModule::EnterLeaveRace()
+{
+    if (!m_displayedCar.IsEmpty()) m_carConfiguration = ZUN::CObjectId("Menu");
+}
+
+void Resources3dModule::EnterCareerMainMenu()
+{
+    RequestMenuSet(ZUN::CObjectId("CustomizationMenu"), {});
+    m_menuSet = ZUN::CObjectId("CustomizationMenu");
+}
+
+// ---- Ghost cars ----
+
+void Resources3dModule::BuildPhantomCarRequests(const ResourceManagement::ResourceParams& ghost,
+                                                ResourceManagement::SetManager& sets,
+                                                ResourceManagement::SetParameterList& list)
+{
+    using namespace ResourceManagement;
+    list.push_back({Names::kPhantomCar, ghost});
+    char number[16];
+    std::snprintf(number, sizeof(number), "%d", kRequestedPhantomNumber);
+    std::vector<ResourceId> tracked;
+    sets.GetTrackedResources(Names::kPhantomCar, tracked);
+    for (const ResourceId& id : tracked) {
+        const ResourceParams* request = sets.GetRequestParams(Names::kPhantomCar, id);
+        if (request && std::string_view(request->GetParam(Names::kParticipantId).c_str()) != number)
+            list.push_back({Names::kPhantomCar, *request});
+    }
+}
+
+bool Resources3dModule::RequestPhantomCar(const ZUN::CObjectId& vehicle, const ZUN::CObjectId& pilot,
+                                          const ZUN::CObjectId& livery, const ParticipantId& participant)
+{
+    using namespace ResourceManagement;
+    // The request the race's own construction makes for a ghost, so that both name one car.
+    ResourceParams ghost;
+    BuildPhantomCarParams(vehicle, ZUN::CObjectId(), kRequestedPhantomNumber, ghost);
+    ZUN::CObjectId resource;
+    if (QEL_GraphicResourceManager* graphics = m_raceFactory.GetGraphics())
+        resource = graphics->MakeResourceId(Names::kPhantomCar, &ghost, 0);
+    if (resource.IsEmpty()) {
+        char name[48];
+        std::snprintf(name, sizeof(name), "PhantomCar_%016llx", static_cast<unsigned long long>(vehicle.Get64()));
+        resource = ZUN::CObjectId(name);
+    }
+    m_pendingPhantoms.push_back({participant, resource, vehicle, pilot, livery});
+    SetManager* sets = GetResourceSetManager();
+    if (!sets) return false;
+    SetParameterList list;
+    BuildPhantomCarRequests(ghost, *sets, list);
+    return RequestMenuSet(m_raceSet, list);
+}
+
+bool Resources3dModule::IsPhantomCarReady(const ParticipantId& participant) const
+{
+    ResourceManagement::SetManager* sets = GetResourceSetManager();
+    if (!sets) return false;
+    for (auto it = m_pendingPhantoms.rbegin(); it != m_pendingPhantoms.rend(); ++it)
+        if (it->participant == participant)
+            return sets->GetTracker().FindItem(ResourceManagement::Names::kPhantomCar, it->resource) != nullptr;
+    return false;
 }

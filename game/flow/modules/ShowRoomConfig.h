@@ -44,11 +44,11 @@ public:
     float RotatationSpeed = 1.0f;
     float TiltSpeed = 1.0f;
     float ZoomSpeed = 1.0f;
-    // Halving times of each axis's smoothing; negative (what a file that omits them gets):
-    // the axis follows the stick unsmoothed.
-    float RotatationFilter = -1.0f;
-    float TiltFilter = -1.0f;
-    float ZoomFilter = -1.0f;
+    // Halving times of each axis's smoothing, in seconds; 0 (what a file that omits them
+    // gets): the axis follows the stick unsmoothed.
+    float RotatationFilter = 0.0f;
+    float TiltFilter = 0.0f;
+    float ZoomFilter = 0.0f;
 
     ZUN_METADATA_DECLARE(ShowRoomConfig);
 };

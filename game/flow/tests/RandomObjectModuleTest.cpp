@@ -1,5 +1,5 @@
-// The menus' random pickers: the groups the main menu registers, drawing uniformly or by
-// probability, the history that lets no item come twice in a round, and unknown groups.
+// The menus' random pickers: the groups the main menu registers, drawing by probability, the
+// history that lets no item come twice in a round, and unknown groups.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,10 +68,10 @@ TEST_F(RandomGroups, TheMainMenuRegistersTheLoadingGroupsTheCategoriesAndEachCat
     };
     for (const Case& c : {Case{"LoadingDefault", 0, false}, Case{"LoadingTutorial", 0, true},
                           Case{"Categories", 1, false}, Case{"CAT_A", 1, true}, Case{"CAT_B", 1, true}}) {
-        const RandomObject* picker = random->FindPicker(ZUN::CObjectId(c.group));
+        const RandomObjectPicker* picker = random->FindPicker(ZUN::CObjectId(c.group));
         ASSERT_NE(picker, nullptr) << c.group;
-        EXPECT_EQ(picker->GetMode(), c.mode) << c.group;
-        EXPECT_EQ(picker->KeepsHistory(), c.history) << c.group;
+        EXPECT_EQ(picker->IsDefaultFirst(), c.mode != 0) << c.group;
+        EXPECT_EQ(picker->IsNoRepeat(), c.history) << c.group;
     }
     EXPECT_EQ(random->GetGroupCount(), 5u);
     EXPECT_TRUE(random->GetRandomItem(ZUN::CObjectId("CAT_A")).IsEqual(ZUN::CObjectId("DRIVER_A")));
@@ -100,20 +100,21 @@ TEST_F(RandomGroups, CreatingAGroupTwiceKeepsItsPicker)
     Load("<RandomObjectType Key=\"GROUP\">" + Item("ONE", 1) + "</RandomObjectType>");
     RandomObjectModule random;
     random.CreateRandomObject(kGroup, 0, true);
-    const RandomObject* first = random.FindPicker(kGroup);
+    const RandomObjectPicker* first = random.FindPicker(kGroup);
     random.CreateRandomObject(kGroup, 1, false);
     EXPECT_EQ(random.FindPicker(kGroup), first);
-    EXPECT_EQ(first->GetMode(), 0);
-    EXPECT_TRUE(first->KeepsHistory());
+    EXPECT_FALSE(first->IsDefaultFirst());
+    EXPECT_TRUE(first->IsNoRepeat());
 }
 
 TEST_F(RandomGroups, WithAHistoryNoItemComesTwiceInARound)
 {
-    Load("<RandomObjectType Key=\"GROUP\">" + Item("A", 1) + Item("B", 1) + Item("C", 1) + Item("D", 1) +
-         "</RandomObjectType>");
+    // The weights read as fractions of the draw's range: a quarter each.
+    Load("<RandomObjectType Key=\"GROUP\">" + Item("A", 0.25f) + Item("B", 0.25f) + Item("C", 0.25f) +
+         Item("D", 0.25f) + "</RandomObjectType>");
     RandomObjectModule random;
     random.CreateRandomObject(kGroup, 0, true);
-    random.FindPicker(kGroup)->Seed(7);
+    random.FindPicker(kGroup)->SetState(7);
     for (int round = 0; round < 3; ++round) {
         std::set<uint64_t> seen;
         for (int i = 0; i < 4; ++i) seen.insert(random.GetRandomItem(kGroup).Get64());
@@ -127,20 +128,21 @@ TEST_F(RandomGroups, WithAHistoryNoItemComesTwiceInARound)
     EXPECT_EQ(seen.size(), 4u);
 }
 
-TEST_F(RandomGroups, AWeighedPickerFollowsTheProbabilitiesAUniformOneDoesNot)
+TEST_F(RandomGroups, EveryPickerFollowsTheProbabilitiesAndTheDefaultModeStartsWithTheDefaultItem)
 {
-    Load("<RandomObjectType Key=\"GROUP\">" + Item("RARE", 0.0f) + Item("OFTEN", 1.0f) + "</RandomObjectType>");
-    const ZUN::CObjectId rare("RARE");
+    Load("<RandomObjectType Key=\"GROUP\">" + Item("OFTEN", 1.0f) + Item("RARE", 0.0f) +
+         "<Item Object=\"FIRST\"><Probability>0</Probability><Default>yes</Default></Item></RandomObjectType>");
+    const ZUN::CObjectId rare("RARE"), first("FIRST");
     for (int32_t mode : {0, 1}) {
         RandomObjectModule random;
         random.CreateRandomObject(kGroup, mode, false);
-        random.FindPicker(kGroup)->Seed(11);
+        random.FindPicker(kGroup)->SetState(11);
+        EXPECT_EQ(random.GetRandomItem(kGroup).IsEqual(first), mode != 0) << "mode " << mode;
         int rares = 0;
         for (int i = 0; i < 200; ++i) rares += random.GetRandomItem(kGroup).IsEqual(rare) ? 1 : 0;
-        if (mode == 0)
-            EXPECT_GT(rares, 50) << "every item alike";
-        else
-            EXPECT_EQ(rares, 0) << "an item of probability 0 is never drawn beside others";
+        EXPECT_EQ(rares, 0) << "an item of probability 0 is never drawn beside others, mode " << mode;
+        random.ResetRandomObject(kGroup);
+        EXPECT_EQ(random.GetRandomItem(kGroup).IsEqual(first), mode != 0) << "again first after a reset";
     }
 }
 

@@ -127,6 +127,9 @@ TEST_F(ShowRoom, TheSticksMoveTheirAxesAndAnUnboundCommandMovesNone)
     EXPECT_FLOAT_EQ(camera.tilt, 0.0f);
     EXPECT_EQ(camera.views, 3) << "every item's value is handed on";
     EXPECT_EQ(module.GetConfig()->InputItems[2]->Value, 2.0f);
+    // The file gives no filters: each bound item follows its stick unsmoothed, a halving
+    // time of 0.
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(module.GetConfig()->InputItems[i]->FilterHalvingTime, 0.0f) << i;
 }
 
 TEST_F(ShowRoom, StartingTheCameraKeepsTheRotationUnlessTheCameraWasMoved)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "libs/cameralib/behaviours/ExternalSetBehav.h"
+#include "libs/cameralib/core/CameraFactory.h"
 #include "libs/cameralib/core/ClassIds.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
@@ -33,6 +34,7 @@ void CXR_BoxCameraMng::Initialize(RenderLib::Base3dWorld* world, const char* cam
     }
     SetParams(&m_oParams);
     Initialise();
+    InstallPlaylistSet();
     StartAfterEffectFlow(kAfxFlowFile);
     if (m_pViewCamera) ApplyToEngineCamera(*m_pViewCamera);
     m_pWorld = world;
@@ -50,6 +52,19 @@ void CXR_BoxCameraMng::LoadCameraSet(const char* cameraFileName, const char* cam
     }
     std::strncpy(m_szCameraSetName, "Menu", kCameraSetNameSize - 1);
     m_szCameraSetName[kCameraSetNameSize - 1] = '\0';
+}
+
+void CXR_BoxCameraMng::InstallPlaylistSet()
+{
+    if (!m_pPlaylistSetParams) return;
+    // The set reads its record, which the manager keeps until it goes; the manager frees
+    // the set with its other entries.
+    cameralib::CXR_CameraFactory* factory = cameralib::CXR_CameraFactory::GetCurrent();
+    cameralib::CXR_Camera* set = factory ? factory->Create(m_pPlaylistSetParams) : nullptr;
+    if (!set) return;
+    AddEntry(set);
+    SelectCamera(set);
+    ApplyParamsToPlaylistSets();
 }
 
 void CXR_BoxCameraMng::Update(float elapsed)

@@ -34,7 +34,8 @@ public:
     // behaviours made from them; the after-effect flow read, resolved and bound to the
     // cameras (a flow that does not read leaves the library empty and says why), and the
     // view camera, when one is set, given the context's view; then the world kept (not
-    // owned). Later calls do nothing, whatever their arguments.
+    // owned). The playlist record read becomes the manager's playlist set, the camera it
+    // shows. Later calls do nothing, whatever their arguments.
     void Initialize(RenderLib::Base3dWorld* world, const char* cameraSetName, const char* cameraFileName);
     bool IsInitialized() const { return m_bInitialized; }
     // Why the set-up's after-effect flow was not read in full; empty when it was.
@@ -80,6 +81,9 @@ public:
 
 private:
     static bool IsPlaylistSet(const cameralib::CXR_Camera* camera);
+    // The set-up's playlist record becomes a playlist set among the manager's cameras, the
+    // one the manager shows: the menu states then pick their cameras in it.
+    void InstallPlaylistSet();
 
     const cameralib::CXR_Camera::SXR_Params* m_pShowroomParams = nullptr;
     cameralib::CXR_CameraMng::SXR_Params m_oParams;

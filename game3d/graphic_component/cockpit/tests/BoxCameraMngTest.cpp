@@ -281,3 +281,25 @@ TEST(BoxCameraMng, TheHandHeldViewEndsEveryFrameUntilItIsCleared)
     EXPECT_FALSE(manager.HasLookAtOverride());
     EXPECT_NE(manager.GetContext().position.z, eye.z) << "the playlists' view again";
 }
+
+// The menu states pick their cameras in the playlist set the set-up made of its file.
+TEST(BoxCameraMng, TheSetUpMakesThePlaylistSetTheManagerShows)
+{
+    ShowroomXmlText root(QEL_SAMPLE_FILES);
+    CXR_BoxCameraMng manager;
+    EXPECT_EQ(manager.FindPlaylistSet(), nullptr);
+    manager.Initialize(nullptr, "menu3d", "data\\BoxCameraAnim.xml");
+    cameralib::CXR_CameraSet* set = manager.FindPlaylistSet();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetParams(), manager.GetPlaylistSetParams()) << "the set reads the kept record";
+    EXPECT_EQ(manager.GetRequestedIndex(), int(manager.GetEntryCount()) - 1) << "the set is the one shown";
+    ASSERT_EQ(set->GetEntryCount(), manager.GetPlaylistSetParams()->psCameras.Count());
+    ASSERT_GT(set->GetEntryCount(), 0u);
+    set->SelectCameraByName(set->GetEntry(set->GetEntryCount() - 1)->GetParams()->m_szCameraName);
+    EXPECT_EQ(set->GetRequestedIndex(), int(set->GetEntryCount()) - 1);
+
+    // A file that does not read leaves no set.
+    CXR_BoxCameraMng none;
+    none.Initialize(nullptr, "menu3d", (QelTest::TempFolder() + "NoSuchPlaylists.xml").c_str());
+    EXPECT_EQ(none.FindPlaylistSet(), nullptr);
+}
