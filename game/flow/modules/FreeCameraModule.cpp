@@ -1,5 +1,9 @@
 #include "game/flow/modules/FreeCameraModule.h"
 
+#include <cstring>
+
+#include "game3d/graphic_component/cameras/PhotoModeExtraEffectBehaviour.h"
+
 #include "libs/cameralib/behaviours/AfxCorrectionBehaviour.h"
 #include "libs/cameralib/core/Behaviour.h"
 #include "libs/cameralib/core/CameraMng.h"
@@ -12,6 +16,8 @@ namespace {
 constexpr const char* kPhotoSetName = "PhotoModeSet";
 constexpr const char* kPhotoCamerasName = "PhotoModeCameras";
 constexpr const char* kStillCameraName = "NoMovement";
+constexpr const char* kVignetting = "SETAFX_Vignetting";
+constexpr const char* kClut = "SETAFX_Clut";
 
 uint64_t ClassOf(const cameralib::CXR_Behaviour& behaviour)
 {
@@ -39,12 +45,15 @@ void FreeCameraModule::SetCameraManager(cameralib::CXR_CameraMng* manager)
     m_pPhotoSet = nullptr;
     m_pPhotoCameras = nullptr;
     m_pNoMovement = nullptr;
+    m_pPhotoEffect = nullptr;
     m_iPhotoMode = 0;
     if (!manager) return;
     m_pPhotoSet = AsSet(manager->FindCamera(kPhotoSetName));
     if (!m_pPhotoSet) return;
     m_pPhotoCameras = AsSet(m_pPhotoSet->FindCamera(kPhotoCamerasName));
     m_pNoMovement = m_pPhotoSet->FindCamera(kStillCameraName);
+    m_pPhotoEffect = static_cast<PhotoModeExtraEffectBehaviour*>(
+        FindBehaviour(*m_pPhotoSet, PhotoModeExtraEffectBehaviour::ClassId()));
     if (!m_pPhotoCameras) return;
     // Each moving camera's mover and collision follow its rotation's switch from the start.
     for (size_t i = 0; i < m_pPhotoCameras->GetEntryCount(); ++i) {
@@ -163,6 +172,22 @@ bool FreeCameraModule::SetAfterEffect(const char* name, float value)
     return false;
 }
 
-bool FreeCameraModule::SetPhotoEffect(const char*, float) { return false; }
+bool FreeCameraModule::SetPhotoEffect(const char* name, float value)
+{
+    if (!m_pPhotoEffect || !name) return false;
+    // A preset number; one the effect's lists lack leaves that part of the frame alone.
+    const uint32_t preset = value > 0.0f ? uint32_t(value) : 0u;
+    if (std::strcmp(name, kVignetting) == 0)
+        m_pPhotoEffect->SetVignettingPreset(preset);
+    else if (std::strcmp(name, kClut) == 0)
+        m_pPhotoEffect->SetClutPreset(preset);
+    return false;
+}
 
-float FreeCameraModule::GetPhotoEffect(const char*) const { return 0.0f; }
+float FreeCameraModule::GetPhotoEffect(const char* name) const
+{
+    if (!m_pPhotoEffect || !name) return 0.0f;
+    if (std::strcmp(name, kVignetting) == 0) return float(m_pPhotoEffect->GetVignettingPreset());
+    if (std::strcmp(name, kClut) == 0) return float(m_pPhotoEffect->GetClutPreset());
+    return 0.0f;
+}

@@ -16,6 +16,8 @@ class CXR_CameraMng;
 class CXR_CameraSet;
 }
 
+class PhotoModeExtraEffectBehaviour;
+
 class FreeCameraModule : public IFreeCameraModule {
 public:
     static constexpr ZUN::TypeDescriptor kOwn{"FreeCameraModule", &IFreeCameraModule::kType};
@@ -33,11 +35,12 @@ public:
     void ResetAfterEffects() override;
     bool IsFixedCockpitCamera() const override;
     bool SetAfterEffect(const char* name, float value) override;
-    // The photo after-effect's vignetting ("SETAFX_Vignetting") and colour table
-    // ("SETAFX_Clut"). The race cameras carry no behaviour of that effect: nothing is set
-    // (false) and both read 0.
+    // The photo set's extra effect: its vignetting preset ("SETAFX_Vignetting") and colour
+    // table ("SETAFX_Clut") take the value as a preset number. Never reports a change;
+    // reads 0 for any other name or without the effect.
     bool SetPhotoEffect(const char* name, float value) override;
     float GetPhotoEffect(const char* name) const override;
+    PhotoModeExtraEffectBehaviour* GetPhotoEffectBehaviour() const { return m_pPhotoEffect; }
 
     // The race's camera manager (null: none); the photo sets are looked up in it, and every
     // moving photo camera's behaviours are made to agree with its rotation's switch.
@@ -59,6 +62,7 @@ private:
     cameralib::CXR_CameraSet* m_pPhotoSet = nullptr;
     cameralib::CXR_CameraSet* m_pPhotoCameras = nullptr;
     cameralib::CXR_Camera* m_pNoMovement = nullptr;
+    PhotoModeExtraEffectBehaviour* m_pPhotoEffect = nullptr;
     ZUN::GVector3 m_vUp{0.0f, 1.0f, 0.0f};
     ZUN::GVector3 m_vDirection{0.0f, 0.0f, 1.0f};
     int32_t m_iPhotoMode = 0;

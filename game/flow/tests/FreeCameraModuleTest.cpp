@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/modules/FreeCameraModule.h"
+#include "game3d/graphic_component/cameras/GameCameraBehavFactory.h"
+#include "game3d/graphic_component/cameras/PhotoModeExtraEffectBehaviour.h"
 #include "libs/cameralib/behaviours/AfxCorrectionBehaviour.h"
 #include "libs/cameralib/behaviours/BehavMover.h"
 #include "libs/cameralib/behaviours/BehavPhotoModeCollision.h"
@@ -42,13 +44,23 @@ CXR_Behaviour* Find(const CXR_Camera& camera, uint64_t classId)
     return nullptr;
 }
 
+// The game's behaviour factory, which makes the photo mode's extra effect, while the
+// cameras are built.
+struct GameBehaviours {
+    GameBehaviours() { CXR_BehaviourFactory::SetCurrent(&CXR_GameCameraBehavFactory::Instance()); }
+    ~GameBehaviours() { CXR_BehaviourFactory::SetCurrent(previous); }
+    CXR_BehaviourFactory* previous = CXR_BehaviourFactory::GetCurrent();
+};
+
 struct RaceCameras {
     RaceCameras()
     {
+        GameBehaviours game;
         params.AddEntry(Named<CXR_StillCamera::SXR_Params>("Bumper"));
         auto* photo = Named<CXR_CameraSet::SXR_Params>("PhotoModeSet");
         photo->AddBehaviour(Behaviour<CXR_AfxCorrectionBehaviour::SXR_Params>("Contrast"));
         photo->AddBehaviour(Behaviour<CXR_AfxCorrectionBehaviour::SXR_Params>());
+        photo->AddBehaviour(Behaviour<PhotoModeExtraEffectBehaviour::SXR_Params>());
         auto* moving = Named<CXR_TimedCameraSet::SXR_Params>("PhotoModeCameras");
         auto* free = Named<CXR_StillCamera::SXR_Params>("Free");
         free->AddBehaviour(Behaviour<CXR_BehavRotation::SXR_Params>());
@@ -141,6 +153,7 @@ TEST_F(FreeCameraTest, AfterEffectsAreFoundByNameAndAllResetToZero)
     const CXR_AfxCorrectionBehaviour* unnamed = nullptr;
     const CXR_CameraSet& photo = *module.GetPhotoSet();
     for (size_t i = 0; i < photo.GetBehaviourCount(); ++i) {
+        if (*photo.GetBehaviour(i)->GetParams()->GetClassId() != AfxCorrectionBehaviourClassId()) continue;
         auto* b = static_cast<const CXR_AfxCorrectionBehaviour*>(photo.GetBehaviour(i));
         (b->GetParams()->m_szName.IsEqual(ZUN::CObjectId("Contrast")) ? contrast : unnamed) = b;
     }
@@ -159,6 +172,22 @@ TEST_F(FreeCameraTest, AfterEffectsAreFoundByNameAndAllResetToZero)
     module.ResetAfterEffects();
     EXPECT_FLOAT_EQ(contrast->GetMultiplier(), 0.0f);
     EXPECT_FLOAT_EQ(unnamed->GetMultiplier(), 0.0f);
+}
+
+TEST_F(FreeCameraTest, ThePhotoEffectTakesItsVignettingAndColourTablePresetsAndNeverReportsAChange)
+{
+    PhotoModeExtraEffectBehaviour* effect = module.GetPhotoEffectBehaviour();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(module.SetPhotoEffect("SETAFX_Vignetting", 2.0f));
+    EXPECT_FALSE(module.SetPhotoEffect("SETAFX_Clut", 3.0f));
+    EXPECT_EQ(effect->GetVignettingPreset(), 2u);
+    EXPECT_EQ(effect->GetClutPreset(), 3u);
+    EXPECT_EQ(module.GetPhotoEffect("SETAFX_Vignetting"), 2.0f);
+    EXPECT_EQ(module.GetPhotoEffect("SETAFX_Clut"), 3.0f);
+    EXPECT_FALSE(module.SetPhotoEffect("SETAFX_Grain", 5.0f));
+    EXPECT_EQ(module.GetPhotoEffect("SETAFX_Grain"), 0.0f);
+    EXPECT_EQ(effect->GetVignettingPreset(), 2u) << "another name changes neither";
+    EXPECT_EQ(effect->GetClutPreset(), 3u);
 }
 
 TEST_F(FreeCameraTest, TheLensIsReportedInDegreesAndTheViewIsKeptNormalised)
