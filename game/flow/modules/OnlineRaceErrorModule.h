@@ -10,11 +10,10 @@ class CRaceOnline;
 
 class OnlineRaceErrorModule : public OnlineErrorModule {
 public:
-    static constexpr ZUN::TypeDescriptor kRaceOwn{"OnlineRaceErrorModule", &OnlineErrorModule::kOwn};
     static constexpr const char* kExitLabel = "ExitFromErrorLabel";
 
+    // Known by the online error module's own name and interface.
     using OnlineErrorModule::OnlineErrorModule;
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kRaceOwn; }
 
     bool ShowJoinErrors() override { return false; }
     bool ShowHostErrors() override;
