@@ -14,7 +14,6 @@ namespace Widgets::Utils {
 
 class TextEdit : public Widget, public IObject {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"TextEdit", &Widget::kType};
     // The text never holds more, whatever the maximum.
     static constexpr size_t kTextCapacity = 62;
     static constexpr uint8_t kDefaultMaxLength = 32;
@@ -26,7 +25,7 @@ public:
     TextEdit(const char* name, const char16_t* allowed, const char* labelName);
     ~TextEdit() override;
 
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+    // Found as a plain widget (its type descriptor is the widget's).
     // Called by the view that owns the field: polls the keyboard and places the cursor.
     void Update(float dt) override;
     // The field binds nothing itself: its label, then its cursor.

@@ -3,9 +3,15 @@
 #include <algorithm>
 
 #include "game/audio/SoundManager.h"
+#include "game/savegame/IItemUIConverter.h"
 #include "game/savegame/ItemSelectionUIView.h"
+#include "game/savegame/SaveHeaderObjConverters.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/savesystem/BehaviourFactory.h"
+#include "libs/savesystem/GhostLoadBehaviour.h"
+#include "libs/savesystem/GhostSaveBehaviour.h"
+#include "libs/savesystem/PhotoSaveBehaviour.h"
 #include "libs/savesystem/SaveSystemLayer.h"
 
 SaveSystemModule::~SaveSystemModule()
@@ -137,10 +143,50 @@ ISaveLayerAccess& ISaveLayerAccess::Game()
     return game;
 }
 
+namespace {
+
+template <typename Behaviour>
+SaveSystem::BaseBehaviour* MakeBehaviour()
+{
+    return MemNew<Behaviour>();
+}
+
+template <typename Behaviour>
+void RegisterBehaviour(SaveSystem::BehaviourRegistry& registry)
+{
+    registry.RegisterCreator(Behaviour::kType.GetId().Get64(), &MakeBehaviour<Behaviour>);
+}
+
+template <typename Converter>
+void RegisterConverterIfAbsent(SaveGame::ItemUIConverterRegistry& registry)
+{
+    if (!registry.Find(Converter::kId.Get64())) registry.RegisterCreator(Converter::kId.Get64(), &Converter::Create);
+}
+
+} // namespace
+
+void SaveSystemModule::RegisterGameCreators()
+{
+    if (SaveSystem::BehaviourRegistry* behaviours = SaveSystem::BehaviourRegistry::GetInstance()) {
+        RegisterBehaviour<SaveSystem::PhotoSaveBehaviour>(*behaviours);
+        RegisterBehaviour<SaveSystem::GhostSaveBehaviour>(*behaviours);
+        RegisterBehaviour<SaveSystem::GhostLoadBehaviour>(*behaviours);
+    }
+    // A converter the game registered otherwise keeps its creator.
+    if (SaveGame::ItemUIConverterRegistry* converters = SaveGame::ItemUIConverterRegistry::GetInstance()) {
+        RegisterConverterIfAbsent<SaveGame::CareerSaveHeaderObjConverter>(*converters);
+        RegisterConverterIfAbsent<SaveGame::SingleChampSaveHeaderObjConverter>(*converters);
+        RegisterConverterIfAbsent<SaveGame::PartyChampSaveHeaderObjConverter>(*converters);
+        RegisterConverterIfAbsent<SaveGame::PartyRallySaveHeaderObjConverter>(*converters);
+        RegisterConverterIfAbsent<SaveGame::SRallySaveHeaderObjConverter>(*converters);
+    }
+}
+
 SaveSystemModule::SaveSystemModule()
     : m_pRequest(std::make_unique<SaveSystem::OperationHandle>()), m_pLayer(&ISaveLayerAccess::Game()),
       m_pItemSelection(std::make_unique<SaveGame::SaveItemSelectionUI>())
 {
+    RegisterGameCreators();
     m_queue.reserve(8);
     m_providers.reserve(8);
     m_pItemSelection->SetPageOwner(CXR_ZPlayer::GetInstance());

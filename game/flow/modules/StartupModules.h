@@ -139,7 +139,12 @@ public:
     static constexpr int32_t kResultSkipped = 5;
     static constexpr int32_t kResultAborted = 6;
 
+    // Registers the game's creators (RegisterGameCreators), makes the slot list and installs it.
     SaveSystemModule();
+    // The game's save behaviours (photo save, ghost save and load) replace any creator
+    // registered under their class ids before; the slot headers' converters of the five saved
+    // modes join the converter registry where their id has no creator yet.
+    static void RegisterGameCreators();
     // The binders the save layer took are unbound there (and deleted by it).
     ~SaveSystemModule() override;
     SaveSystemModule(const SaveSystemModule&) = delete;

@@ -38,6 +38,7 @@
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/genericlib/IObject.h"
 #include "game/gamedata/config/Options.h"
+#include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/config/RaceOptions.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/EventResult.h"
@@ -828,17 +829,17 @@ TEST(GameModeModules, WheelValuesPreviewThroughTheWorkingCopyAndResetToTheDefaul
     EXPECT_FALSE(record.IsChanged()) << "already the defaults";
 }
 
-struct CountingListener : IOptionsListener {
+struct CountingOptionsListener : IOptionsListener {
     std::vector<std::string>* log;
     std::string name;
-    CountingListener(std::vector<std::string>* l, const char* n) : log(l), name(n) {}
+    CountingOptionsListener(std::vector<std::string>* l, const char* n) : log(l), name(n) {}
     void OnOptionsChanged() override { log->push_back(name); }
 };
 
 TEST(GameModeModules, OptionsListenersAreToldInTheirOrder)
 {
     std::vector<std::string> log;
-    CountingListener a(&log, "a"), b(&log, "b");
+    CountingOptionsListener a(&log, "a"), b(&log, "b");
     DefaultOptionsModule options;
     options.AddListener(&a);
     options.AddListener(&b);
@@ -847,7 +848,7 @@ TEST(GameModeModules, OptionsListenersAreToldInTheirOrder)
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "a"}));
     log.clear();
     options.RemoveListener(&a);
-    CountingListener absent(&log, "x");
+    CountingOptionsListener absent(&log, "x");
     options.RemoveListener(&absent);
     options.NotifyListeners();
     EXPECT_EQ(log, (std::vector<std::string>{"b", "a"}));

@@ -14,6 +14,12 @@
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/states/GameFlowStateRows.h"
 #include "game/flow/states/SaveSystemState.h"
+#include "game/savegame/IItemUIConverter.h"
+#include "game/savegame/SaveHeaderObjConverters.h"
+#include "libs/savesystem/BehaviourFactory.h"
+#include "libs/savesystem/GhostLoadBehaviour.h"
+#include "libs/savesystem/GhostSaveBehaviour.h"
+#include "libs/savesystem/PhotoSaveBehaviour.h"
 #include "platform/engine/FilePaths.h"
 
 using namespace FlowTest;
@@ -242,6 +248,58 @@ TEST(SaveQueue, HelpersAreFoundByIdPreparedBeforeTheirStartAndToldWhenItEnds)
     q.module.UnregisterProvider(ZUN::CObjectId("Ghosts"));
     EXPECT_FALSE(q.module.EnqueueRegistered(ZUN::CObjectId("P"), ZUN::CObjectId("F"), ZUN::CObjectId("Ghosts"),
                                             ZUN::CObjectId("X")));
+}
+
+namespace {
+// Stand-ins a game could have registered before the module exists.
+struct PlainBehaviour : SaveSystem::BaseBehaviour {
+    bool Configure(SaveSystem::EResult) override { return true; }
+    bool Execute() override { return true; }
+};
+SaveSystem::BaseBehaviour* MakePlainBehaviour() { return MemNew<PlainBehaviour>(); }
+SaveGame::IItemUIConverter* MakeNoConverter() { return nullptr; }
+} // namespace
+
+// The module brings the game's save behaviours (its own replace earlier ones) and the five
+// slot-header converters (an earlier one keeps its place), so the slot list shows the saved
+// modes' headers without anyone else registering them.
+TEST(SaveSystemModuleCreators, TheGamesBehavioursReplaceEarlierOnesAndConvertersJoinWhereAbsent)
+{
+    SaveSystem::BehaviourRegistry& behaviours = *SaveSystem::BehaviourRegistry::GetInstance();
+    SaveGame::ItemUIConverterRegistry& converters = *SaveGame::ItemUIConverterRegistry::GetInstance();
+    const uint64_t photo = ZUN::CObjectId("PhotoSaveBehaviour").Get64();
+    const uint64_t career = SaveGame::CareerSaveHeaderObjConverter::kId.Get64();
+    const auto photoBefore = behaviours.Find(photo);
+    const auto careerBefore = converters.Find(career);
+    behaviours.RegisterCreator(photo, &MakePlainBehaviour);
+    converters.RegisterCreator(career, &MakeNoConverter);
+
+    {
+        SaveSystemModule module;
+    }
+    SaveSystem::BaseBehaviour* made = behaviours.Create(photo);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetTypeDescriptor(), &SaveSystem::PhotoSaveBehaviour::kType);
+    MemDeleteObject(made);
+    for (const ZUN::TypeDescriptor* type : {&SaveSystem::GhostSaveBehaviour::kType, &SaveSystem::GhostLoadBehaviour::kType}) {
+        SaveSystem::BaseBehaviour* b = behaviours.Create(type->GetId().Get64());
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->GetTypeDescriptor(), type);
+        MemDeleteObject(b);
+    }
+    EXPECT_EQ(converters.Find(career), &MakeNoConverter) << "an earlier converter keeps its place";
+    for (const char* name : {"SingleChampSaveHeaderObjConverter", "PartyChampSaveHeaderObjConverter",
+                             "PartyRallySaveHeaderObjConverter", "SRallySaveHeaderObjConverter"}) {
+        SCOPED_TRACE(name);
+        SaveGame::IItemUIConverter* c = converters.Create(ZUN::CObjectId(name).Get64());
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->GetRegistrationId(), ZUN::CObjectId(name).Get64());
+        MemDeleteObject(c);
+    }
+
+    // The process's registries as they were for the other tests.
+    if (photoBefore) behaviours.RegisterCreator(photo, photoBefore);
+    converters.RegisterCreator(career, careerBefore ? careerBefore : &SaveGame::CareerSaveHeaderObjConverter::Create);
 }
 
 TEST(SaveQueue, ARequestTypeOutsideTheEndingCodesSendsNothing)

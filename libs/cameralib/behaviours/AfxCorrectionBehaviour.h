@@ -51,6 +51,8 @@ public:
     size_t GetResolvedCount() const { return m_resolved.Count(); }
     ptrdiff_t GetResolved(size_t index) const { return m_resolved[index]; }
     bool IsForced() const { return m_bForced; }
+    // The multiplier last applied or forced.
+    float GetMultiplier() const { return m_fCurrent; }
 
 private:
     const SXR_Params& Params() const { return *static_cast<const SXR_Params*>(GetParams()); }

@@ -6,7 +6,15 @@
 #include "libs/plixplayer/Action.h"
 #include "libs/plixplayer/BookMark.h"
 #include "libs/plixplayer/Button.h"
+#include "libs/widget/TextEdit.h"
 #include "libs/widget/WidgetEventName.h"
+#include "libs/widget/racing/Autodrive.h"
+#include "libs/widget/racing/PaceNote.h"
+#include "libs/widget/racing/PilotEvent.h"
+#include "libs/widget/racing/Rewind.h"
+#include "libs/widget/racing/Semaphore.h"
+#include "libs/widget/racing/SplitTimeBar.h"
+#include "libs/widget/racing/Standings.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/widget/tests/WidgetTestSupport.h"
 
@@ -358,4 +366,20 @@ TEST(Widget, AMovieThatGoesFirstLeavesItsWidgetsUnbound)
     const float x = 1.0f;
     clip.SetPosition(&x, &x); // stored only
     EXPECT_FALSE(clip.PlayLabel("Half"));
+}
+
+// The racing widgets and the text field keep the widget's own type descriptor: pages that
+// look widgets up by type find them all as "Widget".
+TEST(Widget, TheRacingWidgetsAndTheTextFieldAnswerThePlainWidgetsDescriptor)
+{
+    Widgets::Racing::Autodrive autodrive;
+    Widgets::Racing::PaceNote paceNote;
+    Widgets::Racing::PilotEvent pilotEvent;
+    Widgets::Racing::Rewind rewind;
+    Widgets::Racing::Semaphore semaphore;
+    Widgets::Racing::SplitTimeBar splitTimeBar;
+    Widgets::Racing::Standings standings;
+    Widgets::Utils::TextEdit textEdit("Field", nullptr, "Label");
+    const Widget* all[] = {&autodrive, &paceNote, &pilotEvent, &rewind, &semaphore, &splitTimeBar, &standings, &textEdit};
+    for (const Widget* w : all) EXPECT_EQ(w->GetTypeDescriptor(), &Widget::kType);
 }

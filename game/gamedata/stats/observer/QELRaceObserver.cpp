@@ -83,7 +83,8 @@ QELRaceObserver::QELRaceObserver()
 QELRaceObserver::~QELRaceObserver()
 {
     m_collisions.Detach();
-    if (m_pRace) m_pRace->RemoveObserver(this);
+    if (m_pRace && m_raceLink.GetPublisher()) m_pRace->RemoveObserver(this);
+    m_raceLink.Detach();
     PortalsManager::GetInstance()->RemoveObserver(this);
     if (g_raceObserver == this) g_raceObserver = nullptr;
 }
@@ -153,7 +154,8 @@ void QELRaceObserver::SetActiveState(bool active)
 
 CXR_BaseVehicle* QELRaceObserver::GetPlayerVehicle() const
 {
-    const VData* human = m_pRace ? m_pRace->GetHumanVData(0) : nullptr;
+    const CAbsRace* race = GetRace();
+    const VData* human = race ? race->GetHumanVData(0) : nullptr;
     return human ? human->vehicle : nullptr;
 }
 
@@ -193,7 +195,8 @@ void QELRaceObserver::BeginRaceStats(const CAbsRace* race)
 void QELRaceObserver::OnPlayerFinished(int32_t position, bool crossedFinishLine)
 {
     GameStats::StatsContainer* stats = FindStatsContainer();
-    const VData* human = m_pRace ? m_pRace->GetHumanVData(0) : nullptr;
+    CAbsRace* followed = LiveRace();
+    const VData* human = followed ? followed->GetHumanVData(0) : nullptr;
     if (stats && human && human->results) {
         const CAbsVehicleResults& results = *human->results;
         GameStats::RaceStats& race = stats->Race;
@@ -209,7 +212,7 @@ void QELRaceObserver::OnPlayerFinished(int32_t position, bool crossedFinishLine)
         race.HasCrossedFinishLine = crossedFinishLine;
         if (human->vehicle && human->vehicle->GetPhysicsComponent()) {
             race.TrackTime.RecordTime = valid ? results.fRaceTime : GameStats::kNoRecordTime;
-            CAbsRaceSettings* settings = m_pRace->GetSettings();
+            CAbsRaceSettings* settings = followed->GetSettings();
             if (settings && size_t(human->index) < settings->Partecipant.Count())
                 race.TrackTime.UsedCar = settings->Partecipant[size_t(human->index)]->GetVehicle()->Get64();
         }
@@ -226,8 +229,10 @@ void QELRaceObserver::Attach()
 {
     // A race announced while another is still followed: the old one is let go first.
     if (m_pRace) Detach();
+    if (!CurrentRace) return;
+    // Followed only while the race can say it goes.
+    if (!m_raceLink.SetPublisher(CurrentRace->GetLifeCycleEventsPublisher()) || !m_raceLink.GetPublisher()) return;
     m_pRace = CurrentRace;
-    if (!m_pRace) return;
     m_pRace->AddObserver(this);
     GameStats::StatsContainer* stats = FindStatsContainer();
     CXR_BaseVehicle* player = GetPlayerVehicle();
@@ -244,8 +249,22 @@ void QELRaceObserver::Detach()
     if (!m_pRace) return;
     SetActiveState(false);
     m_collisions.Detach();
-    m_pRace->RemoveObserver(this);
+    // A race whose link is gone was freed: its observer list went with it.
+    if (m_raceLink.GetPublisher()) m_pRace->RemoveObserver(this);
+    m_raceLink.Detach();
     m_pRace = nullptr;
+}
+
+CAbsRace* QELRaceObserver::LiveRace()
+{
+    if (m_pRace && !m_raceLink.GetPublisher()) Detach();
+    return m_pRace;
+}
+
+void QELRaceObserver::OnRaceGone()
+{
+    // Called from inside the race's release, while the race still stands.
+    if (m_pRace) Detach();
 }
 
 void QELRaceObserver::OnNotify(IObject* source, int32_t event, uintptr_t argument)
@@ -257,7 +276,8 @@ void QELRaceObserver::OnNotify(IObject* source, int32_t event, uintptr_t argumen
             Detach();
         return;
     }
-    if (!m_pRace || source != m_pRace) return;
+    CAbsRace* followed = LiveRace();
+    if (!followed || source != followed) return;
     GameStats::StatsContainer* stats = FindStatsContainer();
     if (!stats) return;
     switch (event) {
@@ -291,8 +311,9 @@ void QELRaceObserver::OnNotify(IObject* source, int32_t event, uintptr_t argumen
 void QELRaceObserver::Update(float frameTime)
 {
     GameStats::StatsContainer* stats = FindStatsContainer();
-    if (!stats || !m_pRace) return;
-    CAbsRaceSettings* settings = m_pRace->GetSettings();
+    CAbsRace* followed = LiveRace();
+    if (!stats || !followed) return;
+    CAbsRaceSettings* settings = followed->GetSettings();
     if (settings && settings->Rewinding) return;
     CXR_BaseVehicle* player = GetPlayerVehicle();
     CXR_PhysicsComponent* car = player ? player->GetPhysicsComponent() : nullptr;
@@ -310,13 +331,13 @@ void QELRaceObserver::Update(float frameTime)
         race.MaxVelocity = std::max(race.MaxVelocity, car->GetSpeed() * kMetresPerSecondToKmh);
         // Row 1 of the rotation is the car's up axis: its y is the dot with the world's up.
         if (car->m_oReference.m_mRotation.m[1][1] < kRolledOverDot) Report("CAR_ROLLED_OVER", 1);
-        const VData* human = m_pRace->GetHumanVData(0);
+        const VData* human = followed->GetHumanVData(0);
         const float raceTime = human && human->results ? human->results->fRaceTime : 0.0f;
         if (car->m_sData.fDistance > kHairpinDistance && raceTime < kHairpinRaceTime &&
             m_oSkid.m_fTotalTime >= kHairpinSkidTime)
             Report("HAIRPIN_ADDICTED_ACHIEVED", 1);
     }
-    for (QELChildRaceObserver* child : m_children) child->Update(frameTime, player, m_pRace);
+    for (QELChildRaceObserver* child : m_children) child->Update(frameTime, player, followed);
     Report("DURING_RACE", 0);
 }
 

@@ -12,6 +12,7 @@
 #include "game/gamedata/stats/QELChildRaceObserver.h"
 #include "libs/collisionlib/VehicleObservers.h"
 #include "libs/db/progression/GameObserver.h"
+#include "libs/gamelib/RaceEvents.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "platform/engine/Hash.h"
 
@@ -66,7 +67,9 @@ public:
     void OnStatsLoaded() override;
     void OnCollision(const Physics::CollisionReport& report) override;
 
-    CAbsRace* GetRace() const { return m_pRace; }
+    // The race followed; null once it went, also when it went without the portals manager
+    // saying so.
+    CAbsRace* GetRace() const { return m_raceLink.GetPublisher() ? m_pRace : nullptr; }
     bool IsSubscribedToCollisions() const { return m_collisions.GetPublisher() != nullptr; }
     const GameData::SkidTracker& GetSkidTracker() const { return m_oSkid; }
     const GameData::JumpTracker& GetJumpTracker() const { return m_oJump; }
@@ -86,6 +89,28 @@ public:
     void RefreshDerivedStatistics();
 
 private:
+    // The race's life as the observer needs it: the race says it goes only when released, and
+    // a race freed some other way drops the link when its publisher goes. Either way the
+    // observer forgets the race without touching it again.
+    class RaceLink : public RaceLifeCycleEventsObserver {
+    public:
+        explicit RaceLink(QELRaceObserver& owner) : m_owner(owner) {}
+        void OnCountdownStarted() override {}
+        void OnRaceBegin() override {}
+        void OnRaceStep() override {}
+        void OnRaceFrame() override {}
+        void OnRaceFinished() override {}
+        void OnRaceRestart() override {}
+        void OnRaceDestroyed() override { m_owner.OnRaceGone(); }
+
+    private:
+        QELRaceObserver& m_owner;
+    };
+
+    // The race is being released: let go of it while it still stands.
+    void OnRaceGone();
+    // The race followed, or null once it is gone (then forgotten without being touched).
+    CAbsRace* LiveRace();
     void SetActiveState(bool active);
     void Attach();
     void Detach();
@@ -96,5 +121,7 @@ private:
     GameData::SkidTracker m_oSkid;
     GameData::JumpTracker m_oJump;
     SubscriberHelper<Physics::VehicleCollisionsObserver> m_collisions{this};
+    RaceLink m_raceLife{*this};
+    SubscriberHelper<RaceLifeCycleEventsObserver> m_raceLink{&m_raceLife};
     ZUN::CGrowableArray<QELChildRaceObserver*> m_children;
 };

@@ -425,6 +425,54 @@ TEST_F(SampleRaceObserver, TheFoldedRaceTakesTheObserverOffTheFramesUnlessItsCat
     PortalsManager::GetInstance()->NotifyRaceRunning(false, race.race);
 }
 
+// The race may go while the observer still follows it (the portals manager never said so):
+// released, it tells its life-cycle listeners; freed outright, only its publisher goes. Either
+// way the observer forgets it, leaves the frames and never reaches it again (the address
+// sanitizer build sees any later touch, the destructor's included).
+TEST(QELRaceObserverRaceGoes, ARaceThatGoesWhileFollowedIsForgottenAndNeverTouchedAgain)
+{
+    EventDatabase events;
+    ASSERT_TRUE(events.db && events.tracksLoaded);
+    RegisteredStats registered;
+    for (const bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released" : "freed without a word");
+        SampleRaceSetup race;
+        std::string why;
+        ASSERT_TRUE(race.Open(2, why)) << why;
+        race.settings.Track = ZUN::CObjectId("TRACK_TEST_UP");
+        CurrentRace = race.race;
+        RecordingChild child;
+        {
+            QELRaceObserver observer;
+            observer.AddChild(&child);
+            PortalsManager::GetInstance()->NotifyRaceRunning(true, race.race);
+            race.race->Notify(RaceEvent_StateChanged, 3);
+            ASSERT_EQ(observer.GetRace(), race.race);
+            ASSERT_TRUE(observer.IsActive());
+            observer.Update(1.0f / 60.0f);
+            ASSERT_EQ(child.updates, 1);
+
+            IObject* gone = race.race;
+            if (released)
+                race.race->Release();
+            else
+                MemDeleteObject(race.race);
+            race.race = nullptr;
+            EXPECT_EQ(observer.GetRace(), nullptr);
+            observer.Update(1.0f / 60.0f);
+            EXPECT_EQ(child.updates, 1) << "no frame without the race";
+            EXPECT_FALSE(observer.IsActive());
+            registered.stats.Race.Position = 7;
+            observer.OnPlayerFinished(2, true);
+            EXPECT_EQ(registered.stats.Race.Position, 7) << "no result read from a race that went";
+            // The portals manager's late word about the race that went changes nothing.
+            PortalsManager::GetInstance()->NotifyRaceRunning(false, gone);
+            EXPECT_EQ(observer.GetRace(), nullptr);
+        }
+        CurrentRace = nullptr;
+    }
+}
+
 TEST(QELRaceObserverWithoutStats, AttachesAndDetachesButHandlesNoRaceEvent)
 {
     SampleRaceSetup race;

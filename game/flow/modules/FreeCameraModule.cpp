@@ -1,0 +1,193 @@
+#include "game/flow/modules/FreeCameraModule.h"
+
+#include <cstring>
+
+#include "game3d/graphic_component/cameras/PhotoModeExtraEffectBehaviour.h"
+
+#include "libs/cameralib/behaviours/AfxCorrectionBehaviour.h"
+#include "libs/cameralib/core/Behaviour.h"
+#include "libs/cameralib/core/CameraMng.h"
+#include "libs/cameralib/core/CameraSet.h"
+#include "libs/cameralib/core/ClassIds.h"
+#include "platform/engine/Hash.h"
+
+namespace {
+
+constexpr const char* kPhotoSetName = "PhotoModeSet";
+constexpr const char* kPhotoCamerasName = "PhotoModeCameras";
+constexpr const char* kStillCameraName = "NoMovement";
+constexpr const char* kVignetting = "SETAFX_Vignetting";
+constexpr const char* kClut = "SETAFX_Clut";
+
+uint64_t ClassOf(const cameralib::CXR_Behaviour& behaviour)
+{
+    return behaviour.GetParams() ? *behaviour.GetParams()->GetClassId() : 0;
+}
+
+// The camera's first behaviour of the class, or null.
+cameralib::CXR_Behaviour* FindBehaviour(const cameralib::CXR_Camera& camera, uint64_t classId)
+{
+    for (size_t i = 0; i < camera.GetBehaviourCount(); ++i)
+        if (cameralib::CXR_Behaviour* b = camera.GetBehaviour(i); b && ClassOf(*b) == classId) return b;
+    return nullptr;
+}
+
+cameralib::CXR_CameraSet* AsSet(cameralib::CXR_Camera* camera)
+{
+    return camera && camera->IsCameraSet() ? static_cast<cameralib::CXR_CameraSet*>(camera) : nullptr;
+}
+
+} // namespace
+
+void FreeCameraModule::SetCameraManager(cameralib::CXR_CameraMng* manager)
+{
+    m_pManager = manager;
+    m_pPhotoSet = nullptr;
+    m_pPhotoCameras = nullptr;
+    m_pNoMovement = nullptr;
+    m_pPhotoEffect = nullptr;
+    m_iPhotoMode = 0;
+    if (!manager) return;
+    m_pPhotoSet = AsSet(manager->FindCamera(kPhotoSetName));
+    if (!m_pPhotoSet) return;
+    m_pPhotoCameras = AsSet(m_pPhotoSet->FindCamera(kPhotoCamerasName));
+    m_pNoMovement = m_pPhotoSet->FindCamera(kStillCameraName);
+    m_pPhotoEffect = static_cast<PhotoModeExtraEffectBehaviour*>(
+        FindBehaviour(*m_pPhotoSet, PhotoModeExtraEffectBehaviour::ClassId()));
+    if (!m_pPhotoCameras) return;
+    // Each moving camera's mover and collision follow its rotation's switch from the start.
+    for (size_t i = 0; i < m_pPhotoCameras->GetEntryCount(); ++i) {
+        cameralib::CXR_Camera* camera = m_pPhotoCameras->GetEntry(i);
+        cameralib::CXR_Behaviour* rotation = camera ? FindBehaviour(*camera, cameralib::BehavRotationClassId()) : nullptr;
+        if (rotation) SetCameraFree(*camera, rotation->IsEnabled());
+    }
+}
+
+cameralib::CXR_BaseTarget* FreeCameraModule::GetCameraInfo(CameraInfo& out) const
+{
+    out = CameraInfo{};
+    if (!m_pManager) return nullptr;
+    const cameralib::CameraContext& context = m_pManager->GetContext();
+    out.fovDegrees = context.verticalFov * kDegreesPerRadian;
+    out.aspect = context.aspectRatio;
+    return context.target;
+}
+
+void FreeCameraModule::NextCamera()
+{
+    if (m_pPhotoCameras) m_pPhotoCameras->SelectNextCamera();
+}
+
+void FreeCameraModule::PreviousCamera()
+{
+    if (m_pPhotoCameras) m_pPhotoCameras->SelectPreviousCamera();
+}
+
+int32_t FreeCameraModule::SetPhotoMode(int32_t mode)
+{
+    if (!m_pPhotoSet) return -1;
+    cameralib::CXR_CameraSet* holder = m_pPhotoSet->GetParent();
+    if ((mode != 0) != (m_iPhotoMode != 0) && holder) {
+        // The race cameras come back as they were when the photo set leaves.
+        if (mode != 0)
+            holder->SelectCameraWithHistory(m_pPhotoSet);
+        else
+            holder->SelectPreviousFromHistory(nullptr);
+    }
+    m_iPhotoMode = mode != 0 ? 1 : 0;
+    if (mode == 1 && m_pPhotoCameras) return m_pPhotoSet->SelectCamera(m_pPhotoCameras);
+    if (mode == 2 && m_pNoMovement) return m_pPhotoSet->SelectCamera(m_pNoMovement);
+    return m_pPhotoSet->GetRequestedIndex();
+}
+
+cameralib::CXR_Camera* FreeCameraModule::CurrentPhotoCamera() const
+{
+    return m_pPhotoCameras ? m_pPhotoCameras->GetCurrentEntry() : nullptr;
+}
+
+bool FreeCameraModule::IsFixedCockpitCamera() const
+{
+    const cameralib::CXR_Camera* camera = CurrentPhotoCamera();
+    return camera && camera->GetParams() && *camera->GetParams()->GetClassId() == cameralib::PhysicCockpitCameraClassId();
+}
+
+bool FreeCameraModule::IsCameraFree() const
+{
+    if (IsFixedCockpitCamera()) return false;
+    const cameralib::CXR_Camera* camera = CurrentPhotoCamera();
+    const cameralib::CXR_Behaviour* rotation = camera ? FindBehaviour(*camera, cameralib::BehavRotationClassId()) : nullptr;
+    return rotation && rotation->IsEnabled();
+}
+
+void FreeCameraModule::SetCameraFree(bool on)
+{
+    if (IsFixedCockpitCamera()) return;
+    if (cameralib::CXR_Camera* camera = CurrentPhotoCamera()) SetCameraFree(*camera, on);
+}
+
+void FreeCameraModule::SetCameraFree(cameralib::CXR_Camera& camera, bool on)
+{
+    // A free camera turns where the pad points it; a bound one moves and keeps clear of walls.
+    if (cameralib::CXR_Behaviour* rotation = FindBehaviour(camera, cameralib::BehavRotationClassId()))
+        rotation->SetEnabled(on);
+    if (cameralib::CXR_Behaviour* mover = FindBehaviour(camera, cameralib::BehavMoverClassId())) mover->SetEnabled(!on);
+    if (cameralib::CXR_Behaviour* collision = FindBehaviour(camera, cameralib::BehavPhotoModeCollisionClassId()))
+        collision->SetEnabled(!on);
+}
+
+void FreeCameraModule::UpdateCamera()
+{
+    cameralib::CXR_Camera* camera = CurrentPhotoCamera();
+    if (!camera || !m_pManager) return;
+    cameralib::CameraContext& context = m_pManager->GetContext();
+    camera->Update(context);
+    ZUN::GVector3 up = context.up;
+    if (up.LengthSq() > 0.0f) m_vUp = up.Normalize();
+    ZUN::GVector3 direction;
+    context.interest.Subtract(direction, context.position);
+    if (direction.LengthSq() > 0.0f) m_vDirection = direction.Normalize();
+}
+
+void FreeCameraModule::ResetAfterEffects()
+{
+    if (!m_pPhotoSet) return;
+    for (size_t i = 0; i < m_pPhotoSet->GetBehaviourCount(); ++i) {
+        cameralib::CXR_Behaviour* b = m_pPhotoSet->GetBehaviour(i);
+        if (b && ClassOf(*b) == cameralib::AfxCorrectionBehaviourClassId())
+            static_cast<cameralib::CXR_AfxCorrectionBehaviour*>(b)->ForceMultiplier(0.0f);
+    }
+}
+
+bool FreeCameraModule::SetAfterEffect(const char* name, float value)
+{
+    if (!m_pPhotoSet) return false;
+    const ZUN::CObjectId wanted(name ? name : "");
+    for (size_t i = 0; i < m_pPhotoSet->GetBehaviourCount(); ++i) {
+        cameralib::CXR_Behaviour* b = m_pPhotoSet->GetBehaviour(i);
+        if (!b || ClassOf(*b) != cameralib::AfxCorrectionBehaviourClassId()) continue;
+        if (!b->GetParams()->m_szName.IsEqual(wanted)) continue;
+        static_cast<cameralib::CXR_AfxCorrectionBehaviour*>(b)->ForceMultiplier(value);
+        return true;
+    }
+    return false;
+}
+
+bool FreeCameraModule::SetPhotoEffect(const char* name, float value)
+{
+    if (!m_pPhotoEffect || !name) return false;
+    // A preset number; one the effect's lists lack leaves that part of the frame alone.
+    const uint32_t preset = value > 0.0f ? uint32_t(value) : 0u;
+    if (std::strcmp(name, kVignetting) == 0)
+        m_pPhotoEffect->SetVignettingPreset(preset);
+    else if (std::strcmp(name, kClut) == 0)
+        m_pPhotoEffect->SetClutPreset(preset);
+    return false;
+}
+
+float FreeCameraModule::GetPhotoEffect(const char* name) const
+{
+    if (!m_pPhotoEffect || !name) return 0.0f;
+    if (std::strcmp(name, kVignetting) == 0) return float(m_pPhotoEffect->GetVignettingPreset());
+    if (std::strcmp(name, kClut) == 0) return float(m_pPhotoEffect->GetClutPreset());
+    return 0.0f;
+}

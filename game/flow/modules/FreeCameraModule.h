@@ -1,0 +1,69 @@
+// The photo mode's camera over the race's camera manager: its "PhotoModeSet" is put in front
+// of the race cameras (and taken away again), the moving photo cameras ("PhotoModeCameras")
+// or the still one ("NoMovement") are chosen in it, a free camera turns with the pad instead
+// of moving and colliding, and the photo set's after-effect corrections take the photo
+// menu's values. A race whose cameras have no photo set leaves every operation doing nothing.
+#pragma once
+#include <cstdint>
+
+#include "game/flow/modules/IFreeCameraModule.h"
+#include "platform/engine/Math.h"
+
+namespace cameralib {
+class CXR_Behaviour;
+class CXR_Camera;
+class CXR_CameraMng;
+class CXR_CameraSet;
+}
+
+class PhotoModeExtraEffectBehaviour;
+
+class FreeCameraModule : public IFreeCameraModule {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"FreeCameraModule", &IFreeCameraModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    // Radians to degrees as the photo pages show the field of view.
+    static constexpr float kDegreesPerRadian = 57.2957763671875f;
+
+    cameralib::CXR_BaseTarget* GetCameraInfo(CameraInfo& out) const override;
+    void NextCamera() override;
+    void PreviousCamera() override;
+    int32_t SetPhotoMode(int32_t mode) override;
+    bool IsCameraFree() const override;
+    void SetCameraFree(bool on) override;
+    void UpdateCamera() override;
+    void ResetAfterEffects() override;
+    bool IsFixedCockpitCamera() const override;
+    bool SetAfterEffect(const char* name, float value) override;
+    // The photo set's extra effect: its vignetting preset ("SETAFX_Vignetting") and colour
+    // table ("SETAFX_Clut") take the value as a preset number. Never reports a change;
+    // reads 0 for any other name or without the effect.
+    bool SetPhotoEffect(const char* name, float value) override;
+    float GetPhotoEffect(const char* name) const override;
+    PhotoModeExtraEffectBehaviour* GetPhotoEffectBehaviour() const { return m_pPhotoEffect; }
+
+    // The race's camera manager (null: none); the photo sets are looked up in it, and every
+    // moving photo camera's behaviours are made to agree with its rotation's switch.
+    void SetCameraManager(cameralib::CXR_CameraMng* manager);
+
+    cameralib::CXR_CameraSet* GetPhotoSet() const { return m_pPhotoSet; }
+    cameralib::CXR_CameraSet* GetPhotoCameras() const { return m_pPhotoCameras; }
+    cameralib::CXR_Camera* GetStillCamera() const { return m_pNoMovement; }
+    bool IsPhotoModeOn() const { return m_iPhotoMode != 0; }
+    const ZUN::GVector3& GetUp() const { return m_vUp; }
+    const ZUN::GVector3& GetViewDirection() const { return m_vDirection; }
+
+private:
+    // The moving photo set's current camera (null without one).
+    cameralib::CXR_Camera* CurrentPhotoCamera() const;
+    void SetCameraFree(cameralib::CXR_Camera& camera, bool on);
+
+    cameralib::CXR_CameraMng* m_pManager = nullptr;
+    cameralib::CXR_CameraSet* m_pPhotoSet = nullptr;
+    cameralib::CXR_CameraSet* m_pPhotoCameras = nullptr;
+    cameralib::CXR_Camera* m_pNoMovement = nullptr;
+    PhotoModeExtraEffectBehaviour* m_pPhotoEffect = nullptr;
+    ZUN::GVector3 m_vUp{0.0f, 1.0f, 0.0f};
+    ZUN::GVector3 m_vDirection{0.0f, 0.0f, 1.0f};
+    int32_t m_iPhotoMode = 0;
+};

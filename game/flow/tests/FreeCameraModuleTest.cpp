@@ -1,0 +1,244 @@
+// The photo mode's camera over a race camera manager built from its records: a race camera,
+// and the photo set with its moving photo cameras (a free one and the cockpit), its still
+// camera and two after-effect corrections.
+#include <gtest/gtest.h>
+
+#include "game/flow/modules/FreeCameraModule.h"
+#include "game3d/graphic_component/cameras/GameCameraBehavFactory.h"
+#include "game3d/graphic_component/cameras/PhotoModeExtraEffectBehaviour.h"
+#include "libs/cameralib/behaviours/AfxCorrectionBehaviour.h"
+#include "libs/cameralib/behaviours/BehavMover.h"
+#include "libs/cameralib/behaviours/BehavPhotoModeCollision.h"
+#include "libs/cameralib/behaviours/BehavRotation.h"
+#include "libs/cameralib/cameras/PhysicCockpitCamera.h"
+#include "libs/cameralib/cameras/StillCamera.h"
+#include "libs/cameralib/cameras/TimedCameraSet.h"
+#include "libs/cameralib/core/CameraMng.h"
+#include "libs/cameralib/core/ClassIds.h"
+#include "libs/genericlib/Memory.h"
+
+namespace free_camera_test {
+
+using namespace cameralib;
+
+template <typename Record>
+Record* Named(const char* name)
+{
+    Record* r = MemNew<Record>();
+    r->SetName(name);
+    return r;
+}
+
+template <typename Record>
+Record* Behaviour(const char* name = "")
+{
+    Record* r = MemNew<Record>();
+    r->m_szName = ZUN::CObjectId(name);
+    return r;
+}
+
+CXR_Behaviour* Find(const CXR_Camera& camera, uint64_t classId)
+{
+    for (size_t i = 0; i < camera.GetBehaviourCount(); ++i)
+        if (*camera.GetBehaviour(i)->GetParams()->GetClassId() == classId) return camera.GetBehaviour(i);
+    return nullptr;
+}
+
+// The game's behaviour factory, which makes the photo mode's extra effect, while the
+// cameras are built.
+struct GameBehaviours {
+    GameBehaviours() { CXR_BehaviourFactory::SetCurrent(&CXR_GameCameraBehavFactory::Instance()); }
+    ~GameBehaviours() { CXR_BehaviourFactory::SetCurrent(previous); }
+    CXR_BehaviourFactory* previous = CXR_BehaviourFactory::GetCurrent();
+};
+
+struct RaceCameras {
+    RaceCameras()
+    {
+        GameBehaviours game;
+        params.AddEntry(Named<CXR_StillCamera::SXR_Params>("Bumper"));
+        auto* photo = Named<CXR_CameraSet::SXR_Params>("PhotoModeSet");
+        photo->AddBehaviour(Behaviour<CXR_AfxCorrectionBehaviour::SXR_Params>("Contrast"));
+        photo->AddBehaviour(Behaviour<CXR_AfxCorrectionBehaviour::SXR_Params>());
+        photo->AddBehaviour(Behaviour<PhotoModeExtraEffectBehaviour::SXR_Params>());
+        auto* moving = Named<CXR_TimedCameraSet::SXR_Params>("PhotoModeCameras");
+        auto* free = Named<CXR_StillCamera::SXR_Params>("Free");
+        free->AddBehaviour(Behaviour<CXR_BehavRotation::SXR_Params>());
+        free->AddBehaviour(Behaviour<CXR_BehavMover::SXR_Params>());
+        free->AddBehaviour(Behaviour<CXR_BehavPhotoModeCollision::SXR_Params>());
+        moving->AddEntry(free);
+        auto* cockpit = Named<CXR_PhysicCockpitCamera::SXR_Params>("Cockpit");
+        cockpit->AddBehaviour(Behaviour<CXR_BehavRotation::SXR_Params>());
+        moving->AddEntry(cockpit);
+        photo->AddEntry(moving);
+        photo->AddEntry(Named<CXR_StillCamera::SXR_Params>("NoMovement"));
+        params.AddEntry(photo);
+        manager.SetParams(&params);
+        manager.Initialise();
+        manager.AttachBehaviours(&manager);
+    }
+    CXR_CameraMng::SXR_Params params;
+    CXR_CameraMng manager;
+};
+
+class FreeCameraTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        module.SetCameraManager(&cameras.manager);
+        ASSERT_NE(module.GetPhotoSet(), nullptr);
+        ASSERT_NE(module.GetPhotoCameras(), nullptr);
+        ASSERT_NE(module.GetStillCamera(), nullptr);
+        free = module.GetPhotoCameras()->GetEntry(0);
+        ASSERT_NE(free, nullptr);
+    }
+    // The moving photo set shows its camera `index`.
+    void Show(int index) { module.GetPhotoCameras()->SwitchTo(index); }
+
+    RaceCameras cameras;
+    FreeCameraModule module;
+    CXR_Camera* free = nullptr;
+};
+
+TEST_F(FreeCameraTest, TheManagerGivenMakesEachMovingCamerasMoverAndCollisionFollowItsRotation)
+{
+    // The rotation is on in the records: the free camera neither moves nor collides.
+    EXPECT_TRUE(Find(*free, BehavRotationClassId())->IsEnabled());
+    EXPECT_FALSE(Find(*free, BehavMoverClassId())->IsEnabled());
+    EXPECT_FALSE(Find(*free, BehavPhotoModeCollisionClassId())->IsEnabled());
+
+    Show(0);
+    EXPECT_TRUE(module.IsCameraFree());
+    module.SetCameraFree(false);
+    EXPECT_FALSE(module.IsCameraFree());
+    EXPECT_FALSE(Find(*free, BehavRotationClassId())->IsEnabled());
+    EXPECT_TRUE(Find(*free, BehavMoverClassId())->IsEnabled());
+    EXPECT_TRUE(Find(*free, BehavPhotoModeCollisionClassId())->IsEnabled());
+}
+
+TEST_F(FreeCameraTest, TheCockpitCameraIsFixedNeverFreeAndIgnoresTheSwitch)
+{
+    Show(0);
+    module.NextCamera();
+    EXPECT_EQ(module.GetPhotoCameras()->GetRequestedIndex(), 1);
+    module.PreviousCamera();
+    EXPECT_EQ(module.GetPhotoCameras()->GetRequestedIndex(), 1) << "back from the first is the last";
+    Show(1);
+    ASSERT_TRUE(module.IsFixedCockpitCamera());
+    CXR_Camera* cockpit = module.GetPhotoCameras()->GetEntry(1);
+    ASSERT_TRUE(Find(*cockpit, BehavRotationClassId())->IsEnabled());
+    EXPECT_FALSE(module.IsCameraFree()) << "its rotation is on, but the cockpit is fixed";
+    module.SetCameraFree(false);
+    EXPECT_TRUE(Find(*cockpit, BehavRotationClassId())->IsEnabled());
+    Show(0);
+    EXPECT_FALSE(module.IsFixedCockpitCamera());
+}
+
+TEST_F(FreeCameraTest, ThePhotoSetIsPutInFrontOnceAndTheRaceCameraComesBack)
+{
+    EXPECT_EQ(module.SetPhotoMode(1), 0) << "the moving cameras are the photo set's first entry";
+    EXPECT_EQ(module.SetPhotoMode(1), 0);
+    EXPECT_EQ(cameras.manager.GetRequestedIndex(), 1) << "the photo set is shown";
+    EXPECT_EQ(module.SetPhotoMode(2), 1) << "the still camera";
+    EXPECT_TRUE(module.IsPhotoModeOn());
+    module.SetPhotoMode(0);
+    EXPECT_FALSE(module.IsPhotoModeOn());
+    // Put in front twice, one leave would still show the photo set.
+    EXPECT_EQ(cameras.manager.GetRequestedIndex(), 0) << "the race camera is back";
+}
+
+TEST_F(FreeCameraTest, AfterEffectsAreFoundByNameAndAllResetToZero)
+{
+    const CXR_AfxCorrectionBehaviour* contrast = nullptr;
+    const CXR_AfxCorrectionBehaviour* unnamed = nullptr;
+    const CXR_CameraSet& photo = *module.GetPhotoSet();
+    for (size_t i = 0; i < photo.GetBehaviourCount(); ++i) {
+        if (*photo.GetBehaviour(i)->GetParams()->GetClassId() != AfxCorrectionBehaviourClassId()) continue;
+        auto* b = static_cast<const CXR_AfxCorrectionBehaviour*>(photo.GetBehaviour(i));
+        (b->GetParams()->m_szName.IsEqual(ZUN::CObjectId("Contrast")) ? contrast : unnamed) = b;
+    }
+    ASSERT_TRUE(contrast && unnamed);
+
+    EXPECT_TRUE(module.SetAfterEffect("Contrast", 0.7f));
+    EXPECT_FLOAT_EQ(contrast->GetMultiplier(), 0.7f);
+    EXPECT_FALSE(unnamed->IsForced());
+    EXPECT_FALSE(module.SetAfterEffect("Saturation", 0.2f));
+    // An empty or missing name reaches the correction with the empty name.
+    EXPECT_TRUE(module.SetAfterEffect(nullptr, 0.4f));
+    EXPECT_FLOAT_EQ(unnamed->GetMultiplier(), 0.4f);
+    EXPECT_TRUE(module.SetAfterEffect("", 0.3f));
+    EXPECT_FLOAT_EQ(unnamed->GetMultiplier(), 0.3f);
+
+    module.ResetAfterEffects();
+    EXPECT_FLOAT_EQ(contrast->GetMultiplier(), 0.0f);
+    EXPECT_FLOAT_EQ(unnamed->GetMultiplier(), 0.0f);
+}
+
+TEST_F(FreeCameraTest, ThePhotoEffectTakesItsVignettingAndColourTablePresetsAndNeverReportsAChange)
+{
+    PhotoModeExtraEffectBehaviour* effect = module.GetPhotoEffectBehaviour();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(module.SetPhotoEffect("SETAFX_Vignetting", 2.0f));
+    EXPECT_FALSE(module.SetPhotoEffect("SETAFX_Clut", 3.0f));
+    EXPECT_EQ(effect->GetVignettingPreset(), 2u);
+    EXPECT_EQ(effect->GetClutPreset(), 3u);
+    EXPECT_EQ(module.GetPhotoEffect("SETAFX_Vignetting"), 2.0f);
+    EXPECT_EQ(module.GetPhotoEffect("SETAFX_Clut"), 3.0f);
+    EXPECT_FALSE(module.SetPhotoEffect("SETAFX_Grain", 5.0f));
+    EXPECT_EQ(module.GetPhotoEffect("SETAFX_Grain"), 0.0f);
+    EXPECT_EQ(effect->GetVignettingPreset(), 2u) << "another name changes neither";
+    EXPECT_EQ(effect->GetClutPreset(), 3u);
+}
+
+TEST_F(FreeCameraTest, TheLensIsReportedInDegreesAndTheViewIsKeptNormalised)
+{
+    CameraContext& context = cameras.manager.GetContext();
+    context.verticalFov = 1.0f;
+    context.aspectRatio = 1.5f;
+    IFreeCameraModule::CameraInfo info;
+    info.x = 9.0f;
+    EXPECT_EQ(module.GetCameraInfo(info), nullptr) << "no target followed";
+    EXPECT_EQ(info.fovDegrees, 57.2957763671875f);
+    EXPECT_EQ(info.aspect, 1.5f);
+    EXPECT_EQ(info.x, 0.0f);
+
+    Show(0);
+    context.position = ZUN::GVector3{0.0f, 0.0f, 0.0f};
+    context.interest = ZUN::GVector3{0.0f, 0.0f, 4.0f};
+    context.up = ZUN::GVector3{0.0f, 2.0f, 0.0f};
+    module.UpdateCamera();
+    const ZUN::GVector3& up = module.GetUp();
+    const ZUN::GVector3& view = module.GetViewDirection();
+    EXPECT_NEAR(up.x * up.x + up.y * up.y + up.z * up.z, 1.0f, 1e-5f);
+    EXPECT_NEAR(view.x * view.x + view.y * view.y + view.z * view.z, 1.0f, 1e-5f);
+}
+
+TEST(FreeCameraModule, WithoutPhotoCamerasEveryOperationDoesNothing)
+{
+    CXR_CameraMng::SXR_Params params;
+    params.AddEntry(Named<CXR_StillCamera::SXR_Params>("Bumper"));
+    CXR_CameraMng manager;
+    manager.SetParams(&params);
+    manager.Initialise();
+    FreeCameraModule module;
+    module.SetCameraManager(&manager);
+    const int shown = manager.GetRequestedIndex();
+    EXPECT_EQ(module.GetPhotoSet(), nullptr);
+    EXPECT_EQ(module.SetPhotoMode(1), -1);
+    EXPECT_FALSE(module.IsPhotoModeOn());
+    EXPECT_EQ(manager.GetRequestedIndex(), shown) << "the race cameras stay as they are";
+    module.NextCamera();
+    module.SetCameraFree(true);
+    module.UpdateCamera();
+    module.ResetAfterEffects();
+    EXPECT_FALSE(module.IsCameraFree());
+    EXPECT_FALSE(module.IsFixedCockpitCamera());
+    EXPECT_FALSE(module.SetAfterEffect("Contrast", 1.0f));
+    EXPECT_FALSE(module.SetPhotoEffect("SETAFX_Vignetting", 0.5f));
+    EXPECT_EQ(module.GetPhotoEffect("SETAFX_Vignetting"), 0.0f);
+    module.SetCameraManager(nullptr);
+    IFreeCameraModule::CameraInfo info;
+    EXPECT_EQ(module.GetCameraInfo(info), nullptr);
+}
+
+} // namespace free_camera_test
