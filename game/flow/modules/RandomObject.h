@@ -9,6 +9,9 @@ namespace RandomObject {
 
 class IDataProvider {
 public:
+    // Two cumulative weights this close are one: a drawn value this close to an entry's
+    // weight still falls on that entry.
+    static constexpr float kWeightTolerance = 0.001f;
     struct Entry {
         ZUN::CObjectId id;
         // This item's weight plus the weights of every item before it.

@@ -5,12 +5,6 @@
 #include "libs/db/Queries.h"
 #include "libs/db/TableRecords.h"
 
-namespace {
-
-// A value this close to an entry's cumulative weight still falls on that entry.
-constexpr float kWeightTolerance = 0.001f;
-
-} // namespace
 
 RandomObjectDataProvider::RandomObjectDataProvider(const ZUN::CObjectId& type) : m_type(type)
 {

@@ -14,8 +14,6 @@ constexpr int32_t kRemainder = 2836;  // kModulus % kMultiplier
 constexpr uint32_t kStateMask = 0x075BD924u;
 // What the state becomes when the generator lands on 0 (which it could never leave).
 constexpr uint32_t kZeroState = 0x075BD923u;
-// Two entries whose cumulative weights are this close draw as one.
-constexpr float kWeightTolerance = 0.001f;
 // A safety net under the no-repeat search: far beyond what reachable entries ever need.
 constexpr int kMaxAttempts = 100000;
 
@@ -97,7 +95,8 @@ bool RandomObjectPicker::IsReachable(size_t index) const
     if (index == 0) return true;
     const float before = m_pProvider->GetEntry(index - 1).cumulativeWeight;
     const float own = m_pProvider->GetEntry(index).cumulativeWeight;
-    return own - before > kWeightTolerance && before + kWeightTolerance < kValueScale;
+    return own - before > RandomObject::IDataProvider::kWeightTolerance &&
+           before + RandomObject::IDataProvider::kWeightTolerance < kValueScale;
 }
 
 size_t RandomObjectPicker::CountReachable() const
