@@ -265,6 +265,9 @@ void ImageUploadProvider::FailLoad(int32_t reason, bool sourceInvalid)
 
 void ImageUploadProvider::PollLoad()
 {
+    // Only while the load step waits for its answer: a step already ended keeps its result.
+    const int32_t step = m_loadTask.Get() ? m_loadTask->GetState() : NET::GSTaskState_Idle;
+    if (step != NET::GSTaskState_StartRequested && step != NET::GSTaskState_Running) return;
     const SaveSystem::EResult state = m_load.GetResult();
     if (state == SaveSystem::kResultRunning || state == SaveSystem::kResultIdle ||
         state == SaveSystem::kResultStarted)

@@ -291,6 +291,11 @@ TEST_F(PhotoUpload, ALoadedPhotoIsCheckedBeforeItIsTakenAndEachRefusalSaysWhy)
         }
         // Taken: the photo and preview are what would be sent; the step's end releases the load.
         EXPECT_TRUE(outcomes.heard.empty()) << c.what;
+        provider.GetLoadOperation().m_eResult = SaveSystem::kResultAborted;
+        provider.OnStepUpdate("LOADFILE");
+        EXPECT_EQ(task->GetResult(), c.result) << c.what << ": an ended step keeps its result";
+        EXPECT_EQ(layer.autosaveOff, 0) << c.what;
+        EXPECT_EQ(layer.unbound, 0u) << c.what;
         EXPECT_EQ(provider.GetPhotoUpload().GetSize(), c.photo) << c.what;
         EXPECT_EQ(provider.GetPreviewUpload().GetSize(), c.preview) << c.what;
         EXPECT_EQ(provider.GetPreviewSize(), c.preview) << c.what;
