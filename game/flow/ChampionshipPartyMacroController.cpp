@@ -10,6 +10,11 @@ ChampionshipPartyMacroController::ChampionshipPartyMacroController(void* package
     m_pSaveHelper->SetConfig(m_pConfig.get());
     RegisterModeSaveHelper(SaveGame::ChampPartySaveHelper::kHelperName, m_pSaveHelper.get());
     BindSaveFiles(m_pSaveHeader.get(), static_cast<GameData::ChampionshipPartyConfig*>(m_pConfig.get()));
+    // The party's ghosts live in the configuration's ghost buffers, one a player.
+    m_pPartyGhosts = std::make_unique<PartyGhosts>(GetPartyConfig().GetHotSeatPhantoms(),
+                                                   GetPartyConfig().GetHotSeatPhantomsUsed(), kPlayers);
+    RegisterModule(&m_pPartyGhosts->GetModule());
+    RegisterModule(&m_pPartyGhosts->GetRaceBehaviours());
 }
 
 ChampionshipPartyMacroController::~ChampionshipPartyMacroController()
@@ -18,8 +23,18 @@ ChampionshipPartyMacroController::~ChampionshipPartyMacroController()
     UnbindSaveFiles();
 }
 
+void ChampionshipPartyMacroController::SetupPlayerGhosts()
+{
+    m_pPartyGhosts->SetupLoaded(m_pConfig->GetCurrentPlayerIndex());
+}
+
+void ChampionshipPartyMacroController::PlayCurrentGhost() { m_pPartyGhosts->Play(m_pConfig->GetCurrentPlayerIndex()); }
+
+void ChampionshipPartyMacroController::LoadPlayerGhost() { m_pPartyGhosts->Load(m_pConfig->GetCurrentPlayerIndex()); }
+
 void ChampionshipPartyMacroController::ResetGhosts()
 {
+    m_pPartyGhosts->Reset();
     GetPartyConfig().ClearHotSeatPhantoms();
     ClearGhostSlots();
 }

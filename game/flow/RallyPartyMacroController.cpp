@@ -11,6 +11,11 @@ RallyPartyMacroController::RallyPartyMacroController(void* package)
     m_pSaveHelper->SetConfig(m_pConfig.get());
     RegisterModeSaveHelper(SaveGame::RallyPartySaveHelper::kHelperName, m_pSaveHelper.get());
     BindSaveFiles(m_pSaveHeader.get(), static_cast<GameData::RallyPartyConfig*>(m_pConfig.get()));
+    // The party's ghosts live in the configuration's ghost buffers, one a player.
+    m_pPartyGhosts = std::make_unique<PartyGhosts>(GetPartyConfig().GetHotSeatPhantoms(),
+                                                   GetPartyConfig().GetHotSeatPhantomsUsed(), kPlayers);
+    RegisterModule(&m_pPartyGhosts->GetModule());
+    RegisterModule(&m_pPartyGhosts->GetRaceBehaviours());
 }
 
 RallyPartyMacroController::~RallyPartyMacroController()
@@ -19,8 +24,18 @@ RallyPartyMacroController::~RallyPartyMacroController()
     UnbindSaveFiles();
 }
 
+void RallyPartyMacroController::SetupPlayerGhosts()
+{
+    m_pPartyGhosts->SetupLoaded(m_pConfig->GetCurrentPlayerIndex());
+}
+
+void RallyPartyMacroController::PlayCurrentGhost() { m_pPartyGhosts->Play(m_pConfig->GetCurrentPlayerIndex()); }
+
+void RallyPartyMacroController::LoadPlayerGhost() { m_pPartyGhosts->Load(m_pConfig->GetCurrentPlayerIndex()); }
+
 void RallyPartyMacroController::ResetGhosts()
 {
+    m_pPartyGhosts->Reset();
     GetPartyConfig().ClearHotSeatPhantoms();
     ClearGhostSlots();
 }

@@ -60,7 +60,8 @@ protected:
     // bound in the save layer, and the package's "Header" and "Body" file binders are
     // bound to the slot header and the configuration. The concrete mode undoes it before
     // its header and configuration go (`UnbindSaveFiles`), which leaves alone a binding that
-    // another mode of the same package made since.
+    // another mode of the same package made since. The header describes the configuration
+    // (its facts are filled from it before each save).
     template <typename Header, typename Body>
     void BindSaveFiles(Header* header, Body* body);
     void UnbindSaveFiles();
@@ -113,6 +114,8 @@ void SavingGameModeMacroController::BindSaveFiles(Header* header, Body* body)
     FindSaveBinders(headerBinder, bodyBinder);
     BindTyped(headerBinder, header);
     BindTyped(bodyBinder, body);
+    // The header takes its facts from the configuration each time it is saved.
+    header->SetSource(body);
     m_pBoundHeader = header;
     m_pBoundBody = body;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "libs/genericlib/TimeUtils.h"
+#include "libs/savesystem/SaveHeaderSource.h"
 #include "libs/savesystem/BufferStream.h"
 #include "libs/savesystem/Serializer.h"
 #include "libs/savesystem/SerializerTable.h"
@@ -20,6 +21,12 @@ void BaseSaveHeader::StampNow()
     m_ucDay = uint8_t(now.day);
     m_ucMonth = uint8_t(now.month);
     m_sYear = int16_t(now.year);
+}
+
+void BaseSaveHeader::OnPreSave()
+{
+    StampNow();
+    if (m_pSource) m_pSource->FillSaveHeader(*this);
 }
 
 void DLCDependentSaveHeader::Serialize(SaveSystem::SerializeContext& context)
@@ -86,6 +93,7 @@ ZUN_METADATA_DEFINE(BaseSaveHeader, "SaveGame::BaseSaveHeader")
     c.Member("Day", &BaseSaveHeader::m_ucDay);
     c.Member("Month", &BaseSaveHeader::m_ucMonth);
     c.Member("Year", &BaseSaveHeader::m_sYear);
+    c.Action("OnPreSave", &BaseSaveHeader::OnPreSave);
 }
 
 ZUN_METADATA_DEFINE(DLCDependentSaveHeader, "SaveGame::DLCDependentSaveHeader")

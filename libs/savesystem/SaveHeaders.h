@@ -15,6 +15,8 @@ class SerializerTable;
 
 namespace SaveGame {
 
+class ISaveHeaderSource;
+
 class BaseSaveHeader {
 public:
     virtual ~BaseSaveHeader() = default;
@@ -24,6 +26,13 @@ public:
     void StampNow();
     // "Year" -1: the slot was never saved.
     bool WasSaved() const { return m_sYear != -1; }
+    // The configuration the header describes (not owned, never stored; null: the header
+    // keeps the facts it has).
+    void SetSource(const ISaveHeaderSource* source) { m_pSource = source; }
+    const ISaveHeaderSource* GetSource() const { return m_pSource; }
+    // Run before the header is written ("OnPreSave"): the date and time of now, then the
+    // source's facts.
+    void OnPreSave();
 
     uint8_t m_ucHour = 255;
     uint8_t m_ucMinute = 255;
@@ -32,6 +41,9 @@ public:
     uint8_t m_ucMonth = 255;
     int16_t m_sYear = -1;
     ZUN_METADATA_DECLARE(BaseSaveHeader);
+
+private:
+    const ISaveHeaderSource* m_pSource = nullptr;
 };
 
 class DLCDependentSaveHeader : public BaseSaveHeader {

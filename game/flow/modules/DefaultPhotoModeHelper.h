@@ -18,6 +18,9 @@ class ISaveLayerAccess;
 class ScreenshotComponent;
 class TextDictionarySet;
 
+namespace TextLib {
+class TextEntry;
+}
 namespace ZUN {
 class IAllocator;
 }

@@ -11,7 +11,7 @@ ZUN_METADATA_DEFINE(PhotoSavedParams, "PhotoSavedParams")
 
 namespace {
 
-const ZUN::CObjectId kPhotoPackage("PhotoPackage");
+const ZUN::CObjectId kSavedPhotoPackage("PhotoPackage");
 const ZUN::CObjectId kPhotoCountFlow("PhotoCountFlow");
 
 } // namespace
@@ -44,13 +44,13 @@ void PhotoModeSaveStep::Update()
         default:
             Tell("SUCCESS");
             m_request.Reset();
-            m_pLayer->StartOperation(m_request, kPhotoPackage, kPhotoCountFlow, nullptr);
+            m_pLayer->StartOperation(m_request, kSavedPhotoPackage, kPhotoCountFlow, nullptr);
             m_bPhotoPending = true;
             return;
         }
     }
     if (!m_bPhotoPending || !finished) return;
-    const SaveSystem::PackageDescriptor* package = m_pLayer->GetPackageDescriptor(kPhotoPackage);
+    const SaveSystem::PackageDescriptor* package = m_pLayer->GetPackageDescriptor(kSavedPhotoPackage);
     PhotoSavedParams params;
     params.m_iPhotoCount = m_request.m_iCountedInstances;
     if (m_postEvent) m_postEvent("PHOTO_SAVED", PhotoSavedParams::GetMetaClass(), &params);

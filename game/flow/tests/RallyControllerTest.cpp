@@ -198,6 +198,8 @@ TEST_F(RallyGame, WhileTheModeLivesItsPackageIsBoundWithTheHeaderAndTheConfigura
         single->SetSaveLayer(&layer);
         EXPECT_EQ(bound(rally, header), &single->GetSaveHeader());
         EXPECT_EQ(bound(rally, body), static_cast<void*>(&single->GetConfig()));
+        EXPECT_EQ(single->GetSaveHeader().GetSource(), &single->GetConfig())
+            << "the header describes the configuration";
         EXPECT_TRUE(necessary(rally));
         EXPECT_FALSE(necessary(party)) << "each mode binds its own package";
         {
@@ -321,6 +323,32 @@ TEST_F(RallyGame, APartyTakesTurnsOnEachStageAndIsToldWhoIsLast)
     for (int32_t i = 0; i < 3; ++i) EXPECT_GE(a.m_auPlayerPosition[size_t(i)], 1u) << i;
     EXPECT_EQ(a.m_auPlayerPosition[3], 0u);
     EXPECT_EQ(a.m_uiNotRetiredPlayerCount, 3u);
+    Release(mode);
+}
+
+TEST_F(RallyGame, APartysNextDriverRacesTheRunsDrivenBeforeHimOnTheStage)
+{
+    ModeFlow flow;
+    RallyPartyMacroController mode;
+    Choose(mode, flow, 3, 2);
+    Start(mode, flow);
+    PartyGhosts& ghosts = mode.GetPartyGhosts();
+    uint8_t* used = mode.GetPartyConfig().GetHotSeatPhantomsUsed();
+    for (int32_t turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE(turn);
+        FSMLabel out;
+        ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+        EXPECT_EQ(ghosts.GetStore().GetCurrentSlot(), turn) << "the driver's run goes to his own buffer";
+        for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(ghosts.GetStore().GetNewGhost(i), i < turn ? 1 : 0) << i;
+        DriveStage(mode, 3, false);
+        // The ghosts kept the driver's run when the race was left.
+        mode.GetPartyConfig().GetHotSeatPhantoms().GetSlot(turn)->header.m_bUsed = true;
+        mode.OnRaceExit(FSMLabel("FromRace"));
+        mode.OnLabel(FSMLabel("FromRace"));
+    }
+    EXPECT_EQ((std::vector<int>{used[0], used[1], used[2], used[3]}), (std::vector<int>{0, 0, 0, 0}))
+        << "the stage is over: its runs are dropped";
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(ghosts.GetStore().GetNewGhost(i), 0) << i;
     Release(mode);
 }
 

@@ -14,6 +14,7 @@
 #include "game/gamedata/career/CareerObjectiveChecks.h"
 #include "game/gamedata/career/CareerSeasonPools.h"
 #include "game/gamedata/career/CareerTableSetup.h"
+#include "game/gamedata/config/ModeOverprint.h"
 #include "game/gamedata/config/Options.h"
 #include "game/gamedata/config/PlayerCarSetup.h"
 #include "game/gamedata/config/RaceOptions.h"
@@ -1058,13 +1059,29 @@ int32_t CareerConfig::StartEvolutionRace(int32_t evolution, RaceEvent** race)
     CareerEventEvolution& e = GetEventEvolution(evolution == 1);
     if (!e.EventContainer) return -1;
     ApplyEventLength(e);
+    // The player's driver races the car chosen for this event.
+    SetRosterCar(e.SelectedCar);
     // The opponents the player does not meet are timed at the event's difficulty.
     if (const DB::CareerEvent* event = DB::FindCareerEvent(e.EventId))
         Opponents::GetInstance()->SetScale(event->m_fDifficultyMultiplier);
     const int32_t code = e.EventContainer->StartNextRace(race);
+    if (code != EventContainer::kRaceReady) return code;
     // A race that is driven gets the player's car as the office has upgraded it.
-    if (code == EventContainer::kRaceReady && race) ApplyCareerCarSettings(*race);
+    if (race) ApplyCareerCarSettings(*race);
+    FillRaceOverprint(e);
     return code;
+}
+
+void CareerConfig::FillRaceOverprint(const CareerEventEvolution& e)
+{
+    OverprintConfig& o = m_OverprintConfig;
+    // The stage counted within the rally running down the event's chain (none: the first).
+    const EventContainer* rally = e.EventContainer ? e.EventContainer->FindInChain(kRallyContainerType) : nullptr;
+    o.m_uiCurrentStage = rally && rally->GetCurrentEvent() > 0 ? rally->GetCurrentEvent() : 0;
+    FillStageOverprint(o, m_PlayerChoice);
+    const DB::CareerVehicle* car = DB::FindCareerVehicle(e.SelectedCar);
+    if (const DB::Vehicle* vehicle = car ? DB::FindVehicle(car->m_oVehicleKey) : nullptr)
+        o.m_szGaugeName = vehicle->m_szGaugeName.c_str();
 }
 
 void CareerConfig::ReleaseEvolutionEndedEvent(int32_t evolution)

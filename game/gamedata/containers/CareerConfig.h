@@ -155,11 +155,16 @@ public:
     // when the pool has no container free (nothing is changed then but the sponsors and
     // car).
     int32_t StartEvolutionEvent(int32_t evolution);
-    // The rally length for the event, the event's difficulty for the opponents' times, then
-    // the next race of the event, whose player car, when it is driven, takes the car's
-    // upgrades (`ApplyCareerCarSettings`);
-    // answers the step's code (-1 for another number or without a container).
+    // The rally length for the event, the player's roster entry on the event's selected
+    // car, the event's difficulty for the opponents' times, then the next race of the
+    // event; a race that starts gives its player car the car's upgrades
+    // (`ApplyCareerCarSettings`) and the HUD its overview (`FillRaceOverprint`). Answers
+    // the step's code (-1 for another number or without a container).
     int32_t StartEvolutionRace(int32_t evolution, RaceEvent** race);
+    // The HUD's overview of the race the evolution starts: the stage within the rally
+    // running down its chain (0 without one), the rally's flag, the track's map, laps and
+    // super special mark, and the gauge of the selected car's vehicle.
+    void FillRaceOverprint(const CareerEventEvolution& evolution);
     // After the event ended: the palmares takes the career driver's place, the listener is
     // told, a won official "QEL" championship is marked, and the evolution is cleared (its
     // container back to the pool). After the secondary one the player choice goes back to

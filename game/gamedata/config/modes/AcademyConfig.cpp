@@ -6,7 +6,7 @@
 #include "game/gamedata/config/PlayerChoice.h"
 #include "game/gamedata/config/RaceOptions.h"
 #include "game/gamedata/config/UnlockableObject.h"
-#include "game/gamedata/config/modes/ModeOverprint.h"
+#include "game/gamedata/config/ModeOverprint.h"
 #include "game/gamedata/containers/RaceEvent.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "libs/db/ChallengeRecords.h"

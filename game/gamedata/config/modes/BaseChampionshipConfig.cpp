@@ -1,15 +1,19 @@
 // A championship mode's configuration.
 #include "game/gamedata/config/modes/BaseChampionshipConfig.h"
 
+#include <algorithm>
+
 #include "game/gamedata/config/Options.h"
 #include "game/gamedata/config/RaceOptions.h"
-#include "game/gamedata/config/modes/ModeOverprint.h"
+#include "game/gamedata/config/ModeOverprint.h"
 #include "game/gamedata/history/EventHistoryItem.h"
 #include "game/gamedata/reflection/TypeDescriptors.h"
 #include "game/gamedata/results/RallyItemResults.h"
 #include "libs/db/Queries.h"
+#include "libs/db/VehicleRecords.h"
 #include "libs/genericlib/MetadataMarks.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/savesystem/SaveHeaders.h"
 
 namespace GameData {
 
@@ -155,6 +159,35 @@ void BaseChampionshipConfig::OnPostLoad()
 {
     if (m_pChampionship) m_pChampionship->RebindAfterLoad(m_pRaceOptions, m_pOptions);
     for (int32_t i = 0; i < PlayerChoice::kPlayerSlots; ++i) m_PlayerChoice.GetPreset(i)->UpdateTexts();
+}
+
+void BaseChampionshipConfig::FillSaveHeader(SaveGame::BaseSaveHeader& header) const
+{
+    const ZUN::CObjectId& driver = m_PlayerChoice.m_aoPilotKey[0];
+    const int32_t rallyIndex = std::max(GetCurrentRallyIndex(), 0);
+    const ZUN::CObjectId rally = m_pChampionship ? m_pChampionship->GetRally(rallyIndex) : m_PlayerChoice.m_oRallyKey;
+    const RallyContainer* current = GetCurrentRally();
+    const ZUN::CObjectId track = current ? current->GetStage(current->GetCurrentEvent()) : ZUN::CObjectId();
+    const int32_t stage = SaveHeaderStageWord(rally, track, GetCurrentStageIndex());
+    if (auto* single = dynamic_cast<SaveGame::SingleChampSaveHeader*>(&header)) {
+        const DB::Vehicle* car = DB::GetRosterEntryVehicle(m_PlayerChoice.m_oCurrentRosterKey, driver);
+        single->m_PilotHash = driver;
+        single->m_CarHash = car ? car->GetId() : ZUN::CObjectId();
+        single->m_RallyHash = rally;
+        single->m_iCurrentRallyIndex = rallyIndex;
+        single->m_iNumStages = GetStageCount();
+        single->m_iNumRallies = GetRallyCount();
+        single->m_iCurrentSStageIndex = stage;
+        single->m_iChampPosition = m_Results.FindResultIndex(ParticipantId(DB::GetPlayerConfigByNumber(0))) + 1;
+    } else if (auto* party = dynamic_cast<SaveGame::PartyChampSaveHeader*>(&header)) {
+        party->m_RallyHash = rally;
+        party->m_FirstPlayer = driver;
+        party->m_ucNumPlayers = uint8_t(std::clamp(m_PlayerChoice.GetNumPlayers(), 0, 255));
+        party->m_iNumRallies = GetRallyCount();
+        party->m_iCurrentSStageIndex = stage;
+        party->m_iCurrentRallyIndex = rallyIndex;
+        party->m_iNumStages = GetStageCount();
+    }
 }
 
 ZUN_METADATA_DEFINE(BaseChampionshipConfig, "GameData::BaseChampionshipConfig")

@@ -14,6 +14,7 @@
 #include "game/gamedata/results/EventResult.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
+#include "libs/savesystem/SaveHeaderSource.h"
 
 namespace GameData {
 
@@ -22,7 +23,7 @@ class Options;
 class RaceEvent;
 class RaceOptions;
 
-class BaseChampionshipConfig {
+class BaseChampionshipConfig : public SaveGame::ISaveHeaderSource {
 public:
     static constexpr uint32_t kResultItems = 21;
     static constexpr const char* kPublishedName = "GameData::BaseChampionshipConfig";
@@ -33,6 +34,12 @@ public:
     BaseChampionshipConfig(const BaseChampionshipConfig&) = delete;
     BaseChampionshipConfig& operator=(const BaseChampionshipConfig&) = delete;
 
+    // A single player's header ("SingleChampSaveHeader"): the player's driver and car, the
+    // current rally, its place, the stage count, the rally count, the next stage and the
+    // player's place in the championship from 1 (0 when not placed); a party's
+    // ("PartyChampSaveHeader"): the current rally, the first player's driver, the player
+    // count, the rally count, the next stage, the rally's place and the stage count.
+    void FillSaveHeader(SaveGame::BaseSaveHeader& header) const override;
     // The family's class identity: the struct id of the most-derived class, 0 here.
     virtual uint64_t GetStructId() const { return 0; }
     virtual bool IsOnline() const { return false; }

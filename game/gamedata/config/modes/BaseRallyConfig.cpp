@@ -1,16 +1,20 @@
 // A rally mode's configuration.
 #include "game/gamedata/config/modes/BaseRallyConfig.h"
 
+#include <algorithm>
+
 #include "game/gamedata/config/Options.h"
 #include "game/gamedata/config/RaceOptions.h"
-#include "game/gamedata/config/modes/ModeOverprint.h"
+#include "game/gamedata/config/ModeOverprint.h"
 #include "game/gamedata/containers/ChampionshipContainer.h"
 #include "game/gamedata/history/EventHistoryItem.h"
 #include "game/gamedata/reflection/TypeDescriptors.h"
 #include "game/gamedata/results/ItemResults.h"
 #include "libs/db/Queries.h"
+#include "libs/db/VehicleRecords.h"
 #include "libs/genericlib/MetadataMarks.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/savesystem/SaveHeaders.h"
 
 namespace GameData {
 
@@ -105,6 +109,28 @@ ZUN::CObjectId BaseRallyConfig::GetCurrentStageTrack() const
     if (!m_pRally || stage < 0 || stage >= m_RallyConfig.StageCount || size_t(stage) >= m_RallyConfig.Stages.Count())
         return ZUN::CObjectId();
     return m_RallyConfig.Stages[size_t(stage)];
+}
+
+void BaseRallyConfig::FillSaveHeader(SaveGame::BaseSaveHeader& header) const
+{
+    const ZUN::CObjectId& driver = m_PlayerChoice.m_aoPilotKey[0];
+    const int32_t stage =
+        SaveHeaderStageWord(m_PlayerChoice.m_oRallyKey, GetCurrentStageTrack(), GetCurrentStageIndex());
+    if (auto* single = dynamic_cast<SaveGame::SingleRallySaveHeader*>(&header)) {
+        const DB::Vehicle* car = DB::GetRosterEntryVehicle(m_PlayerChoice.m_oCurrentRosterKey, driver);
+        single->m_PilotHash = driver;
+        single->m_CarHash = car ? car->GetId() : ZUN::CObjectId();
+        single->m_RallyHash = m_PlayerChoice.m_oRallyKey;
+        single->m_iCurrentEventIndex = stage;
+        single->m_iNumEvents = GetStageCount();
+        single->m_iRallyPosition = GetPlayerPosition(0) + 1;
+    } else if (auto* party = dynamic_cast<SaveGame::PartyRallySaveHeader*>(&header)) {
+        party->m_RallyHash = m_PlayerChoice.m_oRallyKey;
+        party->m_PlayerHash = driver;
+        party->m_ucNumPlayers = uint8_t(std::clamp(m_PlayerChoice.GetNumPlayers(), 0, 255));
+        party->m_iCurrentSStageIndex = stage;
+        party->m_iNumEvents = GetStageCount();
+    }
 }
 
 ZUN_METADATA_DEFINE(BaseRallyConfig, "GameData::BaseRallyConfig")

@@ -15,6 +15,7 @@
 #include "game/gamedata/results/EventResult.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
+#include "libs/savesystem/SaveHeaderSource.h"
 
 namespace GameData {
 
@@ -22,7 +23,7 @@ class Options;
 class RaceEvent;
 class RaceOptions;
 
-class BaseRallyConfig {
+class BaseRallyConfig : public SaveGame::ISaveHeaderSource {
 public:
     static constexpr uint32_t kResultItems = 21;
     static constexpr const char* kPublishedName = "GameData::BaseRallyConfig";
@@ -32,6 +33,11 @@ public:
     BaseRallyConfig(const BaseRallyConfig&) = delete;
     BaseRallyConfig& operator=(const BaseRallyConfig&) = delete;
 
+    // A single player's header ("SingleRallySaveHeader"): the player's driver and car, the
+    // rally, the next stage, the stage count and the player's place from 1 (0 when not
+    // placed); a party's ("PartyRallySaveHeader"): the rally, the first player's driver, the
+    // player count, the next stage and the stage count.
+    void FillSaveHeader(SaveGame::BaseSaveHeader& header) const override;
     // The family's class identity: the struct id of the most-derived class, 0 here.
     virtual uint64_t GetStructId() const { return 0; }
     virtual bool IsOnline() const { return false; }

@@ -3,6 +3,8 @@
 
 #include "game/gamedata/containers/BaseStageContainer.h"
 #include "game/gamedata/reflection/TypeDescriptors.h"
+#include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
 
 namespace GameData {
 
@@ -31,6 +33,18 @@ bool AllOtherPlayersRetiredIn(EventContainer* root)
 {
     const BaseStageContainer* stage = FindStageInChain(root);
     return stage && stage->AreAllOthersRetired(stage->GetCurrentDriver() - 1);
+}
+
+int32_t SaveHeaderStageWord(const ZUN::CObjectId& rally, const ZUN::CObjectId& track, int32_t stage)
+{
+    uint32_t place = 0;
+    if (const DB::Rally* record = DB::FindRally(rally))
+        for (size_t i = 0; i < record->m_aStage.Count(); ++i)
+            if (record->m_aStage[i].IsEqual(track)) {
+                place = uint32_t(i);
+                break;
+            }
+    return int32_t((place & 0xFFFFu) << 16 | (uint32_t(stage < 0 ? 0 : stage) & 0xFFFFu));
 }
 
 } // namespace GameData

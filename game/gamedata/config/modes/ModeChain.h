@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "libs/genericlib/Metadata.h"
+#include "libs/genericlib/ObjectId.h"
 
 namespace GameData {
 
@@ -26,5 +27,9 @@ BaseStageContainer* FindStageInChain(EventContainer* root);
 int32_t CurrentPlayerIndexIn(EventContainer* root);
 // Whether every player but the current one has retired; false without a stage in progress.
 bool AllOtherPlayersRetiredIn(EventContainer* root);
+// How a save header names the next stage: its number from 0 in the low 16 bits and the
+// place of its track in the rally's stage list in the high 16 (0 when the database does
+// not list it there).
+int32_t SaveHeaderStageWord(const ZUN::CObjectId& rally, const ZUN::CObjectId& track, int32_t stage);
 
 } // namespace GameData

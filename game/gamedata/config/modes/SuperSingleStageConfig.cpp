@@ -3,7 +3,7 @@
 
 #include "game/gamedata/config/Options.h"
 #include "game/gamedata/config/RaceOptions.h"
-#include "game/gamedata/config/modes/ModeOverprint.h"
+#include "game/gamedata/config/ModeOverprint.h"
 #include "game/gamedata/containers/CounterSeed.h"
 #include "game/gamedata/containers/RallyContainer.h"
 #include "libs/db/IdealSettings.h"

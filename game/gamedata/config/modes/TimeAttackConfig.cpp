@@ -5,7 +5,7 @@
 
 #include "game/gamedata/config/Options.h"
 #include "game/gamedata/config/RaceOptions.h"
-#include "game/gamedata/config/modes/ModeOverprint.h"
+#include "game/gamedata/config/ModeOverprint.h"
 #include "game/gamedata/containers/CounterSeed.h"
 #include "game/gamedata/containers/PhantomNameHelper.h"
 #include "game/gamedata/containers/RaceEvent.h"

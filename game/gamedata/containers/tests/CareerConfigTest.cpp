@@ -21,6 +21,7 @@
 #include "game/components/BoxSettings.h"
 #include "game/gamedata/career/CareerSeasonPools.h"
 #include "game/gamedata/career/CareerSeedTree.h"
+#include "game/gamedata/config/OverprintConfig.h"
 #include "game/gamedata/config/PlayerCarSetup.h"
 #include "libs/db/career/CareerHiddenObjective.h"
 #include "game/gamedata/containers/CareerEventContainer.h"
@@ -36,6 +37,8 @@
 #include "libs/db/Queries.h"
 #include "libs/db/Roster.h"
 #include "libs/db/SpecialIds.h"
+#include "libs/db/StageRecords.h"
+#include "libs/db/VehicleRecords.h"
 #include "libs/db/career/CareerSettings.h"
 #include "libs/db/career/CareerShopRecords.h"
 #include "libs/gamelib/VehicleCfg.h"
@@ -1421,6 +1424,42 @@ bool DriveNextStage(CareerConfig& career, float playerTime,
 // A whole career event: the sample's official team championship (one rally of three
 // stages, the second a super special) started through the career, driven with scripted
 // times, saved and loaded after its first stage, driven to its end, checked and finished.
+TEST_F(SampleCareer, ARaceDrivesTheEventsSelectedCarAndItsHudShowsTheStageTheTrackAndThatCarsGauge)
+{
+    DB::SetCareerRecordSource(nullptr);
+    CareerConfig career;
+    career.SetOptions(&options, &raceOptions);
+    career.VehiclesState.Set(GameData::CareerIds::kBought, int32_t(DB::GetCareerVehicleIndex(CObjectId("CAREER_CAR_A1"))),
+                             true);
+    career.PlayerState.QELVehicle = CObjectId("CAREER_CAR_A1");
+    career.PrimaryEventEvolution.EventId = CObjectId("EVENT_SAMPLE_RALLY");
+    career.StartEvolutionEvent(0);
+    ASSERT_EQ(career.GetRosterEntry().m_oVehicle, CObjectId("CAR_ALPINA_A1"));
+    // The event's car changes after the event began: the next race is driven in it.
+    career.PrimaryEventEvolution.SelectedCar = CObjectId("CAREER_CAR_B4");
+    const DB::Vehicle* boreal = DB::FindVehicle(CObjectId("CAR_BOREAL_B4"));
+    ASSERT_NE(boreal, nullptr);
+    GameData::OverprintConfig& hud = career.m_OverprintConfig;
+    hud.m_uiCurrentStage = 7;
+    hud.m_szGaugeName = nullptr;
+    hud.m_szMapFile = nullptr;
+    hud.m_iLapCount = -1;
+
+    std::vector<int32_t> stages;
+    const auto check = [&](GameData::RaceEvent&) {
+        EXPECT_EQ(career.GetRosterEntry().m_oVehicle, CObjectId("CAR_BOREAL_B4"));
+        EXPECT_EQ(hud.m_szGaugeName, boreal->m_szGaugeName.c_str()) << "the gauge of the selected car's vehicle";
+        const DB::Track* track = DB::FindTrack(career.m_PlayerChoice.m_oTrackKey);
+        ASSERT_NE(track, nullptr);
+        EXPECT_EQ(hud.m_szMapFile, track->m_szMapFile.c_str());
+        EXPECT_EQ(hud.m_iLapCount, DB::IsTrackSuperSpecialStage(track->GetId()) ? track->m_iLapCount : 5);
+        stages.push_back(hud.m_uiCurrentStage);
+    };
+    ASSERT_TRUE(DriveNextStage(career, 100.0f, check));
+    ASSERT_TRUE(DriveNextStage(career, 100.0f, check));
+    EXPECT_EQ(stages, (std::vector<int32_t>{0, 1})) << "the stage counted within the running rally";
+}
+
 TEST_F(SampleCareer, ACareerChampionshipRunsFromItsStartThroughASaveToItsPalmares)
 {
     DB::SetCareerRecordSource(nullptr);

@@ -21,8 +21,11 @@
 #include "game/gamedata/containers/tests/ContainerTestSupport.h"
 #include "game/gamedata/history/EventHistoryItem.h"
 #include "game/gamedata/results/RallyItemResults.h"
+#include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
+#include "libs/db/VehicleRecords.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/savesystem/SaveHeaders.h"
 #include "platform/engine/Threads.h"
 
 using namespace containerstest;
@@ -280,6 +283,123 @@ TEST_F(ModeGame, AChampionshipRunsRallyByRallyAndKeepsEachRallysHistory)
     EXPECT_EQ(config.GetRallyHistory(-1), nullptr);
     EXPECT_FALSE(config.FinishedRally(2, 0));
     EXPECT_EQ(config.CountPowerStageWins(0), 0) << "one-stage rallies have no power stage";
+}
+
+// What the save target does before it writes a header.
+void PrepareHeaderForSave(SaveGame::BaseSaveHeader& header)
+{
+    const ZUN::Metadata::Class* cls = SaveGame::BaseSaveHeader::GetMetaClass()->ResolveDynamicClass(&header);
+    ASSERT_NE(cls, nullptr);
+    EXPECT_TRUE(cls->InvokeAction(&header, "OnPreSave"));
+}
+
+TEST_F(ModeGame, ASavedHeaderIsDatedAndNamesTheRallyGameInProgress)
+{
+    const DB::Vehicle* car = DB::GetRosterEntryVehicle(choice.m_oCurrentRosterKey, choice.m_aoPilotKey[0]);
+    ASSERT_NE(car, nullptr);
+    // The sample rally lists its stages up, super special, down: "down" is at place 2.
+    const int32_t downWord = 2 << 16;
+
+    GameData::SinglePlayerRallyConfig single;
+    Choose(single.GetPlayerChoice(), 1);
+    single.GetRallyConfig().ClearStages();
+    for (const ZUN::CObjectId& s : {kPointToPoint, kDown}) single.GetRallyConfig().AddStage(s);
+    single.StartEvent();
+    ASSERT_EQ(single.StartNextRace(), EventContainer::kRaceReady);
+    DriveStage(single.GetRootContainer(), 1);
+    single.EndRace();
+    single.EndRace();
+    ASSERT_EQ(single.StartNextRace(), EventContainer::kRaceReady);
+    ASSERT_EQ(single.GetCurrentStageIndex(), 1);
+
+    SaveGame::SingleRallySaveHeader header;
+    PrepareHeaderForSave(header);
+    EXPECT_TRUE(header.WasSaved()) << "a header without a configuration is still dated";
+    EXPECT_TRUE(header.m_RallyHash.IsEmpty());
+    header.SetSource(&single);
+    PrepareHeaderForSave(header);
+    EXPECT_EQ(header.m_PilotHash, choice.m_aoPilotKey[0]);
+    EXPECT_EQ(header.m_CarHash, car->GetId());
+    EXPECT_EQ(header.m_RallyHash, ZUN::CObjectId("RALLY_SAMPLE"));
+    EXPECT_EQ(header.m_iCurrentEventIndex, downWord | 1) << "the second stage, the rally's third";
+    EXPECT_EQ(header.m_iNumEvents, 2);
+    ASSERT_GE(single.GetPlayerPosition(0), 0);
+    EXPECT_EQ(header.m_iRallyPosition, single.GetPlayerPosition(0) + 1);
+
+    SaveGame::SingleChampSaveHeader other;
+    single.FillSaveHeader(other);
+    EXPECT_TRUE(other.m_RallyHash.IsEmpty()) << "a header of another mode is left as it is";
+
+    GameData::RallyPartyConfig party;
+    Choose(party.GetPlayerChoice(), 3);
+    party.GetRallyConfig().ClearStages();
+    for (const ZUN::CObjectId& s : {kDown, kPointToPoint}) party.GetRallyConfig().AddStage(s);
+    party.StartEvent();
+    ASSERT_EQ(party.StartNextRace(), EventContainer::kRaceReady);
+    SaveGame::PartyRallySaveHeader partyHeader;
+    partyHeader.SetSource(&party);
+    PrepareHeaderForSave(partyHeader);
+    EXPECT_TRUE(partyHeader.WasSaved());
+    EXPECT_EQ(partyHeader.m_RallyHash, ZUN::CObjectId("RALLY_SAMPLE"));
+    EXPECT_EQ(partyHeader.m_PlayerHash, choice.m_aoPilotKey[0]);
+    EXPECT_EQ(partyHeader.m_ucNumPlayers, 3);
+    EXPECT_EQ(partyHeader.m_iCurrentSStageIndex, downWord);
+    EXPECT_EQ(partyHeader.m_iNumEvents, 2);
+}
+
+TEST_F(ModeGame, ASavedHeaderIsDatedAndNamesTheChampionshipInProgress)
+{
+    const auto plan = [](GameData::BaseChampionshipConfig& config) {
+        for (int32_t i = 0; i < 2; ++i) {
+            GameData::ChampionshipContainer::RallyItem rally;
+            rally.Rally = ZUN::CObjectId("RALLY_SAMPLE");
+            rally.AddStage(i ? kDown : kPointToPoint);
+            config.GetChampConfig().AddRally(rally);
+        }
+        config.StartChampionship();
+        int32_t answer = config.StartNextRace();
+        for (int32_t step = 0; step < 4 && answer != EventContainer::kRaceReady; ++step)
+            answer = config.StartNextRace();
+        return answer;
+    };
+    GameData::SinglePlayerChampionshipConfig single;
+    Choose(single.GetPlayerChoice(), 1);
+    ASSERT_EQ(plan(single), EventContainer::kRaceReady);
+    DriveStage(single.GetRootContainer(), 1);
+    single.EndRace();
+    single.EndRace();
+    int32_t answer = single.StartNextRace();
+    for (int32_t step = 0; step < 4 && answer != EventContainer::kRaceReady; ++step) answer = single.StartNextRace();
+    ASSERT_EQ(answer, EventContainer::kRaceReady);
+    ASSERT_EQ(single.GetCurrentRallyIndex(), 1);
+
+    SaveGame::SingleChampSaveHeader header;
+    header.SetSource(&single);
+    PrepareHeaderForSave(header);
+    EXPECT_TRUE(header.WasSaved());
+    EXPECT_EQ(header.m_PilotHash, choice.m_aoPilotKey[0]);
+    EXPECT_FALSE(header.m_CarHash.IsEmpty());
+    EXPECT_EQ(header.m_RallyHash, ZUN::CObjectId("RALLY_SAMPLE"));
+    EXPECT_EQ(header.m_iCurrentRallyIndex, 1);
+    EXPECT_EQ(header.m_iNumRallies, 2);
+    EXPECT_EQ(header.m_iNumStages, 1);
+    EXPECT_EQ(header.m_iCurrentSStageIndex, 2 << 16) << "the second rally's only stage is the sample's third";
+    EXPECT_EQ(header.m_iChampPosition, single.GetResults().FindResultIndex(Player(0)) + 1);
+    EXPECT_GE(header.m_iChampPosition, 1);
+
+    GameData::ChampionshipPartyConfig party;
+    Choose(party.GetPlayerChoice(), 2);
+    ASSERT_EQ(plan(party), EventContainer::kRaceReady);
+    SaveGame::PartyChampSaveHeader partyHeader;
+    partyHeader.SetSource(&party);
+    PrepareHeaderForSave(partyHeader);
+    EXPECT_EQ(partyHeader.m_RallyHash, ZUN::CObjectId("RALLY_SAMPLE"));
+    EXPECT_EQ(partyHeader.m_FirstPlayer, choice.m_aoPilotKey[0]);
+    EXPECT_EQ(partyHeader.m_ucNumPlayers, 2);
+    EXPECT_EQ(partyHeader.m_iNumRallies, 2);
+    EXPECT_EQ(partyHeader.m_iCurrentRallyIndex, 0);
+    EXPECT_EQ(partyHeader.m_iCurrentSStageIndex, 0) << "the first rally's stage is the sample's first";
+    EXPECT_EQ(partyHeader.m_iNumStages, 1);
 }
 
 TEST_F(ModeGame, ASavedPartyChampionshipReadsBackButForItsHudAndOptions)

@@ -1,5 +1,5 @@
 // The HUD of an offline mode's next race.
-#include "game/gamedata/config/modes/ModeOverprint.h"
+#include "game/gamedata/config/ModeOverprint.h"
 
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/gamedata/config/PlayerChoice.h"
