@@ -3,6 +3,7 @@
 
 #include "game3d/graphic_component/gclib/BehaviourInput.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Registry.h"
@@ -25,7 +26,8 @@ bool RegisterParticles()
 
 const bool s_registerParticles = RegisterParticles();
 
-// The car's frame from its physics; materials stay unknown (no mark, no skid smoke).
+// The car's frame from its physics, with the material under each tyre as the wheel's contact
+// last met it (the marks and the skid smoke key on it).
 void ReadPhysicsFrame(const CXR_BaseVehicle& vehicle, VehicleParticleSet::Frame* frame)
 {
     *frame = VehicleParticleSet::Frame{};
@@ -52,6 +54,8 @@ void ReadPhysicsFrame(const CXR_BaseVehicle& vehicle, VehicleParticleSet::Frame*
         w.contactNoBump = contact.GetPositionNoBump();
         w.contactDirection = contact.GetDirection();
         w.contactWidth = contact.GetWidth();
+        w.materialId = contact.GetMaterialId();
+        w.materialBits = contact.GetMaterialBit();
     }
 }
 
@@ -62,6 +66,10 @@ bool ParticlesBehaviour::Setup(CXR_BaseVehicle* vehicle, int trackSurfaceMode, P
 {
     if (!vehicle || vehicle->SpecialHuman) return false;
     m_pVehicle = vehicle;
+    // The materials skid smoke rises from, as the catalogue groups them for this race.
+    const CollisionLib::MaterialGroup* track =
+        CollisionLib::MaterialsCatalog::GetInstance()->FindGroup(ZUN::CObjectId(kTrackTerrainsGroup));
+    m_trackTerrains = track ? track->members : 0;
     VehicleParticleSet::Frame frame;
     (m_reader ? m_reader : &ReadPhysicsFrame)(*vehicle, &frame);
     m_pSet = std::make_unique<VehicleParticleSet>(frame.wheelCount > 0 ? frame.wheelCount : 4, vehicle->LocalHuman);
@@ -132,6 +140,7 @@ void ParticlesBehaviour::Update(BehaviourInput* input)
                                       &inView);
     VehicleParticleSet::Frame frame;
     (m_reader ? m_reader : &ReadPhysicsFrame)(v, &frame);
+    if (!frame.trackTerrains) frame.trackTerrains = m_trackTerrains;
     frame.root = input->m_mWorld;
     if (ZUN::CCamera* camera = input->GetCamera()) {
         const ZUN::GMatrix& eye = camera->GetWorldMatrix();

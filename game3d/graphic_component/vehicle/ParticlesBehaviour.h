@@ -23,6 +23,8 @@ public:
     static constexpr int32_t kCoarsestLevel = 3;
     // Physics status bits that suppress a backfire.
     static constexpr uint32_t kNoBackfireStatus = (1u << 6) | (1u << 13);
+    // The catalogue's group of the materials a slipping wheel raises skid smoke from.
+    static constexpr const char* kTrackTerrainsGroup = "TrackTerrains";
     // Fills the car's frame for the particle set (from its physics in the race).
     using FrameReader = void (*)(const CXR_BaseVehicle& vehicle, VehicleParticleSet::Frame* frame);
 
@@ -52,6 +54,8 @@ public:
     uint32_t ComputeMask(bool presentable, bool inFrustum, float dt, bool localHuman, int32_t lodLevel,
                          uint32_t effectsOff, bool* inView);
     float GetOutOfViewTime() const { return m_fOutOfView; }
+    // The "TrackTerrains" group's members as the catalogue held them at set-up (0: none).
+    uint64_t GetTrackTerrains() const { return m_trackTerrains; }
 
 private:
     std::unique_ptr<VehicleParticleSet> m_pSet;
@@ -60,6 +64,7 @@ private:
     float m_fRadius = 3.0f;
     bool m_bShowAll = false;
     FrameReader m_reader = nullptr;
+    uint64_t m_trackTerrains = 0;
 };
 
 } // namespace GCLib
