@@ -7,6 +7,9 @@
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Registry.h"
+#include "libs/collisionlib/CollisionReport.h"
+#include "libs/collisionlib/PhysicsObject.h"
+#include "libs/physics/Vehicle.h"
 #include "libs/physics/Wheel.h"
 #include "platform/render/Camera.h"
 
@@ -62,7 +65,7 @@ void ReadPhysicsFrame(const CXR_BaseVehicle& vehicle, VehicleParticleSet::Frame*
 } // namespace
 
 bool ParticlesBehaviour::Setup(CXR_BaseVehicle* vehicle, int trackSurfaceMode, ParticleEmitterSource* source,
-                               std::vector<FurrowEntry> furrows)
+                               std::vector<FurrowEntry> furrows, const std::vector<EmitterGroupSetup>& groups)
 {
     if (!vehicle || vehicle->SpecialHuman) return false;
     m_pVehicle = vehicle;
@@ -75,8 +78,44 @@ bool ParticlesBehaviour::Setup(CXR_BaseVehicle* vehicle, int trackSurfaceMode, P
     m_pSet = std::make_unique<VehicleParticleSet>(frame.wheelCount > 0 ? frame.wheelCount : 4, vehicle->LocalHuman);
     m_pSet->SetTrackSurfaceMode(trackSurfaceMode);
     if (vehicle->LocalHuman) m_pSet->SetFurrowEntries(std::move(furrows));
-    if (source) m_pSet->BindEmitters(source);
+    if (source) m_pSet->BindEmitters(source, groups);
     return true;
+}
+
+void ParticlesBehaviour::SubscribeVehicleEvents(Physics::Vehicle* physics)
+{
+    m_pPhysics = physics;
+    if (!physics) {
+        m_exhaust.Detach();
+        m_collisions.Detach();
+        return;
+    }
+    physics->SubscribeExhaust(m_exhaust);
+    physics->SubscribeCollisions(m_collisions);
+}
+
+void ParticlesBehaviour::OnBackfire()
+{
+    OnExhaustEvent(m_pPhysics ? m_pPhysics->m_uiFlags : 0u);
+}
+
+void ParticlesBehaviour::OnCollision(const Physics::CollisionReport& report)
+{
+    VehicleParticleSet::Collision c;
+    c.impulse = report.impulse;
+    c.position = report.worldPoint;
+    c.velocity = report.velocity;
+    c.orientation = report.normal;
+    c.materialId = report.material.id.Get64();
+    c.materialBit = report.material.bit;
+    c.group = report.material.index;
+    if (report.otherObject) {
+        ZUN::GVector3 lo, hi;
+        report.otherObject->GetLocalBounds(lo, hi);
+        c.otherExtent = hi - lo;
+        c.hasOther = true;
+    }
+    OnCollision(c);
 }
 
 void ParticlesBehaviour::DestroyParticleSet()

@@ -8,13 +8,21 @@
 
 #include "game3d/graphic_component/gclib/GraphicBehaviourInterface.h"
 #include "game3d/graphic_component/vehicle/VehicleParticleSet.h"
+#include "libs/collisionlib/VehicleObservers.h"
+#include "libs/genericlib/Publisher.h"
 
 class CXR_BaseVehicle;
 class ParticleEmitterSource;
+namespace Physics {
+class Vehicle;
+struct CollisionReport;
+} // namespace Physics
 
 namespace GCLib {
 
-class ParticlesBehaviour : public GraphicBehaviourInterface {
+class ParticlesBehaviour : public GraphicBehaviourInterface,
+                           public Physics::ExhaustEventObserver,
+                           public Physics::VehicleCollisionsObserver {
 public:
     static constexpr uint32_t kClassId = 0xEFD26124u;
     // Off screen this long, a car runs no effects.
@@ -32,10 +40,15 @@ public:
     // Nothing without a particle set or an input.
     void Update(BehaviourInput* input) override;
 
-    // Makes the vehicle's particle set, borrows its emitters and (for the local player's car)
-    // takes the tyre-mark entries. A special car gets none. False when none was made.
+    // Makes the vehicle's particle set, borrows its emitters (with the terrain and contact
+    // effects of the race's set-ups) and (for the local player's car) takes the tyre-mark
+    // entries. A special car gets none. False when none was made.
     bool Setup(CXR_BaseVehicle* vehicle, int trackSurfaceMode, ParticleEmitterSource* source,
-               std::vector<FurrowEntry> furrows = {});
+               std::vector<FurrowEntry> furrows = {}, const std::vector<EmitterGroupSetup>& groups = {});
+    // Listens to the physics vehicle's exhaust bangs and collisions, leaving any vehicle heard
+    // before; null only leaves.
+    void SubscribeVehicleEvents(Physics::Vehicle* physics);
+    bool IsSubscribed() const { return m_exhaust.GetPublisher() != nullptr || m_collisions.GetPublisher() != nullptr; }
     void DestroyParticleSet();
     VehicleParticleSet* GetParticleSet() const { return m_pSet.get(); }
     void SetFrameReader(FrameReader reader) { m_reader = reader; }
@@ -47,6 +60,11 @@ public:
     // The physics' exhaust event, with its status word.
     void OnExhaustEvent(uint32_t status);
     void OnCollision(const VehicleParticleSet::Collision& collision);
+    // The vehicle's events: a backfire and an anti-lag flame both light the exhausts (with the
+    // physics' state word); a collision is kept when it is the frame's strongest.
+    void OnBackfire() override;
+    void OnAntiLagFlame() override { OnBackfire(); }
+    void OnCollision(const Physics::CollisionReport& report) override;
     void Reset();
 
     // The frame's effects-off mask: all ones while the car is not presentable, has been out
@@ -65,6 +83,9 @@ private:
     bool m_bShowAll = false;
     FrameReader m_reader = nullptr;
     uint64_t m_trackTerrains = 0;
+    Physics::Vehicle* m_pPhysics = nullptr;
+    SubscriberHelper<Physics::ExhaustEventObserver> m_exhaust{this};
+    SubscriberHelper<Physics::VehicleCollisionsObserver> m_collisions{this};
 };
 
 } // namespace GCLib

@@ -138,6 +138,7 @@ private:
 TEST_F(StageSkidMarks, TheWheelsKnowTheTarmacUnderThemFromThePhysics)
 {
     const uint64_t tarmac = ZUN::CObjectId::HashOf("TARMAC");
+    EXPECT_TRUE(particles.IsSubscribed()) << "the race's graphics let it hear the car's bangs and collisions";
     for (int s = 0; s < 5; ++s) Step();
     for (int i = 0; i < car->GetWheelCount(); ++i) {
         const Physics::ContactPatch& contact = car->GetWheel(i)->GetContactPatch();
