@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game3d/graphic_component/vehicle/ParticleCompanionRenderer.h"
 #include "game3d/graphic_component/vehicle/ParticleEmitterSource.h"
 #include "platform/render/PointEmitter.h"
 
@@ -154,6 +155,7 @@ void VehicleParticleSet::BindEmitters(ParticleEmitterSource* source, const std::
         for (EmitterSlot& slot : group.slots) {
             BindSlot(slot, kind);
             RefreshSlotCache(slot);
+            slot.companion = source->GetCompanion(kind);
         }
     }
     for (size_t i = 0; i < m_groups.size(); ++i) {
@@ -175,6 +177,15 @@ void VehicleParticleSet::BindEmitters(ParticleEmitterSource* source, const std::
     BindSlot(m_fall[1], kKindFall);
     BindSlot(m_fallRider, kKindFallRider);
     BindSlot(m_engineSmoke, kKindEngineSmoke);
+    // What draws beside the exhausts and each wheel's splash.
+    m_pExhaustCompanion = source->GetCompanion(kKindExhaust);
+    for (EmitterSlot& slot : m_ford) slot.companion = nullptr;
+    if (m_iWheelCount > 0) m_ford[0].companion = source->GetCompanion(kFordKinds[0]);
+    if (m_iWheelCount == 4) {
+        m_ford[2].companion = source->GetCompanion(53);
+        m_ford[1].companion = source->GetCompanion(54);
+        m_ford[3].companion = source->GetCompanion(55);
+    }
 }
 
 void VehicleParticleSet::SetExhausts(const std::vector<ZUN::GMatrix>& relative)
@@ -339,6 +350,7 @@ void VehicleParticleSet::UpdateWheelSlots(std::vector<EmitterSlot>& slots, float
         slot.local = Rows(Cross(wheel.up, wheel.dir), wheel.up, wheel.dir, wheel.pos);
         Emit(slot, std::min(r, slot.kind == kKindSkidSmoke ? r : std::max(r, 0.0f)), condition, frame.speed, wheel.spin, dt);
         if (slot.kind != kKindSkidSmoke) {
+            if (slot.companion) slot.companion->Apply(slot.emitter, slot.type, slot.system);
             const ZUN::GVector3 root{frame.root.m[3][0], frame.root.m[3][1], frame.root.m[3][2]};
             const ZUN::GVector3 d = frame.cameraPosition - root;
             const float d2 = std::clamp(d.Dot(d), kFordNearSq, kFordFarSq);
@@ -391,6 +403,7 @@ void VehicleParticleSet::UpdateTerrainGroup(EmitterGroup& group, float dt, const
         r = std::min(r, slot.maxRate);
         slot.local = Rows(Cross(wheel.up, wheel.dir), wheel.up, wheel.dir, wheel.pos);
         Emit(slot, r, condition, frame.speed, wheel.spin, dt);
+        PlaceWithCompanion(slot);
     }
 }
 
@@ -437,7 +450,14 @@ void VehicleParticleSet::UpdateContactGroup(EmitterGroup& group, float dt, const
         r = std::min(r, slot.maxRate);
         // Thrown along the collision's own direction, lingering a full second.
         Emit(slot, r, condition, m_collision.velocity.Length(), 1.0f, dt);
+        PlaceWithCompanion(slot);
     }
+}
+
+void VehicleParticleSet::PlaceWithCompanion(EmitterSlot& slot)
+{
+    if (slot.system.m_bWorldSpaceSystem && slot.companion && slot.companion->IsActive())
+        slot.companion->Place(slot.emitter, slot.local);
 }
 
 void VehicleParticleSet::UpdateBackfire(const Frame& frame, bool on)
@@ -445,7 +465,11 @@ void VehicleParticleSet::UpdateBackfire(const Frame& frame, bool on)
     for (int i = 0; i < kMaxExhausts; ++i) {
         ZUN::CPointEmitter* e = m_exhaustEmitters[i];
         if (!e) continue;
-        if (i < m_iExhausts) e->SetLocalMatrix(Multiply(m_exhaustRelative[i], frame.root));
+        if (i < m_iExhausts) {
+            const ZUN::GMatrix at = Multiply(m_exhaustRelative[i], frame.root);
+            e->SetLocalMatrix(at);
+            if (m_pExhaustCompanion) m_pExhaustCompanion->Place(e, at);
+        }
         if (on && i < m_iExhausts) e->SwitchOn();
         else e->SwitchOff();
     }

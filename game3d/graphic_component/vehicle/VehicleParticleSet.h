@@ -12,6 +12,7 @@
 #include "libs/gamelib/ParticleParameters.h"
 #include "platform/engine/Math.h"
 
+class ParticleCompanionRenderer;
 class ParticleEmitterSource;
 namespace ZUN {
 class CPointEmitter;
@@ -87,6 +88,7 @@ public:
     struct EmitterSlot {
         int kind = 0;
         ZUN::CPointEmitter* emitter = nullptr;
+        ParticleCompanionRenderer* companion = nullptr; // the kind's, when it has one
         float maxRate = 10.0f;
         float currentRate = 0.0f;
         float referenceSpeed = 0.0f;
@@ -166,6 +168,7 @@ public:
     const std::vector<size_t>& GetTerrainGroups() const { return m_terrainGroups; }
     const std::vector<size_t>& GetContactGroups() const { return m_contactGroups; }
     ZUN::CPointEmitter* GetExhaustEmitter(int i) const { return m_exhaustEmitters[size_t(i)]; }
+    ParticleCompanionRenderer* GetExhaustCompanion() const { return m_pExhaustCompanion; }
     int GetBurstFramesLeft() const { return m_bBurst ? m_iBurstFrames : -1; }
     const Collision* GetStoredCollision() const { return m_bNewCollision ? &m_collision : nullptr; }
     const SlotPool::Slot* GetEffectSlot() const { return m_pEffectSlot; }
@@ -183,6 +186,8 @@ private:
     void Emit(EmitterSlot& slot, float rate, bool condition, float speed, float spin, float dt);
     void UpdateTerrainGroup(EmitterGroup& group, float dt, const Frame& frame);
     void UpdateContactGroup(EmitterGroup& group, float dt, const Frame& frame);
+    // A world-space system's emitter is handed with its place to an active companion.
+    void PlaceWithCompanion(EmitterSlot& slot);
     void UpdateBackfire(const Frame& frame, bool on);
     void UpdateEngineSmoke(const Frame& frame);
     void UpdateMarks(bool furrow, bool stop, float dt, bool inView, const Frame& frame);
@@ -202,6 +207,7 @@ private:
     std::vector<size_t> m_terrainGroups;
     std::vector<size_t> m_contactGroups;
     ZUN::CPointEmitter* m_exhaustEmitters[kMaxExhausts] = {};
+    ParticleCompanionRenderer* m_pExhaustCompanion = nullptr;
     ZUN::GMatrix m_exhaustRelative[kMaxExhausts];
     int m_iExhausts = 0;
     bool m_bBurst = false;

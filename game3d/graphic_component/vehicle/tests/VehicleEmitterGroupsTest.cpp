@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "game3d/graphic_component/vehicle/ParticleCompanionRenderer.h"
 #include "game3d/graphic_component/vehicle/ParticlesBehaviour.h"
 #include "libs/collisionlib/CollisionReport.h"
 #include "libs/collisionlib/PhysicsObject.h"
@@ -33,9 +34,11 @@ constexpr uint64_t kWallBit = uint64_t(1) << 12;
 
 // The race's particle table: every system emits 50 a second at speed 4.
 struct GroupTable {
-    GroupTable()
+    // A world-space table's systems place their particles in the world.
+    explicit GroupTable(bool worldSpace = false)
     {
         manager.PrepareSlots();
+        system.m_bWorldSpaceSystem = worldSpace;
         system.m_fEmissionRate = 50.0f;
         system.m_fVelocity = 4.0f;
         system.m_vDirection = ZUN::GVector3{0.0f, 0.0f, 1.0f};
@@ -406,6 +409,82 @@ TEST(VehicleEmitterGroups, TheBehaviourHearsTheVehiclesBangsAndCollisionsOnceSub
     behaviour.Reset();
     physics.Bang();
     EXPECT_EQ(behaviour.GetParticleSet()->GetBurstFramesLeft(), -1) << "no longer listening";
+}
+
+// A companion that notes what it is handed.
+struct Companion : ParticleCompanionRenderer {
+    bool IsActive() const override { return active; }
+    void Place(ZUN::CPointEmitter* emitter, const ZUN::GMatrix& local) override
+    {
+        placed.push_back(emitter);
+        last = local;
+    }
+    void Apply(ZUN::CPointEmitter* emitter, const ZUN_SLegacyPType&, const ZUN_SLegacyPSystem& system) override
+    {
+        applied.push_back(emitter);
+        rate = system.m_fEmissionRate;
+    }
+    bool active = true;
+    std::vector<ZUN::CPointEmitter*> placed, applied;
+    ZUN::GMatrix last = ZUN::GMatrix::IDENTITY;
+    float rate = -1.0f;
+};
+
+TEST(VehicleEmitterGroups, CompanionsTakeTheExhaustsTheSplashesAndWorldSpaceEffectsOfTheirKind)
+{
+    GroupTable table;
+    for (int kind : {Set::kKindExhaust, 52, 53, 54, 55}) table.Add(kind, 4);
+    Companion exhaust, splash[4], dust;
+    table.manager.SetCompanion(Set::kKindExhaust, &exhaust);
+    for (int i = 0; i < 4; ++i) table.manager.SetCompanion(52 + i, &splash[i]);
+    table.manager.SetCompanion(kDustLight, &dust);
+    table.manager.SetCompanion(99, &dust); // outside the table: ignored
+    EXPECT_EQ(table.manager.GetCompanion(99), nullptr);
+
+    Set set(4, false);
+    set.BindEmitters(&table.manager, {Dust()});
+    EXPECT_EQ(set.GetExhaustCompanion(), &exhaust);
+    // Wheels 0 to 3 splash as front left, rear left, front right, rear right.
+    EXPECT_EQ(set.GetFordSlot(0).companion, &splash[0]);
+    EXPECT_EQ(set.GetFordSlot(1).companion, &splash[2]);
+    EXPECT_EQ(set.GetFordSlot(2).companion, &splash[1]);
+    EXPECT_EQ(set.GetFordSlot(3).companion, &splash[3]);
+    Set bike(2, false);
+    bike.BindEmitters(&table.manager, {});
+    EXPECT_EQ(bike.GetFordSlot(0).companion, &splash[0]);
+    EXPECT_EQ(bike.GetFordSlot(1).companion, nullptr) << "a bike's rear splash has none";
+
+    // The dust's system is not in world space: its companion is handed nothing.
+    set.Update(0u, 0.04f, true, OnGround(50.0f, kGravel));
+    EXPECT_TRUE(dust.placed.empty());
+    EXPECT_EQ(splash[0].applied.size(), 1u) << "each splash hands its parameters every frame";
+    EXPECT_EQ(splash[0].applied[0], set.GetFordSlot(0).emitter);
+    EXPECT_FLOAT_EQ(splash[0].rate, 50.0f);
+
+    // In world space the active companion takes each wheel's emitter where it stands.
+    GroupTable worldTable(true);
+    worldTable.Add(Set::kKindExhaust, 4);
+    worldTable.manager.SetCompanion(Set::kKindExhaust, &exhaust);
+    worldTable.manager.SetCompanion(kDustLight, &dust);
+    Set world(4, false);
+    world.BindEmitters(&worldTable.manager, {Dust()});
+    world.Update(0u, 0.04f, true, OnGround(50.0f, kGravel));
+    ASSERT_EQ(dust.placed.size(), 4u);
+    EXPECT_EQ(dust.placed[3], world.GetGroup(0).slots[3].emitter);
+    EXPECT_FLOAT_EQ(dust.last.m[3][0], 3.0f) << "at the fourth wheel";
+    dust.active = false;
+    world.Update(0u, 0.04f, true, OnGround(50.0f, kGravel));
+    EXPECT_EQ(dust.placed.size(), 4u) << "an inactive companion is handed nothing";
+
+    // A backfire hands each exhaust with its place.
+    world.SetExhausts({ZUN::GMatrix::IDENTITY});
+    world.StartBackfire();
+    Set::Frame frame = OnGround(10.0f, kTarmac);
+    frame.root.m[3][2] = 8.0f;
+    world.Update(0u, 0.04f, true, frame);
+    ASSERT_FALSE(exhaust.placed.empty());
+    EXPECT_EQ(exhaust.placed.back(), world.GetExhaustEmitter(0));
+    EXPECT_FLOAT_EQ(exhaust.last.m[3][2], 8.0f);
 }
 
 } // namespace VehicleEmitterGroupsTest
