@@ -2,6 +2,7 @@
 #include "game3d/graphic_component/vehicle/ParticlesBehaviour.h"
 
 #include "game3d/graphic_component/gclib/BehaviourInput.h"
+#include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/gamelib/BaseVehicle.h"
@@ -12,6 +13,7 @@
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/Wheel.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Object3d.h"
 
 namespace GCLib {
 
@@ -77,9 +79,25 @@ bool ParticlesBehaviour::Setup(CXR_BaseVehicle* vehicle, int trackSurfaceMode, P
     (m_reader ? m_reader : &ReadPhysicsFrame)(*vehicle, &frame);
     m_pSet = std::make_unique<VehicleParticleSet>(frame.wheelCount > 0 ? frame.wheelCount : 4, vehicle->LocalHuman);
     m_pSet->SetTrackSurfaceMode(trackSurfaceMode);
+    SetUpExhausts();
     if (vehicle->LocalHuman) m_pSet->SetFurrowEntries(std::move(furrows));
     if (source) m_pSet->BindEmitters(source, groups);
     return true;
+}
+
+void ParticlesBehaviour::SetUpExhausts()
+{
+    const GraphicItem* exhausts = FindItem(ZUN::Hash64("EXHAUSTS"));
+    if (!m_pSet || !exhausts) return;
+    // Each pipe's place on the model, relative to the model's root.
+    const GraphicItem* rootItem = FindItem(ZUN::Hash64("ROOT"));
+    const ZUN::CObject3d* root = rootItem && rootItem->GetObjectCount() > 0 ? rootItem->GetEntry(0).object : nullptr;
+    ZUN::GMatrix inverse = ZUN::GMatrix::IDENTITY;
+    if (root && !D3DXMatrixInverse(&inverse, nullptr, &root->GetWorldMatrix())) inverse = ZUN::GMatrix::IDENTITY;
+    std::vector<ZUN::GMatrix> relative;
+    for (size_t i = 0; i < exhausts->GetObjectCount(); ++i)
+        if (const ZUN::CObject3d* pipe = exhausts->GetEntry(i).object) relative.push_back(pipe->GetWorldMatrix() * inverse);
+    m_pSet->SetExhausts(relative);
 }
 
 void ParticlesBehaviour::SubscribeVehicleEvents(Physics::Vehicle* physics)

@@ -76,6 +76,10 @@ public:
     uint64_t GetTrackTerrains() const { return m_trackTerrains; }
 
 private:
+    // The pipes of the behaviour's "EXHAUSTS" item, placed relative to its "ROOT" item's
+    // object (the model's origin without one), become the set's exhausts.
+    void SetUpExhausts();
+
     std::unique_ptr<VehicleParticleSet> m_pSet;
     CXR_BaseVehicle* m_pVehicle = nullptr;
     float m_fOutOfView = 0.0f;

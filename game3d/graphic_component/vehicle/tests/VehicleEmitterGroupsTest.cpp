@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "game3d/graphic_component/vehicle/ParticleCompanionRenderer.h"
 #include "game3d/graphic_component/vehicle/ParticlesBehaviour.h"
 #include "libs/collisionlib/CollisionReport.h"
@@ -16,6 +17,7 @@
 #include "libs/gamelib/graphics/ParticleManager.h"
 #include "libs/physics/DoubleSpeedDamper.h"
 #include "libs/physics/Vehicle.h"
+#include "platform/render/Object3d.h"
 #include "platform/render/PointEmitter.h"
 
 namespace VehicleEmitterGroupsTest {
@@ -485,6 +487,47 @@ TEST(VehicleEmitterGroups, CompanionsTakeTheExhaustsTheSplashesAndWorldSpaceEffe
     ASSERT_FALSE(exhaust.placed.empty());
     EXPECT_EQ(exhaust.placed.back(), world.GetExhaustEmitter(0));
     EXPECT_FLOAT_EQ(exhaust.last.m[3][2], 8.0f);
+}
+
+TEST(VehicleEmitterGroups, TheExhaustPipesOfTheModelBackfireWhereTheyStandOnTheMovingCar)
+{
+    GroupTable table;
+    table.Add(Set::kKindExhaust, 4);
+    // The model's root 5 ahead of its origin, two pipes behind it, a third beyond the four.
+    uint64_t id = 0;
+    auto placed = [&id](float x, float z) {
+        ZUN::TRef<ZUN::CObject3d> o(new ZUN::CObject3d());
+        o->SetId(++id); // an item holds each object id once
+        ZUN::GMatrix at = ZUN::GMatrix::IDENTITY;
+        at.SetTranslation(ZUN::GVector3{x, 0.3f, z});
+        o->SetLocalMatrix(at);
+        return o;
+    };
+    std::vector<ZUN::TRef<ZUN::CObject3d>> kept{placed(0.0f, 5.0f), placed(-0.4f, 3.0f), placed(0.4f, 3.0f)};
+    GCLib::GraphicItem root, exhausts;
+    root.SetName("ROOT");
+    root.AddObject(kept[0].Get(), "ROOT");
+    exhausts.SetName("EXHAUSTS");
+    exhausts.AddObject(kept[1].Get(), "PIPE");
+    exhausts.AddObject(kept[2].Get(), "PIPE");
+    CXR_BaseVehicle vehicle(nullptr);
+    GCLib::ParticlesBehaviour behaviour;
+    behaviour.AddItem(&root);
+    behaviour.AddItem(&exhausts);
+    ASSERT_TRUE(behaviour.Setup(&vehicle, 1, &table.manager));
+    Set* set = behaviour.GetParticleSet();
+
+    set->StartBackfire();
+    Set::Frame frame = OnGround(10.0f, kTarmac);
+    frame.root.SetTranslation(ZUN::GVector3{100.0f, 0.3f, 205.0f}); // the root has moved 200 on
+    set->Update(0u, 0.04f, true, frame);
+    for (int i = 0; i < 2; ++i) {
+        const ZUN::CPointEmitter* pipe = set->GetExhaustEmitter(i);
+        ASSERT_TRUE(On(pipe)) << i;
+        EXPECT_FLOAT_EQ(pipe->GetLocalMatrix().m[3][0], 100.0f + (i == 0 ? -0.4f : 0.4f)) << i;
+        EXPECT_FLOAT_EQ(pipe->GetLocalMatrix().m[3][2], 203.0f) << "two behind the root, " << i;
+    }
+    EXPECT_FALSE(On(set->GetExhaustEmitter(2))) << "two pipes, two flames";
 }
 
 } // namespace VehicleEmitterGroupsTest
