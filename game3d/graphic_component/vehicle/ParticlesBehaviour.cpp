@@ -1,9 +1,13 @@
 // The car body's particle effects and tyre marks behaviour.
 #include "game3d/graphic_component/vehicle/ParticlesBehaviour.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "game3d/graphic_component/gclib/BehaviourInput.h"
 #include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "game3d/graphic_component/vehicle/ParticleEmitterSource.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/genericlib/Memory.h"
@@ -82,7 +86,28 @@ bool ParticlesBehaviour::Setup(CXR_BaseVehicle* vehicle, int trackSurfaceMode, P
     SetUpExhausts();
     if (vehicle->LocalHuman) m_pSet->SetFurrowEntries(std::move(furrows));
     if (source) m_pSet->BindEmitters(source, groups);
+    SetUpEngineSmokeDummy(source);
     return true;
+}
+
+void ParticlesBehaviour::SetUpEngineSmokeDummy(ParticleEmitterSource* source)
+{
+    m_smokeDummy = nullptr;
+    m_pSet->SetEngineSmokeDummy(nullptr);
+    const VehicleParticleSet::EmitterSlot& slot = m_pSet->GetEngineSmokeSlot();
+    const auto* keys = source && slot.emitter ? source->GetEmitterKeys(slot.emitter) : nullptr;
+    if (!keys || keys->empty() || !GetOwner()) return;
+    // The engine smoke's own system names the object it rises from.
+    const ZUN_SLegacyPSystem& first = keys->front().second;
+    const std::string_view system(first.m_szSystemName, strnlen(first.m_szSystemName, sizeof first.m_szSystemName));
+    if (system != kEngineSmokeSystem) return;
+    const std::string_view dummy(first.m_szFirstDummyObjectName,
+                                 strnlen(first.m_szFirstDummyObjectName, sizeof first.m_szFirstDummyObjectName));
+    if (dummy.empty()) return;
+    m_smokeDummy = GetOwner()->FindObject3d(ZUN::CObjectId(dummy));
+    if (!m_smokeDummy) return;
+    m_smokeDummyWorld = m_smokeDummy->GetWorldMatrix();
+    m_pSet->SetEngineSmokeDummy(&m_smokeDummyWorld);
 }
 
 void ParticlesBehaviour::SetUpExhausts()
@@ -198,6 +223,7 @@ void ParticlesBehaviour::Update(BehaviourInput* input)
     VehicleParticleSet::Frame frame;
     (m_reader ? m_reader : &ReadPhysicsFrame)(v, &frame);
     if (!frame.trackTerrains) frame.trackTerrains = m_trackTerrains;
+    if (m_smokeDummy) m_smokeDummyWorld = m_smokeDummy->GetWorldMatrix();
     frame.root = input->m_mWorld;
     if (ZUN::CCamera* camera = input->GetCamera()) {
         const ZUN::GMatrix& eye = camera->GetWorldMatrix();

@@ -10,6 +10,8 @@
 #include "game3d/graphic_component/vehicle/VehicleParticleSet.h"
 #include "libs/collisionlib/VehicleObservers.h"
 #include "libs/genericlib/Publisher.h"
+#include "platform/engine/Object.h"
+#include "platform/render/Object3d.h"
 
 class CXR_BaseVehicle;
 class ParticleEmitterSource;
@@ -33,6 +35,8 @@ public:
     static constexpr uint32_t kNoBackfireStatus = (1u << 6) | (1u << 13);
     // The catalogue's group of the materials a slipping wheel raises skid smoke from.
     static constexpr const char* kTrackTerrainsGroup = "TrackTerrains";
+    // The engine smoke's system, whose first key names the object the smoke rises from.
+    static constexpr const char* kEngineSmokeSystem = "EngineSmokeSystem";
     // Fills the car's frame for the particle set (from its physics in the race).
     using FrameReader = void (*)(const CXR_BaseVehicle& vehicle, VehicleParticleSet::Frame* frame);
 
@@ -79,6 +83,9 @@ private:
     // The pipes of the behaviour's "EXHAUSTS" item, placed relative to its "ROOT" item's
     // object (the model's origin without one), become the set's exhausts.
     void SetUpExhausts();
+    // The engine smoke's object of the owner's model, followed each frame (none: the smoke
+    // stands at the model's root).
+    void SetUpEngineSmokeDummy(ParticleEmitterSource* source);
 
     std::unique_ptr<VehicleParticleSet> m_pSet;
     CXR_BaseVehicle* m_pVehicle = nullptr;
@@ -87,6 +94,8 @@ private:
     bool m_bShowAll = false;
     FrameReader m_reader = nullptr;
     uint64_t m_trackTerrains = 0;
+    ZUN::TRef<ZUN::CObject3d> m_smokeDummy;
+    ZUN::GMatrix m_smokeDummyWorld = ZUN::GMatrix::IDENTITY;
     Physics::Vehicle* m_pPhysics = nullptr;
     SubscriberHelper<Physics::ExhaustEventObserver> m_exhaust{this};
     SubscriberHelper<Physics::VehicleCollisionsObserver> m_collisions{this};

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
+#include "game3d/graphic_component/gclib/GraphicComponent.h"
 #include "game3d/graphic_component/gclib/GraphicItem.h"
+#include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "game3d/graphic_component/vehicle/ParticleCompanionRenderer.h"
 #include "game3d/graphic_component/vehicle/ParticlesBehaviour.h"
 #include "libs/collisionlib/CollisionReport.h"
@@ -528,6 +531,75 @@ TEST(VehicleEmitterGroups, TheExhaustPipesOfTheModelBackfireWhereTheyStandOnTheM
         EXPECT_FLOAT_EQ(pipe->GetLocalMatrix().m[3][2], 203.0f) << "two behind the root, " << i;
     }
     EXPECT_FALSE(On(set->GetExhaustEmitter(2))) << "two pipes, two flames";
+}
+
+// A standing car whose engine is badly damaged.
+void Smoking(const CXR_BaseVehicle&, Set::Frame* frame)
+{
+    *frame = Set::Frame{};
+    frame->wheelCount = 4;
+    frame->damageLevel = 1.0f;
+}
+
+TEST(VehicleEmitterGroups, EngineSmokeRisesFromTheObjectItsSystemNamesAndFollowsIt)
+{
+    GroupTable table;
+    ZUN_SLegacyPSystem smoke;
+    std::strncpy(smoke.m_szSystemName, "EngineSmokeSystem", sizeof smoke.m_szSystemName - 1);
+    std::strncpy(smoke.m_szFirstDummyObjectName, "SmokeDummy", sizeof smoke.m_szFirstDummyObjectName - 1);
+    smoke.m_vFirstEmitterOffset = ZUN::GVector3{0.0f, 1.0f, 0.0f};
+    smoke.m_fEmissionRate = 20.0f;
+    {
+        ZUN::CParticleSystem* s = table.manager.CreateParticleSystem("System", "", nullptr, 30, 1, 0, 0.0f, 0.0f);
+        ASSERT_NE(s, nullptr);
+        table.manager.CreateEmitters("Type", 1, 10.0f, 0.0f, 30, s, ZUN::SPointEmissionParams{}, Set::kKindEngineSmoke);
+        ASSERT_TRUE(table.manager.SetSystem(Set::kKindEngineSmoke, s));
+        table.manager.RegisterEntry(Set::kKindEngineSmoke, &smoke, &table.type);
+    }
+    ZUN::TRef<ZUN::CObject3d> dummy(new ZUN::CObject3d());
+    dummy->SetId(7);
+    ZUN::GMatrix at = ZUN::GMatrix::IDENTITY;
+    at.SetTranslation(ZUN::GVector3{2.0f, 0.5f, 1.5f});
+    dummy->SetLocalMatrix(at);
+    GCLib::GraphicComponent owner;
+    owner.AddObject3d(dummy.Get(), "SmokeDummy");
+    CXR_BaseVehicle vehicle(nullptr);
+    vehicle.Visible = true;
+    vehicle.LocalHuman = true;
+    GCLib::ParticlesBehaviour behaviour;
+    ASSERT_TRUE(behaviour.Initialize(&owner));
+    behaviour.SetFrameReader(&Smoking);
+    ASSERT_TRUE(behaviour.Setup(&vehicle, 1, &table.manager));
+
+    GCLib::BehaviourInputVehicle input;
+    input.m_fTime2 = 0.04f;
+    behaviour.Update(&input);
+    const ZUN::CPointEmitter* emitter = behaviour.GetParticleSet()->GetEngineSmokeSlot().emitter;
+    ASSERT_TRUE(On(emitter));
+    EXPECT_FLOAT_EQ(emitter->GetLocalMatrix().m[3][0], 2.0f) << "at the object";
+    EXPECT_FLOAT_EQ(emitter->GetLocalMatrix().m[3][1], 1.5f) << "raised by the system's offset";
+    // The object moves with the car's model: the smoke follows it.
+    at.SetTranslation(ZUN::GVector3{-3.0f, 0.5f, 1.5f});
+    dummy->SetLocalMatrix(at);
+    behaviour.Update(&input);
+    EXPECT_FLOAT_EQ(emitter->GetLocalMatrix().m[3][0], -3.0f);
+
+    // A system of another name leaves the smoke at the model's root.
+    std::strncpy(smoke.m_szSystemName, "OtherSmoke", sizeof smoke.m_szSystemName - 1);
+    GroupTable other;
+    ZUN::CParticleSystem* s = other.manager.CreateParticleSystem("System", "", nullptr, 30, 1, 0, 0.0f, 0.0f);
+    ASSERT_NE(s, nullptr);
+    other.manager.CreateEmitters("Type", 1, 10.0f, 0.0f, 30, s, ZUN::SPointEmissionParams{}, Set::kKindEngineSmoke);
+    ASSERT_TRUE(other.manager.SetSystem(Set::kKindEngineSmoke, s));
+    other.manager.RegisterEntry(Set::kKindEngineSmoke, &smoke, &other.type);
+    GCLib::ParticlesBehaviour rooted;
+    ASSERT_TRUE(rooted.Initialize(&owner));
+    rooted.SetFrameReader(&Smoking);
+    ASSERT_TRUE(rooted.Setup(&vehicle, 1, &other.manager));
+    rooted.Update(&input);
+    const ZUN::CPointEmitter* atRoot = rooted.GetParticleSet()->GetEngineSmokeSlot().emitter;
+    ASSERT_TRUE(On(atRoot));
+    EXPECT_FLOAT_EQ(atRoot->GetLocalMatrix().m[3][0], 0.0f) << "the input's world: the origin";
 }
 
 } // namespace VehicleEmitterGroupsTest
