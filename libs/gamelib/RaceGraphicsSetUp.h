@@ -26,6 +26,9 @@ public:
     virtual void SetupLocalHumanModules(RaceData& data, CXR_BaseVehicle* human) = 0;
     // Every car of the race in the water interaction module.
     virtual void SetupWaterInteraction(RaceData& data) = 0;
+    // Every car of the race in the level-of-detail module, which hands the finer levels to
+    // the cars nearest the camera. Nothing by default.
+    virtual void SetupLodSelection(RaceData& data) {}
     // The photo mode's level of detail following the race's cameras.
     virtual void SetupPhotoModeLod(RaceData& data) = 0;
     // Each car's level of detail for the photo mode's and the start lights' cameras.

@@ -238,7 +238,10 @@ void QEL_SetupStep::BuildRaceGraphics(RaceConstruction::RaceData& data)
         if (above) above->SetupLocalHumanModules(data, human->vehicle);
         SetupOpaqueDynamicSection(data);
     }
-    if (above) above->SetupWaterInteraction(data);
+    if (above) {
+        above->SetupWaterInteraction(data);
+        above->SetupLodSelection(data);
+    }
     // The course is marked at each start: a challenge's by its signs, any other by its gates.
     if (data.m_pRace) {
         ForgetRace();

@@ -44,6 +44,8 @@ ZUN_METADATA_DEFINE(ContactPatch::Backupable, "Physics::ContactPatch::Backupable
 
 void ContactPatch::SetMaterial(const CollisionLib::MaterialEntry& material)
 {
+    m_materialId = material.id.Get64();
+    m_materialBit = material.bit;
     if (!m_world || !m_world->GetWorldData()) return;
     if (material.index < 0 || size_t(material.index) >= CollisionLib::kMaxMaterials) return;
     SetTerrain(&m_world->GetWorldData()->TerrainForMaterial(material));

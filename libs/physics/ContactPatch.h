@@ -2,6 +2,8 @@
 // and bump under the tyre, the rolling frame laid into the ground plane and the hub velocity
 // split into longitudinal and side speeds.
 #pragma once
+#include <cstdint>
+
 #include "libs/genericlib/Metadata.h"
 #include "platform/engine/Math.h"
 
@@ -42,7 +44,8 @@ public:
     void SetPosition(const ZUN::GVector3& p) { m_positionNoBump = m_positionBump = p; }
     // A unit vector, stored as given.
     void SetNormal(const ZUN::GVector3& n) { m_normal = n; }
-    // The world's terrain record of the material becomes the patch's.
+    // The material under the tyre: its id and catalogue bit are kept for whoever reads the
+    // surface (tyre marks, dust), and the world's terrain record of it becomes the patch's.
     void SetMaterial(const CollisionLib::MaterialEntry& material);
     // Tells the observer once when the record changes.
     void SetTerrain(TerrainProperties* terrain);
@@ -57,6 +60,10 @@ public:
     void SetGroundRelativeVelocity(const ZUN::GVector3& v);
 
     TerrainProperties* GetTerrain() const { return m_terrain; }
+    // The id (64-bit hash of its name) and catalogue bit of the last material set; 0 while
+    // none was.
+    uint64_t GetMaterialId() const { return m_materialId; }
+    uint64_t GetMaterialBit() const { return m_materialBit; }
     const ZUN::GVector3& GetNormal() const { return m_normal; }
     const ZUN::GVector3& GetPosition() const { return m_positionBump; }
     const ZUN::GVector3& GetPositionNoBump() const { return m_positionNoBump; }
@@ -96,6 +103,8 @@ public:
     float m_sideRelativeSpeed = 0.0f;
     float m_maxWaterLevel = 1.0f;
     World* m_world = nullptr;
+    uint64_t m_materialId = 0;
+    uint64_t m_materialBit = 0;
     ZUN_METADATA_DECLARE(ContactPatch);
 };
 

@@ -7,7 +7,9 @@
 #include "game3d/graphic_component/gclib/BehaviourInput.h"
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "game3d/graphic_component/gclib/GraphicItem.h"
+#include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/PhysicsComponent.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LODModel3d.h"
@@ -32,6 +34,16 @@ const ZUN::CLODModel3d* ModelOf(const GCLib::GraphicItem* item)
     if (!item || item->GetObjectCount() == 0) return nullptr;
     return dynamic_cast<const ZUN::CLODModel3d*>(item->GetEntry(0).object);
 }
+
+// Where the car's chassis is now; an entry without physics keeps its last place.
+void Follow(const CXR_BaseVehicle& vehicle, LodSelectionModule::Body* body)
+{
+    const CXR_PhysicsComponent* physics = vehicle.GetPhysicsComponent();
+    if (!physics) return;
+    body->rotation = physics->m_oReference.m_mRotation;
+    body->position = physics->m_oReference.m_vPos;
+    body->centreOfMass = physics->m_vCM;
+}
 } // namespace
 
 LodSelectionModule::LodSelectionModule()
@@ -53,8 +65,34 @@ void LodSelectionModule::AddEntry(const bool* ownerActive, const Body* body, GCL
     m_entries.push_back(entry);
 }
 
+bool LodSelectionModule::AddVehicle(CXR_BaseVehicle* vehicle)
+{
+    GCLib::GraphicComponentInterface* component = vehicle ? vehicle->GetGraphicComponent() : nullptr;
+    if (!component) return false;
+    for (const Car& car : m_cars)
+        if (car.vehicle == vehicle) return false;
+    const GCLib::GraphicItem* reference = nullptr;
+    for (size_t i = 0; i < component->GetItemCount() && !reference; ++i)
+        if (ModelOf(component->GetItemAt(i))) reference = component->GetItemAt(i);
+    Car& car = m_cars.emplace_back();
+    car.vehicle = vehicle;
+    car.body = std::make_unique<Body>();
+    Follow(*vehicle, car.body.get());
+    AddEntry(&vehicle->ActiveFlag, car.body.get(), component, reference);
+    return true;
+}
+
+void LodSelectionModule::RemoveVehicles()
+{
+    std::erase_if(m_entries, [&](const Entry& e) {
+        return std::any_of(m_cars.begin(), m_cars.end(), [&](const Car& c) { return c.body.get() == e.body; });
+    });
+    m_cars.clear();
+}
+
 void LodSelectionModule::Update(float, float)
 {
+    for (Car& car : m_cars) Follow(*car.vehicle, car.body.get());
     ZUN::CCamera* camera = m_pWorld ? m_pWorld->GetCurrentCamera() : nullptr;
     if (!camera) return;
     const ZUN::GMatrix& view = camera->GetWorldMatrix();

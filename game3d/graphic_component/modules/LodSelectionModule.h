@@ -2,6 +2,7 @@
 // ten level-1 and fourteen level-2 places a frame to the entries in view, nearest first.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game3d/graphic_component/gclib/GraphicModuleInterface.h"
@@ -9,6 +10,7 @@
 #include "libs/genericlib/Metadata.h"
 #include "platform/engine/Math.h"
 
+class CXR_BaseVehicle;
 class CXR_PhysicsComponent;
 namespace ZUN {
 class CGameWorld;
@@ -61,6 +63,13 @@ public:
     void SetWorld(ZUN::CGameWorld* world) { m_pWorld = world; }
     void AddEntry(const bool* ownerActive, const Body* body, GCLib::GraphicComponentInterface* component,
                   const GCLib::GraphicItem* item);
+    // A race car as an entry: its active flag, its chassis (followed at each update), its
+    // graphic component and, as the reference, the first of the component's items whose
+    // first object is a level-of-detail model. A car without graphic component, or one
+    // added before, is refused.
+    bool AddVehicle(CXR_BaseVehicle* vehicle);
+    // Every car's entry leaves (the cars go with the race).
+    void RemoveVehicles();
     const std::vector<Entry>& GetEntries() const { return m_entries; }
     const Config& GetConfig() const { return m_config; }
     const SlotPool& GetSlotPool() const { return m_pool; }
@@ -69,6 +78,12 @@ private:
     Config m_config;
     SlotPool m_pool;
     std::vector<Entry> m_entries;
+    // The cars' chassis as the entries see them, at fixed addresses.
+    struct Car {
+        CXR_BaseVehicle* vehicle = nullptr;
+        std::unique_ptr<Body> body;
+    };
+    std::vector<Car> m_cars;
     ZUN::CGameWorld* m_pWorld = nullptr;
 };
 

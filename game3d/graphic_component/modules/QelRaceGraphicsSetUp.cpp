@@ -128,6 +128,17 @@ void QelRaceGraphicsSetUp::SetupWaterInteraction(RaceConstruction::RaceData& dat
     GraphicModule::BindWaterInteraction(*graphics, data.m_pWorld, all);
 }
 
+void QelRaceGraphicsSetUp::SetupLodSelection(RaceConstruction::RaceData& data)
+{
+    CXR_GraphicsManager* graphics = RaceGraphicsOf(data);
+    if (!graphics || !data.m_pRace) return;
+    CXR_BaseVehicleManager* vehicles = data.m_pRace->GetVehicleManager();
+    std::vector<CXR_BaseVehicle*> all;
+    for (int i = 0; i < vehicles->GetVehicleCount(); ++i)
+        if (CXR_BaseVehicle* vehicle = vehicles->GetVehicle(i)) all.push_back(vehicle);
+    GraphicModule::BindLodSelection(*graphics, data.m_pWorld, all);
+}
+
 void QelRaceGraphicsSetUp::SetupPhotoModeLod(RaceConstruction::RaceData& data)
 {
     if (CXR_GraphicsManager* graphics = RaceGraphicsOf(data))

@@ -20,6 +20,8 @@ public:
     void SetupPhantoms(RaceConstruction::RaceData& data) override;
     void SetupLocalHumanModules(RaceConstruction::RaceData& data, CXR_BaseVehicle* human) override;
     void SetupWaterInteraction(RaceConstruction::RaceData& data) override;
+    // With a level-of-detail module: bound to the race's world with every race car.
+    void SetupLodSelection(RaceConstruction::RaceData& data) override;
     void SetupPhotoModeLod(RaceConstruction::RaceData& data) override;
     // "PhotoModeCamera" at level 0 and "SemaphoreCamera" at level 1 on each race car's
     // "Vehicle" part whose "Race" part has a "CameraBasedLodBehaviour"; a car whose

@@ -24,7 +24,7 @@ T* Find(CXR_GraphicsManager& graphics)
 
 void BindRaceModules(CXR_GraphicsManager& graphics, const RaceModuleBinding& race)
 {
-    if (auto* lod = Find<LodSelectionModule>(graphics)) lod->SetWorld(race.world);
+    BindLodSelection(graphics, race.world, race.vehicles);
     BindPhotoModeLod(graphics, race.world, race.cameras);
     if (auto* ghosts = Find<PhantomModule>(graphics)) {
         ghosts->SetWorld(race.world);
@@ -63,6 +63,16 @@ void BindWaterInteraction(CXR_GraphicsManager& graphics, ZUN::CGameWorld* world,
     if (auto* water = Find<WaterInteractionModule>(graphics)) {
         water->SetWorld(world);
         for (CXR_BaseVehicle* vehicle : vehicles) water->AddVehicle(vehicle);
+    }
+}
+
+void BindLodSelection(CXR_GraphicsManager& graphics, ZUN::CGameWorld* world, const std::vector<CXR_BaseVehicle*>& vehicles)
+{
+    if (auto* lod = Find<LodSelectionModule>(graphics)) {
+        // Bound again for a new race: the cars of the last one leave first.
+        lod->RemoveVehicles();
+        lod->SetWorld(world);
+        for (CXR_BaseVehicle* vehicle : vehicles) lod->AddVehicle(vehicle);
     }
 }
 

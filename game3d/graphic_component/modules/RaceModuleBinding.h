@@ -27,7 +27,8 @@ struct RaceModuleBinding {
     PhantomsRegister* phantoms = nullptr;
 };
 
-// Binds every module the manager holds; the wiper module is bound only for a player with a
+// Binds every module the manager holds (the level-of-detail module takes every car of the
+// race that has a graphic component); the wiper module is bound only for a player with a
 // cockpit when the race scene has lens drops, and leaves the list (deleted) when it is not
 // ready then, so that it never updates unbound.
 void BindRaceModules(CXR_GraphicsManager& graphics, const RaceModuleBinding& race);
@@ -36,6 +37,8 @@ void BindRaceModules(CXR_GraphicsManager& graphics, const RaceModuleBinding& rac
 void BindBenderVolume(CXR_GraphicsManager& graphics, ZUN::CGameWorld* world, CXR_BaseVehicle* player);
 void BindWaterInteraction(CXR_GraphicsManager& graphics, ZUN::CGameWorld* world,
                           const std::vector<CXR_BaseVehicle*>& vehicles);
+// The level-of-detail module bound to the world with the cars (those of a race before leave).
+void BindLodSelection(CXR_GraphicsManager& graphics, ZUN::CGameWorld* world, const std::vector<CXR_BaseVehicle*>& vehicles);
 void BindPhotoModeLod(CXR_GraphicsManager& graphics, ZUN::CGameWorld* world, cameralib::CXR_CameraMng* cameras);
 
 } // namespace GraphicModule

@@ -8,6 +8,8 @@
 #include "game3d/graphic_component/gclib/SlotPool.h"
 #include "libs/gamelib/ParticleParameters.h"
 
+class ParticleCompanionRenderer;
+
 namespace ZUN {
 class CPointEmitter;
 }
@@ -23,4 +25,6 @@ public:
     virtual const std::vector<Key>* GetEmitterKeys(const ZUN::CPointEmitter* emitter) const = 0;
     // Vehicles running particle effects: one level, as many slots as the race allows.
     virtual SlotPool& GetEffectSlots() = 0;
+    // What draws alongside the kind's particles, or null (the default: none).
+    virtual ParticleCompanionRenderer* GetCompanion(int kind) const { return nullptr; }
 };

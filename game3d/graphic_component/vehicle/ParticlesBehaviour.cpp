@@ -1,13 +1,23 @@
 // The car body's particle effects and tyre marks behaviour.
 #include "game3d/graphic_component/vehicle/ParticlesBehaviour.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "game3d/graphic_component/gclib/BehaviourInput.h"
+#include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "game3d/graphic_component/vehicle/ParticleEmitterSource.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Registry.h"
+#include "libs/collisionlib/CollisionReport.h"
+#include "libs/collisionlib/PhysicsObject.h"
+#include "libs/physics/Vehicle.h"
 #include "libs/physics/Wheel.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Object3d.h"
 
 namespace GCLib {
 
@@ -25,7 +35,8 @@ bool RegisterParticles()
 
 const bool s_registerParticles = RegisterParticles();
 
-// The car's frame from its physics; materials stay unknown (no mark, no skid smoke).
+// The car's frame from its physics, with the material under each tyre as the wheel's contact
+// last met it (the marks and the skid smoke key on it).
 void ReadPhysicsFrame(const CXR_BaseVehicle& vehicle, VehicleParticleSet::Frame* frame)
 {
     *frame = VehicleParticleSet::Frame{};
@@ -52,23 +63,102 @@ void ReadPhysicsFrame(const CXR_BaseVehicle& vehicle, VehicleParticleSet::Frame*
         w.contactNoBump = contact.GetPositionNoBump();
         w.contactDirection = contact.GetDirection();
         w.contactWidth = contact.GetWidth();
+        w.materialId = contact.GetMaterialId();
+        w.materialBits = contact.GetMaterialBit();
     }
 }
 
 } // namespace
 
 bool ParticlesBehaviour::Setup(CXR_BaseVehicle* vehicle, int trackSurfaceMode, ParticleEmitterSource* source,
-                               std::vector<FurrowEntry> furrows)
+                               std::vector<FurrowEntry> furrows, const std::vector<EmitterGroupSetup>& groups)
 {
     if (!vehicle || vehicle->SpecialHuman) return false;
     m_pVehicle = vehicle;
+    // The materials skid smoke rises from, as the catalogue groups them for this race.
+    const CollisionLib::MaterialGroup* track =
+        CollisionLib::MaterialsCatalog::GetInstance()->FindGroup(ZUN::CObjectId(kTrackTerrainsGroup));
+    m_trackTerrains = track ? track->members : 0;
     VehicleParticleSet::Frame frame;
     (m_reader ? m_reader : &ReadPhysicsFrame)(*vehicle, &frame);
     m_pSet = std::make_unique<VehicleParticleSet>(frame.wheelCount > 0 ? frame.wheelCount : 4, vehicle->LocalHuman);
     m_pSet->SetTrackSurfaceMode(trackSurfaceMode);
+    SetUpExhausts();
     if (vehicle->LocalHuman) m_pSet->SetFurrowEntries(std::move(furrows));
-    if (source) m_pSet->BindEmitters(source);
+    if (source) m_pSet->BindEmitters(source, groups);
+    SetUpEngineSmokeDummy(source);
     return true;
+}
+
+void ParticlesBehaviour::SetUpEngineSmokeDummy(ParticleEmitterSource* source)
+{
+    m_smokeDummy = nullptr;
+    m_pSet->SetEngineSmokeDummy(nullptr);
+    const VehicleParticleSet::EmitterSlot& slot = m_pSet->GetEngineSmokeSlot();
+    const auto* keys = source && slot.emitter ? source->GetEmitterKeys(slot.emitter) : nullptr;
+    if (!keys || keys->empty() || !GetOwner()) return;
+    // The engine smoke's own system names the object it rises from.
+    const ZUN_SLegacyPSystem& first = keys->front().second;
+    const std::string_view system(first.m_szSystemName, strnlen(first.m_szSystemName, sizeof first.m_szSystemName));
+    if (system != kEngineSmokeSystem) return;
+    const std::string_view dummy(first.m_szFirstDummyObjectName,
+                                 strnlen(first.m_szFirstDummyObjectName, sizeof first.m_szFirstDummyObjectName));
+    if (dummy.empty()) return;
+    m_smokeDummy = GetOwner()->FindObject3d(ZUN::CObjectId(dummy));
+    if (!m_smokeDummy) return;
+    m_smokeDummyWorld = m_smokeDummy->GetWorldMatrix();
+    m_pSet->SetEngineSmokeDummy(&m_smokeDummyWorld);
+}
+
+void ParticlesBehaviour::SetUpExhausts()
+{
+    const GraphicItem* exhausts = FindItem(ZUN::Hash64("EXHAUSTS"));
+    if (!m_pSet || !exhausts) return;
+    // Each pipe's place on the model, relative to the model's root.
+    const GraphicItem* rootItem = FindItem(ZUN::Hash64("ROOT"));
+    const ZUN::CObject3d* root = rootItem && rootItem->GetObjectCount() > 0 ? rootItem->GetEntry(0).object : nullptr;
+    ZUN::GMatrix inverse = ZUN::GMatrix::IDENTITY;
+    if (root && !D3DXMatrixInverse(&inverse, nullptr, &root->GetWorldMatrix())) inverse = ZUN::GMatrix::IDENTITY;
+    std::vector<ZUN::GMatrix> relative;
+    for (size_t i = 0; i < exhausts->GetObjectCount(); ++i)
+        if (const ZUN::CObject3d* pipe = exhausts->GetEntry(i).object) relative.push_back(pipe->GetWorldMatrix() * inverse);
+    m_pSet->SetExhausts(relative);
+}
+
+void ParticlesBehaviour::SubscribeVehicleEvents(Physics::Vehicle* physics)
+{
+    m_pPhysics = physics;
+    if (!physics) {
+        m_exhaust.Detach();
+        m_collisions.Detach();
+        return;
+    }
+    physics->SubscribeExhaust(m_exhaust);
+    physics->SubscribeCollisions(m_collisions);
+}
+
+void ParticlesBehaviour::OnBackfire()
+{
+    OnExhaustEvent(m_pPhysics ? m_pPhysics->m_uiFlags : 0u);
+}
+
+void ParticlesBehaviour::OnCollision(const Physics::CollisionReport& report)
+{
+    VehicleParticleSet::Collision c;
+    c.impulse = report.impulse;
+    c.position = report.worldPoint;
+    c.velocity = report.velocity;
+    c.orientation = report.normal;
+    c.materialId = report.material.id.Get64();
+    c.materialBit = report.material.bit;
+    c.group = report.material.index;
+    if (report.otherObject) {
+        ZUN::GVector3 lo, hi;
+        report.otherObject->GetLocalBounds(lo, hi);
+        c.otherExtent = hi - lo;
+        c.hasOther = true;
+    }
+    OnCollision(c);
 }
 
 void ParticlesBehaviour::DestroyParticleSet()
@@ -132,6 +222,8 @@ void ParticlesBehaviour::Update(BehaviourInput* input)
                                       &inView);
     VehicleParticleSet::Frame frame;
     (m_reader ? m_reader : &ReadPhysicsFrame)(v, &frame);
+    if (!frame.trackTerrains) frame.trackTerrains = m_trackTerrains;
+    if (m_smokeDummy) m_smokeDummyWorld = m_smokeDummy->GetWorldMatrix();
     frame.root = input->m_mWorld;
     if (ZUN::CCamera* camera = input->GetCamera()) {
         const ZUN::GMatrix& eye = camera->GetWorldMatrix();

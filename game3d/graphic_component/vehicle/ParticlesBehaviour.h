@@ -8,13 +8,23 @@
 
 #include "game3d/graphic_component/gclib/GraphicBehaviourInterface.h"
 #include "game3d/graphic_component/vehicle/VehicleParticleSet.h"
+#include "libs/collisionlib/VehicleObservers.h"
+#include "libs/genericlib/Publisher.h"
+#include "platform/engine/Object.h"
+#include "platform/render/Object3d.h"
 
 class CXR_BaseVehicle;
 class ParticleEmitterSource;
+namespace Physics {
+class Vehicle;
+struct CollisionReport;
+} // namespace Physics
 
 namespace GCLib {
 
-class ParticlesBehaviour : public GraphicBehaviourInterface {
+class ParticlesBehaviour : public GraphicBehaviourInterface,
+                           public Physics::ExhaustEventObserver,
+                           public Physics::VehicleCollisionsObserver {
 public:
     static constexpr uint32_t kClassId = 0xEFD26124u;
     // Off screen this long, a car runs no effects.
@@ -23,6 +33,10 @@ public:
     static constexpr int32_t kCoarsestLevel = 3;
     // Physics status bits that suppress a backfire.
     static constexpr uint32_t kNoBackfireStatus = (1u << 6) | (1u << 13);
+    // The catalogue's group of the materials a slipping wheel raises skid smoke from.
+    static constexpr const char* kTrackTerrainsGroup = "TrackTerrains";
+    // The engine smoke's system, whose first key names the object the smoke rises from.
+    static constexpr const char* kEngineSmokeSystem = "EngineSmokeSystem";
     // Fills the car's frame for the particle set (from its physics in the race).
     using FrameReader = void (*)(const CXR_BaseVehicle& vehicle, VehicleParticleSet::Frame* frame);
 
@@ -30,10 +44,15 @@ public:
     // Nothing without a particle set or an input.
     void Update(BehaviourInput* input) override;
 
-    // Makes the vehicle's particle set, borrows its emitters and (for the local player's car)
-    // takes the tyre-mark entries. A special car gets none. False when none was made.
+    // Makes the vehicle's particle set, borrows its emitters (with the terrain and contact
+    // effects of the race's set-ups) and (for the local player's car) takes the tyre-mark
+    // entries. A special car gets none. False when none was made.
     bool Setup(CXR_BaseVehicle* vehicle, int trackSurfaceMode, ParticleEmitterSource* source,
-               std::vector<FurrowEntry> furrows = {});
+               std::vector<FurrowEntry> furrows = {}, const std::vector<EmitterGroupSetup>& groups = {});
+    // Listens to the physics vehicle's exhaust bangs and collisions, leaving any vehicle heard
+    // before; null only leaves.
+    void SubscribeVehicleEvents(Physics::Vehicle* physics);
+    bool IsSubscribed() const { return m_exhaust.GetPublisher() != nullptr || m_collisions.GetPublisher() != nullptr; }
     void DestroyParticleSet();
     VehicleParticleSet* GetParticleSet() const { return m_pSet.get(); }
     void SetFrameReader(FrameReader reader) { m_reader = reader; }
@@ -45,6 +64,11 @@ public:
     // The physics' exhaust event, with its status word.
     void OnExhaustEvent(uint32_t status);
     void OnCollision(const VehicleParticleSet::Collision& collision);
+    // The vehicle's events: a backfire and an anti-lag flame both light the exhausts (with the
+    // physics' state word); a collision is kept when it is the frame's strongest.
+    void OnBackfire() override;
+    void OnAntiLagFlame() override { OnBackfire(); }
+    void OnCollision(const Physics::CollisionReport& report) override;
     void Reset();
 
     // The frame's effects-off mask: all ones while the car is not presentable, has been out
@@ -52,14 +76,29 @@ public:
     uint32_t ComputeMask(bool presentable, bool inFrustum, float dt, bool localHuman, int32_t lodLevel,
                          uint32_t effectsOff, bool* inView);
     float GetOutOfViewTime() const { return m_fOutOfView; }
+    // The "TrackTerrains" group's members as the catalogue held them at set-up (0: none).
+    uint64_t GetTrackTerrains() const { return m_trackTerrains; }
 
 private:
+    // The pipes of the behaviour's "EXHAUSTS" item, placed relative to its "ROOT" item's
+    // object (the model's origin without one), become the set's exhausts.
+    void SetUpExhausts();
+    // The engine smoke's object of the owner's model, followed each frame (none: the smoke
+    // stands at the model's root).
+    void SetUpEngineSmokeDummy(ParticleEmitterSource* source);
+
     std::unique_ptr<VehicleParticleSet> m_pSet;
     CXR_BaseVehicle* m_pVehicle = nullptr;
     float m_fOutOfView = 0.0f;
     float m_fRadius = 3.0f;
     bool m_bShowAll = false;
     FrameReader m_reader = nullptr;
+    uint64_t m_trackTerrains = 0;
+    ZUN::TRef<ZUN::CObject3d> m_smokeDummy;
+    ZUN::GMatrix m_smokeDummyWorld = ZUN::GMatrix::IDENTITY;
+    Physics::Vehicle* m_pPhysics = nullptr;
+    SubscriberHelper<Physics::ExhaustEventObserver> m_exhaust{this};
+    SubscriberHelper<Physics::VehicleCollisionsObserver> m_collisions{this};
 };
 
 } // namespace GCLib

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game3d/graphic_component/vehicle/ParticleCompanionRenderer.h"
 #include "game3d/graphic_component/vehicle/ParticleEmitterSource.h"
 #include "platform/render/PointEmitter.h"
 
@@ -80,12 +81,34 @@ VehicleParticleSet::VehicleParticleSet(int wheelCount, bool localHuman)
 {
     m_skid.resize(size_t(m_iWheelCount));
     m_ford.resize(size_t(m_iWheelCount));
+    m_smoke.resize(size_t(m_iWheelCount));
+    m_sand.resize(size_t(m_iWheelCount));
+    m_dirt.resize(size_t(m_iWheelCount));
+    m_grass.resize(size_t(m_iWheelCount));
     for (int w = 0; w < m_iWheelCount; ++w) {
+        m_smoke[size_t(w)].kind = kKindSmoke;
+        m_sand[size_t(w)].kind = kKindSand;
+        m_dirt[size_t(w)].kind = kKindDirt;
+        m_grass[size_t(w)].kind = kKindGrass;
         m_skid[size_t(w)].kind = kKindSkidSmoke;
         m_ford[size_t(w)].kind = m_iWheelCount == 2 ? (w == 0 ? 52 : 54) : kFordKinds[w];
     }
     m_engineSmoke.kind = kKindEngineSmoke;
+    m_fall[0].kind = m_fall[1].kind = kKindFall;
+    m_fallRider.kind = kKindFallRider;
     for (auto& m : m_exhaustRelative) m = ZUN::GMatrix::IDENTITY;
+}
+
+const VehicleParticleSet::EmitterSlot* VehicleParticleSet::GetReservedSlot(int kind, int wheel) const
+{
+    if (wheel < 0 || wheel >= m_iWheelCount) return nullptr;
+    switch (kind) {
+    case kKindSmoke: return &m_smoke[size_t(wheel)];
+    case kKindSand: return &m_sand[size_t(wheel)];
+    case kKindDirt: return &m_dirt[size_t(wheel)];
+    case kKindGrass: return &m_grass[size_t(wheel)];
+    default: return nullptr;
+    }
 }
 
 void VehicleParticleSet::BindSlot(EmitterSlot& slot, int kind)
@@ -111,18 +134,58 @@ void VehicleParticleSet::RefreshSlotCache(EmitterSlot& slot)
     slot.direction = slot.emitter->GetEmissionParams().direction;
 }
 
-void VehicleParticleSet::BindEmitters(ParticleEmitterSource* source)
+void VehicleParticleSet::BindEmitters(ParticleEmitterSource* source, const std::vector<EmitterGroupSetup>& setups)
 {
     m_pSource = source;
+    m_groups.clear();
+    m_terrainGroups.clear();
+    m_contactGroups.clear();
     if (!source) return;
+    // One group per kind, from its first set-up; each emitter of the set-up one slot.
+    size_t reserved = 0;
+    for (const EmitterGroupSetup& setup : setups)
+        if (setup.kind >= kFirstTerrainKind && setup.kind <= kLastContactKind) ++reserved;
+    m_groups.reserve(reserved);
+    for (int kind = kFirstTerrainKind; kind <= kLastContactKind; ++kind) {
+        const auto first = std::find_if(setups.begin(), setups.end(), [&](const EmitterGroupSetup& s) { return s.kind == kind; });
+        if (first == setups.end()) continue;
+        EmitterGroup& group = m_groups.emplace_back();
+        group.setup = *first;
+        group.slots.resize(first->emitters.size());
+        for (EmitterSlot& slot : group.slots) {
+            BindSlot(slot, kind);
+            RefreshSlotCache(slot);
+            slot.companion = source->GetCompanion(kind);
+        }
+    }
+    for (size_t i = 0; i < m_groups.size(); ++i) {
+        if (!m_groups[i].setup.terrains.empty()) m_terrainGroups.push_back(i);
+        if (!m_groups[i].setup.collisions.empty() || m_groups[i].setup.collisionMembers != 0) m_contactGroups.push_back(i);
+    }
     for (int w = 0; w < m_iWheelCount; ++w) {
+        BindSlot(m_smoke[size_t(w)], kKindSmoke);
+        BindSlot(m_sand[size_t(w)], kKindSand);
+        BindSlot(m_dirt[size_t(w)], kKindDirt);
+        BindSlot(m_grass[size_t(w)], kKindGrass);
         BindSlot(m_skid[size_t(w)], kKindSkidSmoke);
         BindSlot(m_ford[size_t(w)], m_ford[size_t(w)].kind);
         RefreshSlotCache(m_skid[size_t(w)]);
         RefreshSlotCache(m_ford[size_t(w)]);
     }
     for (auto& e : m_exhaustEmitters) e = source->AcquireEmitter(kKindExhaust);
+    BindSlot(m_fall[0], kKindFall);
+    BindSlot(m_fall[1], kKindFall);
+    BindSlot(m_fallRider, kKindFallRider);
     BindSlot(m_engineSmoke, kKindEngineSmoke);
+    // What draws beside the exhausts and each wheel's splash.
+    m_pExhaustCompanion = source->GetCompanion(kKindExhaust);
+    for (EmitterSlot& slot : m_ford) slot.companion = nullptr;
+    if (m_iWheelCount > 0) m_ford[0].companion = source->GetCompanion(kFordKinds[0]);
+    if (m_iWheelCount == 4) {
+        m_ford[2].companion = source->GetCompanion(53);
+        m_ford[1].companion = source->GetCompanion(54);
+        m_ford[3].companion = source->GetCompanion(55);
+    }
 }
 
 void VehicleParticleSet::SetExhausts(const std::vector<ZUN::GMatrix>& relative)
@@ -195,9 +258,27 @@ void VehicleParticleSet::Restart(EmitterSlot& slot)
 void VehicleParticleSet::SwitchOff(uint32_t mask)
 {
     if (mask == 0) return;
-    if (mask & (kSkidOff | kTerrainOff))
-        for (auto& s : m_skid)
-            if (s.emitter && (mask & kSkidOff)) s.emitter->SwitchOff();
+    auto off = [](EmitterSlot& s) {
+        if (s.emitter) s.emitter->SwitchOff();
+    };
+    if (mask & kSkidOff)
+        for (auto& s : m_skid) off(s);
+    if (mask & kTerrainOff)
+        for (EmitterGroup& g : m_groups)
+            for (auto& s : g.slots) off(s);
+    if (mask & kSandOff)
+        for (auto& s : m_sand) off(s);
+    if (mask & kGrassOff)
+        for (auto& s : m_grass) off(s);
+    if (mask & kDirtOff)
+        for (auto& s : m_dirt) off(s);
+    if (mask & kSmokeOff)
+        for (auto& s : m_smoke) off(s);
+    if (mask & kFallOff) {
+        off(m_fall[0]);
+        off(m_fall[1]);
+    }
+    if (mask & kFallRiderOff) off(m_fallRider);
     if (mask & kWaterFordBits)
         for (auto& s : m_ford)
             if (s.emitter) s.emitter->SwitchOff();
@@ -269,6 +350,7 @@ void VehicleParticleSet::UpdateWheelSlots(std::vector<EmitterSlot>& slots, float
         slot.local = Rows(Cross(wheel.up, wheel.dir), wheel.up, wheel.dir, wheel.pos);
         Emit(slot, std::min(r, slot.kind == kKindSkidSmoke ? r : std::max(r, 0.0f)), condition, frame.speed, wheel.spin, dt);
         if (slot.kind != kKindSkidSmoke) {
+            if (slot.companion) slot.companion->Apply(slot.emitter, slot.type, slot.system);
             const ZUN::GVector3 root{frame.root.m[3][0], frame.root.m[3][1], frame.root.m[3][2]};
             const ZUN::GVector3 d = frame.cameraPosition - root;
             const float d2 = std::clamp(d.Dot(d), kFordNearSq, kFordFarSq);
@@ -278,12 +360,116 @@ void VehicleParticleSet::UpdateWheelSlots(std::vector<EmitterSlot>& slots, float
     }
 }
 
+void VehicleParticleSet::UpdateTerrainGroup(EmitterGroup& group, float dt, const Frame& frame)
+{
+    const EmitterGroupSetup& setup = group.setup;
+    if (setup.terrains.empty()) return;
+    const size_t wheels = size_t(std::min(m_iWheelCount, frame.wheelCount));
+    for (size_t w = 0; w < group.slots.size() && w < wheels; ++w) {
+        EmitterSlot& slot = group.slots[w];
+        if (!slot.emitter) continue;
+        const WheelState& wheel = frame.wheels[w];
+        const bool condition = wheel.onGround && setup.maxWaterHeight >= wheel.waterHeight;
+        float r = 0.0f;
+        if (condition) {
+            // A group of another kind never runs as a terrain effect.
+            if (slot.kind < kFirstTerrainKind || slot.kind > kLastTerrainKind) return;
+            if (!std::binary_search(setup.terrains.begin(), setup.terrains.end(), wheel.materialId)) {
+                r = setup.persistency * slot.currentRate;
+            } else {
+                if (setup.rateBySpeed) {
+                    if (frame.speed > setup.maxVehicleSpeed) {
+                        r = slot.maxRate;
+                    } else if (frame.speed > setup.minVehicleSpeed) {
+                        const float t = (frame.speed - setup.minVehicleSpeed) / (setup.maxVehicleSpeed - setup.minVehicleSpeed);
+                        if (t > 0.0f) r = (1.0f - t) * setup.minRate + slot.maxRate * t;
+                    }
+                }
+                if (setup.rateBySlip) {
+                    // A block without a speed limit counts as past it once the car moves.
+                    const float l = frame.speed > setup.slipMaxVehicleSpeed ? 1.0f
+                                    : setup.slipMaxVehicleSpeed > 0.0f ? frame.speed / setup.slipMaxVehicleSpeed
+                                                                       : 0.0f;
+                    const float threshold = (1.0f - l) * setup.maxSlipThreshold + l * setup.minSlipThreshold;
+                    const float d = wheel.slip - threshold;
+                    if (d > 0.0f) {
+                        // A threshold of 1 or more has no range above it: the slip counts in full.
+                        const float k = threshold < 1.0f ? std::min(d / (1.0f - threshold), 1.0f) : 1.0f;
+                        r += (1.0f - k) * setup.minRate + slot.maxRate * k;
+                    }
+                }
+            }
+        }
+        r = std::min(r, slot.maxRate);
+        slot.local = Rows(Cross(wheel.up, wheel.dir), wheel.up, wheel.dir, wheel.pos);
+        Emit(slot, r, condition, frame.speed, wheel.spin, dt);
+        PlaceWithCompanion(slot);
+    }
+}
+
+void VehicleParticleSet::UpdateContactGroup(EmitterGroup& group, float dt, const Frame& frame)
+{
+    const EmitterGroupSetup& setup = group.setup;
+    if (setup.collisions.empty() && setup.collisionMembers == 0) return;
+    float water = 0.0f;
+    for (int w = 0; w < std::min(m_iWheelCount, frame.wheelCount); ++w) water = std::max(water, frame.wheels[w].waterHeight);
+    const bool condition = setup.maxWaterHeight >= water;
+    const bool matched =
+        m_bNewCollision &&
+        (std::binary_search(setup.collisions.begin(), setup.collisions.end(), m_collision.materialId) ||
+         (m_collision.materialBit & setup.collisionMembers) != 0);
+    for (size_t i = 0; i < group.slots.size(); ++i) {
+        EmitterSlot& slot = group.slots[i];
+        if (!slot.emitter) continue;
+        float r = 0.0f;
+        if (condition && slot.kind >= kFirstContactKind && slot.kind <= kLastContactKind) {
+            if (!matched) {
+                r = setup.persistency * slot.currentRate;
+            } else if (setup.rateByImpulse) {
+                if (m_collision.impulse > setup.maxImpulse) {
+                    r = slot.maxRate;
+                } else if (m_collision.impulse > setup.minImpulse) {
+                    const float b = (m_collision.impulse - setup.minImpulse) / (setup.maxImpulse - setup.minImpulse);
+                    if (b > 0.0f) r = (1.0f - b) * setup.minRate + slot.maxRate * b;
+                }
+            }
+        }
+        if (condition && matched) {
+            // The emitter faces along the collision, its side axis any one across it.
+            const ZUN::GVector3 n = Normalised(m_collision.orientation);
+            const ZUN::GVector3 p{n.z, -n.x, n.y};
+            const ZUN::GVector3 a = Normalised(p - n * p.Dot(n));
+            ZUN::GVector3 at = m_collision.position;
+            if (i < setup.emitters.size() && setup.emitters[i].boxRatioEnabled && m_collision.hasOther) {
+                const ZUN::GVector3& k = setup.emitters[i].boxRatio;
+                at += ZUN::GVector3{k.x * m_collision.otherExtent.x, k.y * m_collision.otherExtent.y,
+                                    k.z * m_collision.otherExtent.z};
+            }
+            slot.local = Rows(a, Cross(a, n), n, at);
+        }
+        r = std::min(r, slot.maxRate);
+        // Thrown along the collision's own direction, lingering a full second.
+        Emit(slot, r, condition, m_collision.velocity.Length(), 1.0f, dt);
+        PlaceWithCompanion(slot);
+    }
+}
+
+void VehicleParticleSet::PlaceWithCompanion(EmitterSlot& slot)
+{
+    if (slot.system.m_bWorldSpaceSystem && slot.companion && slot.companion->IsActive())
+        slot.companion->Place(slot.emitter, slot.local);
+}
+
 void VehicleParticleSet::UpdateBackfire(const Frame& frame, bool on)
 {
     for (int i = 0; i < kMaxExhausts; ++i) {
         ZUN::CPointEmitter* e = m_exhaustEmitters[i];
         if (!e) continue;
-        if (i < m_iExhausts) e->SetLocalMatrix(Multiply(m_exhaustRelative[i], frame.root));
+        if (i < m_iExhausts) {
+            const ZUN::GMatrix at = Multiply(m_exhaustRelative[i], frame.root);
+            e->SetLocalMatrix(at);
+            if (m_pExhaustCompanion) m_pExhaustCompanion->Place(e, at);
+        }
         if (on && i < m_iExhausts) e->SwitchOn();
         else e->SwitchOff();
     }
@@ -345,6 +531,10 @@ void VehicleParticleSet::UpdateEmitters(uint32_t mask, float dt, const Frame& fr
     const float b = frame.speed > 30.0f ? 1.0f : std::max(frame.speed, 0.0f) / 30.0f;
     const float splashThreshold = 0.3f * b + 0.7f * (1.0f - b);
     if (!(mask & kSkidSmokeNotUpdated)) UpdateWheelSlots(m_skid, 0.2f * b + 0.1f * (1.0f - b), dt, frame);
+    if (!(mask & kTerrainOff)) {
+        for (size_t i : m_terrainGroups) UpdateTerrainGroup(m_groups[i], dt, frame);
+        for (size_t i : m_contactGroups) UpdateContactGroup(m_groups[i], dt, frame);
+    }
     m_bNewCollision = false;
     if ((mask & kWaterFordBits) != kWaterFordBits) {
         const int wheels = std::min(m_iWheelCount, frame.wheelCount);
@@ -544,5 +734,12 @@ void VehicleParticleSet::Shutdown()
     m_pEffectSlot = nullptr;
     for (auto& s : m_skid) Restart(s);
     for (auto& s : m_ford) Restart(s);
+    for (auto* slots : {&m_smoke, &m_sand, &m_dirt, &m_grass})
+        for (auto& s : *slots) Restart(s);
+    for (EmitterGroup& g : m_groups)
+        for (auto& s : g.slots) Restart(s);
+    Restart(m_fall[0]);
+    Restart(m_fall[1]);
+    Restart(m_fallRider);
     Restart(m_engineSmoke);
 }

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "game3d/graphic_component/gclib/SlotPool.h"
+#include "game3d/graphic_component/vehicle/EmitterGroupSetup.h"
 #include "game3d/graphic_component/vehicle/FurrowDefinitions.h"
 #include "libs/gamelib/ParticleParameters.h"
 #include "platform/engine/Math.h"
 
+class ParticleCompanionRenderer;
 class ParticleEmitterSource;
 namespace ZUN {
 class CPointEmitter;
@@ -23,6 +25,12 @@ public:
     static constexpr uint32_t kAllOff = 0xFFFFFFFFu;
     // Effects-off mask bits.
     static constexpr uint32_t kSkidSmokeNotUpdated = 0x1;
+    static constexpr uint32_t kSandOff = 0x2;
+    static constexpr uint32_t kGrassOff = 0x4;
+    static constexpr uint32_t kDirtOff = 0x10;
+    static constexpr uint32_t kFallOff = 0x200;
+    static constexpr uint32_t kFallRiderOff = 0x400;
+    static constexpr uint32_t kSmokeOff = 0x2000;
     static constexpr uint32_t kEngineSmokeOff = 0x20;
     static constexpr uint32_t kBackfireOff = 0x40;
     static constexpr uint32_t kSkidOff = 0x800;
@@ -30,9 +38,20 @@ public:
     static constexpr uint32_t kTerrainOff = 0x4000;
     static constexpr uint32_t kWaterFordBits = 0x0F000000u;
     // Particle kinds used here.
+    static constexpr int kKindSmoke = 0;
     static constexpr int kKindEngineSmoke = 1;
     static constexpr int kKindSkidSmoke = 3;
+    static constexpr int kKindSand = 4;
+    static constexpr int kKindDirt = 5;
+    static constexpr int kKindGrass = 6;
     static constexpr int kKindExhaust = 9;
+    static constexpr int kKindFall = 11;
+    static constexpr int kKindFallRider = 12;
+    // Effects thrown up from the ground under a wheel, and those a collision throws.
+    static constexpr int kFirstTerrainKind = 13;
+    static constexpr int kLastTerrainKind = 31;
+    static constexpr int kFirstContactKind = 32;
+    static constexpr int kLastContactKind = 41;
     static constexpr int kKindWaterFordFL = 52;
     // Backfire frames left after the one an exhaust event lights.
     static constexpr int kBurstFrames = 4;
@@ -69,6 +88,7 @@ public:
     struct EmitterSlot {
         int kind = 0;
         ZUN::CPointEmitter* emitter = nullptr;
+        ParticleCompanionRenderer* companion = nullptr; // the kind's, when it has one
         float maxRate = 10.0f;
         float currentRate = 0.0f;
         float referenceSpeed = 0.0f;
@@ -84,7 +104,17 @@ public:
         float impulse = 0.0f;
         ZUN::GVector3 position, velocity, orientation;
         uint64_t materialId = 0;
-        int group = 64;
+        uint64_t materialBit = 0; // the other body's material's catalogue bit
+        int group = 64;           // its index in the catalogue; 64: none
+        // The other body's box dimensions, when the collision was with a body.
+        ZUN::GVector3 otherExtent;
+        bool hasOther = false;
+    };
+
+    // One terrain or contact effect of the vehicle: its set-up and one slot per emitter.
+    struct EmitterGroup {
+        EmitterGroupSetup setup;
+        std::vector<EmitterSlot> slots;
     };
 
     // Per wheel and kind of mark.
@@ -100,8 +130,11 @@ public:
 
     VehicleParticleSet(int wheelCount, bool localHuman);
 
-    // Borrows the emitters of every slot from the source (they stay taken for the race).
-    void BindEmitters(ParticleEmitterSource* source);
+    // Borrows the emitters of every slot from the source (they stay taken for the race): first
+    // the terrain and contact groups (for each kind from 13 to 41 the first set-up of that
+    // kind), then per wheel the reserved smoke, sand, dirt and grass slots, skid smoke and
+    // the water splash, then the exhausts, the reserved fall slots and the engine smoke.
+    void BindEmitters(ParticleEmitterSource* source, const std::vector<EmitterGroupSetup>& setups = {});
     // Exhaust objects by their matrices relative to the model's root (four at most).
     void SetExhausts(const std::vector<ZUN::GMatrix>& relative);
     // The engine smoke's dummy object: its world matrix each frame, or none (the smoke then
@@ -125,7 +158,17 @@ public:
     const EmitterSlot& GetSkidSlot(int wheel) const { return m_skid[size_t(wheel)]; }
     const EmitterSlot& GetFordSlot(int wheel) const { return m_ford[size_t(wheel)]; }
     const EmitterSlot& GetEngineSmokeSlot() const { return m_engineSmoke; }
+    // The reserved slots the set holds but never runs: per wheel, by kind 0, 4, 5 or 6.
+    const EmitterSlot* GetReservedSlot(int kind, int wheel) const;
+    const EmitterSlot& GetFallSlot(int i) const { return m_fall[size_t(i)]; }
+    const EmitterSlot& GetFallRiderSlot() const { return m_fallRider; }
+    size_t GetGroupCount() const { return m_groups.size(); }
+    const EmitterGroup& GetGroup(size_t i) const { return m_groups[i]; }
+    // The groups run as terrain effects and as contact effects, in group order.
+    const std::vector<size_t>& GetTerrainGroups() const { return m_terrainGroups; }
+    const std::vector<size_t>& GetContactGroups() const { return m_contactGroups; }
     ZUN::CPointEmitter* GetExhaustEmitter(int i) const { return m_exhaustEmitters[size_t(i)]; }
+    ParticleCompanionRenderer* GetExhaustCompanion() const { return m_pExhaustCompanion; }
     int GetBurstFramesLeft() const { return m_bBurst ? m_iBurstFrames : -1; }
     const Collision* GetStoredCollision() const { return m_bNewCollision ? &m_collision : nullptr; }
     const SlotPool::Slot* GetEffectSlot() const { return m_pEffectSlot; }
@@ -141,6 +184,10 @@ private:
     void UpdateEmitters(uint32_t mask, float dt, const Frame& frame);
     void UpdateWheelSlots(std::vector<EmitterSlot>& slots, float threshold, float dt, const Frame& frame);
     void Emit(EmitterSlot& slot, float rate, bool condition, float speed, float spin, float dt);
+    void UpdateTerrainGroup(EmitterGroup& group, float dt, const Frame& frame);
+    void UpdateContactGroup(EmitterGroup& group, float dt, const Frame& frame);
+    // A world-space system's emitter is handed with its place to an active companion.
+    void PlaceWithCompanion(EmitterSlot& slot);
     void UpdateBackfire(const Frame& frame, bool on);
     void UpdateEngineSmoke(const Frame& frame);
     void UpdateMarks(bool furrow, bool stop, float dt, bool inView, const Frame& frame);
@@ -153,7 +200,14 @@ private:
     std::vector<EmitterSlot> m_skid;
     std::vector<EmitterSlot> m_ford;
     EmitterSlot m_engineSmoke;
+    std::vector<EmitterSlot> m_smoke, m_sand, m_dirt, m_grass;
+    EmitterSlot m_fall[2];
+    EmitterSlot m_fallRider;
+    std::vector<EmitterGroup> m_groups;
+    std::vector<size_t> m_terrainGroups;
+    std::vector<size_t> m_contactGroups;
     ZUN::CPointEmitter* m_exhaustEmitters[kMaxExhausts] = {};
+    ParticleCompanionRenderer* m_pExhaustCompanion = nullptr;
     ZUN::GMatrix m_exhaustRelative[kMaxExhausts];
     int m_iExhausts = 0;
     bool m_bBurst = false;

@@ -73,6 +73,40 @@ const ZUN::CObjectId CXR_GraphicsManager::kHandsKey("HandTag");
 
 namespace {
 
+// A car's view of one terrain or contact set-up: its kind, rate rules, resolved materials
+// (a listed collision group stands for every material it holds) and emitters.
+EmitterGroupSetup MakeEmitterGroupSetup(const ParticleSystems::ParticleSystemSetup& setup)
+{
+    EmitterGroupSetup g;
+    const ParticleSystems::VehicleParams& v = setup.m_VehicleParams;
+    g.kind = setup.m_iSlot;
+    g.persistency = v.Persistency;
+    g.minRate = v.MinRate;
+    g.maxWaterHeight = setup.MaxWaterHeight;
+    g.rateBySpeed = v.m_RateBySpeed.Enabled;
+    g.minVehicleSpeed = v.m_RateBySpeed.MinVehicleSpeed;
+    g.maxVehicleSpeed = v.m_RateBySpeed.MaxVehicleSpeed;
+    g.rateBySlip = v.m_RateBySlip.Enabled;
+    g.minSlipThreshold = v.m_RateBySlip.MinSlipThreshold;
+    g.maxSlipThreshold = v.m_RateBySlip.MaxSlipThreshold;
+    g.slipMaxVehicleSpeed = v.m_RateBySlip.MaxVehicleSpeed;
+    g.rateByImpulse = v.m_RateByImpulse.Enabled;
+    g.minImpulse = v.m_RateByImpulse.MinImpulse;
+    g.maxImpulse = v.m_RateByImpulse.MaxImpulse;
+    g.terrains = setup.m_terrains;
+    g.collisions = setup.m_materialGroups;
+    const CollisionLib::MaterialsCatalog* catalogue = CollisionLib::MaterialsCatalog::GetInstance();
+    for (uint64_t id : g.collisions) {
+        if (const CollisionLib::MaterialGroup* group = catalogue->FindGroup(ZUN::CObjectId::FromHash(id)))
+            g.collisionMembers |= group->members;
+    }
+    g.emitters.reserve(v.FromObjects.Count());
+    for (const ParticleSystems::ObjEmitter& e : v.FromObjects)
+        g.emitters.push_back({e.CollidedBBoxRatio, e.CollidedBBoxRatioEnabled});
+    return g;
+}
+
+
 // The damage model part whose level makes the cockpit read-outs flicker.
 constexpr uint64_t kShortCircuitPart = ZUN::Hash64("Short circuit");
 // A crew member's wheel counts as set above this value.
@@ -651,7 +685,8 @@ void CXR_GraphicsManager::BindVehicleItems(GraphicComponentInterface* component,
             }
         } else if (id == GCLib::ParticlesBehaviour::kClassId) {
             if (auto* b = dynamic_cast<GCLib::ParticlesBehaviour*>(behaviour)) {
-                b->Setup(vehicle, binding.m_iSurfaceMode, &m_particleManager, m_furrows);
+                b->Setup(vehicle, binding.m_iSurfaceMode, &m_particleManager, m_furrows, m_emitterGroups);
+                b->SubscribeVehicleEvents(physics);
                 CreateSkidTrails(*vehicle, *b);
             }
         } else if (id == GCLib::DirtWheelBehaviour::kClassId) {
@@ -1015,6 +1050,7 @@ void CXR_GraphicsManager::FreeParticleCollection(int index)
         m_particleCollections[index] = nullptr;
     }
     m_particleSetups[index].Bind(nullptr);
+    if (index == 0) m_emitterGroups.clear();
 }
 
 void CXR_GraphicsManager::LoadParticles(const ParticleLoadSettings& settings, std::string* report)
@@ -1144,6 +1180,13 @@ void CXR_GraphicsManager::ApplyParticleCollection(int slot, const ParticleLoadSe
                 AddEmitterEntry(emitter, at.WorldPosition, m_particleSetups[index].FindCameraDistance(setup.m_iSlot));
             }
         }
+    }
+    // The vehicles' collection gives each car its terrain and contact effects.
+    if (index == 0) {
+        m_emitterGroups.clear();
+        for (const ParticleSystems::ParticleSystemSetup& setup : kept->ParticleSystems)
+            if (setup.m_iSlot >= VehicleParticleSet::kFirstTerrainKind && setup.m_iSlot <= VehicleParticleSet::kLastContactKind)
+                m_emitterGroups.push_back(MakeEmitterGroupSetup(setup));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game3d/graphic_component/vehicle/AttachablePartLinks.h"
+#include "game3d/graphic_component/vehicle/EmitterGroupSetup.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/graphics/ClassIdList.h"
 #include "libs/gamelib/graphics/GfxClothGroup.h"
@@ -385,6 +386,9 @@ public:
     // (no marks then).
     bool LoadFurrows(const char* path, const std::vector<uint64_t>& materials, std::string* reason = nullptr);
     const std::vector<FurrowEntry>& GetFurrows() const { return m_furrows; }
+    // The terrain and contact effects the vehicles' collection gives each car, as the race
+    // applied it (its weather, its materials); empty without that collection.
+    const std::vector<EmitterGroupSetup>& GetEmitterGroupSetups() const { return m_emitterGroups; }
     // The local player's car, bound with a particle behaviour, lays its marks in trails of its
     // own (one per wheel for each kind of mark), registered with the skid manager; null for
     // another car.
@@ -454,6 +458,7 @@ private:
     ZUN::ZUN_SyncSkidManager* m_pSkidManager = nullptr; // the world's thread manager frees it
     void RemoveSkidManager();
     std::vector<FurrowEntry> m_furrows;
+    std::vector<EmitterGroupSetup> m_emitterGroups;
     struct SVehicleSkids {
         const CXR_BaseVehicle* m_pVehicle;
         GCLib::ParticlesBehaviour* m_pBehaviour;

@@ -98,6 +98,15 @@ public:
     // Vehicles running particle effects: one level of `count` slots, each released after
     // `releaseAge` seconds unrefreshed (eight slots of a second at first).
     SlotPool& GetEffectSlots() override { return m_effectSlots; }
+    // The kind's companion renderer (not owned; null: none); a kind outside the table has none.
+    ParticleCompanionRenderer* GetCompanion(int kind) const override
+    {
+        return kind >= 0 && kind < kSlotCount ? m_companions[kind] : nullptr;
+    }
+    void SetCompanion(int kind, ParticleCompanionRenderer* companion)
+    {
+        if (kind >= 0 && kind < kSlotCount) m_companions[kind] = companion;
+    }
     void SetEffectSlotCount(int count, float releaseAge);
     size_t GetPoolSize(int slot) const;
     // The slot's emitters not yet acquired.
@@ -139,6 +148,7 @@ private:
     std::multimap<int, Entry> m_registry;
     std::map<int, std::vector<Key>> m_keys;
     SlotPool m_effectSlots;
+    ParticleCompanionRenderer* m_companions[kSlotCount] = {};
     std::map<int, std::unique_ptr<Pair>> m_pairs;
     ZUN::CEngine* m_pEngine = nullptr;
     bool m_bSecondInitMode = false;

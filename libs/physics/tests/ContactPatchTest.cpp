@@ -65,6 +65,33 @@ TEST(ContactPatch, TerrainChangesAreToldOnce)
     EXPECT_EQ(p.GetTerrain(), &data.terrains[6]);
 }
 
+TEST(ContactPatch, KeepsTheIdAndBitOfTheMaterialUnderTheTyreWithOrWithoutAWorld)
+{
+    ContactPatch p;
+    EXPECT_EQ(p.GetMaterialId(), 0u);
+    EXPECT_EQ(p.GetMaterialBit(), 0u);
+    CollisionLib::MaterialEntry tarmac;
+    tarmac.id = ZUN::CObjectId("TARMAC");
+    tarmac.index = 3;
+    tarmac.bit = uint64_t(1) << 3;
+    p.SetMaterial(tarmac); // no world: no terrain record, the material is still known
+    EXPECT_EQ(p.GetMaterialId(), ZUN::CObjectId::HashOf("TARMAC"));
+    EXPECT_EQ(p.GetMaterialBit(), uint64_t(1) << 3);
+    EXPECT_EQ(p.GetTerrain(), nullptr);
+
+    Physics::WorldData data;
+    Physics::World world(&data);
+    p.SetWorld(&world);
+    CollisionLib::MaterialEntry gravel;
+    gravel.id = ZUN::CObjectId("GRAVEL");
+    gravel.index = 5;
+    gravel.bit = uint64_t(1) << 5;
+    p.SetMaterial(gravel);
+    EXPECT_EQ(p.GetMaterialId(), ZUN::CObjectId::HashOf("GRAVEL"));
+    EXPECT_EQ(p.GetMaterialBit(), uint64_t(1) << 5);
+    EXPECT_EQ(p.GetTerrain(), &data.terrains[5]);
+}
+
 TEST(ContactPatch, WaterFactor)
 {
     struct Case {

@@ -7,6 +7,10 @@
 #include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "game3d/graphic_component/modules/LodSelectionModule.h"
 #include "game3d/graphic_component/modules/PhotoModeLodModule.h"
+#include "game3d/graphic_component/modules/RaceModuleBinding.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/graphics/GraphicsManager.h"
 #include "game3d/graphic_component/modules/tests/ModulesTestSupport.h"
 #include "platform/render/LODModel3d.h"
 
@@ -133,4 +137,74 @@ TEST(PhotoModeLodModule, ThePhotoModeCameraForcesFullDetailOtherNamedCamerasRest
     EXPECT_FALSE(scene.world->IsAutomaticDetail());
     module.OnCameraNamed(ZUN::CObjectId("Bumper"));
     EXPECT_TRUE(scene.world->IsAutomaticDetail());
+}
+
+namespace {
+
+// A race car: its chassis in front of the camera, its graphic component with a plain item
+// first and its four-level body model in the second item.
+struct RaceCar {
+    explicit RaceCar(float z)
+    {
+        physics.m_oReference.m_vPos = ZUN::GVector3{0.0f, 0.0f, z};
+        vehicle.SetPhysicsComponent(&physics);
+        component.SetInput(&input);
+        model = new ZUN::CLODModel3d();
+        ZUN::ObjectRef::AddRef(model);
+        for (int i = 0; i < 4; ++i) model->AddLODMesh(uint32_t(i), new ZUN::CMesh(nullptr));
+        model->SetDistanceLOD(0);
+        body.AddObject(model, "LOD");
+        component.items = {&plain, &body};
+        vehicle.SetGraphicComponent(&component);
+    }
+    ~RaceCar()
+    {
+        vehicle.SetGraphicComponent(nullptr);
+        vehicle.SetPhysicsComponent(nullptr);
+        ZUN::ObjectRef::Release(model);
+    }
+    CXR_PhysicsComponent physics;
+    GCLib::BehaviourInput input;
+    GCLib::GraphicItem plain, body;
+    moduletest::Component component;
+    ZUN::CLODModel3d* model = nullptr;
+    CXR_BaseVehicle vehicle{nullptr};
+};
+
+} // namespace
+
+TEST(LodSelectionModule, TheRaceBindsEveryCarWithAGraphicComponentAndFollowsTheirChassis)
+{
+    moduletest::CameraWorld scene;
+    CXR_GraphicsManager graphics;
+    auto* module = MemNew<LodSelectionModule>();
+    graphics.GetModules().Append(module); // the graphics delete it
+    // The cars outlive the graphics' binding of them.
+    std::deque<RaceCar> cars;
+    for (int i = 0; i < 12; ++i) cars.emplace_back(10.0f + float(i));
+    CXR_BaseVehicle bare(nullptr); // no graphic component: not an entry
+    std::vector<CXR_BaseVehicle*> race;
+    for (RaceCar& car : cars) race.push_back(&car.vehicle);
+    race.push_back(&bare);
+    GraphicModule::BindLodSelection(graphics, scene.world, race);
+    EXPECT_TRUE(module->IsReady());
+    ASSERT_EQ(module->GetEntries().size(), 12u);
+    EXPECT_EQ(module->GetEntries()[0].item, &cars[0].body) << "the item holding the level-of-detail model";
+    EXPECT_FALSE(module->AddVehicle(&cars[0].vehicle)) << "a car joins once";
+
+    module->Update(0.0f, 0.04f);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(cars[size_t(i)].input.m_iLodLevel, i < 10 ? 1 : 2) << "car " << i;
+    // The far cars overtake the near ones: the levels follow the chassis.
+    for (int i = 0; i < 12; ++i) cars[size_t(i)].physics.m_oReference.m_vPos.z = 30.0f - float(i);
+    module->Update(0.0f, 0.04f);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(cars[size_t(i)].input.m_iLodLevel, i < 2 ? 2 : 1) << "car " << i;
+    // A car out of the race takes no place.
+    cars[11].vehicle.ActiveFlag = false;
+    module->Update(0.0f, 0.04f);
+    EXPECT_EQ(cars[11].input.m_iLodLevel, 4) << "inactive: the model's level count";
+    EXPECT_EQ(cars[1].input.m_iLodLevel, 1) << "its place goes to the next nearest";
+
+    // Bound again for the next race: the last race's cars leave.
+    GraphicModule::BindLodSelection(graphics, scene.world, {&cars[0].vehicle});
+    EXPECT_EQ(module->GetEntries().size(), 1u);
 }

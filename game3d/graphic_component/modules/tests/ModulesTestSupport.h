@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cmake/TestTempFolder.h"
 
@@ -40,8 +41,11 @@ public:
         auto it = behaviours.find(nameHash);
         return it == behaviours.end() ? nullptr : it->second;
     }
+    size_t GetItemCount() const override { return items.size(); }
+    GCLib::GraphicItem* GetItemAt(size_t index) const override { return index < items.size() ? items[index] : nullptr; }
     std::map<uint64_t, GCLib::GraphicComponentInterface*> children;
     std::map<uint64_t, GCLib::GraphicBehaviourInterface*> behaviours;
+    std::vector<GCLib::GraphicItem*> items;
 
 private:
     GCLib::BehaviourInput* m_pInput = nullptr;

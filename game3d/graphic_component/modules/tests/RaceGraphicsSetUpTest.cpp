@@ -12,6 +12,7 @@
 #include "game3d/graphic_component/modules/BenderVolumeModule.h"
 #include "game3d/graphic_component/modules/GraphicModuleRegistrations.h"
 #include "game3d/graphic_component/modules/PhantomModule.h"
+#include "game3d/graphic_component/modules/LodSelectionModule.h"
 #include "game3d/graphic_component/modules/PhotoModeLodModule.h"
 #include "game3d/graphic_component/modules/QelRaceGraphicsSetUp.h"
 #include "game3d/graphic_component/modules/WaterInteractionModule.h"
@@ -90,6 +91,13 @@ TEST(RaceGraphicsSetUp, TheRacesModulesAreBoundOneByOneToItsWorldCarsAndCameras)
     EXPECT_FALSE(photo->IsReady());
     setUp.SetupPhotoModeLod(data);
     EXPECT_TRUE(photo->IsReady());
+
+    auto* detail = static_cast<LodSelectionModule*>(graphics.GetModules().Find(LodSelectionModule::kClassId));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_FALSE(detail->IsReady());
+    setUp.SetupLodSelection(data);
+    EXPECT_TRUE(detail->IsReady()) << "bound to the race's world";
+    EXPECT_TRUE(detail->GetEntries().empty()) << "cars built without graphics take no place";
 
     // Without the race there is nothing to bind to: nothing changes.
     RaceConstruction::RaceData none;

@@ -132,6 +132,39 @@ TEST_F(RaceParticles, AWetRaceMakesNoSkidSmokeNorFordsButExhaustAndEngineSmoke)
     EXPECT_EQ(System(19)->GetEmitterCount(), 2u);
 }
 
+TEST_F(RaceParticles, EachCarTakesTheTerrainAndContactEffectsOfTheVehiclesCollectionUnderTheRacesWeather)
+{
+    graphics.LoadParticles(settings);
+    // In the sun: dust from gravel (the sparks' kind is neither a terrain nor a contact one).
+    const std::vector<EmitterGroupSetup>& dry = graphics.GetEmitterGroupSetups();
+    ASSERT_EQ(dry.size(), 1u);
+    const EmitterGroupSetup& dust = dry[0];
+    EXPECT_EQ(dust.kind, 15);
+    EXPECT_EQ(dust.terrains, std::vector<uint64_t>{ZUN::CObjectId("Gravel").Get64()});
+    EXPECT_TRUE(dust.collisions.empty());
+    EXPECT_EQ(dust.emitters.size(), 4u) << "one per wheel";
+    EXPECT_FLOAT_EQ(dust.persistency, 0.5f);
+    EXPECT_TRUE(dust.rateBySpeed);
+    EXPECT_FLOAT_EQ(dust.minVehicleSpeed, 5.0f);
+    EXPECT_FLOAT_EQ(dust.maxVehicleSpeed, 40.0f);
+    EXPECT_TRUE(dust.rateBySlip);
+    EXPECT_FLOAT_EQ(dust.minSlipThreshold, 0.1f);
+    EXPECT_FLOAT_EQ(dust.maxSlipThreshold, 0.6f);
+    EXPECT_FLOAT_EQ(dust.slipMaxVehicleSpeed, 30.0f);
+    EXPECT_FALSE(dust.rateByImpulse);
+    EXPECT_FLOAT_EQ(dust.maxWaterHeight, 0.0f);
+
+    // In the rain: the spray from tarmac instead.
+    settings.wetCondition = true;
+    settings.weather = ZUN::CObjectId("Rain");
+    graphics.LoadParticles(settings);
+    const std::vector<EmitterGroupSetup>& wet = graphics.GetEmitterGroupSetups();
+    ASSERT_EQ(wet.size(), 1u);
+    EXPECT_EQ(wet[0].kind, 19);
+    EXPECT_EQ(wet[0].terrains, std::vector<uint64_t>{ZUN::CObjectId("Tarmac").Get64()});
+    EXPECT_EQ(wet[0].emitters.size(), 1u);
+}
+
 TEST_F(RaceParticles, AResetRemovesTheParticlesAndKeepsTheSystems)
 {
     graphics.LoadParticles(settings);
