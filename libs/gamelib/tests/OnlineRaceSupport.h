@@ -10,6 +10,7 @@
 
 #include "RaceTestSupport.h"
 #include "game/gamedata/results/ParticipantId.h"
+#include "libs/gamelib/Markers.h"
 #include "libs/gamelib/NetRaceMng.h"
 #include "libs/gamelib/RaceFlow.h"
 #include "libs/gamelib/RaceOnline.h"
@@ -72,6 +73,8 @@ public:
 
 class TestOnlineRace : public CRaceOnline {
 public:
+    // The track's markers, as the loading step reads them (owned by the race).
+    void GiveMarkers(Markers* markers) { ReplaceMarkers(markers); }
     TypedFlow& Flow()
     {
         if (!m_pFlow) m_pFlow = MemNew<TypedFlow>();
