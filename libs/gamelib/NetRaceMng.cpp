@@ -19,6 +19,7 @@
 #include "libs/gamelib/SyncVehicle.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/network/GS_NetPlayer.h"
 #include "libs/network/MsgExecutor.h"
 #include "libs/network/NetMatchMakerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
@@ -208,6 +209,18 @@ void NetRaceMng::StartSync()
 {
     for (NetRaceParticipant* p : m_apParticipants)
         if (p) p->flags |= NetRaceParticipant::kPresent;
+    // A player who left the match while the race loaded is out of it from the start.
+    if (NET::INetMatchMaker* mm = m_pSession ? m_pSession->GetMatchMaker() : nullptr) {
+        std::vector<NET::CGS_NetPlayer*> players;
+        mm->GetPlayers(players);
+        for (NetRaceParticipant* p : m_apParticipants) {
+            if (!p || p->local || p->key.FlagByte() != 0 || p->marker != 0) continue;
+            const bool inMatch = std::any_of(players.begin(), players.end(), [p](const NET::CGS_NetPlayer* player) {
+                return player && player->GetId() == p->key.id;
+            });
+            if (!inMatch) OnParticipantLeft(p->key.id);
+        }
+    }
     m_iState = kStateSetup;
     for (uint8_t id : kRegistrationOrder) {
         switch (id) {

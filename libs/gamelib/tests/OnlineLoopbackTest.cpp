@@ -684,5 +684,65 @@ TEST_F(OnlineLoopback, TheStatesBudgetAndTheRoundTripToTheHostAreThoseOfTheSessi
     hostMatch.mm.LeaveSession();
 }
 
+TEST_F(OnlineLoopback, APlayerGoneFromTheMatchLeavesAtTheStartAndTheLongestRoundTripIsCapped)
+{
+    // A match on loopback: the host and one joiner; a third player of the race's settings
+    // left the match while the race loaded.
+    MatchTest::Machine hostMatch(0x100, "host"), joinerMatch(0x200, "joiner");
+    NET::CGS_NetSessionCreateFormat format = MatchTest::Format(4);
+    hostMatch.mm.CreateSession(&format);
+    ASSERT_TRUE(MatchTest::Frames({&hostMatch}, [&] { return hostMatch.mm.GetState() == NET::kStateInLobby; }));
+    const std::unique_ptr<NET::ListedNetHost> listing = hostMatch.Listing();
+    joinerMatch.mm.JoinSession(listing.get());
+    ASSERT_TRUE(MatchTest::Frames({&hostMatch, &joinerMatch}, [&] {
+        return joinerMatch.mm.GetState() == NET::kStateInLobby && hostMatch.mm.GetPlayerCount() == 2;
+    }));
+    NET::MessageDispatcher dispatcher;
+    ONLINE::OnlineManagerBase online(&hostMatch.mm);
+    ONLINE::OnlineSessionBase session(&online, dispatcher);
+    CAbsRaceSettings settings;
+    const uint64_t ids[3] = {0x100, 0x200, 0x300};
+    for (int i = 0; i < 3; ++i) {
+        CVehicleCfg* cfg = settings.AddParticipant();
+        cfg->Flags = i == 0 ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
+        cfg->SetParticipantId(ParticipantId::ConstructFromGuid(ids[i]));
+    }
+    settings.NumVehicles = 3;
+    settings.NumLaps = 1;
+    settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+    {
+        TestOnlineRace race;
+        race.SetComponentsFile(nullptr);
+        race.SetOnlineSession(&session, &dispatcher);
+        ASSERT_TRUE(race.Init(&settings));
+        race.Flow();
+        race.Start(0);
+        NetRaceMng& m = *race.GetOnlineManager();
+        EXPECT_TRUE(m.IsParticipantPresent(1)) << "the joiner is in the match";
+        EXPECT_FALSE(m.IsParticipantPresent(2)) << "the player gone from the match";
+        EXPECT_EQ(m.GetParticipant(2)->record.raceTime, -1.0f);
+        EXPECT_TRUE(m.GetParticipant(2)->record.disconnected);
+        ASSERT_EQ(m.GetFinishedList().size(), 1u);
+        EXPECT_EQ(m.GetFinishedList()[0], m.GetParticipant(2));
+
+        // The longest round trip counts only marked players, and never above 5 s.
+        EXPECT_EQ(m.GetMaxPeerFigure(), 0u) << "no participant is marked";
+        m.GetParticipant(1)->marker = 1;
+        const auto toJoiner = hostMatch.mm.GetPeer()->GetNetworkManager()->FindConnectionByPeerId(0x200);
+        ASSERT_TRUE(toJoiner);
+        for (int i = 0; i < 30; ++i) toJoiner->GetStatistics().AddRoundTrip(300);
+        EXPECT_NEAR(double(m.GetMaxPeerFigure()), 300.0, 2.0);
+        EXPECT_EQ(m.GetMaxPeerFigure(), hostMatch.mm.GetPlayerPing(0x200));
+        m.GetParticipant(1)->flags |= NetRaceParticipant::kPaused;
+        EXPECT_EQ(m.GetMaxPeerFigure(), 0u) << "a held player is not counted";
+        m.GetParticipant(1)->flags &= ~uint32_t(NetRaceParticipant::kPaused);
+        for (int i = 0; i < 40; ++i) toJoiner->GetStatistics().AddRoundTrip(9000);
+        EXPECT_GT(hostMatch.mm.GetPlayerPing(0x200), 5000u);
+        EXPECT_EQ(m.GetMaxPeerFigure(), 5000u);
+    }
+    joinerMatch.mm.LeaveSession();
+    hostMatch.mm.LeaveSession();
+}
+
 } // namespace
 } // namespace OnlineTest
