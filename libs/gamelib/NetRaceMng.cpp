@@ -221,6 +221,8 @@ void NetRaceMng::StartSync()
             if (!inMatch) OnParticipantLeft(p->key.id);
         }
     }
+    // The others' cars wait on the grid until racing begins (and are put there again then).
+    PutPhantomsOnGrid();
     m_iState = kStateSetup;
     for (uint8_t id : kRegistrationOrder) {
         switch (id) {

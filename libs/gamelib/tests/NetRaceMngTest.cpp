@@ -327,22 +327,25 @@ TEST(NetRaceMng, LeavingGoesThroughTheSessionElseTheSessionIsLost)
     alone.RemoveObserver(&listener);
 }
 
-TEST(NetRaceMng, RacingBeginsWithTheRemotePhantomsOnTheirStartingGridEntries)
+TEST(NetRaceMng, TheRemotePhantomsWaitOnTheirStartingGridEntriesAndAreBackThereWhenRacingBegins)
 {
-    OnlineRig rig(3, 1, 0);
     auto* markers = MemNew<Markers>();
     MarkerSection* grid = markers->Section.PushBack(MarkerSection{});
     grid->ID = ZUN::CObjectId("StartingGrid");
     for (int i = 0; i < 3; ++i) grid->Point.PushBack(Marker{{float(i) * 4.0f, 1.0f, -float(i) * 6.0f}, {0.0f, 0.0f, 1.0f}});
-    rig.race.GiveMarkers(markers);
-    rig.race.Notify(RaceEvent_StateChanged, 3);
-    for (int i : {0, 2}) {
+    OnlineRig rig(3, 1, 0, CAbsRaceSettings::kRaceTypeOnline, markers);
+    auto onGrid = [&rig](int i) {
         const NetPhantomSlot& slot = *rig.Manager().GetPhantomTable().GetSlot(i);
         EXPECT_NEAR(slot.GetPosition().x, float(i) * 4.0f, 1e-4f) << i;
         EXPECT_NEAR(slot.GetPosition().z, -float(i) * 6.0f, 1e-4f) << i;
         EXPECT_EQ(slot.GetHeldState(0).tick, 0u);
         EXPECT_EQ(slot.GetHeldState(0).position.x, slot.GetPosition().x);
-    }
+    };
+    for (int i : {0, 2}) onGrid(i);
+    for (int i : {0, 2})
+        rig.Manager().GetPhantomTable().GetSlot(i)->ResetToPose({100.0f, 0.0f, 100.0f}, ZUN::GQuaternion::IDENTITY, 50.0f);
+    rig.race.Notify(RaceEvent_StateChanged, 3);
+    for (int i : {0, 2}) onGrid(i);
 }
 
 // Message 141 as player `from` sends it: one entry for `about`'s car.

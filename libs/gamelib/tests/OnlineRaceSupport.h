@@ -130,7 +130,9 @@ struct OnlineRig {
     RaceTest::EventLog events;
     int local;
 
-    OnlineRig(int n, int localIndex, int hostIndex, int raceType = CAbsRaceSettings::kRaceTypeOnline)
+    // `markers` (owned by the race from then on): the track's markers, there before the start.
+    OnlineRig(int n, int localIndex, int hostIndex, int raceType = CAbsRaceSettings::kRaceTypeOnline,
+              Markers* markers = nullptr)
         : session(nullptr, dispatcher), local(localIndex)
     {
         session.SetTransport(nullptr, PlayerId(localIndex));
@@ -149,6 +151,7 @@ struct OnlineRig {
         race.SetOnlineSession(&session, &dispatcher);
         EXPECT_TRUE(race.Init(&settings));
         race.Flow();
+        if (markers) race.GiveMarkers(markers);
         race.Start(0);
         race.AddObserver(&events);
     }
