@@ -1,6 +1,10 @@
 #include "libs/gamelib/GameOnlineManagerBase.h"
 
+#include <algorithm>
+
+#include "game/gamedata/results/AbsVehicleResults.h"
 #include "libs/gamelib/RaceOnline.h"
+#include "libs/network/INetMatchMaker.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 
@@ -101,6 +105,34 @@ int GameOnlineManagerBase::CountPresentPlayers() const
         if (p && (p->flags & NetRaceParticipant::kPresent) && p->key.FlagByte() == 0 && p->marker == 0) ++n;
     return n;
 }
+
+uint32_t GameOnlineManagerBase::GetMaxPeerFigure() const
+{
+    const NET::INetMatchMaker* mm = m_pSession ? m_pSession->GetMatchMaker() : nullptr;
+    if (!mm) return 0;
+    uint32_t largest = 0;
+    for (const NetRaceParticipant* p : m_apParticipants) {
+        if (!p || !(p->flags & NetRaceParticipant::kPresent)) continue;
+        if (p->flags & (NetRaceParticipant::kPaused | NetRaceParticipant::kInactive)) continue;
+        if (p->key.FlagByte() != 0 || p->marker == 0) continue;
+        largest = std::max(largest, mm->GetPlayerPing(p->key.id));
+    }
+    return std::min(largest, kMaxPeerFigure);
+}
+
+CAbsVehicleResults* GameOnlineManagerBase::GetParticipantResults(int index) const
+{
+    const NetRaceParticipant* p = GetParticipant(index);
+    return p ? p->results : nullptr;
+}
+
+float GameOnlineManagerBase::GetParticipantDistanceFromEnd(int index) const
+{
+    const CAbsVehicleResults* r = GetParticipantResults(index);
+    return r ? r->fDistanceFromEnd : 0.0f;
+}
+
+bool GameOnlineManagerBase::SendRespawnNotice() { return SendIdOnly(kMsgRespawnNotice); }
 
 uint32_t GameOnlineManagerBase::GetRaceTick() const { return m_pRace ? uint32_t(m_pRace->GetStepCount()) : 0; }
 

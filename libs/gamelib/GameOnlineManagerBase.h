@@ -60,6 +60,9 @@ class GameOnlineManagerBase : public IObject, public NET::MessageListener {
 public:
     static constexpr int kMaxParticipants = 16;
     static constexpr int kSendMode = 1;
+    static constexpr uint32_t kMaxPeerFigure = 5000;
+    // The respawn notice's id (the race messages are the online manager's).
+    static constexpr uint8_t kMsgRespawnNotice = 134;
     enum State : int32_t { kStateSetup = 0, kStateRetired = 1, kStateRacing = 3, kStateLeft = 6, kStateLost = 7 };
 
     GameOnlineManagerBase(CRaceOnline* race, ONLINE::OnlineSessionBase* session, NET::MessageDispatcher& dispatcher);
@@ -88,6 +91,16 @@ public:
     bool IsParticipantPresent(int index) const;
     // Present participants whose key flag byte and marker are both 0.
     int CountPresentPlayers() const;
+    // The longest round trip (ms) the match maker measures to a present participant that
+    // is neither held nor inactive, whose key flag byte is 0 and whose marker is set; at
+    // most 5000, 0 without a session.
+    uint32_t GetMaxPeerFigure() const;
+    // A participant's results (null outside the participants), and its distance to the end
+    // (0 without results).
+    CAbsVehicleResults* GetParticipantResults(int index) const;
+    float GetParticipantDistanceFromEnd(int index) const;
+    // The others hide this machine's car for a moment (it is being put back on the road).
+    bool SendRespawnNotice();
     int GetParticipantCount() const { return m_iParticipantCount; }
     int GetLocalIndex() const { return m_iLocalIndex; }
     int GetHostIndex() const { return m_iHostIndex; }

@@ -32,6 +32,10 @@ public:
     void UpdateAll(uint32_t tick, float dt);
     // Null outside the slots in use.
     NetPhantomSlot* GetSlot(int index);
+    const NetPhantomSlot* GetSlot(int index) const
+    {
+        return index >= 0 && index < m_iCount ? &m_aSlots[index] : nullptr;
+    }
     int GetCount() const { return m_iCount; }
     // Visibility; switching on restarts the follower at the phantom's position with the
     // distance given as its start reference. Nothing outside the slots in use.

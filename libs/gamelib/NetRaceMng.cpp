@@ -6,9 +6,12 @@
 
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/phantom/PhantomObject.h"
+#include "libs/cameralib/core/CameraMng.h"
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/GridPlacer.h"
+#include "libs/gamelib/Markers.h"
 #include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/RaceOnline.h"
@@ -16,6 +19,7 @@
 #include "libs/gamelib/SyncVehicle.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/network/GS_NetPlayer.h"
 #include "libs/network/MsgExecutor.h"
 #include "libs/network/NetMatchMakerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
@@ -205,6 +209,20 @@ void NetRaceMng::StartSync()
 {
     for (NetRaceParticipant* p : m_apParticipants)
         if (p) p->flags |= NetRaceParticipant::kPresent;
+    // A player who left the match while the race loaded is out of it from the start.
+    if (NET::INetMatchMaker* mm = m_pSession ? m_pSession->GetMatchMaker() : nullptr) {
+        std::vector<NET::CGS_NetPlayer*> players;
+        mm->GetPlayers(players);
+        for (NetRaceParticipant* p : m_apParticipants) {
+            if (!p || p->local || p->key.FlagByte() != 0 || p->marker != 0) continue;
+            const bool inMatch = std::any_of(players.begin(), players.end(), [p](const NET::CGS_NetPlayer* player) {
+                return player && player->GetId() == p->key.id;
+            });
+            if (!inMatch) OnParticipantLeft(p->key.id);
+        }
+    }
+    // The others' cars wait on the grid until racing begins (and are put there again then).
+    PutPhantomsOnGrid();
     m_iState = kStateSetup;
     for (uint8_t id : kRegistrationOrder) {
         switch (id) {
@@ -280,6 +298,10 @@ void NetRaceMng::OnRaceEvent(int32_t event, uintptr_t argument)
         m_timerA.Arm();
         m_timerB.Arm();
         OnResultReceived(*local);
+        // The local player's finish is shown from the end camera: celebrating, or the
+        // retirement view when his car is wrecked.
+        if (cameralib::CXR_CameraMng* cameras = m_pRace ? m_pRace->GetCameraManager() : nullptr)
+            cameras->SelectCameraByName(local->results->bWreck ? "OnlineRetire" : "CelebrationCamera");
         return;
     }
     case RaceEvent_LapCompleted: {
@@ -317,6 +339,7 @@ void NetRaceMng::OnRaceEvent(int32_t event, uintptr_t argument)
     }
     case RaceEvent_StateChanged:
         if (int(argument) != 3) return;
+        PutPhantomsOnGrid();
         m_iState = kStateRacing;
         for (NetRaceParticipant* p : m_apParticipants) {
             if (!p) continue;
@@ -365,7 +388,11 @@ void NetRaceMng::PauseLocal()
     NetRaceParticipant* local = GetParticipant(m_iLocalIndex);
     if (!local || (local->flags & NetRaceParticipant::kPaused)) return;
     local->flags |= NetRaceParticipant::kPaused;
-    if (m_pRace) m_pRace->StopControllerFeedback();
+    if (VData* v = VDataOf(*local); v && v->vehicle) v->vehicle->ActiveFlag = false;
+    if (m_pRace) {
+        m_pRace->SetLocalAway(true);
+        m_pRace->StopControllerFeedback();
+    }
     SendIdOnly(kMsgPaused);
 }
 
@@ -374,7 +401,57 @@ void NetRaceMng::ResumeLocal()
     NetRaceParticipant* local = GetParticipant(m_iLocalIndex);
     if (!local || !(local->flags & NetRaceParticipant::kPaused)) return;
     local->flags &= ~uint32_t(NetRaceParticipant::kPaused);
+    if (VData* v = VDataOf(*local); v && v->vehicle) v->vehicle->ActiveFlag = true;
+    if (m_pRace) m_pRace->SetLocalAway(false);
     SendIdOnly(kMsgResumed);
+}
+
+bool NetRaceMng::GetParticipantPosition(ZUN::GVector3& out, int index) const
+{
+    const NetRaceParticipant* p = GetParticipant(index);
+    if (!p) return false;
+    const VData* v = VDataOf(*p);
+    const CXR_PhysicsComponent* car = v && v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr;
+    const Physics::Object* body = car ? car->GetBody() : nullptr;
+    // A remote car carried as a phantom is where its phantom is drawn.
+    const NetPhantomSlot* phantom = p->local || m_bVehicleSync ? nullptr : m_phantoms.GetSlot(p->raceIndex);
+    if (phantom && phantom->GetPhantom()) {
+        out = phantom->GetPosition();
+    } else if (body) {
+        ZUN::GQuaternion rotation;
+        body->GetPose(out, rotation);
+    } else if (car) {
+        out = car->m_oReference.m_vPos;
+    } else if (phantom) {
+        out = phantom->GetPosition();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void NetRaceMng::Leave()
+{
+    if (m_pSession) {
+        m_pSession->LeaveSession();
+        m_iState = kStateLeft;
+        return;
+    }
+    m_iState = kStateLost;
+    Notify(kEventSessionLost, 0);
+}
+
+void NetRaceMng::PutPhantomsOnGrid()
+{
+    const Markers* markers = m_pRace ? m_pRace->GetMarkers() : nullptr;
+    const MarkerSection* grid = markers ? markers->Find("StartingGrid") : nullptr;
+    if (!grid) return;
+    // The phantoms stand where the race's cars would: each body's centre is off its origin
+    // by the first car's offset.
+    ZUN::GVector3 offset{0.0f, 0.0f, 0.0f};
+    if (const VData* first = m_pRace->GetVData(0); first && first->vehicle && first->vehicle->GetPhysicsComponent())
+        offset = first->vehicle->GetPhysicsComponent()->m_vCM;
+    m_phantoms.ResetToGrid(*grid, GridPlacer::OffsetStartingGrid(), offset, m_fStartDistance);
 }
 
 void NetRaceMng::SendRaceResult(NetRaceParticipant& p)

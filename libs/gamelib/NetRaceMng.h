@@ -119,8 +119,19 @@ public:
     float GetHostPing() const;
     bool IsPauseAllowed() const { return true; }
 
+    // The local player goes away: his car stops taking part (inactive, no force feedback),
+    // the race marks him away and the others hear it; back: the reverse.
     void PauseLocal();
     void ResumeLocal();
+    // Where a participant's car is: the local or a race vehicle's body, else its phantom's
+    // position. False (out untouched) for an unknown participant.
+    bool GetParticipantPosition(ZUN::GVector3& out, int index) const;
+    // Out of the match: through the session when there is one (state 6), else the session
+    // counts as lost (state 7, listeners hear event 0).
+    void Leave();
+    // Every remote phantom back on its entry of the track's "StartingGrid" (nothing without
+    // one), with the start distance.
+    void PutPhantomsOnGrid();
     // The local car's samples start afresh (the race re-synchronises when racing begins).
     void ResyncPrediction();
     void OnParticipantLeft(uint64_t id) override;

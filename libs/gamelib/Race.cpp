@@ -268,6 +268,13 @@ void CRace::UnpublishMarkers()
     if (b && b->pObject == m_pMarkers) registry->Unregister(kMarkersName);
 }
 
+void CRace::ReplaceMarkers(Markers* markers)
+{
+    UnpublishMarkers();
+    MemDeleteObject(m_pMarkers);
+    m_pMarkers = markers;
+}
+
 bool CRace::LoadMarkers()
 {
     bool ok = true;

@@ -185,6 +185,8 @@ public:
 
 protected:
     void Report(const std::string& line);
+    // Markers read another way (owned from now on, not published); the old ones go.
+    void ReplaceMarkers(Markers* markers);
 
 private:
     bool LoadDocument(const char* key, const char* what, bool (CRace::*read)(const void* root));

@@ -79,6 +79,10 @@ public:
     // The prediction re-synchronised, then the state "Game".
     void StartRacing();
 
+    // The local player is away from the match (his car takes no part meanwhile).
+    void SetLocalAway(bool away) { m_bLocalAway = away; }
+    bool IsLocalAway() const { return m_bLocalAway; }
+
     static bool IsOnlinePausedProcessWide();
     bool IsOnlinePaused() const { return m_bOnlinePaused; }
     int GetPauseKind() const { return m_iPauseKind; }
@@ -97,6 +101,7 @@ private:
     bool m_bFinishAll = false;
     bool m_bFinishLocal = false;
     bool m_bOnlinePaused = false;
+    bool m_bLocalAway = false;
     int m_iPauseKind = 0;
     uint32_t m_uiWorldUpdateFlags = 3;
 };

@@ -1,8 +1,31 @@
 #include "game/menu/controllers/RaceMenuController.h"
 
-#include "game/flow/machine/MacroController.h"
+#include <cstring>
 
-ZUN_METADATA_DEFINE(RaceMenuController, "RaceMenuController") {}
+#include "game/flow/RaceMacroController.h"
+#include "game/flow/machine/MacroController.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/menu/controllers/ControllerFrame.h"
+#include "libs/db/Pilot.h"
+#include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
+
+ZUN_METADATA_DEFINE(RaceMenuController, "RaceMenuController")
+{
+    c.Member("MenuData", &RaceMenuController::m_data);
+}
+
+namespace {
+
+constexpr const char* kNoFlag = "";
+
+const char* FlagOf(const ZUN::CObjectId& nation, const char* unchanged)
+{
+    const DB::Nation* record = DB::FindNation(nation);
+    return record ? record->m_szFlagTexture.c_str() : unchanged;
+}
+
+} // namespace
 
 RaceMenuController::RaceMenuController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                        IFSMTransitionHandler* target, CMacroController* owner)
@@ -10,4 +33,73 @@ RaceMenuController::RaceMenuController(Widgets::View* page, ZUN::CXR_MetadataReg
 {
     m_published.Publish(kPublishedName, this);
     if (owner && owner->GetType().IsA(ZUN::kRaceMacroControllerTypeDescriptor)) m_pRaceOwner = owner;
+}
+
+void RaceMenuController::OnActivate() { SendEvent(kRefreshInfoEvent, ZUN::GVariant(), ZUN::CObjectId()); }
+
+IPlayerChoices* RaceMenuController::GetChoices() const { return FrontEnd::GetModule<IPlayerChoices>(*this); }
+
+int32_t RaceMenuController::GetMenuKind() const
+{
+    const IPlayerChoices* choices = GetChoices();
+    return choices && choices->GetPlayerCount() >= 2 ? 2 : 0;
+}
+
+void RaceMenuController::HandleEvent(const char* name, const ZUN::GVariant& value)
+{
+    if (!name) return;
+    auto is = [name](const char* event) { return std::strcmp(name, event) == 0; };
+    if (is(kRefreshInfoEvent)) {
+        RefreshInfo();
+        SendEvent(kRefreshEvent, ZUN::GVariant(), ZUN::CObjectId());
+    } else if (is("START_STAGE")) {
+        // The flow's own transition acts on it.
+    } else if (is("CONFIRM_LEAVE_RACE")) {
+        SendEvent("BACK", ZUN::GVariant(), ZUN::CObjectId());
+    } else if (is("BACK") || is("CONFIRM_LEAVE_RACE_TO_MAIN")) {
+        if (m_pRaceOwner) {
+            auto* race = static_cast<RaceMacroController*>(m_pRaceOwner);
+            if (is("BACK"))
+                race->SetExitForced();
+            else
+                race->SetExitForcedToMain();
+        }
+        FireLabel("LEAVE_RACE_CONFIRMED");
+    } else if (is("LEAVE_TO_MAIN_SELECTED")) {
+        FireLabel("LEAVE_RACE_TO_MAIN");
+    }
+    (void)value;
+}
+
+void RaceMenuController::FillDriverAndRallyTicker(bool numberOnlyWhenAlone)
+{
+    IPlayerChoices* choices = GetChoices();
+    if (!choices) return;
+    const int32_t kind = GetMenuKind();
+    if (kind == 0)
+        m_data.DriverNumber = 0;
+    else if (!numberOnlyWhenAlone)
+        m_data.DriverNumber = choices->GetCurrentPlayer() + 1;
+    m_data.ColorName = DB::GetPartyColorName(size_t(m_data.DriverNumber > 0 ? m_data.DriverNumber : 0));
+    if (const DB::Rally* rally = DB::FindRally(choices->GetRally())) m_data.ScrollingText = rally->m_Description;
+}
+
+void RaceMenuController::RefreshInfo()
+{
+    FillTicker();
+    IPlayerChoices* choices = GetChoices();
+    m_data.DriverFlag = kNoFlag;
+    m_data.StageFlag = kNoFlag;
+    if (!choices) return;
+
+    const int32_t index = m_data.DriverNumber > 0 ? m_data.DriverNumber - 1 : 0;
+    if (const DB::IPilot* driver = DB::FindPilot(choices->GetDriver(index))) {
+        m_data.DriverName = driver->GetCompleteName();
+        if (m_data.DriverNumber == 0) m_data.DriverFlag = FlagOf(driver->GetNation(), m_data.DriverFlag);
+    }
+    m_filler.FillStageById(m_data.Stage, choices->GetTrack());
+    if (const DB::Rally* rally = DB::FindRally(choices->GetRally())) {
+        m_data.RallyLogoBig = rally->m_szLogoBig.c_str();
+        m_data.StageFlag = FlagOf(rally->m_oNation, m_data.StageFlag);
+    }
 }

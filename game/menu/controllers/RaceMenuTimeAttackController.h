@@ -1,12 +1,42 @@
 // The race menu of a time attack: a single-stage race menu (a type check for the
-// single-stage kind answers yes) that also offers the ghosts of the stage.
+// single-stage kind answers yes) that also offers the ghosts of the stage. Besides the
+// race menu's record it publishes the ghost list ("Controller.PhantomList"), the upload
+// button ("Controller.UploadButton"), what an upload would name ("Controller.Upload") and
+// which entry of the list is the active ghost ("Controller.PhantomStatus").
 #pragma once
+#include "game/dataviews/PhotoRecords.h"
 #include "game/menu/controllers/RaceMenuSingleStageController.h"
 
 class RaceMenuTimeAttackController : public RaceMenuSingleStageController {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = FrontEnd::kRaceMenuTimeAttackControllerType;
 
-    using RaceMenuSingleStageController::RaceMenuSingleStageController;
+    struct UploadButtonStatus {
+        bool Show = false;
+        ZUN_METADATA_DECLARE(UploadButtonStatus);
+    };
+    // The list entry of the active ghost: 0 none, 1 ghost slot 0, 2 slot 1; -1 before the
+    // first refresh.
+    struct PhantomStatus {
+        int32_t SelectedPhantom = -1;
+        ZUN_METADATA_DECLARE(PhantomStatus);
+    };
+
+    RaceMenuTimeAttackController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
+                                 IFSMTransitionHandler* target, CMacroController* owner);
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+
+    // The single-stage ticker, then the active ghost's entry from the ghost module (kept
+    // without one).
+    void FillTicker() override;
+
+    const PhantomStatus& GetPhantomStatus() const { return m_status; }
+
+private:
+    DataView::PhantomDataList m_phantoms;
+    UploadButtonStatus m_button;
+    DataView::UploadData m_upload;
+    PhantomStatus m_status;
+    // Declared last: the names go before the records they name.
+    FrontEnd::PublishedNames m_names;
 };

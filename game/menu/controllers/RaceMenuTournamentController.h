@@ -10,6 +10,7 @@ public:
 
     using RaceMenuController::RaceMenuController;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+    void FillTicker() override { FillDriverAndRallyTicker(true); }
 
     TextLib::TextEntryPair& GetTexts() { return m_texts; }
 

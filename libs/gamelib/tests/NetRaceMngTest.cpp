@@ -6,6 +6,8 @@
 #include "OnlineRaceSupport.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/phantom/PhantomObject.h"
+#include "libs/cameralib/cameras/RearCamera.h"
+#include "libs/cameralib/core/CameraMng.h"
 #include "libs/gamelib/NetPhantomPacket.h"
 #include "libs/gamelib/SyncPhantom.h"
 
@@ -257,6 +259,93 @@ TEST(NetRaceMng, SessionEventsMarkLoadedLostAndLeft)
     rig.session.OnMatchMakerStateChanged(ONLINE::OnlineSessionBase::kMMEnded, ONLINE::OnlineSessionBase::kMMInRace);
     EXPECT_TRUE(rig.Manager().IsSessionLost());
     EXPECT_EQ(listener.Count(NetRaceMng::kEventSessionLost), 1);
+}
+
+TEST(NetRaceMng, TheLocalFinishShowsTheCelebrationOrTheRetirementCamera)
+{
+    struct Case {
+        bool wrecked;
+        const char* shown;
+    } cases[] = {{false, "CelebrationCamera"}, {true, "OnlineRetire"}};
+    for (const Case& c : cases) {
+        cameralib::CXR_CameraMng::SXR_Params params;
+        for (const char* name : {"Bonnet", "CelebrationCamera", "OnlineRetire"}) {
+            auto* entry = MemNew<cameralib::CXR_RearCamera::SXR_Params>();
+            entry->SetName(name);
+            params.AddEntry(entry);
+        }
+        cameralib::CXR_CameraMng cameras;
+        cameras.SetParams(&params);
+        cameras.Initialise();
+        OnlineRig rig(2, 0, 0);
+        rig.race.SetCameraManager(&cameras);
+        rig.Results(0).bWreck = c.wrecked;
+        rig.FinishLocal(90.0f);
+        const int chosen = cameras.GetRequestedIndex();
+        ASSERT_GE(chosen, 0);
+        ASSERT_LT(size_t(chosen), cameras.GetEntryCount());
+        EXPECT_STREQ(cameras.GetEntry(size_t(chosen))->GetParams()->m_szCameraName, c.shown) << c.wrecked;
+        rig.race.SetCameraManager(nullptr);
+    }
+}
+
+TEST(NetRaceMng, ParticipantsAnswerTheirResultsDistanceAndWhereTheirCarIs)
+{
+    OnlineRig rig(3, 0, 0);
+    NetRaceMng& m = rig.Manager();
+    EXPECT_EQ(m.GetParticipantResults(2), &rig.Results(2));
+    EXPECT_EQ(m.GetParticipantResults(3), nullptr);
+    rig.Results(1).fDistanceFromEnd = 420.0f;
+    EXPECT_EQ(m.GetParticipantDistanceFromEnd(1), 420.0f);
+    EXPECT_EQ(m.GetParticipantDistanceFromEnd(7), 0.0f);
+    // A remote car without a body of its own is where its phantom is.
+    rig.race.Notify(RaceEvent_StateChanged, 3);
+    ZUN::GVector3 at{-1.0f, -1.0f, -1.0f};
+    ASSERT_TRUE(m.GetParticipantPosition(at, 2));
+    const ZUN::GVector3 phantom = m.GetPhantomTable().GetSlot(2)->GetPosition();
+    EXPECT_EQ(at.x, phantom.x);
+    EXPECT_EQ(at.z, phantom.z);
+    ZUN::GVector3 untouched{7.0f, 7.0f, 7.0f};
+    EXPECT_FALSE(m.GetParticipantPosition(untouched, 5));
+    EXPECT_EQ(untouched.x, 7.0f);
+}
+
+TEST(NetRaceMng, LeavingGoesThroughTheSessionElseTheSessionIsLost)
+{
+    OnlineRig rig(2, 1, 0);
+    rig.Manager().Leave();
+    EXPECT_EQ(rig.Manager().GetState(), NetRaceMng::kStateLeft);
+    EXPECT_FALSE(rig.session.HasPlayer(PlayerId(0))) << "the session left its match";
+    EXPECT_FALSE(rig.Manager().IsSessionLost());
+
+    NetRaceMng alone(&rig.race, nullptr, rig.dispatcher);
+    RaceTest::EventLog listener;
+    alone.AddObserver(&listener);
+    alone.Leave();
+    EXPECT_TRUE(alone.IsSessionLost());
+    EXPECT_EQ(listener.Count(NetRaceMng::kEventSessionLost), 1);
+    alone.RemoveObserver(&listener);
+}
+
+TEST(NetRaceMng, TheRemotePhantomsWaitOnTheirStartingGridEntriesAndAreBackThereWhenRacingBegins)
+{
+    auto* markers = MemNew<Markers>();
+    MarkerSection* grid = markers->Section.PushBack(MarkerSection{});
+    grid->ID = ZUN::CObjectId("StartingGrid");
+    for (int i = 0; i < 3; ++i) grid->Point.PushBack(Marker{{float(i) * 4.0f, 1.0f, -float(i) * 6.0f}, {0.0f, 0.0f, 1.0f}});
+    OnlineRig rig(3, 1, 0, CAbsRaceSettings::kRaceTypeOnline, markers);
+    auto onGrid = [&rig](int i) {
+        const NetPhantomSlot& slot = *rig.Manager().GetPhantomTable().GetSlot(i);
+        EXPECT_NEAR(slot.GetPosition().x, float(i) * 4.0f, 1e-4f) << i;
+        EXPECT_NEAR(slot.GetPosition().z, -float(i) * 6.0f, 1e-4f) << i;
+        EXPECT_EQ(slot.GetHeldState(0).tick, 0u);
+        EXPECT_EQ(slot.GetHeldState(0).position.x, slot.GetPosition().x);
+    };
+    for (int i : {0, 2}) onGrid(i);
+    for (int i : {0, 2})
+        rig.Manager().GetPhantomTable().GetSlot(i)->ResetToPose({100.0f, 0.0f, 100.0f}, ZUN::GQuaternion::IDENTITY, 50.0f);
+    rig.race.Notify(RaceEvent_StateChanged, 3);
+    for (int i : {0, 2}) onGrid(i);
 }
 
 // Message 141 as player `from` sends it: one entry for `about`'s car.

@@ -132,6 +132,9 @@ struct Machine {
     int index;
 
     LoopbackLink link;
+    // Laps of the stage this machine races (1: the finish line alone, passed by the test).
+    int laps = 1;
+    RaceTest::EventLog events;
 
     Machine(int i, float speed) : session(nullptr, dispatcher), car(speed), index(i)
     {
@@ -154,7 +157,7 @@ struct Machine {
             session.AddPlayer(PlayerId(i));
         }
         settings.NumVehicles = 2;
-        settings.NumLaps = 1;
+        settings.NumLaps = laps;
         settings.MaxRaceExtraTime = 60.0f;
         settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
         session.SetHostId(PlayerId(0));
@@ -184,9 +187,11 @@ struct Machine {
         }
         race.GetOnlineManager()->SetStartDistance(kStageLength);
         race.Start(0);
+        race.AddObserver(&events);
     }
     ~Machine()
     {
+        race.RemoveObserver(&events);
         for (int i = 0; i < 2; ++i)
             if (VData* v = race.GetVData(i); v && v->vehicle && v->vehicle->GetPlayComponent() == &plays[i])
                 v->vehicle->SetPlayComponent(nullptr);
@@ -209,6 +214,25 @@ struct Machine {
         Manager().AfterStep(kStep);
         Manager().Update(kStep);
         if (!Results(index).bFinish && car.z >= kStageLength) FinishLocal();
+    }
+    // One fixed step of a race of `laps` laps of equal length: the car passes the start line
+    // when the clock starts, a split half way round each lap and the line at each lap's end,
+    // through the race's own lap and split handling (the last line is the finish).
+    void StepLaps()
+    {
+        VData* v = race.GetVData(index);
+        const float lap = kStageLength / float(laps);
+        const float before = car.z;
+        if (race.IsClockRunning() && !v->started) race.OnLapPassed(v, 0);
+        if (race.IsClockRunning() && !Results(index).bFinish) car.Drive(kStep);
+        race.StepRaceClock();
+        for (int k = 0; k < laps; ++k) {
+            if (before < lap * (float(k) + 0.5f) && car.z >= lap * (float(k) + 0.5f)) race.StorePartialTime(v, 0);
+            if (before < lap * float(k + 1) && car.z >= lap * float(k + 1)) race.OnLapPassed(v, k + 1);
+        }
+        race.OnlinePreUpdate(kStep);
+        Manager().AfterStep(kStep);
+        Manager().Update(kStep);
     }
 };
 
@@ -308,6 +332,82 @@ TEST_F(OnlineLoopback, TwoMachinesRaceOneStageAndEndWithOneTable)
         EXPECT_EQ(m->session.GetDroppedCount(), 0u) << m->index;
     }
     EXPECT_GT(host.Manager().GetSynchronizer().GetSentCount(), 10u);
+}
+
+TEST_F(OnlineLoopback, SplitsLapsAndFinishesReachTheOtherMachineAndTheHostsTableReachesBoth)
+{
+    ASSERT_EQ(client.transport.Connect(host.Address(), nullptr, NET::UGNetworkManager::kConnectDirect), 2);
+    for (int i = 0; i < 20 && host.transport.GetConnectionState(PlayerId(1), nullptr) != NET::AbstractNetConnection::kConnected; ++i)
+        Pump();
+    host.laps = client.laps = 2;
+    host.SetUpRace();
+    client.SetUpRace();
+    host.session.NotifyLocalLoaded();
+    client.session.NotifyLocalLoaded();
+    Pump(3);
+    host.race.StartRacing();
+    host.race.BeginRace();
+    Pump(3);
+    ASSERT_EQ(client.race.GetCurrentStateType(), 3);
+    client.race.BeginRace();
+
+    // The host (25 m/s) passes its split at 3 s, its first lap at 6 s and finishes at 12 s;
+    // the client (20 m/s) at 3.75, 7.5 and 15 s.
+    Machine* machines[2] = {&host, &client};
+    bool seenMidRace[2] = {false, false};
+    for (int step = 0; step < 600 && !(host.Manager().AllResultsReceived() && client.Manager().AllResultsReceived());
+         ++step) {
+        host.StepLaps();
+        client.StepLaps();
+        Pump();
+        for (Machine* m : machines) {
+            const Machine& other = *machines[1 - m->index];
+            const CAbsVehicleResults& own = *other.race.GetVData(other.index)->results;
+            const CAbsVehicleResults& seen = *m->race.GetVData(other.index)->results;
+            if (seenMidRace[m->index] || own.iLap != 1 || own.bFinish || seen.iLap != 1) continue;
+            // Between the other car's first lap and its finish this machine knows its lap
+            // and its split, as timed on the machine that drove it.
+            seenMidRace[m->index] = true;
+            EXPECT_EQ(seen.fLapTimeHistory[0], own.fLapTimeHistory[0]) << m->index;
+            EXPECT_EQ(seen.fLapRaceTimeHistory[0], own.fLapRaceTimeHistory[0]) << m->index;
+            EXPECT_FLOAT_EQ(seen.fPartialLapTime[0], own.fPartialLapTime[0]) << m->index;
+            EXPECT_EQ(seen.fPartialRaceTime[0], seen.fPartialLapTime[0]);
+            EXPECT_EQ(seen.fBestPartialTime[0], seen.fPartialLapTime[0]);
+            EXPECT_FALSE(seen.bFinish);
+        }
+    }
+    ASSERT_TRUE(seenMidRace[0]);
+    ASSERT_TRUE(seenMidRace[1]);
+    EXPECT_NEAR(host.Results(0).fLapTimeHistory[0], 6.0f, 0.1f);
+    EXPECT_NEAR(client.Results(1).fLapTimeHistory[0], 7.5f, 0.1f);
+    ASSERT_TRUE(host.Manager().AllResultsReceived());
+    ASSERT_TRUE(client.Manager().AllResultsReceived());
+
+    for (Machine* m : machines) {
+        const int other = 1 - m->index;
+        // The other car's split and lap came as the race's own events (208, 203), its
+        // finish among the results; its lap line at the start was a reset (no 203).
+        int splits = 0, laps = 0;
+        for (const auto& [code, data] : m->events.events) {
+            splits += code == RaceEvent_PartialTime;
+            if (code == RaceEvent_LapCompleted && data == uintptr_t(m->race.GetVData(other))) ++laps;
+        }
+        EXPECT_EQ(laps, 1) << "machine " << m->index << ": the other's first lap; its second is its finish";
+        EXPECT_EQ(splits, 4) << "machine " << m->index << ": two splits of each car, its own and the other's";
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(m->Results(i).bFinish) << m->index << " " << i;
+            EXPECT_EQ(m->Results(i).iLap, 2) << m->index << " " << i;
+            // One table on both machines: the host's.
+            EXPECT_EQ(m->Results(i).fRaceTime, host.Manager().GetParticipant(i)->record.raceTime) << m->index << " " << i;
+            EXPECT_EQ(m->Results(i).fLapTimeHistory[1], host.Manager().GetParticipant(i)->record.lapTimes[1]);
+        }
+        EXPECT_EQ(m->Manager().GetRefusedCount(), 0u) << "the host's relay of a machine's own lap is ignored, not refused";
+        EXPECT_EQ(m->dispatcher.GetRefusedCount(), 0u);
+    }
+    EXPECT_NEAR(host.Results(0).fRaceTime, 12.0f, 0.1f);
+    EXPECT_NEAR(client.Results(1).fRaceTime, 15.0f, 0.1f);
+    EXPECT_NEAR(client.Results(0).fLapTimeHistory[1], 6.0f, 0.1f);
+    EXPECT_NEAR(host.Results(1).fLapTimeHistory[1], 7.5f, 0.1f);
 }
 
 // The replica of the other machine's car among a machine's shared objects.
@@ -580,6 +680,66 @@ TEST_F(OnlineLoopback, TheStatesBudgetAndTheRoundTripToTheHostAreThoseOfTheSessi
     EXPECT_GT(std::abs(after - before), 10.0f);
     EXPECT_LT(std::abs(after - float(measured)), std::abs(before - float(measured)));
     EXPECT_GT(std::abs(after - float(measured)), 10.0f);
+    joinerMatch.mm.LeaveSession();
+    hostMatch.mm.LeaveSession();
+}
+
+TEST_F(OnlineLoopback, APlayerGoneFromTheMatchLeavesAtTheStartAndTheLongestRoundTripIsCapped)
+{
+    // A match on loopback: the host and one joiner; a third player of the race's settings
+    // left the match while the race loaded.
+    MatchTest::Machine hostMatch(0x100, "host"), joinerMatch(0x200, "joiner");
+    NET::CGS_NetSessionCreateFormat format = MatchTest::Format(4);
+    hostMatch.mm.CreateSession(&format);
+    ASSERT_TRUE(MatchTest::Frames({&hostMatch}, [&] { return hostMatch.mm.GetState() == NET::kStateInLobby; }));
+    const std::unique_ptr<NET::ListedNetHost> listing = hostMatch.Listing();
+    joinerMatch.mm.JoinSession(listing.get());
+    ASSERT_TRUE(MatchTest::Frames({&hostMatch, &joinerMatch}, [&] {
+        return joinerMatch.mm.GetState() == NET::kStateInLobby && hostMatch.mm.GetPlayerCount() == 2;
+    }));
+    NET::MessageDispatcher dispatcher;
+    ONLINE::OnlineManagerBase online(&hostMatch.mm);
+    ONLINE::OnlineSessionBase session(&online, dispatcher);
+    CAbsRaceSettings settings;
+    const uint64_t ids[3] = {0x100, 0x200, 0x300};
+    for (int i = 0; i < 3; ++i) {
+        CVehicleCfg* cfg = settings.AddParticipant();
+        cfg->Flags = i == 0 ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
+        cfg->SetParticipantId(ParticipantId::ConstructFromGuid(ids[i]));
+    }
+    settings.NumVehicles = 3;
+    settings.NumLaps = 1;
+    settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+    {
+        TestOnlineRace race;
+        race.SetComponentsFile(nullptr);
+        race.SetOnlineSession(&session, &dispatcher);
+        ASSERT_TRUE(race.Init(&settings));
+        race.Flow();
+        race.Start(0);
+        NetRaceMng& m = *race.GetOnlineManager();
+        EXPECT_TRUE(m.IsParticipantPresent(1)) << "the joiner is in the match";
+        EXPECT_FALSE(m.IsParticipantPresent(2)) << "the player gone from the match";
+        EXPECT_EQ(m.GetParticipant(2)->record.raceTime, -1.0f);
+        EXPECT_TRUE(m.GetParticipant(2)->record.disconnected);
+        ASSERT_EQ(m.GetFinishedList().size(), 1u);
+        EXPECT_EQ(m.GetFinishedList()[0], m.GetParticipant(2));
+
+        // The longest round trip counts only marked players, and never above 5 s.
+        EXPECT_EQ(m.GetMaxPeerFigure(), 0u) << "no participant is marked";
+        m.GetParticipant(1)->marker = 1;
+        const auto toJoiner = hostMatch.mm.GetPeer()->GetNetworkManager()->FindConnectionByPeerId(0x200);
+        ASSERT_TRUE(toJoiner);
+        for (int i = 0; i < 30; ++i) toJoiner->GetStatistics().AddRoundTrip(300);
+        EXPECT_NEAR(double(m.GetMaxPeerFigure()), 300.0, 2.0);
+        EXPECT_EQ(m.GetMaxPeerFigure(), hostMatch.mm.GetPlayerPing(0x200));
+        m.GetParticipant(1)->flags |= NetRaceParticipant::kPaused;
+        EXPECT_EQ(m.GetMaxPeerFigure(), 0u) << "a held player is not counted";
+        m.GetParticipant(1)->flags &= ~uint32_t(NetRaceParticipant::kPaused);
+        for (int i = 0; i < 40; ++i) toJoiner->GetStatistics().AddRoundTrip(9000);
+        EXPECT_GT(hostMatch.mm.GetPlayerPing(0x200), 5000u);
+        EXPECT_EQ(m.GetMaxPeerFigure(), 5000u);
+    }
     joinerMatch.mm.LeaveSession();
     hostMatch.mm.LeaveSession();
 }

@@ -10,6 +10,7 @@
 
 #include "RaceTestSupport.h"
 #include "game/gamedata/results/ParticipantId.h"
+#include "libs/gamelib/Markers.h"
 #include "libs/gamelib/NetRaceMng.h"
 #include "libs/gamelib/RaceFlow.h"
 #include "libs/gamelib/RaceOnline.h"
@@ -72,6 +73,8 @@ public:
 
 class TestOnlineRace : public CRaceOnline {
 public:
+    // The track's markers, as the loading step reads them (owned by the race).
+    void GiveMarkers(Markers* markers) { ReplaceMarkers(markers); }
     TypedFlow& Flow()
     {
         if (!m_pFlow) m_pFlow = MemNew<TypedFlow>();
@@ -127,7 +130,9 @@ struct OnlineRig {
     RaceTest::EventLog events;
     int local;
 
-    OnlineRig(int n, int localIndex, int hostIndex, int raceType = CAbsRaceSettings::kRaceTypeOnline)
+    // `markers` (owned by the race from then on): the track's markers, there before the start.
+    OnlineRig(int n, int localIndex, int hostIndex, int raceType = CAbsRaceSettings::kRaceTypeOnline,
+              Markers* markers = nullptr)
         : session(nullptr, dispatcher), local(localIndex)
     {
         session.SetTransport(nullptr, PlayerId(localIndex));
@@ -146,6 +151,7 @@ struct OnlineRig {
         race.SetOnlineSession(&session, &dispatcher);
         EXPECT_TRUE(race.Init(&settings));
         race.Flow();
+        if (markers) race.GiveMarkers(markers);
         race.Start(0);
         race.AddObserver(&events);
     }

@@ -61,11 +61,13 @@ TEST(RaceOnline, PausingSendsNoPauseEventsAndTellsThePeers)
     EXPECT_EQ(rig.events.Count(RaceEvent_Paused), 0);
     EXPECT_TRUE(CRaceOnline::IsOnlinePausedProcessWide());
     EXPECT_EQ(rig.session.To(NetRaceMng::kMsgPaused), std::vector<uint64_t>{PlayerId(1)});
+    EXPECT_TRUE(rig.race.IsLocalAway()) << "the local player went away";
     rig.race.SetPaused(true, 1);
     EXPECT_EQ(rig.session.To(NetRaceMng::kMsgPaused).size(), 1u) << "the same state again does nothing";
     rig.race.SetPaused(false, 0);
     EXPECT_EQ(rig.events.Count(RaceEvent_Resumed), 0);
     EXPECT_EQ(rig.session.To(NetRaceMng::kMsgResumed).size(), 1u);
+    EXPECT_FALSE(rig.race.IsLocalAway());
     EXPECT_FALSE(rig.race.IsPaused());
 
     // Kind 2 stops the world's updates; only a quick race marks itself paused.

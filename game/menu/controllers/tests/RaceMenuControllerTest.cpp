@@ -1,0 +1,331 @@
+// The race menu's record as the page binds it ("Views.RaceMenuController/MenuData"): the
+// driver whose turn it is with his flag, the coming stage with its surfaces, the rally's
+// logo and flag and the ticker, refilled at each "REFRESH_INFO"; the leave events; and the
+// time attack's active ghost entry ("Controller.PhantomStatus").
+#include "game/menu/controllers/RaceMenuController.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "RecordingFlow.h"
+#include "cmake/TestTempFolder.h"
+#include "game/flow/modules/DefaultPhantomModule.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/menu/controllers/RaceMenuSingleStageController.h"
+#include "game/menu/controllers/RaceMenuTimeAttackController.h"
+#include "game/menu/controllers/RaceMenuTournamentController.h"
+#include "game/menu/views/RegistryPathReader.h"
+#include "libs/db/Database.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
+
+namespace RaceMenuTest {
+
+// Player choices that name drivers, a stage and a rally, with a number of players taking
+// turns.
+class Choices : public IPlayerChoices {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"RaceMenuTestChoices", &IPlayerChoices::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    bool SetDriver(int32_t, size_t) override { return false; }
+    bool SetDriverById(int32_t slot, const ZUN::CObjectId& driver) override
+    {
+        if (slot < 0 || slot >= 4) return false;
+        drivers[slot] = driver;
+        return true;
+    }
+    bool SetPlayerCount(int32_t count) override
+    {
+        players = count;
+        return true;
+    }
+    bool IsDriverChosen(const ZUN::CObjectId&) const override { return false; }
+    bool SetTrack(const ZUN::CObjectId& t) override
+    {
+        track = t;
+        return true;
+    }
+    bool SetTrackFromRally(int32_t) override { return false; }
+    bool SetOpponent(const ZUN::CObjectId&) override { return false; }
+    bool SetRoster(const ZUN::CObjectId&) override { return false; }
+    bool SetTeamCategory(const ZUN::CObjectId&) override { return true; }
+    bool SetChallenge(const ZUN::CObjectId&) override { return false; }
+    bool SetRally(const ZUN::CObjectId& r) override
+    {
+        rally = r;
+        return true;
+    }
+    bool SetExtraKey(const ZUN::CObjectId&) override { return false; }
+    ZUN::CObjectId GetDriver(int32_t slot) const override { return slot >= 0 && slot < 4 ? drivers[slot] : ZUN::CObjectId(); }
+    ZUN::CObjectId GetTrack() const override { return track; }
+    ZUN::CObjectId GetRoster() const override { return {}; }
+    ZUN::CObjectId GetTeamCategory() const override { return {}; }
+    ZUN::CObjectId GetChallenge() const override { return {}; }
+    int32_t GetPlayerCount() const override { return players; }
+    ZUN::CObjectId GetRally() const override { return rally; }
+    bool GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>&) const override { return false; }
+    ZUN::CObjectId GetOpponent() const override { return {}; }
+    int32_t GetCurrentPlayer() const override { return current; }
+    void ClearDrivers() override {}
+    ZUN::CObjectId GetLoadingScreen() const override { return {}; }
+    void SetLoadingScreen(const ZUN::CObjectId&) override {}
+
+    ZUN::CObjectId drivers[4];
+    ZUN::CObjectId track, rally;
+    int32_t players = 1;
+    int32_t current = 0;
+};
+
+// A ghost module of which only the active slot is read.
+class Ghosts : public IPhantomModule {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"RaceMenuTestGhosts", &IPhantomModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    void SetGhostData(GameData::GhostStore*) override {}
+    void SetResultsTarget(GameData::GhostStore*, int32_t) override {}
+    void SetResultsMode(int32_t) override {}
+    void SelectGhost(uint32_t, bool) override {}
+    void HideGhosts() override {}
+    void StoreRun(int32_t) override {}
+    bool HasSecondGhost() override { return false; }
+    bool HasRecording(int32_t) const override { return false; }
+    const GameData::PhantomDataSlots::Header* GetGhost(int32_t) const override { return nullptr; }
+    const std::vector<uint8_t>* GetRecording(int32_t) const override { return nullptr; }
+    uint32_t FirstVisibleSlot() const override { return active; }
+    void SetSecondGhostTime(uint32_t, uint32_t) override {}
+    void AddLoadedGhost(const GameData::PhantomDataSlots::Header&, const std::vector<uint8_t>&, int32_t) override {}
+    void ClearSlots() override {}
+    uint32_t active = kNoSlot;
+};
+
+// A database of two drivers of two nations, a stage on two surfaces and its rally.
+class RaceMenuControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static int s_run = 0;
+        // The database is read from the installation: a folder of this test's own.
+        m_root = ZUN::GetInstallRoot();
+        const std::string install = QelTest::TempFolder() + "racemenu-" + std::to_string(++s_run) + "/";
+        m_folder = install + "Data/DB/";
+        std::filesystem::create_directories(m_folder);
+        ASSERT_TRUE(ZUN::SetInstallRoot(install.c_str()));
+        Write("DB_Nationality.xml", R"(<Nations>
+  <Nation Key="FRA"><Texts entry="DB_NATION" row="0"/><FlagTexture>Flag_FRA.dds</FlagTexture></Nation>
+  <Nation Key="FIN"><Texts entry="DB_NATION" row="1"/><FlagTexture>Flag_FIN.dds</FlagTexture></Nation>
+</Nations>)");
+        Write("DB_Terrains.xml", R"(<Terrains>
+  <Terrain key="TARMAC"><Name entry="DB_TERRAIN" row="0"/><Picture>Tarmac.dds</Picture></Terrain>
+  <Terrain key="GRAVEL"><Name entry="DB_TERRAIN" row="1"/><Picture>Gravel.dds</Picture></Terrain>
+</Terrains>)");
+        Write("DB_Pilots.xml", R"(<Pilots>
+  <Pilot Key="PILOT_A"><CompleteName entry="DB_PILOT_A" row="0"/><Nation>FRA</Nation></Pilot>
+  <Pilot Key="PILOT_B"><CompleteName entry="DB_PILOT_B" row="0"/><Nation>FIN</Nation></Pilot>
+</Pilots>)");
+        Write("DB_Tracks.xml", R"(<Tracks>
+  <Track key="STAGE_ONE"><Texts entry="DB_STAGE_ONE" row="0"/><Description entry="DB_STAGE_ONE_DESC" row="0"/>
+    <Difficulty>7</Difficulty><Length>4200</Length><Picture>StageOne.dds</Picture>
+    <Terrain Key="TARMAC"><Percentage>70</Percentage></Terrain><Terrain Key="GRAVEL"><Percentage>30</Percentage></Terrain></Track>
+</Tracks>)");
+        Write("DB_Rallies.xml", R"(<Rallies>
+  <Rally Key="RALLY_ONE"><Name entry="DB_RALLY_ONE" row="0"/><Description entry="DB_RALLY_ONE_DESC" row="0"/>
+    <Stage>STAGE_ONE</Stage><Nation>FIN</Nation><LogoBig>RallyOneBig.dds</LogoBig></Rally>
+</Rallies>)");
+        Write("DB_AvailableRallies.xml", "<AvailableRallies><Rally>RALLY_ONE</Rally></AvailableRallies>");
+        const uint32_t options = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
+        DB::Database* db = DB::CreateDatabase(m_folder.c_str());
+        ASSERT_NE(db, nullptr);
+        EXPECT_TRUE(db->LoadList(db->m_NationList, "DB_Nationality.xml"));
+        EXPECT_TRUE(db->LoadList(db->m_TerrainList, "DB_Terrains.xml"));
+        EXPECT_TRUE(db->LoadList(db->m_PilotList, "DB_Pilots.xml"));
+        EXPECT_TRUE(db->LoadList(db->m_TrackList, "DB_Tracks.xml"));
+        EXPECT_TRUE(db->LoadList(db->m_RallyList, "DB_Rallies.xml"));
+        EXPECT_TRUE(db->LoadList(db->m_AvailableRallies, "DB_AvailableRallies.xml"));
+        GetXmlManager()->SetOptions(options);
+        choices.SetDriverById(0, ZUN::CObjectId("PILOT_A"));
+        choices.SetDriverById(1, ZUN::CObjectId("PILOT_B"));
+        choices.SetDriverById(2, ZUN::CObjectId("PILOT_B"));
+        choices.SetTrack(ZUN::CObjectId("STAGE_ONE"));
+        choices.SetRally(ZUN::CObjectId("RALLY_ONE"));
+    }
+    void TearDown() override
+    {
+        DB::DestroyDatabase();
+        ZUN::SetInstallRoot(m_root.c_str());
+    }
+    void Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(m_folder + name, std::ios::binary) << "<?xml version=\"1.0\"?>\n" << text;
+    }
+
+    std::string m_root;
+    std::string m_folder;
+    Choices choices;
+};
+
+bool IsText(const TextLib::TextEntry& text, const char* id) { return text.HasId(ZUN::CObjectId(id)); }
+
+} // namespace RaceMenuTest
+
+using RaceMenuTest::RaceMenuControllerTest;
+
+TEST_F(RaceMenuControllerTest, ASinglePlayersMenuNamesHisDriverAndFlagTheStageAndTheRally)
+{
+    CMacroController owner;
+    owner.RegisterModule(&choices);
+    ZUN::CXR_MetadataRegistryContext context;
+    RaceMenuSingleStageController menu(nullptr, &context, nullptr, &owner);
+    menu.OnActivate();
+
+    // The page reaches the record through the published name.
+    FrontEnd::RegistryPathReader read(&context);
+    EXPECT_EQ(read.ResolveRegistryPathText("Views.RaceMenuController/MenuData"), &menu.GetMenuData());
+    EXPECT_EQ(read.ResolveRegistryPathInt("Views.RaceMenuController/MenuData/DriverNumber"), 0);
+    const DataView::RaceMenu& data = menu.GetMenuData();
+    EXPECT_TRUE(RaceMenuTest::IsText(data.DriverName, "DB_PILOT_A"));
+    ASSERT_NE(data.DriverFlag, nullptr);
+    EXPECT_STREQ(data.DriverFlag, "Flag_FRA.dds") << "a single player's flag";
+    EXPECT_STREQ(data.ColorName, "Default");
+    // The stage from its track, with its surfaces and their shares.
+    EXPECT_EQ(data.Stage.Key, ZUN::CObjectId("STAGE_ONE"));
+    EXPECT_EQ(data.Stage.OfficialRally, ZUN::CObjectId("RALLY_ONE"));
+    EXPECT_TRUE(RaceMenuTest::IsText(data.Stage.Name, "DB_STAGE_ONE"));
+    EXPECT_TRUE(RaceMenuTest::IsText(data.Stage.Description, "DB_STAGE_ONE_DESC"));
+    EXPECT_EQ(data.Stage.Difficulty, 7);
+    EXPECT_EQ(data.Stage.Length, 4200);
+    EXPECT_STREQ(data.Stage.Preview, "StageOne.dds");
+    ASSERT_EQ(data.Stage.Terrains.Count(), 2u);
+    EXPECT_EQ(data.Stage.Terrains[0].Key, ZUN::CObjectId("TARMAC"));
+    EXPECT_STREQ(data.Stage.Terrains[0].Picture, "Tarmac.dds");
+    EXPECT_EQ(data.Stage.Terrains[0].Percentage, 70);
+    EXPECT_EQ(data.Stage.Terrains[1].Percentage, 30);
+    EXPECT_TRUE(RaceMenuTest::IsText(data.Stage.Terrains[1].Name, "DB_TERRAIN"));
+    // The rally's logo, its nation's flag, and its description as the ticker.
+    EXPECT_STREQ(data.RallyLogoBig, "RallyOneBig.dds");
+    EXPECT_STREQ(data.StageFlag, "Flag_FIN.dds");
+    EXPECT_TRUE(RaceMenuTest::IsText(data.ScrollingText, "DB_RALLY_ONE_DESC"));
+
+    // A second refresh fills the surfaces afresh, not twice.
+    menu.SendEvent("REFRESH_INFO", ZUN::GVariant(), ZUN::CObjectId());
+    EXPECT_EQ(menu.GetMenuData().Stage.Terrains.Count(), 2u);
+}
+
+TEST_F(RaceMenuControllerTest, APartyShowsThePlayerWhoseTurnItIsWithoutAFlag)
+{
+    choices.SetPlayerCount(3);
+    choices.current = 2;
+    CMacroController owner;
+    owner.RegisterModule(&choices);
+    ZUN::CXR_MetadataRegistryContext context;
+    RaceMenuSingleStageController menu(nullptr, &context, nullptr, &owner);
+    menu.OnActivate();
+    const DataView::RaceMenu& data = menu.GetMenuData();
+    EXPECT_EQ(data.DriverNumber, 3);
+    EXPECT_EQ(menu.GetMenuKind(), 2);
+    EXPECT_TRUE(RaceMenuTest::IsText(data.DriverName, "DB_PILOT_B")) << "the driver of player index 2";
+    EXPECT_STREQ(data.DriverFlag, "");
+
+    // A tournament numbers only a single player: its party keeps the number it had.
+    ZUN::CXR_MetadataRegistryContext other;
+    RaceMenuTournamentController tournament(nullptr, &other, nullptr, &owner);
+    tournament.OnActivate();
+    EXPECT_EQ(tournament.GetMenuData().DriverNumber, 0);
+    EXPECT_TRUE(RaceMenuTest::IsText(tournament.GetMenuData().DriverName, "DB_PILOT_A"));
+    EXPECT_TRUE(RaceMenuTest::IsText(tournament.GetMenuData().ScrollingText, "DB_RALLY_ONE_DESC"));
+}
+
+TEST_F(RaceMenuControllerTest, WhatCannotBeLookedUpKeepsItsValue)
+{
+    CMacroController owner;
+    owner.RegisterModule(&choices);
+    ZUN::CXR_MetadataRegistryContext context;
+    RaceMenuSingleStageController menu(nullptr, &context, nullptr, &owner);
+    menu.OnActivate();
+    choices.SetTrack(ZUN::CObjectId("NO_SUCH_STAGE"));
+    choices.SetRally(ZUN::CObjectId("NO_SUCH_RALLY"));
+    choices.SetDriverById(0, ZUN::CObjectId("NO_SUCH_DRIVER"));
+    menu.SendEvent("REFRESH_INFO", ZUN::GVariant(), ZUN::CObjectId());
+    const DataView::RaceMenu& data = menu.GetMenuData();
+    EXPECT_EQ(data.Stage.Key, ZUN::CObjectId("STAGE_ONE"));
+    EXPECT_EQ(data.Stage.Terrains.Count(), 2u);
+    EXPECT_TRUE(RaceMenuTest::IsText(data.DriverName, "DB_PILOT_A"));
+    EXPECT_STREQ(data.RallyLogoBig, "RallyOneBig.dds");
+    EXPECT_TRUE(RaceMenuTest::IsText(data.ScrollingText, "DB_RALLY_ONE_DESC"));
+    EXPECT_STREQ(data.DriverFlag, "") << "the flags are cleared at each refresh";
+    EXPECT_STREQ(data.StageFlag, "");
+
+    // Without the player's choices nothing but the flags is touched.
+    ZUN::CXR_MetadataRegistryContext other;
+    RaceMenuSingleStageController bare(nullptr, &other, nullptr, nullptr);
+    bare.OnActivate();
+    EXPECT_STREQ(bare.GetMenuData().DriverFlag, "");
+    EXPECT_EQ(bare.GetMenuData().RallyLogoBig, nullptr);
+    EXPECT_EQ(bare.GetMenuData().Stage.Terrains.Count(), 0u);
+}
+
+TEST_F(RaceMenuControllerTest, LeavingTheRaceGoesOnAsBackAndFiresTheConfirmation)
+{
+    struct Case {
+        const char* event;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {"CONFIRM_LEAVE_RACE", {"LEAVE_RACE_CONFIRMED"}},
+        {"BACK", {"LEAVE_RACE_CONFIRMED"}},
+        {"CONFIRM_LEAVE_RACE_TO_MAIN", {"LEAVE_RACE_CONFIRMED"}},
+        {"LEAVE_TO_MAIN_SELECTED", {"LEAVE_RACE_TO_MAIN"}},
+        {"START_STAGE", {}},
+        {"SOMETHING_ELSE", {}},
+    };
+    for (const Case& c : cases) {
+        RecordingFlow flow;
+        ZUN::CXR_MetadataRegistryContext context;
+        RaceMenuSingleStageController menu(nullptr, &context, &flow, nullptr);
+        menu.SendEvent(c.event, ZUN::GVariant(), ZUN::CObjectId());
+        EXPECT_EQ(flow.labels, c.labels) << c.event;
+    }
+}
+
+TEST_F(RaceMenuControllerTest, TheTimeAttackPublishesWhichGhostIsActive)
+{
+    struct Case {
+        uint32_t active;
+        int32_t selected;
+    } cases[] = {{IPhantomModule::kNoSlot, 0}, {0, 1}, {1, 2}, {7, 0}};
+    for (const Case& c : cases) {
+        CMacroController owner;
+        owner.RegisterModule(&choices);
+        RaceMenuTest::Ghosts ghosts;
+        ghosts.active = c.active;
+        owner.RegisterModule(&ghosts);
+        ZUN::CXR_MetadataRegistryContext context;
+        RaceMenuTimeAttackController menu(nullptr, &context, nullptr, &owner);
+        FrontEnd::RegistryPathReader read(&context);
+        EXPECT_EQ(read.ResolveRegistryPathInt("Controller.PhantomStatus/SelectedPhantom"), -1) << "before the first refresh";
+        for (const char* name : {"Controller.PhantomList", "Controller.UploadButton", "Controller.Upload"})
+            EXPECT_NE(context.Find(name), nullptr) << name;
+        menu.OnActivate();
+        EXPECT_EQ(read.ResolveRegistryPathInt("Controller.PhantomStatus/SelectedPhantom"), c.selected) << c.active;
+        // The single-stage part of the refresh ran too.
+        EXPECT_TRUE(RaceMenuTest::IsText(menu.GetMenuData().ScrollingText, "DB_RALLY_ONE_DESC"));
+    }
+    // Without the ghost module the entry keeps its value.
+    CMacroController owner;
+    owner.RegisterModule(&choices);
+    ZUN::CXR_MetadataRegistryContext context;
+    RaceMenuTimeAttackController menu(nullptr, &context, nullptr, &owner);
+    menu.OnActivate();
+    EXPECT_EQ(menu.GetPhantomStatus().SelectedPhantom, -1);
+    // The names go with the controller.
+    {
+        ZUN::CXR_MetadataRegistryContext gone;
+        { RaceMenuTimeAttackController brief(nullptr, &gone, nullptr, &owner); }
+        EXPECT_EQ(gone.Find("Controller.PhantomStatus"), nullptr);
+        EXPECT_EQ(gone.Find(RaceMenuController::kPublishedName), nullptr);
+    }
+}
