@@ -31,7 +31,13 @@
 #include "game/menu/views/LoadingBaseView.h"
 #include "game/menu/views/RaceMenuInfoBarView.h"
 #include "game/menu/views/StartPageView.h"
+#include "game/online/OL_CreateMatchController.h"
+#include "game/online/OL_FriendsListController.h"
+#include "game/online/OL_RallyStandingsController.h"
+#include "game/online/OL_SearchMatchController.h"
+#include "game/online/OL_SearchResultController.h"
 #include "game/online/OL_StartingGridController.h"
+#include "game/online/OL_VotingController.h"
 #include "game/online/OL_StartingGridSSSView.h"
 #include "libs/widget/DialogView.h"
 #include "libs/widget/PageCreators.h"
@@ -71,6 +77,13 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<RaceMenuTimeAttackController>(factory);
     FrontEnd::RegisterPageController<RaceMenuTournamentController>(factory);
     FrontEnd::RegisterPageController<OL_StartingGridController>(factory);
+    FrontEnd::RegisterPageController<OL_BaseMatchParamsController>(factory);
+    FrontEnd::RegisterPageController<OL_CreateMatchController>(factory);
+    FrontEnd::RegisterPageController<OL_SearchMatchController>(factory);
+    FrontEnd::RegisterPageController<OL_VotingController>(factory);
+    FrontEnd::RegisterPageController<OL_FriendsListController>(factory);
+    FrontEnd::RegisterPageController<OL_SearchResultController>(factory);
+    FrontEnd::RegisterPageController<OL_RallyStandingsController>(factory);
     FrontEnd::RegisterPageController<ManagePhotoController>(factory);
     FrontEnd::RegisterPageController<PictureGalleryController>(factory);
     FrontEnd::RegisterPageController<ReplayController>(factory);
