@@ -16,7 +16,11 @@
 #include "game/online/OL_FriendsListController.h"
 #include "game/online/OL_ProgressionTableControllerHelper.h"
 #include "game/online/OL_RallyStandingsController.h"
+#include "game/online/OL_LeaderboardBaseController.h"
+#include "game/online/OL_LobbyController.h"
 #include "game/online/OL_SearchResultController.h"
+#include "game/online/OL_SectorsResultsController.h"
+#include "game/online/OL_SpecialStageResultsController.h"
 #include "game/online/OL_VotingController.h"
 #include "libs/genericlib/MetadataClass.h"
 #include "libs/genericlib/MetadataProperty.h"
@@ -318,4 +322,60 @@ TEST(OnlinePageControllers, AControllerTakesItsNameBackOnlyWhileTheNameIsStillIt
     delete older;
     ASSERT_NE(registry.Find("Controller"), nullptr);
     EXPECT_EQ(registry.Find("Controller")->pObject, static_cast<void*>(&newer));
+}
+
+TEST(OnlinePageControllers, EachResultsPageReadsGoingOnAndRematchFromItsProceedState)
+{
+    ZUN::CXR_MetadataRegistryContext stageRegistry;
+    OL_SpecialStageResultsController stage(nullptr, &stageRegistry, nullptr, nullptr);
+    ZUN::CXR_MetadataRegistryContext sectorsRegistry;
+    OL_SectorsResultsController sectors(nullptr, &sectorsRegistry, nullptr, nullptr);
+    struct Page {
+        ZUN::CXR_MetadataRegistryContext& registry;
+        ResultsProceedState& state;
+    } pages[] = {{stageRegistry, stage.GetProceedState()}, {sectorsRegistry, sectors.GetProceedState()}};
+    for (Page& page : pages) {
+        EXPECT_EQ(ReadInt(page.registry, "CanProceed"), 0);
+        page.state.m_bCanRematch = true;
+        EXPECT_EQ(ReadInt(page.registry, "CanRematch"), 1);
+        EXPECT_EQ(ReadInt(page.registry, "CanProceed"), 0);
+        page.state.m_bCanProceed = true;
+        EXPECT_EQ(ReadInt(page.registry, "CanProceed"), 1);
+    }
+    // Both are results pages hearing their own timer.
+    EXPECT_TRUE(stage.GetTypeDescriptor()->IsA(OL_BaseResultsController::kType));
+    stage.GetTimer().Arm(0);
+    stage.Update(0.0f);
+    EXPECT_EQ(stage.GetElapsedCount(), 1);
+}
+
+TEST(OnlinePageControllers, MembersHaveTheKindsThePagesRead)
+{
+    struct Case {
+        ZUN::Metadata::Class* cls;
+        const char* member;
+        ZUN::Metadata::PropertyTypeCode kind;
+        bool pointer;
+    } cases[] = {
+        {OL_LobbyController::GetMetaClass(), "CategoryIcon", ZUN::Metadata::kTypeWString, true},
+        {OL_LobbyController::GetMetaClass(), "StageNumber", ZUN::Metadata::kTypeShort, false},
+        {OL_LobbyController::GetMetaClass(), "NumberOfPlayers", ZUN::Metadata::kTypeInteger, false},
+        {OL_VotingController::GetMetaClass(), "Winner", ZUN::Metadata::kTypeByte, false},
+        {OL_ProgressionTableControllerHelper::StatsCategory::GetMetaClass(), "Percentage", ZUN::Metadata::kTypeFloat,
+         false},
+        {OL_SpecialStageResultsController::GetMetaClass(), "P2Logo", ZUN::Metadata::kTypeWString, true},
+        {OL_BaseMatchParamsController::GetMetaClass(), "VisibleOptions", ZUN::Metadata::kTypeInteger, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        ASSERT_NE(c.cls, nullptr);
+        const ZUN::Metadata::Property* p = c.cls->FindProperty(c.member);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->eType, c.kind);
+        EXPECT_EQ(p->bPointer, c.pointer);
+    }
+    EXPECT_EQ(OL_BaseMatchParamsController::GetMetaClass()->FindProperty("VisibleOptions")->iCardinality, 7);
+    const ZUN::Metadata::Property* lock = OL_LeaderboardBaseController::GetMetaClass()->FindProperty("StageLockId");
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->eType, ZUN::Metadata::kTypeStruct);
 }

@@ -191,6 +191,18 @@ TEST(FrontEndCreatorRows, TheOnlinePagesControllersAreMadeByClassNameAndBoundAsC
         {"OL_FriendsListController", "OL_FriendsListController", "PasswordResponse"},
         {"OL_SearchResultController", "OL_SearchResultController", "PasswordResponse"},
         {"OL_RallyStandingsController", "OL_RallyStandingsController", "Standings"},
+        {"OL_ChampionshipResultsController", "OL_ChampionshipResultsController", "Standings"},
+        {"OL_ChampionshipFinalResultsController", "OL_ChampionshipFinalResultsController", "Standings"},
+        {"OL_ChampionshipStandingsController", "OL_ChampionshipStandingsController", "Standings"},
+        {"OL_RallyResultsController", "OL_RallyResultsController", "Standings"},
+        {"OL_RallyFinalResultsController", "OL_RallyFinalResultsController", "Standings"},
+        {"OL_MatchOptionsController", "OL_MatchOptionsController", "Options"},
+        {"OL_SearchResultInfoController", "OL_SearchResultInfoController", "ShowRaceInfo"},
+        {"OL_RemoteImageController", "OL_RemoteImageController", "Photo"},
+        {"OL_LeaderboardBaseController", "OL_LeaderboardBaseController", "StageLockId"},
+        {"OL_LobbyController", "OL_LobbyController", "OpponentsPhantomVisible"},
+        {"OL_SectorsResultsController", "OL_SectorsResultsController", "CanRematch"},
+        {"OL_SpecialStageResultsController", "OL_SpecialStageResultsController", "ShowSectorButton"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
