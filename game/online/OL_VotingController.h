@@ -17,8 +17,8 @@ inline constexpr ZUN::TypeDescriptor kOL_VotingControllerTypeDescriptor{"OL_Voti
 class OL_VotingController : public ViewController {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kOL_VotingControllerTypeDescriptor;
-    // No winner known yet.
-    static constexpr uint8_t kNoWinner = 0xFF;
+    // The winner's row before any result (the table shows at most 14 rows).
+    static constexpr uint8_t kNoWinner = 15;
 
     OL_VotingController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                         IFSMTransitionHandler* labelTarget, CMacroController* owner);
@@ -51,7 +51,8 @@ private:
     bool m_bTriggerExit = false;
     bool m_bShowWinner = false;
     bool m_bShowTimer = false;
-    bool m_bIsKm = false;
+    // Lengths in metres until the player's unit option says otherwise.
+    bool m_bIsKm = true;
     DataView::StageList m_Stages;
     DataView::RallyList m_Rallies;
     OnlinePages::PublishedController m_published;
