@@ -537,6 +537,7 @@ TEST_F(OnlineGame, TheMenusStepCyclesFromThreeBackToZeroBothWays)
     EXPECT_FALSE(unbound.IsHost());
     unbound.Leave();
     unbound.Rejoin();
+    unbound.PreloadCar();
 }
 
 TEST(OnlinePairing, TheLocalPlayersPartnerFollowsThePairsOfTheCountedList)
@@ -594,7 +595,8 @@ TEST_F(OnlineGame, TheLocalCarIsPreloadedWithItsDriverOnlyWhenTheRosterPairsThem
     const DB::RosterEntry& entry = roster->GetAt(0);
     ASSERT_TRUE(online.GetPlayerChoices().SetRoster(roster->GetId()));
     ASSERT_TRUE(online.GetPlayerChoices().SetDriverById(0, entry.m_oDriver));
-    online.PreloadLocalCar();
+    // The menus ask through the online module.
+    online.GetModule<IOnlineModule>()->PreloadCar();
     ASSERT_EQ(resources.GetMenuCars().size(), 1u);
     EXPECT_EQ(resources.GetMenuCars()[0].driver, entry.m_oDriver);
     EXPECT_EQ(resources.GetMenuCars()[0].vehicle, entry.m_oVehicle);
