@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "fsm/FSMParameterList.h"
+#include "game/dialogs/DialogResponseIds.h"
+#include "game/dialogs/MessageDispatcher.h"
 #include "game/flow/machine/FSMLabelHandler.h"
 #include "game/flow/PhantomUploadFlowHelper.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
@@ -14,6 +16,7 @@
 #include "game/online/OLOverprintHolder.h"
 #include "game/online/OnlineSession.h"
 #include "libs/db/Database.h"
+#include "libs/db/ExperienceGain.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
@@ -86,6 +89,10 @@ OnlineMacroController::OnlineMacroController(void* package, ONLINE::CXR_OnlineMa
 
 OnlineMacroController::~OnlineMacroController()
 {
+    // The response dies with the controller: the dispatcher must not write into it later.
+    if (m_uiDialogRequest != IMessageDispatcher::kNoRequest &&
+        m_dialogResponse.GetResponseId().IsEqual(kWaitingResponseId))
+        WithdrawDialog(true);
     if (m_pUploadFlow) m_pUploadFlow->RemoveObserver(this);
     ForgetSession();
     if (m_pManager) {
@@ -133,8 +140,39 @@ void OnlineMacroController::Deactivate()
     GameModeMacroController::Deactivate();
 }
 
+IMessageDispatcher* OnlineMacroController::DialogDispatcher() const
+{
+    return m_pDialogDispatcher ? m_pDialogDispatcher : GetMessageDispatcher();
+}
+
+void OnlineMacroController::WithdrawDialog(bool detach)
+{
+    if (IMessageDispatcher* dispatcher = DialogDispatcher()) dispatcher->CloseMessage(m_uiDialogRequest, nullptr, detach);
+    m_uiDialogRequest = IMessageDispatcher::kNoRequest;
+}
+
+bool OnlineMacroController::AskPlayer(const ZUN::CObjectId& dialog)
+{
+    CancelWaitingDialog();
+    IMessageDispatcher* dispatcher = DialogDispatcher();
+    if (!dispatcher) return false;
+    m_dialogResponse.Reset();
+    const uint64_t request = dispatcher->PostMessage(dialog, &m_dialogResponse, nullptr, nullptr, 0);
+    if (request == IMessageDispatcher::kNoRequest) return false;
+    m_uiDialogRequest = request;
+    return true;
+}
+
+void OnlineMacroController::CancelWaitingDialog()
+{
+    if (m_uiDialogRequest == IMessageDispatcher::kNoRequest) return;
+    if (!m_dialogResponse.GetResponseId().IsEqual(kWaitingResponseId)) return;
+    WithdrawDialog(false);
+}
+
 bool OnlineMacroController::OnLabel(const FSMLabel& label)
 {
+    CancelWaitingDialog();
     const std::string_view text = label.view();
     if (text == "FromRace" || text == "FromRace_Forced") {
         OnReturnFromRace(label);
@@ -535,6 +573,39 @@ void OnlineMacroController::OnNotify(IObject* source, int32_t event, uintptr_t a
 PhantomUploadFlowHelper* OnlineMacroController::GetGhostUploadFlow() const
 {
     return m_pManager ? dynamic_cast<PhantomUploadFlowHelper*>(m_pManager->GetGhostUploadFlow()) : nullptr;
+}
+
+void OnlineMacroController::ApplyExperienceGains(DB::ExperienceGainList& list, const ONLINE::OLExperienceOwner& owner,
+                                                 const DB::Category* category, int32_t mode, bool finished)
+{
+    list.Clear();
+    list.m_pMatchCategory = category;
+    list.m_iOnlineMode = mode;
+    ONLINE::OLExperienceGain* rules[] = {&m_rallyChampExperience, &m_stageExperience,  &m_sssWinExperience,
+                                         &m_consolationExperience, &m_raceStatsExperience, &m_malusExperience,
+                                         &m_cheatExperience};
+    for (ONLINE::OLExperienceGain* rule : rules) rule->SetOwner(&owner);
+    const bool series = mode == 102 || mode == 103;
+    if (finished) {
+        m_stageExperience.Apply(list);
+        if (series) m_rallyChampExperience.Apply(list);
+        m_raceStatsExperience.Apply(list);
+    } else if (mode == kSuperSpecialStageMatch) {
+        m_sssWinExperience.Apply(list);
+    } else {
+        m_consolationExperience.Apply(list);
+        m_raceStatsExperience.Apply(list);
+    }
+    m_malusExperience.Apply(list);
+    ONLINE::CXR_OnlineManager* manager = m_pManager;
+    if (manager && manager->GetGainOneLevel() >= 1) {
+        m_cheatExperience.SetSuperSpecialStage(mode == kSuperSpecialStageMatch);
+        m_cheatExperience.SetLevels(manager->GetGainOneLevel());
+        m_cheatExperience.Apply(list);
+        manager->ClearGainOneLevel();
+    }
+    // The rules read the race only while the list is built.
+    for (ONLINE::OLExperienceGain* rule : rules) rule->SetOwner(nullptr);
 }
 
 bool OnlineMacroController::StartGhostUpload(bool showDialogs)

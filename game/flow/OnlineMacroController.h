@@ -10,6 +10,7 @@
 #include <vector>
 #include <memory>
 
+#include "game/dialogs/AsyncMessageResponse.h"
 #include "game/flow/GameModeMacroController.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/DefaultPhantomUploadFromResultsHelper.h"
@@ -22,10 +23,20 @@
 #include "game/online/OL_StartingGridController.h"
 #include "game/savegame/PhantomSaveHelper.h"
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/IMessageDispatcher.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/genericlib/QpcTimer.h"
+#include "libs/onlinelib/OLCheatExperience.h"
+#include "libs/onlinelib/OLConsolationExperience.h"
+#include "libs/onlinelib/OLMalusExperience.h"
+#include "libs/onlinelib/OLRaceStatsExperience.h"
+#include "libs/onlinelib/OLRallyChampExperience.h"
+#include "libs/onlinelib/OLSSExperience.h"
+#include "libs/onlinelib/OLSSSWinExperience.h"
 
 namespace DB {
+class Category;
+class ExperienceGainList;
 class Track;
 }
 namespace NET {
@@ -154,6 +165,17 @@ public:
     // resources (car slot 0); nothing without both modules or without such a pair.
     void PreloadLocalCar();
     const Dialogs& GetDialogs() const { return m_dialogs; }
+    // The mode's own question to the player (one at a time: a question still unanswered is
+    // withdrawn first), through the dispatcher set (none: the process's). False when
+    // nothing was posted.
+    bool AskPlayer(const ZUN::CObjectId& dialog);
+    // A question still waiting for its answer is answered by the mode itself, so that the
+    // dialog goes; an answered one (or none) is left alone. Run on every label and when
+    // the mode goes.
+    void CancelWaitingDialog();
+    uint64_t GetDialogRequest() const { return m_uiDialogRequest; }
+    const AsyncMessageResponse& GetDialogResponse() const { return m_dialogResponse; }
+    void SetDialogDispatcher(IMessageDispatcher* dispatcher) { m_pDialogDispatcher = dispatcher; }
     bool IsReportingWasOff() const { return m_bReportingWasOff; }
 
     GameData::OnlineSingleStageConfig& GetConfig() { return *m_pConfig; }
@@ -179,6 +201,16 @@ public:
     // after, or the one before when the local player is last. -1 when the local player is
     // not counted or is alone.
     static int32_t FindPartnerIndex(const std::vector<ListedPlayer>& players, uint64_t localId);
+
+    // The race's experience list rebuilt from empty: its header takes the race's category
+    // and online mode; a finished race earns the stage's experience, in a rally or a
+    // championship (102, 103) the series', then the green sectors'; an unfinished super
+    // special stage (104) the head-to-head victory; any other unfinished race the
+    // participation bonus and the green sectors'; then the malus of unfinished races; and
+    // when the online manager counts levels asked of the cheat, those levels (the count is
+    // then cleared). `owner` tells the rules what the race gave.
+    void ApplyExperienceGains(DB::ExperienceGainList& list, const ONLINE::OLExperienceOwner& owner,
+                              const DB::Category* category, int32_t mode, bool finished);
 
     // The match's statistics were written: when the run's ghost is worth uploading (judged
     // with the player choices, the player's stored times and the ghost module), the
@@ -206,6 +238,9 @@ private:
     void RefreshChoicesFromMatch();
     void ShowWaitDialog() { ++m_dialogs.waitShown; }
     void RunPendingAction(int32_t action);
+    IMessageDispatcher* DialogDispatcher() const;
+    // `detach`: the response stops hearing the dispatcher (it is about to go).
+    void WithdrawDialog(bool detach);
     bool IsAutosaveOn() const;
 
     ONLINE::CXR_OnlineManager* m_pManager;
@@ -232,6 +267,17 @@ private:
     bool m_bFlagA = false;
     bool m_bFlagB = false;
     Dialogs m_dialogs;
+    // The experience rules, in the order they are made.
+    ONLINE::OLRallyChampExperience m_rallyChampExperience;
+    ONLINE::OLSSExperience m_stageExperience;
+    ONLINE::OLSSSWinExperience m_sssWinExperience;
+    ONLINE::OLConsolationExperience m_consolationExperience;
+    ONLINE::OLRaceStatsExperience m_raceStatsExperience;
+    ONLINE::OLMalusExperience m_malusExperience;
+    ONLINE::OLCheatExperience m_cheatExperience;
+    IMessageDispatcher* m_pDialogDispatcher = nullptr;
+    uint64_t m_uiDialogRequest = IMessageDispatcher::kNoRequest;
+    AsyncMessageResponse m_dialogResponse;
     ONLINE::OnlineSessionBase* m_pSession = nullptr;
     DefaultPhantomUploadFromResultsHelper m_uploadFromResults;
     // The ghost upload followed since construction (the manager's then).

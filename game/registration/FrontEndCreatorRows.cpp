@@ -31,8 +31,26 @@
 #include "game/menu/views/LoadingBaseView.h"
 #include "game/menu/views/RaceMenuInfoBarView.h"
 #include "game/menu/views/StartPageView.h"
+#include "game/online/OL_ChampionshipFinalResultsController.h"
+#include "game/online/OL_ChampionshipResultsController.h"
+#include "game/online/OL_ChampionshipStandingsController.h"
+#include "game/online/OL_CreateMatchController.h"
+#include "game/online/OL_FriendsListController.h"
+#include "game/online/OL_LeaderboardBaseController.h"
+#include "game/online/OL_LobbyController.h"
+#include "game/online/OL_MatchOptionsController.h"
+#include "game/online/OL_RallyFinalResultsController.h"
+#include "game/online/OL_RallyResultsController.h"
+#include "game/online/OL_RallyStandingsController.h"
+#include "game/online/OL_RemoteImageController.h"
+#include "game/online/OL_SearchMatchController.h"
+#include "game/online/OL_SearchResultController.h"
+#include "game/online/OL_SearchResultInfoController.h"
+#include "game/online/OL_SectorsResultsController.h"
+#include "game/online/OL_SpecialStageResultsController.h"
 #include "game/online/OL_StartingGridController.h"
 #include "game/online/OL_StartingGridSSSView.h"
+#include "game/online/OL_VotingController.h"
 #include "libs/widget/DialogView.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
@@ -71,6 +89,25 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<RaceMenuTimeAttackController>(factory);
     FrontEnd::RegisterPageController<RaceMenuTournamentController>(factory);
     FrontEnd::RegisterPageController<OL_StartingGridController>(factory);
+    FrontEnd::RegisterPageController<OL_BaseMatchParamsController>(factory);
+    FrontEnd::RegisterPageController<OL_CreateMatchController>(factory);
+    FrontEnd::RegisterPageController<OL_SearchMatchController>(factory);
+    FrontEnd::RegisterPageController<OL_VotingController>(factory);
+    FrontEnd::RegisterPageController<OL_FriendsListController>(factory);
+    FrontEnd::RegisterPageController<OL_SearchResultController>(factory);
+    FrontEnd::RegisterPageController<OL_RallyStandingsController>(factory);
+    FrontEnd::RegisterPageController<OL_ChampionshipResultsController>(factory);
+    FrontEnd::RegisterPageController<OL_ChampionshipFinalResultsController>(factory);
+    FrontEnd::RegisterPageController<OL_ChampionshipStandingsController>(factory);
+    FrontEnd::RegisterPageController<OL_RallyResultsController>(factory);
+    FrontEnd::RegisterPageController<OL_RallyFinalResultsController>(factory);
+    FrontEnd::RegisterPageController<OL_MatchOptionsController>(factory);
+    FrontEnd::RegisterPageController<OL_SearchResultInfoController>(factory);
+    FrontEnd::RegisterPageController<OL_RemoteImageController>(factory);
+    FrontEnd::RegisterPageController<OL_LeaderboardBaseController>(factory);
+    FrontEnd::RegisterPageController<OL_LobbyController>(factory);
+    FrontEnd::RegisterPageController<OL_SectorsResultsController>(factory);
+    FrontEnd::RegisterPageController<OL_SpecialStageResultsController>(factory);
     FrontEnd::RegisterPageController<ManagePhotoController>(factory);
     FrontEnd::RegisterPageController<PictureGalleryController>(factory);
     FrontEnd::RegisterPageController<ReplayController>(factory);

@@ -25,6 +25,19 @@ struct OLRaceResult {
     float m_fTime = 0.0f; // seconds, for a finish
 };
 
+// The online series the race belongs to, as the rally and championship rules read it.
+struct OLSeriesStanding {
+    // 0: a rally's points, 1: a championship's, 2: a series without points.
+    int32_t m_iPointsRule = 2;
+    int32_t m_iRaceCount = 0;
+    int32_t m_iCurrentRace = 0;
+    // The local player's place (0 first) in the standings the rule reads (the current
+    // race's block for a rally, the championship's own for a championship) and how many
+    // stand there; -1 when he is not listed.
+    int32_t m_iLocalPosition = -1;
+    int32_t m_iStandingCount = 0;
+};
+
 // What the rules read of the race and the player.
 class OLExperienceOwner {
 public:
@@ -41,6 +54,14 @@ public:
     virtual bool IsSuperSpecialStageEvent() const = 0;
     // The named bonus of the ranks table ("SimpleExperience"); an empty gain when none.
     virtual DB::ExperienceGain GetNamedBonus(const char* name) const = 0;
+    // The series state of the race; false when the race has none.
+    virtual bool GetSeriesStanding(OLSeriesStanding& out) const { return false; }
+    // The race's green sectors; false when the game statistics keep no container.
+    virtual bool GetGreenSectorCount(uint32_t& out) const { return false; }
+    // The local player's points in his session game data ("SSS_POINTS" for a super special
+    // stage, else "OverallPoints"); false without a session whose local player has a
+    // record and game data.
+    virtual bool GetLocalGameDataPoints(bool superSpecial, int32_t& out) const { return false; }
 };
 
 class OLExperienceGain {

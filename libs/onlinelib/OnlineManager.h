@@ -72,6 +72,8 @@ public:
     void SetWinLotsOfRaces(bool on) { m_bWinLotsOfRaces = on; }
     int32_t GetGainOneLevel() const { return m_iGainOneLevel; }
     void GainOneLevel() { ++m_iGainOneLevel; }
+    // The levels were given (the race's experience took them).
+    void ClearGainOneLevel() { m_iGainOneLevel = 0; }
 
     // The dispatcher the sessions file their messages with (none: the process's); a test
     // that runs two machines in one process gives each its own.

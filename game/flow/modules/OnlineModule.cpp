@@ -71,6 +71,11 @@ void OnlineModule::Rejoin()
     if (m_pController) m_pController->OnMenusReady();
 }
 
+void OnlineModule::PreloadCar()
+{
+    if (m_pController) m_pController->PreloadLocalCar();
+}
+
 int32_t OnlineModule::GetSessionState() const
 {
     const ONLINE::OnlineSessionBase* session = m_pManager ? m_pManager->GetSession() : nullptr;

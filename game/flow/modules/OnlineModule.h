@@ -55,6 +55,9 @@ public:
     // holds its error reporting back meanwhile. Nothing without a controller.
     virtual void Leave() = 0;
     virtual void Rejoin() = 0;
+    // The online controller preloads the local player's car for the menus; nothing without
+    // a controller.
+    virtual void PreloadCar() = 0;
     virtual int32_t GetStep() const = 0;
     // The step after (3 wraps to 0) and before (0 wraps to 3) the one given.
     virtual int32_t NextStep(int32_t step) const = 0;
@@ -100,6 +103,7 @@ public:
     bool IsControllerReady() const override;
     void Leave() override;
     void Rejoin() override;
+    void PreloadCar() override;
     int32_t GetStep() const override { return m_iStep; }
     int32_t NextStep(int32_t step) const override { return step >= 3 ? 0 : step + 1; }
     int32_t PreviousStep(int32_t step) const override { return step <= 0 ? 3 : step - 1; }

@@ -15,6 +15,7 @@
 #include "fsm/FSMParameterList.h"
 #include "fsm/MenuFSM.h"
 #include "fsm/tests/FlowTestSupport.h"
+#include "game/dialogs/DialogResponseIds.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/online/OLOverprintHolder.h"
 #include "libs/plixplayer/FlashFile.h"
@@ -41,7 +42,9 @@
 #include "game/flow/modules/StartupModules.h"
 #include "libs/db/Roster.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
+#include "libs/db/ExperienceGain.h"
 #include "libs/db/OnlineConfig.h"
+#include "libs/db/OnlineRanks.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/genericlib/PerformanceClock.h"
@@ -534,6 +537,7 @@ TEST_F(OnlineGame, TheMenusStepCyclesFromThreeBackToZeroBothWays)
     EXPECT_FALSE(unbound.IsHost());
     unbound.Leave();
     unbound.Rejoin();
+    unbound.PreloadCar();
 }
 
 TEST(OnlinePairing, TheLocalPlayersPartnerFollowsThePairsOfTheCountedList)
@@ -591,7 +595,8 @@ TEST_F(OnlineGame, TheLocalCarIsPreloadedWithItsDriverOnlyWhenTheRosterPairsThem
     const DB::RosterEntry& entry = roster->GetAt(0);
     ASSERT_TRUE(online.GetPlayerChoices().SetRoster(roster->GetId()));
     ASSERT_TRUE(online.GetPlayerChoices().SetPilot(0, entry.m_oDriver));
-    online.PreloadLocalCar();
+    // The menus ask through the online module.
+    online.GetModule<IOnlineModule>()->PreloadCar();
     ASSERT_EQ(resources.GetMenuCars().size(), 1u);
     EXPECT_EQ(resources.GetMenuCars()[0].driver, entry.m_oDriver);
     EXPECT_EQ(resources.GetMenuCars()[0].vehicle, entry.m_oVehicle);
@@ -1021,4 +1026,151 @@ TEST_F(OnlineGame, TheOnlinePreparationHasTheOverlayFollowTheRaceAndAttachesTheS
     }
     overprint.Close();
     manager->SetOverprintHolder(nullptr);
+}
+
+TEST_F(OnlineGame, AQuestionStillWaitingIsAnsweredByTheModeOnALabelAndWhenTheModeGoes)
+{
+    ScriptedMessageDispatcher dialogs;
+    {
+        OnlineMacroController online(nullptr, manager.get());
+        online.SetDialogDispatcher(&dialogs);
+        ASSERT_TRUE(online.AskPlayer(ZUN::CObjectId("DIALOG_OL_LEAVE")));
+        ASSERT_EQ(dialogs.GetOpenCount(), 1u);
+        EXPECT_TRUE(online.GetDialogResponse().GetResponseId().IsEqual(kWaitingResponseId));
+        // A label while the question waits: the mode answers it, the dialog goes.
+        online.OnLabel(FSMLabel("SomeLabel"));
+        EXPECT_EQ(dialogs.GetOpenCount(), 0u);
+        EXPECT_EQ(online.GetDialogRequest(), IMessageDispatcher::kNoRequest);
+        EXPECT_TRUE(online.GetDialogResponse().GetResponseId().IsEqual(kClosedResponseId));
+
+        // An answered question is left alone.
+        dialogs.SetAnswer("YES");
+        dialogs.SetAnswerDelay(0);
+        ASSERT_TRUE(online.AskPlayer(ZUN::CObjectId("DIALOG_OL_LEAVE")));
+        dialogs.ProcessQueue();
+        ASSERT_TRUE(online.GetDialogResponse().GetResponseId().IsEqual(ZUN::CObjectId("YES")));
+        const uint64_t answered = online.GetDialogRequest();
+        online.CancelWaitingDialog();
+        EXPECT_EQ(online.GetDialogRequest(), answered);
+        EXPECT_TRUE(online.GetDialogResponse().GetResponseId().IsEqual(ZUN::CObjectId("YES")));
+
+        // A new question withdraws nothing answered, and stays open while the mode lives.
+        dialogs.SetAnswer("");
+        ASSERT_TRUE(online.AskPlayer(ZUN::CObjectId("DIALOG_OL_KICK")));
+        ASSERT_EQ(dialogs.GetOpenCount(), 1u);
+    }
+    EXPECT_EQ(dialogs.GetOpenCount(), 0u) << "the mode's going closed its waiting question";
+}
+
+namespace {
+
+// What a race gave, as the experience rules read it: two players, the local one first,
+// two green sectors, a rally's last race in which he stands first.
+class ScriptedRace : public ONLINE::OLExperienceOwner {
+public:
+    ScriptedRace()
+    {
+        for (int32_t points : {5, 10}) {
+            DB::OnlineRanks::PositionPoints p;
+            p.m_iStagePoints = points;
+            p.m_iRallyPoints = points * 2;
+            m_ranks.m_aPositionPoints.PushBack(p);
+            m_ranks.m_aSuperSpecialPositionPoints.PushBack(p);
+        }
+        m_ranks.m_aGreenSectorPoints.PushBack(3);
+        m_ranks.m_aGreenSectorPoints.PushBack(7);
+        DB::OnlineRanks::Thresholds levels;
+        levels.PushBack(100);
+        levels.PushBack(300);
+        m_ranks.m_aLevels[DB::OnlineRanks::DefaultCategory()] = levels;
+        m_results.resize(2);
+        m_results[0].m_bLocal = true;
+    }
+    const DB::OnlineRanks* GetOnlineRanks() const override { return &m_ranks; }
+    int32_t GetOverallPoints() const override { return 50; }
+    const ONLINE::UnfinishedRaceRecords* GetUnfinishedRaceRecords() const override { return nullptr; }
+    const DB::Category* FindCategory(uint64_t) const override { return nullptr; }
+    const std::vector<ONLINE::OLRaceResult>& GetRaceResults() const override { return m_results; }
+    bool IsSuperSpecialStageEvent() const override { return false; }
+    DB::ExperienceGain GetNamedBonus(const char* name) const override
+    {
+        DB::ExperienceGain gain;
+        gain.m_oTitle.SetFromName(name, 0);
+        gain.m_iPoints = 1;
+        return gain;
+    }
+    bool GetSeriesStanding(ONLINE::OLSeriesStanding& out) const override
+    {
+        out.m_iPointsRule = 0;
+        out.m_iRaceCount = 2;
+        out.m_iCurrentRace = 1;
+        out.m_iLocalPosition = 0;
+        out.m_iStandingCount = 2;
+        return true;
+    }
+    bool GetGreenSectorCount(uint32_t& out) const override
+    {
+        out = 2;
+        return true;
+    }
+    bool GetLocalGameDataPoints(bool, int32_t& out) const override
+    {
+        out = 0;
+        return true;
+    }
+
+private:
+    DB::OnlineRanks m_ranks;
+    std::vector<ONLINE::OLRaceResult> m_results;
+};
+
+std::vector<std::string> TitlesOf(const DB::ExperienceGainList& list)
+{
+    static const char* const kTitles[] = {"OL_EXPERIENCE_SS_POS",       "OL_EXPERIENCE_SSS_VICTORY",
+                                          "OL_EXPERIENCE_RALLY_POS",    "OL_EXPERIENCE_GREEN_SECTORS",
+                                          "RallyParticipation",         "ParticipationBonus",
+                                          "OL_EXPERIENCE_PARTICIPATION"};
+    std::vector<std::string> titles;
+    for (uint32_t i = 0; i < list.GetCount(); ++i) {
+        std::string found = "?";
+        for (const char* t : kTitles)
+            if (list.GetGain(i).m_oTitle.HasId(ZUN::CObjectId(t))) found = t;
+        titles.push_back(found);
+    }
+    return titles;
+}
+
+} // namespace
+
+TEST_F(OnlineGame, TheRacesExperienceFollowsHowItEndedAndTheModeInTheRulesOrder)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    ScriptedRace race;
+    struct Case {
+        int32_t mode;
+        bool finished;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {101, true, {"OL_EXPERIENCE_SS_POS", "OL_EXPERIENCE_GREEN_SECTORS"}},
+        {102, true, {"OL_EXPERIENCE_SS_POS", "RallyParticipation", "OL_EXPERIENCE_RALLY_POS",
+                     "OL_EXPERIENCE_GREEN_SECTORS"}},
+        {104, false, {"OL_EXPERIENCE_SSS_VICTORY"}},
+        {101, false, {"ParticipationBonus", "OL_EXPERIENCE_GREEN_SECTORS"}},
+    };
+    DB::ExperienceGainList list;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode * 10 + (c.finished ? 1 : 0));
+        online.ApplyExperienceGains(list, race, nullptr, c.mode, c.finished);
+        EXPECT_EQ(list.m_iOnlineMode, c.mode);
+        EXPECT_EQ(TitlesOf(list), c.titles);
+    }
+    // The cheat's level comes last, once: the manager's count is cleared.
+    manager->GainOneLevel();
+    online.ApplyExperienceGains(list, race, nullptr, 101, true);
+    EXPECT_EQ(TitlesOf(list), (std::vector<std::string>{"OL_EXPERIENCE_SS_POS", "OL_EXPERIENCE_GREEN_SECTORS",
+                                                         "OL_EXPERIENCE_PARTICIPATION"}));
+    EXPECT_EQ(list.GetGain(2).m_iPoints, 200) << "level 2 runs from 100 to 299";
+    EXPECT_EQ(manager->GetGainOneLevel(), 0);
+    online.ApplyExperienceGains(list, race, nullptr, 101, true);
+    EXPECT_EQ(list.GetCount(), 2u);
 }

@@ -15,6 +15,8 @@
 #include "game/online/OL_StartingGridController.h"
 #include "game/overprints/OverprintVisibility.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataClass.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/widget/DialogView.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/widget/View.h"
@@ -171,4 +173,50 @@ TEST(FrontEndCreatorRows, TheInRaceMenusInformationBarIsMadeByItsClassName)
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->GetTypeDescriptor()->GetId() == ZUN::CObjectId("RaceMenuInfoBarView"));
     MemDeleteObject(view);
+}
+
+TEST(FrontEndCreatorRows, TheOnlinePagesControllersAreMadeByClassNameAndBoundAsController)
+{
+    CFSMFactory factory;
+    Registration::RegisterControllerCreators(factory);
+    struct Case {
+        const char* name;
+        const char* boundClass; // the class the page binds
+        const char* member;     // one member the page reads
+    } cases[] = {
+        {"OL_BaseMatchParamsController", "OL_BaseMatchParamsController", "DLCCheckOptions"},
+        {"OL_CreateMatchController", "OL_BaseMatchParamsController", "DLCYesNoOptions"},
+        {"OL_SearchMatchController", "OL_BaseMatchParamsController", "DLCList"},
+        {"OL_VotingController", "VotingController", "Stages"},
+        {"OL_FriendsListController", "OL_FriendsListController", "PasswordResponse"},
+        {"OL_SearchResultController", "OL_SearchResultController", "PasswordResponse"},
+        {"OL_RallyStandingsController", "OL_RallyStandingsController", "Standings"},
+        {"OL_ChampionshipResultsController", "OL_ChampionshipResultsController", "Standings"},
+        {"OL_ChampionshipFinalResultsController", "OL_ChampionshipFinalResultsController", "Standings"},
+        {"OL_ChampionshipStandingsController", "OL_ChampionshipStandingsController", "Standings"},
+        {"OL_RallyResultsController", "OL_RallyResultsController", "Standings"},
+        {"OL_RallyFinalResultsController", "OL_RallyFinalResultsController", "Standings"},
+        {"OL_MatchOptionsController", "OL_MatchOptionsController", "Options"},
+        {"OL_SearchResultInfoController", "OL_SearchResultInfoController", "ShowRaceInfo"},
+        {"OL_RemoteImageController", "OL_RemoteImageController", "Photo"},
+        {"OL_LeaderboardBaseController", "OL_LeaderboardBaseController", "StageLockId"},
+        {"OL_LobbyController", "OL_LobbyController", "OpponentsPhantomVisible"},
+        {"OL_SectorsResultsController", "OL_SectorsResultsController", "CanRematch"},
+        {"OL_SpecialStageResultsController", "OL_SpecialStageResultsController", "ShowSectorButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZUN::CXR_MetadataRegistryContext registry;
+        ViewController* made = factory.CreateController(ZUN::CObjectId(c.name), nullptr, &registry, nullptr, nullptr);
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(made->GetTypeDescriptor()->GetId() == ZUN::CObjectId(c.name));
+        const ZUN::RegistryBinding* bound = registry.Find("Controller");
+        ASSERT_NE(bound, nullptr);
+        EXPECT_EQ(bound->pObject, static_cast<void*>(made));
+        ASSERT_NE(bound->pClass, nullptr);
+        EXPECT_STREQ(bound->pClass->GetName(), c.boundClass);
+        EXPECT_NE(bound->pClass->FindProperty(c.member), nullptr);
+        MemDeleteObject(made);
+        EXPECT_EQ(registry.Find("Controller"), nullptr) << "the name goes with the controller";
+    }
 }

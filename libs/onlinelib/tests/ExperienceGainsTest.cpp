@@ -7,7 +7,12 @@
 
 #include "libs/db/ExperienceGain.h"
 #include "libs/db/OnlineRanks.h"
+#include "libs/onlinelib/OLCheatExperience.h"
+#include "libs/onlinelib/OLConsolationExperience.h"
 #include "libs/onlinelib/OLMalusExperience.h"
+#include "libs/onlinelib/OLRaceStatsExperience.h"
+#include "libs/onlinelib/OLRallyChampExperience.h"
+#include "libs/onlinelib/OLSSSWinExperience.h"
 #include "libs/onlinelib/OLSSExperience.h"
 #include "libs/onlinelib/UnfinishedRaceRecords.h"
 
@@ -70,8 +75,28 @@ public:
     DB::ExperienceGain GetNamedBonus(const char* name) const override
     {
         DB::ExperienceGain gain;
-        if (std::string(name) == "SpecialOpponentBonus") gain.m_iPoints = 15;
+        const std::string which(name);
+        if (which == "SpecialOpponentBonus") gain.m_iPoints = 15;
+        if (which == "RallyParticipation") gain.m_iPoints = 20;
+        if (which == "ChampionshipParticipation") gain.m_iPoints = 40;
+        // "ParticipationBonus" is worth nothing here: it is given all the same.
+        if (which == "ParticipationBonus") gain.m_oTitle.SetFromName("OL_EXPERIENCE_PARTICIPATION", 0);
         return gain;
+    }
+    bool GetSeriesStanding(ONLINE::OLSeriesStanding& out) const override
+    {
+        out = m_series;
+        return m_bInSeries;
+    }
+    bool GetGreenSectorCount(uint32_t& out) const override
+    {
+        out = m_uiGreenSectors;
+        return m_bStatsContainer;
+    }
+    bool GetLocalGameDataPoints(bool superSpecial, int32_t& out) const override
+    {
+        out = superSpecial ? m_iSSSPoints : m_iPoints;
+        return m_bGameData;
     }
     DB::OnlineRanks m_ranks;
     std::vector<ONLINE::OLRaceResult> m_aResults;
@@ -79,6 +104,12 @@ public:
     int32_t m_iPoints = 120;
     UnfinishedRaceRecords m_records;
     int m_categoryTag = 0;
+    ONLINE::OLSeriesStanding m_series;
+    bool m_bInSeries = false;
+    uint32_t m_uiGreenSectors = 0;
+    bool m_bStatsContainer = false;
+    bool m_bGameData = false;
+    int32_t m_iSSSPoints = 0;
 };
 
 TEST(MalusTest, EveryCountedRecordGivesOneEntryWhileTheRecordsAreActive)
@@ -207,6 +238,158 @@ TEST_F(StageExperienceTest, FinishingAheadOfTheSpecialOpponentEarnsItsBonus)
     m_list.Clear();
     m_rule.Apply(m_list);
     EXPECT_EQ(m_list.GetCount(), 1u) << "the special opponent finished ahead";
+}
+
+} // namespace experience_gains_test
+
+namespace experience_gains_test {
+
+namespace {
+
+DB::OnlineRanks::PositionPoints Points(int32_t stage, int32_t rally, int32_t champ)
+{
+    DB::OnlineRanks::PositionPoints p;
+    p.m_iStagePoints = stage;
+    p.m_iRallyPoints = rally;
+    p.m_iChampPoints = champ;
+    return p;
+}
+
+} // namespace
+
+TEST(SuperSpecialStageWinTest, TheWinnerOfTwoTakesTheSuperSpecialTablesWinningEntry)
+{
+    Owner owner;
+    owner.m_ranks.m_aPositionPoints.PushBack(Points(1, 0, 0));
+    owner.m_ranks.m_aPositionPoints.PushBack(Points(2, 0, 0));
+    owner.m_ranks.m_aSuperSpecialPositionPoints.PushBack(Points(3, 0, 0));
+    owner.m_ranks.m_aSuperSpecialPositionPoints.PushBack(Points(9, 0, 0));
+    ONLINE::OLSSSWinExperience rule;
+    DB::ExperienceGainList list;
+    rule.Apply(list);
+    EXPECT_EQ(list.GetCount(), 0u) << "no owner, nothing";
+    rule.SetOwner(&owner);
+    rule.Apply(list);
+    ASSERT_EQ(list.GetCount(), 1u);
+    EXPECT_EQ(list.GetGain(0).m_iPoints, 9) << "entry 1 of two: the winner's";
+    EXPECT_TRUE(list.GetGain(0).m_bSuperSpecialStage);
+    EXPECT_TRUE(list.GetGain(0).m_oTitle.HasId(ZUN::CObjectId("OL_EXPERIENCE_SSS_VICTORY")));
+    EXPECT_EQ(list.GetGain(0).m_sIcon, u"ol_sssvictory");
+}
+
+TEST(ConsolationTest, TheParticipationBonusIsGivenEvenWhenItIsWorthNothing)
+{
+    Owner owner;
+    ONLINE::OLConsolationExperience rule;
+    rule.SetOwner(&owner);
+    DB::ExperienceGainList list;
+    rule.Apply(list);
+    ASSERT_EQ(list.GetCount(), 1u);
+    EXPECT_EQ(list.GetGain(0).m_iPoints, 0);
+    EXPECT_TRUE(list.GetGain(0).m_oTitle.HasId(ZUN::CObjectId("OL_EXPERIENCE_PARTICIPATION")));
+}
+
+TEST(GreenSectorTest, SectorsPastTheTableTakeItsLastEntryAndNoContainerGivesNothing)
+{
+    Owner owner;
+    for (int32_t i = 1; i <= 10; ++i) owner.m_ranks.m_aGreenSectorPoints.PushBack(i * 5);
+    ONLINE::OLRaceStatsExperience rule;
+    rule.SetOwner(&owner);
+    DB::ExperienceGainList list;
+    owner.m_uiGreenSectors = 12;
+    rule.Apply(list);
+    EXPECT_EQ(list.GetCount(), 0u) << "the game statistics keep no container";
+    owner.m_bStatsContainer = true;
+    owner.m_uiGreenSectors = 0;
+    rule.Apply(list);
+    EXPECT_EQ(list.GetCount(), 0u) << "no green sector";
+    owner.m_uiGreenSectors = 12;
+    list.m_iOnlineMode = 104;
+    rule.Apply(list);
+    ASSERT_EQ(list.GetCount(), 1u);
+    EXPECT_EQ(list.GetGain(0).m_iPoints, 50) << "the tenth entry";
+    EXPECT_EQ(list.GetGain(0).m_oDetail.GetLiteralText(), u"12");
+    EXPECT_TRUE(list.GetGain(0).m_bSuperSpecialStage) << "mode 104";
+    EXPECT_EQ(list.GetGain(0).m_sIcon, u"ol_green_Sector");
+}
+
+TEST(RallyChampTest, ParticipationAlwaysAndTheFinalPlaceOnlyAfterTheLastRaceWeighedByLength)
+{
+    Owner owner;
+    // Three standing: entry 0 is last place.
+    owner.m_ranks.m_aPositionPoints.PushBack(Points(0, 10, 30));
+    owner.m_ranks.m_aPositionPoints.PushBack(Points(0, 20, 60));
+    owner.m_ranks.m_aPositionPoints.PushBack(Points(0, 40, 100));
+    owner.m_ranks.m_aStagesMultipliers.PushBack({2, 1.0f});
+    owner.m_ranks.m_aStagesMultipliers.PushBack({4, 1.5f});
+    owner.m_ranks.m_aRalliesMultipliers.PushBack({5, 2.0f});
+    ONLINE::OLRallyChampExperience rule;
+    rule.SetOwner(&owner);
+    struct Case {
+        int32_t rule, races, current, position;
+        bool inSeries;
+        std::vector<int32_t> points;
+    } cases[] = {
+        {0, 3, 0, 0, true, {20}},      // a rally's first race: participation only
+        {0, 3, 2, 0, true, {20, 60}},  // its last: first of three, 40 x 1.5
+        {0, 3, 2, 2, true, {20, 15}},  // last of three, 10 x 1.5
+        {1, 4, 3, 1, true, {40, 120}}, // a championship's last race: second, 60 x 2
+        {2, 1, 0, 0, true, {}},        // a series without points
+        {0, 3, 2, -1, true, {20}},     // the local player not in the standings
+        {0, 3, 2, 0, false, {}},       // no series
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule * 100 + c.current * 10 + c.position);
+        owner.m_bInSeries = c.inSeries;
+        owner.m_series.m_iPointsRule = c.rule;
+        owner.m_series.m_iRaceCount = c.races;
+        owner.m_series.m_iCurrentRace = c.current;
+        owner.m_series.m_iLocalPosition = c.position;
+        owner.m_series.m_iStandingCount = 3;
+        DB::ExperienceGainList list;
+        rule.Apply(list);
+        ASSERT_EQ(list.GetCount(), c.points.size());
+        for (uint32_t i = 0; i < list.GetCount(); ++i) EXPECT_EQ(list.GetGain(i).m_iPoints, c.points[i]) << i;
+        if (list.GetCount() == 2) {
+            const char* title = c.rule == 0 ? "OL_EXPERIENCE_RALLY_POS" : "OL_EXPERIENCE_CHAMP_POS";
+            EXPECT_TRUE(list.GetGain(1).m_oTitle.HasId(ZUN::CObjectId(title)));
+            EXPECT_EQ(list.GetGain(1).m_sIcon, u"ol_end_championship");
+        }
+    }
+}
+
+TEST(CheatExperienceTest, TheCheatFillsTheLevelsAskedForButNeverPastTheTop)
+{
+    Owner owner;
+    DB::OnlineRanks::Thresholds levels;
+    for (uint32_t t : {100u, 300u, 600u}) levels.PushBack(t);
+    owner.m_ranks.m_aLevels[DB::OnlineRanks::DefaultCategory()] = levels;
+    owner.m_ranks.m_aSuperSpecialLevels[DB::OnlineRanks::DefaultCategory()] = levels;
+    ONLINE::OLCheatExperience rule;
+    rule.SetOwner(&owner);
+    DB::ExperienceGainList list;
+    owner.m_iPoints = 150; // level 2 (100..299)
+    rule.Apply(list);
+    EXPECT_EQ(list.GetCount(), 0u) << "no game data of the local player";
+    owner.m_bGameData = true;
+    rule.Apply(list);
+    ASSERT_EQ(list.GetCount(), 1u);
+    EXPECT_EQ(list.GetGain(0).m_iPoints, 300) << "level 3 runs from 300 to 599";
+    EXPECT_FALSE(list.GetGain(0).m_bSuperSpecialStage);
+    // Super special stage points, asked two levels up from level 1: level 3 again.
+    owner.m_iSSSPoints = 20;
+    rule.SetSuperSpecialStage(true);
+    rule.SetLevels(2);
+    rule.Apply(list);
+    ASSERT_EQ(list.GetCount(), 2u);
+    EXPECT_EQ(list.GetGain(1).m_iPoints, 300);
+    EXPECT_TRUE(list.GetGain(1).m_bSuperSpecialStage);
+    // From level 3 one more is the top, which has no end: nothing is given.
+    owner.m_iPoints = 450;
+    rule.SetSuperSpecialStage(false);
+    rule.SetLevels(1);
+    rule.Apply(list);
+    EXPECT_EQ(list.GetCount(), 2u);
 }
 
 } // namespace experience_gains_test

@@ -1,0 +1,107 @@
+// The online pages' controllers as the menu makes them from a flow file: the match search
+// page opened by its controller's class name shows the content list under both its names,
+// and the rally standings page browses its stages from the page's own events.
+#include "game/menu/testing/MenuTestBench.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/online/OL_BaseMatchParamsController.h"
+#include "game/online/OL_RallyStandingsController.h"
+#include "libs/plixplayer/MovieWriter.h"
+#include "libs/widget/View.h"
+
+namespace {
+
+// A page with one button, entering for three frames and then shown.
+std::vector<uint8_t> PageMovie()
+{
+    MovieWriter w(1280, 720, 30.0f);
+    w.DefineShape(1, 0, 0, 10, 10, 0xFF0000FFu);
+    MovieWriter::Place button;
+    button.character = 1;
+    button.name = "BTN_Next";
+    w.PlaceObject2(button);
+    for (int frame = 1; frame < 4; ++frame) w.ShowFrame();
+    w.FrameLabel("FRM_NAV_EN");
+    w.DoAction(MovieActions().Stop());
+    w.ShowFrame();
+    w.FrameLabel("FRM_NAV_EXIT");
+    w.DoAction(MovieActions().Play());
+    w.ShowFrame();
+    w.ShowFrame();
+    std::vector<uint8_t> bytes = w.Finish(false);
+    EXPECT_FALSE(w.Failed()) << w.GetError();
+    return bytes;
+}
+
+std::string Prop(const char* name, const std::string& value)
+{
+    return std::string("<Property Name=\"") + name + "\" Value=\"" + value + "\"/>";
+}
+
+struct OnlineMenu {
+    FrontEnd::MenuTestBench bench{"olpages_"};
+    OnlineMenu()
+    {
+        const std::string movie = bench.WriteFile("OnlinePage.mwf", PageMovie());
+        const std::string page = Prop("FlashFile", movie) + "<Widget Type=\"Button\" Name=\"BTN_Next\">" +
+                                 Prop("Response", "SELECT_STAGE_RIGHT") + "</Widget>";
+        EXPECT_TRUE(bench.LoadPages("<Pages><View Type=\"View\" Name=\"Search\">" + page +
+                                    "</View><View Type=\"View\" Name=\"Standings\">" + page + "</View></Pages>"));
+        EXPECT_TRUE(bench.LoadFlow(
+            "<F><FSM Type=\"MenuFSM\" Name=\"Online\">" + Prop("EntryPoint", "Search") +
+            "<State Type=\"ViewState\" Name=\"Search\">" + Prop("View", "Search") +
+            Prop("Controller", "OL_SearchMatchController") + Prop("Transition", "PROCEED,Standings") +
+            "</State><State Type=\"ViewState\" Name=\"Standings\">" + Prop("View", "Standings") +
+            Prop("Controller", "OL_RallyStandingsController") + "</State></FSM></F>"))
+            << (bench.GetReports().empty() ? "" : bench.GetReports().front());
+    }
+    int32_t PositionOf(const char* name) const
+    {
+        for (int32_t p = 0; p < 10; ++p)
+            if (bench.PageAt(p) && bench.PageAt(p)->GetName() == name) return p;
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST(OnlinePagesMenu, TheSearchPageShowsTheContentListUnderBothNamesAndTheStandingsBrowseByThePagesEvents)
+{
+    OnlineMenu menu;
+    ASSERT_TRUE(menu.bench.Start("Online"));
+    menu.bench.RunUntilRunning();
+    ASSERT_EQ(menu.bench.GetStateName(), "Search");
+    const int32_t search = menu.PositionOf("Search");
+    ASSERT_GE(search, 0);
+    auto* params = dynamic_cast<OL_BaseMatchParamsController*>(menu.bench.ControllerAt(search));
+    ASSERT_NE(params, nullptr) << "made by its class name";
+    DataView::Option yes;
+    yes.Value = ZUN::GVariant::FromInt(1);
+    yes.SortIndex = 7;
+    params->GetDLCYesNoOptions().Option.PushBack(yes);
+    EXPECT_EQ(menu.bench.ReadInt(search, "Controller/DLCYesNoOptions/Option/SortIndex"), 7);
+    EXPECT_EQ(menu.bench.ReadInt(search, "Controller/DLCCheckOptions/Option/SortIndex"), 7);
+
+    const int32_t now = menu.bench.GetFrameCount();
+    menu.bench.SetScript({{now, FrontEnd::MenuTestBench::kLabel, "PROCEED"}});
+    menu.bench.Play(1);
+    menu.bench.RunUntilRunning();
+    ASSERT_EQ(menu.bench.GetStateName(), "Standings");
+    const int32_t at = menu.PositionOf("Standings");
+    ASSERT_GE(at, 0);
+    auto* standings = dynamic_cast<OL_RallyStandingsController*>(menu.bench.ControllerAt(at));
+    ASSERT_NE(standings, nullptr);
+    standings->GetStandings().StagesCount = 2;
+    const int32_t later = menu.bench.GetFrameCount();
+    menu.bench.SetScript({{later, FrontEnd::MenuTestBench::kConfirm, "BTN_Next"},
+                          {later + 1, FrontEnd::MenuTestBench::kPageEvent, "BTN_Next:SELECT_STAGE_RIGHT"}});
+    menu.bench.Play(1);
+    EXPECT_EQ(menu.bench.ReadInt(at, "Controller/Standings/SelectedStage"), 1) << "the button's event moved it";
+    menu.bench.Play(1);
+    EXPECT_EQ(menu.bench.ReadInt(at, "Controller/Standings/SelectedStage"), 1) << "the last stage stays";
+    EXPECT_EQ(standings->GetRefreshCount(), 1);
+}

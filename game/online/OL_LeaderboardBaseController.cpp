@@ -1,0 +1,23 @@
+#include "game/online/OL_LeaderboardBaseController.h"
+
+ZUN_METADATA_DEFINE(OL_LeaderboardBaseController, "OL_LeaderboardBaseController")
+{
+    using C = OL_LeaderboardBaseController;
+    c.NoInstancer();
+    c.Member("ModeOptions", &C::m_ModeOptions);
+    c.Member("UpdateTop", &C::m_bUpdateTop);
+    c.Member("StatsReloadEnabled", &C::m_bStatsReloadEnabled);
+    c.Member("StageLock", &C::m_bStageLock);
+    c.Member("StageLockId", &C::m_StageLockId);
+    c.Member("IsKilometers", &C::m_bIsKilometers);
+}
+
+OL_LeaderboardBaseController::OL_LeaderboardBaseController(Widgets::View* page,
+                                                           ZUN::CXR_MetadataRegistryContext* registry,
+                                                           IFSMTransitionHandler* labelTarget, CMacroController* owner)
+    : ViewController(page, registry, labelTarget, owner)
+{
+    m_published.Publish(registry, this);
+}
+
+OL_LeaderboardBaseController::~OL_LeaderboardBaseController() = default;

@@ -1,0 +1,51 @@
+#include "game/online/OL_RallyStandingsController.h"
+
+#include <cstring>
+
+#include "game/flow/machine/MacroController.h"
+#include "libs/widget/View.h"
+
+ZUN_METADATA_DEFINE(OL_RallyStandingsController, "OL_RallyStandingsController")
+{
+    c.NoInstancer();
+    c.Member("Standings", &OL_RallyStandingsController::m_Standings);
+    c.Member("DoRefresh", &OL_RallyStandingsController::m_bDoRefresh);
+}
+
+OL_RallyStandingsController::OL_RallyStandingsController(Widgets::View* page,
+                                                         ZUN::CXR_MetadataRegistryContext* registry,
+                                                         IFSMTransitionHandler* labelTarget, CMacroController* owner)
+    : ViewController(page, registry, labelTarget, owner)
+{
+    m_published.Publish(registry, this);
+}
+
+OL_RallyStandingsController::~OL_RallyStandingsController() = default;
+
+bool OL_RallyStandingsController::SelectStage(int32_t stage)
+{
+    if (stage < 0 || stage >= m_Standings.StagesCount) return false;
+    m_Standings.SelectedStage = stage;
+    return true;
+}
+
+void OL_RallyStandingsController::RefreshPage()
+{
+    ++m_iRefreshes;
+    if (Widgets::View* page = GetPage()) page->ReceiveData(GetRegistry());
+}
+
+void OL_RallyStandingsController::HandleEvent(const char* name, const ZUN::GVariant&)
+{
+    if (!name) return;
+    const int32_t selected = m_Standings.SelectedStage;
+    if (std::strcmp(name, "SELECT_STAGE_LEFT") == 0) {
+        if (selected > 0 && SelectStage(selected - 1)) RefreshPage();
+    } else if (std::strcmp(name, "SELECT_STAGE_RIGHT") == 0) {
+        if (selected < m_Standings.StagesCount - 1 && SelectStage(selected + 1)) RefreshPage();
+    }
+    // The owner's page sequence hears every event of the page.
+    if (CMacroController* owner = GetOwner())
+        if (IModule* module = owner->GetModule(ZUN::kIViewSequenceModuleTypeDescriptor))
+            static_cast<ISequenceModule*>(module)->OnSequenceEvent(ZUN::CObjectId(name));
+}

@@ -1,0 +1,59 @@
+// The search results page's controller: the matches found, the scrolling help text, the
+// state of the list (being updated, aborted) and the row whose details are asked for. A
+// private match's password, typed by the player, is held in place for the search view to
+// read until the join used it; it is then wiped.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fsm/ViewController.h"
+#include "game/dataviews/OnlineRecords.h"
+#include "game/online/PublishedController.h"
+#include "libs/genericlib/MetadataRegistration.h"
+#include "libs/genericlib/TypeDescriptor.h"
+#include "libs/text/TextEntry.h"
+
+inline constexpr ZUN::TypeDescriptor kOL_SearchResultControllerTypeDescriptor{"OL_SearchResultController",
+                                                                              &ViewController::kType};
+
+class OL_SearchResultController : public ViewController {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = kOL_SearchResultControllerTypeDescriptor;
+    // Room for the password, its terminating zero included.
+    static constexpr size_t kPasswordCapacity = 128;
+
+    OL_SearchResultController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
+                              IFSMTransitionHandler* labelTarget, CMacroController* owner);
+    ~OL_SearchResultController() override;
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+
+    // The password typed for the chosen match; a longer one is refused whole (false) and
+    // leaves nothing of itself, since a cut password could never be the right one.
+    bool SetPasswordResponse(std::u16string_view password);
+    // After the join used it: every unit of the held password is cleared.
+    void WipePasswordResponse();
+    std::u16string_view GetPasswordResponse() const;
+    bool GetPasswordResult() const { return m_bPasswordResult; }
+
+    DataView::OLSearchResults& GetSearchResults() { return m_SearchResults; }
+    void SetUpdatingList(bool updating) { m_bUpdatingList = updating; }
+    void SetAborted(bool aborted) { m_bAborted = aborted; }
+    // The row whose details the information page shows; a row outside the results is not
+    // taken (false).
+    bool SetInfoIndex(int32_t row);
+    int32_t GetInfoIndex() const { return m_iInfoIdx; }
+
+    ZUN_METADATA_DECLARE(OL_SearchResultController);
+
+private:
+    bool m_bPasswordResult = false;
+    char16_t m_szPasswordResponse[kPasswordCapacity] = {};
+    DataView::OLSearchResults m_SearchResults;
+    TextLib::TextEntry m_ScrollingText;
+    bool m_bUpdatingList = false;
+    bool m_bAborted = false;
+    bool m_bUpdatingScrollingText = false;
+    int32_t m_iInfoIdx = -1;
+    OnlinePages::PublishedController m_published;
+};
