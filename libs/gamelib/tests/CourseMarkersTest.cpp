@@ -279,4 +279,68 @@ TEST_F(CourseMarkers, AGateWithoutBothPostsEndsThePlacingAndAChallengePlacesItsS
     EXPECT_EQ(At(signs[2]).z, 0.0f) << "the second pair has no place and stays";
 }
 
+// The installation's marker scenes as their archives hold them (the unit tests read the
+// sources, which have no archives): a pole with a flag, a sign's legs with its board.
+class MarkerScenes : public ResourcesManager::FileLoader {
+public:
+    ZUN::CWorld* LoadWorldArchive(const char* path, bool, std::string* error) override
+    {
+        const std::string name = path;
+        if (name != "Data\\Tracks\\Markers\\GatePost.bin" && name != "Data\\Tracks\\Markers\\ChallengeSign.bin") {
+            *error = name + ": not a marker scene";
+            return nullptr;
+        }
+        auto* scene = MemNew<ZUN::CWorld>();
+        ZUN::ObjectRef::AddRef(scene);
+        auto* top = new ZUN::CObject3d();
+        auto* part = new ZUN::CObject3d();
+        top->AddChild(part);
+        // Listed part first: the copy starts from the top of the first object's hierarchy.
+        scene->GetObjectManager().Add(part);
+        scene->GetObjectManager().Add(top);
+        return scene;
+    }
+};
+
+TEST_F(CourseMarkers, TheInstallationsMarkersAreBuiltFromTheirScenesAndPlacedAtTheStart)
+{
+    // Built as the stage's resource set builds them: the sample's types, each marker a copy
+    // of its type's scene.
+    MarkerScenes scenes;
+    graphics.GetResourcesManager().Initialize(nullptr, 64);
+    graphics.GetResourcesManager().SetFileLoader(&scenes);
+    ZUN::CObject3d* posts[8];
+    for (unsigned i = 0; i < 8; ++i) {
+        const ZUN::CObjectId id = graphics.MakeResourceId(Names::kCheckpoint, nullptr, i + 1);
+        ASSERT_NE(graphics.CreateTrackSign(id, Names::kCheckpoint, ResourceParams()), nullptr)
+            << "post " << i + 1 << ": " << graphics.GetLastBuildError();
+        posts[i] = QEL_SetupStep::FindMarkerRoot(graphics, Names::kCheckpoint, i + 1);
+        ASSERT_NE(posts[i], nullptr);
+        EXPECT_EQ(posts[i]->GetChildCount(), 1u) << "the pole carries its flag";
+        posts[i]->SetHidden(true);
+    }
+    for (unsigned i = 1; i < 8; ++i) EXPECT_NE(posts[i], posts[0]) << "every post moves on its own";
+    ZUN::CObject3d* signs[4];
+    for (unsigned i = 0; i < 4; ++i) {
+        const ZUN::CObjectId id = graphics.MakeResourceId(Names::kChallengeSign, nullptr, i + 1);
+        ASSERT_NE(graphics.CreateTrackSign(id, Names::kChallengeSign, ResourceParams()), nullptr)
+            << graphics.GetLastBuildError();
+        signs[i] = QEL_SetupStep::FindMarkerRoot(graphics, Names::kChallengeSign, i + 1);
+        ASSERT_NE(signs[i], nullptr);
+    }
+    SetUpStep(false);
+    race.Start(1);
+    for (int g = 0; g < 4; ++g) {
+        EXPECT_FALSE(posts[2 * g]->IsHidden()) << "gate " << g;
+        EXPECT_NEAR(At(posts[2 * g]).z, 14.0f + step.GetGateDistances()[size_t(g)], 1.01f) << "gate " << g;
+        EXPECT_NEAR(At(posts[2 * g]).x - At(posts[2 * g + 1]).x, 12.0f, 0.01f) << "gate " << g;
+    }
+    SetUpStep(true);
+    ASSERT_TRUE(race.SetChallengeSignPlace(0, 60.0f));
+    race.Start(1);
+    EXPECT_NEAR(At(signs[0]).z, 74.0f, 1.01f);
+    EXPECT_NEAR(At(signs[0]).x - At(signs[1]).x, 12.0f, 0.01f);
+    graphics.GetResourcesManager().SetFileLoader(nullptr);
+}
+
 } // namespace
