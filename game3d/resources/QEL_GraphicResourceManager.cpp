@@ -21,6 +21,8 @@
 #include "game3d/resources/VehicleConfigParam.h"
 #include "game3d/resources/VehicleCustomization.h"
 #include "libs/db/QelPilotXmlParser.h"
+#include "libs/db/QelTeamXmlParser.h"
+#include "libs/db/QelTyreXmlParser.h"
 #include "libs/db/QelVehicleXmlParser.h"
 #include "libs/genericlib/PathUtils.h"
 #include "libs/renderlib/sections/MeshPriorityTable.h"
@@ -197,16 +199,17 @@ Resource* QEL_GraphicResourceManager::ImportGfxZunXmlFiles(const Id& id, const P
     auto note = [&](const char* what, const char* file, bool read, const std::string& why) {
         report += std::string(what) + ": " + (read ? std::string(file) : why) + '\n';
     };
-    // The tyre and team descriptions have readers of their own elsewhere.
-    for (const char* label : {"GfxZunTyresXml", "GfxZunTeamXml"})
-        if (path(label)) report += std::string(label) + ": no reader in this program\n";
     std::string why;
     if (const char* pilots = path("GfxZunPilotsXml"))
         note("drivers", pilots, QelPilotXmlParser::GetInstance()->Load(pilots, &why), why);
     if (const char* cars = path("GfxZunVehiclesXml"))
         note("cars", cars, QelVehicleXmlParser::GetInstance()->Load(cars, &why), why);
+    if (const char* tyres = path("GfxZunTyresXml"))
+        note("tyres", tyres, QelTyreXmlParser::GetInstance()->Load(tyres, &why), why);
     if (const char* tracks = path("GfxZunTracksXml"))
         note("tracks", tracks, CTrackGfxZunMng::GetInstance()->LoadPackage(tracks, ZUN::CObjectId("DEFAULT_CONTENT"), &why), why);
+    if (const char* teams = path("GfxZunTeamXml"))
+        note("teams", teams, QelTeamXmlParser::GetInstance()->Load(teams, &why), why);
     if (const char* liveries = path("GfxZunLiveriesXml"))
         note("liveries", liveries, LiveryDefinitions::GetInstance()->Load(liveries, &why), why);
     if (const char* sponsors = path("GfxZunSponsorsXml"))

@@ -65,8 +65,9 @@ public:
     // without loading again. Null when the scene does not load (its reason in
     // GetLastFileError).
     Resource* CreateTrack(const Id& id, const Params& request) override;
-    // The graphic dressing lists the request's files name (tracks into "DEFAULT_CONTENT",
-    // liveries, sponsors, flags), each only when its label gives a path; the composite is
+    // The graphic dressing lists the request's files name (drivers, cars, tyres, tracks
+    // into "DEFAULT_CONTENT", teams, liveries, sponsors, flags), each only when its label
+    // gives a path; the composite is
     // registered whatever the readers answered (their refusals in GetDressingReport).
     Resource* ImportGfxZunXmlFiles(const Id& id, const Params& request) override;
     // The pool of render textures the composed car textures are written through, found by
