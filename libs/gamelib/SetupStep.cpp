@@ -332,6 +332,10 @@ void QEL_SetupStep::PlaceCheckpoints()
     if (!race || !m_pGraphics) return;
     const CheckpointConfiguration& gates = race->GetCheckpointConfiguration();
     const int count = gates.GetGateCount();
+    // Posts built for gates the stage does not have would stand where their scene put them
+    // (on the road at the world's origin): every built gate past the count is hidden.
+    for (int gate = count; FindMarkerRoot(*m_pGraphics, Names::kCheckpoint, unsigned(2 * gate + 1)); ++gate)
+        HideGate(gate);
     if (count == 0) {
         for (int gate = 0; gate < 4; ++gate) HideGate(gate);
         return;

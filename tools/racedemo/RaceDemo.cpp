@@ -281,7 +281,8 @@ std::string CheckStageObjects(CRace& race, std::vector<StageObject>& stage)
 
 // The gates' posts as the start placed them: both posts of every gate of the stage built
 // from the marker scene, shown, across the road (the gate's two widths apart) and up the
-// stage between the grid (z 14) and the finish (z 190). Empty when they stand so.
+// stage between the grid (z 14) and the finish (z 190); the posts of further gates hidden.
+// Empty when they stand so.
 std::string CheckGatePosts(CRace& race, ResourceManagement::QEL_GraphicResourceManager& graphics, int* placed)
 {
     const CheckpointConfiguration& gates = race.GetCheckpointConfiguration();
@@ -307,6 +308,13 @@ std::string CheckGatePosts(CRace& race, ResourceManagement::QEL_GraphicResourceM
         ++*placed;
     }
     if (gates.GetGateCount() == 0) wrong += " the stage has no gates;";
+    // The set builds posts for more gates than the stage has: those stay out of sight.
+    for (int g = gates.GetGateCount();; ++g) {
+        ZUN::CObject3d* spare =
+            QEL_SetupStep::FindMarkerRoot(graphics, ResourceManagement::Names::kCheckpoint, unsigned(2 * g + 1));
+        if (!spare) break;
+        if (!spare->IsHidden()) wrong += " the posts of gate " + std::to_string(g) + ", which the stage lacks, stand;";
+    }
     return wrong;
 }
 

@@ -236,8 +236,8 @@ TEST_F(CourseMarkers, WithoutGatesTheFirstFourAreHiddenAndTwelveGatesShowTenOfTh
     race.EditCheckpointConfiguration().Clear();
     race.Start(1);
     EXPECT_TRUE(step.GetGateDistances().empty()) << "nothing resized";
-    for (size_t i = 0; i < 8; ++i) EXPECT_TRUE(posts[i]->IsHidden()) << "post " << i;
-    for (size_t i = 8; i < 24; ++i) EXPECT_FALSE(posts[i]->IsHidden()) << "post " << i;
+    // The first four gates, and every other built gate the stage does not have.
+    for (size_t i = 0; i < 24; ++i) EXPECT_TRUE(posts[i]->IsHidden()) << "post " << i;
 
     for (ZUN::CObject3d* p : posts) p->SetHidden(true);
     CheckpointConfiguration& gates = race.EditCheckpointConfiguration();
@@ -309,17 +309,19 @@ TEST_F(CourseMarkers, TheInstallationsMarkersAreBuiltFromTheirScenesAndPlacedAtT
     MarkerScenes scenes;
     graphics.GetResourcesManager().Initialize(nullptr, 64);
     graphics.GetResourcesManager().SetFileLoader(&scenes);
-    ZUN::CObject3d* posts[8];
-    for (unsigned i = 0; i < 8; ++i) {
+    // Six gates' posts for the stage's four gates.
+    ZUN::CObject3d* posts[12];
+    for (unsigned i = 0; i < 12; ++i) {
         const ZUN::CObjectId id = graphics.MakeResourceId(Names::kCheckpoint, nullptr, i + 1);
         ASSERT_NE(graphics.CreateTrackSign(id, Names::kCheckpoint, ResourceParams()), nullptr)
             << "post " << i + 1 << ": " << graphics.GetLastBuildError();
         posts[i] = QEL_SetupStep::FindMarkerRoot(graphics, Names::kCheckpoint, i + 1);
         ASSERT_NE(posts[i], nullptr);
         EXPECT_EQ(posts[i]->GetChildCount(), 1u) << "the pole carries its flag";
-        posts[i]->SetHidden(true);
+        // The stage's gates hidden, to be shown by the start; the others visible, to be hidden.
+        posts[i]->SetHidden(i < 8);
     }
-    for (unsigned i = 1; i < 8; ++i) EXPECT_NE(posts[i], posts[0]) << "every post moves on its own";
+    for (unsigned i = 1; i < 12; ++i) EXPECT_NE(posts[i], posts[0]) << "every post moves on its own";
     ZUN::CObject3d* signs[4];
     for (unsigned i = 0; i < 4; ++i) {
         const ZUN::CObjectId id = graphics.MakeResourceId(Names::kChallengeSign, nullptr, i + 1);
@@ -335,6 +337,7 @@ TEST_F(CourseMarkers, TheInstallationsMarkersAreBuiltFromTheirScenesAndPlacedAtT
         EXPECT_NEAR(At(posts[2 * g]).z, 14.0f + step.GetGateDistances()[size_t(g)], 1.01f) << "gate " << g;
         EXPECT_NEAR(At(posts[2 * g]).x - At(posts[2 * g + 1]).x, 12.0f, 0.01f) << "gate " << g;
     }
+    for (unsigned i = 8; i < 12; ++i) EXPECT_TRUE(posts[i]->IsHidden()) << "post " << i << " of a gate the stage lacks";
     SetUpStep(true);
     ASSERT_TRUE(race.SetChallengeSignPlace(0, 60.0f));
     race.Start(1);
