@@ -101,6 +101,11 @@ CInitPhaseMacroController::~CInitPhaseMacroController()
     dblib::GetGameStatsRegistry()->Unregister(&m_profileValues, nullptr);
 }
 
+void CInitPhaseMacroController::OnGameFilesLoaded(bool loaded, const std::string& why)
+{
+    StartReport::Get().AddResult("game files", loaded, loaded ? std::string("read") : why);
+}
+
 void CInitPhaseMacroController::OnGameDataLoadEnded(bool loaded, size_t failedLists)
 {
     // The online menus' match options come from the loaded online documents.

@@ -3,6 +3,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/StartupModules.h"
@@ -45,6 +46,7 @@ public:
     // The application's game data (nothing to load without an application).
     bool LoadGameData() override;
     // Reported as the start-up step "game database".
+    void OnGameFilesLoaded(bool loaded, const std::string& why) override;
     void OnGameDataLoadEnded(bool loaded, size_t failedLists) override;
     ProfileChangeModule& GetProfileChange() { return m_profileChange; }
     InviteModule& GetInvite() { return m_invite; }

@@ -123,6 +123,26 @@ public:
         return BeginResource(out, id, type, request, claimed);
     }
     TextureResource* RegisterTexture(const TextureResource& r) { return RegisterResource(r); }
+    ResourceImpl<ZUN_SLegacyPSystem>& BeginParticleSystem(ResourceImpl<ZUN_SLegacyPSystem>& out,
+                                                          const ZUN::CObjectId& id, const ZUN::CObjectId& type,
+                                                          const ResourceParams* request, bool* claimed = nullptr)
+    {
+        return BeginResource(out, id, type, request, claimed);
+    }
+    ResourceImpl<ZUN_SLegacyPSystem>* RegisterParticleSystem(const ResourceImpl<ZUN_SLegacyPSystem>& r)
+    {
+        return RegisterResource(r);
+    }
+    ResourceImpl<ZUN_SLegacyPType>& BeginParticleType(ResourceImpl<ZUN_SLegacyPType>& out, const ZUN::CObjectId& id,
+                                                      const ZUN::CObjectId& type, const ResourceParams* request,
+                                                      bool* claimed = nullptr)
+    {
+        return BeginResource(out, id, type, request, claimed);
+    }
+    ResourceImpl<ZUN_SLegacyPType>* RegisterParticleType(const ResourceImpl<ZUN_SLegacyPType>& r)
+    {
+        return RegisterResource(r);
+    }
 
     // Gives the id back after a failed build, so a later request may build it again.
     bool CancelResource(const Resource& resource);

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "game3d/graphic_component/dressing/GameFileMng.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"
 
@@ -21,6 +22,12 @@ bool LoadDB::DoWork()
     // A failed game-data step is in the start-up report; the database still loads, so that
     // the menus never wait for lists that are there.
     if (owner) owner->LoadGameData();
+    // The race and the menus read the game configuration and the vehicles' ranges from here
+    // on; what cannot be read keeps its defaults.
+    ZUN::TString filesError;
+    CXR_GameFileMng* files = CXR_GameFileMng::GetInstance();
+    const bool filesLoaded = files && files->Load(&filesError);
+    if (owner) owner->OnGameFilesLoaded(filesLoaded, files ? std::string(filesError) : "no memory for the game files");
     // The database is kept until the process ends; a list that failed is among its load
     // failures, and the queries answer from what did load.
     const DB::Database* database = DB::LoadGameDatabase(kDatabaseFolder);

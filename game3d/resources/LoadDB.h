@@ -1,9 +1,10 @@
-// The start-up's game-data work: on the worker thread it loads the application's game data
-// and then the game database, and reports the end through its owner's game-data-loaded
+// The start-up's game-data work: on the worker thread it loads the application's game data,
+// the game files (vehicle table and game configuration) and then the game database, and reports the end through its owner's game-data-loaded
 // mark, which the start-up flow waits for before it preloads the menus.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "game3d/resources/WorkBase.h"
 
@@ -18,6 +19,9 @@ public:
     // the worker thread: the owner keeps the mark where the
     // main thread may read it.
     virtual void SetGameDataLoaded(bool loaded) = 0;
+    // The vehicle table and game configuration ("Data\Game_Vehicles.xml",
+    // "Data\GameConfig.xml") read after the game data; the reason when either was refused.
+    virtual void OnGameFilesLoaded(bool loaded, const std::string& why) {}
     // The end of the work: whether the database is there, and how many of its lists failed.
     virtual void OnGameDataLoadEnded(bool loaded, size_t failedLists) = 0;
 };

@@ -15,13 +15,19 @@
 #include "game3d/resources/CollectRootObjects.h"
 #include "game3d/resources/ComposedTextureResource.h"
 #include "game3d/resources/PilotConfigParam.h"
+#include "game3d/resources/ResourceMetadata.h"
 #include "game3d/resources/ResourceWorks.h"
 #include "game3d/resources/TransferWorldResources.h"
 #include "game3d/resources/VehicleConfigParam.h"
 #include "game3d/resources/VehicleCustomization.h"
 #include "libs/db/QelPilotXmlParser.h"
+#include "libs/db/QelTeamXmlParser.h"
+#include "libs/db/QelTyreXmlParser.h"
 #include "libs/db/QelVehicleXmlParser.h"
 #include "libs/genericlib/PathUtils.h"
+#include "libs/renderlib/sections/MeshPriorityTable.h"
+#include "libs/renderlib/world/MenuWorld.h"
+#include "libs/renderlib/world/WorldViewSettings.h"
 #include "libs/zunutils/ComposedTextureRender.h"
 #include "libs/zunutils/GfxFontRegistry.h"
 #include "libs/zunutils/ObjectUtilities.h"
@@ -29,6 +35,7 @@
 #include "libs/zunutils/WheelOcclusion.h"
 #include "platform/engine/Object.h"
 #include "platform/render/Engine.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/WorldManager.h"
 
 namespace ResourceManagement {
@@ -192,16 +199,17 @@ Resource* QEL_GraphicResourceManager::ImportGfxZunXmlFiles(const Id& id, const P
     auto note = [&](const char* what, const char* file, bool read, const std::string& why) {
         report += std::string(what) + ": " + (read ? std::string(file) : why) + '\n';
     };
-    // The tyre and team descriptions have readers of their own elsewhere.
-    for (const char* label : {"GfxZunTyresXml", "GfxZunTeamXml"})
-        if (path(label)) report += std::string(label) + ": no reader in this program\n";
     std::string why;
     if (const char* pilots = path("GfxZunPilotsXml"))
         note("drivers", pilots, QelPilotXmlParser::GetInstance()->Load(pilots, &why), why);
     if (const char* cars = path("GfxZunVehiclesXml"))
         note("cars", cars, QelVehicleXmlParser::GetInstance()->Load(cars, &why), why);
+    if (const char* tyres = path("GfxZunTyresXml"))
+        note("tyres", tyres, QelTyreXmlParser::GetInstance()->Load(tyres, &why), why);
     if (const char* tracks = path("GfxZunTracksXml"))
         note("tracks", tracks, CTrackGfxZunMng::GetInstance()->LoadPackage(tracks, ZUN::CObjectId("DEFAULT_CONTENT"), &why), why);
+    if (const char* teams = path("GfxZunTeamXml"))
+        note("teams", teams, QelTeamXmlParser::GetInstance()->Load(teams, &why), why);
     if (const char* liveries = path("GfxZunLiveriesXml"))
         note("liveries", liveries, LiveryDefinitions::GetInstance()->Load(liveries, &why), why);
     if (const char* sponsors = path("GfxZunSponsorsXml"))
@@ -231,6 +239,258 @@ Resource* QEL_GraphicResourceManager::CreateCustomTexturePool(const Id& id)
         return nullptr;
     }
     return RegisterCustomTexturePool(pool);
+}
+
+namespace {
+
+// A marker's copy draws and is told apart on its own: its meshes and properties are copied
+// with its objects.
+constexpr uint32_t kCloneMarker = kCloneMeshes | kCloneUserData;
+
+ZUN::CWorld* NewWorld();
+
+ZUN::CObject3d* TopOfFirstObject(ZUN::CWorld* world)
+{
+    if (!world || world->GetObjectManager().GetSize() == 0) return nullptr;
+    ZUN::CObject3d* top = world->GetObjectManager().GetAt(0);
+    while (top && top->GetParent()) top = top->GetParent();
+    return top;
+}
+
+RenderLib::Base3dWorld::EffectSwitches SwitchesOf(const WorldViewSettings& settings)
+{
+    RenderLib::Base3dWorld::EffectSwitches switches;
+    switches.fog = settings.m_bEnabled ? 1 : 0;
+    uint8_t* const optional[8] = {&switches.depthOfField, &switches.waterDrops, &switches.bloom,
+                                  &switches.shadows,      &switches.effectMixer, &switches.seventh,
+                                  &switches.motionBlur,   &switches.rain};
+    for (int i = 0; i < 8; ++i) *optional[i] = settings.m_bFeatures[i] ? 1 : 0;
+    switches.aspectRatio = settings.m_fAspectRatio;
+    switches.settingA = settings.m_iMode;
+    switches.settingB = settings.m_iMultisample;
+    return switches;
+}
+
+} // namespace
+
+Resource* QEL_GraphicResourceManager::CreateTrackSign(const Id& id, const Id& typeId, const Params& request)
+{
+    if (Resource* found = FindResource({id, -1}))
+        return found->GetClassId() == Names::kWorldResource ? found : nullptr;
+    const std::vector<FileEntry> files = CollectTypeFiles(typeId, &request);
+    const FileEntry* scene = FindLabel(files, ZUN::CObjectId("TrackSignBin"));
+    if (!scene) {
+        SetBuildError("the marker type names no \"TrackSignBin\" scene");
+        return nullptr;
+    }
+    ResourcesManager& cache = GetResourcesManager();
+    std::string why;
+    const ResourcesManager::FileHandle source = cache.LoadWorldFile(scene->path.c_str(), scene->keepLights, &why);
+    if (source.IsInvalid()) {
+        SetBuildError(why);
+        return nullptr;
+    }
+    ZUN::CWorld* copy = NewWorld();
+    bool copied = false;
+    if (ZUN::CWorld* loaded = cache.AcquireFileWorld(source)) {
+        if (ZUN::CObject3d* top = TopOfFirstObject(loaded))
+            copied = CloneObjectHierarchy(top, kCloneMarker, &copy->GetObjectManager(), &copy->GetMeshManager(),
+                                          &copy->GetMaterialManager()) != nullptr;
+        ZUN::ObjectRef::Release(loaded);
+    }
+    if (!copied) {
+        ZUN::ObjectRef::Release(copy);
+        SetBuildError(scene->path + ": the marker's scene holds no object");
+        return nullptr;
+    }
+    const std::string cloneName = scene->path + "_Cloned";
+    const ResourcesManager::FileHandle cloned = cache.AddFileWorld(copy, cloneName.c_str());
+    if (cloned.IsInvalid()) {
+        ZUN::ObjectRef::Release(copy);
+        SetBuildError(cloneName + ": the copied scene could not be filed");
+        return nullptr;
+    }
+    WorldResource marker({id, -1}, &cache);
+    BeginWorld(marker, id, typeId, &request);
+    marker.AttachFile(ZUN::CObjectId("TrackSignBin"), source, false);
+    marker.AttachFile(Names::kCloned, cloned, true);
+    marker.SetObject(copy);
+    ZUN::ObjectRef::Release(copy);
+    if (!RegisterWorld(marker)) marker.ReleaseContents();
+    Resource* found = FindResource({id, -1});
+    return found && found->GetClassId() == Names::kWorldResource ? found : nullptr;
+}
+
+Resource* QEL_GraphicResourceManager::ImportShaders(const Id& id, const Params& request)
+{
+    if (Resource* found = FindResource({id, -1})) return found;
+    ZUN::CRenderDevice* device = GetEngine() ? GetEngine()->GetRenderDevice() : nullptr;
+    if (!device) {
+        SetBuildError("the effects cannot be loaded without a render device");
+        return nullptr;
+    }
+    for (const FileEntry& file : CollectTypeFiles(Names::kShaders, &request)) {
+        ZUN::CEffect* effect = device->LoadEffect(file.path.c_str());
+        if (!effect) {
+            SetBuildError(device->GetLastEffectError().c_str());
+            return nullptr;
+        }
+        // The device keeps what it loaded; the import holds no effect itself.
+        ZUN::ObjectRef::Release(effect);
+    }
+    ResourceComposite composite({id, -1}, &GetResourcesManager());
+    BeginComposite(composite, id, Names::kShaders, &request);
+    RegisterComposite(composite);
+    return FindResource({id, -1});
+}
+
+Resource* QEL_GraphicResourceManager::ImportPhantomSplineTextures(const Id& id, const Params& request)
+{
+    if (Resource* found = FindResource({id, -1})) return found;
+    const std::vector<FileEntry> files = CollectTypeFiles(Names::kPhantomSpline, &request);
+    const FileEntry* picture = FindLabel(files, Names::kPhantomSplineTexture);
+    if (!picture || picture->path.empty()) {
+        SetBuildError("the ghost spline type names no \"PhantomSplineTexture\"");
+        return nullptr;
+    }
+    ResourcesManager& cache = GetResourcesManager();
+    std::string why;
+    ZUN::ITexture* texture = cache.GetFileLoader()->LoadTexture(picture->path.c_str(), "phantom_spline_dds", &why);
+    if (!texture) {
+        SetBuildError(why.empty() ? picture->path + ": cannot be read" : why);
+        return nullptr;
+    }
+    ZUN::CWorld* holder = NewWorld();
+    const ResourcesManager::FileHandle handle = cache.AddFileWorld(holder, "phantom_spline");
+    if (handle.IsInvalid()) {
+        ZUN::ObjectRef::Release(texture);
+        ZUN::ObjectRef::Release(holder);
+        SetBuildError("phantom_spline: the texture's world could not be filed");
+        return nullptr;
+    }
+    holder->GetTextureManager().Add(texture);
+    TextureResource spline({id, -1}, &cache);
+    BeginTexture(spline, id, Names::kPhantomSpline, &request);
+    spline.AttachFile(Names::kPhantomSplineTexture, handle, true);
+    spline.SetObject(texture);
+    if (!RegisterTexture(spline)) spline.ReleaseContents();
+    ZUN::ObjectRef::Release(texture);
+    ZUN::ObjectRef::Release(holder);
+    return FindResource({id, -1});
+}
+
+Resource* QEL_GraphicResourceManager::CreateMenuWorld(const Id& id, const Params& request,
+                                                      const WorldViewSettings& settings)
+{
+    if (Resource* found = FindResource({id, -1}))
+        return found->GetClassId() == Names::kWorldResource ? found : nullptr;
+    const std::vector<FileEntry> files = CollectTypeFiles(Names::kMenuWorld, &request);
+    const FileEntry* description = FindLabel(files, Names::kMenuWorldSceneFile);
+    if (!description || description->path.empty()) {
+        SetBuildError("the menu world type names no \"MenuWorldSceneFile\"");
+        return nullptr;
+    }
+    auto* menu = static_cast<RenderLib::MenuWorld*>(RenderLib::CreateMenuWorld());
+    if (!menu) {
+        SetBuildError("no memory for the menu world");
+        return nullptr;
+    }
+    ZUN::ObjectRef::AddRef(menu);
+    menu->SetId(id.Get64());
+    RenderLib::Base3dWorld::SceneDescription scene;
+    scene.engine = GetEngine();
+    scene.switches = SwitchesOf(settings);
+    scene.sceneFilePath = description->path.c_str();
+    menu->SetupFromSceneFile(scene);
+    ResourcesManager& cache = GetResourcesManager();
+    ResourcesManager::FileHandle handle;
+    if (const char* sceneFile = menu->GetSceneFile()->GetValue("ScnFile0"); sceneFile && *sceneFile) {
+        std::string why;
+        handle = cache.LoadWorldFile(sceneFile, true, &why);
+        if (ZUN::CWorld* loaded = handle.IsInvalid() ? nullptr : cache.AcquireFileWorld(handle)) {
+            menu->TransferResourcesFrom(loaded);
+            ZUN::ObjectRef::Release(loaded);
+        } else {
+            SetBuildError(why);
+        }
+    }
+    WorldResource world({id, -1}, &cache);
+    BeginWorld(world, id, Names::kMenuWorld, &request);
+    if (!handle.IsInvalid()) world.AttachFile(Names::kMenuWorldSceneFile, handle, true);
+    world.SetObject(menu);
+    ZUN::ObjectRef::Release(menu);
+    if (!RegisterWorld(world)) world.ReleaseContents();
+    Resource* found = FindResource({id, -1});
+    return found && found->GetClassId() == Names::kWorldResource ? found : nullptr;
+}
+
+Resource* QEL_GraphicResourceManager::CreateCarMeshPriority(const Id& id)
+{
+    if (Resource* found = FindResource({id, -1})) return found;
+    const std::vector<FileEntry> files = CollectTypeFiles(Names::kCarMeshPriorityXml, nullptr);
+    if (files.empty() || files.front().path.empty()) {
+        SetBuildError("the mesh-priority type names no file");
+        return nullptr;
+    }
+    if (!RenderLib::MeshPriorityTable::GetInstance()->Load(files.front().path.c_str())) {
+        SetBuildError(files.front().path + ": the mesh priorities cannot be read");
+        return nullptr;
+    }
+    const ResourceParams none;
+    ResourceComposite composite({id, -1}, &GetResourcesManager());
+    BeginComposite(composite, id, Names::kCarMeshPriorityXml, &none);
+    RegisterComposite(composite);
+    return FindResource({id, -1});
+}
+
+namespace {
+
+template <typename TRecord, typename TLoad>
+TRecord* LoadParticleRecord(const std::vector<FileEntry>& files, const ZUN::CObjectId& label, TLoad load,
+                            std::string* why)
+{
+    const FileEntry* file = FindLabel(files, label);
+    if (!file || file->path.empty()) {
+        *why = "the particle type names no record file";
+        return nullptr;
+    }
+    return load(file->path.c_str(), why).release();
+}
+
+} // namespace
+
+Resource* QEL_GraphicResourceManager::ImportParticleSystem(const Id& id, const Params& request)
+{
+    if (Resource* found = FindResource({id, -1})) return found;
+    std::string why;
+    ZUN_SLegacyPSystem* record = LoadParticleRecord<ZUN_SLegacyPSystem>(
+        CollectTypeFiles(Names::kParticleSystem, &request), Names::kSLegacyPSystem, LoadLegacyParticleSystem, &why);
+    if (!record) {
+        SetBuildError(why);
+        return nullptr;
+    }
+    ResourceImpl<ZUN_SLegacyPSystem> system({id, -1}, &GetResourcesManager());
+    BeginParticleSystem(system, id, Names::kParticleSystem, &request);
+    system.SetObject(record);
+    if (!RegisterParticleSystem(system)) system.ReleaseContents();
+    return FindResource({id, -1});
+}
+
+Resource* QEL_GraphicResourceManager::ImportParticleType(const Id& id, const Params& request)
+{
+    if (Resource* found = FindResource({id, -1})) return found;
+    std::string why;
+    ZUN_SLegacyPType* record = LoadParticleRecord<ZUN_SLegacyPType>(
+        CollectTypeFiles(Names::kParticleType, &request), Names::kSLegacyPType, LoadLegacyParticleType, &why);
+    if (!record) {
+        SetBuildError(why);
+        return nullptr;
+    }
+    ResourceImpl<ZUN_SLegacyPType> type({id, -1}, &GetResourcesManager());
+    BeginParticleType(type, id, Names::kParticleType, &request);
+    type.SetObject(record);
+    if (!RegisterParticleType(type)) type.ReleaseContents();
+    return FindResource({id, -1});
 }
 
 std::string QEL_GraphicResourceManager::GetDressingReport()

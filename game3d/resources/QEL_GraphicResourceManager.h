@@ -65,8 +65,9 @@ public:
     // without loading again. Null when the scene does not load (its reason in
     // GetLastFileError).
     Resource* CreateTrack(const Id& id, const Params& request) override;
-    // The graphic dressing lists the request's files name (tracks into "DEFAULT_CONTENT",
-    // liveries, sponsors, flags), each only when its label gives a path; the composite is
+    // The graphic dressing lists the request's files name (drivers, cars, tyres, tracks
+    // into "DEFAULT_CONTENT", teams, liveries, sponsors, flags), each only when its label
+    // gives a path; the composite is
     // registered whatever the readers answered (their refusals in GetDressingReport).
     Resource* ImportGfxZunXmlFiles(const Id& id, const Params& request) override;
     // The pool of render textures the composed car textures are written through, found by
@@ -75,6 +76,28 @@ public:
     Resource* CreateCustomTexturePool(const Id& id) override;
     // What the last dressing import read and refused, one line each.
     std::string GetDressingReport();
+    // A course marker (a gate post or a challenge sign) of the given type: a copy of the
+    // first hierarchy of its "TrackSignBin" scene in a world of its own, filed as the
+    // scene's path followed by "_Cloned" so that every marker owns its objects. Null when
+    // the scene does not load or holds no object (the reason in GetLastBuildError).
+    Resource* CreateTrackSign(const Id& id, const Id& typeId, const Params& request) override;
+    // Has the render device load every effect file of "Shaders" in order; the first one
+    // refused stops the import with nothing registered (the ones before stay loaded in the
+    // device). Null without an engine.
+    Resource* ImportShaders(const Id& id, const Params& request) override;
+    // The ghost car's spline texture ("PhantomSplineTexture") in a world of its own filed
+    // as "phantom_spline"; null, nothing kept, when the texture cannot be read.
+    Resource* ImportPhantomSplineTextures(const Id& id, const Params& request) override;
+    // The front-end's world, set up from its scene description ("MenuWorldSceneFile") with
+    // the request's view settings; the scene its "ScnFile0" names is moved into it.
+    Resource* CreateMenuWorld(const Id& id, const Params& request, const WorldViewSettings& settings) override;
+    // Reads the first file of "CarMeshPriorityXml" into the program's mesh-priority table;
+    // null when the type has no file or the file cannot be read.
+    Resource* CreateCarMeshPriority(const Id& id) override;
+    // A particle system ("SLegacyPSystem") or type ("SLegacyPType") record read from its
+    // file; null when it cannot be read (the reason in GetLastBuildError).
+    Resource* ImportParticleSystem(const Id& id, const Params& request) override;
+    Resource* ImportParticleType(const Id& id, const Params& request) override;
 
     // --- Cars, crews, cockpits and name plates, built from their scenes on the worker.
     // The vehicle graphics' maker (not owned; null refuses the builds that need it).

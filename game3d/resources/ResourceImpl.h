@@ -6,6 +6,7 @@
 #include "game3d/resources/ResourceComposite.h"
 #include "game3d/resources/ResourceNames.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/zunutils/LegacyParticleRecords.h"
 #include "platform/render/Texture.h"
 #include "platform/render/World.h"
 
@@ -26,6 +27,15 @@ struct ResourceClassOf<ZUN::CWorld> {
 template <>
 struct ResourceClassOf<GCLib::GraphicComponentInterface> {
     static constexpr ZUN::CObjectId kId = Names::kGraphicComponentResource;
+};
+
+template <>
+struct ResourceClassOf<ZUN_SLegacyPSystem> {
+    static constexpr ZUN::CObjectId kId = Names::kParticleSystemResource;
+};
+template <>
+struct ResourceClassOf<ZUN_SLegacyPType> {
+    static constexpr ZUN::CObjectId kId = Names::kParticleTypeResource;
 };
 
 template <typename T>

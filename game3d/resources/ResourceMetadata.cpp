@@ -64,11 +64,19 @@ ZUN_METADATA_DEFINE(SetMetadata, "SetData")
 namespace {
 
 template <typename T>
-MetadataRecordPtr<T> LoadRecord(const char* fileName)
+MetadataRecordPtr<T> LoadRecord(const char* fileName, std::string* error = nullptr)
 {
     const ZUN::Metadata::Class* cls = T::GetMetaClass();
-    if (!fileName || !cls || !cls->GetInstancer()) return nullptr;
-    return MetadataRecordPtr<T>(static_cast<T*>(XmlMetadataSerializer().LoadObject(fileName, cls)));
+    if (!fileName || !cls || !cls->GetInstancer()) {
+        if (error) *error = fileName ? "no record class to read into" : "no file named";
+        return nullptr;
+    }
+    XmlMetadataSerializer reader;
+    MetadataRecordPtr<T> record(static_cast<T*>(reader.LoadObject(fileName, cls)));
+    if (!record && error) {
+        *error = std::string(fileName) + ": " + (reader.GetError().empty() ? "cannot be read" : reader.GetError());
+    }
+    return record;
 }
 
 } // namespace
@@ -79,6 +87,16 @@ MetadataRecordPtr<ResourceListMetadata> LoadResourceList(const char* fileName)
 }
 
 MetadataRecordPtr<SetMetadata> LoadSetData(const char* fileName) { return LoadRecord<SetMetadata>(fileName); }
+
+MetadataRecordPtr<ZUN_SLegacyPSystem> LoadLegacyParticleSystem(const char* fileName, std::string* error)
+{
+    return LoadRecord<ZUN_SLegacyPSystem>(fileName, error);
+}
+
+MetadataRecordPtr<ZUN_SLegacyPType> LoadLegacyParticleType(const char* fileName, std::string* error)
+{
+    return LoadRecord<ZUN_SLegacyPType>(fileName, error);
+}
 
 } // namespace ResourceManagement
 

@@ -1,14 +1,17 @@
 // The records of the two description files: "Data\ResourceDescriptors.xml" (what resource
 // types exist and which files make them) and "Data/ResourceSetQEL.xml" (which resources
-// each game situation keeps, and how one set follows another).
+// each game situation keeps, and how one set follows another), and the loaders of the
+// single records the imports read.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/genericlib/SortedIdMap.h"
+#include "libs/zunutils/LegacyParticleRecords.h"
 #include "platform/engine/String.h"
 
 namespace ResourceManagement {
@@ -82,6 +85,10 @@ using MetadataRecordPtr = std::unique_ptr<T, MetadataRecordDeleter>;
 // The records read from the files; null when the file cannot be loaded.
 MetadataRecordPtr<ResourceListMetadata> LoadResourceList(const char* fileName);
 MetadataRecordPtr<SetMetadata> LoadSetData(const char* fileName);
+// The particle records the particle imports read, one a file; null, with the reason in
+// `error` when given, when the file cannot be loaded or a value is refused.
+MetadataRecordPtr<ZUN_SLegacyPSystem> LoadLegacyParticleSystem(const char* fileName, std::string* error = nullptr);
+MetadataRecordPtr<ZUN_SLegacyPType> LoadLegacyParticleType(const char* fileName, std::string* error = nullptr);
 
 } // namespace ResourceManagement
 

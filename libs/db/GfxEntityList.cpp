@@ -1,5 +1,9 @@
 #include "libs/db/GfxEntityList.h"
 
+#include <new>
+
+#include "game3d/graphic_component/dressing/GenericGfxZun.h"
+
 const ZUN::TString* GfxEntityList::Entity::FindProperty(const ZUN::CObjectId& key) const
 {
     for (const auto& p : properties)
@@ -60,4 +64,24 @@ void GfxEntityList::Clear()
 {
     m_entities.clear();
     m_defaults.clear();
+}
+
+bool GfxEntityList::LoadEntitiesOfKind(const char* path, const char* kind, std::string* why)
+{
+    GenericGfxZun reader;
+    reader.RegisterEntityKind(ZUN::CObjectId(kind), [] {
+        return static_cast<GfxZunXml::EntityNode*>(new (std::nothrow) GenericGfxZun::GenericEntity);
+    });
+    ZUN::TString error;
+    if (!reader.Load(path, &error)) {
+        if (why) *why = error.empty() ? std::string(path ? path : "") + ": not read" : std::string(error);
+        return false;
+    }
+    reader.ForEachEntity([this](GfxZunXml::EntityNode& node) {
+        auto* entity = dynamic_cast<GenericGfxZun::GenericEntity*>(&node);
+        if (!entity) return;
+        Entity& entry = Add(entity->GetId(), entity->GetIdText().c_str());
+        for (const auto& [key, value] : entity->GetValues()) entry.SetProperty(key, value.c_str());
+    });
+    return true;
 }

@@ -2,6 +2,7 @@
 // requests read it: entries found by id with their name and named properties, and the
 // default assets that stand in for a participant whose own entry is missing.
 #pragma once
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,14 @@ public:
     const ZUN::TString& GetDefaultName(const ZUN::CObjectId& assetKey) const;
 
     void Clear();
+
+protected:
+    // Reads a description file whose entities of the one kind (the element name) become
+    // entries: the entity's "key" its id, its "id" its name, its child values its
+    // properties; entries of the same id are replaced, elements of other kinds ignored.
+    // False, with the file and the reason in `why`, when the file cannot be read: nothing
+    // changes.
+    bool LoadEntitiesOfKind(const char* path, const char* kind, std::string* why);
 
 private:
     std::vector<Entity> m_entities;

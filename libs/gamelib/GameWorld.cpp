@@ -1,8 +1,10 @@
 #include "libs/gamelib/GameWorld.h"
 
 #include "libs/gamelib/Overprint3DContainer.h"
+#include "libs/gamelib/PhyFileObjects.h"
 
 #include <atomic>
+#include <unordered_set>
 #include <cmath>
 #include <utility>
 
@@ -15,6 +17,8 @@
 #include "platform/engine/ThreadManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Engine.h"
+#include "platform/render/InstancingLODModel3d.h"
+#include "platform/render/LODModel3d.h"
 #include "platform/render/Object3d.h"
 #include "platform/render/RenderDeviceStateContext.h"
 #include "platform/render/RenderDeviceTargetContext.h"
@@ -334,6 +338,81 @@ void CGameWorld::SortParticlesByDepth(float* depth, GVector3* positions, float* 
         swap(0, end);
         sift(0, end);
     }
+}
+
+namespace {
+
+// The plain objects a physics description may name: level-of-detail models, skinned ones
+// and the engine's deformable meshes.
+bool IsDescribedDeformable(uint32_t classId)
+{
+    return classId == CLODModel3d::kClassLODModel || classId == CLODModel3d::kClassLODModelSecond ||
+           classId == 0x5C16D012u;
+}
+
+} // namespace
+
+bool CGameWorld::LoadDeformableObjects(const char* fileName, std::string* error)
+{
+    std::vector<PhyFileObject> entries;
+    std::string why;
+    bool usable = ReadPhyFileObjects(fileName, entries, &why);
+    TManager<CObject3d>& objects = GetObjectManager();
+    for (size_t e = 0; usable && e < entries.size(); ++e) {
+        if (size_t(entries[e].index) < objects.GetSize() && objects.GetAt(size_t(entries[e].index))) continue;
+        why = std::string(fileName) + ": object " + std::to_string(e) + " names object " +
+              std::to_string(entries[e].index) + " of " + std::to_string(objects.GetSize());
+        usable = false;
+    }
+    if (!usable) {
+        if (error) *error = why;
+        CollectCollidableObjects();
+        return false;
+    }
+    CDeformableCollidableObj3dManager& collidables = GetCollidableObjects();
+    collidables.Clear();
+    std::unordered_set<const CObject3d*> described;
+    for (const PhyFileObject& entry : entries) {
+        CObject3d* object = objects.GetAt(size_t(entry.index));
+        described.insert(object);
+        if (object->GetClassId() == CInstancingLODModel3d::kClassInstancingLODModel) {
+            auto* model = static_cast<CInstancingLODModel3d*>(object);
+            CInstanceBuffer* current = model->GetInstanceBuffer(false);
+            auto* record = new CDeformableCollidableObj3d();
+            ObjectRef::AddRef(record);
+            bool made = false;
+            if (current && current->Lock(CInstanceBuffer::kLockRead)) {
+                made = record->CreateFromInstance(model, current, model->GetInstanceBuffer(true), entry.instance);
+                current->Unlock();
+            }
+            if (made) {
+                record->SetOwner(&collidables);
+                record->SetSplineHint(entry.sample);
+                collidables.Add(record);
+            }
+            ObjectRef::Release(record);
+            if (!made) {
+                // An instance the model does not have: the description does not fit this world.
+                if (error)
+                    *error = std::string(fileName) + ": object " + std::to_string(entry.index) + " has no instance " +
+                             std::to_string(entry.instance);
+                CollectCollidableObjects();
+                return false;
+            }
+        } else if (IsDescribedDeformable(object->GetClassId())) {
+            const int32_t lod = GetCollidableObjectLod(object);
+            if (collidables.AddCollidable(object, lod >= 0 ? lod : 0))
+                collidables.GetAt(collidables.GetSize() - 1)->SetSplineHint(entry.sample);
+        }
+    }
+    // What the description does not name is registered as without one.
+    for (size_t i = 0; i < objects.GetSize(); ++i) {
+        CObject3d* object = objects.GetAt(i);
+        if (!object || described.count(object)) continue;
+        const int32_t lod = GetCollidableObjectLod(object);
+        if (lod >= 0) collidables.AddCollidable(object, lod);
+    }
+    return true;
 }
 
 } // namespace ZUN

@@ -159,6 +159,14 @@ public:
     void SetReflection(int32_t reflection) { m_iReflection = reflection; }
     int32_t GetReflection() const { return m_iReflection; }
 
+    // The collidable objects the track's physics description ("PhyFile") names: each
+    // entry's object of the object table, a plain level-of-detail object with its spline
+    // sample, an instanced model's instance as an object of its own; then every other
+    // object marked collidable the default way (CollectCollidableObjects). False when the
+    // description cannot be read or names an object or instance the world does not have
+    // (the reason in `error`); the default registration then stands for all of them.
+    bool LoadDeformableObjects(const char* fileName, std::string* error);
+
 private:
     // Asked again at each use: the thread manager owns the hand-over and may free it.
     RenderLib::ShadowHandOver* FindShadowHandOver() const;

@@ -17,6 +17,7 @@
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Markers.h"
+#include "libs/gamelib/PhyFileObjects.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceData.h"
 #include "libs/gamelib/RaceGraphicsSetUp.h"
@@ -135,7 +136,13 @@ bool QEL_SetupStep::Run(WorkSequence::SequenceData* base)
     // of its cloth) before the start places their first windows around the grid.
     // The game's graphics first: its course markers are then placed by the start.
     BuildRaceGraphics(data);
-    if (data.m_pWorld) data.m_pWorld->CollectCollidableObjects();
+    if (data.m_pWorld) {
+        const char* phyFile = data.m_pSceneFile ? data.m_pSceneFile->GetValue("PhyFile") : nullptr;
+        std::string why;
+        if (!phyFile || !*phyFile) data.m_pWorld->CollectCollidableObjects();
+        else if (!LoadInstancedObjects(data.m_pWorld, phyFile, &why))
+            data.Report(why + ": every object marked collidable is taken instead");
+    }
     const size_t reported = race.GetLoadReport().size();
     race.LoadCollidableObjects();
     data.m_report += race.GetLoadReport().substr(reported);
@@ -328,6 +335,10 @@ void QEL_SetupStep::PlaceCheckpoints()
     if (!race || !m_pGraphics) return;
     const CheckpointConfiguration& gates = race->GetCheckpointConfiguration();
     const int count = gates.GetGateCount();
+    // Posts built for gates the stage does not have would stand where their scene put them
+    // (on the road at the world's origin): every built gate past the count is hidden.
+    for (int gate = count; FindMarkerRoot(*m_pGraphics, Names::kCheckpoint, unsigned(2 * gate + 1)); ++gate)
+        HideGate(gate);
     if (count == 0) {
         for (int gate = 0; gate < 4; ++gate) HideGate(gate);
         return;

@@ -13,6 +13,8 @@
 // the stage's reverb presets.
 // The stage's placed objects become the race's track objects: its cones and fence posts
 // movable, its bush and ramp fixed, and the player's car knocks the cone in its lane.
+// The posts of the stage's checkpoint gates are built as resources from the installation's
+// marker scene and stand either side of the road between the grid and the finish.
 // Prints every state change (232) and count-down step (226), each split (208) and the finish
 // (201) with the race time, and the request for the results (241); then the race time beside
 // the world it ran in (the rigid-body world, "bullet", with the chassis' shape).
@@ -43,6 +45,7 @@
 #include "libs/collisionlib/Terrain.h"
 #include "game3d/graphic_component/cockpit/GameVehicleComponentMaker.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
+#include "game3d/resources/ResourceNames.h"
 #include "game3d/resources/WorkingThread.h"
 #include "game/components/PhysicsSimulation.h"
 #include "game/race/trackobjects/CollidableObjectManager.h"
@@ -51,10 +54,12 @@
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/CheckpointConfiguration.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceFactory.h"
 #include "libs/gamelib/RaceResourceManagers.h"
+#include "libs/gamelib/SetupStep.h"
 #include "libs/gamelib/SfxReverbController.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
@@ -271,6 +276,45 @@ std::string CheckStageObjects(CRace& race, std::vector<StageObject>& stage)
     for (const StageObject& o : stage)
         if (std::strncmp(o.name, "TrafficCone", 11) == 0 && !o.pooled)
             wrong += std::string(" ") + o.name + " has no body near the grid;";
+    return wrong;
+}
+
+// The gates' posts as the start placed them: both posts of every gate of the stage built
+// from the marker scene, shown, across the road (the gate's two widths apart) and up the
+// stage between the grid (z 14) and the finish (z 190); the posts of further gates hidden.
+// Empty when they stand so.
+std::string CheckGatePosts(CRace& race, ResourceManagement::QEL_GraphicResourceManager& graphics, int* placed)
+{
+    const CheckpointConfiguration& gates = race.GetCheckpointConfiguration();
+    std::string wrong;
+    *placed = 0;
+    for (int g = 0; g < gates.GetGateCount(); ++g) {
+        const CheckpointConfiguration::Entry* entry = gates.GetEntry(g);
+        ZUN::CObject3d* left =
+            QEL_SetupStep::FindMarkerRoot(graphics, ResourceManagement::Names::kCheckpoint, unsigned(2 * g + 1));
+        ZUN::CObject3d* right =
+            QEL_SetupStep::FindMarkerRoot(graphics, ResourceManagement::Names::kCheckpoint, unsigned(2 * g + 2));
+        const std::string gate = " gate " + std::to_string(g);
+        if (!entry || !left || !right) {
+            wrong += gate + " has no posts;";
+            continue;
+        }
+        if (left->IsHidden() || right->IsHidden()) wrong += gate + " is hidden;";
+        const ZUN::GMatrix& a = left->GetLocalMatrix();
+        const ZUN::GMatrix& b = right->GetLocalMatrix();
+        const float width = entry->fGfxDeltaLeft + entry->fGfxDeltaRight;
+        if (std::fabs(std::fabs(a.m[3][0] - b.m[3][0]) - width) > 0.05f) wrong += gate + " is not across the road;";
+        if (a.m[3][2] < 14.0f || a.m[3][2] > 190.0f) wrong += gate + " is not between grid and finish;";
+        ++*placed;
+    }
+    if (gates.GetGateCount() == 0) wrong += " the stage has no gates;";
+    // The set builds posts for more gates than the stage has: those stay out of sight.
+    for (int g = gates.GetGateCount();; ++g) {
+        ZUN::CObject3d* spare =
+            QEL_SetupStep::FindMarkerRoot(graphics, ResourceManagement::Names::kCheckpoint, unsigned(2 * g + 1));
+        if (!spare) break;
+        if (!spare->IsHidden()) wrong += " the posts of gate " + std::to_string(g) + ", which the stage lacks, stand;";
+    }
     return wrong;
 }
 
@@ -528,6 +572,9 @@ int Run(int drivers)
             // The cone in the player's lane was knocked out of its place; the car drove on.
             std::printf("the cones moved up to %.2f m\n", double(knocked));
             if (knocked < 0.5f) wrong += " the car knocked no cone out of its place;";
+            int gatesPlaced = 0;
+            wrong += CheckGatePosts(*race, resources.GetGraphics(), &gatesPlaced);
+            std::printf("gates: %d placed with their posts built from the marker scene\n", gatesPlaced);
             if (!wrong.empty()) status = Fail("the race did not run as its flow says:" + wrong);
             else std::printf("racedemo: the race ran its flow\n");
         }

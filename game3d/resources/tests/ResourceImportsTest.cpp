@@ -11,6 +11,8 @@
 #include "game3d/graphic_component/dressing/LiveryDefinitions.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "libs/db/QelPilotXmlParser.h"
+#include "libs/db/QelTeamXmlParser.h"
+#include "libs/db/QelTyreXmlParser.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/Object.h"
@@ -53,7 +55,9 @@ protected:
                            "<Resource Type=\"GfxZunXmlFiles\">"
                            "<File Label=\"GfxZunLiveriesXml\" Path=\"ImportLiveries.xml\"/>"
                            "<File Label=\"GfxZunTracksXml\" Path=\"ImportTracks.xml\"/>"
-                           "<File Label=\"GfxZunPilotsXml\" Path=\"ImportPilots.xml\"/></Resource>"
+                           "<File Label=\"GfxZunPilotsXml\" Path=\"ImportPilots.xml\"/>"
+                           "<File Label=\"GfxZunTyresXml\" Path=\"ImportTyres.xml\"/>"
+                           "<File Label=\"GfxZunTeamXml\" Path=\"ImportTyres.xml\"/></Resource>"
                            "<Resource Type=\"CustomTexturePool\"/></Resources>");
         graphics.GetResourcesManager().Initialize(nullptr, 64);
         graphics.GetResourcesManager().SetFileLoader(&loader);
@@ -105,6 +109,9 @@ TEST_F(Imports, ASecondCreateTrackLoadsNothing)
 
 TEST_F(Imports, DressingListsAreReadOnlyWhereALabelNamesThemAndTheCompositeIsRegistered)
 {
+    // One file for both the tyres and the teams: each reader takes its own kind.
+    Write("ImportTyres.xml", "<D><Entities><Tyre key=\"ImportedTyre\" id=\"BrandI\"/>"
+                             "<Team key=\"ImportedTeam\" id=\"TeamI\"/></Entities></D>");
     Write("ImportLiveries.xml", "<Liveries><Livery key=\"ImportedRed\" id=\"r\"><QELTextureFileName>[id].dds"
                                 "</QELTextureFileName></Livery></Liveries>");
     // No track list file: its reader refuses, the others read.
@@ -121,6 +128,12 @@ TEST_F(Imports, DressingListsAreReadOnlyWhereALabelNamesThemAndTheCompositeIsReg
     EXPECT_NE(report.find("drivers: ImportPilots.xml: cannot open"), std::string::npos)
         << "a drivers' file that is not there, with its reason: " << report;
     EXPECT_EQ(report.find("sponsors"), std::string::npos) << "no label, no reader: " << report;
+    ASSERT_NE(QelTyreXmlParser::GetInstance()->Find(CObjectId("ImportedTyre")), nullptr) << report;
+    EXPECT_EQ(QelTyreXmlParser::GetInstance()->Find(CObjectId("ImportedTyre"))->name, "BrandI");
+    EXPECT_NE(QelTeamXmlParser::GetInstance()->Find(CObjectId("ImportedTeam")), nullptr) << report;
+    EXPECT_EQ(QelTyreXmlParser::GetInstance()->Find(CObjectId("ImportedTeam")), nullptr);
+    EXPECT_NE(report.find("tyres: ImportTyres.xml\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("teams: ImportTyres.xml\n"), std::string::npos) << report;
 
     Write("ImportTracks.xml", "<Tracks><Track key=\"ImportedForest\" id=\"f\"/></Tracks>");
     EXPECT_EQ(graphics.ImportGfxZunXmlFiles(CObjectId("GfxZunXmlFiles"), ResourceParams()), imported)

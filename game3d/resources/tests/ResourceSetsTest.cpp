@@ -568,8 +568,14 @@ public:
         return false;
     }
     void SetGameDataLoaded(bool loaded) override { marks.push_back(loaded ? "set" : "cleared"); }
+    void OnGameFilesLoaded(bool loaded, const std::string& reason) override
+    {
+        marks.push_back(loaded ? "game files" : "no game files");
+        why = reason;
+    }
     void OnGameDataLoadEnded(bool, size_t) override { marks.push_back("ended"); }
     std::vector<std::string> marks;
+    std::string why;
 };
 
 } // namespace
@@ -585,6 +591,7 @@ TEST(GameDataLoad, TheMarkIsSetAlsoWithFilesMissing)
     load->Bind(&none, &owner);
     // No game data and no database files where the test runs.
     EXPECT_TRUE(work->Run());
-    EXPECT_EQ(owner.marks, (std::vector<std::string>{"cleared", "game data", "ended", "set"}));
+    EXPECT_EQ(owner.marks, (std::vector<std::string>{"cleared", "game data", "no game files", "ended", "set"}));
+    EXPECT_NE(owner.why.find("GameConfig.xml"), std::string::npos) << "the refused file is named: " << owner.why;
     MemDeleteObject(work);
 }

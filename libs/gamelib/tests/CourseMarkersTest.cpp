@@ -236,8 +236,8 @@ TEST_F(CourseMarkers, WithoutGatesTheFirstFourAreHiddenAndTwelveGatesShowTenOfTh
     race.EditCheckpointConfiguration().Clear();
     race.Start(1);
     EXPECT_TRUE(step.GetGateDistances().empty()) << "nothing resized";
-    for (size_t i = 0; i < 8; ++i) EXPECT_TRUE(posts[i]->IsHidden()) << "post " << i;
-    for (size_t i = 8; i < 24; ++i) EXPECT_FALSE(posts[i]->IsHidden()) << "post " << i;
+    // The first four gates, and every other built gate the stage does not have.
+    for (size_t i = 0; i < 24; ++i) EXPECT_TRUE(posts[i]->IsHidden()) << "post " << i;
 
     for (ZUN::CObject3d* p : posts) p->SetHidden(true);
     CheckpointConfiguration& gates = race.EditCheckpointConfiguration();
@@ -277,6 +277,73 @@ TEST_F(CourseMarkers, AGateWithoutBothPostsEndsThePlacingAndAChallengePlacesItsS
     EXPECT_NEAR(At(signs[0]).z, 74.0f, 1.01f);
     EXPECT_NEAR(At(signs[0]).x - At(signs[1]).x, 12.0f, 0.01f) << "at the road's edges";
     EXPECT_EQ(At(signs[2]).z, 0.0f) << "the second pair has no place and stays";
+}
+
+// The installation's marker scenes as their archives hold them (the unit tests read the
+// sources, which have no archives): a pole with a flag, a sign's legs with its board.
+class MarkerScenes : public ResourcesManager::FileLoader {
+public:
+    ZUN::CWorld* LoadWorldArchive(const char* path, bool, std::string* error) override
+    {
+        const std::string name = path;
+        if (name != "Data\\Tracks\\Markers\\GatePost.bin" && name != "Data\\Tracks\\Markers\\ChallengeSign.bin") {
+            *error = name + ": not a marker scene";
+            return nullptr;
+        }
+        auto* scene = MemNew<ZUN::CWorld>();
+        ZUN::ObjectRef::AddRef(scene);
+        auto* top = new ZUN::CObject3d();
+        auto* part = new ZUN::CObject3d();
+        top->AddChild(part);
+        // Listed part first: the copy starts from the top of the first object's hierarchy.
+        scene->GetObjectManager().Add(part);
+        scene->GetObjectManager().Add(top);
+        return scene;
+    }
+};
+
+TEST_F(CourseMarkers, TheInstallationsMarkersAreBuiltFromTheirScenesAndPlacedAtTheStart)
+{
+    // Built as the stage's resource set builds them: the sample's types, each marker a copy
+    // of its type's scene.
+    MarkerScenes scenes;
+    graphics.GetResourcesManager().Initialize(nullptr, 64);
+    graphics.GetResourcesManager().SetFileLoader(&scenes);
+    // Six gates' posts for the stage's four gates.
+    ZUN::CObject3d* posts[12];
+    for (unsigned i = 0; i < 12; ++i) {
+        const ZUN::CObjectId id = graphics.MakeResourceId(Names::kCheckpoint, nullptr, i + 1);
+        ASSERT_NE(graphics.CreateTrackSign(id, Names::kCheckpoint, ResourceParams()), nullptr)
+            << "post " << i + 1 << ": " << graphics.GetLastBuildError();
+        posts[i] = QEL_SetupStep::FindMarkerRoot(graphics, Names::kCheckpoint, i + 1);
+        ASSERT_NE(posts[i], nullptr);
+        EXPECT_EQ(posts[i]->GetChildCount(), 1u) << "the pole carries its flag";
+        // The stage's gates hidden, to be shown by the start; the others visible, to be hidden.
+        posts[i]->SetHidden(i < 8);
+    }
+    for (unsigned i = 1; i < 12; ++i) EXPECT_NE(posts[i], posts[0]) << "every post moves on its own";
+    ZUN::CObject3d* signs[4];
+    for (unsigned i = 0; i < 4; ++i) {
+        const ZUN::CObjectId id = graphics.MakeResourceId(Names::kChallengeSign, nullptr, i + 1);
+        ASSERT_NE(graphics.CreateTrackSign(id, Names::kChallengeSign, ResourceParams()), nullptr)
+            << graphics.GetLastBuildError();
+        signs[i] = QEL_SetupStep::FindMarkerRoot(graphics, Names::kChallengeSign, i + 1);
+        ASSERT_NE(signs[i], nullptr);
+    }
+    SetUpStep(false);
+    race.Start(1);
+    for (int g = 0; g < 4; ++g) {
+        EXPECT_FALSE(posts[2 * g]->IsHidden()) << "gate " << g;
+        EXPECT_NEAR(At(posts[2 * g]).z, 14.0f + step.GetGateDistances()[size_t(g)], 1.01f) << "gate " << g;
+        EXPECT_NEAR(At(posts[2 * g]).x - At(posts[2 * g + 1]).x, 12.0f, 0.01f) << "gate " << g;
+    }
+    for (unsigned i = 8; i < 12; ++i) EXPECT_TRUE(posts[i]->IsHidden()) << "post " << i << " of a gate the stage lacks";
+    SetUpStep(true);
+    ASSERT_TRUE(race.SetChallengeSignPlace(0, 60.0f));
+    race.Start(1);
+    EXPECT_NEAR(At(signs[0]).z, 74.0f, 1.01f);
+    EXPECT_NEAR(At(signs[0]).x - At(signs[1]).x, 12.0f, 0.01f);
+    graphics.GetResourcesManager().SetFileLoader(nullptr);
 }
 
 } // namespace
