@@ -42,7 +42,7 @@ IPlayerChoices* RaceMenuController::GetChoices() const { return FrontEnd::GetMod
 int32_t RaceMenuController::GetMenuKind() const
 {
     const IPlayerChoices* choices = GetChoices();
-    return choices && choices->GetPlayerCount() >= 2 ? 2 : 0;
+    return choices && choices->GetNumPlayers() >= 2 ? 2 : 0;
 }
 
 void RaceMenuController::HandleEvent(const char* name, const ZUN::GVariant& value)
@@ -79,9 +79,9 @@ void RaceMenuController::FillDriverAndRallyTicker(bool numberOnlyWhenAlone)
     if (kind == 0)
         m_data.DriverNumber = 0;
     else if (!numberOnlyWhenAlone)
-        m_data.DriverNumber = choices->GetCurrentPlayer() + 1;
+        m_data.DriverNumber = choices->GetCurrentSlot() + 1;
     m_data.ColorName = DB::GetPartyColorName(size_t(m_data.DriverNumber > 0 ? m_data.DriverNumber : 0));
-    if (const DB::Rally* rally = DB::FindRally(choices->GetRally())) m_data.ScrollingText = rally->m_Description;
+    if (const DB::Rally* rally = DB::FindRally(choices->GetRallyKey())) m_data.ScrollingText = rally->m_Description;
 }
 
 void RaceMenuController::RefreshInfo()
@@ -93,12 +93,12 @@ void RaceMenuController::RefreshInfo()
     if (!choices) return;
 
     const int32_t index = m_data.DriverNumber > 0 ? m_data.DriverNumber - 1 : 0;
-    if (const DB::IPilot* driver = DB::FindPilot(choices->GetDriver(index))) {
+    if (const DB::IPilot* driver = DB::FindPilot(choices->GetPilotKey(index))) {
         m_data.DriverName = driver->GetCompleteName();
         if (m_data.DriverNumber == 0) m_data.DriverFlag = FlagOf(driver->GetNation(), m_data.DriverFlag);
     }
-    m_filler.FillStageById(m_data.Stage, choices->GetTrack());
-    if (const DB::Rally* rally = DB::FindRally(choices->GetRally())) {
+    m_filler.FillStageById(m_data.Stage, choices->GetTrackKey());
+    if (const DB::Rally* rally = DB::FindRally(choices->GetRallyKey())) {
         m_data.RallyLogoBig = rally->m_szLogoBig.c_str();
         m_data.StageFlag = FlagOf(rally->m_oNation, m_data.StageFlag);
     }

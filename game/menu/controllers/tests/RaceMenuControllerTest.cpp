@@ -32,19 +32,19 @@ class Choices : public IPlayerChoices {
 public:
     static constexpr ZUN::TypeDescriptor kOwn{"RaceMenuTestChoices", &IPlayerChoices::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-    bool SetDriver(int32_t, size_t) override { return false; }
-    bool SetDriverById(int32_t slot, const ZUN::CObjectId& driver) override
+    bool SetPilotByIndex(int32_t, size_t) override { return false; }
+    bool SetPilot(int32_t slot, const ZUN::CObjectId& driver) override
     {
         if (slot < 0 || slot >= 4) return false;
         drivers[slot] = driver;
         return true;
     }
-    bool SetPlayerCount(int32_t count) override
+    bool SetNumPlayers(int32_t count) override
     {
         players = count;
         return true;
     }
-    bool IsDriverChosen(const ZUN::CObjectId&) const override { return false; }
+    bool IsPilotChosen(const ZUN::CObjectId&) const override { return false; }
     bool SetTrack(const ZUN::CObjectId& t) override
     {
         track = t;
@@ -60,22 +60,28 @@ public:
         rally = r;
         return true;
     }
-    bool SetExtraKey(const ZUN::CObjectId&) override { return false; }
-    ZUN::CObjectId GetDriver(int32_t slot) const override { return slot >= 0 && slot < 4 ? drivers[slot] : ZUN::CObjectId(); }
-    ZUN::CObjectId GetTrack() const override { return track; }
-    ZUN::CObjectId GetRoster() const override { return {}; }
-    ZUN::CObjectId GetTeamCategory() const override { return {}; }
-    ZUN::CObjectId GetChallenge() const override { return {}; }
-    int32_t GetPlayerCount() const override { return players; }
-    ZUN::CObjectId GetRally() const override { return rally; }
+    bool SetExtraId(const ZUN::CObjectId&) override { return false; }
+    ZUN::CObjectId GetExtraId() const override { return {}; }
+    void SetExtraValue(int32_t) override {}
+    int32_t GetExtraValue() const override { return 0; }
+    bool SetPreset(const GameData::DynamicPreset&) override { return false; }
+    const GameData::DynamicPreset& GetPreset() const override { return preset; }
+    ZUN::CObjectId GetPilotKey(int32_t slot) const override { return slot >= 0 && slot < 4 ? drivers[slot] : ZUN::CObjectId(); }
+    ZUN::CObjectId GetTrackKey() const override { return track; }
+    ZUN::CObjectId GetCurrentRosterKey() const override { return {}; }
+    ZUN::CObjectId GetTeamCategoryKey() const override { return {}; }
+    ZUN::CObjectId GetChallengeKey() const override { return {}; }
+    int32_t GetNumPlayers() const override { return players; }
+    ZUN::CObjectId GetRallyKey() const override { return rally; }
     bool GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>&) const override { return false; }
     ZUN::CObjectId GetOpponent() const override { return {}; }
-    int32_t GetCurrentPlayer() const override { return current; }
-    void ClearDrivers() override {}
+    int32_t GetCurrentSlot() const override { return current; }
+    void ClearPilots() override {}
     ZUN::CObjectId GetLoadingScreen() const override { return {}; }
     void SetLoadingScreen(const ZUN::CObjectId&) override {}
 
     ZUN::CObjectId drivers[4];
+    GameData::DynamicPreset preset;
     ZUN::CObjectId track, rally;
     int32_t players = 1;
     int32_t current = 0;
@@ -148,9 +154,9 @@ protected:
         EXPECT_TRUE(db->LoadList(db->m_RallyList, "DB_Rallies.xml"));
         EXPECT_TRUE(db->LoadList(db->m_AvailableRallies, "DB_AvailableRallies.xml"));
         GetXmlManager()->SetOptions(options);
-        choices.SetDriverById(0, ZUN::CObjectId("PILOT_A"));
-        choices.SetDriverById(1, ZUN::CObjectId("PILOT_B"));
-        choices.SetDriverById(2, ZUN::CObjectId("PILOT_B"));
+        choices.SetPilot(0, ZUN::CObjectId("PILOT_A"));
+        choices.SetPilot(1, ZUN::CObjectId("PILOT_B"));
+        choices.SetPilot(2, ZUN::CObjectId("PILOT_B"));
         choices.SetTrack(ZUN::CObjectId("STAGE_ONE"));
         choices.SetRally(ZUN::CObjectId("RALLY_ONE"));
     }
@@ -218,7 +224,7 @@ TEST_F(RaceMenuControllerTest, ASinglePlayersMenuNamesHisDriverAndFlagTheStageAn
 
 TEST_F(RaceMenuControllerTest, APartyShowsThePlayerWhoseTurnItIsWithoutAFlag)
 {
-    choices.SetPlayerCount(3);
+    choices.SetNumPlayers(3);
     choices.current = 2;
     CMacroController owner;
     owner.RegisterModule(&choices);
@@ -249,7 +255,7 @@ TEST_F(RaceMenuControllerTest, WhatCannotBeLookedUpKeepsItsValue)
     menu.OnActivate();
     choices.SetTrack(ZUN::CObjectId("NO_SUCH_STAGE"));
     choices.SetRally(ZUN::CObjectId("NO_SUCH_RALLY"));
-    choices.SetDriverById(0, ZUN::CObjectId("NO_SUCH_DRIVER"));
+    choices.SetPilot(0, ZUN::CObjectId("NO_SUCH_DRIVER"));
     menu.SendEvent("REFRESH_INFO", ZUN::GVariant(), ZUN::CObjectId());
     const DataView::RaceMenu& data = menu.GetMenuData();
     EXPECT_EQ(data.Stage.Key, ZUN::CObjectId("STAGE_ONE"));
