@@ -12,6 +12,7 @@
 #include "libs/collisionlib/Terrain.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/ChallengePhantomPlayer.h"
 #include "libs/gamelib/ChallengePhantomRecorder.h"
 #include "libs/gamelib/ChallengeRules.h"
@@ -559,6 +560,14 @@ void CRace::PrepareWorld()
     m_pWorld->m_bWorldReady = true;
     SetupOverprint3D();
     NotifyObservers(&RaceLifeCycleEventsObserver::OnWorldReady);
+}
+
+void CRace::ResetGraphics()
+{
+    RaceConstruction::RaceGraphics* graphics = m_pVehicleManager ? m_pVehicleManager->GetRaceGraphics() : nullptr;
+    if (!graphics) return;
+    graphics->ResetGraphics();
+    SetGraphicsMode(true);
 }
 
 void CRace::SetupOverprint3D()

@@ -163,6 +163,10 @@ public:
     // and the world playing it back after its scene, then the observers' OnWorldReady. A
     // world already marked ready is left as it is.
     void PrepareWorld() override;
+    // The race lets its graphics go before it is released: the graphics manager gives the
+    // cars' graphics back (their behaviours unbound from the cars, the hand-overs taken out
+    // of the world), then the graphics modes are applied again.
+    void ResetGraphics();
 
     // Finish lines into the play manager, the grid's first point into every play component,
     // the vehicles onto their grid markers, and the play rules started from there.

@@ -54,6 +54,15 @@ public:
     virtual void BuildClothGroups(PhysicsSimulation* physics) {}
     // The first start of the race: the vehicles' inputs and the scene.
     virtual void SetUp() {}
+    // After the race's first start in its construction: each racing car's graphics (its
+    // body, crew and cockpit) prepared for the track's surface and bound to the car, its
+    // physics, damage, dirt and co-driver, and to the race's cameras and particles.
+    // `setUpValue` is the race request's set-up byte.
+    virtual void SetupVehicleGraphics(CRace& race, int32_t setUpValue) {}
+    // The race lets its graphics go: every car's graphics let go of the car (its behaviours
+    // back to their start and unbound), the drawables reset, the skid-mark and mirror
+    // hand-overs taken back from the world.
+    virtual void ResetGraphics() {}
     // Every race frame, with the frame's time and the simulated time it stepped.
     virtual void Update(float frameTime, float steppedTime) {}
     // The scene components' display modes: the behaviour group "Race" takes the race value,

@@ -193,8 +193,29 @@ public:
     // Binds each behaviour of the vehicle's graphic component to what it reads of the
     // vehicle, by class id; collects the car's attachable parts (refreshed from its physics
     // every frame). Nothing without the component or the vehicle.
+    // A composite's children are bound with it, depth first, into the same list of parts.
     void BindVehicleItems(GCLib::GraphicComponentInterface* component, CXR_BaseVehicle* vehicle,
                           const SVehicleBinding& binding);
+    // What BindVehicleItems gave the component's behaviours (and its children's) taken back:
+    // they keep no pointer into a car, its physics or the race's particles, and the
+    // co-driver stops listening. The cars' graphics are resources that outlive the race.
+    static void UnbindVehicleItems(GCLib::GraphicComponentInterface* component);
+    // The race's set-up of each car's graphics: a car whose body ("Vehicle") is there has
+    // its graphics prepared and bound for the track's surface mode, then its cockpit with
+    // mode 6. The race's cameras become those whose target car the frame follows.
+    void SetupVehicleGraphics(CRace& race, int32_t setUpValue) override;
+    // The surface mode of the track's kind: "ASPHD" 1 and "ASPHW" 2 for a car with the
+    // dry-tarmac wheel object (0 without), "GRAV" 3, anything else 4.
+    static constexpr const char* kAsphaltWheelObject = "WHEEL_P_ASPHD_FL";
+    static constexpr int kCockpitSurfaceMode = 6;
+    static int SurfaceModeOf(const char* terrainKind, bool asphaltWheels);
+    int32_t GetSetUpValue() const { return m_iSetUpValue; }
+    // The race's cameras: each frame the car their current target belongs to is the
+    // followed car (kept while the target is no car). Null: the followed car is set alone.
+    void SetCameraManager(cameralib::CXR_CameraMng* cameras) { m_pCameras = cameras; }
+    // Every car's graphics let go of it (UnbindVehicleItems, then ResetBehaviours), the
+    // drawables reset, the skid-mark, mirror and reflection hand-overs taken back.
+    void ResetGraphics() override;
     size_t GetAttachablePartsCount() const { return m_attachableParts.size(); }
     const GCLib::AttachablePartLinks* GetAttachableParts(size_t i) const
     {
@@ -260,6 +281,7 @@ public:
     void SetFrameReader(FrameReader reader) { m_reader = reader ? reader : &CXR_GraphicsManager::ReadVehicleFrame; }
     // The vehicle whose cockpit view the world follows; null for none.
     void SetCameraTarget(CXR_BaseVehicle* vehicle) { m_pCameraTarget = vehicle; }
+    CXR_BaseVehicle* GetCameraTarget() const { return m_pCameraTarget; }
     // The world's target record for the camera-target vehicle: the current slot's counter
     // cleared, then, with a target whose car body has its input, the centre of the body's
     // first root object's local box placed by the input's transform, the upright rotation
@@ -435,6 +457,11 @@ private:
     std::vector<std::unique_ptr<GfxClothGroup>> m_clothGroups;
     FrameReader m_reader = &CXR_GraphicsManager::ReadVehicleFrame;
     CXR_BaseVehicle* m_pCameraTarget = nullptr;
+    cameralib::CXR_CameraMng* m_pCameras = nullptr;
+    int32_t m_iSetUpValue = 0;
+    void FollowCameraTarget();
+    void BindItems(GCLib::GraphicComponentInterface* component, CXR_BaseVehicle* vehicle,
+                   const SVehicleBinding& binding, GCLib::AttachablePartLinks& parts);
     bool m_bCockpitView = false;
     const ZUN::CCamera* m_pCamera = nullptr;
     ZUN::GMatrix m_mCamera = ZUN::GMatrix::IDENTITY;
