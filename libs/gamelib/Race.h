@@ -85,6 +85,10 @@ public:
     // The track's lines ("BufFile") into the play manager, which follows the vehicles on
     // them.
     bool LoadTrackLines();
+    // The finish lines drawn where the "FinishLines" markers meet the racing line (each at
+    // its nearest sample), through the race's graphics; nothing without markers, line or
+    // graphics. The track lines' loading runs it.
+    void BuildFinishLines();
     // The track's objects made physics: the collidable-object manager of the race's physics
     // simulation over the racing line, its cloth listening to it and to the physics world,
     // then the world's collidable objects handed to it around the followed car, and its

@@ -60,6 +60,7 @@
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
 #include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/graphics/DrawableLine.h"
 #include "libs/gamelib/graphics/SyncSkidManager.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/EnFile.h"
@@ -222,6 +223,11 @@ int CheckRaceEffects(CRace& race, bool stageParticles, bool playerMarks, ZUN::CT
         wrong += trailCount ? " a special car lays tyre marks;" : " the player's car lays no tyre marks;";
     else if (trails && (!skids || skids->GetEntryCount() != trailCount))
         wrong += " the player's tyre marks are not in the skid hand-over;";
+    // The stage's finish lines are drawn across the road where its markers meet the line.
+    const MarkerSection* finish = race.GetMarkers() ? race.GetMarkers()->Find("FinishLines") : nullptr;
+    const CXR_DrawableLine* lines = graphics->GetFinishLines();
+    if (finish && finish->Point.Count() && (!lines || !lines->IsBuilt()))
+        wrong += " the finish lines are not built where the markers are;";
     if (!wrong.empty()) return Fail("the race's effects are not as they should be:" + wrong);
     std::printf("particles: %zu emitter(s) of skid smoke stepped %u time(s); skid hand-over run %u time(s) with %zu "
                 "trail(s) of the player's tyre marks\n",

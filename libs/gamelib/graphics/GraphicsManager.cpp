@@ -34,6 +34,7 @@
 #include "game3d/graphic_component/vehicle/ParticlesBehaviour.h"
 #include "game3d/graphic_component/vehicle/SectorBasedBehaviour.h"
 #include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/PlayComponent.h"
 #include "game3d/graphic_component/gclib/GraphicModuleInterface.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
@@ -441,7 +442,8 @@ void CXR_GraphicsManager::UpdateEmitters()
         const float dx = entry.m_vPosition.x - eye.x, dy = entry.m_vPosition.y - eye.y,
                     dz = entry.m_vPosition.z - eye.z;
         const bool near = !entry.m_pRange || dx * dx + dy * dy + dz * dz <= *entry.m_pRange * *entry.m_pRange;
-        const bool seen = !m_pCamera || m_pCamera->GetFrustum().ContainsPoint(entry.m_vPosition);
+        const ZUN::CCamera* camera = FrameCamera();
+        const bool seen = !camera || camera->GetFrustum().ContainsPoint(entry.m_vPosition);
         if (near && seen)
             entry.m_pEmitter->SwitchOn();
         else
@@ -580,12 +582,14 @@ void CXR_GraphicsManager::Update(float frameTime, float steppedTime)
     for (auto& parts : m_attachableParts)
         if (const CXR_PhysicsComponent* physics = parts.second->GetPhysicsComponent())
             parts.first->UpdateFromVehicle(physics);
-    for (auto& entry : m_drawables) entry.second->Update(frameTime, steppedTime, m_pCamera);
+    FollowDrivePath();
+    const ZUN::CCamera* camera = FrameCamera();
+    for (auto& entry : m_drawables) entry.second->Update(frameTime, steppedTime, camera);
     m_particleManager.GetEffectSlots().Age(steppedTime);
     m_particleManager.UpdateAll(steppedTime);
     FeedSkidTrails();
     for (auto& group : m_clothGroups) group->Update();
-    if (m_pCamera) m_mCamera = m_pCamera->GetWorldMatrix();
+    if (camera) m_mCamera = camera->GetWorldMatrix();
     UpdateEmitters();
 }
 
@@ -785,6 +789,20 @@ void CXR_GraphicsManager::ResetGraphics()
     RemoveSkidManager();
     m_mirrors.clear();
     RemoveReflectionSyncs();
+}
+
+const ZUN::CCamera* CXR_GraphicsManager::FrameCamera() const
+{
+    if (m_pCamera) return m_pCamera;
+    return m_pWorld ? m_pWorld->GetCurrentCamera() : nullptr;
+}
+
+void CXR_GraphicsManager::FollowDrivePath()
+{
+    const CXR_PlayComponent* play = m_pCameraTarget ? m_pCameraTarget->GetPlayComponent() : nullptr;
+    const CXR_SampledSpline* spline = play ? play->GetSpline() : nullptr;
+    const CXR_SplineInfo* sample = play ? play->GetCurrentSample() : nullptr;
+    if (m_pDrivePath && spline && sample) m_pDrivePath->SetCurrentSample(spline->GetSampleIndex(sample));
 }
 
 void CXR_GraphicsManager::FollowCameraTarget()

@@ -290,7 +290,7 @@ public:
     // The rotation about the vertical of the body's heading in the horizontal plane: from
     // its first axis, or from its third when the third stands more upright.
     static ZUN::GMatrix UprightHeading(const ZUN::GMatrix& body);
-    // The camera whose matrix and frustum the frame copies; null for none.
+    // The camera whose matrix and frustum the frame copies; null: the world's current camera.
     void SetCamera(const ZUN::CCamera* camera) { m_pCamera = camera; }
     const ZUN::GMatrix& GetCameraMatrix() const { return m_mCamera; }
 
@@ -318,6 +318,12 @@ public:
     static constexpr uint32_t kDrivePathColour = 0x80FFFFFFu;
     CXR_DrawableSpline* CreateDrivePath(const CXR_SampledSpline& spline, float width, float height);
     CXR_DrawableLine* GetFinishLines() const { return m_pFinishLines; }
+    // The race's finish lines: width 1, height 0.05, kFinishLineColour.
+    void CreateFinishLines(const float* distances, size_t count, CollisionLib::Terrain* terrain,
+                           const CXR_SampledSpline& spline) override
+    {
+        CreateDrawLine(1.0f, 0.05f, distances, count, kFinishLineColour, terrain, spline);
+    }
     CXR_DrawableSpline* GetDrivePath() const { return m_pDrivePath; }
 
     // --- Mirrors
@@ -460,6 +466,10 @@ private:
     cameralib::CXR_CameraMng* m_pCameras = nullptr;
     int32_t m_iSetUpValue = 0;
     void FollowCameraTarget();
+    // The drive path's window follows the followed car's sample on its line.
+    void FollowDrivePath();
+    // The camera set with SetCamera, else the world's current one; null for none.
+    const ZUN::CCamera* FrameCamera() const;
     void BindItems(GCLib::GraphicComponentInterface* component, CXR_BaseVehicle* vehicle,
                    const SVehicleBinding& binding, GCLib::AttachablePartLinks& parts);
     bool m_bCockpitView = false;

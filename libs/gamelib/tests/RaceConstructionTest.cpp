@@ -25,6 +25,7 @@
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/NetRaceMng.h"
 #include "libs/gamelib/PhysicsComponent.h"
+#include "libs/collisionlib/SampledSpline.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceFactory.h"
 #include "libs/gamelib/RaceGraphicsBuilder.h"
@@ -278,6 +279,14 @@ public:
         m_log->push_back("vehicle graphics " + std::to_string(setUpValue));
     }
     void ResetGraphics() override { m_log->push_back("reset graphics"); }
+    void CreateFinishLines(const float* distances, size_t count, CollisionLib::Terrain* terrain,
+                           const CXR_SampledSpline& spline) override
+    {
+        std::string line = "finish lines";
+        for (size_t i = 0; i < count; ++i) line += " " + std::to_string(int(std::lround(distances[i])));
+        m_log->push_back(line + (terrain ? " on the ground" : "") + " of " +
+                         std::to_string(int(std::lround(spline.GetLength()))));
+    }
     void Update(float, float) override { ++frames; }
     int frames = 0;
 

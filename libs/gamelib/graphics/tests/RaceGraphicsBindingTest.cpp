@@ -22,7 +22,9 @@
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Registry.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Object3d.h"
+#include "platform/render/PointEmitter.h"
 
 namespace {
 
@@ -211,6 +213,40 @@ TEST(RaceGraphics, TheFrameFollowsTheCarTheRaceCamerasAimAtAndWritesItsTargetRec
         world->SetNearObject(nullptr, ZUN::GMatrix::IDENTITY); // the cars' objects go before the world
         graphics.Reset();
         graphics.SetWorld(nullptr);
+    }
+    ZUN::ObjectRef::Release(world);
+}
+
+TEST(RaceGraphics, WithoutACameraOfItsOwnTheFrameTakesTheWorldsCurrentOne)
+{
+    ZUN::CGameWorld* world = static_cast<ZUN::CGameWorld*>(
+        ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(ZUN::CGameWorld::kClassId));
+    ASSERT_NE(world, nullptr);
+    ZUN::ObjectRef::AddRef(world);
+    {
+        // The world's camera five metres along x, looking down +z.
+        ZUN::TRef<ZUN::CCamera> camera(new ZUN::CCamera());
+        camera->SetProjection(1.2f, 1.0f, 0.1f, 1000.0f);
+        ZUN::GMatrix at = ZUN::GMatrix::IDENTITY;
+        at.SetTranslation(ZUN::GVector3{5.0f, 0.0f, 0.0f});
+        camera->SetLocalMatrix(at);
+        world->SetCurrentCamera(camera.Get());
+        const float range = 50.0f;
+        ZUN::CPointEmitter ahead, behind;
+        behind.SwitchOn();
+        CXR_GraphicsManager graphics;
+        graphics.AddEmitterEntry(&ahead, ZUN::GVector3{5.0f, 0.0f, 20.0f}, &range);
+        graphics.AddEmitterEntry(&behind, ZUN::GVector3{5.0f, 0.0f, -20.0f}, &range);
+        graphics.Update(0.02f, 0.02f);
+        EXPECT_TRUE(behind.IsSwitchedOn()) << "no camera at all: only the range counts";
+
+        graphics.SetWorld(world);
+        graphics.Update(0.02f, 0.02f);
+        EXPECT_FLOAT_EQ(graphics.GetCameraMatrix().m[3][0], 5.0f) << "the world's camera is copied";
+        EXPECT_TRUE(ahead.IsSwitchedOn());
+        EXPECT_FALSE(behind.IsSwitchedOn()) << "behind the world's camera";
+        graphics.SetWorld(nullptr);
+        world->SetCurrentCamera(nullptr);
     }
     ZUN::ObjectRef::Release(world);
 }
