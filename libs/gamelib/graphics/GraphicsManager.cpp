@@ -28,7 +28,10 @@
 #include "game3d/graphic_component/vehicle/DamageBehaviour.h"
 #include "game3d/graphic_component/vehicle/DeformationBehaviour.h"
 #include "game3d/graphic_component/vehicle/DirtBehaviour.h"
+#include "game3d/graphic_component/vehicle/BlurWheelBehaviour.h"
+#include "game3d/graphic_component/vehicle/BlurWheelBikeBehaviour.h"
 #include "game3d/graphic_component/vehicle/DirtWheelBehaviour.h"
+#include "game3d/graphic_component/vehicle/WheelBehaviour.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
 #include "game3d/graphic_component/vehicle/LightBehaviour.h"
 #include "game3d/graphic_component/vehicle/ParticlesBehaviour.h"
@@ -677,6 +680,25 @@ void CXR_GraphicsManager::BindItems(GraphicComponentInterface* component, CXR_Ba
                 b->Setup(vehicle, binding.m_iSurfaceMode, &m_particleManager, m_furrows);
                 CreateSkidTrails(*vehicle, *b);
             }
+        } else if (id == GCLib::WheelBehaviour::kClassId || id == GCLib::BlurWheelBehaviour::kClassId) {
+            // The wheels of the track's surface: the surface mode is the variant's index.
+            const bool variant = binding.m_iSurfaceMode >= 0 && binding.m_iSurfaceMode < int(GCLib::WheelBehaviour::kVariantCount);
+            if (auto* b = dynamic_cast<GCLib::WheelBehaviour*>(behaviour); b && variant)
+                b->BindSurfaceVariant(uint32_t(binding.m_iSurfaceMode));
+            if (auto* b = dynamic_cast<GCLib::BlurWheelBehaviour*>(behaviour); b && variant)
+                b->BindSurfaceVariant(uint32_t(binding.m_iSurfaceMode));
+        } else if (id == GCLib::BlurWheelBikeBehaviour::kClassId) {
+            // A bike's brake discs turn their texture back at speed, its chain runs along.
+            static const ZUN::CObjectId s_brake("BRAKE"), s_chain("CHAIN");
+            if (auto* b = dynamic_cast<GCLib::BlurWheelBikeBehaviour*>(behaviour))
+                for (size_t k = 0; k < b->GetItemCount(); ++k) {
+                    const GCLib::GraphicItem* item = b->GetItem(k);
+                    if (!item) continue;
+                    if (const ZUN::CObject3d* brake = item->FindObjectForId(s_brake))
+                        b->AddUvScroll(ZUN::CObjectId::FromHash(brake->GetId()), 0.0f, 0.0f, 0.0f, -0.25f, 20.0f);
+                    if (const ZUN::CObject3d* chain = item->FindObjectForId(s_chain))
+                        b->AddUvScroll(ZUN::CObjectId::FromHash(chain->GetId()), 0.55f, 0.0f, 0.0f, 0.5f, 20.0f);
+                }
         } else if (id == GCLib::DirtWheelBehaviour::kClassId) {
             if (auto* b = dynamic_cast<GCLib::DirtWheelBehaviour*>(behaviour)) {
                 b->SetDirtSources(dirt, binding.m_pTrackDirt);
@@ -730,6 +752,8 @@ void CXR_GraphicsManager::UnbindVehicleItems(GraphicComponentInterface* componen
         } else if (auto* b = dynamic_cast<GCLib::DirtWheelBehaviour*>(behaviour)) {
             b->SetDirtSources(nullptr, nullptr);
             b->SetSurfaceSet(nullptr);
+        } else if (auto* b = dynamic_cast<GCLib::BlurWheelBikeBehaviour*>(behaviour)) {
+            b->ClearUvScrolls();
         }
     }
     for (size_t i = 0; i < component->GetChildCount(); ++i) UnbindVehicleItems(component->GetChildAt(i));
@@ -765,6 +789,9 @@ void CXR_GraphicsManager::SetupVehicleGraphics(CRace& race, int32_t setUpValue)
         binding.m_szName = config && config->GetDecoration() ? config->GetDecoration() : "";
         binding.m_pCameras = m_pCameras;
         binding.m_iSurfaceMode = SurfaceModeOf(kind, body->FindObject3d(s_asphaltWheel) != nullptr);
+        // The wheels' dirt reads the car's wheel set through the race's graphics.
+        m_wheelSets.push_back(binding.m_iSurfaceMode);
+        binding.m_piWheelSurfaces = &m_wheelSets.back();
         BindVehicleItems(graphics, vehicle, binding);
         GraphicComponentInterface* cockpit = vehicle->GetCockpitGraphicComponent();
         if (!Child(cockpit, kCockpitKey)) continue;
@@ -785,6 +812,7 @@ void CXR_GraphicsManager::ResetGraphics()
     }
     // The parts lists hold the behaviours they tell.
     m_attachableParts.clear();
+    m_wheelSets.clear();
     for (auto& entry : m_drawables) entry.second->Reset();
     RemoveSkidManager();
     m_mirrors.clear();

@@ -5,6 +5,7 @@
 // distance and the race's timed-effect slots, and gives everything back at a reset.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,7 +135,8 @@ public:
         cameralib::CXR_CameraMng* m_pCameras = nullptr;
         // The car's graphics control zones (null: none).
         ControlZonesSettings* m_pZones = nullptr;
-        // The track surface mode the car's particles are set up for.
+        // The track surface mode the car's particles are set up for; 0 to 4 also choose the
+        // wheels' set ("WheelAsph" to "WheelSnow").
         int m_iSurfaceMode = 0;
     };
     // The file of the cars' attachable parts.
@@ -464,6 +466,9 @@ private:
     FrameReader m_reader = &CXR_GraphicsManager::ReadVehicleFrame;
     CXR_BaseVehicle* m_pCameraTarget = nullptr;
     cameralib::CXR_CameraMng* m_pCameras = nullptr;
+    // Each bound car's wheel set (its surface mode), read by its wheels' dirt: a deque keeps
+    // the addresses handed out.
+    std::deque<int32_t> m_wheelSets;
     int32_t m_iSetUpValue = 0;
     void FollowCameraTarget();
     // The drive path's window follows the followed car's sample on its line.

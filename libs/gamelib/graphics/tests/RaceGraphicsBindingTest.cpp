@@ -4,12 +4,16 @@
 // the cars' graphics (resources that outlive the race) without a pointer into the race.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "game3d/graphic_component/cockpit/GameGraphicVehicle.h"
 #include "game3d/graphic_component/cockpit/LeverBehaviour.h"
 #include "game3d/graphic_component/gclib/GraphicComponent.h"
+#include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "game3d/graphic_component/vehicle/BlurWheelBikeBehaviour.h"
+#include "game3d/graphic_component/vehicle/WheelBehaviour.h"
 #include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
 #include "game3d/graphic_component/vehicle/CrewCodriverBehaviour.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
@@ -249,4 +253,61 @@ TEST(RaceGraphics, WithoutACameraOfItsOwnTheFrameTakesTheWorldsCurrentOne)
         world->SetCurrentCamera(nullptr);
     }
     ZUN::ObjectRef::Release(world);
+}
+
+TEST(RaceGraphicsBinding, TheWheelsTakeTheVariantOfTheSurfaceModeAndABikesDiscsAndChainScroll)
+{
+    std::vector<ZUN::TRef<ZUN::CObject3d>> objects;
+    auto item = [&](const char* name, std::vector<const char*> tags) {
+        auto made = std::make_unique<GCLib::GraphicItem>();
+        made->SetName(name);
+        for (const char* tag : tags) {
+            objects.emplace_back(new ZUN::CObject3d());
+            objects.back()->SetId(objects.size());
+            made->AddObject(objects.back().Get(), tag);
+        }
+        return made;
+    };
+    // Two of the five wheel sets, and a bike wheel with a disc, a chain and a plain rim.
+    auto asphalt = item("WheelAsph", {"WHEEL", "WHEEL"});
+    auto gravel = item("WheelGrav", {"WHEEL"});
+    auto bikeWheel = item("RearWheel", {"BRAKE", "CHAIN", "RIM"});
+    GCLib::WheelBehaviour wheels;
+    wheels.AddItem(asphalt.get());
+    wheels.AddItem(gravel.get());
+    GCLib::BlurWheelBikeBehaviour bike;
+    bike.AddItem(bikeWheel.get());
+    Tree car;
+    car.behaviours = {&wheels, &bike};
+    CXR_BaseVehicle vehicle{"NoComponentsForGraphicsTests.xml"};
+    CXR_GraphicsManager graphics;
+
+    const struct {
+        int mode;
+        size_t objects;
+    } cases[] = {{3, 1}, {6, 1}, {0, 2}, {1, 2}}; // the cockpit's 6 and a set the car lacks change nothing
+    for (const auto& c : cases) {
+        CXR_GraphicsManager::SVehicleBinding binding;
+        binding.m_iSurfaceMode = c.mode;
+        graphics.BindVehicleItems(&car, &vehicle, binding);
+        EXPECT_EQ(wheels.GetVariantObjects().size(), c.objects) << c.mode;
+        CXR_GraphicsManager::UnbindVehicleItems(&car);
+    }
+
+    graphics.BindVehicleItems(&car, &vehicle, CXR_GraphicsManager::SVehicleBinding{});
+    ASSERT_EQ(bike.GetUvScrollCount(), 2u) << "the disc and the chain";
+    const GCLib::BlurWheelBikeBehaviour::UvScroll& disc = bike.GetUvScroll(0);
+    const GCLib::BlurWheelBikeBehaviour::UvScroll& chain = bike.GetUvScroll(1);
+    EXPECT_EQ(disc.objectId.Get64(), objects[3]->GetId());
+    EXPECT_EQ(chain.objectId.Get64(), objects[4]->GetId());
+    const float discValues[] = {disc.speedU, disc.speedV, disc.shiftU, disc.shiftV, disc.threshold};
+    const float chainValues[] = {chain.speedU, chain.speedV, chain.shiftU, chain.shiftV, chain.threshold};
+    const float discWanted[] = {0.0f, 0.0f, 0.0f, -0.25f, 20.0f};
+    const float chainWanted[] = {0.55f, 0.0f, 0.0f, 0.5f, 20.0f};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FLOAT_EQ(discValues[i], discWanted[i]) << i;
+        EXPECT_FLOAT_EQ(chainValues[i], chainWanted[i]) << i;
+    }
+    CXR_GraphicsManager::UnbindVehicleItems(&car);
+    EXPECT_EQ(bike.GetUvScrollCount(), 0u) << "the next race adds its own";
 }
