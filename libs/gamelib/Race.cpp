@@ -1,5 +1,6 @@
 #include "libs/gamelib/Race.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "libs/collisionlib/Terrain.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/ChallengePhantomPlayer.h"
 #include "libs/gamelib/ChallengePhantomRecorder.h"
 #include "libs/gamelib/ChallengeRules.h"
@@ -568,6 +570,14 @@ void CRace::PrepareWorld()
     NotifyObservers(&RaceLifeCycleEventsObserver::OnWorldReady);
 }
 
+void CRace::ResetGraphics()
+{
+    RaceConstruction::RaceGraphics* graphics = m_pVehicleManager ? m_pVehicleManager->GetRaceGraphics() : nullptr;
+    if (!graphics) return;
+    graphics->ResetGraphics();
+    SetGraphicsMode(true);
+}
+
 void CRace::SetupOverprint3D()
 {
     std::string why;
@@ -657,9 +667,28 @@ bool CRace::LoadTrackLines()
     CXR_PlayManager* play = m_pVehicleManager ? m_pVehicleManager->GetPlayManager() : nullptr;
     if (!file || !*file || !play) return true;
     std::string error;
-    if (play->LoadSplines(file, &error)) return true;
+    if (play->LoadSplines(file, &error)) {
+        BuildFinishLines();
+        return true;
+    }
     Report(error);
     return false;
+}
+
+void CRace::BuildFinishLines()
+{
+    const MarkerSection* finish = m_pMarkers ? m_pMarkers->Find("FinishLines") : nullptr;
+    CXR_PlayManager* play = m_pVehicleManager ? m_pVehicleManager->GetPlayManager() : nullptr;
+    RaceConstruction::RaceGraphics* graphics = m_pVehicleManager ? m_pVehicleManager->GetRaceGraphics() : nullptr;
+    const CXR_SampledSpline* line = play ? play->GetTrackSpline(0) : nullptr;
+    if (!finish || !graphics || !line) return;
+    std::vector<float> distances;
+    for (size_t i = 0; i < finish->Point.Count(); ++i)
+        if (const CXR_SplineInfo* at = line->FindNearestSample(finish->Point[i].Position))
+            distances.push_back(line->GetLength() - at->m_fDistanceToEnd);
+    if (distances.empty()) return;
+    std::sort(distances.begin(), distances.end());
+    graphics->CreateFinishLines(distances.data(), distances.size(), m_pTrackSurface, *line);
 }
 
 bool CRace::LoadCollidableObjects()

@@ -85,6 +85,10 @@ public:
     // The track's lines ("BufFile") into the play manager, which follows the vehicles on
     // them.
     bool LoadTrackLines();
+    // The finish lines drawn where the "FinishLines" markers meet the racing line (each at
+    // its nearest sample), through the race's graphics; nothing without markers, line or
+    // graphics. The track lines' loading runs it.
+    void BuildFinishLines();
     // The track's objects made physics: the collidable-object manager of the race's physics
     // simulation over the racing line, its cloth listening to it and to the physics world,
     // then the world's collidable objects handed to it around the followed car, and its
@@ -163,6 +167,10 @@ public:
     // and the world playing it back after its scene, then the observers' OnWorldReady. A
     // world already marked ready is left as it is.
     void PrepareWorld() override;
+    // The race lets its graphics go before it is released: the graphics manager gives the
+    // cars' graphics back (their behaviours unbound from the cars, the hand-overs taken out
+    // of the world), then the graphics modes are applied again.
+    void ResetGraphics();
 
     // Finish lines into the play manager, the grid's first point into every play component,
     // the vehicles onto their grid markers, and the play rules started from there.

@@ -15,7 +15,11 @@ void ReleaseRaceData(RaceData* data)
     if (!data) return;
     // The world is no longer ready for a race.
     if (data->m_pWorld) data->m_pWorld->m_bWorldReady = false;
-    if (data->m_pRace) data->m_pRace->Release();
+    // The cars' graphics are resources that outlive the race: they let the cars go first.
+    if (data->m_pRace) {
+        data->m_pRace->ResetGraphics();
+        data->m_pRace->Release();
+    }
     data->m_pRace = nullptr;
     data->m_pWorld = nullptr;
     data->m_pTrackWorld = nullptr;

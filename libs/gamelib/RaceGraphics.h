@@ -8,6 +8,10 @@
 
 class CRace;
 class CXR_BaseVehicle;
+class CXR_SampledSpline;
+namespace CollisionLib {
+class Terrain;
+}
 namespace GraphicModule {
 class IGraphicModule;
 }
@@ -54,6 +58,22 @@ public:
     virtual void BuildClothGroups(PhysicsSimulation* physics) {}
     // The first start of the race: the vehicles' inputs and the scene.
     virtual void SetUp() {}
+    // Once the race's markers and racing line are loaded: the finish lines, bands across the
+    // road at the distances from the start (ascending) along the line, clipped to the
+    // drivable ground (`terrain`, null: not clipped).
+    virtual void CreateFinishLines(const float* distances, size_t count, CollisionLib::Terrain* terrain,
+                                   const CXR_SampledSpline& spline)
+    {
+    }
+    // After the race's first start in its construction: each racing car's graphics (its
+    // body, crew and cockpit) prepared for the track's surface and bound to the car, its
+    // physics, damage, dirt and co-driver, and to the race's cameras and particles.
+    // `setUpValue` is the race request's set-up byte.
+    virtual void SetupVehicleGraphics(CRace& race, int32_t setUpValue) {}
+    // The race lets its graphics go: every car's graphics let go of the car (its behaviours
+    // back to their start and unbound), the drawables reset, the skid-mark and mirror
+    // hand-overs taken back from the world.
+    virtual void ResetGraphics() {}
     // Every race frame, with the frame's time and the simulated time it stepped.
     virtual void Update(float frameTime, float steppedTime) {}
     // The scene components' display modes: the behaviour group "Race" takes the race value,

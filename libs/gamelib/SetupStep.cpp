@@ -20,6 +20,7 @@
 #include "libs/gamelib/PhyFileObjects.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceData.h"
+#include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/RaceGraphicsSetUp.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/renderlib/sections/MeshPriorityTable.h"
@@ -147,6 +148,12 @@ bool QEL_SetupStep::Run(WorkSequence::SequenceData* base)
     race.LoadCollidableObjects();
     data.m_report += race.GetLoadReport().substr(reported);
     race.Start(1);
+    // The cars' graphics are bound to the started cars: the request's first byte is the
+    // graphics' set-up value.
+    RaceConstruction::RaceGraphics* graphics = data.m_pRaceGraphics;
+    if (race.GetVehicleManager() && race.GetVehicleManager()->GetRaceGraphics())
+        graphics = race.GetVehicleManager()->GetRaceGraphics();
+    if (graphics) graphics->SetupVehicleGraphics(race, data.m_pRequest ? int32_t(data.m_pRequest->aWords[0] & 0xFF) : 0);
     race.RestartFlow();
 
     ZUN::Streaming::RuntimeInfo info;

@@ -65,6 +65,7 @@
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
 #include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/graphics/DrawableLine.h"
 #include "libs/gamelib/graphics/SyncSkidManager.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/EnFile.h"
@@ -193,7 +194,7 @@ public:
 // After the race: its particle systems came from the vehicles' configuration (and the
 // stage's, when it names one), one skid-smoke emitter for each wheel and four exhaust
 // emitters for each car, all stepped with the race; the skid hand-over is in the race's world.
-int CheckRaceEffects(CRace& race, bool stageParticles, ZUN::CThreadManager& engine)
+int CheckRaceEffects(CRace& race, bool stageParticles, bool playerMarks, ZUN::CThreadManager& engine)
 {
     auto* graphics = dynamic_cast<CXR_GraphicsManager*>(race.GetVehicleManager()->GetRaceGraphics());
     if (!graphics) return Fail("the race has no graphics manager");
@@ -216,9 +217,26 @@ int CheckRaceEffects(CRace& race, bool stageParticles, ZUN::CThreadManager& engi
     for (int i = 0; i < 3; ++i) engine.RunFrame();
     if (!race.GetGameWorld() || !race.GetGameWorld()->IsActive()) wrong += " the race's world is not active;";
     if (skids && skids->GetSyncCount() != syncs + 3) wrong += " the skid hand-over does not run every engine frame;";
+    // The set-up bound the player's car: unless it is a special car (driven by the computer
+    // with the others) it lays its tyre marks in trails of its own, one per wheel for each
+    // kind of mark, which the hand-over carries to the drawing.
+    const CXR_BaseVehicle* player = race.GetVehicleManager()->GetLocalHumanVehicle();
+    const VehicleSkidTrails* trails = graphics->FindSkidTrails(player);
+    const size_t trailCount = trails ? trails->GetTrailCount() : 0;
+    if (graphics->GetFurrows().empty()) wrong += " no track material takes tyre marks;";
+    if (playerMarks != (trailCount > 0))
+        wrong += trailCount ? " a special car lays tyre marks;" : " the player's car lays no tyre marks;";
+    else if (trails && (!skids || skids->GetEntryCount() != trailCount))
+        wrong += " the player's tyre marks are not in the skid hand-over;";
+    // The stage's finish lines are drawn across the road where its markers meet the line.
+    const MarkerSection* finish = race.GetMarkers() ? race.GetMarkers()->Find("FinishLines") : nullptr;
+    const CXR_DrawableLine* lines = graphics->GetFinishLines();
+    if (finish && finish->Point.Count() && (!lines || !lines->IsBuilt()))
+        wrong += " the finish lines are not built where the markers are;";
     if (!wrong.empty()) return Fail("the race's effects are not as they should be:" + wrong);
-    std::printf("particles: %zu emitter(s) of skid smoke stepped %u time(s); skid hand-over run %u time(s)\n",
-                smoke->GetEmitterCount(), smoke->GetUpdateCount(), skids->GetSyncCount());
+    std::printf("particles: %zu emitter(s) of skid smoke stepped %u time(s); skid hand-over run %u time(s) with %zu "
+                "trail(s) of the player's tyre marks\n",
+                smoke->GetEmitterCount(), smoke->GetUpdateCount(), skids->GetSyncCount(), trailCount);
     return 0;
 }
 
@@ -580,7 +598,7 @@ int Run(int drivers)
         }
         race->RemoveObserver(&printer);
     }
-    if (status == 0 && race) status = CheckRaceEffects(*race, !drivers, engine);
+    if (status == 0 && race) status = CheckRaceEffects(*race, !drivers, !drivers, engine);
     RaceConstruction::ReleaseRaceData(data);
     // The cars' graphics go at the engine's synchronisation point.
     resources.UnloadAll();

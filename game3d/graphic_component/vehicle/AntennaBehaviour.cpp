@@ -7,6 +7,7 @@
 #include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "game3d/graphic_component/gclib/OwnedGraphicComponent.h"
 #include "game3d/graphic_component/vehicle/BoneMath.h"
+#include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/UpdateScheduler.h"
@@ -199,11 +200,19 @@ void AntennaBehaviour::UpdateBones()
     rigid.SetTranslation(p - Rotate(c, r));
     GMatrix inverseRigid;
     if (!D3DXMatrixInverse(&inverseRigid, nullptr, &rigid)) inverseRigid = GMatrix::IDENTITY;
+    // Online, the car is drawn at its smoothed placement: the bones follow its top object.
+    const ZUN::CObject3d* top = nullptr;
+    if (CurrentRace && CurrentRace->IsOnline())
+        if (auto* body = dynamic_cast<GraphicComponentVehicle*>(GetOwner()))
+            for (top = body->GetChassisObject(); top && top->GetParent();) top = top->GetParent();
+    const GMatrix topMatrix = top ? GetObjectDrivingMatrix(top) : GMatrix::IDENTITY;
     for (AntennaState& state : m_Antennas) {
         if (!state.Active) continue;
-        const GVector3 a = p + Rotate(state.BasePoint - c, r);
-        const GVector3 t = state.Spring.GetTipPoint();
-        const GVector3 b = state.Spring.GetBaseWorldPoint();
+        Points at{p + Rotate(state.BasePoint - c, r), state.Spring.GetBaseWorldPoint(), state.Spring.GetTipPoint()};
+        if (top) at = ToGraphicFrame(at, state.BasePoint, p, r, c, topMatrix);
+        const GVector3& a = at.base;
+        const GVector3& t = at.tip;
+        const GVector3& b = at.springBase;
         GMatrix m = GMatrix::IDENTITY;
         float d = 0.0f;
         for (int k = 0; k < state.BoneCount; ++k) {
@@ -223,6 +232,20 @@ void AntennaBehaviour::UpdateBones()
             SetBoneWorldMatrix(state.Bones[k].Get(), world);
         }
     }
+}
+
+AntennaBehaviour::Points AntennaBehaviour::ToGraphicFrame(const Points& physicsFrame, const GVector3& basePoint,
+                                                          const GVector3& p, const GMatrix& r, const GVector3& c,
+                                                          const GMatrix& g)
+{
+    // Back into the body's frame (the rotation's rows are orthonormal), then out through g.
+    auto intoBody = [&](const GVector3& v) {
+        const GVector3 d = v - p;
+        return GVector3{d.Dot(Row(r, 0)), d.Dot(Row(r, 1)), d.Dot(Row(r, 2))};
+    };
+    const GVector3 o = Row(g, 3) + Rotate(c, g);
+    return {o + Rotate(basePoint - c, g), o + Rotate(intoBody(physicsFrame.springBase), g),
+            o + Rotate(intoBody(physicsFrame.tip), g)};
 }
 
 void SetBoneWorldMatrix(ZUN::CObject3d* bone, const ZUN::GMatrix& world)

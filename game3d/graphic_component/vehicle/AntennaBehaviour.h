@@ -77,6 +77,17 @@ public:
     const AntennaState& GetAntenna(int i) const { return m_Antennas[i]; }
     void StepPhysics(float dt);
 
+    // The antenna's base, spring base and tip moved from the physics' frame (body rotation
+    // `r` at `p`, centre of mass `c`) into the frame of the car's top graphic object `g`,
+    // which in an online race shows the car where its smoothed placement is, not its body.
+    struct Points {
+        ZUN::GVector3 base;
+        ZUN::GVector3 springBase;
+        ZUN::GVector3 tip;
+    };
+    static Points ToGraphicFrame(const Points& physicsFrame, const ZUN::GVector3& basePoint, const ZUN::GVector3& p,
+                                 const ZUN::GMatrix& r, const ZUN::GVector3& c, const ZUN::GMatrix& g);
+
 private:
     bool SetupAntenna(AntennaState& state, char letter);
     void UpdateBones();

@@ -55,6 +55,9 @@ public:
     bool IsBlendEnabled() const { return m_bBlendEnabled; }
     const std::vector<BlurEntry>& GetBlurEntries() const { return m_BlurEntries; }
     const UvScroll& GetUvScroll(size_t i) const { return m_UvScrolls[i]; }
+    size_t GetUvScrollCount() const { return m_UvScrolls.size(); }
+    // The race's settings go with the race (the next one adds its own).
+    void ClearUvScrolls() { m_UvScrolls.clear(); }
 
 private:
     void BlurStep(BlurEntry& entry, float spinSpeed);

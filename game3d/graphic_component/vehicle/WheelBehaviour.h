@@ -34,6 +34,8 @@ public:
     GraphicItem* BindSurfaceVariant(uint32_t index);
 
     const std::vector<WheelEntry>& GetWheelEntries() const { return m_WheelEntries; }
+    // The objects of the variant chosen last.
+    const std::vector<ZUN::CObject3d*>& GetVariantObjects() const { return m_VariantObjects; }
 
 private:
     void HideSurfaceVariants();

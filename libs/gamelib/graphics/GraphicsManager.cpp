@@ -9,6 +9,9 @@
 
 #include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
 #include "game3d/graphic_component/dressing/GameFileMng.h"
+#include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
+#include "game3d/graphic_component/gclib/GraphicConfigHandle.h"
+#include "libs/cameralib/core/CameraMng.h"
 #include "game3d/graphic_component/gclib/BehaviourGroup.h"
 #include "game3d/graphic_component/gclib/GraphicBehaviourInterface.h"
 #include "game3d/graphic_component/gclib/GraphicItem.h"
@@ -25,12 +28,16 @@
 #include "game3d/graphic_component/vehicle/DamageBehaviour.h"
 #include "game3d/graphic_component/vehicle/DeformationBehaviour.h"
 #include "game3d/graphic_component/vehicle/DirtBehaviour.h"
+#include "game3d/graphic_component/vehicle/BlurWheelBehaviour.h"
+#include "game3d/graphic_component/vehicle/BlurWheelBikeBehaviour.h"
 #include "game3d/graphic_component/vehicle/DirtWheelBehaviour.h"
+#include "game3d/graphic_component/vehicle/WheelBehaviour.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
 #include "game3d/graphic_component/vehicle/LightBehaviour.h"
 #include "game3d/graphic_component/vehicle/ParticlesBehaviour.h"
 #include "game3d/graphic_component/vehicle/SectorBasedBehaviour.h"
 #include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/PlayComponent.h"
 #include "game3d/graphic_component/gclib/GraphicModuleInterface.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
@@ -472,7 +479,8 @@ void CXR_GraphicsManager::UpdateEmitters()
         const float dx = entry.m_vPosition.x - eye.x, dy = entry.m_vPosition.y - eye.y,
                     dz = entry.m_vPosition.z - eye.z;
         const bool near = !entry.m_pRange || dx * dx + dy * dy + dz * dz <= *entry.m_pRange * *entry.m_pRange;
-        const bool seen = !m_pCamera || m_pCamera->GetFrustum().ContainsPoint(entry.m_vPosition);
+        const ZUN::CCamera* camera = FrameCamera();
+        const bool seen = !camera || camera->GetFrustum().ContainsPoint(entry.m_vPosition);
         if (near && seen)
             entry.m_pEmitter->SwitchOn();
         else
@@ -516,11 +524,12 @@ void CXR_GraphicsManager::UpdateTargetRecord()
     GraphicComponentInterface* body = Child(m_pCameraTarget->GetGraphicComponent(), kVehicleKey);
     const GCLib::BehaviourInput* input = body ? body->GetInput() : nullptr;
     if (!input) return;
-    std::vector<ZUN::CObject3d*> roots;
-    body->CollectRootObjects(&roots);
+    m_scratchRoots.clear();
+    body->CollectRootObjects(&m_scratchRoots);
     ZUN::GBox box{};
     ZUN::GVector3 centre{0.0f, 0.0f, 0.0f};
-    if (!roots.empty() && roots.front()->GetLocalBoundingBox(&box)) centre = (box.min + box.max) * 0.5f;
+    if (!m_scratchRoots.empty() && m_scratchRoots.front()->GetLocalBoundingBox(&box))
+        centre = (box.min + box.max) * 0.5f;
     centre.TransformCoord(slot.m_vPosition, input->m_mWorld);
     slot.m_mOrientation = UprightHeading(input->m_mWorld);
     slot.m_fStamp = m_pWorld->GetUpdateTime().totalTime;
@@ -595,6 +604,7 @@ bool CXR_GraphicsManager::LoadModules(const char* path, std::string* reason)
 
 void CXR_GraphicsManager::Update(float frameTime, float steppedTime)
 {
+    FollowCameraTarget();
     FollowCockpitView();
     FocusWorld();
     for (size_t i = 0; i < m_modules.Count(); ++i) m_modules.At(i)->Update(frameTime, steppedTime);
@@ -604,16 +614,19 @@ void CXR_GraphicsManager::Update(float frameTime, float steppedTime)
         m_reader(*vehicle, &frame);
         FillBehaviourInputs(*vehicle, frame);
     }
+    UpdateTargetRecord();
     UpdateMirrors();
     for (auto& parts : m_attachableParts)
         if (const CXR_PhysicsComponent* physics = parts.second->GetPhysicsComponent())
             parts.first->UpdateFromVehicle(physics);
-    for (auto& entry : m_drawables) entry.second->Update(frameTime, steppedTime, m_pCamera);
+    FollowDrivePath();
+    const ZUN::CCamera* camera = FrameCamera();
+    for (auto& entry : m_drawables) entry.second->Update(frameTime, steppedTime, camera);
     m_particleManager.GetEffectSlots().Age(steppedTime);
     m_particleManager.UpdateAll(steppedTime);
     FeedSkidTrails();
     for (auto& group : m_clothGroups) group->Update();
-    if (m_pCamera) m_mCamera = m_pCamera->GetWorldMatrix();
+    if (camera) m_mCamera = camera->GetWorldMatrix();
     UpdateEmitters();
 }
 
@@ -643,6 +656,15 @@ void CXR_GraphicsManager::BindVehicleItems(GraphicComponentInterface* component,
     auto parts = std::make_unique<GCLib::AttachablePartLinks>();
     // A file that cannot be read gives a car without attachable parts.
     parts->Load(kAttachablePartsFile, binding.m_szName ? binding.m_szName : "");
+    BindItems(component, vehicle, binding, *parts);
+    parts->InitializeStates();
+    m_attachableParts.emplace_back(std::move(parts), vehicle);
+}
+
+void CXR_GraphicsManager::BindItems(GraphicComponentInterface* component, CXR_BaseVehicle* vehicle,
+                                    const SVehicleBinding& binding, GCLib::AttachablePartLinks& partsList)
+{
+    GCLib::AttachablePartLinks* parts = &partsList;
     CXR_PhysicsComponent* physics = vehicle->GetPhysicsComponent();
     DamageComponent* damage = vehicle->GetDamageComponent();
     const DirtComponent* dirt = vehicle->GetDirtComponent();
@@ -672,7 +694,11 @@ void CXR_GraphicsManager::BindVehicleItems(GraphicComponentInterface* component,
         } else if (id == GCLib::CameraBasedLodBehaviour::kClassId) {
             if (auto* b = dynamic_cast<GCLib::CameraBasedLodBehaviour*>(behaviour)) b->SetCameraManager(binding.m_pCameras);
         } else if (id == GCLib::CrewCodriverBehaviour::kClassId) {
-            if (auto* b = dynamic_cast<GCLib::CrewCodriverBehaviour*>(behaviour)) b->SubscribePaceNotes(codriver);
+            if (auto* b = dynamic_cast<GCLib::CrewCodriverBehaviour*>(behaviour)) {
+                // The co-driver reacts to the car's crashes and to its own pace notes.
+                b->SubscribeCollisions(physics);
+                b->SubscribePaceNotes(codriver);
+            }
         } else if (id == GCLib::AntennaBehaviour::kClassId) {
             if (auto* b = dynamic_cast<GCLib::AntennaBehaviour*>(behaviour)) b->AttachToVehicle();
         } else if (id == GCLib::LeverBehaviour::kClassId) {
@@ -689,6 +715,25 @@ void CXR_GraphicsManager::BindVehicleItems(GraphicComponentInterface* component,
                 b->SubscribeVehicleEvents(physics);
                 CreateSkidTrails(*vehicle, *b);
             }
+        } else if (id == GCLib::WheelBehaviour::kClassId || id == GCLib::BlurWheelBehaviour::kClassId) {
+            // The wheels of the track's surface: the surface mode is the variant's index.
+            const bool variant = binding.m_iSurfaceMode >= 0 && binding.m_iSurfaceMode < int(GCLib::WheelBehaviour::kVariantCount);
+            if (auto* b = dynamic_cast<GCLib::WheelBehaviour*>(behaviour); b && variant)
+                b->BindSurfaceVariant(uint32_t(binding.m_iSurfaceMode));
+            if (auto* b = dynamic_cast<GCLib::BlurWheelBehaviour*>(behaviour); b && variant)
+                b->BindSurfaceVariant(uint32_t(binding.m_iSurfaceMode));
+        } else if (id == GCLib::BlurWheelBikeBehaviour::kClassId) {
+            // A bike's brake discs turn their texture back at speed, its chain runs along.
+            static const ZUN::CObjectId s_brake("BRAKE"), s_chain("CHAIN");
+            if (auto* b = dynamic_cast<GCLib::BlurWheelBikeBehaviour*>(behaviour))
+                for (size_t k = 0; k < b->GetItemCount(); ++k) {
+                    const GCLib::GraphicItem* item = b->GetItem(k);
+                    if (!item) continue;
+                    if (const ZUN::CObject3d* brake = item->FindObjectForId(s_brake))
+                        b->AddUvScroll(ZUN::CObjectId::FromHash(brake->GetId()), 0.0f, 0.0f, 0.0f, -0.25f, 20.0f);
+                    if (const ZUN::CObject3d* chain = item->FindObjectForId(s_chain))
+                        b->AddUvScroll(ZUN::CObjectId::FromHash(chain->GetId()), 0.55f, 0.0f, 0.0f, 0.5f, 20.0f);
+                }
         } else if (id == GCLib::DirtWheelBehaviour::kClassId) {
             if (auto* b = dynamic_cast<GCLib::DirtWheelBehaviour*>(behaviour)) {
                 b->SetDirtSources(dirt, binding.m_pTrackDirt);
@@ -707,8 +752,132 @@ void CXR_GraphicsManager::BindVehicleItems(GraphicComponentInterface* component,
             sector->SetPlanes(planes);
         }
     }
-    parts->InitializeStates();
-    m_attachableParts.emplace_back(std::move(parts), vehicle);
+    for (size_t i = 0; i < component->GetChildCount(); ++i)
+        if (GraphicComponentInterface* child = component->GetChildAt(i)) BindItems(child, vehicle, binding, partsList);
+}
+
+void CXR_GraphicsManager::UnbindVehicleItems(GraphicComponentInterface* component)
+{
+    if (!component) return;
+    for (size_t i = 0; i < component->GetBehaviourCount(); ++i) {
+        GCLib::GraphicBehaviourInterface* behaviour = component->GetBehaviourAt(i);
+        if (auto* b = dynamic_cast<GCLib::DamageBehaviour*>(behaviour)) {
+            b->SetDamageComponent(nullptr);
+            b->SetControlZones(nullptr);
+        } else if (auto* b = dynamic_cast<GCLib::LightBehaviour*>(behaviour)) {
+            b->SetDamageComponent(nullptr);
+            b->SetVehicle(nullptr);
+        } else if (auto* b = dynamic_cast<GCLib::AttachPartBehaviour*>(behaviour)) {
+            b->SetPhysicsVehicle(nullptr);
+        } else if (auto* b = dynamic_cast<GCLib::DeformationBehaviour*>(behaviour)) {
+            b->SetDeformationSource(nullptr);
+        } else if (auto* b = dynamic_cast<GCLib::CameraBasedLodBehaviour*>(behaviour)) {
+            b->SetCameraManager(nullptr);
+        } else if (auto* b = dynamic_cast<GCLib::CrewCodriverBehaviour*>(behaviour)) {
+            b->SubscribeCollisions(nullptr);
+            b->SubscribePaceNotes(nullptr);
+        } else if (auto* b = dynamic_cast<GCLib::LeverBehaviour*>(behaviour)) {
+            b->SetPhysics(nullptr);
+        } else if (auto* b = dynamic_cast<GCLib::DirtBehaviour*>(behaviour)) {
+            b->SetControlZones(nullptr);
+            b->SetDirtSources(nullptr, nullptr);
+        } else if (auto* b = dynamic_cast<GCLib::ParticlesBehaviour*>(behaviour)) {
+            // Its emitters are the race's particle store's.
+            b->DestroyParticleSet();
+        } else if (auto* b = dynamic_cast<GCLib::DirtWheelBehaviour*>(behaviour)) {
+            b->SetDirtSources(nullptr, nullptr);
+            b->SetSurfaceSet(nullptr);
+        } else if (auto* b = dynamic_cast<GCLib::BlurWheelBikeBehaviour*>(behaviour)) {
+            b->ClearUvScrolls();
+        }
+    }
+    for (size_t i = 0; i < component->GetChildCount(); ++i) UnbindVehicleItems(component->GetChildAt(i));
+}
+
+int CXR_GraphicsManager::SurfaceModeOf(const char* terrainKind, bool asphaltWheels)
+{
+    const std::string_view kind = terrainKind ? terrainKind : "";
+    if (kind == "ASPHD") return asphaltWheels ? 1 : 0;
+    if (kind == "ASPHW") return asphaltWheels ? 2 : 0;
+    if (kind == "GRAV") return 3;
+    return 4;
+}
+
+void CXR_GraphicsManager::SetupVehicleGraphics(CRace& race, int32_t setUpValue)
+{
+    m_iSetUpValue = setUpValue;
+    m_pCameras = race.GetCameraManager();
+    if (!m_pWorld) return;
+    const CAbsRaceSettings* settings = race.GetSettings();
+    const CTrackGfxZun* track = settings && CTrackGfxZunMng::GetInstance()
+                                    ? CTrackGfxZunMng::GetInstance()->FindTrackGfx(settings->Track)
+                                    : nullptr;
+    const char* kind = track ? track->m_szTerrainType.c_str() : "";
+    static const ZUN::CObjectId s_asphaltWheel(kAsphaltWheelObject);
+    for (CXR_BaseVehicle* vehicle : m_vehicles) {
+        GraphicComponentInterface* graphics = vehicle ? vehicle->GetGraphicComponent() : nullptr;
+        GraphicComponentInterface* body = Child(graphics, kVehicleKey);
+        if (!body) continue;
+        graphics->Prepare();
+        SVehicleBinding binding;
+        const GCLib::GraphicConfigHandle* config = body->GetGraphicConfig();
+        binding.m_szName = config && config->GetDecoration() ? config->GetDecoration() : "";
+        binding.m_pCameras = m_pCameras;
+        binding.m_iSurfaceMode = SurfaceModeOf(kind, body->FindObject3d(s_asphaltWheel) != nullptr);
+        // The wheels' dirt reads the car's wheel set through the race's graphics.
+        m_wheelSets.push_back(binding.m_iSurfaceMode);
+        binding.m_piWheelSurfaces = &m_wheelSets.back();
+        BindVehicleItems(graphics, vehicle, binding);
+        GraphicComponentInterface* cockpit = vehicle->GetCockpitGraphicComponent();
+        if (!Child(cockpit, kCockpitKey)) continue;
+        cockpit->Prepare();
+        binding.m_iSurfaceMode = kCockpitSurfaceMode;
+        BindVehicleItems(cockpit, vehicle, binding);
+    }
+}
+
+void CXR_GraphicsManager::ResetGraphics()
+{
+    for (CXR_BaseVehicle* vehicle : m_vehicles) {
+        if (!vehicle) continue;
+        for (GraphicComponentInterface* component : {vehicle->GetGraphicComponent(), vehicle->GetCockpitGraphicComponent()}) {
+            UnbindVehicleItems(component);
+            ResetBehaviours(component);
+        }
+    }
+    // The parts lists hold the behaviours they tell.
+    m_attachableParts.clear();
+    m_wheelSets.clear();
+    for (auto& entry : m_drawables) entry.second->Reset();
+    RemoveSkidManager();
+    m_mirrors.clear();
+    RemoveReflectionSyncs();
+}
+
+const ZUN::CCamera* CXR_GraphicsManager::FrameCamera() const
+{
+    if (m_pCamera) return m_pCamera;
+    return m_pWorld ? m_pWorld->GetCurrentCamera() : nullptr;
+}
+
+void CXR_GraphicsManager::FollowDrivePath()
+{
+    const CXR_PlayComponent* play = m_pCameraTarget ? m_pCameraTarget->GetPlayComponent() : nullptr;
+    const CXR_SampledSpline* spline = play ? play->GetSpline() : nullptr;
+    const CXR_SplineInfo* sample = play ? play->GetCurrentSample() : nullptr;
+    if (m_pDrivePath && spline && sample) m_pDrivePath->SetCurrentSample(spline->GetSampleIndex(sample));
+}
+
+void CXR_GraphicsManager::FollowCameraTarget()
+{
+    if (!m_pCameras) return;
+    const cameralib::CXR_BaseTarget* target = m_pCameras->GetCurrentTarget();
+    if (!target) return;
+    for (CXR_BaseVehicle* vehicle : m_vehicles)
+        if (vehicle && vehicle->GetCameraTarget() == target) {
+            m_pCameraTarget = vehicle;
+            return;
+        }
 }
 
 void CXR_GraphicsManager::AddUpdatedComponent(GraphicComponentInterface* component, int kind)

@@ -5,6 +5,7 @@
 // distance and the race's timed-effect slots, and gives everything back at a reset.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,7 +136,8 @@ public:
         cameralib::CXR_CameraMng* m_pCameras = nullptr;
         // The car's graphics control zones (null: none).
         ControlZonesSettings* m_pZones = nullptr;
-        // The track surface mode the car's particles are set up for.
+        // The track surface mode the car's particles are set up for; 0 to 4 also choose the
+        // wheels' set ("WheelAsph" to "WheelSnow").
         int m_iSurfaceMode = 0;
     };
     // The file of the cars' attachable parts.
@@ -194,8 +196,29 @@ public:
     // Binds each behaviour of the vehicle's graphic component to what it reads of the
     // vehicle, by class id; collects the car's attachable parts (refreshed from its physics
     // every frame). Nothing without the component or the vehicle.
+    // A composite's children are bound with it, depth first, into the same list of parts.
     void BindVehicleItems(GCLib::GraphicComponentInterface* component, CXR_BaseVehicle* vehicle,
                           const SVehicleBinding& binding);
+    // What BindVehicleItems gave the component's behaviours (and its children's) taken back:
+    // they keep no pointer into a car, its physics or the race's particles, and the
+    // co-driver stops listening. The cars' graphics are resources that outlive the race.
+    static void UnbindVehicleItems(GCLib::GraphicComponentInterface* component);
+    // The race's set-up of each car's graphics: a car whose body ("Vehicle") is there has
+    // its graphics prepared and bound for the track's surface mode, then its cockpit with
+    // mode 6. The race's cameras become those whose target car the frame follows.
+    void SetupVehicleGraphics(CRace& race, int32_t setUpValue) override;
+    // The surface mode of the track's kind: "ASPHD" 1 and "ASPHW" 2 for a car with the
+    // dry-tarmac wheel object (0 without), "GRAV" 3, anything else 4.
+    static constexpr const char* kAsphaltWheelObject = "WHEEL_P_ASPHD_FL";
+    static constexpr int kCockpitSurfaceMode = 6;
+    static int SurfaceModeOf(const char* terrainKind, bool asphaltWheels);
+    int32_t GetSetUpValue() const { return m_iSetUpValue; }
+    // The race's cameras: each frame the car their current target belongs to is the
+    // followed car (kept while the target is no car). Null: the followed car is set alone.
+    void SetCameraManager(cameralib::CXR_CameraMng* cameras) { m_pCameras = cameras; }
+    // Every car's graphics let go of it (UnbindVehicleItems, then ResetBehaviours), the
+    // drawables reset, the skid-mark, mirror and reflection hand-overs taken back.
+    void ResetGraphics() override;
     size_t GetAttachablePartsCount() const { return m_attachableParts.size(); }
     const GCLib::AttachablePartLinks* GetAttachableParts(size_t i) const
     {
@@ -261,6 +284,7 @@ public:
     void SetFrameReader(FrameReader reader) { m_reader = reader ? reader : &CXR_GraphicsManager::ReadVehicleFrame; }
     // The vehicle whose cockpit view the world follows; null for none.
     void SetCameraTarget(CXR_BaseVehicle* vehicle) { m_pCameraTarget = vehicle; }
+    CXR_BaseVehicle* GetCameraTarget() const { return m_pCameraTarget; }
     // The world's target record for the camera-target vehicle: the current slot's counter
     // cleared, then, with a target whose car body has its input, the centre of the body's
     // first root object's local box placed by the input's transform, the upright rotation
@@ -269,7 +293,7 @@ public:
     // The rotation about the vertical of the body's heading in the horizontal plane: from
     // its first axis, or from its third when the third stands more upright.
     static ZUN::GMatrix UprightHeading(const ZUN::GMatrix& body);
-    // The camera whose matrix and frustum the frame copies; null for none.
+    // The camera whose matrix and frustum the frame copies; null: the world's current camera.
     void SetCamera(const ZUN::CCamera* camera) { m_pCamera = camera; }
     const ZUN::GMatrix& GetCameraMatrix() const { return m_mCamera; }
 
@@ -297,6 +321,12 @@ public:
     static constexpr uint32_t kDrivePathColour = 0x80FFFFFFu;
     CXR_DrawableSpline* CreateDrivePath(const CXR_SampledSpline& spline, float width, float height);
     CXR_DrawableLine* GetFinishLines() const { return m_pFinishLines; }
+    // The race's finish lines: width 1, height 0.05, kFinishLineColour.
+    void CreateFinishLines(const float* distances, size_t count, CollisionLib::Terrain* terrain,
+                           const CXR_SampledSpline& spline) override
+    {
+        CreateDrawLine(1.0f, 0.05f, distances, count, kFinishLineColour, terrain, spline);
+    }
     CXR_DrawableSpline* GetDrivePath() const { return m_pDrivePath; }
 
     // --- Mirrors
@@ -439,6 +469,18 @@ private:
     std::vector<std::unique_ptr<GfxClothGroup>> m_clothGroups;
     FrameReader m_reader = &CXR_GraphicsManager::ReadVehicleFrame;
     CXR_BaseVehicle* m_pCameraTarget = nullptr;
+    cameralib::CXR_CameraMng* m_pCameras = nullptr;
+    // Each bound car's wheel set (its surface mode), read by its wheels' dirt: a deque keeps
+    // the addresses handed out.
+    std::deque<int32_t> m_wheelSets;
+    int32_t m_iSetUpValue = 0;
+    void FollowCameraTarget();
+    // The drive path's window follows the followed car's sample on its line.
+    void FollowDrivePath();
+    // The camera set with SetCamera, else the world's current one; null for none.
+    const ZUN::CCamera* FrameCamera() const;
+    void BindItems(GCLib::GraphicComponentInterface* component, CXR_BaseVehicle* vehicle,
+                   const SVehicleBinding& binding, GCLib::AttachablePartLinks& parts);
     bool m_bCockpitView = false;
     const ZUN::CCamera* m_pCamera = nullptr;
     ZUN::GMatrix m_mCamera = ZUN::GMatrix::IDENTITY;

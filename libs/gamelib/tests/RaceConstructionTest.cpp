@@ -25,6 +25,7 @@
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/NetRaceMng.h"
 #include "libs/gamelib/PhysicsComponent.h"
+#include "libs/collisionlib/SampledSpline.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceFactory.h"
 #include "libs/gamelib/RaceGraphicsBuilder.h"
@@ -273,6 +274,19 @@ public:
         return true;
     }
     void SetUp() override { m_log->push_back("set up"); }
+    void SetupVehicleGraphics(CRace&, int32_t setUpValue) override
+    {
+        m_log->push_back("vehicle graphics " + std::to_string(setUpValue));
+    }
+    void ResetGraphics() override { m_log->push_back("reset graphics"); }
+    void CreateFinishLines(const float* distances, size_t count, CollisionLib::Terrain* terrain,
+                           const CXR_SampledSpline& spline) override
+    {
+        std::string line = "finish lines";
+        for (size_t i = 0; i < count; ++i) line += " " + std::to_string(int(std::lround(distances[i])));
+        m_log->push_back(line + (terrain ? " on the ground" : "") + " of " +
+                         std::to_string(int(std::lround(spline.GetLength()))));
+    }
     void Update(float, float) override { ++frames; }
     int frames = 0;
 
@@ -305,8 +319,9 @@ TEST_F(TrackBuild, TheRaceOwnsTheGraphicsItsBuilderMakesAndDrivesThemThroughItsL
     EXPECT_EQ(data->m_pRace->GetVehicleManager()->GetRaceGraphics(), builder.made);
     // The race starts once during its construction; the final step completes the race's own
     // graphics when the factory was given none.
-    const std::vector<std::string> built = {"made for 3", "vehicles 3", "world", "Data/GraphicManager.xml",
-                                            "set up", "complete"};
+    // The cars' graphics are bound once the race has started them.
+    const std::vector<std::string> built = {"made for 3",   "vehicles 3",          "world", "Data/GraphicManager.xml",
+                                            "set up",       "vehicle graphics 0",  "complete"};
     EXPECT_EQ(builder.log, built);
 
     data->m_pRace->Start(0);
@@ -317,8 +332,10 @@ TEST_F(TrackBuild, TheRaceOwnsTheGraphicsItsBuilderMakesAndDrivesThemThroughItsL
     RaceConstruction::ReleaseRaceData(data);
     data = nullptr;
     std::vector<std::string> lived = built;
+    lived.push_back("reset graphics");
     lived.push_back("deleted");
-    EXPECT_EQ(builder.log, lived) << "set up at the first start only, deleted with the race's vehicles";
+    EXPECT_EQ(builder.log, lived)
+        << "set up at the first start only, let go of the cars before the race goes, deleted with its vehicles";
 }
 
 // Counts the synchronisation points the engine runs it at.

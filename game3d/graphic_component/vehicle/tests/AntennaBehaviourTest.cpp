@@ -151,6 +151,36 @@ TEST_F(Antennas, InAReplayThePhysicsStepsNothingButUpdateStillPlacesTheSpringsOn
         << "re-placed on the body";
 }
 
+TEST(AntennaFrames, OnlineTheRodIsPlacedOnTheCarsTopGraphicObjectInsteadOfItsBody)
+{
+    // The body a quarter turn about the vertical at x 10; the car drawn unturned at z 5.
+    ZUN::GMatrix r;
+    D3DXMatrixRotationY(&r, 1.5707964f);
+    const GVector3 p{10.0f, 0.0f, 0.0f}, c{0.0f, 0.5f, 0.0f}, basePoint{1.0f, 2.0f, 0.0f};
+    auto rotate = [&](const GVector3& v) {
+        return GVector3{v.x * r.m[0][0] + v.y * r.m[1][0] + v.z * r.m[2][0],
+                        v.x * r.m[0][1] + v.y * r.m[1][1] + v.z * r.m[2][1],
+                        v.x * r.m[0][2] + v.y * r.m[1][2] + v.z * r.m[2][2]};
+    };
+    // In the physics' frame: the base on the body, the spring's base there too and its tip
+    // a metre up and a little back along the body.
+    const GVector3 base = p + rotate(basePoint - c);
+    const AntennaBehaviour::Points physicsFrame{base, base, base + rotate(GVector3{0.0f, 1.0f, -0.2f})};
+    ZUN::GMatrix shown = ZUN::GMatrix::IDENTITY;
+    shown.SetTranslation(GVector3{0.0f, 0.0f, 5.0f});
+
+    const AntennaBehaviour::Points at = AntennaBehaviour::ToGraphicFrame(physicsFrame, basePoint, p, r, c, shown);
+    // The same points as the unturned car at z 5 carries them.
+    const struct {
+        GVector3 got, expected;
+    } cases[] = {{at.base, {1.0f, 2.0f, 5.0f}}, {at.springBase, {1.0f, 2.0f, 5.0f}}, {at.tip, {1.0f, 3.0f, 4.8f}}};
+    for (const auto& k : cases) {
+        EXPECT_NEAR(k.got.x, k.expected.x, 1e-5f);
+        EXPECT_NEAR(k.got.y, k.expected.y, 1e-5f);
+        EXPECT_NEAR(k.got.z, k.expected.z, 1e-5f);
+    }
+}
+
 TEST(AntennaPhysicData, DefaultsAndReflection)
 {
     const AntennaPhysicData d;

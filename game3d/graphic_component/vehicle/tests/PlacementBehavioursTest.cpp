@@ -2,6 +2,8 @@
 // through the placement interpolator (which shows the given placement while it is off).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <vector>
 
@@ -84,6 +86,40 @@ TEST(PlacementInterpolator, OffItShowsTheGivenPlacementAndCapturesTheBodys)
     EXPECT_TRUE(interpolator.IsInterpolating());
     interpolator.Reset(false);
     EXPECT_FALSE(interpolator.IsInterpolating());
+}
+
+TEST(PlacementInterpolator, OnTheShownCarTurnsTowardsTheBodyAtALimitedRateAndItsOffsetFades)
+{
+    VehiclePlacementInterpolator interpolator;
+    interpolator.SetStepLength(0.04f);
+    Physics::Vehicle vehicle(4);
+    vehicle.m_vCM = ZUN::GVector3{0, 0, 1};
+    interpolator.Compute(ZUN::GMatrix::IDENTITY, &vehicle); // shown where the body stands, unturned
+    // The body jumps a quarter turn about the vertical and two metres along x; the shown
+    // car starts a metre behind it.
+    D3DXMatrixRotationY(&vehicle.m_oReference.m_mRotation, 1.5707964f);
+    vehicle.m_oReference.m_vPos = ZUN::GVector3{2, 0, 0};
+    interpolator.SetOffset(ZUN::GVector3{1, 0, 0});
+    interpolator.Reset(true);
+
+    // Each frame the rate follows half the angle left per 0.07 s of step (from 0.03), the
+    // shown car turns by it, and the offset keeps 92.5 %.
+    const struct {
+        float turned, offset;
+    } frames[] = {{0.46380f, 0.925f}, {1.01200f, 0.855625f}};
+    const ZUN::GMatrix given = ZUN::GMatrix::IDENTITY;
+    for (const auto& f : frames) {
+        const ZUN::GMatrix shown = interpolator.Compute(given, &vehicle);
+        EXPECT_NEAR(shown.m[0][0], std::cos(f.turned), 1e-3f) << f.turned;
+        EXPECT_NEAR(shown.m[2][0], std::sin(f.turned), 1e-3f) << f.turned;
+        EXPECT_NEAR(interpolator.GetDisplayedPosition().x, 2.0f + f.offset, 1e-5f);
+        // The frame is placed so that its centre of mass stands at the shown position.
+        EXPECT_NEAR(shown.m[3][0], 2.0f + f.offset - std::sin(f.turned), 1e-3f);
+        EXPECT_NEAR(shown.m[3][2], -std::cos(f.turned), 1e-3f);
+    }
+    // Close enough, the last of the turn is taken whole.
+    for (int i = 0; i < 3; ++i) interpolator.Compute(given, &vehicle);
+    EXPECT_NEAR(interpolator.Compute(given, &vehicle).m[2][0], 1.0f, 1e-5f);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/collisionlib/Terrain.h"
 #include "libs/collisionlib/TerrainFollower.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/graphics/DrawableLine.h"
 #include "libs/gamelib/graphics/DrawableSpline.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
@@ -169,6 +171,27 @@ TEST(DrivePath, TheRibbonFollowsTheSplineAndAnOpenOneRepeatsItsLastPair)
         EXPECT_NEAR(v[11].m_vPosition.x, closingX, 1e-6f);
         EXPECT_NEAR(v[10].m_vPosition.z, -1.0f, 1e-6f);
     }
+}
+
+TEST(DrivePath, EachFrameTheWindowFollowsTheFollowedCarsSampleOnItsLine)
+{
+    CXR_SampledSpline spline;
+    StraightSpline(spline, 1000, false);
+    CXR_PlayComponent play;
+    play.Init(&spline, nullptr, 1, ZUN::GVector3{300.0f, 2.0f, 0.0f}, nullptr);
+    CXR_BaseVehicle car{"NoComponentsForGraphicsTests.xml"};
+    car.SetPlayComponent(&play);
+    CXR_GraphicsManager graphics;
+    CXR_BaseVehicle* vehicles[] = {&car};
+    graphics.TakeVehicles(vehicles, 1);
+    CXR_DrawableSpline* path = graphics.CreateDrivePath(spline, 1.0f, 0.0f);
+    ASSERT_NE(path, nullptr);
+    graphics.Update(0.02f, 0.02f);
+    EXPECT_EQ(path->GetCurrentSample(), 0) << "no car followed: the window stays";
+    graphics.SetCameraTarget(&car);
+    graphics.Update(0.02f, 0.02f);
+    EXPECT_EQ(path->GetCurrentSample(), 300);
+    car.SetPlayComponent(nullptr);
 }
 
 TEST(DrivePath, TheWindowAroundThePlayerWrapsAtTheSeam)
