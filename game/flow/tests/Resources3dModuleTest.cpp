@@ -19,6 +19,7 @@
 #include "libs/cameralib/cameras/PlaylistSet.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlMng.h"
+#include "libs/iolib/FileLayer.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
 
@@ -70,9 +71,14 @@ protected:
         ASSERT_TRUE(ZUN::SetInstallRoot(root.c_str()));
         ZUN::IFileSystem::MountDefaultFileSystem();
         GetXmlManager()->SetOptions(m_options | CXR_AbsXmlMng::kOptionParseXml);
+        // Only this root's files: an installation's archives another test mounted stay
+        // mounted for the process and hold a mapping of their own.
+        m_source = GetGlobalFileSource();
+        SetGlobalFileSource(kFileSourceDisk);
     }
     void TearDown() override
     {
+        SetGlobalFileSource(m_source);
         GetXmlManager()->SetOptions(m_options);
         ZUN::SetInstallRoot("/");
     }
@@ -100,6 +106,7 @@ protected:
     Resources3dModule module;
     cameralib::CXR_PlaylistSet* playlists = nullptr;
     uint32_t m_options = 0;
+    int m_source = 0;
 };
 
 TEST_F(MenuStates, AStateShowsItsCameraAndTheFixedOrRotatingCameraMovesTheTurntable)
@@ -213,6 +220,9 @@ TEST(Resources3dModuleMapping, AMappingThatDoesNotLoadSaysWhyAndLeavesTheStatesT
     std::filesystem::create_directories(root);
     ASSERT_TRUE(ZUN::SetInstallRoot(root.c_str()));
     ZUN::IFileSystem::MountDefaultFileSystem();
+    // Only this root's files, not the archives another test left mounted.
+    const int source = GetGlobalFileSource();
+    SetGlobalFileSource(kFileSourceDisk);
     Resources3dModule module;
     module.EnableMenuScene();
     EXPECT_FALSE(module.HasStateCameras());
@@ -221,6 +231,7 @@ TEST(Resources3dModuleMapping, AMappingThatDoesNotLoadSaysWhyAndLeavesTheStatesT
     module.StartRotation();
     module.OnMenuState("Options");
     EXPECT_EQ(module.GetRotationSpeed(), Resources3dModule::kRotationSpeed);
+    SetGlobalFileSource(source);
     ZUN::SetInstallRoot("/");
 }
 
