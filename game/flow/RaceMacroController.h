@@ -8,6 +8,7 @@
 
 #include "fsm/FSMParameterList.h"
 #include "game/flow/machine/IReplayPageHost.h"
+#include "game/flow/machine/IRaceMenuHost.h"
 #include "game/flow/machine/IRewindPageHost.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/gamedata/config/OverprintConfig.h"
@@ -29,7 +30,11 @@ class ReplayModule;
 class RewindModule;
 class SaveScreenshotsRaceElement;
 
-class RaceMacroController : public CMacroController, public IObject, public IReplayPageHost, public IRewindPageHost {
+class RaceMacroController : public CMacroController,
+                            public IObject,
+                            public IReplayPageHost,
+                            public IRewindPageHost,
+                            public IRaceMenuHost {
 public:
     // The HUD's side of the race view: whoever draws the in-race overprints observes the
     // race controller and the race and loads the race overprint from the controller's
@@ -233,8 +238,8 @@ public:
     static const char* ExitEventOf(int32_t exitKind);
     static const char* ReturnLabelOf(int32_t exitKind);
 
-    void SetExitForced() { m_iExitKind = kExitForced; }
-    void SetExitForcedToMain() { m_iExitKind = kExitForcedToMain; }
+    void SetExitForced() override { m_iExitKind = kExitForced; }
+    void SetExitForcedToMain() override { m_iExitKind = kExitForcedToMain; }
     void SetExitRetired() { m_iExitKind = kExitRetired; }
     void SetExitSuperRallyRule() { m_iExitKind = kExitSuperRallyRule; }
     // A profile change or an invitation already under way is not overruled.

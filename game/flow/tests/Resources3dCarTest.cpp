@@ -221,10 +221,11 @@ TEST(Resources3dCar, TheGameSetBringsTheWorldTheNamesTheWheelThreadsAndThePartic
         EXPECT_EQ(std::string(Resources3dModule::kParticleTypePaths[i]).find("Dust_Light"), std::string::npos);
     }
 
-    // Without resource sets, or sets that do not know "Game", the request is refused.
+    // Without resource sets, or sets that do not know "Game", the request is refused. The
+    // sets outlive the module that observes them.
+    ResourceManagement::SetManager sets;
     Resources3dModule module;
     EXPECT_FALSE(module.RequestMenuWorld(setting));
-    ResourceManagement::SetManager sets;
     module.SetResourceSetManager(&sets);
     EXPECT_EQ(module.GetResourceSetManager(), &sets);
     EXPECT_FALSE(module.RequestMenuWorld(setting));

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/machine/IRaceMenuHost.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/menu/controllers/ControllerFrame.h"
@@ -32,7 +32,7 @@ RaceMenuController::RaceMenuController(Widgets::View* page, ZUN::CXR_MetadataReg
     : ViewController(page, registry, target, owner), m_published(registry)
 {
     m_published.Publish(kPublishedName, this);
-    if (owner && owner->GetType().IsA(ZUN::kRaceMacroControllerTypeDescriptor)) m_pRaceOwner = owner;
+    m_pRaceOwner = dynamic_cast<IRaceMenuHost*>(FrontEnd::GetCheckedOwner(*this, ZUN::kRaceMacroControllerTypeDescriptor));
 }
 
 void RaceMenuController::OnActivate() { SendEvent(kRefreshInfoEvent, ZUN::GVariant(), ZUN::CObjectId()); }
@@ -58,11 +58,10 @@ void RaceMenuController::HandleEvent(const char* name, const ZUN::GVariant& valu
         SendEvent("BACK", ZUN::GVariant(), ZUN::CObjectId());
     } else if (is("BACK") || is("CONFIRM_LEAVE_RACE_TO_MAIN")) {
         if (m_pRaceOwner) {
-            auto* race = static_cast<RaceMacroController*>(m_pRaceOwner);
             if (is("BACK"))
-                race->SetExitForced();
+                m_pRaceOwner->SetExitForced();
             else
-                race->SetExitForcedToMain();
+                m_pRaceOwner->SetExitForcedToMain();
         }
         FireLabel("LEAVE_RACE_CONFIRMED");
     } else if (is("LEAVE_TO_MAIN_SELECTED")) {

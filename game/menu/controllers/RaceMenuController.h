@@ -12,6 +12,7 @@
 #include "libs/genericlib/MetadataRegistration.h"
 
 class IPlayerChoices;
+class IRaceMenuHost;
 
 class RaceMenuController : public ViewController {
 public:
@@ -43,7 +44,7 @@ public:
 
     // The race's macro controller that owns the page; null when the owner is of another
     // class or none.
-    CMacroController* GetRaceOwner() const { return m_pRaceOwner; }
+    IRaceMenuHost* GetRaceOwner() const { return m_pRaceOwner; }
     const DataView::RaceMenu& GetMenuData() const { return m_data; }
 
     ZUN_METADATA_DECLARE(RaceMenuController);
@@ -59,5 +60,5 @@ private:
     DataView::RaceMenu m_data;
     DataViewFiller m_filler;
     FrontEnd::PublishedNames m_published;
-    CMacroController* m_pRaceOwner = nullptr;
+    IRaceMenuHost* m_pRaceOwner = nullptr;
 };

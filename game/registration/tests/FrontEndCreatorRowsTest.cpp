@@ -9,6 +9,7 @@
 #include "fsm/ViewController.h"
 #include "game/dialogs/InputDialogKeyboard.h"
 #include "game/dialogs/OlDropDownDialogView.h"
+#include "game/flow/machine/IRaceMenuHost.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/menu/controllers/MovieViewFactory.h"
 #include "game/menu/controllers/RaceMenuSingleStageController.h"
@@ -125,8 +126,10 @@ TEST(FrontEndCreatorRows, TheRaceMenusKindsAreMadeByClassNameAndPublishedWhileTh
     CFSMFactory factory;
     Registration::RegisterControllerCreators(factory);
     // An owner that is the race's macro controller is kept; another owner is not.
-    struct RaceOwner : CMacroController {
+    struct RaceOwner : CMacroController, IRaceMenuHost {
         const ZUN::TypeDescriptor& GetType() const override { return ZUN::kRaceMacroControllerTypeDescriptor; }
+        void SetExitForced() override {}
+        void SetExitForcedToMain() override {}
     } race;
     CMacroController other;
     const ZUN::CObjectId singleStage("RaceMenuSingleStageController");
@@ -146,7 +149,7 @@ TEST(FrontEndCreatorRows, TheRaceMenusKindsAreMadeByClassNameAndPublishedWhileTh
         EXPECT_EQ(made->GetTypeDescriptor()->IsA(singleStage), c.singleStage);
         auto* menu = dynamic_cast<RaceMenuController*>(made);
         ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(menu->GetRaceOwner(), static_cast<CMacroController*>(&race));
+        EXPECT_EQ(menu->GetRaceOwner(), static_cast<IRaceMenuHost*>(&race));
         EXPECT_EQ(registry.LookupById(ZUN::CObjectId(RaceMenuController::kPublishedName).Get64()).pObject, made);
         // Deleted through its action-provider side, the whole page controller goes and
         // takes its name back.
