@@ -30,11 +30,12 @@ GraphicResourceManagerBase::~GraphicResourceManagerBase()
 {
     // The set manager unloads what it asked for; what is still registered (built by a
     // direct call, or left when the program ends) goes with the manager.
-    // Counted objects (worlds, textures) and their child references go back first, while
-    // every child still stands; objects of other kinds may belong to their users by now.
+    // Counted objects (worlds, textures), records only their resource reads and their child
+    // references go back first, while every child still stands; objects of other kinds may
+    // belong to their users by now.
     ScopedCriticalSection guard(m_lock);
     for (Resource* resource : m_resources)
-        if (resource->HoldsCountedObject()) resource->ReleaseContents();
+        if (resource->IsReleasedWithManager()) resource->ReleaseContents();
     for (Resource* resource : m_resources) MemDeleteObject(resource);
     m_resources.clear();
 }

@@ -22,7 +22,7 @@ public:
     {
         if (object) ZUN::ObjectRef::Release(object);
     }
-    bool HoldsCountedObject() const override { return true; }
+    bool IsReleasedWithManager() const override { return true; }
 };
 
 } // namespace ResourceManagement

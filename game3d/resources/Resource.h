@@ -54,8 +54,10 @@ public:
     virtual void PostRemoveFrom(RenderLib::Base3dWorld* world);
     // Gives back what the resource built from its files.
     virtual void ReleaseContents() {}
-    // The object is an engine object the resource holds one counted reference on.
-    virtual bool HoldsCountedObject() const { return false; }
+    // Whether the manager, when it goes, gives back this resource's contents: a counted
+    // engine object it holds one reference on, or a record only the resource reads; not an
+    // object its users may own by then.
+    virtual bool IsReleasedWithManager() const { return false; }
 
     // On an unsealed resource: a file to be attached later under the label.
     void AddFile(const ZUN::CObjectId& label);

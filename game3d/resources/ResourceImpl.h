@@ -2,6 +2,8 @@
 // component): the resource alone owns the object and deletes it when it gives back its
 // contents, never in its destructor (a registered copy and the built one share it).
 #pragma once
+#include <type_traits>
+
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "game3d/resources/ResourceComposite.h"
 #include "game3d/resources/ResourceNames.h"
@@ -60,6 +62,11 @@ public:
     // A build sets its object once: an object set before is not given back here.
     virtual void SetObject(T* object) { m_pObject = object; }
     virtual T* GetObject() const { return m_pObject; }
+    // The particle records are read by their resource alone.
+    bool IsReleasedWithManager() const override
+    {
+        return std::is_same_v<T, ZUN_SLegacyPSystem> || std::is_same_v<T, ZUN_SLegacyPType>;
+    }
     // The object was made through the engine allocator.
     virtual void DestroyObject(T* object)
     {

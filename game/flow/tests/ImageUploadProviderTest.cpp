@@ -146,6 +146,8 @@ protected:
     }
     void TearDown() override
     {
+        // The task lives in the pool: its last share goes before the pool does.
+        task.Release();
         if (m_bOpened) DestroyLockedHeap();
     }
 
