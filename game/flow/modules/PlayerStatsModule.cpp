@@ -11,7 +11,7 @@
 
 namespace {
 
-GameStats::StatsContainer* FindStatsContainer()
+GameStats::StatsContainer* RegisteredStatsContainer()
 {
     static constexpr uint64_t kStatsContainerKey = ZUN::Hash64("StatsContainer");
     dblib::GameStatsRegistry* registry = dblib::GetGameStatsRegistry();
@@ -83,7 +83,7 @@ void PlayerStatsModule::FetchFailed() { m_bLoaded = true; }
 
 void PlayerStatsModule::CopyRow() const
 {
-    GameStats::StatsContainer* container = FindStatsContainer();
+    GameStats::StatsContainer* container = RegisteredStatsContainer();
     if (!container) return;
     const GameData::OLPlayerShortStats& row = *m_pRow;
     GameStats::GenericStats& general = container->GetActiveStats().HallOfFameStats.General;
@@ -102,7 +102,7 @@ void PlayerStatsModule::PublishToAchievements() const
 {
     const GameData::OLPlayerShortStats& row = *m_pRow;
     if (!row.m_bValid) return;
-    if (GameStats::StatsContainer* container = FindStatsContainer()) {
+    if (GameStats::StatsContainer* container = RegisteredStatsContainer()) {
         const DB::OnlineRanks& ranks = DB::GetOnlineConfig().m_Ranks;
         GameStats::AchievementStats& achievements = container->m_oAchievementStats;
         achievements.m_iOnlineRankLevel = ranks.GetRankLevel(int32_t(row.GetStatValue("OverallPoints")), false);

@@ -352,8 +352,10 @@ TEST_F(RallyGame, APartysNextDriverRacesTheRunsDrivenBeforeHimOnTheStage)
     Release(mode);
 }
 
+namespace {
+
 // A run of the stage in the mode's ghost slot, as a ghost load leaves it.
-void LoadGhost(SavingGameModeMacroController& mode, const ZUN::CObjectId& track, float time)
+void PutLoadedGhost(SavingGameModeMacroController& mode, const ZUN::CObjectId& track, float time)
 {
     GameData::PhantomDataSlots::Header run;
     run.VehicleResults.fRaceTime = time;
@@ -361,6 +363,8 @@ void LoadGhost(SavingGameModeMacroController& mode, const ZUN::CObjectId& track,
     run.TrackHash = track;
     ASSERT_TRUE(mode.GetGhostSlots().StoreLoaded(0, run, {7}));
 }
+
+} // namespace
 
 TEST_F(RallyGame, ALonePlayerRacesEachStagesStoredGhostAndHisBetterRunIsTheOneSaved)
 {
@@ -377,7 +381,7 @@ TEST_F(RallyGame, ALonePlayerRacesEachStagesStoredGhostAndHisBetterRunIsTheOneSa
         << "the ghost saved and loaded for a stage is the one raced";
 
     // The first stage's saved ghost is raced against.
-    LoadGhost(mode, kPointToPoint, 90.0f);
+    PutLoadedGhost(mode, kPointToPoint, 90.0f);
     FSMLabel out;
     ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
     EXPECT_EQ(ghost.GetStore().GetNewGhost(0), 1);
@@ -399,7 +403,7 @@ TEST_F(RallyGame, ALonePlayerRacesEachStagesStoredGhostAndHisBetterRunIsTheOneSa
     // The next stage's headers empty the slot; a ghost of another stage is not raced.
     mode.OnEvent(FSMLabel("PHANTOM_HEADERS_LOADED"), out);
     EXPECT_FALSE(mode.GetGhostSlots().GetSlot(0)->header.m_bUsed);
-    LoadGhost(mode, kPointToPoint, 90.0f);
+    PutLoadedGhost(mode, kPointToPoint, 90.0f);
     ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
     EXPECT_EQ(ghost.GetStore().GetNewGhost(0), 0);
     EXPECT_EQ(ghost.GetModule().FirstVisibleSlot(), IPhantomModule::kNoSlot);
