@@ -44,6 +44,7 @@
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Race.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "libs/gamelib/graphics/SyncSkidManager.h"
 #include "game/race/animators/ClothManager.h"
 #include "game/components/PhysicsSimulation.h"
@@ -326,6 +327,14 @@ CXR_DrawableSpline* CXR_GraphicsManager::CreateDrivePath(const CXR_SampledSpline
 }
 
 // --- Mirrors
+
+void CXR_GraphicsManager::CreateRaceDrivePath(const CXR_SampledSpline& spline)
+{
+    const CXR_GameConfig defaults;
+    const CXR_GameConfig* config =
+        CXR_GameFileMng::HasInstance() ? CXR_GameFileMng::GetInstance()->GetGameConfig() : &defaults;
+    CreateDrivePath(spline, config->m_fSplineWidth, config->m_fSplineTrackOffset);
+}
 
 ZUN::GMatrix CXR_GraphicsManager::ReflectionMatrix(const ZUN::GPlane& plane)
 {
@@ -807,8 +816,14 @@ void CXR_GraphicsManager::SetupVehicleGraphics(CRace& race, int32_t setUpValue)
 {
     m_iSetUpValue = setUpValue;
     m_pCameras = race.GetCameraManager();
-    if (!m_pWorld) return;
     const CAbsRaceSettings* settings = race.GetSettings();
+    // The race's ghosts are graphics beside its cars: a field with them keeps few effects.
+    size_t ghosts = 0;
+    if (settings)
+        for (const CVehicleCfg* p : settings->Partecipant)
+            if (p && (p->Flags & CVehicleCfg::kFlagPhantom)) ++ghosts;
+    ConfigureTimedEffects(m_vehicles.size(), m_vehicles.size() + ghosts, race.IsOnline());
+    if (!m_pWorld) return;
     const CTrackGfxZun* track = settings && CTrackGfxZunMng::GetInstance()
                                     ? CTrackGfxZunMng::GetInstance()->FindTrackGfx(settings->Track)
                                     : nullptr;

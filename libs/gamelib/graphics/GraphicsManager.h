@@ -327,6 +327,9 @@ public:
     {
         CreateDrawLine(1.0f, 0.05f, distances, count, kFinishLineColour, terrain, spline);
     }
+    // The race's drive path: width "SplineWidth" and height "SplineTrackOffset" of the game's
+    // configuration (its defaults without one).
+    void CreateRaceDrivePath(const CXR_SampledSpline& spline) override;
     CXR_DrawableSpline* GetDrivePath() const { return m_pDrivePath; }
 
     // --- Mirrors
