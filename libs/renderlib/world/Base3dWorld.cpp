@@ -601,6 +601,13 @@ void Base3dWorld::AnimateStep(float time)
     if (m_skinning.NeedsUpdateSideSkinning()) RunTask(&WorldSkinning::SoftwareSkinningTask, &m_skinning);
 }
 
+void Base3dWorld::AnimateObjects(float frameTime, float simulationTime)
+{
+    m_fAnimatedFrameTime = frameTime;
+    if (!m_bAnimate || !m_pSourceWorld) return;
+    ForEachAnimator(m_pSourceWorld->GetAnimatorManager(), [simulationTime](ZUN::CAnimator& a) { a.Update(simulationTime); });
+}
+
 void Base3dWorld::UpdatePhase()
 {
     if (!(GetEnabled() & ZUN::kWorldUpdate)) return;

@@ -368,6 +368,12 @@ public:
     // engine's frame time) and queues the software skinning task when a controller needs
     // the update side to skin it.
     void AnimateStep(float time);
+    // The race's frame for the world's animated objects: every animator of the source world
+    // runs by the race's simulation time (negative while the race plays backwards), not while
+    // the world is paused; the frame time is the frame's own length. No skinning is queued:
+    // the world's next update does that.
+    void AnimateObjects(float frameTime, float simulationTime);
+    float GetAnimatedObjectsFrameTime() const { return m_fAnimatedFrameTime; }
     // The world's particle systems; the pending buffer swaps happen at the synchronisation.
     ZUN::TManager<ZUN::CObject3d>& GetParticleSystems() { return m_particleSystems; }
     ZUN::CWorld* GetSourceWorld() const { return m_pSourceWorld; }
@@ -545,6 +551,7 @@ private:
     ZUN::TManager<ZUN::CObject3d> m_lights;
     ZUN::TManager<ZUN::CObject3d> m_particleSystems;
     bool m_bAnimate = true;
+    float m_fAnimatedFrameTime = 0.0f;
     ZUN::CCamera* m_pRenderCamera = nullptr;
     std::map<const ZUN::CObject3d*, uintptr_t> m_reflections;
     EffectSwitches m_switches;
