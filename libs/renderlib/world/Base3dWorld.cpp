@@ -604,8 +604,8 @@ void Base3dWorld::AnimateStep(float time)
 void Base3dWorld::AnimateObjects(float frameTime, float simulationTime)
 {
     m_fAnimatedFrameTime = frameTime;
-    if (!m_bAnimate || !m_pSourceWorld) return;
-    ForEachAnimator(m_pSourceWorld->GetAnimatorManager(), [simulationTime](ZUN::CAnimator& a) { a.Update(simulationTime); });
+    m_fRaceAnimationTime += simulationTime;
+    m_bRaceAnimationTime = true;
 }
 
 void Base3dWorld::UpdatePhase()
@@ -614,7 +614,7 @@ void Base3dWorld::UpdatePhase()
     auto* water = dynamic_cast<WaterInteractionRenderSection*>(m_remembered[4]);
     if (!m_updateTime.paused && water && GetCurrentCamera())
         water->UpdateWaterInteraction(GetCurrentCamera(), m_updateTime.frameTime);
-    AnimateStep(m_updateTime.frameTime);
+    AnimateStep(m_fAnimationStep);
 }
 
 void Base3dWorld::RenderPhase()
@@ -950,6 +950,10 @@ void Base3dWorld::UpdateFramerateRecovery()
 int Base3dWorld::Update(float time, float elapsed)
 {
     m_updateTime.frameTime = elapsed;
+    // The race's own time, when it gave one, moves the animated objects this update.
+    m_fAnimationStep = m_bRaceAnimationTime ? m_fRaceAnimationTime : elapsed;
+    m_fRaceAnimationTime = 0.0f;
+    m_bRaceAnimationTime = false;
     m_bAnimate = !m_updateTime.paused;
     if (!m_updateTime.paused)
         m_updateTime.totalTime = static_cast<float>(static_cast<double>(m_updateTime.totalTime) + elapsed);

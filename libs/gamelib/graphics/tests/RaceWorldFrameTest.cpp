@@ -54,11 +54,21 @@ TEST(RaceWorldFrame, TheTracksAnimationsRunByTheRacesTimeAndBackwardsWhileItPlay
 {
     AnimatedWorld w;
     ASSERT_NE(w.world, nullptr);
-    CRace race;
+    w.world->SetEnabled(ZUN::kWorldAll);
+    w.world->ActivateForRace();
+    // One engine frame of 0.02 s: the race's graphics, then the world's update and its
+    // update phase, where the track's animators move.
     CXR_GraphicsManager graphics;
+    auto frame = [&](float stepped) {
+        graphics.Update(0.02f, stepped);
+        w.world->Update(0.0f, 0.02f);
+        w.world->UpdatePhase();
+    };
+    w.world->Update(0.0f, 0.02f);
+    w.world->UpdatePhase();
+    EXPECT_FLOAT_EQ(w.animator->GetTime(), 0.02f) << "without race graphics the world's frame time";
     graphics.SetWorld(w.world);
-    graphics.Update(0.02f, 0.04f);
-    EXPECT_FLOAT_EQ(w.animator->GetTime(), 0.04f) << "before any race: the stepped time as it is";
+    CRace race;
     graphics.SetupVehicleGraphics(race, 0);
     ASSERT_EQ(graphics.GetRace(), &race);
 
@@ -67,24 +77,29 @@ TEST(RaceWorldFrame, TheTracksAnimationsRunByTheRacesTimeAndBackwardsWhileItPlay
         float stepped;
         float time; // the animator's time after the frame
     } frames[] = {
-        {false, 0.04f, 0.08f},
-        {false, 0.0f, 0.08f}, // a paused race steps nothing
-        {true, 0.03f, 0.05f},
-        {true, 0.05f, 0.0f},
-        {false, 0.02f, 0.02f},
+        {false, 0.04f, 0.06f}, // the race's time, not the frame's
+        {false, 0.0f, 0.06f},  // a paused race steps nothing
+        {true, 0.03f, 0.03f},
+        {true, 0.05f, -0.02f},
+        {false, 0.02f, 0.0f},
     };
     for (const auto& f : frames) {
         race.SetBackwardPlayback(f.backwards);
-        graphics.Update(0.02f, f.stepped);
+        frame(f.stepped);
         EXPECT_NEAR(w.animator->GetTime(), f.time, 1e-6f) << (f.backwards ? "backwards " : "forwards ") << f.stepped;
         EXPECT_FLOAT_EQ(w.world->GetAnimatedObjectsFrameTime(), 0.02f);
     }
+    // Two race frames before the world's next update: both times count, once.
+    graphics.Update(0.02f, 0.01f);
+    frame(0.01f);
+    EXPECT_NEAR(w.animator->GetTime(), 0.02f, 1e-6f);
     // Once the race's graphics are reset its backward play is none of theirs.
     race.SetBackwardPlayback(true);
     graphics.ResetGraphics();
     EXPECT_EQ(graphics.GetRace(), nullptr);
-    graphics.Update(0.02f, 0.04f);
+    frame(0.04f);
     EXPECT_NEAR(w.animator->GetTime(), 0.06f, 1e-6f);
+    w.world->Deactivate();
     graphics.SetWorld(nullptr);
 }
 
