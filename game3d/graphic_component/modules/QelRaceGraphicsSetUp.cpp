@@ -1,5 +1,6 @@
 #include "game3d/graphic_component/modules/QelRaceGraphicsSetUp.h"
 
+#include <string>
 #include <vector>
 
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
@@ -75,14 +76,17 @@ void QelRaceGraphicsSetUp::SetupCrew(RaceConstruction::RaceData& data, const ZUN
         GCLib::GraphicComponentInterface* component = FindComponent(data, crewType, crew);
         GCLib::GraphicComponentInterface* race = component ? component->FindChild(kRacePart) : nullptr;
         // The crew member's animation list: the file its resource type names "AnimationList"
-        // for this crew, read when the behaviour is set up. A type that names none leaves
-        // the behaviour's own.
+        // for this crew. The behaviour was made with the resource, before the race knew the
+        // crew: a behaviour still without animations reads the list now. A type that names
+        // none leaves the behaviour's own.
         auto* animations = race ? dynamic_cast<GCLib::CrewAnimationsBehaviour*>(race->FindBehaviour(kAnimations))
                                 : nullptr;
         if (animations) {
             const std::vector<FileEntry> files = data.m_pGraphics->CollectTypeFiles(crewType, &crew);
             const ZUN::TString& list = FindFileDescriptor(files, Names::kAnimationList).path;
             if (!list.empty()) animations->SetAnimationsFile(list.c_str());
+            if (!list.empty() && animations->GetRecordCount() == 0 && !animations->LoadAnimations())
+                data.Report("the crew's animation list " + std::string(list.c_str()) + ": " + animations->GetLoadError());
         }
         GCLib::GraphicBehaviourInterface* lod = race ? race->FindBehaviour(kLodSelection) : nullptr;
         if (lod && lod->GetClassId() == QelPilotLodBehaviour::kClassId)

@@ -286,9 +286,14 @@ TEST_F(CameraDetail, EachCrewMembersAnimationsTakeTheListItsResourceTypeNamesFor
     QelRaceGraphicsSetUp::GetInstance().SetupCrew(data, Names::kCrewDriver);
     EXPECT_STREQ(driverAnimations.GetAnimationsFile(), "Data\\Crew\\Lind\\Animations.xml") << "the crew's own list";
     EXPECT_STREQ(codriverAnimations.GetAnimationsFile(), "Data\\Crew\\Own.xml") << "the drivers' set-up only";
+    // The list is read at once; this installation has no such file, which the step reports.
+    EXPECT_NE(data.m_report.find("the crew's animation list Data\\Crew\\Lind\\Animations.xml: "), std::string::npos)
+        << data.m_report;
+    const std::string reported = data.m_report;
     QelRaceGraphicsSetUp::GetInstance().SetupCrew(data, Names::kCrewCodriver);
     EXPECT_STREQ(codriverAnimations.GetAnimationsFile(), "Data\\Crew\\Own.xml")
         << "a type that names no list leaves the behaviour's own";
+    EXPECT_EQ(data.m_report, reported) << "nothing read, nothing reported";
 }
 
 TEST_F(CameraDetail, PhantomsJoinTheModuleWithTheirCarsAndTheirLabelsOnlyWhenNamesAreShown)
