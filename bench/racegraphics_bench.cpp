@@ -31,6 +31,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/render/World.h"
+#include "platform/engine/FilePaths.h"
 #include "platform/engine/ThreadManager.h"
 
 namespace {
@@ -163,6 +164,8 @@ struct SampleField {
     explicit SampleField(benchmark::State& state)
     {
         benchmark::DoNotOptimize(keep.GetCollisionShapeObject());
+        // The file layer opens absolute paths only inside the installation: the sample's.
+        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
         GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
         manager.Start(&threads, GCLib::BufferControllersManager::kDefaultNodeCount);
         try {
@@ -178,12 +181,14 @@ struct SampleField {
         manager.Stop();
         world = nullptr;
         GetXmlManager()->SetOptions(savedOptions);
+        ZUN::SetInstallRoot(savedRoot.c_str());
     }
 
     // The vehicle graphics' classes register when their library loads; a call into it keeps
     // the library in the program.
     GCLib::GraphicComponentVehicle keep;
     const uint32_t savedOptions = GetXmlManager()->GetOptions();
+    const std::string savedRoot = ZUN::GetInstallRoot();
     ZUN::CThreadManager threads;
     GCLib::BufferControllersManager& manager = GCLib::BufferControllersManager::Instance();
     ZUN::TRef<ZUN::CWorld> world{MemNew<ZUN::CWorld>()};

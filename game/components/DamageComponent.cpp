@@ -370,6 +370,14 @@ float DamageComponent::GetLevelByIndex(size_t index) const
     return DamageData.GetScratchLevel(index) / 100.0f;
 }
 
+int32_t DamageComponent::FindEffectIndex(uint64_t id) const
+{
+    const size_t scratches = Settings ? Settings->ScratchEffect.Count() : 0;
+    const size_t count = m_parts.EveryStep.Count() + m_parts.OnCollision.Count() + scratches;
+    const size_t index = GetIndexOfId(id);
+    return index < count ? static_cast<int32_t>(index) : -1;
+}
+
 size_t DamageComponent::GetIndexOfId(uint64_t id) const
 {
     size_t index = 0;

@@ -84,6 +84,9 @@ public:
     float GetAreaDamageLevel(uint64_t area) const;
     float GetLevelByIndex(size_t index) const;
     size_t GetIndexOfId(uint64_t id) const;
+    // The effect (part or scratch effect) of that id as an index for GetLevelByIndex: -1 when
+    // the component has no such effect (none before Init).
+    int32_t FindEffectIndex(uint64_t id) const;
     float GetScratchLevel(uint64_t id) const;
     bool HasDamage() const;
     void SkipNextUpdate() { m_skipNextUpdate = true; }

@@ -153,6 +153,20 @@ public:
     };
     STargetRecord* GetTargetRecord() { return &m_targetRecord; }
 
+    // Set each frame while the race is seen through an in-car camera whose own settings ask
+    // for it: the environment-mapped materials then take their planar variant.
+    void SetEnvPlanar(bool planar) { m_bEnvPlanar = planar; }
+    bool IsEnvPlanar() const { return m_bEnvPlanar; }
+    // Where the followed car is on its stage, told each frame: the distance it still has to
+    // drive, the stage's length and whether the stage closes on itself.
+    struct SStageProgress {
+        float m_fRemaining = 0.0f;
+        float m_fLength = 0.0f;
+        bool m_bClosed = false;
+    };
+    void SetStageProgress(const SStageProgress& progress) { m_stageProgress = progress; }
+    const SStageProgress& GetStageProgress() const { return m_stageProgress; }
+
     // Set when the race's world reports ready; cleared when its construction is released.
     bool m_bWorldReady = false;
     // Whether the track's surfaces reflect (the track graphics' "Reflection"), set at loading.
@@ -193,6 +207,8 @@ private:
     SOccluderCapsule m_capsule;
     SBenderVolume m_bender;
     STargetRecord m_targetRecord;
+    bool m_bEnvPlanar = false;
+    SStageProgress m_stageProgress;
     int32_t m_iReflection = 0;
     CObjectId m_weather;
     TString m_sequenceFile;

@@ -669,6 +669,7 @@ bool CRace::LoadTrackLines()
     std::string error;
     if (play->LoadSplines(file, &error)) {
         BuildFinishLines();
+        BuildDrivePath();
         return true;
     }
     Report(error);
@@ -689,6 +690,16 @@ void CRace::BuildFinishLines()
     if (distances.empty()) return;
     std::sort(distances.begin(), distances.end());
     graphics->CreateFinishLines(distances.data(), distances.size(), m_pTrackSurface, *line);
+}
+
+void CRace::BuildDrivePath()
+{
+    CXR_PlayManager* play = m_pVehicleManager ? m_pVehicleManager->GetPlayManager() : nullptr;
+    RaceConstruction::RaceGraphics* graphics = m_pVehicleManager ? m_pVehicleManager->GetRaceGraphics() : nullptr;
+    const CXR_SampledSpline* line = play ? play->GetTrackSpline(0) : nullptr;
+    const CAbsRaceSettings* settings = GetSettings();
+    if (!graphics || !line || !settings || !settings->TrajectoryHelp) return;
+    graphics->CreateRaceDrivePath(*line);
 }
 
 bool CRace::LoadCollidableObjects()

@@ -89,6 +89,8 @@ public:
     // its nearest sample), through the race's graphics; nothing without markers, line or
     // graphics. The track lines' loading runs it.
     void BuildFinishLines();
+    // The drive path along the racing line, when the player asked for the trajectory help.
+    void BuildDrivePath();
     // The track's objects made physics: the collidable-object manager of the race's physics
     // simulation over the racing line, its cloth listening to it and to the physics world,
     // then the world's collidable objects handed to it around the followed car, and its

@@ -65,6 +65,10 @@ public:
                                    const CXR_SampledSpline& spline)
     {
     }
+    // Once the racing line is loaded, when the player asked for the trajectory help: the
+    // drive path along the line, as wide and as high above it as the game's configuration
+    // says.
+    virtual void CreateRaceDrivePath(const CXR_SampledSpline& spline) {}
     // After the race's first start in its construction: each racing car's graphics (its
     // body, crew and cockpit) prepared for the track's surface and bound to the car, its
     // physics, damage, dirt and co-driver, and to the race's cameras and particles.

@@ -87,7 +87,11 @@ void* XmlMetadataSerializer::LoadObject(const char* fileName, const Class* cls)
     }
     void* object = nullptr;
     if (mng->LoadDocument(doc, false)) object = ReadRootObject(doc->GetRootElement(), cls);
-    else m_error = std::string(fileName) + " cannot be loaded";
+    else {
+        // The document says why: the text's own fault, or the file it could not open.
+        m_error = std::string(fileName) + " cannot be loaded";
+        if (!doc->GetLastError().empty()) m_error += " (" + doc->GetLastError() + ")";
+    }
     mng->Close(doc);
     return object;
 }

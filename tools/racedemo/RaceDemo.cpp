@@ -66,6 +66,7 @@
 #include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/graphics/DrawableLine.h"
+#include "libs/gamelib/graphics/DrawableSpline.h"
 #include "libs/gamelib/graphics/SyncSkidManager.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/EnFile.h"
@@ -233,6 +234,14 @@ int CheckRaceEffects(CRace& race, bool stageParticles, bool playerMarks, ZUN::CT
     const CXR_DrawableLine* lines = graphics->GetFinishLines();
     if (finish && finish->Point.Count() && (!lines || !lines->IsBuilt()))
         wrong += " the finish lines are not built where the markers are;";
+    // The player asked for the trajectory help: the drive path is drawn along the line, its
+    // window around the followed car.
+    const CXR_DrawableSpline* path = graphics->GetDrivePath();
+    if (!path || !path->IsBuilt()) wrong += " no drive path along the racing line;";
+    else if (path->GetCurrentSample() < 0) wrong += " the drive path does not follow the player;";
+    // An offline field without ghosts: more than two cars keep 21 timed effects for 5 s.
+    const SlotPool& effects = particles.GetEffectSlots();
+    if (effects.GetCapacity(0) != (cars > 2 ? 21 : 2)) wrong += " the timed effects do not follow the field;";
     if (!wrong.empty()) return Fail("the race's effects are not as they should be:" + wrong);
     std::printf("particles: %zu emitter(s) of skid smoke stepped %u time(s); skid hand-over run %u time(s) with %zu "
                 "trail(s) of the player's tyre marks\n",
@@ -454,6 +463,8 @@ int Run(int drivers)
         ai->RealismSettings.bAutoTransmission = true;
     }
     settings.NumVehicles = 1 + drivers;
+    // The player asks for the trajectory help: the race draws its drive path.
+    settings.TrajectoryHelp = true;
     settings.NumLaps = 1;
     settings.GameMode = ZUN::CObjectId("SingleStage");
     const char* trackName = drivers ? "SampleStage" : "TestStage";

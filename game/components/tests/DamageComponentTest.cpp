@@ -185,6 +185,11 @@ TEST(DamageComponent, SetDamagesAndLookups)
     EXPECT_EQ(d.GetIndexOfId(ZUN::Hash64("Engine")), 1u);
     EXPECT_EQ(d.GetIndexOfId(ZUN::Hash64("ScratchFront")), 2u);
     EXPECT_EQ(d.GetIndexOfId(ZUN::Hash64("Nope")), 3u);
+    // The graphics' effect look-up: the same index, and -1 (not one past the end) for none.
+    EXPECT_EQ(d.FindEffectIndex(ZUN::Hash64("Radiator")), 0);
+    EXPECT_EQ(d.FindEffectIndex(ZUN::Hash64("ScratchFront")), 2);
+    EXPECT_EQ(d.FindEffectIndex(ZUN::Hash64("Nope")), -1);
+    EXPECT_EQ(DamageComponent().FindEffectIndex(ZUN::Hash64("Radiator")), -1) << "no settings read, no effects";
     EXPECT_FLOAT_EQ(d.GetLevelByIndex(1), 0.5f);
     EXPECT_FLOAT_EQ(d.GetLevelByIndex(2), 0.25f);
     EXPECT_FLOAT_EQ(d.GetLevelByIndex(9), 0.0f);

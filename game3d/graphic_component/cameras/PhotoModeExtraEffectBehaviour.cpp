@@ -1,6 +1,9 @@
 #include "game3d/graphic_component/cameras/PhotoModeExtraEffectBehaviour.h"
 
+#include <string_view>
+
 #include "libs/cameralib/core/CameraContext.h"
+#include "libs/genericlib/ObjectId.h"
 #include "platform/engine/Hash.h"
 
 ZUN_METADATA_DEFINE(PhotoModeExtraEffectBehaviour::SXR_Params, "PhotoModeExtraEffectBehaviour")
@@ -43,4 +46,11 @@ void PhotoModeExtraEffectBehaviour::Apply(cameralib::CameraContext& context)
     }
     if (m_vignettingPreset < params->m_VignetingPresets.Count())
         context.afx.m_Vignetting = params->m_VignetingPresets[m_vignettingPreset];
+}
+
+void PhotoModeExtraEffectBehaviour::CollectResources(cameralib::CameraContext& context)
+{
+    if (!Params()) return;
+    for (const ZUN::TString& name : Params()->m_PresetClutTextures)
+        context.AddTextureId(ZUN::CObjectId::HashOf(std::string_view(name.c_str(), name.size())));
 }

@@ -33,6 +33,9 @@ public:
     uint32_t GetVignettingPresetCount() const;
 
     void Apply(cameralib::CameraContext& context) override;
+    // Every colour look-up preset's texture, by the id of its name (the empty name's fixed
+    // id for an empty one), joins the context's texture set.
+    void CollectResources(cameralib::CameraContext& context) override;
 
 private:
     const SXR_Params* Params() const { return static_cast<const SXR_Params*>(GetParams()); }

@@ -1,11 +1,13 @@
 #include "game3d/graphic_component/modules/QelRaceGraphicsSetUp.h"
 
+#include <string>
 #include <vector>
 
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "game3d/graphic_component/modules/PhantomModule.h"
 #include "game3d/graphic_component/modules/RaceModuleBinding.h"
 #include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
+#include "game3d/graphic_component/vehicle/CrewAnimationsBehaviour.h"
 #include "game3d/graphic_component/vehicle/QelPilotLodBehaviour.h"
 #include "game3d/resources/GraphicComponentResource.h"
 #include "game3d/resources/ParticipantRequests.h"
@@ -28,6 +30,7 @@ const ZUN::CObjectId kVehiclePart("Vehicle");
 const ZUN::CObjectId kPhotoModeCamera("PhotoModeCamera");
 const ZUN::CObjectId kStartLightsCamera("SemaphoreCamera");
 constexpr uint64_t kLodSelection = ZUN::Hash64("LodSelection");
+constexpr uint64_t kAnimations = ZUN::Hash64("AnimationsBehaviour");
 constexpr uint64_t kCameraBasedLod = ZUN::Hash64("CameraBasedLodBehaviour");
 
 // Installed as soon as the library is loaded, before any race is built.
@@ -72,6 +75,19 @@ void QelRaceGraphicsSetUp::SetupCrew(RaceConstruction::RaceData& data, const ZUN
         BuildCrewParams(s.Partecipant[i]->Pilot, ZUN::CObjectId(), i, &customization, crew);
         GCLib::GraphicComponentInterface* component = FindComponent(data, crewType, crew);
         GCLib::GraphicComponentInterface* race = component ? component->FindChild(kRacePart) : nullptr;
+        // The crew member's animation list: the file its resource type names "AnimationList"
+        // for this crew. The behaviour was made with the resource, before the race knew the
+        // crew: a behaviour still without animations reads the list now. A type that names
+        // none leaves the behaviour's own.
+        auto* animations = race ? dynamic_cast<GCLib::CrewAnimationsBehaviour*>(race->FindBehaviour(kAnimations))
+                                : nullptr;
+        if (animations) {
+            const std::vector<FileEntry> files = data.m_pGraphics->CollectTypeFiles(crewType, &crew);
+            const ZUN::TString& list = FindFileDescriptor(files, Names::kAnimationList).path;
+            if (!list.empty()) animations->SetAnimationsFile(list.c_str());
+            if (!list.empty() && animations->GetRecordCount() == 0 && !animations->LoadAnimations())
+                data.Report("the crew's animation list " + std::string(list.c_str()) + ": " + animations->GetLoadError());
+        }
         GCLib::GraphicBehaviourInterface* lod = race ? race->FindBehaviour(kLodSelection) : nullptr;
         if (lod && lod->GetClassId() == QelPilotLodBehaviour::kClassId)
             static_cast<QelPilotLodBehaviour*>(lod)->SetCameraManager(data.m_pRace->GetCameraManager());

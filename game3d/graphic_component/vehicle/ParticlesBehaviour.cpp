@@ -8,6 +8,7 @@
 #include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "game3d/graphic_component/vehicle/ParticleEmitterSource.h"
+#include "game/components/DamageComponent.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/genericlib/Memory.h"
@@ -75,6 +76,7 @@ bool ParticlesBehaviour::Setup(CXR_BaseVehicle* vehicle, int trackSurfaceMode, P
 {
     if (!vehicle || vehicle->SpecialHuman) return false;
     m_pVehicle = vehicle;
+    m_pDamage = nullptr;
     // The materials skid smoke rises from, as the catalogue groups them for this race.
     const CollisionLib::MaterialGroup* track =
         CollisionLib::MaterialsCatalog::GetInstance()->FindGroup(ZUN::CObjectId(kTrackTerrainsGroup));
@@ -108,6 +110,24 @@ void ParticlesBehaviour::SetUpEngineSmokeDummy(ParticleEmitterSource* source)
     if (!m_smokeDummy) return;
     m_smokeDummyWorld = m_smokeDummy->GetWorldMatrix();
     m_pSet->SetEngineSmokeDummy(&m_smokeDummyWorld);
+}
+
+void ParticlesBehaviour::ReadEngineDamage(const CXR_BaseVehicle& vehicle, VehicleParticleSet::Frame* frame)
+{
+    const DamageComponent* damage = vehicle.GetDamageComponent();
+    if (!damage) return;
+    if (damage != m_pDamage) {
+        m_pDamage = damage;
+        m_iSmokeEffect = -1;
+        m_bSmokeEffectLookedUp = false;
+    }
+    // Before its settings are read a damage model has no effects to find.
+    if (!m_bSmokeEffectLookedUp && damage->Initialised) {
+        static constexpr uint64_t kEffect = ZUN::Hash64(kEngineSmokeEffect);
+        m_iSmokeEffect = damage->FindEffectIndex(kEffect);
+        m_bSmokeEffectLookedUp = true;
+    }
+    if (m_iSmokeEffect >= 0) frame->damageLevel = damage->GetLevelByIndex(size_t(m_iSmokeEffect));
 }
 
 void ParticlesBehaviour::SetUpExhausts()
@@ -223,6 +243,7 @@ void ParticlesBehaviour::Update(BehaviourInput* input)
     VehicleParticleSet::Frame frame;
     (m_reader ? m_reader : &ReadPhysicsFrame)(v, &frame);
     if (!frame.trackTerrains) frame.trackTerrains = m_trackTerrains;
+    if (!(mask & VehicleParticleSet::kEngineSmokeOff)) ReadEngineDamage(v, &frame);
     if (m_smokeDummy) m_smokeDummyWorld = m_smokeDummy->GetWorldMatrix();
     frame.root = input->m_mWorld;
     if (ZUN::CCamera* camera = input->GetCamera()) {

@@ -14,6 +14,7 @@
 #include "platform/render/Object3d.h"
 
 class CXR_BaseVehicle;
+class DamageComponent;
 class ParticleEmitterSource;
 namespace Physics {
 class Vehicle;
@@ -37,6 +38,8 @@ public:
     static constexpr const char* kTrackTerrainsGroup = "TrackTerrains";
     // The engine smoke's system, whose first key names the object the smoke rises from.
     static constexpr const char* kEngineSmokeSystem = "EngineSmokeSystem";
+    // The damage model's effect whose level makes the engine smoke.
+    static constexpr const char* kEngineSmokeEffect = "Cracked Radiator";
     // Fills the car's frame for the particle set (from its physics in the race).
     using FrameReader = void (*)(const CXR_BaseVehicle& vehicle, VehicleParticleSet::Frame* frame);
 
@@ -86,6 +89,9 @@ private:
     // The engine smoke's object of the owner's model, followed each frame (none: the smoke
     // stands at the model's root).
     void SetUpEngineSmokeDummy(ParticleEmitterSource* source);
+    // The level of the car's "Cracked Radiator" effect into the frame, when its damage model
+    // has one; the effect's index is looked up once per damage model.
+    void ReadEngineDamage(const CXR_BaseVehicle& vehicle, VehicleParticleSet::Frame* frame);
 
     std::unique_ptr<VehicleParticleSet> m_pSet;
     CXR_BaseVehicle* m_pVehicle = nullptr;
@@ -97,6 +103,10 @@ private:
     ZUN::TRef<ZUN::CObject3d> m_smokeDummy;
     ZUN::GMatrix m_smokeDummyWorld = ZUN::GMatrix::IDENTITY;
     Physics::Vehicle* m_pPhysics = nullptr;
+    // Compared only: the damage model the effect index was looked up in.
+    const DamageComponent* m_pDamage = nullptr;
+    int32_t m_iSmokeEffect = -1;
+    bool m_bSmokeEffectLookedUp = false;
     SubscriberHelper<Physics::ExhaustEventObserver> m_exhaust{this};
     SubscriberHelper<Physics::VehicleCollisionsObserver> m_collisions{this};
 };

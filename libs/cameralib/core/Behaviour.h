@@ -35,6 +35,9 @@ public:
     virtual void BindVirtualCameras(VirtualCameraLibrary&) {}
     virtual void Attach(CXR_CameraMng* manager, CXR_Camera* camera) { m_pCamera = camera; }
     virtual void PostInit() {}
+    // When its camera is applied to the engine's camera: the behaviour adds the ids of the
+    // textures it will show to the context's set.
+    virtual void CollectResources(CameraContext& context) {}
 
     // Its own switch and its record's both on.
     bool IsEnabled() const { return m_bEnabled && (!m_pParams || m_pParams->m_bEnabled); }

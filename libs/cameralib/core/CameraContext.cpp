@@ -16,6 +16,21 @@ CameraContext::~CameraContext()
     ownedObjects.Destroy();
 }
 
+void CameraContext::AddTextureId(uint64_t id)
+{
+    size_t at = 0;
+    while (at < textureIds.Count() && textureIds[at] < id) ++at;
+    if (at < textureIds.Count() && textureIds[at] == id) return;
+    textureIds.InsertAt(at, id);
+}
+
+bool CameraContext::HasTextureId(uint64_t id) const
+{
+    for (size_t i = 0; i < textureIds.Count(); ++i)
+        if (textureIds[i] == id) return true;
+    return false;
+}
+
 void CameraContext::BeginFrame()
 {
     previousNearPlane = nearPlane;

@@ -130,6 +130,13 @@ struct CameraContext {
     float quickWatchStrength = 0.0f;
     CXR_Behaviour* activeQuickWatch = nullptr;
     float inputIdleTime = 0.0f;
+    // The textures the cameras will show, as the ids of their names in ascending order, each
+    // once: what the behaviours' resource hooks name when their camera is applied to the
+    // engine's camera. Kept from frame to frame.
+    void AddTextureId(uint64_t id);
+    bool HasTextureId(uint64_t id) const;
+    const ZUN::CGrowableArray<uint64_t>& GetTextureIds() const { return textureIds; }
+    ZUN::CGrowableArray<uint64_t> textureIds;
     float photoModeHeight = -1.0f;
     AfxBlock afx;
     const AfxBlockList* cameraAfxList = nullptr;

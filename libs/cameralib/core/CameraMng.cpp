@@ -158,6 +158,16 @@ void CXR_CameraMng::ApplyToEngineCamera(ZUN::CCamera& camera) const
     }
 }
 
+void CXR_CameraMng::CollectCameraResources()
+{
+    // The current camera and every set above it apply their behaviours to the view.
+    for (CXR_Camera* camera = GetActiveLeafCamera(); camera; camera = camera->GetParent()) {
+        for (size_t i = 0; i < camera->GetBehaviourCount(); ++i)
+            if (CXR_Behaviour* behaviour = camera->GetBehaviour(i)) behaviour->CollectResources(m_context);
+        if (camera == this) break;
+    }
+}
+
 bool CXR_CameraMng::StartAfterEffectFlow(const char* file)
 {
     const bool read = !file || !*file || m_library.LoadFile(file, "");
@@ -214,6 +224,7 @@ void CXR_CameraMng::UpdateFrame(const CameraFrameInput& in)
     }
 
     ApplyToEngineCamera(*in.camera);
+    CollectCameraResources();
     if (in.world) in.world->SetDetailFactor(c.detailScale);
 
     if (in.world) {

@@ -118,6 +118,9 @@ public:
     // The context's view written into the engine camera: the look-at from the eye (identity
     // while attached to a parent object), the projection, and the parent object.
     void ApplyToEngineCamera(ZUN::CCamera& camera) const;
+    // The resource hooks of the current camera's behaviours, with the tree's context: run
+    // each frame once the view reaches the engine's camera.
+    void CollectCameraResources();
     // Reads an after-effect flow file (its name as given) into the library, resolves every
     // entry and binds the camera tree to them. False when the file was not read: the
     // library's GetLoadError says why, and the tree is bound to what the library holds.

@@ -11,7 +11,12 @@
 #include "game3d/graphic_component/dressing/GameFileMng.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/graphic_component/gclib/GraphicConfigHandle.h"
+#include "libs/cameralib/cameras/InternalCamera.h"
+#include "libs/cameralib/cameras/PhysicCockpitCamera.h"
 #include "libs/cameralib/core/CameraMng.h"
+#include "libs/cameralib/core/ClassIds.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/UpdateScheduler.h"
 #include "game3d/graphic_component/gclib/BehaviourGroup.h"
 #include "game3d/graphic_component/gclib/GraphicBehaviourInterface.h"
 #include "game3d/graphic_component/gclib/GraphicItem.h"
@@ -44,6 +49,7 @@
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Race.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "libs/gamelib/graphics/SyncSkidManager.h"
 #include "game/race/animators/ClothManager.h"
 #include "game/components/PhysicsSimulation.h"
@@ -269,6 +275,7 @@ void CXR_GraphicsManager::Reset()
     m_pDrivePath = nullptr;
     m_mirrors.clear();
     RemoveReflectionSyncs();
+    m_pRace = nullptr;
 }
 
 // --- Scene components
@@ -326,6 +333,14 @@ CXR_DrawableSpline* CXR_GraphicsManager::CreateDrivePath(const CXR_SampledSpline
 }
 
 // --- Mirrors
+
+void CXR_GraphicsManager::CreateRaceDrivePath(const CXR_SampledSpline& spline)
+{
+    const CXR_GameConfig defaults;
+    const CXR_GameConfig* config =
+        CXR_GameFileMng::HasInstance() ? CXR_GameFileMng::GetInstance()->GetGameConfig() : &defaults;
+    CreateDrivePath(spline, config->m_fSplineWidth, config->m_fSplineTrackOffset);
+}
 
 ZUN::GMatrix CXR_GraphicsManager::ReflectionMatrix(const ZUN::GPlane& plane)
 {
@@ -628,6 +643,56 @@ void CXR_GraphicsManager::Update(float frameTime, float steppedTime)
     for (auto& group : m_clothGroups) group->Update();
     if (camera) m_mCamera = camera->GetWorldMatrix();
     UpdateEmitters();
+    PassFrameToWorld(frameTime, steppedTime);
+}
+
+bool CXR_GraphicsManager::IsInternalCamera(const cameralib::CXR_Camera* camera)
+{
+    const auto* params = camera ? camera->GetParams() : nullptr;
+    return params && *params->GetClassId() == cameralib::InternalCameraClassId();
+}
+
+bool CXR_GraphicsManager::IsPhysicCockpitCamera(const cameralib::CXR_Camera* camera)
+{
+    const auto* params = camera ? camera->GetParams() : nullptr;
+    return params && *params->GetClassId() == cameralib::PhysicCockpitCameraClassId();
+}
+
+bool CXR_GraphicsManager::WantsPlanarEnvironment() const
+{
+    const cameralib::CXR_Camera* camera = m_pCameras ? m_pCameras->GetActiveLeafCamera() : nullptr;
+    // The camera's own settings, never those of a car model.
+    if (IsInternalCamera(camera))
+        return static_cast<const cameralib::CXR_InternalCamera::SXR_Params*>(camera->GetParams())->m_bEnvPlanarEnable;
+    if (IsPhysicCockpitCamera(camera))
+        return static_cast<const cameralib::CXR_PhysicCockpitCamera::SXR_Params*>(camera->GetParams())
+            ->m_bEnvPlanarEnable;
+    return false;
+}
+
+float CXR_GraphicsManager::SimulationTime(float steppedTime) const
+{
+    const CXR_BaseVehicleManager* vehicles = m_pRace ? m_pRace->GetVehicleManager() : nullptr;
+    const PhysicsSimulation* physics = vehicles ? vehicles->GetPhysicsSimulation() : nullptr;
+    const float subStep = GetPhysicsSubStep();
+    const float ratio = physics && subStep > 0.0f ? physics->GetTimeStep() / subStep : 1.0f;
+    const float time = ratio * steppedTime;
+    return m_pRace && m_pRace->IsBackwardPlayback() ? -time : time;
+}
+
+void CXR_GraphicsManager::PassFrameToWorld(float frameTime, float steppedTime)
+{
+    if (!m_pWorld) return;
+    m_pWorld->SetEnvPlanar(WantsPlanarEnvironment());
+    m_pWorld->AnimateObjects(frameTime, SimulationTime(steppedTime));
+    // A car off every line tells nothing: the world keeps the last progress.
+    const CXR_PlayComponent* play = m_pCameraTarget ? m_pCameraTarget->GetPlayComponent() : nullptr;
+    if (!play || !play->GetSpline()) return;
+    ZUN::CGameWorld::SStageProgress progress;
+    progress.m_fLength = play->GetLapLength();
+    progress.m_fRemaining = progress.m_fLength - play->GetStageDistance();
+    progress.m_bClosed = play->GetSpline()->IsClosed();
+    m_pWorld->SetStageProgress(progress);
 }
 
 bool CXR_GraphicsManager::StoreVehicleMatrix(CXR_BaseVehicle& vehicle, const ZUN::GMatrix& matrix)
@@ -806,9 +871,16 @@ int CXR_GraphicsManager::SurfaceModeOf(const char* terrainKind, bool asphaltWhee
 void CXR_GraphicsManager::SetupVehicleGraphics(CRace& race, int32_t setUpValue)
 {
     m_iSetUpValue = setUpValue;
+    m_pRace = &race;
     m_pCameras = race.GetCameraManager();
-    if (!m_pWorld) return;
     const CAbsRaceSettings* settings = race.GetSettings();
+    // The race's ghosts are graphics beside its cars: a field with them keeps few effects.
+    size_t ghosts = 0;
+    if (settings)
+        for (const CVehicleCfg* p : settings->Partecipant)
+            if (p && (p->Flags & CVehicleCfg::kFlagPhantom)) ++ghosts;
+    ConfigureTimedEffects(m_vehicles.size(), m_vehicles.size() + ghosts, race.IsOnline());
+    if (!m_pWorld) return;
     const CTrackGfxZun* track = settings && CTrackGfxZunMng::GetInstance()
                                     ? CTrackGfxZunMng::GetInstance()->FindTrackGfx(settings->Track)
                                     : nullptr;
@@ -852,6 +924,7 @@ void CXR_GraphicsManager::ResetGraphics()
     RemoveSkidManager();
     m_mirrors.clear();
     RemoveReflectionSyncs();
+    m_pRace = nullptr;
 }
 
 const ZUN::CCamera* CXR_GraphicsManager::FrameCamera() const

@@ -41,8 +41,9 @@ class Object;
 class ZUN_SyncSkidManager;
 } // namespace ZUN
 namespace cameralib {
+class CXR_Camera;
 class CXR_CameraMng;
-}
+} // namespace cameralib
 namespace GCLib {
 class BehaviourInput;
 class BehaviourInputVehicle;
@@ -205,7 +206,9 @@ public:
     static void UnbindVehicleItems(GCLib::GraphicComponentInterface* component);
     // The race's set-up of each car's graphics: a car whose body ("Vehicle") is there has
     // its graphics prepared and bound for the track's surface mode, then its cockpit with
-    // mode 6. The race's cameras become those whose target car the frame follows.
+    // mode 6. The race's cameras become those whose target car the frame follows, and the
+    // timed effects are sized for the race's field (its cars, its ghosts, online or not).
+    // The race is kept for the frame until its graphics are reset.
     void SetupVehicleGraphics(CRace& race, int32_t setUpValue) override;
     // The surface mode of the track's kind: "ASPHD" 1 and "ASPHW" 2 for a car with the
     // dry-tarmac wheel object (0 without), "GRAV" 3, anything else 4.
@@ -293,6 +296,22 @@ public:
     // The rotation about the vertical of the body's heading in the horizontal plane: from
     // its first axis, or from its third when the third stands more upright.
     static ZUN::GMatrix UprightHeading(const ZUN::GMatrix& body);
+    // --- What the world takes from the race each frame
+    // Whether the camera is the in-car view or the driver's-eye view: its own settings'
+    // class (a camera without settings is neither).
+    static bool IsInternalCamera(const cameralib::CXR_Camera* camera);
+    static bool IsPhysicCockpitCamera(const cameralib::CXR_Camera* camera);
+    // The planar environment switch of the race cameras' current camera when it is one of
+    // the two in-car kinds (read from its own settings); false for any other camera.
+    bool WantsPlanarEnvironment() const;
+    // The race's simulation time for a frame's stepped time: scaled by the physics' step over
+    // the race's physics sub-step, negative while the race plays backwards.
+    float SimulationTime(float steppedTime) const;
+    // The world's end of the frame: the planar switch, its animated objects run by the
+    // simulation time, and the followed car's progress on its stage.
+    void PassFrameToWorld(float frameTime, float steppedTime);
+    CRace* GetRace() const { return m_pRace; }
+
     // The camera whose matrix and frustum the frame copies; null: the world's current camera.
     void SetCamera(const ZUN::CCamera* camera) { m_pCamera = camera; }
     const ZUN::GMatrix& GetCameraMatrix() const { return m_mCamera; }
@@ -327,6 +346,9 @@ public:
     {
         CreateDrawLine(1.0f, 0.05f, distances, count, kFinishLineColour, terrain, spline);
     }
+    // The race's drive path: width "SplineWidth" and height "SplineTrackOffset" of the game's
+    // configuration (its defaults without one).
+    void CreateRaceDrivePath(const CXR_SampledSpline& spline) override;
     CXR_DrawableSpline* GetDrivePath() const { return m_pDrivePath; }
 
     // --- Mirrors
@@ -474,6 +496,8 @@ private:
     // the addresses handed out.
     std::deque<int32_t> m_wheelSets;
     int32_t m_iSetUpValue = 0;
+    // The race whose graphics these are, from its set-up until its graphics are reset.
+    CRace* m_pRace = nullptr;
     void FollowCameraTarget();
     // The drive path's window follows the followed car's sample on its line.
     void FollowDrivePath();

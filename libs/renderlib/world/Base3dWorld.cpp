@@ -601,13 +601,20 @@ void Base3dWorld::AnimateStep(float time)
     if (m_skinning.NeedsUpdateSideSkinning()) RunTask(&WorldSkinning::SoftwareSkinningTask, &m_skinning);
 }
 
+void Base3dWorld::AnimateObjects(float frameTime, float simulationTime)
+{
+    m_fAnimatedFrameTime = frameTime;
+    m_fRaceAnimationTime += simulationTime;
+    m_bRaceAnimationTime = true;
+}
+
 void Base3dWorld::UpdatePhase()
 {
     if (!(GetEnabled() & ZUN::kWorldUpdate)) return;
     auto* water = dynamic_cast<WaterInteractionRenderSection*>(m_remembered[4]);
     if (!m_updateTime.paused && water && GetCurrentCamera())
         water->UpdateWaterInteraction(GetCurrentCamera(), m_updateTime.frameTime);
-    AnimateStep(m_updateTime.frameTime);
+    AnimateStep(m_fAnimationStep);
 }
 
 void Base3dWorld::RenderPhase()
@@ -943,6 +950,10 @@ void Base3dWorld::UpdateFramerateRecovery()
 int Base3dWorld::Update(float time, float elapsed)
 {
     m_updateTime.frameTime = elapsed;
+    // The race's own time, when it gave one, moves the animated objects this update.
+    m_fAnimationStep = m_bRaceAnimationTime ? m_fRaceAnimationTime : elapsed;
+    m_fRaceAnimationTime = 0.0f;
+    m_bRaceAnimationTime = false;
     m_bAnimate = !m_updateTime.paused;
     if (!m_updateTime.paused)
         m_updateTime.totalTime = static_cast<float>(static_cast<double>(m_updateTime.totalTime) + elapsed);

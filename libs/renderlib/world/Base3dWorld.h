@@ -368,6 +368,14 @@ public:
     // engine's frame time) and queues the software skinning task when a controller needs
     // the update side to skin it.
     void AnimateStep(float time);
+    // The race's time for the world's animated objects: from the world's next update on, the
+    // source world's animators advance by the simulation time the race gave since the update
+    // before (negative while the race plays backwards) in place of the update's frame time;
+    // an update without one takes its frame time as before. Given on the update's side.
+    void AnimateObjects(float frameTime, float simulationTime);
+    float GetAnimatedObjectsFrameTime() const { return m_fAnimatedFrameTime; }
+    // What the source world's animators advance by in the current update phase.
+    float GetAnimationStep() const { return m_fAnimationStep; }
     // The world's particle systems; the pending buffer swaps happen at the synchronisation.
     ZUN::TManager<ZUN::CObject3d>& GetParticleSystems() { return m_particleSystems; }
     ZUN::CWorld* GetSourceWorld() const { return m_pSourceWorld; }
@@ -545,6 +553,10 @@ private:
     ZUN::TManager<ZUN::CObject3d> m_lights;
     ZUN::TManager<ZUN::CObject3d> m_particleSystems;
     bool m_bAnimate = true;
+    float m_fAnimatedFrameTime = 0.0f;
+    float m_fRaceAnimationTime = 0.0f;
+    bool m_bRaceAnimationTime = false;
+    float m_fAnimationStep = 0.0f;
     ZUN::CCamera* m_pRenderCamera = nullptr;
     std::map<const ZUN::CObject3d*, uintptr_t> m_reflections;
     EffectSwitches m_switches;

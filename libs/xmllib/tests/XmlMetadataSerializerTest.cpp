@@ -416,7 +416,12 @@ TEST(MetadataLoader, LoadObjectReadsTheImageAndFailsWithoutOne)
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->m_sV, "");
     Probe::GetMetaClass()->GetInstancer()->Destroy(probe);
-    EXPECT_EQ(loader.LoadObject((QelTest::TempFolder() + "NoGarage.xml").c_str(), Probe::GetMetaClass()), nullptr);
+    const std::string missing = QelTest::TempFolder() + "NoGarage.xml";
+    EXPECT_EQ(loader.LoadObject(missing.c_str(), Probe::GetMetaClass()), nullptr);
+    // The refusal names the file and why: the image that is not there either.
+    EXPECT_NE(loader.GetError().find(missing + " cannot be loaded (cannot open "), std::string::npos)
+        << loader.GetError();
+    EXPECT_NE(loader.GetError().find("NoGarage.bml"), std::string::npos) << loader.GetError();
 }
 
 } // namespace

@@ -6,7 +6,14 @@
 
 #include "game3d/graphic_component/cameras/GameCameraBehavFactory.h"
 #include "game3d/graphic_component/cameras/PhotoModeExtraEffectBehaviour.h"
+#include "libs/cameralib/cameras/StillCamera.h"
+#include "libs/cameralib/core/BehaviourFactory.h"
 #include "libs/cameralib/core/CameraContext.h"
+#include "libs/cameralib/core/CameraMng.h"
+#include "libs/cameralib/core/CameraSet.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/ObjectId.h"
+#include "platform/render/Camera.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
 
@@ -121,4 +128,62 @@ TEST(PhotoModeExtraEffect, AnEmptyTextureNameLeavesTheFramesGrading)
     EXPECT_EQ(bare.GetClutPresetCount(), 0u);
     bare.Apply(context);
     EXPECT_EQ(context.afx.m_Bloom.m_CLUT.m_CLUTTexture, "Clut_Stage.dds");
+}
+
+TEST(PhotoModeExtraEffect, EachLookUpTextureJoinsTheCameraTexturesOnceInTheOrderOfTheirIds)
+{
+    Params record;
+    for (const char* name : {"Clut_Sepia.dds", "", "Clut_Neutral.dds", "Clut_Sepia.dds"})
+        record.m_PresetClutTextures.PushBack(ZUN::TString(name));
+    PhotoModeExtraEffectBehaviour behaviour;
+    behaviour.Init(&record);
+    cameralib::CameraContext context;
+    const uint64_t before = ZUN::Hash64("AnotherCamerasTexture");
+    context.AddTextureId(before);
+    behaviour.CollectResources(context);
+    behaviour.CollectResources(context); // applied again: nothing new
+    const uint64_t expected[] = {before, ZUN::Hash64("Clut_Sepia.dds"), ZUN::Hash64("Clut_Neutral.dds"),
+                                 ZUN::CObjectId::kEmpty}; // the empty name's fixed id
+    ASSERT_EQ(context.GetTextureIds().Count(), 4u);
+    for (uint64_t id : expected) EXPECT_TRUE(context.HasTextureId(id)) << std::hex << id;
+    for (size_t i = 1; i < context.GetTextureIds().Count(); ++i)
+        EXPECT_LT(context.GetTextureIds()[i - 1], context.GetTextureIds()[i]) << "ascending, " << i;
+    PhotoModeExtraEffectBehaviour unset;
+    unset.CollectResources(context); // no record: nothing
+    EXPECT_EQ(context.GetTextureIds().Count(), 4u);
+}
+
+TEST(PhotoModeExtraEffect, TheCameraTreeCollectsTheTexturesOfTheSetItShowsWhenItReachesTheEngineCamera)
+{
+    using namespace cameralib;
+    CXR_BehaviourFactory* previous = CXR_BehaviourFactory::GetCurrent();
+    CXR_BehaviourFactory::SetCurrent(&CXR_GameCameraBehavFactory::Instance());
+    CXR_CameraMng::SXR_Params params;
+    auto* photo = MemNew<CXR_CameraSet::SXR_Params>();
+    photo->SetName("PhotoModeSet");
+    auto* effect = MemNew<Params>();
+    effect->m_PresetClutTextures.PushBack(ZUN::TString("Clut_Sepia.dds"));
+    photo->AddBehaviour(effect);
+    auto* still = MemNew<CXR_StillCamera::SXR_Params>();
+    still->SetName("NoMovement");
+    photo->AddEntry(still);
+    auto* race = MemNew<CXR_StillCamera::SXR_Params>();
+    race->SetName("Bumper");
+    params.AddEntry(race);
+    params.AddEntry(photo);
+    CXR_CameraMng manager;
+    manager.SetParams(&params);
+    manager.Initialise();
+    manager.AttachBehaviours(&manager);
+    CXR_BehaviourFactory::SetCurrent(previous);
+
+    ZUN::CCamera view;
+    const uint64_t sepia = ZUN::Hash64("Clut_Sepia.dds");
+    manager.UpdateFrame(CameraFrameInput(&view, nullptr, 0.02f));
+    EXPECT_FALSE(manager.GetContext().HasTextureId(sepia)) << "the race camera shows no photo preset";
+    CXR_Camera* photoSet = manager.FindCamera("PhotoModeSet");
+    ASSERT_NE(photoSet, nullptr);
+    CXR_CameraSet::SelectPath(static_cast<CXR_CameraSet*>(photoSet)->GetEntry(0));
+    manager.UpdateFrame(CameraFrameInput(&view, nullptr, 0.02f));
+    EXPECT_TRUE(manager.GetContext().HasTextureId(sepia)) << "the photo set's behaviour, above its camera";
 }

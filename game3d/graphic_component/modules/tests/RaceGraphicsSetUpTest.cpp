@@ -18,6 +18,8 @@
 #include "game3d/graphic_component/modules/WaterInteractionModule.h"
 #include "game3d/graphic_component/modules/tests/ModulesTestSupport.h"
 #include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
+#include "game3d/graphic_component/vehicle/CrewCodriverBehaviour.h"
+#include "game3d/graphic_component/vehicle/CrewDriverBehaviour.h"
 #include "game3d/graphic_component/vehicle/QelPilotLodBehaviour.h"
 #include "game3d/resources/GraphicComponentResource.h"
 #include "game3d/resources/ParticipantRequests.h"
@@ -137,7 +139,9 @@ public:
 constexpr const char kTypes[] = R"(<Resources>
   <Resource Type="TyreTexture" Params="Brand,TerranType"/>
   <Resource Type="Car" Params="CarId,CrewId,ParticipantId"/>
-  <Resource Type="CrewDriver" Params="CrewId,ParticipantId"/>
+  <Resource Type="CrewDriver" Params="CrewId,ParticipantId">
+    <File Label="AnimationList" Path="Data\Crew\[CrewId]\Animations.xml"/>
+  </Resource>
   <Resource Type="CrewCodriver" Params="CrewId,ParticipantId"/>
   <Resource Type="PhantomCar" Params="CarId,ParticipantId"/>
   <Resource Type="DriverName"/>
@@ -203,6 +207,9 @@ protected:
     QelPilotLodBehaviour crewDetail;
     GCLib::CameraBasedLodBehaviour notACrewsDetail;
     Part parts[8];
+    GCLib::CrewDriverBehaviour driverAnimations;
+    GCLib::CrewCodriverBehaviour codriverAnimations;
+    Part crewParts[5];
     moduletest::Component phantomCars[2], phantomLabels[2];
     ResourceManagement::QEL_GraphicResourceManager graphics;
     CAbsRaceSettings settings;
@@ -254,6 +261,39 @@ TEST_F(CameraDetail, OnlyACrewThatChoosesItsDetailByCameraFollowsTheRacesCameras
     EXPECT_EQ(crewDetail.GetCameraManager(), &cameras);
     EXPECT_EQ(notACrewsDetail.GetCameraManager(), nullptr);
     crewDetail.SetCameraManager(nullptr);
+}
+
+TEST_F(CameraDetail, EachCrewMembersAnimationsTakeTheListItsResourceTypeNamesForTheCrew)
+{
+    using namespace ResourceManagement;
+    const VehicleCustomization none;
+    codriverAnimations.SetAnimationsFile("Data\\Crew\\Own.xml");
+    // The first driver with its race part; the second without one; one co-driver.
+    Part& driverRace = crewParts[0];
+    Part* drivers = &crewParts[1];
+    Part& codriverRace = crewParts[3];
+    Part& codriver = crewParts[4];
+    driverRace.behaviours[ZUN::Hash64("AnimationsBehaviour")] = &driverAnimations;
+    drivers[0].children[ZUN::CObjectId("Race").Get64()] = &driverRace;
+    codriverRace.behaviours[ZUN::Hash64("AnimationsBehaviour")] = &codriverAnimations;
+    codriver.children[ZUN::CObjectId("Race").Get64()] = &codriverRace;
+    for (int i = 0; i < 2; ++i) {
+        ResourceParams crew;
+        ASSERT_TRUE(BuildCrewParams(ZUN::CObjectId("P_Lind"), ZUN::CObjectId(), i, &none, crew));
+        Register(Names::kCrewDriver, crew, &drivers[i]);
+        if (i == 0) Register(Names::kCrewCodriver, crew, &codriver);
+    }
+    QelRaceGraphicsSetUp::GetInstance().SetupCrew(data, Names::kCrewDriver);
+    EXPECT_STREQ(driverAnimations.GetAnimationsFile(), "Data\\Crew\\Lind\\Animations.xml") << "the crew's own list";
+    EXPECT_STREQ(codriverAnimations.GetAnimationsFile(), "Data\\Crew\\Own.xml") << "the drivers' set-up only";
+    // The list is read at once; this installation has no such file, which the step reports.
+    EXPECT_NE(data.m_report.find("the crew's animation list Data\\Crew\\Lind\\Animations.xml: "), std::string::npos)
+        << data.m_report;
+    const std::string reported = data.m_report;
+    QelRaceGraphicsSetUp::GetInstance().SetupCrew(data, Names::kCrewCodriver);
+    EXPECT_STREQ(codriverAnimations.GetAnimationsFile(), "Data\\Crew\\Own.xml")
+        << "a type that names no list leaves the behaviour's own";
+    EXPECT_EQ(data.m_report, reported) << "nothing read, nothing reported";
 }
 
 TEST_F(CameraDetail, PhantomsJoinTheModuleWithTheirCarsAndTheirLabelsOnlyWhenNamesAreShown)

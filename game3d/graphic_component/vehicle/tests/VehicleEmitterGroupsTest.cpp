@@ -12,6 +12,7 @@
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "game3d/graphic_component/vehicle/ParticleCompanionRenderer.h"
 #include "game3d/graphic_component/vehicle/ParticlesBehaviour.h"
+#include "game/components/DamageComponent.h"
 #include "libs/collisionlib/CollisionReport.h"
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/collisionlib/PhysicsWorld.h"
@@ -22,6 +23,7 @@
 #include "libs/physics/DoubleSpeedDamper.h"
 #include "libs/physics/Vehicle.h"
 #include "platform/render/Object3d.h"
+#include "libs/xmllib/XmlMng.h"
 #include "platform/render/PointEmitter.h"
 
 namespace VehicleEmitterGroupsTest {
@@ -569,6 +571,63 @@ TEST(VehicleEmitterGroups, EngineSmokeRisesFromTheObjectItsSystemNamesAndFollows
     const ZUN::CPointEmitter* atRoot = rooted.GetParticleSet()->GetEngineSmokeSlot().emitter;
     ASSERT_TRUE(On(atRoot));
     EXPECT_FLOAT_EQ(atRoot->GetLocalMatrix().m[3][0], 0.0f) << "the input's world: the origin";
+}
+
+// A standing car: what the physics would give, with no damage level of its own.
+void Standing(const CXR_BaseVehicle&, Set::Frame* frame)
+{
+    *frame = Set::Frame{};
+    frame->wheelCount = 4;
+}
+
+TEST(VehicleEmitterGroups, TheShippedDamageModelsCrackedRadiatorMakesAStandingCarSmoke)
+{
+    GroupTable table;
+    {
+        ZUN::CParticleSystem* s = table.manager.CreateParticleSystem("System", "", nullptr, 30, 1, 0, 0.0f, 0.0f);
+        ASSERT_NE(s, nullptr);
+        table.manager.CreateEmitters("Type", 1, 10.0f, 0.0f, 30, s, ZUN::SPointEmissionParams{}, Set::kKindEngineSmoke);
+        ASSERT_TRUE(table.manager.SetSystem(Set::kKindEngineSmoke, s));
+        table.manager.RegisterEntry(Set::kKindEngineSmoke, &table.system, &table.type);
+    }
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    DamageComponent damage;
+    damage.Init((std::string(QEL_SAMPLE_FILES) + "/Data/DamageComponentSettings.xml").c_str());
+    GetXmlManager()->SetOptions(options);
+    ASSERT_TRUE(damage.Initialised);
+    ASSERT_GE(damage.FindEffectIndex(ZUN::Hash64(GCLib::ParticlesBehaviour::kEngineSmokeEffect)), 0)
+        << "the sample's damage model has the effect the smoke reads";
+
+    GCLib::GraphicComponent owner;
+    CXR_BaseVehicle vehicle(nullptr);
+    vehicle.Visible = true;
+    vehicle.LocalHuman = true;
+    vehicle.SetDamageComponent(&damage);
+    GCLib::ParticlesBehaviour behaviour;
+    ASSERT_TRUE(behaviour.Initialize(&owner));
+    behaviour.SetFrameReader(&Standing);
+    ASSERT_TRUE(behaviour.Setup(&vehicle, 1, &table.manager));
+    const ZUN::CPointEmitter* smoke = behaviour.GetParticleSet()->GetEngineSmokeSlot().emitter;
+    ASSERT_NE(smoke, nullptr);
+    GCLib::BehaviourInputVehicle input;
+    input.m_fTime2 = 0.04f;
+
+    const uint64_t radiator = ZUN::Hash64("Cracked Radiator");
+    const struct {
+        float level;
+        bool smokes;
+    } cases[] = {{0.0f, false}, {0.3f, false}, {0.8f, true}, {0.0f, false}, {1.0f, true}};
+    for (const auto& c : cases) {
+        damage.SetDamages({{radiator, c.level}});
+        behaviour.Update(&input);
+        EXPECT_EQ(On(smoke), c.smokes) << "radiator at " << c.level;
+    }
+    // Another part's damage is not the radiator's.
+    damage.SetDamages({{radiator, 0.0f}, {ZUN::Hash64("Engine"), 1.0f}});
+    behaviour.Update(&input);
+    EXPECT_FALSE(On(smoke));
+    vehicle.SetDamageComponent(nullptr);
 }
 
 } // namespace VehicleEmitterGroupsTest
