@@ -51,6 +51,9 @@
 #include "game/online/OL_StartingGridController.h"
 #include "game/online/OL_StartingGridSSSView.h"
 #include "game/online/OL_VotingController.h"
+#include "game/overprints/GenericOverprintView.h"
+#include "game/overprints/NavigatorMapView.h"
+#include "game/overprints/SingleStageView.h"
 #include "libs/widget/DialogView.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
@@ -132,6 +135,9 @@ void RegisterMovieViewCreators()
     MovieViewFactory::SetCreator("Widgets::DialogView", &MakeView<Widgets::DialogView>);
     MovieViewFactory::SetCreator("InputDialogKeyboard", &MakeView<InputDialogKeyboard>);
     MovieViewFactory::SetCreator("Widgets::OlDropDownDialogView", &MakeView<Widgets::OlDropDownDialogView>);
+    MovieViewFactory::SetCreator("SingleStageView", &MakeView<SingleStageView>);
+    MovieViewFactory::SetCreator("GenericOverprintView", &MakeView<GenericOverprintView>);
+    MovieViewFactory::SetCreator("NavigatorMapView", &MakeView<NavigatorMapView>);
 }
 
 CXR_ZView* MakeMovieView(CXR_ZFlashFile* movie, const char* fileName)
