@@ -1,5 +1,6 @@
 #include "game/flow/modules/InRaceResultsModule.h"
 
+#include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/results/ParticipantId.h"
 #include "libs/genericlib/Memory.h"
 
@@ -80,6 +81,13 @@ bool InRaceResultsModule::GetCurrentResults()
     const StageNode* node = m_bAlternative ? Find(m_oStage) : m_pLast;
     if (!m_pTarget || !node) return false;
     return m_pTarget->CopyFrom(node->total);
+}
+
+bool InRaceResultsModule::HasContainer(const ZUN::CObjectId& type) const
+{
+    for (GameData::EventContainer* event = m_pEvent; event; event = event->GetEventInProgress())
+        if (event->GetTypeDescriptor().IsA(type)) return true;
+    return false;
 }
 
 bool InRaceResultsModule::IsStageCommitted(const ZUN::CObjectId& stage) const

@@ -52,6 +52,9 @@ public:
     virtual bool CopyStageTotal(const ZUN::CObjectId& stage, GameData::EventResult& out) const = 0;
     virtual void SetCurrentEvent(GameData::EventContainer* event) = 0;
     virtual void CommitStagedResults() = 0;
+    // Whether the current event, or an event in progress under it, is a container of that
+    // class (or of a class derived from it).
+    virtual bool HasContainer(const ZUN::CObjectId& /*type*/) const { return false; }
 };
 
 class InRaceResultsModule : public IInRaceResults {
@@ -116,6 +119,7 @@ public:
     const GameData::EventResult* GetEntry(const ZUN::CObjectId& stage, int32_t index, bool force) const override;
     bool CopyStageTotal(const ZUN::CObjectId& stage, GameData::EventResult& out) const override;
     void SetCurrentEvent(GameData::EventContainer* event) override { m_pEvent = event; }
+    bool HasContainer(const ZUN::CObjectId& type) const override;
     void CommitStagedResults() override;
 
     StageNode* GetFirstStage() const { return m_pFirst; }

@@ -8,6 +8,7 @@
 
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/InRaceResultsModule.h"
+#include "game/gamedata/containers/PowerStageContainer.h"
 #include "game/gamedata/results/ParticipantId.h"
 
 namespace {
@@ -142,3 +143,19 @@ TEST(InRaceResults, TheCurrentResultsAreTheLastStagesOrTheSelectedOnes)
 }
 
 } // namespace
+
+TEST(InRaceResults, ThePowerStageIsTheCurrentEventOfThatClassOrOfAClassDerivedFromIt)
+{
+    InRaceResultsModule module;
+    const ZUN::CObjectId powerStage("PowerStageContainer"), singleStage("SingleStageContainer");
+    EXPECT_FALSE(module.HasContainer(powerStage)) << "no event";
+    GameData::SingleStageContainer stage;
+    module.SetCurrentEvent(&stage);
+    EXPECT_FALSE(module.HasContainer(powerStage));
+    EXPECT_TRUE(module.HasContainer(singleStage));
+    GameData::PowerStageContainer power;
+    module.SetCurrentEvent(&power);
+    EXPECT_TRUE(module.HasContainer(powerStage));
+    EXPECT_TRUE(module.HasContainer(singleStage)) << "a power stage is a single stage";
+    EXPECT_FALSE(module.HasContainer(ZUN::CObjectId("RallyContainer")));
+}
