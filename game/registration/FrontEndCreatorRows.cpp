@@ -23,6 +23,7 @@
 #include "game/menu/controllers/RaceMenuSingleStageController.h"
 #include "game/menu/controllers/RaceMenuTimeAttackController.h"
 #include "game/menu/controllers/RaceMenuTournamentController.h"
+#include "game/menu/controllers/RecordStatsController.h"
 #include "game/menu/controllers/ReplayController.h"
 #include "game/menu/controllers/RewindController.h"
 #include "game/menu/controllers/StartPageController.h"
@@ -113,6 +114,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<OL_SpecialStageResultsController>(factory);
     FrontEnd::RegisterPageController<ManagePhotoController>(factory);
     FrontEnd::RegisterPageController<PictureGalleryController>(factory);
+    FrontEnd::RegisterPageController<RecordStatsController>(factory);
     FrontEnd::RegisterPageController<ReplayController>(factory);
     FrontEnd::RegisterPageController<RewindController>(factory);
 }

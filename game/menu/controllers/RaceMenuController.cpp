@@ -8,6 +8,7 @@
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/menu/controllers/ControllerFrame.h"
+#include "game/menu/controllers/RecordStatsController.h"
 #include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
@@ -125,6 +126,12 @@ void RaceMenuController::RefreshInfo()
         if (m_data.DriverNumber == 0) m_data.DriverFlag = FlagOf(driver->GetNation(), m_data.DriverFlag);
     }
     m_filler.FillStageById(m_data.Stage, choices->GetTrackKey());
+    // The stage's best time; a stage without records keeps the one shown before.
+    if (DB::FindTrack(choices->GetTrackKey())) {
+        DataView::TrackRecordsList records;
+        RecordStatsController::FillRecords(records, choices->GetTrackKey());
+        if (records.Records.Count() > 0) m_data.TrackRecord = records.Records[0];
+    }
     if (const DB::Rally* rally = DB::FindRally(choices->GetRallyKey())) {
         m_data.RallyLogoBig = rally->m_szLogoBig.c_str();
         m_data.StageFlag = FlagOf(rally->m_oNation, m_data.StageFlag);

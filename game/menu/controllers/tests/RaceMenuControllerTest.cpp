@@ -20,11 +20,14 @@
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
+#include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/menu/controllers/RaceMenuSingleStageController.h"
 #include "game/menu/controllers/RaceMenuTimeAttackController.h"
 #include "game/menu/controllers/RaceMenuTournamentController.h"
+#include "game/menu/controllers/RecordStatsController.h"
 #include "game/menu/views/RegistryPathReader.h"
 #include "libs/db/Database.h"
+#include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
@@ -200,7 +203,7 @@ protected:
 </Tracks>)");
         Write("DB_Rallies.xml", R"(<Rallies>
   <Rally Key="RALLY_ONE"><Name entry="DB_RALLY_ONE" row="0"/><Description entry="DB_RALLY_ONE_DESC" row="0"/>
-    <Stage>STAGE_ONE</Stage><Nation>FIN</Nation><LogoBig>RallyOneBig.dds</LogoBig><Preview>RallyOnePreview.dds</Preview></Rally>
+    <Stage>STAGE_ONE</Stage><Stage>STAGE_TWO_LANES</Stage><Nation>FIN</Nation><LogoBig>RallyOneBig.dds</LogoBig><Preview>RallyOnePreview.dds</Preview></Rally>
 </Rallies>)");
         Write("DB_AvailableRallies.xml", "<AvailableRallies><Rally>RALLY_ONE</Rally></AvailableRallies>");
         Write("DB_Vehicles.xml", R"(<Vehicles>
@@ -572,4 +575,111 @@ TEST_F(RaceMenuControllerTest, ThePowerStageMarkFollowsTheResultsContainers)
     EXPECT_TRUE(menu.GetMenuData().IsCurrentAPowerStage);
     FrontEnd::RegistryPathReader read(&context);
     EXPECT_EQ(read.ResolveRegistryPathInt("Views.RaceMenuController/MenuData/IsCurrentAPowerStage"), 1);
+}
+
+namespace RaceMenuTest {
+
+// The player's statistics and the stages' record tables, registered while it lives.
+struct RegisteredStats {
+    RegisteredStats()
+    {
+        stats.m_OfflineGameStats.Init(4, 8);
+        dblib::GetGameStatsRegistry()->Register("GameStats_StatsContainer", &stats, GameStats::StatsContainer::GetMetaClass());
+        dblib::GetGameStatsRegistry()->Register("GameStats::TracksRecordStats", &records,
+                                                GameStats::TracksRecordStats::GetMetaClass());
+    }
+    ~RegisteredStats()
+    {
+        dblib::GetGameStatsRegistry()->Unregister(&records, GameStats::TracksRecordStats::GetMetaClass());
+        dblib::GetGameStatsRegistry()->Unregister(&stats, GameStats::StatsContainer::GetMetaClass());
+    }
+    // The stage raced and won that often in the category's cars.
+    void Raced(const char* category, const char* stage, int32_t raced, int32_t won)
+    {
+        GameStats::CategoryStats* entry = stats.m_OfflineGameStats.CategoriesStats.FindOrClaim(ZUN::CObjectId(category).Get64(), true);
+        ASSERT_NE(entry, nullptr);
+        GameStats::TrackStats* track = entry->General.Tracks.FindOrClaim(ZUN::CObjectId(stage).Get64(), true);
+        ASSERT_NE(track, nullptr);
+        track->RacedTimes += raced;
+        track->Won += won;
+    }
+    GameStats::StatsContainer stats;
+    GameStats::TracksRecordStats records;
+};
+
+GameStats::TrackRecord Record(const char16_t* name, const char* car, float seconds)
+{
+    GameStats::TrackRecord record;
+    record.SetPlayerName(name);
+    record.UsedCar = ZUN::CObjectId(car).Get64();
+    record.RecordTime = seconds;
+    return record;
+}
+
+} // namespace RaceMenuTest
+
+TEST_F(RaceMenuControllerTest, AStagesRecordsCountItsRacesAndItsRallysAndListItsTimesInTheirSlots)
+{
+    RaceMenuTest::RegisteredStats registered;
+    registered.Raced("CAT_ONE", "STAGE_ONE", 3, 1);
+    registered.Raced("CAT_TWO", "STAGE_ONE", 2, 2);
+    registered.Raced("CAT_TWO", "STAGE_TWO_LANES", 4, 0);
+    registered.Raced("CAT_TWO", "STAGE_ELSEWHERE", 9, 9);
+    GameStats::SingleTrackRecordStats* table = registered.records.GetTrack(ZUN::CObjectId("STAGE_ONE").Get64());
+    ASSERT_NE(table, nullptr);
+    table->Records[0] = RaceMenuTest::Record(u"Fastest", "CAR_ONE", 181.25f);
+    table->Records[2] = RaceMenuTest::Record(u"Third", "NO_SUCH_CAR", 190.5f);
+
+    DataView::TrackRecordsList records;
+    records.TrackNumWon = 77;
+    RecordStatsController::FillRecords(records, ZUN::CObjectId("STAGE_ONE"));
+    EXPECT_EQ(records.TrackRacedTimes, 5) << "both categories";
+    EXPECT_EQ(records.TrackNumWon, 3);
+    EXPECT_EQ(records.RallyRacedTimes, 9) << "the rally's two stages";
+    EXPECT_EQ(records.RallyNumWon, 3);
+    ASSERT_EQ(records.Records.Count(), 2u);
+    EXPECT_EQ(records.Records[0].Position, 1);
+    EXPECT_EQ(std::u16string(records.Records[0].PlayerName), u"Fastest");
+    EXPECT_STREQ(records.Records[0].CarLogo, "MakerSmall.dds");
+    EXPECT_TRUE(RaceMenuTest::IsText(records.Records[0].VehicleName, "DB_CAR_ONE"));
+    EXPECT_FLOAT_EQ(records.Records[0].RecordTime, 181.25f);
+    EXPECT_EQ(records.Records[1].Position, 3) << "the slot, not the row";
+    EXPECT_STREQ(records.Records[1].CarLogo, "") << "an unknown car has no brand";
+
+    // A stage no rally holds: nothing, not even the rows.
+    RecordStatsController::FillRecords(records, ZUN::CObjectId("STAGE_ELSEWHERE"));
+    EXPECT_EQ(records.TrackRacedTimes, 0);
+    EXPECT_EQ(records.Records.Count(), 0u);
+
+    // The race menu shows the best of them; a stage without rows keeps what was shown.
+    CMacroController owner;
+    owner.RegisterModule(&choices);
+    ZUN::CXR_MetadataRegistryContext context;
+    RaceMenuSingleStageController menu(nullptr, &context, nullptr, &owner);
+    menu.OnActivate();
+    EXPECT_EQ(std::u16string(menu.GetMenuData().TrackRecord.PlayerName), u"Fastest");
+    EXPECT_FLOAT_EQ(menu.GetMenuData().TrackRecord.RecordTime, 181.25f);
+    table->Records[0] = GameStats::TrackRecord();
+    table->Records[2] = GameStats::TrackRecord();
+    menu.OnActivate();
+    EXPECT_FLOAT_EQ(menu.GetMenuData().TrackRecord.RecordTime, 181.25f);
+}
+
+TEST_F(RaceMenuControllerTest, TheRecordsPageShowsTheStageItIsAskedFor)
+{
+    RaceMenuTest::RegisteredStats registered;
+    registered.Raced("CAT_ONE", "STAGE_TWO_LANES", 2, 1);
+    CMacroController owner;
+    owner.RegisterModule(&choices);
+    ZUN::CXR_MetadataRegistryContext context;
+    RecordStatsController page(nullptr, &context, nullptr, &owner);
+    EXPECT_TRUE(page.GetStage() == ZUN::CObjectId("STAGE_ONE")) << "the chosen stage at first";
+    EXPECT_NE(context.Find("Controller"), nullptr);
+    ZUN::GVariant stage;
+    stage.SetObjectId(ZUN::CObjectId("STAGE_TWO_LANES").Get64());
+    page.SendEvent("GET_RECORDS", stage, ZUN::CObjectId());
+    EXPECT_TRUE(page.GetStage() == ZUN::CObjectId("STAGE_TWO_LANES"));
+    EXPECT_EQ(page.GetRecords().TrackRacedTimes, 2);
+    FrontEnd::RegistryPathReader read(&context);
+    EXPECT_EQ(read.ResolveRegistryPathInt("Controller/Records/TrackNumWon"), 1);
 }
