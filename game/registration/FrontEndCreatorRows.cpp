@@ -20,6 +20,8 @@
 #include "game/menu/controllers/NavBarController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
 #include "game/menu/controllers/PictureGalleryController.h"
+#include "game/menu/controllers/RaceMenuChampController.h"
+#include "game/menu/controllers/RaceMenuRallyController.h"
 #include "game/menu/controllers/RaceMenuSingleStageController.h"
 #include "game/menu/controllers/RaceMenuTimeAttackController.h"
 #include "game/menu/controllers/RaceMenuTournamentController.h"
@@ -92,6 +94,8 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<RaceMenuSingleStageController>(factory);
     FrontEnd::RegisterPageController<RaceMenuTimeAttackController>(factory);
     FrontEnd::RegisterPageController<RaceMenuTournamentController>(factory);
+    FrontEnd::RegisterPageController<RaceMenuRallyController>(factory);
+    FrontEnd::RegisterPageController<RaceMenuChampController>(factory);
     FrontEnd::RegisterPageController<OL_StartingGridController>(factory);
     FrontEnd::RegisterPageController<OL_BaseMatchParamsController>(factory);
     FrontEnd::RegisterPageController<OL_CreateMatchController>(factory);

@@ -1,6 +1,5 @@
 #include "game/flow/modules/InRaceResultsModule.h"
 
-#include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/results/ParticipantId.h"
 #include "libs/genericlib/Memory.h"
 
@@ -83,11 +82,10 @@ bool InRaceResultsModule::GetCurrentResults()
     return m_pTarget->CopyFrom(node->total);
 }
 
-bool InRaceResultsModule::HasContainer(const ZUN::CObjectId& type) const
+int32_t InRaceResultsModule::GetCompletedRaceCount(const ZUN::CObjectId& container) const
 {
-    for (GameData::EventContainer* event = m_pEvent; event; event = event->GetEventInProgress())
-        if (event->GetTypeDescriptor().IsA(type)) return true;
-    return false;
+    const StageNode* n = Find(container);
+    return n && n->committedIndex >= 0 ? n->committedIndex + 1 : 0;
 }
 
 bool InRaceResultsModule::IsStageCommitted(const ZUN::CObjectId& stage) const

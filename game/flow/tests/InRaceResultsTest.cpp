@@ -8,7 +8,6 @@
 
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/InRaceResultsModule.h"
-#include "game/gamedata/containers/PowerStageContainer.h"
 #include "game/gamedata/results/ParticipantId.h"
 
 namespace {
@@ -144,18 +143,22 @@ TEST(InRaceResults, TheCurrentResultsAreTheLastStagesOrTheSelectedOnes)
 
 } // namespace
 
-TEST(InRaceResults, ThePowerStageIsTheCurrentEventOfThatClassOrOfAClassDerivedFromIt)
+TEST(InRaceResults, TheResultContainersAreTheChainsNodesWithTheirCompletedRacesAndStandings)
 {
     InRaceResultsModule module;
-    const ZUN::CObjectId powerStage("PowerStageContainer"), singleStage("SingleStageContainer");
-    EXPECT_FALSE(module.HasContainer(powerStage)) << "no event";
-    GameData::SingleStageContainer stage;
-    module.SetCurrentEvent(&stage);
-    EXPECT_FALSE(module.HasContainer(powerStage));
-    EXPECT_TRUE(module.HasContainer(singleStage));
-    GameData::PowerStageContainer power;
-    module.SetCurrentEvent(&power);
-    EXPECT_TRUE(module.HasContainer(powerStage));
-    EXPECT_TRUE(module.HasContainer(singleStage)) << "a power stage is a single stage";
-    EXPECT_FALSE(module.HasContainer(ZUN::CObjectId("RallyContainer")));
+    const ZUN::CObjectId power("PowerStageContainer"), rally("RallyContainer");
+    EXPECT_FALSE(module.HasContainer(power)) << "no chain";
+    EXPECT_EQ(module.GetCompletedRaceCount(rally), 0);
+    InRaceResultsModule::StageNode* node = module.AppendStage(rally);
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(node->total.CreateRallyItems(2));
+    EXPECT_TRUE(module.HasContainer(rally));
+    EXPECT_FALSE(module.HasContainer(power));
+    EXPECT_EQ(module.GetCompletedRaceCount(rally), 0) << "nothing committed";
+    node->committedIndex = 1;
+    EXPECT_EQ(module.GetCompletedRaceCount(rally), 2);
+    GameData::EventResult standings;
+    ASSERT_TRUE(standings.CreateRallyItems(2));
+    EXPECT_TRUE(module.GetStandings(rally, standings));
+    EXPECT_FALSE(module.GetStandings(power, standings));
 }

@@ -146,7 +146,9 @@ TEST(FrontEndCreatorRows, TheRaceMenusKindsAreMadeByClassNameAndPublishedWhileTh
         bool singleStage; // a single-stage race menu for a type check
     } cases[] = {{"RaceMenuSingleStageController", true},
                  {"RaceMenuTimeAttackController", true},
-                 {"RaceMenuTournamentController", false}};
+                 {"RaceMenuTournamentController", false},
+                 {"RaceMenuRallyController", false},
+                 {"RaceMenuChampController", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ZUN::CXR_MetadataRegistryContext registry;

@@ -20,15 +20,24 @@
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
+#include "game/gamedata/results/ChampItemResults.h"
+#include "game/gamedata/results/RallyItemResults.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
+#include "game/menu/controllers/RaceMenuChampController.h"
+#include "game/menu/controllers/RaceMenuRallyController.h"
 #include "game/menu/controllers/RaceMenuSingleStageController.h"
 #include "game/menu/controllers/RaceMenuTimeAttackController.h"
 #include "game/menu/controllers/RaceMenuTournamentController.h"
 #include "game/menu/controllers/RecordStatsController.h"
 #include "game/menu/views/RegistryPathReader.h"
 #include "libs/db/Database.h"
+#include "libs/db/Queries.h"
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/genericlib/StringRoutines.h"
+#include "libs/text/PlixTextsManager.h"
+#include "libs/text/TextDictionaryBuilder.h"
+#include "libs/text/TextDictionarySet.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 
@@ -168,7 +177,23 @@ public:
     void SetCurrentEvent(GameData::EventContainer*) override {}
     void CommitStagedResults() override {}
     bool HasContainer(const ZUN::CObjectId& type) const override { return type == held; }
+    int32_t GetCompletedRaceCount(const ZUN::CObjectId& container) const override
+    {
+        return container == ZUN::CObjectId("RallyContainer")          ? ralliesStages
+               : container == ZUN::CObjectId("ChampionshipContainer") ? championshipRallies
+                                                                        : 0;
+    }
+    bool GetStandings(const ZUN::CObjectId& container, GameData::EventResult& out) const override
+    {
+        if (container == ZUN::CObjectId("RallyContainer")) return out.CopyFrom(rally);
+        if (container == ZUN::CObjectId("ChampionshipContainer")) return out.CopyFrom(championship);
+        return false;
+    }
     ZUN::CObjectId held;
+    int32_t ralliesStages = 0;
+    int32_t championshipRallies = 0;
+    GameData::EventResult rally;
+    GameData::EventResult championship;
 };
 
 // A database of two drivers of two nations, a stage on two surfaces and its rally.
@@ -682,4 +707,141 @@ TEST_F(RaceMenuControllerTest, TheRecordsPageShowsTheStageItIsAskedFor)
     EXPECT_EQ(page.GetRecords().TrackRacedTimes, 2);
     FrontEnd::RegistryPathReader read(&context);
     EXPECT_EQ(read.ResolveRegistryPathInt("Controller/Records/TrackNumWon"), 1);
+}
+
+namespace RaceMenuTest {
+
+// The ticker's texts: templates that show their parameters, the drivers' names and the
+// time formats.
+class TickerTexts {
+public:
+    explicit TickerTexts(std::u16string line = u"%%pos%% %%driver%% %%time%%;")
+    {
+        TextDictionaryBuilder builder;
+        builder.Add("RALLY_STANDINGS", u"Rally: ");
+        builder.Add("RALLY_STANDINGS_ENTRY", line);
+        builder.Add("RALLY_STANDINGS_ENTRY", u"<%%color%%>%%pos%% %%driver%% %%time%%;");
+        builder.Add("CHAMPIONSHIP_STANDINGS", u"Championship: ");
+        builder.Add("CHAMPIONSHIP_STANDINGS_ENTRY", u"%%pos%% %%driver%% %%points%%;");
+        builder.Add("CHAMPIONSHIP_STANDINGS_ENTRY", u"<%%color%%>%%pos%% %%driver%% %%points%%;");
+        builder.Add("DB_PILOT_A", u"Anna");
+        builder.Add("DB_PILOT_B", u"Bo");
+        builder.Add("DB_RALLY_ONE_DESC", u"A rally in the north");
+        builder.Add("TIME_FORMAT_2", u"%%mm%%:%%ss%%.%%ms%%");
+        builder.Add("TIME_GAP_FORMAT_1", u"%%sign%%%%mm%%:%%ss%%.%%ms%%");
+        std::vector<uint8_t> image;
+        std::string error;
+        EXPECT_TRUE(builder.Build(&image, &error)) << error;
+        EXPECT_TRUE(m_set.AddDictionaryImage("Ticker", image.data(), image.size()));
+        m_previous = GetPlixTextsManager();
+        SetPlixTextsManager(&m_texts);
+    }
+    ~TickerTexts() { SetPlixTextsManager(m_previous); }
+    std::u16string Of(TextLib::TextEntry text) { return m_texts.GetText(text); }
+
+private:
+    TextDictionarySet m_set;
+    PlixTextsManager m_texts{&m_set};
+    PlixTextsManager* m_previous = nullptr;
+};
+
+void AddRallyItem(GameData::EventResult& result, uint32_t index, const char* driver, float total)
+{
+    ASSERT_TRUE(result.AddResult(ParticipantId(ZUN::CObjectId(driver)), ZUN::CObjectId(driver)));
+    auto* item = dynamic_cast<GameData::RallyItemResults*>(result.GetResult(index));
+    ASSERT_NE(item, nullptr);
+    item->SetGameObjHash(ZUN::CObjectId(driver));
+    item->SetTotalTime(total);
+}
+
+void AddChampItem(GameData::EventResult& result, uint32_t index, const char* driver, int32_t points)
+{
+    ASSERT_TRUE(result.AddResult(ParticipantId(ZUN::CObjectId(driver)), ZUN::CObjectId(driver)));
+    auto* item = dynamic_cast<GameData::ChampItemResults*>(result.GetResult(index));
+    ASSERT_NE(item, nullptr);
+    item->SetGameObjHash(ZUN::CObjectId(driver));
+    item->SetPoints(points);
+}
+
+} // namespace RaceMenuTest
+
+TEST_F(RaceMenuControllerTest, TheRallyTickerShowsTheDescriptionUntilAStageIsDoneThenTheTimesAndGaps)
+{
+    RaceMenuTest::TickerTexts texts;
+    CMacroController owner;
+    owner.RegisterModule(&choices);
+    RaceMenuTest::Results results;
+    ASSERT_TRUE(results.rally.CreateRallyItems(3));
+    RaceMenuTest::AddRallyItem(results.rally, 0, "PILOT_B", 125.5f);
+    RaceMenuTest::AddRallyItem(results.rally, 1, "PILOT_A", 127.75f);
+    RaceMenuTest::AddRallyItem(results.rally, 2, "PILOT_NOBODY", 190.0f);
+    owner.RegisterModule(&results);
+    ZUN::CXR_MetadataRegistryContext context;
+    RaceMenuRallyController menu(nullptr, &context, nullptr, &owner);
+    menu.OnActivate();
+    EXPECT_EQ(texts.Of(menu.GetMenuData().ScrollingText), u"A rally in the north") << "no stage done yet";
+
+    results.ralliesStages = 1;
+    menu.OnActivate();
+    EXPECT_EQ(texts.Of(menu.GetMenuData().ScrollingText),
+              u"Rally: 1 Bo 02:05.50;<SKIN>2 Anna +00:02.25;3  +01:04.50;")
+        << "the player's own line in his template; the leader's time, the others' gaps";
+    EXPECT_EQ(menu.GetMenuData().DriverNumber, 0);
+
+    // In a party the players' lines take their colours, the others "Default".
+    choices.SetNumPlayers(2);
+    choices.current = 1;
+    menu.OnActivate();
+    EXPECT_EQ(texts.Of(menu.GetMenuData().ScrollingText),
+              std::u16string(u"Rally: <") + ZUN::ConstructWideFromNarrow(DB::GetPartyColorName(2)) + u">1 Bo 02:05.50;<" +
+                  ZUN::ConstructWideFromNarrow(DB::GetPartyColorName(1)) + u">2 Anna +00:02.25;3  +01:04.50;");
+    EXPECT_EQ(menu.GetMenuData().DriverNumber, 2);
+}
+
+TEST_F(RaceMenuControllerTest, TheChampionshipTickerShowsTheRallyDuringItElseThePointsOrNothing)
+{
+    RaceMenuTest::TickerTexts texts;
+    CMacroController owner;
+    owner.RegisterModule(&choices);
+    RaceMenuTest::Results results;
+    ASSERT_TRUE(results.rally.CreateRallyItems(1));
+    RaceMenuTest::AddRallyItem(results.rally, 0, "PILOT_A", 60.0f);
+    ASSERT_TRUE(results.championship.CreateChampItems(2));
+    RaceMenuTest::AddChampItem(results.championship, 0, "PILOT_B", 25);
+    RaceMenuTest::AddChampItem(results.championship, 1, "PILOT_A", 18);
+    owner.RegisterModule(&results);
+    ZUN::CXR_MetadataRegistryContext context;
+    RaceMenuChampController menu(nullptr, &context, nullptr, &owner);
+    menu.OnActivate();
+    EXPECT_EQ(texts.Of(menu.GetMenuData().ScrollingText), u"") << "no rally and no stage done: the description is replaced";
+
+    results.championshipRallies = 1;
+    menu.OnActivate();
+    EXPECT_EQ(texts.Of(menu.GetMenuData().ScrollingText), u"Championship: 1 Bo 25;<SKIN>2 Anna 18;");
+
+    results.ralliesStages = 2;
+    menu.OnActivate();
+    EXPECT_EQ(texts.Of(menu.GetMenuData().ScrollingText), u"Rally: <SKIN>1 Anna 01:00.00;") << "the running rally";
+}
+
+TEST_F(RaceMenuControllerTest, ATickerLongerThanItsBufferIsCutAtTheCapacity)
+{
+    RaceMenuTest::TickerTexts texts(std::u16string(200, u'=') + u"%%pos%%;");
+    RaceMenuTest::Results results;
+    results.ralliesStages = 1;
+    ASSERT_TRUE(results.rally.CreateRallyItems(StandingsTicker::kMaxEntries));
+    for (uint32_t i = 0; i < StandingsTicker::kMaxEntries; ++i)
+        RaceMenuTest::AddRallyItem(results.rally, i, ("PILOT_NOBODY_" + std::to_string(i)).c_str(), 100.0f + float(i));
+    StandingsTicker ticker;
+    ticker.SetTemplates(TextLib::TextEntry("RALLY_STANDINGS", 0), TextLib::TextEntry("RALLY_STANDINGS_ENTRY", 0),
+                        TextLib::TextEntry("RALLY_STANDINGS_ENTRY", 1));
+    TextLib::TextEntry out;
+    ASSERT_TRUE(ticker.BuildRally(out, &results, &choices, 0));
+    EXPECT_EQ(ticker.GetLines().GetLength(), ZUN::FixedWideString2048::kCapacity);
+    const std::u16string shown = texts.Of(out);
+    EXPECT_EQ(shown.size(), ZUN::FixedWideString2048::kCapacity);
+    EXPECT_EQ(shown.substr(0, 7), u"Rally: ");
+    // A second build starts afresh.
+    ASSERT_TRUE(ticker.BuildRally(out, &results, &choices, 0));
+    EXPECT_EQ(texts.Of(out), shown);
 }
