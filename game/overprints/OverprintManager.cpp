@@ -8,6 +8,7 @@
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/SingleStageView.h"
 #include "game/overprints/SuperSpecialStageSplitTimeDataProvider.h"
+#include "game/overprints/ZOGOTrackMapDefaultDataProvider.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
@@ -75,7 +76,7 @@ SingleStageView* OverprintManager::GetSingleStageView() const
 CXR_ZOGOTrackMap::IDataProvider* OverprintManager::MakeTrackMapProvider(int32_t mode) const
 {
     if (mode == kOnline) return s_pOnlineProviders ? s_pOnlineProviders->MakeTrackMapProvider() : nullptr;
-    return nullptr;
+    return mode >= kSingleStage && mode < kOnline ? new CXR_ZOGOTrackMapDefaultDataProvider() : nullptr;
 }
 
 SplitTimeBarController::IDataProvider* OverprintManager::MakeSplitTimeProvider(const GameData::OverprintConfig& config) const

@@ -107,7 +107,7 @@ TEST_F(OLOverprintProvidersTest, AnOfflineRaceAsksTheOnlineMakerNothing)
     manager.LoadRaceOverprint({}, &config);
     ASSERT_NE(manager.GetSingleStageView(), nullptr);
     EXPECT_EQ(dynamic_cast<OLStandingsDataProvider*>(manager.GetSingleStageView()->GetStandingsDataProvider()), nullptr);
-    EXPECT_EQ(manager.GetBaseView()->GetTrackMapDataProvider(), nullptr);
+    EXPECT_EQ(dynamic_cast<OLTrackMapDataProvider*>(manager.GetBaseView()->GetTrackMapDataProvider()), nullptr);
 }
 
 } // namespace ol_overprint_providers_test

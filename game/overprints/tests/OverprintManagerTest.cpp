@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "HudRaceSupport.h"
 #include "cmake/TestTempFolder.h"
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/overprints/DefaultSplitTimeBarDataProvider.h"
@@ -22,6 +23,7 @@
 #include "game/overprints/OverprintVisibility.h"
 #include "game/overprints/SingleStageView.h"
 #include "game/overprints/SuperSpecialStageSplitTimeDataProvider.h"
+#include "game/overprints/ZOGOTrackMapDefaultDataProvider.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/MovieWriter.h"
@@ -281,7 +283,9 @@ TEST_F(OverprintManagerTest, TheOfflineModesTakeTheirOwnProvidersAndNames)
         EXPECT_STREQ(main->GetFirstNewsBoxName(), "MOV_newsbox_SP");
         EXPECT_FALSE(main->IsOnlineLayout());
         EXPECT_FALSE(main->AreRowsOnline());
-        EXPECT_EQ(manager.GetBaseView()->GetTrackMapDataProvider(), nullptr) << "no online map offline";
+        EXPECT_NE(dynamic_cast<CXR_ZOGOTrackMapDefaultDataProvider*>(manager.GetBaseView()->GetTrackMapDataProvider()),
+                  nullptr)
+            << "the offline map";
         manager.UnloadRaceOverprint();
         manager.UnloadBaseOverprint();
     }
@@ -416,6 +420,27 @@ TEST_F(OverprintManagerTest, AMissingMovieLeavesItsPieceEmpty)
     EXPECT_NE(manager.GetBaseKey(), 0);
     manager.RebindDataProviders();
     manager.SetOverprintAlpha(40);
+}
+
+TEST_F(OverprintManagerTest, TheViewsFollowTheRacesFirstHumanCarAndTheOfflineMapMarksNoOtherCar)
+{
+    HudTest::HudRace race(3);
+    config.m_eHudMode = OverprintManager::kSingleStage;
+    manager.LoadBaseOverprint(&config);
+    manager.LoadNavigatorMap(&config);
+    manager.LoadRaceOverprint(participants, &config);
+    ASSERT_NE(manager.GetSingleStageView(), nullptr);
+    EXPECT_EQ(manager.GetSingleStageView()->GetTarget(), race.Car(0));
+    EXPECT_EQ(manager.GetNavigatorView()->GetTarget(), race.Car(0));
+    EXPECT_EQ(manager.GetBaseView()->GetTarget(), race.Car(0));
+    EXPECT_EQ(manager.GetSingleStageView()->GetProgress().GetPlayerIndex(), 0u);
+
+    CXR_ZOGOTrackMap::IDataProvider* map = manager.GetNavigatorView()->GetTrackMapDataProvider();
+    ASSERT_NE(dynamic_cast<CXR_ZOGOTrackMapDefaultDataProvider*>(map), nullptr);
+    EXPECT_EQ(map->GetOpponentCount(), 0) << "offline no car is marked";
+    ZUN::GVector3 at{5.0f, 5.0f, 5.0f};
+    map->GetOpponentPosition(at, 0);
+    EXPECT_EQ(at.x, 0.0f);
 }
 
 } // namespace overprint_manager_test
