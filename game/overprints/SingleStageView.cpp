@@ -8,8 +8,15 @@
 
 SingleStageView::SingleStageView(CXR_ZFlashFile* movie)
     : OverprintView(movie), m_oStandings("MOV_standings", kStandingsRows), m_oProgress("MOV_progress"),
-      m_oRallyInfo("MOV_SS")
+      m_oRallyInfo("MOV_SS"), m_oGap("TXT_your_pos", "MOV_time", "MOV_gap_green", "MOV_gap_red", "MOV_gap_yellow")
 {
+    m_oGap.SetName("MOV_player_gap");
+    // The gap reads as a split time.
+    m_oGap.SetGapMode(1);
+    m_oGap.SetGapLabelText(TextLib::TextEntry("EMPTY_STRING", 6));
+    m_oGap.ResetGaps();
+    m_oStandingsController.SetGapWidget(&m_oGap);
+    m_oStage.SetName("TXT_stage");
     m_oStandings.SetVisible(false);
     m_oStandingsController.SetWidget(&m_oStandings);
     m_oSplitTimeController.SetWidget(&m_oProgress);
@@ -17,9 +24,10 @@ SingleStageView::SingleStageView(CXR_ZFlashFile* movie)
     m_oSecondNewsBox.CXR_ZCallbackInterface::SetEnabled(false);
 }
 
-// The controllers let go of the providers before the providers go.
+// The controllers let go of the providers (and the gap widget) before those go.
 SingleStageView::~SingleStageView()
 {
+    m_oStandingsController.SetGapWidget(nullptr);
     m_oStandingsController.SetProvider(nullptr);
     m_oSplitTimeController.SetDataProvider(nullptr);
 }
@@ -27,7 +35,7 @@ SingleStageView::~SingleStageView()
 bool SingleStageView::OnObjectEvent(CXR_ZPlacedObj* object)
 {
     Widgets::Widget* const offered[] = {&m_oSecondNewsBox, &m_oFirstNewsBox, &m_oStandings, &m_oProgress,
-                                        &m_oRallyInfo};
+                                        &m_oStage, &m_oRallyInfo, &m_oGap};
     for (Widgets::Widget* w : offered)
         if (w->Attach(object) || w->Offer(object)) return true;
     return OverprintView::OnObjectEvent(object);
@@ -50,6 +58,7 @@ void SingleStageView::Setup(const GameData::OverprintConfig* config)
 {
     OverprintView::Setup(config);
     if (!config) return;
+    m_oStage.SetTextById("STAGE_ACRONYMS", uint16_t(config->m_uiCurrentStage));
     m_oStandingsController.SetSuperSpecialStage(config->m_bSuperSpecial);
     m_oSplitTimeController.lapMode = config->m_bSuperSpecial;
     m_oSplitTimeController.splitCount = config->m_iLapCount;
@@ -77,6 +86,7 @@ void SingleStageView::ApplyVideoOptions()
     m_oProgress.SetVisible(config->ShowSplitTimeBar());
     m_oRallyInfo.SetVisible(config->ShowRallyInfo());
     m_oStandings.SetVisible(config->ShowOpponentGaps());
+    m_oGap.SetVisible(config->ShowYourGap());
 }
 
 void SingleStageView::FillNames()

@@ -1,16 +1,19 @@
 // The main HUD of a single stage, a time attack and an online race: the split-time strip,
-// the split standings and the rally information block. The overprint manager hands it
+// the split standings with the player's own position and gap, the stage's acronym and the
+// rally information block. The overprint manager hands it
 // the names source and the data providers of the race (it owns them from then on), the
 // names of the clips the mode uses and the standings' online switches.
 #pragma once
 #include <cstdint>
 #include <memory>
 
+#include "game/overprints/GapWidget.h"
 #include "game/overprints/NamesSource.h"
 #include "game/overprints/OverprintView.h"
 #include "game/overprints/SingleStageStandingsController.h"
 #include "game/overprints/SplitTimeBarController.h"
 #include "libs/text/TextEntry.h"
+#include "libs/widget/Label.h"
 #include "libs/widget/Widget.h"
 #include "libs/widget/racing/SplitTimeBar.h"
 #include "libs/widget/racing/Standings.h"
@@ -31,7 +34,7 @@ public:
     // every bar takes the one bar colour, online each bar its provider's.
     void Setup(const GameData::OverprintConfig* config) override;
     // "MOV_progress" by the split-time bar option, "MOV_SS" by the rally information,
-    // "MOV_standings" by the opponent gaps.
+    // "MOV_standings" by the opponent gaps, "MOV_player_gap" by the player's own gap.
     void ApplyVideoOptions() override;
 
     // Each is owned from now on (the one held before goes) and handed on at once.
@@ -68,6 +71,8 @@ public:
     Widgets::Racing::SplitTimeBar& GetProgress() { return m_oProgress; }
     Widgets::Racing::Standings& GetStandings() { return m_oStandings; }
     Widgets::Widget& GetRallyInfo() { return m_oRallyInfo; }
+    GapWidget& GetGap() { return m_oGap; }
+    Widgets::Label& GetStageLabel() { return m_oStage; }
     Widgets::Widget& GetSecondNewsBox() { return m_oSecondNewsBox; }
 
 protected:
@@ -81,7 +86,9 @@ private:
     Widgets::Widget m_oSecondNewsBox;
     Widgets::Racing::Standings m_oStandings;
     Widgets::Racing::SplitTimeBar m_oProgress;
+    Widgets::Label m_oStage;
     Widgets::Widget m_oRallyInfo;
+    GapWidget m_oGap;
     SingleStageStandingsController m_oStandingsController;
     SplitTimeBarController m_oSplitTimeController;
 

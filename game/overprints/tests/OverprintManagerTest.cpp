@@ -168,6 +168,7 @@ protected:
     void ShowOnlineRace()
     {
         config.m_eHudMode = OverprintManager::kOnline;
+        config.m_uiCurrentStage = 2;
         config.m_bSuperSpecial = true;
         config.m_iLapCount = 3;
         manager.LoadBaseOverprint(&config);
@@ -224,6 +225,8 @@ TEST_F(OverprintManagerTest, AnOnlineRaceGetsTheOnlineProvidersInTheSingleStageO
     EXPECT_TRUE(main->GetSplitTimeController().lapMode);
     EXPECT_EQ(main->GetSplitTimeController().splitCount, 3);
     EXPECT_EQ(main->GetProgress().GetSectors(), 3u);
+    EXPECT_TRUE(main->GetStageLabel().GetText().HasId(ZUN::CObjectId("STAGE_ACRONYMS")));
+    EXPECT_EQ(main->GetStageLabel().GetText().GetRow(), 2) << "the stage's acronym";
 }
 
 TEST_F(OverprintManagerTest, EachPieceLoadsOncePerShowAndItsProvidersGoWithItsMovie)
@@ -377,12 +380,15 @@ TEST_F(OverprintManagerTest, TheOptionsShowTheStripStandingsAndMap)
     EXPECT_FLOAT_EQ(base->GetTrackMap().GetScaleY(), 100.0f);
     EXPECT_TRUE(main->GetProgress().IsVisible());
     EXPECT_TRUE(main->GetStandings().IsVisible());
+    EXPECT_TRUE(main->GetGap().IsVisible());
     EXPECT_TRUE(base->GetTrackMapWidget().IsVisible());
 
     video.m_bSplitTimeBar = false;
     config.m_HudSettings.m_bOpponentGaps = false;
     video.m_iDirectionalAssistance = 2;
+    video.m_bYourGap = false;
     manager.ApplyVideoOptions();
+    EXPECT_FALSE(main->GetGap().IsVisible());
     EXPECT_FALSE(main->GetProgress().IsVisible()) << "the player's option is off";
     EXPECT_FALSE(main->GetStandings().IsVisible()) << "the mode does not allow it";
     EXPECT_FALSE(base->GetTrackMapWidget().IsVisible()) << "assistance 2 shows no map";
