@@ -130,7 +130,9 @@ CXR_App::~CXR_App()
         online->SetGhostUploadFlow(nullptr);
     m_pGhostUploadFlow.reset();
     // The race flow and the overprint manager stay for the process: they must not keep what
-    // goes with this application.
+    // goes with this application. A HUD still shown (left without leaving the race) closes
+    // while its player lives, so that the next application's race loads its own.
+    if (m_pOverprintHost) m_pOverprintHost->OnRaceViewTornDown();
     if (RaceMacroController::GetOverprintHost() == m_pOverprintHost.get()) RaceMacroController::SetOverprintHost(nullptr);
     if (OverprintManager::GetOnlineProviders() == m_pOverprintProviders.get())
         OverprintManager::SetOnlineProviders(nullptr);
