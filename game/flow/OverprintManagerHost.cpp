@@ -1,5 +1,6 @@
 #include "game/flow/OverprintManagerHost.h"
 
+#include "game/flow/modules/VehicleDamageModule.h"
 #include "game/overprints/OverprintManager.h"
 #include "game/overprints/RaceParticipants.h"
 
@@ -17,6 +18,9 @@ void OverprintManagerHost::OnRaceViewSetUp(RaceMacroController& controller, CAbs
     OverprintManager::Participants participants;
     RaceParticipants::CollectCurrentRace(participants);
     manager.LoadBaseOverprint(config);
+    // The HUD hears the mode's car damage record (the module the race view looked up).
+    auto* damage = dynamic_cast<VehicleDamageModule*>(controller.GetViewDamageModule());
+    if (damage && damage->GetObservers()) manager.SetDamagePublisher(damage->GetObservers());
     manager.LoadNavigatorMap(config);
     manager.LoadRaceOverprint(participants, config);
 }

@@ -170,6 +170,13 @@ void OverprintManager::UnloadBaseOverprint()
 {
     if (m_iBaseKey) Unload(kSlotBase);
     m_iBaseKey = 0;
+    m_damageLink.Detach();
+}
+
+void OverprintManager::SetDamagePublisher(Publisher<GameData::VehicleDamages::DamageObserver>* damage)
+{
+    m_damageLink.Detach();
+    if (damage) m_damageLink.SetPublisher(damage);
 }
 
 void OverprintManager::UnloadRaceOverprint()

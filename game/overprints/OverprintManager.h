@@ -10,11 +10,13 @@
 #pragma once
 #include <cstdint>
 
+#include "game/gamedata/damage/VehicleDamages.h"
 #include "game/overprints/SingleStageStandingsController.h"
 #include "game/overprints/SplitTimeBarController.h"
 #include "game/overprints/ZOGOTrackMap.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Publisher.h"
 #include "libs/plixplayer/PlixMovieSlot.h"
 
 class CXR_ZPlayer;
@@ -25,7 +27,8 @@ namespace GameData {
 class OverprintConfig;
 }
 
-class OverprintManager {
+// It hears the player's car's damage record (the short circuit reaches the navigator).
+class OverprintManager : public GameData::VehicleDamages::DamageObserver {
 public:
     // The HUD modes of the overprint configuration.
     enum Mode : int32_t { kSingleStage = 0, kHotSeat = 1, kChallenge = 2, kTimeAttack = 3, kOnline = 4 };
@@ -60,7 +63,7 @@ public:
     OverprintManager() = default;
     // Closes nothing: the player closes its movies itself when it goes (the one manager
     // lives to the end of the process, possibly after the player).
-    ~OverprintManager() = default;
+    ~OverprintManager() override = default;
     OverprintManager(const OverprintManager&) = delete;
     OverprintManager& operator=(const OverprintManager&) = delete;
 
@@ -93,8 +96,14 @@ public:
     // The base and the main overprint drawn at that opacity: alpha multiplier
     // trunc(percent x 255 / 100) (100 gives 255), colours unchanged.
     void SetOverprintAlpha(int32_t percent);
+    // Listens to the race car's damage record from now on (leaving the one heard before;
+    // null: none). Unloading the base overprint stops listening.
+    void SetDamagePublisher(Publisher<GameData::VehicleDamages::DamageObserver>* damage);
+    Publisher<GameData::VehicleDamages::DamageObserver>* GetDamagePublisher() const { return m_damageLink.GetPublisher(); }
+
     // The car's electrics were damaged (level 0: repaired): the navigator may lose its signal.
-    void OnShortCircuit(float level);
+    void OnShortCircuit(float level) override;
+    void OnDamageChanged(GameData::VehicleDamages&) override {}
 
     int32_t GetMode() const { return m_iMode; }
     int32_t GetBaseKey() const { return m_iBaseKey; }
@@ -128,4 +137,5 @@ private:
     int32_t m_iMode = kSingleStage;
     // Owned by the main view.
     SingleStageStandingsController::IDataProvider* m_pStandings = nullptr;
+    SubscriberHelper<GameData::VehicleDamages::DamageObserver> m_damageLink{this};
 };

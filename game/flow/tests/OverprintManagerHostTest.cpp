@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
+#include "game/flow/modules/VehicleDamageModule.h"
+#include "game/gamedata/damage/VehicleDamages.h"
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintManager.h"
@@ -108,6 +110,23 @@ TEST_F(OverprintManagerHostTest, TheRaceStartReachesTheHost)
     controller.StartRace();
     EXPECT_EQ(host.starts, 1);
     controller.TearDownRaceView();
+}
+
+TEST_F(OverprintManagerHostTest, TheHudHearsTheModesCarDamageWhileTheRaceIsShown)
+{
+    using Observer = GameData::VehicleDamages::DamageObserver;
+    GameData::VehicleDamages record;
+    VehicleDamageModule damage;
+    damage.BindRecord(&record);
+    RaceMacroController controller(nullptr, 0);
+    ASSERT_TRUE(controller.RegisterModule(&damage));
+    controller.SetUpRaceView();
+    ASSERT_NE(manager.GetNavigatorView(), nullptr);
+    EXPECT_EQ(manager.GetDamagePublisher(), &record.GetObservers());
+    record.GetObservers().NotifyAll(&Observer::OnShortCircuit, 0.95f);
+    EXPECT_TRUE(manager.GetNavigatorView()->IsSignalLost()) << "the electrics' damage cuts the navigator";
+    controller.TearDownRaceView();
+    EXPECT_EQ(manager.GetDamagePublisher(), nullptr);
 }
 
 } // namespace overprint_manager_host_test

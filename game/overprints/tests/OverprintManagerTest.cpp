@@ -449,4 +449,22 @@ TEST_F(OverprintManagerTest, TheViewsFollowTheRacesFirstHumanCarAndTheOfflineMap
     EXPECT_EQ(at.x, 0.0f);
 }
 
+TEST_F(OverprintManagerTest, TheCarsShortCircuitReachesTheNavigatorUntilTheBaseOverprintGoes)
+{
+    using Observer = GameData::VehicleDamages::DamageObserver;
+    PublisherHelper<Observer> damage;
+    ShowOnlineRace();
+    manager.SetDamagePublisher(&damage);
+    EXPECT_EQ(damage.Count(), 1u);
+    NavigatorMapView* navigator = manager.GetNavigatorView();
+    damage.NotifyAll(&Observer::OnShortCircuit, 0.9f);
+    EXPECT_TRUE(navigator->IsSignalLost());
+    damage.NotifyAll(&Observer::OnShortCircuit, 0.0f);
+    EXPECT_FALSE(navigator->IsSignalLost()) << "repaired";
+    manager.UnloadBaseOverprint();
+    EXPECT_EQ(damage.Count(), 0u) << "no longer heard";
+    damage.NotifyAll(&Observer::OnShortCircuit, 0.9f);
+    EXPECT_FALSE(navigator->IsSignalLost());
+}
+
 } // namespace overprint_manager_test
