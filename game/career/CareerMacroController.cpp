@@ -1,5 +1,6 @@
 #include "game/career/CareerMacroController.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -122,14 +123,38 @@ void CareerMacroController::BindSave(bool bind)
         SaveSystem::MetadataTargetBinder* header = saves->FindBinding(package, kHeaderFile);
         SaveSystem::MetadataTargetBinder* body = saves->FindBinding(package, kBodyFile);
         if (bind) {
+            m_pSaveHeader->SetSource(this);
             if (header) header->BindObject(m_pSaveHeader.get());
             if (body) body->BindObject(m_pConfig.get());
         } else {
+            m_pSaveHeader->SetSource(nullptr);
             if (header) header->ReleaseObject();
             if (body) body->ReleaseObject();
         }
     }
     m_saveBound = bind;
+}
+
+namespace {
+// A name into a header's fixed room: cut to leave its last unit 0.
+template <size_t N>
+void CopyHeaderName(char16_t (&to)[N], std::u16string_view name)
+{
+    const size_t n = std::min(name.size(), N - 1);
+    std::copy_n(name.begin(), n, to);
+    std::fill(to + n, to + N, u'\0');
+}
+} // namespace
+
+void CareerMacroController::FillSaveHeader(SaveGame::BaseSaveHeader& header) const
+{
+    auto* career = dynamic_cast<SaveGame::CareerSaveHeader*>(&header);
+    if (!career) return;
+    CopyHeaderName(career->m_PlayerName, m_customCharacters.GetDriverName());
+    CopyHeaderName(career->m_TeamName, m_customTeam.GetTeamName());
+    career->m_RepLevel = DB::GetCareerReputationLevel(m_pConfig->PlayerState.Reputation);
+    career->m_Completion = int32_t(m_pConfig->GetCareerCompletion());
+    career->m_Season = int32_t(m_pConfig->GetSeasonIndex());
 }
 
 void CareerMacroController::SetStatsModeHash(uint64_t hash)

@@ -28,13 +28,15 @@
 #include "game/gamedata/containers/CareerConfig.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/savegame/CareerSaveHelper.h"
+#include "libs/savesystem/SaveHeaderSource.h"
 #include "libs/savesystem/SaveHeaders.h"
 #include "platform/engine/Hash.h"
 
 class CareerMacroController : public SavingGameModeMacroController,
                               public IQueryDataProvider,
                               public ICareerProgramListener,
-                              public GameData::ICareerEventListener {
+                              public GameData::ICareerEventListener,
+                              public SaveGame::ISaveHeaderSource {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kCareerMacroControllerTypeDescriptor;
     static constexpr const char* kAchievementName = BaseChampionshipMacroController::kAchievementName;
@@ -90,6 +92,10 @@ public:
     // Whether the record is bound to the save package "Career" (the layer's binding and the
     // save system's "Header" and "Body" files).
     bool IsSaveBound() const { return m_saveBound; }
+    // The career header's facts just before it is saved: the player's driver and team
+    // names (cut to the header's room), his reputation level, the career's completion and
+    // its season.
+    void FillSaveHeader(SaveGame::BaseSaveHeader& header) const override;
 
     // The ghost save goes to the rally holding the chosen stage, and to that stage.
     bool PrepareGhostSaveForTrack();

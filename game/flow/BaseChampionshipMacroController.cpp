@@ -99,7 +99,10 @@ bool BaseChampionshipMacroController::OnEvent(const FSMLabel& event, FSMLabel& o
         FireLabel("SAVE_GoToPhantomLoadHeaders");
         return GameModeMacroController::OnEvent(event, o_label);
     }
-    if (text == "EXIT_TO_RACE") ApplyPartyColours();
+    if (text == "EXIT_TO_RACE") {
+        ApplyPartyColours();
+        PrepareRaceGhosts();
+    }
     return GameModeMacroController::OnEvent(event, o_label);
 }
 

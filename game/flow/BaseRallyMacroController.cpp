@@ -63,7 +63,10 @@ bool BaseRallyMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
         FireLabel(ghostToLoad ? "SAVE_GoToPhantomLoad" : "GoToNextEvent");
         return GameModeMacroController::OnEvent(event, o_label);
     }
-    if (text == "EXIT_TO_RACE") ApplyPartyColours();
+    if (text == "EXIT_TO_RACE") {
+        ApplyPartyColours();
+        PrepareRaceGhosts();
+    }
     return GameModeMacroController::OnEvent(event, o_label);
 }
 

@@ -103,6 +103,7 @@ RaceMacroController::RaceMacroController(void* package, int32_t)
         if (auto* params = static_cast<FSMParameterList*>(PackageMember(m_pEntryPackage, "FSMParams")))
             m_flowParameters = *params;
     }
+    RegisterModule(&m_onlineErrors);
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnRaceCreated();
 }
 
@@ -118,11 +119,13 @@ RaceMacroController::~RaceMacroController()
 
 void RaceMacroController::Activate()
 {
+    m_onlineErrors.Attach(GetLabelSink());
     if (auto* audio = GetModule<IGameAudioModule>()) audio->SetRaceActive(true);
 }
 
 void RaceMacroController::Deactivate()
 {
+    m_onlineErrors.Detach();
     if (auto* audio = GetModule<IGameAudioModule>()) audio->SetRaceActive(false);
 }
 
@@ -440,6 +443,7 @@ void RaceMacroController::ReleaseCurrentRace()
     UnhookWreckEnd();
     ReleaseVehicleDamage();
     DetachFromRace();
+    m_freeCamera.SetCameraManager(nullptr);
     if (race == m_pBuiltRace) m_pBuiltRace = nullptr;
     race->Release();
     if (CurrentRace.Get() == race) CurrentRace = nullptr;
@@ -489,8 +493,10 @@ void RaceMacroController::AttachRace()
     m_pBuiltRace = CurrentRace.Get();
     // From here the race's notifications reach the controller.
     AttachToRace();
+    m_freeCamera.SetCameraManager(m_pBuiltRace ? m_pBuiltRace->GetCameraManager() : nullptr);
+    RegisterModule(&m_freeCamera);
     if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>())
-        behaviour->OnRacePrepared(dynamic_cast<CRace*>(CurrentRace.Get()), nullptr);
+        behaviour->OnRacePrepared(dynamic_cast<CRace*>(CurrentRace.Get()), GetEventChain(), m_pRaceEvent);
 }
 
 void RaceMacroController::PrepareRace()

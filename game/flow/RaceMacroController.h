@@ -2,7 +2,8 @@
 // it takes over the mode's HUD settings, flow switches and "ToRace" background, turns the
 // ways of leaving the race into the director's events and the mode's return label, and
 // switches the director in and out of race mode. It observes the running race and hands the
-// race's end on to the mode's race-behaviour listeners.
+// race's end on to the mode's race-behaviour listeners. It owns the race's photo camera and
+// its handling of online errors.
 #pragma once
 #include <cstdint>
 
@@ -11,6 +12,8 @@
 #include "game/flow/machine/IRaceMenuHost.h"
 #include "game/flow/machine/IRewindPageHost.h"
 #include "game/flow/machine/MacroController.h"
+#include "game/flow/modules/FreeCameraModule.h"
+#include "game/flow/modules/OnlineRaceErrorModule.h"
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/flow/WreckEffectRaceElement.h"
 #include "libs/genericlib/IObject.h"
@@ -74,11 +77,14 @@ public:
         ZUN::CObjectId vehicle;
     };
 
-    // `package`: the data package the "Race" state was entered with (the game mode's).
+    // `package`: the data package the "Race" state was entered with (the game mode's). The
+    // online error handling is registered from the start; the photo camera once a race is
+    // attached.
     RaceMacroController(void* package, int32_t unused);
     ~RaceMacroController() override;
 
     const ZUN::TypeDescriptor& GetType() const override { return kType; }
+    // While the race state is active its flow hears of online errors.
     void Activate() override;
     void Deactivate() override;
     // Stores the handler, then sets every switch the game mode handed over on it.
@@ -105,8 +111,10 @@ public:
     bool StartRaceConstruction();
     bool IsRaceConstructed() const;
     // The built race joins the game: the race controller is made when there is none, the
-    // controller observes the race from here on, the mode's race behaviour hears of it. The
-    // race is released with this controller unless something released it before.
+    // controller observes the race from here on, the photo camera takes the race's cameras
+    // and is registered, the mode's race behaviour hears of the race and of the race event
+    // it was built from. The race is released with this controller unless something
+    // released it before.
     void AttachRace();
     // Before the count-down, nothing without a current race: the race is observed and its
     // world switched off until the start; the race observer starts its records for the race;
@@ -143,6 +151,10 @@ public:
     static RenderLib::Base3dWorld* WorldOf(const CAbsRace* race);
     // The race event the game mode handed over for this race (null: none).
     GameData::RaceEvent* GetRaceEvent() const { return m_pRaceEvent; }
+    // The photo mode's camera (registered once a race is attached; no cameras before).
+    FreeCameraModule& GetFreeCameraModule() { return m_freeCamera; }
+    // The online errors while this race runs (registered as the error module).
+    OnlineRaceErrorModule& GetOnlineErrorModule() { return m_onlineErrors; }
 
     // --- Leaving and restarting ---
     // The race controller's replay and rewind modules; null without a race controller (and
@@ -280,6 +292,10 @@ private:
     // A switch the flow does not have reads as set.
     bool GetFlowParameterOrTrue(std::string_view name) const;
 
+    // Made before the rest and gone after it: the race's modules are registered while the
+    // controller lives.
+    OnlineRaceErrorModule m_onlineErrors;
+    FreeCameraModule m_freeCamera;
     int32_t m_iExitKind = kExitNormal;
     bool m_bReplayShown = false;
     IObject* m_pObservedRace = nullptr;

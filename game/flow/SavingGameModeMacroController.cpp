@@ -14,6 +14,8 @@ SavingGameModeMacroController::SavingGameModeMacroController(void* package, cons
       m_newGameStep(newGameStep),
       m_phantomProvider(m_pPhantomSaveHelper.get())
 {
+    // The ghost saved and loaded for a stage is the mode's ghost slot.
+    m_pPhantomSaveHelper->SetGhostSlot(0, m_pGhostSlots.get());
     m_pSaveSystem = GetModule<ISaveSystemModule>();
     if (m_pSaveSystem) m_pSaveSystem->RegisterProvider(kPhantomHelperId, &m_phantomProvider);
 }

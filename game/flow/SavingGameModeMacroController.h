@@ -38,6 +38,9 @@ public:
     virtual void PlayCurrentGhost() {}
     virtual void LoadPlayerGhost() {}
     virtual void ResetGhosts() {}
+    // Just before each race: the ghost the player is to race is chosen; nothing by default
+    // (the party modes choose at each turn).
+    virtual void PrepareRaceGhosts() {}
     virtual void ApplyPartyColours() {}
 
     GameData::PhantomDataSlots& GetGhostSlots() { return *m_pGhostSlots; }

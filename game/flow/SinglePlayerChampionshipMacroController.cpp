@@ -9,6 +9,9 @@ SinglePlayerChampionshipMacroController::SinglePlayerChampionshipMacroController
     m_pSaveHelper->SetConfig(m_pConfig.get());
     RegisterModeSaveHelper(SaveGame::ChampSaveHelper::kHelperName, m_pSaveHelper.get());
     BindSaveFiles(m_pSaveHeader.get(), static_cast<GameData::SinglePlayerChampionshipConfig*>(m_pConfig.get()));
+    m_pStageGhost = std::make_unique<StageGhost>(GetGhostSlots());
+    RegisterModule(&m_pStageGhost->GetModule());
+    RegisterModule(&m_pStageGhost->GetRaceBehaviours());
 }
 
 SinglePlayerChampionshipMacroController::~SinglePlayerChampionshipMacroController()
@@ -16,3 +19,7 @@ SinglePlayerChampionshipMacroController::~SinglePlayerChampionshipMacroControlle
     // The save files let go of the header and the configuration before they go.
     UnbindSaveFiles();
 }
+
+void SinglePlayerChampionshipMacroController::PrepareRaceGhosts() { m_pStageGhost->Show(GetCurrentStageTrack()); }
+
+void SinglePlayerChampionshipMacroController::ResetGhosts() { m_pStageGhost->Reset(); }

@@ -10,6 +10,9 @@ SinglePlayerRallyMacroController::SinglePlayerRallyMacroController(void* package
     m_pSaveHelper->SetConfig(m_pConfig.get());
     RegisterModeSaveHelper(SaveGame::RallySaveHelper::kHelperName, m_pSaveHelper.get());
     BindSaveFiles(m_pSaveHeader.get(), static_cast<GameData::SinglePlayerRallyConfig*>(m_pConfig.get()));
+    m_pStageGhost = std::make_unique<StageGhost>(GetGhostSlots());
+    RegisterModule(&m_pStageGhost->GetModule());
+    RegisterModule(&m_pStageGhost->GetRaceBehaviours());
 }
 
 SinglePlayerRallyMacroController::~SinglePlayerRallyMacroController()
@@ -17,3 +20,7 @@ SinglePlayerRallyMacroController::~SinglePlayerRallyMacroController()
     // The save files let go of the header and the configuration before they go.
     UnbindSaveFiles();
 }
+
+void SinglePlayerRallyMacroController::PrepareRaceGhosts() { m_pStageGhost->Show(m_pConfig->GetCurrentStageTrack()); }
+
+void SinglePlayerRallyMacroController::ResetGhosts() { m_pStageGhost->Reset(); }

@@ -1,5 +1,7 @@
 #include "game/flow/SingleStageMacroController.h"
 
+#include <algorithm>
+
 #include "fsm/FSMParameterList.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
 #include "libs/db/Database.h"
@@ -40,9 +42,32 @@ SingleStageMacroController::SingleStageMacroController(void* package)
     : GameModeMacroController(package),
       m_pConfig(std::make_unique<GameData::SingleStageConfig>()),
       m_pGhostSlots(std::make_unique<GameData::PhantomDataSlots>(1)),
-      m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>())
+      m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>()),
+      m_pStageGhost(std::make_unique<StageGhost>(*m_pGhostSlots))
 {
+    // The ghost saved and loaded for the stage is the mode's ghost slot.
+    m_pPhantomSaveHelper->SetGhostSlot(0, m_pGhostSlots.get());
+    RegisterModule(&m_pStageGhost->GetModule());
+    RegisterModule(&m_pStageGhost->GetRaceBehaviours());
     ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);
+}
+
+void SingleStageMacroController::ChooseGhosts()
+{
+    GameData::SingleStageConfig& config = *m_pConfig;
+    // A new party starts with no runs in its buffers.
+    config.GetPhantomBuffers().ClearAll();
+    std::fill_n(config.GetPhantomsUsed(), kPlayers, uint8_t(0));
+    if (PlayerCount() > 1) {
+        auto party = std::make_unique<PartyGhosts>(config.GetPhantomBuffers(), config.GetPhantomsUsed(), PlayerCount());
+        RegisterModule(&party->GetModule());
+        RegisterModule(&party->GetRaceBehaviours());
+        m_pPartyGhosts = std::move(party);
+        return;
+    }
+    RegisterModule(&m_pStageGhost->GetModule());
+    RegisterModule(&m_pStageGhost->GetRaceBehaviours());
+    m_pPartyGhosts.reset();
 }
 
 SingleStageMacroController::~SingleStageMacroController()
@@ -94,6 +119,7 @@ bool SingleStageMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_labe
     const std::string_view text = event.view();
     GameData::PlayerChoice& choice = m_pConfig->GetPlayerChoice();
     if (text == "NUM_PLAYERS_SELECTED") {
+        ChooseGhosts();
         FireLabel("GoToCategorySelection");
         return false;
     }
@@ -129,6 +155,8 @@ void SingleStageMacroController::OnExitToRace(FSMLabel& o_label)
 {
     m_pConfig->StartNextRace();
     if (PlayerCount() > 1) GivePartyColours(m_pConfig->GetRaceEvent(), PlayerCount());
+    if (PartyGhosts* party = Party()) party->Load(m_pConfig->GetCurrentPlayerIndex());
+    else m_pStageGhost->Show(m_pConfig->GetPlayerChoice().m_oTrackKey);
     HandOverRace(m_pConfig->GetRaceEvent());
     if (IFSMParameterHandler* params = GetFsmParams()) {
         params->SetParameter("IsLastPlayer", m_pConfig->IsLastPlayer());
@@ -163,10 +191,13 @@ void SingleStageMacroController::OnRaceExit(const FSMLabel& returnLabel)
         return;
     }
     m_pPhantomSaveHelper->SetStageId(m_pConfig->GetPlayerChoice().m_oTrackKey);
+    if (PartyGhosts* party = Party()) party->Play(m_pConfig->GetCurrentPlayerIndex());
     m_pConfig->EndRace();
     // Every player has driven once the stage has ended.
     const GameData::BaseStageContainer* stage = m_pConfig->GetRootContainer();
     if (!stage || stage->IsEnded()) {
+        if (PartyGhosts* party = Party()) party->Reset();
+        else m_pStageGhost->Reset();
         SetupFromRaceBackground();
         RebuildAchievements();
         ReportEndStage();

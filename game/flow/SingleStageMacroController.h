@@ -1,12 +1,16 @@
 // The single stage mode's controller (alone, or a party of up to four taking turns): it owns
 // the mode's configuration and its ghost slot, answers the mode flow's selections (players,
 // rally, stage), starts the stage, hands each turn's race over and, when a race is left,
-// chooses the next step: the next player's turn, saving a new ghost, or leaving the mode.
+// chooses the next step: the next player's turn, saving a new ghost, or leaving the mode. A
+// lone player races the stage's stored ghost; a party's players race the runs of those who
+// drove the stage before them.
 #pragma once
 #include <cstdint>
 #include <memory>
 
 #include "game/flow/GameModeMacroController.h"
+#include "game/flow/PartyGhosts.h"
+#include "game/flow/StageGhost.h"
 #include "game/gamedata/config/modes/SingleStageConfig.h"
 #include "game/gamedata/playermade/PhantomDataSlots.h"
 #include "game/savegame/PhantomSaveHelper.h"
@@ -61,16 +65,26 @@ public:
     SaveGame::PhantomSaveHelper& GetPhantomSaveHelper() { return *m_pPhantomSaveHelper; }
     // Whether a new ghost waits to be saved (set when a race is left).
     bool IsGhostSaveNeeded() const { return m_bSaveNeeded; }
+    // The lone player's ghost (registered from the start); the party's, registered in its
+    // place once a party was chosen (null before).
+    StageGhost& GetStageGhost() { return *m_pStageGhost; }
+    PartyGhosts* GetPartyGhosts() { return m_pPartyGhosts.get(); }
     const AchievementData& GetAchievementData() const { return m_achievement; }
 
 private:
     int32_t PlayerCount() { return m_pConfig->GetPlayerChoice().GetNumPlayers(); }
     void SetupFromRaceForCurrentPlayer();
     void RebuildAchievements();
+    // The ghosts of the number of players chosen are the ones registered.
+    void ChooseGhosts();
+    // The party's ghosts while a party plays.
+    PartyGhosts* Party() { return PlayerCount() > 1 ? m_pPartyGhosts.get() : nullptr; }
 
     std::unique_ptr<GameData::SingleStageConfig> m_pConfig;
     std::unique_ptr<GameData::PhantomDataSlots> m_pGhostSlots;
     std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;
+    std::unique_ptr<StageGhost> m_pStageGhost;
+    std::unique_ptr<PartyGhosts> m_pPartyGhosts;
     bool m_bSaveNeeded = false;
     AchievementData m_achievement;
 };

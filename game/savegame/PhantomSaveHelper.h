@@ -5,6 +5,7 @@
 // gives its slot (multi-slot packages: 0 to 6 offline, 7 onwards online), and writes the
 // ghost's texts.
 #pragma once
+#include <iterator>
 #include <string>
 
 #include "game/savegame/BaseCommonSaveHelper.h"
@@ -39,6 +40,8 @@ public:
         SetGhostSlot(slot, ghost, T::GetMetaClass());
     }
     void SetGhostSlot(size_t slot, void* ghost, const ZUN::Metadata::Class* cls);
+    // The ghost record of the slot (null: none, or past the two slots).
+    const void* GetGhostSlot(size_t slot) const { return slot < std::size(m_ghosts) ? m_ghosts[slot].object : nullptr; }
     // Why the last GetInstanceName gave no name (empty when it gave one).
     const std::string& GetRefusal() const { return m_refusal; }
 

@@ -144,6 +144,7 @@ public:
         m_uiProfileId = profileId;
     }
     const std::string& GetNickname() const { return m_sNickname; }
+    uint64_t GetProfileId() const { return m_uiProfileId; }
     virtual OnlineErrorPair SetLoginLevel(int32_t level);
     int32_t GetLoginLevel() const { return m_iLoginLevel; }
     virtual void Reset();

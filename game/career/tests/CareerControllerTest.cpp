@@ -13,6 +13,8 @@
 #include "fsm/FSMParameterList.h"
 #include "game/career/CareerMacroController.h"
 #include "game/flow/GameModeTable.h"
+#include "game/career/ICareerCustomCharactersModule.h"
+#include "game/career/ICareerCustomTeamModule.h"
 #include "game/career/ICareerOffice.h"
 #include "game/career/ICareerProgram.h"
 #include "game/flow/machine/DataQueryModule.h"
@@ -192,6 +194,41 @@ TEST_F(CareerController, WhileItLivesTheCareerIsPublishedBoundAndCountedAsTheMod
     EXPECT_EQ(stats.m_oAchievementStats.m_uiModeHash, 0u);
     EXPECT_FALSE(Binder("Body")->HasObject());
     EXPECT_FALSE(Binder("Header")->HasObject());
+}
+
+// The header saved with the career tells the slot list its facts: the player's driver and
+// team names, his reputation level, the career's completion and its season.
+TEST_F(CareerController, TheCareersHeaderTakesItsFactsWhenItIsSaved)
+{
+    {
+        std::unique_ptr<CareerMacroController> career = CareerMacroController::Create();
+        ASSERT_NE(career, nullptr);
+        auto* people = career->GetModule<ICareerCustomCharactersModule>();
+        auto* team = career->GetModule<ICareerCustomTeamModule>();
+        ASSERT_NE(people, nullptr);
+        ASSERT_NE(team, nullptr);
+        people->SetName(ICareerCustomCharactersModule::kDriver, u"Ann");
+        team->SetTeamName(u"Blue Arrows");
+        ASSERT_EQ(team->GetTeamName(), u"Blue Arrows");
+        GameData::CareerConfig& config = career->GetConfig();
+        config.PlayerState.Reputation = 1500; // the sample's level 2 starts at 1000, level 3 at 3000
+        config.SeasonIndex = 2;
+
+        SaveGame::CareerSaveHeader& header = career->GetSaveHeader();
+        EXPECT_EQ(header.GetSource(), static_cast<const SaveGame::ISaveHeaderSource*>(career.get()));
+        header.OnPreSave();
+        EXPECT_TRUE(header.WasSaved());
+        EXPECT_EQ(std::u16string(header.m_PlayerName), u"Ann");
+        EXPECT_EQ(std::u16string(header.m_TeamName), u"Blue Arrows");
+        EXPECT_EQ(header.m_RepLevel, 2);
+        EXPECT_EQ(header.m_Completion, 0) << "a new career has completed nothing";
+        EXPECT_EQ(header.m_Season, 2);
+        // A header of another kind is left as it is.
+        SaveGame::SingleRallySaveHeader rally;
+        career->FillSaveHeader(rally);
+        EXPECT_TRUE(rally.m_PilotHash.IsEmpty());
+        EXPECT_FALSE(rally.WasSaved());
+    }
 }
 
 TEST_F(CareerController, TheDirectorMakesItByTheCareersGameModeName)

@@ -51,7 +51,10 @@ public:
 
     // The prepared race's event is kept for the judgement at its end; the other notices
     // change nothing of the challenge.
-    void OnRacePrepared(CRace*, GameData::EventContainer* event) override { m_pRaceHolder = event; }
+    void OnRacePrepared(CRace*, GameData::EventContainer* event, GameData::RaceEvent* = nullptr) override
+    {
+        m_pRaceHolder = event;
+    }
     void OnRaceLeft() override {}
     void OnRaceInterrupted() override {}
     void OnRaceStarted() override {}

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "game/gamedata/containers/EventContainer.h"
+#include "game/gamedata/containers/RaceEvent.h"
+#include "game/gamedata/playermade/DisplayTexts.h"
+#include "libs/text/TextEntry.h"
 #include "game/gamedata/results/EventResult.h"
 #include "game/gamedata/results/ItemResults.h"
 #include "libs/db/Pilot.h"
@@ -145,7 +148,14 @@ void DefaultPhantomModule::StoreRun(int32_t slot)
     GameData::PhantomDataSlots::RunDescription run;
     run.driver = player->driver;
     run.vehicle = player->vehicle;
-    if (const DB::IPilot* pilot = DB::FindPilot(player->driver)) run.team = pilot->GetTeam();
+    // The ghost keeps the driver's name as the player read it when the run was made.
+    std::u16string pilotName;
+    if (const DB::IPilot* pilot = DB::FindPilot(player->driver)) {
+        run.team = pilot->GetTeam();
+        TextLib::TextEntry name = pilot->GetCompleteName();
+        pilotName = GameData::GetDisplayText(name);
+        run.pilotName = pilotName.c_str();
+    }
     run.track = m_oTrack;
     DateTime now;
     GetLocalDateTime(now);
@@ -261,7 +271,8 @@ void DefaultPhantomModule::FillPhantomSlot(int32_t slot)
     target.stream = m_streams[i].get();
 }
 
-void DefaultPhantomModule::OnRacePrepared(CRace* race, GameData::EventContainer* event)
+void DefaultPhantomModule::OnRacePrepared(CRace* race, GameData::EventContainer* event,
+                                          GameData::RaceEvent* raceEvent)
 {
     LeaveRace();
     PhantomManager::Player player;
@@ -275,7 +286,9 @@ void DefaultPhantomModule::OnRacePrepared(CRace* race, GameData::EventContainer*
         player.driver = *humanConfig->GetPilot();
         player.vehicle = *humanConfig->GetVehicle();
     }
-    PrepareRace(event ? event->GetResults() : nullptr, player, settings ? settings->Track : m_oTrack);
+    GameData::EventResult* results = raceEvent ? raceEvent->m_pResults : nullptr;
+    if (!results && event) results = event->GetResults();
+    PrepareRace(results, player, settings ? settings->Track : m_oTrack);
     if (!race) return;
 
     const size_t count = m_slots.size();

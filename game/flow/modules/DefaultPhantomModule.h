@@ -102,7 +102,9 @@ public:
     // The race's life events. A prepared race (its cars made) gets the ghost manager: the
     // first human's car recorded at 10 frames a second, each selected stored ghost read and
     // replayed, the race's life driving the manager until the race goes or is left.
-    void OnRacePrepared(CRace* race, GameData::EventContainer* event) override;
+    // The run is entered in the race event's results (else the event's own).
+    void OnRacePrepared(CRace* race, GameData::EventContainer* event,
+                        GameData::RaceEvent* raceEvent = nullptr) override;
     void OnRaceLeft() override;
     void OnRaceInterrupted() override;
     void OnRaceStarted() override;

@@ -5,9 +5,10 @@ bool GameModeRaceBehaviourContainerModule::AddListener(IGameModeRaceBehaviourLis
     return listener && m_listeners.PushBack(listener) != nullptr;
 }
 
-void GameModeRaceBehaviourContainerModule::OnRacePrepared(CRace* race, GameData::EventContainer* event)
+void GameModeRaceBehaviourContainerModule::OnRacePrepared(CRace* race, GameData::EventContainer* event,
+                                                          GameData::RaceEvent* raceEvent)
 {
-    for (IGameModeRaceBehaviourListener* l : m_listeners) l->OnRacePrepared(race, event);
+    for (IGameModeRaceBehaviourListener* l : m_listeners) l->OnRacePrepared(race, event, raceEvent);
 }
 
 void GameModeRaceBehaviourContainerModule::OnRaceLeft()

@@ -14,7 +14,8 @@ public:
     bool AddListener(IGameModeRaceBehaviourListener* listener);
     size_t GetListenerCount() const { return m_listeners.Count(); }
 
-    void OnRacePrepared(CRace* race, GameData::EventContainer* event) override;
+    void OnRacePrepared(CRace* race, GameData::EventContainer* event,
+                        GameData::RaceEvent* raceEvent = nullptr) override;
     void OnRaceLeft() override;
     void OnRaceInterrupted() override;
     void OnRaceStarted() override;

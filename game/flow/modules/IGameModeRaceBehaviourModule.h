@@ -6,13 +6,16 @@
 class CRace;
 namespace GameData {
 class EventContainer;
+class RaceEvent;
 }
 
 class IGameModeRaceBehaviourListener {
 public:
     virtual ~IGameModeRaceBehaviourListener() = default;
-    // The race is set up for the event.
-    virtual void OnRacePrepared(CRace* race, GameData::EventContainer* event) = 0;
+    // The race is set up for the event; `raceEvent` is what the race was built from (its
+    // results are the race's own).
+    virtual void OnRacePrepared(CRace* race, GameData::EventContainer* event,
+                                GameData::RaceEvent* raceEvent = nullptr) = 0;
     // The race is restarted or left.
     virtual void OnRaceLeft() = 0;
     // Not sent by the game flow.
@@ -25,7 +28,8 @@ public:
 class IGameModeRaceBehaviourModule : public IModule {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIGameModeRaceBehaviourModuleTypeDescriptor;
-    virtual void OnRacePrepared(CRace* race, GameData::EventContainer* event) = 0;
+    virtual void OnRacePrepared(CRace* race, GameData::EventContainer* event,
+                                GameData::RaceEvent* raceEvent = nullptr) = 0;
     virtual void OnRaceLeft() = 0;
     virtual void OnRaceInterrupted() = 0;
     virtual void OnRaceStarted() = 0;

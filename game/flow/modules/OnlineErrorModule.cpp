@@ -93,13 +93,14 @@ IMessageDispatcher* OnlineErrorModule::Dispatcher() const
 void OnlineErrorModule::Attach(IFSMLabelHandler* sink)
 {
     m_pSink = sink;
-    if (m_pManager) m_pManager->AddObserver(&m_oErrorListener);
+    if (m_pManager && !m_bListening) m_bListening = m_pManager->AddObserver(&m_oErrorListener);
     Enable();
 }
 
 void OnlineErrorModule::Detach()
 {
-    if (m_pManager) m_pManager->RemoveObserver(&m_oErrorListener);
+    if (m_pManager && m_bListening) m_pManager->RemoveObserver(&m_oErrorListener);
+    m_bListening = false;
     m_pSink = nullptr;
 }
 

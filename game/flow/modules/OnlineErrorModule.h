@@ -111,5 +111,8 @@ private:
     DialogObserver m_oDialogObserver{this};
     ErrorListener m_oErrorListener{this};
     bool m_bEnabled = false;
+    // Registered with the manager: only then is there anything to withdraw (a module never
+    // attached may outlive the manager it was made with).
+    bool m_bListening = false;
     bool m_bReset = false;
 };

@@ -216,6 +216,32 @@ TEST_F(ChampGame, AForcedExitEndsTheChampionshipAndSavesANewGhostFirst)
     }
 }
 
+// The lone player's championship races each stage against its stored ghost, as the rally does.
+TEST_F(ChampGame, ALonePlayerRacesTheStagesStoredGhost)
+{
+    ModeFlow flow;
+    SinglePlayerChampionshipMacroController mode;
+    Choose(mode, flow, 1, 1, 2);
+    StageGhost& ghost = mode.GetStageGhost();
+    EXPECT_EQ(mode.GetModule<IPhantomModule>(), &ghost.GetModule());
+    EXPECT_EQ(mode.GetModule<IGameModeRaceBehaviourModule>(), &ghost.GetRaceBehaviours());
+    EXPECT_EQ(mode.GetPhantomSaveHelper().GetGhostSlot(0), &mode.GetGhostSlots());
+    FSMLabel out;
+    mode.OnEvent(FSMLabel("START_GAME"), out);
+    ASSERT_EQ(mode.GetCurrentStageTrack(), kPointToPoint);
+    GameData::PhantomDataSlots::Header run;
+    run.VehicleResults.fRaceTime = 90.0f;
+    run.m_bUsed = true;
+    run.TrackHash = kPointToPoint;
+    ASSERT_TRUE(mode.GetGhostSlots().StoreLoaded(0, run, {7}));
+    ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+    EXPECT_EQ(ghost.GetModule().FirstVisibleSlot(), 0u);
+    DriveStage(mode, 1);
+    mode.OnRaceExit(FSMLabel("FromRace"));
+    EXPECT_EQ(ghost.GetModule().FirstVisibleSlot(), IPhantomModule::kNoSlot) << "the stage is over";
+    Release(mode);
+}
+
 // The rallies finished are counted from the first up to the first the player did not finish:
 // a retirement in the second rally leaves one, though he finishes the third.
 TEST_F(ChampGame, TheFinishedRalliesAreCountedUpToTheFirstOneThePlayerDidNotFinish)

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/modules/FreeCameraModule.h"
+#include "game/flow/RaceController.h"
+#include "game/flow/RaceMacroController.h"
+#include "libs/gamelib/AbsRace.h"
 #include "game3d/graphic_component/cameras/GameCameraBehavFactory.h"
 #include "game3d/graphic_component/cameras/PhotoModeExtraEffectBehaviour.h"
 #include "libs/cameralib/behaviours/AfxCorrectionBehaviour.h"
@@ -239,6 +242,39 @@ TEST(FreeCameraModule, WithoutPhotoCamerasEveryOperationDoesNothing)
     module.SetCameraManager(nullptr);
     IFreeCameraModule::CameraInfo info;
     EXPECT_EQ(module.GetCameraInfo(info), nullptr);
+}
+
+struct StillRace : CAbsRace {
+    void StepVehicle(int) override {}
+};
+
+// The race controller's photo camera: registered once the built race is attached, over that
+// race's cameras, and without them once the race is released.
+TEST(FreeCameraModule, TheRaceControllersPhotoCameraTakesTheAttachedRacesCamerasUntilTheRaceGoes)
+{
+    RaceCameras cameras;
+    CurrentRace = nullptr;
+    RaceController* raceController = RaceController::CreateIfMissing();
+    auto* race = MemNew<StillRace>();
+    race->SetCameraManager(&cameras.manager);
+    CurrentRace = race;
+    {
+        RaceMacroController controller(nullptr, 0);
+        FreeCameraModule& photo = controller.GetFreeCameraModule();
+        EXPECT_EQ(controller.GetModule<IFreeCameraModule>(), nullptr) << "no race attached yet";
+        controller.AttachRace();
+        EXPECT_EQ(controller.GetModule<IFreeCameraModule>(), &photo);
+        ASSERT_NE(photo.GetPhotoSet(), nullptr) << "the race's photo set";
+        EXPECT_EQ(photo.SetPhotoMode(1), 0);
+        EXPECT_TRUE(photo.IsPhotoModeOn());
+        photo.SetPhotoMode(0);
+        controller.ReleaseCurrentRace();
+        EXPECT_EQ(CurrentRace.Get(), nullptr);
+        EXPECT_EQ(photo.GetPhotoSet(), nullptr) << "nothing of the released race is kept";
+        EXPECT_EQ(photo.SetPhotoMode(1), -1);
+    }
+    MemDeleteObject(raceController);
+    EXPECT_EQ(RaceController::GetInstance(), nullptr);
 }
 
 } // namespace free_camera_test

@@ -14,7 +14,10 @@
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/gamedata/config/PlayerChoice.h"
 #include "game/gamedata/playermade/DynamicPreset.h"
+#include "game/flow/RaceController.h"
 #include "game/flow/RaceMacroController.h"
+#include "game/gamedata/containers/RaceEvent.h"
+#include "libs/genericlib/Memory.h"
 #include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
 #include "game/flow/modules/IMenuResourcesPreload.h"
 #include "game/gamedata/config/OverprintConfig.h"
@@ -439,15 +442,45 @@ struct StillRace : CAbsRace {
 
 // What the mode's race-behaviour listeners hear, in order.
 struct HeardRaceLife : IGameModeRaceBehaviourListener {
-    void OnRacePrepared(CRace*, GameData::EventContainer*) override { heard.push_back("prepared"); }
+    void OnRacePrepared(CRace*, GameData::EventContainer*, GameData::RaceEvent* built) override
+    {
+        heard.push_back("prepared");
+        raceEvent = built;
+    }
     void OnRaceLeft() override { heard.push_back("left"); }
     void OnRaceInterrupted() override { heard.push_back("interrupted"); }
     void OnRaceStarted() override { heard.push_back("started"); }
     void OnRaceEnded() override { heard.push_back("ended"); }
     std::vector<std::string> heard;
+    GameData::RaceEvent* raceEvent = nullptr;
 };
 
 } // namespace
+
+// The race attached: the mode's listeners hear of it with the race event the mode handed
+// over, whose results are the race's own (the ghosts enter their runs there).
+TEST(RaceController, AnAttachedRaceReachesTheModeWithTheRaceEventItWasBuiltFrom)
+{
+    CurrentRace = nullptr;
+    RaceController* raceController = RaceController::CreateIfMissing();
+    GameData::RaceEvent built;
+    {
+        SingleStageMode mode;
+        GameModeRaceBehaviourContainerModule behaviour;
+        HeardRaceLife listener;
+        behaviour.AddListener(&listener);
+        ASSERT_TRUE(mode.RegisterModule(&behaviour));
+        mode.HandOverRace(&built);
+        CurrentRace = MemNew<StillRace>();
+        RaceMacroController race(nullptr, 0);
+        EXPECT_EQ(race.GetRaceEvent(), &built);
+        race.AttachRace();
+        EXPECT_EQ(listener.heard, std::vector<std::string>{"prepared"});
+        EXPECT_EQ(listener.raceEvent, &built);
+    }
+    EXPECT_EQ(CurrentRace.Get(), nullptr) << "the attached race went with its controller";
+    MemDeleteObject(raceController);
+}
 
 TEST(RaceController, TheRunningRacesEndReachesTheModesListenersOutsideItsReplayOnly)
 {

@@ -380,7 +380,7 @@ public:
     std::vector<std::string>* log;
     std::string tag;
     LoggingListener(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
-    void OnRacePrepared(CRace*, GameData::EventContainer*) override { log->push_back(tag + " prepared"); }
+    void OnRacePrepared(CRace*, GameData::EventContainer*, GameData::RaceEvent*) override { log->push_back(tag + " prepared"); }
     void OnRaceLeft() override { log->push_back(tag + " left"); }
     void OnRaceInterrupted() override { log->push_back(tag + " interrupted"); }
     void OnRaceStarted() override { log->push_back(tag + " started"); }

@@ -3,6 +3,7 @@
 // an error exit of the race controller unless another exit is under way.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,57 @@ TEST_F(OnlineRaceErrorTest, ANetworkErrorMarksTheRaceControllersExitUnlessAnInvi
     Confirm();
     EXPECT_EQ(invited.GetExitKind(), RaceMacroController::kExitInvite);
     module.SetHandler(nullptr);
+}
+
+// The race controller's own module: registered as the race's error module, it hears the
+// process's online manager only while the race state is active, and its network error
+// leaves through the race flow as an error exit.
+TEST_F(OnlineRaceErrorTest, TheRaceControllersOwnModuleHandlesErrorsWhileTheRaceStateIsActive)
+{
+    module.Detach();
+    ONLINE::CXR_OnlineManager* process = ONLINE::CreateOnlineManager(std::make_unique<SessionTest::ScriptedMatchMaker>());
+    ASSERT_NE(process, nullptr);
+    process->SetViewHelper(&helper);
+    auto report = [&](int32_t code) {
+        process->ClearErrors();
+        process->ReportError(code, 0);
+    };
+    {
+        RaceMacroController controller(nullptr, 0);
+        OnlineRaceErrorModule& own = controller.GetOnlineErrorModule();
+        EXPECT_EQ(controller.GetModule<IErrorModule>(), &own);
+        own.SetDispatcher(&dialogs);
+        controller.SetLabelSink(&labels);
+
+        report(38);
+        EXPECT_FALSE(own.IsDialogOpen()) << "not active yet: the error is not the race's";
+        controller.Activate();
+        report(38);
+        ASSERT_TRUE(own.IsDialogOpen());
+        EXPECT_TRUE(rig.race.IsOnlinePaused());
+        own.GetResponse().SetResponse(ZUN::CObjectId("OK"), ZUN::GVariant());
+        EXPECT_EQ(labels.fired, Labels{"ExitFromErrorLabel"});
+        EXPECT_EQ(controller.GetExitKind(), RaceMacroController::kExitError);
+
+        controller.Deactivate();
+        labels.fired.clear();
+        report(38);
+        EXPECT_FALSE(own.IsDialogOpen()) << "the race state left: the errors go elsewhere";
+        EXPECT_TRUE(labels.fired.empty());
+    }
+    ONLINE::DestroyOnlineManager();
+}
+
+// A module made while a manager lived and never attached asks nothing of it when it goes
+// (the address sanitizer sees a withdrawal from the freed manager).
+TEST(OnlineRaceErrorModule, AModuleNeverAttachedLeavesTheManagerAlone)
+{
+    SessionTest::ScriptedMatchMaker mm;
+    auto manager = std::make_unique<ONLINE::CXR_OnlineManager>(&mm);
+    auto module = std::make_unique<OnlineRaceErrorModule>(manager.get());
+    EXPECT_FALSE(module->IsAttached());
+    manager.reset();
+    module.reset();
 }
 
 TEST(OnlineRaceErrorModule, OutsideAnOnlineRaceNothingIsPausedAndTheModuleIsFoundAsTheErrorModule)

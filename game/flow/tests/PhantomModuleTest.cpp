@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "game/flow/modules/DefaultPhantomModule.h"
+#include "game/gamedata/containers/RaceEvent.h"
 #include "game/gamedata/containers/RaceEventContainer.h"
+#include "game/gamedata/tests/GameDataTestSupport.h"
 #include "game/phantom/PhantomState.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
@@ -385,6 +387,54 @@ class StageEvent : public GameData::RaceEventContainer {
 public:
     bool ResetRaceSetup() override { return true; }
 };
+
+// The race prepared: the runs go to the results of the race event the race was built from;
+// without one, to the event's own.
+TEST(PhantomModule, ThePreparedRacesGhostsEnterTheRaceEventsResults)
+{
+    ClearDataIntegrityMark();
+    GameData::GhostStore store;
+    DefaultPhantomModule module{1};
+    module.SetGhostData(&store);
+    GameData::EventResult raceResults, eventResults;
+    ASSERT_TRUE(raceResults.CreateItems<GhostItem>(4));
+    ASSERT_TRUE(eventResults.CreateItems<GhostItem>(4));
+    StageEvent event;
+    event.SetResults(&eventResults);
+    GameData::RaceEvent built;
+    built.m_pResults = &raceResults;
+    GameData::PhantomDataSlots::Header ghost;
+    ghost.VehicleResults = MakeRun(90.0f);
+    ghost.m_bUsed = true;
+    const ParticipantId slot0 = DefaultPhantomModule::GhostParticipant(0);
+
+    module.OnRacePrepared(nullptr, &event, &built);
+    module.AddLoadedGhost(ghost, {7}, 0);
+    EXPECT_NE(raceResults.FindResult(slot0), nullptr) << "the race's own results";
+    EXPECT_EQ(eventResults.FindResult(slot0), nullptr);
+    module.OnRaceLeft();
+
+    module.OnRacePrepared(nullptr, &event);
+    module.AddLoadedGhost(ghost, {7}, 0);
+    EXPECT_NE(eventResults.FindResult(slot0), nullptr);
+    module.OnRaceLeft();
+}
+
+// The stored ghost keeps the driver's name as the texts show it, and his team.
+TEST(PhantomModule, AStoredGhostKeepsItsDriversShownNameAndTeam)
+{
+    gamedatatest::XmlFiles files;
+    gamedatatest::TestDatabase db;
+    db.Read(db.Get().m_PilotList, R"(<Pilot Key="D1"><CompleteName entry="DRV_D1" row="0"/><Team>TEAM_A</Team></Pilot>)");
+    gamedatatest::TestTexts texts{"DRV_D1 = Ann Driver\n"};
+    Ghosts g(MakeRun(81.5f));
+    g.module.StoreRun(0);
+    const GameData::PhantomDataSlots::Header* h = g.module.GetGhost(0);
+    ASSERT_NE(h, nullptr);
+    ASSERT_TRUE(h->m_bUsed);
+    EXPECT_EQ(std::u16string(h->PilotName), u"Ann Driver");
+    EXPECT_TRUE(h->TeamHash.EqualsName("TEAM_A"));
+}
 
 // Races on the sample stage as the game runs them: three sample cars, the first a human
 // driven up the stage, the ghost module told of each race's set-up and end, the ghosts kept

@@ -352,6 +352,66 @@ TEST_F(RallyGame, APartysNextDriverRacesTheRunsDrivenBeforeHimOnTheStage)
     Release(mode);
 }
 
+namespace {
+
+// A run of the stage in the mode's ghost slot, as a ghost load leaves it.
+void PutLoadedGhost(SavingGameModeMacroController& mode, const ZUN::CObjectId& track, float time)
+{
+    GameData::PhantomDataSlots::Header run;
+    run.VehicleResults.fRaceTime = time;
+    run.m_bUsed = true;
+    run.TrackHash = track;
+    ASSERT_TRUE(mode.GetGhostSlots().StoreLoaded(0, run, {7}));
+}
+
+} // namespace
+
+TEST_F(RallyGame, ALonePlayerRacesEachStagesStoredGhostAndHisBetterRunIsTheOneSaved)
+{
+    ModeFlow flow;
+    SinglePlayerRallyMacroController mode;
+    Choose(mode, flow, 1, 2);
+    Start(mode, flow);
+    StageGhost& ghost = mode.GetStageGhost();
+    EXPECT_EQ(mode.GetModule<IPhantomModule>(), &ghost.GetModule());
+    EXPECT_EQ(mode.GetModule<IGameModeRaceBehaviourModule>(), &ghost.GetRaceBehaviours());
+    EXPECT_EQ(ghost.GetRaceBehaviours().GetListenerCount(), 1u) << "the race's life reaches the ghost";
+    EXPECT_EQ(&ghost.GetStore().GetSlots(), &mode.GetGhostSlots());
+    EXPECT_EQ(mode.GetPhantomSaveHelper().GetGhostSlot(0), &mode.GetGhostSlots())
+        << "the ghost saved and loaded for a stage is the one raced";
+
+    // The first stage's saved ghost is raced against.
+    PutLoadedGhost(mode, kPointToPoint, 90.0f);
+    FSMLabel out;
+    ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+    EXPECT_EQ(ghost.GetStore().GetNewGhost(0), 1);
+    EXPECT_EQ(ghost.GetModule().FirstVisibleSlot(), 0u);
+    // The player beat it: the ghost module kept his run in the slot when the race was left.
+    DriveStage(mode, 1, false);
+    CAbsVehicleResults run;
+    run.fRaceTime = 85.0f;
+    GameData::PhantomDataSlots::RunDescription about;
+    about.track = kPointToPoint;
+    ASSERT_TRUE(mode.GetGhostSlots().StoreRun(0, run, about, {1, 2}, false));
+    mode.OnRaceExit(FSMLabel("FromRace"));
+    EXPECT_EQ(mode.GetReturnLabel().view(), "Save_Phantom");
+    EXPECT_EQ(ghost.GetModule().FirstVisibleSlot(), IPhantomModule::kNoSlot) << "the stage is over";
+    EXPECT_FLOAT_EQ(mode.GetGhostSlots().GetSlot(0)->header.VehicleResults.fRaceTime, 85.0f)
+        << "the run stays in the slot until it is saved";
+    mode.OnLabel(FSMLabel("FromRace"));
+
+    // The next stage's headers empty the slot; a ghost of another stage is not raced.
+    mode.OnEvent(FSMLabel("PHANTOM_HEADERS_LOADED"), out);
+    EXPECT_FALSE(mode.GetGhostSlots().GetSlot(0)->header.m_bUsed);
+    PutLoadedGhost(mode, kPointToPoint, 90.0f);
+    ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+    EXPECT_EQ(ghost.GetStore().GetNewGhost(0), 0);
+    EXPECT_EQ(ghost.GetModule().FirstVisibleSlot(), IPhantomModule::kNoSlot);
+    EXPECT_FALSE(mode.GetGhostSlots().GetSlot(0)->header.m_bUsed)
+        << "nor is it the time the player's run must beat";
+    Release(mode);
+}
+
 TEST_F(RallyGame, AForcedExitEndsTheRallyAndSavesANewGhostFirst)
 {
     for (bool newGhost : {false, true}) {

@@ -109,6 +109,62 @@ TEST_F(SingleStageGame, ALonePlayerOrAPartyGoesToItsRaceKindAndThePartyTakesTurn
     }
 }
 
+// A lone player races the stage's stored ghost (the slot the ghost save helper saves and
+// loads); a party's next driver races the runs of those who drove before him, in the
+// configuration's party buffers, and the party saves no ghost.
+TEST_F(SingleStageGame, ALonePlayerRacesTheStoredGhostAPartyTheRunsDrivenBeforeEachTurn)
+{
+    ModeFlow flow;
+    SingleStageMacroController mode;
+    Connect(mode, flow);
+    Choose(mode, 1);
+    FSMLabel out;
+    mode.OnEvent(FSMLabel("NUM_PLAYERS_SELECTED"), out);
+    StageGhost& lone = mode.GetStageGhost();
+    EXPECT_EQ(mode.GetModule<IPhantomModule>(), &lone.GetModule());
+    EXPECT_EQ(mode.GetModule<IGameModeRaceBehaviourModule>(), &lone.GetRaceBehaviours());
+    EXPECT_EQ(mode.GetPhantomSaveHelper().GetGhostSlot(0), &mode.GetGhostSlots());
+    mode.OnEvent(FSMLabel("STAGE_SELECTED"), out);
+    // The flow loaded the stage's ghost into the slot.
+    GameData::PhantomDataSlots::Header stored;
+    stored.VehicleResults.fRaceTime = 90.0f;
+    stored.m_bUsed = true;
+    stored.TrackHash = mode.GetConfig().GetPlayerChoice().m_oTrackKey;
+    ASSERT_TRUE(mode.GetGhostSlots().StoreLoaded(0, stored, {7}));
+    mode.OnEvent(FSMLabel("START_GAME"), out);
+    ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+    EXPECT_EQ(lone.GetModule().FirstVisibleSlot(), 0u) << "the stored ghost is raced";
+    DriveTurn(mode, 1);
+    mode.OnRaceExit(FSMLabel("FromRace"));
+    EXPECT_EQ(lone.GetModule().FirstVisibleSlot(), IPhantomModule::kNoSlot) << "the stage is over";
+    Release(mode);
+
+    ModeFlow partyFlow;
+    SingleStageMacroController party;
+    Connect(party, partyFlow);
+    Choose(party, 3);
+    party.OnEvent(FSMLabel("NUM_PLAYERS_SELECTED"), out);
+    PartyGhosts* ghosts = party.GetPartyGhosts();
+    ASSERT_NE(ghosts, nullptr);
+    EXPECT_EQ(party.GetModule<IPhantomModule>(), &ghosts->GetModule());
+    EXPECT_EQ(&ghosts->GetStore().GetSlots(), &party.GetConfig().GetPhantomBuffers());
+    party.OnEvent(FSMLabel("START_GAME"), out);
+    for (int32_t turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(party.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+        EXPECT_EQ(ghosts->GetStore().GetCurrentSlot(), turn) << "the driver's run goes to his own buffer";
+        for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(ghosts->GetStore().GetNewGhost(i), i < turn ? 1 : 0) << i;
+        DriveTurn(party, 3);
+        // The ghost module kept the driver's run when the race was left.
+        party.GetConfig().GetPhantomBuffers().GetSlot(turn)->header.m_bUsed = true;
+        party.OnRaceExit(FSMLabel("FromRace"));
+        party.OnLabel(FSMLabel("FromRace"));
+    }
+    EXPECT_EQ(party.GetReturnLabel().view(), "Exit_Race") << "no ghost of the party is saved";
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(ghosts->GetStore().GetNewGhost(i), 0) << i;
+    Release(party);
+}
+
 TEST_F(SingleStageGame, APartysCarsTakeTheirPlayersColoursALonePlayersKeepsItsOwn)
 {
     // The sample's players: red, blue, green (components 0 or 1, alpha 1).
