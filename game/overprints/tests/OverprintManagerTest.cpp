@@ -382,6 +382,8 @@ TEST_F(OverprintManagerTest, TheOptionsShowTheStripStandingsAndMap)
     EXPECT_TRUE(main->GetStandings().IsVisible());
     EXPECT_TRUE(main->GetGap().IsVisible());
     EXPECT_TRUE(base->GetTrackMapWidget().IsVisible());
+    EXPECT_FALSE(base->GetLapTime().IsVisible()) << "the stage-time option is off";
+    EXPECT_TRUE(base->GetLapTimeController().IsShowingRaceTime()) << "a super special stage shows the race time";
 
     video.m_bSplitTimeBar = false;
     config.m_HudSettings.m_bOpponentGaps = false;
@@ -389,6 +391,10 @@ TEST_F(OverprintManagerTest, TheOptionsShowTheStripStandingsAndMap)
     video.m_bYourGap = false;
     manager.ApplyVideoOptions();
     EXPECT_FALSE(main->GetGap().IsVisible());
+    video.m_bStageTime = true;
+    config.m_HudSettings.m_bStageTime = true;
+    manager.ApplyVideoOptions();
+    EXPECT_TRUE(base->GetLapTime().IsVisible()) << "the player and the mode both show the time";
     EXPECT_FALSE(main->GetProgress().IsVisible()) << "the player's option is off";
     EXPECT_FALSE(main->GetStandings().IsVisible()) << "the mode does not allow it";
     EXPECT_FALSE(base->GetTrackMapWidget().IsVisible()) << "assistance 2 shows no map";
@@ -439,6 +445,9 @@ TEST_F(OverprintManagerTest, TheViewsFollowTheRacesFirstHumanCarAndTheOfflineMap
     EXPECT_EQ(manager.GetSingleStageView()->GetTarget(), race.Car(0));
     EXPECT_EQ(manager.GetNavigatorView()->GetTarget(), race.Car(0));
     EXPECT_EQ(manager.GetBaseView()->GetTarget(), race.Car(0));
+    EXPECT_EQ(manager.GetBaseView()->GetLapTimeController().GetTarget(), race.Car(0));
+    EXPECT_EQ(manager.GetBaseView()->GetWrongWayController().GetTarget(), race.Car(0));
+    manager.GetBaseView()->Update(0.1f); // the controllers run on the race
     EXPECT_EQ(manager.GetSingleStageView()->GetProgress().GetPlayerIndex(), 0u);
 
     CXR_ZOGOTrackMap::IDataProvider* map = manager.GetNavigatorView()->GetTrackMapDataProvider();
