@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/dataviews/DataViewStates.h"
+#include "game/gamedata/playermade/PhantomDataSlots.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
@@ -107,8 +108,22 @@ struct PhantomData {
     ZUN_METADATA_DECLARE(PhantomData);
 };
 
+// The ghost list of the pages that offer ghosts: entry 0 no ghost, 1 the player's own
+// ghost (slot 0), 2 the downloaded ghost (slot 1). The fillers take the slots' records as
+// the ghost module gives them (null: an empty slot).
 struct PhantomDataList {
     ZUN::CGrowableArray<DataView::PhantomData> Phantoms;
+
+    // Exactly the three entries, afresh. `rally`: the chosen rally, whose preview the ghost
+    // entries show; `smallBrand`: the car maker's small brand picture rather than the big.
+    static void Fill(PhantomDataList& list, const ZUN::CObjectId& rally,
+                     const GameData::PhantomDataSlots::Header* ownGhost,
+                     const GameData::PhantomDataSlots::Header* downloadedGhost, bool smallBrand);
+    static void FillNoGhostEntry(PhantomData& entry);
+    // `slot`: 0 the player's own ghost, 1 the downloaded one.
+    static void FillGhostEntry(PhantomData& entry, const ZUN::CObjectId& rally, int32_t slot,
+                               const GameData::PhantomDataSlots::Header* ghost, bool smallBrand);
+
     ZUN_METADATA_DECLARE(PhantomDataList);
 };
 
@@ -117,6 +132,11 @@ struct UploadData {
     ZUN::TString Car;
     ZUN::TString Category;
     ZUN::TString RaceTime;
+
+    // The car, its category and the time of a stored ghost, as the texts show them;
+    // nothing changes for an empty slot (null or unused).
+    static void FillFromPhantom(UploadData& upload, const GameData::PhantomDataSlots::Header* ghost);
+
     ZUN_METADATA_DECLARE(UploadData);
 };
 } // namespace DataView

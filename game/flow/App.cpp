@@ -16,10 +16,13 @@
 #include "game/flow/LauncherFunctions.h"
 #include "game/flow/LoadingManager.h"
 #include "game/flow/OnlineSessionState.h"
+#include "game/flow/OverprintManagerHost.h"
 #include "game/flow/states/CheckOnlineLoginState.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "game/online/OLOverprintHolder.h"
+#include "game/online/OLOverprintProviders.h"
 #include "game/online/OnlineSession.h"
+#include "game/overprints/OverprintManager.h"
 #include "game/flow/RaceController.h"
 #include "game/flow/RaceStepController.h"
 #include "game/flow/StartReport.h"
@@ -126,6 +129,15 @@ CXR_App::~CXR_App()
         online && m_pGhostUploadFlow && online->GetGhostUploadFlow() == m_pGhostUploadFlow.get())
         online->SetGhostUploadFlow(nullptr);
     m_pGhostUploadFlow.reset();
+    // The race flow and the overprint manager stay for the process: they must not keep what
+    // goes with this application. A HUD still shown (left without leaving the race) closes
+    // while its player lives, so that the next application's race loads its own.
+    if (m_pOverprintHost) m_pOverprintHost->OnRaceViewTornDown();
+    if (RaceMacroController::GetOverprintHost() == m_pOverprintHost.get()) RaceMacroController::SetOverprintHost(nullptr);
+    if (OverprintManager::GetOnlineProviders() == m_pOverprintProviders.get())
+        OverprintManager::SetOnlineProviders(nullptr);
+    m_pOverprintHost.reset();
+    m_pOverprintProviders.reset();
     // The menu preloads hold pages and textures of this player: they go before it.
     if (m_pPlayer && CXR_ZPlixPreloader::HasInstance()) {
         CXR_ZPlixPreloader::GetInstance()->UnloadPackage(DB::DefaultContentId);
@@ -423,6 +435,11 @@ void CXR_App::Init()
         dialogs->SetPlayer(m_pPlayer);
         Registration::RegisterMovieViewCreators();
         m_pPlayer->AttachCBView(&Registration::MakeMovieView);
+        // The overprints' views come from the same factory; the race flow shows them.
+        m_pOverprintHost = std::make_unique<OverprintManagerHost>();
+        m_pOverprintProviders = std::make_unique<OLOverprintProviders>();
+        RaceMacroController::SetOverprintHost(m_pOverprintHost.get());
+        OverprintManager::SetOnlineProviders(m_pOverprintProviders.get());
         for (const char* file : {"Data\\SaveDialogs.xml", "Data\\OLDialogs.xml", "Data\\GenericDialogs.xml"}) {
             if (dialogs->LoadDialogDefinitions(file, &notes))
                 report.Add(std::string("dialogs ") + file, StepState::kDone, notes);

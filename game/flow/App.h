@@ -19,6 +19,8 @@ class CXR_ZPlayer;
 class CXR_OLBaseViewHelper;
 class OLOverprintHolder;
 class PhantomUploadFlowHelper;
+class OverprintManagerHost;
+class OLOverprintProviders;
 namespace ZUN {
 class CEngine;
 }
@@ -134,6 +136,11 @@ private:
     // The ghost upload after online stages, handed to the online manager the same way: the
     // manager steps it every frame.
     std::unique_ptr<PhantomUploadFlowHelper> m_pGhostUploadFlow;
+    // The race's HUD: the race flow shows the overprint manager's pieces through this host,
+    // an online race's figures made by the online library's providers. Both are installed
+    // while this application lives.
+    std::unique_ptr<OverprintManagerHost> m_pOverprintHost;
+    std::unique_ptr<OLOverprintProviders> m_pOverprintProviders;
     int32_t m_iLoadingWord = 0;
     bool m_bLoading = false;
     bool m_bWindowBridgeMade = false;

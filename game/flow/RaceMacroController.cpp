@@ -389,6 +389,7 @@ void RaceMacroController::StartRace()
     if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>()) behaviour->OnRaceStarted();
     // The HUD hidden for the count-down comes back at the first frame the world renders.
     Overprints::SetRestoreMark(true);
+    if (s_pOverprintHost) s_pOverprintHost->OnRaceStarted(*this);
     // The game observers attach to the race now running.
     PortalsManager::GetInstance()->NotifyRaceRunning(true, CurrentRace);
     // An online race's entries are the online module's.

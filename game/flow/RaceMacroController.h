@@ -41,12 +41,14 @@ class RaceMacroController : public CMacroController,
 public:
     // The HUD's side of the race view: whoever draws the in-race overprints observes the
     // race controller and the race and loads the race overprint from the controller's
-    // overprint configuration when the view is set up, and releases it when it is torn
-    // down. None installed: the view sets up without overprints.
+    // overprint configuration when the view is set up, hands it the field when the race
+    // starts, and releases it when the view is torn down. None installed: the view sets up
+    // without overprints.
     class IOverprintHost {
     public:
         virtual ~IOverprintHost() = default;
         virtual void OnRaceViewSetUp(RaceMacroController& controller, CAbsRace* race) = 0;
+        virtual void OnRaceStarted(RaceMacroController& /*controller*/) {}
         virtual void OnRaceViewTornDown() = 0;
     };
     static void SetOverprintHost(IOverprintHost* host);

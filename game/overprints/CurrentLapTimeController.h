@@ -24,6 +24,7 @@ public:
     void Update(float dt) override;
     void OnNotify(IObject* sender, int32_t event, uintptr_t argument) override;
     void SetShowRaceTime(bool on) { showRaceTime = on; }
+    bool IsShowingRaceTime() const { return showRaceTime; }
 
     int GetMode() const { return mode; }
     bool IsFrozen() const { return frozen; }

@@ -20,9 +20,12 @@
 #include "game/menu/controllers/NavBarController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
 #include "game/menu/controllers/PictureGalleryController.h"
+#include "game/menu/controllers/RaceMenuChampController.h"
+#include "game/menu/controllers/RaceMenuRallyController.h"
 #include "game/menu/controllers/RaceMenuSingleStageController.h"
 #include "game/menu/controllers/RaceMenuTimeAttackController.h"
 #include "game/menu/controllers/RaceMenuTournamentController.h"
+#include "game/menu/controllers/RecordStatsController.h"
 #include "game/menu/controllers/ReplayController.h"
 #include "game/menu/controllers/RewindController.h"
 #include "game/menu/controllers/StartPageController.h"
@@ -51,6 +54,9 @@
 #include "game/online/OL_StartingGridController.h"
 #include "game/online/OL_StartingGridSSSView.h"
 #include "game/online/OL_VotingController.h"
+#include "game/overprints/GenericOverprintView.h"
+#include "game/overprints/NavigatorMapView.h"
+#include "game/overprints/SingleStageView.h"
 #include "libs/widget/DialogView.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
@@ -88,6 +94,8 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<RaceMenuSingleStageController>(factory);
     FrontEnd::RegisterPageController<RaceMenuTimeAttackController>(factory);
     FrontEnd::RegisterPageController<RaceMenuTournamentController>(factory);
+    FrontEnd::RegisterPageController<RaceMenuRallyController>(factory);
+    FrontEnd::RegisterPageController<RaceMenuChampController>(factory);
     FrontEnd::RegisterPageController<OL_StartingGridController>(factory);
     FrontEnd::RegisterPageController<OL_BaseMatchParamsController>(factory);
     FrontEnd::RegisterPageController<OL_CreateMatchController>(factory);
@@ -110,6 +118,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<OL_SpecialStageResultsController>(factory);
     FrontEnd::RegisterPageController<ManagePhotoController>(factory);
     FrontEnd::RegisterPageController<PictureGalleryController>(factory);
+    FrontEnd::RegisterPageController<RecordStatsController>(factory);
     FrontEnd::RegisterPageController<ReplayController>(factory);
     FrontEnd::RegisterPageController<RewindController>(factory);
 }
@@ -132,6 +141,9 @@ void RegisterMovieViewCreators()
     MovieViewFactory::SetCreator("Widgets::DialogView", &MakeView<Widgets::DialogView>);
     MovieViewFactory::SetCreator("InputDialogKeyboard", &MakeView<InputDialogKeyboard>);
     MovieViewFactory::SetCreator("Widgets::OlDropDownDialogView", &MakeView<Widgets::OlDropDownDialogView>);
+    MovieViewFactory::SetCreator("SingleStageView", &MakeView<SingleStageView>);
+    MovieViewFactory::SetCreator("GenericOverprintView", &MakeView<GenericOverprintView>);
+    MovieViewFactory::SetCreator("NavigatorMapView", &MakeView<NavigatorMapView>);
 }
 
 CXR_ZView* MakeMovieView(CXR_ZFlashFile* movie, const char* fileName)

@@ -57,4 +57,14 @@ void FixedWideString2048::Assign(std::u16string_view text)
     if (m_length < kCapacity) m_text[m_length++] = 0;
 }
 
+void FixedWideString2048::Append(std::u16string_view text)
+{
+    if (m_length > 0 && m_length <= kCapacity && m_text[m_length - 1] == 0) --m_length;
+    for (char16_t c : text) {
+        if (m_length >= kCapacity) break;
+        m_text[m_length++] = c;
+    }
+    if (m_length < kCapacity) m_text[m_length++] = 0;
+}
+
 } // namespace ZUN

@@ -56,6 +56,9 @@ public:
     FixedWideString2048() { m_text[0] = 0; }
     void Assign(const char16_t* text);
     void Assign(std::u16string_view text);
+    // The text goes after what is held (its terminator dropped), cut at the capacity, and
+    // is terminated again when room remains.
+    void Append(std::u16string_view text);
     // Characters used, the terminator included when there was room for it.
     size_t GetLength() const { return m_length; }
     // The text without terminator.

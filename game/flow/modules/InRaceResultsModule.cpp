@@ -82,6 +82,12 @@ bool InRaceResultsModule::GetCurrentResults()
     return m_pTarget->CopyFrom(node->total);
 }
 
+int32_t InRaceResultsModule::GetCompletedRaceCount(const ZUN::CObjectId& container) const
+{
+    const StageNode* n = Find(container);
+    return n && n->committedIndex >= 0 ? n->committedIndex + 1 : 0;
+}
+
 bool InRaceResultsModule::IsStageCommitted(const ZUN::CObjectId& stage) const
 {
     const StageNode* n = Find(stage);

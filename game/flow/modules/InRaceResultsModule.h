@@ -52,6 +52,13 @@ public:
     virtual bool CopyStageTotal(const ZUN::CObjectId& stage, GameData::EventResult& out) const = 0;
     virtual void SetCurrentEvent(GameData::EventContainer* event) = 0;
     virtual void CommitStagedResults() = 0;
+    // The result containers are the chain's nodes, named by their container class
+    // ("RallyContainer", "PowerStageContainer" ...).
+    virtual bool HasContainer(const ZUN::CObjectId& /*container*/) const { return false; }
+    // Races of the container committed as completed; 0 without that container.
+    virtual int32_t GetCompletedRaceCount(const ZUN::CObjectId& /*container*/) const { return 0; }
+    // The container's current standings copied out; false without that container.
+    virtual bool GetStandings(const ZUN::CObjectId& /*container*/, GameData::EventResult& /*out*/) const { return false; }
 };
 
 class InRaceResultsModule : public IInRaceResults {
@@ -116,6 +123,12 @@ public:
     const GameData::EventResult* GetEntry(const ZUN::CObjectId& stage, int32_t index, bool force) const override;
     bool CopyStageTotal(const ZUN::CObjectId& stage, GameData::EventResult& out) const override;
     void SetCurrentEvent(GameData::EventContainer* event) override { m_pEvent = event; }
+    bool HasContainer(const ZUN::CObjectId& container) const override { return Find(container) != nullptr; }
+    int32_t GetCompletedRaceCount(const ZUN::CObjectId& container) const override;
+    bool GetStandings(const ZUN::CObjectId& container, GameData::EventResult& out) const override
+    {
+        return CopyStageTotal(container, out);
+    }
     void CommitStagedResults() override;
 
     StageNode* GetFirstStage() const { return m_pFirst; }

@@ -142,3 +142,23 @@ TEST(InRaceResults, TheCurrentResultsAreTheLastStagesOrTheSelectedOnes)
 }
 
 } // namespace
+
+TEST(InRaceResults, TheResultContainersAreTheChainsNodesWithTheirCompletedRacesAndStandings)
+{
+    InRaceResultsModule module;
+    const ZUN::CObjectId power("PowerStageContainer"), rally("RallyContainer");
+    EXPECT_FALSE(module.HasContainer(power)) << "no chain";
+    EXPECT_EQ(module.GetCompletedRaceCount(rally), 0);
+    InRaceResultsModule::StageNode* node = module.AppendStage(rally);
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(node->total.CreateRallyItems(2));
+    EXPECT_TRUE(module.HasContainer(rally));
+    EXPECT_FALSE(module.HasContainer(power));
+    EXPECT_EQ(module.GetCompletedRaceCount(rally), 0) << "nothing committed";
+    node->committedIndex = 1;
+    EXPECT_EQ(module.GetCompletedRaceCount(rally), 2);
+    GameData::EventResult standings;
+    ASSERT_TRUE(standings.CreateRallyItems(2));
+    EXPECT_TRUE(module.GetStandings(rally, standings));
+    EXPECT_FALSE(module.GetStandings(power, standings));
+}

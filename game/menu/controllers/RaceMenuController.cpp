@@ -4,8 +4,11 @@
 
 #include "game/flow/machine/IRaceMenuHost.h"
 #include "game/flow/machine/MacroController.h"
+#include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/flow/modules/InRaceResultsModule.h"
 #include "game/menu/controllers/ControllerFrame.h"
+#include "game/menu/controllers/RecordStatsController.h"
 #include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
@@ -54,6 +57,11 @@ void RaceMenuController::HandleEvent(const char* name, const ZUN::GVariant& valu
         SendEvent(kRefreshEvent, ZUN::GVariant(), ZUN::CObjectId());
     } else if (is("START_STAGE")) {
         // The flow's own transition acts on it.
+    } else if (is("START_TIME_ATTACK")) {
+        StartTimeAttack();
+    } else if (is("START_POS_LEFT") || is("START_POS_RIGHT")) {
+        if (IPlayerChoices* choices = GetChoices()) choices->SetExtraValue(is("START_POS_LEFT") ? 0 : 1);
+        FireLabel("DO_START_STAGE");
     } else if (is("CONFIRM_LEAVE_RACE")) {
         SendEvent("BACK", ZUN::GVariant(), ZUN::CObjectId());
     } else if (is("BACK") || is("CONFIRM_LEAVE_RACE_TO_MAIN")) {
@@ -68,6 +76,27 @@ void RaceMenuController::HandleEvent(const char* name, const ZUN::GVariant& valu
         FireLabel("LEAVE_RACE_TO_MAIN");
     }
     (void)value;
+}
+
+void RaceMenuController::StartTimeAttack()
+{
+    IPlayerChoices* choices = GetChoices();
+    if (!choices || !DB::IsTrackSuperSpecialStage(choices->GetTrackKey())) {
+        FireLabel("DO_START_STAGE");
+        return;
+    }
+    // Racing a ghost, the player starts in the lane the ghost started in.
+    if (const IPhantomModule* ghosts = FrontEnd::GetModule<IPhantomModule>(*this)) {
+        const uint32_t slot = ghosts->FirstVisibleSlot();
+        const GameData::PhantomDataSlots::Header* ghost =
+            slot != IPhantomModule::kNoSlot ? ghosts->GetGhost(int32_t(slot)) : nullptr;
+        if (ghost && ghost->m_bUsed) {
+            choices->SetExtraValue(ghost->StartingGridPos);
+            FireLabel("DO_START_STAGE");
+            return;
+        }
+    }
+    FireLabel("SELECT_LANE");
 }
 
 void RaceMenuController::FillDriverAndRallyTicker(bool numberOnlyWhenAlone)
@@ -97,8 +126,16 @@ void RaceMenuController::RefreshInfo()
         if (m_data.DriverNumber == 0) m_data.DriverFlag = FlagOf(driver->GetNation(), m_data.DriverFlag);
     }
     m_filler.FillStageById(m_data.Stage, choices->GetTrackKey());
+    // The stage's best time; a stage without records keeps the one shown before.
+    if (DB::FindTrack(choices->GetTrackKey())) {
+        DataView::TrackRecordsList records;
+        RecordStatsController::FillRecords(records, choices->GetTrackKey());
+        if (records.Records.Count() > 0) m_data.TrackRecord = records.Records[0];
+    }
     if (const DB::Rally* rally = DB::FindRally(choices->GetRallyKey())) {
         m_data.RallyLogoBig = rally->m_szLogoBig.c_str();
         m_data.StageFlag = FlagOf(rally->m_oNation, m_data.StageFlag);
     }
+    const IInRaceResults* results = FrontEnd::GetModule<IInRaceResults>(*this);
+    m_data.IsCurrentAPowerStage = results && results->HasContainer(ZUN::CObjectId("PowerStageContainer"));
 }

@@ -27,8 +27,9 @@ public:
 
     // The record is filled before the page shows.
     void OnActivate() override;
-    // "REFRESH_INFO" refills the record and hands it to the page again; "CONFIRM_LEAVE_RACE"
-    // goes on as "BACK"; "BACK" and "CONFIRM_LEAVE_RACE_TO_MAIN" mark how the race is left
+    // "REFRESH_INFO" refills the record and hands it to the page again; "START_POS_LEFT"
+    // and "START_POS_RIGHT" choose the lane (0, 1) and fire "DO_START_STAGE";
+    // "START_TIME_ATTACK" (see StartTimeAttack); "CONFIRM_LEAVE_RACE" goes on as "BACK"; "BACK" and "CONFIRM_LEAVE_RACE_TO_MAIN" mark how the race is left
     // and fire "LEAVE_RACE_CONFIRMED"; "LEAVE_TO_MAIN_SELECTED" fires "LEAVE_RACE_TO_MAIN".
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
 
@@ -55,6 +56,9 @@ protected:
     // The single-player kinds' ticker: the driver's number (0 alone, else the player whose
     // turn it is, from 1), his colour, and the chosen rally's description.
     void FillDriverAndRallyTicker(bool numberOnlyWhenAlone);
+    // "START_TIME_ATTACK": an ordinary stage starts at once; on a two-lane stage the player
+    // takes the active ghost's lane, else is asked for one ("SELECT_LANE").
+    void StartTimeAttack();
 
 private:
     DataView::RaceMenu m_data;

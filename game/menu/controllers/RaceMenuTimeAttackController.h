@@ -26,11 +26,23 @@ public:
                                  IFSMTransitionHandler* target, CMacroController* owner);
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // The single-stage ticker, then the active ghost's entry from the ghost module (kept
-    // without one).
+    // A run of this many seconds or more is too slow to upload.
+    static constexpr float kSlowestUpload = 480.0f;
+
+    // The single-stage ticker; then the ghost list of the chosen rally, the upload record of
+    // the player's own ghost, the active ghost's entry, and whether the own ghost beats the
+    // time last uploaded for the stage (what cannot be read keeps its value).
     void FillTicker() override;
+    // "UPLOAD_GHOST" asks the page's dialog of "UPLOAD_TOO_SLOW" for an own ghost of
+    // kSlowestUpload or more, else of "UPLOAD_CONFIRM" (nothing before a refresh listed
+    // the ghosts); "UPLOAD_CONFIRMED" fires that label. Every event then goes on to the race
+    // menu.
+    void HandleEvent(const char* name, const ZUN::GVariant& value) override;
 
     const PhantomStatus& GetPhantomStatus() const { return m_status; }
+    const DataView::PhantomDataList& GetPhantomList() const { return m_phantoms; }
+    const UploadButtonStatus& GetUploadButton() const { return m_button; }
+    const DataView::UploadData& GetUpload() const { return m_upload; }
 
 private:
     DataView::PhantomDataList m_phantoms;

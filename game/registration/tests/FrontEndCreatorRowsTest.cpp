@@ -14,7 +14,10 @@
 #include "game/menu/controllers/MovieViewFactory.h"
 #include "game/menu/controllers/RaceMenuSingleStageController.h"
 #include "game/online/OL_StartingGridController.h"
+#include "game/overprints/GenericOverprintView.h"
+#include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintVisibility.h"
+#include "game/overprints/SingleStageView.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataClass.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -48,6 +51,11 @@ TEST(FrontEndCreatorRows, ThePlayersFactoryGivesEachKnownMovieItsView)
         {"Menu\\drop_down.mwf",
          [](CXR_ZView* v) { return dynamic_cast<Widgets::OlDropDownDialogView*>(v) != nullptr; }},
         {"Menu\\onlineoverprint.mwf", [](CXR_ZView* v) { return v == nullptr; }},
+        {"Menu\\SS_overprint.mwf", [](CXR_ZView* v) { return dynamic_cast<SingleStageView*>(v) != nullptr; }},
+        {"Menu\\ol_race_overprint.mwf", [](CXR_ZView* v) { return dynamic_cast<SingleStageView*>(v) != nullptr; }},
+        {"Menu\\base_overprint.mwf",
+         [](CXR_ZView* v) { return dynamic_cast<GenericOverprintView*>(v) != nullptr; }},
+        {"Menu\\navigator_map.mwf", [](CXR_ZView* v) { return dynamic_cast<NavigatorMapView*>(v) != nullptr; }},
         {"Menu\\unknown.mwf", [](CXR_ZView* v) { return v == nullptr; }},
     };
     for (const Case& c : cases) {
@@ -138,7 +146,9 @@ TEST(FrontEndCreatorRows, TheRaceMenusKindsAreMadeByClassNameAndPublishedWhileTh
         bool singleStage; // a single-stage race menu for a type check
     } cases[] = {{"RaceMenuSingleStageController", true},
                  {"RaceMenuTimeAttackController", true},
-                 {"RaceMenuTournamentController", false}};
+                 {"RaceMenuTournamentController", false},
+                 {"RaceMenuRallyController", false},
+                 {"RaceMenuChampController", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ZUN::CXR_MetadataRegistryContext registry;

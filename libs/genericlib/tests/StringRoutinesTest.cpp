@@ -98,3 +98,20 @@ TEST(VariantMap, NamedValuesAreSetFoundAndReplaced)
     EXPECT_EQ(entry.value.GetType(), ZUN::GVariant::kWString);
     EXPECT_EQ(ZUN::VariantMap::Entry::ConstructString("Id", "abc").value.GetString(), "abc");
 }
+
+TEST(FixedWideString2048, AppendingDropsTheTerminatorAndCutsAtTheCapacity)
+{
+    ZUN::FixedWideString2048 text;
+    text.Append(u"ab");
+    EXPECT_EQ(text.View(), u"ab");
+    EXPECT_EQ(text.GetLength(), 3u) << "terminated";
+    text.Append(u"cd");
+    EXPECT_EQ(text.View(), u"abcd");
+    EXPECT_EQ(text.GetLength(), 5u);
+    text.Append(std::u16string(ZUN::FixedWideString2048::kCapacity, u'x'));
+    EXPECT_EQ(text.GetLength(), ZUN::FixedWideString2048::kCapacity) << "full: no room for the terminator";
+    EXPECT_EQ(text.View().substr(0, 5), u"abcdx");
+    text.Append(u"more");
+    EXPECT_EQ(text.GetLength(), ZUN::FixedWideString2048::kCapacity);
+    EXPECT_EQ(text.View().back(), u'x');
+}

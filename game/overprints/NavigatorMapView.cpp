@@ -1,0 +1,72 @@
+#include "game/overprints/NavigatorMapView.h"
+
+#include "game/gamedata/config/OverprintConfig.h"
+#include "libs/db/GameConfig.h"
+
+NavigatorMapView::NavigatorMapView(CXR_ZFlashFile* movie)
+    : OverprintView(movie), m_oTrackMapWidget("Mov_map"), m_oProgress("MOV_progress")
+{
+    SetAlwaysDrawn(true);
+    m_oLostSignal.SetName("TXT_lost_signal");
+    m_oLostSignal.SetTextById("LOST_SIGNAL", 0);
+    m_oLostSignal.SetVisible(false);
+    m_oSplitTimeController.SetWidget(&m_oProgress);
+    if (const DB::GameConfig* config = DB::GameConfig::GetCurrent())
+        m_fThreshold = config->m_Overprint.BreakGPSThreshold;
+}
+
+// The strip and the map let go of the providers before the providers go.
+NavigatorMapView::~NavigatorMapView()
+{
+    m_oSplitTimeController.SetDataProvider(nullptr);
+    m_oTrackMap.SetDataProvider(nullptr);
+}
+
+bool NavigatorMapView::OnObjectEvent(CXR_ZPlacedObj* object)
+{
+    Widgets::Widget* const offered[] = {&m_oLostSignal, &m_oTrackMapWidget, &m_oProgress};
+    for (Widgets::Widget* w : offered)
+        if (w->Attach(object) || w->Offer(object)) return true;
+    return OverprintView::OnObjectEvent(object);
+}
+
+void NavigatorMapView::OnTargetChosen() { m_oSplitTimeController.SetTarget(GetTarget()); }
+
+void NavigatorMapView::Update(float dt)
+{
+    OverprintView::Update(dt);
+    m_oSplitTimeController.Update(dt);
+}
+
+void NavigatorMapView::Setup(const GameData::OverprintConfig* config)
+{
+    OverprintView::Setup(config);
+    if (!config) return;
+    m_oSplitTimeController.lapMode = config->m_bSuperSpecial;
+    m_oSplitTimeController.splitCount = config->m_iLapCount;
+    m_oProgress.SetSectors(uint32_t(config->m_iLapCount > 0 ? config->m_iLapCount : 0));
+    m_oProgress.Setup(0);
+}
+
+void NavigatorMapView::SetTrackMapDataProvider(CXR_ZOGOTrackMap::IDataProvider* provider)
+{
+    m_oTrackMap.SetDataProvider(nullptr);
+    m_pTrackMapProvider.reset(provider);
+    m_oTrackMap.SetDataProvider(provider);
+}
+
+void NavigatorMapView::SetSplitTimeDataProvider(SplitTimeBarController::IDataProvider* provider)
+{
+    m_oSplitTimeController.SetDataProvider(nullptr);
+    m_pSplitTimes.reset(provider);
+    if (!m_bSignalLost) m_oSplitTimeController.SetDataProvider(provider);
+}
+
+void NavigatorMapView::OnShortCircuit(bool /*active*/, float level)
+{
+    m_bSignalLost = level > m_fThreshold;
+    m_oTrackMap.SetMarkersShown(!m_bSignalLost);
+    m_oTrackMap.SetRotating(!m_bSignalLost);
+    m_oSplitTimeController.SetDataProvider(m_bSignalLost ? nullptr : m_pSplitTimes.get());
+    m_oLostSignal.SetVisible(m_bSignalLost);
+}

@@ -1,0 +1,231 @@
+#include "game/overprints/OverprintManager.h"
+
+#include "game/gamedata/config/OverprintConfig.h"
+#include "game/overprints/DefaultSplitTimeBarDataProvider.h"
+#include "game/overprints/DefaultStandingsDataProvider.h"
+#include "game/overprints/GenericOverprintView.h"
+#include "game/overprints/NamesSource.h"
+#include "game/overprints/NavigatorMapView.h"
+#include "game/overprints/SingleStageView.h"
+#include "game/overprints/SuperSpecialStageSplitTimeDataProvider.h"
+#include "game/overprints/ZOGOTrackMapDefaultDataProvider.h"
+#include "libs/genericlib/ObjectId.h"
+#include "libs/plixplayer/DisplayList.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/Player.h"
+
+namespace {
+
+OverprintManager::IOnlineProviders* s_pOnlineProviders = nullptr;
+
+template <class V>
+V* ViewOf(const PlixMovieSlot& slot)
+{
+    return dynamic_cast<V*>(slot.GetView());
+}
+
+} // namespace
+
+OverprintManager* OverprintManager::GetInstance()
+{
+    static OverprintManager instance;
+    return &instance;
+}
+
+void OverprintManager::SetOnlineProviders(IOnlineProviders* providers) { s_pOnlineProviders = providers; }
+OverprintManager::IOnlineProviders* OverprintManager::GetOnlineProviders() { return s_pOnlineProviders; }
+
+CXR_ZPlayer* OverprintManager::Player() const { return m_pPlayer ? m_pPlayer : CXR_ZPlayer::GetInstance(); }
+
+bool OverprintManager::Load(Slot slot, const char* movie)
+{
+    PlixMovieSlot& s = m_aSlots[slot];
+    s.SetPlayer(Player());
+    // The player's own view factory makes the view by the movie's name.
+    if (!s.Load(movie, kLayer, kDepth, 0, ZUN::CObjectId(kRenderSection), false)) return false;
+    CXR_ZFlashFile* opened = s.GetMovie();
+    if (CXR_ZDisplayList* stage = opened ? opened->GetDisplayList() : nullptr) stage->SetBackgroundEnabled(false);
+    return true;
+}
+
+void OverprintManager::Unload(Slot slot)
+{
+    m_aSlots[slot].Unload();
+}
+
+OverprintManager::Slot OverprintManager::MainSlot() const
+{
+    return m_iMode == kHotSeat ? kSlotHotSeat : m_iMode == kChallenge ? kSlotChallenge : kSlotSingleStage;
+}
+
+GenericOverprintView* OverprintManager::GetBaseView() const
+{
+    return m_iBaseKey ? ViewOf<GenericOverprintView>(m_aSlots[kSlotBase]) : nullptr;
+}
+
+NavigatorMapView* OverprintManager::GetNavigatorView() const
+{
+    return m_iNavigatorKey ? ViewOf<NavigatorMapView>(m_aSlots[kSlotNavigator]) : nullptr;
+}
+
+SingleStageView* OverprintManager::GetSingleStageView() const
+{
+    return m_iMainKey ? ViewOf<SingleStageView>(m_aSlots[MainSlot()]) : nullptr;
+}
+
+CXR_ZOGOTrackMap::IDataProvider* OverprintManager::MakeTrackMapProvider(int32_t mode) const
+{
+    if (mode == kOnline) return s_pOnlineProviders ? s_pOnlineProviders->MakeTrackMapProvider() : nullptr;
+    return mode >= kSingleStage && mode < kOnline ? new CXR_ZOGOTrackMapDefaultDataProvider() : nullptr;
+}
+
+SplitTimeBarController::IDataProvider* OverprintManager::MakeSplitTimeProvider(const GameData::OverprintConfig& config) const
+{
+    switch (config.m_eHudMode) {
+    case kSingleStage:
+    case kHotSeat:
+    case kTimeAttack:
+        if (config.m_bSuperSpecial) return new SuperSpecialStageSplitTimeDataProvider(m_pRaceController);
+        return new DefaultSplitTimeBarDataProvider(m_pRaceController);
+    case kOnline:
+        return s_pOnlineProviders ? s_pOnlineProviders->MakeSplitTimeProvider(config.m_bSuperSpecial, config.m_iLapCount)
+                                  : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void OverprintManager::LoadBaseOverprint(const GameData::OverprintConfig* config)
+{
+    if (m_iBaseKey || !config) return;
+    if (!Load(kSlotBase, kBaseMovie)) return;
+    m_iBaseKey = m_aSlots[kSlotBase].GetKey();
+    if (GenericOverprintView* view = GetBaseView()) view->Setup(config);
+    if (config->m_pPlayerVideo) SetOverprintAlpha(config->m_pPlayerVideo->m_iHUDAlpha);
+}
+
+void OverprintManager::LoadNavigatorMap(const GameData::OverprintConfig* config)
+{
+    if (m_iNavigatorKey || !config) return;
+    if (!Load(kSlotNavigator, kNavigatorMovie)) return;
+    m_iNavigatorKey = m_aSlots[kSlotNavigator].GetKey();
+    NavigatorMapView* view = GetNavigatorView();
+    if (!view) return;
+    view->Setup(config);
+    view->SetTrackMapDataProvider(MakeTrackMapProvider(config->m_eHudMode));
+    view->SetSplitTimeDataProvider(MakeSplitTimeProvider(*config));
+}
+
+void OverprintManager::LoadRaceOverprint(const Participants& participants, const GameData::OverprintConfig* config)
+{
+    if (m_iMainKey || !config) return;
+    if (GenericOverprintView* base = GetBaseView()) base->SetTrackMapDataProvider(MakeTrackMapProvider(config->m_eHudMode));
+    m_iMode = config->m_eHudMode;
+    m_pStandings = nullptr;
+    if (m_iMode != kSingleStage && m_iMode != kTimeAttack && m_iMode != kOnline) {
+        // The hot-seat and challenge overprints have no view of their own yet: their movies
+        // play as they are.
+        if (m_iMode == kHotSeat && Load(kSlotHotSeat, kHotSeatMovie)) m_iMainKey = m_aSlots[kSlotHotSeat].GetKey();
+        if (m_iMode == kChallenge && Load(kSlotChallenge, kChallengeMovie))
+            m_iMainKey = m_aSlots[kSlotChallenge].GetKey();
+        if (config->m_pPlayerVideo) SetOverprintAlpha(config->m_pPlayerVideo->m_iHUDAlpha);
+        return;
+    }
+    if (!Load(kSlotSingleStage, kSingleStageMovie)) return;
+    SingleStageView* view = ViewOf<SingleStageView>(m_aSlots[kSlotSingleStage]);
+    if (view) {
+        view->Setup(config);
+        const bool online = m_iMode == kOnline;
+        SingleStageStandingsController::IDataProvider* standings = nullptr;
+        if (online) {
+            if (s_pOnlineProviders)
+                standings = s_pOnlineProviders->MakeStandingsProvider(m_pRaceController, config->m_bSuperSpecial);
+            view->SetNamesSource(new OnlineNamesSource());
+        } else {
+            standings = new DefaultStandingsDataProvider(m_pRaceController);
+            standings->SetParticipants(participants);
+            if (m_iMode == kTimeAttack) {
+                const CVehicleCfg* first = participants.Count() ? participants[0] : nullptr;
+                view->SetNamesSource(new TimeAttackNamesSource(first ? first->Pilot : ZUN::CObjectId()));
+            } else {
+                view->SetNamesSource(new DatabaseNamesSource(participants));
+            }
+        }
+        view->SetSplitTimeDataProvider(MakeSplitTimeProvider(*config));
+        if (standings) standings->SetSuperSpecialStage(config->m_bSuperSpecial);
+        view->SetStandingsDataProvider(standings);
+        m_pStandings = standings;
+        view->SetOnlineRows(online);
+        view->SetFirstMarkerName(online ? "MOV_your_pos_MP" : "MOV_your_pos_SP");
+        view->SetSecondMarkerName(online ? "MOV_your_pos_SP" : "MOV_your_pos_MP");
+        view->SetFirstNewsBoxName(online ? "MOV_newsbox_MP" : "MOV_newsbox_SP");
+        view->SetSecondNewsBoxName(online ? "MOV_newsbox_SP" : "MOV_newsbox_MP");
+        view->SetOnlineLayout(online);
+    }
+    m_iMainKey = m_aSlots[kSlotSingleStage].GetKey();
+    if (config->m_pPlayerVideo) SetOverprintAlpha(config->m_pPlayerVideo->m_iHUDAlpha);
+}
+
+void OverprintManager::UnloadBaseOverprint()
+{
+    if (m_iBaseKey) Unload(kSlotBase);
+    m_iBaseKey = 0;
+    m_damageLink.Detach();
+}
+
+void OverprintManager::SetDamagePublisher(Publisher<GameData::VehicleDamages::DamageObserver>* damage)
+{
+    m_damageLink.Detach();
+    if (damage) m_damageLink.SetPublisher(damage);
+}
+
+void OverprintManager::UnloadRaceOverprint()
+{
+    if (m_iMainKey) Unload(MainSlot());
+    m_iMainKey = 0;
+    m_pStandings = nullptr;
+}
+
+void OverprintManager::UnloadNavigatorMap()
+{
+    if (m_iNavigatorKey) Unload(kSlotNavigator);
+    m_iNavigatorKey = 0;
+}
+
+void OverprintManager::OnRaceStarted(const Participants& participants)
+{
+    if (m_pStandings) m_pStandings->SetParticipants(participants);
+}
+
+void OverprintManager::RebindDataProviders()
+{
+    if (SingleStageView* view = GetSingleStageView()) view->RebindDataProviders();
+}
+
+void OverprintManager::ApplyVideoOptions()
+{
+    if (GenericOverprintView* base = GetBaseView()) base->ApplyVideoOptions();
+    if (SingleStageView* main = GetSingleStageView()) main->ApplyVideoOptions();
+}
+
+void OverprintManager::SetMovieAlpha(int32_t key, int32_t percent) const
+{
+    CXR_ZPlayer* player = Player();
+    CXR_ZFlashFile* movie = player && key ? player->FindMovie(key) : nullptr;
+    CXR_ZDisplayList* stage = movie ? movie->GetDisplayList() : nullptr;
+    if (!stage) return;
+    CXR_ZColorTransform colour;
+    colour.mul[3] = int16_t(percent * 255 / 100);
+    stage->SetRootColorTransform(colour);
+}
+
+void OverprintManager::SetOverprintAlpha(int32_t percent)
+{
+    SetMovieAlpha(m_iBaseKey, percent);
+    SetMovieAlpha(m_iMainKey, percent);
+}
+
+void OverprintManager::OnShortCircuit(float level)
+{
+    if (NavigatorMapView* navigator = GetNavigatorView()) navigator->OnShortCircuit(level > 0.0f, level);
+}

@@ -1,0 +1,479 @@
+// The HUD of one race: the overprint movies opened over the race with the views the
+// player's factory makes for them, the data providers of the mode handed to those views
+// (and gone with them), the online race's providers made by whoever installed their maker,
+// the opacity and the navigator's lost signal. The movies are written into this run's
+// folder, which is the installation while a test runs.
+#include "game/overprints/OverprintManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "HudRaceSupport.h"
+#include "cmake/TestTempFolder.h"
+#include "game/gamedata/config/OverprintConfig.h"
+#include "game/overprints/DefaultSplitTimeBarDataProvider.h"
+#include "game/overprints/DefaultStandingsDataProvider.h"
+#include "game/overprints/GenericOverprintView.h"
+#include "game/overprints/NavigatorMapView.h"
+#include "game/overprints/OverprintVisibility.h"
+#include "game/overprints/SingleStageView.h"
+#include "game/overprints/SuperSpecialStageSplitTimeDataProvider.h"
+#include "game/overprints/ZOGOTrackMapDefaultDataProvider.h"
+#include "libs/plixplayer/DisplayList.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/TransitionMng.h"
+#include "platform/engine/FilePaths.h"
+
+namespace overprint_manager_test {
+
+// What the providers saw, and how many of them are gone.
+struct Journal {
+    int destroyed = 0;
+    int targets = 0;
+    int refreshes = 0;
+    int participants = 0;
+    std::vector<std::string> made;
+};
+
+struct RecordingSplitTimes : SplitTimeBarController::IDataProvider {
+    explicit RecordingSplitTimes(Journal& j) : journal(j) {}
+    ~RecordingSplitTimes() override { ++journal.destroyed; }
+    bool IsBarActive(int) override { return false; }
+    float GetDistance(int) override { return 0.0f; }
+    float GetSectorStart(int) override { return 0.0f; }
+    float GetSectorEnd(int) override { return 0.0f; }
+    float GetProgress(int) override { return 0.0f; }
+    int GetSector(int) override { return 0; }
+    bool IsPlayerFastest(int, bool& valid) override { return valid = false; }
+    bool GetName(int, TextLib::TextEntry&, bool) override { return false; }
+    bool GetColour(int, uint32_t&) override { return false; }
+    int GetBarCount() override { return 3; }
+    void RefreshSector() override {}
+    void SetTarget(int) override { ++journal.targets; }
+    void RefreshResults() override {}
+    void SortBySplit(int) override {}
+    Journal& journal;
+};
+
+struct RecordingStandings : SingleStageStandingsController::IDataProvider {
+    explicit RecordingStandings(Journal& j) : journal(j) {}
+    ~RecordingStandings() override { ++journal.destroyed; }
+    bool HasTime(const CVehicleCfg*, int) override { return false; }
+    int GetPosition(const CVehicleCfg*, int) override { return 0; }
+    CVehicleCfg* GetEntry(int, int, int) override { return nullptr; }
+    float GetTime(const CVehicleCfg*, int) override { return 0.0f; }
+    int GetRosterIndex(const CVehicleCfg*) override { return -1; }
+    int GetShowDelay() override { return 0; }
+    void Refresh() override { ++journal.refreshes; }
+    void Sort(int) override {}
+    void SetParticipants(const ZUN::CGrowableArray<CVehicleCfg*>& p) override { journal.participants = int(p.Count()); }
+    void SetSuperSpecialStage(bool on) override { superSpecial = on; }
+    bool superSpecial = false;
+    Journal& journal;
+};
+
+struct RecordingTrackMap : CXR_ZOGOTrackMap::IDataProvider {
+    explicit RecordingTrackMap(Journal& j) : journal(j) {}
+    ~RecordingTrackMap() override { ++journal.destroyed; }
+    ZUN::GVector3& GetPlayerPosition(ZUN::GVector3& out) override { return out; }
+    ZUN::GVector3& GetPlayerDirection(ZUN::GVector3& out) override { return out; }
+    int GetOpponentCount() override { return 0; }
+    ZUN::GVector3& GetOpponentPosition(ZUN::GVector3& out, int) override { return out; }
+    Journal& journal;
+};
+
+// The online library's maker, as it would install it.
+struct RecordingOnlineProviders : OverprintManager::IOnlineProviders {
+    CXR_ZOGOTrackMap::IDataProvider* MakeTrackMapProvider() override
+    {
+        journal.made.push_back("track map");
+        return new RecordingTrackMap(journal);
+    }
+    SplitTimeBarController::IDataProvider* MakeSplitTimeProvider(bool superSpecial, int splits) override
+    {
+        journal.made.push_back("split times " + std::to_string(superSpecial) + " " + std::to_string(splits));
+        return new RecordingSplitTimes(journal);
+    }
+    SingleStageStandingsController::IDataProvider* MakeStandingsProvider(void* race, bool superSpecial) override
+    {
+        journal.made.push_back(std::string("standings ") + (race == raceController ? "of the race " : "? ") +
+                               std::to_string(superSpecial));
+        return new RecordingStandings(journal);
+    }
+    Journal journal;
+    void* raceController = nullptr;
+};
+
+// The views the application's factory makes for the overprint movies.
+CXR_ZView* MakeOverprintView(CXR_ZFlashFile* movie, const char* name)
+{
+    const std::string file = name ? name : "";
+    if (file == OverprintManager::kSingleStageMovie) return new SingleStageView(movie);
+    if (file == OverprintManager::kBaseMovie) return new GenericOverprintView(movie);
+    if (file == OverprintManager::kNavigatorMovie) return new NavigatorMapView(movie);
+    return nullptr;
+}
+
+class OverprintManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedRoot = ZUN::GetInstallRoot();
+        const std::string root = QelTest::TempFolder() + "overprint-manager-installation";
+        std::filesystem::create_directories(root + "/Menu");
+        for (const char* name : {"SS_overprint.mwf", "base_overprint.mwf", "navigator_map.mwf", "hot_seat_overprint.mwf"})
+            WriteMovie(root + "/Menu/" + name);
+        ASSERT_TRUE(ZUN::SetInstallRoot(root.c_str()));
+        player.AttachCBView(&MakeOverprintView);
+        manager.SetPlayer(&player);
+        manager.SetRaceMacroController(&raceController);
+        online.raceController = &raceController;
+        OverprintManager::SetOnlineProviders(&online);
+        video.m_bSplitTimeBar = true;
+        video.m_bOpponentGaps = true;
+        config.SetOptions(nullptr, &video);
+        config.m_HudSettings.m_bSplitTimeBar = true;
+        config.m_HudSettings.m_bOpponentGaps = true;
+        Overprints::ResetVisibility();
+    }
+    void TearDown() override
+    {
+        manager.UnloadBaseOverprint();
+        manager.UnloadRaceOverprint();
+        manager.UnloadNavigatorMap();
+        OverprintManager::SetOnlineProviders(nullptr);
+        Overprints::ResetVisibility();
+        ZUN::SetInstallRoot(m_savedRoot.c_str());
+    }
+
+    static void WriteMovie(const std::string& path)
+    {
+        MovieWriter writer(1280, 720, 30.0f);
+        writer.DefineShape(1, 0, 0, 10, 10, 0xFFFFFFFFu);
+        MovieWriter::Place place;
+        place.character = 1;
+        writer.PlaceObject2(place);
+        for (int i = 0; i < 3; ++i) writer.ShowFrame();
+        const std::vector<uint8_t> bytes = writer.Finish(false);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    void ShowOnlineRace()
+    {
+        config.m_eHudMode = OverprintManager::kOnline;
+        config.m_uiCurrentStage = 2;
+        config.m_bSuperSpecial = true;
+        config.m_iLapCount = 3;
+        manager.LoadBaseOverprint(&config);
+        manager.LoadNavigatorMap(&config);
+        manager.LoadRaceOverprint(participants, &config);
+    }
+
+    CXR_ZPlayer player;
+    int raceController = 0;
+    RecordingOnlineProviders online;
+    GameData::VideoOptions video;
+    GameData::OverprintConfig config;
+    OverprintManager::Participants participants;
+    OverprintManager manager;
+
+private:
+    std::string m_savedRoot;
+};
+
+TEST_F(OverprintManagerTest, AnOnlineRaceGetsTheOnlineProvidersInTheSingleStageOverprintsOnlineLayout)
+{
+    ShowOnlineRace();
+    EXPECT_EQ(online.journal.made,
+              (std::vector<std::string>{"track map", "split times 1 3", "track map", "standings of the race 1",
+                                        "split times 1 3"}))
+        << "the navigator's pair, the base overprint's map, then the main overprint's";
+    GenericOverprintView* base = manager.GetBaseView();
+    NavigatorMapView* navigator = manager.GetNavigatorView();
+    SingleStageView* main = manager.GetSingleStageView();
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(navigator, nullptr);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(manager.GetMode(), OverprintManager::kOnline);
+    EXPECT_EQ(player.FindMovie(manager.GetMainKey())->GetView(), main);
+
+    EXPECT_NE(dynamic_cast<RecordingTrackMap*>(base->GetTrackMapDataProvider()), nullptr);
+    EXPECT_EQ(base->GetTrackMap().GetDataProvider(), base->GetTrackMapDataProvider());
+    EXPECT_NE(dynamic_cast<RecordingTrackMap*>(navigator->GetTrackMapDataProvider()), nullptr);
+    EXPECT_NE(dynamic_cast<RecordingSplitTimes*>(navigator->GetSplitTimeDataProvider()), nullptr);
+    EXPECT_NE(dynamic_cast<RecordingSplitTimes*>(main->GetSplitTimeDataProvider()), nullptr);
+    auto* standings = dynamic_cast<RecordingStandings*>(main->GetStandingsDataProvider());
+    ASSERT_NE(standings, nullptr);
+    EXPECT_EQ(manager.GetStandingsProvider(), standings);
+    EXPECT_TRUE(standings->superSpecial);
+    EXPECT_NE(dynamic_cast<OnlineNamesSource*>(main->GetNamesSource()), nullptr);
+
+    EXPECT_STREQ(main->GetFirstMarkerName(), "MOV_your_pos_MP");
+    EXPECT_STREQ(main->GetSecondMarkerName(), "MOV_your_pos_SP");
+    EXPECT_STREQ(main->GetProgress().GetPlayerMarkerName(), "MOV_your_pos_MP");
+    EXPECT_STREQ(main->GetFirstNewsBoxName(), "MOV_newsbox_MP");
+    EXPECT_STREQ(main->GetSecondNewsBoxName(), "MOV_newsbox_SP");
+    EXPECT_TRUE(main->IsOnlineLayout());
+    EXPECT_TRUE(main->AreRowsOnline());
+    EXPECT_TRUE(main->GetSplitTimeController().lapMode);
+    EXPECT_EQ(main->GetSplitTimeController().splitCount, 3);
+    EXPECT_EQ(main->GetProgress().GetSectors(), 3u);
+    EXPECT_TRUE(main->GetStageLabel().GetText().HasId(ZUN::CObjectId("STAGE_ACRONYMS")));
+    EXPECT_EQ(main->GetStageLabel().GetText().GetRow(), 2) << "the stage's acronym";
+}
+
+TEST_F(OverprintManagerTest, EachPieceLoadsOncePerShowAndItsProvidersGoWithItsMovie)
+{
+    ShowOnlineRace();
+    const int32_t base = manager.GetBaseKey(), main = manager.GetMainKey(), navigator = manager.GetNavigatorKey();
+    const size_t movies = player.GetMovieCount();
+    ASSERT_EQ(movies, 3u);
+    ShowOnlineRace();
+    EXPECT_EQ(manager.GetBaseKey(), base);
+    EXPECT_EQ(manager.GetMainKey(), main);
+    EXPECT_EQ(manager.GetNavigatorKey(), navigator);
+    EXPECT_EQ(player.GetMovieCount(), movies);
+    EXPECT_EQ(online.journal.made.size(), 5u) << "a second show makes nothing";
+
+    manager.UnloadRaceOverprint();
+    EXPECT_EQ(manager.GetMainKey(), 0);
+    EXPECT_EQ(manager.GetStandingsProvider(), nullptr);
+    EXPECT_EQ(player.FindMovie(main), nullptr);
+    EXPECT_EQ(online.journal.destroyed, 2) << "the main view's split times and standings";
+    manager.UnloadNavigatorMap();
+    manager.UnloadBaseOverprint();
+    EXPECT_EQ(online.journal.destroyed, 5);
+    EXPECT_EQ(player.GetMovieCount(), 0u);
+
+    ShowOnlineRace();
+    EXPECT_NE(manager.GetMainKey(), 0) << "the next show loads again";
+    EXPECT_EQ(online.journal.made.size(), 10u);
+}
+
+TEST_F(OverprintManagerTest, TheOfflineModesTakeTheirOwnProvidersAndNames)
+{
+    struct Case {
+        int32_t mode;
+        bool superSpecial;
+        bool timeAttackNames;
+    };
+    CVehicleCfg first;
+    first.SetPilot(ZUN::CObjectId("PILOT_ONE"));
+    participants.PushBack(&first);
+    for (const Case& c : {Case{OverprintManager::kSingleStage, false, false}, Case{OverprintManager::kTimeAttack, true, true}}) {
+        SCOPED_TRACE(c.mode);
+        config.m_eHudMode = c.mode;
+        config.m_bSuperSpecial = c.superSpecial;
+        manager.LoadBaseOverprint(&config);
+        manager.LoadRaceOverprint(participants, &config);
+        SingleStageView* main = manager.GetSingleStageView();
+        ASSERT_NE(main, nullptr);
+        EXPECT_NE(dynamic_cast<DefaultStandingsDataProvider*>(main->GetStandingsDataProvider()), nullptr);
+        if (c.superSpecial)
+            EXPECT_NE(dynamic_cast<SuperSpecialStageSplitTimeDataProvider*>(main->GetSplitTimeDataProvider()), nullptr);
+        else
+            EXPECT_NE(dynamic_cast<DefaultSplitTimeBarDataProvider*>(main->GetSplitTimeDataProvider()), nullptr);
+        EXPECT_EQ(dynamic_cast<TimeAttackNamesSource*>(main->GetNamesSource()) != nullptr, c.timeAttackNames);
+        EXPECT_EQ(dynamic_cast<DatabaseNamesSource*>(main->GetNamesSource()) != nullptr, !c.timeAttackNames);
+        EXPECT_STREQ(main->GetFirstMarkerName(), "MOV_your_pos_SP");
+        EXPECT_STREQ(main->GetFirstNewsBoxName(), "MOV_newsbox_SP");
+        EXPECT_FALSE(main->IsOnlineLayout());
+        EXPECT_FALSE(main->AreRowsOnline());
+        EXPECT_NE(dynamic_cast<CXR_ZOGOTrackMapDefaultDataProvider*>(manager.GetBaseView()->GetTrackMapDataProvider()),
+                  nullptr)
+            << "the offline map";
+        manager.UnloadRaceOverprint();
+        manager.UnloadBaseOverprint();
+    }
+    EXPECT_TRUE(online.journal.made.empty()) << "offline nothing of the online library's";
+}
+
+TEST_F(OverprintManagerTest, WithoutTheOnlineMakerAnOnlineRaceShowsItsOverprintWithoutFigures)
+{
+    OverprintManager::SetOnlineProviders(nullptr);
+    ShowOnlineRace();
+    SingleStageView* main = manager.GetSingleStageView();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->GetSplitTimeDataProvider(), nullptr);
+    EXPECT_EQ(main->GetStandingsDataProvider(), nullptr);
+    EXPECT_EQ(manager.GetNavigatorView()->GetTrackMapDataProvider(), nullptr);
+    manager.OnRaceStarted(participants);
+    manager.RebindDataProviders();
+}
+
+TEST_F(OverprintManagerTest, TheRaceStartHandsTheFieldToTheStandingsAndTheProvidersAgainToTheControllers)
+{
+    ShowOnlineRace();
+    const int targets = online.journal.targets, refreshes = online.journal.refreshes;
+    CVehicleCfg a, b;
+    participants.PushBack(&a);
+    participants.PushBack(&b);
+    manager.OnRaceStarted(participants);
+    EXPECT_EQ(online.journal.participants, 2);
+    manager.RebindDataProviders();
+    EXPECT_EQ(online.journal.targets, targets + 1) << "the split-time controller took its provider again";
+    EXPECT_EQ(online.journal.refreshes, refreshes + 1) << "the standings controller refreshed from it";
+}
+
+TEST_F(OverprintManagerTest, TheOpacityReachesTheBaseAndTheMainOverprintsRoot)
+{
+    ShowOnlineRace();
+    for (const auto& [percent, alpha] : std::vector<std::pair<int, int>>{{100, 255}, {0, 0}, {50, 127}}) {
+        manager.SetOverprintAlpha(percent);
+        for (int32_t key : {manager.GetBaseKey(), manager.GetMainKey()}) {
+            CXR_ZColorTransform colour;
+            ASSERT_TRUE(player.FindMovie(key)->GetDisplayList()->GetRootColorTransform(&colour));
+            EXPECT_EQ(colour.mul[3], alpha) << percent;
+            EXPECT_EQ(colour.mul[0], 256);
+            EXPECT_EQ(colour.add[3], 0);
+        }
+        CXR_ZColorTransform navigator;
+        EXPECT_FALSE(player.FindMovie(manager.GetNavigatorKey())->GetDisplayList()->GetRootColorTransform(&navigator))
+            << "the navigator is not an overprint of the race view";
+    }
+}
+
+TEST_F(OverprintManagerTest, TheHudDrawsWhileShownAndTheNavigatorAlways)
+{
+    ShowOnlineRace();
+    SingleStageView* main = manager.GetSingleStageView();
+    NavigatorMapView* navigator = manager.GetNavigatorView();
+    EXPECT_TRUE(main->OnBeforeFrame(0.0f));
+    Overprints::IncrementOnlineModalCount(false);
+    EXPECT_FALSE(main->OnBeforeFrame(0.0f)) << "hidden HUD";
+    EXPECT_FALSE(manager.GetBaseView()->OnBeforeFrame(0.0f));
+    EXPECT_TRUE(navigator->OnBeforeFrame(0.0f));
+    Overprints::IncrementOnlineModalCount(true);
+    EXPECT_TRUE(main->OnBeforeFrame(0.0f));
+}
+
+TEST_F(OverprintManagerTest, TheRaceFlowsExitsAreTakenInAnyLetterCase)
+{
+    ShowOnlineRace();
+    SingleStageView* main = manager.GetSingleStageView();
+    for (const char* exit : {"EXIT", "restart", "Replay", "ENDRACE"}) {
+        CXR_ZTransitionSlot slot;
+        slot.Set(exit, CXR_ZTransitionMng::kViewKind, nullptr);
+        EXPECT_EQ(main->OnTransition(slot), CXR_ZTransitionMng::kExit) << exit;
+    }
+    CXR_ZTransitionSlot other;
+    other.Set("NEXT_PAGE", CXR_ZTransitionMng::kViewKind, nullptr);
+    EXPECT_EQ(main->OnTransition(other), CXR_ZTransitionMng::kNotHandled);
+}
+
+TEST_F(OverprintManagerTest, TheOptionsShowTheStripStandingsAndMap)
+{
+    config.m_fMapScaleX = 0.0f;
+    config.m_fMapScaleY = 500.0f;
+    video.m_iDirectionalAssistance = 1;
+    ShowOnlineRace();
+    SingleStageView* main = manager.GetSingleStageView();
+    GenericOverprintView* base = manager.GetBaseView();
+    EXPECT_FLOAT_EQ(base->GetTrackMap().GetScaleX(), 0.01f);
+    EXPECT_FLOAT_EQ(base->GetTrackMap().GetScaleY(), 100.0f);
+    EXPECT_TRUE(main->GetProgress().IsVisible());
+    EXPECT_TRUE(main->GetStandings().IsVisible());
+    EXPECT_TRUE(main->GetGap().IsVisible());
+    EXPECT_TRUE(base->GetTrackMapWidget().IsVisible());
+    EXPECT_FALSE(base->GetLapTime().IsVisible()) << "the stage-time option is off";
+    EXPECT_TRUE(base->GetLapTimeController().IsShowingRaceTime()) << "a super special stage shows the race time";
+
+    video.m_bSplitTimeBar = false;
+    config.m_HudSettings.m_bOpponentGaps = false;
+    video.m_iDirectionalAssistance = 2;
+    video.m_bYourGap = false;
+    manager.ApplyVideoOptions();
+    EXPECT_FALSE(main->GetGap().IsVisible());
+    video.m_bStageTime = true;
+    config.m_HudSettings.m_bStageTime = true;
+    manager.ApplyVideoOptions();
+    EXPECT_TRUE(base->GetLapTime().IsVisible()) << "the player and the mode both show the time";
+    EXPECT_FALSE(main->GetProgress().IsVisible()) << "the player's option is off";
+    EXPECT_FALSE(main->GetStandings().IsVisible()) << "the mode does not allow it";
+    EXPECT_FALSE(base->GetTrackMapWidget().IsVisible()) << "assistance 2 shows no map";
+}
+
+TEST_F(OverprintManagerTest, TheNavigatorLosesItsSignalAboveTheThreshold)
+{
+    ShowOnlineRace();
+    NavigatorMapView* navigator = manager.GetNavigatorView();
+    const float threshold = navigator->GetSignalLossThreshold();
+    EXPECT_FALSE(navigator->GetLostSignal().IsVisible());
+    manager.OnShortCircuit(threshold);
+    EXPECT_FALSE(navigator->IsSignalLost()) << "at the threshold the signal holds";
+    const int targets = online.journal.targets;
+    manager.OnShortCircuit(threshold + 0.01f);
+    EXPECT_TRUE(navigator->IsSignalLost());
+    EXPECT_TRUE(navigator->GetLostSignal().IsVisible());
+    EXPECT_FALSE(navigator->GetTrackMap().AreMarkersShown());
+    EXPECT_FALSE(navigator->GetTrackMap().IsRotating());
+    EXPECT_EQ(online.journal.targets, targets) << "the strip gets no figures";
+    manager.OnShortCircuit(0.0f);
+    EXPECT_FALSE(navigator->IsSignalLost());
+    EXPECT_FALSE(navigator->GetLostSignal().IsVisible());
+    EXPECT_TRUE(navigator->GetTrackMap().AreMarkersShown());
+    EXPECT_EQ(online.journal.targets, targets + 1) << "the strip has its provider again";
+}
+
+TEST_F(OverprintManagerTest, AMissingMovieLeavesItsPieceEmpty)
+{
+    std::filesystem::remove(ZUN::GetInstallRoot() + std::string("/Menu/SS_overprint.mwf"));
+    ShowOnlineRace();
+    EXPECT_EQ(manager.GetMainKey(), 0);
+    EXPECT_EQ(manager.GetSingleStageView(), nullptr);
+    EXPECT_EQ(manager.GetStandingsProvider(), nullptr);
+    EXPECT_NE(manager.GetBaseKey(), 0);
+    manager.RebindDataProviders();
+    manager.SetOverprintAlpha(40);
+}
+
+TEST_F(OverprintManagerTest, TheViewsFollowTheRacesFirstHumanCarAndTheOfflineMapMarksNoOtherCar)
+{
+    HudTest::HudRace race(3);
+    config.m_eHudMode = OverprintManager::kSingleStage;
+    manager.LoadBaseOverprint(&config);
+    manager.LoadNavigatorMap(&config);
+    manager.LoadRaceOverprint(participants, &config);
+    ASSERT_NE(manager.GetSingleStageView(), nullptr);
+    EXPECT_EQ(manager.GetSingleStageView()->GetTarget(), race.Car(0));
+    EXPECT_EQ(manager.GetNavigatorView()->GetTarget(), race.Car(0));
+    EXPECT_EQ(manager.GetBaseView()->GetTarget(), race.Car(0));
+    EXPECT_EQ(manager.GetBaseView()->GetLapTimeController().GetTarget(), race.Car(0));
+    EXPECT_EQ(manager.GetBaseView()->GetWrongWayController().GetTarget(), race.Car(0));
+    manager.GetBaseView()->Update(0.1f); // the controllers run on the race
+    EXPECT_EQ(manager.GetSingleStageView()->GetProgress().GetPlayerIndex(), 0u);
+
+    CXR_ZOGOTrackMap::IDataProvider* map = manager.GetNavigatorView()->GetTrackMapDataProvider();
+    ASSERT_NE(dynamic_cast<CXR_ZOGOTrackMapDefaultDataProvider*>(map), nullptr);
+    EXPECT_EQ(map->GetOpponentCount(), 0) << "offline no car is marked";
+    ZUN::GVector3 at{5.0f, 5.0f, 5.0f};
+    map->GetOpponentPosition(at, 0);
+    EXPECT_EQ(at.x, 0.0f);
+}
+
+TEST_F(OverprintManagerTest, TheCarsShortCircuitReachesTheNavigatorUntilTheBaseOverprintGoes)
+{
+    using Observer = GameData::VehicleDamages::DamageObserver;
+    PublisherHelper<Observer> damage;
+    ShowOnlineRace();
+    manager.SetDamagePublisher(&damage);
+    EXPECT_EQ(damage.Count(), 1u);
+    NavigatorMapView* navigator = manager.GetNavigatorView();
+    damage.NotifyAll(&Observer::OnShortCircuit, 0.9f);
+    EXPECT_TRUE(navigator->IsSignalLost());
+    damage.NotifyAll(&Observer::OnShortCircuit, 0.0f);
+    EXPECT_FALSE(navigator->IsSignalLost()) << "repaired";
+    manager.UnloadBaseOverprint();
+    EXPECT_EQ(damage.Count(), 0u) << "no longer heard";
+    damage.NotifyAll(&Observer::OnShortCircuit, 0.9f);
+    EXPECT_FALSE(navigator->IsSignalLost());
+}
+
+} // namespace overprint_manager_test
