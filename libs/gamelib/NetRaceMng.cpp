@@ -365,8 +365,33 @@ void NetRaceMng::Update(float dt)
 
 void NetRaceMng::PreUpdate(float dt)
 {
+    UpdateDistancesFromTrack();
     m_synchronizer.PreUpdate(dt);
-    if (IsRacingState() && CountPresentPlayers() > 1) m_synchronizer.SendUpdates(dt);
+    if (IsRacingState() && IsMatchInGame() && CountPresentPlayers() > 1) m_synchronizer.SendUpdates(dt);
+}
+
+void NetRaceMng::UpdateDistancesFromTrack()
+{
+    if (!m_pRace || m_pRace->GetPhase() == CAbsRace::kPhaseOver) return;
+    for (const NetRaceParticipant* p : m_apParticipants) {
+        if (!p || !p->results || p->results->bFinish) continue;
+        // A remote car shown as a phantom has no track progress here: its phantom slot gives
+        // its distances from the states its machine sent.
+        if (!p->local && !m_bVehicleSync) continue;
+        const VData* v = VDataOf(*p);
+        const CXR_PlayComponent* play = v && v->vehicle ? v->vehicle->GetPlayComponent() : nullptr;
+        if (!play) continue;
+        p->results->fDistanceFromEnd = play->GetLapDistance();
+        p->results->fRealDistanceFromEnd = play->GetDistanceToFinish();
+    }
+}
+
+bool NetRaceMng::IsMatchInGame() const
+{
+    // A session linked straight to its transport has no match maker and so no match state:
+    // nothing holds its cars back.
+    const NET::INetMatchMaker* mm = m_pSession ? m_pSession->GetMatchMaker() : nullptr;
+    return !mm || mm->GetState() == NET::kStateInGame;
 }
 
 void NetRaceMng::AfterStep(float dt)

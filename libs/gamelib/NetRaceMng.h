@@ -104,9 +104,15 @@ public:
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
 
     // Once per frame (the race's frame-time hook): the start handshake, the finish timers;
-    // once per step before and after it: distances and sending, phantoms.
+    // once per step before and after it: distances and sending, phantoms. The cars' states
+    // go out only while racing, with the match in game and another player present.
     void Update(float dt);
     void PreUpdate(float dt);
+    // Unless the race is over, every unfinished participant whose car runs here takes its
+    // distances to the end from its car's track progress.
+    void UpdateDistancesFromTrack();
+    // The session's match maker is in game; true for a session without one.
+    bool IsMatchInGame() const;
     void AfterStep(float dt);
     // On a client the frame time pulled towards the host's clock; the host keeps its own.
     float AdjustTimeStep(float dt) { return IsHost() ? dt : m_clock.AdjustStep(dt); }

@@ -744,5 +744,38 @@ TEST_F(OnlineLoopback, APlayerGoneFromTheMatchLeavesAtTheStartAndTheLongestRound
     hostMatch.mm.LeaveSession();
 }
 
+TEST_F(OnlineLoopback, TheCarsRunHereTakeTheirDistancesFromTheirTrackProgressUntilFinishedOrTheRaceIsOver)
+{
+    world.Open();
+    ASSERT_FALSE(HasFatalFailure());
+    host.SetUpRace(Cars::Race, &world.ground);
+    ASSERT_FALSE(HasFatalFailure());
+    auto progress = [&](int i, float lap, float toFinish) {
+        host.plays[i].SetLapDistance(lap);
+        host.plays[i].SetDistanceToFinish(toFinish);
+    };
+    progress(0, 812.0f, 1312.0f);
+    progress(1, 640.0f, 1140.0f);
+    host.Manager().PreUpdate(kStep);
+    // Both cars run here (the other's copy carried whole): both take their track progress.
+    EXPECT_EQ(host.Results(0).fDistanceFromEnd, 812.0f);
+    EXPECT_EQ(host.Results(0).fRealDistanceFromEnd, 1312.0f);
+    EXPECT_EQ(host.Results(1).fDistanceFromEnd, 640.0f);
+    EXPECT_EQ(host.Results(1).fRealDistanceFromEnd, 1140.0f);
+
+    host.Results(1).bFinish = true;
+    progress(0, 700.0f, 1200.0f);
+    progress(1, 10.0f, 10.0f);
+    host.Manager().PreUpdate(kStep);
+    EXPECT_EQ(host.Results(0).fRealDistanceFromEnd, 1200.0f);
+    EXPECT_EQ(host.Results(1).fRealDistanceFromEnd, 1140.0f) << "a finished car keeps its distances";
+
+    host.race.SetPhase(CAbsRace::kPhaseOver);
+    progress(0, 5.0f, 5.0f);
+    host.Manager().PreUpdate(kStep);
+    EXPECT_EQ(host.Results(0).fDistanceFromEnd, 700.0f) << "nothing changes once the race is over";
+    EXPECT_EQ(host.Results(0).fRealDistanceFromEnd, 1200.0f);
+}
+
 } // namespace
 } // namespace OnlineTest
