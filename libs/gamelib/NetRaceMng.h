@@ -159,7 +159,16 @@ public:
     void OnLapResult(SNetLapResult* r, uint64_t sender);
     void OnRaceResult(SNetRaceResult* r, uint64_t sender);
     void OnAllResults(NET::BitStream& s, uint64_t sender);
+    // A peer's driving aids (its realism settings as a stored object image) for the copy of
+    // its car here; refused whole (counted) for a participant beyond the race's cars or an
+    // image that does not decode.
     void OnVehicleSetup(NET::BitStream& s, uint64_t sender);
+    // The local car's driving aids to all (message 140); false without a local car or when
+    // nothing was sent.
+    bool SendVehicleSetup();
+    // Only when every car is carried whole: a phantom takes no driving aids. Sent when
+    // racing begins.
+    bool SendVehicleSetupIfNeeded();
 
     // The local car's prediction (its private car exists once a race with full vehicle
     // synchronisation was set up with the race's own local car).
@@ -175,8 +184,7 @@ public:
     const Timer& GetTimerA() const { return m_timerA; }
     const Timer& GetTimerB() const { return m_timerB; }
     bool IsStartSignalled() const { return m_bStartSignalled; }
-    // Vehicle set-ups accepted from peers (their records are applied once full vehicle
-    // synchronisation reads them).
+    // Vehicle set-ups accepted from peers (applied to the peer's car here when it has one).
     uint32_t GetAcceptedSetupCount() const { return m_uiSetups; }
 
 private:

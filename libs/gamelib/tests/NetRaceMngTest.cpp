@@ -11,6 +11,8 @@
 #include "libs/gamelib/NetPhantomPacket.h"
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/network/NetMatchMakerBase.h"
+#include "libs/onlinelib/ObjectBlock.h"
+#include "libs/physics/RealismSettings.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 
@@ -196,22 +198,38 @@ TEST(NetRaceMng, TheHostCompletesTheTableAndClientsTakeItWhole)
     EXPECT_EQ(client.Results(0).fRaceTime, host.Results(0).fRaceTime);
 }
 
-TEST(NetRaceMng, VehicleSetupsAreBoundedByTheBufferAndTheBytesLeft)
+TEST(NetRaceMng, VehicleSetupsAreBoundedByTheBufferAndTheBytesLeftAndMustDecode)
 {
     OnlineRig rig(2, 0, 0);
-    auto setup = [](int32_t length, size_t bytes) {
+    auto setup = [](int32_t length, const std::string& bytes) {
         std::string s(1, char(NetRaceMng::kMsgVehicleSetup));
         for (int i = 0; i < 4; ++i) s += char(uint8_t(uint32_t(length) >> (8 * i)));
-        return s + std::string(bytes, 'x');
+        return s + bytes;
     };
-    rig.ReceiveBytes(1, setup(10, 10));
+    // A peer's driving aids as its machine writes them: the stored image of the record.
+    Physics::RealismSettings aids;
+    aids.bAntilockBrakingSystem = true;
+    aids.eTractionControl = Physics::EXR_TRACTION_CTRL_FULL;
+    NET::BitStream image;
+    ASSERT_TRUE(ONLINE::WriteObjectBlock(image, Physics::RealismSettings::GetMetaClass(), &aids));
+    const std::string whole(reinterpret_cast<const char*>(image.GetData()), image.GetByteLength());
+    const std::string body = whole.substr(4);
+    rig.ReceiveBytes(1, std::string(1, char(NetRaceMng::kMsgVehicleSetup)) + whole);
     EXPECT_EQ(rig.Manager().GetAcceptedSetupCount(), 1u);
-    rig.ReceiveBytes(1, setup(11, 10));
-    rig.ReceiveBytes(1, setup(2049, 2049));
-    rig.ReceiveBytes(1, setup(-1, 10));
-    rig.ReceiveBytes(1, std::string(1, char(NetRaceMng::kMsgVehicleSetup)));
+    EXPECT_EQ(rig.Manager().GetRefusedCount(), 0u);
+    const std::string refused[] = {
+        setup(int32_t(body.size()) + 1, body),      // longer than the bytes left
+        setup(2049, std::string(2049, 'x')),        // beyond the buffer
+        setup(-1, body),                            // negative
+        setup(10, std::string(10, 'x')),            // not an image
+        setup(int32_t(body.size()) - 3, body.substr(0, body.size() - 3)), // an image cut short
+        std::string(1, char(NetRaceMng::kMsgVehicleSetup)),
+    };
+    for (const std::string& bytes : refused) rig.ReceiveBytes(1, bytes);
     EXPECT_EQ(rig.Manager().GetAcceptedSetupCount(), 1u);
-    EXPECT_EQ(rig.Manager().GetRefusedCount(), 4u);
+    EXPECT_EQ(rig.Manager().GetRefusedCount(), uint32_t(std::size(refused)));
+    rig.ReceiveBytes(0, std::string(1, char(NetRaceMng::kMsgVehicleSetup)) + whole);
+    EXPECT_EQ(rig.Manager().GetRefusedCount(), uint32_t(std::size(refused)) + 1) << "this machine's own";
 }
 
 TEST(NetRaceMng, LocalRaceEventsGoOutAsMessages)

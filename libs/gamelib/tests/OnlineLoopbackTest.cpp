@@ -777,5 +777,52 @@ TEST_F(OnlineLoopback, TheCarsRunHereTakeTheirDistancesFromTheirTrackProgressUnt
     EXPECT_EQ(host.Results(0).fRealDistanceFromEnd, 1200.0f);
 }
 
+TEST_F(OnlineLoopback, WhenRacingBeginsEachCopyOfACarCarriedWholeTakesItsDriversAids)
+{
+    world.Open();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(client.transport.Connect(host.Address(), nullptr, NET::UGNetworkManager::kConnectDirect), 2);
+    for (int i = 0; i < 20 && host.transport.GetConnectionState(PlayerId(1), nullptr) != NET::AbstractNetConnection::kConnected; ++i)
+        Pump();
+    host.SetUpRace(Cars::Race, &world.ground);
+    client.SetUpRace(Cars::Race, &world.ground);
+    ASSERT_FALSE(HasFatalFailure());
+    auto car = [](Machine& m, int i) { return m.race.GetVData(i)->vehicle->GetPhysicsComponent(); };
+    // Each driver's own choice of aids, applied to his own car only: unlike what the other
+    // machine's copy of his car has.
+    Physics::RealismSettings hostAids = car(client, 0)->GetCurrentSettings();
+    hostAids.bAntilockBrakingSystem = !hostAids.bAntilockBrakingSystem;
+    hostAids.eTractionControl = hostAids.eTractionControl == Physics::EXR_TRACTION_CTRL_FULL
+                                    ? Physics::EXR_TRACTION_CTRL_MEDIUM
+                                    : Physics::EXR_TRACTION_CTRL_FULL;
+    Physics::RealismSettings clientAids = car(host, 1)->GetCurrentSettings();
+    clientAids.bAutoTransmission = !clientAids.bAutoTransmission;
+    clientAids.bElectronicStabilityControl = !clientAids.bElectronicStabilityControl;
+    car(host, 0)->ApplyRealismSettings(&hostAids);
+    car(client, 1)->ApplyRealismSettings(&clientAids);
+    // Read back as the car keeps them (a car may hold an aid to what it has).
+    hostAids = car(host, 0)->GetCurrentSettings();
+    clientAids = car(client, 1)->GetCurrentSettings();
+    ASSERT_NE(car(client, 0)->GetCurrentSettings().bAntilockBrakingSystem, hostAids.bAntilockBrakingSystem);
+    ASSERT_NE(car(host, 1)->GetCurrentSettings().bAutoTransmission, clientAids.bAutoTransmission);
+
+    host.race.Notify(RaceEvent_StateChanged, 3);
+    client.race.Notify(RaceEvent_StateChanged, 3);
+    Pump(4);
+    // (The client's own racing state comes again with the host's start: it may send twice.)
+    EXPECT_GE(host.Manager().GetAcceptedSetupCount(), 1u);
+    EXPECT_GE(client.Manager().GetAcceptedSetupCount(), 1u);
+    const Physics::RealismSettings& hostCopy = car(client, 0)->GetCurrentSettings();
+    EXPECT_EQ(hostCopy.bAntilockBrakingSystem, hostAids.bAntilockBrakingSystem);
+    EXPECT_EQ(hostCopy.eTractionControl, hostAids.eTractionControl);
+    EXPECT_EQ(hostCopy.bAutoTransmission, hostAids.bAutoTransmission);
+    const Physics::RealismSettings& clientCopy = car(host, 1)->GetCurrentSettings();
+    EXPECT_EQ(clientCopy.bAutoTransmission, clientAids.bAutoTransmission);
+    EXPECT_EQ(clientCopy.bElectronicStabilityControl, clientAids.bElectronicStabilityControl);
+    EXPECT_EQ(clientCopy.bAntilockBrakingSystem, clientAids.bAntilockBrakingSystem);
+    EXPECT_EQ(host.Manager().GetRefusedCount(), 0u);
+    EXPECT_EQ(client.Manager().GetRefusedCount(), 0u);
+}
+
 } // namespace
 } // namespace OnlineTest
