@@ -352,6 +352,7 @@ void NetRaceMng::OnRaceEvent(int32_t event, uintptr_t argument)
         // Every machine has loaded by now (the host's start waits for them): each copy of
         // this car drives with its driver's aids.
         SendVehicleSetupIfNeeded();
+        RefreshLocalShadow();
         return;
     case RaceEvent_RespawnRequest:
     case RaceEvent_PitBox: SendIdOnly(kMsgRespawned); return;
@@ -411,6 +412,14 @@ void NetRaceMng::ResyncPrediction()
 {
     for (Synchronizable* o : m_synchronizer.GetObjects())
         if (auto* phantom = dynamic_cast<SyncPhantom*>(o); phantom && phantom->IsLocal()) phantom->Restart();
+}
+
+bool NetRaceMng::RefreshLocalShadow()
+{
+    const NetRaceParticipant* local = GetParticipant(m_iLocalIndex);
+    const VData* v = local ? VDataOf(*local) : nullptr;
+    const CXR_PhysicsComponent* car = v && v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr;
+    return car && m_predictor.Refresh(*car);
 }
 
 void NetRaceMng::PauseLocal()

@@ -140,6 +140,9 @@ public:
     void PutPhantomsOnGrid();
     // The local car's samples start afresh (the race re-synchronises when racing begins).
     void ResyncPrediction();
+    // The local car's network shadow (the prediction's private car) takes the aids the local
+    // car has now; done when racing begins. False without a shadow.
+    bool RefreshLocalShadow();
     void OnParticipantLeft(uint64_t id) override;
 
     void SendRaceResult(NetRaceParticipant& p);

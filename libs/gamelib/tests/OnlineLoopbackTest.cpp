@@ -777,7 +777,7 @@ TEST_F(OnlineLoopback, TheCarsRunHereTakeTheirDistancesFromTheirTrackProgressUnt
     EXPECT_EQ(host.Results(0).fRealDistanceFromEnd, 1200.0f);
 }
 
-TEST_F(OnlineLoopback, WhenRacingBeginsEachCopyOfACarCarriedWholeTakesItsDriversAids)
+TEST_F(OnlineLoopback, WhenRacingBeginsEachCopyOfACarCarriedWholeAndItsOwnersShadowTakeItsDriversAids)
 {
     world.Open();
     ASSERT_FALSE(HasFatalFailure());
@@ -820,6 +820,16 @@ TEST_F(OnlineLoopback, WhenRacingBeginsEachCopyOfACarCarriedWholeTakesItsDrivers
     EXPECT_EQ(clientCopy.bAutoTransmission, clientAids.bAutoTransmission);
     EXPECT_EQ(clientCopy.bElectronicStabilityControl, clientAids.bElectronicStabilityControl);
     EXPECT_EQ(clientCopy.bAntilockBrakingSystem, clientAids.bAntilockBrakingSystem);
+    // Each owner's network shadow (the prediction's private car) drives with the aids too.
+    for (Machine* m : {&host, &client}) {
+        const CXR_PhysicsComponent* shadow = m->Manager().GetPredictor().GetCar();
+        ASSERT_NE(shadow, nullptr);
+        const Physics::RealismSettings& aids = m == &host ? hostAids : clientAids;
+        EXPECT_EQ(shadow->GetCurrentSettings().bAntilockBrakingSystem, aids.bAntilockBrakingSystem) << m->index;
+        EXPECT_EQ(shadow->GetCurrentSettings().bAutoTransmission, aids.bAutoTransmission) << m->index;
+        EXPECT_EQ(shadow->GetCurrentSettings().eTractionControl, aids.eTractionControl) << m->index;
+        EXPECT_EQ(shadow->GetCurrentSettings().bElectronicStabilityControl, aids.bElectronicStabilityControl) << m->index;
+    }
     EXPECT_EQ(host.Manager().GetRefusedCount(), 0u);
     EXPECT_EQ(client.Manager().GetRefusedCount(), 0u);
 }
