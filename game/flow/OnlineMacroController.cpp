@@ -26,6 +26,7 @@
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/onlinelib/StatKeys.h"
 #include "libs/onlinelib/TimeStatValue.h"
 #include "libs/savesystem/SaveSystemLayer.h"
 
@@ -606,6 +607,70 @@ void OnlineMacroController::ApplyExperienceGains(DB::ExperienceGainList& list, c
     }
     // The rules read the race only while the list is built.
     for (ONLINE::OLExperienceGain* rule : rules) rule->SetOwner(nullptr);
+}
+
+bool OnlineMacroController::WriteRaceStatistics(const ONLINE::OLExperienceOwner& race,
+                                               const std::vector<ONLINE::RaceResultEntry>& results,
+                                               const ONLINE::RaceStatistics& statistics)
+{
+    DB::OnlineConfig& config = DB::GetOnlineConfig();
+    const int32_t mode = config.m_iOnlineMode;
+    const DB::Category* category = m_online.GetSelectedCategory();
+    const auto local = std::find_if(results.begin(), results.end(), [](const ONLINE::RaceResultEntry& r) { return r.m_bLocal; });
+    const bool finished = local != results.end() && local->m_bFinished;
+    ApplyExperienceGains(config.m_ExperienceGains, race, category, mode, finished);
+    ONLINE::OnlineSessionBase* session = Session();
+    if (!m_pManager || !session || session->GetMatchMakerState() != ONLINE::OnlineManagerBase::kMMRacing) return false;
+
+    // The category as the statistics name it (the online configuration's entry of the
+    // race's category), and every category of the configuration for the points per category.
+    const char* categoryName = nullptr;
+    std::vector<ONLINE::StatsCategory> categories;
+    for (size_t i = 0; i < config.m_aCategories.Count(); ++i) {
+        const DB::OnlineCategoryEntry& entry = config.m_aCategories[i];
+        categories.push_back({entry.m_szName, entry.m_pCategory});
+        if (category && entry.m_pCategory == category) categoryName = entry.m_szName;
+    }
+    const DB::Track* track = m_online.GetSelectedTrack();
+    const DB::Rally* rally = m_online.GetSelectedRally();
+    const std::string stage = ONLINE::StatKeys::GetStageName(rally ? rally->m_szGameSpyName.c_str() : nullptr,
+                                                             track ? track->m_szGameSpyName.c_str() : "");
+    ONLINE::RankWriteStatsHelper writer(categoryName, stage, track && track->m_bIsSuperSingleStage, mode);
+    writer.SetCategories(categories);
+    const ONLINE::MatchData& match = session->GetMatchData();
+    ONLINE::MatchAttributes attributes;
+    attributes.m_bPrivate = match.GetInt("privacy") != 0;
+    attributes.m_iPolicy = match.GetInt("policy");
+    attributes.m_iStageCount = match.GetInt("numstages");
+    writer.SetMatchAttributes(&attributes);
+
+    const bool completed = m_iRaceResultState == kRaceResultOpen || finished;
+    const bool superSpecialNotCompleted = !completed && mode == kSuperSpecialStageMatch;
+    if (finished)
+        if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent("ONLINE_RACE_FINISHED", true);
+    writer.GatherRaceResults(results, statistics, config.m_ExperienceGains, completed, superSpecialNotCompleted);
+
+    // The host logs the finishing places for every machine: the winner, then each other
+    // player still in the match who races.
+    if (session->IsHost()) {
+        std::vector<NET::CGS_NetPlayer*> players;
+        session->GetNetPlayers(players);
+        for (size_t i = 0; i < results.size(); ++i) {
+            const uint64_t id = results[i].m_uiPlayerId;
+            const auto player = std::find_if(players.begin(), players.end(), [id](const NET::CGS_NetPlayer* p) {
+                return p && p->GetId() == id;
+            });
+            if (i == 0) {
+                session->SendLogEvent(4, 0, id);
+                session->AddPlayerLogLineById("OL_LOGGING_FINISHWON", id);
+            } else if (player != players.end() && !ONLINE::OnlineSessionBase::IsSpectator(*player)) {
+                session->SendLogEvent(3, uint8_t(i + 1), id);
+                session->AddLogLine("OL_LOGGING_FINISHPOS", id, int32_t(i + 1));
+            }
+        }
+    }
+    m_pManager->SubmitStatsWrite(writer);
+    return true;
 }
 
 bool OnlineMacroController::StartGhostUpload(bool showDialogs)

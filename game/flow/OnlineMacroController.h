@@ -19,6 +19,7 @@
 #include "game/flow/modules/OnlineErrorModule.h"
 #include "game/flow/modules/OnlineModule.h"
 #include "game/flow/modules/SequenceModule.h"
+#include "libs/onlinelib/RankWriteStatsHelper.h"
 #include "game/gamedata/containers/OnlineSingleStageConfig.h"
 #include "game/online/OL_StartingGridController.h"
 #include "game/savegame/PhantomSaveHelper.h"
@@ -211,6 +212,13 @@ public:
     // then cleared). `owner` tells the rules what the race gave.
     void ApplyExperienceGains(DB::ExperienceGainList& list, const ONLINE::OLExperienceOwner& owner,
                               const DB::Category* category, int32_t mode, bool finished);
+    // The end of an online race: the race's experience into the online configuration's list,
+    // then, while the match maker is in game, the local player's points, race statistics and
+    // the match's values go to the competition report (the host first logs the finishing
+    // places). `results` in finishing order; the race's category, track and rally are the
+    // online module's. False when nothing was submitted.
+    bool WriteRaceStatistics(const ONLINE::OLExperienceOwner& race, const std::vector<ONLINE::RaceResultEntry>& results,
+                             const ONLINE::RaceStatistics& statistics);
 
     // The match's statistics were written: when the run's ghost is worth uploading (judged
     // with the player choices, the player's stored times and the ghost module), the

@@ -18,6 +18,8 @@
 #include "game/dialogs/DialogResponseIds.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/online/OLOverprintHolder.h"
+#include "libs/network/AtlasRuleset.h"
+#include "libs/network/GS_Stats.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/MovieWriter.h"
 #include "libs/plixplayer/Player.h"
@@ -1174,3 +1176,67 @@ TEST_F(OnlineGame, TheRacesExperienceFollowsHowItEndedAndTheModeInTheRulesOrder)
     online.ApplyExperienceGains(list, race, nullptr, 101, true);
     EXPECT_EQ(list.GetCount(), 2u);
 }
+
+TEST_F(OnlineGame, TheRaceEndGainsExperienceAndWritesOnlyWhileTheMatchIsInGameTheHostLoggingThePlaces)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    ScriptedRace race;
+    DB::GetOnlineConfig().m_iOnlineMode = 101;
+    std::vector<ONLINE::RaceResultEntry> results(2);
+    results[0].m_uiPlayerId = kHost;
+    results[0].m_bLocal = true;
+    results[0].m_bFinished = results[0].m_bHasTime = true;
+    results[1].m_uiPlayerId = kClient;
+    results[1].m_bFinished = results[1].m_bHasTime = true;
+    ONLINE::RaceStatistics statistics;
+    statistics.m_fRaceTime = 95.0f;
+    // The statistics' names as the program loads them at start-up.
+    NET::AtlasRuleset ruleset;
+    ASSERT_TRUE(ruleset.Load("Data/AtlasRuleset.xml")) << ruleset.GetLastError();
+    NET::CGS_Stats::SetRuleset(&ruleset);
+    struct Unset {
+        ~Unset() { NET::CGS_Stats::SetRuleset(nullptr); }
+    } unset;
+    auto logEvents = [&] {
+        std::vector<std::pair<int, int>> out; // (kind, value)
+        for (const auto& sent : mm.sent)
+            if (sent.bytes.size() >= 3 && sent.bytes[0] == 88) out.push_back({sent.bytes[1], sent.bytes[2]});
+        return out;
+    };
+
+    // Without a match the race still earns its experience, and nothing is written.
+    DB::GetOnlineConfig().m_ExperienceGains.Clear();
+    EXPECT_FALSE(online.WriteRaceStatistics(race, results, statistics));
+    EXPECT_EQ(TitlesOf(DB::GetOnlineConfig().m_ExperienceGains),
+              (std::vector<std::string>{"OL_EXPERIENCE_SS_POS", "OL_EXPERIENCE_GREEN_SECTORS"}));
+    EXPECT_EQ(manager->GetStatsWrittenResult(), 0);
+
+    ReachLobby(101, true);
+    EXPECT_FALSE(online.WriteRaceStatistics(race, results, statistics)) << "in the lobby";
+    EXPECT_EQ(manager->GetStatsWrittenResult(), 0);
+    EXPECT_TRUE(logEvents().empty());
+
+    mm.state = OnlineManagerBase::kMMRacing;
+    mm.sent.clear();
+    EXPECT_TRUE(online.WriteRaceStatistics(race, results, statistics));
+    // The points and statistics went to the match maker, which reports no statistics here:
+    // the write counts as failed, never as done.
+    EXPECT_EQ(manager->GetStatsWrittenResult(), 2);
+    EXPECT_EQ(logEvents(), (std::vector<std::pair<int, int>>{{4, 0}, {3, 2}})) << "the winner, then second place";
+}
+
+TEST_F(OnlineGame, AClientsRaceEndWritesWithoutLoggingThePlaces)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    ScriptedRace race;
+    std::vector<ONLINE::RaceResultEntry> results(2);
+    results[0].m_uiPlayerId = kHost;
+    results[1].m_uiPlayerId = kClient;
+    results[1].m_bLocal = true;
+    ReachLobby(101, false);
+    mm.state = OnlineManagerBase::kMMRacing;
+    mm.sent.clear();
+    EXPECT_TRUE(online.WriteRaceStatistics(race, results, {}));
+    for (const auto& sent : mm.sent) EXPECT_NE(sent.bytes.empty() ? 0 : sent.bytes[0], 88);
+}
+
