@@ -6,7 +6,9 @@
 #include "game/dialogs/DialogResponseIds.h"
 #include "game/dialogs/MessageDispatcher.h"
 #include "game/flow/machine/FSMLabelHandler.h"
+#include "game/flow/OnlineRaceExperienceOwner.h"
 #include "game/flow/PhantomUploadFlowHelper.h"
+#include "game/flow/modules/SoundProviderConfig.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/gamedata/online/OLPlayerData.h"
@@ -60,8 +62,10 @@ OnlineMacroController::OnlineMacroController(void* package, ONLINE::CXR_OnlineMa
     m_online.Bind(this, m_pManager);
     for (IModule* module : {static_cast<IModule*>(&m_playerChoices), static_cast<IModule*>(&m_sequence),
                             static_cast<IModule*>(&m_online), static_cast<IModule*>(&m_phantoms),
-                            static_cast<IModule*>(&m_raceBehaviours), static_cast<IModule*>(&m_errors)})
+                            static_cast<IModule*>(&m_raceBehaviours), static_cast<IModule*>(&m_errors),
+                            static_cast<IModule*>(&m_raceEvents)})
         RegisterModule(module);
+    m_raceEvents.Bind(this);
     m_raceBehaviours.AddListener(&m_phantoms);
     SelectGhostSlot(0);
     if (m_pManager) m_pManager->AddObserver(this);
@@ -671,6 +675,36 @@ bool OnlineMacroController::WriteRaceStatistics(const ONLINE::OLExperienceOwner&
     }
     m_pManager->SubmitStatsWrite(writer);
     return true;
+}
+
+bool OnlineMacroController::WriteRaceStatistics()
+{
+    const DB::Track* track = m_online.GetSelectedTrack();
+    const OnlineRaceExperienceOwner race(m_pConfig->GetResults(), Session(), track && track->m_bIsSuperSingleStage);
+    return WriteRaceStatistics(race, race.GetEntries(), race.GetLocalStatistics());
+}
+
+void OnlineMacroController::FinaliseRaceResults() { m_pConfig->RecordRaceResults(); }
+
+void OnlineMacroController::OnRaceFinishedEvent()
+{
+    ISoundProviderConfig* sounds = GetModule<ISoundProviderConfig>();
+    if (!sounds || m_iRaceResultState != kRaceResultOpen) return;
+    GameData::OLRaceResults& results = m_pConfig->GetResults();
+    std::vector<const GameData::OLSingleStageItemResult*> rows;
+    for (uint32_t i = 0; i < results.GetCount(); ++i)
+        if (const auto* item = dynamic_cast<const GameData::OLSingleStageItemResult*>(results.GetResult(i)))
+            rows.push_back(item);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) {
+        return GameData::OLSingleStageItemResult::RanksBefore(*a, *b);
+    });
+    const auto local = std::find_if(rows.begin(), rows.end(), [](const auto* r) { return r->GetPlayer().m_bIsLocal; });
+    if (local == rows.end()) return;
+    const bool finished = (*local)->HasFinished();
+    if (finished)
+        if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent("ONLINE_RACE_FINISHED", true);
+    sounds->SetStageProgress(finished, int32_t(local - rows.begin()));
+    sounds->ApplyStageProgress();
 }
 
 bool OnlineMacroController::StartGhostUpload(bool showDialogs)

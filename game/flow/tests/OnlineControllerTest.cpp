@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 #include <map>
 #include <fstream>
 #include <memory>
@@ -25,6 +26,8 @@
 #include "libs/plixplayer/Player.h"
 #include "cmake/TestTempFolder.h"
 #include "game/flow/OnlineMacroController.h"
+#include "game/flow/modules/IRaceEventModule.h"
+#include "game/flow/modules/SoundProviderConfig.h"
 #include "game/flow/RaceMacroController.h"
 #include "game/flow/states/OL_PrepareRaceState.h"
 #include "game/online/OLOverprint.h"
@@ -1238,5 +1241,93 @@ TEST_F(OnlineGame, AClientsRaceEndWritesWithoutLoggingThePlaces)
     mm.sent.clear();
     EXPECT_TRUE(online.WriteRaceStatistics(race, results, {}));
     for (const auto& sent : mm.sent) EXPECT_NE(sent.bytes.empty() ? 0 : sent.bytes[0], 88);
+}
+
+namespace {
+
+// The race's players in the configuration's results: (id, local, stage time; < 0 unfinished).
+void FillResults(OnlineMacroController& online, const std::vector<std::tuple<uint64_t, bool, float>>& rows)
+{
+    online.GetConfig().ResetRace();
+    GameData::OLRaceResults& results = online.GetConfig().GetResults();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        GameData::OLPlayerData player;
+        player.m_uiPlayerId = std::get<0>(rows[i]);
+        player.m_bIsLocal = std::get<1>(rows[i]);
+        ASSERT_TRUE(results.AddParticipantResult(player));
+        auto* item = dynamic_cast<GameData::OLSingleStageItemResult*>(results.GetResult(uint32_t(i)));
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->GetPlayer().m_uiPlayerId, std::get<0>(rows[i]));
+        ASSERT_EQ(item->GetPlayer().m_bIsLocal, std::get<1>(rows[i]));
+        const float time = std::get<2>(rows[i]);
+        if (time >= 0.0f) {
+            item->GetLapResults().SetTotalLapTime(time);
+            item->GetLapResults().SetDistanceToEnd(0.0f);
+        } else {
+            item->GetLapResults().SetDistanceToEnd(250.0f);
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(OnlineGame, ItsRaceEventModuleTellsTheRacesSoundsTheLocalPlayersPlaceOnlyWhileTheResultsAreOpen)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    EXPECT_EQ(online.GetModule<IRaceEventModule>(), &online.GetRaceEventModule());
+    EXPECT_EQ(online.GetRaceEventModule().GetController(), &online);
+    ISoundProviderConfig& sounds = online.GetSoundProvider();
+    struct Case {
+        const char* name;
+        int32_t resultState;
+        float localTime;
+        int32_t position; // -1: none given
+        int32_t kind;
+    } cases[] = {
+        {"second, results open", OnlineMacroController::kRaceResultOpen, 61.0f, 2, -1},
+        {"first, results open", OnlineMacroController::kRaceResultOpen, 59.0f, 1, -1},
+        {"not finished", OnlineMacroController::kRaceResultOpen, -1.0f, -1, 4},
+        {"results closed", 0, 61.0f, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The local player's row comes first in the records, whatever his place.
+        FillResults(online, {{kClient, true, c.localTime}, {kHost, false, 60.0f}, {0x33, false, 62.0f}});
+        sounds.SetStageProgress(false, 0);
+        sounds.SetStageProgress(true, -2); // nothing given yet: no position, no kind
+        online.SetRaceResultState(c.resultState);
+        online.GetRaceEventModule().OnFirstFinishTimer();
+        EXPECT_EQ(sounds.GetStageProgress().position, c.position);
+        EXPECT_EQ(sounds.GetStageProgress().kind, c.kind);
+    }
+}
+
+TEST_F(OnlineGame, AtItsRacesEndTheRaceEventModuleWritesTheRacesOwnResultsInFinishingOrder)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    NET::AtlasRuleset ruleset;
+    ASSERT_TRUE(ruleset.Load("Data/AtlasRuleset.xml")) << ruleset.GetLastError();
+    NET::CGS_Stats::SetRuleset(&ruleset);
+    struct Unset {
+        ~Unset() { NET::CGS_Stats::SetRuleset(nullptr); }
+    } unset;
+    DB::GetOnlineConfig().m_iOnlineMode = 101;
+    ReachLobby(101, true);
+    mm.state = OnlineManagerBase::kMMRacing;
+    // The host (local) second, the client first; an unused record stays out.
+    FillResults(online, {{kHost, true, 61.0f}, {kClient, false, 60.0f}});
+    mm.sent.clear();
+    online.GetRaceEventModule().OnRaceEnded();
+    std::vector<std::tuple<int, int, uint64_t>> logged; // (kind, value, player)
+    for (const auto& sent : mm.sent) {
+        if (sent.bytes.size() < 11 || sent.bytes[0] != 88) continue;
+        uint64_t player = 0;
+        for (int i = 0; i < 8; ++i) player |= uint64_t(sent.bytes[size_t(3 + i)]) << (8 * i);
+        logged.push_back({sent.bytes[1], sent.bytes[2], player});
+    }
+    EXPECT_EQ(logged, (std::vector<std::tuple<int, int, uint64_t>>{{4, 0, kClient}, {3, 2, kHost}}))
+        << "the client won, the host second";
+    EXPECT_EQ(manager->GetStatsWrittenResult(), 2) << "submitted (no match maker here reports statistics)";
+    EXPECT_FALSE(TitlesOf(DB::GetOnlineConfig().m_ExperienceGains).empty());
 }
 
