@@ -680,7 +680,8 @@ bool OnlineMacroController::WriteRaceStatistics(const ONLINE::OLExperienceOwner&
 bool OnlineMacroController::WriteRaceStatistics()
 {
     const DB::Track* track = m_online.GetSelectedTrack();
-    const OnlineRaceExperienceOwner race(m_pConfig->GetResults(), Session(), track && track->m_bIsSuperSingleStage);
+    OnlineRaceExperienceOwner race(m_pConfig->GetResults(), Session(), track && track->m_bIsSuperSingleStage);
+    race.SetSeries(&m_pConfig->GetChampionship());
     return WriteRaceStatistics(race, race.GetEntries(), race.GetLocalStatistics());
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "game/gamedata/online/OLChampionship.h"
 #include "game/gamedata/online/OLRaceResults.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "game/online/OnlineSession.h"
@@ -71,5 +72,27 @@ bool OnlineRaceExperienceOwner::GetLocalGameDataPoints(bool superSpecial, int32_
     const ONLINE::PlayerGameData* data = session ? session->FindGameData(session->GetLocalPlayerId()) : nullptr;
     if (!data) return false;
     out = int32_t(data->m_ShortStats.GetStatValue(superSpecial ? "SSS_POINTS" : "OverallPoints"));
+    return true;
+}
+
+bool OnlineRaceExperienceOwner::GetSeriesStanding(ONLINE::OLSeriesStanding& out) const
+{
+    if (!m_pSeries || !m_pSeries->HasStarted()) return false;
+    using Series = GameData::OLChampionship;
+    const uint32_t rule = m_pSeries->GetPointsRule();
+    out.m_iPointsRule = rule == Series::kRuleTotalTime      ? 0
+                        : rule == Series::kRuleChampionship ? 1
+                                                            : 2;
+    out.m_iRaceCount = int32_t(m_pSeries->GetRaceCount());
+    out.m_iCurrentRace = m_pSeries->GetCurrentRaceIndex();
+    const Series::Standings* standings =
+        rule == Series::kRuleTotalTime ? m_pSeries->GetCurrentSnapshot() : &m_pSeries->GetStandings();
+    out.m_iLocalPosition = -1;
+    out.m_iStandingCount = standings ? int32_t(standings->m_uiCount) : 0;
+    for (int32_t i = 0; i < out.m_iStandingCount; ++i)
+        if (standings->m_aEntries[i].GetKey() == m_pSeries->GetLocalParticipant()) {
+            out.m_iLocalPosition = i;
+            break;
+        }
     return true;
 }

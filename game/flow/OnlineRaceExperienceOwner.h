@@ -9,8 +9,9 @@
 #include "libs/onlinelib/RankWriteStatsHelper.h"
 
 namespace GameData {
+class OLChampionship;
 class OLRaceResults;
-}
+} // namespace GameData
 namespace ONLINE {
 class OnlineSessionBase;
 }
@@ -33,6 +34,12 @@ public:
     // The online configuration's award under that name; an empty gain when none.
     DB::ExperienceGain GetNamedBonus(const char* name) const override;
     bool GetLocalGameDataPoints(bool superSpecial, int32_t& out) const override;
+    // The online series the race belongs to (not owned; null: none), read when asked.
+    void SetSeries(const GameData::OLChampionship* series) { m_pSeries = series; }
+    // Once the series has begun: its points rule, races and the local player's place in the
+    // standings the rule reads (the current race's total-time snapshot under the time rule,
+    // else the series' standings).
+    bool GetSeriesStanding(ONLINE::OLSeriesStanding& out) const override;
 
     // The same rows as the statistics write reads them, and the local player's race.
     const std::vector<ONLINE::RaceResultEntry>& GetEntries() const { return m_aEntries; }
@@ -43,5 +50,6 @@ private:
     std::vector<ONLINE::RaceResultEntry> m_aEntries;
     ONLINE::RaceStatistics m_oLocal;
     const ONLINE::OnlineSessionBase* m_pSession;
+    const GameData::OLChampionship* m_pSeries = nullptr;
     bool m_bSuperSpecialStage;
 };

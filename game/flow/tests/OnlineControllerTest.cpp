@@ -26,6 +26,7 @@
 #include "libs/plixplayer/Player.h"
 #include "cmake/TestTempFolder.h"
 #include "game/flow/OnlineMacroController.h"
+#include "game/flow/OnlineRaceExperienceOwner.h"
 #include "game/flow/modules/IRaceEventModule.h"
 #include "game/flow/modules/SoundProviderConfig.h"
 #include "game/flow/RaceMacroController.h"
@@ -36,6 +37,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/onlinelib/IRaceCollisionListener.h"
 #include "game/gamedata/containers/RaceEvent.h"
+#include "game/gamedata/online/OLChampionship.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "game/flow/PhantomUploadFlowHelper.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
@@ -1329,5 +1331,41 @@ TEST_F(OnlineGame, AtItsRacesEndTheRaceEventModuleWritesTheRacesOwnResultsInFini
         << "the client won, the host second";
     EXPECT_EQ(manager->GetStatsWrittenResult(), 2) << "submitted (no match maker here reports statistics)";
     EXPECT_FALSE(TitlesOf(DB::GetOnlineConfig().m_ExperienceGains).empty());
+}
+
+TEST_F(OnlineGame, TheEndedRacesOwnerReadsTheSeriesStandingOnceTheSeriesHasBegun)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    // The local host second in the race, the client first (the results in the race's order,
+    // as the series takes them).
+    FillResults(online, {{kHost, true, 61.0f}, {kClient, false, 60.0f}});
+    online.GetConfig().GetResults().SortByRank();
+    GameData::OLChampionship& series = online.GetConfig().GetChampionship();
+    series.Reset();
+    series.SetLocalParticipant(kHost);
+    OnlineRaceExperienceOwner race(online.GetConfig().GetResults(), nullptr, false);
+    ONLINE::OLSeriesStanding standing;
+    EXPECT_FALSE(race.GetSeriesStanding(standing)) << "no series";
+    race.SetSeries(&series);
+    EXPECT_FALSE(race.GetSeriesStanding(standing)) << "not begun";
+    struct Case {
+        uint32_t rule;
+        int32_t pointsRule;
+    } cases[] = {{GameData::OLChampionship::kRuleChampionship, 1}, {GameData::OLChampionship::kRuleTotalTime, 0},
+                 {GameData::OLChampionship::kRuleSuperSpecialStage, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        series.Reset();
+        series.SetLocalParticipant(kHost);
+        series.Setup(3, 0, true, c.rule);
+        series.SetCurrentRaceToFirst();
+        series.OnRaceFinished(online.GetConfig().GetResults());
+        ASSERT_TRUE(race.GetSeriesStanding(standing));
+        EXPECT_EQ(standing.m_iPointsRule, c.pointsRule);
+        EXPECT_EQ(standing.m_iRaceCount, 3);
+        EXPECT_EQ(standing.m_iCurrentRace, 0);
+        EXPECT_EQ(standing.m_iStandingCount, 2);
+        EXPECT_EQ(standing.m_iLocalPosition, 1) << "second behind the client";
+    }
 }
 
