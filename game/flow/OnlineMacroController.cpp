@@ -16,6 +16,8 @@
 #include "game/gamedata/playermade/DisplayTexts.h"
 #include "game/online/OLOverprint.h"
 #include "game/online/OLOverprintHolder.h"
+#include "game/gamedata/stats/GameStatsRecords.h"
+#include "platform/engine/Hash.h"
 #include "game/online/OnlineSession.h"
 #include "libs/db/Database.h"
 #include "libs/db/ExperienceGain.h"
@@ -23,6 +25,7 @@
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/progression/UnlockableMng.h"
+#include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/onlinelib/MatchData.h"
@@ -682,6 +685,12 @@ bool OnlineMacroController::WriteRaceStatistics()
     const DB::Track* track = m_online.GetSelectedTrack();
     OnlineRaceExperienceOwner race(m_pConfig->GetResults(), Session(), track && track->m_bIsSuperSingleStage);
     race.SetSeries(&m_pConfig->GetChampionship());
+    // The local player's race as the game statistics observed it.
+    static constexpr uint64_t kRaceStatsContainer = ZUN::Hash64("StatsContainer");
+    const dblib::GameStatsRegistry* registry = dblib::GetGameStatsRegistry();
+    const auto* observed =
+        registry ? static_cast<const GameStats::StatsContainer*>(registry->Find(kRaceStatsContainer)) : nullptr;
+    race.SetRaceStats(observed ? &observed->Race : nullptr);
     return WriteRaceStatistics(race, race.GetEntries(), race.GetLocalStatistics());
 }
 

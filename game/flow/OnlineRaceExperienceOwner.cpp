@@ -6,6 +6,7 @@
 #include "game/gamedata/online/OLChampionship.h"
 #include "game/gamedata/online/OLRaceResults.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
+#include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/online/OnlineSession.h"
 #include "libs/db/ExperienceGain.h"
 #include "libs/db/OnlineConfig.h"
@@ -94,5 +95,26 @@ bool OnlineRaceExperienceOwner::GetSeriesStanding(ONLINE::OLSeriesStanding& out)
             out.m_iLocalPosition = i;
             break;
         }
+    return true;
+}
+
+void OnlineRaceExperienceOwner::SetRaceStats(const GameStats::RaceStats* stats)
+{
+    m_pRaceStats = stats;
+    if (!stats) return;
+    // Counts below zero are no counts.
+    m_oLocal.m_fRaceTime = stats->RacedTime;
+    m_oLocal.m_fDistance = stats->DistanceRun;
+    m_oLocal.m_uiGreenSectors = uint32_t(std::max(stats->GreenSectors, 0));
+    m_oLocal.m_uiRespawns = uint32_t(std::max(stats->UsedRespawns, 0));
+    m_oLocal.m_fHighestJump = stats->HighestJump;
+    m_oLocal.m_fLongestJump = stats->LongestJump;
+    m_oLocal.m_fLongestSkid = stats->LongestSkid;
+}
+
+bool OnlineRaceExperienceOwner::GetGreenSectorCount(uint32_t& out) const
+{
+    if (!m_pRaceStats) return false;
+    out = uint32_t(std::max(m_pRaceStats->GreenSectors, 0));
     return true;
 }

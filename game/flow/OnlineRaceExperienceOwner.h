@@ -12,6 +12,9 @@ namespace GameData {
 class OLChampionship;
 class OLRaceResults;
 } // namespace GameData
+namespace GameStats {
+struct RaceStats;
+}
 namespace ONLINE {
 class OnlineSessionBase;
 }
@@ -40,6 +43,11 @@ public:
     // standings the rule reads (the current race's total-time snapshot under the time rule,
     // else the series' standings).
     bool GetSeriesStanding(ONLINE::OLSeriesStanding& out) const override;
+    // The local player's statistics of the race as the game statistics observed it (null:
+    // none): its green sectors for the rules, and its time, distance, sectors, respawns,
+    // jumps and skid for the write (the result row's time and distance stand without).
+    void SetRaceStats(const GameStats::RaceStats* stats);
+    bool GetGreenSectorCount(uint32_t& out) const override;
 
     // The same rows as the statistics write reads them, and the local player's race.
     const std::vector<ONLINE::RaceResultEntry>& GetEntries() const { return m_aEntries; }
@@ -51,5 +59,6 @@ private:
     ONLINE::RaceStatistics m_oLocal;
     const ONLINE::OnlineSessionBase* m_pSession;
     const GameData::OLChampionship* m_pSeries = nullptr;
+    const GameStats::RaceStats* m_pRaceStats = nullptr;
     bool m_bSuperSpecialStage;
 };

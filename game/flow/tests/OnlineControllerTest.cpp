@@ -38,6 +38,7 @@
 #include "libs/onlinelib/IRaceCollisionListener.h"
 #include "game/gamedata/containers/RaceEvent.h"
 #include "game/gamedata/online/OLChampionship.h"
+#include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "game/flow/PhantomUploadFlowHelper.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
@@ -1367,5 +1368,35 @@ TEST_F(OnlineGame, TheEndedRacesOwnerReadsTheSeriesStandingOnceTheSeriesHasBegun
         EXPECT_EQ(standing.m_iStandingCount, 2);
         EXPECT_EQ(standing.m_iLocalPosition, 1) << "second behind the client";
     }
+}
+
+TEST_F(OnlineGame, TheEndedRacesOwnerTakesTheLocalRaceFromTheGameStatisticsWhenTheyObservedIt)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    FillResults(online, {{kHost, true, 61.5f}, {kClient, false, 60.0f}});
+    OnlineRaceExperienceOwner race(online.GetConfig().GetResults(), nullptr, false);
+    uint32_t sectors = 99;
+    EXPECT_FALSE(race.GetGreenSectorCount(sectors)) << "nothing observed";
+    EXPECT_NEAR(race.GetLocalStatistics().m_fRaceTime, 61.5f, 1e-3f) << "the result row's time stands";
+    EXPECT_EQ(race.GetLocalStatistics().m_uiRespawns, 0u);
+    GameStats::RaceStats observed;
+    observed.RacedTime = 62.25f;
+    observed.DistanceRun = 2450.0f;
+    observed.GreenSectors = 3;
+    observed.UsedRespawns = -2; // no count
+    observed.HighestJump = 1.5f;
+    observed.LongestJump = 12.0f;
+    observed.LongestSkid = 40.0f;
+    race.SetRaceStats(&observed);
+    ASSERT_TRUE(race.GetGreenSectorCount(sectors));
+    EXPECT_EQ(sectors, 3u);
+    const ONLINE::RaceStatistics& local = race.GetLocalStatistics();
+    EXPECT_EQ(local.m_fRaceTime, 62.25f);
+    EXPECT_EQ(local.m_fDistance, 2450.0f);
+    EXPECT_EQ(local.m_uiGreenSectors, 3u);
+    EXPECT_EQ(local.m_uiRespawns, 0u);
+    EXPECT_EQ(local.m_fHighestJump, 1.5f);
+    EXPECT_EQ(local.m_fLongestJump, 12.0f);
+    EXPECT_EQ(local.m_fLongestSkid, 40.0f);
 }
 
