@@ -11,6 +11,7 @@
 #include "game/flow/modules/SoundProviderConfig.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/flow/modules/IResources3dModule.h"
+#include "game/gamedata/online/OLChampionship.h"
 #include "game/gamedata/online/OLPlayerData.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "game/gamedata/playermade/DisplayTexts.h"
@@ -673,6 +674,19 @@ bool OnlineMacroController::WriteRaceStatistics(const ONLINE::OLExperienceOwner&
             } else if (player != players.end() && !ONLINE::OnlineSessionBase::IsSpectator(*player)) {
                 session->SendLogEvent(3, uint8_t(i + 1), id);
                 session->AddLogLine("OL_LOGGING_FINISHPOS", id, int32_t(i + 1));
+            }
+        }
+        // The series' last race: its winner too (the championship's standings, or the
+        // rally's standings after this race).
+        const GameData::OLChampionship& series = m_pConfig->GetChampionship();
+        if ((mode == 102 || mode == 103) && series.HasStarted() && series.IsLastRace()) {
+            const GameData::OLChampionship::Standings* standings =
+                mode == 103 ? &series.GetStandings() : series.GetCurrentSnapshot();
+            if (standings && standings->m_uiCount > 0) {
+                const uint64_t winner = standings->m_aEntries[0].m_Player.m_uiPlayerId;
+                session->SendLogEvent(mode == 103 ? 6 : 5, 0, winner);
+                session->AddPlayerLogLineById(mode == 103 ? "OL_LOGGING_FINISWON_CHAMP" : "OL_LOGGING_FINISWON_RALLY",
+                                              winner);
             }
         }
     }

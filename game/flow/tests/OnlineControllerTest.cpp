@@ -1400,3 +1400,51 @@ TEST_F(OnlineGame, TheEndedRacesOwnerTakesTheLocalRaceFromTheGameStatisticsWhenT
     EXPECT_EQ(local.m_fLongestSkid, 40.0f);
 }
 
+TEST_F(OnlineGame, AtASeriesLastRaceTheHostAlsoLogsTheSeriesWinner)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    NET::AtlasRuleset ruleset;
+    ASSERT_TRUE(ruleset.Load("Data/AtlasRuleset.xml")) << ruleset.GetLastError();
+    NET::CGS_Stats::SetRuleset(&ruleset);
+    struct Unset {
+        ~Unset() { NET::CGS_Stats::SetRuleset(nullptr); }
+    } unset;
+    ReachLobby(101, true);
+    mm.state = OnlineManagerBase::kMMRacing;
+    // The client wins the race and so the series standings; the host (local) is second.
+    FillResults(online, {{kHost, true, 61.0f}, {kClient, false, 60.0f}});
+    online.GetConfig().GetResults().SortByRank();
+    struct Case {
+        int32_t mode;
+        uint32_t rule;
+        uint32_t races;
+        int kind; // 0: no series line
+    } cases[] = {{103, GameData::OLChampionship::kRuleChampionship, 1, 6},
+                 {102, GameData::OLChampionship::kRuleTotalTime, 1, 5},
+                 {103, GameData::OLChampionship::kRuleChampionship, 3, 0},
+                 {101, GameData::OLChampionship::kRuleChampionship, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode * 10 + int(c.races));
+        DB::GetOnlineConfig().m_iOnlineMode = c.mode;
+        GameData::OLChampionship& series = online.GetConfig().GetChampionship();
+        series.Reset();
+        series.SetLocalParticipant(kHost);
+        series.Setup(c.races, 0, true, c.rule);
+        series.SetCurrentRaceToFirst();
+        series.OnRaceFinished(online.GetConfig().GetResults());
+        mm.sent.clear();
+        EXPECT_TRUE(online.WriteRaceStatistics());
+        std::vector<std::pair<int, uint64_t>> lines; // (kind, player) of the series lines
+        for (const auto& sent : mm.sent) {
+            if (sent.bytes.size() < 11 || sent.bytes[0] != 88 || (sent.bytes[1] != 5 && sent.bytes[1] != 6)) continue;
+            uint64_t player = 0;
+            for (int i = 0; i < 8; ++i) player |= uint64_t(sent.bytes[size_t(3 + i)]) << (8 * i);
+            lines.push_back({sent.bytes[1], player});
+        }
+        if (c.kind)
+            EXPECT_EQ(lines, (std::vector<std::pair<int, uint64_t>>{{c.kind, kClient}}));
+        else
+            EXPECT_TRUE(lines.empty());
+    }
+}
+
