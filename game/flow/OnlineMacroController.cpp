@@ -6,14 +6,19 @@
 #include "game/dialogs/DialogResponseIds.h"
 #include "game/dialogs/MessageDispatcher.h"
 #include "game/flow/machine/FSMLabelHandler.h"
+#include "game/flow/OnlineRaceExperienceOwner.h"
 #include "game/flow/PhantomUploadFlowHelper.h"
+#include "game/flow/modules/SoundProviderConfig.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/flow/modules/IResources3dModule.h"
+#include "game/gamedata/online/OLChampionship.h"
 #include "game/gamedata/online/OLPlayerData.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "game/gamedata/playermade/DisplayTexts.h"
 #include "game/online/OLOverprint.h"
 #include "game/online/OLOverprintHolder.h"
+#include "game/gamedata/stats/GameStatsRecords.h"
+#include "platform/engine/Hash.h"
 #include "game/online/OnlineSession.h"
 #include "libs/db/Database.h"
 #include "libs/db/ExperienceGain.h"
@@ -21,11 +26,13 @@
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/progression/UnlockableMng.h"
+#include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/onlinelib/StatKeys.h"
 #include "libs/onlinelib/TimeStatValue.h"
 #include "libs/savesystem/SaveSystemLayer.h"
 
@@ -59,8 +66,10 @@ OnlineMacroController::OnlineMacroController(void* package, ONLINE::CXR_OnlineMa
     m_online.Bind(this, m_pManager);
     for (IModule* module : {static_cast<IModule*>(&m_playerChoices), static_cast<IModule*>(&m_sequence),
                             static_cast<IModule*>(&m_online), static_cast<IModule*>(&m_phantoms),
-                            static_cast<IModule*>(&m_raceBehaviours), static_cast<IModule*>(&m_errors)})
+                            static_cast<IModule*>(&m_raceBehaviours), static_cast<IModule*>(&m_errors),
+                            static_cast<IModule*>(&m_raceEvents)})
         RegisterModule(module);
+    m_raceEvents.Bind(this);
     m_raceBehaviours.AddListener(&m_phantoms);
     SelectGhostSlot(0);
     if (m_pManager) m_pManager->AddObserver(this);
@@ -606,6 +615,120 @@ void OnlineMacroController::ApplyExperienceGains(DB::ExperienceGainList& list, c
     }
     // The rules read the race only while the list is built.
     for (ONLINE::OLExperienceGain* rule : rules) rule->SetOwner(nullptr);
+}
+
+bool OnlineMacroController::WriteRaceStatistics(const ONLINE::OLExperienceOwner& race,
+                                               const std::vector<ONLINE::RaceResultEntry>& results,
+                                               const ONLINE::RaceStatistics& statistics)
+{
+    DB::OnlineConfig& config = DB::GetOnlineConfig();
+    const int32_t mode = config.m_iOnlineMode;
+    const DB::Category* category = m_online.GetSelectedCategory();
+    const auto local = std::find_if(results.begin(), results.end(), [](const ONLINE::RaceResultEntry& r) { return r.m_bLocal; });
+    const bool finished = local != results.end() && local->m_bFinished;
+    ApplyExperienceGains(config.m_ExperienceGains, race, category, mode, finished);
+    ONLINE::OnlineSessionBase* session = Session();
+    if (!m_pManager || !session || session->GetMatchMakerState() != ONLINE::OnlineManagerBase::kMMRacing) return false;
+
+    // The category as the statistics name it (the online configuration's entry of the
+    // race's category), and every category of the configuration for the points per category.
+    const char* categoryName = nullptr;
+    std::vector<ONLINE::StatsCategory> categories;
+    for (size_t i = 0; i < config.m_aCategories.Count(); ++i) {
+        const DB::OnlineCategoryEntry& entry = config.m_aCategories[i];
+        categories.push_back({entry.m_szName, entry.m_pCategory});
+        if (category && entry.m_pCategory == category) categoryName = entry.m_szName;
+    }
+    const DB::Track* track = m_online.GetSelectedTrack();
+    const DB::Rally* rally = m_online.GetSelectedRally();
+    const std::string stage = ONLINE::StatKeys::GetStageName(rally ? rally->m_szGameSpyName.c_str() : nullptr,
+                                                             track ? track->m_szGameSpyName.c_str() : "");
+    ONLINE::RankWriteStatsHelper writer(categoryName, stage, track && track->m_bIsSuperSingleStage, mode);
+    writer.SetCategories(categories);
+    const ONLINE::MatchData& match = session->GetMatchData();
+    ONLINE::MatchAttributes attributes;
+    attributes.m_bPrivate = match.GetInt("privacy") != 0;
+    attributes.m_iPolicy = match.GetInt("policy");
+    attributes.m_iStageCount = match.GetInt("numstages");
+    writer.SetMatchAttributes(&attributes);
+
+    const bool completed = m_iRaceResultState == kRaceResultOpen || finished;
+    const bool superSpecialNotCompleted = !completed && mode == kSuperSpecialStageMatch;
+    if (finished)
+        if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent("ONLINE_RACE_FINISHED", true);
+    writer.GatherRaceResults(results, statistics, config.m_ExperienceGains, completed, superSpecialNotCompleted);
+
+    // The host logs the finishing places for every machine: the winner, then each other
+    // player still in the match who races.
+    if (session->IsHost()) {
+        std::vector<NET::CGS_NetPlayer*> players;
+        session->GetNetPlayers(players);
+        for (size_t i = 0; i < results.size(); ++i) {
+            const uint64_t id = results[i].m_uiPlayerId;
+            const auto player = std::find_if(players.begin(), players.end(), [id](const NET::CGS_NetPlayer* p) {
+                return p && p->GetId() == id;
+            });
+            if (i == 0) {
+                session->SendLogEvent(4, 0, id);
+                session->AddPlayerLogLineById("OL_LOGGING_FINISHWON", id);
+            } else if (player != players.end() && !ONLINE::OnlineSessionBase::IsSpectator(*player)) {
+                session->SendLogEvent(3, uint8_t(i + 1), id);
+                session->AddLogLine("OL_LOGGING_FINISHPOS", id, int32_t(i + 1));
+            }
+        }
+        // The series' last race: its winner too (the championship's standings, or the
+        // rally's standings after this race).
+        const GameData::OLChampionship& series = m_pConfig->GetChampionship();
+        if ((mode == 102 || mode == 103) && series.HasStarted() && series.IsLastRace()) {
+            const GameData::OLChampionship::Standings* standings =
+                mode == 103 ? &series.GetStandings() : series.GetCurrentSnapshot();
+            if (standings && standings->m_uiCount > 0) {
+                const uint64_t winner = standings->m_aEntries[0].m_Player.m_uiPlayerId;
+                session->SendLogEvent(mode == 103 ? 6 : 5, 0, winner);
+                session->AddPlayerLogLineById(mode == 103 ? "OL_LOGGING_FINISWON_CHAMP" : "OL_LOGGING_FINISWON_RALLY",
+                                              winner);
+            }
+        }
+    }
+    m_pManager->SubmitStatsWrite(writer);
+    return true;
+}
+
+bool OnlineMacroController::WriteRaceStatistics()
+{
+    const DB::Track* track = m_online.GetSelectedTrack();
+    OnlineRaceExperienceOwner race(m_pConfig->GetResults(), Session(), track && track->m_bIsSuperSingleStage);
+    race.SetSeries(&m_pConfig->GetChampionship());
+    // The local player's race as the game statistics observed it.
+    static constexpr uint64_t kRaceStatsContainer = ZUN::Hash64("StatsContainer");
+    const dblib::GameStatsRegistry* registry = dblib::GetGameStatsRegistry();
+    const auto* observed =
+        registry ? static_cast<const GameStats::StatsContainer*>(registry->Find(kRaceStatsContainer)) : nullptr;
+    race.SetRaceStats(observed ? &observed->Race : nullptr);
+    return WriteRaceStatistics(race, race.GetEntries(), race.GetLocalStatistics());
+}
+
+void OnlineMacroController::FinaliseRaceResults() { m_pConfig->RecordRaceResults(); }
+
+void OnlineMacroController::OnRaceFinishedEvent()
+{
+    ISoundProviderConfig* sounds = GetModule<ISoundProviderConfig>();
+    if (!sounds || m_iRaceResultState != kRaceResultOpen) return;
+    GameData::OLRaceResults& results = m_pConfig->GetResults();
+    std::vector<const GameData::OLSingleStageItemResult*> rows;
+    for (uint32_t i = 0; i < results.GetCount(); ++i)
+        if (const auto* item = dynamic_cast<const GameData::OLSingleStageItemResult*>(results.GetResult(i)))
+            rows.push_back(item);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) {
+        return GameData::OLSingleStageItemResult::RanksBefore(*a, *b);
+    });
+    const auto local = std::find_if(rows.begin(), rows.end(), [](const auto* r) { return r->GetPlayer().m_bIsLocal; });
+    if (local == rows.end()) return;
+    const bool finished = (*local)->HasFinished();
+    if (finished)
+        if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent("ONLINE_RACE_FINISHED", true);
+    sounds->SetStageProgress(finished, int32_t(local - rows.begin()));
+    sounds->ApplyStageProgress();
 }
 
 bool OnlineMacroController::StartGhostUpload(bool showDialogs)

@@ -18,7 +18,9 @@
 #include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
 #include "game/flow/modules/OnlineErrorModule.h"
 #include "game/flow/modules/OnlineModule.h"
+#include "game/flow/modules/OnlineRaceEventModule.h"
 #include "game/flow/modules/SequenceModule.h"
+#include "libs/onlinelib/RankWriteStatsHelper.h"
 #include "game/gamedata/containers/OnlineSingleStageConfig.h"
 #include "game/online/OL_StartingGridController.h"
 #include "game/savegame/PhantomSaveHelper.h"
@@ -211,6 +213,24 @@ public:
     // then cleared). `owner` tells the rules what the race gave.
     void ApplyExperienceGains(DB::ExperienceGainList& list, const ONLINE::OLExperienceOwner& owner,
                               const DB::Category* category, int32_t mode, bool finished);
+    // The end of an online race: the race's experience into the online configuration's list,
+    // then, while the match maker is in game, the local player's points, race statistics and
+    // the match's values go to the competition report (the host first logs the finishing
+    // places). `results` in finishing order; the race's category, track and rally are the
+    // online module's. False when nothing was submitted.
+    bool WriteRaceStatistics(const ONLINE::OLExperienceOwner& race, const std::vector<ONLINE::RaceResultEntry>& results,
+                             const ONLINE::RaceStatistics& statistics);
+    // The same for the race that just ended, read from the configuration's results (the race
+    // module's end of an online race).
+    bool WriteRaceStatistics();
+    // The final classification: the results into the race's order and, in the series modes,
+    // into the series.
+    void FinaliseRaceResults();
+    // The first finish's count-down ran out: while the race's results are open, the local
+    // player's result (its place among the results in their order) goes to the race's
+    // sounds, and a finish is told to the achievements ("ONLINE_RACE_FINISHED").
+    void OnRaceFinishedEvent();
+    OnlineRaceEventModule& GetRaceEventModule() { return m_raceEvents; }
 
     // The match's statistics were written: when the run's ghost is worth uploading (judged
     // with the player choices, the player's stored times and the ghost module), the
@@ -253,6 +273,7 @@ private:
     // The menus' online errors; attached to the menu flow hosting the controller while it is
     // active.
     OnlineErrorModule m_errors{m_pManager};
+    OnlineRaceEventModule m_raceEvents;
     std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;
     bool m_abGhostFlags[kGhostSlots] = {false, false};
     int32_t m_iGhostSlot = -1;

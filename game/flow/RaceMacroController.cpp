@@ -34,6 +34,7 @@
 #include "game/flow/RaceController.h"
 #include "game/flow/RewindModule.h"
 #include "game/flow/modules/IGameModeRaceBehaviourModule.h"
+#include "game/flow/modules/IRaceEventModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/GameStatsModule.h"
@@ -237,6 +238,7 @@ void RaceMacroController::OnRaceEvent(IObject* source, int32_t code, uintptr_t d
     switch (code) {
     case RaceEvent_RaceEnded:
         RunRaceEndBookkeeping();
+        if (auto* events = GetModule<IRaceEventModule>()) events->OnRaceEnded();
         if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>()) behaviour->OnRaceEnded();
         break;
     case RaceEvent_VehicleFinished:
@@ -246,7 +248,10 @@ void RaceMacroController::OnRaceEvent(IObject* source, int32_t code, uintptr_t d
     case RaceEvent_PartialTime:
         RecordVehicleEvent(code, data);
         // The co-driver compares the split times as they come.
-        if (!CurrentRace->IsOnline()) CopySingleStageEntries();
+        if (!CurrentRace->IsOnline())
+            CopySingleStageEntries();
+        else if (auto* events = GetModule<IRaceEventModule>())
+            events->OnRaceUpdate();
         break;
     case RaceEvent_ResultsRequested:
         // The results are in: the in-race states may move on.
@@ -257,9 +262,11 @@ void RaceMacroController::OnRaceEvent(IObject* source, int32_t code, uintptr_t d
         break;
     case RaceEvent_OnlineFirstFinishTimer:
         // Only the online mode's race-event module acts on it.
+        if (auto* events = GetModule<IRaceEventModule>()) events->OnFirstFinishTimer();
         break;
     case RaceEvent_RaceEnded3:
         OnFinalClassification();
+        if (auto* events = GetModule<IRaceEventModule>()) events->OnResultsComplete();
         PortalsManager::GetInstance()->NotifyRaceRunning(false, CurrentRace);
         break;
     default: break;

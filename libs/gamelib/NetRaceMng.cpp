@@ -22,7 +22,9 @@
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/network/MsgExecutor.h"
 #include "libs/network/NetMatchMakerBase.h"
+#include "libs/onlinelib/ObjectBlock.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/physics/RealismSettings.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -347,6 +349,10 @@ void NetRaceMng::OnRaceEvent(int32_t event, uintptr_t argument)
             if (!p->local) m_phantoms.SetPhantomActive(p->raceIndex, true, m_fStartDistance);
         }
         if (m_bIsHost) SendIdOnly(kMsgRaceStart);
+        // Every machine has loaded by now (the host's start waits for them): each copy of
+        // this car drives with its driver's aids.
+        SendVehicleSetupIfNeeded();
+        RefreshLocalShadow();
         return;
     case RaceEvent_RespawnRequest:
     case RaceEvent_PitBox: SendIdOnly(kMsgRespawned); return;
@@ -365,8 +371,33 @@ void NetRaceMng::Update(float dt)
 
 void NetRaceMng::PreUpdate(float dt)
 {
+    UpdateDistancesFromTrack();
     m_synchronizer.PreUpdate(dt);
-    if (IsRacingState() && CountPresentPlayers() > 1) m_synchronizer.SendUpdates(dt);
+    if (IsRacingState() && IsMatchInGame() && CountPresentPlayers() > 1) m_synchronizer.SendUpdates(dt);
+}
+
+void NetRaceMng::UpdateDistancesFromTrack()
+{
+    if (!m_pRace || m_pRace->GetPhase() == CAbsRace::kPhaseOver) return;
+    for (const NetRaceParticipant* p : m_apParticipants) {
+        if (!p || !p->results || p->results->bFinish) continue;
+        // A remote car shown as a phantom has no track progress here: its phantom slot gives
+        // its distances from the states its machine sent.
+        if (!p->local && !m_bVehicleSync) continue;
+        const VData* v = VDataOf(*p);
+        const CXR_PlayComponent* play = v && v->vehicle ? v->vehicle->GetPlayComponent() : nullptr;
+        if (!play) continue;
+        p->results->fDistanceFromEnd = play->GetLapDistance();
+        p->results->fRealDistanceFromEnd = play->GetDistanceToFinish();
+    }
+}
+
+bool NetRaceMng::IsMatchInGame() const
+{
+    // A session linked straight to its transport has no match maker and so no match state:
+    // nothing holds its cars back.
+    const NET::INetMatchMaker* mm = m_pSession ? m_pSession->GetMatchMaker() : nullptr;
+    return !mm || mm->GetState() == NET::kStateInGame;
 }
 
 void NetRaceMng::AfterStep(float dt)
@@ -381,6 +412,14 @@ void NetRaceMng::ResyncPrediction()
 {
     for (Synchronizable* o : m_synchronizer.GetObjects())
         if (auto* phantom = dynamic_cast<SyncPhantom*>(o); phantom && phantom->IsLocal()) phantom->Restart();
+}
+
+bool NetRaceMng::RefreshLocalShadow()
+{
+    const NetRaceParticipant* local = GetParticipant(m_iLocalIndex);
+    const VData* v = local ? VDataOf(*local) : nullptr;
+    const CXR_PhysicsComponent* car = v && v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr;
+    return car && m_predictor.Refresh(*car);
 }
 
 void NetRaceMng::PauseLocal()
@@ -669,11 +708,30 @@ void NetRaceMng::OnVehicleSetup(NET::BitStream& s, uint64_t sender)
 {
     NetRaceParticipant* p = FindParticipantById(sender);
     if (!p || p->local) return CountRefused();
-    const int32_t bytes = s.ReadInt32();
-    const uint32_t left = s.GetByteLength() > s.GetCursorByte() ? s.GetByteLength() - s.GetCursorByte() : 0;
-    if (s.ReadFailed() || bytes < 0 || uint32_t(bytes) > kMaxSetupBytes || uint32_t(bytes) > left) return CountRefused();
-    uint8_t scratch[kMaxSetupBytes];
-    s.ReadBytes(scratch, bytes);
-    if (s.ReadFailed()) return CountRefused();
+    const CAbsRaceSettings* settings = m_pRace ? m_pRace->GetSettings() : nullptr;
+    if (!settings || p->raceIndex >= settings->NumVehicles) return CountRefused();
+    // Decoded into scratch: a refused record leaves the car's driving aids as they were.
+    Physics::RealismSettings received;
+    if (!ONLINE::ReadObjectBlock(&received, Physics::RealismSettings::GetMetaClass(), s)) return CountRefused();
     ++m_uiSetups;
+    const VData* v = VDataOf(*p);
+    // The copy is driven by what its driver does, not by this machine's computer driver: it
+    // takes the aids as they are, never the computer driver's forced ones.
+    if (CXR_PhysicsComponent* car = v && v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr)
+        static_cast<Physics::Vehicle*>(car)->ApplyRealismSettings(received);
 }
+
+bool NetRaceMng::SendVehicleSetup()
+{
+    const NetRaceParticipant* local = GetParticipant(m_iLocalIndex);
+    const VData* v = local ? VDataOf(*local) : nullptr;
+    const CXR_PhysicsComponent* car = v && v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr;
+    if (!car) return false;
+    Physics::RealismSettings settings = car->GetCurrentSettings();
+    NET::BitStream s(1 + 4 + ONLINE::kMaxObjectBlockBytes);
+    s.WriteByte(kMsgVehicleSetup);
+    if (!ONLINE::WriteObjectBlock(s, Physics::RealismSettings::GetMetaClass(), &settings)) return false;
+    return SendToAll(s);
+}
+
+bool NetRaceMng::SendVehicleSetupIfNeeded() { return m_bVehicleSync && SendVehicleSetup(); }

@@ -104,9 +104,15 @@ public:
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
 
     // Once per frame (the race's frame-time hook): the start handshake, the finish timers;
-    // once per step before and after it: distances and sending, phantoms.
+    // once per step before and after it: distances and sending, phantoms. The cars' states
+    // go out only while racing, with the match in game and another player present.
     void Update(float dt);
     void PreUpdate(float dt);
+    // Unless the race is over, every unfinished participant whose car runs here takes its
+    // distances to the end from its car's track progress.
+    void UpdateDistancesFromTrack();
+    // The session's match maker is in game; true for a session without one.
+    bool IsMatchInGame() const;
     void AfterStep(float dt);
     // On a client the frame time pulled towards the host's clock; the host keeps its own.
     float AdjustTimeStep(float dt) { return IsHost() ? dt : m_clock.AdjustStep(dt); }
@@ -134,6 +140,9 @@ public:
     void PutPhantomsOnGrid();
     // The local car's samples start afresh (the race re-synchronises when racing begins).
     void ResyncPrediction();
+    // The local car's network shadow (the prediction's private car) takes the aids the local
+    // car has now; done when racing begins. False without a shadow.
+    bool RefreshLocalShadow();
     void OnParticipantLeft(uint64_t id) override;
 
     void SendRaceResult(NetRaceParticipant& p);
@@ -153,7 +162,16 @@ public:
     void OnLapResult(SNetLapResult* r, uint64_t sender);
     void OnRaceResult(SNetRaceResult* r, uint64_t sender);
     void OnAllResults(NET::BitStream& s, uint64_t sender);
+    // A peer's driving aids (its realism settings as a stored object image) for the copy of
+    // its car here; refused whole (counted) for a participant beyond the race's cars or an
+    // image that does not decode.
     void OnVehicleSetup(NET::BitStream& s, uint64_t sender);
+    // The local car's driving aids to all (message 140); false without a local car or when
+    // nothing was sent.
+    bool SendVehicleSetup();
+    // Only when every car is carried whole: a phantom takes no driving aids. Sent when
+    // racing begins.
+    bool SendVehicleSetupIfNeeded();
 
     // The local car's prediction (its private car exists once a race with full vehicle
     // synchronisation was set up with the race's own local car).
@@ -169,8 +187,7 @@ public:
     const Timer& GetTimerA() const { return m_timerA; }
     const Timer& GetTimerB() const { return m_timerB; }
     bool IsStartSignalled() const { return m_bStartSignalled; }
-    // Vehicle set-ups accepted from peers (their records are applied once full vehicle
-    // synchronisation reads them).
+    // Vehicle set-ups accepted from peers (applied to the peer's car here when it has one).
     uint32_t GetAcceptedSetupCount() const { return m_uiSetups; }
 
 private:

@@ -77,6 +77,13 @@ public:
     // driving the wrong way) by the straight distance from the first sample.
     bool WriteState(NET::BitStream& stream, uint32_t tick) override;
     bool ReadState(NET::BitStream& stream, uint32_t tick) override;
+    // A phantom's path is worth as much to a far peer as to a near one: every peer hears of
+    // it at the nearest band's interval, whatever the distance.
+    void SetPeerInterval(int destination, float squaredDistance) override
+    {
+        Synchronizable::SetPeerInterval(destination, squaredDistance);
+        SetInterval(destination, IntervalForSquaredDistance(0.0f));
+    }
 
     // The next write takes its samples afresh.
     void Restart()

@@ -67,9 +67,21 @@ void Synchronizer::SendUpdates(float dt)
     const int count = std::min(m_pManager->GetParticipantCount(), int(SynchronizableScheduler::kDestinations));
     for (Synchronizable* o : m_aObjects) {
         if (!o->IsLocal()) continue;
+        const NetRaceParticipant* owner = m_pManager->FindParticipantById(o->GetOwnerId());
+        ZUN::GVector3 at{0.0f, 0.0f, 0.0f};
+        const bool placed = owner && m_pManager->GetParticipantPosition(at, owner->raceIndex);
         for (int i = 0; i < count; ++i) {
             const NetRaceParticipant* p = m_pManager->GetParticipant(i);
-            if (p && !p->local && (p->flags & NetRaceParticipant::kPresent)) o->UpdatePriority(dt, i, m_scheduler, now);
+            if (!p || p->local || !(p->flags & NetRaceParticipant::kPresent)) continue;
+            // Without both cars' places the peer counts as near.
+            ZUN::GVector3 peer{0.0f, 0.0f, 0.0f};
+            float squared = 0.0f;
+            if (placed && m_pManager->GetParticipantPosition(peer, i)) {
+                const float dx = peer.x - at.x, dy = peer.y - at.y, dz = peer.z - at.z;
+                squared = dx * dx + dy * dy + dz * dz;
+            }
+            o->SetPeerInterval(i, squared);
+            o->UpdatePriority(dt, i, m_scheduler, now);
         }
     }
     while (m_scheduler.HasBandwidth()) {

@@ -60,6 +60,13 @@ bool VehiclePredictor::Create(const CXR_PhysicsComponent& real, float period, st
     return true;
 }
 
+bool VehiclePredictor::Refresh(const CXR_PhysicsComponent& real)
+{
+    if (!m_pCar) return false;
+    m_pCar->ApplyRealismSettings(&real.GetCurrentSettings());
+    return true;
+}
+
 bool VehiclePredictor::Restart(uint32_t tick, PredictionSchedule& schedule, const Physics::Vehicle& real)
 {
     schedule.count = 0;

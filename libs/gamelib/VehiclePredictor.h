@@ -44,6 +44,10 @@ public:
     // wheels) in a world of its own stepped at `period`. False, with the reason, when the
     // car cannot be built; the predictor then has no car.
     bool Create(const CXR_PhysicsComponent& real, float period, std::string* why = nullptr);
+    // The private car takes the real car's driving aids as they are now (its parameter sets
+    // rebuilt with them); its motion and wheels are taken at every restart. False without a
+    // private car.
+    bool Refresh(const CXR_PhysicsComponent& real);
     // Frees the private car, then its world.
     void Destroy();
     bool HasCar() const { return m_pCar != nullptr; }

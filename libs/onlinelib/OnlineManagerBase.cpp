@@ -1,12 +1,15 @@
 // The online manager's errors, match making, match-maker states and session forwarding.
 #include "libs/onlinelib/OnlineManagerBase.h"
 
+#include "libs/network/GS_NetMatchMaker.h"
 #include "libs/network/GS_System.h"
 #include "libs/network/INetMatchMaker.h"
 #include "libs/network/MessageDispatcher.h"
 #include "libs/network/NetMatchMakerBase.h"
 #include "libs/onlinelib/LoginModule.h"
+#include "libs/network/StatsRequests.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/onlinelib/RankWriteStatsHelper.h"
 #include "libs/onlinelib/SearchManagerBase.h"
 #include "libs/text/PlixTextsManager.h"
 #include "libs/text/TextDictionarySet.h"
@@ -18,10 +21,12 @@ OnlineManagerBase::OnlineManagerBase(NET::INetMatchMaker* matchMaker) : m_pMatch
 {
     m_iMirroredState = m_pMatchMaker ? m_pMatchMaker->GetState() : 0;
     m_oCreateFormat.m_uiJoinInProgress = 0;
+    MakeStatsHelper(nullptr);
 }
 
 OnlineManagerBase::~OnlineManagerBase()
 {
+    if (m_pStatsHelper) m_pStatsHelper->RemoveObserver(this);
     // The session's listeners go before the match maker they may still reach.
     m_pSession.reset();
     m_pSearchManager.reset();
@@ -217,7 +222,55 @@ void OnlineManagerBase::Update(float seconds)
     if (GameSpy::CGS_System* service = GameSpy::CGS_System::GetInstance()) service->Update();
     if (m_pMatchMaker) m_pMatchMaker->Update(seconds);
     if (m_pSession) m_pSession->Update(seconds);
+    m_pStatsHelper->Update(seconds);
     FrameStep(seconds);
+}
+
+void OnlineManagerBase::MakeStatsHelper(NET::IStatsService* service)
+{
+    if (m_pStatsHelper) m_pStatsHelper->RemoveObserver(this);
+    m_pStatsHelper = std::make_unique<OnlineStatsHelper>(GameSpy::CGS_System::GetInstance(), service);
+    m_pStatsHelper->SetLocalProfileId(m_uiProfileId);
+    m_pStatsHelper->AddObserver(this);
+}
+
+bool OnlineManagerBase::SetStatsService(NET::IStatsService* service)
+{
+    if (m_pStatsHelper->GetQueueLength() != 0) return false;
+    MakeStatsHelper(service);
+    return true;
+}
+
+void OnlineManagerBase::QueueStatsRequest(SharedHandle<StatsReadingHelper>& helper, bool flag)
+{
+    (void)flag;
+    // Reads around the local player are around the profile presented now.
+    m_pStatsHelper->SetLocalProfileId(m_uiProfileId);
+    if (helper.Get()) m_pStatsHelper->Enqueue(helper);
+    helper.Release();
+}
+
+void OnlineManagerBase::SubmitStatsWrite(const StatsWritingHelper& writer)
+{
+    NET::StatsWriteRequest request;
+    writer.BuildWriteRequest(request);
+    if (request.GetValues().empty()) {
+        OnStatsWritten(true);
+        return;
+    }
+    auto* reporter = dynamic_cast<NET::CGS_NetMatchMaker*>(m_pMatchMaker);
+    if (!reporter) {
+        OnStatsWritten(false);
+        return;
+    }
+    reporter->WriteSessionStats(request);
+}
+
+void OnlineManagerBase::OnNotify(IObject* source, int32_t event, uintptr_t argument)
+{
+    (void)argument;
+    if (source == m_pStatsHelper.get() && event == OnlineStatsHelper::kEventFailureReported)
+        ReportError(kStatsErrorCode, kStatsErrorSubcode);
 }
 
 void OnlineManagerBase::DestroySession()

@@ -14,10 +14,12 @@
 #include "libs/network/NetSessionFormats.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineErrorPair.h"
+#include "libs/onlinelib/OnlineStatsHelper.h"
 
 namespace NET {
 class BitStream;
 class INetMatchMaker;
+class IStatsService;
 }
 class IModule;
 
@@ -26,6 +28,7 @@ namespace ONLINE {
 class ILoginModule;
 class OnlineSessionBase;
 class SearchManagerBase;
+class StatsWritingHelper;
 
 class OnlineManagerBase : public IObject, public NET::CNetMatchMakingCallback {
 public:
@@ -198,6 +201,23 @@ public:
         return false;
     }
 
+    // Statistics. The pages' reads run one at a time through the manager's statistics
+    // helper, whose failures the manager reports as the error (44, 9).
+    OnlineStatsHelper& GetStatsHelper() { return *m_pStatsHelper; }
+    // The competition statistics service the reads go to (not owned; null: every read fails
+    // cleanly). Given while no read is queued; false, changing nothing, otherwise.
+    bool SetStatsService(NET::IStatsService* service);
+    // The page's reading helper joins the queue (the manager's copy of the handle); the
+    // handle given is released. The flag changes nothing of the read.
+    void QueueStatsRequest(SharedHandle<StatsReadingHelper>& helper, bool flag = false);
+    // The writer's request goes to the match maker's competition report; a request without
+    // values is not sent and counts as written at once. Without a match maker that reports
+    // statistics the write fails (reported as not written).
+    void SubmitStatsWrite(const StatsWritingHelper& writer);
+    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
+    static constexpr int32_t kStatsErrorCode = 44;
+    static constexpr int32_t kStatsErrorSubcode = 9;
+
     // The match maker's callbacks.
     void WriteJoinInfo(NET::CGS_NetPlayer* player, NET::BitStream& stream) override;
     void OnPlayerJoined(NET::CGS_NetPlayer* player) override;
@@ -239,6 +259,9 @@ protected:
     int32_t m_iStatsWritten = 0;
 
 private:
+    void MakeStatsHelper(NET::IStatsService* service);
+
+    std::unique_ptr<OnlineStatsHelper> m_pStatsHelper;
     uint32_t m_uiRandom = 1;
     int32_t m_iState = 0;
     uint32_t m_uiErrors = 0;

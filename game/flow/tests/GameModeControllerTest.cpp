@@ -18,6 +18,7 @@
 #include "game/flow/RaceMacroController.h"
 #include "game/gamedata/containers/RaceEvent.h"
 #include "libs/genericlib/Memory.h"
+#include "game/flow/modules/IRaceEventModule.h"
 #include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
 #include "game/flow/modules/IMenuResourcesPreload.h"
 #include "game/gamedata/config/OverprintConfig.h"
@@ -532,6 +533,70 @@ TEST(RaceController, TheRunningRacesEndReachesTheModesListenersOutsideItsReplayO
         EXPECT_EQ(running.GetObserverCount(), observersBefore);
     }
     CurrentRace = nullptr;
+}
+
+namespace {
+
+struct SettledRace : CAbsRace {
+    void StepVehicle(int) override {}
+    void UseSettings(CAbsRaceSettings* settings) { m_pSettings = settings; }
+};
+
+// What the mode's race-event module hears, in order.
+struct HeardRaceEvents : IRaceEventModule {
+    static constexpr ZUN::TypeDescriptor kOwn{"HeardRaceEvents", &IRaceEventModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    void OnRaceEnded() override { heard.push_back("ended"); }
+    void OnRaceEventUnused() override { heard.push_back("unused"); }
+    void OnResultsComplete() override { heard.push_back("classified"); }
+    void OnFirstFinishTimer() override { heard.push_back("first finish"); }
+    void OnRaceUpdate() override { heard.push_back("update"); }
+    std::vector<std::string> heard;
+};
+
+} // namespace
+
+TEST(RaceController, TheModesRaceEventModuleHearsTheEndTheCountDownTheClassificationAndAnOnlineRacesSplits)
+{
+    CGDController director;
+    director.Init();
+    struct Case {
+        const char* name;
+        bool online;
+        std::vector<int32_t> codes;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"offline", false,
+         {RaceEvent_LapCompleted, RaceEvent_PartialTime, RaceEvent_OnlineFirstFinishTimer, RaceEvent_RaceEnded,
+          RaceEvent_RaceEnded3},
+         {"first finish", "ended", "classified"}},
+        {"online", true,
+         {RaceEvent_LapCompleted, RaceEvent_PartialTime, RaceEvent_VehicleFinished, RaceEvent_OnlineFirstFinishTimer,
+          RaceEvent_RaceEnded, RaceEvent_RaceEnded3},
+         {"update", "update", "first finish", "ended", "classified"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAbsRaceSettings settings;
+        settings.RaceType = ERaceType(c.online ? CAbsRaceSettings::kRaceTypeOnline : 0);
+        SettledRace running;
+        running.UseSettings(&settings);
+        CurrentRace = &running;
+        SingleStageMode mode;
+        HeardRaceEvents events;
+        ASSERT_TRUE(mode.RegisterModule(&events));
+        {
+            RaceMacroController race(nullptr, 0);
+            race.StartRace();
+            race.AttachToRace();
+            for (int32_t code : c.codes) running.Notify(code, 0);
+            EXPECT_EQ(events.heard, c.heard);
+            race.ExitRace();
+        }
+        running.UseSettings(nullptr);
+        CurrentRace = nullptr;
+    }
 }
 
 TEST(RaceController, OneTableGivesEachExitKindItsEventAndReturnLabel)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 #include <map>
 #include <fstream>
 #include <memory>
@@ -18,11 +19,16 @@
 #include "game/dialogs/DialogResponseIds.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/online/OLOverprintHolder.h"
+#include "libs/network/AtlasRuleset.h"
+#include "libs/network/GS_Stats.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/MovieWriter.h"
 #include "libs/plixplayer/Player.h"
 #include "cmake/TestTempFolder.h"
 #include "game/flow/OnlineMacroController.h"
+#include "game/flow/OnlineRaceExperienceOwner.h"
+#include "game/flow/modules/IRaceEventModule.h"
+#include "game/flow/modules/SoundProviderConfig.h"
 #include "game/flow/RaceMacroController.h"
 #include "game/flow/states/OL_PrepareRaceState.h"
 #include "game/online/OLOverprint.h"
@@ -31,6 +37,8 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/onlinelib/IRaceCollisionListener.h"
 #include "game/gamedata/containers/RaceEvent.h"
+#include "game/gamedata/online/OLChampionship.h"
+#include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "game/flow/PhantomUploadFlowHelper.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
@@ -1174,3 +1182,269 @@ TEST_F(OnlineGame, TheRacesExperienceFollowsHowItEndedAndTheModeInTheRulesOrder)
     online.ApplyExperienceGains(list, race, nullptr, 101, true);
     EXPECT_EQ(list.GetCount(), 2u);
 }
+
+TEST_F(OnlineGame, TheRaceEndGainsExperienceAndWritesOnlyWhileTheMatchIsInGameTheHostLoggingThePlaces)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    ScriptedRace race;
+    DB::GetOnlineConfig().m_iOnlineMode = 101;
+    std::vector<ONLINE::RaceResultEntry> results(2);
+    results[0].m_uiPlayerId = kHost;
+    results[0].m_bLocal = true;
+    results[0].m_bFinished = results[0].m_bHasTime = true;
+    results[1].m_uiPlayerId = kClient;
+    results[1].m_bFinished = results[1].m_bHasTime = true;
+    ONLINE::RaceStatistics statistics;
+    statistics.m_fRaceTime = 95.0f;
+    // The statistics' names as the program loads them at start-up.
+    NET::AtlasRuleset ruleset;
+    ASSERT_TRUE(ruleset.Load("Data/AtlasRuleset.xml")) << ruleset.GetLastError();
+    NET::CGS_Stats::SetRuleset(&ruleset);
+    struct Unset {
+        ~Unset() { NET::CGS_Stats::SetRuleset(nullptr); }
+    } unset;
+    auto logEvents = [&] {
+        std::vector<std::pair<int, int>> out; // (kind, value)
+        for (const auto& sent : mm.sent)
+            if (sent.bytes.size() >= 3 && sent.bytes[0] == 88) out.push_back({sent.bytes[1], sent.bytes[2]});
+        return out;
+    };
+
+    // Without a match the race still earns its experience, and nothing is written.
+    DB::GetOnlineConfig().m_ExperienceGains.Clear();
+    EXPECT_FALSE(online.WriteRaceStatistics(race, results, statistics));
+    EXPECT_EQ(TitlesOf(DB::GetOnlineConfig().m_ExperienceGains),
+              (std::vector<std::string>{"OL_EXPERIENCE_SS_POS", "OL_EXPERIENCE_GREEN_SECTORS"}));
+    EXPECT_EQ(manager->GetStatsWrittenResult(), 0);
+
+    ReachLobby(101, true);
+    EXPECT_FALSE(online.WriteRaceStatistics(race, results, statistics)) << "in the lobby";
+    EXPECT_EQ(manager->GetStatsWrittenResult(), 0);
+    EXPECT_TRUE(logEvents().empty());
+
+    mm.state = OnlineManagerBase::kMMRacing;
+    mm.sent.clear();
+    EXPECT_TRUE(online.WriteRaceStatistics(race, results, statistics));
+    // The points and statistics went to the match maker, which reports no statistics here:
+    // the write counts as failed, never as done.
+    EXPECT_EQ(manager->GetStatsWrittenResult(), 2);
+    EXPECT_EQ(logEvents(), (std::vector<std::pair<int, int>>{{4, 0}, {3, 2}})) << "the winner, then second place";
+}
+
+TEST_F(OnlineGame, AClientsRaceEndWritesWithoutLoggingThePlaces)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    ScriptedRace race;
+    std::vector<ONLINE::RaceResultEntry> results(2);
+    results[0].m_uiPlayerId = kHost;
+    results[1].m_uiPlayerId = kClient;
+    results[1].m_bLocal = true;
+    ReachLobby(101, false);
+    mm.state = OnlineManagerBase::kMMRacing;
+    mm.sent.clear();
+    EXPECT_TRUE(online.WriteRaceStatistics(race, results, {}));
+    for (const auto& sent : mm.sent) EXPECT_NE(sent.bytes.empty() ? 0 : sent.bytes[0], 88);
+}
+
+namespace {
+
+// The race's players in the configuration's results: (id, local, stage time; < 0 unfinished).
+void FillResults(OnlineMacroController& online, const std::vector<std::tuple<uint64_t, bool, float>>& rows)
+{
+    online.GetConfig().ResetRace();
+    GameData::OLRaceResults& results = online.GetConfig().GetResults();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        GameData::OLPlayerData player;
+        player.m_uiPlayerId = std::get<0>(rows[i]);
+        player.m_bIsLocal = std::get<1>(rows[i]);
+        ASSERT_TRUE(results.AddParticipantResult(player));
+        auto* item = dynamic_cast<GameData::OLSingleStageItemResult*>(results.GetResult(uint32_t(i)));
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->GetPlayer().m_uiPlayerId, std::get<0>(rows[i]));
+        ASSERT_EQ(item->GetPlayer().m_bIsLocal, std::get<1>(rows[i]));
+        const float time = std::get<2>(rows[i]);
+        if (time >= 0.0f) {
+            item->GetLapResults().SetTotalLapTime(time);
+            item->GetLapResults().SetDistanceToEnd(0.0f);
+        } else {
+            item->GetLapResults().SetDistanceToEnd(250.0f);
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(OnlineGame, ItsRaceEventModuleTellsTheRacesSoundsTheLocalPlayersPlaceOnlyWhileTheResultsAreOpen)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    EXPECT_EQ(online.GetModule<IRaceEventModule>(), &online.GetRaceEventModule());
+    EXPECT_EQ(online.GetRaceEventModule().GetController(), &online);
+    ISoundProviderConfig& sounds = online.GetSoundProvider();
+    struct Case {
+        const char* name;
+        int32_t resultState;
+        float localTime;
+        int32_t position; // -1: none given
+        int32_t kind;
+    } cases[] = {
+        {"second, results open", OnlineMacroController::kRaceResultOpen, 61.0f, 2, -1},
+        {"first, results open", OnlineMacroController::kRaceResultOpen, 59.0f, 1, -1},
+        {"not finished", OnlineMacroController::kRaceResultOpen, -1.0f, -1, 4},
+        {"results closed", 0, 61.0f, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The local player's row comes first in the records, whatever his place.
+        FillResults(online, {{kClient, true, c.localTime}, {kHost, false, 60.0f}, {0x33, false, 62.0f}});
+        sounds.SetStageProgress(false, 0);
+        sounds.SetStageProgress(true, -2); // nothing given yet: no position, no kind
+        online.SetRaceResultState(c.resultState);
+        online.GetRaceEventModule().OnFirstFinishTimer();
+        EXPECT_EQ(sounds.GetStageProgress().position, c.position);
+        EXPECT_EQ(sounds.GetStageProgress().kind, c.kind);
+    }
+}
+
+TEST_F(OnlineGame, AtItsRacesEndTheRaceEventModuleWritesTheRacesOwnResultsInFinishingOrder)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    NET::AtlasRuleset ruleset;
+    ASSERT_TRUE(ruleset.Load("Data/AtlasRuleset.xml")) << ruleset.GetLastError();
+    NET::CGS_Stats::SetRuleset(&ruleset);
+    struct Unset {
+        ~Unset() { NET::CGS_Stats::SetRuleset(nullptr); }
+    } unset;
+    DB::GetOnlineConfig().m_iOnlineMode = 101;
+    ReachLobby(101, true);
+    mm.state = OnlineManagerBase::kMMRacing;
+    // The host (local) second, the client first; an unused record stays out.
+    FillResults(online, {{kHost, true, 61.0f}, {kClient, false, 60.0f}});
+    mm.sent.clear();
+    online.GetRaceEventModule().OnRaceEnded();
+    std::vector<std::tuple<int, int, uint64_t>> logged; // (kind, value, player)
+    for (const auto& sent : mm.sent) {
+        if (sent.bytes.size() < 11 || sent.bytes[0] != 88) continue;
+        uint64_t player = 0;
+        for (int i = 0; i < 8; ++i) player |= uint64_t(sent.bytes[size_t(3 + i)]) << (8 * i);
+        logged.push_back({sent.bytes[1], sent.bytes[2], player});
+    }
+    EXPECT_EQ(logged, (std::vector<std::tuple<int, int, uint64_t>>{{4, 0, kClient}, {3, 2, kHost}}))
+        << "the client won, the host second";
+    EXPECT_EQ(manager->GetStatsWrittenResult(), 2) << "submitted (no match maker here reports statistics)";
+    EXPECT_FALSE(TitlesOf(DB::GetOnlineConfig().m_ExperienceGains).empty());
+}
+
+TEST_F(OnlineGame, TheEndedRacesOwnerReadsTheSeriesStandingOnceTheSeriesHasBegun)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    // The local host second in the race, the client first (the results in the race's order,
+    // as the series takes them).
+    FillResults(online, {{kHost, true, 61.0f}, {kClient, false, 60.0f}});
+    online.GetConfig().GetResults().SortByRank();
+    GameData::OLChampionship& series = online.GetConfig().GetChampionship();
+    series.Reset();
+    series.SetLocalParticipant(kHost);
+    OnlineRaceExperienceOwner race(online.GetConfig().GetResults(), nullptr, false);
+    ONLINE::OLSeriesStanding standing;
+    EXPECT_FALSE(race.GetSeriesStanding(standing)) << "no series";
+    race.SetSeries(&series);
+    EXPECT_FALSE(race.GetSeriesStanding(standing)) << "not begun";
+    struct Case {
+        uint32_t rule;
+        int32_t pointsRule;
+    } cases[] = {{GameData::OLChampionship::kRuleChampionship, 1}, {GameData::OLChampionship::kRuleTotalTime, 0},
+                 {GameData::OLChampionship::kRuleSuperSpecialStage, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        series.Reset();
+        series.SetLocalParticipant(kHost);
+        series.Setup(3, 0, true, c.rule);
+        series.SetCurrentRaceToFirst();
+        series.OnRaceFinished(online.GetConfig().GetResults());
+        ASSERT_TRUE(race.GetSeriesStanding(standing));
+        EXPECT_EQ(standing.m_iPointsRule, c.pointsRule);
+        EXPECT_EQ(standing.m_iRaceCount, 3);
+        EXPECT_EQ(standing.m_iCurrentRace, 0);
+        EXPECT_EQ(standing.m_iStandingCount, 2);
+        EXPECT_EQ(standing.m_iLocalPosition, 1) << "second behind the client";
+    }
+}
+
+TEST_F(OnlineGame, TheEndedRacesOwnerTakesTheLocalRaceFromTheGameStatisticsWhenTheyObservedIt)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    FillResults(online, {{kHost, true, 61.5f}, {kClient, false, 60.0f}});
+    OnlineRaceExperienceOwner race(online.GetConfig().GetResults(), nullptr, false);
+    uint32_t sectors = 99;
+    EXPECT_FALSE(race.GetGreenSectorCount(sectors)) << "nothing observed";
+    EXPECT_NEAR(race.GetLocalStatistics().m_fRaceTime, 61.5f, 1e-3f) << "the result row's time stands";
+    EXPECT_EQ(race.GetLocalStatistics().m_uiRespawns, 0u);
+    GameStats::RaceStats observed;
+    observed.RacedTime = 62.25f;
+    observed.DistanceRun = 2450.0f;
+    observed.GreenSectors = 3;
+    observed.UsedRespawns = -2; // no count
+    observed.HighestJump = 1.5f;
+    observed.LongestJump = 12.0f;
+    observed.LongestSkid = 40.0f;
+    race.SetRaceStats(&observed);
+    ASSERT_TRUE(race.GetGreenSectorCount(sectors));
+    EXPECT_EQ(sectors, 3u);
+    const ONLINE::RaceStatistics& local = race.GetLocalStatistics();
+    EXPECT_EQ(local.m_fRaceTime, 62.25f);
+    EXPECT_EQ(local.m_fDistance, 2450.0f);
+    EXPECT_EQ(local.m_uiGreenSectors, 3u);
+    EXPECT_EQ(local.m_uiRespawns, 0u);
+    EXPECT_EQ(local.m_fHighestJump, 1.5f);
+    EXPECT_EQ(local.m_fLongestJump, 12.0f);
+    EXPECT_EQ(local.m_fLongestSkid, 40.0f);
+}
+
+TEST_F(OnlineGame, AtASeriesLastRaceTheHostAlsoLogsTheSeriesWinner)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    NET::AtlasRuleset ruleset;
+    ASSERT_TRUE(ruleset.Load("Data/AtlasRuleset.xml")) << ruleset.GetLastError();
+    NET::CGS_Stats::SetRuleset(&ruleset);
+    struct Unset {
+        ~Unset() { NET::CGS_Stats::SetRuleset(nullptr); }
+    } unset;
+    ReachLobby(101, true);
+    mm.state = OnlineManagerBase::kMMRacing;
+    // The client wins the race and so the series standings; the host (local) is second.
+    FillResults(online, {{kHost, true, 61.0f}, {kClient, false, 60.0f}});
+    online.GetConfig().GetResults().SortByRank();
+    struct Case {
+        int32_t mode;
+        uint32_t rule;
+        uint32_t races;
+        int kind; // 0: no series line
+    } cases[] = {{103, GameData::OLChampionship::kRuleChampionship, 1, 6},
+                 {102, GameData::OLChampionship::kRuleTotalTime, 1, 5},
+                 {103, GameData::OLChampionship::kRuleChampionship, 3, 0},
+                 {101, GameData::OLChampionship::kRuleChampionship, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode * 10 + int(c.races));
+        DB::GetOnlineConfig().m_iOnlineMode = c.mode;
+        GameData::OLChampionship& series = online.GetConfig().GetChampionship();
+        series.Reset();
+        series.SetLocalParticipant(kHost);
+        series.Setup(c.races, 0, true, c.rule);
+        series.SetCurrentRaceToFirst();
+        series.OnRaceFinished(online.GetConfig().GetResults());
+        mm.sent.clear();
+        EXPECT_TRUE(online.WriteRaceStatistics());
+        std::vector<std::pair<int, uint64_t>> lines; // (kind, player) of the series lines
+        for (const auto& sent : mm.sent) {
+            if (sent.bytes.size() < 11 || sent.bytes[0] != 88 || (sent.bytes[1] != 5 && sent.bytes[1] != 6)) continue;
+            uint64_t player = 0;
+            for (int i = 0; i < 8; ++i) player |= uint64_t(sent.bytes[size_t(3 + i)]) << (8 * i);
+            lines.push_back({sent.bytes[1], player});
+        }
+        if (c.kind)
+            EXPECT_EQ(lines, (std::vector<std::pair<int, uint64_t>>{{c.kind, kClient}}));
+        else
+            EXPECT_TRUE(lines.empty());
+    }
+}
+

@@ -1,7 +1,8 @@
 // Fuzz entry for the race messages a peer sends: the first byte picks the record (0 a
-// sector, 1 a lap, 2 a race result, 3 the host's table of up to 16 results), the rest is
-// read as it arrives. An accepted record is within its ranges and writes back to the bytes
-// it was read from.
+// sector, 1 a lap, 2 a race result, 3 the host's table of up to 16 results, 4 a car's
+// driving aids as a stored object image), the rest is read as it arrives. An accepted
+// record is within its ranges and writes back to the bytes it was read from; an accepted
+// image writes again and reads back to the same aids.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <cstring>
 
 #include "libs/gamelib/NetRaceResults.h"
+#include "libs/onlinelib/ObjectBlock.h"
+#include "libs/physics/RealismSettings.h"
 
 namespace {
 
@@ -33,8 +36,23 @@ void SameBits(const NET::SerializableInterface& r, const uint8_t* data, uint32_t
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > 4096) return 0;
-    const uint8_t kind = data[0] % 4;
+    const uint8_t kind = data[0] % 5;
     NET::BitStream in(data + 1, uint32_t(size - 1));
+    if (kind == 4) {
+        const ZUN::Metadata::Class* cls = Physics::RealismSettings::GetMetaClass();
+        Physics::RealismSettings aids;
+        if (!ONLINE::ReadObjectBlock(&aids, cls, in)) return 0;
+        NET::BitStream out;
+        Check(ONLINE::WriteObjectBlock(out, cls, &aids));
+        Physics::RealismSettings again;
+        NET::BitStream back(out.GetData(), out.GetByteLength());
+        Check(ONLINE::ReadObjectBlock(&again, cls, back));
+        NET::BitStream a, b;
+        aids.Write(a);
+        again.Write(b);
+        Check(a.GetBitLength() == b.GetBitLength() && std::memcmp(a.GetData(), b.GetData(), a.GetByteLength()) == 0);
+        return 0;
+    }
     if (kind == 0 || kind == 1) {
         SNetSectorResult sector;
         SNetLapResult lap;

@@ -12,6 +12,8 @@
 #include "libs/gamelib/NetPhantomPacket.h"
 #include "libs/gamelib/NetRaceResults.h"
 #include "libs/gamelib/SyncVehicle.h"
+#include "libs/onlinelib/ObjectBlock.h"
+#include "libs/physics/RealismSettings.h"
 
 namespace {
 
@@ -83,6 +85,21 @@ std::string VehicleEntry(uint32_t tick, int32_t length = 0)
     return bytes;
 }
 
+// Message 140 after its id: a car's driving aids as the owner sends them.
+std::string DrivingAids(size_t cut = 0)
+{
+    Physics::RealismSettings aids;
+    aids.bAntilockBrakingSystem = true;
+    aids.bAutoTransmission = true;
+    aids.eTractionControl = Physics::EXR_TRACTION_CTRL_MEDIUM;
+    NET::BitStream s;
+    s.WriteByte(4);
+    ONLINE::WriteObjectBlock(s, Physics::RealismSettings::GetMetaClass(), &aids);
+    std::string bytes = Bytes(s);
+    bytes.resize(bytes.size() - cut);
+    return bytes;
+}
+
 std::vector<Seed> Seeds()
 {
     SNetSectorResult sector;
@@ -117,6 +134,8 @@ std::vector<Seed> Seeds()
         {"race_message_corpus", "lap_reset", Record(1, {&reset})},
         {"race_message_corpus", "race_result", Record(2, {&result})},
         {"race_message_corpus", "final_table", Record(3, table)},
+        {"race_message_corpus", "driving_aids", DrivingAids()},
+        {"race_message_corpus", "driving_aids_cut", DrivingAids(6)},
         {"phantom_packet_corpus", "five_ahead", Packet(100, 100, 5, 98)},
         {"phantom_packet_corpus", "in_the_past", Packet(10, 10, 5, 200)},
         {"phantom_packet_corpus", "one_record", Packet(50, 50, 1, 40)},

@@ -10,6 +10,11 @@
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/gamelib/NetPhantomPacket.h"
 #include "libs/gamelib/SyncPhantom.h"
+#include "libs/network/NetMatchMakerBase.h"
+#include "libs/onlinelib/ObjectBlock.h"
+#include "libs/physics/RealismSettings.h"
+#include "libs/onlinelib/OnlineManagerBase.h"
+#include "libs/onlinelib/tests/SessionTestSupport.h"
 
 namespace OnlineTest {
 
@@ -193,22 +198,38 @@ TEST(NetRaceMng, TheHostCompletesTheTableAndClientsTakeItWhole)
     EXPECT_EQ(client.Results(0).fRaceTime, host.Results(0).fRaceTime);
 }
 
-TEST(NetRaceMng, VehicleSetupsAreBoundedByTheBufferAndTheBytesLeft)
+TEST(NetRaceMng, VehicleSetupsAreBoundedByTheBufferAndTheBytesLeftAndMustDecode)
 {
     OnlineRig rig(2, 0, 0);
-    auto setup = [](int32_t length, size_t bytes) {
+    auto setup = [](int32_t length, const std::string& bytes) {
         std::string s(1, char(NetRaceMng::kMsgVehicleSetup));
         for (int i = 0; i < 4; ++i) s += char(uint8_t(uint32_t(length) >> (8 * i)));
-        return s + std::string(bytes, 'x');
+        return s + bytes;
     };
-    rig.ReceiveBytes(1, setup(10, 10));
+    // A peer's driving aids as its machine writes them: the stored image of the record.
+    Physics::RealismSettings aids;
+    aids.bAntilockBrakingSystem = true;
+    aids.eTractionControl = Physics::EXR_TRACTION_CTRL_FULL;
+    NET::BitStream image;
+    ASSERT_TRUE(ONLINE::WriteObjectBlock(image, Physics::RealismSettings::GetMetaClass(), &aids));
+    const std::string whole(reinterpret_cast<const char*>(image.GetData()), image.GetByteLength());
+    const std::string body = whole.substr(4);
+    rig.ReceiveBytes(1, std::string(1, char(NetRaceMng::kMsgVehicleSetup)) + whole);
     EXPECT_EQ(rig.Manager().GetAcceptedSetupCount(), 1u);
-    rig.ReceiveBytes(1, setup(11, 10));
-    rig.ReceiveBytes(1, setup(2049, 2049));
-    rig.ReceiveBytes(1, setup(-1, 10));
-    rig.ReceiveBytes(1, std::string(1, char(NetRaceMng::kMsgVehicleSetup)));
+    EXPECT_EQ(rig.Manager().GetRefusedCount(), 0u);
+    const std::string refused[] = {
+        setup(int32_t(body.size()) + 1, body),      // longer than the bytes left
+        setup(2049, std::string(2049, 'x')),        // beyond the buffer
+        setup(-1, body),                            // negative
+        setup(10, std::string(10, 'x')),            // not an image
+        setup(int32_t(body.size()) - 3, body.substr(0, body.size() - 3)), // an image cut short
+        std::string(1, char(NetRaceMng::kMsgVehicleSetup)),
+    };
+    for (const std::string& bytes : refused) rig.ReceiveBytes(1, bytes);
     EXPECT_EQ(rig.Manager().GetAcceptedSetupCount(), 1u);
-    EXPECT_EQ(rig.Manager().GetRefusedCount(), 4u);
+    EXPECT_EQ(rig.Manager().GetRefusedCount(), uint32_t(std::size(refused)));
+    rig.ReceiveBytes(0, std::string(1, char(NetRaceMng::kMsgVehicleSetup)) + whole);
+    EXPECT_EQ(rig.Manager().GetRefusedCount(), uint32_t(std::size(refused)) + 1) << "this machine's own";
 }
 
 TEST(NetRaceMng, LocalRaceEventsGoOutAsMessages)
@@ -385,6 +406,82 @@ TEST(NetRaceMng, CarStatesCountOnlyFromTheirOwnMachineOnceRacing)
     rig.ReceiveBytes(0, cut.substr(0, cut.size() - 4));
     EXPECT_EQ(slot.GetHeldState(slot.GetCount() - 1).tick, 26u) << "a short entry is dropped whole";
     EXPECT_EQ(rig.Manager().GetSynchronizer().GetRefusedCount(), 3u);
+}
+
+TEST(NetRaceMng, TheCarsStatesGoOutOnlyWhileTheMatchMakerIsInGame)
+{
+    SessionTest::ScriptedMatchMaker mm;
+    for (int i = 0; i < 2; ++i) mm.AddPlayer(PlayerId(i), i == 0, i == 0);
+    mm.host = true;
+    ONLINE::OnlineManagerBase online(&mm);
+    OnlineRig rig(2, 0, 0, CAbsRaceSettings::kRaceTypeOnline, nullptr, &online);
+    rig.race.Notify(RaceEvent_StateChanged, 3);
+    rig.race.Flow().type = 3;
+    const Synchronizer& sync = rig.Manager().GetSynchronizer();
+    struct Case {
+        int32_t state;
+        bool sends;
+    };
+    const Case cases[] = {{NET::kStateStarting, false}, {NET::kStateInGame, true}, {NET::kStateEnding, false}};
+    for (const Case& c : cases) {
+        mm.state = c.state;
+        const uint32_t before = sync.GetSentCount();
+        for (int frame = 0; frame < 30; ++frame) {
+            rig.race.StepRaceClock();
+            rig.Manager().PreUpdate(1.0f / 60.0f);
+        }
+        EXPECT_EQ(sync.GetSentCount() > before, c.sends) << "match maker state " << c.state;
+    }
+    // A session straight on its transport (no match maker) has no match state to wait for.
+    OnlineRig direct(2, 0, 0);
+    direct.race.Notify(RaceEvent_StateChanged, 3);
+    direct.race.Flow().type = 3;
+    for (int frame = 0; frame < 30; ++frame) {
+        direct.race.StepRaceClock();
+        direct.Manager().PreUpdate(1.0f / 60.0f);
+    }
+    EXPECT_GT(direct.Manager().GetSynchronizer().GetSentCount(), 0u);
+}
+
+TEST(Synchronizable, APeersIntervalFollowsItsDistanceBandButAPhantomsNeverExceedsASixth)
+{
+    struct Case {
+        float squared;
+        float interval;
+    };
+    const Case bands[] = {{0.0f, 1.0f / 6.0f},       {99.9f, 1.0f / 6.0f},      {100.0f, 1.0f / 6.0f},
+                          {22499.0f, 1.0f / 6.0f},   {22500.0f, 0.25f},         {39999.0f, 0.25f},
+                          {40000.0f, 0.25f},         {160000.0f, 0.25f},        {639999.0f, 0.25f},
+                          {640000.0f, 1.0f / 3.0f},  {1.0e9f, 1.0f / 3.0f},     {std::nanf(""), 1.0f / 3.0f}};
+    for (const Case& c : bands)
+        EXPECT_EQ(Synchronizable::IntervalForSquaredDistance(c.squared), c.interval) << c.squared;
+
+    // An object of another kind keeps its band per destination: once sent, it is due again
+    // after that destination's interval.
+    struct Plain : Synchronizable {
+        Plain() : Synchronizable(NetParticipantKey{PlayerId(0), 0, 0}, true) {}
+        bool WriteState(NET::BitStream&, uint32_t) override { return true; }
+        bool ReadState(NET::BitStream&, uint32_t) override { return true; }
+    } plain;
+    SyncPhantom phantom(NetParticipantKey{PlayerId(0), 0, 0}, static_cast<const IPhantomSource*>(nullptr), 0.04f);
+    SynchronizableScheduler scheduler;
+    scheduler.Init(3);
+    for (Synchronizable* o : {static_cast<Synchronizable*>(&plain), static_cast<Synchronizable*>(&phantom)}) {
+        o->SetPeerInterval(1, 10.0f);         // near
+        o->SetPeerInterval(2, 700000.0f);     // beyond the last bound
+        for (int d : {1, 2}) o->OnSent(d, scheduler);
+    }
+    EXPECT_EQ(plain.GetPeerInterval(1), 1.0f / 6.0f);
+    EXPECT_EQ(plain.GetPeerInterval(2), 1.0f / 3.0f);
+    EXPECT_EQ(phantom.GetPeerInterval(1), 1.0f / 6.0f);
+    EXPECT_EQ(phantom.GetPeerInterval(2), 1.0f / 6.0f) << "a phantom's path goes as often to a far peer";
+    for (Synchronizable* o : {static_cast<Synchronizable*>(&plain), static_cast<Synchronizable*>(&phantom)})
+        for (int d : {1, 2}) o->UpdatePriority(0.2f, d, scheduler, 1);
+    EXPECT_TRUE(plain.IsDue(1));
+    EXPECT_FALSE(plain.IsDue(2)) << "the far peer waits a third of a second";
+    EXPECT_TRUE(phantom.IsDue(2));
+    plain.UpdatePriority(0.14f, 2, scheduler, 2);
+    EXPECT_TRUE(plain.IsDue(2));
 }
 
 TEST(SyncPhantom, TheLocalCarWritesFiveSamplesOncePerTick)

@@ -744,5 +744,95 @@ TEST_F(OnlineLoopback, APlayerGoneFromTheMatchLeavesAtTheStartAndTheLongestRound
     hostMatch.mm.LeaveSession();
 }
 
+TEST_F(OnlineLoopback, TheCarsRunHereTakeTheirDistancesFromTheirTrackProgressUntilFinishedOrTheRaceIsOver)
+{
+    world.Open();
+    ASSERT_FALSE(HasFatalFailure());
+    host.SetUpRace(Cars::Race, &world.ground);
+    ASSERT_FALSE(HasFatalFailure());
+    auto progress = [&](int i, float lap, float toFinish) {
+        host.plays[i].SetLapDistance(lap);
+        host.plays[i].SetDistanceToFinish(toFinish);
+    };
+    progress(0, 812.0f, 1312.0f);
+    progress(1, 640.0f, 1140.0f);
+    host.Manager().PreUpdate(kStep);
+    // Both cars run here (the other's copy carried whole): both take their track progress.
+    EXPECT_EQ(host.Results(0).fDistanceFromEnd, 812.0f);
+    EXPECT_EQ(host.Results(0).fRealDistanceFromEnd, 1312.0f);
+    EXPECT_EQ(host.Results(1).fDistanceFromEnd, 640.0f);
+    EXPECT_EQ(host.Results(1).fRealDistanceFromEnd, 1140.0f);
+
+    host.Results(1).bFinish = true;
+    progress(0, 700.0f, 1200.0f);
+    progress(1, 10.0f, 10.0f);
+    host.Manager().PreUpdate(kStep);
+    EXPECT_EQ(host.Results(0).fRealDistanceFromEnd, 1200.0f);
+    EXPECT_EQ(host.Results(1).fRealDistanceFromEnd, 1140.0f) << "a finished car keeps its distances";
+
+    host.race.SetPhase(CAbsRace::kPhaseOver);
+    progress(0, 5.0f, 5.0f);
+    host.Manager().PreUpdate(kStep);
+    EXPECT_EQ(host.Results(0).fDistanceFromEnd, 700.0f) << "nothing changes once the race is over";
+    EXPECT_EQ(host.Results(0).fRealDistanceFromEnd, 1200.0f);
+}
+
+TEST_F(OnlineLoopback, WhenRacingBeginsEachCopyOfACarCarriedWholeAndItsOwnersShadowTakeItsDriversAids)
+{
+    world.Open();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(client.transport.Connect(host.Address(), nullptr, NET::UGNetworkManager::kConnectDirect), 2);
+    for (int i = 0; i < 20 && host.transport.GetConnectionState(PlayerId(1), nullptr) != NET::AbstractNetConnection::kConnected; ++i)
+        Pump();
+    host.SetUpRace(Cars::Race, &world.ground);
+    client.SetUpRace(Cars::Race, &world.ground);
+    ASSERT_FALSE(HasFatalFailure());
+    auto car = [](Machine& m, int i) { return m.race.GetVData(i)->vehicle->GetPhysicsComponent(); };
+    // Each driver's own choice of aids, applied to his own car only: unlike what the other
+    // machine's copy of his car has.
+    Physics::RealismSettings hostAids = car(client, 0)->GetCurrentSettings();
+    hostAids.bAntilockBrakingSystem = !hostAids.bAntilockBrakingSystem;
+    hostAids.eTractionControl = hostAids.eTractionControl == Physics::EXR_TRACTION_CTRL_FULL
+                                    ? Physics::EXR_TRACTION_CTRL_MEDIUM
+                                    : Physics::EXR_TRACTION_CTRL_FULL;
+    Physics::RealismSettings clientAids = car(host, 1)->GetCurrentSettings();
+    clientAids.bAutoTransmission = !clientAids.bAutoTransmission;
+    clientAids.bElectronicStabilityControl = !clientAids.bElectronicStabilityControl;
+    car(host, 0)->ApplyRealismSettings(&hostAids);
+    car(client, 1)->ApplyRealismSettings(&clientAids);
+    // Read back as the car keeps them (a car may hold an aid to what it has).
+    hostAids = car(host, 0)->GetCurrentSettings();
+    clientAids = car(client, 1)->GetCurrentSettings();
+    ASSERT_NE(car(client, 0)->GetCurrentSettings().bAntilockBrakingSystem, hostAids.bAntilockBrakingSystem);
+    ASSERT_NE(car(host, 1)->GetCurrentSettings().bAutoTransmission, clientAids.bAutoTransmission);
+
+    host.race.Notify(RaceEvent_StateChanged, 3);
+    client.race.Notify(RaceEvent_StateChanged, 3);
+    Pump(4);
+    // (The client's own racing state comes again with the host's start: it may send twice.)
+    EXPECT_GE(host.Manager().GetAcceptedSetupCount(), 1u);
+    EXPECT_GE(client.Manager().GetAcceptedSetupCount(), 1u);
+    const Physics::RealismSettings& hostCopy = car(client, 0)->GetCurrentSettings();
+    EXPECT_EQ(hostCopy.bAntilockBrakingSystem, hostAids.bAntilockBrakingSystem);
+    EXPECT_EQ(hostCopy.eTractionControl, hostAids.eTractionControl);
+    EXPECT_EQ(hostCopy.bAutoTransmission, hostAids.bAutoTransmission);
+    const Physics::RealismSettings& clientCopy = car(host, 1)->GetCurrentSettings();
+    EXPECT_EQ(clientCopy.bAutoTransmission, clientAids.bAutoTransmission);
+    EXPECT_EQ(clientCopy.bElectronicStabilityControl, clientAids.bElectronicStabilityControl);
+    EXPECT_EQ(clientCopy.bAntilockBrakingSystem, clientAids.bAntilockBrakingSystem);
+    // Each owner's network shadow (the prediction's private car) drives with the aids too.
+    for (Machine* m : {&host, &client}) {
+        const CXR_PhysicsComponent* shadow = m->Manager().GetPredictor().GetCar();
+        ASSERT_NE(shadow, nullptr);
+        const Physics::RealismSettings& aids = m == &host ? hostAids : clientAids;
+        EXPECT_EQ(shadow->GetCurrentSettings().bAntilockBrakingSystem, aids.bAntilockBrakingSystem) << m->index;
+        EXPECT_EQ(shadow->GetCurrentSettings().bAutoTransmission, aids.bAutoTransmission) << m->index;
+        EXPECT_EQ(shadow->GetCurrentSettings().eTractionControl, aids.eTractionControl) << m->index;
+        EXPECT_EQ(shadow->GetCurrentSettings().bElectronicStabilityControl, aids.bElectronicStabilityControl) << m->index;
+    }
+    EXPECT_EQ(host.Manager().GetRefusedCount(), 0u);
+    EXPECT_EQ(client.Manager().GetRefusedCount(), 0u);
+}
+
 } // namespace
 } // namespace OnlineTest

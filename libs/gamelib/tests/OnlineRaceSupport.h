@@ -75,6 +75,8 @@ class TestOnlineRace : public CRaceOnline {
 public:
     // The track's markers, as the loading step reads them (owned by the race).
     void GiveMarkers(Markers* markers) { ReplaceMarkers(markers); }
+    // The race's phase as the race's own end or pause would leave it.
+    void SetPhase(int phase) { m_iPhase = phase; }
     TypedFlow& Flow()
     {
         if (!m_pFlow) m_pFlow = MemNew<TypedFlow>();
@@ -131,9 +133,10 @@ struct OnlineRig {
     int local;
 
     // `markers` (owned by the race from then on): the track's markers, there before the start.
+    // `online`: the online manager (and so the match maker) the session belongs to.
     OnlineRig(int n, int localIndex, int hostIndex, int raceType = CAbsRaceSettings::kRaceTypeOnline,
-              Markers* markers = nullptr)
-        : session(nullptr, dispatcher), local(localIndex)
+              Markers* markers = nullptr, ONLINE::OnlineManagerBase* online = nullptr)
+        : session(online, dispatcher), local(localIndex)
     {
         session.SetTransport(nullptr, PlayerId(localIndex));
         for (int i = 0; i < n; ++i) {

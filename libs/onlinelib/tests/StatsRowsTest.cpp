@@ -10,6 +10,8 @@
 #include "libs/network/GS_Stats.h"
 #include "libs/onlinelib/OnlineGameStatsContainer.h"
 #include "libs/onlinelib/OnlineRankStatsRow.h"
+#include "libs/onlinelib/OnlineSSSStatsRow.h"
+#include "libs/onlinelib/OnlineTimeStatsRow.h"
 #include "libs/onlinelib/StatKeys.h"
 #include "libs/onlinelib/StatisticsDescription.h"
 #include "libs/onlinelib/TimeStatValue.h"
@@ -159,6 +161,85 @@ TEST(StatsContainerTest, RankRowsReadTheirFurtherValuesOnlyFromWiderRows)
     EXPECT_EQ(rows.GetRows()[0].m_iC, 3);
     EXPECT_EQ(rows.GetRows()[1].m_iA, 9);
     EXPECT_EQ(rows.GetRows()[1].m_iB, 0);
+}
+
+TEST(StatsContainerTest, SuperSpecialStageRowsTakeThreeColumnsWhenTheirSortColumnHasAValue)
+{
+    NET::StatsResultSet set;
+    set.AddRow().m_aValues = {Value(120), Value(7), Value(3)};
+    set.AddRow().m_aValues = {Value(40)}; // only the points
+    NET::StatsResultRow& empty = set.AddRow();
+    empty.m_aValues.resize(3);
+    empty.m_aValues[1] = Value(5);
+    OnlineGameStatsContainer<ONLINE::OnlineSSSStatsRow> rows;
+    rows.SetKeepInvalid(true);
+    rows.Fill(set, true, 0);
+    ASSERT_EQ(rows.GetRowsHeld(), 3);
+    struct Case {
+        bool valid;
+        int32_t a, b, c;
+    } expected[] = {{true, 120, 7, 3}, {true, 40, 0, 0}, {false, 0, 0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        const ONLINE::OnlineSSSStatsRow& r = rows.GetRows()[size_t(i)];
+        EXPECT_EQ(r.m_bValid, expected[i].valid) << i;
+        EXPECT_EQ(r.m_iA, expected[i].a) << i;
+        EXPECT_EQ(r.m_iB, expected[i].b) << i;
+        EXPECT_EQ(r.m_iC, expected[i].c) << i;
+    }
+}
+
+TEST(StatsContainerTest, TimeRowsUnpackTheirValueFromTheFirstColumnOrTheRowItself)
+{
+    TimeStatValue v;
+    v.m_fTime = 83.457f;
+    v.m_uiVehicle = 12;
+    v.m_uiDriver = 300;
+    v.m_uiKind = TimeStatValue::kKindTimeAttack;
+    v.m_uiDay = 16;
+    v.m_uiMonth = 12;
+    v.m_uiYear = 2020;
+    v.m_uiFlag = 1;
+    const uint64_t packed = v.Pack();
+    auto value64 = [](uint64_t x) {
+        NET::CStatField f;
+        f.SetInt64(x);
+        return f;
+    };
+    NET::StatsResultSet set;
+    set.AddRow().m_aValues = {value64(packed), Value(77)}; // time and clip
+    set.AddRow().m_aValues = {value64(packed)};             // time alone
+    NET::StatsResultRow& own = set.AddRow();                // no columns: the row's own value
+    own.m_uiFurtherLow = uint32_t(packed);
+    own.m_uiFurtherHigh = uint32_t(packed >> 32);
+    set.AddRow();                                           // no columns, no value
+    NET::StatsResultRow& empty = set.AddRow();              // columns, the sort column empty
+    empty.m_aValues.resize(2);
+    empty.m_aValues[1] = Value(5);
+    OnlineGameStatsContainer<ONLINE::OnlineTimeStatsRow> rows;
+    rows.SetKeepInvalid(true);
+    rows.Fill(set, true, 0);
+    ASSERT_EQ(rows.GetRowsHeld(), 5);
+    struct Case {
+        bool valid;
+        int32_t clip;
+    } expected[] = {{true, 77}, {true, 0}, {true, 0}, {false, 0}, {false, 0}};
+    for (int i = 0; i < 5; ++i) {
+        const ONLINE::OnlineTimeStatsRow& r = rows.GetRows()[size_t(i)];
+        EXPECT_EQ(r.m_bValid, expected[i].valid) << i;
+        EXPECT_EQ(r.m_iClipFileId, expected[i].clip) << i;
+        if (!expected[i].valid) {
+            EXPECT_FALSE(r.HasVehicle()) << i;
+            continue;
+        }
+        EXPECT_NEAR(r.GetTime(), 83.457f, 1e-4f) << i;
+        EXPECT_EQ(r.m_oTime.m_uiVehicle, 12u) << i;
+        EXPECT_EQ(r.m_oTime.m_uiDriver, 300u) << i;
+        EXPECT_EQ(r.m_oTime.m_uiKind, 3u) << i;
+        EXPECT_EQ(r.m_oTime.m_uiDay, 16u) << i;
+        EXPECT_EQ(r.m_oTime.m_uiMonth, 12u) << i;
+        EXPECT_EQ(r.m_oTime.m_uiYear, 2020u) << i;
+        EXPECT_EQ(r.m_oTime.m_uiFlag, 1u) << i;
+    }
 }
 
 TEST(StatKeysTest, CategoryNames)

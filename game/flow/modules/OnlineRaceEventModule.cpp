@@ -1,0 +1,19 @@
+// The online mode's race moments, forwarded to its controller.
+#include "game/flow/modules/OnlineRaceEventModule.h"
+
+#include "game/flow/OnlineMacroController.h"
+
+void OnlineRaceEventModule::OnRaceEnded()
+{
+    if (m_pController) m_pController->WriteRaceStatistics();
+}
+
+void OnlineRaceEventModule::OnResultsComplete()
+{
+    if (m_pController) m_pController->FinaliseRaceResults();
+}
+
+void OnlineRaceEventModule::OnFirstFinishTimer()
+{
+    if (m_pController) m_pController->OnRaceFinishedEvent();
+}

@@ -1,0 +1,27 @@
+// The online mode's race-event module: the race's end writes the race's statistics, the
+// final classification finalises the results, the first finish's count-down plays the
+// finishing result; each forwarded to the online game-mode controller it is bound to.
+#pragma once
+#include "game/flow/modules/IRaceEventModule.h"
+
+class OnlineMacroController;
+
+class OnlineRaceEventModule : public IRaceEventModule {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"OnlineRaceEventModule", &IRaceEventModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+
+    // The controller the events go to (not owned; null: they do nothing).
+    void Bind(OnlineMacroController* controller) { m_pController = controller; }
+    OnlineMacroController* GetController() const { return m_pController; }
+
+    void OnRaceEnded() override;
+    void OnRaceEventUnused() override {}
+    void OnResultsComplete() override;
+    void OnFirstFinishTimer() override;
+    // The race's participant table is refreshed by the race itself in an online race.
+    void OnRaceUpdate() override {}
+
+private:
+    OnlineMacroController* m_pController = nullptr;
+};
