@@ -1394,3 +1394,71 @@ TEST_F(GameSession, AChatLineGoesToEveryoneOrByNameToOnePlayerAndJoinsTheLog)
 }
 
 } // namespace online_session_test
+
+#include "game/gamedata/containers/OnlineSingleStageConfig.h"
+#include "game/online/ResultsProceedState.h"
+#include "libs/onlinelib/RematchTask.h"
+
+namespace online_session_test {
+
+TEST_F(GameSession, ARematchIsOfferedOnlyAfterASuperSpecialSeriesThatIsOverWithAnotherPlayerThere)
+{
+    Machine host(kHost, {{kHost, false}, {kClient, false}}, 104);
+    CXR_OnlineSession& session = host.ReachLobby();
+    Machine alone(kHost, {{kHost, false}}, 104);
+    CXR_OnlineSession& lonely = alone.ReachLobby();
+
+    const struct Case {
+        int32_t mode;
+        uint32_t races;
+        int32_t advances; // races run (each AdvanceRace)
+        bool changed;     // results not yet settled
+        bool withConfig;
+        bool withOther;
+        int32_t answer;
+        bool canRematch;
+    } cases[] = {
+        {104, 1, 2, true, true, true, 1, true},    // one race, over: the marks do not matter
+        {104, 3, 4, false, true, true, 1, true},   // three races over, settled
+        {104, 3, 4, true, true, true, 0, false},   // three races over, still changing
+        {104, 3, 2, false, true, true, 0, false},  // not over yet
+        {104, 1, 2, false, true, false, 0, false}, // nobody left to ask
+        {104, 1, 2, false, false, true, 0, true},  // no configuration: answered 0, flag as it was
+        {102, 1, 2, false, true, true, 102, true}, // another mode: answered unchanged, flag as it was
+    };
+    for (const Case& c : cases) {
+        GameData::OnlineSingleStageConfig config;
+        GameData::OLChampionship& series = config.GetChampionship();
+        series.Setup(c.races, 0, true, 2);
+        for (int32_t i = 0; i < c.advances; ++i) series.AdvanceRace();
+        series.SetResultsChanged(c.changed);
+        ResultsProceedState state;
+        state.m_bCanRematch = true;
+        const int32_t answer =
+            state.UpdateCanRematch(c.mode, c.withConfig ? &config : nullptr, c.withOther ? &session : &lonely);
+        EXPECT_EQ(answer, c.answer) << c.mode << " " << c.races << " " << c.advances << " " << c.changed;
+        EXPECT_EQ(state.m_bCanRematch, c.canRematch) << c.mode << " " << c.races << " " << c.advances;
+    }
+}
+
+TEST_F(GameSession, TheRematchQuestionGoesToTheResultsPlayersButTheSpecialOpponentsForTheResultsCountdown)
+{
+    Machine host(kHost, {{kHost, false}, {kClient, false}, {kWatcher, false}}, 104);
+    CXR_OnlineSession& session = host.ReachLobby();
+    GameData::OLRaceResults results;
+    onlinetest::FillRace(results, {onlinetest::Row(kHost, 50.f), onlinetest::Row(kClient, 55.f),
+                                   onlinetest::Row(kWatcher, 60.f)});
+    static_cast<GameData::OLSingleStageItemResult*>(results.GetResult(2))->GetPlayer().m_bFlag3 = true;
+    session.SetResultsCountdown(13);
+    ResultsProceedState::SendRematchCandidates(results, &session);
+    auto* task = static_cast<RematchTask*>(session.FindTask(RematchTask::kKey));
+    ASSERT_NE(task, nullptr);
+    EXPECT_NE(task->FindAnswers(kHost), nullptr);
+    EXPECT_NE(task->FindAnswers(kClient), nullptr);
+    EXPECT_EQ(task->FindAnswers(kWatcher), nullptr) << "a special opponent is not asked";
+    EXPECT_EQ(task->GetSecondsLeft(), 13u + RematchTask::kSecondsBeforeDeadlines) << "the countdown's seconds first";
+
+    ResultsProceedState::SendRematchCandidates(results, nullptr); // nothing to ask through
+}
+
+} // namespace online_session_test
