@@ -171,16 +171,20 @@ TEST_F(OnlineMatchLoopback, AMatchRunsFromCreationThroughTheRaceBackToTheLobbyAn
     EXPECT_EQ(hostSession.GetRefusedCount() + joinerSession.GetRefusedCount(), 0u);
     EXPECT_EQ(host.manager.GetSession(), &hostSession) << "the same match goes on";
 
-    // The joiner leaves, then the host: no match and no session remain.
-    joiner.manager.LeaveMatch();
+    // The joiner leaves, then the host, the menus' way: no match and no session remain, and
+    // nothing was reported as failing.
+    joinerSession.LeaveSession();
     ASSERT_TRUE(Frames({&host, &joiner}, [&] {
         return joiner.mm.GetState() == NET::kStateIdle && !hostSession.HasPlayer(0x200);
     }));
     EXPECT_EQ(joiner.manager.GetSession(), nullptr);
     EXPECT_EQ(hostSession.FindGameData(0x200), nullptr);
-    host.manager.LeaveMatch();
+    hostSession.LeaveSession();
     ASSERT_TRUE(Frames({&host}, [&] { return host.mm.GetState() == NET::kStateIdle; }));
     EXPECT_EQ(host.manager.GetSession(), nullptr);
+    EXPECT_TRUE(host.manager.failures.empty());
+    EXPECT_TRUE(joiner.manager.failures.empty());
+    EXPECT_FALSE(host.manager.HasError() || joiner.manager.HasError());
 }
 
 } // namespace online_match_loopback_test
