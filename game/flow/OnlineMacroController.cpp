@@ -350,6 +350,8 @@ void OnlineMacroController::StartRace()
     if (IFSMParameterHandler* params = GetFsmParams()) params->SetParameter("IsLocalPlayerHost", m_online.IsHost());
     EnableErrorReporting(false);
     if (!session) return;
+    // The results pages of this race count down as long as the match's kind asks.
+    if (auto* game = dynamic_cast<ONLINE::CXR_OnlineSession*>(session)) game->ApplyResultsCountdown();
     session->StartLobbySyncKick();
 
     const ONLINE::MatchData& match = session->GetMatchData();

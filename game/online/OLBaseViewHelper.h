@@ -45,6 +45,8 @@ public:
     // reset) tells every subscribed observer.
     void GiveEmptyAnswer();
     AsyncMessageResponse& GetResponse() { return m_oResponse; }
+    // Where the helper posts its dialogs (the dialog manager's when none was given).
+    IMessageDispatcher* GetDispatcher() const { return Dispatcher(); }
 
 private:
     IMessageDispatcher* Dispatcher() const;

@@ -218,6 +218,7 @@ void CXR_OnlineSession::OnLobbyEntered()
 {
     DB::GetOnlineConfig().m_iOnlineMode = GetMatchData().m_iMatchType;
     AssignGridSlot(GetLocalPlayerId());
+    PrepareLobbyVoting();
     SelectHelper();
     m_pHelper->OnMatchLobbyEntered();
     m_pHelper->ChooseNextStage();
@@ -226,6 +227,7 @@ void CXR_OnlineSession::OnLobbyEntered()
 
 void CXR_OnlineSession::OnReturnedToLobby()
 {
+    PrepareLobbyVoting();
     m_fPacingPeriod = kLobbyPeriod;
     if (m_pHelper) {
         m_pHelper->OnBackInLobby();
@@ -233,6 +235,56 @@ void CXR_OnlineSession::OnReturnedToLobby()
     }
     if (m_pLocalStats) GetGameData(GetLocalPlayerId()).SetShortStats(*m_pLocalStats);
     SendOwnShortStats();
+}
+
+void CXR_OnlineSession::PrepareLobbyVoting()
+{
+    m_Voting.Reset();
+    if (IsHost()) {
+        m_Voting.DecideVoting();
+        m_Voting.StartVote();
+        return;
+    }
+    if (!IsLocalPlayerListed()) return;
+    OLOverprint* view = OverlayView();
+    if (!view) return;
+    if (IsLocalNetSpectator() || GetPhase() == kPhaseRace || !m_Voting.IsFinished() || NeedsTrackChoice())
+        view->SetTimerMode(0);
+    else
+        view->StartCountdown(3, int32_t(GetLobbyTimeLeft() / 1000));
+}
+
+void CXR_OnlineSession::OnVoteAnnounced()
+{
+    m_Voting.Begin(GetCurrentVoteKey());
+}
+
+void CXR_OnlineSession::OnSpectatorVoteAnnounced()
+{
+    m_Voting.Begin(GetCurrentVoteKey());
+}
+
+void CXR_OnlineSession::OnVoteResults()
+{
+    m_Voting.Advance();
+}
+
+void CXR_OnlineSession::OnRaceClosingNotice()
+{
+    if (GetMatchMakerState() == kMMInRace) Notify(kEventRaceClosing, 0);
+}
+
+void CXR_OnlineSession::ApplyResultsCountdown()
+{
+    if (OnlineManagerBase* manager = GetManager()) manager->SetState(0);
+    // Stored in the file's order: "SpecialStage", "SpecialStageLong", "SSS", "Rally", ...
+    enum { kSingleStage = 0, kSuperSpecial = 2, kSeries = 3 };
+    const int32_t type = GetMatchData().m_iMatchType;
+    const int index = type == CHSessionHelper::kTypeSuperSpecial ? kSuperSpecial
+                      : (type >= CHSessionHelper::kTypeRally && type < CHSessionHelper::kTypeSuperSpecial) ? kSeries
+                                                                                                          : kSingleStage;
+    const uint32_t seconds = DB::GetOnlineConfig().m_Values.m_aResultsTimeouts[index];
+    if (seconds > 0) m_iResultsCountdown = int32_t(std::min<uint32_t>(seconds, INT32_MAX));
 }
 
 void CXR_OnlineSession::OnMatchStarting()

@@ -14,6 +14,8 @@
 #include "game/online/CHSessionHelper.h"
 #include "game/online/OLEventDetector.h"
 #include "game/online/QRSessionHelper.h"
+#include "libs/onlinelib/ChatHelper.h"
+#include "libs/onlinelib/OLVotingManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/SessionMessages.h"
 
@@ -119,6 +121,11 @@ public:
 
     // The results pages' countdown, in seconds.
     void SetResultsCountdown(int32_t seconds) { m_iResultsCountdown = seconds; }
+    // On going to the race: the manager's state goes back to 0 and the countdown takes the
+    // configured results seconds of the match's kind: "SpecialStage" for a single stage,
+    // "SSS" for a super special event, "Rally" for the other series (a configured 0 keeps
+    // the countdown as it is).
+    void ApplyResultsCountdown();
     int32_t GetResultsCountdown() const { return m_iResultsCountdown; }
 
     // The host chooses the stage and none is chosen yet.
@@ -136,6 +143,9 @@ public:
     OLEventDetector& GetEventDetector() { return m_EventDetector; }
     // The leave-race step: the helper's hook once the race is left.
     void LeaveRace();
+    // The lobby's votes and the chat pages' sender.
+    OLVotingManager& GetVotingManager() { return m_Voting; }
+    ChatHelper& GetChatHelper() { return m_Chat; }
 
 protected:
     void AddPlayerRecord(NET::CGS_NetPlayer* player) override;
@@ -154,6 +164,11 @@ protected:
     void OnRosterComplete() override;
     void WritePlayerGameData(NET::CGS_NetPlayer* joiner, NET::BitStream& stream) override;
     void ReadPlayerGameData(NET::BitStream& stream) override;
+    // Observers hear event 32 while the race runs (match-maker state 10).
+    void OnRaceClosingNotice() override;
+    void OnVoteAnnounced() override;
+    void OnSpectatorVoteAnnounced() override;
+    void OnVoteResults() override;
 
 private:
     void OnPlayerGameDataMessage(NET::BitStream& stream, uint64_t sender);
@@ -169,6 +184,9 @@ private:
     bool IsRaceStarted() const;
     void SendSpectatorInfo(uint32_t netTime);
     void Refuse() { ++m_uiRefused; }
+    // The lobby's votes start again; the overlay shows the lobby's time when nothing
+    // else is pending.
+    void PrepareLobbyVoting();
     // The online overlay the game's manager holds; none before it is opened.
     OLOverprint* OverlayView() const;
 
@@ -196,6 +214,8 @@ private:
     uint32_t m_uiRefused = 0;
     // Reused by the frame's sends.
     std::vector<NET::CGS_NetPlayer*> m_aSendScratch;
+    OLVotingManager m_Voting{this};
+    ChatHelper m_Chat{this};
     OLEventDetector m_EventDetector{this};
 };
 

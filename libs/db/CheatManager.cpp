@@ -21,6 +21,16 @@ void CheatManager::Register(const CheatAction& cheat)
     m_aCheats.PushBack(Entry{cheat, false});
 }
 
+bool CheatManager::Unregister(int32_t number)
+{
+    for (size_t i = 0; i < m_aCheats.Count(); ++i)
+        if (m_aCheats[i].action.m_iNumber == number) {
+            m_aCheats.RemoveAt(i);
+            return true;
+        }
+    return false;
+}
+
 bool CheatManager::IsCheatActionActive(const ZUN::CInputManager& input, int mapIndex, int32_t number) const
 {
     const Entry* entry = Find(number);

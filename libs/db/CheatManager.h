@@ -18,6 +18,8 @@ public:
 
     // A second cheat of the same number replaces the first.
     void Register(const CheatAction& cheat);
+    // The cheat of that number goes (its owner is going); false when none was registered.
+    bool Unregister(int32_t number);
     // Whether the cheat's action is held in that action map; false for a number never
     // registered or an action the map lacks.
     bool IsCheatActionActive(const ZUN::CInputManager& input, int mapIndex, int32_t number) const;

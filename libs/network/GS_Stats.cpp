@@ -35,8 +35,7 @@ void CGS_Stats::FailRead()
     GameSpy::GS_TaskLock lock(*this);
     m_bDone = true;
     m_bPending = false;
-    m_fTimer = 0.0f;
-    m_bTimerRunning = true;
+    m_oTimeout.Start(0.0f, RangeTimer::kUp);
 }
 
 bool CGS_Stats::Read(const StatsReadRequest& request, CStatsCallbackHandler* handler)
@@ -112,8 +111,7 @@ bool CGS_Stats::Read(const StatsReadRequest& request, CStatsCallbackHandler* han
                  (request.GetSortOrder() != 0 ? " desc" : " asc");
     m_bPending = true;
     m_bDone = false;
-    m_fTimer = 0.0f;
-    m_bTimerRunning = true;
+    m_oTimeout.Start(0.0f, RangeTimer::kUp);
     return true;
 }
 
@@ -262,16 +260,13 @@ void CGS_Stats::Update(float frameTime)
 {
     GameSpy::GS_TaskLock lock(*this);
     if (!IsBusy()) return;
-    if (m_bTimerRunning) {
-        m_fTimer += frameTime;
-        if (m_fTimer >= kTimeOut) {
-            m_bTimerRunning = false;
-            m_pResult.reset();
-            m_bDone = true;
-        }
+    if (m_oTimeout.IsRunning() && m_oTimeout.Advance(frameTime)) {
+        m_oTimeout.Stop();
+        m_pResult.reset();
+        m_bDone = true;
     }
     if (!m_bDone) return;
-    m_bTimerRunning = false;
+    m_oTimeout.Stop();
     m_bDone = false;
     m_bPending = false;
     m_iTableId = 0;

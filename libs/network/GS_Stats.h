@@ -4,6 +4,7 @@
 // UpdateTask and the kit's replies on "GSThread". Everything both touch is guarded by the
 // task's (recursive) lock.
 #pragma once
+#include "libs/genericlib/RangeTimer.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -89,8 +90,8 @@ private:
     const AtlasTable* m_pTable = nullptr;
     std::unique_ptr<StatsResultSet> m_pResult;
     StatsCountCache m_oCountCache;
-    float m_fTimer = 0.0f;
-    bool m_bTimerRunning = false;
+    // The running request's time-out, in seconds of update steps.
+    RangeTimer m_oTimeout{0.0f, kTimeOut};
     bool m_bDone = false;
     bool m_bPending = false;
     // Rows the running read asked for and got, for the count's correction.

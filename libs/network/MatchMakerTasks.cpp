@@ -527,7 +527,7 @@ void NetMatchMakerBase::SearchTask::UpdateStep(float dt)
             Fail(kFailSearch, m_oSearch.GetErrorCode());
             return;
         }
-        m_fTimer = 0.0f;
+        m_oTimeout.Start(0.0f, RangeTimer::kUp);
         m_iStep = 3;
         return;
     case 3: {
@@ -545,8 +545,8 @@ void NetMatchMakerBase::SearchTask::UpdateStep(float dt)
             Fail(kFailSearch, m_oSearch.GetErrorCode());
             return;
         }
-        m_fTimer += dt;
-        if (m_fTimer >= 30.0f) {
+        if (m_oTimeout.Advance(dt)) {
+            m_oTimeout.Stop();
             m_oSearch.Cancel();
             if (GameSpy::CGS_System* s = GameSpy::CGS_System::GetInstance()) s->FinishServerSearch();
             Fail(kFailSearch, m_oSearch.GetErrorCode());
@@ -651,7 +651,7 @@ void NetMatchMakerBase::QuickJoinTask::UpdateStep(float dt)
             FailSearch(kFailSearch);
             return;
         }
-        m_fTimer = 0.0f;
+        m_oTimeout.Start(0.0f, RangeTimer::kUp);
         m_iStep = 3;
         return;
     case 3: {
@@ -661,12 +661,14 @@ void NetMatchMakerBase::QuickJoinTask::UpdateStep(float dt)
             return;
         }
         const int32_t poll = m_oSearch.Poll();
-        m_fTimer += dt;
+        const bool timedOut = m_oTimeout.Advance(dt);
         if (poll == CGS_SessionSearch::kDone && m_pHosts && m_pHosts->GetCount() > 0) {
+            m_oTimeout.Stop();
             SortHosts(m_pHosts, m_pOrder);
             m_uiIndex = 0;
             m_iStep = 6;
-        } else if (poll != CGS_SessionSearch::kRunning || m_fTimer >= 10.0f) {
+        } else if (poll != CGS_SessionSearch::kRunning || timedOut) {
+            m_oTimeout.Stop();
             if (poll == CGS_SessionSearch::kRunning) m_oSearch.Cancel();
             FailSearch(kFailQuickJoin);
         }

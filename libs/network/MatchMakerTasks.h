@@ -1,6 +1,7 @@
 // The match maker's operations: create, join, start, end, leave and the per-frame game
 // step. Each is started by the match maker and ticked while the match maker is in its state.
 #pragma once
+#include "libs/genericlib/RangeTimer.h"
 #include <cstdint>
 
 #include "libs/genericlib/QpcTimer.h"
@@ -107,7 +108,8 @@ public:
     CGS_SessionSearch& GetSearch() { return m_oSearch; }
 
 private:
-    float m_fTimer = 0.0f;
+    // The search's time-out, in seconds of update steps.
+    RangeTimer m_oTimeout{0.0f, 30.0f};
     CGS_SessionSearch m_oSearch;
     CNetHostListBase* m_pHosts = nullptr;
     CNetSearchCompleteCallback* m_pCallback = nullptr;
@@ -137,7 +139,8 @@ private:
     uint32_t m_uiIndex = 0;
     bool m_bDirect = false;
     bool m_bCancel = false;
-    float m_fTimer = 0.0f;
+    // The search's time-out, in seconds of update steps.
+    RangeTimer m_oTimeout{0.0f, 10.0f};
     CGS_NetSessionQueryFormat* m_pQuery = nullptr;
     HostOrder m_pOrder = nullptr;
     CGS_SessionSearch m_oSearch;

@@ -1,6 +1,7 @@
 // The game's online manager: error policy, its session, content masks and start-up.
 #include "libs/onlinelib/OnlineManager.h"
 
+#include "libs/db/CheatManager.h"
 #include "libs/onlinelib/LoginModule.h"
 
 #include "libs/genericlib/PerformanceClock.h"
@@ -48,11 +49,28 @@ CXR_OnlineManager::CXR_OnlineManager(NET::INetMatchMaker* matchMaker) : OnlineMa
 
 CXR_OnlineManager::~CXR_OnlineManager()
 {
+    RegisterCheats(nullptr);
     if (s_pCurrent == this) s_pCurrent = nullptr;
     // The session is the game's: it goes while the manager is still whole.
     DestroySession();
     DestroyVoice();
     if (m_pLoginModule) RemoveModule(m_pLoginModule.get());
+}
+
+void CXR_OnlineManager::RegisterCheats(CheatManager* cheats)
+{
+    if (m_pCheats) {
+        m_pCheats->Unregister(kCheatWinLotsOfRaces);
+        m_pCheats->Unregister(kCheatGainOneLevel);
+    }
+    m_pCheats = cheats;
+    if (!cheats) return;
+    cheats->Register(CheatAction(
+        kCheatWinLotsOfRaces, "CHEAT_ONLINE_WIN_LOTS_OF_RACES", [this](int32_t) { SetWinLotsOfRaces(true); },
+        [this](int32_t) { SetWinLotsOfRaces(false); }, 0));
+    cheats->Register(CheatAction(
+        kCheatGainOneLevel, "ONLINE_GAIN_ONE_LEVEL", [this](int32_t) { GainOneLevel(); },
+        [this](int32_t) { GainOneLevel(); }, 0));
 }
 
 void CXR_OnlineManager::CreateVoice()

@@ -17,6 +17,8 @@ class MessageDispatcher;
 class CXR_OLBaseViewHelper;
 class OLOverprintHolder;
 
+class CheatManager;
+
 namespace ONLINE {
 
 class LoginModule;
@@ -74,6 +76,13 @@ public:
     void GainOneLevel() { ++m_iGainOneLevel; }
     // The levels were given (the race's experience took them).
     void ClearGainOneLevel() { m_iGainOneLevel = 0; }
+    // The two online cheats join the cheat manager (they act only while the cheats are
+    // switched on): 7 "CHEAT_ONLINE_WIN_LOTS_OF_RACES" holds the flag while its key is
+    // held, 8 "ONLINE_GAIN_ONE_LEVEL" gains a level on each press and release. They leave
+    // it with the manager (or with a cheat manager given later).
+    static constexpr int32_t kCheatWinLotsOfRaces = 7;
+    static constexpr int32_t kCheatGainOneLevel = 8;
+    void RegisterCheats(CheatManager* cheats);
 
     // The dispatcher the sessions file their messages with (none: the process's); a test
     // that runs two machines in one process gives each its own.
@@ -133,6 +142,7 @@ private:
     CXR_OLBaseViewHelper* m_pViewHelper = nullptr;
     OLOverprintHolder* m_pOverprint = nullptr;
     ISteppedFlow* m_pGhostUploadFlow = nullptr;
+    CheatManager* m_pCheats = nullptr;
     // The process's manager logs the player in with a module of its own.
     std::unique_ptr<LoginModule> m_pLoginModule;
 

@@ -54,6 +54,9 @@ NET::BitStream* OnlineManagerBase::GetJoinReply()
 {
     auto* mm = dynamic_cast<NET::NetMatchMakerBase*>(m_pMatchMaker);
     if (!mm || mm->GetJoinData().GetBitLength() == 0) return nullptr;
+    // The match maker leaves its cursor where it stopped writing the block; it is read from
+    // its start.
+    mm->GetJoinData().SetCursor(0);
     return &mm->GetJoinData();
 }
 

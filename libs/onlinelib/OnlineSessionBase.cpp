@@ -478,6 +478,8 @@ void OnlineSessionBase::OnNetPlayerLeft(NET::CGS_NetPlayer* player)
 {
     if (!player) return;
     const uint64_t id = player->GetId();
+    // A race without its host cannot end the normal way: the game closes it here.
+    if (!IsHost() && player->IsPlayerHost()) OnRaceClosingNotice();
     for (auto& [key, task] : m_aTasks) task->OnPlayerLeft(player);
     OnPlayerLeft(player);
     if (GetPlayerCount() < 2) {
@@ -1004,14 +1006,18 @@ VotingTask* BeginHostsVote(OnlineSessionBase& session, int32_t voteKey, uint64_t
 
 void OnlineSessionBase::OnVotingAnnounceMessage(MsgVotingAnnounce* message, uint64_t sender)
 {
-    if (VotingTask* task = message ? BeginHostsVote(*this, message->m_iVoteKey, sender) : nullptr)
+    if (VotingTask* task = message ? BeginHostsVote(*this, message->m_iVoteKey, sender) : nullptr) {
+        OnVoteAnnounced();
         task->OnMsgVotingAnnounce(*message);
+    }
 }
 
 void OnlineSessionBase::OnVotingAnnounceSpectatorMessage(MsgVotingAnnounceSpectator* message, uint64_t sender)
 {
-    if (VotingTask* task = message ? BeginHostsVote(*this, message->m_iVoteKey, sender) : nullptr)
+    if (VotingTask* task = message ? BeginHostsVote(*this, message->m_iVoteKey, sender) : nullptr) {
+        OnSpectatorVoteAnnounced();
         task->OnMsgVotingAnnounceSpectator(*message);
+    }
 }
 
 void OnlineSessionBase::OnVotingStartMessage(MsgVotingStart* message, uint64_t sender)
@@ -1023,7 +1029,10 @@ void OnlineSessionBase::OnVotingStartMessage(MsgVotingStart* message, uint64_t s
 void OnlineSessionBase::OnVotingResultsMessage(MsgVotingResults* message, uint64_t sender)
 {
     if (!message || IsHost() || !FromHost(*this, sender) || !VotingTask::IsVoteKey(message->m_iVoteKey)) return;
-    if (auto* task = static_cast<VotingTask*>(FindTask(message->m_iVoteKey))) task->OnMsgVotingResults(*message);
+    if (auto* task = static_cast<VotingTask*>(FindTask(message->m_iVoteKey))) {
+        task->OnMsgVotingResults(*message);
+        OnVoteResults();
+    }
 }
 
 void OnlineSessionBase::OnVotingCastMessage(MsgVotingCast* message, uint64_t sender)

@@ -83,6 +83,8 @@ public:
         kEventSyncKickEnded = 28,
         // A vote moved on: 0 announced, 1 open, 2 a vote counted, 3 decided, 4 state sent.
         kEventVote = 29,
+        // The match closes while this machine's race still runs (the game's session).
+        kEventRaceClosing = 32,
         kEventChatLine = 33,
         kEventLogLine = 34,
         // The rematch moved on (the argument is the kind of its message).
@@ -169,6 +171,8 @@ public:
     VotingTask* StartVote(int32_t voteKey);
     VotingTask* GetCurrentVote() const;
     int32_t GetCurrentVoteKey() const { return m_iCurrentVote; }
+    // The voting manager's announcement makes the vote of that key the current one.
+    void SetCurrentVoteKey(int32_t voteKey) { m_iCurrentVote = voteKey; }
     uint32_t GetCurrentVoteTotal() const;
     uint32_t GetCurrentVoteSecondsLeft() const;
     uint8_t GetWinningOption() const;
@@ -352,6 +356,13 @@ protected:
     virtual void OnSessionClosed() {}
     virtual void OnRosterComplete() {}
     virtual void OnOwnRosterEntryEchoed() {}
+    // The match is closing under a race that still runs here (the host is gone).
+    virtual void OnRaceClosingNotice() {}
+    // A vote the host announced to this machine as a player / as a spectator joining late,
+    // and its result, each after the session's vote task has taken the message.
+    virtual void OnVoteAnnounced() {}
+    virtual void OnSpectatorVoteAnnounced() {}
+    virtual void OnVoteResults() {}
     virtual void OnGameInitEnd();
     // The match description (message 68 and the welcome block); false when what was sent
     // does not read as a description of this shape (the description is then unchanged).

@@ -25,6 +25,8 @@ public:
     S* GetSession() const { return m_pSession; }
     int32_t GetTaskId() const { return m_iTaskId; }
     int32_t GetState() const { return m_iState; }
+    // The procedure is over for its owner: the session deletes the task on its next step.
+    void MarkEnded() { m_iState = kFinished; }
 
 protected:
     S* m_pSession = nullptr;

@@ -21,9 +21,10 @@ struct MsgVotingAnnounceSpectator;
 
 class VotingTask : public OnlineTask {
 public:
-    // The two votes the online menus hold; no other key is a vote.
-    static constexpr int32_t kKeyStageVote = 1000;
-    static constexpr int32_t kKeyRallyVote = 1001;
+    // The two votes the online menus hold, for a rally and for a stage; no other key is a
+    // vote.
+    static constexpr int32_t kKeyRallyVote = 1000;
+    static constexpr int32_t kKeyStageVote = 1001;
     static constexpr uint8_t kNone = 255;
     static constexpr uint32_t kAnnounceSeconds = 3;
     static constexpr uint32_t kVotingSeconds = 10;

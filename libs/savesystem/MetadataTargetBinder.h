@@ -5,6 +5,7 @@
 
 #include "libs/genericlib/Memory.h"
 #include "libs/savesystem/BaseTargetBinder.h"
+#include "libs/savesystem/PhotoInfo.h"
 
 namespace ZUN::Metadata {
 class Class;
@@ -60,6 +61,8 @@ public:
         m_pInfo.reset(MemNew<MetadataObjInfo<T>>(record));
         return m_pInfo != nullptr;
     }
+    // A photo-mode picture's record (the photo package's "Info" file).
+    bool BindPhotoInfo(PhotoInfo* record) { return BindObject(record); }
     // The same for an object whose class is only known at run time.
     bool SetObject(void* object, const ZUN::Metadata::Class* cls);
     void ReleaseObject() { m_pInfo.reset(); }

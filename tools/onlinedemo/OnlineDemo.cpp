@@ -1,9 +1,12 @@
 // onlinedemo: one machine of an online match over the local online service (named by
-// QEL_ONLINE_SERVICE), run as two processes on one machine.
-//   onlinedemo --host NICK EMAIL [--port=N]   creates a match, waits for one joiner, starts
-//       the race when the joiner is in the lobby, ends it, waits for the joiner to leave,
-//       leaves.
-//   onlinedemo --join NICK EMAIL              quick-joins the match, races, ends and leaves.
+// QEL_ONLINE_SERVICE), run as two processes on one machine. The match runs as the game runs
+// it: through the game's online manager and its session, on the installation's data
+// (--data=DIR, the installation's files folder).
+//   onlinedemo --host NICK EMAIL --data=DIR [--port=N]   creates a single-stage match on the
+//       sample stage, waits for one joiner, gets ready once the joiner is, starts the race,
+//       ends it, brings everyone back to the lobby, waits for the joiner to leave, leaves.
+//   onlinedemo --join NICK EMAIL --data=DIR   quick-joins the match, gets ready, races, ends,
+//       is back in the lobby, leaves.
 //   onlinedemo --list NICK EMAIL              prints how many matches a search finds.
 // The password is the first line of standard input. Each step is printed as it happens.
 // Both log in fully, so the race starts through arbitration with the service's competition
@@ -17,6 +20,8 @@
 #include <string>
 #include <thread>
 
+#include "game/online/OnlineSession.h"
+#include "libs/db/Database.h"
 #include "libs/network/GS_CompetitionService.h"
 #include "libs/network/GS_NetMatchMaker.h"
 #include "libs/network/GS_NetPlayer.h"
@@ -30,40 +35,82 @@
 #include "libs/network/StatsRequests.h"
 #include "libs/network/Peer.h"
 #include "libs/network/UGNetworkManager.h"
+#include "libs/onlinelib/MatchData.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 #include "platform/engine/SecureWipe.h"
 #include "tools/ToolMain.h"
 
 namespace {
 
 const ToolMain::Tool kTool{"onlinedemo",
-                           "usage: onlinedemo --host NICK EMAIL [--port=N] | --join NICK EMAIL | --list NICK EMAIL\n"
+                           "usage: onlinedemo --host NICK EMAIL --data=DIR [--port=N] | --join NICK EMAIL --data=DIR |\n"
+                           "       --list NICK EMAIL\n"
                            "       (the password on standard input)\n"};
 
-struct Listener : NET::CNetMatchMakingCallback {
-    void WriteJoinInfo(NET::CGS_NetPlayer*, NET::BitStream& stream) override { stream.WriteByte(0x2A); }
-    void OnPlayerJoined(NET::CGS_NetPlayer* p) override { std::printf("player joined: %llx\n", ULL(p)); }
-    void OnPlayerLeft(NET::CGS_NetPlayer* p) override { std::printf("player left: %llx\n", ULL(p)); }
-    void OnStateChanged(int32_t state) override { std::printf("state %d\n", state); }
+// The game's online manager, telling each step of the match maker as it passes it on.
+struct DemoManager : ONLINE::CXR_OnlineManager {
+    using CXR_OnlineManager::CXR_OnlineManager;
+    void OnPlayerJoined(NET::CGS_NetPlayer* p) override
+    {
+        std::printf("player joined: %llx\n", ULL(p));
+        CXR_OnlineManager::OnPlayerJoined(p);
+    }
+    void OnPlayerLeft(NET::CGS_NetPlayer* p) override
+    {
+        std::printf("player left: %llx\n", ULL(p));
+        CXR_OnlineManager::OnPlayerLeft(p);
+    }
+    void OnStateChanged(int32_t state) override
+    {
+        std::printf("state %d\n", state);
+        CXR_OnlineManager::OnStateChanged(state);
+    }
     void OnFailure(int32_t code, int32_t subcode) override
     {
         std::printf("failure 0x%x %d\n", unsigned(code), subcode);
         lastFailure = code;
+        CXR_OnlineManager::OnFailure(code, subcode);
     }
     void OnFatalError(int32_t code, int32_t subcode) override
     {
         std::printf("fatal 0x%x %d\n", unsigned(code), subcode);
         fatal = true;
+        CXR_OnlineManager::OnFatalError(code, subcode);
     }
     void OnStatsWritten(bool written) override
     {
         std::printf("statistics %s\n", written ? "written" : "refused");
         statsTold = true;
+        CXR_OnlineManager::OnStatsWritten(written);
     }
-    bool statsTold = false;
+    ONLINE::CXR_OnlineSession* Session() const { return dynamic_cast<ONLINE::CXR_OnlineSession*>(GetSession()); }
     static unsigned long long ULL(NET::CGS_NetPlayer* p) { return p ? (unsigned long long)p->GetId() : 0ull; }
+    bool statsTold = false;
     int32_t lastFailure = 0;
     bool fatal = false;
 };
+
+// The installation's lists the online match reads (rallies, stages, categories) and its
+// online descriptions; false with the reason printed when one cannot be read.
+bool LoadInstallation(const std::string& files)
+{
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    if (!ZUN::SetInstallRoot("/")) return false;
+    DB::Database* db = DB::CreateDatabase((files + "/Data/DB/").c_str());
+    if (!db) return false;
+    const std::pair<IDataContentList*, const char*> lists[] = {
+        {&db->m_CategoryList, "DB_Categories.xml"}, {&db->m_TrackList, "DB_Tracks.xml"},
+        {&db->m_RallyList, "DB_Rallies.xml"},       {&db->m_AvailableRallies, "DB_AvailableRallies.xml"},
+        {&db->m_DataContentList, "DB_DataContents.xml"}};
+    for (const auto& [list, file] : lists)
+        if (!db->LoadList(*list, file)) {
+            std::printf("cannot read %s\n", file);
+            return false;
+        }
+    return ZUN::SetInstallRoot(files.c_str());
+}
 
 struct SearchResult : NET::CNetSearchCompleteCallback {
     void OnSearchComplete(bool, int32_t n, NET::CNetHostListBase* hosts) override
@@ -81,6 +128,7 @@ public:
     Demo() : m_system("Qel2011pc", "pQenKx", 3712, 13677, 0x63000500, 0) {}
     ~Demo()
     {
+        m_manager.reset();
         m_mm.Shutdown();
         if (m_system.BeginDisconnect() == 1) Until([&] { return m_system.GetState() == GameSpy::ServiceState_Idle; }, 5);
     }
@@ -90,8 +138,11 @@ public:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
-            m_system.Update();
-            m_mm.Update(0.02f);
+            // The manager's frame: the service, the match maker, the session.
+            if (m_manager)
+                m_manager->Update(0.02f);
+            else
+                m_system.Update();
             std::fflush(stdout);
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -110,7 +161,11 @@ public:
             return false;
         NET::RegisterSessionReportKeys();
         m_mm.SetArbitrationService(&m_competition);
-        if (m_mm.Initialise(&m_listener, 8, 0x63000500) != 1) return false;
+        // The game's session for every match; the manager takes the match maker over.
+        ONLINE::CXR_OnlineSession::RegisterWithManager();
+        m_manager = std::make_unique<DemoManager>(&m_mm);
+        // The manager names its hosted matches after the player.
+        m_manager->SetLocalProfile(nick, m_system.GetProfileId());
         if (m_mm.SetLocalProfile(nick, m_system.GetProfileId()) != 0) return false;
         std::printf("logged in as %s\n", nick.c_str());
         return true;
@@ -119,19 +174,41 @@ public:
     int Host(uint16_t port)
     {
         m_mm.SetHostingPort(port);
-        NET::CGS_NetSessionCreateFormat format;
-        format.m_iSessionKind = 1;
-        format.m_iMatchTypeIndex = 0;
-        format.m_iMaxPlayers = 4;
-        format.Add("hostname", NET::NetAttribute("demo host", false));
-        format.Add("mapname", NET::NetAttribute("forest", false));
-        m_mm.CreateSession(&format);
-        if (!Until([&] { return m_mm.GetState() == NET::kStateInLobby; }, 20)) return kTool.Fail("no lobby");
+        ONLINE::MatchData match;
+        ONLINE::OnlineManagerBase::LoadCreateMatchDefaults(match);
+        match.m_iKind = 1;
+        match.m_iMatchType = ONLINE::MatchData::kTypeSingleStage;
+        // The host's own choice of the sample stage: nothing is drawn or voted.
+        if (!match.SetUInt("maxplayers", 4) || !match.SetUInt("policy", 2) ||
+            !match.SetUInt("rally", ZUN::CObjectId("RALLY_SAMPLE").Hash32()) ||
+            !match.SetUInt("track", ZUN::CObjectId("TRACK_TEST_DOWN").Hash32()))
+            return kTool.Fail("the installation's match description lacks its parameters");
+        m_manager->CreateMatch(match);
+        if (!Until([&] { return m_manager->Session() && m_mm.GetState() == NET::kStateInLobby; }, 20))
+            return kTool.Fail("no lobby");
+        ONLINE::CXR_OnlineSession& session = *m_manager->Session();
         std::printf("hosting on port %u\n", unsigned(m_mm.GetPeer()->GetNetworkManager()->GetLocalAddress().GetPort()));
-        if (!Until([&] { return m_mm.GetPlayerCount() == 2; }, 30)) return kTool.Fail("nobody joined");
-        m_mm.StartGame();
+        uint64_t joiner = 0;
+        if (!Until([&] {
+                std::vector<NET::CGS_NetPlayer*> players;
+                m_mm.GetPlayers(players);
+                for (NET::CGS_NetPlayer* p : players)
+                    if (p->GetId() != m_mm.GetLocalPlayer()->GetId()) joiner = p->GetId();
+                return joiner && session.HasPlayer(joiner) && session.FindGameData(joiner);
+            }, 30))
+            return kTool.Fail("nobody joined");
+        std::printf("lobby: joiner %llx on grid slot %d\n", (unsigned long long)joiner,
+                    session.FindGameData(joiner)->m_iGridSlot);
+        if (!Until([&] { return session.GetPlayerStatus(joiner) == ONLINE::OnlineSessionBase::kStatusReady; }, 30))
+            return kTool.Fail("the joiner did not get ready");
+        session.SetReady(true);
+        if (!Until([&] { return session.AllPlayersReady(); }, 10)) return kTool.Fail("not everyone is ready");
+        std::printf("everyone ready\n");
+        session.StartMatch();
         if (!Until([&] { return m_mm.GetState() == NET::kStateInGame; }, 20)) return kTool.Fail("the race did not start");
-        std::printf("racing\n");
+        // The race itself starts once the roster is complete and the grid is known.
+        Until([&] { return session.GetSlotTable().size() == 2; }, 5);
+        std::printf("racing, %zu on the grid\n", session.GetSlotTable().size());
         m_mm.EndGame();
         if (!Until([&] { return m_mm.GetState() == NET::kStateEnded; }, 20)) return kTool.Fail("the race did not end");
         // The race's statistics for both arbitrated players, the host first.
@@ -145,38 +222,65 @@ public:
             stats.AddPlayer(entry);
         }
         m_mm.WriteSessionStats(stats);
-        if (!Until([&] { return m_listener.statsTold; }, 20)) return kTool.Fail("no statistics outcome");
+        if (!Until([&] { return m_manager->statsTold; }, 20)) return kTool.Fail("no statistics outcome");
+        session.EnterRacePhase();
+        if (!Until([&] {
+                return m_mm.GetState() == NET::kStateInLobby && session.GetPhase() == ONLINE::OnlineSessionBase::kPhaseLobby;
+            }, 30))
+            return kTool.Fail("not back in the lobby");
+        std::printf("back in the lobby\n");
         if (!Until([&] { return m_mm.GetPlayerCount() == 1; }, 30)) return kTool.Fail("the joiner did not leave");
-        m_mm.LeaveSession();
-        if (!Until([&] { return m_mm.GetState() == NET::kStateIdle; }, 20)) return kTool.Fail("did not leave");
+        // The menus' way out of a match (the manager's LeaveMatch is the forced one).
+        session.LeaveSession();
+        if (!Until([&] { return m_mm.GetState() == NET::kStateIdle && !m_manager->GetSession(); }, 20))
+            return kTool.Fail("did not leave");
         std::printf("left\n");
-        return m_listener.fatal ? 1 : 0;
+        return m_manager->fatal ? 1 : 0;
     }
 
     int Join()
     {
         m_mm.SetHostingPort(0);
-        NET::CGS_NetSessionQueryFormat query;
-        query.m_iSessionKind = 1;
-        // The host may not be listed yet: quick joins are tried again for a while.
+        // The host may not be listed yet: quick matches are tried again for a while.
         for (int attempt = 0; attempt < 20; ++attempt) {
-            m_listener.lastFailure = 0;
-            m_mm.QuickJoin(&query, nullptr);
+            m_manager->lastFailure = 0;
+            m_manager->QuickMatch(1, ONLINE::MatchData::kTypeSingleStage, 0, nullptr);
             Until([&] { return m_mm.GetState() == NET::kStateInLobby || m_mm.GetState() == NET::kStateIdle; }, 20);
             if (m_mm.GetState() == NET::kStateInLobby) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
         }
-        if (m_mm.GetState() != NET::kStateInLobby) return kTool.Fail("no match joined");
-        std::printf("in the lobby of %d players, join data %u bytes\n", m_mm.GetPlayerCount(),
-                    unsigned(m_mm.GetJoinData().GetByteLength()));
+        if (m_mm.GetState() != NET::kStateInLobby || !m_manager->Session()) return kTool.Fail("no match joined");
+        ONLINE::CXR_OnlineSession& session = *m_manager->Session();
+        const uint64_t host = session.GetHostPlayerId();
+        std::printf("in the lobby of %d players, the host %s, the stage %s\n", m_mm.GetPlayerCount(),
+                    session.HasPlayer(host) ? "listed" : "missing",
+                    uint32_t(session.GetMatchData().GetInt("track")) == ZUN::CObjectId("TRACK_TEST_DOWN").Hash32()
+                        ? "the host's"
+                        : "another");
+        if (!Until([&] {
+                const ONLINE::PlayerGameData* own = session.FindGameData(session.GetLocalPlayerId());
+                return own && own->m_iGridSlot >= 0;
+            }, 10))
+            return kTool.Fail("no grid slot from the host");
+        session.SetReady(true);
         if (!Until([&] { return m_mm.GetState() == NET::kStateInGame; }, 30)) return kTool.Fail("the race did not start");
-        std::printf("racing, clock %s\n", m_mm.IsClockSynchronised() ? "synchronised" : "not synchronised");
+        Until([&] { return session.GetSlotTable().size() == 2; }, 5);
+        std::printf("racing, clock %s, %zu on the grid\n", m_mm.IsClockSynchronised() ? "synchronised" : "not synchronised",
+                    session.GetSlotTable().size());
         m_mm.EndGame();
         if (!Until([&] { return m_mm.GetState() == NET::kStateEnded; }, 20)) return kTool.Fail("the race did not end");
-        m_mm.LeaveSession();
-        if (!Until([&] { return m_mm.GetState() == NET::kStateIdle; }, 20)) return kTool.Fail("did not leave");
+        session.EnterRacePhase();
+        if (!Until([&] {
+                return m_mm.GetState() == NET::kStateInLobby && session.GetPhase() == ONLINE::OnlineSessionBase::kPhaseLobby;
+            }, 30))
+            return kTool.Fail("not back in the lobby");
+        std::printf("back in the lobby\n");
+        // The menus' way out of a match (the manager's LeaveMatch is the forced one).
+        session.LeaveSession();
+        if (!Until([&] { return m_mm.GetState() == NET::kStateIdle && !m_manager->GetSession(); }, 20))
+            return kTool.Fail("did not leave");
         std::printf("left\n");
-        return m_listener.fatal ? 1 : 0;
+        return m_manager->fatal ? 1 : 0;
     }
 
     int List()
@@ -185,7 +289,7 @@ public:
         query.m_iSessionKind = 1;
         SearchResult result;
         m_mm.SearchSessions(&query, 20, &result, nullptr);
-        if (!Until([&] { return result.done || m_listener.lastFailure != 0; }, 20) || !result.done)
+        if (!Until([&] { return result.done || m_manager->lastFailure != 0; }, 20) || !result.done)
             return kTool.Fail("the search did not end");
         std::printf("matches listed: %d\n", result.count);
         return 0;
@@ -194,8 +298,9 @@ public:
 private:
     GameSpy::CGS_System m_system;
     NET::GS_CompetitionService m_competition{&m_system};
-    Listener m_listener;
     NET::CGS_NetMatchMaker m_mm;
+    // Made after the login, over the match maker; goes before it.
+    std::unique_ptr<DemoManager> m_manager;
 };
 
 } // namespace
@@ -205,26 +310,39 @@ int main(int argc, char** argv)
     if (argc < 4) return kTool.Usage();
     const std::string mode = argv[1];
     long port = NET::NetMatchMakerBase::kProtocolPort;
+    std::string data;
     for (int i = 4; i < argc; ++i) {
         const std::string arg = argv[i];
         char* end = nullptr;
         if (mode == "--host" && arg.rfind("--port=", 0) == 0) {
             port = std::strtol(arg.c_str() + 7, &end, 10);
             if (*end || port < 0 || port > 65535) return kTool.Usage();
+        } else if (arg.rfind("--data=", 0) == 0 && arg.size() > 7) {
+            data = arg.substr(7);
         } else {
             return kTool.Usage();
         }
     }
     if (mode != "--host" && mode != "--join" && mode != "--list") return kTool.Usage();
+    if (mode != "--list" && data.empty()) return kTool.Usage();
     std::string password;
     std::getline(std::cin, password);
     if (!password.empty() && password.back() == '\r') password.pop_back();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (!data.empty() && !LoadInstallation(data)) return kTool.Fail("the installation's data cannot be read");
     // The online layer's pool, as the online manager opens it.
     NET::InitNetworkMemoryPool(2u * 1024u * 1024u);
-    Demo demo;
-    if (!demo.LogIn(argv[2], argv[3], password)) return kTool.Fail("login failed");
-    if (mode == "--host") return demo.Host(uint16_t(port));
-    if (mode == "--join") return demo.Join();
-    return demo.List();
+    int result = 0;
+    {
+        Demo demo;
+        if (!demo.LogIn(argv[2], argv[3], password)) return kTool.Fail("login failed");
+        if (mode == "--host")
+            result = demo.Host(uint16_t(port));
+        else if (mode == "--join")
+            result = demo.Join();
+        else
+            result = demo.List();
+    }
+    DB::DestroyDatabase();
+    return result;
 }

@@ -1,12 +1,14 @@
 #!/bin/bash
-# A host and a joiner as two processes over the local online service: both must reach the
-# race and leave cleanly, and the service must list no match afterwards.
+# A host and a joiner as two processes over the local online service, each through the game's
+# online manager and session: both must reach the lobby with the other listed, get ready,
+# race, come back to the lobby and leave cleanly, and the service must list no match
+# afterwards.
 set -u
-demo=$1 dir=$2
+demo=$1 dir=$2 data=$3
 export QEL_ONLINE_SERVICE=127.0.0.1:$(cat "$dir/port")
-echo hostpw | "$demo" --host host host@example.org --port=0 >"$dir/host.log" 2>&1 &
+echo hostpw | "$demo" --host host host@example.org --data="$data" --port=0 >"$dir/host.log" 2>&1 &
 host=$!
-echo guestpw | "$demo" --join guest guest@example.org >"$dir/join.log" 2>&1
+echo guestpw | "$demo" --join guest guest@example.org --data="$data" >"$dir/join.log" 2>&1
 joined=$?
 wait $host
 hosted=$?
@@ -15,6 +17,12 @@ echo "--- host"; cat "$dir/host.log"; echo "--- joiner"; cat "$dir/join.log"
 grep -q '^racing' "$dir/host.log" && grep -q '^racing' "$dir/join.log" || { echo "a race was missing"; exit 1; }
 grep -q '^state 8$' "$dir/host.log" && grep -q '^state 8$' "$dir/join.log" || { echo "a race started unarbitrated"; exit 1; }
 grep -q '^statistics written$' "$dir/host.log" || { echo "the race's statistics were not accepted"; exit 1; }
+grep -q '^in the lobby of 2 players, the host listed, the stage the host.s$' "$dir/join.log" ||
+    { echo "the joiner did not take the host's welcome"; exit 1; }
+grep -q '^lobby: joiner [0-9a-f]* on grid slot 1$' "$dir/host.log" || { echo "the joiner has no grid slot"; exit 1; }
+grep -q '^racing.*, 2 on the grid$' "$dir/join.log" || { echo "the joiner's grid is not the host's"; exit 1; }
+grep -q '^back in the lobby$' "$dir/host.log" && grep -q '^back in the lobby$' "$dir/join.log" ||
+    { echo "a machine did not come back to the lobby"; exit 1; }
 listed=$(echo guestpw | "$demo" --list guest guest@example.org)
 echo "--- listing"; echo "$listed"
 echo "$listed" | grep -q '^matches listed: 0$' || { echo "the service still lists a match"; exit 1; }

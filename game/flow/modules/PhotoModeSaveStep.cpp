@@ -1,6 +1,7 @@
 #include "game/flow/modules/PhotoModeSaveStep.h"
 
 #include "game/flow/modules/StartupModules.h"
+#include "libs/db/GameEventMng.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/savesystem/PackageDescriptor.h"
 
@@ -53,7 +54,10 @@ void PhotoModeSaveStep::Update()
     const SaveSystem::PackageDescriptor* package = m_pLayer->GetPackageDescriptor(kSavedPhotoPackage);
     PhotoSavedParams params;
     params.m_iPhotoCount = m_request.m_iCountedInstances;
-    if (m_postEvent) m_postEvent("PHOTO_SAVED", PhotoSavedParams::GetMetaClass(), &params);
+    if (m_postEvent)
+        m_postEvent("PHOTO_SAVED", PhotoSavedParams::GetMetaClass(), &params);
+    else if (dblib::GameEventMng* events = dblib::GameEventMng::GetInstance())
+        events->NotifyEvent("PHOTO_SAVED", const_cast<ZUN::Metadata::Class*>(PhotoSavedParams::GetMetaClass()), &params);
     if (m_pPhotoListener) m_pPhotoListener->OnPhotoCount(params.m_iPhotoCount, package ? int32_t(package->maxInstances) : 0);
     m_request.Reset();
     m_bPhotoPending = false;

@@ -37,6 +37,7 @@ public:
     SaveSystem::OperationHandle& GetRequest() { return m_request; }
     void SetResultListener(ResultListener listener) { m_resultListener = std::move(listener); }
     void SetPhotoListener(IPhotoListener* listener) { m_pPhotoListener = listener; }
+    // None: the game event manager announces it to its listeners.
     void SetEventPoster(EventPoster poster) { m_postEvent = std::move(poster); }
     bool IsSavePending() const { return m_bSavePending; }
     bool IsPhotoPending() const { return m_bPhotoPending; }

@@ -477,9 +477,17 @@ TEST_F(OnlineGame, TheLobbyTakesTheMatchsStageAndPublishesWhetherItIsASuperSpeci
     session.GetMatchData().m_iMatchType = 101;
     online.PublishStageKind();
     EXPECT_FALSE(flow.Param("IsSSStage"));
-    // The session start records whether this machine hosts.
+    // The session start records whether this machine hosts and gives the results pages
+    // the configured seconds of the match's kind.
+    DB::OnlineConfigValues& values = DB::GetOnlineConfig().m_Values;
+    const uint32_t savedSingleStage = values.m_aResultsTimeouts[0];
+    values.m_aResultsTimeouts[0] = 33;
     session.Notify(OnlineSessionBase::kEventRosterComplete, 0);
+    values.m_aResultsTimeouts[0] = savedSingleStage;
     EXPECT_TRUE(flow.Param("IsLocalPlayerHost"));
+    auto* game = dynamic_cast<ONLINE::CXR_OnlineSession*>(&session);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->GetResultsCountdown(), 33);
     manager->Reset();
     EXPECT_FALSE(online.GetOnlineModule().IsHost());
     online.PublishStageKind();

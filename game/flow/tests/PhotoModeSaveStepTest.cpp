@@ -11,6 +11,8 @@
 
 #include "libs/genericlib/Metadata.h"
 #include "libs/savesystem/PackageDescriptor.h"
+#include "libs/db/GameEventMng.h"
+#include "libs/genericlib/Publisher.h"
 
 namespace {
 
@@ -142,3 +144,34 @@ TEST(PhotoSavedParams, IsAFourByteRecordWithItsCountAtTheStart)
 }
 
 } // namespace
+
+namespace {
+struct PhotoEventListener : dblib::GameEventMng::Listener {
+    void OnGameEvent(const dblib::GameEventMng::Event& event) override
+    {
+        heard.emplace_back(event.szName ? event.szName : "");
+        if (event.pClass == PhotoSavedParams::GetMetaClass() && event.pData)
+            count = static_cast<const PhotoSavedParams*>(event.pData)->m_iPhotoCount;
+    }
+    std::vector<std::string> heard;
+    int32_t count = -1;
+};
+} // namespace
+
+TEST(PhotoModeSaveStep, WithoutItsOwnPosterTheGameEventManagerAnnouncesPhotoSaved)
+{
+    PhotoEventListener listener;
+    SubscriberHelper<dblib::GameEventMng::Listener> link(&listener);
+    ASSERT_TRUE(link.SetPublisher(&dblib::GameEventMng::GetInstance()->GetPublisher()));
+    PhotoLayer layer;
+    PhotoModeSaveStep step(&layer);
+    step.OnSaveStarted();
+    step.GetRequest().m_eResult = SaveSystem::kResultSuccess;
+    step.Update();
+    EXPECT_TRUE(listener.heard.empty()) << "the photos are counted first";
+    step.GetRequest().m_iCountedInstances = 7;
+    step.GetRequest().m_eResult = SaveSystem::kResultSuccess;
+    step.Update();
+    EXPECT_EQ(listener.heard, std::vector<std::string>{"PHOTO_SAVED"});
+    EXPECT_EQ(listener.count, 7);
+}

@@ -26,6 +26,8 @@
 #include "libs/network/NetworkMemoryPool.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/SyncKickTask.h"
+#include "libs/onlinelib/VotingTask.h"
+#include "libs/genericlib/PerformanceClock.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 #include "libs/plixplayer/MovieWriter.h"
@@ -1129,3 +1131,334 @@ TEST_F(GameSession, LaterJoinersAndEveryLeaverReachTheOverlayAndTheRaceEndAndThe
 }
 
 } // namespace online_session_overlay_test
+
+namespace online_session_test {
+
+// The shipped rallies and stages for the lobby's votes.
+class LobbyVoting : public HostStageChoice {
+protected:
+    static void SetMatch(CXR_OnlineSession& session, uint32_t policy, const char* rally, const char* track)
+    {
+        MatchData& match = session.GetMatchData();
+        ASSERT_TRUE(match.SetUInt("policy", policy));
+        ASSERT_TRUE(match.SetUInt("rally", Fold(rally)));
+        ASSERT_TRUE(match.SetUInt("track", Fold(track)));
+    }
+};
+
+TEST_F(LobbyVoting, TheHostVotesOnWhatItLeftOpenAndOnlyUnderTheVotingPolicy)
+{
+    const struct Case {
+        int32_t type;
+        uint32_t policy;
+        const char* rally;
+        const char* track;
+        int32_t next;
+    } cases[] = {
+        {101, 1, "INVALID_RALLY", "RANDOM_TRACK", OLVotingManager::kKindRally},
+        {101, 1, "RALLY_SAMPLE", "RANDOM_TRACK", OLVotingManager::kKindStage},
+        {101, 1, "RALLY_SAMPLE", "TRACK_TEST_UP", OLVotingManager::kKindNone},
+        {101, 1, "INVALID_RALLY", "TRACK_TEST_UP", OLVotingManager::kKindRally},
+        {104, 1, "INVALID_RALLY", "RANDOM_TRACK", OLVotingManager::kKindStage},
+        {104, 1, "RALLY_SAMPLE", "RANDOM_TRACK", OLVotingManager::kKindStage},
+        {104, 1, "RALLY_SAMPLE", "TRACK_TEST_SSS", OLVotingManager::kKindNone},
+        {101, 0, "INVALID_RALLY", "RANDOM_TRACK", OLVotingManager::kKindNone},
+        {101, 2, "INVALID_RALLY", "RANDOM_TRACK", OLVotingManager::kKindNone},
+    };
+    for (const Case& c : cases) {
+        Machine host(kHost, {{kHost, false}}, c.type);
+        CXR_OnlineSession& session = host.ReachLobby();
+        SetMatch(session, c.policy, c.rally, c.track);
+        OLVotingManager& voting = session.GetVotingManager();
+        voting.Reset();
+        voting.DecideVoting();
+        EXPECT_EQ(voting.GetNextKind(), c.next) << c.type << " " << c.policy << " " << c.rally << " " << c.track;
+        EXPECT_EQ(voting.IsFinished(), c.next == OLVotingManager::kKindNone);
+        EXPECT_EQ(voting.IsDecided(), c.policy == 1);
+        // Decided once per lobby: what the votes write later does not decide again.
+        SetMatch(session, c.policy, "RALLY_SAMPLE", "TRACK_TEST_UP");
+        voting.DecideVoting();
+        EXPECT_EQ(voting.GetNextKind(), c.next);
+    }
+}
+
+TEST_F(LobbyVoting, TheOptionsAreTheMatchsRalliesTheRallysStagesOrEverySuperSpecialStage)
+{
+    Machine host(kHost, {{kHost, false}});
+    CXR_OnlineSession& session = host.ReachLobby();
+    SetMatch(session, 1, "RALLY_SAMPLE", "RANDOM_TRACK");
+    std::vector<int32_t> options;
+    session.GetVotingManager().CollectOptions(OLVotingManager::kKindRally, options);
+    EXPECT_EQ(options, (std::vector<int32_t>{int32_t(Fold("RALLY_SAMPLE"))})) << "only the available rallies";
+    session.GetVotingManager().CollectOptions(OLVotingManager::kKindStage, options);
+    EXPECT_EQ(options, (std::vector<int32_t>{int32_t(Fold("TRACK_TEST_UP")), int32_t(Fold("TRACK_TEST_SSS")),
+                                             int32_t(Fold("TRACK_TEST_DOWN"))}));
+
+    Machine special(kHost, {{kHost, false}}, 104);
+    CXR_OnlineSession& specialSession = special.ReachLobby();
+    SetMatch(specialSession, 1, "INVALID_RALLY", "RANDOM_TRACK");
+    specialSession.GetVotingManager().CollectOptions(OLVotingManager::kKindStage, options);
+    EXPECT_EQ(options, (std::vector<int32_t>{int32_t(Fold("TRACK_TEST_SSS"))}));
+}
+
+TEST_F(LobbyVoting, ARallyVoteThenAStageVoteRunOnBothMachinesAndTheHostWritesTheWinners)
+{
+    ScopedManualClock clock;
+    Match match;
+    CXR_OnlineSession& host = match.host.ReachLobby();
+    match.host.manager.OnPlayerJoined(match.host.Player(kClient));
+    Welcome(match.host, match.client, kClient);
+    CXR_OnlineSession& client = match.client.ReachLobby();
+    match.Pump();
+    SetMatch(host, 1, "INVALID_RALLY", "RANDOM_TRACK");
+    OLVotingManager& hostVoting = host.GetVotingManager();
+    OLVotingManager& clientVoting = client.GetVotingManager();
+
+    // The host decides and prepares the rally vote; the lobby announces it.
+    hostVoting.Reset();
+    hostVoting.DecideVoting();
+    hostVoting.StartVote();
+    ASSERT_NE(hostVoting.GetTask(OLVotingManager::kKindRally), nullptr);
+    EXPECT_EQ(hostVoting.GetTask(OLVotingManager::kKindRally)->GetOptions(),
+              (std::vector<int32_t>{int32_t(Fold("RALLY_SAMPLE"))}));
+    hostVoting.StartNextVote();
+    match.Pump();
+    EXPECT_EQ(hostVoting.GetCurrentKind(), OLVotingManager::kKindRally);
+    EXPECT_EQ(clientVoting.GetCurrentKind(), OLVotingManager::kKindRally) << "the announcement";
+    EXPECT_FALSE(clientVoting.IsFinished());
+
+    // Voting opens after the announcement; the client votes; the host decides.
+    auto runVote = [&](uint8_t clientRow) {
+        clock.AdvanceMs(3000);
+        host.Update(0.f);
+        match.Pump();
+        clientVoting.CastVote(clientRow);
+        match.Pump();
+        clock.AdvanceMs(10000);
+        host.Update(0.f);
+        match.Pump();
+    };
+    runVote(0);
+    ASSERT_EQ(hostVoting.GetTask(OLVotingManager::kKindRally)->GetPhase(), VotingTask::kPhaseDecided);
+    EXPECT_EQ(clientVoting.GetNextKind(), OLVotingManager::kKindStage) << "the result moves the client on";
+    EXPECT_EQ(clientVoting.GetTask(OLVotingManager::kKindRally)->GetState(), VotingTask::kFinished);
+
+    // The host's page takes the result: the rally is written and the stage vote prepared.
+    hostVoting.Advance();
+    match.Pump();
+    EXPECT_EQ(host.GetMatchData().GetVariant("rally").GetUInt(), Fold("RALLY_SAMPLE"));
+    EXPECT_EQ(client.GetMatchData().GetVariant("rally").GetUInt(), Fold("RALLY_SAMPLE")) << "published";
+    ASSERT_NE(hostVoting.GetTask(OLVotingManager::kKindStage), nullptr);
+    EXPECT_EQ(hostVoting.GetTask(OLVotingManager::kKindStage)->GetOptions().size(), 3u);
+    hostVoting.StartNextVote();
+    match.Pump();
+    EXPECT_EQ(clientVoting.GetCurrentKind(), OLVotingManager::kKindStage);
+    EXPECT_EQ(client.GetCurrentVoteKey(), OLVotingManager::kKindStage);
+
+    // Both vote for the last stage; the host's page takes the result and the voting is over.
+    hostVoting.CastVote(2);
+    runVote(2);
+    EXPECT_TRUE(clientVoting.IsFinished());
+    const size_t timersBefore = match.host.Sent(kMsgLobbyTimer).size();
+    hostVoting.Advance();
+    match.Pump();
+    EXPECT_TRUE(hostVoting.IsFinished());
+    EXPECT_EQ(host.GetMatchData().GetVariant("track").GetUInt(), Fold("TRACK_TEST_DOWN"));
+    EXPECT_EQ(client.GetMatchData().GetVariant("track").GetUInt(), Fold("TRACK_TEST_DOWN"));
+    EXPECT_EQ(client.GetMatchData().GetVariant("rally").GetUInt(), Fold("RALLY_SAMPLE"));
+    EXPECT_EQ(match.host.Sent(kMsgLobbyTimer).size(), timersBefore + 1) << "the lobby countdown starts again";
+    host.Update(0.f);
+    EXPECT_EQ(host.FindTask(OLVotingManager::kKindStage), nullptr) << "an ended vote goes";
+}
+
+TEST_F(LobbyVoting, EnteringTheLobbyUnderTheVotingPolicyPreparesTheHostsFirstVote)
+{
+    Machine host(kHost, {{kHost, false}, {kClient, false}});
+    CXR_OnlineSession& session = host.ReachLobby();
+    SetMatch(session, 1, "RALLY_SAMPLE", "RANDOM_TRACK");
+    // Back from a race: the host prepares the stage vote it announces when the lobby asks.
+    host.State(OnlineManagerBase::kMMRacing);
+    host.State(OnlineManagerBase::kMMLobby);
+    OLVotingManager& voting = session.GetVotingManager();
+    EXPECT_EQ(voting.GetNextKind(), OLVotingManager::kKindStage);
+    ASSERT_NE(voting.GetTask(OLVotingManager::kKindStage), nullptr);
+    EXPECT_TRUE(host.Sent(kMsgVotingAnnounce).empty()) << "announced by the lobby, not on entry";
+    voting.StartNextVote();
+    EXPECT_EQ(host.Sent(kMsgVotingAnnounce).size(), 1u);
+}
+
+TEST_F(GameSession, AClientsRaceHearsTheMatchCloseWhenTheHostGoesWhileItRuns)
+{
+    const struct Case {
+        int32_t state;
+        uint64_t leaver;
+        int32_t heard;
+    } cases[] = {
+        {OnlineManagerBase::kMMRacing, kHost, 1},
+        {OnlineManagerBase::kMMRacing, kWatcher, 0},
+        {OnlineManagerBase::kMMLobby, kHost, 0},
+    };
+    for (const Case& c : cases) {
+        Machine client(kClient, {{kHost, false}, {kClient, false}, {kWatcher, false}});
+        client.ReachLobby();
+        if (c.state != OnlineManagerBase::kMMLobby) client.State(c.state);
+        client.manager.OnPlayerLeft(client.Player(c.leaver));
+        EXPECT_EQ(client.events.Count(OnlineSessionBase::kEventRaceClosing), c.heard) << c.state << " " << c.leaver;
+    }
+}
+
+TEST_F(GameSession, TheResultsCountdownTakesTheConfiguredSecondsOfTheMatchsKind)
+{
+    DB::OnlineConfigValues& values = DB::GetOnlineConfig().m_Values;
+    uint32_t saved[DB::OnlineConfigValues::kResultsTimeoutCount];
+    std::copy(std::begin(values.m_aResultsTimeouts), std::end(values.m_aResultsTimeouts), saved);
+    const uint32_t configured[] = {11, 12, 13, 14, 15, 16, 17};
+    std::copy(std::begin(configured), std::end(configured), values.m_aResultsTimeouts);
+    const struct {
+        int32_t type;
+        int32_t seconds;
+    } cases[] = {{101, 11}, {102, 14}, {103, 14}, {104, 13}};
+    for (const auto& c : cases) {
+        Machine host(kHost, {{kHost, false}}, c.type);
+        CXR_OnlineSession& session = host.ReachLobby();
+        EXPECT_EQ(session.GetResultsCountdown(), CXR_OnlineSession::kDefaultResultsCountdown);
+        host.manager.SetState(6);
+        session.ApplyResultsCountdown();
+        EXPECT_EQ(session.GetResultsCountdown(), c.seconds) << c.type;
+        EXPECT_EQ(host.manager.GetState(), 0);
+    }
+    // A value the file left out keeps the countdown.
+    values.m_aResultsTimeouts[0] = 0;
+    Machine host(kHost, {{kHost, false}});
+    CXR_OnlineSession& session = host.ReachLobby();
+    session.SetResultsCountdown(7);
+    session.ApplyResultsCountdown();
+    EXPECT_EQ(session.GetResultsCountdown(), 7);
+    std::copy(std::begin(saved), std::end(saved), values.m_aResultsTimeouts);
+}
+
+TEST_F(GameSession, AChatLineGoesToEveryoneOrByNameToOnePlayerAndJoinsTheLog)
+{
+    Machine host(kHost, {{kHost, false}, {kClient, false}, {kWatcher, false}});
+    CXR_OnlineSession& session = host.ReachLobby();
+    host.manager.OnPlayerJoined(host.Player(kClient));
+    host.manager.OnPlayerJoined(host.Player(kWatcher));
+    ChatHelper& chat = session.GetChatHelper();
+    SessionChatLog& log = session.GetChatLog();
+    const struct Case {
+        std::u16string typed;
+        int32_t result;
+        uint64_t to;               // 0: everyone
+        std::u16string sentText;   // empty: nothing sent
+        std::u16string loggedText; // empty: nothing logged (no texts loaded for a notice)
+    } cases[] = {
+        {u"  hello all ", ChatHelper::kToEveryone, 0, u"hello all", u"hello all"},
+        {u"/msg player33  see you ", ChatHelper::kToOnePlayer, kClient, u"see you", u"'see you'"},
+        {u"/msg PLAYER33 hi", ChatHelper::kNotSent, 0, u"", u""},
+        {u"/msg nobody hi", ChatHelper::kNotSent, 0, u"", u""},
+        {u"say /msg player33 hi", ChatHelper::kToEveryone, 0, u"say /msg player33 hi", u"say /msg player33 hi"},
+    };
+    for (const Case& c : cases) {
+        const size_t sentBefore = host.Sent(kMsgChat).size();
+        const size_t loggedBefore = log.GetCount();
+        const int32_t heardBefore = host.events.Count(OnlineSessionBase::kEventLogLine);
+        uint64_t recipient = 0;
+        EXPECT_EQ(chat.SendChat(c.typed, recipient), c.result);
+        const auto sent = host.Sent(kMsgChat);
+        if (c.sentText.empty()) {
+            EXPECT_EQ(sent.size(), sentBefore);
+        } else {
+            ASSERT_EQ(sent.size(), sentBefore + 1);
+            EXPECT_EQ(sent.back().to, c.to);
+            MsgChat message;
+            NET::BitStream stream(uint32_t(sent.back().bytes.size()));
+            stream.WriteBytes(sent.back().bytes.data(), uint32_t(sent.back().bytes.size()));
+            stream.SetCursor(8);
+            ASSERT_TRUE(message.Read(stream));
+            EXPECT_EQ(message.m_sText, c.sentText);
+        }
+        if (c.result == ChatHelper::kToOnePlayer) EXPECT_EQ(recipient, kClient);
+        if (c.loggedText.empty()) {
+            EXPECT_EQ(log.GetCount(), loggedBefore);
+        } else {
+            ASSERT_EQ(log.GetCount(), loggedBefore + 1);
+            EXPECT_EQ(log.GetLastLine()->m_sText, c.loggedText);
+            EXPECT_EQ(log.GetLastLine()->m_uiSenderId, kHost);
+            EXPECT_FALSE(log.GetLastLine()->m_bLog);
+        }
+        EXPECT_EQ(host.events.Count(OnlineSessionBase::kEventLogLine), heardBefore + 1) << "the pages hear it";
+    }
+    ChatHelper alone(nullptr);
+    uint64_t recipient = 0;
+    EXPECT_EQ(alone.SendChat(u"hello", recipient), ChatHelper::kNotSent);
+}
+
+} // namespace online_session_test
+
+#include "game/gamedata/containers/OnlineSingleStageConfig.h"
+#include "game/online/ResultsProceedState.h"
+#include "libs/onlinelib/RematchTask.h"
+
+namespace online_session_test {
+
+TEST_F(GameSession, ARematchIsOfferedOnlyAfterASuperSpecialSeriesThatIsOverWithAnotherPlayerThere)
+{
+    Machine host(kHost, {{kHost, false}, {kClient, false}}, 104);
+    CXR_OnlineSession& session = host.ReachLobby();
+    Machine alone(kHost, {{kHost, false}}, 104);
+    CXR_OnlineSession& lonely = alone.ReachLobby();
+
+    const struct Case {
+        int32_t mode;
+        uint32_t races;
+        int32_t advances; // races run (each AdvanceRace)
+        bool changed;     // results not yet settled
+        bool withConfig;
+        bool withOther;
+        int32_t answer;
+        bool canRematch;
+    } cases[] = {
+        {104, 1, 2, true, true, true, 1, true},    // one race, over: the marks do not matter
+        {104, 3, 4, false, true, true, 1, true},   // three races over, settled
+        {104, 3, 4, true, true, true, 0, false},   // three races over, still changing
+        {104, 3, 2, false, true, true, 0, false},  // not over yet
+        {104, 1, 2, false, true, false, 0, false}, // nobody left to ask
+        {104, 1, 2, false, false, true, 0, true},  // no configuration: answered 0, flag as it was
+        {102, 1, 2, false, true, true, 102, true}, // another mode: answered unchanged, flag as it was
+    };
+    for (const Case& c : cases) {
+        GameData::OnlineSingleStageConfig config;
+        GameData::OLChampionship& series = config.GetChampionship();
+        series.Setup(c.races, 0, true, 2);
+        for (int32_t i = 0; i < c.advances; ++i) series.AdvanceRace();
+        series.SetResultsChanged(c.changed);
+        ResultsProceedState state;
+        state.m_bCanRematch = true;
+        const int32_t answer =
+            state.UpdateCanRematch(c.mode, c.withConfig ? &config : nullptr, c.withOther ? &session : &lonely);
+        EXPECT_EQ(answer, c.answer) << c.mode << " " << c.races << " " << c.advances << " " << c.changed;
+        EXPECT_EQ(state.m_bCanRematch, c.canRematch) << c.mode << " " << c.races << " " << c.advances;
+    }
+}
+
+TEST_F(GameSession, TheRematchQuestionGoesToTheResultsPlayersButTheSpecialOpponentsForTheResultsCountdown)
+{
+    Machine host(kHost, {{kHost, false}, {kClient, false}, {kWatcher, false}}, 104);
+    CXR_OnlineSession& session = host.ReachLobby();
+    GameData::OLRaceResults results;
+    onlinetest::FillRace(results, {onlinetest::Row(kHost, 50.f), onlinetest::Row(kClient, 55.f),
+                                   onlinetest::Row(kWatcher, 60.f)});
+    static_cast<GameData::OLSingleStageItemResult*>(results.GetResult(2))->GetPlayer().m_bFlag3 = true;
+    session.SetResultsCountdown(13);
+    ResultsProceedState::SendRematchCandidates(results, &session);
+    auto* task = static_cast<RematchTask*>(session.FindTask(RematchTask::kKey));
+    ASSERT_NE(task, nullptr);
+    EXPECT_NE(task->FindAnswers(kHost), nullptr);
+    EXPECT_NE(task->FindAnswers(kClient), nullptr);
+    EXPECT_EQ(task->FindAnswers(kWatcher), nullptr) << "a special opponent is not asked";
+    EXPECT_EQ(task->GetSecondsLeft(), 13u + RematchTask::kSecondsBeforeDeadlines) << "the countdown's seconds first";
+
+    ResultsProceedState::SendRematchCandidates(results, nullptr); // nothing to ask through
+}
+
+} // namespace online_session_test

@@ -354,4 +354,24 @@ TEST_F(MatchWithService, AnAbortedSearchEndsWithoutTellingItsCallback)
     EXPECT_TRUE(m_host->listener.failures.empty());
 }
 
+TEST_F(MatchWithService, ASearchUnansweredForThirtySecondsOfStepsFails)
+{
+    LogIn(false);
+    m_host = std::make_unique<Machine>(m_system->GetProfileId(), "driver");
+    CGS_NetSessionQueryFormat query;
+    query.m_iSessionKind = 1;
+    SearchOutcome outcome;
+    m_host->mm.SearchSessions(&query, 20, &outcome, nullptr);
+    m_host->mm.Update(0.02f); // the search goes out; the service is not stepped, so no answer comes
+    ASSERT_EQ(m_host->mm.GetSearchTask().GetStep(), 3);
+    for (int i = 0; i < 29; ++i) m_host->mm.Update(1.0f);
+    m_host->mm.Update(0.99f);
+    EXPECT_TRUE(m_host->listener.failures.empty()) << "29.99 s is still within the time-out";
+    EXPECT_EQ(m_host->mm.GetState(), kStateSearching);
+    m_host->mm.Update(0.01f);
+    m_host->mm.Update(0.0f); // the failure is told on the step after
+    ASSERT_EQ(m_host->listener.failures.size(), 1u);
+    EXPECT_EQ(m_host->listener.failures[0].first, int32_t(kFailSearch));
+}
+
 } // namespace match_service_test

@@ -387,3 +387,61 @@ TEST(OnlineManagerModules, TheLoginModuleIsFoundOnlyWhileItIsAdded)
     manager.RemoveModule(&login);
     EXPECT_EQ(manager.GetLoginModule(), nullptr);
 }
+
+#include "libs/db/CheatManager.h"
+#include "platform/engine/InputManager.h"
+
+namespace online_manager_cheats_test {
+
+TEST(OnlineManagerCheats, TheOnlineCheatsActOnlyWhileCheatsAreOnAndLeaveWithTheManager)
+{
+    const std::string savedRoot = ZUN::GetInstallRoot();
+    ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
+    ZUN::CInputManager input;
+    input.SetKeyboardConnected(true);
+    CheatManager cheats;
+    SessionTest::ScriptedMatchMaker mm;
+    const auto frame = [&] {
+        input.Update();
+        cheats.Update(input);
+    };
+    {
+        ONLINE::CXR_OnlineManager manager(&mm);
+        manager.RegisterCheats(&cheats);
+
+        // Cheats off: the keys do nothing, so a normal game never writes these values.
+        input.SetKey("6", true);
+        input.SetKey("7", true);
+        frame();
+        EXPECT_FALSE(manager.IsWinLotsOfRaces());
+        EXPECT_EQ(manager.GetGainOneLevel(), 0);
+        input.SetKey("6", false);
+        input.SetKey("7", false);
+        frame();
+
+        // Cheats on: 7 holds its flag while its key is held, 8 gains a level on press and release.
+        input.SetKey("8", true);
+        frame();
+        input.SetKey("8", false);
+        ASSERT_TRUE(cheats.AreCheatsOn());
+        input.SetKey("6", true);
+        frame();
+        EXPECT_TRUE(manager.IsWinLotsOfRaces());
+        input.SetKey("6", false);
+        frame();
+        EXPECT_FALSE(manager.IsWinLotsOfRaces());
+        input.SetKey("7", true);
+        frame();
+        input.SetKey("7", false);
+        frame();
+        EXPECT_EQ(manager.GetGainOneLevel(), 2);
+    }
+    // The manager went: its cheats went with it, and the keys reach nothing freed.
+    EXPECT_FALSE(cheats.Unregister(ONLINE::CXR_OnlineManager::kCheatWinLotsOfRaces));
+    EXPECT_FALSE(cheats.Unregister(ONLINE::CXR_OnlineManager::kCheatGainOneLevel));
+    input.SetKey("6", true);
+    frame();
+    ZUN::SetInstallRoot(savedRoot.c_str());
+}
+
+} // namespace online_manager_cheats_test

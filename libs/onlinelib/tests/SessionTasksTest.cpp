@@ -273,7 +273,7 @@ TEST(Voting, AVoteRunsFromAnnouncementToResultOnEveryMachine)
     ScopedManualClock clock;
     Match match;
     OnlineSessionBase& host = *match[0].session;
-    ONLINE::VotingTask* vote = host.StartVote(ONLINE::VotingTask::kKeyStageVote);
+    ONLINE::VotingTask* vote = host.StartVote(ONLINE::VotingTask::kKeyRallyVote);
     ASSERT_NE(vote, nullptr);
     EXPECT_EQ(host.StartVote(2), nullptr) << "only the menus' vote keys are votes";
     vote->SetOptions({101, 102, 103});
@@ -334,7 +334,7 @@ TEST(Voting, APlayerJoiningAnOpenVoteGetsItsWholeStateAndOnlyTheHostAnnounces)
     ScopedManualClock clock;
     Match match;
     OnlineSessionBase& host = *match[0].session;
-    ONLINE::VotingTask* vote = host.StartVote(ONLINE::VotingTask::kKeyRallyVote);
+    ONLINE::VotingTask* vote = host.StartVote(ONLINE::VotingTask::kKeyStageVote);
     vote->SetOptions({5, 6});
     vote->Announce();
     match.Pump();

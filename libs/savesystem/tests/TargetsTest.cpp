@@ -365,6 +365,20 @@ TEST(Binders, ANullRecordIsDescribedAsNullWithItsClass)
     EXPECT_EQ(info->GetClass(), StreamRecords::Split::GetMetaClass());
 }
 
+TEST(Binders, APhotoRecordIsDescribedAsAPhotoInfo)
+{
+    PhotoInfo photo;
+    photo.m_uiRallyHash = 0x1234;
+    MetadataTargetBinder binder;
+    ASSERT_TRUE(binder.BindPhotoInfo(&photo));
+    SerializerTable table;
+    MetadataElementTarget metadata(table);
+    ASSERT_TRUE(binder.Bind(&metadata));
+    EXPECT_EQ(metadata.GetObject(), &photo);
+    EXPECT_EQ(metadata.GetClass(), PhotoInfo::GetMetaClass());
+    ASSERT_NE(metadata.GetClass(), nullptr);
+}
+
 TEST(Targets, TextDeviceTargetKeepsItsBufferTerminated)
 {
     TextDeviceTarget unbound;

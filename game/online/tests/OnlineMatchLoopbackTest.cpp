@@ -1,0 +1,190 @@
+// One match from creation to leaving, two machines in one process, each with its own match
+// maker on a loopback socket and the game's online manager and session over it: the lobby
+// fills, both get ready, the host starts, the roster reaches the race, the race ends, both
+// are back in the lobby after the host's message 69, and both leave.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "game/gamedata/tests/OnlineTestSupport.h"
+#include "game/online/OnlineSession.h"
+#include "libs/db/Database.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/network/MessageDispatcher.h"
+#include "libs/network/tests/MatchMakerTestSupport.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/xmllib/XmlMng.h"
+#include "libs/zunutils/variantxml/VariantXmlReader.h"
+#include "platform/engine/FilePaths.h"
+
+namespace online_match_loopback_test {
+
+using namespace ONLINE;
+
+// One machine: its match maker on a loopback socket and the game's manager over it (made
+// after the match maker, so it goes first).
+struct LoopbackMachine {
+    LoopbackMachine(uint64_t id, const char* nick)
+    {
+        manager.SetDispatcher(&dispatcher);
+        EXPECT_EQ(mm.SetLocalProfile(nick, id), 0);
+        mm.SetHostingPort(0);
+    }
+    CXR_OnlineSession* Session() const { return dynamic_cast<CXR_OnlineSession*>(manager.GetSession()); }
+
+    NET::MessageDispatcher dispatcher;
+    NET::CGS_NetMatchMaker mm;
+    // What the match maker reported as failing, for the messages of a failed step.
+    struct Manager : CXR_OnlineManager {
+        using CXR_OnlineManager::CXR_OnlineManager;
+        void OnFailure(int32_t code, int32_t subcode) override
+        {
+            failures.push_back({code, subcode});
+            CXR_OnlineManager::OnFailure(code, subcode);
+        }
+        std::vector<std::pair<int32_t, int32_t>> failures;
+    } manager{&mm};
+};
+
+// Frames of both machines (the manager's whole frame: match maker, session, its own step)
+// until the condition holds; false after five seconds.
+bool Frames(const std::vector<LoopbackMachine*>& machines, const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (LoopbackMachine* m : machines) m->manager.Update(0.02f);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+class OnlineMatchLoopback : public onlinetest::ShippedDatabase {
+protected:
+    void SetUp() override
+    {
+        onlinetest::ShippedDatabase::SetUp();
+        DB::Database* db = DB::g_database;
+        ASSERT_NE(db, nullptr);
+        ASSERT_TRUE(db->LoadList(db->m_TrackList, "DB_Tracks.xml"));
+        ASSERT_TRUE(db->LoadList(db->m_RallyList, "DB_Rallies.xml"));
+        ASSERT_TRUE(db->LoadList(db->m_AvailableRallies, "DB_AvailableRallies.xml"));
+        ASSERT_TRUE(db->LoadList(db->m_DataContentList, "DB_DataContents.xml"));
+        m_savedOptions = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+        ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
+        VariantXmlReader::GetInstance().Clear();
+        CXR_OnlineSession::RegisterWithManager();
+        // The online memory pool, as start-up makes it before the manager.
+        ASSERT_TRUE(CreateLockedHeap(0x200000));
+    }
+    void TearDown() override
+    {
+        CXR_OnlineManager::SetSessionFactory(nullptr);
+        VariantXmlReader::GetInstance().Clear();
+        GetXmlManager()->SetOptions(m_savedOptions);
+        onlinetest::ShippedDatabase::TearDown();
+    }
+    static uint32_t Fold(const char* name) { return ZUN::CObjectId(name).Hash32(); }
+
+private:
+    uint32_t m_savedOptions = 0;
+};
+
+TEST_F(OnlineMatchLoopback, AMatchRunsFromCreationThroughTheRaceBackToTheLobbyAndBothLeave)
+{
+    LoopbackMachine host(0x100, "host"), joiner(0x200, "joiner");
+
+    // The host creates a single-stage match on the sample stage, chosen by the host.
+    MatchData description;
+    OnlineManagerBase::LoadCreateMatchDefaults(description);
+    description.m_iMatchType = MatchData::kTypeSingleStage;
+    ASSERT_TRUE(description.SetUInt("maxplayers", 4));
+    ASSERT_TRUE(description.SetUInt("policy", 2));
+    ASSERT_TRUE(description.SetUInt("rally", Fold("RALLY_SAMPLE")));
+    ASSERT_TRUE(description.SetUInt("track", Fold("TRACK_TEST_DOWN")));
+    host.manager.CreateMatch(description);
+    ASSERT_TRUE(Frames({&host}, [&] { return host.Session() && host.mm.GetState() == NET::kStateInLobby; }));
+    CXR_OnlineSession& hostSession = *host.Session();
+    EXPECT_TRUE(hostSession.IsHost());
+
+    // The joiner joins the listed match; the welcome block gives it the description and the
+    // host's game data, and each side lists the other with a grid slot.
+    OnlineKit::ListedServer server;
+    server.publicAddress = server.privateAddress = "127.0.0.1";
+    server.publicPort = server.privatePort = host.mm.GetPeer()->GetNetworkManager()->GetLocalAddress().GetPort();
+    server.hasPrivate = true;
+    NET::ListedNetHost listing(std::make_unique<NET::ListedServerRecord>(server, std::map<std::string, int32_t>{}));
+    joiner.mm.JoinSession(&listing);
+    ASSERT_TRUE(Frames({&host, &joiner}, [&] { return joiner.Session() != nullptr; }));
+    // The welcome block itself names the host (nothing else has told the joiner of him yet).
+    EXPECT_TRUE(joiner.Session()->HasPlayer(0x100)) << "the host's record from the welcome block";
+    ASSERT_TRUE(Frames({&host, &joiner}, [&] {
+        CXR_OnlineSession* s = joiner.Session();
+        return s && joiner.mm.GetState() == NET::kStateInLobby && s->FindGameData(0x100) && s->FindGameData(0x200) &&
+               hostSession.FindGameData(0x200) && s->HasPlayer(0x100) && hostSession.HasPlayer(0x200) &&
+               s->FindGameData(0x200)->m_iGridSlot >= 0;
+    })) << "joiner state " << joiner.mm.GetState() << " session " << (joiner.Session() != nullptr) << " failure " << std::hex
+        << (joiner.manager.failures.empty() ? 0 : joiner.manager.failures[0].first) << std::dec << "/"
+        << (joiner.manager.failures.empty() ? 0 : joiner.manager.failures[0].second);
+    CXR_OnlineSession& joinerSession = *joiner.Session();
+    EXPECT_FALSE(joinerSession.IsHost());
+    EXPECT_EQ(joinerSession.GetMatchData().m_iMatchType, MatchData::kTypeSingleStage);
+    EXPECT_EQ(joinerSession.GetMatchData().GetVariant("track").GetUInt(), Fold("TRACK_TEST_DOWN"));
+    for (CXR_OnlineSession* s : {&hostSession, &joinerSession}) {
+        EXPECT_EQ(s->FindGameData(0x100)->m_iGridSlot, 0);
+        EXPECT_EQ(s->FindGameData(0x200)->m_iGridSlot, 1);
+    }
+
+    // Both ready; the host starts; the roster completes and the slot table reaches the joiner.
+    joinerSession.SetReady(true);
+    hostSession.SetReady(true);
+    ASSERT_TRUE(Frames({&host, &joiner}, [&] {
+        return hostSession.GetPlayerStatus(0x200) == OnlineSessionBase::kStatusReady && hostSession.AllPlayersReady();
+    }));
+    hostSession.StartMatch();
+    ASSERT_TRUE(Frames({&host, &joiner}, [&] {
+        return host.mm.GetState() == NET::kStateInGame && joiner.mm.GetState() == NET::kStateInGame &&
+               joinerSession.GetSlotTable().size() == 2;
+    })) << "host state " << host.mm.GetState() << " joiner state " << joiner.mm.GetState();
+    EXPECT_EQ(hostSession.GetSlotTable().size(), 2u);
+    EXPECT_TRUE(hostSession.IsRaceInfoSending());
+    EXPECT_EQ(hostSession.GetPacingPeriod(), CXR_OnlineSession::kRacePeriod);
+
+    // The race ends on both; each closes its race and the host brings everyone back (69).
+    host.mm.EndGame();
+    joiner.mm.EndGame();
+    ASSERT_TRUE(Frames({&host, &joiner}, [&] {
+        return host.mm.GetState() == NET::kStateEnded && joiner.mm.GetState() == NET::kStateEnded;
+    }));
+    hostSession.EnterRacePhase();
+    joinerSession.EnterRacePhase();
+    ASSERT_TRUE(Frames({&host, &joiner}, [&] {
+        return host.mm.GetState() == NET::kStateInLobby && joiner.mm.GetState() == NET::kStateInLobby &&
+               hostSession.GetPhase() == OnlineSessionBase::kPhaseLobby &&
+               joinerSession.GetPhase() == OnlineSessionBase::kPhaseLobby;
+    })) << "host state " << host.mm.GetState() << " joiner state " << joiner.mm.GetState();
+    EXPECT_EQ(joinerSession.GetPacingPeriod(), CXR_OnlineSession::kLobbyPeriod);
+    EXPECT_EQ(hostSession.GetRefusedCount() + joinerSession.GetRefusedCount(), 0u);
+    EXPECT_EQ(host.manager.GetSession(), &hostSession) << "the same match goes on";
+
+    // The joiner leaves, then the host, the menus' way: no match and no session remain, and
+    // nothing was reported as failing.
+    joinerSession.LeaveSession();
+    ASSERT_TRUE(Frames({&host, &joiner}, [&] {
+        return joiner.mm.GetState() == NET::kStateIdle && !hostSession.HasPlayer(0x200);
+    }));
+    EXPECT_EQ(joiner.manager.GetSession(), nullptr);
+    EXPECT_EQ(hostSession.FindGameData(0x200), nullptr);
+    hostSession.LeaveSession();
+    ASSERT_TRUE(Frames({&host}, [&] { return host.mm.GetState() == NET::kStateIdle; }));
+    EXPECT_EQ(host.manager.GetSession(), nullptr);
+    EXPECT_TRUE(host.manager.failures.empty());
+    EXPECT_TRUE(joiner.manager.failures.empty());
+    EXPECT_FALSE(host.manager.HasError() || joiner.manager.HasError());
+}
+
+} // namespace online_match_loopback_test
