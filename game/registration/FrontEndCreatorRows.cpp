@@ -27,6 +27,7 @@
 #include "game/menu/controllers/RewindController.h"
 #include "game/menu/controllers/StartPageController.h"
 #include "game/menu/views/DialogDlcResult.h"
+#include "game/menu/views/DialogPhoneView.h"
 #include "game/menu/views/GameModeSelectionView.h"
 #include "game/menu/views/LoadingBaseView.h"
 #include "game/menu/views/LoadingSpecialStageView.h"
@@ -120,6 +121,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     using Widgets::Descriptors::CreateViewObject;
     factory.RegisterViewFactory(&CreateViewObject<StartPageView>, StartPageView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<DialogDlcResult>, DialogDlcResult::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<DialogPhoneView>, DialogPhoneView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<LoadingBaseView>, LoadingBaseView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<LoadingSpecialStageView>, LoadingSpecialStageView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GameModeSelectionView>, GameModeSelectionView::kType.GetId());
