@@ -73,6 +73,9 @@ MenuTestBench::MenuTestBench(std::string filePrefix)
     m_pLayers = Layers::LayerManager::GetInstance();
     m_pLayers->Reset();
     m_pLayers->ServeDataViews(m_pages);
+    // The controllers reach the global data views (the nav bar's) through the game's page
+    // factory, as in the game, where it is the one serving the pages.
+    Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(m_pLayers);
     m_pLayers->SetControllerFactory(m_pFlows.get());
 }
 
@@ -83,6 +86,7 @@ MenuTestBench::~MenuTestBench()
     m_pFlow = nullptr;
     m_pLayers->Reset();
     m_pLayers->SetControllerFactory(nullptr);
+    Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(nullptr);
 }
 
 std::string MenuTestBench::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const
