@@ -17,7 +17,12 @@ ViewController::ViewController(Widgets::View* page, ZUN::CXR_MetadataRegistryCon
 
 ViewController::~ViewController()
 {
-    if (m_pRegistry) m_pRegistry->Unregister(kDataPackageName);
+    if (m_pRegistry && m_pPublishedPackage) {
+        // The name as published, without a page context's prefix (see ReadInputPackage).
+        const ZUN::RegistryBinding* published = m_pRegistry->FindById(ZUN::CObjectId(kDataPackageName).Get64());
+        if (published && published->pObject == m_pPublishedPackage)
+            m_pRegistry->ZUN::CXR_MetadataRegistryContext::Unregister(kDataPackageName);
+    }
     m_publisher.Destroy();
 }
 
@@ -36,8 +41,10 @@ void ViewController::ReadInputPackage(DataPackage& package)
 {
     ZUN::Metadata::DataPackageClass* cls = package.GetClass();
     if (!m_pRegistry || !cls || !cls->GetStorage()) return;
-    ZUN::MetadataObjectRef record{cls->GetStorage(), cls->EnsureClass()};
-    m_pRegistry->Register(kDataPackageName, record, 0);
+    // Published as the controllers publish theirs, under the plain name the page's paths
+    // ("DataPackage/...") look up, also in a page's prefixed context.
+    if (m_pRegistry->Insert(kDataPackageName, cls->GetStorage(), cls->EnsureClass(), 0))
+        m_pPublishedPackage = cls->GetStorage();
 }
 
 const Widgets::Action& ViewController::GetParameterById(const ZUN::CObjectId& id) const

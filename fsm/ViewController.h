@@ -66,7 +66,9 @@ public:
     virtual void DeclareInternalPackage(DataPackageBuilder& builder) {}
     virtual void FillInternalPackage(DataPackage& package) {}
     // Publishes the package's record as "DataPackage" in the registry, where the page's
-    // bindings find it.
+    // bindings find it. The controller withdraws it when it goes, unless another controller
+    // of the same registry has published its own since (the next state's page comes up
+    // before the last one's controller goes).
     virtual void ReadInputPackage(DataPackage& package);
     virtual void ReadInternalPackage(DataPackage& package) {}
     virtual void SetLabelTarget(IFSMTransitionHandler* target) { m_pLabelTarget = target; }
@@ -147,6 +149,8 @@ private:
 
     Widgets::View* m_pPage;
     ZUN::CXR_MetadataRegistryContext* m_pRegistry;
+    // The record this controller published as "DataPackage"; null when none.
+    const void* m_pPublishedPackage = nullptr;
     IFSMTransitionHandler* m_pLabelTarget;
     CMacroController* m_pOwner;
     const Widgets::NamedParameters* m_pParams = nullptr;

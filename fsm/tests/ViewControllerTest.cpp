@@ -11,7 +11,10 @@
 #include "game/dialogs/DialogHelper.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataObjectList.h"
+#include "libs/genericlib/MetadataPath.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/genericlib/PrefixMetadataRegistryContext.h"
 #include "libs/widget/NamedParameters.h"
 #include "libs/widget/View.h"
 
@@ -174,18 +177,52 @@ TEST(ViewController, LayerMessagesCarryTheSendersClassToEverySubscriberInOrder)
     EXPECT_STREQ(seen[1].name, "Car");
 }
 
-TEST(ViewController, DestructionTakesDataPackageOutOfItsRegistry)
+namespace {
+
+// An input package with one int member, its storage made.
+struct InputPackage {
+    InputPackage()
+    {
+        ZUN::Metadata::Property choice;
+        ZUN::Metadata::Property::InitInt(choice, "Choice");
+        DataPackage(&cls).AddMember(choice);
+        ready = cls.AllocateStorage();
+    }
+    ZUN::Metadata::DataPackageClass cls{"InputDataPackage"};
+    bool ready = false;
+};
+
+} // namespace
+
+TEST(ViewController, DestructionTakesItsOwnDataPackageOutOfItsRegistryButNotALaterControllers)
 {
     ZUN::CXR_MetadataRegistryContext registry;
-    static int record = 0;
     std::vector<std::string> log;
-    ASSERT_NE(registry.Insert(ViewController::kDataPackageName, &record, nullptr, 0), nullptr);
+    InputPackage first, second;
+    ASSERT_TRUE(first.ready && second.ready);
+    static int record = 0;
     registry.Insert("Other", &record, nullptr, 0);
     {
         Recording controller(&log, nullptr, &registry);
+        DataPackage package(&first.cls);
+        controller.ReadInputPackage(package);
+        ASSERT_NE(registry.Find("DataPackage"), nullptr);
+        EXPECT_EQ(registry.Find("DataPackage")->pObject, first.cls.GetStorage());
     }
-    EXPECT_EQ(registry.Find("DataPackage"), nullptr);
+    EXPECT_EQ(registry.Find("DataPackage"), nullptr) << "its own package goes with it";
     EXPECT_NE(registry.Find("Other"), nullptr);
+
+    // The next state's controller shares the layer's registry and reads its package before
+    // the last state's controller goes: the new package stays.
+    auto* leaving = new Recording(&log, nullptr, &registry);
+    DataPackage old(&first.cls);
+    leaving->ReadInputPackage(old);
+    Recording coming(&log, nullptr, &registry);
+    DataPackage fresh(&second.cls);
+    coming.ReadInputPackage(fresh);
+    delete leaving;
+    ASSERT_NE(registry.Find("DataPackage"), nullptr);
+    EXPECT_EQ(registry.Find("DataPackage")->pObject, second.cls.GetStorage());
 }
 
 namespace {
@@ -224,4 +261,25 @@ TEST(ViewController, TheReservedHooksDoNothingInTheBaseAndStayOverridable)
     through.ReservedHookA(7);
     through.ReservedHookB(-3);
     EXPECT_EQ(hooked.calls, (std::vector<std::string>{"hook", "a 7", "b -3"}));
+}
+
+TEST(ViewController, APagesPrefixedContextReachesTheDataPackageByItsPlainName)
+{
+    ZUN::CXR_MetadataRegistryContext owner;
+    ZUN::CXR_PrefixMetadataRegistryContext page(&owner, "Views.Page");
+    std::vector<std::string> log;
+    InputPackage input;
+    ASSERT_TRUE(input.ready);
+    {
+        Recording controller(&log, nullptr, &page);
+        DataPackage package(&input.cls);
+        controller.ReadInputPackage(package);
+        MetadataPath path;
+        EXPECT_TRUE(path.ParseRegistered("DataPackage/Choice", &page)) << path.GetError();
+        MetadataObjectList results;
+        EXPECT_TRUE(path.Evaluate(results));
+        EXPECT_FALSE(results.Empty());
+    }
+    MetadataPath gone;
+    EXPECT_FALSE(gone.ParseRegistered("DataPackage/Choice", &page)) << "withdrawn with its controller";
 }

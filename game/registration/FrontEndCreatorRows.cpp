@@ -30,8 +30,10 @@
 #include "game/menu/controllers/RewindController.h"
 #include "game/menu/controllers/StartPageController.h"
 #include "game/menu/views/DialogDlcResult.h"
+#include "game/menu/views/DialogPhoneView.h"
 #include "game/menu/views/GameModeSelectionView.h"
 #include "game/menu/views/LoadingBaseView.h"
+#include "game/menu/views/LoadingSpecialStageView.h"
 #include "game/menu/views/RaceMenuInfoBarView.h"
 #include "game/menu/views/StartPageView.h"
 #include "game/online/OL_ChampionshipFinalResultsController.h"
@@ -128,7 +130,9 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     using Widgets::Descriptors::CreateViewObject;
     factory.RegisterViewFactory(&CreateViewObject<StartPageView>, StartPageView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<DialogDlcResult>, DialogDlcResult::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<DialogPhoneView>, DialogPhoneView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<LoadingBaseView>, LoadingBaseView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<LoadingSpecialStageView>, LoadingSpecialStageView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GameModeSelectionView>, GameModeSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridView>, OL_StartingGridView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridSSSView>, OL_StartingGridSSSView::kType.GetId());

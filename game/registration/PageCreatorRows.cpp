@@ -6,6 +6,8 @@
 #include "game/registration/FrontEndCreatorRows.h"
 #include "game/registration/PageDataViewRows.h"
 
+#include "game/menu/views/SlideShow.h"
+
 #include "fsm/FSMCreators.h"
 #include "fsm/FSMFactory.h"
 #include "fsm/LayeredViewState.h"
@@ -68,6 +70,11 @@ constexpr const char* kNone = CPropertiesRegister::kNullValue;
 void RegisterBitmapProperties(CPropertiesRegister& properties)
 {
     properties.RegisterProperty("Image", &Widgets::Bitmap::SetTextureByName, kNone);
+}
+
+void RegisterSlideShowProperties(CPropertiesRegister& properties)
+{
+    properties.RegisterProperty("AnimationStopLabel", &Widgets::SlideShow::SetAnimationStopLabel, kNone);
 }
 
 void RegisterButtonProperties(CPropertiesRegister& properties)
@@ -239,6 +246,7 @@ void RegisterWidgetCreators(CPageFactory& factory)
     factory.RegisterWidgetCreator(&CreateWidgetObject<Label>, Label::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Image>, Image::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Bitmap>, Bitmap::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<SlideShow>, SlideShow::kType.GetId());
     factory.RegisterWidgetCreator(&CreateClippedImage, ClippedImage::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<ProgressBar>, ProgressBar::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Time>, Time::kType.GetId());
@@ -340,6 +348,7 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"FillBar", &RegisterFillBarProperties, nullptr},
         {"ClippedImage", &RegisterClippedImageProperties, nullptr},
         {"Time", &RegisterTimeProperties, nullptr},
+        {"SlideShow", &RegisterSlideShowProperties, nullptr},
         {"Button", nullptr, "Widget"},
         {"Label", nullptr, "Widget"},
         {"Image", nullptr, "Widget"},
@@ -349,6 +358,7 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"ProgressBar", nullptr, "Widget"},
         {"FillBar", nullptr, "Widget"},
         {"Time", nullptr, "Widget"},
+        {"SlideShow", nullptr, "Widget"},
         {"Box", nullptr, "Widget"},
         {"Balloon", nullptr, "Widget"},
         {"DynamicModelView", nullptr, "View"},

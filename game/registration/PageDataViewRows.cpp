@@ -15,6 +15,7 @@
 #include "libs/widget/DynamicMenuBarTransformedPlayerImageDataView.h"
 #include "libs/widget/DynamicTransformedMenuBarDataView.h"
 #include "libs/widget/DynamicTransformedMenuBarNewDataView.h"
+#include "libs/widget/NavBarDataView.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
 
@@ -49,6 +50,8 @@ void RegisterPageDataViews(Widgets::Descriptors::CPageFactory& factory)
     Row<Widgets::DataView::DynamicTransformedMenuBarDataView>(factory);
     Row<Widgets::DataView::DynamicTransformedMenuBarNewDataView>(factory);
     Row<Widgets::DataView::DynamicMenuBarTransformedPlayerImageDataView>(factory);
+    // The nav bar's, which its page shows and the menu states' controllers fill.
+    Row<Widgets::DataView::NavBarDataView>(factory);
 }
 
 } // namespace Registration

@@ -13,6 +13,8 @@ NavBarDataView::NavBarDataView()
     RegisterProperty("ResetButtonState", &ResetButtonState);
 }
 
+const ZUN::CObjectId& NavBarDataView::ClassId() { return kNavBarDataViewTypeDescriptor.GetId(); }
+
 NavBarDataView* GetNavBarDataView()
 {
     using Descriptors::CPageFactory;

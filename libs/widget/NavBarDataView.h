@@ -12,6 +12,8 @@ namespace Widgets::DataView {
 class NavBarDataView : public IModel {
 public:
     NavBarDataView();
+    // The id the page factory makes it by and the pages' "DataView" names.
+    static const ZUN::CObjectId& ClassId();
 
     WrappedProperty<TextLib::TextEntry> Description;
     // The bar's buttons, filled from the button list a menu state names.

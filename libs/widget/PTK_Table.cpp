@@ -201,17 +201,27 @@ void PTK_Table::SetLabelAutoScale(bool on, uint32_t column)
     }
 }
 
+void PTK_Table::StoreSubRenderer(PTK_TableRow& row, uint32_t slot, PTK_AbstractObjectSet* main,
+                                 PTK_AbstractObjectSet* further)
+{
+    row.m_oNormal.SetCustomItem(slot, main);
+    if (row.HasLayout(PTK_TableRow::kAlternativeLayout)) row.m_oAlternative.SetCustomItem(slot, further);
+    if (row.HasLayout(PTK_TableRow::kLockedLayout)) row.m_oLocked.SetCustomItem(slot, further);
+    if (row.HasLayout(PTK_TableRow::kDisabledLayout)) row.m_oDisabled.SetCustomItem(slot, further);
+}
+
 void PTK_Table::SetSubRenderers(uint32_t slot, PTK_AbstractObjectSet** sets)
 {
     if (!sets) return;
-    for (uint32_t r = 0; r < m_uiRowCount; ++r) {
-        PTK_TableRow& row = m_aRows[r];
-        row.m_oNormal.SetCustomItem(slot, sets[r]);
-        PTK_AbstractObjectSet* further = sets[m_uiRowCount + r];
-        if (row.HasLayout(PTK_TableRow::kAlternativeLayout)) row.m_oAlternative.SetCustomItem(slot, further);
-        if (row.HasLayout(PTK_TableRow::kLockedLayout)) row.m_oLocked.SetCustomItem(slot, further);
-        if (row.HasLayout(PTK_TableRow::kDisabledLayout)) row.m_oDisabled.SetCustomItem(slot, further);
-    }
+    for (uint32_t r = 0; r < m_uiRowCount; ++r) StoreSubRenderer(m_aRows[r], slot, sets[r], sets[m_uiRowCount + r]);
+}
+
+bool PTK_Table::SetRowSubRenderers(uint32_t row, PTK_AbstractObjectSet** elements, uint32_t columnCount)
+{
+    if (!elements || row >= m_uiRowCount) return false;
+    for (uint32_t c = 0; c < columnCount; ++c)
+        StoreSubRenderer(m_aRows[row], c, elements[c], elements[columnCount + c]);
+    return true;
 }
 
 void PTK_Table::Refresh()

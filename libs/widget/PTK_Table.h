@@ -67,6 +67,10 @@ public:
     // Gives every row's main set sets[r] at the slot, and each further look of the row
     // sets[row count + r]; a slot already holding a set keeps it.
     void SetSubRenderers(uint32_t slot, PTK_AbstractObjectSet** sets);
+    // The same for one row and all its slots at once: slot c of the main set takes
+    // elements[c], slot c of each further look elements[columnCount + c] (the array holds
+    // 2 x columnCount entries). A row past the rows or no array changes nothing (false).
+    bool SetRowSubRenderers(uint32_t row, PTK_AbstractObjectSet** elements, uint32_t columnCount);
 
     // Every row from the model (nothing without one): items outside the list hide their
     // row; with wrap the items go round the list.
@@ -99,6 +103,10 @@ private:
     void RefreshColumn(ColumnKind kind, uint32_t column);
     // A row's state for a column or item refresh: disabled past the list.
     void SetStateForItem(PTK_TableRow& row, int32_t item, int32_t last);
+    // One slot of one row: the main set takes `main`, the alternative, locked and disabled
+    // looks the row has take `further`, in that order.
+    static void StoreSubRenderer(PTK_TableRow& row, uint32_t slot, PTK_AbstractObjectSet* main,
+                                 PTK_AbstractObjectSet* further);
 
     uint32_t m_uiRowCount = 0;
     int32_t m_iFirstItem = 0;

@@ -85,6 +85,8 @@ public:
     // The same by name id (the name is hashed once for the whole search).
     Widget* FindChild(const ZUN::CObjectId& id) const;
     size_t GetChildCount() const { return m_aChildren.size(); }
+    // Child i in table order (ascending id), or null past the children.
+    Widget* GetChildAt(size_t i) const { return i < m_aChildren.size() ? m_aChildren[i].child.get() : nullptr; }
     // The direct child of that id (no deeper), or null.
     Widget* FindDirectChild(const ZUN::CObjectId& id) const;
 

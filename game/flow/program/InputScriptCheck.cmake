@@ -1,7 +1,8 @@
 # Runs Qel2 on the sample installation with a script of player inputs: a confirm before any
 # page is open finds nothing; once the start page waits, pad 0 presses start on it, which
 # leaves the start page for the main menu; there pad 0 presses ok on the item its menu bar
-# focused, the game-mode entry, which opens the game-mode page, where a page event by widget
+# focused, the game-mode entry (the nav bar above the page takes no pad input), which opens
+# the game-mode page with the nav bar kept above it, where a page event by widget
 # and a confirm on a button it has not are played. Each input is told in the run's
 # report, and the run ends on the game-mode page. The start page is reached long before
 # the scripted frames; the frame count only bounds the run.
@@ -23,8 +24,8 @@ endif()
 if(NOT text MATCHES "Qel2 menus: in MainMenu, flow MainMenu, state GameMode\n")
   message(FATAL_ERROR "Qel2 should leave the start page and end on the main menu's game-mode state:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 pages: layer 0 GameMode \\(shown\\)\n")
-  message(FATAL_ERROR "Qel2 should end with the game-mode page shown on layer 0, the start page gone:\n${text}")
+if(NOT text MATCHES "Qel2 pages: layer 0 GameMode \\(shown\\), layer 1 NavBar \\(shown\\)\n")
+  message(FATAL_ERROR "Qel2 should end with the game-mode page shown on layer 0 under the nav bar, the start page gone:\n${text}")
 endif()
 if(NOT text MATCHES "Qel2 inputs: no BTN_start, pad 0:start on Start, pad 0:ok on MainMenu pressing BTN_icon_00, event REFRESH, no BTN_Nowhere\n")
   message(FATAL_ERROR "Qel2 should play the script's inputs in their frames:\n${text}")

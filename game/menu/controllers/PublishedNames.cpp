@@ -15,20 +15,27 @@ bool PublishedNames::Publish(const char* name, void* object, ZUN::Metadata::Clas
     return true;
 }
 
+void PublishedNames::Withdraw(const char* name)
+{
+    // The name exactly as Insert published it: a page's prefixed context would otherwise
+    // look for "<page>.<name>" and leave the binding to an object that is gone.
+    if (m_pRegistry) m_pRegistry->ZUN::CXR_MetadataRegistryContext::Unregister(name);
+}
+
 bool PublishedNames::Unpublish(const char* name)
 {
     if (!name) return false;
     auto at = std::find(m_aNames.begin(), m_aNames.end(), name);
     if (at == m_aNames.end()) return false;
     m_aNames.erase(at);
-    if (m_pRegistry) m_pRegistry->Unregister(name);
+    Withdraw(name);
     return true;
 }
 
 void PublishedNames::UnpublishAll()
 {
     while (!m_aNames.empty()) {
-        if (m_pRegistry) m_pRegistry->Unregister(m_aNames.back().c_str());
+        Withdraw(m_aNames.back().c_str());
         m_aNames.pop_back();
     }
 }

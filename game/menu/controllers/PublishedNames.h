@@ -44,6 +44,7 @@ public:
     ZUN::CXR_MetadataRegistryContext* GetRegistry() const { return m_pRegistry; }
 
 private:
+    void Withdraw(const char* name);
     ZUN::CXR_MetadataRegistryContext* m_pRegistry;
     std::vector<std::string> m_aNames; // in publication order, each once
 };

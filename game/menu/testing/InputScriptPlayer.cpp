@@ -41,9 +41,10 @@ std::string InputScriptPlayer::PressFocused(Widgets::View& page)
 Widgets::View* InputScriptPlayer::TopPage()
 {
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+    // A layer without the focus (a nav bar over its page) takes no pad input.
     for (int32_t position = Layers::kLayerCount - 1; position >= 0; --position)
         if (Layers::ViewLayer* layer = layers->GetCurrent().Get(position))
-            if (Widgets::View* page = layer->GetPage()) return page;
+            if (Widgets::View* page = layer->GetPage(); page && layer->GetRequest().focused) return page;
     return nullptr;
 }
 

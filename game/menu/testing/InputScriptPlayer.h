@@ -32,7 +32,7 @@ public:
 
     // The open page that has the named widget, topmost first.
     static Widgets::View* FindPageWith(const char* widget);
-    // The topmost open page, which takes the pads' buttons.
+    // The topmost open page with the focus, which takes the pads' buttons.
     static Widgets::View* TopPage();
     // The page's focused object is pressed and let go, as its movie's navigation does with
     // ok; its name, or "" when the navigation is off or holds no focus.

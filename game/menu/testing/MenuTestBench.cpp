@@ -1,6 +1,7 @@
 // The menu test bench.
 #include "game/menu/testing/MenuTestBench.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cmake/TestTempFolder.h"
@@ -15,6 +16,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/MovieWriter.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/widget/View.h"
 #include "libs/xmllib/XmlMng.h"
@@ -73,6 +75,9 @@ MenuTestBench::MenuTestBench(std::string filePrefix)
     m_pLayers = Layers::LayerManager::GetInstance();
     m_pLayers->Reset();
     m_pLayers->ServeDataViews(m_pages);
+    // The controllers reach the global data views (the nav bar's) through the game's page
+    // factory, as in the game, where it is the one serving the pages.
+    Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(m_pLayers);
     m_pLayers->SetControllerFactory(m_pFlows.get());
 }
 
@@ -83,6 +88,43 @@ MenuTestBench::~MenuTestBench()
     m_pFlow = nullptr;
     m_pLayers->Reset();
     m_pLayers->SetControllerFactory(nullptr);
+    Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(nullptr);
+}
+
+std::vector<uint8_t> MenuTestBench::PageMovie(const char* objectName, int32_t entryFrames, int32_t exitFrames,
+                                              bool backdrop, std::string* error)
+{
+    MovieWriter w(1280, 720, 30.0f);
+    w.DefineShape(1, 0, 0, 10, 10, 0xFF0000FFu);
+    MovieWriter::Place object;
+    object.character = 1;
+    object.name = objectName ? objectName : "";
+    w.PlaceObject2(object);
+    if (backdrop) {
+        MovieWriter::Place under;
+        under.depth = 2;
+        under.character = 1;
+        w.PlaceObject2(under);
+    }
+    // A label is found one frame after the frame end before it: at least one entry frame.
+    for (int32_t frame = 0; frame < std::max(entryFrames, 1); ++frame) w.ShowFrame();
+    w.FrameLabel("FRM_NAV_EN");
+    w.DoAction(MovieActions().Stop());
+    w.ShowFrame();
+    w.FrameLabel("FRM_NAV_EXIT");
+    w.DoAction(MovieActions().Play());
+    for (int32_t frame = 0; frame < std::max(exitFrames, 1); ++frame) w.ShowFrame();
+    std::vector<uint8_t> bytes = w.Finish(false);
+    if (w.Failed()) {
+        if (error) *error = w.GetError();
+        return {};
+    }
+    return bytes;
+}
+
+std::string MenuTestBench::Prop(const char* name, const std::string& value)
+{
+    return std::string("<Property Name=\"") + name + "\" Value=\"" + value + "\"/>";
 }
 
 std::string MenuTestBench::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const

@@ -75,6 +75,15 @@ public:
     {
         RegisterPageController<T>(*m_pFlows);
     }
+    // A page movie for the bench: one named object (a small shape) and, when asked, an
+    // unnamed backdrop under it; `entryFrames` frames of entry, then "FRM_NAV_EN" where the
+    // page stops shown, then "FRM_NAV_EXIT" and `exitFrames` frames of exit. Empty (with
+    // the writer's reason in `error`) when it could not be written.
+    static std::vector<uint8_t> PageMovie(const char* objectName, int32_t entryFrames = 3, int32_t exitFrames = 2,
+                                          bool backdrop = false, std::string* error = nullptr);
+    // A descriptor property element: <Property Name="name" Value="value"/>.
+    static std::string Prop(const char* name, const std::string& value);
+
     // A file of the fixture installation; its full path.
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const;
     std::string WriteFile(const std::string& name, const std::string& text) const;

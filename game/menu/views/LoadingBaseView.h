@@ -63,6 +63,13 @@ public:
     void ShowRandomTip();
     // The label the table's clip was last sent to ("" before the first turn).
     const char* GetTableLabel() const { return m_szTableLabel; }
+    // Whether the information pages turn (set by the page data); the clip they play on.
+    bool IsBrowsable() const { return m_bBrowsable; }
+    Widgets::Widget* GetTableClip() const { return m_pTable; }
+
+protected:
+    // Another clip plays the information pages (a page whose panel doubles as the table).
+    void SetTableClip(Widgets::Widget* clip) { m_pTable = clip; }
 
 private:
     // "IMG_sfondo" shows one of the game configuration's loading backgrounds, drawn at

@@ -118,7 +118,8 @@ TEST(FrontEndCreatorRows, EachStartAndLoadingPageViewIsMadeByItsClassName)
 {
     Widgets::Descriptors::CPageFactory pages;
     Registration::RegisterFrontEndViewCreators(pages);
-    for (const char* name : {"StartPageView", "DialogDlcResult", "LoadingBaseView", "GameModeSelectionView"}) {
+    for (const char* name : {"StartPageView", "DialogDlcResult", "DialogPhoneView", "LoadingBaseView",
+                             "LoadingSpecialStageView", "GameModeSelectionView"}) {
         SCOPED_TRACE(name);
         Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId(name));
         ASSERT_NE(create, nullptr);

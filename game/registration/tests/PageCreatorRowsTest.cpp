@@ -2,6 +2,8 @@
 // properties), the creator scheme's allocation rules, and the toolkit's class tree.
 #include "game/registration/PageCreatorRows.h"
 
+#include "game/menu/views/SlideShow.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -58,7 +60,7 @@ TEST(PageCreatorRows, WidgetIsCreatableByItsShortNameOnly)
 {
     CPageFactory factory;
     Registration::RegisterPageCreators(factory);
-    EXPECT_EQ(factory.GetWidgetCreatorCount(), 11u) << "the widget and the ten basic widgets";
+    EXPECT_EQ(factory.GetWidgetCreatorCount(), 12u) << "the widget, the ten basic widgets and the slide show";
     EXPECT_EQ(factory.FindWidgetCreator(Id("Widgets::Widget")), nullptr);
     EXPECT_EQ(factory.FindWidgetCreator(Id("widget")), nullptr);
     Widgets::Descriptors::WidgetCreator create = factory.FindWidgetCreator(Id("Widget"));
@@ -221,8 +223,8 @@ TEST(PageCreatorRows, BasicWidgetsAreCreatedByNameAndTakeTheirDescriptorProperti
     CPageFactory factory;
     Registration::RegisterPageCreators(factory);
     CPropertiesRegister& reg = factory.GetPropertiesRegister();
-    for (const char* name :
-         {"Label", "Button", "Bitmap", "Image", "ClippedImage", "ProgressBar", "Time", "Box", "FillBar", "Balloon"}) {
+    for (const char* name : {"Label", "Button", "Bitmap", "Image", "ClippedImage", "ProgressBar", "Time", "Box",
+                             "FillBar", "Balloon", "SlideShow"}) {
         Widgets::Descriptors::WidgetCreator create = factory.FindWidgetCreator(Id(name));
         ASSERT_NE(create, nullptr) << name;
         Widget* made = create("Made");
@@ -256,6 +258,11 @@ TEST(PageCreatorRows, BasicWidgetsAreCreatedByNameAndTakeTheirDescriptorProperti
     reg.SetProperty(barClass, &bar, Id("Range"), "-5,1e20");
     EXPECT_EQ(bar.GetMinimum(), 0u);
     EXPECT_EQ(bar.GetMaximum(), 4294967040u) << "held at the end of the range";
+
+    Widgets::SlideShow show("MOV_slides");
+    EXPECT_EQ(reg.SetProperty(Widgets::SlideShow::kType.GetId(), &show, Id("AnimationStopLabel"), "FRM_stop_"),
+              PropertyOutcome::kApplied);
+    EXPECT_EQ(show.GetAnimationStopLabel(), "FRM_stop_");
 
     Widgets::Button button("Btn");
     const ZUN::CObjectId buttonClass = Widgets::Button::kType.GetId();

@@ -13,6 +13,7 @@
 #include "libs/widget/DynamicTransformedMenuBarDataView.h"
 #include "libs/widget/DynamicTransformedMenuBarNewDataView.h"
 #include "libs/widget/ModelPath.h"
+#include "libs/widget/NavBarDataView.h"
 #include "libs/widget/PageFactory.h"
 
 #include <string>
@@ -25,7 +26,7 @@ TEST(PageDataViewRows, EachSharedDataViewIsMadeByItsClassName)
     const char* names[] = {"EndRaceDataView",           "TimeAttackResultsDataView", "TournamentStandingsDataView",
                            "TournamentResultsDataView", "CategorySelectionDataView", "BoxRally3dDataView",
                            "CarShowroomDataView",       "SocialShareDataView",       "CareerReportDataView"};
-    EXPECT_EQ(factory.GetDataViewCreatorCount(), std::size(names) + 6) << "and the six menu-bar data views";
+    EXPECT_EQ(factory.GetDataViewCreatorCount(), std::size(names) + 7) << "and the six menu-bar data views and the nav bar's";
     for (const char* name : names) {
         Widgets::DataView::IModel* made = factory.CreateDataView(ZUN::CObjectId(name));
         auto* view = dynamic_cast<DataView::GlobalDataView*>(made);
@@ -34,6 +35,11 @@ TEST(PageDataViewRows, EachSharedDataViewIsMadeByItsClassName)
         MemDeleteObject(made);
     }
     EXPECT_EQ(factory.CreateDataView(ZUN::CObjectId("DataView::EndRaceDataView")), nullptr);
+
+    // The nav bar's, by the name its page's "DataView" gives.
+    Widgets::DataView::IModel* bar = factory.CreateDataView(ZUN::CObjectId("NavBarDataView"));
+    EXPECT_NE(dynamic_cast<Widgets::DataView::NavBarDataView*>(bar), nullptr);
+    MemDeleteObject(bar);
 }
 
 namespace {

@@ -75,7 +75,7 @@ TEST(PagePropertyRows, EachCopyFollowsItsBaseAndNoNameIsBothRegisteredAndReceive
             EXPECT_EQ(own[step.cls].count(name), 0u) << step.cls << " registers a name it receives from " << step.base;
         reg.InheritProperties(NameId(step.base), NameId(step.cls));
     }
-    EXPECT_EQ(reg.GetClassCount(), 29u);
+    EXPECT_EQ(reg.GetClassCount(), 30u);
 }
 
 TEST(PagePropertyRows, ClassesHoldTheirOwnAndCopiedProperties)
@@ -86,7 +86,7 @@ TEST(PagePropertyRows, ClassesHoldTheirOwnAndCopiedProperties)
         size_t count;
     } cases[] = {{"View", 18}, {"Plugin", 2}, {"Widget", 5}, {"Button", 14}, {"Label", 14}, {"Image", 5},
                  {"Bitmap", 6}, {"ClippedImage", 7}, {"ProgressBar", 9}, {"FillBar", 6}, {"Time", 8}, {"Box", 5},
-                 {"Balloon", 5}, {"DynamicModelView", 22}, {"DynamicTableView", 33}, {"MenuBar", 4}, {"StaticMenuBar", 7},
+                 {"Balloon", 5}, {"SlideShow", 6}, {"DynamicModelView", 22}, {"DynamicTableView", 33}, {"MenuBar", 4}, {"StaticMenuBar", 7},
                  {"StaticMenuBarView", 21}, {"NavBar", 3}, {"NavBarView", 18}, {"Switch", 8},
                  {"LabelSwitch", 9}, {"LabelImageSwitch", 8}, {"Slider", 10},
                  {"DynamicMenuBar", 15}, {"DynamicMenuBarView", 27}};

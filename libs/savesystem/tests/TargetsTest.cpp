@@ -485,3 +485,36 @@ TEST(Templates, HeaderTemplateReadsOnlyTheHeaderFileAndPublishesItsItem)
     EXPECT_EQ(taken->m_eState, SelectableObj::kStateLoaded);
     EXPECT_FALSE(list.Take(0));
 }
+
+namespace {
+
+template <typename Item>
+void ExpectOwnDescriptorUnderSelectableObj(const char* name)
+{
+    SCOPED_TRACE(name);
+    Item item;
+    const SelectableObj& asBase = item;
+    const ZUN::TypeDescriptor* type = asBase.GetTypeDescriptor();
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->GetId(), ZUN::CObjectId(name));
+    ASSERT_EQ(type->GetParentCount(), 1u);
+    EXPECT_EQ(type->GetParent(0), &SelectableObj::kType);
+}
+
+} // namespace
+
+TEST(SaveHeaderObjects, TheTemplateAnswersTheSlotItemsDescriptorAndEachHeaderItemItsOwnBelowIt)
+{
+    // The template adds only the header: a bare instance is any slot item.
+    SaveGame::SingleObjHeaderTpl<SaveGame::CareerSaveHeader> bare;
+    const SelectableObj& bareBase = bare;
+    EXPECT_EQ(bareBase.GetTypeDescriptor(), &SelectableObj::kType);
+    EXPECT_EQ(SelectableObj::kType.GetId(), ZUN::CObjectId("SelectableObj"));
+
+    // The converters tell the items apart by these.
+    ExpectOwnDescriptorUnderSelectableObj<SaveGame::CareerSaveHeaderObj>("CareerSaveHeaderObj");
+    ExpectOwnDescriptorUnderSelectableObj<SaveGame::PartyChampSaveHeaderObj>("PartyChampSaveHeaderObj");
+    ExpectOwnDescriptorUnderSelectableObj<SaveGame::PartyRallySaveHeaderObj>("PartyRallySaveHeaderObj");
+    ExpectOwnDescriptorUnderSelectableObj<SaveGame::SingleChampSaveHeaderObj>("SingleChampSaveHeaderObj");
+    ExpectOwnDescriptorUnderSelectableObj<SaveGame::SRallySaveHeaderObj>("SRallySaveHeaderObj");
+}

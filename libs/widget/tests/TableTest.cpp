@@ -281,6 +281,39 @@ TEST(Table, SubRenderersGoToTheMainLookThenOneSharedByTheFurtherLooks)
     EXPECT_EQ(table.GetRow(0).m_oNormal.GetSubSet(0), &sets[0]) << "a taken slot keeps its set";
 }
 
+TEST(Table, ARowsSubRenderersTakeOneArrayMainColumnsFirstThenTheFurtherLooksColumns)
+{
+    // Every further look present: alternative (4), locked (2) and disabled (8); two slots.
+    PTK_Table table;
+    ASSERT_TRUE(table.Setup(3, 0, 1, 0, 2,
+                            PTK_TableRow::kAlternativeLayout | PTK_TableRow::kLockedLayout |
+                                PTK_TableRow::kDisabledLayout,
+                            true, "ALT", "ROW", "TABLE"));
+    PTK_TemplatedObjectSet<0, 0, 0> sets[4];
+    PTK_AbstractObjectSet* elements[4] = {&sets[0], &sets[1], &sets[2], &sets[3]};
+    EXPECT_TRUE(table.SetRowSubRenderers(1, elements, 2));
+    PTK_TableRow& row = table.GetRow(1);
+    for (uint32_t c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(row.m_oNormal.GetSubSet(c), &sets[c]);
+        EXPECT_EQ(row.m_oAlternative.GetSubSet(c), &sets[2 + c]) << "the column count further on";
+        EXPECT_EQ(row.m_oLocked.GetSubSet(c), &sets[2 + c]);
+        EXPECT_EQ(row.m_oDisabled.GetSubSet(c), &sets[2 + c]);
+    }
+    for (uint32_t other : {0u, 2u}) {
+        EXPECT_EQ(table.GetRow(other).m_oNormal.GetSubSet(0), nullptr) << "row " << other << " untouched";
+    }
+    EXPECT_FALSE(table.SetRowSubRenderers(3, elements, 2)) << "past the rows";
+    EXPECT_FALSE(table.SetRowSubRenderers(0, nullptr, 2));
+    EXPECT_EQ(table.GetRow(0).m_oNormal.GetSubSet(0), nullptr);
+
+    // A row without further looks stores its main columns only.
+    PTK_Table plain;
+    ASSERT_TRUE(plain.Setup(1, 0, 1, 0, 2, 0, true, "ALT", "ROW", "TABLE"));
+    EXPECT_TRUE(plain.SetRowSubRenderers(0, elements, 2));
+    EXPECT_EQ(plain.GetRow(0).m_oNormal.GetSubSet(1), &sets[1]);
+}
+
 namespace {
 
 // Buttons "ROW00" and "ROW01", each holding a text "TXT_cell".

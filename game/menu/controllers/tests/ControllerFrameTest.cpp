@@ -20,6 +20,7 @@
 #include "game/menu/controllers/PageControllerCreator.h"
 #include "game/menu/controllers/PhotoModeObservers.h"
 #include "game/menu/controllers/PublishedNames.h"
+#include "libs/genericlib/PrefixMetadataRegistryContext.h"
 #include "game/menu/views/RegistryPathReader.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Metadata.h"
@@ -132,6 +133,26 @@ TEST(ControllerFrame, AControllerIsMadeByItsClassIdAndTwoPagesPublishControllerW
     EXPECT_EQ(readA.ResolveRegistryPathInt("Controller.ModeList/Count"), 0);
     EXPECT_EQ(readB.ResolveRegistryPathInt("Controller/CurrentMode"), 2);
     MemDeleteObject(b);
+}
+
+TEST(ControllerFrame, InAPagesPrefixedContextAControllerThatGoesTakesItsNamesWithIt)
+{
+    CFSMFactory factory;
+    FrontEnd::RegisterPageController<ModeController>(factory);
+    Page page("Mode");
+    ZUN::CXR_MetadataRegistryContext owner;
+    ZUN::CXR_PrefixMetadataRegistryContext context(&owner, "Mode");
+    ViewController* controller = Make(factory, &page, &context);
+    ASSERT_NE(controller, nullptr);
+    static_cast<ModeController*>(controller)->m_iCurrentMode = 4;
+    FrontEnd::RegistryPathReader read(&context);
+    EXPECT_EQ(read.ResolveRegistryPathInt("Controller/CurrentMode"), 4);
+    EXPECT_EQ(read.ResolveRegistryPathInt("Controller.ModeList/Count"), 3);
+    MemDeleteObject(controller);
+    // The page outlives its controller: nothing it reads may lead to the one gone.
+    FrontEnd::RegistryPathReader after(&context);
+    EXPECT_EQ(after.CountRegistryPathResults("Controller"), 0u);
+    EXPECT_EQ(after.CountRegistryPathResults("Controller.ModeList"), 0u);
 }
 
 TEST(ControllerFrame, ARefusedBlockOrAFailingConstructorGivesNoController)

@@ -14,7 +14,6 @@
 #include "libs/genericlib/Metadata.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
-#include "libs/plixplayer/MovieWriter.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/widget/View.h"
 
@@ -52,33 +51,13 @@ ZUN_METADATA_DEFINE(GoController, "BenchGoController")
 // The page enters for three frames, stops shown at "FRM_NAV_EN", then exits.
 std::vector<uint8_t> PageMovie()
 {
-    MovieWriter w(1280, 720, 30.0f);
-    w.DefineShape(1, 0, 0, 10, 10, 0xFF0000FFu);
-    MovieWriter::Place button;
-    button.character = 1;
-    button.name = "BTN_Go";
-    w.PlaceObject2(button);
-    MovieWriter::Place backdrop;
-    backdrop.depth = 2;
-    backdrop.character = 1;
-    w.PlaceObject2(backdrop);
-    for (int frame = 1; frame < 4; ++frame) w.ShowFrame();
-    w.FrameLabel("FRM_NAV_EN");
-    w.DoAction(MovieActions().Stop());
-    w.ShowFrame();
-    w.FrameLabel("FRM_NAV_EXIT");
-    w.DoAction(MovieActions().Play());
-    w.ShowFrame();
-    w.ShowFrame();
-    std::vector<uint8_t> bytes = w.Finish(false);
-    EXPECT_FALSE(w.Failed()) << w.GetError();
+    std::string error;
+    std::vector<uint8_t> bytes = FrontEnd::MenuTestBench::PageMovie("BTN_Go", 3, 2, true, &error);
+    EXPECT_FALSE(bytes.empty()) << error;
     return bytes;
 }
 
-std::string Prop(const char* name, const std::string& value)
-{
-    return std::string("<Property Name=\"") + name + "\" Value=\"" + value + "\"/>";
-}
+constexpr auto Prop = &FrontEnd::MenuTestBench::Prop;
 
 struct Fixture {
     FrontEnd::MenuTestBench bench{"bench_"};

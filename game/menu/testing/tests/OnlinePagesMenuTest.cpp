@@ -10,7 +10,6 @@
 
 #include "game/online/OL_BaseMatchParamsController.h"
 #include "game/online/OL_RallyStandingsController.h"
-#include "libs/plixplayer/MovieWriter.h"
 #include "libs/widget/View.h"
 
 namespace {
@@ -18,29 +17,13 @@ namespace {
 // A page with one button, entering for three frames and then shown.
 std::vector<uint8_t> PageMovie()
 {
-    MovieWriter w(1280, 720, 30.0f);
-    w.DefineShape(1, 0, 0, 10, 10, 0xFF0000FFu);
-    MovieWriter::Place button;
-    button.character = 1;
-    button.name = "BTN_Next";
-    w.PlaceObject2(button);
-    for (int frame = 1; frame < 4; ++frame) w.ShowFrame();
-    w.FrameLabel("FRM_NAV_EN");
-    w.DoAction(MovieActions().Stop());
-    w.ShowFrame();
-    w.FrameLabel("FRM_NAV_EXIT");
-    w.DoAction(MovieActions().Play());
-    w.ShowFrame();
-    w.ShowFrame();
-    std::vector<uint8_t> bytes = w.Finish(false);
-    EXPECT_FALSE(w.Failed()) << w.GetError();
+    std::string error;
+    std::vector<uint8_t> bytes = FrontEnd::MenuTestBench::PageMovie("BTN_Next", 3, 2, false, &error);
+    EXPECT_FALSE(bytes.empty()) << error;
     return bytes;
 }
 
-std::string Prop(const char* name, const std::string& value)
-{
-    return std::string("<Property Name=\"") + name + "\" Value=\"" + value + "\"/>";
-}
+constexpr auto Prop = &FrontEnd::MenuTestBench::Prop;
 
 struct OnlineMenu {
     FrontEnd::MenuTestBench bench{"olpages_"};

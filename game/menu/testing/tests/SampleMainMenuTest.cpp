@@ -1,7 +1,8 @@
 // The sample installation's main menu on the bench, with its own page descriptors, flow and
 // movies: the menu bar focuses its first item when the page shows, and pad 0's ok on it
 // opens the game-mode page through the item's response; the selection is kept for the
-// return to the main menu.
+// return to the main menu. The nav bar shows the state's button list over each page without
+// taking the pads' input, and stays from one page to the next.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,13 +13,17 @@
 #include <vector>
 
 #include "game/menu/testing/MenuTestBench.h"
+#include "libs/db/Database.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/MovieXmlSource.h"
 #include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/widget/Button.h"
+#include "libs/widget/Plugin.h"
 #include "libs/widget/StaticMenuBar.h"
 #include "libs/widget/View.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 
 namespace {
 
@@ -35,7 +40,7 @@ std::string SampleText(const std::string& relative)
 bool SamplePages(const FrontEnd::MenuTestBench& bench, std::string* pages)
 {
     *pages = SampleText("Data/UI/FrontEnd.xml");
-    for (const char* movie : {"start_page", "main_menu", "game_mode_sel"}) {
+    for (const char* movie : {"start_page", "main_menu", "game_mode_sel", "nav_bar"}) {
         std::vector<uint8_t> bytes;
         std::string error;
         const std::string source = std::string(QEL_SAMPLE_FILES) + "/Menu/" + movie + ".mwf.xml";
@@ -111,4 +116,65 @@ TEST(SampleMainMenu, WithTheNavigationOffOkPressesNothingAndTheMenuStays)
     bench.Play(10);
     EXPECT_EQ(bench.GetStateName(), "Main");
     EXPECT_EQ(bench.GetInputLog(), std::vector<std::string>{"pad 0:ok on MainMenu"});
+}
+
+namespace {
+
+// The sample's button lists in the game database while it lives (read from the sample
+// installation, the bench's own installation kept for its pages).
+struct SampleButtonLists {
+    SampleButtonLists()
+    {
+        const std::string root = ZUN::GetInstallRoot();
+        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+        const uint32_t options = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
+        DB::Database* db = DB::CreateDatabase(QEL_SAMPLE_FILES "/Data/DB/");
+        loaded = db && db->LoadList(db->m_ButtonListGroup, "DB_ButtonList.xml");
+        GetXmlManager()->SetOptions(options);
+        ZUN::SetInstallRoot(root.c_str());
+    }
+    ~SampleButtonLists() { DB::DestroyDatabase(); }
+    bool loaded = false;
+};
+
+} // namespace
+
+TEST(SampleMainMenu, TheNavBarShowsTheMainListsButtonsUnderEachPageWithoutTakingTheFocus)
+{
+    FrontEnd::MenuTestBench bench("sample_navbar_");
+    std::string pages;
+    ASSERT_TRUE(SamplePages(bench, &pages));
+    ASSERT_TRUE(bench.LoadPages(pages));
+    ASSERT_TRUE(bench.LoadFlow(SampleText("Data/FSM/MainMenu.xml")));
+    SampleButtonLists lists;
+    ASSERT_TRUE(lists.loaded);
+    ASSERT_TRUE(bench.Start("MainMenu"));
+    bench.RunUntilRunning();
+    ASSERT_EQ(bench.GetStateName(), "Main");
+    const int32_t at = PositionOf(bench, "NavBar");
+    ASSERT_GT(at, PositionOf(bench, "MainMenu")) << "the bar's layer is over its page's";
+    Widgets::View* navBar = bench.PageAt(at);
+    Widgets::Plugin* bar = navBar->FindPlugin("NavBar");
+    ASSERT_NE(bar, nullptr);
+    // "NavBarMain": confirm and back shown, extra 2 hidden.
+    const struct {
+        const char* button;
+        bool visible;
+    } buttons[] = {{"PCBTN_confirm", true}, {"PCBTN_back", true}, {"PCBTN_extra2", false}};
+    for (const auto& b : buttons) {
+        Widgets::Widget* button = bar->FindChildByName(b.button);
+        ASSERT_NE(button, nullptr) << b.button;
+        EXPECT_TRUE(button->IsBound()) << b.button << " is in the sample's movie";
+        EXPECT_EQ(button->IsVisible(), b.visible) << b.button;
+    }
+    // Pad input goes to the main menu under the bar, which opens the game modes; the bar
+    // stays up, the same page.
+    ASSERT_TRUE(bench.SetScriptText(std::to_string(bench.GetFrameCount()) + " pad 0:ok\n"));
+    bench.Play(31);
+    bench.RunUntilRunning();
+    EXPECT_EQ(bench.GetStateName(), "GameMode");
+    EXPECT_EQ(bench.GetInputLog(), std::vector<std::string>{"pad 0:ok on MainMenu pressing BTN_icon_00"});
+    EXPECT_EQ(bench.PageAt(at), navBar) << "kept for the next page";
+    EXPECT_GE(PositionOf(bench, "GameMode"), 0);
 }

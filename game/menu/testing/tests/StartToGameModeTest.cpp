@@ -13,7 +13,6 @@
 #include "game/menu/controllers/ControllerFrame.h"
 #include "game/menu/testing/MenuTestBench.h"
 #include "libs/plixplayer/InputMng.h"
-#include "libs/plixplayer/MovieWriter.h"
 #include "libs/savesystem/ProfileMng.h"
 #include "libs/widget/View.h"
 #include "platform/engine/InputManager.h"
@@ -21,31 +20,16 @@
 
 namespace StartToGameModeTest {
 
-// A page that shows itself and stops, with one named object.
+// A page that shows itself at once and stops, with one named object.
 std::vector<uint8_t> PageMovie(const char* objectName)
 {
-    MovieWriter w(1280, 720, 30.0f);
-    w.DefineShape(1, 0, 0, 10, 10, 0xFF0000FFu);
-    MovieWriter::Place object;
-    object.character = 1;
-    object.name = objectName;
-    w.PlaceObject2(object);
-    w.ShowFrame();
-    w.FrameLabel("FRM_NAV_EN");
-    w.DoAction(MovieActions().Stop());
-    w.ShowFrame();
-    w.FrameLabel("FRM_NAV_EXIT");
-    w.DoAction(MovieActions().Play());
-    w.ShowFrame();
-    std::vector<uint8_t> bytes = w.Finish(false);
-    EXPECT_FALSE(w.Failed()) << w.GetError();
+    std::string error;
+    std::vector<uint8_t> bytes = FrontEnd::MenuTestBench::PageMovie(objectName, 1, 1, false, &error);
+    EXPECT_FALSE(bytes.empty()) << error;
     return bytes;
 }
 
-std::string Prop(const char* name, const std::string& value)
-{
-    return std::string("<Property Name=\"") + name + "\" Value=\"" + value + "\"/>";
-}
+constexpr auto Prop = &FrontEnd::MenuTestBench::Prop;
 
 std::string Page(const char* type, const char* name, const std::string& movie, const char* button)
 {

@@ -1,0 +1,79 @@
+// The stage panel of the stage pages ("MOV_stage_sel"): the stage's name, length (metres
+// or yards), difficulty bar, picture and map, its surfaces in up to five rows and the rally
+// logo; with "MOV_info_switch" beside it, the player's statistics of the stage (the record
+// holder's car, name and time; how often the rally and the stage were raced and won). A
+// movie may leave out any part: the panel keeps it null and fills the rest.
+#pragma once
+#include <cstdint>
+
+namespace DataView {
+struct GameSpecialStageStats;
+struct Stage;
+} // namespace DataView
+namespace Widgets {
+class Bitmap;
+class Label;
+class ProgressBar;
+class View;
+class Widget;
+} // namespace Widgets
+
+namespace FrontEnd {
+
+class StagePanel {
+public:
+    static constexpr int kTerrainRows = 5;
+    // Yards in a metre, for a length shown in yards.
+    static constexpr double kYardsPerMetre = 1.09361;
+    // The difficulty bar's range.
+    static constexpr uint32_t kMaxDifficulty = 10;
+
+    // One surface row: its icon and its text.
+    struct TerrainRow {
+        Widgets::Bitmap* picture = nullptr;
+        Widgets::Label* text = nullptr;
+    };
+    // The statistics beside the panel.
+    struct Statistics {
+        Widgets::Widget* clip = nullptr;
+        Widgets::Bitmap* carLogo = nullptr;
+        Widgets::Label* playerName = nullptr;
+        Widgets::Label* time = nullptr;
+        Widgets::Label* rallyRaced = nullptr;
+        Widgets::Label* stageRaced = nullptr;
+        Widgets::Label* rallyWon = nullptr;
+        Widgets::Label* stageWon = nullptr;
+    };
+
+    // Finds the parts in the view's movie: "MOV_stage_sel" with "TXT_difficulty",
+    // "TXT_stage_name", "TXT_lenght", "TXT_terrain", "IMG_stage", "IMG_rallylogo_big",
+    // "MOV_bar_difficulty" (its range becomes 0 to 10), "IMG_bkg_track1" and the pairs
+    // "IMG_terrain<n>"/"TXT_terrain<n>" (n from 1 to 5); then "MOV_info_switch" with
+    // "IMG_car_logo", "TXT_player_name", "TXT_time", "TXT_races", "TXT_racestage",
+    // "TXT_victories" and "TXT_victoriestage". Everything found earlier is forgotten first.
+    void Bind(const Widgets::View& view);
+
+    // Difficulty, length, map and picture, name and surfaces: rows past the stage's
+    // surfaces are hidden.
+    void ShowStage(const DataView::Stage& stage, bool metric);
+    void ShowName(const DataView::Stage& stage);
+    // Nothing without the logo image or a name.
+    void ShowRallyLogo(const char* texture);
+    // Nothing without the statistics clip; a record without a car shows the empty name.
+    void ShowStatistics(const DataView::GameSpecialStageStats& stats);
+
+    Widgets::Widget* clip = nullptr;
+    Widgets::Label* name = nullptr;
+    // Spelled so in the movie.
+    Widgets::Label* length = nullptr;
+    Widgets::Label* difficultyText = nullptr;
+    Widgets::Label* terrainTitle = nullptr;
+    Widgets::Bitmap* picture = nullptr;
+    Widgets::Bitmap* map = nullptr;
+    Widgets::Bitmap* rallyLogo = nullptr;
+    Widgets::ProgressBar* difficulty = nullptr;
+    TerrainRow terrains[kTerrainRows];
+    Statistics statistics;
+};
+
+} // namespace FrontEnd
