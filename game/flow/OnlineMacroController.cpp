@@ -67,9 +67,10 @@ OnlineMacroController::OnlineMacroController(void* package, ONLINE::CXR_OnlineMa
     for (IModule* module : {static_cast<IModule*>(&m_playerChoices), static_cast<IModule*>(&m_sequence),
                             static_cast<IModule*>(&m_online), static_cast<IModule*>(&m_phantoms),
                             static_cast<IModule*>(&m_raceBehaviours), static_cast<IModule*>(&m_errors),
-                            static_cast<IModule*>(&m_raceEvents)})
+                            static_cast<IModule*>(&m_raceEvents), static_cast<IModule*>(&m_playerStats)})
         RegisterModule(module);
     m_raceEvents.Bind(this);
+    m_playerStats.SetFetcher(&m_statsFetcher);
     m_raceBehaviours.AddListener(&m_phantoms);
     SelectGhostSlot(0);
     if (m_pManager) m_pManager->AddObserver(this);

@@ -19,6 +19,8 @@
 #include "game/flow/modules/OnlineErrorModule.h"
 #include "game/flow/modules/OnlineModule.h"
 #include "game/flow/modules/OnlineRaceEventModule.h"
+#include "game/flow/modules/PlayerStatsFetcher.h"
+#include "game/flow/modules/PlayerStatsModule.h"
 #include "game/flow/modules/SequenceModule.h"
 #include "libs/onlinelib/RankWriteStatsHelper.h"
 #include "game/gamedata/containers/OnlineSingleStageConfig.h"
@@ -231,6 +233,7 @@ public:
     // sounds, and a finish is told to the achievements ("ONLINE_RACE_FINISHED").
     void OnRaceFinishedEvent();
     OnlineRaceEventModule& GetRaceEventModule() { return m_raceEvents; }
+    PlayerStatsModule& GetPlayerStatsModule() { return m_playerStats; }
 
     // The match's statistics were written: when the run's ghost is worth uploading (judged
     // with the player choices, the player's stored times and the ghost module), the
@@ -274,6 +277,9 @@ private:
     // active.
     OnlineErrorModule m_errors{m_pManager};
     OnlineRaceEventModule m_raceEvents;
+    // The player's service statistics, read at login through the manager's statistics queue.
+    PlayerStatsModule m_playerStats{nullptr, m_pManager};
+    PlayerStatsFetcher m_statsFetcher{m_playerStats, m_pManager};
     std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;
     bool m_abGhostFlags[kGhostSlots] = {false, false};
     int32_t m_iGhostSlot = -1;

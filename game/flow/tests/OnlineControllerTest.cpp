@@ -154,6 +154,8 @@ TEST_F(OnlineGame, TheControllerOffersItsModulesAndIsFoundAmongControllers)
     EXPECT_NE(online.GetModule<IPlayerChoices>(), nullptr);
     EXPECT_NE(online.GetModule<IPhantomModule>(), nullptr);
     EXPECT_EQ(online.GetModule<IErrorModule>(), &online.GetErrorModule());
+    EXPECT_EQ(online.GetModule<IPlayerStatsModule>(), &online.GetPlayerStatsModule())
+        << "the login reads the player's statistics";
     EXPECT_FALSE(online.GetErrorModule().IsAttached()) << "until a menu flow attaches it";
     EXPECT_TRUE(online.AreMenusReady());
     EXPECT_EQ(online.GetRaceResultState(), OnlineMacroController::kRaceResultOpen);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/modules/PlayerStatsFetcher.h"
 #include "game/flow/modules/PlayerStatsModule.h"
+#include "libs/network/StatsRequests.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/gamedata/tests/GameDataTestSupport.h"
 #include "libs/db/OnlineConfig.h"
@@ -111,6 +113,49 @@ TEST_F(PlayerStats, NothingWaitsForARowNoneCanRead)
     EXPECT_TRUE(heard.events.empty()) << "no row arrived";
     PlayerStatsModule own;
     EXPECT_FALSE(own.GetStats().m_bValid) << "without the game data's row the module keeps its own";
+}
+
+// The login's read through the online manager's statistics queue: the service's row of the
+// profile, or the read's failure, ends the wait; a row of another player is no answer.
+TEST_F(PlayerStats, TheManagersStatisticsReadAnswersTheModuleWithTheProfilesRowOrItsFailure)
+{
+    auto answer = [&](bool succeeded, uint64_t player) {
+        NET::StatsResultSet set;
+        NET::StatsResultRow& row = set.AddRow();
+        row.m_uiPlayerId = player;
+        row.m_iRank = 9;
+        row.m_sName = u"Ann";
+        for (int32_t c = 0; c < 17; ++c) {
+            row.m_aValues.emplace_back();
+            row.m_aValues.back().SetInt32(c == 0 ? 777 : 10 + c);
+        }
+        manager.GetStatsHelper().OnStatsResult(succeeded ? 0 : 1, succeeded ? &set : nullptr, succeeded);
+    };
+    struct Case {
+        bool succeeded;
+        uint64_t player;
+        uint32_t points; // the module's row afterwards
+    } const cases[] = {{true, 0x1234, 777}, {false, 0x1234, 0}, {true, 0x4321, 0}};
+    bool wasOpen = false; // the reads live in the online pool
+    ASSERT_TRUE(CreateLockedHeap(kLockedHeapSize, &wasOpen));
+    for (const Case& c : cases) {
+        local = GameData::OLPlayerShortStats();
+        PlayerStatsModule reading{&local, &manager};
+        PlayerStatsFetcher fetcher{reading, &manager};
+        reading.SetFetcher(&fetcher);
+        reading.LoadPlayerStats();
+        ASSERT_TRUE(fetcher.IsWaiting()) << "the read is queued on the manager";
+        ASSERT_FALSE(reading.IsPlayerStatsLoaded());
+        answer(c.succeeded, c.player);
+        EXPECT_FALSE(fetcher.IsWaiting());
+        EXPECT_TRUE(reading.IsPlayerStatsLoaded()) << "the login goes on whatever the answer";
+        EXPECT_EQ(local.GetStatValue("OverallPoints"), c.points);
+        EXPECT_EQ(local.GetStatValue("OverallPosition"), c.points ? 9u : 0u);
+    }
+    PlayerStatsModule offline;
+    PlayerStatsFetcher none{offline, nullptr};
+    EXPECT_FALSE(none.Fetch(0x1234)) << "without a manager nothing is read";
+    if (!wasOpen) DestroyLockedHeap();
 }
 
 // The row in the game's statistics and its ranks with the achievements.
