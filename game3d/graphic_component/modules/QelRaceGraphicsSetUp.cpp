@@ -1,16 +1,19 @@
 #include "game3d/graphic_component/modules/QelRaceGraphicsSetUp.h"
 
+#include <string>
 #include <vector>
 
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "game3d/graphic_component/modules/PhantomModule.h"
 #include "game3d/graphic_component/modules/RaceModuleBinding.h"
 #include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
+#include "game3d/graphic_component/vehicle/CrewAnimationsBehaviour.h"
 #include "game3d/graphic_component/vehicle/QelPilotLodBehaviour.h"
 #include "game3d/resources/GraphicComponentResource.h"
 #include "game3d/resources/ParticipantRequests.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceNames.h"
+#include "game3d/resources/TextureResource.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/Race.h"
@@ -29,6 +32,7 @@ const ZUN::CObjectId kPhotoModeCamera("PhotoModeCamera");
 const ZUN::CObjectId kStartLightsCamera("SemaphoreCamera");
 constexpr uint64_t kLodSelection = ZUN::Hash64("LodSelection");
 constexpr uint64_t kCameraBasedLod = ZUN::Hash64("CameraBasedLodBehaviour");
+constexpr uint64_t kAnimationsBehaviour = ZUN::Hash64("AnimationsBehaviour");
 
 // Installed as soon as the library is loaded, before any race is built.
 const bool s_installed = [] {
@@ -52,6 +56,15 @@ CXR_GraphicsManager* RaceGraphicsOf(RaceConstruction::RaceData& data)
     return dynamic_cast<CXR_GraphicsManager*>(graphics ? graphics : data.m_pRaceGraphics);
 }
 
+// The crew type's "AnimationList" file for this request (empty when it names none).
+std::string AnimationListOf(const QEL_GraphicResourceManager& graphics, const ZUN::CObjectId& crewType,
+                            const ResourceParams& request)
+{
+    for (const FileEntry& file : graphics.CollectTypeFiles(crewType, &request))
+        if (file.label.IsEqual(Names::kAnimationList)) return std::string(file.path.c_str());
+    return std::string();
+}
+
 } // namespace
 
 QelRaceGraphicsSetUp& QelRaceGraphicsSetUp::GetInstance()
@@ -72,6 +85,11 @@ void QelRaceGraphicsSetUp::SetupCrew(RaceConstruction::RaceData& data, const ZUN
         BuildCrewParams(s.Partecipant[i]->Pilot, ZUN::CObjectId(), i, &customization, crew);
         GCLib::GraphicComponentInterface* component = FindComponent(data, crewType, crew);
         GCLib::GraphicComponentInterface* race = component ? component->FindChild(kRacePart) : nullptr;
+        // The crew member's reactions come from the list its description names; the
+        // behaviour reads it when it first builds its animations, after this.
+        if (auto* animations = race ? dynamic_cast<GCLib::CrewAnimationsBehaviour*>(race->FindBehaviour(kAnimationsBehaviour))
+                                    : nullptr)
+            animations->SetAnimationsFile(AnimationListOf(*data.m_pGraphics, crewType, crew).c_str());
         GCLib::GraphicBehaviourInterface* lod = race ? race->FindBehaviour(kLodSelection) : nullptr;
         if (lod && lod->GetClassId() == QelPilotLodBehaviour::kClassId)
             static_cast<QelPilotLodBehaviour*>(lod)->SetCameraManager(data.m_pRace->GetCameraManager());
@@ -89,6 +107,14 @@ void QelRaceGraphicsSetUp::SetupPhantoms(RaceConstruction::RaceData& data)
     module->SetGraphicsManager(graphics);
     const VData* human = data.m_pRace->GetHumanVData(0);
     module->SetReferenceVehicle(human ? human->vehicle : nullptr);
+    // The path's picture, imported once by the pre-loading set (no key parameters).
+    ZUN::ITexture* splineTexture = nullptr;
+    if (data.m_pGraphics)
+        if (Resource* spline = data.m_pGraphics->FindResource(
+                {data.m_pGraphics->MakeResourceId(Names::kPhantomSpline, nullptr, 0), -1});
+            spline && spline->GetClassId() == Names::kTextureResource)
+            splineTexture = static_cast<TextureResource*>(spline)->GetObject();
+    module->SetSplineTexture(splineTexture);
     CAbsRaceSettings& s = *data.m_pSettings;
     int32_t phantoms = 0;
     for (CVehicleCfg* p : s.Partecipant) {

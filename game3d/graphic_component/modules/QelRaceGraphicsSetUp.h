@@ -10,10 +10,13 @@ class QelRaceGraphicsSetUp : public RaceConstruction::RaceGraphicsSetUp {
 public:
     static QelRaceGraphicsSetUp& GetInstance();
 
-    // A crew whose "Race" part chooses its detail by camera (QelPilotLodBehaviour, under
+    // Each participant's crew member of the type: the "AnimationsBehaviour" of its "Race"
+    // part is given the "AnimationList" file the crew type names for it (none: empty), and
+    // a "Race" part that chooses its detail by camera (QelPilotLodBehaviour, under
     // "LodSelection") follows the race's cameras.
     void SetupCrew(RaceConstruction::RaceData& data, const ZUN::CObjectId& crewType) override;
-    // With a phantom module: the module bound to the race's world, graphics and local human;
+    // With a phantom module: the module bound to the race's world, graphics and local human
+    // and given the ghost path's picture (the "PhantomSpline" texture resource, or none);
     // each phantom participant's car ("PhantomCar", numbered over the phantoms whose car was
     // built) names the participant and joins the module with its name label ("DriverName",
     // numbered from 1) when names are shown; then the race's ghosts are bound and listened to.

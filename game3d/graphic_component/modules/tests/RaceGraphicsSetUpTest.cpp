@@ -18,11 +18,14 @@
 #include "game3d/graphic_component/modules/WaterInteractionModule.h"
 #include "game3d/graphic_component/modules/tests/ModulesTestSupport.h"
 #include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
+#include "game3d/graphic_component/vehicle/CrewCodriverBehaviour.h"
+#include "game3d/graphic_component/vehicle/CrewDriverBehaviour.h"
 #include "game3d/graphic_component/vehicle/QelPilotLodBehaviour.h"
 #include "game3d/resources/GraphicComponentResource.h"
 #include "game3d/resources/ParticipantRequests.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceNames.h"
+#include "game3d/resources/TextureResource.h"
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/db/QelPilotXmlParser.h"
 #include "libs/db/QelVehicleXmlParser.h"
@@ -34,6 +37,7 @@
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "platform/render/Texture.h"
 
 TEST(RaceGraphicsSetUp, TheLibrarysSetUpIsInstalledOnceItIsLoaded)
 {
@@ -137,7 +141,10 @@ public:
 constexpr const char kTypes[] = R"(<Resources>
   <Resource Type="TyreTexture" Params="Brand,TerranType"/>
   <Resource Type="Car" Params="CarId,CrewId,ParticipantId"/>
-  <Resource Type="CrewDriver" Params="CrewId,ParticipantId"/>
+  <Resource Type="CrewDriver" Params="CrewId,ParticipantId">
+    <File Label="GraphicConfig" Path="Data/Crews/[CrewId]/Driver.xml"/>
+    <File Label="AnimationList" Path="Data/Crews/[CrewId]/DriverAnimations.xml"/>
+  </Resource>
   <Resource Type="CrewCodriver" Params="CrewId,ParticipantId"/>
   <Resource Type="PhantomCar" Params="CarId,ParticipantId"/>
   <Resource Type="DriverName"/>
@@ -256,6 +263,41 @@ TEST_F(CameraDetail, OnlyACrewThatChoosesItsDetailByCameraFollowsTheRacesCameras
     crewDetail.SetCameraManager(nullptr);
 }
 
+TEST_F(CameraDetail, EachCrewMembersAnimationsComeFromTheListItsDescriptionNames)
+{
+    using namespace ResourceManagement;
+    const VehicleCustomization none;
+    // Participant 0: a driver and a co-driver with animations under "Race"; participant 1:
+    // a driver whose "Race" part has none, so nothing is set anywhere for it.
+    GCLib::CrewDriverBehaviour driver;
+    GCLib::CrewCodriverBehaviour codriver;
+    parts[0].behaviours[ZUN::Hash64("AnimationsBehaviour")] = &driver;
+    parts[1].children[ZUN::CObjectId("Race").Get64()] = &parts[0];
+    parts[2].behaviours[ZUN::Hash64("AnimationsBehaviour")] = &codriver;
+    parts[3].children[ZUN::CObjectId("Race").Get64()] = &parts[2];
+    parts[5].children[ZUN::CObjectId("Race").Get64()] = &parts[4];
+    codriver.SetAnimationsFile("Data/Left/Unchanged.xml");
+    for (int i = 0; i < 2; ++i) {
+        ResourceParams crew;
+        ASSERT_TRUE(BuildCrewParams(ZUN::CObjectId("P_Lind"), ZUN::CObjectId(), i, &none, crew));
+        Register(Names::kCrewDriver, crew, &parts[i == 0 ? 1 : 5]);
+        if (i == 0) Register(Names::kCrewCodriver, crew, &parts[3]);
+    }
+    QelRaceGraphicsSetUp::GetInstance().SetupCrew(data, Names::kCrewDriver);
+    EXPECT_STREQ(driver.GetAnimationsFile(), "Data/Crews/Lind/DriverAnimations.xml") << "the pilot's crew in the path";
+    EXPECT_STREQ(codriver.GetAnimationsFile(), "Data/Left/Unchanged.xml") << "only the driver type was set up";
+    // The co-driver's type names no list: its behaviour is told so (an empty list).
+    QelRaceGraphicsSetUp::GetInstance().SetupCrew(data, Names::kCrewCodriver);
+    EXPECT_STREQ(codriver.GetAnimationsFile(), "");
+    EXPECT_STREQ(driver.GetAnimationsFile(), "Data/Crews/Lind/DriverAnimations.xml");
+    // A component whose "Race" part has a behaviour of that name of another kind is left.
+    parts[4].behaviours[ZUN::Hash64("AnimationsBehaviour")] = &carDetail;
+    QelRaceGraphicsSetUp::GetInstance().SetupCrew(data, Names::kCrewDriver);
+    parts[0].behaviours.clear();
+    parts[2].behaviours.clear();
+    parts[4].behaviours.clear();
+}
+
 TEST_F(CameraDetail, PhantomsJoinTheModuleWithTheirCarsAndTheirLabelsOnlyWhenNamesAreShown)
 {
     using namespace ResourceManagement;
@@ -313,6 +355,35 @@ TEST_F(CameraDetail, PhantomsJoinTheModuleWithTheirCarsAndTheirLabelsOnlyWhenNam
     ASSERT_EQ(phantoms->GetRecordCount(), 2u) << "the same phantoms again";
     EXPECT_EQ(phantoms->FindRecord(first)->name, &labels[0]);
     EXPECT_EQ(phantoms->FindRecord(second)->name, &labels[1]);
+    EXPECT_EQ(phantoms->GetSplineTexture(), nullptr) << "no ghost path picture was imported";
+
+    // The imported path picture (no key parameters) reaches the module, and holds on while
+    // the module has it; a resource of that name that is not a texture gives none.
+    ZUN::ITexture* picture = ZUN::CTextureManager::Create(ZUN::kClassTexture2D); // our reference
+    const ZUN::CObjectId splineId = graphics.MakeResourceId(Names::kPhantomSpline, nullptr, 0);
+    {
+        TextureResource spline({splineId, -1}, &graphics.GetResourcesManager());
+        graphics.BeginTexture(spline, splineId, Names::kPhantomSpline, nullptr);
+        spline.SetObject(picture);
+        ASSERT_NE(graphics.RegisterTexture(spline), nullptr);
+    }
+    QelRaceGraphicsSetUp::GetInstance().SetupPhantoms(data);
+    EXPECT_EQ(phantoms->GetSplineTexture(), picture);
+    Resource* removed = graphics.RemoveResource({splineId, -1});
+    ASSERT_NE(removed, nullptr);
+    removed->Unload();
+    MemDeleteObject(removed);
+    EXPECT_EQ(ZUN::ObjectRef::AddRef(picture), 3) << "ours and the module's, the resource's given back";
+    ZUN::ObjectRef::Release(picture);
+    {
+        GraphicComponentResource notATexture({splineId, -1}, &graphics.GetResourcesManager());
+        graphics.BeginGraphicComponent(notATexture, splineId, Names::kPhantomSpline, nullptr);
+        notATexture.SetObject(&labels[0]);
+        ASSERT_NE(graphics.RegisterGraphicComponent(notATexture), nullptr);
+    }
+    QelRaceGraphicsSetUp::GetInstance().SetupPhantoms(data);
+    EXPECT_EQ(phantoms->GetSplineTexture(), nullptr);
+    EXPECT_EQ(ZUN::ObjectRef::Release(picture), 0) << "the module let the picture go";
     phantoms->AttachToPhantoms(nullptr);
     data.m_pRaceGraphics = nullptr;
 }
