@@ -8,6 +8,8 @@
 #include "game3d/graphic_component/modules/RaceModuleBinding.h"
 #include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
 #include "game3d/graphic_component/vehicle/CrewAnimationsBehaviour.h"
+#include "game3d/graphic_component/vehicle/DriverIconsBehaviour.h"
+#include "game3d/graphic_component/vehicle/GraphicComponentDriverName.h"
 #include "game3d/graphic_component/vehicle/QelPilotLodBehaviour.h"
 #include "game3d/resources/GraphicComponentResource.h"
 #include "game3d/resources/ParticipantRequests.h"
@@ -33,6 +35,9 @@ const ZUN::CObjectId kStartLightsCamera("SemaphoreCamera");
 constexpr uint64_t kLodSelection = ZUN::Hash64("LodSelection");
 constexpr uint64_t kCameraBasedLod = ZUN::Hash64("CameraBasedLodBehaviour");
 constexpr uint64_t kAnimationsBehaviour = ZUN::Hash64("AnimationsBehaviour");
+constexpr uint64_t kDriverIcons = ZUN::Hash64("DriverIconsBehaviour");
+const ZUN::CObjectId kNameText("name");
+const ZUN::CObjectId kLevelText("level");
 
 // Installed as soon as the library is loaded, before any race is built.
 const bool s_installed = [] {
@@ -63,6 +68,21 @@ std::string AnimationListOf(const QEL_GraphicResourceManager& graphics, const ZU
     for (const FileEntry& file : graphics.CollectTypeFiles(crewType, &request))
         if (file.label.IsEqual(Names::kAnimationList)) return std::string(file.path.c_str());
     return std::string();
+}
+
+// A phantom's name label: known by the phantom's id, its driver's name and level written on
+// its plates, made ready, and its icons bound again to the written plates.
+void WriteNameLabel(GCLib::GraphicComponentInterface& label, const CVehicleCfg& phantom, const ZUN::CObjectId& id)
+{
+    label.SetId(id);
+    if (auto* plates = dynamic_cast<GCLib::GraphicComponentDriverName*>(&label)) {
+        plates->SetNameText(kNameText.Get64(), ZUN::Utf8ToUtf16(phantom.DriverName.c_str()));
+        plates->SetNameText(kLevelText.Get64(), phantom.m_wsLevelLabel);
+    }
+    label.Prepare();
+    GCLib::GraphicComponentInterface* race = label.FindChild(kRacePart);
+    if (auto* icons = race ? dynamic_cast<GCLib::DriverIconsBehaviour*>(race->FindBehaviour(kDriverIcons)) : nullptr)
+        icons->BindIcons();
 }
 
 } // namespace
@@ -129,6 +149,7 @@ void QelRaceGraphicsSetUp::SetupPhantoms(RaceConstruction::RaceData& data)
             if (GraphicComponentResource* found =
                     data.m_pGraphics->FindGraphicComponent(Names::kDriverName, nullptr, unsigned(phantoms + 1)))
                 label = found->GetObject();
+        if (label) WriteNameLabel(*label, *p, car->GetId());
         module->AddPhantom(p->ParticipantHash, p->Vehicle, car, label);
         ++phantoms;
     }

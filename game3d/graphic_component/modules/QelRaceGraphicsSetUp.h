@@ -19,7 +19,9 @@ public:
     // and given the ghost path's picture (the "PhantomSpline" texture resource, or none);
     // each phantom participant's car ("PhantomCar", numbered over the phantoms whose car was
     // built) names the participant and joins the module with its name label ("DriverName",
-    // numbered from 1) when names are shown; then the race's ghosts are bound and listened to.
+    // numbered from 1) when names are shown: the label takes the phantom's id, its "name"
+    // and "level" plates the driver's name and level text, is made ready and its icons are
+    // bound again; then the race's ghosts are bound and listened to.
     void SetupPhantoms(RaceConstruction::RaceData& data) override;
     void SetupLocalHumanModules(RaceConstruction::RaceData& data, CXR_BaseVehicle* human) override;
     void SetupWaterInteraction(RaceConstruction::RaceData& data) override;

@@ -20,6 +20,7 @@
 #include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
 #include "game3d/graphic_component/vehicle/CrewCodriverBehaviour.h"
 #include "game3d/graphic_component/vehicle/CrewDriverBehaviour.h"
+#include "game3d/graphic_component/vehicle/GraphicComponentDriverName.h"
 #include "game3d/graphic_component/vehicle/QelPilotLodBehaviour.h"
 #include "game3d/resources/GraphicComponentResource.h"
 #include "game3d/resources/ParticipantRequests.h"
@@ -37,6 +38,8 @@
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Object3d.h"
 #include "platform/render/Texture.h"
 
 TEST(RaceGraphicsSetUp, TheLibrarysSetUpIsInstalledOnceItIsLoaded)
@@ -211,6 +214,7 @@ protected:
     GCLib::CameraBasedLodBehaviour notACrewsDetail;
     Part parts[8];
     moduletest::Component phantomCars[2], phantomLabels[2];
+    GCLib::GraphicComponentDriverName namePlates;
     ResourceManagement::QEL_GraphicResourceManager graphics;
     CAbsRaceSettings settings;
     CRace race;
@@ -385,5 +389,69 @@ TEST_F(CameraDetail, PhantomsJoinTheModuleWithTheirCarsAndTheirLabelsOnlyWhenNam
     EXPECT_EQ(phantoms->GetSplineTexture(), nullptr);
     EXPECT_EQ(ZUN::ObjectRef::Release(picture), 0) << "the module let the picture go";
     phantoms->AttachToPhantoms(nullptr);
+    data.m_pRaceGraphics = nullptr;
+}
+
+TEST_F(CameraDetail, APhantomsNameLabelShowsItsDriverAndLevelAndIsKnownByThePhantomsId)
+{
+    using namespace ResourceManagement;
+    ASSERT_TRUE(GraphicModule::RegisterGraphicModules());
+    const std::string path = std::string(QEL_SAMPLE_FILES) + "/Data/GraphicManager.xml";
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
+    CXR_GraphicsManager modules;
+    std::string reason;
+    ZUN::SetInstallRoot("/");
+    const bool loaded = modules.LoadModules(path.c_str(), &reason);
+    ZUN::SetInstallRoot(root.c_str());
+    GetXmlManager()->SetOptions(options);
+    ASSERT_TRUE(loaded) << reason;
+    data.m_pRaceGraphics = &modules;
+
+    CVehicleCfg* ghost = settings.AddParticipant();
+    ghost->Flags = CVehicleCfg::kFlagPhantom;
+    ghost->Vehicle = ZUN::CObjectId("V_Kestrel");
+    ghost->DriverName = "M\xc3\xa4rta Lind";
+    ghost->m_wsLevelLabel = u"Level 12";
+    ResourceParams car;
+    ASSERT_TRUE(BuildPhantomCarParams(ZUN::CObjectId("V_Kestrel"), ZUN::CObjectId(), 0, car));
+    phantomCars[0].SetId(ZUN::CObjectId("GhostCarA"));
+    Register(Names::kPhantomCar, car, &phantomCars[0]);
+
+    // The label's plates: "name", "level" and one the set-up does not write.
+    const char* plateNames[] = {"name", "level", "other"};
+    uint64_t ids[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        ZUN::TRef<ZUN::CObject3d> plate(new ZUN::CObject3d());
+        plate->AddMesh(ZUN::TRef<ZUN::CMesh>(new ZUN::CMesh(ZUN::TRef<ZUN::Material>(new ZUN::Material()).Get())).Get());
+        namePlates.AddObject3d(plate.Get(), plateNames[i]);
+        ids[i] = ZUN::CObjectId(plateNames[i]).Get64();
+    }
+    ASSERT_TRUE(namePlates.CreateNameEntries(ids, 3));
+    const ZUN::CObjectId labelId = graphics.MakeResourceId(Names::kDriverName, nullptr, 1);
+    {
+        GraphicComponentResource r({labelId, -1}, &graphics.GetResourcesManager());
+        graphics.BeginGraphicComponent(r, labelId, Names::kDriverName, nullptr);
+        r.SetObject(&namePlates);
+        ASSERT_NE(graphics.RegisterGraphicComponent(r), nullptr);
+    }
+
+    // Names not shown: the label is not touched.
+    settings.ShowDriverName = false;
+    QelRaceGraphicsSetUp::GetInstance().SetupPhantoms(data);
+    EXPECT_TRUE(namePlates.GetNameEntry(0)->text.empty());
+    EXPECT_FALSE(namePlates.GetId().IsEqual(ZUN::CObjectId("GhostCarA")));
+
+    settings.ShowDriverName = true;
+    QelRaceGraphicsSetUp::GetInstance().SetupPhantoms(data);
+    EXPECT_TRUE(namePlates.GetId().IsEqual(ZUN::CObjectId("GhostCarA"))) << "known as the phantom it names";
+    EXPECT_EQ(namePlates.GetNameEntry(0)->text, u"M\u00e4rta Lind") << "the driver's name, read as UTF-8";
+    EXPECT_EQ(namePlates.GetNameEntry(1)->text, u"Level 12");
+    EXPECT_TRUE(namePlates.GetNameEntry(2)->text.empty());
+    ASSERT_NE(static_cast<GraphicModule::PhantomModule*>(modules.GetModules().Find(GraphicModule::PhantomModule::kClassId))
+                  ->FindRecord(ParticipantId(ZUN::CObjectId("GhostCarA"))),
+              nullptr);
+    static_cast<GraphicModule::PhantomModule*>(modules.GetModules().Find(GraphicModule::PhantomModule::kClassId))
+        ->AttachToPhantoms(nullptr);
     data.m_pRaceGraphics = nullptr;
 }
