@@ -12,6 +12,7 @@
 #include "game3d/resources/ResourceNames.h"
 #include "game3d/resources/WorldResource.h"
 #include "libs/collisionlib/AdjMap.h"
+#include "libs/db/Queries.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
@@ -22,6 +23,7 @@
 #include "libs/gamelib/RaceData.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/RaceGraphicsSetUp.h"
+#include "libs/gamelib/VData.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/renderlib/sections/MeshPriorityTable.h"
 #include "libs/renderlib/sections/PriorityRenderSection.h"
@@ -265,9 +267,33 @@ void QEL_SetupStep::BuildRaceGraphics(RaceConstruction::RaceData& data)
         m_pRace->AddCallback(0, challenge ? static_cast<ZUN::GFunctor*>(&m_challengeCallback) : &m_checkpointCallback);
     }
     if (above) {
+        CXR_BaseVehicle* reference = nullptr;
+        CXR_BaseVehicle* faded = nullptr;
+        if (FindSuperSpecialPair(data, reference, faded)) above->SetupSuperSpecialFade(data, reference, faded);
         above->SetupPhotoModeLod(data);
         above->SetupCameraLod(data);
     }
+}
+
+bool QEL_SetupStep::FindSuperSpecialPair(const RaceConstruction::RaceData& data, CXR_BaseVehicle*& reference,
+                                         CXR_BaseVehicle*& faded)
+{
+    reference = faded = nullptr;
+    const CAbsRaceSettings* settings = data.m_pSettings;
+    if (!settings || !data.m_pRace || settings->NumVehicles != 2) return false;
+    if (!DB::IsTrackSuperSpecialStage(settings->Track)) return false;
+    const VData* first = data.m_pRace->GetVData(0);
+    const VData* second = data.m_pRace->GetVData(1);
+    if (!first || !second || !first->vehicle || !second->vehicle) return false;
+    // The gap is the local human's to see: without one there is nobody to fade for.
+    if (first->IsLocalHuman()) {
+        reference = first->vehicle;
+        faded = second->vehicle;
+    } else if (second->IsLocalHuman()) {
+        reference = second->vehicle;
+        faded = first->vehicle;
+    }
+    return reference != nullptr;
 }
 
 QEL_SetupStep::~QEL_SetupStep() { ForgetRace(); }

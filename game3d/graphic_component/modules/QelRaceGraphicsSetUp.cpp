@@ -186,6 +186,12 @@ void QelRaceGraphicsSetUp::SetupLodSelection(RaceConstruction::RaceData& data)
     GraphicModule::BindLodSelection(*graphics, data.m_pWorld, all);
 }
 
+void QelRaceGraphicsSetUp::SetupSuperSpecialFade(RaceConstruction::RaceData& data, CXR_BaseVehicle* reference,
+                                                 CXR_BaseVehicle* faded)
+{
+    if (CXR_GraphicsManager* graphics = RaceGraphicsOf(data)) GraphicModule::BindSuperSpecialFade(*graphics, reference, faded);
+}
+
 void QelRaceGraphicsSetUp::SetupPhotoModeLod(RaceConstruction::RaceData& data)
 {
     if (CXR_GraphicsManager* graphics = RaceGraphicsOf(data))

@@ -27,6 +27,9 @@ public:
     void SetupWaterInteraction(RaceConstruction::RaceData& data) override;
     // With a level-of-detail module: bound to the race's world with every race car.
     void SetupLodSelection(RaceConstruction::RaceData& data) override;
+    // With a fade module: bound to the two cars.
+    void SetupSuperSpecialFade(RaceConstruction::RaceData& data, CXR_BaseVehicle* reference,
+                               CXR_BaseVehicle* faded) override;
     void SetupPhotoModeLod(RaceConstruction::RaceData& data) override;
     // "PhotoModeCamera" at level 0 and "SemaphoreCamera" at level 1 on each race car's
     // "Vehicle" part whose "Race" part has a "CameraBasedLodBehaviour"; a car whose

@@ -15,6 +15,7 @@
 #include "game3d/graphic_component/modules/LodSelectionModule.h"
 #include "game3d/graphic_component/modules/PhotoModeLodModule.h"
 #include "game3d/graphic_component/modules/QelRaceGraphicsSetUp.h"
+#include "game3d/graphic_component/modules/SSSFadeVehicleModule.h"
 #include "game3d/graphic_component/modules/WaterInteractionModule.h"
 #include "game3d/graphic_component/modules/tests/ModulesTestSupport.h"
 #include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
@@ -28,12 +29,16 @@
 #include "game3d/resources/ResourceNames.h"
 #include "game3d/resources/TextureResource.h"
 #include "libs/cameralib/core/CameraMng.h"
+#include "libs/db/Database.h"
 #include "libs/db/QelPilotXmlParser.h"
 #include "libs/db/QelVehicleXmlParser.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/Race.h"
+#include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/RaceData.h"
+#include "libs/gamelib/SetupStep.h"
+#include "libs/gamelib/VData.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/xmllib/XmlMng.h"
@@ -454,4 +459,94 @@ TEST_F(CameraDetail, APhantomsNameLabelShowsItsDriverAndLevelAndIsKnownByThePhan
     static_cast<GraphicModule::PhantomModule*>(modules.GetModules().Find(GraphicModule::PhantomModule::kClassId))
         ->AttachToPhantoms(nullptr);
     data.m_pRaceGraphics = nullptr;
+}
+
+TEST(SuperSpecialFade, TheOtherCarIsHiddenCloseByAndFullyShownFromTheFadeDistance)
+{
+    using GraphicModule::SSSFadeVehicleModule;
+    const struct {
+        float gap;
+        uint8_t opacity;
+    } cases[] = {
+        {0.0f, 0},    {9.99f, 0},     {-9.99f, 0},   {10.0f, 25},  {-10.0f, 25},
+        {50.0f, 127}, {99.9f, 254},   {100.0f, 255}, {250.0f, 255}, {-250.0f, 255},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SSSFadeVehicleModule::OpacityAt(c.gap), c.opacity) << c.gap;
+}
+
+TEST(SuperSpecialFade, OnlyTwoCarsOnASuperSpecialStageAreBoundAndTheOtherFadesByTheirGap)
+{
+    ASSERT_TRUE(GraphicModule::RegisterGraphicModules());
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    const std::string root = ZUN::GetInstallRoot();
+    ZUN::SetInstallRoot("/");
+    ASSERT_NE(DB::LoadGameDatabase((std::string(QEL_SAMPLE_FILES) + "/Data/DB/").c_str(), ""), nullptr);
+    CXR_GraphicsManager graphics;
+    std::string reason;
+    const bool loaded = graphics.LoadModules((std::string(QEL_SAMPLE_FILES) + "/Data/GraphicManager.xml").c_str(), &reason);
+    GetXmlManager()->SetOptions(options);
+    ZUN::SetInstallRoot(root.c_str());
+    ASSERT_TRUE(loaded) << reason;
+    auto* fade = static_cast<GraphicModule::SSSFadeVehicleModule*>(
+        graphics.GetModules().Find(GraphicModule::SSSFadeVehicleModule::kClassId));
+    ASSERT_NE(fade, nullptr);
+
+    // The computer's car first, the local human's second: the human's is the reference.
+    const struct {
+        const char* track;
+        int cars;
+        bool bound;
+    } cases[] = {{"TRACK_TEST_SSS", 2, true}, {"TRACK_TEST_SSS", 3, false}, {"TRACK_TEST_UP", 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.track) + " with " + std::to_string(c.cars));
+        CAbsRaceSettings settings;
+        for (int i = 0; i < c.cars; ++i) {
+            CVehicleCfg* p = settings.AddParticipant();
+            p->Flags = i == 1 ? CVehicleCfg::kFlagHuman : 0;
+            p->Vehicle = ZUN::CObjectId("TestCar");
+        }
+        settings.NumVehicles = c.cars;
+        settings.Track = ZUN::CObjectId(c.track);
+        CRace race;
+        race.SetComponentsFile(nullptr);
+        ASSERT_TRUE(race.Init(&settings));
+        RaceConstruction::RaceData data;
+        data.m_pRace = &race;
+        data.m_pSettings = &settings;
+        data.m_pRaceGraphics = &graphics;
+        fade->SetReferenceVehicle(nullptr);
+        fade->SetFadedVehicle(nullptr);
+        CXR_BaseVehicle* reference = nullptr;
+        CXR_BaseVehicle* faded = nullptr;
+        EXPECT_EQ(QEL_SetupStep::FindSuperSpecialPair(data, reference, faded), c.bound);
+        if (c.bound) QelRaceGraphicsSetUp::GetInstance().SetupSuperSpecialFade(data, reference, faded);
+        EXPECT_EQ(fade->IsReady(), c.bound);
+        if (c.bound) {
+            EXPECT_EQ(fade->GetReferenceVehicle(), race.GetVData(1)->vehicle);
+            EXPECT_EQ(fade->GetFadedVehicle(), race.GetVData(0)->vehicle);
+            // Without their play components the gap is unknown: nothing changes.
+            fade->Update(0.96f, 0.04f);
+            EXPECT_TRUE(faded->Visible);
+            CXR_PlayComponent human, other;
+            reference->SetPlayComponent(&human);
+            faded->SetPlayComponent(&other);
+            human.SetDistanceToFinish(500.0f);
+            other.SetDistanceToFinish(495.0f);
+            fade->Update(1.0f, 0.04f);
+            EXPECT_FALSE(faded->Visible) << "5 m apart: hidden";
+            other.SetDistanceToFinish(380.0f);
+            fade->Update(1.04f, 0.04f);
+            EXPECT_TRUE(faded->Visible) << "far apart: shown again";
+            EXPECT_TRUE(reference->Visible) << "the human's car never fades";
+            reference->SetPlayComponent(nullptr);
+            faded->SetPlayComponent(nullptr);
+        }
+        data.m_pRace = nullptr;
+        data.m_pSettings = nullptr;
+        data.m_pRaceGraphics = nullptr;
+    }
+    fade->SetReferenceVehicle(nullptr);
+    fade->SetFadedVehicle(nullptr);
+    DB::DestroyDatabase();
 }
