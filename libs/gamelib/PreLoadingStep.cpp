@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game3d/resources/CustomTextureCmd.h"
 #include "game3d/resources/CustomTexturePoolResource.h"
 #include "game3d/resources/GraphicComponentResource.h"
 #include "game3d/resources/ParticipantRequests.h"
@@ -118,6 +119,14 @@ bool QEL_PreLoadingStep::Run(WorkSequence::SequenceData* sequenceData)
                 m_driverTexts = i;
                 break;
             }
+        }
+        // Only the first player-made driver's texts are written, on the render side. The
+        // participant's own customisation is not carried by its configuration yet: the
+        // default one's texts, as the rest of the step paints it.
+        if (m_driverTexts >= 0) {
+            const VehicleCustomization customization;
+            if (!CustomTextureCmd::Post(graphics.GetThreadManager(), &graphics, customization.m_crewLivery))
+                data->Report("pre-loading: no thread manager for the player-made driver's texts");
         }
         m_state = kPassFrame;
         return false;
