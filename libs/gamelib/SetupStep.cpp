@@ -16,6 +16,7 @@
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/ChallengeRules.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Markers.h"
 #include "libs/gamelib/PhyFileObjects.h"
@@ -264,6 +265,7 @@ void QEL_SetupStep::BuildRaceGraphics(RaceConstruction::RaceData& data)
         m_pGraphics = data.m_pGraphics;
         m_pRace = data.m_pRace;
         const bool challenge = data.m_pSettings && data.m_pSettings->HasRaceTypeBits(EChallenge);
+        if (challenge) TakeChallengeSignPlaces(*data.m_pRace, data.m_pSettings->m_pChallengeConfig);
         m_pRace->AddCallback(0, challenge ? static_cast<ZUN::GFunctor*>(&m_challengeCallback) : &m_checkpointCallback);
     }
     if (above) {
@@ -403,6 +405,15 @@ void QEL_SetupStep::PlaceCheckpoints()
         leftPost->SetHidden(false);
         rightPost->SetHidden(false);
     }
+}
+
+void QEL_SetupStep::TakeChallengeSignPlaces(CRace& race, const ChallengeRules* rules)
+{
+    // Without rules the race keeps the places it was given.
+    if (!rules) return;
+    const ChallengeRules::RoutePoint* points[CRace::kChallengeSignPairs] = {&rules->m_StartPoint, &rules->m_EndPoint};
+    for (int pair = 0; pair < CRace::kChallengeSignPairs; ++pair)
+        race.SetChallengeSignPlace(pair, points[pair]->m_bSet ? points[pair]->m_fPosition : -1.0f);
 }
 
 void QEL_SetupStep::PlaceChallengeSigns()
