@@ -462,10 +462,8 @@ void QEL_SetupStep::ColourCrew(RaceConstruction::RaceData& data, const ZUN::CObj
 {
     if (!data.m_pGraphics || !data.m_pSettings) return;
     const CAbsRaceSettings& s = *data.m_pSettings;
-    // A participant's own customisation does not reach its configuration yet: the default
-    // one, as the construction's requests name it.
-    const VehicleCustomization customization;
     for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
+        const VehicleCustomization& customization = s.Partecipant[i]->Customization;
         ResourceParams crew;
         BuildCrewParams(s.Partecipant[i]->Pilot, ZUN::CObjectId(), i, &customization, crew);
         if (crew.GetParam(Names::kCrewId).view() != kPlayerCrew) continue;
@@ -477,8 +475,8 @@ void QEL_SetupStep::ColourHands(RaceConstruction::RaceData& data)
 {
     if (!data.m_pGraphics || !data.m_pSettings) return;
     const CAbsRaceSettings& s = *data.m_pSettings;
-    const VehicleCustomization customization;
     for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
+        const VehicleCustomization& customization = s.Partecipant[i]->Customization;
         ZUN::TString crew;
         GetCrewIdText(s.Partecipant[i]->Pilot, &customization, crew);
         if (crew != kPlayerCrew) continue;

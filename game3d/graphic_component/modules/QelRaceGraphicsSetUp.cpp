@@ -97,12 +97,9 @@ void QelRaceGraphicsSetUp::SetupCrew(RaceConstruction::RaceData& data, const ZUN
 {
     if (!data.m_pSettings || !data.m_pRace) return;
     const CAbsRaceSettings& s = *data.m_pSettings;
-    // The participant's own customisation does not reach its configuration yet: the
-    // default one, as the construction's requests name it.
-    const VehicleCustomization customization;
     for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
         ResourceParams crew;
-        BuildCrewParams(s.Partecipant[i]->Pilot, ZUN::CObjectId(), i, &customization, crew);
+        BuildCrewParams(s.Partecipant[i]->Pilot, ZUN::CObjectId(), i, &s.Partecipant[i]->Customization, crew);
         GCLib::GraphicComponentInterface* component = FindComponent(data, crewType, crew);
         GCLib::GraphicComponentInterface* race = component ? component->FindChild(kRacePart) : nullptr;
         // The crew member's reactions come from the list its description names; the
@@ -202,13 +199,12 @@ void QelRaceGraphicsSetUp::SetupCameraLod(RaceConstruction::RaceData& data)
 {
     if (!data.m_pSettings || !data.m_pRace) return;
     const CAbsRaceSettings& s = *data.m_pSettings;
-    const VehicleCustomization customization;
     CXR_BaseVehicleManager* vehicles = data.m_pRace->GetVehicleManager();
     // Vehicle i belongs to participant i.
     for (int i = 0; i < vehicles->GetVehicleCount() && i < int(s.Partecipant.Count()); ++i) {
         const CVehicleCfg& p = *s.Partecipant[i];
         ResourceParams car;
-        if (!BuildRaceCarParams(p.Vehicle, p.Pilot, ZUN::CObjectId(), s.Track, i, customization, car)) continue;
+        if (!BuildRaceCarParams(p.Vehicle, p.Pilot, ZUN::CObjectId(), s.Track, i, p.Customization, car)) continue;
         GCLib::GraphicComponentInterface* component = FindComponent(data, Names::kRaceCar, car);
         GCLib::GraphicComponentInterface* body = component ? component->FindChildComponent(kVehiclePart) : nullptr;
         GCLib::GraphicComponentInterface* race = body ? body->FindChild(kRacePart) : nullptr;

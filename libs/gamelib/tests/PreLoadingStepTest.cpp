@@ -4,6 +4,7 @@
 // track that cannot be built failing the construction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +16,9 @@
 #include "game3d/resources/ParticipantRequests.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/SetManager.h"
+#include "libs/db/QelPilotXmlParser.h"
+#include "libs/db/QelTeamXmlParser.h"
+#include "libs/db/QelVehicleXmlParser.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/PreLoadingStep.h"
 #include "libs/gamelib/RaceData.h"
@@ -136,7 +140,8 @@ public:
         std::ofstream(root + "Data/Tracks/P/P.scn") << "[SceneDatabase]\nScnFile0 = Tracks\\P\\P\n";
         std::ofstream(root + "Types.xml")
             << "<Resources><Resource Type=\"Track\" Params=\"TrackPathAndFileName\" "
-               "CommandId=\"0x724A5AC13AB6759C\"/></Resources>";
+               "CommandId=\"0x724A5AC13AB6759C\"/><Resource Type=\"CarTextures\" Params=\"TeamId,CarId\"/>"
+               "</Resources>";
         std::ofstream(root + "Sets.xml") << "<SetData><ResourceSet Id=\"PreLoading\"/><ResourceSet Id=\"Race\">"
                                             "<Resource Type=\"Track\"/></ResourceSet></SetData>";
         const std::string name = "PreRaceTrack" + std::to_string(s_races);
@@ -267,6 +272,37 @@ TEST_F(PreLoading, APlayerMadeDriversTextsArePostedOnceAndLetGoOnceWritten)
         EXPECT_EQ(race.PostedDriverTexts(), posted);
         EXPECT_EQ(race.syncsLeft, 0) << "let go once written";
     }
+}
+
+// The participant's own customisation reaches the requests: a player-made crew of a team
+// asks for that team's textures of its car; with the default customisation it asks for none.
+TEST_F(PreLoading, APlayerMadeDriversOwnCustomisationAsksForItsTeamsCarTextures)
+{
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own);
+        PreLoadingRace race({"CUSTOM_DRIVER"});
+        QelVehicleXmlParser::GetInstance()->Add(ZUN::CObjectId("V_Kestrel"), "Kestrel");
+        QelPilotXmlParser::GetInstance()->Add(ZUN::CObjectId("CUSTOM_DRIVER"), "999");
+        QelTeamXmlParser::GetInstance()->Add(ZUN::CObjectId("T_Blue"), "Blue");
+        CVehicleCfg& driver = *race.settings.Partecipant[0];
+        driver.Vehicle = ZUN::CObjectId("V_Kestrel");
+        if (own) {
+            driver.Customization.m_bCustomCrew = true;
+            driver.Customization.m_crewLivery.m_iTeamFlag = 1;
+            driver.Customization.m_teamId = ZUN::CObjectId("T_Blue");
+        }
+        race.PostedDriverTexts();
+        ResourceParams textures;
+        textures.AddParam(ZUN::CObjectId("TeamId"), "Blue");
+        textures.AddParam(ZUN::CObjectId("CarId"), "Kestrel");
+        const ZUN::CObjectId teamTextures = race.graphics.MakeResourceId(ZUN::CObjectId("CarTextures"), &textures, 0);
+        ASSERT_FALSE(teamTextures.IsEmpty());
+        const std::vector<ZUN::CObjectId>& asked = race.step.GetRequestedIds();
+        EXPECT_EQ(std::find(asked.begin(), asked.end(), teamTextures) != asked.end(), own);
+    }
+    QelVehicleXmlParser::GetInstance()->Clear();
+    QelPilotXmlParser::GetInstance()->Clear();
+    QelTeamXmlParser::GetInstance()->Clear();
 }
 
 TEST_F(PreLoading, WithoutAThreadManagerThePlayerMadeDriversTextsAreReportedUnwritten)
