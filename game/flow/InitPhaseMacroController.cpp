@@ -21,6 +21,9 @@
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
 #include "libs/onlinelib/OLMatchOptions.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/OnlineTrackKeys.h"
+#include "libs/onlinelib/StatisticsDescription.h"
 #include "platform/engine/Threads.h"
 #include "platform/render/Engine.h"
 
@@ -104,6 +107,17 @@ CInitPhaseMacroController::~CInitPhaseMacroController()
 void CInitPhaseMacroController::OnGameFilesLoaded(bool loaded, const std::string& why)
 {
     StartReport::Get().AddResult("game files", loaded, loaded ? std::string("read") : why);
+}
+
+void CInitPhaseMacroController::SetUpOnlineStatistics()
+{
+    // Without the online manager the statistics are set up when it is made.
+    if (!ONLINE::CXR_OnlineManager::GetInstance()) return;
+    std::string why;
+    const bool read = ONLINE::LoadStatisticsDescription(ONLINE::kStatisticsDescriptionFile, &why);
+    // The stage keys and the content packs' ghost tables, now that the rallies are known.
+    ONLINE::RebuildTrackKeys();
+    StartReport::Get().AddResult("online statistics", read, read ? std::string("set up over the game database") : why);
 }
 
 void CInitPhaseMacroController::OnGameDataLoadEnded(bool loaded, size_t failedLists)

@@ -47,6 +47,9 @@ public:
     bool LoadGameData() override;
     // Reported as the start-up step "game database".
     void OnGameFilesLoaded(bool loaded, const std::string& why) override;
+    // With the online manager made: its statistics description read again and the stage
+    // keys made over the loaded rallies; reported as the start-up step "online statistics".
+    void SetUpOnlineStatistics() override;
     void OnGameDataLoadEnded(bool loaded, size_t failedLists) override;
     ProfileChangeModule& GetProfileChange() { return m_profileChange; }
     InviteModule& GetInvite() { return m_invite; }

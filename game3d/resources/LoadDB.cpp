@@ -33,6 +33,7 @@ bool LoadDB::DoWork()
     const DB::Database* database = DB::LoadGameDatabase(kDatabaseFolder);
     const bool loaded = DB::IsGameDataLoaded();
     if (owner) {
+        owner->SetUpOnlineStatistics();
         owner->OnGameDataLoadEnded(loaded, database ? database->GetLoadFailures().Count() : 0);
         // The mark says the load has ended: the start-up goes on with what did load (a
         // missing database is in the report above) rather than wait for ever.

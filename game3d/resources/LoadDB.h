@@ -1,5 +1,6 @@
 // The start-up's game-data work: on the worker thread it loads the application's game data,
-// the game files (vehicle table and game configuration) and then the game database, and reports the end through its owner's game-data-loaded
+// the game files (vehicle table and game configuration), the game database and then has the
+// online statistics set up over it, and reports the end through its owner's game-data-loaded
 // mark, which the start-up flow waits for before it preloads the menus.
 #pragma once
 #include <cstddef>
@@ -22,6 +23,10 @@ public:
     // The vehicle table and game configuration ("Data\Game_Vehicles.xml",
     // "Data\GameConfig.xml") read after the game data; the reason when either was refused.
     virtual void OnGameFilesLoaded(bool loaded, const std::string& why) {}
+    // After the database: the online statistics set up again over it, when the online
+    // manager is there (the stage keys and the content packs' tables are made from the
+    // database's rallies, which the manager's own set-up, made before, could not see).
+    virtual void SetUpOnlineStatistics() {}
     // The end of the work: whether the database is there, and how many of its lists failed.
     virtual void OnGameDataLoadEnded(bool loaded, size_t failedLists) = 0;
 };

@@ -107,6 +107,9 @@ void Resource::Unload()
 void Resource::TransferFiles(RenderLib::Base3dWorld* world, bool remove, bool posted) const
 {
     if (!world) return;
+    // A world no engine runs has nothing that would run a posted command (the post would be
+    // dropped): nothing draws it either, so it takes the lists at once.
+    if (!world->GetEngine()) posted = false;
     for (const FileEntry& e : m_files) {
         if (!e.transfer || !e.world) continue;
         // Objects, alpha objects, meshes, materials, textures, animations, animators; the

@@ -5,6 +5,7 @@
 #include "game3d/resources/ResourceTypeEntry.h"
 #include "libs/zunutils/ArchiveLoading.h"
 #include "libs/zunutils/DdsHeader.h"
+#include "libs/zunutils/TgaHeader.h"
 #include "platform/engine/String.h"
 #include "platform/engine/Threads.h"
 #include "platform/render/WorldManager.h"
@@ -69,6 +70,8 @@ bool ResourcesManager::FileLoader::LoadTextureArchive(ZUN::CWorld* world, const 
 
 ZUN::ITexture* ResourcesManager::FileLoader::LoadTexture(const char* path, const char* name, std::string* error)
 {
+    // The composed textures' layer pictures are ".tga" files; everything else is ".dds".
+    if (IsTgaPath(path)) return LoadTgaTexture(path, name, error);
     return LoadDdsTexture(path, name, error);
 }
 

@@ -236,9 +236,6 @@ void QEL_LoadingStep::AttachVehicleGraphics(RaceConstruction::RaceData& data)
     const CAbsRaceSettings& s = *data.m_pSettings;
     CXR_BaseVehicleManager* vehicles = data.m_pRace->GetVehicleManager();
     if (!vehicles) return;
-    // A participant's own customisation does not reach its configuration yet: the requests
-    // name the default one, as the pre-loading step's do.
-    const VehicleCustomization customization;
     const ZUN::CObjectId assetKey;
     const int count = std::min(vehicles->GetVehicleCount(), int(s.Partecipant.Count()));
     for (int i = 0; i < count; ++i) {
@@ -246,12 +243,12 @@ void QEL_LoadingStep::AttachVehicleGraphics(RaceConstruction::RaceData& data)
         const CVehicleCfg* p = s.Partecipant[i];
         if (!vehicle || !p) continue;
         ResourceParams car;
-        if (BuildRaceCarParams(p->Vehicle, p->Pilot, assetKey, s.Track, i, customization, car))
+        if (BuildRaceCarParams(p->Vehicle, p->Pilot, assetKey, s.Track, i, p->Customization, car))
             if (GCLib::GraphicComponentInterface* component = FindComponent(graphics, Names::kRaceCar, &car, 0))
                 vehicle->SetGraphicComponent(component);
         if (!IsLocalHuman(*p)) continue;
         ResourceParams cockpit;
-        if (BuildCockpitAndHandsParams(p->Vehicle, p->Pilot, assetKey, &customization, cockpit))
+        if (BuildCockpitAndHandsParams(p->Vehicle, p->Pilot, assetKey, &p->Customization, cockpit))
             if (GCLib::GraphicComponentInterface* component = FindComponent(graphics, Names::kCockpitAndHands, &cockpit, 0))
                 vehicle->SetCockpitGraphicComponent(component);
     }

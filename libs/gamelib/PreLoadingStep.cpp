@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game3d/resources/CustomTextureCmd.h"
 #include "game3d/resources/CustomTexturePoolResource.h"
 #include "game3d/resources/GraphicComponentResource.h"
 #include "game3d/resources/ParticipantRequests.h"
@@ -33,10 +34,10 @@ bool IsCustomPilot(const CVehicleCfg& p) { return p.Pilot == kCustomDriverId; }
 void AddCrewTextureParams(ResourceParams& textures, const ZUN::CObjectId& pilot,
                           const VehicleCustomization& customization, const ResourceParams& car)
 {
+    // The crew's text is read only once it is known (arguments are evaluated in no set order).
     ZUN::TString crew;
-    textures.AddParam(GetCrewIdText(pilot, &customization, crew) ? ZUN::CObjectId("TeamId")
-                                                                  : ZUN::CObjectId("CustomCrewId"),
-                      crew);
+    const bool team = GetCrewIdText(pilot, &customization, crew);
+    textures.AddParam(team ? ZUN::CObjectId("TeamId") : ZUN::CObjectId("CustomCrewId"), crew);
     textures.AddParam(ZUN::CObjectId("CarId"), car.GetParam(ZUN::CObjectId("CarId")).view());
 }
 
@@ -119,6 +120,12 @@ bool QEL_PreLoadingStep::Run(WorkSequence::SequenceData* sequenceData)
                 break;
             }
         }
+        // Only the first player-made driver's texts are written, on the render side.
+        if (m_driverTexts >= 0) {
+            const VehicleCustomization& customization = s.Partecipant[m_driverTexts]->Customization;
+            if (!CustomTextureCmd::Post(graphics.GetThreadManager(), &graphics, customization.m_crewLivery))
+                data->Report("pre-loading: no thread manager for the player-made driver's texts");
+        }
         m_state = kPassFrame;
         return false;
     }
@@ -175,12 +182,10 @@ void QEL_PreLoadingStep::RequestPreLoading(RaceConstruction::RaceData& data)
         list.push_back({type, params});
         m_requestedIds.push_back(graphics.MakeResourceId(type, &params, 0));
     };
-    // The participant's own customisation is not carried by its configuration yet: a
-    // player-made driver uses the default one.
-    const VehicleCustomization customization;
     const ZUN::CObjectId assetKey;
     for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
         const CVehicleCfg& p = *s.Partecipant[i];
+        const VehicleCustomization& customization = p.Customization;
         ResourceParams car;
         if (!BuildCarParams(p.Vehicle, p.Pilot, assetKey, i, car)) continue;
         ResourceParams detail, livery, glass, mask, textures;
@@ -251,9 +256,6 @@ void QEL_PreLoadingStep::StartTextureJobs(RaceConstruction::RaceData& data, bool
     QEL_GraphicResourceManager& graphics = *data.m_pGraphics;
     const CAbsRaceSettings& s = *data.m_pSettings;
     ZUN::CRenderDevice* device = graphics.GetEngine() ? graphics.GetEngine()->GetRenderDevice() : nullptr;
-    // The participant's own customisation is not carried by its configuration yet (as for
-    // the requests above).
-    const VehicleCustomization customization;
     const ZUN::CObjectId assetKey;
     auto component = [&](const ResourceParams& car) -> GCLib::GraphicComponentInterface* {
         GraphicComponentResource* found = graphics.FindGraphicComponent(kCar, &car, 0);
@@ -272,6 +274,7 @@ void QEL_PreLoadingStep::StartTextureJobs(RaceConstruction::RaceData& data, bool
             renderer->Init(device, kShaderFolder);
             AddJob(i, false, batch, renderer);
             ResourceParams car, detail;
+            const VehicleCustomization& customization = p.Customization;
             if (IsCustomPilot(p)) {
                 if (!BuildCustomCarParams(p.Vehicle, assetKey, customization, car)) continue;
                 GCLib::GraphicComponentInterface* body = component(car);
@@ -306,7 +309,7 @@ void QEL_PreLoadingStep::StartTextureJobs(RaceConstruction::RaceData& data, bool
             const bool local = IsLocalHuman(p);
             ResourceParams car, params;
             if (!BuildCarParams(p.Vehicle, p.Pilot, assetKey, i, car)) continue;
-            const bool ok = IsCustomPilot(p) ? BuildCustomGlassParams(p.Vehicle, s.Track, customization, params)
+            const bool ok = IsCustomPilot(p) ? BuildCustomGlassParams(p.Vehicle, s.Track, p.Customization, params)
                                              : BuildGlassParams(p.Vehicle, s.Track, params);
             if (!ok) continue;
             auto* glassBatch = new TextureWriteData(6, graphics.GetWorkTexture(local ? 2 : 4), 1);
@@ -376,10 +379,10 @@ void QEL_PreLoadingStep::RequestRaceSet(RaceConstruction::RaceData& data)
     const CAbsRaceSettings& s = *data.m_pSettings;
     SetParameterList list;
     AddTrackRequest(s.Track, list);
-    const VehicleCustomization customization;
     const ZUN::CObjectId assetKey;
     for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
         const CVehicleCfg& p = *s.Partecipant[i];
+        const VehicleCustomization& customization = p.Customization;
         if (IsLocalHuman(p)) AddCockpitRequest(p.Vehicle, p.Pilot, assetKey, &customization, list);
         AddRaceCarRequest(p.Vehicle, p.Pilot, assetKey, s.Track, i, customization, list);
         AddDirtTextureRequest(p.Vehicle, s.Track, list);

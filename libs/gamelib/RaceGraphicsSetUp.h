@@ -29,6 +29,9 @@ public:
     // Every car of the race in the level-of-detail module, which hands the finer levels to
     // the cars nearest the camera. Nothing by default.
     virtual void SetupLodSelection(RaceData& data) {}
+    // A two-car super special stage: the other car fades as it draws near the local
+    // human's (`reference`). Nothing by default.
+    virtual void SetupSuperSpecialFade(RaceData& data, CXR_BaseVehicle* reference, CXR_BaseVehicle* faded) {}
     // The photo mode's level of detail following the race's cameras.
     virtual void SetupPhotoModeLod(RaceData& data) = 0;
     // Each car's level of detail for the photo mode's and the start lights' cameras.

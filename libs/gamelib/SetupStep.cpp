@@ -12,9 +12,11 @@
 #include "game3d/resources/ResourceNames.h"
 #include "game3d/resources/WorldResource.h"
 #include "libs/collisionlib/AdjMap.h"
+#include "libs/db/Queries.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/ChallengeRules.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Markers.h"
 #include "libs/gamelib/PhyFileObjects.h"
@@ -22,6 +24,7 @@
 #include "libs/gamelib/RaceData.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/RaceGraphicsSetUp.h"
+#include "libs/gamelib/VData.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/renderlib/sections/MeshPriorityTable.h"
 #include "libs/renderlib/sections/PriorityRenderSection.h"
@@ -262,12 +265,37 @@ void QEL_SetupStep::BuildRaceGraphics(RaceConstruction::RaceData& data)
         m_pGraphics = data.m_pGraphics;
         m_pRace = data.m_pRace;
         const bool challenge = data.m_pSettings && data.m_pSettings->HasRaceTypeBits(EChallenge);
+        if (challenge) TakeChallengeSignPlaces(*data.m_pRace, data.m_pSettings->m_pChallengeConfig);
         m_pRace->AddCallback(0, challenge ? static_cast<ZUN::GFunctor*>(&m_challengeCallback) : &m_checkpointCallback);
     }
     if (above) {
+        CXR_BaseVehicle* reference = nullptr;
+        CXR_BaseVehicle* faded = nullptr;
+        if (FindSuperSpecialPair(data, reference, faded)) above->SetupSuperSpecialFade(data, reference, faded);
         above->SetupPhotoModeLod(data);
         above->SetupCameraLod(data);
     }
+}
+
+bool QEL_SetupStep::FindSuperSpecialPair(const RaceConstruction::RaceData& data, CXR_BaseVehicle*& reference,
+                                         CXR_BaseVehicle*& faded)
+{
+    reference = faded = nullptr;
+    const CAbsRaceSettings* settings = data.m_pSettings;
+    if (!settings || !data.m_pRace || settings->NumVehicles != 2) return false;
+    if (!DB::IsTrackSuperSpecialStage(settings->Track)) return false;
+    const VData* first = data.m_pRace->GetVData(0);
+    const VData* second = data.m_pRace->GetVData(1);
+    if (!first || !second || !first->vehicle || !second->vehicle) return false;
+    // The gap is the local human's to see: without one there is nobody to fade for.
+    if (first->IsLocalHuman()) {
+        reference = first->vehicle;
+        faded = second->vehicle;
+    } else if (second->IsLocalHuman()) {
+        reference = second->vehicle;
+        faded = first->vehicle;
+    }
+    return reference != nullptr;
 }
 
 QEL_SetupStep::~QEL_SetupStep() { ForgetRace(); }
@@ -379,6 +407,15 @@ void QEL_SetupStep::PlaceCheckpoints()
     }
 }
 
+void QEL_SetupStep::TakeChallengeSignPlaces(CRace& race, const ChallengeRules* rules)
+{
+    // Without rules the race keeps the places it was given.
+    if (!rules) return;
+    const ChallengeRules::RoutePoint* points[CRace::kChallengeSignPairs] = {&rules->m_StartPoint, &rules->m_EndPoint};
+    for (int pair = 0; pair < CRace::kChallengeSignPairs; ++pair)
+        race.SetChallengeSignPlace(pair, points[pair]->m_bSet ? points[pair]->m_fPosition : -1.0f);
+}
+
 void QEL_SetupStep::PlaceChallengeSigns()
 {
     auto* race = dynamic_cast<CRace*>(CurrentRace.Get());
@@ -425,10 +462,8 @@ void QEL_SetupStep::ColourCrew(RaceConstruction::RaceData& data, const ZUN::CObj
 {
     if (!data.m_pGraphics || !data.m_pSettings) return;
     const CAbsRaceSettings& s = *data.m_pSettings;
-    // A participant's own customisation does not reach its configuration yet: the default
-    // one, as the construction's requests name it.
-    const VehicleCustomization customization;
     for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
+        const VehicleCustomization& customization = s.Partecipant[i]->Customization;
         ResourceParams crew;
         BuildCrewParams(s.Partecipant[i]->Pilot, ZUN::CObjectId(), i, &customization, crew);
         if (crew.GetParam(Names::kCrewId).view() != kPlayerCrew) continue;
@@ -440,8 +475,8 @@ void QEL_SetupStep::ColourHands(RaceConstruction::RaceData& data)
 {
     if (!data.m_pGraphics || !data.m_pSettings) return;
     const CAbsRaceSettings& s = *data.m_pSettings;
-    const VehicleCustomization customization;
     for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
+        const VehicleCustomization& customization = s.Partecipant[i]->Customization;
         ZUN::TString crew;
         GetCrewIdText(s.Partecipant[i]->Pilot, &customization, crew);
         if (crew != kPlayerCrew) continue;

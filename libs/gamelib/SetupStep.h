@@ -16,6 +16,8 @@ struct CrewLiveryInfo;
 class QEL_GraphicResourceManager;
 } // namespace ResourceManagement
 class CAbsRace;
+class CXR_BaseVehicle;
+struct ChallengeRules;
 class CRace;
 namespace ZUN {
 class CObjectId;
@@ -65,9 +67,17 @@ public:
 
     // Before the race's graphics are set up: the crews, the wheels' and rims' dirt, the
     // phantoms, the local human's modules and the order of the race's opaque dynamic meshes,
-    // the water, the photo mode's and the cars' camera-based level of detail (those above
-    // the race core through the installed RaceGraphicsSetUp).
+    // the water, the super special stage's fade, the photo mode's and the cars' camera-based
+    // level of detail (those above the race core through the installed RaceGraphicsSetUp).
     virtual void BuildRaceGraphics(RaceConstruction::RaceData& data);
+    // A challenge's sign places from its rules: the first pair at its start point, the
+    // second at its end point, a point that is not set leaving its pair without a place.
+    // Without rules the race keeps what it has.
+    static void TakeChallengeSignPlaces(CRace& race, const ChallengeRules* rules);
+    // A race of exactly two cars on a super special stage with a local human: that human's
+    // car as `reference`, the other as `faded`. False (both null) otherwise.
+    static bool FindSuperSpecialPair(const RaceConstruction::RaceData& data, CXR_BaseVehicle*& reference,
+                                     CXR_BaseVehicle*& faded);
     // At the end: the crews (drivers, co-drivers, hands) a player made, in their colours.
     virtual void ColourCrews(RaceConstruction::RaceData& data);
 

@@ -35,6 +35,7 @@ CVehicleCfg& CVehicleCfg::operator=(const CVehicleCfg& other)
     m_wsSecondDisplayText = other.m_wsSecondDisplayText;
     m_wsLevelLabel = other.m_wsLevelLabel;
     m_OnlinePlayer = other.m_OnlinePlayer;
+    Customization = other.Customization;
     m_oCategory = other.m_oCategory;
     m_iSide = other.m_iSide;
     m_iDisplaySide = other.m_iDisplaySide;
@@ -87,6 +88,7 @@ void CVehicleCfg::Construct()
     m_wsSecondDisplayText.clear();
     m_wsLevelLabel.clear();
     m_OnlinePlayer = OnlinePlayerBlock();
+    Customization = ResourceManagement::VehicleCustomization();
     m_oCategory = ZUN::CObjectId();
     m_iSide = m_iDisplaySide = 0;
     m_fAISpeedParameter = 0.1f;

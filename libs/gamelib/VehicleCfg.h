@@ -12,6 +12,7 @@
 #include "game/gamedata/online/OnlinePlayerBlock.h"
 #include "game/gamedata/results/ParticipantId.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
+#include "game3d/resources/VehicleCustomization.h"
 #include "libs/gamelib/PlayElement.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/GrowableArray.h"
@@ -88,6 +89,10 @@ public:
     std::u16string m_wsLevelLabel;
     // The online player the car belongs to (empty offline).
     OnlinePlayerBlock m_OnlinePlayer;
+    // The participant's own car, crew names and colours as the customisation menus made
+    // them; the race construction paints a player-made driver's car with it (the defaults
+    // until a game mode fills it).
+    ResourceManagement::VehicleCustomization Customization;
     // The car's category, from its vehicle record.
     ZUN::CObjectId m_oCategory;
     // The side of a super special stage the car starts on, and the side it is shown on.

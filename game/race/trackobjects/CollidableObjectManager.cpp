@@ -30,6 +30,7 @@ ZUN_METADATA_DEFINE(CollidableObjectManager, "CollidableObjectManager")
 {
     c.NoInstancer();
     c.Member("m_deformableManager", &CollidableObjectManager::m_deformableManager);
+    c.Member("m_collidableObjectPropertyMap", &CollidableObjectManager::m_collidableObjectPropertyMap).NotSaved();
     c.Action("Reset", &CollidableObjectManager::Restart);
 }
 

@@ -1,6 +1,22 @@
 #include "game/race/trackobjects/CollidableObjectPropertyMap.h"
 
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataRegistration.h"
+
+ZUN_METADATA_DEFINE(CollidableObjectPropertyMap::Entry, "CollidableObjectPropertyMap::Entry")
+{
+    c.NoInstancer();
+    c.Member("key", &CollidableObjectPropertyMap::Entry::key).NotSaved();
+    c.Member("properties", &CollidableObjectPropertyMap::Entry::properties).NotSaved();
+}
+
+// The entries are the map's: read and tuned through paths, never added or dropped there
+// (nothing loads the map as a record).
+ZUN_METADATA_DEFINE(CollidableObjectPropertyMap, "CollidableObjectPropertyMap")
+{
+    c.NoInstancer();
+    c.Member("entries", &CollidableObjectPropertyMap::m_entries).NotSaved();
+}
 
 size_t CollidableObjectPropertyMap::LowerBound(uint64_t key) const
 {

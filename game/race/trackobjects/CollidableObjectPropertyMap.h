@@ -1,18 +1,22 @@
 // The physics properties of track objects by the 64-bit id of their name: the templates of
 // the configuration and one derived entry per distinct scene-object id. Ordered by id (high
-// word, then low word, unsigned) and searched by bisection.
+// word, then low word, unsigned) and searched by bisection. Reflected, so that data paths
+// from the published manager reach each entry's properties ("entries", each with its "key"
+// and "properties") and tune them while a race runs.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "libs/collisionlib/ObjectProperties.h"
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Metadata.h"
 
 class CollidableObjectPropertyMap {
 public:
     struct Entry {
         uint64_t key = 0;
         Physics::ObjectProperties properties;
+        ZUN_METADATA_DECLARE(Entry);
     };
 
     CollidableObjectPropertyMap() = default;
@@ -40,4 +44,7 @@ private:
 
     // Entries stay where they are while others are added: processors keep pointers to them.
     ZUN::CGrowableArray<Entry*> m_entries;
+
+public:
+    ZUN_METADATA_DECLARE(CollidableObjectPropertyMap);
 };

@@ -5,6 +5,7 @@
 #include "game3d/graphic_component/modules/LodSelectionModule.h"
 #include "game3d/graphic_component/modules/PhantomModule.h"
 #include "game3d/graphic_component/modules/PhotoModeLodModule.h"
+#include "game3d/graphic_component/modules/SSSFadeVehicleModule.h"
 #include "game3d/graphic_component/modules/WaterInteractionModule.h"
 #include "game3d/graphic_component/modules/WiperGraphicModule.h"
 #include "libs/genericlib/Memory.h"
@@ -39,6 +40,7 @@ bool RegisterGraphicModules()
     Register<BenderVolumeModule>(*registry);
     Register<WiperGraphicModule>(*registry);
     Register<WaterInteractionModule>(*registry);
+    Register<SSSFadeVehicleModule>(*registry);
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include "game3d/graphic_component/gclib/SlotPool.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/Publisher.h"
+#include "platform/engine/Object.h"
+#include "platform/render/Texture.h"
 
 class CXR_BaseVehicle;
 class CXR_GraphicsManager;
@@ -100,6 +102,10 @@ public:
     // Listens to the race's ghost register (null stops listening).
     void AttachToPhantoms(PhantomsRegister* ghosts);
     void SetSplineVisible(bool visible);
+    // The picture the ghost's drawn path is laid with (a reference is kept; null lets the
+    // one before go). The render hand-over draws the path's squares with it.
+    void SetSplineTexture(ZUN::ITexture* texture) { m_splineTexture = ZUN::TRef<ZUN::ITexture>(texture); }
+    ZUN::ITexture* GetSplineTexture() const { return m_splineTexture.Get(); }
 
     // 0 outside the band, 1 between the fade distances, linear in between.
     float FadeFactor(float depth) const;
@@ -154,6 +160,7 @@ private:
     ZUN::CGameWorld* m_pWorld = nullptr;
     ParticipantId m_splineParticipant;
     std::unique_ptr<DrawablePhantomSpline> m_pSpline;
+    ZUN::TRef<ZUN::ITexture> m_splineTexture;
     CXR_GraphicsManager* m_pGraphics = nullptr;
     bool m_bSplineVisibleApplied = true; // the manager's spline switch as last applied
     bool m_bShowAllApplied = true;       // the manager's path focus as last applied

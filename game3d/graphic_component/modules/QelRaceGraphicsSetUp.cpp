@@ -8,11 +8,14 @@
 #include "game3d/graphic_component/modules/RaceModuleBinding.h"
 #include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
 #include "game3d/graphic_component/vehicle/CrewAnimationsBehaviour.h"
+#include "game3d/graphic_component/vehicle/DriverIconsBehaviour.h"
+#include "game3d/graphic_component/vehicle/GraphicComponentDriverName.h"
 #include "game3d/graphic_component/vehicle/QelPilotLodBehaviour.h"
 #include "game3d/resources/GraphicComponentResource.h"
 #include "game3d/resources/ParticipantRequests.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceNames.h"
+#include "game3d/resources/TextureResource.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/Race.h"
@@ -32,6 +35,9 @@ const ZUN::CObjectId kStartLightsCamera("SemaphoreCamera");
 constexpr uint64_t kLodSelection = ZUN::Hash64("LodSelection");
 constexpr uint64_t kAnimations = ZUN::Hash64("AnimationsBehaviour");
 constexpr uint64_t kCameraBasedLod = ZUN::Hash64("CameraBasedLodBehaviour");
+constexpr uint64_t kDriverIcons = ZUN::Hash64("DriverIconsBehaviour");
+const ZUN::CObjectId kNameText("name");
+const ZUN::CObjectId kLevelText("level");
 
 // Installed as soon as the library is loaded, before any race is built.
 const bool s_installed = [] {
@@ -55,6 +61,21 @@ CXR_GraphicsManager* RaceGraphicsOf(RaceConstruction::RaceData& data)
     return dynamic_cast<CXR_GraphicsManager*>(graphics ? graphics : data.m_pRaceGraphics);
 }
 
+// A phantom's name label: known by the phantom's id, its driver's name and level written on
+// its plates, made ready, and its icons bound again to the written plates.
+void WriteNameLabel(GCLib::GraphicComponentInterface& label, const CVehicleCfg& phantom, const ZUN::CObjectId& id)
+{
+    label.SetId(id);
+    if (auto* plates = dynamic_cast<GCLib::GraphicComponentDriverName*>(&label)) {
+        plates->SetNameText(kNameText.Get64(), ZUN::Utf8ToUtf16(phantom.DriverName.c_str()));
+        plates->SetNameText(kLevelText.Get64(), phantom.m_wsLevelLabel);
+    }
+    label.Prepare();
+    GCLib::GraphicComponentInterface* race = label.FindChild(kRacePart);
+    if (auto* icons = race ? dynamic_cast<GCLib::DriverIconsBehaviour*>(race->FindBehaviour(kDriverIcons)) : nullptr)
+        icons->BindIcons();
+}
+
 } // namespace
 
 QelRaceGraphicsSetUp& QelRaceGraphicsSetUp::GetInstance()
@@ -67,12 +88,9 @@ void QelRaceGraphicsSetUp::SetupCrew(RaceConstruction::RaceData& data, const ZUN
 {
     if (!data.m_pSettings || !data.m_pRace) return;
     const CAbsRaceSettings& s = *data.m_pSettings;
-    // The participant's own customisation does not reach its configuration yet: the
-    // default one, as the construction's requests name it.
-    const VehicleCustomization customization;
     for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
         ResourceParams crew;
-        BuildCrewParams(s.Partecipant[i]->Pilot, ZUN::CObjectId(), i, &customization, crew);
+        BuildCrewParams(s.Partecipant[i]->Pilot, ZUN::CObjectId(), i, &s.Partecipant[i]->Customization, crew);
         GCLib::GraphicComponentInterface* component = FindComponent(data, crewType, crew);
         GCLib::GraphicComponentInterface* race = component ? component->FindChild(kRacePart) : nullptr;
         // The crew member's animation list: the file its resource type names "AnimationList"
@@ -105,6 +123,14 @@ void QelRaceGraphicsSetUp::SetupPhantoms(RaceConstruction::RaceData& data)
     module->SetGraphicsManager(graphics);
     const VData* human = data.m_pRace->GetHumanVData(0);
     module->SetReferenceVehicle(human ? human->vehicle : nullptr);
+    // The path's picture, imported once by the pre-loading set (no key parameters).
+    ZUN::ITexture* splineTexture = nullptr;
+    if (data.m_pGraphics)
+        if (Resource* spline = data.m_pGraphics->FindResource(
+                {data.m_pGraphics->MakeResourceId(Names::kPhantomSpline, nullptr, 0), -1});
+            spline && spline->GetClassId() == Names::kTextureResource)
+            splineTexture = static_cast<TextureResource*>(spline)->GetObject();
+    module->SetSplineTexture(splineTexture);
     CAbsRaceSettings& s = *data.m_pSettings;
     int32_t phantoms = 0;
     for (CVehicleCfg* p : s.Partecipant) {
@@ -119,6 +145,7 @@ void QelRaceGraphicsSetUp::SetupPhantoms(RaceConstruction::RaceData& data)
             if (GraphicComponentResource* found =
                     data.m_pGraphics->FindGraphicComponent(Names::kDriverName, nullptr, unsigned(phantoms + 1)))
                 label = found->GetObject();
+        if (label) WriteNameLabel(*label, *p, car->GetId());
         module->AddPhantom(p->ParticipantHash, p->Vehicle, car, label);
         ++phantoms;
     }
@@ -155,6 +182,12 @@ void QelRaceGraphicsSetUp::SetupLodSelection(RaceConstruction::RaceData& data)
     GraphicModule::BindLodSelection(*graphics, data.m_pWorld, all);
 }
 
+void QelRaceGraphicsSetUp::SetupSuperSpecialFade(RaceConstruction::RaceData& data, CXR_BaseVehicle* reference,
+                                                 CXR_BaseVehicle* faded)
+{
+    if (CXR_GraphicsManager* graphics = RaceGraphicsOf(data)) GraphicModule::BindSuperSpecialFade(*graphics, reference, faded);
+}
+
 void QelRaceGraphicsSetUp::SetupPhotoModeLod(RaceConstruction::RaceData& data)
 {
     if (CXR_GraphicsManager* graphics = RaceGraphicsOf(data))
@@ -165,13 +198,12 @@ void QelRaceGraphicsSetUp::SetupCameraLod(RaceConstruction::RaceData& data)
 {
     if (!data.m_pSettings || !data.m_pRace) return;
     const CAbsRaceSettings& s = *data.m_pSettings;
-    const VehicleCustomization customization;
     CXR_BaseVehicleManager* vehicles = data.m_pRace->GetVehicleManager();
     // Vehicle i belongs to participant i.
     for (int i = 0; i < vehicles->GetVehicleCount() && i < int(s.Partecipant.Count()); ++i) {
         const CVehicleCfg& p = *s.Partecipant[i];
         ResourceParams car;
-        if (!BuildRaceCarParams(p.Vehicle, p.Pilot, ZUN::CObjectId(), s.Track, i, customization, car)) continue;
+        if (!BuildRaceCarParams(p.Vehicle, p.Pilot, ZUN::CObjectId(), s.Track, i, p.Customization, car)) continue;
         GCLib::GraphicComponentInterface* component = FindComponent(data, Names::kRaceCar, car);
         GCLib::GraphicComponentInterface* body = component ? component->FindChildComponent(kVehiclePart) : nullptr;
         GCLib::GraphicComponentInterface* race = body ? body->FindChild(kRacePart) : nullptr;

@@ -10,18 +10,26 @@ class QelRaceGraphicsSetUp : public RaceConstruction::RaceGraphicsSetUp {
 public:
     static QelRaceGraphicsSetUp& GetInstance();
 
-    // A crew whose "Race" part chooses its detail by camera (QelPilotLodBehaviour, under
+    // Each participant's crew member of the type: the "AnimationsBehaviour" of its "Race"
+    // part is given the "AnimationList" file the crew type names for it (none: empty), and
+    // a "Race" part that chooses its detail by camera (QelPilotLodBehaviour, under
     // "LodSelection") follows the race's cameras.
     void SetupCrew(RaceConstruction::RaceData& data, const ZUN::CObjectId& crewType) override;
-    // With a phantom module: the module bound to the race's world, graphics and local human;
+    // With a phantom module: the module bound to the race's world, graphics and local human
+    // and given the ghost path's picture (the "PhantomSpline" texture resource, or none);
     // each phantom participant's car ("PhantomCar", numbered over the phantoms whose car was
     // built) names the participant and joins the module with its name label ("DriverName",
-    // numbered from 1) when names are shown; then the race's ghosts are bound and listened to.
+    // numbered from 1) when names are shown: the label takes the phantom's id, its "name"
+    // and "level" plates the driver's name and level text, is made ready and its icons are
+    // bound again; then the race's ghosts are bound and listened to.
     void SetupPhantoms(RaceConstruction::RaceData& data) override;
     void SetupLocalHumanModules(RaceConstruction::RaceData& data, CXR_BaseVehicle* human) override;
     void SetupWaterInteraction(RaceConstruction::RaceData& data) override;
     // With a level-of-detail module: bound to the race's world with every race car.
     void SetupLodSelection(RaceConstruction::RaceData& data) override;
+    // With a fade module: bound to the two cars.
+    void SetupSuperSpecialFade(RaceConstruction::RaceData& data, CXR_BaseVehicle* reference,
+                               CXR_BaseVehicle* faded) override;
     void SetupPhotoModeLod(RaceConstruction::RaceData& data) override;
     // "PhotoModeCamera" at level 0 and "SemaphoreCamera" at level 1 on each race car's
     // "Vehicle" part whose "Race" part has a "CameraBasedLodBehaviour"; a car whose

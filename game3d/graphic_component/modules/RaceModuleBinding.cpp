@@ -5,6 +5,7 @@
 #include "game3d/graphic_component/modules/LodSelectionModule.h"
 #include "game3d/graphic_component/modules/PhantomModule.h"
 #include "game3d/graphic_component/modules/PhotoModeLodModule.h"
+#include "game3d/graphic_component/modules/SSSFadeVehicleModule.h"
 #include "game3d/graphic_component/modules/WaterInteractionModule.h"
 #include "game3d/graphic_component/modules/WiperGraphicModule.h"
 #include "libs/gamelib/BaseVehicle.h"
@@ -47,6 +48,15 @@ void BindRaceModules(CXR_GraphicsManager& graphics, const RaceModuleBinding& rac
         }
     }
     BindWaterInteraction(graphics, race.world, race.vehicles);
+    BindSuperSpecialFade(graphics, race.superSpecialReference, race.superSpecialFaded);
+}
+
+void BindSuperSpecialFade(CXR_GraphicsManager& graphics, CXR_BaseVehicle* reference, CXR_BaseVehicle* faded)
+{
+    if (auto* fade = Find<SSSFadeVehicleModule>(graphics)) {
+        fade->SetReferenceVehicle(reference);
+        fade->SetFadedVehicle(faded);
+    }
 }
 
 void BindBenderVolume(CXR_GraphicsManager& graphics, ZUN::CGameWorld* world, CXR_BaseVehicle* player)

@@ -25,6 +25,9 @@ struct RaceModuleBinding {
     std::vector<CXR_BaseVehicle*> vehicles;
     RenderLib::CXR_DropManager* drops = nullptr;
     PhantomsRegister* phantoms = nullptr;
+    // A two-car super special stage: the local human's car and the one that fades by it.
+    CXR_BaseVehicle* superSpecialReference = nullptr;
+    CXR_BaseVehicle* superSpecialFaded = nullptr;
 };
 
 // Binds every module the manager holds (the level-of-detail module takes every car of the
@@ -40,5 +43,7 @@ void BindWaterInteraction(CXR_GraphicsManager& graphics, ZUN::CGameWorld* world,
 // The level-of-detail module bound to the world with the cars (those of a race before leave).
 void BindLodSelection(CXR_GraphicsManager& graphics, ZUN::CGameWorld* world, const std::vector<CXR_BaseVehicle*>& vehicles);
 void BindPhotoModeLod(CXR_GraphicsManager& graphics, ZUN::CGameWorld* world, cameralib::CXR_CameraMng* cameras);
+// The super special stage's fade module bound to the two cars (null ones leave it unbound).
+void BindSuperSpecialFade(CXR_GraphicsManager& graphics, CXR_BaseVehicle* reference, CXR_BaseVehicle* faded);
 
 } // namespace GraphicModule

@@ -3,6 +3,7 @@
 // pool found by its alias.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/FilePaths.h"
+#include "platform/render/Texture.h"
 #include "platform/render/WorldManager.h"
 
 using namespace ResourceManagement;
@@ -146,6 +148,42 @@ TEST_F(Imports, DressingListsAreReadOnlyWhereALabelNamesThemAndTheCompositeIsReg
     ASSERT_NE(driver, nullptr) << "the drivers' file is read into the drivers' list the requests name crews from";
     EXPECT_EQ(driver->name, "ImportedCrew");
     EXPECT_NE(graphics.GetDressingReport().find("drivers: ImportPilots.xml\n"), std::string::npos);
+}
+
+namespace {
+
+// Texture creations the device still grants; the next one is refused.
+std::atomic<int> s_texturesGranted{0};
+
+bool GrantCountedTextures(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t)
+{
+    return s_texturesGranted.fetch_sub(1) > 0;
+}
+
+} // namespace
+
+TEST_F(Imports, APoolWhoseTexturesCannotAllBeMadeIsCancelledAndLeavesNothing)
+{
+    // The pool makes five textures up front; the device refuses each of them in turn,
+    // first to last.
+    for (int granted = 0; granted < 5; ++granted) {
+        SCOPED_TRACE(granted);
+        s_texturesGranted = granted;
+        ZUN::ITexture::SetCreateFilter(&GrantCountedTextures);
+        const size_t before = graphics.GetResourceCount();
+        EXPECT_EQ(graphics.CreateCustomTexturePool(CObjectId("Pool1")), nullptr);
+        ZUN::ITexture::SetCreateFilter(nullptr);
+        EXPECT_FALSE(graphics.IsPending(CObjectId("Pool1"))) << "the id is free for the next try";
+        EXPECT_EQ(graphics.GetResourceCount(), before);
+        EXPECT_EQ(graphics.FindResource({CObjectId("Pool1"), -1}), nullptr);
+        ScopedCriticalSection guard(graphics.GetLock());
+        EXPECT_TRUE(graphics.FindResourceIdByAlias({CObjectId("CustomTexturePool"), -1}).id.IsEmpty())
+            << "the alias names no pool";
+    }
+    // With the device granting again, the same id builds.
+    Resource* pool = graphics.CreateCustomTexturePool(CObjectId("Pool1"));
+    ASSERT_NE(pool, nullptr);
+    EXPECT_TRUE(static_cast<CustomTexturePoolResource*>(pool)->IsInitialised());
 }
 
 TEST_F(Imports, TheTexturePoolIsFoundByItsAlias)

@@ -16,6 +16,7 @@
 #include "game3d/resources/ResourceWorks.h"
 #include "game3d/resources/SetManager.h"
 #include "game3d/resources/LoadDB.h"
+#include "libs/db/Database.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/ThreadManager.h"
@@ -573,6 +574,10 @@ public:
         marks.push_back(loaded ? "game files" : "no game files");
         why = reason;
     }
+    void SetUpOnlineStatistics() override
+    {
+        marks.push_back(DB::IsGameDataLoaded() ? "online statistics over the database" : "online statistics");
+    }
     void OnGameDataLoadEnded(bool, size_t) override { marks.push_back("ended"); }
     std::vector<std::string> marks;
     std::string why;
@@ -591,7 +596,8 @@ TEST(GameDataLoad, TheMarkIsSetAlsoWithFilesMissing)
     load->Bind(&none, &owner);
     // No game data and no database files where the test runs.
     EXPECT_TRUE(work->Run());
-    EXPECT_EQ(owner.marks, (std::vector<std::string>{"cleared", "game data", "no game files", "ended", "set"}));
+    EXPECT_EQ(owner.marks, (std::vector<std::string>{"cleared", "game data", "no game files",
+                                                     "online statistics over the database", "ended", "set"}));
     EXPECT_NE(owner.why.find("GameConfig.xml"), std::string::npos) << "the refused file is named: " << owner.why;
     MemDeleteObject(work);
 }

@@ -227,6 +227,13 @@ TEST_F(Files, HandOverVisitsFlaggedFilesWithWorldsThenTheChildren)
         {"in", FirstTexture(own)}, {"in", FirstTexture(child)}, {"out", FirstTexture(own)}, {"out", FirstTexture(child)}};
     EXPECT_EQ(world.calls, expected);
 
+    // A world no engine runs would never run a posted hand-over: it takes the lists at once.
+    world.calls.clear();
+    ASSERT_EQ(world.GetEngine(), nullptr);
+    car.PostTransferTo(&world);
+    car.PostRemoveFrom(&world);
+    EXPECT_EQ(world.calls, expected);
+
     world.calls.clear();
     Resource quiet(Id("quiet"), &manager);
     quiet.AddFile(CObjectId("Scene"));

@@ -167,26 +167,6 @@ TEST(SampleCarDescriptions, EveryComposedTextureTextWriterAndDescriptionFileOfTh
 
 namespace {
 
-// The sample's pictures as small textures, read from its sources (".tga" and ".dds" are
-// shipped as they are).
-class SamplePictures : public ResourcesManager::FileLoader {
-public:
-    ZUN::ITexture* LoadTexture(const char* path, const char* name, std::string* error) override
-    {
-        std::string file = path;
-        std::replace(file.begin(), file.end(), '\\', '/');
-        if (file.compare(0, SampleRoot().size(), SampleRoot()) != 0) file = SampleRoot() + file;
-        if (!std::filesystem::exists(file)) {
-            *error = file + ": not in the sample";
-            return nullptr;
-        }
-        ZUN::ITexture* t = ZUN::CTextureManager::Create(ZUN::kClassTexture2D);
-        static_cast<ZUN::CTexture2D*>(t)->Create(2, 2, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0);
-        t->SetNameId(CObjectId::HashOf(name ? name : ""));
-        return t;
-    }
-};
-
 class SampleComposedTextures : public ::testing::Test {
 protected:
     void SetUp() override
@@ -195,13 +175,12 @@ protected:
         GetXmlManager()->SetOptions(m_options | CXR_AbsXmlMng::kOptionParseXml);
         ZUN::SetInstallRoot(SampleRoot().c_str());
         graphics.GetResourcesManager().Initialize(nullptr, 64);
-        graphics.GetResourcesManager().SetFileLoader(&pictures);
+        // The program's own loader: the layer pictures are read as the game reads them.
         graphics.Initialize((SampleRoot() + "Data/ResourceDescriptors.xml").c_str(), nullptr);
         ASSERT_TRUE(graphics.IsInitialized()) << graphics.GetInitializeError();
     }
     void TearDown() override
     {
-        graphics.GetResourcesManager().SetFileLoader(nullptr);
         GetXmlManager()->SetOptions(m_options);
         ZUN::SetInstallRoot("/");
     }
@@ -222,7 +201,6 @@ protected:
         return nullptr;
     }
 
-    SamplePictures pictures;
     QEL_GraphicResourceManager graphics;
 
 private:

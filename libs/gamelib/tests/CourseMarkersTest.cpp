@@ -13,6 +13,7 @@
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/SampledSplineBuilder.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/ChallengeRules.h"
 #include "libs/gamelib/CheckpointConfiguration.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/GateSplineMapper.h"
@@ -277,6 +278,34 @@ TEST_F(CourseMarkers, AGateWithoutBothPostsEndsThePlacingAndAChallengePlacesItsS
     EXPECT_NEAR(At(signs[0]).z, 74.0f, 1.01f);
     EXPECT_NEAR(At(signs[0]).x - At(signs[1]).x, 12.0f, 0.01f) << "at the road's edges";
     EXPECT_EQ(At(signs[2]).z, 0.0f) << "the second pair has no place and stays";
+}
+
+TEST_F(CourseMarkers, AChallengesSignsStandAtTheStartAndEndItsRulesSet)
+{
+    ZUN::CObject3d* signs[4];
+    for (unsigned i = 0; i < 4; ++i) signs[i] = Build(Names::kChallengeSign, i + 1);
+    ChallengeRules rules;
+    rules.m_StartPoint.m_fPosition = 60.0f;
+    rules.m_StartPoint.m_bSet = true;
+    rules.m_EndPoint.m_fPosition = 150.0f; // not set: no place
+    settings.m_pChallengeConfig = &rules;
+    ASSERT_TRUE(race.SetChallengeSignPlace(1, 120.0f));
+    SetUpStep(true);
+    float place = 0.0f;
+    ASSERT_TRUE(race.GetChallengeSignPlace(0, place));
+    EXPECT_EQ(place, 60.0f);
+    EXPECT_FALSE(race.GetChallengeSignPlace(1, place)) << "an end point that is not set leaves the pair without a place";
+    race.Start(1);
+    EXPECT_NEAR(At(signs[0]).z, 74.0f, 1.01f) << "60 m along the line from the grid";
+    EXPECT_NEAR(At(signs[0]).x - At(signs[1]).x, 12.0f, 0.01f);
+    EXPECT_EQ(At(signs[2]).z, 0.0f);
+
+    // The end point set: the second pair has its place too.
+    rules.m_EndPoint.m_bSet = true;
+    SetUpStep(true);
+    ASSERT_TRUE(race.GetChallengeSignPlace(1, place));
+    EXPECT_EQ(place, 150.0f);
+    settings.m_pChallengeConfig = nullptr;
 }
 
 // The installation's marker scenes as their archives hold them (the unit tests read the

@@ -4,9 +4,11 @@
 // track that cannot be built failing the construction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
@@ -14,6 +16,9 @@
 #include "game3d/resources/ParticipantRequests.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/SetManager.h"
+#include "libs/db/QelPilotXmlParser.h"
+#include "libs/db/QelTeamXmlParser.h"
+#include "libs/db/QelVehicleXmlParser.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/PreLoadingStep.h"
 #include "libs/gamelib/RaceData.h"
@@ -121,6 +126,82 @@ private:
     uint32_t m_options = 0;
 };
 
+// A whole pre-loading of its own (installation, managers, worker, thread manager) for the
+// pilots given, run to its end.
+class PreLoadingRace {
+public:
+    PreLoadingRace(const std::vector<const char*>& pilots, bool withThreads = true)
+    {
+        static int s_races = 0;
+        const std::string root = QelTest::TempFolder() + "preloading-race-" + std::to_string(++s_races) + "/";
+        std::filesystem::create_directories(root + "Data/Tracks/P");
+        m_savedRoot = ZUN::GetInstallRoot();
+        ZUN::SetInstallRoot(root.c_str());
+        std::ofstream(root + "Data/Tracks/P/P.scn") << "[SceneDatabase]\nScnFile0 = Tracks\\P\\P\n";
+        std::ofstream(root + "Types.xml")
+            << "<Resources><Resource Type=\"Track\" Params=\"TrackPathAndFileName\" "
+               "CommandId=\"0x724A5AC13AB6759C\"/><Resource Type=\"CarTextures\" Params=\"TeamId,CarId\"/>"
+               "</Resources>";
+        std::ofstream(root + "Sets.xml") << "<SetData><ResourceSet Id=\"PreLoading\"/><ResourceSet Id=\"Race\">"
+                                            "<Resource Type=\"Track\"/></ResourceSet></SetData>";
+        const std::string name = "PreRaceTrack" + std::to_string(s_races);
+        auto* track = MemNew<CTrackGfxZun>();
+        track->m_id = ZUN::CObjectId(std::string_view(name));
+        track->m_szId = name;
+        track->m_szSceneFile = "Data\\Tracks\\P\\P.scn";
+        CTrackGfxZunMng::GetInstance()->AddTrack(ZUN::CObjectId("DEFAULT_CONTENT"), track);
+        graphics.Initialize("Types.xml", nullptr);
+        EXPECT_TRUE(graphics.IsInitialized()) << graphics.GetInitializeError();
+        EXPECT_TRUE(sets.Initialize("Sets.xml", &graphics, &engine)) << sets.GetInitializeError();
+        if (withThreads) graphics.SetThreadManager(&engine);
+        settings.Track = ZUN::CObjectId(std::string_view(name));
+        settings.GameMode = ZUN::CObjectId("Race");
+        for (const char* pilot : pilots) settings.AddParticipant()->Pilot = ZUN::CObjectId(pilot);
+        settings.NumVehicles = int32_t(pilots.size());
+        data.m_pGraphics = &graphics;
+        data.m_pSets = &sets;
+        data.m_pSettings = &settings;
+    }
+    ~PreLoadingRace()
+    {
+        worker.Stop();
+        data.m_pSettings = nullptr;
+        ZUN::SetInstallRoot(m_savedRoot.c_str());
+    }
+    // Runs the step to its end; the commands its driver-texts state added to the thread
+    // manager (counted as that state ends), and in syncsLeft those still there at the end.
+    size_t PostedDriverTexts()
+    {
+        size_t posted = 0;
+        size_t before = 0;
+        for (int frame = 0; frame < 3000; ++frame) {
+            const bool atTexts = step.GetState() == QEL_PreLoadingStep::kDriverTexts;
+            if (atTexts) before = engine.GetSyncCount();
+            const bool done = step.Run(&data);
+            if (atTexts) posted = engine.GetSyncCount() - before;
+            if (done) break;
+            ZUN::Sleep(frame > 20 ? 1 : 0);
+            engine.RunFrame();
+        }
+        engine.RunFrame();
+        engine.RunFrame();
+        syncsLeft = int64_t(engine.GetSyncCount()) - int64_t(before);
+        return posted;
+    }
+
+    ZUN::CThreadManager engine;
+    WorkingThread worker;
+    TrackBuilder graphics;
+    SetManager sets{&worker};
+    CAbsRaceSettings settings;
+    RaceConstruction::RaceData data;
+    QEL_PreLoadingStep step;
+    int64_t syncsLeft = 0;
+
+private:
+    std::string m_savedRoot;
+};
+
 constexpr uint8_t kLocal = CVehicleCfg::kFlagHuman;
 constexpr uint8_t kRemote = CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
 
@@ -175,6 +256,61 @@ TEST_F(PreLoading, OnlyTheFirstPlayerMadeDriverGetsItsTexts)
     Participants({{0, "A"}, {0, custom}, {kLocal, custom}});
     RunToEnd();
     EXPECT_EQ(step.GetDriverTextsParticipant(), 1);
+}
+
+// The texts go to the render side as one command on the engine's thread manager, only for
+// a race with a player-made driver, whatever their number; it writes at the next second hook
+// and is let go at the synchronisation point after.
+TEST_F(PreLoading, APlayerMadeDriversTextsArePostedOnceAndLetGoOnceWritten)
+{
+    const char* custom = "CUSTOM_DRIVER";
+    for (const auto& [pilots, posted] : {std::pair<std::vector<const char*>, size_t>{{"A", "B"}, 0},
+                                         {{"A", custom}, 1},
+                                         {{custom, "B", custom}, 1}}) {
+        SCOPED_TRACE(pilots.size());
+        PreLoadingRace race(pilots);
+        EXPECT_EQ(race.PostedDriverTexts(), posted);
+        EXPECT_EQ(race.syncsLeft, 0) << "let go once written";
+    }
+}
+
+// The participant's own customisation reaches the requests: a player-made crew of a team
+// asks for that team's textures of its car; with the default customisation it asks for none.
+TEST_F(PreLoading, APlayerMadeDriversOwnCustomisationAsksForItsTeamsCarTextures)
+{
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own);
+        PreLoadingRace race({"CUSTOM_DRIVER"});
+        QelVehicleXmlParser::GetInstance()->Add(ZUN::CObjectId("V_Kestrel"), "Kestrel");
+        QelPilotXmlParser::GetInstance()->Add(ZUN::CObjectId("CUSTOM_DRIVER"), "999");
+        QelTeamXmlParser::GetInstance()->Add(ZUN::CObjectId("T_Blue"), "Blue");
+        CVehicleCfg& driver = *race.settings.Partecipant[0];
+        driver.Vehicle = ZUN::CObjectId("V_Kestrel");
+        if (own) {
+            driver.Customization.m_bCustomCrew = true;
+            driver.Customization.m_crewLivery.m_iTeamFlag = 1;
+            driver.Customization.m_teamId = ZUN::CObjectId("T_Blue");
+        }
+        race.PostedDriverTexts();
+        ResourceParams textures;
+        textures.AddParam(ZUN::CObjectId("TeamId"), "Blue");
+        textures.AddParam(ZUN::CObjectId("CarId"), "Kestrel");
+        const ZUN::CObjectId teamTextures = race.graphics.MakeResourceId(ZUN::CObjectId("CarTextures"), &textures, 0);
+        ASSERT_FALSE(teamTextures.IsEmpty());
+        const std::vector<ZUN::CObjectId>& asked = race.step.GetRequestedIds();
+        EXPECT_EQ(std::find(asked.begin(), asked.end(), teamTextures) != asked.end(), own);
+    }
+    QelVehicleXmlParser::GetInstance()->Clear();
+    QelPilotXmlParser::GetInstance()->Clear();
+    QelTeamXmlParser::GetInstance()->Clear();
+}
+
+TEST_F(PreLoading, WithoutAThreadManagerThePlayerMadeDriversTextsAreReportedUnwritten)
+{
+    PreLoadingRace race({"CUSTOM_DRIVER"}, false);
+    EXPECT_EQ(race.PostedDriverTexts(), 0u);
+    EXPECT_NE(race.data.m_report.find("no thread manager for the player-made driver's texts"), std::string::npos)
+        << race.data.m_report;
 }
 
 TEST_F(PreLoading, TheTrackOfThePreviousRaceGoesStraightToTheRaceSet)

@@ -11,6 +11,7 @@
 #include "game/race/trackobjects/DynamicObjectsProcessor.h"
 #include "game/race/trackobjects/StaticObjectsProcessor.h"
 #include "libs/collisionlib/PhysicsObject.h"
+#include "libs/genericlib/MetadataPath.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "platform/engine/ThreadManager.h"
 
@@ -211,3 +212,36 @@ TEST_F(CollidableManager, ObserversFollowTheFirstNotifyingProcessor)
 }
 
 } // namespace
+
+// Data paths from the published manager reach the entries of its property map (the
+// configuration's templates and the scene's objects) and tune them in place.
+TEST_F(CollidableManager, DataPathsReachEveryPropertyEntryAndTuneItInPlace)
+{
+    Placed cone("Cone", {0, 0.5f, 10});
+    cone.Number("PhyMass", 5.0f);
+    Scene scene;
+    scene.Add(cone);
+    manager.ProcessScene(scene.Get(), false);
+    const CollidableObjectPropertyMap& map = manager.GetPropertyMap();
+    ASSERT_GE(map.Count(), 2u) << "the sample's templates and the cone";
+
+    MetadataPath path;
+    ASSERT_TRUE(path.ParseRegistered("Physics.CollidableObjectManager/m_collidableObjectPropertyMap/entries/properties"))
+        << path.GetError();
+    MetadataObjectList found;
+    ASSERT_TRUE(path.Evaluate(found));
+    ASSERT_EQ(found.GetCount(), map.Count());
+    for (size_t i = 0; i < map.Count(); ++i) EXPECT_EQ(found.GetObject(i), &map.At(i).properties) << i;
+
+    // Only the cone weighs 5: a condition on the properties finds it alone.
+    ASSERT_TRUE(path.ParseRegistered("Physics.CollidableObjectManager/m_collidableObjectPropertyMap/entries/properties[mass=5]"))
+        << path.GetError();
+    ASSERT_TRUE(path.Evaluate(found));
+    ASSERT_EQ(found.GetCount(), 1u);
+    Physics::ObjectProperties* conesEntry = manager.GetPropertyMap().Find(ZUN::CObjectId("Cone").Get64());
+    ASSERT_EQ(found.GetObject(0), conesEntry);
+    const ZUN::Metadata::Property* mass = found.GetItemClass()->FindProperty("mass");
+    ASSERT_NE(mass, nullptr);
+    ASSERT_TRUE(mass->SetFromText(found.GetObject(0), 0, "2.5"));
+    EXPECT_EQ(conesEntry->mass, 2.5f) << "tuned where the processors read it";
+}

@@ -14,6 +14,7 @@
 #include "game3d/graphic_component/modules/LodSelectionModule.h"
 #include "game3d/graphic_component/modules/PhantomModule.h"
 #include "game3d/graphic_component/modules/PhotoModeLodModule.h"
+#include "game3d/graphic_component/modules/SSSFadeVehicleModule.h"
 #include "game3d/graphic_component/modules/RaceModuleBinding.h"
 #include "game3d/graphic_component/modules/WaterInteractionModule.h"
 #include "game3d/graphic_component/modules/WiperGraphicModule.h"
@@ -137,7 +138,8 @@ TEST(GraphicManagerFile, TheSampleFileMakesEveryModuleWithItsSettings)
     for (uint64_t id : {GraphicModule::LodSelectionModule::kClassId, GraphicModule::PhotoModeLodModule::kClassId,
                         GraphicModule::PhantomModule::kClassId,
                         GraphicModule::BenderVolumeModule::kClassId, GraphicModule::WiperGraphicModule::kClassId,
-                        GraphicModule::WaterInteractionModule::kClassId})
+                        GraphicModule::WaterInteractionModule::kClassId,
+                        GraphicModule::SSSFadeVehicleModule::kClassId})
         EXPECT_NE(modules.Find(id), nullptr) << std::hex << id;
     auto* bender = static_cast<GraphicModule::BenderVolumeModule*>(modules.Find(GraphicModule::BenderVolumeModule::kClassId));
     EXPECT_FLOAT_EQ(bender->GetConfig().m_WidthScale, 1.5f);
@@ -198,11 +200,13 @@ TEST(RaceModuleBinding, TheSetUpBindsEveryModuleAndDropsAnUnreadyWiper)
     race.player = &player;
     race.vehicles = {&player, &other};
     race.phantoms = &ghosts;
+    race.superSpecialReference = &player;
+    race.superSpecialFaded = &other;
     GraphicModule::BindRaceModules(graphics, race);
 
     const ClassIdList& modules = graphics.GetModules();
     EXPECT_EQ(modules.Find(GraphicModule::WiperGraphicModule::kClassId), nullptr) << "no cockpit, no drops";
-    ASSERT_EQ(modules.Count(), 5u);
+    ASSERT_EQ(modules.Count(), 6u);
     for (size_t i = 0; i < modules.Count(); ++i) EXPECT_TRUE(modules.At(i)->IsReady()) << std::hex << modules.At(i)->GetClassId();
     auto* water = static_cast<GraphicModule::WaterInteractionModule*>(
         modules.Find(GraphicModule::WaterInteractionModule::kClassId));

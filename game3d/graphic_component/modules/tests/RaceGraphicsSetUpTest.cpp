@@ -15,27 +15,37 @@
 #include "game3d/graphic_component/modules/LodSelectionModule.h"
 #include "game3d/graphic_component/modules/PhotoModeLodModule.h"
 #include "game3d/graphic_component/modules/QelRaceGraphicsSetUp.h"
+#include "game3d/graphic_component/modules/SSSFadeVehicleModule.h"
 #include "game3d/graphic_component/modules/WaterInteractionModule.h"
 #include "game3d/graphic_component/modules/tests/ModulesTestSupport.h"
 #include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
 #include "game3d/graphic_component/vehicle/CrewCodriverBehaviour.h"
 #include "game3d/graphic_component/vehicle/CrewDriverBehaviour.h"
+#include "game3d/graphic_component/vehicle/GraphicComponentDriverName.h"
 #include "game3d/graphic_component/vehicle/QelPilotLodBehaviour.h"
 #include "game3d/resources/GraphicComponentResource.h"
 #include "game3d/resources/ParticipantRequests.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceNames.h"
+#include "game3d/resources/TextureResource.h"
 #include "libs/cameralib/core/CameraMng.h"
+#include "libs/db/Database.h"
 #include "libs/db/QelPilotXmlParser.h"
 #include "libs/db/QelVehicleXmlParser.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/Race.h"
+#include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/RaceData.h"
+#include "libs/gamelib/SetupStep.h"
+#include "libs/gamelib/VData.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Object3d.h"
+#include "platform/render/Texture.h"
 
 TEST(RaceGraphicsSetUp, TheLibrarysSetUpIsInstalledOnceItIsLoaded)
 {
@@ -140,6 +150,7 @@ constexpr const char kTypes[] = R"(<Resources>
   <Resource Type="TyreTexture" Params="Brand,TerranType"/>
   <Resource Type="Car" Params="CarId,CrewId,ParticipantId"/>
   <Resource Type="CrewDriver" Params="CrewId,ParticipantId">
+    <File Label="GraphicConfig" Path="Data/Crews/[CrewId]/Driver.xml"/>
     <File Label="AnimationList" Path="Data\Crew\[CrewId]\Animations.xml"/>
   </Resource>
   <Resource Type="CrewCodriver" Params="CrewId,ParticipantId"/>
@@ -211,6 +222,7 @@ protected:
     GCLib::CrewCodriverBehaviour codriverAnimations;
     Part crewParts[5];
     moduletest::Component phantomCars[2], phantomLabels[2];
+    GCLib::GraphicComponentDriverName namePlates;
     ResourceManagement::QEL_GraphicResourceManager graphics;
     CAbsRaceSettings settings;
     CRace race;
@@ -353,6 +365,189 @@ TEST_F(CameraDetail, PhantomsJoinTheModuleWithTheirCarsAndTheirLabelsOnlyWhenNam
     ASSERT_EQ(phantoms->GetRecordCount(), 2u) << "the same phantoms again";
     EXPECT_EQ(phantoms->FindRecord(first)->name, &labels[0]);
     EXPECT_EQ(phantoms->FindRecord(second)->name, &labels[1]);
+    EXPECT_EQ(phantoms->GetSplineTexture(), nullptr) << "no ghost path picture was imported";
+
+    // The imported path picture (no key parameters) reaches the module, and holds on while
+    // the module has it; a resource of that name that is not a texture gives none.
+    ZUN::ITexture* picture = ZUN::CTextureManager::Create(ZUN::kClassTexture2D); // our reference
+    const ZUN::CObjectId splineId = graphics.MakeResourceId(Names::kPhantomSpline, nullptr, 0);
+    {
+        TextureResource spline({splineId, -1}, &graphics.GetResourcesManager());
+        graphics.BeginTexture(spline, splineId, Names::kPhantomSpline, nullptr);
+        spline.SetObject(picture);
+        ASSERT_NE(graphics.RegisterTexture(spline), nullptr);
+    }
+    QelRaceGraphicsSetUp::GetInstance().SetupPhantoms(data);
+    EXPECT_EQ(phantoms->GetSplineTexture(), picture);
+    Resource* removed = graphics.RemoveResource({splineId, -1});
+    ASSERT_NE(removed, nullptr);
+    removed->Unload();
+    MemDeleteObject(removed);
+    EXPECT_EQ(ZUN::ObjectRef::AddRef(picture), 3) << "ours and the module's, the resource's given back";
+    ZUN::ObjectRef::Release(picture);
+    {
+        GraphicComponentResource notATexture({splineId, -1}, &graphics.GetResourcesManager());
+        graphics.BeginGraphicComponent(notATexture, splineId, Names::kPhantomSpline, nullptr);
+        notATexture.SetObject(&labels[0]);
+        ASSERT_NE(graphics.RegisterGraphicComponent(notATexture), nullptr);
+    }
+    QelRaceGraphicsSetUp::GetInstance().SetupPhantoms(data);
+    EXPECT_EQ(phantoms->GetSplineTexture(), nullptr);
+    EXPECT_EQ(ZUN::ObjectRef::Release(picture), 0) << "the module let the picture go";
     phantoms->AttachToPhantoms(nullptr);
     data.m_pRaceGraphics = nullptr;
+}
+
+TEST_F(CameraDetail, APhantomsNameLabelShowsItsDriverAndLevelAndIsKnownByThePhantomsId)
+{
+    using namespace ResourceManagement;
+    ASSERT_TRUE(GraphicModule::RegisterGraphicModules());
+    const std::string path = std::string(QEL_SAMPLE_FILES) + "/Data/GraphicManager.xml";
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
+    CXR_GraphicsManager modules;
+    std::string reason;
+    ZUN::SetInstallRoot("/");
+    const bool loaded = modules.LoadModules(path.c_str(), &reason);
+    ZUN::SetInstallRoot(root.c_str());
+    GetXmlManager()->SetOptions(options);
+    ASSERT_TRUE(loaded) << reason;
+    data.m_pRaceGraphics = &modules;
+
+    CVehicleCfg* ghost = settings.AddParticipant();
+    ghost->Flags = CVehicleCfg::kFlagPhantom;
+    ghost->Vehicle = ZUN::CObjectId("V_Kestrel");
+    ghost->DriverName = "M\xc3\xa4rta Lind";
+    ghost->m_wsLevelLabel = u"Level 12";
+    ResourceParams car;
+    ASSERT_TRUE(BuildPhantomCarParams(ZUN::CObjectId("V_Kestrel"), ZUN::CObjectId(), 0, car));
+    phantomCars[0].SetId(ZUN::CObjectId("GhostCarA"));
+    Register(Names::kPhantomCar, car, &phantomCars[0]);
+
+    // The label's plates: "name", "level" and one the set-up does not write.
+    const char* plateNames[] = {"name", "level", "other"};
+    uint64_t ids[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        ZUN::TRef<ZUN::CObject3d> plate(new ZUN::CObject3d());
+        plate->AddMesh(ZUN::TRef<ZUN::CMesh>(new ZUN::CMesh(ZUN::TRef<ZUN::Material>(new ZUN::Material()).Get())).Get());
+        namePlates.AddObject3d(plate.Get(), plateNames[i]);
+        ids[i] = ZUN::CObjectId(plateNames[i]).Get64();
+    }
+    ASSERT_TRUE(namePlates.CreateNameEntries(ids, 3));
+    const ZUN::CObjectId labelId = graphics.MakeResourceId(Names::kDriverName, nullptr, 1);
+    {
+        GraphicComponentResource r({labelId, -1}, &graphics.GetResourcesManager());
+        graphics.BeginGraphicComponent(r, labelId, Names::kDriverName, nullptr);
+        r.SetObject(&namePlates);
+        ASSERT_NE(graphics.RegisterGraphicComponent(r), nullptr);
+    }
+
+    // Names not shown: the label is not touched.
+    settings.ShowDriverName = false;
+    QelRaceGraphicsSetUp::GetInstance().SetupPhantoms(data);
+    EXPECT_TRUE(namePlates.GetNameEntry(0)->text.empty());
+    EXPECT_FALSE(namePlates.GetId().IsEqual(ZUN::CObjectId("GhostCarA")));
+
+    settings.ShowDriverName = true;
+    QelRaceGraphicsSetUp::GetInstance().SetupPhantoms(data);
+    EXPECT_TRUE(namePlates.GetId().IsEqual(ZUN::CObjectId("GhostCarA"))) << "known as the phantom it names";
+    EXPECT_EQ(namePlates.GetNameEntry(0)->text, u"M\u00e4rta Lind") << "the driver's name, read as UTF-8";
+    EXPECT_EQ(namePlates.GetNameEntry(1)->text, u"Level 12");
+    EXPECT_TRUE(namePlates.GetNameEntry(2)->text.empty());
+    ASSERT_NE(static_cast<GraphicModule::PhantomModule*>(modules.GetModules().Find(GraphicModule::PhantomModule::kClassId))
+                  ->FindRecord(ParticipantId(ZUN::CObjectId("GhostCarA"))),
+              nullptr);
+    static_cast<GraphicModule::PhantomModule*>(modules.GetModules().Find(GraphicModule::PhantomModule::kClassId))
+        ->AttachToPhantoms(nullptr);
+    data.m_pRaceGraphics = nullptr;
+}
+
+TEST(SuperSpecialFade, TheOtherCarIsHiddenCloseByAndFullyShownFromTheFadeDistance)
+{
+    using GraphicModule::SSSFadeVehicleModule;
+    const struct {
+        float gap;
+        uint8_t opacity;
+    } cases[] = {
+        {0.0f, 0},    {9.99f, 0},     {-9.99f, 0},   {10.0f, 25},  {-10.0f, 25},
+        {50.0f, 127}, {99.9f, 254},   {100.0f, 255}, {250.0f, 255}, {-250.0f, 255},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SSSFadeVehicleModule::OpacityAt(c.gap), c.opacity) << c.gap;
+}
+
+TEST(SuperSpecialFade, OnlyTwoCarsOnASuperSpecialStageAreBoundAndTheOtherFadesByTheirGap)
+{
+    ASSERT_TRUE(GraphicModule::RegisterGraphicModules());
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    const std::string root = ZUN::GetInstallRoot();
+    ZUN::SetInstallRoot("/");
+    ASSERT_NE(DB::LoadGameDatabase((std::string(QEL_SAMPLE_FILES) + "/Data/DB/").c_str(), ""), nullptr);
+    CXR_GraphicsManager graphics;
+    std::string reason;
+    const bool loaded = graphics.LoadModules((std::string(QEL_SAMPLE_FILES) + "/Data/GraphicManager.xml").c_str(), &reason);
+    GetXmlManager()->SetOptions(options);
+    ZUN::SetInstallRoot(root.c_str());
+    ASSERT_TRUE(loaded) << reason;
+    auto* fade = static_cast<GraphicModule::SSSFadeVehicleModule*>(
+        graphics.GetModules().Find(GraphicModule::SSSFadeVehicleModule::kClassId));
+    ASSERT_NE(fade, nullptr);
+
+    // The computer's car first, the local human's second: the human's is the reference.
+    const struct {
+        const char* track;
+        int cars;
+        bool bound;
+    } cases[] = {{"TRACK_TEST_SSS", 2, true}, {"TRACK_TEST_SSS", 3, false}, {"TRACK_TEST_UP", 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.track) + " with " + std::to_string(c.cars));
+        CAbsRaceSettings settings;
+        for (int i = 0; i < c.cars; ++i) {
+            CVehicleCfg* p = settings.AddParticipant();
+            p->Flags = i == 1 ? CVehicleCfg::kFlagHuman : 0;
+            p->Vehicle = ZUN::CObjectId("TestCar");
+        }
+        settings.NumVehicles = c.cars;
+        settings.Track = ZUN::CObjectId(c.track);
+        CRace race;
+        race.SetComponentsFile(nullptr);
+        ASSERT_TRUE(race.Init(&settings));
+        RaceConstruction::RaceData data;
+        data.m_pRace = &race;
+        data.m_pSettings = &settings;
+        data.m_pRaceGraphics = &graphics;
+        fade->SetReferenceVehicle(nullptr);
+        fade->SetFadedVehicle(nullptr);
+        CXR_BaseVehicle* reference = nullptr;
+        CXR_BaseVehicle* faded = nullptr;
+        EXPECT_EQ(QEL_SetupStep::FindSuperSpecialPair(data, reference, faded), c.bound);
+        if (c.bound) QelRaceGraphicsSetUp::GetInstance().SetupSuperSpecialFade(data, reference, faded);
+        EXPECT_EQ(fade->IsReady(), c.bound);
+        if (c.bound) {
+            EXPECT_EQ(fade->GetReferenceVehicle(), race.GetVData(1)->vehicle);
+            EXPECT_EQ(fade->GetFadedVehicle(), race.GetVData(0)->vehicle);
+            // Without their play components the gap is unknown: nothing changes.
+            fade->Update(0.96f, 0.04f);
+            EXPECT_TRUE(faded->Visible);
+            CXR_PlayComponent human, other;
+            reference->SetPlayComponent(&human);
+            faded->SetPlayComponent(&other);
+            human.SetDistanceToFinish(500.0f);
+            other.SetDistanceToFinish(495.0f);
+            fade->Update(1.0f, 0.04f);
+            EXPECT_FALSE(faded->Visible) << "5 m apart: hidden";
+            other.SetDistanceToFinish(380.0f);
+            fade->Update(1.04f, 0.04f);
+            EXPECT_TRUE(faded->Visible) << "far apart: shown again";
+            EXPECT_TRUE(reference->Visible) << "the human's car never fades";
+            reference->SetPlayComponent(nullptr);
+            faded->SetPlayComponent(nullptr);
+        }
+        data.m_pRace = nullptr;
+        data.m_pSettings = nullptr;
+        data.m_pRaceGraphics = nullptr;
+    }
+    fade->SetReferenceVehicle(nullptr);
+    fade->SetFadedVehicle(nullptr);
+    DB::DestroyDatabase();
 }
