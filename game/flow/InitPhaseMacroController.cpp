@@ -173,6 +173,7 @@ void CInitPhaseMacroController::InitializeResourceSets(ZUN::CEngine* engine)
     // engine's hooks from now on (sets that do not know the world's set refuse it).
     // Without an engine no world could be shown, nor its scenes entered: none is asked for.
     m_resources3d.SetThreadManager(engine ? engine->GetThreadManager() : nullptr);
+    m_resources3d.SetWorldManager(engine ? engine->GetWorldManager() : nullptr);
     const CDUNSettings* settings = CDUNSettings::GetInstance();
     if (engine) m_resources3d.RequestMenuWorld(settings ? settings->GetWorldView() : WorldViewSettings());
 }

@@ -25,6 +25,8 @@
 #include "libs/gamelib/RaceData.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/renderlib/world/Base3dWorld.h"
+#include "libs/renderlib/world/ThreadWorldHelper.h"
 #include "libs/renderlib/world/WorldViewSettings.h"
 #include "platform/engine/InputManager.h"
 #include "platform/engine/Log.h"
@@ -633,10 +635,26 @@ bool Resources3dModule::RequestMenuWorld(const WorldViewSettings& setting)
     return RequestMenuSet(ZUN::CObjectId("Game"), list);
 }
 
+ResourceManagement::Resource* Resources3dModule::FindGraphicsResource(const ZUN::CObjectId& id) const
+{
+    ResourceManagement::QEL_GraphicResourceManager* graphics = m_raceFactory.GetGraphics();
+    return graphics ? graphics->FindResource({id, -1}) : nullptr;
+}
+
 void Resources3dModule::OnResourceAvailable(const ZUN::CObjectId& kind, const ZUN::CObjectId& id)
 {
+    using namespace ResourceManagement;
     if (kind == ZUN::CObjectId("MenuWorld")) {
         m_bMenuSceneReady = true;
+        Resource* found = FindGraphicsResource(id);
+        if (found && found->GetClassId() == Names::kWorldResource) {
+            m_pMenuWorld = dynamic_cast<RenderLib::Base3dWorld*>(static_cast<WorldResource*>(found)->GetObject());
+            // Drawn from the next synchronisation point on, ahead of the race's and the 2D
+            // layer's worlds.
+            if (m_pMenuWorld)
+                RenderLib::PostWorldChange(m_pThreads, m_pWorldManager, m_pMenuWorld,
+                                           RenderLib::kWorldChangeAdd | RenderLib::kWorldChangeSort);
+        }
     } else if (kind == ZUN::CObjectId("MenuCar") || kind == ZUN::CObjectId("CustomMenuCar")) {
         if (id == m_selectedCar) m_requestedCar = id;
     } else if (kind == ZUN::CObjectId("DetailData")) {
@@ -651,6 +669,11 @@ void Resources3dModule::OnResourceWithdrawn(const ZUN::CObjectId& kind, const ZU
     if (kind == ZUN::CObjectId("MenuWorld")) {
         m_bMenuSceneReady = false;
         m_bTurntableKnown = false;
+        // The hand-over holds the world until it has left the live worlds.
+        if (m_pMenuWorld)
+            RenderLib::PostWorldChange(m_pThreads, m_pWorldManager, m_pMenuWorld,
+                                       RenderLib::kWorldChangeRemove | RenderLib::kWorldChangeSort);
+        m_pMenuWorld = nullptr;
     } else if (kind == ZUN::CObjectId("Car")) {
         if (id == m_requestedCar) m_requestedCar = ZUN::CObjectId();
         // The car goes from the turntable at the next synchronisation point, not under the

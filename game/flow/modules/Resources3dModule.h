@@ -24,6 +24,10 @@ class WorkingThread;
 struct WorldViewSettings;
 namespace ZUN {
 class CThreadManager;
+class CWorldManager;
+} // namespace ZUN
+namespace RenderLib {
+class Base3dWorld;
 }
 
 // Headless there is no menu world to build: it is there unless a test holds it back.
@@ -164,6 +168,12 @@ public:
     // the engine's update point it runs UpdateFrame with the engine time gone by, at the
     // synchronisation point SyncPoint; it ends once the module goes.
     void SetThreadManager(ZUN::CThreadManager* threads) { m_pThreads = threads; }
+    // The engine's live worlds (not owned; null: none): the menu world joins them at the
+    // synchronisation point after it arrived, reordered to run first, and leaves them when
+    // it is withdrawn.
+    void SetWorldManager(ZUN::CWorldManager* worlds) { m_pWorldManager = worlds; }
+    // The world of the "MenuWorld" resource while it is there (the resource holds it).
+    RenderLib::Base3dWorld* GetMenuWorld() const { return m_pMenuWorld; }
     bool HasSynchronisation() const { return m_pSynch != nullptr; }
 
     // The wheels the shown car takes: "GRAV" 3, "SNOW" 4, "ASPHW" 1, "ASPHD" 2, any other
@@ -337,6 +347,8 @@ private:
     private:
         Resources3dModule& m_owner;
     };
+    // The graphics' resource of that id (null when absent or without graphics).
+    ResourceManagement::Resource* FindGraphicsResource(const ZUN::CObjectId& id) const;
     // Follows the race once the construction made it (at most once per race).
     void FollowBuiltRace() const;
     void OnBuiltRaceDestroyed();
@@ -396,6 +408,8 @@ private:
     SubscriberHelper<FSMMenuStateEventsObserver> m_stateSubscription{&m_stateObserver};
     MenuResourceObserver m_resourceObserver{*this};
     ZUN::CThreadManager* m_pThreads = nullptr;
+    ZUN::CWorldManager* m_pWorldManager = nullptr;
+    RenderLib::Base3dWorld* m_pMenuWorld = nullptr;
     SynchCmd* m_pSynch = nullptr; // the thread manager owns it; each side forgets the other when it goes
     ResourceManagement::SetManager* m_pSets = nullptr;     // set by the owner; null: the factory's
     ResourceManagement::SetManager* m_pObserved = nullptr; // the sets the observer is registered with

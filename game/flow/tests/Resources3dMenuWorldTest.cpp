@@ -45,7 +45,10 @@ TEST(Resources3dSampleMenuWorld, TheSampleSetsBuildTheMenuWorldTheModuleAsksFor)
         ASSERT_NE(sets.FindSet(ZUN::CObjectId("Game")), nullptr) << "the set the module asks for";
         {
             Resources3dModule module;
+            module.GetRaceFactory().SetResourceManagers(&graphics, &sets);
             module.SetResourceSetManager(&sets);
+            module.SetThreadManager(engine.GetThreadManager());
+            module.SetWorldManager(engine.GetWorldManager());
             module.SetMenuSceneReady(false);
             WorldViewSettings view;
             view.m_bFeatures[2] = false;
@@ -66,7 +69,21 @@ TEST(Resources3dSampleMenuWorld, TheSampleSetsBuildTheMenuWorldTheModuleAsksFor)
             ASSERT_NE(world, nullptr);
             EXPECT_EQ(world->GetEffectSwitches().bloom, 0) << "the player's view settings reached the world";
             EXPECT_GT(world->GetObjectManager().GetSize(), 0u) << "the showroom's scene is in it";
+
+            // The engine draws it from the synchronisation point after it arrived, first.
+            EXPECT_EQ(module.GetMenuWorld(), world);
+            engine.RunFrame(0.0f, 0.02f);
+            ZUN::CWorldManager& live = *engine.GetWorldManager();
+            ASSERT_GE(live.GetWorldCount(), 1u);
+            EXPECT_EQ(live.GetWorldAt(0), world);
+            const size_t drawn = live.GetWorldCount();
+            // Withdrawn, it leaves the engine's worlds at the next synchronisation point.
             sets.ReleaseTracked(ResourceManagement::Names::kMenuWorld, worlds[0], true);
+            EXPECT_EQ(module.GetMenuWorld(), nullptr);
+            EXPECT_FALSE(module.HasMenuWorld());
+            engine.RunFrame(0.0f, 0.02f);
+            EXPECT_EQ(live.GetWorldCount(), drawn - 1);
+            for (size_t i = 0; i < live.GetWorldCount(); ++i) EXPECT_NE(live.GetWorldAt(i), world);
         }
         engine.RunFrame(0.0f, 0.02f);
         worker.Stop();
