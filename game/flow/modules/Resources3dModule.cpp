@@ -225,10 +225,16 @@ void Resources3dModule::EnableMenuScene()
         m_pStateCameras = StateCameraMapping::Load(StateCameraMapping::kFile, &m_stateCameraError);
         if (!m_pStateCameras) s_resourcesLog.Log(1, "%s", m_stateCameraError.c_str());
     }
+    // The world's scenes update and draw again from its next synchronisation.
+    if (m_pMenuWorld) m_pMenuWorld->SetEnabledAll(ZUN::kWorldAll);
     m_bSceneActive = true;
 }
 
-void Resources3dModule::DisableMenuScene() { m_bSceneActive = false; }
+void Resources3dModule::DisableMenuScene()
+{
+    m_bSceneActive = false;
+    if (m_pMenuWorld) m_pMenuWorld->SetEnabledAll(ZUN::kWorldDisabled);
+}
 
 void Resources3dModule::ShowCar() { m_bCarVisible = true; }
 

@@ -77,6 +77,13 @@ TEST(Resources3dSampleMenuWorld, TheSampleSetsBuildTheMenuWorldTheModuleAsksFor)
             ASSERT_GE(live.GetWorldCount(), 1u);
             EXPECT_EQ(live.GetWorldAt(0), world);
             const size_t drawn = live.GetWorldCount();
+            // The menu states switch the world's scenes off and on again.
+            module.OnMenuState("AttractVideoMode");
+            engine.RunFrame(0.0f, 0.02f);
+            EXPECT_EQ(world->GetEnabled(), uint32_t(ZUN::kWorldDisabled));
+            module.OnMenuState("Start");
+            engine.RunFrame(0.0f, 0.02f);
+            EXPECT_EQ(world->GetEnabled(), uint32_t(ZUN::kWorldAll));
             // Withdrawn, it leaves the engine's worlds at the next synchronisation point.
             sets.ReleaseTracked(ResourceManagement::Names::kMenuWorld, worlds[0], true);
             EXPECT_EQ(module.GetMenuWorld(), nullptr);
