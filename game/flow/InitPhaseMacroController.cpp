@@ -185,9 +185,11 @@ void CInitPhaseMacroController::InitializeResourceSets(ZUN::CEngine* engine)
     if (typesRead && setsRead) m_resources3d.GetRaceFactory().SetResourceManagers(&graphics, sets);
     // The menus' 3D world follows the player's view settings; its module runs at the
     // engine's hooks from now on (sets that do not know the world's set refuse it).
+    // Without an engine no world could be shown, nor its scenes entered: none is asked for.
     m_resources3d.SetThreadManager(engine ? engine->GetThreadManager() : nullptr);
+    m_resources3d.SetWorldManager(engine ? engine->GetWorldManager() : nullptr);
     const CDUNSettings* settings = CDUNSettings::GetInstance();
-    m_resources3d.RequestMenuWorld(settings ? settings->GetWorldView() : WorldViewSettings());
+    if (engine) m_resources3d.RequestMenuWorld(settings ? settings->GetWorldView() : WorldViewSettings());
 }
 
 void CInitPhaseMacroController::StartInitialLoading()

@@ -7,6 +7,7 @@
 #include "game/flow/Background3dConfig.h"
 #include "game/flow/FindSingleStagePosition.h"
 #include "game/flow/modules/CamSettingsModule.h"
+#include "game/flow/modules/DefaultRaceOptionsModule.h"
 #include "game/flow/modules/IMusicGame.h"
 #include "game/audio/SoundManager.h"
 #include "game/flow/modules/InRaceResultsModule.h"
@@ -527,6 +528,9 @@ void RaceMacroController::PrepareRace()
         }
         if (const ICamSettingsModule* settings = GetModule<ICamSettingsModule>()) settings->ApplyTo(*cameras);
     }
+    // The player's driving aids: of the options, the only block that speaks for a car; the
+    // local human's car drives with them from the count-down on.
+    if (IRaceOptionsModule* options = GetModule<IRaceOptionsModule>()) options->ApplyToRace();
     BindVehicleDamage();
     if (const IPlayerChoices* choices = GetModule<IPlayerChoices>())
         SetFlowParameter("IsSuperSS", DB::IsTrackSuperSpecialStage(choices->GetTrackKey()));

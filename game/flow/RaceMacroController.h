@@ -119,7 +119,8 @@ public:
     // Before the count-down, nothing without a current race: the race is observed and its
     // world switched off until the start; the race observer starts its records for the race;
     // the index of the race cameras' "PhotoModeCameras" set is kept for the photo mode; the
-    // camera settings go to the race's cameras; the vehicle-damage module takes the car; the
+    // camera settings go to the race's cameras; the race options' aids go to the local
+    // human's car; the vehicle-damage module takes the car; the
     // flow switch "IsSuperSS" tells whether the chosen track is a super special stage (left
     // as it was without the player-choices module).
     void PrepareRace();

@@ -1,5 +1,6 @@
 #include "libs/db/GfxEntityList.h"
 
+#include <algorithm>
 #include <new>
 
 #include "game3d/graphic_component/dressing/GenericGfxZun.h"
@@ -41,22 +42,28 @@ GfxEntityList::Entity& GfxEntityList::Add(const ZUN::CObjectId& id, const char* 
     return m_entities.back();
 }
 
+namespace {
+// The defaults are ordered by the key's hash, high word first, both unsigned.
+bool DefaultKeyBefore(const std::pair<ZUN::CObjectId, ZUN::TString>& entry, const ZUN::CObjectId& key)
+{
+    return entry.first.Get64() < key.Get64();
+}
+} // namespace
+
 void GfxEntityList::SetDefaultAsset(const ZUN::CObjectId& assetKey, const char* name)
 {
-    for (auto& d : m_defaults) {
-        if (d.first == assetKey) {
-            d.second = name ? name : "";
-            return;
-        }
-    }
-    m_defaults.emplace_back(assetKey, name ? name : "");
+    auto at = std::lower_bound(m_defaults.begin(), m_defaults.end(), assetKey, DefaultKeyBefore);
+    if (at != m_defaults.end() && at->first == assetKey)
+        at->second = name ? name : "";
+    else
+        m_defaults.emplace(at, assetKey, name ? name : "");
 }
 
 const ZUN::TString& GfxEntityList::GetDefaultName(const ZUN::CObjectId& assetKey) const
 {
     static const ZUN::TString kNone;
-    for (const auto& d : m_defaults)
-        if (d.first == assetKey) return d.second;
+    auto at = std::lower_bound(m_defaults.begin(), m_defaults.end(), assetKey, DefaultKeyBefore);
+    if (at != m_defaults.end() && at->first == assetKey) return at->second;
     return m_defaults.empty() ? kNone : m_defaults.front().second;
 }
 

@@ -34,7 +34,8 @@ public:
 
     // The "DefaultAssets" node: the name that stands in for each default-asset key.
     void SetDefaultAsset(const ZUN::CObjectId& assetKey, const char* name);
-    // The default name of the key; the node's first name when the key is not listed, empty
+    // The default name of the key; for a key not listed, the name of the listed key of the
+    // lowest hash (high word first), whatever the order the files listed them in; empty
     // when the node is empty.
     const ZUN::TString& GetDefaultName(const ZUN::CObjectId& assetKey) const;
 

@@ -1,6 +1,7 @@
 // The engine's object lists: counted references in insertion order.
 #pragma once
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -68,6 +69,13 @@ public:
         for (T* o : picked) m_index.erase(o);
         for (T* o : picked) ObjectRef::Release(o);
         return picked.size();
+    }
+    // Reorders the list by the order given; objects the order does not tell apart keep
+    // their places.
+    template <typename Less>
+    void StableSort(Less less)
+    {
+        std::stable_sort(m_items.begin(), m_items.end(), less);
     }
     // Releases every reference (in reverse order of addition).
     void RemoveAll()

@@ -23,6 +23,13 @@ public:
     size_t GetWorldCount() const { return m_worlds.GetSize(); }
     CWorld* GetWorldAt(size_t index) const { return m_worlds.GetAt(index); }
     void RemoveAll() { m_worlds.RemoveAll(); }
+    // The live worlds reordered (a strict order; worlds it does not tell apart keep their
+    // places): they are updated and rendered in the new order from the next frame on.
+    template <typename Less>
+    void SortWorlds(Less less)
+    {
+        m_worlds.StableSort(less);
+    }
     // Each live world whose enable flags allow it; the number of worlds called.
     size_t UpdateWorlds(float time, float elapsed);
     size_t RenderWorlds(CRenderDevice* device, float time, float elapsed);

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
+#include "game/flow/DUNSettings.h"
+#include "game/flow/GameFlowGlobals.h"
 #include "game/flow/modules/StateCameraMapping.h"
 #include "game3d/graphic_component/cockpit/BoxCameraMng.h"
 #include "game3d/graphic_component/dressing/TrackGfxZun.h"
@@ -17,8 +20,15 @@
 #include "game3d/resources/ResourceNames.h"
 #include "libs/cameralib/core/CameraContext.h"
 #include "libs/cameralib/core/CameraSet.h"
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/Race.h"
+#include "libs/gamelib/RaceData.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/renderlib/world/Base3dWorld.h"
+#include "libs/renderlib/world/ThreadWorldHelper.h"
 #include "libs/renderlib/world/WorldViewSettings.h"
+#include "platform/engine/InputManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ThreadManager.h"
 #include "platform/engine/ThreadSync.h"
@@ -89,6 +99,9 @@ Resources3dModule::~Resources3dModule()
 {
     // The manager frees the command at its next synchronisation point.
     if (m_pSynch) m_pSynch->Detach();
+    // A construction still running keeps its record: the factory's sequence goes with the
+    // module and must not run on a freed one.
+    if (!ReleaseRaceData()) m_raceFactory.GetSequence().SetData(nullptr);
     ObserveResources(nullptr);
     m_stateSubscription.SetPublisher(nullptr);
     StateCameraMapping::Destroy(m_pStateCameras);
@@ -212,10 +225,16 @@ void Resources3dModule::EnableMenuScene()
         m_pStateCameras = StateCameraMapping::Load(StateCameraMapping::kFile, &m_stateCameraError);
         if (!m_pStateCameras) s_resourcesLog.Log(1, "%s", m_stateCameraError.c_str());
     }
+    // The world's scenes update and draw again from its next synchronisation.
+    if (m_pMenuWorld) m_pMenuWorld->SetEnabledAll(ZUN::kWorldAll);
     m_bSceneActive = true;
 }
 
-void Resources3dModule::DisableMenuScene() { m_bSceneActive = false; }
+void Resources3dModule::DisableMenuScene()
+{
+    m_bSceneActive = false;
+    if (m_pMenuWorld) m_pMenuWorld->SetEnabledAll(ZUN::kWorldDisabled);
+}
 
 void Resources3dModule::ShowCar() { m_bCarVisible = true; }
 
@@ -292,6 +311,8 @@ void Resources3dModule::UpdateFrame(float frameTime)
 
 void Resources3dModule::SyncPoint()
 {
+    // A built race released by whoever held it: the rest of its construction goes now.
+    if (m_pRaceData && m_pRaceData->m_bReady && m_bFollowingRace && !m_pRaceData->m_pRace) ReleaseRaceData();
     if (m_bDeferredUnload) {
         RemoveDisplayedCar();
         m_bDeferredUnload = false;
@@ -620,10 +641,26 @@ bool Resources3dModule::RequestMenuWorld(const WorldViewSettings& setting)
     return RequestMenuSet(ZUN::CObjectId("Game"), list);
 }
 
+ResourceManagement::Resource* Resources3dModule::FindGraphicsResource(const ZUN::CObjectId& id) const
+{
+    ResourceManagement::QEL_GraphicResourceManager* graphics = m_raceFactory.GetGraphics();
+    return graphics ? graphics->FindResource({id, -1}) : nullptr;
+}
+
 void Resources3dModule::OnResourceAvailable(const ZUN::CObjectId& kind, const ZUN::CObjectId& id)
 {
+    using namespace ResourceManagement;
     if (kind == ZUN::CObjectId("MenuWorld")) {
         m_bMenuSceneReady = true;
+        Resource* found = FindGraphicsResource(id);
+        if (found && found->GetClassId() == Names::kWorldResource) {
+            m_pMenuWorld = dynamic_cast<RenderLib::Base3dWorld*>(static_cast<WorldResource*>(found)->GetObject());
+            // Drawn from the next synchronisation point on, ahead of the race's and the 2D
+            // layer's worlds.
+            if (m_pMenuWorld)
+                RenderLib::PostWorldChange(m_pThreads, m_pWorldManager, m_pMenuWorld,
+                                           RenderLib::kWorldChangeAdd | RenderLib::kWorldChangeSort);
+        }
     } else if (kind == ZUN::CObjectId("MenuCar") || kind == ZUN::CObjectId("CustomMenuCar")) {
         if (id == m_selectedCar) m_requestedCar = id;
     } else if (kind == ZUN::CObjectId("DetailData")) {
@@ -638,6 +675,11 @@ void Resources3dModule::OnResourceWithdrawn(const ZUN::CObjectId& kind, const ZU
     if (kind == ZUN::CObjectId("MenuWorld")) {
         m_bMenuSceneReady = false;
         m_bTurntableKnown = false;
+        // The hand-over holds the world until it has left the live worlds.
+        if (m_pMenuWorld)
+            RenderLib::PostWorldChange(m_pThreads, m_pWorldManager, m_pMenuWorld,
+                                       RenderLib::kWorldChangeRemove | RenderLib::kWorldChangeSort);
+        m_pMenuWorld = nullptr;
     } else if (kind == ZUN::CObjectId("Car")) {
         if (id == m_requestedCar) m_requestedCar = ZUN::CObjectId();
         // The car goes from the turntable at the next synchronisation point, not under the
@@ -677,8 +719,153 @@ void Resources3dModule::ReturnFromRace(const ZUN::CObjectId& pilot, const ZUN::C
 
 void Resources3dModule::EnterRaceLoadingClose()
 {
+    // With a race built, the menu's cars leave the turntable and the race's own car takes
+    // it, on the race's ground, once its resource is there.
+    int32_t index = -1;
+    if (const CVehicleCfg* human = FindRaceLocalHuman(&index)) {
+        m_requestedCar = ZUN::CObjectId();
+        const CAbsRaceSettings& settings = *m_pRaceData->m_pSettings;
+        const CTrackGfxZunMng* tracks = CTrackGfxZunMng::GetInstance();
+        const CTrackGfxZun* track = tracks ? tracks->FindTrackGfx(settings.Track) : nullptr;
+        if (track)
+            SetTrackSurface(track->m_szTerrainType.c_str());
+        else
+            m_iTyreSurfaceMode = kSurfaceGravel;
+        const ZUN::CObjectId car = MakeRaceCarId(*human, index);
+        ResourceManagement::SetManager* sets = GetResourceSetManager();
+        if (sets && sets->GetTracker().FindItem(ResourceManagement::Names::kCar, car)) m_requestedCar = car;
+    }
     EnableMenuScene();
     ShowCar();
+}
+
+// ---- The race's construction ----
+
+RaceConstruction::RaceRequest Resources3dModule::MakeRaceRequest(const WorldViewSettings& setting)
+{
+    // The settings' own layout, byte for byte: the fog switch, the eight effects, the
+    // aspect ratio at byte 12, the mode and the multisample level.
+    RaceConstruction::RaceRequest request;
+    uint8_t bytes[sizeof(request.aWords)] = {};
+    bytes[0] = setting.m_bEnabled ? 1 : 0;
+    for (int i = 0; i < 8; ++i) bytes[1 + i] = setting.m_bFeatures[i] ? 1 : 0;
+    std::memcpy(bytes + 12, &setting.m_fAspectRatio, 4);
+    std::memcpy(bytes + 16, &setting.m_iMode, 4);
+    std::memcpy(bytes + 20, &setting.m_iMultisample, 4);
+    for (int w = 0; w < 3; ++w) {
+        uint64_t word = 0;
+        for (int b = 7; b >= 0; --b) word = (word << 8) | bytes[w * 8 + b];
+        request.aWords[w] = word;
+    }
+    return request;
+}
+
+ZUN::CObjectId Resources3dModule::MakeRaceCarId(const CVehicleCfg& participant, int32_t index) const
+{
+    using namespace ResourceManagement;
+    ResourceParams request;
+    if (QEL_GraphicResourceManager* graphics = m_raceFactory.GetGraphics())
+        if (BuildCarParams(participant.Vehicle, participant.Pilot, ZUN::CObjectId(), index, request)) {
+            const ZUN::CObjectId id = graphics->MakeResourceId(Names::kCar, &request, 0);
+            if (!id.IsEmpty()) return id;
+        }
+    char name[80];
+    std::snprintf(name, sizeof(name), "Car_%016llx_%016llx_%d", static_cast<unsigned long long>(participant.Pilot.Get64()),
+                  static_cast<unsigned long long>(participant.Vehicle.Get64()), int(index));
+    return ZUN::CObjectId(name);
+}
+
+bool Resources3dModule::StartRaceConstruction(const CAbsRaceSettings& settings, const WorldViewSettings& setting)
+{
+    if (!m_pThreads) {
+        s_resourcesLog.Log(1, "StartRaceConstruction: no engine thread manager runs the construction");
+        return false;
+    }
+    if (!ReleaseRaceData()) {
+        s_resourcesLog.Log(1, "StartRaceConstruction: a race is being built already");
+        return false;
+    }
+    CommitVehicleOverrides();
+    m_bConstructionFailureLogged = false;
+    m_pRaceData = m_raceFactory.CreateRaceData(settings, MakeRaceRequest(setting), m_pThreads,
+                                               ZUN::CInputManager::GetCurrent(), m_pConstructionWorker);
+    if (!m_pRaceData) {
+        s_resourcesLog.Log(1, "StartRaceConstruction: no memory for the race's construction");
+        return false;
+    }
+    m_pRaceData->m_pResourcesOwner = this;
+    m_raceSet = settings.GameMode;
+    return true;
+}
+
+void Resources3dModule::ConstructRace()
+{
+    const CDUNSettings* settings = CDUNSettings::GetInstance();
+    StartRaceConstruction(GetProgramRaceSettings(), settings ? settings->GetWorldView() : WorldViewSettings());
+}
+
+void Resources3dModule::FollowBuiltRace() const
+{
+    if (m_bFollowingRace || !m_pRaceData || !m_pRaceData->m_bReady || !m_pRaceData->m_pRace) return;
+    m_bFollowingRace = true;
+    m_builtRaceSubscription.SetPublisher(m_pRaceData->m_pRace->GetLifeCycleEventsPublisher());
+}
+
+bool Resources3dModule::IsRaceConstructed() const
+{
+    if (!m_pRaceData || !m_pRaceData->m_bReady) return false;
+    if (m_pRaceData->IsFailed()) {
+        if (!m_bConstructionFailureLogged) {
+            m_bConstructionFailureLogged = true;
+            s_resourcesLog.Log(1, "the race cannot be built: %s", m_pRaceData->m_report.c_str());
+        }
+        return false;
+    }
+    FollowBuiltRace();
+    return m_pRaceData->m_pRace != nullptr;
+}
+
+void Resources3dModule::OnBuiltRaceDestroyed()
+{
+    m_builtRaceSubscription.SetPublisher(nullptr);
+    if (!m_pRaceData || !m_pRaceData->m_pRace) return;
+    // The cars' graphics are resources that outlive the race: they let the cars go first.
+    m_pRaceData->m_pRace->ResetGraphics();
+    m_pRaceData->m_pRace = nullptr;
+    m_pRaceData->m_pWorld = nullptr;
+    m_pRaceData->m_pTrackWorld = nullptr;
+}
+
+bool Resources3dModule::ReleaseRaceData()
+{
+    if (!m_pRaceData) return true;
+    // The sequence still runs on the record until it is ready.
+    if (!m_pRaceData->m_bReady) return false;
+    m_builtRaceSubscription.SetPublisher(nullptr);
+    m_bFollowingRace = false;
+    if (m_raceFactory.GetSequence().GetData() == m_pRaceData) m_raceFactory.GetSequence().SetData(nullptr);
+    RaceConstruction::ReleaseRaceData(m_pRaceData);
+    m_pRaceData = nullptr;
+    return true;
+}
+
+std::string Resources3dModule::GetRaceConstructionReport() const
+{
+    return m_pRaceData ? m_pRaceData->m_report : std::string();
+}
+
+const CVehicleCfg* Resources3dModule::FindRaceLocalHuman(int32_t* index) const
+{
+    const CAbsRaceSettings* settings = m_pRaceData ? m_pRaceData->m_pSettings : nullptr;
+    if (!settings) return nullptr;
+    for (size_t i = 0; i < settings->Partecipant.Count(); ++i) {
+        const CVehicleCfg* p = settings->Partecipant[i];
+        if (p && p->IsHuman() && !p->IsRemote()) {
+            if (index) *index = int32_t(i);
+            return p;
+        }
+    }
+    return nullptr;
 }
 
 void Resources3dModule::ExitRaceLoadingClose()

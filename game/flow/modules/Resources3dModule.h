@@ -13,13 +13,21 @@
 #include "game/gamedata/results/ParticipantId.h"
 #include "game3d/resources/SetManager.h"
 #include "game3d/resources/SetParameter.h"
+#include "libs/gamelib/RaceEvents.h"
 #include "libs/gamelib/RaceFactory.h"
 #include "libs/genericlib/Publisher.h"
 #include "platform/engine/Math.h"
 
+class CAbsRaceSettings;
+class CVehicleCfg;
+class WorkingThread;
 struct WorldViewSettings;
 namespace ZUN {
 class CThreadManager;
+class CWorldManager;
+} // namespace ZUN
+namespace RenderLib {
+class Base3dWorld;
 }
 
 // Headless there is no menu world to build: it is there unless a test holds it back.
@@ -160,6 +168,12 @@ public:
     // the engine's update point it runs UpdateFrame with the engine time gone by, at the
     // synchronisation point SyncPoint; it ends once the module goes.
     void SetThreadManager(ZUN::CThreadManager* threads) { m_pThreads = threads; }
+    // The engine's live worlds (not owned; null: none): the menu world joins them at the
+    // synchronisation point after it arrived, reordered to run first, and leaves them when
+    // it is withdrawn.
+    void SetWorldManager(ZUN::CWorldManager* worlds) { m_pWorldManager = worlds; }
+    // The world of the "MenuWorld" resource while it is there (the resource holds it).
+    RenderLib::Base3dWorld* GetMenuWorld() const { return m_pMenuWorld; }
     bool HasSynchronisation() const { return m_pSynch != nullptr; }
 
     // The wheels the shown car takes: "GRAV" 3, "SNOW" 4, "ASPHW" 1, "ASPHD" 2, any other
@@ -277,6 +291,32 @@ public:
     // resource managers once the start-up has read the resource types and sets.
     RaceConstruction::RaceFactory& GetRaceFactory() { return m_raceFactory; }
 
+    // The race's construction, as the race's initialisation starts it: the vehicle choices
+    // are committed, the race's resource set becomes the settings' game mode, and the
+    // factory builds a race of a copy of the settings, its request a copy of the menu
+    // world's view settings, at the hooks of the module's thread manager. False, nothing
+    // started, without a thread manager, while a construction runs, or when memory runs
+    // out. A finished construction of before is released first.
+    bool StartRaceConstruction(const CAbsRaceSettings& settings, const WorldViewSettings& setting);
+    // The program's: its race settings record and the player's view settings.
+    void ConstructRace() override;
+    // True once the race is built and until it is released (by whoever holds it); a
+    // construction that failed is never constructed (GetRaceConstructionReport says why).
+    bool IsRaceConstructed() const override;
+    // Frees what the construction made: the race too while nobody released it. False,
+    // nothing freed, while the construction still runs.
+    bool ReleaseRaceData();
+    RaceConstruction::RaceData* GetRaceData() const { return m_pRaceData; }
+    // What the last construction reported (its failure among it); empty without one.
+    std::string GetRaceConstructionReport() const;
+    // The worker the construction's worker steps run on (not owned; null: the program's).
+    void SetConstructionWorker(WorkingThread* worker) { m_pConstructionWorker = worker; }
+    // The request a race is built with: the view settings' 24 bytes as three words, the
+    // fog switch in the first byte.
+    static RaceConstruction::RaceRequest MakeRaceRequest(const WorldViewSettings& setting);
+    // The car resource a race participant's car is built as (the pre-loading's "Car").
+    ZUN::CObjectId MakeRaceCarId(const CVehicleCfg& participant, int32_t index) const;
+
 private:
     class StateMachineObserver final : public FSMMenuStateEventsObserver {
     public:
@@ -291,6 +331,29 @@ private:
         Resources3dModule& m_owner;
     };
     class SynchCmd;
+    // The built race's end, whoever releases it: its cars' graphics go first, and the race
+    // data forgets the race and its worlds.
+    class BuiltRaceObserver final : public RaceLifeCycleEventsObserver {
+    public:
+        explicit BuiltRaceObserver(Resources3dModule& owner) : m_owner(owner) {}
+        void OnCountdownStarted() override {}
+        void OnRaceBegin() override {}
+        void OnRaceStep() override {}
+        void OnRaceFrame() override {}
+        void OnRaceFinished() override {}
+        void OnRaceRestart() override {}
+        void OnRaceDestroyed() override { m_owner.OnBuiltRaceDestroyed(); }
+
+    private:
+        Resources3dModule& m_owner;
+    };
+    // The graphics' resource of that id (null when absent or without graphics).
+    ResourceManagement::Resource* FindGraphicsResource(const ZUN::CObjectId& id) const;
+    // Follows the race once the construction made it (at most once per race).
+    void FollowBuiltRace() const;
+    void OnBuiltRaceDestroyed();
+    // The first local human of the race data's participants; null for none.
+    const CVehicleCfg* FindRaceLocalHuman(int32_t* index) const;
     class MenuResourceObserver final : public ResourceManagement::SetManager::Observer {
     public:
         explicit MenuResourceObserver(Resources3dModule& owner) : m_owner(owner) {}
@@ -345,6 +408,8 @@ private:
     SubscriberHelper<FSMMenuStateEventsObserver> m_stateSubscription{&m_stateObserver};
     MenuResourceObserver m_resourceObserver{*this};
     ZUN::CThreadManager* m_pThreads = nullptr;
+    ZUN::CWorldManager* m_pWorldManager = nullptr;
+    RenderLib::Base3dWorld* m_pMenuWorld = nullptr;
     SynchCmd* m_pSynch = nullptr; // the thread manager owns it; each side forgets the other when it goes
     ResourceManagement::SetManager* m_pSets = nullptr;     // set by the owner; null: the factory's
     ResourceManagement::SetManager* m_pObserved = nullptr; // the sets the observer is registered with
@@ -384,6 +449,12 @@ private:
     bool m_bDetailTextsPending = false;
     bool m_bWindowTextsPending = false;
     RaceConstruction::RaceFactory m_raceFactory;
+    RaceConstruction::RaceData* m_pRaceData = nullptr; // owned; the factory's sequence runs on it until ready
+    WorkingThread* m_pConstructionWorker = nullptr;
+    mutable BuiltRaceObserver m_builtRaceObserver{*this};
+    mutable SubscriberHelper<RaceLifeCycleEventsObserver> m_builtRaceSubscription{&m_builtRaceObserver};
+    mutable bool m_bFollowingRace = false;
+    mutable bool m_bConstructionFailureLogged = false;
     std::vector<MenuCar> m_menuCars;
     std::vector<OverrideEntry> m_requestedOverrides; // by participant
     std::vector<OverrideEntry> m_committedOverrides; // by participant

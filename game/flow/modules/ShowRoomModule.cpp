@@ -4,8 +4,6 @@
 #include "libs/genericlib/Memory.h"
 #include "platform/engine/InputManager.h"
 
-QEL_INPUT_ITEM_CLASS_ID(ShowRoomModule::AnalogInput, "ShowRoomModule::AnalogInput")
-
 ZUN_METADATA_DEFINE(ShowRoomModule::AnalogInput, "ShowRoomModule::AnalogInput")
 {
     c.Parent<Input::AnalogicInputItem>().StructId(ZUN::Hash64("ShowRoomModule::AnalogInput"));

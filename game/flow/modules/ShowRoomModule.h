@@ -49,10 +49,10 @@ public:
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
     static constexpr const char* kConfigFile = "Data\\ShowRoomConfig.xml";
 
-    // An analogue stick's item: its values go to the showroom data it belongs to.
+    // An analogue stick's item: its values go to the showroom data it belongs to. It answers
+    // the class id of the analogue items it is one of.
     class AnalogInput : public Input::AnalogicInputItem {
     public:
-        const uint64_t* GetClassId() const override;
         void OnValue(InputItemEvent* event) override;
         void SetOwner(ShowRoomConfig* owner) { m_pOwner = owner; }
 

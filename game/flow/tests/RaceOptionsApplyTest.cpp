@@ -98,3 +98,38 @@ TEST(RaceOptionsApply, ThePlayersCarTakesTheAidsAndTheRacesCamerasTheApexChoice)
 }
 
 } // namespace race_options_apply_test
+
+#include "game/flow/RaceMacroController.h"
+
+namespace race_options_apply_test {
+
+// Before the count-down the race's preparation hands the player's aids to the player's car:
+// the aids the menus chose are the ones driven with, without the options page having to be
+// left again.
+TEST(RaceOptionsApply, ThePreparationOfTheRaceGivesThePlayersCarTheAids)
+{
+    GameData::RaceOptions options;
+    options.SetBrakeHelp(false);
+    options.SetESC(false);
+    options.SetAutomaticTransmission(false);
+    CamSettingsModule cameras;
+    DefaultRaceOptionsModule module(&options, &cameras);
+    SeatedRace race;
+    {
+        RaceMacroController controller(nullptr, 0);
+        controller.PrepareRace(); // no race: nothing to reach
+        CurrentRace = &race;
+        controller.PrepareRace();
+        EXPECT_TRUE(race.physics[1].GetCurrentSettings().bAntilockBrakingSystem) << "no options module: no aids";
+        controller.RegisterModule(&module);
+        controller.PrepareRace();
+        EXPECT_FALSE(race.physics[1].GetCurrentSettings().bAntilockBrakingSystem);
+        EXPECT_FALSE(race.physics[1].GetCurrentSettings().bElectronicStabilityControl);
+        EXPECT_FALSE(race.physics[1].GetCurrentSettings().bAutoTransmission);
+        EXPECT_TRUE(race.physics[0].GetCurrentSettings().bAntilockBrakingSystem) << "the opponent keeps its own";
+        controller.DetachFromRace();
+    }
+    CurrentRace = nullptr;
+}
+
+} // namespace race_options_apply_test

@@ -93,6 +93,8 @@ TEST_F(ShowRoom, TheShippedConfigurationGivesEachStickItsAxisAndTheCameraStartsA
         EXPECT_TRUE(config->FindAction(item->CommandName).EqualsName(axes[i].action));
         EXPECT_FLOAT_EQ(item->Speed, axes[i].speed);
         EXPECT_FLOAT_EQ(item->FilterHalvingTime, axes[i].filter);
+        // The showroom's items are analogue items to whoever asks for their class.
+        EXPECT_EQ(item->GetClassIdValue(), ZUN::Hash64("AnalogicInputItem"));
     }
 }
 

@@ -159,7 +159,10 @@ TEST_F(Descriptions, DatabaseCarsFallBackToTheDefaultAssetsOfTheirKey)
     }
     ResourceParams unlisted;
     ASSERT_TRUE(BuildCarParams(CObjectId("V_Nobody"), CObjectId("P_Nobody"), CObjectId("Ice"), 0, unlisted));
-    EXPECT_EQ(Key(unlisted, "CarId"), "RoadCar") << "a key not listed takes the first default";
+    // A key not listed takes the default of the listed key of the lowest hash, whichever
+    // the descriptions listed first.
+    const bool roadFirst = CObjectId("Road").Get64() < CObjectId("Rally").Get64();
+    EXPECT_EQ(Key(unlisted, "CarId"), roadFirst ? "RoadCar" : "RallyCar");
 }
 
 TEST_F(Descriptions, CustomAndPhantomCarsNameTheirCarOrTheDefault)

@@ -276,10 +276,18 @@ TEST(ResourceDescriptions, TheSampleInstallationDescribesTheTestStage)
     EXPECT_EQ(files[0].path, "Data\\Tracks\\TestStage\\TestStage.bin");
     EXPECT_TRUE(files[1].isTexture);
 
-    ASSERT_EQ(sets->m_aSets.Count(), 4u);
+    ASSERT_EQ(sets->m_aSets.Count(), 5u);
     ResourceSet race(sets->m_aSets[1]);
     EXPECT_TRUE(race.GetDependency(0).EqualsName("Menu"));
     EXPECT_EQ(race.GetMultiplicity(Path({"Car"})), std::make_pair(0u, 8u));
+    // The menus' 3D world the start-up asks for, of its own type.
+    ResourceSet game(sets->m_aSets[4]);
+    EXPECT_TRUE(sets->m_aSets[4].m_oId.EqualsName("Game"));
+    EXPECT_EQ(game.GetMultiplicity(Path({"MenuWorld"})), std::make_pair(1u, 1u));
+    bool menuWorldType = false;
+    for (const ResourceTypeEntry& t : types)
+        if (t.typeId.EqualsName("MenuWorld")) menuWorldType = !SelectFiles(t, nullptr).empty();
+    EXPECT_TRUE(menuWorldType) << "the menu world's scene file is described";
 }
 
 TEST(ResourceDescriptions, TheSampleStageSetKeepsWhatThePreLoadingMadeAndAsksForTheRacesCars)

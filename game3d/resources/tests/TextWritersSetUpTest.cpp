@@ -172,3 +172,20 @@ TEST_F(TextWritersSetUp, AFontThatCannotBeReadLeavesNothingRegisteredAndNoTextWr
     graphics.WriteCrewNames(info);
     EXPECT_EQ(Writes(QEL_GraphicResourceManager::kDriverNameTexture), driver);
 }
+
+TEST_F(TextWritersSetUp, AMissingNumberFontStopsAfterTheNameWriterAndLeavesThePlateWriterAlone)
+{
+    WriteFont(0);
+    WriteFont(2);
+    EXPECT_EQ(SetUpWriters("NoNumber"), nullptr);
+    GfxFontRegistry& fonts = GfxFontRegistry::GetInstance();
+    const TextureWriter& names = graphics.GetOwnTextWriter(QEL_GraphicResourceManager::kCrewNameWriter);
+    ASSERT_NE(fonts.Find(m_names[0].c_str()), nullptr);
+    EXPECT_EQ(names.GetFont(), fonts.Find(m_names[0].c_str())) << "the name writer was set up before";
+    EXPECT_EQ(names.GetColor().ToARGB(), 0xFFFFFFFFu);
+    EXPECT_EQ(graphics.GetOwnTextWriter(QEL_GraphicResourceManager::kNumberWriter).GetFont(), nullptr);
+    EXPECT_EQ(graphics.GetOwnTextWriter(QEL_GraphicResourceManager::kPlateWriter).GetFont(), nullptr)
+        << "the plate writer is not reached";
+    EXPECT_EQ(fonts.Find(m_names[2].c_str()), nullptr) << "nor its font read";
+    EXPECT_FALSE(graphics.AreTextWritersReady());
+}

@@ -3,9 +3,11 @@
 // changing nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "cmake/TestTempFolder.h"
 #include "libs/db/QelPilotXmlParser.h"
@@ -102,4 +104,23 @@ TEST_F(PilotDescriptions, AFileThatCannotBeReadChangesNothing)
         EXPECT_EQ(pilots.Find(CObjectId("DRV_NEW")), nullptr);
         EXPECT_EQ(pilots.GetDefaultName(CObjectId("DEFAULT")), "SampleCrew");
     }
+}
+
+TEST_F(PilotDescriptions, AnUnlistedCategoryTakesTheDefaultOfTheLowestHashWhateverTheFilesOrder)
+{
+    // The file lists its categories from the highest hash down, so the first listed is not
+    // the one that stands in.
+    std::vector<std::string> categories = {"Livery", "Helmet", "Suit", "Gloves"};
+    std::sort(categories.begin(), categories.end(), [](const std::string& a, const std::string& b) {
+        return CObjectId(a.c_str()).Get64() > CObjectId(b.c_str()).Get64();
+    });
+    std::string text = "<P><DefaultAssets>";
+    for (const std::string& c : categories) text += "<A category=\"" + c + "\" id=\"Of" + c + "\"/>";
+    text += "</DefaultAssets><Entities/></P>";
+    const std::string path = WritePilotsFile("Pilots-defaults.xml", text);
+    std::string why;
+    ASSERT_TRUE(pilots.Load(path.c_str(), &why)) << why;
+    for (const std::string& c : categories) EXPECT_EQ(pilots.GetDefaultName(CObjectId(c.c_str())), "Of" + c);
+    EXPECT_EQ(pilots.GetDefaultName(CObjectId("NotListed")), "Of" + categories.back());
+    EXPECT_NE(categories.front(), categories.back());
 }

@@ -640,3 +640,45 @@ TEST_F(ConfiguredWorld, AResetTellsVehicleAndCockpitLightingTheyChanged)
     EXPECT_EQ(s->m_VehicleLighting.ChangeCounter, 2u);
     EXPECT_EQ(s->m_CockpitLighting.ChangeCounter, 2u);
 }
+
+namespace {
+
+constexpr uint32_t kCountedScene = ZUN::Hash32("CountedScene");
+
+// A scene that counts how many are made and how many live.
+struct CountedScene : CWorldScene {
+    CountedScene()
+    {
+        ++s_made;
+        ++s_live;
+    }
+    ~CountedScene() override { --s_live; }
+    uint32_t GetClassId() const override { return kCountedScene; }
+    static inline int s_made = 0;
+    static inline int s_live = 0;
+};
+
+} // namespace
+
+// A world set up without an engine has no command managers: the scenes its configuration
+// names are dropped, each freed once, and the world says it could not enter them.
+TEST(UnattachedWorld, ScenesOfTheConfigurationAreDroppedWithoutAnEngine)
+{
+    ConfiguredWorldXml parsed;
+    ZUN::TRegistrar<CWorldScene, CountedScene, unsigned int> registered(kCountedScene);
+    const std::string xml = WriteFile("UnattachedWorld.xml", R"xml(<?xml version="1.0"?>
+<WorldXmlConfig WorldName="Alone">
+  <Scene Type="Main" ClassId="CountedScene"/>
+</WorldXmlConfig>
+)xml");
+    auto* world = MemNew<Base3dWorld>();
+    ZUN::ObjectRef::AddRef(world);
+    ASSERT_TRUE(world->LoadConfiguration(xml.c_str()));
+    CountedScene::s_live = 0;
+    CountedScene::s_made = 0;
+    EXPECT_FALSE(world->CreateSceneFromConfig("Main", "Main", nullptr));
+    EXPECT_EQ(CountedScene::s_made, 1);
+    EXPECT_EQ(CountedScene::s_live, 0) << "the dropped scene was freed";
+    EXPECT_EQ(world->FindScene(ZUN::Hash64("Main")), nullptr);
+    ZUN::ObjectRef::Release(world);
+}

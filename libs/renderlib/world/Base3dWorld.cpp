@@ -351,13 +351,19 @@ bool Base3dWorld::CreateSceneFromConfig(const char* entryName, const char* scene
         s_configurationLog.Log(2, "%s", text);
         return false;
     }
+    // Held while it is set up: its set-up hands it to commands that hold it, and a world
+    // without its command managers (one set up without an engine) drops them at once, which
+    // would free the scene under the set-up.
+    ZUN::ObjectRef::AddRef(scene);
     scene->Initialize(m_pEngine ? m_pEngine->GetRenderDevice() : nullptr, m_pThreadManager, m_pTargets, this,
                       config->Params.c_str());
     scene->SetName(sceneName ? sceneName : "");
     scene->SetSceneOptions(config->SkipBeginScene, config->SkipCameraUpdate, config->EnableRenderTargetsAutoResolve);
     scene->SetRenderFunctions(this, config->PreRenderFunction.c_str(), config->PostRenderFunction.c_str());
     scene->SetFovOverride(config->FovOverride);
-    return PostToWorld(MemNew<AddSceneToWorld>(scene, this, config, camera), kPostRunOnce);
+    const bool posted = PostToWorld(MemNew<AddSceneToWorld>(scene, this, config, camera), kPostRunOnce);
+    ZUN::ObjectRef::Release(scene);
+    return posted;
 }
 
 CWorldRenderSection* Base3dWorld::CreateNoFlagRenderSection()
@@ -479,8 +485,12 @@ bool Base3dWorld::AddScene(CWorldScene* scene, const ZUN::CGrowableArray<SceneEn
                            ZUN::CCamera* camera)
 {
     if (!scene) return false;
+    // Held while it is set up, as a scene made from the configuration.
+    ZUN::ObjectRef::AddRef(scene);
     scene->Initialize(m_pEngine ? m_pEngine->GetRenderDevice() : nullptr, m_pThreadManager, m_pTargets, this, nullptr);
-    return PostToWorld(MemNew<AddSceneToWorld>(scene, this, entries, camera), kPostRunOnce);
+    const bool posted = PostToWorld(MemNew<AddSceneToWorld>(scene, this, entries, camera), kPostRunOnce);
+    ZUN::ObjectRef::Release(scene);
+    return posted;
 }
 
 bool Base3dWorld::RemoveScene(uint64_t sceneId)
