@@ -13,6 +13,7 @@
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintManager.h"
+#include "game/overprints/OverprintVisibility.h"
 #include "game/overprints/SingleStageView.h"
 #include "game/registration/FrontEndCreatorRows.h"
 #include "libs/genericlib/ObjectId.h"
@@ -20,6 +21,7 @@
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/text/ZTextDictionary.h"
+#include "ui/render/MT_Renderer.h"
 
 namespace overprints_on_sample_test {
 
@@ -100,8 +102,25 @@ TEST_F(OverprintsOnSample, TheSingleStageRaceShowsTheSamplesThreeOverprintsWithT
     EXPECT_EQ(Shown(base->GetLapTime().GetTitleLabel()), u"Time");
     EXPECT_EQ(Shown(navigator->GetLostSignal()), u"Signal lost");
 
+    // Shown, the three draw over the race; hidden, only the navigator's screen still draws.
+    auto drawn = [&] {
+        player.Draw(0.0f);
+        size_t calls = 0;
+        for (const UI::MT_Renderer::Record& r : player.GetRenderer().GetRecords())
+            calls += r.call == UI::MT_Renderer::kQuad || r.call == UI::MT_Renderer::kCharacter;
+        return calls;
+    };
+    Overprints::ResetVisibility();
+    const size_t shown = drawn();
+    Overprints::IncrementOnlineModalCount(false);
+    const size_t hidden = drawn();
+    Overprints::ResetVisibility();
+    EXPECT_GT(hidden, 0u) << "the navigator's screen";
+    EXPECT_GT(shown, hidden) << "the base and single-stage overprints draw while the HUD is shown";
+
     controller.TearDownRaceView();
     EXPECT_EQ(player.GetMovieCount(), 0u);
+    EXPECT_EQ(drawn(), 0u);
     EXPECT_EQ(player.GetTextDictionarySet().GetString(ZUN::CObjectId("LOST_SIGNAL"), 0),
               CXR_ZTextDictionary::GetMissingText())
         << "the navigator's texts leave with its movie";
