@@ -10,6 +10,7 @@
 #include "game/flow/OverprintManagerHost.h"
 #include "game/flow/RaceMacroController.h"
 #include "game/flow/tests/ProgramTestSupport.h"
+#include "game/overprints/GapWidget.h"
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintManager.h"
@@ -21,6 +22,8 @@
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/text/ZTextDictionary.h"
+#include "libs/widget/racing/PilotEvent.h"
+#include "libs/widget/racing/Standings.h"
 #include "ui/render/MT_Renderer.h"
 
 namespace overprints_on_sample_test {
@@ -41,6 +44,7 @@ protected:
     }
     void TearDown() override
     {
+        controller.TearDownRaceView();
         RaceMacroController::SetOverprintHost(nullptr);
         StartedProgram::TearDown();
     }
@@ -56,11 +60,12 @@ protected:
     CGDController director;
     OverprintManager manager;
     OverprintManagerHost host{&manager};
+    // The race flow's controller of a single stage (the mode the configuration starts in).
+    RaceMacroController controller{nullptr, 0};
 };
 
 TEST_F(OverprintsOnSample, TheSingleStageRaceShowsTheSamplesThreeOverprintsWithTheirParts)
 {
-    RaceMacroController controller(nullptr, 0);
     ASSERT_EQ(controller.GetOverprintConfig().m_eHudMode, OverprintManager::kSingleStage);
     controller.SetUpRaceView();
     GenericOverprintView* base = manager.GetBaseView();
@@ -124,6 +129,64 @@ TEST_F(OverprintsOnSample, TheSingleStageRaceShowsTheSamplesThreeOverprintsWithT
     EXPECT_EQ(player.GetTextDictionarySet().GetString(ZUN::CObjectId("LOST_SIGNAL"), 0),
               CXR_ZTextDictionary::GetMissingText())
         << "the navigator's texts leave with its movie";
+}
+
+TEST_F(OverprintsOnSample, TheStandingsRowsComeInOneAfterTheOtherAndTheGapShowsThePosition)
+{
+    controller.SetUpRaceView();
+    SingleStageView* main = manager.GetSingleStageView();
+    ASSERT_NE(main, nullptr);
+    player.Update(0.04f);
+    // A frame of the movies' 30 a second (a little over, so that each update runs one).
+    const float frame = 1.0f / 30.0f + 1e-4f;
+
+    // Each row's clip runs to its end before the next row's may start: none waits for long.
+    Widgets::Racing::Standings& standings = main->GetStandings();
+    ASSERT_TRUE(standings.IsBound());
+    for (int row = 0; row < SingleStageView::kStandingsRows; ++row) {
+        Widgets::Racing::Standings::Record record;
+        record.participantKey = row == 2 ? Widgets::Racing::PilotEvent::kPlayerKey : uint32_t(10 + row);
+        record.position = row + 1;
+        record.time = 1.5f * float(row);
+        record.isGap = row > 0;
+        standings.ShowRow(record, row);
+        for (int i = 0; i < 4; ++i) player.Update(frame);
+        EXPECT_EQ(standings.GetPendingCount(), 0u)
+            << "row " << row << " waits, last played " << standings.GetLastPlayedLabel();
+        Widgets::Racing::PilotEvent& line = row == 2 ? standings.GetOwnLine(row) : standings.GetLine(row);
+        EXPECT_TRUE(line.IsBound()) << "row " << row;
+        EXPECT_TRUE(line.IsVisible()) << "row " << row;
+    }
+    EXPECT_GE(standings.GetSeenCount(), 8u) << "the four rows' start and end labels";
+    // Hidden, the table takes its rows off; shown again, the first row starts it anew.
+    standings.Hide();
+    for (int i = 0; i < 2; ++i) player.Update(frame);
+    EXPECT_FALSE(standings.GetLine(0).IsVisible());
+    EXPECT_EQ(standings.GetSeenCount(), 0u) << "the hidden table forgot its rows' labels";
+    Widgets::Racing::Standings::Record first;
+    first.participantKey = 10;
+    first.position = 1;
+    standings.ShowRow(first, 0);
+    for (int i = 0; i < 4; ++i) player.Update(frame);
+    first.participantKey = 11;
+    first.position = 2;
+    standings.ShowRow(first, 1);
+    EXPECT_EQ(standings.GetPendingCount(), 0u) << "the first row's clip ended again";
+
+    // The gap is off screen until it shows a position, then its parts are in.
+    GapWidget& gap = main->GetGap();
+    gap.Hide();
+    player.Update(frame);
+    CXR_ZPlacedObj* clip = gap.GetObject();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->FindByName("TXT_your_pos"), nullptr);
+    gap.ShowPosition(3, 5, -1.25f, true, true);
+    player.Update(frame);
+    EXPECT_NE(clip->FindByName("TXT_your_pos"), nullptr);
+    EXPECT_TRUE(gap.GetGreen().IsBound()) << "a place gained";
+    EXPECT_TRUE(gap.GetGreen().IsVisible());
+    for (int i = 0; i < 30; ++i) player.Update(frame);
+    EXPECT_NE(clip->FindByName("TXT_your_pos"), nullptr) << "the gap stays until it is hidden";
 }
 
 } // namespace overprints_on_sample_test
