@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/flow/GDController.h"
+#include "game/gamedata/config/OverprintConfig.h"
 #include "game/flow/OverprintManagerHost.h"
 #include "game/flow/RaceMacroController.h"
 #include "game/flow/tests/ProgramTestSupport.h"
@@ -23,6 +24,7 @@
 #include "libs/plixplayer/Player.h"
 #include "libs/text/ZTextDictionary.h"
 #include "libs/widget/racing/PilotEvent.h"
+#include "libs/widget/racing/SplitTimeBar.h"
 #include "libs/widget/racing/Standings.h"
 #include "ui/render/MT_Renderer.h"
 
@@ -187,6 +189,42 @@ TEST_F(OverprintsOnSample, TheStandingsRowsComeInOneAfterTheOtherAndTheGapShowsT
     EXPECT_TRUE(gap.GetGreen().IsVisible());
     for (int i = 0; i < 30; ++i) player.Update(frame);
     EXPECT_NE(clip->FindByName("TXT_your_pos"), nullptr) << "the gap stays until it is hidden";
+}
+
+// The single-stage overprint serves the time attack and the online race too: each finds the
+// player's marker and the news box of its layout in the sample's movie.
+TEST_F(OverprintsOnSample, EachLayoutFindsItsPlayerMarkerAndNewsBoxInTheSingleStageMovie)
+{
+    const struct {
+        int32_t mode;
+        const char* marker;
+        const char* other;
+    } cases[] = {
+        {OverprintManager::kSingleStage, "MOV_your_pos_SP", "MOV_your_pos_MP"},
+        {OverprintManager::kTimeAttack, "MOV_your_pos_SP", "MOV_your_pos_MP"},
+        {OverprintManager::kOnline, "MOV_your_pos_MP", "MOV_your_pos_SP"},
+    };
+    GameData::OverprintConfig config;
+    OverprintManager::Participants participants;
+    manager.SetRaceMacroController(&controller);
+    for (const auto& c : cases) {
+        config.m_eHudMode = c.mode;
+        manager.LoadRaceOverprint(participants, &config);
+        SingleStageView* main = manager.GetSingleStageView();
+        ASSERT_NE(main, nullptr) << c.mode;
+        player.Update(0.04f);
+        Widgets::Racing::SplitTimeBar::Marker* own = main->GetProgress().GetMarker(0);
+        ASSERT_NE(own, nullptr) << c.mode;
+        ASSERT_TRUE(own->image.IsBound()) << c.mode;
+        EXPECT_STREQ(own->image.GetObject()->GetInstanceName(), c.marker) << c.mode;
+        EXPECT_TRUE(own->label.IsBound()) << c.mode << ": the marker's position";
+        Widgets::Widget& plain = main->GetProgress().GetPlainWidget();
+        ASSERT_TRUE(plain.IsBound()) << c.mode;
+        EXPECT_STREQ(plain.GetObject()->GetInstanceName(), c.other) << c.mode;
+        EXPECT_TRUE(main->GetSecondNewsBox().IsBound()) << c.mode << ": the other layout's news box, kept hidden";
+        manager.UnloadRaceOverprint();
+    }
+    manager.SetRaceMacroController(nullptr);
 }
 
 } // namespace overprints_on_sample_test
