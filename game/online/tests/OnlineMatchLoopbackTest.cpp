@@ -281,8 +281,12 @@ TEST_F(OnlineMatchLoopback, AMatchRunsFromCreationThroughTheRaceBackToTheLobbyAn
         for (int i = 0; i < 2; ++i) {
             EXPECT_TRUE(r->Results(i).bFinish) << r->local << " " << i;
             EXPECT_TRUE(r->Manager().GetParticipant(i)->record.finished) << r->local << " " << i;
-            EXPECT_EQ(r->Results(i).fRaceTime, hostRace->Manager().GetParticipant(i)->record.raceTime)
-                << r->local << " " << i;
+            const SNetRaceResult& hosts = hostRace->Manager().GetParticipant(i)->record;
+            const SNetRaceResult& here = r->Manager().GetParticipant(i)->record;
+            EXPECT_EQ(r->Results(i).fRaceTime, hosts.raceTime) << r->local << " " << i;
+            EXPECT_EQ(here.raceTime, hosts.raceTime) << r->local << " " << i;
+            EXPECT_EQ(here.position, hosts.position) << r->local << " " << i;
+            EXPECT_EQ(here.lap, hosts.lap) << r->local << " " << i;
         }
         EXPECT_EQ(r->Manager().GetRefusedCount(), 0u) << r->local;
         EXPECT_EQ(r->session.GetDroppedCount(), 0u) << r->local;
