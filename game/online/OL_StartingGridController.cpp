@@ -62,7 +62,6 @@ const char* CarLogoOf(const DB::Vehicle* car)
     return maker ? maker->m_szBrandTextureName.c_str() : "";
 }
 
-constexpr const char* kPublishedName = "Controller";
 
 OL_StartingGridController::EventSource s_eventSource = nullptr;
 
@@ -125,7 +124,7 @@ OL_StartingGridController::OL_StartingGridController(Widgets::View* page, ZUN::C
     else
         m_bLostConnectionToTheHost = true;
     RefreshReadiness();
-    if (registry && registry->InsertObject(kPublishedName, this, 0)) m_pPublishedIn = registry;
+    m_published.Publish(registry, this);
     if (ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance())
         manager->EnableErrorReporting(true);
 }
@@ -145,15 +144,10 @@ void OL_StartingGridController::Detach()
     if (m_pRaceManager) m_pRaceManager->RemoveObserver(this);
     if (m_pSession) m_pSession->RemoveObserver(this);
     if (m_pOwnerObject) m_pOwnerObject->RemoveObserver(this);
-    // The name is taken back only while it still names this controller.
-    if (m_pPublishedIn) {
-        const ZUN::RegistryBinding* bound = m_pPublishedIn->Find(kPublishedName);
-        if (bound && bound->pObject == static_cast<void*>(this)) m_pPublishedIn->Unregister(kPublishedName);
-    }
+    m_published.Withdraw();
     m_pRaceManager = nullptr;
     m_pSession = nullptr;
     m_pOwnerObject = nullptr;
-    m_pPublishedIn = nullptr;
 }
 
 void OL_StartingGridController::SetEvent(const Event& event)

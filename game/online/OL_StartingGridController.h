@@ -9,6 +9,7 @@
 
 #include "fsm/ViewController.h"
 #include "game/dataviews/OnlineRecords.h"
+#include "game/online/PublishedController.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/TypeDescriptor.h"
@@ -127,7 +128,7 @@ private:
     GameOnlineManagerBase* m_pRaceManager;
     ONLINE::OnlineSessionBase* m_pSession;
     IObject* m_pOwnerObject = nullptr;
-    ZUN::CXR_MetadataRegistryContext* m_pPublishedIn = nullptr;
+    OnlinePages::PublishedController m_published;
     std::vector<const GameData::OLPlayerData*> m_aParticipants;
     // What the page reads under "Controller/".
     TextLib::TextEntry m_stage;

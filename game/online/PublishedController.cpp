@@ -18,8 +18,11 @@ bool PublishedController::Publish(ZUN::CXR_MetadataRegistryContext* registry, vo
 void PublishedController::Withdraw()
 {
     if (!m_pRegistry) return;
-    const ZUN::RegistryBinding* bound = m_pRegistry->Find(kControllerName);
-    if (bound && bound->pObject == m_pObject) m_pRegistry->Unregister(kControllerName);
+    // The name exactly as Insert published it: a page's prefixed context would look for
+    // "<page>.Controller" instead and leave the binding to a controller that is gone.
+    ZUN::CXR_MetadataRegistryContext& plain = *m_pRegistry;
+    const ZUN::RegistryBinding* bound = plain.ZUN::CXR_MetadataRegistryContext::Find(kControllerName);
+    if (bound && bound->pObject == m_pObject) plain.ZUN::CXR_MetadataRegistryContext::Unregister(kControllerName);
     m_pRegistry = nullptr;
     m_pObject = nullptr;
 }

@@ -3,9 +3,7 @@
 #include <cstring>
 
 #include "libs/genericlib/ByteReader.h"
-#include "libs/iolib/EnFile.h"
-#include "platform/engine/Hash.h"
-#include "platform/render/Texture.h"
+#include "libs/zunutils/TextureFile.h"
 
 namespace {
 
@@ -98,35 +96,7 @@ bool DdsHeader::Parse(const void* data, size_t size, std::string* error)
 
 ZUN::ITexture* LoadDdsTexture(const char* path, const char* name, std::string* error)
 {
-    if (!path) {
-        if (error) *error = "no texture file name";
-        return nullptr;
-    }
-    CEnFile* file = CreateEnFile();
-    if (!file) {
-        if (error) *error = std::string(path) + ": cannot be read";
-        return nullptr;
-    }
-    uint8_t bytes[DdsHeader::kSize] = {};
-    int64_t got = -1;
-    if (file->Open(path, "rb")) got = file->Read(bytes, 1, int64_t(sizeof bytes));
-    file->Release();
-    if (got < 0) {
-        if (error) *error = std::string(path) + ": cannot be read";
-        return nullptr;
-    }
     DdsHeader header;
-    std::string why;
-    if (!header.Parse(bytes, size_t(got), &why)) {
-        if (error) *error = std::string(path) + ": " + why;
-        return nullptr;
-    }
-    auto* texture = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-    if (!texture) {
-        if (error) *error = std::string(path) + ": no texture could be made";
-        return nullptr;
-    }
-    texture->Create(header.width, header.height, header.levels, header.format, 0, 0, 0, 0, 0);
-    texture->SetNameId(ZUN::Hash64(name ? name : ""));
-    return texture;
+    if (!TextureFile::ReadHeader(path, "texture", header, error)) return nullptr;
+    return TextureFile::Make(path, name, header.width, header.height, header.levels, header.format, error);
 }

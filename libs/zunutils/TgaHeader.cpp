@@ -3,9 +3,7 @@
 #include <string_view>
 
 #include "libs/genericlib/ByteReader.h"
-#include "libs/iolib/EnFile.h"
-#include "platform/engine/Hash.h"
-#include "platform/render/Texture.h"
+#include "libs/zunutils/TextureFile.h"
 
 namespace {
 
@@ -77,35 +75,7 @@ bool IsTgaPath(const char* path)
 
 ZUN::ITexture* LoadTgaTexture(const char* path, const char* name, std::string* error)
 {
-    if (!path) {
-        if (error) *error = "no picture file name";
-        return nullptr;
-    }
-    CEnFile* file = CreateEnFile();
-    if (!file) {
-        if (error) *error = std::string(path) + ": cannot be read";
-        return nullptr;
-    }
-    uint8_t bytes[TgaHeader::kSize] = {};
-    int64_t got = -1;
-    if (file->Open(path, "rb")) got = file->Read(bytes, 1, int64_t(sizeof bytes));
-    file->Release();
-    if (got < 0) {
-        if (error) *error = std::string(path) + ": cannot be read";
-        return nullptr;
-    }
     TgaHeader header;
-    std::string why;
-    if (!header.Parse(bytes, size_t(got), &why)) {
-        if (error) *error = std::string(path) + ": " + why;
-        return nullptr;
-    }
-    auto* texture = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-    if (!texture) {
-        if (error) *error = std::string(path) + ": no texture could be made";
-        return nullptr;
-    }
-    texture->Create(header.width, header.height, 1, header.format, 0, 0, 0, 0, 0);
-    texture->SetNameId(ZUN::Hash64(name ? name : ""));
-    return texture;
+    if (!TextureFile::ReadHeader(path, "picture", header, error)) return nullptr;
+    return TextureFile::Make(path, name, header.width, header.height, 1, header.format, error);
 }

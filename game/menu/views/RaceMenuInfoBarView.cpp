@@ -1,6 +1,5 @@
 #include "game/menu/views/RaceMenuInfoBarView.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -39,20 +38,6 @@ void SetTime(Widgets::Label* label, float seconds)
     TextLib::TextEntry text;
     TextLib::TextEntry::SetRaceTime(text, seconds, 2, "TIME_FORMAT_2");
     label->SetText(text);
-}
-
-std::u16string Digits(unsigned long long value)
-{
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%llu", value);
-    return std::u16string(buffer, buffer + std::strlen(buffer));
-}
-
-std::u16string SignedDigits(int value)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%d", value);
-    return std::u16string(buffer, buffer + std::strlen(buffer));
 }
 
 } // namespace
@@ -98,28 +83,8 @@ void RaceMenuInfoBarView::OnShow()
     m_oGhost = m_pTimeAttack ? FindTimeLine("MOV_ghost") : TimeLine{};
     m_oRecord = m_pTimeAttack ? FindTimeLine("MOV_record") : TimeLine{};
     m_pScrolling = Find<Widgets::Label>("TXT_scrolling");
-    m_oStage = FindStagePanel();
+    m_oStage.Bind(*this);
     View::OnShow();
-}
-
-RaceMenuInfoBarView::StagePanel RaceMenuInfoBarView::FindStagePanel() const
-{
-    StagePanel panel;
-    if (!FindWidget("MOV_stage_sel")) return panel;
-    const std::string at = "MOV_stage_sel/";
-    panel.name = Find<Widgets::Label>(at + "TXT_stage_name");
-    // Spelled so in the movie.
-    panel.length = Find<Widgets::Label>(at + "TXT_lenght");
-    panel.picture = Find<Widgets::Bitmap>(at + "IMG_stage");
-    panel.rallyLogo = Find<Widgets::Bitmap>(at + "IMG_rallylogo_big");
-    panel.difficulty = Find<Widgets::ProgressBar>(at + "MOV_bar_difficulty");
-    if (panel.difficulty) panel.difficulty->SetRange(0, 10);
-    for (int r = 0; r < kTerrainRows; ++r) {
-        const std::string number = std::to_string(r + 1);
-        panel.terrains[r].picture = Find<Widgets::Bitmap>(at + "IMG_terrain" + number);
-        panel.terrains[r].text = Find<Widgets::Label>(at + "TXT_terrain" + number);
-    }
-    return panel;
 }
 
 int32_t RaceMenuInfoBarView::OnFrameLabel(const char* label)
@@ -200,31 +165,6 @@ void RaceMenuInfoBarView::ShowTimeAttack(const DataView::RaceMenu& data)
 void RaceMenuInfoBarView::ShowStage(const DataView::Stage& stage, const char* rallyLogo)
 {
     m_pShownStage = &stage;
-    ShowPicture(m_oStage.rallyLogo, rallyLogo);
-    if (m_oStage.difficulty) m_oStage.difficulty->SetValue(stage.Difficulty > 0 ? uint32_t(stage.Difficulty) : 0u);
-    if (m_oStage.length) {
-        const unsigned long long metres = stage.Length > 0 ? (unsigned long long)stage.Length : 0ull;
-        m_oStage.length->SetTextById("LENGTH_PARAM", 0);
-        m_oStage.length->SetParamFromName(u"SpeedUnit", m_bMetric ? "METERS" : "YARDS", 0);
-        const std::u16string shown =
-            Digits(m_bMetric ? metres : (unsigned long long)(double(metres) * kYardsPerMetre));
-        m_oStage.length->SetTextParameter(u"Length", shown.c_str());
-    }
-    if (m_oStage.name) m_oStage.name->SetText(stage.Name);
-    ShowPicture(m_oStage.picture, stage.Preview);
-    for (int r = 0; r < kTerrainRows; ++r) {
-        const TerrainRow& row = m_oStage.terrains[r];
-        const bool shown = size_t(r) < stage.Terrains.Count();
-        if (shown) {
-            const DataView::Terrain& terrain = stage.Terrains[size_t(r)];
-            ShowPicture(row.picture, terrain.Picture);
-            if (row.text) {
-                row.text->SetTextById("TERRAIN_PERCENTAGE_TEXT", 0);
-                row.text->SetTextParameter(u"Percentage", SignedDigits(terrain.Percentage).c_str());
-                row.text->SetParamEntry(u"Type", terrain.Name);
-            }
-        }
-        if (row.picture) row.picture->SetVisible(shown);
-        if (row.text) row.text->SetVisible(shown);
-    }
+    m_oStage.ShowRallyLogo(rallyLogo);
+    m_oStage.ShowStage(stage, m_bMetric);
 }

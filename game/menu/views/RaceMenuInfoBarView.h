@@ -9,6 +9,7 @@
 
 #include "game/menu/views/FrontEndViewDescriptors.h"
 #include "game/menu/views/RegistryPathReader.h"
+#include "game/menu/views/StagePanel.h"
 #include "libs/widget/View.h"
 
 namespace DataView {
@@ -40,25 +41,6 @@ public:
         Widgets::Bitmap* picture = nullptr;
     };
 
-    // One surface row of the stage panel.
-    struct TerrainRow {
-        Widgets::Bitmap* picture = nullptr;
-        Widgets::Label* text = nullptr;
-    };
-    // The stage panel ("MOV_stage_sel").
-    struct StagePanel {
-        Widgets::Label* name = nullptr;
-        Widgets::Label* length = nullptr;
-        Widgets::Bitmap* picture = nullptr;
-        Widgets::Bitmap* rallyLogo = nullptr;
-        // Difficulty from 0 to 10.
-        Widgets::ProgressBar* difficulty = nullptr;
-        TerrainRow terrains[5];
-    };
-    static constexpr int kTerrainRows = 5;
-    // Yards in a metre, for a length shown in yards.
-    static constexpr double kYardsPerMetre = 1.09361;
-
     RaceMenuInfoBarView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent) : View(movie, name, parent) {}
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
     // "FRM_NAV_EN" (the bar is on screen) asks the controller for "REFRESH_INFO".
@@ -82,7 +64,7 @@ public:
     const TimeLine& GetGhost() const { return m_oGhost; }
     const TimeLine& GetRecord() const { return m_oRecord; }
     Widgets::Label* GetScrolling() const { return m_pScrolling; }
-    const StagePanel& GetStagePanel() const { return m_oStage; }
+    const FrontEnd::StagePanel& GetStagePanel() const { return m_oStage; }
     // The stage record last shown; null before any.
     const DataView::Stage* GetShownStage() const { return m_pShownStage; }
 
@@ -90,7 +72,6 @@ private:
     void ShowDriver(const DataView::RaceMenu& data);
     void ShowTimeAttack(const DataView::RaceMenu& data);
     void ShowStage(const DataView::Stage& stage, const char* rallyLogo);
-    StagePanel FindStagePanel() const;
     DriverPanel FindDriverPanel(const char* clip) const;
     TimeLine FindTimeLine(const char* clip) const;
     // One of the view's own widgets (not one inside another): the power stage's mark of the
@@ -110,7 +91,7 @@ private:
     TimeLine m_oGhost;
     TimeLine m_oRecord;
     Widgets::Label* m_pScrolling = nullptr;
-    StagePanel m_oStage;
+    FrontEnd::StagePanel m_oStage;
     const DataView::Stage* m_pShownStage = nullptr;
     bool m_bMetric = true;
     FrontEnd::RegistryPathReader m_reader;

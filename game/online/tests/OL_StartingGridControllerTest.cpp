@@ -17,6 +17,7 @@
 #include "libs/genericlib/MetadataPath.h"
 #include "libs/genericlib/MetadataQuery.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/genericlib/PrefixMetadataRegistryContext.h"
 #include "libs/network/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
@@ -332,6 +333,16 @@ TEST(StartingGrid, ThePagesPathsReachThePublishedControllerUntilItGoes)
     }
     ASSERT_NE(registry.Find("Controller"), nullptr);
     EXPECT_EQ(registry.Find("Controller")->pObject, static_cast<void*>(&other));
+
+    // In a page's prefixed context the controller is published under its plain name and
+    // taken back under it: a page that outlives it reads nothing of it.
+    ZUN::CXR_MetadataRegistryContext owner;
+    ZUN::CXR_PrefixMetadataRegistryContext page(&owner, "StartingGrid");
+    {
+        OL_StartingGridController grid(nullptr, &page, &rig.log, nullptr, &rig.slots, nullptr, {});
+        EXPECT_EQ(ReadInt(page, "Controller/LostConnectionToTheHost"), 1);
+    }
+    EXPECT_EQ(CountResults(page, "Controller/LostConnectionToTheHost"), 0u) << "the name goes with the controller";
 }
 
 TEST(StartingGrid, TheEventsNamesIconsAndHeadToHeadPoints)

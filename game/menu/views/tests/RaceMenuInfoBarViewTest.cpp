@@ -210,7 +210,7 @@ TEST(RaceMenuInfoBar, ThePageDataFillsTheDriverTheStageAndTheRecord)
         EXPECT_TRUE(panel->picture->IsVisible()) << "driver 2 of a hot seat";
     }
     EXPECT_EQ(bar.view.GetShownStage(), &bar.menu.MenuData.Stage);
-    const RaceMenuInfoBarView::StagePanel& stage = bar.view.GetStagePanel();
+    const FrontEnd::StagePanel& stage = bar.view.GetStagePanel();
     ASSERT_NE(stage.difficulty, nullptr);
     EXPECT_EQ(stage.difficulty->GetValue(), 7u);
     ASSERT_NE(stage.length, nullptr);
