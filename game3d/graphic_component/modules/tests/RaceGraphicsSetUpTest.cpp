@@ -424,16 +424,17 @@ TEST_F(CameraDetail, APhantomsNameLabelShowsItsDriverAndLevelAndIsKnownByThePhan
     phantomCars[0].SetId(ZUN::CObjectId("GhostCarA"));
     Register(Names::kPhantomCar, car, &phantomCars[0]);
 
-    // The label's plates: "name", "level" and one the set-up does not write.
-    const char* plateNames[] = {"name", "level", "other"};
-    uint64_t ids[3] = {};
-    for (int i = 0; i < 3; ++i) {
+    // The label's icon objects: "level", "name" and one the set-up does not write. The plates
+    // are made ready as the name display's build does it in the program.
+    for (const char* plateName : {"level", "other", "name"}) {
         ZUN::TRef<ZUN::CObject3d> plate(new ZUN::CObject3d());
         plate->AddMesh(ZUN::TRef<ZUN::CMesh>(new ZUN::CMesh(ZUN::TRef<ZUN::Material>(new ZUN::Material()).Get())).Get());
-        namePlates.AddObject3d(plate.Get(), plateNames[i]);
-        ids[i] = ZUN::CObjectId(plateNames[i]).Get64();
+        namePlates.AddObject3d(plate.Get(), plateName);
     }
-    ASSERT_TRUE(namePlates.CreateNameEntries(ids, 3));
+    ResourceManagement::VehicleComponentMaker* maker = QEL_GraphicResourceManager::GetInstance().GetVehicleComponentMaker();
+    ASSERT_NE(maker, nullptr) << "the vehicle graphics installed their maker";
+    maker->SetUpDriverName(&namePlates, nullptr, nullptr, 2, 0xFF54DB40u);
+    ASSERT_EQ(namePlates.GetNameEntryCount(), 2u);
     const ZUN::CObjectId labelId = graphics.MakeResourceId(Names::kDriverName, nullptr, 1);
     {
         GraphicComponentResource r({labelId, -1}, &graphics.GetResourcesManager());
@@ -451,9 +452,10 @@ TEST_F(CameraDetail, APhantomsNameLabelShowsItsDriverAndLevelAndIsKnownByThePhan
     settings.ShowDriverName = true;
     QelRaceGraphicsSetUp::GetInstance().SetupPhantoms(data);
     EXPECT_TRUE(namePlates.GetId().IsEqual(ZUN::CObjectId("GhostCarA"))) << "known as the phantom it names";
+    EXPECT_EQ(namePlates.GetNameEntry(0)->id, ZUN::CObjectId("name"));
     EXPECT_EQ(namePlates.GetNameEntry(0)->text, u"M\u00e4rta Lind") << "the driver's name, read as UTF-8";
+    EXPECT_EQ(namePlates.GetNameEntry(1)->id, ZUN::CObjectId("level"));
     EXPECT_EQ(namePlates.GetNameEntry(1)->text, u"Level 12");
-    EXPECT_TRUE(namePlates.GetNameEntry(2)->text.empty());
     ASSERT_NE(static_cast<GraphicModule::PhantomModule*>(modules.GetModules().Find(GraphicModule::PhantomModule::kClassId))
                   ->FindRecord(ParticipantId(ZUN::CObjectId("GhostCarA"))),
               nullptr);
