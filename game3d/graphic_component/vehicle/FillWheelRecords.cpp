@@ -24,8 +24,8 @@ bool FillWheelRecords(const GraphicComponentInterface& car, BehaviourInputVehicl
         if (i < std::size(kPresentedWheelNames)) {
             wheel.m_uiWheelId = ZUN::Hash64(kPresentedWheelNames[i]);
             wheel.m_fSpinAngle = kPresentedWheelSpin[i];
-            const GraphicItem* part = car.FindItem(wheel.m_uiWheelId);
-            const ZUN::CObject3d* object = part && part->GetObjectCount() > 0 ? part->GetEntry(0).object : nullptr;
+            const GraphicItem* item = car.FindItem(wheel.m_uiWheelId);
+            const ZUN::CObject3d* object = item && item->GetObjectCount() > 0 ? item->GetEntry(0).object : nullptr;
             if (object) {
                 const ZUN::GBox& box = object->GetBoundingBox();
                 wheel.m_fRadius = 0.5f * (box.max.y - box.min.y);

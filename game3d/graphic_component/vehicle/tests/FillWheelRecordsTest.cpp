@@ -1,4 +1,4 @@
-// The show-room car's wheel records: taken from the car's own wheel parts, the front wheels
+// The show-room car's wheel records: taken from the car's own wheel items, the front wheels
 // turned by the presenter's angle, each wheel at its own spin, sized to the car's wheels.
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override { BufferControllersManager::Instance().Stop(); }
 
-    // A wheel part of one object: its place on the body and a model `height` tall.
+    // A wheel item of one object: its place on the body and a model `height` tall.
     void Wheel(const char* name, GVector3 place, float height, const char* tag = "WHEEL")
     {
         ZUN::TRef<ZUN::CObject3d> object(new ZUN::CObject3d());
@@ -56,7 +56,7 @@ protected:
 
 } // namespace
 
-TEST_F(ShowRoomWheels, EachWheelIsTakenFromItsPartAndTheFrontWheelsAreTurned)
+TEST_F(ShowRoomWheels, EachWheelIsTakenFromItsItemAndTheFrontWheelsAreTurned)
 {
     const struct {
         const char* name;
@@ -79,7 +79,7 @@ TEST_F(ShowRoomWheels, EachWheelIsTakenFromItsPartAndTheFrontWheelsAreTurned)
         EXPECT_FLOAT_EQ(w.m_fSpinAngle, spins[i]);
         EXPECT_FLOAT_EQ(w.m_fRadius, 0.5f * wheels[i].height);
         EXPECT_FLOAT_EQ(w.m_fModelRadius, w.m_fRadius) << "the tyre keeps its model's size";
-        EXPECT_TRUE(w.m_vCentre.Equals(wheels[i].place)) << "the part's place on the body";
+        EXPECT_TRUE(w.m_vCentre.Equals(wheels[i].place)) << "the item's place on the body";
         EXPECT_TRUE(w.m_vHub.Equals(wheels[i].place));
         const GVector3 world{wheels[i].place.x, wheels[i].place.y + 10.0f, wheels[i].place.z + 5.0f};
         EXPECT_FLOAT_EQ(w.m_vContactPosition.x, world.x);
@@ -97,7 +97,7 @@ TEST_F(ShowRoomWheels, EachWheelIsTakenFromItsPartAndTheFrontWheelsAreTurned)
     for (size_t i : {2u, 3u}) {
         const GMatrix& m = record.Wheels[i].m_mRotation;
         EXPECT_FLOAT_EQ(m.m[0][0], 1.0f) << i;
-        EXPECT_FLOAT_EQ(m.m[3][1], wheels[i].place.y + 10.0f) << "the part's world matrix, " << i;
+        EXPECT_FLOAT_EQ(m.m[3][1], wheels[i].place.y + 10.0f) << "the item's world matrix, " << i;
     }
 
     // Straight ahead ("FixedCamera" sets the angle to 0): the front wheels are not turned.
@@ -105,7 +105,7 @@ TEST_F(ShowRoomWheels, EachWheelIsTakenFromItsPartAndTheFrontWheelsAreTurned)
     EXPECT_TRUE(record.Wheels[0].m_mRotation.Equals(GMatrix::IDENTITY));
 }
 
-TEST_F(ShowRoomWheels, TheRecordsFollowTheCarsWheelCountAndAMissingPartKeepsOnlyItsNameAndSpin)
+TEST_F(ShowRoomWheels, TheRecordsFollowTheCarsWheelCountAndAMissingItemKeepsOnlyItsNameAndSpin)
 {
     // Stale records of an earlier car are not kept.
     for (int i = 0; i < 6; ++i) {
@@ -115,10 +115,10 @@ TEST_F(ShowRoomWheels, TheRecordsFollowTheCarsWheelCountAndAMissingPartKeepsOnly
         ASSERT_TRUE(record.Wheels.PushBack(old));
     }
     const struct {
-        std::vector<const char*> parts;
+        std::vector<const char*> items;
         size_t records;
     } cases[] = {
-        // A fourth wheel under another name: the rear right record has no part.
+        // A fourth wheel under another name: the rear right record has no item.
         {{"FrontLeftWheel", "FrontRightWheel", "RearLeftWheel", "SpareWheel"}, 4},
         // A fifth wheel: its record stays as made.
         {{"FrontLeftWheel", "FrontRightWheel", "RearLeftWheel", "RearRightWheel", "SpareWheel"}, 5},
@@ -128,7 +128,7 @@ TEST_F(ShowRoomWheels, TheRecordsFollowTheCarsWheelCountAndAMissingPartKeepsOnly
     for (const auto& c : cases) {
         SCOPED_TRACE(c.records);
         for (size_t i = 0; i < car.GetItemCount();) car.RemoveItem(car.GetItemAt(i)->GetNameHash());
-        for (const char* part : c.parts) Wheel(part, {0.5f, 0.3f, 1.0f}, 0.6f);
+        for (const char* item : c.items) Wheel(item, {0.5f, 0.3f, 1.0f}, 0.6f);
         Wheel("Mirror", {0.9f, 0.9f, 0.5f}, 0.1f, "MIRROR"); // not a wheel
         ASSERT_TRUE(FillWheelRecords(car, record, 30.0f));
         ASSERT_EQ(record.Wheels.Count(), c.records);
