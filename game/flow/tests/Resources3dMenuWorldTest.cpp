@@ -216,6 +216,7 @@ TEST(Resources3dSampleMenuCar, TheShownCarIsBuiltJoinsTheMenuWorldAndTurnsOnTheS
             module.UpdateFrame(0.0f);
             const GCLib::BehaviourInputVehicle& input = module.GetCarInput();
             const ZUN::GVector3 pivot = module.GetTurntablePivot();
+            EXPECT_NEAR(pivot.y, 0.7f, 1e-4f) << "the middle of the car's collision box";
             EXPECT_NEAR(input.m_mWorld.m[3][0], -pivot.z, 1e-4f);
             EXPECT_NEAR(input.m_mWorld.m[3][1], 0.2f - pivot.y, 1e-4f);
             EXPECT_NEAR(input.m_mWorld.m[3][2], pivot.x, 1e-4f);
