@@ -1294,7 +1294,7 @@ Resource* QEL_GraphicResourceManager::CreateDriverName(const Id& id, const Param
             return nullptr;
         }
         component->SetId(id);
-        m_pVehicleMaker->SetUpDriverName(component, font, kDriverNameValue, kDriverNameLevelColour);
+        m_pVehicleMaker->SetUpDriverName(component, GetEngine(), font, kDriverNameValue, kDriverNameLevelColour);
         plate.SetObject(component);
     }
     ZUN::ObjectRef::Release(loaded);

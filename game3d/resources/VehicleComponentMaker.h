@@ -14,6 +14,9 @@ class CGfxFont;
 namespace GCLib {
 class GraphicComponentInterface;
 }
+namespace ZUN {
+class CEngine;
+}
 
 namespace ResourceManagement {
 
@@ -43,9 +46,11 @@ public:
                                                           const CockpitParts& parts) = 0;
     // Wiper 0 (left) or 1 (right) of a cockpit MakeCockpit made.
     virtual void SetCockpitWiper(GCLib::GraphicComponentInterface* cockpit, int index, float angle, float speed) = 0;
-    // The name display's "name" value, font and "level" colour (bytes in memory order).
-    virtual void SetUpDriverName(GCLib::GraphicComponentInterface* name, CGfxFont* font, uint32_t nameValue,
-                                 uint32_t levelColour) = 0;
+    // The name display's plates "name" and "level" made ready to take texts (written with
+    // `engine`'s device at its synchronisation point), then its "name" value, font and
+    // "level" colour (bytes in memory order).
+    virtual void SetUpDriverName(GCLib::GraphicComponentInterface* name, ZUN::CEngine* engine, CGfxFont* font,
+                                 uint32_t nameValue, uint32_t levelColour) = 0;
     // Width and height of every text item that has a text object, in item order.
     virtual std::vector<std::pair<uint32_t, uint32_t>> GetTextItemSizes(GCLib::GraphicComponentInterface* name) = 0;
 };

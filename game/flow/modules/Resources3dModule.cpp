@@ -15,6 +15,9 @@
 #include "game3d/graphic_component/cockpit/BoxCameraMng.h"
 #include "game3d/graphic_component/dressing/TrackGfxZun.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
+#include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
+#include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "game3d/resources/GraphicComponentResource.h"
 #include "game3d/resources/ParticipantRequests.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceNames.h"
@@ -25,6 +28,8 @@
 #include "libs/gamelib/RaceData.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/renderlib/settings/MaterialResourceSetter.h"
+#include "libs/renderlib/settings/MaterialSettings.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "libs/renderlib/world/ThreadWorldHelper.h"
 #include "libs/renderlib/world/WorldViewSettings.h"
@@ -33,6 +38,9 @@
 #include "platform/engine/ThreadManager.h"
 #include "platform/engine/ThreadSync.h"
 #include "platform/engine/Threads.h"
+#include "platform/render/Object3d.h"
+#include "platform/render/ParamSemantic.h"
+#include "platform/render/Texture.h"
 
 namespace {
 
@@ -93,7 +101,11 @@ private:
     int64_t m_previous;
 };
 
-Resources3dModule::Resources3dModule() : m_pBoxCameraMng(std::make_unique<CXR_BoxCameraMng>()) {}
+Resources3dModule::Resources3dModule()
+    : m_pBoxCameraMng(std::make_unique<CXR_BoxCameraMng>()),
+      m_pCarInput(std::make_unique<GCLib::BehaviourInputVehicle>())
+{
+}
 
 Resources3dModule::~Resources3dModule()
 {
@@ -105,6 +117,12 @@ Resources3dModule::~Resources3dModule()
     ObserveResources(nullptr);
     m_stateSubscription.SetPublisher(nullptr);
     StateCameraMapping::Destroy(m_pStateCameras);
+    // The shown car outlives the module (its resource holds it): it must not keep reading
+    // the module's input.
+    if (m_pDisplayedCarObject) m_pDisplayedCarObject->SetInput(nullptr);
+    m_pDisplayedCarObject = nullptr;
+    ZUN::ObjectRef::Release(m_pCarSelectionDummy);
+    ZUN::ObjectRef::Release(m_pMenuCubeTexture);
 }
 
 bool Resources3dModule::AddEntry(const ZUN::CObjectId& id)
@@ -225,8 +243,12 @@ void Resources3dModule::EnableMenuScene()
         m_pStateCameras = StateCameraMapping::Load(StateCameraMapping::kFile, &m_stateCameraError);
         if (!m_pStateCameras) s_resourcesLog.Log(1, "%s", m_stateCameraError.c_str());
     }
-    // The world's scenes update and draw again from its next synchronisation.
-    if (m_pMenuWorld) m_pMenuWorld->SetEnabledAll(ZUN::kWorldAll);
+    // The world's scenes update and draw again from its next synchronisation; its cars
+    // reflect the showroom's cube map, not the world's own environment target.
+    if (m_pMenuWorld) {
+        m_pMenuWorld->SetEnvMapBinding(false);
+        m_pMenuWorld->SetEnabledAll(ZUN::kWorldAll);
+    }
     m_bSceneActive = true;
 }
 
@@ -307,6 +329,89 @@ void Resources3dModule::UpdateFrame(float frameTime)
     }
     m_fTurntableAngle += m_fRotationSpeed * dt;
     if (m_pBoxCameraMng->GetPlaylistSetParams()) m_pBoxCameraMng->Update(dt);
+    if (m_pDisplayedCarObject && m_pDisplayedCarObject->IsReady()) {
+        FillCarInput();
+        m_pDisplayedCarObject->Update(dt, dt, nullptr);
+        m_pDisplayedCarObject->PostUpdate(dt, dt, nullptr);
+    }
+}
+
+void Resources3dModule::FillCarInput()
+{
+    // The car turns about its own centre on the turntable's base: minus the pivot, the
+    // turntable's turn about the vertical, then the base.
+    constexpr float kDegrees = 3.14159265358979f / 180.0f;
+    ZUN::GMatrix centre, turn, turned;
+    D3DXMatrixTranslation(&centre, -m_vPivot.x, -m_vPivot.y, -m_vPivot.z);
+    D3DXMatrixRotationY(&turn, (m_fTurntableAngle + m_fYawOffset) * kDegrees);
+    ZUN::GMatrix::Multiply(turned, centre, turn);
+    GCLib::BehaviourInputVehicle& input = *m_pCarInput;
+    ZUN::GMatrix::Multiply(input.m_mWorld, turned, m_turntableBase);
+    input.StoredMatrix = input.m_mWorld;
+    input.m_bHidden = !m_bCarVisible;
+    for (int i = 0; i < 4; ++i) input.FadingColor[i] = 1.0f;
+    input.FadingRatio = 1.0f - m_fFadeWeight;
+    input.SteeringAngle = m_fSteeringAngle * kDegrees;
+    if (RenderLib::SceneEnvSettings* env = m_pMenuWorld ? m_pMenuWorld->GetSceneEnvSettings() : nullptr) {
+        input.SceneSettings = env;
+        input.DynamicParamMultipliers = &env->m_sDynamicParamMultipliers;
+        input.DynamicParamValues = &env->m_sDynamicParamValues;
+        input.VehicleLighting = &env->m_VehicleLighting;
+    }
+}
+
+namespace {
+
+ZUN::CObject3d* FindNamedObject(ZUN::CObject3d* object, uint64_t id)
+{
+    if (!object) return nullptr;
+    if (object->GetId() == id) return object;
+    for (size_t i = 0; i < object->GetChildCount(); ++i)
+        if (ZUN::CObject3d* found = FindNamedObject(object->GetChild(i), id)) return found;
+    return nullptr;
+}
+
+ZUN::Graphics::ParamSemantic EnvironmentMap()
+{
+    return ZUN::Graphics::ParamSemantic::FromId(RenderLib::kParamEnvironmentMap);
+}
+
+} // namespace
+
+void Resources3dModule::FindTurntable()
+{
+    if (!m_pMenuWorld) return;
+    const uint64_t dummy = ZUN::CObjectId(kCarSelectionDummy).Get64();
+    ZUN::TManager<ZUN::CObject3d>& objects = m_pMenuWorld->GetObjectManager();
+    for (size_t i = 0; i < objects.GetSize() && !m_pCarSelectionDummy; ++i)
+        m_pCarSelectionDummy = FindNamedObject(objects.GetAt(i), dummy);
+    if (m_pCarSelectionDummy) {
+        ZUN::ObjectRef::AddRef(m_pCarSelectionDummy);
+        m_turntableBase = m_pCarSelectionDummy->GetWorldMatrix();
+    }
+    const uint64_t cube = ZUN::CObjectId(kMenuCubeTexture).Get64();
+    ZUN::TManager<ZUN::ITexture>& textures = m_pMenuWorld->GetTextureManager();
+    for (size_t i = 0; i < textures.GetSize() && !m_pMenuCubeTexture; ++i)
+        if (textures.GetAt(i)->GetNameId() == cube) m_pMenuCubeTexture = textures.GetAt(i);
+    if (m_pMenuCubeTexture) {
+        ZUN::ObjectRef::AddRef(m_pMenuCubeTexture);
+        m_pMenuWorld->SetEnvMapBinding(false);
+        m_pMenuWorld->GetMaterialSettings().SetValue<RenderLib::MaterialResourceSetter>(
+            RenderLib::MaterialSettingEntry::kDynamic, EnvironmentMap(), m_pMenuCubeTexture);
+    }
+}
+
+void Resources3dModule::ReleaseTurntable()
+{
+    if (m_pMenuWorld)
+        m_pMenuWorld->GetMaterialSettings().SetValue<RenderLib::MaterialResourceSetter>(
+            RenderLib::MaterialSettingEntry::kDynamic, EnvironmentMap(), nullptr);
+    ZUN::ObjectRef::Release(m_pCarSelectionDummy);
+    ZUN::ObjectRef::Release(m_pMenuCubeTexture);
+    m_pCarSelectionDummy = nullptr;
+    m_pMenuCubeTexture = nullptr;
+    m_turntableBase = ZUN::GMatrix::IDENTITY;
+    m_bTurntableKnown = false;
 }
 
 void Resources3dModule::SyncPoint()
@@ -320,6 +425,7 @@ void Resources3dModule::SyncPoint()
     if (!HasMenuWorld() || !m_bSceneActive) return;
     if (!m_bTurntableKnown) {
         m_bTurntableKnown = true;
+        FindTurntable();
         if (m_bCameraLookAt) UpdateLookAt();
         return;
     }
@@ -386,8 +492,32 @@ void Resources3dModule::UpdateLookAt()
 void Resources3dModule::RemoveDisplayedCar()
 {
     if (!HasMenuWorld()) return;
+    m_pCarInput->m_bHidden = true;
+    m_pCarInput->m_mWorld = ZUN::GMatrix::IDENTITY;
+    AttachCar(nullptr);
     m_displayedCar = ZUN::CObjectId();
     m_iFadeState = 0;
+}
+
+GCLib::GraphicComponentInterface* Resources3dModule::FindCarObject(const ZUN::CObjectId& car) const
+{
+    ResourceManagement::Resource* found = car.IsEmpty() ? nullptr : FindGraphicsResource(car);
+    if (!found || found->GetClassId() != ResourceManagement::Names::kGraphicComponentResource) return nullptr;
+    return static_cast<ResourceManagement::GraphicComponentResource*>(found)->GetObject();
+}
+
+void Resources3dModule::AttachCar(GCLib::GraphicComponentInterface* car)
+{
+    if (m_pDisplayedCarObject && m_pDisplayedCarObject != car) m_pDisplayedCarObject->SetInput(nullptr);
+    m_pDisplayedCarObject = car;
+    m_vPivot = {0, 0, 0};
+    if (!car) return;
+    car->SetInput(m_pCarInput.get());
+    // The turntable turns the car about the centre of its collision box.
+    ZUN::GBox box;
+    if (const ZUN::CObject3d* shape = car->GetCollisionShapeObject(); shape && shape->GetLocalBoundingBox(&box))
+        m_vPivot = {0.5f * (box.min.x + box.max.x), 0.5f * (box.min.y + box.max.y), 0.5f * (box.min.z + box.max.z)};
+    FillCarInput();
 }
 
 bool Resources3dModule::SwapCar()
@@ -398,6 +528,7 @@ bool Resources3dModule::SwapCar()
         // The new car starts on the menus' configuration with the turntable's tyres.
         m_carConfiguration = ZUN::CObjectId("Menu");
         ++m_iCarAttachCount;
+        AttachCar(FindCarObject(m_requestedCar));
     }
     m_displayedCar = m_requestedCar;
     return wasVisible;
@@ -459,10 +590,31 @@ void Resources3dModule::SetMenuCars(int32_t slot, const ZUN::CGrowableArray<ZUN:
     if (extras.Count() < count) count = extras.Count();
     if (m_menuCars.size() < size_t(slot) + count) m_menuCars.resize(size_t(slot) + count);
     for (size_t i = 0; i < count; ++i) m_menuCars[size_t(slot) + i] = {drivers[i], vehicles[i], extras[i]};
-    // The first car handed is the one the turntable shows.
-    if (count == 0 || vehicles[0] == ZUN::CObjectId(kInvalidVehicle)) return;
+    if (count == 0) return;
+    // Every car handed is asked for in the menus' set, the one shown last.
+    if (!m_menuSet.IsEmpty() && GetResourceSetManager()) {
+        ResourceManagement::SetParameterList list;
+        BuildMenuCarRequests(0, drivers, vehicles, count, list);
+        RequestMenuSet(m_menuSet, list);
+    }
+    // The first car handed is the one the turntable shows. With graphics it is taken once
+    // built (at once when it is built already, else when its menu car arrives).
+    if (vehicles[0] == ZUN::CObjectId(kInvalidVehicle)) return;
     m_selectedCar = MakeMenuCarId(drivers[0], vehicles[0]);
-    if (!(m_selectedCar == m_requestedCar) && !(m_selectedCar == m_displayedCar)) m_requestedCar = m_selectedCar;
+    if (m_selectedCar == m_requestedCar || m_selectedCar == m_displayedCar) return;
+    if (!m_raceFactory.GetGraphics() || FindCarObject(m_selectedCar)) m_requestedCar = m_selectedCar;
+}
+
+void Resources3dModule::BuildMenuCarRequests(size_t selected, const ZUN::CGrowableArray<ZUN::CObjectId>& drivers,
+                                             const ZUN::CGrowableArray<ZUN::CObjectId>& vehicles, size_t count,
+                                             ResourceManagement::SetParameterList& list)
+{
+    const ZUN::CObjectId invalid(kInvalidVehicle);
+    for (size_t i = 0; i < count; ++i)
+        if (i != selected && !(vehicles[i] == invalid))
+            ResourceManagement::BuildMenuCarRequest(vehicles[i], drivers[i], ZUN::CObjectId(), nullptr, list);
+    if (selected < count && !(vehicles[selected] == invalid))
+        ResourceManagement::BuildMenuCarRequest(vehicles[selected], drivers[selected], ZUN::CObjectId(), nullptr, list);
 }
 
 // ---- The vehicle choices handed to the race ----
@@ -661,8 +813,12 @@ void Resources3dModule::OnResourceAvailable(const ZUN::CObjectId& kind, const ZU
                 RenderLib::PostWorldChange(m_pThreads, m_pWorldManager, m_pMenuWorld,
                                            RenderLib::kWorldChangeAdd | RenderLib::kWorldChangeSort);
         }
-    } else if (kind == ZUN::CObjectId("MenuCar") || kind == ZUN::CObjectId("CustomMenuCar")) {
-        if (id == m_selectedCar) m_requestedCar = id;
+    } else if (kind == Names::kMenuCar || kind == Names::kCustomMenuCar) {
+        // The menu car's content joins the menu world; its car is the one the menus name.
+        Resource* found = FindGraphicsResource(id);
+        const ZUN::CObjectId car = MenuCarOf(found);
+        if (found && m_pMenuWorld) found->PostTransferTo(m_pMenuWorld);
+        if (id == m_selectedCar || (!car.IsEmpty() && car == m_selectedCar)) m_requestedCar = m_selectedCar;
     } else if (kind == ZUN::CObjectId("DetailData")) {
         m_bDetailTextsPending = true;
     } else if (kind == ZUN::CObjectId("GlassData")) {
@@ -674,18 +830,44 @@ void Resources3dModule::OnResourceWithdrawn(const ZUN::CObjectId& kind, const ZU
 {
     if (kind == ZUN::CObjectId("MenuWorld")) {
         m_bMenuSceneReady = false;
-        m_bTurntableKnown = false;
+        ReleaseTurntable();
         // The hand-over holds the world until it has left the live worlds.
         if (m_pMenuWorld)
             RenderLib::PostWorldChange(m_pThreads, m_pWorldManager, m_pMenuWorld,
                                        RenderLib::kWorldChangeRemove | RenderLib::kWorldChangeSort);
         m_pMenuWorld = nullptr;
-    } else if (kind == ZUN::CObjectId("Car")) {
-        if (id == m_requestedCar) m_requestedCar = ZUN::CObjectId();
-        // The car goes from the turntable at the next synchronisation point, not under the
-        // frame that may still draw it.
-        if (id == m_displayedCar) m_bDeferredUnload = true;
+    } else if (kind == ResourceManagement::Names::kCar) {
+        WithdrawCar(id);
+    } else if (kind == ResourceManagement::Names::kMenuCar || kind == ResourceManagement::Names::kCustomMenuCar) {
+        // The menu car's car goes with it (it is not tracked on its own), and its content
+        // leaves the menu world.
+        ResourceManagement::Resource* found = FindGraphicsResource(id);
+        WithdrawCar(MenuCarOf(found));
+        if (found && m_pMenuWorld) found->PostRemoveFrom(m_pMenuWorld);
     }
+}
+
+void Resources3dModule::WithdrawCar(const ZUN::CObjectId& id)
+{
+    if (id.IsEmpty()) return;
+    if (id == m_requestedCar) m_requestedCar = ZUN::CObjectId();
+    if (!(id == m_displayedCar)) return;
+    // The car goes from the turntable at the next synchronisation point, not under the
+    // frame that may still draw it; its graphics may go with the resource, so the module
+    // lets go of them now.
+    m_bDeferredUnload = true;
+    AttachCar(nullptr);
+}
+
+ZUN::CObjectId Resources3dModule::MenuCarOf(ResourceManagement::Resource* menuCar)
+{
+    if (!menuCar) return ZUN::CObjectId();
+    for (size_t i = 0; i < menuCar->GetChildCount(); ++i) {
+        ResourceManagement::Resource* child = menuCar->GetChild(i);
+        if (child && child->GetClassId() == ResourceManagement::Names::kGraphicComponentResource)
+            return child->GetResourceId().id;
+    }
+    return ZUN::CObjectId();
 }
 
 // ---- Around a race ----

@@ -23,9 +23,15 @@ class CVehicleCfg;
 class WorkingThread;
 struct WorldViewSettings;
 namespace ZUN {
+class CObject3d;
 class CThreadManager;
 class CWorldManager;
+class ITexture;
 } // namespace ZUN
+namespace GCLib {
+class BehaviourInputVehicle;
+class GraphicComponentInterface;
+} // namespace GCLib
 namespace RenderLib {
 class Base3dWorld;
 }
@@ -155,6 +161,27 @@ public:
     const ZUN::CObjectId& GetSelectedCar() const { return m_selectedCar; }
     // How many times a car was taken onto the turntable (each swap that found one).
     int32_t GetCarAttachCount() const { return m_iCarAttachCount; }
+    // The shown car's graphics while a built car is on the turntable (null: none, or no
+    // graphics), and the input through which the module places, fades and hides it.
+    GCLib::GraphicComponentInterface* GetDisplayedCarObject() const { return m_pDisplayedCarObject; }
+    const GCLib::BehaviourInputVehicle& GetCarInput() const { return *m_pCarInput; }
+    // The menu world's node the turntable stands on and the cube map its cars reflect, both
+    // found at the first synchronisation point the world is there (null: not yet, or the
+    // world has none); the turntable's base is the node's matrix (identity without it).
+    static constexpr const char* kCarSelectionDummy = "dummy_car_selection_car@menu3d_animations";
+    static constexpr const char* kMenuCubeTexture = "menu_cubemap_c@menu3d";
+    ZUN::CObject3d* GetCarSelectionDummy() const { return m_pCarSelectionDummy; }
+    ZUN::ITexture* GetMenuCubeTexture() const { return m_pMenuCubeTexture; }
+    const ZUN::GMatrix& GetTurntableBase() const { return m_turntableBase; }
+    // The turntable's centre: the shown car's collision box centre (the origin without one).
+    const ZUN::GVector3& GetTurntablePivot() const { return m_vPivot; }
+    // The requests that show the menus' cars: each car's "MenuCar" (its "CarParts" after it),
+    // the car of `selected` last; slots holding "INVALID_VEHICLE" ask for nothing.
+    static void BuildMenuCarRequests(size_t selected, const ZUN::CGrowableArray<ZUN::CObjectId>& drivers,
+                                     const ZUN::CGrowableArray<ZUN::CObjectId>& vehicles, size_t count,
+                                     ResourceManagement::SetParameterList& list);
+    // The "Car" a menu car was built over (empty for none).
+    static ZUN::CObjectId MenuCarOf(ResourceManagement::Resource* menuCar);
     // The per-frame update at the engine's update point: the fade and the turntable move on
     // by the frame time (at most kMaxFrameTime); nothing while the scene is off.
     void UpdateFrame(float frameTime);
@@ -396,6 +423,16 @@ private:
     // visible before.
     bool SwapCar();
     void RemoveDisplayedCar();
+    // The built car of that "Car" resource (null when it is not there or not a car).
+    GCLib::GraphicComponentInterface* FindCarObject(const ZUN::CObjectId& car) const;
+    void AttachCar(GCLib::GraphicComponentInterface* car);
+    // A car withdrawn: no longer wanted, and off the turntable at the next point when shown.
+    void WithdrawCar(const ZUN::CObjectId& car);
+    // The turntable's matrix, fade and wheels handed to the shown car's input.
+    void FillCarInput();
+    // The menu world's dummy and cube map, looked up once; released when the world goes.
+    void FindTurntable();
+    void ReleaseTurntable();
     void UpdateLookAt();
     void ObserveResources(ResourceManagement::SetManager* sets);
     bool RequestMenuSet(const ZUN::CObjectId& set, const ResourceManagement::SetParameterList& list);
@@ -410,6 +447,11 @@ private:
     ZUN::CThreadManager* m_pThreads = nullptr;
     ZUN::CWorldManager* m_pWorldManager = nullptr;
     RenderLib::Base3dWorld* m_pMenuWorld = nullptr;
+    std::unique_ptr<GCLib::BehaviourInputVehicle> m_pCarInput;
+    GCLib::GraphicComponentInterface* m_pDisplayedCarObject = nullptr; // held by its resource
+    ZUN::CObject3d* m_pCarSelectionDummy = nullptr;                     // a reference of the module's
+    ZUN::ITexture* m_pMenuCubeTexture = nullptr;                        // a reference of the module's
+    ZUN::GMatrix m_turntableBase = ZUN::GMatrix::IDENTITY;
     SynchCmd* m_pSynch = nullptr; // the thread manager owns it; each side forgets the other when it goes
     ResourceManagement::SetManager* m_pSets = nullptr;     // set by the owner; null: the factory's
     ResourceManagement::SetManager* m_pObserved = nullptr; // the sets the observer is registered with

@@ -31,7 +31,6 @@
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/DataQueryModule.h"
 #include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
-#include "game/flow/modules/SSSFadeVehicleModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/modules/VehicleStatusModule.h"
 #include "game/components/DamageComponent.h"
@@ -402,21 +401,6 @@ TEST(RaceBehaviourContainer, EachNoticeReachesEveryListenerInTheOrderAdded)
     container.OnRaceInterrupted();
     EXPECT_EQ(log, (std::vector<std::string>{"a prepared", "b prepared", "a started", "b started", "a ended", "b ended",
                                              "a left", "b left", "a interrupted", "b interrupted"}));
-}
-
-TEST(SSSFadeVehicle, TheOtherCarFadesWithTheGapAndHidesBelowTheMinimum)
-{
-    SSSFadeVehicleModule fade(40.0f, 5.0f);
-    struct Case {
-        float own, other;
-        uint8_t alpha;
-    };
-    const Case cases[] = {{100.0f, 97.0f, 0},   {100.0f, 104.9f, 0},  {100.0f, 105.0f, 31},
-                          {100.0f, 80.0f, 127}, {100.0f, 140.0f, 255}, {100.0f, 500.0f, 255}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(fade.Update(c.own, c.other), c.alpha) << c.own << " " << c.other;
-        EXPECT_EQ(fade.IsShown(), c.alpha != 0);
-    }
 }
 
 } // namespace

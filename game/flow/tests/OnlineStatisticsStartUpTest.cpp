@@ -20,34 +20,13 @@
 #include "libs/network/GS_Stats.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineTrackKeys.h"
+#include "libs/onlinelib/tests/NamedInstallation.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 
 namespace {
 
-// The sample installation whose rally and stages have online names; answers its root.
-std::string NamedInstallation()
-{
-    const std::filesystem::path root = QelTest::TempFolder() + "online-statistics-start-up";
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
-    std::filesystem::copy(std::string(QEL_SAMPLE_FILES) + "/Data", root / "Data", std::filesystem::copy_options::recursive);
-    const auto edit = [&](const char* file, const std::vector<std::pair<std::string, std::string>>& inserts) {
-        const std::filesystem::path path = root / "Data" / "DB" / file;
-        std::ifstream in(path, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (const auto& [after, insert] : inserts) {
-            const size_t at = text.find(after);
-            EXPECT_NE(at, std::string::npos) << after;
-            if (at != std::string::npos) text.insert(at + after.size(), insert);
-        }
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    };
-    edit("DB_Rallies.xml", {{"<Rally Key=\"RALLY_SAMPLE\">", "<GameSpyName>Sample</GameSpyName>"}});
-    edit("DB_Tracks.xml", {{"<Track key=\"TRACK_TEST_UP\">", "<GameSpyName>TestUp</GameSpyName>"}});
-    return root.string();
-}
 
 // Runs the game-data work for the start-up controller as the worker would.
 void RunGameDataWork(CInitPhaseMacroController& startUp)
@@ -71,7 +50,7 @@ protected:
         m_options = GetXmlManager()->GetOptions();
         m_root = ZUN::GetInstallRoot();
         GetXmlManager()->SetOptions(m_options | CXR_AbsXmlMng::kOptionParseXml);
-        ASSERT_TRUE(ZUN::SetInstallRoot(NamedInstallation().c_str()));
+        ASSERT_TRUE(ZUN::SetInstallRoot(OnlineTest::NamedInstallation("online-statistics-start-up").c_str()));
         StartReport::Get().Clear();
     }
     void TearDown() override

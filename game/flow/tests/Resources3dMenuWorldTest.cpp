@@ -7,6 +7,13 @@
 #include <vector>
 
 #include "game/flow/modules/Resources3dModule.h"
+#include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
+#include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "game3d/resources/GraphicComponentResource.h"
+#include "libs/db/QelPilotXmlParser.h"
+#include "libs/db/QelVehicleXmlParser.h"
+#include "libs/renderlib/settings/MaterialResourceSetter.h"
+#include "libs/renderlib/settings/MaterialSettings.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceNames.h"
 #include "game3d/resources/SetManager.h"
@@ -19,8 +26,17 @@
 #include "platform/engine/ThreadManager.h"
 #include "platform/render/Engine.h"
 #include "platform/engine/Threads.h"
+#include "platform/render/Object3d.h"
+#include "platform/render/ParamSemantic.h"
 
 namespace resources3d_menu_world_test {
+
+ZUN::CGrowableArray<ZUN::CObjectId> MakeIds(std::initializer_list<const char*> names)
+{
+    ZUN::CGrowableArray<ZUN::CObjectId> ids;
+    for (const char* name : names) ids.PushBack(ZUN::CObjectId(name));
+    return ids;
+}
 
 TEST(Resources3dSampleMenuWorld, TheSampleSetsBuildTheMenuWorldTheModuleAsksFor)
 {
@@ -91,6 +107,146 @@ TEST(Resources3dSampleMenuWorld, TheSampleSetsBuildTheMenuWorldTheModuleAsksFor)
             engine.RunFrame(0.0f, 0.02f);
             EXPECT_EQ(live.GetWorldCount(), drawn - 1);
             for (size_t i = 0; i < live.GetWorldCount(); ++i) EXPECT_NE(live.GetWorldAt(i), world);
+        }
+        engine.RunFrame(0.0f, 0.02f);
+        worker.Stop();
+    }
+    SetGlobalFileSource(savedSource);
+    ZUN::SetInstallRoot("/");
+}
+
+// The menus' car on the sample's showroom: the start page's car is asked for in the menus'
+// set, built over the race's car with its crew's chassis and the tyres, put into the menu
+// world and turned on the showroom's car-selection node, the world's cars reflecting the
+// showroom's cube map; withdrawn, the module lets go of it at once.
+TEST(Resources3dSampleMenuCar, TheShownCarIsBuiltJoinsTheMenuWorldAndTurnsOnTheShowroomsNode)
+{
+    using ResourceManagement::Names::kMenuCar;
+    const int savedSource = GetGlobalFileSource();
+    ASSERT_TRUE(ZUN::SetInstallRoot((std::string(QEL_BINARY_DIR) + "/sample").c_str()));
+    ASSERT_TRUE(MountInstallationArchives("mixfiles.lst"));
+    std::string why;
+    ASSERT_TRUE(QelPilotXmlParser::GetInstance()->Load("Data\\Cars\\Pilots.xml", &why)) << why;
+    ASSERT_TRUE(QelVehicleXmlParser::GetInstance()->Load("Data\\Cars\\Vehicles.xml", &why)) << why;
+    ZUN::SEngineParams params;
+    params.m_uiDisplayWidth = 640;
+    params.m_uiDisplayHeight = 360;
+    ZUN::CEngine engine(params);
+    WorkingThread worker;
+    ASSERT_TRUE(worker.Start(engine.GetThreadManager()));
+    {
+        ResourceManagement::QEL_GraphicResourceManager graphics;
+        ASSERT_TRUE(graphics.Initialize(RaceConstruction::RaceResourceManagers::kTypesFile, &engine))
+            << graphics.GetInitializeError();
+        ResourceManagement::SetManager sets(&worker);
+        ASSERT_TRUE(sets.Initialize(RaceConstruction::RaceResourceManagers::kSetsFile, &graphics, nullptr))
+            << sets.GetInitializeError();
+        auto runUntil = [&engine](auto done) {
+            for (int i = 0; i < 3000 && !done(); ++i) {
+                ZUN::Sleep(i > 20 ? 1 : 0);
+                engine.RunFrame(0.0f, 0.02f);
+            }
+            return done();
+        };
+        {
+            Resources3dModule module;
+            module.GetRaceFactory().SetResourceManagers(&graphics, &sets);
+            module.SetResourceSetManager(&sets);
+            module.SetThreadManager(engine.GetThreadManager());
+            module.SetWorldManager(engine.GetWorldManager());
+            module.SetMenuSceneReady(false);
+            module.OnMenuState("Start");
+            ASSERT_TRUE(module.RequestMenuWorld(WorldViewSettings()));
+            ASSERT_TRUE(runUntil([&] { return module.GetMenuWorld() != nullptr; }));
+            RenderLib::Base3dWorld* world = module.GetMenuWorld();
+            engine.RunFrame(0.0f, 0.02f);
+            const size_t showroomObjects = world->GetObjectManager().GetSize();
+
+            // The start page's car (the second slot holds none): nothing is wanted before it
+            // is built.
+            module.SetMenuCars(0, MakeIds({"AI_Driver_1", "AI_Driver_2"}),
+                               MakeIds({"CAR_ALPINA_A1", Resources3dModule::kInvalidVehicle}), MakeIds({"", ""}));
+            const ZUN::CObjectId selected = module.GetSelectedCar();
+            EXPECT_TRUE(module.GetRequestedCar().IsEmpty()) << "not built yet";
+            ASSERT_TRUE(runUntil([&] { return module.GetDisplayedCarObject() != nullptr; }))
+                << graphics.GetLastBuildError();
+            EXPECT_EQ(module.GetMenuWorld(), world) << "the menus' set keeps the menu world";
+            std::vector<ResourceManagement::ResourceId> menuCars;
+            ASSERT_EQ(sets.GetTrackedResources(kMenuCar, menuCars), 1u) << "one car asked for";
+            ResourceManagement::Resource* menuCar = graphics.FindResource(menuCars[0]);
+            ASSERT_NE(menuCar, nullptr);
+            EXPECT_EQ(Resources3dModule::MenuCarOf(menuCar), selected) << "the menu car is built over the car selected";
+            ResourceManagement::Resource* built = graphics.FindResource({selected, -1});
+            ASSERT_NE(built, nullptr);
+            ASSERT_EQ(built->GetClassId(), ResourceManagement::Names::kGraphicComponentResource);
+            GCLib::GraphicComponentInterface* car =
+                static_cast<ResourceManagement::GraphicComponentResource*>(built)->GetObject();
+            EXPECT_EQ(module.GetDisplayedCarObject(), car);
+            EXPECT_EQ(module.GetDisplayedCar(), selected);
+            EXPECT_EQ(car->GetInput(), &module.GetCarInput()) << "the car reads the module's input";
+            // With its crew's chassis texture; its content is in the menu world.
+            bool chassis = false;
+            for (size_t i = 0; i < menuCar->GetChildCount(); ++i)
+                if (ZUN::CWorld* file = menuCar->GetChild(i)->GetFileWorldByLabel(ZUN::CObjectId("CarChassisDiffTexture")))
+                    chassis = file->GetTextureManager().GetSize() == 1;
+            EXPECT_TRUE(chassis);
+            EXPECT_TRUE(runUntil([&] { return world->GetObjectManager().GetSize() > showroomObjects; }));
+
+            // The showroom's node and cube map.
+            ZUN::CObject3d* dummy = module.GetCarSelectionDummy();
+            ASSERT_NE(dummy, nullptr);
+            EXPECT_EQ(dummy->GetId(), ZUN::CObjectId(Resources3dModule::kCarSelectionDummy).Get64());
+            EXPECT_FLOAT_EQ(module.GetTurntableBase().m[3][1], 0.2f) << "the node stands on the car stand";
+            ZUN::ITexture* cube = module.GetMenuCubeTexture();
+            ASSERT_NE(cube, nullptr);
+            const RenderLib::MaterialSettingEntry* environment = world->GetMaterialSettings().Find(
+                RenderLib::MaterialSettingEntry::kDynamic,
+                ZUN::Graphics::ParamSemantic::FromId(RenderLib::kParamEnvironmentMap));
+            ASSERT_NE(environment, nullptr);
+            auto* setter = dynamic_cast<RenderLib::MaterialResourceSetter*>(environment->GetSetter());
+            ASSERT_NE(setter, nullptr);
+            EXPECT_EQ(setter->GetResource(), cube) << "the world's cars reflect the showroom";
+            EXPECT_FALSE(world->IsEnvMapBinding());
+
+            // Turned a quarter about its own centre on the node: the centre moves onto the
+            // node, the rest turns about it.
+            ASSERT_TRUE(runUntil([&] { return module.GetFadeState() == 3; }));
+            module.StopRotation();
+            module.SetTurntable(90.0f, 0.0f);
+            module.UpdateFrame(0.0f);
+            const GCLib::BehaviourInputVehicle& input = module.GetCarInput();
+            const ZUN::GVector3 pivot = module.GetTurntablePivot();
+            EXPECT_NEAR(pivot.y, 0.7f, 1e-4f) << "the middle of the car's collision box";
+            EXPECT_NEAR(input.m_mWorld.m[3][0], -pivot.z, 1e-4f);
+            EXPECT_NEAR(input.m_mWorld.m[3][1], 0.2f - pivot.y, 1e-4f);
+            EXPECT_NEAR(input.m_mWorld.m[3][2], pivot.x, 1e-4f);
+            EXPECT_FALSE(input.m_bHidden);
+            EXPECT_EQ(input.FadingRatio, 0.0f) << "shown whole";
+            module.OnMenuState("CategorySelection");
+            module.UpdateFrame(0.0f);
+            EXPECT_TRUE(input.m_bHidden);
+
+            // Withdrawn, the car's graphics are let go of at once, the turntable emptied at the
+            // next point.
+            ASSERT_TRUE(sets.ReleaseTracked(kMenuCar, menuCars[0], true));
+            EXPECT_EQ(module.GetDisplayedCarObject(), nullptr);
+            EXPECT_TRUE(module.IsUnloadDeferred());
+            engine.RunFrame(0.0f, 0.02f);
+            EXPECT_TRUE(module.GetDisplayedCar().IsEmpty());
+            EXPECT_TRUE(runUntil([&] { return world->GetObjectManager().GetSize() == showroomObjects; }))
+                << "the car's content left the world";
+
+            // The world withdrawn: its node and cube map are let go of and its cars reflect
+            // nothing of the showroom any more.
+            ZUN::ObjectRef::AddRef(world);
+            std::vector<ResourceManagement::ResourceId> worlds;
+            ASSERT_EQ(sets.GetTrackedResources(ResourceManagement::Names::kMenuWorld, worlds), 1u);
+            sets.ReleaseTracked(ResourceManagement::Names::kMenuWorld, worlds[0], true);
+            EXPECT_EQ(module.GetCarSelectionDummy(), nullptr);
+            EXPECT_EQ(module.GetMenuCubeTexture(), nullptr);
+            EXPECT_EQ(setter->GetResource(), nullptr);
+            engine.RunFrame(0.0f, 0.02f);
+            ZUN::ObjectRef::Release(world);
         }
         engine.RunFrame(0.0f, 0.02f);
         worker.Stop();

@@ -35,16 +35,6 @@ namespace resources3d_race_construction_test {
 
 using ZUN::CObjectId;
 
-constexpr const char kMarkers[] = R"(<Markers>
-  <Section ID="StartingGrid">
-    <Point Position="-2,0,30" Direction="0,0,2"/>
-    <Point Position="2,0,26" Direction="0,0,1"/>
-    <Point Position="-2,0,22" Direction="0,0,1"/>
-  </Section>
-  <Section ID="FinishLines"><Point Position="0,3.8,190" Direction="0,0,1"/></Section>
-</Markers>
-)";
-
 // A snowy track of files around the sample stage's ground, in the test's own folder, and
 // three participants of whom the second is the local player.
 class RaceConstructionStart : public ::testing::Test {
@@ -69,7 +59,7 @@ protected:
         ZUN::CGrowableArray<uint8_t> bytes;
         ASSERT_TRUE(mesh.Build(bytes, error)) << error;
         Write("T.adj", std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Count()));
-        Write("m.xml", kMarkers);
+        Write("m.xml", RaceTest::kStageMarkers);
         Write("T.scn", "[SceneDatabase]\nAdjFile = T.adj\nMarkersFile = m.xml\n");
         ZUN::Streaming::Manager::GetInstance()->Reset();
 

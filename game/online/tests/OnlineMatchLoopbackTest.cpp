@@ -1,16 +1,24 @@
 // One match from creation to leaving, two machines in one process, each with its own match
 // maker on a loopback socket and the game's online manager and session over it: the lobby
-// fills, both get ready, the host starts, the roster reaches the race, the race ends, both
-// are back in the lobby after the host's message 69, and both leave.
+// fills, both get ready, the host starts, the roster reaches the race, each machine builds
+// its online race from the match's slot table and both race the stage to the finish over
+// the match makers' links, the host's final table reaching both, both are back in the lobby
+// after the host's message 69, and both leave.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "game/gamedata/tests/OnlineTestSupport.h"
+#include "game/gamedata/results/AbsVehicleResults.h"
+#include "game/gamedata/results/ParticipantId.h"
 #include "game/online/OnlineSession.h"
+#include "libs/gamelib/NetRaceMng.h"
+#include "libs/gamelib/SyncPhantom.h"
+#include "libs/gamelib/tests/OnlineRaceSupport.h"
 #include "libs/db/Database.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/network/MessageDispatcher.h"
@@ -61,6 +69,77 @@ bool Frames(const std::vector<LoopbackMachine*>& machines, const std::function<b
     }
     return false;
 }
+
+constexpr float kStep = 0.04f;
+constexpr float kStageLength = 300.0f;
+
+// A car driving straight down the stage at its own speed: what the race sends of it.
+class ScriptedCar : public IPhantomSource {
+public:
+    explicit ScriptedCar(float speed) : m_speed(speed) {}
+    void CaptureState(NetPhantomState& out) const override
+    {
+        out.Reset();
+        out.position = {0.0f, 0.0f, z};
+        out.velocity = {0.0f, 0.0f, m_speed};
+        out.distance = kStageLength - z;
+    }
+    void Drive(float dt) { z += m_speed * dt; }
+    float z = 0.0f;
+
+private:
+    float m_speed;
+};
+
+// One machine's online race of the match's stage: a participant per entry of the session's
+// slot table, in its order, the local player's car driven here and the others remote; its
+// messages travel through the session, i.e. through the match maker.
+struct StageRace {
+    StageRace(CXR_OnlineSession& session, float speed) : session(session), car(speed)
+    {
+        const std::vector<SessionParticipantKey>& slots = session.GetSlotTable();
+        for (size_t i = 0; i < slots.size(); ++i) {
+            CVehicleCfg* cfg = settings.AddParticipant();
+            const bool own = slots[i].m_uiPlayerId == session.GetLocalPlayerId();
+            cfg->Flags = own ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
+            cfg->SetParticipantId(ParticipantId::ConstructFromGuid(slots[i].m_uiPlayerId));
+            if (own) local = int(i);
+        }
+        settings.NumVehicles = int(slots.size());
+        settings.NumLaps = 1;
+        settings.MaxRaceExtraTime = 60.0f;
+        settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+        race.SetComponentsFile(nullptr);
+        race.SetOnlineSession(&session, &session.GetDispatcher());
+        EXPECT_TRUE(race.Init(&settings));
+        race.Flow();
+        race.GetOnlineManager()->SetLocalSource(&car);
+        race.GetOnlineManager()->SetStartDistance(kStageLength);
+        race.Start(0);
+    }
+    NetRaceMng& Manager() { return *race.GetOnlineManager(); }
+    CAbsVehicleResults& Results(int i) { return *race.GetVData(i)->results; }
+    // One fixed step: the car drives while the clock runs and crosses the line at the
+    // stage's end.
+    void Step()
+    {
+        if (race.IsClockRunning() && !Results(local).bFinish) car.Drive(kStep);
+        race.StepRaceClock();
+        race.OnlinePreUpdate(kStep);
+        Manager().AfterStep(kStep);
+        Manager().Update(kStep);
+        if (!Results(local).bFinish && car.z >= kStageLength) {
+            Results(local).iLap = settings.NumLaps;
+            race.FinishVehicleByIndex(local);
+        }
+    }
+
+    CXR_OnlineSession& session;
+    CAbsRaceSettings settings; // before the race, which points at it
+    OnlineTest::TestOnlineRace race;
+    ScriptedCar car;
+    int local = -1;
+};
 
 class OnlineMatchLoopback : public onlinetest::ShippedDatabase {
 protected:
@@ -153,6 +232,74 @@ TEST_F(OnlineMatchLoopback, AMatchRunsFromCreationThroughTheRaceBackToTheLobbyAn
     EXPECT_EQ(hostSession.GetSlotTable().size(), 2u);
     EXPECT_TRUE(hostSession.IsRaceInfoSending());
     EXPECT_EQ(hostSession.GetPacingPeriod(), CXR_OnlineSession::kRacePeriod);
+
+    // Each machine builds its race from the slot table; both load, the host's start signal
+    // brings the joiner's race to racing.
+    auto hostRace = std::make_unique<StageRace>(hostSession, 25.0f);
+    auto joinerRace = std::make_unique<StageRace>(joinerSession, 20.0f);
+    ASSERT_EQ(hostRace->local, 0);
+    ASSERT_EQ(joinerRace->local, 1);
+    hostSession.NotifyLocalLoaded();
+    joinerSession.NotifyLocalLoaded();
+    ASSERT_TRUE(Frames({&host, &joiner}, [&] {
+        return (hostRace->Manager().GetParticipant(1)->flags & NetRaceParticipant::kLoaded) &&
+               (joinerRace->Manager().GetParticipant(0)->flags & NetRaceParticipant::kLoaded);
+    })) << "each race hears the other machine loaded";
+    hostRace->race.StartRacing();
+    hostRace->race.BeginRace();
+    ASSERT_TRUE(Frames({&host, &joiner}, [&] { return joinerRace->race.GetCurrentStateType() == 3; }))
+        << "the host's start signal";
+    joinerRace->race.BeginRace();
+    EXPECT_EQ(joinerRace->Manager().GetState(), NetRaceMng::kStateRacing);
+
+    // Both drive the stage (the host finishes at 12 s, the joiner at 15 s) until every result
+    // is in on both machines; each sees the other's car on the way.
+    StageRace* races[2] = {hostRace.get(), joinerRace.get()};
+    float hostSeenOnJoiner = 0.0f, joinerSeenOnHost = 0.0f;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int step = 0; !(hostRace->Manager().AllResultsReceived() && joinerRace->Manager().AllResultsReceived()); ++step) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "step " << step;
+        ASSERT_LT(step, 1000);
+        for (StageRace* r : races) r->Step();
+        for (LoopbackMachine* m : {&host, &joiner}) m->manager.Update(kStep);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (step == 200) {
+            hostSeenOnJoiner = joinerRace->Manager().GetPhantomTable().GetSlot(0)->GetPosition().z;
+            joinerSeenOnHost = hostRace->Manager().GetPhantomTable().GetSlot(1)->GetPosition().z;
+            EXPECT_NEAR(hostSeenOnJoiner, hostRace->car.z, 8.0f);
+            EXPECT_NEAR(joinerSeenOnHost, joinerRace->car.z, 8.0f);
+        }
+    }
+    EXPECT_GT(hostSeenOnJoiner, 100.0f) << "the host's car reached the joiner's race";
+    EXPECT_GT(joinerSeenOnHost, 100.0f) << "the joiner's car reached the host's race";
+
+    // Each sees the other's result, and both hold the host's table.
+    EXPECT_NEAR(hostRace->Results(0).fRaceTime, 12.0f, 0.1f);
+    EXPECT_NEAR(joinerRace->Results(1).fRaceTime, 15.0f, 0.1f);
+    for (StageRace* r : races) {
+        ASSERT_EQ(r->Manager().GetFinishedList().size(), 2u) << r->local;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(r->Results(i).bFinish) << r->local << " " << i;
+            EXPECT_TRUE(r->Manager().GetParticipant(i)->record.finished) << r->local << " " << i;
+            const SNetRaceResult& hosts = hostRace->Manager().GetParticipant(i)->record;
+            const SNetRaceResult& here = r->Manager().GetParticipant(i)->record;
+            EXPECT_EQ(r->Results(i).fRaceTime, hosts.raceTime) << r->local << " " << i;
+            EXPECT_EQ(here.raceTime, hosts.raceTime) << r->local << " " << i;
+            EXPECT_EQ(here.position, hosts.position) << r->local << " " << i;
+            EXPECT_EQ(here.lap, hosts.lap) << r->local << " " << i;
+        }
+        EXPECT_EQ(r->Manager().GetRefusedCount(), 0u) << r->local;
+        EXPECT_EQ(r->session.GetDroppedCount(), 0u) << r->local;
+    }
+    EXPECT_EQ(joinerRace->Results(0).fRaceTime, hostRace->Results(0).fRaceTime);
+    EXPECT_EQ(hostRace->Results(1).fRaceTime, joinerRace->Results(1).fRaceTime);
+    EXPECT_GT(hostRace->Manager().GetSynchronizer().GetSentCount(), 10u);
+    EXPECT_GT(joinerRace->Manager().GetSynchronizer().GetSentCount(), 10u);
+    EXPECT_EQ(host.mm.GetState(), NET::kStateInGame);
+    EXPECT_EQ(joiner.mm.GetState(), NET::kStateInGame);
+    // Each machine closes its race before the match goes back to its lobby.
+    joinerRace.reset();
+    hostRace.reset();
 
     // The race ends on both; each closes its race and the host brings everyone back (69).
     host.mm.EndGame();

@@ -1,5 +1,7 @@
 #include "game3d/graphic_component/cockpit/GameVehicleComponentMaker.h"
 
+#include <iterator>
+
 #include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
 #include "game3d/graphic_component/cockpit/GameGraphicVehicle.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentDriverName.h"
@@ -24,6 +26,7 @@ const bool s_installed = [] {
 }();
 
 const ZUN::CObjectId kNameValueId("name");
+const ZUN::CObjectId kLevelId("level");
 
 } // namespace
 
@@ -58,11 +61,16 @@ void GameVehicleComponentMaker::SetCockpitWiper(GCLib::GraphicComponentInterface
     if (auto* view = dynamic_cast<GameCockpitGraphicComponent*>(cockpit)) view->SetWiperSweep(index, angle, speed);
 }
 
-void GameVehicleComponentMaker::SetUpDriverName(GCLib::GraphicComponentInterface* name, CGfxFont* font,
-                                                uint32_t nameValue, uint32_t)
+void GameVehicleComponentMaker::SetUpDriverName(GCLib::GraphicComponentInterface* name, ZUN::CEngine* engine,
+                                                CGfxFont* font, uint32_t nameValue, uint32_t)
 {
     auto* plates = dynamic_cast<GCLib::GraphicComponentDriverName*>(name);
     if (!plates) return;
+    // The plates the race set-up writes: without their entries the value, the font and every
+    // later text would reach nothing.
+    const uint64_t ids[] = {kNameValueId.Get64(), kLevelId.Get64()};
+    plates->SetEngine(engine);
+    plates->CreateNameEntries(ids, std::size(ids));
     plates->SetNameEntryValue(kNameValueId.Get64(), static_cast<int32_t>(nameValue));
     plates->SetNameFont(font);
 }

@@ -18,10 +18,11 @@ public:
                                                   const CockpitParts& parts) override;
     // Nothing for a component that is not an in-car view.
     void SetCockpitWiper(GCLib::GraphicComponentInterface* cockpit, int index, float angle, float speed) override;
-    // The plates' "name" value and font; the name component draws every plate in its
-    // texture's own colours, so the colour is not kept. Nothing for another component.
-    void SetUpDriverName(GCLib::GraphicComponentInterface* name, CGfxFont* font, uint32_t nameValue,
-                         uint32_t levelColour) override;
+    // The plates "name" and "level" of the name component, then the "name" value and the
+    // font; the name component draws every plate in its texture's own colours, so the colour
+    // is not kept. Nothing for another component.
+    void SetUpDriverName(GCLib::GraphicComponentInterface* name, ZUN::CEngine* engine, CGfxFont* font,
+                         uint32_t nameValue, uint32_t levelColour) override;
     // The plates with a texture to write into, each of that texture's size.
     std::vector<std::pair<uint32_t, uint32_t>> GetTextItemSizes(GCLib::GraphicComponentInterface* name) override;
 };

@@ -65,7 +65,7 @@ public:
     {
         wipers.push_back({index, angle, speed});
     }
-    void SetUpDriverName(GCLib::GraphicComponentInterface* name, CGfxFont* font, uint32_t nameValue,
+    void SetUpDriverName(GCLib::GraphicComponentInterface* name, ZUN::CEngine*, CGfxFont* font, uint32_t nameValue,
                          uint32_t levelColour) override
     {
         names.push_back({name, font, nameValue, levelColour});

@@ -44,6 +44,18 @@ inline void SetUpDrivingWorld(const std::string& meshText, CXR_AdjMap& ground)
     ASSERT_FALSE(worlds->LoadData());
 }
 
+// The markers of a track built around the sample stage's ground in a test's own folder:
+// three grid places near the start and one finish line.
+inline constexpr const char kStageMarkers[] = R"(<Markers>
+  <Section ID="StartingGrid">
+    <Point Position="-2,0,30" Direction="0,0,2"/>
+    <Point Position="2,0,26" Direction="0,0,1"/>
+    <Point Position="-2,0,22" Direction="0,0,1"/>
+  </Section>
+  <Section ID="FinishLines"><Point Position="0,3.8,190" Direction="0,0,1"/></Section>
+</Markers>
+)";
+
 #ifdef QEL_SAMPLE_FILES
 // A source file of the sample's test stage ("TestStage.adj.mesh", "TestStage.buf.csv"), whole;
 // empty when missing.

@@ -48,16 +48,6 @@ using RaceConstruction::RaceData;
 
 using RaceTest::ReadStageSource;
 
-constexpr const char kMarkers[] = R"(<Markers>
-  <Section ID="StartingGrid">
-    <Point Position="-2,0,30" Direction="0,0,2"/>
-    <Point Position="2,0,26" Direction="0,0,1"/>
-    <Point Position="-2,0,22" Direction="0,0,1"/>
-  </Section>
-  <Section ID="FinishLines"><Point Position="0,3.8,190" Direction="0,0,1"/></Section>
-</Markers>
-)";
-
 // The sample stage's ground and a track of files around it, in the test program's own
 // folder; its graphics entry under a track id of the test's own.
 class TrackBuild : public ::testing::Test {
@@ -79,7 +69,7 @@ protected:
         ZUN::CGrowableArray<uint8_t> bytes;
         ASSERT_TRUE(mesh.Build(bytes, error)) << error;
         Write("T.adj", std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Count()));
-        Write("m.xml", kMarkers);
+        Write("m.xml", RaceTest::kStageMarkers);
         Write("cp.xml", "<Checkpoints><ABTrack>T</ABTrack><SegmentA><Checkpoint id=\"0\">36</Checkpoint>"
                         "<Checkpoint id=\"1\">72</Checkpoint></SegmentA></Checkpoints>");
         Write("x.xml", "<ExtraData><Game><StartClockData StartClockHour=\"9\"/></Game></ExtraData>");

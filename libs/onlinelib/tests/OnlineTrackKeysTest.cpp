@@ -27,6 +27,7 @@
 #include "libs/onlinelib/StatisticsDescription.h"
 #include "libs/onlinelib/StatKeys.h"
 #include "libs/onlinelib/tests/ContentTableTestSupport.h"
+#include "libs/onlinelib/tests/NamedInstallation.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 #include "libs/zunutils/variantxml/VariantXmlReader.h"
@@ -46,31 +47,6 @@ constexpr const char* kTable =
 
 int32_t Folded(const char* id) { return int32_t(ZUN::CObjectId(id).Hash32()); }
 
-// An installation copied from the sample whose database gives online names to its rally
-// ("Sample") and its three stages; answers its root.
-std::string NamedInstallation()
-{
-    const std::filesystem::path root = QelTest::TempFolder() + "named-installation";
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
-    std::filesystem::copy(std::string(QEL_SAMPLE_FILES) + "/Data", root / "Data", std::filesystem::copy_options::recursive);
-    const auto edit = [&](const char* file, const std::vector<std::pair<std::string, std::string>>& inserts) {
-        const std::filesystem::path path = root / "Data" / "DB" / file;
-        std::ifstream in(path, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (const auto& [after, insert] : inserts) {
-            const size_t at = text.find(after);
-            EXPECT_NE(at, std::string::npos) << after;
-            if (at != std::string::npos) text.insert(at + after.size(), insert);
-        }
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    };
-    edit("DB_Rallies.xml", {{"<Rally Key=\"RALLY_SAMPLE\">", "<GameSpyName>Sample</GameSpyName>"}});
-    edit("DB_Tracks.xml", {{"<Track key=\"TRACK_TEST_UP\">", "<GameSpyName>TestUp</GameSpyName>"},
-                           {"<Track key=\"TRACK_TEST_DOWN\">", "<GameSpyName>TestDown</GameSpyName>"},
-                           {"<Track key=\"TRACK_TEST_SSS\">", "<GameSpyName>TestSSS</GameSpyName>"}});
-    return root.string();
-}
 
 class TrackKeys : public ShippedMatchDataFixture {
 protected:
@@ -78,7 +54,7 @@ protected:
     {
         ShippedMatchDataFixture::SetUp();
         // The fixture brings the earlier root back.
-        const std::string root = NamedInstallation();
+        const std::string root = OnlineTest::NamedInstallation("named-installation");
         ASSERT_TRUE(ZUN::SetInstallRoot(root.c_str()));
         ASSERT_NE(DB::LoadGameDatabase((root + "/Data/DB/").c_str(), ""), nullptr);
         ASSERT_NE(DB::FindTrack(ZUN::CObjectId("TRACK_TEST_UP")), nullptr);

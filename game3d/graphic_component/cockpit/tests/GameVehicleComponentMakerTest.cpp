@@ -6,8 +6,16 @@
 #include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
 #include "game3d/graphic_component/cockpit/GameGraphicVehicle.h"
 #include "game3d/graphic_component/cockpit/GameVehicleComponentMaker.h"
+#include "game3d/graphic_component/vehicle/GraphicComponentDriverName.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/zunutils/GfxFont.h"
+#include "platform/render/Engine.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Object3d.h"
+#include "platform/render/Texture.h"
+
+#include <memory>
 
 using ZUN::CObjectId;
 
@@ -48,4 +56,52 @@ TEST(GameVehicleComponentMaker, TheInCarViewTakesItsGlassAndWipers)
     EXPECT_TRUE(maker.GetTextItemSizes(vehicle).empty());
     MemDeleteObject(vehicle);
     MemDeleteObject(view);
+}
+
+TEST(GameVehicleComponentMaker, TheNameDisplaysNameAndLevelPlatesAreMadeReadyForTheirTexts)
+{
+    const auto slot = ZUN::Graphics::ParamSemantic::FromId(GCLib::GraphicComponentDriverName::kNameTextureSlot);
+    auto engine = std::make_unique<ZUN::CEngine>(ZUN::SEngineParams());
+    GCLib::GraphicComponentDriverName plates;
+    // Each plate of the icon scene shows its text over a texture of its own size; a third
+    // object is no plate the race writes.
+    const struct {
+        const char* name;
+        uint32_t width, height;
+    } objects[] = {{"level", 64, 16}, {"name", 256, 32}, {"badge", 32, 32}};
+    for (const auto& o : objects) {
+        ZUN::TRef<ZUN::CTexture2D> source(new ZUN::CTexture2D());
+        ASSERT_TRUE(source->Create(o.width, o.height, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0));
+        ZUN::TRef<ZUN::Material> material(new ZUN::Material());
+        material->AddResourceSlot(slot);
+        material->SetResource(slot, source.Get());
+        ZUN::TRef<ZUN::CObject3d> plate(new ZUN::CObject3d());
+        plate->AddMesh(ZUN::TRef<ZUN::CMesh>(new ZUN::CMesh(material.Get())).Get());
+        plates.AddObject3d(plate.Get(), o.name);
+    }
+    ZUN::TRef<CGfxFont> font(new CGfxFont(engine->GetRenderDevice(), "Fonts", "Plates"));
+
+    GameVehicleComponentMaker& maker = GameVehicleComponentMaker::GetInstance();
+    maker.SetUpDriverName(&plates, engine.get(), font.Get(), 2, 0xFF54DB40u);
+    ASSERT_EQ(plates.GetNameEntryCount(), 2u) << "one entry for each plate the race writes";
+    const GCLib::DriverNameEntry* name = plates.GetNameEntry(0);
+    const GCLib::DriverNameEntry* level = plates.GetNameEntry(1);
+    EXPECT_EQ(name->id, CObjectId("name"));
+    EXPECT_EQ(level->id, CObjectId("level"));
+    EXPECT_EQ(name->value, 2) << "the value reached the name plate";
+    EXPECT_EQ(level->value, 0);
+    for (const GCLib::DriverNameEntry* entry : {name, level}) {
+        EXPECT_EQ(entry->writer.GetFont(), font.Get());
+        ASSERT_NE(entry->nameTexture, nullptr) << "a texture to write into";
+    }
+    EXPECT_EQ(name->nameTexture->GetWidth(), 256u);
+    EXPECT_EQ(level->nameTexture->GetWidth(), 64u);
+    const std::vector<std::pair<uint32_t, uint32_t>> sizes{{256u, 32u}, {64u, 16u}};
+    EXPECT_EQ(maker.GetTextItemSizes(&plates), sizes) << "the name pool's textures follow the plates";
+
+    // The texts the race gives the plates are written with the engine the set-up was given.
+    plates.SetNameText(CObjectId("name").Get64(), u"M. Lind");
+    plates.WriteNameTexture(nullptr, 0);
+    EXPECT_TRUE(plates.GetNameEntry(0)->writer.IsPending());
+    EXPECT_TRUE(plates.IsNameTexturePending());
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cmake/TestTempFolder.h"
+#include "game3d/graphic_component/cockpit/GameVehicleComponentMaker.h"
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "game3d/graphic_component/modules/BenderVolumeModule.h"
 #include "game3d/graphic_component/modules/GraphicModuleRegistrations.h"
@@ -27,6 +28,7 @@
 #include "game3d/resources/ParticipantRequests.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceNames.h"
+#include "game3d/resources/ResourcesManager.h"
 #include "game3d/resources/TextureResource.h"
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/db/Database.h"
@@ -42,10 +44,13 @@
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/xmllib/XmlMng.h"
+#include "libs/zunutils/GfxFontRegistry.h"
+#include "libs/zunutils/tests/FontFiles.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Object3d.h"
 #include "platform/render/Texture.h"
+#include "platform/render/WorldManager.h"
 
 TEST(RaceGraphicsSetUp, TheLibrarysSetUpIsInstalledOnceItIsLoaded)
 {
@@ -155,7 +160,12 @@ constexpr const char kTypes[] = R"(<Resources>
   </Resource>
   <Resource Type="CrewCodriver" Params="CrewId,ParticipantId"/>
   <Resource Type="PhantomCar" Params="CarId,ParticipantId"/>
-  <Resource Type="DriverName"/>
+  <Resource Type="DriverName">
+    <File Label="FontFile" Path="Icons\LabelFont.fnt"/>
+    <File Label="IconBin" Path="Data\Icons\Label.bin"/>
+    <File Label="GraphicConfig" Path="Icons/Label.xml"/>
+    <File Label="BehaviourConfig" Path="Icons/LabelBehaviours.xml"/>
+  </Resource>
   <Resource Type="RaceCar">
     <Resource Type="TyreTexture"/>
     <Resource Type="CrewDriver"/>
@@ -424,16 +434,17 @@ TEST_F(CameraDetail, APhantomsNameLabelShowsItsDriverAndLevelAndIsKnownByThePhan
     phantomCars[0].SetId(ZUN::CObjectId("GhostCarA"));
     Register(Names::kPhantomCar, car, &phantomCars[0]);
 
-    // The label's plates: "name", "level" and one the set-up does not write.
-    const char* plateNames[] = {"name", "level", "other"};
-    uint64_t ids[3] = {};
-    for (int i = 0; i < 3; ++i) {
+    // The label's icon objects: "level", "name" and one the set-up does not write. The plates
+    // are made ready as the name display's build does it in the program.
+    for (const char* plateName : {"level", "other", "name"}) {
         ZUN::TRef<ZUN::CObject3d> plate(new ZUN::CObject3d());
         plate->AddMesh(ZUN::TRef<ZUN::CMesh>(new ZUN::CMesh(ZUN::TRef<ZUN::Material>(new ZUN::Material()).Get())).Get());
-        namePlates.AddObject3d(plate.Get(), plateNames[i]);
-        ids[i] = ZUN::CObjectId(plateNames[i]).Get64();
+        namePlates.AddObject3d(plate.Get(), plateName);
     }
-    ASSERT_TRUE(namePlates.CreateNameEntries(ids, 3));
+    ResourceManagement::VehicleComponentMaker* maker = QEL_GraphicResourceManager::GetInstance().GetVehicleComponentMaker();
+    ASSERT_NE(maker, nullptr) << "the vehicle graphics installed their maker";
+    maker->SetUpDriverName(&namePlates, nullptr, nullptr, 2, 0xFF54DB40u);
+    ASSERT_EQ(namePlates.GetNameEntryCount(), 2u);
     const ZUN::CObjectId labelId = graphics.MakeResourceId(Names::kDriverName, nullptr, 1);
     {
         GraphicComponentResource r({labelId, -1}, &graphics.GetResourcesManager());
@@ -451,15 +462,113 @@ TEST_F(CameraDetail, APhantomsNameLabelShowsItsDriverAndLevelAndIsKnownByThePhan
     settings.ShowDriverName = true;
     QelRaceGraphicsSetUp::GetInstance().SetupPhantoms(data);
     EXPECT_TRUE(namePlates.GetId().IsEqual(ZUN::CObjectId("GhostCarA"))) << "known as the phantom it names";
+    EXPECT_EQ(namePlates.GetNameEntry(0)->id, ZUN::CObjectId("name"));
     EXPECT_EQ(namePlates.GetNameEntry(0)->text, u"M\u00e4rta Lind") << "the driver's name, read as UTF-8";
+    EXPECT_EQ(namePlates.GetNameEntry(1)->id, ZUN::CObjectId("level"));
     EXPECT_EQ(namePlates.GetNameEntry(1)->text, u"Level 12");
-    EXPECT_TRUE(namePlates.GetNameEntry(2)->text.empty());
     ASSERT_NE(static_cast<GraphicModule::PhantomModule*>(modules.GetModules().Find(GraphicModule::PhantomModule::kClassId))
                   ->FindRecord(ParticipantId(ZUN::CObjectId("GhostCarA"))),
               nullptr);
     static_cast<GraphicModule::PhantomModule*>(modules.GetModules().Find(GraphicModule::PhantomModule::kClassId))
         ->AttachToPhantoms(nullptr);
     data.m_pRaceGraphics = nullptr;
+}
+
+namespace {
+
+// The label's icon scene: one root holding the plates "name" and "level" (named with the
+// label's decoration), each a mesh whose material has the name slot.
+class LabelIconLoader : public ResourcesManager::FileLoader {
+public:
+    ZUN::CWorld* LoadWorldArchive(const char* path, bool, std::string*) override
+    {
+        ZUN::CWorld* world = ZUN::CWorldManager::Create(ResourcesManager::kFileWorldClassId);
+        ZUN::ObjectRef::AddRef(world);
+        auto* root = new ZUN::CObject3d();
+        root->SetId(ZUN::CObjectId(path).Get64());
+        world->GetObjectManager().Add(root);
+        for (const char* plateName : {"name@Label", "level@Label"}) {
+            ZUN::TRef<ZUN::Material> material(new ZUN::Material());
+            material->AddResourceSlot(ZUN::Graphics::ParamSemantic::FromId(GCLib::GraphicComponentDriverName::kNameTextureSlot));
+            auto* plate = new ZUN::CObject3d();
+            plate->SetId(ZUN::CObjectId(plateName).Get64());
+            plate->AddMesh(ZUN::TRef<ZUN::CMesh>(new ZUN::CMesh(material.Get())).Get());
+            root->AddChild(plate);
+            world->GetObjectManager().Add(plate);
+        }
+        return world;
+    }
+};
+
+} // namespace
+
+TEST_F(CameraDetail, APhantomsLabelBuiltAsTheProgramBuildsItShowsItsDriverAndLevel)
+{
+    using namespace ResourceManagement;
+    ASSERT_TRUE(GraphicModule::RegisterGraphicModules());
+    const std::string path = std::string(QEL_SAMPLE_FILES) + "/Data/GraphicManager.xml";
+    CXR_GraphicsManager modules;
+    std::string reason;
+    ZUN::SetInstallRoot("/");
+    const bool loaded = modules.LoadModules(path.c_str(), &reason);
+    ZUN::SetInstallRoot(root.c_str());
+    ASSERT_TRUE(loaded) << reason;
+    data.m_pRaceGraphics = &modules;
+
+    // The label's font, configuration and behaviours beside the icon scene.
+    std::filesystem::create_directories(root + "Icons");
+    const std::string written = fonttest::WriteFont("LabelFont", 256, 256, fonttest::kThreeGlyphs, "s\n0\n");
+    for (const char* ext : {".BIN", ".MET", ".SPC"})
+        std::filesystem::copy_file(written + "LabelFont" + ext, root + "Icons/LabelFont" + ext,
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(root + "Icons/Label.xml")
+        << "<?xml version=\"1.0\"?><sGraphicConfig m_szGraphicComponentName=\"Label\" m_szDecoration=\"Label\" "
+           "m_uiNumLod=\"1\" m_uiCLassId=\"0x3E0BAF06\">"
+           "<m_pObjsInfoList m_szObject3dName=\"name\" m_szObjectLogicalName=\"name\"/>"
+           "<m_pObjsInfoList m_szObject3dName=\"level\" m_szObjectLogicalName=\"level\"/></sGraphicConfig>";
+    std::ofstream(root + "Icons/LabelBehaviours.xml") << "<BehaviourConfig m_BehaviourConfigurationName=\"Label\"/>";
+    LabelIconLoader icons;
+    if (!graphics.GetResourcesManager().IsInitialized()) graphics.GetResourcesManager().Initialize(nullptr, 64);
+    graphics.GetResourcesManager().SetFileLoader(&icons);
+    graphics.SetVehicleComponentMaker(&GameVehicleComponentMaker::GetInstance());
+
+    // The label the race's first phantom takes, built by the program's work.
+    const ZUN::CObjectId labelId = graphics.MakeResourceId(Names::kDriverName, nullptr, 1);
+    Resource* label = graphics.CreateDriverName(labelId, ResourceParams());
+    ASSERT_NE(label, nullptr) << graphics.GetLastBuildError();
+    auto* plates = dynamic_cast<GCLib::GraphicComponentDriverName*>(static_cast<GraphicComponentResource*>(label)->GetObject());
+    ASSERT_NE(plates, nullptr);
+    ASSERT_EQ(plates->GetNameEntryCount(), 2u) << "the build made the plates ready";
+
+    CVehicleCfg* ghost = settings.AddParticipant();
+    ghost->Flags = CVehicleCfg::kFlagPhantom;
+    ghost->Vehicle = ZUN::CObjectId("V_Kestrel");
+    ghost->DriverName = "Ola Berg";
+    ghost->m_wsLevelLabel = u"Level 3";
+    ResourceParams car;
+    ASSERT_TRUE(BuildPhantomCarParams(ZUN::CObjectId("V_Kestrel"), ZUN::CObjectId(), 0, car));
+    phantomCars[0].SetId(ZUN::CObjectId("GhostCarB"));
+    Register(Names::kPhantomCar, car, &phantomCars[0]);
+    settings.ShowDriverName = true;
+    QelRaceGraphicsSetUp::GetInstance().SetupPhantoms(data);
+
+    EXPECT_TRUE(plates->GetId().IsEqual(ZUN::CObjectId("GhostCarB")));
+    EXPECT_EQ(plates->GetNameEntry(0)->id, ZUN::CObjectId("name"));
+    EXPECT_EQ(plates->GetNameEntry(0)->text, u"Ola Berg");
+    EXPECT_EQ(plates->GetNameEntry(0)->value, 2);
+    EXPECT_EQ(plates->GetNameEntry(1)->id, ZUN::CObjectId("level"));
+    EXPECT_EQ(plates->GetNameEntry(1)->text, u"Level 3");
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(plates->GetNameEntry(i)->writer.GetFont(), GfxFontRegistry::GetInstance().Find("LabelFont")) << i;
+
+    static_cast<GraphicModule::PhantomModule*>(modules.GetModules().Find(GraphicModule::PhantomModule::kClassId))
+        ->AttachToPhantoms(nullptr);
+    data.m_pRaceGraphics = nullptr;
+    Resource* removed = graphics.RemoveResource({labelId, -1});
+    ASSERT_NE(removed, nullptr);
+    removed->Unload();
+    MemDeleteObject(removed);
+    graphics.GetResourcesManager().SetFileLoader(nullptr);
 }
 
 TEST(SuperSpecialFade, TheOtherCarIsHiddenCloseByAndFullyShownFromTheFadeDistance)
