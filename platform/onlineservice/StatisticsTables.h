@@ -13,6 +13,9 @@
 
 namespace OnlineService {
 
+// The field of a player's record in the record storage that holds his nick.
+constexpr const char* kStatisticsNickField = "STAT_NICK";
+
 class StatisticsTables {
 public:
     // What the service knows of the game's statistics: the player table, the game table and
