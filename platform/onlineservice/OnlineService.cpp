@@ -155,6 +155,30 @@ struct OnlineService::State {
             std::fprintf(stderr, "olservice: statistics of profile %u in \"%s\" not kept: %s\n", owner, table.c_str(),
                          records.GetLastError().c_str());
     }
+    // What earlier runs kept of the statistics tables, so that reports keep adding to it.
+    bool RestoreStatistics(std::string& error)
+    {
+        const StatisticsTables::Description& description = statistics.GetDescription();
+        for (const std::string* table : {&description.playerTable, &description.gameTable}) {
+            if (table->empty()) continue;
+            std::vector<std::pair<int32_t, RecordValues>> kept;
+            if (records.ReadWholeTable(*table, kept) != kRecordOk) {
+                error = "statistics table \"" + *table + "\": " + records.GetLastError();
+                return false;
+            }
+            for (const auto& [owner, values] : kept) {
+                if (owner <= 0) continue;
+                StatisticsTables::Record record;
+                record.owner = uint32_t(owner);
+                for (const RecordValue& v : values) {
+                    if (v.name == kStatisticsNickField) record.nick = v.text;
+                    else if (IsIntegerRecordValueType(v.type)) record.fields[v.name] = v.integer;
+                }
+                statistics.RestoreRecord(*table, std::move(record));
+            }
+        }
+        return true;
+    }
     // The statistics tables are the service's: accounts read them but never write them.
     bool IsStatisticsTable(const std::string& table) const
     {
@@ -728,6 +752,7 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
     if (!s.accounts.Open(settings.databasePath, error)) return false;
     if (!s.records.Open(settings.databasePath, error)) return false;
     s.records.SetDefaultRecordLimit(settings.defaultRecordLimit);
+    if (!s.RestoreStatistics(error)) return false;
     for (const auto& [table, limit] : settings.recordLimits) s.records.SetRecordLimit(table, limit);
     if (!PublishCommonData(settings.dataFolder, settings.homePage, s.records, error)) return false;
     s.listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);

@@ -797,6 +797,27 @@ int32_t SqliteRecordStore::PublishOwnerRecord(const std::string& tableName, int3
     return CreateFor(tableName, owner, values, recordId, kMaxServiceColumns);
 }
 
+int32_t SqliteRecordStore::ReadWholeTable(const std::string& tableName,
+                                          std::vector<std::pair<int32_t, RecordValues>>& out)
+{
+    out.clear();
+    if (!m_db) return Fault();
+    if (!IsTableName(tableName)) return Refuse(kRecordBadRequest, "\"" + tableName + "\" is no table name");
+    const Table* table = FindTable(tableName);
+    if (!table) return kRecordOk;
+    std::vector<std::string> names{kOwnerIdField};
+    for (const Column& c : table->columns) names.push_back(c.name);
+    std::vector<RecordValues> found;
+    const int32_t result = RunSelect(*table, names, {}, "recordid ASC", INT64_MAX, 0, found);
+    if (result != kRecordOk) return result;
+    for (RecordValues& record : found) {
+        const int32_t owner = int32_t(record.front().integer);
+        record.erase(record.begin());
+        out.emplace_back(owner, std::move(record));
+    }
+    return kRecordOk;
+}
+
 int32_t SqliteRecordStore::LoadFile(int32_t fileId, std::vector<uint8_t>& data)
 {
     data.clear();

@@ -61,6 +61,9 @@ public:
     // statistics): the account's record there takes these values, or is made with them. Such
     // a table may grow to kMaxServiceColumns fields.
     int32_t PublishOwnerRecord(const std::string& table, int32_t owner, const RecordValues& values);
+    // Every record of the table with all its fields (empty for a table nobody wrote), with
+    // its owner; the service reads back what it kept.
+    int32_t ReadWholeTable(const std::string& table, std::vector<std::pair<int32_t, RecordValues>>& out);
     // The owner id of what the service itself publishes: no account has it.
     static constexpr int32_t kServiceOwner = 0;
 

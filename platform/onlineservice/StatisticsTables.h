@@ -39,6 +39,10 @@ public:
     // table. Returns the number of values taken.
     size_t AddReport(const CompetitionReport& report, uint32_t reporter);
 
+    // An owner's record as it was kept before (the service's earlier runs), replacing the one
+    // held.
+    void RestoreRecord(const std::string& table, Record record) { m_tables[table][record.owner] = std::move(record); }
+
     // A field of an owner's record; false when the table, the record or the field is absent.
     bool GetValue(const std::string& table, uint32_t owner, const std::string& field, int64_t& value) const;
     const Record* FindRecord(const std::string& table, uint32_t owner) const;
