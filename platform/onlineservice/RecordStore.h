@@ -66,7 +66,7 @@ constexpr int32_t kDefaultRecordLimit = 10;
 constexpr const char* kRecordIdField = "recordid";
 constexpr const char* kOwnerIdField = "ownerid";
 // A search name: the record's place (1 first) in the search's order among the records its
-// filter picks, whichever owners the search lists.
+// filter picks, whichever owners the search lists. Never written, as the two above.
 constexpr const char* kRowField = "row";
 // A search name "X.size" answers the size of the file whose id field X holds.
 constexpr const char* kFileSizeSuffix = ".size";

@@ -318,7 +318,7 @@ int32_t SqliteRecordStore::CheckWrite(Table* table, const RecordValues& fields, 
     size_t added = 0;
     for (size_t i = 0; i < fields.size(); ++i) {
         const RecordValue& f = fields[i];
-        if (!IsRecordFieldName(f.name) || f.name == kRecordIdField || f.name == kOwnerIdField)
+        if (!IsRecordFieldName(f.name) || f.name == kRecordIdField || f.name == kOwnerIdField || f.name == kRowField)
             return Refuse(kRecordBadRequest, "\"" + f.name + "\" cannot be written");
         if (!IsRecordValueType(f.type)) return Refuse(kRecordBadRequest, "\"" + f.name + "\" has an unknown type");
         if (f.type == kRecordValueInt && (f.integer < INT32_MIN || f.integer > INT32_MAX))
@@ -733,7 +733,8 @@ bool SqliteRecordStore::IsPublishable(const std::string& tableName, const Record
 {
     if (!IsTableName(tableName)) return false;
     for (const RecordValue& v : values)
-        if (!IsRecordFieldName(v.name) || v.name == kRecordIdField || v.name == kOwnerIdField) return false;
+        if (!IsRecordFieldName(v.name) || v.name == kRecordIdField || v.name == kOwnerIdField || v.name == kRowField)
+            return false;
     return true;
 }
 

@@ -550,6 +550,8 @@ TEST_F(RecordStoreTest, AnAccountsServiceKeptRecordIsOneThatTakesTheLatestValues
     EXPECT_EQ(m_store.PublishOwnerRecord("PlayerStats", 0, {Int64("STAT_A", 1)}), kRecordBadRequest);
     EXPECT_EQ(m_store.PublishOwnerRecord("PlayerStats", 7, {}), kRecordBadRequest);
     EXPECT_EQ(m_store.PublishOwnerRecord("PlayerStats", 7, {Int64("ownerid", 9)}), kRecordBadRequest);
+    EXPECT_EQ(m_store.PublishOwnerRecord("PlayerStats", 7, {Int64("row", 1)}), kRecordBadRequest);
+    EXPECT_EQ(m_store.Create("Photos", 9, {Int("row", 1)}, id), kRecordBadRequest) << "a search's name, never a field";
     ASSERT_EQ(m_store.GetOwnRecords("PlayerStats", 7, {"STAT_A"}, found), kRecordOk);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0][0].integer, 8);
