@@ -49,6 +49,7 @@
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/iolib/EnFile.h"
+#include "libs/network/GS_StatsService.h"
 #include "libs/onlinelib/DLCContentTableTask.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "game/flow/PhantomUploadFlowHelper.h"
@@ -469,6 +470,11 @@ void CXR_App::SetupOnlineService()
             m_pGhostUploadFlow = std::make_unique<PhantomUploadFlowHelper>(manager);
             manager->SetGhostUploadFlow(m_pGhostUploadFlow.get());
         }
+        // Leaderboards and player statistics are read from the online service the process
+        // logs in to; the service asks for the process's owner at each read, so it stays
+        // for the process as the manager does.
+        static NET::GS_StatsService* const statsService = new NET::GS_StatsService();
+        manager->SetStatsService(statsService);
         SetOnlineSessionStateSource([] {
             const ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetInstance();
             return online ? online->GetState() : 0;

@@ -523,6 +523,9 @@ void OnlineMacroController::OnManagerEvent(int32_t event)
         PreloadLocalCar();
         break;
     case ONLINE::OnlineManagerBase::kEventStatsWritten:
+        // The written statistics took the malus of the races left unfinished: they cost
+        // nothing more.
+        m_unfinishedRaces.Clear();
         // After a race the upload runs quietly: no dialogs, no login.
         StartGhostUpload(false);
         break;
@@ -702,6 +705,7 @@ bool OnlineMacroController::WriteRaceStatistics()
     const DB::Track* track = m_online.GetSelectedTrack();
     OnlineRaceExperienceOwner race(m_pConfig->GetResults(), Session(), track && track->m_bIsSuperSingleStage);
     race.SetSeries(&m_pConfig->GetChampionship());
+    race.SetUnfinishedRaceRecords(m_online.GetUnfinishedRaceRecords());
     // The local player's race as the game statistics observed it.
     static constexpr uint64_t kRaceStatsContainer = ZUN::Hash64("StatsContainer");
     const dblib::GameStatsRegistry* registry = dblib::GetGameStatsRegistry();

@@ -37,6 +37,7 @@
 #include "libs/onlinelib/OLRallyChampExperience.h"
 #include "libs/onlinelib/OLSSExperience.h"
 #include "libs/onlinelib/OLSSSWinExperience.h"
+#include "libs/onlinelib/UnfinishedRaceRecords.h"
 
 namespace DB {
 class Category;
@@ -185,6 +186,9 @@ public:
     GameData::OnlineSingleStageConfig& GetConfig() { return *m_pConfig; }
     DefaultPlayerChoicesModule& GetPlayerChoices() { return m_playerChoices; }
     OnlineModule& GetOnlineModule() { return m_online; }
+    // The online races left unfinished that the malus of every race end reads; kept across
+    // the matches of this controller, emptied once a race's statistics are written.
+    ONLINE::UnfinishedRaceRecords& GetUnfinishedRaceRecords() { return m_unfinishedRaces; }
     OnlineErrorModule& GetErrorModule() { return m_errors; }
     SaveGame::PhantomSaveHelper& GetPhantomSaveHelper() { return *m_pPhantomSaveHelper; }
     // The save layer asked for the autosave setting (none: the process's).
@@ -302,6 +306,7 @@ private:
     ONLINE::OLRaceStatsExperience m_raceStatsExperience;
     ONLINE::OLMalusExperience m_malusExperience;
     ONLINE::OLCheatExperience m_cheatExperience;
+    ONLINE::UnfinishedRaceRecords m_unfinishedRaces;
     IMessageDispatcher* m_pDialogDispatcher = nullptr;
     uint64_t m_uiDialogRequest = IMessageDispatcher::kNoRequest;
     AsyncMessageResponse m_dialogResponse;

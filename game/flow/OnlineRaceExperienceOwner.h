@@ -29,8 +29,9 @@ public:
     const DB::OnlineRanks* GetOnlineRanks() const override;
     // "OverallPoints" of the local player's short statistics in the session; 0 without.
     int32_t GetOverallPoints() const override;
-    // No record of unfinished races is kept across matches yet.
-    const ONLINE::UnfinishedRaceRecords* GetUnfinishedRaceRecords() const override { return nullptr; }
+    // The online controller's records of the races left unfinished (not owned; null: none).
+    const ONLINE::UnfinishedRaceRecords* GetUnfinishedRaceRecords() const override { return m_pUnfinished; }
+    void SetUnfinishedRaceRecords(const ONLINE::UnfinishedRaceRecords* records) { m_pUnfinished = records; }
     const DB::Category* FindCategory(uint64_t categoryId) const override;
     const std::vector<ONLINE::OLRaceResult>& GetRaceResults() const override { return m_aRows; }
     bool IsSuperSpecialStageEvent() const override { return m_bSuperSpecialStage; }
@@ -60,5 +61,6 @@ private:
     const ONLINE::OnlineSessionBase* m_pSession;
     const GameData::OLChampionship* m_pSeries = nullptr;
     const GameStats::RaceStats* m_pRaceStats = nullptr;
+    const ONLINE::UnfinishedRaceRecords* m_pUnfinished = nullptr;
     bool m_bSuperSpecialStage;
 };

@@ -121,6 +121,71 @@ struct OnlineService::State {
             if (s.id == id) return &s;
         return nullptr;
     }
+    // The records a report changed go to the record storage, where the game's statistics reads
+    // search them: one record per account and table, its "STAT_" fields and, in the player
+    // table, "STAT_NICK". Called under the competition lock.
+    void KeepStatistics(const CompetitionReport& report, uint32_t reporter)
+    {
+        const StatisticsTables::Description& description = statistics.GetDescription();
+        if (!description.gameTable.empty()) KeepRecord(description.gameTable, reporter, false);
+        if (description.playerTable.empty()) return;
+        for (const CompetitionPlayer& p : report.players) KeepRecord(description.playerTable, p.profileId, true);
+    }
+    void KeepRecord(const std::string& table, uint32_t owner, bool withNick)
+    {
+        const StatisticsTables::Record* record = statistics.FindRecord(table, owner);
+        if (!record || owner == 0 || owner > uint32_t(INT32_MAX)) return;
+        RecordValues values;
+        for (const auto& [field, number] : record->fields) {
+            RecordValue v;
+            v.name = field;
+            v.type = kRecordValueInt64;
+            v.integer = number;
+            values.push_back(std::move(v));
+        }
+        if (withNick) {
+            RecordValue nick;
+            nick.name = kStatisticsNickField;
+            nick.type = kRecordValueText;
+            nick.text = record->nick;
+            values.push_back(std::move(nick));
+        }
+        if (values.empty()) return;
+        if (records.PublishOwnerRecord(table, int32_t(owner), values) != kRecordOk)
+            std::fprintf(stderr, "olservice: statistics of profile %u in \"%s\" not kept: %s\n", owner, table.c_str(),
+                         records.GetLastError().c_str());
+    }
+    // What earlier runs kept of the statistics tables, so that reports keep adding to it.
+    bool RestoreStatistics(std::string& error)
+    {
+        const StatisticsTables::Description& description = statistics.GetDescription();
+        for (const std::string* table : {&description.playerTable, &description.gameTable}) {
+            if (table->empty()) continue;
+            std::vector<std::pair<int32_t, RecordValues>> kept;
+            if (records.ReadWholeTable(*table, kept) != kRecordOk) {
+                error = "statistics table \"" + *table + "\": " + records.GetLastError();
+                return false;
+            }
+            for (const auto& [owner, values] : kept) {
+                if (owner <= 0) continue;
+                StatisticsTables::Record record;
+                record.owner = uint32_t(owner);
+                for (const RecordValue& v : values) {
+                    if (v.name == kStatisticsNickField) record.nick = v.text;
+                    else if (IsIntegerRecordValueType(v.type)) record.fields[v.name] = v.integer;
+                }
+                statistics.RestoreRecord(*table, std::move(record));
+            }
+        }
+        return true;
+    }
+    // The statistics tables are the service's: accounts read them but never write them.
+    bool IsStatisticsTable(const std::string& table) const
+    {
+        const StatisticsTables::Description& description = statistics.GetDescription();
+        return !table.empty() && (table == description.playerTable || table == description.gameTable);
+    }
+
     void CompetitionReply(ClientLink& c, uint32_t id, const std::string* competitionId)
     {
         FrameWriter w(FrameKind::CompetitionReply, id);
@@ -405,6 +470,7 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         if (accepted) {
             ++session->reports;
             statistics.AddReport(report, uint32_t(c.profileId));
+            KeepStatistics(report, uint32_t(c.profileId));
         }
         Done(c, id, accepted ? 0 : 1);
         return true;
@@ -469,6 +535,13 @@ bool OnlineService::State::HandleRecords(ClientLink& c, const Frame& frame)
     const std::string table = in.Text();
     // Records are the logged-in account's; the kit asks nothing of the storage without a login.
     const bool account = c.profileId > 0;
+    if ((frame.kind == FrameKind::RecordCreate || frame.kind == FrameKind::RecordUpdate ||
+         frame.kind == FrameKind::RecordDelete) &&
+        IsStatisticsTable(table)) {
+        LogRefusal(c, "write to a statistics table", kRecordNoPermission);
+        RecordReply(c, id, kRecordNoPermission);
+        return true;
+    }
     switch (frame.kind) {
     case FrameKind::RecordCreate: {
         RecordValues fields;
@@ -679,6 +752,7 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
     if (!s.accounts.Open(settings.databasePath, error)) return false;
     if (!s.records.Open(settings.databasePath, error)) return false;
     s.records.SetDefaultRecordLimit(settings.defaultRecordLimit);
+    if (!s.RestoreStatistics(error)) return false;
     for (const auto& [table, limit] : settings.recordLimits) s.records.SetRecordLimit(table, limit);
     if (!PublishCommonData(settings.dataFolder, settings.homePage, s.records, error)) return false;
     s.listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);

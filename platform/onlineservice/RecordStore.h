@@ -46,6 +46,7 @@ using RecordValues = std::vector<RecordValue>;
 // Limits of one request.
 constexpr size_t kMaxRecordFields = 256;   // field names of a search, fields of a write
 constexpr size_t kMaxRecordColumns = 64;   // columns a table may grow to
+constexpr size_t kMaxServiceColumns = 512; // columns a table the service keeps may grow to
 constexpr size_t kMaxSearchOwners = 101;
 constexpr size_t kMaxSpecificRecords = 256;
 constexpr int32_t kMaxSearchRecords = 1000;
@@ -64,6 +65,9 @@ constexpr int32_t kDefaultRecordLimit = 10;
 // The built-in fields every table has: the record's id and its owner's profile id.
 constexpr const char* kRecordIdField = "recordid";
 constexpr const char* kOwnerIdField = "ownerid";
+// A search name: the record's place (1 first) in the search's order among the records its
+// filter picks, whichever owners the search lists. Never written, as the two above.
+constexpr const char* kRowField = "row";
 // A search name "X.size" answers the size of the file whose id field X holds.
 constexpr const char* kFileSizeSuffix = ".size";
 

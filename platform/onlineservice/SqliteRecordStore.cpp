@@ -312,13 +312,13 @@ bool SqliteRecordStore::CheckNames(const std::vector<std::string>& names)
     return true;
 }
 
-int32_t SqliteRecordStore::CheckWrite(Table* table, const RecordValues& fields, bool mayGrow)
+int32_t SqliteRecordStore::CheckWrite(Table* table, const RecordValues& fields, bool mayGrow, size_t columnLimit)
 {
     if (fields.size() > kMaxRecordFields) return Refuse(kRecordBadRequest, "too many fields");
     size_t added = 0;
     for (size_t i = 0; i < fields.size(); ++i) {
         const RecordValue& f = fields[i];
-        if (!IsRecordFieldName(f.name) || f.name == kRecordIdField || f.name == kOwnerIdField)
+        if (!IsRecordFieldName(f.name) || f.name == kRecordIdField || f.name == kOwnerIdField || f.name == kRowField)
             return Refuse(kRecordBadRequest, "\"" + f.name + "\" cannot be written");
         if (!IsRecordValueType(f.type)) return Refuse(kRecordBadRequest, "\"" + f.name + "\" has an unknown type");
         if (f.type == kRecordValueInt && (f.integer < INT32_MIN || f.integer > INT32_MAX))
@@ -332,8 +332,8 @@ int32_t SqliteRecordStore::CheckWrite(Table* table, const RecordValues& fields, 
             ++added;
         }
     }
-    if ((table ? table->columns.size() : 0) + added > kMaxRecordColumns)
-        return Refuse(kRecordBadRequest, "a table takes at most " + std::to_string(kMaxRecordColumns) + " fields");
+    if ((table ? table->columns.size() : 0) + added > columnLimit)
+        return Refuse(kRecordBadRequest, "a table takes at most " + std::to_string(columnLimit) + " fields");
     return kRecordOk;
 }
 
@@ -372,14 +372,14 @@ int32_t SqliteRecordStore::Create(const std::string& tableName, int32_t owner, c
 }
 
 int32_t SqliteRecordStore::CreateFor(const std::string& tableName, int32_t owner, const RecordValues& fields,
-                                     int32_t& recordId)
+                                     int32_t& recordId, size_t columnLimit)
 {
     if (!m_db) return Fault();
     if (!IsTableName(tableName)) return Refuse(kRecordBadRequest, "\"" + tableName + "\" is no table name");
     Transaction transaction(m_db);
     if (!transaction.Open()) return Fault();
     Table* table = FindTable(tableName);
-    if (const int32_t refused = CheckWrite(table, fields, true); refused != kRecordOk) return refused;
+    if (const int32_t refused = CheckWrite(table, fields, true, columnLimit); refused != kRecordOk) return refused;
     if (!table && !(table = MakeTable(tableName))) {
         m_tables.erase(tableName);
         return Fault();
@@ -423,13 +423,19 @@ int32_t SqliteRecordStore::CreateFor(const std::string& tableName, int32_t owner
 int32_t SqliteRecordStore::Update(const std::string& tableName, int32_t owner, int32_t recordId,
                                   const RecordValues& fields)
 {
+    return UpdateFor(tableName, owner, recordId, fields, kMaxRecordColumns);
+}
+
+int32_t SqliteRecordStore::UpdateFor(const std::string& tableName, int32_t owner, int32_t recordId,
+                                     const RecordValues& fields, size_t columnLimit)
+{
     if (!m_db) return Fault();
     if (!IsTableName(tableName)) return Refuse(kRecordBadRequest, "\"" + tableName + "\" is no table name");
     Transaction transaction(m_db);
     if (!transaction.Open()) return Fault();
     Table* table = FindTable(tableName);
     if (!table) return Refuse(kRecordNotFound, "no table \"" + tableName + "\"");
-    if (const int32_t refused = CheckWrite(table, fields, true); refused != kRecordOk) return refused;
+    if (const int32_t refused = CheckWrite(table, fields, true, columnLimit); refused != kRecordOk) return refused;
     {
         Cached find(Prepare("SELECT ownerid FROM " + table->sqlName + " WHERE recordid = ?1"));
         if (!find || !find.BindInt(1, recordId)) return Fault();
@@ -503,19 +509,25 @@ bool SqliteRecordStore::ParseSort(const std::string& text, std::string& field, b
 
 int32_t SqliteRecordStore::RunSelect(const Table& table, const std::vector<std::string>& names,
                                      const Conditions& where, const std::string& order, int64_t limit, int64_t offset,
-                                     std::vector<RecordValues>& out)
+                                     std::vector<RecordValues>& out, const Conditions* ranking)
 {
     std::vector<Selected> selected(names.size());
     std::string sql = "SELECT recordid";
     for (size_t i = 0; i < names.size(); ++i) {
-        if (!Select(table, names[i], selected[i]))
+        if (ranking && names[i] == kRowField) selected[i] = {"rowplace", kRecordValueInt};
+        else if (!Select(table, names[i], selected[i]))
             return Refuse(kRecordBadRequest, "\"" + names[i] + "\" is no field of the table");
         sql += ", " + selected[i].sql;
     }
-    sql += " FROM " + table.sqlName + where.sql + " ORDER BY " + order + " LIMIT ? OFFSET ?";
+    const std::string from = ranking ? "(SELECT *, ROW_NUMBER() OVER (ORDER BY " + order + ") AS rowplace FROM " +
+                                           table.sqlName + ranking->sql + ")"
+                                     : table.sqlName;
+    sql += " FROM " + from + where.sql + " ORDER BY " + order + " LIMIT ? OFFSET ?";
     Cached select(Prepare(sql));
     if (!select) return Fault();
     int index = 1;
+    if (ranking)
+        for (int64_t v : ranking->values) select.BindInt(index++, v);
     for (int64_t v : where.values) select.BindInt(index++, v);
     select.BindInt(index++, limit);
     select.BindInt(index, offset);
@@ -561,14 +573,21 @@ int32_t SqliteRecordStore::Search(const RecordSearch& search, std::vector<Record
     if (!table) return kRecordOk; // a table nobody wrote yet holds no records
     Conditions where;
     if (!AddFilter(*table, filter, where)) return kRecordBadRequest;
+    // A record's place counts among the records the filter picks, not only the listed owners'.
+    const Conditions ranking = where;
+    Conditions owners;
     if (!search.ownerIds.empty()) {
-        where.sql += where.sql.empty() ? " WHERE ownerid IN (" : " AND ownerid IN (";
+        owners.sql = " WHERE ownerid IN (";
         for (size_t i = 0; i < search.ownerIds.size(); ++i) {
-            where.sql += i ? ", ?" : "?";
-            where.values.push_back(search.ownerIds[i]);
+            owners.sql += i ? ", ?" : "?";
+            owners.values.push_back(search.ownerIds[i]);
         }
-        where.sql += ")";
+        owners.sql += ")";
+        where.sql += where.sql.empty() ? owners.sql : " AND" + owners.sql.substr(6);
+        where.values.insert(where.values.end(), owners.values.begin(), owners.values.end());
     }
+    const bool ranked =
+        std::find(search.fieldNames.begin(), search.fieldNames.end(), std::string(kRowField)) != search.fieldNames.end();
     Selected sort;
     if (!Select(*table, sortField, sort)) return Refuse(kRecordBadRequest, "sort: \"" + sortField + "\" is no field");
     const char* direction = descending ? " DESC" : " ASC";
@@ -604,7 +623,8 @@ int32_t SqliteRecordStore::Search(const RecordSearch& search, std::vector<Record
         offset = std::max<int64_t>(0, position - search.surroundingCount);
         limit = position - offset + 1 + search.surroundingCount;
     }
-    const int32_t result = RunSelect(*table, search.fieldNames, where, order, limit, offset, out);
+    const int32_t result = ranked ? RunSelect(*table, search.fieldNames, owners, order, limit, offset, out, &ranking)
+                                  : RunSelect(*table, search.fieldNames, where, order, limit, offset, out);
     if (result != kRecordOk) out.clear();
     return result;
 }
@@ -713,7 +733,8 @@ bool SqliteRecordStore::IsPublishable(const std::string& tableName, const Record
 {
     if (!IsTableName(tableName)) return false;
     for (const RecordValue& v : values)
-        if (!IsRecordFieldName(v.name) || v.name == kRecordIdField || v.name == kOwnerIdField) return false;
+        if (!IsRecordFieldName(v.name) || v.name == kRecordIdField || v.name == kOwnerIdField || v.name == kRowField)
+            return false;
     return true;
 }
 
@@ -757,6 +778,45 @@ int32_t SqliteRecordStore::PublishServiceRecord(const std::string& tableName, co
     if (values.empty() || !IsPublishable(tableName, values))
         return Refuse(kRecordBadRequest, "\"" + tableName + "\": those values cannot be published");
     return ReplaceServiceRecord(tableName, values);
+}
+
+int32_t SqliteRecordStore::PublishOwnerRecord(const std::string& tableName, int32_t owner, const RecordValues& values)
+{
+    if (!m_db) return Fault();
+    if (owner <= 0 || values.empty() || !IsPublishable(tableName, values))
+        return Refuse(kRecordBadRequest, "\"" + tableName + "\": those values cannot be kept for an account");
+    int32_t recordId = -1;
+    if (const Table* table = FindTable(tableName)) {
+        Cached find(Prepare("SELECT recordid FROM " + table->sqlName + " WHERE ownerid = ?1 ORDER BY recordid LIMIT 1"));
+        if (!find || !find.BindInt(1, owner)) return Fault();
+        const int rc = find.Step();
+        if (rc == SQLITE_ROW) recordId = int32_t(sqlite3_column_int64(find.Get(), 0));
+        else if (rc != SQLITE_DONE) return Fault();
+    }
+    // The record keeps its id, so that a read paging through the table meanwhile keeps its order.
+    if (recordId > 0) return UpdateFor(tableName, owner, recordId, values, kMaxServiceColumns);
+    return CreateFor(tableName, owner, values, recordId, kMaxServiceColumns);
+}
+
+int32_t SqliteRecordStore::ReadWholeTable(const std::string& tableName,
+                                          std::vector<std::pair<int32_t, RecordValues>>& out)
+{
+    out.clear();
+    if (!m_db) return Fault();
+    if (!IsTableName(tableName)) return Refuse(kRecordBadRequest, "\"" + tableName + "\" is no table name");
+    const Table* table = FindTable(tableName);
+    if (!table) return kRecordOk;
+    std::vector<std::string> names{kOwnerIdField};
+    for (const Column& c : table->columns) names.push_back(c.name);
+    std::vector<RecordValues> found;
+    const int32_t result = RunSelect(*table, names, {}, "recordid ASC", INT64_MAX, 0, found);
+    if (result != kRecordOk) return result;
+    for (RecordValues& record : found) {
+        const int32_t owner = int32_t(record.front().integer);
+        record.erase(record.begin());
+        out.emplace_back(owner, std::move(record));
+    }
+    return kRecordOk;
 }
 
 int32_t SqliteRecordStore::LoadFile(int32_t fileId, std::vector<uint8_t>& data)

@@ -57,6 +57,13 @@ public:
     // Publishes values of the service's own (the photo site's home page) as the one record of
     // the table it keeps, replacing the record it published before.
     int32_t PublishServiceRecord(const std::string& table, const RecordValues& values);
+    // The one record the service keeps for an account in a table of its own (the competition
+    // statistics): the account's record there takes these values, or is made with them. Such
+    // a table may grow to kMaxServiceColumns fields.
+    int32_t PublishOwnerRecord(const std::string& table, int32_t owner, const RecordValues& values);
+    // Every record of the table with all its fields (empty for a table nobody wrote), with
+    // its owner; the service reads back what it kept.
+    int32_t ReadWholeTable(const std::string& table, std::vector<std::pair<int32_t, RecordValues>>& out);
     // The owner id of what the service itself publishes: no account has it.
     static constexpr int32_t kServiceOwner = 0;
 
@@ -88,7 +95,10 @@ private:
     class Cached;
 
     // Create and StoreFile for any owner, the service's own included (no limit for it).
-    int32_t CreateFor(const std::string& table, int32_t owner, const RecordValues& fields, int32_t& recordId);
+    int32_t CreateFor(const std::string& table, int32_t owner, const RecordValues& fields, int32_t& recordId,
+                      size_t columnLimit = kMaxRecordColumns);
+    int32_t UpdateFor(const std::string& table, int32_t owner, int32_t recordId, const RecordValues& fields,
+                      size_t columnLimit);
     // A table name and field names the service may publish under (never the id or owner).
     static bool IsPublishable(const std::string& table, const RecordValues& values);
     // The service's one record of the table becomes these values.
@@ -107,9 +117,12 @@ private:
     bool Select(const Table& table, const std::string& name, Selected& out) const;
     // The filter as a condition on an integer field; false (refused) otherwise.
     bool AddFilter(const Table& table, const RecordFilter& filter, Conditions& where);
-    int32_t CheckWrite(Table* table, const RecordValues& fields, bool mayGrow);
+    int32_t CheckWrite(Table* table, const RecordValues& fields, bool mayGrow, size_t columnLimit);
+    // With `ranking`, the records are those its conditions pick, each with its place in the
+    // order ("row"); `where` then narrows them further.
     int32_t RunSelect(const Table& table, const std::vector<std::string>& names, const Conditions& where,
-                      const std::string& order, int64_t limit, int64_t offset, std::vector<RecordValues>& out);
+                      const std::string& order, int64_t limit, int64_t offset, std::vector<RecordValues>& out,
+                      const Conditions* ranking = nullptr);
     bool CheckNames(const std::vector<std::string>& names);
 
     sqlite3* m_db = nullptr;

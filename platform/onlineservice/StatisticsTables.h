@@ -13,6 +13,9 @@
 
 namespace OnlineService {
 
+// The field of a player's record in the record storage that holds his nick.
+constexpr const char* kStatisticsNickField = "STAT_NICK";
+
 class StatisticsTables {
 public:
     // What the service knows of the game's statistics: the player table, the game table and
@@ -35,6 +38,10 @@ public:
     // table (his nick set), the game's values to the reporting account's record in the game
     // table. Returns the number of values taken.
     size_t AddReport(const CompetitionReport& report, uint32_t reporter);
+
+    // An owner's record as it was kept before (the service's earlier runs), replacing the one
+    // held.
+    void RestoreRecord(const std::string& table, Record record) { m_tables[table][record.owner] = std::move(record); }
 
     // A field of an owner's record; false when the table, the record or the field is absent.
     bool GetValue(const std::string& table, uint32_t owner, const std::string& field, int64_t& value) const;

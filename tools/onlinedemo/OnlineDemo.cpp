@@ -10,7 +10,9 @@
 //   onlinedemo --list NICK EMAIL              prints how many matches a search finds.
 // The password is the first line of standard input. Each step is printed as it happens.
 // Both log in fully, so the race starts through arbitration with the service's competition
-// session (state 8 before the race), and the host writes the race's statistics after it.
+// session (state 8 before the race), and the host writes the race's statistics after it
+// (each player's points and a stage raced). Back in the lobby each reads the points
+// leaderboard from the service and prints its rows ("ranking: PLACE NICK POINTS").
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,10 +24,12 @@
 
 #include "game/online/OnlineSession.h"
 #include "libs/db/Database.h"
+#include "libs/network/AtlasRuleset.h"
 #include "libs/network/GS_CompetitionService.h"
 #include "libs/network/GS_NetMatchMaker.h"
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/network/GS_SessionSearch.h"
+#include "libs/network/GS_StatsService.h"
 #include "libs/network/GS_Session.h"
 #include "libs/network/GS_System.h"
 #include "libs/network/NetHostListBase.h"
@@ -37,6 +41,8 @@
 #include "libs/network/UGNetworkManager.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/RankReadStatsHelper.h"
+#include "libs/onlinelib/StatisticsDescription.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/SecureWipe.h"
@@ -164,6 +170,8 @@ public:
         // The game's session for every match; the manager takes the match maker over.
         ONLINE::CXR_OnlineSession::RegisterWithManager();
         m_manager = std::make_unique<DemoManager>(&m_mm);
+        // Leaderboards are read from the service this process logged in to.
+        if (!m_manager->SetStatsService(&m_statsService)) return false;
         // The manager names its hosted matches after the player.
         m_manager->SetLocalProfile(nick, m_system.GetProfileId());
         if (m_mm.SetLocalProfile(nick, m_system.GetProfileId()) != 0) return false;
@@ -220,6 +228,13 @@ public:
             entry.m_uiPlayerId = players[i]->GetId();
             entry.m_iKind = i == 0 ? 0 : 1;
             stats.AddPlayer(entry);
+            // The winner's points and the runner-up's, one stage raced each.
+            const NET::AtlasRuleset& rules = ONLINE::GetStatisticsDescription();
+            const int32_t table = ONLINE::GetStatisticsPlayerTableId();
+            stats.AddValue(NET::CWriteStatField(table, entry.m_uiPlayerId, rules.GetKeyId("KEY_POINTS_ALL"),
+                                                NET::NetAttribute(int32_t(i == 0 ? 30 : 20))));
+            stats.AddValue(NET::CWriteStatField(table, entry.m_uiPlayerId, rules.GetKeyId("KEY_STAGES_RACED_ALL"),
+                                                NET::NetAttribute(int32_t(1))));
         }
         m_mm.WriteSessionStats(stats);
         if (!Until([&] { return m_manager->statsTold; }, 20)) return kTool.Fail("no statistics outcome");
@@ -229,6 +244,7 @@ public:
             }, 30))
             return kTool.Fail("not back in the lobby");
         std::printf("back in the lobby\n");
+        if (!PrintRanking()) return kTool.Fail("no ranking read");
         if (!Until([&] { return m_mm.GetPlayerCount() == 1; }, 30)) return kTool.Fail("the joiner did not leave");
         // The menus' way out of a match (the manager's LeaveMatch is the forced one).
         session.LeaveSession();
@@ -275,6 +291,7 @@ public:
             }, 30))
             return kTool.Fail("not back in the lobby");
         std::printf("back in the lobby\n");
+        if (!PrintRanking()) return kTool.Fail("no ranking read");
         // The menus' way out of a match (the manager's LeaveMatch is the forced one).
         session.LeaveSession();
         if (!Until([&] { return m_mm.GetState() == NET::kStateIdle && !m_manager->GetSession(); }, 20))
@@ -295,9 +312,42 @@ public:
         return 0;
     }
 
+    // The leaderboard of all categories' points, as the online pages queue it; its rows are
+    // printed. False when the read failed or did not end.
+    bool PrintRanking()
+    {
+        SharedHandle<ONLINE::RankReadStatsHelper> read = SharedHandle<ONLINE::RankReadStatsHelper>::Make();
+        if (!read.Get()) return false;
+        read->GetQuery().SetKind(ONLINE::StatsReadQuery::kPage);
+        read->GetQuery().SetRowCount(10);
+        struct Outcome : IObject {
+            void OnNotify(IObject*, int32_t event, uintptr_t) override
+            {
+                if (event == ONLINE::OnlineStatsHelper::kEventRead) read = true;
+                if (event == ONLINE::OnlineStatsHelper::kEventFailed) failed = true;
+            }
+            bool read = false;
+            bool failed = false;
+        } outcome;
+        ONLINE::OnlineStatsHelper& stats = m_manager->GetStatsHelper();
+        stats.AddObserver(&outcome);
+        SharedHandle<ONLINE::StatsReadingHelper> queued(read);
+        m_manager->QueueStatsRequest(queued);
+        Until([&] { return outcome.read || outcome.failed; }, 20);
+        stats.RemoveObserver(&outcome);
+        if (!outcome.read) return false;
+        for (const ONLINE::OnlineRankStatsRow& row : read->GetRows().GetRows()) {
+            if (!row.m_bValid) continue;
+            const std::u16string_view name = row.GetName();
+            std::printf("ranking: %d %s %d\n", row.m_iPosition, std::string(name.begin(), name.end()).c_str(), row.m_iA);
+        }
+        return true;
+    }
+
 private:
     GameSpy::CGS_System m_system;
     NET::GS_CompetitionService m_competition{&m_system};
+    NET::GS_StatsService m_statsService{&m_system};
     NET::CGS_NetMatchMaker m_mm;
     // Made after the login, over the match maker; goes before it.
     std::unique_ptr<DemoManager> m_manager;
@@ -330,6 +380,10 @@ int main(int argc, char** argv)
     if (!password.empty() && password.back() == '\r') password.pop_back();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!data.empty() && !LoadInstallation(data)) return kTool.Fail("the installation's data cannot be read");
+    // The statistics tables the race's write and the leaderboard name.
+    std::string why;
+    if (!data.empty() && !ONLINE::LoadStatisticsDescription(ONLINE::kStatisticsDescriptionFile, &why))
+        return kTool.Fail("the statistics description cannot be read: %s", why.c_str());
     // The online layer's pool, as the online manager opens it.
     NET::InitNetworkMemoryPool(2u * 1024u * 1024u);
     int result = 0;

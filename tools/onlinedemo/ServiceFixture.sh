@@ -1,9 +1,9 @@
 #!/bin/bash
 # Starts the local online service for the online demo's tests (a fresh account store with
-# the two demo accounts, a free port written to DIR/port, its process id to DIR/pid), or
-# stops the one it started.
+# the two demo accounts, the competition statistics the installation FILES describes, a free
+# port written to DIR/port, its process id to DIR/pid), or stops the one it started.
 set -eu
-command=$1 olservice=$2 dir=$3
+command=$1 olservice=$2 dir=$3 files=${4:-}
 if [ "$command" = stop ]; then
     [ -f "$dir/pid" ] && kill "$(cat "$dir/pid")" 2>/dev/null || true
     rm -f "$dir/pid" "$dir/port"
@@ -13,7 +13,7 @@ rm -rf "$dir"
 mkdir -p "$dir"
 echo hostpw | "$olservice" add-account "$dir/accounts.db" host host@example.org >/dev/null
 echo guestpw | "$olservice" add-account "$dir/accounts.db" guest guest@example.org >/dev/null
-nohup "$olservice" serve "$dir/accounts.db" --port=0 >"$dir/service.log" 2>&1 &
+nohup "$olservice" serve "$dir/accounts.db" --port=0 --statistics="$files" >"$dir/service.log" 2>&1 &
 echo $! >"$dir/pid"
 for _ in $(seq 100); do
     port=$(sed -n 's/^listening on 127.0.0.1:\([0-9]*\)$/\1/p' "$dir/service.log")

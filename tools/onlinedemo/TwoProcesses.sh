@@ -1,8 +1,8 @@
 #!/bin/bash
 # A host and a joiner as two processes over the local online service, each through the game's
 # online manager and session: both must reach the lobby with the other listed, get ready,
-# race, come back to the lobby and leave cleanly, and the service must list no match
-# afterwards.
+# race, come back to the lobby, read both players' points from the service's leaderboard and
+# leave cleanly, and the service must list no match afterwards.
 set -u
 demo=$1 dir=$2 data=$3
 export QEL_ONLINE_SERVICE=127.0.0.1:$(cat "$dir/port")
@@ -17,6 +17,11 @@ echo "--- host"; cat "$dir/host.log"; echo "--- joiner"; cat "$dir/join.log"
 grep -q '^racing' "$dir/host.log" && grep -q '^racing' "$dir/join.log" || { echo "a race was missing"; exit 1; }
 grep -q '^state 8$' "$dir/host.log" && grep -q '^state 8$' "$dir/join.log" || { echo "a race started unarbitrated"; exit 1; }
 grep -q '^statistics written$' "$dir/host.log" || { echo "the race's statistics were not accepted"; exit 1; }
+# Both read the written race back from the service: the winner's points first.
+for log in host join; do
+    grep -q '^ranking: 1 host 30$' "$dir/$log.log" && grep -q '^ranking: 2 guest 20$' "$dir/$log.log" ||
+        { echo "the $log machine's leaderboard does not list both players' points"; exit 1; }
+done
 grep -q '^in the lobby of 2 players, the host listed, the stage the host.s$' "$dir/join.log" ||
     { echo "the joiner did not take the host's welcome"; exit 1; }
 grep -q '^lobby: joiner [0-9a-f]* on grid slot 1$' "$dir/host.log" || { echo "the joiner has no grid slot"; exit 1; }

@@ -61,6 +61,11 @@ bool OnlineModule::IsHost() const
 
 bool OnlineModule::IsControllerReady() const { return m_pController && m_pController->AreMenusReady(); }
 
+ONLINE::UnfinishedRaceRecords* OnlineModule::GetUnfinishedRaceRecords()
+{
+    return m_pController ? &m_pController->GetUnfinishedRaceRecords() : nullptr;
+}
+
 void OnlineModule::Leave()
 {
     if (m_pController) m_pController->OnMenusBusy();

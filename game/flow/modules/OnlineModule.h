@@ -21,6 +21,7 @@ class OnlineManagerBase;
 
 namespace ONLINE {
 class OnlineSessionBase;
+class UnfinishedRaceRecords;
 }
 
 class OnlineMacroController;
@@ -75,6 +76,9 @@ public:
     virtual const DB::Track* GetSelectedTrack() const = 0;
     virtual const DB::Rally* GetSelectedRally() const = 0;
     virtual const DB::Category* GetSelectedCategory() const = 0;
+    // The online controller's records of the races the player left unfinished (the malus
+    // of the experience gains reads them); null without a controller.
+    virtual ONLINE::UnfinishedRaceRecords* GetUnfinishedRaceRecords() { return nullptr; }
 };
 
 class OnlineModule : public IOnlineModule {
@@ -115,6 +119,7 @@ public:
     const DB::Track* GetSelectedTrack() const override { return m_pTrack; }
     const DB::Rally* GetSelectedRally() const override { return m_pRally; }
     const DB::Category* GetSelectedCategory() const override { return m_pCategory; }
+    ONLINE::UnfinishedRaceRecords* GetUnfinishedRaceRecords() override;
 
 private:
     OnlineMacroController* m_pController = nullptr;

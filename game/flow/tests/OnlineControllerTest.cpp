@@ -1344,6 +1344,48 @@ TEST_F(OnlineGame, AtItsRacesEndTheRaceEventModuleWritesTheRacesOwnResultsInFini
     EXPECT_FALSE(TitlesOf(DB::GetOnlineConfig().m_ExperienceGains).empty());
 }
 
+TEST_F(OnlineGame, RacesLeftUnfinishedCostPointsAtEveryRaceEndUntilTheStatisticsAreWritten)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    // The online module reaches the controller's records; they outlive the race and the match.
+    IOnlineModule& module = online.GetOnlineModule();
+    ONLINE::UnfinishedRaceRecords* records = module.GetUnfinishedRaceRecords();
+    ASSERT_EQ(records, &online.GetUnfinishedRaceRecords());
+    OnlineModule unbound;
+    EXPECT_EQ(unbound.GetUnfinishedRaceRecords(), nullptr);
+    const DB::OnlineRanks& ranks = DB::GetOnlineConfig().m_Ranks;
+    ASSERT_EQ(ranks.m_iDisconnectionNegativePoints, -40);
+    ASSERT_EQ(ranks.m_iDisconnectionNegativeMinPoints, -10);
+    auto malus = [] {
+        std::vector<std::pair<int32_t, std::u16string>> found; // (points, races)
+        const DB::ExperienceGainList& list = DB::GetOnlineConfig().m_ExperienceGains;
+        for (uint32_t i = 0; i < list.GetCount(); ++i)
+            if (list.GetGain(i).m_oTitle.HasId(ZUN::CObjectId("OL_EXPERIENCE_NOT_FINISHED")))
+                found.push_back({list.GetGain(i).m_iPoints, std::u16string(list.GetGain(i).m_oDetail.GetLiteralText())});
+        return found;
+    };
+    FillResults(online, {{kHost, true, 61.0f}, {kClient, false, 60.0f}});
+
+    records->CountUp(0, false, false);
+    records->CountUp(0, false, false);
+    online.WriteRaceStatistics();
+    EXPECT_TRUE(malus().empty()) << "records count only while active";
+
+    records->SetActive(true);
+    for (int race = 0; race < 2; ++race) {
+        SCOPED_TRACE(race);
+        online.WriteRaceStatistics();
+        // Two races left, no points yet: two of the smaller loss.
+        EXPECT_EQ(malus(), (std::vector<std::pair<int32_t, std::u16string>>{{-20, u"2"}})) << "at every race end";
+    }
+
+    // Written: the loss was counted once and for all.
+    manager->OnStatsWritten(true);
+    EXPECT_EQ(records->GetRecordCount(), 0u);
+    online.WriteRaceStatistics();
+    EXPECT_TRUE(malus().empty());
+}
+
 TEST_F(OnlineGame, TheEndedRacesOwnerReadsTheSeriesStandingOnceTheSeriesHasBegun)
 {
     OnlineMacroController online(nullptr, manager.get());

@@ -15,7 +15,10 @@
 
 #include "cmake/TestTempFolder.h"
 #include "libs/network/ArbitrationTask.h"
+#include "libs/network/AtlasRuleset.h"
 #include "libs/network/GS_CompetitionService.h"
+#include "libs/network/GS_NetStatsManager.h"
+#include "libs/network/GS_StatsService.h"
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/network/GS_Session.h"
 #include "libs/network/GS_WriteStatsHelper.h"
@@ -25,6 +28,11 @@
 #include "libs/network/NetProperty.h"
 #include "libs/network/GS_System.h"
 #include "libs/network/NetTimeTask.h"
+#include "libs/network/ServiceStatistics.h"
+#include "libs/network/StatsCallbackHandler.h"
+#include "libs/network/StatsResultSet.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 #include "libs/network/tests/MatchMakerTestSupport.h"
 #include "platform/onlinekit/OnlineKit.h"
 #include "platform/onlineservice/AccountStore.h"
@@ -48,9 +56,11 @@ protected:
             ASSERT_TRUE(store.Open(db, error)) << error;
             int32_t id = 0;
             ASSERT_TRUE(store.AddAccount("driver", "driver@example.org", "fastpw", id, error)) << error;
+            ASSERT_TRUE(store.AddAccount("rival", "rival@example.org", "rivalpw", id, error)) << error;
         }
         OnlineService::OnlineService::Settings settings;
         settings.databasePath = db;
+        settings.statistics = m_statistics;
         std::string error;
         ASSERT_TRUE(m_service.Start(settings, error)) << error;
         const std::string address = "127.0.0.1:" + std::to_string(m_service.Port());
@@ -123,6 +133,8 @@ protected:
     }
 
     OnlineService::OnlineService m_service;
+    // What the service keeps of accepted reports (nothing unless a test says).
+    OnlineService::StatisticsTables::Description m_statistics;
     std::unique_ptr<GameSpy::CGS_System> m_system;
     std::unique_ptr<Machine> m_host;
     CGS_NetSessionCreateFormat m_format;
@@ -285,6 +297,168 @@ TEST_F(MatchWithService, AnArbitrationWithoutALoginFailsTheStartOnce)
     m_host->mm.StartArbitration();
     ASSERT_TRUE(Frames([&] { return !m_host->listener.failures.empty(); }));
     EXPECT_EQ(m_host->listener.failures.front(), (std::pair<int32_t, int32_t>{kFailArbitration, 1}));
+}
+
+// The service keeps the statistics the game ships the description of, and the game's reads
+// search them there.
+class MatchWithStatistics : public MatchWithService {
+protected:
+    void SetUp() override
+    {
+        m_savedRoot = ZUN::GetInstallRoot();
+        m_savedOptions = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+        ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
+        ASSERT_TRUE(m_ruleset.Load("Data/AtlasRuleset.xml")) << m_ruleset.GetLastError();
+        m_statistics = DescribeServiceStatistics(m_ruleset);
+        CGS_Stats::SetRuleset(&m_ruleset);
+        GS_WriteStatsHelper::SetReportTables(m_ruleset.GetGameTableId(), m_ruleset.GetPlayerTableId(),
+                                             m_ruleset.GetKeyId("KEY_NICK"));
+        MatchWithService::SetUp();
+    }
+    void TearDown() override
+    {
+        m_reader.reset();
+        MatchWithService::TearDown();
+        GS_WriteStatsHelper::SetReportTables(-1, -1, -1);
+        CGS_Stats::SetRuleset(nullptr);
+        GetXmlManager()->SetOptions(m_savedOptions);
+        ZUN::SetInstallRoot(m_savedRoot.c_str());
+    }
+    // An arbitrated race of the one logged-in player, in game.
+    void Race()
+    {
+        LogIn(true);
+        m_competition = std::make_unique<GS_CompetitionService>(m_system.get());
+        CreateMatch(false, m_competition.get());
+        m_host->mm.StartGame();
+        ASSERT_TRUE(Frames([&] { return m_host->mm.GetState() == kStateInGame || m_host->mm.GetState() == kStateIdle; }));
+        ASSERT_EQ(m_host->mm.GetState(), kStateInGame);
+    }
+    // The race's points and one stage raced, written as the race end writes them.
+    void Write(int32_t points)
+    {
+        const uint64_t me = m_host->mm.GetLocalPlayer()->GetId();
+        const int32_t table = m_ruleset.GetPlayerTableId();
+        StatsWriteRequest request;
+        StatsPlayerEntry entry;
+        entry.m_uiPlayerId = me;
+        request.AddPlayer(entry);
+        request.AddValue(CWriteStatField(table, me, m_ruleset.GetKeyId("KEY_POINTS_ALL"), NetAttribute(points)));
+        request.AddValue(CWriteStatField(table, me, m_ruleset.GetKeyId("KEY_STAGES_RACED_ALL"), NetAttribute(int32_t(1))));
+        const size_t told = m_host->listener.statsWritten.size();
+        m_host->mm.WriteSessionStats(request);
+        ASSERT_TRUE(Frames([&] { return m_host->listener.statsWritten.size() == told + 1; }));
+        ASSERT_TRUE(m_host->listener.statsWritten.back());
+    }
+    struct Outcome : CStatsCallbackHandler {
+        void OnStatsResult(int32_t c, const StatsResultSet* result, bool) override
+        {
+            code = c;
+            rows.clear();
+            if (result)
+                for (uint32_t i = 0; i < result->GetRowCount(); ++i) rows.push_back(result->GetRow(i));
+            total = result ? result->GetTotalCount() : -1;
+            done = true;
+        }
+        bool done = false;
+        int32_t code = -1;
+        int32_t total = -1;
+        std::vector<StatsResultRow> rows;
+    };
+    // A read of points and stages raced through the statistics manager the online layer
+    // keeps, over the service owner; kind 0 a page from the top, kind 1 around the player.
+    Outcome Read(int32_t kind)
+    {
+        if (!m_reader) m_reader = std::make_unique<CGS_NetStatsManager>(m_system.get(), &m_statsService);
+        const int32_t table = m_ruleset.GetPlayerTableId();
+        const int32_t points = m_ruleset.GetStatId(table, "STAT_POINTS_ALL");
+        StatsReadRequest request;
+        request.AddTable(table);
+        request.AddColumn(points, "POINTS", 0);
+        request.AddColumn(m_ruleset.GetStatId(table, "STAT_STAGES_RACED_ALL"), "RACED", 0);
+        request.SetSort(points, 1);
+        request.SetQueryKind(kind);
+        request.SetRowCount(kind == 1 ? 3 : 10);
+        if (kind == 1) request.AddPlayerId(m_system->GetProfileId());
+        Outcome outcome;
+        EXPECT_TRUE(m_reader->Read(request, &outcome));
+        EXPECT_TRUE(Frames([&] {
+            m_reader->Update(0.02f);
+            return outcome.done;
+        }));
+        return outcome;
+    }
+
+    AtlasRuleset m_ruleset;
+    std::unique_ptr<GS_CompetitionService> m_competition;
+    GS_StatsService m_statsService{nullptr};
+    std::unique_ptr<CGS_NetStatsManager> m_reader;
+    std::string m_savedRoot;
+    uint32_t m_savedOptions = 0;
+};
+
+TEST_F(MatchWithStatistics, ARacesWrittenStatisticsAreReadBackFromTheServiceWithTheNickAndPlace)
+{
+    // Nothing read before a login; nothing written yet after it.
+    Outcome before = Read(0);
+    EXPECT_NE(before.code, 0) << "not logged in: the read fails";
+    Race();
+    Outcome empty = Read(0);
+    EXPECT_EQ(empty.code, 0);
+    EXPECT_TRUE(empty.rows.empty());
+
+    Write(40);
+    Write(25);
+    const uint64_t me = m_system->GetProfileId();
+    int64_t stored = 0;
+    ASSERT_TRUE(m_service.GetStatistic(m_ruleset.GetTableName(m_ruleset.GetPlayerTableId()), uint32_t(me),
+                                       "STAT_POINTS_ALL", stored));
+    EXPECT_EQ(stored, 65);
+    // The count of the empty table read before is kept until the cache is cleared.
+    m_reader->ClearCountCache();
+    for (int32_t kind : {0, 1}) {
+        Outcome read = Read(kind);
+        ASSERT_EQ(read.code, 0) << "kind " << kind;
+        ASSERT_EQ(read.rows.size(), 1u) << "kind " << kind;
+        const StatsResultRow& row = read.rows[0];
+        EXPECT_EQ(row.GetValue(0).GetInt32(), 65) << "the two races' points added up";
+        EXPECT_EQ(row.GetValue(1).GetInt32(), 2) << "two stages raced";
+        EXPECT_EQ(row.m_uiPlayerId, me & 0xFFFFFFFFu);
+        EXPECT_EQ(row.m_iRank, 1);
+        EXPECT_EQ(std::string(row.m_sName.begin(), row.m_sName.end()), "driver");
+        if (kind == 0) EXPECT_EQ(read.total, 1);
+    }
+
+    // The statistics are the service's: another account cannot write itself into them.
+    OnlineKit::OnlineKit rival(0x7F000001, m_service.Port());
+    bool called = false;
+    int32_t result = -1;
+    ASSERT_EQ(rival.PresenceConnect("rival", "rival@example.org", "rivalpw",
+                                    [&](int32_t r, int32_t, uint32_t) {
+                                        called = true;
+                                        result = r;
+                                    },
+                                    1),
+              0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!called && std::chrono::steady_clock::now() < deadline) rival.PresenceProcess();
+    ASSERT_EQ(result, 0);
+    OnlineKit::RecordField forged;
+    forged.m_sName = "STAT_POINTS_ALL";
+    forged.m_iType = OnlineKit::kRecordInt64;
+    forged.m_iInt64 = 100000;
+    called = false;
+    rival.CreateRecord({m_ruleset.GetTableName(m_ruleset.GetPlayerTableId()), -1, {forged}}, [&](int32_t r, int32_t) {
+        called = true;
+        result = r;
+    });
+    while (!called && std::chrono::steady_clock::now() < deadline) rival.StorageThink();
+    ASSERT_TRUE(called);
+    EXPECT_EQ(result, OnlineService::kRecordNoPermission);
+    const Outcome after = Read(0);
+    ASSERT_EQ(after.rows.size(), 1u);
+    EXPECT_EQ(Read(0).rows.at(0).GetValue(0).GetInt32(), 65);
 }
 
 struct SearchOutcome : CNetSearchCompleteCallback {

@@ -517,4 +517,24 @@ TEST_F(LoopbackService, AReportIsTakenOnlyFromAMachineOfTheSessionAndItsValuesRe
     EXPECT_EQ(value, 2);
     EXPECT_EQ(m_service.GetStatisticsNick("PLAYERS", uint32_t(m_guestId)), "guest");
     EXPECT_FALSE(m_service.GetStatistic("PLAYERS", uint32_t(m_hostId), "STAT_RACES", value));
+
+    // A service started again on the same storage holds what it kept (the next reports add
+    // to these).
+    OnlineService::OnlineService::Settings settings;
+    settings.statistics.playerTable = "PLAYERS";
+    settings.statistics.gameTable = "GAMES";
+    settings.statistics.keyNames = {{31, "KEY_RACES"}, {32, "KEY_LONGEST_JUMP"}, {33, "KEY_G_RACES"}};
+    settings.databasePath = QelTest::TempFolder() + "service-" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
+    host.Close();
+    guest.Close();
+    std::string error;
+    ASSERT_TRUE(m_service.Start(settings, error)) << error;
+    ASSERT_TRUE(m_service.GetStatistic("PLAYERS", uint32_t(m_guestId), "STAT_RACES", value));
+    EXPECT_EQ(value, 2);
+    ASSERT_TRUE(m_service.GetStatistic("PLAYERS", uint32_t(m_guestId), "STAT_LONGEST_JUMP", value));
+    EXPECT_EQ(value, 48);
+    ASSERT_TRUE(m_service.GetStatistic("GAMES", uint32_t(m_guestId), "STAT_G_RACES", value));
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(m_service.GetStatisticsNick("PLAYERS", uint32_t(m_guestId)), "guest");
 }

@@ -468,3 +468,91 @@ TEST_F(RecordStoreTest, TheServicesValuesShareItsOneRecordWithItsFile)
     ASSERT_EQ(found.size(), 1u) << "a refused publication changes nothing";
     EXPECT_EQ(found[0][2].text, "http://other.example/");
 }
+
+TEST_F(RecordStoreTest, ARecordsRowIsItsPlaceAmongWhatTheFilterPicksWhicheverOwnersAreListed)
+{
+    // Scores 10, 20, ... 100 by owners 101 ... 110.
+    for (int i = 1; i <= 10; ++i) Add(100 + i, {Int("score", i * 10)});
+    RecordSearch search;
+    search.table = "Photos";
+    search.fieldNames = {"score", "row", "ownerid"};
+    struct Case {
+        const char* name;
+        const char* filter;
+        int32_t offset;
+        int32_t max;
+        std::vector<int32_t> owners;
+        const char* target;
+        std::vector<int64_t> scores;
+        std::vector<int64_t> rows;
+    } cases[] = {
+        {"a page", "", 3, 3, {}, "", {70, 60, 50}, {4, 5, 6}},
+        {"a filtered page", "NOT score = 90", 0, 3, {}, "", {100, 80, 70}, {1, 2, 3}},
+        {"listed owners keep their places", "", 0, 10, {103, 109}, "", {90, 30}, {2, 8}},
+        {"listed owners under a filter", "score < 95", 0, 10, {103, 109}, "", {90, 30}, {1, 7}},
+        {"around a target", "", 0, 3, {}, "ownerid = 101", {30, 20, 10}, {8, 9, 10}},
+    };
+    for (const Case& c : cases) {
+        search.filter = c.filter;
+        search.sort = "score desc";
+        search.offset = c.offset;
+        search.maxRecords = c.max;
+        search.ownerIds = c.owners;
+        search.targetFilter = c.target;
+        search.surroundingCount = *c.target ? 2 : 0;
+        std::vector<RecordValues> found;
+        ASSERT_EQ(m_store.Search(search, found), kRecordOk) << c.name << ": " << m_store.GetLastError();
+        EXPECT_EQ(Column(found, 0), c.scores) << c.name;
+        EXPECT_EQ(Column(found, 1), c.rows) << c.name;
+    }
+    // Without "row" a table's own field of that name would be read; none here.
+    search = RecordSearch();
+    search.table = "Photos";
+    search.fieldNames = {"row"};
+    search.ownerIds = {105};
+    std::vector<RecordValues> found;
+    ASSERT_EQ(m_store.Search(search, found), kRecordOk);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0][0].integer, 5) << "in record order";
+}
+
+TEST_F(RecordStoreTest, AnAccountsServiceKeptRecordIsOneThatTakesTheLatestValuesAndMayOutgrowTheColumnLimit)
+{
+    auto Int64 = [](std::string name, int64_t v) {
+        RecordValue r;
+        r.name = std::move(name);
+        r.type = kRecordValueInt64;
+        r.integer = v;
+        return r;
+    };
+    ASSERT_EQ(m_store.PublishOwnerRecord("PlayerStats", 7, {Int64("STAT_A", 3), Text("STAT_NICK", "Ari")}), kRecordOk);
+    ASSERT_EQ(m_store.PublishOwnerRecord("PlayerStats", 9, {Int64("STAT_A", 1), Text("STAT_NICK", "Bo")}), kRecordOk);
+    ASSERT_EQ(m_store.PublishOwnerRecord("PlayerStats", 7, {Int64("STAT_A", 8), Int64("STAT_B", 2), Text("STAT_NICK", "Ari")}),
+              kRecordOk)
+        << m_store.GetLastError();
+    std::vector<RecordValues> found;
+    ASSERT_EQ(m_store.GetOwnRecords("PlayerStats", 7, {"recordid", "STAT_A", "STAT_B", "STAT_NICK"}, found), kRecordOk);
+    ASSERT_EQ(found.size(), 1u) << "one record per account";
+    EXPECT_EQ(found[0][0].integer, 1) << "the record keeps its id";
+    EXPECT_EQ(found[0][1].integer, 8);
+    EXPECT_EQ(found[0][2].integer, 2);
+    EXPECT_EQ(found[0][3].text, "Ari");
+
+    // The service's statistics have more fields than an account's table may grow to.
+    RecordValues many;
+    for (size_t i = 0; i < kMaxRecordColumns + 10; ++i) many.push_back(Int64("STAT_K" + std::to_string(i), int64_t(i)));
+    EXPECT_EQ(m_store.PublishOwnerRecord("PlayerStats", 9, many), kRecordOk) << m_store.GetLastError();
+    int32_t id = -1;
+    many.resize(kMaxRecordColumns + 1);
+    EXPECT_EQ(m_store.Create("Photos", 9, many, id), kRecordBadRequest) << "accounts keep the limit";
+
+    // No account, no values, or the storage's own fields: refused, nothing changed.
+    EXPECT_EQ(m_store.PublishOwnerRecord("PlayerStats", 0, {Int64("STAT_A", 1)}), kRecordBadRequest);
+    EXPECT_EQ(m_store.PublishOwnerRecord("PlayerStats", 7, {}), kRecordBadRequest);
+    EXPECT_EQ(m_store.PublishOwnerRecord("PlayerStats", 7, {Int64("ownerid", 9)}), kRecordBadRequest);
+    EXPECT_EQ(m_store.PublishOwnerRecord("PlayerStats", 7, {Int64("row", 1)}), kRecordBadRequest);
+    EXPECT_EQ(m_store.Create("Photos", 9, {Int("row", 1)}, id), kRecordBadRequest) << "a search's name, never a field";
+    ASSERT_EQ(m_store.GetOwnRecords("PlayerStats", 7, {"STAT_A"}, found), kRecordOk);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0][0].integer, 8);
+}
