@@ -5,6 +5,7 @@
 #include "libs/gamelib/RaceType.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 
 namespace {
@@ -61,6 +62,14 @@ const OnlineParticipantRecord* CRaceOnline::GetOnlineParticipant(int index)
 void CRaceOnline::CreateOnlineManager()
 {
     if (m_pOnlineManager) return;
+    // The race the loading step makes follows the match the game's online manager holds
+    // now: its session, and the dispatcher that session files the race messages with.
+    if (!m_pSession)
+        if (ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetCurrent())
+            if (ONLINE::OnlineSessionBase* session = online->GetSession()) {
+                m_pSession = session;
+                m_pDispatcher = &session->GetDispatcher();
+            }
     m_pOnlineManager = MemNew<NetRaceMng>(this, m_pSession,
                                           m_pDispatcher ? *m_pDispatcher : NET::MessageDispatcher::Instance());
     if (m_pOnlineManager) m_pOnlineManager->AddObserver(this);

@@ -25,7 +25,8 @@ public:
     // after Init, the manager takes the session and keeps the process's dispatcher.
     void SetOnlineSession(ONLINE::OnlineSessionBase* session, NET::MessageDispatcher* dispatcher);
     bool Init(CAbsRaceSettings* settings) override;
-    // The online manager for this race, the race observing it.
+    // The online manager for this race, the race observing it. Without a session handed
+    // over, it takes the current session of the game's online manager (none: no sends).
     void CreateOnlineManager();
     NetRaceMng* GetOnlineManager() const { return m_pOnlineManager; }
     // The online manager's participant records.
