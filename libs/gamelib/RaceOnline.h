@@ -22,7 +22,7 @@ public:
     ~CRaceOnline() override;
 
     // The session and dispatcher the online manager uses (null session: no sends). Given
-    // after Init, the manager takes the session and keeps the process's dispatcher.
+    // after Init, the manager takes the session and keeps the dispatcher it was made with.
     void SetOnlineSession(ONLINE::OnlineSessionBase* session, NET::MessageDispatcher* dispatcher);
     bool Init(CAbsRaceSettings* settings) override;
     // The online manager for this race, the race observing it. Without a session handed
