@@ -29,6 +29,9 @@ public:
     // over, it takes the current session of the game's online manager (none: no sends).
     void CreateOnlineManager();
     NetRaceMng* GetOnlineManager() const { return m_pOnlineManager; }
+    // The session the race follows: its online manager's while it has one (gone once the
+    // session closed), else the one handed over.
+    ONLINE::OnlineSessionBase* Session() const;
     // The online manager's participant records.
     int GetOnlineParticipantCount() const override;
     const OnlineParticipantRecord* GetOnlineParticipant(int index) override;

@@ -640,9 +640,16 @@ TEST_F(TrackBuild, TheOnlineRaceFollowsTheMatchTheGamesOnlineManagerHoldsWhenItI
         const uint32_t refused = manager->GetRefusedCount();
         dispatcher.Dispatch(&loaded, 1, &stranger);
         EXPECT_EQ(manager->GetRefusedCount(), refused + 1);
-        // The session's events reach it: the match ending loses the session to the race.
-        session->Notify(21, 0);
+        // The match maker going idle frees the session under the running race: the race
+        // loses it and touches it no more (its clock and its end run without it).
+        mm.state = ONLINE::OnlineManagerBase::kMMIdle;
+        online.OnStateChanged(ONLINE::OnlineManagerBase::kMMIdle);
+        ASSERT_EQ(online.GetSession(), nullptr);
         EXPECT_TRUE(manager->IsSessionLost());
+        EXPECT_EQ(manager->GetSession(), nullptr);
+        EXPECT_EQ(race->Session(), nullptr);
+        race->ReadOnlineClock();
+        race->EndForAll();
         RaceConstruction::ReleaseRaceData(data);
         data = nullptr;
     }
