@@ -2,6 +2,7 @@
 
 #include "fsm/PortalsManager.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/RaceEvents.h"
 
 #include "game/flow/Background3dConfig.h"
@@ -22,6 +23,7 @@
 #include "libs/gamelib/VehicleCfg.h"
 #include "game/flow/ReplayModule.h"
 #include "game/flow/modules/IResources3dModule.h"
+#include "game/flow/GameFlowGlobals.h"
 #include "game/gamedata/containers/RaceEvent.h"
 #include "game/overprints/OverprintVisibility.h"
 #include "game/race/RaceFsm.h"
@@ -106,6 +108,11 @@ RaceMacroController::RaceMacroController(void* package, int32_t)
             m_flowParameters = *params;
     }
     RegisterModule(&m_onlineErrors);
+    // The race to be built is the handed-over event's, from default settings up.
+    CAbsRaceSettings& settings = GetProgramRaceSettings();
+    const CAbsRaceSettings defaults;
+    settings.CopyFrom(defaults);
+    if (m_pRaceEvent) m_pRaceEvent->FillRaceSettings(settings);
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnRaceCreated();
 }
 

@@ -148,6 +148,13 @@ void GameOnlineManagerBase::OnSessionEvent(int type, uintptr_t data)
         m_iState = kStateLost;
         Notify(0, 0);
         break;
+    case ONLINE::OnlineSessionBase::kEventSessionClosed:
+        // The online manager frees its session right after: the race must not touch it again.
+        if (m_pSession) m_pSession->RemoveObserver(this);
+        m_pSession = nullptr;
+        m_iState = kStateLost;
+        Notify(0, 0);
+        break;
     case ONLINE::OnlineSessionBase::kEventLocalLoaded:
         if (NetRaceParticipant* local = GetParticipant(m_iLocalIndex)) local->flags |= NetRaceParticipant::kLoaded;
         MarkRetired();

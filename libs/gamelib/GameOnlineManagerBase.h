@@ -113,7 +113,7 @@ public:
     uint32_t GetRefusedCount() const { return m_uiRefused; }
 
     // Session events: 8 a player left, 21 the match ended (the session is lost to the race),
-    // 251 the local player loaded.
+    // 3 the session closed (lost, and forgotten: it is freed next), 251 the local player loaded.
     void OnSessionEvent(int type, uintptr_t data);
     virtual void OnParticipantLeft(uint64_t id) = 0;
     virtual void MarkRetired();

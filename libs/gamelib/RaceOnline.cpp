@@ -5,6 +5,7 @@
 #include "libs/gamelib/RaceType.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 
 namespace {
@@ -61,9 +62,22 @@ const OnlineParticipantRecord* CRaceOnline::GetOnlineParticipant(int index)
 void CRaceOnline::CreateOnlineManager()
 {
     if (m_pOnlineManager) return;
+    // The race the loading step makes follows the match the game's online manager holds
+    // now: its session, and the dispatcher that session files the race messages with.
+    if (!m_pSession)
+        if (ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetCurrent())
+            if (ONLINE::OnlineSessionBase* session = online->GetSession()) {
+                m_pSession = session;
+                m_pDispatcher = &session->GetDispatcher();
+            }
     m_pOnlineManager = MemNew<NetRaceMng>(this, m_pSession,
                                           m_pDispatcher ? *m_pDispatcher : NET::MessageDispatcher::Instance());
     if (m_pOnlineManager) m_pOnlineManager->AddObserver(this);
+}
+
+ONLINE::OnlineSessionBase* CRaceOnline::Session() const
+{
+    return m_pOnlineManager ? m_pOnlineManager->GetSession() : m_pSession;
 }
 
 void CRaceOnline::Start(int)
@@ -116,7 +130,7 @@ int CRaceOnline::OnObjectEvent(IObject* sender, int code, uintptr_t data)
 
 float CRaceOnline::ReadOnlineClock()
 {
-    const float now = m_pSession ? float(m_pSession->GetNetTime()) / 1000.0f : m_fOnlineClock;
+    const float now = Session() ? float(Session()->GetNetTime()) / 1000.0f : m_fOnlineClock;
     const float delta = now - m_fOnlineClock;
     m_fOnlineClock = now;
     return delta;
@@ -124,7 +138,7 @@ float CRaceOnline::ReadOnlineClock()
 
 float CRaceOnline::AdjustTimeStep(float dt)
 {
-    if (m_pSession) dt = ReadOnlineClock();
+    if (Session()) dt = ReadOnlineClock();
     if (m_bClockRunning) {
         if (m_pOnlineManager) dt = m_pOnlineManager->AdjustTimeStep(dt);
     } else if (dt > kLongestClockJump) {
@@ -165,7 +179,7 @@ bool CRaceOnline::IsPauseAllowed() const { return m_pOnlineManager ? m_pOnlineMa
 void CRaceOnline::BeginRace()
 {
     CRace::BeginRace();
-    m_fOnlineClock = m_pSession ? float(m_pSession->GetNetTime()) / 1000.0f : 0.0f;
+    m_fOnlineClock = Session() ? float(Session()->GetNetTime()) / 1000.0f : 0.0f;
 }
 
 bool CRaceOnline::CheckVehicleFinished(VData* v)
@@ -258,7 +272,7 @@ void CRaceOnline::EndForAll()
     for (int i = 0; i < GetNumVehicles(); ++i)
         if (VData* v = GetVData(i)) {
             v->results->bFinish = true;
-            if (m_pSession && v->participant.HasCustomGuid() && !m_pSession->HasPlayer(v->participant.GetCustomGuid()))
+            if (Session() && v->participant.HasCustomGuid() && !Session()->HasPlayer(v->participant.GetCustomGuid()))
                 v->results->bDisconnected = true;
         }
     Notify(RaceEvent_RaceEnded, 0);

@@ -22,12 +22,16 @@ public:
     ~CRaceOnline() override;
 
     // The session and dispatcher the online manager uses (null session: no sends). Given
-    // after Init, the manager takes the session and keeps the process's dispatcher.
+    // after Init, the manager takes the session and keeps the dispatcher it was made with.
     void SetOnlineSession(ONLINE::OnlineSessionBase* session, NET::MessageDispatcher* dispatcher);
     bool Init(CAbsRaceSettings* settings) override;
-    // The online manager for this race, the race observing it.
+    // The online manager for this race, the race observing it. Without a session handed
+    // over, it takes the current session of the game's online manager (none: no sends).
     void CreateOnlineManager();
     NetRaceMng* GetOnlineManager() const { return m_pOnlineManager; }
+    // The session the race follows: its online manager's while it has one (gone once the
+    // session closed), else the one handed over.
+    ONLINE::OnlineSessionBase* Session() const;
     // The online manager's participant records.
     int GetOnlineParticipantCount() const override;
     const OnlineParticipantRecord* GetOnlineParticipant(int index) override;

@@ -31,6 +31,7 @@ CVehicleCfg& CVehicleCfg::operator=(const CVehicleCfg& other)
     Flags = other.Flags;
     CodriverIsMan = other.CodriverIsMan;
     RealismSettings = other.RealismSettings;
+    m_oTrack = other.m_oTrack;
     m_wsDisplayName = other.m_wsDisplayName;
     m_wsSecondDisplayText = other.m_wsSecondDisplayText;
     m_wsLevelLabel = other.m_wsLevelLabel;
@@ -90,6 +91,7 @@ void CVehicleCfg::Construct()
     m_OnlinePlayer = OnlinePlayerBlock();
     Customization = ResourceManagement::VehicleCustomization();
     m_oCategory = ZUN::CObjectId();
+    m_oTrack = ZUN::CObjectId();
     m_iSide = m_iDisplaySide = 0;
     m_fAISpeedParameter = 0.1f;
     m_uiColour = 0;

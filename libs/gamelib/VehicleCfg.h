@@ -81,6 +81,8 @@ public:
     uint8_t Flags = 0;
     bool CodriverIsMan = true;
     Physics::RealismSettings RealismSettings;
+    // The track the race settings it was listed in name.
+    ZUN::CObjectId m_oTrack;
 
     std::u16string m_wsDisplayName;
     // Shown under the display name (a ghost shows a blank there).

@@ -17,6 +17,9 @@
 #include "game/flow/RaceController.h"
 #include "game/flow/RaceMacroController.h"
 #include "game/gamedata/containers/RaceEvent.h"
+#include "game/flow/GameFlowGlobals.h"
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
 #include "game/flow/modules/IRaceEventModule.h"
 #include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
@@ -481,6 +484,50 @@ TEST(RaceController, AnAttachedRaceReachesTheModeWithTheRaceEventItWasBuiltFrom)
     }
     EXPECT_EQ(CurrentRace.Get(), nullptr) << "the attached race went with its controller";
     MemDeleteObject(raceController);
+}
+
+// The race built next is the handed-over event's: the program's race settings start from
+// the defaults and the event fills them; without an event they stay the defaults.
+TEST(RaceController, TheProgramsRaceSettingsAreTheHandedOverEventsFromTheDefaultsUp)
+{
+    CurrentRace = nullptr;
+    CAbsRaceSettings& program = GetProgramRaceSettings();
+    program.AddParticipant(); // what an earlier race left
+    program.NumLaps = 9;
+
+    CAbsRaceSettings eventSettings;
+    eventSettings.Track = ZUN::CObjectId("TRACK_TEST_UP");
+    eventSettings.RaceType = ERaceType(18);
+    GameData::RaceEvent built;
+    built.m_pRaceSettings = &eventSettings;
+    const uint8_t flags[] = {GameData::RaceEvent::kFlagDriving, GameData::RaceEvent::kFlagIdle,
+                             GameData::RaceEvent::kFlagDriving | 2};
+    for (int i = 0; i < 3; ++i) {
+        auto* car = MemNew<CVehicleCfg>();
+        car->Flags = flags[i];
+        car->SetParticipantId(ParticipantId::ConstructFromGuid(0x7000 + uint64_t(i)));
+        built.vehicles.PushBack({car->ParticipantHash, car});
+    }
+    {
+        SingleStageMode mode;
+        mode.HandOverRace(&built);
+        RaceMacroController race(nullptr, 0);
+        EXPECT_EQ(program.Track, eventSettings.Track);
+        EXPECT_EQ(program.RaceType, ERaceType(18));
+        EXPECT_EQ(program.NumLaps, 0) << "from the defaults up";
+        EXPECT_EQ(program.NumVehicles, 2);
+        ASSERT_EQ(program.Partecipant.Count(), 2u) << "the idle car is not raced";
+        EXPECT_EQ(program.Partecipant[0]->ParticipantHash, ParticipantId::ConstructFromGuid(0x7000));
+        EXPECT_EQ(program.Partecipant[1]->ParticipantHash, ParticipantId::ConstructFromGuid(0x7002));
+        mode.HandOverRace(nullptr);
+    }
+    {
+        RaceMacroController race(nullptr, 0);
+        EXPECT_EQ(race.GetRaceEvent(), nullptr);
+        EXPECT_EQ(program.Partecipant.Count(), 0u);
+        EXPECT_EQ(program.NumVehicles, 0);
+        EXPECT_EQ(program.Track, ZUN::CObjectId());
+    }
 }
 
 TEST(RaceController, TheRunningRacesEndReachesTheModesListenersOutsideItsReplayOnly)

@@ -14,7 +14,9 @@
 #include "game/gamedata/results/EventResult.h"
 #include "game/gamedata/results/Opponents.h"
 #include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
 #include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/RaceType.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/text/TextEntry.h"
@@ -189,6 +191,61 @@ CVehicleCfg* RaceEvent::GetHumanVehicle(size_t n) const
     for (const Car& car : vehicles)
         if ((car.Config->Flags & kFlagDriving) && n-- == 0) return car.Config;
     return nullptr;
+}
+
+namespace {
+
+// Each slider the preset names and the car has takes the preset's value, at most its top.
+void ApplyPreset(CVehicleCfg& car, const DB::IIdealSettings* preset)
+{
+    BoxSettings* setup = car.GetSetupProperties();
+    if (!preset || !setup) return;
+    for (size_t i = 0; i < preset->GetSettingCount(); ++i)
+        if (const DB::IIdealSettingPair* item = preset->GetSetting(i))
+            if (BoxSettings::Setting* slider = setup->FindSetting(item->GetKey().Get64()))
+                slider->SetValue(uint32_t(item->GetValue()));
+}
+
+// The settings own their participants: each listed car is a copy. False when full.
+bool AppendCopy(CAbsRaceSettings& settings, const CVehicleCfg& car)
+{
+    if (settings.Partecipant.Count() >= size_t(kMaxRaceVehicles)) return false;
+    CVehicleCfg* copy = MemNew<CVehicleCfg>(car);
+    if (!copy) return false;
+    if (settings.Partecipant.PushBack(copy)) return true;
+    MemDeleteObject(copy);
+    return false;
+}
+
+} // namespace
+
+bool RaceEvent::FillRaceSettings(CAbsRaceSettings& settings)
+{
+    if (m_pRaceSettings) settings.CopyFrom(*m_pRaceSettings);
+    const DB::Track* track = m_pPlayerChoice ? DB::FindTrack(m_pPlayerChoice->m_oTrackKey) : nullptr;
+    const DB::IIdealSettings* computerPreset = track ? DB::FindIdealSettings(track->m_oIdealPreset) : nullptr;
+    const DB::IIdealSettings* playerPreset = m_pPlayerChoice ? m_pPlayerChoice->GetPreset(0) : nullptr;
+    int32_t racing = 0;
+    for (size_t i = 0; i < vehicles.Count(); ++i) {
+        CVehicleCfg* car = vehicles[i].Config;
+        if (!car) continue;
+        const bool human = car->Flags & kFlagDriving;
+        const bool listed = !(car->Flags & kFlagIdle);
+        if (listed) car->m_oTrack = settings.Track;
+        Physics::RealismSettings aids;
+        if (!human)
+            RaceOptions::ToAIRealismSettings(aids);
+        else if (m_pRaceOptions)
+            m_pRaceOptions->ToRealismSettings(aids);
+        if (settings.RaceType == EChallenge) aids.fAutoBrake = 0.0f;
+        ApplyPreset(*car, human ? playerPreset : computerPreset);
+        car->SetRealismSettings(aids);
+        if (listed && AppendCopy(settings, *car)) ++racing;
+    }
+    settings.NumVehicles = racing;
+    for (size_t i = 0; i < ghosts.Count(); ++i)
+        if (const CVehicleCfg* ghost = ghosts[i].Config; ghost && !(ghost->Flags & kFlagIdle)) AppendCopy(settings, *ghost);
+    return true;
 }
 
 CVehicleCfg* RaceEvent::GetFirstHumanVehicle() const

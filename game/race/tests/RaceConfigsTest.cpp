@@ -7,6 +7,8 @@
 #include "game/race/FinishedRaceState.h"
 #include "game/race/GatesAnimatorRaceElement.h"
 #include "game/race/GameRaceState.h"
+#include "game/race/OLBeforeSemaphoreRaceState.h"
+#include "game/race/OLSemaphoreRaceState.h"
 #include "game/race/SemaphoreRaceState.h"
 #include "game/race/TrickPlayElement.h"
 #include "libs/gamelib/BaseVehicleManager.h"
@@ -16,6 +18,7 @@
 #include "libs/gamelib/OutOfTrackMessage.h"
 #include "libs/gamelib/UpsideDownRespawn.h"
 #include "libs/gamelib/QelPlayComponent.h"
+#include "libs/gamelib/UpdateScheduler.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
 #include "cmake/TestTempFolder.h"
@@ -92,6 +95,57 @@ TEST_F(ManagerReset, TheSampleSetRunsASingleStageFlow)
     ASSERT_NE(finished, nullptr);
     EXPECT_EQ(finished->m_oldState, ERaceState_RaceFinished);
     EXPECT_FLOAT_EQ(finished->TimeBeforeResults, 2.0f);
+}
+
+// An online single stage waits, counts down six steps holding the last until the host's
+// start signal, then races and finishes as a single stage does; never wound back.
+TEST_F(ManagerReset, TheSampleSetRunsAnOnlineSingleStageThatStartsOnTheHostsSignal)
+{
+    RaceConfigManager* manager = RaceConfigManager::GetInstance();
+    ASSERT_TRUE(manager->Load(Image(QEL_SAMPLE_FILES "/Data/Race/RaceConfigs.xml", "sample_online").c_str()));
+    const RaceConfig* config = manager->Find(ZUN::CObjectId("OnlineQuickrace"));
+    ASSERT_NE(config, nullptr);
+    const RaceFsm::Config& fsm = config->FSM;
+    EXPECT_EQ(fsm.InitialState, ZUN::CObjectId("BeforeSemaphore"));
+    ASSERT_EQ(fsm.State.Count(), 4u);
+    EXPECT_NE(dynamic_cast<OLBeforeSemaphoreRaceState::Config*>(fsm.State[0]), nullptr);
+    auto* countdown = dynamic_cast<OLSemaphoreRaceState::Config*>(fsm.State[1]);
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(countdown->Name, ZUN::CObjectId("SemaphoreCounting")) << "the name the waiting state switches to";
+    EXPECT_EQ(countdown->State.Count(), 6u);
+    EXPECT_EQ(countdown->StartRaceState, 5);
+    EXPECT_NE(dynamic_cast<GameRaceState::Config*>(fsm.State[2]), nullptr);
+    EXPECT_NE(dynamic_cast<FinishedRaceState::Config*>(fsm.State[3]), nullptr);
+    ASSERT_EQ(fsm.Element.Count(), 1u) << "the cameras alone: no wreck effect winds an online race back";
+    EXPECT_NE(dynamic_cast<CameraSetterRaceElement::Config*>(fsm.Element[0]), nullptr);
+
+    CAbsRaceSettings settings;
+    settings.AddParticipant()->Flags = CVehicleCfg::kFlagHuman;
+    settings.NumVehicles = 1;
+    settings.GameMode = ZUN::CObjectId("OnlineQuickrace");
+    FlowRace race;
+    race.SetComponentsFile(nullptr);
+    ASSERT_TRUE(race.Init(&settings));
+    race.RestartFlow();
+    // The count-down asks the current race for the start moment.
+    struct Current {
+        explicit Current(CAbsRace* race) { CurrentRace = race; }
+        ~Current() { CurrentRace = nullptr; }
+    } current(&race);
+    const auto step = [&race] {
+        race.PrePhysicsUpdate();
+        race.VehiclesPostPhysicsStep(GetRaceCycleLength());
+    };
+    EXPECT_EQ(race.GetCurrentStateType(), ERaceState_BeforeSemaphore);
+    step();
+    EXPECT_EQ(race.GetCurrentStateType(), ERaceState_SemaphoreCounting);
+    // Far past the six seconds the count-down still holds: the host has not given the signal.
+    const int tenSeconds = int(10.0f / GetRaceCycleLength());
+    for (int i = 0; i < tenSeconds; ++i) step();
+    EXPECT_EQ(race.GetCurrentStateType(), ERaceState_SemaphoreCounting);
+    race.onlineStart = true;
+    step();
+    EXPECT_EQ(race.GetCurrentStateType(), ERaceState_RaceStarted);
 }
 
 TEST_F(ManagerReset, AMissingFileLeavesNoSet)

@@ -33,6 +33,10 @@
 #include "libs/gamelib/RaceOnline.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/network/MessageDispatcher.h"
+#include "libs/network/NetPlayerBase.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/SceneFile.h"
 #include "platform/engine/Allocator.h"
@@ -589,6 +593,70 @@ TEST_F(TrackBuild, OnlineSettingsBuildTheOnlineRaceWithItsManager)
         RaceConstruction::ReleaseRaceData(data);
         data = nullptr;
     }
+}
+
+TEST_F(TrackBuild, TheOnlineRaceFollowsTheMatchTheGamesOnlineManagerHoldsWhenItIsBuilt)
+{
+    Scene(kWholeTrack);
+    settings.RaceType = EOnlineRace;
+    // No match: the race has no session to send through.
+    Build();
+    ASSERT_FALSE(data->IsFailed()) << data->m_report;
+    auto* alone = dynamic_cast<CRaceOnline*>(data->m_pRace);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->GetOnlineManager()->GetSession(), nullptr);
+    RaceConstruction::ReleaseRaceData(data);
+    data = nullptr;
+
+    // The game's online manager in its match's lobby, its sessions on a dispatcher of their own.
+    SessionTest::ScriptedMatchMaker mm;
+    mm.host = true;
+    mm.AddPlayer(0x10, true, true);
+    mm.AddPlayer(0x11);
+    NET::MessageDispatcher dispatcher;
+    {
+        ONLINE::CXR_OnlineManager online(&mm);
+        online.SetDispatcher(&dispatcher);
+        mm.state = ONLINE::OnlineManagerBase::kMMCreating;
+        online.OnStateChanged(ONLINE::OnlineManagerBase::kMMCreating);
+        mm.state = ONLINE::OnlineManagerBase::kMMLobby;
+        online.OnStateChanged(ONLINE::OnlineManagerBase::kMMLobby);
+        ONLINE::OnlineSessionBase* session = online.GetSession();
+        ASSERT_NE(session, nullptr);
+        ASSERT_EQ(&session->GetDispatcher(), &dispatcher);
+
+        Build();
+        ASSERT_FALSE(data->IsFailed()) << data->m_report;
+        auto* race = dynamic_cast<CRaceOnline*>(data->m_pRace);
+        ASSERT_NE(race, nullptr);
+        NetRaceMng* manager = race->GetOnlineManager();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->GetSession(), session);
+        EXPECT_TRUE(manager->IsHost()) << "the match's host hosts the race";
+        // The race messages of the match reach the race: one from a stranger is refused by it.
+        NET::CNetPlayerBase stranger(nullptr, 0);
+        stranger.SetId(0x99);
+        const uint8_t loaded = NetRaceMng::kMsgLoaded;
+        const uint32_t refused = manager->GetRefusedCount();
+        dispatcher.Dispatch(&loaded, 1, &stranger);
+        EXPECT_EQ(manager->GetRefusedCount(), refused + 1);
+        // The match maker going idle frees the session under the running race: the race
+        // loses it and touches it no more (its clock and its end run without it).
+        mm.state = ONLINE::OnlineManagerBase::kMMIdle;
+        online.OnStateChanged(ONLINE::OnlineManagerBase::kMMIdle);
+        ASSERT_EQ(online.GetSession(), nullptr);
+        EXPECT_TRUE(manager->IsSessionLost());
+        EXPECT_EQ(manager->GetSession(), nullptr);
+        EXPECT_EQ(race->Session(), nullptr);
+        race->ReadOnlineClock();
+        race->EndForAll();
+        RaceConstruction::ReleaseRaceData(data);
+        data = nullptr;
+    }
+    // Once the manager is gone the next race has no session again.
+    Build();
+    ASSERT_FALSE(data->IsFailed()) << data->m_report;
+    EXPECT_EQ(static_cast<CRaceOnline*>(data->m_pRace)->GetOnlineManager()->GetSession(), nullptr);
 }
 
 // Fails the one allocation of a race's size; every other goes through.

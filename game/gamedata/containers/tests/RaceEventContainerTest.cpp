@@ -17,6 +17,13 @@
 #include "game/gamedata/results/VehicleResultsItemResults.h"
 #include "libs/db/Queries.h"
 #include "libs/gamelib/VehicleCfg.h"
+#include "game/components/BoxSettings.h"
+#include "game/gamedata/playermade/DynamicPreset.h"
+#include "libs/db/IdealSettings.h"
+#include "libs/db/StageRecords.h"
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/RaceType.h"
+#include "libs/physics/RealismSettings.h"
 
 using namespace containerstest;
 using GameData::EventContainer;
@@ -325,4 +332,94 @@ TEST_F(SampleGame, ACarOfAnEarlierRaceIsTakenAgainAsANewOne)
     ASSERT_NE(ghost, nullptr);
     EXPECT_EQ(ghost->Flags, RaceEvent::kFlagGhost);
     EXPECT_EQ(race.FindVehicle(Player(1)), nullptr);
+}
+
+TEST_F(SampleGame, TheRacesSettingsListTheRacingCarsThenTheGhostsEachWithItsTrackAidsAndSetUp)
+{
+    // The player's first preset is the tarmac set-up; the stage's ideal one the gravel set-up.
+    const DB::IIdealSettings* tarmac = DB::FindIdealSettings(ZUN::CObjectId("SETUP_TARMAC"));
+    const DB::IIdealSettings* gravel = DB::FindIdealSettings(ZUN::CObjectId("SETUP_GRAVEL"));
+    ASSERT_TRUE(tarmac && gravel);
+    choice.SetPreset(GameData::DynamicPreset(*tarmac), 0);
+    auto* stageRecord = const_cast<DB::Track*>(DB::FindTrack(kPointToPoint));
+    ASSERT_NE(stageRecord, nullptr);
+    stageRecord->m_oIdealPreset = gravel->GetId();
+    raceOptions.SetAutomaticTransmission(false);
+    raceOptions.SetESC(false);
+
+    // An online stage: the local player, another driven car, a player raced as a ghost, and
+    // a computer car.
+    GameData::EventResult online;
+    ASSERT_TRUE(online.CreateOLSingleStageItems(4));
+    GameData::OnlineSingleStageContainer stage;
+    Wire(stage, &online);
+    RaceEvent* race = nullptr;
+    ASSERT_EQ(stage.StartNextRace(&race), EventContainer::kRaceReady);
+    race->m_pRaceSettings->Track = kPointToPoint;
+    const ZUN::CObjectId drivers[] = {kAubert, kLaine, kMorgan};
+    for (int32_t i = 0; i < 3; ++i) {
+        GameData::OLPlayerData player;
+        player.m_uiPlayerId = 1000 + uint64_t(i);
+        player.m_iListIndex = i;
+        player.m_bIsLocal = i == 0;
+        player.m_pDriver = DB::FindPilot(drivers[i]);
+        player.m_pCar = DB::GetRosterEntryVehicle(choice.m_oCurrentRosterKey, drivers[i]);
+        stage.AddPlayer(player, i < 2);
+    }
+    const ParticipantId computer(ZUN::CObjectId("COMPUTER"));
+    ASSERT_NE(race->AddVehicle(computer, kVirta, 0, nullptr), nullptr);
+    ASSERT_EQ(stage.GetRaceEvent(&race), EventContainer::kRaceReady);
+
+    CAbsRaceSettings settings;
+    settings.AddParticipant(); // what an earlier race left goes
+    ASSERT_TRUE(race->FillRaceSettings(settings));
+    EXPECT_EQ(settings.RaceType, race->m_pRaceSettings->RaceType) << "the descriptor's own settings";
+    EXPECT_EQ(settings.Track, kPointToPoint);
+    EXPECT_EQ(settings.NumVehicles, 3) << "the two driven players and the computer; the recording ghost is idle";
+    ASSERT_EQ(settings.Partecipant.Count(), 4u) << "then the player raced as a ghost";
+    const ParticipantId expected[] = {ParticipantId::ConstructFromGuid(1000), ParticipantId::ConstructFromGuid(1001),
+                                      computer, ParticipantId::ConstructFromGuid(1002)};
+    const uint8_t flags[] = {1, 3, 0, RaceEvent::kFlagSimulated | RaceEvent::kFlagGhost};
+    for (size_t i = 0; i < 4; ++i) {
+        const CVehicleCfg* car = settings.Partecipant[i];
+        EXPECT_EQ(car->ParticipantHash, expected[i]) << i;
+        EXPECT_EQ(car->Flags, flags[i]) << i;
+        EXPECT_NE(car, race->FindVehicle(expected[i])) << "the settings hold copies of their own";
+    }
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(settings.Partecipant[i]->m_oTrack, kPointToPoint) << i;
+
+    // Aids: the race options' for the players' cars, the computer's own for the computer.
+    for (size_t i = 0; i < 2; ++i) {
+        const Physics::RealismSettings& aids = settings.Partecipant[i]->RealismSettings;
+        EXPECT_FALSE(aids.bAutoTransmission) << i;
+        EXPECT_FALSE(aids.bElectronicStabilityControl) << i;
+        EXPECT_EQ(aids.eTractionControl, Physics::EXR_TRACTION_CTRL_OFF) << i;
+    }
+    const Physics::RealismSettings& ai = settings.Partecipant[2]->RealismSettings;
+    EXPECT_TRUE(ai.bAutoTransmission);
+    EXPECT_TRUE(ai.bElectronicStabilityControl);
+    EXPECT_EQ(ai.eTractionControl, Physics::EXR_TRACTION_CTRL_FULL);
+
+    // Set-ups: the player's preset on the players' cars (its 8 held to the slider's top, 6),
+    // the stage's ideal one (3) on the computer's; a preset's slider the car lacks is skipped.
+    const uint64_t height = ZUN::CObjectId("SpringStiffness").Get64();
+    const int32_t expectedHeight[] = {6, 6, 3};
+    for (size_t i = 0; i < 3; ++i) {
+        const BoxSettings* setup = settings.Partecipant[i]->GetSetupProperties();
+        ASSERT_NE(setup, nullptr) << i;
+        const BoxSettings::Setting* slider = setup->FindSetting(height);
+        ASSERT_NE(slider, nullptr) << i;
+        EXPECT_EQ(slider->GetValue(), uint32_t(expectedHeight[i])) << i;
+    }
+
+    // In a challenge the players' cars brake by themselves no more.
+    raceOptions.SetBrakeAssistance(50);
+    race->m_pRaceSettings->RaceType = EChallenge;
+    ASSERT_TRUE(race->FillRaceSettings(settings));
+    ASSERT_EQ(settings.Partecipant.Count(), 4u) << "filled anew, not added to";
+    EXPECT_EQ(settings.Partecipant[0]->RealismSettings.fAutoBrake, 0.0f);
+    race->m_pRaceSettings->RaceType = ERaceType(18);
+    ASSERT_TRUE(race->FillRaceSettings(settings));
+    EXPECT_GT(settings.Partecipant[0]->RealismSettings.fAutoBrake, 0.0f) << "outside a challenge they do";
+    stageRecord->m_oIdealPreset = ZUN::CObjectId();
 }
