@@ -17,6 +17,8 @@
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "game3d/graphic_component/vehicle/BlurWheelBehaviour.h"
+#include "game3d/graphic_component/vehicle/WheelBehaviour.h"
 #include "game3d/resources/GraphicComponentResource.h"
 #include "game3d/resources/ParticipantRequests.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
@@ -541,6 +543,7 @@ bool Resources3dModule::SwapCar()
         m_carConfiguration = ZUN::CObjectId("Menu");
         ++m_iCarAttachCount;
         AttachCar(FindCarObject(m_requestedCar));
+        ApplyWheelSurface(m_pDisplayedCarObject, m_iTyreSurfaceMode);
     }
     m_displayedCar = m_requestedCar;
     return wasVisible;
@@ -559,6 +562,50 @@ void Resources3dModule::SetTrackSurface(const char* surface)
         m_iTyreSurfaceMode = kSurfaceDryTarmac;
     else
         m_iTyreSurfaceMode = kSurfaceDefault;
+    ApplyWheelSurface(m_pDisplayedCarObject, m_iTyreSurfaceMode);
+}
+
+uint32_t Resources3dModule::WheelVariantOf(int32_t mode)
+{
+    // The wheels' variants are kept by surface name: the car's own, dry, wet, gravel, snow.
+    switch (mode) {
+    case kSurfaceWetTarmac: return 2;
+    case kSurfaceDryTarmac: return 1;
+    case kSurfaceGravel: return 3;
+    case kSurfaceSnow: return 4;
+    default: return 0;
+    }
+}
+
+namespace {
+
+bool MenuCarHasObject(const GCLib::GraphicComponentInterface* component, const ZUN::CObjectId& id)
+{
+    if (!component) return false;
+    if (component->FindObject3d(id)) return true;
+    for (size_t i = 0; i < component->GetChildCount(); ++i)
+        if (MenuCarHasObject(component->GetChildAt(i), id)) return true;
+    return false;
+}
+
+void BindMenuCarWheelVariant(GCLib::GraphicComponentInterface* component, uint32_t variant)
+{
+    if (!component) return;
+    for (size_t i = 0; i < component->GetBehaviourCount(); ++i) {
+        GCLib::GraphicBehaviourInterface* behaviour = component->GetBehaviourAt(i);
+        if (auto* wheels = dynamic_cast<GCLib::WheelBehaviour*>(behaviour)) wheels->BindSurfaceVariant(variant);
+        if (auto* blur = dynamic_cast<GCLib::BlurWheelBehaviour*>(behaviour)) blur->BindSurfaceVariant(variant);
+    }
+    for (size_t i = 0; i < component->GetChildCount(); ++i) BindMenuCarWheelVariant(component->GetChildAt(i), variant);
+}
+
+} // namespace
+
+void Resources3dModule::ApplyWheelSurface(GCLib::GraphicComponentInterface* car, int32_t mode)
+{
+    if (!car) return;
+    static const ZUN::CObjectId s_tarmacWheel("WHEEL_P_ASPHD_FL");
+    BindMenuCarWheelVariant(car, WheelVariantOf(ResolveWheelSurface(mode, MenuCarHasObject(car, s_tarmacWheel))));
 }
 
 int32_t Resources3dModule::ResolveWheelSurface(int32_t mode, bool hasTarmacWheels)

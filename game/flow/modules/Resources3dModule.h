@@ -234,6 +234,13 @@ public:
     // ("WHEEL_P_ASPHD_FL") shows its default as wet tarmac; a car without them has no
     // tarmac wheels to show.
     static int32_t ResolveWheelSurface(int32_t mode, bool hasTarmacWheels);
+    // The wheel variant of the car's wheel behaviours a mode shows (their variants are kept
+    // by surface: the car's own 0, dry tarmac 1, wet tarmac 2, gravel 3, snow 4).
+    static uint32_t WheelVariantOf(int32_t mode);
+    // The mode, resolved for the car's wheels, shown by every wheel behaviour of the car
+    // (nothing for none); the shown car takes it when it is attached and when the surface
+    // changes.
+    static void ApplyWheelSurface(GCLib::GraphicComponentInterface* car, int32_t mode);
 
     // The vehicle a participant drives instead of its own (vehicle and livery ids), as the
     // menus choose: set, removed and cleared on the requested table, handed to the race's
