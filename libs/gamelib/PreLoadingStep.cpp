@@ -255,7 +255,6 @@ void QEL_PreLoadingStep::StartTextureJobs(RaceConstruction::RaceData& data, bool
 {
     QEL_GraphicResourceManager& graphics = *data.m_pGraphics;
     const CAbsRaceSettings& s = *data.m_pSettings;
-    ZUN::CRenderDevice* device = graphics.GetEngine() ? graphics.GetEngine()->GetRenderDevice() : nullptr;
     const ZUN::CObjectId assetKey;
     auto component = [&](const ResourceParams& car) -> GCLib::GraphicComponentInterface* {
         GraphicComponentResource* found = graphics.FindGraphicComponent(kCar, &car, 0);
@@ -267,11 +266,8 @@ void QEL_PreLoadingStep::StartTextureJobs(RaceConstruction::RaceData& data, bool
         for (int32_t i : order) {
             const CVehicleCfg& p = *s.Partecipant[i];
             const bool local = IsLocalHuman(p);
-            auto* batch = new TextureWriteData(local ? 0 : 3, graphics.GetWorkTexture(local ? 0 : 1), 1);
-            batch->m_aPoolIndices[1] = local ? 1 : 4;
-            batch->m_aPoolIndices[2] = local ? 2 : 5;
-            auto* renderer = new CComposedTextureRender();
-            renderer->Init(device, kShaderFolder);
+            CComposedTextureRender* renderer = nullptr;
+            TextureWriteData* batch = NewBodyBatch(graphics, local, &renderer);
             AddJob(i, false, batch, renderer);
             ResourceParams car, detail;
             const VehicleCustomization& customization = p.Customization;
@@ -298,12 +294,7 @@ void QEL_PreLoadingStep::StartTextureJobs(RaceConstruction::RaceData& data, bool
             }
         }
     } else {
-        CustomTexturePoolResource* pool = nullptr;
-        {
-            ScopedCriticalSection guard(graphics.GetLock());
-            const ResourceId poolId = graphics.FindResourceIdByAlias({kCustomTexturePool, -1});
-            pool = poolId.id.IsEmpty() ? nullptr : dynamic_cast<CustomTexturePoolResource*>(graphics.FindResource(poolId));
-        }
+        CustomTexturePoolResource* pool = FindTexturePool(graphics);
         for (int32_t i = 0; i < s.GetRacingCount(); ++i) {
             const CVehicleCfg& p = *s.Partecipant[i];
             const bool local = IsLocalHuman(p);
@@ -312,19 +303,48 @@ void QEL_PreLoadingStep::StartTextureJobs(RaceConstruction::RaceData& data, bool
             const bool ok = IsCustomPilot(p) ? BuildCustomGlassParams(p.Vehicle, s.Track, p.Customization, params)
                                              : BuildGlassParams(p.Vehicle, s.Track, params);
             if (!ok) continue;
-            auto* glassBatch = new TextureWriteData(6, graphics.GetWorkTexture(local ? 2 : 4), 1);
-            glassBatch->m_pSourceTexture = pool ? pool->GetTextureSlot(6) : nullptr;
-            auto* renderer = new CComposedTextureRender();
-            renderer->InitWithTargets(device, kShaderFolder, ZUN::kClassTexture2D,
-                                      QEL_GraphicResourceManager::kPoolSecondSize);
-            auto* maskBatch = new TextureWriteData(6, graphics.GetWorkTexture(local ? 3 : 5), 1);
-            maskBatch->m_pSourceTexture = pool ? pool->GetTextureSlot(7) : nullptr;
+            TextureWriteData* glassBatch = nullptr;
+            TextureWriteData* maskBatch = nullptr;
+            CComposedTextureRender* renderer = nullptr;
+            NewGlassBatches(graphics, local, pool, &glassBatch, &maskBatch, &renderer);
             AddJob(i, true, glassBatch, renderer);
             AddJob(i, true, maskBatch, nullptr);
             graphics.QueueGlassTextureWrites(glassBatch, maskBatch, renderer, component(car), params);
         }
     }
     FinishUnstartedJobs(data);
+}
+
+CustomTexturePoolResource* QEL_PreLoadingStep::FindTexturePool(QEL_GraphicResourceManager& graphics)
+{
+    ScopedCriticalSection guard(graphics.GetLock());
+    const ResourceId poolId = graphics.FindResourceIdByAlias({kCustomTexturePool, -1});
+    return poolId.id.IsEmpty() ? nullptr : dynamic_cast<CustomTexturePoolResource*>(graphics.FindResource(poolId));
+}
+
+TextureWriteData* QEL_PreLoadingStep::NewBodyBatch(QEL_GraphicResourceManager& graphics, bool local,
+                                                   CComposedTextureRender** renderer)
+{
+    ZUN::CRenderDevice* device = graphics.GetEngine() ? graphics.GetEngine()->GetRenderDevice() : nullptr;
+    auto* batch = new TextureWriteData(local ? 0 : 3, graphics.GetWorkTexture(local ? 0 : 1), 1);
+    batch->m_aPoolIndices[1] = local ? 1 : 4;
+    batch->m_aPoolIndices[2] = local ? 2 : 5;
+    *renderer = new CComposedTextureRender();
+    (*renderer)->Init(device, kShaderFolder);
+    return batch;
+}
+
+void QEL_PreLoadingStep::NewGlassBatches(QEL_GraphicResourceManager& graphics, bool local,
+                                         CustomTexturePoolResource* pool, TextureWriteData** glass,
+                                         TextureWriteData** mask, CComposedTextureRender** renderer)
+{
+    ZUN::CRenderDevice* device = graphics.GetEngine() ? graphics.GetEngine()->GetRenderDevice() : nullptr;
+    *glass = new TextureWriteData(6, graphics.GetWorkTexture(local ? 2 : 4), 1);
+    (*glass)->m_pSourceTexture = pool ? pool->GetTextureSlot(6) : nullptr;
+    *renderer = new CComposedTextureRender();
+    (*renderer)->InitWithTargets(device, kShaderFolder, ZUN::kClassTexture2D, QEL_GraphicResourceManager::kPoolSecondSize);
+    *mask = new TextureWriteData(6, graphics.GetWorkTexture(local ? 3 : 5), 1);
+    (*mask)->m_pSourceTexture = pool ? pool->GetTextureSlot(7) : nullptr;
 }
 
 void QEL_PreLoadingStep::FinishUnstartedJobs(RaceConstruction::RaceData& data)

@@ -15,6 +15,10 @@
 namespace RaceConstruction {
 class RaceData;
 }
+namespace ResourceManagement {
+class CustomTexturePoolResource;
+class QEL_GraphicResourceManager;
+} // namespace ResourceManagement
 class CAbsRaceSettings;
 class CComposedTextureRender;
 class TextureWriteData;
@@ -63,6 +67,20 @@ public:
     // textures are the large ones) alone, then every participant that is not a local human,
     // in order; a second local human is prepared by neither pass.
     static void PrepareParticipants(const CAbsRaceSettings& settings, const std::function<void(int32_t)>& prepare);
+
+    // The batches a car's painted textures are written in, and the renderer that paints
+    // them; the caller owns all and frees them once written. The body: the livery and
+    // detail layers into the chassis work texture (the large one for the local player).
+    static TextureWriteData* NewBodyBatch(ResourceManagement::QEL_GraphicResourceManager& graphics, bool local,
+                                          CComposedTextureRender** renderer);
+    // The windscreen and its mask into the glass work textures, over the pool's glass
+    // slots (none without a pool); both are painted with the one renderer.
+    static void NewGlassBatches(ResourceManagement::QEL_GraphicResourceManager& graphics, bool local,
+                                ResourceManagement::CustomTexturePoolResource* pool, TextureWriteData** glass,
+                                TextureWriteData** mask, CComposedTextureRender** renderer);
+    // The program's texture pool (null before it is built).
+    static ResourceManagement::CustomTexturePoolResource* FindTexturePool(
+        ResourceManagement::QEL_GraphicResourceManager& graphics);
 
     // The set asked for the participants' car resources.
     static constexpr ZUN::CObjectId kPreLoadingSet{"PreLoading"};

@@ -17,6 +17,8 @@
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "game3d/graphic_component/vehicle/BlurWheelBehaviour.h"
+#include "game3d/graphic_component/vehicle/WheelBehaviour.h"
 #include "game3d/resources/GraphicComponentResource.h"
 #include "game3d/resources/ParticipantRequests.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
@@ -24,6 +26,7 @@
 #include "libs/cameralib/core/CameraContext.h"
 #include "libs/cameralib/core/CameraSet.h"
 #include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/PreLoadingStep.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceData.h"
 #include "libs/gamelib/VehicleCfg.h"
@@ -33,6 +36,7 @@
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "libs/renderlib/world/ThreadWorldHelper.h"
 #include "libs/renderlib/world/WorldViewSettings.h"
+#include "libs/zunutils/ComposedTextureRender.h"
 #include "platform/engine/InputManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ThreadManager.h"
@@ -123,6 +127,14 @@ Resources3dModule::~Resources3dModule()
     m_pDisplayedCarObject = nullptr;
     ZUN::ObjectRef::Release(m_pCarSelectionDummy);
     ZUN::ObjectRef::Release(m_pMenuCubeTexture);
+    // A batch the texture writing still holds would be written after it was freed: it is
+    // left to the writing rather than freed under it.
+    ResourceManagement::QEL_GraphicResourceManager* graphics = m_raceFactory.GetGraphics();
+    for (PaintJob& job : m_paintJobs) {
+        const bool held = graphics && (graphics->HoldsTextureWrite(job.body) || graphics->HoldsTextureWrite(job.glass) ||
+                                       graphics->HoldsTextureWrite(job.mask));
+        if (!held) FreePaintJob(job);
+    }
 }
 
 bool Resources3dModule::AddEntry(const ZUN::CObjectId& id)
@@ -422,6 +434,8 @@ void Resources3dModule::SyncPoint()
         RemoveDisplayedCar();
         m_bDeferredUnload = false;
     }
+    FinishPaintJobs();
+    StartPaintJobs();
     if (!HasMenuWorld() || !m_bSceneActive) return;
     if (!m_bTurntableKnown) {
         m_bTurntableKnown = true;
@@ -529,6 +543,7 @@ bool Resources3dModule::SwapCar()
         m_carConfiguration = ZUN::CObjectId("Menu");
         ++m_iCarAttachCount;
         AttachCar(FindCarObject(m_requestedCar));
+        ApplyWheelSurface(m_pDisplayedCarObject, m_iTyreSurfaceMode);
     }
     m_displayedCar = m_requestedCar;
     return wasVisible;
@@ -547,6 +562,50 @@ void Resources3dModule::SetTrackSurface(const char* surface)
         m_iTyreSurfaceMode = kSurfaceDryTarmac;
     else
         m_iTyreSurfaceMode = kSurfaceDefault;
+    ApplyWheelSurface(m_pDisplayedCarObject, m_iTyreSurfaceMode);
+}
+
+uint32_t Resources3dModule::WheelVariantOf(int32_t mode)
+{
+    // The wheels' variants are kept by surface name: the car's own, dry, wet, gravel, snow.
+    switch (mode) {
+    case kSurfaceWetTarmac: return 2;
+    case kSurfaceDryTarmac: return 1;
+    case kSurfaceGravel: return 3;
+    case kSurfaceSnow: return 4;
+    default: return 0;
+    }
+}
+
+namespace {
+
+bool MenuCarHasObject(const GCLib::GraphicComponentInterface* component, const ZUN::CObjectId& id)
+{
+    if (!component) return false;
+    if (component->FindObject3d(id)) return true;
+    for (size_t i = 0; i < component->GetChildCount(); ++i)
+        if (MenuCarHasObject(component->GetChildAt(i), id)) return true;
+    return false;
+}
+
+void BindMenuCarWheelVariant(GCLib::GraphicComponentInterface* component, uint32_t variant)
+{
+    if (!component) return;
+    for (size_t i = 0; i < component->GetBehaviourCount(); ++i) {
+        GCLib::GraphicBehaviourInterface* behaviour = component->GetBehaviourAt(i);
+        if (auto* wheels = dynamic_cast<GCLib::WheelBehaviour*>(behaviour)) wheels->BindSurfaceVariant(variant);
+        if (auto* blur = dynamic_cast<GCLib::BlurWheelBehaviour*>(behaviour)) blur->BindSurfaceVariant(variant);
+    }
+    for (size_t i = 0; i < component->GetChildCount(); ++i) BindMenuCarWheelVariant(component->GetChildAt(i), variant);
+}
+
+} // namespace
+
+void Resources3dModule::ApplyWheelSurface(GCLib::GraphicComponentInterface* car, int32_t mode)
+{
+    if (!car) return;
+    static const ZUN::CObjectId s_tarmacWheel("WHEEL_P_ASPHD_FL");
+    BindMenuCarWheelVariant(car, WheelVariantOf(ResolveWheelSurface(mode, MenuCarHasObject(car, s_tarmacWheel))));
 }
 
 int32_t Resources3dModule::ResolveWheelSurface(int32_t mode, bool hasTarmacWheels)
@@ -570,7 +629,10 @@ ZUN::CObjectId Resources3dModule::MakeMenuCarId(const ZUN::CObjectId& driver, co
 {
     if (ResourceManagement::QEL_GraphicResourceManager* graphics = m_raceFactory.GetGraphics()) {
         ResourceManagement::ResourceParams request;
-        ResourceManagement::BuildCarParams(vehicle, driver, ZUN::CObjectId(), 0, request);
+        if (m_bPlayerCustomization && driver == ResourceManagement::kCustomDriverId)
+            ResourceManagement::BuildCustomCarParams(vehicle, ZUN::CObjectId(), m_playerCustomization, request);
+        else
+            ResourceManagement::BuildCarParams(vehicle, driver, ZUN::CObjectId(), 0, request);
         const ZUN::CObjectId id = graphics->MakeResourceId(ResourceManagement::Names::kCar, &request, 0);
         if (!id.IsEmpty()) return id;
     }
@@ -594,7 +656,7 @@ void Resources3dModule::SetMenuCars(int32_t slot, const ZUN::CGrowableArray<ZUN:
     // Every car handed is asked for in the menus' set, the one shown last.
     if (!m_menuSet.IsEmpty() && GetResourceSetManager()) {
         ResourceManagement::SetParameterList list;
-        BuildMenuCarRequests(0, drivers, vehicles, count, list);
+        BuildMenuCarRequests(0, drivers, vehicles, count, list, GetPlayerCustomization());
         RequestMenuSet(m_menuSet, list);
     }
     // The first car handed is the one the turntable shows. With graphics it is taken once
@@ -607,14 +669,26 @@ void Resources3dModule::SetMenuCars(int32_t slot, const ZUN::CGrowableArray<ZUN:
 
 void Resources3dModule::BuildMenuCarRequests(size_t selected, const ZUN::CGrowableArray<ZUN::CObjectId>& drivers,
                                              const ZUN::CGrowableArray<ZUN::CObjectId>& vehicles, size_t count,
-                                             ResourceManagement::SetParameterList& list)
+                                             ResourceManagement::SetParameterList& list,
+                                             const ResourceManagement::VehicleCustomization* customization)
 {
     const ZUN::CObjectId invalid(kInvalidVehicle);
+    // Only the player-made driver wears the player's configuration.
+    auto add = [&](size_t i) {
+        const bool custom = drivers[i] == ResourceManagement::kCustomDriverId;
+        ResourceManagement::BuildMenuCarRequest(vehicles[i], drivers[i], ZUN::CObjectId(), custom ? customization : nullptr,
+                                                list);
+    };
+    // A player-made car is painted in the texture pool: it is asked for ahead of the cars.
+    const size_t first = list.size();
     for (size_t i = 0; i < count; ++i)
-        if (i != selected && !(vehicles[i] == invalid))
-            ResourceManagement::BuildMenuCarRequest(vehicles[i], drivers[i], ZUN::CObjectId(), nullptr, list);
-    if (selected < count && !(vehicles[selected] == invalid))
-        ResourceManagement::BuildMenuCarRequest(vehicles[selected], drivers[selected], ZUN::CObjectId(), nullptr, list);
+        if (i != selected && !(vehicles[i] == invalid)) add(i);
+    if (selected < count && !(vehicles[selected] == invalid)) add(selected);
+    for (size_t i = first; i < list.size(); ++i)
+        if (list[i].typeId == ResourceManagement::Names::kCustomMenuCar) {
+            list.insert(list.begin() + std::ptrdiff_t(first), {ResourceManagement::Names::kCustomTexturePool, {}});
+            break;
+        }
 }
 
 // ---- The vehicle choices handed to the race ----
@@ -813,12 +887,14 @@ void Resources3dModule::OnResourceAvailable(const ZUN::CObjectId& kind, const ZU
                 RenderLib::PostWorldChange(m_pThreads, m_pWorldManager, m_pMenuWorld,
                                            RenderLib::kWorldChangeAdd | RenderLib::kWorldChangeSort);
         }
-    } else if (kind == Names::kMenuCar || kind == Names::kCustomMenuCar) {
-        // The menu car's content joins the menu world; its car is the one the menus name.
-        Resource* found = FindGraphicsResource(id);
-        const ZUN::CObjectId car = MenuCarOf(found);
-        if (found && m_pMenuWorld) found->PostTransferTo(m_pMenuWorld);
-        if (id == m_selectedCar || (!car.IsEmpty() && car == m_selectedCar)) m_requestedCar = m_selectedCar;
+    } else if (kind == Names::kMenuCar) {
+        JoinMenuWorld(id);
+    } else if (kind == Names::kCustomMenuCar) {
+        // Painted first, at the synchronisation point the texture writing runs at; it joins
+        // the world once its textures are written.
+        if (FindGraphicsResource(id) &&
+            std::find(m_unpaintedCars.begin(), m_unpaintedCars.end(), id) == m_unpaintedCars.end())
+            m_unpaintedCars.push_back(id);
     } else if (kind == ZUN::CObjectId("DetailData")) {
         m_bDetailTextsPending = true;
     } else if (kind == ZUN::CObjectId("GlassData")) {
@@ -842,9 +918,113 @@ void Resources3dModule::OnResourceWithdrawn(const ZUN::CObjectId& kind, const ZU
         // The menu car's car goes with it (it is not tracked on its own), and its content
         // leaves the menu world.
         ResourceManagement::Resource* found = FindGraphicsResource(id);
+        m_unpaintedCars.erase(std::remove(m_unpaintedCars.begin(), m_unpaintedCars.end(), id), m_unpaintedCars.end());
         WithdrawCar(MenuCarOf(found));
         if (found && m_pMenuWorld) found->PostRemoveFrom(m_pMenuWorld);
     }
+}
+
+void Resources3dModule::JoinMenuWorld(const ZUN::CObjectId& menuCar)
+{
+    // The menu car's content joins the menu world; its car is the one the menus name.
+    ResourceManagement::Resource* found = FindGraphicsResource(menuCar);
+    const ZUN::CObjectId car = MenuCarOf(found);
+    if (found && m_pMenuWorld) found->PostTransferTo(m_pMenuWorld);
+    if (menuCar == m_selectedCar || (!car.IsEmpty() && car == m_selectedCar)) m_requestedCar = m_selectedCar;
+}
+
+size_t Resources3dModule::GetPaintBatchCount() const
+{
+    size_t count = 0;
+    for (const PaintJob& job : m_paintJobs) count += (job.body ? 1 : 0) + (job.glass ? 1 : 0) + (job.mask ? 1 : 0);
+    return count;
+}
+
+void Resources3dModule::StartPaintJobs()
+{
+    using namespace ResourceManagement;
+    QEL_GraphicResourceManager* graphics = m_raceFactory.GetGraphics();
+    SetManager* sets = GetResourceSetManager();
+    std::vector<ZUN::CObjectId> cars;
+    cars.swap(m_unpaintedCars);
+    for (const ZUN::CObjectId& id : cars) {
+        const ResourceParams* request = graphics && sets ? sets->GetRequestParams(Names::kCustomMenuCar, {id, -1}) : nullptr;
+        GCLib::GraphicComponentInterface* car = FindCarObject(MenuCarOf(FindGraphicsResource(id)));
+        if (!request || !car) {
+            // Nothing to paint: shown as it was built.
+            JoinMenuWorld(id);
+            continue;
+        }
+        bool windows = false;
+        for (size_t i = 0; i < request->GetSubRequestCount(); ++i)
+            windows = windows || request->GetSubRequestAt(i).typeId == Names::kGlassData;
+        // The windows are painted over the pool's glass slots: the pool is waited for while
+        // the sets still build, not when it could not be made.
+        if (windows && !QEL_PreLoadingStep::FindTexturePool(*graphics) && sets->GetPendingCount() != 0) {
+            m_unpaintedCars.push_back(id);
+            continue;
+        }
+        // The parts the car was asked with name what is painted, as for a race's car.
+        const ResourceParams* parts[5] = {};
+        const ZUN::CObjectId kinds[5] = {Names::kCar, Names::kDetailData, Names::kLiveryData, Names::kGlassData,
+                                         Names::kCarTextures};
+        for (size_t i = 0; i < request->GetSubRequestCount(); ++i)
+            for (int k = 0; k < 5; ++k)
+                if (request->GetSubRequestAt(i).typeId == kinds[k] && !parts[k])
+                    parts[k] = request->GetSubRequestAt(i).request.get();
+        const ResourceParams none;
+        const ResourceParams& carParams = parts[0] ? *parts[0] : none;
+        PaintJob job;
+        job.menuCar = id;
+        job.carId = std::string(carParams.GetParam(Names::kCarId).view());
+        // The menus' car is the player's: its textures are the large ones.
+        job.body = QEL_PreLoadingStep::NewBodyBatch(*graphics, true, &job.bodyRenderer);
+        graphics->QueueLiveryTextureWrite(job.body, job.bodyRenderer, car, parts[4] ? *parts[4] : none,
+                                          parts[1] ? *parts[1] : carParams, parts[2] ? *parts[2] : none);
+        if (parts[3]) {
+            QEL_PreLoadingStep::NewGlassBatches(*graphics, true, QEL_PreLoadingStep::FindTexturePool(*graphics),
+                                                &job.glass, &job.mask, &job.glassRenderer);
+            graphics->QueueGlassTextureWrites(job.glass, job.mask, job.glassRenderer, car, *parts[3]);
+        }
+        // A batch the writing neither runs nor keeps waiting would never finish.
+        for (TextureWriteData* batch : {job.body, job.glass, job.mask})
+            if (batch && !batch->m_uiFinished && !graphics->HoldsTextureWrite(batch)) batch->m_uiFinished = 1;
+        m_paintJobs.push_back(job);
+    }
+}
+
+void Resources3dModule::FinishPaintJobs()
+{
+    using namespace ResourceManagement;
+    for (size_t i = 0; i < m_paintJobs.size();) {
+        PaintJob& job = m_paintJobs[i];
+        bool finished = true;
+        for (TextureWriteData* batch : {job.body, job.glass, job.mask})
+            if (batch && !batch->m_uiFinished) finished = false;
+        if (!finished) {
+            ++i;
+            continue;
+        }
+        // The car may have been withdrawn while it was painted: then nothing shows it.
+        QEL_GraphicResourceManager* graphics = m_raceFactory.GetGraphics();
+        GCLib::GraphicComponentInterface* car = FindCarObject(MenuCarOf(FindGraphicsResource(job.menuCar)));
+        if (graphics && car) {
+            graphics->BindPaintedTextures(car, job.carId, true, job.glass != nullptr);
+            JoinMenuWorld(job.menuCar);
+        }
+        FreePaintJob(job);
+        m_paintJobs.erase(m_paintJobs.begin() + std::ptrdiff_t(i));
+    }
+}
+
+void Resources3dModule::FreePaintJob(PaintJob& job)
+{
+    delete job.body;
+    delete job.glass;
+    delete job.mask;
+    delete job.bodyRenderer;
+    delete job.glassRenderer;
+    job = PaintJob();
 }
 
 void Resources3dModule::WithdrawCar(const ZUN::CObjectId& id)

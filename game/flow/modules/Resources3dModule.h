@@ -13,13 +13,16 @@
 #include "game/gamedata/results/ParticipantId.h"
 #include "game3d/resources/SetManager.h"
 #include "game3d/resources/SetParameter.h"
+#include "game3d/resources/VehicleCustomization.h"
 #include "libs/gamelib/RaceEvents.h"
 #include "libs/gamelib/RaceFactory.h"
 #include "libs/genericlib/Publisher.h"
 #include "platform/engine/Math.h"
 
 class CAbsRaceSettings;
+class CComposedTextureRender;
 class CVehicleCfg;
+class TextureWriteData;
 class WorkingThread;
 struct WorldViewSettings;
 namespace ZUN {
@@ -176,10 +179,30 @@ public:
     // The turntable's centre: the shown car's collision box centre (the origin without one).
     const ZUN::GVector3& GetTurntablePivot() const { return m_vPivot; }
     // The requests that show the menus' cars: each car's "MenuCar" (its "CarParts" after it),
-    // the car of `selected` last; slots holding "INVALID_VEHICLE" ask for nothing.
+    // the car of `selected` last; slots holding "INVALID_VEHICLE" ask for nothing. With the
+    // player's configuration, the player-made driver's car is a "CustomMenuCar" of it.
     static void BuildMenuCarRequests(size_t selected, const ZUN::CGrowableArray<ZUN::CObjectId>& drivers,
                                      const ZUN::CGrowableArray<ZUN::CObjectId>& vehicles, size_t count,
-                                     ResourceManagement::SetParameterList& list);
+                                     ResourceManagement::SetParameterList& list,
+                                     const ResourceManagement::VehicleCustomization* customization = nullptr);
+    // The player's own driver ("CUSTOM_DRIVER") as the menus show it: its car is asked for
+    // with this configuration, and its livery and windows are painted before it shows.
+    // Without one the player-made driver's car is shown as any other.
+    void SetPlayerCustomization(const ResourceManagement::VehicleCustomization& customization)
+    {
+        m_playerCustomization = customization;
+        m_bPlayerCustomization = true;
+    }
+    void ClearPlayerCustomization() { m_bPlayerCustomization = false; }
+    const ResourceManagement::VehicleCustomization* GetPlayerCustomization() const
+    {
+        return m_bPlayerCustomization ? &m_playerCustomization : nullptr;
+    }
+    // The painting of player-made menu cars: the batches still being written (a car's
+    // livery, then with window data its windscreen and mask), and the cars that arrived and
+    // are painted from the next synchronisation point.
+    size_t GetPaintBatchCount() const;
+    size_t GetUnpaintedCarCount() const { return m_unpaintedCars.size(); }
     // The "Car" a menu car was built over (empty for none).
     static ZUN::CObjectId MenuCarOf(ResourceManagement::Resource* menuCar);
     // The per-frame update at the engine's update point: the fade and the turntable move on
@@ -211,6 +234,13 @@ public:
     // ("WHEEL_P_ASPHD_FL") shows its default as wet tarmac; a car without them has no
     // tarmac wheels to show.
     static int32_t ResolveWheelSurface(int32_t mode, bool hasTarmacWheels);
+    // The wheel variant of the car's wheel behaviours a mode shows (their variants are kept
+    // by surface: the car's own 0, dry tarmac 1, wet tarmac 2, gravel 3, snow 4).
+    static uint32_t WheelVariantOf(int32_t mode);
+    // The mode, resolved for the car's wheels, shown by every wheel behaviour of the car
+    // (nothing for none); the shown car takes it when it is attached and when the surface
+    // changes.
+    static void ApplyWheelSurface(GCLib::GraphicComponentInterface* car, int32_t mode);
 
     // The vehicle a participant drives instead of its own (vehicle and livery ids), as the
     // menus choose: set, removed and cleared on the requested table, handed to the race's
@@ -428,6 +458,23 @@ private:
     void AttachCar(GCLib::GraphicComponentInterface* car);
     // A car withdrawn: no longer wanted, and off the turntable at the next point when shown.
     void WithdrawCar(const ZUN::CObjectId& car);
+    // A menu car's content into the menu world; its car becomes the requested one when the
+    // menus selected it.
+    void JoinMenuWorld(const ZUN::CObjectId& menuCar);
+    // Player-made menu cars: their batches handed to the texture writing, and once written
+    // the painted textures bound to the car, which then joins the world.
+    struct PaintJob {
+        ZUN::CObjectId menuCar;
+        std::string carId;
+        TextureWriteData* body = nullptr;
+        CComposedTextureRender* bodyRenderer = nullptr;
+        TextureWriteData* glass = nullptr;
+        TextureWriteData* mask = nullptr;
+        CComposedTextureRender* glassRenderer = nullptr;
+    };
+    void StartPaintJobs();
+    void FinishPaintJobs();
+    static void FreePaintJob(PaintJob& job);
     // The turntable's matrix, fade and wheels handed to the shown car's input.
     void FillCarInput();
     // The menu world's dummy and cube map, looked up once; released when the world goes.
@@ -498,6 +545,10 @@ private:
     mutable bool m_bFollowingRace = false;
     mutable bool m_bConstructionFailureLogged = false;
     std::vector<MenuCar> m_menuCars;
+    ResourceManagement::VehicleCustomization m_playerCustomization;
+    bool m_bPlayerCustomization = false;
+    std::vector<ZUN::CObjectId> m_unpaintedCars;
+    std::vector<PaintJob> m_paintJobs;
     std::vector<OverrideEntry> m_requestedOverrides; // by participant
     std::vector<OverrideEntry> m_committedOverrides; // by participant
     std::vector<PhantomCarRequest> m_pendingPhantoms;

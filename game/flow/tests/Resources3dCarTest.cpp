@@ -5,12 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/flow/InitPhaseMacroController.h"
 #include "game/flow/modules/Resources3dModule.h"
 #include "game3d/graphic_component/cockpit/BoxCameraMng.h"
+#include "game3d/graphic_component/gclib/BufferControllersManager.h"
+#include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
+#include "game3d/graphic_component/gclib/GraphicItem.h"
+#include "game3d/graphic_component/vehicle/WheelBehaviour.h"
+#include "platform/render/Object3d.h"
 #include "libs/cameralib/core/CameraContext.h"
 #include "libs/cameralib/core/CameraSet.h"
 #include "libs/xmllib/XmlMng.h"
@@ -135,6 +142,77 @@ TEST(Resources3dCar, ASlotWithoutACarAndAMenuWorldNotThereChangeNothing)
     module.SyncPoint();
     module.SyncPoint();
     EXPECT_EQ(module.GetDisplayedCar(), module.GetRequestedCar());
+}
+
+// A car of one wheel behaviour holding every surface's wheels, with or without the
+// dry-tarmac wheel object.
+class WheelCar : public GCLib::GraphicComponentInterface {
+public:
+    explicit WheelCar(bool tarmacWheels) : m_tarmac(tarmacWheels)
+    {
+        for (const char* name : GCLib::WheelBehaviour::kVariantNames) {
+            m_items.push_back(std::make_unique<GCLib::GraphicItem>());
+            m_items.back()->SetName(name);
+            ZUN::TRef<ZUN::CObject3d> object(new ZUN::CObject3d());
+            object->SetId(ZUN::CObjectId(name).Get64());
+            m_items.back()->AddObject(object.Get(), "");
+            m_objects.push_back(object);
+            m_wheels.AddItem(m_items.back().get());
+        }
+        m_tarmacWheel->SetId(ZUN::CObjectId("WHEEL_P_ASPHD_FL").Get64());
+    }
+    size_t GetBehaviourCount() const override { return 1; }
+    GCLib::GraphicBehaviourInterface* GetBehaviourAt(size_t index) const override
+    {
+        return index == 0 ? &m_wheels : nullptr;
+    }
+    ZUN::CObject3d* FindObject3d(const ZUN::CObjectId& id) const override
+    {
+        return m_tarmac && id == ZUN::CObjectId("WHEEL_P_ASPHD_FL") ? m_tarmacWheel.Get() : nullptr;
+    }
+    // The variant the wheels show (empty: none chosen).
+    std::string Shown() const
+    {
+        const auto& shown = m_wheels.GetVariantObjects();
+        for (const char* name : GCLib::WheelBehaviour::kVariantNames)
+            if (shown.size() == 1 && shown[0]->GetId() == ZUN::CObjectId(name).Get64()) return name;
+        return "";
+    }
+
+private:
+    bool m_tarmac;
+    mutable GCLib::WheelBehaviour m_wheels;
+    std::vector<std::unique_ptr<GCLib::GraphicItem>> m_items;
+    std::vector<ZUN::TRef<ZUN::CObject3d>> m_objects;
+    ZUN::TRef<ZUN::CObject3d> m_tarmacWheel{new ZUN::CObject3d()};
+};
+
+TEST(Resources3dCar, TheShownCarsWheelsShowTheSurfaceByName)
+{
+    ZUN::CThreadManager threads;
+    GCLib::BufferControllersManager::Instance().Start(&threads, 1024);
+    {
+        const struct {
+            int32_t mode;
+            bool tarmacWheels;
+            const char* shown;
+        } cases[] = {
+            {Resources3dModule::kSurfaceWetTarmac, true, "WheelAsphW"},
+            {Resources3dModule::kSurfaceDryTarmac, true, "WheelAsphD"},
+            {Resources3dModule::kSurfaceDefault, true, "WheelAsphW"},
+            {Resources3dModule::kSurfaceWetTarmac, false, "WheelAsph"},
+            {Resources3dModule::kSurfaceDryTarmac, false, "WheelAsph"},
+            {Resources3dModule::kSurfaceGravel, false, "WheelGrav"},
+            {Resources3dModule::kSurfaceSnow, true, "WheelSnow"},
+        };
+        for (const auto& c : cases) {
+            WheelCar car(c.tarmacWheels);
+            Resources3dModule::ApplyWheelSurface(&car, c.mode);
+            EXPECT_EQ(car.Shown(), c.shown) << c.mode << (c.tarmacWheels ? " with" : " without") << " tarmac wheels";
+        }
+        Resources3dModule::ApplyWheelSurface(nullptr, Resources3dModule::kSurfaceSnow); // no car: nothing
+    }
+    GCLib::BufferControllersManager::Instance().Stop();
 }
 
 TEST(Resources3dCar, TheTrackSurfaceSetsTheWheelsAndACarWithoutTarmacWheelsShowsItsOwn)

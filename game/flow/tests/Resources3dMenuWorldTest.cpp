@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "game/flow/modules/Resources3dModule.h"
+#include "game3d/graphic_component/dressing/LiveryDefinitions.h"
+#include "game3d/graphic_component/dressing/NationalityFlagDefinitions.h"
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "game3d/resources/GraphicComponentResource.h"
@@ -251,6 +253,123 @@ TEST(Resources3dSampleMenuCar, TheShownCarIsBuiltJoinsTheMenuWorldAndTurnsOnTheS
         engine.RunFrame(0.0f, 0.02f);
         worker.Stop();
     }
+    SetGlobalFileSource(savedSource);
+    ZUN::SetInstallRoot("/");
+}
+
+} // namespace resources3d_menu_world_test
+
+namespace resources3d_menu_world_test {
+
+// The player-made driver's car on the turntable: painted first (its livery, and with window
+// data its windscreen and mask), shown once its batches are written.
+TEST(Resources3dSampleMenuCar, APlayerMadeCarIsPaintedBeforeItJoinsTheMenuWorld)
+{
+    using ResourceManagement::Names::kCustomMenuCar;
+    const int savedSource = GetGlobalFileSource();
+    ASSERT_TRUE(ZUN::SetInstallRoot((std::string(QEL_BINARY_DIR) + "/sample").c_str()));
+    ASSERT_TRUE(MountInstallationArchives("mixfiles.lst"));
+    std::string why;
+    ASSERT_TRUE(QelPilotXmlParser::GetInstance()->Load("Data\\Cars\\Pilots.xml", &why)) << why;
+    ASSERT_TRUE(QelVehicleXmlParser::GetInstance()->Load("Data\\Cars\\Vehicles.xml", &why)) << why;
+    CLiveryGfxZun stripes;
+    stripes.m_id = ZUN::CObjectId("L_Stripes");
+    stripes.m_szId = "Stripes";
+    LiveryDefinitions::GetInstance()->Add(stripes);
+    ResourceManagement::VehicleCustomization custom;
+    custom.m_crewLivery.m_liveryId = ZUN::CObjectId("L_Stripes");
+    custom.m_crewLivery.m_colors[0] = 0xFF1A2B3Cu;
+    custom.m_crewLivery.m_iColorCount = 1;
+    custom.m_crewLivery.m_iNumber = 21;
+    custom.m_crewLivery.m_driverNationality = ZUN::CObjectId("N_Sweden");
+    custom.m_crewLivery.m_codriverNationality = ZUN::CObjectId("N_Chile");
+    const struct {
+        const char* what;
+        bool flags; // the crew's nationality flags are known: the windows are painted
+        size_t batches;
+    } cases[] = {
+        {"livery only", false, 1},
+        {"livery and windows", true, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NationalityFlagDefinitions::GetInstance()->Clear();
+        if (c.flags)
+            for (const auto& [id, number] : {std::pair<const char*, uint32_t>{"N_Sweden", 46}, {"N_Chile", 56}}) {
+                CNationalityFlagGfxZun flag;
+                flag.m_id = ZUN::CObjectId(id);
+                flag.m_uiFlagId = number;
+                NationalityFlagDefinitions::GetInstance()->Add(flag);
+            }
+        ZUN::SEngineParams params;
+        params.m_uiDisplayWidth = 640;
+        params.m_uiDisplayHeight = 360;
+        ZUN::CEngine engine(params);
+        WorkingThread worker;
+        ASSERT_TRUE(worker.Start(engine.GetThreadManager()));
+        {
+            ResourceManagement::QEL_GraphicResourceManager graphics;
+            ASSERT_TRUE(graphics.Initialize(RaceConstruction::RaceResourceManagers::kTypesFile, &engine))
+                << graphics.GetInitializeError();
+            graphics.GetTextureSequence().SetWorker(&worker);
+            ResourceManagement::SetManager sets(&worker);
+            ASSERT_TRUE(sets.Initialize(RaceConstruction::RaceResourceManagers::kSetsFile, &graphics, nullptr))
+                << sets.GetInitializeError();
+            auto runUntil = [&engine](auto done) {
+                for (int i = 0; i < 3000 && !done(); ++i) {
+                    ZUN::Sleep(i > 20 ? 1 : 0);
+                    engine.RunFrame(0.0f, 0.02f);
+                }
+                return done();
+            };
+            {
+                Resources3dModule module;
+                module.GetRaceFactory().SetResourceManagers(&graphics, &sets);
+                module.SetResourceSetManager(&sets);
+                module.SetThreadManager(engine.GetThreadManager());
+                module.SetWorldManager(engine.GetWorldManager());
+                module.SetMenuSceneReady(false);
+                module.OnMenuState("Start");
+                ASSERT_TRUE(module.RequestMenuWorld(WorldViewSettings()));
+                ASSERT_TRUE(runUntil([&] { return module.GetMenuWorld() != nullptr; }));
+                RenderLib::Base3dWorld* world = module.GetMenuWorld();
+                engine.RunFrame(0.0f, 0.02f);
+                const size_t showroomObjects = world->GetObjectManager().GetSize();
+
+                module.SetPlayerCustomization(custom);
+                module.SetMenuCars(0, MakeIds({"CUSTOM_DRIVER"}), MakeIds({"CAR_ALPINA_A1"}), MakeIds({""}));
+                const ZUN::CObjectId selected = module.GetSelectedCar();
+                // Arrived: its batches are handed to the texture writing at the next point,
+                // and it is not shown before they are written.
+                std::vector<ResourceManagement::ResourceId> menuCars;
+                ASSERT_TRUE(runUntil([&] {
+                    menuCars.clear();
+                    return sets.GetTrackedResources(kCustomMenuCar, menuCars) == 1;
+                }))
+                    << graphics.GetLastBuildError();
+                EXPECT_EQ(Resources3dModule::MenuCarOf(graphics.FindResource(menuCars[0])), selected)
+                    << "the player's car is the one selected";
+                ASSERT_TRUE(runUntil([&] { return module.GetPaintBatchCount() != 0; }));
+                EXPECT_EQ(module.GetPaintBatchCount(), c.batches);
+                EXPECT_TRUE(module.GetRequestedCar().IsEmpty()) << "not shown unpainted";
+                EXPECT_EQ(world->GetObjectManager().GetSize(), showroomObjects);
+
+                ASSERT_TRUE(runUntil([&] { return module.GetDisplayedCarObject() != nullptr; }))
+                    << "batches " << module.GetPaintBatchCount() << ", requested "
+                    << module.GetRequestedCar().Get64() << ", selected " << selected.Get64();
+                EXPECT_EQ(module.GetPaintBatchCount(), 0u) << "the written batches are freed";
+                EXPECT_EQ(module.GetDisplayedCar(), selected);
+                EXPECT_TRUE(runUntil([&] { return world->GetObjectManager().GetSize() > showroomObjects; }))
+                    << "painted, it joined the world";
+            }
+            engine.RunFrame(0.0f, 0.02f);
+            worker.Stop();
+        }
+    }
+    NationalityFlagDefinitions::GetInstance()->Clear();
+    LiveryDefinitions::GetInstance()->Clear();
+    QelPilotXmlParser::GetInstance()->Clear();
+    QelVehicleXmlParser::GetInstance()->Clear();
     SetGlobalFileSource(savedSource);
     ZUN::SetInstallRoot("/");
 }
