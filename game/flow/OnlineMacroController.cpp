@@ -343,6 +343,17 @@ void OnlineMacroController::OnReturnFromRace(const FSMLabel& label)
     m_lastTrack = m_playerChoices.GetTrackKey();
 }
 
+void OnlineMacroController::OnStageEnd(const FSMLabel& /*returnLabel*/)
+{
+    m_pConfig->EndRace();
+    static constexpr uint64_t kStatsContainer = ZUN::Hash64("StatsContainer");
+    if (const dblib::GameStatsRegistry* registry = dblib::GetGameStatsRegistry())
+        if (auto* stats = static_cast<GameStats::StatsContainer*>(registry->Find(kStatsContainer)))
+            stats->m_oAchievementStats.m_iOnlineSSSWon = int32_t(m_playerStats.GetStats().GetStatValue("SSS_WON"));
+    NotifyAchievements("END_STAGE");
+    NotifyAchievements("END_ONLINE_STAGE");
+}
+
 void OnlineMacroController::StartRace()
 {
     m_abGhostFlags[0] = m_abGhostFlags[1] = false;

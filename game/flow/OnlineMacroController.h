@@ -95,6 +95,12 @@ public:
     void FireProfileChangeLabel() override;
     void OnProfileChange() override;
     void OnReturnFromRace(const FSMLabel& label) override;
+    // The race was left (the race controller's return label, not needed here): OnStageEnd.
+    void OnRaceExit(const FSMLabel& returnLabel) override { OnStageEnd(returnLabel); }
+    // The online stage is over: the stage container ends its race, the achievement
+    // statistics take the player's super special stage wins from his online row, and the
+    // achievements hear "END_STAGE" then "END_ONLINE_STAGE".
+    void OnStageEnd(const FSMLabel& returnLabel);
     GameData::OverprintConfig* GetOverprintConfig() override { return &m_pConfig->GetOverprintConfig(); }
 
     // The preparation of the race: the participants from the session, the player's set-up

@@ -49,6 +49,10 @@
 #include "game/flow/states/SaveSystemState.h"
 #include "game/flow/modules/StartupModules.h"
 #include "libs/db/Roster.h"
+#include "libs/db/Database.h"
+#include "libs/db/progression/GameStatsRegistry.h"
+#include "libs/db/progression/Unlockable.h"
+#include "libs/db/progression/UnlockableMng.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "libs/db/ExperienceGain.h"
 #include "libs/db/OnlineConfig.h"
@@ -1458,3 +1462,75 @@ TEST_F(OnlineGame, AtASeriesLastRaceTheHostAlsoLogsTheSeriesWinner)
     }
 }
 
+
+namespace {
+
+// An achievement that never unlocks and writes down each event that made it check. A report
+// that unlocks one of the sample's achievements checks everything again: those repeated
+// checks of one report are written once.
+class EventLogAchievement : public dblib::Unlockable {
+public:
+    EventLogAchievement(const char* event, std::vector<std::string>* log) : m_pLog(log) { m_szContext = event; }
+    void OnUnlocked() override {}
+    bool Check() override
+    {
+        if (m_pLog->empty() || m_pLog->back() != m_szContext.c_str()) m_pLog->emplace_back(m_szContext.c_str());
+        return false;
+    }
+
+private:
+    std::vector<std::string>* m_pLog;
+};
+
+} // namespace
+
+TEST_F(OnlineGame, LeavingTheRaceEndsTheStageTakesTheSuperSpecialWinsAndTellsTheAchievementsInOrder)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101);
+    const DB::Roster* roster = DB::GetRosterAt(0);
+    ASSERT_NE(roster, nullptr);
+    ASSERT_GE(roster->GetCount(false), 2u);
+    online.GetConfig().GetPlayerChoice().m_oCurrentRosterKey = roster->GetId();
+    GiveCar(session, kHost, roster->GetAt(0));
+    GiveCar(session, kClient, roster->GetAt(1));
+    DB::GetOnlineConfig().m_iOnlineMode = 101;
+    FSMLabel label;
+    online.PrepareExitToRace(label);
+    const GameData::OnlineSingleStageContainer& stage = online.GetConfig().GetContainer();
+    const auto runningState = stage.GetCurrentState();
+
+    std::vector<std::string> heard;
+    dblib::UnlockableMng* achievements = DB::GetAchievements();
+    ASSERT_NE(achievements, nullptr);
+    // Listed the other way round, so that only the order of the reports orders the log.
+    achievements->Add(MemNew<EventLogAchievement>("END_ONLINE_STAGE", &heard));
+    achievements->Add(MemNew<EventLogAchievement>("END_STAGE", &heard));
+    GameStats::StatsContainer stats;
+    stats.m_oAchievementStats.m_iOnlineSSSWon = -1;
+    dblib::GetGameStatsRegistry()->Register("GameStats_StatsContainer", &stats, GameStats::StatsContainer::GetMetaClass());
+    struct Unregister {
+        GameStats::StatsContainer* stats;
+        ~Unregister()
+        {
+            if (stats) dblib::GetGameStatsRegistry()->Unregister(stats, GameStats::StatsContainer::GetMetaClass());
+        }
+    } unregister{&stats};
+    online.GetPlayerStatsModule().GetStats().GetOrAddStat("SSS_WON").SetInt(7);
+
+    // The race controller hands the mode below it the return label when the race is left.
+    GameModeMacroController& mode = online;
+    mode.OnRaceExit(FSMLabel(std::string_view("FromRace")));
+    EXPECT_NE(stage.GetCurrentState(), runningState) << "the stage container ended its race";
+    EXPECT_EQ(stats.m_oAchievementStats.m_iOnlineSSSWon, 7);
+    EXPECT_EQ(heard, (std::vector<std::string>{"END_STAGE", "END_ONLINE_STAGE"}));
+
+    // Without the game's statistics the achievements still hear the stage's end.
+    dblib::GetGameStatsRegistry()->Unregister(&stats, GameStats::StatsContainer::GetMetaClass());
+    unregister.stats = nullptr;
+    stats.m_oAchievementStats.m_iOnlineSSSWon = -1;
+    heard.clear();
+    online.OnStageEnd(FSMLabel(std::string_view("FromRace_Forced")));
+    EXPECT_EQ(heard, (std::vector<std::string>{"END_STAGE", "END_ONLINE_STAGE"}));
+    EXPECT_EQ(stats.m_oAchievementStats.m_iOnlineSSSWon, -1);
+}
