@@ -266,6 +266,34 @@ void CRaceOnline::EndForAll()
     Notify(RaceEvent_RaceEnded3, 0);
 }
 
+void CRaceOnline::EndOpenEntrants(bool retire)
+{
+    for (int i = 0; i < GetNumVehicles(); ++i)
+        if (VData* v = GetVData(i); v && !v->results->bFinish) {
+            v->results->bFinish = true;
+            if (retire) v->results->bDisconnected = true;
+        }
+}
+
+void CRaceOnline::CloseForMatchEnd()
+{
+    if (m_bAllFinished) return;
+    StopExtraTime();
+    m_bEndPending = false;
+    m_bFinishAll = m_bFinishLocal = false;
+    for (int i = 0; i < GetNumVehicles(); ++i) {
+        VData* v = GetVData(i);
+        if (!v || v->results->bFinish) continue;
+        v->results->bFinish = true;
+        if (m_pSession && v->participant.HasCustomGuid() && !m_pSession->HasPlayer(v->participant.GetCustomGuid()))
+            v->results->bDisconnected = true;
+    }
+    m_bAllFinished = true;
+    Notify(RaceEvent_RaceEnded, 0);
+    Notify(RaceEvent_RaceEnded2, 0);
+    Notify(RaceEvent_RaceEnded3, 0);
+}
+
 void CRaceOnline::RequestFinishAll()
 {
     m_bAllFinished = false;

@@ -73,6 +73,13 @@ public:
     }
     void CancelEnd();
     void EndForAll();
+    // The match closes under the race: every entrant that has not finished is marked ended
+    // (and, with `retire`, retired). Nothing else changes.
+    void EndOpenEntrants(bool retire);
+    // The match closes while the race still runs: the open entrants end, those whose player
+    // has left the match retired, and the race ends (race events 200, 246, 247). A finisher
+    // keeps his result; a race already over is left alone.
+    void CloseForMatchEnd();
     // The next online pre-updates finish every vehicle.
     void RequestFinishAll();
     void RequestFinishLocal() { m_bFinishLocal = true; }
