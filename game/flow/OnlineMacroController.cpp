@@ -21,6 +21,8 @@
 #include "platform/engine/Hash.h"
 #include "game/online/OnlineSession.h"
 #include "libs/db/Database.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/RaceOnline.h"
 #include "libs/db/ExperienceGain.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
@@ -579,6 +581,9 @@ void OnlineMacroController::OnSessionEvent(int32_t event, uintptr_t argument)
     case Session::kEventVote:
         OnVotingEvent(int32_t(argument));
         break;
+    case Session::kEventRaceClosing:
+        OnRaceClosing();
+        break;
     default:
         break;
     }
@@ -723,6 +728,24 @@ bool OnlineMacroController::WriteRaceStatistics()
 }
 
 void OnlineMacroController::FinaliseRaceResults() { m_pConfig->RecordRaceResults(); }
+
+void OnlineMacroController::OnRaceClosing()
+{
+    ONLINE::OnlineSessionBase* session = Session();
+    if (!session) return;
+    CAbsRace* race = CurrentRace.Get();
+    auto* online = dynamic_cast<CRaceOnline*>(race);
+    if (online && online->HasBegun()) {
+        m_iRaceResultState = kRaceResultClosedRunning;
+        online->CloseForMatchEnd();
+    } else {
+        m_iRaceResultState = kRaceResultClosed;
+        FinaliseRaceResults();
+        WriteRaceStatistics();
+        if (online) online->EndOpenEntrants(true);
+    }
+    if (session->IsHost()) session->ReportMatchEnd();
+}
 
 void OnlineMacroController::OnRaceFinishedEvent()
 {

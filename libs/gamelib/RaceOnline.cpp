@@ -72,6 +72,7 @@ void CRaceOnline::Start(int)
     if (m_pOnlineManager) m_pOnlineManager->Start(m_pSettings);
     m_fOnlineClock = 0.0f;
     m_bFinishAll = m_bFinishLocal = false;
+    m_bBegun = false;
     m_iStepInfo = 0;
     m_iAllowedSteps = 0;
 }
@@ -165,6 +166,7 @@ bool CRaceOnline::IsPauseAllowed() const { return m_pOnlineManager ? m_pOnlineMa
 void CRaceOnline::BeginRace()
 {
     CRace::BeginRace();
+    m_bBegun = true;
     m_fOnlineClock = m_pSession ? float(m_pSession->GetNetTime()) / 1000.0f : 0.0f;
 }
 

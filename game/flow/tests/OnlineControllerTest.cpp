@@ -34,6 +34,10 @@
 #include "game/online/OLOverprint.h"
 #include "game/overprints/OverprintVisibility.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/RaceEvents.h"
+#include "libs/gamelib/RaceOnline.h"
+#include "libs/gamelib/VehicleCfg.h"
+#include "game/gamedata/results/AbsVehicleResults.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/onlinelib/IRaceCollisionListener.h"
 #include "game/gamedata/containers/RaceEvent.h"
@@ -1533,4 +1537,101 @@ TEST_F(OnlineGame, LeavingTheRaceEndsTheStageTakesTheSuperSpecialWinsAndTellsThe
     online.OnStageEnd(FSMLabel(std::string_view("FromRace_Forced")));
     EXPECT_EQ(heard, (std::vector<std::string>{"END_STAGE", "END_ONLINE_STAGE"}));
     EXPECT_EQ(stats.m_oAchievementStats.m_iOnlineSSSWon, -1);
+}
+
+namespace {
+
+// The online race the match closes under: this machine's player and two others, one of them
+// finished; the race's end events counted.
+struct ClosingRace {
+    ClosingRace()
+    {
+        for (int i = 0; i < 3; ++i) {
+            CVehicleCfg* cfg = settings.AddParticipant();
+            cfg->Flags = i == 0 ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
+        }
+        settings.NumVehicles = 3;
+        settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+        race = MemNew<CRaceOnline>();
+        race->SetComponentsFile(nullptr);
+        EXPECT_TRUE(race->Init(&settings));
+        race->GetVData(1)->results->bFinish = true;
+        race->AddObserver(&ends);
+        CurrentRace = race;
+    }
+    ~ClosingRace()
+    {
+        CurrentRace = nullptr;
+        race->Release();
+    }
+    CAbsVehicleResults& Results(int i) { return *race->GetVData(i)->results; }
+
+    struct Ends : IObject {
+        void OnNotify(IObject*, int32_t event, uintptr_t) override { count += event == RaceEvent_RaceEnded; }
+        int count = 0;
+    } ends;
+    CAbsRaceSettings settings;
+    CRaceOnline* race = nullptr;
+};
+
+} // namespace
+
+TEST_F(OnlineGame, AMatchClosingUnderTheRaceWritesAtOnceUnlessTheRaceHasBegunAndTheHostReportsTheEnd)
+{
+    NET::AtlasRuleset ruleset;
+    ASSERT_TRUE(ruleset.Load("Data/AtlasRuleset.xml")) << ruleset.GetLastError();
+    NET::CGS_Stats::SetRuleset(&ruleset);
+    struct Unset {
+        ~Unset() { NET::CGS_Stats::SetRuleset(nullptr); }
+    } unset;
+    DB::GetOnlineConfig().m_iOnlineMode = 101;
+    enum RaceKind { kNoRace, kWaiting, kBegun };
+    struct Case {
+        const char* name;
+        RaceKind race;
+        bool host;
+        int32_t state;
+        bool written;
+    } cases[] = {
+        {"no race, client", kNoRace, false, OnlineMacroController::kRaceResultClosed, true},
+        {"race not begun, host", kWaiting, true, OnlineMacroController::kRaceResultClosed, true},
+        {"race begun, client", kBegun, false, OnlineMacroController::kRaceResultClosedRunning, false},
+        {"race begun, host", kBegun, true, OnlineMacroController::kRaceResultClosedRunning, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mm = SessionTest::ScriptedMatchMaker{};
+        manager = std::make_unique<ONLINE::CXR_OnlineManager>(&mm);
+        manager->SetDispatcher(&dispatcher);
+        OnlineMacroController online(nullptr, manager.get());
+        OnlineSessionBase& session = ReachLobby(101, c.host);
+        mm.state = OnlineManagerBase::kMMRacing;
+        FillResults(online, {{c.host ? kHost : kClient, true, -1.0f}, {c.host ? kClient : kHost, false, 60.0f}});
+        std::unique_ptr<ClosingRace> race;
+        if (c.race != kNoRace) race = std::make_unique<ClosingRace>();
+        if (c.race == kBegun) race->race->BeginRace();
+        DB::GetOnlineConfig().m_ExperienceGains.Clear();
+
+        // The host's controller follows its session from the lobby on and hears event 32
+        // there; a joiner's is told directly (this scripted joiner was never welcomed).
+        if (c.host) online.OnNotify(&session, OnlineSessionBase::kEventRaceClosing, 0);
+        else online.OnRaceClosing();
+        EXPECT_EQ(online.GetRaceResultState(), c.state);
+        EXPECT_EQ(!TitlesOf(DB::GetOnlineConfig().m_ExperienceGains).empty(), c.written)
+            << "the race's experience is the first step of the write";
+        EXPECT_EQ(mm.ends, c.host ? 1 : 0) << "only the host ends the match";
+        if (c.host) EXPECT_EQ(session.GetPlayerStatus(kHost), OnlineSessionBase::kStatusRaceOver);
+        if (!race) continue;
+        EXPECT_EQ(race->ends.count, c.race == kBegun ? 1 : 0) << "a race that has begun ends itself";
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(race->Results(i).bFinish) << i;
+        EXPECT_FALSE(race->Results(1).bDisconnected) << "the finisher is not retired";
+        if (c.race == kWaiting) EXPECT_TRUE(race->Results(0).bDisconnected && race->Results(2).bDisconnected);
+    }
+
+    // Without a session nothing happens.
+    mm = SessionTest::ScriptedMatchMaker{};
+    manager = std::make_unique<ONLINE::CXR_OnlineManager>(&mm);
+    OnlineMacroController alone(nullptr, manager.get());
+    alone.OnRaceClosing();
+    EXPECT_EQ(alone.GetRaceResultState(), OnlineMacroController::kRaceResultOpen);
 }

@@ -123,7 +123,10 @@ TEST(RaceOnline, AMatchClosingUnderTheRaceEndsItsOpenEntrantsRetiresTheGoneAndEn
     // Four players, this machine the first: the second finished, the third left the match
     // while racing, the fourth still races.
     OnlineRig rig(4, 0, 0);
+    EXPECT_FALSE(rig.race.HasBegun());
     rig.race.BeginRace();
+    rig.race.ForcePause();
+    EXPECT_TRUE(rig.race.HasBegun()) << "also while paused";
     rig.Results(1).bFinish = true;
     rig.Results(1).fRaceTime = 61.0f;
     ASSERT_TRUE(rig.session.RemovePlayer(PlayerId(2)));
@@ -146,6 +149,9 @@ TEST(RaceOnline, AMatchClosingUnderTheRaceEndsItsOpenEntrantsRetiresTheGoneAndEn
     EXPECT_EQ(rig.events.Count(RaceEvent_RaceEnded3), 1);
     rig.race.CloseForMatchEnd();
     EXPECT_EQ(rig.events.Count(RaceEvent_RaceEnded), 1) << "a race over is not ended again";
+    EXPECT_TRUE(rig.race.HasBegun()) << "also once over";
+    rig.race.Start(0);
+    EXPECT_FALSE(rig.race.HasBegun()) << "a new start waits again";
 
     // Before the start: the open entrants only are ended, retired at will, and no event.
     OnlineRig waiting(3, 0, 0);
