@@ -22,7 +22,10 @@
 #include "game/online/OnlineSession.h"
 #include "libs/db/Database.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/NetRaceMng.h"
 #include "libs/gamelib/RaceOnline.h"
+#include "libs/gamelib/RaceStandings.h"
+#include "libs/gamelib/VData.h"
 #include "libs/db/ExperienceGain.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
@@ -728,6 +731,29 @@ bool OnlineMacroController::WriteRaceStatistics()
 }
 
 void OnlineMacroController::FinaliseRaceResults() { m_pConfig->RecordRaceResults(); }
+
+void OnlineMacroController::FillRaceParticipantTable()
+{
+    CAbsRace* race = CurrentRace.Get();
+    if (!race) return;
+    std::vector<const VData*> order;
+    const auto* online = dynamic_cast<const CRaceOnline*>(race);
+    if (const NetRaceMng* manager = online ? online->GetOnlineManager() : nullptr)
+        for (const NetRaceParticipant* p : manager->GetFinishedList())
+            if (const VData* v = p ? race->GetVData(p->raceIndex) : nullptr) order.push_back(v);
+    for (int i = 0; i < race->GetNumVehicles(); ++i)
+        if (const VData* v = race->GetVData(i); v && std::find(order.begin(), order.end(), v) == order.end())
+            order.push_back(v);
+    RaceStandings& table = race->GetStandings();
+    table.Entries.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        RaceStandings::Entry& entry = table.Entries[i];
+        const CAbsVehicleResults& results = *order[i]->results;
+        entry.Participant = order[i]->participant;
+        for (int k = 0; k < RaceStandings::kMaxSplits; ++k) entry.SplitTimes[k] = results.fPartialRaceTime[k];
+        entry.OutOfRace = results.bOut || results.bDisconnected;
+    }
+}
 
 void OnlineMacroController::OnRaceClosing()
 {

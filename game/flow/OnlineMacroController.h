@@ -244,6 +244,11 @@ public:
     // retired; a race that has begun closes itself and its end writes (state 1). The host
     // then reports the match's end.
     void OnRaceClosing();
+    // A lap or a split in the online race: the race's participant table is refilled, those
+    // whose results are in first (as the race's online manager lists them), then the others
+    // in slot order; each entry takes the participant, his split times and whether he is out
+    // of the race. Nothing without a race.
+    void FillRaceParticipantTable();
     // The first finish's count-down ran out: while the race's results are open, the local
     // player's result (its place among the results in their order) goes to the race's
     // sounds, and a finish is told to the achievements ("ONLINE_RACE_FINISHED").

@@ -36,6 +36,10 @@
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/RaceEvents.h"
 #include "libs/gamelib/RaceOnline.h"
+#include "libs/gamelib/NetRaceMng.h"
+#include "libs/gamelib/RaceStandings.h"
+#include "libs/gamelib/VData.h"
+#include "game/gamedata/results/ParticipantId.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "libs/genericlib/Memory.h"
@@ -1634,4 +1638,66 @@ TEST_F(OnlineGame, AMatchClosingUnderTheRaceWritesAtOnceUnlessTheRaceHasBegunAnd
     OnlineMacroController alone(nullptr, manager.get());
     alone.OnRaceClosing();
     EXPECT_EQ(alone.GetRaceResultState(), OnlineMacroController::kRaceResultOpen);
+}
+
+TEST_F(OnlineGame, ALapOrSplitRefillsTheRacesParticipantTableThoseWithResultsFirst)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101, true);
+    mm.AddPlayer(0x33);
+    // Slots: the local host, the client, a third player.
+    CAbsRaceSettings settings;
+    const uint64_t ids[] = {kHost, kClient, 0x33};
+    for (uint64_t id : ids) {
+        CVehicleCfg* cfg = settings.AddParticipant();
+        cfg->Flags = id == kHost ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
+        cfg->SetParticipantId(ParticipantId::ConstructFromGuid(id));
+        session.AddPlayer(id);
+    }
+    settings.NumVehicles = 3;
+    settings.NumLaps = 1;
+    settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+    CRaceOnline* race = MemNew<CRaceOnline>();
+    race->SetComponentsFile(nullptr);
+    race->SetOnlineSession(&session, &dispatcher);
+    ASSERT_TRUE(race->Init(&settings));
+    CurrentRace = race;
+    struct Release {
+        CRaceOnline* race;
+        ~Release()
+        {
+            CurrentRace = nullptr;
+            race->Release();
+        }
+    } release{race};
+    race->Start(0);
+    race->GetVData(1)->results->fPartialRaceTime[0] = 12.5f;
+    race->GetVData(1)->results->fPartialRaceTime[1] = 30.0f;
+
+    IRaceEventModule& events = online.GetRaceEventModule();
+    events.OnRaceUpdate();
+    RaceStandings& table = race->GetStandings();
+    ASSERT_EQ(table.GetParticipantCount(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(table.Entries[i].Participant, race->GetVData(int(i))->participant) << i;
+    EXPECT_EQ(table.Entries[1].SplitTimes[0], 12.5f);
+    EXPECT_EQ(table.Entries[1].SplitTimes[1], 30.0f);
+    EXPECT_EQ(table.Entries[1].SplitTimes[2], 0.0f);
+    EXPECT_FALSE(table.Entries[2].OutOfRace);
+
+    // The third player leaves the match: his result is in, and he comes first.
+    ASSERT_NE(race->GetOnlineManager(), nullptr);
+    ASSERT_TRUE(session.RemovePlayer(0x33));
+    ASSERT_EQ(race->GetOnlineManager()->GetFinishedList().size(), 1u);
+    events.OnRaceUpdate();
+    ASSERT_EQ(table.GetParticipantCount(), 3u);
+    EXPECT_EQ(table.Entries[0].Participant, race->GetVData(2)->participant);
+    EXPECT_TRUE(table.Entries[0].OutOfRace) << "he left";
+    EXPECT_EQ(table.Entries[1].Participant, race->GetVData(0)->participant);
+    EXPECT_EQ(table.Entries[2].Participant, race->GetVData(1)->participant);
+    EXPECT_EQ(table.Entries[2].SplitTimes[1], 30.0f);
+
+    // Without a race nothing is filled (and nothing breaks).
+    CurrentRace = nullptr;
+    online.FillRaceParticipantTable();
+    CurrentRace = race;
 }
