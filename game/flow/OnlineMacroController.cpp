@@ -21,6 +21,11 @@
 #include "platform/engine/Hash.h"
 #include "game/online/OnlineSession.h"
 #include "libs/db/Database.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/NetRaceMng.h"
+#include "libs/gamelib/RaceOnline.h"
+#include "libs/gamelib/RaceStandings.h"
+#include "libs/gamelib/VData.h"
 #include "libs/db/ExperienceGain.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
@@ -343,6 +348,17 @@ void OnlineMacroController::OnReturnFromRace(const FSMLabel& label)
     m_lastTrack = m_playerChoices.GetTrackKey();
 }
 
+void OnlineMacroController::OnStageEnd(const FSMLabel& /*returnLabel*/)
+{
+    m_pConfig->EndRace();
+    static constexpr uint64_t kStatsContainer = ZUN::Hash64("StatsContainer");
+    if (const dblib::GameStatsRegistry* registry = dblib::GetGameStatsRegistry())
+        if (auto* stats = static_cast<GameStats::StatsContainer*>(registry->Find(kStatsContainer)))
+            stats->m_oAchievementStats.m_iOnlineSSSWon = int32_t(m_playerStats.GetStats().GetStatValue("SSS_WON"));
+    NotifyAchievements("END_STAGE");
+    NotifyAchievements("END_ONLINE_STAGE");
+}
+
 void OnlineMacroController::StartRace()
 {
     m_abGhostFlags[0] = m_abGhostFlags[1] = false;
@@ -571,6 +587,9 @@ void OnlineMacroController::OnSessionEvent(int32_t event, uintptr_t argument)
     case Session::kEventVote:
         OnVotingEvent(int32_t(argument));
         break;
+    case Session::kEventRaceClosing:
+        OnRaceClosing();
+        break;
     default:
         break;
     }
@@ -716,6 +735,47 @@ bool OnlineMacroController::WriteRaceStatistics()
 }
 
 void OnlineMacroController::FinaliseRaceResults() { m_pConfig->RecordRaceResults(); }
+
+void OnlineMacroController::FillRaceParticipantTable()
+{
+    CAbsRace* race = CurrentRace.Get();
+    if (!race) return;
+    std::vector<const VData*> order;
+    const auto* online = dynamic_cast<const CRaceOnline*>(race);
+    if (const NetRaceMng* manager = online ? online->GetOnlineManager() : nullptr)
+        for (const NetRaceParticipant* p : manager->GetFinishedList())
+            if (const VData* v = p ? race->GetVData(p->raceIndex) : nullptr) order.push_back(v);
+    for (int i = 0; i < race->GetNumVehicles(); ++i)
+        if (const VData* v = race->GetVData(i); v && std::find(order.begin(), order.end(), v) == order.end())
+            order.push_back(v);
+    RaceStandings& table = race->GetStandings();
+    table.Entries.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        RaceStandings::Entry& entry = table.Entries[i];
+        const CAbsVehicleResults& results = *order[i]->results;
+        entry.Participant = order[i]->participant;
+        for (int k = 0; k < RaceStandings::kMaxSplits; ++k) entry.SplitTimes[k] = results.fPartialRaceTime[k];
+        entry.OutOfRace = results.bOut || results.bDisconnected;
+    }
+}
+
+void OnlineMacroController::OnRaceClosing()
+{
+    ONLINE::OnlineSessionBase* session = Session();
+    if (!session) return;
+    CAbsRace* race = CurrentRace.Get();
+    auto* online = dynamic_cast<CRaceOnline*>(race);
+    if (online && online->HasBegun()) {
+        m_iRaceResultState = kRaceResultClosedRunning;
+        online->CloseForMatchEnd();
+    } else {
+        m_iRaceResultState = kRaceResultClosed;
+        FinaliseRaceResults();
+        WriteRaceStatistics();
+        if (online) online->EndOpenEntrants(true);
+    }
+    if (session->IsHost()) session->ReportMatchEnd();
+}
 
 void OnlineMacroController::OnRaceFinishedEvent()
 {

@@ -68,6 +68,10 @@ public:
     static constexpr uint32_t kStatsRefreshSeconds = 600;
     // The race-result state while no result of the current race was handled.
     static constexpr int32_t kRaceResultOpen = 2;
+    // The match closed under the race: with no race running here (its results are written
+    // at once), or with a race that had begun (its own end writes them).
+    static constexpr int32_t kRaceResultClosed = 0;
+    static constexpr int32_t kRaceResultClosedRunning = 1;
     static constexpr int32_t kGhostSlots = 2;
     // The match type of super special stage matches, and the vote that, in a series,
     // opens only between its races.
@@ -96,6 +100,12 @@ public:
     void FireProfileChangeLabel() override;
     void OnProfileChange() override;
     void OnReturnFromRace(const FSMLabel& label) override;
+    // The race was left (the race controller's return label, not needed here): OnStageEnd.
+    void OnRaceExit(const FSMLabel& returnLabel) override { OnStageEnd(returnLabel); }
+    // The online stage is over: the stage container ends its race, the achievement
+    // statistics take the player's super special stage wins from his online row, and the
+    // achievements hear "END_STAGE" then "END_ONLINE_STAGE".
+    void OnStageEnd(const FSMLabel& returnLabel);
     GameData::OverprintConfig* GetOverprintConfig() override { return &m_pConfig->GetOverprintConfig(); }
 
     // The preparation of the race: the participants from the session, the player's set-up
@@ -232,6 +242,17 @@ public:
     // The final classification: the results into the race's order and, in the series modes,
     // into the series.
     void FinaliseRaceResults();
+    // The match closes while a race may still run (session event 32); nothing without a
+    // session. Without a race, or with one that has not begun, the results are finalised and
+    // written here (race-result state 0), and a race not begun then ends its open entrants,
+    // retired; a race that has begun closes itself and its end writes (state 1). The host
+    // then reports the match's end.
+    void OnRaceClosing();
+    // A lap or a split in the online race: the race's participant table is refilled, those
+    // whose results are in first (as the race's online manager lists them), then the others
+    // in slot order; each entry takes the participant, his split times and whether he is out
+    // of the race. Nothing without a race.
+    void FillRaceParticipantTable();
     // The first finish's count-down ran out: while the race's results are open, the local
     // player's result (its place among the results in their order) goes to the race's
     // sounds, and a finish is told to the achievements ("ONLINE_RACE_FINISHED").

@@ -6,6 +6,8 @@
 
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/phantom/PhantomObject.h"
+#include "game/race/trackobjects/CollidableObjectScene.h"
+#include "libs/gamelib/PlayManager.h"
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/gamelib/BaseVehicle.h"
@@ -57,6 +59,26 @@ bool NetRaceMng::Timer::Step(float dt)
 NetRaceMng::NetRaceMng(CRaceOnline* race, ONLINE::OnlineSessionBase* session, NET::MessageDispatcher& dispatcher)
     : GameOnlineManagerBase(race, session, dispatcher), m_dispatcher(dispatcher), m_synchronizer(dispatcher)
 {
+    if (race) m_lifeCycleLink.SetPublisher(race->GetLifeCycleEventsPublisher());
+}
+
+void NetRaceMng::OnWorldReady()
+{
+    m_bWorldReady = true;
+    LoadPredictionObjects();
+}
+
+void NetRaceMng::LoadPredictionObjects()
+{
+    if (!m_bWorldReady || !m_pRace || !m_predictor.HasCar()) return;
+    std::vector<CDeformableCollidableObj3d*> placed;
+    m_pRace->CollectCollidableScene(placed);
+    CollidableObjectScene scene;
+    scene.objects = placed.data();
+    scene.objectCount = placed.size();
+    CXR_BaseVehicleManager* vehicles = m_pRace->GetVehicleManager();
+    CXR_PlayManager* play = vehicles ? vehicles->GetPlayManager() : nullptr;
+    m_predictor.LoadCollidableObjects(play ? play->GetTrackSpline(0) : nullptr, scene);
 }
 
 NetRaceMng::~NetRaceMng()
@@ -177,6 +199,7 @@ void NetRaceMng::ConnectVehicleSync(SyncVehicle& object, VData& slot, Physics::V
                 s_netRaceLog.Log(1, "NetRaceMng: the local car's path is carried on at its velocity: %s", why.c_str());
         }
         if (!m_predictor.HasCar()) return;
+        LoadPredictionObjects();
         m_predictor.SetTrackFollower(play ? &play->GetFollower() : nullptr);
         object.SetPredictor(&m_predictor);
         return;

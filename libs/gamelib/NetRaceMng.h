@@ -13,6 +13,8 @@
 #include "libs/gamelib/NetClockSync.h"
 #include "libs/gamelib/NetPhantomTable.h"
 #include "libs/gamelib/OnlineParticipantRecord.h"
+#include "libs/gamelib/RaceEvents.h"
+#include "libs/genericlib/Publisher.h"
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/gamelib/Synchronizer.h"
 #include "libs/gamelib/VehiclePredictor.h"
@@ -176,6 +178,9 @@ public:
     // The local car's prediction (its private car exists once a race with full vehicle
     // synchronisation was set up with the race's own local car).
     const VehiclePredictor& GetPredictor() const { return m_predictor; }
+    // The race's world is ready: once the prediction has its private car, that car's world
+    // takes the race's static track objects (whichever of the two comes last loads them).
+    void OnWorldReady();
     NetPhantomTable& GetPhantomTable() { return m_phantoms; }
     Synchronizer& GetSynchronizer() { return m_synchronizer; }
     // Finished participants (results in, or left), in race index order.
@@ -216,6 +221,20 @@ private:
     Timer m_timerB{0.2f};
     Synchronizer m_synchronizer;
     VehiclePredictor m_predictor; // the sync objects point at it; destroyed before them
+    void LoadPredictionObjects();
+    struct WorldReadyListener : RaceLifeCycleEventsObserver {
+        explicit WorldReadyListener(NetRaceMng& owner) : owner(owner) {}
+        void OnCountdownStarted() override {}
+        void OnRaceBegin() override {}
+        void OnRaceStep() override {}
+        void OnRaceFrame() override {}
+        void OnRaceFinished() override {}
+        void OnRaceRestart() override {}
+        void OnWorldReady() override { owner.OnWorldReady(); }
+        NetRaceMng& owner;
+    } m_worldReadyListener{*this};
+    SubscriberHelper<RaceLifeCycleEventsObserver> m_lifeCycleLink{&m_worldReadyListener};
+    bool m_bWorldReady = false;
     const IPhantomSource* m_pLocalSource = nullptr;
     bool m_bVehicleSync = false;
     NetClockSync m_clock;

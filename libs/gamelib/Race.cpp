@@ -722,11 +722,7 @@ bool CRace::LoadCollidableObjects()
     if (auto* cloth = dynamic_cast<PhysicsAnimators::ClothManager*>(simulation->GetClothAnimator()))
         cloth->Attach(objects, simulation->GetWorld());
     std::vector<CDeformableCollidableObj3d*> placed;
-    if (m_pWorld) {
-        CDeformableCollidableObj3dManager& collidables = m_pWorld->GetCollidableObjects();
-        placed.reserve(collidables.GetCount());
-        for (size_t i = 0; i < collidables.GetCount(); ++i) placed.push_back(collidables.GetAt(i));
-    }
+    CollectCollidableScene(placed);
     CollidableObjectScene scene;
     scene.objects = placed.data();
     scene.objectCount = placed.size();
@@ -736,6 +732,15 @@ bool CRace::LoadCollidableObjects()
     if (m_pWorld)
         if (CollidableObjectManagerThreadSync* sync = objects->MakeThreadSync()) m_pWorld->AddThreadSync(sync);
     return true;
+}
+
+void CRace::CollectCollidableScene(std::vector<CDeformableCollidableObj3d*>& out) const
+{
+    out.clear();
+    if (!m_pWorld) return;
+    CDeformableCollidableObj3dManager& collidables = m_pWorld->GetCollidableObjects();
+    out.reserve(collidables.GetCount());
+    for (size_t i = 0; i < collidables.GetCount(); ++i) out.push_back(collidables.GetAt(i));
 }
 
 void CRace::DestroyGhosts()

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/CheckpointConfiguration.h"
@@ -15,6 +16,7 @@
 #include "libs/gamelib/SplitTable.h"
 #include "platform/engine/Math.h"
 
+class CDeformableCollidableObj3d;
 class ChallengePhantomPlayer;
 class ChallengePhantomRecorder;
 class PhantomsRegister;
@@ -98,6 +100,9 @@ public:
     // by the construction's set-up step before the start. False when the physics has
     // no rigid-body world, or (reported) when the objects were made already.
     bool LoadCollidableObjects();
+    // The world's collidable objects, in the world's order (none without a world): the
+    // scene the track objects are made from.
+    void CollectCollidableScene(std::vector<CDeformableCollidableObj3d*>& out) const;
     // What the loaders skipped or refused, one line each, in the order they met it.
     const std::string& GetLoadReport() const { return m_loadReport; }
 

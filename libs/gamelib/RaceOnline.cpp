@@ -86,6 +86,7 @@ void CRaceOnline::Start(int)
     if (m_pOnlineManager) m_pOnlineManager->Start(m_pSettings);
     m_fOnlineClock = 0.0f;
     m_bFinishAll = m_bFinishLocal = false;
+    m_bBegun = false;
     m_iStepInfo = 0;
     m_iAllowedSteps = 0;
 }
@@ -179,6 +180,7 @@ bool CRaceOnline::IsPauseAllowed() const { return m_pOnlineManager ? m_pOnlineMa
 void CRaceOnline::BeginRace()
 {
     CRace::BeginRace();
+    m_bBegun = true;
     m_fOnlineClock = Session() ? float(Session()->GetNetTime()) / 1000.0f : 0.0f;
 }
 
@@ -275,6 +277,35 @@ void CRaceOnline::EndForAll()
             if (Session() && v->participant.HasCustomGuid() && !Session()->HasPlayer(v->participant.GetCustomGuid()))
                 v->results->bDisconnected = true;
         }
+    Notify(RaceEvent_RaceEnded, 0);
+    Notify(RaceEvent_RaceEnded2, 0);
+    Notify(RaceEvent_RaceEnded3, 0);
+}
+
+void CRaceOnline::EndOpenEntrants(bool retire)
+{
+    for (int i = 0; i < GetNumVehicles(); ++i)
+        if (VData* v = GetVData(i); v && !v->results->bFinish) {
+            v->results->bFinish = true;
+            if (retire) v->results->bDisconnected = true;
+        }
+}
+
+void CRaceOnline::CloseForMatchEnd()
+{
+    if (m_bAllFinished) return;
+    StopExtraTime();
+    m_bEndPending = false;
+    m_bFinishAll = m_bFinishLocal = false;
+    for (int i = 0; i < GetNumVehicles(); ++i) {
+        VData* v = GetVData(i);
+        if (!v || v->results->bFinish) continue;
+        v->results->bFinish = true;
+        ONLINE::OnlineSessionBase* session = Session(); // null once the race let go of a closing session
+        if (session && v->participant.HasCustomGuid() && !session->HasPlayer(v->participant.GetCustomGuid()))
+            v->results->bDisconnected = true;
+    }
+    m_bAllFinished = true;
     Notify(RaceEvent_RaceEnded, 0);
     Notify(RaceEvent_RaceEnded2, 0);
     Notify(RaceEvent_RaceEnded3, 0);

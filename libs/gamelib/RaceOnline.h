@@ -77,6 +77,15 @@ public:
     }
     void CancelEnd();
     void EndForAll();
+    // The match closes under the race: every entrant that has not finished is marked ended
+    // (and, with `retire`, retired). Nothing else changes.
+    void EndOpenEntrants(bool retire);
+    // The match closes while the race still runs: the open entrants end, those whose player
+    // has left the match retired, and the race ends (race events 200, 246, 247). A finisher
+    // keeps his result; a race already over is left alone.
+    void CloseForMatchEnd();
+    // The race has begun since its last start (it stays so once over, and while paused).
+    bool HasBegun() const { return m_bBegun; }
     // The next online pre-updates finish every vehicle.
     void RequestFinishAll();
     void RequestFinishLocal() { m_bFinishLocal = true; }
@@ -103,6 +112,7 @@ private:
     int m_iStepInfo = 0;
     float m_fOnlineClock = 0.0f;
     bool m_bFinishAll = false;
+    bool m_bBegun = false;
     bool m_bFinishLocal = false;
     bool m_bOnlinePaused = false;
     bool m_bLocalAway = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/components/PhysicsSimulation.h"
+#include "game/race/trackobjects/CollidableObjectScene.h"
 #include "libs/collisionlib/TerrainFollower.h"
 #include "libs/gamelib/FollowSteering.h"
 #include "libs/gamelib/PhysicsComponent.h"
@@ -65,6 +66,14 @@ bool VehiclePredictor::Refresh(const CXR_PhysicsComponent& real)
     if (!m_pCar) return false;
     m_pCar->ApplyRealismSettings(&real.GetCurrentSettings());
     return true;
+}
+
+bool VehiclePredictor::LoadCollidableObjects(const CXR_SampledSpline* spline, const CollidableObjectScene& scene)
+{
+    if (!m_pSimulation || !m_pCar || m_pSimulation->GetCollidableObjectManager()) return false;
+    // The online pools: the copy's objects never take the race's replay or graphics slots.
+    if (!m_pSimulation->CreateCollidableObjects(spline, nullptr, true)) return false;
+    return m_pSimulation->SetUpCollidableObjects(m_pCar, scene, true);
 }
 
 bool VehiclePredictor::Restart(uint32_t tick, PredictionSchedule& schedule, const Physics::Vehicle& real)

@@ -14,6 +14,8 @@
 
 class CXR_PhysicsComponent;
 class PhysicsSimulation;
+class CXR_SampledSpline;
+struct CollidableObjectScene;
 namespace Physics {
 class Vehicle;
 }
@@ -48,6 +50,13 @@ public:
     // rebuilt with them); its motion and wheels are taken at every restart. False without a
     // private car.
     bool Refresh(const CXR_PhysicsComponent& real);
+    // The copy's world takes the race's static track objects (those without mass) from the
+    // race's scene, around the copy along `spline`, so that the prediction meets the walls
+    // the real car meets. Once per private car; false without one or when its world took a
+    // scene already (or simulates no track objects).
+    bool LoadCollidableObjects(const CXR_SampledSpline* spline, const CollidableObjectScene& scene);
+    // The copy's world (null without a private car).
+    const PhysicsSimulation* GetSimulation() const { return m_pSimulation; }
     // Frees the private car, then its world.
     void Destroy();
     bool HasCar() const { return m_pCar != nullptr; }

@@ -10,6 +10,7 @@
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/network/INetMatchMaker.h"
 #include "libs/network/MessageDispatcher.h"
+#include "libs/network/NetMatchMakerBase.h"
 #include "libs/network/NetProperty.h"
 #include "libs/network/NetTypes.h"
 #include "libs/network/UGNetworkManager.h"
@@ -337,6 +338,16 @@ bool OnlineSessionBase::UpdateLocalPlayerData(const PlayerData& record)
     for (uint32_t i = 0; i < PlayerData::kChoiceCount - 1; ++i) local->m_aChoiceIds[i] = record.m_aChoiceIds[i];
     SendRecord(kMsgPlayerRecord, *local, nullptr);
     return true;
+}
+
+OnlineErrorPair OnlineSessionBase::ReportMatchEnd()
+{
+    NET::INetMatchMaker* mm = GetMatchMaker();
+    if (mm && mm->GetState() == NET::kStateInGame) {
+        SetLocalStatus(kStatusRaceOver);
+        mm->EndGame();
+    }
+    return OnlineErrorPair{};
 }
 
 void OnlineSessionBase::SetLocalStatus(int32_t status)

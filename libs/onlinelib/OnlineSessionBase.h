@@ -147,6 +147,9 @@ public:
 
     void SetLocalStatus(int32_t status);
     void SetReady(bool ready) { SetLocalStatus(ready ? kStatusReady : kStatusNotReady); }
+    // The host's race is over: while the match maker is in game the local player's status
+    // becomes "race over" (told to all) and the match maker ends the match. Never fails.
+    OnlineErrorPair ReportMatchEnd();
     // A session message on the session channel.
     bool SendToAll(NET::BitStream& stream);
     bool SendTo(NET::CGS_NetPlayer* player, NET::BitStream& stream);

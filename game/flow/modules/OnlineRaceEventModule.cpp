@@ -17,3 +17,8 @@ void OnlineRaceEventModule::OnFirstFinishTimer()
 {
     if (m_pController) m_pController->OnRaceFinishedEvent();
 }
+
+void OnlineRaceEventModule::OnRaceUpdate()
+{
+    if (m_pController) m_pController->FillRaceParticipantTable();
+}

@@ -1,6 +1,6 @@
 // The online mode's race-event module: the race's end writes the race's statistics, the
 // final classification finalises the results, the first finish's count-down plays the
-// finishing result; each forwarded to the online game-mode controller it is bound to.
+// finishing result, a lap or a split refills the race's participant table; each forwarded to the online game-mode controller it is bound to.
 #pragma once
 #include "game/flow/modules/IRaceEventModule.h"
 
@@ -19,8 +19,8 @@ public:
     void OnRaceEventUnused() override {}
     void OnResultsComplete() override;
     void OnFirstFinishTimer() override;
-    // The race's participant table is refreshed by the race itself in an online race.
-    void OnRaceUpdate() override {}
+    // The race's participant table is refilled.
+    void OnRaceUpdate() override;
 
 private:
     OnlineMacroController* m_pController = nullptr;

@@ -34,6 +34,14 @@
 #include "game/online/OLOverprint.h"
 #include "game/overprints/OverprintVisibility.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/RaceEvents.h"
+#include "libs/gamelib/RaceOnline.h"
+#include "libs/gamelib/NetRaceMng.h"
+#include "libs/gamelib/RaceStandings.h"
+#include "libs/gamelib/VData.h"
+#include "game/gamedata/results/ParticipantId.h"
+#include "libs/gamelib/VehicleCfg.h"
+#include "game/gamedata/results/AbsVehicleResults.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/onlinelib/IRaceCollisionListener.h"
 #include "game/gamedata/containers/RaceEvent.h"
@@ -49,6 +57,10 @@
 #include "game/flow/states/SaveSystemState.h"
 #include "game/flow/modules/StartupModules.h"
 #include "libs/db/Roster.h"
+#include "libs/db/Database.h"
+#include "libs/db/progression/GameStatsRegistry.h"
+#include "libs/db/progression/Unlockable.h"
+#include "libs/db/progression/UnlockableMng.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "libs/db/ExperienceGain.h"
 #include "libs/db/OnlineConfig.h"
@@ -1500,3 +1512,234 @@ TEST_F(OnlineGame, AtASeriesLastRaceTheHostAlsoLogsTheSeriesWinner)
     }
 }
 
+
+namespace {
+
+// An achievement that never unlocks and writes down each event that made it check. A report
+// that unlocks one of the sample's achievements checks everything again: those repeated
+// checks of one report are written once.
+class EventLogAchievement : public dblib::Unlockable {
+public:
+    EventLogAchievement(const char* event, std::vector<std::string>* log) : m_pLog(log) { m_szContext = event; }
+    void OnUnlocked() override {}
+    bool Check() override
+    {
+        if (m_pLog->empty() || m_pLog->back() != m_szContext.c_str()) m_pLog->emplace_back(m_szContext.c_str());
+        return false;
+    }
+
+private:
+    std::vector<std::string>* m_pLog;
+};
+
+} // namespace
+
+TEST_F(OnlineGame, LeavingTheRaceEndsTheStageTakesTheSuperSpecialWinsAndTellsTheAchievementsInOrder)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101);
+    const DB::Roster* roster = DB::GetRosterAt(0);
+    ASSERT_NE(roster, nullptr);
+    ASSERT_GE(roster->GetCount(false), 2u);
+    online.GetConfig().GetPlayerChoice().m_oCurrentRosterKey = roster->GetId();
+    GiveCar(session, kHost, roster->GetAt(0));
+    GiveCar(session, kClient, roster->GetAt(1));
+    DB::GetOnlineConfig().m_iOnlineMode = 101;
+    FSMLabel label;
+    online.PrepareExitToRace(label);
+    const GameData::OnlineSingleStageContainer& stage = online.GetConfig().GetContainer();
+    const auto runningState = stage.GetCurrentState();
+
+    std::vector<std::string> heard;
+    dblib::UnlockableMng* achievements = DB::GetAchievements();
+    ASSERT_NE(achievements, nullptr);
+    // Listed the other way round, so that only the order of the reports orders the log.
+    achievements->Add(MemNew<EventLogAchievement>("END_ONLINE_STAGE", &heard));
+    achievements->Add(MemNew<EventLogAchievement>("END_STAGE", &heard));
+    GameStats::StatsContainer stats;
+    stats.m_oAchievementStats.m_iOnlineSSSWon = -1;
+    dblib::GetGameStatsRegistry()->Register("GameStats_StatsContainer", &stats, GameStats::StatsContainer::GetMetaClass());
+    struct Unregister {
+        GameStats::StatsContainer* stats;
+        ~Unregister()
+        {
+            if (stats) dblib::GetGameStatsRegistry()->Unregister(stats, GameStats::StatsContainer::GetMetaClass());
+        }
+    } unregister{&stats};
+    online.GetPlayerStatsModule().GetStats().GetOrAddStat("SSS_WON").SetInt(7);
+
+    // The race controller hands the mode below it the return label when the race is left.
+    GameModeMacroController& mode = online;
+    mode.OnRaceExit(FSMLabel(std::string_view("FromRace")));
+    EXPECT_NE(stage.GetCurrentState(), runningState) << "the stage container ended its race";
+    EXPECT_EQ(stats.m_oAchievementStats.m_iOnlineSSSWon, 7);
+    EXPECT_EQ(heard, (std::vector<std::string>{"END_STAGE", "END_ONLINE_STAGE"}));
+
+    // Without the game's statistics the achievements still hear the stage's end.
+    dblib::GetGameStatsRegistry()->Unregister(&stats, GameStats::StatsContainer::GetMetaClass());
+    unregister.stats = nullptr;
+    stats.m_oAchievementStats.m_iOnlineSSSWon = -1;
+    heard.clear();
+    online.OnStageEnd(FSMLabel(std::string_view("FromRace_Forced")));
+    EXPECT_EQ(heard, (std::vector<std::string>{"END_STAGE", "END_ONLINE_STAGE"}));
+    EXPECT_EQ(stats.m_oAchievementStats.m_iOnlineSSSWon, -1);
+}
+
+namespace {
+
+// The online race the match closes under: this machine's player and two others, one of them
+// finished; the race's end events counted.
+struct ClosingRace {
+    ClosingRace()
+    {
+        for (int i = 0; i < 3; ++i) {
+            CVehicleCfg* cfg = settings.AddParticipant();
+            cfg->Flags = i == 0 ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
+        }
+        settings.NumVehicles = 3;
+        settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+        race = MemNew<CRaceOnline>();
+        race->SetComponentsFile(nullptr);
+        EXPECT_TRUE(race->Init(&settings));
+        race->GetVData(1)->results->bFinish = true;
+        race->AddObserver(&ends);
+        CurrentRace = race;
+    }
+    ~ClosingRace()
+    {
+        CurrentRace = nullptr;
+        race->Release();
+    }
+    CAbsVehicleResults& Results(int i) { return *race->GetVData(i)->results; }
+
+    struct Ends : IObject {
+        void OnNotify(IObject*, int32_t event, uintptr_t) override { count += event == RaceEvent_RaceEnded; }
+        int count = 0;
+    } ends;
+    CAbsRaceSettings settings;
+    CRaceOnline* race = nullptr;
+};
+
+} // namespace
+
+TEST_F(OnlineGame, AMatchClosingUnderTheRaceWritesAtOnceUnlessTheRaceHasBegunAndTheHostReportsTheEnd)
+{
+    NET::AtlasRuleset ruleset;
+    ASSERT_TRUE(ruleset.Load("Data/AtlasRuleset.xml")) << ruleset.GetLastError();
+    NET::CGS_Stats::SetRuleset(&ruleset);
+    struct Unset {
+        ~Unset() { NET::CGS_Stats::SetRuleset(nullptr); }
+    } unset;
+    DB::GetOnlineConfig().m_iOnlineMode = 101;
+    enum RaceKind { kNoRace, kWaiting, kBegun };
+    struct Case {
+        const char* name;
+        RaceKind race;
+        bool host;
+        int32_t state;
+        bool written;
+    } cases[] = {
+        {"no race, client", kNoRace, false, OnlineMacroController::kRaceResultClosed, true},
+        {"race not begun, host", kWaiting, true, OnlineMacroController::kRaceResultClosed, true},
+        {"race begun, client", kBegun, false, OnlineMacroController::kRaceResultClosedRunning, false},
+        {"race begun, host", kBegun, true, OnlineMacroController::kRaceResultClosedRunning, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mm = SessionTest::ScriptedMatchMaker{};
+        manager = std::make_unique<ONLINE::CXR_OnlineManager>(&mm);
+        manager->SetDispatcher(&dispatcher);
+        OnlineMacroController online(nullptr, manager.get());
+        OnlineSessionBase& session = ReachLobby(101, c.host);
+        mm.state = OnlineManagerBase::kMMRacing;
+        FillResults(online, {{c.host ? kHost : kClient, true, -1.0f}, {c.host ? kClient : kHost, false, 60.0f}});
+        std::unique_ptr<ClosingRace> race;
+        if (c.race != kNoRace) race = std::make_unique<ClosingRace>();
+        if (c.race == kBegun) race->race->BeginRace();
+        DB::GetOnlineConfig().m_ExperienceGains.Clear();
+
+        // The host's controller follows its session from the lobby on and hears event 32
+        // there; a joiner's is told directly (this scripted joiner was never welcomed).
+        if (c.host) online.OnNotify(&session, OnlineSessionBase::kEventRaceClosing, 0);
+        else online.OnRaceClosing();
+        EXPECT_EQ(online.GetRaceResultState(), c.state);
+        EXPECT_EQ(!TitlesOf(DB::GetOnlineConfig().m_ExperienceGains).empty(), c.written)
+            << "the race's experience is the first step of the write";
+        EXPECT_EQ(mm.ends, c.host ? 1 : 0) << "only the host ends the match";
+        if (c.host) EXPECT_EQ(session.GetPlayerStatus(kHost), OnlineSessionBase::kStatusRaceOver);
+        if (!race) continue;
+        EXPECT_EQ(race->ends.count, c.race == kBegun ? 1 : 0) << "a race that has begun ends itself";
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(race->Results(i).bFinish) << i;
+        EXPECT_FALSE(race->Results(1).bDisconnected) << "the finisher is not retired";
+        if (c.race == kWaiting) EXPECT_TRUE(race->Results(0).bDisconnected && race->Results(2).bDisconnected);
+    }
+
+    // Without a session nothing happens.
+    mm = SessionTest::ScriptedMatchMaker{};
+    manager = std::make_unique<ONLINE::CXR_OnlineManager>(&mm);
+    OnlineMacroController alone(nullptr, manager.get());
+    alone.OnRaceClosing();
+    EXPECT_EQ(alone.GetRaceResultState(), OnlineMacroController::kRaceResultOpen);
+}
+
+TEST_F(OnlineGame, ALapOrSplitRefillsTheRacesParticipantTableThoseWithResultsFirst)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101, true);
+    mm.AddPlayer(0x33);
+    // Slots: the local host, the client, a third player.
+    CAbsRaceSettings settings;
+    const uint64_t ids[] = {kHost, kClient, 0x33};
+    for (uint64_t id : ids) {
+        CVehicleCfg* cfg = settings.AddParticipant();
+        cfg->Flags = id == kHost ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
+        cfg->SetParticipantId(ParticipantId::ConstructFromGuid(id));
+        session.AddPlayer(id);
+    }
+    settings.NumVehicles = 3;
+    settings.NumLaps = 1;
+    settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+    CRaceOnline* race = MemNew<CRaceOnline>();
+    race->SetComponentsFile(nullptr);
+    race->SetOnlineSession(&session, &dispatcher);
+    ASSERT_TRUE(race->Init(&settings));
+    CurrentRace = race;
+    struct Release {
+        CRaceOnline* race;
+        ~Release()
+        {
+            CurrentRace = nullptr;
+            race->Release();
+        }
+    } release{race};
+    race->Start(0);
+    race->GetVData(1)->results->fPartialRaceTime[0] = 12.5f;
+    race->GetVData(1)->results->fPartialRaceTime[1] = 30.0f;
+
+    IRaceEventModule& events = online.GetRaceEventModule();
+    events.OnRaceUpdate();
+    RaceStandings& table = race->GetStandings();
+    ASSERT_EQ(table.GetParticipantCount(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(table.Entries[i].Participant, race->GetVData(int(i))->participant) << i;
+    EXPECT_EQ(table.Entries[1].SplitTimes[0], 12.5f);
+    EXPECT_EQ(table.Entries[1].SplitTimes[1], 30.0f);
+    EXPECT_EQ(table.Entries[1].SplitTimes[2], 0.0f);
+    EXPECT_FALSE(table.Entries[2].OutOfRace);
+
+    // The third player leaves the match: his result is in, and he comes first.
+    ASSERT_NE(race->GetOnlineManager(), nullptr);
+    ASSERT_TRUE(session.RemovePlayer(0x33));
+    ASSERT_EQ(race->GetOnlineManager()->GetFinishedList().size(), 1u);
+    events.OnRaceUpdate();
+    ASSERT_EQ(table.GetParticipantCount(), 3u);
+    EXPECT_EQ(table.Entries[0].Participant, race->GetVData(2)->participant);
+    EXPECT_TRUE(table.Entries[0].OutOfRace) << "he left";
+    EXPECT_EQ(table.Entries[1].Participant, race->GetVData(0)->participant);
+    EXPECT_EQ(table.Entries[2].Participant, race->GetVData(1)->participant);
+    EXPECT_EQ(table.Entries[2].SplitTimes[1], 30.0f);
+
+    // Without a race nothing is filled (and nothing breaks).
+    CurrentRace = nullptr;
+    online.FillRaceParticipantTable();
+    CurrentRace = race;
+}

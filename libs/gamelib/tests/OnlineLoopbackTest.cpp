@@ -17,6 +17,8 @@
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/phantom/PhantomObject.h"
 #include "game/phantom/tests/PhantomTestCar.h"
+#include "game/components/PhysicsSimulation.h"
+#include "game/race/trackobjects/CollidableObjectManager.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
@@ -835,4 +837,23 @@ TEST_F(OnlineLoopback, WhenRacingBeginsEachCopyOfACarCarriedWholeAndItsOwnersSha
 }
 
 } // namespace
+TEST_F(OnlineLoopback, TheShadowsWorldTakesTheRacesTrackObjectsOnceTheRacesWorldIsReady)
+{
+    world.Open();
+    ASSERT_FALSE(HasFatalFailure());
+    host.SetUpRace(Cars::Race, &world.ground);
+    ASSERT_FALSE(HasFatalFailure());
+    const VehiclePredictor& shadow = host.Manager().GetPredictor();
+    ASSERT_NE(shadow.GetCar(), nullptr);
+    ASSERT_NE(shadow.GetSimulation(), nullptr);
+    EXPECT_EQ(shadow.GetSimulation()->GetCollidableObjectManager(), nullptr) << "not before the world is ready";
+    // The race tells its life-cycle observers that its world is ready.
+    host.race.GetLifeCycleEventsPublisher()->NotifyAll(&RaceLifeCycleEventsObserver::OnWorldReady);
+    const CollidableObjectManager* objects = shadow.GetSimulation()->GetCollidableObjectManager();
+    ASSERT_NE(objects, nullptr);
+    EXPECT_EQ(objects->GetFollowedVehicle(), shadow.GetCar()) << "around the shadow, not the real car";
+    host.race.GetLifeCycleEventsPublisher()->NotifyAll(&RaceLifeCycleEventsObserver::OnWorldReady);
+    EXPECT_EQ(shadow.GetSimulation()->GetCollidableObjectManager(), objects) << "loaded once";
+}
+
 } // namespace OnlineTest

@@ -118,4 +118,52 @@ TEST(RaceOnline, PhaseRowsKeepAPausedOnlineRaceRunning)
     EXPECT_FALSE(rig.race.MayEndWhenAllFinished());
 }
 
+TEST(RaceOnline, AMatchClosingUnderTheRaceEndsItsOpenEntrantsRetiresTheGoneAndEndsTheRaceOnce)
+{
+    // Four players, this machine the first: the second finished, the third left the match
+    // while racing, the fourth still races.
+    OnlineRig rig(4, 0, 0);
+    EXPECT_FALSE(rig.race.HasBegun());
+    rig.race.BeginRace();
+    rig.race.ForcePause();
+    EXPECT_TRUE(rig.race.HasBegun()) << "also while paused";
+    rig.Results(1).bFinish = true;
+    rig.Results(1).fRaceTime = 61.0f;
+    ASSERT_TRUE(rig.session.RemovePlayer(PlayerId(2)));
+    rig.Results(2).bFinish = false; // whatever the race made of his leaving, he is still open
+    rig.Results(2).bDisconnected = false;
+    rig.race.CloseForMatchEnd();
+    struct Expect {
+        bool retired;
+        float time;
+    } expect[] = {{false, -1.0f}, {false, 61.0f}, {true, -1.0f}, {false, -1.0f}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(rig.Results(i).bFinish) << "every entrant ended";
+        EXPECT_EQ(rig.Results(i).bDisconnected, expect[i].retired) << "only the one who left is retired";
+        if (expect[i].time > 0.0f) EXPECT_EQ(rig.Results(i).fRaceTime, expect[i].time) << "the finisher keeps his time";
+    }
+    EXPECT_TRUE(rig.race.AreAllFinished());
+    EXPECT_EQ(rig.events.Count(RaceEvent_RaceEnded), 1);
+    EXPECT_EQ(rig.events.Count(RaceEvent_RaceEnded2), 1);
+    EXPECT_EQ(rig.events.Count(RaceEvent_RaceEnded3), 1);
+    rig.race.CloseForMatchEnd();
+    EXPECT_EQ(rig.events.Count(RaceEvent_RaceEnded), 1) << "a race over is not ended again";
+    EXPECT_TRUE(rig.race.HasBegun()) << "also once over";
+    rig.race.Start(0);
+    EXPECT_FALSE(rig.race.HasBegun()) << "a new start waits again";
+
+    // Before the start: the open entrants only are ended, retired at will, and no event.
+    OnlineRig waiting(3, 0, 0);
+    waiting.Results(1).bFinish = true;
+    waiting.race.EndOpenEntrants(false);
+    EXPECT_TRUE(waiting.Results(0).bFinish && waiting.Results(2).bFinish);
+    EXPECT_FALSE(waiting.Results(0).bDisconnected || waiting.Results(2).bDisconnected);
+    waiting.Results(2).bFinish = false;
+    waiting.race.EndOpenEntrants(true);
+    EXPECT_TRUE(waiting.Results(2).bFinish && waiting.Results(2).bDisconnected);
+    EXPECT_FALSE(waiting.Results(0).bDisconnected || waiting.Results(1).bDisconnected) << "the ended ones stay";
+    EXPECT_EQ(waiting.events.Count(RaceEvent_RaceEnded), 0);
+}
+
 } // namespace OnlineTest

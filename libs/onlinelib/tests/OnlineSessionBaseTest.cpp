@@ -10,6 +10,7 @@
 #include "libs/network/MessageDispatcher.h"
 #include "libs/network/MessageListener.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
+#include "libs/network/NetMatchMakerBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 
 using namespace ONLINE;
@@ -185,6 +186,29 @@ TEST_F(PlayerRecords, StatusChangesAreSentPinnedAndReceivedForKnownPlayersOnly)
     const std::vector<uint8_t> stranger = {65, 0, 0, 0, 2, 0, 0, 0, 0x99, 0, 0, 0, 0, 0, 0, 0};
     NET::MessageDispatcher::Instance().Dispatch(stranger.data(), uint32_t(stranger.size()), other);
     EXPECT_FALSE(m.session.HasPlayer(0x99));
+}
+
+TEST_F(PlayerRecords, TheHostsMatchEndMarksItsRaceOverAndEndsTheMatchOnlyWhileInGame)
+{
+    struct Case {
+        int32_t state;
+        bool ends;
+    } cases[] = {{NET::kStateStarting, false}, {NET::kStateInGame, true}, {NET::kStateEnding, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        Machine m(true, 0x0102030405060708ull);
+        m.session.OnNetPlayerJoined(m.local);
+        m.session.SetReady(true);
+        m.mm.sent.clear();
+        m.mm.state = c.state;
+        const ONLINE::OnlineErrorPair answer = m.session.ReportMatchEnd();
+        EXPECT_FALSE(answer.IsSet()) << "always (37, 0)";
+        EXPECT_EQ(answer.m_iSubcode, 0);
+        EXPECT_EQ(m.mm.ends, c.ends ? 1 : 0);
+        EXPECT_EQ(m.session.GetPlayerStatus(0x0102030405060708ull),
+                  c.ends ? OnlineSessionBase::kStatusRaceOver : OnlineSessionBase::kStatusReady);
+        EXPECT_EQ(m.SentToAll(65).size(), c.ends ? 1u : 0u) << "the new status is told to all";
+    }
 }
 
 TEST_F(PlayerRecords, ARecordIsKeptOnlyForAKnownNetPlayerAndTakesItsName)

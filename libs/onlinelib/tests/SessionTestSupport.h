@@ -69,7 +69,7 @@ struct ScriptedMatchMaker : NET::INetMatchMaker {
     void CancelSearch() override {}
     void LeaveSession() override { ++leaves; }
     void StartGame() override { ++starts; }
-    void EndGame() override {}
+    void EndGame() override { ++ends; }
     void SetJoinable(bool) override {}
     void Update(float) override {}
     int32_t GetNetTime() override { return int32_t(netTime); }
@@ -98,6 +98,7 @@ struct ScriptedMatchMaker : NET::INetMatchMaker {
     bool host = false;
     int32_t state = 0;
     int32_t starts = 0;
+    int32_t ends = 0;
     int32_t leaves = 0;
     int32_t lobbyRestarts = 0;
 };

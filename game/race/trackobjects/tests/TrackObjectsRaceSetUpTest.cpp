@@ -26,6 +26,7 @@
 #include "libs/gamelib/RaceData.h"
 #include "libs/gamelib/SetupStep.h"
 #include "libs/gamelib/UpdateScheduler.h"
+#include "libs/gamelib/VehiclePredictor.h"
 #include "libs/gamelib/tests/DrivingWorldSetup.h"
 #include "libs/gamelib/tests/RaceTestSupport.h"
 #include "libs/gamelib/tests/SampleInstallation.h"
@@ -352,3 +353,74 @@ TEST_F(TrackObjectsFromArchive, TheArchivedConesBecomeMovableTrackObjectsTheCarK
 }
 
 } // namespace
+
+namespace {
+
+const PoolSlot* SlotIn(const CollidableObjectManager& objects, const char* id)
+{
+    for (size_t p = 0; p < objects.GetProcessorCount(); ++p) {
+        CollidableObjectsProcessor* processor = objects.GetProcessor(p);
+        for (size_t i = 0; i < processor->GetPoolSlotCount(); ++i) {
+            const PoolSlot& slot = processor->GetPoolSlot(i);
+            if (slot.object.Get() && slot.object->GetObjectIdHash() == ZUN::CObjectId(id).Get64()) return &slot;
+        }
+    }
+    return nullptr;
+}
+
+// The stage with a wall beside the road as well: an object without mass.
+class TrackObjectsWithWall : public TrackObjectsRaceSetUp {
+protected:
+    void PlaceObjects() override
+    {
+        TrackObjectsRaceSetUp::PlaceObjects();
+        Place("RoadWall", {-6.0f, 0.0f, 45.0f}, {0.5f, 1.5f, 6.0f}).Number("PhyMass", 0.0f);
+    }
+};
+
+} // namespace
+
+TEST_F(TrackObjectsWithWall, ThePredictionsCarMeetsTheStagesStaticObjectsInItsOwnWorldOnly)
+{
+    std::vector<CDeformableCollidableObj3d*> placed;
+    race.CollectCollidableScene(placed);
+    ASSERT_EQ(placed.size(), size_t(kCones + 3));
+    CollidableObjectScene scene;
+    scene.objects = placed.data();
+    scene.objectCount = placed.size();
+    const CXR_SampledSpline* spline = race.GetVehicleManager()->GetPlayManager()->GetTrackSpline(0);
+
+    VehiclePredictor predictor;
+    EXPECT_FALSE(predictor.LoadCollidableObjects(spline, scene)) << "no private car yet";
+    std::string why;
+    ASSERT_TRUE(predictor.Create(*car, 0.04f, &why)) << why;
+    ASSERT_TRUE(predictor.LoadCollidableObjects(spline, scene));
+    EXPECT_FALSE(predictor.LoadCollidableObjects(spline, scene)) << "once per private car";
+
+    CollidableObjectManager* raceObjects = simulation->GetCollidableObjectManager();
+    const CollidableObjectManager* own = predictor.GetSimulation()->GetCollidableObjectManager();
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own, raceObjects);
+    EXPECT_EQ(own->GetFollowedVehicle(), predictor.GetCar()) << "the copy is followed, not the real car";
+    std::vector<const char*> ids(kConeIds, kConeIds + kCones);
+    ids.push_back("TapePoleLeft");
+    ids.push_back("TapePoleRight");
+    ids.push_back("RoadWall");
+    int statics = 0;
+    for (const char* id : ids) {
+        SCOPED_TRACE(id);
+        const Physics::ObjectProperties* entry = raceObjects->GetPropertyMap().Find(ZUN::CObjectId(id).Get64());
+        ASSERT_NE(entry, nullptr);
+        const bool isStatic = entry->mass == 0.0f;
+        statics += isStatic;
+        const PoolSlot* slot = SlotIn(*own, id);
+        EXPECT_EQ(slot != nullptr && slot->body != nullptr, isStatic) << "only the massless objects";
+        // The race's own objects keep their bodies in the race's world.
+        const PoolSlot* raceSlot = SlotOf(id);
+        ASSERT_NE(raceSlot, nullptr);
+        EXPECT_NE(raceSlot->body, nullptr);
+        if (slot && slot->body) EXPECT_NE(slot->body, raceSlot->body);
+    }
+    EXPECT_GT(statics, 0) << "the stage has static objects to meet";
+    EXPECT_LT(statics, int(ids.size())) << "and movable ones the copy ignores";
+}
