@@ -17,6 +17,7 @@
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "game3d/graphic_component/vehicle/FillWheelRecords.h"
 #include "game3d/graphic_component/vehicle/BlurWheelBehaviour.h"
 #include "game3d/graphic_component/vehicle/WheelBehaviour.h"
 #include "game3d/resources/GraphicComponentResource.h"
@@ -364,6 +365,10 @@ void Resources3dModule::FillCarInput()
     for (int i = 0; i < 4; ++i) input.FadingColor[i] = 1.0f;
     input.FadingRatio = 1.0f - m_fFadeWeight;
     input.SteeringAngle = m_fSteeringAngle * kDegrees;
+    // The pre-race car shows its wheels as they stand on the car, the fronts turned by the
+    // presenter's angle.
+    if (m_pDisplayedCarObject && m_carConfiguration == kPreRaceConfiguration)
+        GCLib::FillWheelRecords(*m_pDisplayedCarObject, input, m_fSteeringAngle);
     if (RenderLib::SceneEnvSettings* env = m_pMenuWorld ? m_pMenuWorld->GetSceneEnvSettings() : nullptr) {
         input.SceneSettings = env;
         input.DynamicParamMultipliers = &env->m_sDynamicParamMultipliers;
@@ -1060,7 +1065,7 @@ void Resources3dModule::PrepareForRace()
     if (m_displayedCar.IsEmpty()) return;
     m_iFadeState = 1;
     m_fFadeProgress = 0.0f;
-    m_carConfiguration = ZUN::CObjectId("MenuPrerace");
+    m_carConfiguration = kPreRaceConfiguration;
 }
 
 void Resources3dModule::ReturnFromRace(const ZUN::CObjectId& pilot, const ZUN::CObjectId& vehicle, const char* track)

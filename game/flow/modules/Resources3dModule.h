@@ -315,6 +315,7 @@ public:
     // The graphic configuration the shown car was last switched to ("Menu",
     // "MenuPrerace"; empty before any).
     const ZUN::CObjectId& GetCarConfiguration() const { return m_carConfiguration; }
+    static inline const ZUN::CObjectId kPreRaceConfiguration{"MenuPrerace"};
 
     void ApplyGraphicsSettings() override { ++m_iGraphicsApplied; }
     bool IsMenuSceneReady() const override { return m_bMenuSceneReady; }

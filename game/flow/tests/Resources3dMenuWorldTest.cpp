@@ -224,6 +224,13 @@ TEST(Resources3dSampleMenuCar, TheShownCarIsBuiltJoinsTheMenuWorldAndTurnsOnTheS
             EXPECT_NEAR(input.m_mWorld.m[3][2], pivot.x, 1e-4f);
             EXPECT_FALSE(input.m_bHidden);
             EXPECT_EQ(input.FadingRatio, 0.0f) << "shown whole";
+            EXPECT_EQ(input.Wheels.Count(), 0u) << "the showroom's car keeps no wheel records";
+            // Before a race the car shows its four wheels as they stand on it.
+            module.PrepareForRace();
+            module.UpdateFrame(0.0f);
+            EXPECT_EQ(module.GetCarConfiguration(), Resources3dModule::kPreRaceConfiguration);
+            ASSERT_EQ(input.Wheels.Count(), 4u);
+            EXPECT_EQ(input.Wheels[0].m_uiWheelId, ZUN::Hash64("FrontLeftWheel"));
             module.OnMenuState("CategorySelection");
             module.UpdateFrame(0.0f);
             EXPECT_TRUE(input.m_bHidden);
