@@ -131,7 +131,9 @@ CXR_App::~CXR_App()
     m_pGhostUploadFlow.reset();
     // The manager this application made goes with it (its session while the UI player still
     // lives), so that the next application of the process starts the online service afresh.
-    if (m_bMadeOnlineManager && ONLINE::CXR_OnlineManager::GetInstance()) ONLINE::DestroyOnlineManager();
+    if (m_pMadeOnlineManager && ONLINE::CXR_OnlineManager::GetInstance() == m_pMadeOnlineManager)
+        ONLINE::DestroyOnlineManager();
+    m_pMadeOnlineManager = nullptr;
     // The race flow and the overprint manager stay for the process: they must not keep what
     // goes with this application. A HUD still shown (left without leaving the race) closes
     // while its player lives, so that the next application's race loads its own.
@@ -460,7 +462,7 @@ void CXR_App::SetupOnlineService()
     ONLINE::CXR_OnlineSession::RegisterWithManager();
     const bool managerBefore = ONLINE::CXR_OnlineManager::GetInstance() != nullptr;
     if (ONLINE::CXR_OnlineManager* manager = ONLINE::CreateOnlineManager()) {
-        m_bMadeOnlineManager = !managerBefore;
+        if (!managerBefore) m_pMadeOnlineManager = manager;
         // The online pages' dialogs go to the program's dispatcher at each call.
         if (!manager->GetViewHelper()) {
             m_pOnlineViewHelper = std::make_unique<CXR_OLBaseViewHelper>();

@@ -21,6 +21,9 @@ class OLOverprintHolder;
 class PhantomUploadFlowHelper;
 class OverprintManagerHost;
 class OLOverprintProviders;
+namespace ONLINE {
+class CXR_OnlineManager;
+}
 namespace ZUN {
 class CEngine;
 }
@@ -144,8 +147,8 @@ private:
     int32_t m_iLoadingWord = 0;
     bool m_bLoading = false;
     bool m_bWindowBridgeMade = false;
-    // The online manager was made by this application, which ends it.
-    bool m_bMadeOnlineManager = false;
+    // The online manager this application made, which it ends (one made before it stays).
+    ONLINE::CXR_OnlineManager* m_pMadeOnlineManager = nullptr;
     uint64_t m_frameUpdates = 0;
     float m_fLastStep = 0.0f;
     // What the last failed data step said.
