@@ -113,8 +113,8 @@ CXR_App::~CXR_App()
     if (dialogs && GetMessageDispatcher() == dialogs) SetMessageDispatcher(nullptr);
     if (dialogs && m_pPlayer) dialogs->SetPlayer(nullptr);
     delete m_pDirector;
-    // The manager stays for the process: it must not keep a helper that goes with this
-    // application.
+    // A manager that was there before this application stays: it must not keep a helper that
+    // goes with this application.
     if (ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetInstance();
         online && m_pOnlineViewHelper && online->GetViewHelper() == m_pOnlineViewHelper.get())
         online->SetViewHelper(nullptr);
@@ -130,6 +130,11 @@ CXR_App::~CXR_App()
         online && m_pGhostUploadFlow && online->GetGhostUploadFlow() == m_pGhostUploadFlow.get())
         online->SetGhostUploadFlow(nullptr);
     m_pGhostUploadFlow.reset();
+    // The manager this application made goes with it (its session while the UI player still
+    // lives), so that the next application of the process starts the online service afresh.
+    if (m_pMadeOnlineManager && ONLINE::CXR_OnlineManager::GetInstance() == m_pMadeOnlineManager)
+        ONLINE::DestroyOnlineManager();
+    m_pMadeOnlineManager = nullptr;
     // The race flow and the overprint manager stay for the process: they must not keep what
     // goes with this application. A HUD still shown (left without leaving the race) closes
     // while its player lives, so that the next application's race loads its own.
@@ -456,7 +461,9 @@ void CXR_App::SetupOnlineService()
     NotBuilt("online service", "the online service system comes later");
     // Every match gets the game's session; then the online memory pool and the manager.
     ONLINE::CXR_OnlineSession::RegisterWithManager();
+    const bool managerBefore = ONLINE::CXR_OnlineManager::GetInstance() != nullptr;
     if (ONLINE::CXR_OnlineManager* manager = ONLINE::CreateOnlineManager()) {
+        if (!managerBefore) m_pMadeOnlineManager = manager;
         // The online pages' dialogs go to the program's dispatcher at each call.
         if (!manager->GetViewHelper()) {
             m_pOnlineViewHelper = std::make_unique<CXR_OLBaseViewHelper>();

@@ -21,6 +21,9 @@ class OLOverprintHolder;
 class PhantomUploadFlowHelper;
 class OverprintManagerHost;
 class OLOverprintProviders;
+namespace ONLINE {
+class CXR_OnlineManager;
+}
 namespace ZUN {
 class CEngine;
 }
@@ -128,7 +131,7 @@ private:
     std::unique_ptr<DownloadableContentLoader> m_pDlcLoader;
     CXR_ZPlayer* m_pPlayer = nullptr;
     // The online pages' shared dialogs, handed to the online manager while this application
-    // lives (the manager outlives it).
+    // lives (a manager made before the application outlives it).
     std::unique_ptr<CXR_OLBaseViewHelper> m_pOnlineViewHelper;
     // The hold on the online overprint, handed to the online manager the same way; its movie
     // opens in the application's UI player.
@@ -144,6 +147,8 @@ private:
     int32_t m_iLoadingWord = 0;
     bool m_bLoading = false;
     bool m_bWindowBridgeMade = false;
+    // The online manager this application made, which it ends (one made before it stays).
+    ONLINE::CXR_OnlineManager* m_pMadeOnlineManager = nullptr;
     uint64_t m_frameUpdates = 0;
     float m_fLastStep = 0.0f;
     // What the last failed data step said.

@@ -116,6 +116,28 @@ TEST_F(AppStart, ThePageFactoryBuildsTheSamplePageOnTheUIPlayer)
     EXPECT_EQ(app.GetPlayer()->GetMovieCount(), open);
 }
 
+// The online manager is the process's: an application ends the one it made, so that the next
+// application starts the online service afresh, and leaves one that was there before it.
+TEST_F(AppStart, AnApplicationEndsTheOnlineManagerItMadeAndLeavesOneMadeBeforeIt)
+{
+    ASSERT_EQ(ONLINE::CXR_OnlineManager::GetInstance(), nullptr);
+    {
+        ZUN::CTMX09App app;
+        StartApp(app);
+        EXPECT_NE(ONLINE::CXR_OnlineManager::GetInstance(), nullptr);
+    }
+    EXPECT_EQ(ONLINE::CXR_OnlineManager::GetInstance(), nullptr) << "made by the application";
+    ONLINE::CXR_OnlineManager* const before = ONLINE::CreateOnlineManager();
+    ASSERT_NE(before, nullptr);
+    {
+        ZUN::CTMX09App app;
+        StartApp(app);
+        EXPECT_EQ(ONLINE::CXR_OnlineManager::GetInstance(), before);
+    }
+    EXPECT_EQ(ONLINE::CXR_OnlineManager::GetInstance(), before) << "made before the application";
+    ONLINE::DestroyOnlineManager();
+}
+
 TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
 {
     ZUN::CTMX09App app;

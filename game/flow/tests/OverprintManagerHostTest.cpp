@@ -18,6 +18,7 @@
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintManager.h"
+#include "game/overprints/OverprintVisibility.h"
 #include "game/overprints/SingleStageView.h"
 #include "libs/plixplayer/MovieWriter.h"
 #include "libs/plixplayer/Player.h"
@@ -67,6 +68,8 @@ protected:
     void TearDown() override
     {
         RaceMacroController::SetOverprintHost(nullptr);
+        // The race views set up here hid the HUD until a start that never came.
+        Overprints::ResetVisibility();
         ZUN::SetInstallRoot(m_savedRoot.c_str());
     }
 

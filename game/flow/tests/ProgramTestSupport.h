@@ -15,6 +15,7 @@
 #include "game/flow/OnlineSessionState.h"
 #include "game/flow/StartReport.h"
 #include "game3d/resources/WorkingThread.h"
+#include "libs/db/Database.h"
 #include "libs/iolib/FileLayer.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/ProcessEnd.h"
@@ -123,6 +124,9 @@ protected:
         // on its own engine (the data root is each test's own to set).
         SetGlobalFileSource(m_iFileSource);
         WorkingThread::GetInstance().Stop();
+        // The game data the start-up loaded stays for the program's process, not for the next
+        // test's: it goes once the worker that may load it has stopped.
+        DB::DestroyDatabase();
         ZUN::SetInstallRoot(nullptr);
     }
 

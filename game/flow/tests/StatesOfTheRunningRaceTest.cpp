@@ -17,6 +17,7 @@
 #include "game/flow/states/OnlineGameState.h"
 #include "game/flow/states/StartRaceState.h"
 #include "game/flow/states/WaitPendingWorks.h"
+#include "game/overprints/OverprintVisibility.h"
 #include "libs/gamelib/AbsRace.h"
 
 namespace {
@@ -45,7 +46,12 @@ struct InRaceHeard : IObject {
 class InRace : public ::testing::Test {
 protected:
     void SetUp() override { CurrentRace = &race; }
-    void TearDown() override { CurrentRace = nullptr; }
+    void TearDown() override
+    {
+        CurrentRace = nullptr;
+        // The pauses hid the HUD of a race that goes with the test.
+        Overprints::ResetVisibility();
+    }
 
     PausableRace race;
     RaceController raceController;

@@ -21,6 +21,9 @@ struct DataRoot {
     explicit DataRoot(const char* sub = "data")
     {
         folder = QelTest::TempFolder() + sub + "/";
+        // Each test starts from an empty folder: files an earlier test wrote under the same
+        // name (a default font) would be found.
+        std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         ZUN::SetInstallRoot(folder.c_str());
     }

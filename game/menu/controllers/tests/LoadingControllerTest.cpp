@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "MenuTestChoices.h"
 #include "game/menu/views/RegistryPathReader.h"
 #include "libs/db/Database.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -20,47 +20,6 @@ class OnlineModule : public IModule {
 public:
     static constexpr ZUN::TypeDescriptor kOwn{"LoadingTestOnline", &ZUN::kIOnlineModuleTypeDescriptor};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-};
-
-// Player choices that name only a loading screen.
-class Choices : public IPlayerChoices {
-public:
-    static constexpr ZUN::TypeDescriptor kOwn{"LoadingTestChoices", &IPlayerChoices::kType};
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-    bool SetPilotByIndex(int32_t, size_t) override { return false; }
-    bool SetPilot(int32_t, const ZUN::CObjectId&) override { return false; }
-    bool SetNumPlayers(int32_t) override { return false; }
-    bool IsPilotChosen(const ZUN::CObjectId&) const override { return false; }
-    bool SetTrack(const ZUN::CObjectId&) override { return false; }
-    bool SetTrackFromRally(int32_t) override { return false; }
-    bool SetOpponent(const ZUN::CObjectId&) override { return false; }
-    bool SetRoster(const ZUN::CObjectId&) override { return false; }
-    bool SetTeamCategory(const ZUN::CObjectId&) override { return true; }
-    bool SetChallenge(const ZUN::CObjectId&) override { return false; }
-    bool SetRally(const ZUN::CObjectId&) override { return false; }
-    bool SetExtraId(const ZUN::CObjectId&) override { return false; }
-    ZUN::CObjectId GetExtraId() const override { return {}; }
-    void SetExtraValue(int32_t) override {}
-    int32_t GetExtraValue() const override { return 0; }
-    bool SetPreset(const GameData::DynamicPreset&) override { return false; }
-    const GameData::DynamicPreset& GetPreset() const override { return m_preset; }
-    ZUN::CObjectId GetPilotKey(int32_t) const override { return {}; }
-    ZUN::CObjectId GetTrackKey() const override { return {}; }
-    ZUN::CObjectId GetCurrentRosterKey() const override { return {}; }
-    ZUN::CObjectId GetTeamCategoryKey() const override { return {}; }
-    ZUN::CObjectId GetChallengeKey() const override { return {}; }
-    int32_t GetNumPlayers() const override { return 1; }
-    ZUN::CObjectId GetRallyKey() const override { return {}; }
-    bool GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>&) const override { return false; }
-    ZUN::CObjectId GetOpponent() const override { return {}; }
-    int32_t GetCurrentSlot() const override { return 0; }
-    void ClearPilots() override {}
-    ZUN::CObjectId GetLoadingScreen() const override { return m_screen; }
-    void SetLoadingScreen(const ZUN::CObjectId& screen) override { m_screen = screen; }
-
-private:
-    ZUN::CObjectId m_screen;
-    GameData::DynamicPreset m_preset;
 };
 
 class LoadingControllerTest : public ::testing::Test {
@@ -107,7 +66,7 @@ TEST_F(LoadingControllerTest, TheChosenScreensSettingsArePublishedAndOnlineAlway
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.screen ? c.screen : "(none)") + (c.online ? " online" : ""));
         CMacroController owner;
-        LoadingTest::Choices choices;
+        MenuTestChoices choices;
         LoadingTest::OnlineModule online;
         if (c.screen) {
             choices.SetLoadingScreen(ZUN::CObjectId(c.screen));

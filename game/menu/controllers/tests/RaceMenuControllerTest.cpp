@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "MenuTestChoices.h"
 #include "RecordingFlow.h"
 #include "cmake/TestTempFolder.h"
 #include "game/dialogs/DialogHelper.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
-#include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/gamedata/results/ChampItemResults.h"
@@ -42,69 +42,6 @@
 #include "platform/engine/FilePaths.h"
 
 namespace RaceMenuTest {
-
-// Player choices that name drivers, a stage and a rally, with a number of players taking
-// turns.
-class Choices : public IPlayerChoices {
-public:
-    static constexpr ZUN::TypeDescriptor kOwn{"RaceMenuTestChoices", &IPlayerChoices::kType};
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-    bool SetPilotByIndex(int32_t, size_t) override { return false; }
-    bool SetPilot(int32_t slot, const ZUN::CObjectId& driver) override
-    {
-        if (slot < 0 || slot >= 4) return false;
-        drivers[slot] = driver;
-        return true;
-    }
-    bool SetNumPlayers(int32_t count) override
-    {
-        players = count;
-        return true;
-    }
-    bool IsPilotChosen(const ZUN::CObjectId&) const override { return false; }
-    bool SetTrack(const ZUN::CObjectId& t) override
-    {
-        track = t;
-        return true;
-    }
-    bool SetTrackFromRally(int32_t) override { return false; }
-    bool SetOpponent(const ZUN::CObjectId&) override { return false; }
-    bool SetRoster(const ZUN::CObjectId&) override { return false; }
-    bool SetTeamCategory(const ZUN::CObjectId&) override { return true; }
-    bool SetChallenge(const ZUN::CObjectId&) override { return false; }
-    bool SetRally(const ZUN::CObjectId& r) override
-    {
-        rally = r;
-        return true;
-    }
-    bool SetExtraId(const ZUN::CObjectId&) override { return false; }
-    ZUN::CObjectId GetExtraId() const override { return {}; }
-    void SetExtraValue(int32_t value) override { extra = value; }
-    int32_t GetExtraValue() const override { return extra; }
-    bool SetPreset(const GameData::DynamicPreset&) override { return false; }
-    const GameData::DynamicPreset& GetPreset() const override { return preset; }
-    ZUN::CObjectId GetPilotKey(int32_t slot) const override { return slot >= 0 && slot < 4 ? drivers[slot] : ZUN::CObjectId(); }
-    ZUN::CObjectId GetTrackKey() const override { return track; }
-    ZUN::CObjectId GetCurrentRosterKey() const override { return {}; }
-    ZUN::CObjectId GetTeamCategoryKey() const override { return {}; }
-    ZUN::CObjectId GetChallengeKey() const override { return {}; }
-    int32_t GetNumPlayers() const override { return players; }
-    ZUN::CObjectId GetRallyKey() const override { return rally; }
-    bool GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>&) const override { return false; }
-    ZUN::CObjectId GetOpponent() const override { return {}; }
-    int32_t GetCurrentSlot() const override { return current; }
-    void ClearPilots() override {}
-    ZUN::CObjectId GetLoadingScreen() const override { return {}; }
-    void SetLoadingScreen(const ZUN::CObjectId&) override {}
-
-    ZUN::CObjectId drivers[4];
-    GameData::DynamicPreset preset;
-    ZUN::CObjectId track, rally;
-    int32_t players = 1;
-    int32_t current = 0;
-    // The start lane of a two-lane stage.
-    int32_t extra = 0;
-};
 
 // A ghost module of which only the active slot is read.
 class Ghosts : public IPhantomModule {
@@ -271,7 +208,7 @@ protected:
 
     std::string m_root;
     std::string m_folder;
-    Choices choices;
+    MenuTestChoices choices;
 };
 
 bool IsText(const TextLib::TextEntry& text, const char* id) { return text.HasId(ZUN::CObjectId(id)); }
@@ -559,7 +496,7 @@ TEST_F(RaceMenuControllerTest, TheStartLaneIsChosenOrTakenFromTheActiveGhost)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.track << " " << c.event << " " << c.activeGhost);
-        RaceMenuTest::Choices lanes = choices;
+        MenuTestChoices lanes = choices;
         lanes.SetTrack(ZUN::CObjectId(c.track));
         lanes.SetExtraValue(-1);
         CMacroController owner;

@@ -74,6 +74,9 @@ struct Installation {
 
     Installation()
     {
+        // Each test starts from the base files only: a gamma-correction file an earlier test
+        // wrote would be read.
+        fs::remove_all(root);
         Write("Data/Cameras/Cameras.xml", kCamerasXml);
         Write("Data/Cameras/OrbitCamera.xml", kOrbitXml);
         Write("Data/Tracks/Stage/Cameras.XML", kTrackCamerasXml);
