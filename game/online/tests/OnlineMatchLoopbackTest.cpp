@@ -158,10 +158,13 @@ protected:
         VariantXmlReader::GetInstance().Clear();
         CXR_OnlineSession::RegisterWithManager();
         // The online memory pool, as start-up makes it before the manager.
-        ASSERT_TRUE(CreateLockedHeap(0x200000));
+        bool wasOpen = false;
+        ASSERT_TRUE(CreateLockedHeap(0x200000, &wasOpen));
+        m_bOpenedPool = !wasOpen;
     }
     void TearDown() override
     {
+        if (m_bOpenedPool) DestroyLockedHeap();
         CXR_OnlineManager::SetSessionFactory(nullptr);
         VariantXmlReader::GetInstance().Clear();
         GetXmlManager()->SetOptions(m_savedOptions);
@@ -171,6 +174,7 @@ protected:
 
 private:
     uint32_t m_savedOptions = 0;
+    bool m_bOpenedPool = false;
 };
 
 TEST_F(OnlineMatchLoopback, AMatchRunsFromCreationThroughTheRaceBackToTheLobbyAndBothLeave)

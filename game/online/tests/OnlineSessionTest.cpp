@@ -169,9 +169,15 @@ protected:
         ShippedMatchDataFixture::SetUp();
         CXR_OnlineSession::RegisterWithManager();
         m_savedMode = DB::GetOnlineConfig().m_iOnlineMode;
+        // The online memory pool, as start-up makes it before the manager (chat lines live
+        // there); given back only when this test opened it.
+        bool wasOpen = false;
+        ASSERT_TRUE(CreateLockedHeap(kLockedHeapSize, &wasOpen));
+        m_bOpenedPool = !wasOpen;
     }
     void TearDown() override
     {
+        if (m_bOpenedPool) DestroyLockedHeap();
         DB::GetOnlineConfig().m_iOnlineMode = m_savedMode;
         CXR_OnlineManager::SetSessionFactory(nullptr);
         ShippedMatchDataFixture::TearDown();
@@ -179,6 +185,7 @@ protected:
 
 private:
     int32_t m_savedMode = 0;
+    bool m_bOpenedPool = false;
 };
 
 
