@@ -3,6 +3,7 @@
 // the showroom's scene and reaches the module.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,34 +41,79 @@ ZUN::CGrowableArray<ZUN::CObjectId> MakeIds(std::initializer_list<const char*> n
     return ids;
 }
 
+ZUN::SEngineParams SmallDisplay()
+{
+    ZUN::SEngineParams params;
+    params.m_uiDisplayWidth = 640;
+    params.m_uiDisplayHeight = 360;
+    return params;
+}
+
+// The program's configuration on the built sample: the graphics build on the engine, the
+// sets' works run on the worker, and the 3D resources module is bound to both.
+class SampleMenu {
+public:
+    SampleMenu() : engine(SmallDisplay()), sets(&worker) {}
+    ~SampleMenu()
+    {
+        module.reset();
+        engine.RunFrame(0.0f, 0.02f);
+        worker.Stop();
+    }
+
+    // False with the reason when the worker, the graphics or the sets do not start.
+    bool Start(std::string* why)
+    {
+        if (!worker.Start(engine.GetThreadManager())) return *why = "the worker did not start", false;
+        if (!graphics.Initialize(RaceConstruction::RaceResourceManagers::kTypesFile, &engine))
+            return *why = graphics.GetInitializeError(), false;
+        if (!sets.Initialize(RaceConstruction::RaceResourceManagers::kSetsFile, &graphics, nullptr))
+            return *why = sets.GetInitializeError(), false;
+        return true;
+    }
+    Resources3dModule& MakeModule()
+    {
+        module = std::make_unique<Resources3dModule>();
+        module->GetRaceFactory().SetResourceManagers(&graphics, &sets);
+        module->SetResourceSetManager(&sets);
+        module->SetThreadManager(engine.GetThreadManager());
+        module->SetWorldManager(engine.GetWorldManager());
+        module->SetMenuSceneReady(false);
+        return *module;
+    }
+    // Runs the engine's frames until `done` answers true (at most 3000 of them).
+    template <typename Done>
+    bool RunUntil(Done done)
+    {
+        for (int i = 0; i < 3000 && !done(); ++i) {
+            ZUN::Sleep(i > 20 ? 1 : 0);
+            engine.RunFrame(0.0f, 0.02f);
+        }
+        return done();
+    }
+
+    ZUN::CEngine engine;
+    WorkingThread worker;
+    ResourceManagement::QEL_GraphicResourceManager graphics;
+    ResourceManagement::SetManager sets;
+    std::unique_ptr<Resources3dModule> module;
+};
+
 TEST(Resources3dSampleMenuWorld, TheSampleSetsBuildTheMenuWorldTheModuleAsksFor)
 {
     const int savedSource = GetGlobalFileSource();
     ASSERT_TRUE(ZUN::SetInstallRoot((std::string(QEL_BINARY_DIR) + "/sample").c_str()));
     ASSERT_TRUE(MountInstallationArchives("mixfiles.lst"));
-    // The program's configuration: the graphics build on the engine, the sets' works run on
-    // the worker.
-    ZUN::SEngineParams params;
-    params.m_uiDisplayWidth = 640;
-    params.m_uiDisplayHeight = 360;
-    ZUN::CEngine engine(params);
-    WorkingThread worker;
-    ASSERT_TRUE(worker.Start(engine.GetThreadManager()));
     {
-        ResourceManagement::QEL_GraphicResourceManager graphics;
-        ASSERT_TRUE(graphics.Initialize(RaceConstruction::RaceResourceManagers::kTypesFile, &engine))
-            << graphics.GetInitializeError();
-        ResourceManagement::SetManager sets(&worker);
-        ASSERT_TRUE(sets.Initialize(RaceConstruction::RaceResourceManagers::kSetsFile, &graphics, nullptr))
-            << sets.GetInitializeError();
+        SampleMenu menu;
+        std::string failed;
+        ASSERT_TRUE(menu.Start(&failed)) << failed;
+        ZUN::CEngine& engine = menu.engine;
+        ResourceManagement::QEL_GraphicResourceManager& graphics = menu.graphics;
+        ResourceManagement::SetManager& sets = menu.sets;
         ASSERT_NE(sets.FindSet(ZUN::CObjectId("Game")), nullptr) << "the set the module asks for";
         {
-            Resources3dModule module;
-            module.GetRaceFactory().SetResourceManagers(&graphics, &sets);
-            module.SetResourceSetManager(&sets);
-            module.SetThreadManager(engine.GetThreadManager());
-            module.SetWorldManager(engine.GetWorldManager());
-            module.SetMenuSceneReady(false);
+            Resources3dModule& module = menu.MakeModule();
             WorldViewSettings view;
             view.m_bFeatures[2] = false;
             ASSERT_TRUE(module.RequestMenuWorld(view));
@@ -110,8 +156,6 @@ TEST(Resources3dSampleMenuWorld, TheSampleSetsBuildTheMenuWorldTheModuleAsksFor)
             EXPECT_EQ(live.GetWorldCount(), drawn - 1);
             for (size_t i = 0; i < live.GetWorldCount(); ++i) EXPECT_NE(live.GetWorldAt(i), world);
         }
-        engine.RunFrame(0.0f, 0.02f);
-        worker.Stop();
     }
     SetGlobalFileSource(savedSource);
     ZUN::SetInstallRoot("/");
@@ -130,33 +174,16 @@ TEST(Resources3dSampleMenuCar, TheShownCarIsBuiltJoinsTheMenuWorldAndTurnsOnTheS
     std::string why;
     ASSERT_TRUE(QelPilotXmlParser::GetInstance()->Load("Data\\Cars\\Pilots.xml", &why)) << why;
     ASSERT_TRUE(QelVehicleXmlParser::GetInstance()->Load("Data\\Cars\\Vehicles.xml", &why)) << why;
-    ZUN::SEngineParams params;
-    params.m_uiDisplayWidth = 640;
-    params.m_uiDisplayHeight = 360;
-    ZUN::CEngine engine(params);
-    WorkingThread worker;
-    ASSERT_TRUE(worker.Start(engine.GetThreadManager()));
     {
-        ResourceManagement::QEL_GraphicResourceManager graphics;
-        ASSERT_TRUE(graphics.Initialize(RaceConstruction::RaceResourceManagers::kTypesFile, &engine))
-            << graphics.GetInitializeError();
-        ResourceManagement::SetManager sets(&worker);
-        ASSERT_TRUE(sets.Initialize(RaceConstruction::RaceResourceManagers::kSetsFile, &graphics, nullptr))
-            << sets.GetInitializeError();
-        auto runUntil = [&engine](auto done) {
-            for (int i = 0; i < 3000 && !done(); ++i) {
-                ZUN::Sleep(i > 20 ? 1 : 0);
-                engine.RunFrame(0.0f, 0.02f);
-            }
-            return done();
-        };
+        SampleMenu menu;
+        std::string failed;
+        ASSERT_TRUE(menu.Start(&failed)) << failed;
+        ZUN::CEngine& engine = menu.engine;
+        ResourceManagement::QEL_GraphicResourceManager& graphics = menu.graphics;
+        ResourceManagement::SetManager& sets = menu.sets;
+        auto runUntil = [&menu](auto done) { return menu.RunUntil(done); };
         {
-            Resources3dModule module;
-            module.GetRaceFactory().SetResourceManagers(&graphics, &sets);
-            module.SetResourceSetManager(&sets);
-            module.SetThreadManager(engine.GetThreadManager());
-            module.SetWorldManager(engine.GetWorldManager());
-            module.SetMenuSceneReady(false);
+            Resources3dModule& module = menu.MakeModule();
             module.OnMenuState("Start");
             ASSERT_TRUE(module.RequestMenuWorld(WorldViewSettings()));
             ASSERT_TRUE(runUntil([&] { return module.GetMenuWorld() != nullptr; }));
@@ -257,8 +284,6 @@ TEST(Resources3dSampleMenuCar, TheShownCarIsBuiltJoinsTheMenuWorldAndTurnsOnTheS
             engine.RunFrame(0.0f, 0.02f);
             ZUN::ObjectRef::Release(world);
         }
-        engine.RunFrame(0.0f, 0.02f);
-        worker.Stop();
     }
     SetGlobalFileSource(savedSource);
     ZUN::SetInstallRoot("/");
@@ -308,34 +333,17 @@ TEST(Resources3dSampleMenuCar, APlayerMadeCarIsPaintedBeforeItJoinsTheMenuWorld)
                 flag.m_uiFlagId = number;
                 NationalityFlagDefinitions::GetInstance()->Add(flag);
             }
-        ZUN::SEngineParams params;
-        params.m_uiDisplayWidth = 640;
-        params.m_uiDisplayHeight = 360;
-        ZUN::CEngine engine(params);
-        WorkingThread worker;
-        ASSERT_TRUE(worker.Start(engine.GetThreadManager()));
         {
-            ResourceManagement::QEL_GraphicResourceManager graphics;
-            ASSERT_TRUE(graphics.Initialize(RaceConstruction::RaceResourceManagers::kTypesFile, &engine))
-                << graphics.GetInitializeError();
-            graphics.GetTextureSequence().SetWorker(&worker);
-            ResourceManagement::SetManager sets(&worker);
-            ASSERT_TRUE(sets.Initialize(RaceConstruction::RaceResourceManagers::kSetsFile, &graphics, nullptr))
-                << sets.GetInitializeError();
-            auto runUntil = [&engine](auto done) {
-                for (int i = 0; i < 3000 && !done(); ++i) {
-                    ZUN::Sleep(i > 20 ? 1 : 0);
-                    engine.RunFrame(0.0f, 0.02f);
-                }
-                return done();
-            };
+            SampleMenu menu;
+            std::string failed;
+            ASSERT_TRUE(menu.Start(&failed)) << failed;
+            ZUN::CEngine& engine = menu.engine;
+            ResourceManagement::QEL_GraphicResourceManager& graphics = menu.graphics;
+            ResourceManagement::SetManager& sets = menu.sets;
+            graphics.GetTextureSequence().SetWorker(&menu.worker);
+            auto runUntil = [&menu](auto done) { return menu.RunUntil(done); };
             {
-                Resources3dModule module;
-                module.GetRaceFactory().SetResourceManagers(&graphics, &sets);
-                module.SetResourceSetManager(&sets);
-                module.SetThreadManager(engine.GetThreadManager());
-                module.SetWorldManager(engine.GetWorldManager());
-                module.SetMenuSceneReady(false);
+                Resources3dModule& module = menu.MakeModule();
                 module.OnMenuState("Start");
                 ASSERT_TRUE(module.RequestMenuWorld(WorldViewSettings()));
                 ASSERT_TRUE(runUntil([&] { return module.GetMenuWorld() != nullptr; }));
@@ -369,8 +377,6 @@ TEST(Resources3dSampleMenuCar, APlayerMadeCarIsPaintedBeforeItJoinsTheMenuWorld)
                 EXPECT_TRUE(runUntil([&] { return world->GetObjectManager().GetSize() > showroomObjects; }))
                     << "painted, it joined the world";
             }
-            engine.RunFrame(0.0f, 0.02f);
-            worker.Stop();
         }
     }
     NationalityFlagDefinitions::GetInstance()->Clear();
