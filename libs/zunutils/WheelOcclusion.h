@@ -113,6 +113,13 @@ public:
     ZUN::IIndexBuffer* GetIndexBuffer() const { return m_pIndexBuffer; }
     ZUN::Material* GetMaterial() const { return m_pMaterial; }
     CWheelOcclusionUpdate* GetUpdateHook() const { return m_pUpdate; }
+    // Its hook was freed by the thread manager (which goes with the engine): nothing left to
+    // remove from it.
+    void ForgetUpdateHook()
+    {
+        m_pUpdate = nullptr;
+        m_pThreads = nullptr;
+    }
     const std::string& GetTextureFile() const { return m_textureFile; }
     ZUN::ITexture* GetTexture() const { return m_pTexture; }
     const ZUN::GVector2& GetSizes() const { return m_sizes; }

@@ -2,6 +2,11 @@
 
 #include "libs/zunutils/WheelOcclusion.h"
 
+CWheelOcclusionUpdate::~CWheelOcclusionUpdate()
+{
+    if (m_pOwner) m_pOwner->ForgetUpdateHook();
+}
+
 bool CWheelOcclusionUpdate::ThirdHook()
 {
     if (m_pOwner) m_pOwner->UploadVertices();

@@ -8,6 +8,8 @@ class CWheelOcclusion;
 
 class CWheelOcclusionUpdate : public ZUN::ThreadSync {
 public:
+    // Freed by a thread manager that goes first (with its engine): the occlusion forgets it.
+    ~CWheelOcclusionUpdate() override;
     void SetOwner(CWheelOcclusion* owner) { m_pOwner = owner; }
     CWheelOcclusion* GetOwner() const { return m_pOwner; }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/flow/modules/Resources3dModule.h"
@@ -56,8 +57,15 @@ public:
     SampleMenu() : engine(SmallDisplay()), sets(&worker) {}
     ~SampleMenu()
     {
+        // The sets give back what they asked for, as the program's menus do when they go: the
+        // module takes the cars out of its world, and the engine's next points delete them.
+        std::vector<std::pair<ZUN::CObjectId, ResourceManagement::ResourceId>> tracked;
+        for (const auto& group : sets.GetTracker().GetGroups())
+            for (const auto& item : group.items) tracked.emplace_back(group.key, item.id);
+        for (const auto& [type, id] : tracked) sets.ReleaseTracked(type, id, true);
+        for (int i = 0; i < 4; ++i) engine.RunFrame(0.0f, 0.02f);
         module.reset();
-        engine.RunFrame(0.0f, 0.02f);
+        for (int i = 0; i < 4; ++i) engine.RunFrame(0.0f, 0.02f);
         worker.Stop();
     }
 

@@ -42,6 +42,17 @@ public:
     class GCDeleteThreadSync : public ZUN::ThreadSync {
     public:
         explicit GCDeleteThreadSync(GraphicComponentInterface* component) : m_pComponent(component) {}
+        // Freed before its point came (the thread manager goes with the engine, taking its
+        // waiting work along): nothing draws any more, so the component goes now.
+        ~GCDeleteThreadSync() override
+        {
+            if (GraphicComponentInterface* component = m_pComponent) {
+                m_pComponent = nullptr;
+                MemDeleteObject(component);
+            }
+        }
+        GCDeleteThreadSync(const GCDeleteThreadSync&) = delete;
+        GCDeleteThreadSync& operator=(const GCDeleteThreadSync&) = delete;
         GraphicComponentInterface* GetComponent() const { return m_pComponent; }
 
     protected:

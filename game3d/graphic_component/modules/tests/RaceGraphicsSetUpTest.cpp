@@ -507,6 +507,15 @@ TEST_F(CameraDetail, APhantomsLabelBuiltAsTheProgramBuildsItShowsItsDriverAndLev
     using namespace ResourceManagement;
     ASSERT_TRUE(GraphicModule::RegisterGraphicModules());
     const std::string path = std::string(QEL_SAMPLE_FILES) + "/Data/GraphicManager.xml";
+    // Built without an engine, the label has no synchronisation point to be deleted at: it
+    // belongs to its user, here the test, and goes after the modules that point into it.
+    struct OwnedLabel {
+        GCLib::GraphicComponentInterface* label = nullptr;
+        ~OwnedLabel()
+        {
+            if (label) MemDeleteObject(label);
+        }
+    } owned;
     CXR_GraphicsManager modules;
     std::string reason;
     ZUN::SetInstallRoot("/");
@@ -538,6 +547,7 @@ TEST_F(CameraDetail, APhantomsLabelBuiltAsTheProgramBuildsItShowsItsDriverAndLev
     ASSERT_NE(label, nullptr) << graphics.GetLastBuildError();
     auto* plates = dynamic_cast<GCLib::GraphicComponentDriverName*>(static_cast<GraphicComponentResource*>(label)->GetObject());
     ASSERT_NE(plates, nullptr);
+    owned.label = plates;
     ASSERT_EQ(plates->GetNameEntryCount(), 2u) << "the build made the plates ready";
 
     CVehicleCfg* ghost = settings.AddParticipant();
