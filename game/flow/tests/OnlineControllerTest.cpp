@@ -830,6 +830,18 @@ void GiveCar(OnlineSessionBase& session, uint64_t id, const DB::RosterEntry& ent
     session.GetPlayers().Set(record, id);
 }
 
+// The cars come from the mode's chosen roster: its first, whose first two cars the host and
+// the client take. Null when there is no roster of two cars.
+const DB::Roster* SeatHostAndClient(OnlineMacroController& online, OnlineSessionBase& session)
+{
+    const DB::Roster* roster = DB::GetRosterAt(0);
+    if (!roster || roster->GetCount(false) < 2) return nullptr;
+    online.GetConfig().GetPlayerChoice().m_oCurrentRosterKey = roster->GetId();
+    GiveCar(session, kHost, roster->GetAt(0));
+    GiveCar(session, kClient, roster->GetAt(1));
+    return roster;
+}
+
 // The participants the race was given, in the order of the event's results.
 std::vector<const GameData::OLPlayerData*> Participants(OnlineMacroController& online)
 {
@@ -849,13 +861,8 @@ TEST_F(OnlineGame, TheRaceTakesTheSessionsPlayersInListOrderTheLocalCarDrivenThe
     OnlineSessionBase& session = ReachLobby(101);
     mm.AddPlayer(0x33);                      // no record of his yet: no place
     mm.AddPlayer(0x44, false, false, true);  // a spectator watches
-    const DB::Roster* roster = DB::GetRosterAt(0);
-    ASSERT_NE(roster, nullptr);
-    ASSERT_GE(roster->GetCount(false), 2u);
-    // The cars come from the mode's chosen roster.
-    online.GetConfig().GetPlayerChoice().m_oCurrentRosterKey = roster->GetId();
-    GiveCar(session, kHost, roster->GetAt(0));
-    GiveCar(session, kClient, roster->GetAt(1));
+    const DB::Roster* roster = SeatHostAndClient(online, session);
+    ASSERT_NE(roster, nullptr) << "a roster of at least two cars";
     GiveCar(session, 0x44, roster->GetAt(1));
     DB::GetOnlineConfig().m_iOnlineMode = 101;
 
@@ -924,13 +931,8 @@ TEST_F(OnlineGame, OnASuperSpecialStageThePartnerIsMarkedExceptInModeHundredFour
 {
     OnlineMacroController online(nullptr, manager.get());
     OnlineSessionBase& session = ReachLobby(101);
-    const DB::Roster* roster = DB::GetRosterAt(0);
-    ASSERT_NE(roster, nullptr);
-    ASSERT_GE(roster->GetCount(false), 2u);
-    // The cars come from the mode's chosen roster.
-    online.GetConfig().GetPlayerChoice().m_oCurrentRosterKey = roster->GetId();
-    GiveCar(session, kHost, roster->GetAt(0));
-    GiveCar(session, kClient, roster->GetAt(1));
+    const DB::Roster* roster = SeatHostAndClient(online, session);
+    ASSERT_NE(roster, nullptr) << "a roster of at least two cars";
     const DB::Track* stage = DB::FindTrack(kLapTrack);
     ASSERT_NE(stage, nullptr);
     ASSERT_TRUE(DB::IsTrackSuperSpecialStage(stage->GetId()));
@@ -1538,12 +1540,8 @@ TEST_F(OnlineGame, LeavingTheRaceEndsTheStageTakesTheSuperSpecialWinsAndTellsThe
 {
     OnlineMacroController online(nullptr, manager.get());
     OnlineSessionBase& session = ReachLobby(101);
-    const DB::Roster* roster = DB::GetRosterAt(0);
-    ASSERT_NE(roster, nullptr);
-    ASSERT_GE(roster->GetCount(false), 2u);
-    online.GetConfig().GetPlayerChoice().m_oCurrentRosterKey = roster->GetId();
-    GiveCar(session, kHost, roster->GetAt(0));
-    GiveCar(session, kClient, roster->GetAt(1));
+    const DB::Roster* roster = SeatHostAndClient(online, session);
+    ASSERT_NE(roster, nullptr) << "a roster of at least two cars";
     DB::GetOnlineConfig().m_iOnlineMode = 101;
     FSMLabel label;
     online.PrepareExitToRace(label);
