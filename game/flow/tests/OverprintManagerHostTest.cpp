@@ -23,17 +23,9 @@
 #include "libs/plixplayer/MovieWriter.h"
 #include "libs/plixplayer/Player.h"
 #include "platform/engine/FilePaths.h"
+#include "game/overprints/tests/OverprintTestViews.h"
 
 namespace overprint_manager_host_test {
-
-CXR_ZView* MakeOverprintView(CXR_ZFlashFile* movie, const char* name)
-{
-    const std::string file = name ? name : "";
-    if (file == OverprintManager::kSingleStageMovie) return new SingleStageView(movie);
-    if (file == OverprintManager::kBaseMovie) return new GenericOverprintView(movie);
-    if (file == OverprintManager::kNavigatorMovie) return new NavigatorMapView(movie);
-    return nullptr;
-}
 
 // The host, with what the race flow asked of it.
 struct CountingHost : OverprintManagerHost {
@@ -52,16 +44,9 @@ protected:
     {
         m_savedRoot = ZUN::GetInstallRoot();
         const std::string root = QelTest::TempFolder() + "overprint-host-installation";
-        std::filesystem::create_directories(root + "/Menu");
-        for (const char* name : {"SS_overprint.mwf", "base_overprint.mwf", "navigator_map.mwf"}) {
-            MovieWriter writer(1280, 720, 30.0f);
-            writer.ShowFrame();
-            const std::vector<uint8_t> bytes = writer.Finish(false);
-            std::ofstream(root + "/Menu/" + name, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        }
+        OverprintTest::WriteBlankOverprintMovies(root);
         ASSERT_TRUE(ZUN::SetInstallRoot(root.c_str()));
-        player.AttachCBView(&MakeOverprintView);
+        player.AttachCBView(&OverprintTest::MakeOverprintView);
         manager.SetPlayer(&player);
         RaceMacroController::SetOverprintHost(&host);
     }

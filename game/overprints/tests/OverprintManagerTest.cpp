@@ -30,6 +30,7 @@
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "platform/engine/FilePaths.h"
+#include "game/overprints/tests/OverprintTestViews.h"
 
 namespace overprint_manager_test {
 
@@ -111,16 +112,6 @@ struct RecordingOnlineProviders : OverprintManager::IOnlineProviders {
     void* raceController = nullptr;
 };
 
-// The views the application's factory makes for the overprint movies.
-CXR_ZView* MakeOverprintView(CXR_ZFlashFile* movie, const char* name)
-{
-    const std::string file = name ? name : "";
-    if (file == OverprintManager::kSingleStageMovie) return new SingleStageView(movie);
-    if (file == OverprintManager::kBaseMovie) return new GenericOverprintView(movie);
-    if (file == OverprintManager::kNavigatorMovie) return new NavigatorMapView(movie);
-    return nullptr;
-}
-
 class OverprintManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -131,7 +122,7 @@ protected:
         for (const char* name : {"SS_overprint.mwf", "base_overprint.mwf", "navigator_map.mwf", "hot_seat_overprint.mwf"})
             WriteMovie(root + "/Menu/" + name);
         ASSERT_TRUE(ZUN::SetInstallRoot(root.c_str()));
-        player.AttachCBView(&MakeOverprintView);
+        player.AttachCBView(&OverprintTest::MakeOverprintView);
         manager.SetPlayer(&player);
         manager.SetRaceMacroController(&raceController);
         online.raceController = &raceController;
