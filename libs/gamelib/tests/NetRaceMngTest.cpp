@@ -512,4 +512,157 @@ TEST(SyncPhantom, TheLocalCarWritesFiveSamplesOncePerTick)
     EXPECT_EQ(local.GetSchedule().count, 0);
 }
 
+// A single-stage race as the program builds it: only this machine's player drives a car,
+// the others listed by the session (one of them a ghost of the race's settings, one with
+// nothing in the race at all, one a spectator), the host neither first nor local.
+struct SessionListRig {
+    static constexpr uint64_t kGhosted = 0x5000, kLocal = 0x5001, kSpectator = 0x5002, kHost = 0x5003;
+    NET::MessageDispatcher dispatcher;
+    RecordingSession session{nullptr, dispatcher};
+    CAbsRaceSettings settings;
+    TestOnlineRace race;
+    std::vector<std::unique_ptr<NET::CNetPlayerBase>> strangers;
+
+    SessionListRig()
+    {
+        session.SetTransport(nullptr, kLocal);
+        for (uint64_t id : {kHost, kSpectator, kLocal, kGhosted}) session.AddPlayer(id);
+        session.FindPlayer(kSpectator)->m_iStatus = ONLINE::OnlineSessionBase::kStatusSpectator;
+        session.SetHostId(kHost);
+        CVehicleCfg* own = settings.AddParticipant();
+        own->Flags = CVehicleCfg::kFlagHuman;
+        own->SetParticipantId(ParticipantId::ConstructFromGuid(kLocal));
+        settings.NumVehicles = 1;
+        CVehicleCfg* ghost = settings.AddParticipant();
+        ghost->Flags = CVehicleCfg::kFlagRemote | CVehicleCfg::kFlagPhantom;
+        ghost->SetParticipantId(ParticipantId::ConstructFromGuid(kGhosted));
+        settings.NumLaps = 1;
+        settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+        race.SetComponentsFile(nullptr);
+        race.SetOnlineSession(&session, &dispatcher);
+        EXPECT_TRUE(race.Init(&settings));
+        race.Flow();
+        race.Start(0);
+    }
+    NetRaceMng& Manager() { return *race.GetOnlineManager(); }
+    void Receive(uint64_t from, uint8_t id, const NET::SerializableInterface* payload = nullptr)
+    {
+        NET::BitStream s;
+        s.WriteByte(id);
+        if (payload) payload->Write(s);
+        NET::CNetPlayerBase* sender = session.FindSender(from);
+        if (!sender) {
+            sender = strangers.emplace_back(std::make_unique<NET::CNetPlayerBase>(nullptr, 0)).get();
+            sender->SetId(from);
+        }
+        dispatcher.Dispatch(s.GetData(), s.GetByteLength(), sender);
+    }
+};
+
+TEST(NetRaceMng, TheParticipantsAreTheSessionsPlayersWithACarHereOrAPhantomAndSpectatorsAreLeftOut)
+{
+    SessionListRig rig;
+    NetRaceMng& m = rig.Manager();
+    // The players in id order, the spectator left out: slots 0, 1, 2 with no gap.
+    ASSERT_EQ(m.GetParticipantCount(), 3);
+    const uint64_t slots[3] = {SessionListRig::kGhosted, SessionListRig::kLocal, SessionListRig::kHost};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(m.GetParticipant(i), nullptr) << i;
+        EXPECT_EQ(m.GetParticipant(i)->key.id, slots[i]) << i;
+        EXPECT_EQ(m.GetParticipant(i)->raceIndex, i);
+    }
+    EXPECT_EQ(m.FindParticipantById(SessionListRig::kSpectator), nullptr) << "no record for a spectator";
+    EXPECT_EQ(m.GetPhantomTable().GetCount(), 3) << "nor a phantom";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(m.GetPhantomTable().GetSlot(i)->GetKey().id, SessionListRig::kSpectator) << i;
+    EXPECT_EQ(m.GetSynchronizer().GetObjects().size(), 3u);
+    EXPECT_EQ(m.GetRecordCount(), 3) << "the HUD's standings list every participant";
+    EXPECT_EQ(m.GetLocalIndex(), 1);
+    EXPECT_EQ(m.GetHostIndex(), 2) << "the host's slot is the host player's";
+    EXPECT_FALSE(m.IsHost());
+
+    // Who is carried how, and where his results are kept.
+    struct Case {
+        int slot;
+        const VData* car;
+        const CAbsVehicleResults* results;
+        bool phantom;
+    } const cases[] = {
+        {0, nullptr, &rig.settings.Partecipant[1]->Results, true}, // raced as a ghost here
+        {1, rig.race.GetVData(0), rig.race.GetVData(0)->results, false},
+        {2, nullptr, nullptr, true}, // nothing of his in this race: the manager keeps his results
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(m.GetParticipantCar(c.slot), c.car) << c.slot;
+        ASSERT_NE(m.GetParticipantResults(c.slot), nullptr) << c.slot;
+        if (c.results) EXPECT_EQ(m.GetParticipantResults(c.slot), c.results) << c.slot;
+        EXPECT_EQ(m.GetPhantomTable().GetSlot(c.slot)->GetResults(), m.GetParticipantResults(c.slot)) << c.slot;
+        EXPECT_EQ(m.GetPhantomTable().GetSlot(c.slot)->GetPhantom() != nullptr, c.phantom) << c.slot;
+    }
+    EXPECT_NE(m.GetParticipantResults(2), rig.race.GetVData(0)->results);
+    EXPECT_NE(m.GetParticipantResults(2), m.GetParticipantResults(0));
+
+    // The host's start counts, another player's does not.
+    const uint32_t refused = m.GetRefusedCount();
+    rig.Receive(SessionListRig::kGhosted, NetRaceMng::kMsgRaceStart);
+    EXPECT_FALSE(m.IsStartSignalled());
+    EXPECT_EQ(m.GetRefusedCount(), refused + 1);
+    rig.Receive(SessionListRig::kHost, NetRaceMng::kMsgRaceStart);
+    EXPECT_TRUE(m.IsStartSignalled());
+
+    // Results reach the ghost's and the manager's records; the spectator's count for nothing.
+    SNetRaceResult ghosted;
+    ghosted.key = NetParticipantKey{SessionListRig::kGhosted, 0, 0};
+    ghosted.raceTime = 81.0f;
+    ghosted.finished = true;
+    rig.Receive(SessionListRig::kGhosted, NetRaceMng::kMsgRaceResult, &ghosted);
+    EXPECT_EQ(rig.settings.Partecipant[1]->Results.fRaceTime, 81.0f);
+    EXPECT_TRUE(rig.settings.Partecipant[1]->Results.bFinish);
+    SNetRaceResult watcher = ghosted;
+    watcher.key.id = SessionListRig::kSpectator;
+    rig.Receive(SessionListRig::kSpectator, NetRaceMng::kMsgRaceResult, &watcher);
+    EXPECT_EQ(m.GetRefusedCount(), refused + 2);
+    SNetRaceResult host = ghosted;
+    host.key.id = SessionListRig::kHost;
+    host.raceTime = 79.0f;
+    rig.Receive(SessionListRig::kHost, NetRaceMng::kMsgRaceResult, &host);
+    EXPECT_EQ(m.GetParticipantResults(2)->fRaceTime, 79.0f);
+    ASSERT_EQ(m.GetFinishedList().size(), 2u);
+    const OnlineParticipantRecord* shown = m.GetRecord(2);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->playerId, SessionListRig::kHost);
+    EXPECT_EQ(shown->finishTime, 79.0f);
+}
+
+TEST(NetRaceMng, WithoutASessionTheRacesCarsCarryingAPlayerIdAreTheParticipants)
+{
+    CAbsRaceSettings settings;
+    const uint64_t ids[3] = {0x7001, 0, 0x7003};
+    for (uint64_t id : ids) {
+        CVehicleCfg* cfg = settings.AddParticipant();
+        cfg->Flags = id == 0x7001 ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
+        if (id) cfg->SetParticipantId(ParticipantId::ConstructFromGuid(id));
+    }
+    settings.NumVehicles = 3;
+    settings.NumLaps = 1;
+    settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+    NET::MessageDispatcher dispatcher;
+    TestOnlineRace race;
+    race.SetComponentsFile(nullptr);
+    race.SetOnlineSession(nullptr, &dispatcher);
+    ASSERT_TRUE(race.Init(&settings));
+    race.Flow();
+    race.Start(0);
+    NetRaceMng& m = *race.GetOnlineManager();
+    EXPECT_EQ(m.GetParticipantCount(), 3);
+    EXPECT_EQ(m.GetParticipant(1), nullptr) << "a car without a player id";
+    EXPECT_EQ(m.GetLocalIndex(), 0);
+    for (int i : {0, 2}) {
+        ASSERT_NE(m.GetParticipant(i), nullptr);
+        EXPECT_EQ(m.GetParticipant(i)->key.id, ids[i]);
+        EXPECT_EQ(m.GetParticipantCar(i), race.GetVData(i));
+        EXPECT_EQ(m.GetParticipantResults(i), race.GetVData(i)->results);
+    }
+}
+
 } // namespace OnlineTest
