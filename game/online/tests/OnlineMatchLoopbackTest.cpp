@@ -291,6 +291,8 @@ TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLob
             EXPECT_EQ(m.GetParticipantCar(other), nullptr) << "raced as a ghost here";
             EXPECT_EQ(&r->Results(other), &r->settings.Partecipant[2]->Results) << "his ghost's results";
         }
+        // The other's phantom is drawn as a ghost of the race only when he has no car here.
+        EXPECT_EQ(r->race.GetPhantoms().GetCount(), cars == Cars::OwnCarOnly ? 1u : 0u);
         ASSERT_NE(m.GetPhantomTable().GetSlot(other), nullptr);
         EXPECT_NE(m.GetPhantomTable().GetSlot(other)->GetPhantom(), nullptr) << "a phantom of the other";
         EXPECT_EQ(m.GetPhantomTable().GetSlot(other)->GetResults(), &r->Results(other));

@@ -554,6 +554,14 @@ TEST(NetRaceMng, TheParticipantsAreTheSessionsPlayersWithACarHereOrAPhantomAndSp
     }
     EXPECT_NE(m.GetParticipantResults(2), rig.race.GetVData(0)->results);
     EXPECT_NE(m.GetParticipantResults(2), m.GetParticipantResults(0));
+    // The ghost's phantom is the network one, in the race's register under the ghost's id.
+    PhantomsRegister& ghosts = rig.race.GetPhantoms();
+    ASSERT_EQ(ghosts.GetCount(), 1u);
+    PhantomObject* drawn = ghosts.Get(0);
+    EXPECT_EQ(drawn, m.GetPhantomTable().GetSlot(0)->GetPhantom());
+    EXPECT_TRUE(drawn->GetParticipant().IsEqual(rig.settings.Partecipant[1]->ParticipantHash));
+    EXPECT_EQ(drawn->GetConfig(), rig.settings.Partecipant[1]);
+    EXPECT_TRUE(drawn->GetVehicleModel().IsEqual(ZUN::CObjectId("V_Kestrel")));
 
     // The host's start counts, another player's does not.
     const uint32_t refused = m.GetRefusedCount();
@@ -585,6 +593,10 @@ TEST(NetRaceMng, TheParticipantsAreTheSessionsPlayersWithACarHereOrAPhantomAndSp
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->playerId, SessionListRig::kHost);
     EXPECT_EQ(shown->finishTime, 79.0f);
+
+    // The participants go: so does the ghost's phantom from the race's register.
+    m.FreeParticipants();
+    EXPECT_EQ(ghosts.GetCount(), 0u);
 }
 
 TEST(NetRaceMng, WithoutASessionTheRacesCarsCarryingAPlayerIdAreTheParticipants)

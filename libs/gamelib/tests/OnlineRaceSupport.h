@@ -215,9 +215,12 @@ struct SessionListRig {
         own->Flags = CVehicleCfg::kFlagHuman;
         own->SetParticipantId(ParticipantId::ConstructFromGuid(kLocal));
         settings.NumVehicles = 1;
+        // The ghost as the race's graphics leave it: known by its car, its player in its block.
         CVehicleCfg* ghost = settings.AddParticipant();
         ghost->Flags = CVehicleCfg::kFlagRemote | CVehicleCfg::kFlagPhantom;
-        ghost->SetParticipantId(ParticipantId::ConstructFromGuid(kGhosted));
+        ghost->SetParticipantId(ParticipantId(ZUN::CObjectId("GhostCarA")));
+        ghost->Vehicle = ZUN::CObjectId("V_Kestrel");
+        ghost->m_OnlinePlayer.m_uiPlayerId = kGhosted;
         settings.NumLaps = 1;
         settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
         race.SetComponentsFile(nullptr);
