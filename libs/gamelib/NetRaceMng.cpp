@@ -34,6 +34,7 @@
 namespace {
 
 INetStartHandshake::Factory s_startHandshakeFactory = nullptr;
+const ZUN::LogContext s_netRaceLog("/GAME/ONLINE");
 
 // The online player a ghost of the race's settings stands for: his id in its participant
 // id, else (the race's graphics know a ghost by its car once built) in its player block.
@@ -42,12 +43,11 @@ uint64_t GhostPlayerId(const CVehicleCfg& cfg)
     return cfg.ParticipantHash.HasCustomGuid() ? cfg.ParticipantHash.GetCustomGuid() : cfg.m_OnlinePlayer.m_uiPlayerId;
 }
 
-bool Listed(const std::vector<ONLINE::OnlineSessionBase::RaceEntrant>& entrants, uint64_t id)
+bool IsListedEntrant(const std::vector<ONLINE::OnlineSessionBase::RaceEntrant>& entrants, uint64_t id)
 {
     return std::any_of(entrants.begin(), entrants.end(),
                        [id](const ONLINE::OnlineSessionBase::RaceEntrant& e) { return e.id == id; });
 }
-const ZUN::LogContext s_netRaceLog("/GAME/ONLINE");
 
 template <typename P = NET::NullSerializer, typename H>
 std::unique_ptr<NET::IMsgExecutor> Executor(NetRaceMng* m, H handler)
@@ -205,7 +205,7 @@ void NetRaceMng::SetupParticipantsFromSession(const std::vector<ONLINE::OnlineSe
         if (!v || !v->results || !v->participant.HasCustomGuid()) continue;
         if (std::find(claimed.begin(), claimed.end(), i) != claimed.end()) continue;
         const uint64_t id = v->participant.GetCustomGuid();
-        if (FindParticipantById(id) || Listed(entrants, id)) continue;
+        if (FindParticipantById(id) || IsListedEntrant(entrants, id)) continue;
         AddParticipant(slot++, NetParticipantKey{id, 0, 0}, !v->IsRemote(), i, v->results, 0, nullptr);
     }
     CAbsRaceSettings* settings = m_pRace ? m_pRace->GetSettings() : nullptr;
@@ -213,7 +213,7 @@ void NetRaceMng::SetupParticipantsFromSession(const std::vector<ONLINE::OnlineSe
          settings && i < settings->Partecipant.Count() && slot < kMaxParticipants; ++i) {
         CVehicleCfg* cfg = settings->Partecipant[i];
         const uint64_t id = cfg ? GhostPlayerId(*cfg) : 0;
-        if (id == 0 || FindParticipantById(id) || Listed(entrants, id)) continue;
+        if (id == 0 || FindParticipantById(id) || IsListedEntrant(entrants, id)) continue;
         AddParticipant(slot++, NetParticipantKey{id, 0, 0}, false, -1, &cfg->Results, 0, nullptr, cfg);
     }
 }
