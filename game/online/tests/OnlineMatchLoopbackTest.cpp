@@ -115,9 +115,8 @@ struct StageRace {
         }
         settings.NumVehicles = int(settings.Partecipant.Count());
         if (cars == Cars::OwnCarOnly) {
-            // As the single stage's event lists them: the local player's recording ghost (no
-            // player id), then a ghost per other player.
-            settings.AddParticipant()->Flags = CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagPhantom;
+            // As the single stage's event fills the settings: after the driven car a ghost per
+            // other player (his recording ghost stays idle, unlisted).
             for (const SessionParticipantKey& key : slots) {
                 if (key.m_uiPlayerId == own) continue;
                 CVehicleCfg* ghost = settings.AddParticipant();
@@ -289,7 +288,7 @@ TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLob
         if (cars == Cars::OwnCarOnly) {
             EXPECT_EQ(r->race.GetNumVehicles(), 1);
             EXPECT_EQ(m.GetParticipantCar(other), nullptr) << "raced as a ghost here";
-            EXPECT_EQ(&r->Results(other), &r->settings.Partecipant[2]->Results) << "his ghost's results";
+            EXPECT_EQ(&r->Results(other), &r->settings.Partecipant[1]->Results) << "his ghost's results";
         }
         // The other's phantom is drawn as a ghost of the race only when he has no car here.
         EXPECT_EQ(r->race.GetPhantoms().GetCount(), cars == Cars::OwnCarOnly ? 1u : 0u);
