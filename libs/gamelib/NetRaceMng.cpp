@@ -846,11 +846,19 @@ void NetRaceMng::OnAllResults(NET::BitStream& s, uint64_t sender)
     SNetRaceResult table[kMaxParticipants];
     for (int i = 0; i < m_iParticipantCount; ++i)
         if (m_apParticipants[i] && !table[i].Read(s)) return CountRefused();
+    // Each record goes to the participant it names (a machine whose list of players was in
+    // another order numbers them otherwise); one naming nobody here, to the slot it fills.
     for (int i = 0; i < m_iParticipantCount; ++i) {
         NetRaceParticipant* p = m_apParticipants[i];
         if (!p) continue;
+        const SNetRaceResult* named = &table[i];
+        for (int j = 0; j < m_iParticipantCount; ++j)
+            if (m_apParticipants[j] && table[j].key.Matches(p->key)) {
+                named = &table[j];
+                break;
+            }
         const NetParticipantKey own = p->key;
-        p->record = table[i];
+        p->record = *named;
         p->record.key = own;
         AddFinished(*p);
     }

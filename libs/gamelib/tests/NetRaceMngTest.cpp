@@ -196,6 +196,19 @@ TEST(NetRaceMng, TheHostCompletesTheTableAndClientsTakeItWhole)
     EXPECT_TRUE(client.Manager().AllResultsReceived());
     EXPECT_TRUE(client.Results(0).bFinish);
     EXPECT_EQ(client.Results(0).fRaceTime, host.Results(0).fRaceTime);
+
+    // A host whose list numbered the players otherwise: each record reaches the player it names.
+    OnlineRig other(2, 1, 0);
+    NET::BitStream reordered;
+    reordered.WriteByte(NetRaceMng::kMsgAllResults);
+    Result(1, 80.0f).Write(reordered);
+    Result(0, 75.0f).Write(reordered);
+    other.ReceiveBytes(0, std::string(reinterpret_cast<const char*>(reordered.GetData()), reordered.GetByteLength()));
+    ASSERT_TRUE(other.Manager().AllResultsReceived());
+    EXPECT_EQ(other.Results(0).fRaceTime, 75.0f);
+    EXPECT_EQ(other.Manager().GetParticipant(0)->record.raceTime, 75.0f);
+    EXPECT_EQ(other.Manager().GetParticipant(1)->record.raceTime, 80.0f);
+    EXPECT_EQ(other.Manager().GetParticipant(1)->record.key.id, PlayerId(1));
 }
 
 TEST(NetRaceMng, VehicleSetupsAreBoundedByTheBufferAndTheBytesLeftAndMustDecode)
