@@ -1,8 +1,17 @@
 #include "libs/db/CheatManager.h"
 
-#include "platform/engine/FilePaths.h"
+#include <string_view>
+
+#include "libs/genericlib/Memory.h"
+#include "libs/text/TextFileIo.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/InputManager.h"
+
+CheatManager& CheatManager::GetInstance()
+{
+    static CheatManager instance;
+    return instance;
+}
 
 const CheatManager::Entry* CheatManager::Find(int32_t number) const
 {
@@ -50,11 +59,19 @@ void CheatManager::Update(ZUN::CInputManager& input)
     int map = input.FindActionMap(kActionMapName, 0);
     if (map < 0 && !m_bMapTried) {
         m_bMapTried = true;
-        std::string native, error;
-        if (!ZUN::ResolveGamePath(kActionMapFile, native))
-            m_szLoadError = std::string(kActionMapFile) + ": not found";
-        else if (!input.LoadActionMapFile(native.c_str(), &error))
-            m_szLoadError = std::string(kActionMapFile) + ": " + error;
+        // The installed game has its data files in archives only: the map is read through the
+        // file layer like any data file.
+        const TextFileIo::ReadResult file = TextFileIo::ReadWholeFile(kActionMapFile);
+        std::string error;
+        if (file.status == TextFileIo::kMissing)
+            error = "not found";
+        else if (file.status != TextFileIo::kRead)
+            error = "unreadable";
+        else if (!input.LoadActionMaps(std::string_view(reinterpret_cast<const char*>(file.data), file.size), &error) &&
+                 error.empty())
+            error = "refused";
+        if (file.data) MemFreeAligned(file.data);
+        if (!error.empty()) m_szLoadError = std::string(kActionMapFile) + ": " + error;
         map = input.FindActionMap(kActionMapName, 0);
     }
     if (map < 0) return;
