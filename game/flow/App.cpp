@@ -151,6 +151,8 @@ CXR_App::~CXR_App()
         !ONLINE::CXR_OnlineManager::GetInstance())
         delete m_pMadeOnlineService;
     m_pMadeOnlineService = nullptr;
+    // The cheats were stepped with this application's input.
+    CheatManager::GetInstance().ForgetInput();
     // The race flow and the overprint manager stay for the process: they must not keep what
     // goes with this application. A HUD still shown (left without leaving the race) closes
     // while its player lives, so that the next application's race loads its own.

@@ -48,6 +48,14 @@ bool CheatManager::IsCheatActionActive(const ZUN::CInputManager& input, int mapI
     return action && action->m_iValue != 0;
 }
 
+void CheatManager::ForgetInput()
+{
+    m_bOn = false;
+    m_bMapTried = false;
+    m_szLoadError.clear();
+    for (Entry& entry : m_aCheats) entry.active = false;
+}
+
 bool CheatManager::IsActive(int32_t number) const
 {
     const Entry* entry = Find(number);

@@ -32,6 +32,10 @@ public:
     // cheats are on each cheat's state kept and its handlers run on a change.
     void Update(ZUN::CInputManager& input);
 
+    // The input that stepped it is going (its application ends): cheats off, and the map is
+    // read again into the next input. The registered cheats stay with their owners.
+    void ForgetInput();
+
     bool AreCheatsOn() const { return m_bOn; }
     bool IsActive(int32_t number) const;
     const ZUN::TString& GetLoadError() const { return m_szLoadError; }
