@@ -145,10 +145,12 @@ CXR_App::~CXR_App()
     if (m_pMadeOnlineManager && ONLINE::CXR_OnlineManager::GetInstance() == m_pMadeOnlineManager)
         ONLINE::DestroyOnlineManager();
     m_pMadeOnlineManager = nullptr;
-    // The online service goes after the manager, whose match maker, login and statistics
-    // reader let go of it as they go; while another manager still lives it stays.
+    // The online service goes after the manager, whose match maker, login, voice chat and
+    // statistics reader let go of it as they go. While anything is still listed with it or
+    // observes it (another manager), it stays for the process.
     if (m_pMadeOnlineService && GameSpy::CGS_System::GetInstance() == m_pMadeOnlineService &&
-        !ONLINE::CXR_OnlineManager::GetInstance())
+        !ONLINE::CXR_OnlineManager::GetInstance() && m_pMadeOnlineService->GetHelperCount() == 0 &&
+        m_pMadeOnlineService->GetObserverCount() == 0)
         delete m_pMadeOnlineService;
     m_pMadeOnlineService = nullptr;
     // The cheats were stepped with this application's input.
