@@ -29,6 +29,8 @@
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineStatsHelper.h"
 #include "libs/onlinelib/RankReadStatsHelper.h"
+#include "libs/savesystem/PCProfile.h"
+#include "libs/savesystem/PCProfileMng.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/InputManager.h"
 #include "platform/onlinekit/OnlineKit.h"
@@ -98,14 +100,24 @@ protected:
         CheckOnlineLoginState::ForgetContentTableFetched();
         ASSERT_EQ(GameSpy::CGS_System::GetInstance(), nullptr);
         ASSERT_EQ(ONLINE::CXR_OnlineManager::GetInstance(), nullptr);
+        // The process's profiles outlive the test: profile 0 gets its account back.
+        if (CXR_PCProfile* first = FirstProfile())
+            m_savedAccount = {first->GetAccountName(), first->GetSecondAccountField(), first->GetThirdAccountField()};
     }
     void TearDown() override
     {
+        if (CXR_PCProfile* first = FirstProfile())
+            first->SetAccount(m_savedAccount[0].c_str(), m_savedAccount[1].c_str(), m_savedAccount[2].c_str());
         CheckOnlineLoginState::SetContentTaskMaker(nullptr);
         CheckOnlineLoginState::ForgetContentTableFetched();
         ClearDataIntegrityMark();
         OnlineKit::SetHostResolver(nullptr);
         StartedProgram::TearDown();
+    }
+    static CXR_PCProfile* FirstProfile()
+    {
+        auto* profiles = dynamic_cast<CXR_PCProfileMng*>(GetProfileManager());
+        return profiles ? profiles->GetFirstProfile() : nullptr;
     }
     void StartApp(ZUN::CTMX09App& app)
     {
@@ -151,6 +163,8 @@ protected:
         state.Exit();
         return machine.fired;
     }
+    std::vector<std::string> m_savedAccount{"", "", ""};
+
     struct ReadOutcome : IObject {
         void OnNotify(IObject*, int32_t event, uintptr_t) override
         {
