@@ -83,12 +83,15 @@ void CheatManager::Update(ZUN::CInputManager& input)
         map = input.FindActionMap(kActionMapName, 0);
     }
     if (map < 0) return;
-    const auto held = [&](const char* name) {
-        const ZUN::CInputAction* action = input.GetActionByHash(map, ZUN::Hash64(name));
+    // Asked every frame of the program: the two switches' hashes are taken once.
+    static const uint64_t enable = ZUN::Hash64("CHEAT_ENABLE");
+    static const uint64_t disable = ZUN::Hash64("CHEAT_DISABLE");
+    const auto held = [&](uint64_t hash) {
+        const ZUN::CInputAction* action = input.GetActionByHash(map, hash);
         return action && action->m_iValue != 0;
     };
-    if (held("CHEAT_ENABLE")) m_bOn = true;
-    if (held("CHEAT_DISABLE")) m_bOn = false;
+    if (held(enable)) m_bOn = true;
+    if (held(disable)) m_bOn = false;
     if (!m_bOn) return;
     for (Entry& entry : m_aCheats) {
         const bool active = IsCheatActionActive(input, map, entry.action.m_iNumber);

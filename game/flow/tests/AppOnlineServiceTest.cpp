@@ -243,49 +243,76 @@ TEST_F(AppOnlineService, TheServiceComesBeforeTheManagerAndItsStatisticsReaderAn
     delete before;
 }
 
-// Where the service is comes from the player's configuration; an address the program cannot
-// use is reported, and the program runs on: its login fails with the service's error pair.
-TEST_F(AppOnlineService, AnAddressThatCannotBeUsedIsReportedAndTheLoginFailsCleanly)
+// Where the service is comes from the player's configuration. Without a service to reach the
+// program runs on: its login fails with the service's error pair and the service is idle
+// again; an address the program cannot use is reported as such.
+TEST_F(AppOnlineService, WithoutAReachableServiceTheLoginFailsCleanlyAndAnUnusableAddressIsReported)
 {
-    LauncherAccount("driver", "driver@example.org", "fastpw");
-    ServiceAddress refused("127.0.0.1:notaport");
-    ZUN::CTMX09App app;
-    StartApp(app);
-    GameSpy::CGS_System* service = GameSpy::CGS_System::GetInstance();
-    ASSERT_NE(service, nullptr);
-    EXPECT_FALSE(service->GetAddressError().empty());
-    const StartReport::Step* step = StartReport::Get().Find("online service");
-    ASSERT_NE(step, nullptr);
-    EXPECT_EQ(step->state, StartReport::State::kFailed);
-    EXPECT_NE(step->note.find("the configured address is refused"), std::string::npos) << step->note;
-    EXPECT_EQ(step->note.find("fastpw"), std::string::npos) << "no account text in the report";
-    const StartReport::Step* account = StartReport::Get().Find("online account");
-    ASSERT_NE(account, nullptr);
-    EXPECT_EQ(account->note.find("fastpw"), std::string::npos);
+    // A loopback port where nothing listens: a service's, stopped.
+    uint16_t closedPort = 0;
+    {
+        const std::string db = QelTest::TempFolder() + "app-online-closed.db";
+        std::filesystem::remove(db);
+        OnlineService::OnlineService gone;
+        OnlineService::OnlineService::Settings settings;
+        settings.databasePath = db;
+        std::string error;
+        ASSERT_TRUE(gone.Start(settings, error)) << error;
+        closedPort = gone.Port();
+        gone.Stop();
+    }
+    struct Case {
+        std::string address;
+        StartReport::State reported;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"127.0.0.1:" + std::to_string(closedPort), StartReport::State::kDone, "Qel2011pc at 127.0.0.1:"},
+        {"127.0.0.1:notaport", StartReport::State::kFailed, "the configured address is refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        StartReport::Get().Clear();
+        LauncherAccount("driver", "driver@example.org", "fastpw");
+        ServiceAddress configured(c.address.c_str());
+        ZUN::CTMX09App app;
+        StartApp(app);
+        GameSpy::CGS_System* service = GameSpy::CGS_System::GetInstance();
+        ASSERT_NE(service, nullptr);
+        EXPECT_EQ(service->GetAddressError().empty(), c.reported == StartReport::State::kDone);
+        const StartReport::Step* step = StartReport::Get().Find("online service");
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->state, c.reported);
+        EXPECT_NE(step->note.find(c.note), std::string::npos) << step->note;
+        EXPECT_EQ(step->note.find("fastpw"), std::string::npos) << "no account text in the report";
+        const StartReport::Step* account = StartReport::Get().Find("online account");
+        ASSERT_NE(account, nullptr);
+        EXPECT_EQ(account->note.find("fastpw"), std::string::npos);
 
-    // The service's error pairs as its observers read them.
-    struct Errors : IObject {
-        void OnNotify(IObject* source, int32_t event, uintptr_t) override
-        {
-            if (event != GameSpy::ServiceEvent_ServiceError) return;
-            GameSpy::SGS_Error error;
-            static_cast<GameSpy::CGS_System*>(source)->GetLastError(error);
-            pairs.push_back(error);
-        }
-        std::vector<GameSpy::SGS_Error> pairs;
-    } errors;
-    service->AddObserver(&errors);
-    ScriptedMessageDispatcher dialogs;
-    dialogs.SetAnswer("OK");
-    EXPECT_EQ(RunLoginCheck(app, dialogs), (std::vector<std::string>{"LOGIN_ERROR"}));
-    service->RemoveObserver(&errors);
-    ASSERT_EQ(errors.pairs.size(), 1u);
-    EXPECT_EQ(errors.pairs[0].category, 1) << "a login error";
-    EXPECT_FALSE(service->IsLoggedIn());
-    EXPECT_TRUE(Frames(app, [&] { return service->GetState() == GameSpy::ServiceState_Idle; }, 5.0))
-        << "the service is back to idle, ready for another login";
-    ASSERT_FALSE(dialogs.GetRequests().empty());
-    EXPECT_EQ(dialogs.GetOpenCount(), 0u) << "the error dialog was answered and closed";
+        // The service's error pairs as its observers read them.
+        struct Errors : IObject {
+            void OnNotify(IObject* source, int32_t event, uintptr_t) override
+            {
+                if (event != GameSpy::ServiceEvent_ServiceError) return;
+                GameSpy::SGS_Error error;
+                static_cast<GameSpy::CGS_System*>(source)->GetLastError(error);
+                pairs.push_back(error);
+            }
+            std::vector<GameSpy::SGS_Error> pairs;
+        } errors;
+        service->AddObserver(&errors);
+        ScriptedMessageDispatcher dialogs;
+        dialogs.SetAnswer("OK");
+        EXPECT_EQ(RunLoginCheck(app, dialogs), (std::vector<std::string>{"LOGIN_ERROR"}));
+        service->RemoveObserver(&errors);
+        ASSERT_EQ(errors.pairs.size(), 1u);
+        EXPECT_EQ(errors.pairs[0].category, 1) << "a login error";
+        EXPECT_FALSE(service->IsLoggedIn());
+        EXPECT_TRUE(Frames(app, [&] { return service->GetState() == GameSpy::ServiceState_Idle; }, 5.0))
+            << "the service is back to idle, ready for another login";
+        ASSERT_FALSE(dialogs.GetRequests().empty());
+        EXPECT_EQ(dialogs.GetOpenCount(), 0u) << "the error dialog was answered and closed";
+    }
 }
 
 // The program logs in to the local service through its own frames: the launcher's account on
