@@ -91,6 +91,12 @@ private:
     bool m_had = false;
 };
 
+// The program's frames start the game data's load on the worker, which reports to the
+// application: the worker finishes and stops before the application ends.
+struct WorkerStop {
+    ~WorkerStop() { WorkingThread::GetInstance().Stop(); }
+};
+
 class AppOnlineService : public StartedProgram {
 protected:
     void SetUp() override
@@ -197,6 +203,7 @@ TEST_F(AppOnlineService, TheServiceComesBeforeTheManagerAndItsStatisticsReaderAn
     {
         ZUN::CTMX09App app;
         StartApp(app);
+        const WorkerStop stopFirst;
         GameSpy::CGS_System* service = GameSpy::CGS_System::GetInstance();
         ASSERT_NE(service, nullptr) << "the application made the online service";
         const GameSpy::SGS_ServiceData& identity = service->GetServiceData();
@@ -235,6 +242,7 @@ TEST_F(AppOnlineService, TheServiceComesBeforeTheManagerAndItsStatisticsReaderAn
     {
         ZUN::CTMX09App app;
         StartApp(app);
+        const WorkerStop stopFirst;
         EXPECT_EQ(GameSpy::CGS_System::GetInstance(), before);
         EXPECT_EQ(before->GetHelperCount(), 3u) << "the manager's parts are listed with the service there was";
     }
@@ -277,6 +285,7 @@ TEST_F(AppOnlineService, WithoutAReachableServiceTheLoginFailsCleanlyAndAnUnusab
         ServiceAddress configured(c.address.c_str());
         ZUN::CTMX09App app;
         StartApp(app);
+        const WorkerStop stopFirst;
         GameSpy::CGS_System* service = GameSpy::CGS_System::GetInstance();
         ASSERT_NE(service, nullptr);
         EXPECT_EQ(service->GetAddressError().empty(), c.reported == StartReport::State::kDone);
@@ -356,6 +365,7 @@ TEST_F(AppOnlineService, TheProgramLogsInToTheLocalServiceOnLoopbackAndReadsItsL
     {
         ZUN::CTMX09App app;
         StartApp(app);
+        const WorkerStop stopFirst;
         GameSpy::CGS_System* service = GameSpy::CGS_System::GetInstance();
         ASSERT_NE(service, nullptr);
         EXPECT_EQ(service->GetServiceAddressText(), address);
@@ -398,6 +408,7 @@ TEST_F(AppOnlineService, TheOnlineCheatsFollowTheProgramsInputOnlyWhileTheCheats
     {
         ZUN::CTMX09App app;
         StartApp(app);
+        const WorkerStop stopFirst;
         ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance();
         ASSERT_NE(manager, nullptr);
         const auto frame = [&] {
