@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -48,13 +49,19 @@ private:
 };
 
 // The whole file into a byte container (std::string or std::vector<uint8_t>); false when it
-// cannot be opened or read.
+// cannot be opened or read. A folder opens like a file and fails only at the first read,
+// which the stream library throws from: that is a file that cannot be read too.
 template <typename Bytes>
 bool ReadFile(const char* path, Bytes& out)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        out.clear();
+        return false;
+    }
     return !in.bad();
 }
 
