@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -47,6 +48,16 @@ private:
         std::fputc('\n', stderr);
     }
 };
+
+// A path the tool was given as the whole disk's path: the tools that read through the game's
+// file layer have the whole disk as their installation folder ("/"), where a relative path
+// would be taken from the root rather than from the folder the tool runs in.
+inline std::string DiskPath(const char* path)
+{
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return (ec ? std::filesystem::path(path) : p).lexically_normal().string();
+}
 
 // The whole file into a byte container (std::string or std::vector<uint8_t>); false when it
 // cannot be opened or read. A folder opens like a file and fails only at the first read,
