@@ -15,10 +15,13 @@ echo "== sampleload"
 "$BUILD_DIR/bin/sampleload" "$BUILD_DIR/sample" --data-mix-digest-file="$BUILD_DIR/sample-data-mix.sha1" || status=$?
 echo "== Qel2"
 # The game program itself from its start-up flow until it enters the main menu (at most
-# 20,000,000 frames while the worker loads), its launcher settings kept in the build.
+# 20,000,000 frames while the worker loads), its launcher settings kept in the build. The
+# start page waits for a pad to press start: the script presses it once the page is long
+# there.
+printf '# the start page: pad 0 presses start\n1000000 pad 0:start\n' > "$BUILD_DIR/qel2-main-job-inputs.txt"
 QEL_APPDATA="$BUILD_DIR/qel2-appdata" "$BUILD_DIR/bin/Qel2" --installation="$BUILD_DIR/sample" \
     --data-mix-digest-file="$BUILD_DIR/sample-data-mix.sha1" --frames=20000000 --frame-time=0.04 --stop-in=MainMenu \
-    --report --no-window \
+    --input-script="$BUILD_DIR/qel2-main-job-inputs.txt" --report --no-window \
     || status=$?
 echo "== drivedemo"
 "$BUILD_DIR/bin/drivedemo" "$BUILD_DIR/sample" || status=$?

@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -47,14 +49,30 @@ private:
     }
 };
 
+// A path the tool was given as the whole disk's path: the tools that read through the game's
+// file layer have the whole disk as their installation folder ("/"), where a relative path
+// would be taken from the root rather than from the folder the tool runs in.
+inline std::string DiskPath(const char* path)
+{
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return (ec ? std::filesystem::path(path) : p).lexically_normal().string();
+}
+
 // The whole file into a byte container (std::string or std::vector<uint8_t>); false when it
-// cannot be opened or read.
+// cannot be opened or read. A folder opens like a file and fails only at the first read,
+// which the stream library throws from: that is a file that cannot be read too.
 template <typename Bytes>
 bool ReadFile(const char* path, Bytes& out)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        out.clear();
+        return false;
+    }
     return !in.bad();
 }
 

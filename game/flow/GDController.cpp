@@ -33,6 +33,7 @@ namespace {
 
 CGDController* g_director = nullptr;
 std::string g_stopPhase;
+bool g_stoppedInPhase = false;
 FrontEnd::InputScriptPlayer g_inputScript;
 
 struct TransitionRow {
@@ -251,7 +252,13 @@ uint8_t CGDController::FadeAlphaOf(float level)
     return uint8_t(std::trunc(alpha));
 }
 
-void CGDController::SetStopPhase(const std::string& phase) { g_stopPhase = phase; }
+void CGDController::SetStopPhase(const std::string& phase)
+{
+    g_stopPhase = phase;
+    g_stoppedInPhase = false;
+}
+
+bool CGDController::HasStoppedInPhase() { return g_stoppedInPhase; }
 
 void CGDController::SetInputScript(std::vector<FrontEnd::InputScriptStep> steps)
 {
@@ -283,7 +290,10 @@ void CGDController::UpdateFrame(float total, float step)
         const MenuFSM* flow = phase ? phase->GetFlow() : nullptr;
         const State* state = flow ? flow->GetCurrentState() : nullptr;
         const bool settled = !state || state->GetPhase() == State::kPhaseRunning;
-        if (phase && g_stopPhase == phase->GetName() && settled && app && app->GetEngine()) app->GetEngine()->Stop();
+        if (phase && g_stopPhase == phase->GetName() && settled && app && app->GetEngine()) {
+            app->GetEngine()->Stop();
+            g_stoppedInPhase = true;
+        }
     }
     if (m_iRaceMode != 2) return;
     // Race mode 2 is set only while a race controller exists.

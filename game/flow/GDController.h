@@ -80,6 +80,8 @@ public:
     // The phase whose entry stops the engine's main loop (a run that ends on reaching the
     // main menu); empty: none. Set for the process, before or after the director is made.
     static void SetStopPhase(const std::string& phase);
+    // Whether the stop phase was entered and stopped the loop since it was set.
+    static bool HasStoppedInPhase();
     // The player inputs played on the current phase's pages and flow, one frame of the
     // script each frame from the next one on (`Qel2 --input-script=FILE`), and what they did.
     static void SetInputScript(std::vector<FrontEnd::InputScriptStep> steps);

@@ -74,7 +74,15 @@ bool CLauncher::StartEngine()
     if (!m_pEngine) return fail("engine object");
     if (!ZUN::IFileSystem::MountDefaultFileSystem()) return fail("default file system");
     UseApplicationDataFolder();
-    if (!ZUN::CPCFileSystem::GetInstance()->MountCacheDrive("cache:\\", "Qel2", true)) return fail("cache drive");
+    // The cache drive lives in the player's folder. Without one (its settings folder cannot
+    // be used) the drive would fall back to the installation, which is never written: the
+    // game runs without it, as it runs without its settings.
+    if (ZUN::GetSaveRoot().empty()) {
+        report.Add("cache drive", StartReport::State::kFailed,
+                   "no settings folder to keep it in; the installation is not written");
+    } else if (!ZUN::CPCFileSystem::GetInstance()->MountCacheDrive("cache:\\", "Qel2", true)) {
+        return fail("cache drive");
+    }
     if (!MountGameArchives(m_pEngine)) return fail("archives listed in mixfiles.lst");
     report.Add("archives", StartReport::State::kDone);
 

@@ -196,6 +196,12 @@ int RunProgram(int argc, const char* const* argv)
         const auto started = std::chrono::steady_clock::now();
         program.Run(options.run);
         PrintMenuPosition(program, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        // A run asked to end in a phase that ran out of frames first did not do what it was
+        // asked: said, and not ended as a success.
+        if (!options.stopIn.empty() && !CGDController::HasStoppedInPhase()) {
+            std::fprintf(stderr, "Qel2: the main loop ended before it entered %s\n", options.stopIn.c_str());
+            exitCode = 1;
+        }
     } else {
         // A start that stopped says where: the message names the step.
         std::fprintf(stderr, "Qel2: the start-up failed at: %s\n", program.GetFailedStep().c_str());

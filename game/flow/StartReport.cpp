@@ -36,11 +36,33 @@ const StartReport::Step* StartReport::Find(const std::string& name) const
     return nullptr;
 }
 
+namespace {
+
+// A step's note on the step's one line: a note of several lines (a loader's report) has
+// them joined by "; ", its empty lines left out.
+std::string OneLine(const std::string& note)
+{
+    std::string line;
+    size_t from = 0;
+    while (from <= note.size()) {
+        size_t end = note.find('\n', from);
+        if (end == std::string::npos) end = note.size();
+        size_t last = end;
+        if (last > from && note[last - 1] == '\r') --last;
+        if (last > from) line += (line.empty() ? "" : "; ") + note.substr(from, last - from);
+        from = end + 1;
+    }
+    return line;
+}
+
+} // namespace
+
 void StartReport::Print(std::FILE* out) const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     for (const Step& s : m_steps) {
         const char* state = s.state == State::kDone ? "on " : s.state == State::kFailed ? "FAILED" : "off";
-        std::fprintf(out, "  %-6s %s%s%s\n", state, s.name.c_str(), s.note.empty() ? "" : ": ", s.note.c_str());
+        const std::string note = OneLine(s.note);
+        std::fprintf(out, "  %-6s %s%s%s\n", state, s.name.c_str(), note.empty() ? "" : ": ", note.c_str());
     }
 }

@@ -29,6 +29,7 @@ public:
         std::lock_guard<std::mutex> guard(m_lock);
         m_steps.clear();
     }
+    // One line a step: its state, name and note.
     void Print(std::FILE* out) const;
 
 private:

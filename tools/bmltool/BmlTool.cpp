@@ -5,7 +5,6 @@
 //   bmltool to-xml IN.bml OUT.xml
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "libs/xmllib/XmlMng.h"
@@ -81,22 +80,14 @@ int ToXml(const char* in, const char* out)
     return rc;
 }
 
-// The tool works on any file of the machine: the whole disk is its installation folder and
-// the paths it is given are made absolute.
-std::string DiskPath(const char* path)
-{
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(path, ec);
-    return (ec ? std::filesystem::path(path) : p).lexically_normal().string();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 4) return kTool.Usage();
     ZUN::SetInstallRoot("/");
-    std::string in = DiskPath(argv[2]), out = DiskPath(argv[3]);
+    // The tool works on any file of the machine: the whole disk is its installation folder.
+    std::string in = ToolMain::DiskPath(argv[2]), out = ToolMain::DiskPath(argv[3]);
     if (std::strcmp(argv[1], "to-bml") == 0) return ToBml(in.c_str(), out.c_str());
     if (std::strcmp(argv[1], "to-xml") == 0) return ToXml(in.c_str(), out.c_str());
     return kTool.Usage();

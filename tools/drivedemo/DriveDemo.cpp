@@ -213,9 +213,11 @@ int main(int argc, char** argv)
     std::string root = QEL_SAMPLE_ROOT;
     int every = 5;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--every=", 8) == 0) {
-            every = std::atoi(argv[i] + 8);
-            if (every < 1) every = 1;
+        // A row count that is not a whole positive number is a misuse, not a row every step.
+        char* end = nullptr;
+        const long rows = std::strncmp(argv[i], "--every=", 8) == 0 ? std::strtol(argv[i] + 8, &end, 10) : 0;
+        if (end && end != argv[i] + 8 && *end == '\0' && rows >= 1 && rows <= 1000000) {
+            every = int(rows);
         } else if (argv[i][0] == '-') {
             std::printf("usage: drivedemo [INSTALLATION_FOLDER] [--every=STEPS]\n");
             return 2;

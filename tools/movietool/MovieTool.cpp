@@ -22,7 +22,8 @@ int Build(int argc, char** argv)
 {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!MovieXmlSource::BuildFile(argv[2], &bytes, &error)) return kTool.Fail("%s", error.c_str());
+    if (!MovieXmlSource::BuildFile(ToolMain::DiskPath(argv[2]).c_str(), &bytes, &error))
+        return kTool.Fail("%s", error.c_str());
     if (!ToolMain::WriteFile(argv[3], bytes.data(), bytes.size())) return kTool.Fail("cannot write %s", argv[3]);
     return 0;
 }

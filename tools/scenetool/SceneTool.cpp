@@ -183,7 +183,7 @@ bool ReadScene(const CXR_XmlElement* root, Archive::Contents& c)
 int Build(int argc, char** argv)
 {
     CXR_XmlMng* mng = GetXmlManager();
-    CXR_XmlDoc* doc = mng->Open(argv[2], true);
+    CXR_XmlDoc* doc = mng->Open(ToolMain::DiskPath(argv[2]).c_str(), true);
     if (!doc) return kTool.Fail("cannot open %s", argv[2]);
     int rc = 0;
     Archive::Contents contents;

@@ -4,8 +4,8 @@
 # focused, the game-mode entry (the nav bar above the page takes no pad input), which opens
 # the game-mode page with the nav bar kept above it, where a page event by widget
 # and a confirm on a button it has not are played. Each input is told in the run's
-# report, and the run ends on the game-mode page. The start page is reached long before
-# the scripted frames; the frame count only bounds the run.
+# report, and the run ends on the game-mode page; no page on the way misses a file. The
+# start page is reached long before the scripted frames; the frame count only bounds the run.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{QEL_APPDATA} ${WORK}/appdata)
@@ -29,6 +29,10 @@ if(NOT text MATCHES "Qel2 pages: layer 0 GameMode \\(shown\\), layer 1 NavBar \\
 endif()
 if(NOT text MATCHES "Qel2 inputs: no BTN_start, pad 0:start on Start, pad 0:ok on MainMenu pressing BTN_icon_00, event REFRESH, no BTN_Nowhere\n")
   message(FATAL_ERROR "Qel2 should play the script's inputs in their frames:\n${text}")
+endif()
+# The pages on the way find every file they open beside their movies.
+if(text MATCHES "IOError Callback")
+  message(FATAL_ERROR "Qel2 should find every file of the pages it opened:\n${text}")
 endif()
 
 # A bad line starts nothing and is named.

@@ -4,6 +4,8 @@
 #     against the build's digest and ends with 0;
 #   - quitting in the launcher (--quit) starts nothing and ends with 0;
 #   - a malformed switch ends with 1 and names the switch;
+#   - a settings folder that cannot be used still lets it start, without writing into the
+#     installation;
 #   - the window closed at frame 100 with the quit question answered "YES" ends the program
 #     with 0 through the director's quit flag, before the frames asked for have run.
 file(REMOVE_RECURSE ${WORK})
@@ -48,6 +50,24 @@ endif()
 run_qel2(code text --installation=${ROOT} --frames=x)
 if(NOT code EQUAL 1 OR NOT text MATCHES "--frames=x")
   message(FATAL_ERROR "a malformed switch should end with 1 naming it (ended with ${code}):\n${text}")
+endif()
+
+# A settings folder that cannot be used (a file stands in its place): the program still
+# reaches the start page, says what it went without, and writes nothing into the installation.
+file(WRITE ${WORK}/not-a-folder "")
+set(ENV{QEL_APPDATA} ${WORK}/not-a-folder)
+run_qel2(code text --installation=${ROOT} --frames=1000000 --frame-time=0.04 --report --no-window)
+set(ENV{QEL_APPDATA} ${WORK}/appdata)
+if(NOT code EQUAL 0 OR NOT text MATCHES "Qel2 menus: in IntroFlow, flow InitFlow, state Start")
+  message(FATAL_ERROR "Qel2 without a usable settings folder should still reach the start page (${code}):\n${text}")
+endif()
+if(NOT text MATCHES "FAILED cache drive: no settings folder to keep it in")
+  message(FATAL_ERROR "Qel2 should say it runs without its cache drive:\n${text}")
+endif()
+file(GLOB written RELATIVE ${ROOT} ${ROOT}/*)
+list(REMOVE_ITEM written data.mix mixfiles.lst)
+if(written)
+  message(FATAL_ERROR "Qel2 without a usable settings folder wrote into the installation: ${written}")
 endif()
 
 run_qel2(code text --installation=${ROOT} --frames=400 --frame-time=0.04 --close-at-frame=100 --answer=YES --report

@@ -1,8 +1,8 @@
 # Runs Qel2 on the sample installation with a script of player inputs into the single stage
 # mode: the start page, the main menu's game-mode entry, then the game-mode page's single
-# stage choice, which leaves the menus for the mode's own flow; there "START" starts the
-# mode, which leaves for its race. The program builds no race without its 3D resources, so
-# the run ends with the race flow waiting in its initialisation.
+# stage choice, which leaves the menus (their pages closed) for the mode's own flow; there
+# "START" starts the mode, which leaves for its race. The program builds no race without its
+# 3D resources, so the run ends with the race flow waiting in its initialisation.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{QEL_APPDATA} ${WORK}/appdata)
@@ -20,6 +20,10 @@ if(NOT code EQUAL 0)
 endif()
 if(NOT text MATCHES "Qel2 menus: in GameModeConf, flow SingleStageGameModeConf, state Choice\n")
   message(FATAL_ERROR "Qel2 should leave the game-mode page for the single stage mode's flow:\n${text}")
+endif()
+# The menus' pages and their nav bar go with the menus.
+if(NOT text MATCHES "Qel2 pages: none\n")
+  message(FATAL_ERROR "Qel2 should close the game-mode page and the nav bar on leaving the menus:\n${text}")
 endif()
 if(NOT text MATCHES "Qel2 inputs: pad 0:start on Start, pad 0:ok on MainMenu pressing BTN_icon_00, label SSTAGE_SELECTED\n")
   message(FATAL_ERROR "Qel2 should play the script's inputs in their frames:\n${text}")
