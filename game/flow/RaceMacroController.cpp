@@ -266,7 +266,11 @@ void RaceMacroController::OnRaceEvent(IObject* source, int32_t code, uintptr_t d
         Notify(kEventResultsIn, 0);
         break;
     case RaceEvent_OnlineResultStored:
-        if (m_pRaceEvent) m_pRaceEvent->StoreAllResults();
+        // A remote player's result has just landed in the race's copy of his car or ghost.
+        if (m_pRaceEvent) {
+            TakeRaceResults();
+            m_pRaceEvent->StoreAllResults();
+        }
         break;
     case RaceEvent_OnlineFirstFinishTimer:
         // Only the online mode's race-event module acts on it.
@@ -674,9 +678,17 @@ bool RaceMacroController::StartFinishReplay()
     return true;
 }
 
+void RaceMacroController::TakeRaceResults()
+{
+    const CAbsRace* race = CurrentRace.Get();
+    const CAbsRaceSettings* settings = race ? race->GetSettings() : nullptr;
+    if (m_pRaceEvent && settings) m_pRaceEvent->TakeRaceResults(*settings);
+}
+
 void RaceMacroController::RunRaceEndBookkeeping()
 {
     if (!m_pRaceEvent) return;
+    TakeRaceResults();
     m_pRaceEvent->OnRaceEvent(GameData::RaceEvent::kRaceEnd, nullptr, 0);
     m_pRaceEvent->StoreAllResults();
 }
@@ -717,6 +729,8 @@ void RaceMacroController::RecordVehicleEvent(int32_t code, uintptr_t data)
         vehicle = reinterpret_cast<VData*>(data);
     }
     if (!settings || !vehicle || vehicle->index < 0 || size_t(vehicle->index) >= settings->Partecipant.Count()) return;
+    // The behaviours store the vehicle's results from the event's car as the times come.
+    m_pRaceEvent->TakeRaceResults(*settings);
     m_pRaceEvent->OnRaceEvent(code, settings->Partecipant[size_t(vehicle->index)], sector);
 }
 

@@ -280,13 +280,17 @@ private:
     };
     // Unhooks the wreck end handler while the race owning the element is still current.
     void UnhookWreckEnd();
-    // What the end of a race or a retirement records: the race event hears of the end and
-    // stores its results.
+    // What the end of a race or a retirement records: the race event takes the race's
+    // results, hears of the end and stores them.
     void RunRaceEndBookkeeping();
-    // The race event hears of a vehicle's finish or split time (data: the race's record).
+    // The results the current race wrote into its own copies of the cars reach the race
+    // event's cars, where the event stores them from (nothing without a race or an event).
+    void TakeRaceResults();
     // The race's final classification: the player's place and whether the finish is shown
     // (the flow's "GOTO_FINISH_LINE"), both handed to the game statistics.
     void OnFinalClassification();
+    // The race event hears of a vehicle's finish or split time (data: the race's record),
+    // with the race's results taken first.
     void RecordVehicleEvent(int32_t code, uintptr_t data);
 
     void SetFlowParameter(std::string_view name, bool value);

@@ -17,6 +17,10 @@
 #include "game/flow/RaceController.h"
 #include "game/flow/RaceMacroController.h"
 #include "game/gamedata/containers/RaceEvent.h"
+#include "game/gamedata/containers/DefaultRaceEventBehaviour.h"
+#include "game/gamedata/results/RaceResult.h"
+#include "game/gamedata/results/SingleStageItemResults.h"
+#include "libs/gamelib/VData.h"
 #include "game/flow/GameFlowGlobals.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/VehicleCfg.h"
@@ -643,6 +647,150 @@ TEST(RaceController, TheModesRaceEventModuleHearsTheEndTheCountDownTheClassifica
         }
         running.UseSettings(nullptr);
         CurrentRace = nullptr;
+    }
+}
+
+namespace {
+
+// A race behaviour that notes what the event's own car of each notified participant holds
+// when the race's notification reaches it, then behaves as the default (which stores a car's
+// results at its split times).
+struct NotedBehaviour : GameData::DefaultRaceEventBehaviour {
+    void OnVehicleFinished(GameData::RaceEvent& race, CVehicleCfg& vehicle, int32_t lap) override
+    {
+        Note(race, vehicle.ParticipantHash);
+        DefaultRaceEventBehaviour::OnVehicleFinished(race, vehicle, lap);
+    }
+    void OnPartialTime(GameData::RaceEvent& race, CVehicleCfg& vehicle, int32_t sector) override
+    {
+        Note(race, vehicle.ParticipantHash);
+        DefaultRaceEventBehaviour::OnPartialTime(race, vehicle, sector);
+    }
+    void Note(const GameData::RaceEvent& race, const ParticipantId& participant)
+    {
+        const CVehicleCfg* own = race.FindVehicle(participant);
+        noted.push_back(own ? own->Results.fRaceTime : -1.0f);
+    }
+    std::vector<float> noted;
+};
+
+const GameData::SingleStageItemResults* StageItem(const GameData::EventResult& results, const ParticipantId& p)
+{
+    return static_cast<const GameData::SingleStageItemResults*>(results.FindResult(p));
+}
+
+} // namespace
+
+// The race runs on copies of the event's cars and ghosts: what it writes there (a finish, a
+// retirement, a remote player's result in his ghost) is what the event stores, at the race
+// end, on a remote player's result and as the split times come.
+TEST(RaceController, TheEventStoresTheResultsTheRaceWroteIntoItsOwnCopiesOfTheCars)
+{
+    CGDController director;
+    director.Init();
+    const ParticipantId driving = ParticipantId::ConstructFromGuid(0x7100);
+    const ParticipantId remote = ParticipantId::ConstructFromGuid(0x7101);
+    const ZUN::CObjectId pilot("PILOT_RESULTS_A"), remotePilot("PILOT_RESULTS_B");
+    struct Case {
+        const char* name;
+        bool online;
+        int32_t code;
+        bool splitOnly; // only the car's split time is in yet
+    };
+    const Case cases[] = {
+        {"the race end", false, RaceEvent_RaceEnded, false},
+        {"a remote player's result stored", true, RaceEvent_OnlineResultStored, false},
+        {"a split time", false, RaceEvent_PartialTime, true},
+        {"a finish", false, RaceEvent_VehicleFinished, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAbsRaceSettings eventSettings;
+        eventSettings.RaceType = ERaceType(c.online ? CAbsRaceSettings::kRaceTypeOnline : 0);
+        GameData::RaceResult results;
+        ASSERT_TRUE(results.CreateSingleStageItems(2));
+        GameData::RaceEvent built;
+        built.m_pRaceSettings = &eventSettings;
+        built.m_pResults = &results;
+        NotedBehaviour behaviour;
+        built.m_pFirstBehaviour = &behaviour;
+        // The driving player's car and a ghost of his earlier run (200 s); the remote player
+        // races as his ghost only.
+        struct Entry {
+            ParticipantId participant;
+            ZUN::CObjectId pilot;
+            uint8_t flags;
+            bool ghost;
+        };
+        const Entry entries[] = {
+            {driving, pilot, GameData::RaceEvent::kFlagDriving, false},
+            {driving, pilot, GameData::RaceEvent::kFlagGhost, true},
+            {remote, remotePilot, GameData::RaceEvent::kFlagGhost, true},
+        };
+        for (const Entry& e : entries) {
+            auto* car = MemNew<CVehicleCfg>();
+            car->Flags = e.flags;
+            car->Pilot = e.pilot;
+            car->SetParticipantId(e.participant);
+            car->Results.fRaceTime = e.ghost ? 200.0f : 0.0f;
+            car->Results.bFinish = e.ghost;
+            (e.ghost ? built.ghosts : built.vehicles).PushBack({e.participant, car});
+        }
+        for (const auto& [p, who] : {std::pair{driving, pilot}, std::pair{remote, remotePilot}}) {
+            built.AddDriver(p, who);
+            ASSERT_TRUE(results.AddResult(p, who));
+        }
+        SingleStageMode mode;
+        mode.HandOverRace(&built);
+        {
+            RaceMacroController race(nullptr, 0);
+            // The race's own settings, copied from the program's as the construction does.
+            CAbsRaceSettings raced;
+            ASSERT_TRUE(raced.CopyFrom(GetProgramRaceSettings()));
+            ASSERT_EQ(raced.Partecipant.Count(), 3u);
+            CAbsVehicleResults& carRun = raced.Partecipant[0]->Results;
+            CAbsVehicleResults& remoteRun = raced.Partecipant[2]->Results;
+            carRun.fPartialRaceTime[0] = carRun.fRaceTime = c.splitOnly ? 41.0f : 123.5f;
+            carRun.bFinish = !c.splitOnly;
+            // The remote player's result, as the online race manager writes it into his ghost.
+            remoteRun.fRaceTime = 0.0f;
+            remoteRun.bFinish = false;
+            remoteRun.bOut = true;
+            SettledRace running;
+            running.UseSettings(&raced);
+            CurrentRace = &running;
+            race.StartRace();
+            race.AttachToRace();
+            VData carSlot;
+            carSlot.index = 0;
+            RacePartialEvent split{&carSlot, 0};
+            running.Notify(c.code, c.code == RaceEvent_PartialTime ? uintptr_t(&split)
+                                   : c.code == RaceEvent_VehicleFinished ? uintptr_t(&carSlot) : 0);
+
+            const CVehicleCfg* ownCar = built.vehicles[0].Config;
+            EXPECT_FLOAT_EQ(ownCar->Results.fRaceTime, carRun.fRaceTime) << "the event's car holds the race's result";
+            EXPECT_FLOAT_EQ(built.ghosts[0].Config->Results.fRaceTime, 200.0f) << "his ghost of the earlier run stays";
+            const GameData::SingleStageItemResults* stored = StageItem(results, driving);
+            ASSERT_NE(stored, nullptr);
+            if (c.code == RaceEvent_PartialTime || c.code == RaceEvent_VehicleFinished) {
+                EXPECT_EQ(behaviour.noted, std::vector<float>{carRun.fRaceTime}) << "the behaviours hear it with it";
+            }
+            if (c.splitOnly) {
+                EXPECT_FLOAT_EQ(ownCar->Results.fPartialRaceTime[0], 41.0f);
+            } else if (c.code != RaceEvent_VehicleFinished) {
+                EXPECT_FLOAT_EQ(stored->GetLapResults().GetTotalLapTime(), 123.5f);
+                EXPECT_FALSE(stored->IsRetired());
+                const GameData::SingleStageItemResults* remoteStored = StageItem(results, remote);
+                ASSERT_NE(remoteStored, nullptr);
+                EXPECT_TRUE(remoteStored->IsRetired()) << "the remote player's retirement, not his ghost's old finish";
+                EXPECT_TRUE(built.ghosts[1].Config->Results.bOut);
+            }
+            race.ExitRace();
+            running.UseSettings(nullptr);
+            CurrentRace = nullptr;
+        }
+        mode.HandOverRace(nullptr);
+        built.m_pFirstBehaviour = nullptr;
     }
 }
 

@@ -355,6 +355,18 @@ void RaceEvent::StoreResults(const ParticipantId* participants, size_t count)
     if (m_pPreviousResults && m_pResults) m_pResults->AccumulateFrom(*m_pPreviousResults);
 }
 
+void RaceEvent::TakeRaceResults(const CAbsRaceSettings& race)
+{
+    for (const CVehicleCfg* raced : race.Partecipant) {
+        if (!raced) continue;
+        // A player may race a car and have a ghost of an earlier run: the copy's kind tells
+        // which of his entries it is.
+        Car* own = FindCar((raced->Flags & kFlagGhost) ? ghosts : vehicles, raced->ParticipantHash);
+        if (!own || !own->Config || own->Config == raced || (own->Config->Flags & kFlagIdle)) continue;
+        own->Config->Results = raced->Results;
+    }
+}
+
 bool RaceEvent::StoreAllResults()
 {
     for (const Driver& d : drivers) StoreCarResults(d.Participant);

@@ -102,6 +102,11 @@ public:
     // cars, hands its results to the result list; then the previous results add in.
     void StoreResults(const ParticipantId* participants, size_t count);
     bool StoreAllResults();
+    // The race runs on copies of the cars and ghosts (the settings it was built from own
+    // theirs): each copy's results go to the descriptor's car of its participant (a ghost's
+    // to his ghost), so that what is stored next is what the race wrote. Copies of no car
+    // here, and the idle cars, are left alone.
+    void TakeRaceResults(const CAbsRaceSettings& race);
     // The race's settings from this descriptor: its own settings, then a copy of each car
     // that races (not an idle one) given the track, its driving aids (the race options' for
     // a human, the computer's otherwise) and its set-up (the player's first preset for a

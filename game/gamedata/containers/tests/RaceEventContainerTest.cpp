@@ -421,5 +421,33 @@ TEST_F(SampleGame, TheRacesSettingsListTheRacingCarsThenTheGhostsEachWithItsTrac
     race->m_pRaceSettings->RaceType = ERaceType(18);
     ASSERT_TRUE(race->FillRaceSettings(settings));
     EXPECT_GT(settings.Partecipant[0]->RealismSettings.fAutoBrake, 0.0f) << "outside a challenge they do";
+
+    // The race writes into its own copies: the descriptor's cars, and the ghost the third
+    // player raced as, take what it wrote; the idle recording ghost keeps its own, and a copy
+    // of no participant here changes nothing.
+    const CVehicleCfg* recording = nullptr;
+    for (const RaceEvent::Car& ghost : race->ghosts)
+        if (ghost.Config->Flags & RaceEvent::kFlagIdle) recording = ghost.Config;
+    ASSERT_NE(recording, nullptr);
+    const float recordingTime = recording->Results.fRaceTime;
+    for (size_t i = 0; i < 4; ++i) {
+        CAbsVehicleResults& run = settings.Partecipant[i]->Results;
+        run.fRaceTime = 100.0f + float(i);
+        run.bFinish = i != 3;
+        run.bOut = i == 3;
+    }
+    CVehicleCfg* stray = settings.AddParticipant();
+    ASSERT_NE(stray, nullptr);
+    stray->SetParticipantId(ParticipantId::ConstructFromGuid(4242));
+    stray->Results.fRaceTime = 7.0f;
+    race->TakeRaceResults(settings);
+    for (size_t i = 0; i < 4; ++i) {
+        const CVehicleCfg* own = race->FindVehicle(expected[i]);
+        ASSERT_NE(own, nullptr) << i;
+        EXPECT_FLOAT_EQ(own->Results.fRaceTime, 100.0f + float(i)) << i;
+        EXPECT_EQ(own->Results.bOut, i == 3) << i;
+    }
+    EXPECT_FLOAT_EQ(recording->Results.fRaceTime, recordingTime);
+    EXPECT_EQ(race->FindVehicle(stray->ParticipantHash), nullptr);
     stageRecord->m_oIdealPreset = ZUN::CObjectId();
 }

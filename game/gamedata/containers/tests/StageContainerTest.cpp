@@ -10,8 +10,10 @@
 #include "game/gamedata/containers/PowerStageContainer.h"
 #include "game/gamedata/containers/StageRanking.h"
 #include "game/gamedata/containers/SuperSingleStageContainer.h"
+#include "game/gamedata/results/SectorTime.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
 #include "libs/db/Queries.h"
+#include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/VehicleCfg.h"
 
 using namespace containerstest;
@@ -301,5 +303,48 @@ TEST_F(StageGame, TheRaceEndStoresTheDrivenCarsResultsButNotTheWaitingOnes)
     ASSERT_NE(second, nullptr);
     EXPECT_FLOAT_EQ(second->GetLapResults().GetTotalLapTime(), 250.0f);
     EXPECT_FLOAT_EQ(driving->GetLapResults().GetTotalLapTime(), 200.0f) << "the first run stays";
+    pool.Release(stage);
+}
+
+// The race runs on its own copies of the turn's cars: what it writes there is what each turn
+// stores, a finish with its time and a retirement alike.
+TEST_F(StageGame, EachTurnStoresWhatTheRaceWroteIntoItsOwnCopyOfTheDrivenCar)
+{
+    SetPlayers(2);
+    GameData::SingleStageContainer* stage = TakeStage();
+    struct Turn {
+        bool finishes;
+        float raceTime;
+        float storedTime;
+    };
+    // The second player retires 95 s in: a retirement keeps no time.
+    const Turn turns[] = {{true, 187.25f, 187.25f}, {false, 95.0f, GameData::SectorTime::kNone}};
+    for (int32_t player = 0; player < 2; ++player) {
+        SCOPED_TRACE(player);
+        if (player == 0)
+            stage->StartNextRace(&race);
+        else
+            EXPECT_EQ(stage->EndRace(), -1);
+        race->PrepareRaceResults();
+        CAbsRaceSettings program, raced;
+        ASSERT_TRUE(race->FillRaceSettings(program));
+        ASSERT_TRUE(raced.CopyFrom(program)) << "the race is built on a copy of the program's settings";
+        ASSERT_EQ(raced.Partecipant.Count(), 1u) << "the waiting player's car is not raced";
+        ASSERT_TRUE(raced.Partecipant[0]->ParticipantHash.IsEqual(Player(player)));
+        CAbsVehicleResults& run = raced.Partecipant[0]->Results;
+        run.bFinish = turns[player].finishes;
+        run.bOut = !turns[player].finishes;
+        run.fRaceTime = turns[player].raceTime;
+        race->TakeRaceResults(raced);
+        EXPECT_TRUE(race->StoreAllResults());
+        const auto* stored = static_cast<const GameData::SingleStageItemResults*>(results.FindResult(Player(player)));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->IsRetired(), !turns[player].finishes);
+        EXPECT_FLOAT_EQ(stored->GetLapResults().GetTotalLapTime(), turns[player].storedTime);
+    }
+    const auto* first = static_cast<const GameData::SingleStageItemResults*>(results.FindResult(Player(0)));
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(first->GetLapResults().GetTotalLapTime(), 187.25f) << "the first turn's finish stays";
+    EXPECT_FALSE(first->IsRetired());
     pool.Release(stage);
 }
