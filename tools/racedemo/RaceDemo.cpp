@@ -395,7 +395,7 @@ int Run(int drivers)
     settings.Track = ZUN::CObjectId(trackName);
     // The stage's graphics entry, as the tracks list will give it; the test stage has its
     // rally plates.
-    if (!InstalledRace::AddStage({trackName, sceneFile, drivers ? nullptr : "Data\\Tracks\\TestStage"}))
+    if (!InstalledRace::AddStage({ZUN::CObjectId(trackName), trackName, sceneFile, drivers ? "" : "Data\\Tracks\\TestStage"}))
         return Fail("no memory for the stage's graphics entry");
 
     int status = 0;

@@ -116,12 +116,12 @@ bool InstalledRace::AddStage(const Stage& stage)
 {
     auto* entry = MemNew<CTrackGfxZun>();
     if (!entry) return false;
-    entry->m_id = ZUN::CObjectId(stage.track);
-    entry->m_szId = stage.track;
+    entry->m_id = stage.track;
+    entry->m_szId = stage.name;
     entry->m_szSceneFile = stage.scene;
     entry->m_szTerrainType = "GRAV";
     entry->m_szDirtSet = "Standard";
-    if (stage.basePath) entry->m_szBasePath = stage.basePath;
+    if (!stage.basePath.empty()) entry->m_szBasePath = stage.basePath;
     CTrackGfxZunMng::GetInstance()->AddTrack(ZUN::CObjectId("DEFAULT_CONTENT"), entry);
     return true;
 }

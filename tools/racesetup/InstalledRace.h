@@ -15,6 +15,7 @@
 #include "libs/gamelib/RaceData.h"
 #include "libs/gamelib/RaceFactory.h"
 #include "libs/gamelib/RaceResourceManagers.h"
+#include "libs/genericlib/ObjectId.h"
 #include "platform/engine/InputManager.h"
 #include "platform/engine/ThreadManager.h"
 
@@ -26,9 +27,10 @@ class InstalledRace {
 public:
     // The stage a race runs on, as the tracks list gives it.
     struct Stage {
-        const char* track = nullptr;     // its id, the settings' `Track`
-        const char* scene = nullptr;     // its scene file
-        const char* basePath = nullptr;  // the folder of its own files (plates), or null
+        ZUN::CObjectId track;           // its id, the settings' `Track`
+        std::string name;               // the name its graphics go by
+        std::string scene;              // its scene file
+        std::string basePath;           // the folder of its own files (plates), or empty
     };
 
     InstalledRace();
