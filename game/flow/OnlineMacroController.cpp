@@ -740,20 +740,36 @@ void OnlineMacroController::FillRaceParticipantTable()
 {
     CAbsRace* race = CurrentRace.Get();
     if (!race) return;
-    std::vector<const VData*> order;
+    // Those with results first (in the order they came in), then the race's cars, then the
+    // participants raced here as phantoms only.
+    struct Row {
+        ParticipantId participant;
+        const CAbsVehicleResults* results;
+    };
+    std::vector<Row> order;
+    const auto listed = [&order](const ParticipantId& id) {
+        return std::any_of(order.begin(), order.end(), [&id](const Row& r) { return r.participant.IsEqual(id); });
+    };
     const auto* online = dynamic_cast<const CRaceOnline*>(race);
-    if (const NetRaceMng* manager = online ? online->GetOnlineManager() : nullptr)
+    const NetRaceMng* manager = online ? online->GetOnlineManager() : nullptr;
+    const auto rowOf = [](const NetRaceParticipant& p, const VData* car) {
+        return Row{car ? car->participant : ParticipantId::ConstructFromGuid(p.key.id), p.results};
+    };
+    if (manager)
         for (const NetRaceParticipant* p : manager->GetFinishedList())
-            if (const VData* v = p ? race->GetVData(p->raceIndex) : nullptr) order.push_back(v);
+            if (p && p->results) order.push_back(rowOf(*p, manager->GetParticipantCar(p->raceIndex)));
     for (int i = 0; i < race->GetNumVehicles(); ++i)
-        if (const VData* v = race->GetVData(i); v && std::find(order.begin(), order.end(), v) == order.end())
-            order.push_back(v);
+        if (const VData* v = race->GetVData(i); v && v->results && !listed(v->participant))
+            order.push_back(Row{v->participant, v->results});
+    for (int i = 0; manager && i < manager->GetParticipantCount(); ++i)
+        if (const NetRaceParticipant* p = manager->GetParticipant(i); p && p->results)
+            if (const Row row = rowOf(*p, manager->GetParticipantCar(i)); !listed(row.participant)) order.push_back(row);
     RaceStandings& table = race->GetStandings();
     table.Entries.resize(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
         RaceStandings::Entry& entry = table.Entries[i];
-        const CAbsVehicleResults& results = *order[i]->results;
-        entry.Participant = order[i]->participant;
+        const CAbsVehicleResults& results = *order[i].results;
+        entry.Participant = order[i].participant;
         for (int k = 0; k < RaceStandings::kMaxSplits; ++k) entry.SplitTimes[k] = results.fPartialRaceTime[k];
         entry.OutOfRace = results.bOut || results.bDisconnected;
     }

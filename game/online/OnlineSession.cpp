@@ -382,6 +382,25 @@ void CXR_OnlineSession::RebuildSlotTable()
     }
 }
 
+void CXR_OnlineSession::GetRaceEntrants(std::vector<RaceEntrant>& out) const
+{
+    if (m_aSlotTable.empty()) {
+        OnlineSessionBase::GetRaceEntrants(out);
+        return;
+    }
+    out.clear();
+    const uint64_t localId = GetLocalPlayerId();
+    for (const SessionParticipantKey& key : m_aSlotTable) {
+        RaceEntrant e;
+        e.id = key.m_uiPlayerId;
+        e.kind = key.m_uKind;
+        e.local = e.id == localId;
+        e.spectator = IsSpectator(FindNetPlayer(e.id)) || GetPlayerStatus(e.id) == kStatusSpectator;
+        e.gameData = FindGameData(e.id);
+        out.push_back(e);
+    }
+}
+
 void CXR_OnlineSession::SendSlotTable()
 {
     MsgSlotTable table;

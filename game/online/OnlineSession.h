@@ -90,6 +90,9 @@ public:
     void RebuildSlotTable();
     void SendSlotTable();
     const std::vector<SessionParticipantKey>& GetSlotTable() const { return m_aSlotTable; }
+    // The race's participants in the slot table's (grid) order, each with his game data;
+    // before the table is known, the base order.
+    void GetRaceEntrants(std::vector<RaceEntrant>& out) const override;
 
     // The helper of the match's kind.
     void SelectHelper();

@@ -12,6 +12,7 @@
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/GridPlacer.h"
 #include "libs/gamelib/Markers.h"
 #include "libs/gamelib/PlayComponent.h"
@@ -20,6 +21,7 @@
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/gamelib/SyncVehicle.h"
 #include "libs/gamelib/UpdateScheduler.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/network/MsgExecutor.h"
@@ -32,6 +34,12 @@
 namespace {
 
 INetStartHandshake::Factory s_startHandshakeFactory = nullptr;
+
+bool Listed(const std::vector<ONLINE::OnlineSessionBase::RaceEntrant>& entrants, uint64_t id)
+{
+    return std::any_of(entrants.begin(), entrants.end(),
+                       [id](const ONLINE::OnlineSessionBase::RaceEntrant& e) { return e.id == id; });
+}
 const ZUN::LogContext s_netRaceLog("/GAME/ONLINE");
 
 template <typename P = NET::NullSerializer, typename H>
@@ -123,35 +131,13 @@ void NetRaceMng::SetupParticipants()
     FreeParticipants();
     m_synchronizer.Init(this);
     m_iLocalIndex = -1;
-    const int slots = m_pRace ? std::min(m_pRace->GetNumVehicles(), int(kMaxParticipants)) : 0;
-    const float period = GetRaceStepLength();
-    for (int i = 0; i < slots; ++i) {
-        VData* v = m_pRace->GetVData(i);
-        if (!v || !v->participant.HasCustomGuid()) continue;
-        auto* p = MemNew<NetRaceParticipant>();
-        if (!p) continue;
-        p->key.id = v->participant.GetCustomGuid();
-        p->raceIndex = p->vehicleIndex = i;
-        p->local = !v->IsRemote();
-        p->results = v->results;
-        p->record.key = p->key;
-        m_apParticipants[i] = p;
-        m_iParticipantCount = i + 1;
-        if (p->local) m_iLocalIndex = i;
-        if (m_pSession && p->key.id == m_pSession->GetHostPlayerId()) m_iHostIndex = i;
-        m_phantoms.SetupSlot(i, p->key, !p->local, p->results, m_fStartDistance);
-        if (p->local && !m_pLocalSource)
-            m_vehicleSource.Bind(v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr, v->results);
-        const IPhantomSource* source = m_pLocalSource ? m_pLocalSource : &m_vehicleSource;
-        Physics::Vehicle* physics =
-            m_apVehicles[size_t(i)] ? m_apVehicles[size_t(i)] : v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr;
-        Synchronizable* object =
-            m_bVehicleSync && physics ? static_cast<Synchronizable*>(MemNew<SyncVehicle>(p->key, physics, p->local, period))
-            : p->local                ? static_cast<Synchronizable*>(MemNew<SyncPhantom>(p->key, source, period))
-                                      : MemNew<SyncPhantom>(p->key, m_phantoms.GetSlot(i));
-        if (auto* vehicle = dynamic_cast<SyncVehicle*>(object)) ConnectVehicleSync(*vehicle, *v, physics, period);
-        if (object) m_synchronizer.Register(object);
-    }
+    m_iHostIndex = 0;
+    std::vector<ONLINE::OnlineSessionBase::RaceEntrant> entrants;
+    if (m_pSession) m_pSession->GetRaceEntrants(entrants);
+    if (entrants.empty())
+        SetupParticipantsFromCars();
+    else
+        SetupParticipantsFromSession(entrants);
     m_aFinished.clear();
     m_aFinished.reserve(size_t(m_iParticipantCount));
     for (NetRaceParticipant* p : m_apParticipants) {
@@ -165,6 +151,130 @@ void NetRaceMng::SetupParticipants()
     }
 }
 
+void NetRaceMng::SetupParticipantsFromCars()
+{
+    const int slots = m_pRace ? std::min(m_pRace->GetNumVehicles(), int(kMaxParticipants)) : 0;
+    for (int i = 0; i < slots; ++i) {
+        VData* v = m_pRace->GetVData(i);
+        if (!v || !v->participant.HasCustomGuid()) continue;
+        const NetParticipantKey key{v->participant.GetCustomGuid(), 0, 0};
+        AddParticipant(i, key, !v->IsRemote(), i, v->results, 0, nullptr);
+        if (m_pSession && key.id == m_pSession->GetHostPlayerId()) m_iHostIndex = i;
+    }
+}
+
+void NetRaceMng::SetupParticipantsFromSession(const std::vector<ONLINE::OnlineSessionBase::RaceEntrant>& entrants)
+{
+    const uint64_t hostId = m_pSession->GetHostPlayerId();
+    std::vector<int> claimed;
+    int slot = 0;
+    for (const ONLINE::OnlineSessionBase::RaceEntrant& e : entrants) {
+        if (e.spectator) continue;
+        if (slot >= kMaxParticipants) break;
+        const NetParticipantKey key{e.id, e.kind, 0};
+        int vehicle = FindDrivenCar(e.id);
+        // A race whose own car carries no player id: the local player drives it.
+        if (vehicle < 0 && e.local) vehicle = FindUnnamedLocalCar();
+        if (vehicle >= 0 && std::find(claimed.begin(), claimed.end(), vehicle) != claimed.end()) vehicle = -1;
+        if (vehicle >= 0) claimed.push_back(vehicle);
+        CAbsVehicleResults* results = vehicle >= 0 ? m_pRace->GetVData(vehicle)->results : FindGhostResults(e.id);
+        if (!results) {
+            // Neither a car nor a ghost of his in this race: the manager keeps his results.
+            m_aOwnResults[size_t(slot)] = CAbsVehicleResults{};
+            results = &m_aOwnResults[size_t(slot)];
+        }
+        AddParticipant(slot, key, e.local, vehicle, results, e.extra, e.gameData);
+        if (e.id == hostId) m_iHostIndex = slot;
+        ++slot;
+    }
+    // A player the race was built with who is no longer listed (he left while it loaded)
+    // still takes part, to be entered as a leaver at the start.
+    const int cars = m_pRace ? m_pRace->GetNumVehicles() : 0;
+    for (int i = 0; i < cars && slot < kMaxParticipants; ++i) {
+        VData* v = m_pRace->GetVData(i);
+        if (!v || !v->results || !v->participant.HasCustomGuid()) continue;
+        if (std::find(claimed.begin(), claimed.end(), i) != claimed.end()) continue;
+        const uint64_t id = v->participant.GetCustomGuid();
+        if (FindParticipantById(id) || Listed(entrants, id)) continue;
+        AddParticipant(slot++, NetParticipantKey{id, 0, 0}, !v->IsRemote(), i, v->results, 0, nullptr);
+    }
+    CAbsRaceSettings* settings = m_pRace ? m_pRace->GetSettings() : nullptr;
+    for (size_t i = settings ? size_t(std::max(0, settings->NumVehicles)) : 0;
+         settings && i < settings->Partecipant.Count() && slot < kMaxParticipants; ++i) {
+        CVehicleCfg* cfg = settings->Partecipant[i];
+        if (!cfg || !cfg->ParticipantHash.HasCustomGuid()) continue;
+        const uint64_t id = cfg->ParticipantHash.GetCustomGuid();
+        if (FindParticipantById(id) || Listed(entrants, id)) continue;
+        AddParticipant(slot++, NetParticipantKey{id, 0, 0}, false, -1, &cfg->Results, 0, nullptr);
+    }
+}
+
+int NetRaceMng::FindDrivenCar(uint64_t id) const
+{
+    const int count = m_pRace ? m_pRace->GetNumVehicles() : 0;
+    for (int i = 0; i < count; ++i)
+        if (const VData* v = m_pRace->GetVData(i);
+            v && v->results && v->participant.HasCustomGuid() && v->participant.GetCustomGuid() == id)
+            return i;
+    return -1;
+}
+
+int NetRaceMng::FindUnnamedLocalCar() const
+{
+    const int count = m_pRace ? m_pRace->GetNumVehicles() : 0;
+    for (int i = 0; i < count; ++i)
+        if (const VData* v = m_pRace->GetVData(i);
+            v && v->results && v->IsLocalPlayer() && !v->participant.HasCustomGuid())
+            return i;
+    return -1;
+}
+
+CAbsVehicleResults* NetRaceMng::FindGhostResults(uint64_t id) const
+{
+    CAbsRaceSettings* settings = m_pRace ? m_pRace->GetSettings() : nullptr;
+    if (!settings) return nullptr;
+    // The settings list the race's driven cars first, then the ghosts: a player raced as a
+    // ghost here has his results in his ghost's entry, where the race's tables read them.
+    for (size_t i = size_t(std::max(0, settings->NumVehicles)); i < settings->Partecipant.Count(); ++i)
+        if (CVehicleCfg* cfg = settings->Partecipant[i];
+            cfg && cfg->ParticipantHash.HasCustomGuid() && cfg->ParticipantHash.GetCustomGuid() == id)
+            return &cfg->Results;
+    return nullptr;
+}
+
+void NetRaceMng::AddParticipant(int slot, const NetParticipantKey& key, bool local, int vehicle,
+                                CAbsVehicleResults* results, uint8_t marker, const void* data)
+{
+    auto* p = MemNew<NetRaceParticipant>();
+    if (!p) return;
+    VData* v = vehicle >= 0 && m_pRace ? m_pRace->GetVData(vehicle) : nullptr;
+    p->key = key;
+    p->raceIndex = slot;
+    p->vehicleIndex = v ? vehicle : -1;
+    p->local = local;
+    p->marker = marker;
+    p->data = data;
+    p->results = results;
+    p->record.key = p->key;
+    m_apParticipants[slot] = p;
+    m_iParticipantCount = std::max(m_iParticipantCount, slot + 1);
+    if (local) m_iLocalIndex = slot;
+    m_phantoms.SetupSlot(slot, p->key, !local, p->results, m_fStartDistance);
+    const float period = GetRaceStepLength();
+    if (local && !m_pLocalSource)
+        m_vehicleSource.Bind(v && v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr, results);
+    const IPhantomSource* source = m_pLocalSource ? m_pLocalSource : &m_vehicleSource;
+    Physics::Vehicle* physics = m_apVehicles[size_t(slot)]       ? m_apVehicles[size_t(slot)]
+                                : v && v->vehicle ? v->vehicle->GetPhysicsComponent()
+                                                  : nullptr;
+    Synchronizable* object =
+        m_bVehicleSync && physics ? static_cast<Synchronizable*>(MemNew<SyncVehicle>(p->key, physics, local, period))
+        : local                   ? static_cast<Synchronizable*>(MemNew<SyncPhantom>(p->key, source, period))
+                                  : MemNew<SyncPhantom>(p->key, m_phantoms.GetSlot(slot));
+    if (auto* sync = dynamic_cast<SyncVehicle*>(object); sync && v) ConnectVehicleSync(*sync, *v, physics, period);
+    if (object) m_synchronizer.Register(object);
+}
+
 const OnlineParticipantRecord* NetRaceMng::GetRecord(int index)
 {
     if (index < 0 || index >= m_iRecordCount) return nullptr;
@@ -173,7 +283,7 @@ const OnlineParticipantRecord* NetRaceMng::GetRecord(int index)
     if (!p) return &r;
     if (p->results) r.Refresh(*p->results, p->started, m_bStarted && !(p->flags & NetRaceParticipant::kPresent));
     // A remote car carried as a phantom is where its phantom is; any other where its body is.
-    NetPhantomSlot* phantom = m_bVehicleSync ? nullptr : m_phantoms.GetSlot(p->raceIndex);
+    NetPhantomSlot* phantom = m_bVehicleSync && VDataOf(*p) ? nullptr : m_phantoms.GetSlot(p->raceIndex);
     if (phantom && phantom->GetPhantom()) {
         r.position = phantom->GetPosition();
     } else if (const VData* v = VDataOf(*p); v && v->vehicle && v->vehicle->GetPhysicsComponent()) {
@@ -280,7 +390,10 @@ void NetRaceMng::FreeParticipants()
     FreeParticipantRecords();
 }
 
-VData* NetRaceMng::VDataOf(const NetRaceParticipant& p) const { return m_pRace ? m_pRace->GetVData(p.raceIndex) : nullptr; }
+VData* NetRaceMng::VDataOf(const NetRaceParticipant& p) const
+{
+    return m_pRace && p.vehicleIndex >= 0 ? m_pRace->GetVData(p.vehicleIndex) : nullptr;
+}
 
 bool NetRaceMng::IsLocalVData(const VData* v) const
 {
@@ -476,7 +589,7 @@ bool NetRaceMng::GetParticipantPosition(ZUN::GVector3& out, int index) const
     const CXR_PhysicsComponent* car = v && v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr;
     const Physics::Object* body = car ? car->GetBody() : nullptr;
     // A remote car carried as a phantom is where its phantom is drawn.
-    const NetPhantomSlot* phantom = p->local || m_bVehicleSync ? nullptr : m_phantoms.GetSlot(p->raceIndex);
+    const NetPhantomSlot* phantom = p->local || (m_bVehicleSync && v) ? nullptr : m_phantoms.GetSlot(p->raceIndex);
     if (phantom && phantom->GetPhantom()) {
         out = phantom->GetPosition();
     } else if (body) {
@@ -732,7 +845,7 @@ void NetRaceMng::OnVehicleSetup(NET::BitStream& s, uint64_t sender)
     NetRaceParticipant* p = FindParticipantById(sender);
     if (!p || p->local) return CountRefused();
     const CAbsRaceSettings* settings = m_pRace ? m_pRace->GetSettings() : nullptr;
-    if (!settings || p->raceIndex >= settings->NumVehicles) return CountRefused();
+    if (!settings || p->vehicleIndex < 0 || p->vehicleIndex >= settings->NumVehicles) return CountRefused();
     // Decoded into scratch: a refused record leaves the car's driving aids as they were.
     Physics::RealismSettings received;
     if (!ONLINE::ReadObjectBlock(&received, Physics::RealismSettings::GetMetaClass(), s)) return CountRefused();

@@ -19,6 +19,8 @@
 #include "libs/gamelib/Synchronizer.h"
 #include "libs/gamelib/VehiclePredictor.h"
 #include "libs/network/MessageDispatcher.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+#include "game/gamedata/results/AbsVehicleResults.h"
 
 class CAbsRaceSettings;
 class IPhantomSource;
@@ -93,12 +95,16 @@ public:
     // The handshake this manager runs (owned), given before Start in place of a made one.
     void SetStartHandshake(std::unique_ptr<INetStartHandshake> handshake);
     INetStartHandshake* GetStartHandshake() const { return m_pStartHandshake.get(); }
-    // Once: the participants from the race's slots (online players by their network id),
-    // their phantoms and shared objects, the message executors; observes race and session;
-    // then the start handshake begins.
+    // Once: the participants (see SetupParticipants), their phantoms and shared objects, the
+    // message executors; observes race and session; then the start handshake begins.
     void Start(CAbsRaceSettings* settings);
     // The handshake starts again (reporting 1 with the start).
     void BeginStartHandshake();
+    // The session's players in its order, spectators left out, at slots 0, 1, ...: each
+    // takes his car in this race (the one carrying his id; the local player, without one,
+    // the race's own unnamed car) or, raced as a ghost here, his phantom with his ghost's
+    // results (else results the manager keeps); the host's slot is the host player's.
+    // Without a session or players: the race's cars that carry a player id, at their index.
     void SetupParticipants();
     void StartSync();
     void FreeParticipants();
@@ -183,7 +189,14 @@ public:
     void OnWorldReady();
     NetPhantomTable& GetPhantomTable() { return m_phantoms; }
     Synchronizer& GetSynchronizer() { return m_synchronizer; }
-    // Finished participants (results in, or left), in race index order.
+    // The car of the participant at that slot in this race; null outside the participants
+    // and for one raced as a phantom only.
+    VData* GetParticipantCar(int index) const
+    {
+        const NetRaceParticipant* p = GetParticipant(index);
+        return p ? VDataOf(*p) : nullptr;
+    }
+    // Finished participants (results in, or left), in slot order.
     const std::vector<NetRaceParticipant*>& GetFinishedList() const { return m_aFinished; }
     // The participants as the race shows them, one record per participant in slot order,
     // refreshed from his results when read (null outside the count).
@@ -207,7 +220,18 @@ private:
     // A vehicle's sync object joined to the race: the owner's to the prediction, a
     // replica's to its track follower and the race's graphics.
     void ConnectVehicleSync(SyncVehicle& object, VData& slot, Physics::Vehicle* physics, float period);
+    // The participant's car in this race; null for one raced as a phantom only.
     VData* VDataOf(const NetRaceParticipant& p) const;
+    void SetupParticipantsFromCars();
+    void SetupParticipantsFromSession(const std::vector<ONLINE::OnlineSessionBase::RaceEntrant>& entrants);
+    void AddParticipant(int slot, const NetParticipantKey& key, bool local, int vehicle, CAbsVehicleResults* results,
+                        uint8_t marker, const void* data);
+    // The race's car carrying the player's id, -1 when none.
+    int FindDrivenCar(uint64_t id) const;
+    // The race's first locally driven car that carries no player id, -1 when none.
+    int FindUnnamedLocalCar() const;
+    // The results of the player's ghost in the race's settings, null without one.
+    CAbsVehicleResults* FindGhostResults(uint64_t id) const;
 
     NET::MessageDispatcher& m_dispatcher;
     std::unique_ptr<INetStartHandshake> m_pStartHandshake;
@@ -239,6 +263,8 @@ private:
     bool m_bVehicleSync = false;
     NetClockSync m_clock;
     Physics::Vehicle* m_apVehicles[kMaxParticipants] = {};
+    // The results of participants who have neither a car nor a ghost in this race.
+    CAbsVehicleResults m_aOwnResults[kMaxParticipants];
     VehiclePhantomSource m_vehicleSource;
     float m_fStartDistance = 0.0f;
     bool m_bStartSignalled = false;

@@ -200,6 +200,30 @@ void OnlineSessionBase::GetPlayerIds(std::vector<uint64_t>& out) const
     }
 }
 
+void OnlineSessionBase::GetRaceEntrants(std::vector<RaceEntrant>& out) const
+{
+    out.clear();
+    // The player list, and the players the match maker (or the link) has met without a
+    // record yet.
+    std::vector<uint64_t> ids, met;
+    m_Players.GetIds(ids);
+    GetPlayerIds(met);
+    ids.insert(ids.end(), met.begin(), met.end());
+    const uint64_t localId = GetLocalPlayerId();
+    if (localId != 0) ids.push_back(localId);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (uint64_t id : ids) {
+        if (id == 0) continue;
+        RaceEntrant e;
+        e.id = id;
+        e.local = id == localId;
+        const NET::CGS_NetPlayer* player = GetMatchMaker() ? FindNetPlayer(id) : nullptr;
+        e.spectator = IsSpectator(player) || GetPlayerStatus(id) == kStatusSpectator;
+        out.push_back(e);
+    }
+}
+
 bool OnlineSessionBase::Deliver(NET::BitStream& stream, uint64_t to, int mode)
 {
     const uint32_t channel = mode == 3 ? kChannelStates : kChannelOrdered;

@@ -145,6 +145,25 @@ public:
     bool IsEntryState2() const { return IsLocalEntryState(kStatusReady); }
     TPlayerDataContainer& GetPlayers() { return m_Players; }
 
+    // One player of the match as the online race takes him.
+    struct RaceEntrant {
+        uint64_t id = 0;
+        // The ninth byte of his race key (0 for a player).
+        uint8_t kind = 0;
+        bool local = false;
+        // Watches the race only: no part in it.
+        bool spectator = false;
+        // The byte his player record adds (0: none).
+        uint8_t extra = 0;
+        // His game data in the game's session (not owned; null without).
+        const void* gameData = nullptr;
+    };
+    // The match's players in the order the race numbers its participants, the same on every
+    // machine (the host's final table travels in that order): here the player list and the
+    // players met (this machine's included) by id; spectators (a spectating net player, or
+    // the status 4) flagged.
+    virtual void GetRaceEntrants(std::vector<RaceEntrant>& out) const;
+
     void SetLocalStatus(int32_t status);
     void SetReady(bool ready) { SetLocalStatus(ready ? kStatusReady : kStatusNotReady); }
     // The host's race is over: while the match maker is in game the local player's status
