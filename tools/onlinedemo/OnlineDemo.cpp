@@ -10,10 +10,11 @@
 //   onlinedemo --join NICK EMAIL --data=DIR --race=ROOT   quick-joins the match, gets ready,
 //       races the stage, ends, is back in the lobby, leaves.
 // The race: each machine builds the match's online race through the tools' race set-up
-// (InstalledRace) from the session's slot table, its own car driven by a scripted player
-// (handbrake until the start, then full throttle) and the other's remote; the race's
-// messages go through the game's session; both race until every result is in and print
-// each participant's result ("result: NICK ID TIME finished").
+// (InstalledRace) as the program's single stage lists it: its own car the one racing car,
+// driven by a scripted player (handbrake until the start, then full throttle), the other
+// players of the session's grid ghosts shown as phantoms; the race's messages go through
+// the game's session; both race until every result is in and print each participant's
+// result ("result: NICK ID TIME finished") and where it saw the other's car.
 //   onlinedemo --list NICK EMAIL              prints how many matches a search finds.
 // The password is the first line of standard input. Each step is printed as it happens.
 // Both log in fully, so the race starts through arbitration with the service's competition
@@ -353,9 +354,8 @@ public:
     }
 
     // The match's stage raced on this machine as the game races it: the online race built
-    // through the race construction from the session's slot table (this player's car
-    // driven here by the scripted player, the others remote), following the match's
-    // session; both machines load, the host counts down and starts, the other starts on
+    // through the race construction (this player's car driven here by the scripted player,
+    // the others of the session's grid as phantoms), following the match's session; both machines load, the host counts down and starts, the other starts on
     // the host's signal; raced until every result is in, each participant's result printed,
     // then the race is closed. 0 when so, else the failure's exit code.
     int RaceTheStage(ONLINE::CXR_OnlineSession& session)
@@ -371,20 +371,28 @@ public:
         if (slash != std::string::npos) stage.basePath = map.substr(0, slash);
         if (!InstalledRace::AddStage(stage)) return kTool.Fail("no memory for the stage");
 
+        // As the program's single stage lists them (the race event's settings): this
+        // player's car the one racing car, every other player of the grid a ghost after it,
+        // raced on his own machine and shown here as a phantom.
         CAbsRaceSettings settings;
         const std::vector<ONLINE::SessionParticipantKey>& slots = session.GetSlotTable();
-        int local = -1;
-        for (size_t i = 0; i < slots.size(); ++i) {
-            CVehicleCfg* car = settings.AddParticipant();
-            const bool own = slots[i].m_uiPlayerId == session.GetLocalPlayerId();
-            car->Flags = own ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
-            car->SetParticipantId(ParticipantId::ConstructFromGuid(slots[i].m_uiPlayerId));
-            car->Vehicle = ZUN::CObjectId(kCar);
-            car->RealismSettings.bAutoTransmission = true;
-            if (own) local = int(i);
+        const uint64_t own = session.GetLocalPlayerId();
+        if (std::none_of(slots.begin(), slots.end(), [&](const auto& slot) { return slot.m_uiPlayerId == own; }))
+            return kTool.Fail("this player has no slot on the grid");
+        CVehicleCfg* car = settings.AddParticipant();
+        car->Flags = CVehicleCfg::kFlagHuman;
+        car->SetParticipantId(ParticipantId::ConstructFromGuid(own));
+        car->Vehicle = ZUN::CObjectId(kCar);
+        car->RealismSettings.bAutoTransmission = true;
+        for (const ONLINE::SessionParticipantKey& slot : slots) {
+            if (slot.m_uiPlayerId == own) continue;
+            CVehicleCfg* ghost = settings.AddParticipant();
+            ghost->Flags = CVehicleCfg::kFlagRemote | CVehicleCfg::kFlagPhantom;
+            ghost->SetParticipantId(ParticipantId::ConstructFromGuid(slot.m_uiPlayerId));
+            ghost->Vehicle = ZUN::CObjectId(kCar);
         }
-        if (local < 0) return kTool.Fail("this player has no slot on the grid");
-        settings.NumVehicles = int(slots.size());
+        settings.NumVehicles = 1;
+        const int local = 0;
         settings.NumLaps = 1;
         settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
         settings.GameMode = ZUN::CObjectId(kOnlineGameMode);
@@ -427,6 +435,8 @@ public:
 
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRaceSeconds);
         bool started = false;
+        bool seen = false;
+        VData* ownCar = race->GetVData(local);
         while (!online->AllResultsReceived()) {
             if (std::chrono::steady_clock::now() > deadline || installed.Time() > kGiveUpRacingAfter)
                 return kTool.Fail("not every result came in (race time %.1f s)", double(installed.Time()));
@@ -438,20 +448,24 @@ public:
                 installed.Input().SetKey("SPACE", false);
                 installed.Input().SetKey("UP", true);
             }
+            // Where this machine sees every car as its own car crosses the line: the others'
+            // are their phantoms, moved by the states their machines sent.
+            if (!seen && ownCar && ownCar->results && ownCar->results->bFinish) {
+                seen = true;
+                for (int i = 0; i < online->GetParticipantCount(); ++i) {
+                    ZUN::GVector3 at;
+                    const NetRaceParticipant* p = online->GetParticipant(i);
+                    if (p && online->GetParticipantPosition(at, i))
+                        std::printf("seen: %s at (%.0f, %.0f, %.0f)%s\n", Nick(p->key.id).c_str(), double(at.x),
+                                    double(at.y), double(at.z), p->local ? " (this machine)" : "");
+                }
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        std::vector<NET::CGS_NetPlayer*> players;
-        m_mm.GetPlayers(players);
         for (int i = 0; i < online->GetParticipantCount(); ++i) {
             const NetRaceParticipant* p = online->GetParticipant(i);
             if (!p) continue;
-            std::string nick = "?";
-            for (NET::CGS_NetPlayer* player : players)
-                if (player->GetId() == p->key.id && player->GetName()) {
-                    const std::u16string_view name(player->GetName());
-                    nick.assign(name.begin(), name.end());
-                }
-            std::printf("result: %s %llx %.2f s %s%s\n", nick.c_str(), (unsigned long long)p->key.id,
+            std::printf("result: %s %llx %.2f s %s%s\n", Nick(p->key.id).c_str(), (unsigned long long)p->key.id,
                         double(p->record.raceTime), p->record.finished ? "finished" : "not finished",
                         p->local ? " (this machine)" : "");
         }
@@ -462,6 +476,20 @@ public:
         installed.Release();
         std::printf("race closed\n");
         return 0;
+    }
+
+    // The nick of a player of the match ("?" for none).
+    std::string Nick(uint64_t id)
+    {
+        std::vector<NET::CGS_NetPlayer*> players;
+        m_mm.GetPlayers(players);
+        std::string nick = "?";
+        for (NET::CGS_NetPlayer* player : players)
+            if (player->GetId() == id && player->GetName()) {
+                const std::u16string_view name(player->GetName());
+                nick.assign(name.begin(), name.end());
+            }
+        return nick;
     }
 
     // The installed stage whose folded id is `fold`; null when none.
