@@ -9,39 +9,39 @@
 //       for the joiner to leave, leaves.
 //   onlinedemo --join NICK EMAIL --data=DIR --race=ROOT   quick-joins the match, gets ready,
 //       races the stage, ends, is back in the lobby, leaves.
+//   onlinedemo --list NICK EMAIL              prints how many matches a search finds.
 // The race: each machine builds the match's online race through the tools' race set-up
 // (InstalledRace) as the program's single stage lists it: its own car the one racing car,
 // driven by a scripted player (handbrake until the start, then full throttle), the other
 // players of the session's grid ghosts shown as phantoms; the race's messages go through
 // the game's session; both race until every result is in and print each participant's
-// result ("result: NICK ID TIME finished") and where it saw the other's car.
-//   onlinedemo --list NICK EMAIL              prints how many matches a search finds.
+// result ("result: NICK ID TIME finished") and where they saw the other's car.
 // The password is the first line of standard input. Each step is printed as it happens.
 // Both log in fully, so the race starts through arbitration with the service's competition
 // session (state 8 before the race), and the host writes the race's statistics after it
 // (each player's points and a stage raced). Back in the lobby each reads the points
 // leaderboard from the service and prints its rows ("ranking: PLACE NICK POINTS").
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <algorithm>
 #include <string>
 #include <thread>
 
+#include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/ParticipantId.h"
 #include "game/online/OnlineSession.h"
+#include "libs/db/Database.h"
 #include "libs/db/StageRecords.h"
 #include "libs/gamelib/NetRaceMng.h"
 #include "libs/gamelib/RaceEvents.h"
 #include "libs/gamelib/RaceOnline.h"
-#include "libs/gamelib/VData.h"
-#include "game/gamedata/results/AbsVehicleResults.h"
 #include "libs/gamelib/UpdateScheduler.h"
+#include "libs/gamelib/VData.h"
 #include "libs/gamelib/VehicleCfg.h"
-#include "libs/db/Database.h"
 #include "libs/network/AtlasRuleset.h"
 #include "libs/network/GS_CompetitionService.h"
 #include "libs/network/GS_NetMatchMaker.h"
@@ -355,9 +355,10 @@ public:
 
     // The match's stage raced on this machine as the game races it: the online race built
     // through the race construction (this player's car driven here by the scripted player,
-    // the others of the session's grid as phantoms), following the match's session; both machines load, the host counts down and starts, the other starts on
-    // the host's signal; raced until every result is in, each participant's result printed,
-    // then the race is closed. 0 when so, else the failure's exit code.
+    // the others of the session's grid as phantoms), following the match's session; both
+    // machines load, the host starts, the other starts on the host's signal; raced until
+    // every result is in, each participant's result printed, then the race is closed. 0
+    // when so, else the failure's exit code.
     int RaceTheStage(ONLINE::CXR_OnlineSession& session)
     {
         const DB::Track* track = FindTrack(uint32_t(session.GetMatchData().GetInt("track")));
