@@ -34,13 +34,20 @@
 namespace {
 
 INetStartHandshake::Factory s_startHandshakeFactory = nullptr;
+const ZUN::LogContext s_netRaceLog("/GAME/ONLINE");
 
-bool Listed(const std::vector<ONLINE::OnlineSessionBase::RaceEntrant>& entrants, uint64_t id)
+// The online player a ghost of the race's settings stands for: his id in its participant
+// id, else (the race's graphics know a ghost by its car once built) in its player block.
+uint64_t GhostPlayerId(const CVehicleCfg& cfg)
+{
+    return cfg.ParticipantHash.HasCustomGuid() ? cfg.ParticipantHash.GetCustomGuid() : cfg.m_OnlinePlayer.m_uiPlayerId;
+}
+
+bool IsListedEntrant(const std::vector<ONLINE::OnlineSessionBase::RaceEntrant>& entrants, uint64_t id)
 {
     return std::any_of(entrants.begin(), entrants.end(),
                        [id](const ONLINE::OnlineSessionBase::RaceEntrant& e) { return e.id == id; });
 }
-const ZUN::LogContext s_netRaceLog("/GAME/ONLINE");
 
 template <typename P = NET::NullSerializer, typename H>
 std::unique_ptr<NET::IMsgExecutor> Executor(NetRaceMng* m, H handler)
@@ -177,13 +184,16 @@ void NetRaceMng::SetupParticipantsFromSession(const std::vector<ONLINE::OnlineSe
         if (vehicle < 0 && e.local) vehicle = FindUnnamedLocalCar();
         if (vehicle >= 0 && std::find(claimed.begin(), claimed.end(), vehicle) != claimed.end()) vehicle = -1;
         if (vehicle >= 0) claimed.push_back(vehicle);
-        CAbsVehicleResults* results = vehicle >= 0 ? m_pRace->GetVData(vehicle)->results : FindGhostResults(e.id);
+        CVehicleCfg* ghost = vehicle >= 0 ? nullptr : FindGhost(e.id);
+        CAbsVehicleResults* results = vehicle >= 0 ? m_pRace->GetVData(vehicle)->results
+                                      : ghost      ? &ghost->Results
+                                                   : nullptr;
         if (!results) {
             // Neither a car nor a ghost of his in this race: the manager keeps his results.
             m_aOwnResults[size_t(slot)] = CAbsVehicleResults{};
             results = &m_aOwnResults[size_t(slot)];
         }
-        AddParticipant(slot, key, e.local, vehicle, results, e.extra, e.gameData);
+        AddParticipant(slot, key, e.local, vehicle, results, e.extra, e.gameData, ghost);
         if (e.id == hostId) m_iHostIndex = slot;
         ++slot;
     }
@@ -195,17 +205,16 @@ void NetRaceMng::SetupParticipantsFromSession(const std::vector<ONLINE::OnlineSe
         if (!v || !v->results || !v->participant.HasCustomGuid()) continue;
         if (std::find(claimed.begin(), claimed.end(), i) != claimed.end()) continue;
         const uint64_t id = v->participant.GetCustomGuid();
-        if (FindParticipantById(id) || Listed(entrants, id)) continue;
+        if (FindParticipantById(id) || IsListedEntrant(entrants, id)) continue;
         AddParticipant(slot++, NetParticipantKey{id, 0, 0}, !v->IsRemote(), i, v->results, 0, nullptr);
     }
     CAbsRaceSettings* settings = m_pRace ? m_pRace->GetSettings() : nullptr;
     for (size_t i = settings ? size_t(std::max(0, settings->NumVehicles)) : 0;
          settings && i < settings->Partecipant.Count() && slot < kMaxParticipants; ++i) {
         CVehicleCfg* cfg = settings->Partecipant[i];
-        if (!cfg || !cfg->ParticipantHash.HasCustomGuid()) continue;
-        const uint64_t id = cfg->ParticipantHash.GetCustomGuid();
-        if (FindParticipantById(id) || Listed(entrants, id)) continue;
-        AddParticipant(slot++, NetParticipantKey{id, 0, 0}, false, -1, &cfg->Results, 0, nullptr);
+        const uint64_t id = cfg ? GhostPlayerId(*cfg) : 0;
+        if (id == 0 || FindParticipantById(id) || IsListedEntrant(entrants, id)) continue;
+        AddParticipant(slot++, NetParticipantKey{id, 0, 0}, false, -1, &cfg->Results, 0, nullptr, cfg);
     }
 }
 
@@ -229,21 +238,19 @@ int NetRaceMng::FindUnnamedLocalCar() const
     return -1;
 }
 
-CAbsVehicleResults* NetRaceMng::FindGhostResults(uint64_t id) const
+CVehicleCfg* NetRaceMng::FindGhost(uint64_t id) const
 {
     CAbsRaceSettings* settings = m_pRace ? m_pRace->GetSettings() : nullptr;
-    if (!settings) return nullptr;
+    if (!settings || id == 0) return nullptr;
     // The settings list the race's driven cars first, then the ghosts: a player raced as a
     // ghost here has his results in his ghost's entry, where the race's tables read them.
     for (size_t i = size_t(std::max(0, settings->NumVehicles)); i < settings->Partecipant.Count(); ++i)
-        if (CVehicleCfg* cfg = settings->Partecipant[i];
-            cfg && cfg->ParticipantHash.HasCustomGuid() && cfg->ParticipantHash.GetCustomGuid() == id)
-            return &cfg->Results;
+        if (CVehicleCfg* cfg = settings->Partecipant[i]; cfg && GhostPlayerId(*cfg) == id) return cfg;
     return nullptr;
 }
 
 void NetRaceMng::AddParticipant(int slot, const NetParticipantKey& key, bool local, int vehicle,
-                                CAbsVehicleResults* results, uint8_t marker, const void* data)
+                                CAbsVehicleResults* results, uint8_t marker, const void* data, CVehicleCfg* ghost)
 {
     auto* p = MemNew<NetRaceParticipant>();
     if (!p) return;
@@ -260,6 +267,14 @@ void NetRaceMng::AddParticipant(int slot, const NetParticipantKey& key, bool loc
     m_iParticipantCount = std::max(m_iParticipantCount, slot + 1);
     if (local) m_iLocalIndex = slot;
     m_phantoms.SetupSlot(slot, p->key, !local, p->results, m_fStartDistance);
+    // A player raced as his ghost here: the phantom is that ghost, drawn as the race draws
+    // its ghosts (known by the ghost's participant id, with its car).
+    if (PhantomObject* phantom = ghost && !v ? m_phantoms.GetSlot(slot)->GetPhantom() : nullptr) {
+        phantom->SetParticipant(ghost->ParticipantHash);
+        phantom->SetConfig(ghost);
+        phantom->SetVehicleModel(ghost->Vehicle);
+        if (m_pRace && m_pRace->GetPhantoms().Add(phantom)) m_apRegistered[size_t(slot)] = phantom;
+    }
     const float period = GetRaceStepLength();
     if (local && !m_pLocalSource)
         m_vehicleSource.Bind(v && v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr, results);
@@ -383,6 +398,10 @@ void NetRaceMng::FreeParticipants()
     m_synchronizer.Clear();
     // The prediction's car was built from the race's car: it goes with the race's objects.
     m_predictor.Destroy();
+    for (PhantomObject*& phantom : m_apRegistered) {
+        if (phantom && m_pRace) m_pRace->GetPhantoms().Remove(phantom);
+        phantom = nullptr;
+    }
     m_phantoms.Clear();
     m_aFinished.clear();
     for (NetRaceParticipant*& owner : m_apRecordOwners) owner = nullptr;
@@ -827,11 +846,19 @@ void NetRaceMng::OnAllResults(NET::BitStream& s, uint64_t sender)
     SNetRaceResult table[kMaxParticipants];
     for (int i = 0; i < m_iParticipantCount; ++i)
         if (m_apParticipants[i] && !table[i].Read(s)) return CountRefused();
+    // Each record goes to the participant it names (a machine whose list of players was in
+    // another order numbers them otherwise); one naming nobody here, to the slot it fills.
     for (int i = 0; i < m_iParticipantCount; ++i) {
         NetRaceParticipant* p = m_apParticipants[i];
         if (!p) continue;
+        const SNetRaceResult* named = &table[i];
+        for (int j = 0; j < m_iParticipantCount; ++j)
+            if (m_apParticipants[j] && table[j].key.Matches(p->key)) {
+                named = &table[j];
+                break;
+            }
         const NetParticipantKey own = p->key;
-        p->record = table[i];
+        p->record = *named;
         p->record.key = own;
         AddFinished(*p);
     }

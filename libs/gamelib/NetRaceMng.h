@@ -23,6 +23,8 @@
 #include "game/gamedata/results/AbsVehicleResults.h"
 
 class CAbsRaceSettings;
+class CVehicleCfg;
+class PhantomObject;
 class IPhantomSource;
 class SyncVehicle;
 struct VData;
@@ -224,14 +226,15 @@ private:
     VData* VDataOf(const NetRaceParticipant& p) const;
     void SetupParticipantsFromCars();
     void SetupParticipantsFromSession(const std::vector<ONLINE::OnlineSessionBase::RaceEntrant>& entrants);
+    // `ghost`: the player's ghost in the race's settings (null: none).
     void AddParticipant(int slot, const NetParticipantKey& key, bool local, int vehicle, CAbsVehicleResults* results,
-                        uint8_t marker, const void* data);
+                        uint8_t marker, const void* data, CVehicleCfg* ghost = nullptr);
     // The race's car carrying the player's id, -1 when none.
     int FindDrivenCar(uint64_t id) const;
     // The race's first locally driven car that carries no player id, -1 when none.
     int FindUnnamedLocalCar() const;
-    // The results of the player's ghost in the race's settings, null without one.
-    CAbsVehicleResults* FindGhostResults(uint64_t id) const;
+    // The player's ghost in the race's settings, null without one.
+    CVehicleCfg* FindGhost(uint64_t id) const;
 
     NET::MessageDispatcher& m_dispatcher;
     std::unique_ptr<INetStartHandshake> m_pStartHandshake;
@@ -265,6 +268,8 @@ private:
     Physics::Vehicle* m_apVehicles[kMaxParticipants] = {};
     // The results of participants who have neither a car nor a ghost in this race.
     CAbsVehicleResults m_aOwnResults[kMaxParticipants];
+    // The phantoms standing for ghosts of the race's settings, in the race's register.
+    PhantomObject* m_apRegistered[kMaxParticipants] = {};
     VehiclePhantomSource m_vehicleSource;
     float m_fStartDistance = 0.0f;
     bool m_bStartSignalled = false;

@@ -19,6 +19,18 @@ const ZUN::CObjectId kGameState("Game");
 
 } // namespace
 
+void CRaceOnline::ForEachEntrantResults(const std::function<void(CAbsVehicleResults&, uint64_t)>& f)
+{
+    for (int i = 0; i < GetNumVehicles(); ++i)
+        if (VData* v = GetVData(i); v && v->results)
+            f(*v->results, v->participant.HasCustomGuid() ? v->participant.GetCustomGuid() : 0);
+    // The players raced here as phantoms have no car: their results are the manager's.
+    for (int i = 0; m_pOnlineManager && i < m_pOnlineManager->GetParticipantCount(); ++i)
+        if (const NetRaceParticipant* p = m_pOnlineManager->GetParticipant(i);
+            p && p->results && !m_pOnlineManager->GetParticipantCar(i))
+            f(*p->results, p->key.id);
+}
+
 bool CRaceOnline::IsOnlinePausedProcessWide() { return s_bOnlinePaused; }
 
 CRaceOnline::CRaceOnline() { s_bOnlinePaused = false; }
@@ -283,12 +295,10 @@ void CRaceOnline::EndForAll()
     if (!m_bEndPending) return;
     m_bAllFinished = true;
     m_bEndPending = false;
-    for (int i = 0; i < GetNumVehicles(); ++i)
-        if (VData* v = GetVData(i)) {
-            v->results->bFinish = true;
-            if (Session() && v->participant.HasCustomGuid() && !Session()->HasPlayer(v->participant.GetCustomGuid()))
-                v->results->bDisconnected = true;
-        }
+    ForEachEntrantResults([this](CAbsVehicleResults& results, uint64_t id) {
+        results.bFinish = true;
+        if (Session() && id != 0 && !Session()->HasPlayer(id)) results.bDisconnected = true;
+    });
     Notify(RaceEvent_RaceEnded, 0);
     Notify(RaceEvent_RaceEnded2, 0);
     Notify(RaceEvent_RaceEnded3, 0);
@@ -296,11 +306,11 @@ void CRaceOnline::EndForAll()
 
 void CRaceOnline::EndOpenEntrants(bool retire)
 {
-    for (int i = 0; i < GetNumVehicles(); ++i)
-        if (VData* v = GetVData(i); v && !v->results->bFinish) {
-            v->results->bFinish = true;
-            if (retire) v->results->bDisconnected = true;
-        }
+    ForEachEntrantResults([retire](CAbsVehicleResults& results, uint64_t) {
+        if (results.bFinish) return;
+        results.bFinish = true;
+        if (retire) results.bDisconnected = true;
+    });
 }
 
 void CRaceOnline::CloseForMatchEnd()
@@ -309,14 +319,12 @@ void CRaceOnline::CloseForMatchEnd()
     StopExtraTime();
     m_bEndPending = false;
     m_bFinishAll = m_bFinishLocal = false;
-    for (int i = 0; i < GetNumVehicles(); ++i) {
-        VData* v = GetVData(i);
-        if (!v || v->results->bFinish) continue;
-        v->results->bFinish = true;
+    ForEachEntrantResults([this](CAbsVehicleResults& results, uint64_t id) {
+        if (results.bFinish) return;
+        results.bFinish = true;
         ONLINE::OnlineSessionBase* session = Session(); // null once the race let go of a closing session
-        if (session && v->participant.HasCustomGuid() && !session->HasPlayer(v->participant.GetCustomGuid()))
-            v->results->bDisconnected = true;
-    }
+        if (session && id != 0 && !session->HasPlayer(id)) results.bDisconnected = true;
+    });
     m_bAllFinished = true;
     Notify(RaceEvent_RaceEnded, 0);
     Notify(RaceEvent_RaceEnded2, 0);

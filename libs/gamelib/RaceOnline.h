@@ -3,9 +3,11 @@
 // and the end are decided with the other machines through its online manager.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "libs/gamelib/Race.h"
 
+class CAbsVehicleResults;
 class NetRaceMng;
 namespace NET {
 class MessageDispatcher;
@@ -83,8 +85,9 @@ public:
     }
     void CancelEnd();
     void EndForAll();
-    // The match closes under the race: every entrant that has not finished is marked ended
-    // (and, with `retire`, retired). Nothing else changes.
+    // The match closes under the race: every entrant (a car here or a player raced as a
+    // phantom) that has not finished is marked ended (and, with `retire`, retired). Nothing
+    // else changes.
     void EndOpenEntrants(bool retire);
     // The match closes while the race still runs: the open entrants end, those whose player
     // has left the match retired, and the race ends (race events 200, 246, 247). A finisher
@@ -111,6 +114,10 @@ public:
     bool IsFinishAllPending() const { return m_bFinishAll; }
 
 private:
+    // The results of every entrant: the race's cars (with their player's id, 0 without),
+    // then the players raced here as phantoms only.
+    void ForEachEntrantResults(const std::function<void(CAbsVehicleResults&, uint64_t)>& f);
+
     NetRaceMng* m_pOnlineManager = nullptr;
     ONLINE::OnlineSessionBase* m_pSession = nullptr;
     NET::MessageDispatcher* m_pDispatcher = nullptr;

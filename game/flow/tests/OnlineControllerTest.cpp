@@ -1741,3 +1741,58 @@ TEST_F(OnlineGame, ALapOrSplitRefillsTheRacesParticipantTableThoseWithResultsFir
     online.FillRaceParticipantTable();
     CurrentRace = race;
 }
+
+TEST_F(OnlineGame, TheRacesParticipantTableListsThePlayersRacedAsPhantomsToo)
+{
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101, true);
+    mm.AddPlayer(0x33);
+    for (uint64_t id : {kHost, kClient, uint64_t(0x33)}) session.AddPlayer(id);
+    // As the single stage builds it: the host's own car, the client's ghost; the third
+    // player has nothing in this race.
+    CAbsRaceSettings settings;
+    CVehicleCfg* own = settings.AddParticipant();
+    own->Flags = CVehicleCfg::kFlagHuman;
+    own->SetParticipantId(ParticipantId::ConstructFromGuid(kHost));
+    settings.NumVehicles = 1;
+    CVehicleCfg* ghost = settings.AddParticipant();
+    ghost->Flags = CVehicleCfg::kFlagRemote | CVehicleCfg::kFlagPhantom;
+    ghost->SetParticipantId(ParticipantId::ConstructFromGuid(kClient));
+    settings.NumLaps = 1;
+    settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+    CRaceOnline* race = MemNew<CRaceOnline>();
+    race->SetComponentsFile(nullptr);
+    race->SetOnlineSession(&session, &dispatcher);
+    ASSERT_TRUE(race->Init(&settings));
+    CurrentRace = race;
+    struct Release {
+        CRaceOnline* race;
+        ~Release()
+        {
+            CurrentRace = nullptr;
+            race->Release();
+        }
+    } release{race};
+    race->Start(0);
+    ghost->Results.fPartialRaceTime[0] = 12.5f;
+
+    IRaceEventModule& events = online.GetRaceEventModule();
+    events.OnRaceUpdate();
+    RaceStandings& table = race->GetStandings();
+    ASSERT_EQ(table.GetParticipantCount(), 3u);
+    const ParticipantId host = ParticipantId::ConstructFromGuid(kHost), client = ParticipantId::ConstructFromGuid(kClient),
+                        third = ParticipantId::ConstructFromGuid(0x33);
+    EXPECT_EQ(table.Entries[0].Participant, host) << "the race's car first";
+    EXPECT_EQ(table.Entries[1].Participant, client);
+    EXPECT_EQ(table.Entries[1].SplitTimes[0], 12.5f) << "his ghost's results";
+    EXPECT_EQ(table.Entries[2].Participant, third);
+
+    // The third player leaves: his result is in, and he comes first.
+    ASSERT_TRUE(session.RemovePlayer(0x33));
+    events.OnRaceUpdate();
+    ASSERT_EQ(table.GetParticipantCount(), 3u);
+    EXPECT_EQ(table.Entries[0].Participant, third);
+    EXPECT_TRUE(table.Entries[0].OutOfRace);
+    EXPECT_EQ(table.Entries[1].Participant, host);
+    EXPECT_EQ(table.Entries[2].Participant, client);
+}

@@ -91,21 +91,39 @@ private:
     float m_speed;
 };
 
-// One machine's online race of the match's stage: a participant per entry of the session's
-// slot table, in its order, the local player's car driven here and the others remote; its
-// messages travel through the session, i.e. through the match maker.
+// How a machine's race carries the other players: each as a car driven here from its
+// owner's states, or (the program's single stage) only its own player's car, the others
+// being ghosts of the race's settings.
+enum class Cars { EveryCarDriven, OwnCarOnly };
+
+// One machine's online race of the match's stage, its participants those of the session's
+// slot table in its order; its messages travel through the session, i.e. through the
+// match maker.
 struct StageRace {
-    StageRace(CXR_OnlineSession& session, float speed) : session(session), car(speed)
+    StageRace(CXR_OnlineSession& session, float speed, Cars cars) : session(session), car(speed)
     {
         const std::vector<SessionParticipantKey>& slots = session.GetSlotTable();
+        const uint64_t own = session.GetLocalPlayerId();
         for (size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i].m_uiPlayerId == own) slot = int(i);
+            if (cars == Cars::OwnCarOnly && slots[i].m_uiPlayerId != own) continue;
             CVehicleCfg* cfg = settings.AddParticipant();
-            const bool own = slots[i].m_uiPlayerId == session.GetLocalPlayerId();
-            cfg->Flags = own ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
+            cfg->Flags = slots[i].m_uiPlayerId == own ? CVehicleCfg::kFlagHuman
+                                                      : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
             cfg->SetParticipantId(ParticipantId::ConstructFromGuid(slots[i].m_uiPlayerId));
-            if (own) local = int(i);
+            if (slots[i].m_uiPlayerId == own) localCar = int(settings.Partecipant.Count()) - 1;
         }
-        settings.NumVehicles = int(slots.size());
+        settings.NumVehicles = int(settings.Partecipant.Count());
+        if (cars == Cars::OwnCarOnly) {
+            // As the single stage's event fills the settings: after the driven car a ghost per
+            // other player (his recording ghost stays idle, unlisted).
+            for (const SessionParticipantKey& key : slots) {
+                if (key.m_uiPlayerId == own) continue;
+                CVehicleCfg* ghost = settings.AddParticipant();
+                ghost->Flags = CVehicleCfg::kFlagRemote | CVehicleCfg::kFlagPhantom;
+                ghost->SetParticipantId(ParticipantId::ConstructFromGuid(key.m_uiPlayerId));
+            }
+        }
         settings.NumLaps = 1;
         settings.MaxRaceExtraTime = 60.0f;
         settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
@@ -118,19 +136,21 @@ struct StageRace {
         race.Start(0);
     }
     NetRaceMng& Manager() { return *race.GetOnlineManager(); }
-    CAbsVehicleResults& Results(int i) { return *race.GetVData(i)->results; }
+    // The results of the participant at that slot, wherever the race keeps them.
+    CAbsVehicleResults& Results(int i) { return *Manager().GetParticipantResults(i); }
+    CAbsVehicleResults& Own() { return *race.GetVData(localCar)->results; }
     // One fixed step: the car drives while the clock runs and crosses the line at the
     // stage's end.
     void Step()
     {
-        if (race.IsClockRunning() && !Results(local).bFinish) car.Drive(kStep);
+        if (race.IsClockRunning() && !Own().bFinish) car.Drive(kStep);
         race.StepRaceClock();
         race.OnlinePreUpdate(kStep);
         Manager().AfterStep(kStep);
         Manager().Update(kStep);
-        if (!Results(local).bFinish && car.z >= kStageLength) {
-            Results(local).iLap = settings.NumLaps;
-            race.FinishVehicleByIndex(local);
+        if (!Own().bFinish && car.z >= kStageLength) {
+            Own().iLap = settings.NumLaps;
+            race.FinishVehicleByIndex(localCar);
         }
     }
 
@@ -138,7 +158,9 @@ struct StageRace {
     CAbsRaceSettings settings; // before the race, which points at it
     OnlineTest::TestOnlineRace race;
     ScriptedCar car;
-    int local = -1;
+    // This machine's player: his slot in the slot table, his car in the race.
+    int slot = -1;
+    int localCar = -1;
 };
 
 class OnlineMatchLoopback : public onlinetest::ShippedDatabase {
@@ -177,8 +199,17 @@ private:
     bool m_bOpenedPool = false;
 };
 
-TEST_F(OnlineMatchLoopback, AMatchRunsFromCreationThroughTheRaceBackToTheLobbyAndBothLeave)
+class OnlineMatchLoopbackRace : public OnlineMatchLoopback, public ::testing::WithParamInterface<Cars> {};
+
+INSTANTIATE_TEST_SUITE_P(Cars, OnlineMatchLoopbackRace, ::testing::Values(Cars::EveryCarDriven, Cars::OwnCarOnly),
+                         [](const ::testing::TestParamInfo<Cars>& info) {
+                             return info.param == Cars::EveryCarDriven ? std::string("EveryCarDriven")
+                                                                       : std::string("OwnCarOnly");
+                         });
+
+TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLobbyAndBothLeave)
 {
+    const Cars cars = GetParam();
     LoopbackMachine host(0x100, "host"), joiner(0x200, "joiner");
 
     // The host creates a single-stage match on the sample stage, chosen by the host.
@@ -239,10 +270,33 @@ TEST_F(OnlineMatchLoopback, AMatchRunsFromCreationThroughTheRaceBackToTheLobbyAn
 
     // Each machine builds its race from the slot table; both load, the host's start signal
     // brings the joiner's race to racing.
-    auto hostRace = std::make_unique<StageRace>(hostSession, 25.0f);
-    auto joinerRace = std::make_unique<StageRace>(joinerSession, 20.0f);
-    ASSERT_EQ(hostRace->local, 0);
-    ASSERT_EQ(joinerRace->local, 1);
+    auto hostRace = std::make_unique<StageRace>(hostSession, 25.0f, cars);
+    auto joinerRace = std::make_unique<StageRace>(joinerSession, 20.0f, cars);
+    ASSERT_EQ(hostRace->slot, 0);
+    ASSERT_EQ(joinerRace->slot, 1);
+    // Both races know both players at their slots, whether or not the other drives a car here.
+    for (StageRace* r : {hostRace.get(), joinerRace.get()}) {
+        NetRaceMng& m = r->Manager();
+        ASSERT_EQ(m.GetParticipantCount(), 2) << r->slot;
+        EXPECT_EQ(m.GetLocalIndex(), r->slot);
+        EXPECT_EQ(m.GetHostIndex(), 0) << "the host's slot";
+        EXPECT_EQ(m.GetParticipant(0)->key.id, 0x100u);
+        EXPECT_EQ(m.GetParticipant(1)->key.id, 0x200u);
+        EXPECT_EQ(m.GetParticipant(0)->data, r->session.FindGameData(0x100)) << "the player's game data";
+        const int other = 1 - r->slot;
+        EXPECT_EQ(m.GetParticipantCar(r->slot), r->race.GetVData(r->localCar));
+        if (cars == Cars::OwnCarOnly) {
+            EXPECT_EQ(r->race.GetNumVehicles(), 1);
+            EXPECT_EQ(m.GetParticipantCar(other), nullptr) << "raced as a ghost here";
+            EXPECT_EQ(&r->Results(other), &r->settings.Partecipant[1]->Results) << "his ghost's results";
+        }
+        // The other's phantom is drawn as a ghost of the race only when he has no car here.
+        EXPECT_EQ(r->race.GetPhantoms().GetCount(), cars == Cars::OwnCarOnly ? 1u : 0u);
+        ASSERT_NE(m.GetPhantomTable().GetSlot(other), nullptr);
+        EXPECT_NE(m.GetPhantomTable().GetSlot(other)->GetPhantom(), nullptr) << "a phantom of the other";
+        EXPECT_EQ(m.GetPhantomTable().GetSlot(other)->GetResults(), &r->Results(other));
+        EXPECT_EQ(r->race.GetOnlineParticipantCount(), 2) << "the HUD lists both";
+    }
     hostSession.NotifyLocalLoaded();
     joinerSession.NotifyLocalLoaded();
     ASSERT_TRUE(Frames({&host, &joiner}, [&] {
@@ -277,23 +331,35 @@ TEST_F(OnlineMatchLoopback, AMatchRunsFromCreationThroughTheRaceBackToTheLobbyAn
     EXPECT_GT(hostSeenOnJoiner, 100.0f) << "the host's car reached the joiner's race";
     EXPECT_GT(joinerSeenOnHost, 100.0f) << "the joiner's car reached the host's race";
 
+    // Each one's phantom of the other ran to the finish, and the HUD shows both finished.
+    for (StageRace* r : races) {
+        const int other = 1 - r->slot;
+        EXPECT_GT(r->Manager().GetPhantomTable().GetSlot(other)->GetFinishedTime(), 0.0f) << r->slot;
+        for (int i = 0; i < 2; ++i) {
+            const OnlineParticipantRecord* shown = r->race.GetOnlineParticipant(i);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->playerId, r->Manager().GetParticipant(i)->key.id);
+            EXPECT_NEAR(shown->finishTime, i == 0 ? 12.0f : 15.0f, 0.1f) << r->slot << " " << i;
+        }
+    }
+
     // Each sees the other's result, and both hold the host's table.
     EXPECT_NEAR(hostRace->Results(0).fRaceTime, 12.0f, 0.1f);
     EXPECT_NEAR(joinerRace->Results(1).fRaceTime, 15.0f, 0.1f);
     for (StageRace* r : races) {
-        ASSERT_EQ(r->Manager().GetFinishedList().size(), 2u) << r->local;
+        ASSERT_EQ(r->Manager().GetFinishedList().size(), 2u) << r->slot;
         for (int i = 0; i < 2; ++i) {
-            EXPECT_TRUE(r->Results(i).bFinish) << r->local << " " << i;
-            EXPECT_TRUE(r->Manager().GetParticipant(i)->record.finished) << r->local << " " << i;
+            EXPECT_TRUE(r->Results(i).bFinish) << r->slot << " " << i;
+            EXPECT_TRUE(r->Manager().GetParticipant(i)->record.finished) << r->slot << " " << i;
             const SNetRaceResult& hosts = hostRace->Manager().GetParticipant(i)->record;
             const SNetRaceResult& here = r->Manager().GetParticipant(i)->record;
-            EXPECT_EQ(r->Results(i).fRaceTime, hosts.raceTime) << r->local << " " << i;
-            EXPECT_EQ(here.raceTime, hosts.raceTime) << r->local << " " << i;
-            EXPECT_EQ(here.position, hosts.position) << r->local << " " << i;
-            EXPECT_EQ(here.lap, hosts.lap) << r->local << " " << i;
+            EXPECT_EQ(r->Results(i).fRaceTime, hosts.raceTime) << r->slot << " " << i;
+            EXPECT_EQ(here.raceTime, hosts.raceTime) << r->slot << " " << i;
+            EXPECT_EQ(here.position, hosts.position) << r->slot << " " << i;
+            EXPECT_EQ(here.lap, hosts.lap) << r->slot << " " << i;
         }
-        EXPECT_EQ(r->Manager().GetRefusedCount(), 0u) << r->local;
-        EXPECT_EQ(r->session.GetDroppedCount(), 0u) << r->local;
+        EXPECT_EQ(r->Manager().GetRefusedCount(), 0u) << r->slot;
+        EXPECT_EQ(r->session.GetDroppedCount(), 0u) << r->slot;
     }
     EXPECT_EQ(joinerRace->Results(0).fRaceTime, hostRace->Results(0).fRaceTime);
     EXPECT_EQ(hostRace->Results(1).fRaceTime, joinerRace->Results(1).fRaceTime);

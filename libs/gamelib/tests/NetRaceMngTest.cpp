@@ -196,6 +196,19 @@ TEST(NetRaceMng, TheHostCompletesTheTableAndClientsTakeItWhole)
     EXPECT_TRUE(client.Manager().AllResultsReceived());
     EXPECT_TRUE(client.Results(0).bFinish);
     EXPECT_EQ(client.Results(0).fRaceTime, host.Results(0).fRaceTime);
+
+    // A host whose list numbered the players otherwise: each record reaches the player it names.
+    OnlineRig other(2, 1, 0);
+    NET::BitStream reordered;
+    reordered.WriteByte(NetRaceMng::kMsgAllResults);
+    Result(1, 80.0f).Write(reordered);
+    Result(0, 75.0f).Write(reordered);
+    other.ReceiveBytes(0, std::string(reinterpret_cast<const char*>(reordered.GetData()), reordered.GetByteLength()));
+    ASSERT_TRUE(other.Manager().AllResultsReceived());
+    EXPECT_EQ(other.Results(0).fRaceTime, 75.0f);
+    EXPECT_EQ(other.Manager().GetParticipant(0)->record.raceTime, 75.0f);
+    EXPECT_EQ(other.Manager().GetParticipant(1)->record.raceTime, 80.0f);
+    EXPECT_EQ(other.Manager().GetParticipant(1)->record.key.id, PlayerId(1));
 }
 
 TEST(NetRaceMng, VehicleSetupsAreBoundedByTheBufferAndTheBytesLeftAndMustDecode)
@@ -510,6 +523,124 @@ TEST(SyncPhantom, TheLocalCarWritesFiveSamplesOncePerTick)
     EXPECT_NEAR(states[4].distance, 393.6f, 0.2f);
     local.Restart();
     EXPECT_EQ(local.GetSchedule().count, 0);
+}
+
+TEST(NetRaceMng, TheParticipantsAreTheSessionsPlayersWithACarHereOrAPhantomAndSpectatorsAreLeftOut)
+{
+    SessionListRig rig;
+    NetRaceMng& m = rig.Manager();
+    // The players in id order, the spectator left out: slots 0, 1, 2 with no gap.
+    ASSERT_EQ(m.GetParticipantCount(), 3);
+    const uint64_t slots[3] = {SessionListRig::kGhosted, SessionListRig::kLocal, SessionListRig::kHost};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(m.GetParticipant(i), nullptr) << i;
+        EXPECT_EQ(m.GetParticipant(i)->key.id, slots[i]) << i;
+        EXPECT_EQ(m.GetParticipant(i)->raceIndex, i);
+    }
+    EXPECT_EQ(m.FindParticipantById(SessionListRig::kSpectator), nullptr) << "no record for a spectator";
+    EXPECT_EQ(m.GetPhantomTable().GetCount(), 3) << "nor a phantom";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(m.GetPhantomTable().GetSlot(i)->GetKey().id, SessionListRig::kSpectator) << i;
+    EXPECT_EQ(m.GetSynchronizer().GetObjects().size(), 3u);
+    EXPECT_EQ(m.GetRecordCount(), 3) << "the HUD's standings list every participant";
+    EXPECT_EQ(m.GetLocalIndex(), 1);
+    EXPECT_EQ(m.GetHostIndex(), 2) << "the host's slot is the host player's";
+    EXPECT_FALSE(m.IsHost());
+
+    // Who is carried how, and where his results are kept.
+    struct Case {
+        int slot;
+        const VData* car;
+        const CAbsVehicleResults* results;
+        bool phantom;
+    } const cases[] = {
+        {0, nullptr, &rig.settings.Partecipant[1]->Results, true}, // raced as a ghost here
+        {1, rig.race.GetVData(0), rig.race.GetVData(0)->results, false},
+        {2, nullptr, nullptr, true}, // nothing of his in this race: the manager keeps his results
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(m.GetParticipantCar(c.slot), c.car) << c.slot;
+        ASSERT_NE(m.GetParticipantResults(c.slot), nullptr) << c.slot;
+        if (c.results) EXPECT_EQ(m.GetParticipantResults(c.slot), c.results) << c.slot;
+        EXPECT_EQ(m.GetPhantomTable().GetSlot(c.slot)->GetResults(), m.GetParticipantResults(c.slot)) << c.slot;
+        EXPECT_EQ(m.GetPhantomTable().GetSlot(c.slot)->GetPhantom() != nullptr, c.phantom) << c.slot;
+    }
+    EXPECT_NE(m.GetParticipantResults(2), rig.race.GetVData(0)->results);
+    EXPECT_NE(m.GetParticipantResults(2), m.GetParticipantResults(0));
+    // The ghost's phantom is the network one, in the race's register under the ghost's id.
+    PhantomsRegister& ghosts = rig.race.GetPhantoms();
+    ASSERT_EQ(ghosts.GetCount(), 1u);
+    PhantomObject* drawn = ghosts.Get(0);
+    EXPECT_EQ(drawn, m.GetPhantomTable().GetSlot(0)->GetPhantom());
+    EXPECT_TRUE(drawn->GetParticipant().IsEqual(rig.settings.Partecipant[1]->ParticipantHash));
+    EXPECT_EQ(drawn->GetConfig(), rig.settings.Partecipant[1]);
+    EXPECT_TRUE(drawn->GetVehicleModel().IsEqual(ZUN::CObjectId("V_Kestrel")));
+
+    // The host's start counts, another player's does not.
+    const uint32_t refused = m.GetRefusedCount();
+    rig.Receive(SessionListRig::kGhosted, NetRaceMng::kMsgRaceStart);
+    EXPECT_FALSE(m.IsStartSignalled());
+    EXPECT_EQ(m.GetRefusedCount(), refused + 1);
+    rig.Receive(SessionListRig::kHost, NetRaceMng::kMsgRaceStart);
+    EXPECT_TRUE(m.IsStartSignalled());
+
+    // Results reach the ghost's and the manager's records; the spectator's count for nothing.
+    SNetRaceResult ghosted;
+    ghosted.key = NetParticipantKey{SessionListRig::kGhosted, 0, 0};
+    ghosted.raceTime = 81.0f;
+    ghosted.finished = true;
+    rig.Receive(SessionListRig::kGhosted, NetRaceMng::kMsgRaceResult, &ghosted);
+    EXPECT_EQ(rig.settings.Partecipant[1]->Results.fRaceTime, 81.0f);
+    EXPECT_TRUE(rig.settings.Partecipant[1]->Results.bFinish);
+    SNetRaceResult watcher = ghosted;
+    watcher.key.id = SessionListRig::kSpectator;
+    rig.Receive(SessionListRig::kSpectator, NetRaceMng::kMsgRaceResult, &watcher);
+    EXPECT_EQ(m.GetRefusedCount(), refused + 2);
+    SNetRaceResult host = ghosted;
+    host.key.id = SessionListRig::kHost;
+    host.raceTime = 79.0f;
+    rig.Receive(SessionListRig::kHost, NetRaceMng::kMsgRaceResult, &host);
+    EXPECT_EQ(m.GetParticipantResults(2)->fRaceTime, 79.0f);
+    ASSERT_EQ(m.GetFinishedList().size(), 2u);
+    const OnlineParticipantRecord* shown = m.GetRecord(2);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->playerId, SessionListRig::kHost);
+    EXPECT_EQ(shown->finishTime, 79.0f);
+
+    // The participants go: so does the ghost's phantom from the race's register.
+    m.FreeParticipants();
+    EXPECT_EQ(ghosts.GetCount(), 0u);
+}
+
+TEST(NetRaceMng, WithoutASessionTheRacesCarsCarryingAPlayerIdAreTheParticipants)
+{
+    CAbsRaceSettings settings;
+    const uint64_t ids[3] = {0x7001, 0, 0x7003};
+    for (uint64_t id : ids) {
+        CVehicleCfg* cfg = settings.AddParticipant();
+        cfg->Flags = id == 0x7001 ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
+        if (id) cfg->SetParticipantId(ParticipantId::ConstructFromGuid(id));
+    }
+    settings.NumVehicles = 3;
+    settings.NumLaps = 1;
+    settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+    NET::MessageDispatcher dispatcher;
+    TestOnlineRace race;
+    race.SetComponentsFile(nullptr);
+    race.SetOnlineSession(nullptr, &dispatcher);
+    ASSERT_TRUE(race.Init(&settings));
+    race.Flow();
+    race.Start(0);
+    NetRaceMng& m = *race.GetOnlineManager();
+    EXPECT_EQ(m.GetParticipantCount(), 3);
+    EXPECT_EQ(m.GetParticipant(1), nullptr) << "a car without a player id";
+    EXPECT_EQ(m.GetLocalIndex(), 0);
+    for (int i : {0, 2}) {
+        ASSERT_NE(m.GetParticipant(i), nullptr);
+        EXPECT_EQ(m.GetParticipant(i)->key.id, ids[i]);
+        EXPECT_EQ(m.GetParticipantCar(i), race.GetVData(i));
+        EXPECT_EQ(m.GetParticipantResults(i), race.GetVData(i)->results);
+    }
 }
 
 } // namespace OnlineTest

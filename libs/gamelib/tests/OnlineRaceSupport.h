@@ -194,4 +194,54 @@ struct OnlineRig {
     static NetParticipantKey Key(int i) { return NetParticipantKey{PlayerId(i), 0, 0}; }
 };
 
+// A single-stage race as the program builds it: only this machine's player drives a car,
+// the others listed by the session (one of them a ghost of the race's settings, one with
+// nothing in the race at all, one a spectator), the host neither first nor local.
+struct SessionListRig {
+    static constexpr uint64_t kGhosted = 0x5000, kLocal = 0x5001, kSpectator = 0x5002, kHost = 0x5003;
+    NET::MessageDispatcher dispatcher;
+    RecordingSession session{nullptr, dispatcher};
+    CAbsRaceSettings settings;
+    TestOnlineRace race;
+    std::vector<std::unique_ptr<NET::CNetPlayerBase>> strangers;
+
+    SessionListRig()
+    {
+        session.SetTransport(nullptr, kLocal);
+        for (uint64_t id : {kHost, kSpectator, kLocal, kGhosted}) session.AddPlayer(id);
+        session.FindPlayer(kSpectator)->m_iStatus = ONLINE::OnlineSessionBase::kStatusSpectator;
+        session.SetHostId(kHost);
+        CVehicleCfg* own = settings.AddParticipant();
+        own->Flags = CVehicleCfg::kFlagHuman;
+        own->SetParticipantId(ParticipantId::ConstructFromGuid(kLocal));
+        settings.NumVehicles = 1;
+        // The ghost as the race's graphics leave it: known by its car, its player in its block.
+        CVehicleCfg* ghost = settings.AddParticipant();
+        ghost->Flags = CVehicleCfg::kFlagRemote | CVehicleCfg::kFlagPhantom;
+        ghost->SetParticipantId(ParticipantId(ZUN::CObjectId("GhostCarA")));
+        ghost->Vehicle = ZUN::CObjectId("V_Kestrel");
+        ghost->m_OnlinePlayer.m_uiPlayerId = kGhosted;
+        settings.NumLaps = 1;
+        settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+        race.SetComponentsFile(nullptr);
+        race.SetOnlineSession(&session, &dispatcher);
+        EXPECT_TRUE(race.Init(&settings));
+        race.Flow();
+        race.Start(0);
+    }
+    NetRaceMng& Manager() { return *race.GetOnlineManager(); }
+    void Receive(uint64_t from, uint8_t id, const NET::SerializableInterface* payload = nullptr)
+    {
+        NET::BitStream s;
+        s.WriteByte(id);
+        if (payload) payload->Write(s);
+        NET::CNetPlayerBase* sender = session.FindSender(from);
+        if (!sender) {
+            sender = strangers.emplace_back(std::make_unique<NET::CNetPlayerBase>(nullptr, 0)).get();
+            sender->SetId(from);
+        }
+        dispatcher.Dispatch(s.GetData(), s.GetByteLength(), sender);
+    }
+};
+
 } // namespace OnlineTest

@@ -199,4 +199,31 @@ TEST(RaceOnline, AMatchClosingUnderTheRaceEndsItsOpenEntrantsRetiresTheGoneAndEn
     EXPECT_EQ(waiting.events.Count(RaceEvent_RaceEnded), 0);
 }
 
+TEST(RaceOnline, TheMatchsEndEndsThePlayersRacedAsPhantomsToo)
+{
+    // This machine's car, a ghost's player and a player with nothing in the race; the host
+    // leaves the match.
+    SessionListRig rig;
+    rig.race.BeginRace();
+    NetRaceMng& m = rig.Manager();
+    CAbsVehicleResults& ghosted = *m.GetParticipantResults(0);
+    CAbsVehicleResults& host = *m.GetParticipantResults(2);
+    ASSERT_TRUE(rig.session.RemovePlayer(SessionListRig::kHost));
+    host.bFinish = false; // whatever the race made of his leaving, he is still open
+    host.bDisconnected = false;
+    rig.race.CloseForMatchEnd();
+    EXPECT_TRUE(rig.race.GetVData(0)->results->bFinish);
+    EXPECT_TRUE(ghosted.bFinish);
+    EXPECT_FALSE(ghosted.bDisconnected);
+    EXPECT_TRUE(host.bFinish);
+    EXPECT_TRUE(host.bDisconnected) << "he left the match";
+
+    SessionListRig waiting;
+    waiting.race.EndOpenEntrants(true);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(waiting.Manager().GetParticipantResults(i)->bFinish) << i;
+        EXPECT_TRUE(waiting.Manager().GetParticipantResults(i)->bDisconnected) << i;
+    }
+}
+
 } // namespace OnlineTest

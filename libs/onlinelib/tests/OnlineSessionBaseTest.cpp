@@ -618,3 +618,48 @@ TEST_F(SessionFixture, OnlyTheHostsWordEndsTheRaceBackInTheLobbyAndTheMatchMaker
     NET::MessageDispatcher::Instance().Dispatch(shortOfPlayers, 1, host);
     EXPECT_EQ(client.manager.GetErrorCount(), 1u);
 }
+
+TEST_F(Roster, TheRacesEntrantsAreThePlayersByIdWithTheSpectatorsMarked)
+{
+    // The match maker's players (one of them watching), a record of a player the match maker
+    // no longer has, and one whose lobby status is that of a spectator.
+    Machine m(false, 0x40);
+    m.mm.AddPlayer(0x70, false, true);
+    m.mm.AddPlayer(0x10, false, false, true);
+    m.mm.AddPlayer(0x30);
+    PlayerData gone;
+    gone.m_uiPlayerId = 0x20;
+    m.session.GetPlayers().Set(gone, 0x20);
+    PlayerData watcher;
+    watcher.m_uiPlayerId = 0x30;
+    watcher.m_iStatus = OnlineSessionBase::kStatusSpectator;
+    m.session.GetPlayers().Set(watcher, 0x30);
+    std::vector<OnlineSessionBase::RaceEntrant> entrants;
+    m.session.GetRaceEntrants(entrants);
+    struct Expect {
+        uint64_t id;
+        bool local, spectator;
+    } const expect[] = {{0x10, false, true}, {0x20, false, false}, {0x30, false, true}, {0x40, true, false},
+                        {0x70, false, false}};
+    ASSERT_EQ(entrants.size(), std::size(expect));
+    for (size_t i = 0; i < entrants.size(); ++i) {
+        EXPECT_EQ(entrants[i].id, expect[i].id) << i;
+        EXPECT_EQ(entrants[i].local, expect[i].local) << i;
+        EXPECT_EQ(entrants[i].spectator, expect[i].spectator) << i;
+        EXPECT_EQ(entrants[i].kind, 0) << i;
+        EXPECT_EQ(entrants[i].gameData, nullptr) << i;
+    }
+
+    // A session on its own link: the players it met and itself, by id.
+    NET::MessageDispatcher dispatcher;
+    OnlineSessionBase link(nullptr, dispatcher);
+    link.SetTransport(nullptr, 0x55);
+    link.AddPlayer(0x66);
+    link.AddPlayer(0x11);
+    link.GetRaceEntrants(entrants);
+    ASSERT_EQ(entrants.size(), 3u);
+    EXPECT_EQ(entrants[0].id, 0x11u);
+    EXPECT_EQ(entrants[1].id, 0x55u);
+    EXPECT_TRUE(entrants[1].local);
+    EXPECT_EQ(entrants[2].id, 0x66u);
+}
