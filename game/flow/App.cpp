@@ -50,6 +50,9 @@
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/iolib/EnFile.h"
 #include "libs/network/GS_StatsService.h"
+#include "libs/network/GS_System.h"
+#include "libs/db/CheatManager.h"
+#include "platform/engine/InputManager.h"
 #include "libs/onlinelib/DLCContentTableTask.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "game/flow/PhantomUploadFlowHelper.h"
@@ -85,6 +88,13 @@ uint8_t HighDetailMark = 0;
 namespace {
 
 CXR_App* g_app = nullptr;
+// The game as the online service knows it. Our service identifies a game by its name and ids
+// and checks no secret key, so none is built into the program.
+constexpr const char* kOnlineGameName = "Qel2011pc";
+constexpr const char* kOnlineSecretKey = "";
+constexpr int32_t kOnlineGameId = 3712;
+constexpr int32_t kOnlineProductId = 13677;
+constexpr uint32_t kOnlineVersionWord = 0x63000500;
 using StepState = StartReport::State;
 
 void NotBuilt(const char* step, const char* why) { StartReport::Get().Add(step, StepState::kNotBuilt, why); }
@@ -135,6 +145,16 @@ CXR_App::~CXR_App()
     if (m_pMadeOnlineManager && ONLINE::CXR_OnlineManager::GetInstance() == m_pMadeOnlineManager)
         ONLINE::DestroyOnlineManager();
     m_pMadeOnlineManager = nullptr;
+    // The online service goes after the manager, whose match maker, login, voice chat and
+    // statistics reader let go of it as they go. While anything is still listed with it or
+    // observes it (another manager), it stays for the process.
+    if (m_pMadeOnlineService && GameSpy::CGS_System::GetInstance() == m_pMadeOnlineService &&
+        !ONLINE::CXR_OnlineManager::GetInstance() && m_pMadeOnlineService->GetHelperCount() == 0 &&
+        m_pMadeOnlineService->GetObserverCount() == 0)
+        delete m_pMadeOnlineService;
+    m_pMadeOnlineService = nullptr;
+    // The cheats were stepped with this application's input.
+    CheatManager::GetInstance().ForgetInput();
     // The race flow and the overprint manager stay for the process: they must not keep what
     // goes with this application. A HUD still shown (left without leaving the race) closes
     // while its player lives, so that the next application's race loads its own.
@@ -458,12 +478,34 @@ void CXR_App::Init()
 
 void CXR_App::SetupOnlineService()
 {
-    NotBuilt("online service", "the online service system comes later");
-    // Every match gets the game's session; then the online memory pool and the manager.
-    ONLINE::CXR_OnlineSession::RegisterWithManager();
     const bool managerBefore = ONLINE::CXR_OnlineManager::GetInstance() != nullptr;
+    // 1. The process's one connection to the online service, made before the manager whose
+    // match maker, login and statistics reader reach it (those list themselves with the
+    // service that exists when they are made). A service made before this application, or
+    // under a manager that is already there, is the process's and stays.
+    if (!GameSpy::CGS_System::GetInstance() && !managerBefore)
+        m_pMadeOnlineService = GameSpy::CreateOnlineServiceSystem(kOnlineGameName, kOnlineSecretKey, kOnlineGameId,
+                                                                  kOnlineProductId, kOnlineVersionWord, 0);
+    if (const GameSpy::CGS_System* service = GameSpy::CGS_System::GetInstance()) {
+        // Where the service is reached is the player's configuration (QEL_ONLINE_SERVICE, on
+        // this machine only); no account text or key is ever part of the report.
+        const std::string where = service->GetServiceAddressText();
+        if (service->GetAddressError().empty())
+            StartReport::Get().Add("online service", StepState::kDone, (kOnlineGameName + (" at " + where)).c_str());
+        else
+            StartReport::Get().Add("online service", StepState::kFailed,
+                                   ("the configured address is refused (" + service->GetAddressError() +
+                                    "): the login will find no service")
+                                       .c_str());
+    } else {
+        StartReport::Get().Add("online service", StepState::kFailed, "the online service could not be made");
+    }
+    // 2. Every match gets the game's session; then the online memory pool and the manager.
+    ONLINE::CXR_OnlineSession::RegisterWithManager();
     if (ONLINE::CXR_OnlineManager* manager = ONLINE::CreateOnlineManager()) {
         if (!managerBefore) m_pMadeOnlineManager = manager;
+        // The online cheats follow the process's cheat manager, which the frames step.
+        manager->RegisterCheats(&CheatManager::GetInstance());
         // The online pages' dialogs go to the program's dispatcher at each call.
         if (!manager->GetViewHelper()) {
             m_pOnlineViewHelper = std::make_unique<CXR_OLBaseViewHelper>();
@@ -478,8 +520,9 @@ void CXR_App::SetupOnlineService()
             manager->SetGhostUploadFlow(m_pGhostUploadFlow.get());
         }
         // Leaderboards and player statistics are read from the online service the process
-        // logs in to; the service asks for the process's owner at each read, so it stays
-        // for the process as the manager does.
+        // logs in to, set now that the service exists: the reader is stepped with it. The
+        // statistics service asks for the process's owner at each read, so it stays for the
+        // process as a manager made before this application does.
         static NET::GS_StatsService* const statsService = new NET::GS_StatsService();
         manager->SetStatsService(statsService);
         SetOnlineSessionStateSource([] {
@@ -615,11 +658,16 @@ void CXR_App::UpdateManagers(float total, float step)
         CreateWindowBridge(m_pEngine);
         m_bWindowBridgeMade = true;
     }
-    if (m_pDirector) {
+    if (m_pDirector)
         while (m_pDirector->Update(step)) {
         }
-        m_pDirector->UpdateFrame(total, step);
-    }
+    // The online manager's frame step: the service's login, search and errors become its
+    // states and events here.
+    if (ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetInstance()) online->Update(step);
+    // The debug cheats follow this frame's input.
+    if (ZUN::CInputManager* input = m_pEngine ? m_pEngine->GetInputManager() : nullptr)
+        CheatManager::GetInstance().Update(*input);
+    if (m_pDirector) m_pDirector->UpdateFrame(total, step);
     // The UI's first half: pads, then the movies' frames, navigation and transitions.
     if (m_pPlayer) m_pPlayer->Update(step);
     // The game observers (the race observer) watch every frame, at the race's speed.

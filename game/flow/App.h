@@ -24,6 +24,9 @@ class OLOverprintProviders;
 namespace ONLINE {
 class CXR_OnlineManager;
 }
+namespace GameSpy {
+class CGS_System;
+}
 namespace ZUN {
 class CEngine;
 }
@@ -149,6 +152,8 @@ private:
     bool m_bWindowBridgeMade = false;
     // The online manager this application made, which it ends (one made before it stays).
     ONLINE::CXR_OnlineManager* m_pMadeOnlineManager = nullptr;
+    // The online service this application made, which it ends after that manager.
+    GameSpy::CGS_System* m_pMadeOnlineService = nullptr;
     uint64_t m_frameUpdates = 0;
     float m_fLastStep = 0.0f;
     // What the last failed data step said.

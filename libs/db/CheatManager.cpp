@@ -1,8 +1,17 @@
 #include "libs/db/CheatManager.h"
 
-#include "platform/engine/FilePaths.h"
+#include <string_view>
+
+#include "libs/genericlib/Memory.h"
+#include "libs/text/TextFileIo.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/InputManager.h"
+
+CheatManager& CheatManager::GetInstance()
+{
+    static CheatManager instance;
+    return instance;
+}
 
 const CheatManager::Entry* CheatManager::Find(int32_t number) const
 {
@@ -39,6 +48,14 @@ bool CheatManager::IsCheatActionActive(const ZUN::CInputManager& input, int mapI
     return action && action->m_iValue != 0;
 }
 
+void CheatManager::ForgetInput()
+{
+    m_bOn = false;
+    m_bMapTried = false;
+    m_szLoadError.clear();
+    for (Entry& entry : m_aCheats) entry.active = false;
+}
+
 bool CheatManager::IsActive(int32_t number) const
 {
     const Entry* entry = Find(number);
@@ -50,20 +67,31 @@ void CheatManager::Update(ZUN::CInputManager& input)
     int map = input.FindActionMap(kActionMapName, 0);
     if (map < 0 && !m_bMapTried) {
         m_bMapTried = true;
-        std::string native, error;
-        if (!ZUN::ResolveGamePath(kActionMapFile, native))
-            m_szLoadError = std::string(kActionMapFile) + ": not found";
-        else if (!input.LoadActionMapFile(native.c_str(), &error))
-            m_szLoadError = std::string(kActionMapFile) + ": " + error;
+        // The installed game has its data files in archives only: the map is read through the
+        // file layer like any data file.
+        const TextFileIo::ReadResult file = TextFileIo::ReadWholeFile(kActionMapFile);
+        std::string error;
+        if (file.status == TextFileIo::kMissing)
+            error = "not found";
+        else if (file.status != TextFileIo::kRead)
+            error = "unreadable";
+        else if (!input.LoadActionMaps(std::string_view(reinterpret_cast<const char*>(file.data), file.size), &error) &&
+                 error.empty())
+            error = "refused";
+        if (file.data) MemFreeAligned(file.data);
+        if (!error.empty()) m_szLoadError = std::string(kActionMapFile) + ": " + error;
         map = input.FindActionMap(kActionMapName, 0);
     }
     if (map < 0) return;
-    const auto held = [&](const char* name) {
-        const ZUN::CInputAction* action = input.GetActionByHash(map, ZUN::Hash64(name));
+    // Asked every frame of the program: the two switches' hashes are taken once.
+    static const uint64_t enable = ZUN::Hash64("CHEAT_ENABLE");
+    static const uint64_t disable = ZUN::Hash64("CHEAT_DISABLE");
+    const auto held = [&](uint64_t hash) {
+        const ZUN::CInputAction* action = input.GetActionByHash(map, hash);
         return action && action->m_iValue != 0;
     };
-    if (held("CHEAT_ENABLE")) m_bOn = true;
-    if (held("CHEAT_DISABLE")) m_bOn = false;
+    if (held(enable)) m_bOn = true;
+    if (held(disable)) m_bOn = false;
     if (!m_bOn) return;
     for (Entry& entry : m_aCheats) {
         const bool active = IsCheatActionActive(input, map, entry.action.m_iNumber);

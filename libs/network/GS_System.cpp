@@ -62,9 +62,12 @@ CGS_System::CGS_System(const char* gameName, const char* secretKey, int32_t game
     if (!OnlineKit::ServiceAddressFromEnvironment(address, port, error)) {
         // An address off this machine is never used: the kit then finds no service and
         // the availability check answers unavailable.
+        m_sAddressError = error;
         address = 0x7F000001;
         port = 0;
     }
+    m_uiServiceAddress = address;
+    m_uiServicePort = port;
     m_kit = std::make_unique<OnlineKit::OnlineKit>(address, port);
     m_login = std::make_unique<CGS_LoginHelper>(*m_data, *m_kit);
     m_logout = std::make_unique<CGS_LogoutHelper>(*m_data, *m_kit);
@@ -93,6 +96,15 @@ CGS_System::~CGS_System()
 CGS_System* CGS_System::GetInstance()
 {
     return g_instance;
+}
+
+std::string CGS_System::GetServiceAddressText() const
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u:%u", unsigned(m_uiServiceAddress >> 24),
+                  unsigned((m_uiServiceAddress >> 16) & 255), unsigned((m_uiServiceAddress >> 8) & 255),
+                  unsigned(m_uiServiceAddress & 255), unsigned(m_uiServicePort));
+    return text;
 }
 
 OnlineKit::RecordStorage* CGS_System::GetRecordStorage()

@@ -62,6 +62,10 @@ public:
     ~CGS_System() override;
 
     static CGS_System* GetInstance();
+    // Where the service is reached ("127.0.0.1:29100"), and why the configured address was
+    // refused (empty when it was taken); a refused one leaves port 0, where no service is.
+    std::string GetServiceAddressText() const;
+    const std::string& GetAddressError() const { return m_sAddressError; }
 
     // 1 started; 2 refused (a text missing, not idle, or the login job busy).
     int32_t Login(const char* nick, const char* email, const char* password, bool fullLogin);
@@ -191,6 +195,9 @@ private:
     std::atomic<int32_t> m_state{ServiceState_Idle};
     std::unique_ptr<SGS_ServiceData> m_data;
     std::unique_ptr<OnlineKit::OnlineKit> m_kit;
+    uint32_t m_uiServiceAddress = 0;
+    uint16_t m_uiServicePort = 0;
+    std::string m_sAddressError;
     std::unique_ptr<CGS_LoginHelper> m_login;
     std::unique_ptr<CGS_LogoutHelper> m_logout;
     std::unique_ptr<CGS_BrowserHelper> m_browser;
@@ -223,8 +230,8 @@ private:
     std::string m_sPresenceLocation;
 };
 
-// Makes the process-wide instance (the application passes "Qel2011pc", "pQenKx", 3712,
-// 13677, 0x63000500 and 0); null when it cannot be made.
+// Makes the process-wide instance (the application passes "Qel2011pc", no secret key, 3712,
+// 13677, 0x63000500 and 0: our service checks no key); null when it cannot be made.
 CGS_System* CreateOnlineServiceSystem(const char* gameName, const char* secretKey, int32_t gameId, int32_t productId,
                                       uint32_t versionWord, int32_t distributionId);
 

@@ -146,16 +146,11 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     for (const char* done : {"main thread", "render targets", "audio manager", "game director", "input configurations",
                              "input presentations", "race configurations", "loading manager", "input settings",
                              "movie player", "navigation input configurations", "colour dictionary",
-                             "texture library sets", "menu preloads", "save system", "online manager",
-                             "content browser"}) {
+                             "texture library sets", "menu preloads", "save system", "online service",
+                             "online manager", "content browser"}) {
         const StartReport::Step* step = report.Find(done);
         ASSERT_NE(step, nullptr) << done;
         EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
-    }
-    for (const char* off : {"online service"}) {
-        const StartReport::Step* step = report.Find(off);
-        ASSERT_NE(step, nullptr) << off;
-        EXPECT_EQ(step->state, StartReport::State::kNotBuilt) << off;
     }
     EXPECT_TRUE(app.IsInitialized());
     EXPECT_NE(app.GetDirector(), nullptr);
