@@ -152,7 +152,12 @@ bool QEL_PreLoadingStep::Run(WorkSequence::SequenceData* sequenceData)
         m_state = kRequestRaceSet;
         return false;
     case kRequestRaceSet:
-        RequestRaceSet(*data);
+        if (!RequestRaceSet(*data)) {
+            // Nothing was asked for: the track would never come.
+            m_state = kBegin;
+            Watch(nullptr);
+            return data->Fail("pre-loading: the installation has no resource set for the race's game mode");
+        }
         m_state = kWaitTrack;
         return false;
     case kWaitTrack: {
@@ -394,7 +399,7 @@ void QEL_PreLoadingStep::BindPaintedTextures(RaceConstruction::RaceData& data)
     }
 }
 
-void QEL_PreLoadingStep::RequestRaceSet(RaceConstruction::RaceData& data)
+bool QEL_PreLoadingStep::RequestRaceSet(RaceConstruction::RaceData& data)
 {
     const CAbsRaceSettings& s = *data.m_pSettings;
     SetParameterList list;
@@ -409,5 +414,5 @@ void QEL_PreLoadingStep::RequestRaceSet(RaceConstruction::RaceData& data)
     }
     for (int32_t i = s.GetRacingCount(); i < int32_t(s.Partecipant.Count()); ++i)
         AddPhantomCarRequest(s.Partecipant[i]->Vehicle, assetKey, i - s.GetRacingCount(), list);
-    data.m_pSets->RequestSet(s.GameMode, list);
+    return data.m_pSets->RequestSet(s.GameMode, list);
 }

@@ -104,7 +104,8 @@ private:
     // Deletes the jobs' batches and renderers once every job has finished.
     void DropFinishedJobs();
     void BindPaintedTextures(RaceConstruction::RaceData& data);
-    void RequestRaceSet(RaceConstruction::RaceData& data);
+    // False when the set manager has no set for the race's game mode (nothing asked for).
+    bool RequestRaceSet(RaceConstruction::RaceData& data);
     void Watch(ResourceManagement::SetManager* sets);
 
     eState m_state = kBegin;

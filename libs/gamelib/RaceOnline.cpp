@@ -162,6 +162,18 @@ float CRaceOnline::AdjustTimeStep(float dt)
     return dt;
 }
 
+void CRaceOnline::Update(int a, float dt, float simulated)
+{
+    OnlinePreUpdate(dt);
+    CRace::Update(a, dt, simulated);
+}
+
+void CRaceOnline::VehiclesPostPhysicsStep(float cycle)
+{
+    CRace::VehiclesPostPhysicsStep(cycle);
+    if (m_pOnlineManager) m_pOnlineManager->AfterStep(cycle);
+}
+
 void CRaceOnline::OnlinePreUpdate(float dt)
 {
     if (m_bPaused) return;

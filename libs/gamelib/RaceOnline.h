@@ -49,6 +49,12 @@ public:
 
     int OnObjectEvent(IObject* sender, int code, uintptr_t data) override;
     float AdjustTimeStep(float dt) override;
+    // The frame update begins with the online pre-update (the local car's states go out,
+    // the host's final table finishes the cars).
+    void Update(int a, float dt, float simulated) override;
+    // After each step's vehicle work, before the race clock moves, the step goes to the
+    // online manager (the synchroniser's after-step work, the phantoms).
+    void VehiclesPostPhysicsStep(float cycle) override;
     void OnlinePreUpdate(float dt);
     bool ForcePause() override;
     bool IsPauseAllowed() const override;

@@ -1,18 +1,27 @@
 // onlinedemo: one machine of an online match over the local online service (named by
 // QEL_ONLINE_SERVICE), run as two processes on one machine. The match runs as the game runs
 // it: through the game's online manager and its session, on the installation's data
-// (--data=DIR, the installation's files folder).
-//   onlinedemo --host NICK EMAIL --data=DIR [--port=N]   creates a single-stage match on the
-//       sample stage, waits for one joiner, gets ready once the joiner is, starts the race,
-//       ends it, brings everyone back to the lobby, waits for the joiner to leave, leaves.
-//   onlinedemo --join NICK EMAIL --data=DIR   quick-joins the match, gets ready, races, ends,
-//       is back in the lobby, leaves.
+// (--data=DIR, the installation's files folder; --race=ROOT, the built installation the
+// race is built from).
+//   onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N]   creates a single-stage
+//       match on the sample stage, waits for one joiner, gets ready once the joiner is,
+//       starts the race, races the stage, ends it, brings everyone back to the lobby, waits
+//       for the joiner to leave, leaves.
+//   onlinedemo --join NICK EMAIL --data=DIR --race=ROOT   quick-joins the match, gets ready,
+//       races the stage, ends, is back in the lobby, leaves.
 //   onlinedemo --list NICK EMAIL              prints how many matches a search finds.
+// The race: each machine builds the match's online race through the tools' race set-up
+// (InstalledRace) as the program's single stage lists it: its own car the one racing car,
+// driven by a scripted player (handbrake until the start, then full throttle), the other
+// players of the session's grid ghosts shown as phantoms; the race's messages go through
+// the game's session; both race until every result is in and print each participant's
+// result ("result: NICK ID TIME finished") and where they saw the other's car.
 // The password is the first line of standard input. Each step is printed as it happens.
 // Both log in fully, so the race starts through arbitration with the service's competition
 // session (state 8 before the race), and the host writes the race's statistics after it
 // (each player's points and a stage raced). Back in the lobby each reads the points
 // leaderboard from the service and prints its rows ("ranking: PLACE NICK POINTS").
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +31,17 @@
 #include <string>
 #include <thread>
 
+#include "game/gamedata/results/AbsVehicleResults.h"
+#include "game/gamedata/results/ParticipantId.h"
 #include "game/online/OnlineSession.h"
 #include "libs/db/Database.h"
+#include "libs/db/StageRecords.h"
+#include "libs/gamelib/NetRaceMng.h"
+#include "libs/gamelib/RaceEvents.h"
+#include "libs/gamelib/RaceOnline.h"
+#include "libs/gamelib/UpdateScheduler.h"
+#include "libs/gamelib/VData.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "libs/network/AtlasRuleset.h"
 #include "libs/network/GS_CompetitionService.h"
 #include "libs/network/GS_NetMatchMaker.h"
@@ -47,12 +65,13 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/SecureWipe.h"
 #include "tools/ToolMain.h"
+#include "tools/racesetup/InstalledRace.h"
 
 namespace {
 
 const ToolMain::Tool kTool{"onlinedemo",
-                           "usage: onlinedemo --host NICK EMAIL --data=DIR [--port=N] | --join NICK EMAIL --data=DIR |\n"
-                           "       --list NICK EMAIL\n"
+                           "usage: onlinedemo --host NICK EMAIL --data=DIR --race=ROOT [--port=N] |\n"
+                           "       --join NICK EMAIL --data=DIR --race=ROOT | --list NICK EMAIL\n"
                            "       (the password on standard input)\n"};
 
 // The game's online manager, telling each step of the match maker as it passes it on.
@@ -127,6 +146,38 @@ struct SearchResult : NET::CNetSearchCompleteCallback {
     }
     int32_t count = 0;
     bool done = false;
+};
+
+// The car every player races, the online single stage's game mode (its race flow), and the
+// bounds of a race: its race time and the wall clock.
+constexpr const char kCar[] = "TestCar";
+constexpr const char kOnlineGameMode[] = "OnlineQuickrace";
+constexpr float kGiveUpRacingAfter = 120.0f;
+constexpr int kRaceSeconds = 60;
+
+// Prints the race's state changes (232), count-down steps (226) and finishes (201) on the
+// time the race has been stepped.
+class RaceLog : public IObject {
+public:
+    explicit RaceLog(const InstalledRace& race) : m_race(race) {}
+    void OnNotify(IObject*, int32_t event, uintptr_t data) override
+    {
+        const double t = double(m_race.Time());
+        switch (event) {
+        case RaceEvent_StateChanged: std::printf("%7.2f s  232 state type %d\n", t, int(data)); break;
+        case RaceEvent_CountdownStep: std::printf("%7.2f s  226 count-down step %d\n", t, int(data)); break;
+        case RaceEvent_VehicleFinished: {
+            const VData* v = reinterpret_cast<const VData*>(data);
+            std::printf("%7.2f s  201 car %d finished, race time %.2f s\n", t, v ? int(v->index) : -1,
+                        v && v->results ? double(v->results->fRaceTime) : -1.0);
+            break;
+        }
+        default: break;
+        }
+    }
+
+private:
+    const InstalledRace& m_race;
 };
 
 class Demo {
@@ -217,6 +268,7 @@ public:
         // The race itself starts once the roster is complete and the grid is known.
         Until([&] { return session.GetSlotTable().size() == 2; }, 5);
         std::printf("racing, %zu on the grid\n", session.GetSlotTable().size());
+        if (const int raced = RaceTheStage(session); raced != 0) return raced;
         m_mm.EndGame();
         if (!Until([&] { return m_mm.GetState() == NET::kStateEnded; }, 20)) return kTool.Fail("the race did not end");
         // The race's statistics for both arbitrated players, the host first.
@@ -283,6 +335,7 @@ public:
         Until([&] { return session.GetSlotTable().size() == 2; }, 5);
         std::printf("racing, clock %s, %zu on the grid\n", m_mm.IsClockSynchronised() ? "synchronised" : "not synchronised",
                     session.GetSlotTable().size());
+        if (const int raced = RaceTheStage(session); raced != 0) return raced;
         m_mm.EndGame();
         if (!Until([&] { return m_mm.GetState() == NET::kStateEnded; }, 20)) return kTool.Fail("the race did not end");
         session.EnterRacePhase();
@@ -298,6 +351,158 @@ public:
             return kTool.Fail("did not leave");
         std::printf("left\n");
         return m_manager->fatal ? 1 : 0;
+    }
+
+    // The match's stage raced on this machine as the game races it: the online race built
+    // through the race construction (this player's car driven here by the scripted player,
+    // the others of the session's grid as phantoms), following the match's session; both
+    // machines load, the host starts, the other starts on the host's signal; raced until
+    // every result is in, each participant's result printed, then the race is closed. 0
+    // when so, else the failure's exit code.
+    int RaceTheStage(ONLINE::CXR_OnlineSession& session)
+    {
+        const DB::Track* track = FindTrack(uint32_t(session.GetMatchData().GetInt("track")));
+        if (!track || track->m_szMapFile.empty()) return kTool.Fail("the match's stage is not installed here");
+        const std::string map = track->m_szMapFile;
+        const size_t slash = map.find_last_of('\\');
+        InstalledRace::Stage stage;
+        stage.track = track->GetId();
+        stage.name = slash == std::string::npos ? map : map.substr(slash + 1);
+        stage.scene = map + ".scn";
+        if (slash != std::string::npos) stage.basePath = map.substr(0, slash);
+        if (!InstalledRace::AddStage(stage)) return kTool.Fail("no memory for the stage");
+
+        // As the program's single stage lists them (the race event's settings): this
+        // player's car the one racing car, every other player of the grid a ghost after it,
+        // raced on his own machine and shown here as a phantom.
+        CAbsRaceSettings settings;
+        const std::vector<ONLINE::SessionParticipantKey>& slots = session.GetSlotTable();
+        const uint64_t own = session.GetLocalPlayerId();
+        if (std::none_of(slots.begin(), slots.end(), [&](const auto& slot) { return slot.m_uiPlayerId == own; }))
+            return kTool.Fail("this player has no slot on the grid");
+        CVehicleCfg* car = settings.AddParticipant();
+        car->Flags = CVehicleCfg::kFlagHuman;
+        car->SetParticipantId(ParticipantId::ConstructFromGuid(own));
+        car->Vehicle = ZUN::CObjectId(kCar);
+        car->RealismSettings.bAutoTransmission = true;
+        for (const ONLINE::SessionParticipantKey& slot : slots) {
+            if (slot.m_uiPlayerId == own) continue;
+            CVehicleCfg* ghost = settings.AddParticipant();
+            ghost->Flags = CVehicleCfg::kFlagRemote | CVehicleCfg::kFlagPhantom;
+            ghost->SetParticipantId(ParticipantId::ConstructFromGuid(slot.m_uiPlayerId));
+            ghost->Vehicle = ZUN::CObjectId(kCar);
+        }
+        settings.NumVehicles = 1;
+        const int local = 0;
+        settings.NumLaps = 1;
+        settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+        settings.GameMode = ZUN::CObjectId(kOnlineGameMode);
+        settings.Track = track->GetId();
+
+        InstalledRace installed;
+        std::string why;
+        // The handbrake until the race starts, then full throttle.
+        if (!installed.SetUpInput("0 key SPACE down\n", why)) return kTool.Fail("the player's input: %s", why.c_str());
+        if (!installed.Build(settings, why)) return kTool.Fail("%s", why.c_str());
+        auto* race = dynamic_cast<CRaceOnline*>(installed.Race());
+        NetRaceMng* online = race ? race->GetOnlineManager() : nullptr;
+        if (!online || race->Session() != &session) return kTool.Fail("the race does not follow the match's session");
+        if (!race->GetRaceFlow()) return kTool.Fail("no race flow for the online game mode");
+        if (!installed.BindPlayer(local)) return kTool.Fail("this player's car was not built");
+        std::printf("race built: %d participant(s), this player's car in slot %d\n", online->GetParticipantCount(),
+                    online->GetLocalIndex());
+
+        RaceLog log(installed);
+        race->AddObserver(&log);
+        struct Unobserve {
+            CRaceOnline* race;
+            RaceLog* log;
+            ~Unobserve()
+            {
+                if (race) race->RemoveObserver(log);
+            }
+        } unobserve{race, &log};
+        // Everyone loaded before anyone races: the host's count-down waits for them.
+        session.NotifyLocalLoaded();
+        auto allLoaded = [&] {
+            for (int i = 0; i < online->GetParticipantCount(); ++i)
+                if (const NetRaceParticipant* p = online->GetParticipant(i);
+                    p && !p->local && !(p->flags & NetRaceParticipant::kLoaded))
+                    return false;
+            return true;
+        };
+        if (!Until(allLoaded, 20)) return kTool.Fail("the other machine did not load the race");
+        std::printf("everyone loaded\n");
+
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRaceSeconds);
+        bool started = false;
+        bool seen = false;
+        VData* ownCar = race->GetVData(local);
+        while (!online->AllResultsReceived()) {
+            if (std::chrono::steady_clock::now() > deadline || installed.Time() > kGiveUpRacingAfter)
+                return kTool.Fail("not every result came in (race time %.1f s)", double(installed.Time()));
+            m_manager->Update(GetRaceCycleLength());
+            installed.Step();
+            if (!started && race->GetCurrentStateType() == 3) {
+                started = true;
+                std::printf("race started at %.2f s\n", double(installed.Time()));
+                installed.Input().SetKey("SPACE", false);
+                installed.Input().SetKey("UP", true);
+            }
+            // Where this machine sees every car as its own car crosses the line: the others'
+            // are their phantoms, moved by the states their machines sent.
+            if (!seen && ownCar && ownCar->results && ownCar->results->bFinish) {
+                seen = true;
+                for (int i = 0; i < online->GetParticipantCount(); ++i) {
+                    ZUN::GVector3 at;
+                    const NetRaceParticipant* p = online->GetParticipant(i);
+                    if (p && online->GetParticipantPosition(at, i))
+                        std::printf("seen: %s at (%.0f, %.0f, %.0f)%s\n", Nick(p->key.id).c_str(), double(at.x),
+                                    double(at.y), double(at.z), p->local ? " (this machine)" : "");
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (int i = 0; i < online->GetParticipantCount(); ++i) {
+            const NetRaceParticipant* p = online->GetParticipant(i);
+            if (!p) continue;
+            std::printf("result: %s %llx %.2f s %s%s\n", Nick(p->key.id).c_str(), (unsigned long long)p->key.id,
+                        double(p->record.raceTime), p->record.finished ? "finished" : "not finished",
+                        p->local ? " (this machine)" : "");
+        }
+        std::printf("every result in at race time %.2f s\n", double(installed.Time()));
+        // The race closes before the match goes back to its lobby.
+        race->RemoveObserver(&log);
+        unobserve.race = nullptr;
+        installed.Release();
+        std::printf("race closed\n");
+        return 0;
+    }
+
+    // The nick of a player of the match ("?" for none).
+    std::string Nick(uint64_t id)
+    {
+        std::vector<NET::CGS_NetPlayer*> players;
+        m_mm.GetPlayers(players);
+        std::string nick = "?";
+        for (NET::CGS_NetPlayer* player : players)
+            if (player->GetId() == id && player->GetName()) {
+                const std::u16string_view name(player->GetName());
+                nick.assign(name.begin(), name.end());
+            }
+        return nick;
+    }
+
+    // The installed stage whose folded id is `fold`; null when none.
+    static const DB::Track* FindTrack(uint32_t fold)
+    {
+        DB::Database* db = DB::g_database;
+        for (size_t i = 0; db; ++i) {
+            const DB::Track* track = db->m_TrackList.GetItem(i);
+            if (!track) break;
+            if (track->GetId().Hash32() == fold) return track;
+        }
+        return nullptr;
     }
 
     int List()
@@ -360,7 +565,7 @@ int main(int argc, char** argv)
     if (argc < 4) return kTool.Usage();
     const std::string mode = argv[1];
     long port = NET::NetMatchMakerBase::kProtocolPort;
-    std::string data;
+    std::string data, raceRoot;
     for (int i = 4; i < argc; ++i) {
         const std::string arg = argv[i];
         char* end = nullptr;
@@ -369,12 +574,14 @@ int main(int argc, char** argv)
             if (*end || port < 0 || port > 65535) return kTool.Usage();
         } else if (arg.rfind("--data=", 0) == 0 && arg.size() > 7) {
             data = arg.substr(7);
+        } else if (mode != "--list" && arg.rfind("--race=", 0) == 0 && arg.size() > 7) {
+            raceRoot = arg.substr(7);
         } else {
             return kTool.Usage();
         }
     }
     if (mode != "--host" && mode != "--join" && mode != "--list") return kTool.Usage();
-    if (mode != "--list" && data.empty()) return kTool.Usage();
+    if (mode != "--list" && (data.empty() || raceRoot.empty())) return kTool.Usage();
     std::string password;
     std::getline(std::cin, password);
     if (!password.empty() && password.back() == '\r') password.pop_back();
@@ -384,6 +591,15 @@ int main(int argc, char** argv)
     std::string why;
     if (!data.empty() && !ONLINE::LoadStatisticsDescription(ONLINE::kStatisticsDescriptionFile, &why))
         return kTool.Fail("the statistics description cannot be read: %s", why.c_str());
+    if (!raceRoot.empty()) {
+        // The match description's template is read from the installation's files now: from
+        // here on files come from the race's installation (its archives).
+        ZUN::TString templateError;
+        ONLINE::MatchData::GetTemplate(&templateError);
+        if (!templateError.empty()) return kTool.Fail("the match description: %s", templateError.c_str());
+        if (!ZUN::SetInstallRoot(raceRoot.c_str())) return kTool.Fail("no installation at %s", raceRoot.c_str());
+        if (!InstalledRace::LoadRaceData(why)) return kTool.Fail("the race's data: %s", why.c_str());
+    }
     // The online layer's pool, as the online manager opens it.
     NET::InitNetworkMemoryPool(2u * 1024u * 1024u);
     int result = 0;

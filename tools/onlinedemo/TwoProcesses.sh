@@ -1,20 +1,49 @@
 #!/bin/bash
 # A host and a joiner as two processes over the local online service, each through the game's
 # online manager and session: both must reach the lobby with the other listed, get ready,
-# race, come back to the lobby, read both players' points from the service's leaderboard and
-# leave cleanly, and the service must list no match afterwards.
+# race the stage through the online race until each holds both results, come back to the
+# lobby, read both players' points from the service's leaderboard and leave cleanly, and the
+# service must list no match afterwards.
 set -u
-demo=$1 dir=$2 data=$3
+demo=$1 dir=$2 data=$3 race=$4
 export QEL_ONLINE_SERVICE=127.0.0.1:$(cat "$dir/port")
-echo hostpw | "$demo" --host host host@example.org --data="$data" --port=0 >"$dir/host.log" 2>&1 &
+# Each process is bounded (CI runs this): a stuck one is stopped and fails the test.
+echo hostpw | timeout 100 "$demo" --host host host@example.org --data="$data" --race="$race" --port=0 \
+    >"$dir/host.log" 2>&1 &
 host=$!
-echo guestpw | "$demo" --join guest guest@example.org --data="$data" >"$dir/join.log" 2>&1
+echo guestpw | timeout 100 "$demo" --join guest guest@example.org --data="$data" --race="$race" >"$dir/join.log" 2>&1
 joined=$?
 wait $host
 hosted=$?
 echo "--- host"; cat "$dir/host.log"; echo "--- joiner"; cat "$dir/join.log"
 [ $hosted -eq 0 ] && [ $joined -eq 0 ] || { echo "host $hosted, joiner $joined"; exit 1; }
 grep -q '^racing' "$dir/host.log" && grep -q '^racing' "$dir/join.log" || { echo "a race was missing"; exit 1; }
+# Each machine raced the stage and holds both results: its own and the other's, both
+# finished, and the same race time for each player on both machines.
+for log in host join; do
+    grep -q '^race built: 2 participant(s)' "$dir/$log.log" || { echo "the $log machine built no race of two"; exit 1; }
+    grep -q '^race started at' "$dir/$log.log" || { echo "the $log machine's race did not start"; exit 1; }
+    for nick in host guest; do
+        grep -q "^result: $nick [0-9a-f]* [0-9.]* s finished" "$dir/$log.log" ||
+            { echo "the $log machine has no finished result of $nick"; exit 1; }
+    done
+    grep -q '^race closed$' "$dir/$log.log" || { echo "the $log machine did not close its race"; exit 1; }
+done
+for nick in host guest; do
+    a=$(sed -n "s/^result: $nick [0-9a-f]* \([0-9.]*\) s finished.*/\1/p" "$dir/host.log")
+    b=$(sed -n "s/^result: $nick [0-9a-f]* \([0-9.]*\) s finished.*/\1/p" "$dir/join.log")
+    [ -n "$a" ] && [ "$a" = "$b" ] || { echo "the machines differ on $nick's time ($a, $b)"; exit 1; }
+done
+grep -q '^result: host .* (this machine)$' "$dir/host.log" && grep -q '^result: guest .* (this machine)$' "$dir/join.log" ||
+    { echo "a machine's own result is not its own car's"; exit 1; }
+# As its own car crossed the line each machine saw the other's car up the stage (its phantom,
+# moved by the states the other machine sent; the grid is at z 14, the finish at z 190).
+seen() { sed -n "s/^seen: $2 at ([-0-9]*, [-0-9]*, \([-0-9]*\))\$/\1/p" "$dir/$1.log"; }
+for pair in "host guest" "join host"; do
+    set -- $pair
+    z=$(seen "$1" "$2")
+    [ -n "$z" ] && [ "$z" -gt 100 ] || { echo "the $1 machine did not see $2's car up the stage (z '$z')"; exit 1; }
+done
 grep -q '^state 8$' "$dir/host.log" && grep -q '^state 8$' "$dir/join.log" || { echo "a race started unarbitrated"; exit 1; }
 grep -q '^statistics written$' "$dir/host.log" || { echo "the race's statistics were not accepted"; exit 1; }
 # Both read the written race back from the service: the winner's points first.

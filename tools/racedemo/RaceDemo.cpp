@@ -1,6 +1,6 @@
-// racedemo: one local human in the sample car on the sample stage, built by the race
-// construction's steps (pre-loading at the first hook, loading on the worker, transfer at
-// the first hook, set-up on the worker, ...) from the stage's scene file "TestStage.scn"
+// racedemo: one local human in the sample car on the sample stage, built (through the tools'
+// shared race set-up, InstalledRace) by the race construction's steps (pre-loading at the
+// first hook, loading on the worker, transfer at the first hook, set-up on the worker, ...) from the stage's scene file "TestStage.scn"
 // (ground, markers, checkpoints, extra data) and the installation's resource sets: every
 // car, its crew and the player's cockpit are built as resources from the sample's scenes
 // and put into the race. Started on the stage's starting grid and run through the race flow of the
@@ -33,55 +33,34 @@
 #include <string>
 #include <vector>
 
-#include "game/feedback/SoundInputProviderBuilder.h"
-#include "game/input/InputPeripheral.h"
-#include "game/race/RaceConfigManager.h"
-#include "libs/collisionlib/BulletWorld.h"
-#include "libs/collisionlib/MaterialsCatalog.h"
-#include "libs/collisionlib/PhysicsMemoryPool.h"
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/collisionlib/PhysicsWorld.h"
-#include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/collisionlib/Terrain.h"
-#include "game3d/graphic_component/cockpit/GameVehicleComponentMaker.h"
-#include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/resources/ResourceNames.h"
-#include "game3d/resources/WorkingThread.h"
 #include "game/components/PhysicsSimulation.h"
 #include "game/race/trackobjects/CollidableObjectManager.h"
 #include "game/race/trackobjects/CollidableObjectsProcessor.h"
-#include "libs/gamelib/AIConfig.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/CheckpointConfiguration.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/Race.h"
-#include "libs/gamelib/RaceFactory.h"
-#include "libs/gamelib/RaceResourceManagers.h"
 #include "libs/gamelib/SetupStep.h"
 #include "libs/gamelib/SfxReverbController.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
-#include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/graphics/DrawableLine.h"
 #include "libs/gamelib/graphics/DrawableSpline.h"
 #include "libs/gamelib/graphics/SyncSkidManager.h"
-#include "libs/genericlib/Memory.h"
-#include "libs/iolib/EnFile.h"
-#include "libs/iolib/FileLayer.h"
-#include "libs/iolib/MixerFileSystem.h"
-#include "libs/iolib/MixerRTLib.h"
 #include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/RaceVehicleStandIn.h"
-#include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/physics/VehicleStepper.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
-#include "platform/engine/InputManager.h"
 #include "platform/engine/ThreadManager.h"
-#include "platform/engine/Threads.h"
+#include "tools/racesetup/InstalledRace.h"
 
 #ifndef QEL_SAMPLE_ROOT
 #define QEL_SAMPLE_ROOT "build/sample"
@@ -89,23 +68,16 @@
 
 namespace {
 
-constexpr const char kMaterialsFile[] = "Data\\Materials.xml";
-constexpr const char kGroupsFile[] = "Data\\MaterialsGroups.xml";
 constexpr const char kStageScene[] = "Data\\Tracks\\TestStage\\TestStage.scn";
 constexpr const char kSampleStageScene[] = "Data\\Tracks\\SampleStage\\SampleStage.scn";
 constexpr int kMaxComputerDrivers = 3;
 constexpr float kGiveUpRacingAfter = 300.0f;
-constexpr const char kVehicleCatalogue[] = "Data\\Physics\\VehicleProperties.xml";
-constexpr const char kRaceConfigs[] = "Data\\Race\\RaceConfigs.xml";
-constexpr const char kActionMaps[] = "Data\\GameActionMap.map";
 constexpr const char kCar[] = "TestCar";
 // The player's keys by step: the handbrake from the first (the foot brake held at a stop
 // would ask the automatic gearbox for reverse), the throttle from the start (the count-down
 // is 4 s of 0.04 s steps).
 constexpr const char kDriverScript[] = "0 key SPACE down\n100 key SPACE up\n100 key UP down\n";
 constexpr float kGiveUpAfter = 120.0f;
-// Frames the construction may take (the worker steps are waited for a frame at a time).
-constexpr int kConstructionFrames = 5000;
 
 int Fail(const std::string& why)
 {
@@ -113,32 +85,18 @@ int Fail(const std::string& why)
     return 1;
 }
 
-// The action maps from the installation's archives.
-bool LoadActionMaps(ZUN::CInputManager& input, std::string& error)
-{
-    CEnFile* file = CreateEnFile();
-    if (!file) return false;
-    int64_t size = 0;
-    uint8_t* block = file->Open(kActionMaps, "rb") ? ReadWholeFileBlock(*file, &size) : nullptr;
-    file->Release();
-    if (!block) {
-        error = std::string(kActionMaps) + " cannot be read";
-        return false;
-    }
-    const bool loaded = input.LoadActionMaps(std::string_view(reinterpret_cast<const char*>(block), size_t(size)), &error);
-    MemFreeAligned(block);
-    return loaded;
-}
-
+// Prints the race's events on the time the race has been stepped.
 class Printer : public IObject {
 public:
+    explicit Printer(const InstalledRace& race) : m_race(race) {}
     void OnNotify(IObject*, int32_t event, uintptr_t data) override
     {
-        const double t = double(m_time);
+        const float now = m_race.Time();
+        const double t = double(now);
         switch (event) {
         case RaceEvent_StateChanged:
             std::printf("%7.2f s  232 state type %d\n", t, int(data));
-            if (int(data) == 3 && gameAt < 0) gameAt = m_time;
+            if (int(data) == 3 && gameAt < 0) gameAt = now;
             break;
         case RaceEvent_CountdownStep: std::printf("%7.2f s  226 count-down step %d\n", t, int(data)); break;
         case RaceEvent_PartialTime: {
@@ -152,23 +110,22 @@ public:
         case RaceEvent_VehicleFinished: {
             const VData* v = reinterpret_cast<const VData*>(data);
             finishTime = v ? v->results->fRaceTime : -1.0f;
-            finishAt = m_time;
+            finishAt = now;
             std::printf("%7.2f s  201 finished, race time %.2f s\n", t, double(finishTime));
             break;
         }
         case RaceEvent_ResultsRequested:
-            resultsAt = m_time;
+            resultsAt = now;
             std::printf("%7.2f s  241 results\n", t);
             break;
         default: break;
         }
     }
-    void SetTime(float t) { m_time = t; }
     float gameAt = -1.0f, finishAt = -1.0f, finishTime = -1.0f, resultsAt = -1.0f;
     int splits = 0;
 
 private:
-    float m_time = 0.0f;
+    const InstalledRace& m_race;
 };
 
 // Counts the times a car is put back on the road.
@@ -362,8 +319,9 @@ std::string DescribeBuiltGraphics(CRace& race)
 }
 
 // The player's car and the computer drivers race the sample stage to the end.
-int RaceComputerDrivers(CRace& race, int drivers)
+int RaceComputerDrivers(InstalledRace& installed, int drivers)
 {
+    CRace& race = *installed.Race();
     FinishLog finishes;
     race.AddObserver(&finishes);
     RespawnCounter respawns[kMaxComputerDrivers + 1];
@@ -380,24 +338,17 @@ int RaceComputerDrivers(CRace& race, int drivers)
         cars[i]->AddObserver(&respawns[i]);
         if (!cars[i]->IsAIDriven()) wrong += " car " + std::to_string(i) + " is not driven by its computer driver;";
     }
-    const float step = GetRaceCycleLength();
-    float time = 0.0f;
     auto allFinished = [&] {
         for (int i = 0; i <= drivers; ++i)
             if (finishes.times[i] < 0.0f) return false;
         return true;
     };
     if (wrong.empty())
-        while (time < kGiveUpRacingAfter && !allFinished()) {
-            race.FixedStep();
-            race.RunScheduledUpdates();
-            time += step;
-            race.Update(0, step, step);
-        }
+        while (installed.Time() < kGiveUpRacingAfter && !allFinished()) installed.Step();
     float fastest = 1e9f;
     for (int i = 0; i <= drivers; ++i)
         if (finishes.times[i] > 0.0f) fastest = std::min(fastest, finishes.times[i]);
-    std::printf("raced %.1f s\n", double(time));
+    std::printf("raced %.1f s\n", double(installed.Time()));
     for (int i = 0; i <= drivers && cars[i]; ++i) {
         const ZUN::GVector3 at = cars[i]->m_oReference.m_vPos;
         std::printf("car %d (%s): %.2f s, %d respawn(s), at (%.0f, %.0f, %.0f)\n", i,
@@ -417,38 +368,10 @@ int RaceComputerDrivers(CRace& race, int drivers)
 
 int Run(int drivers)
 {
-    if (!MountInstallationArchives("mixfiles.lst")) return Fail("mixfiles.lst cannot be read");
-    if (!RaceConfigManager::GetInstance()->Load(kRaceConfigs)) return Fail(std::string(kRaceConfigs) + " cannot be read");
-    std::string scheduleError;
-    if (!UpdateScheduler::LoadConfiguration(kRaceSchedulerConfigurationFile, &scheduleError))
-        return Fail("the race schedule is refused: " + scheduleError);
-    CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
-    if (materials->LoadMaterials(kMaterialsFile) || materials->LoadGroups(kGroupsFile))
-        return Fail(std::string("the collision materials cannot be loaded: ") + materials->GetLastError());
-    Physics::WorldFactory* factory = Physics::WorldFactory::GetInstance();
-    Physics::SetUpVehicleWorldData(factory->GetData());
-    if (factory->LoadData()) return Fail("the shared physics data cannot be loaded");
-    // The race's world as the game ships it: rigid bodies on Bullet.
-    using Pool = Physics::PhysicsMemoryPool;
-    const Pool::SetupResult pool = SetupBulletMemory(0);
-    if (pool != Pool::SetupResult::Ready && pool != Pool::SetupResult::AlreadySet)
-        return Fail("the physics memory pool cannot be set up");
-    factory->SetBuilder(MemNew<Physics::BulletWorld::Builder>());
-    if (!Physics::LoadVehicleProperties(kVehicleCatalogue)) return Fail(std::string(kVehicleCatalogue) + " cannot be read");
-
-    // The computer drivers' parameters and driver table, as the game loads them at start-up.
-    std::string aiReport;
-    AIConfig* ai = AIConfig::GetInstance();
-    if (!ai) return Fail("no memory for the computer drivers' configuration");
-    if (!ai->Load(&aiReport)) return Fail("the computer drivers' configuration: " + aiReport);
-
-    ZUN::CInputManager input;
-    std::string inputError;
-    if (!LoadActionMaps(input, inputError) || !input.LoadScript(kDriverScript, &inputError))
-        return Fail("the player's input cannot be set up: " + inputError);
-    InputPeripheral player;
-    player.SetControlMode(0);
-    player.SetActionMapIndex(input.FindActionMap("GameActionMap", 0));
+    std::string why;
+    if (!InstalledRace::LoadRaceData(why)) return Fail(why);
+    InstalledRace installed;
+    if (!installed.SetUpInput(kDriverScript, why)) return Fail("the player's input cannot be set up: " + why);
 
     CAbsRaceSettings settings;
     CVehicleCfg* human = settings.AddParticipant();
@@ -470,50 +393,18 @@ int Run(int drivers)
     const char* trackName = drivers ? "SampleStage" : "TestStage";
     const char* sceneFile = drivers ? kSampleStageScene : kStageScene;
     settings.Track = ZUN::CObjectId(trackName);
-    // The stage's graphics entry, as the tracks list will give it.
-    auto* stage = MemNew<CTrackGfxZun>();
-    if (!stage) return Fail("no memory for the stage's graphics entry");
-    stage->m_id = ZUN::CObjectId(trackName);
-    stage->m_szId = trackName;
-    stage->m_szSceneFile = sceneFile;
-    // A gravel stage with the sample's dirt; the test stage has its rally plates.
-    stage->m_szTerrainType = "GRAV";
-    stage->m_szDirtSet = "Standard";
-    if (!drivers) stage->m_szBasePath = "Data\\Tracks\\TestStage";
-    CTrackGfxZunMng::GetInstance()->AddTrack(ZUN::CObjectId("DEFAULT_CONTENT"), stage);
+    // The stage's graphics entry, as the tracks list will give it; the test stage has its
+    // rally plates.
+    if (!InstalledRace::AddStage({ZUN::CObjectId(trackName), trackName, sceneFile, drivers ? "" : "Data\\Tracks\\TestStage"}))
+        return Fail("no memory for the stage's graphics entry");
 
-    // The race's construction on the stand-in frame: the engine's hooks each frame, the
-    // worker for the loading and set-up steps.
-    ZUN::CThreadManager engine;
-    WorkingThread worker;
-    if (!worker.Start(&engine)) return Fail("the worker cannot be started");
-    // The races make their own graphics and the cars' sounds and sound inputs, as in the game.
-    CXR_GraphicsManagerBuilder::InstallDefault();
-    SoundInputProviderBuilder::InstallDefault();
-    // The cars, crews and cockpit are resources of the installation's sets, built on the
-    // worker.
-    RaceConstruction::RaceResourceManagers resources(worker);
-    std::string resourcesError;
-    if (!resources.SetUp(engine, &GameVehicleComponentMaker::GetInstance(), resourcesError)) {
-        worker.Stop();
-        return Fail("the resource sets cannot be set up: " + resourcesError);
-    }
-    RaceConstruction::RaceFactory raceFactory;
-    resources.HandTo(raceFactory);
-    RaceConstruction::RaceData* data =
-        raceFactory.CreateRaceData(settings, RaceConstruction::RaceRequest{}, &engine, &input, &worker);
-    if (!data) return Fail("no memory for the race's construction");
-    for (int i = 0; i < kConstructionFrames && !data->m_bReady; ++i) {
-        ZUN::Sleep(i > 20 ? 1 : 0);
-        engine.RunFrame();
-    }
-    worker.Stop();
     int status = 0;
     std::string built;
-    CRace* race = data->m_pRace;
-    if (!data->m_bReady || data->IsFailed() || !race) {
-        status = Fail("the race cannot be built: " + (data->m_report.empty() ? std::string("it did not finish") : data->m_report));
-    } else if (!race->GetRaceFlow()) {
+    if (!installed.Build(settings, why)) return Fail(why);
+    CRace* race = installed.Race();
+    RaceConstruction::RaceData* data = installed.Data();
+    ZUN::CThreadManager& engine = installed.Engine();
+    if (!race->GetRaceFlow()) {
         status = Fail("no race flow for \"SingleStage\"");
     } else if (CurrentRace != race) {
         status = Fail("the built race is not the current race");
@@ -526,16 +417,13 @@ int Run(int drivers)
     } else if (drivers) {
         std::printf("built from %s through the six construction steps\n%s\n", sceneFile, built.c_str());
         if (!race->GetLoadReport().empty()) std::printf("%s\n", race->GetLoadReport().c_str());
-        status = RaceComputerDrivers(*race, drivers);
+        status = RaceComputerDrivers(installed, drivers);
     } else {
         std::printf("built from %s through the six construction steps\n%s\n", kStageScene, built.c_str());
-        Printer printer;
+        Printer printer(installed);
         race->AddObserver(&printer);
-        CXR_BaseVehicle* vehicle = race->GetVehicleManager()->GetVehicle(0);
+        CXR_BaseVehicle* vehicle = installed.BindPlayer(0);
         CXR_PhysicsComponent* car = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
-        if (car) car->AddObserver(race);
-        if (car && player.GetFilter()) player.GetFilter()->SetVehicle(car);
-        race->SetInputPeripheral(0, &player);
         // The car's damage model comes from the installation's component catalogue.
         const DamageComponent* damage = vehicle ? vehicle->GetDamageComponent() : nullptr;
         const MarkerSection* grid = race->GetMarkers() ? race->GetMarkers()->Find("StartingGrid") : nullptr;
@@ -561,9 +449,6 @@ int Run(int drivers)
             const std::string placed = CheckStageObjects(*race, stage);
             if (!placed.empty()) {
                 race->RemoveObserver(&printer);
-                RaceConstruction::ReleaseRaceData(data);
-                resources.UnloadAll();
-                engine.RunFrame();
                 return Fail("the stage's placed objects are not the race's track objects:" + placed);
             }
             const std::vector<StageObject> before = stage;
@@ -571,15 +456,9 @@ int Run(int drivers)
                         double(stage[0].at.z));
             const float step = GetRaceCycleLength();
             std::printf("%s on the test stage, %.2f s steps; flow restarted\n", kCar, double(step));
-            float time = 0.0f;
             float knocked = 0.0f;
-            while (time < kGiveUpAfter && printer.resultsAt < 0.0f) {
-                input.Update();
-                race->FixedStep();
-                race->RunScheduledUpdates();
-                time += step;
-                printer.SetTime(time);
-                race->Update(0, step, step);
+            while (installed.Time() < kGiveUpAfter && printer.resultsAt < 0.0f) {
+                installed.Step();
                 // The cones' bodies, while the pool holds them around the car.
                 if (CollidableObjectManager* objects = TrackObjectsOf(*race)) LocateStageObjects(*objects, stage);
                 for (size_t i = 0; i < 3; ++i)
@@ -602,7 +481,7 @@ int Run(int drivers)
             std::printf("the cones moved up to %.2f m\n", double(knocked));
             if (knocked < 0.5f) wrong += " the car knocked no cone out of its place;";
             int gatesPlaced = 0;
-            wrong += CheckGatePosts(*race, resources.GetGraphics(), &gatesPlaced);
+            wrong += CheckGatePosts(*race, installed.Resources().GetGraphics(), &gatesPlaced);
             std::printf("gates: %d placed with their posts built from the marker scene\n", gatesPlaced);
             if (!wrong.empty()) status = Fail("the race did not run as its flow says:" + wrong);
             else std::printf("racedemo: the race ran its flow\n");
@@ -610,10 +489,6 @@ int Run(int drivers)
         race->RemoveObserver(&printer);
     }
     if (status == 0 && race) status = CheckRaceEffects(*race, !drivers, !drivers, engine);
-    RaceConstruction::ReleaseRaceData(data);
-    // The cars' graphics go at the engine's synchronisation point.
-    resources.UnloadAll();
-    engine.RunFrame();
     return status;
 }
 

@@ -276,7 +276,7 @@ TEST(ResourceDescriptions, TheSampleInstallationDescribesTheTestStage)
     EXPECT_EQ(files[0].path, "Data\\Tracks\\TestStage\\TestStage.bin");
     EXPECT_TRUE(files[1].isTexture);
 
-    ASSERT_EQ(sets->m_aSets.Count(), 5u);
+    ASSERT_EQ(sets->m_aSets.Count(), 6u);
     ResourceSet race(sets->m_aSets[1]);
     EXPECT_TRUE(race.GetDependency(0).EqualsName("Menu"));
     EXPECT_EQ(race.GetMultiplicity(Path({"Car"})), std::make_pair(0u, 8u));
@@ -331,6 +331,37 @@ TEST(ResourceDescriptions, TheSampleStageSetKeepsWhatThePreLoadingMadeAndAsksFor
     }
     // A car built for the pre-loading is the one its race car names: kept, not rebuilt.
     EXPECT_TRUE(race.FindExact(Path({"Car"}))->removeBehaviour.EqualsName("Cache"));
+}
+
+// The pre-loading asks for the set of the race's game mode: an online single-stage match's
+// race ("OnlineQuickrace") is built from the same resources as a rally's stage.
+TEST(ResourceDescriptions, TheOnlineSingleStageHasTheStagesSet)
+{
+    const std::string tests = QEL_TEST_DATA;
+    const std::string data = tests.substr(0, tests.rfind("/game3d/")) + "/sample/installation/files/Data/";
+    const uint32_t savedOptions = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    auto sets = LoadSetData((data + "ResourceSetQEL.xml").c_str());
+    GetXmlManager()->SetOptions(savedOptions);
+    ASSERT_NE(sets, nullptr);
+    const ResourceSetMetadata* stage = nullptr;
+    const ResourceSetMetadata* online = nullptr;
+    for (const ResourceSetMetadata& m : sets->m_aSets) {
+        if (m.m_oId.EqualsName("SingleStage")) stage = &m;
+        if (m.m_oId.EqualsName("OnlineQuickrace")) online = &m;
+    }
+    ASSERT_NE(stage, nullptr);
+    ASSERT_NE(online, nullptr) << "no set for the online single stage's game mode";
+    ResourceSet a(*stage), b(*online);
+    ASSERT_EQ(b.GetDependencyCount(), 1u);
+    EXPECT_TRUE(b.GetDependency(0).EqualsName("PreLoading"));
+    for (const char* type : {"Track", "RaceCar", "CockpitAndHands", "DirtTexture", "PhantomCar", "Checkpoint",
+                             "ChallengeSign"}) {
+        EXPECT_EQ(b.GetMultiplicity(Path({type})), a.GetMultiplicity(Path({type}))) << type;
+        ASSERT_NE(b.FindExact(Path({type})), nullptr) << type;
+        EXPECT_TRUE(b.FindExact(Path({type}))->removeBehaviour.IsEqual(a.FindExact(Path({type}))->removeBehaviour))
+            << type;
+    }
 }
 
 TEST(ResourceDescriptions, NamedConstantsAreTheHashesOfTheirNames)

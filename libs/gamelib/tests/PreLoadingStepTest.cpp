@@ -340,6 +340,19 @@ TEST_F(PreLoading, ATrackThatCannotBeBuiltFailsTheConstruction)
     EXPECT_EQ(step.GetState(), QEL_PreLoadingStep::kBegin);
 }
 
+// The race set is the game mode's: a mode the installation has no set for fails the
+// construction with the reason instead of waiting for a track nobody asked for.
+TEST_F(PreLoading, AGameModeWithoutAResourceSetFailsTheConstruction)
+{
+    Participants({{kLocal, "A"}});
+    settings.GameMode = ZUN::CObjectId("NoSuchMode");
+    const std::vector<int> states = RunToEnd();
+    ASSERT_LT(states.size(), 3000u) << "the step does not wait for ever";
+    EXPECT_TRUE(data.IsFailed());
+    EXPECT_NE(data.m_report.find("no resource set for the race's game mode"), std::string::npos) << data.m_report;
+    EXPECT_EQ(step.GetState(), QEL_PreLoadingStep::kBegin);
+}
+
 TEST_F(PreLoading, WithoutResourceManagersTheStepFinishesAtOnce)
 {
     data.m_pSets = nullptr;

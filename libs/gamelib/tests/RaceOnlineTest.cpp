@@ -32,6 +32,39 @@ TEST(RaceOnline, ARemoteLapChangesNothingHereALocalOneCounts)
     EXPECT_EQ(rig.Results(1).fRaceTime, 0.0f);
 }
 
+// The race's own frame and step carry the online manager's work: the step ticks the
+// phantoms (a respawned peer's phantom shows again after its hiding time), the frame
+// update runs the online pre-update (the host's final table finishes the local car).
+TEST(RaceOnline, TheRacesFrameAndStepRunTheOnlineManagersWork)
+{
+    OnlineRig rig(2, 0, 0);
+    rig.race.BeginRace();
+    rig.race.Flow().type = 3;
+    rig.race.Notify(RaceEvent_StateChanged, 3);
+    ASSERT_EQ(rig.Manager().GetState(), NetRaceMng::kStateRacing);
+    const NetRaceParticipant* peer = rig.Manager().GetParticipant(1);
+    ASSERT_NE(peer, nullptr);
+    rig.Receive(1, NetRaceMng::kMsgRespawned);
+    const NetPhantomSlot* phantom = rig.Manager().GetPhantomTable().GetSlot(peer->raceIndex);
+    ASSERT_NE(phantom, nullptr);
+    const int32_t hidden = phantom->GetHideTimer();
+    ASSERT_GT(hidden, 0);
+    rig.race.VehiclesPostPhysicsStep(0.04f);
+    EXPECT_EQ(phantom->GetHideTimer(), hidden - 40) << "the step went to the online manager";
+
+    rig.race.RequestFinishAll();
+    ASSERT_FALSE(rig.Results(0).bFinish);
+    rig.race.Update(0, 0.04f, 0.04f);
+    EXPECT_TRUE(rig.Results(0).bFinish) << "the frame update ran the online pre-update";
+    // A paused race's frame leaves it alone.
+    OnlineRig paused(2, 0, 0);
+    paused.race.BeginRace();
+    paused.race.SetPausedOnline(true);
+    paused.race.RequestFinishAll();
+    paused.race.Update(0, 0.04f, 0.04f);
+    EXPECT_FALSE(paused.Results(0).bFinish);
+}
+
 TEST(RaceOnline, TheMatchStartEventPicksTheStateByPlayersAndData)
 {
     struct Case {
