@@ -120,10 +120,12 @@ protected:
         std::filesystem::current_path(m_cwd, ec);
         std::filesystem::remove_all(m_folder, ec);
         // A started program reads from its archives only and its worker dispatches through
-        // the program's engine: the next test reads files as before and starts the worker
-        // on its own engine (the data root is each test's own to set).
+        // the program's engine: the next test reads files as before, without the program's
+        // archives, and starts the worker on its own engine (the data root is each test's own
+        // to set).
         SetGlobalFileSource(m_iFileSource);
         WorkingThread::GetInstance().Stop();
+        UnmountInstallationArchives();
         // The game data the start-up loaded stays for the program's process, not for the next
         // test's: it goes once the worker that may load it has stopped.
         DB::DestroyDatabase();
