@@ -140,7 +140,8 @@ TEST(UiTextureManager, BadDescriptionsAndMissingTexturesFailTheSet)
         EXPECT_FALSE(m.LoadTexture("HalfThere.lib", 4)) << "the second texture file is missing";
         EXPECT_FALSE(m.IsSetLoaded(half));
         EXPECT_TRUE(m.IsLoaded(ZUN::CObjectId("Back"))) << "sprites registered before the failure stay";
-        EXPECT_EQ(UI::TextureManager::GetSheetDescriptionCount(half), 1) << "a failed set keeps its description reference";
+        EXPECT_EQ(UI::TextureManager::GetSheetDescriptionCount(half), 1)
+            << "a failed set keeps its description reference";
         root.WriteTexture("GfxPak/HalfThere/HalfThere01.dds", 64, 64);
         EXPECT_TRUE(m.LoadTexture("HalfThere.lib", 4)) << "the next call tries again";
         EXPECT_EQ(UI::TextureManager::GetSheetDescriptionCount(half), 1) << "and takes no second reference";
