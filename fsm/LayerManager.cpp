@@ -43,7 +43,6 @@ LayerManager::~LayerManager()
 {
     Reset();
     if (m_pPageFactory) m_pPageFactory->SetDataViewSource(nullptr);
-    for (auto& entry : m_dataViews) MemDeleteObject(entry.second);
 }
 
 void LayerManager::ServeDataViews(Widgets::Descriptors::CPageFactory& factory)
@@ -101,6 +100,10 @@ void LayerManager::Reset()
     // Pages first: their controllers may still point at one another's tables.
     for (ViewLayer* layer : m_aPool) MemDeleteObject(layer);
     m_aPool.clear();
+    // The shared data views go with the pages that named them: the next machine's pages get
+    // new ones, not the last machine's values.
+    for (auto& entry : m_dataViews) MemDeleteObject(entry.second);
+    m_dataViews.clear();
     m_aToClose.clear();
     m_aClosed.clear();
     m_aToOpen.clear();

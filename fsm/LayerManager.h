@@ -66,7 +66,7 @@ public:
     void RemoveDataView(const ZUN::CObjectId& classId);
     size_t GetDataViewCount() const { return m_dataViews.size(); }
 
-    // Back to no machine, no layers (every page and controller freed), state 0.
+    // Back to no machine, no layers (every page, controller and shared data view freed), state 0.
     void Reset();
     // Follows that machine's state changes (one at a time; null follows none).
     void ObserveMachine(MenuFSM* machine);

@@ -458,6 +458,9 @@ TEST_F(Pages, ASharedDataViewCommitsOnceAFrameAndGoesWithItsPage)
     ASSERT_STREQ(Current(), "One");
     EXPECT_NE(layers->FindDataView(ZUN::CObjectId("NavBarDataView")), nullptr);
     EXPECT_EQ(NavBarDataView::Created(), 2) << "the next page that names it makes a new one";
+
+    layers->Reset();
+    EXPECT_EQ(layers->GetDataViewCount(), 0u) << "a reset frees the pages and the data views they shared";
 }
 
 // ---- packages ----

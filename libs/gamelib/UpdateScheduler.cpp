@@ -28,6 +28,7 @@ float GetRaceStepLength() { return s_values.step; }
 float GetPhysicsSubStep() { return s_values.physicsSubStep; }
 float GetRaceCycleLength() { return s_values.cycle; }
 float GetRaceCyclesPerSecond() { return s_values.cyclesPerSecond; }
+void ResetRaceStepValues() { s_values = StepValues(); }
 
 ZUN_METADATA_DEFINE(UpdateScheduler, "UpdateScheduler")
 {

@@ -17,6 +17,9 @@ float GetRaceStepLength();
 float GetPhysicsSubStep();
 float GetRaceCycleLength();
 float GetRaceCyclesPerSecond();
+// Back to the values before any file: for a tool or test that runs races under several
+// schedules in one process and must not hand its own to the next.
+void ResetRaceStepValues();
 
 class UpdateScheduler {
 public:

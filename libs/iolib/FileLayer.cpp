@@ -51,6 +51,13 @@ bool MountInstallationArchives(const char* listPath)
     return mounted;
 }
 
+void UnmountInstallationArchives()
+{
+    CMixerRTLib::CloseAll();
+    CMixerRTLib::FreeReleasedLibs();
+    CMixerRTLib::ClearValidLibs();
+}
+
 void SetGlobalFileSource(int source)
 {
     ScopedCriticalSection g(FileLayerLock());

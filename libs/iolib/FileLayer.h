@@ -27,6 +27,10 @@ int GetGlobalFileSource();
 // game's one, the archive list read from disk, then files looked up in the archives only.
 // False when the list cannot be read.
 bool MountInstallationArchives(const char* listPath);
+// Undoes it for a program (a tool, a test) that moves on to another installation: every open
+// archive closed (those in use once released) and the archive list emptied. The file source
+// stays the caller's to set.
+void UnmountInstallationArchives();
 // The calling thread's own source; 0 returns the thread to the global source.
 void SetThreadFileSource(int source);
 int GetThreadFileSource();

@@ -112,6 +112,17 @@ bool Refuse(const char* why, const char* name)
     return false;
 }
 
+// The folder game paths resolve against: the root, or the current folder while none is set.
+std::string InstallFolder()
+{
+    std::string root;
+    {
+        std::lock_guard<std::mutex> g(GetRoots().lock);
+        root = GetRoots().install;
+    }
+    return root.empty() ? CurrentFolder() : root;
+}
+
 // Sets the installation or save root; a named folder that does not exist is refused, an
 // empty name clears the root.
 bool SetRoot(std::string Roots::*root, const char* nativeFolder)
@@ -130,7 +141,7 @@ bool SetInstallRoot(const char* nativeFolder) { return SetRoot(&Roots::install, 
 std::string GetInstallRoot()
 {
     std::lock_guard<std::mutex> g(GetRoots().lock);
-    return GetRoots().install.empty() ? CurrentFolder() : GetRoots().install;
+    return GetRoots().install;
 }
 
 bool SetSaveRoot(const char* nativeFolder) { return SetRoot(&Roots::save, nativeFolder); }
@@ -152,7 +163,7 @@ bool MountDrive(const char* drive, const char* nativeFolder)
     std::vector<std::string> parts;
     SplitComponents(folder, parts);
     size_t used = 0;
-    std::string install = GetInstallRoot();
+    std::string install = InstallFolder();
     std::lock_guard<std::mutex> g(GetRoots().lock);
     if (!Inside(install, parts, used) && !Inside(GetRoots().save, parts, used)) return false;
     std::string key = ToUpperAscii(d.substr(0, colon + 1));
@@ -228,13 +239,13 @@ bool ResolveGamePath(const char* name, std::string& native)
 
     size_t fixed = 0; // leading components taken as they are (the root's own)
     if (base.empty() && !rest.empty() && rest[0] == '/') {
-        std::string install = GetInstallRoot();
+        std::string install = InstallFolder();
         std::string save = GetSaveRoot();
         if (!Inside(install, parts, fixed) && !Inside(save, parts, fixed))
             return Refuse("absolute path outside the installation and save folders", name);
         base.clear();
     } else if (base.empty()) {
-        base = GetInstallRoot();
+        base = InstallFolder();
         if (base == "/") base.clear();
     } else if (base == "/") {
         base.clear();

@@ -8,8 +8,8 @@
 
 namespace ZUN {
 
-// The installation folder, against which relative game paths resolve. Empty (the default)
-// means the current folder at the time of each lookup. The folder must exist.
+// The installation folder, against which relative game paths resolve; none (the default) means
+// the current folder at each lookup. Read back as set ("" for none), so a caller restores it.
 bool SetInstallRoot(const char* nativeFolder);
 std::string GetInstallRoot();
 // The user's save folder. Absolute game paths are accepted only inside one of the two roots.

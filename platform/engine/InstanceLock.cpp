@@ -13,7 +13,7 @@ InstanceLock::~InstanceLock() { Release(); }
 
 InstanceLock::Result InstanceLock::Claim(const std::string& path, std::string* error)
 {
-    if (m_fd >= 0) return Result::Claimed;
+    if (m_fd >= 0 && path == m_path) return Result::Claimed;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         if (error) *error = path + ": " + std::strerror(errno);
@@ -26,7 +26,9 @@ InstanceLock::Result InstanceLock::Claim(const std::string& path, std::string* e
         if (error) *error = path + ": " + std::strerror(e);
         return Result::Failed;
     }
+    Release();
     m_fd = fd;
+    m_path = path;
     return Result::Claimed;
 }
 
@@ -35,6 +37,7 @@ void InstanceLock::Release()
     if (m_fd < 0) return;
     ::close(m_fd); // closing the only descriptor gives the lock up
     m_fd = -1;
+    m_path.clear();
 }
 
 } // namespace ZUN

@@ -303,6 +303,8 @@ bool CPCFileSystem::MountCacheDrive(const char* drive, const char* folderName, b
     if (name.find_first_of("/\\:") != std::string::npos || name == "." || name == "..") return false;
     std::string base = GetSaveRoot();
     if (base.empty()) base = GetInstallRoot();
+    char here[4096];
+    if (base.empty()) base = ::getcwd(here, sizeof(here)) ? here : "."; // no root: the current folder
     std::string folder = base + "/" + name;
     if (create) ::mkdir(folder.c_str(), 0777);
     return MountDrive(drive, folder.c_str());

@@ -62,22 +62,36 @@ TEST(Exports, GettersRefuseBeforePlayThenAnswer)
     g_messages.clear();
     StartdeckSetMessageHandler(Record, nullptr);
 
-    // Nothing has ended with "play" yet in this process.
-    int v = 4242, w = 4343;
-    char* none = nullptr;
-    EXPECT_EQ(GetGameSettingsStruct(), nullptr);
-    EXPECT_FALSE(GetVideoDeviceResolution(&v, &w));
-    EXPECT_FALSE(GetAudioVoices(&v));
-    EXPECT_FALSE(GetApplicationDataPath(&none, &w));
-    EXPECT_EQ(v, 4242);
-    EXPECT_EQ(w, 4343);
-    EXPECT_TRUE(Seen("You need to call ShowConfigurationDialog before calling GetGameSettingsStruct!"));
+    // "Play" is the process's for good: the getters before it are asked in a process of its own,
+    // where nothing has ended with "play" whichever tests ran before in this one.
+    const auto beforePlay = [] {
+        int v = 4242, w = 4343;
+        char* none = nullptr;
+        EXPECT_EQ(GetGameSettingsStruct(), nullptr);
+        EXPECT_FALSE(GetVideoDeviceResolution(&v, &w));
+        EXPECT_FALSE(GetAudioVoices(&v));
+        EXPECT_FALSE(GetApplicationDataPath(&none, &w));
+        EXPECT_EQ(v, 4242);
+        EXPECT_EQ(w, 4343);
+        EXPECT_TRUE(Seen("You need to call ShowConfigurationDialog before calling GetGameSettingsStruct!"));
 
+        const char* quit[] = {"--quit"};
+        StartdeckSetArguments(1, quit);
+        ZUN::DevicesInfo devices = StartdeckTest::MakeDevices();
+        EXPECT_EQ(ShowConfigurationDialog(0, &devices), 2);
+        EXPECT_FALSE(GetAudioVoices(&v)) << "quit does not make the getters ready";
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            beforePlay();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+
+    int v = 4242, w = 4343;
     const char* quit[] = {"--quit"};
-    StartdeckSetArguments(1, quit);
     ZUN::DevicesInfo devices = StartdeckTest::MakeDevices();
-    EXPECT_EQ(ShowConfigurationDialog(0, &devices), 2);
-    EXPECT_FALSE(GetAudioVoices(&v)) << "quit does not make the getters ready";
 
     const char* args[] = {"--no-window", "--language=it", "--resolution", "1280x720"};
     StartdeckSetArguments(4, args);

@@ -184,6 +184,7 @@ bool TextureManager::LoadTexture(const char* name, int32_t kind)
         return false;
     }
     const bool described = LoadSheetDescription(n.c_str());
+    if (!m_aDescribedSets.insert(id.Get64()).second) ReleaseSheetDescription(id); // held since a failed try
     SpriteSheet* sheet = FindSheetDescription(id);
     if (!described || !sheet) {
         m_sError = full + ": no usable set description";
@@ -224,6 +225,7 @@ bool TextureManager::UnloadTexture(const ZUN::CObjectId& id)
         for (uint32_t t = 0; t < sheet->GetTextureCount(); ++t)
             for (const auto& [spriteId, r] : sheet->GetSprites(t)) ReleaseTexture(ZUN::CObjectId::FromHash(spriteId));
     ReleaseSheetDescription(id);
+    m_aDescribedSets.erase(id.Get64());
     m_aLoadedSets.erase(id.Get64());
     return true;
 }
@@ -287,6 +289,9 @@ void TextureManager::ProcessCompletedLoads()
 void TextureManager::ReleaseAll()
 {
     while (!m_aLoadedSets.empty()) UnloadTexture(ZUN::CObjectId::FromHash(*m_aLoadedSets.begin()));
+    // The sets that failed still hold their description.
+    for (uint64_t id : m_aDescribedSets) ReleaseSheetDescription(ZUN::CObjectId::FromHash(id));
+    m_aDescribedSets.clear();
     if (m_pLoader) m_pLoader->RemoveManager(m_uiInstance);
     // Entries still held elsewhere keep living with their remaining references; an entry
     // the table no longer lists is released by nobody, so the table lets every entry go.

@@ -76,6 +76,9 @@ private:
 
     std::map<uint64_t, TextureEntry*> m_aEntries;
     std::set<uint64_t> m_aLoadedSets;
+    // The sets whose shared description this manager holds one reference to, loaded or failed:
+    // a retry takes no second one, and the manager's end gives each back.
+    std::set<uint64_t> m_aDescribedSets;
     ZUN::CRenderDevice* m_pDevice;
     std::string m_sName;
     uint64_t m_uiInstance;

@@ -9,6 +9,7 @@
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
+#include "game/flow/tests/StoredTrackTimes.h"
 #include "libs/iolib/DataIntegrity.h"
 
 namespace {
@@ -16,17 +17,6 @@ namespace {
 using ZUN::CObjectId;
 
 const CObjectId kStage("TRACK_TEST_UP");
-
-struct StoredTimes : IPlayerCustomDataModule {
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
-    float GetTrackTime(const CObjectId& track) const override
-    {
-        asked.push_back(track);
-        return time;
-    }
-    float time = 3600.0f;
-    mutable std::vector<CObjectId> asked;
-};
 
 // The ghost store seen by the helper: slot 0's ghost after the commit.
 struct Ghosts : IPhantomModule {
@@ -77,7 +67,7 @@ protected:
     }
 
     DefaultPlayerChoicesModule choices;
-    StoredTimes times;
+    StoredTrackTimes times;
     Ghosts ghosts;
     GameData::PhantomDataSlots::Header run;
     DefaultPhantomUploadFromResultsHelper helper;
@@ -99,7 +89,7 @@ TEST_F(PhantomUpload, AGhostUnderEightMinutesAndAThousandthFasterIsWorthUploadin
         {0.001f, 2e-11f, false},          // a gain above 0.001 but below the float nearest it
     };
     for (const Case& c : cases) {
-        times.time = c.stored;
+        times.SetTrackTime(kStage, c.stored);
         Recorded(c.ghost);
         EXPECT_EQ(helper.CanUpload(), c.upload) << c.stored << " against " << c.ghost;
     }

@@ -96,7 +96,8 @@ TEST_F(GameModeNames, TheOnlineModeGetsItsControllerAndALibraryAboveTheFlowGives
     EXPECT_EQ(&online->GetType(), &OnlineMacroController::kType);
     online.reset();
 
-    static int made = 0;
+    static int made;
+    made = 0; // this run's count
     auto* const earlier = FindGameMode("CAREER")->create;
     ASSERT_TRUE(SetGameModeCreator("CAREER", [](void* package) -> GameModeMacroController* {
         ++made;

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <tuple>
-#include <map>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -62,6 +61,7 @@
 #include "libs/db/progression/Unlockable.h"
 #include "libs/db/progression/UnlockableMng.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
+#include "game/flow/tests/StoredTrackTimes.h"
 #include "libs/db/ExperienceGain.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/OnlineRanks.h"
@@ -657,19 +657,6 @@ TEST_F(OnlineGame, TheOnlineModuleKeepsTheRecordsChosenByFoldedIds)
 
 namespace {
 
-// The player's stored upload times, as the main menu's progression keeps them.
-struct UploadTimes : IPlayerCustomDataModule {
-    static constexpr ZUN::TypeDescriptor kOwn{"UploadTimes", &IPlayerCustomDataModule::kType};
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-    float GetTrackTime(const ZUN::CObjectId& track) const override
-    {
-        const auto found = times.find(track.Get64());
-        return found == times.end() ? 3600.0f : found->second;
-    }
-    void SetTrackTime(const ZUN::CObjectId& track, float seconds) override { times[track.Get64()] = seconds; }
-    std::map<uint64_t, float> times;
-};
-
 // The controller under the online mode (the main menu's) that offers the stored times.
 struct MenuBelow : CMacroController {
     explicit MenuBelow(IModule* times) : CMacroController(nullptr) { RegisterModule(times); }
@@ -734,7 +721,7 @@ protected:
     }
 
     ScriptedMessageDispatcher dialogs;
-    UploadTimes times;
+    StoredTrackTimes times; // as the main menu's progression keeps them
     GameData::GhostStore store{2, GameData::PhantomDataSlots::kStandardBufferSize, 480.0f};
     std::unique_ptr<PhantomUploadFlowHelper> flow;
     UploadStates heard;

@@ -16,7 +16,9 @@
 #include "game/flow/StartReport.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"
+#include "libs/iolib/DataIntegrity.h"
 #include "libs/iolib/FileLayer.h"
+#include "libs/iolib/MixerRTLib.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/ProcessEnd.h"
 #include "startdeck/core/LauncherSettings.h"
@@ -106,6 +108,7 @@ protected:
         if (Layers::LayerManager::HasInstance()) Layers::LayerManager::GetInstance()->Reset();
         m_cwd = std::filesystem::current_path();
         m_iFileSource = GetGlobalFileSource();
+        m_expectedDataMix = GetExpectedDataMixDigest();
         std::string pattern = (std::filesystem::path(QelTest::TempFolder()) / "gameflow-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_folder = pattern;
@@ -120,10 +123,16 @@ protected:
         std::filesystem::current_path(m_cwd, ec);
         std::filesystem::remove_all(m_folder, ec);
         // A started program reads from its archives only and its worker dispatches through
-        // the program's engine: the next test reads files as before and starts the worker
-        // on its own engine (the data root is each test's own to set).
+        // the program's engine: the next test reads files as before, without the program's
+        // archives, and starts the worker on its own engine (the data root is each test's own
+        // to set).
         SetGlobalFileSource(m_iFileSource);
         WorkingThread::GetInstance().Stop();
+        UnmountInstallationArchives();
+        // The archive checks are a program run's: the next one registers and proves its own.
+        CMixerRTLib::ClearExpectedDigests();
+        SetExpectedDataMixDigest(m_expectedDataMix.c_str());
+        ClearDataIntegrityMark();
         // The game data the start-up loaded stays for the program's process, not for the next
         // test's: it goes once the worker that may load it has stopped.
         DB::DestroyDatabase();
@@ -132,6 +141,7 @@ protected:
 
     std::filesystem::path m_cwd;
     int m_iFileSource = kFileSourceDiskThenArchives;
+    std::string m_expectedDataMix;
     std::string m_folder;
 };
 

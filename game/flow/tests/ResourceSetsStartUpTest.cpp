@@ -25,6 +25,7 @@ protected:
     }
     void TearDown() override
     {
+        UnmountInstallationArchives();
         SetGlobalFileSource(m_savedSource);
         ZUN::SetInstallRoot("/");
     }

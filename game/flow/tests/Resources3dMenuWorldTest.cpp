@@ -50,6 +50,33 @@ ZUN::SEngineParams SmallDisplay()
     return params;
 }
 
+// The built sample installation mounted as the program mounts it, for one test. Whatever the
+// test's end, its archives go and the file source and root come back; the drivers' and cars'
+// descriptions are left as found: a started program's graphic manager keeps the ones it read
+// for the process, and a later start-up trusts them.
+class MountedSample {
+public:
+    bool Mount()
+    {
+        return ZUN::SetInstallRoot((std::string(QEL_BINARY_DIR) + "/sample").c_str()) &&
+               MountInstallationArchives("mixfiles.lst");
+    }
+    ~MountedSample()
+    {
+        if (!m_bPilotsRead) QelPilotXmlParser::GetInstance()->Clear();
+        if (!m_bCarsRead) QelVehicleXmlParser::GetInstance()->Clear();
+        UnmountInstallationArchives();
+        SetGlobalFileSource(m_iSource);
+        ZUN::SetInstallRoot(m_root.c_str());
+    }
+
+private:
+    const int m_iSource = GetGlobalFileSource();
+    const std::string m_root = ZUN::GetInstallRoot();
+    const bool m_bPilotsRead = QelPilotXmlParser::GetInstance()->GetCount() != 0;
+    const bool m_bCarsRead = QelVehicleXmlParser::GetInstance()->GetCount() != 0;
+};
+
 // The program's configuration on the built sample: the graphics build on the engine, the
 // sets' works run on the worker, and the 3D resources module is bound to both.
 class SampleMenu {
@@ -109,9 +136,8 @@ public:
 
 TEST(Resources3dSampleMenuWorld, TheSampleSetsBuildTheMenuWorldTheModuleAsksFor)
 {
-    const int savedSource = GetGlobalFileSource();
-    ASSERT_TRUE(ZUN::SetInstallRoot((std::string(QEL_BINARY_DIR) + "/sample").c_str()));
-    ASSERT_TRUE(MountInstallationArchives("mixfiles.lst"));
+    MountedSample sample;
+    ASSERT_TRUE(sample.Mount());
     {
         SampleMenu menu;
         std::string failed;
@@ -165,8 +191,6 @@ TEST(Resources3dSampleMenuWorld, TheSampleSetsBuildTheMenuWorldTheModuleAsksFor)
             for (size_t i = 0; i < live.GetWorldCount(); ++i) EXPECT_NE(live.GetWorldAt(i), world);
         }
     }
-    SetGlobalFileSource(savedSource);
-    ZUN::SetInstallRoot("/");
 }
 
 // The menus' car on the sample's showroom: the start page's car is asked for in the menus'
@@ -176,9 +200,8 @@ TEST(Resources3dSampleMenuWorld, TheSampleSetsBuildTheMenuWorldTheModuleAsksFor)
 TEST(Resources3dSampleMenuCar, TheShownCarIsBuiltJoinsTheMenuWorldAndTurnsOnTheShowroomsNode)
 {
     using ResourceManagement::Names::kMenuCar;
-    const int savedSource = GetGlobalFileSource();
-    ASSERT_TRUE(ZUN::SetInstallRoot((std::string(QEL_BINARY_DIR) + "/sample").c_str()));
-    ASSERT_TRUE(MountInstallationArchives("mixfiles.lst"));
+    MountedSample sample;
+    ASSERT_TRUE(sample.Mount());
     std::string why;
     ASSERT_TRUE(QelPilotXmlParser::GetInstance()->Load("Data\\Cars\\Pilots.xml", &why)) << why;
     ASSERT_TRUE(QelVehicleXmlParser::GetInstance()->Load("Data\\Cars\\Vehicles.xml", &why)) << why;
@@ -293,8 +316,6 @@ TEST(Resources3dSampleMenuCar, TheShownCarIsBuiltJoinsTheMenuWorldAndTurnsOnTheS
             ZUN::ObjectRef::Release(world);
         }
     }
-    SetGlobalFileSource(savedSource);
-    ZUN::SetInstallRoot("/");
 }
 
 } // namespace resources3d_menu_world_test
@@ -306,9 +327,8 @@ namespace resources3d_menu_world_test {
 TEST(Resources3dSampleMenuCar, APlayerMadeCarIsPaintedBeforeItJoinsTheMenuWorld)
 {
     using ResourceManagement::Names::kCustomMenuCar;
-    const int savedSource = GetGlobalFileSource();
-    ASSERT_TRUE(ZUN::SetInstallRoot((std::string(QEL_BINARY_DIR) + "/sample").c_str()));
-    ASSERT_TRUE(MountInstallationArchives("mixfiles.lst"));
+    MountedSample sample;
+    ASSERT_TRUE(sample.Mount());
     std::string why;
     ASSERT_TRUE(QelPilotXmlParser::GetInstance()->Load("Data\\Cars\\Pilots.xml", &why)) << why;
     ASSERT_TRUE(QelVehicleXmlParser::GetInstance()->Load("Data\\Cars\\Vehicles.xml", &why)) << why;
@@ -389,10 +409,6 @@ TEST(Resources3dSampleMenuCar, APlayerMadeCarIsPaintedBeforeItJoinsTheMenuWorld)
     }
     NationalityFlagDefinitions::GetInstance()->Clear();
     LiveryDefinitions::GetInstance()->Clear();
-    QelPilotXmlParser::GetInstance()->Clear();
-    QelVehicleXmlParser::GetInstance()->Clear();
-    SetGlobalFileSource(savedSource);
-    ZUN::SetInstallRoot("/");
 }
 
 } // namespace resources3d_menu_world_test

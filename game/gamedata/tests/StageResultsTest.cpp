@@ -241,7 +241,8 @@ TEST(StageResultReflection, SavedMembersAndStructIds)
 
 TEST(CAbsVehicleResults, WreckMarksAndValidRaceTime)
 {
-    static int32_t s_sent = 0;
+    static int32_t s_sent;
+    s_sent = 0; // each run of the test starts with nothing sent
     CAbsVehicleResults::SetRaceEventSender([](int32_t code) { s_sent = code; });
     CAbsVehicleResults v;
     EXPECT_EQ(v.SetWreck(false, 1), 1);

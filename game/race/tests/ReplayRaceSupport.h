@@ -164,6 +164,7 @@ public:
     {
         if (race) race->Release();
         UpdateScheduler::Shutdown();
+        ResetRaceStepValues();
         TarmacWorlds::s_active = nullptr;
         Physics::WorldFactory::GetInstance()->GetData().materialPhysicsLoaded = m_bMaterialsLoaded;
         VehicleDataCache::DeleteInstance();

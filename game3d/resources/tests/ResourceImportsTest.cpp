@@ -71,6 +71,13 @@ protected:
         graphics.GetResourcesManager().SetFileLoader(nullptr);
         GetXmlManager()->SetOptions(m_options);
         ZUN::SetInstallRoot("/");
+        // The dressing lists are the process's: what an import read into them goes with the
+        // test, so that the next import (a repeated run's too) starts from none.
+        CTrackGfxZunMng::GetInstance()->UnloadPackage(CObjectId("DEFAULT_CONTENT"));
+        QelPilotXmlParser::GetInstance()->Clear();
+        QelTyreXmlParser::GetInstance()->Clear();
+        QelTeamXmlParser::GetInstance()->Clear();
+        LiveryDefinitions::GetInstance()->Clear();
     }
     void Write(const std::string& name, const std::string& text) { std::ofstream(m_root + name) << text; }
 

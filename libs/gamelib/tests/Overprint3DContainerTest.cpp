@@ -238,6 +238,8 @@ TEST_F(Overprint3DRace, TheSampleInstallationsPageListsComeInWithoutAnError)
         const int source = GetGlobalFileSource();
         ~Installation()
         {
+            // The sample's archives answer later tests' reads of the same names otherwise.
+            UnmountInstallationArchives();
             SetGlobalFileSource(source);
             ZUN::SetInstallRoot(root.c_str());
         }

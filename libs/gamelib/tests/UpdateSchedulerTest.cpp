@@ -133,7 +133,14 @@ TEST(UpdateScheduler, FileSetsTheStepValuesAndBadFilesKeepThem)
     EXPECT_EQ(UpdateScheduler::GetInstance()->Updater.Count(), 1u);
     EXPECT_FLOAT_EQ(GetPhysicsSubStep(), 1.0f);
     EXPECT_FLOAT_EQ(GetRaceStepLength(), 0.04f);
+    // The schedule goes, its step values stay until the reset gives back the ones before any file.
     UpdateScheduler::Shutdown();
+    EXPECT_FLOAT_EQ(GetPhysicsSubStep(), 1.0f);
+    ResetRaceStepValues();
+    EXPECT_FLOAT_EQ(GetRaceStepLength(), 0.04f);
+    EXPECT_FLOAT_EQ(GetPhysicsSubStep(), 0.01f);
+    EXPECT_FLOAT_EQ(GetRaceCycleLength(), 0.04f);
+    EXPECT_FLOAT_EQ(GetRaceCyclesPerSecond(), 25.0f);
 }
 
 TEST(UpdateScheduler, FrequenciesUpTo1000HzAreTakenAndAboveAreRefused)
@@ -179,6 +186,7 @@ TEST(UpdateScheduler, SampleScheduleRunsEveryUpdaterEachStepAt25Hz)
     EXPECT_FLOAT_EQ(GetRaceStepLength(), 0.04f);
     EXPECT_FLOAT_EQ(GetPhysicsSubStep(), 0.04f);
     UpdateScheduler::Shutdown();
+    ResetRaceStepValues();
 }
 
 TEST(UpdateScheduler, PostPhysicsRunsTheRaceClockOncePerCycle)

@@ -43,6 +43,9 @@ TEST(Registry, CreatesByIdAndLaterRegistrationReplaces)
 
     reg->RegisterCreator(0x100, []() -> Shape* { return MemNew<Pentagon>(); });
     Shape* p = reg->Create(0x100);
+    // The registry is the process's: the first registration goes back before any check can end
+    // the test, so that a repeated run finds what the first found.
+    reg->RegisterCreator(0x100, []() -> Shape* { return MemNew<Triangle>(); });
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->Sides(), 5);
     MemDeleteObject(p);
@@ -61,13 +64,32 @@ struct Manager : ZUN::TSingleton<Manager> {
 };
 } // namespace
 
+// A singleton is kept for the whole run, so its first use is seen once per process: each of
+// these checks runs in a process of its own (a repeated or reordered run included), and the
+// process's failures are its exit code, their messages its output.
+namespace {
+template <typename Body>
+void SingletonInOwnProcess(Body body)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            body();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+} // namespace
+
 TEST(Singleton, FirstCallCreatesLaterCallsShare)
 {
-    EXPECT_FALSE(Manager::HasInstance());
-    Manager* a = Manager::GetInstance();
-    Manager* b = Manager::GetInstance();
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(Manager::constructed, 1);
+    SingletonInOwnProcess([] {
+        EXPECT_FALSE(Manager::HasInstance());
+        Manager* a = Manager::GetInstance();
+        Manager* b = Manager::GetInstance();
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(Manager::constructed, 1);
+    });
 }
 
 namespace {
@@ -86,24 +108,28 @@ struct FragileManager : ZUN::TSingleton<FragileManager> {
 
 TEST(Singleton, AFailedAllocationLeavesNoInstanceAndTheNextCallCreatesIt)
 {
-    ASSERT_FALSE(LateManager::HasInstance());
-    ZUN::GetAllocatorStats().failNext = 1;
-    EXPECT_EQ(LateManager::GetInstance(), nullptr);
-    EXPECT_FALSE(LateManager::HasInstance());
-    LateManager* made = LateManager::GetInstance();
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->value, 7);
-    EXPECT_EQ(LateManager::GetInstance(), made);
+    SingletonInOwnProcess([] {
+        ASSERT_FALSE(LateManager::HasInstance());
+        ZUN::GetAllocatorStats().failNext = 1;
+        EXPECT_EQ(LateManager::GetInstance(), nullptr);
+        EXPECT_FALSE(LateManager::HasInstance());
+        LateManager* made = LateManager::GetInstance();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->value, 7);
+        EXPECT_EQ(LateManager::GetInstance(), made);
+    });
 }
 
 TEST(Singleton, AConstructorThatThrowsGivesItsBlockBackAndLeavesNoInstance)
 {
-    const int64_t live = ZUN::GetAllocatorStats().liveBytes;
-    EXPECT_THROW(FragileManager::GetInstance(), std::runtime_error);
-    EXPECT_EQ(ZUN::GetAllocatorStats().liveBytes, live) << "the block was freed";
-    EXPECT_FALSE(FragileManager::HasInstance());
-    EXPECT_NE(FragileManager::GetInstance(), nullptr) << "the next call tries again";
-    EXPECT_EQ(FragileManager::attempts, 2);
+    SingletonInOwnProcess([] {
+        const int64_t live = ZUN::GetAllocatorStats().liveBytes;
+        EXPECT_THROW(FragileManager::GetInstance(), std::runtime_error);
+        EXPECT_EQ(ZUN::GetAllocatorStats().liveBytes, live) << "the block was freed";
+        EXPECT_FALSE(FragileManager::HasInstance());
+        EXPECT_NE(FragileManager::GetInstance(), nullptr) << "the next call tries again";
+        EXPECT_EQ(FragileManager::attempts, 2);
+    });
 }
 
 TEST(SingletonDeathTest, ThePhotoBufferAllocatorIsMadeOnFirstUseAndAgainAfterAFailedAllocation)

@@ -150,6 +150,29 @@ TEST_F(MixArchive, ArchiveListFile)
     EXPECT_FALSE(CMixerRTLib::RemoveValidLib("last.mix"));
 }
 
+// A program that moves on to another installation must not keep reading the first one's
+// archives: an open archive answers even once its file is gone.
+TEST_F(MixArchive, AnInstallationsArchivesGoWhenItIsUnmounted)
+{
+    CMixWriter w;
+    w.AddFile("Data\\a.txt", Bytes("a"), false);
+    WriteFile("Data.mix", w.Build());
+    WriteText("mixfiles.lst", "DATA.MIX\r\n");
+    ASSERT_TRUE(MountInstallationArchives("mixfiles.lst"));
+    EXPECT_EQ(GetGlobalFileSource(), kFileSourceArchives);
+    EXPECT_EQ(ReadThroughLayer("Data\\a.txt"), Bytes("a"));
+    EXPECT_EQ(CMixerRTLib::GetOpenCount(), 1);
+    std::filesystem::remove(Native("Data.mix"));
+    EXPECT_EQ(ReadThroughLayer("Data\\a.txt"), Bytes("a")) << "the open archive still answers";
+
+    UnmountInstallationArchives();
+    EXPECT_EQ(CMixerRTLib::GetOpenCount(), 0);
+    EXPECT_EQ(CMixerRTLib::GetValidLibCount(), 0u);
+    bool opened = true;
+    ReadThroughLayer("Data\\a.txt", 0, &opened);
+    EXPECT_FALSE(opened);
+}
+
 TEST_F(MixArchive, EleventhArchiveEvictsTheIdleOneReadLongestAgo)
 {
     std::vector<CMixerRTLib*> libs;

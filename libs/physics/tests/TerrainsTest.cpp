@@ -154,6 +154,7 @@ TEST(Terrains, FilesTheLoaderRefuses)
 
 TEST(Terrains, ALaterGeneratorOfTheSameKeyReplacesAndTakesTheName)
 {
+    CountedSaw::deleted = 0; // this run's count
     BumpGeneratorTable table;
     auto* first = MemNew<CountedSaw>("Twice");
     table.Store(ZUN::CObjectId("Twice"), first);

@@ -35,6 +35,7 @@ protected:
                  (std::string("qel_sound_") + info->test_suite_name() + "_" + info->name());
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root);
+        m_previousRoot = ZUN::GetInstallRoot();
         ASSERT_TRUE(ZUN::SetInstallRoot(m_root.c_str()));
         m_options = GetXmlManager()->GetOptions();
         GetXmlManager()->SetOptions(m_options | CXR_AbsXmlMng::kOptionParseXml);
@@ -46,7 +47,9 @@ protected:
         CXR_Sound::SetGlobalFrequencyScale(1.0f);
         EXPECT_EQ(ZUN::CSoundManager::GetLiveObjectCount(), m_liveBefore) << "sound objects left unreleased";
         GetXmlManager()->SetOptions(m_options);
-        ZUN::SetInstallRoot("");
+        // The program's own root comes back (the whole disk for some programs): later tests name
+        // their data by absolute paths.
+        ZUN::SetInstallRoot(m_previousRoot.c_str());
         std::filesystem::remove_all(m_root);
     }
     // Starts the library on the recording device.
@@ -103,6 +106,7 @@ protected:
     }
 
     std::filesystem::path m_root;
+    std::string m_previousRoot;
     ZUN::CSoundManager m_device;
     CXR_AudioManager* m_manager = nullptr;
     CXR_Mixer* m_mixer = nullptr;

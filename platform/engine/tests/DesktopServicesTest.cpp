@@ -43,6 +43,25 @@ TEST(InstanceLock, OneHolderAtATime)
     fs::remove_all(folder);
 }
 
+// A holder asked about another file answers for that file, not for the one it holds.
+TEST(InstanceLock, AClaimOnAnotherFileIsJudgedByThatFile)
+{
+    const std::string folder = ScratchFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string a = folder + "/A.lock", b = folder + "/B.lock";
+    ZUN::InstanceLock mover, otherOfB, otherOfA;
+    ASSERT_EQ(mover.Claim(a, nullptr), ZUN::InstanceLock::Result::Claimed);
+    ASSERT_EQ(otherOfB.Claim(b, nullptr), ZUN::InstanceLock::Result::Claimed);
+    EXPECT_EQ(mover.Claim(b, nullptr), ZUN::InstanceLock::Result::HeldElsewhere);
+    EXPECT_EQ(otherOfA.Claim(a, nullptr), ZUN::InstanceLock::Result::HeldElsewhere) << "A stays held";
+
+    otherOfB.Release();
+    EXPECT_EQ(mover.Claim(b, nullptr), ZUN::InstanceLock::Result::Claimed);
+    EXPECT_EQ(otherOfB.Claim(b, nullptr), ZUN::InstanceLock::Result::HeldElsewhere);
+    EXPECT_EQ(otherOfA.Claim(a, nullptr), ZUN::InstanceLock::Result::Claimed) << "A was given up for B";
+    fs::remove_all(folder);
+}
+
 TEST(ProgramStart, ArgumentsReachTheProgramAsTheyStand)
 {
     const std::string folder = ScratchFolder();

@@ -96,6 +96,28 @@ TEST_F(Roots, PathsLeavingTheRootsAreRefused)
     EXPECT_EQ(native, (m_save / "Saves" / "slot.bin").string());
 }
 
+// A caller that changes the root for a while (a tool, a test) gives back exactly what it found:
+// "no root" must come back as "no root", not as the folder that happened to be current.
+TEST_F(Roots, TheRootReadBackRestoresItselfAndNoRootStaysNoRoot)
+{
+    EXPECT_EQ(ZUN::GetInstallRoot(), m_install.string());
+
+    ASSERT_TRUE(ZUN::SetInstallRoot(nullptr));
+    EXPECT_EQ(ZUN::GetInstallRoot(), "");
+    const std::string here = fs::current_path().string();
+    std::string native;
+    ASSERT_TRUE(ZUN::ResolveGamePath("Qel_NoRootProbe\\x.txt", native));
+    EXPECT_EQ(native, here + "/Qel_NoRootProbe/x.txt") << "with no root, game paths resolve in the current folder";
+
+    const std::string saved = ZUN::GetInstallRoot();
+    ASSERT_TRUE(ZUN::SetInstallRoot("/"));
+    EXPECT_TRUE(ZUN::ResolveGamePath(m_install.string().c_str(), native)) << "the whole disk holds any path";
+    ASSERT_TRUE(ZUN::SetInstallRoot(saved.c_str()));
+    EXPECT_EQ(ZUN::GetInstallRoot(), "") << "restoring what was read back leaves no root, as before";
+    ASSERT_TRUE(ZUN::SetInstallRoot(m_install.c_str()));
+    EXPECT_EQ(ZUN::GetInstallRoot(), m_install.string());
+}
+
 TEST_F(Roots, CacheDriveLivesUnderTheSaveRoot)
 {
     ASSERT_TRUE(m_fs->MountCacheDrive("cache:\\", "Qel2", true));

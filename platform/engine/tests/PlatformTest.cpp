@@ -136,6 +136,7 @@ int g_asserts = 0;
 
 TEST(Object, ReleaseAtZeroCallsTheDeallocator)
 {
+    g_released = 0; // the count of this run (a repeated run counts afresh)
     auto* o = new Counted;
     EXPECT_EQ(ZUN::ObjectRef::AddRef(o), 1);
     {
@@ -150,6 +151,7 @@ TEST(Object, ReleaseAtZeroCallsTheDeallocator)
 
 TEST(Log, FailedCheckCallsTheHookAndGoesOn)
 {
+    g_asserts = 0;
     auto old = ZUN::SetAssertHook([](const char*, const char*) { ++g_asserts; });
     ZUN_CHECK(1 + 1 == 3, "Test::Check", "arithmetic");
     ZUN_CHECK(true, "Test::Check", "fine");

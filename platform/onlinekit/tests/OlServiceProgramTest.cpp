@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -89,6 +90,7 @@ int Wait(pid_t pid, int timeoutMs)
 TEST(OlServiceProgram, AddsAnAccountServesALoginAndEndsWhenAsked)
 {
     const std::string db = QelTest::TempFolder() + "program.db";
+    std::filesystem::remove(db); // a fresh store: an earlier run's account is not there
     Child add = Start({"add-account", db, "codriver", "codriver@example.org"});
     ASSERT_GT(add.pid, 0);
     const std::string password = "pacenotes\n";
@@ -169,6 +171,7 @@ TEST(OlServiceProgram, RecordLimitsComeFromTheCommandLineAndBadOnesAreRefused)
         ::close(refused.out);
     }
     const std::string db = QelTest::TempFolder() + "limits.db";
+    std::filesystem::remove(db);
     {
         OnlineService::AccountStore store;
         std::string error;

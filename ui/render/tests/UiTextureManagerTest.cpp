@@ -133,23 +133,31 @@ TEST(UiTextureManager, BadDescriptionsAndMissingTexturesFailTheSet)
     root.Write("GfxPak/NoSprites.lib", "TXT1\nNumTex\n1\nNumSpr\n0\n");
     root.Write("GfxPak/HalfThere.lib", kIcons);
     root.WriteTexture("GfxPak/HalfThere/HalfThere00.dds", 64, 64);
-    UI::TextureManager m(nullptr, "Test", nullptr);
-    EXPECT_FALSE(m.LoadTexture("NoSprites.lib", 4));
-    EXPECT_FALSE(m.LoadTexture("HalfThere.lib", 4)) << "the second texture file is missing";
-    EXPECT_FALSE(m.IsSetLoaded(ZUN::CObjectId("HalfThere.lib")));
-    EXPECT_TRUE(m.IsLoaded(ZUN::CObjectId("Back"))) << "sprites registered before the failure stay";
-    EXPECT_EQ(UI::TextureManager::GetSheetDescriptionCount(ZUN::CObjectId("HalfThere.lib")), 1)
-        << "a failed set keeps its description reference";
-    root.WriteTexture("GfxPak/HalfThere/HalfThere01.dds", 64, 64);
-    EXPECT_TRUE(m.LoadTexture("HalfThere.lib", 4)) << "the next call tries again";
+    const ZUN::CObjectId half("HalfThere.lib"), none("NoSprites.lib"), late("Late.lib");
+    {
+        UI::TextureManager m(nullptr, "Test", nullptr);
+        EXPECT_FALSE(m.LoadTexture("NoSprites.lib", 4));
+        EXPECT_FALSE(m.LoadTexture("HalfThere.lib", 4)) << "the second texture file is missing";
+        EXPECT_FALSE(m.IsSetLoaded(half));
+        EXPECT_TRUE(m.IsLoaded(ZUN::CObjectId("Back"))) << "sprites registered before the failure stay";
+        EXPECT_EQ(UI::TextureManager::GetSheetDescriptionCount(half), 1)
+            << "a failed set keeps its description reference";
+        root.WriteTexture("GfxPak/HalfThere/HalfThere01.dds", 64, 64);
+        EXPECT_TRUE(m.LoadTexture("HalfThere.lib", 4)) << "the next call tries again";
+        EXPECT_EQ(UI::TextureManager::GetSheetDescriptionCount(half), 1) << "and takes no second reference";
 
-    // A description missing at first is read again once it is there.
-    EXPECT_FALSE(m.LoadTexture("Late.lib", 4));
-    root.Write("GfxPak/Late.lib", "TXT1\nNumTex\n1\nNumSpr\n1\nszSprite LateOne\niTexNr 0\naiX 0 1\naiY 0 1\n"
-                                  "bRot 0\nbSkinned 0\nEndStruct\n");
-    root.WriteTexture("GfxPak/Late/Late00.dds", 8, 8);
-    EXPECT_TRUE(m.LoadTexture("Late.lib", 4));
-    EXPECT_TRUE(m.IsLoaded(ZUN::CObjectId("LateOne")));
+        // A description missing at first is read again once it is there.
+        EXPECT_FALSE(m.LoadTexture("Late.lib", 4));
+        root.Write("GfxPak/Late.lib", "TXT1\nNumTex\n1\nNumSpr\n1\nszSprite LateOne\niTexNr 0\naiX 0 1\naiY 0 1\n"
+                                      "bRot 0\nbSkinned 0\nEndStruct\n");
+        root.WriteTexture("GfxPak/Late/Late00.dds", 8, 8);
+        EXPECT_TRUE(m.LoadTexture("Late.lib", 4));
+        EXPECT_TRUE(m.IsLoaded(ZUN::CObjectId("LateOne")));
+        EXPECT_EQ(UI::TextureManager::GetSheetDescriptionCount(late), 1);
+    }
+    // The descriptions are shared by the process's managers: the last one's end lets them go,
+    // those of sets that failed included.
+    for (const ZUN::CObjectId& id : {half, none, late}) EXPECT_EQ(UI::TextureManager::GetSheetDescriptionCount(id), 0);
 }
 
 // Asynchronous loads with a worker of the test's own; each frame delivers completions.

@@ -14,16 +14,19 @@ namespace UiTextureTest {
 
 struct DataRoot {
     std::string folder;
+    std::string previousRoot = ZUN::GetInstallRoot();
+    // Emptied first: files an earlier run of the test wrote are not there for this one.
     explicit DataRoot(const char* sub)
     {
         folder = QelTest::TempFolder() + sub + "/";
+        std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         ZUN::SetInstallRoot(folder.c_str());
         UI::TextureManager::SetRootPath("GfxPak");
     }
     ~DataRoot()
     {
-        ZUN::SetInstallRoot("/");
+        ZUN::SetInstallRoot(previousRoot.c_str());
         UI::TextureManager::SetRootPath("");
     }
     void Write(const std::string& relative, const std::string& bytes) const

@@ -20,6 +20,7 @@
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
+#include "game/flow/tests/StoredTrackTimes.h"
 #include "game/gamedata/results/ChampItemResults.h"
 #include "game/gamedata/results/RallyItemResults.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
@@ -81,16 +82,6 @@ GameData::PhantomDataSlots::Header StoredGhost(float seconds, int32_t lane = 0)
     ghost.StartingGridPos = lane;
     return ghost;
 }
-
-// The time of the ghost last uploaded for a stage.
-class CustomData : public IPlayerCustomDataModule {
-public:
-    static constexpr ZUN::TypeDescriptor kOwn{"RaceMenuTestCustomData", &IPlayerCustomDataModule::kType};
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-    float GetTrackTime(const ZUN::CObjectId& t) const override { return t == track ? seconds : 3600.0f; }
-    ZUN::CObjectId track;
-    float seconds = 3600.0f;
-};
 
 // In-race results that hold containers of one class.
 class Results : public IInRaceResults {
@@ -433,9 +424,8 @@ TEST_F(RaceMenuControllerTest, TheUploadIsOfferedOnlyForAnOwnGhostThatBeatsTheTi
         ghosts.slots[0] = RaceMenuTest::StoredGhost(c.ghost);
         ghosts.slots[0].m_bUsed = c.used;
         owner.RegisterModule(&ghosts);
-        RaceMenuTest::CustomData custom;
-        custom.track = choices.GetTrackKey();
-        custom.seconds = c.stored;
+        StoredTrackTimes custom; // the time of the ghost last uploaded for the stage
+        custom.SetTrackTime(choices.GetTrackKey(), c.stored);
         owner.RegisterModule(&custom);
         ZUN::CXR_MetadataRegistryContext context;
         RaceMenuTimeAttackController menu(nullptr, &context, nullptr, &owner);
