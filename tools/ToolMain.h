@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace ToolMain {
 
@@ -84,6 +85,60 @@ inline bool WriteFile(const char* path, const void* data, size_t size)
     out.close();
     return bool(out);
 }
+
+// The files of one command's output and the folders they go in. Folders are made only when
+// the command is about to write (its arguments and sources checked first); when a write
+// fails, or the command ends before Keep, the files written and the folders made go again,
+// so that a failed command leaves nothing behind.
+class Output {
+public:
+    Output() = default;
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    ~Output()
+    {
+        if (m_kept) return;
+        std::error_code ec;
+        for (auto it = m_files.rbegin(); it != m_files.rend(); ++it) std::filesystem::remove(*it, ec);
+        // Deepest first; a folder something else has put files in meanwhile stays.
+        for (auto it = m_folders.rbegin(); it != m_folders.rend(); ++it) std::filesystem::remove(*it, ec);
+    }
+
+    // The folder and its missing parents; false when one cannot be made or is not a folder.
+    bool MakeFolder(const std::filesystem::path& folder)
+    {
+        std::error_code ec;
+        const std::filesystem::path full = std::filesystem::absolute(folder, ec).lexically_normal();
+        if (ec) return false;
+        std::vector<std::filesystem::path> missing;
+        for (std::filesystem::path p = full; !p.empty(); p = p.parent_path()) {
+            if (std::filesystem::exists(p, ec)) break;
+            missing.push_back(p);
+            if (p == p.parent_path()) break;
+        }
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+            if (!std::filesystem::create_directory(*it, ec) || ec) return false;
+            m_folders.push_back(*it);
+        }
+        return std::filesystem::is_directory(full, ec);
+    }
+    // As WriteFile; the file is taken back when the command fails.
+    bool Write(const std::filesystem::path& path, const void* data, size_t size)
+    {
+        // A folder in the file's place is not the command's to take away.
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) return false;
+        m_files.push_back(path);
+        return WriteFile(path.string().c_str(), data, size);
+    }
+    // The command succeeded: everything stays.
+    void Keep() { m_kept = true; }
+
+private:
+    std::vector<std::filesystem::path> m_files;
+    std::vector<std::filesystem::path> m_folders;
+    bool m_kept = false;
+};
 
 // "TOOL build SOURCE OUT [options]" runs build with the whole command line, "TOOL dump FILE"
 // runs dump; anything else prints the usage.

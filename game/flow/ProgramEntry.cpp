@@ -145,6 +145,11 @@ int RunProgram(int argc, const char* const* argv)
         std::fprintf(stderr, "Qel2: %s\n", error.c_str());
         return 1;
     }
+    if (options.help) {
+        std::fputs(ProgramUsage(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
     // The script is read where the command line was given, before the installation's folder
     // becomes the current one; a bad one starts nothing.
     std::vector<FrontEnd::InputScriptStep> steps;

@@ -38,6 +38,15 @@ bool ReadSeconds(std::string_view text, float& o_value)
 bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_options, std::string& o_error)
 {
     ProgramOptions options;
+    // Help is asked before anything is read: the player who asks may not know the rest yet.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option(argv[i]);
+        if (option == "--help" || option == "-h") {
+            o_options = ProgramOptions();
+            o_options.help = true;
+            return true;
+        }
+    }
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const std::string_view option(arg);
@@ -78,4 +87,32 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_op
     }
     o_options = options;
     return true;
+}
+
+const char* ProgramUsage()
+{
+    return "usage: Qel2 [SWITCH]...\n"
+           "Starts the rally game from its installation; the launcher's window asks for the\n"
+           "settings unless its switches give them.\n"
+           "\n"
+           "The game's switches:\n"
+           "  --installation=DIR            the installation (default: the program's folder)\n"
+           "  --data-mix-digest=HEX         the expected digest of data.mix (40 hexadecimal characters)\n"
+           "  --data-mix-digest-file=FILE   the same, read from a file\n"
+           "  --frames=N                    end the main loop after N frames\n"
+           "  --frame-time=SECONDS          advance the clocks SECONDS a frame, without waiting\n"
+           "  --close-at-frame=N            close the window at frame N\n"
+           "  --answer=NAME                 answer every question with NAME (YES, NO ...)\n"
+           "  --stop-in=PHASE               end the main loop on entering PHASE (MainMenu ...)\n"
+           "  --input-script=FILE           play the player's inputs FILE lists\n"
+           "  --report                      print the start-up's steps and where the menus stand\n"
+           "  --help, -h                    print this and end\n"
+           "\n"
+           "The launcher's switches:\n"
+           "  --language=ID|CODE|NAME       en, fr, it, de or es\n"
+           "  --resolution=WxH              the display mode\n"
+           "  --windowed, --fullscreen      the window mode\n"
+           "  --defaults                    every setting back to its default first\n"
+           "  --quit                        leave without starting the game\n"
+           "  --no-window                   no launcher window\n";
 }

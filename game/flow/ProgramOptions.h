@@ -21,6 +21,8 @@ struct ProgramOptions {
     std::string stopIn;
     // A script of player inputs played from the main loop's first frame; empty: none.
     std::string inputScript;
+    // "--help" (or "-h") anywhere on the line: the usage is printed and nothing starts.
+    bool help = false;
     // The whole command line after the program name, for the launcher.
     std::vector<std::string> arguments;
 };
@@ -28,6 +30,10 @@ struct ProgramOptions {
 // Reads the arguments after the program name:
 //   --installation=DIR  --data-mix-digest=HEX  --data-mix-digest-file=FILE
 //   --frames=N  --frame-time=SECONDS  --close-at-frame=N  --report  --answer=NAME
-//   --stop-in=PHASE  --input-script=FILE
-// False, with the reason naming the argument, for a value that is missing or malformed.
+//   --stop-in=PHASE  --input-script=FILE  --help
+// False, with the reason naming the argument, for a value that is missing or malformed. A
+// line asking for help is answered whatever else it holds: only `help` is set.
 bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_options, std::string& o_error);
+
+// The program's command line, its own switches and the launcher's, as "Qel2 --help" prints it.
+const char* ProgramUsage();

@@ -9,7 +9,7 @@
 //   codes 32-126 247         codes and ranges to bake (247 is the colour-marker glyph)
 //   spacing 0.05             the ".spc" value: extra advance per unit of glyph height
 //   width 256                the page's width in texels (its height follows the glyphs)
-// OUTDIR receives NAME.dds (32-bit page: white, coverage in alpha), NAME.met, NAME.spc and
+// OUTDIR (made when missing) receives NAME.dds (32-bit page: white, coverage in alpha), NAME.met, NAME.spc and
 // NAME.bin (the texture archive whose one texture is named NAME).
 #include <cstdio>
 #include <cstdlib>
@@ -155,11 +155,13 @@ int Build(int argc, char** argv)
     archive.kind = ZUN::Archive::kKindTextures;
     archive.textures.push_back({base, spec.width, height, 1, 21});
     const std::vector<uint8_t> bin = ZUN::Archive::Write(archive);
-    if (!ToolMain::WriteFile((out + ".dds").c_str(), dds.data(), dds.size()) ||
-        !ToolMain::WriteFile((out + ".met").c_str(), met.data(), met.size()) ||
-        !ToolMain::WriteFile((out + ".spc").c_str(), spc, std::strlen(spc)) ||
-        !ToolMain::WriteFile((out + ".bin").c_str(), bin.data(), bin.size()))
+    // The output folder is made, like the other tools' folders, once the font is baked.
+    ToolMain::Output output;
+    if (!output.MakeFolder(argv[3])) return kTool.Fail("%s: the folder cannot be made", argv[3]);
+    if (!output.Write(out + ".dds", dds.data(), dds.size()) || !output.Write(out + ".met", met.data(), met.size()) ||
+        !output.Write(out + ".spc", spc, std::strlen(spc)) || !output.Write(out + ".bin", bin.data(), bin.size()))
         return kTool.Fail("%s: the font's files cannot be written", out.c_str());
+    output.Keep();
     return 0;
 }
 

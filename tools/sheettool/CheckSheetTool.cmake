@@ -25,3 +25,26 @@ execute_process(COMMAND ${TOOL} build ${OUT}/bad.txt ${OUT}/Bad.lib RESULT_VARIA
 if(NOT rc2 EQUAL 1)
   message(FATAL_ERROR "a damaged sheet list exits ${rc2}, not 1")
 endif()
+# The sheets' folder and any missing parents are made for a good command; a command that
+# fails leaves nothing behind: a description without an extension (its sheets' folder would
+# take its name) is refused before anything is made, and a description that cannot be
+# written (a folder stands in its place) takes its new folders back.
+execute_process(COMMAND ${TOOL} build ${SHEET} ${OUT}/new/sub/Made.lib RESULT_VARIABLE rc3 ERROR_VARIABLE err3)
+if(NOT rc3 EQUAL 0 OR NOT EXISTS ${OUT}/new/sub/Made.lib OR NOT EXISTS ${OUT}/new/sub/Made/Made01.dds)
+  message(FATAL_ERROR "a description in missing folders: exit ${rc3} (${err3}), or its files are missing")
+endif()
+execute_process(COMMAND ${TOOL} build ${SHEET} ${OUT}/deep/missing/NoExtension RESULT_VARIABLE rc4 ERROR_VARIABLE err4)
+if(NOT rc4 EQUAL 1 OR NOT err4 MATCHES "^sheettool: .*extension")
+  message(FATAL_ERROR "a description without an extension exits ${rc4}, not 1 with a line naming it: ${err4}")
+endif()
+if(EXISTS ${OUT}/deep)
+  message(FATAL_ERROR "a refused description left folders behind (${OUT}/deep)")
+endif()
+file(MAKE_DIRECTORY ${OUT}/taken/Taken.lib/inside)
+execute_process(COMMAND ${TOOL} build ${SHEET} ${OUT}/taken/Taken.lib RESULT_VARIABLE rc5 ERROR_VARIABLE err5)
+if(NOT rc5 EQUAL 1 OR NOT err5 MATCHES "^sheettool: ")
+  message(FATAL_ERROR "a description that cannot be written exits ${rc5}, not 1: ${err5}")
+endif()
+if(EXISTS ${OUT}/taken/Taken OR NOT IS_DIRECTORY ${OUT}/taken/Taken.lib/inside)
+  message(FATAL_ERROR "a failed build left its sheets' folder or took away the folder in its way")
+endif()

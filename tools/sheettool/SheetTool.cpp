@@ -34,6 +34,12 @@ struct Sprite {
 int Build(int argc, char** argv)
 {
     if (argc != 4) return kTool.Usage();
+    // The sheets go in a folder named after the description beside it: a description without
+    // an extension would be that folder's own name.
+    const std::filesystem::path out(argv[3]);
+    if (!out.has_extension() || !out.has_stem())
+        return kTool.Fail("%s: the description needs an extension (NAME.lib): its sheets go in a folder NAME beside it",
+                          argv[3]);
     std::string text;
     if (!ToolMain::ReadFile(argv[2], text)) return kTool.Fail("%s: cannot be read", argv[2]);
     uint32_t sheetW = 256, sheetH = 256;
@@ -99,12 +105,11 @@ int Build(int argc, char** argv)
                std::to_string(s.x + w) + "\r\naiY " + std::to_string(s.y) + " " + std::to_string(s.y + h) +
                "\r\nbRot " + (s.rotated ? "1" : "0") + "\r\nbSkinned " + (s.skinned ? "1" : "0") + "\r\nEndStruct\r\n";
     }
-    const std::filesystem::path out(argv[3]);
     const std::string stem = out.stem().string();
     const std::filesystem::path folder = out.parent_path() / stem;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (!ToolMain::WriteFile(argv[3], lib.data(), lib.size())) return kTool.Fail("%s: cannot be written", argv[3]);
+    ToolMain::Output output;
+    if (!output.MakeFolder(folder)) return kTool.Fail("%s: the folder cannot be made", folder.string().c_str());
+    if (!output.Write(out, lib.data(), lib.size())) return kTool.Fail("%s: cannot be written", argv[3]);
     for (uint32_t t = 0; t < sheets; ++t) {
         std::vector<uint8_t> dds = DdsHeader::Make(sheetW, sheetH);
         const size_t head = dds.size();
@@ -124,8 +129,9 @@ int Build(int argc, char** argv)
         char name[32];
         std::snprintf(name, sizeof name, "%02u.dds", t);
         const std::string file = (folder / (stem + name)).string();
-        if (!ToolMain::WriteFile(file.c_str(), dds.data(), dds.size())) return kTool.Fail("%s: cannot be written", file.c_str());
+        if (!output.Write(file, dds.data(), dds.size())) return kTool.Fail("%s: cannot be written", file.c_str());
     }
+    output.Keep();
     return 0;
 }
 

@@ -3,7 +3,7 @@
 #     every start-up step that stands as done (the game data among them, loaded on the worker), proves data.mix
 #     against the build's digest and ends with 0;
 #   - quitting in the launcher (--quit) starts nothing and ends with 0;
-#   - a malformed switch ends with 1 and names the switch;
+#   - a malformed switch ends with 1 and names the switch; --help prints the usage, ends with 0;
 #   - a settings folder that cannot be used still lets it start, without writing into the
 #     installation;
 #   - the window closed at frame 100 with the quit question answered "YES" ends the program
@@ -45,6 +45,12 @@ endif()
 run_qel2(code text --installation=${ROOT} --quit --no-window --report)
 if(NOT code EQUAL 0 OR text MATCHES "start-up")
   message(FATAL_ERROR "--quit should start nothing and end with 0 (ended with ${code}):\n${text}")
+endif()
+
+# Help from the program's own folder (no installation there): the usage, nothing started.
+run_qel2(code text --help)
+if(NOT code EQUAL 0 OR NOT text MATCHES "^usage: Qel2" OR NOT text MATCHES "--installation=DIR" OR text MATCHES "start-up failed")
+  message(FATAL_ERROR "--help should print the usage and end with 0 (ended with ${code}):\n${text}")
 endif()
 
 run_qel2(code text --installation=${ROOT} --frames=x)

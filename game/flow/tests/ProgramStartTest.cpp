@@ -254,6 +254,30 @@ TEST_F(ProgramStart, TheCommandLineIsCheckedBeforeAnythingStarts)
     EXPECT_EQ(FakeLauncher::dialogCalls, 0);
 }
 
+// Asking for help prints the usage and ends with 0 before anything is read or started,
+// whatever else the line holds (a malformed switch, the launcher's own).
+TEST_F(ProgramStart, HelpPrintsTheUsageAndStartsNothing)
+{
+    const std::vector<std::vector<const char*>> lines = {
+        {"Qel2", "--help"}, {"Qel2", "-h"}, {"Qel2", "--frames=x", "--help"}, {"Qel2", "--language=fr", "--help"}};
+    for (const auto& line : lines) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunProgram(int(line.size()), line.data()), 0) << line.back();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << line.back();
+        for (const char* expected : {"usage: Qel2", "--installation=DIR", "--input-script=FILE", "--language=", "--quit"})
+            EXPECT_NE(out.find(expected), std::string::npos) << expected << " in:\n" << out;
+        ProgramOptions options;
+        std::string error;
+        ASSERT_TRUE(ParseProgramOptions(int(line.size()), line.data(), options, error));
+        EXPECT_TRUE(options.help);
+        EXPECT_TRUE(options.arguments.empty());
+    }
+    EXPECT_EQ(FakeLauncher::dialogCalls, 0);
+    EXPECT_EQ(EngineInstance, nullptr);
+}
+
 TEST_F(ProgramStart, ABadInputScriptStartsNothingAndEachBadLineIsNamed)
 {
     const std::string path = QelTest::TempFolder() + "bad_inputs.txt";
