@@ -88,6 +88,7 @@ uint8_t HighDetailMark = 0;
 namespace {
 
 CXR_App* g_app = nullptr;
+std::string g_unshowableStart;
 // The game as the online service knows it. Our service identifies a game by its name and ids
 // and checks no secret key, so none is built into the program.
 constexpr const char* kOnlineGameName = "Qel2011pc";
@@ -174,6 +175,8 @@ CXR_App::~CXR_App()
 
 CXR_App* CXR_App::GetInstance() { return g_app; }
 
+const std::string& CXR_App::GetUnshowableStart() { return g_unshowableStart; }
+
 void CXR_App::SetScriptedAnswer(const std::string& answer)
 {
     if (DialogManager* dialogs = DialogManager::GetInstance()) dialogs->SetScriptedAnswer(answer);
@@ -192,6 +195,7 @@ void CXR_App::Initialize()
 {
     StartReport& report = StartReport::Get();
     const LauncherFunctions& launcher = GetLauncherFunctions();
+    g_unshowableStart.clear();
     // 1. The motion seat's kit stays open while the application lives (one session only).
     if (!MotionKitSession::IsOpen()) m_poMotionKit = std::make_unique<MotionKitSession>();
     report.Add("motion-seat kit", StepState::kDone, m_poMotionKit ? "opened" : "already open");
@@ -278,6 +282,17 @@ void CXR_App::Initialize()
     std::string flowsNote;
     const bool flowsRead = m_pDirector->DescribeMenuFlows(flowsNote);
     report.AddResult("menu flows", flowsRead, flowsNote);
+    // Other flows may go missing and the game still runs; without the start-up's own flow
+    // nothing ever comes on screen. The remaining steps still run and are reported; the
+    // engine stops at the end of this frame and the program ends with an error.
+    std::string startFlowNote;
+    if (!m_pDirector->DescribeStartFlow(startFlowNote)) {
+        g_unshowableStart = startFlowNote;
+        ZUN::MessageBox("Error: The game's start-up cannot be read; the installation may be damaged.", "QEL",
+                        ZUN::MB_ICONERROR);
+        if (m_pEngine) m_pEngine->Stop();
+    }
+    report.AddResult("start-up flow", g_unshowableStart.empty(), startFlowNote);
 
     // 16. The save layer: the dialogs it asks through, the player's folder it saves in, its
     // packages and flows.

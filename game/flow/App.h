@@ -99,6 +99,9 @@ public:
     // The answer the program's dialogs get while no dialog pages exist ("YES", "NO" ...;
     // empty: they wait).
     static void SetScriptedAnswer(const std::string& answer);
+    // Why the last start-up had nothing to show the player (its start-up flow could not be
+    // read), which stopped the engine after the start-up's other steps; empty when it could.
+    static const std::string& GetUnshowableStart();
 
     CGDController* GetDirector() const { return m_pDirector; }
     // The motion seat's kit session this application opened at start-up; null when one was

@@ -199,6 +199,19 @@ bool CGDController::DescribeMenuFlows(std::string& o_note) const
     return flows->GetReportCount() == 0;
 }
 
+bool CGDController::DescribeStartFlow(std::string& o_note) const
+{
+    const std::string name = m_pPhases[0] ? m_pPhases[0]->GetFlowName() : std::string();
+    const CFSMFactory* flows = CFSMFactory::GetInstance();
+    if (!name.empty() && flows && flows->FindFSMDescriptor(name.c_str())) {
+        o_note = name;
+        return true;
+    }
+    o_note = (name.empty() ? std::string("the first phase names no flow") : name + " was not read") +
+             ": the start-up has nothing to show";
+    return false;
+}
+
 void CGDController::BuildStateMachine()
 {
     if (m_pPhases[0]) return;

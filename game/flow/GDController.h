@@ -58,6 +58,9 @@ public:
     // How many menu flows the flow files gave and, when any file or flow was refused, how
     // many problems and the first of them; false in that case.
     bool DescribeMenuFlows(std::string& o_note) const;
+    // Whether the flow of the first phase (the start-up's pages) was read; the note names it,
+    // and says why the start-up has nothing to show when it was not.
+    bool DescribeStartFlow(std::string& o_note) const;
     // Once per frame after the machine's ticks: the race controller while a race runs, and
     // the fade.
     void UpdateFrame(float total, float step) override;

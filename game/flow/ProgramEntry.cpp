@@ -201,6 +201,13 @@ int RunProgram(int argc, const char* const* argv)
         const auto started = std::chrono::steady_clock::now();
         program.Run(options.run);
         PrintMenuPosition(program, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        // A start-up that ran but cannot show the player anything (its flow unreadable) is no
+        // running game: said, and ended as a failure.
+        if (!CXR_App::GetUnshowableStart().empty()) {
+            std::fprintf(stderr, "Qel2: the start-up failed at: start-up flow: %s\n",
+                         CXR_App::GetUnshowableStart().c_str());
+            exitCode = 1;
+        }
         // A run asked to end in a phase that ran out of frames first did not do what it was
         // asked: said, and not ended as a success.
         if (!options.stopIn.empty() && !CGDController::HasStoppedInPhase()) {

@@ -3,6 +3,7 @@
 #     every start-up step that stands as done (the game data among them, loaded on the worker), proves data.mix
 #     against the build's digest and ends with 0;
 #   - quitting in the launcher (--quit) starts nothing and ends with 0;
+#   - a damaged data.mix whose start-up flow cannot be read ends with 1 after its report;
 #   - a malformed switch ends with 1 and names the switch; --help prints the usage, ends with 0;
 #   - a settings folder that cannot be used still lets it start, without writing into the
 #     installation;
@@ -30,7 +31,7 @@ endif()
 foreach(line "Qel2 menus: in IntroFlow, flow InitFlow, state Start" "on +game database: loaded" "on +data.mix: verified" "on +engine and render device"
              "on +render targets" "on +input settings" "on +race configurations" "on +vehicle properties"
              "on +reverb configuration" "on +generic wheel sound script" "on +generic collision sound script"
-             "on +save system: Data/Saves/SaveSystemLayer.xml")
+             "on +save system: Data/Saves/SaveSystemLayer.xml" "on +start-up flow: InitFlow")
   if(NOT text MATCHES "${line}")
     message(FATAL_ERROR "Qel2's report lacks '${line}':\n${text}")
   endif()
@@ -56,6 +57,19 @@ endif()
 run_qel2(code text --installation=${ROOT} --frames=x)
 if(NOT code EQUAL 1 OR NOT text MATCHES "--frames=x")
   message(FATAL_ERROR "a malformed switch should end with 1 naming it (ended with ${code}):\n${text}")
+endif()
+
+# A damaged data.mix (no digest to prove it against): the start-up runs every step and
+# reports it, but without its flow nothing can come on screen: the program says so at once
+# and ends with 1 rather than running its frames with nothing shown.
+file(MAKE_DIRECTORY ${WORK}/damaged)
+file(COPY ${ROOT}/mixfiles.lst DESTINATION ${WORK}/damaged)
+file(WRITE ${WORK}/damaged/data.mix "not an archive\n")
+run_qel2(code text --installation=${WORK}/damaged --frames=1000000 --frame-time=0.04 --report --no-window)
+if(NOT code EQUAL 1 OR NOT text MATCHES "Qel2: the start-up failed at: start-up flow: InitFlow was not read"
+   OR NOT text MATCHES "FAILED start-up flow" OR NOT text MATCHES "FAILED input settings"
+   OR NOT text MATCHES "main loop: 1 frames")
+  message(FATAL_ERROR "a damaged data.mix should end Qel2 at once with 1, its start-up reported (${code}):\n${text}")
 endif()
 
 # A settings folder that cannot be used (a file stands in its place): the program still
