@@ -23,6 +23,10 @@ constexpr DefaultName kDefaultNames[] = {
     {29, "PCBTN_EXTRA3"},  {30, "PCBTN_EXTRA4"}, {31, "PCBTN_EXTRA5"}, {32, "PCBTN_EXTRA6"},
 };
 
+// The pad buttons that press an object by name: 22 (ok, when nothing has the focus), 23,
+// 25 and 27 to 32.
+bool IsNamedButtonCode(int32_t code) { return code == 22 || code == 23 || code == 25 || (code >= 27 && code <= 32); }
+
 bool NavCentre(const CXR_ZPlacedObj* o, ZUN::GVector2* out)
 {
     out->Set(0.0f, 0.0f);
@@ -194,13 +198,21 @@ CXR_ZNavigationObj* CXR_ZNavigationMng::NavObjSearchFunct(CXR_ZNavigationObj* o,
     return found;
 }
 
-void CXR_ZNavigationMng::PressNamed(const char* name, bool press)
+bool CXR_ZNavigationMng::PressNamed(const char* name, bool press)
 {
     for (CXR_ZNavigationObj* o = m_pFirst; o; o = o->GetNextNavigation())
         if (PlixName::EqualNoCase(o->GetInstanceName(), name) && o->IsEffectivelyEnabled() && o->IsEffectivelyVisible()) {
             o->ChangeState(press ? CXR_ZNavigationObj::kPressed : CXR_ZNavigationObj::kFocused);
-            break;
+            return true;
         }
+    return false;
+}
+
+bool CXR_ZNavigationMng::PressButtonOf(int32_t code, bool press)
+{
+    if (!IsNamedButtonCode(code)) return false;
+    const char* name = GetButtonObjectName(code);
+    return name && PressNamed(name, press);
 }
 
 void CXR_ZNavigationMng::Update()
@@ -248,12 +260,9 @@ void CXR_ZNavigationMng::Update()
             if (msg.repeat == 0) current->ChangeState(press ? CXR_ZNavigationObj::kPressed : CXR_ZNavigationObj::kFocused);
             continue;
         }
-        // Named buttons: codes 22 (without a focus), 23, 25 and 27 to 32.
-        if (msg.code == 22 || msg.code == 23 || msg.code == 25 || (msg.code >= 27 && msg.code <= 32)) {
-            if (const char* name = GetButtonObjectName(msg.code)) {
-                PressNamed(name, press);
-                if (!m_bNoSkip) m_iSkip = 1;
-            }
+        if (IsNamedButtonCode(msg.code) && GetButtonObjectName(msg.code)) {
+            PressButtonOf(msg.code, press);
+            if (!m_bNoSkip) m_iSkip = 1;
         }
     }
     m_pInput->Unlock();

@@ -67,6 +67,9 @@ public:
     void SetButtonObjectName(int32_t code, const char* name);
     void ClearButtonObjectNames() { m_aButtonNames.clear(); }
     const char* GetButtonObjectName(int32_t code) const;
+    // Presses (or releases) the enabled, visible object a named pad button names, as the pad's
+    // input does; false when the code names none or no such object is there.
+    bool PressButtonOf(int32_t code, bool press);
     size_t GetButtonObjectNameCount() const { return m_aButtonNames.size(); }
 
     // Around a jump of the timeline: the focused object's depths and character ids up to
@@ -93,7 +96,7 @@ public:
 
 private:
     void SetDefaultButtonNames();
-    void PressNamed(const char* name, bool press);
+    bool PressNamed(const char* name, bool press);
 
     CXR_ZNavigationObj* m_pFirst = nullptr;
     CXR_ZInputMng* m_pInput;

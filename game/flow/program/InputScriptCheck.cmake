@@ -3,7 +3,8 @@
 # leaves the start page for the main menu; there pad 0 presses ok on the item its menu bar
 # focused, the game-mode entry (the nav bar above the page takes no pad input), which opens
 # the game-mode page with the nav bar kept above it, where a page event by widget
-# and a confirm on a button it has not are played. Each input is told in the run's
+# and a confirm on a button it has not are played, and the pad's back presses the page's
+# back button by name, as the movie's navigation does. Each input is told in the run's
 # report, and the run ends on the game-mode page; no page on the way misses a file. The
 # start page is reached long before the scripted frames; the frame count only bounds the run.
 file(REMOVE_RECURSE ${WORK})
@@ -12,7 +13,7 @@ set(ENV{QEL_APPDATA} ${WORK}/appdata)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 file(WRITE ${WORK}/inputs.txt "# the sample's start page, main menu and game-mode page\n0 confirm BTN_start\n"
                               "1000000 pad 0:start\n1001000 pad 0:ok\n1002000 event MOV_box:REFRESH\n"
-                              "1002001 confirm BTN_Nowhere\n")
+                              "1002001 confirm BTN_Nowhere\n1002002 pad 0:back\n")
 
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=1003000 --report --no-window
                         --input-script=${WORK}/inputs.txt
@@ -27,7 +28,7 @@ endif()
 if(NOT text MATCHES "Qel2 pages: layer 0 GameMode \\(shown\\), layer 1 NavBar \\(shown\\)\n")
   message(FATAL_ERROR "Qel2 should end with the game-mode page shown on layer 0 under the nav bar, the start page gone:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 inputs: no BTN_start, pad 0:start on Start, pad 0:ok on MainMenu pressing BTN_icon_00, event REFRESH, no BTN_Nowhere\n")
+if(NOT text MATCHES "Qel2 inputs: no BTN_start, pad 0:start on Start, pad 0:ok on MainMenu pressing BTN_icon_00, event REFRESH, no BTN_Nowhere, pad 0:back on GameMode pressing PCBTN_BACK\n")
   message(FATAL_ERROR "Qel2 should play the script's inputs in their frames:\n${text}")
 endif()
 # The pages on the way find every file they open beside their movies.

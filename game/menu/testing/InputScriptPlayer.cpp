@@ -38,6 +38,17 @@ std::string InputScriptPlayer::PressFocused(Widgets::View& page)
     return name ? name : "";
 }
 
+std::string InputScriptPlayer::PressNamed(Widgets::View& page, int32_t code)
+{
+    CXR_ZFlashFile* movie = page.GetMovie();
+    CXR_ZNavigationMng* navigation = movie ? movie->GetNavigationMng() : nullptr;
+    if (!navigation || !navigation->IsEnabled() || navigation->IsSuspended()) return {};
+    if (!navigation->PressButtonOf(code, true)) return {};
+    navigation->PressButtonOf(code, false);
+    const char* name = navigation->GetButtonObjectName(code);
+    return name ? name : "";
+}
+
 Widgets::View* InputScriptPlayer::TopPage()
 {
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
@@ -97,7 +108,12 @@ void InputScriptPlayer::RunStep(const InputScriptStep& step, MenuFSM* flow)
         // A release the page lets through presses the focused object with ok, as the
         // movie's navigation does: its button sends its transition at its next frame.
         std::string pressed;
-        if (page->OnInputRelease(release) && code == CXR_ZInputMng::kButtonOk) pressed = PressFocused(*page);
+        if (page->OnInputRelease(release)) {
+            if (code == CXR_ZInputMng::kButtonOk) pressed = PressFocused(*page);
+            // Without a focused object to take it, the button presses the object of its name
+            // (the page's "PCBTN_BACK" for back) through the movie's navigation.
+            if (pressed.empty()) pressed = PressNamed(*page, code);
+        }
         m_aLog.push_back("pad " + step.target + " on " + page->GetName().c_str() +
                          (pressed.empty() ? std::string() : " pressing " + pressed));
         return;

@@ -37,6 +37,9 @@ public:
     // The page's focused object is pressed and let go, as its movie's navigation does with
     // ok; its name, or "" when the navigation is off or holds no focus.
     static std::string PressFocused(Widgets::View& page);
+    // The object a named pad button names (back: "PCBTN_BACK") is pressed and let go, as its
+    // movie's navigation does; its name, or "" when the navigation is off or has no such object.
+    static std::string PressNamed(Widgets::View& page, int32_t code);
 
 private:
     void RunStep(const InputScriptStep& step, MenuFSM* flow);
