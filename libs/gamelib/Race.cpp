@@ -580,6 +580,9 @@ void CRace::ResetGraphics()
 
 void CRace::SetupOverprint3D()
 {
+    // A world without an engine belongs to a race stepped without drawing (the tools' races
+    // on a thread manager alone): there are no labels to draw, and nothing is missing.
+    if (!m_pWorld->GetEngine()) return;
     std::string why;
     if (!m_oOverprint3D.Setup(m_pWorld->GetEngine(), &why)) {
         Report(why);

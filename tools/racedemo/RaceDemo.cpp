@@ -201,8 +201,9 @@ int CheckRaceEffects(CRace& race, bool stageParticles, bool playerMarks, ZUN::CT
     if (effects.GetCapacity(0) != (cars > 2 ? 21 : 2)) wrong += " the timed effects do not follow the field;";
     if (!wrong.empty()) return Fail("the race's effects are not as they should be:" + wrong);
     std::printf("particles: %zu emitter(s) of skid smoke stepped %u time(s); skid hand-over run %u time(s) with %zu "
-                "trail(s) of the player's tyre marks\n",
-                smoke->GetEmitterCount(), smoke->GetUpdateCount(), skids->GetSyncCount(), trailCount);
+                "trail(s) of the player's tyre marks%s\n",
+                smoke->GetEmitterCount(), smoke->GetUpdateCount(), skids->GetSyncCount(), trailCount,
+                playerMarks ? "" : " (the player's slot is a special car, which lays none)");
     return 0;
 }
 
@@ -416,7 +417,8 @@ int Run(int drivers)
                       (data->m_report.empty() ? std::string("no report") : data->m_report));
     } else if (drivers) {
         std::printf("built from %s through the six construction steps\n%s\n", sceneFile, built.c_str());
-        if (!race->GetLoadReport().empty()) std::printf("%s\n", race->GetLoadReport().c_str());
+        // The report's lines end with their own line ends.
+        if (!race->GetLoadReport().empty()) std::fputs(race->GetLoadReport().c_str(), stdout);
         status = RaceComputerDrivers(installed, drivers);
     } else {
         std::printf("built from %s through the six construction steps\n%s\n", kStageScene, built.c_str());

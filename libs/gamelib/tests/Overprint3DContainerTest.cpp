@@ -229,6 +229,34 @@ TEST_F(Overprint3DRace, APageWhoseResourcesCannotAllBeLoadedIsLeftOutAndGivesBac
     EXPECT_EQ(UI::ResourceCache::Instance().GetFontUsers("Label"), 1u);
 }
 
+// A race stepped without drawing (its world on no engine, as the tools step races) has no
+// labels to draw: its overprint stays unset and its load report tells of no problem.
+TEST(Overprint3DRaceWithoutEngine, TheOverprintStaysUnsetAndNothingIsReported)
+{
+    Documents files;
+    files.Put("Ovl/List.xml", "<PageList/>");
+    auto* world = static_cast<ZUN::CGameWorld*>(
+        ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(ZUN::CGameWorld::kClassId));
+    ASSERT_NE(world, nullptr);
+    ZUN::ObjectRef::AddRef(world);
+    CAbsRaceSettings settings;
+    RaceTest::FillSettings(settings, 1);
+    settings.m_szOverprintList = "Ovl/List.xml";
+    settings.m_szOverprintListNoZBuffer = "";
+    {
+        RaceTest::TestRace race;
+        ASSERT_TRUE(race.Init(&settings));
+        race.SetGameWorld(world);
+        race.PrepareWorld();
+        EXPECT_FALSE(race.GetOverprint3D().IsSetUp());
+        EXPECT_FALSE(race.GetOverprint3D().IsActive());
+        EXPECT_EQ(world->GetOverprint3D(), nullptr);
+        EXPECT_EQ(race.GetLoadReport(), "") << "no problem to report";
+    }
+    world->Shutdown();
+    ZUN::ObjectRef::Release(world);
+}
+
 // The race on the built sample installation (its archives, the files as the game reads them)
 // reads both of its page lists.
 TEST_F(Overprint3DRace, TheSampleInstallationsPageListsComeInWithoutAnError)
