@@ -10,6 +10,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/components/SettingsPropertiesCatalog.h"
 #include "game3d/graphic_component/gclib/BufferControllersManager.h"
+#include "game3d/graphic_component/netsync/SynchronizationHelper.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/registration/FrontEndCreatorRows.h"
 #include "game/flow/GDController.h"
@@ -515,8 +516,11 @@ void CXR_App::SetupOnlineService()
     } else {
         StartReport::Get().Add("online service", StepState::kFailed, "the online service could not be made");
     }
-    // 2. Every match gets the game's session; then the online memory pool and the manager.
+    // 2. Every match gets the game's session, every online race the start handshake (the
+    // machines count down together and start at one network time); then the online memory
+    // pool and the manager.
     ONLINE::CXR_OnlineSession::RegisterWithManager();
+    SynchronizationHelper::InstallForRaces();
     if (ONLINE::CXR_OnlineManager* manager = ONLINE::CreateOnlineManager()) {
         if (!managerBefore) m_pMadeOnlineManager = manager;
         // The online cheats follow the process's cheat manager, which the frames step.

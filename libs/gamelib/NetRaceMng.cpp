@@ -750,8 +750,19 @@ void NetRaceMng::OnParticipantRetired(uint64_t sender)
 {
     NetRaceParticipant* p = FindParticipantById(sender);
     if (!p || p->local) return CountRefused();
+    const bool first = !(p->flags & NetRaceParticipant::kLoaded);
     p->flags |= NetRaceParticipant::kLoaded;
     Notify(kEventParticipantLoaded, 0);
+    // Our own notice went out once, when this race had loaded: a machine whose race was not
+    // there yet dropped it and would wait for us for ever. The first notice heard from a
+    // participant is answered with ours, to him alone (he answers ours once in turn, then
+    // nobody answers again).
+    const NetRaceParticipant* local = GetParticipant(m_iLocalIndex);
+    if (first && local && (local->flags & NetRaceParticipant::kLoaded)) {
+        NET::BitStream stream;
+        stream.WriteByte(kMsgLoaded);
+        SendToPeer(stream, sender);
+    }
 }
 
 void NetRaceMng::OnRaceStartMessage(uint64_t sender)

@@ -128,6 +128,9 @@ int CRaceOnline::OnObjectEvent(IObject* sender, int code, uintptr_t data)
 {
     if (!m_pOnlineManager || sender != static_cast<IObject*>(m_pOnlineManager)) return CRace::OnObjectEvent(sender, code, data);
     if (code != NetRaceMng::kEventStartRacing) return 0;
+    // A machine whose clock runs a little behind may have started on the host's start signal
+    // already: its own agreed start must not put the race back to the count-down.
+    if (const int state = GetCurrentStateType(); state == 3 || state == 4) return 0;
     ResetStepCount();
     const int type = m_pSettings ? int(m_pSettings->RaceType) : 0;
     if (type & (1 | 8)) {
@@ -265,7 +268,22 @@ int CRaceOnline::HandleVehicleEvent(VData* v, int code, uintptr_t data)
 
 bool CRaceOnline::IsStartTimeReached() const
 {
-    return !m_pOnlineManager || m_pOnlineManager->IsStartSignalled() || m_pOnlineManager->IsHost();
+    if (!m_pOnlineManager || m_pOnlineManager->IsStartSignalled()) return true;
+    if (m_bStartTimesSet) {
+        const ONLINE::OnlineSessionBase* session = Session();
+        // The network clock wraps: the signed difference decides.
+        return !session || int32_t(session->GetNetTime() - m_uiCountdownEndTime) >= 0;
+    }
+    // Until the handshake has agreed a time nobody starts; with no handshake the host's
+    // start is the start signal.
+    return m_pOnlineManager->IsHost() && !m_pOnlineManager->GetStartHandshake();
+}
+
+void CRaceOnline::SetStartTimes(uint32_t phaseEnd, uint32_t countdownEnd)
+{
+    m_uiPhaseEndTime = phaseEnd;
+    m_uiCountdownEndTime = countdownEnd;
+    m_bStartTimesSet = true;
 }
 
 void CRaceOnline::SetPausedOnline(bool on)

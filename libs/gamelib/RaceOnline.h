@@ -71,8 +71,16 @@ public:
     void UpdateVehicleTime(VData* v, float dt) override;
     void StorePartialTime(VData* v, int index) override;
     int HandleVehicleEvent(VData* v, int code, uintptr_t data) override;
-    // The host's start signal has arrived (the semaphore state waits for it).
+    // The count-down's end agreed by the start handshake has come on the session's network
+    // clock, or the host's start signal has arrived (a machine that heard the agreed time too
+    // late follows the host). Without a handshake the host decides the start at once.
     bool IsStartTimeReached() const override;
+    // The start handshake's agreed times on the session's network clock (ms): the end of
+    // the count-down's first step and the count-down's end, at which the race starts.
+    void SetStartTimes(uint32_t phaseEnd, uint32_t countdownEnd);
+    bool HasStartTimes() const { return m_bStartTimesSet; }
+    uint32_t GetPhaseEndTime() const { return m_uiPhaseEndTime; }
+    uint32_t GetCountdownEndTime() const { return m_uiCountdownEndTime; }
 
     void ResetStepCount() { m_iStepCount = 0; }
     void SetPausedOnline(bool on);
@@ -131,4 +139,7 @@ private:
     bool m_bLocalAway = false;
     int m_iPauseKind = 0;
     uint32_t m_uiWorldUpdateFlags = 3;
+    uint32_t m_uiPhaseEndTime = 0;
+    uint32_t m_uiCountdownEndTime = 0;
+    bool m_bStartTimesSet = false;
 };

@@ -34,6 +34,7 @@
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/ParticipantId.h"
 #include "game/online/OnlineSession.h"
+#include "game3d/graphic_component/netsync/SynchronizationHelper.h"
 #include "libs/db/Database.h"
 #include "libs/db/StageRecords.h"
 #include "libs/gamelib/NetRaceMng.h"
@@ -159,11 +160,17 @@ constexpr int kRaceSeconds = 60;
 // time the race has been stepped.
 class RaceLog : public IObject {
 public:
-    explicit RaceLog(const InstalledRace& race) : m_race(race) {}
+    RaceLog(const InstalledRace& race, const ONLINE::OnlineSessionBase& session) : m_race(race), m_session(session) {}
     void OnNotify(IObject*, int32_t event, uintptr_t data) override
     {
         const double t = double(m_race.Time());
         switch (event) {
+        // The race's online manager: its start handshake began, and the agreed start (when
+        // every machine begins its count-down) has come.
+        case SynchronizationHelper::kEventBegun: std::printf("%7.2f s  249 start handshake begun\n", t); break;
+        case SynchronizationHelper::kEventStart:
+            std::printf("%7.2f s  250 agreed start at network time %u\n", t, unsigned(m_session.GetNetTime()));
+            break;
         case RaceEvent_StateChanged: std::printf("%7.2f s  232 state type %d\n", t, int(data)); break;
         case RaceEvent_CountdownStep: std::printf("%7.2f s  226 count-down step %d\n", t, int(data)); break;
         case RaceEvent_VehicleFinished: {
@@ -178,6 +185,7 @@ public:
 
 private:
     const InstalledRace& m_race;
+    const ONLINE::OnlineSessionBase& m_session;
 };
 
 class Demo {
@@ -218,8 +226,10 @@ public:
             return false;
         NET::RegisterSessionReportKeys();
         m_mm.SetArbitrationService(&m_competition);
-        // The game's session for every match; the manager takes the match maker over.
+        // The game's session for every match, the start handshake for every online race (as
+        // the program's online set-up installs them); the manager takes the match maker over.
         ONLINE::CXR_OnlineSession::RegisterWithManager();
+        SynchronizationHelper::InstallForRaces();
         m_manager = std::make_unique<DemoManager>(&m_mm);
         // Leaderboards are read from the service this process logged in to.
         if (!m_manager->SetStatsService(&m_statsService)) return false;
@@ -412,16 +422,19 @@ public:
         std::printf("race built: %d participant(s), this player's car in slot %d\n", online->GetParticipantCount(),
                     online->GetLocalIndex());
 
-        RaceLog log(installed);
+        RaceLog log(installed, session);
         race->AddObserver(&log);
+        online->AddObserver(&log);
         struct Unobserve {
             CRaceOnline* race;
+            NetRaceMng* online;
             RaceLog* log;
             ~Unobserve()
             {
+                if (online) online->RemoveObserver(log);
                 if (race) race->RemoveObserver(log);
             }
-        } unobserve{race, &log};
+        } unobserve{race, online, &log};
         // Everyone loaded before anyone races: the host's count-down waits for them.
         session.NotifyLocalLoaded();
         auto allLoaded = [&] {
@@ -436,6 +449,7 @@ public:
 
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRaceSeconds);
         bool started = false;
+        bool agreed = false;
         bool seen = false;
         VData* ownCar = race->GetVData(local);
         while (!online->AllResultsReceived()) {
@@ -443,9 +457,15 @@ public:
                 return kTool.Fail("not every result came in (race time %.1f s)", double(installed.Time()));
             m_manager->Update(GetRaceCycleLength());
             installed.Step();
+            if (!agreed && race->HasStartTimes()) {
+                agreed = true;
+                std::printf("start agreed: the count-down ends at network time %u\n",
+                            unsigned(race->GetCountdownEndTime()));
+            }
             if (!started && race->GetCurrentStateType() == 3) {
                 started = true;
-                std::printf("race started at %.2f s\n", double(installed.Time()));
+                std::printf("race started at %.2f s, network time %u\n", double(installed.Time()),
+                            unsigned(session.GetNetTime()));
                 installed.Input().SetKey("SPACE", false);
                 installed.Input().SetKey("UP", true);
             }
@@ -461,7 +481,9 @@ public:
                                     double(at.y), double(at.z), p->local ? " (this machine)" : "");
                 }
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // Until the start the steps keep to the network clock the machines start on (the
+            // count-down lasts what it shows); then the race runs as fast as it may.
+            std::this_thread::sleep_for(std::chrono::milliseconds(started ? 2 : 40));
         }
         for (int i = 0; i < online->GetParticipantCount(); ++i) {
             const NetRaceParticipant* p = online->GetParticipant(i);
@@ -472,8 +494,10 @@ public:
         }
         std::printf("every result in at race time %.2f s\n", double(installed.Time()));
         // The race closes before the match goes back to its lobby.
+        online->RemoveObserver(&log);
         race->RemoveObserver(&log);
         unobserve.race = nullptr;
+        unobserve.online = nullptr;
         installed.Release();
         std::printf("race closed\n");
         return 0;

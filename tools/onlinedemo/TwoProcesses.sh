@@ -1,7 +1,7 @@
 #!/bin/bash
 # A host and a joiner as two processes over the local online service, each through the game's
 # online manager and session: both must reach the lobby with the other listed, get ready,
-# race the stage through the online race until each holds both results, come back to the
+# agree the start, count down together, race the stage through the online race until each holds both results, come back to the
 # lobby, read both players' points from the service's leaderboard and leave cleanly, and the
 # service must list no match afterwards.
 set -u
@@ -29,6 +29,27 @@ for log in host join; do
     done
     grep -q '^race closed$' "$dir/$log.log" || { echo "the $log machine did not close its race"; exit 1; }
 done
+# Both machines agreed one start through the start handshake, counted down and started at
+# the agreed network time (the host no longer starts at its first step): the same agreed
+# count-down end on both, each started at it (within a step or so of its own frame), after
+# at least the five seconds of the count-down's steps, and the two starts close together.
+agreed() { sed -n 's/^start agreed: the count-down ends at network time \([0-9]*\)$/\1/p' "$dir/$1.log"; }
+startnet() { sed -n 's/^race started at [0-9.]* s, network time \([0-9]*\)$/\1/p' "$dir/$1.log"; }
+startrace() { sed -n 's/^race started at \([0-9]*\)\.[0-9]* s, .*/\1/p' "$dir/$1.log"; }
+for log in host join; do
+    grep -q ' 249 start handshake begun$' "$dir/$log.log" || { echo "the $log machine ran no start handshake"; exit 1; }
+    e=$(agreed $log) t=$(startnet $log) r=$(startrace $log)
+    [ -n "$e" ] && [ -n "$t" ] && [ -n "$r" ] || { echo "the $log machine agreed no start ('$e', '$t', '$r')"; exit 1; }
+    [ "$t" -ge "$e" ] && [ $((t - e)) -le 500 ] || { echo "the $log machine started at $t, not at the agreed $e"; exit 1; }
+    [ "$r" -ge 5 ] || { echo "the $log machine started at race time $r s, before its count-down ran"; exit 1; }
+    sed -n '/ 250 agreed start/,/^race started/p' "$dir/$log.log" | grep -q '^race started' ||
+        { echo "the $log machine started before the agreed start"; exit 1; }
+    sed -n '1,/^race started/p' "$dir/$log.log" | grep -q ' 226 count-down step 4$' ||
+        { echo "the $log machine did not count down"; exit 1; }
+done
+[ "$(agreed host)" = "$(agreed join)" ] || { echo "the machines agreed different starts"; exit 1; }
+d=$(( $(startnet host) - $(startnet join) ))
+[ ${d#-} -le 300 ] || { echo "the machines started ${d#-} ms apart"; exit 1; }
 for nick in host guest; do
     a=$(sed -n "s/^result: $nick [0-9a-f]* \([0-9.]*\) s finished.*/\1/p" "$dir/host.log")
     b=$(sed -n "s/^result: $nick [0-9a-f]* \([0-9.]*\) s finished.*/\1/p" "$dir/join.log")

@@ -20,6 +20,8 @@
 #include "game/flow/GameModeMacroController.h"
 #include "game/flow/modules/IPlayerStatsModule.h"
 #include "game/flow/states/CheckOnlineLoginState.h"
+#include "game3d/graphic_component/netsync/SynchronizationHelper.h"
+#include "libs/gamelib/NetRaceMng.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/StageRecords.h"
 #include "libs/iolib/DataIntegrity.h"
@@ -179,7 +181,12 @@ TEST_F(LoginContentTable, TheProgramsFetchReadsTheTableTheServicePublishesBefore
     ScriptedMessageDispatcher dialogs;
     {
         CXR_App app;
+        const INetStartHandshake::Factory before = NetRaceMng::GetStartHandshakeFactory();
+        NetRaceMng::SetStartHandshakeFactory(nullptr);
         app.SetupOnlineService();
+        EXPECT_EQ(NetRaceMng::GetStartHandshakeFactory(), &SynchronizationHelper::MakeForRace)
+            << "every online race runs the start handshake (the machines start together)";
+        NetRaceMng::SetStartHandshakeFactory(before);
         ASSERT_NE(online.manager->GetViewHelper(), nullptr) << "the program hands the manager its view helper";
         EXPECT_NE(online.manager->GetOverprintHolder(), nullptr) << "and its hold on the online overprint";
 

@@ -2,7 +2,8 @@
 // maker on a loopback socket and the game's online manager and session over it: the lobby
 // fills, both get ready, the host starts, the roster reaches the race, each machine builds
 // its online race from the match's slot table and both race the stage to the finish over
-// the match makers' links, the host's final table reaching both, both are back in the lobby
+// the match makers' links (both counting down from the start their handshake agreed and
+// starting at the same network time), the host's final table reaching both, both are back in the lobby
 // after the host's message 69, and both leave.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/ParticipantId.h"
 #include "game/online/OnlineSession.h"
+#include "game3d/graphic_component/netsync/SynchronizationHelper.h"
 #include "libs/gamelib/NetRaceMng.h"
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/gamelib/tests/OnlineRaceSupport.h"
@@ -210,6 +212,12 @@ INSTANTIATE_TEST_SUITE_P(Cars, OnlineMatchLoopbackRace, ::testing::Values(Cars::
 TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLobbyAndBothLeave)
 {
     const Cars cars = GetParam();
+    // Every online race runs the start handshake, as the program's online set-up installs it.
+    struct Installed {
+        Installed() { SynchronizationHelper::InstallForRaces(); }
+        ~Installed() { NetRaceMng::SetStartHandshakeFactory(saved); }
+        INetStartHandshake::Factory saved = NetRaceMng::GetStartHandshakeFactory();
+    } installed;
     LoopbackMachine host(0x100, "host"), joiner(0x200, "joiner");
 
     // The host creates a single-stage match on the sample stage, chosen by the host.
@@ -303,12 +311,44 @@ TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLob
         return (hostRace->Manager().GetParticipant(1)->flags & NetRaceParticipant::kLoaded) &&
                (joinerRace->Manager().GetParticipant(0)->flags & NetRaceParticipant::kLoaded);
     })) << "each race hears the other machine loaded";
-    hostRace->race.StartRacing();
-    hostRace->race.BeginRace();
-    ASSERT_TRUE(Frames({&host, &joiner}, [&] { return joinerRace->race.GetCurrentStateType() == 3; }))
-        << "the host's start signal";
-    joinerRace->race.BeginRace();
-    EXPECT_EQ(joinerRace->Manager().GetState(), NetRaceMng::kStateRacing);
+    // The start handshake: each race's frame steps its manager (and so the handshake) on the
+    // frame's time; at the agreed start each race begins its count-down (event 250), and the
+    // count-down (here what its state does: start once the race says the time has come)
+    // starts the race at the agreed count-down end, the host no earlier than the joiner.
+    StageRace* racing[2] = {hostRace.get(), joinerRace.get()};
+    for (StageRace* r : racing)
+        ASSERT_NE(dynamic_cast<SynchronizationHelper*>(r->Manager().GetStartHandshake()), nullptr) << r->slot;
+    uint32_t startedAt[2] = {0, 0};
+    const auto startDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!(startedAt[0] && startedAt[1])) {
+        ASSERT_LT(std::chrono::steady_clock::now(), startDeadline)
+            << "no agreed start: the host's flow " << hostRace->race.Flow().type << ", the joiner's "
+            << joinerRace->race.Flow().type;
+        for (int i = 0; i < 2; ++i) {
+            StageRace& r = *racing[i];
+            r.Manager().Update(0.02f);
+            if (startedAt[i]) continue;
+            if (r.race.GetCurrentStateType() == 2 && r.race.IsStartTimeReached()) r.race.StartRacing();
+            // The joiner may as well start on the host's start signal, sent as the host starts.
+            if (r.race.GetCurrentStateType() == 3) {
+                startedAt[i] = r.session.GetNetTime();
+                r.race.BeginRace();
+            }
+        }
+        for (LoopbackMachine* m : {&host, &joiner}) m->manager.Update(0.02f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    for (int i = 0; i < 2; ++i) {
+        StageRace& r = *racing[i];
+        SCOPED_TRACE(i == 0 ? "host" : "joiner");
+        ASSERT_TRUE(r.race.HasStartTimes());
+        EXPECT_EQ(r.race.Flow().changes, (std::vector<int>{2, 3})) << "counted down from the agreed start, then raced";
+        EXPECT_GE(int32_t(startedAt[i] - r.race.GetCountdownEndTime()), 0) << "not before the agreed time";
+        EXPECT_LT(int32_t(startedAt[i] - r.race.GetCountdownEndTime()), 200) << "at the agreed time";
+        EXPECT_EQ(r.Manager().GetState(), NetRaceMng::kStateRacing);
+    }
+    EXPECT_EQ(hostRace->race.GetCountdownEndTime(), joinerRace->race.GetCountdownEndTime()) << "one agreed start";
+    EXPECT_FALSE(dynamic_cast<SynchronizationHelper*>(joinerRace->Manager().GetStartHandshake())->IsLateStart());
 
     // Both drive the stage (the host finishes at 12 s, the joiner at 15 s) until every result
     // is in on both machines; each sees the other's car on the way.

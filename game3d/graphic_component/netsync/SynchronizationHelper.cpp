@@ -65,14 +65,7 @@ std::unique_ptr<INetStartHandshake> SynchronizationHelper::MakeForRace(NetRaceMn
     return helper;
 }
 
-namespace {
-
-const bool s_installedForRaces = [] {
-    NetRaceMng::SetStartHandshakeFactory(&SynchronizationHelper::MakeForRace);
-    return true;
-}();
-
-} // namespace
+void SynchronizationHelper::InstallForRaces() { NetRaceMng::SetStartHandshakeFactory(&SynchronizationHelper::MakeForRace); }
 
 void SynchronizationHelper::Reset(int32_t value)
 {
@@ -224,6 +217,7 @@ void SynchronizationHelper::SendStartInfo()
     info.phaseEnd = int32_t(m_uiPhaseEnd);
     info.countdownEnd = int32_t(m_uiCountdownEnd);
     info.raceValue = m_iRaceValue;
+    GiveRaceTheStartTimes();
     NET::BitStream s;
     s.WriteByte(kMsgStartInfo);
     info.Write(s);
@@ -271,4 +265,10 @@ void SynchronizationHelper::OnStartInfo(NET::BitStream& stream, uint64_t sender)
     m_iRaceValue = info.raceValue;
     m_uiPhaseEnd = uint32_t(info.phaseEnd);
     m_uiCountdownEnd = uint32_t(info.countdownEnd);
+    GiveRaceTheStartTimes();
+}
+
+void SynchronizationHelper::GiveRaceTheStartTimes()
+{
+    if (CRaceOnline* race = m_pMng ? m_pMng->GetRace() : nullptr) race->SetStartTimes(m_uiPhaseEnd, m_uiCountdownEnd);
 }

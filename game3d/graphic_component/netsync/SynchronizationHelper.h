@@ -70,9 +70,12 @@ public:
     void Reset(int32_t value) override;
     void Update(float dt) override;
 
-    // The handshake every race manager runs: over the session's match maker, installed as
-    // the managers' factory when the program starts.
+    // The handshake every race manager runs: over the session's match maker.
     static std::unique_ptr<INetStartHandshake> MakeForRace(NetRaceMng& mng, NET::MessageDispatcher& dispatcher);
+    // Makes every online race's manager run it (`MakeForRace`): called where a program sets
+    // up its online side. A race made before, or with none installed, has no handshake and
+    // its host starts at once.
+    static void InstallForRaces();
 
     void OnReady(uint64_t sender);
     void OnStartInfo(NET::BitStream& stream, uint64_t sender);
@@ -108,6 +111,8 @@ private:
     void KickUnready();
     void BeginSecondPass();
     void SendStartInfo();
+    // The agreed count-down times go to the race, whose count-down starts it at the end.
+    void GiveRaceTheStartTimes();
     bool FromHost(uint64_t sender) const;
     void Tell(int32_t event, uintptr_t argument);
 

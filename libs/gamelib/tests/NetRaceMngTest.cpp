@@ -295,6 +295,25 @@ TEST(NetRaceMng, SessionEventsMarkLoadedLostAndLeft)
     EXPECT_EQ(listener.Count(NetRaceMng::kEventSessionLost), 1);
 }
 
+TEST(NetRaceMng, TheFirstLoadedNoticeOfAParticipantIsAnsweredOnceWithOursWhenLoaded)
+{
+    // Three machines; this one (slot 1) loads after hearing slot 0, before slot 2.
+    OnlineRig rig(3, 1, 0);
+    rig.Receive(0, NetRaceMng::kMsgLoaded);
+    EXPECT_TRUE(rig.session.To(NetRaceMng::kMsgLoaded).empty()) << "not loaded here: our own notice comes when we are";
+    rig.session.NotifyLocalLoaded();
+    EXPECT_EQ(rig.session.To(NetRaceMng::kMsgLoaded), (std::vector<uint64_t>{PlayerId(0), PlayerId(2)}));
+    rig.session.sent.clear();
+    // Slot 2's race was not there when ours went out: its first notice is answered, to it alone.
+    rig.Receive(2, NetRaceMng::kMsgLoaded);
+    EXPECT_EQ(rig.session.To(NetRaceMng::kMsgLoaded), std::vector<uint64_t>{PlayerId(2)});
+    // A repeated notice (its answer to ours) is not answered again, nor one already heard.
+    rig.Receive(2, NetRaceMng::kMsgLoaded);
+    rig.Receive(0, NetRaceMng::kMsgLoaded);
+    EXPECT_EQ(rig.session.To(NetRaceMng::kMsgLoaded).size(), 1u);
+    for (int i : {0, 2}) EXPECT_TRUE(rig.Manager().GetParticipant(i)->flags & NetRaceParticipant::kLoaded) << i;
+}
+
 TEST(NetRaceMng, TheLocalFinishShowsTheCelebrationOrTheRetirementCamera)
 {
     struct Case {

@@ -87,6 +87,18 @@ TEST(RaceOnline, TheMatchStartEventPicksTheStateByPlayersAndData)
     }
 }
 
+TEST(RaceOnline, TheMatchStartEventLeavesARaceStartedOnTheHostsSignalRacing)
+{
+    for (const int state : {3, 4}) {
+        OnlineRig rig(3, 1, 0);
+        rig.race.RestoreRaceClock(0.0f, 77);
+        rig.race.Flow().type = state;
+        rig.Manager().Notify(NetRaceMng::kEventStartRacing, 1);
+        EXPECT_TRUE(rig.race.Flow().changes.empty()) << "no count-down again in state " << state;
+        EXPECT_EQ(rig.race.GetStepCount(), 77) << "nor a step count started again";
+    }
+}
+
 TEST(RaceOnline, PausingSendsNoPauseEventsAndTellsThePeers)
 {
     OnlineRig rig(2, 0, 0);
@@ -224,6 +236,65 @@ TEST(RaceOnline, TheMatchsEndEndsThePlayersRacedAsPhantomsToo)
         EXPECT_TRUE(waiting.Manager().GetParticipantResults(i)->bFinish) << i;
         EXPECT_TRUE(waiting.Manager().GetParticipantResults(i)->bDisconnected) << i;
     }
+}
+
+// A start handshake that only has to be there (the agreed times are given by hand).
+class IdleHandshake : public INetStartHandshake {
+public:
+    void Reset(int32_t) override {}
+    void Update(float) override {}
+    static std::unique_ptr<INetStartHandshake> Make(NetRaceMng&, NET::MessageDispatcher&)
+    {
+        return std::make_unique<IdleHandshake>();
+    }
+};
+
+struct ScopedHandshakeFactory {
+    explicit ScopedHandshakeFactory(INetStartHandshake::Factory f) : saved(NetRaceMng::GetStartHandshakeFactory())
+    {
+        NetRaceMng::SetStartHandshakeFactory(f);
+    }
+    ~ScopedHandshakeFactory() { NetRaceMng::SetStartHandshakeFactory(saved); }
+    INetStartHandshake::Factory saved;
+};
+
+TEST(RaceOnline, WithAHandshakeEveryMachineStartsAtTheAgreedCountDownEndAndALateOneOnTheHostsSignal)
+{
+    ScopedHandshakeFactory installed(&IdleHandshake::Make);
+    for (const int local : {0, 1}) {
+        SCOPED_TRACE(local == 0 ? "host" : "client");
+        OnlineRig rig(2, local, 0);
+        ASSERT_NE(rig.Manager().GetStartHandshake(), nullptr);
+        EXPECT_FALSE(rig.race.IsStartTimeReached()) << "nobody starts before a time is agreed";
+        const uint32_t now = rig.session.GetNetTime();
+        rig.race.SetStartTimes(now + 1000, now + 5000);
+        EXPECT_FALSE(rig.race.IsStartTimeReached());
+        rig.session.SetClockOffset(4900);
+        EXPECT_FALSE(rig.race.IsStartTimeReached()) << "the count-down's end, not the first step's";
+        rig.session.SetClockOffset(5000);
+        EXPECT_TRUE(rig.race.IsStartTimeReached());
+        // Across the network clock's wrap.
+        rig.race.SetStartTimes(0, rig.session.GetNetTime() - 20000u);
+        EXPECT_TRUE(rig.race.IsStartTimeReached());
+        rig.race.SetStartTimes(0, rig.session.GetNetTime() + 0x80000000u - 1u);
+        EXPECT_FALSE(rig.race.IsStartTimeReached());
+    }
+    // A client that heard the agreed time too late (or not at all) follows the host's start.
+    OnlineRig late(2, 1, 0);
+    EXPECT_FALSE(late.race.IsStartTimeReached());
+    late.Receive(0, NetRaceMng::kMsgRaceStart);
+    EXPECT_TRUE(late.race.IsStartTimeReached());
+}
+
+TEST(RaceOnline, WithoutAHandshakeTheHostStartsAtOnceAndAClientOnItsSignal)
+{
+    ScopedHandshakeFactory none(nullptr);
+    OnlineRig host(2, 0, 0);
+    EXPECT_TRUE(host.race.IsStartTimeReached());
+    OnlineRig client(2, 1, 0);
+    EXPECT_FALSE(client.race.IsStartTimeReached());
+    client.Receive(0, NetRaceMng::kMsgRaceStart);
+    EXPECT_TRUE(client.race.IsStartTimeReached());
 }
 
 } // namespace OnlineTest

@@ -11,6 +11,8 @@ TEST(StartLoopback, EveryRaceManagerRunsTheHandshakeMadeOverItsSessionsMatchMake
 {
     LoopbackPool pool;
     ScopedManualClock manual;
+    // As a program's online set-up installs it.
+    SynchronizationHelper::InstallForRaces();
     ASSERT_EQ(NetRaceMng::GetStartHandshakeFactory(), &SynchronizationHelper::MakeForRace);
     LoopbackMachine host(0);
     for (int i = 0; i < 2; ++i) {
