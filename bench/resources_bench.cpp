@@ -122,8 +122,7 @@ class ArchiveFolder {
 public:
     ArchiveFolder()
     {
-        m_root = std::filesystem::temp_directory_path() /
-                 ("qel-resources-bench-" + std::to_string(ZUN::GetCurrentProcessId()));
+        m_root = std::filesystem::path(QelTest::TempFolder()) / "archives";
         std::filesystem::create_directories(m_root);
         ZUN::SetInstallRoot(m_root.string().c_str());
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "cmake/TestTempFolder.h"
 #include "game/components/DamageComponent.h"
 #include "game/codriver/CodriverComponent.h"
 #include "game/codriver/CodriverNotification.h"
@@ -202,7 +203,7 @@ const char* const kCrewClips[][2] = {
 
 std::string WriteCrewList()
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "vehiclegraphics_bench_crew.xml").string();
+    const std::string path = QelTest::TempFolder() + "vehiclegraphics_bench_crew.xml";
     std::string xml = "<EntryList>\n";
     for (const auto& clip : kCrewClips)
         xml += std::string("<m_oAnimationInfoList m_szName=\"") + clip[0] + "\" m_szAnimationTag=\"" + clip[1] +

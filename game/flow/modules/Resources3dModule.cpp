@@ -665,11 +665,13 @@ void Resources3dModule::SetMenuCars(int32_t slot, const ZUN::CGrowableArray<ZUN:
         RequestMenuSet(m_menuSet, list);
     }
     // The first car handed is the one the turntable shows. With graphics it is taken once
-    // built (at once when it is built already, else when its menu car arrives).
+    // its menu car has joined the menu world (at once when it has already, else when it
+    // arrives, a player-made one once painted).
     if (vehicles[0] == ZUN::CObjectId(kInvalidVehicle)) return;
     m_selectedCar = MakeMenuCarId(drivers[0], vehicles[0]);
     if (m_selectedCar == m_requestedCar || m_selectedCar == m_displayedCar) return;
-    if (!m_raceFactory.GetGraphics() || FindCarObject(m_selectedCar)) m_requestedCar = m_selectedCar;
+    const bool joined = std::find(m_joinedCars.begin(), m_joinedCars.end(), m_selectedCar) != m_joinedCars.end();
+    if (!m_raceFactory.GetGraphics() || (joined && FindCarObject(m_selectedCar))) m_requestedCar = m_selectedCar;
 }
 
 void Resources3dModule::BuildMenuCarRequests(size_t selected, const ZUN::CGrowableArray<ZUN::CObjectId>& drivers,
@@ -935,6 +937,8 @@ void Resources3dModule::JoinMenuWorld(const ZUN::CObjectId& menuCar)
     ResourceManagement::Resource* found = FindGraphicsResource(menuCar);
     const ZUN::CObjectId car = MenuCarOf(found);
     if (found && m_pMenuWorld) found->PostTransferTo(m_pMenuWorld);
+    const ZUN::CObjectId& joined = car.IsEmpty() ? menuCar : car;
+    if (std::find(m_joinedCars.begin(), m_joinedCars.end(), joined) == m_joinedCars.end()) m_joinedCars.push_back(joined);
     if (menuCar == m_selectedCar || (!car.IsEmpty() && car == m_selectedCar)) m_requestedCar = m_selectedCar;
 }
 
@@ -1035,6 +1039,7 @@ void Resources3dModule::FreePaintJob(PaintJob& job)
 void Resources3dModule::WithdrawCar(const ZUN::CObjectId& id)
 {
     if (id.IsEmpty()) return;
+    m_joinedCars.erase(std::remove(m_joinedCars.begin(), m_joinedCars.end(), id), m_joinedCars.end());
     if (id == m_requestedCar) m_requestedCar = ZUN::CObjectId();
     if (!(id == m_displayedCar)) return;
     // The car goes from the turntable at the next synchronisation point, not under the

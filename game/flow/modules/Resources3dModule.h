@@ -549,6 +549,10 @@ private:
     ResourceManagement::VehicleCustomization m_playerCustomization;
     bool m_bPlayerCustomization = false;
     std::vector<ZUN::CObjectId> m_unpaintedCars;
+    // The cars whose menu car has joined the menu world (a player-made one once painted):
+    // only these are taken for the turntable as soon as they are selected. A car the worker
+    // has built but whose arrival is not handled yet waits for it.
+    std::vector<ZUN::CObjectId> m_joinedCars;
     std::vector<PaintJob> m_paintJobs;
     std::vector<OverrideEntry> m_requestedOverrides; // by participant
     std::vector<OverrideEntry> m_committedOverrides; // by participant

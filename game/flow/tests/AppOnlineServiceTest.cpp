@@ -18,9 +18,9 @@
 #include "game/flow/App.h"
 #include "game/flow/GameModeMacroController.h"
 #include "game/flow/TMX09App.h"
-#include "game/flow/modules/IPlayerStatsModule.h"
 #include "game/flow/states/CheckOnlineLoginState.h"
 #include "game/flow/tests/ProgramTestSupport.h"
+#include "game/flow/tests/ScriptedPlayerStats.h"
 #include "libs/db/CheatManager.h"
 #include "libs/iolib/DataIntegrity.h"
 #include "libs/network/AtlasRuleset.h"
@@ -49,14 +49,6 @@ public:
     }
     void ExitDialogState(const char*) override {}
     std::vector<std::string> fired;
-};
-
-struct StatsModule : IPlayerStatsModule {
-    static constexpr ZUN::TypeDescriptor kOwn{"AppServicePlayerStatsModule", &IPlayerStatsModule::kType};
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-    void LoadPlayerStats() override {}
-    bool IsPlayerStatsLoaded() const override { return true; }
-    void OnLoginComplete() override {}
 };
 
 // The field as the launcher stores it: every byte complemented.
@@ -154,7 +146,7 @@ protected:
     // The program's login check run by the program's frames until it fires a label; the labels.
     static std::vector<std::string> RunLoginCheck(CXR_App& app, ScriptedMessageDispatcher& dialogs)
     {
-        StatsModule stats;
+        FlowTest::ScriptedPlayerStats stats;
         GameModeMacroController owner;
         owner.RegisterModule(&stats);
         LabelRecorder machine;

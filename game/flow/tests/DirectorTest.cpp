@@ -41,6 +41,7 @@
 #include "libs/db/Database.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/savesystem/ProfileMng.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/widget/View.h"
 #include "platform/engine/ClockAdvance.h"
@@ -422,7 +423,24 @@ TEST(DirectorFrame, TheRaceControllerRunsEveryFrameOnlyInRaceMode)
 }
 
 // The director started on the sample installation's archives.
-class DirectorOnSample : public StartedProgram {};
+class DirectorOnSample : public StartedProgram {
+protected:
+    void SetUp() override
+    {
+        StartedProgram::SetUp();
+        if (CXR_ProfileMng* profiles = GetProfileManager()) m_uiPendingPad = profiles->GetPendingController();
+    }
+    // The start page remembers the pad that pressed start for the process: a later start
+    // page would take it again and leave at once.
+    void TearDown() override
+    {
+        if (CXR_ProfileMng* profiles = GetProfileManager()) profiles->SetPendingController(m_uiPendingPad);
+        StartedProgram::TearDown();
+    }
+
+private:
+    uint8_t m_uiPendingPad = CXR_ProfileMng::kNoController;
+};
 
 TEST_F(DirectorOnSample, TheMenuTextsGoIntoTheUIPlayersDictionaries)
 {

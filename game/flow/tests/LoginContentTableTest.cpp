@@ -18,7 +18,7 @@
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/App.h"
 #include "game/flow/GameModeMacroController.h"
-#include "game/flow/modules/IPlayerStatsModule.h"
+#include "game/flow/tests/ScriptedPlayerStats.h"
 #include "game/flow/states/CheckOnlineLoginState.h"
 #include "game3d/graphic_component/netsync/SynchronizationHelper.h"
 #include "libs/gamelib/NetRaceMng.h"
@@ -49,15 +49,6 @@ public:
     void ExitDialogState(const char*) override {}
     std::vector<std::string> fired;
 };
-
-struct StatsModule : IPlayerStatsModule {
-    static constexpr ZUN::TypeDescriptor kOwn{"ContentTablePlayerStatsModule", &IPlayerStatsModule::kType};
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-    void LoadPlayerStats() override {}
-    bool IsPlayerStatsLoaded() const override { return true; }
-    void OnLoginComplete() override {}
-};
-
 
 // The local service with one account, the first profile signed in to it, and the process's
 // online manager over a scripted match maker; everything is put back at the end.
@@ -129,7 +120,7 @@ private:
 std::vector<std::string> RunLoginCheck(ONLINE::CXR_OnlineManager& manager, ScriptedMessageDispatcher& dialogs,
                                        bool* sawContentTask = nullptr)
 {
-    StatsModule stats;
+    FlowTest::ScriptedPlayerStats stats;
     GameModeMacroController owner;
     owner.RegisterModule(&stats);
     LabelRecorder machine;
@@ -162,7 +153,6 @@ protected:
         DB::GetOnlineConfig().m_ContentInfo.Clear();
     }
 };
-
 
 TEST_F(LoginContentTable, TheProgramsFetchReadsTheTableTheServicePublishesBeforeTheLoginLabel)
 {

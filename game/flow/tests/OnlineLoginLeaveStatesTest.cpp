@@ -13,11 +13,11 @@
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/GameModeMacroController.h"
 #include "game/flow/OnlineMacroController.h"
-#include "game/flow/modules/IPlayerStatsModule.h"
 #include "game/flow/states/CheckOnlineLoginState.h"
 #include "game/flow/states/OnlineLeaveMatchState.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "game/flow/tests/ScriptedLogin.h"
+#include "game/flow/tests/ScriptedPlayerStats.h"
 #include "libs/onlinelib/LoginModule.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
@@ -53,18 +53,6 @@ public:
     }
     void ExitDialogState(const char*) override {}
     Labels fired;
-};
-
-
-struct StatsModule : IPlayerStatsModule {
-    static constexpr ZUN::TypeDescriptor kOwn{"TestPlayerStatsModule", &IPlayerStatsModule::kType};
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-    void LoadPlayerStats() override { ++loads; }
-    bool IsPlayerStatsLoaded() const override { return loaded; }
-    void OnLoginComplete() override { ++completions; }
-    int loads = 0;
-    int completions = 0;
-    bool loaded = true;
 };
 
 // A content fetch that ends when the test says.
@@ -116,7 +104,7 @@ protected:
     ONLINE::CXR_OnlineManager manager{&mm};
     ScriptedMessageDispatcher dialogs;
     ScriptedLogin login;
-    StatsModule stats;
+    FlowTest::ScriptedPlayerStats stats;
     GameModeMacroController controller;
     LabelRecorder machine;
     ContentTask* lastTask = nullptr;
@@ -439,7 +427,7 @@ TEST(OnlineFlowOnLoopback, TheFlowLogsInToTheLocalServiceAndLeavesTheHostedLobby
     manager->SetLobbyRoute(2);
 
     {
-        StatsModule stats;
+        FlowTest::ScriptedPlayerStats stats;
         GameModeMacroController owner;
         owner.RegisterModule(&stats);
         auto factory = FlowTest::MakeFactory();

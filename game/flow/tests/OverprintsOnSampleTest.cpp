@@ -48,6 +48,8 @@ protected:
     {
         controller.TearDownRaceView();
         RaceMacroController::SetOverprintHost(nullptr);
+        // The race views set up here hid the HUD until a start that never came.
+        Overprints::ResetVisibility();
         StartedProgram::TearDown();
     }
 

@@ -347,9 +347,13 @@ TEST(Resources3dSampleMenuCar, APlayerMadeCarIsPaintedBeforeItJoinsTheMenuWorld)
         const char* what;
         bool flags; // the crew's nationality flags are known: the windows are painted
         size_t batches;
+        // The worker has built the car before any frame handles its arrival (the main side
+        // held off the processor), and only then is it selected.
+        bool builtBeforeSelected;
     } cases[] = {
-        {"livery only", false, 1},
-        {"livery and windows", true, 3},
+        {"livery only", false, 1, false},
+        {"livery and windows", true, 3, false},
+        {"built before it is selected", false, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -380,8 +384,25 @@ TEST(Resources3dSampleMenuCar, APlayerMadeCarIsPaintedBeforeItJoinsTheMenuWorld)
                 const size_t showroomObjects = world->GetObjectManager().GetSize();
 
                 module.SetPlayerCustomization(custom);
+                if (c.builtBeforeSelected) {
+                    // Asked for in the menus' set with nothing selected; no frame runs while
+                    // the worker builds it.
+                    module.SetMenuCars(0, MakeIds({"AI_Driver_1", "CUSTOM_DRIVER"}),
+                                       MakeIds({Resources3dModule::kInvalidVehicle, "CAR_ALPINA_A1"}),
+                                       MakeIds({"", ""}));
+                    const ZUN::CObjectId car =
+                        module.MakeMenuCarId(ZUN::CObjectId("CUSTOM_DRIVER"), ZUN::CObjectId("CAR_ALPINA_A1"));
+                    const auto built = [&] {
+                        ResourceManagement::Resource* r = graphics.FindResource({car, -1});
+                        return r && r->GetClassId() == ResourceManagement::Names::kGraphicComponentResource &&
+                               static_cast<ResourceManagement::GraphicComponentResource*>(r)->GetObject();
+                    };
+                    for (int i = 0; i < 10000 && !built(); ++i) ZUN::Sleep(1);
+                    ASSERT_TRUE(built()) << "the worker builds the car without the main side's frames";
+                }
                 module.SetMenuCars(0, MakeIds({"CUSTOM_DRIVER"}), MakeIds({"CAR_ALPINA_A1"}), MakeIds({""}));
                 const ZUN::CObjectId selected = module.GetSelectedCar();
+                EXPECT_TRUE(module.GetRequestedCar().IsEmpty()) << "not taken before it is painted";
                 // Arrived: its batches are handed to the texture writing at the next point,
                 // and it is not shown before they are written.
                 std::vector<ResourceManagement::ResourceId> menuCars;

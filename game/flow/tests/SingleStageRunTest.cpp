@@ -161,8 +161,10 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
         }
         singlestagerun::g_runTick += 40;
         singlestagerun::g_runMicros += 40000;
-        // The worker loads the game data in real time.
-        if (name == "IntroFlow/PostIntro") ZUN::Sleep(1);
+        // The worker loads the game data and the race's and menus' contexts in real time: the
+        // frames wait for it rather than run out while it is held off the processor.
+        WorkingThread& worker = WorkingThread::GetInstance();
+        if (name == "IntroFlow/PostIntro" || worker.IsBusy() || worker.GetQueuedCount() != 0) ZUN::Sleep(1);
     }
     std::string passed;
     for (const std::string& s : states) passed += s + "\n";

@@ -7,32 +7,22 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <random>
 #include <vector>
 
+#include "cmake/TestTempFolder.h"
 #include "libs/plixplayer/View.h"
 
 namespace MovieTest {
 
-// This process's own folder under the system's temporary folder.
+// This process's own folder for movie files, under the program's temporary folder, which
+// goes with the process: runs side by side (plain and sanitizer) never meet.
 inline const std::filesystem::path& Folder()
 {
     static const std::filesystem::path folder = [] {
-        // A name no other run picks: runs side by side (plain and sanitizer) never meet.
-        std::random_device random;
-        std::filesystem::path p = std::filesystem::path(testing::TempDir()) /
-                                  ("plixplayer_tests_" + std::to_string(random()) + std::to_string(random()));
+        std::filesystem::path p = std::filesystem::path(QelTest::TempFolder()) / "plixplayer_tests";
         std::filesystem::create_directories(p);
         return p;
     }();
-    // The folder goes with the process.
-    static const struct Cleanup {
-        ~Cleanup()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        }
-    } cleanup;
     return folder;
 }
 

@@ -28,6 +28,10 @@ namespace {
 
 // Objects, meshes and materials of one test; the manager is what a section hands over.
 struct ItemScene {
+    // The plug-ins and sorters are made by class id: their kinds are registered first, as a
+    // world's construction does, whichever test of the program ran before.
+    ItemScene() { RegisterWorldConstructionKinds(); }
+
     ZUN::TManager<CObject3d> objects;
     std::vector<TRef<ZUN::Object>> held;
 

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "cmake/TestTempFolder.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/EditText.h"
 #include "libs/plixplayer/FlashFile.h"
@@ -36,10 +36,9 @@ namespace DialogTest {
 
 inline const std::filesystem::path& Folder()
 {
+    // Under the program's own temporary folder, which goes with the process.
     static const std::filesystem::path folder = [] {
-        std::random_device random;
-        std::filesystem::path p = std::filesystem::path(testing::TempDir()) /
-                                  ("dialog_tests_" + std::to_string(random()) + std::to_string(random()));
+        std::filesystem::path p = std::filesystem::path(QelTest::TempFolder()) / "dialog_tests";
         std::filesystem::create_directories(p);
         return p;
     }();

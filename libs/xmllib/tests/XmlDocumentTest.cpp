@@ -259,7 +259,7 @@ TEST(XmlDocument, EntityReferencesAreRefusedNotDropped)
         << doc->GetLastError();
     GetXmlManager()->Close(doc);
 
-    const std::string dir = std::string(QEL_BINARY_DIR) + "/xmllib_entities";
+    const std::string dir = QelTest::TempFolder() + "xmllib_entities";
     std::filesystem::create_directories(dir);
     struct Case {
         const char* body;
