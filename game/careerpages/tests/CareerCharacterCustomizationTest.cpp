@@ -10,6 +10,7 @@
 #include "game/career/CareerTutorialModule.h"
 #include "game/careerpages/CareerCharacterCustomizationController.h"
 #include "game/flow/machine/MacroController.h"
+#include "fsm/tests/RecordingFlow.h"
 
 namespace career_character_customization_test {
 
@@ -51,17 +52,6 @@ public:
     bool blocking = false;
 };
 
-class Labels : public IFSMTransitionHandler {
-public:
-    int32_t FireLabel(const char* label) override
-    {
-        fired.emplace_back(label);
-        return 1;
-    }
-    void ExitDialogState(const char*) override {}
-    std::vector<std::string> fired;
-};
-
 TEST(CareerCharacterCustomization, TheNextEventStartsUnlessHeldBackAndItsRunModePicksTheLabel)
 {
     using Calls = std::vector<std::string>;
@@ -87,29 +77,29 @@ TEST(CareerCharacterCustomization, TheNextEventStartsUnlessHeldBackAndItsRunMode
         CMacroController owner;
         Program program;
         Tutorial tutorial;
-        Labels labels;
+        RecordingFlow flow;
         program.running = c.running;
         program.startRuns = c.startRuns;
         program.runMode = c.runMode;
         tutorial.blocking = c.blocking;
         owner.RegisterModule(&program);
         owner.RegisterModule(&tutorial);
-        CareerCharacterCustomizationController page(nullptr, nullptr, &labels, &owner);
+        CareerCharacterCustomizationController page(nullptr, nullptr, &flow, &owner);
         page.StartNextCareerEvent();
         EXPECT_EQ(program.calls, c.calls);
-        EXPECT_EQ(labels.fired, c.fired);
+        EXPECT_EQ(flow.labels, c.fired);
     }
 }
 
 TEST(CareerCharacterCustomization, WithoutTheProgrammeOrAnOwnerNothingHappens)
 {
-    Labels labels;
+    RecordingFlow flow;
     CMacroController owner;
-    CareerCharacterCustomizationController alone(nullptr, nullptr, &labels, &owner);
+    CareerCharacterCustomizationController alone(nullptr, nullptr, &flow, &owner);
     alone.StartNextCareerEvent();
-    CareerCharacterCustomizationController orphan(nullptr, nullptr, &labels, nullptr);
+    CareerCharacterCustomizationController orphan(nullptr, nullptr, &flow, nullptr);
     orphan.StartNextCareerEvent();
-    EXPECT_TRUE(labels.fired.empty());
+    EXPECT_TRUE(flow.labels.empty());
 }
 
 } // namespace career_character_customization_test

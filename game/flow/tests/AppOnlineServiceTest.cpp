@@ -37,19 +37,9 @@
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/OnlineService.h"
 #include "platform/render/Engine.h"
+#include "fsm/tests/RecordingFlow.h"
 
 namespace app_online_service_test {
-
-class LabelRecorder : public IFSMTransitionHandler {
-public:
-    int32_t FireLabel(const char* label) override
-    {
-        fired.emplace_back(label);
-        return 1;
-    }
-    void ExitDialogState(const char*) override {}
-    std::vector<std::string> fired;
-};
 
 // The field as the launcher stores it: every byte complemented.
 void Store(InvertedText& field, const std::string& text)
@@ -149,17 +139,17 @@ protected:
         FlowTest::ScriptedPlayerStats stats;
         GameModeMacroController owner;
         owner.RegisterModule(&stats);
-        LabelRecorder machine;
+        RecordingFlow machine;
         CheckOnlineLoginState state(&machine, "Login", &owner);
         state.SetManager(ONLINE::CXR_OnlineManager::GetInstance());
         state.SetDispatcher(&dialogs);
         state.Enter();
-        Frames(app, [&] { return !machine.fired.empty(); }, 15.0, [&] {
+        Frames(app, [&] { return !machine.labels.empty(); }, 15.0, [&] {
             dialogs.ProcessQueue();
             state.Update();
         });
         state.Exit();
-        return machine.fired;
+        return machine.labels;
     }
     std::vector<std::string> m_savedAccount{"", "", ""};
 

@@ -25,6 +25,7 @@
 #include "libs/text/TextDictionarySet.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "platform/engine/FilePaths.h"
+#include "fsm/tests/RecordingFlow.h"
 
 using namespace FlowTest;
 
@@ -63,19 +64,6 @@ public:
     }
 };
 
-// Records the labels fired at the flow and those returned to the opening state.
-class LabelRecorder : public IFSMTransitionHandler {
-public:
-    std::vector<std::string> fired;
-    std::vector<std::string> returned;
-    int32_t FireLabel(const char* label) override
-    {
-        fired.emplace_back(label ? label : "");
-        return 1;
-    }
-    void ExitDialogState(const char* label) override { returned.emplace_back(label ? label : ""); }
-};
-
 class DialogStates : public ::testing::Test {
 protected:
     void SetUp() override
@@ -96,7 +84,7 @@ protected:
     }
 
     RecordingDispatcher dispatcher;
-    LabelRecorder machine;
+    RecordingFlow machine;
 
 private:
     IMessageDispatcher* m_previous = nullptr;
@@ -141,14 +129,14 @@ TEST_F(DialogStates, ABoundAnswerFiresItsLabelAndAnUnboundAnswerWaits)
     for (const char* unbound : {"WAITING_RESPONSE", "CLOSING_RESPONSE", "CANCEL", "MAYBE"}) {
         Answer(state, unbound);
         state.Update();
-        EXPECT_TRUE(machine.fired.empty()) << unbound;
+        EXPECT_TRUE(machine.labels.empty()) << unbound;
         EXPECT_TRUE(state.GetResponse().GetResponseId().IsEqual(ZUN::CObjectId(unbound))) << unbound;
         EXPECT_NE(state.GetRequest(), IMessageDispatcher::kNoRequest) << unbound;
     }
 
     Answer(state, "NO");
     state.Update();
-    EXPECT_EQ(machine.fired, (std::vector<std::string>{"Decline"}));
+    EXPECT_EQ(machine.labels, (std::vector<std::string>{"Decline"}));
     EXPECT_TRUE(machine.returned.empty());
     EXPECT_TRUE(state.GetResponse().GetResponseId().IsEqual(ZUN::CObjectId()));
     EXPECT_EQ(state.GetRequest(), IMessageDispatcher::kNoRequest);
@@ -214,7 +202,7 @@ TEST_F(DialogStates, AnInternalDialogReturnsTheLabelToTheOpeningState)
     // Any text with the answer stays behind for the plain internal dialog.
     Answer(state, "OK", ZUN::GVariant::FromWideText(u"abc"));
     state.Update();
-    EXPECT_TRUE(machine.fired.empty());
+    EXPECT_TRUE(machine.labels.empty());
     EXPECT_EQ(machine.returned, (std::vector<std::string>{"Done"}));
 }
 
@@ -244,7 +232,7 @@ TEST_F(DialogStates, TheKeyboardReturnsTheLabelWithTheTypedText)
     Answer(keyboard, "CANCEL", ZUN::GVariant::FromText("xyz"));
     keyboard.Update();
     EXPECT_EQ(machine.returned, (std::vector<std::string>{"L,abc", "Back"}));
-    EXPECT_TRUE(machine.fired.empty());
+    EXPECT_TRUE(machine.labels.empty());
 }
 
 TEST_F(DialogStates, TheKeyboardTitleAndBodyComeFromTheTextDictionaries)

@@ -36,19 +36,9 @@
 #include "platform/onlinekit/OnlineKit.h"
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/OnlineService.h"
+#include "fsm/tests/RecordingFlow.h"
 
 namespace login_content_table_test {
-
-class LabelRecorder : public IFSMTransitionHandler {
-public:
-    int32_t FireLabel(const char* label) override
-    {
-        fired.emplace_back(label);
-        return 1;
-    }
-    void ExitDialogState(const char*) override {}
-    std::vector<std::string> fired;
-};
 
 // The local service with one account, the first profile signed in to it, and the process's
 // online manager over a scripted match maker; everything is put back at the end.
@@ -123,20 +113,20 @@ std::vector<std::string> RunLoginCheck(ONLINE::CXR_OnlineManager& manager, Scrip
     FlowTest::ScriptedPlayerStats stats;
     GameModeMacroController owner;
     owner.RegisterModule(&stats);
-    LabelRecorder machine;
+    RecordingFlow machine;
     CheckOnlineLoginState state(&machine, "Login", &owner);
     state.SetManager(&manager);
     state.SetDispatcher(&dialogs);
     state.Enter();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (machine.fired.empty() && std::chrono::steady_clock::now() < deadline) {
+    while (machine.labels.empty() && std::chrono::steady_clock::now() < deadline) {
         manager.Update(0.02f);
         state.Update();
         if (sawContentTask && state.HasContentTask()) *sawContentTask = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     state.Exit();
-    return machine.fired;
+    return machine.labels;
 }
 
 class LoginContentTable : public ::testing::Test {

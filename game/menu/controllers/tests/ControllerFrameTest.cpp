@@ -4,7 +4,7 @@
 // comparing event names by its page's rule, firing labels, posting layer messages, and
 // reaching modules only through an owner of a related class.
 #include "game/menu/controllers/ControllerFrame.h"
-#include "game/menu/controllers/tests/RecordingFlow.h"
+#include "fsm/tests/RecordingFlow.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // dialog lists the loaded and the failed ones (at most sixteen) and shows the short or the
 // long result page, or skips it; a dialog closed during its work hears nothing more.
 #include "game/menu/controllers/DialogDlcLoadingController.h"
-#include "game/menu/controllers/tests/RecordingFlow.h"
+#include "fsm/tests/RecordingFlow.h"
 
 #include <gtest/gtest.h>
 

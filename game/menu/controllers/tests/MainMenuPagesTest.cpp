@@ -7,7 +7,7 @@
 
 #include "fsm/FSMTransitionHandler.h"
 #include "game/menu/controllers/GameModeSelectionController.h"
-#include "game/menu/controllers/tests/RecordingFlow.h"
+#include "fsm/tests/RecordingFlow.h"
 #include "game/menu/controllers/MainMenuController.h"
 #include "game/menu/views/RegistryPathReader.h"
 #include "libs/genericlib/MetadataRegistryContext.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/menu/controllers/tests/PhotoBrowsingTestSupport.h"
-#include "game/menu/controllers/tests/RecordingFlow.h"
+#include "fsm/tests/RecordingFlow.h"
 #include "libs/contentbrowser/BrowserResults.h"
 #include "libs/contentbrowser/BrowserSession.h"
 #include "libs/contentbrowser/ContentBrowser.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/menu/controllers/tests/PhotoBrowsingTestSupport.h"
-#include "game/menu/controllers/tests/RecordingFlow.h"
+#include "fsm/tests/RecordingFlow.h"
 #include "libs/contentbrowser/PictureContent.h"
 #include "libs/contentbrowser/SlidingWindow.h"
 #include "libs/genericlib/MetadataRegistryContext.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "MenuTestChoices.h"
-#include "RecordingFlow.h"
+#include "fsm/tests/RecordingFlow.h"
 #include "cmake/TestTempFolder.h"
 #include "game/dialogs/DialogHelper.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"

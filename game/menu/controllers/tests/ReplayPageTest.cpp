@@ -11,6 +11,7 @@
 #include "game/flow/machine/IReplayPageHost.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/menu/controllers/ReplayController.h"
+#include "fsm/tests/RecordingFlow.h"
 
 namespace replay_page_test {
 
@@ -54,17 +55,6 @@ public:
     std::vector<std::string> log;
 };
 
-class Labels : public IFSMTransitionHandler {
-public:
-    int32_t FireLabel(const char* label) override
-    {
-        fired.emplace_back(label);
-        return 1;
-    }
-    void ExitDialogState(const char*) override {}
-    std::vector<std::string> fired;
-};
-
 struct ReplayPage : ::testing::Test {
     void SetUp() override { IReplayModule::Publish(&replay); }
     void TearDown() override { IReplayModule::Withdraw(&replay); }
@@ -72,12 +62,12 @@ struct ReplayPage : ::testing::Test {
 
     ScriptedReplay replay;
     RaceHost host;
-    Labels labels;
+    RecordingFlow flow;
 };
 
 TEST_F(ReplayPage, SkipPressesWithinTheDelayMakeOneJumpAndAPressTheOtherWayStartsANewCount)
 {
-    ReplayController page(nullptr, nullptr, &labels, &host);
+    ReplayController page(nullptr, nullptr, &flow, &host);
     for (int press = 0; press < 3; ++press) {
         page.SendEvent("SKIP_BACKWARD", ZUN::GVariant(), ZUN::CObjectId());
         EXPECT_EQ(page.GetStatus(), ReplayController::kSkippingBackward);
@@ -100,7 +90,7 @@ TEST_F(ReplayPage, SkipPressesWithinTheDelayMakeOneJumpAndAPressTheOtherWayStart
 
 TEST_F(ReplayPage, WithoutInputTheInterfaceFadesAfterTwoSecondsAndHidesAfterThree)
 {
-    ReplayController page(nullptr, nullptr, &labels, &host);
+    ReplayController page(nullptr, nullptr, &flow, &host);
     struct Step {
         float dt;
         int32_t alpha;
@@ -121,7 +111,7 @@ TEST_F(ReplayPage, WithoutInputTheInterfaceFadesAfterTwoSecondsAndHidesAfterThre
 
 TEST_F(ReplayPage, PlaybackIsSteeredOnlyOnceTheReplaysClockRunsAndTheStatusIsRestoredAsLeft)
 {
-    ReplayController page(nullptr, nullptr, &labels, &host);
+    ReplayController page(nullptr, nullptr, &flow, &host);
     replay.timing = false;
     page.SendEvent("BACKWARD", ZUN::GVariant::FromInt(127), ZUN::CObjectId());
     EXPECT_TRUE(replay.calls.empty()) << "the count-down is not steered";
@@ -152,7 +142,7 @@ TEST_F(ReplayPage, PlaybackIsSteeredOnlyOnceTheReplaysClockRunsAndTheStatusIsRes
 TEST_F(ReplayPage, TheCameraShownIsNamedAndNoCameraKeepsTheLastName)
 {
     replay.camera = ZUN::CObjectId("Bonnet");
-    ReplayController page(nullptr, nullptr, &labels, &host);
+    ReplayController page(nullptr, nullptr, &flow, &host);
     page.OnActivate();
     EXPECT_EQ(page.GetCameraName(), ZUN::CObjectId("Bonnet"));
     EXPECT_EQ(host.log, (Calls{"shown"})) << "the race music plays";
@@ -177,21 +167,21 @@ TEST_F(ReplayPage, LeavingForPhotoModeOrBackPlaysOrPausesFiresTheLabelAndThenNot
         SCOPED_TRACE(c.event);
         replay.calls.clear();
         host.log.clear();
-        labels.fired.clear();
-        ReplayController page(nullptr, nullptr, &labels, &host);
+        flow.labels.clear();
+        ReplayController page(nullptr, nullptr, &flow, &host);
         page.SendEvent(c.event, ZUN::GVariant(), ZUN::CObjectId());
         EXPECT_TRUE(page.IsExiting());
         EXPECT_EQ(replay.calls, c.calls);
         EXPECT_EQ(host.log, c.hostLog);
         EXPECT_EQ(page.IsPlaying(), c.playing);
-        ASSERT_EQ(labels.fired.size(), 1u);
-        EXPECT_EQ(labels.fired[0], std::string(c.event) == "EXIT" ? "BACK" : "PHOTO_MODE");
+        ASSERT_EQ(flow.labels.size(), 1u);
+        EXPECT_EQ(flow.labels[0], std::string(c.event) == "EXIT" ? "BACK" : "PHOTO_MODE");
         replay.calls.clear();
         for (const char* e : {"PLAY_PAUSE", "SKIP_FORWARD", "EXIT", "CHANGE_CAMERA"})
             page.SendEvent(e, ZUN::GVariant(), ZUN::CObjectId());
         page.Update(5.0f);
         EXPECT_TRUE(replay.calls.empty());
-        EXPECT_EQ(labels.fired.size(), 1u);
+        EXPECT_EQ(flow.labels.size(), 1u);
         EXPECT_TRUE(page.IsInterfaceVisible()) << "no fading once leaving";
     }
 }

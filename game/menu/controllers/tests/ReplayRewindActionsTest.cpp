@@ -7,7 +7,7 @@
 
 #include "game/menu/controllers/ReplayController.h"
 #include "game/menu/controllers/RewindController.h"
-#include "game/menu/controllers/tests/RecordingFlow.h"
+#include "fsm/tests/RecordingFlow.h"
 #include "libs/genericlib/MetadataClass.h"
 #include "libs/widget/ActionController.h"
 #include "platform/engine/InputManager.h"

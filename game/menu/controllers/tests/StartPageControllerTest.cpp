@@ -3,7 +3,7 @@
 // minutes start attract mode once; the page chooses a pad again only when none was
 // committed; quitting closes the game's window.
 #include "game/menu/controllers/StartPageController.h"
-#include "game/menu/controllers/tests/RecordingFlow.h"
+#include "fsm/tests/RecordingFlow.h"
 
 #include <gtest/gtest.h>
 
