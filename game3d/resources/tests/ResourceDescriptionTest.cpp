@@ -32,6 +32,18 @@ ResourceInSet SetEntry(const char* type, const char* multiplicity)
     return ResourceInSet(m);
 }
 
+// The sample installation's resource sets, read as the program reads them.
+MetadataRecordPtr<SetMetadata> LoadSampleSets()
+{
+    const std::string tests = QEL_TEST_DATA;
+    const std::string data = tests.substr(0, tests.rfind("/game3d/")) + "/sample/installation/files/Data/";
+    const uint32_t savedOptions = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    auto sets = LoadSetData((data + "ResourceSetQEL.xml").c_str());
+    GetXmlManager()->SetOptions(savedOptions);
+    return sets;
+}
+
 } // namespace
 
 TEST(ResourceDescriptions, MultiplicityTexts)
@@ -292,12 +304,7 @@ TEST(ResourceDescriptions, TheSampleInstallationDescribesTheTestStage)
 
 TEST(ResourceDescriptions, TheSampleStageSetKeepsWhatThePreLoadingMadeAndAsksForTheRacesCars)
 {
-    const std::string tests = QEL_TEST_DATA;
-    const std::string data = tests.substr(0, tests.rfind("/game3d/")) + "/sample/installation/files/Data/";
-    const uint32_t savedOptions = GetXmlManager()->GetOptions();
-    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-    auto sets = LoadSetData((data + "ResourceSetQEL.xml").c_str());
-    GetXmlManager()->SetOptions(savedOptions);
+    auto sets = LoadSampleSets();
     ASSERT_NE(sets, nullptr);
     const ResourceSetMetadata* preLoading = nullptr;
     const ResourceSetMetadata* stage = nullptr;
@@ -337,12 +344,7 @@ TEST(ResourceDescriptions, TheSampleStageSetKeepsWhatThePreLoadingMadeAndAsksFor
 // race ("OnlineQuickrace") is built from the same resources as a rally's stage.
 TEST(ResourceDescriptions, TheOnlineSingleStageHasTheStagesSet)
 {
-    const std::string tests = QEL_TEST_DATA;
-    const std::string data = tests.substr(0, tests.rfind("/game3d/")) + "/sample/installation/files/Data/";
-    const uint32_t savedOptions = GetXmlManager()->GetOptions();
-    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-    auto sets = LoadSetData((data + "ResourceSetQEL.xml").c_str());
-    GetXmlManager()->SetOptions(savedOptions);
+    auto sets = LoadSampleSets();
     ASSERT_NE(sets, nullptr);
     const ResourceSetMetadata* stage = nullptr;
     const ResourceSetMetadata* online = nullptr;
