@@ -8,6 +8,7 @@
 #include <tuple>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -1572,6 +1573,30 @@ TEST_F(OnlineGame, LeavingTheRaceEndsTheStageTakesTheSuperSpecialWinsAndTellsThe
 
 namespace {
 
+// An online race of the given settings, the program's current race while it lives; on a
+// session's dispatcher when one is given.
+struct CurrentOnlineRace {
+    explicit CurrentOnlineRace(CAbsRaceSettings& settings, OnlineSessionBase* session = nullptr,
+                               NET::MessageDispatcher* dispatcher = nullptr)
+        : race(MemNew<CRaceOnline>())
+    {
+        race->SetComponentsFile(nullptr);
+        if (session) race->SetOnlineSession(session, dispatcher);
+        initialised = race->Init(&settings);
+        CurrentRace = race;
+    }
+    ~CurrentOnlineRace()
+    {
+        CurrentRace = nullptr;
+        race->Release();
+    }
+    CurrentOnlineRace(const CurrentOnlineRace&) = delete;
+    CurrentOnlineRace& operator=(const CurrentOnlineRace&) = delete;
+
+    CRaceOnline* race;
+    bool initialised = false;
+};
+
 // The online race the match closes under: this machine's player and two others, one of them
 // finished; the race's end events counted.
 struct ClosingRace {
@@ -1583,17 +1608,11 @@ struct ClosingRace {
         }
         settings.NumVehicles = 3;
         settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
-        race = MemNew<CRaceOnline>();
-        race->SetComponentsFile(nullptr);
-        EXPECT_TRUE(race->Init(&settings));
+        current.emplace(settings);
+        race = current->race;
+        EXPECT_TRUE(current->initialised);
         race->GetVData(1)->results->bFinish = true;
         race->AddObserver(&ends);
-        CurrentRace = race;
-    }
-    ~ClosingRace()
-    {
-        CurrentRace = nullptr;
-        race->Release();
     }
     CAbsVehicleResults& Results(int i) { return *race->GetVData(i)->results; }
 
@@ -1602,6 +1621,7 @@ struct ClosingRace {
         int count = 0;
     } ends;
     CAbsRaceSettings settings;
+    std::optional<CurrentOnlineRace> current;
     CRaceOnline* race = nullptr;
 };
 
@@ -1684,19 +1704,9 @@ TEST_F(OnlineGame, ALapOrSplitRefillsTheRacesParticipantTableThoseWithResultsFir
     settings.NumVehicles = 3;
     settings.NumLaps = 1;
     settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
-    CRaceOnline* race = MemNew<CRaceOnline>();
-    race->SetComponentsFile(nullptr);
-    race->SetOnlineSession(&session, &dispatcher);
-    ASSERT_TRUE(race->Init(&settings));
-    CurrentRace = race;
-    struct Release {
-        CRaceOnline* race;
-        ~Release()
-        {
-            CurrentRace = nullptr;
-            race->Release();
-        }
-    } release{race};
+    CurrentOnlineRace current(settings, &session, &dispatcher);
+    ASSERT_TRUE(current.initialised);
+    CRaceOnline* race = current.race;
     race->Start(0);
     race->GetVData(1)->results->fPartialRaceTime[0] = 12.5f;
     race->GetVData(1)->results->fPartialRaceTime[1] = 30.0f;
@@ -1747,19 +1757,9 @@ TEST_F(OnlineGame, TheRacesParticipantTableListsThePlayersRacedAsPhantomsToo)
     ghost->SetParticipantId(ParticipantId::ConstructFromGuid(kClient));
     settings.NumLaps = 1;
     settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
-    CRaceOnline* race = MemNew<CRaceOnline>();
-    race->SetComponentsFile(nullptr);
-    race->SetOnlineSession(&session, &dispatcher);
-    ASSERT_TRUE(race->Init(&settings));
-    CurrentRace = race;
-    struct Release {
-        CRaceOnline* race;
-        ~Release()
-        {
-            CurrentRace = nullptr;
-            race->Release();
-        }
-    } release{race};
+    CurrentOnlineRace current(settings, &session, &dispatcher);
+    ASSERT_TRUE(current.initialised);
+    CRaceOnline* race = current.race;
     race->Start(0);
     ghost->Results.fPartialRaceTime[0] = 12.5f;
 
