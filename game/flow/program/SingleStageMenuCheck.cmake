@@ -1,8 +1,8 @@
 # Runs Qel2 on the sample installation with a script of player inputs into the single stage
 # mode: the start page, the main menu's game-mode entry, then the game-mode page's single
 # stage choice, which leaves the menus (their pages closed) for the mode's own flow; there
-# "START" starts the mode, which leaves for its race. The program builds no race without its
-# 3D resources, so the run ends with the race flow waiting in its initialisation.
+# "START" starts the mode, which leaves for its race. A race that cannot be built is left as
+# an error, with the reason on stderr and in the report, back to the mode's stage choice.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{QEL_APPDATA} ${WORK}/appdata)
@@ -39,7 +39,10 @@ set(text "${text}${err}")
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "Qel2 on to the single stage race ended with ${code}:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 menus: in Race, flow SingleStage, state Init\n")
-  message(FATAL_ERROR "Qel2 should start the single stage's race flow behind the loading page:\n${text}")
+if(NOT text MATCHES "Qel2 menus: in GameModeConf, flow SingleStageGameModeConf, state Choice\n")
+  message(FATAL_ERROR "Qel2 should leave a race it cannot build for the mode's stage choice:\n${text}")
+endif()
+if(NOT err MATCHES "Qel2: the race cannot be built: [^\n]+\n" OR NOT text MATCHES "FAILED race construction: ")
+  message(FATAL_ERROR "Qel2 should say why the race cannot be built:\n${text}")
 endif()
 message(STATUS "${text}")
