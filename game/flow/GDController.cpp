@@ -8,6 +8,7 @@
 #include "game/flow/GDPhaseStates.h"
 #include "game/flow/QuitGameDialog.h"
 #include "game/flow/RaceController.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/states/DialogStateRows.h"
 #include "game/flow/states/GameFlowStateRows.h"
 #include "game/menu/testing/InputScriptPlayer.h"
@@ -260,10 +261,41 @@ void CGDController::SetStopPhase(const std::string& phase)
 
 bool CGDController::HasStoppedInPhase() { return g_stoppedInPhase; }
 
+namespace {
+
+// A scripted choice goes to the running phase's mode, as its selection pages would hand it.
+std::string TakeScriptedChoice(const std::string& what, const std::string& key)
+{
+    CGDController* director = CGDController::GetInstance();
+    FSMMenuState* phase = director ? director->GetCurrentPhase() : nullptr;
+    CMacroController* controller = phase ? phase->GetMacroController() : nullptr;
+    IPlayerChoices* choices = controller ? controller->GetModule<IPlayerChoices>() : nullptr;
+    if (!choices) return "no choices for " + what + ":" + key;
+    const ZUN::CObjectId id(key.c_str());
+    bool taken = false;
+    if (what == "players") {
+        int32_t count = 0;
+        for (char c : key) count = c >= '0' && c <= '9' && count < 100 ? count * 10 + (c - '0') : -1;
+        taken = count > 0 && choices->SetNumPlayers(count);
+    } else if (what == "driver") {
+        taken = choices->SetPilot(0, id);
+    } else if (what == "category") {
+        taken = choices->SetTeamCategory(id);
+    } else if (what == "roster") {
+        taken = choices->SetRoster(id);
+    } else if (what == "track") {
+        taken = choices->SetTrack(id);
+    }
+    return (taken ? "choose " : "refused ") + what + ":" + key;
+}
+
+} // namespace
+
 void CGDController::SetInputScript(std::vector<FrontEnd::InputScriptStep> steps)
 {
     g_inputScript = FrontEnd::InputScriptPlayer();
     g_inputScript.SetSteps(std::move(steps));
+    g_inputScript.SetChoiceHandler(&TakeScriptedChoice);
 }
 
 const std::vector<std::string>& CGDController::GetInputScriptLog() { return g_inputScript.GetLog(); }

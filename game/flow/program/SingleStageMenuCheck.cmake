@@ -46,3 +46,27 @@ if(NOT err MATCHES "Qel2: the race cannot be built: [^\n]+\n" OR NOT text MATCHE
   message(FATAL_ERROR "Qel2 should say why the race cannot be built:\n${text}")
 endif()
 message(STATUS "${text}")
+
+# The same with the choices the mode's selection pages would make (one player, the sample's
+# category and driver, the test stage): the race is built from the sample stage and runs.
+file(WRITE ${WORK}/drive.txt "1000000 pad 0:start\n1001000 pad 0:ok\n1002000 label SSTAGE_SELECTED\n"
+                             "1002100 choose players:1\n1002100 choose category:QEL\n"
+                             "1002100 choose driver:PILOT_AUBERT\n1002100 choose track:TRACK_TEST_UP\n"
+                             "1003000 label START\n")
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=1006000 --report --no-window
+                        --input-script=${WORK}/drive.txt
+                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
+set(text "${text}${err}")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "Qel2 into the single stage race ended with ${code}:\n${text}")
+endif()
+if(NOT text MATCHES "choose players:1, choose category:QEL, choose driver:PILOT_AUBERT, choose track:TRACK_TEST_UP")
+  message(FATAL_ERROR "Qel2 should hand the script's choices to the single stage mode:\n${text}")
+endif()
+if(text MATCHES "race cannot be built")
+  message(FATAL_ERROR "Qel2 should build the race of the chosen stage:\n${text}")
+endif()
+if(NOT text MATCHES "Qel2 menus: in Race, flow SingleStage, state Game\n")
+  message(FATAL_ERROR "Qel2 should build the single stage's race and run it:\n${text}")
+endif()
+message(STATUS "${text}")

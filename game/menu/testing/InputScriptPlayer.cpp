@@ -110,6 +110,13 @@ void InputScriptPlayer::RunStep(const InputScriptStep& step, MenuFSM* flow)
         flow->FireLabel(step.target.c_str());
         m_aLog.push_back("label " + step.target);
         return;
+    case InputScriptStep::kChoice: {
+        const size_t colon = step.target.find(':');
+        const std::string what = step.target.substr(0, colon);
+        const std::string key = colon == std::string::npos ? std::string() : step.target.substr(colon + 1);
+        m_aLog.push_back(m_choiceHandler ? m_choiceHandler(what, key) : "no choices for " + step.target);
+        return;
+    }
     }
 }
 
