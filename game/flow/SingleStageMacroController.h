@@ -82,7 +82,7 @@ private:
     PartyGhosts* Party() { return PlayerCount() > 1 ? m_pPartyGhosts.get() : nullptr; }
 
     std::unique_ptr<GameData::SingleStageConfig> m_pConfig;
-    // The selection pages' choices, kept in step with the configuration's.
+    // The selection pages' choices, made in the configuration's record.
     DefaultPlayerChoicesModule m_playerChoices;
     std::unique_ptr<GameData::PhantomDataSlots> m_pGhostSlots;
     std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;

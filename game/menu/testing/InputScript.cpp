@@ -47,8 +47,10 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
         o_step.kind = InputScriptStep::kPadButton;
     else if (kind == "choose")
         o_step.kind = InputScriptStep::kChoice;
+    else if (kind == "key")
+        o_step.kind = InputScriptStep::kKey;
     else
-        return "unknown input '" + std::string(kind) + "' (confirm, event, label, pad or choose)";
+        return "unknown input '" + std::string(kind) + "' (confirm, event, label, pad, choose or key)";
     if (target.empty()) return "no target after '" + std::string(kind) + "'";
     if (!extra.empty()) return "unexpected '" + std::string(extra) + "' after the target";
     for (char c : target)
@@ -65,6 +67,12 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
             (what != "players" && what != "driver" && what != "category" && what != "roster" && what != "track"))
             return "a choice is 'players:N', 'driver:KEY', 'category:KEY', 'roster:KEY' or 'track:KEY', not '" +
                    std::string(target) + "'";
+    }
+    if (o_step.kind == InputScriptStep::kKey) {
+        const size_t colon = target.rfind(':');
+        const std::string_view state = colon == std::string_view::npos ? std::string_view() : target.substr(colon + 1);
+        if (colon == std::string_view::npos || colon == 0 || (state != "down" && state != "up"))
+            return "a key input is 'KEY:down' or 'KEY:up', not '" + std::string(target) + "'";
     }
     int32_t pad = 0, code = 0;
     if (o_step.kind == InputScriptStep::kPadButton && !InputScript::ParsePadButton(target, pad, code))

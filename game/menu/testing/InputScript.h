@@ -11,6 +11,8 @@
 //   80 choose track:KEY      a choice the selection pages would make for the next event,
 //                            handed to the running mode's choices ("players:N",
 //                            "driver:KEY", "category:KEY", "roster:KEY" or "track:KEY")
+//   90 key UP:down           a key of the keyboard goes down (or "up") on the input device
+//                            the game's actions read: the race's driving
 //
 // The number is the frame the step runs at (from 0). Blank lines and lines starting with '#'
 // are skipped; the words are separated by spaces or tabs; a line ends with "\n" or "\r\n".
@@ -23,10 +25,10 @@
 namespace FrontEnd {
 
 struct InputScriptStep {
-    enum Kind { kConfirm, kPageEvent, kLabel, kPadButton, kChoice };
+    enum Kind { kConfirm, kPageEvent, kLabel, kPadButton, kChoice, kKey };
     int32_t frame;
     Kind kind;
-    std::string target; // the button, "widget:EVENT", the label, "PAD:button" or "what:KEY"
+    std::string target; // the button, "widget:EVENT", the label, "PAD:button", "what:KEY" or "KEY:down"
 };
 
 class InputScript {

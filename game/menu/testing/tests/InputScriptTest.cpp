@@ -100,8 +100,8 @@ TEST(InputScript, EachBadLineGivesItsReason)
         {"100000001 label A", "frame 100000001 is past 100000000"},
         {"99999999999999999999999 label A", "frame 99999999999999999999999 is past 100000000"},
         {"5", "no input after the frame"},
-        {"5 press A", "unknown input 'press' (confirm, event, label, pad or choose)"},
-        {"5 Confirm A", "unknown input 'Confirm' (confirm, event, label, pad or choose)"},
+        {"5 press A", "unknown input 'press' (confirm, event, label, pad, choose or key)"},
+        {"5 Confirm A", "unknown input 'Confirm' (confirm, event, label, pad, choose or key)"},
         {"5 label", "no target after 'label'"},
         {"5 label A B", "unexpected 'B' after the target"},
         {"5 event List", "an event is 'widget:EVENT', not 'List'"},
@@ -119,6 +119,11 @@ TEST(InputScript, EachBadLineGivesItsReason)
         {"5 choose track:", "a choice is 'players:N', 'driver:KEY', 'category:KEY', 'roster:KEY' or 'track:KEY', not 'track:'"},
         {"5 choose car:X", "a choice is 'players:N', 'driver:KEY', 'category:KEY', 'roster:KEY' or 'track:KEY', not 'car:X'"},
         {"5 choose :X", "a choice is 'players:N', 'driver:KEY', 'category:KEY', 'roster:KEY' or 'track:KEY', not ':X'"},
+        {"5 key UP:down", ""},
+        {"5 key SPACE:up", ""},
+        {"5 key UP", "a key input is 'KEY:down' or 'KEY:up', not 'UP'"},
+        {"5 key :down", "a key input is 'KEY:down' or 'KEY:up', not ':down'"},
+        {"5 key UP:pressed", "a key input is 'KEY:down' or 'KEY:up', not 'UP:pressed'"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> errors = Errors(std::string("0 label OK\n") + c.line + "\n");
@@ -135,7 +140,7 @@ TEST(InputScript, EveryBadLineIsToldAndNoStepIsKept)
     std::vector<InputScriptStep> steps{{1, InputScriptStep::kLabel, "OLD"}};
     std::vector<std::string> errors;
     EXPECT_FALSE(InputScript::Parse("1 press A\n2 label GOOD\n\n3 label\n", steps, errors));
-    EXPECT_EQ(errors, (std::vector<std::string>{"line 1: unknown input 'press' (confirm, event, label, pad or choose)",
+    EXPECT_EQ(errors, (std::vector<std::string>{"line 1: unknown input 'press' (confirm, event, label, pad, choose or key)",
                                                 "line 4: no target after 'label'"}));
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].target, "OLD") << "a refused script leaves the steps given";
