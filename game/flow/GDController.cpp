@@ -1,7 +1,9 @@
 #include "game/flow/GDController.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "game/flow/App.h"
 #include "game/flow/DUNSettings.h"
@@ -20,6 +22,11 @@
 #include "game/registration/FrontEndCreatorRows.h"
 #include "game/registration/PageCreatorRows.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "game/gamedata/results/AbsVehicleResults.h"
+#include "fsm/FSMMenuStateEventsObserver.h"
+#include "libs/genericlib/Publisher.h"
 #include "libs/db/DataContentRegistry.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/PlixPreloader.h"
@@ -35,6 +42,43 @@ namespace {
 CGDController* g_director = nullptr;
 std::string g_stopPhase;
 bool g_stoppedInPhase = false;
+
+// The race flow's states as they were entered while the director was in its race phase, and
+// each car's finish as the flow saw it: what a run reports once the race is gone.
+std::string g_raceStates;
+std::string g_raceFinishes;
+
+class RaceStateRecorder : public FSMMenuStateEventsObserver {
+public:
+    void OnStateChanged(const char* flow, const char*, const char* to, const FSMTagArray&, const FSMTagArray&) override
+    {
+        const FSMMenuState* phase = g_director ? g_director->GetCurrentPhase() : nullptr;
+        if (!phase || std::string_view(phase->GetName()) != "Race") return;
+        g_raceStates += std::string(g_raceStates.empty() ? "" : ", ") + (flow ? flow : "") + "/" + (to ? to : "");
+        const CAbsRace* race = CurrentRace.Get();
+        if (race != m_pRace) {
+            m_pRace = race;
+            m_uFinished = 0;
+        }
+        const CXR_BaseVehicleManager* cars = race ? race->GetVehicleManager() : nullptr;
+        for (int i = 0; cars && i < cars->GetVehicleCount() && i < 32; ++i) {
+            const CXR_BaseVehicle* car = cars->GetVehicle(i);
+            const CAbsVehicleResults* results = car ? car->GetResults() : nullptr;
+            if (!results || !results->bFinish || ((m_uFinished >> i) & 1u)) continue;
+            m_uFinished |= 1u << i;
+            char line[64];
+            std::snprintf(line, sizeof(line), "car %d in %.2f s", i, double(results->fRaceTime));
+            g_raceFinishes += std::string(g_raceFinishes.empty() ? "" : ", ") + line;
+        }
+    }
+
+private:
+    const CAbsRace* m_pRace = nullptr;
+    uint32_t m_uFinished = 0;
+};
+
+RaceStateRecorder g_raceRecorder;
+SubscriberHelper<FSMMenuStateEventsObserver> g_raceRecording(&g_raceRecorder);
 FrontEnd::InputScriptPlayer g_inputScript;
 
 struct TransitionRow {
@@ -107,7 +151,10 @@ CGDController::CGDController()
 
 CGDController::~CGDController()
 {
-    if (g_director == this) g_director = nullptr;
+    if (g_director == this) {
+        g_director = nullptr;
+        g_raceRecording.SetPublisher(nullptr);
+    }
     DestroyStates();
     m_stateEvents.Destroy();
 }
@@ -156,6 +203,7 @@ void CGDController::Init()
     static WINPC_AchievementWrapper s_achievements;
     if (!IAchievementWrapper::GetInstance()) IAchievementWrapper::SetInstance(&s_achievements);
     g_director = this;
+    g_raceRecording.SetPublisher(&m_stateEvents);
     BuildStateMachine();
     CFSMMachine::Init();
     m_bInitialized = true;
@@ -299,6 +347,10 @@ void CGDController::SetInputScript(std::vector<FrontEnd::InputScriptStep> steps)
 }
 
 const std::vector<std::string>& CGDController::GetInputScriptLog() { return g_inputScript.GetLog(); }
+
+const std::string& CGDController::GetRaceStateLog() { return g_raceStates; }
+
+const std::string& CGDController::GetRaceFinishLog() { return g_raceFinishes; }
 
 FSMMenuState* CGDController::GetCurrentPhase()
 {

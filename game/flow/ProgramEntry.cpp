@@ -146,6 +146,11 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
             if (results->bFinish) std::printf(" in %.2f s\n", double(results->fRaceTime));
         }
     }
+    // The race flow's states and the cars' finishes as they came (the race is gone by now).
+    if (!CGDController::GetRaceStateLog().empty())
+        std::printf("Qel2 race states: %s\n", CGDController::GetRaceStateLog().c_str());
+    if (!CGDController::GetRaceFinishLog().empty())
+        std::printf("Qel2 race finishes: %s\n", CGDController::GetRaceFinishLog().c_str());
     std::printf("Qel2 game database: %s\n", DB::IsGameDataLoaded() ? "loaded" : "not loaded");
     std::printf("Qel2 main loop: %lld frames in %.3f s wall time\n", (long long)program.GetEngine()->GetFrameCount(),
                 wallSeconds);
