@@ -34,6 +34,8 @@ class ReplayModule;
 class RewindModule;
 class SaveScreenshotsRaceElement;
 
+class RaceController;
+
 class RaceMacroController : public CMacroController,
                             public IObject,
                             public IReplayPageHost,
@@ -317,6 +319,10 @@ private:
     const CAbsRace* m_pWreckRace = nullptr;
     // The race AttachRace took on (null once released).
     CAbsRace* m_pBuiltRace = nullptr;
+    // The race controller AttachRace made (none when one was there already); stopped when
+    // the race is left, so that the next race gets a controller stepping it.
+    RaceController* m_pOwnRaceController = nullptr;
+    void StopOwnRaceController();
     // Refreshed at each race view set-up.
     IModule* m_pViewDamageModule = nullptr;
     int32_t m_iPhotoModeCameraSet = -1;

@@ -429,6 +429,35 @@ TEST(RaceInit, AFailedConstructionIsReportedAndLeavesTheRaceOnAnError)
     StartReport::Get().Clear();
 }
 
+// The race controller steps the race it was made for: the one a race's controller made goes
+// when the race is left (or the controller ends), so the next race gets its own; one that
+// was there before is not the race controller's to stop.
+TEST(RaceInit, TheRaceControllerMadeForARaceGoesWhenTheRaceIsLeft)
+{
+    RaceCleanup cleanup;
+    ASSERT_EQ(RaceController::GetInstance(), nullptr);
+    {
+        RaceMacroController controller(nullptr, 0);
+        CurrentRace = MemNew<FlowRace>();
+        controller.AttachRace();
+        ASSERT_NE(RaceController::GetInstance(), nullptr);
+        controller.ExitRace();
+        EXPECT_EQ(RaceController::GetInstance(), nullptr);
+        controller.AttachRace();
+        ASSERT_NE(RaceController::GetInstance(), nullptr);
+    }
+    EXPECT_EQ(RaceController::GetInstance(), nullptr) << "the controller's end stops it too";
+    RaceController kept;
+    {
+        RaceMacroController controller(nullptr, 0);
+        CurrentRace = MemNew<FlowRace>();
+        controller.AttachRace();
+        controller.ExitRace();
+        EXPECT_EQ(RaceController::GetInstance(), &kept);
+    }
+    EXPECT_EQ(RaceController::GetInstance(), &kept);
+}
+
 TEST(RaceInit, UnderAnotherControllerNoRaceIsEverBuilt)
 {
     RaceCleanup cleanup;
