@@ -1,6 +1,7 @@
 #include "game/flow/RaceMacroController.h"
 
 #include "fsm/PortalsManager.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/RaceEvents.h"
@@ -121,6 +122,7 @@ RaceMacroController::~RaceMacroController()
     Notify(kEventControllerGone, 0);
     UnhookWreckEnd();
     DetachFromRace();
+    StopOwnRaceController();
     // The race this controller attached goes with it.
     if (m_pBuiltRace && m_pBuiltRace == CurrentRace.Get()) ReleaseCurrentRace();
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnRaceDestroyed();
@@ -423,6 +425,7 @@ void RaceMacroController::ExitRace()
     // The mode keeps the damage the car leaves the race with.
     ReleaseVehicleDamage();
     DetachFromRace();
+    StopOwnRaceController();
     if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(0);
     PortalsManager::GetInstance()->NotifyRaceLeft(CurrentRace);
     GameModeMacroController* mode = GameModeMacroController::From(GetNext());
@@ -506,9 +509,24 @@ bool RaceMacroController::IsRaceConstructed() const
     return resources && resources->IsRaceConstructed();
 }
 
+bool RaceMacroController::HasRaceConstructionFailed(std::string* o_why) const
+{
+    const IResources3dModule* resources = GetModule<IResources3dModule>();
+    return resources && resources->HasRaceConstructionFailed(o_why);
+}
+
+void RaceMacroController::StopOwnRaceController()
+{
+    // Only the one this controller made, and only while it is still the current one: its
+    // step controller steps the race it was made for, which goes with the race.
+    if (m_pOwnRaceController && m_pOwnRaceController == RaceController::GetInstance())
+        MemDeleteObject(m_pOwnRaceController);
+    m_pOwnRaceController = nullptr;
+}
+
 void RaceMacroController::AttachRace()
 {
-    RaceController::CreateIfMissing();
+    if (!RaceController::GetInstance()) m_pOwnRaceController = RaceController::CreateIfMissing();
     m_pBuiltRace = CurrentRace.Get();
     // From here the race's notifications reach the controller.
     AttachToRace();

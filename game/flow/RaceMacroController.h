@@ -6,6 +6,7 @@
 // its handling of online errors.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "fsm/FSMParameterList.h"
 #include "game/flow/machine/IReplayPageHost.h"
@@ -32,6 +33,8 @@ class RaceEvent;
 class ReplayModule;
 class RewindModule;
 class SaveScreenshotsRaceElement;
+
+class RaceController;
 
 class RaceMacroController : public CMacroController,
                             public IObject,
@@ -110,6 +113,8 @@ public:
     // The 3D-resources module builds the race of the race settings; false without it.
     bool StartRaceConstruction();
     bool IsRaceConstructed() const;
+    // The race asked for will never be built: true, with why (false without the module).
+    bool HasRaceConstructionFailed(std::string* o_why) const;
     // The built race joins the game: the race controller is made when there is none, the
     // controller observes the race from here on, the photo camera takes the race's cameras
     // and is registered, the mode's race behaviour hears of the race and of the race event
@@ -314,6 +319,10 @@ private:
     const CAbsRace* m_pWreckRace = nullptr;
     // The race AttachRace took on (null once released).
     CAbsRace* m_pBuiltRace = nullptr;
+    // The race controller AttachRace made (none when one was there already); stopped when
+    // the race is left, so that the next race gets a controller stepping it.
+    RaceController* m_pOwnRaceController = nullptr;
+    void StopOwnRaceController();
     // Refreshed at each race view set-up.
     IModule* m_pViewDamageModule = nullptr;
     int32_t m_iPhotoModeCameraSet = -1;

@@ -8,6 +8,11 @@
 //   60 pad 2:start           pad 2 presses and lets go of a button ("ok", "back" or "start"),
 //                            told to the topmost open page as the button's release; an ok
 //                            the page lets through presses its focused button
+//   80 choose track:KEY      a choice the selection pages would make for the next event,
+//                            handed to the running mode's choices ("players:N",
+//                            "driver:KEY", "category:KEY", "roster:KEY" or "track:KEY")
+//   90 key UP:down           a key of the keyboard goes down (or "up") on the input device
+//                            the game's actions read: the race's driving
 //
 // The number is the frame the step runs at (from 0). Blank lines and lines starting with '#'
 // are skipped; the words are separated by spaces or tabs; a line ends with "\n" or "\r\n".
@@ -20,10 +25,10 @@
 namespace FrontEnd {
 
 struct InputScriptStep {
-    enum Kind { kConfirm, kPageEvent, kLabel, kPadButton };
+    enum Kind { kConfirm, kPageEvent, kLabel, kPadButton, kChoice, kKey };
     int32_t frame;
     Kind kind;
-    std::string target; // the button, "widget:EVENT", the label or "PAD:button"
+    std::string target; // the button, "widget:EVENT", the label, "PAD:button", "what:KEY" or "KEY:down"
 };
 
 class InputScript {
