@@ -281,6 +281,8 @@ void CGDController::SetInputScript(std::vector<FrontEnd::InputScriptStep> steps)
 
 const std::vector<std::string>& CGDController::GetInputScriptLog() { return g_inputScript.GetLog(); }
 
+const FrontEnd::InputScriptStep* CGDController::GetUnmetInputScriptWait() { return g_inputScript.GetUnmetWait(); }
+
 FSMMenuState* CGDController::GetCurrentPhase()
 {
     const CFSMState* state = GetCurrentState();
@@ -295,6 +297,9 @@ void CGDController::UpdateFrame(float total, float step)
     if (g_inputScript.HasSteps()) {
         FSMMenuState* phase = GetCurrentPhase();
         g_inputScript.RunNextFrame(phase ? phase->GetFlow() : nullptr);
+        // The script's end ends the main loop, as the engine's quit does.
+        CXR_App* app = CXR_App::GetInstance();
+        if (g_inputScript.HasEnded() && app && app->GetEngine()) app->GetEngine()->Stop();
     }
     if (!g_stopPhase.empty()) {
         const FSMMenuState* phase = GetCurrentPhase();
