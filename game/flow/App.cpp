@@ -60,6 +60,7 @@
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/iolib/MixerRTLib.h"
+#include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "fsm/ZFSMMenuTransitionBehaviour.h"
 #include "libs/iolib/RamDrive.h"
@@ -616,6 +617,9 @@ bool CXR_App::LoadGameData()
     };
     m_sLastError.clear();
     step("materials", LoadMaterials());
+    // The cars' share of the world data (bump generators, tyre catalogues) is made before
+    // the load fills it: without it no tyre is read and the cars have no grip.
+    Physics::SetUpVehicleWorldData(Physics::WorldFactory::GetInstance()->GetData());
     // The factory answers true for a failure.
     step("terrains, material physics and tyres", !Physics::WorldFactory::GetInstance()->LoadData());
     step("race schedule", UpdateScheduler::LoadConfiguration(kRaceSchedulerConfigurationFile));

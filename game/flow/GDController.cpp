@@ -1,13 +1,16 @@
 #include "game/flow/GDController.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "game/flow/App.h"
 #include "game/flow/DUNSettings.h"
 #include "game/flow/GDPhaseStates.h"
 #include "game/flow/QuitGameDialog.h"
 #include "game/flow/RaceController.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/states/DialogStateRows.h"
 #include "game/flow/states/GameFlowStateRows.h"
 #include "game/menu/testing/InputScriptPlayer.h"
@@ -19,6 +22,11 @@
 #include "game/registration/FrontEndCreatorRows.h"
 #include "game/registration/PageCreatorRows.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "game/gamedata/results/AbsVehicleResults.h"
+#include "fsm/FSMMenuStateEventsObserver.h"
+#include "libs/genericlib/Publisher.h"
 #include "libs/db/DataContentRegistry.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/PlixPreloader.h"
@@ -34,6 +42,43 @@ namespace {
 CGDController* g_director = nullptr;
 std::string g_stopPhase;
 bool g_stoppedInPhase = false;
+
+// The race flow's states as they were entered while the director was in its race phase, and
+// each car's finish as the flow saw it: what a run reports once the race is gone.
+std::string g_raceStates;
+std::string g_raceFinishes;
+
+class RaceStateRecorder : public FSMMenuStateEventsObserver {
+public:
+    void OnStateChanged(const char* flow, const char*, const char* to, const FSMTagArray&, const FSMTagArray&) override
+    {
+        const FSMMenuState* phase = g_director ? g_director->GetCurrentPhase() : nullptr;
+        if (!phase || std::string_view(phase->GetName()) != "Race") return;
+        g_raceStates += std::string(g_raceStates.empty() ? "" : ", ") + (flow ? flow : "") + "/" + (to ? to : "");
+        const CAbsRace* race = CurrentRace.Get();
+        if (race != m_pRace) {
+            m_pRace = race;
+            m_uFinished = 0;
+        }
+        const CXR_BaseVehicleManager* cars = race ? race->GetVehicleManager() : nullptr;
+        for (int i = 0; cars && i < cars->GetVehicleCount() && i < 32; ++i) {
+            const CXR_BaseVehicle* car = cars->GetVehicle(i);
+            const CAbsVehicleResults* results = car ? car->GetResults() : nullptr;
+            if (!results || !results->bFinish || ((m_uFinished >> i) & 1u)) continue;
+            m_uFinished |= 1u << i;
+            char line[64];
+            std::snprintf(line, sizeof(line), "car %d in %.2f s", i, double(results->fRaceTime));
+            g_raceFinishes += std::string(g_raceFinishes.empty() ? "" : ", ") + line;
+        }
+    }
+
+private:
+    const CAbsRace* m_pRace = nullptr;
+    uint32_t m_uFinished = 0;
+};
+
+RaceStateRecorder g_raceRecorder;
+SubscriberHelper<FSMMenuStateEventsObserver> g_raceRecording(&g_raceRecorder);
 FrontEnd::InputScriptPlayer g_inputScript;
 
 struct TransitionRow {
@@ -106,7 +151,10 @@ CGDController::CGDController()
 
 CGDController::~CGDController()
 {
-    if (g_director == this) g_director = nullptr;
+    if (g_director == this) {
+        g_director = nullptr;
+        g_raceRecording.SetPublisher(nullptr);
+    }
     DestroyStates();
     m_stateEvents.Destroy();
 }
@@ -155,6 +203,7 @@ void CGDController::Init()
     static WINPC_AchievementWrapper s_achievements;
     if (!IAchievementWrapper::GetInstance()) IAchievementWrapper::SetInstance(&s_achievements);
     g_director = this;
+    g_raceRecording.SetPublisher(&m_stateEvents);
     BuildStateMachine();
     CFSMMachine::Init();
     m_bInitialized = true;
@@ -273,15 +322,50 @@ void CGDController::SetStopPhase(const std::string& phase)
 
 bool CGDController::HasStoppedInPhase() { return g_stoppedInPhase; }
 
+namespace {
+
+// A scripted choice goes to the running phase's mode, as its selection pages would hand it.
+std::string TakeScriptedChoice(const std::string& what, const std::string& key)
+{
+    CGDController* director = CGDController::GetInstance();
+    FSMMenuState* phase = director ? director->GetCurrentPhase() : nullptr;
+    CMacroController* controller = phase ? phase->GetMacroController() : nullptr;
+    IPlayerChoices* choices = controller ? controller->GetModule<IPlayerChoices>() : nullptr;
+    if (!choices) return "no choices for " + what + ":" + key;
+    const ZUN::CObjectId id(key.c_str());
+    bool taken = false;
+    if (what == "players") {
+        int32_t count = 0;
+        for (char c : key) count = c >= '0' && c <= '9' && count < 100 ? count * 10 + (c - '0') : -1;
+        taken = count > 0 && choices->SetNumPlayers(count);
+    } else if (what == "driver") {
+        taken = choices->SetPilot(0, id);
+    } else if (what == "category") {
+        taken = choices->SetTeamCategory(id);
+    } else if (what == "roster") {
+        taken = choices->SetRoster(id);
+    } else if (what == "track") {
+        taken = choices->SetTrack(id);
+    }
+    return (taken ? "choose " : "refused ") + what + ":" + key;
+}
+
+} // namespace
+
 void CGDController::SetInputScript(std::vector<FrontEnd::InputScriptStep> steps)
 {
     g_inputScript = FrontEnd::InputScriptPlayer();
     g_inputScript.SetSteps(std::move(steps));
+    g_inputScript.SetChoiceHandler(&TakeScriptedChoice);
 }
 
 const std::vector<std::string>& CGDController::GetInputScriptLog() { return g_inputScript.GetLog(); }
 
 const FrontEnd::InputScriptStep* CGDController::GetUnmetInputScriptWait() { return g_inputScript.GetUnmetWait(); }
+
+const std::string& CGDController::GetRaceStateLog() { return g_raceStates; }
+
+const std::string& CGDController::GetRaceFinishLog() { return g_raceFinishes; }
 
 FSMMenuState* CGDController::GetCurrentPhase()
 {

@@ -91,6 +91,10 @@ public:
     static const std::vector<std::string>& GetInputScriptLog();
     // The script's first wait the run has not met, or null.
     static const FrontEnd::InputScriptStep* GetUnmetInputScriptWait();
+    // The race flow's states entered in the race phase ("flow/state", comma-separated) and
+    // the cars' finishes the flow saw ("car N in T s"), over the program's run.
+    static const std::string& GetRaceStateLog();
+    static const std::string& GetRaceFinishLog();
     // The phase the director is in (the quit dialog's floor while it shows); null before
     // the first tick.
     FSMMenuState* GetCurrentPhase();

@@ -138,6 +138,11 @@ bool GameModeMacroController::OnLabel(const FSMLabel& label)
     if (text == "FromRace" || text == "FromRace_Forced" || text == "FromRace_RetiredFromEvent" ||
         text == "FromRace_ForcedToMain")
         OnReturnFromRace(label);
+    // A race that could not be built or run comes back as an error: the mode's flow, when it
+    // names the label, leaves the state that led to the race (resumed, that state would
+    // start the same race again at once).
+    else if (text == "FromRace_Error")
+        FireLabel(text);
     return true;
 }
 

@@ -16,6 +16,9 @@
 #include "fsm/MenuFSM.h"
 #include "game/flow/GDController.h"
 #include "libs/db/Database.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/iolib/DataIntegrity.h"
 #include "libs/iolib/EnFile.h"
 #include "libs/iolib/FileLayer.h"
@@ -129,6 +132,25 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
             inputs += (inputs.empty() ? "" : ", ") + input;
         std::printf("Qel2 inputs: %s\n", inputs.c_str());
     }
+    // The race running when the loop ended: its state's type (3 racing) and its clock.
+    if (const CAbsRace* race = CurrentRace.Get()) {
+        std::printf("Qel2 race: state type %d, race clock %.2f s\n", race->GetCurrentStateType(),
+                    double(race->GetRaceClock()));
+        // Each car: how far it has come and whether it finished, with its time.
+        const CXR_BaseVehicleManager* cars = race->GetVehicleManager();
+        for (int i = 0; cars && i < cars->GetVehicleCount(); ++i) {
+            const CXR_BaseVehicle* car = cars->GetVehicle(i);
+            const CAbsVehicleResults* results = car ? car->GetResults() : nullptr;
+            if (!results) continue;
+            std::printf("Qel2 race car %d: %.1f m%s", i, double(results->fDistanceRun), results->bFinish ? ", finished" : "\n");
+            if (results->bFinish) std::printf(" in %.2f s\n", double(results->fRaceTime));
+        }
+    }
+    // The race flow's states and the cars' finishes as they came (the race is gone by now).
+    if (!CGDController::GetRaceStateLog().empty())
+        std::printf("Qel2 race states: %s\n", CGDController::GetRaceStateLog().c_str());
+    if (!CGDController::GetRaceFinishLog().empty())
+        std::printf("Qel2 race finishes: %s\n", CGDController::GetRaceFinishLog().c_str());
     std::printf("Qel2 game database: %s\n", DB::IsGameDataLoaded() ? "loaded" : "not loaded");
     std::printf("Qel2 main loop: %lld frames in %.3f s wall time\n", (long long)program.GetEngine()->GetFrameCount(),
                 wallSeconds);

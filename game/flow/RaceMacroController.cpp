@@ -506,6 +506,12 @@ bool RaceMacroController::IsRaceConstructed() const
     return resources && resources->IsRaceConstructed();
 }
 
+bool RaceMacroController::HasRaceConstructionFailed(std::string* o_why) const
+{
+    const IResources3dModule* resources = GetModule<IResources3dModule>();
+    return resources && resources->HasRaceConstructionFailed(o_why);
+}
+
 void RaceMacroController::AttachRace()
 {
     RaceController::CreateIfMissing();

@@ -6,6 +6,7 @@
 // its handling of online errors.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "fsm/FSMParameterList.h"
 #include "game/flow/machine/IReplayPageHost.h"
@@ -110,6 +111,8 @@ public:
     // The 3D-resources module builds the race of the race settings; false without it.
     bool StartRaceConstruction();
     bool IsRaceConstructed() const;
+    // The race asked for will never be built: true, with why (false without the module).
+    bool HasRaceConstructionFailed(std::string* o_why) const;
     // The built race joins the game: the race controller is made when there is none, the
     // controller observes the race from here on, the photo camera takes the race's cameras
     // and is registered, the mode's race behaviour hears of the race and of the race event

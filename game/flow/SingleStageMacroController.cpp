@@ -47,6 +47,8 @@ SingleStageMacroController::SingleStageMacroController(void* package)
 {
     // The ghost saved and loaded for the stage is the mode's ghost slot.
     m_pPhantomSaveHelper->SetGhostSlot(0, m_pGhostSlots.get());
+    m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
+    RegisterModule(&m_playerChoices);
     RegisterModule(&m_pStageGhost->GetModule());
     RegisterModule(&m_pStageGhost->GetRaceBehaviours());
     ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);

@@ -11,6 +11,7 @@
 #include "game/flow/GameModeMacroController.h"
 #include "game/flow/PartyGhosts.h"
 #include "game/flow/StageGhost.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/gamedata/config/modes/SingleStageConfig.h"
 #include "game/gamedata/playermade/PhantomDataSlots.h"
 #include "game/savegame/PhantomSaveHelper.h"
@@ -81,6 +82,8 @@ private:
     PartyGhosts* Party() { return PlayerCount() > 1 ? m_pPartyGhosts.get() : nullptr; }
 
     std::unique_ptr<GameData::SingleStageConfig> m_pConfig;
+    // The selection pages' choices, made in the configuration's record.
+    DefaultPlayerChoicesModule m_playerChoices;
     std::unique_ptr<GameData::PhantomDataSlots> m_pGhostSlots;
     std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;
     std::unique_ptr<StageGhost> m_pStageGhost;

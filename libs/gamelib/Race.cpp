@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/input/InputPeripheral.h"
+#include "game/input/InputPeripheralFilter.h"
 #include "game/race/animators/ClothManager.h"
 #include "game/race/trackobjects/CollidableObjectManager.h"
 #include "game/race/trackobjects/CollidableObjectManagerThreadSync.h"
@@ -21,6 +22,7 @@
 #include "libs/gamelib/GridPlacer.h"
 #include "libs/gamelib/AIComponent.h"
 #include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "libs/gamelib/PlayManager.h"
 #include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/UpdateScheduler.h"
@@ -36,6 +38,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/StreamingManager.h"
 #include "platform/engine/String.h"
+#include "platform/engine/InputManager.h"
 
 namespace {
 
@@ -346,6 +349,35 @@ bool CRace::FindLaneOffsets(const ZUN::CObjectId& lane, float first[4], float se
 
 // --- The race
 
+bool CRace::Init(CAbsRaceSettings* settings)
+{
+    for (int i = 0; i < kMaxRaceVehicles; ++i) {
+        if (m_apInput[i] == m_apOwnInput[i].get()) m_apInput[i] = nullptr;
+        m_apOwnInput[i].reset();
+        m_abOwnInputBound[i] = false;
+    }
+    if (!CAbsRace::Init(settings)) return false;
+    int local = 0;
+    for (int i = 0; i < settings->NumVehicles && i < kMaxRaceVehicles; ++i) {
+        const VData* v = GetVData(i);
+        const uint8_t flags = v ? v->flags : 0;
+        if (!(flags & CVehicleCfg::kFlagHuman) || (flags & (CVehicleCfg::kFlagRemote | CVehicleCfg::kFlagSpecial))) continue;
+        int map = -1;
+        ZUN::CInputManager* input = GetInputManager();
+        for (int n = 0, from = 0; input && n <= local && from >= 0; ++n) {
+            map = input->FindActionMap("GameActionMap", from);
+            from = map < 0 ? -1 : map + 1;
+        }
+        ++local;
+        auto peripheral = std::make_unique<InputPeripheral>();
+        peripheral->SetActionMapIndex(map);
+        peripheral->SetControlMode(GetInputMode());
+        SetInputPeripheral(i, peripheral.get());
+        m_apOwnInput[i] = std::move(peripheral);
+    }
+    return true;
+}
+
 void CRace::SetInputPeripheral(int slot, InputPeripheral* peripheral)
 {
     if (slot >= 0 && slot < kMaxRaceVehicles) m_apInput[slot] = peripheral;
@@ -415,6 +447,18 @@ int CRace::HandleVehicleEvent(VData* v, int code, uintptr_t data)
 
 void CRace::Start(int restart)
 {
+    // The race's own peripherals take their cars, which exist once the race is built, and
+    // the race hears those cars' physics.
+    for (int i = 0; i < kMaxRaceVehicles; ++i) {
+        InputPeripheral* own = m_apOwnInput[i].get();
+        if (!own || m_abOwnInputBound[i] || m_apInput[i] != own) continue;
+        const VData* v = GetVData(i);
+        CXR_PhysicsComponent* car = v && v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr;
+        if (!car) continue;
+        if (own->GetFilter()) own->GetFilter()->SetVehicle(car);
+        car->AddObserver(this);
+        m_abOwnInputBound[i] = true;
+    }
     CAbsRace::Start(restart);
     PlaceOnStartingGrid();
     // The pages drawn in the scene read the race through their managers' values.

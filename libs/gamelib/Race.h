@@ -129,8 +129,18 @@ public:
     bool GetChallengeSignPlace(int pair, float& distance) const;
 
     // --- The race
+    // Also gives each local human (human, neither remote nor special) a peripheral of its
+    // own reading the "GameActionMap" of its local-controller number: the first local human
+    // the first such map of the input manager, the next the second (none without an input
+    // manager or without the map: the car then gets no driver input).
+    bool Init(CAbsRaceSettings* settings) override;
     // Each local player's slot reads its input through a peripheral (not owned).
     void SetInputPeripheral(int slot, InputPeripheral* peripheral);
+    // The peripheral the race made for the slot's local human; null for any other slot.
+    InputPeripheral* GetOwnInputPeripheral(int slot) const
+    {
+        return slot >= 0 && slot < kMaxRaceVehicles ? m_apOwnInput[slot].get() : nullptr;
+    }
     // Every slot's peripheral present reads its actions under the mode from now on.
     void SetInputMode(int mode) override;
     void StepVehicle(int index) override;
@@ -228,6 +238,10 @@ private:
     CollisionLib::Terrain* m_pTrackSurface = nullptr;
     ZUN::CGameWorld* m_pWorld = nullptr;
     InputPeripheral* m_apInput[kMaxRaceVehicles] = {};
+    // The peripherals the race made for its local human players (a tool may put its own in
+    // a slot instead), and whether each one's car is bound to it yet.
+    std::unique_ptr<InputPeripheral> m_apOwnInput[kMaxRaceVehicles];
+    bool m_abOwnInputBound[kMaxRaceVehicles] = {};
     std::string m_loadReport;
     std::unique_ptr<ChallengePhantomRecorder> m_pGhostRecorder;
     std::unique_ptr<ChallengePhantomPlayer> m_pGhostPlayer;

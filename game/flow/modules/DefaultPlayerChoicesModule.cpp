@@ -13,7 +13,7 @@
 void DefaultPlayerChoicesModule::SetChoices(GameData::PlayerChoice* source)
 {
     m_pSource = source;
-    if (source) m_current = *source;
+    if (source && source != m_pCurrent) *m_pCurrent = *source;
 }
 
 bool DefaultPlayerChoicesModule::SetPilotByIndex(int32_t slot, size_t driverIndex)
@@ -27,7 +27,7 @@ bool DefaultPlayerChoicesModule::SetPilot(int32_t slot, const ZUN::CObjectId& dr
 {
     const DB::IPilot* pilot = DB::FindPilot(driver);
     if (!ValidSlot(slot) || !pilot || !DB::FindTeam(pilot->GetTeam())) return false;
-    m_current.m_aoPilotKey[slot] = driver;
+    m_pCurrent->m_aoPilotKey[slot] = driver;
     if (m_pSource) m_pSource->m_aoPilotKey[slot] = driver;
     SendDriverToSession(driver);
     return true;
@@ -47,28 +47,28 @@ void DefaultPlayerChoicesModule::SendDriverToSession(const ZUN::CObjectId& drive
 bool DefaultPlayerChoicesModule::SetNumPlayers(int32_t count)
 {
     if (count < 0 || count > GameData::PlayerChoice::kPlayerSlots) return false;
-    m_current.SetNumPlayers(count);
+    m_pCurrent->SetNumPlayers(count);
     return true;
 }
 
 bool DefaultPlayerChoicesModule::IsPilotChosen(const ZUN::CObjectId& driver) const
 {
-    for (int32_t i = 0; i < m_current.m_iNumPlayers && i < GameData::PlayerChoice::kPlayerSlots; ++i)
-        if (m_current.m_aoPilotKey[i].IsEqual(driver)) return true;
+    for (int32_t i = 0; i < m_pCurrent->m_iNumPlayers && i < GameData::PlayerChoice::kPlayerSlots; ++i)
+        if (m_pCurrent->m_aoPilotKey[i].IsEqual(driver)) return true;
     return false;
 }
 
 bool DefaultPlayerChoicesModule::SetTrack(const ZUN::CObjectId& track)
 {
     if (!DB::FindTrack(track)) return false;
-    m_current.m_oTrackKey = track;
+    m_pCurrent->m_oTrackKey = track;
     if (m_pSource) m_pSource->m_oTrackKey = track;
     return true;
 }
 
 bool DefaultPlayerChoicesModule::SetTrackFromRally(int32_t stageIndex)
 {
-    const DB::Rally* rally = DB::FindRally(m_current.m_oRallyKey);
+    const DB::Rally* rally = DB::FindRally(m_pCurrent->m_oRallyKey);
     if (!rally || stageIndex < 0 || size_t(stageIndex) >= rally->m_aStage.Count()) return false;
     return SetTrack(rally->m_aStage[size_t(stageIndex)]);
 }
@@ -76,13 +76,13 @@ bool DefaultPlayerChoicesModule::SetTrackFromRally(int32_t stageIndex)
 bool DefaultPlayerChoicesModule::SetOpponent(const ZUN::CObjectId& driver)
 {
     if (!DB::FindPilot(driver)) return false;
-    m_current.SetOpponent(0, driver);
+    m_pCurrent->SetOpponent(0, driver);
     return true;
 }
 
 bool DefaultPlayerChoicesModule::SetRoster(const ZUN::CObjectId& roster)
 {
-    m_current.m_oCurrentRosterKey = roster;
+    m_pCurrent->m_oCurrentRosterKey = roster;
     KeepDriversOfRoster(roster);
     return true;
 }
@@ -95,8 +95,8 @@ void DefaultPlayerChoicesModule::KeepDriversOfRoster(const ZUN::CObjectId& roste
     const DB::RosterEntry& empty = DB::GetSharedEmptyRosterEntry();
     bool firstReplaced = false;
     for (int32_t i = 0; i < GameData::PlayerChoice::kPlayerSlots; ++i) {
-        if (&roster->FindEntry(m_current.m_aoPilotKey[i]) != &empty) continue;
-        m_current.m_aoPilotKey[i] = first;
+        if (&roster->FindEntry(m_pCurrent->m_aoPilotKey[i]) != &empty) continue;
+        m_pCurrent->m_aoPilotKey[i] = first;
         if (i == 0) firstReplaced = true;
     }
     if (firstReplaced) SetPilot(0, first);
@@ -104,12 +104,12 @@ void DefaultPlayerChoicesModule::KeepDriversOfRoster(const ZUN::CObjectId& roste
 
 bool DefaultPlayerChoicesModule::SetTeamCategory(const ZUN::CObjectId& category)
 {
-    m_current.m_oTeamCategoryKey = category;
+    m_pCurrent->m_oTeamCategoryKey = category;
     if (m_pSource) m_pSource->m_oTeamCategoryKey = category;
     const DB::Roster* roster = DB::GetOfficialRoster(category);
     if (!roster) return true;
     SetRoster(roster->GetId());
-    if (m_current.m_iNumPlayers > 1) ClearPilots();
+    if (m_pCurrent->m_iNumPlayers > 1) ClearPilots();
     return true;
 }
 
@@ -120,7 +120,7 @@ bool DefaultPlayerChoicesModule::GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>
         for (const ZUN::CObjectId& rally : *m_pCustomChampionship) out.PushBack(rally);
         return true;
     }
-    const DB::Championship* championship = DB::FindChampionship(m_current.m_oChampionshipKey);
+    const DB::Championship* championship = DB::FindChampionship(m_pCurrent->m_oChampionshipKey);
     if (!championship) return false;
     for (const ZUN::CObjectId& rally : championship->m_aRally) out.PushBack(rally);
     return true;
@@ -153,7 +153,7 @@ bool DefaultPlayerChoicesModule::GetCustomStages(ZUN::CGrowableArray<ZUN::CObjec
 bool DefaultPlayerChoicesModule::SetChallenge(const ZUN::CObjectId& challenge)
 {
     if (!DB::FindChallenge(challenge)) return false;
-    m_current.SetChallenge(challenge);
+    m_pCurrent->SetChallenge(challenge);
     if (m_pSource) m_pSource->SetChallenge(challenge);
     return true;
 }
@@ -161,35 +161,35 @@ bool DefaultPlayerChoicesModule::SetChallenge(const ZUN::CObjectId& challenge)
 bool DefaultPlayerChoicesModule::SetRally(const ZUN::CObjectId& rally)
 {
     if (!DB::FindRally(rally)) return false;
-    m_current.m_oRallyKey = rally;
+    m_pCurrent->m_oRallyKey = rally;
     if (m_pSource) m_pSource->m_oRallyKey = rally;
     return true;
 }
 
 bool DefaultPlayerChoicesModule::SetExtraId(const ZUN::CObjectId& key)
 {
-    m_current.SetExtraKey(key);
+    m_pCurrent->SetExtraKey(key);
     return true;
 }
 
 bool DefaultPlayerChoicesModule::SetPreset(const GameData::DynamicPreset& preset)
 {
     if (!ValidSlot(m_iCurrentSlot)) return false;
-    m_current.SetPreset(preset, m_iCurrentSlot);
+    m_pCurrent->SetPreset(preset, m_iCurrentSlot);
     return true;
 }
 
 const GameData::DynamicPreset& DefaultPlayerChoicesModule::GetPreset() const
 {
-    return m_current.m_aPresets[ValidSlot(m_iCurrentSlot) ? m_iCurrentSlot : 0];
+    return m_pCurrent->m_aPresets[ValidSlot(m_iCurrentSlot) ? m_iCurrentSlot : 0];
 }
 
 ZUN::CObjectId DefaultPlayerChoicesModule::GetPilotKey(int32_t slot) const
 {
-    return ValidSlot(slot) ? m_current.m_aoPilotKey[slot] : ZUN::CObjectId("");
+    return ValidSlot(slot) ? m_pCurrent->m_aoPilotKey[slot] : ZUN::CObjectId("");
 }
 
 void DefaultPlayerChoicesModule::ClearPilots()
 {
-    for (ZUN::CObjectId& key : m_current.m_aoPilotKey) key = ZUN::CObjectId("");
+    for (ZUN::CObjectId& key : m_pCurrent->m_aoPilotKey) key = ZUN::CObjectId("");
 }

@@ -82,10 +82,18 @@ public:
     static constexpr ZUN::TypeDescriptor kOwn{"DefaultPlayerChoicesModule", &IPlayerChoices::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
 
+    DefaultPlayerChoicesModule() = default;
+    // The current record may be the module's own: a copy would write the original's.
+    DefaultPlayerChoicesModule(const DefaultPlayerChoicesModule&) = delete;
+    DefaultPlayerChoicesModule& operator=(const DefaultPlayerChoicesModule&) = delete;
+
     // Copies the source into the current record and keeps the source (not owned; null:
     // none, the setters write the current record only).
     void SetChoices(GameData::PlayerChoice* source);
-    GameData::PlayerChoice& GetCurrent() { return m_current; }
+    // The record the choices are made in: an owner's (a mode's configuration, not owned), or
+    // the module's own with null.
+    void SetCurrentRecord(GameData::PlayerChoice* record) { m_pCurrent = record ? record : &m_own; }
+    GameData::PlayerChoice& GetCurrent() { return *m_pCurrent; }
     GameData::PlayerChoice* GetSource() const { return m_pSource; }
     void SetCurrentSlot(int32_t slot) { m_iCurrentSlot = slot; }
 
@@ -101,20 +109,20 @@ public:
     bool SetChallenge(const ZUN::CObjectId& challenge) override;
     bool SetRally(const ZUN::CObjectId& rally) override;
     bool SetExtraId(const ZUN::CObjectId& key) override;
-    ZUN::CObjectId GetExtraId() const override { return m_current.m_oExtraKey; }
-    void SetExtraValue(int32_t value) override { m_current.SetSuperSpecialSide(value); }
-    int32_t GetExtraValue() const override { return m_current.GetSuperSpecialSide(); }
+    ZUN::CObjectId GetExtraId() const override { return m_pCurrent->m_oExtraKey; }
+    void SetExtraValue(int32_t value) override { m_pCurrent->SetSuperSpecialSide(value); }
+    int32_t GetExtraValue() const override { return m_pCurrent->GetSuperSpecialSide(); }
     bool SetPreset(const GameData::DynamicPreset& preset) override;
     const GameData::DynamicPreset& GetPreset() const override;
     ZUN::CObjectId GetPilotKey(int32_t slot) const override;
-    ZUN::CObjectId GetTrackKey() const override { return m_current.m_oTrackKey; }
-    ZUN::CObjectId GetCurrentRosterKey() const override { return m_current.m_oCurrentRosterKey; }
-    ZUN::CObjectId GetTeamCategoryKey() const override { return m_current.m_oTeamCategoryKey; }
-    ZUN::CObjectId GetChallengeKey() const override { return m_current.m_oChallengeKey; }
-    int32_t GetNumPlayers() const override { return m_current.m_iNumPlayers; }
-    ZUN::CObjectId GetRallyKey() const override { return m_current.m_oRallyKey; }
+    ZUN::CObjectId GetTrackKey() const override { return m_pCurrent->m_oTrackKey; }
+    ZUN::CObjectId GetCurrentRosterKey() const override { return m_pCurrent->m_oCurrentRosterKey; }
+    ZUN::CObjectId GetTeamCategoryKey() const override { return m_pCurrent->m_oTeamCategoryKey; }
+    ZUN::CObjectId GetChallengeKey() const override { return m_pCurrent->m_oChallengeKey; }
+    int32_t GetNumPlayers() const override { return m_pCurrent->m_iNumPlayers; }
+    ZUN::CObjectId GetRallyKey() const override { return m_pCurrent->m_oRallyKey; }
     // The same: these choices always exist.
-    ZUN::CObjectId GetRallyKeyOrEmpty() const { return m_current.m_oRallyKey; }
+    ZUN::CObjectId GetRallyKeyOrEmpty() const { return m_pCurrent->m_oRallyKey; }
     bool GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>& out) const override;
     // The player's own championship, a list of rally ids (not owned; null: none).
     void SetCustomChampionshipList(ZUN::CGrowableArray<ZUN::CObjectId>* rallies) { m_pCustomChampionship = rallies; }
@@ -126,7 +134,7 @@ public:
     // The online manager whose session a driver choice reaches (not owned); the process's
     // manager while none is set.
     void SetOnlineManager(ONLINE::OnlineManagerBase* manager) { m_pOnline = manager; }
-    ZUN::CObjectId GetOpponent() const override { return m_current.m_aoOpponent[0]; }
+    ZUN::CObjectId GetOpponent() const override { return m_pCurrent->m_aoOpponent[0]; }
     int32_t GetCurrentSlot() const override { return m_iCurrentSlot; }
     void ClearPilots() override;
     ZUN::CObjectId GetLoadingScreen() const override { return m_oLoadingScreen; }
@@ -139,7 +147,8 @@ private:
     void KeepDriversOfRoster(const ZUN::CObjectId& roster);
     void SendDriverToSession(const ZUN::CObjectId& driver) const;
 
-    GameData::PlayerChoice m_current;
+    GameData::PlayerChoice m_own;
+    GameData::PlayerChoice* m_pCurrent = &m_own; // the record the setters write; the module's own unless set
     ZUN::CGrowableArray<ZUN::CObjectId>* m_pCustomChampionship = nullptr;
     ZUN::CGrowableArray<ZUN::CObjectId>* m_pCustomStages = nullptr;
     ONLINE::OnlineManagerBase* m_pOnline = nullptr;

@@ -2,6 +2,7 @@
 // menus' scene and the cars shown in it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "game/flow/machine/MacroController.h"
 #include "libs/genericlib/GrowableArray.h"
@@ -25,6 +26,9 @@ public:
     // race); IsRaceConstructed turns true once it is current and stays true until it goes.
     virtual void ConstructRace() {}
     virtual bool IsRaceConstructed() const { return false; }
+    // The last race asked for will never be constructed: true, with why, once its
+    // construction was refused or stopped.
+    virtual bool HasRaceConstructionFailed(std::string* /*o_why*/) const { return false; }
     // The race is put back to its start.
     virtual void OnRaceRestart() {}
     // The show room stands on the graphics of that track (its key in the track graphics

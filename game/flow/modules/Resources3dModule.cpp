@@ -1144,22 +1144,19 @@ ZUN::CObjectId Resources3dModule::MakeRaceCarId(const CVehicleCfg& participant, 
 
 bool Resources3dModule::StartRaceConstruction(const CAbsRaceSettings& settings, const WorldViewSettings& setting)
 {
-    if (!m_pThreads) {
-        s_resourcesLog.Log(1, "StartRaceConstruction: no engine thread manager runs the construction");
+    m_constructionRefusal.clear();
+    auto refuse = [this](const char* why) {
+        m_constructionRefusal = why;
+        s_resourcesLog.Log(1, "StartRaceConstruction: %s", why);
         return false;
-    }
-    if (!ReleaseRaceData()) {
-        s_resourcesLog.Log(1, "StartRaceConstruction: a race is being built already");
-        return false;
-    }
+    };
+    if (!m_pThreads) return refuse("no engine thread manager runs the construction");
+    if (!ReleaseRaceData()) return refuse("a race is being built already");
     CommitVehicleOverrides();
     m_bConstructionFailureLogged = false;
     m_pRaceData = m_raceFactory.CreateRaceData(settings, MakeRaceRequest(setting), m_pThreads,
                                                ZUN::CInputManager::GetCurrent(), m_pConstructionWorker);
-    if (!m_pRaceData) {
-        s_resourcesLog.Log(1, "StartRaceConstruction: no memory for the race's construction");
-        return false;
-    }
+    if (!m_pRaceData) return refuse("no memory for the race's construction");
     m_pRaceData->m_pResourcesOwner = this;
     m_raceSet = settings.GameMode;
     return true;
@@ -1169,6 +1166,17 @@ void Resources3dModule::ConstructRace()
 {
     const CDUNSettings* settings = CDUNSettings::GetInstance();
     StartRaceConstruction(GetProgramRaceSettings(), settings ? settings->GetWorldView() : WorldViewSettings());
+}
+
+bool Resources3dModule::HasRaceConstructionFailed(std::string* o_why) const
+{
+    if (!m_constructionRefusal.empty()) {
+        if (o_why) *o_why = m_constructionRefusal;
+        return true;
+    }
+    if (!m_pRaceData || !m_pRaceData->m_bReady || !m_pRaceData->IsFailed()) return false;
+    if (o_why) *o_why = m_pRaceData->m_report.empty() ? std::string("a construction step failed") : m_pRaceData->m_report;
+    return true;
 }
 
 void Resources3dModule::FollowBuiltRace() const

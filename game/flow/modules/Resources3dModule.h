@@ -361,6 +361,9 @@ public:
     // True once the race is built and until it is released (by whoever holds it); a
     // construction that failed is never constructed (GetRaceConstructionReport says why).
     bool IsRaceConstructed() const override;
+    // A construction refused at its start (no thread manager, one still running, no
+    // memory) or stopped by one of its steps.
+    bool HasRaceConstructionFailed(std::string* o_why) const override;
     // Frees what the construction made: the race too while nobody released it. False,
     // nothing freed, while the construction still runs.
     bool ReleaseRaceData();
@@ -545,6 +548,7 @@ private:
     mutable SubscriberHelper<RaceLifeCycleEventsObserver> m_builtRaceSubscription{&m_builtRaceObserver};
     mutable bool m_bFollowingRace = false;
     mutable bool m_bConstructionFailureLogged = false;
+    std::string m_constructionRefusal; // why the last construction asked for did not start
     std::vector<MenuCar> m_menuCars;
     ResourceManagement::VehicleCustomization m_playerCustomization;
     bool m_bPlayerCustomization = false;

@@ -1,8 +1,8 @@
 # Runs Qel2 on the sample installation with a script of player inputs into the single stage
 # mode: the start page, the main menu's game-mode entry, then the game-mode page's single
 # stage choice, which leaves the menus (their pages closed) for the mode's own flow; there
-# "START" starts the mode, which leaves for its race. The program builds no race without its
-# 3D resources, so the run ends with the race flow waiting in its initialisation.
+# "START" starts the mode, which leaves for its race. A race that cannot be built is left as
+# an error, with the reason on stderr and in the report, back to the mode's stage choice.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{QEL_APPDATA} ${WORK}/appdata)
@@ -39,7 +39,48 @@ set(text "${text}${err}")
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "Qel2 on to the single stage race ended with ${code}:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 menus: in Race, flow SingleStage, state Init\n")
-  message(FATAL_ERROR "Qel2 should start the single stage's race flow behind the loading page:\n${text}")
+if(NOT text MATCHES "Qel2 menus: in GameModeConf, flow SingleStageGameModeConf, state Choice\n")
+  message(FATAL_ERROR "Qel2 should leave a race it cannot build for the mode's stage choice:\n${text}")
+endif()
+if(NOT err MATCHES "Qel2: the race cannot be built: [^\n]+\n" OR NOT text MATCHES "FAILED race construction: ")
+  message(FATAL_ERROR "Qel2 should say why the race cannot be built:\n${text}")
+endif()
+message(STATUS "${text}")
+
+# The same with the choices the mode's selection pages would make (one player, the sample's
+# category and driver, the test stage) and a driver on the keyboard (the handbrake through the
+# count-down, then full throttle): the race is built from the sample stage, counts down, is
+# driven to the finish, and the flow goes back to the mode, which leaves the stage.
+file(WRITE ${WORK}/drive.txt "1000000 pad 0:start\n1001000 pad 0:ok\n1002000 label SSTAGE_SELECTED\n"
+                             "1002100 choose players:1\n1002100 choose category:QEL\n"
+                             "1002100 choose driver:PILOT_AUBERT\n1002100 choose track:TRACK_TEST_UP\n"
+                             "1003000 label START\n1003000 key SPACE:down\n1003180 key SPACE:up\n1003180 key UP:down\n")
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=1006000 --report --no-window
+                        --input-script=${WORK}/drive.txt
+                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
+set(text "${text}${err}")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "Qel2 through the single stage race ended with ${code}:\n${text}")
+endif()
+if(NOT text MATCHES "choose players:1, choose category:QEL, choose driver:PILOT_AUBERT, choose track:TRACK_TEST_UP")
+  message(FATAL_ERROR "Qel2 should hand the script's choices to the single stage mode:\n${text}")
+endif()
+if(text MATCHES "race cannot be built")
+  message(FATAL_ERROR "Qel2 should build the race of the chosen stage:\n${text}")
+endif()
+# Every state of the race flow in its order: built, started, raced, finished, left.
+if(NOT text MATCHES "Qel2 race states: SingleStage/LoadingIn, SingleStage/Init, SingleStage/Pending, SingleStage/LoadingInDone, SingleStage/Prepare, SingleStage/Start, SingleStage/Game, SingleStage/FinishLine, SingleStage/LoadingOut, SingleStage/Exit, SingleStage/Leave")
+  message(FATAL_ERROR "Qel2 should run the single stage's race from its start to its finish and leave it:\n${text}")
+endif()
+# The test stage is some 200 m: driven at full throttle it takes some 10 s.
+if(NOT text MATCHES "Qel2 race finishes: car 0 in ([0-9]+)\\.[0-9][0-9] s\n")
+  message(FATAL_ERROR "Qel2 should see the player's car finish:\n${text}")
+endif()
+if(CMAKE_MATCH_1 LESS 5 OR CMAKE_MATCH_1 GREATER 30)
+  message(FATAL_ERROR "Qel2's player should drive the stage in 5 to 30 s:\n${text}")
+endif()
+# Back in the mode, which has seen the stage end and left it.
+if(NOT text MATCHES "Qel2 menus: in GameModeConf, flow SingleStageGameModeConf, state Leave\n")
+  message(FATAL_ERROR "Qel2 should come back from the race to the single stage mode's end:\n${text}")
 endif()
 message(STATUS "${text}")

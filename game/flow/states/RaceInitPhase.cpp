@@ -1,6 +1,9 @@
 #include "game/flow/states/RaceInitPhase.h"
 
+#include <cstdio>
+
 #include "game/flow/RaceMacroController.h"
+#include "game/flow/StartReport.h"
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/flow/states/GameFlowAccess.h"
 #include "platform/engine/Log.h"
@@ -19,6 +22,7 @@ void RaceInitPhase::OnEnter()
     m_pRace = GameFlow::ResolveController<RaceMacroController>(GetOwner());
     // The frame wait runs on: only the steps set it.
     m_iStep = 0;
+    m_failure.clear();
 }
 
 void RaceInitPhase::OnUpdate()
@@ -65,6 +69,8 @@ void RaceInitPhase::RunStep()
     case kStepWaitConstructed:
         if (m_pRace && m_pRace->IsRaceConstructed()) {
             m_iStep = 9;
+        } else if (std::string why; m_pRace && m_pRace->HasRaceConstructionFailed(&why)) {
+            ReportFailure(why);
         } else if (!m_bReportedMissing && !GameFlow::FindModule<IResources3dModule>(*this)) {
             // Nobody can build the race: the state waits for ever, said once.
             s_raceInitLog.Log(1, "RaceInitPhase: no 3D-resources module builds the race; waiting");
@@ -79,6 +85,28 @@ void RaceInitPhase::RunStep()
         if (m_pRace) m_pRace->SetUpRaceView();
         m_iStep = kStepDone;
         break;
+    case kStepFailed: GameFlow::FireLabel(*this, "INIT_FAILED"); break;
     default: GameFlow::FireLabel(*this, "INIT_PHASE_1"); break;
     }
+}
+
+void RaceInitPhase::ReportFailure(const std::string& why)
+{
+    // The construction's report is a line a step: one line here.
+    m_failure.clear();
+    size_t start = 0;
+    while (start < why.size()) {
+        size_t end = why.find('\n', start);
+        if (end == std::string::npos) end = why.size();
+        if (end > start) m_failure += (m_failure.empty() ? "" : "; ") + why.substr(start, end - start);
+        start = end + 1;
+    }
+    if (m_failure.empty()) m_failure = "the construction gave no reason";
+    // Where a player's or maintainer's run shows it: a waiting loading page says nothing.
+    s_raceInitLog.Log(1, "RaceInitPhase: the race cannot be built: %s", m_failure.c_str());
+    std::fprintf(stderr, "Qel2: the race cannot be built: %s\n", m_failure.c_str());
+    StartReport::Get().Add("race construction", StartReport::State::kFailed, m_failure);
+    m_pRace->SetExitError();
+    m_iStep = kStepFailed;
+    GameFlow::FireLabel(*this, "INIT_FAILED");
 }

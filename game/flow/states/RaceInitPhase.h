@@ -4,8 +4,13 @@
 // fired every frame until the machine moves on. With everything ready at once the old race
 // goes on update 1, the contexts on update 7 and "INIT_PHASE_1" comes from update 19.
 // Every entry starts again from the first step.
+// A race whose construction was refused or stopped is never built: the reason is reported
+// once (stderr and the program's report), the race is marked as left on an error and
+// "INIT_FAILED" is fired every frame, so that a flow naming that label leaves the race
+// (one that does not waits as before).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "fsm/DefaultState.h"
 
@@ -19,6 +24,8 @@ public:
     // The step that waits for the race to be built, and the last one.
     static constexpr int32_t kStepWaitConstructed = 8;
     static constexpr int32_t kStepDone = 11;
+    // The step a failed construction ends in.
+    static constexpr int32_t kStepFailed = 12;
 
     RaceInitPhase(IFSMTransitionHandler* handler, const char* name, CMacroController* owner);
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
@@ -26,6 +33,8 @@ public:
     int32_t GetStep() const { return m_iStep; }
     // The waiting for a race that nobody can build has been reported.
     bool HasReportedMissingResources() const { return m_bReportedMissing; }
+    // Why the race will not be built; empty while nothing failed.
+    const std::string& GetFailure() const { return m_failure; }
 
 protected:
     void OnEnter() override;
@@ -33,9 +42,11 @@ protected:
 
 private:
     void RunStep();
+    void ReportFailure(const std::string& why);
 
     RaceMacroController* m_pRace;
     int32_t m_iStep = 0;
     uint32_t m_uiFrameWait = 0;
     bool m_bReportedMissing = false;
+    std::string m_failure;
 };

@@ -115,7 +115,11 @@ TEST(GameModeController, OnlyTheFromRaceLabelsFireTheReturnLabel)
         GameModeMacroController::SetRaceHandOver(&setUp);
         mode.SetReturnLabel("GoToNextPlayer");
         EXPECT_TRUE(mode.OnLabel(FSMLabel(std::string_view(c.label))));
-        EXPECT_EQ(flow.fired, c.fires ? std::vector<std::string>{"GoToNextPlayer"} : std::vector<std::string>{});
+        // A race left on an error is not a return: the flow hears the error itself.
+        const bool error = std::string_view(c.label) == "FromRace_Error";
+        EXPECT_EQ(flow.fired, c.fires ? std::vector<std::string>{"GoToNextPlayer"}
+                              : error ? std::vector<std::string>{"FromRace_Error"}
+                                      : std::vector<std::string>{});
         EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), c.fires ? nullptr : &setUp);
     }
     // Without a sink nothing is fired, and the hand-over is still cleared.

@@ -31,6 +31,7 @@
 #include "game/flow/states/RaceExitPhase.h"
 #include "game3d/resources/ResourcesManager.h"
 #include "platform/render/WorldManager.h"
+#include "game/flow/StartReport.h"
 #include "game/flow/states/RaceInitPhase.h"
 #include "game/flow/states/RestartStageState.h"
 #include "game/flow/states/WaitBeforeRace.h"
@@ -113,10 +114,18 @@ public:
     void ConstructRace() override
     {
         ++constructions;
+        if (!refusal.empty()) return;
         built = MemNew<FlowRace>();
         CurrentRace = built;
     }
     bool IsRaceConstructed() const override { return built && CurrentRace.Get() == built; }
+    bool HasRaceConstructionFailed(std::string* o_why) const override
+    {
+        if (refusal.empty() || constructions == 0) return false;
+        if (o_why) *o_why = refusal;
+        return true;
+    }
+    std::string refusal; // set: every construction fails with it
     void OnRaceRestart() override { ++restarts; }
     FlowRace* built = nullptr;
     int constructions = 0;
@@ -377,6 +386,47 @@ TEST(RaceInit, ABusyPreloadAndARaceNotYetBuiltHoldTheSteps)
     builder.ConstructRace();
     for (int update = 0; update < 4; ++update) state.Update();
     EXPECT_EQ(flow.labels, std::vector<std::string>{"INIT_PHASE_1"});
+}
+
+TEST(RaceInit, AFailedConstructionIsReportedAndLeavesTheRaceOnAnError)
+{
+    RaceCleanup cleanup;
+    StartReport::Get().Clear();
+    RaceController raceController;
+    RaceMacroController controller(nullptr, 0);
+    PreloadLog preload;
+    RaceBuilder builder;
+    // The construction's report, a line a step, is given on one line.
+    builder.refusal = "cars: 1 asked\npre-loading: no track graphics for the race's track\n";
+    const std::string expected = "cars: 1 asked; pre-loading: no track graphics for the race's track";
+    ASSERT_TRUE(controller.RegisterModule(&preload));
+    ASSERT_TRUE(controller.RegisterModule(&builder));
+    Labels flow;
+    RaceInitPhase state(&flow, "Init", &controller);
+    state.Enter();
+    for (int update = 0; update < 21; ++update) state.Update();
+    EXPECT_EQ(builder.constructions, 1);
+    EXPECT_EQ(state.GetStep(), RaceInitPhase::kStepFailed);
+    EXPECT_EQ(state.GetFailure(), expected);
+    ASSERT_FALSE(flow.labels.empty());
+    for (const std::string& label : flow.labels) EXPECT_EQ(label, "INIT_FAILED");
+    // Seen where a run is reported, and the race leaves as an error.
+    const StartReport::Step* step = StartReport::Get().Find("race construction");
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->state, StartReport::State::kFailed);
+    EXPECT_EQ(step->note, expected);
+    FSMLabel exit;
+    controller.OnEvent(FSMLabel("EXIT_LEAVE_RACE"), exit);
+    EXPECT_EQ(exit.view(), "EXIT_ERROR");
+    // A new entry tries again: built this time, the race goes on.
+    builder.refusal.clear();
+    flow.labels.clear();
+    state.Enter();
+    for (int update = 0; update < 21; ++update) state.Update();
+    EXPECT_TRUE(state.GetFailure().empty());
+    ASSERT_FALSE(flow.labels.empty());
+    EXPECT_EQ(flow.labels.back(), "INIT_PHASE_1");
+    StartReport::Get().Clear();
 }
 
 TEST(RaceInit, UnderAnotherControllerNoRaceIsEverBuilt)

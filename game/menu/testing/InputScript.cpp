@@ -59,10 +59,14 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
         o_step.kind = InputScriptStep::kLabel;
     else if (kind == "pad")
         o_step.kind = InputScriptStep::kPadButton;
+    else if (kind == "choose")
+        o_step.kind = InputScriptStep::kChoice;
+    else if (kind == "key")
+        o_step.kind = InputScriptStep::kKey;
     else if (kind == "end")
         o_step.kind = InputScriptStep::kEnd;
     else
-        return "unknown input '" + std::string(kind) + "' (confirm, event, label, pad or end)";
+        return "unknown input '" + std::string(kind) + "' (confirm, event, label, pad, choose, key or end)";
     if (o_step.kind == InputScriptStep::kEnd) {
         if (!target.empty()) return "unexpected '" + std::string(target) + "' after 'end'";
         o_step.frame = static_cast<int32_t>(value);
@@ -76,6 +80,20 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
         const size_t colon = target.find(':');
         if (colon == std::string_view::npos || colon == 0 || colon + 1 == target.size())
             return "an event is 'widget:EVENT', not '" + std::string(target) + "'";
+    }
+    if (o_step.kind == InputScriptStep::kChoice) {
+        const size_t colon = target.find(':');
+        const std::string_view what = target.substr(0, colon);
+        if (colon == std::string_view::npos || colon + 1 == target.size() ||
+            (what != "players" && what != "driver" && what != "category" && what != "roster" && what != "track"))
+            return "a choice is 'players:N', 'driver:KEY', 'category:KEY', 'roster:KEY' or 'track:KEY', not '" +
+                   std::string(target) + "'";
+    }
+    if (o_step.kind == InputScriptStep::kKey) {
+        const size_t colon = target.rfind(':');
+        const std::string_view state = colon == std::string_view::npos ? std::string_view() : target.substr(colon + 1);
+        if (colon == std::string_view::npos || colon == 0 || (state != "down" && state != "up"))
+            return "a key input is 'KEY:down' or 'KEY:up', not '" + std::string(target) + "'";
     }
     int32_t pad = 0, code = 0;
     if (o_step.kind == InputScriptStep::kPadButton && !InputScript::ParsePadButton(target, pad, code))

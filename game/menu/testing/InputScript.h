@@ -8,6 +8,11 @@
 //   60 pad 2:start           pad 2 presses and lets go of a button ("ok", "back" or "start"),
 //                            told to the topmost open page as the button's release; an ok
 //                            the page lets through presses its focused button
+//   80 choose track:KEY      a choice the selection pages would make for the next event,
+//                            handed to the running mode's choices ("players:N",
+//                            "driver:KEY", "category:KEY", "roster:KEY" or "track:KEY")
+//   90 key UP:down           a key of the keyboard goes down (or "up") on the input device
+//                            the game's actions read: the race's driving
 //   wait Start               waits until the menu flow's state (or the flow) of that name runs
 //                            with its pages shown and taking input
 //   30 end                   ends the run (the program's main loop)
@@ -26,10 +31,11 @@
 namespace FrontEnd {
 
 struct InputScriptStep {
-    enum Kind { kConfirm, kPageEvent, kLabel, kPadButton, kWait, kEnd };
+    enum Kind { kConfirm, kPageEvent, kLabel, kPadButton, kChoice, kKey, kWait, kEnd };
     int32_t frame;
     Kind kind;
-    std::string target; // the button, "widget:EVENT", the label, "PAD:button", the state waited for; "" to end
+    std::string target; // the button, "widget:EVENT", the label, "PAD:button", "what:KEY", "KEY:down",
+                        // the state waited for; "" to end
     int32_t line = 0;   // the script's line, from 1
 };
 

@@ -11,6 +11,7 @@
 #include "libs/plixplayer/NavigationObj.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/View.h"
+#include "platform/engine/InputManager.h"
 
 namespace FrontEnd {
 
@@ -191,6 +192,24 @@ void InputScriptPlayer::RunStep(const InputScriptStep& step, MenuFSM* flow)
         flow->FireLabel(step.target.c_str());
         m_aLog.push_back("label " + step.target);
         return;
+    case InputScriptStep::kKey: {
+        const size_t colon = step.target.rfind(':');
+        ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+        if (!input || colon == std::string::npos) {
+            m_aLog.push_back("no input device for key " + step.target);
+            return;
+        }
+        input->SetKey(std::string_view(step.target).substr(0, colon), step.target.compare(colon + 1, std::string::npos, "down") == 0);
+        m_aLog.push_back("key " + step.target);
+        return;
+    }
+    case InputScriptStep::kChoice: {
+        const size_t colon = step.target.find(':');
+        const std::string what = step.target.substr(0, colon);
+        const std::string key = colon == std::string::npos ? std::string() : step.target.substr(colon + 1);
+        m_aLog.push_back(m_choiceHandler ? m_choiceHandler(what, key) : "no choices for " + step.target);
+        return;
+    }
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
     void RunFrame(int32_t frame, MenuFSM* flow);
     // Runs the steps of its own next frame (counted from 0 at the first call).
     void RunNextFrame(MenuFSM* flow) { RunFrame(m_iFrame++, flow); }
+    // Who takes the "choose" steps (what, key): the program's running mode; it answers what
+    // the log says of the step. Without one a choice is logged as taken by nobody.
+    using ChoiceHandler = std::function<std::string(const std::string& what, const std::string& key)>;
+    void SetChoiceHandler(ChoiceHandler handler) { m_choiceHandler = std::move(handler); }
     // "confirm BTN_Go", "event NEXT", "label BACK", or "no BTN_x" for an input that found
     // nothing to act on: oldest first.
     const std::vector<std::string>& GetLog() const { return m_aLog; }
@@ -57,6 +62,7 @@ private:
 
     std::vector<InputScriptStep> m_aSteps;
     std::vector<std::string> m_aLog;
+    ChoiceHandler m_choiceHandler;
     int32_t m_iFrame = 0;
     size_t m_iBegin = 0;          // the first step after the last wait met
     int32_t m_iBeginFrame = 0;    // the frame that wait was met at

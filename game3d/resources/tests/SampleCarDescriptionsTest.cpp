@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/resources/ComposedTextureResource.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourceMetadata.h"
@@ -153,7 +154,7 @@ TEST(SampleCarDescriptions, EveryComposedTextureTextWriterAndDescriptionFileOfTh
          CreateGlassMaskWork::kTypeId, 4},
         {Names::kGlassMaskData, Request({{Names::kCarId, "TestCar"}}), CreateGlassMaskWork::kTypeId, 3},
         {CObjectId("TextureWriter"), ResourceParams(), InitTextureWriterWork::kTypeId, 6},
-        {CObjectId("GfxZunXmlFiles"), ResourceParams(), ImportGfxZunXmlFilesWork::kTypeId, 2},
+        {CObjectId("GfxZunXmlFiles"), ResourceParams(), ImportGfxZunXmlFilesWork::kTypeId, 3},
     };
     for (const auto& c : cases) {
         const ResourceTypeEntry* type = sample.Find(c.type, c.request);
@@ -162,6 +163,28 @@ TEST(SampleCarDescriptions, EveryComposedTextureTextWriterAndDescriptionFileOfTh
         const std::vector<FileEntry> files = SelectFiles(*type, &c.request);
         EXPECT_EQ(files.size(), c.files) << type->typeName.c_str();
         for (const FileEntry& f : files) EXPECT_TRUE(HasSource(std::string(f.path))) << type->typeName.c_str() << ": " << f.path;
+    }
+}
+
+// The stages the database names are raced on graphics the tracks list gives: each has its
+// scene, and its own folder when it names one.
+TEST(SampleCarDescriptions, EveryDatabaseStageHasItsGraphicsInTheTracksList)
+{
+    CTrackGfxZunMng tracks;
+    std::string why;
+    const uint32_t saved = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    const bool loaded = tracks.LoadPackage((SampleRoot() + "Data/Tracks/Tracks.xml").c_str(), CObjectId("DEFAULT_CONTENT"), &why);
+    GetXmlManager()->SetOptions(saved);
+    ASSERT_TRUE(loaded) << why;
+    EXPECT_TRUE(why.empty()) << why;
+    for (const char* key : {"TRACK_TEST_UP", "TRACK_TEST_DOWN", "TRACK_TEST_SSS", "SampleStage"}) {
+        SCOPED_TRACE(key);
+        const CTrackGfxZun* track = tracks.FindTrackGfx(CObjectId(key));
+        ASSERT_NE(track, nullptr);
+        EXPECT_TRUE(HasSource(track->m_szSceneFile.c_str())) << track->m_szSceneFile.c_str();
+        if (!track->m_szBasePath.empty()) EXPECT_TRUE(HasSource(track->m_szBasePath.c_str())) << track->m_szBasePath.c_str();
+        EXPECT_EQ(track->m_terrainTypeId, CObjectId("GRAV"));
     }
 }
 

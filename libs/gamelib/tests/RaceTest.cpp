@@ -7,6 +7,7 @@
 #include "game/phantom/PhantomsRegister.h"
 
 #include <cmath>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,8 @@
 #include "libs/gamelib/ChallengeRules.h"
 #include "libs/gamelib/PlayManager.h"
 #include "libs/gamelib/Race.h"
+#include "game/input/InputPeripheral.h"
+#include "platform/engine/InputManager.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/xmllib/XmlMng.h"
@@ -450,6 +453,46 @@ TEST_F(OfflineRace, RestartingTheRunOfAQuickRaceOnlySaysSo)
         race.RestartVehicleRun(true, -1);
         EXPECT_EQ(log.Codes(), c.events) << int(c.type);
     }
+}
+
+// Each local human reads the "GameActionMap" of its local-controller number; computer,
+// remote and special (computer-driven human) slots get no peripheral of the race's.
+TEST(RaceInput, EachLocalHumanGetsAPeripheralOnTheGameActionMapOfItsNumber)
+{
+    ZUN::CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps("map PLIX_MENU_SCRIPT keyboard\nXR_BUTTON_OK key ENTER\n"
+                                     "map GameActionMap keyboard\nMODE0_ACCELERATE key UP\n"
+                                     "map GameActionMap pad 0\nMODE0_ACCELERATE button A\n"));
+    const int keyboard = input.FindActionMap("GameActionMap", 0);
+    const int pad = input.FindActionMap("GameActionMap", keyboard + 1);
+    ASSERT_GE(keyboard, 1);
+    ASSERT_GT(pad, keyboard);
+    CAbsRaceSettings settings;
+    const uint8_t flags[] = {0, CVehicleCfg::kFlagHuman, CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote,
+                             CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagSpecial, CVehicleCfg::kFlagHuman,
+                             CVehicleCfg::kFlagHuman};
+    for (uint8_t f : flags) settings.AddParticipant()->Flags = f;
+    settings.NumVehicles = int(std::size(flags));
+    CRace race;
+    race.SetComponentsFile(nullptr);
+    race.SetInputManager(&input);
+    ASSERT_TRUE(race.Init(&settings));
+    const int expected[] = {-2, keyboard, -2, -2, pad, -1}; // -2: no peripheral; -1: no map left
+    for (int i = 0; i < int(std::size(flags)); ++i) {
+        SCOPED_TRACE(i);
+        const InputPeripheral* own = race.GetOwnInputPeripheral(i);
+        if (expected[i] == -2) {
+            EXPECT_EQ(own, nullptr);
+            continue;
+        }
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->GetActionMapIndex(), expected[i]);
+    }
+    // Built again without an input manager: the humans still get peripherals, on no map.
+    race.SetInputManager(nullptr);
+    ASSERT_TRUE(race.Init(&settings));
+    ASSERT_NE(race.GetOwnInputPeripheral(1), nullptr);
+    EXPECT_EQ(race.GetOwnInputPeripheral(1)->GetActionMapIndex(), -1);
 }
 
 TEST(CurrentRace, AConstructedRaceIsNotCurrentUntilActivated)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
+#include "game/menu/testing/InputScriptPlayer.h"
 #include "libs/plixplayer/InputMng.h"
 
 using FrontEnd::InputScript;
@@ -109,8 +110,8 @@ TEST(InputScript, EachBadLineGivesItsReason)
         {"100000001 label A", "frame 100000001 is past 100000000"},
         {"99999999999999999999999 label A", "frame 99999999999999999999999 is past 100000000"},
         {"5", "no input after the frame"},
-        {"5 press A", "unknown input 'press' (confirm, event, label, pad or end)"},
-        {"5 Confirm A", "unknown input 'Confirm' (confirm, event, label, pad or end)"},
+        {"5 press A", "unknown input 'press' (confirm, event, label, pad, choose, key or end)"},
+        {"5 Confirm A", "unknown input 'Confirm' (confirm, event, label, pad, choose, key or end)"},
         {"5 label", "no target after 'label'"},
         {"5 label A B", "unexpected 'B' after the target"},
         {"5 event List", "an event is 'widget:EVENT', not 'List'"},
@@ -122,6 +123,17 @@ TEST(InputScript, EachBadLineGivesItsReason)
         {"5 pad 2:Start", "a pad input is 'PAD:ok', 'PAD:back' or 'PAD:start' with a pad from 0 to 6, not '2:Start'"},
         {"5 pad 12:ok", "a pad input is 'PAD:ok', 'PAD:back' or 'PAD:start' with a pad from 0 to 6, not '12:ok'"},
         {"5 pad start", "a pad input is 'PAD:ok', 'PAD:back' or 'PAD:start' with a pad from 0 to 6, not 'start'"},
+        {"5 choose track:TRACK_TEST_UP", ""},
+        {"5 choose players:2", ""},
+        {"5 choose track", "a choice is 'players:N', 'driver:KEY', 'category:KEY', 'roster:KEY' or 'track:KEY', not 'track'"},
+        {"5 choose track:", "a choice is 'players:N', 'driver:KEY', 'category:KEY', 'roster:KEY' or 'track:KEY', not 'track:'"},
+        {"5 choose car:X", "a choice is 'players:N', 'driver:KEY', 'category:KEY', 'roster:KEY' or 'track:KEY', not 'car:X'"},
+        {"5 choose :X", "a choice is 'players:N', 'driver:KEY', 'category:KEY', 'roster:KEY' or 'track:KEY', not ':X'"},
+        {"5 key UP:down", ""},
+        {"5 key SPACE:up", ""},
+        {"5 key UP", "a key input is 'KEY:down' or 'KEY:up', not 'UP'"},
+        {"5 key :down", "a key input is 'KEY:down' or 'KEY:up', not ':down'"},
+        {"5 key UP:pressed", "a key input is 'KEY:down' or 'KEY:up', not 'UP:pressed'"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> errors = Errors(std::string("0 label OK\n") + c.line + "\n");
@@ -138,7 +150,7 @@ TEST(InputScript, EveryBadLineIsToldAndNoStepIsKept)
     std::vector<InputScriptStep> steps{{1, InputScriptStep::kLabel, "OLD"}};
     std::vector<std::string> errors;
     EXPECT_FALSE(InputScript::Parse("1 press A\n2 label GOOD\n\n3 label\n", steps, errors));
-    EXPECT_EQ(errors, (std::vector<std::string>{"line 1: unknown input 'press' (confirm, event, label, pad or end)",
+    EXPECT_EQ(errors, (std::vector<std::string>{"line 1: unknown input 'press' (confirm, event, label, pad, choose, key or end)",
                                                 "line 4: no target after 'label'"}));
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].target, "OLD") << "a refused script leaves the steps given";
@@ -192,4 +204,30 @@ TEST(InputScript, AWaitNamesItsStateAndAnEndItsFrameEachWithItsLine)
         EXPECT_EQ(steps[i].target, expected[i].target);
         EXPECT_EQ(steps[i].line, expected[i].line);
     }
+}
+
+TEST(InputScript, AChoiceGoesToWhoeverTakesChoicesAndIsLogged)
+{
+    std::vector<InputScriptStep> steps;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(InputScript::Parse("0 choose track:TRACK_TEST_UP\n0 choose driver:D:1\n1 choose players:1\n", steps, errors));
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].kind, InputScriptStep::kChoice);
+    EXPECT_EQ(steps[1].target, "driver:D:1");
+
+    FrontEnd::InputScriptPlayer player;
+    player.SetSteps(steps);
+    player.RunFrame(0, nullptr);
+    EXPECT_EQ(player.GetLog(), (std::vector<std::string>{"no choices for track:TRACK_TEST_UP", "no choices for driver:D:1"}));
+
+    std::vector<std::string> taken;
+    player.SetChoiceHandler([&](const std::string& what, const std::string& key) {
+        taken.push_back(what + "=" + key);
+        return "took " + what;
+    });
+    player.RunFrame(0, nullptr);
+    player.RunFrame(1, nullptr);
+    // The key is everything after the first colon.
+    EXPECT_EQ(taken, (std::vector<std::string>{"track=TRACK_TEST_UP", "driver=D:1", "players=1"}));
+    EXPECT_EQ(player.GetLog().back(), "took players");
 }
