@@ -84,6 +84,8 @@ bool InputScriptPlayer::IsReached(const std::string& name, const MenuFSM* flow)
     const char* stateName = state->GetName();
     const char* flowName = flow->GetName();
     if (!(stateName && name == stateName) && !(flowName && name == flowName)) return false;
+    // Looking makes no layer manager where there is none: then no page is open.
+    if (!Layers::LayerManager::HasInstance()) return true;
     // A page still entering (or leaving) would miss an input told to it now.
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
     for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
