@@ -16,9 +16,8 @@ echo "== sampleload"
 echo "== Qel2"
 # The game program itself from its start-up flow until it enters the main menu (at most
 # 20,000,000 frames while the worker loads), its launcher settings kept in the build. The
-# start page waits for a pad to press start: the script presses it once the page is long
-# there.
-printf '# the start page: pad 0 presses start\n1000000 pad 0:start\n' > "$BUILD_DIR/qel2-main-job-inputs.txt"
+# start page waits for a pad to press start: the script presses it once the page is there.
+printf '# the start page: pad 0 presses start\nwait Start\n0 pad 0:start\n' > "$BUILD_DIR/qel2-main-job-inputs.txt"
 QEL_APPDATA="$BUILD_DIR/qel2-appdata" "$BUILD_DIR/bin/Qel2" --installation="$BUILD_DIR/sample" \
     --data-mix-digest-file="$BUILD_DIR/sample-data-mix.sha1" --frames=20000000 --frame-time=0.04 --stop-in=MainMenu \
     --input-script="$BUILD_DIR/qel2-main-job-inputs.txt" --report --no-window \

@@ -361,6 +361,8 @@ void CGDController::SetInputScript(std::vector<FrontEnd::InputScriptStep> steps)
 
 const std::vector<std::string>& CGDController::GetInputScriptLog() { return g_inputScript.GetLog(); }
 
+const FrontEnd::InputScriptStep* CGDController::GetUnmetInputScriptWait() { return g_inputScript.GetUnmetWait(); }
+
 const std::string& CGDController::GetRaceStateLog() { return g_raceStates; }
 
 const std::string& CGDController::GetRaceFinishLog() { return g_raceFinishes; }
@@ -379,6 +381,9 @@ void CGDController::UpdateFrame(float total, float step)
     if (g_inputScript.HasSteps()) {
         FSMMenuState* phase = GetCurrentPhase();
         g_inputScript.RunNextFrame(phase ? phase->GetFlow() : nullptr);
+        // The script's end ends the main loop, as the engine's quit does.
+        CXR_App* app = CXR_App::GetInstance();
+        if (g_inputScript.HasEnded() && app && app->GetEngine()) app->GetEngine()->Stop();
     }
     if (!g_stopPhase.empty()) {
         const FSMMenuState* phase = GetCurrentPhase();

@@ -89,6 +89,8 @@ public:
     // script each frame from the next one on (`Qel2 --input-script=FILE`), and what they did.
     static void SetInputScript(std::vector<FrontEnd::InputScriptStep> steps);
     static const std::vector<std::string>& GetInputScriptLog();
+    // The script's first wait the run has not met, or null.
+    static const FrontEnd::InputScriptStep* GetUnmetInputScriptWait();
     // The race flow's states entered in the race phase ("flow/state", comma-separated) and
     // the cars' finishes the flow saw ("car N in T s"), over the program's run.
     static const std::string& GetRaceStateLog();

@@ -230,6 +230,13 @@ int RunProgram(int argc, const char* const* argv)
                          CXR_App::GetUnshowableStart().c_str());
             exitCode = 1;
         }
+        // A scripted run whose frames ran out before a state it waits for did not play its
+        // script: said, and not ended as a success.
+        if (const FrontEnd::InputScriptStep* wait = CGDController::GetUnmetInputScriptWait()) {
+            std::fprintf(stderr, "Qel2: %s: line %d: the main loop ended before it reached %s\n",
+                         options.inputScript.c_str(), int(wait->line), wait->target.c_str());
+            exitCode = 1;
+        }
         // A run asked to end in a phase that ran out of frames first did not do what it was
         // asked: said, and not ended as a success.
         if (!options.stopIn.empty() && !CGDController::HasStoppedInPhase()) {

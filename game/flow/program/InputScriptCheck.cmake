@@ -6,16 +6,17 @@
 # and a confirm on a button it has not are played, and the pad's back presses the page's
 # back button by name, as the movie's navigation does. Each input is told in the run's
 # report, and the run ends on the game-mode page; no page on the way misses a file. The
-# start page is reached long before the scripted frames; the frame count only bounds the run.
+# script waits for each page (the start page only once the worker has loaded the game) and
+# ends the run; the frame count only bounds a run that never gets there, which fails.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{QEL_APPDATA} ${WORK}/appdata)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 file(WRITE ${WORK}/inputs.txt "# the sample's start page, main menu and game-mode page\n0 confirm BTN_start\n"
-                              "1000000 pad 0:start\n1001000 pad 0:ok\n1002000 event MOV_box:REFRESH\n"
-                              "1002001 confirm BTN_Nowhere\n1002002 pad 0:back\n")
+                              "wait Start\n0 pad 0:start\nwait MainMenu\n0 pad 0:ok\nwait GameMode\n"
+                              "0 event MOV_box:REFRESH\n1 confirm BTN_Nowhere\n2 pad 0:back\n1000 end\n")
 
-execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=1003000 --report --no-window
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
                         --input-script=${WORK}/inputs.txt
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
 set(text "${text}${err}")
@@ -28,12 +29,26 @@ endif()
 if(NOT text MATCHES "Qel2 pages: layer 0 GameMode \\(shown\\), layer 1 NavBar \\(shown\\)\n")
   message(FATAL_ERROR "Qel2 should end with the game-mode page shown on layer 0 under the nav bar, the start page gone:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 inputs: no BTN_start, pad 0:start on Start, pad 0:ok on MainMenu pressing BTN_icon_00, event REFRESH, no BTN_Nowhere, pad 0:back on GameMode pressing PCBTN_BACK\n")
+if(NOT text MATCHES "Qel2 inputs: no BTN_start, at Start, pad 0:start on Start, at MainMenu, pad 0:ok on MainMenu pressing BTN_icon_00, at GameMode, event REFRESH, no BTN_Nowhere, pad 0:back on GameMode pressing PCBTN_BACK, end\n")
   message(FATAL_ERROR "Qel2 should play the script's inputs in their frames:\n${text}")
+endif()
+# The run ended on the script's end, not on its frame bound.
+if(NOT text MATCHES "Qel2 main loop: ([0-9]+) frames" OR CMAKE_MATCH_1 GREATER 1000000)
+  message(FATAL_ERROR "Qel2 should end its main loop on the script's end:\n${text}")
 endif()
 # The pages on the way find every file they open beside their movies.
 if(text MATCHES "IOError Callback")
   message(FATAL_ERROR "Qel2 should find every file of the pages it opened:\n${text}")
+endif()
+
+# A state waited for that never comes: the frames run out and the run fails, naming the wait.
+file(WRITE ${WORK}/never.txt "0 confirm BTN_start\nwait Nowhere\n0 end\n")
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000 --report --no-window
+                        --input-script=${WORK}/never.txt
+                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
+if(NOT code EQUAL 1 OR NOT err MATCHES "never.txt: line 2: the main loop ended before it reached Nowhere\n"
+   OR NOT text MATCHES "Qel2 main loop: 2000 frames")
+  message(FATAL_ERROR "Qel2 should fail a run whose frames ran out before the state it waits for (${code}):\n${text}${err}")
 endif()
 
 # A bad line starts nothing and is named.

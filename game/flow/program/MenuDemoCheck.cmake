@@ -2,15 +2,17 @@
 # with no input, and checks where the menus rest: the start-up flow passed its loading
 # phases (game data and database loaded on the worker, legal screens, intro, preload) and
 # waits on its state "Start" with the start page shown on layer 0 for a pad to press start,
-# with every menu flow file read. The frames run are far more than the worker's loading
-# needs; the wall time is printed.
+# with every menu flow file read. The script only waits for the start page and ends the run
+# there, however many frames the worker's loading takes; the frame count bounds a run that
+# never gets there, which fails. The wall time is printed.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{QEL_APPDATA} ${WORK}/appdata)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 
-execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=1000000 --report
-                        --no-window
+file(WRITE ${WORK}/start.txt "# no input: the start page, then the run ends\nwait Start\n0 end\n")
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report
+                        --no-window --input-script=${WORK}/start.txt
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
 set(text "${text}${err}")
 if(NOT code EQUAL 0)

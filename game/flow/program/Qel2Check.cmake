@@ -23,8 +23,11 @@ function(run_qel2 out_code out_text)
   set(${out_text} "${text}${err}" PARENT_SCOPE)
 endfunction()
 
-run_qel2(code text --installation=${ROOT} --data-mix-digest-file=${DIGEST_FILE} --frames=1000000 --frame-time=0.04
-         --report --no-window)
+# The start page is waited for, then the run ends: the frame count only bounds a run that
+# never gets there, which fails.
+file(WRITE ${WORK}/start.txt "# no input: the start page, then the run ends\nwait Start\n0 end\n")
+run_qel2(code text --installation=${ROOT} --data-mix-digest-file=${DIGEST_FILE} --frames=2000000 --frame-time=0.04
+         --report --no-window --input-script=${WORK}/start.txt)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "Qel2 on the sample ended with ${code}:\n${text}")
 endif()
@@ -76,7 +79,8 @@ endif()
 # reaches the start page, says what it went without, and writes nothing into the installation.
 file(WRITE ${WORK}/not-a-folder "")
 set(ENV{QEL_APPDATA} ${WORK}/not-a-folder)
-run_qel2(code text --installation=${ROOT} --frames=1000000 --frame-time=0.04 --report --no-window)
+run_qel2(code text --installation=${ROOT} --frames=2000000 --frame-time=0.04 --report --no-window
+         --input-script=${WORK}/start.txt)
 set(ENV{QEL_APPDATA} ${WORK}/appdata)
 if(NOT code EQUAL 0 OR NOT text MATCHES "Qel2 menus: in IntroFlow, flow InitFlow, state Start")
   message(FATAL_ERROR "Qel2 without a usable settings folder should still reach the start page (${code}):\n${text}")

@@ -9,9 +9,14 @@ set(ENV{QEL_APPDATA} ${WORK}/appdata)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 
 # Into the mode, resting on its choice.
+# Each run's script waits for each page and state it plays on (however long the worker's
+# loading takes) and ends the run; the frame count only bounds a run that never gets there,
+# which fails.
+string(CONCAT to_the_mode "wait Start\n0 pad 0:start\nwait MainMenu\n0 pad 0:ok\nwait GameMode\n"
+                          "0 label SSTAGE_SELECTED\nwait Choice\n")
 file(WRITE ${WORK}/mode.txt "# the sample's start page, main menu, game-mode page and single stage mode\n"
-                            "1000000 pad 0:start\n1001000 pad 0:ok\n1002000 label SSTAGE_SELECTED\n")
-execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=1003000 --report --no-window
+                            "${to_the_mode}0 end\n")
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
                         --input-script=${WORK}/mode.txt
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
 set(text "${text}${err}")
@@ -25,14 +30,15 @@ endif()
 if(NOT text MATCHES "Qel2 pages: none\n")
   message(FATAL_ERROR "Qel2 should close the game-mode page and the nav bar on leaving the menus:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 inputs: pad 0:start on Start, pad 0:ok on MainMenu pressing BTN_icon_00, label SSTAGE_SELECTED\n")
+if(NOT text MATCHES "Qel2 inputs: at Start, pad 0:start on Start, at MainMenu, pad 0:ok on MainMenu pressing BTN_icon_00, at GameMode, label SSTAGE_SELECTED, at Choice, end\n")
   message(FATAL_ERROR "Qel2 should play the script's inputs in their frames:\n${text}")
 endif()
 message(STATUS "${text}")
 
 # On to the race.
-file(WRITE ${WORK}/race.txt "1000000 pad 0:start\n1001000 pad 0:ok\n1002000 label SSTAGE_SELECTED\n1003000 label START\n")
-execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=1004000 --report --no-window
+# The race left, the mode's choice is waited for again.
+file(WRITE ${WORK}/race.txt "${to_the_mode}0 label START\nwait Choice\n0 end\n")
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
                         --input-script=${WORK}/race.txt
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
 set(text "${text}${err}")
@@ -51,11 +57,12 @@ message(STATUS "${text}")
 # category and driver, the test stage) and a driver on the keyboard (the handbrake through the
 # count-down, then full throttle): the race is built from the sample stage, counts down, is
 # driven to the finish, and the flow goes back to the mode, which leaves the stage.
-file(WRITE ${WORK}/drive.txt "1000000 pad 0:start\n1001000 pad 0:ok\n1002000 label SSTAGE_SELECTED\n"
-                             "1002100 choose players:1\n1002100 choose category:QEL\n"
-                             "1002100 choose driver:PILOT_AUBERT\n1002100 choose track:TRACK_TEST_UP\n"
-                             "1003000 label START\n1003000 key SPACE:down\n1003180 key SPACE:up\n1003180 key UP:down\n")
-execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=1006000 --report --no-window
+# The handbrake is let go once the race's game runs; the run ends back in the mode's end.
+file(WRITE ${WORK}/drive.txt "${to_the_mode}0 choose players:1\n0 choose category:QEL\n"
+                             "0 choose driver:PILOT_AUBERT\n0 choose track:TRACK_TEST_UP\n"
+                             "1 label START\n1 key SPACE:down\nwait Game\n0 key SPACE:up\n0 key UP:down\n"
+                             "wait Leave\n0 end\n")
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
                         --input-script=${WORK}/drive.txt
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
 set(text "${text}${err}")

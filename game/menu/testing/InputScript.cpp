@@ -24,14 +24,28 @@ std::string_view NextWord(std::string_view line, size_t& at)
 std::string ParseLine(std::string_view line, InputScriptStep& o_step)
 {
     size_t at = 0;
-    const std::string_view frame = NextWord(line, at);
+    const std::string_view first = NextWord(line, at);
+    if (first == "wait") {
+        const std::string_view state = NextWord(line, at);
+        const std::string_view extra = NextWord(line, at);
+        if (state.empty()) return "no state after 'wait'";
+        if (!extra.empty()) return "unexpected '" + std::string(extra) + "' after the state waited for";
+        for (char c : state)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "a control character in the state";
+        o_step.frame = 0;
+        o_step.kind = InputScriptStep::kWait;
+        o_step.target.assign(state);
+        return "";
+    }
+    const std::string_view frame = first;
     const std::string_view kind = NextWord(line, at);
     const std::string_view target = NextWord(line, at);
     const std::string_view extra = NextWord(line, at);
 
     int64_t value = 0;
     for (char c : frame) {
-        if (c < '0' || c > '9') return "frame '" + std::string(frame) + "' is not a number";
+        if (c < '0' || c > '9')
+            return "frame '" + std::string(frame) + "' is not a number (nor 'wait STATE')";
         value = value * 10 + (c - '0');
         if (value > InputScript::kMaxFrame)
             return "frame " + std::string(frame) + " is past " + std::to_string(InputScript::kMaxFrame);
@@ -49,8 +63,15 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
         o_step.kind = InputScriptStep::kChoice;
     else if (kind == "key")
         o_step.kind = InputScriptStep::kKey;
+    else if (kind == "end")
+        o_step.kind = InputScriptStep::kEnd;
     else
-        return "unknown input '" + std::string(kind) + "' (confirm, event, label, pad, choose or key)";
+        return "unknown input '" + std::string(kind) + "' (confirm, event, label, pad, choose, key or end)";
+    if (o_step.kind == InputScriptStep::kEnd) {
+        if (!target.empty()) return "unexpected '" + std::string(target) + "' after 'end'";
+        o_step.frame = static_cast<int32_t>(value);
+        return "";
+    }
     if (target.empty()) return "no target after '" + std::string(kind) + "'";
     if (!extra.empty()) return "unexpected '" + std::string(extra) + "' after the target";
     for (char c : target)
@@ -101,6 +122,7 @@ bool InputScript::Parse(std::string_view text, std::vector<InputScriptStep>& o_s
         while (at < line.size() && IsBlank(line[at])) ++at;
         if (at == line.size() || line[at] == '#') continue;
         InputScriptStep step{};
+        step.line = static_cast<int32_t>(lineNumber);
         const std::string reason = ParseLine(line, step);
         if (!reason.empty())
             o_errors.push_back("line " + std::to_string(lineNumber) + ": " + reason);

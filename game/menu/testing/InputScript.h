@@ -13,8 +13,14 @@
 //                            "driver:KEY", "category:KEY", "roster:KEY" or "track:KEY")
 //   90 key UP:down           a key of the keyboard goes down (or "up") on the input device
 //                            the game's actions read: the race's driving
+//   wait Start               waits until the menu flow's state (or the flow) of that name runs
+//                            with its pages shown and taking input
+//   30 end                   ends the run (the program's main loop)
 //
-// The number is the frame the step runs at (from 0). Blank lines and lines starting with '#'
+// The number is the frame the step runs at (from 0), counted from the start of the run or,
+// after a wait, from the frame the wait was met. A wait is looked at once every step before
+// it has run; the lines after it wait with it, however long the game takes to get there
+// (loading on a slower machine takes more frames). Blank lines and lines starting with '#'
 // are skipped; the words are separated by spaces or tabs; a line ends with "\n" or "\r\n".
 #pragma once
 #include <cstdint>
@@ -25,10 +31,12 @@
 namespace FrontEnd {
 
 struct InputScriptStep {
-    enum Kind { kConfirm, kPageEvent, kLabel, kPadButton, kChoice, kKey };
+    enum Kind { kConfirm, kPageEvent, kLabel, kPadButton, kChoice, kKey, kWait, kEnd };
     int32_t frame;
     Kind kind;
-    std::string target; // the button, "widget:EVENT", the label, "PAD:button", "what:KEY" or "KEY:down"
+    std::string target; // the button, "widget:EVENT", the label, "PAD:button", "what:KEY", "KEY:down",
+                        // the state waited for; "" to end
+    int32_t line = 0;   // the script's line, from 1
 };
 
 class InputScript {

@@ -3,6 +3,7 @@
 
 #include "fsm/LayerManager.h"
 #include "fsm/MenuFSM.h"
+#include "fsm/State.h"
 #include "fsm/ViewLayer.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"
@@ -60,10 +61,70 @@ Widgets::View* InputScriptPlayer::TopPage()
     return nullptr;
 }
 
+void InputScriptPlayer::SetSteps(std::vector<InputScriptStep> steps)
+{
+    m_aSteps = std::move(steps);
+    m_iBegin = 0;
+    m_iBeginFrame = 0;
+    m_iWaiting = SIZE_MAX;
+    m_bEnded = false;
+}
+
+const InputScriptStep* InputScriptPlayer::GetUnmetWait() const
+{
+    for (size_t index = m_iBegin; index < m_aSteps.size(); ++index)
+        if (m_aSteps[index].kind == InputScriptStep::kWait) return &m_aSteps[index];
+    return nullptr;
+}
+
+bool InputScriptPlayer::IsReached(const std::string& name, const MenuFSM* flow)
+{
+    const State* state = flow ? flow->GetCurrentState() : nullptr;
+    if (!state || state->GetPhase() != State::kPhaseRunning) return false;
+    const char* stateName = state->GetName();
+    const char* flowName = flow->GetName();
+    if (!(stateName && name == stateName) && !(flowName && name == flowName)) return false;
+    // Looking makes no layer manager where there is none: then no page is open.
+    if (!Layers::LayerManager::HasInstance()) return true;
+    // A page still entering (or leaving) would miss an input told to it now.
+    Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+        const Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
+        if (layer && !layer->GetRequest().view.empty() && layer->GetLayerState() != Layers::ViewLayer::kShown)
+            return false;
+    }
+    if (Widgets::View* page = TopPage()) {
+        CXR_ZFlashFile* movie = page->GetMovie();
+        CXR_ZNavigationMng* navigation = movie ? movie->GetNavigationMng() : nullptr;
+        if (navigation && navigation->IsEnabled() && navigation->IsSuspended()) return false;
+    }
+    return true;
+}
+
 void InputScriptPlayer::RunFrame(int32_t frame, MenuFSM* flow)
 {
-    for (const InputScriptStep& step : m_aSteps)
-        if (step.frame == frame) RunStep(step, flow);
+    if (m_bEnded) return;
+    if (m_iWaiting != SIZE_MAX) {
+        if (!IsReached(m_aSteps[m_iWaiting].target, flow)) return;
+        m_aLog.push_back("at " + m_aSteps[m_iWaiting].target);
+        m_iBegin = m_iWaiting + 1;
+        m_iBeginFrame = frame;
+        m_iWaiting = SIZE_MAX;
+    }
+    size_t end = m_iBegin;
+    while (end < m_aSteps.size() && m_aSteps[end].kind != InputScriptStep::kWait) ++end;
+    const int64_t since = int64_t(frame) - m_iBeginFrame;
+    bool later = false;
+    for (size_t index = m_iBegin; index < end && !m_bEnded; ++index) {
+        const InputScriptStep& step = m_aSteps[index];
+        if (step.frame == since)
+            RunStep(step, flow);
+        else if (step.frame > since)
+            later = true;
+    }
+    // The next wait is looked at from the frame after the last step before it ran: that
+    // step's input has not moved the flow yet.
+    if (!later && !m_bEnded && end < m_aSteps.size()) m_iWaiting = end;
 }
 
 void InputScriptPlayer::RunStep(const InputScriptStep& step, MenuFSM* flow)
@@ -119,6 +180,12 @@ void InputScriptPlayer::RunStep(const InputScriptStep& step, MenuFSM* flow)
                          (pressed.empty() ? std::string() : " pressing " + pressed));
         return;
     }
+    case InputScriptStep::kWait:
+        return;
+    case InputScriptStep::kEnd:
+        m_bEnded = true;
+        m_aLog.push_back("end");
+        return;
     case InputScriptStep::kLabel:
         if (!flow) {
             m_aLog.push_back("no flow for " + step.target);

@@ -1,6 +1,7 @@
 // Plays a script of player inputs on the open pages and a menu flow, frame by frame: the
 // menu test bench and `Qel2 --input-script=FILE` play through the same steps.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,12 +19,14 @@ namespace FrontEnd {
 
 class InputScriptPlayer {
 public:
-    // The steps replace the ones before; the frame count goes on.
-    void SetSteps(std::vector<InputScriptStep> steps) { m_aSteps = std::move(steps); }
+    // The steps replace the ones before and are played from their start; the frame count goes on.
+    void SetSteps(std::vector<InputScriptStep> steps);
     const std::vector<InputScriptStep>& GetSteps() const { return m_aSteps; }
     bool HasSteps() const { return !m_aSteps.empty(); }
     // Runs the steps of the frame given, in the script's order, against the layer manager's
-    // open pages and the flow (labels go nowhere without one).
+    // open pages and the flow (labels go nowhere without one). The frames are the caller's,
+    // one call a frame: before the first wait a step's frame is the caller's; a wait met at a
+    // frame starts the count of the steps after it there.
     void RunFrame(int32_t frame, MenuFSM* flow);
     // Runs the steps of its own next frame (counted from 0 at the first call).
     void RunNextFrame(MenuFSM* flow) { RunFrame(m_iFrame++, flow); }
@@ -34,6 +37,14 @@ public:
     // "confirm BTN_Go", "event NEXT", "label BACK", or "no BTN_x" for an input that found
     // nothing to act on: oldest first.
     const std::vector<std::string>& GetLog() const { return m_aLog; }
+    // Whether an end step has run: the run is to end, and no step runs after it.
+    bool HasEnded() const { return m_bEnded; }
+    // The first wait of the script not met yet, or null.
+    const InputScriptStep* GetUnmetWait() const;
+
+    // Whether the flow stands in the state (or is the flow) of that name, settled, with every
+    // open page entered and the page that takes the pads' buttons taking them.
+    static bool IsReached(const std::string& name, const MenuFSM* flow);
 
     // The open page that has the named widget, topmost first.
     static Widgets::View* FindPageWith(const char* widget);
@@ -53,6 +64,10 @@ private:
     std::vector<std::string> m_aLog;
     ChoiceHandler m_choiceHandler;
     int32_t m_iFrame = 0;
+    size_t m_iBegin = 0;          // the first step after the last wait met
+    int32_t m_iBeginFrame = 0;    // the frame that wait was met at
+    size_t m_iWaiting = SIZE_MAX; // the wait looked at each frame, once the steps before it ran
+    bool m_bEnded = false;
 };
 
 } // namespace FrontEnd

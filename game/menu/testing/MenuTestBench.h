@@ -114,6 +114,8 @@ public:
     const std::vector<std::string>& GetFlowEvents() const { return m_aFlowEvents; }
     // The inputs played, and those that found nothing to act on ("no BTN_x").
     const std::vector<std::string>& GetInputLog() const { return m_script.GetLog(); }
+    // The script as it plays: its waits, whether it ended.
+    const InputScriptPlayer& GetScript() const { return m_script; }
     // What the owner was told.
     const std::vector<std::string>& GetOwnerCalls() const { return m_owner.GetCalls(); }
     // A value the open page at that position reads from its controller by path (0 when

@@ -1,6 +1,7 @@
 // Fuzz entry: any bytes as a script of player inputs. A script taken holds only steps of a
-// known kind, at a frame in range, with a target and, for an event, both halves of it; one
-// refused gives at least one reason and keeps no step.
+// known kind, at a frame in range, on a line of the text, with a target (none for an end)
+// and, for an event, both halves of it; one refused gives at least one reason and keeps no
+// step.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!taken && !steps.empty()) __builtin_trap();
     for (const FrontEnd::InputScriptStep& step : steps) {
         if (step.frame < 0 || step.frame > FrontEnd::InputScript::kMaxFrame) __builtin_trap();
-        if (step.target.empty()) __builtin_trap();
+        // Only an end names nothing; a wait names the state it waits for.
+        if (step.target.empty() != (step.kind == FrontEnd::InputScriptStep::kEnd)) __builtin_trap();
+        if (step.kind == FrontEnd::InputScriptStep::kWait && step.frame != 0) __builtin_trap();
+        if (step.line < 1) __builtin_trap();
         if (step.kind == FrontEnd::InputScriptStep::kPageEvent) {
             const size_t colon = step.target.find(':');
             if (colon == std::string::npos || colon == 0 || colon + 1 == step.target.size()) __builtin_trap();

@@ -94,14 +94,24 @@ TEST(InputScript, EachBadLineGivesItsReason)
         const char* line;
         const char* reason;
     } cases[] = {
-        {"x confirm A", "frame 'x' is not a number"},
-        {"-1 confirm A", "frame '-1' is not a number"},
+        {"x confirm A", "frame 'x' is not a number (nor 'wait STATE')"},
+        {"-1 confirm A", "frame '-1' is not a number (nor 'wait STATE')"},
+        {"Start pad 0:start", "frame 'Start' is not a number (nor 'wait STATE')"},
+        {"Wait Start", "frame 'Wait' is not a number (nor 'wait STATE')"},
+        {"wait", "no state after 'wait'"},
+        {"wait \t ", "no state after 'wait'"},
+        {"wait Start now", "unexpected 'now' after the state waited for"},
+        {"wait Sta\x7f" "rt", "a control character in the state"},
+        {"wait 12", ""},
+        {"5 end", ""},
+        {"5 end now", "unexpected 'now' after 'end'"},
+        {"end", "frame 'end' is not a number (nor 'wait STATE')"},
         {"100000000 label A", ""},
         {"100000001 label A", "frame 100000001 is past 100000000"},
         {"99999999999999999999999 label A", "frame 99999999999999999999999 is past 100000000"},
         {"5", "no input after the frame"},
-        {"5 press A", "unknown input 'press' (confirm, event, label, pad, choose or key)"},
-        {"5 Confirm A", "unknown input 'Confirm' (confirm, event, label, pad, choose or key)"},
+        {"5 press A", "unknown input 'press' (confirm, event, label, pad, choose, key or end)"},
+        {"5 Confirm A", "unknown input 'Confirm' (confirm, event, label, pad, choose, key or end)"},
         {"5 label", "no target after 'label'"},
         {"5 label A B", "unexpected 'B' after the target"},
         {"5 event List", "an event is 'widget:EVENT', not 'List'"},
@@ -140,7 +150,7 @@ TEST(InputScript, EveryBadLineIsToldAndNoStepIsKept)
     std::vector<InputScriptStep> steps{{1, InputScriptStep::kLabel, "OLD"}};
     std::vector<std::string> errors;
     EXPECT_FALSE(InputScript::Parse("1 press A\n2 label GOOD\n\n3 label\n", steps, errors));
-    EXPECT_EQ(errors, (std::vector<std::string>{"line 1: unknown input 'press' (confirm, event, label, pad, choose or key)",
+    EXPECT_EQ(errors, (std::vector<std::string>{"line 1: unknown input 'press' (confirm, event, label, pad, choose, key or end)",
                                                 "line 4: no target after 'label'"}));
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].target, "OLD") << "a refused script leaves the steps given";
@@ -167,6 +177,33 @@ TEST(InputScript, AFileIsReadWithinItsBound)
     const std::string path = WriteScript("script_long.txt", atBound + "#");
     EXPECT_FALSE(InputScript::Load(path, steps, errors));
     EXPECT_EQ(errors, std::vector<std::string>{"the input script '" + path + "' is longer than 1048576 bytes"});
+}
+
+TEST(InputScript, AWaitNamesItsStateAndAnEndItsFrameEachWithItsLine)
+{
+    std::vector<InputScriptStep> steps;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(InputScript::Parse("# to the main menu\n100 label EARLY\nwait Start\r\n0 pad 0:start\n  wait\tMainMenu  \n"
+                                   "\n30 end\n",
+                                   steps, errors));
+    ASSERT_EQ(steps.size(), 5u);
+    const struct {
+        int32_t frame;
+        InputScriptStep::Kind kind;
+        const char* target;
+        int32_t line;
+    } expected[] = {{100, InputScriptStep::kLabel, "EARLY", 2},
+                    {0, InputScriptStep::kWait, "Start", 3},
+                    {0, InputScriptStep::kPadButton, "0:start", 4},
+                    {0, InputScriptStep::kWait, "MainMenu", 5},
+                    {30, InputScriptStep::kEnd, "", 7}};
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(steps[i].frame, expected[i].frame);
+        EXPECT_EQ(steps[i].kind, expected[i].kind);
+        EXPECT_EQ(steps[i].target, expected[i].target);
+        EXPECT_EQ(steps[i].line, expected[i].line);
+    }
 }
 
 TEST(InputScript, AChoiceGoesToWhoeverTakesChoicesAndIsLogged)

@@ -159,7 +159,7 @@ TEST(MenuTestBench, ABadScriptIsRefusedWithItsReasonsAndKeepsTheScriptBefore)
     f.bench.RunUntilRunning();
     f.bench.SetScript({{f.bench.GetFrameCount(), FrontEnd::MenuTestBench::kLabel, "PROCEED"}});
     EXPECT_FALSE(f.bench.SetScriptText("0 confirm BTN_Go\n0 press BTN_Go\n"));
-    EXPECT_EQ(f.bench.GetScriptErrors(), std::vector<std::string>{"line 2: unknown input 'press' (confirm, event, label, pad, choose or key)"});
+    EXPECT_EQ(f.bench.GetScriptErrors(), std::vector<std::string>{"line 2: unknown input 'press' (confirm, event, label, pad, choose, key or end)"});
     EXPECT_FALSE(f.bench.LoadScript(f.bench.WriteFile("", "") + "NoSuchScript.txt"));
     ASSERT_EQ(f.bench.GetScriptErrors().size(), 1u);
     EXPECT_NE(f.bench.GetScriptErrors().front().find("cannot open the input script"), std::string::npos);
@@ -181,4 +181,60 @@ TEST(MenuTestBench, TheStageDumpShowsTheOpenPagesObjects)
     ASSERT_NE(button, nullptr);
     button->SetVisible(false);
     EXPECT_EQ(f.bench.DumpStage(), "movie bench_GoPage.mwf\n  1 BTN_Go hidden\n  2 #1\n");
+}
+
+// A wait holds the lines after it until its state runs with the page entered, however many
+// frames that takes; their frames count from there. Ending stops the script; a wait never
+// met is told as the script's unmet wait.
+TEST(MenuTestBench, AWaitHoldsTheStepsAfterItUntilItsStateRunsWithItsPageShown)
+{
+    Fixture f;
+    ASSERT_TRUE(f.bench.Start("Menu"));
+    ASSERT_TRUE(f.bench.SetScriptText("wait One\n0 confirm BTN_Go\nwait Menu\n2 label AFTER\n3 end\n4 label LATE\n"));
+    int32_t metAt = -1;
+    for (int32_t i = 0; i < 60 && metAt < 0; ++i) {
+        const bool ready = FrontEnd::InputScriptPlayer::IsReached("One", nullptr);
+        EXPECT_FALSE(ready) << "no flow, nothing reached";
+        f.bench.Frame();
+        if (!f.bench.GetInputLog().empty()) metAt = f.bench.GetFrameCount() - 1;
+    }
+    ASSERT_GE(metAt, 3) << "the page enters for three frames before it takes input";
+    EXPECT_EQ(f.bench.GetInputLog(), (std::vector<std::string>{"at One", "confirm BTN_Go"}))
+        << "the step counted from the wait ran in the frame it was met";
+    EXPECT_EQ(f.bench.ReadInt(f.PositionOf("Go"), "Controller/Presses"), 1);
+    // The flow leaving One is not settled: the flow's name is met only once Two runs.
+    f.bench.RunUntilRunning();
+    EXPECT_EQ(f.bench.GetStateName(), "Two");
+    EXPECT_EQ(f.bench.GetInputLog().size(), 2u);
+    f.bench.Play(10);
+    EXPECT_EQ(f.bench.GetInputLog(), (std::vector<std::string>{"at One", "confirm BTN_Go", "at Menu", "label AFTER", "end"}))
+        << "a flow's name is waited for as its state's; nothing runs after the end";
+    EXPECT_TRUE(f.bench.GetScript().HasEnded());
+    EXPECT_EQ(f.bench.GetScript().GetUnmetWait(), nullptr);
+}
+
+TEST(MenuTestBench, AWaitIsLookedAtOnlyOnceTheStepsBeforeItRanAndANeverMetOneIsTold)
+{
+    Fixture f;
+    ASSERT_TRUE(f.bench.Start("Menu"));
+    f.bench.RunUntilRunning();
+    ASSERT_EQ(f.bench.GetStateName(), "One");
+    const int32_t now = f.bench.GetFrameCount();
+    // The state waited for already runs, but the step before the wait comes first.
+    ASSERT_TRUE(f.bench.SetScriptText(std::to_string(now + 5) + " event BTN_Go:STAY\nwait One\n0 label PROCEED\n"
+                                      "wait Nowhere\n0 label NEVER\n"));
+    f.bench.Play(5);
+    EXPECT_TRUE(f.bench.GetInputLog().empty()) << "nothing before the first step's frame";
+    f.bench.Play(1);
+    EXPECT_EQ(f.bench.GetInputLog(), std::vector<std::string>{"event STAY"});
+    f.bench.Play(1);
+    EXPECT_EQ(f.bench.GetInputLog(), (std::vector<std::string>{"event STAY", "at One", "label PROCEED"}));
+    f.bench.Play(200);
+    EXPECT_EQ(f.bench.GetStateName(), "Two");
+    EXPECT_EQ(f.bench.GetInputLog().size(), 3u) << "the lines after a wait never met do not run";
+    const FrontEnd::InputScriptStep* unmet = f.bench.GetScript().GetUnmetWait();
+    ASSERT_NE(unmet, nullptr);
+    EXPECT_EQ(unmet->target, "Nowhere");
+    EXPECT_EQ(unmet->line, 4);
+    EXPECT_FALSE(f.bench.GetScript().HasEnded());
 }
