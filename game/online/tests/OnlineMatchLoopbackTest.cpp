@@ -73,25 +73,9 @@ bool Frames(const std::vector<LoopbackMachine*>& machines, const std::function<b
 }
 
 constexpr float kStep = 0.04f;
-constexpr float kStageLength = 300.0f;
+constexpr float kStageLength = OnlineTest::kScriptedStageLength;
 
-// A car driving straight down the stage at its own speed: what the race sends of it.
-class ScriptedCar : public IPhantomSource {
-public:
-    explicit ScriptedCar(float speed) : m_speed(speed) {}
-    void CaptureState(NetPhantomState& out) const override
-    {
-        out.Reset();
-        out.position = {0.0f, 0.0f, z};
-        out.velocity = {0.0f, 0.0f, m_speed};
-        out.distance = kStageLength - z;
-    }
-    void Drive(float dt) { z += m_speed * dt; }
-    float z = 0.0f;
-
-private:
-    float m_speed;
-};
+using OnlineTest::ScriptedCar;
 
 // How a machine's race carries the other players: each as a car driven here from its
 // owner's states, or (the program's single stage) only its own player's car, the others

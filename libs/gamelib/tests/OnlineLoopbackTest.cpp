@@ -43,25 +43,7 @@ namespace {
 
 constexpr uint32_t kLoopback = LoopbackLink::kLoopbackIp;
 constexpr float kStep = 0.04f;
-constexpr float kStageLength = 300.0f;
-
-// A car driving straight up +z at its own speed.
-class ScriptedCar : public IPhantomSource {
-public:
-    explicit ScriptedCar(float speed) : m_speed(speed) {}
-    void CaptureState(NetPhantomState& out) const override
-    {
-        out.Reset();
-        out.position = {0.0f, 0.0f, z};
-        out.velocity = {0.0f, 0.0f, m_speed};
-        out.distance = kStageLength - z;
-    }
-    void Drive(float dt) { z += m_speed * dt; }
-    float z = 0.0f;
-
-private:
-    float m_speed;
-};
+constexpr float kStageLength = OnlineTest::kScriptedStageLength;
 
 // The race's graphics as far as the online race reaches them: the placements stored for
 // each drawn vehicle.

@@ -14,6 +14,7 @@
 #include "libs/gamelib/NetRaceMng.h"
 #include "libs/gamelib/RaceFlow.h"
 #include "libs/gamelib/RaceOnline.h"
+#include "libs/gamelib/SyncPhantom.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/network/MessageDispatcher.h"
 #include "libs/network/NetPlayerBase.h"
@@ -242,6 +243,27 @@ struct SessionListRig {
         }
         dispatcher.Dispatch(s.GetData(), s.GetByteLength(), sender);
     }
+};
+
+// The straight stage the scripted cars drive: they start at z 0 and finish at its length.
+constexpr float kScriptedStageLength = 300.0f;
+
+// A car driving straight up +z at its own speed: what the race sends of it.
+class ScriptedCar : public IPhantomSource {
+public:
+    explicit ScriptedCar(float speed) : m_speed(speed) {}
+    void CaptureState(NetPhantomState& out) const override
+    {
+        out.Reset();
+        out.position = {0.0f, 0.0f, z};
+        out.velocity = {0.0f, 0.0f, m_speed};
+        out.distance = kScriptedStageLength - z;
+    }
+    void Drive(float dt) { z += m_speed * dt; }
+    float z = 0.0f;
+
+private:
+    float m_speed;
 };
 
 } // namespace OnlineTest
