@@ -31,8 +31,10 @@ for log in host join; do
 done
 # Both machines agreed one start through the start handshake, counted down and started at
 # the agreed network time (the host no longer starts at its first step): the same agreed
-# count-down end on both, each started at it (within a step or so of its own frame), after
-# at least the five seconds of the count-down's steps, and the two starts close together.
+# count-down end on both, each started at it (within a step or so of its own frame; a
+# joiner's network time is its estimate of the host's, which the next round trip may set back
+# by a few milliseconds, so its start may read up to 50 ms before the agreed end), after at
+# least the five seconds of the count-down's steps, and the two starts close together.
 agreed() { sed -n 's/^start agreed: the count-down ends at network time \([0-9]*\)$/\1/p' "$dir/$1.log"; }
 startnet() { sed -n 's/^race started at [0-9.]* s, network time \([0-9]*\)$/\1/p' "$dir/$1.log"; }
 startrace() { sed -n 's/^race started at \([0-9]*\)\.[0-9]* s, .*/\1/p' "$dir/$1.log"; }
@@ -40,7 +42,7 @@ for log in host join; do
     grep -q ' 249 start handshake begun$' "$dir/$log.log" || { echo "the $log machine ran no start handshake"; exit 1; }
     e=$(agreed $log) t=$(startnet $log) r=$(startrace $log)
     [ -n "$e" ] && [ -n "$t" ] && [ -n "$r" ] || { echo "the $log machine agreed no start ('$e', '$t', '$r')"; exit 1; }
-    [ "$t" -ge "$e" ] && [ $((t - e)) -le 500 ] || { echo "the $log machine started at $t, not at the agreed $e"; exit 1; }
+    [ $((t - e)) -ge -50 ] && [ $((t - e)) -le 500 ] || { echo "the $log machine started at $t, not at the agreed $e"; exit 1; }
     [ "$r" -ge 5 ] || { echo "the $log machine started at race time $r s, before its count-down ran"; exit 1; }
     sed -n '/ 250 agreed start/,/^race started/p' "$dir/$log.log" | grep -q '^race started' ||
         { echo "the $log machine started before the agreed start"; exit 1; }
