@@ -118,8 +118,7 @@ const char* OpenSample()
         if (materials->LoadMaterials("Data\\Materials.xml") || materials->LoadGroups("Data\\MaterialsGroups.xml"))
             return "no collision materials";
         Physics::WorldFactory* worlds = Physics::WorldFactory::GetInstance();
-        Physics::SetUpVehicleWorldData(worlds->GetData());
-        if (worlds->LoadData()) return "no shared physics data";
+        if (!Physics::LoadVehicleWorldData(*worlds)) return "no shared physics data";
         using Pool = Physics::PhysicsMemoryPool;
         const Pool::SetupResult pool = SetupBulletMemory(0);
         if (pool != Pool::SetupResult::Ready && pool != Pool::SetupResult::AlreadySet) return "no physics pool";

@@ -147,8 +147,7 @@ struct SampleStage {
             { fail("the collision materials cannot be loaded"); return; }
         ground.reset(CollisionLib::LoadTrackTerrain("Data\\Tracks\\TestStage\\TestStage.adj"));
         if (!ground) { fail("the sample stage cannot be loaded"); return; }
-        Physics::SetUpVehicleWorldData(factory.GetData());
-        if (factory.LoadData()) { fail("the physics data cannot be loaded"); return; }
+        if (!Physics::LoadVehicleWorldData(factory)) { fail("the physics data cannot be loaded"); return; }
         if (!Physics::LoadVehicleProperties("Data\\Physics\\VehicleProperties.xml")) { fail("no vehicle catalogue"); return; }
         Physics::Vehicle probe{ZUN::CObjectId("TestCar")};
         std::string why;

@@ -617,11 +617,7 @@ bool CXR_App::LoadGameData()
     };
     m_sLastError.clear();
     step("materials", LoadMaterials());
-    // The cars' share of the world data (bump generators, tyre catalogues) is made before
-    // the load fills it: without it no tyre is read and the cars have no grip.
-    Physics::SetUpVehicleWorldData(Physics::WorldFactory::GetInstance()->GetData());
-    // The factory answers true for a failure.
-    step("terrains, material physics and tyres", !Physics::WorldFactory::GetInstance()->LoadData());
+    step("terrains, material physics and tyres", Physics::LoadVehicleWorldData(*Physics::WorldFactory::GetInstance()));
     step("race schedule", UpdateScheduler::LoadConfiguration(kRaceSchedulerConfigurationFile));
     step("cloth settings", PhysicsAnimators::LoadClothDictionary("Data/Physics/ClothSettings.xml", &m_sLastError));
     step("vehicle properties", Physics::LoadVehicleProperties("Data/Physics/VehicleProperties.xml"));

@@ -120,4 +120,11 @@ void SetUpVehicleWorldData(WorldData& data)
     if (!data.tyreCatalogues) data.tyreCatalogues = MemNew<TyresCatalogCollection>();
 }
 
+bool LoadVehicleWorldData(WorldFactory& factory)
+{
+    SetUpVehicleWorldData(factory.GetData());
+    // The factory answers true for a failure.
+    return !factory.LoadData();
+}
+
 } // namespace Physics

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "libs/collisionlib/PhysicsWorldData.h"
+#include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/genericlib/ObjectId.h"
 #include "platform/engine/String.h"
 
@@ -44,5 +45,9 @@ private:
 // with the terrain records, and the tyre catalogues), where it has none yet; called before
 // the world factory loads its data.
 void SetUpVehicleWorldData(WorldData& data);
+
+// The factory's shared data loaded with the vehicles' share set up first (without it no
+// tyre is read and the cars have no grip): true when it loaded.
+bool LoadVehicleWorldData(WorldFactory& factory);
 
 } // namespace Physics

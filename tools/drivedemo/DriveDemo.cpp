@@ -94,8 +94,7 @@ int Drive(int every)
     if (!ground) return Fail(std::string(kStageGround) + " cannot be loaded: " + error);
 
     Physics::WorldFactory factory;
-    Physics::SetUpVehicleWorldData(factory.GetData());
-    if (factory.LoadData()) return Fail("the shared physics data cannot be loaded");
+    if (!Physics::LoadVehicleWorldData(factory)) return Fail("the shared physics data cannot be loaded");
     // The race's world as the game ships it: rigid bodies on Bullet, the stage's ground in
     // it, the chassis a body of its catalogue entry's shape.
     using Pool = Physics::PhysicsMemoryPool;

@@ -81,8 +81,7 @@ bool InstalledRace::LoadRaceData(std::string& why)
         return false;
     }
     Physics::WorldFactory* factory = Physics::WorldFactory::GetInstance();
-    Physics::SetUpVehicleWorldData(factory->GetData());
-    if (factory->LoadData()) {
+    if (!Physics::LoadVehicleWorldData(*factory)) {
         why = "the shared physics data cannot be loaded";
         return false;
     }
