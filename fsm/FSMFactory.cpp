@@ -8,6 +8,7 @@
 #include "libs/genericlib/DescriptorFactoryManager.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/genericlib/ReportSink.h"
 #include "libs/xmllib/XmlMng.h"
 
 namespace {
@@ -63,6 +64,7 @@ CFSMFactory::~CFSMFactory()
 
 void CFSMFactory::Report(std::string text)
 {
+    ReportSink::Send("menu flow", text);
     ++m_reportCount;
     if (m_reports.size() < kMaxReports) m_reports.push_back(std::move(text));
 }
