@@ -3,8 +3,8 @@
 //
 //   # comment
 //   60 pad 2:start           device 2 presses the control its menu action map binds to the
-//                            menu's start button, holds it (one frame unless a hold step
-//                            said otherwise) and lets it go: the input reaches the menus
+//                            menu's start button, holds it (three frames, as a quick press,
+//                            unless a hold step said otherwise) and lets it go: the input reaches the menus
 //                            through the engine's input, the menu pads and the movies'
 //                            navigation, as a person's press does. Devices 0 to 3 are the
 //                            pads (plugged in when a step first uses them), 4 the keyboard.

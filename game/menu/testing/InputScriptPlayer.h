@@ -78,7 +78,9 @@ private:
     int32_t m_iBeginFrame = 0;    // the frame that wait was met at
     size_t m_iWaiting = SIZE_MAX; // the wait looked at each frame, once the steps before it ran
     bool m_bEnded = false;
-    int32_t m_iHold = 1;                // frames a pad press is held
+    // Frames a pad press is held: as a person's quick press, long enough for the navigation,
+    // which skips the frame after a named button's press, to see the release.
+    int32_t m_iHold = 3;
     std::vector<HeldControl> m_aHeld;   // oldest first
 };
 
