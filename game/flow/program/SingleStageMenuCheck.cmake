@@ -36,9 +36,9 @@ if(NOT text MATCHES "Qel2 inputs: at Start, pad 0:start, at MainMenu, pad 0:ok, 
 endif()
 message(STATUS "${text}")
 
-# On to the race by the start page's drive button (right of its back button), without the
+# On to the race by a confirm on the start page's drive button (below its back button), without the
 # choices: once in the race's flow, the mode's choice is waited for again.
-file(WRITE ${WORK}/race.txt "${to_the_mode}1 pad 0:right\n3 pad 0:ok\nwait SingleStage\nwait Choice\n0 end\n")
+file(WRITE ${WORK}/race.txt "${to_the_mode}1 confirm BTN_icon_01\nwait SingleStage\nwait Choice\n0 end\n")
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
                         --input-script=${WORK}/race.txt
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
@@ -88,8 +88,8 @@ if(CMAKE_MATCH_1 LESS 5 OR CMAKE_MATCH_1 GREATER 30)
   message(FATAL_ERROR "Qel2's player should drive the stage in 5 to 30 s:\n${text}")
 endif()
 # Back in the menus, their frames no longer slowed by a loading mark left set.
-if(NOT text MATCHES "Qel2 menus: in MainMenu, flow MainMenu, state Main\n")
-  message(FATAL_ERROR "Qel2 should come back from the race to the main menu:\n${text}")
+if(NOT text MATCHES "Qel2 menus: in MainMenu, flow MainMenu, state GameMode\n")
+  message(FATAL_ERROR "Qel2 should come back from the race to the menus' game-mode page:\n${text}")
 endif()
 if(NOT text MATCHES "Qel2 loading mark: clear; the last 30 frames took ([0-9]+)\\.[0-9] ms each\n")
   message(FATAL_ERROR "Qel2 should rest in the menus with the loading mark clear:\n${text}")
