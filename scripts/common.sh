@@ -21,10 +21,10 @@ esac
 SANITIZER_REPORTS="$BUILD_DIR/sanitizer-reports"
 
 # xvfb and openbox: the launcher window's tests run on a virtual screen, with and without a
-# window manager.
+# window manager. clang: the libFuzzer build (scripts/fuzz_build.sh).
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libxml2-dev libsqlite3-dev libcrypt-dev
           libbullet-dev libbullet-extras-dev ccache libsdl2-dev libsdl2-ttf-dev libx11-dev libxext-dev libfreetype-dev fonts-dejavu-core xvfb
-          openbox)
+          openbox clang)
 
 ensure_packages() {
     local missing=()

@@ -669,8 +669,18 @@ float CXR_App::GameObserverTimeFactor()
     return stepper ? stepper->GetTimeFactor() : 1.0f;
 }
 
+double CXR_App::GetRecentFrameSeconds() const
+{
+    if (m_frameUpdates <= kRecentFrames) return 0.0;
+    const size_t slots = kRecentFrames + 1;
+    const auto& newest = m_aFrameStarts[(m_frameUpdates - 1) % slots];
+    const auto& oldest = m_aFrameStarts[m_frameUpdates % slots];
+    return std::chrono::duration<double>(newest - oldest).count() / double(kRecentFrames);
+}
+
 void CXR_App::UpdateManagers(float total, float step)
 {
+    m_aFrameStarts[m_frameUpdates % (kRecentFrames + 1)] = std::chrono::steady_clock::now();
     ++m_frameUpdates;
     m_fLastStep = step;
     if (!m_bWindowBridgeMade) {

@@ -4,6 +4,7 @@
 // start-up work asks, answers quit requests, carries the loading mark and the frame-time
 // reset mark the frame update reads, and steps the managers once per frame.
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -116,6 +117,10 @@ public:
     // The frame updates run so far and the step the last one was given.
     uint64_t GetFrameUpdateCount() const { return m_frameUpdates; }
     float GetLastFrameStep() const { return m_fLastStep; }
+    // The wall time a frame took over the last kRecentFrames frames (0 before there were
+    // that many): what a player feels, whatever clock the frames advance.
+    static constexpr size_t kRecentFrames = 30;
+    double GetRecentFrameSeconds() const;
 
 protected:
     // Set: the next frame update runs with a step of 0.
@@ -159,6 +164,7 @@ private:
     GameSpy::CGS_System* m_pMadeOnlineService = nullptr;
     uint64_t m_frameUpdates = 0;
     float m_fLastStep = 0.0f;
+    std::chrono::steady_clock::time_point m_aFrameStarts[kRecentFrames + 1];
     // What the last failed data step said.
     std::string m_sLastError;
 };

@@ -256,8 +256,15 @@ void CDUNSettings::ApplyStartup()
 {
     if (m_bStarted) return;
     m_bStarted = true;
-    LoadActionMapFile(kMenuActionMapFile);
-    for (const char* name : kGameActionMapFiles) LoadActionMapFile(name);
+    // Without the menus' map no key or pad reaches a menu; without any pad's map none drives
+    // the race: each said. A missing file of one more pad is no fault.
+    if (LoadActionMapFile(kMenuActionMapFile) == kActionMapMissing)
+        m_startupReport += std::string(kMenuActionMapFile) + ": missing: no key or pad reaches the menus\n";
+    bool anyGameMap = false;
+    for (const char* name : kGameActionMapFiles) anyGameMap = LoadActionMapFile(name) != kActionMapMissing || anyGameMap;
+    if (!anyGameMap)
+        m_startupReport += std::string(kGameActionMapFiles[0]) + " to " + kGameActionMapFiles[3] +
+                           ": all missing: no key or pad drives the race\n";
     ApplyLanguage();
     ApplyAll();
     // The first album only when there is one (asking for a missing album is reported).
@@ -269,18 +276,20 @@ void CDUNSettings::ApplyStartup()
     }
 }
 
-void CDUNSettings::LoadActionMapFile(const char* name)
+CDUNSettings::ActionMapFileResult CDUNSettings::LoadActionMapFile(const char* name)
 {
     ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
-    if (!input) return;
+    if (!input) return kActionMapRefused;
     const TextFileIo::ReadResult file = TextFileIo::ReadWholeFile(name);
-    if (file.status == TextFileIo::kMissing) return;
+    if (file.status == TextFileIo::kMissing) return kActionMapMissing;
     std::string error = "unreadable";
     if (file.status == TextFileIo::kRead &&
         input->LoadActionMaps(std::string_view(reinterpret_cast<const char*>(file.data), file.size), &error))
         error.clear();
     if (file.data) MemFreeAligned(file.data);
-    if (!error.empty()) m_startupReport += std::string(name) + ": " + error + "\n";
+    if (error.empty()) return kActionMapLoaded;
+    m_startupReport += std::string(name) + ": " + error + "\n";
+    return kActionMapRefused;
 }
 
 void CDUNSettings::ApplyAll()

@@ -91,9 +91,10 @@ public:
     void Serialize(SaveSystem::SerializeContext* context) override;
     // The settings' start-up, run once by the director's initialisation: the menu action map
     // file, then each of the four pads' game action map file (pad 0 to 3 in the name), the
-    // language, ApplyAll, then the first music album stopped and rewound. A missing map file
-    // is skipped; one the input manager refuses adds nothing and its reason goes to the
-    // start-up report. A second call does nothing.
+    // language, ApplyAll, then the first music album stopped and rewound. A missing pad's map
+    // file is skipped; a missing menu map file, or all four pads' missing, is a line of the
+    // start-up report, as is the reason of one the input manager refuses (which adds
+    // nothing). A second call does nothing.
     static constexpr const char* kMenuActionMapFile = "Data\\JoyMenuScript.tml";
     static constexpr const char* kGameActionMapFiles[4] = {"Data\\JoyGameScript0.tml", "Data\\JoyGameScript1.tml",
                                                            "Data\\JoyGameScript2.tml", "Data\\JoyGameScript3.tml"};
@@ -157,5 +158,6 @@ private:
     bool m_bSavePending = false;
     std::string m_startupReport;
 
-    void LoadActionMapFile(const char* name);
+    enum ActionMapFileResult { kActionMapLoaded, kActionMapMissing, kActionMapRefused };
+    ActionMapFileResult LoadActionMapFile(const char* name);
 };

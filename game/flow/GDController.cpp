@@ -10,6 +10,7 @@
 #include "game/flow/GDPhaseStates.h"
 #include "game/flow/QuitGameDialog.h"
 #include "game/flow/RaceController.h"
+#include "game/flow/StartReport.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/states/DialogStateRows.h"
 #include "game/flow/states/GameFlowStateRows.h"
@@ -196,7 +197,16 @@ void CGDController::Init()
         pages->LoadDescriptorList(kPageDescriptorList);
     }
     // Still to come with its library: the menus' list models.
-    if (CDUNSettings* settings = m_gameModel.GetSettings()) settings->ApplyStartup();
+    if (CDUNSettings* settings = m_gameModel.GetSettings()) {
+        settings->ApplyStartup();
+        // The input scripts: one the program lacks or refuses leaves keys and pads dead where it
+        // was to bind them, which is said at once rather than found on the first press.
+        const std::string& refused = settings->GetStartupReport();
+        StartReport::Get().AddResult("input scripts", refused.empty(),
+                                     refused.empty() ? "the menus' and the race's action maps loaded"
+                                                     : refused.substr(0, refused.size() - 1));
+        if (!refused.empty()) std::fprintf(stderr, "Qel2: %s", refused.c_str());
+    }
     TextDictionarySet& texts = GetMenuTexts();
     for (const char* dictionary : kMenuDictionaries) texts.LoadDictionary(dictionary);
     // The platform's achievement service, made once for the program.

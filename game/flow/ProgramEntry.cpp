@@ -3,8 +3,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "fsm/FlowLabelLog.h"
 #include "fsm/LayerManager.h"
 #include "fsm/ViewLayer.h"
 #include "game/flow/App.h"
@@ -12,6 +16,7 @@
 #include "game/flow/Launcher.h"
 #include "game/flow/LauncherFunctions.h"
 #include "game/flow/StartReport.h"
+#include "game3d/resources/WorkingThread.h"
 #include "fsm/FSMMenuState.h"
 #include "fsm/MenuFSM.h"
 #include "game/flow/GDController.h"
@@ -23,7 +28,9 @@
 #include "libs/iolib/EnFile.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/iolib/MixerFileSystem.h"
+#include "libs/genericlib/ReportSink.h"
 #include "libs/iolib/MixerRTLib.h"
+#include "libs/text/MissingTextKeys.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/MessageBox.h"
 #include "platform/engine/ProcessQueries.h"
@@ -122,7 +129,9 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
             if (!layer || layer->GetRequest().view.empty()) continue;
             pages += std::string(pages.empty() ? "" : ", ") + "layer " + std::to_string(position) + " " +
                      layer->GetRequest().view.c_str() +
-                     (layer->GetLayerState() == Layers::ViewLayer::kShown ? " (shown)" : " (not shown)");
+                     (!layer->GetPage() && !layer->GetFailure().empty()
+                          ? " (failed: " + layer->GetFailure() + ")"
+                          : layer->GetLayerState() == Layers::ViewLayer::kShown ? " (shown)" : " (not shown)");
         }
     std::printf("Qel2 pages: %s\n", pages.empty() ? "none" : pages.c_str());
     // What a scripted run's inputs did, in their order.
@@ -157,6 +166,77 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
     std::fflush(stdout);
 }
 
+// The labels the pages and states fired at the menu flows and the game events the flows
+// passed out, in their order: what each input of a run led to.
+void PrintFlowLabels()
+{
+    std::string labels;
+    for (const std::string& label : FlowLabelLog::Get()) labels += (labels.empty() ? "" : ", ") + label;
+    if (FlowLabelLog::GetDropped() > 0) labels += ", and " + std::to_string(FlowLabelLog::GetDropped()) + " more";
+    std::printf("Qel2 labels: %s\n", labels.empty() ? "none" : labels.c_str());
+    std::fflush(stdout);
+}
+
+// What the menus' libraries said of the data they refused or mended (pages, movies, flows,
+// texts): each distinct line once on the error output as it comes, and kept for the report.
+struct MenuReports {
+    static constexpr size_t kMaxKept = 1000;
+    std::mutex lock;
+    std::vector<std::string> lines;
+    std::set<std::string> seen;
+    size_t dropped = 0;
+};
+
+MenuReports& GetMenuReports()
+{
+    static MenuReports s_reports;
+    return s_reports;
+}
+
+void ReceiveMenuReport(const char* source, const std::string& text)
+{
+    MenuReports& reports = GetMenuReports();
+    std::lock_guard<std::mutex> guard(reports.lock);
+    std::string line = std::string(source) + ": " + text;
+    if (reports.seen.count(line)) return;
+    if (reports.lines.size() >= MenuReports::kMaxKept) {
+        ++reports.dropped;
+        return;
+    }
+    reports.seen.insert(line);
+    std::fprintf(stderr, "Qel2: %s\n", line.c_str());
+    reports.lines.push_back(std::move(line));
+}
+
+std::string JoinOr(const std::vector<std::string>& items, const char* separator, const char* none)
+{
+    std::string joined;
+    for (const std::string& item : items) joined += (joined.empty() ? "" : separator) + item;
+    return joined.empty() ? none : joined;
+}
+
+// The pages the run showed, those it could not and why, the text keys no dictionary held,
+// and every report of the menus' libraries.
+void PrintMenuReports()
+{
+    if (Layers::LayerManager::HasInstance()) {
+        const Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+        std::printf("Qel2 pages shown: %s\n", JoinOr(layers->GetPagesShown(), ", ", "none").c_str());
+        std::printf("Qel2 pages failed: %s\n", JoinOr(layers->GetPagesFailed(), "; ", "none").c_str());
+    }
+    std::printf("Qel2 missing texts: %s\n", JoinOr(MissingTextKeys::Get(), ", ", "none").c_str());
+    // The loading mark blocks invitations and profile changes and slows every frame: a run
+    // resting in the menus has it clear.
+    if (const CXR_App* app = CXR_App::GetInstance())
+        std::printf("Qel2 loading mark: %s; the last %zu frames took %.1f ms each\n", app->IsLoading() ? "set" : "clear",
+                    CXR_App::kRecentFrames, app->GetRecentFrameSeconds() * 1000.0);
+    MenuReports& reports = GetMenuReports();
+    std::lock_guard<std::mutex> guard(reports.lock);
+    std::printf("Qel2 menu reports: %zu\n", reports.lines.size() + reports.dropped);
+    for (const std::string& line : reports.lines) std::printf("  %s\n", line.c_str());
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int RunProgram(int argc, const char* const* argv)
@@ -184,6 +264,7 @@ int RunProgram(int argc, const char* const* argv)
         }
     }
     CGDController::SetInputScript(std::move(steps));
+    ReportSink::SetReceiver(&ReceiveMenuReport);
     // The installation is the program's folder unless the command line names another; under
     // a debugger the working folder it was given stays.
     std::string folder = options.installation;
@@ -220,9 +301,16 @@ int RunProgram(int argc, const char* const* argv)
     int exitCode = 0;
     if (program.Start() == CLauncher::kStarted) {
         CGDController::SetStopPhase(options.stopIn);
+        // Frames at a fixed time take the worker's answers in lock-step, so that a run
+        // reaches each point of the game in the same number of frames every time.
+        WorkingThread::SetLockStep(options.run.frameTime > 0.0f);
         const auto started = std::chrono::steady_clock::now();
         program.Run(options.run);
         PrintMenuPosition(program, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        if (options.report) {
+            PrintFlowLabels();
+            PrintMenuReports();
+        }
         // A start-up that ran but cannot show the player anything (its flow unreadable) is no
         // running game: said, and ended as a failure.
         if (!CXR_App::GetUnshowableStart().empty()) {
