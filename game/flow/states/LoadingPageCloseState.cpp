@@ -1,7 +1,7 @@
 #include "game/flow/states/LoadingPageCloseState.h"
 
-#include "game/flow/App.h"
-#include "game/flow/LoadingManager.h"
+#include "game/flow/program/App.h"
+#include "game/flow/director/LoadingManager.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/states/GameFlowAccess.h"
 #include "game/flow/states/LoadingPageOpenState.h"

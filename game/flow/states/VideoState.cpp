@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/flow/App.h"
+#include "game/flow/program/App.h"
 #include "game/flow/states/GameFlowAccess.h"
 #include "libs/genericlib/Random.h"
 #include "libs/iolib/FileLayer.h"
