@@ -25,7 +25,7 @@
 #include "game/online/OnlineSession.h"
 #include "game/overprints/OverprintManager.h"
 #include "game/flow/race/RaceController.h"
-#include "game/flow/race/RaceStepController.h"
+#include "game/race/RaceStepController.h"
 #include "game/flow/program/StartReport.h"
 #include "game/flow/program/WindowAppBridge.h"
 #include "game/flow/machine/UIGeometry.h"

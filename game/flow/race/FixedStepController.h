@@ -1,7 +1,7 @@
 // The offline race's stepping: the frame's time, scaled by the time factor, is gathered and
 // spent in whole fixed steps; what is left over is handed on for interpolation.
 #pragma once
-#include "game/flow/race/RaceStepController.h"
+#include "game/race/RaceStepController.h"
 
 class FixedStepController : public RaceStepController {
 public:

@@ -38,6 +38,7 @@ RaceController::RaceController(Replay::ReplaySettings* replaySettings)
 {
     g_raceController = this;
     RaceControllerLink::Publish(this, this);
+    RaceSteppingHost::Publish(this);
     BindActions();
     if (CAbsRace* race = CurrentRace.Get()) {
         race->AddObserver(this);
@@ -61,6 +62,7 @@ RaceController::~RaceController()
     m_pStepController = nullptr;
     if (g_raceController == this) g_raceController = nullptr;
     RaceControllerLink::Withdraw(this);
+    RaceSteppingHost::Withdraw(this);
 }
 
 RaceController* RaceController::CreateIfMissing()
@@ -70,6 +72,14 @@ RaceController* RaceController::CreateIfMissing()
 }
 
 RaceController* RaceController::GetInstance() { return g_raceController; }
+
+RaceStepController* RaceController::GetRecordingStepController() const { return dynamic_cast<VCR*>(m_pStepController); }
+
+Replay::RewindModeLogic* RaceController::GetRecordingRewindLogic() const
+{
+    const VCR* vcr = dynamic_cast<VCR*>(m_pStepController);
+    return vcr ? vcr->GetRewindLogic() : nullptr;
+}
 
 void RaceController::SetupStepController(CAbsRace* race, Replay::ReplaySettings* replaySettings)
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/overprints/RaceControllerLink.h"
+#include "game/race/RaceSteppingHost.h"
 #include "libs/genericlib/IObject.h"
 
 class CAbsRace;
@@ -16,7 +17,7 @@ namespace Replay {
 class ReplaySettings;
 }
 
-class RaceController : public IObject, public RaceRewindState {
+class RaceController : public IObject, public RaceRewindState, public RaceSteppingHost {
 public:
     // In-race commands the actions become.
     enum Command : int32_t {
@@ -106,13 +107,16 @@ public:
     // The rewind state the HUD reads through the race controller link.
     bool HasRewindStep() const override;
     bool IsRewindPossible() const override { return CanRewind(); }
-    void SetWreckEffectActive(bool on) { m_bInputBlocked = on; }
+    void SetWreckEffectActive(bool on) override { m_bInputBlocked = on; }
     bool IsWreckEffectActive() const { return m_bInputBlocked; }
     void SetInputSuspended(bool on);
     bool IsInputSuspended() const { return m_bInputSuspended; }
     void SetRewindHoldDelay(float seconds) { m_fRewindHoldDelay = seconds; }
 
-    RaceStepController* GetStepController() const { return m_pStepController; }
+    RaceStepController* GetStepController() const override { return m_pStepController; }
+    // The step controller when it is the recording one, and its rewind.
+    RaceStepController* GetRecordingStepController() const override;
+    Replay::RewindModeLogic* GetRecordingRewindLogic() const override;
     ReplayModule* GetReplayModule() const { return m_pReplayModule; }
     RewindModule* GetRewindModule() const { return m_pRewindModule; }
     const ActionRecord& GetAction(int i) const { return m_aActions[i]; }

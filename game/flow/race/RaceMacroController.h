@@ -16,7 +16,7 @@
 #include "game/flow/modules/FreeCameraModule.h"
 #include "game/flow/modules/OnlineRaceErrorModule.h"
 #include "game/gamedata/config/OverprintConfig.h"
-#include "game/flow/race/WreckEffectRaceElement.h"
+#include "game/race/WreckEffectRaceElement.h"
 #include "libs/genericlib/IObject.h"
 
 namespace ZUN::Metadata {

@@ -7,7 +7,7 @@
 
 #include "game/flow/program/App.h"
 #include "game/flow/race/RaceController.h"
-#include "game/flow/race/RaceStepController.h"
+#include "game/race/RaceStepController.h"
 #include "game/flow/race/VCR.h"
 #include "game/flow/tests/RaceStepTestSupport.h"
 #include "game/input/InputActionTable.h"

@@ -1,8 +1,8 @@
-#include "game/flow/race/WreckEffectRaceElement.h"
+#include "game/race/WreckEffectRaceElement.h"
 
-#include "game/flow/race/RaceController.h"
-#include "game/flow/race/SlowDownRaceElement.h"
-#include "game/flow/race/VCR.h"
+#include "game/race/RaceStepController.h"
+#include "game/race/RaceSteppingHost.h"
+#include "game/race/SlowDownRaceElement.h"
 #include "game/race/replay/ReplayController.h"
 #include "game/race/replay/RewindModeLogic.h"
 #include "libs/gamelib/AbsRace.h"
@@ -69,7 +69,7 @@ void WreckEffectRaceElement::Start()
         m_pRace->SyncVehicleGraphics();
     }
     if (m_pRewind) m_pRewind->RequestRewindBy(uint32_t(c.BackInTimeSeconds / GetRaceStepLength() + 0.5f));
-    if (RaceController* controller = RaceController::GetInstance()) controller->SetWreckEffectActive(true);
+    if (RaceSteppingHost* controller = RaceSteppingHost::GetRunning()) controller->SetWreckEffectActive(true);
 }
 
 void WreckEffectRaceElement::Update(float)
@@ -80,7 +80,7 @@ void WreckEffectRaceElement::Update(float)
     const auto p = SlowDownRaceElement::SpeedCurve(c.FirstDuration, c.StillDuration, c.SecondDuration, c.FirstExponent,
                                                    c.SecondExponent, total - m_fRemaining);
     // Below the replay speeds' floor: the crash speed is the effect's own.
-    if (m_pVcr) m_pVcr->SetTimeFactorUnclamped((1.0f - c.CrashSpeed) * p.s + c.CrashSpeed);
+    if (m_pRecordingStepper) m_pRecordingStepper->SetTimeFactorUnclamped((1.0f - c.CrashSpeed) * p.s + c.CrashSpeed);
     m_fRemaining -= kUpdateLength;
     if (m_fRemaining < 0.0f) End();
 }
@@ -88,9 +88,9 @@ void WreckEffectRaceElement::Update(float)
 void WreckEffectRaceElement::End()
 {
     m_fRemaining = -1.0f;
-    if (m_pVcr) m_pVcr->ResetTimeFactor();
+    if (m_pRecordingStepper) m_pRecordingStepper->SetTimeFactorUnclamped(1.0f);
     if (m_pRace) m_pRace->SetFrozenDisplay(false);
-    if (RaceController* controller = RaceController::GetInstance()) controller->SetWreckEffectActive(false);
+    if (RaceSteppingHost* controller = RaceSteppingHost::GetRunning()) controller->SetWreckEffectActive(false);
     m_params.element = this;
     // A handler may remove itself while told.
     for (size_t i = m_handlers.Count(); i-- > 0;)
@@ -101,9 +101,9 @@ void WreckEffectRaceElement::Enter(const RaceTransitionContext&)
 {
     if (IsRunning()) End();
     m_fRemaining = -1.0f;
-    const RaceController* controller = RaceController::GetInstance();
-    m_pVcr = controller ? dynamic_cast<VCR*>(controller->GetStepController()) : nullptr;
-    m_pRewind = m_pVcr ? m_pVcr->GetRewindLogic() : nullptr;
+    const RaceSteppingHost* controller = RaceSteppingHost::GetRunning();
+    m_pRecordingStepper = controller ? controller->GetRecordingStepController() : nullptr;
+    m_pRewind = m_pRecordingStepper ? controller->GetRecordingRewindLogic() : nullptr;
 }
 
 void WreckEffectRaceElement::Exit(const RaceTransitionContext&)

@@ -8,7 +8,7 @@
 #include "libs/genericlib/GrowableArray.h"
 #include "platform/engine/String.h"
 
-class VCR;
+class RaceStepController;
 namespace Replay {
 class RewindModeLogic;
 }
@@ -67,5 +67,6 @@ private:
     // -1 while idle.
     float m_fRemaining = -1.0f;
     Replay::RewindModeLogic* m_pRewind = nullptr;
-    VCR* m_pVcr = nullptr;
+    // The recording stepper, whose time factor the sequence plays.
+    RaceStepController* m_pRecordingStepper = nullptr;
 };

@@ -1,11 +1,11 @@
-#include "game/flow/race/SlowDownRaceElement.h"
+#include "game/race/SlowDownRaceElement.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "game/components/PhysicsSimulation.h"
-#include "game/flow/race/RaceController.h"
-#include "game/flow/race/RaceStepController.h"
+#include "game/race/RaceStepController.h"
+#include "game/race/RaceSteppingHost.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/genericlib/MetadataRegistration.h"
@@ -65,7 +65,7 @@ void SlowDownRaceElement::Enter(const RaceTransitionContext&)
 {
     m_fElapsed = 0.0f;
     m_iPhase = 0;
-    const RaceController* controller = RaceController::GetInstance();
+    const RaceSteppingHost* controller = RaceSteppingHost::GetRunning();
     if (const RaceStepController* stepper = controller ? controller->GetStepController() : nullptr) {
         stepper->GetRace()->SetFrozenDisplay(true);
         stepper->GetRace()->SyncVehicleGraphics();
@@ -77,7 +77,7 @@ void SlowDownRaceElement::Enter(const RaceTransitionContext&)
 
 void SlowDownRaceElement::Update(float dt)
 {
-    const RaceController* controller = RaceController::GetInstance();
+    const RaceSteppingHost* controller = RaceSteppingHost::GetRunning();
     if (!controller || !controller->GetStepController()) return;
     const Config& c = Settings();
     m_fElapsed += dt;
@@ -95,7 +95,7 @@ void SlowDownRaceElement::Exit(const RaceTransitionContext&)
 {
     Notify(4, 0);
     if (m_pSimulation) m_pSimulation->SetTimeStep(m_fSavedTimeStep);
-    const RaceController* controller = RaceController::GetInstance();
+    const RaceSteppingHost* controller = RaceSteppingHost::GetRunning();
     if (RaceStepController* stepper = controller ? controller->GetStepController() : nullptr)
         stepper->SetTimeFactorUnclamped(1.0f);
 }
