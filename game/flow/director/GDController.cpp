@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "game/flow/program/App.h"
+#include "game/flow/director/IGameFlowHost.h"
 #include "game/flow/director/DUNSettings.h"
 #include "game/flow/director/GDPhaseStates.h"
 #include "game/flow/director/QuitGameDialog.h"
@@ -144,7 +144,7 @@ bool QuitDialogEnabled(CFSMState* state)
 } // namespace
 
 // The profile manager is made with the online service's numeric ids, which it keeps.
-CGDController::CGDController()
+CGDController::CGDController(IGameFlowHost* host) : m_pHost(host)
 {
     CXR_PCProfileMng::GetOrCreate(3712, 13677);
 }
@@ -264,10 +264,10 @@ bool CGDController::DescribeStartFlow(std::string& o_note) const
 void CGDController::BuildStateMachine()
 {
     if (m_pPhases[0]) return;
-    m_pPhases[0] = new CInitState();
+    m_pPhases[0] = new CInitState(m_pHost);
     m_pPhases[1] = new CMainMenu();
     m_pPhases[2] = new CGameModeConf();
-    m_pPhases[3] = new CRaceState();
+    m_pPhases[3] = new CRaceState(m_pHost);
     static constexpr const char* kNames[] = {"IntroFlow", "MainMenu", "GameModeConf", "Race"};
     static constexpr const char* kFlows[] = {"InitFlow", "MainMenu", nullptr, nullptr};
     for (int i = 0; i < 4; ++i) {
@@ -280,7 +280,7 @@ void CGDController::BuildStateMachine()
     for (const TransitionRow& row : kTransitions)
         m_pPhases[row.from]->AddTransition(row.event, nullptr, m_pPhases[row.to], row.parameter);
 
-    auto* quit = new QuitGameDialog();
+    auto* quit = new QuitGameDialog(m_pHost);
     m_pQuitDialog = quit;
     quit->SetNameId("QuitDialog");
     quit->SetFloating(true);
@@ -382,12 +382,12 @@ void CGDController::UpdateFrame(float total, float step)
         FSMMenuState* phase = GetCurrentPhase();
         g_inputScript.RunNextFrame(phase ? phase->GetFlow() : nullptr);
         // The script's end ends the main loop, as the engine's quit does.
-        CXR_App* app = CXR_App::GetInstance();
+        IGameFlowHost* app = IGameFlowHost::Serving(m_pHost);
         if (g_inputScript.HasEnded() && app && app->GetEngine()) app->GetEngine()->Stop();
     }
     if (!g_stopPhase.empty()) {
         const FSMMenuState* phase = GetCurrentPhase();
-        CXR_App* app = CXR_App::GetInstance();
+        IGameFlowHost* app = IGameFlowHost::Serving(m_pHost);
         // The phase's flow first settles: its state runs, its pages shown.
         const MenuFSM* flow = phase ? phase->GetFlow() : nullptr;
         const State* state = flow ? flow->GetCurrentState() : nullptr;

@@ -17,6 +17,7 @@
 
 class CXR_ZPlayer;
 class FSMMenuState;
+class IGameFlowHost;
 
 class CGDController : public CXR_GDController {
 public:
@@ -37,7 +38,9 @@ public:
     // Frames a second the menus count their waits in.
     static constexpr int32_t kMenuFrameRate = 30;
 
-    CGDController();
+    // The host is the application that runs the flow, handed on to the phases, the quit
+    // question and the controllers they make (the published one when none is given).
+    explicit CGDController(IGameFlowHost* host = nullptr);
     ~CGDController() override;
 
     // The application's UI movie player, handed over before Init when the application has
@@ -125,4 +128,5 @@ private:
     FSMMenuState* m_pPhases[4] = {nullptr, nullptr, nullptr, nullptr};
     CFSMState* m_pQuitDialog = nullptr;
     CFSMState* m_pBackTracer = nullptr;
+    IGameFlowHost* m_pHost;
 };

@@ -74,7 +74,7 @@ void DetachPhaseModules(CMacroController* controller)
 void CGDController::CInitState::OnEnter(const char* label, ZUN::Metadata::DataPackageClass* package)
 {
     // The start-up controller is made once and stays at the bottom of the stack.
-    if (!GetMacroController()) SetMacroController(new CInitPhaseMacroController(package));
+    if (!GetMacroController()) SetMacroController(new CInitPhaseMacroController(package, m_pHost));
     if (!GetFlow()) {
         CreateFlow();
         ConnectFlow();
@@ -176,7 +176,7 @@ const char* CGDController::CRaceState::FlowOfRace(std::string_view kind)
 
 void CGDController::CRaceState::OnEnter(const char* label, ZUN::Metadata::DataPackageClass* package)
 {
-    if (!GetMacroController()) SetMacroController(new RaceMacroController(package, 0));
+    if (!GetMacroController()) SetMacroController(new RaceMacroController(package, 0, m_pHost));
     SetFlowName(FlowOfRace(Text(label)));
     if (GetFlow()) ResumeFlow();
     else CreateFlow();

@@ -12,8 +12,12 @@ void DetachPhaseModules(CMacroController* controller);
 
 class CGDController::CInitState : public FSMMenuState {
 public:
+    explicit CInitState(IGameFlowHost* host) : m_pHost(host) {}
     const char* GetName() const override { return "IntroFlow"; }
     void OnEnter(const char* label, ZUN::Metadata::DataPackageClass* package) override;
+
+private:
+    IGameFlowHost* m_pHost;
 };
 
 class CGDController::CMainMenu : public FSMMenuState {
@@ -36,9 +40,13 @@ public:
 
 class CGDController::CRaceState : public FSMMenuState {
 public:
+    explicit CRaceState(IGameFlowHost* host) : m_pHost(host) {}
     const char* GetName() const override { return "Race"; }
     void OnEnter(const char* label, ZUN::Metadata::DataPackageClass* package) override;
     bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
     // The race flow of a race kind ("SingleStage" for none or one outside the table).
     static const char* FlowOfRace(std::string_view kind);
+
+private:
+    IGameFlowHost* m_pHost;
 };

@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "game/flow/program/App.h"
+#include "game/flow/director/IGameFlowHost.h"
 #include "game/flow/director/DUNSettings.h"
 #include "game/flow/director/GDController.h"
 #include "game/flow/program/StartReport.h"
@@ -56,8 +56,8 @@ RenderLib::ShadowHandOver* ProgramShadowHandOver(ZUN::CThreadManager* threads) {
 
 } // namespace
 
-CInitPhaseMacroController::CInitPhaseMacroController(void* package)
-    : CMacroController(package), m_pSaveSystem(new (std::nothrow) SaveSystemModule())
+CInitPhaseMacroController::CInitPhaseMacroController(void* package, IGameFlowHost* host)
+    : CMacroController(package), m_pSaveSystem(new (std::nothrow) SaveSystemModule()), m_pHost(host)
 {
     // A save-system module that could not be made is refused and its steps are skipped.
     RegisterModule(m_pSaveSystem);
@@ -132,7 +132,7 @@ void CInitPhaseMacroController::OnGameDataLoadEnded(bool loaded, size_t failedLi
 
 bool CInitPhaseMacroController::LoadGameData()
 {
-    CXR_App* app = CXR_App::GetInstance();
+    IGameFlowHost* app = IGameFlowHost::Serving(m_pHost);
     return !app || app->LoadGameData();
 }
 
@@ -194,7 +194,7 @@ void CInitPhaseMacroController::InitializeResourceSets(ZUN::CEngine* engine)
 
 void CInitPhaseMacroController::StartInitialLoading()
 {
-    CXR_App* app = CXR_App::GetInstance();
+    IGameFlowHost* app = IGameFlowHost::Serving(m_pHost);
     if (app) app->SetLoadingMark();
     // The achievement service comes up first; one that abandons the start-up ends the step
     // here, the loading mark left set. The resource descriptions and sets join with their

@@ -10,6 +10,7 @@
 #include "game/gamedata/stats/ProfileValueTable.h"
 #include "game3d/resources/LoadDB.h"
 
+class IGameFlowHost;
 namespace ZUN {
 class CEngine;
 }
@@ -18,7 +19,8 @@ class CInitPhaseMacroController : public CMacroController, public IGameDataLoadO
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kCInitPhaseMacroControllerTypeDescriptor;
 
-    explicit CInitPhaseMacroController(void* package = nullptr);
+    // The host is the application that runs the flow (the published one when none is given).
+    explicit CInitPhaseMacroController(void* package = nullptr, IGameFlowHost* host = nullptr);
     ~CInitPhaseMacroController() override;
     const ZUN::TypeDescriptor& GetType() const override { return kType; }
 
@@ -78,4 +80,5 @@ private:
     GameAudioModule m_gameAudio;
     Resources3dModule m_resources3d;
     GameStats::ProfileValueTable m_profileValues;
+    IGameFlowHost* m_pHost;
 };

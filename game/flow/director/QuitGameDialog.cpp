@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/flow/program/App.h"
+#include "game/flow/director/IGameFlowHost.h"
 #include "game/flow/director/GDController.h"
 #include "game/flow/machine/FSMMachine.h"
 #include "libs/gamelib/AbsRace.h"
@@ -25,7 +25,7 @@ void QuitGameDialog::OnExit()
     if (CurrentRace && !CurrentRace->IsPauseLocked() && !m_bRaceWasPaused) CurrentRace->SetPaused(false, 0);
     auto* director = dynamic_cast<CGDController*>(GetMachine());
     if (director && director->GetQuit())
-        if (CXR_App* app = CXR_App::GetInstance()) app->RequestQuit(nullptr);
+        if (IGameFlowHost* app = IGameFlowHost::Serving(m_pHost)) app->RequestQuit(nullptr);
     QuitDialogOpen = false;
     m_response.Reset();
 }

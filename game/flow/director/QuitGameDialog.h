@@ -5,11 +5,15 @@
 #include "game/dialogs/YesNoCancelDialog.h"
 #include "game/flow/director/XR_GDController.h"
 
+class IGameFlowHost;
+
 // Set while the quit question is open (the window's close prompt asks no second one).
 extern bool QuitDialogOpen;
 
 class QuitGameDialog : public YesNoCancelDialog {
 public:
+    // The host is the application a "YES" asks to quit (the published one when none is given).
+    explicit QuitGameDialog(IGameFlowHost* host = nullptr) : m_pHost(host) {}
     const char* GetName() const override { return "QuitDialog"; }
     void OnEnter(const char* label, ZUN::Metadata::DataPackageClass* package) override;
     void OnExit() override;
@@ -18,6 +22,7 @@ public:
 
 private:
     bool m_bRaceWasPaused = false;
+    IGameFlowHost* m_pHost;
 };
 
 // Inside the quit dialog: on "NO" it returns to the state that was active when the question

@@ -117,6 +117,7 @@ CXR_App::CXR_App() = default;
 CXR_App::~CXR_App()
 {
     if (g_app == this) g_app = nullptr;
+    IGameFlowHost::Withdraw(this);
     if (ContentHelper* packages = ContentHelper::GetInstance()) packages->EndLoading(m_pDlcLoader.get());
     if (m_pEngine && FrontEnd::GetGameWindow() == m_pEngine->GetWindow()) FrontEnd::SetGameWindow(nullptr);
     if (m_pEngine && PhotoBrowsingController::GetRenderDevice() == m_pEngine->GetRenderDevice())
@@ -187,6 +188,7 @@ void CXR_App::SetScriptedAnswer(const std::string& answer)
 bool CXR_App::BindToEngine(void* instance, void* window)
 {
     g_app = this;
+    IGameFlowHost::Publish(this);
     m_hInstance = instance;
     m_hWnd = window;
     Initialize();
@@ -256,7 +258,7 @@ void CXR_App::Initialize()
     m_fStandaloneStep = GetRaceStepLength();
 
     // 10.
-    m_pDirector = new CGDController();
+    m_pDirector = new CGDController(this);
     report.Add("game director", StepState::kDone);
 
     // 11.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "game/flow/director/IGameFlowHost.h"
 #include "libs/genericlib/IObject.h"
 
 struct LauncherSettings;
@@ -35,7 +36,8 @@ class CEngine;
 // photos carry it.
 extern uint8_t HighDetailMark;
 
-class CXR_App : public IObject {
+// The game flow's host: it hands itself down to the director it makes.
+class CXR_App : public IObject, public IGameFlowHost {
 public:
     // Each stored account text is 51 bytes with every byte complemented.
     static constexpr size_t kStoredAccountBytes = 51;
@@ -47,8 +49,9 @@ public:
     static CXR_App* GetInstance();
 
     void SetEngine(ZUN::CEngine* engine) { m_pEngine = engine; }
-    ZUN::CEngine* GetEngine() const { return m_pEngine; }
-    // Publishes this object, keeps both handles and runs Initialize; true.
+    ZUN::CEngine* GetEngine() const override { return m_pEngine; }
+    // Publishes this object (also as the game flow's host), keeps both handles and runs
+    // Initialize; true.
     bool BindToEngine(void* instance, void* window);
     void* GetWnd() const { return m_hWnd; }
 
@@ -57,14 +60,14 @@ public:
     virtual void Resume() { m_bPaused = false; }
     // Stores the exit value when given; refused (the current mark returned) while an online
     // session runs, unless the director's quit flag is set.
-    virtual bool RequestQuit(const int32_t* exitValue);
+    bool RequestQuit(const int32_t* exitValue) override;
     bool IsQuitRequested() const { return m_bQuitRequested; }
     int32_t GetExitValue() const { return m_iExitValue; }
-    virtual void SetLoadingMark();
-    virtual void ClearLoadingMark();
+    void SetLoadingMark() override;
+    void ClearLoadingMark() override;
     bool IsLoading() const { return m_bLoading; }
     // The physics and material data; run once by the start-up's game-data work.
-    virtual bool LoadGameData();
+    bool LoadGameData() override;
 
     // The in-race overprints the overprint manager opens: the start lights' movie, the
     // respawn page (index 0 only; null for any other, and no page is opened) and the race
@@ -77,9 +80,9 @@ public:
     }
     virtual bool SetupRenderTargets();
     virtual void SetupAudio();
-    virtual void RefreshMenuInput();
+    void RefreshMenuInput() override;
     // The next frame update runs with a step of 0 (the frame after a long load).
-    void RequestFrameTimeReset() { m_bFrameTimeReset = true; }
+    void RequestFrameTimeReset() override { m_bFrameTimeReset = true; }
     bool IsFrameTimeResetRequested() const { return m_bFrameTimeReset; }
     // The user interface's start-up.
     virtual void Init();

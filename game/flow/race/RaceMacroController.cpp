@@ -32,7 +32,7 @@
 #include "game/race/SaveScreenshotsRaceElement.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Race.h"
-#include "game/flow/program/App.h"
+#include "game/flow/director/IGameFlowHost.h"
 #include "game/flow/director/GDController.h"
 #include "game/flow/modes/GameModeMacroController.h"
 #include "game/flow/race/RaceController.h"
@@ -97,9 +97,9 @@ const ExitKindRow& ExitRowOf(int32_t kind)
 const char* RaceMacroController::ExitEventOf(int32_t exitKind) { return ExitRowOf(exitKind).event; }
 const char* RaceMacroController::ReturnLabelOf(int32_t exitKind) { return ExitRowOf(exitKind).returnLabel; }
 
-RaceMacroController::RaceMacroController(void* package, int32_t)
+RaceMacroController::RaceMacroController(void* package, int32_t, IGameFlowHost* host)
     : CMacroController(package), m_pEntryPackage(static_cast<ZUN::Metadata::DataPackageClass*>(package)),
-      m_pRaceEvent(static_cast<GameData::RaceEvent*>(GameModeMacroController::GetRaceHandOver()))
+      m_pRaceEvent(static_cast<GameData::RaceEvent*>(GameModeMacroController::GetRaceHandOver())), m_pHost(host)
 {
     if (m_pEntryPackage && m_pEntryPackage->GetMemberCount()) {
         if (auto* overprint = static_cast<GameData::OverprintConfig*>(PackageMember(m_pEntryPackage, "OverprintConfig")))
@@ -339,7 +339,7 @@ void RaceMacroController::SetUpRaceView()
     while (Overprints::GetShowCount() > Overprints::kInitialShowCount) Overprints::IncrementOnlineModalCount(false);
     while (Overprints::GetShowCount() < Overprints::kInitialShowCount) Overprints::IncrementOnlineModalCount(true);
     Overprints::IncrementOnlineModalCount(false);
-    CXR_App* app = CXR_App::GetInstance();
+    IGameFlowHost* app = IGameFlowHost::Serving(m_pHost);
     if (app) app->RequestFrameTimeReset();
     CAbsRace* race = CurrentRace.Get();
     // The mode's damage module may have changed since the last race (a restart keeps it).
@@ -356,7 +356,7 @@ void RaceMacroController::SetUpRaceView()
 
 void RaceMacroController::TearDownRaceView()
 {
-    if (CXR_App* app = CXR_App::GetInstance()) app->RefreshMenuInput();
+    if (IGameFlowHost* app = IGameFlowHost::Serving(m_pHost)) app->RefreshMenuInput();
     if (s_pOverprintHost) s_pOverprintHost->OnRaceViewTornDown();
 }
 

@@ -26,6 +26,7 @@ namespace RenderLib {
 class Base3dWorld;
 }
 class CAbsRace;
+class IGameFlowHost;
 namespace GameData {
 class EventContainer;
 class RaceEvent;
@@ -83,7 +84,8 @@ public:
     // `package`: the data package the "Race" state was entered with (the game mode's). The
     // online error handling is registered from the start; the photo camera once a race is
     // attached.
-    RaceMacroController(void* package, int32_t unused);
+    // The host is the application that runs the flow (the published one when none is given).
+    RaceMacroController(void* package, int32_t unused, IGameFlowHost* host = nullptr);
     ~RaceMacroController() override;
 
     const ZUN::TypeDescriptor& GetType() const override { return kType; }
@@ -326,4 +328,5 @@ private:
     // Refreshed at each race view set-up.
     IModule* m_pViewDamageModule = nullptr;
     int32_t m_iPhotoModeCameraSet = -1;
+    IGameFlowHost* m_pHost;
 };

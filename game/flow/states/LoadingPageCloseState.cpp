@@ -1,6 +1,6 @@
 #include "game/flow/states/LoadingPageCloseState.h"
 
-#include "game/flow/program/App.h"
+#include "game/flow/director/IGameFlowHost.h"
 #include "game/flow/director/LoadingManager.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/states/GameFlowAccess.h"
@@ -23,7 +23,7 @@ void LoadingPageCloseState::OnEnter()
         loading->AddObserver(this);
         loading->BeginClose();
     }
-    if (CXR_App* app = CXR_App::GetInstance()) app->ClearLoadingMark();
+    if (IGameFlowHost* app = IGameFlowHost::GetPublished()) app->ClearLoadingMark();
 }
 
 void LoadingPageCloseState::OnNotify(IObject* source, int32_t event, uintptr_t)
