@@ -626,12 +626,12 @@ TEST_F(ServiceOwner, ThePresenceStatusReachesTheServiceOnceLoggedIn)
     OnlineService::OnlineService::Presence presence;
     // Set before the login: only the latest goes out, once there is a presence connection.
     m_system->SetPresenceStatus(2, u"In the menus", u"");
-    m_system->SetPresenceStatus(1, u"Rally Finland", u"Stage 3 \u00e9");
+    m_system->SetPresenceStatus(1, u"Rally Vantaro", u"Stage 3 \u00e9");
     EXPECT_FALSE(m_service.GetPresence(m_profileId, presence));
     LogIn();
     ASSERT_TRUE(FramesUntil([&] { return m_service.GetPresence(m_profileId, presence); }));
     EXPECT_EQ(presence.status, 1);
-    EXPECT_EQ(presence.text, "Rally Finland");
+    EXPECT_EQ(presence.text, "Rally Vantaro");
     EXPECT_EQ(presence.location, "Stage 3 \xc3\xa9");
 
     // Each text is cut to 255 bytes of UTF-8 without splitting a character.
