@@ -63,10 +63,13 @@ void UGNetConnection::ClearQueues()
 bool UGNetConnection::RefuseSend(bool droppable, uint32_t error)
 {
     ++m_uiRefusedSends;
+    if (!droppable && m_eState == kConnected) {
+        ClearQueues();
+        Drop(kDisconnectSendOverflow);
+    }
+    // After the drop, whose callbacks may send (and fail) in turn: the refusal is the last
+    // error the sender reads.
     if (m_pManager) m_pManager->NoteSendRefused(error);
-    if (droppable || m_eState != kConnected) return false;
-    ClearQueues();
-    Drop(kDisconnectSendOverflow);
     return false;
 }
 

@@ -1013,6 +1013,70 @@ TEST_F(ManagerTest, ForgedCloseFarFromThePeersControlSequenceIsIgnored)
     EXPECT_EQ(a.disconnections[0].second, kDisconnectClosed);
 }
 
+TEST_F(ManagerTest, ABlindForgerOnThePeersSocketCanNeitherCloseTheLinkNorSpeakOnItsChannels)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    SharedHandle<UGNetConnection> ab = a.manager.FindConnectionByPeerId(0xB2);
+    const uint64_t token = ab->GetToken();
+    ASSERT_TRUE(LinkToken::IsComplete(token));
+    ASSERT_EQ(b.manager.FindConnectionByPeerId(0xA1)->GetToken(), token) << "one token for the link, both ways";
+    const std::vector<ChannelDescriptor> channels = Channels();
+    const uint32_t last = b.manager.FindConnectionByPeerId(0xA1)->GetControlSequence();
+    // Sends from b's own socket what a forger who cannot see the link would: the numbers a
+    // datagram's packets could carry, under tokens it can only guess (none, an offer, one
+    // that is wrong by a bit).
+    DatagramAssembler assembler;
+    BitStream send(DatagramReader::kMaxDatagramSize);
+    int datagrams = 0;
+    auto forge = [&](uint64_t guess, const std::vector<NetPacket>& packets) {
+        size_t at = 0;
+        while (at < packets.size()) {
+            assembler.Begin(send, guess);
+            while (at < packets.size() && assembler.Add(packets[at], packets[at].UsesAppendix(channels.data(), uint32_t(channels.size())))) ++at;
+            const uint32_t n = assembler.Finish();
+            b.manager.GetSocket().Send(send.GetData(), n, a.Address());
+            ++datagrams;
+        }
+    };
+    // 63 closes at every control number within reach of the peer's last.
+    const std::string close(1, char(kLinkDisconnectConfirmed));
+    std::vector<NetPacket> closes;
+    for (uint32_t k = 1; k <= 63; ++k) {
+        NetPacketHeader h;
+        h.m_uiChannel = kControlChannel;
+        h.m_uiPacketType = kPacketLinkControl;
+        h.m_uiSequence = (last + k) % kSequenceCount;
+        closes.emplace_back(h, close.data(), 1u, NetPacket::kCopy);
+    }
+    // Every number of ordered channel 1.
+    std::vector<NetPacket> ordered;
+    for (uint32_t sequence = 0; sequence < kSequenceCount; ++sequence)
+        ordered.emplace_back(DataHeader(1, sequence), "forged", 6u, NetPacket::kCopy);
+    for (uint64_t guess : {uint64_t(0), uint64_t(token & LinkToken::kHighHalf), uint64_t(token ^ 1u), uint64_t(token ^ (1ull << 63))}) {
+        forge(guess, closes);
+        forge(guess, ordered);
+    }
+    Frames({&a}, 3);
+    EXPECT_EQ(a.manager.GetConnectionState(0xB2, nullptr), AbstractNetConnection::kConnected);
+    EXPECT_TRUE(a.disconnections.empty());
+    EXPECT_TRUE(a.DataOn(1).empty()) << a.DataOn(1).size() << " forged messages delivered";
+    // Refused whole before their packets were read (the offer-shaped ones are heard as hellos
+    // only, and their packets are none).
+    EXPECT_EQ(a.manager.GetRefusedTokenCount(), uint32_t(datagrams * 2 / 4));
+    EXPECT_EQ(ab->GetRefusedCloseCount(), 0u);
+    // The peer's own messages on the channel go on as before, from its first number.
+    for (const char* m : {"one", "two"}) ASSERT_TRUE(b.manager.SendTo(0xA1, Message(m), 1, kQueueDefault, kModeDefault, 0));
+    Frames({&a, &b}, 6);
+    EXPECT_EQ(a.DataOn(1), (std::vector<std::string>{"one", "two"}));
+    // With the token it would be heard: what stands between a forger and the link is the
+    // token alone.
+    forge(token, {closes[0]});
+    Frames({&a}, 2);
+    ASSERT_EQ(a.disconnections.size(), 1u);
+    EXPECT_EQ(a.disconnections[0].second, kDisconnectClosed);
+}
+
 TEST_F(ManagerTest, AForgedBurstOfFarSequencesLeavesEveryChannelOpen)
 {
     Endpoint a(0xA1), b(0xB2);
@@ -1080,6 +1144,42 @@ TEST_F(ManagerTest, APeerCannotHoldMoreOfThePoolThanItsBudget)
     EXPECT_TRUE(b.DataOn(4) == sent) << b.DataOn(4).size();
     EXPECT_TRUE(a.disconnections.empty());
     EXPECT_EQ(ba->GetReceiveBudget().GetUsed(), 0u);
+}
+
+TEST_F(ManagerTest, SendsPastALinksCapAreRefusedAndOneThatMayNotBeDroppedEndsTheLink)
+{
+    Endpoint a(0xA1), b(0xB2), c(0xC3);
+    Link(a, b);
+    Link(a, c);
+    SharedHandle<UGNetConnection> ab = a.manager.FindConnectionByPeerId(0xB2);
+    const std::string body = NetTest::Pattern(900, 5);
+    // b stops answering: what a sends it is never acknowledged and waits, while c keeps up.
+    const uint32_t cost = UGNetConnection::MessageCost(uint32_t(body.size()));
+    for (int i = 0; i < 400 && ab->GetSendRoom() >= 2 * cost; ++i) {
+        ASSERT_TRUE(a.manager.SendTo(0xB2, Message(body), 5, kQueueDefault, kModeDefault, 0));
+        ASSERT_TRUE(a.manager.SendTo(0xC3, Message("to c"), 5, kQueueDefault, kModeDefault, 0));
+        Frame({&a, &c}, clock, 20);
+    }
+    ASSERT_LT(ab->GetSendRoom(), 2 * cost);
+    // A message that may be dropped is refused at the cap; the link stays.
+    const std::string wide = NetTest::Pattern(2 * cost, 6);
+    EXPECT_FALSE(a.manager.SendTo(0xB2, Message(wide), 2, kQueueDefault, kModeDefault, 0));
+    EXPECT_EQ(a.manager.GetLastError(), AbstractNetworkManager::kErrorSendQueueFull);
+    EXPECT_EQ(ab->GetRefusedSendCount(), 1u);
+    EXPECT_LE(ab->GetQueuedBytes(), ab->GetSendCap());
+    EXPECT_TRUE(a.disconnections.empty());
+    // One that may not be dropped (reliable, ordered) ends the link, telling why.
+    for (int i = 0; i < 200 && a.disconnections.empty(); ++i) a.manager.SendTo(0xB2, Message(body), 5, kQueueDefault, kModeDefault, 0);
+    ASSERT_EQ(a.disconnections.size(), 1u);
+    EXPECT_EQ(a.disconnections[0], std::make_pair(uint64_t(0xB2), kDisconnectSendOverflow));
+    EXPECT_EQ(a.manager.GetLastError(), AbstractNetworkManager::kErrorSendQueueFull);
+    EXPECT_EQ(ab->GetQueuedBytes(), 0u) << "its queues freed";
+    // The pool was never short, and the healthy link lost nothing.
+    EXPECT_EQ(a.manager.GetDroppedForMemory(), 0u);
+    Frames({&a, &c}, 20);
+    EXPECT_EQ(c.DataOn(5).size(), size_t(std::count_if(c.data.begin(), c.data.end(), [](const Endpoint::Data& d) { return d.bytes == "to c"; })));
+    EXPECT_GE(c.DataOn(5).size(), 40u);
+    EXPECT_EQ(a.manager.GetConnectionState(0xC3, nullptr), AbstractNetConnection::kConnected);
 }
 
 TEST_F(ManagerTest, AFloodOfRepeatsQueuesABoundedNumberOfAcknowledgements)
