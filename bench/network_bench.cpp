@@ -154,36 +154,52 @@ struct OrderedReceiver {
 
 std::vector<ChannelDescriptor> MatchChannels() { return std::vector<ChannelDescriptor>(std::begin(kDescriptors), std::end(kDescriptors)); }
 
-void BM_OrderedMessagesThroughTwoManagers(benchmark::State& state)
-{
-    ScopedManualClock clock;
-    TransportRandom::Seed(5);
+// Two managers on loopback, "a" (0xA1) linked to "b" (0xB2), sharing a callback table that
+// counts the messages received and accepts every connection.
+struct LinkedPair {
     OrderedReceiver sink;
-    ZUN::GRetFunctorC<OrderedReceiver, void, uint64_t, uint32_t, BitStream*> onData(&sink, &OrderedReceiver::OnData);
-    ZUN::GRetFunctorC<OrderedReceiver, ConnectionResponse, uint64_t, EConnectionResult, BitStream*, BitStream**> onRequest(
-        &sink, &OrderedReceiver::OnRequest);
+    ZUN::GRetFunctorC<OrderedReceiver, void, uint64_t, uint32_t, BitStream*> onData{&sink, &OrderedReceiver::OnData};
+    ZUN::GRetFunctorC<OrderedReceiver, ConnectionResponse, uint64_t, EConnectionResult, BitStream*, BitStream**> onRequest{
+        &sink, &OrderedReceiver::OnRequest};
     NetworkCallbacks callbacks;
-    callbacks.m_pDataReceived = &onData;
-    callbacks.m_pConnectionRequest = &onRequest;
     UGNetworkManager a, b;
-    for (UGNetworkManager* m : {&a, &b}) {
-        m->Initialise(&callbacks, MatchChannels(), nullptr);
-        m->SetBindIp(0x7F000001);
+
+    // False when the link did not come up in ten frames.
+    bool Link(const std::vector<ChannelDescriptor>& channels, ScopedManualClock& clock)
+    {
+        callbacks.m_pDataReceived = &onData;
+        callbacks.m_pConnectionRequest = &onRequest;
+        for (UGNetworkManager* m : {&a, &b}) {
+            m->Initialise(&callbacks, channels, nullptr);
+            m->SetBindIp(0x7F000001);
+        }
+        a.Open(4, 0, 0xA1);
+        b.Open(4, 0, 0xB2);
+        UGNetAddress to = b.GetLocalAddress();
+        to.SetPeerId(0xB2);
+        a.Connect(to, nullptr, UGNetworkManager::kConnectDirect);
+        for (int i = 0; i < 10; ++i) Frame(clock);
+        return a.GetConnectionState(0xB2, nullptr) == AbstractNetConnection::kConnected;
     }
-    a.Open(4, 0, 0xA1);
-    b.Open(4, 0, 0xB2);
-    UGNetAddress to = b.GetLocalAddress();
-    to.SetPeerId(0xB2);
-    a.Connect(to, nullptr, UGNetworkManager::kConnectDirect);
-    auto frame = [&] {
+    void Frame(ScopedManualClock& clock)
+    {
         a.Update();
         b.Update();
         a.Flush();
         b.Flush();
         clock.AdvanceMs(50);
-    };
-    for (int i = 0; i < 10; ++i) frame();
-    if (a.GetConnectionState(0xB2, nullptr) != AbstractNetConnection::kConnected) {
+    }
+};
+
+void BM_OrderedMessagesThroughTwoManagers(benchmark::State& state)
+{
+    ScopedManualClock clock;
+    TransportRandom::Seed(5);
+    LinkedPair pair;
+    UGNetworkManager& a = pair.a;
+    const OrderedReceiver& sink = pair.sink;
+    auto frame = [&] { pair.Frame(clock); };
+    if (!pair.Link(MatchChannels(), clock)) {
         state.SkipWithError("no link");
         return;
     }
@@ -221,33 +237,12 @@ void BM_PoolOnePeerCanPin(benchmark::State& state)
 {
     ScopedManualClock clock;
     TransportRandom::Seed(9);
-    OrderedReceiver sink;
-    ZUN::GRetFunctorC<OrderedReceiver, void, uint64_t, uint32_t, BitStream*> onData(&sink, &OrderedReceiver::OnData);
-    ZUN::GRetFunctorC<OrderedReceiver, ConnectionResponse, uint64_t, EConnectionResult, BitStream*, BitStream**> onRequest(
-        &sink, &OrderedReceiver::OnRequest);
-    NetworkCallbacks callbacks;
-    callbacks.m_pDataReceived = &onData;
-    callbacks.m_pConnectionRequest = &onRequest;
     std::vector<ChannelDescriptor> channels = MatchChannels();
     channels.push_back({5, kChannelReliable, 1, kModeNormal, 0});
-    UGNetworkManager peer, victim;
-    for (UGNetworkManager* m : {&peer, &victim}) {
-        m->Initialise(&callbacks, channels, nullptr);
-        m->SetBindIp(0x7F000001);
-    }
-    peer.Open(4, 0, 0xA1);
-    victim.Open(4, 0, 0xB2);
-    UGNetAddress to = victim.GetLocalAddress();
-    to.SetPeerId(0xB2);
-    peer.Connect(to, nullptr, UGNetworkManager::kConnectDirect);
-    for (int i = 0; i < 10; ++i) {
-        peer.Update();
-        victim.Update();
-        peer.Flush();
-        victim.Flush();
-        clock.AdvanceMs(50);
-    }
-    SharedHandle<UGNetConnection> link = victim.FindConnectionByPeerId(0xA1);
+    LinkedPair pair;
+    UGNetworkManager& peer = pair.a;
+    UGNetworkManager& victim = pair.b;
+    SharedHandle<UGNetConnection> link = pair.Link(channels, clock) ? victim.FindConnectionByPeerId(0xA1) : SharedHandle<UGNetConnection>();
     if (!link) {
         state.SkipWithError("no link");
         return;
