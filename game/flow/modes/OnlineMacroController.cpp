@@ -721,6 +721,8 @@ bool OnlineMacroController::WriteRaceStatistics(const ONLINE::OLExperienceOwner&
 
 bool OnlineMacroController::WriteRaceStatistics()
 {
+    // A race whose match was lost under it ended on this machine alone: nothing of it counts.
+    if (const auto* online = dynamic_cast<const CRaceOnline*>(CurrentRace.Get()); online && online->WasSessionLost()) return false;
     const DB::Track* track = m_online.GetSelectedTrack();
     OnlineRaceExperienceOwner race(m_pConfig->GetResults(), Session(), track && track->m_bIsSuperSingleStage);
     race.SetSeries(&m_pConfig->GetChampionship());
