@@ -36,8 +36,10 @@ struct Stage {
     bool Enabled = false;
     bool HasLocalPhantom = false;
     bool HasOnlinePhantom = false;
-    // The stage's surfaces: not a member, the stage panels read them from the record.
+    // The stage's surfaces and its pictures: not members, the stage panels and the 3D box
+    // read them from the record.
     ZUN::CGrowableArray<Terrain> Terrains;
+    ZUN::CGrowableArray<const char*> Images;
     ZUN_METADATA_DECLARE(Stage);
 };
 
@@ -61,6 +63,10 @@ struct Rally {
     DataView::Nation Nation;
     DataView::StageList Stages;
     bool Enabled = false;
+    // The rally's background and map pictures: not members, the rally panel and the 3D box
+    // read them from the record.
+    ZUN::CGrowableArray<const char*> Backgrounds;
+    ZUN::CGrowableArray<const char*> Maps;
     ZUN_METADATA_DECLARE(Rally);
 };
 

@@ -28,6 +28,11 @@ struct LiveryIconList {
 
 struct Manufacturer {
     ZUN::CObjectId Key;
+    // The maker's pictures, read by the pages from the record, never by path.
+    const char* Logo = nullptr;
+    const char* LogoBig = nullptr;
+    const char* LogoPic = nullptr;
+    const char* SelectionIcon = nullptr;
     ZUN_METADATA_DECLARE(Manufacturer);
 };
 
@@ -35,6 +40,25 @@ struct PowerData {
     int32_t CV = 0;
     int32_t RPM = 0;
     ZUN_METADATA_DECLARE(PowerData);
+};
+
+// A car category as the set-up pages show it: its names, logos, lock and the brands of its cars.
+struct Category {
+    ZUN::CObjectId Key;
+    TextLib::TextEntry Name;
+    TextLib::TextEntry Description;
+    const char* Logo = nullptr;
+    const char* MiniLogo = nullptr;
+    ZUN::CGrowableArray<DataView::Manufacturer> EligibleCarBrandList;
+    bool Enabled = false;
+    bool IsDerived = false;
+    bool New = false;
+    ZUN::CObjectId ParentKey;
+    ItemState State = DEFAULT;
+    // The category's left and right logos: read from the record, never by path.
+    const char* LogoLeft = nullptr;
+    const char* LogoRight = nullptr;
+    ZUN_METADATA_DECLARE(Category);
 };
 
 // A car as the set-up pages show it: logos, performance bars, engine power and the player's hold on it.
@@ -62,6 +86,8 @@ struct Vehicle {
     bool New = false;
     bool InUse = false;
     bool Bought = false;
+    // The car's category card: not a member, the pages read it from the record.
+    DataView::Category Category;
     ZUN_METADATA_DECLARE(Vehicle);
 };
 
@@ -71,20 +97,7 @@ struct VehicleList {
     ZUN_METADATA_DECLARE(VehicleList);
 };
 
-struct Category {
-    ZUN::CObjectId Key;
-    TextLib::TextEntry Name;
-    TextLib::TextEntry Description;
-    const char* Logo = nullptr;
-    const char* MiniLogo = nullptr;
-    ZUN::CGrowableArray<DataView::Manufacturer> EligibleCarBrandList;
-    bool Enabled = false;
-    bool IsDerived = false;
-    bool New = false;
-    ZUN::CObjectId ParentKey;
-    ItemState State = DEFAULT;
-    ZUN_METADATA_DECLARE(Category);
-};
+
 
 // Registered at start-up; no page holds one.
 struct CategoryList {

@@ -29,6 +29,13 @@
 #include "game/menu/controllers/ReplayController.h"
 #include "game/menu/controllers/RewindController.h"
 #include "game/menu/controllers/StartPageController.h"
+// The event set-up pages.
+#include "game/menu/controllers/AcademyChallengesController.h"
+#include "game/menu/controllers/AcademyController.h"
+#include "game/menu/controllers/CategorySelectionController.h"
+#include "game/menu/controllers/RallySelectionController.h"
+#include "game/menu/controllers/SSStageSelectionController.h"
+#include "game/menu/controllers/StageSelectionController.h"
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/DialogPhoneView.h"
 #include "game/menu/views/GameModeSelectionView.h"
@@ -123,6 +130,13 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<RecordStatsController>(factory);
     FrontEnd::RegisterPageController<ReplayController>(factory);
     FrontEnd::RegisterPageController<RewindController>(factory);
+    // The event set-up pages: category, rally, stage, super special stage, academy.
+    FrontEnd::RegisterPageController<CategorySelectionController>(factory);
+    FrontEnd::RegisterPageController<RallySelectionController>(factory);
+    FrontEnd::RegisterPageController<StageSelectionController>(factory);
+    FrontEnd::RegisterPageController<SSStageSelectionController>(factory);
+    FrontEnd::RegisterPageController<AcademyController>(factory);
+    FrontEnd::RegisterPageController<AcademyChallengesController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

@@ -395,6 +395,8 @@ bool IsExcludedByList(const ZUN::CObjectId& listId, const ZUN::CObjectId& id)
     return listed ? list->m_bExcluded : !list->m_bExcluded;
 }
 
+bool IsContentLocked(const ZUN::CObjectId& kind, const ZUN::CObjectId& id) { return IsExcludedByList(kind, id); }
+
 const PlayerConfig* FindPlayerConfigByNumber(int32_t number)
 {
     return FindIf(&Database::m_PlayerConfigList, [&](const PlayerConfig& p) { return p.m_iNumber == number; });

@@ -111,6 +111,10 @@ size_t GetChallengeCategoryIndex(const ChallengeCategory* category);
 const ChallengeCategory* FindChallengeCategoryOfChallenge(const ZUN::CObjectId& challengeId);
 const Tyre* FindAssignedTyre(const ZUN::CObjectId& manufacturerId, const ZUN::CObjectId& rallyId);
 bool IsExcludedByList(const ZUN::CObjectId& listId, const ZUN::CObjectId& id);
+// Whether the lock list of that kind of content ("Category", "Rally", "Stage", "Driver":
+// the exclude list of that name) keeps the item from the player; a kind without a list
+// locks nothing.
+bool IsContentLocked(const ZUN::CObjectId& kind, const ZUN::CObjectId& id);
 // Copies red, green, blue and alpha; the output is untouched when no configuration matches.
 void GetPlayerConfigColorByNumber(int32_t number, float out[4]);
 // Blue, green, red, alpha bytes.

@@ -1,8 +1,9 @@
 # Runs Qel2 on the sample installation with a script of player inputs into the single stage
 # mode: the start page, the main menu's game-mode entry, then the game-mode page's single
 # stage choice, which leaves the menus (their pages closed) for the mode's own flow; there
-# "START" starts the mode, which leaves for its race. A race that cannot be built is left as
-# an error, with the reason on stderr and in the report, back to the mode's stage choice.
+# the car category, rally and stage pages lead, by their picks, to the start of the mode,
+# which leaves for its race. A race that cannot be built is left as an error, with the
+# reason on stderr and in the report, back to the mode's first page.
 # SCRIPTS: the folder of the committed input scripts.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -14,7 +15,7 @@ set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 # loading takes) and ends the run; the frame count only bounds a run that never gets there,
 # which fails.
 string(CONCAT to_the_mode "wait Start\n0 pad 0:start\nwait MainMenu\n0 pad 0:ok\nwait GameMode\n"
-                          "0 pad 0:ok\nwait Choice\n")
+                          "0 pad 0:ok\nwait Category\n")
 file(WRITE ${WORK}/mode.txt "# the sample's start page, main menu, game-mode page and single stage mode\n"
                             "${to_the_mode}0 end\n")
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
@@ -24,21 +25,22 @@ set(text "${text}${err}")
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "Qel2 into the single stage mode ended with ${code}:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 menus: in GameModeConf, flow SingleStageGameModeConf, state Choice\n")
+if(NOT text MATCHES "Qel2 menus: in GameModeConf, flow SingleStageGameModeConf, state Category\n")
   message(FATAL_ERROR "Qel2 should leave the game-mode page for the single stage mode's flow:\n${text}")
 endif()
-# The menus' pages and their nav bar go with the menus; the mode's start page is up.
-if(NOT text MATCHES "Qel2 pages: layer 0 SingleStageChoice \\(shown\\)\n")
-  message(FATAL_ERROR "Qel2 should close the game-mode page and the nav bar on leaving the menus for the mode's page:\n${text}")
+# The menus' game-mode page goes with the menus; the mode's category page is up over its nav bar.
+if(NOT text MATCHES "Qel2 pages: layer 0 DynamicMenuBarNewLayer \\(shown\\), layer 1 NavBar \\(shown\\)\n")
+  message(FATAL_ERROR "Qel2 should close the game-mode page on leaving the menus for the mode's category page:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 inputs: at Start, pad 0:start, at MainMenu, pad 0:ok, at GameMode, pad 0:ok, at Choice, end\n")
+if(NOT text MATCHES "Qel2 inputs: at Start, pad 0:start, at MainMenu, pad 0:ok, at GameMode, pad 0:ok, at Category, end\n")
   message(FATAL_ERROR "Qel2 should play the script's inputs in their frames:\n${text}")
 endif()
 message(STATUS "${text}")
 
-# On to the race by a confirm on the start page's drive button (below its back button), without the
-# choices: once in the race's flow, the mode's choice is waited for again.
-file(WRITE ${WORK}/race.txt "${to_the_mode}1 confirm BTN_icon_01\nwait SingleStage\nwait Choice\n0 end\n")
+# On to the race through the category and rally pages, then the stage page's label fired
+# without a stage picked: once in the race's flow, the mode's first page is waited for again.
+file(WRITE ${WORK}/race.txt "${to_the_mode}0 pad 0:ok\nwait RallySel\n0 pad 0:ok\nwait StageSel\n1 label STAGE_SELECTED\n"
+                            "wait SingleStage\nwait Category\n0 end\n")
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
                         --input-script=${WORK}/race.txt
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
@@ -46,19 +48,20 @@ set(text "${text}${err}")
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "Qel2 on to the single stage race ended with ${code}:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 menus: in GameModeConf, flow SingleStageGameModeConf, state Choice\n")
-  message(FATAL_ERROR "Qel2 should leave a race it cannot build for the mode's stage choice:\n${text}")
+if(NOT text MATCHES "Qel2 menus: in GameModeConf, flow SingleStageGameModeConf, state Category\n")
+  message(FATAL_ERROR "Qel2 should leave a race it cannot build for the mode's first page:\n${text}")
 endif()
 if(NOT err MATCHES "Qel2: the race cannot be built: [^\n]+\n" OR NOT text MATCHES "FAILED race construction: ")
   message(FATAL_ERROR "Qel2 should say why the race cannot be built:\n${text}")
 endif()
 message(STATUS "${text}")
 
-# The committed script: the same with the choices the mode's selection pages would make (one
-# player, the sample's category and driver, the test stage) and a driver on the keyboard (the
-# handbrake through the count-down, then full throttle): the race is built from the sample
-# stage, counts down, is driven to the finish, the loading page opened on the way out closes,
-# and the mode leaves for the main menu, where the run rests a while with the loading mark clear.
+# The committed script: the same through the mode's pages by the pad (the first category,
+# the first rally of the filter, the stage two below the first) and a driver on the keyboard
+# (the handbrake through the count-down, then full throttle): the race is built from the
+# picked stage, counts down, is driven to the finish, the loading page opened on the way out
+# closes, and the mode leaves for the main menu, where the run rests a while with the
+# loading mark clear.
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
                         --input-script=${SCRIPTS}/single_stage.txt
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 900)
@@ -66,14 +69,14 @@ set(text "${text}${err}")
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "Qel2 through the single stage race ended with ${code}:\n${text}")
 endif()
-if(NOT text MATCHES "choose players:1, choose category:QEL, choose driver:PILOT_AUBERT, choose track:TRACK_TEST_UP")
-  message(FATAL_ERROR "Qel2 should hand the script's choices to the single stage mode:\n${text}")
+if(NOT text MATCHES "at Category, pad 0:ok, at RallySel, pad 0:ok, at StageSel, pad 0:down, pad 0:down, pad 0:ok")
+  message(FATAL_ERROR "Qel2 should play the script's pad steps on the mode's pages:\n${text}")
 endif()
 if(text MATCHES "race cannot be built")
   message(FATAL_ERROR "Qel2 should build the race of the chosen stage:\n${text}")
 endif()
-# The pages' buttons took the run there, no label of the script's.
-if(NOT text MATCHES "Qel2 labels: [^\n]*SSTAGE_SELECTED[^\n]*, START[,\n]")
+# The pages' picks took the run there, no label of the script's.
+if(NOT text MATCHES "Qel2 labels: [^\n]*SSTAGE_SELECTED, [^\n]*CATEGORY_SELECTED, RALLY_SELECTED, STAGE_SELECTED[,\n]")
   message(FATAL_ERROR "Qel2 should go to the race by the pages' own labels:\n${text}")
 endif()
 # Every state of the race flow in its order: built, started, raced, finished, left.

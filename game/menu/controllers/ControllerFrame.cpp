@@ -3,7 +3,9 @@
 
 #include <string_view>
 
+#include "fsm/LayerManager.h"
 #include "game/menu/controllers/FrontEndIds.h"
+#include "libs/widget/PageFactory.h"
 #include "libs/onlinelib/OnlineTrackKeys.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/savesystem/ProfileMng.h"
@@ -34,6 +36,16 @@ bool CommitMenuDevice(CXR_ProfileMng& profiles, const ZUN::CInputManager* input)
     const int source = input ? input->GetSlotSource(CXR_ZInputMng::kActionMapName, 0) : -1;
     profiles.SetActiveController(source >= 0 ? uint8_t(source) : pending);
     return true;
+}
+
+Widgets::DataView::IModel* FindExistingDataView(const ZUN::CObjectId& classId)
+{
+    using Widgets::Descriptors::CPageFactory;
+    CPageFactory* factory = CPageFactory::HasInstance() ? CPageFactory::GetInstance() : nullptr;
+    Widgets::Descriptors::IDataViewSource* source = factory ? factory->GetDataViewSource() : nullptr;
+    if (!source) return nullptr;
+    if (auto* layers = dynamic_cast<Layers::LayerManager*>(source)) return layers->FindDataView(classId);
+    return source->GetDataView(classId);
 }
 
 bool ChangeNavBarDescription(const TextLib::TextEntry& description)

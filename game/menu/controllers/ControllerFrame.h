@@ -20,6 +20,9 @@ class CXR_ProfileMng;
 namespace TextLib {
 class TextEntry;
 }
+namespace Widgets::DataView {
+class IModel;
+}
 
 namespace FrontEnd {
 
@@ -94,6 +97,16 @@ bool CommitMenuDevice(CXR_ProfileMng& profiles, const ZUN::CInputManager* input)
 // the online service's stage keys and ghost tables are made again, the packs' stages
 // included. The platform's own content hook has nothing to do here.
 void RefreshContentTables();
+
+// The shared data view of that class id when one is kept: the layer manager is asked
+// without making one (another source of data views is asked as it answers). Null without
+// a page factory or such a view.
+Widgets::DataView::IModel* FindExistingDataView(const ZUN::CObjectId& classId);
+template <typename T>
+T* ExistingDataView()
+{
+    return dynamic_cast<T*>(FindExistingDataView(T::ClassId()));
+}
 
 // A module of the owning macro controller (or below it), whatever the owner's class; null
 // without an owner or such a module.

@@ -15,21 +15,6 @@ namespace {
 using Widgets::DataView::DynamicMenuBarDataView;
 using Widgets::DataView::DynamicMenuBarNewDataView;
 
-// The shared data view of the class when one is kept: the layer manager is asked without
-// making one, so that the plain bar's absence lets the "new" bar answer.
-template <typename T>
-T* ExistingDataView()
-{
-    using Widgets::Descriptors::CPageFactory;
-    CPageFactory* factory = CPageFactory::HasInstance() ? CPageFactory::GetInstance() : nullptr;
-    Widgets::Descriptors::IDataViewSource* source = factory ? factory->GetDataViewSource() : nullptr;
-    if (!source) return nullptr;
-    Widgets::DataView::IModel* found = nullptr;
-    if (auto* layers = dynamic_cast<Layers::LayerManager*>(source)) found = layers->FindDataView(T::ClassId());
-    else found = source->GetDataView(T::ClassId());
-    return dynamic_cast<T*>(found);
-}
-
 bool StartsWith(const char* name, std::string_view prefix)
 {
     return name && std::string_view(name).substr(0, prefix.size()) == prefix;
@@ -57,9 +42,9 @@ void DynamicMenuBarController::RefreshMenuBar()
     if (value.GetType() == ZUN::GVariant::kObjectId) list = ZUN::CObjectId::FromHash(value.GetObjectId());
     else if (value.IsText()) list = ZUN::CObjectId(value.GetString());
     else return;
-    if (auto* plain = ExistingDataView<DynamicMenuBarDataView>()) {
+    if (auto* plain = FrontEnd::ExistingDataView<DynamicMenuBarDataView>()) {
         if (FrontEnd::FillButtonList(plain->Buttons, list)) plain->CommitChanges();
-    } else if (auto* marked = ExistingDataView<DynamicMenuBarNewDataView>()) {
+    } else if (auto* marked = FrontEnd::ExistingDataView<DynamicMenuBarNewDataView>()) {
         if (FrontEnd::FillButtonList(marked->Buttons, list)) marked->CommitChanges();
     }
 }
@@ -67,7 +52,7 @@ void DynamicMenuBarController::RefreshMenuBar()
 void DynamicMenuBarController::HandleEvent(const char* name, const ZUN::GVariant& value)
 {
     if (StartsWith(name, "UPDATE_SELECTED_BUTTON")) {
-        auto* bar = ExistingDataView<DynamicMenuBarDataView>();
+        auto* bar = FrontEnd::ExistingDataView<DynamicMenuBarDataView>();
         if (!bar) return;
         bar->CurrentFocus.Set(value.GetInt());
         bar->CurrentFocus.SetChanged(true);
@@ -77,8 +62,8 @@ void DynamicMenuBarController::HandleEvent(const char* name, const ZUN::GVariant
     }
     if (!StartsWith(name, "MenuBarItemSelected")) return;
     const char* response = nullptr;
-    if (auto* plain = ExistingDataView<DynamicMenuBarDataView>()) response = ChosenResponse(*plain, value.GetInt());
-    else if (auto* marked = ExistingDataView<DynamicMenuBarNewDataView>())
+    if (auto* plain = FrontEnd::ExistingDataView<DynamicMenuBarDataView>()) response = ChosenResponse(*plain, value.GetInt());
+    else if (auto* marked = FrontEnd::ExistingDataView<DynamicMenuBarNewDataView>())
         response = ChosenResponse(*marked, value.GetInt());
     if (response) FrontEnd::FireLabel(*this, response);
 }

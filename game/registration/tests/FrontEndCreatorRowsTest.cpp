@@ -83,6 +83,20 @@ TEST(FrontEndCreatorRows, EachStartAndMenuPageControllerIsMadeByItsClassName)
     }
 }
 
+TEST(FrontEndCreatorRows, EachEventSetUpPageControllerIsMadeByItsClassName)
+{
+    CFSMFactory factory;
+    Registration::RegisterControllerCreators(factory);
+    for (const char* name : {"CategorySelectionController", "RallySelectionController", "StageSelectionController",
+                             "SSStageSelectionController", "AcademyController", "AcademyChallengesController"}) {
+        SCOPED_TRACE(name);
+        ViewController* controller = factory.CreateController(ZUN::CObjectId(name), nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(controller, nullptr);
+        EXPECT_TRUE(controller->GetTypeDescriptor()->GetId() == ZUN::CObjectId(name));
+        MemDeleteObject(controller);
+    }
+}
+
 TEST(FrontEndCreatorRows, TheOnlineStartingGridControllerIsMadeByItsClassName)
 {
     CFSMFactory factory;
