@@ -11,6 +11,7 @@
 #include "game/flow/ExitThreadSync.h"
 #include "game/flow/Launcher.h"
 #include "game/flow/LauncherFunctions.h"
+#include "game/flow/RaceFrameWatch.h"
 #include "game/flow/StartReport.h"
 #include "fsm/FSMMenuState.h"
 #include "fsm/MenuFSM.h"
@@ -220,9 +221,17 @@ int RunProgram(int argc, const char* const* argv)
     int exitCode = 0;
     if (program.Start() == CLauncher::kStarted) {
         CGDController::SetStopPhase(options.stopIn);
+        // A reported run reads what every frame drew: the races' frames and the menu's.
+        RaceFrameWatch drawnFrames;
+        if (options.report && program.GetEngine()) drawnFrames.Install(*program.GetEngine());
         const auto started = std::chrono::steady_clock::now();
         program.Run(options.run);
         PrintMenuPosition(program, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        if (options.report && program.GetEngine()) {
+            drawnFrames.Uninstall(*program.GetEngine());
+            drawnFrames.Print(stdout);
+            std::fflush(stdout);
+        }
         // A start-up that ran but cannot show the player anything (its flow unreadable) is no
         // running game: said, and ended as a failure.
         if (!CXR_App::GetUnshowableStart().empty()) {

@@ -90,4 +90,23 @@ endif()
 if(NOT text MATCHES "Qel2 menus: in GameModeConf, flow SingleStageGameModeConf, state Leave\n")
   message(FATAL_ERROR "Qel2 should come back from the race to the single stage mode's end:\n${text}")
 endif()
+# What the render device drew, read each frame: every frame of the racing, from its start to
+# the finish, begins the race world's scenes seen through the race camera (behind and above
+# the car, following it) and draws the car's body and its four wheels at the physics wheels,
+# turning; the menus' frames see the showroom through its camera.
+if(NOT text MATCHES "Qel2 race frames drawn ([0-9]+) of ([0-9]+), camera, car objects ([0-9]+)\n")
+  message(FATAL_ERROR "Qel2 should report the race frames it drew:\n${text}")
+endif()
+if(NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2 OR CMAKE_MATCH_2 LESS 100 OR CMAKE_MATCH_3 LESS 5)
+  message(FATAL_ERROR "Qel2 should draw every race frame with the race world, its camera and the car's five objects:\n${text}")
+endif()
+if(NOT text MATCHES "Qel2 menu frames drawn ([0-9]+) of ([0-9]+), showroom camera\n")
+  message(FATAL_ERROR "Qel2 should report the menu frames it drew:\n${text}")
+endif()
+if(NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2 OR CMAKE_MATCH_2 LESS 1)
+  message(FATAL_ERROR "Qel2 should draw the menu scene through the showroom camera:\n${text}")
+endif()
+if(text MATCHES "IOError")
+  message(FATAL_ERROR "Qel2's race should read no file it cannot find:\n${text}")
+endif()
 message(STATUS "${text}")

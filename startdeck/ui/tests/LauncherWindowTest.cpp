@@ -285,6 +285,41 @@ TEST_F(OnScreen, OpensPlacedAndShapedAndFollowsCtrlTabAndClicks)
     EXPECT_FALSE(window->Step(0)) << "the run ends with the dialog";
 }
 
+// The resolution list opens down over the dialog's own buttons: an item lying over one of
+// them is picked by a whole click (press and release) as any other item, the list closes and
+// the button under it hears nothing (PLAY does not start, DEFAULT resets no page).
+TEST_F(OnScreen, AnOpenListsItemOverADialogButtonIsPickedByAWholeClick)
+{
+    window->Paint();
+    Key(WindowEvent::Type::KeyDown, WindowEvent::Key::Control);
+    Key(WindowEvent::Type::KeyDown, WindowEvent::Key::Tab);
+    CVideoSettingsDlg& video = open.dialog.VideoPage();
+    CComboBox& sizes = *video.List(CVideoSettingsDlg::kResolutionList);
+    const int buttons[] = {CLauncherDialog::kPlay, CLauncherDialog::kExit, CLauncherDialog::kDefault,
+                           CLauncherDialog::kUpdates};
+    int picked = 0;
+    for (int item = 0; item < sizes.GetCount(); ++item) {
+        const CComboBox::Rect r = sizes.ItemRect(item);
+        const int x = kPx + (r.left + r.right) / 2, y = kPy + (r.top + r.bottom) / 2;
+        int under = 0;
+        for (int id : buttons)
+            if (open.dialog.Button(id).IsVisible() && open.dialog.Button(id).HitTest(x, y)) under = id;
+        if (!under) continue;
+        const std::string text = sizes.GetLBText(item);
+        const CComboBox::Rect box = sizes.WindowRect();
+        Click(kPx + box.left + 40, kPy + box.top + 10);
+        ASSERT_TRUE(sizes.GetDroppedState()) << "the list opens";
+        Click(x, y);
+        EXPECT_FALSE(sizes.GetDroppedState()) << text;
+        EXPECT_EQ(sizes.GetCurSel(), item) << text << " over button " << under;
+        EXPECT_EQ(std::to_string(video.Width()) + "x" + std::to_string(video.Height()), text) << "over button " << under;
+        EXPECT_EQ(open.dialog.EndResult(), 0) << text << ": the dialog ended under the list";
+        EXPECT_EQ(open.dialog.ShownPage(), 1) << text;
+        ++picked;
+    }
+    EXPECT_GT(picked, 0) << "no item of the list lies over a button of the dialog";
+}
+
 TEST_F(OnScreen, ThePagesOwnButtonsAndTimerRunTheVoiceSetUpAndTheAccountCheck)
 {
     // A machine with a microphone and a loudspeaker, which the stored choice names.
@@ -493,6 +528,24 @@ TEST_F(OnScreen, RefusalsAndOtherMessagesShowInABoxOnTheScreen)
     EXPECT_TRUE(window->Step(0));
     Key(WindowEvent::Type::KeyDown, WindowEvent::Key::Enter);
     EXPECT_FALSE(window->Step(0));
+}
+
+// The audio page's 10 ms timer runs while that page is in front and sleeps behind the others.
+TEST_F(OnScreen, APagesTimerRunsOnlyWhileItsPageIsShown)
+{
+    window->Paint();
+    ASSERT_EQ(open.dialog.ShownPage(), 0);
+    for (int i = 0; i < 5; ++i) window->Step(20);
+    EXPECT_EQ(window->TimerTurns(), 0) << "the language page is in front";
+    Click(100, 340); // the audio page's button
+    ASSERT_EQ(&open.dialog.PageAt(open.dialog.ShownPage()), &open.dialog.AudioPage());
+    for (int i = 0; i < 5; ++i) window->Step(20);
+    const int onItsPage = window->TimerTurns();
+    EXPECT_GT(onItsPage, 0) << "the audio page is in front";
+    Click(100, 170); // the language page's button
+    ASSERT_EQ(open.dialog.ShownPage(), 0);
+    for (int i = 0; i < 5; ++i) window->Step(20);
+    EXPECT_EQ(window->TimerTurns(), onItsPage) << "the language page is in front again";
 }
 
 TEST_F(OnScreen, AnIdleWindowDrawsNothing)
