@@ -130,14 +130,19 @@ std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, con
         else if (wheelsShort.empty()) wheelsShort = "wheel " + std::to_string(link.m_uiWheelIndex) + " was not drawn";
         if (wheelsShort.empty() && Distance(object->GetWorldPosition(), wheel->m_vPos) > kWheelTolerance)
             wheelsShort = "wheel " + std::to_string(link.m_uiWheelIndex) + " was drawn at " +
-                          Text(object->GetWorldPosition()) + ", its physics wheel is at " + Text(wheel->m_vPos);
+                          Text(object->GetWorldPosition()) + ", its physics wheel is at " + Text(wheel->m_vPos) +
+                          " (the body at " + Text(chassis ? chassis->GetWorldPosition() : ZUN::GVector3{0.0f, 0.0f, 0.0f}) +
+                          (object->GetParent() == chassis ? ", its parent" : ", not its parent") + ")";
         const size_t i = link.m_uiWheelIndex;
         if (wheelsShort.empty() && (!input || i >= input->Wheels.Count() ||
                                     std::fabs(input->Wheels[i].m_fSpinAngle - wheel->m_sData.fAngle) > 1e-4f))
             wheelsShort = "wheel " + std::to_string(i) + "'s record does not turn with its physics wheel";
     }
     if (carObjects) *carObjects = drawn;
-    if (!chassis || drawn == 0 || !DrewObject(device, chassis)) return "the car's body was not drawn";
+    if (!chassis) return "the car's body has no chassis object";
+    if (!DrewObject(device, chassis))
+        return std::string("the car's body was not drawn") + (chassis->IsHidden() ? " (hidden)" : "") +
+               (chassis->GetParent() ? " (under another object)" : "");
     if (links.Count() < 4) return "the car has " + std::to_string(links.Count()) + " wheels linked to its physics";
     if (!wheelsShort.empty()) return wheelsShort;
     // Rolling, the wheels turn from frame to frame.

@@ -133,7 +133,7 @@ namespace {
 
 // Every race the process makes is seen through a camera manager of this kind.
 IRaceViewManager* MakeRaceViewManager() { return new CXR_RaceViewManger(); }
-const bool s_installed = (IRaceViewManager::SetFactory(&MakeRaceViewManager), true);
+const bool s_raceViewManagerInstalled = (IRaceViewManager::SetFactory(&MakeRaceViewManager), true);
 
 } // namespace
 

@@ -9,6 +9,7 @@
 
 #include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
 #include "game3d/graphic_component/dressing/GameFileMng.h"
+#include "libs/iolib/FileLayer.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/graphic_component/gclib/GraphicConfigHandle.h"
 #include "libs/cameralib/cameras/InternalCamera.h"
@@ -1135,8 +1136,8 @@ void CXR_GraphicsManager::FillWheels(const GCLib::GraphicComponentVehicle& body,
                                      const SVehicleFrame& frame)
 {
     const int count = std::min(frame.m_iWheelCount, kMaxWheels);
-    // The wheel objects hang from the car: their records are in the car's frame, whose
-    // origin the body matrix places (see Physics::Vehicle::m_vCM).
+    // The wheel objects hang from the car: their records (centre, hub, axes) are in the car's
+    // frame, whose origin the body matrix places (see Physics::Vehicle::m_vCM).
     const ZUN::GMatrix& body2world = frame.m_mBody;
     const ZUN::GVector3 origin{body2world.m[3][0], body2world.m[3][1], body2world.m[3][2]};
     auto toCar = [&](const ZUN::GVector3& v) {
@@ -1158,8 +1159,10 @@ void CXR_GraphicsManager::FillWheels(const GCLib::GraphicComponentVehicle& body,
         out.m_vHub = out.m_vCentre;
         out.m_vDir = toCar(w.m_vDir);
         out.m_vUp = toCar(w.m_vUp);
-        out.m_vContactPosition = pointToCar(w.m_vContactPosition);
-        out.m_vContactNormal = toCar(w.m_vContactNormal);
+        // Where the tyre meets the ground stays a point of the world, as the showroom's
+        // records give it.
+        out.m_vContactPosition = w.m_vContactPosition;
+        out.m_vContactNormal = w.m_vContactNormal;
         out.m_fSpinAngle = w.m_fSpinAngle;
         out.m_fBrakeHeat = w.m_fBrakeHeat;
         // The wheel's axis, from its up and forward directions.

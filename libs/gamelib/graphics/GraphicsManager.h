@@ -473,8 +473,9 @@ private:
     void FillCockpitInput(CXR_BaseVehicle& vehicle, GCLib::CockpitBehaviourInput& input, const SVehicleFrame& frame,
                           bool withWipers);
     // Entry i of the body input's wheels for each physics wheel i that has a wheel link,
-    // in the car's frame (the body matrix's inverse: the wheel objects hang from the car),
-    // with the wheel's spin angle and brake heat.
+    // its centre, hub and axes in the car's frame (the body matrix's inverse: the wheel
+    // objects hang from the car; the ground contact stays in the world), with the wheel's spin
+    // angle and brake heat.
     static void FillWheels(const GCLib::GraphicComponentVehicle& body, GCLib::BehaviourInputVehicle& input,
                            const SVehicleFrame& frame);
     void Give(GCLib::GraphicComponentInterface* component, GCLib::BehaviourInput* input);
