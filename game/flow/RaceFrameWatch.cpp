@@ -67,9 +67,10 @@ void RaceFrameWatch::Install(ZUN::CEngine& engine) { engine.SetCallback(ZUN::CEn
 void RaceFrameWatch::Uninstall(ZUN::CEngine& engine) { engine.SetCallback(ZUN::CEngine::kCallbackFrameDrawn, nullptr, nullptr); }
 
 std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, const CRace& race, CarMemory& memory,
-                                           int* carObjects)
+                                           int* carObjects, std::string* placement)
 {
     if (carObjects) *carObjects = 0;
+    if (placement) *placement = "not checked";
     // The race world's scenes, each begun in the frame.
     const ZUN::CGameWorld* world = race.GetGameWorld();
     if (!world) return "the race has no world";
@@ -121,15 +122,15 @@ std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, con
     int drawn = chassis && DrewObject(device, chassis) ? 1 : 0;
     const auto& links = body->GetWheelLinks();
     const auto* input = dynamic_cast<const GCLib::BehaviourInputVehicle*>(body->GetInput());
-    std::string wheelsShort;
+    std::string wheelsShort, placed;
     for (const auto& link : links) {
         const ZUN::CObject3d* object = link.m_pItem && link.m_pItem->GetObjectCount() ? link.m_pItem->GetEntry(0).object : nullptr;
         const Physics::Wheel* wheel = physics->GetWheel(int(link.m_uiWheelIndex));
         if (!object || !wheel) continue;
         if (DrewObject(device, object)) ++drawn;
         else if (wheelsShort.empty()) wheelsShort = "wheel " + std::to_string(link.m_uiWheelIndex) + " was not drawn";
-        if (wheelsShort.empty() && Distance(object->GetWorldPosition(), wheel->m_vPos) > kWheelTolerance)
-            wheelsShort = "wheel " + std::to_string(link.m_uiWheelIndex) + " was drawn at " +
+        if (placed.empty() && Distance(object->GetWorldPosition(), wheel->m_vPos) > kWheelTolerance)
+            placed = "wheel " + std::to_string(link.m_uiWheelIndex) + " was drawn at " +
                           Text(object->GetWorldPosition()) + ", its physics wheel is at " + Text(wheel->m_vPos) +
                           " (the body at " + Text(chassis ? chassis->GetWorldPosition() : ZUN::GVector3{0.0f, 0.0f, 0.0f}) +
                           (object->GetParent() == chassis ? ", its parent" : ", not its parent") + ")";
@@ -139,6 +140,7 @@ std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, con
             wheelsShort = "wheel " + std::to_string(i) + "'s record does not turn with its physics wheel";
     }
     if (carObjects) *carObjects = drawn;
+    if (placement) *placement = placed;
     if (!chassis) return "the car's body has no chassis object";
     if (!DrewObject(device, chassis))
         return std::string("the car's body was not drawn") + (chassis->IsHidden() ? " (hidden)" : "") +
@@ -205,10 +207,13 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
         RaceTally& tally = m_races.back();
         ++tally.frames;
         int objects = 0;
-        const std::string why = CheckRaceFrame(*device, *race, m_car, &objects);
+        std::string placement;
+        const std::string why = CheckRaceFrame(*device, *race, m_car, &objects, &placement);
         tally.carObjects = tally.carObjects < 0 ? objects : std::min(tally.carObjects, objects);
         if (why.empty()) ++tally.drawn;
         else if (tally.firstShort.empty()) tally.firstShort = "frame " + std::to_string(tally.frames) + ": " + why;
+        if (placement.empty()) ++tally.placed;
+        else if (tally.firstUnplaced.empty()) tally.firstUnplaced = "frame " + std::to_string(tally.frames) + ": " + placement;
     }
     CGDController* director = CGDController::GetInstance();
     FSMMenuState* phase = director ? director->GetCurrentPhase() : nullptr;
@@ -230,6 +235,8 @@ void RaceFrameWatch::Print(std::FILE* out) const
         std::fprintf(out, "Qel2 race frames drawn %d of %d, camera, car objects %d\n", t.drawn, t.frames,
                      std::max(t.carObjects, 0));
         if (!t.firstShort.empty()) std::fprintf(out, "Qel2 race frame drawn short: %s\n", t.firstShort.c_str());
+        std::fprintf(out, "Qel2 race frames with the car's wheels at its physics wheels: %d of %d\n", t.placed, t.frames);
+        if (!t.firstUnplaced.empty()) std::fprintf(out, "Qel2 race frame with a wheel away: %s\n", t.firstUnplaced.c_str());
     }
     if (m_menu.frames > 0) {
         std::fprintf(out, "Qel2 menu frames drawn %d of %d, showroom camera\n", m_menu.drawn, m_menu.frames);

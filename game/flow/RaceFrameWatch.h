@@ -1,9 +1,10 @@
 // What a run of the program drew, read from the render device's log at the end of every
 // frame: each frame of a race's racing state ("Game", from its start to the finish) must
 // begin the race world's scenes seen through the race camera (its eye behind and above the
-// followed car, following it) and draw the car's body and wheels, the wheels where their
-// physics wheels are and turning with them; each frame that draws the menu world must see it
-// through the showroom camera. The program's report prints the tallies.
+// followed car, following it) and draw the car's body and wheels, their records turning with
+// the physics wheels; apart, whether the drawn wheels stand where their physics wheels are.
+// Each frame that draws the menu world must see it through the showroom camera. The
+// program's report prints the tallies.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -34,6 +35,9 @@ public:
         // The fewest of the car's objects drawn in one frame (-1: no frame yet).
         int carObjects = -1;
         std::string firstShort; // why the first frame drawn short was short
+        // Frames whose drawn wheels stood at their physics wheels (within kWheelTolerance).
+        int placed = 0;
+        std::string firstUnplaced;
     };
     struct MenuTally {
         int frames = 0; // frames that drew the menu world's scene
@@ -56,9 +60,10 @@ public:
     void OnFrame(ZUN::CEngine& engine);
 
     // A race frame drawn in full: empty; otherwise why not. `carObjects` receives how many of
-    // the followed car's objects the frame drew.
+    // the followed car's objects the frame drew; `placement` why a drawn wheel did not stand at
+    // its physics wheel (empty when each did).
     static std::string CheckRaceFrame(const ZUN::CRenderDevice& device, const CRace& race, CarMemory& memory,
-                                      int* carObjects);
+                                      int* carObjects, std::string* placement);
     // A menu frame: whether it drew the menu world's scene (`drewMenu`) and, when it did,
     // empty when seen through the showroom camera, else why not.
     static std::string CheckMenuFrame(const ZUN::CRenderDevice& device, const CXR_BoxCameraMng& showroom,
