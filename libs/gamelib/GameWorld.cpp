@@ -80,6 +80,9 @@ bool CGameWorld::Load(const char* worldSettings, const char* environment, const 
         return refuse("WorldSettings", worldSettings, "cannot be read");
     if (named(renderPipe)) {
         if (!named(environment)) return refuse("RenderPipeFile", renderPipe, "the stage names no EnvFile to light it");
+        // An environment the world had before is no light for this stage.
+        if (!ScopedXmlDocument(environment).IsLoaded())
+            return refuse("EnvFile", environment, "no environment can be read from it");
         // The sections, the camera and the scenes the pipeline names, lit by the environment.
         if (!Configure(renderPipe, environment, named(worldSettings) ? worldSettings : nullptr)) {
             if (!GetSceneEnvSettings()) return refuse("EnvFile", environment, "no environment can be read from it");

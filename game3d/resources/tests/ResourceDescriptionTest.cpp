@@ -320,8 +320,9 @@ TEST(ResourceDescriptions, TheSampleStageSetKeepsWhatThePreLoadingMadeAndAsksFor
     ASSERT_NE(stage, nullptr);
     ResourceSet before(*preLoading);
     ResourceSet race(*stage);
-    ASSERT_EQ(race.GetDependencyCount(), 1u);
+    ASSERT_EQ(race.GetDependencyCount(), 2u);
     EXPECT_TRUE(race.GetDependency(0).EqualsName("PreLoading"));
+    EXPECT_TRUE(race.GetDependency(1).EqualsName("Menu"));
     // What the resource-set manager does with a dependency: its entries join the set.
     race.MergeFrom(before);
     const struct {
@@ -359,8 +360,9 @@ TEST(ResourceDescriptions, TheOnlineSingleStageHasTheStagesSet)
     ASSERT_NE(stage, nullptr);
     ASSERT_NE(online, nullptr) << "no set for the online single stage's game mode";
     ResourceSet a(*stage), b(*online);
-    ASSERT_EQ(b.GetDependencyCount(), 1u);
+    ASSERT_EQ(b.GetDependencyCount(), 2u);
     EXPECT_TRUE(b.GetDependency(0).EqualsName("PreLoading"));
+    EXPECT_TRUE(b.GetDependency(1).EqualsName("Menu"));
     for (const char* type : {"Track", "RaceCar", "CockpitAndHands", "DirtTexture", "PhantomCar", "Checkpoint",
                              "ChallengeSign"}) {
         EXPECT_EQ(b.GetMultiplicity(Path({type})), a.GetMultiplicity(Path({type}))) << type;

@@ -103,5 +103,6 @@ TEST(SceneFile, TheSampleTestStageNamesItsFiles)
     EXPECT_EQ(std::string(scene.GetValue("AdjFile")), folder + "TestStage.adj");
     EXPECT_EQ(std::string(scene.GetValue("BufFile")), folder + "TestStage.buf");
     EXPECT_EQ(std::string(scene.GetValue("ScnFile0")), folder + "TestStage.bin");
-    EXPECT_STREQ(scene.GetValue("EnvFile"), "");
+    // The race's world file, shared by the stages, one folder up.
+    EXPECT_EQ(std::string(scene.GetValue("EnvFile")), folder.substr(0, folder.size() - 10) + "RaceEnv.xml");
 }
