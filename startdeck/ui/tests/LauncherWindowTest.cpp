@@ -293,17 +293,30 @@ TEST_F(OnScreen, AnOpenListsItemOverADialogButtonIsPickedByAWholeClick)
     window->Paint();
     Key(WindowEvent::Type::KeyDown, WindowEvent::Key::Control);
     Key(WindowEvent::Type::KeyDown, WindowEvent::Key::Tab);
+    // A display with many sizes: the open list reaches down past the dialog's buttons. The
+    // sizes are offered afresh each time the list opens.
+    const unsigned more[][2] = {{1152, 720}, {1280, 800}, {1360, 768}, {1440, 900},  {1600, 900},
+                                {1600, 1200}, {1680, 1050}, {1920, 1200}, {1024, 600}, {1152, 864}};
+    for (const auto& size : more) open.devices.m_vVideoAdapters[0].m_vModes.push_back({size[0], size[1], 60u});
     CVideoSettingsDlg& video = open.dialog.VideoPage();
+    video.OnListOpened(CVideoSettingsDlg::kResolutionList);
     CComboBox& sizes = *video.List(CVideoSettingsDlg::kResolutionList);
     const int buttons[] = {CLauncherDialog::kPlay, CLauncherDialog::kExit, CLauncherDialog::kDefault,
                            CLauncherDialog::kUpdates};
     int picked = 0;
     for (int item = 0; item < sizes.GetCount(); ++item) {
         const CComboBox::Rect r = sizes.ItemRect(item);
-        const int x = kPx + (r.left + r.right) / 2, y = kPy + (r.top + r.bottom) / 2;
-        int under = 0;
-        for (int id : buttons)
-            if (open.dialog.Button(id).IsVisible() && open.dialog.Button(id).HitTest(x, y)) under = id;
+        // A point of the item that a visible button lies under, when there is one.
+        int under = 0, x = 0;
+        const int y = kPy + (r.top + r.bottom) / 2;
+        for (int id : buttons) {
+            const CxSkinButton& b = open.dialog.Button(id);
+            for (int px = kPx + r.left; px < kPx + r.right && !under; px += 4)
+                if (b.IsVisible() && b.HitTest(px, y)) {
+                    under = id;
+                    x = px;
+                }
+        }
         if (!under) continue;
         const std::string text = sizes.GetLBText(item);
         const CComboBox::Rect box = sizes.WindowRect();
@@ -317,7 +330,10 @@ TEST_F(OnScreen, AnOpenListsItemOverADialogButtonIsPickedByAWholeClick)
         EXPECT_EQ(open.dialog.ShownPage(), 1) << text;
         ++picked;
     }
-    EXPECT_GT(picked, 0) << "no item of the list lies over a button of the dialog";
+    const CxSkinButton::Rect play = open.dialog.Button(CLauncherDialog::kPlay).WindowRect();
+    EXPECT_GT(picked, 0) << "no item of the list lies over a button of the dialog: " << sizes.GetCount()
+                         << " items down to " << kPy + sizes.ItemRect(sizes.GetCount() - 1).bottom << ", PLAY at "
+                         << play.left << "," << play.top << " to " << play.right << "," << play.bottom;
 }
 
 TEST_F(OnScreen, ThePagesOwnButtonsAndTimerRunTheVoiceSetUpAndTheAccountCheck)
