@@ -276,6 +276,7 @@ void CXR_GraphicsManager::Reset()
     m_pDrivePath = nullptr;
     m_mirrors.clear();
     RemoveReflectionSyncs();
+    m_raceComponents.clear();
     m_pRace = nullptr;
 }
 
@@ -630,6 +631,13 @@ void CXR_GraphicsManager::Update(float frameTime, float steppedTime)
         m_reader(*vehicle, &frame);
         FillBehaviourInputs(*vehicle, frame);
     }
+    // The cars' behaviours take the inputs just filled: their objects' matrices reach the
+    // world at its next synchronisation.
+    const ZUN::CCamera* view = FrameCamera();
+    for (GraphicComponentInterface* component : m_raceComponents) {
+        component->Update(frameTime, steppedTime, const_cast<ZUN::CCamera*>(view));
+        component->PostUpdate(frameTime, steppedTime, const_cast<ZUN::CCamera*>(view));
+    }
     UpdateTargetRecord();
     UpdateMirrors();
     for (auto& parts : m_attachableParts)
@@ -710,6 +718,10 @@ void CXR_GraphicsManager::SetGraphicsMode(int32_t raceMode, int32_t pauseMode)
     static constexpr uint64_t kPauseGroup = ZUN::Hash64("Pause");
     for (size_t i = 0; i < m_enabledEntries; ++i) {
         GraphicComponentInterface* component = m_components[i].second;
+        component->SetGroupActivation(kRaceGroup, raceMode);
+        component->SetGroupActivation(kPauseGroup, pauseMode);
+    }
+    for (GraphicComponentInterface* component : m_raceComponents) {
         component->SetGroupActivation(kRaceGroup, raceMode);
         component->SetGroupActivation(kPauseGroup, pauseMode);
     }
@@ -902,12 +914,17 @@ void CXR_GraphicsManager::SetupVehicleGraphics(CRace& race, int32_t setUpValue)
         m_wheelSets.push_back(binding.m_iSurfaceMode);
         binding.m_piWheelSurfaces = &m_wheelSets.back();
         BindVehicleItems(graphics, vehicle, binding);
+        // Its behaviours (the body's placement, the wheels) run every frame from here on.
+        m_raceComponents.push_back(graphics);
         GraphicComponentInterface* cockpit = vehicle->GetCockpitGraphicComponent();
         if (!Child(cockpit, kCockpitKey)) continue;
         cockpit->Prepare();
         binding.m_iSurfaceMode = kCockpitSurfaceMode;
         BindVehicleItems(cockpit, vehicle, binding);
+        m_raceComponents.push_back(cockpit);
     }
+    // The cars' groups as the race stands now (racing: the "Race" group runs).
+    race.SetGraphicsMode(false);
 }
 
 bool CXR_GraphicsManager::MeasureWheel(const ZUN::CObject3d& object, float* radius, float* width)
@@ -958,6 +975,7 @@ void CXR_GraphicsManager::ResetGraphics()
             ResetBehaviours(component);
         }
     }
+    m_raceComponents.clear();
     // The parts lists hold the behaviours they tell.
     m_attachableParts.clear();
     m_wheelSets.clear();

@@ -525,6 +525,8 @@ private:
     const ZUN::CCamera* m_pCamera = nullptr;
     ZUN::GMatrix m_mCamera = ZUN::GMatrix::IDENTITY;
     std::vector<std::pair<uint32_t, GCLib::GraphicComponentInterface*>> m_components;
+    // The cars' and cockpits' components the set-up bound (not owned), updated every frame.
+    std::vector<GCLib::GraphicComponentInterface*> m_raceComponents;
     size_t m_enabledEntries = 0;
     std::vector<std::pair<uint32_t, RaceDrawable*>> m_drawables;
     CXR_DrawableLine* m_pFinishLines = nullptr; // in m_drawables
