@@ -69,6 +69,15 @@ while read -r _ _ _ _ n _ m _; do
     [ -n "${n:-}" ] || continue
     if [ "$n" != "${m%,}" ] || [ "${m%,}" = "0" ]; then echo "Qel2 drew $n of ${m%,} race frames"; status=1; fi
 done <<< "$drawn"
+# And in each of them the car's wheels stood where its physics wheels are.
+placed="$(grep -E "^Qel2 race frames with the car's wheels at its physics wheels: [0-9]+ of [0-9]+" "$race_log" || true)"
+if [ -z "$placed" ]; then echo "Qel2 printed no race frames with the car's wheels"; status=1; fi
+while read -r line; do
+    [ -n "$line" ] || continue
+    n="$(echo "$line" | sed -E 's/.*: ([0-9]+) of ([0-9]+).*/\1/')"
+    m="$(echo "$line" | sed -E 's/.*: ([0-9]+) of ([0-9]+).*/\2/')"
+    if [ "$n" != "$m" ] || [ "$m" = "0" ]; then echo "Qel2 drew the car's wheels away from its physics wheels in $((m - n)) of $m frames"; status=1; fi
+done <<< "$placed"
 echo "== drivedemo"
 "$BUILD_DIR/bin/drivedemo" "$BUILD_DIR/sample" || status=$?
 echo "== racedemo"
