@@ -15,6 +15,7 @@
 #include "game/flow/program/ExitThreadSync.h"
 #include "game/flow/program/Launcher.h"
 #include "game/flow/program/LauncherFunctions.h"
+#include "game/flow/program/RaceFrameWatch.h"
 #include "game/flow/program/StartReport.h"
 #include "game3d/resources/WorkingThread.h"
 #include "fsm/FSMMenuState.h"
@@ -304,9 +305,17 @@ int RunProgram(int argc, const char* const* argv)
         // Frames at a fixed time take the worker's answers in lock-step, so that a run
         // reaches each point of the game in the same number of frames every time.
         WorkingThread::SetLockStep(options.run.frameTime > 0.0f);
+        // A reported run reads what every frame drew: the races' frames and the menu's.
+        RaceFrameWatch drawnFrames;
+        if (options.report && program.GetEngine()) drawnFrames.Install(*program.GetEngine());
         const auto started = std::chrono::steady_clock::now();
         program.Run(options.run);
         PrintMenuPosition(program, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        if (options.report && program.GetEngine()) {
+            drawnFrames.Uninstall(*program.GetEngine());
+            drawnFrames.Print(stdout);
+            std::fflush(stdout);
+        }
         if (options.report) {
             PrintFlowLabels();
             PrintMenuReports();
