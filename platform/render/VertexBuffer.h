@@ -37,6 +37,9 @@ public:
     uint32_t GetLockCount() const { return m_lockCount; }
     // What the draws read.
     const uint8_t* GetData() const { return m_data.data(); }
+    // An instance stream: its layout is read once per instance drawn, not per vertex.
+    void SetPerInstance(bool perInstance) { m_bPerInstance = perInstance; }
+    bool IsPerInstance() const { return m_bPerInstance; }
 
 private:
     uint32_t m_serial;
@@ -47,6 +50,7 @@ private:
     std::vector<SVertexElement> m_elements;
     std::vector<uint8_t> m_data;
     bool m_bLocked = false;
+    bool m_bPerInstance = false;
     uint32_t m_lockFlags = 0;
     uint32_t m_lockCount = 0;
 };

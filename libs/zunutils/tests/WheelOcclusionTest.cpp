@@ -397,6 +397,35 @@ TEST_F(WheelOcclusionTest, AMissingOrDamagedTextureIsReportedAndTheFootprintsSti
     }
 }
 
+TEST_F(WheelOcclusionTest, ADdsCutInsideItsFourthLevelLeavesTheSlotEmptyAndTheFootprintsDraw)
+{
+    // 16 x 16 DXT5 with five levels (256, 64, 16, 16, 16 bytes), cut 6 bytes into level 3.
+    std::vector<uint8_t> file(128, 0);
+    auto put = [&file](size_t at, uint32_t v) { std::memcpy(&file[at], &v, 4); };
+    std::memcpy(file.data(), "DDS ", 4);
+    put(4, 124);
+    put(12, 16);
+    put(16, 16);
+    put(28, 5);
+    put(76, 32);
+    put(80, 0x4);
+    std::memcpy(&file[84], "DXT5", 4);
+    file.resize(128 + 256 + 64 + 16 + 6, 0x55);
+    Write("WheelOcclusion.dds", std::string(file.begin(), file.end()));
+    CWheelOcclusion* o = Make(0, 1);
+    EXPECT_EQ(o->GetTexture(), nullptr);
+    EXPECT_NE(o->GetTextureError().find("WheelOcclusion.dds: level 3 cut short: 16 bytes needed at offset 464, 6 left"),
+              std::string::npos)
+        << o->GetTextureError();
+    const auto slot = ZUN::Graphics::ParamSemantic::FromId(CWheelOcclusion::kTextureSemantic);
+    EXPECT_TRUE(o->GetMaterial()->HasResource(slot));
+    EXPECT_EQ(o->GetMaterial()->GetResource(slot), nullptr);
+    Wheel(o, 0, 0, 0);
+    EndFrame(o);
+    o->UploadVertices();
+    EXPECT_EQ(o->GetVertexCount(), 4u);
+}
+
 #ifdef QEL_SAMPLE_FILES
 TEST_F(WheelOcclusionTest, TheTestCarsParametersGiveEveryKeyTheirTextureAndAGenericEffect)
 {
