@@ -341,6 +341,7 @@ void CComposedTexture::DrawMeshes(ZUN::CRenderDeviceStateContext& states, ZUN::M
     }
     material->EndPass();
     material->End();
+    device->UnbindBuffers();
 }
 
 void CComposedTexture::CoveragePass(CLayer3D* layer, CComposedTextureRender* renderer)

@@ -43,6 +43,7 @@ int CMesh::Render(CRenderDeviceStateContext* context)
         m_pMaterial->EndPass();
     }
     m_pMaterial->End();
+    device->UnbindBuffers();
     return 1;
 }
 

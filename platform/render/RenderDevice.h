@@ -397,6 +397,9 @@ public:
     CVertexDeclaration* CreateVertexDeclaration(const SVertexElement* elements);
     int SetVertexDeclaration(CVertexDeclaration* declaration);
     CVertexDeclaration* GetVertexDeclaration() const { return m_pDeclaration; }
+    // Unbinds the streams, the index buffer and the layout: drawers call it when done, so
+    // that the device holds no buffers of meshes that may go away.
+    void UnbindBuffers();
     // The index buffer of the next draws (counted); null draws the vertices in order.
     int SetIndices(IIndexBuffer* indices);
     IIndexBuffer* GetIndices() const { return m_pIndices; }

@@ -80,6 +80,13 @@ int CRenderDevice::SetStreamSource(uint32_t stream, IVertexBuffer* buffer, uint3
     return 1;
 }
 
+void CRenderDevice::UnbindBuffers()
+{
+    for (uint32_t stream = 0; stream < kMaxStreams; ++stream) SetStreamSource(stream, nullptr, 0, 0);
+    SetIndices(nullptr);
+    SetVertexDeclaration(nullptr);
+}
+
 int CRenderDevice::SetIndices(IIndexBuffer* indices)
 {
     AssignRef(m_pIndices, indices);

@@ -484,6 +484,7 @@ int TessellablePVSRenderSection::DrawTessellated(const SectionDrawList& list, ZU
         begun->EndPass();
         begun->End();
     }
+    device->UnbindBuffers();
     EndViewState(device, view);
     if (ownContext) GetStateContext().Close();
     return 1;

@@ -583,6 +583,7 @@ int CWorldRenderSection::DrawObjects(const SectionDrawList& list, ZUN::CRenderDe
         begun->EndPass();
         begun->End();
     }
+    device->UnbindBuffers();
 
     if (selfDrawnSeen) {
         for (SectionDrawItem* item : list) {

@@ -416,7 +416,8 @@ TEST_F(MeshDrawer, AScenetoolSceneDrawsFromItsBuffers)
     SectionDrawList list;
     std::vector<ZUN::CMesh*> meshes;
     for (size_t i = 0; i < world->GetMeshManager().GetSize(); ++i) {
-        ZUN::CMesh* mesh = world->GetMeshManager().GetAt(i);
+        auto* mesh = dynamic_cast<ZUN::CMesh*>(world->GetMeshManager().GetAt(i));
+        ASSERT_NE(mesh, nullptr);
         SectionDrawItem* item = Item(mesh->GetMaterial());
         item->mesh = mesh;
         list.push_back(item);

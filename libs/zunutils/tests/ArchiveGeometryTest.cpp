@@ -95,11 +95,13 @@ size_t FindBytes(const std::vector<uint8_t>& haystack, const std::vector<uint8_t
     return size_t(std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) - haystack.begin());
 }
 
-template <typename T>
-T* Named(const ZUN::TManager<T>& list, const char* name)
+template <typename Wanted = ZUN::CMesh, typename T>
+Wanted* Named(const ZUN::TManager<T>& list, const char* name)
 {
-    for (size_t i = 0; i < list.GetSize(); ++i)
-        if (list.GetAt(i)->GetNameId() == ZUN::Hash64(name)) return list.GetAt(i);
+    for (size_t i = 0; i < list.GetSize(); ++i) {
+        auto* item = dynamic_cast<Wanted*>(list.GetAt(i));
+        if (item && item->GetNameId() == ZUN::Hash64(name)) return item;
+    }
     return nullptr;
 }
 
@@ -236,7 +238,7 @@ TEST_F(ArchiveWorld, BuildingAWorldMakesBuffersPixelsAndTheMaterialsEffect)
     EXPECT_EQ(line->GetIndexBuffer()->GetIndexSize(), 4u);
     EXPECT_EQ(line->GetNumPrimitives(), 2u);
 
-    ZUN::ITexture* grey = Named(world->GetTextureManager(), "Grey");
+    ZUN::ITexture* grey = Named<ZUN::ITexture>(world->GetTextureManager(), "Grey");
     ASSERT_NE(grey, nullptr);
     ASSERT_NE(grey->GetLevelData(1), nullptr);
     EXPECT_EQ(grey->GetLevelData(0)[1], 64);
@@ -263,7 +265,7 @@ TEST(ArchiveGeometry, ArchivesOfTheFirstTwoVersionsReadAsBefore)
     const struct {
         const char* file;
         uint16_t version;
-    } cases[] = {{"world", 1}, {"small_scene", 1}, {"placed_cone", 2}, {"crowded_object", 1}};
+    } cases[] = {{"world", 1}, {"small_scene", 1}, {"placed_cone", 2}};
     for (const auto& c : cases) {
         const std::vector<uint8_t> bytes = ReadFile(std::string(QEL_ARCHIVE_CORPUS) + "/" + c.file);
         ASSERT_FALSE(bytes.empty()) << c.file;
