@@ -525,18 +525,17 @@ void SetUpMaterial(Material& material, const Archive::MaterialRecord& m, const s
     }
 }
 
-// The mesh's vertex and index buffers from its geometry (checked when it was read).
-void MakeGeometry(CMesh& mesh, const Archive::MeshRecord& m)
+// The mesh's vertex and index buffers from its geometry (checked when it was read); the
+// bytes are taken from `vertexBytes` and `indexBytes` when given, else copied.
+void MakeGeometry(CMesh& mesh, const Archive::MeshRecord& m, std::vector<uint8_t>* vertexBytes,
+                  std::vector<uint8_t>* indexBytes)
 {
     std::vector<SVertexElement> elements = m.layout;
     elements.push_back({0, CVertexDeclaration::kTypeEnd, 255, 0});
-    IVertexBuffer* vertices = CVertexBufferManager::Create(0, m.vertexCount, elements.data(), 0);
+    std::vector<uint8_t> copy;
+    if (!vertexBytes) vertexBytes = &(copy = m.vertices);
+    IVertexBuffer* vertices = CVertexBufferManager::Create(0, m.vertexCount, elements.data(), 0, vertexBytes);
     if (!vertices) return;
-    if (void* bytes = vertices->Lock(IVertexBuffer::kLockDiscard)) {
-        if (m.vertices.size() == size_t(vertices->GetVertexCount()) * vertices->GetStride())
-            std::memcpy(bytes, m.vertices.data(), m.vertices.size());
-        vertices->Unlock();
-    }
     mesh.SetType(m.primitiveType);
     mesh.AddVertexBuffer(vertices);
     ObjectRef::Release(vertices);
@@ -545,13 +544,10 @@ void MakeGeometry(CMesh& mesh, const Archive::MeshRecord& m)
         mesh.SetIndexBuffer(0);
         return;
     }
+    if (!indexBytes) indexBytes = &(copy = m.indices);
     IIndexBuffer* indices = CIndexBufferManager::Create(
-        0, m.indexCount, 0, m.indexSize == 4 ? IIndexBuffer::kFormatIndex32 : IIndexBuffer::kFormatIndex16);
+        0, m.indexCount, 0, m.indexSize == 4 ? IIndexBuffer::kFormatIndex32 : IIndexBuffer::kFormatIndex16, indexBytes);
     if (!indices) return;
-    if (void* bytes = indices->Lock(IIndexBuffer::kLockDiscard)) {
-        std::memcpy(bytes, m.indices.data(), m.indices.size());
-        indices->Unlock();
-    }
     mesh.AddIndexBuffer(indices);
     ObjectRef::Release(indices);
 }
@@ -559,6 +555,16 @@ void MakeGeometry(CMesh& mesh, const Archive::MeshRecord& m)
 } // namespace
 
 CWorld* Archive::BuildWorld(const Contents& contents, uint32_t worldClassId)
+{
+    return Build(contents, worldClassId, nullptr);
+}
+
+CWorld* Archive::BuildWorld(Contents&& contents, uint32_t worldClassId)
+{
+    return Build(contents, worldClassId, &contents);
+}
+
+CWorld* Archive::Build(const Contents& contents, uint32_t worldClassId, Contents* taken)
 {
     CWorld* world = CWorldManager::Create(worldClassId);
     if (!world) return nullptr;
@@ -580,7 +586,10 @@ CWorld* Archive::BuildWorld(const Contents& contents, uint32_t worldClassId)
         mesh->SetNameId(Hash64(m.name.c_str(), m.name.size()));
         if (m.material >= 0 && size_t(m.material) < materials.size()) mesh->SetMaterial(materials[size_t(m.material)]);
         if (m.hasBox) mesh->SetLocalBoundingBoxSingleInstance(m.box);
-        if (m.primitiveType != 0) MakeGeometry(*mesh, m);
+        if (m.primitiveType != 0) {
+            MeshRecord* owned = taken ? &taken->meshes[meshes.size()] : nullptr;
+            MakeGeometry(*mesh, m, owned ? &owned->vertices : nullptr, owned ? &owned->indices : nullptr);
+        }
         world->GetMeshManager().Add(mesh);
         meshes.push_back(mesh);
     }
@@ -617,7 +626,7 @@ int Archive::LoadWorld(const void* data, size_t size, uint32_t worldClassId, CWo
         m_lastError = "archive holds textures, not a world";
         return kResultBadData;
     }
-    CWorld* built = BuildWorld(contents, worldClassId);
+    CWorld* built = BuildWorld(std::move(contents), worldClassId);
     if (!built) return kResultBadData;
     *world = built;
     return kResultOk;

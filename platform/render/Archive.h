@@ -177,6 +177,8 @@ public:
     // their effects (an effect that cannot be loaded is logged and the material drawn without
     // it).
     static CWorld* BuildWorld(const Contents& contents, uint32_t worldClassId);
+    // The same, the meshes' vertices and indices handed to their buffers instead of copied.
+    static CWorld* BuildWorld(Contents&& contents, uint32_t worldClassId);
     static bool BuildTextures(const Contents& contents, std::vector<ITexture*>& out);
 
     // Streaming load of an archive's bytes: kResultOk with the world or the textures.
@@ -191,6 +193,8 @@ public:
     static int HookResult(bool inMemory);
 
 private:
+    static CWorld* Build(const Contents& contents, uint32_t worldClassId, Contents* taken);
+
     std::string m_lastError;
 };
 

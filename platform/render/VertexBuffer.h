@@ -16,7 +16,10 @@ public:
     // Lock flags of a read that leaves the contents as they are.
     static constexpr uint32_t kLockReadOnly = 0x10u;
 
-    IVertexBuffer(uint32_t usage, uint32_t vertexCount, const SVertexElement* elements, uint32_t pool);
+    // `contents`, when given with exactly the buffer's bytes, become the buffer's memory
+    // (taken, not copied: loaders hand over what they read); otherwise it starts zeroed.
+    IVertexBuffer(uint32_t usage, uint32_t vertexCount, const SVertexElement* elements, uint32_t pool,
+                  std::vector<uint8_t>* contents = nullptr);
 
     uint32_t GetSerial() const { return m_serial; }
     uint32_t GetVertexCount() const { return m_vertexCount; }
