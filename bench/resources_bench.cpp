@@ -145,6 +145,25 @@ private:
     std::filesystem::path m_root;
 };
 
+// Loads the archive through the resources manager once per iteration (the world let go
+// between loads, outside the time).
+void LoadRepeatedly(benchmark::State& state, const char* name)
+{
+    ResourcesManager manager;
+    manager.Initialize(nullptr, 200);
+    for (auto _ : state) {
+        std::string error;
+        const ResourcesManager::FileHandle handle = manager.LoadWorldFile(name, false, &error);
+        if (handle.IsInvalid()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.PauseTiming();
+        manager.RemoveFile(handle);
+        state.ResumeTiming();
+    }
+}
+
 // 100,000 objects: all at the top (0), in chains as deep as the reader allows (1), or
 // in chains carrying as many distinctly named properties as an object may hold, to the
 // size of a 10 MB file (2). A load holds the resources manager's load lock, so every other
@@ -169,19 +188,7 @@ void BM_LoadLargeWorldArchive(benchmark::State& state)
     const std::vector<uint8_t> bytes = ZUN::Archive::Write(contents);
     ArchiveFolder folder;
     folder.Write("Large.bin", bytes);
-    ResourcesManager manager;
-    manager.Initialize(nullptr, 200);
-    for (auto _ : state) {
-        std::string error;
-        const ResourcesManager::FileHandle handle = manager.LoadWorldFile("Large.bin", false, &error);
-        if (handle.IsInvalid()) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-        state.PauseTiming();
-        manager.RemoveFile(handle);
-        state.ResumeTiming();
-    }
+    LoadRepeatedly(state, "Large.bin");
     state.counters["objects"] = double(count);
     state.counters["MB"] = double(bytes.size()) / (1024.0 * 1024.0);
 }
@@ -218,19 +225,7 @@ void BM_LoadMillionVertexArchive(benchmark::State& state)
     const std::vector<uint8_t> bytes = ZUN::Archive::Write(contents);
     ArchiveFolder folder;
     folder.Write("Million.bin", bytes);
-    ResourcesManager manager;
-    manager.Initialize(nullptr, 200);
-    for (auto _ : state) {
-        std::string error;
-        const ResourcesManager::FileHandle handle = manager.LoadWorldFile("Million.bin", false, &error);
-        if (handle.IsInvalid()) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-        state.PauseTiming();
-        manager.RemoveFile(handle);
-        state.ResumeTiming();
-    }
+    LoadRepeatedly(state, "Million.bin");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_LoadMillionVertexArchive)->Unit(benchmark::kMillisecond)->Iterations(5);
