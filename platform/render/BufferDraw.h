@@ -51,6 +51,11 @@ struct SBufferDraw {
     const CVertexDeclaration* declaration = nullptr;
     uint32_t instances = 0;                // instances drawn (0: not instanced)
     int64_t passEvent = -1;                // the kPassBegin event in force (-1: none)
+    // The transforms and the skin palette the draw is made with (the palette readable while
+    // its skin controller keeps it).
+    GMatrix world, view, projection;
+    const GMatrix* skinPalette = nullptr;
+    uint32_t skinMatrices = 0;
     // The UI's default 2D effect, when one of its passes is open.
     uint32_t technique = 0;                // handle of the open effect technique (0: none)
     uint32_t texture = 0;                  // serial of the texture the technique samples

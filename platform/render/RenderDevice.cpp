@@ -352,6 +352,11 @@ int CRenderDevice::DrawIndexedPrimitive(uint32_t primitiveType, int32_t baseVert
     d.passEvent = m_passEvent;
     d.instanceStream = m_pInstanceBuffer;
     d.instances = m_instanceCount;
+    d.world = m_transforms[kTransformWorld];
+    d.view = m_transforms[kTransformView];
+    d.projection = m_transforms[kTransformProjection];
+    d.skinPalette = m_pSkinPalette;
+    d.skinMatrices = m_pSkinPalette ? m_skinMatrices : 0;
     e.flags = m_pIndices ? uint32_t(kDrawIndexed) : 0u;
     if (IsBufferDraw()) FillDefault2dDraw(e, d);
     if (baseVertex < 0 || !BufferDrawFits(d)) {
@@ -381,6 +386,7 @@ int CRenderDevice::SetSkinMatrixPalette(const GMatrix* palette, uint32_t count)
 {
     const bool record = palette || m_pSkinPalette;
     m_pSkinPalette = palette;
+    m_skinMatrices = palette ? count : 0;
     if (!record) return 1;
     RenderEvent& e = Record(RenderEventKind::kSkinPalette);
     e.subject = palette;

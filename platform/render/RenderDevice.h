@@ -528,6 +528,7 @@ private:
     ITexture* m_pDepthStencil = nullptr;
     const void* m_pInstanceBuffer = nullptr;
     uint32_t m_instanceCount = 0;
+    uint32_t m_skinMatrices = 0;
     const GMatrix* m_pSkinPalette = nullptr;
     GMatrix m_screen2d = GMatrix::IDENTITY;
     mutable GMatrix m_inverseProjection = GMatrix::IDENTITY;

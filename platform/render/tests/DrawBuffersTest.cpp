@@ -53,6 +53,11 @@ TEST(DrawBuffers, ADrawNamesItsStreamsIndicesLayoutAndRange)
     CRenderDevice device(64, 64);
     Quad quad;
     quad.mesh->BindBuffers(&device);
+    GMatrix world = GMatrix::IDENTITY;
+    world.m[3][0] = 5.0f;
+    device.SetTransform(kTransformWorld, world);
+    const GMatrix palette[2] = {GMatrix::IDENTITY, GMatrix::IDENTITY};
+    device.SetSkinMatrixPalette(palette, 2);
     device.BeginFrame();
     ASSERT_EQ(1, device.DrawIndexedPrimitive(CMesh::kTriangleList, 0, 0, 4, 0, 2));
     ASSERT_EQ(1u, device.GetEventCount());
@@ -75,6 +80,9 @@ TEST(DrawBuffers, ADrawNamesItsStreamsIndicesLayoutAndRange)
     EXPECT_EQ(0u, d.startIndex);
     EXPECT_EQ(6u, d.indexCount);
     EXPECT_EQ(4u, d.vertexCount);
+    EXPECT_EQ(5.0f, d.world.m[3][0]) << "the transform the draw is made with";
+    EXPECT_EQ(palette, d.skinPalette);
+    EXPECT_EQ(2u, d.skinMatrices);
     EXPECT_EQ(0u, device.GetRefusedDrawCount());
 }
 
