@@ -62,7 +62,8 @@ void CRenderDevice::BeginFrame()
 const SBufferDraw& RenderEvent::GetBufferDraw() const
 {
     static const SBufferDraw kNone;
-    return m_iBufferDraw && m_pOwner ? m_pOwner->m_bufferDraws[m_iBufferDraw - 1] : kNone;
+    return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kDraw ? m_pOwner->m_bufferDraws[m_iBufferDraw - 1]
+                                                                      : kNone;
 }
 
 const SUserQuad& RenderEvent::GetQuad() const
@@ -74,7 +75,8 @@ const SUserQuad& RenderEvent::GetQuad() const
 const SPassRecord& RenderEvent::GetPass() const
 {
     static const SPassRecord kNone;
-    return m_iPass && m_pOwner ? m_pOwner->m_passes[m_iPass - 1] : kNone;
+    return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kPassBegin ? m_pOwner->m_passes[m_iBufferDraw - 1]
+                                                                            : kNone;
 }
 
 RenderEvent& CRenderDevice::Record(RenderEventKind kind)
@@ -426,7 +428,7 @@ void CRenderDevice::RecordPassBegin(const void* material, uint32_t pass, const S
         m_passValues.insert(m_passValues.end(), static_cast<const uint8_t*>(values),
                             static_cast<const uint8_t*>(values) + valueBytes);
     e.m_pOwner = this;
-    e.m_iPass = uint32_t(m_passes.size());
+    e.m_iBufferDraw = uint32_t(m_passes.size());
     const int64_t at = LastEventIndex();
     for (uint32_t i = 0; i < r.textureCount && i < SPassRecord::kMaxSamplers; ++i)
         for (ITexture* t : m_stages)

@@ -149,9 +149,10 @@ struct RenderEvent {
 private:
     friend class CRenderDevice;
     const CRenderDevice* m_pOwner = nullptr;
-    uint32_t m_iBufferDraw = 0; // 1 + index in the owner's table; 0: none
+    // 1 + index in the owner's table of buffer draws, or of passes for a kPassBegin (an
+    // event has one record at most: the log stays as small as it was); 0: none.
+    uint32_t m_iBufferDraw = 0;
     uint32_t m_iQuad = 0;
-    uint32_t m_iPass = 0;
 };
 
 // What the race's world hands the device at each synchronisation: a capsule around what
