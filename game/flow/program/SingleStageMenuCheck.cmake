@@ -91,11 +91,10 @@ endif()
 if(NOT text MATCHES "Qel2 menus: in MainMenu, flow MainMenu, state GameMode\n")
   message(FATAL_ERROR "Qel2 should come back from the race to the menus' game-mode page:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 loading mark: clear; the last 30 frames took ([0-9]+)\\.[0-9] ms each\n")
-  message(FATAL_ERROR "Qel2 should rest in the menus with the loading mark clear:\n${text}")
-endif()
-if(NOT CMAKE_MATCH_1 LESS 10)
-  message(FATAL_ERROR "Qel2's menu frames should not wait 10 ms each:\n${text}")
+# (The wall time the frames took is said too; what is checked is that none of them waited
+# for the mark, which does not depend on how busy the machine is.)
+if(NOT text MATCHES "Qel2 loading mark: clear; the last 30 frames took [0-9]+\\.[0-9] ms each, 0 of them waited for the mark\n")
+  message(FATAL_ERROR "Qel2 should rest in the menus with the loading mark clear, no menu frame waiting for it:\n${text}")
 endif()
 # What the render device drew, read each frame: every frame of the racing, from its start to
 # the finish, begins the race world's scenes seen through the race camera (behind and above
