@@ -221,22 +221,46 @@ bool CXR_ZButton::HitTestState(const CXR_ZPlacedObj* placed, const ZUN::GVector2
     return false;
 }
 
-bool CXR_ZButton::IntersectRayPlaced(const CXR_ZPlacedObj* placed, const ZUN::GVector2& origin,
-                                     const ZUN::GVector2& direction, ZUN::GVector2* nearest) const
+const CXR_ZCharacter* CXR_ZButton::HitOutline(const CXR_ZPlacedObj* placed, const CXR_ZPlacedObj** child,
+                                              ZUN::GMatrix* matrix) const
 {
     const CXR_ZNavigationObj* nav = NavigationOf(placed);
     const Record* r = FirstHitRecord();
-    if (!nav || !r || !Shows(r->states, nav->GetDisplayedState())) return false;
-    const CXR_ZPlacedObj* child = placed->GetFirstChild();
-    return child && child->GetCharacter() && child->GetCharacter()->IntersectRayPlaced(child, origin, direction, nearest);
+    if (!nav || !r) return nullptr;
+    if (Shows(r->states, nav->GetDisplayedState())) {
+        // Shown now: the child placed for it answers.
+        *child = placed->GetFirstChild();
+        return *child ? (*child)->GetCharacter() : nullptr;
+    }
+    // Not shown in this state (a hit area drawn only while idle, the button focused): the
+    // record's own character answers where the record would stand.
+    const CXR_ZCharacterMng* characters = GetManager();
+    const CXR_ZCharacter* c = characters ? characters->GetCharacter(r->characterId) : nullptr;
+    if (!c) return nullptr;
+    ZUN::GMatrix world;
+    placed->ComputeWorldMatrix(world);
+    ZUN::GMatrix::Multiply(*matrix, r->matrix, world);
+    *child = nullptr;
+    return c;
+}
+
+bool CXR_ZButton::IntersectRayPlaced(const CXR_ZPlacedObj* placed, const ZUN::GVector2& origin,
+                                     const ZUN::GVector2& direction, ZUN::GVector2* nearest) const
+{
+    const CXR_ZPlacedObj* child = nullptr;
+    ZUN::GMatrix matrix;
+    const CXR_ZCharacter* c = HitOutline(placed, &child, &matrix);
+    if (!c) return false;
+    return child ? c->IntersectRayPlaced(child, origin, direction, nearest) : c->IntersectRay(matrix, origin, direction, nearest);
 }
 
 bool CXR_ZButton::GetMiddlePointPlaced(const CXR_ZPlacedObj* placed, ZUN::GVector2* out) const
 {
     ZUN_CHECK(out != nullptr, "CXR_ZButton::GetMiddlePointPlaced", "Invalid vector pointer");
-    const CXR_ZNavigationObj* nav = NavigationOf(placed);
-    const Record* r = FirstHitRecord();
-    if (!out || !nav || !r || !Shows(r->states, nav->GetDisplayedState())) return false;
-    const CXR_ZPlacedObj* child = placed->GetFirstChild();
-    return child && child->GetCharacter() && child->GetCharacter()->GetMiddlePointPlaced(child, out);
+    if (!out) return false;
+    const CXR_ZPlacedObj* child = nullptr;
+    ZUN::GMatrix matrix;
+    const CXR_ZCharacter* c = HitOutline(placed, &child, &matrix);
+    if (!c) return false;
+    return child ? c->GetMiddlePointPlaced(child, out) : c->GetMiddlePoint(matrix, out);
 }

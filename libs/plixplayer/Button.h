@@ -72,6 +72,8 @@ public:
     // The first record whose mask meets `mask` decides: a hit when it shows in the displayed
     // state and one of the children is hit.
     bool HitTestState(const CXR_ZPlacedObj* placed, const ZUN::GVector2& point, uint32_t mask) const;
+    // The outline and middle point the navigation searches: those of the first hit-test
+    // record, whether or not the button's state shows it.
     bool IntersectRayPlaced(const CXR_ZPlacedObj* placed, const ZUN::GVector2& origin, const ZUN::GVector2& direction,
                             ZUN::GVector2* nearest) const override;
     bool GetMiddlePointPlaced(const CXR_ZPlacedObj* placed, ZUN::GVector2* out) const override;
@@ -87,6 +89,10 @@ public:
 
 private:
     const Record* FirstHitRecord() const;
+    // What answers for the first hit-test record: the child showing it (set in `child`), or,
+    // when the displayed state does not show it, the record's character with `matrix` the
+    // record's matrix on the button's world matrix; null when neither is there.
+    const CXR_ZCharacter* HitOutline(const CXR_ZPlacedObj* placed, const CXR_ZPlacedObj** child, ZUN::GMatrix* matrix) const;
 
     std::vector<Record> m_aRecords;
     CXR_ZButtonCondAction* m_pCondActions = nullptr;

@@ -115,6 +115,74 @@ void CXR_ZCharacter::GetBoundsRule(const CXR_ZPlacedObj* placed, const CXR_ZRect
     *out = Transform(all, m);
 }
 
+namespace {
+
+ZUN::GMatrix WorldOf(const CXR_ZPlacedObj* placed)
+{
+    ZUN::GMatrix world;
+    placed->ComputeWorldMatrix(world);
+    return world;
+}
+
+} // namespace
+
+bool CXR_ZCharacter::IntersectRayPlaced(const CXR_ZPlacedObj* placed, const ZUN::GVector2& origin,
+                                        const ZUN::GVector2& direction, ZUN::GVector2* nearest) const
+{
+    return placed && IntersectRay(WorldOf(placed), origin, direction, nearest);
+}
+
+bool CXR_ZCharacter::HitTestPlaced(const CXR_ZPlacedObj* placed, const ZUN::GVector2& point) const
+{
+    return placed && ContainsPoint(WorldOf(placed), point);
+}
+
+bool CXR_ZCharacter::GetMiddlePointPlaced(const CXR_ZPlacedObj* placed, ZUN::GVector2* out) const
+{
+    return placed && out && GetMiddlePoint(WorldOf(placed), out);
+}
+
+ZUN::GVector2 CXR_ZCharacter::TransformPoint(const ZUN::GMatrix& m, const ZUN::GVector2& p)
+{
+    return ZUN::GVector2{p.x * m.m[0][0] + p.y * m.m[1][0] + m.m[3][0], p.x * m.m[0][1] + p.y * m.m[1][1] + m.m[3][1]};
+}
+
+bool CXR_ZCharacter::IntersectRectEdges(const CXR_ZRect& r, const ZUN::GMatrix& m, const ZUN::GVector2& origin,
+                                        const ZUN::GVector2& direction, ZUN::GVector2* nearest)
+{
+    const ZUN::GVector2 corners[5] = {TransformPoint(m, {r.left, r.top}), TransformPoint(m, {r.right, r.top}),
+                                      TransformPoint(m, {r.right, r.bottom}), TransformPoint(m, {r.left, r.bottom}),
+                                      TransformPoint(m, {r.left, r.top})};
+    bool any = false;
+    float best = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        ZUN::GVector2 hit;
+        if (!SegmentIntersection(origin, direction, corners[i], corners[i + 1], &hit)) continue;
+        if (!nearest) return true;
+        KeepNearer(hit, origin, &any, &best, nearest);
+    }
+    return any;
+}
+
+void CXR_ZCharacter::KeepNearer(const ZUN::GVector2& hit, const ZUN::GVector2& origin, bool* any, float* best,
+                                ZUN::GVector2* nearest)
+{
+    const float dx = hit.x - origin.x, dy = hit.y - origin.y;
+    const float d = dx * dx + dy * dy;
+    if (!*any || d < *best) {
+        *best = d;
+        *nearest = hit;
+    }
+    *any = true;
+}
+
+bool CXR_ZCharacter::RectContains(const CXR_ZRect& r, const ZUN::GMatrix& m, const ZUN::GVector2& point)
+{
+    const ZUN::GVector2 corners[4] = {TransformPoint(m, {r.left, r.top}), TransformPoint(m, {r.right, r.top}),
+                                      TransformPoint(m, {r.right, r.bottom}), TransformPoint(m, {r.left, r.bottom})};
+    return PointInPolygon(corners, 4, point.x, point.y);
+}
+
 bool CXR_ZCharacter::SolveEquation2(float a, float b, float c, float* root1, float* root2)
 {
     if (!root1 || !root2) return false;

@@ -54,15 +54,24 @@ public:
     // The character's bounds for a placed object (its local matrix, and its transform
     // override when asked), with its children's; without one, in the character's own units.
     virtual void GetBounds(const CXR_ZPlacedObj* placed, CXR_ZRect* out, bool withOverride) const;
-    // Hit queries for a placed object, in stage units; characters without a shape (bitmaps,
-    // sounds) answer false and leave the outputs alone.
-    virtual bool IntersectRayPlaced(const CXR_ZPlacedObj* placed, const ZUN::GVector2& origin,
-                                    const ZUN::GVector2& direction, ZUN::GVector2* nearest) const
+    // Hit queries with a matrix from the character's own units to stage units: the ray's
+    // first edge crossing (the nearest to the origin when `nearest` is asked), the middle
+    // point, and whether a point lies on the character. Characters without an outline
+    // (bitmaps, sounds, sprites, buttons) answer false and leave the outputs alone.
+    virtual bool IntersectRay(const ZUN::GMatrix& matrix, const ZUN::GVector2& origin, const ZUN::GVector2& direction,
+                              ZUN::GVector2* nearest) const
     {
         return false;
     }
-    virtual bool HitTestPlaced(const CXR_ZPlacedObj* placed, const ZUN::GVector2& point) const { return false; }
-    virtual bool GetMiddlePointPlaced(const CXR_ZPlacedObj* placed, ZUN::GVector2* out) const { return false; }
+    virtual bool GetMiddlePoint(const ZUN::GMatrix& matrix, ZUN::GVector2* out) const { return false; }
+    virtual bool ContainsPoint(const ZUN::GMatrix& matrix, const ZUN::GVector2& point) const { return false; }
+    // The same for a placed object, in stage units, through its world matrix (computed, so
+    // that a query between two frames sees a move made since); sprites and buttons answer
+    // through their children.
+    virtual bool IntersectRayPlaced(const CXR_ZPlacedObj* placed, const ZUN::GVector2& origin,
+                                    const ZUN::GVector2& direction, ZUN::GVector2* nearest) const;
+    virtual bool HitTestPlaced(const CXR_ZPlacedObj* placed, const ZUN::GVector2& point) const;
+    virtual bool GetMiddlePointPlaced(const CXR_ZPlacedObj* placed, ZUN::GVector2* out) const;
 
     // Geometry services of the characters.
     // The bounds rule: without a placed object `local`; otherwise the union of the
@@ -84,6 +93,20 @@ public:
     static bool SolveEquation2(float a, float b, float c, float* root1, float* root2);
     // Even-odd rule by a horizontal ray.
     static bool PointInPolygon(const ZUN::GVector2* polygon, size_t count, float x, float y);
+    // A point of the character's units moved by the matrix (its 2D part and translation).
+    static ZUN::GVector2 TransformPoint(const ZUN::GMatrix& m, const ZUN::GVector2& p);
+    // The outline queries of a rectangular character (texts, edit texts, a shape's bounds):
+    // the ray against the four edges walked from (left, top) along the top, right, bottom
+    // and left edges, each moved by the matrix; the first crossing answers without
+    // `nearest`, with it the crossing nearest to the origin (a later one only when strictly
+    // nearer). Whether a point lies inside the moved rectangle (edges by the even-odd rule).
+    static bool IntersectRectEdges(const CXR_ZRect& r, const ZUN::GMatrix& m, const ZUN::GVector2& origin,
+                                   const ZUN::GVector2& direction, ZUN::GVector2* nearest);
+    static bool RectContains(const CXR_ZRect& r, const ZUN::GMatrix& m, const ZUN::GVector2& point);
+    // A crossing of a search for the nearest: kept in `nearest` when it is the first (`any`
+    // false) or strictly nearer to the origin than the one kept (`best`, squared distance).
+    static void KeepNearer(const ZUN::GVector2& hit, const ZUN::GVector2& origin, bool* any, float* best,
+                           ZUN::GVector2* nearest);
 
     // Builds on first use; one user more; out of the release list.
     void AddRef();

@@ -36,6 +36,23 @@ public:
     {
         GetBoundsRule(placed, m_oBounds, out, withOverride);
     }
+    // The field's outline: the edges of its bounds; the middle point is ((width + left) / 2,
+    // (height + top) / 2), the centre for a field whose bounds start at (0, 0).
+    bool IntersectRay(const ZUN::GMatrix& matrix, const ZUN::GVector2& origin, const ZUN::GVector2& direction,
+                      ZUN::GVector2* nearest) const override
+    {
+        return IntersectRectEdges(m_oBounds, matrix, origin, direction, nearest);
+    }
+    bool GetMiddlePoint(const ZUN::GMatrix& matrix, ZUN::GVector2* out) const override
+    {
+        if (!out) return false;
+        *out = TransformPoint(matrix, {(m_oBounds.Width() + m_oBounds.left) / 2.0f, (m_oBounds.Height() + m_oBounds.top) / 2.0f});
+        return true;
+    }
+    bool ContainsPoint(const ZUN::GMatrix& matrix, const ZUN::GVector2& point) const override
+    {
+        return RectContains(m_oBounds, matrix, point);
+    }
     void PrepareDraw(CXR_ZPlacedObj* placed) override;
     void Draw(CXR_ZPlacedObj* placed) override;
 

@@ -111,10 +111,7 @@ bool CXR_ZMesh::IntersectRay(const ZUN::GMatrix& m, const ZUN::GVector2& origin,
                              ZUN::GVector2* hit) const
 {
     if (m_positions.empty()) return false;
-    auto at = [&](uint32_t i) {
-        const ZUN::GVector2& p = m_positions[i];
-        return ZUN::GVector2{p.x * m.m[0][0] + p.y * m.m[1][0] + m.m[3][0], p.x * m.m[0][1] + p.y * m.m[1][1] + m.m[3][1]};
-    };
+    auto at = [&](uint32_t i) { return CXR_ZCharacter::TransformPoint(m, m_positions[i]); };
     ZUN::GVector2 local;
     ZUN::GVector2* out = hit ? hit : &local;
     if (m_iKind == kTriangleStrip) {

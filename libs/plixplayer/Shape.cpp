@@ -20,11 +20,6 @@ constexpr uint8_t kHasFill0 = 0x08;
 constexpr uint8_t kHasFill1 = 0x10;
 constexpr uint8_t kHasLine = 0x20;
 
-ZUN::GVector2 TransformPoint(const ZUN::GMatrix& m, const ZUN::GVector2& p)
-{
-    return ZUN::GVector2{p.x * m.m[0][0] + p.y * m.m[1][0] + m.m[3][0], p.x * m.m[0][1] + p.y * m.m[1][1] + m.m[3][1]};
-}
-
 bool Near(const ZUN::GVector2& a, const ZUN::GVector2& b, float d)
 {
     const float dx = a.x - b.x, dy = a.y - b.y;
@@ -344,6 +339,57 @@ void CXR_ZShape::Draw(CXR_ZPlacedObj* placed)
     for (CXR_ZMesh& mesh : m_aFillMeshes) mesh.Draw(renderer, hasTransform, colour, nullptr);
     for (CXR_ZMesh& mesh : m_aLineMeshes) mesh.Draw(renderer, hasTransform, colour, nullptr);
     renderer->PopTransform();
+}
+
+bool CXR_ZShape::IntersectRay(const ZUN::GMatrix& matrix, const ZUN::GVector2& origin, const ZUN::GVector2& direction,
+                              ZUN::GVector2* nearest) const
+{
+    if (m_bBuilt) {
+        // The meshes keep the outline once the records are gone.
+        for (const CXR_ZMesh& mesh : m_aFillMeshes)
+            if (mesh.IntersectRay(matrix, origin, direction, nearest)) return true;
+        for (const CXR_ZMesh& mesh : m_aLineMeshes)
+            if (mesh.IntersectRay(matrix, origin, direction, nearest)) return true;
+        return false;
+    }
+    bool any = false;
+    float best = 0.0f;
+    ZUN::GVector2 pen{0.0f, 0.0f};
+    for (const Record& r : m_aRecords) {
+        if (r.kind == Record::kStyleChange) {
+            if (r.hasMove) pen = ZUN::GVector2{r.x, r.y};
+            continue;
+        }
+        ZUN::GVector2 hit;
+        bool crossed;
+        if (r.kind == Record::kStraight) {
+            const ZUN::GVector2 end{pen.x + r.x, pen.y + r.y};
+            crossed = SegmentIntersection(origin, direction, TransformPoint(matrix, pen), TransformPoint(matrix, end), &hit);
+            pen = end;
+        } else {
+            const ZUN::GVector2 control{pen.x + r.controlX, pen.y + r.controlY};
+            const ZUN::GVector2 end{control.x + r.x, control.y + r.y};
+            crossed = CurveIntersection(origin, direction, TransformPoint(matrix, pen), TransformPoint(matrix, control),
+                                        TransformPoint(matrix, end), &hit);
+            pen = end;
+        }
+        if (!crossed) continue;
+        if (!nearest) return true;
+        KeepNearer(hit, origin, &any, &best, nearest);
+    }
+    return any;
+}
+
+bool CXR_ZShape::GetMiddlePoint(const ZUN::GMatrix& matrix, ZUN::GVector2* out) const
+{
+    if (!out) return false;
+    *out = TransformPoint(matrix, {(m_oBounds.left + m_oBounds.right) / 2.0f, (m_oBounds.top + m_oBounds.bottom) / 2.0f});
+    return true;
+}
+
+bool CXR_ZShape::ContainsPoint(const ZUN::GMatrix& matrix, const ZUN::GVector2& point) const
+{
+    return RectContains(m_oBounds, matrix, point);
 }
 
 void CXR_ZShape::SetTexture(ZUN::ITexture* texture)

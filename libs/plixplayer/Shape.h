@@ -75,6 +75,14 @@ public:
     {
         GetBoundsRule(placed, m_oBounds, out, withOverride);
     }
+    // The outline the navigation searches: the records' edges while they are there, the
+    // meshes' once built (the first mesh crossed answers).
+    bool IntersectRay(const ZUN::GMatrix& matrix, const ZUN::GVector2& origin, const ZUN::GVector2& direction,
+                      ZUN::GVector2* nearest) const override;
+    // The centre of the bounds.
+    bool GetMiddlePoint(const ZUN::GMatrix& matrix, ZUN::GVector2* out) const override;
+    // Within the bounds.
+    bool ContainsPoint(const ZUN::GMatrix& matrix, const ZUN::GVector2& point) const override;
 
     CXR_ZRect m_oBounds;
     std::vector<FillStyle> m_aFills;

@@ -20,6 +20,13 @@ public:
     {
         GetBoundsRule(placed, m_oBounds, out, withOverride);
     }
+    // The text's outline: the edges of its bounds moved by the text's matrix, then the
+    // given one; the middle point is ((left + width) / 2, (top + height) / 2), the centre for
+    // bounds that start at (0, 0).
+    bool IntersectRay(const ZUN::GMatrix& matrix, const ZUN::GVector2& origin, const ZUN::GVector2& direction,
+                      ZUN::GVector2* nearest) const override;
+    bool GetMiddlePoint(const ZUN::GMatrix& matrix, ZUN::GVector2* out) const override;
+    bool ContainsPoint(const ZUN::GMatrix& matrix, const ZUN::GVector2& point) const override;
 
     // The record table is made once; a second call is refused ("The textrecords is already
     // set up!") and changes nothing.

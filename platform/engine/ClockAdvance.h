@@ -11,6 +11,13 @@ namespace ZUN {
 // minimum loading times) end after as many frames as they would at that frame rate.
 void AdvanceClocks(int64_t microseconds);
 int64_t GetClockAdvance();
+// The frame clock: GetTickCount and the counter read a fixed start plus what AdvanceClocks
+// has added, nothing of the real clock, so that a headless run at a fixed frame time reads
+// the same times in the same frames on every run however long its frames really took.
+// Switched on before anything reads the clocks (the start lies beyond any reading of the
+// real clock, so that a time taken before still lies in the past).
+void SetFrameClock(bool on);
+bool IsFrameClock();
 // Replaces GetTickCount's source (null: the clock again), for tests that step it.
 using TickCountSource = uint32_t (*)();
 void SetTickCountSource(TickCountSource source);

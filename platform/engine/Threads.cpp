@@ -45,9 +45,28 @@ namespace {
 std::atomic<PerformanceCounterSource> s_counterSource{nullptr};
 std::atomic<int64_t> s_clockAdvance{0}; // microseconds
 std::atomic<TickCountSource> s_tickSource{nullptr};
+std::atomic<bool> s_frameClock{false};
+// Where the frame clock starts: 2^50 microseconds (some 35 years of uptime), past any
+// reading of the real clock, and a whole number of milliseconds.
+constexpr int64_t kFrameClockStart = int64_t(1) << 50;
+
+// The clocks' reading: the real clock's, or the frame clock's start, plus what the main loop
+// added.
+std::chrono::steady_clock::duration ClockReading()
+{
+    using namespace std::chrono;
+    const steady_clock::duration base =
+        s_frameClock.load() ? duration_cast<steady_clock::duration>(microseconds(kFrameClockStart))
+                            : steady_clock::now().time_since_epoch();
+    return base + duration_cast<steady_clock::duration>(microseconds(s_clockAdvance.load()));
+}
 } // namespace
 
 void SetTickCountSource(TickCountSource source) { s_tickSource.store(source); }
+
+void SetFrameClock(bool on) { s_frameClock.store(on); }
+
+bool IsFrameClock() { return s_frameClock.load(); }
 
 void AdvanceClocks(int64_t microseconds)
 {
@@ -59,9 +78,7 @@ int64_t GetClockAdvance() { return s_clockAdvance.load(); }
 uint32_t GetTickCount()
 {
     if (TickCountSource source = s_tickSource.load()) return source();
-    using namespace std::chrono;
-    const int64_t micros = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-    return uint32_t((micros + s_clockAdvance.load()) / 1000);
+    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(ClockReading()).count());
 }
 
 void SetPerformanceCounterSource(PerformanceCounterSource source) { s_counterSource.store(source); }
@@ -70,10 +87,7 @@ bool QueryPerformanceCounter(int64_t* count)
 {
     if (!count) return false;
     if (PerformanceCounterSource source = s_counterSource.load()) return source(count);
-    using namespace std::chrono;
-    *count = (steady_clock::now() + duration_cast<steady_clock::duration>(microseconds(s_clockAdvance.load())))
-                 .time_since_epoch()
-                 .count();
+    *count = ClockReading().count();
     return true;
 }
 

@@ -159,8 +159,10 @@ int CEngine::Run(const SRunOptions& options)
         RunFrame(float(total), step);
         ++m_frameCount;
         if (options.frameTime > 0.0f) {
-            // The clocks keep at least the frames' pace (see AdvanceClocks).
-            const int64_t real = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+            // The clocks keep at least the frames' pace (see AdvanceClocks); the frame clock
+            // keeps exactly that pace.
+            const int64_t real =
+                IsFrameClock() ? 0 : std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
             const int64_t lead = int64_t(total * 1e6) - real - (GetClockAdvance() - startAdvance);
             AdvanceClocks(lead);
         }
@@ -183,6 +185,7 @@ void CEngine::RunFrame(float time, float elapsed)
         });
     // The device writes the compressed textures asked of it during the frame.
     if (m_pDevice) CTextureConversion::CompleteConversions(m_pDevice);
+    if (HasCallback(kCallbackFrameDrawn)) InvokeCallback(kCallbackFrameDrawn, this);
 }
 
 } // namespace ZUN

@@ -172,6 +172,10 @@ void CInitPhaseMacroController::InitializeResourceSets(ZUN::CEngine* engine)
         sets && sets->Initialize("Data/ResourceSetQEL.xml", &graphics, engine ? engine->GetThreadManager() : nullptr);
     StartReport::Get().AddResult("resource sets", setsRead,
                                  setsRead ? std::string("read") : sets ? sets->GetInitializeError() : "no memory");
+    // A set that misses resources of a dependency's own dependencies is read all the same.
+    if (setsRead)
+        for (const std::string& warning : sets->GetBuildWarnings())
+            StartReport::Get().Add("resource set warning", StartReport::State::kDone, warning);
     // The drivers' and cars' descriptions name the crews and cars of every race's requests:
     // read before the first race asks for its cars.
     if (typesRead) {

@@ -715,7 +715,15 @@ void CXR_App::UpdateManagers(float total, float step)
     CMixerRTLib::FreeReleasedLibs();
     // The UI's second half: the movies drawn.
     if (m_pPlayer) m_pPlayer->Draw(step);
+    m_aFrameWaited[(m_frameUpdates - 1) % kRecentFrames] = m_bLoading;
     if (m_bLoading) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+size_t CXR_App::GetRecentLoadingWaits() const
+{
+    size_t waits = 0;
+    for (bool waited : m_aFrameWaited) waits += waited ? 1 : 0;
+    return waits;
 }
 
 void CXR_App::ReleaseResources()

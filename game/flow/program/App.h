@@ -124,6 +124,8 @@ public:
     // that many): what a player feels, whatever clock the frames advance.
     static constexpr size_t kRecentFrames = 30;
     double GetRecentFrameSeconds() const;
+    // How many of the last kRecentFrames frames waited for the loading mark (10 ms each).
+    size_t GetRecentLoadingWaits() const;
 
 protected:
     // Set: the next frame update runs with a step of 0.
@@ -168,6 +170,7 @@ private:
     uint64_t m_frameUpdates = 0;
     float m_fLastStep = 0.0f;
     std::chrono::steady_clock::time_point m_aFrameStarts[kRecentFrames + 1];
+    bool m_aFrameWaited[kRecentFrames] = {};
     // What the last failed data step said.
     std::string m_sLastError;
 };

@@ -15,6 +15,7 @@
 #include "game/flow/program/ExitThreadSync.h"
 #include "game/flow/program/Launcher.h"
 #include "game/flow/program/LauncherFunctions.h"
+#include "game/flow/program/RaceFrameWatch.h"
 #include "game/flow/program/StartReport.h"
 #include "game3d/resources/WorkingThread.h"
 #include "fsm/FSMMenuState.h"
@@ -31,6 +32,7 @@
 #include "libs/genericlib/ReportSink.h"
 #include "libs/iolib/MixerRTLib.h"
 #include "libs/text/MissingTextKeys.h"
+#include "platform/engine/ClockAdvance.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/MessageBox.h"
 #include "platform/engine/ProcessQueries.h"
@@ -228,8 +230,9 @@ void PrintMenuReports()
     // The loading mark blocks invitations and profile changes and slows every frame: a run
     // resting in the menus has it clear.
     if (const CXR_App* app = CXR_App::GetInstance())
-        std::printf("Qel2 loading mark: %s; the last %zu frames took %.1f ms each\n", app->IsLoading() ? "set" : "clear",
-                    CXR_App::kRecentFrames, app->GetRecentFrameSeconds() * 1000.0);
+        std::printf("Qel2 loading mark: %s; the last %zu frames took %.1f ms each, %zu of them waited for the mark\n",
+                    app->IsLoading() ? "set" : "clear", CXR_App::kRecentFrames, app->GetRecentFrameSeconds() * 1000.0,
+                    app->GetRecentLoadingWaits());
     MenuReports& reports = GetMenuReports();
     std::lock_guard<std::mutex> guard(reports.lock);
     std::printf("Qel2 menu reports: %zu\n", reports.lines.size() + reports.dropped);
@@ -252,6 +255,21 @@ int RunProgram(int argc, const char* const* argv)
         std::fflush(stdout);
         return 0;
     }
+    // Frames at a fixed time run on the frame clock and take the background work's answers in
+    // lock-step, so that a run reaches each point of the game in the same number of frames
+    // every time: switched on before anything reads a clock, off again when the run is over.
+    struct LockStepRun {
+        explicit LockStepRun(bool on)
+        {
+            ZUN::SetFrameClock(on);
+            WorkingThread::SetLockStep(on);
+        }
+        ~LockStepRun()
+        {
+            ZUN::SetFrameClock(false);
+            WorkingThread::SetLockStep(false);
+        }
+    } lockStep(options.run.frameTime > 0.0f);
     // The script is read where the command line was given, before the installation's folder
     // becomes the current one; a bad one starts nothing.
     std::vector<FrontEnd::InputScriptStep> steps;
@@ -301,12 +319,17 @@ int RunProgram(int argc, const char* const* argv)
     int exitCode = 0;
     if (program.Start() == CLauncher::kStarted) {
         CGDController::SetStopPhase(options.stopIn);
-        // Frames at a fixed time take the worker's answers in lock-step, so that a run
-        // reaches each point of the game in the same number of frames every time.
-        WorkingThread::SetLockStep(options.run.frameTime > 0.0f);
+        // A reported run reads what every frame drew: the races' frames and the menu's.
+        RaceFrameWatch drawnFrames;
+        if (options.report && program.GetEngine()) drawnFrames.Install(*program.GetEngine());
         const auto started = std::chrono::steady_clock::now();
         program.Run(options.run);
         PrintMenuPosition(program, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        if (options.report && program.GetEngine()) {
+            drawnFrames.Uninstall(*program.GetEngine());
+            drawnFrames.Print(stdout);
+            std::fflush(stdout);
+        }
         if (options.report) {
             PrintFlowLabels();
             PrintMenuReports();

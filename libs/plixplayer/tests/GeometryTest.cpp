@@ -1,8 +1,14 @@
 #include <tuple>
 
+#include "libs/plixplayer/Button.h"
 #include "libs/plixplayer/Character.h"
+#include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/MovieBytes.h"
+#include "libs/plixplayer/MovieXmlSource.h"
+#include "libs/plixplayer/NavigationObj.h"
+#include "libs/plixplayer/Shape.h"
 #include "libs/plixplayer/TagHeader.h"
+#include "libs/plixplayer/Text.h"
 #include "libs/plixplayer/ZBinParser.h"
 #include "libs/plixplayer/tests/MovieTestSupport.h"
 
@@ -205,4 +211,139 @@ TEST(Geometry, ASpriteIsHitWhereItsChildrenAre)
     clipObject->RemoveChildren();
     EXPECT_FALSE(sprite->GetMiddlePointPlaced(clipObject, &untouched));
     EXPECT_FLOAT_EQ(-1.0f, untouched.x);
+}
+
+namespace {
+
+// A page of the shapes the menus are drawn with: a box of 360 x 56 at (100, 200), a text
+// field of bounds (16, 8)-(344, 48) at (460, 360), and a button at (0, 500) whose hit area
+// (the box) is drawn only while it is idle, a lighter box when focused or pressed.
+CXR_ZFlashFile* OutlinePage(CXR_ZPlayer& player)
+{
+    const std::filesystem::path path = Folder() / "Outlines.mwf.xml";
+    std::ofstream(path) << R"(<movie width="1280" height="720" rate="30">
+  <shape id="1" rect="0 0 360 56" color="204060E0"/>
+  <shape id="2" rect="0 0 360 56" color="4080C0F0"/>
+  <edittext id="3" rect="16 8 344 48" font="Main" color="FFFFFFFF" height="24" key="BACK"/>
+  <button id="4">
+    <record char="1" depth="1" states="9"/>
+    <record char="2" depth="1" states="6"/>
+  </button>
+  <frame>
+    <place depth="1" char="1" name="Box" x="100" y="200"/>
+    <place depth="2" char="3" name="Field" x="460" y="360"/>
+    <place depth="3" char="4" name="Item" x="0" y="500"/>
+  </frame>
+</movie>)";
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(MovieXmlSource::BuildFile(path.string().c_str(), &bytes, &error)) << error;
+    CXR_ZFlashFile* movie = Open(player, bytes);
+    if (movie) movie->GetParser()->Parse(nullptr);
+    return movie;
+}
+
+} // namespace
+
+TEST(Geometry, ShapesAndTextFieldsAnswerRaysMiddlePointsAndPointsWhereTheyArePlaced)
+{
+    CXR_ZPlayer player;
+    CXR_ZFlashFile* movie = OutlinePage(player);
+    ASSERT_NE(nullptr, movie);
+    struct Case {
+        const char* name;
+        ZUN::GVector2 middle;  // in stage units
+        float top, bottom;      // where a ray down through the middle crosses it
+        ZUN::GVector2 outside; // a point beside it
+    };
+    // The field's middle point is ((width + left) / 2, (height + top) / 2): (172, 24) here.
+    const Case cases[] = {{"Box", V(280, 228), 200, 256, V(90, 228)}, {"Field", V(632, 384), 368, 408, V(470, 384)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CXR_ZPlacedObj* placed = movie->GetDisplayList()->FindPlacedByName(c.name);
+        ASSERT_NE(nullptr, placed);
+        const CXR_ZCharacter* character = placed->GetCharacter();
+        ZUN::GVector2 middle, hit;
+        ASSERT_TRUE(character->GetMiddlePointPlaced(placed, &middle));
+        EXPECT_FLOAT_EQ(c.middle.x, middle.x);
+        EXPECT_FLOAT_EQ(c.middle.y, middle.y);
+        ASSERT_TRUE(character->IntersectRayPlaced(placed, V(c.middle.x, 0), V(0, 1), &hit));
+        EXPECT_FLOAT_EQ(c.middle.x, hit.x);
+        EXPECT_GE(hit.y, c.top);
+        EXPECT_LE(hit.y, c.bottom);
+        EXPECT_FALSE(character->IntersectRayPlaced(placed, V(c.outside.x, 0), V(0, -1), nullptr)) << "it lies below";
+        EXPECT_FALSE(character->IntersectRayPlaced(placed, V(2000, c.middle.y), V(1, 0), nullptr)) << "it lies left";
+        EXPECT_TRUE(character->HitTestPlaced(placed, c.middle));
+        EXPECT_FALSE(character->HitTestPlaced(placed, c.outside));
+    }
+}
+
+TEST(Geometry, AButtonIsFoundThroughItsHitAreaWhetherOrNotItsStateShowsIt)
+{
+    CXR_ZPlayer player;
+    CXR_ZFlashFile* movie = OutlinePage(player);
+    ASSERT_NE(nullptr, movie);
+    auto* item = static_cast<CXR_ZNavigationObj*>(movie->GetDisplayList()->FindPlacedByName("Item"));
+    ASSERT_NE(nullptr, item);
+    ASSERT_TRUE(item->IsNavigationObject());
+    auto* button = static_cast<CXR_ZButton*>(item->GetCharacter());
+    ASSERT_EQ(CXR_ZCharacter::kButton, button->GetType());
+    for (uint8_t state : {CXR_ZNavigationObj::kNormal, CXR_ZNavigationObj::kFocused, CXR_ZNavigationObj::kPressed}) {
+        SCOPED_TRACE(int(state));
+        item->SetState(state);
+        button->UpdateAppearance(item);
+        ASSERT_EQ(state, item->GetDisplayedState());
+        ZUN::GVector2 middle, hit;
+        ASSERT_TRUE(button->GetMiddlePointPlaced(item, &middle)) << "the hit area's middle, shown or not";
+        EXPECT_FLOAT_EQ(180.0f, middle.x);
+        EXPECT_FLOAT_EQ(528.0f, middle.y);
+        ASSERT_TRUE(button->IntersectRayPlaced(item, V(180, 0), V(0, 1), &hit));
+        EXPECT_GE(hit.y, 500.0f);
+        EXPECT_LE(hit.y, 556.0f);
+        EXPECT_FALSE(button->IntersectRayPlaced(item, V(400, 0), V(0, 1), nullptr)) << "beside it";
+    }
+}
+
+TEST(Geometry, AShapeNotYetBuiltAnswersFromItsRecordsAndATextThroughItsOwnMatrix)
+{
+    // A square of side 10 outlined by its records, never referenced, so never built.
+    CXR_ZShape shape(1, nullptr);
+    CXR_ZShape::Record move;
+    move.kind = CXR_ZShape::Record::kStyleChange;
+    move.hasMove = true;
+    move.x = 0;
+    move.y = 0;
+    shape.m_aRecords.push_back(move);
+    for (const auto& [dx, dy] : {std::pair{10.0f, 0.0f}, std::pair{0.0f, 10.0f}, std::pair{-10.0f, 0.0f}, std::pair{0.0f, -10.0f}}) {
+        CXR_ZShape::Record edge;
+        edge.kind = CXR_ZShape::Record::kStraight;
+        edge.x = dx;
+        edge.y = dy;
+        shape.m_aRecords.push_back(edge);
+    }
+    shape.m_oBounds = CXR_ZRect{0, 0, 10, 10};
+    ASSERT_FALSE(shape.IsBuilt());
+    ZUN::GMatrix at;
+    at.SetIdentity();
+    at.m[3][0] = 100;
+    at.m[3][1] = 50;
+    ZUN::GVector2 hit, middle;
+    ASSERT_TRUE(shape.IntersectRay(at, V(105, 0), V(0, 1), &hit));
+    EXPECT_FLOAT_EQ(50.0f, hit.y) << "the nearest of the two edges crossed";
+    EXPECT_FALSE(shape.IntersectRay(at, V(120, 0), V(0, 1), nullptr));
+    ASSERT_TRUE(shape.GetMiddlePoint(at, &middle));
+    EXPECT_FLOAT_EQ(105.0f, middle.x);
+    EXPECT_FLOAT_EQ(55.0f, middle.y);
+
+    // A text's rays go through its own matrix (20 to the right) before the given one.
+    CXR_ZText text(2, nullptr);
+    text.SetBounds(CXR_ZRect{0, 0, 10, 10});
+    ZUN::GMatrix own;
+    own.SetIdentity();
+    own.m[3][0] = 20;
+    text.SetMatrix(own);
+    EXPECT_FALSE(text.IntersectRay(at, V(105, 0), V(0, 1), nullptr));
+    ASSERT_TRUE(text.IntersectRay(at, V(125, 0), V(0, 1), &hit));
+    EXPECT_FLOAT_EQ(125.0f, hit.x);
+    EXPECT_FLOAT_EQ(50.0f, hit.y);
 }

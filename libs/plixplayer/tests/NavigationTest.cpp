@@ -1,5 +1,7 @@
 #include "libs/plixplayer/tests/NavigationTestSupport.h"
 
+#include "libs/plixplayer/DisplayList.h"
+#include "libs/plixplayer/MovieXmlSource.h"
 #include "libs/plixplayer/View.h"
 
 using NavTest::Movie;
@@ -247,4 +249,40 @@ TEST(Navigation, HoldTransitionLockAndDisablingSuspendInput)
     m.nav->SetFocusLock(true);
     m.nav->SetFocus(m.nav->GetFirstObject()->GetNextNavigation());
     EXPECT_EQ(a, m.Focus());
+}
+
+TEST(Navigation, DirectionsMoveTheFocusBetweenTheButtonsOfTheSamplesSingleStagePage)
+{
+    // The sample's page as the game ships it: its two menu bar buttons drawn by shapes, the
+    // hit area shown only while a button is idle.
+    const std::string source =
+        (std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files/Menu/single_stage.mwf.xml").string();
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(MovieXmlSource::BuildFile(source.c_str(), &bytes, &error)) << error;
+    CXR_ZPlayer player;
+    CXR_ZFlashFile* movie = MovieTest::Open(player, bytes);
+    ASSERT_NE(nullptr, movie);
+    auto frame = [&](int8_t code) {
+        if (code >= 0) {
+            SInputMessage m;
+            m.code = code;
+            m.value = 127;
+            player.GetInputMng().QueueMessage(m);
+        }
+        movie->Update(0.034f);
+        player.GetInputMng().ClearMessages();
+        return movie->GetNavigationMng()->GetFocusObject();
+    };
+    for (int i = 0; i < 4; ++i) frame(-1);
+    CXR_ZPlacedObj* back = movie->GetDisplayList()->FindPlacedByName("BTN_icon_00");
+    CXR_ZPlacedObj* go = movie->GetDisplayList()->FindPlacedByName("BTN_icon_01");
+    ASSERT_TRUE(back && go);
+    ASSERT_EQ(back, movie->GetNavigationMng()->GetFocusObject()) << "the first button takes the focus";
+    constexpr int8_t kDown = 1;
+    EXPECT_EQ(go, frame(kDown)) << "down reaches the button below";
+    EXPECT_EQ(go, frame(kDown)) << "nothing lies below it";
+    EXPECT_EQ(back, frame(kUp)) << "and up comes back";
+    movie->GetNavigationMng()->SetWrap(true);
+    EXPECT_EQ(go, frame(kUp)) << "wrapped to the farthest the other way";
 }

@@ -3,6 +3,8 @@
 // game leaves unhandled ending the loop.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/MessageBox.h"
@@ -84,6 +86,34 @@ TEST(EngineRun, AFixedFrameTimeKeepsTheClocksAtTheFramesPace)
     options.frameTime = 0.0f;
     engine->Run(options);
     EXPECT_EQ(ZUN::GetClockAdvance(), advance);
+    delete engine;
+}
+
+TEST(EngineRun, OnTheFrameClockTheClocksReadOnlyTheFramesTime)
+{
+    ZUN::CEngine* engine = StartedEngine(true);
+    ZUN::SetFrameClock(true);
+    int64_t frequency = 1;
+    ZUN::QueryPerformanceFrequency(&frequency);
+    auto counter = [] {
+        int64_t c = 0;
+        ZUN::QueryPerformanceCounter(&c);
+        return c;
+    };
+    const uint32_t tickBefore = ZUN::GetTickCount();
+    const int64_t counterBefore = counter();
+    // Real time passes; the frame clock does not see it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(tickBefore, ZUN::GetTickCount());
+    EXPECT_EQ(counterBefore, counter());
+    ZUN::SRunOptions options;
+    options.frames = 8;
+    options.frameTime = 0.5f;
+    engine->Run(options);
+    // Eight frames of half a second: four seconds on both clocks, to the microsecond.
+    EXPECT_EQ(4000u, ZUN::GetTickCount() - tickBefore);
+    EXPECT_EQ(4 * frequency, counter() - counterBefore);
+    ZUN::SetFrameClock(false);
     delete engine;
 }
 
