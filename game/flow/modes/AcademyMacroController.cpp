@@ -17,6 +17,8 @@ AcademyMacroController::AcademyMacroController(void* package)
     m_challenge.BindConfiguration(m_pConfig.get());
     RegisterModule(&m_sequence);
     RegisterModule(&m_challenge);
+    m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
+    RegisterModule(&m_playerChoices);
 }
 
 AcademyMacroController::~AcademyMacroController() = default;

@@ -7,6 +7,7 @@
 
 #include "game/flow/modes/GameModeMacroController.h"
 #include "game/flow/modules/ChallengeModule.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/SequenceModule.h"
 #include "game/gamedata/config/modes/AcademyConfig.h"
 
@@ -34,4 +35,7 @@ private:
     std::unique_ptr<GameData::AcademyConfig> m_pConfig;
     SequenceModule m_sequence;
     ChallengeModule m_challenge;
+    // The challenges page's pick (the challenge, the roster, the car set-up) goes into the
+    // mode's own choices, which the race start reads.
+    DefaultPlayerChoicesModule m_playerChoices;
 };

@@ -6,7 +6,11 @@
 #include "libs/db/Roster.h"
 #include "libs/db/progression/UnlockableMng.h"
 
-SuperSingleStageMacroController::SuperSingleStageMacroController(void* package) : GameModeMacroController(package) {}
+SuperSingleStageMacroController::SuperSingleStageMacroController(void* package) : GameModeMacroController(package)
+{
+    m_playerChoices.SetCurrentRecord(&m_Config.GetPlayerChoice());
+    RegisterModule(&m_playerChoices);
+}
 
 void SuperSingleStageMacroController::ReportEvent(const char* event)
 {

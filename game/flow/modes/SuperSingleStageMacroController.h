@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/flow/modes/GameModeMacroController.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/gamedata/config/modes/SuperSingleStageConfig.h"
 #include "libs/genericlib/TypeDescriptor.h"
 
@@ -32,5 +33,7 @@ private:
     void ReportEvent(const char* event);
 
     GameData::SuperSingleStageConfig m_Config;
+    // The stage page's pick (the stage and its rally) goes into the mode's own choices.
+    DefaultPlayerChoicesModule m_playerChoices;
     std::vector<std::string> m_reported;
 };
