@@ -7,6 +7,7 @@
 
 #include "game/flow/modes/AcademyMacroController.h"
 #include "game/flow/modes/ConfigBlocks.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/config/UnlockableObject.h"
@@ -179,5 +180,21 @@ TEST_F(AcademyModeGame, EachChallengeStartsWithASoundCarInTheDamageModule)
     EXPECT_FALSE(record.HasDamage());
     EXPECT_FALSE(mode.GetVehicleDamageModule().HasAnyDamage());
     EXPECT_EQ(record.m_fPenaltyTime, 0.0f);
+    Release(mode);
+}
+
+TEST_F(AcademyModeGame, TheChallengesPagesPickIsTheChallengeTheRaceStarts)
+{
+    ModeFlow flow;
+    AcademyMacroController mode;
+    choice.m_oChallengeKey = ZUN::CObjectId();
+    GiveChoices(mode.GetConfig());
+    IPlayerChoices* choices = mode.GetModule<IPlayerChoices>();
+    ASSERT_NE(choices, nullptr) << "the challenges page stores its pick through the mode";
+    ASSERT_TRUE(choices->SetChallenge(kBraking));
+    EXPECT_TRUE(mode.GetConfig().GetPlayerChoice().m_oChallengeKey.IsEqual(kBraking));
+    Connect(mode, flow);
+    Drive(mode, 0.0f);
+    EXPECT_TRUE(mode.GetChallengeModule().GetChallenge().IsEqual(kBraking));
     Release(mode);
 }

@@ -106,7 +106,9 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
         {"IntroFlow/Start", "SKIP_DLC"},
         {"MainMenu/Main", "GAME_MODE"},
         {"MainMenu/GameMode", "SSTAGE_SELECTED"},
-        {"GameModeConf/Choice", "START"},
+        {"GameModeConf/Category", "CATEGORY_SELECTED"},
+        {"GameModeConf/RallySel", "RALLY_SELECTED"},
+        {"GameModeConf/StageSel", "STAGE_SELECTED"},
     };
     std::vector<std::string> states;
     std::string given;
@@ -144,7 +146,7 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
         if (running) {
             auto step = script.find(name);
             if (step != script.end()) {
-                if (name == "GameModeConf/Choice") {
+                if (name == "GameModeConf/StageSel") {
                     // What the mode's selection pages leave: one player, the sample roster and stage.
                     auto* mode = dynamic_cast<SingleStageMacroController*>(phase->GetMacroController());
                     ASSERT_NE(mode, nullptr);
@@ -174,12 +176,12 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
     // From the mode's choice on, every state in its order (a state left within its entry
     // frame would be missing: none is).
     const std::vector<std::string> expected = {
-        "GameModeConf/Choice", "GameModeConf/__Idle__", "GameModeConf/ToRace", "GameModeConf/__Idle__",
+        "GameModeConf/Category", "GameModeConf/RallySel", "GameModeConf/StageSel", "GameModeConf/__Idle__", "GameModeConf/ToRace", "GameModeConf/__Idle__",
         "Race/LoadingIn",      "Race/Init",             "Race/Pending",        "Race/LoadingInDone",
         "Race/Prepare",        "Race/Start",            "Race/Game",           "Race/FinishLine",
-        "Race/LoadingOut",     "Race/Exit",             "Race/Leave",          "Race/__Idle__",
-        "GameModeConf/__Idle__", "GameModeConf/Leave"};
-    const auto from = std::find(states.begin(), states.end(), "GameModeConf/Choice");
+        "Race/LoadingOut",     "Race/Exit",             "Race/LoadingOutDone", "Race/Leave",
+        "Race/__Idle__",       "GameModeConf/__Idle__", "GameModeConf/Leave"};
+    const auto from = std::find(states.begin(), states.end(), "GameModeConf/Category");
     ASSERT_NE(from, states.end()) << passed;
     EXPECT_EQ(std::vector<std::string>(from, states.end()), expected) << passed;
     EXPECT_NE(std::find(states.begin(), from, "MainMenu/GameMode"), from) << "through the game-mode page";

@@ -8,6 +8,8 @@
 
 #include "fsm/FSMParameterList.h"
 #include "game/flow/modes/SuperSingleStageMacroController.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "libs/db/Queries.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
@@ -148,4 +150,19 @@ TEST_F(SuperStageGame, AnAbandonedRaceLeavesTheModeWithoutReportingTheStage)
     EXPECT_EQ(out.view(), "EXIT_TO_SUPER_STAGE");
     EXPECT_EQ(mode.GetConfig().GetCurrentPlayerIndex(), 0);
     mode.SetLabelSink(nullptr);
+}
+
+TEST_F(SuperStageGame, TheStagePagesPickGoesIntoTheModesOwnChoices)
+{
+    SuperSingleStageMacroController mode;
+    IPlayerChoices* choices = mode.GetModule<IPlayerChoices>();
+    ASSERT_NE(choices, nullptr) << "the stage page stores its pick through the mode";
+    const DB::Rally* rally = DB::FindRallyOfStage(kLapTrack);
+    ASSERT_NE(rally, nullptr);
+    EXPECT_TRUE(choices->SetTrack(kLapTrack));
+    EXPECT_TRUE(choices->SetRally(rally->GetId()));
+    EXPECT_TRUE(mode.GetConfig().GetPlayerChoice().m_oTrackKey.IsEqual(kLapTrack));
+    EXPECT_TRUE(mode.GetConfig().GetPlayerChoice().m_oRallyKey.IsEqual(rally->GetId()));
+    EXPECT_FALSE(choices->SetTrack(ZUN::CObjectId("NO_SUCH_TRACK")));
+    EXPECT_TRUE(mode.GetConfig().GetPlayerChoice().m_oTrackKey.IsEqual(kLapTrack));
 }
