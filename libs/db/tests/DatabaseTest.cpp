@@ -245,14 +245,14 @@ TEST_F(SampleDatabase, APackAddsAndRemovesRalliesInItsOrder)
 
     ZUN::CGrowableArray<ZUN::CObjectId> all;
     DB::GetAvailableRallyIds(all);
-    ASSERT_EQ(all.Count(), 2u);
+    ASSERT_EQ(all.Count(), 3u) << "the sample rally, the coast rally and the pack's";
     EXPECT_TRUE(all[0].EqualsName("RALLY_SAMPLE")) << "order index 0 before 33";
 
     struct Case {
         uint32_t mask;
         size_t rallies;
     };
-    const Case cases[] = {{0u, 1u}, {1u << 1, 2u}, {1u << 0, 1u}, {~0u, 2u}};
+    const Case cases[] = {{0u, 2u}, {1u << 1, 3u}, {1u << 0, 2u}, {~0u, 3u}};
     for (const Case& c : cases) {
         ZUN::CGrowableArray<ZUN::CObjectId> owned;
         DB::CollectDataContents(owned, c.mask);
@@ -263,9 +263,10 @@ TEST_F(SampleDatabase, APackAddsAndRemovesRalliesInItsOrder)
     }
     ZUN::CGrowableArray<ZUN::CObjectId> sss;
     DB::CollectSuperSpecialStageTracks(sss);
-    ASSERT_EQ(sss.Count(), 2u);
+    ASSERT_EQ(sss.Count(), 3u);
     EXPECT_TRUE(sss[0].EqualsName("TRACK_TEST_SSS"));
-    EXPECT_TRUE(sss[1].EqualsName("TRACK_PACK1"));
+    EXPECT_TRUE(sss[1].EqualsName("TRACK_COAST_SSS"));
+    EXPECT_TRUE(sss[2].EqualsName("TRACK_PACK1"));
 
     UnloadDataContentPackage(ZUN::CObjectId("RallyList"), pack);
     UnloadDataContentPackage(ZUN::CObjectId("AvailableRallies"), pack);
@@ -273,7 +274,7 @@ TEST_F(SampleDatabase, APackAddsAndRemovesRalliesInItsOrder)
     EXPECT_EQ(DB::FindRally(ZUN::CObjectId("RALLY_PACK1")), nullptr);
     all.Clear();
     DB::GetAvailableRallyIds(all);
-    EXPECT_EQ(all.Count(), 1u);
+    EXPECT_EQ(all.Count(), 2u);
 }
 
 TEST_F(SampleDatabase, RostersDamageConfigurationAndReferenceTimesLoadWithTheRest)
