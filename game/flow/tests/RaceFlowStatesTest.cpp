@@ -983,7 +983,8 @@ TEST(SampleRaceFlow, TheSingleStageFlowLeadsFromTheLoadingPageThroughTheRaceBack
         {"Game", "GameState", "GOTO_FINISH_LINE", "FinishLine"},
         {"FinishLine", "FinishLineGameState", "FINISHED", "LoadingOut"},
         {"LoadingOut", "LoadingPageOpenState", "PROCEED", "Exit"},
-        {"Exit", "RaceExitPhase", "PROCEED", "Leave"},
+        {"Exit", "RaceExitPhase", "PROCEED", "LoadingOutDone"},
+        {"LoadingOutDone", "LoadingPageCloseState", "PROCEED", "Leave"},
         {"Leave", "LeaveRaceState", "PROCEED", "EXIT_LEAVE_RACE"},
         // The pause page and the restart.
         {"Game", "GameState", "GOTO_PAUSE", "Pause"},

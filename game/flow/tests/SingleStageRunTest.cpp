@@ -177,8 +177,8 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
         "GameModeConf/Choice", "GameModeConf/__Idle__", "GameModeConf/ToRace", "GameModeConf/__Idle__",
         "Race/LoadingIn",      "Race/Init",             "Race/Pending",        "Race/LoadingInDone",
         "Race/Prepare",        "Race/Start",            "Race/Game",           "Race/FinishLine",
-        "Race/LoadingOut",     "Race/Exit",             "Race/Leave",          "Race/__Idle__",
-        "GameModeConf/__Idle__", "GameModeConf/Leave"};
+        "Race/LoadingOut",     "Race/Exit",             "Race/LoadingOutDone", "Race/Leave",
+        "Race/__Idle__",       "GameModeConf/__Idle__", "GameModeConf/Leave"};
     const auto from = std::find(states.begin(), states.end(), "GameModeConf/Choice");
     ASSERT_NE(from, states.end()) << passed;
     EXPECT_EQ(std::vector<std::string>(from, states.end()), expected) << passed;
