@@ -25,6 +25,8 @@
 #include "game/online/OnlineSession.h"
 #include "game/overprints/OverprintManager.h"
 #include "game/flow/RaceController.h"
+#include "game/flow/SlowDownRaceElement.h"
+#include "game/flow/WreckEffectRaceElement.h"
 #include "game/flow/RaceStepController.h"
 #include "game/flow/StartReport.h"
 #include "game/flow/WindowAppBridge.h"
@@ -201,7 +203,13 @@ void CXR_App::Initialize()
     // 1. The motion seat's kit stays open while the application lives (one session only).
     if (!MotionKitSession::IsOpen()) m_poMotionKit = std::make_unique<MotionKitSession>();
     report.Add("motion-seat kit", StepState::kDone, m_poMotionKit ? "opened" : "already open");
-    NotBuilt("race-element classes", "the slow-down elements come later");
+    // The race flow's data names its slow-down and wreck-effect elements by class: both are
+    // in the reflection's table from here on.
+    const bool raceElements =
+        SlowDownRaceElement::Config::GetMetaClass() && WreckEffectRaceElement::Config::GetMetaClass();
+    report.Add("race-element classes", raceElements ? StepState::kDone : StepState::kFailed,
+               raceElements ? "the slow-down and wreck-effect elements are registered"
+                            : "the slow-down and wreck-effect elements cannot be registered");
 
     // 2. The high-detail mark and the texture detail, from the launcher's record.
     if (const LauncherSettings* record = launcher.GetGameSettingsStruct ? launcher.GetGameSettingsStruct() : nullptr) {

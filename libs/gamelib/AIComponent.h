@@ -201,7 +201,8 @@ public:
     float Override(float trackValue, float parameter) const { return trackValue >= 0.0f ? trackValue : parameter; }
     const AITrackData* GetTrackData() const { return m_pTrackData; }
 
-    // --- Kept as the Parts name them; the states read and write them.
+    // --- The driving states' shared memory: each state reads and writes these between steps
+    // and the component's state record carries them, so they stay open to the states.
     float SpeedFactor = 1.0f;
     bool UseAlternativeLines = false;
     bool MoveTargetAtStart = false;
