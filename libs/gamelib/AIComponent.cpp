@@ -861,6 +861,17 @@ void CXR_AIComponent::OvertakePedals(const CXR_BaseVehicle& other, bool handbrak
     }
 }
 
+void CXR_AIComponent::BrakeBehind(const CXR_BaseVehicle& other)
+{
+    const uint8_t brake = BrakeRamp(SpeedOf(other));
+    if (brake == 0) return;
+    // The foot brake alone: the handbrake locks the rear wheels, and at speed, in a bend or
+    // beside another car, that spins the car off the road.
+    SetInput(kThrottle, 0);
+    SetInput(kHandbrake, 0);
+    SetInput(kBrake, std::max(brake, GetInput(kBrake)));
+}
+
 // --- Vehicle state tests
 
 bool CXR_AIComponent::OnCurve() const

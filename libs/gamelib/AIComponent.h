@@ -170,6 +170,9 @@ public:
     bool IsNearEdge(float margin) const;
     // The vehicle one place ahead or behind on the track (the play rules' neighbours), or null.
     CXR_BaseVehicle* VehicleAhead() const;
+    // Slows behind a car it would run into (FindAvoidTarget): the throttle off and the foot
+    // brake down to that car's speed, never the handbrake.
+    void BrakeBehind(const CXR_BaseVehicle& other);
     // Whether the vehicle's place on the racing line (its play component's sample) lies
     // inside one of the race's change zones, where a driver may change line to overtake.
     bool InOvertakeZone() const;
