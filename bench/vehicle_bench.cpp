@@ -35,7 +35,7 @@
 #include "platform/engine/FileSystem.h"
 #include "libs/collisionlib/PhysicsWorldData.h"
 #include "libs/physics/BumpGeneratorTable.h"
-#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/VehiclePlacement.h"
 #include "libs/physics/VehicleElement.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
@@ -310,7 +310,7 @@ void BM_CarStep(benchmark::State& state)
         float x, z;
         StartingSpot(i, x, z);
         const ZUN::GVector3 size = static_cast<const Physics::BoxCollisionShapeProperties*>(shape)->size;
-        if (!Physics::PlaceStandInVehicleOnTerrain(car, *ground, x, z, 0.0f) ||
+        if (!Physics::VehiclePlacement::PlaceOnTerrain(car, *ground, x, z, 0.0f) ||
             !bareWorld.AddCarBox(car.GetMass(), size, x, z)) {
             state.SkipWithError("no ground at a starting spot");
             return;
@@ -328,7 +328,7 @@ void BM_CarStep(benchmark::State& state)
             for (size_t i = 0; i < cars.size(); ++i) {
                 float x, z;
                 StartingSpot(int64_t(i), x, z);
-                Physics::PlaceStandInVehicle(*cars[i], {x, starts[i].y, z}, 0.0f, normals[i]);
+                Physics::VehiclePlacement::PlaceAtRest(*cars[i], {x, starts[i].y, z}, 0.0f, normals[i]);
                 cars[i]->RestoreDetachableParts();
             }
             state.ResumeTiming();

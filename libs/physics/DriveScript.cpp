@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/VehiclePlacement.h"
 #include "libs/physics/VehicleStepper.h"
 
 namespace Physics {
@@ -165,7 +165,7 @@ DriveScript::Report DriveScript::Run(Vehicle& vehicle, float dt, const std::func
 void DriveScript::PlaceOnOpenGround(Vehicle& vehicle, const ZUN::GVector3& point,
                                     const CollisionLib::MaterialEntry* surface)
 {
-    PlaceStandInVehicle(vehicle, point, 0.0f);
+    VehiclePlacement::PlaceAtRest(vehicle, point, 0.0f);
     if (!surface) return;
     for (int i = 0; i < vehicle.GetWheelCount(); ++i) vehicle.GetWheel(i)->GetContactPatch().SetMaterial(*surface);
 }

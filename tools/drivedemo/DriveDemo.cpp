@@ -32,7 +32,7 @@
 #include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/DriveScript.h"
 #include "libs/gamelib/PhysicsComponent.h"
-#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/VehiclePlacement.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
@@ -128,7 +128,7 @@ int Drive(int every)
                 kCar, car.GetWheelCount(), double(car.GetMass()), double(car.m_oReference.m_vPos.x),
                 double(car.m_oReference.m_vPos.y), double(car.m_oReference.m_vPos.z), Physics::Vehicle::SubStepCount(kRaceStep),
                 double(kRaceStep));
-    std::printf("%s\n", Physics::DescribeVehicleWorld(car).c_str());
+    std::printf("%s\n", Physics::VehiclePlacement::DescribeWorld(car).c_str());
     if (!car.GetBody()) return Fail("the chassis has no body in the rigid-body world");
 
     const Physics::DriveScript script = Physics::DriveScript::SampleDrive();

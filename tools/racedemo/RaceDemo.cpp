@@ -61,7 +61,7 @@
 #include "libs/gamelib/graphics/DrawableSpline.h"
 #include "libs/gamelib/graphics/SyncSkidManager.h"
 #include "libs/physics/BumpGeneratorTable.h"
-#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/VehiclePlacement.h"
 #include "libs/physics/VehicleStepper.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
@@ -512,7 +512,7 @@ int Run(int drivers, const std::string& stage)
             }
             std::string wrong;
             std::printf("race time %.2f s; %s\n", double(printer.finishTime),
-                        Physics::DescribeVehicleWorld(*car).c_str());
+                        Physics::VehiclePlacement::DescribeWorld(*car).c_str());
             if (std::fabs(grid->Point[0].Position.z - at.z) > 0.01f) wrong += " the car did not start on its grid marker;";
             if (!Physics::VehicleStepper::IsCarriedBy(*car, car->GetWorld()))
                 wrong += " the chassis is not carried by the rigid-body world;";

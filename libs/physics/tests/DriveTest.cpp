@@ -19,7 +19,7 @@
 #include "libs/physics/DriveScript.h"
 #include "libs/physics/ElectronicStabilityControl.h"
 #include "libs/physics/DoubleSpeedDamper.h"
-#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/tests/TestVehicleSetUp.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
@@ -35,14 +35,14 @@ namespace DriveTest {
 
 constexpr float kDriveStep = 0.04f;
 
-// The sample car's tuning as the sample installation gives it.
+// The library's test car's tuning.
 Vehicle::DataProperties* LoadSampleTuning()
 {
-    ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+    ZUN::SetInstallRoot("/");
     const uint32_t options = GetXmlManager()->GetOptions();
     GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
-    auto* tuning = static_cast<Vehicle::DataProperties*>(XmlMetadataSerializer().LoadObject(
-        "Data/Physics/Vehicles/TestCar/TestCar.xml", Vehicle::DataProperties::GetMetaClass()));
+    auto* tuning = static_cast<Vehicle::DataProperties*>(
+        XmlMetadataSerializer().LoadObject(QEL_PHYSICS_TEST_CAR, Vehicle::DataProperties::GetMetaClass()));
     GetXmlManager()->SetOptions(options);
     ZUN::SetInstallRoot(nullptr);
     return tuning;
@@ -71,7 +71,7 @@ struct TestDrive {
         Vehicle::DataProperties handMade = tuning ? Vehicle::DataProperties() : HandMadeTuning();
         Vehicle::DataProperties& used = tuning ? *tuning : handMade;
         if (change) change(used);
-        const char* fault = SetUpStandInVehicle(car, used, world.get());
+        const char* fault = SetUpTestVehicle(car, used, world.get());
         if (tuning) MemDeleteObject(tuning);
         EXPECT_STREQ(fault, "");
         RealismSettings r;
@@ -80,7 +80,7 @@ struct TestDrive {
         car.m_uiFlags = Vehicle::kFlagPlayerDriven;
         GVector3 n{0.0f, 1.0f, -grade};
         n.Normalize();
-        PlaceStandInVehicle(car, {0.0f, 0.0f, 0.0f}, 0.0f, n);
+        VehiclePlacement::PlaceAtRest(car, {0.0f, 0.0f, 0.0f}, 0.0f, n);
         for (int i = 0; i < 4; ++i) car.GetWheel(i)->GetContactPatch().SetTerrain(&data.terrains[0]);
     }
     static Vehicle::DataProperties HandMadeTuning()
@@ -127,7 +127,7 @@ struct TestDrive {
             car.m_sInput.cThrottle = throttle;
             car.m_sInput.cFrontBrake = brake;
             car.m_sInput.cSteer = uint8_t(steer);
-            StepStandInVehicle(car, kDriveStep);
+            VehicleStepper::Step(car, kDriveStep);
             time += kDriveStep;
         }
     }
