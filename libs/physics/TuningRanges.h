@@ -1,7 +1,7 @@
 // The range of every tuning key a car or bike is built from, in one table: a value outside
 // its range would build a vehicle that cannot be driven (a 20 kg car, a wheel of a
-// kilometre, a gearbox that multiplies by 1e30) and is refused, naming the key as the
-// settings files write it.
+// kilometre, a gearbox that multiplies by 1e30) and is refused, naming the record's key
+// ("Rear.suspension.m_maxCompression", which the race's settings files write "fMaxTravel").
 #pragma once
 #include <cstddef>
 #include <string>
