@@ -111,7 +111,7 @@ TEST(DeformableSkeletonFile, InconsistentFilesAreRefusedWholeWithTheirReason)
     {
         auto b = good;
         PutU32(b, 8 + 16, 0x7F800000u);
-        cases.push_back({"infinite displacement", b, "displacement"});
+        cases.push_back({"infinite displacement", b, "\"maxDisplacement\" is inf"});
     }
     for (const Case& c : cases) {
         DeformableSkeletonFile file = TwoPoints();
