@@ -76,8 +76,8 @@ bool GridPlacer::PlaceOnGrid(CXR_BaseVehicleManager& manager, const MarkerSectio
         pose.at = last - lastDir * (spacing * float(i - entries + 1));
         CXR_BaseVehicle* v = manager.GetVehicle(i);
         CXR_PhysicsComponent* car = v ? v->GetPhysicsComponent() : nullptr;
-        // Without a stage or a world under it a car stands where it is put.
-        if (!car || !(car->HasTerrain() || car->GetWorld())) continue;
+        // A car that follows no stage's ground stands where it is put.
+        if (!car || !car->HasTerrain()) continue;
         ZUN::GVector3 ground = pose.at;
         if (!car->ProbeGround(ground)) {
             if (why) {

@@ -119,10 +119,10 @@ int Drive(int every)
     CXR_PhysicsComponent car{ZUN::CObjectId(kCar)};
     std::string why;
     if (!SetUpCar(car, *world, false, &why)) return Fail(why);
-    car.FollowTerrain(*ground);
-    ZUN::GVector3 at{kStartX, 0.0f, kStartZ};
-    if (!car.ProbeGround(at)) return Fail("no ground at the start");
-    car.PlaceOnGround(at, {0.0f, 0.0f, 1.0f});
+    // At rest on the stage's slope, leaning with it: the drive starts from a car that has
+    // settled, as a car that has stood on its grid has.
+    if (!Physics::VehiclePlacement::PlaceOnTerrain(car, *ground, kStartX, kStartZ, 0.0f))
+        return Fail("no ground at the start");
     std::printf("driven: %s, the race's set-up of the player's car\n", car.GetActiveSettingsFile());
     std::printf("%s (%d wheels, %.0f kg) on the test stage at (%.1f, %.2f, %.1f), %d physics steps a %.2f s race step\n",
                 kCar, car.GetWheelCount(), double(car.GetMass()), double(car.m_oReference.m_vPos.x),

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,13 +35,19 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_files.Open());
-        ASSERT_TRUE(car.BuildFromCatalogue(false)) << car.GetBuildError();
-        const VehicleDataCache::Node* player = car.GetPlayerSet();
+        // Made once the catalogue holds its entry.
+        car = std::make_unique<CXR_PhysicsComponent>(ZUN::CObjectId("TestCar"));
+        ASSERT_TRUE(car->BuildFromCatalogue(false)) << car->GetBuildError();
+        const VehicleDataCache::Node* player = car->GetPlayerSet();
         ASSERT_NE(player, nullptr);
         sample = player->Record;
         ASSERT_EQ(Physics::Vehicle::CheckTuning(sample, 4), "") << "the sample's own settings are in range";
     }
-    void TearDown() override { m_files.Close(); }
+    void TearDown() override
+    {
+        car.reset();
+        m_files.Close();
+    }
 
     // Why the sample's player settings with one crafted value are refused; empty if taken.
     std::string RefuseTuning(const std::function<void(Tuning&)>& craft) const
@@ -54,26 +61,26 @@ protected:
     bool TakesState(const std::function<void(NET::BitStream&)>& craft)
     {
         NET::BitStream before(1u << 16);
-        car.WriteState(before);
+        car->WriteState(before);
         NET::BitStream crafted(1u << 16);
         craft(crafted);
-        const bool taken = car.ReadState(crafted);
+        const bool taken = car->ReadState(crafted);
         NET::BitStream back(before.GetData(), before.GetByteLength());
-        EXPECT_TRUE(car.ReadState(back));
+        EXPECT_TRUE(car->ReadState(back));
         return taken;
     }
     // The car's exact state with one value of the live car changed while it is written.
     void WriteWith(NET::BitStream& out, const std::function<void()>& change)
     {
         NET::BitStream keep(1u << 16);
-        car.WriteState(keep);
+        car->WriteState(keep);
         change();
-        car.WriteState(out);
+        car->WriteState(out);
         NET::BitStream back(keep.GetData(), keep.GetByteLength());
-        ASSERT_TRUE(car.ReadState(back));
+        ASSERT_TRUE(car->ReadState(back));
     }
 
-    CXR_PhysicsComponent car{ZUN::CObjectId("TestCar")};
+    std::unique_ptr<CXR_PhysicsComponent> car;
     GameVehicleProperties sample;
 
 private:
@@ -150,10 +157,10 @@ TEST_F(RangeTables, EveryKindRefusesAValueOutOfItsRangeByName)
              for (Physics::VehicleElement::Properties* p : t.VehicleElement)
                  if (auto* abs = dynamic_cast<Physics::AntilockBrakingSystem::Properties*>(p)) abs->Wheels.PushBack(9);
          })},
-        {"state", "Wheel.fRotSpeed", state([this] { car.GetWheel(1)->SetRotationSpeed(1e30f); })},
-        {"state", "Wheel.fRotSpeed", state([this] { car.GetWheel(2)->SetRotationSpeed(1e6f); })},
-        {"state", "Reference.Position.y", state([this] { car.m_oReference.m_vPos.y = -1e6f; })},
-        {"state", "Reference.Position.x", state([this] { car.m_oReference.m_vPos.x = 25000.0f; })},
+        {"state", "Wheel.fRotSpeed", state([this] { car->GetWheel(1)->SetRotationSpeed(1e30f); })},
+        {"state", "Wheel.fRotSpeed", state([this] { car->GetWheel(2)->SetRotationSpeed(1e6f); })},
+        {"state", "Reference.Position.y", state([this] { car->m_oReference.m_vPos.y = -1e6f; })},
+        {"state", "Reference.Position.x", state([this] { car->m_oReference.m_vPos.x = 25000.0f; })},
         {"skeleton", "\"y\"", [] { return RefuseSkeleton(&Point::y, -8.3e34f); }},
         {"skeleton", "\"y\"", [] { return RefuseSkeleton(&Point::y, FLT_MAX); }},
         {"skeleton", "\"x\"", [] { return RefuseSkeleton(&Point::x, 10.5f); }},
