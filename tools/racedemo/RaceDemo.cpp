@@ -135,10 +135,17 @@ private:
     const InstalledRace& m_race;
 };
 
-// Counts the times a car is put back on the road.
+// Counts the times a car is put back on the road, printing where it was put back.
 class RespawnCounter : public IObject {
 public:
-    void OnNotify(IObject*, int32_t event, uintptr_t) override { count += event == CXR_PhysicsComponent::kEventRespawned; }
+    void OnNotify(IObject* from, int32_t event, uintptr_t) override
+    {
+        if (event != CXR_PhysicsComponent::kEventRespawned) return;
+        ++count;
+        if (const auto* car = dynamic_cast<const CXR_PhysicsComponent*>(from))
+            std::printf("%d put back on the road at (%.0f, %.0f, %.0f)\n", car->Index, double(car->m_oReference.m_vPos.x),
+                        double(car->m_oReference.m_vPos.y), double(car->m_oReference.m_vPos.z));
+    }
     int count = 0;
 };
 
