@@ -604,7 +604,10 @@ TEST_F(TrackBuild, ACarWhoseSettingsAreRefusedFailsTheLoadingStepNamingTheCarThe
     EXPECT_TRUE(data->IsFailed());
     for (const char* part : {"vehicle 0 (TestCar) cannot be built", "PlayerData.xml", "\"Vehicle.fMass\""})
         EXPECT_NE(data->m_report.find(part), std::string::npos) << part << " in: " << data->m_report;
-    EXPECT_EQ(data->m_pRace, nullptr) << "no race of a car that cannot be built";
+    // No race runs a car that cannot be built: the race made for the settings keeps no vehicles.
+    ASSERT_NE(data->m_pRace, nullptr);
+    EXPECT_EQ(data->m_pRace->GetVehicleManager(), nullptr);
+    EXPECT_NE(CurrentRace, data->m_pRace);
 }
 
 TEST_F(TrackBuild, CarsBeyondTheGridsMarkersStandBehindTheLastOneOnTheGroundApart)

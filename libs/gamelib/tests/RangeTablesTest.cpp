@@ -7,12 +7,14 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "SampleInstallation.h"
+#include "cmake/TestTempFolder.h"
 #include "game/race/animators/DeformableSkeletonFile.h"
 #include "libs/gamelib/AITrackData.h"
 #include "libs/gamelib/PhysicsComponent.h"
@@ -107,19 +109,20 @@ std::string RefuseSkeleton(float PhysicsAnimators::DeformableSkeletonFile::Point
     return read.Parse(bytes.data(), bytes.size(), error) ? std::string() : error;
 }
 
-// A track's "AI" element; why it is refused.
+// A track's "AI" element, read from a file of the test's own folder; why it is refused.
 std::string RefuseAI(const std::string& element)
 {
-    CXR_XmlMng* xml = GetXmlManager();
-    CXR_XmlDoc* doc = xml->CreateDocument("RangeTables.xml", "AI", false);
-    if (!doc) return "no document";
+    static int count = 0;
+    const std::string path = QelTest::TempFolder() + "range-ai-" + std::to_string(++count) + ".xml";
+    std::ofstream(path, std::ios::binary) << element;
+    ZUN::SetInstallRoot("/");
     std::string error = "not parsed";
-    if (xml->ParseText(doc, element.c_str(), element.size()) && doc->GetRootElement()) {
+    {
+        ScopedXmlDocument doc(path.c_str());
         AITrackData data;
-        error.clear();
-        if (data.Read(*doc->GetRootElement(), &error)) error.clear();
+        if (doc.GetRoot() && data.Read(*doc.GetRoot(), &error)) error.clear();
     }
-    xml->Close(doc);
+    ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
     return error;
 }
 
