@@ -170,9 +170,15 @@ public:
     bool IsNearEdge(float margin) const;
     // The vehicle one place ahead or behind on the track (the play rules' neighbours), or null.
     CXR_BaseVehicle* VehicleAhead() const;
-    // Slows behind a car it would run into (FindAvoidTarget): the throttle off and the foot
-    // brake down to that car's speed, never the handbrake.
+    // Slows behind a car it would run into (FindAvoidTarget, FindCarToFollow): the throttle
+    // off and the foot brake down to that car's speed, never the handbrake.
     void BrakeBehind(const CXR_BaseVehicle& other);
+    // The nearest slower car ahead in its lane (within a collision width across the road)
+    // closer than its following gap (kFollowTime of its speed, at least kMinFollowGap);
+    // null when there is none. In a pack braking for a bend the cars ahead slow first.
+    CXR_BaseVehicle* FindCarToFollow() const;
+    static constexpr float kFollowTime = 0.8f; // s
+    static constexpr float kMinFollowGap = 8.0f; // m
     // Whether the vehicle's place on the racing line (its play component's sample) lies
     // inside one of the race's change zones, where a driver may change line to overtake.
     bool InOvertakeZone() const;
