@@ -64,9 +64,7 @@ protected:
         m_root = QelTest::TempFolder() + "build-" + std::to_string(++s_count) + "/";
         std::filesystem::create_directories(m_root + "Data/Tracks/T");
         // The race's car is built from the sample's own settings files.
-        std::filesystem::create_directories(m_root + "Data/Physics/Vehicles");
-        std::filesystem::copy(std::string(QEL_SAMPLE_FILES) + "/Data/Physics/Vehicles/TestCar",
-                              m_root + "Data/Physics/Vehicles/TestCar", std::filesystem::copy_options::recursive);
+        RaceTest::SampleInstallation::CopyCarSettings(m_root);
         ZUN::SetInstallRoot(m_root.c_str());
         CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
         for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD"})
