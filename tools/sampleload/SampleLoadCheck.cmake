@@ -78,7 +78,7 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
                "Data/Physics/TyresCatalogCollection.xml: 1 catalogue\\(s\\), ${tyres} tyre types"
                "SoftSlick: Dry on TARMAC by default \\(slip 0.10, wear from 500 m\\), Dry on GRASS \\(slip 0.20, wear from 300 m\\)"
                "database Data.DB.: 2 packs, 3 cars, 4 drivers, 2 teams, 4 stages, 2 rallies"
-               "driver Sanna Laine  #2, Alpina Works"
+               "driver Sanna Laine  #2, Ardena Works"
                "available rallies with the pack: \"Rallye Sample\" \"Northern Rally\""
                "available rallies without it: \"Rallye Sample\"\n"
                "Sfx.Sample.Sample.xml: 2 templates \\[Beep 2D MENU 22050 Hz in the bank\\] \\[Hum 3D ENVIRONMENT 11025 Hz in the bank\\]"

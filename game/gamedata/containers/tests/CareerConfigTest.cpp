@@ -1095,18 +1095,18 @@ TEST_F(SampleCareer, TheCompletionWeighsEachPlayedEventByItsCategory)
 }
 
 
-// The sample's respect table: driving a maker Alpina car, places 1 to 3 give Alpina 20,
+// The sample's respect table: driving a maker Ardena car, places 1 to 3 give Ardena 20,
 // a win also gives Boreal 10.
 TEST_F(SampleCareer, RespectRowsMatchTheMakerDrivenAndThePlaceAndAddUpPerMaker)
 {
-    const CObjectId table("RESPECT_QEL"), alpina("MAKER_ALPINA"), boreal("MAKER_BOREAL");
+    const CObjectId table("RESPECT_QEL"), ardena("MAKER_ARDENA"), boreal("MAKER_BOREAL");
     struct Case {
         int32_t position;
         const char* maker;
-        int32_t alpinaRespect, borealRespect; // -1: no entry
+        int32_t ardenaRespect, borealRespect; // -1: no entry
     };
-    const Case cases[] = {{0, "MAKER_ALPINA", 20, 10}, {2, "MAKER_ALPINA", 20, -1}, {3, "MAKER_ALPINA", -1, -1},
-                          {-1, "MAKER_ALPINA", -1, -1}, // not found: place 0
+    const Case cases[] = {{0, "MAKER_ARDENA", 20, 10}, {2, "MAKER_ARDENA", 20, -1}, {3, "MAKER_ARDENA", -1, -1},
+                          {-1, "MAKER_ARDENA", -1, -1}, // not found: place 0
                           {0, "MAKER_BOREAL", -1, -1}};
     auto value = [](const SortedIdMap<int32_t>& map, const CObjectId& maker) {
         const int32_t* v = map.Get(maker);
@@ -1115,16 +1115,16 @@ TEST_F(SampleCareer, RespectRowsMatchTheMakerDrivenAndThePlaceAndAddUpPerMaker)
     for (const Case& c : cases) {
         SortedIdMap<int32_t> respect;
         CareerConfig::EvaluateRespectTable(table, c.position, CObjectId(c.maker), respect);
-        EXPECT_EQ(value(respect, alpina), c.alpinaRespect) << c.position << " " << c.maker;
+        EXPECT_EQ(value(respect, ardena), c.ardenaRespect) << c.position << " " << c.maker;
         EXPECT_EQ(value(respect, boreal), c.borealRespect) << c.position << " " << c.maker;
     }
     // A second event adds to the entries already there; an unknown table adds nothing.
     SortedIdMap<int32_t> respect;
     respect.InsertOrAssign(boreal, 5);
-    CareerConfig::EvaluateRespectTable(table, 0, alpina, respect);
-    CareerConfig::EvaluateRespectTable(table, 0, alpina, respect);
-    CareerConfig::EvaluateRespectTable(CObjectId("NO_TABLE"), 0, alpina, respect);
-    EXPECT_EQ(value(respect, alpina), 40);
+    CareerConfig::EvaluateRespectTable(table, 0, ardena, respect);
+    CareerConfig::EvaluateRespectTable(table, 0, ardena, respect);
+    CareerConfig::EvaluateRespectTable(CObjectId("NO_TABLE"), 0, ardena, respect);
+    EXPECT_EQ(value(respect, ardena), 40);
     EXPECT_EQ(value(respect, boreal), 25);
 
     // A running rally that has not ended yet: the player is not placed, nothing is given.
@@ -1312,7 +1312,7 @@ TEST_F(SampleCareer, AnEventStartsWithTheSelectedSponsorsAndTheLastAllowedCarBou
     DB::CareerEvent open;
     {
         dbtest::XmlText doc("open_event.xml", R"(<CareerEvent Key="EVENT_OPEN"><Type>Rally</Type>
-            <RallyId>RALLY_SAMPLE</RallyId><Roster>ROSTER_QEL</Roster><AllowedVehicles><Vehicle Vehicle="CAR_ALPINA_A1"/>
+            <RallyId>RALLY_SAMPLE</RallyId><Roster>ROSTER_QEL</Roster><AllowedVehicles><Vehicle Vehicle="CAR_ARDENA_A1"/>
             <Vehicle Vehicle="NOT_A_CAR"/><Vehicle Vehicle="CAREER_CAR_B4"/></AllowedVehicles></CareerEvent>)");
         ASSERT_NE(doc.Root(), nullptr);
         open.LoadFromXml(doc.Root());
@@ -1434,7 +1434,7 @@ TEST_F(SampleCareer, ARaceDrivesTheEventsSelectedCarAndItsHudShowsTheStageTheTra
     career.PlayerState.QELVehicle = CObjectId("CAREER_CAR_A1");
     career.PrimaryEventEvolution.EventId = CObjectId("EVENT_SAMPLE_RALLY");
     career.StartEvolutionEvent(0);
-    ASSERT_EQ(career.GetRosterEntry().m_oVehicle, CObjectId("CAR_ALPINA_A1"));
+    ASSERT_EQ(career.GetRosterEntry().m_oVehicle, CObjectId("CAR_ARDENA_A1"));
     // The event's car changes after the event began: the next race is driven in it.
     career.PrimaryEventEvolution.SelectedCar = CObjectId("CAREER_CAR_B4");
     const DB::Vehicle* boreal = DB::FindVehicle(CObjectId("CAR_BOREAL_B4"));
@@ -1536,8 +1536,8 @@ TEST_F(SampleCareer, ACareerChampionshipRunsFromItsStartThroughASaveToItsPalmare
     ASSERT_TRUE(rally->IsEnded());
     SortedIdMap<int32_t> respect;
     loaded.EvaluateRespect(0, respect);
-    ASSERT_NE(respect.Get(CObjectId("MAKER_ALPINA")), nullptr);
-    EXPECT_EQ(*respect.Get(CObjectId("MAKER_ALPINA")), 20);
+    ASSERT_NE(respect.Get(CObjectId("MAKER_ARDENA")), nullptr);
+    EXPECT_EQ(*respect.Get(CObjectId("MAKER_ARDENA")), 20);
     ASSERT_NE(respect.Get(CObjectId("MAKER_BOREAL")), nullptr);
     EXPECT_EQ(*respect.Get(CObjectId("MAKER_BOREAL")), 10) << "a win";
     for (int i = 0; i < 10 && !root->IsEnded(); ++i) root->EndRace();
@@ -1616,8 +1616,8 @@ TEST_F(SampleCareer, ThePlayersCarSetUpComesFromItsStateTheCareersDriverAndTeamA
     EXPECT_EQ(setup.CodriverName, driver.GetCodriverShortName());
     EXPECT_EQ(std::u16string(setup.NumberPlate.GetLiteralText().c_str()), u"QEL 7");
     EXPECT_EQ(setup.TeamName, career.m_DynamicTeamAddon.m_aDynamicsTeam[0].GetText());
-    EXPECT_TRUE(setup.HasTeamEntry) << "the Alpina team's car";
-    EXPECT_EQ(setup.TeamId, CObjectId("TEAM_ALPINA"));
+    EXPECT_TRUE(setup.HasTeamEntry) << "the Ardena team's car";
+    EXPECT_EQ(setup.TeamId, CObjectId("TEAM_ARDENA"));
     EXPECT_EQ(setup.PrimarySponsor, CObjectId("SPONSOR_TYRES")) << "no event running: the selected sponsors";
     EXPECT_EQ(setup.SecondarySponsor, CObjectId("SPONSOR_FUEL"));
 
@@ -2036,7 +2036,7 @@ TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndThe
         EXPECT_EQ(career->GetCurrentEventIndex(), int32_t(index));
         EXPECT_EQ(career->GetActiveEvolutionIndex(), 0);
         EXPECT_EQ(career->m_PlayerChoice.m_aoPilotKey[0], CObjectId("CUSTOM_DRIVER"));
-        EXPECT_EQ(career->GetRosterEntry().m_oVehicle, CObjectId("CAR_ALPINA_A1")) << "the team car";
+        EXPECT_EQ(career->GetRosterEntry().m_oVehicle, CObjectId("CAR_ARDENA_A1")) << "the team car";
 
         // The first stage: the race start gave the player's car its upgrades in its set-up.
         bool applied = false;
