@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include <zlib.h>
-
 #include "libs/genericlib/LittleEndian.h"
 #include "libs/genericlib/TimeUtils.h"
+#include "libs/savesystem/Crc32.h"
 #include "libs/savesystem/EnumerationTemplate.h"
 #include "libs/savesystem/MemBufferElementTarget.h"
 #include "libs/savesystem/MetadataElementTarget.h"
@@ -35,16 +34,7 @@ constexpr size_t kStampInEntry = 56;
 constexpr const char* kNextMain = "Main.next";
 constexpr size_t kChecksumChunk = 64 * 1024;
 
-uint32_t Crc(uint32_t crc, const uint8_t* bytes, size_t n)
-{
-    while (n) {
-        const uInt step = uInt(std::min<size_t>(n, 1u << 30));
-        crc = uint32_t(crc32(crc, bytes, step));
-        bytes += step;
-        n -= step;
-    }
-    return crc;
-}
+uint32_t Crc(uint32_t crc, const uint8_t* bytes, size_t n) { return Crc32(crc, bytes, n); }
 
 EResult FromIo(ZUN::SaveIoError error)
 {
@@ -251,7 +241,7 @@ EResult PC_SaveDevice::WriteContainer(const std::string& path, std::vector<Table
     std::string reason;
     ZUN::SaveIoError io = writer.Begin(path, kFileMode, &reason);
     if (io != ZUN::SaveIoError::None) return Fail(FromIo(io), reason);
-    uint32_t crc = uint32_t(crc32(0, nullptr, 0));
+    uint32_t crc = Crc32Start();
     if (texts) {
         uint8_t head[kTextsSize];
         PutText(head, texts->displayName, PackageInstance::kDisplayNameUnits);
@@ -450,7 +440,7 @@ EResult PC_SaveDevice::VerifyChecksum(ZUN::SaveFileReader& reader, const std::st
 {
     const uint64_t size = reader.GetSize();
     std::vector<uint8_t> chunk(size_t(std::min<uint64_t>(size, kChecksumChunk)));
-    uint32_t crc = uint32_t(crc32(0, nullptr, 0));
+    uint32_t crc = Crc32Start();
     std::string reason;
     for (uint64_t done = 0; done < size;) {
         const size_t n = size_t(std::min<uint64_t>(size - done, chunk.size()));
@@ -489,7 +479,7 @@ bool PC_SaveDevice::SealContainer(std::vector<uint8_t>& image)
     if (footer < kTrailerSize + kEntrySize || footer > size) return false;
     const size_t at = size_t(size - footer + 4 + kChecksumInEntry);
     std::memset(image.data() + at, 0, 4);
-    ZUN::StoreLittleEndian<uint32_t>(image.data() + at, Crc(uint32_t(crc32(0, nullptr, 0)), image.data(), image.size()));
+    ZUN::StoreLittleEndian<uint32_t>(image.data() + at, Crc(Crc32Start(), image.data(), image.size()));
     return true;
 }
 

@@ -141,6 +141,18 @@ ZUN::CObjectId RallyStageTrack(const EventConfig* config, const PlayerChoice* ch
     return EmptyId();
 }
 
+namespace {
+
+// A stage record that was driven to an end: a time, a finish as a wreck or a retirement.
+bool HasStageOutcome(const ItemResults& item)
+{
+    if (!item.GetTypeDescriptor()->IsA(kSingleStageItemResultsType)) return false;
+    const auto& stage = static_cast<const SingleStageItemResults&>(item);
+    return stage.IsRetired() || stage.IsWrecked() || stage.GetLapResults().HasTotal();
+}
+
+} // namespace
+
 void SimulateRallyStages(const PlayerChoiceInformations& info, HistoryItems& items, int32_t first, int32_t end)
 {
     Opponents* opponents = Opponents::GetInstance();
@@ -182,6 +194,9 @@ void SimulateRallyStages(const PlayerChoiceInformations& info, HistoryItems& ite
         opponents->SetOverride(nullptr);
         for (int32_t i = 0; i < count; ++i) {
             ItemResults* item = stage.GetResult(uint32_t(i));
+            // The stage just driven keeps what was driven in it: only the drivers still out
+            // on it get a time.
+            if (s == first && HasStageOutcome(*item)) continue;
             const ParticipantId participant = item->GetParticipant();
             ZUN::CObjectId driver = item->GetGameObjHash();
             const ZUN::CObjectId gameObj = driver;

@@ -146,7 +146,7 @@ TEST_F(CodecStage, RefusedImagesChangeNothing)
         {"second magic byte", 1, 'T'},
         {"third magic byte", 2, 1},
         {"byte order", 3, 'Q'},
-        {"first reserved word", 4, 1},
+        {"the version (first reserved word) of a later program", 4, 2},
         {"last reserved word", 19, 0x80},
         {"a fixed array's count", good.size() - 4 - 8 - 4, 3},
         {"the root's check word", good.size() - 1, 0x5A},

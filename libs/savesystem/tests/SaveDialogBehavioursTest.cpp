@@ -317,6 +317,8 @@ struct DialogStepsFixture : ::testing::Test {
         step.SetOperationHandle(&handle);
         EXPECT_TRUE(step.Start(kResultSuccess, &layer.GetFlowRunner().GetContext()));
         for (int frames = 0; !step.IsFinished() && frames < 20000; ++frames) {
+            // The layer's frame applies a load the worker has read before its step looks.
+            layer.GetCore().Update();
             step.Tick();
             dialogs.ProcessQueue();
             if (!step.IsFinished()) std::this_thread::sleep_for(std::chrono::microseconds(100));

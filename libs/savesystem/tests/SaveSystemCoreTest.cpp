@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "libs/savesystem/MemBufferElementTarget.h"
 #include "libs/savesystem/MetadataTargetBinder.h"
 #include "libs/savesystem/OperationStatus.h"
 #include "libs/savesystem/RawBufferTargetBinder.h"
@@ -47,15 +48,17 @@ EResult WaitFor(const OperationStatus& status)
 }
 
 // An object whose size cannot be known until the test lets it go: keeps a worker busy.
-struct Gate : Serializable {
+// A memory file whose bytes the device takes on the worker only once the gate opens.
+struct Gate : MemBufferElementTarget {
     static inline std::atomic<bool> open{true};
     static inline std::atomic<bool> entered{false};
-    int32_t m_iValue = 0;
-    void Serialize(SerializeContext* context) override
+    EResult Begin(Direction direction, uint8_t** buffer) override
     {
-        entered = true;
-        while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        context->pStream->SerializeInt("Value", &m_iValue);
+        if (direction == kSource) {
+            entered = true;
+            while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return MemBufferElementTarget::Begin(direction, buffer);
     }
 };
 
@@ -222,17 +225,26 @@ TEST_F(CoreFixture, SavesAndLoadsOnTheWorkerThread)
 
 TEST_F(CoreFixture, SecondAsynchronousRunIsRefusedWhileTheFirstRuns)
 {
-    Gate gate;
     Gate::open = false;
     Gate::entered = false;
+    SaveGame::CareerSaveHeader settingsHeader;
     MetadataTargetBinder binder;
-    binder.SetObject(static_cast<Serializable*>(&gate), Serializable::GetMetaClass());
+    binder.BindObject(&settingsHeader);
     RawBufferTargetBinder body;
     uint8_t block[4] = {};
     body.Init(block, 4, 0, nullptr);
     core.PrepareRequest(&request, ZUN::CObjectId("SettingsPackage"), OperationRequest::kSave, nullptr, 3, "", -1);
     ASSERT_TRUE(request.Bind(ZUN::CObjectId("Header"), binder));
     ASSERT_TRUE(request.Bind(ZUN::CObjectId("Body"), body));
+    // The body's target holds the worker at the gate.
+    for (auto& target : request.m_targets) {
+        if (!target->GetFileId().IsEqual(ZUN::CObjectId("Body"))) continue;
+        auto gated = std::make_unique<Gate>();
+        gated->SetFileId(target->GetFileId());
+        gated->SetFileIndex(target->GetFileIndex());
+        gated->SetBuffer(block, 4, nullptr);
+        target = std::move(gated);
+    }
     ASSERT_EQ(core.Run(&request, true), kResultStarted);
     EXPECT_TRUE(core.IsBusy()) << "busy from the start, before the worker runs";
 
