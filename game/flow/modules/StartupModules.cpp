@@ -14,6 +14,7 @@
 #include "libs/savesystem/GhostLoadBehaviour.h"
 #include "libs/savesystem/GhostSaveBehaviour.h"
 #include "libs/savesystem/PhotoSaveBehaviour.h"
+#include "libs/savesystem/SaveSystemCore.h"
 #include "libs/savesystem/SaveSystemLayer.h"
 
 SaveSystemModule::~SaveSystemModule()

@@ -533,7 +533,7 @@ TEST_F(CoreFixture, ACareerSaveStoppedAtAnyPointLoadsAsTheOldOrTheNewSave)
                 if (saver.Run(&save, false) != kResultSuccess) return 3;
             }
         }));
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
         child.Kill();
 
         // The next start: what the cut writes left goes.
