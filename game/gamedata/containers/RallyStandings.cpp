@@ -194,10 +194,10 @@ void SimulateRallyStages(const PlayerChoiceInformations& info, HistoryItems& ite
         opponents->SetOverride(nullptr);
         for (int32_t i = 0; i < count; ++i) {
             ItemResults* item = stage.GetResult(uint32_t(i));
-            // The stage just driven keeps what was driven in it: only the drivers still out
-            // on it get a time.
-            if (s == first && HasStageOutcome(*item)) continue;
             const ParticipantId participant = item->GetParticipant();
+            // The stage just driven keeps what the computer drivers did in it: only those
+            // still out on it get a time. The players' own are settled below.
+            if (s == first && !IsPlayerParticipant(participant) && HasStageOutcome(*item)) continue;
             ZUN::CObjectId driver = item->GetGameObjHash();
             const ZUN::CObjectId gameObj = driver;
             CAbsVehicleResults drive;
