@@ -1,6 +1,5 @@
 #include "game/flow/InitPhaseMacroController.h"
 
-#include <mutex>
 #include <new>
 #include <string>
 
@@ -30,7 +29,6 @@
 
 #include "game/gamedata/reflection/SaveSerializers.h"
 #include "libs/savesystem/AchievementWrapper.h"
-#include "libs/savesystem/SaveSystemLayer.h"
 #include "libs/savesystem/SaveHeaderTemplates.h"
 #include "libs/savesystem/TemplateBinderFactory.h"
 
@@ -130,9 +128,7 @@ void CInitPhaseMacroController::RegisterSaveSerializers()
 {
     // Once per program, into the save core's own table: every save and load of the game's
     // records goes through it.
-    static std::once_flag s_registered;
-    std::call_once(s_registered,
-                   [] { GameData::RegisterSaveSerializers(SaveSystem::SaveSystemLayer::GetInstance()->GetSerializers()); });
+    GameData::RegisterSaveSerializersInCore();
 }
 
 void CInitPhaseMacroController::OnGameDataLoadEnded(bool loaded, size_t failedLists)

@@ -386,8 +386,8 @@ void SaveSystemModule::TryStart()
     m_lastPackage = e.package;
     m_pLayer->StartOperation(*m_pRequest, e.package, e.flow,
                              m_operationName.empty() ? nullptr : m_operationName.c_str());
-    // A layer that could not start the operation leaves no result: that ends the queue
-    // without a report at the next update.
+    // A layer that could not start the operation leaves no result: that ends the queue at
+    // the next update, and the player is told.
     if (m_pRequest->GetResult() == SaveSystem::kResultIdle) m_pRequest->m_eResult = SaveSystem::kResultReadWriteError;
 }
 

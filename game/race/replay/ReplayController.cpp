@@ -319,7 +319,13 @@ bool ReplayController::WriteReplay(CAbsRaceSettings& settings, std::vector<uint8
     bytes = std::move(out.GetBytes());
     // The check value covers everything after the header; the header's own copy of the
     // loaded reserved fields is replaced by the value of these bytes.
+    return SealReplay(bytes);
+}
+
+bool ReplayController::SealReplay(std::vector<uint8_t>& bytes)
+{
     const uint32_t headerSize = ReplayFileHeader::GetSize();
+    if (bytes.size() < headerSize) return false;
     ZUN::StoreLittleEndian<uint32_t>(bytes.data() + kCheckValueOffset,
                                      SaveSystem::Crc32(SaveSystem::Crc32Start(), bytes.data() + headerSize,
                                                        bytes.size() - headerSize));
