@@ -19,6 +19,7 @@
 
 SaveSystemModule::~SaveSystemModule()
 {
+    if (m_pLayer) m_pLayer->CloseFailure();
     SaveSystem::SaveSystemLayer* layer =
         SaveSystem::SaveSystemLayer::HasInstance() ? SaveSystem::SaveSystemLayer::GetInstance() : nullptr;
     if (layer && m_pItemSelection && layer->GetItemSelectionUI() == m_pItemSelection.get())
@@ -156,6 +157,7 @@ public:
             name = layer->GetCore().GetDevice().ResolveText(descriptor->uiName);
         m_dialogs.Ask(dialog, {"Ok"}, name);
     }
+    void CloseFailure() override { m_dialogs.Release(); }
     std::string DescribeLastFailure() const override
     {
         return SaveSystem::SaveSystemLayer::GetInstance()->GetCore().GetDevice().GetLastError();

@@ -93,6 +93,9 @@ public:
     // Tells the player that a save or load of the package did not happen (the dialog with an
     // "Ok" button); why, for the log: the save device's last reason.
     virtual void ShowFailure(const ZUN::CObjectId& dialog, const ZUN::CObjectId& package) {}
+    // Closes the failure notice and gives its objects back to the dialog dispatcher: the
+    // module that showed it goes, and the dispatcher may go before the program ends.
+    virtual void CloseFailure() {}
     virtual std::string DescribeLastFailure() const { return {}; }
 
     // The one that goes to the layer singleton.
