@@ -22,7 +22,7 @@ set -uo pipefail
 if [ "${1:-}" = "--self-test" ]; then
     [ $# -eq 4 ] || { echo "usage: $0 --self-test ROOT BIN_DIR FIXTURE.md" >&2; exit 2; }
     fixture="$4"
-    out="$("$0" "$2" "$3" "$fixture")"
+    out="$(bash "$0" "$2" "$3" "$fixture")"
     code=$?
     echo "$out"
     [ $code -eq 1 ] || { echo "self-test: the check should fail on $fixture (exit $code)"; exit 1; }
@@ -46,29 +46,28 @@ if [ ${#pages[@]} -eq 0 ]; then
     for p in "$ROOT"/docs/*.md; do [ -e "$p" ] && pages+=("$p"); done
 fi
 LIB="$(cd "$BIN/.." && pwd)/lib"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+set -f # the pages' words are never file patterns
 
 # Commands of other projects the pages may show; they are not checked.
 external=" ctest cmake ninja git apt-get sudo taskset xdg-open clang clang++ g++ gcc bash sh make "
 
-# The programs of the build by name (test programs and fuzz replays are not the pages').
+# The programs of the build by name (test programs and fuzz replays are not the pages'). A
+# build without benchmarks (the sanitizer builds) leaves their commands unchecked.
 declare -A programs=()
+benchBuilt=""
+set +f
 for f in "$BIN"/*; do
     [ -x "$f" ] && [ -f "$f" ] || continue
-    n="$(basename "$f")"
-    case "$n" in *_tests | *_replay | *_fuzz) continue ;; esac
+    n="${f##*/}"
+    case "$n" in *_tests | *_replay | *_fuzz) continue ;; *_bench) benchBuilt=1 ;; esac
     programs["$n"]=1
 done
-
-# A build without benchmarks (the sanitizer builds) leaves their commands unchecked.
-benchBuilt=""
-for f in "$BIN"/*_bench; do [ -x "$f" ] && { benchBuilt=1; break; }; done
+set -f
 
 # Every setting the build's CMake files name, for -DNAME.
-find "$ROOT" \( -path "$ROOT/build*" -o -path "$ROOT/.git" \) -prune -o \
-     \( -name CMakeLists.txt -o -name '*.cmake' \) -print0 | xargs -0 cat > "$work/cmake.txt"
-cat "$ROOT/scripts/common.sh" > "$work/common.txt" 2>/dev/null || : > "$work/common.txt"
+cmakeText="$(find "$ROOT" \( -path "$ROOT/build*" -o -path "$ROOT/.git" \) -prune -o \
+                  \( -name CMakeLists.txt -o -name '*.cmake' \) -print0 | xargs -0 cat)"
+commonText="$(cat "$ROOT/scripts/common.sh" 2>/dev/null)"
 
 problems=0
 commands=0
@@ -78,32 +77,34 @@ report() { # page line message
     problems=$((problems + 1))
 }
 
-# The text a switch is looked up in: a program's --help (standard output and error: the data
-# tools print their usage on the error output), a script's own text with the shared one.
-help_file() { # kind name -> file
-    local key="${1}_${2//\//_}"
-    key="${key//\*/_}"
-    local file="$work/help_$key"
-    if [ ! -e "$file" ]; then
-        if [ "$1" = program ]; then
-            timeout 60 "$BIN/$2" --help > "$file" 2>&1 < /dev/null
-            # A program that crashes on --help says nothing to check against.
-            [ $? -ge 124 ] && echo "(--help did not end normally)" >> "$file"
-        else
-            cat "$ROOT/$2" "$work/common.txt" > "$file"
-        fi
+# The text a switch is looked up in, by "kind:name": a program's --help (standard output and
+# error: the data tools print their usage on the error output), a script's own text with the
+# shared one, read when a record first needs it. A program that does not end normally on
+# --help has none.
+declare -A helpOf=()
+load_help() { # kind:name
+    [ -n "${helpOf[$1]+set}" ] && return
+    local kind="${1%%:*}" name="${1#*:}" text
+    if [ "$kind" = program ]; then
+        text="$(timeout 60 "$BIN/$name" --help 2>&1 < /dev/null)"
+        [ $? -ge 124 ] && text=""
+    else
+        text="$(cat "$ROOT/$name")"$'\n'"$commonText"
     fi
-    echo "$file"
+    helpOf[$1]="$text"
 }
 
-has_word() { # file word: the word, not followed by more of a name
-    grep -qE -- "(^|[^A-Za-z0-9_-])$(printf '%s' "$2" | sed 's/[.[\*^$+?(){}|/]/\\&/g')([^A-Za-z0-9_-]|$)" "$1"
+# Whether the word stands in the text, not followed or preceded by more of a name. Words are
+# names of switches, commands, variables and settings: letters, digits, '_' and '-'.
+has_word() { # text word
+    local re="(^|[^A-Za-z0-9_-])$2([^A-Za-z0-9_-]|$)"
+    [[ "$1" =~ $re ]]
 }
 
 # The commands of the pages, one record a line: page, line, section, text. Code spans of a
 # paragraph (or list item, or table row) are joined across line breaks; each line of a fenced
 # block is one command.
-for page in "${pages[@]}"; do
+records="$(for page in "${pages[@]}"; do
     awk -v page="$page" '
         function flush(   s, rest, a, b) {
             if (para == "") return
@@ -132,7 +133,7 @@ for page in "${pages[@]}"; do
         { if (para == "") paraLine = NR; para = para " " $0 }
         END { flush() }
     ' "$page"
-done > "$work/records.tsv"
+done)"
 
 # First pass: the program or script each record names, and which ones each section and each
 # page name.
@@ -140,10 +141,9 @@ declare -A sectionNames=() pageNames=()
 declare -a recKind=() recName=() recRest=()
 i=0
 while IFS=$'\t' read -r page line section text; do
-    read -r -a words <<< "$text"
+    words=($text)
     kind=""
     name=""
-    rest=()
     env=()
     j=0
     while [ $j -lt ${#words[@]} ] && [[ "${words[$j]}" =~ ^[A-Z_][A-Z0-9_]*= ]]; do
@@ -153,7 +153,7 @@ while IFS=$'\t' read -r page line section text; do
     first="${words[$j]:-}"
     first="${first#(}"
     rest=("${words[@]:$((j + 1))}")
-    if [ -z "$benchBuilt" ] && [[ "$first" == *_bench || "$first" == *_bench[,:\;\)] ]]; then
+    if [ -z "$benchBuilt" ] && [[ "$first" =~ _bench([,:\;\)]|$) ]]; then
         first=""
     fi
     case "$first" in
@@ -164,7 +164,9 @@ while IFS=$'\t' read -r page line section text; do
             kind=program
             if [[ "$name" == *"*"* ]]; then
                 match=""
-                for f in "$BIN"/$name; do [ -x "$f" ] && { match="$(basename "$f")"; break; }; done
+                set +f
+                for f in "$BIN"/$name; do [ -x "$f" ] && { match="${f##*/}"; break; }; done
+                set -f
                 if [ -z "$match" ]; then
                     report "$page" "$line" "no program of the build matches build/bin/$name"
                     kind=""
@@ -201,12 +203,13 @@ while IFS=$'\t' read -r page line section text; do
     esac
     if [ -n "$kind" ]; then
         commands=$((commands + 1))
-        sectionNames["$page:$section"]+=" $kind:$name"
-        pageNames["$page"]+=" $kind:$name"
+        [[ "${sectionNames["$page:$section"]:-} " == *" $kind:$name "* ]] ||
+            sectionNames["$page:$section"]+=" $kind:$name"
+        [[ "${pageNames["$page"]:-} " == *" $kind:$name "* ]] || pageNames["$page"]+=" $kind:$name"
         if [ "$kind" = script ]; then
+            load_help "$kind:$name"
             for v in "${env[@]}"; do
-                has_word "$(help_file script "$name")" "$v" ||
-                    report "$page" "$line" "$name reads no $v"
+                has_word "${helpOf["$kind:$name"]}" "$v" || report "$page" "$line" "$name reads no $v"
             done
         fi
     fi
@@ -214,27 +217,27 @@ while IFS=$'\t' read -r page line section text; do
     recName[$i]="$name"
     recRest[$i]="${rest[*]}"
     i=$((i + 1))
-done < "$work/records.tsv"
+done <<< "$records"
 
 # Second pass: the switches, command words and settings each record shows.
 i=0
 while IFS=$'\t' read -r page line section text; do
     kind="${recKind[$i]}"
     name="${recName[$i]}"
-    read -r -a rest <<< "${recRest[$i]}"
+    rest=(${recRest[$i]})
     i=$((i + 1))
     # -DNAME anywhere: a setting of the build.
     for w in $text; do
         [[ "$w" =~ ^-D([A-Z][A-Z0-9_]*) ]] || continue
         setting="${BASH_REMATCH[1]}"
         [[ "$setting" == CMAKE_* ]] && continue
-        has_word "$work/cmake.txt" "$setting" || report "$page" "$line" "-D$setting is no setting of the build"
+        has_word "$cmakeText" "$setting" || report "$page" "$line" "-D$setting is no setting of the build"
     done
     if [ -n "$kind" ]; then
-        helpText="$(help_file "$kind" "$name")"
         # A command word right after a program (mixtool create), never a path or placeholder.
         if [ "$kind" = program ] && [[ "${rest[0]:-}" =~ ^[a-z][a-z0-9-]*$ ]]; then
-            has_word "$helpText" "${rest[0]}" || report "$page" "$line" "$name has no command ${rest[0]}"
+            load_help "$kind:$name"
+            has_word "${helpOf["$kind:$name"]}" "${rest[0]}" || report "$page" "$line" "$name has no command ${rest[0]}"
         fi
         candidates=("$kind:$name")
         words=("${rest[@]}")
@@ -243,17 +246,16 @@ while IFS=$'\t' read -r page line section text; do
         first="${text%% *}"
         first="${first#[}"
         [[ "$first" == --?* ]] || continue
-        read -r -a candidates <<< "${sectionNames["$page:$section"]:-}"
-        [ ${#candidates[@]} -gt 0 ] || read -r -a candidates <<< "${pageNames["$page"]:-}"
+        candidates=(${sectionNames["$page:$section"]:-})
+        [ ${#candidates[@]} -gt 0 ] || candidates=(${pageNames["$page"]:-})
         if [ ${#candidates[@]} -eq 0 ]; then
             report "$page" "$line" "$first is shown without a program or script on its page"
             continue
         fi
-        read -r -a words <<< "$text"
+        words=($text)
     fi
     for w in "${words[@]}"; do
-        w="${w//|/ }"
-        for piece in $w; do
+        for piece in ${w//|/ }; do
             piece="${piece#[}"
             piece="${piece#(}"
             [[ "$piece" =~ ^(--[A-Za-z0-9][A-Za-z0-9_-]*) ]] || continue
@@ -261,13 +263,11 @@ while IFS=$'\t' read -r page line section text; do
             switches=$((switches + 1))
             found=""
             for c in "${candidates[@]}"; do
-                helpText="$(help_file "${c%%:*}" "${c#*:}")"
-                if [ "$switch" = --help ]; then
+                load_help "$c"
+                if [ "$switch" = --help ] && [ "${c%%:*}" = program ]; then
                     # Every program is run with --help: it must print something and end.
-                    [ "${c%%:*}" = script ] && has_word "$helpText" "$switch" && { found=1; break; }
-                    [ "${c%%:*}" = program ] && [ -s "$helpText" ] &&
-                        ! grep -q '^(--help did not end normally)$' "$helpText" && { found=1; break; }
-                elif has_word "$helpText" "$switch"; then
+                    [ -n "${helpOf[$c]}" ] && { found=1; break; }
+                elif has_word "${helpOf[$c]}" "$switch"; then
                     found=1
                     break
                 fi
@@ -279,7 +279,7 @@ while IFS=$'\t' read -r page line section text; do
             fi
         done
     done
-done < "$work/records.tsv"
+done <<< "$records"
 
 echo "doc commands: $commands commands and $switches switches checked in ${#pages[@]} pages, $problems problems"
 [ $problems -eq 0 ]
