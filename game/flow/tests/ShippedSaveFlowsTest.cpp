@@ -9,7 +9,7 @@
 
 #include "cmake/TestTempFolder.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
-#include "game/flow/InitPhaseMacroController.h"
+#include "game/flow/director/InitPhaseMacroController.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "game/gamedata/config/MainMenuConfig.h"
