@@ -7,7 +7,7 @@
 
 #include "bench/BenchSupport.h"
 #include "cmake/TestTempFolder.h"
-#include "platform/onlineservice/SqliteRecordStore.h"
+#include "platform/onlineservice/SqlRecordStore.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ constexpr int kRecords = 10000;
 constexpr int kOwners = 1000; // ten records each: the default limit
 
 // A store holding the table, made once for every run.
-SqliteRecordStore& FilledStore()
+SqlRecordStore& FilledStore()
 {
-    static SqliteRecordStore store;
+    static SqlRecordStore store;
     static bool filled = false;
     if (filled) return store;
     const std::string path = QelTest::TempFolder() + "bench_records.db";
@@ -41,7 +41,7 @@ SqliteRecordStore& FilledStore()
 
 void BM_SortedPageOfTenThousandRecords(benchmark::State& state)
 {
-    SqliteRecordStore& store = FilledStore();
+    SqlRecordStore& store = FilledStore();
     RecordSearch search;
     search.table = "Leaderboard";
     search.fieldNames = {"recordid", "ownerid", "score", "STAT_NICK"};
@@ -64,7 +64,7 @@ BENCHMARK(BM_SortedPageOfTenThousandRecords)->Unit(benchmark::kMicrosecond);
 
 void BM_PageAroundOnePlayer(benchmark::State& state)
 {
-    SqliteRecordStore& store = FilledStore();
+    SqlRecordStore& store = FilledStore();
     RecordSearch search;
     search.table = "Leaderboard";
     search.fieldNames = {"recordid", "ownerid", "score"};
