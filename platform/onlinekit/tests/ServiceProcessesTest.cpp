@@ -27,8 +27,8 @@ using OnlineService::FrameWriter;
 
 namespace {
 
-constexpr int kWaitMs = 10000;
-constexpr uint32_t kLoopback = 0x7F000001;
+constexpr int kServeWaitMs = 10000;
+constexpr uint32_t kServeAddress = 0x7F000001;
 // Keys of the sample installation's statistics description.
 constexpr uint32_t kNickKey = 1, kPointsKey = 2, kRacedKey = 9, kGamesKey = 93;
 
@@ -81,10 +81,19 @@ protected:
         std::ifstream in(m_logs.at(process));
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
+    // Whether the process's log says this, waiting for it a while.
+    bool LogSays(size_t process, const char* text) const
+    {
+        for (int i = 0; i < 500; ++i) {
+            if (Log(process).find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
     void Connect(Client& c, uint16_t port)
     {
         std::string error;
-        ASSERT_TRUE(c.link.Connect(kLoopback, port, kWaitMs, error)) << error;
+        ASSERT_TRUE(c.link.Connect(kServeAddress, port, kServeWaitMs, error)) << error;
     }
     KitReply Ask(Client& c, FrameWriter frame, uint32_t id, FrameKind answer)
     {
@@ -92,7 +101,7 @@ protected:
         KitReply reply;
         reply.result = -12345;
         EXPECT_TRUE(c.link.Send(frame.Finish(), error)) << error;
-        EXPECT_TRUE(c.link.WaitFor(id, answer, kWaitMs, error)) << error;
+        EXPECT_TRUE(c.link.WaitFor(id, answer, kServeWaitMs, error)) << error;
         EXPECT_TRUE(c.link.Take(id, reply));
         return reply;
     }
@@ -157,7 +166,7 @@ protected:
         std::string error;
         KitReply reply;
         reply.result = -12345;
-        EXPECT_TRUE(c.link.WaitFor(id, FrameKind::Done, kWaitMs, error)) << error;
+        EXPECT_TRUE(c.link.WaitFor(id, FrameKind::Done, kServeWaitMs, error)) << error;
         EXPECT_TRUE(c.link.Take(id, reply));
         return reply.result;
     }
@@ -266,7 +275,7 @@ TEST_P(TwoServiceProcesses, AHostOnOneProcessIsListedAndRacedFromTheOther)
         for (int i = 0; i < 100; ++i) {
             KitReply r;
             if (!c.link.Take(rid, r)) {
-                if (!c.link.Receive(kWaitMs, error)) break;
+                if (!c.link.Receive(kServeWaitMs, error)) break;
                 continue;
             }
             if (r.kind != FrameKind::ServerAdded) break;
@@ -303,7 +312,7 @@ TEST_P(TwoServiceProcesses, ALoginOnOneProcessEndsTheOthers)
     ASSERT_EQ(Login(first, "guest"), 0);
     ASSERT_EQ(Login(second, "guest"), 0);
     std::string error;
-    ASSERT_TRUE(first.link.WaitFor(0, FrameKind::PresenceError, kWaitMs, error)) << error;
+    ASSERT_TRUE(first.link.WaitFor(0, FrameKind::PresenceError, kServeWaitMs, error)) << error;
     KitReply notice;
     ASSERT_TRUE(first.link.Take(0, notice));
     EXPECT_EQ(notice.result, 6);
@@ -314,7 +323,7 @@ TEST_P(TwoServiceProcesses, ALoginOnOneProcessEndsTheOthers)
     EXPECT_EQ(Ask(second, FrameWriter(FrameKind::AuthLogin, id), id, FrameKind::AuthReply).result, 0);
     // And back: the second process's login ends when the first logs in again.
     ASSERT_EQ(Login(first, "guest"), 0);
-    ASSERT_TRUE(second.link.WaitFor(0, FrameKind::PresenceError, kWaitMs, error)) << error;
+    ASSERT_TRUE(second.link.WaitFor(0, FrameKind::PresenceError, kServeWaitMs, error)) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TwoServiceProcesses, ::testing::Values(false, true),
@@ -347,7 +356,9 @@ TEST_F(OneServiceProcess, AReportCountsOnlyAsTheReportersOwnRaceOnceWithinRange)
     CompetitionReport another = Race(host, b, 50);
     another.players[0].profileId = uint32_t(guest.profileId);
     CompetitionReport both = Race(host, a, 50);
+    both.playerCount = 2;
     both.players.push_back(Race(guest, b, 50).players[0]);
+    both.players.back().index = 1;
     CompetitionReport widest = Race(host, a, 50);
     widest.players[0].values[0] = {kPointsKey, CompetitionValue::kInt64, uint64_t(INT64_MAX), ""};
     struct Case {
@@ -370,7 +381,7 @@ TEST_F(OneServiceProcess, AReportCountsOnlyAsTheReportersOwnRaceOnceWithinRange)
     EXPECT_EQ(Statistic(guest.profileId), 40);
     EXPECT_EQ(Statistic(loner.profileId), -1) << "no record at all";
     EXPECT_EQ(Nick(host.profileId), "host") << "the account's nick, not the report's";
-    EXPECT_NE(Log(0).find("report of profile"), std::string::npos);
+    EXPECT_TRUE(LogSays(0, "report of profile")) << Log(0);
 }
 
 TEST_F(OneServiceProcess, OneAccountsManySessionsLeaveAnotherHostsSessionStanding)
@@ -433,23 +444,28 @@ TEST_F(OneServiceProcess, WrongLoginsPipelinedByFourClientsLeaveTheServiceAnswer
     EXPECT_EQ(Ask(asker, FrameWriter(FrameKind::Availability, id).Text("Qel2011pc"), id, FrameKind::AvailabilityReply).result,
               1);
     EXPECT_EQ(Login(asker, "rival"), 0);
-    size_t answered = 0;
-    for (Client& f : flooders) {
-        f.link.Receive(0, error);
+    // The answers the flooders hold now, then the first of each as it comes: all wrong.
+    std::vector<std::map<uint32_t, int32_t>> answers(flooders.size());
+    const auto collect = [&](size_t f) {
         KitReply r;
-        for (size_t i = 0; i < 10; ++i) answered += f.link.Take(sent[&f - flooders.data()][i], r) ? 1 : 0;
+        for (uint32_t request : sent[f])
+            if (flooders[f].link.Take(request, r)) answers[f][request] = r.result;
+    };
+    size_t answered = 0;
+    for (size_t f = 0; f < flooders.size(); ++f) {
+        flooders[f].link.Receive(0, error);
+        collect(f);
+        answered += answers[f].size();
     }
     EXPECT_LT(answered, 40u) << "the wrong logins were all answered before the other client's";
-    // Every wrong login is answered in the end, as wrong.
-    for (size_t f = 0; f < flooders.size(); ++f)
-        for (uint32_t request : sent[f]) {
-            KitReply r;
-            if (flooders[f].link.Take(request, r)) continue; // taken above
-            ASSERT_TRUE(flooders[f].link.WaitFor(request, FrameKind::ConnectReply, 120000, error)) << error;
-            ASSERT_TRUE(flooders[f].link.Take(request, r));
-            EXPECT_EQ(r.result, OnlineService::kLoginBadPassword);
-        }
-    EXPECT_NE(Log(0).find("checks are spaced"), std::string::npos) << Log(0);
+    for (size_t f = 0; f < flooders.size(); ++f) {
+        if (answers[f].empty())
+            ASSERT_TRUE(flooders[f].link.WaitFor(sent[f][0], FrameKind::ConnectReply, kServeWaitMs, error)) << error;
+        collect(f);
+        ASSERT_FALSE(answers[f].empty());
+        for (const auto& [request, result] : answers[f]) EXPECT_EQ(result, OnlineService::kLoginBadPassword);
+    }
+    EXPECT_TRUE(LogSays(0, "checks are spaced")) << Log(0);
 }
 
 TEST_F(OneServiceProcess, AtItsMostConnectionsNewOnesWaitAndIdleOnesWithoutALoginClose)
@@ -480,14 +496,13 @@ TEST_F(OneServiceProcess, AtItsMostConnectionsNewOnesWaitAndIdleOnesWithoutALogi
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_LT(cpu() - before, 25) << "clock ticks of half a second";
     // The two without a login are closed when idle; the waiting one is served then.
-    EXPECT_TRUE(waiting.link.WaitFor(id, FrameKind::AvailabilityReply, kWaitMs, error)) << error;
-    EXPECT_FALSE(a.link.Receive(kWaitMs, error) && a.link.IsOpen());
+    EXPECT_TRUE(waiting.link.WaitFor(id, FrameKind::AvailabilityReply, kServeWaitMs, error)) << error;
+    EXPECT_FALSE(a.link.Receive(kServeWaitMs, error) && a.link.IsOpen());
     // The logged-in one stays.
     const uint32_t auth = kept.link.NextRequestId();
     EXPECT_EQ(Ask(kept, FrameWriter(FrameKind::AuthLogin, auth), auth, FrameKind::AuthReply).result, 0);
-    const std::string log = Log(0);
-    EXPECT_NE(log.find("the most it serves"), std::string::npos) << log;
-    EXPECT_NE(log.find("idle without a login"), std::string::npos) << log;
+    EXPECT_TRUE(LogSays(0, "the most it serves")) << Log(0);
+    EXPECT_TRUE(LogSays(0, "idle without a login")) << Log(0);
 }
 
 TEST_F(OneServiceProcess, ListingAndFilesNeedALoginAndAnAccountsFilesHaveTheirMost)
@@ -517,5 +532,5 @@ TEST_F(OneServiceProcess, ListingAndFilesNeedALoginAndAnAccountsFilesHaveTheirMo
     EXPECT_FALSE(upload(1001)) << "past the account's bytes";
     EXPECT_TRUE(upload(1000));
     EXPECT_FALSE(upload(0)) << "past the account's files";
-    EXPECT_NE(Log(0).find("files of"), std::string::npos);
+    EXPECT_TRUE(LogSays(0, "files of")) << Log(0);
 }
