@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstring>
 
 namespace OnlineService {
@@ -83,7 +85,18 @@ bool SqliteDatabase::Open(const std::string& path, std::string& error)
         error = path + ": " + (m_db ? sqlite3_errmsg(m_db) : "cannot open the database");
         return false;
     }
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // Another process's write transaction lasts a few milliseconds: its end is waited for in
+    // short steps (SQLite's own timeout sleeps up to 50 ms a time, which halves the writes a
+    // second two processes make together), up to the timeout.
+    sqlite3_busy_handler(
+        m_db,
+        [](void*, int count) -> int {
+            constexpr int kStepMicroseconds = 200;
+            if (count >= kBusyTimeoutMs * 1000 / kStepMicroseconds) return 0;
+            std::this_thread::sleep_for(std::chrono::microseconds(count < 20 ? 20 : kStepMicroseconds));
+            return 1;
+        },
+        nullptr);
     // Readers of other processes do not wait for a writer, nor a writer for them. The log's
     // files take the database file's permissions.
     if (!Execute("PRAGMA journal_mode=WAL") || !Execute("PRAGMA synchronous=FULL")) {
