@@ -1090,9 +1090,11 @@ void OnlineService::Run()
         const bool full = int(s.connections.size()) >= s.maxConnections;
         const bool listening = !full && now >= s.listenAgain;
         if (listening != s.listening) {
-            if (!listening)
+            if (full)
                 std::fprintf(stderr, "olservice: %zu connections open, the most it serves: new ones wait\n",
                              s.connections.size());
+            else if (listening)
+                std::fprintf(stderr, "olservice: %zu connections open: new ones are taken again\n", s.connections.size());
             s.listening = listening;
         }
         Clock::time_point wake = now + kLoginPoll;

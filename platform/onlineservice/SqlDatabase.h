@@ -130,4 +130,18 @@ private:
     bool m_open = false;
 };
 
+// Opens a database of the user's own at the location and attaches the user to it (its
+// Attach makes what it needs there); the user's Close forgets both when that fails.
+template <typename User>
+bool OpenOwnDatabase(User& user, std::unique_ptr<SqlDatabase>& own, const std::string& location, std::string& error)
+{
+    user.Close();
+    own = SqlDatabase::Open(location, error);
+    if (!own) return false;
+    if (user.Attach(own.get(), error)) return true;
+    error = location + ": " + error;
+    user.Close();
+    return false;
+}
+
 } // namespace OnlineService

@@ -123,13 +123,7 @@ void SqlRecordStore::Close()
 
 bool SqlRecordStore::Open(const std::string& location, std::string& error)
 {
-    Close();
-    m_own = SqlDatabase::Open(location, error);
-    if (!m_own) return false;
-    if (Attach(m_own.get(), error)) return true;
-    error = location + ": " + error;
-    Close();
-    return false;
+    return OpenOwnDatabase(*this, m_own, location, error);
 }
 
 bool SqlRecordStore::Attach(SqlDatabase* database, std::string& error)

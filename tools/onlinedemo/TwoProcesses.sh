@@ -11,7 +11,11 @@ export QEL_ONLINE_SERVICE=127.0.0.1:$(cat "$dir/port")
 echo hostpw | timeout 100 "$demo" --host host host@example.org --data="$data" --race="$race" --port=0 \
     >"$dir/host.log" 2>&1 &
 host=$!
-echo guestpw | timeout 100 "$demo" --join guest guest@example.org --data="$data" --race="$race" >"$dir/join.log" 2>&1
+# The joiner may use another service process on the same database (DIR/join-port).
+join_service=$QEL_ONLINE_SERVICE
+[ -f "$dir/join-port" ] && join_service=127.0.0.1:$(cat "$dir/join-port")
+echo guestpw | QEL_ONLINE_SERVICE=$join_service timeout 100 "$demo" --join guest guest@example.org --data="$data" \
+    --race="$race" >"$dir/join.log" 2>&1
 joined=$?
 wait $host
 hosted=$?

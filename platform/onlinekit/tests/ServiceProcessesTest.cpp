@@ -105,6 +105,12 @@ protected:
         EXPECT_TRUE(c.link.Take(id, reply));
         return reply;
     }
+    // A connection to the process on that port, logged in as the account.
+    void ConnectAs(Client& c, uint16_t port, const std::string& nick)
+    {
+        Connect(c, port);
+        ASSERT_EQ(Login(c, nick), 0) << nick;
+    }
     int32_t Login(Client& c, const std::string& nick, const std::string& password = std::string())
     {
         const uint32_t id = c.link.NextRequestId();
@@ -223,14 +229,10 @@ TEST_P(TwoServiceProcesses, InterleavedReportsThroughBothProcessesSumExactly)
 {
     // Two races at once, each with its host on one process and its joiner on the other.
     Client host, guest, rival, third;
-    Connect(host, m_first);
-    Connect(guest, m_second);
-    Connect(rival, m_second);
-    Connect(third, m_first);
-    ASSERT_EQ(Login(host, "host"), 0);
-    ASSERT_EQ(Login(guest, "guest"), 0);
-    ASSERT_EQ(Login(rival, "rival"), 0);
-    ASSERT_EQ(Login(third, "third"), 0);
+    ConnectAs(host, m_first, "host");
+    ConnectAs(guest, m_second, "guest");
+    ConnectAs(rival, m_second, "rival");
+    ConnectAs(third, m_first, "third");
     constexpr int kRaces = 6;
     for (int race = 1; race <= kRaces; ++race) {
         const auto [a, b] = Arbitrate(host, guest);
@@ -256,12 +258,9 @@ TEST_P(TwoServiceProcesses, InterleavedReportsThroughBothProcessesSumExactly)
 
 TEST_P(TwoServiceProcesses, AHostOnOneProcessIsListedAndRacedFromTheOther)
 {
-    Client host, guest, stranger;
-    Connect(host, m_first);
-    Connect(guest, m_second);
-    Connect(stranger, m_second);
-    ASSERT_EQ(Login(host, "host"), 0);
-    ASSERT_EQ(Login(guest, "guest"), 0);
+    Client host, guest;
+    ConnectAs(host, m_first, "host");
+    ConnectAs(guest, m_second, "guest");
     uint32_t id = host.link.NextRequestId();
     ASSERT_EQ(Ask(host, FrameWriter(FrameKind::ReportStart, id).U16(3658).U32(1).U32(51).Text("gamemode").Text("3"), id,
                   FrameKind::Done)
@@ -307,10 +306,8 @@ TEST_P(TwoServiceProcesses, AHostOnOneProcessIsListedAndRacedFromTheOther)
 TEST_P(TwoServiceProcesses, ALoginOnOneProcessEndsTheOthers)
 {
     Client first, second;
-    Connect(first, m_first);
-    Connect(second, m_second);
-    ASSERT_EQ(Login(first, "guest"), 0);
-    ASSERT_EQ(Login(second, "guest"), 0);
+    ConnectAs(first, m_first, "guest");
+    ConnectAs(second, m_second, "guest");
     std::string error;
     ASSERT_TRUE(first.link.WaitFor(0, FrameKind::PresenceError, kServeWaitMs, error)) << error;
     KitReply notice;
@@ -339,12 +336,9 @@ TEST_F(OneServiceProcess, AReportCountsOnlyAsTheReportersOwnRaceOnceWithinRange)
 {
     const uint16_t port = Serve();
     Client host, guest, loner;
-    Connect(host, port);
-    Connect(guest, port);
-    Connect(loner, port);
-    ASSERT_EQ(Login(host, "host"), 0);
-    ASSERT_EQ(Login(guest, "guest"), 0);
-    ASSERT_EQ(Login(loner, "rival"), 0);
+    ConnectAs(host, port, "host");
+    ConnectAs(guest, port, "guest");
+    ConnectAs(loner, port, "rival");
     // Alone in a session of his own, a machine has no race to report.
     ASSERT_FALSE(Create(loner).empty());
     const std::string lone = Intention(loner);
@@ -388,12 +382,9 @@ TEST_F(OneServiceProcess, OneAccountsManySessionsLeaveAnotherHostsSessionStandin
 {
     const uint16_t port = Serve();
     Client host, guest, flooder;
-    Connect(host, port);
-    Connect(guest, port);
-    Connect(flooder, port);
-    ASSERT_EQ(Login(host, "host"), 0);
-    ASSERT_EQ(Login(guest, "guest"), 0);
-    ASSERT_EQ(Login(flooder, "rival"), 0);
+    ConnectAs(host, port, "host");
+    ConnectAs(guest, port, "guest");
+    ConnectAs(flooder, port, "rival");
     const std::string session = Create(host);
     ASSERT_FALSE(session.empty());
     // 1,030 creates, sent at once.
@@ -472,8 +463,7 @@ TEST_F(OneServiceProcess, AtItsMostConnectionsNewOnesWaitAndIdleOnesWithoutALogi
 {
     const uint16_t port = Serve({"--max-connections=3", "--idle-timeout=1"});
     Client kept, a, b;
-    Connect(kept, port);
-    ASSERT_EQ(Login(kept, "host"), 0);
+    ConnectAs(kept, port, "host");
     Connect(a, port);
     Connect(b, port);
     // The fourth connects (the listening queue takes it) but is not served while three are.
@@ -509,11 +499,10 @@ TEST_F(OneServiceProcess, ListingAndFilesNeedALoginAndAnAccountsFilesHaveTheirMo
 {
     const uint16_t port = Serve({"--quota-files=2", "--quota-bytes=3000"});
     Client c;
-    Connect(c, port);
+    ConnectAs(c, port, "host");
     uint32_t id = c.link.NextRequestId();
     EXPECT_EQ(Ask(c, FrameWriter(FrameKind::ReportStart, id).U16(3658).U32(0), id, FrameKind::Done).result, 1)
         << "no listing without a login";
-    ASSERT_EQ(Login(c, "host"), 0);
     id = c.link.NextRequestId();
     EXPECT_EQ(Ask(c, FrameWriter(FrameKind::ReportStart, id).U16(3658).U32(0), id, FrameKind::Done).result, 0);
     const auto upload = [&](size_t size) {
