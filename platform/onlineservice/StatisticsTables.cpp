@@ -96,8 +96,13 @@ bool StatisticsTables::AddValues(const std::vector<CompetitionValue>& values, st
                     std::to_string(range.high);
             return false;
         }
-        if (std::any_of(out.begin(), out.end(), [&](const StatisticChange& c) { return c.field == field; })) {
-            error = name->second + " is given twice";
+        // The game names a key twice when a race has no category of its own (the category's
+        // key is then the "ALL" one): the same value is one statistic, counted once.
+        const auto held =
+            std::find_if(out.begin(), out.end(), [&](const StatisticChange& c) { return c.field == field; });
+        if (held != out.end()) {
+            if (held->value == number) continue;
+            error = name->second + " is given twice with different values";
             return false;
         }
         out.push_back({field, number, KeepsLarger(field)});

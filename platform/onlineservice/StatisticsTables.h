@@ -41,7 +41,8 @@ public:
 
     // The changes a report of `reporter` makes; false with the reason when it is not one
     // reporter's word on his own race: not exactly one player entry, an entry of another
-    // account, a key twice, a value outside its key's range.
+    // account, a key twice with two values, a value outside its key's range. A key named
+    // twice with one value counts once.
     bool Plan(const CompetitionReport& report, uint32_t reporter, Changes& out, std::string& error) const;
 
     // The field a key's values go to: "STAT_x" for "KEY_x", empty for any other name.

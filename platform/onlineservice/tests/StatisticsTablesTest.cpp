@@ -129,7 +129,7 @@ TEST(StatisticsTables, AReportThatIsNotTheReportersOwnRaceIsRefusedWhole)
         {"out of range", Race(11, {Int(kPoints, 1000000)})},
         {"below its range", Race(11, {Int(kTime, -1)})},
         {"INT64_MAX", Race(11, {Int64(kPoints, INT64_MAX)})},
-        {"a key twice", Race(11, {Int(kPoints, 10), Int(kPoints, 10)})},
+        {"a key twice with two values", Race(11, {Int(kPoints, 10), Int(kPoints, 90)})},
         {"a game key out of range", [] {
              CompetitionReport r = Race(11, {Int(kPoints, 10)});
              r.values = {Int(kGames, 50)};
@@ -156,6 +156,7 @@ TEST(StatisticsTables, UnknownKeysOtherNamesAndNonIntegersAreSkipped)
         {kRaced, CompetitionValue::kByte, 0x01, ""},
         Int64(kTime, 0x100),
         Int(kMode, 1),
+        Int(kMode, 1), // named twice (a race without a category of its own): once
     };
     StatisticsTables::Changes changes;
     std::string error;
