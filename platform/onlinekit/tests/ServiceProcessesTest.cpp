@@ -499,10 +499,11 @@ TEST_F(OneServiceProcess, ListingAndFilesNeedALoginAndAnAccountsFilesHaveTheirMo
 {
     const uint16_t port = Serve({"--quota-files=2", "--quota-bytes=3000"});
     Client c;
-    ConnectAs(c, port, "host");
+    Connect(c, port);
     uint32_t id = c.link.NextRequestId();
     EXPECT_EQ(Ask(c, FrameWriter(FrameKind::ReportStart, id).U16(3658).U32(0), id, FrameKind::Done).result, 1)
         << "no listing without a login";
+    ASSERT_EQ(Login(c, "host"), 0);
     id = c.link.NextRequestId();
     EXPECT_EQ(Ask(c, FrameWriter(FrameKind::ReportStart, id).U16(3658).U32(0), id, FrameKind::Done).result, 0);
     const auto upload = [&](size_t size) {
