@@ -647,7 +647,7 @@ bool OnlineService::State::HandleCompetition(ClientLink& c, const Frame& frame)
             error = "no login or no session";
         } else if (!statistics.Plan(report, uint32_t(c.profileId), changes, error)) {
         } else if ((result = store.SubmitCompetitionReport(c.competition, c.profileId,
-                                                            report.players.front().connectionId, c.nick, now, rules,
+                                                            changes.connectionId, c.nick, now, rules,
                                                             statistics.GetDescription(), changes)) != kRecordOk) {
             error = store.GetLastError();
         }

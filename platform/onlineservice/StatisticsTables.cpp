@@ -113,15 +113,21 @@ bool StatisticsTables::AddValues(const std::vector<CompetitionValue>& values, st
 bool StatisticsTables::Plan(const CompetitionReport& report, uint32_t reporter, Changes& out, std::string& error) const
 {
     out = Changes();
-    if (report.players.size() != 1) {
-        error = std::to_string(report.players.size()) + " player entries: a machine reports its own player alone";
+    const CompetitionPlayer* own = nullptr;
+    for (const CompetitionPlayer& p : report.players) {
+        if (p.profileId != reporter) continue;
+        if (own) {
+            error = "two entries of profile " + std::to_string(reporter);
+            return false;
+        }
+        own = &p;
+    }
+    if (!own) {
+        error = "no entry of the reporting profile " + std::to_string(reporter);
         return false;
     }
-    const CompetitionPlayer& entry = report.players.front();
-    if (entry.profileId != reporter) {
-        error = "the entry of profile " + std::to_string(entry.profileId) + " from profile " + std::to_string(reporter);
-        return false;
-    }
+    const CompetitionPlayer& entry = *own;
+    out.connectionId = entry.connectionId;
     if (!m_description.playerTable.empty() && !AddValues(entry.values, out.player, error)) return false;
     if (!m_description.gameTable.empty() && !AddValues(report.values, out.game, error)) return false;
     return true;

@@ -1,7 +1,7 @@
 // The competition statistics the service keeps from accepted race reports: one record per
 // account in the player table and in the game table, each a set of named integer fields, and
 // in the player table the account's nick. A report is one machine's word on its own player's
-// race: its one entry must be the reporting account's, and every value must lie in the range
+// race: only its entry of the reporting account counts, and every value must lie in the range
 // one race can give its key. A value under key "KEY_x" is added to field "STAT_x" (a sum that
 // stops at the 64-bit limits); "HIGHEST_" and "LONGEST_" fields keep the larger instead. Key
 // ids the description does not name, and values that are not integers, are skipped.
@@ -29,6 +29,7 @@ public:
     struct Changes {
         std::vector<StatisticChange> player;
         std::vector<StatisticChange> game;
+        std::string connectionId; // the reporter's entry's
     };
     // The values one race may give a key, both ends included.
     struct Range {
@@ -39,10 +40,10 @@ public:
     void SetDescription(Description description) { m_description = std::move(description); }
     const Description& GetDescription() const { return m_description; }
 
-    // The changes a report of `reporter` makes; false with the reason when it is not one
-    // reporter's word on his own race: not exactly one player entry, an entry of another
-    // account, a key twice with two values, a value outside its key's range. A key named
-    // twice with one value counts once.
+    // The changes a report of `reporter` makes: of its entries only the reporter's own counts
+    // (the others are the other machines' to report). False with the reason when it is not
+    // one reporter's word on his own race: no entry of his, or two, a key twice with two
+    // values, a value outside its key's range. A key named twice with one value counts once.
     bool Plan(const CompetitionReport& report, uint32_t reporter, Changes& out, std::string& error) const;
 
     // The field a key's values go to: "STAT_x" for "KEY_x", empty for any other name.

@@ -351,7 +351,7 @@ TEST_F(OneServiceProcess, AReportCountsOnlyAsTheReportersOwnRaceOnceWithinRange)
     another.players[0].profileId = uint32_t(guest.profileId);
     CompetitionReport both = Race(host, a, 50);
     both.playerCount = 2;
-    both.players.push_back(Race(guest, b, 50).players[0]);
+    both.players.push_back(Race(host, a, 50).players[0]);
     both.players.back().index = 1;
     CompetitionReport widest = Race(host, a, 50);
     widest.players[0].values[0] = {kPointsKey, CompetitionValue::kInt64, uint64_t(INT64_MAX), ""};
@@ -363,7 +363,7 @@ TEST_F(OneServiceProcess, AReportCountsOnlyAsTheReportersOwnRaceOnceWithinRange)
     } cases[] = {
         {"lone", &loner, Race(loner, lone, 50), 1},
         {"another's entry", &host, another, 1},
-        {"two entries", &host, both, 1},
+        {"two entries of his own", &host, both, 1},
         {"out of range", &host, Race(host, a, 1000000), 1},
         {"INT64_MAX", &host, widest, 1},
         {"wrong nick, own race", &host, Race(host, a, 50), 0},

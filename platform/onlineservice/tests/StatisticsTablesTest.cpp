@@ -109,6 +109,19 @@ TEST(StatisticsTables, AnAcceptedReportChangesTheReportersRecordsAndSumsStopAtTh
     EXPECT_EQ((StatisticChange{"STAT_POINTS_ALL", -100000, false}).Apply(INT64_MIN + 5), INT64_MIN);
     EXPECT_EQ((StatisticChange{"STAT_POINTS_ALL", 7, false}).Apply(-3), 4);
     EXPECT_EQ((StatisticChange{"STAT_LONGEST_JUMP_ALL", 7, true}).Apply(9), 9);
+
+    // Of a report naming the other machine's player too, only the reporter's entry counts.
+    CompetitionReport both = Race(11, {Int(kPoints, 10)});
+    both.players.push_back(both.players.front());
+    both.players.back().profileId = 22;
+    both.players.back().values = {Int(kPoints, 99)};
+    both.players.front().connectionId = std::string(40, 'c');
+    StatisticsTables::Changes changes;
+    std::string error;
+    ASSERT_TRUE(t.Plan(both, 11, changes, error)) << error;
+    ASSERT_EQ(changes.player.size(), 1u);
+    EXPECT_EQ(changes.player[0].value, 10);
+    EXPECT_EQ(changes.connectionId, std::string(40, 'c'));
 }
 
 TEST(StatisticsTables, AReportThatIsNotTheReportersOwnRaceIsRefusedWhole)
@@ -116,7 +129,6 @@ TEST(StatisticsTables, AReportThatIsNotTheReportersOwnRaceIsRefusedWhole)
     const StatisticsTables t = Tables();
     CompetitionReport two = Race(11, {Int(kPoints, 10)});
     two.players.push_back(two.players.front());
-    two.players.back().profileId = 22;
     CompetitionReport none = Race(11, {});
     none.players.clear();
     struct Case {
@@ -124,7 +136,7 @@ TEST(StatisticsTables, AReportThatIsNotTheReportersOwnRaceIsRefusedWhole)
         CompetitionReport report;
     } cases[] = {
         {"another's entry", Race(22, {Int(kPoints, 10)})},
-        {"two entries", two},
+        {"two entries of his own", two},
         {"no entry", none},
         {"out of range", Race(11, {Int(kPoints, 1000000)})},
         {"below its range", Race(11, {Int(kTime, -1)})},
