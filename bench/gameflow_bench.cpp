@@ -10,8 +10,8 @@
 #include <string>
 
 #include "bench/BenchSupport.h"
-#include "game/flow/Launcher.h"
-#include "game/flow/LauncherFunctions.h"
+#include "game/flow/program/Launcher.h"
+#include "game/flow/program/LauncherFunctions.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/gamedata/results/ParticipantId.h"

@@ -28,6 +28,8 @@
 #include "libs/network/MessageListener.h"
 #include "libs/network/NetPacket.h"
 #include "libs/network/UdpSocket.h"
+#include "libs/network/SharedHandle.h"
+#include "libs/network/UGNetConnection.h"
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/network/TransportRandom.h"
 #include "libs/network/UGNetworkManager.h"
@@ -108,7 +110,7 @@ void BM_DatagramAssembleChecksumParse(benchmark::State& state)
     uint32_t packetsRead = 0;
     const uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
-        assembler.Begin(send);
+        assembler.Begin(send, 0x1234567890ABCDEFull);
         for (const NetPacket& p : packets)
             if (!assembler.Add(p, p.UsesAppendix(kDescriptors, 5))) break;
         const uint32_t length = assembler.Finish();
@@ -152,36 +154,52 @@ struct OrderedReceiver {
 
 std::vector<ChannelDescriptor> MatchChannels() { return std::vector<ChannelDescriptor>(std::begin(kDescriptors), std::end(kDescriptors)); }
 
-void BM_OrderedMessagesThroughTwoManagers(benchmark::State& state)
-{
-    ScopedManualClock clock;
-    TransportRandom::Seed(5);
+// Two managers on loopback, "a" (0xA1) linked to "b" (0xB2), sharing a callback table that
+// counts the messages received and accepts every connection.
+struct LinkedPair {
     OrderedReceiver sink;
-    ZUN::GRetFunctorC<OrderedReceiver, void, uint64_t, uint32_t, BitStream*> onData(&sink, &OrderedReceiver::OnData);
-    ZUN::GRetFunctorC<OrderedReceiver, ConnectionResponse, uint64_t, EConnectionResult, BitStream*, BitStream**> onRequest(
-        &sink, &OrderedReceiver::OnRequest);
+    ZUN::GRetFunctorC<OrderedReceiver, void, uint64_t, uint32_t, BitStream*> onData{&sink, &OrderedReceiver::OnData};
+    ZUN::GRetFunctorC<OrderedReceiver, ConnectionResponse, uint64_t, EConnectionResult, BitStream*, BitStream**> onRequest{
+        &sink, &OrderedReceiver::OnRequest};
     NetworkCallbacks callbacks;
-    callbacks.m_pDataReceived = &onData;
-    callbacks.m_pConnectionRequest = &onRequest;
     UGNetworkManager a, b;
-    for (UGNetworkManager* m : {&a, &b}) {
-        m->Initialise(&callbacks, MatchChannels(), nullptr);
-        m->SetBindIp(0x7F000001);
+
+    // False when the link did not come up in ten frames.
+    bool Link(const std::vector<ChannelDescriptor>& channels, ScopedManualClock& clock)
+    {
+        callbacks.m_pDataReceived = &onData;
+        callbacks.m_pConnectionRequest = &onRequest;
+        for (UGNetworkManager* m : {&a, &b}) {
+            m->Initialise(&callbacks, channels, nullptr);
+            m->SetBindIp(0x7F000001);
+        }
+        a.Open(4, 0, 0xA1);
+        b.Open(4, 0, 0xB2);
+        UGNetAddress to = b.GetLocalAddress();
+        to.SetPeerId(0xB2);
+        a.Connect(to, nullptr, UGNetworkManager::kConnectDirect);
+        for (int i = 0; i < 10; ++i) Frame(clock);
+        return a.GetConnectionState(0xB2, nullptr) == AbstractNetConnection::kConnected;
     }
-    a.Open(4, 0, 0xA1);
-    b.Open(4, 0, 0xB2);
-    UGNetAddress to = b.GetLocalAddress();
-    to.SetPeerId(0xB2);
-    a.Connect(to, nullptr, UGNetworkManager::kConnectDirect);
-    auto frame = [&] {
+    void Frame(ScopedManualClock& clock)
+    {
         a.Update();
         b.Update();
         a.Flush();
         b.Flush();
         clock.AdvanceMs(50);
-    };
-    for (int i = 0; i < 10; ++i) frame();
-    if (a.GetConnectionState(0xB2, nullptr) != AbstractNetConnection::kConnected) {
+    }
+};
+
+void BM_OrderedMessagesThroughTwoManagers(benchmark::State& state)
+{
+    ScopedManualClock clock;
+    TransportRandom::Seed(5);
+    LinkedPair pair;
+    UGNetworkManager& a = pair.a;
+    const OrderedReceiver& sink = pair.sink;
+    auto frame = [&] { pair.Frame(clock); };
+    if (!pair.Link(MatchChannels(), clock)) {
         state.SkipWithError("no link");
         return;
     }
@@ -208,6 +226,101 @@ void BM_OrderedMessagesThroughTwoManagers(benchmark::State& state)
     state.SetItemsProcessed(int64_t(sent));
 }
 BENCHMARK(BM_OrderedMessagesThroughTwoManagers);
+
+// The most of the 2 MB online pool one peer can make this machine hold: a peer (which knows
+// its link's token) sends the victim every fragment of messages it may keep at once on two
+// ordered and a reliable channel (1-byte last fragments of 255-fragment messages at the
+// awaited numbers first, then full ones, then messages for the ordering buffers), floods
+// it with packets to acknowledge, and never acknowledges the victim's own never-dropped
+// messages. The goal: no more than a sixteenth of the pool (128 KB).
+void BM_PoolOnePeerCanPin(benchmark::State& state)
+{
+    ScopedManualClock clock;
+    TransportRandom::Seed(9);
+    std::vector<ChannelDescriptor> channels = MatchChannels();
+    channels.push_back({5, kChannelReliable, 1, kModeNormal, 0});
+    LinkedPair pair;
+    UGNetworkManager& peer = pair.a;
+    UGNetworkManager& victim = pair.b;
+    SharedHandle<UGNetConnection> link = pair.Link(channels, clock) ? victim.FindConnectionByPeerId(0xA1) : SharedHandle<UGNetConnection>();
+    if (!link) {
+        state.SkipWithError("no link");
+        return;
+    }
+    const uint64_t token = link->GetToken();
+    // Drains what the victim sent the peer: the peer reads nothing, acknowledges nothing.
+    uint8_t scratch[2400];
+    auto drain = [&] {
+        UGNetAddress from;
+        uint32_t length = 0;
+        while (peer.GetSocket().Receive(scratch, sizeof scratch, from, length) == 0 && length) {}
+    };
+    DatagramAssembler assembler;
+    BitStream send(DatagramReader::kMaxDatagramSize);
+    auto deliver = [&](const std::vector<NetPacket>& packets) {
+        size_t at = 0;
+        while (at < packets.size()) {
+            assembler.Begin(send, token);
+            while (at < packets.size() && assembler.Add(packets[at], false)) ++at;
+            const uint32_t n = assembler.Finish();
+            peer.GetSocket().Send(send.GetData(), n, victim.GetLocalAddress());
+            victim.Update();
+            victim.Flush();
+            drain();
+        }
+    };
+    std::vector<uint8_t> body(kFragmentSize, 0x5A);
+    auto fragment = [&](uint32_t channel, uint32_t first, uint32_t index, uint32_t size) {
+        NetPacketHeader h;
+        h.m_uiChannel = channel;
+        h.m_uiPacketType = kPacketData;
+        h.m_uiSequence = (first + index) % kSequenceCount;
+        h.m_bHasFragmentInfo = true;
+        h.m_uiFragmentCount = 255;
+        h.m_uiFragmentIndex = uint8_t(index);
+        return NetPacket(h, body.data(), size, NetPacket::kCopy);
+    };
+    const size_t baseline = LockedHeapUsed();
+    size_t most = 0;
+    for (auto _ : state) {
+        // The peer's own copies (from the same pool in this one process) are gone before the
+        // victim's share is measured.
+        {
+            std::vector<NetPacket> packets;
+            for (uint32_t channel : {1u, 4u, 5u}) {
+                const uint32_t first = channel == 5 ? 100 : 0;
+                packets.push_back(fragment(channel, first, 254, 1));
+                for (uint32_t i = 0; i < 254; ++i) packets.push_back(fragment(channel, first, i, kFragmentSize));
+                // Messages for the ordering buffer, behind the awaited one.
+                for (uint32_t k = 0; k < 255 && channel != 5; ++k) {
+                    NetPacketHeader h;
+                    h.m_uiChannel = channel;
+                    h.m_uiPacketType = kPacketData;
+                    h.m_uiSequence = 255 + k;
+                    packets.emplace_back(h, body.data(), 600u, NetPacket::kCopy);
+                }
+            }
+            deliver(packets);
+        }
+        // The victim's own messages to the peer, never acknowledged, until its share is full.
+        BitStream message;
+        message.WriteBytes(body.data(), 500);
+        for (int i = 0; i < 400 && victim.GetConnectionState(0xA1, nullptr) == AbstractNetConnection::kConnected &&
+                        link->GetSendRoom() >= UGNetConnection::MessageCost(500);
+             ++i)
+            victim.SendTo(0xA1, message, 5, kQueueDefault, kModeDefault, 0);
+        victim.Update();
+        most = std::max(most, LockedHeapUsed() - baseline);
+    }
+    state.counters["pinned KB"] = benchmark::Counter(double(most) / 1024.0);
+    state.counters["receive KB"] = benchmark::Counter(double(link->GetReceiveBudget().GetUsed()) / 1024.0);
+    state.counters["send KB"] = benchmark::Counter(double(link->GetQueuedBytes()) / 1024.0);
+    if (most > kOnlinePoolSize / kPoolShares) {
+        std::fprintf(stderr, "pinned %zu bytes (receive %u, send %u)\n", most, link->GetReceiveBudget().GetUsed(), link->GetQueuedBytes());
+        state.SkipWithError("one peer holds more than a sixteenth of the pool");
+    }
+}
+BENCHMARK(BM_PoolOnePeerCanPin)->Iterations(1);
 
 // A flood of garbage, damaged and foreign datagrams against one manager on the real clock:
 // how many it handles per second, and by how much one update overruns its 750 µs.

@@ -9,8 +9,8 @@
 
 #include "bench/BenchSupport.h"
 
-#include "game/flow/RaceController.h"
-#include "game/flow/VCR.h"
+#include "game/flow/race/RaceController.h"
+#include "game/flow/race/VCR.h"
 #include "game/flow/tests/RaceStepTestSupport.h"
 #include "game/race/replay/ReplaySettings.h"
 #include "game/race/tests/ReplayRaceSupport.h"

@@ -3,7 +3,9 @@
 // archives the reader takes loaded through the file cache.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +22,8 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/render/Archive.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/TextureDecode.h"
 #include "platform/render/WorldManager.h"
 
 namespace {
@@ -141,6 +145,25 @@ private:
     std::filesystem::path m_root;
 };
 
+// Loads the archive through the resources manager once per iteration (the world let go
+// between loads, outside the time).
+void LoadRepeatedly(benchmark::State& state, const char* name)
+{
+    ResourcesManager manager;
+    manager.Initialize(nullptr, 200);
+    for (auto _ : state) {
+        std::string error;
+        const ResourcesManager::FileHandle handle = manager.LoadWorldFile(name, false, &error);
+        if (handle.IsInvalid()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.PauseTiming();
+        manager.RemoveFile(handle);
+        state.ResumeTiming();
+    }
+}
+
 // 100,000 objects: all at the top (0), in chains as deep as the reader allows (1), or
 // in chains carrying as many distinctly named properties as an object may hold, to the
 // size of a 10 MB file (2). A load holds the resources manager's load lock, so every other
@@ -165,23 +188,99 @@ void BM_LoadLargeWorldArchive(benchmark::State& state)
     const std::vector<uint8_t> bytes = ZUN::Archive::Write(contents);
     ArchiveFolder folder;
     folder.Write("Large.bin", bytes);
-    ResourcesManager manager;
-    manager.Initialize(nullptr, 200);
-    for (auto _ : state) {
-        std::string error;
-        const ResourcesManager::FileHandle handle = manager.LoadWorldFile("Large.bin", false, &error);
-        if (handle.IsInvalid()) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-        state.PauseTiming();
-        manager.RemoveFile(handle);
-        state.ResumeTiming();
-    }
+    LoadRepeatedly(state, "Large.bin");
     state.counters["objects"] = double(count);
     state.counters["MB"] = double(bytes.size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_LoadLargeWorldArchive)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One mesh of 2^20 vertices (position, normal, texture coordinates: 32 bytes each) and
+// 2^21 triangles of 32-bit indices, about 56 MB, loaded through the resources manager: read,
+// checked (every index below the vertex count) and made into buffers. Goal: 200 MB/s.
+void BM_LoadMillionVertexArchive(benchmark::State& state)
+{
+    ZUN::Archive::Contents contents;
+    ZUN::Archive::MeshRecord mesh;
+    mesh.name = "Terrain";
+    mesh.primitiveType = ZUN::CMesh::kTriangleList;
+    mesh.layout = {{0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0},
+                   {12, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsageNormal, 0},
+                   {24, ZUN::CVertexDeclaration::kTypeFloat2, ZUN::CVertexDeclaration::kUsageTexCoord, 0}};
+    mesh.vertexCount = ZUN::Archive::kMaxVertices;
+    mesh.vertices.resize(size_t(mesh.vertexCount) * 32);
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) mesh.vertices[i] = uint8_t(i * 7);
+    mesh.indexSize = 4;
+    mesh.indexCount = 3u << 21;
+    mesh.indices.resize(size_t(mesh.indexCount) * 4);
+    for (uint32_t i = 0; i < mesh.indexCount; ++i) {
+        const uint32_t v = (i * 2654435761u) % mesh.vertexCount;
+        std::memcpy(&mesh.indices[size_t(i) * 4], &v, 4);
+    }
+    contents.meshes.push_back(std::move(mesh));
+    ZUN::Archive::ObjectRecord o;
+    o.name = "Ground";
+    o.matrix.m[0][0] = o.matrix.m[1][1] = o.matrix.m[2][2] = o.matrix.m[3][3] = 1.0f;
+    o.meshes = {0};
+    contents.objects.push_back(o);
+    const std::vector<uint8_t> bytes = ZUN::Archive::Write(contents);
+    ArchiveFolder folder;
+    folder.Write("Million.bin", bytes);
+    LoadRepeatedly(state, "Million.bin");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_LoadMillionVertexArchive)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A damaged archive is refused before it holds the load lock long: a vertex count of 4 GiB
+// and an index past the vertices, each refused with the reason. Goal: under 1 ms each.
+void BM_RefuseDamagedGeometry(benchmark::State& state)
+{
+    ZUN::Archive::Contents contents;
+    ZUN::Archive::MeshRecord mesh;
+    mesh.name = "Broken";
+    mesh.primitiveType = ZUN::CMesh::kTriangleList;
+    mesh.layout = {{0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0}};
+    mesh.vertexCount = 3;
+    mesh.vertices.resize(36);
+    mesh.indexSize = 2;
+    mesh.indexCount = 3;
+    mesh.indices = {0, 0, 1, 0, 3, 0}; // the third names a fourth vertex
+    contents.meshes.push_back(mesh);
+    std::vector<uint8_t> pastVertices = ZUN::Archive::Write(contents);
+    std::vector<uint8_t> hugeCount = pastVertices;
+    // The vertex count stands 4 bytes before the first vertex, after the one-element layout.
+    const uint8_t layout[] = {1, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0};
+    const size_t at = size_t(std::search(hugeCount.begin(), hugeCount.end(), std::begin(layout), std::end(layout)) -
+                             hugeCount.begin()) + sizeof layout;
+    for (size_t i = 0; i < 4; ++i) hugeCount[at + i] = 0xFF;
+    const std::vector<uint8_t>* inputs[] = {&pastVertices, &hugeCount};
+    size_t refused = 0;
+    for (auto _ : state) {
+        for (const std::vector<uint8_t>* input : inputs) {
+            ZUN::Archive::Contents out;
+            std::string error;
+            refused += ZUN::Archive::Parse(input->data(), input->size(), out, &error) ? 0 : 1;
+        }
+    }
+    if (refused != 2 * size_t(state.iterations())) state.SkipWithError("a damaged archive was taken");
+}
+BENCHMARK(BM_RefuseDamagedGeometry)->Unit(benchmark::kMicrosecond);
+
+// DXT5 blocks decoded to 8-bit colour, as a backend without block compression does for
+// every texture it uploads. Goal: 100 million texels a second.
+void BM_DecodeDxt5(benchmark::State& state)
+{
+    const uint32_t edge = 1024;
+    std::vector<uint8_t> blocks(size_t(ZUN::TextureLevelBytes(ZUN::kFormatDXT5, edge, edge)));
+    for (size_t i = 0; i < blocks.size(); ++i) blocks[i] = uint8_t(i * 2654435761u >> 13);
+    std::vector<uint8_t> rgba(size_t(edge) * edge * 4);
+    for (auto _ : state) {
+        ZUN::TextureDecode(ZUN::kFormatDXT5, edge, edge, blocks.data(), blocks.size(), rgba.data());
+        benchmark::DoNotOptimize(rgba.data());
+    }
+    state.counters["texels/s"] =
+        benchmark::Counter(double(edge) * edge, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_DecodeDxt5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -56,6 +56,8 @@ endif()
 if(QEL_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address)
+  # Every fuzz binary, built by one target (scripts/fuzz_build.sh compiles it in CI).
+  add_custom_target(qel_fuzzers)
 endif()
 
 function(qel_library)
@@ -136,6 +138,7 @@ function(qel_fuzz)
     target_link_libraries(${Q_NAME}_fuzz PRIVATE ${Q_DEPS})
     target_compile_options(${Q_NAME}_fuzz PRIVATE -fsanitize=fuzzer,address)
     target_link_options(${Q_NAME}_fuzz PRIVATE -fsanitize=fuzzer,address)
+    add_dependencies(qel_fuzzers ${Q_NAME}_fuzz)
   endif()
 endfunction()
 

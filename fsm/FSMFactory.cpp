@@ -8,6 +8,7 @@
 #include "libs/genericlib/DescriptorFactoryManager.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/genericlib/ReportSink.h"
 #include "libs/xmllib/XmlMng.h"
 
 namespace {
@@ -63,6 +64,7 @@ CFSMFactory::~CFSMFactory()
 
 void CFSMFactory::Report(std::string text)
 {
+    ReportSink::Send("menu flow", text);
     ++m_reportCount;
     if (m_reports.size() < kMaxReports) m_reports.push_back(std::move(text));
 }
@@ -106,7 +108,9 @@ bool CFSMFactory::LoadDescriptorFile(const char* path)
         Report(std::string("menu flow file ") + (path ? path : "") + " skipped" + (why.empty() ? "" : ": ") + why);
         return false;
     }
+    m_readingFile = path ? path : "";
     ReadFlowElements(*flow.GetRoot());
+    m_readingFile.clear();
     return true;
 }
 
@@ -175,8 +179,12 @@ void CFSMFactory::ReadFSMDescriptor(const CXR_XmlElement& element, Descriptor* p
         else if (Named(*child, "Label")) ReadLabelDescriptor(*child, fsm);
         else if (Named(*child, "Property")) ReadProperty(*child, *fsm, kFSMValueLimit);
     }
-    if (parent) parent->AddChild(fsm);
-    else AddDescriptor(fsm, true);
+    if (parent) {
+        parent->AddChild(fsm);
+        return;
+    }
+    m_unchecked.emplace_back(name, m_readingFile.empty() ? std::string("(no file)") : m_readingFile);
+    AddDescriptor(fsm, true);
 }
 
 bool CFSMFactory::AddDescriptor(Descriptor* descriptor, bool deferResolution)
@@ -196,10 +204,88 @@ bool CFSMFactory::AddDescriptor(Descriptor* descriptor, bool deferResolution)
 
 bool CFSMFactory::ResolveTemplates()
 {
-    if (m_Descriptors.ResolveTemplates()) return true;
+    if (m_Descriptors.ResolveTemplates()) {
+        CheckReadFlows();
+        return true;
+    }
     Report("a menu flow template names no descriptor; " + std::to_string(m_Descriptors.GetPendingCount()) +
            " descriptors stay unresolved");
     return false;
+}
+
+void CFSMFactory::CheckReadFlows()
+{
+    std::vector<std::pair<std::string, std::string>> flows;
+    flows.swap(m_unchecked);
+    for (const auto& [name, file] : flows)
+        if (const Descriptor* flow = FindFSMDescriptor(name.c_str())) CheckFlow(*flow, file);
+}
+
+void CFSMFactory::CheckFlow(const Descriptor& flow, const std::string& file)
+{
+    static const ZUN::CObjectId kTransition("Transition"), kExit("ExitTransition"), kEntry("EntryPoint"),
+        kAction("Action"), kDialog("Dialog");
+    std::vector<std::string> states, exits;
+    for (size_t i = 0; i < flow.GetChildCount(); ++i) {
+        const Descriptor* child = flow.GetChild(i);
+        ZUN::CObjectId kind;
+        if (child) child->GetTypeId(kind);
+        if (child && kind.IsEqual(kStateDescriptorKind)) states.push_back(child->GetName());
+    }
+    for (size_t i = 0; i < flow.GetValueCount(); ++i)
+        if (flow.GetValueAt(i) && flow.GetValueAt(i)->m_oName.IsEqual(kExit)) exits.push_back(flow.GetValueAt(i)->m_szValue);
+    auto known = [](const std::vector<std::string>& names, std::string_view name) {
+        for (const std::string& n : names)
+            if (n == name) return true;
+        return false;
+    };
+    const std::string where = "menu flow file " + file + ": flow " + flow.GetName();
+    for (size_t i = 0; i < flow.GetValueCount(); ++i) {
+        const SharedPropertyData& value = flow.GetValueAt(i);
+        if (value && value->m_oName.IsEqual(kEntry) && !value->m_szValue.empty() && !known(states, value->m_szValue))
+            Report(where + ": the entry point " + value->m_szValue + " is no state of the flow");
+    }
+    for (size_t i = 0; i < flow.GetChildCount(); ++i) {
+        const Descriptor* child = flow.GetChild(i);
+        if (!child) continue;
+        ZUN::CObjectId kind;
+        child->GetTypeId(kind);
+        if (kind.IsEqual(kLabelDescriptorKind)) {
+            const ZUN::TString* target = child->FindValue("StateName");
+            if (target && !known(states, *target))
+                Report(where + ": the label " + child->GetName() + " leads to " + *target + ", which is no state of the flow");
+            continue;
+        }
+        if (!kind.IsEqual(kStateDescriptorKind)) continue;
+        // The state's actions: its "Action" values and the first field of its "Dialog" ones.
+        std::vector<std::string> actions;
+        for (size_t v = 0; v < child->GetValueCount(); ++v) {
+            const SharedPropertyData& value = child->GetValueAt(v);
+            if (value && (value->m_oName.IsEqual(kAction) || value->m_oName.IsEqual(kDialog)))
+                actions.push_back(value->m_szValue.substr(0, value->m_szValue.find(',')));
+        }
+        for (size_t v = 0; v < child->GetValueCount(); ++v) {
+            const SharedPropertyData& value = child->GetValueAt(v);
+            if (!value || !value->m_oName.IsEqual(kTransition)) continue;
+            const std::string& text = value->m_szValue;
+            std::vector<std::string> fields;
+            for (size_t at = 0; at <= text.size();) {
+                const size_t comma = std::min(text.find(',', at), text.size());
+                fields.push_back(text.substr(at, comma - at));
+                at = comma + 1;
+            }
+            // Two fields: label and target; three: label, condition and target.
+            if (fields.size() != 2 && fields.size() != 3) {
+                Report(where + ": state " + child->GetName() + ": the transition \"" + text +
+                       "\" is neither LABEL,TARGET nor LABEL,CONDITION,TARGET");
+                continue;
+            }
+            const std::string& target = fields.back();
+            if (!known(states, target) && !known(exits, target) && !known(actions, target))
+                Report(where + ": state " + child->GetName() + ": the transition \"" + text + "\" leads to " + target +
+                       ", which is no state, exit or action of the flow");
+        }
+    }
 }
 
 const Descriptor* CFSMFactory::FindFSMDescriptor(const char* name) const

@@ -125,6 +125,11 @@ private:
     static Fn Find(const std::vector<CreatorEntry<Fn>>& table, const ZUN::CObjectId& id);
 
     void Report(std::string text);
+    // The flows read since the last check, each once its templates are resolved: every
+    // transition, label and entry point must lead to a state, an exit or an action of the
+    // flow; one that leads nowhere would do nothing when fired, and is reported with the file.
+    void CheckReadFlows();
+    void CheckFlow(const Descriptor& flow, const std::string& file);
     void ReadHead(const CXR_XmlElement& element, std::string& type, std::string& name, std::string& templ) const;
     void ReadProperty(const CXR_XmlElement& element, Descriptor& descriptor, size_t valueLimit);
     template <typename T>
@@ -137,5 +142,7 @@ private:
     std::vector<CreatorEntry<StateCreator>> m_stateCreators;
     std::vector<CreatorEntry<ControllerCreator>> m_controllerCreators;
     std::vector<std::string> m_reports;
+    std::string m_readingFile;                                   // the flow file being read
+    std::vector<std::pair<std::string, std::string>> m_unchecked; // flow name, file
     size_t m_reportCount = 0;
 };

@@ -1,5 +1,6 @@
 #include "fsm/FSMMenuState.h"
 
+#include "fsm/FlowLabelLog.h"
 #include "fsm/FSMFactory.h"
 #include "fsm/LayerManager.h"
 #include "fsm/MenuFSM.h"
@@ -104,6 +105,7 @@ bool FSMMenuState::OnEvent(const FSMLabel& event, FSMLabel& o_label)
 
 void FSMMenuState::OnFlowExit(const char* event)
 {
+    FlowLabelLog::RecordEvent(event ? event : "");
     FSMLabel label;
     if (!OnEvent(FSMLabel(std::string_view(event ? event : "")), label)) return;
     if (CFSMMachine* machine = GetMachine()) machine->SetEvent(label.c_str(), 1, 0);

@@ -11,6 +11,7 @@
 #include "fsm/ViewState.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/genericlib/ReportSink.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/widget/Model.h"
 #include "libs/widget/PageFactory.h"
@@ -354,10 +355,33 @@ void LayerManager::OpenLayer(ViewLayer* layer, const LayerChangeParams& params)
     }
     layer->m_uiViewCount = 0;
     layer->m_uiShownCount = 0;
+    layer->m_szFailure.clear();
     if (params.listener) params.listener->OnBeforePageCreated();
+    const size_t reportsBefore = m_pPageFactory ? m_pPageFactory->GetReportCount() : 0;
     Widgets::View* page = m_pPageFactory ? m_pPageFactory->CreatePage(request.view.c_str(), request.focused,
                                                                       layer->m_aViewLinks, &layer->m_uiViewCount)
                                          : nullptr;
+    if (page && layer->m_uiViewCount > ViewLayer::kMaxViews) {
+        // The layer follows its first views only: a page of more would never count as shown
+        // nor as gone. It is refused, said, and the state goes on without it.
+        layer->m_szFailure = std::to_string(layer->m_uiViewCount) + " views, and a layer follows at most " +
+                             std::to_string(ViewLayer::kMaxViews);
+        layer->DetachViews();
+        MemDeleteObject(page);
+        page = nullptr;
+        layer->m_uiViewCount = 0;
+    } else if (!page) {
+        const Widgets::Descriptors::CPageFactory* pages = m_pPageFactory;
+        layer->m_szFailure = !pages                                       ? std::string("no page factory")
+                             : pages->GetReportCount() == reportsBefore ? std::string("it could not be built")
+                                                                        : pages->GetLastReport();
+    }
+    if (!page) {
+        // Kept within bounds: a page failing on every frame of a long run adds nothing more.
+        if (m_aPagesFailed.size() < kMaxPagesFailedKept)
+            m_aPagesFailed.push_back(std::string(request.view.c_str()) + ": " + layer->m_szFailure);
+        ReportSink::Send("layers", "page " + std::string(request.view.c_str()) + " not shown: " + layer->m_szFailure);
+    }
     layer->m_pPage = page;
     if (params.listener) params.listener->OnPageCreated(page);
     if (page) {
@@ -402,6 +426,16 @@ void LayerManager::OpenLayer(ViewLayer* layer, const LayerChangeParams& params)
     layer->m_iLayerState = layer->m_uiViewCount > 0 && layer->m_uiShownCount >= layer->m_uiViewCount
                                ? ViewLayer::kShown
                                : ViewLayer::kOpened;
+    if (layer->m_iLayerState == ViewLayer::kShown) NotePageShown(*layer);
+}
+
+void LayerManager::NotePageShown(const ViewLayer& layer)
+{
+    const std::string name = layer.GetRequest().view.c_str();
+    if (name.empty() || !layer.GetPage()) return;
+    for (const std::string& shown : m_aPagesShown)
+        if (shown == name) return;
+    m_aPagesShown.push_back(name);
 }
 
 void LayerManager::RebindLayer(ViewLayer* layer, const LayerRequest& request, const LayerChangeParams& params)

@@ -109,6 +109,14 @@ public:
     size_t GetClosingCount() const { return m_aToClose.size(); }
     // State changes seen since the manager was made.
     uint32_t GetStateChangesSeen() const { return m_uiChanges; }
+    // The pages the menus showed, each once in the order it first finished entering, and
+    // those that could not be shown with why ("GameMode: its movie ... not opened"), oldest
+    // first. A reset keeps them: they are the run's.
+    const std::vector<std::string>& GetPagesShown() const { return m_aPagesShown; }
+    const std::vector<std::string>& GetPagesFailed() const { return m_aPagesFailed; }
+    static constexpr size_t kMaxPagesFailedKept = 256;
+    // A layer's page finished entering.
+    void NotePageShown(const ViewLayer& layer);
 
     void OnStateChanged(const char* from, const char* to, const FSMTagArray& fromTags,
                         const FSMTagArray& toTags) override;
@@ -155,6 +163,8 @@ private:
     Widgets::Descriptors::CPageFactory* m_pPageFactory = nullptr;
     CFSMFactory* m_pControllerFactory = nullptr;
     std::map<uint64_t, Widgets::DataView::IModel*> m_dataViews; // owned
+    std::vector<std::string> m_aPagesShown;
+    std::vector<std::string> m_aPagesFailed;
 };
 
 } // namespace Layers

@@ -1,5 +1,6 @@
 #include "fsm/MenuFSM.h"
 
+#include "fsm/FlowLabelLog.h"
 #include "fsm/LayerManager.h"
 #include "fsm/StateDataPackageHandler.h"
 #include "fsm/ZFSMMenuTransitionBehaviour.h"
@@ -219,6 +220,7 @@ int32_t MenuFSM::ProcessLabel(const char* labelText)
 {
     const std::string_view label(labelText ? labelText : "");
     if (IsLabel(label, "MOVIEEND")) return 0;
+    FlowLabelLog::RecordLabel(label);
     // Nothing to evaluate before the flow has a current state.
     if (!m_pCurrent) return 0;
     m_bExitStarted = false;

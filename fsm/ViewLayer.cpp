@@ -38,7 +38,10 @@ void ViewLayer::DestroyController()
 void ViewLayer::OnViewDisplayed(Widgets::View*)
 {
     ++m_uiShownCount;
-    if (m_uiShownCount >= m_uiViewCount && m_iLayerState == kOpened) m_iLayerState = kShown;
+    if (m_uiShownCount >= m_uiViewCount && m_iLayerState == kOpened) {
+        m_iLayerState = kShown;
+        m_manager.NotePageShown(*this);
+    }
 }
 
 void ViewLayer::OnViewMovieGone(Widgets::View*)

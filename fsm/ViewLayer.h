@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "fsm/LayerMessage.h"
@@ -51,6 +52,8 @@ public:
     uint32_t GetViewCount() const { return m_uiViewCount; }
     uint32_t GetShownCount() const { return m_uiShownCount; }
     ZUN::CXR_PrefixMetadataRegistryContext* GetRegistry() const { return m_pRegistry.get(); }
+    // Why the page asked for could not be shown; empty when it was built.
+    const std::string& GetFailure() const { return m_szFailure; }
 
 private:
     friend class LayerManager;
@@ -73,6 +76,7 @@ private:
     uint32_t m_uiShownCount = 0;
     bool m_bDataViewAttached = false;
     bool m_bNavigationWasDisabled = false;
+    std::string m_szFailure;
     std::unique_ptr<ZUN::CXR_PrefixMetadataRegistryContext> m_pRegistry;
     std::array<Widgets::Descriptors::LifeTimeSubscriber, kMaxViews> m_aViewLinks;
     SubscriberHelper<LayerMessageObserver> m_oMessageLink{this};

@@ -3,10 +3,13 @@
 # the game's own layers, with the expected digest of its data.mix from the build's setting
 # (build/sample-data-mix.sha1), and report what it loaded; start the game program Qel2 on it
 # until it enters the main menu and print its start-up report; drive the sample car on the sample stage with
-# the scripted input table; run one race of it through the sample race flow; then run every
-# benchmark and print its figures. Fails when the sample installation does not load, Qel2
-# does not start and end with 0, the drive breaks a drive band or the race does not run as
-# its flow says.
+# the scripted input table; run one race of it through the sample race flow; race the
+# sample's single stage in Qel2 from the main menu to the finish and print how many of its
+# race frames drew the race world with the race camera and the car; then run every benchmark
+# and print its figures. Fails when the sample installation does not load, Qel2 does not
+# start and end with 0 or reports an input/output error ("IOError"), a race frame of Qel2's
+# race is drawn short of the race world, its camera or the car, the drive breaks a drive band
+# or the race does not run as its flow says.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -18,10 +21,63 @@ echo "== Qel2"
 # 20,000,000 frames while the worker loads), its launcher settings kept in the build. The
 # start page waits for a pad to press start: the script presses it once the page is there.
 printf '# the start page: pad 0 presses start\nwait Start\n0 pad 0:start\n' > "$BUILD_DIR/qel2-main-job-inputs.txt"
+qel2_log="$BUILD_DIR/qel2-main-job.log"
 QEL_APPDATA="$BUILD_DIR/qel2-appdata" "$BUILD_DIR/bin/Qel2" --installation="$BUILD_DIR/sample" \
     --data-mix-digest-file="$BUILD_DIR/sample-data-mix.sha1" --frames=20000000 --frame-time=0.04 --stop-in=MainMenu \
-    --input-script="$BUILD_DIR/qel2-main-job-inputs.txt" --report --no-window \
+    --input-script="$BUILD_DIR/qel2-main-job-inputs.txt" --report --no-window 2>&1 | tee "$qel2_log" \
     || status=$?
+# An input/output error the archives reported (a file the game asked for and did not find).
+if grep -q "IOError" "$qel2_log"; then echo "Qel2 reported input/output errors"; status=1; fi
+echo "== Qel2 single stage"
+# The sample's single stage raced from the main menu: the mode's choices, the handbrake
+# through the count-down, then full throttle to the finish and back to the mode. Every race
+# frame from the start of the racing to the finish must draw the race world's scenes through
+# the race camera with the car's objects.
+cat > "$BUILD_DIR/qel2-main-job-race.txt" <<'SCRIPT'
+# the start page, the main menu's game-mode entry, the single stage mode and its race
+wait Start
+0 pad 0:start
+wait MainMenu
+0 pad 0:ok
+wait GameMode
+0 label SSTAGE_SELECTED
+wait Choice
+0 choose players:1
+0 choose category:QEL
+0 choose driver:PILOT_AUBERT
+0 choose track:TRACK_TEST_UP
+1 label START
+1 key SPACE:down
+wait Game
+0 key SPACE:up
+0 key UP:down
+wait Leave
+0 end
+SCRIPT
+race_log="$BUILD_DIR/qel2-main-job-race.log"
+QEL_APPDATA="$BUILD_DIR/qel2-appdata-race" "$BUILD_DIR/bin/Qel2" --installation="$BUILD_DIR/sample" \
+    --data-mix-digest-file="$BUILD_DIR/sample-data-mix.sha1" --frames=2000000 --frame-time=0.04 \
+    --input-script="$BUILD_DIR/qel2-main-job-race.txt" --report --no-window > "$race_log" 2>&1 || status=$?
+grep -E "^Qel2 (race|menus|inputs|main loop)" "$race_log" || true
+if grep -q "IOError" "$race_log"; then grep "IOError" "$race_log" | head -5; echo "Qel2's race reported input/output errors"; status=1; fi
+drawn="$(grep -E '^Qel2 race frames drawn [0-9]+ of [0-9]+' "$race_log" || true)"
+if [ -z "$drawn" ]; then
+    echo "Qel2 printed no race frames drawn"
+    status=1
+fi
+while read -r _ _ _ _ n _ m _; do
+    [ -n "${n:-}" ] || continue
+    if [ "$n" != "${m%,}" ] || [ "${m%,}" = "0" ]; then echo "Qel2 drew $n of ${m%,} race frames"; status=1; fi
+done <<< "$drawn"
+# And in each of them the car's wheels stood where its physics wheels are.
+placed="$(grep -E "^Qel2 race frames with the car's wheels at its physics wheels: [0-9]+ of [0-9]+" "$race_log" || true)"
+if [ -z "$placed" ]; then echo "Qel2 printed no race frames with the car's wheels"; status=1; fi
+while read -r line; do
+    [ -n "$line" ] || continue
+    n="$(echo "$line" | sed -E 's/.*: ([0-9]+) of ([0-9]+).*/\1/')"
+    m="$(echo "$line" | sed -E 's/.*: ([0-9]+) of ([0-9]+).*/\2/')"
+    if [ "$n" != "$m" ] || [ "$m" = "0" ]; then echo "Qel2 drew the car's wheels away from its physics wheels in $((m - n)) of $m frames"; status=1; fi
+done <<< "$placed"
 echo "== drivedemo"
 "$BUILD_DIR/bin/drivedemo" "$BUILD_DIR/sample" || status=$?
 echo "== racedemo"

@@ -274,3 +274,41 @@ TEST(FlowFactory, AFactoryIsPublishedByNameWithItsDescriptors)
     const ZUN::RegistryBinding* after = registry->Find(CFSMFactory::kRegistryName);
     EXPECT_EQ(after ? after->pObject : nullptr, owner) << "a factory going away takes its name back";
 }
+
+TEST(FlowFiles, EveryTransitionLabelAndEntryThatLeadsNowhereIsReportedWithTheFile)
+{
+    auto factory = MakeFactory();
+    ASSERT_TRUE(Read(*factory, "Nowhere.xml", R"(<F>
+        <FSM Type="MenuFSM" Name="Flow">
+          <Property Name="EntryPoint" Value="Missing"/>
+          <Property Name="ExitTransition" Value="EXIT_OUT"/>
+          <Label Name="Jump" StateName="Gone"/>
+          <Label Name="Fine" StateName="A"/>
+          <State Type="DefaultState" Name="A">
+            <Property Name="Transition" Value="GO,B"/>
+            <Property Name="Transition" Value="OUT,EXIT_OUT"/>
+            <Property Name="Transition" Value="IF,Flag,B"/>
+            <Property Name="Transition" Value="LOST,Nowhere"/>
+            <Property Name="Transition" Value="IF,!Flag,Elsewhere"/>
+            <Property Name="Transition" Value="TOO,MANY,FIELDS,HERE"/>
+          </State>
+          <State Type="DefaultState" Name="B"/>
+        </FSM>
+      </F>)"));
+    const struct {
+        const char* report;
+    } expected[] = {
+        {"Nowhere.xml: flow Flow: the entry point Missing is no state of the flow"},
+        {"Nowhere.xml: flow Flow: the label Jump leads to Gone, which is no state of the flow"},
+        {"Nowhere.xml: flow Flow: state A: the transition \"LOST,Nowhere\" leads to Nowhere, which is no state, exit or "
+         "action of the flow"},
+        {"Nowhere.xml: flow Flow: state A: the transition \"IF,!Flag,Elsewhere\" leads to Elsewhere"},
+        {"Nowhere.xml: flow Flow: state A: the transition \"TOO,MANY,FIELDS,HERE\" is neither LABEL,TARGET nor "
+         "LABEL,CONDITION,TARGET"},
+    };
+    for (const auto& e : expected) EXPECT_TRUE(Reported(*factory, e.report)) << e.report;
+    EXPECT_EQ(factory->GetReports().size(), std::size(expected)) << "the good transitions and label are not reported";
+    // Reported, not refused: the flow is made as before.
+    FlowPtr flow(factory->CreateFSM("Flow", nullptr, nullptr));
+    EXPECT_NE(flow, nullptr);
+}

@@ -7,7 +7,7 @@
 
 #include "fsm/FSMParameterList.h"
 #include "game/gamedata/containers/CareerEventContainer.h"
-#include "game/flow/GameModeTable.h"
+#include "game/flow/modes/GameModeTable.h"
 #include "game/flow/machine/DataQueryModule.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/reflection/NamedIds.h"

@@ -491,7 +491,8 @@ void DialogManager::ProcessQueue()
         if (!IsCloseRequested(request.id)) Show(request);
     // 3. Close requests, the last pushed first.
     while (!m_aCloseRequests.empty()) {
-        const auto [request, closing] = m_aCloseRequests.back();
+        const uint64_t request = m_aCloseRequests.back().first;
+        IMessageResponse* const closing = m_aCloseRequests.back().second;
         auto shown = std::find_if(m_aShown.begin(), m_aShown.end(),
                                   [&](const ShownDialog& s) { return s.request == request; });
         if (shown != m_aShown.end()) {

@@ -1,6 +1,7 @@
 #include "game3d/resources/SetManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <new>
 
@@ -140,10 +141,49 @@ void SetManager::BuildSetTable(const SetMetadata& data)
         }
         insert(std::move(set));
     }
-    // One pass: a dependency gives what it holds at that moment.
+    // One pass: a dependency gives what it holds at that moment. One that comes later in
+    // the table has not taken its own dependencies yet: what they hold is lost to the set
+    // unless the set names them too, which the warning says.
+    m_buildWarnings.clear();
+    // The table keeps ids; the names the warnings give are those the description wrote.
+    std::vector<std::pair<ZUN::CObjectId, std::string>> names;
+    for (const ResourceSetMetadata& m : data.m_aSets) {
+        std::string_view list(m.m_szDependsOn.c_str());
+        while (!list.empty()) {
+            const size_t comma = list.find(',');
+            std::string_view item = list.substr(0, comma);
+            while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+            while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+            if (!item.empty()) names.emplace_back(ZUN::CObjectId(std::string(item).c_str()), std::string(item));
+            list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+        }
+    }
+    auto nameOf = [&names](const ZUN::CObjectId& id) {
+        for (const auto& [known, name] : names)
+            if (known == id) return name;
+        char hex[24];
+        std::snprintf(hex, sizeof hex, "0x%016llX", static_cast<unsigned long long>(id.Get64()));
+        return std::string(hex);
+    };
+    std::vector<ZUN::CObjectId> merged;
     for (auto& [id, set] : m_sets) {
-        for (size_t i = 0; i < set.GetDependencyCount(); ++i)
-            if (ResourceSet* dependency = FindSetMutable(set.GetDependency(i))) set.MergeFrom(*dependency);
+        for (size_t i = 0; i < set.GetDependencyCount(); ++i) {
+            const ZUN::CObjectId& name = set.GetDependency(i);
+            ResourceSet* dependency = FindSetMutable(name);
+            if (!dependency) continue;
+            set.MergeFrom(*dependency);
+            if (std::find(merged.begin(), merged.end(), name) != merged.end()) continue;
+            for (size_t k = 0; k < dependency->GetDependencyCount(); ++k) {
+                const ZUN::CObjectId& further = dependency->GetDependency(k);
+                bool named = further == id;
+                for (size_t j = 0; j < set.GetDependencyCount() && !named; ++j) named = set.GetDependency(j) == further;
+                if (named || !FindSetMutable(further)) continue;
+                m_buildWarnings.push_back("resource set " + nameOf(id) + " takes \"" + nameOf(name) +
+                                          "\" before that has taken \"" + nameOf(further) + "\", whose resources it misses: name \"" +
+                                          nameOf(further) + "\" in its DenpendsOn");
+            }
+        }
+        merged.push_back(id);
     }
 }
 

@@ -84,6 +84,10 @@ public:
     // does not load.
     bool Initialize(const char* setFile, GraphicResourceManagerBase* manager, ZUN::CThreadManager* threads = nullptr);
     const std::string& GetInitializeError() const { return m_initializeError; }
+    // What the set table's build found amiss without refusing it: a set built on a
+    // dependency that had not yet taken its own dependencies (one pass in table order)
+    // misses their resources unless it names them itself.
+    const std::vector<std::string>& GetBuildWarnings() const { return m_buildWarnings; }
 
     // Makes the set current with these requests: what is missing is queued, what the set
     // keeps stays, the rest is released. False (nothing changed) for an unknown set. The
@@ -152,6 +156,7 @@ private:
     CriticalSection m_lock;
     ZUN::GFunctor2C<SetManager, unsigned int, WorkingThread::eWorkResult> m_completion{this, &SetManager::OnWorkDone};
     std::string m_initializeError;
+    std::vector<std::string> m_buildWarnings;
 };
 
 } // namespace ResourceManagement

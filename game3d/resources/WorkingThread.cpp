@@ -1,5 +1,6 @@
 #include "game3d/resources/WorkingThread.h"
 
+#include <atomic>
 #include <vector>
 
 #include "platform/engine/Threads.h"
@@ -61,6 +62,11 @@ void WorkingThread::CallbackDispatcher::Close()
 
 void WorkingThread::CallbackDispatcher::DispatchCompletions()
 {
+    if (IsLockStep()) {
+        WorkingThread& worker = WorkingThread::GetInstance();
+        for (uint32_t waited = 0; waited < kLockStepWaitMilliseconds && worker.IsStarted() && !worker.IsIdle(); ++waited)
+            ZUN::Sleep(1);
+    }
     int drain;
     {
         ScopedCriticalSection guard(m_lock);
@@ -145,6 +151,22 @@ bool WorkingThread::CancelWork(uint32_t workId)
         return true;
     }
     return false;
+}
+
+namespace {
+
+std::atomic<bool> s_lockStep{false};
+
+} // namespace
+
+void WorkingThread::SetLockStep(bool on) { s_lockStep = on; }
+
+bool WorkingThread::IsLockStep() { return s_lockStep; }
+
+bool WorkingThread::IsIdle()
+{
+    ScopedCriticalSection guard(m_queueLock);
+    return !m_bBusy && m_queue.empty();
 }
 
 bool WorkingThread::IsBusy()

@@ -122,6 +122,15 @@ public:
     // finished or unknown one.
     bool CancelWork(uint32_t workId);
     bool IsBusy();
+    // Nothing queued and nothing running: every completion is with the dispatcher.
+    bool IsIdle();
+    // Lock-step: each frame's completions wait until the worker is idle (at most
+    // kLockStepWait), so that a work's answer comes in the frame after it was asked for,
+    // however long it ran. A headless run at a fixed frame time uses it, and then reaches
+    // each point of the game in the same number of frames on every run. Off by default.
+    static constexpr uint32_t kLockStepWaitMilliseconds = 60000;
+    static void SetLockStep(bool on);
+    static bool IsLockStep();
     // The worker's thread id (as GetCurrentThreadId answers on it); -1 without a thread.
     uint32_t GetThreadId() const { return m_threadId; }
     void ClearQueue();

@@ -2,6 +2,8 @@
 // finishing and the end, told to listeners as race events.
 #include "libs/gamelib/AbsRace.h"
 
+#include "libs/gamelib/IRaceViewManager.h"
+
 #include <atomic>
 #include <cmath>
 
@@ -51,6 +53,9 @@ CAbsRace::CAbsRace() : m_szComponentsFile(kComponentsConfigurationFile)
     CurrentRace = nullptr;
     for (auto& row : m_abPhaseSwitches)
         for (int s = 0; s < 5; ++s) row[s] = kConstructedRow[s];
+    // The race is seen through its own cameras from the start.
+    m_pViewManager = IRaceViewManager::Create();
+    if (m_pViewManager) m_pCameras = &m_pViewManager->GetCameraManager();
 }
 
 namespace {
@@ -65,6 +70,10 @@ uint32_t CAbsRace::GetEndedRaceCount()
 CAbsRace::~CAbsRace()
 {
     s_endedRaces.fetch_add(1, std::memory_order_acq_rel);
+    // The cameras follow the race's vehicles: they go first.
+    if (m_pCameras == (m_pViewManager ? &m_pViewManager->GetCameraManager() : nullptr)) m_pCameras = nullptr;
+    delete m_pViewManager;
+    m_pViewManager = nullptr;
     ShutdownFlow();
     if (m_pSettings) UnpublishRace();
     FreeAllVData();
@@ -208,6 +217,7 @@ void CAbsRace::Update(int a, float dt, float simulated)
     if (m_bFrozen) StopControllerFeedback();
     else UpdateControllerFeedback();
     NotifyObservers(&RaceLifeCycleEventsObserver::OnRaceFrame);
+    UpdateVisuals(dt, simulated);
     if (m_pFlow) m_pFlow->Update(dt);
     if (m_pVehicleManager) m_pVehicleManager->UpdateSoundInputs(dt);
     if (RaceConstruction::RaceGraphics* graphics = m_pVehicleManager ? m_pVehicleManager->GetRaceGraphics() : nullptr)
@@ -218,6 +228,16 @@ void CAbsRace::Update(int a, float dt, float simulated)
         CheckLapTarget();
         StepRaceClock();
     }
+}
+
+void CAbsRace::UpdateVisuals(float dt, float simulated)
+{
+    (void)simulated;
+    if (!m_abPhaseSwitches[m_iPhase][kSwitchFrame]) return;
+    // Cameras another manager was given in place of the race's own are that one's owner's.
+    if (!m_pViewManager || m_pCameras != &m_pViewManager->GetCameraManager() || !m_pViewManager->IsLoaded()) return;
+    m_pViewManager->UpdateRaceCameras(dt);
+    OnViewUpdated(m_pViewManager->GetEye(), m_pViewManager->GetTarget());
 }
 
 int CAbsRace::OnObjectEvent(IObject* sender, int code, uintptr_t data)

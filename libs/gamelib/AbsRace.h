@@ -14,6 +14,7 @@
 #include "libs/gamelib/RaceFlow.h"
 #include "libs/gamelib/RaceStandings.h"
 #include "libs/gamelib/VData.h"
+#include "platform/engine/Math.h"
 #include "libs/genericlib/Functor.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/genericlib/Publisher.h"
@@ -23,6 +24,7 @@ namespace ZUN {
 class CInputManager;
 }
 class CXR_BaseVehicleManager;
+class IRaceViewManager;
 namespace cameralib {
 class CXR_CameraMng;
 }
@@ -60,8 +62,13 @@ public:
     bool WasStartARestart() const { return m_bStartWasRestart; }
 
     // Once per rendered frame, after the frame's fixed steps (simulated: the time they
-    // covered): observers hear of the frame, and in the race-over phase the clock checks run.
+    // covered): observers hear of the frame, the frame's visual update runs, and in the
+    // race-over phase the clock checks run.
     virtual void Update(int a, float dt, float simulated);
+    // The frame's visuals, while the phase runs them: the race's own camera manager (when
+    // it is the one the race is seen through and its cameras are loaded) takes the frame,
+    // and its eye and target are handed to the race's view (OnViewUpdated).
+    void UpdateVisuals(float dt, float simulated);
     // One fixed step: each slot's vehicle takes its input.
     virtual void FixedStep();
     // The schedule's updaters of this step, when the phase runs them. Always true.
@@ -269,12 +276,21 @@ public:
     void SetComponentsFile(const char* file) { m_szComponentsFile = file; }
     // The schedule the race runs (the program's when none is set).
     void SetScheduler(UpdateScheduler* scheduler) { m_pScheduler = scheduler; }
-    // The camera manager the race is viewed through (not owned; null: none). The race's
-    // sound listener follows its camera and the car it follows.
+    // The camera manager the race is viewed through: the race's own from its construction
+    // (see GetRaceViewManager), or another set here (not owned; null: none). The race's sound
+    // listener follows its camera and the car it follows.
     void SetCameraManager(cameralib::CXR_CameraMng* cameras) { m_pCameras = cameras; }
     cameralib::CXR_CameraMng* GetCameraManager() const { return m_pCameras; }
+    // The race's own camera manager, made when the race is made (owned; null when the
+    // process installed no way to make one): its cameras are loaded with the track
+    // (CRace::SetupCameras), it takes every rendered frame and its view drives the race
+    // world's camera.
+    IRaceViewManager* GetRaceViewManager() const { return m_pViewManager; }
 
 protected:
+    // Where the race's camera stands and looks after the frame's camera update; a race with a
+    // world hands them to it.
+    virtual void OnViewUpdated(const ZUN::GVector3& eye, const ZUN::GVector3& target) {}
     // Life-cycle notifications, in subscription order.
     template <typename... P>
     void NotifyObservers(void (RaceLifeCycleEventsObserver::*method)(P...))
@@ -324,6 +340,7 @@ protected:
     RaceStandings m_oStandings;
     bool m_bStartWasRestart = false;
     cameralib::CXR_CameraMng* m_pCameras = nullptr;
+    IRaceViewManager* m_pViewManager = nullptr;
     int m_iInputMode = 0;
 };
 

@@ -154,6 +154,7 @@ void GameOnlineManagerBase::OnSessionEvent(int type, uintptr_t data)
         m_pSession = nullptr;
         m_iState = kStateLost;
         Notify(0, 0);
+        Notify(kEventSessionClosed, 0);
         break;
     case ONLINE::OnlineSessionBase::kEventLocalLoaded:
         if (NetRaceParticipant* local = GetParticipant(m_iLocalIndex)) local->flags |= NetRaceParticipant::kLoaded;

@@ -64,6 +64,9 @@ public:
     // The respawn notice's id (the race messages are the online manager's).
     static constexpr uint8_t kMsgRespawnNotice = 134;
     enum State : int32_t { kStateSetup = 0, kStateRetired = 1, kStateRacing = 3, kStateLeft = 6, kStateLost = 7 };
+    // Told to the observers after the session-lost event (0) when the session itself closed
+    // under the race (this machine is out of the match), not merely its match ended.
+    static constexpr int32_t kEventSessionClosed = 253;
 
     GameOnlineManagerBase(CRaceOnline* race, ONLINE::OnlineSessionBase* session, NET::MessageDispatcher& dispatcher);
     ~GameOnlineManagerBase() override;

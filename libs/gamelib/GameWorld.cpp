@@ -10,9 +10,11 @@
 
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/FileLayer.h"
+#include "libs/xmllib/XmlMng.h"
 #include "platform/render/Mesh.h"
 #include "libs/genericlib/Registry.h"
 #include "libs/renderlib/scene/RenderTargetInterface.h"
+#include "libs/renderlib/world/ThreadWorldHelper.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ThreadManager.h"
 #include "platform/render/Camera.h"
@@ -73,12 +75,24 @@ bool CGameWorld::Load(const char* worldSettings, const char* environment, const 
         if (reason) *reason = std::string(key) + " \"" + file + "\": " + why;
         return false;
     };
+    // Read as the XML manager reads them: an installation ships their binary images.
+    if (named(worldSettings) && !ScopedXmlDocument(worldSettings).IsLoaded())
+        return refuse("WorldSettings", worldSettings, "cannot be read");
     if (named(renderPipe)) {
-        if (!FileExists(renderPipe)) return refuse("RenderPipeFile", renderPipe, "cannot be read");
+        if (!named(environment)) return refuse("RenderPipeFile", renderPipe, "the stage names no EnvFile to light it");
+        // An environment the world had before is no light for this stage.
+        if (!ScopedXmlDocument(environment).IsLoaded())
+            return refuse("EnvFile", environment, "no environment can be read from it");
+        // The sections, the camera and the scenes the pipeline names, lit by the environment.
+        if (!Configure(renderPipe, environment, named(worldSettings) ? worldSettings : nullptr)) {
+            if (!GetSceneEnvSettings()) return refuse("EnvFile", environment, "no environment can be read from it");
+            return refuse("RenderPipeFile", renderPipe, "no world configuration can be read from it");
+        }
+        CreateScenesFromConfig();
         m_renderPipeFile = renderPipe;
-    }
-    if (named(environment) && !LoadSceneEnvSettings(environment))
+    } else if (named(environment) && !LoadSceneEnvSettings(environment)) {
         return refuse("EnvFile", environment, "no environment can be read from it");
+    }
     if (named(sequence)) {
         // Read through the XML manager, which opens the installation's binary image of it:
         // its reader says why it could not.
@@ -87,12 +101,32 @@ bool CGameWorld::Load(const char* worldSettings, const char* environment, const 
         if (!m_seqMng.Load(sequence, &why)) return refuse("SeqFile", sequence, why);
         m_sequenceFile = sequence;
     }
-    if (named(worldSettings)) {
-        if (!FileExists(worldSettings)) return refuse("WorldSettings", worldSettings, "cannot be read");
-        LoadWorldSettings(worldSettings);
-    }
+    // A configured world read its world settings with its environment.
+    if (named(worldSettings) && !named(renderPipe)) LoadWorldSettings(worldSettings);
     m_bActive = false;
     return true;
+}
+
+bool CGameWorld::JoinEngine(CEngine* engine, RenderLib::RenderTargetInterface* targets)
+{
+    if (!engine || m_bJoinedEngine) return m_bJoinedEngine;
+    if (!AttachToEngine(engine, targets)) return false;
+    m_bJoinedEngine = RenderLib::PostWorldChange(engine->GetThreadManager(), engine->GetWorldManager(), this,
+                                                 RenderLib::kWorldChangeAdd | RenderLib::kWorldChangeSort);
+    return m_bJoinedEngine;
+}
+
+void CGameWorld::LeaveEngine()
+{
+    if (!m_bJoinedEngine) return;
+    m_bJoinedEngine = false;
+    CEngine* engine = GetEngine();
+    // The hand-over holds the world until it has left the live worlds; the shut-down's last
+    // command lets the command managers go.
+    if (engine)
+        RenderLib::PostWorldChange(engine->GetThreadManager(), engine->GetWorldManager(), this,
+                                   RenderLib::kWorldChangeRemove | RenderLib::kWorldChangeSort);
+    Shutdown();
 }
 
 int CGameWorld::TransferResources(const RenderLib::WorldResources& resources)

@@ -108,12 +108,23 @@ public:
     const CObjectId& GetWeather() const { return m_weather; }
 
     // --- Loading (the race construction's loading step)
-    // The track's world files, each skipped when its name is empty: the world settings and
-    // the environment into the render library's world; the render pipeline and sequence
-    // files are checked readable and kept by name for their subsystems. The world is left
-    // inactive. False at the first file refused, with the file and why in `reason`.
+    // The track's world files, each skipped when its name is empty. The render pipeline (a
+    // world XML) with the environment and the world settings configure the world: its
+    // sections, the camera its scenes are seen through and the scenes themselves (built at
+    // the world's next synchronisation when it has joined an engine); a pipeline needs an
+    // environment. Without a pipeline the environment and world settings are read alone and
+    // the world has no scenes. The sequence file is read for the scene script. The world is
+    // left inactive. False at the first file refused, with the file and why in `reason`.
     bool Load(const char* worldSettings, const char* environment, const char* sequence, const char* renderPipe,
               std::string* reason);
+    // The race's world joins the engine that draws it: attached to it with the render
+    // targets, and added to its live worlds at the next synchronisation. False without an
+    // engine (a race stepped without drawing).
+    bool JoinEngine(CEngine* engine, RenderLib::RenderTargetInterface* targets);
+    // Leaves the engine's live worlds at its next synchronisation, its scenes and command
+    // managers shut down; nothing for a world that joined none.
+    void LeaveEngine();
+    bool HasJoinedEngine() const { return m_bJoinedEngine; }
     const TString& GetSequenceFile() const { return m_sequenceFile; }
     // The world's scene script: read with the world's files, bound to the world and reset
     // when it is activated for the race, run at the end of each of its frames.
@@ -214,6 +225,7 @@ private:
     TString m_sequenceFile;
     SeqMng m_seqMng;
     TString m_renderPipeFile;
+    bool m_bJoinedEngine = false;
     TManager<Material> m_liveTrackMaterials;
     TManager<Material> m_skidMaterials;
     CGrowableArray<uint32_t> m_skidColours;

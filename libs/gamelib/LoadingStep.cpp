@@ -21,6 +21,7 @@
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Registry.h"
+#include "libs/renderlib/scene/RenderTargetManager.h"
 #include "libs/zunutils/SceneFile.h"
 #include "platform/engine/String.h"
 
@@ -85,6 +86,18 @@ bool QEL_LoadingStep::LoadWorld(RaceConstruction::RaceData& data)
     ZUN::CGameWorld* world = data.m_pWorld;
     const SceneFile* scene = data.m_pSceneFile;
     if (!world || !scene) return true;
+    // The world is drawn by the engine the race's resources are built for (the tools' races
+    // have none and draw nothing).
+    if (ZUN::CEngine* engine = data.m_pGraphics ? data.m_pGraphics->GetEngine() : nullptr) {
+        RenderLib::RenderTargetManager* targets = RenderLib::RenderTargetManager::GetInstance();
+        if (!world->JoinEngine(engine, targets ? targets->GetInterface() : nullptr))
+            data.Report("the race world cannot join the engine: the race is not drawn");
+    }
+    // A stage without a render pipeline loads, but its world has no scene to draw the race in.
+    const char* pipeline = scene->GetValue("RenderPipeFile");
+    if (!pipeline || !*pipeline)
+        data.Report(std::string(scene->GetPath()) +
+                    ": the stage names no \"RenderPipeFile\": the race world has no scenes and draws nothing");
     std::string reason;
     if (!world->Load(scene->GetValue("WorldSettings"), scene->GetValue("EnvFile"), scene->GetValue("SeqFile"),
                      scene->GetValue("RenderPipeFile"), &reason)) {
@@ -160,6 +173,8 @@ bool QEL_LoadingStep::Run(WorkSequence::SequenceData* base)
     AttachVehicleGraphics(data);
     race.LoadMarkers();
     race.LoadTrackLines();
+    // After the markers and lines: the cameras follow the racing line.
+    race.SetupCameras();
     race.CreateChallengeGhosts(&race.GetPhantoms());
     if (!race.GetLoadReport().empty()) data.m_report += race.GetLoadReport();
     return true;

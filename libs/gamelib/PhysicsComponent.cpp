@@ -382,7 +382,7 @@ const char* CXR_PhysicsComponent::SetUpFrom(GameVehicleProperties& data)
     // The static wheel loads divide by it.
     if (!(wheelbase > 0.0f) || !std::isfinite(wheelbase)) return "the wheelbase is not above 0 (the wheel loads divide by it)";
     if (p.fWeightDPFront >= 0.0f && p.fWeightDPFront <= 1.0f) p.fCGPosition = p.fWeightDPFront * wheelbase;
-    m_vCM = {0.0f, p.fCGHeight, p.fCGPosition};
+    m_vCM = Physics::Vehicle::MakeBodyFrameOffset(p.fCGHeight, p.fCGPosition, wheelbase);
     if (IsTwoWheeled() && p.fSteerLinearity < 0.001f) p.fSteerLinearity = 0.001f;
     p.fMinSteerRadius = std::max(p.fMinSteerRadius, 0.1f);
     p.fMinBackSteerRadius = std::max(p.fMinBackSteerRadius, 0.1f);
@@ -488,6 +488,26 @@ const char* CXR_PhysicsComponent::SetUpFrom(GameVehicleProperties& data)
     }
     for (Physics::VehicleElement* e : GetElements()) e->Reset();
     return "";
+}
+
+bool CXR_PhysicsComponent::TakeWheelSize(int index, float radius, float width)
+{
+    if (IsTwoWheeled() || GetWheelCount() != 4 || index < 0 || index >= GetWheelCount()) return false;
+    if (!std::isfinite(radius) || !std::isfinite(width) || !(radius > 0.0f) || !(width > 0.0f)) return false;
+    Physics::Suspension* s = GetSuspension(index);
+    if (!s || !GetWheel(index)) return false;
+    Physics::Suspension::Geometry geometry = s->GetGeometry();
+    geometry.wheelRadius = radius;
+    geometry.wheelWidth = width;
+    s->SetGeometry(geometry);
+    s->ApplyGeometry();
+    s->ComputeNeutralWheelPosition();
+    // At rest the body stands as high above the ground as its lowest wheel reaches below it.
+    float lowest = 0.0f;
+    for (int i = 0; i < GetWheelCount(); ++i)
+        if (const Physics::Suspension* other = GetSuspension(i)) lowest = std::min(lowest, other->m_wheelNeutralPosition.y);
+    RideHeight = -lowest;
+    return true;
 }
 
 // --- Placement

@@ -27,6 +27,9 @@ class InputPeripheralFilter;
 namespace CollisionLib {
 class Terrain;
 }
+namespace ZUN {
+class CObject3d;
+}
 class CXR_SampledSpline;
 class CXR_SplineInfo;
 
@@ -212,6 +215,21 @@ public:
     bool ImpactPending = false;
     float ImpactScale = 0.0f;
 
+    // --- What the car's model gives its physics (the race graphics' set-up)
+    // The driver's body and neck bones of the car's model (not owned; null: none).
+    void SetDriverBones(ZUN::CObject3d* driver, ZUN::CObject3d* neck)
+    {
+        m_pDriverBone = driver;
+        m_pNeckBone = neck;
+    }
+    ZUN::CObject3d* GetDriverBone() const { return m_pDriverBone; }
+    ZUN::CObject3d* GetNeckBone() const { return m_pNeckBone; }
+    // Wheel `index` of a four-wheeled car takes the radius and width of the wheel it is drawn
+    // as: its suspension's geometry and neutral position follow, and the ride height. False,
+    // nothing changed, for another vehicle, a wheel it lacks or a size that is no finite
+    // positive number.
+    bool TakeWheelSize(int index, float radius, float width);
+
     int32_t Index = -1;
     // Mode flags: with kModeResetTyres a restarted run starts on fresh tyres.
     enum : uint8_t { kModeResetTyres = 0x02 };
@@ -235,6 +253,8 @@ protected:
     virtual bool IsPlaceBlocked(const ZUN::GVector3& position, const ZUN::GVector3& forward, const ZUN::GVector3& up);
 
 private:
+    ZUN::CObject3d* m_pDriverBone = nullptr;
+    ZUN::CObject3d* m_pNeckBone = nullptr;
     // Where a respawn at the sample puts the vehicle and which way it heads.
     void RespawnPose(const CXR_SampledSpline& spline, const CXR_SplineInfo& sample, bool shiftToWiderSide,
                      ZUN::GVector3& position, ZUN::GVector3& forward, ZUN::GVector3& up);

@@ -1,5 +1,7 @@
 #include "libs/gamelib/Race.h"
 
+#include "libs/gamelib/IRaceViewManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -99,10 +101,13 @@ CRace::~CRace()
     StopControllerFeedback();
     if (CurrentRace == this) CurrentRace = nullptr;
     ZUN::Streaming::Manager::GetInstance()->StopRunning();
+    // The cameras stop driving the world's camera before the world can go.
+    if (IRaceViewManager* views = GetRaceViewManager()) views->SetViewCamera(nullptr);
     // The race is over for its world: it stops drawing and its own syncs leave the engine.
     if (m_pWorld) {
         m_pWorld->Deactivate();
         m_pWorld->RemoveThreadSyncs();
+        m_pWorld->LeaveEngine();
     }
     SetGameWorld(nullptr);
 }
@@ -602,6 +607,27 @@ void CRace::Activate()
     // sound inputs: each car's sound from its data, with the track's environment sounds.
     if (m_pVehicleManager)
         m_pVehicleManager->SetupRaceSounds(m_pSceneFile ? m_pSceneFile->GetValue("PosedSoundScript") : nullptr);
+}
+
+void CRace::SetupCameras()
+{
+    IRaceViewManager* views = GetRaceViewManager();
+    if (!views) return;
+    CXR_PlayManager* play = m_pVehicleManager ? m_pVehicleManager->GetPlayManager() : nullptr;
+    const CXR_SampledSpline* line = play ? play->GetTrackSpline(0) : nullptr;
+    // The camera library knows the weathers by name.
+    const char* weather = "Sunny";
+    for (const char* name : {"Sunny", "Wet", "Cloudy", "Rainy"})
+        if (m_pSettings && m_pSettings->Weather == ZUN::CObjectId(name)) weather = name;
+    views->LoadRaceCameras(this, line, m_pSceneFile, weather, kCamerasFile, kOrbitCameraFile);
+    // The race world's scenes are drawn through the camera the race cameras drive.
+    if (m_pWorld && m_pWorld->GetCurrentCamera()) views->SetViewCamera(m_pWorld->GetCurrentCamera());
+    views->FollowPlayerVehicle(true);
+}
+
+void CRace::OnViewUpdated(const ZUN::GVector3& eye, const ZUN::GVector3& target)
+{
+    if (CThreadWorldData* data = m_pWorld ? m_pWorld->GetThreadWorldData() : nullptr) data->StoreVectors(eye, target);
 }
 
 void CRace::PrepareWorld()

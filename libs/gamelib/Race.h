@@ -172,6 +172,12 @@ public:
     // The racing line's sample nearest the grid's first point (its first sample without a
     // grid); null without a line.
     const CXR_SplineInfo* FindStartSample() const;
+    // The race's cameras, loaded into the race's own camera manager from the track's scene
+    // file and these two files, with the track's racing line and the settings' weather; the
+    // manager then drives the race world's camera. Nothing without a manager.
+    static constexpr const char* kCamerasFile = "Data/Cameras/Cameras.xml";
+    static constexpr const char* kOrbitCameraFile = "Data/Cameras/OrbitCamera.xml";
+    void SetupCameras();
     // The race's 3D world; the race holds a reference from here on.
     void SetGameWorld(ZUN::CGameWorld* world);
     ZUN::CGameWorld* GetGameWorld() const { return m_pWorld; }
@@ -210,6 +216,9 @@ public:
 
 protected:
     void Report(const std::string& line);
+    // The race's camera stands and looks where its view was updated to: its world hands the
+    // two points across to its render side.
+    void OnViewUpdated(const ZUN::GVector3& eye, const ZUN::GVector3& target) override;
     // Markers read another way (owned from now on, not published); the old ones go.
     void ReplaceMarkers(Markers* markers);
 

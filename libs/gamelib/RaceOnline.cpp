@@ -127,6 +127,10 @@ void CRaceOnline::RestartRun() { RestartVehicleRun(true, -1); }
 int CRaceOnline::OnObjectEvent(IObject* sender, int code, uintptr_t data)
 {
     if (!m_pOnlineManager || sender != static_cast<IObject*>(m_pOnlineManager)) return CRace::OnObjectEvent(sender, code, data);
+    if (code == NetRaceMng::kEventSessionClosed) {
+        EndForLostSession();
+        return 0;
+    }
     if (code != NetRaceMng::kEventStartRacing) return 0;
     // A machine whose clock runs a little behind may have started on the host's start signal
     // already: its own agreed start must not put the race back to the count-down.
@@ -333,20 +337,38 @@ void CRaceOnline::EndOpenEntrants(bool retire)
 
 void CRaceOnline::CloseForMatchEnd()
 {
+    EndNow([this](uint64_t id) {
+        ONLINE::OnlineSessionBase* session = Session(); // null once the race let go of a closing session
+        return session && id != 0 && !session->HasPlayer(id);
+    });
+}
+
+void CRaceOnline::EndNow(const std::function<bool(uint64_t)>& retired)
+{
     if (m_bAllFinished) return;
     StopExtraTime();
     m_bEndPending = false;
     m_bFinishAll = m_bFinishLocal = false;
-    ForEachEntrantResults([this](CAbsVehicleResults& results, uint64_t id) {
+    ForEachEntrantResults([&retired](CAbsVehicleResults& results, uint64_t id) {
         if (results.bFinish) return;
         results.bFinish = true;
-        ONLINE::OnlineSessionBase* session = Session(); // null once the race let go of a closing session
-        if (session && id != 0 && !session->HasPlayer(id)) results.bDisconnected = true;
+        if (retired(id)) results.bDisconnected = true;
     });
     m_bAllFinished = true;
     Notify(RaceEvent_RaceEnded, 0);
     Notify(RaceEvent_RaceEnded2, 0);
     Notify(RaceEvent_RaceEnded3, 0);
+}
+
+void CRaceOnline::EndForLostSession()
+{
+    // A race whose results were all in is over: the match closing after it loses nothing.
+    if (m_bSessionLost || m_bAllFinished) return;
+    m_bSessionLost = true;
+    // Nobody else's result can come any more: every other entrant is out of this race.
+    const NetRaceParticipant* local = m_pOnlineManager ? m_pOnlineManager->GetParticipant(m_pOnlineManager->GetLocalIndex()) : nullptr;
+    const uint64_t own = local ? local->key.id : 0;
+    EndNow([own](uint64_t id) { return id != own; });
 }
 
 void CRaceOnline::RequestFinishAll()

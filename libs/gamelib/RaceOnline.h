@@ -101,6 +101,12 @@ public:
     // has left the match retired, and the race ends (race events 200, 246, 247). A finisher
     // keeps his result; a race already over is left alone.
     void CloseForMatchEnd();
+    // The match is lost under the race (its host gone, this machine out of it, the session
+    // closed): a race not over ends at once, in the count-down or racing, every open entrant
+    // ended and the others retired; its results are this machine's only and are written
+    // nowhere.
+    void EndForLostSession();
+    bool WasSessionLost() const { return m_bSessionLost; }
     // The race has begun since its last start (it stays so once over, and while paused).
     bool HasBegun() const { return m_bBegun; }
     // The next online pre-updates finish every vehicle.
@@ -125,6 +131,9 @@ private:
     // The results of every entrant: the race's cars (with their player's id, 0 without),
     // then the players raced here as phantoms only.
     void ForEachEntrantResults(const std::function<void(CAbsVehicleResults&, uint64_t)>& f);
+    // Ends the race at once unless it is over: every open entrant ended, those `retired`
+    // names retired, race events 200, 246 and 247.
+    void EndNow(const std::function<bool(uint64_t)>& retired);
 
     NetRaceMng* m_pOnlineManager = nullptr;
     ONLINE::OnlineSessionBase* m_pSession = nullptr;
@@ -133,6 +142,7 @@ private:
     int m_iStepInfo = 0;
     float m_fOnlineClock = 0.0f;
     bool m_bFinishAll = false;
+    bool m_bSessionLost = false;
     bool m_bBegun = false;
     bool m_bFinishLocal = false;
     bool m_bOnlinePaused = false;

@@ -3,11 +3,11 @@
 namespace RaceConstruction {
 
 namespace {
-SoundInputBuilder* g_pInstalled = nullptr;
+SoundInputBuilder* g_pInstalledSoundInputs = nullptr;
 }
 
-void SoundInputBuilder::Install(SoundInputBuilder* builder) { g_pInstalled = builder; }
+void SoundInputBuilder::Install(SoundInputBuilder* builder) { g_pInstalledSoundInputs = builder; }
 
-SoundInputBuilder* SoundInputBuilder::GetInstalled() { return g_pInstalled; }
+SoundInputBuilder* SoundInputBuilder::GetInstalled() { return g_pInstalledSoundInputs; }
 
 } // namespace RaceConstruction

@@ -166,3 +166,9 @@ int LockedHeapFree(void* block)
     if (g_lockedHeap && block) free_ex(block, g_lockedHeap);
     return 0;
 }
+
+size_t LockedHeapUsed()
+{
+    ScopedCriticalSection guard(LockedHeapLock());
+    return g_lockedHeap ? get_used_size(g_lockedHeap) : 0;
+}

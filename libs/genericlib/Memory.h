@@ -105,6 +105,8 @@ void DestroyLockedHeap();
 // Null for size 0 or when the pool is missing or full.
 void* LockedHeapAlloc(size_t size);
 int LockedHeapFree(void* block);
+// Bytes of the pool in use (blocks and their bookkeeping); 0 without a pool.
+size_t LockedHeapUsed();
 
 // Standard-container allocator drawing from the online memory pool.
 template <typename T>

@@ -178,6 +178,8 @@ IFileWrapper* OpenFromDisk(const char* name, bool readOnly)
 
 bool FileExists(const char* name)
 {
+    // A question, not a read: a name that is not there is no input/output error.
+    CMixerRTLib::QuietLookups quiet;
     CEnFile f;
     return f.Open(name, "r", kFileSourceDefault, false);
 }

@@ -51,7 +51,8 @@ const char* GetPlatformFolder();
 // the settings above. Entered before the archive locks.
 CriticalSection& FileLayerLock();
 
-// Whether a buffered file could open the name for reading through the whole search.
+// Whether a buffered file could open the name for reading through the whole search; a name
+// that is not there reports no input/output error.
 bool FileExists(const char* name);
 // The first disk variant of `path` (platform and language folders first) that exists,
 // copied into `out` (at most size - 1 characters); false when none exists.

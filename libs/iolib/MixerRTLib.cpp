@@ -385,6 +385,14 @@ CMixerRTLib* CMixerRTLib::FindOpenLibWithFile(const char* path, const MixEntry**
     return nullptr;
 }
 
+namespace {
+thread_local int t_quietLookups = 0;
+}
+
+CMixerRTLib::QuietLookups::QuietLookups() { ++t_quietLookups; }
+CMixerRTLib::QuietLookups::~QuietLookups() { --t_quietLookups; }
+bool CMixerRTLib::QuietLookups::IsQuiet() { return t_quietLookups > 0; }
+
 CMixerRTLib* CMixerRTLib::FindLibForPath(const char* path)
 {
     if (!path) return nullptr;
@@ -416,7 +424,7 @@ CMixerRTLib* CMixerRTLib::FindLibForPath(const char* path)
             if (text.find('\\', drive.size()) == std::string::npos) break;
         }
     }
-    if (!found && GetGlobalFileSource() == kFileSourceArchives) ReportIOError(path);
+    if (!found && GetGlobalFileSource() == kFileSourceArchives && !QuietLookups::IsQuiet()) ReportIOError(path);
     return found;
 }
 

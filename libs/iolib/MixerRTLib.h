@@ -101,6 +101,17 @@ public:
     static void SetIOErrorCallback(IOErrorCallback callback);
     static void SetDigestFailureCallback(DigestFailureCallback callback);
     static void ReportIOError(const char* message);
+    // While one lives on a thread, a look-up there that finds no archive for a path reports
+    // nothing: its caller only asks whether a file is there (a damaged archive is still
+    // reported).
+    class QuietLookups {
+    public:
+        QuietLookups();
+        ~QuietLookups();
+        QuietLookups(const QuietLookups&) = delete;
+        QuietLookups& operator=(const QuietLookups&) = delete;
+        static bool IsQuiet();
+    };
     // SHA-1 of the whole file read through the default file system.
     static bool ComputeFileDigest(const char* path, uint32_t out[5]);
     // SHA-1 of all bytes but the last 20, compared with those 20 bytes (five little-endian words).

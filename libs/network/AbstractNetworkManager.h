@@ -26,6 +26,10 @@ public:
         kErrorSocket = 16,
         kErrorSend = 17,
         kErrorState = 19,
+        // A send was refused: the connection's share of the pool for sending was full.
+        kErrorSendQueueFull = 20,
+        // A send was refused: the online memory pool had no room.
+        kErrorNoMemory = 21,
     };
 
     ~AbstractNetworkManager() override = default;

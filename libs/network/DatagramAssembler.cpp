@@ -9,11 +9,12 @@ namespace NET {
 
 DatagramAssembler::DatagramAssembler() : m_oMainScratch(), m_oAppendix(kAppendixSize) {}
 
-void DatagramAssembler::WriteHead(BitStream& send)
+void DatagramAssembler::WriteHead(BitStream& send, uint64_t token)
 {
     send.Rewind();
     send.WriteInt16(0);
     send.WriteInt16(int16_t(DatagramReader::kMagic));
+    send.WriteInt64(int64_t(token));
 }
 
 uint32_t DatagramAssembler::Seal(BitStream& send, uint32_t mainLength)
@@ -27,10 +28,11 @@ uint32_t DatagramAssembler::Seal(BitStream& send, uint32_t mainLength)
     return send.WriteFailed() ? 0 : send.GetByteLength();
 }
 
-void DatagramAssembler::Begin(BitStream& send)
+void DatagramAssembler::Begin(BitStream& send, uint64_t token)
 {
     m_pSend = &send;
-    WriteHead(send);
+    m_uiToken = token;
+    WriteHead(send, token);
     m_oMainScratch.Rewind();
     m_oAppendix.Rewind();
     m_uiPackets = 0;
@@ -65,16 +67,16 @@ uint32_t DatagramAssembler::Finish()
     if (!m_pSend) return 0;
     BitStream& send = *m_pSend;
     send.Append(m_oMainScratch);
-    const uint32_t mainLength = send.GetByteLength() - 4;
+    const uint32_t mainLength = send.GetByteLength() - DatagramReader::kHeadSize;
     send.Append(m_oAppendix);
     return Seal(send, mainLength);
 }
 
-uint32_t DatagramAssembler::WriteSingle(BitStream& send, const NetPacket& packet)
+uint32_t DatagramAssembler::WriteSingle(BitStream& send, const NetPacket& packet, uint64_t token)
 {
-    WriteHead(send);
+    WriteHead(send, token);
     packet.Write(send);
-    return Seal(send, send.GetByteLength() - 4);
+    return Seal(send, send.GetByteLength() - DatagramReader::kHeadSize);
 }
 
 } // namespace NET

@@ -8,10 +8,12 @@ namespace NET {
 
 bool DatagramReader::IsTransportDatagram(const uint8_t* bytes, uint32_t length)
 {
-    if (!bytes || length < 8) return false;
+    if (!bytes || length < kHeadSize + kChecksumSize) return false;
     const uint32_t main = ZUN::LoadLittleEndian<uint16_t>(bytes);
-    return main != 0 && length >= main + 4 && ZUN::LoadLittleEndian<uint16_t>(bytes + 2) == kMagic;
+    return main != 0 && length >= main + kHeadSize && ZUN::LoadLittleEndian<uint16_t>(bytes + 2) == kMagic;
 }
+
+uint64_t DatagramReader::ReadToken(const uint8_t* bytes) { return ZUN::LoadLittleEndian<uint64_t>(bytes + 4); }
 
 DatagramReader::Verdict DatagramReader::Open(const uint8_t* bytes, uint32_t length, const ChannelDescriptor* descriptors,
                                              uint32_t descriptorCount)
@@ -19,10 +21,10 @@ DatagramReader::Verdict DatagramReader::Open(const uint8_t* bytes, uint32_t leng
     m_bValid = false;
     m_uiPacketCount = 0;
     if (!IsTransportDatagram(bytes, length)) return kForeign;
-    const uint32_t body = length - 4;
+    const uint32_t body = length - kChecksumSize;
     if (DatagramChecksum(bytes, body) != ZUN::LoadLittleEndian<uint32_t>(bytes + body)) return kBadChecksum;
     m_pBytes = bytes;
-    m_uiMainEnd = 4 + ZUN::LoadLittleEndian<uint16_t>(bytes);
+    m_uiMainEnd = kHeadSize + ZUN::LoadLittleEndian<uint16_t>(bytes);
     // The main area must end before the checksum.
     if (m_uiMainEnd > body) return kMalformed;
     m_pDescriptors = descriptors;
@@ -45,7 +47,7 @@ void DatagramReader::Restart()
 {
     // The stream over the received bytes keeps its whole length as content: only the cursor
     // goes back to the first packet.
-    m_oStream.SetCursor(32);
+    m_oStream.SetCursor(kHeadSize * 8);
     m_uiAppendixOffset = m_uiMainEnd;
 }
 

@@ -1,5 +1,5 @@
-// Reading a received datagram: the head (main length, magic), the checksum, then the packets
-// of the main area with their payloads inline or in the appendix. A datagram is checked
+// Reading a received datagram: the head (main length, magic, link token), the checksum, then
+// the packets of the main area with their payloads inline or in the appendix. A datagram is checked
 // whole before any packet is handed on: one packet reaching past its area, a header the
 // transport never sends or a read past the end drops all of it.
 #pragma once
@@ -15,6 +15,9 @@ struct ChannelDescriptor;
 class DatagramReader {
 public:
     static constexpr uint16_t kMagic = 0x5547;
+    // Main length (2), magic (2), link token (8).
+    static constexpr uint32_t kHeadSize = 12;
+    static constexpr uint32_t kChecksumSize = 4;
     // The receive buffer's size: longer datagrams are cut there by the socket.
     static constexpr uint32_t kMaxDatagramSize = 2400;
 
@@ -25,8 +28,10 @@ public:
         kValid,
     };
 
-    // At least 8 bytes, a main length that is not 0 and fits, and the magic.
+    // At least a head and a checksum, a main length that is not 0 and fits, and the magic.
     static bool IsTransportDatagram(const uint8_t* bytes, uint32_t length);
+    // The link token of a transport datagram's head.
+    static uint64_t ReadToken(const uint8_t* bytes);
 
     // Checks the datagram; on kValid the packets are read with Next. The bytes must outlive
     // the reader (payloads are borrowed from them).

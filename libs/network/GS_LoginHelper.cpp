@@ -38,6 +38,7 @@ int32_t CGS_LoginHelper::Start()
         return 2;
     }
     m_deadline = TickSeconds() + kLoginSeconds;
+    m_failedAt = 0;
     m_state = 1;
     return 1;
 }
@@ -58,7 +59,58 @@ int32_t CGS_LoginHelper::GetDoneState() const
 void CGS_LoginHelper::Fail(int32_t category, int32_t code)
 {
     m_data.RecordError(category, code);
+    NoteFailure(m_state.load());
     m_state = 8;
+}
+
+void CGS_LoginHelper::NoteFailure(int32_t state)
+{
+    const SGS_Error e = m_data.LastError();
+    m_failedCategory = e.category;
+    m_failedCode = e.code;
+    m_failedAt = state;
+}
+
+const char* CGS_LoginHelper::StepName(int32_t state)
+{
+    switch (state) {
+    case 1: return "the service's availability";
+    case 2: return "the service's host names";
+    case 3:
+    case 4: return "the presence login";
+    case 5:
+    case 6:
+    case 7: return "the authentication certificate";
+    default: return "the login";
+    }
+}
+
+std::string CGS_LoginHelper::ReasonOf(int32_t category, int32_t code)
+{
+    if (category == 1) {
+        switch (code) {
+        case 0: return "the service is down or cannot be reached";
+        case 1: return "the service is temporarily unavailable";
+        case 2: return "no account has that nick";
+        case 3: return "wrong password";
+        case 4: return "wrong e-mail address";
+        case 8: return "the service refused the certificate";
+        case 9: return "a service host name does not resolve";
+        case 10: return "the service refused the account";
+        case 11: return "the service did not answer in time";
+        default: break;
+        }
+    } else if (category == 3) {
+        return code == 1 ? "the account logged in elsewhere" : "the connection to the service was lost";
+    }
+    return "error (" + std::to_string(category) + ", " + std::to_string(code) + ")";
+}
+
+std::string CGS_LoginHelper::DescribeFailure() const
+{
+    const int32_t at = m_failedAt.load();
+    if (at == 0) return std::string();
+    return std::string(StepName(at)) + ": " + ReasonOf(m_failedCategory.load(), m_failedCode.load());
 }
 
 void CGS_LoginHelper::OnPresenceError(SGS_ServiceData& data, int32_t code)
@@ -169,6 +221,7 @@ void CGS_LoginHelper::OnPresenceConnected(int32_t result, int32_t profileId, uin
     if (result != 0) {
         // The error handler may already have named what was wrong.
         if (m_data.errorCategory.load() != 1) m_data.RecordError(1, 11);
+        NoteFailure(4);
         m_state = 8;
         return;
     }

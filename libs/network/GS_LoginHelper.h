@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "libs/network/GS_ServiceData.h"
 
@@ -30,16 +31,28 @@ public:
     int32_t GetState() const { return m_state.load(); }
     // The kit's presence errors turned into the error pair.
     static void OnPresenceError(SGS_ServiceData& data, int32_t code);
+    // Where the last failed login stopped and why, as a player reads it ("the presence
+    // login: wrong password"); empty when none failed since the last start.
+    std::string DescribeFailure() const;
+    // The step of a login job's state, and the reason of an error pair it left.
+    static const char* StepName(int32_t state);
+    static std::string ReasonOf(int32_t category, int32_t code);
 
 private:
     void OnPresenceConnected(int32_t result, int32_t profileId, uint32_t tag);
     void OnAuthLogin(int32_t transferResult, int32_t loginResult, const uint8_t* certificate,
                      const uint8_t* privateData, uint32_t tag);
     void Fail(int32_t category, int32_t code);
+    // Remembers where the login stopped and the pair the record holds now.
+    void NoteFailure(int32_t state);
 
     SGS_ServiceData& m_data;
     OnlineKit::OnlineKit& m_kit;
     std::atomic<int32_t> m_state{0};
+    // The state the last failure happened in (0: none) and the pair it left.
+    std::atomic<int32_t> m_failedAt{0};
+    std::atomic<int32_t> m_failedCategory{0};
+    std::atomic<int32_t> m_failedCode{0};
     std::atomic<uint32_t> m_deadline{0};
 };
 

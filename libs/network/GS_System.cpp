@@ -482,6 +482,13 @@ void CGS_System::ResetToIdle()
     m_state = ServiceState_Idle;
 }
 
+std::string CGS_System::DescribeLoginFailure() const
+{
+    std::string text = m_login->DescribeFailure();
+    if (!text.empty() && !m_sAddressError.empty()) text += " (the configured service address was refused: " + m_sAddressError + ")";
+    return text;
+}
+
 void CGS_System::ResetSession()
 {
     m_state = ServiceState_Resetting;

@@ -147,6 +147,9 @@ public:
     const uint8_t* GetCertificate() const;
     const uint8_t* GetPrivateData() const;
     void GetLastError(SGS_Error& out) const { out = m_data->LastError(); }
+    // Where the last failed login stopped and why ("the presence login: wrong password"),
+    // with the reason a configured service address was refused; empty when none failed.
+    std::string DescribeLoginFailure() const;
     uint32_t GetGameVersion() const { return m_data->versionWord; }
     int32_t GetState() const { return m_state.load(); }
     // Whether the usage report went out (once a process).

@@ -67,9 +67,9 @@ bool NetChannelBase::MayMove(uint32_t sequence, int32_t& d)
     return false;
 }
 
-bool NetChannelBase::Charge(uint32_t bytes)
+bool NetChannelBase::Charge(uint32_t bytes, bool awaited)
 {
-    if (m_pBudget && !m_pBudget->Take(bytes)) return false;
+    if (m_pBudget && !m_pBudget->Take(bytes, awaited)) return false;
     m_uiCharged += bytes;
     return true;
 }

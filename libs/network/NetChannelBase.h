@@ -77,9 +77,10 @@ protected:
     // one it is taken, the newest becoming the remembered one first (`d` is then measured
     // from it).
     bool MayMove(uint32_t sequence, int32_t& d);
-    // The budget for what the channel keeps: Charge fails (and counts) when it is used up,
-    // ForceCharge does not; Uncharge gives back.
-    bool Charge(uint32_t bytes);
+    // The budget for what the channel keeps: Charge fails (and counts) when it is used up
+    // (for what the channel waits for, the room kept for it may be used too), ForceCharge
+    // does not (a charge passed on: fragments becoming their message); Uncharge gives back.
+    bool Charge(uint32_t bytes, bool awaited = false);
     void ForceCharge(uint32_t bytes);
     void Uncharge(uint32_t bytes);
 

@@ -15,16 +15,7 @@ NetChannelOrdered::NetChannelOrdered(const ChannelDescriptor& descriptor, NetCha
     m_uiOldestMissing = 0;
 }
 
-bool NetChannelOrdered::IsAwaited(uint32_t firstSequence) const
-{
-    return firstSequence == (m_uiExpected == kUnsetSequence ? 0 : m_uiExpected);
-}
-
-uint32_t NetChannelOrdered::WaitingCost(const NetPacket& message)
-{
-    const NetPacketHeader& h = message.Header();
-    return h.m_bReassembled ? PartialCost(h.m_uiFragmentCount) : KeptCost(h.m_uiPayloadSize);
-}
+uint32_t NetChannelOrdered::WaitingCost(const NetPacket& message) { return KeptCost(message.Header().m_uiPayloadSize); }
 
 void NetChannelOrdered::DeliverInOrder(const NetPacket& message)
 {
@@ -49,8 +40,8 @@ NetChannelReliableBase::MessageResult NetChannelOrdered::OnMessage(const NetPack
     }
     // Behind the expected sequence: already delivered, it can never be due again.
     if (SequenceDiff(sequence, m_uiExpected) < 0) return kMessageTaken;
-    // A reassembled message brings the charge of its buffer with it from the partial list;
-    // another one needs room of its own.
+    // A reassembled message takes over the charge of its fragments (more than it costs, and
+    // given back as soon as it is taken); another one needs room of its own.
     const uint32_t cost = WaitingCost(message);
     if (message.Header().m_bReassembled) ForceCharge(cost);
     else if (!Charge(cost)) return kMessageOverBudget;

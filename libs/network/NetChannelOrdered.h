@@ -19,11 +19,10 @@ public:
 
 protected:
     MessageResult OnMessage(const NetPacket& message) override;
-    bool IsAwaited(uint32_t firstSequence) const override;
 
 private:
     void DeliverInOrder(const NetPacket& message);
-    // What a waiting message costs the budget (a reassembled one: its whole buffer).
+    // What a waiting message costs the budget.
     static uint32_t WaitingCost(const NetPacket& message);
 
     // In sequence order; taken from the front as their turn comes.

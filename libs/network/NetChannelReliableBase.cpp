@@ -15,6 +15,15 @@ constexpr uint32_t kKeptOverhead = uint32_t(sizeof(NetPacket)) + 32;
 
 uint32_t NetChannelReliableBase::KeptCost(uint32_t payloadBytes) { return payloadBytes + kKeptOverhead; }
 
+uint32_t NetChannelReliableBase::FragmentCost(uint32_t payloadBytes) { return KeptCost(payloadBytes) + uint32_t(sizeof(NetPacket)); }
+
+uint32_t NetChannelReliableBase::PartialOverhead() { return 2 * uint32_t(sizeof(PartialMessage)); }
+
+bool NetChannelReliableBase::IsAwaited(uint32_t first, uint32_t last) const
+{
+    return m_uiOldestMissing != kUnsetSequence && InRange(m_uiOldestMissing, first, last);
+}
+
 bool NetChannelReliableBase::InRange(uint32_t sequence, uint32_t first, uint32_t last)
 {
     return SequenceDiff(sequence, first) >= 0 && SequenceDiff(last, sequence) >= 0;
@@ -76,7 +85,7 @@ void NetChannelReliableBase::AdvanceOldestMissing()
 
 void NetChannelReliableBase::ErasePartial(size_t index)
 {
-    Uncharge(PartialCost(m_aPartials[index].record.Header().m_uiFragmentCount));
+    Uncharge(m_aPartials[index].charged);
     m_aPartials.erase(m_aPartials.begin() + std::ptrdiff_t(index));
 }
 
@@ -86,6 +95,10 @@ NetChannelBase::ReceiveResult NetChannelReliableBase::ReceiveFragment(const NetP
     if (!NetPacket::IsValidFragment(f)) return kRejected;
     const uint32_t first = (sequence + kSequenceCount - f.m_uiFragmentIndex) % kSequenceCount;
     const uint32_t last = (first + f.m_uiFragmentCount - 1u) % kSequenceCount;
+    // Each fragment is charged as it comes: what the peer sent, not what it claims.
+    const bool awaited = IsAwaited(first, last) || (m_uiOldestMissing == kUnsetSequence && InRange(sequence, first, last));
+    const uint32_t cost = FragmentCost(f.m_uiPayloadSize);
+    size_t index = m_aPartials.size();
     for (size_t i = 0; i < m_aPartials.size(); ++i) {
         PartialMessage& p = m_aPartials[i];
         if (!InRange(sequence, p.first, p.last)) {
@@ -94,46 +107,46 @@ NetChannelBase::ReceiveResult NetChannelReliableBase::ReceiveFragment(const NetP
             continue;
         }
         if (first != p.first || last != p.last) return kRejected;
-        switch (p.record.AddFragment(fragment, p.received)) {
-        case NetPacket::kFragmentAdded: return kAccepted;
-        case NetPacket::kFragmentComplete: {
-            const MessageResult m = OnMessage(p.record);
-            if (m != kMessageTaken) {
-                // Kept for later: the fragment is taken out again and will be resent.
-                p.received.reset(f.m_uiFragmentIndex);
-                p.record.Header().m_uiBytesReassembled -= f.m_uiPayloadSize;
-                p.record.Header().m_uiPayloadSize = 0;
-                if (m == kMessageNoMemory) ++m_uiDroppedForMemory;
-                return kRejected;
-            }
-            ErasePartial(i);
-            return kAccepted;
-        }
-        case NetPacket::kFragmentDuplicate: return kDuplicate;
-        default: return kRejected;
-        }
+        index = i;
+        break;
     }
-    // A message's whole buffer is taken at its first fragment: that is what the budget
-    // weighs, before anything is allocated.
-    const uint32_t cost = PartialCost(f.m_uiFragmentCount);
-    if (IsAwaited(first)) ForceCharge(cost);
-    else if (!Charge(cost)) return kRejected;
-    try {
-        m_aPartials.emplace_back();
-    } catch (const std::bad_alloc&) {
+    const bool fresh = index == m_aPartials.size();
+    if (!Charge(fresh ? cost + PartialOverhead() : cost, awaited)) return kRejected;
+    if (fresh) {
+        try {
+            m_aPartials.emplace_back();
+        } catch (const std::bad_alloc&) {
+            Uncharge(cost + PartialOverhead());
+            ++m_uiDroppedForMemory;
+            return kRejected;
+        }
+        m_aPartials.back().first = first;
+        m_aPartials.back().last = last;
+        m_aPartials.back().charged = PartialOverhead();
+    }
+    PartialMessage& p = m_aPartials[index];
+    p.charged += cost;
+    const NetPacket::FragmentResult added = p.assembly.Add(fragment);
+    if (added != NetPacket::kFragmentAdded && added != NetPacket::kFragmentComplete) {
+        p.charged -= cost;
         Uncharge(cost);
-        ++m_uiDroppedForMemory;
+        if (p.assembly.IsEmpty()) ErasePartial(index);
+        if (added == NetPacket::kFragmentNoMemory) ++m_uiDroppedForMemory;
+        return added == NetPacket::kFragmentDuplicate ? kDuplicate : kRejected;
+    }
+    if (added == NetPacket::kFragmentAdded) return kAccepted;
+    NetPacket message;
+    const MessageResult m = p.assembly.Build(message) ? OnMessage(message) : kMessageNoMemory;
+    if (m != kMessageTaken) {
+        // Kept for later: the fragment is taken out again and will be resent.
+        p.assembly.Remove(f.m_uiFragmentIndex);
+        p.charged -= cost;
+        Uncharge(cost);
+        if (m == kMessageNoMemory) ++m_uiDroppedForMemory;
         return kRejected;
     }
-    PartialMessage& p = m_aPartials.back();
-    p.first = first;
-    p.last = last;
-    if (p.record.AddFragment(fragment, p.received) != NetPacket::kFragmentAdded) {
-        m_aPartials.pop_back();
-        Uncharge(cost);
-        ++m_uiDroppedForMemory;
-        return kRejected;
-    }
+    // The message took over from its fragments.
+    ErasePartial(index);
     return kAccepted;
 }
 

@@ -3,11 +3,14 @@
 // before they go on. A sender keeps at most 256 packets unacknowledged, so nothing it sends
 // lies 256 or more past the oldest number not yet received: such a packet is refused, and
 // forged far numbers cannot move the window away from the real sender. What the channel
-// keeps is charged to the connection's budget.
+// keeps is charged to the connection's budget as it arrives; the message holding the
+// oldest number not yet received (the one everything else waits for) may use the room the
+// budget keeps for it.
 #pragma once
 #include <vector>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/network/FragmentAssembly.h"
 #include "libs/network/NetChannelBase.h"
 #include "libs/network/SendWindow.h"
 
@@ -29,16 +32,20 @@ public:
 
     // What keeping a message costs the budget: its buffer and its record.
     static uint32_t KeptCost(uint32_t payloadBytes);
-    static uint32_t PartialCost(uint32_t fragmentCount) { return KeptCost(fragmentCount * kFragmentSize); }
+    // What keeping one fragment of a message being put together costs: its buffer and its
+    // record (twice, for the room the fragment list keeps).
+    static uint32_t FragmentCost(uint32_t payloadBytes);
+    // What a message being put together costs besides its fragments.
+    static uint32_t PartialOverhead();
 
 protected:
     enum MessageResult { kMessageTaken, kMessageNoMemory, kMessageOverBudget };
     // A complete message. Unless taken (no memory, no budget), the packet that completed it
     // is not taken and comes again.
     virtual MessageResult OnMessage(const NetPacket& message) = 0;
-    // Whether the message starting at this sequence is the one the channel waits for before
-    // it can deliver anything else: it is put together even beyond the budget.
-    virtual bool IsAwaited(uint32_t) const { return false; }
+    // Whether the message from `first` to `last` is the one the channel waits for before it
+    // can go on: the one holding the oldest number not yet received.
+    bool IsAwaited(uint32_t first, uint32_t last) const;
 
     uint32_t m_uiOldestMissing = kUnsetSequence;
 
@@ -46,8 +53,9 @@ private:
     struct PartialMessage {
         uint32_t first = 0;
         uint32_t last = 0;
-        NetPacket record;
-        FragmentSet received;
+        FragmentAssembly assembly;
+        // What the message holds of the budget.
+        uint32_t charged = 0;
     };
 
     ReceiveResult ReceiveFragment(const NetPacket& fragment, uint32_t sequence);

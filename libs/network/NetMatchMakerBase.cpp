@@ -113,8 +113,9 @@ void NetMatchMakerBase::ClearLocalProfile()
 bool NetMatchMakerBase::SendToId(uint64_t id, BitStream& stream, uint32_t channel, uint32_t option1, uint32_t option2)
 {
     stream.AlignForRead();
-    if (m_pPeer) m_pPeer->SendTo(id, stream, channel, option1, option2);
-    return true;
+    if (!m_pPeer || m_pPeer->SendTo(id, stream, channel, option1, option2)) return true;
+    m_aRefusedSends.push_back(id);
+    return false;
 }
 
 bool NetMatchMakerBase::SendBytes(uint64_t id, const uint8_t* bytes, size_t length, uint32_t channel,
@@ -129,15 +130,13 @@ bool NetMatchMakerBase::SendToPlayer(CGS_NetPlayer* player, BitStream& stream, u
                                      uint32_t option2)
 {
     if (!player) return false;
-    SendToId(player->GetClientId(), stream, channel, option1, option2);
-    return true;
+    return SendToId(player->GetClientId(), stream, channel, option1, option2);
 }
 
 bool NetMatchMakerBase::SendToAll(BitStream& stream, uint32_t channel, uint32_t option1, uint32_t option2)
 {
     stream.AlignForRead();
-    if (m_pPeer) m_pPeer->SendToAllNodes(stream, channel, option1, option2);
-    return true;
+    return !m_pPeer || m_pPeer->SendToAllNodes(stream, channel, option1, option2, &m_aRefusedSends);
 }
 
 void NetMatchMakerBase::CreateSession(CGS_NetSessionCreateFormat* format)
@@ -437,6 +436,8 @@ void NetMatchMakerBase::Update(float dt)
         for (CGS_NetClient* c : m_pClients->Connected())
             if (!c->IsLocal()) c->SetLatency(m_pPeer->GetRouteCost(c->GetClientId()));
     HandlePeerEvents();
+    ActOnRefusedSends();
+    if (!m_pPeer) return;
     if (m_iState >= kStateInLobby && m_iState <= kStateEnded) m_pVoice->Update(dt);
     if (m_pSession && m_pSession->UpdateReporting() == -1) ReportFailure(kFailService, m_pSession->GetErrorCode());
     if (m_bLeaveRequested) HandleLeaveRequest();
@@ -504,6 +505,24 @@ void NetMatchMakerBase::HandlePeerEvents()
         if (!m_pPeer) break;
     }
     m_aEvents.clear();
+}
+
+void NetMatchMakerBase::ActOnRefusedSends()
+{
+    if (m_aRefusedSends.empty()) return;
+    std::vector<uint64_t> refused;
+    refused.swap(m_aRefusedSends);
+    std::sort(refused.begin(), refused.end());
+    refused.erase(std::unique(refused.begin(), refused.end()), refused.end());
+    for (uint64_t id : refused) {
+        if (!m_pPeer) return;
+        // A refused send that left the link standing (a droppable message past the link's
+        // share) needs nothing more; one that ended it, or found none, loses the machine.
+        const UGNetworkManager* transport = m_pPeer->GetNetworkManager();
+        const uint32_t state = transport ? transport->GetConnectionState(id, nullptr) : 0;
+        if (state == AbstractNetConnection::kConnected || state == AbstractNetConnection::kConnecting) continue;
+        HandleDisconnection(id);
+    }
 }
 
 void NetMatchMakerBase::HandleDisconnection(uint64_t id)

@@ -267,6 +267,9 @@ protected:
     // Peer events of one frame.
     void HandlePeerEvents();
     void HandleDisconnection(uint64_t id);
+    // Sends the transport refused, acted on after the frame's events: a machine whose link
+    // the refusal ended (or that had none left) is gone from the match at once.
+    void ActOnRefusedSends();
     void HandleLeaveRequest();
     void OnReady(uint64_t senderId, const uint8_t* message, uint32_t length);
     void OnJoinDataReceived(uint64_t senderId);
@@ -314,6 +317,7 @@ protected:
     std::unique_ptr<Peer> m_pPeer;
     std::unique_ptr<INATAddressResolver> m_pResolver;
     std::deque<NetworkEvent> m_aEvents;
+    std::vector<uint64_t> m_aRefusedSends;
     NetVoiceLink m_oNoVoice;
     NetVoiceLink* m_pVoice = &m_oNoVoice;
 

@@ -269,37 +269,4 @@ uint32_t NetPacket::FragmentCountFor(uint32_t size)
     return (size + kFragmentSize - 1) / kFragmentSize;
 }
 
-NetPacket::FragmentResult NetPacket::AddFragment(const NetPacket& fragment, FragmentSet& received)
-{
-    const NetPacketHeader& f = fragment.m_oHeader;
-    if (!IsValidFragment(f) || !fragment.m_pPayload) return kFragmentInvalid;
-    if (!m_oHeader.m_bReassembled) {
-        uint8_t* buffer = AllocatePayloadBuffer(uint32_t(f.m_uiFragmentCount) * kFragmentSize);
-        if (!buffer) return kFragmentNoMemory;
-        Release();
-        m_oHeader = f;
-        m_oHeader.m_bHasFragmentInfo = false;
-        m_oHeader.m_bReassembled = true;
-        m_oHeader.m_uiBytesReassembled = 0;
-        m_oHeader.m_uiSequence = (f.m_uiSequence - f.m_uiFragmentIndex) % kSequenceCount;
-        m_oHeader.m_uiFragmentIndex = 0;
-        m_oHeader.m_uiPayloadSize = 0;
-        OwnerCount(buffer) = 1;
-        m_pOwned = buffer;
-        m_pPayload = buffer;
-        m_uiResendCount = 0;
-        received.reset();
-    } else if (f.m_uiFragmentCount != m_oHeader.m_uiFragmentCount ||
-               (m_oHeader.m_uiSequence + f.m_uiFragmentIndex) % kSequenceCount != f.m_uiSequence % kSequenceCount) {
-        return kFragmentInvalid;
-    }
-    if (received.test(f.m_uiFragmentIndex)) return kFragmentDuplicate;
-    received.set(f.m_uiFragmentIndex);
-    std::memcpy(m_pOwned + size_t(f.m_uiFragmentIndex) * kFragmentSize, fragment.m_pPayload, f.m_uiPayloadSize);
-    m_oHeader.m_uiBytesReassembled += f.m_uiPayloadSize;
-    if (received.count() < m_oHeader.m_uiFragmentCount) return kFragmentAdded;
-    m_oHeader.m_uiPayloadSize = m_oHeader.m_uiBytesReassembled;
-    return kFragmentComplete;
-}
-
 } // namespace NET

@@ -142,11 +142,8 @@ public:
     // too long to send.
     static uint32_t FragmentCountFor(uint32_t size);
 
+    // What adding a fragment to its message did (FragmentAssembly).
     enum FragmentResult { kFragmentAdded, kFragmentComplete, kFragmentDuplicate, kFragmentInvalid, kFragmentNoMemory };
-    // Adds a fragment to this reassembly record (empty at the first fragment, in any order);
-    // `received` keeps which fragments arrived. Complete when every fragment is there; the
-    // record is then one message with the sequence of fragment 0.
-    FragmentResult AddFragment(const NetPacket& fragment, FragmentSet& received);
 
     NetPacketHeader& Header() { return m_oHeader; }
     const NetPacketHeader& Header() const { return m_oHeader; }

@@ -24,6 +24,9 @@ enum EDisconnectionReason : uint32_t {
     kDisconnectTimeout = 0, // the peer stopped answering
     kDisconnectClosed = 1,  // either side closed the connection
     kDisconnectRefused = 2, // the peer's port refused a datagram
+    // A message that may not be dropped could not be queued: the link's share of the pool
+    // for sending was full (the peer does not keep up) or the pool itself was.
+    kDisconnectSendOverflow = 3,
 };
 
 enum ECriticalSituation : uint32_t {
@@ -56,16 +59,31 @@ struct NetworkCallbacks {
     ZUN::GRetFunctorBase<void, ECriticalSituation>* m_pCriticalSituation = nullptr;
 };
 
+// The online memory pool every link shares, and the most links that share it.
+constexpr uint32_t kOnlinePoolSize = 2u * 1024u * 1024u;
+constexpr uint32_t kPoolShares = 16;
+
 // Limits of a manager.
 struct NetworkLimits {
     uint32_t m_uiUploadBudget = 29696;  // bytes per second
     uint32_t m_uiReservedUpload = 7168; // bytes per second
     uint32_t m_uiReceiveTimeLimit = 750; // microseconds per update
-    // Bytes of the 2 MB online pool that what one connection receives may hold (messages
-    // waiting for their turn, messages being put together): one and a half of the largest
-    // message, so that a peer's largest message can wait while the one before it is put
-    // together, and under a fifth of the pool, so that no one peer takes it.
-    uint32_t m_uiReceiveBudget = 384 * 1024;
+    // Bytes of the pool that what one connection receives may hold (messages waiting for
+    // their turn, fragments of messages being put together), charged as they arrive.
+    uint32_t m_uiReceiveBudget = 32 * 1024;
+    // Of that, the room kept for the message a channel waits for: what waits behind it
+    // never takes it.
+    uint32_t m_uiAwaitedReserve = 12 * 1024;
+    // Bytes of the pool that what one connection has to send may hold (queued, waiting for
+    // room in its window, sent and not yet acknowledged). A send past it is refused; one
+    // that may not be dropped ends the link.
+    uint32_t m_uiSendCap = 64 * 1024;
 };
+
+// Sixteen links' budgets and send caps fit in the pool with a quarter of it left for the
+// rest of the online layer (connections, channels, events, handles): no one peer holds
+// more than its sixteenth.
+static_assert(kPoolShares * (NetworkLimits{}.m_uiReceiveBudget + NetworkLimits{}.m_uiSendCap) <= kOnlinePoolSize * 3u / 4u,
+              "the links' shares must fit the pool");
 
 } // namespace NET

@@ -143,15 +143,22 @@ bool Peer::SendTo(uint64_t peerId, const BitStream& stream, uint32_t channel, ui
     return m_pNetworkManager && m_pNetworkManager->SendTo(peerId, stream, channel, queue, mode, 0);
 }
 
-void Peer::SendToList(const std::vector<uint64_t>& peerIds, const BitStream& stream, uint32_t channel, uint32_t queue,
-                      uint32_t mode)
+bool Peer::SendToList(const std::vector<uint64_t>& peerIds, const BitStream& stream, uint32_t channel, uint32_t queue,
+                      uint32_t mode, std::vector<uint64_t>* refused)
 {
-    for (uint64_t id : peerIds) SendTo(id, stream, channel, queue, mode);
+    bool all = true;
+    for (uint64_t id : peerIds) {
+        if (SendTo(id, stream, channel, queue, mode)) continue;
+        all = false;
+        if (refused) refused->push_back(id);
+    }
+    return all;
 }
 
-void Peer::SendToAllNodes(const BitStream& stream, uint32_t channel, uint32_t queue, uint32_t mode)
+bool Peer::SendToAllNodes(const BitStream& stream, uint32_t channel, uint32_t queue, uint32_t mode,
+                          std::vector<uint64_t>* refused)
 {
-    SendToList(m_oMesh.GetGraph().GetOtherNodes(), stream, channel, queue, mode);
+    return SendToList(m_oMesh.GetGraph().GetOtherNodes(), stream, channel, queue, mode, refused);
 }
 
 void Peer::SetNATAddressResolver(INATAddressResolver* resolver)

@@ -58,8 +58,11 @@ public:
     void Update(std::deque<NetworkEvent>& events);
 
     bool SendTo(uint64_t peerId, const BitStream& stream, uint32_t channel, uint32_t queue, uint32_t mode);
-    void SendToList(const std::vector<uint64_t>& peerIds, const BitStream& stream, uint32_t channel, uint32_t queue, uint32_t mode);
-    void SendToAllNodes(const BitStream& stream, uint32_t channel, uint32_t queue, uint32_t mode);
+    // The ids whose send was refused are added to `refused` when given; true when none was.
+    bool SendToList(const std::vector<uint64_t>& peerIds, const BitStream& stream, uint32_t channel, uint32_t queue,
+                    uint32_t mode, std::vector<uint64_t>* refused = nullptr);
+    bool SendToAllNodes(const BitStream& stream, uint32_t channel, uint32_t queue, uint32_t mode,
+                        std::vector<uint64_t>* refused = nullptr);
 
     void SetNATAddressResolver(INATAddressResolver* resolver);
     INATAddressResolver* GetNATAddressResolver() const { return m_pResolver; }

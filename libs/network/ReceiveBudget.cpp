@@ -3,9 +3,14 @@
 
 namespace NET {
 
-bool ReceiveBudget::Take(uint32_t bytes)
+bool ReceiveBudget::Take(uint32_t bytes, bool awaited)
 {
-    if (m_uiLimit != kUnlimited && (bytes > m_uiLimit || m_uiUsed > m_uiLimit - bytes)) {
+    if (m_uiLimit == kUnlimited) {
+        m_uiUsed += bytes;
+        return true;
+    }
+    const uint32_t limit = awaited ? m_uiLimit : (m_uiReserve >= m_uiLimit ? 0 : m_uiLimit - m_uiReserve);
+    if (bytes > limit || m_uiUsed > limit - bytes) {
         ++m_uiRefused;
         return false;
     }

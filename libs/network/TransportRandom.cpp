@@ -18,6 +18,9 @@ uint64_t Mix(uint64_t z)
     return z ? z : 0x2545F4914F6CDD1Dull;
 }
 
+std::atomic<bool> g_seeded{false};
+std::atomic<uint64_t> g_seed{0};
+
 std::atomic<uint64_t>& GeneratorState()
 {
     static std::atomic<uint64_t> state{[] {
@@ -40,6 +43,26 @@ uint32_t TransportRandom::Next()
     return uint32_t((x * 0x2545F4914F6CDD1Dull) >> 33);
 }
 
-void TransportRandom::Seed(uint64_t seed) { GeneratorState().store(Mix(seed), std::memory_order_relaxed); }
+uint32_t TransportRandom::NextTokenHalf(uint64_t machine, uint64_t draw)
+{
+    uint32_t half = 0;
+    while (half == 0) {
+        if (g_seeded.load(std::memory_order_relaxed)) {
+            half = uint32_t(Mix(g_seed.load(std::memory_order_relaxed) ^ Mix(machine) ^ Mix(draw * 0x9E37u + 1)) >> 16);
+            ++draw;
+        } else {
+            std::random_device device;
+            half = uint32_t(device());
+        }
+    }
+    return half;
+}
+
+void TransportRandom::Seed(uint64_t seed)
+{
+    GeneratorState().store(Mix(seed), std::memory_order_relaxed);
+    g_seed.store(seed, std::memory_order_relaxed);
+    g_seeded.store(true, std::memory_order_relaxed);
+}
 
 } // namespace NET

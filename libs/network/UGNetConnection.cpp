@@ -9,6 +9,7 @@
 #include "libs/network/BitStream.h"
 #include "libs/network/ConnectionControl.h"
 #include "libs/network/DatagramAssembler.h"
+#include "libs/network/LinkToken.h"
 #include "libs/network/SendWindow.h"
 #include "libs/network/TransportRandom.h"
 #include "libs/network/UGNetworkManager.h"
@@ -24,14 +25,52 @@ constexpr uint64_t kImmediateExpiryMs = 400;
 constexpr uint64_t kQueueExpiryMs = 5000;
 constexpr uint64_t kFlushBudgetUs = 500;
 constexpr uint32_t kSilenceSeconds = 10;
+// A queued packet's record, its payload's owner count and the pool's own bookkeeping.
+constexpr uint32_t kQueuedOverhead = uint32_t(sizeof(NetPacket)) + 40;
 
 } // namespace
 
 UGNetConnection::UGNetConnection(UGNetworkManager* manager)
-    : m_pManager(manager), m_oBudget(manager ? manager->GetLimits().m_uiReceiveBudget : ReceiveBudget::kUnlimited),
-      m_uiControlSequence(TransportRandom::NextSequence())
+    : m_pManager(manager),
+      m_oBudget(manager ? manager->GetLimits().m_uiReceiveBudget : ReceiveBudget::kUnlimited,
+                manager ? manager->GetLimits().m_uiAwaitedReserve : 0),
+      m_uiControlSequence(TransportRandom::NextSequence()),
+      m_uiSendCap(manager ? manager->GetLimits().m_uiSendCap : 0xFFFFFFFFu)
 {
     BuildChannels();
+}
+
+uint32_t UGNetConnection::QueuedCost(const NetPacket& packet) { return packet.GetPayloadSize() + kQueuedOverhead; }
+
+uint32_t UGNetConnection::MessageCost(uint32_t size)
+{
+    const uint32_t fragments = NetPacket::FragmentCountFor(size);
+    return size + (fragments ? fragments : 1) * kQueuedOverhead;
+}
+
+void UGNetConnection::ClearQueues()
+{
+    for (PacketQueue& q : m_aQueues) q.clear();
+    m_aImmediate.clear();
+    m_aResend.clear();
+    m_uiResendScan = 0;
+    m_uiQueuedAcks = 0;
+    m_uiQueuedBytes = 0;
+    for (const std::unique_ptr<NetChannelBase>& c : m_aChannels)
+        if (SendWindow* w = c->GetSendWindow()) w->Clear();
+}
+
+bool UGNetConnection::RefuseSend(bool droppable, uint32_t error)
+{
+    ++m_uiRefusedSends;
+    if (!droppable && m_eState == kConnected) {
+        ClearQueues();
+        Drop(kDisconnectSendOverflow);
+    }
+    // After the drop, whose callbacks may send (and fail) in turn: the refusal is the last
+    // error the sender reads.
+    if (m_pManager) m_pManager->NoteSendRefused(error);
+    return false;
 }
 
 UGNetConnection::~UGNetConnection() = default;
@@ -48,10 +87,7 @@ void UGNetConnection::Reset()
 {
     m_oStats.Reset();
     m_oLimiter.Reset();
-    for (PacketQueue& q : m_aQueues) q.clear();
-    m_aImmediate.clear();
-    m_aResend.clear();
-    m_uiQueuedAcks = 0;
+    ClearQueues();
     m_eStep = kStepNone;
     m_eRole = kNoRole;
     m_uiDisconnectFlag = 2;
@@ -87,6 +123,16 @@ void UGNetConnection::NotePeerControlSequence(uint32_t sequence, bool first)
     }
     const int32_t d = SequenceDiff(sequence, m_uiPeerControlSequence);
     if (d >= 1 && d <= kControlReach) m_uiPeerControlSequence = sequence;
+}
+
+bool UGNetConnection::AcceptsToken(uint64_t token) const
+{
+    if (token == 0 || m_uiToken == 0) return false;
+    if (token == m_uiToken) return true;
+    if (m_eState != kConnecting) return false;
+    if (m_eRole == kInitiator && m_eStep == kStepHelloSent) return LinkToken::SameOffer(token, m_uiToken);
+    if (m_eRole == kResponder && m_eStep == kStepHelloAcceptedSent) return token == (m_uiToken & LinkToken::kHighHalf);
+    return false;
 }
 
 bool UGNetConnection::AcceptClose(uint32_t sequence)
@@ -169,6 +215,7 @@ int32_t UGNetConnection::Connect(const UGNetAddress& address, bool mesh, const B
     m_eRole = kInitiator;
     m_eState = kConnecting;
     m_eStep = kStepHelloSent;
+    m_uiToken = LinkToken::MakeOffer(m_pManager ? m_pManager->DrawTokenHalf() : 1u);
     if (!MakeConnectionControl(m_oRequest, kControlRequest, 0, request) ||
         !MakeConnectionControl(m_oHello, kControlHello, 0, nullptr))
         return 0;
@@ -323,6 +370,8 @@ bool UGNetConnection::Send(const BitStream& stream, uint32_t channel, uint32_t q
     // Every payload is copied before any sequence number is taken: a message that cannot be
     // queued whole must leave no gap in the channel's numbering, or an ordered receiver
     // would wait for it for ever.
+    const uint32_t cost = MessageCost(size);
+    if (!HasRoomFor(cost)) return RefuseSend(droppable, AbstractNetworkManager::kErrorSendQueueFull);
     const uint8_t* data = stream.GetData();
     NetPacket single;
     std::vector<NetPacket, LockedHeapAllocator<NetPacket>> many;
@@ -331,7 +380,7 @@ bool UGNetConnection::Send(const BitStream& stream, uint32_t channel, uint32_t q
             many.resize(fragments);
         } catch (const std::bad_alloc&) {
             if (m_pManager) m_pManager->CountDroppedForMemory();
-            return false;
+            return RefuseSend(droppable, AbstractNetworkManager::kErrorNoMemory);
         }
     }
     NetPacket* parts = fragments > 1 ? many.data() : &single;
@@ -349,7 +398,7 @@ bool UGNetConnection::Send(const BitStream& stream, uint32_t channel, uint32_t q
         }
         if (!p.SetPayload(part, partSize, NetPacket::kCopy)) {
             if (m_pManager) m_pManager->CountDroppedForMemory();
-            return false;
+            return RefuseSend(droppable, AbstractNetworkManager::kErrorNoMemory);
         }
         p.SetDroppable(droppable);
     }
@@ -374,8 +423,9 @@ bool UGNetConnection::Send(const BitStream& stream, uint32_t channel, uint32_t q
         }
         c.SetNextSendSequence(firstSequence);
         if (m_pManager) m_pManager->CountDroppedForMemory();
-        return false;
+        return RefuseSend(droppable, AbstractNetworkManager::kErrorNoMemory);
     }
+    m_uiQueuedBytes += cost;
     if (window) ReleaseHeld(*window);
     return true;
 }
@@ -421,7 +471,15 @@ bool UGNetConnection::Forward(const NetPacket& packet, uint64_t destination, uin
     }
     copy.SetResendCount(0);
     copy.StartTimer();
-    return Enqueue(m_aQueues[1], std::move(copy));
+    const uint32_t cost = QueuedCost(copy);
+    // Passing on is best effort: past the cap the copy is dropped, as a lost datagram.
+    if (!HasRoomFor(cost)) {
+        ++m_uiRefusedSends;
+        return false;
+    }
+    if (!Enqueue(m_aQueues[1], std::move(copy))) return false;
+    m_uiQueuedBytes += cost;
+    return true;
 }
 
 void UGNetConnection::SendAck(uint32_t channel, uint32_t sequence)
@@ -435,7 +493,13 @@ void UGNetConnection::SendAck(uint32_t channel, uint32_t sequence)
     NetPacket ack;
     ack.Header() = h;
     ack.StartTimer();
-    if (Enqueue(m_aQueues[0], std::move(ack))) ++m_uiQueuedAcks;
+    // Past the cap the acknowledgement is left out: the packet is acknowledged when it
+    // comes again.
+    const uint32_t cost = QueuedCost(ack);
+    if (!HasRoomFor(cost)) return;
+    if (!Enqueue(m_aQueues[0], std::move(ack))) return;
+    ++m_uiQueuedAcks;
+    m_uiQueuedBytes += cost;
 }
 
 void UGNetConnection::OnAck(const NetPacket& packet)
@@ -452,6 +516,7 @@ void UGNetConnection::OnAck(const NetPacket& packet)
     if (entry != &m_aResend.front()) return;
     size_t trimmed = 0;
     while (!m_aResend.empty() && m_aResend.front().Header().m_uiPacketType == kPacketUnset) {
+        Unqueue(QueuedCost(m_aResend.front()));
         m_aResend.pop_front();
         ++trimmed;
     }
@@ -588,7 +653,7 @@ NetPacket* UGNetConnection::NextDueResend(uint32_t room)
     return nullptr;
 }
 
-void UGNetConnection::WritePacket(NetPacket& packet, bool resend, uint32_t& room)
+bool UGNetConnection::WritePacket(NetPacket& packet, bool resend, uint32_t& room)
 {
     const bool ack = packet.Header().m_uiPacketType == kPacketAck;
     UGNetworkManager* m = m_pManager;
@@ -624,19 +689,20 @@ void UGNetConnection::WritePacket(NetPacket& packet, bool resend, uint32_t& room
         delay = m_oStats.GetRetransmitTimeout();
     }
     const uint32_t channel = packet.Header().m_uiChannel;
-    if (channel == kControlChannel || packet.IsForwarded()) return;
-    if (!IsReliableChannel(channel) || packet.Header().m_uiPacketType != kPacketData) return;
+    if (channel == kControlChannel || packet.IsForwarded()) return false;
+    if (!IsReliableChannel(channel) || packet.Header().m_uiPacketType != kPacketData) return false;
     if (packet.GetResendCount() > 1) delay *= 2;
     packet.StartResendTimer(delay);
     // The packet keeps its resend timer as it moves into the resend queue.
-    if (resend) return;
+    if (resend) return true;
     const uint32_t sequence = packet.Header().m_uiSequence;
     SendWindow* window = m_aChannels[channel]->GetSendWindow();
     if (!Enqueue(m_aResend, std::move(packet))) {
         if (window) window->Forget(sequence);
-        return;
+        return false;
     }
     if (window) window->Track(sequence, &m_aResend.back());
+    return true;
 }
 
 int32_t UGNetConnection::Flush()
@@ -651,7 +717,7 @@ int32_t UGNetConnection::Flush()
     QpcTimer clock;
     DatagramAssembler& a = m_pManager->GetAssembler();
     BitStream& send = m_pManager->GetSendStream();
-    a.Begin(send);
+    a.Begin(send, m_uiToken);
     uint32_t room = a.GetRoom();
     // A relayed link's packets leave through other connections: only its share is counted.
     uint32_t relayedUsed = 0;
@@ -671,7 +737,7 @@ int32_t UGNetConnection::Flush()
         }
         datagrams -= 1;
         bytes -= int32_t(size);
-        a.Begin(send);
+        a.Begin(send, m_uiToken);
         room = a.GetRoom();
         written = false;
         return true;
@@ -698,7 +764,8 @@ int32_t UGNetConnection::Flush()
             NetPacket p = std::move(*next);
             PopFront(*from);
             const uint32_t before = room;
-            WritePacket(p, false, room);
+            const uint32_t cost = QueuedCost(p);
+            if (!WritePacket(p, false, room)) Unqueue(cost);
             relayedUsed += before - room;
             written = true;
             continue;
@@ -715,6 +782,7 @@ void UGNetConnection::DropExpired()
 {
     auto expire = [this](PacketQueue& q, uint64_t ms) {
         while (!q.empty() && q.front().IsDroppable() && q.front().GetAgeMs() > ms) {
+            Unqueue(QueuedCost(q.front()));
             PopFront(q);
             m_oStats.OnPacketExpired();
         }
@@ -806,10 +874,11 @@ int32_t UGNetConnection::Update()
             report.WriteByte(kLinkStatisticsReport);
             m_oStats.GetLastSecond().WriteTo(report);
             NetPacket p;
-            if (MakeControl(p, kPacketLinkControl, report)) {
+            if (MakeControl(p, kPacketLinkControl, report) && HasRoomFor(QueuedCost(p))) {
                 p.Header().m_uiQueueIndex = 1;
                 p.StartTimer();
-                Enqueue(m_aQueues[1], std::move(p));
+                const uint32_t cost = QueuedCost(p);
+                if (Enqueue(m_aQueues[1], std::move(p))) m_uiQueuedBytes += cost;
             }
             m_oStats.MarkReport();
         }

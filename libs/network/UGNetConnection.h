@@ -80,6 +80,14 @@ public:
     {
         return channel < m_aChannels.size() ? m_aChannels[channel].get() : nullptr;
     }
+    // The link's token every datagram of the link carries (a connecting side knows only its
+    // offer until the answer).
+    uint64_t GetToken() const { return m_uiToken; }
+    void SetToken(uint64_t token) { m_uiToken = token; }
+    // Whether a datagram with this token belongs to the link: the whole token; while the
+    // hello waits for its answer, one with the offer's half (the answer, or a refusal); while
+    // the answer to a hello is on the way, the offer alone (the hello repeated).
+    bool AcceptsToken(uint64_t token) const;
     // The sequence of the last control packet this side built.
     uint32_t GetControlSequence() const { return m_uiControlSequence; }
     Role GetRole() const { return m_eRole; }
@@ -91,6 +99,18 @@ public:
     uint64_t GetResendEntriesExamined() const { return m_uiResendExamined; }
     // What the connection's received data holds of the pool, and its limit.
     const ReceiveBudget& GetReceiveBudget() const { return m_oBudget; }
+    // What the packets it has to send hold of the pool (queued, held for room in their
+    // window, sent and not yet acknowledged), its cap, and the sends refused at it.
+    uint32_t GetQueuedBytes() const { return m_uiQueuedBytes; }
+    uint32_t GetSendCap() const { return m_uiSendCap; }
+    uint32_t GetRefusedSendCount() const { return m_uiRefusedSends; }
+    // What one queued packet holds of the pool: its payload, its record and the pool's
+    // bookkeeping; and what a message of that many bytes holds once queued (its fragments).
+    static uint32_t QueuedCost(const NetPacket& packet);
+    static uint32_t MessageCost(uint32_t size);
+    // Room left under the cap for queuing: a sender that keeps its messages within it never
+    // has one refused.
+    uint32_t GetSendRoom() const { return m_uiQueuedBytes >= m_uiSendCap ? 0 : m_uiSendCap - m_uiQueuedBytes; }
     // Packets the channels refused for lying further ahead than their window may move.
     uint32_t GetRefusedAheadCount() const;
     // Closing messages refused for a control sequence too far from the peer's last.
@@ -116,6 +136,14 @@ private:
     bool SendControl(NetPacket& packet);
     bool SendLinkControl(uint8_t message);
     bool Enqueue(PacketQueue& queue, NetPacket&& packet);
+    // Whether packets costing `cost` more may be queued within the cap.
+    bool HasRoomFor(uint32_t cost) const { return m_uiQueuedBytes <= m_uiSendCap && cost <= m_uiSendCap - m_uiQueuedBytes; }
+    void Unqueue(uint32_t cost) { m_uiQueuedBytes = cost > m_uiQueuedBytes ? 0 : m_uiQueuedBytes - cost; }
+    // A send that could not be queued: refused (the manager's last error says why); one
+    // that may not be dropped would leave a gap the peer waits on for ever, so the link
+    // ends, its queues freed.
+    bool RefuseSend(bool droppable, uint32_t error);
+    void ClearQueues();
     // Moves held packets of a channel into their send queues while its window has room.
     void ReleaseHeld(SendWindow& window);
     void ReleaseAllHeld();
@@ -130,8 +158,9 @@ private:
     NetPacket* PickNextPacket(uint32_t room, PacketQueue*& from);
     NetPacket* NextDueResend(uint32_t room);
     // Writes a packet into the datagram being built (or forwards it for a relayed link).
-    // `fresh` packets of reliable channels move into the resend queue.
-    void WritePacket(NetPacket& packet, bool resend, uint32_t& room);
+    // Fresh packets of reliable channels move into the resend queue: true when it kept the
+    // packet.
+    bool WritePacket(NetPacket& packet, bool resend, uint32_t& room);
     void DropExpired();
     int32_t UpdateHandshake();
     int32_t UpdateClosing();
@@ -162,6 +191,10 @@ private:
     uint32_t m_uiPeerControlSequence = kUnsetSequence;
     uint32_t m_uiRefusedCloses = 0;
     uint32_t m_uiQueuedAcks = 0;
+    uint32_t m_uiQueuedBytes = 0;
+    uint32_t m_uiSendCap;
+    uint32_t m_uiRefusedSends = 0;
+    uint64_t m_uiToken = 0;
     bool m_bEverConnected = false;
 };
 

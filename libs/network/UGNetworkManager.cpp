@@ -1,12 +1,15 @@
 // The UDP transport's manager: life cycle, connections, the control packets, routing and
-// the owner's callbacks. No peer is authenticated: a peer id named in a packet is checked
-// against the machine that really sent it before it is believed.
+// the owner's callbacks. A datagram belongs to a link only when it carries the link's
+// token; a peer id named in a packet is checked against the machine that really sent it
+// before it is believed.
 #include "libs/network/UGNetworkManager.h"
 
+#include <new>
 #include <utility>
 
 #include "libs/network/ConnectionControl.h"
 #include "libs/network/DatagramReader.h"
+#include "libs/network/LinkToken.h"
 #include "libs/network/NetPacket.h"
 
 namespace NET {
@@ -51,6 +54,7 @@ bool UGNetworkManager::Open(uint32_t maxConnections, uint16_t port, uint64_t loc
     }
     m_uiMaxConnections = maxConnections;
     m_aConnections.clear();
+    m_aHalfOpen.clear();
     m_oLocal.SetPort(port);
     m_oLocal.SetPeerId(localPeerId);
     if (!OpenSocket()) {
@@ -89,6 +93,7 @@ int32_t UGNetworkManager::CloseConnections(bool force)
     if (r == 1) {
         m_eState = kInitialised;
         m_aConnections.clear();
+        m_aHalfOpen.clear();
         m_uiMaxConnections = 0;
         CloseSocket();
     } else if (r == 2) {
@@ -152,6 +157,7 @@ bool UGNetworkManager::Reset()
         return false;
     }
     m_aConnections.clear();
+    m_aHalfOpen.clear();
     m_uiMaxConnections = 0;
     m_eState = kInitialised;
     CloseSocket();
@@ -176,6 +182,8 @@ int32_t UGNetworkManager::ReceiveAll()
         const int32_t r = PortReceive(m_aReceiveBuffer, sizeof m_aReceiveBuffer, from, length);
         if (r == UdpSocket::kReceiveRefused) {
             if (SharedHandle<UGNetConnection> c = FindConnection(from)) c->Drop(kDisconnectRefused);
+            // A half-open link to a port that refuses is forgotten quietly.
+            else if (SharedHandle<UGNetConnection> h = FindHalfOpen(from)) h->SetState(AbstractNetConnection::kDisconnected);
             break;
         }
         if (r != UdpSocket::kReceiveOk) {
@@ -205,6 +213,24 @@ int32_t UGNetworkManager::ReceiveAll()
 
 bool UGNetworkManager::ProcessDatagram(const uint8_t* bytes, uint32_t length, const UGNetAddress& sender)
 {
+    if (!DatagramReader::IsTransportDatagram(bytes, length)) {
+        if (m_oCallbacks.m_pRawDatagram) (*m_oCallbacks.m_pRawDatagram)(&sender, bytes, length);
+        return true;
+    }
+    // The token first: a datagram no link takes is read no further, unless it may open one
+    // (a hello's offer) or belongs to none (0: discovery).
+    Arrival arrival;
+    arrival.token = DatagramReader::ReadToken(bytes);
+    SharedHandle<UGNetConnection> connection = FindLink(sender, arrival.token);
+    SharedHandle<UGNetConnection> existing;
+    if (!connection) {
+        if (arrival.token != 0 && !LinkToken::IsOffer(arrival.token)) {
+            ++m_uiRefusedTokens;
+            return true;
+        }
+        existing = FindConnection(sender);
+        arrival.existing = existing.Get();
+    }
     DatagramReader reader;
     switch (reader.Open(bytes, length, m_aDescriptors.data(), uint32_t(m_aDescriptors.size()))) {
     case DatagramReader::kForeign:
@@ -216,15 +242,40 @@ bool UGNetworkManager::ProcessDatagram(const uint8_t* bytes, uint32_t length, co
         return true;
     case DatagramReader::kValid: break;
     }
-    SharedHandle<UGNetConnection> connection = FindConnection(sender);
     if (connection) {
         connection->GetStatistics().OnDatagramReceived(length);
         m_oWatchdog.Restart();
     }
     m_oStats.OnDatagramReceived(length);
     NetPacket packet;
-    while (reader.Next(packet)) HandlePacket(packet, sender, connection.Get());
+    while (reader.Next(packet)) HandlePacket(packet, sender, connection.Get(), arrival);
     return true;
+}
+
+SharedHandle<UGNetConnection> UGNetworkManager::FindLink(const UGNetAddress& address, uint64_t token) const
+{
+    for (const std::vector<SharedHandle<UGNetConnection>>* list : {&m_aConnections, &m_aHalfOpen})
+        for (const SharedHandle<UGNetConnection>& c : *list)
+            if (c->GetState() != AbstractNetConnection::kDisconnected && UGNetAddress::Equals(c->GetAddress(), address) &&
+                c->AcceptsToken(token))
+                return c;
+    return {};
+}
+
+SharedHandle<UGNetConnection> UGNetworkManager::FindHalfOpen(const UGNetAddress& address) const
+{
+    for (const SharedHandle<UGNetConnection>& c : m_aHalfOpen)
+        if (UGNetAddress::Equals(c->GetAddress(), address)) return c;
+    return {};
+}
+
+void UGNetworkManager::RemoveHalfOpen(const UGNetConnection* link)
+{
+    for (size_t i = 0; i < m_aHalfOpen.size(); ++i)
+        if (m_aHalfOpen[i].Get() == link) {
+            m_aHalfOpen.erase(m_aHalfOpen.begin() + std::ptrdiff_t(i));
+            return;
+        }
 }
 
 bool UGNetworkManager::MaySpeakFor(const UGNetConnection& neighbour, uint64_t source) const
@@ -241,7 +292,8 @@ bool UGNetworkManager::MayForwardFrom(const UGNetConnection* neighbour, uint64_t
     return source == neighbour->GetPeerId() || MaySpeakFor(*neighbour, source);
 }
 
-void UGNetworkManager::HandlePacket(NetPacket& packet, const UGNetAddress& sender, UGNetConnection* connection)
+void UGNetworkManager::HandlePacket(NetPacket& packet, const UGNetAddress& sender, UGNetConnection* connection,
+                                     const Arrival& arrival)
 {
     if (packet.Header().m_uiHopBudget == 0) return;
     packet.DecrementHopBudget();
@@ -251,7 +303,7 @@ void UGNetworkManager::HandlePacket(NetPacket& packet, const UGNetAddress& sende
     m_oStats.OnPacketReceived();
     if (!packet.IsForwarded()) {
         if (type == kPacketConnectionControl) {
-            HandleConnectionControl(packet, sender, connection);
+            HandleConnectionControl(packet, sender, connection, arrival);
             return;
         }
         if (!connection) {
@@ -300,7 +352,8 @@ ConnectionResponse UGNetworkManager::AskConnectionRequest(uint64_t peerId, EConn
     return (*m_oCallbacks.m_pConnectionRequest)(peerId, result, request, reply);
 }
 
-void UGNetworkManager::SendConnectionControl(const UGNetAddress& to, uint8_t type, ConnectionResponse result, const BitStream* data)
+void UGNetworkManager::SendConnectionControl(const UGNetAddress& to, uint8_t type, ConnectionResponse result, const BitStream* data,
+                                              uint64_t token)
 {
     // Data longer than a control packet holds is left out rather than wrap the size field.
     const uint32_t extra = data && data->GetByteLength() <= ConnectionControl::kMaxData ? data->GetByteLength() : 0;
@@ -315,43 +368,58 @@ void UGNetworkManager::SendConnectionControl(const UGNetAddress& to, uint8_t typ
     h.m_uiChannel = kControlChannel;
     h.m_uiSequence = 0;
     h.m_uiPacketType = kPacketConnectionControl;
-    SendControlPacket(NetPacket(h, payload, NetPacket::kBorrow), to, nullptr);
+    const NetPacket packet(h, payload, NetPacket::kBorrow);
+    const uint32_t length = DatagramAssembler::WriteSingle(m_oControlStream, packet, token);
+    if (length) SendDatagram(m_oControlStream.GetData(), length, to, nullptr);
 }
 
-void UGNetworkManager::HandleConnectionControl(const NetPacket& packet, const UGNetAddress& sender, UGNetConnection* connection)
+void UGNetworkManager::HandleConnectionControl(const NetPacket& packet, const UGNetAddress& sender, UGNetConnection* connection,
+                                               const Arrival& arrival)
 {
     const uint32_t size = packet.GetPayloadSize();
     if (size < ConnectionControl::kSize || !packet.GetPayload()) return;
     BitStream s(packet.GetPayload(), size);
     ConnectionControl c;
     if (!c.ReadFrom(s)) return;
+    // Outside a link only a hello (with its offer) and discovery are heard.
+    if (!connection && c.m_uiType != kControlHello && c.m_uiType != kControlDiscovery && c.m_uiType != kControlDiscoveryAnswer)
+        return;
     switch (c.m_uiType) {
     case kControlHello:
-        if (size == ConnectionControl::kSize && c.m_uiPeerId != 0 && c.m_uiPeerId != GetLocalPeerId())
-            HandleHello(c.m_uiPeerId, packet.Header().m_uiSequence, sender, connection);
+        if (size != ConnectionControl::kSize || c.m_uiPeerId == 0 || c.m_uiPeerId == GetLocalPeerId()) break;
+        if (connection) {
+            // The hello repeated while its answer is on the way gets the same answer.
+            if (connection->GetRole() == UGNetConnection::kResponder && connection->GetState() == AbstractNetConnection::kConnecting &&
+                connection->GetPeerId() == c.m_uiPeerId)
+                connection->ResendHelloAccepted();
+            break;
+        }
+        if (LinkToken::IsOffer(arrival.token))
+            HandleHello(c.m_uiPeerId, packet.Header().m_uiSequence, sender, arrival.token, arrival.existing);
         break;
     case kControlHelloAccepted:
         // Only a connection waiting for its hello to be answered takes it, and only from a
-        // machine that names itself. A direct attempt to a machine of the mesh (still
-        // relayed until it stands) must be answered by that machine.
-        if (size != ConnectionControl::kSize || !connection) break;
+        // machine that names itself, with the whole token. A direct attempt to a machine of
+        // the mesh (still relayed until it stands) must be answered by that machine.
+        if (size != ConnectionControl::kSize || !LinkToken::IsComplete(arrival.token)) break;
         if (c.m_uiPeerId == 0 || c.m_uiPeerId == GetLocalPeerId()) break;
-        if (connection->GetRole() != UGNetConnection::kInitiator || connection->GetState() != AbstractNetConnection::kConnecting)
+        if (connection->GetRole() != UGNetConnection::kInitiator || connection->GetState() != AbstractNetConnection::kConnecting ||
+            connection->GetStep() != UGNetConnection::kStepHelloSent)
             break;
         if (connection->GetPeerId() != c.m_uiPeerId) {
             if (connection->IsRelayed()) break;
             connection->SetPeerId(c.m_uiPeerId);
         }
+        connection->SetToken(arrival.token);
         connection->NotePeerControlSequence(packet.Header().m_uiSequence, true);
         connection->SendRequest();
         break;
     case kControlRequest:
-        if (!connection) break;
         connection->NotePeerControlSequence(packet.Header().m_uiSequence, false);
         HandleRequest(sender, *connection, c.m_uiPeerId, s);
         break;
     case kControlResponse: {
-        if (!connection || connection->GetRole() != UGNetConnection::kInitiator) break;
+        if (connection->GetRole() != UGNetConnection::kInitiator) break;
         connection->NotePeerControlSequence(packet.Header().m_uiSequence, false);
         BitStream* reply = s.GetCursorByte() < size ? &s : nullptr;
         if (c.m_uiResult != kConnectionAccepted) {
@@ -359,8 +427,9 @@ void UGNetworkManager::HandleConnectionControl(const NetPacket& packet, const UG
                 connection->SetState(AbstractNetConnection::kDisconnected);
                 ReportConnectionResult(connection->GetPeerId(), reply, c.m_uiResult, true);
             }
-        } else if (connection->GetStep() == UGNetConnection::kStepRequestSent ||
-                   connection->GetState() == AbstractNetConnection::kConnected) {
+        } else if ((connection->GetStep() == UGNetConnection::kStepRequestSent ||
+                    connection->GetState() == AbstractNetConnection::kConnected) &&
+                   arrival.token == connection->GetToken()) {
             connection->HandleResponse(reply, true);
         }
         break;
@@ -372,42 +441,47 @@ void UGNetworkManager::HandleConnectionControl(const NetPacket& packet, const UG
         BitStream* query = s.GetCursorByte() < size ? &s : nullptr;
         BitStream* reply = nullptr;
         if (!(*m_oCallbacks.m_pDiscoveryQuery)(&sender, query, &reply)) break;
-        SendConnectionControl(sender, kControlDiscoveryAnswer, 0, reply);
+        SendConnectionControl(sender, kControlDiscoveryAnswer, 0, reply, 0);
         break;
     }
     default: break;
     }
 }
 
-void UGNetworkManager::HandleHello(uint64_t peerId, uint32_t sequence, const UGNetAddress& sender, UGNetConnection* connection)
+void UGNetworkManager::HandleHello(uint64_t peerId, uint32_t sequence, const UGNetAddress& sender, uint64_t offer,
+                                   UGNetConnection* existing)
 {
     ConnectionResponse response = m_eState == kOpen ? kConnectionAccepted : kConnectionNotOpen;
-    if (connection) {
-        if (connection->IsRelayed() && connection->GetState() == AbstractNetConnection::kConnected) {
-            connection->NotePeerControlSequence(sequence, true);
-            connection->StartAsResponder();
-        } else if (connection->GetState() == AbstractNetConnection::kConnecting ||
-                   connection->GetState() == AbstractNetConnection::kConnected) {
-            // A repeated hello gets the same answer.
-            if (connection->GetRole() == UGNetConnection::kResponder) connection->ResendHelloAccepted();
-        }
+    // A link standing or under way at the address keeps it: an attempt of our own there
+    // (the two machines calling each other at once) or a direct link (a machine that starts
+    // again there is heard once the old link has timed out). A link to a machine of the
+    // mesh that once had this address gives way when the new one stands.
+    if (existing && !(existing->IsRelayed() && existing->GetState() == AbstractNetConnection::kConnected) &&
+        (existing->GetState() == AbstractNetConnection::kConnecting || existing->GetState() == AbstractNetConnection::kConnected))
         return;
-    }
     for (const SharedHandle<UGNetConnection>& other : m_aConnections) {
         // A direct connection to that machine elsewhere, or an attempt under way from
         // another address under its name: one attempt per name.
         if (other->GetPeerId() == peerId && !other->IsRelayed() && other->GetState() != AbstractNetConnection::kDisconnected)
             return;
     }
-    // A machine known through the mesh appearing at an address gets a connection of its own
-    // (its relayed link stays as it is until the owner accepts the request from there). Like
-    // every half-open connection it counts against the maximum.
+    // A full manager refuses at once; otherwise the link waits apart, taking no slot, until
+    // its request comes.
     if (m_aConnections.size() >= m_uiMaxConnections && response == kConnectionAccepted) response = kConnectionFull;
     if (response != kConnectionAccepted) {
         BitStream* reply = nullptr;
         AskConnectionRequest(peerId, EConnectionResult(response), nullptr, &reply);
-        SendConnectionControl(sender, kControlResponse, response, reply);
+        SendConnectionControl(sender, kControlResponse, response, reply, offer);
         return;
+    }
+    // One per address: a new offer from there replaces the link waiting for the old one.
+    if (SharedHandle<UGNetConnection> old = FindHalfOpen(sender)) {
+        RemoveHalfOpen(old.Get());
+        ++m_uiHalfOpenDropped;
+    }
+    if (m_aHalfOpen.size() >= kMaxHalfOpen) {
+        m_aHalfOpen.erase(m_aHalfOpen.begin());
+        ++m_uiHalfOpenDropped;
     }
     SharedHandle<UGNetConnection> c = SharedHandle<UGNetConnection>::Make(this);
     if (!c) {
@@ -417,8 +491,14 @@ void UGNetworkManager::HandleHello(uint64_t peerId, uint32_t sequence, const UGN
     UGNetAddress address = sender;
     address.SetPeerId(peerId);
     c->SetAddress(address);
+    c->SetToken(LinkToken::Complete(offer, DrawTokenHalf()));
     c->NotePeerControlSequence(sequence, true);
-    m_aConnections.push_back(c);
+    try {
+        m_aHalfOpen.push_back(c);
+    } catch (const std::bad_alloc&) {
+        ++m_uiDroppedForMemory;
+        return;
+    }
     c->StartAsResponder();
 }
 
@@ -434,16 +514,45 @@ void UGNetworkManager::HandleRequest(const UGNetAddress& sender, UGNetConnection
         return;
     // The request must come from the machine the hello named.
     if (peerId != connection.GetPeerId()) return;
+    SharedHandle<UGNetConnection> waiting = FindHalfOpen(sender);
+    const bool halfOpen = waiting && waiting.Get() == &connection;
     BitStream* data = request.GetCursorByte() < request.GetByteLength() ? &request : nullptr;
     BitStream* reply = nullptr;
-    ConnectionResponse response =
-        m_eState == kOpen ? AskConnectionRequest(peerId, kConnectionAccepted, data, &reply) : ConnectionResponse(kConnectionNotOpen);
+    // The link takes its slot now: a link to the same machine through the mesh gives way,
+    // any other must leave one free.
+    uint32_t taken = 0;
+    bool named = false;
+    for (const SharedHandle<UGNetConnection>& other : m_aConnections) {
+        if (other.Get() == &connection || other->GetState() == AbstractNetConnection::kDisconnected) continue;
+        if (other->GetPeerId() == peerId && other->IsRelayed()) continue;
+        if (other->GetPeerId() == peerId) named = true;
+        ++taken;
+    }
+    if (named) {
+        // One link per name: another address stands for this machine already.
+        connection.SetState(AbstractNetConnection::kDisconnected);
+        return;
+    }
+    ConnectionResponse response = kConnectionAccepted;
+    if (m_eState != kOpen) response = kConnectionNotOpen;
+    else if (halfOpen && taken >= m_uiMaxConnections) response = kConnectionFull;
+    if (response == kConnectionAccepted) response = AskConnectionRequest(peerId, kConnectionAccepted, data, &reply);
+    else AskConnectionRequest(peerId, EConnectionResult(response), nullptr, &reply);
     // A reply longer than a control packet holds cannot be sent.
     if (response == kConnectionAccepted && reply && reply->GetByteLength() > ConnectionControl::kMaxData) response = kConnectionNotOpen;
     if (response != kConnectionAccepted) {
-        SendConnectionControl(sender, kControlResponse, response, reply);
+        SendConnectionControl(sender, kControlResponse, response, reply, connection.GetToken());
         connection.SetState(connection.IsRelayed() ? AbstractNetConnection::kConnected : AbstractNetConnection::kDisconnected);
         return;
+    }
+    if (halfOpen) {
+        try {
+            m_aConnections.push_back(waiting);
+        } catch (const std::bad_alloc&) {
+            ++m_uiDroppedForMemory;
+            return;
+        }
+        RemoveHalfOpen(&connection);
     }
     // Accepted: a link to the same machine through the mesh gives way to this one.
     for (size_t i = 0; i < m_aConnections.size(); ++i) {
@@ -476,6 +585,15 @@ int32_t UGNetworkManager::Update()
     }
     for (size_t i = 0; i < m_aConnections.size();) {
         if (m_aConnections[i]->GetState() == AbstractNetConnection::kDisconnected) m_aConnections.erase(m_aConnections.begin() + std::ptrdiff_t(i));
+        else ++i;
+    }
+    // Half-open links resend their answer until the request comes, then give up quietly.
+    for (size_t i = 0; i < m_aHalfOpen.size(); ++i) {
+        SharedHandle<UGNetConnection> c = m_aHalfOpen[i];
+        if (c->GetState() != AbstractNetConnection::kDisconnected) c->Update();
+    }
+    for (size_t i = 0; i < m_aHalfOpen.size();) {
+        if (m_aHalfOpen[i]->GetState() == AbstractNetConnection::kDisconnected) m_aHalfOpen.erase(m_aHalfOpen.begin() + std::ptrdiff_t(i));
         else ++i;
     }
     if (m_eState == kClosing && m_aConnections.empty()) CloseConnections(true);
@@ -680,7 +798,7 @@ bool UGNetworkManager::SendDatagram(const uint8_t* bytes, uint32_t length, const
 
 bool UGNetworkManager::SendControlPacket(const NetPacket& packet, const UGNetAddress& to, UGNetConnection* connection)
 {
-    const uint32_t length = DatagramAssembler::WriteSingle(m_oControlStream, packet);
+    const uint32_t length = DatagramAssembler::WriteSingle(m_oControlStream, packet, connection ? connection->GetToken() : 0);
     if (length == 0) return false;
     return SendDatagram(m_oControlStream.GetData(), length, to, connection);
 }

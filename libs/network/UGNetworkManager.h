@@ -12,6 +12,7 @@
 #include "libs/network/DatagramPort.h"
 #include "libs/network/NetStatistics.h"
 #include "libs/network/SharedHandle.h"
+#include "libs/network/TransportRandom.h"
 #include "libs/network/UGNetConnection.h"
 #include "libs/network/UdpSocket.h"
 
@@ -22,6 +23,10 @@ class NetPacket;
 class UGNetworkManager : public AbstractNetworkManager {
 public:
     enum ConnectMode : uint32_t { kConnectDirect = 0, kConnectMesh = 1, kConnectRelayed = 2 };
+    // Links answered but not yet asked for (a hello came, its answer went out, no request
+    // yet) take no slot: they wait apart, at most this many, one per address, the oldest
+    // giving way to a new one.
+    static constexpr uint32_t kMaxHalfOpen = 8;
 
     UGNetworkManager();
     ~UGNetworkManager() override;
@@ -47,6 +52,8 @@ public:
     SharedHandle<UGNetConnection> FindConnection(const UGNetAddress& address) const;
     SharedHandle<UGNetConnection> FindConnectionByPeerId(uint64_t peerId) const;
     uint32_t GetConnectionCount() const { return uint32_t(m_aConnections.size()); }
+    uint32_t GetHalfOpenCount() const { return uint32_t(m_aHalfOpen.size()); }
+    SharedHandle<UGNetConnection> FindHalfOpen(const UGNetAddress& address) const;
 
     bool SendTo(uint64_t peerId, const BitStream& stream, uint32_t channel, uint32_t queue, uint32_t mode, uint64_t via);
     bool Broadcast(const BitStream& stream, uint32_t channel, uint32_t queue, uint32_t mode, uint64_t via);
@@ -87,6 +94,10 @@ public:
     void RequestRoute(uint64_t destination, uint64_t source, uint64_t previousHop, RouteInfo& route);
     void CountDroppedForMemory() { ++m_uiDroppedForMemory; }
     void CountRefusedOverBudget() { ++m_uiRefusedOverBudget; }
+    // A random half of a link token (TransportRandom).
+    uint32_t DrawTokenHalf() { return TransportRandom::NextTokenHalf(GetLocalPeerId(), m_uiTokenDraws++); }
+    // A connection refused a send (kErrorSendQueueFull, kErrorNoMemory): the last error.
+    void NoteSendRefused(uint32_t error) { m_uiLastError = error; }
     NetStatistics& GetManagerStatistics() { return m_oStats; }
     DatagramAssembler& GetAssembler() { return m_oAssembler; }
     BitStream& GetSendStream() { return m_oSendStream; }
@@ -98,15 +109,32 @@ public:
     // Data packets refused because their connection's share of the pool was used up.
     uint32_t GetRefusedOverBudgetCount() const { return m_uiRefusedOverBudget; }
     uint32_t GetMalformedCount() const { return m_uiMalformed; }
+    // Datagrams refused before their packets were read: a token no link of their address
+    // takes.
+    uint32_t GetRefusedTokenCount() const { return m_uiRefusedTokens; }
+    // Half-open links that gave way to newer ones.
+    uint32_t GetHalfOpenDroppedCount() const { return m_uiHalfOpenDropped; }
 
 private:
-    void HandlePacket(NetPacket& packet, const UGNetAddress& sender, UGNetConnection* connection);
-    void HandleConnectionControl(const NetPacket& packet, const UGNetAddress& sender, UGNetConnection* connection);
-    void HandleHello(uint64_t peerId, uint32_t sequence, const UGNetAddress& sender, UGNetConnection* connection);
+    // What came with a datagram beside its packets: its token, and the connection of its
+    // address when no link took the token (a hello from there is judged against it).
+    struct Arrival {
+        uint64_t token = 0;
+        UGNetConnection* existing = nullptr;
+    };
+    // The connection or half-open link of the address that takes the token.
+    SharedHandle<UGNetConnection> FindLink(const UGNetAddress& address, uint64_t token) const;
+    void HandlePacket(NetPacket& packet, const UGNetAddress& sender, UGNetConnection* connection, const Arrival& arrival);
+    void HandleConnectionControl(const NetPacket& packet, const UGNetAddress& sender, UGNetConnection* connection,
+                                 const Arrival& arrival);
+    void HandleHello(uint64_t peerId, uint32_t sequence, const UGNetAddress& sender, uint64_t offer, UGNetConnection* existing);
     void HandleRequest(const UGNetAddress& sender, UGNetConnection& connection, uint64_t peerId, BitStream& request);
     // A connection-control packet from the manager itself (a refusal, a discovery answer),
-    // not kept for resending.
-    void SendConnectionControl(const UGNetAddress& to, uint8_t type, ConnectionResponse result, const BitStream* data);
+    // not kept for resending; it carries the token given (a refusal the token it answers).
+    void SendConnectionControl(const UGNetAddress& to, uint8_t type, ConnectionResponse result, const BitStream* data,
+                               uint64_t token);
+    // Takes a half-open link out of its list (it becomes a connection, or is forgotten).
+    void RemoveHalfOpen(const UGNetConnection* link);
     // A packet from `neighbour` that names `source` as its origin counts as from there only
     // when the neighbour is directly connected and the source is another known machine.
     bool MaySpeakFor(const UGNetConnection& neighbour, uint64_t source) const;
@@ -119,6 +147,8 @@ private:
     ConnectionResponse AskConnectionRequest(uint64_t peerId, EConnectionResult result, BitStream* request, BitStream** reply);
 
     std::vector<SharedHandle<UGNetConnection>> m_aConnections;
+    // Oldest first.
+    std::vector<SharedHandle<UGNetConnection>> m_aHalfOpen;
     UdpSocket m_oSocket;
     DatagramPort* m_pPort = nullptr;
     BitStream m_oSendStream;
@@ -133,6 +163,9 @@ private:
     uint32_t m_uiDroppedForged = 0;
     uint32_t m_uiRefusedOverBudget = 0;
     uint32_t m_uiMalformed = 0;
+    uint32_t m_uiRefusedTokens = 0;
+    uint64_t m_uiTokenDraws = 0;
+    uint32_t m_uiHalfOpenDropped = 0;
     uint8_t m_aReceiveBuffer[2400];
 };
 

@@ -174,6 +174,12 @@ public:
     // taken in SubStepCount substeps of at most this length.
     static constexpr float kMaxSubStep = 0.01f;
     static int SubStepCount(float dt);
+    // Where the centre of mass stands in the car's frame (m_vCM) for its height above the
+    // ground, its distance ahead of the rear axle and the wheelbase.
+    static ZUN::GVector3 MakeBodyFrameOffset(float cgHeight, float cgFromRearAxle, float wheelbase)
+    {
+        return {0.0f, cgHeight, cgFromRearAxle - 0.5f * wheelbase};
+    }
     // Placement, reset and state reads: contacts, geometry, then the derived state.
     void UpdateWheelContacts();
     void UpdateSuspensionGeometry();
@@ -326,6 +332,10 @@ public:
     Input m_sInput;
     Properties m_sProperties;
     SBackupable m_sData;
+    // The car's frame: its origin is the middle of the wheelbase at ground level (x across,
+    // y up, z forward), where its model is built around and its cameras' records are given
+    // from; this is where the centre of mass stands in that frame, so the origin is always the
+    // body's position less this offset turned by its rotation (see MakeBodyFrameOffset).
     ZUN::GVector3 m_vCM;
     ZUN::GVector3 m_vDirection;
     float m_fSpeed = 0.0f; // m/s

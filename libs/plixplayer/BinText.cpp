@@ -6,6 +6,7 @@
 #include "libs/plixplayer/EditText.h"
 #include "libs/plixplayer/FontMng.h"
 #include "libs/plixplayer/Text.h"
+#include "libs/text/MissingTextKeys.h"
 
 namespace {
 
@@ -61,7 +62,10 @@ bool CXR_ZBinText::DefineText(const CXR_ZTagHeader& tag)
         }
         char key[kTextCapacity];
         PlixBin::ReadStringCopy(r, key, sizeof key);
-        if (r.Ok()) rec.SetTextKey(ZUN::CObjectId(key), m_pMovie);
+        if (r.Ok()) {
+            MissingTextKeys::NoteName(key);
+            rec.SetTextKey(ZUN::CObjectId(key), m_pMovie);
+        }
     }
     const uint8_t end = r.ReadU8();
     if (!r.Ok()) {
@@ -121,6 +125,7 @@ bool CXR_ZBinText::DefineEditText(const CXR_ZTagHeader& tag)
         char key[kTextCapacity];
         PlixBin::ReadStringCopy(r, key, sizeof key);
         edit->m_bHasText = true;
+        MissingTextKeys::NoteName(key);
         edit->m_oText = ZUN::CObjectId(key);
         edit->SetDefaultText(edit->m_oText);
     }

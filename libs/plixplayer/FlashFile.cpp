@@ -110,6 +110,7 @@ bool CXR_ZFlashFile::Update(float dt)
     const double earned = double(m_fAccumulator) * double(m_fFrameRate);
     int count = earned >= double(kMaxFramesPerUpdate) ? kMaxFramesPerUpdate : int(earned);
     m_fAccumulator -= float(double(count) / double(m_fFrameRate));
+    const bool first = m_bFirstUpdate;
     if (m_bFirstUpdate) {
         m_bFirstUpdate = false;
         ++count;
@@ -121,6 +122,15 @@ bool CXR_ZFlashFile::Update(float dt)
         RunPendingActions();
         m_pDisplayList->FrameStep(step);
         m_pSounds->Update(step);
+    }
+    if (first && m_pView && m_pView->ExpectsEntryLabel() && m_pParser) {
+        // A page whose movie lacks its entry label would never count as shown.
+        const std::string entry = m_pView->EntryLabel();
+        if (m_pParser->FindFrameLabel(entry.c_str(), nullptr) < 0) {
+            m_pParser->Report(m_pParser->GetCursor(), "entry: \"%s\" is not a label; the page is shown at once",
+                              entry.c_str());
+            m_pParser->OnFrameLabel(entry.c_str());
+        }
     }
     const bool locked = m_pNavigation->IsTransitionLocked();
     if (!m_pPlayer->HasInputFocus(this)) m_pNavigation->SetTransitionLock(true);
@@ -162,6 +172,10 @@ void CXR_ZFlashFile::RunPendingActions()
 bool CXR_ZFlashFile::StepTimeline()
 {
     if (!m_pParser) return false;
+    if (m_bEndTimeline) {
+        m_bEndTimeline = false;
+        return OnTimelineEnd();
+    }
     if (m_pParser->Parse(nullptr) == -1) return OnTimelineEnd();
     return true;
 }

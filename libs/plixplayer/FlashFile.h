@@ -167,6 +167,8 @@ public:
     bool GetSkinSwitch() const { return m_bSkinSwitch; }
     void SetSkinSwitch(bool on) { m_bSkinSwitch = on; }
     void RequestClose() { m_bCloseRequested = true; }
+    // The timeline ends at the next frame step, as if it had played to its end.
+    void EndTimeline() { m_bEndTimeline = true; }
     const std::string& GetError() const { return m_sError; }
 
     CXR_ZBinParser* GetParser() const { return m_pParser.get(); }
@@ -197,6 +199,7 @@ private:
     T* NewAction(CXR_ZBookMark* target);
 
     bool m_bAdvanceOne = false;
+    bool m_bEndTimeline = false;
     uint8_t m_uiEndFlag = 0;
     int32_t m_iKey;
     std::string m_sFileName;

@@ -99,8 +99,13 @@ bool CXR_ZInputMng::SetOwner(CXR_ZPlayer* player, ZUN::CInputManager* input)
 bool CXR_ZInputMng::IsDeviceConnected(int pad) const
 {
     if (!m_pInput) return false;
-    if (pad < ZUN::CInputManager::kPadCount) return m_pInput->IsDeviceConnected(ZUN::kInputDevicePad, pad);
-    if (pad == ZUN::CInputManager::kKeyboardDevice) return m_pInput->IsDeviceConnected(ZUN::kInputDeviceKeyboard, 0);
+    // The device the pad's map reads now: once a chosen pad's slot is swapped into the first,
+    // UI pad 0 is as live as that pad (or the keyboard), whatever pad 0 itself is.
+    const int map = FindActionMap(pad);
+    const int device = map >= 0 ? m_pInput->GetPhysicalDevice(map) : pad;
+    if (device >= 0 && device < ZUN::CInputManager::kPadCount)
+        return m_pInput->IsDeviceConnected(ZUN::kInputDevicePad, device);
+    if (device == ZUN::CInputManager::kKeyboardDevice) return m_pInput->IsDeviceConnected(ZUN::kInputDeviceKeyboard, 0);
     return false;
 }
 

@@ -127,11 +127,15 @@ void CXR_ZTransitionMng::Frame(float dt)
         std::snprintf(label, sizeof(label), "FRM_%s_EXIT", slot.name);
         int frame = parser->FindFrameLabel(label, nullptr);
         if (frame < 0) frame = parser->FindFrameLabel(kNavExit, nullptr);
-        // Without either label the timeline plays on to its end, which then ends the exit
-        // as the animation's end would have.
-        if (frame >= 0) parser->GoToFrame(uint32_t(frame), nullptr);
-        else parser->Report(parser->GetCursor(), "exit \"%s\": neither \"%s\" nor \"%s\" is a label; the exit ends with the timeline",
-                            slot.name, label, kNavExit);
+        // Without either label the timeline would rest where it stopped: the exit ends at
+        // the next frame step, as the animation's end would have ended it.
+        if (frame >= 0) {
+            parser->GoToFrame(uint32_t(frame), nullptr);
+        } else {
+            parser->Report(parser->GetCursor(), "exit \"%s\": neither \"%s\" nor \"%s\" is a label; the exit ends at once",
+                           slot.name, label, kNavExit);
+            m_pMovie->EndTimeline();
+        }
         return;
     }
     const bool handled = view && view->OnTransitionTarget(slot);

@@ -92,11 +92,21 @@ void CXR_ZView::PlayExit()
     StartExit();
 }
 
+std::string CXR_ZView::EntryLabel() const
+{
+    return m_iNavLabelNumber > 0 ? "FRM_NAV_EN" + std::to_string(m_iNavLabelNumber) : std::string("FRM_NAV_EN");
+}
+
 void CXR_ZView::StartExit()
 {
-    if (m_pMovie && m_pMovie->GetParser() && m_pMovie->GetParser()->FindFrameLabel("FRM_NAV_EXIT", nullptr) < 0)
+    if (m_pMovie && m_pMovie->GetParser() && m_pMovie->GetParser()->FindFrameLabel("FRM_NAV_EXIT", nullptr) < 0) {
+        // With nowhere to go the timeline would rest where it stopped: the exit ends now.
         m_pMovie->GetParser()->Report(m_pMovie->GetParser()->GetCursor(),
-                                      "exit: \"FRM_NAV_EXIT\" is not a label; the exit ends with the timeline");
+                                      "exit: \"FRM_NAV_EXIT\" is not a label; the exit ends at once");
+        m_pMovie->EndTimeline();
+        m_bExitPending = false;
+        return;
+    }
     if (m_pMovie)
         if (CXR_ZActionGoToLabel* go = m_pMovie->NewGoToLabelAction(nullptr)) {
             go->SetLabel("FRM_NAV_EXIT");

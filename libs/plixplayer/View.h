@@ -5,6 +5,7 @@
 // movie's exit; page, dialog and overlay views derive (most through the plug-in view).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "libs/plixplayer/MovieInterface.h"
 #include "libs/plixplayer/PlacedObjRef.h"
@@ -56,9 +57,16 @@ public:
     // the view took it.
     virtual bool OnTransitionTarget(CXR_ZTransitionSlot& slot) { return false; }
     virtual void OnFocusChanged(const CXR_ZPlacedObjRef& focus) {}
+    // Whether the view waits for its movie's entry label ("FRM_NAV_EN", numbered when the
+    // view's labels are): a page does, and a movie without the label is then taken as
+    // entered at its first frame, said, rather than never showing.
+    virtual bool ExpectsEntryLabel() const { return false; }
+    // The entry label the view waits for.
+    std::string EntryLabel() const;
 
     // Plays the movie's exit animation now when the movie's navigation came on, else as
     // soon as it does.
+    // A movie without the exit label ends its exit at once, said, rather than never.
     void PlayExit();
     void StartExit();
     bool ApplyLayoutAnchors(CXR_ZPlacedObj* object);

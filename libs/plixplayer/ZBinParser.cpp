@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "libs/genericlib/ReportSink.h"
 #include "libs/iolib/EnFile.h"
 #include "libs/plixplayer/Action.h"
 #include "libs/plixplayer/BinAction.h"
@@ -53,6 +54,7 @@ void CXR_ZBinParser::Report(uint32_t offset, const char* format, ...)
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     m_aReports.push_back(m_sName + ": offset " + std::to_string(offset) + ": " + text);
+    ReportSink::Send("movie", m_aReports.back());
 }
 
 bool CXR_ZBinParser::ReadTagAt(uint32_t offset, uint32_t limit, CXR_ZTagHeader* out) const

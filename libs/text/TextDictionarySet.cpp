@@ -4,6 +4,7 @@
 #include <atomic>
 #include <string>
 
+#include "libs/text/MissingTextKeys.h"
 #include "libs/text/ZTextDictionary.h"
 #include "platform/engine/Log.h"
 
@@ -133,6 +134,12 @@ const char16_t* TextDictionarySet::GetString(const ZUN::CObjectId& id, uint32_t 
         ++m_cacheCount;
         return text;
     }
+    // A set with no dictionary at all is not set up yet: nothing is missing from it.
+    for (size_t s = 0; s < kSlotCount; ++s)
+        if (m_slots[s]) {
+            MissingTextKeys::Report(id);
+            break;
+        }
     return missing;
 }
 

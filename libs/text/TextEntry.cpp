@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "libs/text/MissingTextKeys.h"
 #include "libs/text/SubstituteTextParameter.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/text/ZTextDictionary.h"
@@ -54,7 +55,7 @@ bool TextEntryParam::operator==(const TextEntryParam& o) const
 
 TextEntry::TextEntry() = default;
 
-TextEntry::TextEntry(const char* name, uint16_t row) : m_id(name), m_row(row) {}
+TextEntry::TextEntry(const char* name, uint16_t row) : m_id(name), m_row(row) { MissingTextKeys::NoteName(name); }
 
 TextEntry::TextEntry(const ZUN::CObjectId& id, uint16_t row) : m_id(id), m_row(row) {}
 
@@ -115,7 +116,11 @@ void TextEntry::SetId(const ZUN::CObjectId& id, uint16_t row)
     m_templateIsLiteral = false;
 }
 
-void TextEntry::SetFromName(const char* name, uint16_t row) { SetId(ZUN::CObjectId(name), row); }
+void TextEntry::SetFromName(const char* name, uint16_t row)
+{
+    MissingTextKeys::NoteName(name);
+    SetId(ZUN::CObjectId(name), row);
+}
 
 void TextEntry::Clear()
 {

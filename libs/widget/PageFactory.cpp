@@ -6,6 +6,7 @@
 #include "libs/genericlib/DescriptorFactoryManager.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/genericlib/ReportSink.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/text/TextEntry.h"
@@ -162,8 +163,31 @@ CPageFactory::~CPageFactory()
 
 void CPageFactory::Report(std::string text)
 {
+    ReportSink::Send("page factory", text);
+    m_szLastReport = text;
     ++m_uiReportCount;
     if (m_aReports.size() < kMaxReports) m_aReports.push_back(std::move(text));
+}
+
+bool CPageFactory::TakeFileDescriptor(std::string_view name)
+{
+    if (m_uiFileDescriptorsLeft > 0) {
+        --m_uiFileDescriptorsLeft;
+        return true;
+    }
+    if (!m_bFileRefused)
+        Report("page descriptor file " + m_szReadingFile + ": more than " + std::to_string(kMaxFileDescriptors) +
+               " descriptors, copies counted; refused from " + std::string(name) + " on");
+    m_bFileRefused = true;
+    return false;
+}
+
+bool CPageFactory::TakePageObject()
+{
+    if (m_uiPageObjectsLeft == 0) m_bPageRefused = true;
+    if (m_bPageRefused) return false;
+    --m_uiPageObjectsLeft;
+    return true;
 }
 
 void CPageFactory::ClearReports()
@@ -261,13 +285,20 @@ bool CPageFactory::LoadDescriptorFile(const char* fileName)
                (why.empty() ? "" : ": ") + why);
         return false;
     }
+    m_szReadingFile = fileName ? fileName : "";
+    m_uiFileDescriptorsLeft = kMaxFileDescriptors;
+    m_bFileRefused = false;
     ReadDescriptorElements(*file.GetRoot());
-    return true;
+    const bool whole = !m_bFileRefused;
+    m_szReadingFile.clear();
+    m_uiFileDescriptorsLeft = kMaxFileDescriptors;
+    m_bFileRefused = false;
+    return whole;
 }
 
 void CPageFactory::ReadDescriptorElements(const CXR_XmlElement& root)
 {
-    for (CXR_XmlElement* child = root.GetFirstChild(); child; child = child->GetNextSibling()) {
+    for (CXR_XmlElement* child = root.GetFirstChild(); child && !m_bFileRefused; child = child->GetNextSibling()) {
         if (!child->IsElement()) continue;
         if (Named(*child, "Widget")) ReadWidgetDescriptor(*child, nullptr, 0);
         else if (Named(*child, "View")) ReadViewDescriptor(*child, nullptr);
@@ -292,7 +323,7 @@ void CPageFactory::ReadProperty(const CXR_XmlElement& element, std::string& name
 
 void CPageFactory::ReadChildren(const CXR_XmlElement& element, Descriptor& descriptor, int kind, uint32_t index)
 {
-    for (CXR_XmlElement* child = element.GetFirstChild(); child; child = child->GetNextSibling()) {
+    for (CXR_XmlElement* child = element.GetFirstChild(); child && !m_bFileRefused; child = child->GetNextSibling()) {
         if (!child->IsElement()) continue;
         if (Named(*child, "View")) {
             if (kind == kView) ReadViewDescriptor(*child, &descriptor);
@@ -335,6 +366,7 @@ void CPageFactory::ReadNamedDescriptors(const CXR_XmlElement& element, Descripto
                    " copies are made");
         for (uint32_t copy = 0; copy < entry.count; ++copy) {
             const std::string name = CopyName(entry, copy);
+            if (!TakeFileDescriptor(name)) return;
             Descriptor* descriptor = MakeDescriptor(kind, classId, name.c_str(), templ.c_str());
             if (!descriptor) {
                 Report("descriptor " + name + " could not be made");
@@ -342,8 +374,7 @@ void CPageFactory::ReadNamedDescriptors(const CXR_XmlElement& element, Descripto
             }
             const uint32_t copyIndex = widget && entry.count > 1 ? copy : index;
             ReadChildren(element, *descriptor, widget ? kWidget : kView, copyIndex);
-            if (parent) parent->AddChild(descriptor);
-            else AddTopLevelDescriptor(descriptor, true);
+            if (!AddDescriptor(parent, descriptor)) return;
         }
     }
 }
@@ -364,6 +395,7 @@ void CPageFactory::ReadPluginDescriptor(const CXR_XmlElement& element, Descripto
     const std::string name = AttributeText(element, "Name", kNameLimit);
     const std::string templ = AttributeText(element, "Template", kNameLimit);
     if (!templ.empty()) type.clear();
+    if (!TakeFileDescriptor(name)) return;
     Descriptor* descriptor =
         MakeDescriptor(Ids::kPluginKind, ZUN::CObjectId(std::string_view(type)), name.c_str(), templ.c_str());
     if (!descriptor) {
@@ -371,8 +403,34 @@ void CPageFactory::ReadPluginDescriptor(const CXR_XmlElement& element, Descripto
         return;
     }
     ReadChildren(element, *descriptor, kPlugin, 0);
-    if (parent) parent->AddChild(descriptor);
-    else AddTopLevelDescriptor(descriptor, true);
+    AddDescriptor(parent, descriptor);
+}
+
+void CPageFactory::DestroyDescriptor(Descriptor* descriptor)
+{
+    if (!descriptor) return;
+    ZUN::CObjectId typeId;
+    descriptor->GetTypeId(typeId);
+    DescriptorFactoryManager* manager = DescriptorFactoryManager::GetInstance();
+    DescriptorFactory* factory = manager ? manager->Find(typeId) : nullptr;
+    if (factory) factory->Destroy(descriptor);
+    else MemDeleteObject(descriptor);
+}
+
+bool CPageFactory::AddDescriptor(Descriptor* parent, Descriptor* descriptor)
+{
+    if (parent) {
+        parent->AddChild(descriptor);
+        return !m_bFileRefused;
+    }
+    // A top-level descriptor cut short by the file's allowance is no page: it goes whole.
+    if (m_bFileRefused) {
+        Report("descriptor " + descriptor->GetName() + " of " + m_szReadingFile + " refused: the file makes too many");
+        DestroyDescriptor(descriptor);
+        return false;
+    }
+    AddTopLevelDescriptor(descriptor, true);
+    return true;
 }
 
 bool CPageFactory::AddTopLevelDescriptor(Descriptor* descriptor, bool skipLinking)
@@ -493,7 +551,17 @@ View* CPageFactory::CreatePageById(const ZUN::CObjectId& pageId, bool wantsFocus
         Report("no page is described under the id " + std::to_string(pageId.Get64()));
         return nullptr;
     }
+    m_uiPageObjectsLeft = kMaxPageObjects;
+    m_bPageRefused = false;
     View* view = BuildView(nullptr, *descriptor, wantsFocus, subscribers, count);
+    if (m_bPageRefused) {
+        Report("page " + descriptor->GetName() + " refused: it makes more than " + std::to_string(kMaxPageObjects) +
+               " views, plug-ins and widgets");
+        MemDeleteObject(view);
+        m_bPageRefused = false;
+        if (count) *count = 0;
+        return nullptr;
+    }
     if (!view) return nullptr;
     bool background = true;
     if (const ZUN::TString* text = FirstValue(*descriptor, "BackgroundVisible")) {
@@ -523,6 +591,7 @@ View* CPageFactory::BuildView(View* parent, const Descriptor& descriptor, bool w
         Report("view " + name + ": no movie player");
         return nullptr;
     }
+    if (!TakePageObject()) return nullptr;
     const int32_t key = m_pPlayer->OpenMovie(file.c_str(), wantsFocus, 0, NoView(), layer, position,
                                              ZUN::CObjectId("FRONT_RENDER_SECTION"));
     CXR_ZFlashFile* movie = key ? m_pPlayer->FindMovie(key) : nullptr;
@@ -582,6 +651,7 @@ void CPageFactory::BuildChild(View& view, const Descriptor& child, Subscribers s
 
 Plugin* CPageFactory::CreatePlugin(View* owner, const Descriptor& descriptor)
 {
+    if (!TakePageObject()) return nullptr;
     const PluginCreator creator = FindPluginCreator(descriptor.GetClassId());
     Plugin* plugin = creator ? creator(descriptor.GetName().c_str(), owner) : nullptr;
     if (!plugin) {
@@ -603,6 +673,7 @@ Plugin* CPageFactory::CreatePlugin(View* owner, const Descriptor& descriptor)
 
 Widget* CPageFactory::CreateWidget(const Descriptor& descriptor)
 {
+    if (!TakePageObject()) return nullptr;
     const WidgetCreator creator = FindWidgetCreator(descriptor.GetClassId());
     Widget* widget = creator ? creator(descriptor.GetName().c_str()) : nullptr;
     if (!widget) {

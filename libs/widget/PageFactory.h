@@ -61,6 +61,12 @@ public:
     static constexpr size_t kListNameLimit = 127;
     // Copies one "Name" entry makes at most ("B:100000" would fill the memory).
     static constexpr uint32_t kMaxRepetitions = 1000;
+    // Descriptors one file makes at most, copies of repeated and nested names counted: past
+    // it the file's descriptor being read, and the rest of the file, are refused.
+    static constexpr uint32_t kMaxFileDescriptors = 20000;
+    // Views, plug-ins and widgets one page makes at most: a page that would make more is
+    // refused whole.
+    static constexpr uint32_t kMaxPageObjects = 5000;
     // Reports kept; later ones are only counted.
     static constexpr size_t kMaxReports = 64;
     // The name the first factory is published under in the named-object registry.
@@ -108,7 +114,8 @@ public:
     // the templates of everything read so far. False when the list itself could not be
     // read (nothing of it is read); each file skipped is reported with the reason.
     bool LoadDescriptorList(const char* fileName);
-    // One descriptor file, templates not linked; false (reported) when it could not be read.
+    // One descriptor file, templates not linked; false (reported) when it could not be read
+    // or made more than kMaxFileDescriptors descriptors (what came before stays).
     bool LoadDescriptorFile(const char* fileName);
     // The top-level "View", "Plugin" and "Widget" elements under a root already loaded.
     void ReadDescriptorElements(const CXR_XmlElement& root);
@@ -171,12 +178,23 @@ public:
     // What went wrong while reading and building, oldest first.
     const std::vector<std::string>& GetReports() const { return m_aReports; }
     size_t GetReportCount() const { return m_uiReportCount; }
+    // The latest report, kept even past kMaxReports; empty before any.
+    const std::string& GetLastReport() const { return m_szLastReport; }
     void ClearReports();
 
     ZUN_METADATA_DECLARE(CPageFactory);
 
 private:
     void Report(std::string text);
+    // Takes one descriptor of the file's allowance; false (said once, with the file and the
+    // name) when the file has made its last.
+    bool TakeFileDescriptor(std::string_view name);
+    // Takes one object of the page's allowance; false once the page has made its last.
+    bool TakePageObject();
+    // A descriptor read goes to its parent, or to the top level with none; false when the
+    // file's allowance ran out (a top-level one is then destroyed, said).
+    bool AddDescriptor(Descriptor* parent, Descriptor* descriptor);
+    void DestroyDescriptor(Descriptor* descriptor);
     std::string AttributeText(const CXR_XmlElement& element, std::string_view name, size_t limit);
     void ReadChildren(const CXR_XmlElement& element, Descriptor& descriptor, int kind, uint32_t index);
     void ReadNamedDescriptors(const CXR_XmlElement& element, Descriptor* parent, bool widget, uint32_t index);
@@ -199,6 +217,12 @@ private:
     SortedIdMap<DataViewCreator> m_DataViewCreators;
     std::vector<std::string> m_aReports;
     size_t m_uiReportCount = 0;
+    std::string m_szLastReport;
+    std::string m_szReadingFile;           // the descriptor file being read
+    uint32_t m_uiFileDescriptorsLeft = kMaxFileDescriptors;
+    bool m_bFileRefused = false;           // its allowance ran out: the rest is refused
+    uint32_t m_uiPageObjectsLeft = kMaxPageObjects;
+    bool m_bPageRefused = false;
 };
 
 } // namespace Widgets::Descriptors

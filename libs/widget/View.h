@@ -108,6 +108,8 @@ public:
     // life-time observers and then the controller ("VIEW_DISPLAYED"); then the base, and
     // the label is published as "FRAME_LABEL_REACHED". Names compare without case.
     int32_t OnFrameLabel(const char* label) override;
+    // A page's view waits for its movie's entry label (see CXR_ZView).
+    bool ExpectsEntryLabel() const override { return true; }
     // A "BTN_" name whose button has an action queues one transition of that action (kind
     // 60), sends the action to the controller and answers 0; "MOVIEEND" in any case sets
     // navigation-ended; then the child views expecting the name, then the base.

@@ -14,7 +14,19 @@ std::atomic<bool> g_active{true};
 std::atomic<uint32_t> g_intervalMs{50};
 std::atomic<uint32_t> g_deactivations{0};
 
-bool ReadArchiveBytes(const std::string& name, std::vector<uint8_t>& bytes)
+// An archive's bytes as read, kept in the block they were read into (a large world's
+// geometry is tens of megabytes: it is read once and copied once, into its buffers).
+struct ArchiveBytes {
+    uint8_t* block = nullptr;
+    size_t size = 0;
+    ArchiveBytes() = default;
+    ArchiveBytes(const ArchiveBytes&) = delete;
+    ArchiveBytes& operator=(const ArchiveBytes&) = delete;
+    ~ArchiveBytes() { MemFreeAligned(block); }
+    const uint8_t* data() const { return block; }
+};
+
+bool ReadArchiveBytes(const std::string& name, ArchiveBytes& bytes)
 {
     CEnFile* file = CreateEnFile();
     if (!file) return false;
@@ -22,8 +34,8 @@ bool ReadArchiveBytes(const std::string& name, std::vector<uint8_t>& bytes)
     if (file->Open(name.c_str(), "rb")) {
         int64_t size = 0;
         if (uint8_t* block = ReadWholeFileBlock(*file, &size)) {
-            bytes.assign(block, block + size);
-            MemFreeAligned(block);
+            bytes.block = block;
+            bytes.size = size_t(size);
             ok = true;
         }
     }
@@ -50,7 +62,7 @@ struct Target {
     ZUN::TManager<ZUN::ITexture>* textures = nullptr;
 };
 
-int LoadArchiveStreaming(const std::vector<uint8_t>& bytes, const Target& target, const ArchiveLoadSettings& settings,
+int LoadArchiveStreaming(const ArchiveBytes& bytes, const Target& target, const ArchiveLoadSettings& settings,
                          std::string& why)
 {
     ZUN::Archive archive;
@@ -58,7 +70,7 @@ int LoadArchiveStreaming(const std::vector<uint8_t>& bytes, const Target& target
     helper.Set2DTextureSizeThreshold(settings.m_uiTextureSizeThreshold);
     if (target.textures) {
         std::vector<ZUN::ITexture*> list;
-        int result = archive.LoadTextureList(bytes.data(), bytes.size(), list);
+        int result = archive.LoadTextureList(bytes.data(), bytes.size, list);
         for (ZUN::ITexture* t : list) {
             if (result == ZUN::Archive::kResultOk) target.textures->Add(t);
             ZUN::ObjectRef::Release(t);
@@ -67,7 +79,7 @@ int LoadArchiveStreaming(const std::vector<uint8_t>& bytes, const Target& target
         return result;
     }
     ZUN::CWorld* world = nullptr;
-    int result = archive.LoadWorld(bytes.data(), bytes.size(), target.worldClassId, &world);
+    int result = archive.LoadWorld(bytes.data(), bytes.size, target.worldClassId, &world);
     if (result != ZUN::Archive::kResultOk) {
         ZUN::ObjectRef::Release(world);
         why = archive.GetLastError();
@@ -79,11 +91,11 @@ int LoadArchiveStreaming(const std::vector<uint8_t>& bytes, const Target& target
     return result;
 }
 
-bool LoadArchiveInMemory(const std::vector<uint8_t>& bytes, const Target& target, std::vector<uint8_t>* memory,
+bool LoadArchiveInMemory(const ArchiveBytes& bytes, const Target& target, std::vector<uint8_t>* memory,
                          const ArchiveLoadSettings& settings, std::string& why)
 {
     ZUN::CDX9Archive archive("Load");
-    if (archive.LoadToMemory(bytes.data(), bytes.size()) != 1) {
+    if (archive.LoadToMemory(bytes.data(), bytes.size) != 1) {
         why = archive.GetLastError();
         return false;
     }
@@ -105,7 +117,7 @@ bool LoadArchiveInMemory(const std::vector<uint8_t>& bytes, const Target& target
         if (target.world) *target.world = world;
         else ZUN::ObjectRef::Release(world);
     }
-    if (loaded && memory) *memory = bytes;
+    if (loaded && memory) memory->assign(bytes.data(), bytes.data() + bytes.size);
     return loaded;
 }
 
@@ -115,7 +127,7 @@ bool LoadWithRetries(const char* fileName, const Target& target, std::vector<uin
     if (memory) memory->clear();
     if (!fileName) return Refuse(error, "(no name)", "no file name");
     const std::string name = ArchiveFileName(fileName);
-    std::vector<uint8_t> bytes;
+    ArchiveBytes bytes;
     if (!ReadArchiveBytes(name, bytes)) return Refuse(error, name, "cannot be read");
     std::string why;
     bool first = true;

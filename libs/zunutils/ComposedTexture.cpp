@@ -174,8 +174,8 @@ bool CComposedTexture::Update(CComposedTextureRender* renderer, std::string* why
     targets.SetRenderTarget(drawing, nullptr);
     states.SetRenderState(kBlend, kBlendEnable, 0);
     states.SetRenderState(kPixelTest, kColourWrite, kWriteAll);
-    states.SetRenderState(kPixelTest, kCull, 0);
-    states.SetRenderState(kMisc, kMipBias, 0);
+    states.SetRenderState(kPixelTest, kAlphaTest, 0);
+    states.SetRenderState(kMisc, kCullMode, 0);
     if (m_pSource) FullTargetQuad(device, m_pSource, states);
     else device->ClearRenderTarget(ZUN::kClearAll, kTransparentBlack, 1.0f, 0);
 
@@ -215,7 +215,7 @@ void CComposedTexture::RenderLayers(ZUN::CRenderDeviceTargetContext& targets, ZU
         states.SetRenderState(kBlend, kBlendEnable, 1);
         states.SetRenderState(kBlend, kBlendSource, kSourceAlpha);
         states.SetRenderState(kBlend, kBlendDestination, kInverseSourceAlpha);
-        states.SetRenderState(kPixelTest, kCull, 0);
+        states.SetRenderState(kPixelTest, kAlphaTest, 0);
         layer->Render(this, renderer);
     };
     auto closeBatch = [&]() {
@@ -239,8 +239,8 @@ void CComposedTexture::RenderLayers(ZUN::CRenderDeviceTargetContext& targets, ZU
                 batchTargets.emplace(device);
                 batchStates.emplace(device);
                 batchStates->SetRenderState(kBlend, kBlendEnable, 1);
-                batchStates->SetRenderState(kPixelTest, kCull, 0);
-                batchStates->SetRenderState(kMisc, kMipBias, 0);
+                batchStates->SetRenderState(kPixelTest, kAlphaTest, 0);
+                batchStates->SetRenderState(kMisc, kCullMode, 0);
                 ZUN::ITexture* bind[2] = {renderer->GetColorTarget(0), renderer->GetMaskTarget(0)};
                 batchTargets->SetRenderTarget(bind, hasMask ? 2u : 1u, nullptr);
                 device->ClearRenderTarget(ZUN::kClearAll, kTransparentBlack, 1.0f, 0);
@@ -321,6 +321,7 @@ void CComposedTexture::DrawMeshes(ZUN::CRenderDeviceStateContext& states, ZUN::M
             perDraw = mesh->GetIndexBufferSize() / mesh->GetNumIndices();
         device->SetInstanceBuffer(mesh->GetInstanceBuffer(), mesh->GetInstanceBufferOffset(), mesh->GetNumInstances(),
                                   perDraw);
+        mesh->BindBuffers(device);
         const ZUN::GMatrix world = object ? object->GetWorldMatrix() : ZUN::GMatrix::IDENTITY;
         device->SetTransform(ZUN::kTransformWorld, world * transform);
         device->UpdateMatrixParameters(effect);
@@ -340,6 +341,7 @@ void CComposedTexture::DrawMeshes(ZUN::CRenderDeviceStateContext& states, ZUN::M
     }
     material->EndPass();
     material->End();
+    device->UnbindBuffers();
 }
 
 void CComposedTexture::CoveragePass(CLayer3D* layer, CComposedTextureRender* renderer)
@@ -369,7 +371,7 @@ void CComposedTexture::ExpandSeams(CComposedTextureRender* renderer, ZUN::CRende
         expand->SetUnknownParamRaw(inverse, v, sizeof(v));
     }
     states.SetRenderState(kBlend, kBlendEnable, 0);
-    states.SetRenderState(kPixelTest, kCull, 0);
+    states.SetRenderState(kPixelTest, kAlphaTest, 0);
     for (int i = 0; i < 2; ++i) {
         ZUN::ITexture* bind[2] = {renderer->GetColorTarget(1 - i), renderer->GetMaskTarget(1 - i)};
         targets.SetRenderTarget(bind, hasMask ? 2u : 1u, nullptr);
@@ -396,8 +398,8 @@ void CComposedTexture::RenderProjection(CLayer3D* layer, CComposedTextureRender*
     ZUN::CRenderDeviceTargetContext targets(device);
     ZUN::CRenderDeviceStateContext states(device);
     states.SetRenderState(kBlend, kBlendEnable, 1);
-    states.SetRenderState(kPixelTest, kCull, 0);
-    states.SetRenderState(kMisc, kMipBias, 0);
+    states.SetRenderState(kPixelTest, kAlphaTest, 0);
+    states.SetRenderState(kMisc, kCullMode, 0);
     layer->m_pWorkTarget = renderer->GetColorTarget(0);
     ZUN::ITexture* bind[2] = {renderer->GetColorTarget(0), renderer->GetMaskTarget(0)};
     targets.SetRenderTarget(bind, hasMask ? 2u : 1u, nullptr);

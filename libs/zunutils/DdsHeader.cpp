@@ -4,12 +4,14 @@
 
 #include "libs/genericlib/ByteReader.h"
 #include "libs/zunutils/TextureFile.h"
+#include "platform/render/TextureFormat.h"
 
 namespace {
 
 constexpr uint32_t kPixelFourCC = 0x4;
 constexpr uint32_t kPixelRgb = 0x40;
 constexpr uint32_t kPixelAlpha = 0x1;
+constexpr uint32_t kPixelLuminance = 0x20000;
 
 bool Fail(std::string* error, const char* why)
 {
@@ -71,7 +73,10 @@ bool DdsHeader::Parse(const void* data, size_t size, std::string* error)
     const uint32_t pixelFlags = r.ReadU32();
     const uint32_t fourCC = r.ReadU32();
     const uint32_t bits = r.ReadU32();
-    r.Skip(16 + 20); // channel masks, then the caps words
+    const uint32_t redMask = r.ReadU32();
+    r.Skip(4);
+    const uint32_t blueMask = r.ReadU32();
+    r.Skip(4 + 20); // the alpha mask, then the caps words
     if (!r.Ok()) {
         const std::string why = "truncated: " + std::to_string(size) + " bytes of " + std::to_string(DdsHeader::kSize);
         return Fail(error, why.c_str());
@@ -85,6 +90,9 @@ bool DdsHeader::Parse(const void* data, size_t size, std::string* error)
         format = fourCC;
     } else if ((pixelFlags & kPixelRgb) && bits == 32) {
         format = (pixelFlags & kPixelAlpha) ? 21 : 22;
+        redFirst = redMask == 0x000000FFu && blueMask == 0x00FF0000u;
+    } else if ((pixelFlags & kPixelLuminance) && !(pixelFlags & kPixelRgb) && bits == 8) {
+        format = 50;
     } else if ((pixelFlags & kPixelRgb) && bits == 24) {
         format = 20;
     } else {
@@ -94,9 +102,52 @@ bool DdsHeader::Parse(const void* data, size_t size, std::string* error)
     return true;
 }
 
+ZUN::ITexture* LoadDdsTextureFromMemory(const void* data, size_t size, const char* path, const char* name,
+                                        std::string* error)
+{
+    const std::string shown = path ? path : "";
+    DdsHeader header;
+    std::string why;
+    if (!header.Parse(data, size, &why)) {
+        if (error) *error = shown + ": " + why;
+        return nullptr;
+    }
+    const ZUN::STextureFormatInfo* info = ZUN::FindTextureFormat(header.format);
+    if (!info || ZUN::TextureLevelBytes(header.format, 1, 1) == 0) {
+        if (error) *error = shown + ": format " + std::to_string(header.format) + " is not one the device draws (offset 84)";
+        return nullptr;
+    }
+    // Every level is checked before anything is made: a file cut short gives no texture.
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    std::vector<const uint8_t*> levels(header.levels);
+    size_t at = DdsHeader::kSize;
+    for (uint32_t level = 0; level < header.levels; ++level) {
+        const uint64_t need = ZUN::TextureLevelBytes(header.format, ZUN::TextureLevelEdge(header.width, level),
+                                                     ZUN::TextureLevelEdge(header.height, level));
+        if (need > size - at) {
+            if (error)
+                *error = shown + ": level " + std::to_string(level) + " cut short: " + std::to_string(need) +
+                         " bytes needed at offset " + std::to_string(at) + ", " + std::to_string(size - at) + " left";
+            return nullptr;
+        }
+        levels[level] = bytes + at;
+        at += size_t(need);
+    }
+    std::vector<uint8_t> swapped;
+    if (header.redFirst) {
+        // The device keeps blue first: the levels are copied with red and blue exchanged.
+        swapped.assign(bytes + DdsHeader::kSize, bytes + at);
+        for (size_t i = 0; i + 3 < swapped.size(); i += 4) std::swap(swapped[i], swapped[i + 2]);
+        for (uint32_t level = 0; level < header.levels; ++level)
+            levels[level] = swapped.data() + (levels[level] - (bytes + DdsHeader::kSize));
+    }
+    return TextureFile::Make(shown.c_str(), name, header.width, header.height, header.levels, header.format, error,
+                             levels.data());
+}
+
 ZUN::ITexture* LoadDdsTexture(const char* path, const char* name, std::string* error)
 {
-    DdsHeader header;
-    if (!TextureFile::ReadHeader(path, "texture", header, error)) return nullptr;
-    return TextureFile::Make(path, name, header.width, header.height, header.levels, header.format, error);
+    std::vector<uint8_t> bytes;
+    if (!TextureFile::ReadWhole(path, "texture", bytes, error)) return nullptr;
+    return LoadDdsTextureFromMemory(bytes.data(), bytes.size(), path, name, error);
 }

@@ -28,11 +28,11 @@ int DrawTexturedQuad2d(ZUN::CRenderDevice* device, ZUN::ITexture* texture, float
     ZUN::CRenderDeviceStateContext* states = context;
     if (!states) {
         local.Open(device);
-        local.SetRenderState(kPixelTest, kCull, 0);
+        local.SetRenderState(kPixelTest, kAlphaTest, 0);
         states = &local;
     }
     states->SetRenderState(kMisc, kQuadTexture, texture ? texture->GetSerial() : 0);
-    states->SetRenderState(kMisc, kMipBias, 0);
+    states->SetRenderState(kMisc, kCullMode, 0);
     states->SetRenderState(kPixelTest, kDepthTest, 0);
     ZUN::ITexture* previous = device->GetTexture(0);
     ZUN::ObjectRef::AddRef(previous);

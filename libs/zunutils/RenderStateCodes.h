@@ -1,35 +1,39 @@
-// The engine's render-state codes the immediate drawing, the text writer and the composed
-// textures set: state families and the states of each that they use.
+// The render-state codes the immediate drawing, the text writer and the composed textures
+// set, by the names of the device's table (platform/render/RenderStates.h).
 #pragma once
 #include <cstdint>
 
+#include "platform/render/RenderStates.h"
+
 namespace RenderStateCodes {
 
+namespace RS = ZUN::RenderStates;
+
 // State families of the device.
-constexpr uint32_t kPixelTest = 1;
-constexpr uint32_t kBlend = 3;
-constexpr uint32_t kMisc = 4;
+constexpr uint32_t kPixelTest = RS::kPixelTest;
+constexpr uint32_t kBlend = RS::kBlend;
+constexpr uint32_t kMisc = RS::kMisc;
 
 // Pixel tests: the colour-write mask (bits red 1, green 2, blue 4, alpha 8), depth testing
-// and culling.
-constexpr uint32_t kColourWrite = 0;
+// and the alpha test.
+constexpr uint32_t kColourWrite = RS::kColourWrite;
 constexpr uint32_t kWriteAll = 15;
 constexpr uint32_t kWriteBlue = 4;
 constexpr uint32_t kWriteAlpha = 8;
-constexpr uint32_t kDepthTest = 1;
-constexpr uint32_t kCull = 0x14;
+constexpr uint32_t kDepthTest = RS::kDepthTest;
+constexpr uint32_t kAlphaTest = RS::kAlphaTest;
 
 // Blending: on/off, then the source and destination factors. 4 and 5 blend by the
 // source's alpha; a source factor of 8 multiplies the target by the source.
-constexpr uint32_t kBlendEnable = 33;
-constexpr uint32_t kBlendSource = 34;
-constexpr uint32_t kBlendDestination = 35;
+constexpr uint32_t kBlendEnable = RS::kBlendEnable;
+constexpr uint32_t kBlendSource = RS::kBlendSource;
+constexpr uint32_t kBlendDestination = RS::kBlendDestination;
 constexpr uint32_t kSourceAlpha = 4;
 constexpr uint32_t kInverseSourceAlpha = 5;
 constexpr uint32_t kMultiply = 8;
 
-// Miscellaneous: the texture slot and the mip bias of a quad's sampler.
-constexpr uint32_t kQuadTexture = 0x3E;
-constexpr uint32_t kMipBias = 0x2B;
+// Miscellaneous: the texture of a quad and the cull mode (0: nothing culled).
+constexpr uint32_t kQuadTexture = RS::kTexture;
+constexpr uint32_t kCullMode = RS::kCullMode;
 
 } // namespace RenderStateCodes

@@ -49,7 +49,7 @@ std::string SceneFile::ResolvePath(std::string_view scenePath, std::string_view 
     // ".." that ends the value after a separator (which leaves the folder above).
     auto climbs = [&](size_t i) {
         if (text.compare(i, 2, "..") != 0) return size_t(0);
-        if (i + 3 < text.size() && IsSeparator(text[i + 2])) return size_t(3);
+        if (i + 2 < text.size() && IsSeparator(text[i + 2])) return size_t(3);
         if (i + 2 == text.size() && (i == 0 || IsSeparator(text[i - 1]))) return size_t(2);
         return size_t(0);
     };

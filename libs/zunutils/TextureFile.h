@@ -1,10 +1,11 @@
-// Textures made from picture files read through the file layer: the file's first bytes
-// checked by the format's header (".dds", ".tga"), then a texture of its size and format.
-// The pixels themselves stay with the engine.
+// Textures made from picture files read through the file layer: the file read whole, its
+// header checked by the format (".dds", ".tga"), each level's size checked against the
+// bytes, then a texture of its size and format holding the pixels.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ZUN {
 class ITexture;
@@ -12,35 +13,13 @@ class ITexture;
 
 namespace TextureFile {
 
-// Up to `size` bytes from the start of the file; the count read, or -1 when it cannot be
-// read.
-int64_t ReadStart(const char* path, uint8_t* bytes, size_t size);
-// A texture of that size and format, named by `name`; one reference for the caller, or null
-// with the reason.
+// The whole file (at most kMaxFile bytes); false with the reason (`what`: the kind of file).
+constexpr size_t kMaxFile = size_t(1) << 30;
+bool ReadWhole(const char* path, const char* what, std::vector<uint8_t>& bytes, std::string* error);
+// A texture of that size and format, named by `name`, each level's bytes copied from
+// `levelBytes[level]` when given (their sizes are the format's); one reference for the
+// caller, or null with the reason.
 ZUN::ITexture* Make(const char* path, const char* name, uint32_t width, uint32_t height, uint32_t levels,
-                    uint32_t format, std::string* error);
-
-// The header of the picture at `path` (`what`: the kind of file, for the message); false
-// with the reason when there is no path, the file cannot be read or its header is damaged.
-template <typename Header>
-bool ReadHeader(const char* path, const char* what, Header& header, std::string* error)
-{
-    if (!path) {
-        if (error) *error = std::string("no ") + what + " file name";
-        return false;
-    }
-    uint8_t bytes[Header::kSize] = {};
-    const int64_t got = ReadStart(path, bytes, sizeof bytes);
-    if (got < 0) {
-        if (error) *error = std::string(path) + ": cannot be read";
-        return false;
-    }
-    std::string why;
-    if (!header.Parse(bytes, size_t(got), &why)) {
-        if (error) *error = std::string(path) + ": " + why;
-        return false;
-    }
-    return true;
-}
+                    uint32_t format, std::string* error, const uint8_t* const* levelBytes = nullptr);
 
 } // namespace TextureFile

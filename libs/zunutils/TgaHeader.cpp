@@ -1,6 +1,9 @@
 #include "libs/zunutils/TgaHeader.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "libs/genericlib/ByteReader.h"
 #include "libs/zunutils/TextureFile.h"
@@ -27,7 +30,7 @@ bool Fail(std::string* error, const char* why, size_t offset, uint32_t value)
 bool TgaHeader::Parse(const void* data, size_t size, std::string* error)
 {
     ZUN::ByteReader r(data, size);
-    r.ReadU8(); // the length of the identification text after the header
+    idLength = r.ReadU8();
     const uint8_t colourMapType = r.ReadU8();
     const uint8_t imageType = r.ReadU8();
     r.Skip(5 + 4); // colour map description, origin
@@ -62,6 +65,8 @@ bool TgaHeader::Parse(const void* data, size_t size, std::string* error)
     width = w;
     height = h;
     packed = imageType == kPackedTrueColour || imageType == kPackedGrey;
+    topDown = (descriptor & 0x20u) != 0;
+    rightToLeft = (descriptor & 0x10u) != 0;
     return true;
 }
 
@@ -73,9 +78,69 @@ bool IsTgaPath(const char* path)
     return ext[0] == '.' && (ext[1] | 0x20) == 't' && (ext[2] | 0x20) == 'g' && (ext[3] | 0x20) == 'a';
 }
 
+ZUN::ITexture* LoadTgaTextureFromMemory(const void* data, size_t size, const char* path, const char* name,
+                                        std::string* error)
+{
+    const std::string shown = path ? path : "";
+    TgaHeader header;
+    std::string why;
+    if (!header.Parse(data, size, &why)) {
+        if (error) *error = shown + ": " + why;
+        return nullptr;
+    }
+    const uint32_t texel = header.format == 50 ? 1 : header.format == 20 ? 3 : 4;
+    const size_t rowBytes = size_t(header.width) * texel;
+    std::vector<uint8_t> pixels(rowBytes * header.height);
+    const auto* in = static_cast<const uint8_t*>(data);
+    size_t at = TgaHeader::kSize + header.idLength;
+    auto cut = [&](size_t offset, const char* what) {
+        if (error) *error = shown + ": pixels cut short: " + what + " (offset " + std::to_string(offset) + ")";
+        return nullptr;
+    };
+    if (at > size) return cut(TgaHeader::kSize, "the identification text runs past the end");
+    if (!header.packed) {
+        if (pixels.size() > size - at) return cut(at, "fewer bytes than the picture's size needs");
+        std::memcpy(pixels.data(), in + at, pixels.size());
+    } else {
+        // Packets: a count byte (high bit: one texel repeated; else that many texels follow),
+        // 1 to 128 texels each; a packet may run on into the next row.
+        size_t out = 0;
+        while (out < pixels.size()) {
+            if (at >= size) return cut(at, "a packet is missing");
+            const uint8_t head = in[at++];
+            const size_t run = size_t(head & 0x7Fu) + 1;
+            const size_t bytes = run * texel;
+            if (bytes > pixels.size() - out) return cut(at - 1, "a packet runs past the picture");
+            if (head & 0x80u) {
+                if (texel > size - at) return cut(at, "a repeated texel is missing");
+                for (size_t i = 0; i < run; ++i) std::memcpy(&pixels[out + i * texel], in + at, texel);
+                at += texel;
+            } else {
+                if (bytes > size - at) return cut(at, "a packet's texels are missing");
+                std::memcpy(&pixels[out], in + at, bytes);
+                at += bytes;
+            }
+            out += bytes;
+        }
+    }
+    // Rows top-down and texels left to right, as textures keep them.
+    if (!header.topDown)
+        for (uint32_t y = 0; y < header.height / 2; ++y)
+            std::swap_ranges(pixels.begin() + ptrdiff_t(y * rowBytes), pixels.begin() + ptrdiff_t((y + 1) * rowBytes),
+                             pixels.begin() + ptrdiff_t((header.height - 1 - y) * rowBytes));
+    if (header.rightToLeft)
+        for (uint32_t y = 0; y < header.height; ++y)
+            for (uint32_t x = 0; x < header.width / 2; ++x)
+                std::swap_ranges(pixels.begin() + ptrdiff_t(y * rowBytes + x * texel),
+                                 pixels.begin() + ptrdiff_t(y * rowBytes + (x + 1) * texel),
+                                 pixels.begin() + ptrdiff_t(y * rowBytes + (header.width - 1 - x) * texel));
+    const uint8_t* level = pixels.data();
+    return TextureFile::Make(shown.c_str(), name, header.width, header.height, 1, header.format, error, &level);
+}
+
 ZUN::ITexture* LoadTgaTexture(const char* path, const char* name, std::string* error)
 {
-    TgaHeader header;
-    if (!TextureFile::ReadHeader(path, "picture", header, error)) return nullptr;
-    return TextureFile::Make(path, name, header.width, header.height, 1, header.format, error);
+    std::vector<uint8_t> bytes;
+    if (!TextureFile::ReadWhole(path, "picture", bytes, error)) return nullptr;
+    return LoadTgaTextureFromMemory(bytes.data(), bytes.size(), path, name, error);
 }

@@ -313,6 +313,25 @@ int CInputManager::FindInputAction(const char* mapName, uint64_t hash, int devic
     return count;
 }
 
+bool CInputManager::FindBoundControl(const char* mapName, uint64_t hash, int device, BoundControl& o_control) const
+{
+    if (!mapName) return false;
+    for (size_t index = 0; index < m_maps.size(); ++index) {
+        const Map& map = m_maps[index];
+        if (map.source != device || map.name != mapName) continue;
+        const Action* action = const_cast<CInputManager*>(this)->FindAction(int(index), hash);
+        if (!action || action->bindings.empty()) return false;
+        const Binding& binding = action->bindings.front();
+        o_control.kind = binding.source == Source::Key      ? BoundControl::kKey
+                         : binding.source == Source::Button ? BoundControl::kButton
+                                                            : BoundControl::kAxis;
+        o_control.name = binding.control;
+        o_control.sign = binding.half == Half::Negative ? -1 : 1;
+        return true;
+    }
+    return false;
+}
+
 bool CInputManager::IsDeviceConnected(int kind, int number) const
 {
     if (kind == kInputDeviceKeyboard) return number == 0 && m_keyboardConnected;

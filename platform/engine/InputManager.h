@@ -149,6 +149,17 @@ public:
     // device: up to `capacity` into `names` (valid until the maps change); returns how many
     // there are.
     int FindInputAction(const char* mapName, uint64_t hash, int device, const char** names, int capacity) const;
+    // The first control an action of the named map is bound to on a device (4 the keyboard,
+    // 0-3 pads), found in the slot that reads the device now, wherever swaps have put it:
+    // what a person presses on that device for the action. False when the device has no
+    // such map or binding.
+    struct BoundControl {
+        enum Kind { kKey, kButton, kAxis };
+        Kind kind = kKey;
+        std::string name;
+        int sign = 1; // an axis binding's half: -1 for its negative half, +1 otherwise
+    };
+    bool FindBoundControl(const char* mapName, uint64_t hash, int device, BoundControl& o_control) const;
 
     // Devices: keyboard kind 1 number 0, pads kind 3 numbers 0-3.
     bool IsDeviceConnected(int kind, int number) const;

@@ -77,7 +77,8 @@ int32_t Keyboard::VirtualKeyFromName(std::string_view name)
     static constexpr Named kNames[] = {{"SPACE", kVkSpace}, {"BACK", kVkBack},     {"RETURN", kVkReturn},
                                        {"SHIFT", kVkShift}, {"ESCAPE", kVkEscape}, {"TAB", kVkTab},
                                        {"LEFT", kVkLeft},   {"RIGHT", kVkRight},   {"UP", kVkUp},
-                                       {"DOWN", kVkDown},   {"CONTROL", kVkControl}};
+                                       {"DOWN", kVkDown},   {"CONTROL", kVkControl},
+                                       {"BACKSPACE", kVkBack}};
     for (const Named& n : kNames)
         if (name == n.name) return n.vk;
     return -1;

@@ -30,7 +30,7 @@ namespace Keyboard {
 // Presses or releases a key (codes outside 0-255 change nothing).
 void SetKeyDown(int32_t virtualKey, bool down);
 void ReleaseAllKeys();
-// The code of a key name ("A", "7", "SPACE", "BACK", "RETURN", "SHIFT", "ESCAPE", "TAB",
+// The code of a key name ("A", "7", "SPACE", "BACK" or "BACKSPACE", "RETURN", "SHIFT", "ESCAPE", "TAB",
 // "LEFT", "RIGHT", "UP", "DOWN"), or -1.
 int32_t VirtualKeyFromName(std::string_view name);
 } // namespace Keyboard

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <cstdint>
 
@@ -104,6 +105,13 @@ bool SetCurrentFolder(const std::string& folder, std::string* error)
     if (chdir(folder.c_str()) == 0) return true;
     if (error) *error = "cannot make " + folder + " the working folder: " + std::strerror(errno);
     return false;
+}
+
+size_t PeakResidentBytes()
+{
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return size_t(usage.ru_maxrss) * 1024u; // kilobytes on Linux
 }
 
 } // namespace ZUN

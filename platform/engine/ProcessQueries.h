@@ -1,6 +1,7 @@
 // What the launcher library may ask about a running process: the files mapped into it (its
 // program and libraries) and its own command line.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,7 @@ std::string ExecutableFolder();
 bool IsDebuggerAttached();
 // Makes `folder` the process's working folder; false with the reason when it cannot.
 bool SetCurrentFolder(const std::string& folder, std::string* error);
+// The most memory the process has held in RAM so far, in bytes (0 when it cannot be told).
+size_t PeakResidentBytes();
 
 } // namespace ZUN

@@ -8,8 +8,13 @@
 
 #include "libs/genericlib/ByteReader.h"
 #include "platform/engine/Hash.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Variant.h"
+#include "platform/render/Effect.h"
+#include "platform/render/IndexBufferManager.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/VertexBufferManager.h"
 #include "platform/render/Object3d.h"
 #include "platform/render/Texture.h"
 #include "platform/render/World.h"
@@ -20,6 +25,7 @@ namespace ZUN {
 namespace {
 
 std::atomic<Archive::ResultHook> g_resultHook{nullptr};
+const LogContext s_archiveLog("Render/Archives");
 
 std::mutex& TypeLock()
 {
@@ -73,6 +79,124 @@ bool ReadListCount(ByteReader& r, size_t minimum, uint32_t& count, const char* l
     return true;
 }
 
+bool ReadBytes(ByteReader& r, size_t n, std::vector<uint8_t>& out)
+{
+    if (!r.Has(n)) return false;
+    out.assign(r.Current(), r.Current() + n);
+    return r.Skip(n);
+}
+
+// Version 3's pixels of a texture: each level exactly the size its format gives it.
+bool ReadPixels(ByteReader& r, Archive::TextureRecord& t, std::string* error)
+{
+    const uint8_t has = r.ReadU8();
+    if (!r.Ok() || has > 1) return Fail(error, r, "texture \"" + t.name + "\" pixel flag");
+    if (!has) return true;
+    if (TextureLevelBytes(t.format, 1, 1) == 0)
+        return Fail(error, r, "texture \"" + t.name + "\" format " + std::to_string(t.format) + " holds no pixels");
+    t.pixels.resize(t.levels);
+    for (uint32_t level = 0; level < t.levels; ++level) {
+        const uint64_t need =
+            TextureLevelBytes(t.format, TextureLevelEdge(t.width, level), TextureLevelEdge(t.height, level));
+        const uint32_t given = r.ReadU32();
+        if (!r.Ok()) return Fail(error, r, "texture \"" + t.name + "\" level " + std::to_string(level) + " truncated");
+        if (given != need)
+            return Fail(error, r,
+                        "texture \"" + t.name + "\" level " + std::to_string(level) + " of " + std::to_string(given) +
+                            " bytes, its size needs " + std::to_string(need));
+        if (!ReadBytes(r, given, t.pixels[level]))
+            return Fail(error, r,
+                        "texture \"" + t.name + "\" level " + std::to_string(level) + " short: " +
+                            std::to_string(r.Remaining()) + " of " + std::to_string(given) + " bytes left");
+    }
+    return true;
+}
+
+bool ReadMaterialV3(ByteReader& r, Archive::MaterialRecord& m, size_t textures, std::string* error)
+{
+    if (!ReadText(r, m.effect) || !ReadText(r, m.technique)) return Fail(error, r, "material \"" + m.name + "\" effect");
+    m.renderFlags = r.ReadU32();
+    const uint16_t params = r.ReadU16();
+    if (!r.Ok() || size_t(params) * 8 > r.Remaining()) return Fail(error, r, "material \"" + m.name + "\" parameters");
+    m.params.resize(params);
+    for (Archive::ParamRecord& p : m.params) {
+        if (!ReadText(r, p.semantic)) return Fail(error, r, "material \"" + m.name + "\" parameter name");
+        const uint16_t n = r.ReadU16();
+        if (!r.Ok() || n == 0 || n > Archive::kMaxParamValues || size_t(n) * 4 > r.Remaining())
+            return Fail(error, r, "material \"" + m.name + "\" parameter \"" + p.semantic + "\" value count " + std::to_string(n));
+        p.values.resize(n);
+        for (float& v : p.values) {
+            v = r.ReadFloat();
+            if (!std::isfinite(v))
+                return Fail(error, r, "material \"" + m.name + "\" parameter \"" + p.semantic + "\" not a finite number");
+        }
+    }
+    const uint16_t bindings = r.ReadU16();
+    if (!r.Ok() || size_t(bindings) * 6 > r.Remaining()) return Fail(error, r, "material \"" + m.name + "\" textures");
+    m.textures.resize(bindings);
+    for (Archive::TextureBinding& b : m.textures) {
+        if (!ReadText(r, b.semantic)) return Fail(error, r, "material \"" + m.name + "\" texture name");
+        b.texture = r.ReadU32();
+        if (!r.Ok() || b.texture >= textures)
+            return Fail(error, r, "material \"" + m.name + "\" texture " + std::to_string(b.texture) + " not in the list");
+    }
+    return true;
+}
+
+bool ReadGeometry(ByteReader& r, Archive::MeshRecord& m, std::string* error)
+{
+    const std::string what = "mesh \"" + m.name + "\" ";
+    m.primitiveType = r.ReadU8();
+    if (!r.Ok()) return Fail(error, r, what + "primitive type");
+    if (m.primitiveType == 0) return true;
+    if (CMesh::CountPrimitives(m.primitiveType, 6) == 0)
+        return Fail(error, r, what + "primitive type " + std::to_string(m.primitiveType));
+    const uint8_t elements = r.ReadU8();
+    if (!r.Ok() || elements == 0 || elements > Archive::kMaxElements)
+        return Fail(error, r, what + "element count " + std::to_string(elements));
+    m.layout.resize(elements);
+    uint32_t stride = 0;
+    for (SVertexElement& e : m.layout) {
+        e.type = r.ReadU8();
+        e.usage = r.ReadU8();
+        e.usageIndex = r.ReadU8();
+        e.offset = uint16_t(stride);
+        const uint32_t size = CVertexDeclaration::GetTypeSize(e.type);
+        if (!r.Ok() || size == 0) return Fail(error, r, what + "element type " + std::to_string(e.type));
+        if (e.usage > CVertexDeclaration::kUsageVector) return Fail(error, r, what + "element usage " + std::to_string(e.usage));
+        stride += size;
+    }
+    m.vertexCount = r.ReadU32();
+    if (!r.Ok() || m.vertexCount == 0 || m.vertexCount > Archive::kMaxVertices)
+        return Fail(error, r, what + "vertex count " + std::to_string(m.vertexCount) + " outside 1.." + std::to_string(Archive::kMaxVertices));
+    const uint64_t bytes = uint64_t(m.vertexCount) * stride;
+    if (!ReadBytes(r, size_t(bytes), m.vertices))
+        return Fail(error, r, what + "vertices past the end: " + std::to_string(bytes) + " bytes, " + std::to_string(r.Remaining()) + " left");
+    m.indexSize = r.ReadU8();
+    m.indexCount = r.ReadU32();
+    if (!r.Ok() || (m.indexSize != 0 && m.indexSize != 2 && m.indexSize != 4))
+        return Fail(error, r, what + "index size " + std::to_string(m.indexSize));
+    if (m.indexSize == 0 && m.indexCount != 0) return Fail(error, r, what + "indices without an index size");
+    if (uint64_t(m.indexCount) * m.indexSize > r.Remaining())
+        return Fail(error, r, what + "index count " + std::to_string(m.indexCount) + " past the end");
+    const size_t at = r.Position();
+    if (!ReadBytes(r, size_t(m.indexCount) * m.indexSize, m.indices)) return Fail(error, r, what + "indices");
+    const uint8_t* in = m.indices.data();
+    for (uint32_t i = 0; i < m.indexCount; ++i) {
+        const uint32_t index = m.indexSize == 2 ? uint32_t(in[2 * i] | in[2 * i + 1] << 8)
+                                                : uint32_t(in[4 * i]) | uint32_t(in[4 * i + 1]) << 8 |
+                                                      uint32_t(in[4 * i + 2]) << 16 | uint32_t(in[4 * i + 3]) << 24;
+        if (index >= m.vertexCount) {
+            if (error)
+                *error = "damaged archive: " + what + "index " + std::to_string(i) + " is " + std::to_string(index) +
+                         ", past its " + std::to_string(m.vertexCount) + " vertices (offset " +
+                         std::to_string(at + size_t(i) * m.indexSize) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
 void PutU16(std::vector<uint8_t>& b, uint16_t v)
 {
     b.push_back(uint8_t(v));
@@ -106,9 +230,11 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
     if (!r.Ok() || std::memcmp(magic, "QBIN", 4) != 0) return Fail(error, "not an archive");
     const uint16_t version = r.ReadU16();
     const uint16_t kind = r.ReadU16();
-    if (version != kVersion && version != kVersionPlacedObjects) return Fail(error, "unknown version");
-    if (kind != kKindWorld && kind != kKindTextures) return Fail(error, "unknown kind");
-    const bool placed = version == kVersionPlacedObjects;
+    if (version != kVersion && version != kVersionPlacedObjects && version != kVersionGeometry)
+        return Fail(error, r, "unknown version " + std::to_string(version));
+    if (kind != kKindWorld && kind != kKindTextures) return Fail(error, r, "unknown kind " + std::to_string(kind));
+    const bool placed = version >= kVersionPlacedObjects;
+    const bool geometry = version >= kVersionGeometry;
     out.kind = eKind(kind);
     out.version = version;
     uint32_t count = 0;
@@ -123,6 +249,7 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
         if (!r.Ok()) return Fail(error, r, "texture record");
         if (t.width == 0 || t.height == 0 || t.width > 16384 || t.height > 16384 || t.levels == 0 || t.levels > 15)
             return Fail(error, r, "texture size");
+        if (geometry && !ReadPixels(r, t, error)) return false;
     }
     if (kind == kKindWorld) {
         if (!ReadListCount(r, 6, count, "material", error)) return false;
@@ -132,6 +259,7 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
             m.texture = r.ReadI32();
             if (!r.Ok() || m.texture < -1 || m.texture >= int32_t(out.textures.size()))
                 return Fail(error, r, "material texture");
+            if (geometry && !ReadMaterialV3(r, m, out.textures.size(), error)) return false;
         }
         if (!ReadListCount(r, placed ? 31 : 2, count, "mesh", error)) return false;
         out.meshes.resize(count);
@@ -147,6 +275,7 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
             m.box.min = GVector3{box[0], box[1], box[2]};
             m.box.max = GVector3{box[3], box[4], box[5]};
             if (!r.Ok()) return Fail(error, r, "mesh record");
+            if (geometry && !ReadGeometry(r, m, error)) return false;
         }
         if (!ReadListCount(r, placed ? 99 : 97, count, "object", error)) return false;
         out.objects.resize(count);
@@ -218,6 +347,16 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
 
 uint16_t Archive::VersionFor(const Contents& c)
 {
+    if (c.version == kVersionGeometry) return kVersionGeometry;
+    for (const TextureRecord& t : c.textures)
+        if (!t.pixels.empty()) return kVersionGeometry;
+    if (c.kind == kKindWorld) {
+        for (const MaterialRecord& m : c.materials)
+            if (!m.effect.empty() || !m.technique.empty() || m.renderFlags || !m.params.empty() || !m.textures.empty())
+                return kVersionGeometry;
+        for (const MeshRecord& m : c.meshes)
+            if (m.primitiveType != 0) return kVersionGeometry;
+    }
     if (c.version == kVersionPlacedObjects) return kVersionPlacedObjects;
     if (c.kind != kKindWorld) return kVersion;
     for (const MeshRecord& m : c.meshes)
@@ -233,7 +372,8 @@ uint16_t Archive::VersionFor(const Contents& c)
 std::vector<uint8_t> Archive::Write(const Contents& c)
 {
     const uint16_t version = VersionFor(c);
-    const bool placed = version == kVersionPlacedObjects;
+    const bool placed = version >= kVersionPlacedObjects;
+    const bool geometry = version >= kVersionGeometry;
     std::vector<uint8_t> b = {'Q', 'B', 'I', 'N'};
     PutU16(b, version);
     PutU16(b, uint16_t(c.kind));
@@ -244,12 +384,33 @@ std::vector<uint8_t> Archive::Write(const Contents& c)
         PutU32(b, t.height);
         PutU32(b, t.levels);
         PutU32(b, t.format);
+        if (!geometry) continue;
+        b.push_back(t.pixels.empty() ? 0 : 1);
+        for (const std::vector<uint8_t>& level : t.pixels) {
+            PutU32(b, uint32_t(level.size()));
+            b.insert(b.end(), level.begin(), level.end());
+        }
     }
     if (c.kind == kKindWorld) {
         PutU32(b, uint32_t(c.materials.size()));
         for (const MaterialRecord& m : c.materials) {
             PutText(b, m.name);
             PutU32(b, uint32_t(m.texture));
+            if (!geometry) continue;
+            PutText(b, m.effect);
+            PutText(b, m.technique);
+            PutU32(b, m.renderFlags);
+            PutU16(b, uint16_t(m.params.size()));
+            for (const ParamRecord& p : m.params) {
+                PutText(b, p.semantic);
+                PutU16(b, uint16_t(p.values.size()));
+                for (float v : p.values) PutF32(b, v);
+            }
+            PutU16(b, uint16_t(m.textures.size()));
+            for (const TextureBinding& t : m.textures) {
+                PutText(b, t.semantic);
+                PutU32(b, t.texture);
+            }
         }
         PutU32(b, uint32_t(c.meshes.size()));
         for (const MeshRecord& m : c.meshes) {
@@ -258,6 +419,20 @@ std::vector<uint8_t> Archive::Write(const Contents& c)
             PutU32(b, uint32_t(m.material));
             b.push_back(m.hasBox ? 1 : 0);
             for (float v : {m.box.min.x, m.box.min.y, m.box.min.z, m.box.max.x, m.box.max.y, m.box.max.z}) PutF32(b, v);
+            if (!geometry) continue;
+            b.push_back(m.primitiveType);
+            if (m.primitiveType == 0) continue;
+            b.push_back(uint8_t(m.layout.size()));
+            for (const SVertexElement& e : m.layout) {
+                b.push_back(e.type);
+                b.push_back(e.usage);
+                b.push_back(e.usageIndex);
+            }
+            PutU32(b, m.vertexCount);
+            b.insert(b.end(), m.vertices.begin(), m.vertices.end());
+            b.push_back(m.indexSize);
+            PutU32(b, m.indexCount);
+            b.insert(b.end(), m.indices.begin(), m.indices.end());
         }
         PutU32(b, uint32_t(c.objects.size()));
         for (const ObjectRecord& o : c.objects) {
@@ -290,26 +465,118 @@ bool Archive::BuildTextures(const Contents& contents, std::vector<ITexture*>& ou
         if (!texture) return false;
         texture->Create(t.width, t.height, t.levels, t.format, 0, 0, 0, 0, 0);
         texture->SetNameId(Hash64(t.name.c_str(), t.name.size()));
+        for (uint32_t level = 0; level < t.pixels.size(); ++level) {
+            void* bytes = texture->LockLevel(level);
+            if (!bytes) continue;
+            if (texture->GetLevelBytes(level) == t.pixels[level].size())
+                std::memcpy(bytes, t.pixels[level].data(), t.pixels[level].size());
+            texture->UnlockLevel(level);
+        }
         out.push_back(texture);
     }
     return true;
 }
 
+namespace {
+
+// The material's effect, technique, values and textures as the archive gives them.
+void SetUpMaterial(Material& material, const Archive::MaterialRecord& m, const std::vector<ITexture*>& textures)
+{
+    material.SetRenderFlags(m.renderFlags);
+    if (!m.effect.empty()) {
+        TString why;
+        CEffect* effect = CEffect::LoadFromFile(m.effect.c_str(), &why);
+        if (effect) {
+            material.SetEffect(effect);
+            ObjectRef::Release(effect);
+            if (!m.technique.empty() && !material.SetTechniqueByName(m.technique.c_str()))
+                s_archiveLog.Log(2, "material \"%s\": no technique \"%s\" in %s", m.name.c_str(), m.technique.c_str(),
+                                 m.effect.c_str());
+        } else {
+            s_archiveLog.Log(2, "material \"%s\": %s", m.name.c_str(), why.c_str());
+        }
+    }
+    for (const Archive::ParamRecord& p : m.params) {
+        Graphics::ParamSemantic semantic(p.semantic.c_str());
+        bool known = false;
+        for (uint32_t i = 0; i < g_uiInternalMaterialParamCount; ++i)
+            if (p.semantic == g_aInternalMaterialParamDesc[i].name) {
+                semantic = g_aInternalMaterialParamDesc[i].semantic;
+                known = true;
+            }
+        // A value the effect does not declare is kept all the same, in a parameter of its size.
+        const uint32_t bytes = uint32_t(p.values.size() * 4);
+        const uint32_t size = bytes <= 16 ? bytes : (bytes + 15) / 16 * 16;
+        if (known && (material.HasParam(semantic) || material.AddParam(semantic, size)))
+            material.SetParamRaw(semantic, p.values.data(), bytes);
+        else if (!known && (material.HasUnknownParam(semantic) || material.AddUnknownParam(semantic, size)))
+            material.SetUnknownParamRaw(semantic, p.values.data(), bytes);
+    }
+    for (const Archive::TextureBinding& b : m.textures) {
+        ITexture* texture = b.texture < textures.size() ? textures[b.texture] : nullptr;
+        bool known = false;
+        for (uint32_t i = 0; i < g_uiMaterialResourceCount; ++i) {
+            if (b.semantic != g_aMaterialResourceDesc[i].name) continue;
+            known = true;
+            material.AddResourceSlot(g_aMaterialResourceDesc[i].semantic);
+            material.SetResource(g_aMaterialResourceDesc[i].semantic, texture);
+        }
+        if (!known) material.SetUnknownResource(Graphics::ParamSemantic(b.semantic.c_str()), texture);
+    }
+}
+
+// The mesh's vertex and index buffers from its geometry (checked when it was read); the
+// bytes are taken from `vertexBytes` and `indexBytes` when given, else copied.
+void MakeGeometry(CMesh& mesh, const Archive::MeshRecord& m, std::vector<uint8_t>* vertexBytes,
+                  std::vector<uint8_t>* indexBytes)
+{
+    std::vector<SVertexElement> elements = m.layout;
+    elements.push_back({0, CVertexDeclaration::kTypeEnd, 255, 0});
+    std::vector<uint8_t> copy;
+    if (!vertexBytes) vertexBytes = &(copy = m.vertices);
+    IVertexBuffer* vertices = CVertexBufferManager::Create(0, m.vertexCount, elements.data(), 0, vertexBytes);
+    if (!vertices) return;
+    mesh.SetType(m.primitiveType);
+    mesh.AddVertexBuffer(vertices);
+    ObjectRef::Release(vertices);
+    if (m.indexSize == 0 || m.indexCount == 0) {
+        mesh.SetGeometry(m.primitiveType, m.vertexCount, m.vertexCount, CMesh::CountPrimitives(m.primitiveType, m.vertexCount));
+        mesh.SetIndexBuffer(0);
+        return;
+    }
+    if (!indexBytes) indexBytes = &(copy = m.indices);
+    IIndexBuffer* indices = CIndexBufferManager::Create(
+        0, m.indexCount, 0, m.indexSize == 4 ? IIndexBuffer::kFormatIndex32 : IIndexBuffer::kFormatIndex16, indexBytes);
+    if (!indices) return;
+    mesh.AddIndexBuffer(indices);
+    ObjectRef::Release(indices);
+}
+
+} // namespace
+
 CWorld* Archive::BuildWorld(const Contents& contents, uint32_t worldClassId)
+{
+    return Build(contents, worldClassId, nullptr);
+}
+
+CWorld* Archive::BuildWorld(Contents&& contents, uint32_t worldClassId)
+{
+    return Build(contents, worldClassId, &contents);
+}
+
+CWorld* Archive::Build(const Contents& contents, uint32_t worldClassId, Contents* taken)
 {
     CWorld* world = CWorldManager::Create(worldClassId);
     if (!world) return nullptr;
     ObjectRef::AddRef(world);
     std::vector<ITexture*> textures;
     BuildTextures(contents, textures);
-    for (ITexture* t : textures) {
-        world->GetTextureManager().Add(t);
-        ObjectRef::Release(t);
-    }
+    for (ITexture* t : textures) world->GetTextureManager().Add(t);
     std::vector<Material*> materials;
     for (const MaterialRecord& m : contents.materials) {
         auto* material = new Material();
         material->SetNameId(Hash64(m.name.c_str(), m.name.size()));
+        SetUpMaterial(*material, m, textures);
         world->GetMaterialManager().Add(material);
         materials.push_back(material);
     }
@@ -319,6 +586,10 @@ CWorld* Archive::BuildWorld(const Contents& contents, uint32_t worldClassId)
         mesh->SetNameId(Hash64(m.name.c_str(), m.name.size()));
         if (m.material >= 0 && size_t(m.material) < materials.size()) mesh->SetMaterial(materials[size_t(m.material)]);
         if (m.hasBox) mesh->SetLocalBoundingBoxSingleInstance(m.box);
+        if (m.primitiveType != 0) {
+            MeshRecord* owned = taken ? &taken->meshes[meshes.size()] : nullptr;
+            MakeGeometry(*mesh, m, owned ? &owned->vertices : nullptr, owned ? &owned->indices : nullptr);
+        }
         world->GetMeshManager().Add(mesh);
         meshes.push_back(mesh);
     }
@@ -341,6 +612,7 @@ CWorld* Archive::BuildWorld(const Contents& contents, uint32_t worldClassId)
         world->GetObjectManager().Add(object);
         objects.push_back(object);
     }
+    for (ITexture* t : textures) ObjectRef::Release(t);
     return world;
 }
 
@@ -354,7 +626,7 @@ int Archive::LoadWorld(const void* data, size_t size, uint32_t worldClassId, CWo
         m_lastError = "archive holds textures, not a world";
         return kResultBadData;
     }
-    CWorld* built = BuildWorld(contents, worldClassId);
+    CWorld* built = BuildWorld(std::move(contents), worldClassId);
     if (!built) return kResultBadData;
     *world = built;
     return kResultOk;

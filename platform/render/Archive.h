@@ -2,27 +2,42 @@
 // matrices, boxes and properties; materials; meshes; textures) or a list of textures.
 //
 // Layout, little-endian:
-//   "QBIN", u16 version (1 or 2), u16 kind (1 world, 2 textures)
+//   "QBIN", u16 version (1, 2 or 3), u16 kind (1 world, 2 textures)
 //   u32 texture count, each: text name, u32 width, u32 height, u32 levels, u32 format
+//     version 3 also: u8 has pixels (0 or 1); with pixels, for each level from the largest:
+//       u32 byte count (exactly the level's size in the format, TextureFormat.h), the bytes
+//       (rows top-down, of texels or of 4 x 4 blocks)
 //   world only:
 //     u32 material count, each: text name, i32 texture index (-1 none)
+//       version 3 also: text effect file (under "Media\Shaders"; empty: none), text
+//         technique, u32 render flags,
+//         u16 parameter count, each: text semantic name, u16 value count (1 to 256), that
+//           many finite f32,
+//         u16 texture count, each: text resource semantic name, u32 texture index
 //     u32 mesh count, each: text name
-//       version 2 also: i32 material index (-1 none), u8 has box, 6 f32 box
+//       version 2 and 3 also: i32 material index (-1 none), u8 has box, 6 f32 box
+//       version 3 also: u8 primitive type (0: no geometry; 1 triangle list, 3 triangle strip,
+//         4 line list, 5 line strip); with geometry:
+//           u8 element count (1 to 16), each: u8 type, u8 usage, u8 usage index (laid out one
+//             after another in that order: the vertex's layout, VertexDeclaration.h)
+//           u32 vertex count (1 to kMaxVertices), the vertices (count x the layout's size)
+//           u8 index size (0: none, the vertices drawn in order; 2 or 4), u32 index count,
+//             the indices (each below the vertex count)
 //     u32 object count, each: text name, i32 parent index (-1, or an earlier object),
 //       16 f32 matrix (row by row), u8 has box, 6 f32 box (min xyz, max xyz),
 //       u16 property count, each: text name, then
 //         version 1: text value
-//         version 2: u8 value type (0 text, 1 number, 2 yes/no), then a text, a finite
-//                    f32 or a u8 (0 or 1)
-//       version 2 also: u16 mesh count, each u32 index into the mesh list (the object
+//         version 2, 3: u8 value type (0 text, 1 number, 2 yes/no), then a text, a finite
+//                       f32 or a u8 (0 or 1)
+//       version 2, 3 also: u16 mesh count, each u32 index into the mesh list (the object
 //         draws and collides with those meshes)
 //   nothing after the last record
 // A text is a u16 length and that many bytes (UTF-8, no terminator).
 // Each list holds at most kMaxRecords records, an object at most kMaxProperties properties
 // and kMaxObjectMeshes meshes, and a hierarchy is at most kMaxDepth objects deep.
-// Version 1 stays readable; an archive is written in version 1 unless it holds what only
-// version 2 can say (placed objects with their meshes, typed properties, shaped meshes),
-// or it was read as version 2.
+// Versions 1 and 2 stay readable; an archive is written in the lowest version that holds
+// its contents (3: pixels, effects, geometry; 2: placed objects with their meshes, typed
+// properties, shaped meshes), or the version it was read as.
 // An object archive (kind 3) holds one object of a registered type instead:
 //   u32 class id, u32 record version, then the record as the type reads it, to the end.
 #pragma once
@@ -34,6 +49,7 @@
 #include "libs/genericlib/ByteReader.h"
 #include "platform/engine/Math.h"
 #include "platform/render/Frustum.h"
+#include "platform/render/VertexDeclaration.h"
 
 namespace ZUN {
 
@@ -48,6 +64,11 @@ public:
     enum eKind : uint16_t { kKindWorld = 1, kKindTextures = 2, kKindObject = 3 };
     static constexpr uint16_t kVersion = 1;
     static constexpr uint16_t kVersionPlacedObjects = 2;
+    static constexpr uint16_t kVersionGeometry = 3;
+    // The most vertices of one mesh, elements of one layout, values of one parameter.
+    static constexpr uint32_t kMaxVertices = 1u << 20;
+    static constexpr uint32_t kMaxElements = 16;
+    static constexpr uint32_t kMaxParamValues = 256;
     // Bounds on what one archive may hold. Loads run under the resources manager's load
     // lock, so a crafted file must not hold every other load for long; a stage's prepared
     // world has a few thousand objects a handful of levels deep. Objects are released
@@ -62,10 +83,26 @@ public:
     struct TextureRecord {
         std::string name;
         uint32_t width = 0, height = 0, levels = 1, format = 0;
+        // Each level's bytes, largest first; empty: the texture comes without pixels.
+        std::vector<std::vector<uint8_t>> pixels;
+    };
+    // A material's value of a parameter semantic ("Diffuse", or a name of its effect's own).
+    struct ParamRecord {
+        std::string semantic;
+        std::vector<float> values;
+    };
+    // A texture of the list in a resource slot ("DiffuseMap", or a name of the effect's own).
+    struct TextureBinding {
+        std::string semantic;
+        uint32_t texture = 0;
     };
     struct MaterialRecord {
         std::string name;
         int32_t texture = -1;
+        std::string effect, technique;
+        uint32_t renderFlags = 0;
+        std::vector<ParamRecord> params;
+        std::vector<TextureBinding> textures;
     };
     // A property's value as the object's keys hold it: a text, a number (the physics keys'
     // masses) or a yes/no (number 0 or 1).
@@ -82,6 +119,16 @@ public:
         int32_t material = -1;
         bool hasBox = false;
         GBox box;
+        // Geometry (primitive type 0: none): the vertex layout (offsets one after another,
+        // ended by no end element), the vertices' bytes and the indices' bytes (index size 0:
+        // none).
+        uint8_t primitiveType = 0;
+        std::vector<SVertexElement> layout;
+        uint32_t vertexCount = 0;
+        std::vector<uint8_t> vertices;
+        uint8_t indexSize = 0;
+        uint32_t indexCount = 0;
+        std::vector<uint8_t> indices;
     };
     struct ObjectRecord {
         std::string name;
@@ -126,8 +173,12 @@ public:
     static std::vector<uint8_t> WriteObject(uint32_t classId, uint32_t version, const std::vector<uint8_t>& record);
 
     // Engine objects from the contents. The world comes with one reference for the caller;
-    // the textures with one each.
+    // the textures with one each, with their pixels. Meshes get their buffers; materials load
+    // their effects (an effect that cannot be loaded is logged and the material drawn without
+    // it).
     static CWorld* BuildWorld(const Contents& contents, uint32_t worldClassId);
+    // The same, the meshes' vertices and indices handed to their buffers instead of copied.
+    static CWorld* BuildWorld(Contents&& contents, uint32_t worldClassId);
     static bool BuildTextures(const Contents& contents, std::vector<ITexture*>& out);
 
     // Streaming load of an archive's bytes: kResultOk with the world or the textures.
@@ -142,6 +193,8 @@ public:
     static int HookResult(bool inMemory);
 
 private:
+    static CWorld* Build(const Contents& contents, uint32_t worldClassId, Contents* taken);
+
     std::string m_lastError;
 };
 

@@ -4,6 +4,69 @@
 
 namespace ZUN {
 
+namespace {
+
+const char kVertex[] = R"(in vec3 inPosition;
+in vec2 inTexCoord0;
+in vec4 inColour;
+uniform mat4 Matrix;
+out vec2 uv;
+out vec4 colour;
+void main()
+{
+    gl_Position = vec4(inPosition, 1.0) * Matrix;
+    uv = inTexCoord0;
+    colour = inColour.bgra;
+}
+)";
+
+// The fragment stage of every technique; TEXTURED and MASKED pick what it does.
+const char kFragment[] = R"(in vec2 uv;
+in vec4 colour;
+uniform vec4 ColourMultiplier;
+uniform vec4 Mask0;
+uniform vec4 Mask1;
+uniform vec4 Mask2;
+uniform sampler2D Texture;
+out vec4 fragColour;
+void main()
+{
+#if TEXTURED
+    vec4 source = texture(Texture, uv);
+#else
+    vec4 source = vec4(1.0);
+#endif
+#if MASKED
+    vec4 weights = TEXTURED != 0 ? source : colour;
+    vec3 rgb = Mask0.rgb * weights.r + Mask1.rgb * weights.g + Mask2.rgb * weights.b;
+    fragColour = vec4(rgb, weights.a * colour.a) * ColourMultiplier;
+#else
+    fragColour = source * colour * ColourMultiplier;
+#endif
+}
+)";
+
+CEffect::Program MakeProgram(bool textured, bool masked)
+{
+    CEffect::Program p;
+    p.file = "Default2d.glsl";
+    p.defines = {{"TEXTURED", textured ? "1" : "0"}, {"MASKED", masked ? "1" : "0"}};
+    p.vertex = kVertex;
+    p.fragment = kFragment;
+    return p;
+}
+
+} // namespace
+
+const CEffect::Program* EffectWrapper::GetProgram(uint32_t technique)
+{
+    static const CEffect::Program kPrograms[4] = {MakeProgram(true, false), MakeProgram(false, false),
+                                                   MakeProgram(true, true), MakeProgram(false, true)};
+    return technique >= kTechniqueTextured && technique < kTechniqueReserved
+               ? &kPrograms[technique - kTechniqueTextured]
+               : nullptr;
+}
+
 EffectWrapper::~EffectWrapper() { ObjectRef::Release(m_pTexture); }
 
 bool EffectWrapper::SetMatrix(uint32_t handle, const GMatrix& m)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/engine/Math.h"
+#include "platform/render/Effect.h"
 #include "platform/render/Texture.h"
 
 namespace ZUN {
@@ -33,6 +34,14 @@ public:
     };
 
     explicit EffectWrapper(CRenderDevice* device) : m_pDevice(device) {}
+
+    // The GLSL program of each technique drawn with (null for the fifth and unknown handles):
+    // vertices of position, texture coordinates and colour; uniforms "Matrix" (float4x4),
+    // "ColourMultiplier" (float4), "Mask0" to "Mask2" (float4) and the sampler "Texture".
+    // Textured techniques multiply the vertex colour by the texture; masked ones weigh the
+    // three mask colours by the red, green and blue of the texture (or of the vertex colour
+    // without one), keeping its alpha.
+    static const CEffect::Program* GetProgram(uint32_t technique);
     EffectWrapper(const EffectWrapper&) = delete;
     EffectWrapper& operator=(const EffectWrapper&) = delete;
     ~EffectWrapper();

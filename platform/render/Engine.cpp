@@ -183,6 +183,7 @@ void CEngine::RunFrame(float time, float elapsed)
         });
     // The device writes the compressed textures asked of it during the frame.
     if (m_pDevice) CTextureConversion::CompleteConversions(m_pDevice);
+    if (HasCallback(kCallbackFrameDrawn)) InvokeCallback(kCallbackFrameDrawn, this);
 }
 
 } // namespace ZUN

@@ -119,7 +119,14 @@ public:
     static constexpr int kResultOk = 1;
     static constexpr int kResultFailed = 0;
 
-    enum ECallback : int { kCallbackActivated = 1, kCallbackWindowMessage = 4, kCallbackCreateDevice = 10 };
+    // kCallbackFrameDrawn: at the end of every frame, once the worlds have drawn (data: the
+    // engine), while the device still holds the frame's log.
+    enum ECallback : int {
+        kCallbackActivated = 1,
+        kCallbackWindowMessage = 4,
+        kCallbackCreateDevice = 10,
+        kCallbackFrameDrawn = 11
+    };
     static constexpr int kCallbackSlots = 16;
     // `data`: the callback's record (SDeviceCreation*, SWindowMessageCall*, or the engine for
     // the activation); the result's meaning belongs to the callback.

@@ -9,11 +9,14 @@ namespace {
 std::atomic<uint32_t> s_nextIndexBufferSerial{1};
 }
 
-IIndexBuffer::IIndexBuffer(uint32_t usage, uint32_t indexCount, uint32_t pool, uint32_t format)
+IIndexBuffer::IIndexBuffer(uint32_t usage, uint32_t indexCount, uint32_t pool, uint32_t format,
+                           std::vector<uint8_t>* contents)
     : m_serial(s_nextIndexBufferSerial.fetch_add(1)), m_usage(usage), m_indexCount(indexCount), m_pool(pool),
       m_format(format == kFormatIndex32 ? kFormatIndex32 : kFormatIndex16)
 {
-    m_data.assign(static_cast<size_t>(m_indexCount) * GetIndexSize(), 0);
+    const size_t bytes = static_cast<size_t>(m_indexCount) * GetIndexSize();
+    if (contents && contents->size() == bytes) m_data = std::move(*contents);
+    else m_data.assign(bytes, 0);
 }
 
 void* IIndexBuffer::Lock(uint32_t flags)

@@ -17,7 +17,9 @@ public:
     static constexpr uint32_t kLockReadOnly = 0x10u;
 
     // `format` is one of the two index formats (anything else is taken as 16-bit).
-    IIndexBuffer(uint32_t usage, uint32_t indexCount, uint32_t pool, uint32_t format);
+    // `contents`, when given with exactly the buffer's bytes, become its memory (taken).
+    IIndexBuffer(uint32_t usage, uint32_t indexCount, uint32_t pool, uint32_t format,
+                 std::vector<uint8_t>* contents = nullptr);
 
     uint32_t GetSerial() const { return m_serial; }
     uint32_t GetUsage() const { return m_usage; }

@@ -271,6 +271,26 @@ void Material::SetEffect(CEffect* effect)
     if (effect == m_pEffect) return;
     AssignRef(m_pEffect, effect);
     m_technique = nullptr;
+    if (!effect) return;
+    // What the effect's passes read from a material is declared here, its own values with
+    // their defaults; what the material has already keeps its value.
+    for (const CEffect::Param& p : effect->GetParams()) {
+        uint8_t initial[kMaxArrayBytes] = {};
+        std::memcpy(initial, p.initial.data(), std::min<size_t>(p.initial.size() * 4, sizeof initial));
+        AddUnknownParam(p.semantic, p.byteSize, initial);
+    }
+    for (size_t t = 0; t < effect->GetTechniqueCount(); ++t) {
+        for (const CEffect::Pass& pass : effect->GetTechnique(t).passList) {
+            for (const CEffect::Uniform& u : pass.uniforms)
+                if (u.source == CEffect::kFromMaterial) AddParam(u.semantic, u.byteSize);
+            for (const CEffect::Sampler& s : pass.samplers) {
+                if (s.engine != eEngineTexture::kNone) continue;
+                if (s.known) AddResourceSlot(s.semantic);
+                else if (!FindResource(m_unknownResources, s.semantic.GetId()))
+                    m_unknownResources.push_back({s.semantic.GetId(), nullptr});
+            }
+        }
+    }
 }
 
 bool Material::SetTechniqueByName(const char* name)
@@ -306,12 +326,58 @@ uint32_t Material::Begin(CRenderDeviceStateContext* context)
 
 void Material::BeginPass(uint32_t pass)
 {
-    if (m_pBegunDevice) m_pBegunDevice->RecordEffectEvent(RenderEventKind::kPassBegin, this, pass);
+    CRenderDevice* device = m_pBegunDevice;
+    if (!device) return;
+    const CEffect::Pass* desc = m_pEffect ? m_pEffect->FindPass(m_technique, pass) : nullptr;
+    if (!desc || (!desc->hasProgram && desc->states.empty() && desc->samplers.empty())) {
+        device->RecordEffectEvent(RenderEventKind::kPassBegin, this, pass);
+        return;
+    }
+    SPassRecord record;
+    record.effect = m_pEffect;
+    record.pass = desc;
+    for (const CEffect::StateSetting& s : desc->states)
+        m_savedStates.push_back({s.family, s.state, device->ExchangeRenderState(s.family, s.state, s.value)});
+    for (const CEffect::Sampler& s : desc->samplers) {
+        Object* resource = nullptr;
+        switch (s.engine) {
+        case eEngineTexture::kShadowMap: resource = device->GetShadowMap(); break;
+        case eEngineTexture::kReflectionMap: resource = device->GetDynamicReflectionMap(); break;
+        case eEngineTexture::kHeightMap: resource = device->GetHeightMap(); break;
+        case eEngineTexture::kNone: {
+            const Resource* r = FindResource(s.known ? m_resources : m_unknownResources, s.semantic.GetId());
+            resource = r ? r->object : nullptr;
+            break;
+        }
+        }
+        auto* texture = dynamic_cast<ITexture*>(resource);
+        device->SetTexture(s.slot, texture);
+        if (record.textureCount < SPassRecord::kMaxSamplers)
+            record.textures[record.textureCount++] = texture ? texture->GetSerial() : 0;
+    }
+    m_passValues.resize(desc->materialValueBytes);
+    uint8_t* at = m_passValues.data();
+    for (const CEffect::Uniform& u : desc->uniforms) {
+        if (u.source == CEffect::kFromEngine) continue;
+        const ParamEntry* e = FindEntry(u.source == CEffect::kFromMaterial ? m_params : m_unknownParams,
+                                        static_cast<int32_t>(u.semantic.GetId()));
+        if (e) std::memcpy(at, e->value, std::min(u.byteSize, e->byteSize));
+        else std::memset(at, 0, u.byteSize);
+        at += u.byteSize;
+    }
+    device->RecordPassBegin(this, pass, record, m_passValues.data(), desc->materialValueBytes);
 }
 
 void Material::EndPass()
 {
-    if (m_pBegunDevice) m_pBegunDevice->RecordEffectEvent(RenderEventKind::kPassEnd, this, 0);
+    if (!m_pBegunDevice) return;
+    // The pass's states are undone in the reverse order of their setting.
+    while (!m_savedStates.empty()) {
+        const CEffect::StateSetting& s = m_savedStates.back();
+        m_pBegunDevice->ExchangeRenderState(s.family, s.state, s.value);
+        m_savedStates.pop_back();
+    }
+    m_pBegunDevice->RecordEffectEvent(RenderEventKind::kPassEnd, this, 0);
 }
 
 void Material::End()

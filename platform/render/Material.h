@@ -100,7 +100,10 @@ public:
     // Asks of the resource tables (tests see that a lookup was or was not made).
     uint32_t GetResourceQueryCount() const { return m_resourceQueries; }
 
-    // The effect (counted reference) and the technique selected by exact name.
+    // The effect (counted reference) and the technique selected by exact name. A new effect
+    // declares what its passes read from the material: the parameters its uniforms name
+    // (known semantics, and the effect's own values with their defaults) and the texture
+    // slots of its samplers.
     void SetEffect(CEffect* effect);
     CEffect* GetEffect() const { return m_pEffect; }
     bool SetTechniqueByName(const char* name);
@@ -111,7 +114,9 @@ public:
 
     // Drawing with the technique, recorded in the device's frame log: Begin opens the
     // technique on the context's device and gives its pass count (1 without a technique),
-    // each pass is begun and ended around its draws, End closes the technique.
+    // each pass is begun and ended around its draws, End closes the technique. A pass of an
+    // effect file sets its render states (undone when it ends), binds its samplers' textures
+    // and logs them with its program and its uniforms' values.
     uint32_t Begin(CRenderDeviceStateContext* context);
     void BeginPass(uint32_t pass);
     void EndPass();
@@ -148,6 +153,8 @@ private:
     const void* m_technique = nullptr;
     CRenderDevice* m_pBegunDevice = nullptr;
     uint32_t m_renderFlags = 0;
+    std::vector<CEffect::StateSetting> m_savedStates; // what the open pass replaced
+    std::vector<uint8_t> m_passValues;               // scratch of the values a pass logs
 };
 
 } // namespace ZUN

@@ -5,10 +5,35 @@
 
 namespace ZUN {
 
+CVertexDeclaration* CMesh::CreateVertexDeclaration()
+{
+    if (m_pDeclaration || m_vertexBuffers.empty() || m_vertexBuffers.size() > CRenderDevice::kMaxStreams)
+        return m_pDeclaration;
+    std::vector<SVertexElement> elements;
+    for (size_t stream = 0; stream < m_vertexBuffers.size(); ++stream)
+        for (SVertexElement e : m_vertexBuffers[stream]->GetElements()) {
+            e.stream = uint8_t(stream);
+            elements.push_back(e);
+        }
+    m_pDeclaration = new CVertexDeclaration(elements);
+    ObjectRef::AddRef(m_pDeclaration);
+    return m_pDeclaration;
+}
+
+void CMesh::BindBuffers(CRenderDevice* device, IIndexBuffer* indices)
+{
+    CVertexDeclaration* declaration = CreateVertexDeclaration();
+    for (uint32_t stream = 0; stream < CRenderDevice::kMaxStreams; ++stream)
+        device->SetStreamSource(stream, declaration ? GetVertexBuffer(stream) : nullptr, 0, 0);
+    device->SetIndices(declaration ? (indices ? indices : m_pIndexBuffer) : nullptr);
+    device->SetVertexDeclaration(declaration);
+}
+
 int CMesh::Render(CRenderDeviceStateContext* context)
 {
     CRenderDevice* device = context ? context->GetDevice() : nullptr;
     if (!m_pMaterial || !device) return 0;
+    BindBuffers(device);
     const uint32_t passes = m_pMaterial->Begin(context);
     m_pMaterial->ApplyParameters(context);
     m_pMaterial->OnMeshDraw();
@@ -18,6 +43,7 @@ int CMesh::Render(CRenderDeviceStateContext* context)
         m_pMaterial->EndPass();
     }
     m_pMaterial->End();
+    device->UnbindBuffers();
     return 1;
 }
 

@@ -14,6 +14,8 @@
 
 namespace ZUN {
 
+class CRenderDevice;
+
 class CMesh : public CRenderObject {
 public:
     // Primitive types, as the device names them.
@@ -71,6 +73,7 @@ public:
     {
         if (!AddVertexBufferOnly(buffer)) return false;
         if (m_vertexBuffers.size() == 1) m_vertices = buffer->GetVertexCount();
+        AssignRef(m_pDeclaration, static_cast<CVertexDeclaration*>(nullptr));
         return true;
     }
     uint32_t GetVertexBufferCount() const { return static_cast<uint32_t>(m_vertexBuffers.size()); }
@@ -106,10 +109,19 @@ public:
         }
     }
 
-    // Draws the mesh with its material on the context's device: the material's technique
-    // begun, every pass drawn, the technique ended. 0 without a material or an open
-    // context's device, else 1.
+    // Draws the mesh with its material on the context's device: its buffers bound, the
+    // material's technique begun, every pass drawn, the technique ended. 0 without a
+    // material or an open context's device, else 1.
     int Render(CRenderDeviceStateContext* context);
+
+    // The layout of the mesh's vertex buffers, buffer i read as stream i (made on first use
+    // and kept; null without buffers or with more than four).
+    CVertexDeclaration* CreateVertexDeclaration();
+    CVertexDeclaration* GetVertexDeclaration() const { return m_pDeclaration; }
+    // Binds what a draw of the mesh reads: its vertex buffers as streams 0 to 3 (the others
+    // unbound), `indices` (the mesh's own index buffer when null) and its layout. A mesh
+    // without buffers unbinds them all: its draws are logged as draws without buffers.
+    void BindBuffers(CRenderDevice* device, IIndexBuffer* indices = nullptr);
 
     // The local sphere holding the mesh (empty until set).
     void SetBoundingSphere(const CBoundingSphere& sphere) { m_sphere = sphere; }
@@ -177,11 +189,13 @@ private:
             ObjectRef::Release(buffer);
         }
         AssignRef(m_pIndexBuffer, static_cast<IIndexBuffer*>(nullptr));
+        AssignRef(m_pDeclaration, static_cast<CVertexDeclaration*>(nullptr));
     }
 
     Material* m_pMaterial = nullptr;
     std::vector<IVertexBuffer*> m_vertexBuffers;
     IIndexBuffer* m_pIndexBuffer = nullptr;
+    CVertexDeclaration* m_pDeclaration = nullptr;
     CBoundingSphere m_sphere;
     GBox m_box;
     bool m_bHasBox = false;

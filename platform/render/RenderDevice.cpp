@@ -3,6 +3,9 @@
 #include "platform/engine/FileSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Effect.h"
+#include "platform/render/IndexBuffer.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/VertexBuffer.h"
 
 namespace ZUN {
 
@@ -50,19 +53,30 @@ void CRenderDevice::BeginFrame()
     m_events.clear();
     m_bufferDraws.clear();
     m_quads.clear();
+    m_passes.clear();
+    m_passValues.clear();
+    m_passEvent = -1;
     ++m_frame;
 }
 
 const SBufferDraw& RenderEvent::GetBufferDraw() const
 {
     static const SBufferDraw kNone;
-    return m_iBufferDraw && m_pOwner ? m_pOwner->m_bufferDraws[m_iBufferDraw - 1] : kNone;
+    return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kDraw ? m_pOwner->m_bufferDraws[m_iBufferDraw - 1]
+                                                                      : kNone;
 }
 
 const SUserQuad& RenderEvent::GetQuad() const
 {
     static const SUserQuad kNone;
     return m_iQuad && m_pOwner ? m_pOwner->m_quads[m_iQuad - 1] : kNone;
+}
+
+const SPassRecord& RenderEvent::GetPass() const
+{
+    static const SPassRecord kNone;
+    return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kPassBegin ? m_pOwner->m_passes[m_iBufferDraw - 1]
+                                                                            : kNone;
 }
 
 RenderEvent& CRenderDevice::Record(RenderEventKind kind)
@@ -289,17 +303,69 @@ int CRenderDevice::RecordBlit(ITexture* source)
     return 1;
 }
 
-int CRenderDevice::DrawIndexedPrimitive(uint32_t primitiveType, int32_t baseVertex, uint32_t, uint32_t vertexCount,
-                                        uint32_t, uint32_t primitiveCount)
+uint32_t CRenderDevice::IndicesOf(uint32_t primitiveType, uint32_t primitiveCount)
+{
+    switch (primitiveType) {
+    case CMesh::kTriangleList: return primitiveCount * 3;
+    case CMesh::kTriangleStrip: return primitiveCount ? primitiveCount + 2 : 0;
+    case CMesh::kLineList: return primitiveCount * 2;
+    case CMesh::kLineStrip: return primitiveCount ? primitiveCount + 1 : 0;
+    default: return 0;
+    }
+}
+
+int CRenderDevice::DrawIndexedPrimitive(uint32_t primitiveType, int32_t baseVertex, uint32_t minIndex,
+                                        uint32_t vertexCount, uint32_t startIndex, uint32_t primitiveCount)
 {
     if (vertexCount == 0) return 0;
-    const bool buffered = IsBufferDraw();
-    if (buffered && !BufferDrawFits(baseVertex, vertexCount)) return 0;
     RenderEvent& e = Record(RenderEventKind::kDraw);
     FillBound(e);
     e.value = primitiveCount;
     e.source = m_stages[0] ? m_stages[0]->GetSerial() : 0;
-    if (buffered) FillBufferDraw(e, baseVertex, vertexCount, primitiveType);
+    if (!m_streams[0].buffer) {
+        e.flags = kDrawNoBuffers;
+        NoteBoundWritten();
+        return 1;
+    }
+    SBufferDraw& d = AddBufferDraw(e);
+    d.primitiveType = primitiveType;
+    d.firstVertex = static_cast<uint32_t>(baseVertex);
+    d.vertexCount = vertexCount;
+    d.minIndex = minIndex;
+    d.startIndex = startIndex;
+    d.indexCount = IndicesOf(primitiveType, primitiveCount);
+    for (uint32_t i = 0; i < kMaxStreams; ++i) {
+        const StreamSource& s = m_streams[i];
+        SStreamBinding& b = d.streams[i];
+        if (!s.buffer) continue;
+        b.buffer = s.buffer;
+        b.serial = s.buffer->GetSerial();
+        b.offset = s.offset;
+        b.stride = s.stride ? s.stride : s.buffer->GetStride();
+        b.perInstance = s.buffer->IsPerInstance();
+    }
+    d.buffer = d.streams[0].serial;
+    d.pBuffer = m_streams[0].buffer;
+    d.pIndices = m_pIndices;
+    d.indices = m_pIndices ? m_pIndices->GetSerial() : 0;
+    d.indexSize = m_pIndices ? m_pIndices->GetIndexSize() : 0;
+    d.declaration = m_pDeclaration;
+    d.stride = m_pDeclaration ? m_pDeclaration->GetStride() : 0;
+    d.passEvent = m_passEvent;
+    d.instanceStream = m_pInstanceBuffer;
+    d.instances = m_instanceCount;
+    d.world = m_transforms[kTransformWorld];
+    d.view = m_transforms[kTransformView];
+    d.projection = m_transforms[kTransformProjection];
+    d.skinPalette = m_pSkinPalette;
+    d.skinMatrices = m_pSkinPalette ? m_skinMatrices : 0;
+    e.flags = m_pIndices ? uint32_t(kDrawIndexed) : 0u;
+    if (IsBufferDraw()) FillDefault2dDraw(e, d);
+    if (baseVertex < 0 || !BufferDrawFits(d)) {
+        e.flags |= kDrawRefused;
+        ++m_refusedDraws;
+        return 0;
+    }
     NoteBoundWritten();
     return 1;
 }
@@ -308,6 +374,7 @@ int CRenderDevice::SetInstanceBuffer(const void* buffer, uint32_t offset, uint32
 {
     const bool record = buffer || m_pInstanceBuffer;
     m_pInstanceBuffer = buffer;
+    m_instanceCount = buffer ? instances : 0;
     if (!record) return 1;
     RenderEvent& e = Record(RenderEventKind::kInstanceBuffer);
     e.subject = buffer;
@@ -321,6 +388,7 @@ int CRenderDevice::SetSkinMatrixPalette(const GMatrix* palette, uint32_t count)
 {
     const bool record = palette || m_pSkinPalette;
     m_pSkinPalette = palette;
+    m_skinMatrices = palette ? count : 0;
     if (!record) return 1;
     RenderEvent& e = Record(RenderEventKind::kSkinPalette);
     e.subject = palette;
@@ -344,6 +412,34 @@ void CRenderDevice::RecordEffectEvent(RenderEventKind kind, const void* subject,
     e.subject = subject;
     if (kind == RenderEventKind::kParameters) e.flags = value;
     else e.value = value;
+    if (kind == RenderEventKind::kPassBegin) m_passEvent = LastEventIndex();
+    else if (kind == RenderEventKind::kPassEnd || kind == RenderEventKind::kTechniqueEnd) m_passEvent = -1;
+}
+
+void CRenderDevice::RecordPassBegin(const void* material, uint32_t pass, const SPassRecord& record,
+                                    const void* values, uint32_t valueBytes)
+{
+    RecordEffectEvent(RenderEventKind::kPassBegin, material, pass);
+    RenderEvent& e = m_events.back();
+    SPassRecord& r = m_passes.emplace_back(record);
+    r.valueOffset = uint32_t(m_passValues.size());
+    r.valueBytes = values ? valueBytes : 0;
+    if (values && valueBytes)
+        m_passValues.insert(m_passValues.end(), static_cast<const uint8_t*>(values),
+                            static_cast<const uint8_t*>(values) + valueBytes);
+    e.m_pOwner = this;
+    e.m_iBufferDraw = uint32_t(m_passes.size());
+    const int64_t at = LastEventIndex();
+    for (uint32_t i = 0; i < r.textureCount && i < SPassRecord::kMaxSamplers; ++i)
+        for (ITexture* t : m_stages)
+            if (t && t->GetSerial() == r.textures[i]) t->NoteRead(m_frame, at);
+}
+
+uint32_t CRenderDevice::ExchangeRenderState(uint32_t kind, uint32_t state, uint32_t value)
+{
+    const uint32_t old = GetRenderState(kind, state);
+    SetRenderStateRaw(kind, state, value, false);
+    return old;
 }
 
 int CRenderDevice::BindTargets(ITexture* const* colours, uint32_t count, ITexture* depth, bool record)
@@ -358,6 +454,7 @@ int CRenderDevice::BindTargets(ITexture* const* colours, uint32_t count, ITextur
 
 void CRenderDevice::DeclareEffect(std::string_view fileName, std::string_view techniques)
 {
+    std::lock_guard<std::mutex> hold(m_effectLock);
     for (auto& effect : m_effects)
         if (EqualsNoCaseAscii(effect.first, fileName)) {
             effect.second = TString(techniques);
@@ -366,50 +463,35 @@ void CRenderDevice::DeclareEffect(std::string_view fileName, std::string_view te
     m_effects.emplace_back(TString(fileName), TString(techniques));
 }
 
-// The installation's manifest of an effect; false when the file cannot be read.
-static bool ReadEffectManifest(const char* fileName, TString* text)
-{
-    const TString path = TString("Media/Shaders/") + fileName;
-    GFile* file = fopen(path.c_str(), kFileRead);
-    if (!file) return false;
-    // A manifest lists a few technique names; anything larger is not one.
-    constexpr int64_t kMaxManifest = 64 * 1024;
-    const int64_t size = fsize(file);
-    bool ok = size >= 0 && size <= kMaxManifest;
-    if (ok) {
-        text->resize(size_t(size));
-        ok = fread(text->data(), 1, text->size(), file) == text->size();
-    }
-    fclose(file);
-    return ok;
-}
-
 CEffect* CRenderDevice::LoadEffect(const char* fileName, const void*)
 {
     if (!fileName) return nullptr;
-    const std::pair<TString, TString>* declared = nullptr;
-    for (const auto& effect : m_effects)
-        if (EqualsNoCaseAscii(effect.first, fileName)) declared = &effect;
-    if (!declared) {
-        TString manifest;
-        if (!ReadEffectManifest(fileName, &manifest)) {
-            m_effectError = TString("Media/Shaders/") + fileName + ": no such effect";
-            return nullptr;
-        }
-        TString error;
-        if (!CEffect::CheckManifest(manifest, &error)) {
-            m_effectError = TString("Media/Shaders/") + fileName + ": " + error;
-            s_effectLog.Log(2, "%s", m_effectError.c_str());
-            return nullptr;
-        }
-        DeclareEffect(fileName, manifest);
-        declared = &m_effects.back();
+    CEffect* loaded = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(m_effectLock);
+        for (const auto& effect : m_effects)
+            if (EqualsNoCaseAscii(effect.first, fileName)) {
+                loaded = new CEffect(fileName);
+                loaded->LoadManifest(effect.second);
+                ObjectRef::AddRef(loaded);
+                m_effectError.clear();
+                return loaded;
+            }
     }
-    auto* loaded = new CEffect(fileName);
-    loaded->LoadManifest(declared->second);
-    ObjectRef::AddRef(loaded);
-    m_effectError.clear();
+    TString error, manifest;
+    loaded = CEffect::LoadFromFile(fileName, &error, &manifest);
+    // A manifest read once stands for its file from then on, as a declared one does.
+    if (loaded && loaded->GetTechniqueCount() && !manifest.empty()) DeclareEffect(fileName, manifest);
+    std::lock_guard<std::mutex> hold(m_effectLock);
+    m_effectError = loaded ? TString() : error;
+    if (!loaded) s_effectLog.Log(2, "%s", error.c_str());
     return loaded;
+}
+
+TString CRenderDevice::GetLastEffectError() const
+{
+    std::lock_guard<std::mutex> hold(m_effectLock);
+    return m_effectError;
 }
 
 } // namespace ZUN

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@ namespace ZUN {
 class CEffect;
 class CVertexDeclaration;
 class EffectWrapper;
+class IIndexBuffer;
 class IVertexBuffer;
 struct SVertexElement;
 class CRenderDeviceStateContext;
@@ -54,7 +56,9 @@ enum class RenderEventKind : uint8_t {
     kResolve,   // flags = mask; the targets bound
     kViewport,  // viewport
     kState,     // stateKind, flags = state, value
-    kDraw,      // value = primitive count; source = texture of stage 0; the targets bound
+    // value = primitive count; source = texture of stage 0; flags = eDrawMark; the targets
+    // bound; a draw from buffers keeps its record (GetBufferDraw).
+    kDraw,
     kBlit,      // source copied into the targets bound
     kTransform, // flags = transform type
     kLight,     // flags = light index
@@ -104,6 +108,19 @@ struct SUserQuad {
     uint32_t colourWrite = 0;         // pixel-test state 0 at the draw
 };
 
+// What a pass of a material's effect binds (kPassBegin): its program, the render states it
+// set (undone at kPassEnd), the texture of each sampler and the values of its uniforms, in
+// the order the pass declares them, copied at the pass's begin.
+struct SPassRecord {
+    static constexpr uint32_t kMaxSamplers = 8;
+    const CEffect* effect = nullptr;
+    const void* pass = nullptr;            // the effect's pass (CEffect::Pass), null without one
+    uint32_t textures[kMaxSamplers] = {};  // serials by sampler, in the pass's order
+    uint32_t textureCount = 0;
+    uint32_t valueOffset = 0;              // where the values start in the frame's value bytes
+    uint32_t valueBytes = 0;
+};
+
 // One recorded operation. Textures are named by their serial (0: none).
 struct RenderEvent {
     RenderEventKind kind = RenderEventKind::kBeginScene;
@@ -120,17 +137,21 @@ struct RenderEvent {
     SViewport viewport;
     const char* name = nullptr; // a scene's name (text with static storage)
     const void* subject = nullptr;
-    // A kDraw of the UI from a vertex buffer (DrawIndexedPrimitive) or of DrawUserQuad: the
-    // large records sit in tables of the device beside the log, so that the many events
-    // without one (a world frame's transforms and draws) stay small. Readable until the
-    // device's next frame; other events read a default record.
+    // A kDraw from buffers (DrawIndexedPrimitive with a stream bound) or of DrawUserQuad,
+    // and the program, states, textures and values of a kPassBegin: the large records sit in
+    // tables of the device beside the log, so that the many events without one (transforms,
+    // states) stay small. Readable until the device's next frame; other events read a default
+    // record.
     const SBufferDraw& GetBufferDraw() const;
     const SUserQuad& GetQuad() const;
+    const SPassRecord& GetPass() const;
 
 private:
     friend class CRenderDevice;
     const CRenderDevice* m_pOwner = nullptr;
-    uint32_t m_iBufferDraw = 0; // 1 + index in the owner's table; 0: none
+    // 1 + index in the owner's table of buffer draws, or of passes for a kPassBegin (an
+    // event has one record at most: the log stays as small as it was); 0: none.
+    uint32_t m_iBufferDraw = 0;
     uint32_t m_iQuad = 0;
 };
 
@@ -311,11 +332,19 @@ public:
     int DrawUserQuad(const SUserQuad& quad);
     // A copy of `source` into the bound targets (the texture utilities' blits).
     int RecordBlit(ITexture* source);
-    // One draw of a mesh's geometry with the technique pass in use (value = primitives).
-    // With a pass of the default 2D effect open, the draw reads the bound vertex buffer
-    // from `baseVertex` (0 for vertices past its end) and logs what the UI drew.
+    // One draw of geometry with the pass in use (value = primitives). With stream 0 bound it
+    // reads `primitiveCount` primitives' worth of indices from `startIndex` of the bound index
+    // buffer (without one, the vertices from `baseVertex` + `startIndex` in order), each
+    // index plus `baseVertex`, and logs the buffers, layout and range (GetBufferDraw). A range
+    // past a bound buffer, or a draw without a layout, is logged marked refused, counted, and
+    // answers 0. Without a stream the draw is logged marked "no buffers". With a pass of the
+    // default 2D effect open, the record also keeps what the UI drew with.
     int DrawIndexedPrimitive(uint32_t primitiveType, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
                              uint32_t startIndex, uint32_t primitiveCount);
+    // Draws refused for a range past their buffers since the device was made.
+    uint32_t GetRefusedDrawCount() const { return m_refusedDraws; }
+    // Indices that `primitiveCount` primitives of the type take (0 for an unknown type).
+    static uint32_t IndicesOf(uint32_t primitiveType, uint32_t primitiveCount);
     // The instance stream of the next draws: null for none. `indexRepeat` is how many
     // instances one draw covers. Recorded when an instance buffer is or was bound.
     int SetInstanceBuffer(const void* buffer, uint32_t offset, uint32_t instances, uint32_t indexRepeat);
@@ -330,19 +359,30 @@ public:
     void UpdateInstanceParameters(CEffect* effect);
     // Entries of materials and objects that draw through the device.
     void RecordEffectEvent(RenderEventKind kind, const void* subject, uint32_t value);
+    // A kPassBegin of a material (subject) whose effect has a pass with a program: the record
+    // keeps what the pass binds; `values` are copied.
+    void RecordPassBegin(const void* material, uint32_t pass, const SPassRecord& record, const void* values,
+                         uint32_t valueBytes);
+    // The frame's copied uniform values (SPassRecord::valueOffset).
+    const uint8_t* GetPassValues() const { return m_passValues.data(); }
+    // Render states set by effect passes: set without a log entry of their own (the pass
+    // record names them) and answered the value they replace.
+    uint32_t ExchangeRenderState(uint32_t kind, uint32_t state, uint32_t value);
 
     // --- Effects ---
-    // A device without a GPU compiles no shader files: the effects it can load are the ones
-    // declared to it, by file name (any case), with their techniques in the form
-    // CEffect::LoadManifest reads. Declaring a name again replaces its techniques.
+    // Effects declared to the device by file name (any case), with their techniques in the
+    // form CEffect::LoadManifest reads, stand for the file (tests, tools). Declaring a name
+    // again replaces its techniques.
     void DeclareEffect(std::string_view fileName, std::string_view techniques);
-    // A new effect holding one reference for the caller. A name not declared yet is first
-    // declared from its manifest file "Media/Shaders/<name>" of the installation. Null for
-    // a name without a declaration or readable manifest, and for a damaged manifest (which
-    // declares nothing). `params` are the engine's effect parameters (the defaults when null).
+    // A new effect holding one reference for the caller: the declared one, else the file
+    // "Media/Shaders/<name>" of the installation, an effect file with its programs or a
+    // manifest (CEffect::LoadFromFile; nothing is compiled). Null for a name without a
+    // declaration or readable file and for a damaged file. Any thread may load.
+    // `params` are the engine's effect parameters (the defaults when null).
     CEffect* LoadEffect(const char* fileName, const void* params = nullptr);
-    // Why the last effect that did not load was refused (file and offset); empty after a load.
-    const TString& GetLastEffectError() const { return m_effectError; }
+    // Why the last effect that did not load was refused (file and line or offset); empty
+    // after a load.
+    TString GetLastEffectError() const;
 
     // --- Drawing from vertex buffers with the default 2D effect (the UI) ---
     // The effect stays the device's; its handles are fixed.
@@ -358,10 +398,20 @@ public:
     CVertexDeclaration* CreateVertexDeclaration(const SVertexElement* elements);
     int SetVertexDeclaration(CVertexDeclaration* declaration);
     CVertexDeclaration* GetVertexDeclaration() const { return m_pDeclaration; }
-    // Only drawing without an index buffer is known to the device: null.
-    int SetIndices(Object* indices) { return indices ? 0 : 1; }
+    // Unbinds the streams, the index buffer and the layout: drawers call it when done, so
+    // that the device holds no buffers of meshes that may go away.
+    void UnbindBuffers();
+    // The index buffer of the next draws (counted); null draws the vertices in order.
+    int SetIndices(IIndexBuffer* indices);
+    IIndexBuffer* GetIndices() const { return m_pIndices; }
+    // Vertex streams 0 to 3 (counted; null unbinds). `offset` bytes are skipped at the start;
+    // a stride of 0 takes the buffer's own. 0 for a stream past 3.
+    static constexpr uint32_t kMaxStreams = SBufferDraw::kMaxStreams;
     int SetStreamSource(uint32_t stream, IVertexBuffer* buffer, uint32_t offset, uint32_t stride);
-    IVertexBuffer* GetStreamSource() const { return m_pStream; }
+    IVertexBuffer* GetStreamSource(uint32_t stream = 0) const
+    {
+        return stream < kMaxStreams ? m_streams[stream].buffer : nullptr;
+    }
     // Stage `stage` samples `texture` with the filter and the address modes given.
     int SetSampler(uint32_t stage, ITexture* texture, uint32_t filter, uint32_t addressU, uint32_t addressV,
                    uint32_t addressW, uint32_t mipFilter);
@@ -412,14 +462,20 @@ private:
     void ReleaseBufferDrawing();
     // A pass of the default 2D effect is open: the draw is the UI's, from the bound buffer.
     bool IsBufferDraw() const;
-    bool BufferDrawFits(int32_t baseVertex, uint32_t vertexCount) const;
-    void FillBufferDraw(RenderEvent& e, int32_t baseVertex, uint32_t vertexCount, uint32_t primitiveType);
+    // Whether the draw's range lies inside the bound buffers.
+    bool BufferDrawFits(const SBufferDraw& d) const;
+    SBufferDraw& AddBufferDraw(RenderEvent& e);
+    void FillDefault2dDraw(RenderEvent& e, SBufferDraw& d);
     void SetRenderStateRaw(uint32_t kind, uint32_t state, uint32_t value, bool record);
     int BindTargets(ITexture* const* colours, uint32_t count, ITexture* depth, bool record);
 
     std::vector<RenderEvent> m_events;
     std::vector<SBufferDraw> m_bufferDraws; // the frame's UI buffer draws (RenderEvent::GetBufferDraw)
     std::vector<SUserQuad> m_quads;         // the frame's quads (RenderEvent::GetQuad)
+    std::vector<SPassRecord> m_passes;      // the frame's passes (RenderEvent::GetPass)
+    std::vector<uint8_t> m_passValues;      // their uniform values
+    int64_t m_passEvent = -1;               // the pass in force (its kPassBegin), -1: none
+    uint32_t m_refusedDraws = 0;
     uint32_t m_frame = 0;
     bool m_bInScene = false;
     bool m_bLost = false;
@@ -472,18 +528,27 @@ private:
     ITexture* m_pDisplay = nullptr;
     ITexture* m_pDepthStencil = nullptr;
     const void* m_pInstanceBuffer = nullptr;
+    uint32_t m_instanceCount = 0;
+    uint32_t m_skinMatrices = 0;
     const GMatrix* m_pSkinPalette = nullptr;
     GMatrix m_screen2d = GMatrix::IDENTITY;
     mutable GMatrix m_inverseProjection = GMatrix::IDENTITY;
     EffectWrapper* m_pDefault2dFx = nullptr;
     EffectWrapper* m_pActiveEffect = nullptr;
     CVertexDeclaration* m_pDeclaration = nullptr;
-    IVertexBuffer* m_pStream = nullptr;
+    struct StreamSource {
+        IVertexBuffer* buffer = nullptr;
+        uint32_t offset = 0;
+        uint32_t stride = 0;
+    };
+    StreamSource m_streams[kMaxStreams];
+    IIndexBuffer* m_pIndices = nullptr;
     bool m_bIn2d = false;
     SViewport m_scissor;
     // File name, techniques.
     std::vector<std::pair<TString, TString>> m_effects;
     TString m_effectError;
+    mutable std::mutex m_effectLock;
 };
 
 } // namespace ZUN

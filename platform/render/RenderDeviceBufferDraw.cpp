@@ -1,6 +1,7 @@
 // The device's drawing from vertex buffers with its default 2D effect, kept apart from the
 // rest of the device: the UI is its only user.
 #include "platform/render/EffectWrapper.h"
+#include "platform/render/IndexBuffer.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/VertexBuffer.h"
 #include "platform/render/VertexDeclaration.h"
@@ -24,7 +25,8 @@ void CRenderDevice::ReleaseBufferDrawing()
     m_pDefault2dFx = nullptr;
     m_pActiveEffect = nullptr;
     AssignRef<CVertexDeclaration>(m_pDeclaration, nullptr);
-    AssignRef<IVertexBuffer>(m_pStream, nullptr);
+    for (StreamSource& s : m_streams) AssignRef<IVertexBuffer>(s.buffer, nullptr);
+    AssignRef<IIndexBuffer>(m_pIndices, nullptr);
 }
 
 EffectWrapper* CRenderDevice::GetDefault2dFx()
@@ -68,10 +70,26 @@ int CRenderDevice::SetVertexDeclaration(CVertexDeclaration* declaration)
     return 1;
 }
 
-int CRenderDevice::SetStreamSource(uint32_t stream, IVertexBuffer* buffer, uint32_t, uint32_t)
+int CRenderDevice::SetStreamSource(uint32_t stream, IVertexBuffer* buffer, uint32_t offset, uint32_t stride)
 {
-    if (stream != 0) return 0;
-    AssignRef(m_pStream, buffer);
+    if (stream >= kMaxStreams) return 0;
+    StreamSource& s = m_streams[stream];
+    AssignRef(s.buffer, buffer);
+    s.offset = buffer ? offset : 0;
+    s.stride = buffer ? stride : 0;
+    return 1;
+}
+
+void CRenderDevice::UnbindBuffers()
+{
+    for (uint32_t stream = 0; stream < kMaxStreams; ++stream) SetStreamSource(stream, nullptr, 0, 0);
+    SetIndices(nullptr);
+    SetVertexDeclaration(nullptr);
+}
+
+int CRenderDevice::SetIndices(IIndexBuffer* indices)
+{
+    AssignRef(m_pIndices, indices);
     return 1;
 }
 
@@ -85,27 +103,44 @@ bool CRenderDevice::IsBufferDraw() const
     return m_pActiveEffect && m_pActiveEffect->IsInPass();
 }
 
-bool CRenderDevice::BufferDrawFits(int32_t baseVertex, uint32_t vertexCount) const
+// The bytes a stream holds past its offset must cover `vertices` vertices of its stride.
+static bool StreamCovers(const SStreamBinding& b, uint64_t vertices)
 {
-    return m_pStream && m_pDeclaration && baseVertex >= 0 &&
-           static_cast<uint64_t>(baseVertex) + vertexCount <= m_pStream->GetVertexCount();
+    const IVertexBuffer* buffer = b.buffer;
+    const uint64_t bytes = uint64_t(buffer->GetVertexCount()) * buffer->GetStride();
+    return vertices == 0 || (b.offset <= bytes && (vertices - 1) * b.stride + buffer->GetStride() <= bytes - b.offset);
 }
 
-void CRenderDevice::FillBufferDraw(RenderEvent& e, int32_t baseVertex, uint32_t vertexCount, uint32_t primitiveType)
+bool CRenderDevice::BufferDrawFits(const SBufferDraw& d) const
+{
+    if (!d.declaration) return false;
+    // The vertices the draw reaches, counted from the start of each per-vertex stream.
+    uint64_t reach = 0;
+    if (d.pIndices) {
+        if (uint64_t(d.startIndex) + d.indexCount > d.pIndices->GetIndexCount()) return false;
+        reach = uint64_t(d.firstVertex) + d.minIndex + d.vertexCount;
+    } else {
+        reach = uint64_t(d.firstVertex) + d.startIndex + d.indexCount;
+    }
+    for (const SStreamBinding& b : d.streams)
+        if (b.buffer && !b.perInstance && !StreamCovers(b, reach)) return false;
+    return true;
+}
+
+SBufferDraw& CRenderDevice::AddBufferDraw(RenderEvent& e)
+{
+    SBufferDraw& d = m_bufferDraws.emplace_back();
+    e.m_pOwner = this;
+    e.m_iBufferDraw = uint32_t(m_bufferDraws.size());
+    return d;
+}
+
+void CRenderDevice::FillDefault2dDraw(RenderEvent& e, SBufferDraw& d)
 {
     EffectWrapper* fx = m_pActiveEffect;
     // The shader samples the effect's texture, not whatever stage 0 last held.
     ITexture* texture = fx->IsTexturedTechnique() ? fx->GetTexture() : nullptr;
     e.source = texture ? texture->GetSerial() : 0;
-    SBufferDraw& d = m_bufferDraws.emplace_back();
-    e.m_pOwner = this;
-    e.m_iBufferDraw = uint32_t(m_bufferDraws.size());
-    d.primitiveType = primitiveType;
-    d.firstVertex = static_cast<uint32_t>(baseVertex);
-    d.vertexCount = vertexCount;
-    d.buffer = m_pStream->GetSerial();
-    d.pBuffer = m_pStream;
-    d.stride = m_pDeclaration->GetStride();
     d.technique = fx->GetTechnique();
     d.texture = e.source;
     for (uint32_t i = 0; i < 3; ++i) d.mask[i] = fx->IsMaskTechnique() ? PackColour(fx->GetMask(i)) : 0;
@@ -114,7 +149,6 @@ void CRenderDevice::FillBufferDraw(RenderEvent& e, int32_t baseVertex, uint32_t 
     d.stencilFunc = m_states[1][8];
     d.stencilRef = m_states[1][9];
     d.transform = fx->GetMatrix();
-    d.instances = m_pInstanceBuffer;
     if (texture) texture->NoteRead(m_frame, LastEventIndex());
 }
 

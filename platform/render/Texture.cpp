@@ -43,6 +43,49 @@ void ITexture::NoteRead(uint32_t frame, int64_t event)
     ++m_reads;
 }
 
+bool ITexture::KeepsPixels() const
+{
+    const bool target = m_usage == kUsageRenderTarget || m_usage == kUsageDepth || m_usage == kUsageDepthSmall ||
+                        m_usage == kUsageSceneDepth || IsDepthBuffer();
+    return m_bCreated && !target && m_levels > 0 && m_levels <= 32 && TextureLevelBytes(m_format, 1, 1) != 0;
+}
+
+uint64_t ITexture::GetLevelBytes(uint32_t level) const
+{
+    if (!KeepsPixels() || level >= m_levels) return 0;
+    return TextureLevelBytes(m_format, GetLevelWidth(level), GetLevelHeight(level));
+}
+
+void* ITexture::LockLevel(uint32_t level, uint32_t* pitch)
+{
+    if (!KeepsPixels() || level >= m_levels || (m_lockedLevels >> level & 1u)) return nullptr;
+    if (m_pixels.empty()) {
+        m_pixels.resize(size_t(m_faces) * m_levels);
+        for (uint32_t face = 0; face < m_faces; ++face)
+            for (uint32_t l = 0; l < m_levels; ++l)
+                m_pixels[size_t(face) * m_levels + l].assign(size_t(GetLevelBytes(l)), 0);
+    }
+    m_lockedLevels |= 1u << level;
+    if (pitch) {
+        const STextureFormatInfo* f = FindTextureFormat(m_format);
+        *pitch = uint32_t((GetLevelWidth(level) + f->blockEdge - 1) / f->blockEdge * f->blockBytes);
+    }
+    return m_pixels[PixelIndex(level)].data();
+}
+
+void ITexture::UnlockLevel(uint32_t level)
+{
+    if (level >= m_levels || !(m_lockedLevels >> level & 1u)) return;
+    m_lockedLevels &= ~(1u << level);
+    ++m_contentVersion;
+}
+
+const uint8_t* ITexture::GetLevelData(uint32_t level) const
+{
+    if (m_pixels.empty() || level >= m_levels) return nullptr;
+    return m_pixels[PixelIndex(level)].data();
+}
+
 int CTexture2D::Create(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, uint32_t, uint32_t,
                        uint32_t usage, uint32_t, uint32_t multisample)
 {
@@ -63,6 +106,7 @@ bool CCubeTexture::SelectFace(uint32_t face)
 {
     if (face >= 6) return false;
     m_face = face;
+    m_pixelFace = face;
     return true;
 }
 

@@ -1,10 +1,13 @@
-// Textures and depth buffers of the headless device: no pixels, but the size, levels,
-// format, usage and multisampling they were created with, and which recorded device
-// events last wrote or read them, so that tests can follow a frame target by target.
+// Textures and depth buffers of the device: the size, levels, format, usage and
+// multisampling they were created with, the pixels of each level of a plain texture (render
+// targets and depth buffers keep none), and which recorded device events last wrote or read
+// them, so that tests can follow a frame target by target.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/render/RenderObject.h"
+#include "platform/render/TextureFormat.h"
 
 namespace ZUN {
 
@@ -14,15 +17,6 @@ class CRenderDevice;
 constexpr uint32_t kClassTexture2D = 0x5DF033FBu;
 constexpr uint32_t kClassCubeTexture = 0xFA224581u;
 constexpr uint32_t kClassDepthBuffer = 0x129578CDu;
-
-// Texture formats by role; callers pass them through unchanged.
-enum eTextureFormat : uint32_t {
-    kFormatColor = 2,           // 8-bit colour with alpha
-    kFormatDepthAsColor = 15,   // high-precision single channel (depth written as colour)
-    kFormatInvertedDepth = 28,  // high-precision single channel
-    kFormatHeightMap = 31,      // high-precision single channel
-    kFormatDepthStencil = 35,   // depth and stencil
-};
 
 // Usages by role: render targets, plain textures, mip-mapped textures, depth buffers.
 enum eTextureUsage : uint32_t {
@@ -60,6 +54,25 @@ public:
     void NoteWrite(uint32_t frame, int64_t event);
     void NoteRead(uint32_t frame, int64_t event);
 
+    // --- Pixels ---
+    // Whether the texture keeps pixels: a created plain texture of a format with pixels
+    // (render targets and depth buffers are drawn into by the device and keep none).
+    bool KeepsPixels() const;
+    uint32_t GetLevelWidth(uint32_t level) const { return TextureLevelEdge(m_width, level); }
+    uint32_t GetLevelHeight(uint32_t level) const { return TextureLevelEdge(m_height, level); }
+    // Bytes of the level (0 past the levels or without pixels).
+    uint64_t GetLevelBytes(uint32_t level) const;
+    // The level's bytes to write: rows top-down (of texels, or of 4 x 4 blocks for a block
+    // format), `pitch` the bytes of one row. A cube texture writes its selected face. Null for
+    // a texture keeping no pixels, a level past the count or one locked already.
+    void* LockLevel(uint32_t level, uint32_t* pitch = nullptr);
+    // Ends the write of a locked level: the content version goes up by one.
+    void UnlockLevel(uint32_t level);
+    // The level's bytes as last written (of the selected face); null until a level was locked.
+    const uint8_t* GetLevelData(uint32_t level) const;
+    // How many times levels were written: a drawing backend uploads again when it changed.
+    uint32_t GetContentVersion() const { return m_contentVersion; }
+
     // Lets tests make chosen creations fail: the filter sees the class, size, format and
     // usage and answers false to refuse. Null accepts everything.
     using CreateFilter = bool (*)(uint32_t classId, uint32_t width, uint32_t height, uint32_t format,
@@ -72,8 +85,13 @@ protected:
     // a refusal of the filter.
     bool Describe(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, uint32_t usage,
                   uint32_t multisample);
+    // Cube textures keep six faces of levels and write the one selected.
+    uint32_t m_faces = 1;
+    uint32_t m_pixelFace = 0;
 
 private:
+    size_t PixelIndex(uint32_t level) const { return size_t(m_pixelFace) * m_levels + level; }
+
     uint32_t m_classId;
     uint32_t m_serial;
     bool m_bCreated = false;
@@ -83,6 +101,9 @@ private:
     uint32_t m_lastWriteFrame = 0;
     uint32_t m_writes = 0;
     uint32_t m_reads = 0;
+    std::vector<std::vector<uint8_t>> m_pixels; // face by face, level by level; empty until locked
+    uint32_t m_lockedLevels = 0;                // a bit per level of the selected face
+    uint32_t m_contentVersion = 0;
 };
 
 class CTexture2D : public ITexture {
@@ -98,7 +119,7 @@ public:
 
 class CCubeTexture : public ITexture {
 public:
-    CCubeTexture() : ITexture(kClassCubeTexture) {}
+    CCubeTexture() : ITexture(kClassCubeTexture) { m_faces = 6; }
     int Create(uint32_t edge, uint32_t levels, uint32_t format, uint32_t pool, uint32_t flags, uint32_t usage,
                uint32_t reserved, uint32_t reserved2);
     // Which of the six faces a binding renders into.

@@ -8,12 +8,15 @@ namespace {
 std::atomic<uint32_t> s_nextVertexBufferSerial{1};
 }
 
-IVertexBuffer::IVertexBuffer(uint32_t usage, uint32_t vertexCount, const SVertexElement* elements, uint32_t pool)
+IVertexBuffer::IVertexBuffer(uint32_t usage, uint32_t vertexCount, const SVertexElement* elements, uint32_t pool,
+                             std::vector<uint8_t>* contents)
     : m_serial(s_nextVertexBufferSerial.fetch_add(1)), m_usage(usage), m_vertexCount(vertexCount),
       m_stride(CVertexDeclaration::ComputeStride(elements)), m_pool(pool)
 {
     for (const SVertexElement* e = elements; e && !CVertexDeclaration::IsEnd(*e); ++e) m_elements.push_back(*e);
-    m_data.assign(static_cast<size_t>(m_vertexCount) * m_stride, 0);
+    const size_t bytes = static_cast<size_t>(m_vertexCount) * m_stride;
+    if (contents && contents->size() == bytes) m_data = std::move(*contents);
+    else m_data.assign(bytes, 0);
 }
 
 const SVertexElement* IVertexBuffer::FindElement(uint8_t usage, uint8_t usageIndex) const

@@ -16,7 +16,10 @@ public:
     // Lock flags of a read that leaves the contents as they are.
     static constexpr uint32_t kLockReadOnly = 0x10u;
 
-    IVertexBuffer(uint32_t usage, uint32_t vertexCount, const SVertexElement* elements, uint32_t pool);
+    // `contents`, when given with exactly the buffer's bytes, become the buffer's memory
+    // (taken, not copied: loaders hand over what they read); otherwise it starts zeroed.
+    IVertexBuffer(uint32_t usage, uint32_t vertexCount, const SVertexElement* elements, uint32_t pool,
+                  std::vector<uint8_t>* contents = nullptr);
 
     uint32_t GetSerial() const { return m_serial; }
     uint32_t GetVertexCount() const { return m_vertexCount; }
@@ -37,6 +40,9 @@ public:
     uint32_t GetLockCount() const { return m_lockCount; }
     // What the draws read.
     const uint8_t* GetData() const { return m_data.data(); }
+    // An instance stream: its layout is read once per instance drawn, not per vertex.
+    void SetPerInstance(bool perInstance) { m_bPerInstance = perInstance; }
+    bool IsPerInstance() const { return m_bPerInstance; }
 
 private:
     uint32_t m_serial;
@@ -47,6 +53,7 @@ private:
     std::vector<SVertexElement> m_elements;
     std::vector<uint8_t> m_data;
     bool m_bLocked = false;
+    bool m_bPerInstance = false;
     uint32_t m_lockFlags = 0;
     uint32_t m_lockCount = 0;
 };

@@ -11,7 +11,9 @@ public:
     // A new buffer of `vertexCount` vertices laid out by `elements` (closed by the end
     // element), holding one reference for the caller; null for no vertices, an unknown
     // element type or a refusal of the test filter.
-    static IVertexBuffer* Create(uint32_t usage, uint32_t vertexCount, const SVertexElement* elements, uint32_t pool);
+    // `contents` as for the buffer's constructor.
+    static IVertexBuffer* Create(uint32_t usage, uint32_t vertexCount, const SVertexElement* elements, uint32_t pool,
+                                 std::vector<uint8_t>* contents = nullptr);
 
     // Lets tests make chosen creations fail (the filter answers false to refuse); null
     // accepts everything. Returns the filter it replaced.

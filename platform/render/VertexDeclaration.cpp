@@ -10,6 +10,7 @@ uint32_t CVertexDeclaration::GetTypeSize(uint8_t type)
     case kTypeFloat3: return 12;
     case kTypeFloat4: return 16;
     case kTypeColour: return 4;
+    case kTypeUByte4: return 4;
     case kTypeHalf2: return 4;
     case kTypeHalf4: return 8;
     default: return 0;
@@ -42,11 +43,21 @@ uint32_t CVertexDeclaration::AssignOffsets(SVertexElement* elements, uint32_t ma
     return offset;
 }
 
-uint32_t CVertexDeclaration::GetStride() const
+TString CVertexDeclaration::GetInputName(uint8_t usage, uint8_t usageIndex)
+{
+    static const char* const kNames[] = {"inPosition", "inBlendWeight", "inBlendIndices", "inNormal",
+                                         "inTangent",  "inColour",      "inTexCoord",     "inVector"};
+    if (usage >= sizeof kNames / sizeof kNames[0]) return TString();
+    TString name = kNames[usage];
+    if (usageIndex != 0 || usage == kUsageTexCoord || usage == kUsageVector) name += std::to_string(usageIndex);
+    return name;
+}
+
+uint32_t CVertexDeclaration::GetStride(uint32_t stream) const
 {
     uint32_t stride = 0;
     for (const SVertexElement& e : m_elements)
-        if (e.offset + GetTypeSize(e.type) > stride) stride = e.offset + GetTypeSize(e.type);
+        if (e.stream == stream && e.offset + GetTypeSize(e.type) > stride) stride = e.offset + GetTypeSize(e.type);
     return stride;
 }
 

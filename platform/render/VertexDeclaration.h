@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/String.h"
 #include "platform/render/RenderObject.h"
 
 namespace ZUN {
@@ -13,6 +14,7 @@ struct SVertexElement {
     uint8_t type;
     uint8_t usage;
     uint8_t usageIndex;
+    uint8_t stream = 0; // the vertex stream (0-3) the element is read from
 };
 
 class CVertexDeclaration : public CRenderObject {
@@ -23,13 +25,25 @@ public:
     static constexpr uint8_t kTypeFloat3 = 82;  // 12
     static constexpr uint8_t kTypeFloat4 = 83;  // 16
     static constexpr uint8_t kTypeColour = 91;  // 4, bytes B, G, R, A
+    static constexpr uint8_t kTypeUByte4 = 92;  // 4, four unsigned bytes (bone indices)
     static constexpr uint8_t kTypeHalf2 = 93;   // 4
     static constexpr uint8_t kTypeHalf4 = 95;   // 8
     static constexpr uint8_t kTypeEnd = 255;
-    // Usages: position, colour, texture coordinates.
+    // Usages: position, bone weights and indices, normal, tangent, colour, texture
+    // coordinates and a free vector (the terrain grid's constant one).
     static constexpr uint8_t kUsagePosition = 0;
+    static constexpr uint8_t kUsageBlendWeight = 1;
+    static constexpr uint8_t kUsageBlendIndices = 2;
+    static constexpr uint8_t kUsageNormal = 3;
+    static constexpr uint8_t kUsageTangent = 4;
     static constexpr uint8_t kUsageColour = 5;
     static constexpr uint8_t kUsageTexCoord = 6;
+    static constexpr uint8_t kUsageVector = 7;
+
+    // The name a program gives the vertex input of that usage: "inPosition", "inBlendWeight",
+    // "inBlendIndices", "inNormal", "inTangent", "inColour", "inTexCoord<i>", "inVector<i>"
+    // (usage index i; the others add it when it is not 0). Empty for an unknown usage.
+    static TString GetInputName(uint8_t usage, uint8_t usageIndex);
 
     // Size of one element type; 0 for a type the device does not know.
     static uint32_t GetTypeSize(uint8_t type);
@@ -44,7 +58,8 @@ public:
 
     explicit CVertexDeclaration(const std::vector<SVertexElement>& elements) : m_elements(elements) {}
     const std::vector<SVertexElement>& GetElements() const { return m_elements; }
-    uint32_t GetStride() const;
+    // Bytes of one vertex of the stream (the end of its furthest element).
+    uint32_t GetStride(uint32_t stream = 0) const;
 
 private:
     std::vector<SVertexElement> m_elements; // without the end element

@@ -493,6 +493,11 @@ void LauncherWindow::HandleDialog(const ZUN::WindowEvent& e)
             for (TabDialogTemplate::PageButton& b : page->Buttons()) b.button.OnMouseLeave();
         break;
     case T::MouseDown:
+        // An open list lies over the buttons and controls under it: the press is its own,
+        // and the release (ClickPageControls) picks the item or closes the list.
+        if (TabDialogTemplate* page = ShownPageWithControls())
+            for (CComboBox& l : page->Lists())
+                if (l.GetDroppedState()) return;
         for (int id : kButtonIds) {
             CxSkinButton& b = m_dialog.Button(id);
             if (b.IsVisible() && b.IsEnabled() && b.HitTest(e.x, e.y)) {
@@ -603,14 +608,19 @@ int LauncherWindow::RunPageTimers(int timeoutMs)
     auto wait = std::chrono::milliseconds(timeoutMs);
     for (int i = 0; i < m_dialog.PageCount(); ++i) {
         TabDialogTemplate& page = m_dialog.PageAt(i);
+        // A page's timers run while it is in front, as its window's would; behind, they keep
+        // the idle launcher asleep and start a whole period after the page comes back.
+        const bool shown = i == m_dialog.ShownPage();
         for (const TabDialogTemplate::Timer& t : page.Timers()) {
-            if (t.periodMs <= 0) continue;
+            if (!shown) m_timerDue.erase({&page, t.id});
+            if (t.periodMs <= 0 || !shown) continue;
             const auto period = std::chrono::milliseconds(t.periodMs);
             auto [it, fresh] = m_timerDue.try_emplace({&page, t.id}, now + period);
             if (!fresh && now >= it->second) {
                 // A late turn fires once and the next one is a period from now, as a
                 // window timer does.
                 it->second = now + period;
+                ++m_iTimerTurns;
                 page.OnTimer(t.id);
                 // A level meter on the page in front that moved is worth drawing.
                 if (&page == ShownPageWithControls()) {

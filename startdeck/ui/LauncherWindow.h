@@ -69,6 +69,8 @@ public:
     ZUN::SkinWindow& Window() { return *m_window; }
     // How many times the window was drawn.
     int PaintCount() const { return m_iPaints; }
+    // How many times a page's timer has run.
+    int TimerTurns() const { return m_iTimerTurns; }
     // The message on screen (the oldest not yet confirmed), if any, and its OK button.
     std::optional<Message> ShownMessage() const;
     Box MessageBox() const;
@@ -132,6 +134,7 @@ private:
     std::deque<Message> m_messages;
     std::atomic<bool> m_bDirty{true};
     int m_iPaints = 0;
+    int m_iTimerTurns = 0;
 };
 
 // Shows the dialog in a window when a display is there; nothing when there is none.

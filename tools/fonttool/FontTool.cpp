@@ -10,7 +10,7 @@
 //   spacing 0.05             the ".spc" value: extra advance per unit of glyph height
 //   width 256                the page's width in texels (its height follows the glyphs)
 // OUTDIR (made when missing) receives NAME.dds (32-bit page: white, coverage in alpha), NAME.met, NAME.spc and
-// NAME.bin (the texture archive whose one texture is named NAME).
+// NAME.bin (the texture archive whose one texture is named NAME, holding the page's pixels).
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -153,7 +153,8 @@ int Build(int argc, char** argv)
     std::snprintf(spc, sizeof spc, "spacing of %s\r\n%g\r\n", base.c_str(), double(spec.spacing));
     ZUN::Archive::Contents archive;
     archive.kind = ZUN::Archive::kKindTextures;
-    archive.textures.push_back({base, spec.width, height, 1, 21});
+    // The archive carries the page itself, so that the font draws without its ".dds" file.
+    archive.textures.push_back({base, spec.width, height, 1, 21, {pixels}});
     const std::vector<uint8_t> bin = ZUN::Archive::Write(archive);
     // The output folder is made, like the other tools' folders, once the font is baked.
     ToolMain::Output output;

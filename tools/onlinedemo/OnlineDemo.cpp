@@ -220,10 +220,16 @@ public:
         // A full login: its certificate lets the race run through arbitration.
         const int32_t started = m_system.Login(nick.c_str(), email.c_str(), password.c_str(), true);
         if (!password.empty()) ZUN::SecureWipe(password.data(), password.size());
-        if (started != 1) return false;
-        if (!Until([&] { return m_system.IsLoggedIn() || m_system.GetState() == GameSpy::ServiceState_Idle; }, 10) ||
-            !m_system.IsLoggedIn())
+        if (started != 1) {
+            m_sLoginFailure = "the login could not start (a text missing, or a login already running)";
             return false;
+        }
+        if (!Until([&] { return m_system.IsLoggedIn() || m_system.GetState() == GameSpy::ServiceState_Idle; }, 10) ||
+            !m_system.IsLoggedIn()) {
+            m_sLoginFailure = m_system.DescribeLoginFailure();
+            if (m_sLoginFailure.empty()) m_sLoginFailure = "the service did not answer within 10 s";
+            return false;
+        }
         NET::RegisterSessionReportKeys();
         m_mm.SetArbitrationService(&m_competition);
         // The game's session for every match, the start handshake for every online race (as
@@ -447,6 +453,14 @@ public:
         if (!Until(allLoaded, 20)) return kTool.Fail("the other machine did not load the race");
         std::printf("everyone loaded\n");
 
+        auto closeRace = [&] {
+            online->RemoveObserver(&log);
+            race->RemoveObserver(&log);
+            unobserve.race = nullptr;
+            unobserve.online = nullptr;
+            installed.Release();
+            std::printf("race closed\n");
+        };
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRaceSeconds);
         bool started = false;
         bool agreed = false;
@@ -456,6 +470,14 @@ public:
             if (std::chrono::steady_clock::now() > deadline || installed.Time() > kGiveUpRacingAfter)
                 return kTool.Fail("not every result came in (race time %.1f s)", double(installed.Time()));
             m_manager->Update(GetRaceCycleLength());
+            // The match lost under the race ends it at once: nothing more can come in.
+            if (race->WasSessionLost()) {
+                const ONLINE::OnlineErrorPair error = m_manager->GetError();
+                std::printf("race ended: the match was lost at race time %.2f s%s, error (%d, %d)\n", double(installed.Time()),
+                            started ? "" : " in the count-down", error.m_iCode, error.m_iSubcode);
+                closeRace();
+                return kTool.Fail("the match was lost");
+            }
             installed.Step();
             if (!agreed && race->HasStartTimes()) {
                 agreed = true;
@@ -494,14 +516,12 @@ public:
         }
         std::printf("every result in at race time %.2f s\n", double(installed.Time()));
         // The race closes before the match goes back to its lobby.
-        online->RemoveObserver(&log);
-        race->RemoveObserver(&log);
-        unobserve.race = nullptr;
-        unobserve.online = nullptr;
-        installed.Release();
-        std::printf("race closed\n");
+        closeRace();
         return 0;
     }
+
+    // Where and why the login failed.
+    const std::string& GetLoginFailure() const { return m_sLoginFailure; }
 
     // The nick of a player of the match ("?" for none).
     std::string Nick(uint64_t id)
@@ -580,6 +600,7 @@ private:
     NET::CGS_NetMatchMaker m_mm;
     // Made after the login, over the match maker; goes before it.
     std::unique_ptr<DemoManager> m_manager;
+    std::string m_sLoginFailure;
 };
 
 } // namespace
@@ -629,7 +650,7 @@ int main(int argc, char** argv)
     int result = 0;
     {
         Demo demo;
-        if (!demo.LogIn(argv[2], argv[3], password)) return kTool.Fail("login failed");
+        if (!demo.LogIn(argv[2], argv[3], password)) return kTool.Fail("login failed at %s", demo.GetLoginFailure().c_str());
         if (mode == "--host")
             result = demo.Host(uint16_t(port));
         else if (mode == "--join")

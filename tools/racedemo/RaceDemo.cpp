@@ -61,6 +61,9 @@
 #include "platform/engine/FileSystem.h"
 #include "platform/engine/ThreadManager.h"
 #include "tools/racesetup/InstalledRace.h"
+#include "game3d/graphic_component/cameras/RaceViewManger.h"
+#include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
 
 #ifndef QEL_SAMPLE_ROOT
 #define QEL_SAMPLE_ROOT "build/sample"
@@ -75,8 +78,10 @@ constexpr float kGiveUpRacingAfter = 300.0f;
 constexpr const char kCar[] = "TestCar";
 // The player's keys by step: the handbrake from the first (the foot brake held at a stop
 // would ask the automatic gearbox for reverse), the throttle from the start (the count-down
-// is 4 s of 0.04 s steps).
-constexpr const char kDriverScript[] = "0 key SPACE down\n100 key SPACE up\n100 key UP down\n";
+// is 4 s of 0.04 s steps), and a moment on the foot brake 8 s in, past the cones.
+constexpr const char kDriverScript[] = "0 key SPACE down\n100 key SPACE up\n100 key UP down\n"
+                                       "300 key UP up\n300 key DOWN down\n312 key DOWN up\n312 key UP down\n";
+constexpr int kBrakeFrom = 300, kBrakeTo = 312;
 constexpr float kGiveUpAfter = 120.0f;
 
 int Fail(const std::string& why)
@@ -84,6 +89,97 @@ int Fail(const std::string& why)
     std::printf("racedemo: %s\n", why.c_str());
     return 1;
 }
+
+// The race's own camera manager, built with the race: the sample's cameras loaded from
+// "Data/Cameras/Cameras.xml" and "Data/Cameras/OrbitCamera.xml", following the player's car
+// and driving the race world's camera. Empty when so; otherwise what is missing.
+std::string CheckRaceCameras(const CRace& race)
+{
+    auto* views = dynamic_cast<CXR_RaceViewManger*>(race.GetRaceViewManager());
+    if (!views) return " the race has no race camera manager;";
+    std::string wrong;
+    if (race.GetCameraManager() != views) wrong += " the race is not seen through its own cameras;";
+    if (!views->IsLoaded()) wrong += " the race's cameras were not loaded;";
+    const cameralib::CXR_CameraSet* game = views->GetGameCameras();
+    const char* const sample[] = {"Rear", "Bonnet", "Cockpit", "Chase"};
+    for (const char* name : sample) {
+        bool found = false;
+        for (size_t i = 0; game && i < game->GetEntryCount(); ++i)
+            found = found || (game->GetEntry(i) && game->GetEntry(i)->GetNameId() == ZUN::CObjectId(name));
+        if (!found) wrong += std::string(" no game camera \"") + name + "\";";
+    }
+    if (!views->GetOrbitCamera()) wrong += " no orbit camera from the sample's OrbitCamera.xml;";
+    if (!views->GetReplayCameras()) wrong += " no replay cameras;";
+    const ZUN::CGameWorld* world = race.GetGameWorld();
+    if (!world || !world->GetCurrentCamera() || views->GetViewCamera() != world->GetCurrentCamera())
+        wrong += " the race cameras do not drive the race world's camera;";
+    const VData* player = race.GetHumanVData(0);
+    if (!player || views->GetTargetVehicle() != player->vehicle) wrong += " the cameras do not follow the player's car;";
+    return wrong;
+}
+
+// The player's car's wheel records, each race step: in the car's frame, where the body
+// matrix puts the physics wheel (within 2 cm), turned by the physics wheel's angle; their
+// brake heat rises while the foot brake is held.
+struct WheelRecordWatch {
+    int steps = 0;
+    int checked = 0;
+    float maxOffset = 0.0f;
+    float heatBeforeBraking = -1.0f, heatAfterBraking = -1.0f;
+    std::string wrong;
+
+    void Check(const CXR_BaseVehicle& car, int step)
+    {
+        ++steps;
+        const CXR_PhysicsComponent* physics = car.GetPhysicsComponent();
+        GCLib::GraphicComponentInterface* graphics = car.GetGraphicComponent();
+        auto* body = dynamic_cast<GCLib::GraphicComponentVehicle*>(
+            graphics ? graphics->FindChildComponent(CXR_GraphicsManager::kVehicleKey) : nullptr);
+        const auto* input = body ? dynamic_cast<const GCLib::BehaviourInputVehicle*>(body->GetInput()) : nullptr;
+        if (!physics || !input || !body) {
+            Note("step " + std::to_string(step) + ": the car has no body input");
+            return;
+        }
+        if (body->GetWheelLinks().Count() != 4) {
+            Note("the body links " + std::to_string(body->GetWheelLinks().Count()) + " wheels, not 4");
+            return;
+        }
+        CXR_GraphicsManager::SVehicleFrame frame;
+        CXR_GraphicsManager::ReadVehicleFrame(car, &frame);
+        const ZUN::GMatrix& m = frame.m_mBody;
+        for (const auto& link : body->GetWheelLinks()) {
+            const size_t i = link.m_uiWheelIndex;
+            const Physics::Wheel* wheel = physics->GetWheel(int(i));
+            if (!wheel || i >= input->Wheels.Count()) continue;
+            const GCLib::BehaviourInputVehicle::WheelInput& record = input->Wheels[i];
+            const ZUN::GVector3& c = record.m_vCentre;
+            const ZUN::GVector3 world{c.x * m.m[0][0] + c.y * m.m[1][0] + c.z * m.m[2][0] + m.m[3][0],
+                                      c.x * m.m[0][1] + c.y * m.m[1][1] + c.z * m.m[2][1] + m.m[3][1],
+                                      c.x * m.m[0][2] + c.y * m.m[1][2] + c.z * m.m[2][2] + m.m[3][2]};
+            const float offset = (world - wheel->m_vPos).Length();
+            maxOffset = std::max(maxOffset, offset);
+            if (offset > 0.02f) Note("step " + std::to_string(step) + ": wheel " + std::to_string(i) + "'s record is " +
+                                     std::to_string(offset) + " m from its physics wheel");
+            if (record.m_fSpinAngle != wheel->m_sData.fAngle)
+                Note("step " + std::to_string(step) + ": wheel " + std::to_string(i) + "'s angle is not its physics angle");
+        }
+        ++checked;
+        const float heat = input->Wheels[0].m_fBrakeHeat;
+        if (step == kBrakeFrom) heatBeforeBraking = heat;
+        if (step == kBrakeTo) heatAfterBraking = heat;
+    }
+    void Note(const std::string& what)
+    {
+        if (wrong.empty()) wrong = " " + what + ";";
+    }
+    std::string Verdict() const
+    {
+        std::string out = wrong;
+        if (checked == 0) out += " no wheel record was checked;";
+        if (!(heatAfterBraking > heatBeforeBraking)) out += " the brake heat did not rise under braking;";
+        return out;
+    }
+};
 
 // Prints the race's events on the time the race has been stepped.
 class Printer : public IObject {
@@ -459,12 +555,19 @@ int Run(int drivers)
             const float step = GetRaceCycleLength();
             std::printf("%s on the test stage, %.2f s steps; flow restarted\n", kCar, double(step));
             float knocked = 0.0f;
+            WheelRecordWatch records;
+            std::string cameras = CheckRaceCameras(*race);
+            int steps = 0;
             while (installed.Time() < kGiveUpAfter && printer.resultsAt < 0.0f) {
                 installed.Step();
+                records.Check(*vehicle, ++steps);
                 // The cones' bodies, while the pool holds them around the car.
                 if (CollidableObjectManager* objects = TrackObjectsOf(*race)) LocateStageObjects(*objects, stage);
-                for (size_t i = 0; i < 3; ++i)
-                    if (stage[i].pooled) knocked = std::max(knocked, (stage[i].at - before[i].at).Length());
+                for (size_t i = 0; i < 3; ++i) {
+                    if (!stage[i].pooled) continue;
+                    const float moved = (stage[i].at - before[i].at).Length();
+                    knocked = std::max(knocked, moved);
+                }
             }
             std::string wrong;
             std::printf("race time %.2f s; %s\n", double(printer.finishTime),
@@ -482,6 +585,13 @@ int Run(int drivers)
             // The cone in the player's lane was knocked out of its place; the car drove on.
             std::printf("the cones moved up to %.2f m\n", double(knocked));
             if (knocked < 0.5f) wrong += " the car knocked no cone out of its place;";
+            std::printf("wheel records: %d steps checked, at most %.4f m from the physics wheels; brake heat %.4f "
+                        "to %.4f under braking\n",
+                        records.checked, double(records.maxOffset), double(records.heatBeforeBraking),
+                        double(records.heatAfterBraking));
+            wrong += records.Verdict();
+            std::printf("race cameras: %s\n", cameras.empty() ? "the sample's, driving the race world" : cameras.c_str());
+            wrong += cameras;
             int gatesPlaced = 0;
             wrong += CheckGatePosts(*race, installed.Resources().GetGraphics(), &gatesPlaced);
             std::printf("gates: %d placed with their posts built from the marker scene\n", gatesPlaced);

@@ -17,19 +17,45 @@
 // A missing Matrix is the identity; a missing Box leaves the object or mesh without one.
 // Placed objects with meshes, typed properties and meshes with a material or box make the
 // archive one of the newer version; a scene without them builds the older one.
+//
+// What a GPU draws with makes the archive version 3:
+//     <Texture Name="Sky" File="Sky.dds"/>     the size, levels, format and pixels of a
+//                                              ".dds" or ".tga" file beside the scene
+//     <Material Name="Road" Effect="Lit.fx" Technique="Main" Flags="0">
+//       <Param Name="Diffuse" Value="1 0.5 0.5 1"/>    a parameter's values
+//       <Map Semantic="DiffuseMap" Texture="Sky"/>     a texture in a resource slot
+//     </Material>
+//     <Mesh Name="Quad" Material="Road" Type="TriangleList" Layout="Position:Float3 TexCoord0:Float2">
+//       <Vertices>numbers, element by element, vertex by vertex</Vertices>
+//       <Indices>0 1 2 2 1 3</Indices>         (none: the vertices are drawn in order)
+//     </Mesh>
+//     <Mesh Name="Rock" Type="TriangleList" Geometry="Rock.geo.txt"/>
+// Type: TriangleList, TriangleStrip, LineList or LineStrip. Layout: elements USAGE[INDEX]:TYPE,
+// USAGE one of Position, BlendWeight, BlendIndices, Normal, Tangent, Colour, TexCoord,
+// Vector, TYPE one of Float1 to Float4, Half2, Half4 (numbers), Colour (one number,
+// 0xAARRGGBB), UByte4 (four numbers 0 to 255). A geometry file holds lines "v X Y Z",
+// "vt U V", "vn X Y Z" and "f A/B/C ..." (1-based, a polygon fanned into triangles); its
+// layout is the position, then the normal and texture coordinates when it has them.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../ToolMain.h"
 #include "libs/genericlib/StringRoutines.h"
+#include "libs/zunutils/DdsHeader.h"
+#include "libs/zunutils/TgaHeader.h"
 #include "libs/xmllib/XmlElement.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/render/Archive.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
 
 namespace {
 
@@ -71,6 +97,15 @@ bool IsNamed(const CXR_XmlElement* e, const char* name)
 }
 
 bool Has(const CXR_XmlElement* e, const char* name) { return e->FindAttribute(std::string_view(name)) != nullptr; }
+
+// The text inside an element, all its text pieces joined.
+std::string ElementText(const CXR_XmlElement* e)
+{
+    std::string text;
+    for (const CXR_XmlElement* c = e->GetFirstChild(); c; c = c->GetNextSibling())
+        if (c->IsText()) text += ZUN::ConstructNarrowFromWide(c->GetText()) + " ";
+    return text;
+}
 
 bool ReadBox(const CXR_XmlElement* e, const std::string& name, bool& hasBox, ZUN::GBox& out)
 {
@@ -138,6 +173,326 @@ bool ReadObject(const CXR_XmlElement* e, int32_t parent, Archive::Contents& c)
     return true;
 }
 
+// The folder of the scene file: texture and geometry files are read beside it.
+std::string g_sceneFolder;
+
+std::string Beside(const std::string& file)
+{
+    return g_sceneFolder.empty() ? file : g_sceneFolder + "/" + file;
+}
+
+bool ReadTextureFile(const std::string& file, Archive::TextureRecord& t)
+{
+    const std::string path = ToolMain::DiskPath(Beside(file).c_str());
+    std::string error;
+    ZUN::ITexture* texture = IsTgaPath(file.c_str()) ? LoadTgaTexture(path.c_str(), t.name.c_str(), &error)
+                                                     : LoadDdsTexture(path.c_str(), t.name.c_str(), &error);
+    if (!texture) return kTool.Fail("texture \"%s\": %s", t.name.c_str(), error.c_str()) == 0;
+    t.width = texture->GetWidth();
+    t.height = texture->GetHeight();
+    t.levels = texture->GetLevels();
+    t.format = texture->GetFormat();
+    for (uint32_t level = 0; level < t.levels; ++level) {
+        const uint8_t* bytes = texture->GetLevelData(level);
+        t.pixels.emplace_back(bytes, bytes + texture->GetLevelBytes(level));
+    }
+    ZUN::ObjectRef::Release(texture);
+    return true;
+}
+
+uint8_t PrimitiveType(const std::string& name)
+{
+    if (name == "TriangleList") return ZUN::CMesh::kTriangleList;
+    if (name == "TriangleStrip") return ZUN::CMesh::kTriangleStrip;
+    if (name == "LineList") return ZUN::CMesh::kLineList;
+    if (name == "LineStrip") return ZUN::CMesh::kLineStrip;
+    return 0;
+}
+
+const char* const kUsageNames[] = {"Position", "BlendWeight", "BlendIndices", "Normal",
+                                   "Tangent",  "Colour",      "TexCoord",     "Vector"};
+const struct {
+    const char* name;
+    uint8_t type;
+} kTypeNames[] = {{"Float1", ZUN::CVertexDeclaration::kTypeFloat1}, {"Float2", ZUN::CVertexDeclaration::kTypeFloat2},
+                  {"Float3", ZUN::CVertexDeclaration::kTypeFloat3}, {"Float4", ZUN::CVertexDeclaration::kTypeFloat4},
+                  {"Colour", ZUN::CVertexDeclaration::kTypeColour}, {"UByte4", ZUN::CVertexDeclaration::kTypeUByte4},
+                  {"Half2", ZUN::CVertexDeclaration::kTypeHalf2},   {"Half4", ZUN::CVertexDeclaration::kTypeHalf4}};
+
+const char* TypeName(uint8_t type)
+{
+    for (const auto& t : kTypeNames)
+        if (t.type == type) return t.name;
+    return "?";
+}
+
+bool ReadLayout(const std::string& text, const std::string& mesh, std::vector<ZUN::SVertexElement>& layout)
+{
+    std::istringstream in(text);
+    uint32_t offset = 0;
+    for (std::string item; in >> item;) {
+        const size_t colon = item.find(':');
+        std::string usage = item.substr(0, colon), type = colon == std::string::npos ? "" : item.substr(colon + 1);
+        size_t digits = usage.size();
+        while (digits > 0 && usage[digits - 1] >= '0' && usage[digits - 1] <= '9') --digits;
+        const int number = digits < usage.size() && usage.size() - digits <= 3 ? std::atoi(usage.c_str() + digits) : 0;
+        if (number > 255) return kTool.Fail("mesh \"%s\": usage index of \"%s\" above 255", mesh.c_str(), item.c_str()) == 0;
+        const uint8_t index = uint8_t(number);
+        usage.resize(digits);
+        ZUN::SVertexElement e{uint16_t(offset), 0, 255, index};
+        for (uint8_t u = 0; u < 8; ++u)
+            if (usage == kUsageNames[u]) e.usage = u;
+        for (const auto& t : kTypeNames)
+            if (type == t.name) e.type = t.type;
+        if (e.usage == 255 || e.type == 0)
+            return kTool.Fail("mesh \"%s\": layout element \"%s\" is not USAGE:TYPE", mesh.c_str(), item.c_str()) == 0;
+        offset += ZUN::CVertexDeclaration::GetTypeSize(e.type);
+        layout.push_back(e);
+    }
+    if (layout.empty() || layout.size() > Archive::kMaxElements)
+        return kTool.Fail("mesh \"%s\": a layout of 1 to 16 elements", mesh.c_str()) == 0;
+    return true;
+}
+
+uint16_t ToHalf(float f)
+{
+    uint32_t x;
+    std::memcpy(&x, &f, 4);
+    const uint32_t sign = x >> 16 & 0x8000u;
+    const int32_t exponent = int32_t(x >> 23 & 0xFF) - 127 + 15;
+    if (exponent <= 0) return uint16_t(sign);
+    if (exponent >= 31) return uint16_t(sign | 0x7C00u);
+    return uint16_t(sign | uint32_t(exponent) << 10 | (x >> 13 & 0x3FFu));
+}
+
+void Put(std::vector<uint8_t>& out, const void* value, size_t n)
+{
+    const auto* b = static_cast<const uint8_t*>(value);
+    out.insert(out.end(), b, b + n);
+}
+
+// The vertices' bytes from their numbers, element by element in the layout's order.
+bool ReadVertices(const std::string& text, Archive::MeshRecord& m)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    size_t perVertex = 0;
+    for (const ZUN::SVertexElement& e : m.layout) {
+        const uint32_t size = ZUN::CVertexDeclaration::GetTypeSize(e.type);
+        perVertex += e.type == ZUN::CVertexDeclaration::kTypeColour ? 1
+                     : e.type == ZUN::CVertexDeclaration::kTypeUByte4 ? 4
+                     : e.type == ZUN::CVertexDeclaration::kTypeHalf2 || e.type == ZUN::CVertexDeclaration::kTypeHalf4
+                         ? size / 2
+                         : size / 4;
+    }
+    if (words.empty() || words.size() % perVertex != 0)
+        return kTool.Fail("mesh \"%s\": %zu numbers are no whole number of vertices of %zu", m.name.c_str(), words.size(),
+                          perVertex) == 0;
+    m.vertexCount = uint32_t(words.size() / perVertex);
+    if (m.vertexCount > Archive::kMaxVertices) return kTool.Fail("mesh \"%s\": more than 2^20 vertices", m.name.c_str()) == 0;
+    size_t w = 0;
+    for (uint32_t v = 0; v < m.vertexCount; ++v) {
+        for (const ZUN::SVertexElement& e : m.layout) {
+            const uint32_t size = ZUN::CVertexDeclaration::GetTypeSize(e.type);
+            if (e.type == ZUN::CVertexDeclaration::kTypeColour) {
+                char* end = nullptr;
+                const unsigned long c = std::strtoul(words[w].c_str(), &end, 0);
+                if (!end || *end || c > 0xFFFFFFFFul)
+                    return kTool.Fail("mesh \"%s\": \"%s\" is no colour", m.name.c_str(), words[w].c_str()) == 0;
+                const uint32_t colour = uint32_t(c);
+                Put(m.vertices, &colour, 4);
+                ++w;
+            } else if (e.type == ZUN::CVertexDeclaration::kTypeUByte4) {
+                for (int i = 0; i < 4; ++i, ++w) {
+                    char* end = nullptr;
+                    const unsigned long b = std::strtoul(words[w].c_str(), &end, 10);
+                    if (!end || *end || b > 255)
+                        return kTool.Fail("mesh \"%s\": \"%s\" is no byte", m.name.c_str(), words[w].c_str()) == 0;
+                    m.vertices.push_back(uint8_t(b));
+                }
+            } else {
+                const bool half = e.type == ZUN::CVertexDeclaration::kTypeHalf2 || e.type == ZUN::CVertexDeclaration::kTypeHalf4;
+                for (uint32_t i = 0; i < size / (half ? 2 : 4); ++i, ++w) {
+                    float f = 0;
+                    if (!Numbers(words[w], &f, 1) || !std::isfinite(f))
+                        return kTool.Fail("mesh \"%s\": \"%s\" is no number", m.name.c_str(), words[w].c_str()) == 0;
+                    if (half) {
+                        const uint16_t h = ToHalf(f);
+                        Put(m.vertices, &h, 2);
+                    } else {
+                        Put(m.vertices, &f, 4);
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool SetIndices(const std::vector<uint32_t>& indices, Archive::MeshRecord& m)
+{
+    m.indexCount = uint32_t(indices.size());
+    m.indexSize = indices.empty() ? 0 : m.vertexCount <= 0x10000u ? 2 : 4;
+    for (uint32_t i : indices) {
+        if (i >= m.vertexCount)
+            return kTool.Fail("mesh \"%s\": index %u past its %u vertices", m.name.c_str(), i, m.vertexCount) == 0;
+        if (m.indexSize == 2) {
+            const uint16_t v = uint16_t(i);
+            Put(m.indices, &v, 2);
+        } else {
+            Put(m.indices, &i, 4);
+        }
+    }
+    return true;
+}
+
+// A ".geo.txt" file: positions, texture coordinates and normals, and faces of corners.
+bool ReadGeometryFile(const std::string& file, Archive::MeshRecord& m)
+{
+    std::vector<uint8_t> bytes;
+    if (!ToolMain::ReadFile(Beside(file).c_str(), bytes))
+        return kTool.Fail("mesh \"%s\": cannot read %s", m.name.c_str(), file.c_str()) == 0;
+    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+    std::vector<std::array<float, 3>> positions, normals;
+    std::vector<std::array<float, 2>> uvs;
+    std::vector<std::array<int, 3>> corners; // position, uv, normal (0: none), 1-based
+    std::vector<size_t> faceStarts;
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream in(line);
+        std::string key;
+        if (!(in >> key) || key[0] == '#') continue;
+        auto bad = [&]() { return kTool.Fail("%s:%d: \"%s\"", file.c_str(), number, line.c_str()) == 0; };
+        if (key == "v" || key == "vn") {
+            std::array<float, 3> p{};
+            if (!(in >> p[0] >> p[1] >> p[2])) return bad();
+            (key == "v" ? positions : normals).push_back(p);
+        } else if (key == "vt") {
+            std::array<float, 2> t{};
+            if (!(in >> t[0] >> t[1])) return bad();
+            uvs.push_back(t);
+        } else if (key == "f") {
+            faceStarts.push_back(corners.size());
+            for (std::string c; in >> c;) {
+                std::array<int, 3> k{0, 0, 0};
+                size_t at = 0;
+                for (int part = 0; part < 3 && at <= c.size(); ++part) {
+                    const size_t slash = c.find('/', at);
+                    const std::string n = c.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+                    if (!n.empty()) k[part] = std::atoi(n.c_str());
+                    if (slash == std::string::npos) break;
+                    at = slash + 1;
+                }
+                if (k[0] < 1 || size_t(k[0]) > positions.size() || k[1] < 0 || size_t(k[1]) > uvs.size() || k[2] < 0 ||
+                    size_t(k[2]) > normals.size())
+                    return bad();
+                corners.push_back(k);
+            }
+            if (corners.size() - faceStarts.back() < 3) return bad();
+        } else {
+            return bad();
+        }
+    }
+    const bool hasNormals = !normals.empty(), hasUvs = !uvs.empty();
+    m.layout.push_back({0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0});
+    if (hasNormals) m.layout.push_back({12, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsageNormal, 0});
+    if (hasUvs)
+        m.layout.push_back({uint16_t(hasNormals ? 24 : 12), ZUN::CVertexDeclaration::kTypeFloat2,
+                            ZUN::CVertexDeclaration::kUsageTexCoord, 0});
+    // One vertex per distinct corner, in the order first met.
+    std::map<std::array<int, 3>, uint32_t> vertexOf;
+    std::vector<uint32_t> cornerVertex;
+    for (const auto& k : corners) {
+        auto [it, added] = vertexOf.emplace(k, uint32_t(vertexOf.size()));
+        if (added) {
+            Put(m.vertices, positions[size_t(k[0] - 1)].data(), 12);
+            if (hasNormals) {
+                const std::array<float, 3> n = k[2] ? normals[size_t(k[2] - 1)] : std::array<float, 3>{0, 0, 0};
+                Put(m.vertices, n.data(), 12);
+            }
+            if (hasUvs) {
+                const std::array<float, 2> t = k[1] ? uvs[size_t(k[1] - 1)] : std::array<float, 2>{0, 0};
+                Put(m.vertices, t.data(), 8);
+            }
+        }
+        cornerVertex.push_back(it->second);
+    }
+    m.vertexCount = uint32_t(vertexOf.size());
+    if (m.vertexCount == 0 || m.vertexCount > Archive::kMaxVertices)
+        return kTool.Fail("mesh \"%s\": %s holds %u vertices", m.name.c_str(), file.c_str(), m.vertexCount) == 0;
+    std::vector<uint32_t> indices;
+    faceStarts.push_back(corners.size());
+    for (size_t f = 0; f + 1 < faceStarts.size(); ++f)
+        for (size_t c = faceStarts[f] + 1; c + 1 < faceStarts[f + 1]; ++c)
+            indices.insert(indices.end(), {cornerVertex[faceStarts[f]], cornerVertex[c], cornerVertex[c + 1]});
+    return SetIndices(indices, m);
+}
+
+bool ReadMeshGeometry(const CXR_XmlElement* e, Archive::MeshRecord& m)
+{
+    const std::string type = Attr(e, "Type"), geometry = Attr(e, "Geometry");
+    const CXR_XmlElement* vertices = nullptr;
+    const CXR_XmlElement* indices = nullptr;
+    for (const CXR_XmlElement* c = e->GetFirstChild(); c; c = c->GetNextSibling()) {
+        if (IsNamed(c, "Vertices")) vertices = c;
+        if (IsNamed(c, "Indices")) indices = c;
+    }
+    if (type.empty() && geometry.empty() && !vertices) return true;
+    m.primitiveType = PrimitiveType(type);
+    if (m.primitiveType == 0) return kTool.Fail("mesh \"%s\": Type \"%s\" is no primitive type", m.name.c_str(), type.c_str()) == 0;
+    if (!geometry.empty()) {
+        if (vertices || indices || Has(e, "Layout"))
+            return kTool.Fail("mesh \"%s\": Geometry or Layout with Vertices, not both", m.name.c_str()) == 0;
+        return ReadGeometryFile(geometry, m);
+    }
+    if (!vertices) return kTool.Fail("mesh \"%s\": a Type needs Vertices or Geometry", m.name.c_str()) == 0;
+    if (!ReadLayout(Attr(e, "Layout"), m.name, m.layout) || !ReadVertices(ElementText(vertices), m)) return false;
+    std::vector<uint32_t> list;
+    if (indices) {
+        std::istringstream in(ElementText(indices));
+        for (std::string w; in >> w;) {
+            char* end = nullptr;
+            const unsigned long v = std::strtoul(w.c_str(), &end, 10);
+            if (!end || *end || v > 0xFFFFFFFFul)
+                return kTool.Fail("mesh \"%s\": index \"%s\" is no number", m.name.c_str(), w.c_str()) == 0;
+            list.push_back(uint32_t(v));
+        }
+    }
+    return SetIndices(list, m);
+}
+
+bool ReadMaterial(const CXR_XmlElement* e, const Archive::Contents& c, Archive::MaterialRecord& m)
+{
+    m.effect = Attr(e, "Effect");
+    m.technique = Attr(e, "Technique");
+    if (!Unsigned(e, "Flags", 0, m.renderFlags)) return kTool.Fail("material \"%s\": bad Flags", m.name.c_str()) == 0;
+    for (const CXR_XmlElement* p = e->GetFirstChild(); p; p = p->GetNextSibling()) {
+        if (IsNamed(p, "Param")) {
+            Archive::ParamRecord param;
+            param.semantic = Attr(p, "Name");
+            std::istringstream in(Attr(p, "Value"));
+            for (float v; in >> v;) param.values.push_back(v);
+            if (param.semantic.empty() || param.values.empty() || param.values.size() > Archive::kMaxParamValues)
+                return kTool.Fail("material \"%s\": a Param needs a Name and 1 to 256 numbers", m.name.c_str()) == 0;
+            m.params.push_back(std::move(param));
+        } else if (IsNamed(p, "Map")) {
+            Archive::TextureBinding b;
+            b.semantic = Attr(p, "Semantic");
+            const std::string texture = Attr(p, "Texture");
+            size_t i = 0;
+            while (i < c.textures.size() && c.textures[i].name != texture) ++i;
+            if (b.semantic.empty() || i == c.textures.size())
+                return kTool.Fail("material \"%s\": Map needs a Semantic and a texture of the scene", m.name.c_str()) == 0;
+            b.texture = uint32_t(i);
+            m.textures.push_back(std::move(b));
+        }
+    }
+    return true;
+}
+
 bool ReadScene(const CXR_XmlElement* root, Archive::Contents& c)
 {
     const std::string kind = Attr(root, "Kind");
@@ -148,10 +503,13 @@ bool ReadScene(const CXR_XmlElement* root, Archive::Contents& c)
         if (IsNamed(e, "Texture")) {
             Archive::TextureRecord t;
             t.name = Attr(e, "Name");
-            if (!Unsigned(e, "Width", 0, t.width) || !Unsigned(e, "Height", 0, t.height) ||
-                !Unsigned(e, "Levels", 1, t.levels) || !Unsigned(e, "Format", 21, t.format))
+            if (Has(e, "File")) {
+                if (!ReadTextureFile(Attr(e, "File"), t)) return false;
+            } else if (!Unsigned(e, "Width", 0, t.width) || !Unsigned(e, "Height", 0, t.height) ||
+                       !Unsigned(e, "Levels", 1, t.levels) || !Unsigned(e, "Format", 21, t.format)) {
                 return kTool.Fail("texture \"%s\": bad number", t.name.c_str()) == 0;
-            c.textures.push_back(t);
+            }
+            c.textures.push_back(std::move(t));
         } else if (IsNamed(e, "Material")) {
             Archive::MaterialRecord m;
             m.name = Attr(e, "Name");
@@ -160,7 +518,8 @@ bool ReadScene(const CXR_XmlElement* root, Archive::Contents& c)
                 if (c.textures[i].name == texture) m.texture = int32_t(i);
             if (!texture.empty() && m.texture < 0)
                 return kTool.Fail("material \"%s\": no texture \"%s\"", m.name.c_str(), texture.c_str()) == 0;
-            c.materials.push_back(m);
+            if (!ReadMaterial(e, c, m)) return false;
+            c.materials.push_back(std::move(m));
         } else if (IsNamed(e, "Mesh")) {
             Archive::MeshRecord m;
             m.name = Attr(e, "Name");
@@ -169,7 +528,7 @@ bool ReadScene(const CXR_XmlElement* root, Archive::Contents& c)
                 if (c.materials[i].name == material) m.material = int32_t(i);
             if (!material.empty() && m.material < 0)
                 return kTool.Fail("mesh \"%s\": no material \"%s\"", m.name.c_str(), material.c_str()) == 0;
-            if (!ReadBox(e, m.name, m.hasBox, m.box)) return false;
+            if (!ReadBox(e, m.name, m.hasBox, m.box) || !ReadMeshGeometry(e, m)) return false;
             c.meshes.push_back(std::move(m));
         } else if (IsNamed(e, "Object")) {
             if (!ReadObject(e, -1, c)) return false;
@@ -183,6 +542,9 @@ bool ReadScene(const CXR_XmlElement* root, Archive::Contents& c)
 int Build(int argc, char** argv)
 {
     CXR_XmlMng* mng = GetXmlManager();
+    const std::string scene = argv[2];
+    const size_t slash = scene.find_last_of('/');
+    g_sceneFolder = slash == std::string::npos ? std::string() : scene.substr(0, slash);
     CXR_XmlDoc* doc = mng->Open(ToolMain::DiskPath(argv[2]).c_str(), true);
     if (!doc) return kTool.Fail("cannot open %s", argv[2]);
     int rc = 0;
@@ -210,15 +572,39 @@ int Dump(const char* path)
     std::printf("archive %s", c.kind == Archive::kKindWorld ? "world" : "textures");
     if (c.version != Archive::kVersion) std::printf(" version %u", unsigned(c.version));
     std::printf("\n");
-    for (const auto& t : c.textures)
-        std::printf("texture %s %ux%u levels %u format %u\n", t.name.c_str(), t.width, t.height, t.levels, t.format);
-    for (const auto& m : c.materials) std::printf("material %s texture %d\n", m.name.c_str(), m.texture);
+    for (const auto& t : c.textures) {
+        std::printf("texture %s %ux%u levels %u format %u", t.name.c_str(), t.width, t.height, t.levels, t.format);
+        if (!t.pixels.empty()) {
+            std::printf(" pixels");
+            for (const auto& level : t.pixels) std::printf(" %zu", level.size());
+        }
+        std::printf("\n");
+    }
+    for (const auto& m : c.materials) {
+        std::printf("material %s texture %d", m.name.c_str(), m.texture);
+        if (!m.effect.empty()) std::printf(" effect %s", m.effect.c_str());
+        if (!m.technique.empty()) std::printf(" technique %s", m.technique.c_str());
+        if (m.renderFlags) std::printf(" flags %u", m.renderFlags);
+        std::printf("\n");
+        for (const auto& p : m.params) {
+            std::printf("  param %s", p.semantic.c_str());
+            for (float v : p.values) std::printf(" %g", double(v));
+            std::printf("\n");
+        }
+        for (const auto& b : m.textures) std::printf("  map %s texture %u\n", b.semantic.c_str(), b.texture);
+    }
     for (const auto& m : c.meshes) {
         std::printf("mesh %s", m.name.c_str());
         if (m.material >= 0) std::printf(" material %d", m.material);
         if (m.hasBox)
             std::printf(" box %g %g %g %g %g %g", double(m.box.min.x), double(m.box.min.y), double(m.box.min.z),
                         double(m.box.max.x), double(m.box.max.y), double(m.box.max.z));
+        if (m.primitiveType != 0) {
+            std::printf(" type %u layout", unsigned(m.primitiveType));
+            for (const auto& e : m.layout)
+                std::printf(" %s%u:%s", e.usage < 8 ? kUsageNames[e.usage] : "?", unsigned(e.usageIndex), TypeName(e.type));
+            std::printf(" vertices %u indices %u of %u bytes", m.vertexCount, m.indexCount, unsigned(m.indexSize));
+        }
         std::printf("\n");
     }
     for (size_t i = 0; i < c.objects.size(); ++i) {

@@ -12,7 +12,7 @@
 
 #include "fsm/FSMParameterList.h"
 #include "game/career/CareerMacroController.h"
-#include "game/flow/GameModeTable.h"
+#include "game/flow/modes/GameModeTable.h"
 #include "game/career/ICareerCustomCharactersModule.h"
 #include "game/career/ICareerCustomTeamModule.h"
 #include "game/career/ICareerOffice.h"

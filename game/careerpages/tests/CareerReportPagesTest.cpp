@@ -14,7 +14,7 @@
 #include "game/careerpages/CareerReportPRController.h"
 #include "game/careerpages/CareerReportRDController.h"
 #include "game/dataviews/CareerReportDataView.h"
-#include "game/flow/GDController.h"
+#include "game/flow/director/GDController.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/gamedata/career/CareerResearchContainer.h"
 #include "libs/db/CareerQueries.h"

@@ -1,7 +1,7 @@
 #include "game/flow/modules/OnlineRaceErrorModule.h"
 
 #include "game/audio/SoundManager.h"
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/RaceOnline.h"
 

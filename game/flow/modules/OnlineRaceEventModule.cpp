@@ -1,7 +1,7 @@
 // The online mode's race moments, forwarded to its controller.
 #include "game/flow/modules/OnlineRaceEventModule.h"
 
-#include "game/flow/OnlineMacroController.h"
+#include "game/flow/modes/OnlineMacroController.h"
 
 void OnlineRaceEventModule::OnRaceEnded()
 {

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "game/flow/DUNSettings.h"
-#include "game/flow/GameFlowGlobals.h"
+#include "game/flow/director/DUNSettings.h"
+#include "game/flow/director/GameFlowGlobals.h"
 #include "game/flow/modules/StateCameraMapping.h"
 #include "game3d/graphic_component/cockpit/BoxCameraMng.h"
 #include "game3d/graphic_component/dressing/TrackGfxZun.h"
@@ -249,8 +249,11 @@ void Resources3dModule::EnableMenuScene()
     if (!IsMenuSceneReady()) return;
     // The first time the scene shows, its cameras are set up and the menu states' cameras
     // read; a mapping that does not load leaves every state on the camera it finds.
+    // The showroom is seen through the menu world's camera, which the showroom's camera
+    // manager drives: the world's scenes draw with the manager's view.
+    if (m_pMenuWorld) m_pBoxCameraMng->SetView(m_pMenuWorld->GetCurrentCamera(), m_pMenuWorld);
     if (!m_pBoxCameraMng->IsInitialized()) {
-        m_pBoxCameraMng->Initialize(nullptr, kShowRoomScene, kShowRoomCameraFile);
+        m_pBoxCameraMng->Initialize(m_pMenuWorld, kShowRoomScene, kShowRoomCameraFile);
         StateCameraMapping::Destroy(m_pStateCameras);
         m_stateCameraError.clear();
         m_pStateCameras = StateCameraMapping::Load(StateCameraMapping::kFile, &m_stateCameraError);
@@ -914,6 +917,8 @@ void Resources3dModule::OnResourceWithdrawn(const ZUN::CObjectId& kind, const ZU
     if (kind == ZUN::CObjectId("MenuWorld")) {
         m_bMenuSceneReady = false;
         ReleaseTurntable();
+        // The world's camera goes with it: the showroom's cameras drive none until the next.
+        m_pBoxCameraMng->SetView(nullptr, nullptr);
         // The hand-over holds the world until it has left the live worlds.
         if (m_pMenuWorld)
             RenderLib::PostWorldChange(m_pThreads, m_pWorldManager, m_pMenuWorld,

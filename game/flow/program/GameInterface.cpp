@@ -1,6 +1,6 @@
 #include "game/flow/program/GameInterface.h"
 
-#include "game/flow/AppBehaviour.h"
+#include "game/flow/program/AppBehaviour.h"
 
 bool CreateInterface(ZUN::IBehaviourBase** out, ZUN::IAllocator* allocator)
 {

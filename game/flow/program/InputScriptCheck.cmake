@@ -4,8 +4,9 @@
 # focused, the game-mode entry (the nav bar above the page takes no pad input), which opens
 # the game-mode page with the nav bar kept above it, where a page event by widget
 # and a confirm on a button it has not are played, and the pad's back presses the page's
-# back button by name, as the movie's navigation does. Each input is told in the run's
-# report, and the run ends on the game-mode page; no page on the way misses a file. The
+# back button by name, as the movie's navigation does, which goes back to the main menu.
+# Each input is told in the run's report, and the run ends on the main menu; no page on the
+# way misses a file. The
 # script waits for each page (the start page only once the worker has loaded the game) and
 # ends the run; the frame count only bounds a run that never gets there, which fails.
 file(REMOVE_RECURSE ${WORK})
@@ -23,13 +24,13 @@ set(text "${text}${err}")
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "Qel2 with an input script ended with ${code}:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 menus: in MainMenu, flow MainMenu, state GameMode\n")
-  message(FATAL_ERROR "Qel2 should leave the start page and end on the main menu's game-mode state:\n${text}")
+if(NOT text MATCHES "Qel2 menus: in MainMenu, flow MainMenu, state Main\n")
+  message(FATAL_ERROR "Qel2 should leave the start page and end back on the main menu:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 pages: layer 0 GameMode \\(shown\\), layer 1 NavBar \\(shown\\)\n")
-  message(FATAL_ERROR "Qel2 should end with the game-mode page shown on layer 0 under the nav bar, the start page gone:\n${text}")
+if(NOT text MATCHES "Qel2 pages: layer 0 MainMenu \\(shown\\), layer 1 NavBar \\(shown\\)\n")
+  message(FATAL_ERROR "Qel2 should end with the main menu shown on layer 0 under the nav bar, the start page gone:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 inputs: no BTN_start, at Start, pad 0:start on Start, at MainMenu, pad 0:ok on MainMenu pressing BTN_icon_00, at GameMode, event REFRESH, no BTN_Nowhere, pad 0:back on GameMode pressing PCBTN_BACK, end\n")
+if(NOT text MATCHES "Qel2 inputs: no BTN_start, at Start, pad 0:start, at MainMenu, pad 0:ok, at GameMode, event REFRESH, no BTN_Nowhere, pad 0:back, end\n")
   message(FATAL_ERROR "Qel2 should play the script's inputs in their frames:\n${text}")
 endif()
 # The run ended on the script's end, not on its frame bound.

@@ -2,7 +2,7 @@
 
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/DialogResponseIds.h"
-#include "game/flow/OnlineMacroController.h"
+#include "game/flow/modes/OnlineMacroController.h"
 #include "game/flow/modules/IPlayerStatsModule.h"
 #include "game/flow/states/GameFlowAccess.h"
 #include "libs/onlinelib/ILoginModule.h"

@@ -1,6 +1,6 @@
 #include "game/flow/states/FinishLineGameState.h"
 
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "game/flow/states/GameFlowAccess.h"
 #include "game/overprints/OverprintVisibility.h"
 #include "libs/gamelib/AbsRace.h"

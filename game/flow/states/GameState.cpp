@@ -1,7 +1,7 @@
 #include "game/flow/states/GameState.h"
 
-#include "game/flow/RaceController.h"
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/race/RaceController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "game/flow/states/GameFlowAccess.h"
 #include "game/overprints/OverprintVisibility.h"
 #include "libs/gamelib/AbsRace.h"

@@ -1,6 +1,6 @@
 #include "game/flow/states/InitPhasePostIntro.h"
 
-#include "game/flow/InitPhaseMacroController.h"
+#include "game/flow/director/InitPhaseMacroController.h"
 #include "game/flow/states/GameFlowAccess.h"
 #include "libs/iolib/RamDrive.h"
 

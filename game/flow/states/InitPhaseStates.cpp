@@ -1,6 +1,6 @@
 #include "game/flow/states/InitPhaseStates.h"
 
-#include "game/flow/InitPhaseMacroController.h"
+#include "game/flow/director/InitPhaseMacroController.h"
 #include "game/flow/states/GameFlowAccess.h"
 
 InitPhasePreIntro::InitPhasePreIntro(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)

@@ -1,6 +1,6 @@
 #include "game/flow/states/LeaveRaceState.h"
 
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/states/GameFlowAccess.h"
 

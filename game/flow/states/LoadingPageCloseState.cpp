@@ -1,7 +1,7 @@
 #include "game/flow/states/LoadingPageCloseState.h"
 
-#include "game/flow/App.h"
-#include "game/flow/LoadingManager.h"
+#include "game/flow/director/IGameFlowHost.h"
+#include "game/flow/director/LoadingManager.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/states/GameFlowAccess.h"
 #include "game/flow/states/LoadingPageOpenState.h"
@@ -23,7 +23,7 @@ void LoadingPageCloseState::OnEnter()
         loading->AddObserver(this);
         loading->BeginClose();
     }
-    if (CXR_App* app = CXR_App::GetInstance()) app->ClearLoadingMark();
+    if (IGameFlowHost* app = IGameFlowHost::GetPublished()) app->ClearLoadingMark();
 }
 
 void LoadingPageCloseState::OnNotify(IObject* source, int32_t event, uintptr_t)

@@ -1,7 +1,7 @@
 #include "game/flow/states/LoadingPageOpenState.h"
 
-#include "game/flow/App.h"
-#include "game/flow/LoadingManager.h"
+#include "game/flow/director/IGameFlowHost.h"
+#include "game/flow/director/LoadingManager.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/IRandomObjectModule.h"
@@ -76,7 +76,7 @@ void LoadingPageOpenState::OnEnter()
         if (IMusicGame* music = GameFlow::FindModule<IMusicGame>(*this)) music->Stop();
     if (IProfileChangeModule* profiles = GameFlow::FindModule<IProfileChangeModule>(*this)) profiles->Block();
     if (IInviteModule* invites = GameFlow::FindModule<IInviteModule>(*this)) invites->Block();
-    if (CXR_App* app = CXR_App::GetInstance()) app->SetLoadingMark();
+    if (IGameFlowHost* app = IGameFlowHost::GetPublished()) app->SetLoadingMark();
     ++g_openPages;
 }
 

@@ -1,7 +1,7 @@
 #include "game/flow/states/OL_PrepareRaceState.h"
 
-#include "game/flow/OnlineMacroController.h"
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/modes/OnlineMacroController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "game/flow/states/GameFlowAccess.h"
 #include "game/online/OLOverprint.h"
 #include "game/online/OLOverprintHolder.h"

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "game/flow/RaceController.h"
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/race/RaceController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "game/flow/states/GameFlowAccess.h"
 #include "libs/gamelib/AbsRace.h"
 

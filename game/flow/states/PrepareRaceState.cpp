@@ -1,6 +1,6 @@
 #include "game/flow/states/PrepareRaceState.h"
 
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "game/flow/states/GameFlowAccess.h"
 
 void PrepareRaceState::OnEnter()

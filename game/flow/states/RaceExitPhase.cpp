@@ -1,6 +1,6 @@
 #include "game/flow/states/RaceExitPhase.h"
 
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "game/flow/states/GameFlowAccess.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourcesManager.h"

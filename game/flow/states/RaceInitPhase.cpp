@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "game/flow/RaceMacroController.h"
-#include "game/flow/StartReport.h"
+#include "game/flow/race/RaceMacroController.h"
+#include "game/flow/program/StartReport.h"
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/flow/states/GameFlowAccess.h"
 #include "platform/engine/Log.h"

@@ -1,6 +1,6 @@
 #include "game/flow/states/StartRaceState.h"
 
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "game/flow/states/GameFlowAccess.h"
 
 StartRaceState::StartRaceState(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/flow/App.h"
+#include "game/flow/director/IGameFlowHost.h"
 #include "game/flow/states/GameFlowAccess.h"
 #include "libs/genericlib/Random.h"
 #include "libs/iolib/FileLayer.h"
@@ -27,7 +27,7 @@ constexpr float kMovieVolumeFactor = 0.6f;
 
 ZUN::CEngine* AppEngine()
 {
-    CXR_App* app = CXR_App::GetInstance();
+    IGameFlowHost* app = IGameFlowHost::GetPublished();
     return app ? app->GetEngine() : nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "game/flow/states/WaitBeforeRace.h"
 
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "game/flow/states/GameFlowAccess.h"
 
 WaitBeforeRace::WaitBeforeRace(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)

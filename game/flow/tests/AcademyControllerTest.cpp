@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "game/flow/AcademyMacroController.h"
-#include "game/flow/ConfigBlocks.h"
+#include "game/flow/modes/AcademyMacroController.h"
+#include "game/flow/modes/ConfigBlocks.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/config/UnlockableObject.h"

@@ -1,7 +1,7 @@
 // The launcher's online account reaching the first player profile at start-up: with all three
 // fields filled in the profile has an online account, which the online login signs in.
-#include "game/flow/App.h"
-#include "game/flow/TMX09App.h"
+#include "game/flow/program/App.h"
+#include "game/flow/program/TMX09App.h"
 #include "game/flow/tests/ProgramTestSupport.h"
 #include "libs/savesystem/PCProfile.h"
 #include "libs/savesystem/PCProfileMng.h"

@@ -1,14 +1,14 @@
 // The game behaviour inside the engine's loop: the first two frames only start, the first
 // game frame has a step of 0, the quit flag leads to the exit ten frames before one close
 // message, and the window's messages become requests instead of closing it.
-#include "game/flow/App.h"
-#include "game/flow/AppBehaviour.h"
-#include "game/flow/GDController.h"
-#include "game/flow/Launcher.h"
-#include "game/flow/OnlineSessionState.h"
-#include "game/flow/WindowAppBridge.h"
+#include "game/flow/program/App.h"
+#include "game/flow/program/AppBehaviour.h"
+#include "game/flow/director/GDController.h"
+#include "game/flow/program/Launcher.h"
+#include "game/flow/program/OnlineSessionState.h"
+#include "game/flow/program/WindowAppBridge.h"
 #include "game/dialogs/DialogManager.h"
-#include "game/flow/QuitGameDialog.h"
+#include "game/flow/director/QuitGameDialog.h"
 #include "game/flow/program/GameInterface.h"
 #include "platform/engine/Allocator.h"
 #include "game/flow/tests/ProgramTestSupport.h"

@@ -1,13 +1,13 @@
 // The application object's start-up choices: the high-detail mark and the texture detail
 // from the launcher's record, quit requests during an online session, the account texts the
 // launcher stores complemented, and which start-up steps run.
-#include "game/flow/App.h"
+#include "game/flow/program/App.h"
 #include "game/race/animators/ClothProperties.h"
-#include "game/flow/GDController.h"
-#include "game/flow/Launcher.h"
-#include "game/flow/OnlineSessionState.h"
+#include "game/flow/director/GDController.h"
+#include "game/flow/program/Launcher.h"
+#include "game/flow/program/OnlineSessionState.h"
 #include "libs/onlinelib/OnlineManager.h"
-#include "game/flow/TMX09App.h"
+#include "game/flow/program/TMX09App.h"
 #include "platform/render/Archive.h"
 #include "game/flow/tests/ProgramTestSupport.h"
 #include "libs/genericlib/Memory.h"
@@ -24,7 +24,7 @@
 #include "platform/engine/Hash.h"
 #include "game/components/MotionKitSession.h"
 #include "platform/motionkit/MotionKit.h"
-#include "game/flow/DownloadableContentLoader.h"
+#include "game/flow/program/DownloadableContentLoader.h"
 #include "cmake/TestTempFolder.h"
 #include "libs/text/TextDictionaryBuilder.h"
 #include "libs/text/TextDictionarySet.h"

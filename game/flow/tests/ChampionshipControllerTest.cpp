@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fsm/FSMParameterList.h"
-#include "game/flow/ChampionshipPartyMacroController.h"
-#include "game/flow/SinglePlayerChampionshipMacroController.h"
+#include "game/flow/modes/ChampionshipPartyMacroController.h"
+#include "game/flow/modes/SinglePlayerChampionshipMacroController.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
 #include "game/gamedata/containers/ChampionshipContainer.h"
 #include "game/flow/tests/SampleModeTestSupport.h"

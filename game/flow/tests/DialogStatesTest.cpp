@@ -11,7 +11,7 @@
 #include "fsm/MenuFSM.h"
 #include "fsm/tests/FlowTestSupport.h"
 #include "game/dialogs/DialogResponseIds.h"
-#include "game/flow/GDController.h"
+#include "game/flow/director/GDController.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/states/DialogState.h"
 #include "game/flow/states/DialogStateRows.h"

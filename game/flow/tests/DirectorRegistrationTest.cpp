@@ -2,7 +2,7 @@
 // the toolkit's classes by their short names and sets their descriptor properties.
 #include <gtest/gtest.h>
 
-#include "game/flow/GDController.h"
+#include "game/flow/director/GDController.h"
 #include "libs/db/DataContentRegistry.h"
 #include "libs/plixplayer/PlixPreloader.h"
 #include "libs/plixplayer/TextureLibrarySets.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/CareerAchievementData.h"
-#include "game/flow/GameFlowGlobals.h"
+#include "game/flow/modes/CareerAchievementData.h"
+#include "game/flow/director/GameFlowGlobals.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/MetadataClass.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/modules/FreeCameraModule.h"
-#include "game/flow/RaceController.h"
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/race/RaceController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "libs/gamelib/AbsRace.h"
 #include "game3d/graphic_component/cameras/GameCameraBehavFactory.h"
 #include "game3d/graphic_component/cameras/PhotoModeExtraEffectBehaviour.h"

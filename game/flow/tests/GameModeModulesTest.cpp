@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/flow/DUNSettings.h"
-#include "game/flow/GameModeMacroController.h"
-#include "game/flow/InitPhaseMacroController.h"
-#include "game/flow/MainMenuMacroController.h"
+#include "game/flow/director/DUNSettings.h"
+#include "game/flow/modes/GameModeMacroController.h"
+#include "game/flow/director/InitPhaseMacroController.h"
+#include "game/flow/director/MainMenuMacroController.h"
 #include "game/flow/modules/CamSettingsModule.h"
 #include "game/flow/modules/ChallengeModule.h"
 #include "game/flow/modules/DefaultRaceOptionsModule.h"

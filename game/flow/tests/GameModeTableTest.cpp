@@ -4,16 +4,16 @@
 
 #include <memory>
 
-#include "game/flow/AcademyMacroController.h"
-#include "game/flow/ChampionshipPartyMacroController.h"
-#include "game/flow/GameModeTable.h"
-#include "game/flow/OnlineMacroController.h"
-#include "game/flow/RallyPartyMacroController.h"
-#include "game/flow/SinglePlayerChampionshipMacroController.h"
-#include "game/flow/SinglePlayerRallyMacroController.h"
-#include "game/flow/SingleStageMacroController.h"
-#include "game/flow/SuperSingleStageMacroController.h"
-#include "game/flow/TimeAttackMacroController.h"
+#include "game/flow/modes/AcademyMacroController.h"
+#include "game/flow/modes/ChampionshipPartyMacroController.h"
+#include "game/flow/modes/GameModeTable.h"
+#include "game/flow/modes/OnlineMacroController.h"
+#include "game/flow/modes/RallyPartyMacroController.h"
+#include "game/flow/modes/SinglePlayerChampionshipMacroController.h"
+#include "game/flow/modes/SinglePlayerRallyMacroController.h"
+#include "game/flow/modes/SingleStageMacroController.h"
+#include "game/flow/modes/SuperSingleStageMacroController.h"
+#include "game/flow/modes/TimeAttackMacroController.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 

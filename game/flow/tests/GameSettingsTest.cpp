@@ -11,9 +11,9 @@
 
 #include "cmake/TestTempFolder.h"
 #include "game/audio/SoundManager.h"
-#include "game/flow/DUNSettings.h"
-#include "game/flow/DUN_GameModel.h"
-#include "game/flow/LauncherFunctions.h"
+#include "game/flow/director/DUNSettings.h"
+#include "game/flow/director/DUN_GameModel.h"
+#include "game/flow/program/LauncherFunctions.h"
 #include "game/input/InputDeviceSwitcher.h"
 #include "platform/engine/Hash.h"
 #include "libs/iolib/FileLayer.h"

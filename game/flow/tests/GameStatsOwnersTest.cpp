@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/GameModeMacroController.h"
-#include "game/flow/InitPhaseMacroController.h"
-#include "game/flow/MainMenuMacroController.h"
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/modes/GameModeMacroController.h"
+#include "game/flow/director/InitPhaseMacroController.h"
+#include "game/flow/director/MainMenuMacroController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/GameStatsModule.h"
 #include "game/gamedata/containers/RaceEvent.h"

@@ -11,9 +11,9 @@
 #include "cmake/TestTempFolder.h"
 #include "game/dialogs/DialogManager.h"
 
-#include "game/flow/DUNSettings.h"
-#include "game/flow/InitPhaseMacroController.h"
-#include "game/flow/MainMenuMacroController.h"
+#include "game/flow/director/DUNSettings.h"
+#include "game/flow/director/InitPhaseMacroController.h"
+#include "game/flow/director/MainMenuMacroController.h"
 #include "game/flow/machine/DataQueryModule.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game/flow/modules/DefaultRaceOptionsModule.h"

@@ -1,6 +1,6 @@
 // Announcing a start-up object: the listeners hear it in order while it is reachable by its
 // name, the name is free (or back with its owner) afterwards, a null object is only heard.
-#include "game/flow/ObjectAnnouncer.h"
+#include "game/flow/program/ObjectAnnouncer.h"
 
 #include <gtest/gtest.h>
 

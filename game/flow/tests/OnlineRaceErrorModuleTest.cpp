@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/dialogs/ScriptedMessageDispatcher.h"
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "game/flow/machine/FSMLabelHandler.h"
 #include "game/flow/modules/OnlineRaceErrorModule.h"
 #include "game/online/OLBaseViewHelper.h"

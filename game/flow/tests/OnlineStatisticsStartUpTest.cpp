@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
-#include "game/flow/InitPhaseMacroController.h"
-#include "game/flow/StartReport.h"
+#include "game/flow/director/InitPhaseMacroController.h"
+#include "game/flow/program/StartReport.h"
 #include "game3d/resources/LoadDB.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"

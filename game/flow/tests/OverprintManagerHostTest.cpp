@@ -3,7 +3,7 @@
 // controller's overprint configuration, the race start hands the field to the standings,
 // and leaving the race closes them all. The movies are written into this run's folder,
 // which is the installation while a test runs.
-#include "game/flow/OverprintManagerHost.h"
+#include "game/flow/race/OverprintManagerHost.h"
 
 #include <gtest/gtest.h>
 

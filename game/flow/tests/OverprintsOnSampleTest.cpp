@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "game/flow/GDController.h"
+#include "game/flow/director/GDController.h"
 #include "game/gamedata/config/OverprintConfig.h"
-#include "game/flow/OverprintManagerHost.h"
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/race/OverprintManagerHost.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "game/flow/tests/ProgramTestSupport.h"
 #include "game/overprints/GapWidget.h"
 #include "game/overprints/GenericOverprintView.h"

@@ -3,7 +3,7 @@
 // never a row past the participant list.
 #include <gtest/gtest.h>
 
-#include "game/flow/ParticipantRow.h"
+#include "game/flow/race/ParticipantRow.h"
 #include "game/flow/tests/RaceStepTestSupport.h"
 
 namespace ParticipantRowTest {

@@ -1,13 +1,13 @@
 // The hot seat's ghosts of the party modes: who races whose run, which runs a turn keeps,
 // what a loaded game keeps, and the party modes' registration of the ghosts.
-#include "game/flow/PartyGhosts.h"
+#include "game/flow/modes/PartyGhosts.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/flow/ChampionshipPartyMacroController.h"
-#include "game/flow/RallyPartyMacroController.h"
+#include "game/flow/modes/ChampionshipPartyMacroController.h"
+#include "game/flow/modes/RallyPartyMacroController.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The ghost upload after an online stage, stepped frame by frame: the login, the checks on
 // the run, the clip it builds, the upload's outcome, the error and cancel dialogs, and what
 // its observers hear.
-#include "game/flow/PhantomUploadFlowHelper.h"
+#include "game/flow/modes/PhantomUploadFlowHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/flow/Launcher.h"
-#include "game/flow/ProgramEntry.h"
-#include "game/flow/ProgramOptions.h"
+#include "game/flow/program/Launcher.h"
+#include "game/flow/program/ProgramEntry.h"
+#include "game/flow/program/ProgramOptions.h"
 #include "libs/iolib/DataIntegrity.h"
 #include "libs/iolib/MixerRTLib.h"
 #include "platform/engine/MessageBox.h"

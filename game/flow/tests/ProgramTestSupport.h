@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "fsm/LayerManager.h"
-#include "game/flow/Launcher.h"
-#include "game/flow/LauncherFunctions.h"
-#include "game/flow/OnlineSessionState.h"
-#include "game/flow/StartReport.h"
+#include "game/flow/program/Launcher.h"
+#include "game/flow/program/LauncherFunctions.h"
+#include "game/flow/program/OnlineSessionState.h"
+#include "game/flow/program/StartReport.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"
 #include "libs/iolib/DataIntegrity.h"

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/flow/App.h"
-#include "game/flow/RaceController.h"
-#include "game/flow/RaceStepController.h"
-#include "game/flow/VCR.h"
+#include "game/flow/program/App.h"
+#include "game/flow/race/RaceController.h"
+#include "game/race/RaceStepController.h"
+#include "game/flow/race/VCR.h"
 #include "game/flow/tests/RaceStepTestSupport.h"
 #include "game/input/InputActionTable.h"
 #include "game/overprints/RewindOverprintController.h"

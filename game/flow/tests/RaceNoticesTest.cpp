@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fsm/PortalsManager.h"
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "libs/genericlib/IObject.h"
 
 namespace {

@@ -99,7 +99,7 @@ TEST(RaceOptionsApply, ThePlayersCarTakesTheAidsAndTheRacesCamerasTheApexChoice)
 
 } // namespace race_options_apply_test
 
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/race/RaceMacroController.h"
 
 namespace race_options_apply_test {
 

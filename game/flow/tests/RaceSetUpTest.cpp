@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "game/flow/modules/CamSettingsModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/GameStatsModule.h"

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "game/flow/FixedStepController.h"
-#include "game/flow/OnlineStepController.h"
-#include "game/flow/VCR.h"
+#include "game/flow/race/FixedStepController.h"
+#include "game/flow/race/OnlineStepController.h"
+#include "game/flow/race/VCR.h"
 #include "game/flow/tests/RaceStepTestSupport.h"
 #include "libs/gamelib/UpdateScheduler.h"
 

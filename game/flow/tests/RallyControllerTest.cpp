@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fsm/FSMParameterList.h"
-#include "game/flow/RallyPartyMacroController.h"
-#include "game/flow/SinglePlayerRallyMacroController.h"
+#include "game/flow/modes/RallyPartyMacroController.h"
+#include "game/flow/modes/SinglePlayerRallyMacroController.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/gamedata/containers/BaseStageContainer.h"

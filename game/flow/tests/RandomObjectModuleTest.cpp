@@ -9,8 +9,8 @@
 #include <string>
 
 #include "cmake/TestTempFolder.h"
-#include "game/flow/InitPhaseMacroController.h"
-#include "game/flow/MainMenuMacroController.h"
+#include "game/flow/director/InitPhaseMacroController.h"
+#include "game/flow/director/MainMenuMacroController.h"
 #include "game/flow/modules/RandomObjectModule.h"
 #include "libs/db/Database.h"
 #include "libs/xmllib/XmlMng.h"

@@ -3,10 +3,10 @@
 // speed easing, and the recorded controls of the player's car.
 #include <gtest/gtest.h>
 
-#include "game/flow/ControllerVehicleReplay.h"
-#include "game/flow/ReplayModule.h"
-#include "game/flow/RewindModule.h"
-#include "game/flow/VCR.h"
+#include "game/flow/race/ControllerVehicleReplay.h"
+#include "game/flow/race/ReplayModule.h"
+#include "game/flow/race/RewindModule.h"
+#include "game/flow/race/VCR.h"
 #include "game/flow/tests/RaceStepTestSupport.h"
 #include "game/race/replay/ReplayController.h"
 #include "game/race/replay/RewindModeLogic.h"

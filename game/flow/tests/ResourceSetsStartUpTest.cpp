@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "game/flow/InitPhaseMacroController.h"
-#include "game/flow/StartReport.h"
+#include "game/flow/director/InitPhaseMacroController.h"
+#include "game/flow/program/StartReport.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/SetManager.h"
 #include "libs/db/QelPilotXmlParser.h"

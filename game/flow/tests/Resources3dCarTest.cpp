@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/InitPhaseMacroController.h"
+#include "game/flow/director/InitPhaseMacroController.h"
 #include "game/flow/modules/Resources3dModule.h"
 #include "game3d/graphic_component/cockpit/BoxCameraMng.h"
 #include "game3d/graphic_component/gclib/BufferControllersManager.h"

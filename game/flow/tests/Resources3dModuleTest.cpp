@@ -9,8 +9,8 @@
 #include <string>
 
 #include "cmake/TestTempFolder.h"
-#include "game/flow/InitPhaseMacroController.h"
-#include "game/flow/MainMenuMacroController.h"
+#include "game/flow/director/InitPhaseMacroController.h"
+#include "game/flow/director/MainMenuMacroController.h"
 #include "game/flow/modules/BoxShowRoomCamera.h"
 #include "game/flow/modules/ShowRoomConfig.h"
 #include "game/flow/modules/ShowRoomModule.h"

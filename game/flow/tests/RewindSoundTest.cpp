@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/audio/RororSfxHelper.h"
-#include "game/flow/RewindModule.h"
-#include "game/flow/VCR.h"
+#include "game/flow/race/RewindModule.h"
+#include "game/flow/race/VCR.h"
 #include "game/flow/tests/RaceStepTestSupport.h"
 #include "game3d/graphic_component/dressing/GameFileMng.h"
 #include "libs/soundlib/SoundLib.h"

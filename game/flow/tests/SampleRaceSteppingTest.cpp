@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/RaceController.h"
-#include "game/flow/ReplayModule.h"
-#include "game/flow/VCR.h"
+#include "game/flow/race/RaceController.h"
+#include "game/flow/race/ReplayModule.h"
+#include "game/flow/race/VCR.h"
 #include "game/race/tests/ReplayRaceSupport.h"
 
 namespace SampleRaceSteppingTest {

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/flow/ChampionshipPartyMacroController.h"
-#include "game/flow/RallyPartyMacroController.h"
-#include "game/flow/SinglePlayerChampionshipMacroController.h"
-#include "game/flow/SinglePlayerRallyMacroController.h"
+#include "game/flow/modes/ChampionshipPartyMacroController.h"
+#include "game/flow/modes/RallyPartyMacroController.h"
+#include "game/flow/modes/SinglePlayerChampionshipMacroController.h"
+#include "game/flow/modes/SinglePlayerRallyMacroController.h"
 #include "game/flow/modules/SaveHelperProvider.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/tests/SampleModeTestSupport.h"

@@ -10,7 +10,7 @@
 #include "fsm/FSMFactory.h"
 #include "fsm/MenuFSM.h"
 #include "fsm/tests/FlowTestSupport.h"
-#include "game/flow/InitPhaseMacroController.h"
+#include "game/flow/director/InitPhaseMacroController.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/states/GameFlowStateRows.h"
 #include "game/flow/states/SaveSystemState.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fsm/FSMParameterList.h"
-#include "game/flow/SingleStageMacroController.h"
+#include "game/flow/modes/SingleStageMacroController.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
 #include "game/flow/tests/SampleModeTestSupport.h"

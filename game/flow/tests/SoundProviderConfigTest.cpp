@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/GameModeMacroController.h"
+#include "game/flow/modes/GameModeMacroController.h"
 #include "game/flow/modules/SoundProviderConfig.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/reflection/TypeDescriptors.h"

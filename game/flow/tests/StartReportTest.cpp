@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/flow/StartReport.h"
+#include "game/flow/program/StartReport.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "game/flow/GameModeMacroController.h"
-#include "game/flow/InitPhaseMacroController.h"
-#include "game/flow/MainMenuMacroController.h"
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/modes/GameModeMacroController.h"
+#include "game/flow/director/InitPhaseMacroController.h"
+#include "game/flow/director/MainMenuMacroController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "libs/savesystem/SaveHeaderTemplates.h"
 #include "libs/savesystem/SaveSystemLayer.h"
 #include "libs/savesystem/TemplateBinderFactory.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "fsm/FSMTransitionHandler.h"
-#include "game/flow/RaceController.h"
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/race/RaceController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "fsm/LayerManager.h"
-#include "game/flow/GDController.h"
-#include "game/flow/GameModeMacroController.h"
+#include "game/flow/director/GDController.h"
+#include "game/flow/modes/GameModeMacroController.h"
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/flow/states/CareerInRaceMessage.h"
 #include "game/flow/states/GameState.h"

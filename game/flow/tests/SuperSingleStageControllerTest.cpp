@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fsm/FSMParameterList.h"
-#include "game/flow/SuperSingleStageMacroController.h"
+#include "game/flow/modes/SuperSingleStageMacroController.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/results/SingleStageItemResults.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fsm/FSMParameterList.h"
-#include "game/flow/TimeAttackMacroController.h"
+#include "game/flow/modes/TimeAttackMacroController.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "game/gamedata/containers/RaceEvent.h"
 #include "libs/gamelib/VehicleCfg.h"

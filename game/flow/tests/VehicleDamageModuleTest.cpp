@@ -9,8 +9,8 @@
 
 #include "game/components/DirtComponent.h"
 #include "game/components/DirtProperties.h"
-#include "game/flow/GameModeMacroController.h"
-#include "game/flow/RaceMacroController.h"
+#include "game/flow/modes/GameModeMacroController.h"
+#include "game/flow/race/RaceMacroController.h"
 #include "game/flow/modules/VehicleDamageModule.h"
 #include "game/gamedata/damage/VehicleDamages.h"
 #include "game/overprints/OverprintVisibility.h"

@@ -31,15 +31,23 @@ bool KeyBefore(const ZUN::CObjectId& a, const ZUN::CObjectId& b) { return a.Get6
 
 } // namespace
 
+// The values statistics start from: none measured yet, and above any speed.
+struct StartUnmeasured {
+    static constexpr float kValue = -1.0f;
+};
+struct StartAboveAnySpeed {
+    static constexpr float kValue = kNoLowestSpeed;
+};
+
 // A statistic with the value it starts from.
-template <float kStart>
+template <class Start>
 class StartingStat : public CareerStageStats::ObjectiveStat {
 public:
-    StartingStat() { m_fValue = kStart; }
+    StartingStat() { m_fValue = Start::kValue; }
     void Reset() override
     {
         ObjectiveStat::Reset();
-        m_fValue = kStart;
+        m_fValue = Start::kValue;
     }
 
 protected:
@@ -52,7 +60,7 @@ protected:
 // A statistic a tracker measures in its stretch and on leaving it; `Take` reads the tracker
 // after each of its steps.
 template <class Tracker>
-class TrackedStat : public StartingStat<-1.0f> {
+class TrackedStat : public StartingStat<StartUnmeasured> {
 protected:
     void MeasureInRange(float dt, const Physics::Vehicle& v, bool fallingOff) override { Measure(dt, v, false, fallingOff); }
     void MeasureOnLeaving(float dt, const Physics::Vehicle& v, bool fallingOff) override { Measure(dt, v, true, fallingOff); }
@@ -127,7 +135,7 @@ protected:
     void Take() override { if (m_oTracker.m_bLanded) Raise(m_oTracker.m_fLength); }
 };
 
-class CareerStageStats::MaximumSpeedStat final : public StartingStat<-1.0f> {
+class CareerStageStats::MaximumSpeedStat final : public StartingStat<StartUnmeasured> {
 public:
     static constexpr ZUN::TypeDescriptor kType{"CareerStageStats::MaximumSpeedStat", &ObjectiveStat::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
@@ -137,7 +145,7 @@ protected:
     void MeasureOnLeaving(float, const Physics::Vehicle& v, bool) override { Raise(SpeedKmh(v)); }
 };
 
-class CareerStageStats::MinimumSpeedStat final : public StartingStat<kNoLowestSpeed> {
+class CareerStageStats::MinimumSpeedStat final : public StartingStat<StartAboveAnySpeed> {
 public:
     static constexpr ZUN::TypeDescriptor kType{"CareerStageStats::MinimumSpeedStat", &ObjectiveStat::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }

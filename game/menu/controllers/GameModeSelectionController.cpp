@@ -29,6 +29,9 @@ void GameModeSelectionController::HandleEvent(const char* name, const ZUN::GVari
                 break;
             }
         }
+    } else if (EventIs(name, "BACK")) {
+        // The page's back button: the flow goes back.
+        FrontEnd::FireLabel(*this, "BACK");
     } else if (EventIs(name, "UPDATE_SELECTED_BUTTON")) {
         m_iCurrentMode = value.GetInt();
         m_iDrawingFace = 1 - m_iDrawingFace;

@@ -1,5 +1,5 @@
 // The page on which the player picks the kind of quick-race event: the menu bar's choice
-// becomes a label of the menu flow, and the page's 3D box turns between two faces so that
+// becomes a label of the menu flow, its back button's "BACK" the flow's "BACK", and the page's 3D box turns between two faces so that
 // the face not on screen gets the new mode before it turns in. Published as "Controller"
 // with "CurrentMode" and "DrawingFace".
 #pragma once

@@ -20,6 +20,97 @@ std::string_view NextWord(std::string_view line, size_t& at)
     return line.substr(start, at - start);
 }
 
+struct ButtonWord {
+    const char* word;
+    int32_t code;
+};
+constexpr ButtonWord kButtonWords[] = {
+    {"up", CXR_ZInputMng::kPovUp},          {"down", CXR_ZInputMng::kPovDown},
+    {"left", CXR_ZInputMng::kPovLeft},      {"right", CXR_ZInputMng::kPovRight},
+    {"ok", CXR_ZInputMng::kButtonOk},       {"cancel", CXR_ZInputMng::kButtonCancel},
+    {"back", CXR_ZInputMng::kButtonBack},   {"start", CXR_ZInputMng::kButtonStart},
+    {"select", CXR_ZInputMng::kButtonSelect}, {"l1", CXR_ZInputMng::kL1Trigger},
+    {"l2", CXR_ZInputMng::kL2Trigger},      {"r1", CXR_ZInputMng::kR1Trigger},
+    {"r2", CXR_ZInputMng::kR2Trigger},      {"stick1", CXR_ZInputMng::kJoy1Press},
+    {"stick2", CXR_ZInputMng::kJoy2Press},  {"button1", CXR_ZInputMng::kButton1},
+    {"button2", CXR_ZInputMng::kButton2},   {"button3", CXR_ZInputMng::kButton3},
+    {"button4", CXR_ZInputMng::kButton4},   {"button5", CXR_ZInputMng::kButton5},
+    {"button6", CXR_ZInputMng::kButton6},   {"button7", CXR_ZInputMng::kButton7},
+    {"button8", CXR_ZInputMng::kButton8},   {"button9", CXR_ZInputMng::kButton9},
+};
+
+// The keys a script may press, by the names the action maps bind (besides single letters
+// and digits).
+constexpr const char* kKeyNames[] = {"SPACE", "RETURN", "ESCAPE", "BACKSPACE", "TAB", "SHIFT",
+                                     "CONTROL", "LEFT", "RIGHT", "UP", "DOWN"};
+constexpr const char* kAxisNames[] = {"LX", "LY", "RX", "RY", "LT", "RT"};
+
+bool IsKeyName(std::string_view name)
+{
+    if (name.size() == 1) return (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9');
+    for (const char* key : kKeyNames)
+        if (name == key) return true;
+    return false;
+}
+
+bool IsAxisName(std::string_view name)
+{
+    for (const char* axis : kAxisNames)
+        if (name == axis) return true;
+    return false;
+}
+
+// A whole non-negative decimal number up to `bound`; false for anything else.
+bool ReadCount(std::string_view text, int64_t bound, int64_t& o_value)
+{
+    if (text.empty()) return false;
+    o_value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        o_value = o_value * 10 + (c - '0');
+        if (o_value > bound) return false;
+    }
+    return true;
+}
+
+// A decimal value from -1 to 1 ("-0.5", "1", ".25"); false for anything else.
+bool ReadUnitValue(std::string_view text, float& o_value)
+{
+    size_t at = 0;
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        at = 1;
+    }
+    double whole = 0.0, scale = 1.0;
+    bool digits = false, point = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9' || (!point && whole > 10.0)) return false;
+        digits = true;
+        if (point) {
+            scale /= 10.0;
+            whole += (c - '0') * scale;
+        } else {
+            whole = whole * 10.0 + (c - '0');
+        }
+    }
+    if (!digits || whole > 1.0) return false;
+    o_value = float(negative ? -whole : whole);
+    return true;
+}
+
+std::string PadReason(std::string_view target)
+{
+    return "a pad input is 'DEVICE:BUTTON' with a device from 0 to 4 (4 the keyboard) and a button of up, down, "
+           "left, right, ok, cancel, back, start, select, l1, l2, r1, r2, stick1, stick2, button1 to button9, not '" +
+           InputScript::Shown(target) + "'";
+}
+
 // The reason a line is refused, or "" when it gave a step.
 std::string ParseLine(std::string_view line, InputScriptStep& o_step)
 {
@@ -29,7 +120,7 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
         const std::string_view state = NextWord(line, at);
         const std::string_view extra = NextWord(line, at);
         if (state.empty()) return "no state after 'wait'";
-        if (!extra.empty()) return "unexpected '" + std::string(extra) + "' after the state waited for";
+        if (!extra.empty()) return "unexpected '" + InputScript::Shown(extra) + "' after the state waited for";
         for (char c : state)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "a control character in the state";
         o_step.frame = 0;
@@ -45,10 +136,10 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
     int64_t value = 0;
     for (char c : frame) {
         if (c < '0' || c > '9')
-            return "frame '" + std::string(frame) + "' is not a number (nor 'wait STATE')";
+            return "frame '" + InputScript::Shown(frame) + "' is not a number (nor 'wait STATE')";
         value = value * 10 + (c - '0');
         if (value > InputScript::kMaxFrame)
-            return "frame " + std::string(frame) + " is past " + std::to_string(InputScript::kMaxFrame);
+            return "frame " + InputScript::Shown(frame) + " is past " + std::to_string(InputScript::kMaxFrame);
     }
     if (kind.empty()) return "no input after the frame";
     if (kind == "confirm")
@@ -63,23 +154,28 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
         o_step.kind = InputScriptStep::kChoice;
     else if (kind == "key")
         o_step.kind = InputScriptStep::kKey;
+    else if (kind == "hold")
+        o_step.kind = InputScriptStep::kHold;
+    else if (kind == "axis")
+        o_step.kind = InputScriptStep::kAxis;
     else if (kind == "end")
         o_step.kind = InputScriptStep::kEnd;
     else
-        return "unknown input '" + std::string(kind) + "' (confirm, event, label, pad, choose, key or end)";
+        return "unknown input '" + InputScript::Shown(kind) +
+               "' (confirm, event, label, pad, hold, key, axis, choose or end)";
     if (o_step.kind == InputScriptStep::kEnd) {
-        if (!target.empty()) return "unexpected '" + std::string(target) + "' after 'end'";
+        if (!target.empty()) return "unexpected '" + InputScript::Shown(target) + "' after 'end'";
         o_step.frame = static_cast<int32_t>(value);
         return "";
     }
     if (target.empty()) return "no target after '" + std::string(kind) + "'";
-    if (!extra.empty()) return "unexpected '" + std::string(extra) + "' after the target";
+    if (!extra.empty()) return "unexpected '" + InputScript::Shown(extra) + "' after the target";
     for (char c : target)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "a control character in the target";
     if (o_step.kind == InputScriptStep::kPageEvent) {
         const size_t colon = target.find(':');
         if (colon == std::string_view::npos || colon == 0 || colon + 1 == target.size())
-            return "an event is 'widget:EVENT', not '" + std::string(target) + "'";
+            return "an event is 'widget:EVENT', not '" + InputScript::Shown(target) + "'";
     }
     if (o_step.kind == InputScriptStep::kChoice) {
         const size_t colon = target.find(':');
@@ -87,18 +183,48 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
         if (colon == std::string_view::npos || colon + 1 == target.size() ||
             (what != "players" && what != "driver" && what != "category" && what != "roster" && what != "track"))
             return "a choice is 'players:N', 'driver:KEY', 'category:KEY', 'roster:KEY' or 'track:KEY', not '" +
-                   std::string(target) + "'";
+                   InputScript::Shown(target) + "'";
     }
     if (o_step.kind == InputScriptStep::kKey) {
         const size_t colon = target.rfind(':');
         const std::string_view state = colon == std::string_view::npos ? std::string_view() : target.substr(colon + 1);
         if (colon == std::string_view::npos || colon == 0 || (state != "down" && state != "up"))
-            return "a key input is 'KEY:down' or 'KEY:up', not '" + std::string(target) + "'";
+            return "a key input is 'KEY:down' or 'KEY:up', not '" + InputScript::Shown(target) + "'";
+        std::string key(target.substr(0, colon));
+        // A letter is the key of its capital, as the action maps name it.
+        if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = char(key[0] - 'a' + 'A');
+        if (!IsKeyName(key))
+            return "unknown key '" + InputScript::Shown(key) +
+                   "' (A to Z, 0 to 9, SPACE, RETURN, ESCAPE, BACKSPACE, TAB, SHIFT, CONTROL, LEFT, RIGHT, UP, DOWN)";
+        o_step.device = InputScript::kKeyboardDevice;
+        o_step.name = key;
+        o_step.down = state == "down";
     }
-    int32_t pad = 0, code = 0;
-    if (o_step.kind == InputScriptStep::kPadButton && !InputScript::ParsePadButton(target, pad, code))
-        return "a pad input is 'PAD:ok', 'PAD:back' or 'PAD:start' with a pad from 0 to " +
-               std::to_string(CXR_ZInputMng::kPadCount - 1) + ", not '" + std::string(target) + "'";
+    if (o_step.kind == InputScriptStep::kPadButton &&
+        !InputScript::ParsePadButton(target, o_step.device, o_step.code))
+        return PadReason(target);
+    if (o_step.kind == InputScriptStep::kHold) {
+        int64_t frames = 0;
+        if (!ReadCount(target, InputScript::kMaxHold, frames) || frames < 1)
+            return "a hold is a number of frames from 1 to " + std::to_string(InputScript::kMaxHold) + ", not '" +
+                   InputScript::Shown(target) + "'";
+        o_step.count = static_cast<int32_t>(frames);
+    }
+    if (o_step.kind == InputScriptStep::kAxis) {
+        const size_t colon = target.find(':');
+        const size_t equals = target.find('=');
+        const std::string reason = "an axis input is 'PAD:AXIS=VALUE' with a pad from 0 to 3, an axis of LX, LY, "
+                                   "RX, RY, LT, RT and a value from -1 to 1, not '" +
+                                   InputScript::Shown(target) + "'";
+        int64_t pad = 0;
+        if (colon == std::string_view::npos || equals == std::string_view::npos || equals < colon ||
+            !ReadCount(target.substr(0, colon), InputScript::kKeyboardDevice - 1, pad) ||
+            !IsAxisName(target.substr(colon + 1, equals - colon - 1)) ||
+            !ReadUnitValue(target.substr(equals + 1), o_step.value))
+            return reason;
+        o_step.device = static_cast<int32_t>(pad);
+        o_step.name.assign(target.substr(colon + 1, equals - colon - 1));
+    }
     o_step.frame = static_cast<int32_t>(value);
     o_step.target.assign(target);
     return "";
@@ -134,21 +260,41 @@ bool InputScript::Parse(std::string_view text, std::vector<InputScriptStep>& o_s
     return true;
 }
 
+int32_t InputScript::ButtonCode(std::string_view word)
+{
+    for (const ButtonWord& button : kButtonWords)
+        if (word == button.word) return button.code;
+    return -1;
+}
+
 bool InputScript::ParsePadButton(std::string_view target, int32_t& o_pad, int32_t& o_code)
 {
     const size_t colon = target.find(':');
-    if (colon != 1 || target[0] < '0' || target[0] >= '0' + CXR_ZInputMng::kPadCount) return false;
-    const std::string_view button = target.substr(colon + 1);
-    if (button == "ok")
-        o_code = CXR_ZInputMng::kButtonOk;
-    else if (button == "back")
-        o_code = CXR_ZInputMng::kButtonBack;
-    else if (button == "start")
-        o_code = CXR_ZInputMng::kButtonStart;
-    else
-        return false;
+    if (colon != 1 || target[0] < '0' || target[0] > '0' + kKeyboardDevice) return false;
+    const int32_t code = ButtonCode(target.substr(colon + 1));
+    if (code < 0) return false;
+    o_code = code;
     o_pad = target[0] - '0';
     return true;
+}
+
+std::string InputScript::Shown(std::string_view text)
+{
+    constexpr size_t kShownLength = 40;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (size_t i = 0; i < text.size() && i < kShownLength; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            shown += char(c);
+        } else {
+            shown += "\\x";
+            shown += kHex[c >> 4];
+            shown += kHex[c & 15];
+        }
+    }
+    if (text.size() > kShownLength) shown += "...";
+    return shown;
 }
 
 bool InputScript::Load(const std::string& path, std::vector<InputScriptStep>& o_steps, std::vector<std::string>& o_errors)

@@ -2,17 +2,28 @@
 // plays it in the game. One step a line:
 //
 //   # comment
-//   12 confirm BTN_Go        a confirm on the named button of the open pages
+//   60 pad 2:start           device 2 presses the control its menu action map binds to the
+//                            menu's start button, holds it (three frames, as a quick press,
+//                            unless a hold step said otherwise) and lets it go: the input reaches the menus
+//                            through the engine's input, the menu pads and the movies'
+//                            navigation, as a person's press does. Devices 0 to 3 are the
+//                            pads (plugged in when a step first uses them), 4 the keyboard.
+//                            Buttons: up, down, left, right, ok, cancel, back, start,
+//                            select, l1, l2, r1, r2, stick1, stick2, button1 ... button9
+//   61 hold 10               the pad presses after it are held 10 frames (1 to 10000)
+//   90 key RETURN:down       a key of the keyboard goes down (or "up") on the engine's
+//                            input: letters, digits, SPACE, RETURN, ESCAPE, BACKSPACE, TAB,
+//                            SHIFT, CONTROL, LEFT, RIGHT, UP, DOWN
+//   95 axis 0:LX=-0.5        pad 0's axis goes to that value (-1 to 1; LX, LY, RX, RY, LT, RT)
+//   12 confirm BTN_Go        the named button of the open pages, when it is shown and can
+//                            take the focus, takes it and is pressed and let go, as the
+//                            navigation does with ok; "BTN_Go not shown" or "... not
+//                            focusable" in the log otherwise
 //   20 event List:NEXT       a page event sent to the controller of the page with that widget
 //   40 label BACK            a label fired at the flow
-//   60 pad 2:start           pad 2 presses and lets go of a button ("ok", "back" or "start"),
-//                            told to the topmost open page as the button's release; an ok
-//                            the page lets through presses its focused button
 //   80 choose track:KEY      a choice the selection pages would make for the next event,
 //                            handed to the running mode's choices ("players:N",
 //                            "driver:KEY", "category:KEY", "roster:KEY" or "track:KEY")
-//   90 key UP:down           a key of the keyboard goes down (or "up") on the input device
-//                            the game's actions read: the race's driving
 //   wait Start               waits until the menu flow's state (or the flow) of that name runs
 //                            with its pages shown and taking input
 //   30 end                   ends the run (the program's main loop)
@@ -22,6 +33,8 @@
 // it has run; the lines after it wait with it, however long the game takes to get there
 // (loading on a slower machine takes more frames). Blank lines and lines starting with '#'
 // are skipped; the words are separated by spaces or tabs; a line ends with "\n" or "\r\n".
+// A refused line is told with its number; what it held is quoted with its bytes outside
+// printable ASCII written as \xNN, and cut after 40 characters.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -31,12 +44,21 @@
 namespace FrontEnd {
 
 struct InputScriptStep {
-    enum Kind { kConfirm, kPageEvent, kLabel, kPadButton, kChoice, kKey, kWait, kEnd };
+    enum Kind { kConfirm, kPageEvent, kLabel, kPadButton, kChoice, kKey, kWait, kEnd, kHold, kAxis };
     int32_t frame;
     Kind kind;
     std::string target; // the button, "widget:EVENT", the label, "PAD:button", "what:KEY", "KEY:down",
-                        // the state waited for; "" to end
+                        // "PAD:AXIS=V", the state waited for, the frames held; "" to end
     int32_t line = 0;   // the script's line, from 1
+    // What the target names, read once: the device of a pad, key or axis input (0-3 pads,
+    // 4 the keyboard), the menu input code of a pad button, the frames of a hold, whether a
+    // key goes down, the axis's value and the key's or axis's name.
+    int32_t device = -1;
+    int32_t code = -1;
+    int32_t count = 0;
+    bool down = false;
+    float value = 0.0f;
+    std::string name;
 };
 
 class InputScript {
@@ -44,14 +66,23 @@ public:
     // Longest script read from a file, and the last frame a step may name.
     static constexpr size_t kMaxFileSize = 1u << 20;
     static constexpr int32_t kMaxFrame = 100000000;
+    // Longest hold of a pad press, in frames.
+    static constexpr int32_t kMaxHold = 10000;
+    // The devices a pad input names: the engine's pads 0 to 3, then the keyboard.
+    static constexpr int32_t kKeyboardDevice = 4;
 
     // The steps of the text, in its order; every bad line gives one reason in o_errors
     // ("line 3: unknown input 'press'") and then no step is kept.
     static bool Parse(std::string_view text, std::vector<InputScriptStep>& o_steps, std::vector<std::string>& o_errors);
     // The same, read from a file; a file that cannot be read gives one reason.
     static bool Load(const std::string& path, std::vector<InputScriptStep>& o_steps, std::vector<std::string>& o_errors);
-    // The pad and the menu input code of a "PAD:button" target; false when it is not one.
+    // The device and the menu input code of a "PAD:button" target; false when it is not one.
     static bool ParsePadButton(std::string_view target, int32_t& o_pad, int32_t& o_code);
+    // The menu input code of a button word ("start"), or -1.
+    static int32_t ButtonCode(std::string_view word);
+    // Text from outside as a message shows it: printable ASCII as it is, other bytes as
+    // \xNN, cut after 40 characters with "...".
+    static std::string Shown(std::string_view text);
 };
 
 } // namespace FrontEnd

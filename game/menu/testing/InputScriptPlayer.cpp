@@ -1,12 +1,14 @@
 // Plays a script of player inputs on the open pages and a menu flow.
 #include "game/menu/testing/InputScriptPlayer.h"
 
+#include "fsm/FlowLabelLog.h"
 #include "fsm/LayerManager.h"
 #include "fsm/MenuFSM.h"
 #include "fsm/State.h"
 #include "fsm/ViewLayer.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"
+#include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/NavigationObj.h"
 #include "libs/plixplayer/TransitionMng.h"
@@ -25,32 +27,6 @@ Widgets::View* InputScriptPlayer::FindPageWith(const char* widget)
     return nullptr;
 }
 
-std::string InputScriptPlayer::PressFocused(Widgets::View& page)
-{
-    CXR_ZFlashFile* movie = page.GetMovie();
-    CXR_ZNavigationMng* navigation = movie ? movie->GetNavigationMng() : nullptr;
-    CXR_ZPlacedObj* focus = navigation && navigation->IsEnabled() && !navigation->IsSuspended()
-                                ? navigation->GetFocusObject()
-                                : nullptr;
-    auto* object = dynamic_cast<CXR_ZNavigationObj*>(focus);
-    if (!object) return {};
-    object->ChangeState(CXR_ZNavigationObj::kPressed);
-    object->ChangeState(CXR_ZNavigationObj::kFocused);
-    const char* name = focus->GetInstanceName();
-    return name ? name : "";
-}
-
-std::string InputScriptPlayer::PressNamed(Widgets::View& page, int32_t code)
-{
-    CXR_ZFlashFile* movie = page.GetMovie();
-    CXR_ZNavigationMng* navigation = movie ? movie->GetNavigationMng() : nullptr;
-    if (!navigation || !navigation->IsEnabled() || navigation->IsSuspended()) return {};
-    if (!navigation->PressButtonOf(code, true)) return {};
-    navigation->PressButtonOf(code, false);
-    const char* name = navigation->GetButtonObjectName(code);
-    return name ? name : "";
-}
-
 Widgets::View* InputScriptPlayer::TopPage()
 {
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
@@ -59,6 +35,32 @@ Widgets::View* InputScriptPlayer::TopPage()
         if (Layers::ViewLayer* layer = layers->GetCurrent().Get(position))
             if (Widgets::View* page = layer->GetPage(); page && layer->GetRequest().focused) return page;
     return nullptr;
+}
+
+std::string InputScriptPlayer::ConfirmButton(const std::string& name)
+{
+    Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+    for (int32_t position = Layers::kLayerCount - 1; position >= 0; --position) {
+        Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
+        Widgets::View* page = layer ? layer->GetPage() : nullptr;
+        CXR_ZFlashFile* movie = page ? page->GetMovie() : nullptr;
+        CXR_ZNavigationMng* navigation = movie ? movie->GetNavigationMng() : nullptr;
+        if (!navigation) continue;
+        for (CXR_ZNavigationObj* object = navigation->GetFirstObject(); object; object = object->GetNextNavigation()) {
+            if (!PlixName::EqualNoCase(object->GetInstanceName(), name.c_str())) continue;
+            if (!object->IsEffectivelyVisible()) return name + " not shown";
+            if (!object->IsNavigable() || !navigation->IsEnabled() || navigation->IsSuspended())
+                return name + " not focusable";
+            navigation->SetFocus(object);
+            // A focus lock keeps the focus where it is: the button cannot take it.
+            if (navigation->GetFocusObject() != object) return name + " not focusable";
+            // Pressed and let go: the button reports its click at its next frame.
+            object->ChangeState(CXR_ZNavigationObj::kPressed);
+            object->ChangeState(CXR_ZNavigationObj::kFocused);
+            return "";
+        }
+    }
+    return "no " + name;
 }
 
 void InputScriptPlayer::SetSteps(std::vector<InputScriptStep> steps)
@@ -101,8 +103,57 @@ bool InputScriptPlayer::IsReached(const std::string& name, const MenuFSM* flow)
     return true;
 }
 
+void InputScriptPlayer::ReleaseHeld(int32_t frame)
+{
+    ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    for (size_t index = 0; index < m_aHeld.size();) {
+        const HeldControl& held = m_aHeld[index];
+        if (held.frame > frame) {
+            ++index;
+            continue;
+        }
+        if (input) {
+            if (held.kind == ZUN::CInputManager::BoundControl::kKey)
+                input->SetKey(held.name, false);
+            else if (held.kind == ZUN::CInputManager::BoundControl::kButton)
+                input->SetButton(held.device, held.name, false);
+            else
+                input->SetAxis(held.device, held.name, 0.0f);
+        }
+        m_aHeld.erase(m_aHeld.begin() + ptrdiff_t(index));
+    }
+}
+
+void InputScriptPlayer::PressPad(const InputScriptStep& step, int32_t frame)
+{
+    ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    if (!input) {
+        m_aLog.push_back("no input device for pad " + step.target);
+        return;
+    }
+    // A pad a script uses is plugged in, as a person's would be.
+    if (step.device < ZUN::CInputManager::kPadCount && !input->IsDeviceConnected(ZUN::kInputDevicePad, step.device))
+        input->SetPadConnected(step.device, true);
+    ZUN::CInputManager::BoundControl control;
+    if (!input->FindBoundControl(CXR_ZInputMng::kActionMapName, CXR_ZInputMng::GetCodeHash(step.code), step.device,
+                                 control)) {
+        m_aLog.push_back("no binding for pad " + step.target);
+        return;
+    }
+    if (control.kind == ZUN::CInputManager::BoundControl::kKey)
+        input->SetKey(control.name, true);
+    else if (control.kind == ZUN::CInputManager::BoundControl::kButton)
+        input->SetButton(step.device, control.name, true);
+    else
+        input->SetAxis(step.device, control.name, float(control.sign));
+    m_aHeld.push_back({frame + m_iHold, step.device, int32_t(control.kind), control.name, control.sign});
+    m_aLog.push_back("pad " + step.target);
+}
+
 void InputScriptPlayer::RunFrame(int32_t frame, MenuFSM* flow)
 {
+    // What the presses before held down is let go at its frame, whatever else this frame does.
+    ReleaseHeld(frame);
     if (m_bEnded) return;
     if (m_iWaiting != SIZE_MAX) {
         if (!IsReached(m_aSteps[m_iWaiting].target, flow)) return;
@@ -118,7 +169,7 @@ void InputScriptPlayer::RunFrame(int32_t frame, MenuFSM* flow)
     for (size_t index = m_iBegin; index < end && !m_bEnded; ++index) {
         const InputScriptStep& step = m_aSteps[index];
         if (step.frame == since)
-            RunStep(step, flow);
+            RunStep(step, flow, frame);
         else if (step.frame > since)
             later = true;
     }
@@ -127,20 +178,12 @@ void InputScriptPlayer::RunFrame(int32_t frame, MenuFSM* flow)
     if (!later && !m_bEnded && end < m_aSteps.size()) m_iWaiting = end;
 }
 
-void InputScriptPlayer::RunStep(const InputScriptStep& step, MenuFSM* flow)
+void InputScriptPlayer::RunStep(const InputScriptStep& step, MenuFSM* flow, int32_t frame)
 {
     switch (step.kind) {
     case InputScriptStep::kConfirm: {
-        Widgets::View* page = FindPageWith(step.target.c_str());
-        if (!page) {
-            m_aLog.push_back("no " + step.target);
-            return;
-        }
-        // What the movie's navigation reports when the focused button is pressed.
-        CXR_ZTransitionSlot pressed;
-        pressed.Set(step.target.c_str(), CXR_ZTransitionMng::kButtonKind, nullptr);
-        page->OnTransition(pressed);
-        m_aLog.push_back("confirm " + step.target);
+        const std::string refused = ConfirmButton(step.target);
+        m_aLog.push_back(refused.empty() ? "confirm " + step.target : refused);
         return;
     }
     case InputScriptStep::kPageEvent: {
@@ -156,28 +199,22 @@ void InputScriptPlayer::RunStep(const InputScriptStep& step, MenuFSM* flow)
         m_aLog.push_back("event " + event);
         return;
     }
-    case InputScriptStep::kPadButton: {
-        SInputMessage release;
-        int32_t pad = 0, code = 0;
-        Widgets::View* page = TopPage();
-        if (!page || !InputScript::ParsePadButton(step.target, pad, code)) {
-            m_aLog.push_back("no page for pad " + step.target);
+    case InputScriptStep::kPadButton:
+        PressPad(step, frame);
+        return;
+    case InputScriptStep::kHold:
+        m_iHold = step.count;
+        m_aLog.push_back("hold " + step.target);
+        return;
+    case InputScriptStep::kAxis: {
+        ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+        if (!input) {
+            m_aLog.push_back("no input device for axis " + step.target);
             return;
         }
-        release.pad = static_cast<decltype(release.pad)>(pad);
-        release.code = static_cast<decltype(release.code)>(code);
-        release.state = CXR_ZInputMng::kRelease;
-        // A release the page lets through presses the focused object with ok, as the
-        // movie's navigation does: its button sends its transition at its next frame.
-        std::string pressed;
-        if (page->OnInputRelease(release)) {
-            if (code == CXR_ZInputMng::kButtonOk) pressed = PressFocused(*page);
-            // Without a focused object to take it, the button presses the object of its name
-            // (the page's "PCBTN_BACK" for back) through the movie's navigation.
-            if (pressed.empty()) pressed = PressNamed(*page, code);
-        }
-        m_aLog.push_back("pad " + step.target + " on " + page->GetName().c_str() +
-                         (pressed.empty() ? std::string() : " pressing " + pressed));
+        if (!input->IsDeviceConnected(ZUN::kInputDevicePad, step.device)) input->SetPadConnected(step.device, true);
+        input->SetAxis(step.device, step.name, step.value);
+        m_aLog.push_back("axis " + step.target);
         return;
     }
     case InputScriptStep::kWait:
@@ -191,17 +228,20 @@ void InputScriptPlayer::RunStep(const InputScriptStep& step, MenuFSM* flow)
             m_aLog.push_back("no flow for " + step.target);
             return;
         }
-        flow->FireLabel(step.target.c_str());
+        {
+            // The script's own labels are not the pages': they stay out of the flows' log.
+            FlowLabelLog::Muted muted;
+            flow->FireLabel(step.target.c_str());
+        }
         m_aLog.push_back("label " + step.target);
         return;
     case InputScriptStep::kKey: {
-        const size_t colon = step.target.rfind(':');
         ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
-        if (!input || colon == std::string::npos) {
+        if (!input) {
             m_aLog.push_back("no input device for key " + step.target);
             return;
         }
-        input->SetKey(std::string_view(step.target).substr(0, colon), step.target.compare(colon + 1, std::string::npos, "down") == 0);
+        input->SetKey(step.name, step.down);
         m_aLog.push_back("key " + step.target);
         return;
     }

@@ -34,8 +34,8 @@ public:
     // the log says of the step. Without one a choice is logged as taken by nobody.
     using ChoiceHandler = std::function<std::string(const std::string& what, const std::string& key)>;
     void SetChoiceHandler(ChoiceHandler handler) { m_choiceHandler = std::move(handler); }
-    // "confirm BTN_Go", "event NEXT", "label BACK", or "no BTN_x" for an input that found
-    // nothing to act on: oldest first.
+    // "confirm BTN_Go", "event NEXT", "label BACK", "pad 2:start", or "no BTN_x" for an
+    // input that found nothing to act on: oldest first.
     const std::vector<std::string>& GetLog() const { return m_aLog; }
     // Whether an end step has run: the run is to end, and no step runs after it.
     bool HasEnded() const { return m_bEnded; }
@@ -50,15 +50,25 @@ public:
     static Widgets::View* FindPageWith(const char* widget);
     // The topmost open page with the focus, which takes the pads' buttons.
     static Widgets::View* TopPage();
-    // The page's focused object is pressed and let go, as its movie's navigation does with
-    // ok; its name, or "" when the navigation is off or holds no focus.
-    static std::string PressFocused(Widgets::View& page);
-    // The object a named pad button names (back: "PCBTN_BACK") is pressed and let go, as its
-    // movie's navigation does; its name, or "" when the navigation is off or has no such object.
-    static std::string PressNamed(Widgets::View& page, int32_t code);
+    // A confirm on the named button of the open pages (topmost first): when it is shown and
+    // can take the focus it takes it and is pressed and let go, as the movie's navigation
+    // does with ok, and the answer is ""; otherwise why not ("no BTN_x", "BTN_x not shown",
+    // "BTN_x not focusable").
+    static std::string ConfirmButton(const std::string& name);
 
 private:
-    void RunStep(const InputScriptStep& step, MenuFSM* flow);
+    // A control a pad press holds down, let go at its frame.
+    struct HeldControl {
+        int32_t frame;
+        int32_t device;
+        int32_t kind; // ZUN::CInputManager::BoundControl::Kind
+        std::string name;
+        int32_t sign;
+    };
+
+    void RunStep(const InputScriptStep& step, MenuFSM* flow, int32_t frame);
+    void PressPad(const InputScriptStep& step, int32_t frame);
+    void ReleaseHeld(int32_t frame);
 
     std::vector<InputScriptStep> m_aSteps;
     std::vector<std::string> m_aLog;
@@ -68,6 +78,10 @@ private:
     int32_t m_iBeginFrame = 0;    // the frame that wait was met at
     size_t m_iWaiting = SIZE_MAX; // the wait looked at each frame, once the steps before it ran
     bool m_bEnded = false;
+    // Frames a pad press is held: as a person's quick press, long enough for the navigation,
+    // which skips the frame after a named button's press, to see the release.
+    int32_t m_iHold = 3;
+    std::vector<HeldControl> m_aHeld;   // oldest first
 };
 
 } // namespace FrontEnd

@@ -64,7 +64,7 @@ bool RecordingMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
 }
 
 MenuTestBench::MenuTestBench(std::string filePrefix)
-    : m_szPrefix(std::move(filePrefix)), m_pFlows(std::make_unique<CFSMFactory>())
+    : m_szPrefix(std::move(filePrefix)), m_pFlows(std::make_unique<CFSMFactory>()), m_player(&m_input)
 {
     Registration::RegisterStateCreators(*m_pFlows);
     Registration::RegisterControllerCreators(*m_pFlows);
@@ -98,6 +98,12 @@ std::vector<uint8_t> MenuTestBench::PageMovie(const char* objectName, int32_t en
     w.DefineShape(1, 0, 0, 10, 10, 0xFF0000FFu);
     MovieWriter::Place object;
     object.character = 1;
+    if (objectName && std::string_view(objectName).find("BTN_") != std::string_view::npos) {
+        MovieWriter::ButtonRecord face;
+        face.character = 1;
+        w.DefineButton(3, {face}, MovieActions());
+        object.character = 3;
+    }
     object.name = objectName ? objectName : "";
     w.PlaceObject2(object);
     if (backdrop) {
@@ -140,6 +146,14 @@ std::string MenuTestBench::WriteFile(const std::string& name, const std::vector<
 std::string MenuTestBench::WriteFile(const std::string& name, const std::string& text) const
 {
     return WriteFile(name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+bool MenuTestBench::LoadActionMaps(const std::string& text, std::string* error)
+{
+    if (!m_input.LoadActionMaps(text, error)) return false;
+    // The menus' pads read the actions by address: bound again to the new maps.
+    m_player.GetInputMng().BindAllPads();
+    return true;
 }
 
 bool MenuTestBench::LoadPages(const std::string& xml)

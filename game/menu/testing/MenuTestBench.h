@@ -25,6 +25,7 @@
 #include "game/menu/testing/InputScriptPlayer.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/widget/PageFactory.h"
+#include "platform/engine/InputManager.h"
 
 class MenuFSM;
 class ViewController;
@@ -75,7 +76,14 @@ public:
     {
         RegisterPageController<T>(*m_pFlows);
     }
-    // A page movie for the bench: one named object (a small shape) and, when asked, an
+    // The menus' action maps (the sample's "Data\\JoyMenuScript.tml" in the game's format)
+    // on the bench's engine input, whose devices the script's pad, key and axis steps press;
+    // false (with the reason in `error`) when the text is refused.
+    bool LoadActionMaps(const std::string& text, std::string* error = nullptr);
+    ZUN::CInputManager& GetInput() { return m_input; }
+
+    // A page movie for the bench: one named object (a small shape; a button the navigation
+    // can focus and press when its name holds "BTN_") and, when asked, an
     // unnamed backdrop under it; `entryFrames` frames of entry, then "FRM_NAV_EN" where the
     // page stops shown, then "FRM_NAV_EXIT" and `exitFrames` frames of exit. Empty (with
     // the writer's reason in `error`) when it could not be written.
@@ -148,6 +156,7 @@ private:
 
     std::string m_szPrefix;
     std::unique_ptr<CFSMFactory> m_pFlows;
+    ZUN::CInputManager m_input; // before the player, which reads it
     CXR_ZPlayer m_player;
     Widgets::Descriptors::CPageFactory m_pages;
     Layers::LayerManager* m_pLayers = nullptr;

@@ -1,6 +1,8 @@
 // The start page's view: a confirm or start press with a start button on the page tells the
 // controller which pad pressed it ("SELECT_PAD"), the back button asks to quit
-// ("QUIT_REQUEST"); everything else is the base view's.
+// ("QUIT_REQUEST"); everything else is the base view's. Until a pad is chosen here every
+// pad (0 to 6, the keyboard's among them) reaches the page, so that whichever a person
+// picks up is heard.
 #pragma once
 #include "game/menu/views/FrontEndViewDescriptors.h"
 #include "libs/widget/View.h"
@@ -15,4 +17,7 @@ public:
     // Confirm and start with "BTN_start" on the page choose the pad and go no further;
     // back sends "QUIT_REQUEST" (0) and goes on to the base like every other release.
     bool OnInputRelease(const SInputMessage& message) override;
+    // The base bind step, then the movie's navigation reads the input ports again and, no
+    // pad being chosen yet, listens to all of them.
+    void BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context) override;
 };

@@ -168,7 +168,8 @@ protected:
             x += 16;
         }
         std::ofstream(root + "/GfxPak/IconsOlMenu.lib", std::ios::binary) << set;
-        const std::vector<uint8_t> dds = DdsHeader::Make(64, 16);
+        std::vector<uint8_t> dds = DdsHeader::Make(64, 16);
+        dds.resize(dds.size() + 64 * 16 * 4, 0x40); // its texels: a texture file is read whole
         std::ofstream(root + "/GfxPak/IconsOlMenu/IconsOlMenu00.dds", std::ios::binary)
             .write(reinterpret_cast<const char*>(dds.data()), std::streamsize(dds.size()));
         MovieWriter writer(1280, 720, 30.0f);

@@ -129,6 +129,18 @@ std::string ValueOr(const SceneFile* scene, const char* key, const char* fallbac
 
 } // namespace
 
+namespace {
+
+// Every race the process makes is seen through a camera manager of this kind.
+IRaceViewManager* MakeRaceViewManager() { return new CXR_RaceViewManger(); }
+const bool s_raceViewManagerInstalled = (IRaceViewManager::SetFactory(&MakeRaceViewManager), true);
+
+} // namespace
+
+ZUN::GVector3 CXR_RaceViewManger::GetEye() const { return GetContext().position; }
+
+ZUN::GVector3 CXR_RaceViewManger::GetTarget() const { return GetContext().interest; }
+
 CXR_RaceViewManger::CXR_RaceViewManger() : CXR_CameraMng(MemNew<CXR_QelTargetList>())
 {
     m_pQelTargets = static_cast<CXR_QelTargetList*>(GetTargetList());

@@ -9,6 +9,7 @@
 #include "libs/cameralib/behaviours/AfxTimeLineBehav.h"
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/collisionlib/SampledSplineWrapper.h"
+#include "libs/gamelib/IRaceViewManager.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
 #include "platform/render/Camera.h"
@@ -27,7 +28,7 @@ namespace Physics {
 class World;
 }
 
-class CXR_RaceViewManger : public cameralib::CXR_CameraMng {
+class CXR_RaceViewManger : public cameralib::CXR_CameraMng, public IRaceViewManager {
 public:
     enum NeighbourMode { kNeighbourBehind = 0, kNeighbourAhead = 1, kNeighbourHuman = 2, kNeighbourRandom = 3 };
     static constexpr const char* kHighlightedName = "Physics.Vehicles.Highlighed";
@@ -70,17 +71,21 @@ public:
     // Builds the race's camera tree once; later calls only take the track spline.
     void LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline* trackSpline, const SceneFile* scene,
                          const char* weather, const char* camerasFile = kDefaultCamerasFile,
-                         const char* orbitFile = kDefaultOrbitFile);
+                         const char* orbitFile = kDefaultOrbitFile) override;
+    cameralib::CXR_CameraMng& GetCameraManager() override { return *this; }
     void SetTargetVehicle(CXR_BaseVehicle* vehicle, bool reset);
     // A replay is shown while the mode is not the null id.
     bool IsInReplayMode() const override { return !m_modeId.IsEqual(ZUN::CObjectId()); }
     // The first local human vehicle of the race the cameras were loaded for.
     void FollowPlayerVehicle(bool reset) override;
+    // The current camera's eye and look-at point after the last frame.
+    ZUN::GVector3 GetEye() const override;
+    ZUN::GVector3 GetTarget() const override;
     CXR_BaseVehicle* GetTargetVehicle() const;
     // Modes: 0 the car behind, 1 the car ahead, 2 the local human, 3 random.
     CXR_BaseVehicle* FindNeighbourVehicle(CXR_BaseVehicle* vehicle, int mode, bool stopAfterOnePass);
     // One rendered frame.
-    void UpdateRaceCameras(float frameTime);
+    void UpdateRaceCameras(float frameTime) override;
     void CopyTargetVehicleState(cameralib::CameraContext& context);
     void CopyRiderState(cameralib::CameraContext& context);
     void ResetCameras();
@@ -108,7 +113,8 @@ public:
     // The race world the segment test asks (not owned).
     void SetPhysicsWorld(Physics::World* world) { m_pWorld = world; }
     // The engine camera the frames drive (the manager's own until one is given).
-    void SetViewCamera(ZUN::CCamera* camera) { m_pViewCamera = camera ? camera : &m_ownViewCamera; }
+    void SetViewCamera(ZUN::CCamera* camera) override { m_pViewCamera = camera ? camera : &m_ownViewCamera; }
+    ZUN::CCamera* GetViewCamera() const override { return m_pViewCamera; }
 
     // The suffix of the track variant a scene file's name gives: "_" and the two letters
     // before the dot when an underscore stands three before it, else "_AB".
@@ -132,7 +138,7 @@ public:
     const ZUN::CObjectId& GetModeId() const { return m_modeId; }
     const ZUN::CObjectId& GetHighlightedId() const { return m_highlightedId; }
     int GetResetMode() const { return m_iResetMode; }
-    bool IsLoaded() const { return m_bLoaded; }
+    bool IsLoaded() const override { return m_bLoaded; }
 
 private:
     CXR_GameConfig* GameConfig() const;

@@ -3,12 +3,16 @@
 #include "game3d/resources/ResourceSet.h"
 #include "game3d/resources/ResourceTextParsers.h"
 #include "game3d/resources/ResourceTypeEntry.h"
+#include "game3d/resources/SetManager.h"
+#include "cmake/TestTempFolder.h"
 
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/DataRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -316,8 +320,9 @@ TEST(ResourceDescriptions, TheSampleStageSetKeepsWhatThePreLoadingMadeAndAsksFor
     ASSERT_NE(stage, nullptr);
     ResourceSet before(*preLoading);
     ResourceSet race(*stage);
-    ASSERT_EQ(race.GetDependencyCount(), 1u);
+    ASSERT_EQ(race.GetDependencyCount(), 2u);
     EXPECT_TRUE(race.GetDependency(0).EqualsName("PreLoading"));
+    EXPECT_TRUE(race.GetDependency(1).EqualsName("Menu"));
     // What the resource-set manager does with a dependency: its entries join the set.
     race.MergeFrom(before);
     const struct {
@@ -355,8 +360,9 @@ TEST(ResourceDescriptions, TheOnlineSingleStageHasTheStagesSet)
     ASSERT_NE(stage, nullptr);
     ASSERT_NE(online, nullptr) << "no set for the online single stage's game mode";
     ResourceSet a(*stage), b(*online);
-    ASSERT_EQ(b.GetDependencyCount(), 1u);
+    ASSERT_EQ(b.GetDependencyCount(), 2u);
     EXPECT_TRUE(b.GetDependency(0).EqualsName("PreLoading"));
+    EXPECT_TRUE(b.GetDependency(1).EqualsName("Menu"));
     for (const char* type : {"Track", "RaceCar", "CockpitAndHands", "DirtTexture", "PhantomCar", "Checkpoint",
                              "ChallengeSign"}) {
         EXPECT_EQ(b.GetMultiplicity(Path({type})), a.GetMultiplicity(Path({type}))) << type;
@@ -372,4 +378,73 @@ TEST(ResourceDescriptions, NamedConstantsAreTheHashesOfTheirNames)
     EXPECT_TRUE(ResourceManagement::Names::kCarTextures.EqualsName("CarTextures"));
     EXPECT_TRUE(ResourceManagement::Names::kParticleTypePath.EqualsName("ParticleTypePath"));
     EXPECT_FALSE(ResourceManagement::Names::kCar.IsEqual(ResourceManagement::Names::kRaceCar));
+}
+
+// Every set the sample builds on the menus holds their world and shaders, so a race's request
+// of such a set releases neither; its build warns of nothing.
+TEST(ResourceDescriptions, EverySampleSetBuiltOnTheMenusHoldsTheirWorldAndShaders)
+{
+    const std::string tests = QEL_TEST_DATA;
+    const std::string data = tests.substr(0, tests.rfind("/game3d/")) + "/sample/installation/files/Data/";
+    const uint32_t savedOptions = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    SetManager sets;
+    const bool read = sets.Initialize((data + "ResourceSetQEL.xml").c_str(), nullptr);
+    GetXmlManager()->SetOptions(savedOptions);
+    ASSERT_TRUE(read) << sets.GetInitializeError();
+    for (const std::string& warning : sets.GetBuildWarnings()) ADD_FAILURE() << warning;
+    const char* const onTheMenus[] = {"Menu", "Race", "PreLoading", "SingleStage", "Game", "OnlineQuickrace"};
+    for (const char* name : onTheMenus) {
+        const ResourceSet* set = sets.FindSet(CObjectId(name));
+        ASSERT_NE(set, nullptr) << name;
+        EXPECT_NE(set->FindExact(Path({"MenuWorld"})), nullptr) << name;
+        EXPECT_NE(set->FindExact(Path({"Shaders"})), nullptr) << name;
+    }
+}
+
+// The sets take their dependencies in one pass in table order: a set that takes one not yet
+// built on its own dependencies misses what those hold, and the build says so, naming both,
+// unless the set names them itself.
+TEST(ResourceDescriptions, ASetTakingADependencyBeforeItTookItsOwnIsWarnedOf)
+{
+    const char* const takers[] = {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8"};
+    std::string xml = "<SetData>\n  <ResourceSet Id=\"Base\"><Resource Type=\"Shaders\"/></ResourceSet>\n"
+                      "  <ResourceSet Id=\"Mid\" DenpendsOn=\"Base\"><Resource Type=\"Car\"/></ResourceSet>\n"
+                      "  <ResourceSet Id=\"Both\" DenpendsOn=\"Mid, Base\"><Resource Type=\"Track\"/></ResourceSet>\n";
+    for (const char* t : takers)
+        xml += std::string("  <ResourceSet Id=\"") + t + "\" DenpendsOn=\"Mid\"><Resource Type=\"Track\"/></ResourceSet>\n";
+    xml += "</SetData>\n";
+    const std::string file = QelTest::TempFolder() + "OnePassSets.xml";
+    {
+        std::ofstream out(file);
+        out << xml;
+    }
+    const uint32_t savedOptions = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    SetManager sets;
+    const bool read = sets.Initialize(file.c_str(), nullptr);
+    GetXmlManager()->SetOptions(savedOptions);
+    ASSERT_TRUE(read) << sets.GetInitializeError();
+    // A set no description names as a dependency goes by its id.
+    const auto warned = [&](const char* set) {
+        char hex[24];
+        std::snprintf(hex, sizeof hex, "0x%016llX", static_cast<unsigned long long>(CObjectId(set).Get64()));
+        const std::string text = std::string("resource set ") + hex + " takes \"Mid\" before that has taken \"Base\"";
+        for (const std::string& w : sets.GetBuildWarnings())
+            if (w.rfind(text, 0) == 0) return true;
+        return false;
+    };
+    size_t expected = 0;
+    for (const char* t : takers) {
+        const bool before = CObjectId(t) < CObjectId("Mid");
+        const ResourceSet* set = sets.FindSet(CObjectId(t));
+        ASSERT_NE(set, nullptr) << t;
+        // Taken before "Mid" took "Base": the shaders are missing, and the build says so.
+        EXPECT_EQ(set->FindExact(Path({"Shaders"})) == nullptr, before) << t;
+        EXPECT_EQ(warned(t), before) << t;
+        expected += before ? 1 : 0;
+    }
+    EXPECT_NE(sets.FindSet(CObjectId("Both"))->FindExact(Path({"Shaders"})), nullptr);
+    EXPECT_FALSE(warned("Both")) << "a set naming the dependency's own is complete";
+    EXPECT_EQ(sets.GetBuildWarnings().size(), expected);
 }

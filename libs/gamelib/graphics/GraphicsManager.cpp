@@ -9,6 +9,7 @@
 
 #include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
 #include "game3d/graphic_component/dressing/GameFileMng.h"
+#include "libs/iolib/FileLayer.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/graphic_component/gclib/GraphicConfigHandle.h"
 #include "libs/cameralib/cameras/InternalCamera.h"
@@ -275,6 +276,7 @@ void CXR_GraphicsManager::Reset()
     m_pDrivePath = nullptr;
     m_mirrors.clear();
     RemoveReflectionSyncs();
+    m_raceComponents.clear();
     m_pRace = nullptr;
 }
 
@@ -629,6 +631,13 @@ void CXR_GraphicsManager::Update(float frameTime, float steppedTime)
         m_reader(*vehicle, &frame);
         FillBehaviourInputs(*vehicle, frame);
     }
+    // The cars' behaviours take the inputs just filled: their objects' matrices reach the
+    // world at its next synchronisation.
+    const ZUN::CCamera* view = FrameCamera();
+    for (GraphicComponentInterface* component : m_raceComponents) {
+        component->Update(frameTime, steppedTime, const_cast<ZUN::CCamera*>(view));
+        component->PostUpdate(frameTime, steppedTime, const_cast<ZUN::CCamera*>(view));
+    }
     UpdateTargetRecord();
     UpdateMirrors();
     for (auto& parts : m_attachableParts)
@@ -709,6 +718,10 @@ void CXR_GraphicsManager::SetGraphicsMode(int32_t raceMode, int32_t pauseMode)
     static constexpr uint64_t kPauseGroup = ZUN::Hash64("Pause");
     for (size_t i = 0; i < m_enabledEntries; ++i) {
         GraphicComponentInterface* component = m_components[i].second;
+        component->SetGroupActivation(kRaceGroup, raceMode);
+        component->SetGroupActivation(kPauseGroup, pauseMode);
+    }
+    for (GraphicComponentInterface* component : m_raceComponents) {
         component->SetGroupActivation(kRaceGroup, raceMode);
         component->SetGroupActivation(kPauseGroup, pauseMode);
     }
@@ -880,6 +893,7 @@ void CXR_GraphicsManager::SetupVehicleGraphics(CRace& race, int32_t setUpValue)
         for (const CVehicleCfg* p : settings->Partecipant)
             if (p && (p->Flags & CVehicleCfg::kFlagPhantom)) ++ghosts;
     ConfigureTimedEffects(m_vehicles.size(), m_vehicles.size() + ghosts, race.IsOnline());
+    SetVehicleBehaviours();
     if (!m_pWorld) return;
     const CTrackGfxZun* track = settings && CTrackGfxZunMng::GetInstance()
                                     ? CTrackGfxZunMng::GetInstance()->FindTrackGfx(settings->Track)
@@ -900,11 +914,55 @@ void CXR_GraphicsManager::SetupVehicleGraphics(CRace& race, int32_t setUpValue)
         m_wheelSets.push_back(binding.m_iSurfaceMode);
         binding.m_piWheelSurfaces = &m_wheelSets.back();
         BindVehicleItems(graphics, vehicle, binding);
+        // Its behaviours (the body's placement, the wheels) run every frame from here on.
+        m_raceComponents.push_back(graphics);
         GraphicComponentInterface* cockpit = vehicle->GetCockpitGraphicComponent();
         if (!Child(cockpit, kCockpitKey)) continue;
         cockpit->Prepare();
         binding.m_iSurfaceMode = kCockpitSurfaceMode;
         BindVehicleItems(cockpit, vehicle, binding);
+        m_raceComponents.push_back(cockpit);
+    }
+    // The cars' groups as the race stands now (racing: the "Race" group runs).
+    race.SetGraphicsMode(false);
+}
+
+bool CXR_GraphicsManager::MeasureWheel(const ZUN::CObject3d& object, float* radius, float* width)
+{
+    const ZUN::GBox& box = object.GetBoundingBox();
+    const float r = 0.5f * (box.max.y - box.min.y), w = box.max.x - box.min.x;
+    if (!std::isfinite(r) || !std::isfinite(w) || r < 0.025f || r > 1.0f || w < 0.02f || w > 1.5f) return false;
+    if (radius) *radius = r;
+    if (width) *width = w;
+    return true;
+}
+
+void CXR_GraphicsManager::SetVehicleBehaviours()
+{
+    static const ZUN::CObjectId s_driverBone("BONE_DRIVER"), s_neckBone("BONE_NECK");
+    for (CXR_BaseVehicle* vehicle : m_vehicles) {
+        CXR_PhysicsComponent* physics = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
+        auto* body = dynamic_cast<GCLib::GraphicComponentVehicle*>(Child(vehicle ? vehicle->GetGraphicComponent() : nullptr,
+                                                                        kVehicleKey));
+        if (!physics || !body) continue;
+        physics->SetDriverBones(body->FindObject3d(s_driverBone), body->FindObject3d(s_neckBone));
+        if (body->GetWheelLinks().Count() != 0) continue;
+        std::vector<GCLib::GraphicItem*> wheels;
+        body->CollectWheelItems(&wheels);
+        size_t next = 0;
+        for (int i = 0; i < physics->GetWheelCount() && next < wheels.size(); ++i, ++next) {
+            GCLib::GraphicItem* item = wheels[next];
+            const ZUN::CObject3d* object = item->GetObjectCount() ? item->GetEntry(0).object : nullptr;
+            float radius = 0.0f, width = 0.0f;
+            const bool measured = object && MeasureWheel(*object, &radius, &width);
+            GCLib::GraphicComponentVehicle::WheelLink link;
+            link.m_uiWheelIndex = uint32_t(i);
+            link.m_pItem = item;
+            if (measured) link.m_fModelRadius = radius;
+            body->AddWheelLink(link);
+            // The physics wheel takes the size of the wheel it is drawn as.
+            if (measured) physics->TakeWheelSize(i, radius, width);
+        }
     }
 }
 
@@ -917,6 +975,7 @@ void CXR_GraphicsManager::ResetGraphics()
             ResetBehaviours(component);
         }
     }
+    m_raceComponents.clear();
     // The parts lists hold the behaviours they tell.
     m_attachableParts.clear();
     m_wheelSets.clear();
@@ -1095,6 +1154,18 @@ void CXR_GraphicsManager::FillWheels(const GCLib::GraphicComponentVehicle& body,
                                      const SVehicleFrame& frame)
 {
     const int count = std::min(frame.m_iWheelCount, kMaxWheels);
+    // The wheel objects hang from the car: their records (centre, hub, axes) are in the car's
+    // frame, whose origin the body matrix places (see Physics::Vehicle::m_vCM).
+    const ZUN::GMatrix& body2world = frame.m_mBody;
+    const ZUN::GVector3 origin{body2world.m[3][0], body2world.m[3][1], body2world.m[3][2]};
+    auto toCar = [&](const ZUN::GVector3& v) {
+        return ZUN::GVector3{v.x * body2world.m[0][0] + v.y * body2world.m[0][1] + v.z * body2world.m[0][2],
+                             v.x * body2world.m[1][0] + v.y * body2world.m[1][1] + v.z * body2world.m[1][2],
+                             v.x * body2world.m[2][0] + v.y * body2world.m[2][1] + v.z * body2world.m[2][2]};
+    };
+    auto pointToCar = [&](const ZUN::GVector3& p) {
+        return toCar(ZUN::GVector3{p.x - origin.x, p.y - origin.y, p.z - origin.z});
+    };
     for (int i = 0; i < count; ++i) {
         const GCLib::GraphicComponentVehicle::WheelLink* link = nullptr;
         for (const auto& l : body.GetWheelLinks())
@@ -1102,29 +1173,33 @@ void CXR_GraphicsManager::FillWheels(const GCLib::GraphicComponentVehicle& body,
         if (!link || size_t(i) >= input.Wheels.Count()) continue;
         const SWheelFrame& w = frame.m_aWheels[i];
         BehaviourInputVehicle::WheelInput& out = input.Wheels[size_t(i)];
-        out.m_vCentre = w.m_vCentre;
-        out.m_vHub = w.m_vCentre;
-        out.m_vDir = w.m_vDir;
-        out.m_vUp = w.m_vUp;
+        out.m_vCentre = pointToCar(w.m_vCentre);
+        out.m_vHub = out.m_vCentre;
+        out.m_vDir = toCar(w.m_vDir);
+        out.m_vUp = toCar(w.m_vUp);
+        // Where the tyre meets the ground stays a point of the world, as the showroom's
+        // records give it.
         out.m_vContactPosition = w.m_vContactPosition;
         out.m_vContactNormal = w.m_vContactNormal;
+        out.m_fSpinAngle = w.m_fSpinAngle;
+        out.m_fBrakeHeat = w.m_fBrakeHeat;
         // The wheel's axis, from its up and forward directions.
         ZUN::GVector3 side;
-        w.m_vUp.Cross(side, w.m_vDir);
+        out.m_vUp.Cross(side, out.m_vDir);
         out.m_mRotation = ZUN::GMatrix::IDENTITY;
-        const ZUN::GVector3* rows[3] = {&side, &w.m_vUp, &w.m_vDir};
+        const ZUN::GVector3* rows[3] = {&side, &out.m_vUp, &out.m_vDir};
         for (int r = 0; r < 3; ++r) {
             out.m_mRotation.m[r][0] = rows[r]->x;
             out.m_mRotation.m[r][1] = rows[r]->y;
             out.m_mRotation.m[r][2] = rows[r]->z;
         }
-        out.m_vPoint = w.m_vCentre;
+        out.m_vPoint = out.m_vCentre;
         if (frame.m_iWheelCount == 4) {
             // Half the tyre's width along the axis: back for the first two wheels, forward for
             // the others.
             const float half = (i < 2 ? -0.5f : 0.5f) * w.m_fWidth;
-            out.m_vPoint.Set(w.m_vCentre.x + side.x * half, w.m_vCentre.y + side.y * half,
-                             w.m_vCentre.z + side.z * half);
+            out.m_vPoint.Set(out.m_vCentre.x + side.x * half, out.m_vCentre.y + side.y * half,
+                             out.m_vCentre.z + side.z * half);
         }
         out.m_fRadius = w.m_fRadius;
         out.m_fModelRadius = link->m_fModelRadius;
@@ -1220,6 +1295,9 @@ void CXR_GraphicsManager::ReadVehicleFrame(const CXR_BaseVehicle& vehicle, SVehi
         w.m_fSpinSpeed = wheel->GetRotationSpeed();
         w.m_vContactBump = wheel->GetContactPatch().GetPosition();
         w.m_fWaterHeight = wheel->GetContactPatch().GetWaterHeight();
+        w.m_fSpinAngle = wheel->m_sData.fAngle;
+        const float upper = wheel->m_brake.GetProperties().maxDiscTemperature;
+        w.m_fBrakeHeat = upper > 0.0f ? std::clamp(wheel->m_brake.GetTemperature() / upper, 0.0f, 1.0f) : 0.0f;
     }
     const ZUN::GVector3 side{frame->m_mBody.m[0][0], frame->m_mBody.m[0][1], frame->m_mBody.m[0][2]};
     frame->m_fLateralVelocity = reference.m_vSpeed.Dot(side);
@@ -1553,8 +1631,9 @@ int CXR_GraphicsManager::CreateParticleSystem(uint32_t emitterCount, const char*
         const std::string s = Numbered(systemFile, n), t = Numbered(typeFile, n);
         ZUN_SLegacyPSystem probeSystem;
         ZUN_SLegacyPType probeType;
-        const bool hasSystem = LoadRecord(s, probeSystem, nullptr);
-        const bool hasType = LoadRecord(t, probeType, nullptr);
+        // Asked of the file layer first: a variant that is not there is no read error.
+        const bool hasSystem = FileExists(s.c_str()) && LoadRecord(s, probeSystem, nullptr);
+        const bool hasType = FileExists(t.c_str()) && LoadRecord(t, probeType, nullptr);
         if (!hasSystem && !hasType) break;
         LoadParticlePair(s.c_str(), t.c_str(), systemFile, typeFile, haveOverride ? &overrideType : nullptr);
     }

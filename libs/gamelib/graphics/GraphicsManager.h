@@ -74,6 +74,8 @@ public:
         float m_fSpinSpeed = 0.0f;
         ZUN::GVector3 m_vContactBump; // the contact point with the bump
         float m_fWaterHeight = 0.0f;  // water height at the contact
+        float m_fSpinAngle = 0.0f;    // the wheel's accumulated turn about its axle, radians
+        float m_fBrakeHeat = 0.0f;    // the disc's temperature over its upper one, 0 to 1
     };
 
     // What the fills take from a vehicle's physics in one frame.
@@ -210,6 +212,17 @@ public:
     // timed effects are sized for the race's field (its cars, its ghosts, online or not).
     // The race is kept for the frame until its graphics are reset.
     void SetupVehicleGraphics(CRace& race, int32_t setUpValue) override;
+    // Each car's body from its model, once its graphics are bound: its wheel table (each
+    // physics wheel in order takes the first "WHEEL" item not yet taken; its model radius is
+    // half the height of the item's object's box), each wheel's size measured from that
+    // object handed to the physics wheel (refused when not a plausible wheel), and the
+    // driver's bones ("BONE_DRIVER", "BONE_NECK") given to the physics. A body that has its
+    // wheel table keeps it.
+    void SetVehicleBehaviours();
+    // A wheel's size from its model object's box: radius half its height, width its breadth
+    // across the car. False for a box that gives no plausible wheel (0.05 to 2 m across, 0.02
+    // to 1.5 m wide, finite).
+    static bool MeasureWheel(const ZUN::CObject3d& object, float* radius, float* width);
     // The surface mode of the track's kind: "ASPHD" 1 and "ASPHW" 2 for a car with the
     // dry-tarmac wheel object (0 without), "GRAV" 3, anything else 4.
     static constexpr const char* kAsphaltWheelObject = "WHEEL_P_ASPHD_FL";
@@ -459,7 +472,10 @@ private:
                        GCLib::CockpitBehaviourInput& input, const SVehicleFrame& frame, int wheel);
     void FillCockpitInput(CXR_BaseVehicle& vehicle, GCLib::CockpitBehaviourInput& input, const SVehicleFrame& frame,
                           bool withWipers);
-    // Entry i of the body input's wheels for each physics wheel i that has a wheel link.
+    // Entry i of the body input's wheels for each physics wheel i that has a wheel link,
+    // its centre, hub and axes in the car's frame (the body matrix's inverse: the wheel
+    // objects hang from the car; the ground contact stays in the world), with the wheel's spin
+    // angle and brake heat.
     static void FillWheels(const GCLib::GraphicComponentVehicle& body, GCLib::BehaviourInputVehicle& input,
                            const SVehicleFrame& frame);
     void Give(GCLib::GraphicComponentInterface* component, GCLib::BehaviourInput* input);
@@ -509,6 +525,8 @@ private:
     const ZUN::CCamera* m_pCamera = nullptr;
     ZUN::GMatrix m_mCamera = ZUN::GMatrix::IDENTITY;
     std::vector<std::pair<uint32_t, GCLib::GraphicComponentInterface*>> m_components;
+    // The cars' and cockpits' components the set-up bound (not owned), updated every frame.
+    std::vector<GCLib::GraphicComponentInterface*> m_raceComponents;
     size_t m_enabledEntries = 0;
     std::vector<std::pair<uint32_t, RaceDrawable*>> m_drawables;
     CXR_DrawableLine* m_pFinishLines = nullptr; // in m_drawables

@@ -332,15 +332,33 @@ TEST_F(RaceWorld, LoadingTakesTheNamedFilesAndNamesTheOneItRefuses)
         out << "not an environment";
     }
     std::ofstream(root + "Stage/Stage_seq.xml") << "<SEQ/>";
+    // The race's pipeline: one section and one scene drawing it, lit by an environment.
+    std::ofstream(root + "Stage/Stage_world.xml")
+        << "<WorldXmlConfig WorldName=\"Stage\"><WorldRenderSection ClassId=\"Default\" WRSectionName=\"Static\" "
+           "ObjectFlag=\"Static\"/><Scene Type=\"Race\" AddNoFlagRenderSection=\"true\"><RenderSectionName "
+           "Name=\"Static\"/></Scene></WorldXmlConfig>";
+    std::ofstream(root + "Stage/Stage_env.xml") << "<RenderLib::SceneEnvSettings/>";
     // The scene script is read from its text.
     const uint32_t options = GetXmlManager()->GetOptions();
     GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
     ZUN::SetInstallRoot(root.c_str());
     std::string reason;
     EXPECT_TRUE(world->Load("", "", "", "", &reason)) << "nothing named, nothing to refuse";
-    EXPECT_TRUE(world->Load(nullptr, nullptr, "Stage\\Stage_seq.xml", "STAGE\\stage.rpl", &reason)) << reason;
+    EXPECT_TRUE(world->Load(nullptr, "Stage\\Stage_env.xml", "Stage\\Stage_seq.xml", "STAGE\\stage_world.xml", &reason))
+        << reason;
     EXPECT_EQ(world->GetSequenceFile(), "Stage\\Stage_seq.xml");
-    EXPECT_EQ(world->GetRenderPipeFile(), "STAGE\\stage.rpl");
+    EXPECT_EQ(world->GetRenderPipeFile(), "STAGE\\stage_world.xml");
+    // The pipeline's scene is built at the next synchronisation, seen through the camera the
+    // configuration made, drawing its section and the one for objects of no section.
+    ZUN::CCamera* seenThrough = world->GetCurrentCamera();
+    ASSERT_NE(seenThrough, nullptr);
+    EXPECT_NE(seenThrough, camera) << "the pipeline makes the camera its scenes are seen through";
+    Frame();
+    ASSERT_EQ(world->GetSceneListCount(), 1u);
+    EXPECT_EQ(world->GetSceneAt(0)->GetName(), "Race");
+    EXPECT_EQ(world->GetSceneAt(0)->GetSourceCamera(), seenThrough);
+    EXPECT_NE(world->FindRenderSection(ZUN::Hash64("Static")), nullptr);
+    EXPECT_NE(world->FindRenderSection(RenderLib::Base3dWorld::kNoFlagSectionId), nullptr);
     struct Case {
         const char* settings;
         const char* environment;
@@ -349,6 +367,9 @@ TEST_F(RaceWorld, LoadingTakesTheNamedFilesAndNamesTheOneItRefuses)
         const char* key;
     } cases[] = {
         {"", "", "", "Stage\\Missing.rpl", "RenderPipeFile \"Stage\\Missing.rpl\""},
+        {"", "", "", "Stage\\Stage_world.xml", "RenderPipeFile \"Stage\\Stage_world.xml\": the stage names no EnvFile"},
+        {"", "Stage\\Stage_env.xml", "", "Stage\\Missing.xml", "RenderPipeFile \"Stage\\Missing.xml\""},
+        {"", "Stage\\Broken.env", "", "Stage\\Stage_world.xml", "EnvFile \"Stage\\Broken.env\""},
         {"", "Stage\\Missing.env", "", "", "EnvFile \"Stage\\Missing.env\""},
         {"", "Stage\\Broken.env", "", "", "EnvFile \"Stage\\Broken.env\""},
         {"", "", "Stage\\Missing.xml", "", "SeqFile \"Stage\\Missing.xml\""},

@@ -527,14 +527,30 @@ TEST_F(TrackBuild, ATrackWithoutMarkersBuildsAndReportsIt)
 
 TEST_F(TrackBuild, TheWorldTakesTheTracksWorldFilesAndAFileItRefusesIsReportedNotFatal)
 {
-    Write("T.rpl", "pipeline");
+    Write("T_world.xml", "<WorldXmlConfig WorldName=\"T\"><WorldRenderSection ClassId=\"Default\" WRSectionName=\"Static\" "
+                         "ObjectFlag=\"Static\"/><Scene Type=\"Race\"><RenderSectionName Name=\"Static\"/></Scene>"
+                         "</WorldXmlConfig>");
+    Write("T_env.xml", "<RenderLib::SceneEnvSettings/>");
     Write("T_seq.xml", "<Sequence/>");
-    Scene(std::string(kWholeTrack) + "RenderPipeFile = T.rpl\nSeqFile = T_seq.xml\n");
+    Scene(std::string(kWholeTrack) + "RenderPipeFile = T_world.xml\nEnvFile = T_env.xml\nSeqFile = T_seq.xml\n");
     Build();
     ASSERT_FALSE(data->IsFailed()) << data->m_report;
-    EXPECT_EQ(data->m_pWorld->GetRenderPipeFile(), "Data\\Tracks\\T\\T.rpl");
+    EXPECT_EQ(data->m_pWorld->GetRenderPipeFile(), "Data\\Tracks\\T\\T_world.xml");
     EXPECT_EQ(data->m_pWorld->GetSequenceFile(), "Data\\Tracks\\T\\T_seq.xml");
+    ASSERT_NE(data->m_pWorld->GetConfiguration(), nullptr) << "the pipeline configures the race's world";
+    EXPECT_NE(data->m_pWorld->GetCurrentCamera(), nullptr) << "the camera its scenes are seen through";
     EXPECT_EQ(data->m_report.find("the race world"), std::string::npos) << data->m_report;
+}
+
+// A stage that names no render pipeline still races, but its world has no scene to draw it
+// in: the construction says so.
+TEST_F(TrackBuild, AStageWithoutARenderPipelineIsReported)
+{
+    Scene(kWholeTrack);
+    Build();
+    ASSERT_FALSE(data->IsFailed()) << data->m_report;
+    EXPECT_NE(data->m_report.find("names no \"RenderPipeFile\""), std::string::npos) << data->m_report;
+    EXPECT_EQ(data->m_pWorld->GetConfiguration(), nullptr);
 }
 
 TEST_F(TrackBuild, MissingLightAlongTheTrackIsReportedByKeyAndTheRaceStillBuilds)

@@ -211,6 +211,39 @@ TEST(RaceOnline, AMatchClosingUnderTheRaceEndsItsOpenEntrantsRetiresTheGoneAndEn
     EXPECT_EQ(waiting.events.Count(RaceEvent_RaceEnded), 0);
 }
 
+TEST(RaceOnline, ASessionClosedUnderTheRaceEndsItAtOnceAsLostInTheCountDownOrRacing)
+{
+    for (bool racing : {false, true}) {
+        SCOPED_TRACE(racing ? "racing" : "in the count-down");
+        // Three players, this machine the second; the first finished already.
+        OnlineRig rig(3, 1, 0);
+        if (racing) rig.race.BeginRace();
+        rig.Results(0).bFinish = true;
+        rig.Results(0).fRaceTime = 58.0f;
+        rig.session.Close();
+        EXPECT_TRUE(rig.race.WasSessionLost());
+        EXPECT_TRUE(rig.race.AreAllFinished());
+        EXPECT_EQ(rig.events.Count(RaceEvent_RaceEnded), 1);
+        EXPECT_EQ(rig.events.Count(RaceEvent_RaceEnded3), 1);
+        EXPECT_TRUE(rig.Results(1).bFinish && !rig.Results(1).bDisconnected) << "this machine's own entry";
+        EXPECT_TRUE(rig.Results(2).bFinish && rig.Results(2).bDisconnected) << "nobody else's result can come";
+        EXPECT_EQ(rig.Results(0).fRaceTime, 58.0f) << "a finisher keeps his time";
+    }
+    // The match's normal end (its race over on every machine) is no loss.
+    OnlineRig ended(2, 0, 0);
+    ended.race.BeginRace();
+    ended.session.OnMatchMakerStateChanged(ONLINE::OnlineSessionBase::kMMEnded, ONLINE::OnlineSessionBase::kMMInRace);
+    EXPECT_FALSE(ended.race.WasSessionLost());
+    EXPECT_EQ(ended.events.Count(RaceEvent_RaceEnded), 0);
+    // Nor is a session closing once every result is in.
+    OnlineRig over(2, 0, 0);
+    over.race.BeginRace();
+    over.race.CloseForMatchEnd();
+    over.session.Close();
+    EXPECT_FALSE(over.race.WasSessionLost());
+    EXPECT_EQ(over.events.Count(RaceEvent_RaceEnded), 1);
+}
+
 TEST(RaceOnline, TheMatchsEndEndsThePlayersRacedAsPhantomsToo)
 {
     // This machine's car, a ghost's player and a player with nothing in the race; the host

@@ -116,3 +116,33 @@ TEST_F(GameFileSystem, SeekingADamagedCompressedEntryFails)
         ZUN::fclose(f);
     }
 }
+
+namespace {
+int g_ioErrors = 0;
+int CountIoError(const char*)
+{
+    ++g_ioErrors;
+    return 0;
+}
+} // namespace
+
+// Asking whether a file is there is no read: a name no archive holds answers false and
+// reports no input/output error, while opening it reports one.
+TEST_F(GameFileSystem, AskingForAMissingFileReportsNoIoError)
+{
+    CMixWriter w;
+    w.AddFile("Data\\a.txt", Bytes("one"), false);
+    WriteFile("Data.mix", w.Build());
+    SetGlobalFileSource(kFileSourceArchives);
+    CMixerRTLib::SetIOErrorCallback(&CountIoError);
+    g_ioErrors = 0;
+    EXPECT_TRUE(FileExists("Data\\a.txt"));
+    EXPECT_FALSE(FileExists("Gfx\\CarEffects\\SmokeSystemCfg1.xml"));
+    EXPECT_FALSE(FileExists("Data\\b.txt"));
+    EXPECT_EQ(g_ioErrors, 0) << "a question is not a read";
+    EXPECT_FALSE(CMixerRTLib::QuietLookups::IsQuiet());
+    CEnFile f;
+    EXPECT_FALSE(f.Open("Gfx\\CarEffects\\SmokeSystemCfg1.xml", "r", kFileSourceDefault, false));
+    EXPECT_EQ(g_ioErrors, 1) << "a read of a path no archive holds is reported";
+    CMixerRTLib::SetIOErrorCallback(nullptr);
+}

@@ -21,8 +21,9 @@ def packet(payload, channel, seq, src=None, dest=None, frag=None, relay=0, typ=0
     if frag is not None: h += bytes(frag)  # (count, index)
     return h + payload if inline else h
 
-def datagram(main, appendix=b""):
-    return struct.pack("<HH", len(main), 0x5547) + main + appendix + b"\0\0\0\0"
+def datagram(main, appendix=b"", token=0):
+    # Head: main length, magic, the link's token (a hello carries its offer: high half only).
+    return struct.pack("<HHQ", len(main), 0x5547, token) + main + appendix + b"\0\0\0\0"
 
 def fragments(message, channel, first):
     count = (len(message) + 945) // 946
@@ -42,8 +43,8 @@ ping = packet(bytes([3, 0, 0]) + struct.pack("<II", 1000, 12)[:8], 7, 5, typ=3)
 data = packet(b"payload", 2, 40) + packet(b"x" * 100, 4, 0, src=9, relay=1) + packet(b"", 1, 3, typ=1)
 appendix = packet(b"A" * 20, 0, 7, inline=False) + packet(b"B" * 30, 0, 8, inline=False)
 
-put("datagram_parse", "hello", datagram(hello))
-put("datagram_parse", "ping", datagram(ping))
+put("datagram_parse", "hello", datagram(hello, token=0x1234567800000000))
+put("datagram_parse", "ping", datagram(ping, token=0x12345678ABCDEF01))
 put("datagram_parse", "data_and_ack", datagram(data))
 put("datagram_parse", "appendix", datagram(data + appendix, b"A" * 20 + b"B" * 30))
 put("datagram_parse", "forwarded", datagram(packet(b"f" * 50, 2, 9, src=1, dest=2)))
@@ -51,6 +52,7 @@ put("datagram_parse", "relay_both_ids", datagram(packet(b"", 2, 9, src=1, dest=2
 put("datagram_parse", "payload_past_main", datagram(header(200, 2, 1) + b"short", b"tail"))
 put("datagram_parse", "appendix_short", datagram(appendix, b"A" * 20))
 put("datagram_parse", "foreign", b"\x05\x00\x00\x00hello world")
+put("datagram_parse", "short_head", struct.pack("<HH", 4, 0x5547) + b"\x01\x02\x03\x04\0\0\0\0")
 
 big = bytes((i * 131 + (i >> 8)) & 0xFF for i in range(2500))
 f = fragments(big, 1, 2046)
@@ -59,6 +61,6 @@ o = fragments(big, 4, 1)
 put("channel_reassembly", "ordered_waiting", stream(datagram(packet(b"m4", 4, 4)), datagram(o[2]),
     datagram(packet(b"m0", 4, 0)), datagram(o[0]), datagram(o[1])))
 put("channel_reassembly", "duplicates", stream(datagram(f[0]), datagram(f[0]), datagram(f[2]), datagram(f[2]), datagram(f[1])))
-bad = bytearray(f[1]); bad[4 + 0] = 5  # another fragment count
+bad = bytearray(f[1]); bad[4 + 0] = 5  # another fragment count (byte 4 of the packet: its fragment count)
 put("channel_reassembly", "disagreeing_count", stream(datagram(f[0]), datagram(bytes(bad)), datagram(f[1]), datagram(f[2])))
 put("channel_reassembly", "small_messages", stream(datagram(packet(b"a", 1, 2047) + packet(b"b", 1, 0) + packet(b"c", 4, 1) + packet(b"d", 4, 0))))

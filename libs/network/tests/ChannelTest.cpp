@@ -339,34 +339,39 @@ TEST_F(ChannelFixture, AcknowledgedChannelsRefuseNumbersTheSenderCannotHaveSent)
     }
 }
 
-TEST_F(ChannelFixture, WhatAChannelKeepsIsChargedToItsConnectionsBudget)
+TEST_F(ChannelFixture, WhatAChannelKeepsIsChargedToItsConnectionsBudgetAsItArrives)
 {
     const uint32_t small = NetChannelReliableBase::KeptCost(1);
-    ReceiveBudget budget(3 * small);
+    // A 2000-byte message is fragments of 946, 946 and 108 bytes.
+    const std::string big = NetTest::Pattern(2000);
+    const uint32_t wholeBig = 2 * NetChannelReliableBase::FragmentCost(946) + NetChannelReliableBase::FragmentCost(108) +
+                              NetChannelReliableBase::PartialOverhead();
+    // Room for three waiting messages, and the room kept for the awaited one: the big one.
+    ReceiveBudget budget(3 * small + wholeBig, wholeBig);
     {
         auto c = NetChannelBase::Create(ChannelDescriptor(1, kChannelOrdered, 1, kModeNormal, 0), &owner, &remote, &budget);
-        // 0 is missing: 1, 2, 3 wait and fill the budget; 4 is refused (and sent again later).
-        EXPECT_EQ(Feed(*c, {1, 2, 3, 4}), (std::vector<int>{2, 2, 2, 0}));
+        // The big message at 0 (0 to 2) is missing: 3, 4, 5 wait and fill what waiting
+        // messages may take; 6 is refused (and sent again later).
+        EXPECT_EQ(Feed(*c, {3, 4, 5, 6}), (std::vector<int>{2, 2, 2, 0}));
         EXPECT_EQ(budget.GetUsed(), 3 * small);
         EXPECT_EQ(budget.GetRefusedCount(), 1u);
-        // The message the channel waits for needs no room, even as fragments.
-        const std::string big = NetTest::Pattern(2000);
-        for (uint32_t i = 0; i < 2; ++i) EXPECT_EQ(c->Receive(Fragment(1, 5, big, i)), 0) << "not awaited: refused";
-        EXPECT_EQ(Feed(*c, {0}), (std::vector<int>{2}));
+        // Another message being put together may not take the room kept either.
+        EXPECT_EQ(c->Receive(Fragment(1, 10, big, 0)), 0);
+        // The awaited one fits in the room kept for it, fragment by fragment, and never
+        // beyond the budget.
+        for (uint32_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(c->Receive(Fragment(1, 0, big, i)), 2) << i;
+            EXPECT_LE(budget.GetUsed(), budget.GetLimit());
+        }
+        EXPECT_EQ(c->Receive(Fragment(1, 0, big, 2)), 2);
+        EXPECT_EQ(owner.Data(), (std::vector<std::string>{big, "3", "4", "5"}));
         EXPECT_EQ(budget.GetUsed(), 0u) << "delivered, given back";
-        EXPECT_EQ(Feed(*c, {4}), (std::vector<int>{2}));
-        for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(c->Receive(Fragment(1, 5, big, i)), 2) << i;
-        EXPECT_EQ(owner.Data(), (std::vector<std::string>{"0", "1", "2", "3", "4", big}));
-        EXPECT_EQ(budget.GetUsed(), 0u);
-        // Awaited (8), the message is put together beyond the budget; behind it, 20 waits
-        // within the budget until the channel goes.
-        EXPECT_EQ(c->Receive(Fragment(1, 8, big, 0)), 2);
-        EXPECT_GT(budget.GetUsed(), budget.GetLimit());
-        EXPECT_EQ(Feed(*c, {20}), (std::vector<int>{0}));
-        for (uint32_t i : {1u, 2u}) EXPECT_EQ(c->Receive(Fragment(1, 8, big, i)), 2);
-        EXPECT_EQ(budget.GetUsed(), 0u);
-        EXPECT_EQ(Feed(*c, {20}), (std::vector<int>{2}));
-        EXPECT_EQ(budget.GetUsed(), NetChannelReliableBase::KeptCost(2));
+        EXPECT_EQ(Feed(*c, {6}), (std::vector<int>{2}));
+        // A fragment claiming a message of 255 costs what came: one byte and its records,
+        // not the 241,230 bytes its count claims.
+        const std::string huge = NetTest::Pattern(254 * 946 + 1);
+        EXPECT_EQ(c->Receive(Fragment(1, 7, huge, 254)), 2);
+        EXPECT_EQ(budget.GetUsed(), NetChannelReliableBase::FragmentCost(1) + NetChannelReliableBase::PartialOverhead());
     }
     EXPECT_EQ(budget.GetUsed(), 0u) << "a channel that goes gives back what it held";
 }

@@ -216,6 +216,7 @@ TEST_F(ServiceOwner, LoginFailuresRecordTheirPairs)
     StartService();
     SGS_Error e = FailedLogin("wrongpw");
     EXPECT_EQ(e.code, 3); // (1, 3): the error handler's pair is kept by the connect handler
+    EXPECT_EQ(m_system->DescribeLoginFailure(), "the presence login: wrong password");
     // A service host name that does not resolve: the second of the five.
     m_log.entries.clear();
     int calls = 0;
@@ -225,7 +226,36 @@ TEST_F(ServiceOwner, LoginFailuresRecordTheirPairs)
     });
     e = FailedLogin();
     EXPECT_EQ(e.code, 9);
+    EXPECT_EQ(m_system->DescribeLoginFailure(), "the service's host names: a service host name does not resolve");
     OnlineKit::SetHostResolver(nullptr);
+}
+
+TEST_F(ServiceOwner, ALoginToAServiceThatIsDownOrRefusedSaysWhere)
+{
+    // Nothing listens at the address: the availability check fails.
+    StartService();
+    const std::string address = "127.0.0.1:" + std::to_string(m_service.Port());
+    m_service.Stop();
+    ::setenv("QEL_ONLINE_SERVICE", address.c_str(), 1);
+    m_system->RemoveObserver(&m_log);
+    m_system = std::make_unique<CGS_System>("Qel2011pc", "pQenKx", 3712, 13677, 0x63000500, 0);
+    m_system->AddObserver(&m_log);
+    FailedLogin();
+    EXPECT_EQ(m_system->DescribeLoginFailure(), "the service's availability: the service is down or cannot be reached");
+    // A configured address that is refused (not a loopback address) is named too.
+    ::setenv("QEL_ONLINE_SERVICE", "elsewhere:29100", 1);
+    m_system->RemoveObserver(&m_log);
+    m_system = std::make_unique<CGS_System>("Qel2011pc", "pQenKx", 3712, 13677, 0x63000500, 0);
+    ::unsetenv("QEL_ONLINE_SERVICE");
+    m_system->AddObserver(&m_log);
+    m_log.entries.clear();
+    FailedLogin();
+    const std::string refused = m_system->DescribeLoginFailure();
+    EXPECT_EQ(refused.rfind("the service's availability: the service is down or cannot be reached (the configured service address "
+                            "was refused: ",
+                            0),
+              0u)
+        << refused;
 }
 
 TEST_F(ServiceOwner, ATemporarilyUnavailableServiceGivesOneOne)
@@ -626,12 +656,12 @@ TEST_F(ServiceOwner, ThePresenceStatusReachesTheServiceOnceLoggedIn)
     OnlineService::OnlineService::Presence presence;
     // Set before the login: only the latest goes out, once there is a presence connection.
     m_system->SetPresenceStatus(2, u"In the menus", u"");
-    m_system->SetPresenceStatus(1, u"Rally Finland", u"Stage 3 \u00e9");
+    m_system->SetPresenceStatus(1, u"Rally Vantaro", u"Stage 3 \u00e9");
     EXPECT_FALSE(m_service.GetPresence(m_profileId, presence));
     LogIn();
     ASSERT_TRUE(FramesUntil([&] { return m_service.GetPresence(m_profileId, presence); }));
     EXPECT_EQ(presence.status, 1);
-    EXPECT_EQ(presence.text, "Rally Finland");
+    EXPECT_EQ(presence.text, "Rally Vantaro");
     EXPECT_EQ(presence.location, "Stage 3 \xc3\xa9");
 
     // Each text is cut to 255 bytes of UTF-8 without splitting a character.

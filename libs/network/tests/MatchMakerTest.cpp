@@ -215,6 +215,29 @@ TEST_F(MatchOnLoopback, TheHostsDisconnectionWhileStartingEntersTheRaceThenRepor
     EXPECT_EQ(a.listener.fatals.size(), 1u);
 }
 
+TEST_F(MatchOnLoopback, AMemberWhoseLinkCannotKeepUpIsGoneAfterTheSendThatFoundItFull)
+{
+    Machine host(0x100, "host"), a(0x200, "a");
+    Create(host);
+    Join(a, host, {&host, &a});
+    ASSERT_TRUE(Frames({&host, &a}, [&] { return host.mm.GetPlayerCount() == 2; }));
+    CGS_NetPlayer* player = host.mm.FindPlayer(0x200);
+    ASSERT_NE(player, nullptr);
+    // a stops answering: the host's session messages to it wait unacknowledged until the
+    // link's share of the pool is full, and the send that finds it full is refused.
+    BitStream message;
+    for (int i = 0; i < 900; ++i) message.WriteByte(uint8_t(i));
+    bool refused = false;
+    for (int i = 0; i < 500 && !refused; ++i) refused = !host.mm.SendToPlayer(player, message, kChannelSession, 4, 4);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(host.mm.GetPeer()->GetNetworkManager()->GetLastError(), AbstractNetworkManager::kErrorSendQueueFull);
+    // The host's next frame lets it go, without waiting for its silence to tell.
+    host.mm.Update(0.02f);
+    EXPECT_EQ(host.listener.left, (std::vector<uint64_t>{0x200}));
+    EXPECT_EQ(host.mm.GetPlayerCount(), 1);
+    EXPECT_EQ(host.mm.GetState(), kStateInLobby);
+}
+
 TEST_F(MatchOnLoopback, HostOnlyMessagesFromAnotherMemberAreDroppedAndCounted)
 {
     Machine host(0x100), a(0x200), b(0x300);

@@ -14,6 +14,7 @@
 #include "libs/network/ConnectionControl.h"
 #include "libs/network/DatagramAssembler.h"
 #include "libs/network/DatagramReader.h"
+#include "libs/network/LinkToken.h"
 #include "libs/network/NetworkMemoryPool.h"
 #include "libs/network/TransportRandom.h"
 #include "libs/network/UGNetworkManager.h"
@@ -219,6 +220,14 @@ struct ManagerTest : ::testing::Test {
         BitStream m(uint32_t(s.size() + 1));
         m.WriteBytes(s.data(), int32_t(s.size()));
         return m;
+    }
+    // Sends as a sender that keeps within its link's share does: frames go by until the
+    // message fits under the cap.
+    bool SendPaced(std::initializer_list<Endpoint*> all, Endpoint& from, uint64_t to, const std::string& m, uint32_t channel)
+    {
+        SharedHandle<UGNetConnection> c = from.manager.FindConnectionByPeerId(to);
+        for (int i = 0; c && i < 2000 && c->GetSendRoom() < UGNetConnection::MessageCost(uint32_t(m.size())); ++i) Frame(all, clock);
+        return from.manager.SendTo(to, Message(m), channel, kQueueDefault, kModeDefault, 0);
     }
 };
 
@@ -519,7 +528,8 @@ TEST_F(ManagerTest, RelayedMessageTravelsAnAsymmetricPath)
 namespace {
 
 // A control datagram as a peer would send it.
-std::vector<uint8_t> ControlDatagram(uint8_t type, uint64_t peer, const std::string& data = "", uint32_t packetType = kPacketConnectionControl)
+std::vector<uint8_t> ControlDatagram(uint8_t type, uint64_t peer, const std::string& data = "", uint32_t packetType = kPacketConnectionControl,
+                                     uint64_t token = 0)
 {
     BitStream payload;
     if (packetType == kPacketConnectionControl) {
@@ -534,12 +544,13 @@ std::vector<uint8_t> ControlDatagram(uint8_t type, uint64_t peer, const std::str
     h.m_uiSequence = 5;
     h.m_uiPacketType = packetType;
     BitStream send(DatagramReader::kMaxDatagramSize);
-    const uint32_t n = DatagramAssembler::WriteSingle(send, NetPacket(h, payload, NetPacket::kBorrow));
+    const uint32_t n = DatagramAssembler::WriteSingle(send, NetPacket(h, payload, NetPacket::kBorrow), token);
     return std::vector<uint8_t>(send.GetData(), send.GetData() + n);
 }
 
-// The connection-control types a rogue socket received, in order.
-std::vector<int> ControlTypesReceived(UdpSocket& s)
+// The connection-control types a rogue socket received, in order; `token` takes the head's
+// token of the last datagram.
+std::vector<int> ControlTypesReceived(UdpSocket& s, uint64_t* token = nullptr)
 {
     std::vector<int> types;
     uint8_t buffer[2400];
@@ -549,6 +560,7 @@ std::vector<int> ControlTypesReceived(UdpSocket& s)
     while (s.Receive(buffer, sizeof buffer, from, length) == 0 && length) {
         DatagramReader r;
         if (r.Open(buffer, length, channels.data(), uint32_t(channels.size())) != DatagramReader::kValid) continue;
+        if (token) *token = DatagramReader::ReadToken(buffer);
         NetPacket p;
         while (r.Next(p))
             if (p.Header().m_uiPacketType == kPacketConnectionControl && p.GetPayloadSize()) types.push_back(p.GetPayload()[0]);
@@ -575,29 +587,46 @@ TEST_F(ManagerTest, HelloAcceptedMustNameTheAnsweringMachine)
     Endpoint a(0xA1);
     Rogue r;
     ASSERT_EQ(a.manager.Connect(r.Address(0xDD), nullptr, UGNetworkManager::kConnectDirect), 2);
-    EXPECT_EQ(ControlTypesReceived(r.socket), (std::vector<int>{kControlHello}));
+    uint64_t offer = 0;
+    EXPECT_EQ(ControlTypesReceived(r.socket, &offer), (std::vector<int>{kControlHello}));
+    ASSERT_TRUE(LinkToken::IsOffer(offer));
+    const uint64_t token = offer | 0x5151;
     for (uint64_t named : {uint64_t(0), uint64_t(0xA1)}) {
-        r.Send(ControlDatagram(kControlHelloAccepted, named), a);
+        r.Send(ControlDatagram(kControlHelloAccepted, named, "", kPacketConnectionControl, token), a);
         a.manager.Update();
         EXPECT_TRUE(ControlTypesReceived(r.socket).empty()) << "no request for a hello-accepted naming " << named;
     }
-    r.Send(ControlDatagram(kControlHelloAccepted, 0xDD), a);
+    // An answer without the hello's offer in its token answers no hello of a's.
+    r.Send(ControlDatagram(kControlHelloAccepted, 0xDD, "", kPacketConnectionControl, (offer ^ (1ull << 40)) | 0x5151), a);
+    r.Send(ControlDatagram(kControlHelloAccepted, 0xDD, "", kPacketConnectionControl, offer), a);
     a.manager.Update();
-    EXPECT_EQ(ControlTypesReceived(r.socket), (std::vector<int>{kControlRequest}));
+    EXPECT_TRUE(ControlTypesReceived(r.socket).empty()) << "a wrong offer, or no half of the answering side";
+    r.Send(ControlDatagram(kControlHelloAccepted, 0xDD, "", kPacketConnectionControl, token), a);
+    a.manager.Update();
+    uint64_t carried = 0;
+    EXPECT_EQ(ControlTypesReceived(r.socket, &carried), (std::vector<int>{kControlRequest}));
+    EXPECT_EQ(carried, token) << "from the answer on, the link's whole token";
 }
 
 TEST_F(ManagerTest, RequestMustComeFromTheMachineTheHelloNamed)
 {
     Endpoint b(0xB2);
     Rogue r;
-    r.Send(ControlDatagram(kControlHello, 0xEE), b);
+    const uint64_t offer = 0xABCD123400000000ull;
+    r.Send(ControlDatagram(kControlHello, 0xEE, "", kPacketConnectionControl, offer), b);
     b.manager.Update();
-    EXPECT_EQ(ControlTypesReceived(r.socket), (std::vector<int>{kControlHelloAccepted}));
-    r.Send(ControlDatagram(kControlRequest, 0xFF, "other"), b);
+    uint64_t token = 0;
+    EXPECT_EQ(ControlTypesReceived(r.socket, &token), (std::vector<int>{kControlHelloAccepted}));
+    EXPECT_TRUE(LinkToken::IsComplete(token) && LinkToken::SameOffer(token, offer)) << std::hex << token;
+    r.Send(ControlDatagram(kControlRequest, 0xFF, "other", kPacketConnectionControl, token), b);
     b.manager.Update();
     EXPECT_TRUE(b.requests.empty());
     EXPECT_TRUE(ControlTypesReceived(r.socket).empty());
-    r.Send(ControlDatagram(kControlRequest, 0xEE, "same"), b);
+    // Without the token the answer carried, a request is nobody's.
+    r.Send(ControlDatagram(kControlRequest, 0xEE, "blind", kPacketConnectionControl, offer | 1), b);
+    b.manager.Update();
+    EXPECT_TRUE(b.requests.empty());
+    r.Send(ControlDatagram(kControlRequest, 0xEE, "same", kPacketConnectionControl, token), b);
     b.manager.Update();
     EXPECT_EQ(b.requests, (std::vector<std::string>{"same"}));
     EXPECT_EQ(ControlTypesReceived(r.socket), (std::vector<int>{kControlResponse}));
@@ -612,9 +641,11 @@ TEST_F(ManagerTest, MeshPeerAtANewAddressTakesItOnlyWhenAccepted)
     ASSERT_EQ(b.manager.Connect(meshOnly, nullptr, UGNetworkManager::kConnectRelayed), 1);
     Rogue r;
     b.answer = 9; // the owner refuses
-    r.Send(ControlDatagram(kControlHello, 0xEE), b);
+    uint64_t token = 0;
+    r.Send(ControlDatagram(kControlHello, 0xEE, "", kPacketConnectionControl, 0x1111000000000000ull), b);
     b.manager.Update();
-    r.Send(ControlDatagram(kControlRequest, 0xEE, "take over"), b);
+    ControlTypesReceived(r.socket, &token);
+    r.Send(ControlDatagram(kControlRequest, 0xEE, "take over", kPacketConnectionControl, token), b);
     b.manager.Update();
     EXPECT_EQ(b.requests.size(), 1u);
     bool direct = true;
@@ -626,9 +657,10 @@ TEST_F(ManagerTest, MeshPeerAtANewAddressTakesItOnlyWhenAccepted)
 
     b.answer = kConnectionAccepted;
     ControlTypesReceived(r.socket);
-    r.Send(ControlDatagram(kControlHello, 0xEE), b);
+    r.Send(ControlDatagram(kControlHello, 0xEE, "", kPacketConnectionControl, 0x2222000000000000ull), b);
     b.manager.Update();
-    r.Send(ControlDatagram(kControlRequest, 0xEE, "again"), b);
+    ControlTypesReceived(r.socket, &token);
+    r.Send(ControlDatagram(kControlRequest, 0xEE, "again", kPacketConnectionControl, token), b);
     b.manager.Update();
     Frame({&b}, clock);
     EXPECT_EQ(b.manager.GetConnectionState(0xEE, &direct), AbstractNetConnection::kConnected);
@@ -658,11 +690,12 @@ TEST_F(ManagerTest, ADirectAttemptToAMeshPeerCompletesOnlyWithThatPeersAnswer)
     dId.SetPeerId(0xDD);
     ASSERT_EQ(c.manager.Connect(dId, nullptr, UGNetworkManager::kConnectRelayed), 1);
     ASSERT_EQ(c.manager.Connect(r.Address(0xDD), nullptr, UGNetworkManager::kConnectMesh), 2);
-    EXPECT_EQ(ControlTypesReceived(r.socket), (std::vector<int>{kControlHello}));
-    r.Send(ControlDatagram(kControlHelloAccepted, 0xEE), c);
+    uint64_t offer = 0;
+    EXPECT_EQ(ControlTypesReceived(r.socket, &offer), (std::vector<int>{kControlHello}));
+    r.Send(ControlDatagram(kControlHelloAccepted, 0xEE, "", kPacketConnectionControl, offer | 7), c);
     c.manager.Update();
     EXPECT_TRUE(ControlTypesReceived(r.socket).empty()) << "no request for an answer naming another machine";
-    r.Send(ControlDatagram(kControlHelloAccepted, 0xDD), c);
+    r.Send(ControlDatagram(kControlHelloAccepted, 0xDD, "", kPacketConnectionControl, offer | 7), c);
     c.manager.Update();
     EXPECT_EQ(ControlTypesReceived(r.socket), (std::vector<int>{kControlRequest}));
     EXPECT_EQ(c.manager.FindConnectionByPeerId(0xDD)->GetPeerId(), 0xDDu);
@@ -681,7 +714,7 @@ TEST_F(ManagerTest, PongEchoingAFutureTimeIsIgnored)
     pong.WriteUInt32(0);
     pong.AlignForWrite();
     const std::string body(reinterpret_cast<const char*>(pong.GetData()), pong.GetByteLength());
-    const std::vector<uint8_t> d = ControlDatagram(0, 0, body, kPacketLinkControl);
+    const std::vector<uint8_t> d = ControlDatagram(0, 0, body, kPacketLinkControl, c->GetToken());
     b.manager.GetSocket().Send(d.data(), uint32_t(d.size()), a.Address());
     a.manager.Update();
     EXPECT_EQ(c->GetStatistics().GetSmoothedRtt(), before);
@@ -692,14 +725,26 @@ TEST_F(ManagerTest, AnExhaustedPoolDropsAndCountsWithoutThrowing)
     Endpoint a(0xA1), b(0xB2);
     Link(a, b);
     {
+        // A message that may be dropped is refused and the link stays.
         NetTest::PoolFiller full;
-        EXPECT_FALSE(a.manager.SendTo(0xB2, Message("no room"), 1, kQueueDefault, kModeDefault, 0));
+        EXPECT_FALSE(a.manager.SendTo(0xB2, Message("no room"), 2, kQueueDefault, kModeDefault, 0));
         EXPECT_GT(a.manager.GetDroppedForMemory(), 0u);
+        EXPECT_EQ(a.manager.GetLastError(), AbstractNetworkManager::kErrorNoMemory);
         Frames({&a, &b}, 4);
     }
     EXPECT_TRUE(a.manager.SendTo(0xB2, Message("room again"), 1, kQueueDefault, kModeDefault, 0));
     Frames({&a, &b}, 4);
     EXPECT_EQ(b.DataOn(1), (std::vector<std::string>{"room again"}));
+    EXPECT_TRUE(a.disconnections.empty());
+    {
+        // One that may not be dropped would leave a gap the peer waits on for ever: the link
+        // ends, telling why.
+        NetTest::PoolFiller full;
+        EXPECT_FALSE(a.manager.SendTo(0xB2, Message("no room either"), 1, kQueueDefault, kModeDefault, 0));
+        EXPECT_EQ(a.manager.GetLastError(), AbstractNetworkManager::kErrorNoMemory);
+    }
+    ASSERT_EQ(a.disconnections.size(), 1u);
+    EXPECT_EQ(a.disconnections[0].second, kDisconnectSendOverflow);
 }
 
 TEST_F(ManagerTest, MessagesPassOnThroughANamedMachine)
@@ -772,7 +817,7 @@ TEST_F(ManagerTest, OneLostDatagramAmongThreeThousandOrderedMessagesLosesNothing
     std::vector<std::string> sent;
     for (int i = 0; i < 3000; ++i) {
         sent.push_back("m" + std::to_string(i));
-        ASSERT_TRUE(a.manager.SendTo(0xB2, Message(sent.back()), 4, kQueueDefault, kModeDefault, 0));
+        ASSERT_TRUE(SendPaced({&a, &b}, a, 0xB2, sent.back(), 4));
     }
     SharedHandle<UGNetConnection> ab = a.manager.FindConnectionByPeerId(0xB2);
     uint32_t mostInFlight = 0;
@@ -794,11 +839,12 @@ TEST_F(ManagerTest, OneLostDatagramAmongThreeThousandOrderedMessagesLosesNothing
 
 namespace {
 
-// A datagram of one packet with the given header, its payload inline.
-std::vector<uint8_t> PacketDatagram(const NetPacketHeader& h, const std::string& payload)
+// A datagram of one packet with the given header, its payload inline, and the head's token.
+std::vector<uint8_t> PacketDatagram(const NetPacketHeader& h, const std::string& payload, uint64_t token = 0)
 {
     BitStream send(DatagramReader::kMaxDatagramSize);
-    const uint32_t n = DatagramAssembler::WriteSingle(send, NetPacket(h, payload.data(), uint32_t(payload.size()), NetPacket::kBorrow));
+    const uint32_t n =
+        DatagramAssembler::WriteSingle(send, NetPacket(h, payload.data(), uint32_t(payload.size()), NetPacket::kBorrow), token);
     return std::vector<uint8_t>(send.GetData(), send.GetData() + n);
 }
 
@@ -850,33 +896,35 @@ TEST_F(ManagerTest, NothingIsPassedOnForASenderThatMayNotSpeakForItsSource)
     UGNetAddress aId;
     aId.SetPeerId(0xA1);
     ASSERT_EQ(c.manager.Connect(aId, nullptr, UGNetworkManager::kConnectRelayed), 1);
-    auto forwarded = [](uint64_t source, uint64_t destination, const std::string& body, uint32_t sequence) {
+    // a itself sends these: with its link's token.
+    const uint64_t link = b.manager.FindConnectionByPeerId(0xA1)->GetToken();
+    auto forwarded = [](uint64_t source, uint64_t destination, const std::string& body, uint32_t sequence, uint64_t token) {
         NetPacketHeader h = DataHeader(2, sequence);
         h.m_uiKind = kKindForwarded;
         h.m_bHasSource = source != 0;
         h.m_uiSourceId = source;
         h.m_bHasDestination = true;
         h.m_uiDestinationId = destination;
-        return PacketDatagram(h, body);
+        return PacketDatagram(h, body, token);
     };
     // A plain socket with no connection to b names a as the source.
     Rogue r;
-    r.Send(forwarded(0xA1, 0xC3, "from nobody", 1), b);
+    r.Send(forwarded(0xA1, 0xC3, "from nobody", 1, 0), b);
     // a, directly connected to b, names machines b does not know, or b itself.
-    SendFrom(a.manager.GetSocket(), forwarded(0x99, 0xC3, "unknown source", 2), b);
-    SendFrom(a.manager.GetSocket(), forwarded(0xB2, 0xC3, "b itself", 3), b);
+    SendFrom(a.manager.GetSocket(), forwarded(0x99, 0xC3, "unknown source", 2, link), b);
+    SendFrom(a.manager.GetSocket(), forwarded(0xB2, 0xC3, "b itself", 3, link), b);
     Frames({&a, &b, &c}, 4);
     EXPECT_TRUE(c.DataOn(2).empty()) << c.DataOn(2).size();
     EXPECT_EQ(b.manager.GetDroppedForgedCount(), 3u);
     // a passing on its own packet is what the mesh does.
-    SendFrom(a.manager.GetSocket(), forwarded(0, 0xC3, "a's own", 4), b);
+    SendFrom(a.manager.GetSocket(), forwarded(0, 0xC3, "a's own", 4, link), b);
     Frames({&a, &b, &c}, 4);
     ASSERT_EQ(c.DataOn(2), (std::vector<std::string>{"a's own"}));
     EXPECT_EQ(c.data.back().sender, 0xA1u);
     EXPECT_EQ(b.manager.GetDroppedForgedCount(), 3u);
 }
 
-TEST_F(ManagerTest, HellosNamingAMeshPeerKeepToTheMaximumAndReportNoDrop)
+TEST_F(ManagerTest, HellosTakeNoSlotKeepToTheirOwnCapAndReportNoDrop)
 {
     Endpoint a(0xA1), b(0xB2, 3), full(0xF0, 2);
     Link(a, b);
@@ -886,43 +934,53 @@ TEST_F(ManagerTest, HellosNamingAMeshPeerKeepToTheMaximumAndReportNoDrop)
     ASSERT_EQ(b.manager.Connect(meshOnly, nullptr, UGNetworkManager::kConnectRelayed), 1);
     ASSERT_EQ(full.manager.Connect(meshOnly, nullptr, UGNetworkManager::kConnectRelayed), 1);
     ASSERT_EQ(b.manager.GetConnectionCount(), 2u);
-    // With its maximum taken, a manager refuses the mesh peer's direct attempt like any other.
+    // With its maximum taken, a manager refuses at once, echoing the hello's offer.
     Rogue early;
-    early.Send(ControlDatagram(kControlHello, 0xEE), full);
+    const uint64_t earlyOffer = 0x0E0E0E0E00000000ull;
+    early.Send(ControlDatagram(kControlHello, 0xEE, "", kPacketConnectionControl, earlyOffer), full);
     Frame({&full}, clock);
-    EXPECT_EQ(ControlTypesReceived(early.socket), (std::vector<int>{kControlResponse}));
+    uint64_t echoed = 0;
+    EXPECT_EQ(ControlTypesReceived(early.socket, &echoed), (std::vector<int>{kControlResponse}));
+    EXPECT_EQ(echoed, earlyOffer);
     EXPECT_EQ(full.manager.GetConnectionCount(), 2u);
+    EXPECT_EQ(full.manager.GetHalfOpenCount(), 0u);
+    // Silent sockets say hello to b, under the mesh peer's name and under names nobody knows:
+    // each is answered, none takes one of b's slots, and only the newest wait.
     std::vector<std::unique_ptr<Rogue>> rogues;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 23; ++i) {
         rogues.push_back(std::make_unique<Rogue>());
-        rogues.back()->Send(ControlDatagram(kControlHello, 0xEE), b);
-    }
-    // And machines nobody knows, while the maximum is taken.
-    for (int i = 0; i < 3; ++i) {
-        rogues.push_back(std::make_unique<Rogue>());
-        rogues.back()->Send(ControlDatagram(kControlHello, 0x100 + uint64_t(i)), b);
+        const uint64_t offer = uint64_t(0x100 + i) << 32;
+        rogues.back()->Send(ControlDatagram(kControlHello, i < 20 ? 0xEE : 0x100 + uint64_t(i), "", kPacketConnectionControl, offer), b);
     }
     Frame({&b}, clock);
-    // One attempt under the mesh peer's name, and then the maximum is reached.
+    EXPECT_EQ(b.manager.GetConnectionCount(), 2u);
+    EXPECT_EQ(b.manager.GetHalfOpenCount(), UGNetworkManager::kMaxHalfOpen);
+    EXPECT_EQ(b.manager.GetHalfOpenDroppedCount(), 23u - UGNetworkManager::kMaxHalfOpen);
+    int answered = 0;
+    for (auto& r : rogues)
+        for (int t : ControlTypesReceived(r->socket)) answered += t == kControlHelloAccepted;
+    EXPECT_EQ(answered, 23);
+    // One per address: a new offer from there takes the place of the old one.
+    rogues.back()->Send(ControlDatagram(kControlHello, 0x116, "", kPacketConnectionControl, 0x7777000000000000ull), b);
+    Frame({&b}, clock);
+    EXPECT_EQ(b.manager.GetHalfOpenCount(), UGNetworkManager::kMaxHalfOpen);
+    EXPECT_EQ(b.manager.GetHalfOpenDroppedCount(), 24u - UGNetworkManager::kMaxHalfOpen);
+    // A real joiner meanwhile takes b's last slot at once.
+    Endpoint joiner(0xD4);
+    ASSERT_EQ(joiner.manager.Connect(b.Address(), nullptr, UGNetworkManager::kConnectDirect), 2);
+    Frames({&joiner, &b}, 4);
+    EXPECT_EQ(b.manager.GetConnectionState(0xD4, nullptr), AbstractNetConnection::kConnected);
     EXPECT_EQ(b.manager.GetConnectionCount(), 3u);
-    int answered = 0, refused = 0;
-    for (auto& r : rogues) {
-        for (int t : ControlTypesReceived(r->socket)) {
-            answered += t == kControlHelloAccepted;
-            refused += t == kControlResponse;
-        }
-    }
-    EXPECT_EQ(answered, 1);
-    EXPECT_EQ(refused, 3) << "the unknown machines are told the manager is full";
-    // The would-be peers go away: their ports refuse what b sends, and the half-open
-    // attempt ends without telling the owner that the mesh peer dropped.
+    // The would-be peers go away: the half-open links end without telling the owner that
+    // the mesh peer dropped.
     rogues.clear();
-    Frames({&a, &b}, 40, 100);
+    Frames({&a, &b, &joiner}, 40, 100);
     EXPECT_TRUE(b.disconnections.empty());
+    EXPECT_EQ(b.manager.GetHalfOpenCount(), 0u);
     bool direct = true;
     EXPECT_EQ(b.manager.GetConnectionState(0xEE, &direct), AbstractNetConnection::kConnected);
     EXPECT_FALSE(direct);
-    EXPECT_EQ(b.manager.GetConnectionCount(), 2u);
+    EXPECT_EQ(b.manager.GetConnectionCount(), 3u);
 }
 
 TEST_F(ManagerTest, ForgedCloseFarFromThePeersControlSequenceIsIgnored)
@@ -932,14 +990,15 @@ TEST_F(ManagerTest, ForgedCloseFarFromThePeersControlSequenceIsIgnored)
     SharedHandle<UGNetConnection> ab = a.manager.FindConnectionByPeerId(0xB2);
     const uint32_t last = b.manager.FindConnectionByPeerId(0xA1)->GetControlSequence();
     const std::string close(1, char(kLinkDisconnectConfirmed));
-    // 13 bytes from b's own address: head, packet header, one byte, checksum.
+    // Behind the token, the control number: 21 bytes from b's own address with the link's
+    // token (head, packet header, one byte, checksum).
     NetPacketHeader h;
     h.m_uiChannel = kControlChannel;
     h.m_uiPacketType = kPacketLinkControl;
     for (uint32_t far : {200u, 1000u, 2047u}) {
         h.m_uiSequence = (last + far) % kSequenceCount;
-        const std::vector<uint8_t> d = PacketDatagram(h, close);
-        ASSERT_EQ(d.size(), 13u);
+        const std::vector<uint8_t> d = PacketDatagram(h, close, ab->GetToken());
+        ASSERT_EQ(d.size(), 21u);
         SendFrom(b.manager.GetSocket(), d, a);
     }
     Frames({&a}, 2);
@@ -948,7 +1007,71 @@ TEST_F(ManagerTest, ForgedCloseFarFromThePeersControlSequenceIsIgnored)
     EXPECT_EQ(ab->GetRefusedCloseCount(), 3u);
     // The next number the peer would use is believed.
     h.m_uiSequence = (last + 1) % kSequenceCount;
-    SendFrom(b.manager.GetSocket(), PacketDatagram(h, close), a);
+    SendFrom(b.manager.GetSocket(), PacketDatagram(h, close, ab->GetToken()), a);
+    Frames({&a}, 2);
+    ASSERT_EQ(a.disconnections.size(), 1u);
+    EXPECT_EQ(a.disconnections[0].second, kDisconnectClosed);
+}
+
+TEST_F(ManagerTest, ABlindForgerOnThePeersSocketCanNeitherCloseTheLinkNorSpeakOnItsChannels)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    SharedHandle<UGNetConnection> ab = a.manager.FindConnectionByPeerId(0xB2);
+    const uint64_t token = ab->GetToken();
+    ASSERT_TRUE(LinkToken::IsComplete(token));
+    ASSERT_EQ(b.manager.FindConnectionByPeerId(0xA1)->GetToken(), token) << "one token for the link, both ways";
+    const std::vector<ChannelDescriptor> channels = Channels();
+    const uint32_t last = b.manager.FindConnectionByPeerId(0xA1)->GetControlSequence();
+    // Sends from b's own socket what a forger who cannot see the link would: the numbers a
+    // datagram's packets could carry, under tokens it can only guess (none, an offer, one
+    // that is wrong by a bit).
+    DatagramAssembler assembler;
+    BitStream send(DatagramReader::kMaxDatagramSize);
+    int datagrams = 0;
+    auto forge = [&](uint64_t guess, const std::vector<NetPacket>& packets) {
+        size_t at = 0;
+        while (at < packets.size()) {
+            assembler.Begin(send, guess);
+            while (at < packets.size() && assembler.Add(packets[at], packets[at].UsesAppendix(channels.data(), uint32_t(channels.size())))) ++at;
+            const uint32_t n = assembler.Finish();
+            b.manager.GetSocket().Send(send.GetData(), n, a.Address());
+            ++datagrams;
+        }
+    };
+    // 63 closes at every control number within reach of the peer's last.
+    const std::string close(1, char(kLinkDisconnectConfirmed));
+    std::vector<NetPacket> closes;
+    for (uint32_t k = 1; k <= 63; ++k) {
+        NetPacketHeader h;
+        h.m_uiChannel = kControlChannel;
+        h.m_uiPacketType = kPacketLinkControl;
+        h.m_uiSequence = (last + k) % kSequenceCount;
+        closes.emplace_back(h, close.data(), 1u, NetPacket::kCopy);
+    }
+    // Every number of ordered channel 1.
+    std::vector<NetPacket> ordered;
+    for (uint32_t sequence = 0; sequence < kSequenceCount; ++sequence)
+        ordered.emplace_back(DataHeader(1, sequence), "forged", 6u, NetPacket::kCopy);
+    for (uint64_t guess : {uint64_t(0), uint64_t(token & LinkToken::kHighHalf), uint64_t(token ^ 1u), uint64_t(token ^ (1ull << 63))}) {
+        forge(guess, closes);
+        forge(guess, ordered);
+    }
+    Frames({&a}, 3);
+    EXPECT_EQ(a.manager.GetConnectionState(0xB2, nullptr), AbstractNetConnection::kConnected);
+    EXPECT_TRUE(a.disconnections.empty());
+    EXPECT_TRUE(a.DataOn(1).empty()) << a.DataOn(1).size() << " forged messages delivered";
+    // Refused whole before their packets were read (the offer-shaped ones are heard as hellos
+    // only, and their packets are none).
+    EXPECT_EQ(a.manager.GetRefusedTokenCount(), uint32_t(datagrams * 2 / 4));
+    EXPECT_EQ(ab->GetRefusedCloseCount(), 0u);
+    // The peer's own messages on the channel go on as before, from its first number.
+    for (const char* m : {"one", "two"}) ASSERT_TRUE(b.manager.SendTo(0xA1, Message(m), 1, kQueueDefault, kModeDefault, 0));
+    Frames({&a, &b}, 6);
+    EXPECT_EQ(a.DataOn(1), (std::vector<std::string>{"one", "two"}));
+    // With the token it would be heard: what stands between a forger and the link is the
+    // token alone.
+    forge(token, {closes[0]});
     Frames({&a}, 2);
     ASSERT_EQ(a.disconnections.size(), 1u);
     EXPECT_EQ(a.disconnections[0].second, kDisconnectClosed);
@@ -968,7 +1091,8 @@ TEST_F(ManagerTest, AForgedBurstOfFarSequencesLeavesEveryChannelOpen)
     // Each a step of 200 from the one before, from a's newest on: together far past it.
     for (uint32_t channel : {2u, 4u, 5u}) {
         const uint32_t newest = ba->GetChannel(channel)->GetLastReceived();
-        for (uint32_t k = 1; k <= 5; ++k) SendFrom(a.manager.GetSocket(), PacketDatagram(DataHeader(channel, newest + k * 200), "forged"), b);
+        for (uint32_t k = 1; k <= 5; ++k)
+            SendFrom(a.manager.GetSocket(), PacketDatagram(DataHeader(channel, newest + k * 200), "forged", ba->GetToken()), b);
     }
     Frames({&a, &b}, 2);
     EXPECT_GT(ba->GetRefusedAheadCount(), refusedBefore);
@@ -984,24 +1108,31 @@ TEST_F(ManagerTest, AForgedBurstOfFarSequencesLeavesEveryChannelOpen)
 
 TEST_F(ManagerTest, APeerCannotHoldMoreOfThePoolThanItsBudget)
 {
-    // A small budget, for the window of unacknowledged messages to be more than it.
+    // A small budget, for what the sender may have in flight to be more than it.
     NetworkLimits limits;
-    limits.m_uiReceiveBudget = 64 * 1024;
+    limits.m_uiReceiveBudget = 16 * 1024;
+    limits.m_uiAwaitedReserve = 4 * 1024;
     Endpoint a(0xA1), b(0xB2, 16, &limits);
     Link(a, b);
     SharedHandle<UGNetConnection> ba = b.manager.FindConnectionByPeerId(0xA1);
+    SharedHandle<UGNetConnection> ab = a.manager.FindConnectionByPeerId(0xB2);
     const uint32_t budget = ba->GetReceiveBudget().GetLimit();
     ASSERT_EQ(budget, limits.m_uiReceiveBudget);
     // The first ordered message is lost once: everything after it has to wait at b.
     OneLossPort loss(a.manager.GetSocket(), 4);
     PortHook hook(a.manager, &loss);
     std::vector<std::string> sent;
+    uint32_t mostHeld = 0;
     const std::string body = NetTest::Pattern(1000, 11);
     for (int i = 0; i < 600; ++i) {
         sent.push_back(std::to_string(i) + body);
+        // Within the sender's share: frames go by while it is full.
+        for (int k = 0; k < 2000 && ab->GetSendRoom() < UGNetConnection::MessageCost(uint32_t(sent.back().size())); ++k) {
+            Frame({&a, &b}, clock);
+            mostHeld = std::max(mostHeld, ba->GetReceiveBudget().GetUsed());
+        }
         ASSERT_TRUE(a.manager.SendTo(0xB2, Message(sent.back()), 4, kQueueDefault, kModeDefault, 0));
     }
-    uint32_t mostHeld = 0;
     for (int i = 0; i < 3000 && b.DataOn(4).size() < sent.size(); ++i) {
         Frame({&a, &b}, clock);
         mostHeld = std::max(mostHeld, ba->GetReceiveBudget().GetUsed());
@@ -1013,6 +1144,42 @@ TEST_F(ManagerTest, APeerCannotHoldMoreOfThePoolThanItsBudget)
     EXPECT_TRUE(b.DataOn(4) == sent) << b.DataOn(4).size();
     EXPECT_TRUE(a.disconnections.empty());
     EXPECT_EQ(ba->GetReceiveBudget().GetUsed(), 0u);
+}
+
+TEST_F(ManagerTest, SendsPastALinksCapAreRefusedAndOneThatMayNotBeDroppedEndsTheLink)
+{
+    Endpoint a(0xA1), b(0xB2), c(0xC3);
+    Link(a, b);
+    Link(a, c);
+    SharedHandle<UGNetConnection> ab = a.manager.FindConnectionByPeerId(0xB2);
+    const std::string body = NetTest::Pattern(900, 5);
+    // b stops answering: what a sends it is never acknowledged and waits, while c keeps up.
+    const uint32_t cost = UGNetConnection::MessageCost(uint32_t(body.size()));
+    for (int i = 0; i < 400 && ab->GetSendRoom() >= 2 * cost; ++i) {
+        ASSERT_TRUE(a.manager.SendTo(0xB2, Message(body), 5, kQueueDefault, kModeDefault, 0));
+        ASSERT_TRUE(a.manager.SendTo(0xC3, Message("to c"), 5, kQueueDefault, kModeDefault, 0));
+        Frame({&a, &c}, clock, 20);
+    }
+    ASSERT_LT(ab->GetSendRoom(), 2 * cost);
+    // A message that may be dropped is refused at the cap; the link stays.
+    const std::string wide = NetTest::Pattern(2 * cost, 6);
+    EXPECT_FALSE(a.manager.SendTo(0xB2, Message(wide), 2, kQueueDefault, kModeDefault, 0));
+    EXPECT_EQ(a.manager.GetLastError(), AbstractNetworkManager::kErrorSendQueueFull);
+    EXPECT_EQ(ab->GetRefusedSendCount(), 1u);
+    EXPECT_LE(ab->GetQueuedBytes(), ab->GetSendCap());
+    EXPECT_TRUE(a.disconnections.empty());
+    // One that may not be dropped (reliable, ordered) ends the link, telling why.
+    for (int i = 0; i < 200 && a.disconnections.empty(); ++i) a.manager.SendTo(0xB2, Message(body), 5, kQueueDefault, kModeDefault, 0);
+    ASSERT_EQ(a.disconnections.size(), 1u);
+    EXPECT_EQ(a.disconnections[0], std::make_pair(uint64_t(0xB2), kDisconnectSendOverflow));
+    EXPECT_EQ(a.manager.GetLastError(), AbstractNetworkManager::kErrorSendQueueFull);
+    EXPECT_EQ(ab->GetQueuedBytes(), 0u) << "its queues freed";
+    // The pool was never short, and the healthy link lost nothing.
+    EXPECT_EQ(a.manager.GetDroppedForMemory(), 0u);
+    Frames({&a, &c}, 20);
+    EXPECT_EQ(c.DataOn(5).size(), size_t(std::count_if(c.data.begin(), c.data.end(), [](const Endpoint::Data& d) { return d.bytes == "to c"; })));
+    EXPECT_GE(c.DataOn(5).size(), 40u);
+    EXPECT_EQ(a.manager.GetConnectionState(0xC3, nullptr), AbstractNetConnection::kConnected);
 }
 
 TEST_F(ManagerTest, AFloodOfRepeatsQueuesABoundedNumberOfAcknowledgements)
@@ -1028,7 +1195,8 @@ TEST_F(ManagerTest, AFloodOfRepeatsQueuesABoundedNumberOfAcknowledgements)
     const NetPacket repeat(DataHeader(5, 7), body.data(), uint32_t(body.size()), NetPacket::kBorrow);
     int packets = 0;
     for (int d = 0; d < 20; ++d) {
-        assembler.Begin(send);
+        // The peer itself floods: it knows the link's token.
+        assembler.Begin(send, ba->GetToken());
         while (assembler.Add(repeat, repeat.UsesAppendix(channels.data(), uint32_t(channels.size())))) ++packets;
         const uint32_t n = assembler.Finish();
         a.manager.GetSocket().Send(send.GetData(), n, b.Address());
@@ -1036,7 +1204,10 @@ TEST_F(ManagerTest, AFloodOfRepeatsQueuesABoundedNumberOfAcknowledgements)
     ASSERT_GT(packets, 2 * int(UGNetConnection::kMaxQueuedAcks));
     for (int i = 0; i < 20; ++i) b.manager.Update();
     EXPECT_EQ(b.DataOn(5), (std::vector<std::string>{"again"}));
-    EXPECT_EQ(ba->GetQueuedCount(), UGNetConnection::kMaxQueuedAcks);
+    // Bounded by their count and by the link's share of the pool for sending.
+    EXPECT_GT(ba->GetQueuedCount(), 100u);
+    EXPECT_LE(ba->GetQueuedCount(), UGNetConnection::kMaxQueuedAcks);
+    EXPECT_LE(ba->GetQueuedBytes(), ba->GetSendCap());
     // Sent, they make room for more.
     Frames({&a, &b}, 40);
     EXPECT_EQ(ba->GetQueuedCount(), 0u);
@@ -1052,7 +1223,7 @@ TEST_F(ManagerTest, TwentyThousandOrderedMessagesOverALossyLinkArriveInOrder)
     std::vector<std::string> sent;
     for (int i = 0; i < 20000; ++i) {
         sent.push_back(std::to_string(i));
-        ASSERT_TRUE(a.manager.SendTo(0xB2, Message(sent.back()), 1, kQueueDefault, kModeDefault, 0));
+        ASSERT_TRUE(SendPaced({&a, &b}, a, 0xB2, sent.back(), 1));
         // Twenty a frame, four hundred a second, while datagrams are lost and reordered.
         if (i % 20 == 19) Frame({&a, &b}, clock);
     }

@@ -12,6 +12,7 @@
 #include "libs/network/DatagramAssembler.h"
 #include "libs/network/DatagramChecksum.h"
 #include "libs/network/DatagramReader.h"
+#include "libs/network/FragmentAssembly.h"
 
 using namespace NET;
 using ByteList = std::vector<uint8_t>;
@@ -61,13 +62,14 @@ ByteList ModelHeader(uint32_t size, uint32_t channel, uint32_t sequence, uint32_
     return m.out;
 }
 
-ByteList Seal(ByteList main, const ByteList& appendix = {})
+ByteList Seal(ByteList main, const ByteList& appendix = {}, uint64_t token = 0)
 {
     ByteList d;
     d.push_back(uint8_t(main.size()));
     d.push_back(uint8_t(main.size() >> 8));
     d.push_back(0x47);
     d.push_back(0x55);
+    for (int i = 0; i < 8; ++i) d.push_back(uint8_t(token >> (8 * i)));
     d.insert(d.end(), main.begin(), main.end());
     d.insert(d.end(), appendix.begin(), appendix.end());
     const uint32_t c = ModelChecksum(d);
@@ -106,7 +108,9 @@ TEST(DatagramChecksum, MatchesTheByteByByteRuleAtEveryLength)
 
 TEST(PacketFormat, HelloDatagramBytes)
 {
-    // A hello: connection control type 0, result 0, the sender's peer id, on channel 7.
+    // A hello: connection control type 0, result 0, the sender's peer id, on channel 7; the
+    // head carries the sender's offer (the token's high half, the low half 0).
+    const uint64_t offer = 0x1234567800000000ull;
     const uint64_t peer = 0x1122334455667788ull;
     BitStream payload;
     payload.WriteByte(0);
@@ -119,14 +123,16 @@ TEST(PacketFormat, HelloDatagramBytes)
     const NetPacket hello(h, payload, NetPacket::kBorrow);
 
     BitStream send(DatagramReader::kMaxDatagramSize);
-    const uint32_t length = DatagramAssembler::WriteSingle(send, hello);
+    const uint32_t length = DatagramAssembler::WriteSingle(send, hello, offer);
 
-    const ByteList pinned = {0x0e, 0x00, 0x47, 0x55, 0x0a, 0x39, 0x19, 0xc2, 0x00, 0x00, 0x88,
-                          0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 0x2c, 0x02, 0xe6, 0x11};
+    const ByteList pinned = {0x0e, 0x00, 0x47, 0x55, 0x00, 0x00, 0x00, 0x00, 0x78, 0x56,
+                             0x34, 0x12, 0x0a, 0x39, 0x19, 0xc2, 0x00, 0x00, 0x88, 0x77,
+                             0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 0x40, 0x03, 0xaa, 0x29};
     ByteList main = ModelHeader(10, 7, 0x123, 3, false, false, false, false, 2);
     const ByteList p = StreamBytes(payload);
     main.insert(main.end(), p.begin(), p.end());
-    EXPECT_EQ(Seal(main), pinned) << "the model agrees with the pinned bytes";
+    EXPECT_EQ(Seal(main, {}, offer), pinned) << "the model agrees with the pinned bytes";
+    EXPECT_EQ(DatagramReader::ReadToken(pinned.data()), offer);
     EXPECT_EQ(length, pinned.size());
     EXPECT_EQ(StreamBytes(send), pinned);
 }
@@ -220,10 +226,11 @@ TEST(PacketFormat, ReassemblyCompletesInEitherOrderWithTheBytesSent)
 {
     const std::string m = NetTest::Pattern(1892, 3);
     for (const auto& order : {std::vector<uint32_t>{0, 1}, std::vector<uint32_t>{1, 0}}) {
+        FragmentAssembly assembly;
+        EXPECT_EQ(assembly.Add(NetTest::Fragment(1, 2046, m, order[0])), NetPacket::kFragmentAdded);
+        EXPECT_EQ(assembly.Add(NetTest::Fragment(1, 2046, m, order[1])), NetPacket::kFragmentComplete);
         NetPacket record;
-        FragmentSet got;
-        EXPECT_EQ(record.AddFragment(NetTest::Fragment(1, 2046, m, order[0]), got), NetPacket::kFragmentAdded);
-        EXPECT_EQ(record.AddFragment(NetTest::Fragment(1, 2046, m, order[1]), got), NetPacket::kFragmentComplete);
+        ASSERT_TRUE(assembly.Build(record));
         EXPECT_EQ(record.GetPayloadSize(), 1892u);
         EXPECT_EQ(record.Header().m_uiSequence, 2046u);
         EXPECT_EQ(record.GetFragmentCount(), 2);
@@ -235,12 +242,33 @@ TEST(PacketFormat, RepeatedFragmentDoesNotCompleteAMessage)
 {
     // The last fragment twice is more bytes than (count - 1) × 946, yet fragment 1 never came.
     const std::string m = NetTest::Pattern(2000);
+    FragmentAssembly assembly;
+    EXPECT_EQ(assembly.Add(NetTest::Fragment(1, 0, m, 2)), NetPacket::kFragmentAdded);
+    EXPECT_EQ(assembly.Add(NetTest::Fragment(1, 0, m, 2)), NetPacket::kFragmentDuplicate);
+    EXPECT_EQ(assembly.Add(NetTest::Fragment(1, 0, m, 0)), NetPacket::kFragmentAdded);
     NetPacket record;
-    FragmentSet got;
-    EXPECT_EQ(record.AddFragment(NetTest::Fragment(1, 0, m, 2), got), NetPacket::kFragmentAdded);
-    EXPECT_EQ(record.AddFragment(NetTest::Fragment(1, 0, m, 2), got), NetPacket::kFragmentDuplicate);
-    EXPECT_EQ(record.AddFragment(NetTest::Fragment(1, 0, m, 0), got), NetPacket::kFragmentAdded);
-    EXPECT_EQ(record.AddFragment(NetTest::Fragment(1, 0, m, 1), got), NetPacket::kFragmentComplete);
+    EXPECT_FALSE(assembly.Build(record)) << "fragment 1 is missing";
+    EXPECT_EQ(assembly.Add(NetTest::Fragment(1, 0, m, 1)), NetPacket::kFragmentComplete);
+    ASSERT_TRUE(assembly.Build(record));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.GetPayload()), record.GetPayloadSize()), m);
+}
+
+TEST(PacketFormat, AMessageBeingPutTogetherHoldsWhatArrivedNotWhatItClaims)
+{
+    // The last fragment of a message of 255 claims 241,230 bytes; one byte of it came.
+    const std::string m = NetTest::Pattern(254 * 946 + 1);
+    FragmentAssembly assembly;
+    EXPECT_EQ(assembly.Add(NetTest::Fragment(1, 0, m, 254)), NetPacket::kFragmentAdded);
+    EXPECT_EQ(assembly.GetBytes(), 1u);
+    EXPECT_EQ(assembly.GetFragmentCount(), 255u);
+    EXPECT_EQ(assembly.Add(NetTest::Fragment(1, 0, m, 3)), NetPacket::kFragmentAdded);
+    EXPECT_EQ(assembly.GetBytes(), 947u);
+    // Taken back out, a fragment may come again.
+    assembly.Remove(3);
+    EXPECT_EQ(assembly.GetBytes(), 1u);
+    EXPECT_EQ(assembly.Add(NetTest::Fragment(1, 0, m, 3)), NetPacket::kFragmentAdded);
+    // Another message's fragment does not join it.
+    EXPECT_EQ(assembly.Add(NetTest::Fragment(1, 300, NetTest::Pattern(2000), 1)), NetPacket::kFragmentInvalid);
 }
 
 TEST(PacketFormat, FragmentsASenderNeverMakesAreRefused)
@@ -332,7 +360,7 @@ TEST(DatagramReader, PacketsThatDoNotFitTheirAreasDropTheWholeDatagram)
     }
     // A main length reaching into the checksum.
     ByteList d = Seal(goodPacket);
-    d[0] = uint8_t(d.size() - 4 - 2);
+    d[0] = uint8_t(d.size() - 12 - 2);
     const uint32_t c = ModelChecksum(ByteList(d.begin(), d.end() - 4));
     for (int i = 0; i < 4; ++i) d[d.size() - 4 + size_t(i)] = uint8_t(c >> (8 * i));
     DatagramReader r;
@@ -343,7 +371,7 @@ TEST(DatagramReader, ReadsWhatTheAssemblerBuilt)
 {
     DatagramAssembler a;
     BitStream send(DatagramReader::kMaxDatagramSize);
-    a.Begin(send);
+    a.Begin(send, 0x0102030405060708ull);
     std::vector<NetPacket> sent;
     for (uint32_t i = 0; i < 12; ++i) {
         // Channel 0 keeps payloads in the appendix, 1 and 2 inline.

@@ -230,7 +230,8 @@ TEST(Preloader, TexturesGoThroughThePlayersManager)
     TextTest::DataRoot root("textures");
     UI::TextureManager::SetRootPath("GfxPak");
     root.Write("Data/PreloadFiles.xml", kPreload);
-    const std::vector<uint8_t> dds = DdsHeader::Make(8, 8);
+    std::vector<uint8_t> dds = DdsHeader::Make(8, 8);
+    dds.resize(dds.size() + 8 * 8 * 4, 0x40); // its texels: a texture file is read whole
     root.Write("GfxPak/Menu/Pic.dds", dds);
     CXR_ZPlayer player;
     CXR_ZPlixPreloader::Bind(&player, nullptr);

@@ -69,15 +69,15 @@ int WaterDropRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* cam
         ZUN::CRenderDeviceStateContext states;
         states.Open(device);
         states.SetRenderState(kBlend, kBlendEnable, 0);
-        states.SetRenderState(kPixelTest, kCull, 0);
+        states.SetRenderState(kPixelTest, kAlphaTest, 0);
         states.SetRenderState(kPixelTest, kDepthTest, 0);
-        states.SetRenderState(kMisc, kMipBias, 0);
+        states.SetRenderState(kMisc, kCullMode, 0);
         DrawTexturedQuad2d(device, input, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, ZUN::GColor(1, 1, 1, 1), 2, 2, 0,
                            2, 2, true, &states);
         states.Close();
     }
     ZUN::CRenderDeviceStateContext states;
-    if (device && states.Open(device)) states.SetRenderState(kMisc, kMipBias, 0);
+    if (device && states.Open(device)) states.SetRenderState(kMisc, kCullMode, 0);
     drops->RenderOnMeshes(device, camera);
     states.Close();
     return 1;

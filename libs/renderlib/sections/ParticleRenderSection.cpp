@@ -21,9 +21,10 @@ static TWorldSectionRegistrar<ParticleRenderSection> s_particleKind(ParticleRend
 namespace {
 
 // Engine codes of the particle passes: pixel-test states (colour write, depth test, depth
-// write, cull), miscellaneous 43 (cull mode), the separate alpha blend (37 on, 38 to 40 its
+// write, alpha test), miscellaneous 43 (cull mode), the separate alpha blend (37 on, 38 to 40 its
 // operation and factors) and the resolves (2: the bound colour; 65538: colour of the scene).
-constexpr uint32_t kColourWrite = 0, kDepthTest = 1, kDepthWrite = 2, kCull = 20;
+constexpr uint32_t kColourWrite = RS::kColourWrite, kDepthTest = RS::kDepthTest, kDepthWrite = RS::kDepthWrite,
+                   kAlphaTest = RS::kAlphaTest;
 constexpr uint32_t kSeparateAlpha = 37, kAlphaOperation = 40, kAlphaSource = 38, kAlphaDestination = 39;
 constexpr uint32_t kSourceAlpha = 4, kInverseSourceAlpha = 5, kOne = 1;
 constexpr uint32_t kResolveColour = 2, kResolveScene = 65538;
@@ -255,7 +256,7 @@ void ParticleRenderSection::CompositeOffscreen(ZUN::CRenderDevice* device)
     if (!AnyOffscreenSystem() || !m_pOffscreenColour) return;
     ZUN::CRenderDeviceStateContext context(device);
     context.SetRenderState(kRenderStatePixelTest, kColourWrite, 7);
-    context.SetRenderState(kRenderStatePixelTest, kCull, 0);
+    context.SetRenderState(kRenderStatePixelTest, kAlphaTest, 0);
     context.SetRenderState(kRenderStatePixelTest, kDepthTest, 0);
     context.SetRenderState(kRenderStatePixelTest, kDepthWrite, 0);
     context.SetRenderState(kRenderStateMisc, kRenderStateCullMode, 0);

@@ -3,27 +3,31 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/render/RenderStates.h"
+
 namespace RenderLib {
 
+namespace RS = ZUN::RenderStates;
+
 enum eRenderStateKind : uint32_t {
-    kRenderStatePixelTest = 1,
-    kRenderStateFog = 2,
-    kRenderStateBlend = 3,
-    kRenderStateMisc = 4,
+    kRenderStatePixelTest = RS::kPixelTest,
+    kRenderStateFog = RS::kFog,
+    kRenderStateBlend = RS::kBlend,
+    kRenderStateMisc = RS::kMisc,
 };
 
-// The misc state that says whether depth is written (value 0: not written).
-constexpr uint32_t kRenderStateZWriteEnable = 2;
-// Misc states of the mesh drawer: the cull mode a self-drawn object starts from (0: the
-// object's own) and whether faces are culled inverted (mirrored geometry).
-constexpr uint32_t kRenderStateCullMode = 43;
-constexpr uint32_t kRenderStateInvertedCull = 66;
+// The misc state that says whether a section writes depth (value 0: not written).
+constexpr uint32_t kRenderStateZWriteEnable = RS::kSceneDepthWrite;
+// Misc states of the mesh drawer: the cull mode a self-drawn object starts from (0:
+// nothing culled) and whether faces are culled inverted (mirrored geometry).
+constexpr uint32_t kRenderStateCullMode = RS::kCullMode;
+constexpr uint32_t kRenderStateInvertedCull = RS::kInvertedCull;
 // Blend states: blending on, source and destination factors, the constant blend colour;
 // factor values for the constant colour and its inverse.
-constexpr uint32_t kRenderStateBlendEnable = 33;
-constexpr uint32_t kRenderStateSourceBlend = 34;
-constexpr uint32_t kRenderStateDestinationBlend = 35;
-constexpr uint32_t kRenderStateBlendColour = 41;
+constexpr uint32_t kRenderStateBlendEnable = RS::kBlendEnable;
+constexpr uint32_t kRenderStateSourceBlend = RS::kBlendSource;
+constexpr uint32_t kRenderStateDestinationBlend = RS::kBlendDestination;
+constexpr uint32_t kRenderStateBlendColour = RS::kBlendColour;
 constexpr uint32_t kBlendFactorColour = 13;
 constexpr uint32_t kBlendFactorInverseColour = 14;
 

@@ -442,6 +442,7 @@ int TessellablePVSRenderSection::DrawTessellated(const SectionDrawList& list, ZU
             device->SetTransform(ZUN::kTransformWorld, world);
             device->SetInstanceBuffer(mesh->GetInstanceBuffer(), mesh->GetInstanceBufferOffset(), mesh->GetNumInstances(),
                                       repeat);
+            mesh->BindBuffers(device, stitched ? m_pStitched : nullptr);
             device->SetSkinMatrixPalette(nullptr, 0);
 
             const void* technique = material->GetActiveTechniqueHandle();
@@ -483,6 +484,7 @@ int TessellablePVSRenderSection::DrawTessellated(const SectionDrawList& list, ZU
         begun->EndPass();
         begun->End();
     }
+    device->UnbindBuffers();
     EndViewState(device, view);
     if (ownContext) GetStateContext().Close();
     return 1;

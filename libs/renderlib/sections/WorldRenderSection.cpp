@@ -496,6 +496,7 @@ int CWorldRenderSection::DrawObjects(const SectionDrawList& list, ZUN::CRenderDe
         device->SetTransform(ZUN::kTransformWorld, *item->worldMatrix);
         device->SetInstanceBuffer(mesh->GetInstanceBuffer(), mesh->GetInstanceBufferOffset(), mesh->GetNumInstances(),
                                   repeat);
+        mesh->BindBuffers(device);
         device->SetSkinMatrixPalette(nullptr, 0);
         if (auto* skin = dynamic_cast<ZUN::SkinController*>(item->skinController)) {
             if (skin->IsSoftwareSkinningEnabled()) {
@@ -582,6 +583,7 @@ int CWorldRenderSection::DrawObjects(const SectionDrawList& list, ZUN::CRenderDe
         begun->EndPass();
         begun->End();
     }
+    device->UnbindBuffers();
 
     if (selfDrawnSeen) {
         for (SectionDrawItem* item : list) {

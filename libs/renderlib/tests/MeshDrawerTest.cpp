@@ -7,10 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "libs/genericlib/Memory.h"
+#include "platform/render/Archive.h"
 #include "platform/render/Camera.h"
+#include "platform/render/IndexBuffer.h"
+#include "platform/render/VertexBuffer.h"
+#include "platform/render/World.h"
 #include "platform/render/Effect.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SkinController.h"
@@ -391,3 +398,60 @@ TEST_F(MeshDrawer, MirroredSectionsCullInvertedWhileTheyDraw)
 }
 
 } // namespace
+
+// The scene scenetool builds from text geometry (tools/scenetool/tests/Geometry.scene.xml),
+// drawn mesh by mesh: every draw names its buffers and layout and reads within them; the
+// mesh without geometry is drawn as one without buffers.
+TEST_F(MeshDrawer, AScenetoolSceneDrawsFromItsBuffers)
+{
+    std::ifstream in(std::string(QEL_SCENETOOL_TESTS) + "/Geometry.bin", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ZUN::Archive::Contents contents;
+    std::string error;
+    ASSERT_TRUE(ZUN::Archive::Parse(bytes.data(), bytes.size(), contents, &error)) << error;
+    ZUN::CWorld* world = ZUN::Archive::BuildWorld(contents, ZUN::Archive::kFileWorldClassId);
+    ASSERT_NE(world, nullptr);
+    m_held.emplace_back(world);
+    ZUN::ObjectRef::Release(world);
+    SectionDrawList list;
+    std::vector<ZUN::CMesh*> meshes;
+    for (size_t i = 0; i < world->GetMeshManager().GetSize(); ++i) {
+        auto* mesh = dynamic_cast<ZUN::CMesh*>(world->GetMeshManager().GetAt(i));
+        ASSERT_NE(mesh, nullptr);
+        SectionDrawItem* item = Item(mesh->GetMaterial());
+        item->mesh = mesh;
+        list.push_back(item);
+        meshes.push_back(mesh);
+    }
+    ASSERT_EQ(meshes.size(), 3u);
+    ASSERT_EQ(1, Draw(list));
+    const auto draws = Events(RenderEventKind::kDraw);
+    ASSERT_EQ(draws.size(), meshes.size());
+    size_t withBuffers = 0;
+    for (size_t i = 0; i < draws.size(); ++i) {
+        ZUN::CMesh* mesh = meshes[i];
+        const ZUN::SBufferDraw& d = draws[i]->GetBufferDraw();
+        if (mesh->GetVertexBufferCount() == 0) {
+            EXPECT_EQ(uint32_t(ZUN::kDrawNoBuffers), draws[i]->flags) << i;
+            continue;
+        }
+        ++withBuffers;
+        EXPECT_EQ(uint32_t(ZUN::kDrawIndexed), draws[i]->flags) << i;
+        EXPECT_EQ(mesh->GetVertexBuffer(0)->GetSerial(), d.streams[0].serial) << i;
+        EXPECT_EQ(mesh->GetIndexBuffer()->GetSerial(), d.indices) << i;
+        EXPECT_EQ(mesh->GetVertexDeclaration(), d.declaration) << i;
+        EXPECT_LE(d.startIndex + d.indexCount, mesh->GetIndexBuffer()->GetIndexCount()) << i;
+        EXPECT_EQ(d.indexCount, mesh->GetIndexBuffer()->GetIndexCount()) << i;
+        EXPECT_LE(d.firstVertex + d.vertexCount, mesh->GetVertexBuffer(0)->GetVertexCount()) << i;
+    }
+    EXPECT_EQ(withBuffers, 2u);
+    EXPECT_EQ(0u, m_device.GetRefusedDrawCount());
+
+    // Six indices from index 3 of the quad's six, as two triangles, reach past its indices.
+    ZUN::CMesh* quad = meshes[0];
+    ASSERT_EQ(quad->GetIndexBuffer()->GetIndexCount(), 6u);
+    quad->BindBuffers(&m_device);
+    EXPECT_EQ(0, m_device.DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 0, 0, quad->GetNumVertices(), 3, 2));
+    EXPECT_TRUE(m_device.GetEvents().back().flags & ZUN::kDrawRefused);
+    EXPECT_EQ(1u, m_device.GetRefusedDrawCount());
+}

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "libs/genericlib/ReportSink.h"
+#include "libs/text/MissingTextKeys.h"
 #include "libs/text/TextDictionaryBuilder.h"
 #include "libs/text/TextDictionarySet.h"
+#include "libs/text/TextEntry.h"
 #include "libs/text/ZTextDictionary.h"
 #include "cmake/TestTempFolder.h"
 
@@ -145,3 +148,34 @@ TEST(TextDictionarySet, NamesMatchUpToTheirFirstDot)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> g_told;
+
+void Hear(const char* source, const std::string& text) { g_told.push_back(std::string(source) + ": " + text); }
+
+} // namespace
+
+TEST(TextDictionarySet, AKeyInNoDictionaryIsToldOnceByItsName)
+{
+    MissingTextKeys::Clear();
+    g_told.clear();
+    ReportSink::SetReceiver(&Hear);
+    TextDictionarySet set;
+    set.LoadDictionary(WriteDictionary("Told", "THERE = here\n").c_str());
+    TextLib::TextEntry named("NOWHERE_KEY", 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(CXR_ZTextDictionary::IsMissing(set.GetString(ZUN::CObjectId("NOWHERE_KEY"), 0)));
+        EXPECT_TRUE(CXR_ZTextDictionary::IsMissing(set.GetString(ZUN::CObjectId::FromHash(0x1234), 0)));
+    }
+    EXPECT_EQ(Text(set, "THERE"), u"here");
+    ReportSink::SetReceiver(nullptr);
+    EXPECT_EQ(g_told, (std::vector<std::string>{"texts: the text key NOWHERE_KEY is in no dictionary",
+                                                "texts: the text key #0000000000001234 is in no dictionary"}));
+    EXPECT_EQ(MissingTextKeys::Get(), (std::vector<std::string>{"NOWHERE_KEY", "#0000000000001234"}));
+    // A set that holds no dictionary yet has nothing missing.
+    TextDictionarySet empty;
+    empty.GetString(ZUN::CObjectId("NOT_LOADED_YET"), 0);
+    EXPECT_EQ(MissingTextKeys::Get().size(), 2u);
+}

@@ -73,11 +73,20 @@ TEST(DdsHeader, TextureFromAFile)
 {
     const std::string path = QelTest::TempFolder() + "Sky.dds";
     std::vector<uint8_t> bytes = Header(64, 32, 7, 0x4, "DXT5", 0);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 128);
+    // Seven levels of 16-byte blocks: 16 x 8, 8 x 4, 4 x 2, 2 x 1 blocks, then one each.
+    std::vector<uint8_t> file = bytes;
+    for (size_t i = 0; i < 16 * (128 + 32 + 8 + 2 + 1 + 1 + 1); ++i) file.push_back(uint8_t(i));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     std::string error;
     ZUN::ITexture* t = LoadDdsTexture(path.c_str(), "Sky", &error);
     ASSERT_NE(t, nullptr) << error;
     EXPECT_EQ(t->GetNameId(), ZUN::Hash64("Sky"));
+    ASSERT_EQ(t->GetLevels(), 7u);
+    // Levels are kept as blocks, largest first: level 1 starts after level 0's 2048 bytes.
+    ASSERT_NE(t->GetLevelData(1), nullptr);
+    EXPECT_EQ(t->GetLevelBytes(1), 512u);
+    EXPECT_EQ(t->GetLevelData(1)[0], uint8_t(2048));
+    EXPECT_EQ(t->GetLevelData(6)[15], uint8_t(2048 + 512 + 128 + 32 + 16 + 16 + 15));
     ZUN::ObjectRef::Release(t);
     EXPECT_EQ(LoadDdsTexture((QelTest::TempFolder() + "None.dds").c_str(), "None", &error), nullptr);
     EXPECT_EQ(error, QelTest::TempFolder() + "None.dds: cannot be read");
@@ -98,4 +107,43 @@ TEST(DdsHeader, TextureFromAFile)
     std::ofstream(damaged, std::ios::binary);
     EXPECT_EQ(LoadDdsTexture(damaged.c_str(), "Damaged", &error), nullptr);
     EXPECT_EQ(error, damaged + ": damaged texture header: not a texture") << "an empty file";
+}
+
+TEST(DdsHeader, AFileCutInsideALevelGivesNoTextureAndSaysWhere)
+{
+    // 16 x 16 DXT1 with five levels: 128, 32, 8, 8, 8 bytes; the cut falls inside level 3.
+    std::vector<uint8_t> file = Header(16, 16, 5, 0x4, "DXT1", 0);
+    file.resize(128 + 128 + 32 + 8 + 5, 0x11);
+    std::string error;
+    EXPECT_EQ(LoadDdsTextureFromMemory(file.data(), file.size(), "Cut.dds", "Cut", &error), nullptr);
+    EXPECT_EQ(error, "Cut.dds: level 3 cut short: 8 bytes needed at offset 296, 5 left");
+    file.resize(128 + 128 + 32 + 8 + 8 + 8);
+    ZUN::ITexture* t = LoadDdsTextureFromMemory(file.data(), file.size(), "Whole.dds", "Whole", &error);
+    ASSERT_NE(t, nullptr) << error;
+    EXPECT_EQ(t->GetLevelBytes(4), 8u);
+    ZUN::ObjectRef::Release(t);
+}
+
+TEST(DdsHeader, ColourRedFirstIsKeptBlueFirstAndGreyIsKnown)
+{
+    std::vector<uint8_t> file = Header(1, 1, 1, 0x41, nullptr, 32);
+    const uint32_t red = 0x000000FFu, blue = 0x00FF0000u;
+    std::memcpy(&file[92], &red, 4);
+    std::memcpy(&file[100], &blue, 4);
+    file.insert(file.end(), {0x10, 0x20, 0x30, 0x40}); // red, green, blue, alpha
+    std::string error;
+    ZUN::ITexture* t = LoadDdsTextureFromMemory(file.data(), file.size(), "Red.dds", "Red", &error);
+    ASSERT_NE(t, nullptr) << error;
+    EXPECT_EQ(t->GetFormat(), 21u);
+    EXPECT_EQ(t->GetLevelData(0)[0], 0x30) << "blue first";
+    EXPECT_EQ(t->GetLevelData(0)[2], 0x10);
+    ZUN::ObjectRef::Release(t);
+
+    std::vector<uint8_t> grey = Header(2, 1, 1, 0x20000, nullptr, 8);
+    grey.insert(grey.end(), {0x00, 0xFF});
+    t = LoadDdsTextureFromMemory(grey.data(), grey.size(), "Grey.dds", "Grey", &error);
+    ASSERT_NE(t, nullptr) << error;
+    EXPECT_EQ(t->GetFormat(), 50u);
+    EXPECT_EQ(t->GetLevelData(0)[1], 0xFF);
+    ZUN::ObjectRef::Release(t);
 }

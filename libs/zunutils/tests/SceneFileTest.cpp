@@ -23,7 +23,7 @@ TEST(SceneFile, ValuesResolveAgainstTheSceneFolder)
         {"Tracks\\Rally01\\Stage1.scn", "..\\Common\\Env.env", "Tracks\\Common\\Env.env"},
         {"Tracks\\Rally01\\Stage1.scn", ".\\Stage1.rpl", "Tracks\\Rally01\\Stage1.rpl"},
         {"A\\B\\C\\S.scn", "..\\..\\x", "A\\x"},
-        {"A\\B\\C\\S.scn", "x\\..\\", "A\\B\\C\\x\\..\\"},
+        {"A\\B\\C\\S.scn", "x\\..\\", "A\\B\\C\\"},
         {"A\\B\\C\\S.scn", "", "A\\B\\C\\"},
         {"A\\S.scn", "..\\..\\x", ""},
         {"S.scn", "..\\x", ""},
@@ -47,8 +47,13 @@ TEST(SceneFile, ValuesResolveAgainstTheSceneFolder)
         // What is copied as written still may not lead out of the data.
         {"A\\S.scn", "x\\..\\..\\..\\", ""},
         {"A\\S.scn", "x/../../../", ""},
-        {"A\\B\\S.scn", "..\\", "A\\B\\..\\"},
+        // A "..\\" or "../" that ends the value climbs as one inside it does.
+        {"A\\B\\S.scn", "..\\", "A\\"},
+        {"A\\B\\S.scn", "../", "A\\"},
+        {"Data\\Tracks\\T\\T.scn", "..\\", "Data\\Tracks\\"},
+        {"Data\\Tracks\\T\\T.scn", "x/../", "Data\\Tracks\\T\\"},
         {"S.scn", "..\\", ""},
+        {"S.scn", "../", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SceneFile::ResolvePath(c.scene, "", c.text), c.resolved) << c.scene << " + " << c.text;
@@ -98,5 +103,6 @@ TEST(SceneFile, TheSampleTestStageNamesItsFiles)
     EXPECT_EQ(std::string(scene.GetValue("AdjFile")), folder + "TestStage.adj");
     EXPECT_EQ(std::string(scene.GetValue("BufFile")), folder + "TestStage.buf");
     EXPECT_EQ(std::string(scene.GetValue("ScnFile0")), folder + "TestStage.bin");
-    EXPECT_STREQ(scene.GetValue("EnvFile"), "");
+    // The race's world file, shared by the stages, one folder up.
+    EXPECT_EQ(std::string(scene.GetValue("EnvFile")), folder.substr(0, folder.size() - 10) + "RaceEnv.xml");
 }

@@ -10,6 +10,7 @@
 #include "cmake/TestTempFolder.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Texture.h"
+#include "platform/render/TextureDecode.h"
 
 namespace {
 
@@ -100,4 +101,40 @@ TEST(TgaHeader, OnlyATgaExtensionNamesAPicture)
     for (const char* yes : {"a.tga", "Data\\Body.TGA", ".Tga"}) EXPECT_TRUE(IsTgaPath(yes)) << yes;
     for (const char* no : {"a.dds", "tga", "a.tgax", "", "a_tga"}) EXPECT_FALSE(IsTgaPath(no)) << no;
     EXPECT_FALSE(IsTgaPath(nullptr));
+}
+
+TEST(TgaHeader, APackedPictureStoredBottomUpIsKeptTopDown)
+{
+    // 3 x 2 texels of 24 bits, rows from the bottom: A A B on the bottom row, C D D on top.
+    // Packets: A repeated twice, B and C as they are (running on into the next row), D twice.
+    std::vector<uint8_t> file = Header(0, 10, 3, 2, 24, 0);
+    const uint8_t a[] = {10, 20, 30}, b[] = {40, 50, 60}, c[] = {70, 80, 90}, d[] = {1, 2, 3};
+    auto put = [&file](std::initializer_list<const uint8_t*> texels) {
+        for (const uint8_t* t : texels) file.insert(file.end(), t, t + 3);
+    };
+    file.push_back(0x81);
+    put({a});
+    file.push_back(0x01);
+    put({b, c});
+    file.push_back(0x81);
+    put({d});
+    std::string error;
+    ZUN::ITexture* t = LoadTgaTextureFromMemory(file.data(), file.size(), "Packed.tga", "Packed", &error);
+    ASSERT_NE(t, nullptr) << error;
+    ASSERT_EQ(t->GetFormat(), 20u);
+    uint8_t rgba[3 * 2 * 4];
+    ASSERT_TRUE(ZUN::TextureDecode(t->GetFormat(), 3, 2, t->GetLevelData(0), t->GetLevelBytes(0), rgba));
+    const uint8_t expected[] = {90, 80, 70, 255, 3, 2, 1, 255, 3, 2, 1, 255,  // C D D
+                                30, 20, 10, 255, 30, 20, 10, 255, 60, 50, 40, 255}; // A A B
+    EXPECT_EQ(std::vector<uint8_t>(rgba, rgba + sizeof rgba), std::vector<uint8_t>(expected, expected + sizeof expected));
+    ZUN::ObjectRef::Release(t);
+
+    // A packet past the picture, and pixels missing, give no texture and say where.
+    std::vector<uint8_t> over = file;
+    over[18] = 0x86;
+    EXPECT_EQ(LoadTgaTextureFromMemory(over.data(), over.size(), "Over.tga", "Over", &error), nullptr);
+    EXPECT_EQ(error, "Over.tga: pixels cut short: a packet runs past the picture (offset 18)");
+    file.pop_back();
+    EXPECT_EQ(LoadTgaTextureFromMemory(file.data(), file.size(), "Cut.tga", "Cut", &error), nullptr);
+    EXPECT_EQ(error, "Cut.tga: pixels cut short: a repeated texel is missing (offset 30)");
 }

@@ -376,14 +376,29 @@ TEST_F(WheelOcclusionTest, TheFootprintTextureBesideTheParametersFillsTheMateria
 
 TEST_F(WheelOcclusionTest, AMissingOrDamagedTextureIsReportedAndTheFootprintsStillDraw)
 {
+    // 16 x 16 DXT5 with five levels (256, 64, 16, 16, 16 bytes), cut 6 bytes into level 3.
+    std::string cut(128, '\0');
+    auto put = [&cut](size_t at, uint32_t v) { std::memcpy(&cut[at], &v, 4); };
+    std::memcpy(cut.data(), "DDS ", 4);
+    put(4, 124);
+    put(12, 16);
+    put(16, 16);
+    put(28, 5);
+    put(76, 32);
+    put(80, 0x4);
+    std::memcpy(&cut[84], "DXT5", 4);
+    cut.resize(128 + 256 + 64 + 16 + 6, '\x55');
     struct Case {
-        const char* bytes; // null: no file
+        bool file;
+        std::string bytes;
         const char* reason;
-    } cases[] = {{nullptr, "cannot be read"}, {"DDS damaged", "WheelOcclusion.dds"}};
+    } cases[] = {{false, "", "cannot be read"},
+                 {true, "DDS damaged", "WheelOcclusion.dds"},
+                 {true, cut, "WheelOcclusion.dds: level 3 cut short: 16 bytes needed at offset 464, 6 left"}};
     for (const Case& c : cases) {
         const std::string path = QelTest::TempFolder() + "WheelOcclusion.dds";
         std::remove(path.c_str());
-        if (c.bytes) Write("WheelOcclusion.dds", c.bytes);
+        if (c.file) Write("WheelOcclusion.dds", c.bytes);
         CWheelOcclusion* o = Make(0, 1);
         EXPECT_EQ(o->GetTexture(), nullptr);
         EXPECT_NE(o->GetTextureError().find(c.reason), std::string::npos) << o->GetTextureError();

@@ -1,6 +1,8 @@
-// Fuzz entry: any bytes as an effect's manifest, declared to a device and loaded: a damaged
-// manifest must declare nothing and say why; a sound one gives techniques with 1 to 16
-// passes that a material can select and draw with.
+// Fuzz entry: any bytes as an effect's file, an effect file ("effect 1") or a manifest: a
+// damaged one must add nothing and say why; a sound one gives techniques with 1 to 16
+// passes that a material can select and draw with, its states undone after each pass.
+// Programs named by an effect file read as a small sound program, or fail to read when
+// their name starts with "missing".
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -14,13 +16,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view manifest(reinterpret_cast<const char*>(data), size);
     ZUN::TString error;
-    const bool sound = ZUN::CEffect::CheckManifest(manifest, &error);
-    if (sound != error.empty()) __builtin_trap();
-
     ZUN::CEffect* effect = new ZUN::CEffect("Fuzz.fx");
     ZUN::ObjectRef::AddRef(effect);
-    const size_t added = effect->LoadManifest(manifest);
-    if (!sound && added != 0) __builtin_trap();
+    if (ZUN::CEffect::IsEffectFile(manifest)) {
+        auto read = [](std::string_view name, ZUN::TString* text) {
+            if (name.substr(0, 7) == "missing") return false;
+            *text = "[vertex]\nvoid main() {}\n[fragment]\nvoid main() {}\n";
+            return true;
+        };
+        const bool sound = effect->LoadEffectFile(manifest, "Fuzz.fx", read, &error);
+        if (sound != error.empty() || sound != (effect->GetTechniqueCount() != 0)) __builtin_trap();
+    } else {
+        const bool sound = ZUN::CEffect::CheckManifest(manifest, &error);
+        if (sound != error.empty()) __builtin_trap();
+        const size_t added = effect->LoadManifest(manifest);
+        if (!sound && added != 0) __builtin_trap();
+    }
     ZUN::CRenderDevice device(64, 64);
     ZUN::Material material;
     material.SetEffect(effect);
@@ -35,6 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             material.EndPass();
         }
         material.End();
+        for (uint32_t family = 0; family < ZUN::CRenderDevice::kStateKinds; ++family)
+            for (uint32_t state = 0; state < ZUN::CRenderDevice::kMaxRenderStates; ++state)
+                if (device.GetRenderState(family, state) != 0) __builtin_trap();
     }
     context.Close();
     material.SetEffect(nullptr);

@@ -1,8 +1,11 @@
 // Effect manifests: technique names with their pass counts, damaged manifests refused
 // whole with the offset of the fault, and effects declared from the installation's
-// "Media/Shaders" folder when first loaded.
+// "Media/Shaders" folder when first loaded. Effect files with their programs, render
+// states, samplers and uniforms, and what their passes bind and log.
 #include "platform/render/Effect.h"
 #include "platform/render/RenderDevice.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,9 @@
 #include "cmake/TestTempFolder.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderDeviceStateContext.h"
+#include "platform/render/RenderStates.h"
 
 using namespace ZUN;
 
@@ -122,4 +128,175 @@ TEST_F(EffectFiles, ADamagedOrMissingManifestDeclaresNothingAndIsReported)
 
     EXPECT_EQ(nullptr, device.LoadEffect("Missing.fx"));
     EXPECT_NE(TString::npos, device.GetLastEffectError().find("Missing.fx"));
+}
+
+namespace {
+
+const char kLitEffect[] = R"(effect 1
+# A lit surface with a tint of its own.
+param Tint float4 1 0.5 0.25 1
+technique Main
+pass
+  program Lit.glsl
+  define SKINNED 1
+  state BlendEnable 1
+  state BlendSource 4
+  sampler 0 DiffuseMap linear wrap
+  sampler 2 ShadowMap point clamp
+  uniform WorldViewProjection float4x4
+  uniform Diffuse float4
+  uniform Tint float4
+technique Outline
+pass
+pass
+)";
+
+const char kLitProgram[] = R"(// Lit: vertices in world space, the diffuse map tinted.
+[vertex]
+in vec3 inPosition;
+uniform mat4 WorldViewProjection;
+void main() { gl_Position = vec4(inPosition, 1.0) * WorldViewProjection; }
+[fragment]
+uniform vec4 Diffuse;
+out vec4 colour;
+void main() { colour = Diffuse; }
+)";
+
+} // namespace
+
+TEST_F(EffectFiles, ATestEffectLoadsWithItsProgramsAndGivesMaterialsWhatTheyRead)
+{
+    Write("Lit.fx", kLitEffect);
+    Write("Lit.glsl", kLitProgram);
+    CRenderDevice device(64, 64);
+    CEffect* effect = device.LoadEffect("Lit.fx");
+    ASSERT_NE(nullptr, effect) << device.GetLastEffectError();
+    ASSERT_EQ(2u, effect->GetTechniqueCount());
+    EXPECT_EQ(2u, effect->GetTechnique(1).passes);
+    const CEffect::Pass* pass = effect->FindPass(effect->GetTechnique(0).handle, 0);
+    ASSERT_NE(nullptr, pass);
+    ASSERT_TRUE(pass->hasProgram);
+    EXPECT_EQ("Lit.glsl", pass->program.file);
+    EXPECT_NE(TString::npos, pass->program.vertex.find("gl_Position"));
+    EXPECT_EQ(TString::npos, pass->program.vertex.find("colour ="));
+    EXPECT_NE(TString::npos, pass->program.fragment.find("colour = Diffuse"));
+    ASSERT_EQ(1u, pass->program.defines.size());
+    EXPECT_EQ("SKINNED", pass->program.defines[0].first);
+    ASSERT_EQ(3u, pass->uniforms.size());
+    EXPECT_EQ(CEffect::kFromEngine, pass->uniforms[0].source);
+    EXPECT_EQ(32u, pass->materialValueBytes);
+    EXPECT_FALSE(effect->GetTechnique(1).passList[0].hasProgram);
+
+    Material material;
+    material.SetEffect(effect);
+    const uint32_t diffuse = material.GetParamIndex(Graphics::kSemanticDiffuse);
+    ASSERT_LT(diffuse, material.GetParamCount());
+    EXPECT_EQ(16u, material.GetParamEntry(diffuse).byteSize);
+    EXPECT_TRUE(material.HasResource(Graphics::kSemanticDiffuseMap));
+    EXPECT_FALSE(material.HasResource(Graphics::kSemanticNormalMap));
+    float tint[4] = {};
+    ASSERT_TRUE(material.GetUnknownParamRaw(Graphics::ParamSemantic("Tint"), tint, sizeof tint));
+    EXPECT_EQ(0.25f, tint[2]);
+    material.SetEffect(nullptr);
+    ObjectRef::Release(effect);
+}
+
+TEST_F(EffectFiles, APassBindsItsStatesTexturesAndValuesAndUndoesItsStates)
+{
+    Write("Lit.fx", kLitEffect);
+    Write("Lit.glsl", kLitProgram);
+    CRenderDevice device(64, 64);
+    TRef<CEffect> effect(device.LoadEffect("Lit.fx"));
+    ASSERT_NE(nullptr, effect.Get());
+    ObjectRef::Release(effect.Get());
+    Material material;
+    material.SetEffect(effect.Get());
+    ASSERT_TRUE(material.SetTechniqueByName("Main"));
+    auto* texture = static_cast<CTexture2D*>(CTextureManager::Create(kClassTexture2D));
+    texture->Create(4, 4, 1, kFormatA8R8G8B8, 0, 0, kUsageTexture, 0, 0);
+    material.SetResource(Graphics::kSemanticDiffuseMap, texture);
+    const GVector4 red{1.0f, 0.0f, 0.0f, 1.0f};
+    material.SetVector4Param(Graphics::kSemanticDiffuse, &red);
+
+    device.BeginFrame();
+    {
+        CRenderDeviceStateContext context(&device);
+        ASSERT_EQ(1u, material.Begin(&context));
+        material.BeginPass(0);
+        EXPECT_EQ(1u, device.GetRenderState(RenderStates::kBlend, RenderStates::kBlendEnable));
+        EXPECT_EQ(4u, device.GetRenderState(RenderStates::kBlend, RenderStates::kBlendSource));
+        EXPECT_EQ(texture, device.GetTexture(0));
+        material.EndPass();
+        material.End();
+        EXPECT_EQ(0u, device.GetRenderState(RenderStates::kBlend, RenderStates::kBlendEnable));
+        EXPECT_EQ(0u, device.GetRenderState(RenderStates::kBlend, RenderStates::kBlendSource));
+    }
+    const RenderEvent* begin = nullptr;
+    for (const RenderEvent& e : device.GetEvents())
+        if (e.kind == RenderEventKind::kPassBegin) begin = &e;
+    ASSERT_NE(nullptr, begin);
+    const SPassRecord& record = begin->GetPass();
+    EXPECT_EQ(effect.Get(), record.effect);
+    EXPECT_EQ(effect->FindPass(effect->GetTechnique(0).handle, 0), record.pass);
+    ASSERT_EQ(2u, record.textureCount);
+    EXPECT_EQ(texture->GetSerial(), record.textures[0]);
+    EXPECT_EQ(0u, record.textures[1]); // no shadow map this frame
+    ASSERT_EQ(32u, record.valueBytes);
+    float values[8];
+    std::memcpy(values, device.GetPassValues() + record.valueOffset, sizeof values);
+    EXPECT_EQ(1.0f, values[0]); // Diffuse
+    EXPECT_EQ(0.0f, values[1]);
+    EXPECT_EQ(0.5f, values[5]); // Tint's default
+    material.SetEffect(nullptr);
+    material.SetResource(Graphics::kSemanticDiffuseMap, nullptr);
+    ObjectRef::Release(texture);
+}
+
+TEST_F(EffectFiles, ADamagedEffectFileIsRefusedWithItsFileAndLine)
+{
+    Write("Lit.glsl", kLitProgram);
+    Write("Half.glsl", "[vertex]\nvoid main() {}\n");
+    Write("Versioned.glsl", "[vertex]\n#version 330 core\n[fragment]\n");
+    const struct {
+        const char* text;
+        const char* where;
+        const char* why;
+    } cases[] = {
+        {"effect 1\ntechnique Main\npass\nuniform Nowhere float4\n", ":4: ", "unknown uniform \"Nowhere\""},
+        {"effect 1\ntechnique Main\npass\n\nuniform Diffuse float3\n", ":5: ", "is no float3"},
+        {"effect 1\ntechnique Main\npass\nprogram Missing.glsl\n", ":4: ", "cannot be read"},
+        {"effect 1\ntechnique Main\npass\nprogram Half.glsl\n", ":4: ", "no [fragment] section"},
+        {"effect 1\ntechnique Main\npass\nprogram Versioned.glsl\n", ":4: ", "Versioned.glsl:2: the GLSL version"},
+        {"effect 1\ntechnique Main\npass\nstate Fog 1\n", ":4: ", "unknown render state \"Fog\""},
+        {"effect 1\ntechnique Main\npass\nsampler 8 DiffuseMap linear wrap\n", ":4: ", "slot outside 0..7"},
+        {"effect 1\ntechnique Main\npass\nsampler 0 DiffuseMap blurry wrap\n", ":4: ", "unknown filter"},
+        {"effect 1\nuniform Diffuse float4\n", ":2: ", "outside a pass"},
+        {"effect 2\ntechnique Main\n", ":1: ", "effect 1"},
+        {"effect 1\n", ":2: ", "no technique"},
+        {"effect 1\ntechnique Main\ntechnique Main\n", ":3: ", "given twice"},
+    };
+    CRenderDevice device(64, 64);
+    for (const auto& c : cases) {
+        Write("Damaged.fx", c.text);
+        EXPECT_EQ(nullptr, device.LoadEffect("Damaged.fx")) << c.text;
+        const TString error = device.GetLastEffectError();
+        EXPECT_NE(TString::npos, error.find(TString("Media/Shaders/Damaged.fx") + c.where)) << error;
+        EXPECT_NE(TString::npos, error.find(c.why)) << error;
+    }
+}
+
+TEST_F(EffectFiles, TheSampleInstallationsManifestsStillLoad)
+{
+    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
+    size_t loaded = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QEL_SAMPLE_FILES) + "/Media/Shaders")) {
+        if (entry.path().extension() != ".fx") continue;
+        CRenderDevice device(64, 64);
+        CEffect* effect = device.LoadEffect(entry.path().filename().c_str());
+        ASSERT_NE(nullptr, effect) << entry.path() << ": " << device.GetLastEffectError();
+        EXPECT_GT(effect->GetTechniqueCount(), 0u) << entry.path();
+        ObjectRef::Release(effect);
+        ++loaded;
+    }
+    EXPECT_GE(loaded, 5u);
 }

@@ -285,6 +285,57 @@ TEST_F(OnScreen, OpensPlacedAndShapedAndFollowsCtrlTabAndClicks)
     EXPECT_FALSE(window->Step(0)) << "the run ends with the dialog";
 }
 
+// The resolution list opens down over the dialog's own buttons: an item lying over one of
+// them is picked by a whole click (press and release) as any other item, the list closes and
+// the button under it hears nothing (PLAY does not start, DEFAULT resets no page).
+TEST_F(OnScreen, AnOpenListsItemOverADialogButtonIsPickedByAWholeClick)
+{
+    window->Paint();
+    Key(WindowEvent::Type::KeyDown, WindowEvent::Key::Control);
+    Key(WindowEvent::Type::KeyDown, WindowEvent::Key::Tab);
+    // A display with many sizes: the open list reaches down past the dialog's buttons. The
+    // sizes are offered afresh each time the list opens.
+    const unsigned more[][2] = {{1152, 720}, {1280, 800}, {1360, 768}, {1440, 900},  {1600, 900},
+                                {1600, 1200}, {1680, 1050}, {1920, 1200}, {1024, 600}, {1152, 864}};
+    for (const auto& size : more) open.devices.m_vVideoAdapters[0].m_vModes.push_back({size[0], size[1], 60u});
+    CVideoSettingsDlg& video = open.dialog.VideoPage();
+    video.OnListOpened(CVideoSettingsDlg::kResolutionList);
+    CComboBox& sizes = *video.List(CVideoSettingsDlg::kResolutionList);
+    const int buttons[] = {CLauncherDialog::kPlay, CLauncherDialog::kExit, CLauncherDialog::kDefault,
+                           CLauncherDialog::kUpdates};
+    int picked = 0;
+    for (int item = 0; item < sizes.GetCount(); ++item) {
+        const CComboBox::Rect r = sizes.ItemRect(item);
+        // A point of the item that a visible button lies under, when there is one.
+        int under = 0, x = 0;
+        const int y = kPy + (r.top + r.bottom) / 2;
+        for (int id : buttons) {
+            const CxSkinButton& b = open.dialog.Button(id);
+            for (int px = kPx + r.left; px < kPx + r.right && !under; px += 4)
+                if (b.IsVisible() && b.HitTest(px, y)) {
+                    under = id;
+                    x = px;
+                }
+        }
+        if (!under) continue;
+        const std::string text = sizes.GetLBText(item);
+        const CComboBox::Rect box = sizes.WindowRect();
+        Click(kPx + box.left + 40, kPy + box.top + 10);
+        ASSERT_TRUE(sizes.GetDroppedState()) << "the list opens";
+        Click(x, y);
+        EXPECT_FALSE(sizes.GetDroppedState()) << text;
+        EXPECT_EQ(sizes.GetCurSel(), item) << text << " over button " << under;
+        EXPECT_EQ(std::to_string(video.Width()) + "x" + std::to_string(video.Height()), text) << "over button " << under;
+        EXPECT_EQ(open.dialog.EndResult(), 0) << text << ": the dialog ended under the list";
+        EXPECT_EQ(open.dialog.ShownPage(), 1) << text;
+        ++picked;
+    }
+    const CxSkinButton::Rect play = open.dialog.Button(CLauncherDialog::kPlay).WindowRect();
+    EXPECT_GT(picked, 0) << "no item of the list lies over a button of the dialog: " << sizes.GetCount()
+                         << " items down to " << kPy + sizes.ItemRect(sizes.GetCount() - 1).bottom << ", PLAY at "
+                         << play.left << "," << play.top << " to " << play.right << "," << play.bottom;
+}
+
 TEST_F(OnScreen, ThePagesOwnButtonsAndTimerRunTheVoiceSetUpAndTheAccountCheck)
 {
     // A machine with a microphone and a loudspeaker, which the stored choice names.
@@ -493,6 +544,24 @@ TEST_F(OnScreen, RefusalsAndOtherMessagesShowInABoxOnTheScreen)
     EXPECT_TRUE(window->Step(0));
     Key(WindowEvent::Type::KeyDown, WindowEvent::Key::Enter);
     EXPECT_FALSE(window->Step(0));
+}
+
+// The audio page's 10 ms timer runs while that page is in front and sleeps behind the others.
+TEST_F(OnScreen, APagesTimerRunsOnlyWhileItsPageIsShown)
+{
+    window->Paint();
+    ASSERT_EQ(open.dialog.ShownPage(), 0);
+    for (int i = 0; i < 5; ++i) window->Step(20);
+    EXPECT_EQ(window->TimerTurns(), 0) << "the language page is in front";
+    Click(100, 340); // the audio page's button
+    ASSERT_EQ(&open.dialog.PageAt(open.dialog.ShownPage()), &open.dialog.AudioPage());
+    for (int i = 0; i < 5; ++i) window->Step(20);
+    const int onItsPage = window->TimerTurns();
+    EXPECT_GT(onItsPage, 0) << "the audio page is in front";
+    Click(100, 170); // the language page's button
+    ASSERT_EQ(open.dialog.ShownPage(), 0);
+    for (int i = 0; i < 5; ++i) window->Step(20);
+    EXPECT_EQ(window->TimerTurns(), onItsPage) << "the language page is in front again";
 }
 
 TEST_F(OnScreen, AnIdleWindowDrawsNothing)

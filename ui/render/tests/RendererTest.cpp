@@ -397,7 +397,7 @@ TEST_F(UiRenderer, APlayedFrameReplaysTheRecordedVertices)
     EXPECT_EQ(Renderer::kPrimitiveTriangleList, d.primitiveType);
     EXPECT_EQ(3u, d.vertexCount);
     EXPECT_EQ(20u, d.stride);
-    EXPECT_EQ(nullptr, d.instances);
+    EXPECT_EQ(nullptr, d.instanceStream);
     ASSERT_NE(nullptr, d.pBuffer);
     for (uint32_t i = 0; i < 3; ++i) {
         const uint8_t* v = d.pBuffer->GetData() + (d.firstVertex + i) * d.stride;

@@ -37,8 +37,9 @@ struct DataRoot {
     }
     void WriteTexture(const std::string& relative, uint32_t w, uint32_t h) const
     {
+        // The header and its 32-bit texels: a texture file is read whole.
         const std::vector<uint8_t> header = DdsHeader::Make(w, h);
-        Write(relative, std::string(header.begin(), header.end()));
+        Write(relative, std::string(header.begin(), header.end()) + std::string(size_t(w) * h * 4, '\x40'));
     }
 };
 

@@ -56,27 +56,55 @@ TEST(InputScript, EachLineGivesOneStepInTheTextsOrder)
     EXPECT_EQ(steps[2].target, "BACK");
 }
 
-TEST(InputScript, APadInputNamesItsPadAndButton)
+TEST(InputScript, APadInputNamesItsDeviceAndButtonAndAHoldItsFrames)
 {
     std::vector<InputScriptStep> steps;
     std::vector<std::string> errors;
-    ASSERT_TRUE(InputScript::Parse("7 pad 2:start\n8 pad 0:ok\n9 pad 6:back\n", steps, errors));
-    ASSERT_EQ(steps.size(), 3u);
+    ASSERT_TRUE(InputScript::Parse("7 pad 2:start\n8 pad 0:ok\n9 pad 4:back\n9 hold 12\n10 pad 1:down\n", steps, errors));
+    ASSERT_EQ(steps.size(), 5u);
     EXPECT_EQ(steps[0].kind, InputScriptStep::kPadButton);
     EXPECT_EQ(steps[0].target, "2:start");
+    EXPECT_EQ(steps[3].kind, InputScriptStep::kHold);
+    EXPECT_EQ(steps[3].count, 12);
     const struct {
-        const char* target;
-        int32_t pad;
+        size_t step;
+        int32_t device;
         int32_t code;
-    } cases[] = {{"2:start", 2, CXR_ZInputMng::kButtonStart}, {"0:ok", 0, CXR_ZInputMng::kButtonOk},
-                 {"6:back", 6, CXR_ZInputMng::kButtonBack}};
+    } cases[] = {{0, 2, CXR_ZInputMng::kButtonStart}, {1, 0, CXR_ZInputMng::kButtonOk},
+                 {2, InputScript::kKeyboardDevice, CXR_ZInputMng::kButtonBack}, {4, 1, CXR_ZInputMng::kPovDown}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.target);
-        int32_t pad = -1, code = -1;
-        ASSERT_TRUE(InputScript::ParsePadButton(c.target, pad, code));
-        EXPECT_EQ(pad, c.pad);
-        EXPECT_EQ(code, c.code);
+        SCOPED_TRACE(steps[c.step].target);
+        EXPECT_EQ(steps[c.step].device, c.device);
+        EXPECT_EQ(steps[c.step].code, c.code);
     }
+    // Every button word names the menu input code of its action.
+    const struct {
+        const char* word;
+        int32_t code;
+    } words[] = {{"up", CXR_ZInputMng::kPovUp},         {"right", CXR_ZInputMng::kPovRight},
+                 {"cancel", CXR_ZInputMng::kButtonCancel}, {"select", CXR_ZInputMng::kButtonSelect},
+                 {"l2", CXR_ZInputMng::kL2Trigger},      {"stick2", CXR_ZInputMng::kJoy2Press},
+                 {"button1", CXR_ZInputMng::kButton1},   {"button9", CXR_ZInputMng::kButton9},
+                 {"Start", -1},                          {"button10", -1}};
+    for (const auto& w : words) EXPECT_EQ(InputScript::ButtonCode(w.word), w.code) << w.word;
+}
+
+TEST(InputScript, AKeyAndAnAxisNameTheirControlAndValue)
+{
+    std::vector<InputScriptStep> steps;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(InputScript::Parse("1 key RETURN:down\n2 key q:up\n3 axis 3:LX=-0.25\n4 axis 0:RT=1\n", steps, errors))
+        << errors.front();
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[0].name, "RETURN");
+    EXPECT_TRUE(steps[0].down);
+    EXPECT_EQ(steps[2].kind, InputScriptStep::kAxis);
+    EXPECT_EQ(steps[2].device, 3);
+    EXPECT_EQ(steps[2].name, "LX");
+    EXPECT_FLOAT_EQ(steps[2].value, -0.25f);
+    EXPECT_FLOAT_EQ(steps[3].value, 1.0f);
+    EXPECT_EQ(steps[1].name, "Q") << "a letter key is named by its capital, as the action maps bind it";
+    EXPECT_FALSE(steps[1].down);
 }
 
 TEST(InputScript, AnEmptyScriptIsTaken)
@@ -88,7 +116,15 @@ TEST(InputScript, AnEmptyScriptIsTaken)
     EXPECT_TRUE(Errors("#only\n \t\n\r\n").empty());
 }
 
-TEST(InputScript, EachBadLineGivesItsReason)
+#define kPadReason                                                                                                 \
+    "a pad input is 'DEVICE:BUTTON' with a device from 0 to 4 (4 the keyboard) and a button of up, down, left, "   \
+    "right, ok, cancel, back, start, select, l1, l2, r1, r2, stick1, stick2, button1 to button9, not "
+#define kAxisReason                                                                                                \
+    "an axis input is 'PAD:AXIS=VALUE' with a pad from 0 to 3, an axis of LX, LY, RX, RY, LT, RT and a value "     \
+    "from -1 to 1, not "
+#define kKeys " (A to Z, 0 to 9, SPACE, RETURN, ESCAPE, BACKSPACE, TAB, SHIFT, CONTROL, LEFT, RIGHT, UP, DOWN)"
+
+TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
 {
     struct Case {
         const char* line;
@@ -110,19 +146,43 @@ TEST(InputScript, EachBadLineGivesItsReason)
         {"100000001 label A", "frame 100000001 is past 100000000"},
         {"99999999999999999999999 label A", "frame 99999999999999999999999 is past 100000000"},
         {"5", "no input after the frame"},
-        {"5 press A", "unknown input 'press' (confirm, event, label, pad, choose, key or end)"},
-        {"5 Confirm A", "unknown input 'Confirm' (confirm, event, label, pad, choose, key or end)"},
+        {"5 press A", "unknown input 'press' (confirm, event, label, pad, hold, key, axis, choose or end)"},
+        {"5 Confirm A", "unknown input 'Confirm' (confirm, event, label, pad, hold, key, axis, choose or end)"},
+        {"5 pr\xc3\xa9ss A", "unknown input 'pr\\xc3\\xa9ss' (confirm, event, label, pad, hold, key, axis, choose or end)"},
+        {"5 label A \x1b[2J", "unexpected '\\x1b[2J' after the target"},
+        {"x\x7f confirm A", "frame 'x\\x7f' is not a number (nor 'wait STATE')"},
+        {"5 label A 0123456789012345678901234567890123456789XYZ",
+         "unexpected '0123456789012345678901234567890123456789...' after the target"},
         {"5 label", "no target after 'label'"},
         {"5 label A B", "unexpected 'B' after the target"},
         {"5 event List", "an event is 'widget:EVENT', not 'List'"},
         {"5 event :NEXT", "an event is 'widget:EVENT', not ':NEXT'"},
         {"5 event List:", "an event is 'widget:EVENT', not 'List:'"},
         {"5 confirm A\x01" "B", "a control character in the target"},
-        {"5 pad 6:back", ""},
-        {"5 pad 7:start", "a pad input is 'PAD:ok', 'PAD:back' or 'PAD:start' with a pad from 0 to 6, not '7:start'"},
-        {"5 pad 2:Start", "a pad input is 'PAD:ok', 'PAD:back' or 'PAD:start' with a pad from 0 to 6, not '2:Start'"},
-        {"5 pad 12:ok", "a pad input is 'PAD:ok', 'PAD:back' or 'PAD:start' with a pad from 0 to 6, not '12:ok'"},
-        {"5 pad start", "a pad input is 'PAD:ok', 'PAD:back' or 'PAD:start' with a pad from 0 to 6, not 'start'"},
+        {"5 pad 4:back", ""},
+        {"5 pad 0:up", ""},
+        {"5 pad 5:start", kPadReason "'5:start'"},
+        {"5 pad 2:Start", kPadReason "'2:Start'"},
+        {"5 pad 12:ok", kPadReason "'12:ok'"},
+        {"5 pad start", kPadReason "'start'"},
+        {"5 pad 1:jump", kPadReason "'1:jump'"},
+        {"5 hold 1", ""},
+        {"5 hold 10000", ""},
+        {"5 hold 0", "a hold is a number of frames from 1 to 10000, not '0'"},
+        {"5 hold 10001", "a hold is a number of frames from 1 to 10000, not '10001'"},
+        {"5 hold -3", "a hold is a number of frames from 1 to 10000, not '-3'"},
+        {"5 hold", "no target after 'hold'"},
+        {"5 axis 0:LX=0.5", ""},
+        {"5 axis 3:LY=-1", ""},
+        {"5 axis 0:LX=+.5", ""},
+        {"5 axis 4:LX=0.5", kAxisReason "'4:LX=0.5'"},
+        {"5 axis 0:ZZ=0.5", kAxisReason "'0:ZZ=0.5'"},
+        {"5 axis 0:LX=1.5", kAxisReason "'0:LX=1.5'"},
+        {"5 axis 0:LX=", kAxisReason "'0:LX='"},
+        {"5 axis 0:LX=-", kAxisReason "'0:LX=-'"},
+        {"5 axis 0:LX=0.5.5", kAxisReason "'0:LX=0.5.5'"},
+        {"5 axis 0=LX:1", kAxisReason "'0=LX:1'"},
+        {"5 axis LX=1", kAxisReason "'LX=1'"},
         {"5 choose track:TRACK_TEST_UP", ""},
         {"5 choose players:2", ""},
         {"5 choose track", "a choice is 'players:N', 'driver:KEY', 'category:KEY', 'roster:KEY' or 'track:KEY', not 'track'"},
@@ -134,6 +194,11 @@ TEST(InputScript, EachBadLineGivesItsReason)
         {"5 key UP", "a key input is 'KEY:down' or 'KEY:up', not 'UP'"},
         {"5 key :down", "a key input is 'KEY:down' or 'KEY:up', not ':down'"},
         {"5 key UP:pressed", "a key input is 'KEY:down' or 'KEY:up', not 'UP:pressed'"},
+        {"5 key ENTER:down", "unknown key 'ENTER'" kKeys},
+        {"5 key F1:down", "unknown key 'F1'" kKeys},
+        {"5 key \xff:down", "unknown key '\\xff'" kKeys},
+        {"5 key BACKSPACE:up", ""},
+        {"5 key 7:down", ""},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> errors = Errors(std::string("0 label OK\n") + c.line + "\n");
@@ -150,7 +215,7 @@ TEST(InputScript, EveryBadLineIsToldAndNoStepIsKept)
     std::vector<InputScriptStep> steps{{1, InputScriptStep::kLabel, "OLD"}};
     std::vector<std::string> errors;
     EXPECT_FALSE(InputScript::Parse("1 press A\n2 label GOOD\n\n3 label\n", steps, errors));
-    EXPECT_EQ(errors, (std::vector<std::string>{"line 1: unknown input 'press' (confirm, event, label, pad, choose, key or end)",
+    EXPECT_EQ(errors, (std::vector<std::string>{"line 1: unknown input 'press' (confirm, event, label, pad, hold, key, axis, choose or end)",
                                                 "line 4: no target after 'label'"}));
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].target, "OLD") << "a refused script leaves the steps given";

@@ -159,7 +159,7 @@ TEST(MenuTestBench, ABadScriptIsRefusedWithItsReasonsAndKeepsTheScriptBefore)
     f.bench.RunUntilRunning();
     f.bench.SetScript({{f.bench.GetFrameCount(), FrontEnd::MenuTestBench::kLabel, "PROCEED"}});
     EXPECT_FALSE(f.bench.SetScriptText("0 confirm BTN_Go\n0 press BTN_Go\n"));
-    EXPECT_EQ(f.bench.GetScriptErrors(), std::vector<std::string>{"line 2: unknown input 'press' (confirm, event, label, pad, choose, key or end)"});
+    EXPECT_EQ(f.bench.GetScriptErrors(), std::vector<std::string>{"line 2: unknown input 'press' (confirm, event, label, pad, hold, key, axis, choose or end)"});
     EXPECT_FALSE(f.bench.LoadScript(f.bench.WriteFile("", "") + "NoSuchScript.txt"));
     ASSERT_EQ(f.bench.GetScriptErrors().size(), 1u);
     EXPECT_NE(f.bench.GetScriptErrors().front().find("cannot open the input script"), std::string::npos);
@@ -175,12 +175,13 @@ TEST(MenuTestBench, TheStageDumpShowsTheOpenPagesObjects)
     EXPECT_EQ(f.bench.DumpStage(), "") << "nothing open before the flow starts";
     ASSERT_TRUE(f.bench.Start("Menu"));
     f.bench.RunUntilRunning();
-    EXPECT_EQ(f.bench.DumpStage(), "movie bench_GoPage.mwf\n  1 BTN_Go\n  2 #1\n");
+    // The button shows its face, the shape, inside it.
+    EXPECT_EQ(f.bench.DumpStage(), "movie bench_GoPage.mwf\n  1 BTN_Go\n    1 #1\n  2 #1\n");
     ASSERT_EQ(f.bench.GetPlayer().GetMovieCount(), 1u);
     CXR_ZPlacedObj* button = f.bench.GetPlayer().GetMovieAt(0)->GetDisplayList()->FindPlacedByName("BTN_Go");
     ASSERT_NE(button, nullptr);
     button->SetVisible(false);
-    EXPECT_EQ(f.bench.DumpStage(), "movie bench_GoPage.mwf\n  1 BTN_Go hidden\n  2 #1\n");
+    EXPECT_EQ(f.bench.DumpStage(), "movie bench_GoPage.mwf\n  1 BTN_Go hidden\n    1 #1\n  2 #1\n");
 }
 
 // A wait holds the lines after it until its state runs with the page entered, however many
@@ -190,7 +191,9 @@ TEST(MenuTestBench, AWaitHoldsTheStepsAfterItUntilItsStateRunsWithItsPageShown)
 {
     Fixture f;
     ASSERT_TRUE(f.bench.Start("Menu"));
-    ASSERT_TRUE(f.bench.SetScriptText("wait One\n0 confirm BTN_Go\nwait Menu\n2 label AFTER\n3 end\n4 label LATE\n"));
+    // The pressed button clicks at its movie's next frame: "Two" is waited for before the flow's name.
+    ASSERT_TRUE(
+        f.bench.SetScriptText("wait One\n0 confirm BTN_Go\nwait Two\nwait Menu\n2 label AFTER\n3 end\n4 label LATE\n"));
     int32_t metAt = -1;
     for (int32_t i = 0; i < 60 && metAt < 0; ++i) {
         const bool ready = FrontEnd::InputScriptPlayer::IsReached("One", nullptr);
@@ -201,13 +204,14 @@ TEST(MenuTestBench, AWaitHoldsTheStepsAfterItUntilItsStateRunsWithItsPageShown)
     ASSERT_GE(metAt, 3) << "the page enters for three frames before it takes input";
     EXPECT_EQ(f.bench.GetInputLog(), (std::vector<std::string>{"at One", "confirm BTN_Go"}))
         << "the step counted from the wait ran in the frame it was met";
+    f.bench.Play(1);
     EXPECT_EQ(f.bench.ReadInt(f.PositionOf("Go"), "Controller/Presses"), 1);
     // The flow leaving One is not settled: the flow's name is met only once Two runs.
     f.bench.RunUntilRunning();
     EXPECT_EQ(f.bench.GetStateName(), "Two");
-    EXPECT_EQ(f.bench.GetInputLog().size(), 2u);
     f.bench.Play(10);
-    EXPECT_EQ(f.bench.GetInputLog(), (std::vector<std::string>{"at One", "confirm BTN_Go", "at Menu", "label AFTER", "end"}))
+    EXPECT_EQ(f.bench.GetInputLog(),
+              (std::vector<std::string>{"at One", "confirm BTN_Go", "at Two", "at Menu", "label AFTER", "end"}))
         << "a flow's name is waited for as its state's; nothing runs after the end";
     EXPECT_TRUE(f.bench.GetScript().HasEnded());
     EXPECT_EQ(f.bench.GetScript().GetUnmetWait(), nullptr);

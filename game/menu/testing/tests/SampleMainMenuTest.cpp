@@ -36,9 +36,14 @@ std::string SampleText(const std::string& relative)
 }
 
 // The sample's page descriptors with each movie built from its source into the bench's
-// folder, the descriptors naming it there.
-bool SamplePages(const FrontEnd::MenuTestBench& bench, std::string* pages)
+// folder, the descriptors naming it there; the sample's menu action map on the bench's devices.
+bool SamplePages(FrontEnd::MenuTestBench& bench, std::string* pages)
 {
+    std::string error;
+    if (!bench.LoadActionMaps(SampleText("Data/JoyMenuScript.tml"), &error)) {
+        ADD_FAILURE() << "Data/JoyMenuScript.tml: " << error;
+        return false;
+    }
     *pages = SampleText("Data/UI/FrontEnd.xml");
     for (const char* movie : {"start_page", "main_menu", "game_mode_sel", "nav_bar"}) {
         std::vector<uint8_t> bytes;
@@ -95,7 +100,7 @@ TEST(SampleMainMenu, PadZerosOkOnTheMenuBarsFocusedItemOpensTheGameModePage)
     bench.Play(30);
     bench.RunUntilRunning();
     EXPECT_EQ(bench.GetStateName(), "GameMode");
-    EXPECT_EQ(bench.GetInputLog(), std::vector<std::string>{"pad 0:ok on MainMenu pressing BTN_icon_00"});
+    EXPECT_EQ(bench.GetInputLog(), std::vector<std::string>{"pad 0:ok"});
     const auto& events = bench.GetFlowEvents();
     EXPECT_NE(std::find(events.begin(), events.end(), "changed Main>GameMode"), events.end());
 }
@@ -115,7 +120,7 @@ TEST(SampleMainMenu, WithTheNavigationOffOkPressesNothingAndTheMenuStays)
     ASSERT_TRUE(bench.SetScriptText(std::to_string(bench.GetFrameCount()) + " pad 0:ok\n"));
     bench.Play(10);
     EXPECT_EQ(bench.GetStateName(), "Main");
-    EXPECT_EQ(bench.GetInputLog(), std::vector<std::string>{"pad 0:ok on MainMenu"});
+    EXPECT_EQ(bench.GetInputLog(), std::vector<std::string>{"pad 0:ok"});
 }
 
 namespace {
@@ -174,7 +179,7 @@ TEST(SampleMainMenu, TheNavBarShowsTheMainListsButtonsUnderEachPageWithoutTaking
     bench.Play(31);
     bench.RunUntilRunning();
     EXPECT_EQ(bench.GetStateName(), "GameMode");
-    EXPECT_EQ(bench.GetInputLog(), std::vector<std::string>{"pad 0:ok on MainMenu pressing BTN_icon_00"});
+    EXPECT_EQ(bench.GetInputLog(), std::vector<std::string>{"pad 0:ok"});
     EXPECT_EQ(bench.PageAt(at), navBar) << "kept for the next page";
     EXPECT_GE(PositionOf(bench, "GameMode"), 0);
 }

@@ -56,12 +56,12 @@ namespace stg = StartToGameModeTest;
 
 TEST(StartToGameMode, Pad2PressesStartThenTheChampionshipIsChosen)
 {
-    ZUN::CInputManager input;
-    ASSERT_TRUE(input.LoadActionMaps("map PLIX_MENU_SCRIPT pad 0\nOK button A\nmap PLIX_MENU_SCRIPT pad 2\nOK button A\n"
-                                     "map GameActionMap pad 0\nGO button A\nmap GameActionMap pad 2\nGO button A\n"
-                                     "map OrbitScript pad 0\nGO button A\nmap OrbitScript pad 2\nGO button A\n"));
     CXR_ProfileMng profiles;
     FrontEnd::MenuTestBench bench("start_");
+    ZUN::CInputManager& input = bench.GetInput();
+    ASSERT_TRUE(bench.LoadActionMaps("map PLIX_MENU_SCRIPT pad 0\nOK button A\nmap PLIX_MENU_SCRIPT pad 2\nOK button A\n"
+                                     "map GameActionMap pad 0\nGO button A\nmap GameActionMap pad 2\nGO button A\n"
+                                     "map OrbitScript pad 0\nGO button A\nmap OrbitScript pad 2\nGO button A\n"));
     const std::string start = bench.WriteFile("start_page.mwf", stg::PageMovie("BTN_start"));
     const std::string menu = bench.WriteFile("main_menu.mwf", stg::PageMovie("BTN_mode"));
     const std::string modes = bench.WriteFile("game_mode_sel.mwf", stg::PageMovie("MOV_box"));

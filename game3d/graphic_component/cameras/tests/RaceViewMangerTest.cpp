@@ -649,3 +649,35 @@ TEST(RaceViewManger, TheShippedCameraFileGivesEveryRaceSet)
     GetXmlManager()->SetOptions(savedOptions);
     ZUN::SetInstallRoot(nullptr);
 }
+
+// Every race the program makes is seen through a race camera manager of its own from its
+// construction; loaded with the camera files the race names, the race's frame updates it and
+// the camera it drives stands at its eye.
+TEST(RaceViewManger, ARaceOwnsItsCameraManagerAndItsFramesDriveTheViewCamera)
+{
+    Installation inst;
+    racecam::RaceOf field{2};
+    auto* views = dynamic_cast<CXR_RaceViewManger*>(field.race.GetRaceViewManager());
+    ASSERT_NE(views, nullptr) << "the race was made without its camera manager";
+    EXPECT_EQ(field.race.GetCameraManager(), views);
+    EXPECT_FALSE(views->IsLoaded());
+    CXR_GameConfig config;
+    views->SetGameConfig(&config);
+    field.Vehicle(0).LocalHuman = true;
+    views->LoadRaceCameras(&field.race, nullptr, nullptr, "Sunny", CRace::kCamerasFile, CRace::kOrbitCameraFile);
+    ASSERT_TRUE(views->IsLoaded());
+    ASSERT_NE(views->GetOrbitCamera(), nullptr) << CRace::kOrbitCameraFile;
+    auto* camera = new ZUN::CCamera();
+    ZUN::ObjectRef::AddRef(camera);
+    views->SetViewCamera(camera);
+    views->FollowPlayerVehicle(true);
+    EXPECT_EQ(views->GetTargetVehicle(), &field.Vehicle(0));
+    field.cars[0]->physics.m_oReference.m_vPos = ZUN::GVector3{10.0f, 0.0f, 20.0f};
+    field.race.Update(0, 0.04f, 0.04f);
+    const ZUN::GVector3 eye = views->GetEye();
+    EXPECT_LT((camera->GetWorldPosition() - eye).Length(), 1e-3f) << "the race's frame drives the view camera";
+    EXPECT_GT((eye - ZUN::GVector3{0.0f, 0.0f, 0.0f}).Length(), 1.0f) << "the camera follows the car, not the origin";
+    views->SetViewCamera(nullptr);
+    EXPECT_EQ(views->GetViewCamera() == camera, false);
+    ZUN::ObjectRef::Release(camera);
+}

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
 #include "game3d/graphic_component/cockpit/GameGraphicVehicle.h"
 #include "game3d/graphic_component/dressing/GameFileMng.h"
@@ -301,7 +303,8 @@ TEST(GraphicsManager, LinkedWheelsFillTheirEntriesAndTheOthersStay)
     CXR_GraphicsManager::SVehicleFrame f = DrivingFrame();
     f.m_iWheelCount = 4;
     for (int i = 0; i < 4; ++i) {
-        f.m_aWheels[i].m_vCentre.Set(float(i), 0.3f, 1.0f);
+        // The body stands 12 m along x: wheel i, i m across the car's frame.
+        f.m_aWheels[i].m_vCentre.Set(12.0f + float(i), 0.3f, 1.0f);
         f.m_aWheels[i].m_fRadius = 0.33f;
         f.m_aWheels[i].m_fWidth = 0.2f;
         f.m_aWheels[i].m_fSpinSpeed = 10.0f + float(i);
@@ -321,4 +324,73 @@ TEST(GraphicsManager, LinkedWheelsFillTheirEntriesAndTheOthersStay)
     EXPECT_FLOAT_EQ(out[3].m_vPoint.x, 3.0f + 0.1f);
     EXPECT_FLOAT_EQ(out[2].m_fRadius, 0.5f) << "an unlinked wheel keeps its record";
     EXPECT_EQ(out[2].m_uiWheelId, 0u);
+}
+
+// The wheel objects hang from the car: each record is in the car's frame, wherever the body
+// stands and however it is turned, and turns and heats with its physics wheel.
+TEST(GraphicsManager, WheelRecordsAreInTheCarsFrameWithTheirSpinAndBrakeHeat)
+{
+    RaceCar c;
+    std::vector<GCLib::GraphicItem*> wheels;
+    c.body.CollectWheelItems(&wheels);
+    ASSERT_EQ(wheels.size(), 4u);
+    for (uint32_t i = 0; i < 4; ++i) c.body.AddWheelLink({i, wheels[i], 0.32f});
+    CXR_GraphicsManager graphics;
+    graphics.CreateBehaviourInputs(c.vehicle);
+    CXR_GraphicsManager::SVehicleFrame f = DrivingFrame();
+    // Heading along +x (turned a quarter about the vertical), standing at (100, 2, 50).
+    f.m_mBody = ZUN::GMatrix::IDENTITY;
+    f.m_mBody.m[0][0] = 0.0f;
+    f.m_mBody.m[0][2] = -1.0f;
+    f.m_mBody.m[2][0] = 1.0f;
+    f.m_mBody.m[2][2] = 0.0f;
+    f.m_mBody.m[3][0] = 100.0f;
+    f.m_mBody.m[3][1] = 2.0f;
+    f.m_mBody.m[3][2] = 50.0f;
+    f.m_iWheelCount = 4;
+    const ZUN::GVector3 local[4] = {{-0.78f, 0.32f, 1.25f}, {-0.78f, 0.32f, -1.25f}, {0.78f, 0.32f, 1.25f}, {0.78f, 0.32f, -1.25f}};
+    for (int i = 0; i < 4; ++i) {
+        const ZUN::GVector3& l = local[i];
+        // The body's rows are its axes: world = x * row0 + y * row1 + z * row2 + row3.
+        f.m_aWheels[i].m_vCentre.Set(100.0f + l.z, 2.0f + l.y, 50.0f - l.x);
+        f.m_aWheels[i].m_vDir.Set(1.0f, 0.0f, 0.0f);
+        f.m_aWheels[i].m_vUp.Set(0.0f, 1.0f, 0.0f);
+        f.m_aWheels[i].m_fSpinAngle = 7.5f + float(i);
+        f.m_aWheels[i].m_fBrakeHeat = 0.25f * float(i);
+    }
+    graphics.FillBehaviourInputs(c.vehicle, f);
+    const auto& out = c.Body()->Wheels;
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(out[i].m_vCentre.x, local[i].x, 1e-5f) << i;
+        EXPECT_NEAR(out[i].m_vCentre.y, local[i].y, 1e-5f) << i;
+        EXPECT_NEAR(out[i].m_vCentre.z, local[i].z, 1e-5f) << i;
+        EXPECT_NEAR(out[i].m_vDir.z, 1.0f, 1e-5f) << "forward in the car's frame";
+        EXPECT_FLOAT_EQ(out[i].m_fSpinAngle, 7.5f + float(i));
+        EXPECT_FLOAT_EQ(out[i].m_fBrakeHeat, 0.25f * float(i));
+    }
+}
+
+// The body's wheel table from its model: each physics wheel takes the next "WHEEL" item, its
+// model radius measured from the item's object; a body that has its table keeps it, and a
+// box that is no wheel gives no size.
+TEST(GraphicsManager, AWheelsSizeIsMeasuredFromItsModelObjectsBox)
+{
+    ZUN::CObject3d wheel;
+    wheel.SetBoundingBox(ZUN::GBox{{-0.1f, -0.32f, -0.32f}, {0.1f, 0.32f, 0.32f}});
+    float radius = 0.0f, width = 0.0f;
+    ASSERT_TRUE(CXR_GraphicsManager::MeasureWheel(wheel, &radius, &width));
+    EXPECT_FLOAT_EQ(radius, 0.32f);
+    EXPECT_FLOAT_EQ(width, 0.2f);
+    const ZUN::GBox refused[] = {
+        {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+        {{-0.1f, -3.0f, -3.0f}, {0.1f, 3.0f, 3.0f}},
+        {{-2.0f, -0.3f, -0.3f}, {2.0f, 0.3f, 0.3f}},
+        {{-0.1f, -std::numeric_limits<float>::infinity(), 0.0f}, {0.1f, 0.3f, 0.3f}},
+    };
+    for (const ZUN::GBox& box : refused) {
+        wheel.SetBoundingBox(box);
+        radius = -1.0f;
+        EXPECT_FALSE(CXR_GraphicsManager::MeasureWheel(wheel, &radius, &width));
+        EXPECT_FLOAT_EQ(radius, -1.0f) << "nothing written";
+    }
 }

@@ -1,6 +1,0 @@
-#include "game/flow/XR_GDController.h"
-
-void CXR_GDController::CProceed::FireProceed()
-{
-    if (CFSMMachine* machine = GetMachine()) machine->SetEvent("PROCEED", 1, 0);
-}

@@ -1,0 +1,377 @@
+#include "game/flow/director/DUNSettings.h"
+
+#include <cstring>
+
+#include "game/flow/program/LauncherFunctions.h"
+#include "game/input/InputDeviceSwitcher.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/iolib/FileLayer.h"
+#include "libs/iolib/RWStruct.h"
+#include "libs/iolib/RamDrive.h"
+#include "libs/savesystem/BufferStream.h"
+#include "libs/soundlib/AudioManager.h"
+#include "libs/soundlib/Mixer.h"
+#include "libs/soundlib/StreamPlayer.h"
+#include "libs/text/TextFileIo.h"
+#include "libs/zunutils/DataRoot.h"
+#include "platform/engine/InputManager.h"
+#include "startdeck/core/LauncherSettings.h"
+
+namespace {
+
+CDUNSettings* g_settings = nullptr;
+
+// One record of the language file.
+struct LanguageEntry {
+    char szDir[64];
+    int32_t dwLangCode;
+    int32_t iKmUnit;
+};
+const RWFieldDescriptor kLanguageFields[] = {
+    {"szDir", RWFieldDescriptor::kText, int32_t(offsetof(LanguageEntry, szDir)), nullptr, int32_t(sizeof(LanguageEntry::szDir))},
+    {"dwLangCode", RWFieldDescriptor::kInt, int32_t(offsetof(LanguageEntry, dwLangCode)), nullptr, 1},
+    {"iKmUnit", RWFieldDescriptor::kInt, int32_t(offsetof(LanguageEntry, iKmUnit)), nullptr, 1},
+};
+const RWStructDescription kLanguageRecord = {int32_t(sizeof(LanguageEntry)), 3, kLanguageFields};
+
+SaveSystem::BufferStream* StreamOf(SaveSystem::SerializeContext* context)
+{
+    return context ? context->pStream : nullptr;
+}
+
+void Byte(SaveSystem::BufferStream& stream, const char* name, uint8_t& value) { stream.SerializeUInt8(name, &value); }
+
+} // namespace
+
+CDUNSettings::SControllerConfig::~SControllerConfig()
+{
+    if (m_pBuffer) MemFreeAligned(m_pBuffer);
+}
+
+uint8_t* CDUNSettings::SControllerConfig::EnsureBuffer()
+{
+    if (!m_pBuffer) {
+        m_pBuffer = static_cast<uint8_t*>(MemAllocAligned(kBufferSize, 32));
+        if (m_pBuffer) std::memset(m_pBuffer, 0, kBufferSize);
+    }
+    return m_pBuffer;
+}
+
+void CDUNSettings::SControllerConfig::CopyFrom(const SControllerConfig& other)
+{
+    m_iControllerCfg = other.m_iControllerCfg;
+    m_iNotVibration = other.m_iNotVibration;
+    std::memcpy(m_oSteeringParam, other.m_oSteeringParam, sizeof m_oSteeringParam);
+}
+
+bool CDUNSettings::SControllerConfig::Equals(const SControllerConfig& other) const
+{
+    return m_iControllerCfg == other.m_iControllerCfg && m_iNotVibration == other.m_iNotVibration &&
+           std::memcmp(m_oSteeringParam, other.m_oSteeringParam, sizeof m_oSteeringParam) == 0;
+}
+
+void CDUNSettings::SControllerConfig::Serialize(SaveSystem::SerializeContext* context)
+{
+    SaveSystem::BufferStream* stream = StreamOf(context);
+    if (!stream) return;
+    uint32_t size = m_uiBufferSize;
+    stream->SerializeInt("m_uiBufferSize_WIP", &size);
+    if (!EnsureBuffer()) {
+        stream->Fail(SaveSystem::BufferStream::kErrorFormat, "controller configuration: no buffer");
+        return;
+    }
+    stream->SerializeRaw("m_pBuffer_WIP", m_pBuffer, kBufferSize);
+    if (stream->GetMode() == SaveSystem::BufferStream::kModeRead) {
+        // More private data than the buffer holds cannot have been written by the game.
+        if (size > kBufferSize) stream->Fail(SaveSystem::BufferStream::kErrorFormat, "controller private data size");
+        else m_uiBufferSize = size;
+    }
+    Byte(*stream, "iNotVibration", m_iNotVibration);
+    Byte(*stream, "iControllerCfg", m_iControllerCfg);
+    stream->SerializeRaw("unsigned_char_oSteeringParam_WIP", m_oSteeringParam, sizeof m_oSteeringParam);
+}
+
+CDUNSettings::SControllerConfig* CDUNSettings::SControllerConfigContainer::Get(int pad)
+{
+    return pad >= 0 && pad < kPadCount ? &m_aConfigs[pad] : nullptr;
+}
+
+const CDUNSettings::SControllerConfig* CDUNSettings::SControllerConfigContainer::Get(int pad) const
+{
+    return pad >= 0 && pad < kPadCount ? &m_aConfigs[pad] : nullptr;
+}
+
+void CDUNSettings::SControllerConfigContainer::Serialize(SaveSystem::SerializeContext* context)
+{
+    SaveSystem::BufferStream* stream = StreamOf(context);
+    if (!stream) return;
+    // Device 0 holds the player's bindings while they are saved or loaded.
+    CXR_InputDeviceSwitcher* switcher = CXR_InputDeviceSwitcher::GetInstance();
+    ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    if (input) switcher->ExchangeWithFirst(*input);
+    for (SControllerConfig& config : m_aConfigs) stream->SerializeSerializable("sControllerCfg_uiPhysicPad", &config);
+    // Saves made before the device was kept end here: they load, the device stays as it is.
+    const bool savedWithoutDevice = stream->IsReading() && stream->ObjectEndsIntact();
+    if (!savedWithoutDevice) stream->SerializeSerializable("roSwitcher", switcher);
+    if (input) switcher->ExchangeWithFirst(*input);
+}
+
+bool CDUNSettings::SBlock::SameValues(const SBlock& o) const
+{
+    return m_iDifficultyLevel == o.m_iDifficultyLevel && m_iLanguage == o.m_iLanguage &&
+           m_iNotGhostCar == o.m_iNotGhostCar && m_iNumLaps == o.m_iNumLaps && m_iNumOpponents == o.m_iNumOpponents &&
+           m_iXScreenOffset == o.m_iXScreenOffset && m_iYScreenOffset == o.m_iYScreenOffset &&
+           m_bAutoTransmission == o.m_bAutoTransmission && m_fAutoBrake == o.m_fAutoBrake &&
+           m_bBrakeControl == o.m_bBrakeControl && m_bAutoRider == o.m_bAutoRider &&
+           m_bTractionControl == o.m_bTractionControl && m_iOpponentsNumber == o.m_iOpponentsNumber &&
+           m_iOpponentsLevel == o.m_iOpponentsLevel && m_bShowRacingLine == o.m_bShowRacingLine;
+}
+
+int CDUNSettings::LanguageRecord(uint8_t language)
+{
+    static constexpr int kRecords[] = {0, 4, 2, 1, 3};
+    return language < 5 ? kRecords[language] : 0;
+}
+
+int32_t CDUNSettings::MultisampleLevelOf(int quality)
+{
+    switch (quality) {
+    case 2: return 1;
+    case 4: return 2;
+    case 6: return 3;
+    default: return 0;
+    }
+}
+
+void CDUNSettings::AdjustWorldView(WorldViewSettings& view, const LauncherSettings* record, int quality)
+{
+    view.InitDefaults();
+    view.m_iMultisample = MultisampleLevelOf(quality);
+    if (record) {
+        if (record->fog == 0) view.m_bEnabled = false;
+        if (record->depthOfField == 0) view.m_bFeatures[0] = false;
+        if (record->wetEffects == 0) {
+            view.m_bFeatures[1] = false;
+            view.m_iMode = 0;
+        }
+        if (record->bloom == 0) view.m_bFeatures[2] = false;
+        if (record->dynamicShadows == 0) view.m_bFeatures[3] = false;
+        if (record->particles == 0) view.m_bFeatures[5] = false;
+        if (record->motionBlur == 0) view.m_bFeatures[6] = false;
+    }
+    view.m_fAspectRatio = 16.0f / 9.0f;
+}
+
+CDUNSettings::CDUNSettings()
+{
+    const LauncherFunctions& launcher = GetLauncherFunctions();
+    int quality = 0;
+    if (!launcher.GetVideoMultiSampleQuality || !launcher.GetVideoMultiSampleQuality(&quality)) quality = 0;
+    AdjustWorldView(m_worldView, launcher.GetGameSettingsStruct ? launcher.GetGameSettingsStruct() : nullptr, quality);
+    g_settings = this;
+    // Unknown until the first load: the first comparison finds a change.
+    m_saved.m_iXScreenOffset = -1;
+    m_saved.m_iYScreenOffset = -1;
+    if (CXR_AudioManager* audio = CXR_AudioManager::GetInstance(); audio && audio->mixer) {
+        m_iMusicVolume = m_iSoundFXVolume = m_iMenuFXVolume = m_iVoiceVolume = 10;
+        int speakers = 1;
+        if (!launcher.GetSpeakersConfiguration || !launcher.GetSpeakersConfiguration(&speakers)) speakers = 1;
+        m_iSpeakers = uint8_t(speakers);
+        m_iSoundChanged = 0;
+    }
+    int language = 0;
+    if (!launcher.GetLanguageID || !launcher.GetLanguageID(&language)) language = 0;
+    m_current.m_iLanguage = m_saved.m_iLanguage = uint8_t(language);
+    ReadLanguageFile();
+}
+
+CDUNSettings::~CDUNSettings()
+{
+    if (g_settings == this) g_settings = nullptr;
+}
+
+CDUNSettings* CDUNSettings::GetInstance() { return g_settings; }
+
+bool CDUNSettings::ReadLanguageFile()
+{
+    m_current.m_iLanguageFileMark = 0;
+    CRWStruct reader;
+    const int slot = reader.Open(kLanguageFile, false);
+    if (slot < 0) return false;
+    const int wanted = LanguageRecord(m_current.m_iLanguage);
+    const int32_t count = reader.ReadCount(slot);
+    bool found = false;
+    LanguageEntry record{};
+    for (int i = 0; i < count && i <= wanted; ++i) {
+        record = LanguageEntry{};
+        if (!reader.Read(slot, &record, kLanguageRecord)) break;
+        if (i == wanted) found = true;
+    }
+    reader.Close(slot);
+    if (!found) return false;
+    record.szDir[sizeof record.szDir - 1] = '\0';
+    // The folder names a part of the data: nothing outside it.
+    if (!IsInsideDataRoot(record.szDir)) return false;
+    std::memcpy(m_szLanguageFolder, record.szDir, sizeof m_szLanguageFolder);
+    SetLanguageFolder(record.szDir);
+    return true;
+}
+
+void CDUNSettings::ApplyLanguage()
+{
+    ReadLanguageFile();
+    // The language's RAM-drive files go with it; the composed textures are registered again
+    // once they exist.
+    if (CXR_RamDrive* drive = CXR_RamDrive::GetInstance()) drive->UnloadCategory(3);
+}
+
+void CDUNSettings::SetLanguage(uint8_t language)
+{
+    if (language >= 5) language = 0;
+    m_current.m_iLanguage = language;
+    if (language == m_saved.m_iLanguage) return;
+    ApplyLanguage();
+    m_iLanguageChanged = 1;
+    m_saved.m_iLanguage = language;
+}
+
+void CDUNSettings::ApplyVolumes()
+{
+    CXR_AudioManager* audio = CXR_AudioManager::GetInstance();
+    CXR_Mixer* mixer = audio ? audio->mixer : nullptr;
+    if (!mixer) return;
+    auto set = [&](int category, uint8_t volume) {
+        const CXR_MixerCategory* c = mixer->GetCategory(category);
+        if (c && !c->locked) mixer->SetMasterVolume(category, float(volume) / 10.0f);
+    };
+    for (int category : {kSoundCategorySfx, kSoundCategoryEnvironment, kSoundCategoryEngine, kSoundCategoryEffects})
+        set(category, m_iSoundFXVolume);
+    set(kSoundCategoryVoice, m_iVoiceVolume);
+    set(kSoundCategoryMenu, m_iMenuFXVolume);
+    set(kSoundCategoryMusic, m_iMusicVolume);
+    set(kSoundCategoryMusicMenu, m_iMusicVolume);
+}
+
+void CDUNSettings::ApplyStartup()
+{
+    if (m_bStarted) return;
+    m_bStarted = true;
+    // Without the menus' map no key or pad reaches a menu; without any pad's map none drives
+    // the race: each said. A missing file of one more pad is no fault.
+    if (LoadActionMapFile(kMenuActionMapFile) == kActionMapMissing)
+        m_startupReport += std::string(kMenuActionMapFile) + ": missing: no key or pad reaches the menus\n";
+    bool anyGameMap = false;
+    for (const char* name : kGameActionMapFiles) anyGameMap = LoadActionMapFile(name) != kActionMapMissing || anyGameMap;
+    if (!anyGameMap)
+        m_startupReport += std::string(kGameActionMapFiles[0]) + " to " + kGameActionMapFiles[3] +
+                           ": all missing: no key or pad drives the race\n";
+    ApplyLanguage();
+    ApplyAll();
+    // The first album only when there is one (asking for a missing album is reported).
+    CXR_AudioManager* audio = CXR_AudioManager::GetInstance();
+    if (audio && audio->streamPlayers[0]) {
+        CXR_StreamPlayer* album = audio->GetAlbum(0);
+        album->Stop(false);
+        album->currentSong = 0;
+    }
+}
+
+CDUNSettings::ActionMapFileResult CDUNSettings::LoadActionMapFile(const char* name)
+{
+    ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    if (!input) return kActionMapRefused;
+    const TextFileIo::ReadResult file = TextFileIo::ReadWholeFile(name);
+    if (file.status == TextFileIo::kMissing) return kActionMapMissing;
+    std::string error = "unreadable";
+    if (file.status == TextFileIo::kRead &&
+        input->LoadActionMaps(std::string_view(reinterpret_cast<const char*>(file.data), file.size), &error))
+        error.clear();
+    if (file.data) MemFreeAligned(file.data);
+    if (error.empty()) return kActionMapLoaded;
+    m_startupReport += std::string(name) + ": " + error + "\n";
+    return kActionMapRefused;
+}
+
+void CDUNSettings::ApplyAll()
+{
+    ApplyVolumes();
+    SetLanguage(m_current.m_iLanguage);
+    for (int pad = 0; pad < kPadCount; ++pad) ApplyForceFeedback(pad);
+}
+
+void CDUNSettings::ApplyForceFeedback(int pad)
+{
+    ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    const SControllerConfig* config = m_controllers.Get(pad);
+    if (!input || !config) return;
+    const int map = input->FindActionMapForDevice("GameActionMap", pad);
+    if (map < 0) return;
+    input->SetPadMotorsEnabled(input->GetActionMapDevice(map), config->m_iNotVibration == 0);
+}
+
+void CDUNSettings::SetCurrent(const SBlock& block, const SControllerConfigContainer& controllers)
+{
+    const uint8_t language = m_current.m_iLanguage, mark = m_current.m_iLanguageFileMark;
+    m_current = block;
+    m_current.m_iLanguage = language;
+    m_current.m_iLanguageFileMark = mark;
+    for (int pad = 0; pad < kPadCount; ++pad) m_controllers.m_aConfigs[pad].CopyFrom(controllers.m_aConfigs[pad]);
+    bool same = m_current.SameValues(m_saved);
+    for (int pad = 0; pad < kPadCount && same; ++pad)
+        same = m_controllers.m_aConfigs[pad].Equals(m_savedControllers.m_aConfigs[pad]);
+    m_current.m_iChangedMark = same ? 0 : 1;
+}
+
+void CDUNSettings::CopyToSaved()
+{
+    const uint8_t language = m_saved.m_iLanguage;
+    m_saved = m_current;
+    m_saved.m_iLanguage = language;
+    for (int pad = 0; pad < kPadCount; ++pad) m_savedControllers.m_aConfigs[pad].CopyFrom(m_controllers.m_aConfigs[pad]);
+}
+
+void CDUNSettings::CommitSaved()
+{
+    CopyToSaved();
+    m_iSavedVolumes[0] = m_iMusicVolume;
+    m_iSavedVolumes[1] = m_iSoundFXVolume;
+    m_iSavedVolumes[2] = m_iMenuFXVolume;
+    m_iSavedVolumes[3] = m_iVoiceVolume;
+    m_iSavedSpeakers = m_iSpeakers;
+}
+
+void CDUNSettings::Serialize(SaveSystem::SerializeContext* context)
+{
+    SaveSystem::BufferStream* stream = StreamOf(context);
+    if (!stream) return;
+    SBlock& b = m_current;
+    Byte(*stream, "iDifficultyLevel", b.m_iDifficultyLevel);
+    Byte(*stream, "iNotGhostCar", b.m_iNotGhostCar);
+    stream->SerializeSerializable("oControllerCfg", &m_controllers);
+    Byte(*stream, "iNumLaps", b.m_iNumLaps);
+    Byte(*stream, "iNumOpponents", b.m_iNumOpponents);
+    stream->SerializeInt16("iXScreenOffset", &b.m_iXScreenOffset);
+    stream->SerializeInt16("iYScreenOffset", &b.m_iYScreenOffset);
+    stream->SerializeBool("bAutoTransmission", &b.m_bAutoTransmission);
+    stream->SerializeFloat("fAutoBrake", &b.m_fAutoBrake);
+    stream->SerializeBool("bBrakeControl", &b.m_bBrakeControl);
+    stream->SerializeBool("bAutoRider", &b.m_bAutoRider);
+    stream->SerializeBool("bTractionControl", &b.m_bTractionControl);
+    stream->SerializeInt16("iOpponentsNumber", &b.m_iOpponentsNumber);
+    stream->SerializeInt16("iOpponentsLevel", &b.m_iOpponentsLevel);
+    stream->SerializeBool("bShowRacingLine", &b.m_bShowRacingLine);
+    Byte(*stream, "iMusicVolume", m_iMusicVolume);
+    Byte(*stream, "iSoundFXVolume", m_iSoundFXVolume);
+    Byte(*stream, "iMenuFXVolume", m_iMenuFXVolume);
+    Byte(*stream, "iVoiceVolume", m_iVoiceVolume);
+    if (stream->GetMode() == SaveSystem::BufferStream::kModeRead) {
+        // A refused load applies nothing.
+        if (stream->HasFailed()) return;
+        ApplyAll();
+        CommitSaved();
+        m_current.m_iChangedMark = 0;
+        m_iSoundChanged = 0;
+    } else if (stream->GetMode() == SaveSystem::BufferStream::kModeWrite) {
+        m_iLanguageChanged = 0;
+    }
+}

@@ -1,0 +1,163 @@
+// The player's game settings: difficulty, language, driving aids, race defaults, screen
+// offsets, the pads' configurations and the sound volumes. They start from the launcher's
+// choices, are saved and loaded as one record through the save stream and are applied to the
+// running game after a load.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "libs/genericlib/IObject.h"
+#include "libs/renderlib/world/WorldViewSettings.h"
+#include "libs/savesystem/Serializable.h"
+
+struct LauncherSettings;
+
+class CDUNSettings : public SaveSystem::Serializable, public IObject {
+public:
+    static constexpr int kPadCount = 5;
+    // The language table: one record per language (folder, code, distance unit).
+    static constexpr const char* kLanguageFile = "Data\\loc_e.dat";
+    // Save-stream directions as the settings read them.
+    enum EDirection : int32_t { kLoad = 1, kSave = 2, kMeasure = 3 };
+
+    // One pad's configuration: its number, vibration, steering parameters and the private
+    // data of the action map it configures.
+    class SControllerConfig : public SaveSystem::Serializable {
+    public:
+        static constexpr size_t kBufferSize = 6144;
+        SControllerConfig() = default;
+        ~SControllerConfig() override;
+        SControllerConfig(const SControllerConfig&) = delete;
+        SControllerConfig& operator=(const SControllerConfig&) = delete;
+        void CopyFrom(const SControllerConfig& other);
+        bool Equals(const SControllerConfig& other) const;
+
+        // The whole buffer is moved whatever its used size; a loaded size above the buffer is
+        // a stream error (the used size stays as it was).
+        void Serialize(SaveSystem::SerializeContext* context) override;
+        // Allocated (and zeroed) on first use; null when the allocation failed.
+        uint8_t* EnsureBuffer();
+
+        uint8_t m_iControllerCfg = 0;
+        uint8_t m_iNotVibration = 0;
+        uint8_t m_oSteeringParam[4] = {0, 0, 0, 0};
+        const char* m_szActionMap = nullptr;
+        int32_t m_iPad = -1;
+        uint8_t* m_pBuffer = nullptr;
+        uint32_t m_uiBufferSize = 0;
+    };
+
+    class SControllerConfigContainer : public SaveSystem::Serializable {
+    public:
+        void Serialize(SaveSystem::SerializeContext* context) override;
+        // Null above pad 4.
+        SControllerConfig* Get(int pad);
+        const SControllerConfig* Get(int pad) const;
+
+        SControllerConfig m_aConfigs[kPadCount];
+    };
+
+    // What the options pages edit and the save keeps.
+    struct SBlock {
+        uint8_t m_iDifficultyLevel = 1;
+        uint8_t m_iLanguage = 0;
+        uint8_t m_iLanguageFileMark = 0;
+        uint8_t m_iNotGhostCar = 0;
+        uint8_t m_iNumLaps = 0;
+        uint8_t m_iNumOpponents = 0;
+        int16_t m_iXScreenOffset = 0;
+        int16_t m_iYScreenOffset = 0;
+        bool m_bAutoTransmission = true;
+        float m_fAutoBrake = 0.0f;
+        bool m_bBrakeControl = false;
+        bool m_bAutoRider = false;
+        bool m_bTractionControl = false;
+        int16_t m_iOpponentsNumber = 7;
+        int16_t m_iOpponentsLevel = 0;
+        bool m_bShowRacingLine = true;
+        uint8_t m_iChangedMark = 0;
+        // Everything the save keeps is equal (the marks are not compared).
+        bool SameValues(const SBlock& other) const;
+    };
+
+    CDUNSettings();
+    ~CDUNSettings() override;
+    CDUNSettings(const CDUNSettings&) = delete;
+    CDUNSettings& operator=(const CDUNSettings&) = delete;
+    // The settings in force; null when none exist.
+    static CDUNSettings* GetInstance();
+
+    void Serialize(SaveSystem::SerializeContext* context) override;
+    // The settings' start-up, run once by the director's initialisation: the menu action map
+    // file, then each of the four pads' game action map file (pad 0 to 3 in the name), the
+    // language, ApplyAll, then the first music album stopped and rewound. A missing pad's map
+    // file is skipped; a missing menu map file, or all four pads' missing, is a line of the
+    // start-up report, as is the reason of one the input manager refuses (which adds
+    // nothing). A second call does nothing.
+    static constexpr const char* kMenuActionMapFile = "Data\\JoyMenuScript.tml";
+    static constexpr const char* kGameActionMapFiles[4] = {"Data\\JoyGameScript0.tml", "Data\\JoyGameScript1.tml",
+                                                           "Data\\JoyGameScript2.tml", "Data\\JoyGameScript3.tml"};
+    void ApplyStartup();
+    bool IsStarted() const { return m_bStarted; }
+    // One line per action map file refused at start-up (empty: none).
+    const std::string& GetStartupReport() const { return m_startupReport; }
+    void ApplyAll();
+    void ApplyVolumes();
+    // The physical device of the pad's game action map gets its motors on, unless the pad's
+    // configuration turns vibration off; nothing without an input manager, for the keyboard
+    // or for a pad above 4.
+    void ApplyForceFeedback(int pad);
+    // Values 5 to 255 become 0; the language already saved changes nothing.
+    void SetLanguage(uint8_t language);
+    void ApplyLanguage();
+    // Reads the record of the current language from the language file and makes its folder
+    // the file layer's language folder; false when the file or the record is missing or the
+    // folder would lead outside the data (the folder then stays as it was).
+    bool ReadLanguageFile();
+    // The record of the language file a language selects.
+    static int LanguageRecord(uint8_t language);
+    // The multisample level a launcher quality gives.
+    static int32_t MultisampleLevelOf(int quality);
+    // The world view as the launcher's graphics switches leave it (null: no record).
+    static void AdjustWorldView(WorldViewSettings& view, const LauncherSettings* record, int quality);
+    void SetCurrent(const SBlock& block, const SControllerConfigContainer& controllers);
+    void CommitSaved();
+    void CopyToSaved();
+
+    SBlock& GetCurrent() { return m_current; }
+    const SBlock& GetSaved() const { return m_saved; }
+    SControllerConfigContainer& GetControllers() { return m_controllers; }
+    const WorldViewSettings& GetWorldView() const { return m_worldView; }
+    uint8_t GetLanguageChangedMark() const { return m_iLanguageChanged; }
+    // Settings changed since the progression was last saved: leaving the options saves.
+    bool IsSavePending() const { return m_bSavePending; }
+    void SetSavePending(bool pending) { m_bSavePending = pending; }
+    uint8_t GetSoundChangedMark() const { return m_iSoundChanged; }
+    const char* GetLanguageFolder() const { return m_szLanguageFolder; }
+
+    // 0 to 10.
+    uint8_t m_iMusicVolume = 10;
+    uint8_t m_iSoundFXVolume = 10;
+    uint8_t m_iMenuFXVolume = 10;
+    uint8_t m_iVoiceVolume = 10;
+    uint8_t m_iSpeakers = 1;
+
+private:
+    SBlock m_current;
+    SControllerConfigContainer m_controllers;
+    WorldViewSettings m_worldView;
+    SBlock m_saved;
+    SControllerConfigContainer m_savedControllers;
+    uint8_t m_iSavedVolumes[4] = {10, 10, 10, 10};
+    uint8_t m_iSavedSpeakers = 1;
+    uint8_t m_iSoundChanged = 0;
+    uint8_t m_iLanguageChanged = 0;
+    char m_szLanguageFolder[64] = {};
+    bool m_bStarted = false;
+    bool m_bSavePending = false;
+    std::string m_startupReport;
+
+    enum ActionMapFileResult { kActionMapLoaded, kActionMapMissing, kActionMapRefused };
+    ActionMapFileResult LoadActionMapFile(const char* name);
+};

@@ -1,0 +1,79 @@
+#include "game/flow/modes/TimeAttackMacroController.h"
+
+#include <cmath>
+
+#include "game/gamedata/containers/EventContainer.h"
+#include "game/gamedata/containers/RaceEvent.h"
+#include "libs/db/Database.h"
+#include "libs/db/Queries.h"
+#include "libs/db/Roster.h"
+#include "libs/db/StageRecords.h"
+#include "libs/gamelib/VehicleCfg.h"
+#include "libs/db/progression/UnlockableMng.h"
+
+TimeAttackMacroController::TimeAttackMacroController(void* package)
+    : GameModeMacroController(package),
+      m_pConfig(std::make_unique<GameData::TimeAttackConfig>()),
+      m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>())
+{
+}
+
+TimeAttackMacroController::~TimeAttackMacroController() = default;
+
+bool TimeAttackMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
+{
+    o_label = event;
+    const std::string_view text = event.view();
+    GameData::PlayerChoice& choice = m_pConfig->GetPlayerChoice();
+    if (text == "RALLY_SELECTED") {
+        m_pPhantomSaveHelper->SetStageId(choice.m_oRallyKey);
+        FireLabel("SAVE_GoToPhantomLoadHeaders");
+        return false;
+    }
+    if (text == "STAGE_SELECTED") {
+        // The ghosts are loaded and saved under the chosen stage; both slots start empty.
+        m_pPhantomSaveHelper->SetStageId(choice.m_oTrackKey);
+        m_pConfig->GetPhantomBuffers() = GameData::PhantomDataSlots(GameData::TimeAttackConfig::kPhantomSlots);
+        FireLabel("SAVE_GoToPhantomLoad");
+        return false;
+    }
+    return GameModeMacroController::OnEvent(event, o_label);
+}
+
+void TimeAttackMacroController::OnExitToRace(FSMLabel& o_label)
+{
+    m_startError.clear();
+    m_pConfig->StartTimeAttack(&m_startError);
+    HandOverRace(m_pConfig->GetRaceEvent());
+    o_label = std::string_view("EXIT_TO_RACE_TATTACK");
+    GameData::PlayerChoice& choice = m_pConfig->GetPlayerChoice();
+    if (const DB::Roster* roster = DB::FindRoster(choice.m_oCurrentRosterKey))
+        SetupToRaceBackground(*roster, DB::GetPlayerConfigByNumber(0), choice.m_oTrackKey);
+}
+
+void TimeAttackMacroController::OnRaceExit(const FSMLabel& /*returnLabel*/)
+{
+    SetupFromRaceBackground();
+    if (m_pConfig->AdvanceEvent() != GameData::EventContainer::kRaceEndProcessed) return;
+    if (GetLabelSink()) {
+        GameData::PhantomDataSlots& ghosts = m_pConfig->GetPhantomBuffers();
+        const bool newGhost = ghosts.IsChanged();
+        ghosts.ClearChanged();
+        SetReturnLabel(newGhost ? "Save_Phantom" : "Save_GameProg");
+    }
+    m_reported.emplace_back("TIME_ATTACK_END");
+    if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent("TIME_ATTACK_END", true);
+}
+
+void TimeAttackMacroController::OnRaceStart()
+{
+    const GameData::RaceEvent* event = m_pConfig->GetRaceEvent();
+    if (!event || event->vehicles.Empty() || !event->vehicles[0].Config) return;
+    const DB::TrackRecord* records = DB::FindTrackRecord(m_pConfig->GetPlayerChoice().m_oTrackKey);
+    if (!records) return;
+    // The stage's record is its best time; a time that is not a positive number is none.
+    float best = 0.0f;
+    for (const DB::TrackRecordEntry* entry : records->m_aItems)
+        if (entry && std::isfinite(entry->m_fRecord) && entry->m_fRecord > 0.0f && (best == 0.0f || entry->m_fRecord < best)) best = entry->m_fRecord;
+    if (best > 0.0f) event->vehicles[0].Config->m_fTargetTime = best;
+}

@@ -1,0 +1,44 @@
+// The time attack mode's controller: the player races a stage alone against the ghosts of
+// its two slots. It answers the flow's rally and stage choices with the ghost loads,
+// starts the time attack when the flow leaves for the race and, once the race is over,
+// goes on to save a new ghost or the game's progress and reports "TIME_ATTACK_END".
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/flow/modes/GameModeMacroController.h"
+#include "game/gamedata/config/modes/TimeAttackConfig.h"
+#include "game/savegame/PhantomSaveHelper.h"
+
+class TimeAttackMacroController : public GameModeMacroController {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kTimeAttackMacroControllerTypeDescriptor;
+
+    explicit TimeAttackMacroController(void* package = nullptr);
+    ~TimeAttackMacroController() override;
+
+    const ZUN::TypeDescriptor& GetType() const override { return kType; }
+    bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
+    void OnExitToRace(FSMLabel& o_label) override;
+    void OnRaceExit(const FSMLabel& returnLabel) override;
+    // The player's car (the race descriptor's first) races against the stage's record when
+    // the database keeps records of the stage: the best of them becomes its target time.
+    void OnRaceStart() override;
+    GameData::OverprintConfig* GetOverprintConfig() override { return &m_pConfig->GetOverprintConfig(); }
+    GameData::VehicleDamages* GetCurrentVehicleDamages() override { return &m_pConfig->GetVehicleDamages(); }
+
+    GameData::TimeAttackConfig& GetConfig() { return *m_pConfig; }
+    SaveGame::PhantomSaveHelper& GetPhantomSaveHelper() { return *m_pPhantomSaveHelper; }
+    // Why the last start refused (empty when it started).
+    const ZUN::TString& GetStartError() const { return m_startError; }
+    // The achievement events reported, in order, since construction.
+    const std::vector<std::string>& GetReportedEvents() const { return m_reported; }
+
+private:
+    std::unique_ptr<GameData::TimeAttackConfig> m_pConfig;
+    std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;
+    ZUN::TString m_startError;
+    std::vector<std::string> m_reported;
+};

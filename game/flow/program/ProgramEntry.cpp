@@ -1,0 +1,354 @@
+#include "game/flow/program/ProgramEntry.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fsm/FlowLabelLog.h"
+#include "fsm/LayerManager.h"
+#include "fsm/ViewLayer.h"
+#include "game/flow/program/App.h"
+#include "game/flow/program/ExitThreadSync.h"
+#include "game/flow/program/Launcher.h"
+#include "game/flow/program/LauncherFunctions.h"
+#include "game/flow/program/RaceFrameWatch.h"
+#include "game/flow/program/StartReport.h"
+#include "game3d/resources/WorkingThread.h"
+#include "fsm/FSMMenuState.h"
+#include "fsm/MenuFSM.h"
+#include "game/flow/director/GDController.h"
+#include "libs/db/Database.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/iolib/DataIntegrity.h"
+#include "libs/iolib/EnFile.h"
+#include "libs/iolib/FileLayer.h"
+#include "libs/iolib/MixerFileSystem.h"
+#include "libs/genericlib/ReportSink.h"
+#include "libs/iolib/MixerRTLib.h"
+#include "libs/text/MissingTextKeys.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/MessageBox.h"
+#include "platform/engine/ProcessQueries.h"
+#include "platform/render/Engine.h"
+
+ZUN::CEngine* EngineInstance = nullptr;
+
+namespace {
+
+// Reads no progress: the loading screens pump the file layer themselves.
+void IgnoreReadProgress() {}
+
+} // namespace
+
+bool MatchesAspect1777(uint32_t width, uint32_t height)
+{
+    if (height == 0) return false;
+    const float ratio = float(double(width) / double(height));
+    return std::fabs(ratio - 1.777f) < 0.0001f;
+}
+
+intptr_t OnCreateDevice(void* description, void* context)
+{
+    auto* creation = static_cast<ZUN::SDeviceCreation*>(description);
+    if (!creation) return 1;
+    creation->m_uiCreationFlags |= ZUN::SDeviceCreation::kCreateMultithreaded;
+    creation->m_uiBackBufferFormat = ZUN::SDeviceCreation::kFormatA8R8G8B8;
+    creation->m_bEnableAutoDepthStencil = 1;
+    creation->m_uiAutoDepthStencilFormat = ZUN::SDeviceCreation::kFormatD24S8;
+    const LauncherFunctions& launcher = GetLauncherFunctions();
+    int windowed = 0;
+    if (launcher.GetVideoWindowedState) launcher.GetVideoWindowedState(&windowed);
+    if (windowed == 0) {
+        int refresh = 0;
+        if (!launcher.GetVideoDeviceRefreshRate || !launcher.GetVideoDeviceRefreshRate(&refresh)) refresh = 0;
+        creation->m_uiFullScreenRefreshRate = uint32_t(refresh);
+    }
+    return 1;
+}
+
+int OnArchiveIoError(const char* message)
+{
+    return ZUN::MessageBox(message ? message : "", "IOError Callback", ZUN::MB_OK);
+}
+
+bool MountGameArchives(ZUN::CEngine* engine)
+{
+    EngineInstance = engine;
+    CMixerFileSystem::CreateInstance();
+    SetGlobalFileSource(kFileSourceDisk);
+    if (!CMixerRTLib::MountArchiveList("mixfiles.lst")) return false;
+    SetGlobalFileSource(kFileSourceArchives);
+    CEnFile::SetReadProgressCallback(&IgnoreReadProgress);
+    CMixerRTLib::SetIOErrorCallback(&OnArchiveIoError);
+    CMixerRTLib::SetDigestFailureCallback(&OnDataArchiveCheckFailed);
+    const bool tested = RegisterDataMixDigest();
+    // The game's main archive is opened now, which proves it against its digest, rather than
+    // at whichever look-up first reaches into it.
+    if (CMixerRTLib* archive = CMixerRTLib::Open("data.mix", false)) {
+        archive->ReleaseUse();
+        StartReport::Get().Add("data.mix", StartReport::State::kDone,
+                               !tested                 ? "no expected digest set"
+                               : GetDataIntegrityMark() ? "does not match its digest: the game data is marked modified"
+                                                        : "verified");
+    }
+    return true;
+}
+
+namespace {
+
+void PrintReport(const CLauncher& program)
+{
+    std::printf("Qel2 start-up (%lld frames run):\n", (long long)program.GetEngine()->GetFrameCount());
+    StartReport::Get().Print(stdout);
+    std::fflush(stdout);
+}
+
+// Where the game director and its menu flow stand when the main loop has ended, whether
+// the game database is there, and the wall time the loop took.
+void PrintMenuPosition(const CLauncher& program, double wallSeconds)
+{
+    CGDController* director = CGDController::GetInstance();
+    if (!director) return;
+    CFSMState* phase = director->GetCurrentState();
+    if (phase == &director->GetRootState()) phase = phase->GetParent();
+    auto* host = dynamic_cast<FSMMenuState*>(phase);
+    const MenuFSM* flow = host ? host->GetFlow() : nullptr;
+    const State* state = flow ? flow->GetCurrentState() : nullptr;
+    std::printf("Qel2 menus: in %s, flow %s, state %s\n", phase ? phase->GetName() : "nothing",
+                flow ? flow->GetName() : "none", state ? state->GetName() : "none");
+    // The pages on the layers, with whether each has finished entering.
+    std::string pages;
+    if (Layers::LayerManager::HasInstance())
+        for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+            const Layers::ViewLayer* layer = Layers::LayerManager::GetInstance()->GetCurrent().Get(position);
+            if (!layer || layer->GetRequest().view.empty()) continue;
+            pages += std::string(pages.empty() ? "" : ", ") + "layer " + std::to_string(position) + " " +
+                     layer->GetRequest().view.c_str() +
+                     (!layer->GetPage() && !layer->GetFailure().empty()
+                          ? " (failed: " + layer->GetFailure() + ")"
+                          : layer->GetLayerState() == Layers::ViewLayer::kShown ? " (shown)" : " (not shown)");
+        }
+    std::printf("Qel2 pages: %s\n", pages.empty() ? "none" : pages.c_str());
+    // What a scripted run's inputs did, in their order.
+    if (!CGDController::GetInputScriptLog().empty()) {
+        std::string inputs;
+        for (const std::string& input : CGDController::GetInputScriptLog())
+            inputs += (inputs.empty() ? "" : ", ") + input;
+        std::printf("Qel2 inputs: %s\n", inputs.c_str());
+    }
+    // The race running when the loop ended: its state's type (3 racing) and its clock.
+    if (const CAbsRace* race = CurrentRace.Get()) {
+        std::printf("Qel2 race: state type %d, race clock %.2f s\n", race->GetCurrentStateType(),
+                    double(race->GetRaceClock()));
+        // Each car: how far it has come and whether it finished, with its time.
+        const CXR_BaseVehicleManager* cars = race->GetVehicleManager();
+        for (int i = 0; cars && i < cars->GetVehicleCount(); ++i) {
+            const CXR_BaseVehicle* car = cars->GetVehicle(i);
+            const CAbsVehicleResults* results = car ? car->GetResults() : nullptr;
+            if (!results) continue;
+            std::printf("Qel2 race car %d: %.1f m%s", i, double(results->fDistanceRun), results->bFinish ? ", finished" : "\n");
+            if (results->bFinish) std::printf(" in %.2f s\n", double(results->fRaceTime));
+        }
+    }
+    // The race flow's states and the cars' finishes as they came (the race is gone by now).
+    if (!CGDController::GetRaceStateLog().empty())
+        std::printf("Qel2 race states: %s\n", CGDController::GetRaceStateLog().c_str());
+    if (!CGDController::GetRaceFinishLog().empty())
+        std::printf("Qel2 race finishes: %s\n", CGDController::GetRaceFinishLog().c_str());
+    std::printf("Qel2 game database: %s\n", DB::IsGameDataLoaded() ? "loaded" : "not loaded");
+    std::printf("Qel2 main loop: %lld frames in %.3f s wall time\n", (long long)program.GetEngine()->GetFrameCount(),
+                wallSeconds);
+    std::fflush(stdout);
+}
+
+// The labels the pages and states fired at the menu flows and the game events the flows
+// passed out, in their order: what each input of a run led to.
+void PrintFlowLabels()
+{
+    std::string labels;
+    for (const std::string& label : FlowLabelLog::Get()) labels += (labels.empty() ? "" : ", ") + label;
+    if (FlowLabelLog::GetDropped() > 0) labels += ", and " + std::to_string(FlowLabelLog::GetDropped()) + " more";
+    std::printf("Qel2 labels: %s\n", labels.empty() ? "none" : labels.c_str());
+    std::fflush(stdout);
+}
+
+// What the menus' libraries said of the data they refused or mended (pages, movies, flows,
+// texts): each distinct line once on the error output as it comes, and kept for the report.
+struct MenuReports {
+    static constexpr size_t kMaxKept = 1000;
+    std::mutex lock;
+    std::vector<std::string> lines;
+    std::set<std::string> seen;
+    size_t dropped = 0;
+};
+
+MenuReports& GetMenuReports()
+{
+    static MenuReports s_reports;
+    return s_reports;
+}
+
+void ReceiveMenuReport(const char* source, const std::string& text)
+{
+    MenuReports& reports = GetMenuReports();
+    std::lock_guard<std::mutex> guard(reports.lock);
+    std::string line = std::string(source) + ": " + text;
+    if (reports.seen.count(line)) return;
+    if (reports.lines.size() >= MenuReports::kMaxKept) {
+        ++reports.dropped;
+        return;
+    }
+    reports.seen.insert(line);
+    std::fprintf(stderr, "Qel2: %s\n", line.c_str());
+    reports.lines.push_back(std::move(line));
+}
+
+std::string JoinOr(const std::vector<std::string>& items, const char* separator, const char* none)
+{
+    std::string joined;
+    for (const std::string& item : items) joined += (joined.empty() ? "" : separator) + item;
+    return joined.empty() ? none : joined;
+}
+
+// The pages the run showed, those it could not and why, the text keys no dictionary held,
+// and every report of the menus' libraries.
+void PrintMenuReports()
+{
+    if (Layers::LayerManager::HasInstance()) {
+        const Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+        std::printf("Qel2 pages shown: %s\n", JoinOr(layers->GetPagesShown(), ", ", "none").c_str());
+        std::printf("Qel2 pages failed: %s\n", JoinOr(layers->GetPagesFailed(), "; ", "none").c_str());
+    }
+    std::printf("Qel2 missing texts: %s\n", JoinOr(MissingTextKeys::Get(), ", ", "none").c_str());
+    // The loading mark blocks invitations and profile changes and slows every frame: a run
+    // resting in the menus has it clear.
+    if (const CXR_App* app = CXR_App::GetInstance())
+        std::printf("Qel2 loading mark: %s; the last %zu frames took %.1f ms each\n", app->IsLoading() ? "set" : "clear",
+                    CXR_App::kRecentFrames, app->GetRecentFrameSeconds() * 1000.0);
+    MenuReports& reports = GetMenuReports();
+    std::lock_guard<std::mutex> guard(reports.lock);
+    std::printf("Qel2 menu reports: %zu\n", reports.lines.size() + reports.dropped);
+    for (const std::string& line : reports.lines) std::printf("  %s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int RunProgram(int argc, const char* const* argv)
+{
+    ProgramOptions options;
+    std::string error;
+    if (!ParseProgramOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "Qel2: %s\n", error.c_str());
+        return 1;
+    }
+    if (options.help) {
+        std::fputs(ProgramUsage(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+    // The script is read where the command line was given, before the installation's folder
+    // becomes the current one; a bad one starts nothing.
+    std::vector<FrontEnd::InputScriptStep> steps;
+    if (!options.inputScript.empty()) {
+        std::vector<std::string> reasons;
+        if (!FrontEnd::InputScript::Load(options.inputScript, steps, reasons)) {
+            for (const std::string& reason : reasons)
+                std::fprintf(stderr, "Qel2: %s: %s\n", options.inputScript.c_str(), reason.c_str());
+            return 1;
+        }
+    }
+    CGDController::SetInputScript(std::move(steps));
+    ReportSink::SetReceiver(&ReceiveMenuReport);
+    // The installation is the program's folder unless the command line names another; under
+    // a debugger the working folder it was given stays.
+    std::string folder = options.installation;
+    if (folder.empty() && !ZUN::IsDebuggerAttached()) folder = ZUN::ExecutableFolder();
+    if (!folder.empty()) {
+        if (!ZUN::SetInstallRoot(folder.c_str()) || !ZUN::SetCurrentFolder(folder, &error)) {
+            std::fprintf(stderr, "Qel2: the installation folder %s cannot be used%s%s\n", folder.c_str(),
+                         error.empty() ? "" : ": ", error.c_str());
+            return 1;
+        }
+    }
+    if (!options.dataMixDigest.empty()) SetExpectedDataMixDigest(options.dataMixDigest.c_str());
+    CXR_App::SetScriptedAnswer(options.answer);
+
+    const LauncherFunctions& launcher = GetLauncherFunctions();
+    std::vector<const char*> arguments;
+    for (const std::string& a : options.arguments) arguments.push_back(a.c_str());
+    if (launcher.SetArguments) launcher.SetArguments(int(arguments.size()), arguments.data());
+
+    CLauncher program;
+    if (!program.Init()) return 0;
+    static CLauncher* s_program = nullptr;
+    s_program = &program;
+    if (options.report)
+        CXR_ExitThreadSync::SetLastWords([] {
+            std::printf("Qel2: the player quit after %lld frames\n", (long long)s_program->GetEngine()->GetFrameCount());
+            PrintReport(*s_program);
+        });
+    // 2: the player quit the dialog; nothing is started.
+    if (program.ShowDialog() == 2) {
+        program.DestroyEngine();
+        return 0;
+    }
+    int exitCode = 0;
+    if (program.Start() == CLauncher::kStarted) {
+        CGDController::SetStopPhase(options.stopIn);
+        // Frames at a fixed time take the worker's answers in lock-step, so that a run
+        // reaches each point of the game in the same number of frames every time.
+        WorkingThread::SetLockStep(options.run.frameTime > 0.0f);
+        // A reported run reads what every frame drew: the races' frames and the menu's.
+        RaceFrameWatch drawnFrames;
+        if (options.report && program.GetEngine()) drawnFrames.Install(*program.GetEngine());
+        const auto started = std::chrono::steady_clock::now();
+        program.Run(options.run);
+        PrintMenuPosition(program, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        if (options.report && program.GetEngine()) {
+            drawnFrames.Uninstall(*program.GetEngine());
+            drawnFrames.Print(stdout);
+            std::fflush(stdout);
+        }
+        if (options.report) {
+            PrintFlowLabels();
+            PrintMenuReports();
+        }
+        // A start-up that ran but cannot show the player anything (its flow unreadable) is no
+        // running game: said, and ended as a failure.
+        if (!CXR_App::GetUnshowableStart().empty()) {
+            std::fprintf(stderr, "Qel2: the start-up failed at: start-up flow: %s\n",
+                         CXR_App::GetUnshowableStart().c_str());
+            exitCode = 1;
+        }
+        // A scripted run whose frames ran out before a state it waits for did not play its
+        // script: said, and not ended as a success.
+        if (const FrontEnd::InputScriptStep* wait = CGDController::GetUnmetInputScriptWait()) {
+            std::fprintf(stderr, "Qel2: %s: line %d: the main loop ended before it reached %s\n",
+                         options.inputScript.c_str(), int(wait->line), wait->target.c_str());
+            exitCode = 1;
+        }
+        // A run asked to end in a phase that ran out of frames first did not do what it was
+        // asked: said, and not ended as a success.
+        if (!options.stopIn.empty() && !CGDController::HasStoppedInPhase()) {
+            std::fprintf(stderr, "Qel2: the main loop ended before it entered %s\n", options.stopIn.c_str());
+            exitCode = 1;
+        }
+    } else {
+        // A start that stopped says where: the message names the step.
+        std::fprintf(stderr, "Qel2: the start-up failed at: %s\n", program.GetFailedStep().c_str());
+        exitCode = 1;
+    }
+    if (options.report) PrintReport(program);
+    CXR_ExitThreadSync::SetLastWords(nullptr);
+    exitCode = program.Shutdown(exitCode);
+    // Reached only when a test's hook stands in for the process's end.
+    program.DestroyEngine();
+    return exitCode;
+}

@@ -1,0 +1,118 @@
+#include "game/flow/program/ProgramOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "libs/iolib/DataIntegrity.h"
+
+namespace {
+
+bool ReadCount(std::string_view text, int64_t& o_value)
+{
+    if (text.empty()) return false;
+    const std::string s(text);
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < 0) return false;
+    o_value = v;
+    return true;
+}
+
+bool ReadSeconds(std::string_view text, float& o_value)
+{
+    if (text.empty()) return false;
+    const std::string s(text);
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    // A frame of more than a minute is no frame time a race could run with.
+    if (*end != '\0' || !std::isfinite(v) || v <= 0.0 || v > 60.0) return false;
+    o_value = float(v);
+    return true;
+}
+
+} // namespace
+
+bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_options, std::string& o_error)
+{
+    ProgramOptions options;
+    // Help is asked before anything is read: the player who asks may not know the rest yet.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option(argv[i]);
+        if (option == "--help" || option == "-h") {
+            o_options = ProgramOptions();
+            o_options.help = true;
+            return true;
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const std::string_view option(arg);
+        options.arguments.emplace_back(arg);
+        const int digest = ParseDataMixDigestArgument(arg, options.dataMixDigest, o_error);
+        if (digest < 0) return false;
+        if (digest > 0) continue;
+        bool good = true;
+        if (option.starts_with("--installation=")) {
+            options.installation = std::string(option.substr(15));
+            good = !options.installation.empty();
+        } else if (option.starts_with("--frames=")) {
+            good = ReadCount(option.substr(9), options.run.frames);
+        } else if (option.starts_with("--frame-time=")) {
+            good = ReadSeconds(option.substr(13), options.run.frameTime);
+        } else if (option.starts_with("--close-at-frame=")) {
+            good = ReadCount(option.substr(17), options.run.closeAtFrame);
+        } else if (option.starts_with("--answer=")) {
+            options.answer = std::string(option.substr(9));
+            good = !options.answer.empty();
+        } else if (option.starts_with("--stop-in=")) {
+            options.stopIn = std::string(option.substr(10));
+            good = !options.stopIn.empty();
+        } else if (option.starts_with("--input-script=")) {
+            options.inputScript = std::string(option.substr(15));
+            good = !options.inputScript.empty();
+        } else if (option == "--report") {
+            options.report = true;
+        } else if (option == "--installation" || option == "--frames" || option == "--frame-time" ||
+                   option == "--close-at-frame" || option == "--answer" || option == "--stop-in" ||
+                   option == "--input-script") {
+            good = false;
+        }
+        if (!good) {
+            o_error = std::string("malformed option ") + arg;
+            return false;
+        }
+    }
+    o_options = options;
+    return true;
+}
+
+const char* ProgramUsage()
+{
+    return "usage: Qel2 [SWITCH]...\n"
+           "Starts the rally game from its installation; the launcher's window asks for the\n"
+           "settings unless its switches give them.\n"
+           "\n"
+           "The game's switches:\n"
+           "  --installation=DIR            the installation (default: the program's folder)\n"
+           "  --data-mix-digest=HEX         the expected digest of data.mix (40 hexadecimal characters)\n"
+           "  --data-mix-digest-file=FILE   the same, read from a file\n"
+           "  --frames=N                    end the main loop after N frames\n"
+           "  --frame-time=SECONDS          advance the clocks SECONDS a frame, without waiting\n"
+           "  --close-at-frame=N            close the window at frame N\n"
+           "  --answer=NAME                 answer every question with NAME (YES, NO ...)\n"
+           "  --stop-in=PHASE               end the main loop on entering PHASE (MainMenu ...)\n"
+           "  --input-script=FILE           play the player's inputs FILE lists\n"
+           "  --report                      print the start-up's steps and where the menus stand\n"
+           "  --help, -h                    print this and end\n"
+           "\n"
+           "The launcher's switches:\n"
+           "  --language=ID|CODE|NAME       en, fr, it, de or es\n"
+           "  --resolution=WxH              the display mode\n"
+           "  --windowed, --fullscreen      the window mode\n"
+           "  --defaults                    every setting back to its default first\n"
+           "  --quit                        leave without starting the game\n"
+           "  --no-window                   no launcher window\n";
+}

@@ -1,0 +1,245 @@
+#include "game/flow/program/RaceFrameWatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "fsm/FSMMenuState.h"
+#include "game/flow/director/GDController.h"
+#include "game/flow/machine/MacroController.h"
+#include "game/flow/modules/IResources3dModule.h"
+#include "game3d/graphic_component/cockpit/BoxCameraMng.h"
+#include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
+#include "game3d/graphic_component/gclib/GraphicItem.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/IRaceViewManager.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/Race.h"
+#include "libs/gamelib/graphics/GraphicsManager.h"
+#include "libs/genericlib/ObjectId.h"
+#include "libs/renderlib/scene/WorldScene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Engine.h"
+#include "platform/render/RenderDevice.h"
+
+namespace {
+
+intptr_t OnFrameDrawn(void* engine, void* watch)
+{
+    static_cast<RaceFrameWatch*>(watch)->OnFrame(*static_cast<ZUN::CEngine*>(engine));
+    return 1;
+}
+
+float Distance(const ZUN::GVector3& a, const ZUN::GVector3& b)
+{
+    const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+std::string Text(const ZUN::GVector3& v)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", double(v.x), double(v.y), double(v.z));
+    return text;
+}
+
+// Whether the frame's log began a scene of that name.
+bool BeganScene(const ZUN::CRenderDevice& device, const char* name)
+{
+    for (const ZUN::RenderEvent& e : device.GetEvents())
+        if (e.kind == ZUN::RenderEventKind::kBeginScene && e.name && std::strcmp(e.name, name) == 0) return true;
+    return false;
+}
+
+bool DrewObject(const ZUN::CRenderDevice& device, const void* object)
+{
+    for (const ZUN::RenderEvent& e : device.GetEvents())
+        if (e.kind == ZUN::RenderEventKind::kSelfDraw && e.subject == object) return true;
+    return false;
+}
+
+} // namespace
+
+void RaceFrameWatch::Install(ZUN::CEngine& engine) { engine.SetCallback(ZUN::CEngine::kCallbackFrameDrawn, &OnFrameDrawn, this); }
+
+void RaceFrameWatch::Uninstall(ZUN::CEngine& engine) { engine.SetCallback(ZUN::CEngine::kCallbackFrameDrawn, nullptr, nullptr); }
+
+std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, const CRace& race, CarMemory& memory,
+                                           int* carObjects, std::string* placement)
+{
+    if (carObjects) *carObjects = 0;
+    if (placement) *placement = "not checked";
+    // The race world's scenes, each begun in the frame.
+    const ZUN::CGameWorld* world = race.GetGameWorld();
+    if (!world) return "the race has no world";
+    std::vector<const RenderLib::CWorldScene*> scenes;
+    for (size_t i = 0; i < world->GetSceneListCount(); ++i) {
+        const RenderLib::CWorldScene* scene = world->GetSceneAt(i);
+        if (scene && (scene->GetFlags() & 2)) scenes.push_back(scene);
+    }
+    if (scenes.empty()) return "the race world has no scene to draw";
+    for (const RenderLib::CWorldScene* scene : scenes)
+        if (!BeganScene(device, scene->GetName().c_str()))
+            return "the race world's scene \"" + std::string(scene->GetName().c_str()) + "\" was not drawn";
+
+    // Seen through the race camera: the world's camera is the one the race's cameras drive,
+    // and each scene drew from their eye.
+    IRaceViewManager* views = race.GetRaceViewManager();
+    if (!views || !views->IsLoaded()) return "the race has no loaded camera manager";
+    if (!world->GetCurrentCamera() || views->GetViewCamera() != world->GetCurrentCamera())
+        return "the race cameras do not drive the race world's camera";
+    const ZUN::GVector3 eye = views->GetEye();
+    for (const RenderLib::CWorldScene* scene : scenes) {
+        const ZUN::CCamera* seen = scene->GetRenderCamera();
+        if (!seen) return "the race world's scene has no camera";
+        if (Distance(seen->GetWorldPosition(), eye) > 0.01f)
+            return "the scene was drawn from " + Text(seen->GetWorldPosition()) + ", the race camera stands at " + Text(eye);
+    }
+
+    // The followed car: the camera behind and above it, following it.
+    const VData* player = race.GetHumanVData(0);
+    CXR_BaseVehicle* car = player ? player->vehicle : nullptr;
+    const CXR_PhysicsComponent* physics = car ? car->GetPhysicsComponent() : nullptr;
+    if (!physics) return "the race has no player's car";
+    CXR_GraphicsManager::SVehicleFrame frame;
+    CXR_GraphicsManager::ReadVehicleFrame(*car, &frame);
+    const ZUN::GVector3 origin{frame.m_mBody.m[3][0], frame.m_mBody.m[3][1], frame.m_mBody.m[3][2]};
+    const ZUN::GVector3 forward{frame.m_mBody.m[2][0], frame.m_mBody.m[2][1], frame.m_mBody.m[2][2]};
+    const ZUN::GVector3 toEye{eye.x - origin.x, eye.y - origin.y, eye.z - origin.z};
+    if (toEye.Dot(forward) >= 0.0f) return "the race camera at " + Text(eye) + " is not behind the car at " + Text(origin);
+    if (toEye.y <= 0.0f) return "the race camera at " + Text(eye) + " is not above the car at " + Text(origin);
+    if (Distance(eye, origin) > kFollowDistance)
+        return "the race camera at " + Text(eye) + " does not follow the car at " + Text(origin);
+
+    // The car's body and wheels drawn, each wheel where its physics wheel is.
+    auto* body = dynamic_cast<GCLib::GraphicComponentVehicle*>(
+        car->GetGraphicComponent() ? car->GetGraphicComponent()->FindChildComponent(CXR_GraphicsManager::kVehicleKey)
+                                   : nullptr);
+    if (!body) return "the player's car has no body";
+    const ZUN::CObject3d* chassis = body->GetChassisObject();
+    int drawn = chassis && DrewObject(device, chassis) ? 1 : 0;
+    const auto& links = body->GetWheelLinks();
+    const auto* input = dynamic_cast<const GCLib::BehaviourInputVehicle*>(body->GetInput());
+    std::string wheelsShort, placed;
+    for (const auto& link : links) {
+        const ZUN::CObject3d* object = link.m_pItem && link.m_pItem->GetObjectCount() ? link.m_pItem->GetEntry(0).object : nullptr;
+        const Physics::Wheel* wheel = physics->GetWheel(int(link.m_uiWheelIndex));
+        if (!object || !wheel) continue;
+        if (DrewObject(device, object)) ++drawn;
+        else if (wheelsShort.empty()) wheelsShort = "wheel " + std::to_string(link.m_uiWheelIndex) + " was not drawn";
+        if (placed.empty() && Distance(object->GetWorldPosition(), wheel->m_vPos) > kWheelTolerance)
+            placed = "wheel " + std::to_string(link.m_uiWheelIndex) + " was drawn at " +
+                          Text(object->GetWorldPosition()) + ", its physics wheel is at " + Text(wheel->m_vPos) +
+                          " (the body at " + Text(chassis ? chassis->GetWorldPosition() : ZUN::GVector3{0.0f, 0.0f, 0.0f}) +
+                          (object->GetParent() == chassis ? ", its parent" : ", not its parent") + ")";
+        const size_t i = link.m_uiWheelIndex;
+        if (wheelsShort.empty() && (!input || i >= input->Wheels.Count() ||
+                                    std::fabs(input->Wheels[i].m_fSpinAngle - wheel->m_sData.fAngle) > 1e-4f))
+            wheelsShort = "wheel " + std::to_string(i) + "'s record does not turn with its physics wheel";
+    }
+    if (carObjects) *carObjects = drawn;
+    if (placement) *placement = placed;
+    if (!chassis) return "the car's body has no chassis object";
+    if (!DrewObject(device, chassis))
+        return std::string("the car's body was not drawn") + (chassis->IsHidden() ? " (hidden)" : "") +
+               (chassis->GetParent() ? " (under another object)" : "");
+    if (links.Count() < 4) return "the car has " + std::to_string(links.Count()) + " wheels linked to its physics";
+    if (!wheelsShort.empty()) return wheelsShort;
+    // Rolling, the wheels turn from frame to frame.
+    const bool rolled = memory.valid && Distance(origin, memory.position) > 0.05f;
+    std::string still;
+    for (const auto& link : links) {
+        const size_t i = link.m_uiWheelIndex;
+        if (i >= 4 || !input || i >= input->Wheels.Count()) continue;
+        const float angle = input->Wheels[i].m_fSpinAngle;
+        if (rolled && std::fabs(angle - memory.angles[i]) < 1e-4f && still.empty())
+            still = "the car rolled " + std::to_string(Distance(origin, memory.position)) + " m and wheel " +
+                    std::to_string(i) + " did not turn";
+        memory.angles[i] = angle;
+    }
+    memory.position = origin;
+    memory.valid = true;
+    return still;
+}
+
+std::string RaceFrameWatch::CheckMenuFrame(const ZUN::CRenderDevice& device, const CXR_BoxCameraMng& showroom,
+                                           bool* drewMenu)
+{
+    if (drewMenu) *drewMenu = false;
+    const RenderLib::Base3dWorld* world = showroom.GetWorld();
+    if (!world) return "";
+    std::string why;
+    for (size_t i = 0; i < world->GetSceneListCount(); ++i) {
+        const RenderLib::CWorldScene* scene = world->GetSceneAt(i);
+        if (!scene || !(scene->GetFlags() & 2) || !BeganScene(device, scene->GetName().c_str())) continue;
+        if (drewMenu) *drewMenu = true;
+        const ZUN::GVector3 eye = showroom.GetContext().position;
+        const ZUN::CCamera* seen = scene->GetRenderCamera();
+        if (!seen) {
+            why = "the menu scene has no camera";
+        } else if (Distance(eye, ZUN::GVector3{0.0f, 0.0f, 0.0f}) < 0.01f) {
+            why = "the showroom camera stands at the origin";
+        } else if (Distance(seen->GetWorldPosition(), eye) > 0.01f) {
+            why = "the menu scene was drawn from " + Text(seen->GetWorldPosition()) + ", the showroom camera stands at " +
+                  Text(eye);
+        }
+        if (!why.empty()) return why;
+    }
+    return why;
+}
+
+void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
+{
+    const ZUN::CRenderDevice* device = engine.GetRenderDevice();
+    if (!device) return;
+    const auto* race = dynamic_cast<const CRace*>(static_cast<CAbsRace*>(CurrentRace));
+    const RaceFlow* flow = race ? race->GetRaceFlow() : nullptr;
+    static const uint64_t s_racing = ZUN::CObjectId("Game").Get64();
+    if (flow && flow->GetCurrentStateId() == s_racing) {
+        if (race != m_pRace || CAbsRace::GetEndedRaceCount() != m_uiEndedRaces || m_races.empty()) {
+            m_races.emplace_back();
+            m_pRace = race;
+            m_uiEndedRaces = CAbsRace::GetEndedRaceCount();
+            m_car = CarMemory();
+        }
+        RaceTally& tally = m_races.back();
+        ++tally.frames;
+        int objects = 0;
+        std::string placement;
+        const std::string why = CheckRaceFrame(*device, *race, m_car, &objects, &placement);
+        tally.carObjects = tally.carObjects < 0 ? objects : std::min(tally.carObjects, objects);
+        if (why.empty()) ++tally.drawn;
+        else if (tally.firstShort.empty()) tally.firstShort = "frame " + std::to_string(tally.frames) + ": " + why;
+        if (placement.empty()) ++tally.placed;
+        else if (tally.firstUnplaced.empty()) tally.firstUnplaced = "frame " + std::to_string(tally.frames) + ": " + placement;
+    }
+    CGDController* director = CGDController::GetInstance();
+    FSMMenuState* phase = director ? director->GetCurrentPhase() : nullptr;
+    CMacroController* controller = phase ? phase->GetMacroController() : nullptr;
+    IResources3dModule* resources = controller ? controller->GetModule<IResources3dModule>() : nullptr;
+    const CXR_BoxCameraMng* showroom = resources ? resources->GetShowRoomCameraMng() : nullptr;
+    if (!showroom) return;
+    bool drewMenu = false;
+    const std::string why = CheckMenuFrame(*device, *showroom, &drewMenu);
+    if (!drewMenu) return;
+    ++m_menu.frames;
+    if (why.empty()) ++m_menu.drawn;
+    else if (m_menu.firstShort.empty()) m_menu.firstShort = "frame " + std::to_string(m_menu.frames) + ": " + why;
+}
+
+void RaceFrameWatch::Print(std::FILE* out) const
+{
+    for (const RaceTally& t : m_races) {
+        std::fprintf(out, "Qel2 race frames drawn %d of %d, camera, car objects %d\n", t.drawn, t.frames,
+                     std::max(t.carObjects, 0));
+        if (!t.firstShort.empty()) std::fprintf(out, "Qel2 race frame drawn short: %s\n", t.firstShort.c_str());
+        std::fprintf(out, "Qel2 race frames with the car's wheels at its physics wheels: %d of %d\n", t.placed, t.frames);
+        if (!t.firstUnplaced.empty()) std::fprintf(out, "Qel2 race frame with a wheel away: %s\n", t.firstUnplaced.c_str());
+    }
+    if (m_menu.frames > 0) {
+        std::fprintf(out, "Qel2 menu frames drawn %d of %d, showroom camera\n", m_menu.drawn, m_menu.frames);
+        if (!m_menu.firstShort.empty()) std::fprintf(out, "Qel2 menu frame drawn short: %s\n", m_menu.firstShort.c_str());
+    }
+}

@@ -1,0 +1,84 @@
+// What a run of the program drew, read from the render device's log at the end of every
+// frame: each frame of a race's racing state ("Game", from its start to the finish) must
+// begin the race world's scenes seen through the race camera (its eye behind and above the
+// followed car, following it) and draw the car's body and wheels, their records turning with
+// the physics wheels; apart, whether the drawn wheels stand where their physics wheels are.
+// Each frame that draws the menu world must see it through the showroom camera. The
+// program's report prints the tallies.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+class CRace;
+class CXR_BoxCameraMng;
+namespace ZUN {
+class CEngine;
+class CRenderDevice;
+} // namespace ZUN
+namespace RenderLib {
+class Base3dWorld;
+}
+
+class RaceFrameWatch {
+public:
+    // Farthest the race camera's eye may stand from the car it follows.
+    static constexpr float kFollowDistance = 30.0f;
+    // How far a drawn wheel may stand from its physics wheel.
+    static constexpr float kWheelTolerance = 0.02f;
+
+    struct RaceTally {
+        int frames = 0; // frames of the racing state
+        int drawn = 0;  // of those, drawn in full
+        // The fewest of the car's objects drawn in one frame (-1: no frame yet).
+        int carObjects = -1;
+        std::string firstShort; // why the first frame drawn short was short
+        // Frames whose drawn wheels stood at their physics wheels (within kWheelTolerance).
+        int placed = 0;
+        std::string firstUnplaced;
+    };
+    struct MenuTally {
+        int frames = 0; // frames that drew the menu world's scene
+        int drawn = 0;  // of those, seen through the showroom camera
+        std::string firstShort;
+    };
+
+    // What the last checked race frame left for the next: the wheels' spin angles and the
+    // car's place.
+    struct CarMemory {
+        bool valid = false;
+        ZUN::GVector3 position{0.0f, 0.0f, 0.0f};
+        float angles[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    };
+
+    // Reads every frame of the engine as it ends (one watch per engine).
+    void Install(ZUN::CEngine& engine);
+    void Uninstall(ZUN::CEngine& engine);
+    // One ended frame: the current race's frame while it races, the menu world's frame.
+    void OnFrame(ZUN::CEngine& engine);
+
+    // A race frame drawn in full: empty; otherwise why not. `carObjects` receives how many of
+    // the followed car's objects the frame drew; `placement` why a drawn wheel did not stand at
+    // its physics wheel (empty when each did).
+    static std::string CheckRaceFrame(const ZUN::CRenderDevice& device, const CRace& race, CarMemory& memory,
+                                      int* carObjects, std::string* placement);
+    // A menu frame: whether it drew the menu world's scene (`drewMenu`) and, when it did,
+    // empty when seen through the showroom camera, else why not.
+    static std::string CheckMenuFrame(const ZUN::CRenderDevice& device, const CXR_BoxCameraMng& showroom,
+                                      bool* drewMenu);
+
+    const std::vector<RaceTally>& GetRaces() const { return m_races; }
+    const MenuTally& GetMenu() const { return m_menu; }
+    // "Qel2 race frames drawn N of M, camera, car objects K" per race (with why the first
+    // short frame was short), and the menu frames.
+    void Print(std::FILE* out) const;
+
+private:
+    std::vector<RaceTally> m_races;
+    MenuTally m_menu;
+    const CRace* m_pRace = nullptr;
+    unsigned m_uiEndedRaces = 0;
+    CarMemory m_car;
+};

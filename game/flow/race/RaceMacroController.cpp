@@ -1,0 +1,848 @@
+#include "game/flow/race/RaceMacroController.h"
+
+#include "fsm/PortalsManager.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/RaceEvents.h"
+
+#include "game/flow/race/Background3dConfig.h"
+#include "game/flow/modes/FindSingleStagePosition.h"
+#include "game/flow/modules/CamSettingsModule.h"
+#include "game/flow/modules/DefaultRaceOptionsModule.h"
+#include "game/flow/modules/IMusicGame.h"
+#include "game/audio/SoundManager.h"
+#include "game/flow/modules/InRaceResultsModule.h"
+#include "game/gamedata/containers/EventContainer.h"
+#include "game/gamedata/reflection/TypeDescriptors.h"
+#include "game/gamedata/results/ChampItemResults.h"
+#include "game/gamedata/results/EventResult.h"
+#include "game/gamedata/results/RallyItemResults.h"
+#include "game/gamedata/stats/observer/QELRaceObserver.h"
+#include "game/overprints/RaceParticipants.h"
+#include "libs/db/Queries.h"
+#include "libs/gamelib/VehicleCfg.h"
+#include "game/flow/race/ReplayModule.h"
+#include "game/flow/modules/IResources3dModule.h"
+#include "game/flow/director/GameFlowGlobals.h"
+#include "game/gamedata/containers/RaceEvent.h"
+#include "game/overprints/OverprintVisibility.h"
+#include "game/race/RaceFsm.h"
+#include "game/race/RaceState.h"
+#include "game/race/SaveScreenshotsRaceElement.h"
+#include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/Race.h"
+#include "game/flow/director/IGameFlowHost.h"
+#include "game/flow/director/GDController.h"
+#include "game/flow/modes/GameModeMacroController.h"
+#include "game/flow/race/RaceController.h"
+#include "game/flow/race/RewindModule.h"
+#include "game/flow/modules/IGameModeRaceBehaviourModule.h"
+#include "game/flow/modules/IRaceEventModule.h"
+#include "game/flow/modules/StartupModules.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/flow/modules/GameStatsModule.h"
+#include "game/flow/modules/VehicleDamageModule.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/genericlib/DataPackageClass.h"
+#include "libs/cameralib/core/CameraMng.h"
+#include "libs/cameralib/core/ClassIds.h"
+
+namespace {
+
+const ZUN::CObjectId kMenu2d("Menu2d");
+const ZUN::CObjectId kGame2d("Game2d");
+const ZUN::CObjectId kVehicle("Vehicle");
+const ZUN::CObjectId kDriver("Driver");
+const ZUN::CObjectId kTrack("Track");
+
+// The record a pointer member of the package points at, or null.
+void* PackageMember(ZUN::Metadata::DataPackageClass* package, const char* name)
+{
+    if (!package || !package->GetStorage()) return nullptr;
+    const ZUN::Metadata::Property* member = package->FindMember(name);
+    if (!member || !member->bPointer) return nullptr;
+    return member->GetElementAddress(package->GetStorage(), 0);
+}
+
+// How each exit kind leaves the race: the director's event and the mode's return label
+// (null: the race is abandoned for a profile change, an invitation or an error, and the mode
+// is not told).
+struct ExitKindRow {
+    int32_t kind;
+    const char* event;
+    const char* returnLabel;
+};
+constexpr ExitKindRow kExitKinds[] = {
+    {RaceMacroController::kExitNormal, "EXIT_LEAVE_RACE", "FromRace"},
+    {RaceMacroController::kExitForced, "FORCED_EXIT", "FromRace_Forced"},
+    {RaceMacroController::kExitForcedToMain, "FORCED_EXIT_TO_MAIN", "FromRace_ForcedToMain"},
+    {RaceMacroController::kExitRetired, "RETIRED_FROM_EVENT", "FromRace_RetiredFromEvent"},
+    {RaceMacroController::kExitSuperRallyRule, "EXIT_LEAVE_RACE", "FromRace"},
+    {RaceMacroController::kExitProfileChange, "EXIT_PROFILE", nullptr},
+    {RaceMacroController::kExitInvite, "EXIT_INVITE", nullptr},
+    {RaceMacroController::kExitError, "EXIT_ERROR", nullptr},
+};
+
+// The row of a kind; an unknown kind leaves as a normal exit.
+const ExitKindRow& ExitRowOf(int32_t kind)
+{
+    for (const ExitKindRow& row : kExitKinds)
+        if (row.kind == kind) return row;
+    return kExitKinds[0];
+}
+
+} // namespace
+
+const char* RaceMacroController::ExitEventOf(int32_t exitKind) { return ExitRowOf(exitKind).event; }
+const char* RaceMacroController::ReturnLabelOf(int32_t exitKind) { return ExitRowOf(exitKind).returnLabel; }
+
+RaceMacroController::RaceMacroController(void* package, int32_t, IGameFlowHost* host)
+    : CMacroController(package), m_pEntryPackage(static_cast<ZUN::Metadata::DataPackageClass*>(package)),
+      m_pRaceEvent(static_cast<GameData::RaceEvent*>(GameModeMacroController::GetRaceHandOver())), m_pHost(host)
+{
+    if (m_pEntryPackage && m_pEntryPackage->GetMemberCount()) {
+        if (auto* overprint = static_cast<GameData::OverprintConfig*>(PackageMember(m_pEntryPackage, "OverprintConfig")))
+            m_overprint = *overprint;
+        ReadBackground3dConfig(m_pEntryPackage, ZUN::CObjectId("ToRace"));
+        if (auto* params = static_cast<FSMParameterList*>(PackageMember(m_pEntryPackage, "FSMParams")))
+            m_flowParameters = *params;
+    }
+    RegisterModule(&m_onlineErrors);
+    // The race to be built is the handed-over event's, from default settings up.
+    CAbsRaceSettings& settings = GetProgramRaceSettings();
+    const CAbsRaceSettings defaults;
+    settings.CopyFrom(defaults);
+    if (m_pRaceEvent) m_pRaceEvent->FillRaceSettings(settings);
+    if (auto* audio = GetModule<IGameAudioModule>()) audio->OnRaceCreated();
+}
+
+RaceMacroController::~RaceMacroController()
+{
+    Notify(kEventControllerGone, 0);
+    UnhookWreckEnd();
+    DetachFromRace();
+    StopOwnRaceController();
+    // The race this controller attached goes with it.
+    if (m_pBuiltRace && m_pBuiltRace == CurrentRace.Get()) ReleaseCurrentRace();
+    if (auto* audio = GetModule<IGameAudioModule>()) audio->OnRaceDestroyed();
+}
+
+void RaceMacroController::Activate()
+{
+    m_onlineErrors.Attach(GetLabelSink());
+    if (auto* audio = GetModule<IGameAudioModule>()) audio->SetRaceActive(true);
+}
+
+void RaceMacroController::Deactivate()
+{
+    m_onlineErrors.Detach();
+    if (auto* audio = GetModule<IGameAudioModule>()) audio->SetRaceActive(false);
+}
+
+void RaceMacroController::SetFsmParams(IFSMParameterHandler* params)
+{
+    CMacroController::SetFsmParams(params);
+    if (!params) return;
+    for (size_t i = 0; i < m_flowParameters.Count(); ++i)
+        params->SetParameter(m_flowParameters.At(i).Name, m_flowParameters.At(i).Value);
+}
+
+void RaceMacroController::SetFlowParameter(std::string_view name, bool value)
+{
+    if (IFSMParameterHandler* params = GetFsmParams()) params->SetParameter(name, value);
+}
+
+bool RaceMacroController::GetFlowParameterOrTrue(std::string_view name) const
+{
+    bool value = true;
+    IFSMParameterHandler* params = GetFsmParams();
+    if (!params || !params->GetParameter(name, value)) return true;
+    return value;
+}
+
+void RaceMacroController::SetExitError()
+{
+    if (m_iExitKind != kExitProfileChange && m_iExitKind != kExitInvite) m_iExitKind = kExitError;
+}
+
+bool RaceMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
+{
+    const std::string_view text = event.view();
+    if (text == "EXIT_LEAVE_RACE") {
+        o_label = std::string_view(ExitEventOf(m_iExitKind));
+        return true;
+    }
+    if (text == "END_RACE_RETIRED") {
+        m_iExitKind = kExitRetired;
+        SetFlowParameter("IsPlayerRetired", true);
+        const bool last = GetFlowParameterOrTrue("IsLastPlayer") && GetFlowParameterOrTrue("AreAllOthersRetired");
+        if (m_pRaceEvent) m_pRaceEvent->OnPlayerRetired();
+        RunRaceEndBookkeeping();
+        if (last) {
+            SetFlowParameter("IsLastStage", true);
+            SetFlowParameter("AreAllRetired", true);
+        }
+        FireLabel("GoToRetiredFlow");
+        return false;
+    }
+    if (text == "END_RACE_SUPER_RALLY_RULE") {
+        if (m_pRaceEvent) m_pRaceEvent->OnPlayerRetired();
+        SetExitSuperRallyRule();
+        RunRaceEndBookkeeping();
+        FireLabel("GoToSuperRallyRuleFlow");
+        return false;
+    }
+    return CMacroController::OnEvent(event, o_label);
+}
+
+void RaceMacroController::OnProfileChange()
+{
+    m_iExitKind = kExitProfileChange;
+    CMacroController::OnProfileChange();
+}
+
+void RaceMacroController::OnInviteRequest()
+{
+    m_iExitKind = kExitInvite;
+    CMacroController::OnInviteRequest();
+}
+
+void RaceMacroController::ReadBackground3dConfig(ZUN::Metadata::DataPackageClass* package, const ZUN::CObjectId& entryName)
+{
+    m_background = BackgroundSelection();
+    auto* config = static_cast<Background3dConfig*>(PackageMember(package, "BackGround3dConfig"));
+    if (!config) return;
+    config->SortResourcesByType();
+    const Background3dConfig::Background3d* entry = config->Find(entryName);
+    if (!entry) return;
+    for (const Background3dConfig::Background3dResource& r : entry->ResourcesList) {
+        if (r.Resource.IsEqual(ZUN::CObjectId())) continue;
+        if (r.Type.IsEqual(kMenu2d)) m_background.menu2dShown = true;
+        else if (r.Type.IsEqual(kGame2d)) m_background.game2dShown = true;
+        else if (r.Type.IsEqual(kVehicle)) m_background.vehicle = r.Resource;
+        else if (r.Type.IsEqual(kDriver)) m_background.driver = r.Resource;
+        else if (r.Type.IsEqual(kTrack)) m_background.track = r.Resource;
+    }
+}
+
+void RaceMacroController::AttachToRace()
+{
+    IObject* race = CurrentRace;
+    if (race == m_pObservedRace) return;
+    DetachFromRace();
+    if (race && race->AddObserver(this)) m_pObservedRace = race;
+}
+
+void RaceMacroController::DetachFromRace()
+{
+    if (!m_pObservedRace) return;
+    // The race may already be gone: only the current race is still there to be told.
+    if (m_pObservedRace == static_cast<IObject*>(CurrentRace)) m_pObservedRace->RemoveObserver(this);
+    m_pObservedRace = nullptr;
+}
+
+void RaceMacroController::OnRaceEvent(IObject* source, int32_t code, uintptr_t data)
+{
+    if (m_bReplayShown || !source || source != static_cast<IObject*>(CurrentRace)) return;
+    switch (code) {
+    case RaceEvent_RaceEnded:
+        RunRaceEndBookkeeping();
+        if (auto* events = GetModule<IRaceEventModule>()) events->OnRaceEnded();
+        if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>()) behaviour->OnRaceEnded();
+        break;
+    case RaceEvent_VehicleFinished:
+        RecordVehicleEvent(code, data);
+        break;
+    case RaceEvent_LapCompleted:
+    case RaceEvent_PartialTime:
+        RecordVehicleEvent(code, data);
+        // The co-driver compares the split times as they come.
+        if (!CurrentRace->IsOnline())
+            CopySingleStageEntries();
+        else if (auto* events = GetModule<IRaceEventModule>())
+            events->OnRaceUpdate();
+        break;
+    case RaceEvent_ResultsRequested:
+        // The results are in: the in-race states may move on.
+        Notify(kEventResultsIn, 0);
+        break;
+    case RaceEvent_OnlineResultStored:
+        // A remote player's result has just landed in the race's copy of his car or ghost.
+        if (m_pRaceEvent) {
+            TakeRaceResults();
+            m_pRaceEvent->StoreAllResults();
+        }
+        break;
+    case RaceEvent_OnlineFirstFinishTimer:
+        // Only the online mode's race-event module acts on it.
+        if (auto* events = GetModule<IRaceEventModule>()) events->OnFirstFinishTimer();
+        break;
+    case RaceEvent_RaceEnded3:
+        OnFinalClassification();
+        if (auto* events = GetModule<IRaceEventModule>()) events->OnResultsComplete();
+        PortalsManager::GetInstance()->NotifyRaceRunning(false, CurrentRace);
+        break;
+    default: break;
+    }
+}
+
+bool RaceMacroController::PauseRace()
+{
+    CAbsRace* race = CurrentRace.Get();
+    if (!race) return true;
+    const bool wasPaused = race->IsPaused();
+    race->SetPaused(true, 1);
+    // A pause over a pause hides nothing more: one resume must bring the HUD back.
+    if (!wasPaused) Overprints::IncrementOnlineModalCount(false);
+    return !wasPaused;
+}
+
+void RaceMacroController::ResumeRace()
+{
+    CAbsRace* race = CurrentRace.Get();
+    const bool wasPaused = race && race->IsPaused();
+    if (race) race->SetPaused(false, 0);
+    if (wasPaused) Overprints::IncrementOnlineModalCount(true);
+    HidePauseCamera();
+}
+
+namespace {
+
+// The camera the race cameras show now, and whether it is a still camera (the pause
+// camera's kind).
+cameralib::CXR_Camera* ShownRaceCamera(cameralib::CXR_CameraMng*& cameras)
+{
+    const CAbsRace* race = CurrentRace.Get();
+    cameras = race ? race->GetCameraManager() : nullptr;
+    return cameras ? cameras->GetActiveLeafCamera() : nullptr;
+}
+
+bool IsStillCamera(const cameralib::CXR_Camera* camera)
+{
+    const cameralib::CXR_Camera::SXR_Params* params = camera ? camera->GetParams() : nullptr;
+    return params && params->GetClassId() && *params->GetClassId() == cameralib::StillCameraClassId();
+}
+
+} // namespace
+
+namespace {
+RaceMacroController::IOverprintHost* s_pOverprintHost = nullptr;
+}
+
+void RaceMacroController::SetOverprintHost(IOverprintHost* host) { s_pOverprintHost = host; }
+RaceMacroController::IOverprintHost* RaceMacroController::GetOverprintHost() { return s_pOverprintHost; }
+
+void RaceMacroController::SetUpRaceView()
+{
+    // The HUD starts from one show and is hidden until the race renders.
+    while (Overprints::GetShowCount() > Overprints::kInitialShowCount) Overprints::IncrementOnlineModalCount(false);
+    while (Overprints::GetShowCount() < Overprints::kInitialShowCount) Overprints::IncrementOnlineModalCount(true);
+    Overprints::IncrementOnlineModalCount(false);
+    IGameFlowHost* app = IGameFlowHost::Serving(m_pHost);
+    if (app) app->RequestFrameTimeReset();
+    CAbsRace* race = CurrentRace.Get();
+    // The mode's damage module may have changed since the last race (a restart keeps it).
+    m_pViewDamageModule = GetModule(ZUN::kIVehicleDamagesTypeDescriptor);
+    if (s_pOverprintHost) s_pOverprintHost->OnRaceViewSetUp(*this, race);
+    if (app) app->RefreshMenuInput();
+    cameralib::CXR_CameraMng* cameras = race ? race->GetCameraManager() : nullptr;
+    if (cameras && race->GetHumanVData(0)) cameras->FollowPlayerVehicle(true);
+    // The new race's HUD stays hidden until its start asks for it: a restore still pending
+    // from the race before (left during its finish line) must not show it over the loading
+    // and the grid.
+    Overprints::SetRestoreMark(false);
+}
+
+void RaceMacroController::TearDownRaceView()
+{
+    if (IGameFlowHost* app = IGameFlowHost::Serving(m_pHost)) app->RefreshMenuInput();
+    if (s_pOverprintHost) s_pOverprintHost->OnRaceViewTornDown();
+}
+
+void RaceMacroController::ShowPauseCamera()
+{
+    cameralib::CXR_CameraMng* cameras = nullptr;
+    cameralib::CXR_Camera* shown = ShownRaceCamera(cameras);
+    if (!shown || IsStillCamera(shown)) return;
+    cameras->SelectByNameWithHistory(kPauseCamera);
+}
+
+void RaceMacroController::HidePauseCamera()
+{
+    cameralib::CXR_CameraMng* cameras = nullptr;
+    cameralib::CXR_Camera* shown = ShownRaceCamera(cameras);
+    if (!IsStillCamera(shown) || !shown->GetParent()) return;
+    shown->GetParent()->SelectPreviousFromHistory(shown);
+}
+
+void RaceMacroController::BeginRewind()
+{
+    Overprints::IncrementOnlineModalCount(false);
+    RaceController* controller = RaceController::GetInstance();
+    if (!controller) return;
+    controller->SetInputSuspended(true);
+    if (RewindModule* rewind = controller->GetRewindModule()) rewind->StartRewind();
+}
+
+void RaceMacroController::EndRewind()
+{
+    Overprints::IncrementOnlineModalCount(true);
+    RaceController* controller = RaceController::GetInstance();
+    if (!controller) return;
+    controller->SetInputSuspended(false);
+    if (RewindModule* rewind = controller->GetRewindModule()) rewind->StopRewind();
+}
+
+void RaceMacroController::OnWreckSequenceEnd()
+{
+    const CAbsRace* race = CurrentRace.Get();
+    if (race && (race->HasEnded() || race->IsOverSent())) return;
+    PauseRace();
+    Notify(kEventWreckSequenceOver, 0);
+}
+
+void RaceMacroController::StartRace()
+{
+    if (GameModeMacroController* mode = GameModeMacroController::From(GetNext())) mode->OnRaceStart();
+    if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(2);
+    if (RenderLib::Base3dWorld* world = WorldOf(CurrentRace.Get())) world->SetEnabledAll(ZUN::kWorldAll);
+    if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>()) behaviour->OnRaceStarted();
+    // The HUD hidden for the count-down comes back at the first frame the world renders.
+    Overprints::SetRestoreMark(true);
+    if (s_pOverprintHost) s_pOverprintHost->OnRaceStarted(*this);
+    // The game observers attach to the race now running.
+    PortalsManager::GetInstance()->NotifyRaceRunning(true, CurrentRace);
+    // An online race's entries are the online module's.
+    if (CurrentRace.Get() && !CurrentRace->IsOnline()) FillRaceEntries();
+}
+
+void RaceMacroController::ExitRace()
+{
+    PortalsManager::GetInstance()->NotifyRaceRunning(false, CurrentRace);
+    if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>()) behaviour->OnRaceLeft();
+    UnhookWreckEnd();
+    // The mode keeps the damage the car leaves the race with.
+    ReleaseVehicleDamage();
+    DetachFromRace();
+    StopOwnRaceController();
+    if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(0);
+    PortalsManager::GetInstance()->NotifyRaceLeft(CurrentRace);
+    GameModeMacroController* mode = GameModeMacroController::From(GetNext());
+    if (!mode) return;
+    const char* label = ReturnLabelOf(m_iExitKind);
+    if (!label) {
+        m_background = BackgroundSelection();
+        return;
+    }
+    mode->OnRaceExit(FSMLabel(std::string_view(label)));
+    ReadBackground3dConfig(m_pEntryPackage, ZUN::CObjectId("FromRace"));
+}
+
+void RaceMacroController::ReleasePreloadContexts()
+{
+    // The pending-works state asks this right after the race was built: the race stays (the
+    // next initialisation or this controller's end releases it), only the contexts go.
+    ReleaseUnshownContexts();
+}
+
+void RaceMacroController::ReleaseUnshownContexts()
+{
+    IMenuResourcesPreload* preload = GetModule<IMenuResourcesPreload>();
+    if (!preload) return;
+    if (!m_background.game2dShown) preload->Unload(ZUN::CObjectId("CONTEXT_RACE"));
+    if (!m_background.menu2dShown) {
+        preload->Unload(ZUN::CObjectId("CONTEXT_MENU"));
+        preload->Unload(ZUN::CObjectId("CONTEXT_MENU_DLC"));
+    }
+}
+
+void RaceMacroController::ReleaseCurrentRace()
+{
+    CAbsRace* race = CurrentRace.Get();
+    if (!race) return;
+    // Nothing of this controller may point into the race once it is gone.
+    UnhookWreckEnd();
+    ReleaseVehicleDamage();
+    DetachFromRace();
+    m_freeCamera.SetCameraManager(nullptr);
+    if (race == m_pBuiltRace) m_pBuiltRace = nullptr;
+    race->Release();
+    if (CurrentRace.Get() == race) CurrentRace = nullptr;
+}
+
+void RaceMacroController::PreloadRaceContext()
+{
+    if (!m_background.game2dShown) return;
+    if (IMenuResourcesPreload* preload = GetModule<IMenuResourcesPreload>())
+        preload->Preload(ZUN::CObjectId("CONTEXT_RACE"), true);
+}
+
+void RaceMacroController::PreloadMenuContexts()
+{
+    if (!m_background.menu2dShown) return;
+    IMenuResourcesPreload* preload = GetModule<IMenuResourcesPreload>();
+    if (!preload) return;
+    ZUN::CGrowableArray<ZUN::CObjectId> contexts;
+    contexts.PushBack(ZUN::CObjectId("CONTEXT_MENU"));
+    contexts.PushBack(ZUN::CObjectId("CONTEXT_MENU_DLC"));
+    preload->PreloadList(contexts, true);
+}
+
+bool RaceMacroController::IsPreloadBusy() const
+{
+    const IMenuResourcesPreload* preload = GetModule<IMenuResourcesPreload>();
+    return preload && preload->IsPreloading();
+}
+
+bool RaceMacroController::StartRaceConstruction()
+{
+    IResources3dModule* resources = GetModule<IResources3dModule>();
+    if (!resources) return false;
+    resources->ConstructRace();
+    return true;
+}
+
+bool RaceMacroController::IsRaceConstructed() const
+{
+    const IResources3dModule* resources = GetModule<IResources3dModule>();
+    return resources && resources->IsRaceConstructed();
+}
+
+bool RaceMacroController::HasRaceConstructionFailed(std::string* o_why) const
+{
+    const IResources3dModule* resources = GetModule<IResources3dModule>();
+    return resources && resources->HasRaceConstructionFailed(o_why);
+}
+
+void RaceMacroController::StopOwnRaceController()
+{
+    // Only the one this controller made, and only while it is still the current one: its
+    // step controller steps the race it was made for, which goes with the race.
+    if (m_pOwnRaceController && m_pOwnRaceController == RaceController::GetInstance())
+        MemDeleteObject(m_pOwnRaceController);
+    m_pOwnRaceController = nullptr;
+}
+
+void RaceMacroController::AttachRace()
+{
+    if (!RaceController::GetInstance()) m_pOwnRaceController = RaceController::CreateIfMissing();
+    m_pBuiltRace = CurrentRace.Get();
+    // From here the race's notifications reach the controller.
+    AttachToRace();
+    m_freeCamera.SetCameraManager(m_pBuiltRace ? m_pBuiltRace->GetCameraManager() : nullptr);
+    RegisterModule(&m_freeCamera);
+    if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>())
+        behaviour->OnRacePrepared(dynamic_cast<CRace*>(CurrentRace.Get()), GetEventChain(), m_pRaceEvent);
+}
+
+void RaceMacroController::PrepareRace()
+{
+    CAbsRace* race = CurrentRace.Get();
+    if (!race) return;
+    AttachToRace();
+    // Nothing of the race is shown or run until the start enables its world again.
+    if (RenderLib::Base3dWorld* world = WorldOf(race)) world->SetEnabledAll(ZUN::kWorldDisabled);
+    if (QELRaceObserver* observer = QELRaceObserver::GetInstance()) observer->BeginRaceStats(race);
+    m_iPhotoModeCameraSet = -1;
+    cameralib::CXR_CameraMng* cameras = race->GetCameraManager();
+    if (cameras) {
+        const ZUN::CObjectId photoSet(kPhotoModeCameraSet);
+        for (size_t i = 0; i < cameras->GetEntryCount(); ++i) {
+            const cameralib::CXR_Camera* set = cameras->GetEntry(i);
+            if (set && set->GetNameId().IsEqual(photoSet)) {
+                m_iPhotoModeCameraSet = int32_t(i);
+                break;
+            }
+        }
+        if (const ICamSettingsModule* settings = GetModule<ICamSettingsModule>()) settings->ApplyTo(*cameras);
+    }
+    // The player's driving aids: of the options, the only block that speaks for a car; the
+    // local human's car drives with them from the count-down on.
+    if (IRaceOptionsModule* options = GetModule<IRaceOptionsModule>()) options->ApplyToRace();
+    BindVehicleDamage();
+    if (const IPlayerChoices* choices = GetModule<IPlayerChoices>())
+        SetFlowParameter("IsSuperSS", DB::IsTrackSuperSpecialStage(choices->GetTrackKey()));
+}
+
+void RaceMacroController::BindVehicleDamage()
+{
+    VehicleDamageModule* damages = GetModule<VehicleDamageModule>();
+    const CAbsRace* race = CurrentRace.Get();
+    CXR_BaseVehicleManager* vehicles = race ? race->GetVehicleManager() : nullptr;
+    CXR_BaseVehicle* car = vehicles ? vehicles->GetLocalHumanVehicle() : nullptr;
+    if (!damages || !car) return;
+    if (GameModeMacroController* mode = GameModeMacroController::From(GetNext())) mode->BindVehicleDamageRecord();
+    damages->BindVehicle(car);
+    damages->ApplyToVehicle();
+}
+
+void RaceMacroController::ReleaseVehicleDamage()
+{
+    VehicleDamageModule* damages = GetModule<VehicleDamageModule>();
+    if (!damages || !damages->GetVehicle()) return;
+    damages->UpdateDamages();
+    damages->ReadFromVehicle();
+    damages->BindVehicle(nullptr);
+}
+
+RenderLib::Base3dWorld* RaceMacroController::WorldOf(const CAbsRace* race)
+{
+    const auto* withWorld = dynamic_cast<const CRace*>(race);
+    return withWorld ? withWorld->GetGameWorld() : nullptr;
+}
+
+ReplayModule* RaceMacroController::GetReplayModule() const
+{
+    RaceController* controller = RaceController::GetInstance();
+    return controller ? controller->GetReplayModule() : nullptr;
+}
+
+RewindModule* RaceMacroController::GetRewindModule() const
+{
+    RaceController* controller = RaceController::GetInstance();
+    return controller ? controller->GetRewindModule() : nullptr;
+}
+
+bool RaceMacroController::StopReplay()
+{
+    ReplayModule* replay = GetReplayModule();
+    if (!replay) return false;
+    replay->Pause();
+    m_bReplayShown = false;
+    return true;
+}
+
+SaveScreenshotsRaceElement* RaceMacroController::FindScreenshotElement()
+{
+    auto* flow = CurrentRace.Get() ? dynamic_cast<RaceFsm*>(CurrentRace->GetRaceFlow()) : nullptr;
+    static const ZUN::CObjectId s_running("Game");
+    RaceState* running = flow ? flow->FindState(s_running) : nullptr;
+    if (!running) return nullptr;
+    static const uint64_t s_config = ZUN::Hash64("SaveScreenshotsRaceElementConfig");
+    return dynamic_cast<SaveScreenshotsRaceElement*>(running->GetElements().FindElement(s_config));
+}
+
+void RaceMacroController::RestartStage()
+{
+    CAbsRace* race = CurrentRace.Get();
+    StopReplay();
+    // The new attempt may take screenshots again.
+    if (SaveScreenshotsRaceElement* screenshots = FindScreenshotElement()) screenshots->SetEnabled(true);
+    // The run the restart ends still counts where the event counts every run.
+    if (m_pRaceEvent && m_pRaceEvent->m_bFlag) {
+        IGameStatsModule* stats = GetModule<IGameStatsModule>();
+        const IPlayerChoices* choices = GetModule<IPlayerChoices>();
+        if (stats && choices) stats->UpdateRaceStats(choices->GetTeamCategoryKey(), race);
+    }
+    if (m_pRaceEvent) m_pRaceEvent->PrepareResults();
+    if (race) {
+        if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(0);
+        if (RenderLib::Base3dWorld* world = WorldOf(race)) world->SetEnabledAll(ZUN::kWorldDisabled);
+    }
+    if (IResources3dModule* resources = GetModule<IResources3dModule>()) resources->OnRaceRestart();
+    if (race) race->SetPaused(false, 0);
+    // The HUD is hidden for the new count-down; a count already at 0 stays there.
+    if (Overprints::GetShowCount() >= 1) Overprints::IncrementOnlineModalCount(false);
+    // The car starts again with the damage it started the stage with.
+    BindVehicleDamage();
+    if (auto* audio = GetModule<IGameAudioModule>()) audio->SetRaceActive(true);
+}
+
+bool RaceMacroController::StartWreckSequence()
+{
+    auto* flow = CurrentRace.Get() ? dynamic_cast<RaceFsm*>(CurrentRace->GetRaceFlow()) : nullptr;
+    RaceState* state = flow ? flow->GetCurrentState() : nullptr;
+    if (!state) return false;
+    static const uint64_t s_wreckConfig = ZUN::Hash64("WreckEffectRaceElementConfig");
+    auto* wreck = dynamic_cast<WreckEffectRaceElement*>(state->GetElements().FindElement(s_wreckConfig));
+    if (!wreck) return false;
+    UnhookWreckEnd();
+    wreck->AddEndHandler(&m_wreckEnd);
+    m_pWreckElement = wreck;
+    m_pWreckRace = CurrentRace.Get();
+    if (wreck->IsRunning()) return false;
+    wreck->Start();
+    return wreck->IsRunning();
+}
+
+void RaceMacroController::UnhookWreckEnd()
+{
+    // The element lives as long as its race: only the current race's can still be told.
+    if (m_pWreckElement && m_pWreckRace && m_pWreckRace == CurrentRace.Get())
+        m_pWreckElement->RemoveEndHandler(&m_wreckEnd);
+    m_pWreckElement = nullptr;
+    m_pWreckRace = nullptr;
+}
+
+void RaceMacroController::OnRaceOver()
+{
+    if (m_overprint.m_eHudMode == GameData::OverprintConfig::kOnline) Overprints::IncrementOnlineModalCount(false);
+    StartFinishReplay();
+}
+
+bool RaceMacroController::StartFinishReplay()
+{
+    ReplayModule* replay = GetReplayModule();
+    if (!replay || GetModule(ZUN::kIOnlineModuleTypeDescriptor)) return false;
+    if (m_bReplayShown) {
+        replay->Play();
+        return true;
+    }
+    // No screenshots of the replay.
+    if (SaveScreenshotsRaceElement* screenshots = FindScreenshotElement()) screenshots->SetEnabled(false);
+    replay->StartReplay();
+    m_bReplayShown = true;
+    return true;
+}
+
+void RaceMacroController::TakeRaceResults()
+{
+    const CAbsRace* race = CurrentRace.Get();
+    const CAbsRaceSettings* settings = race ? race->GetSettings() : nullptr;
+    if (m_pRaceEvent && settings) m_pRaceEvent->TakeRaceResults(*settings);
+}
+
+void RaceMacroController::RunRaceEndBookkeeping()
+{
+    if (!m_pRaceEvent) return;
+    TakeRaceResults();
+    m_pRaceEvent->OnRaceEvent(GameData::RaceEvent::kRaceEnd, nullptr, 0);
+    m_pRaceEvent->StoreAllResults();
+}
+
+void RaceMacroController::OnFinalClassification()
+{
+    IGameStatsModule* stats = GetModule<IGameStatsModule>();
+    const IPlayerChoices* choices = GetModule<IPlayerChoices>();
+    if (!stats || !choices) return;
+    // Offline: the player's place in the lone stage the mode runs (0 outside one). The
+    // participant entries carry no record mark, so the finish is always shown.
+    int32_t position = 0;
+    bool record = true;
+    const CAbsRace* race = CurrentRace.Get();
+    if (race && race->IsOnline()) {
+        // Online the place and the flag come from the session's results module, which no
+        // online mode registers yet: without it, place 0 and no finish shown.
+        record = false;
+    } else if (!FindSingleStagePosition(GetEventChain(), choices->GetCurrentSlot(), position)) {
+        position = 0;
+    }
+    if (record) Notify(kEventShowFinish, 0);
+    stats->EndRaceStats(position, record);
+}
+
+void RaceMacroController::RecordVehicleEvent(int32_t code, uintptr_t data)
+{
+    if (!m_pRaceEvent || !data) return;
+    const CAbsRace* race = CurrentRace.Get();
+    CAbsRaceSettings* settings = race ? race->GetSettings() : nullptr;
+    VData* vehicle = nullptr;
+    int32_t sector = 0;
+    if (code == RaceEvent_PartialTime) {
+        const auto* record = reinterpret_cast<const RacePartialEvent*>(data);
+        vehicle = record->vdata;
+        sector = record->index;
+    } else {
+        vehicle = reinterpret_cast<VData*>(data);
+    }
+    if (!settings || !vehicle || vehicle->index < 0 || size_t(vehicle->index) >= settings->Partecipant.Count()) return;
+    // The behaviours store the vehicle's results from the event's car as the times come.
+    m_pRaceEvent->TakeRaceResults(*settings);
+    m_pRaceEvent->OnRaceEvent(code, settings->Partecipant[size_t(vehicle->index)], sector);
+}
+
+GameData::EventContainer* RaceMacroController::GetEventChain() const
+{
+    const auto* results = dynamic_cast<const InRaceResultsModule*>(GetModule<IInRaceResults>());
+    return results ? results->GetCurrentEvent() : nullptr;
+}
+
+namespace {
+
+// The current race's participants in roster order; false without a current race.
+bool CollectRaceParticipants(ZUN::CGrowableArray<CVehicleCfg*>& participants)
+{
+    if (!CurrentRace.Get()) return false;
+    RaceParticipants::CollectCurrentRace(participants);
+    return true;
+}
+
+void CopySplitTimes(RaceStandings::Entry& entry, const CVehicleCfg& participant)
+{
+    for (int k = 0; k < RaceStandings::kMaxSplits; ++k) entry.SplitTimes[k] = participant.Results.fPartialRaceTime[k];
+}
+
+// How many of a container's events are behind it: while one runs, the ones before it.
+uint32_t FinishedEvents(const GameData::EventContainer& container)
+{
+    return container.GetCurrentEvent() > 0 ? uint32_t(container.GetCurrentEvent()) : 0u;
+}
+
+// The standings item of a participant when it is of that class, else null.
+template <typename Item>
+const Item* StandingsItem(const GameData::EventContainer* container, const ZUN::TypeDescriptor& itemType,
+                          const ParticipantId& participant)
+{
+    const GameData::EventResult* standings = container ? container->GetResults() : nullptr;
+    const GameData::ItemResults* item = standings ? standings->FindResult(participant) : nullptr;
+    return item && item->GetTypeDescriptor()->IsA(itemType) ? static_cast<const Item*>(item) : nullptr;
+}
+
+} // namespace
+
+void RaceMacroController::CopySingleStageEntries()
+{
+    GameData::EventContainer* chain = GetEventChain();
+    if (!chain || !HasSingleStageContainer(chain)) return;
+    ZUN::CGrowableArray<CVehicleCfg*> participants;
+    if (!CollectRaceParticipants(participants)) return;
+    RaceStandings& standings = CurrentRace->GetStandings();
+    standings.Entries.resize(participants.Count());
+    for (size_t i = 0; i < participants.Count(); ++i) CopySplitTimes(standings.Entries[i], *participants[i]);
+}
+
+void RaceMacroController::FillRaceEntries()
+{
+    GameData::EventContainer* chain = GetEventChain();
+    if (!chain || !HasSingleStageContainer(chain)) return;
+    ZUN::CGrowableArray<CVehicleCfg*> participants;
+    if (!CollectRaceParticipants(participants)) return;
+    RaceStandings& standings = CurrentRace->GetStandings();
+    GameData::EventContainer* rally = chain->FindInChain(GameData::kRallyContainerType);
+    GameData::EventContainer* championship = chain->FindInChain(GameData::kChampionshipContainerType);
+    const uint32_t ralliesStages = rally ? FinishedEvents(*rally) : 0u;
+    const uint32_t championshipRallies = championship ? FinishedEvents(*championship) : 0u;
+    standings.LastStageOfRally = rally && rally->GetEventCount() == ralliesStages + 1;
+    standings.Entries.assign(participants.Count(), RaceStandings::Entry());
+    for (size_t i = 0; i < participants.Count(); ++i) {
+        const CVehicleCfg& participant = *participants[i];
+        RaceStandings::Entry& entry = standings.Entries[i];
+        entry.Participant = participant.ParticipantHash;
+        CopySplitTimes(entry, participant);
+        entry.OutOfRace = participant.Results.bOut || participant.Results.bDisconnected;
+        // The rally's and the championship's standings stand as their finished events left
+        // them: before the first is finished nobody has a time or points yet.
+        if (ralliesStages > 0) {
+            if (const auto* item = StandingsItem<GameData::RallyItemResults>(rally, GameData::kRallyItemResultsType,
+                                                                               entry.Participant))
+                entry.TimeBeforeStage = item->GetTotalTime();
+        }
+        if (championshipRallies > 0) {
+            if (const auto* item = StandingsItem<GameData::ChampItemResults>(
+                    championship, GameData::kChampItemResultsType, entry.Participant))
+                entry.ChampionshipPoints = item->GetPoints();
+        }
+    }
+}
+
+void RaceMacroController::OnReplayShown()
+{
+    if (IMusicGame* music = GetModule<IMusicGame>()) music->PlayTrack(1);
+}
+
+void RaceMacroController::OnReplayLeft()
+{
+    if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance()) sounds->ResetSounds();
+    if (IMusicGame* music = GetModule<IMusicGame>()) music->Stop();
+}

@@ -1,0 +1,289 @@
+// Archives of version 3: textures with their pixels, materials with their effect, values
+// and textures, meshes with their geometry; written and read back byte for byte, refused
+// with the reason and the offset when damaged, built into worlds whose meshes draw from
+// buffers. Archives of versions 1 and 2 (the fuzz corpus keeps some) read as before.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cmake/TestTempFolder.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/FileSystem.h"
+#include "platform/engine/Hash.h"
+#include "platform/render/Archive.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Manager.h"
+#include "platform/render/Object3d.h"
+#include "platform/render/Texture.h"
+#include "platform/render/World.h"
+
+using ZUN::Archive;
+
+namespace {
+
+void PutFloats(std::vector<uint8_t>& out, std::initializer_list<float> values)
+{
+    for (float v : values) {
+        uint8_t b[4];
+        std::memcpy(b, &v, 4);
+        out.insert(out.end(), b, b + 4);
+    }
+}
+
+// A world of one grey texture with two levels, a material drawing with it and an effect,
+// a quad of four vertices (position and texture coordinates) drawn by six 16-bit indices,
+// a line strip of 32-bit indices, and one object showing the quad.
+Archive::Contents GeometryWorld()
+{
+    Archive::Contents c;
+    Archive::TextureRecord t;
+    t.name = "Grey";
+    t.width = 2;
+    t.height = 2;
+    t.levels = 2;
+    t.format = ZUN::kFormatL8;
+    t.pixels = {{0, 64, 128, 255}, {99}};
+    c.textures.push_back(t);
+    Archive::MaterialRecord m;
+    m.name = "Road";
+    m.effect = "Plain.fx";
+    m.technique = "Main";
+    m.renderFlags = 5;
+    m.params = {{"Diffuse", {1.0f, 0.5f, 0.25f, 1.0f}}, {"Wetness", {0.75f}}};
+    m.textures = {{"DiffuseMap", 0}};
+    c.materials.push_back(m);
+    Archive::MeshRecord quad;
+    quad.name = "Quad";
+    quad.material = 0;
+    quad.primitiveType = ZUN::CMesh::kTriangleList;
+    quad.layout = {{0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0},
+                   {12, ZUN::CVertexDeclaration::kTypeFloat2, ZUN::CVertexDeclaration::kUsageTexCoord, 0}};
+    quad.vertexCount = 4;
+    PutFloats(quad.vertices, {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 1, 1, 1});
+    quad.indexSize = 2;
+    quad.indexCount = 6;
+    quad.indices = {0, 0, 1, 0, 2, 0, 2, 0, 1, 0, 3, 0};
+    c.meshes.push_back(quad);
+    Archive::MeshRecord line;
+    line.name = "Line";
+    line.primitiveType = ZUN::CMesh::kLineStrip;
+    line.layout = {{0, ZUN::CVertexDeclaration::kTypeFloat1, ZUN::CVertexDeclaration::kUsagePosition, 0}};
+    line.vertexCount = 2;
+    PutFloats(line.vertices, {0, 1});
+    line.indexSize = 4;
+    line.indexCount = 3;
+    line.indices = {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    c.meshes.push_back(line);
+    Archive::ObjectRecord o;
+    o.name = "Ground";
+    for (int i = 0; i < 4; ++i) o.matrix.m[i][i] = 1.0f;
+    o.meshes = {0};
+    c.objects.push_back(o);
+    return c;
+}
+
+// Where a run of bytes first stands.
+size_t FindBytes(const std::vector<uint8_t>& haystack, const std::vector<uint8_t>& needle)
+{
+    return size_t(std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) - haystack.begin());
+}
+
+template <typename Wanted = ZUN::CMesh, typename T>
+Wanted* Named(const ZUN::TManager<T>& list, const char* name)
+{
+    for (size_t i = 0; i < list.GetSize(); ++i) {
+        auto* item = dynamic_cast<Wanted*>(list.GetAt(i));
+        if (item && item->GetNameId() == ZUN::Hash64(name)) return item;
+    }
+    return nullptr;
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST(ArchiveGeometry, Version3RoundTripsByteForByte)
+{
+    const std::vector<uint8_t> bytes = Archive::Write(GeometryWorld());
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8), (std::vector<uint8_t>{'Q', 'B', 'I', 'N', 3, 0, 1, 0}));
+    Archive::Contents back;
+    std::string error;
+    ASSERT_TRUE(Archive::Parse(bytes.data(), bytes.size(), back, &error)) << error;
+    EXPECT_EQ(back.version, Archive::kVersionGeometry);
+    ASSERT_EQ(back.textures.size(), 1u);
+    EXPECT_EQ(back.textures[0].pixels, (std::vector<std::vector<uint8_t>>{{0, 64, 128, 255}, {99}}));
+    ASSERT_EQ(back.materials.size(), 1u);
+    EXPECT_EQ(back.materials[0].effect, "Plain.fx");
+    EXPECT_EQ(back.materials[0].technique, "Main");
+    EXPECT_EQ(back.materials[0].renderFlags, 5u);
+    ASSERT_EQ(back.materials[0].params.size(), 2u);
+    EXPECT_EQ(back.materials[0].params[1].values, std::vector<float>{0.75f});
+    EXPECT_EQ(back.materials[0].textures[0].semantic, "DiffuseMap");
+    ASSERT_EQ(back.meshes.size(), 2u);
+    EXPECT_EQ(back.meshes[0].layout.size(), 2u);
+    EXPECT_EQ(back.meshes[0].layout[1].offset, 12u);
+    EXPECT_EQ(back.meshes[0].vertices.size(), 80u);
+    EXPECT_EQ(back.meshes[1].indexSize, 4u);
+    EXPECT_EQ(Archive::Write(back), bytes);
+
+    // A texture list of one grey texel, pinned byte for byte.
+    Archive::Contents list;
+    list.kind = Archive::kKindTextures;
+    list.textures.push_back({"T", 1, 1, 1, ZUN::kFormatL8, {{0x7F}}});
+    const std::vector<uint8_t> pinned = {'Q', 'B', 'I', 'N', 3, 0, 2, 0, 1, 0, 0, 0, 1, 0, 'T', 1, 0, 0, 0, 1, 0, 0, 0,
+                                         1, 0, 0, 0, 50, 0, 0, 0, 1, 1, 0, 0, 0, 0x7F};
+    EXPECT_EQ(Archive::Write(list), pinned);
+    // Without pixels, effects or geometry a list stays of the first version.
+    list.textures[0].pixels.clear();
+    EXPECT_EQ(Archive::Write(list)[4], 1u);
+}
+
+TEST(ArchiveGeometry, DamagedGeometryOrPixelsAreRefusedWithTheReasonAndOffset)
+{
+    const std::vector<uint8_t> good = Archive::Write(GeometryWorld());
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* why;
+    };
+    std::vector<Case> cases;
+    {
+        Archive::Contents c = GeometryWorld();
+        c.meshes[0].indices[10] = 4; // the last index names a fifth vertex
+        cases.push_back({"an index past the vertices", Archive::Write(c),
+                         "mesh \"Quad\" index 5 is 4, past its 4 vertices (offset "});
+    }
+    {
+        Archive::Contents c = GeometryWorld();
+        c.textures[0].pixels[0].pop_back();
+        cases.push_back({"a short level", Archive::Write(c), "texture \"Grey\" level 0 of 3 bytes, its size needs 4"});
+    }
+    {
+        std::vector<uint8_t> cut = good;
+        cut.resize(FindBytes(good, {4, 0, 0, 0, 0, 0, 0, 0}) + 40); // inside the quad's vertices
+        cases.push_back({"vertices past the end", cut, "mesh \"Quad\" vertices past the end: 80 bytes"});
+    }
+    {
+        std::vector<uint8_t> huge = good;
+        const size_t at = FindBytes(good, {4, 0, 0, 0, 0, 0, 0, 0});
+        huge[at] = huge[at + 1] = huge[at + 2] = huge[at + 3] = 0xFF;
+        cases.push_back({"a 4 GiB vertex count", huge, "mesh \"Quad\" vertex count 4294967295 outside 1..1048576"});
+    }
+    {
+        std::vector<uint8_t> huge = good;
+        huge[8] = huge[9] = huge[10] = huge[11] = 0xFF;
+        cases.push_back({"a 4 GiB texture count", huge, "texture count (offset 12)"});
+    }
+    for (const Case& c : cases) {
+        Archive::Contents out;
+        std::string error;
+        EXPECT_FALSE(Archive::Parse(c.bytes.data(), c.bytes.size(), out, &error)) << c.what;
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find("offset "), std::string::npos) << c.what << ": " << error;
+        EXPECT_TRUE(out.textures.empty() || !error.empty());
+    }
+}
+
+class ArchiveWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ZUN::IFileSystem::MountDefaultFileSystem();
+        m_savedRoot = ZUN::GetInstallRoot();
+        m_folder = QelTest::TempFolder() + "archive-" + std::to_string(std::random_device{}()) + "/";
+        std::filesystem::create_directories(m_folder + "Media/Shaders");
+        std::ofstream(m_folder + "Media/Shaders/Plain.fx") << "effect 1\nparam Wetness float 0\ntechnique Main\npass\n"
+                                                              "sampler 0 DiffuseMap linear wrap\nuniform Diffuse float4\n";
+        ASSERT_TRUE(ZUN::SetInstallRoot(m_folder.c_str()));
+    }
+    void TearDown() override
+    {
+        ZUN::SetInstallRoot(m_savedRoot.empty() ? nullptr : m_savedRoot.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    std::string m_savedRoot, m_folder;
+};
+
+TEST_F(ArchiveWorld, BuildingAWorldMakesBuffersPixelsAndTheMaterialsEffect)
+{
+    ZUN::CWorld* world = Archive::BuildWorld(GeometryWorld(), Archive::kFileWorldClassId);
+    ASSERT_NE(world, nullptr);
+    ZUN::CMesh* quad = Named(world->GetMeshManager(), "Quad");
+    ASSERT_NE(quad, nullptr);
+    ASSERT_EQ(quad->GetVertexBufferCount(), 1u);
+    EXPECT_EQ(quad->GetVertexBuffer(0)->GetVertexCount(), 4u);
+    EXPECT_EQ(quad->GetVertexBuffer(0)->GetStride(), 20u);
+    float u;
+    std::memcpy(&u, quad->GetVertexBuffer(0)->GetData() + 3 * 20 + 12, 4);
+    EXPECT_EQ(u, 1.0f);
+    ASSERT_NE(quad->GetIndexBuffer(), nullptr);
+    EXPECT_EQ(quad->GetIndexBuffer()->GetIndexCount(), 6u);
+    EXPECT_EQ(quad->GetNumPrimitives(), 2u);
+    EXPECT_EQ(quad->GetNumVertices(), 4u);
+    ZUN::CMesh* line = Named(world->GetMeshManager(), "Line");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetIndexBuffer()->GetIndexSize(), 4u);
+    EXPECT_EQ(line->GetNumPrimitives(), 2u);
+
+    ZUN::ITexture* grey = Named<ZUN::ITexture>(world->GetTextureManager(), "Grey");
+    ASSERT_NE(grey, nullptr);
+    ASSERT_NE(grey->GetLevelData(1), nullptr);
+    EXPECT_EQ(grey->GetLevelData(0)[1], 64);
+    EXPECT_EQ(grey->GetLevelData(1)[0], 99);
+
+    ZUN::Material* road = quad->GetMaterial();
+    ASSERT_NE(road, nullptr);
+    ASSERT_NE(road->GetEffect(), nullptr);
+    EXPECT_EQ(road->GetEffect()->GetTechniqueCount(), 1u);
+    EXPECT_NE(road->GetActiveTechniqueHandle(), nullptr);
+    EXPECT_EQ(road->GetRenderFlags(), 5u);
+    ZUN::GVector4 diffuse;
+    ASSERT_TRUE(road->FindVector4Param(ZUN::Graphics::kSemanticDiffuse, &diffuse));
+    EXPECT_EQ(diffuse.y, 0.5f);
+    float wetness = 0;
+    ASSERT_TRUE(road->GetUnknownParamRaw(ZUN::Graphics::ParamSemantic("Wetness"), &wetness, 4));
+    EXPECT_EQ(wetness, 0.75f);
+    EXPECT_EQ(road->GetResource(ZUN::Graphics::kSemanticDiffuseMap), grey);
+    ZUN::ObjectRef::Release(world);
+}
+
+TEST(ArchiveGeometry, ArchivesOfTheFirstTwoVersionsReadAsBefore)
+{
+    const struct {
+        const char* file;
+        uint16_t version;
+    } cases[] = {{"world", 1}, {"small_scene", 1}, {"placed_cone", 2}};
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bytes = ReadFile(std::string(QEL_ARCHIVE_CORPUS) + "/" + c.file);
+        ASSERT_FALSE(bytes.empty()) << c.file;
+        Archive::Contents contents;
+        std::string error;
+        ASSERT_TRUE(Archive::Parse(bytes.data(), bytes.size(), contents, &error)) << c.file << ": " << error;
+        EXPECT_EQ(contents.version, c.version) << c.file;
+        ASSERT_FALSE(contents.objects.empty()) << c.file;
+        EXPECT_EQ(Archive::Write(contents), bytes) << c.file;
+        ZUN::CWorld* world = Archive::BuildWorld(contents, Archive::kFileWorldClassId);
+        ASSERT_NE(world, nullptr);
+        EXPECT_EQ(world->GetObjectManager().GetSize(), contents.objects.size()) << c.file;
+        EXPECT_EQ(world->GetMeshManager().GetSize(), contents.meshes.size()) << c.file;
+        for (const Archive::MeshRecord& m : contents.meshes) {
+            ZUN::CMesh* mesh = Named(world->GetMeshManager(), m.name.c_str());
+            ASSERT_NE(mesh, nullptr) << c.file;
+            EXPECT_EQ(mesh->GetVertexBufferCount(), 0u) << "no geometry: drawn without buffers";
+        }
+        ZUN::ObjectRef::Release(world);
+    }
+}

@@ -1,0 +1,80 @@
+// The values the engine hands every effect by name: a uniform of an effect file that names
+// one of these is filled by the device (transforms of the draw, the skin palette, the
+// frame's ambient, lights, probes and times, the shadow map's matrix, the target's size)
+// instead of by the material.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace ZUN {
+
+enum class eUniformType : uint8_t { kFloat, kFloat2, kFloat3, kFloat4, kFloat4x4 };
+
+// Bytes of one value of the type.
+constexpr uint32_t UniformTypeBytes(eUniformType type)
+{
+    switch (type) {
+    case eUniformType::kFloat: return 4;
+    case eUniformType::kFloat2: return 8;
+    case eUniformType::kFloat3: return 12;
+    case eUniformType::kFloat4: return 16;
+    case eUniformType::kFloat4x4: return 64;
+    }
+    return 0;
+}
+
+enum class eEngineValue : uint8_t {
+    kWorld,               // float4x4: the draw's world transform
+    kView,                // float4x4
+    kProjection,          // float4x4
+    kWorldView,           // float4x4
+    kViewProjection,      // float4x4
+    kWorldViewProjection, // float4x4
+    kInverseView,         // float4x4: the camera's world matrix
+    kSkinPalette,         // float4x4[n]: the bone matrices of a skinned draw
+    kAmbient,             // float4: the frame's ambient colour
+    kLightDirections,     // float4[8]: direction of each light slot (w 0 when empty)
+    kLightColours,        // float4[8]
+    kLightProbes,         // float4[9]: spherical-harmonics coefficients, scaled
+    kTimes,               // float2: total and elapsed time of the frame, seconds
+    kShadowMapMatrix,     // float4x4: world to shadow-map texture space
+    kTargetSize,          // float4: width, height and their inverses of the bound target
+};
+
+struct SEngineValue {
+    eEngineValue value;
+    const char* name;
+    eUniformType type;
+    uint32_t count; // 1, or the array's length
+};
+
+constexpr SEngineValue kEngineValues[] = {
+    {eEngineValue::kWorld, "World", eUniformType::kFloat4x4, 1},
+    {eEngineValue::kView, "View", eUniformType::kFloat4x4, 1},
+    {eEngineValue::kProjection, "Projection", eUniformType::kFloat4x4, 1},
+    {eEngineValue::kWorldView, "WorldView", eUniformType::kFloat4x4, 1},
+    {eEngineValue::kViewProjection, "ViewProjection", eUniformType::kFloat4x4, 1},
+    {eEngineValue::kWorldViewProjection, "WorldViewProjection", eUniformType::kFloat4x4, 1},
+    {eEngineValue::kInverseView, "InverseView", eUniformType::kFloat4x4, 1},
+    {eEngineValue::kSkinPalette, "SkinPalette", eUniformType::kFloat4x4, 64},
+    {eEngineValue::kAmbient, "GlobalAmbient", eUniformType::kFloat4, 1},
+    {eEngineValue::kLightDirections, "LightDirections", eUniformType::kFloat4, 8},
+    {eEngineValue::kLightColours, "LightColours", eUniformType::kFloat4, 8},
+    {eEngineValue::kLightProbes, "LightProbes", eUniformType::kFloat4, 9},
+    {eEngineValue::kTimes, "Times", eUniformType::kFloat2, 1},
+    {eEngineValue::kShadowMapMatrix, "ShadowMapMatrix", eUniformType::kFloat4x4, 1},
+    {eEngineValue::kTargetSize, "TargetSize", eUniformType::kFloat4, 1},
+};
+
+// The engine value of that name (exact case), or null.
+constexpr const SEngineValue* FindEngineValue(std::string_view name)
+{
+    for (const SEngineValue& v : kEngineValues)
+        if (name == v.name) return &v;
+    return nullptr;
+}
+
+// Textures the engine hands effects by sampler name.
+enum class eEngineTexture : uint8_t { kNone, kShadowMap, kReflectionMap, kHeightMap };
+
+} // namespace ZUN
