@@ -353,6 +353,11 @@ TEST_F(OneServiceProcess, AReportCountsOnlyAsTheReportersOwnRaceOnceWithinRange)
     both.playerCount = 2;
     both.players.push_back(Race(host, a, 50).players[0]);
     both.players.back().index = 1;
+    // The guest's report names the host's player first (his 90 points), then its own.
+    CompetitionReport guestsWithHosts = Race(host, a, 90);
+    guestsWithHosts.playerCount = 2;
+    guestsWithHosts.players.push_back(Race(guest, b, 40).players[0]);
+    guestsWithHosts.players.back().index = 1;
     CompetitionReport widest = Race(host, a, 50);
     widest.players[0].values[0] = {kPointsKey, CompetitionValue::kInt64, uint64_t(INT64_MAX), ""};
     struct Case {
@@ -368,10 +373,10 @@ TEST_F(OneServiceProcess, AReportCountsOnlyAsTheReportersOwnRaceOnceWithinRange)
         {"INT64_MAX", &host, widest, 1},
         {"wrong nick, own race", &host, Race(host, a, 50), 0},
         {"repeated", &host, Race(host, a, 50), 1},
-        {"the other's own", &guest, Race(guest, b, 40), 0},
+        {"the other's own beside the host's entry", &guest, guestsWithHosts, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(Report(*c.sender, c.report), c.answer) << c.what;
-    EXPECT_EQ(Statistic(host.profileId), 50) << "one race, once";
+    EXPECT_EQ(Statistic(host.profileId), 50) << "one race, once, and only from his own report";
     EXPECT_EQ(Statistic(guest.profileId), 40);
     EXPECT_EQ(Statistic(loner.profileId), -1) << "no record at all";
     EXPECT_EQ(Nick(host.profileId), "host") << "the account's nick, not the report's";
