@@ -14,7 +14,7 @@
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/physics/BumpGeneratorTable.h"
-#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/VehiclePlacement.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/physics/VehicleStepper.h"
@@ -40,13 +40,12 @@ struct Field {
             cars.push_back(std::make_unique<CXR_PhysicsComponent>(ZUN::CObjectId("TestCar")));
             CXR_PhysicsComponent& car = *cars.back();
             simulation->AddVehicle(&car);
-            car.SetSettingsFiles("TestCar", "");
-            car.SetStateBits(CXR_PhysicsComponent::kStatePlayerDriven);
+            // The race's car, built as the race builds a player's.
+            ok = car.BuildFromCatalogue(false);
             Physics::RealismSettings settings;
             settings.bAutoTransmission = true;
             car.ApplyRealismSettings(&settings);
-            ok = car.ChooseSettings(false);
-            Physics::PlaceStandInVehicle(car, {float(i) * 10.0f, 0.0f, 0.0f}, 0.0f);
+            Physics::VehiclePlacement::PlaceAtRest(car, {float(i) * 10.0f, 0.0f, 0.0f}, 0.0f);
         }
         GetXmlManager()->SetOptions(options);
         ZUN::SetInstallRoot(nullptr);
@@ -61,7 +60,7 @@ struct Field {
             for (size_t i = 0; i < cars.size(); ++i) {
                 cars[i]->GetEngine().Reset();
                 for (int w = 0; w < cars[i]->GetWheelCount(); ++w) cars[i]->GetWheel(w)->Reset();
-                Physics::PlaceStandInVehicle(*cars[i], {float(i) * 10.0f, 0.0f, 0.0f}, 0.0f);
+                Physics::VehiclePlacement::PlaceAtRest(*cars[i], {float(i) * 10.0f, 0.0f, 0.0f}, 0.0f);
             }
             state.ResumeTiming();
         }

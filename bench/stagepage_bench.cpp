@@ -48,7 +48,7 @@ struct Statistics {
             GameStats::SingleTrackRecordStats* table = records.GetTrack(ZUN::CObjectId(stage).Get64());
             for (size_t i = 0; table && i < GameStats::SingleTrackRecordStats::kMaxRecords; ++i) {
                 table->Records[i].SetPlayerName(u"Bench driver");
-                table->Records[i].UsedCar = ZUN::CObjectId("CAR_ALPINA_A1").Get64();
+                table->Records[i].UsedCar = ZUN::CObjectId("CAR_ARDENA_A1").Get64();
                 table->Records[i].RecordTime = 60.0f + float(i);
             }
         }

@@ -4,6 +4,6 @@
 qel_bench(NAME vehicle_bench
           SOURCES ${CMAKE_CURRENT_LIST_DIR}/vehicle_bench.cpp
                   ${PROJECT_SOURCE_DIR}/libs/collisionlib/tests/PhysicsTestSupport.cpp
-          DEPS physics collisionlib iolib xmllib)
-# The whole-car benchmarks drive the sample car on the built sample installation.
+          DEPS gamelib physics collisionlib iolib xmllib)
+# The whole-car benchmarks drive the race's car of the sample on the built sample installation.
 target_compile_definitions(vehicle_bench PRIVATE QEL_SAMPLE_ROOT="${QEL_SAMPLE_ROOT}")

@@ -1,10 +1,11 @@
 // Vehicle dynamics run per wheel and per step: a wheel's force phase, its step and its slip
 // update, and the bump noise under a tyre (six octaves), must each cost well under a
-// microsecond and allocate nothing. One sample car and a field of 16, on flat ground and on
-// the sample stage, are stepped through the vehicles' stepper in a world of the race's kind
-// that carries their chassis bodies, beside a bare Bullet world of boxes of the same mass
-// and shape on the same ground; each case reports their ratio (goal: at most 8 for one car,
-// 10 for 16) and the race steps a second.
+// microsecond and allocate nothing. One race's car of the sample (built from its player
+// settings as the race builds it) and a field of 16, on flat ground and on the sample stage,
+// are stepped through the vehicles' stepper in a world of the race's kind that carries their
+// chassis bodies, beside a bare Bullet world of boxes of the same mass and shape on the same
+// ground; each case reports their ratio (goal: at most 8 for one car, 10 for 16) and the
+// race steps a second.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -29,11 +30,12 @@
 #include "libs/iolib/FileLayer.h"
 #include "libs/iolib/MixerFileSystem.h"
 #include "libs/iolib/MixerRTLib.h"
+#include "libs/gamelib/PhysicsComponent.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "platform/engine/FileSystem.h"
 #include "libs/collisionlib/PhysicsWorldData.h"
 #include "libs/physics/BumpGeneratorTable.h"
-#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/VehiclePlacement.h"
 #include "libs/physics/VehicleElement.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
@@ -149,14 +151,6 @@ struct SampleStage {
         if (!ground) { fail("the sample stage cannot be loaded"); return; }
         if (!Physics::LoadVehicleWorldData(factory)) { fail("the physics data cannot be loaded"); return; }
         if (!Physics::LoadVehicleProperties("Data\\Physics\\VehicleProperties.xml")) { fail("no vehicle catalogue"); return; }
-        Physics::Vehicle probe{ZUN::CObjectId("TestCar")};
-        std::string why;
-        tuning = Physics::LoadStandInTuning(probe, &why);
-        if (!tuning) { fail(why.c_str()); return; }
-    }
-    ~SampleStage()
-    {
-        if (tuning) MemDeleteObject(tuning);
     }
     void fail(const char* why) { error = why; }
     struct EngineDelete {
@@ -166,7 +160,6 @@ struct SampleStage {
     const char* error = nullptr;
     std::unique_ptr<CollisionLib::Terrain, EngineDelete> ground;
     Physics::WorldFactory factory;
-    Physics::Vehicle::DataProperties* tuning = nullptr;
 };
 
 SampleStage& GetSampleStage()
@@ -292,15 +285,17 @@ void BM_CarStep(benchmark::State& state)
         state.SkipWithError("the ground cannot be set in a Bullet world");
         return;
     }
-    std::vector<std::unique_ptr<Physics::Vehicle>> cars;
+    std::vector<std::unique_ptr<CXR_PhysicsComponent>> cars;
     std::vector<Physics::Vehicle*> field;
     std::vector<ZUN::GVector3> starts, normals;
     for (int64_t i = 0; i < count; ++i) {
-        cars.push_back(std::make_unique<Physics::Vehicle>(ZUN::CObjectId("TestCar")));
-        Physics::Vehicle& car = *cars.back();
+        // The race's car, built as the race builds a player's from the sample's settings.
+        cars.push_back(std::make_unique<CXR_PhysicsComponent>(ZUN::CObjectId("TestCar")));
+        CXR_PhysicsComponent& car = *cars.back();
         field.push_back(&car);
-        if (*Physics::SetUpStandInVehicle(car, *stage.tuning, vehicleWorld.world)) {
-            state.SkipWithError("the sample car cannot be set up");
+        car.SetWorld(vehicleWorld.world);
+        if (!car.BuildFromCatalogue(false)) {
+            state.SkipWithError(car.GetBuildError());
             return;
         }
         const Physics::ObjectProperties* chassis = car.GetChassisRecord();
@@ -311,11 +306,11 @@ void BM_CarStep(benchmark::State& state)
         }
         Physics::RealismSettings settings;
         settings.bAutoTransmission = true;
-        car.ApplyRealismSettings(settings);
+        car.ApplyRealismSettings(&settings);
         float x, z;
         StartingSpot(i, x, z);
         const ZUN::GVector3 size = static_cast<const Physics::BoxCollisionShapeProperties*>(shape)->size;
-        if (!Physics::PlaceStandInVehicleOnTerrain(car, *ground, x, z, 0.0f) ||
+        if (!Physics::VehiclePlacement::PlaceOnTerrain(car, *ground, x, z, 0.0f) ||
             !bareWorld.AddCarBox(car.GetMass(), size, x, z)) {
             state.SkipWithError("no ground at a starting spot");
             return;
@@ -333,7 +328,7 @@ void BM_CarStep(benchmark::State& state)
             for (size_t i = 0; i < cars.size(); ++i) {
                 float x, z;
                 StartingSpot(int64_t(i), x, z);
-                Physics::PlaceStandInVehicle(*cars[i], {x, starts[i].y, z}, 0.0f, normals[i]);
+                Physics::VehiclePlacement::PlaceAtRest(*cars[i], {x, starts[i].y, z}, 0.0f, normals[i]);
                 cars[i]->RestoreDetachableParts();
             }
             state.ResumeTiming();

@@ -1,10 +1,13 @@
 // Replays a fuzz target's seed corpus: every file under the given folders is fed to the
-// entry point once. A crash or a sanitizer report fails the test; nothing else is checked.
+// entry point once. A crash or a sanitizer report fails the test; so does a named folder or
+// file that is not there or cannot be read, so that a mistyped corpus path cannot pass as an
+// empty corpus.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -13,21 +16,32 @@ int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
     size_t count = 0;
+    int missing = 0;
     for (int i = 1; i < argc; ++i) {
         std::vector<fs::path> files;
-        if (fs::is_directory(argv[i])) {
-            for (const auto& e : fs::recursive_directory_iterator(argv[i]))
+        std::error_code error;
+        if (fs::is_directory(argv[i], error)) {
+            for (const auto& e : fs::recursive_directory_iterator(argv[i], error))
                 if (e.is_regular_file()) files.push_back(e.path());
-        } else {
+        } else if (fs::is_regular_file(argv[i], error)) {
             files.emplace_back(argv[i]);
+        } else {
+            std::fprintf(stderr, "%s: no such folder or file\n", argv[i]);
+            ++missing;
+            continue;
         }
         for (const auto& f : files) {
             std::ifstream in(f, std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "%s: cannot be read\n", f.string().c_str());
+                ++missing;
+                continue;
+            }
             std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
             ++count;
         }
     }
-    std::printf("replayed %zu inputs\n", count);
-    return count > 0 ? 0 : 1;
+    std::printf("replayed %zu inputs%s\n", count, missing ? ", some named inputs are missing" : "");
+    return count > 0 && missing == 0 ? 0 : 1;
 }

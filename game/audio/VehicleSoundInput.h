@@ -26,7 +26,7 @@ struct VehicleFlags {
 
 struct EngineState {
     float rpm = 0.0f;
-    float torque = 0.0f; // signed: the engine brake's torque is negative
+    float torque = 0.0f; // never below 0: an engine braking sends 0
     float load = 0.0f;
     int32_t gear = 0;      // -1 reverse, 0 neutral, 1 and up forward
     int32_t gearEvent = 0; // 0 none, 1 a blocked shift, 2 a misaligned shift

@@ -13,6 +13,7 @@
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/gamedata/reflection/TypeDescriptors.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
+#include "game/gamedata/stats/ProfileValueTable.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
 #include "libs/db/Queries.h"
@@ -31,6 +32,7 @@ namespace {
 const ZUN::CObjectId kFirstEvent{"Event_00"};
 const ZUN::CObjectId kHeaderFile{"Header"};
 const ZUN::CObjectId kBodyFile{"Body"};
+const ZUN::CObjectId kProfileFile{"Profile"};
 
 bool EqualsIgnoringCase(const char* text, const char* upper)
 {
@@ -122,14 +124,21 @@ void CareerMacroController::BindSave(bool bind)
     if (auto* saves = dynamic_cast<SaveSystemModule*>(GetModule<ISaveSystemModule>())) {
         SaveSystem::MetadataTargetBinder* header = saves->FindBinding(package, kHeaderFile);
         SaveSystem::MetadataTargetBinder* body = saves->FindBinding(package, kBodyFile);
+        SaveSystem::RawBufferTargetBinder* profile = saves->FindMemoryBinding(package, kProfileFile);
         if (bind) {
             m_pSaveHeader->SetSource(this);
             if (header) header->BindObject(m_pSaveHeader.get());
             if (body) body->BindObject(m_pConfig.get());
+            // The shared file keeps the signed-in profile's small values beside every slot.
+            static constexpr uint64_t kProfileValues = ZUN::Hash64("ProfileValueTable");
+            auto* values = static_cast<GameStats::ProfileValueTable*>(dblib::GetGameStatsRegistry()->Find(kProfileValues));
+            int32_t* row = values ? values->GetRowValues(std::max(values->GetFirstSignedIn(), 0)) : nullptr;
+            if (profile && row) profile->Init(row, uint32_t(GameStats::ProfileValueTable::kRowBytes), 0, nullptr);
         } else {
             m_pSaveHeader->SetSource(nullptr);
             if (header) header->ReleaseObject();
             if (body) body->ReleaseObject();
+            if (profile) profile->Init(nullptr, 0, 0, nullptr);
         }
     }
     m_saveBound = bind;

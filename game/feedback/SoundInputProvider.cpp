@@ -270,7 +270,9 @@ void SoundInputProvider::SendEngine()
             state.exhaustPop = last.exhaustPop;
         }
     }
-    state.antilag = m_pSound->IsEngineAntilagActive() ? engine.m_antiLagIntervention : 0.0f;
+    // Anti-lag is a turbo's: an engine without a turbo charger never drones, whatever its
+    // sound script holds.
+    state.antilag = m_pSound->IsEngineAntilagActive() && engine.GetTurboCharger() ? engine.m_antiLagIntervention : 0.0f;
     state.pistonLevel = 0.0f;
     if (m_pSound->HasEnginePistonSound() && m_pDamage && m_pDamage->GetDamageLevel(kSnappedPiston) > kBrokenEngineLevel) {
         const float maxRpm = m_pInput->GetEngineLimits()->maxRpm;

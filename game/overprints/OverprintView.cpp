@@ -1,6 +1,6 @@
 #include "game/overprints/OverprintView.h"
 
-#include <strings.h>
+#include "platform/engine/String.h"
 
 #include "game/overprints/OverprintVisibility.h"
 #include "libs/gamelib/AbsRace.h"
@@ -42,6 +42,6 @@ int32_t OverprintView::OnTransition(CXR_ZTransitionSlot& slot)
     const CXR_ZTransitionMng* transitions = GetMovie() ? GetMovie()->GetTransitionMng() : nullptr;
     if (transitions && transitions->HasCurrentExit()) return 0;
     for (const char* exit : {"EXIT", "RESTART", "REPLAY", "ENDRACE"})
-        if (strcasecmp(slot.name, exit) == 0) return 2;
+        if (ZUN::EqualsNoCaseAscii(slot.name, exit)) return 2;
     return CXR_ZPluginView::OnTransition(slot);
 }

@@ -317,6 +317,9 @@ bool CXR_AdjMapFollower::ReadStateFrom(NET::BitStream& stream, bool compact)
     const ZUN::GVector3 position = ReadPosition(stream, compact);
     const ZUN::GVector3 borderNormal = ReadBorderNormal(stream, compact);
     if (stream.ReadFailed()) return false;
+    // A place outside the world's box reads as NaN: no ground is followed from there.
+    const auto finite = [](const ZUN::GVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (!finite(position) || !finite(borderNormal) || !std::isfinite(heightDifference)) return false;
     ApplyState(triangleIndex, position, borderNormal, heightDifference, borderCode);
     return true;
 }

@@ -168,6 +168,9 @@ void BulletObject::ApplyProperties(const ObjectProperties& p)
     int flags = m_poBody->getCollisionFlags();
     if (p.collisionBehaviourType & kBehaviourTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     else flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    // The world combines a loose object's contacts itself (its bounce off a car).
+    if (p.collisionBehaviourType & kBehaviourResting) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    else flags &= ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     m_poBody->setCollisionFlags(flags);
     ResetBody();
 }

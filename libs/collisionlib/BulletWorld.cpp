@@ -68,6 +68,15 @@ const CollisionLib::MaterialEntry* TerrainMaterial(const CollisionLib::Terrain& 
     return nullptr;
 }
 
+// A loose track object (a cone, a pole a car knocks over) bounces off what hits it as lively as
+// the livelier of the two materials: the product of two modest restitutions leaves a cone stuck
+// upright to a car's front, pushed along the road instead of thrown.
+bool IsLooseObject(const btCollisionObject* body)
+{
+    const BulletObject* object = BulletObject::FromBody(body);
+    return object && (object->GetCollisionBehaviourType() & kBehaviourResting);
+}
+
 bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
                   const btCollisionObjectWrapper* wrap1, int, int index1)
 {
@@ -88,7 +97,7 @@ bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0,
         otherRestitution = r0;
     } else {
         point.m_combinedFriction = btClamped(f0 * f1, -kMaxCombinedFriction, kMaxCombinedFriction);
-        point.m_combinedRestitution = r0 * r1;
+        point.m_combinedRestitution = IsLooseObject(body0) || IsLooseObject(body1) ? std::max(r0, r1) : r0 * r1;
         return true;
     }
     const CollisionLib::Terrain* terrain = terrainShape->GetTerrain();

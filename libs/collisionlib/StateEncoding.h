@@ -24,9 +24,10 @@ struct QuantizedVectorRange {
     QuantizedRange x, y, z;
 };
 
-// Where anything in a race world can stand: wider across the ground than up.
+// Where anything in a race world can stand: wider across the ground than up. A received
+// exact position outside this box is no place of the world.
 inline constexpr QuantizedVectorRange kWorldPositionRange{
-    {-20000.0f, 20000.0f, 24}, {-10000.0f, 10000.0f, 24}, {-20000.0f, 20000.0f, 24}};
+    {-20000.0f, 20000.0f, 24, true}, {-10000.0f, 10000.0f, 24, true}, {-20000.0f, 20000.0f, 24, true}};
 // A component of a unit vector or of a rotation quaternion.
 inline constexpr QuantizedRange kUnitComponentRange{-1.0f, 1.0f, 16};
 inline constexpr QuantizedVectorRange kUnitVectorRange{kUnitComponentRange, kUnitComponentRange,

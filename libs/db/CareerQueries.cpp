@@ -166,7 +166,7 @@ QEL_CAREER_GET(CareerUpgrade, Upgrade, Member(&Database::m_CareerUpgradeList))
 QEL_CAREER_FIND(CareerCategoryUpgrade, CategoryUpgrade, Member(&Database::m_CareerCategoryUpgradeList))
 QEL_CAREER_GET(CareerCategoryUpgrade, CategoryUpgrade, Member(&Database::m_CareerCategoryUpgradeList))
 QEL_CAREER_FIND(CareerKeyRecord, Token, Member(&Database::m_CareerTokenList))
-size_t GetCareerTokenCount() { return CountIn(Member(&Database::m_CareerTokenList)); }
+QEL_CAREER_GET(CareerKeyRecord, Token, Member(&Database::m_CareerTokenList))
 QEL_CAREER_INDEX(Token, Member(&Database::m_CareerTokenList))
 QEL_CAREER_FIND(CareerHiddenObjective, Objective, HiddenObjectives())
 QEL_CAREER_GET(CareerHiddenObjective, Objective, HiddenObjectives())

@@ -44,7 +44,7 @@ QEL_CAREER_GET(CareerUpgrade, Upgrade)
 QEL_CAREER_FIND(CareerCategoryUpgrade, CategoryUpgrade)
 QEL_CAREER_GET(CareerCategoryUpgrade, CategoryUpgrade)
 QEL_CAREER_FIND(CareerKeyRecord, Token)
-size_t GetCareerTokenCount();
+QEL_CAREER_GET(CareerKeyRecord, Token)
 QEL_CAREER_INDEX(Token)
 // The hidden objectives.
 QEL_CAREER_FIND(CareerHiddenObjective, Objective)

@@ -861,6 +861,36 @@ void CXR_AIComponent::OvertakePedals(const CXR_BaseVehicle& other, bool handbrak
     }
 }
 
+CXR_BaseVehicle* CXR_AIComponent::FindCarToFollow() const
+{
+    if (!Owner || !Params) return nullptr;
+    // Closer than this along the road a car in the same lane leaves no room to brake.
+    const float headway = std::max(kMinFollowGap, GetSpeed() * kFollowTime);
+    const float speed = GetSpeed(), lateral = LateralOf(*Owner);
+    CXR_BaseVehicle* found = nullptr;
+    float nearest = headway;
+    for (int i = 0; i < VehicleCount(); ++i) {
+        CXR_BaseVehicle* v = Vehicles()[i];
+        float gap = 0.0f;
+        if (!v || v == Owner || !GapTo(Owner, *v, gap) || !(gap > 0.0f && gap < nearest)) continue;
+        if (std::fabs(LateralOf(*v) - lateral) >= Params->CollisionWidth || !(SpeedOf(*v) < speed)) continue;
+        nearest = gap;
+        found = v;
+    }
+    return found;
+}
+
+void CXR_AIComponent::BrakeBehind(const CXR_BaseVehicle& other)
+{
+    const uint8_t brake = BrakeRamp(SpeedOf(other));
+    if (brake == 0) return;
+    // The foot brake alone: the handbrake locks the rear wheels, and at speed, in a bend or
+    // beside another car, that spins the car off the road.
+    SetInput(kThrottle, 0);
+    SetInput(kHandbrake, 0);
+    SetInput(kBrake, std::max(brake, GetInput(kBrake)));
+}
+
 // --- Vehicle state tests
 
 bool CXR_AIComponent::OnCurve() const

@@ -170,6 +170,15 @@ public:
     bool IsNearEdge(float margin) const;
     // The vehicle one place ahead or behind on the track (the play rules' neighbours), or null.
     CXR_BaseVehicle* VehicleAhead() const;
+    // Slows behind a car it would run into (FindAvoidTarget, FindCarToFollow): the throttle
+    // off and the foot brake down to that car's speed, never the handbrake.
+    void BrakeBehind(const CXR_BaseVehicle& other);
+    // The nearest slower car ahead in its lane (within a collision width across the road)
+    // closer than its following gap (kFollowTime of its speed, at least kMinFollowGap);
+    // null when there is none. In a pack braking for a bend the cars ahead slow first.
+    CXR_BaseVehicle* FindCarToFollow() const;
+    static constexpr float kFollowTime = 0.8f; // s
+    static constexpr float kMinFollowGap = 8.0f; // m
     // Whether the vehicle's place on the racing line (its play component's sample) lies
     // inside one of the race's change zones, where a driver may change line to overtake.
     bool InOvertakeZone() const;
@@ -201,7 +210,8 @@ public:
     float Override(float trackValue, float parameter) const { return trackValue >= 0.0f ? trackValue : parameter; }
     const AITrackData* GetTrackData() const { return m_pTrackData; }
 
-    // --- Kept as the Parts name them; the states read and write them.
+    // --- The driving states' shared memory: each state reads and writes these between steps
+    // and the component's state record carries them, so they stay open to the states.
     float SpeedFactor = 1.0f;
     bool UseAlternativeLines = false;
     bool MoveTargetAtStart = false;

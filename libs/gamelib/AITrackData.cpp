@@ -1,7 +1,9 @@
 #include "libs/gamelib/AITrackData.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "libs/xmllib/XmlElement.h"
 
@@ -40,6 +42,19 @@ bool Fail(std::string* error, const std::string& what)
 
 } // namespace
 
+std::string AITrackData::CheckRange(const char* element, const char* key, float value)
+{
+    for (const Range& r : kRanges) {
+        if (std::strcmp(r.element, element) != 0 || std::strcmp(r.key, key) != 0) continue;
+        if (value >= r.min && value <= r.max) return std::string();
+        char text[160];
+        std::snprintf(text, sizeof(text), "%s: %s is %g, not within %g to %g", element, key, double(value),
+                      double(r.min), double(r.max));
+        return text;
+    }
+    return std::string();
+}
+
 float AITrackData::GetGrip(const ZUN::CObjectId& vehicle, bool wet) const
 {
     for (const VehicleGrip& g : Grips)
@@ -72,7 +87,8 @@ bool AITrackData::Read(const CXR_XmlElement& element, std::string* error)
             else g.Vehicle = IdAttribute(*e, "Vehicle");
             if (!ReadAttribute(*e, "Dry", g.Dry) || !ReadAttribute(*e, "Wet", g.Wet))
                 return Fail(error, "Grip: Dry and Wet must be numbers");
-            if (g.Dry < 0.0f || g.Wet < 0.0f) return Fail(error, "Grip: a grip below 0");
+            for (const auto& [key, value] : {std::pair{"Dry", g.Dry}, std::pair{"Wet", g.Wet}})
+                if (std::string fault = CheckRange("Grip", key, value); !fault.empty()) return Fail(error, fault);
             if (isDefault) read.DefaultGrip = g;
             else if (read.Grips.size() >= size_t(kMaxGrips)) return Fail(error, "Grip: more than 64 vehicles");
             else read.Grips.push_back(g);
@@ -93,8 +109,10 @@ bool AITrackData::Read(const CXR_XmlElement& element, std::string* error)
                     if (!ReadAttribute(*z, name, zone.*field))
                         return Fail(error, std::string("Zone: ") + name + " is not a number");
                 if (zone.Lower > zone.Upper) return Fail(error, "Zone: Lower above Upper");
-                if (zone.DrySpeed < 0.0f || zone.WetSpeed < 0.0f || zone.DryBrake < 0.0f || zone.WetBrake < 0.0f)
-                    return Fail(error, "Zone: a multiplier below 0");
+                for (const auto& [key, value] :
+                     {std::pair{"DrySpeed", zone.DrySpeed}, std::pair{"WetSpeed", zone.WetSpeed},
+                      std::pair{"DryBrake", zone.DryBrake}, std::pair{"WetBrake", zone.WetBrake}})
+                    if (std::string fault = CheckRange("Zone", key, value); !fault.empty()) return Fail(error, fault);
                 if (list.Zones.size() >= size_t(kMaxZones)) return Fail(error, "Zones: more than 64 zones");
                 list.Zones.push_back(zone);
             }

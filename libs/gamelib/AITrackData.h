@@ -75,9 +75,25 @@ struct AITrackData {
     // The zones of the line for the category, else the line's zones for any category.
     const ZoneList* FindZones(int line, const ZUN::CObjectId& category) const;
 
+    // The range of every grip and zone multiplier, by element and key: a car with no grip
+    // or no speed never gets round a bend, one with ten times its grip flies off it.
+    struct Range {
+        const char* element;
+        const char* key;
+        float min, max;
+    };
+    static constexpr Range kRanges[] = {
+        {"Grip", "Dry", 0.2f, 3.0f},      {"Grip", "Wet", 0.2f, 3.0f},
+        {"Zone", "DrySpeed", 0.2f, 2.0f}, {"Zone", "WetSpeed", 0.2f, 2.0f},
+        {"Zone", "DryBrake", 0.2f, 2.0f}, {"Zone", "WetBrake", 0.2f, 2.0f},
+    };
+    // Empty when the value lies within the key's range (or the table has no range for it);
+    // else what is out, naming the element and the key.
+    static std::string CheckRange(const char* element, const char* key, float value);
+
     // Reads an "AI" element. False, with the element and the reason in `error`, for a value
-    // that is not a finite number, a zone whose Lower is above its Upper, a grip or a
-    // multiplier below 0, a line index outside 0..4, too many entries: the data is then left
-    // as it was.
+    // that is not a finite number, a grip or multiplier outside its range (kRanges), a zone
+    // whose Lower is above its Upper, a line index outside 0..4, too many entries: the data
+    // is then left as it was.
     bool Read(const CXR_XmlElement& element, std::string* error);
 };

@@ -112,18 +112,29 @@ bool CAbsRace::Init(CAbsRaceSettings* settings)
     MemDeleteObject(m_pVehicleManager);
     m_pVehicleManager = nullptr;
     m_pSettings = nullptr;
-    if (!settings) return false;
+    m_initError.clear();
+    if (!settings) {
+        m_initError = "the race has no settings";
+        return false;
+    }
     // Slots beyond the list would have no participant record, and the slot table has 21.
     if (settings->NumVehicles < 0 || settings->NumVehicles > kMaxRaceVehicles ||
         size_t(settings->NumVehicles) > settings->Partecipant.Count()) {
-        s_raceLog.Log(1, "CAbsRace::Init: %d participants asked, %zu listed (at most %d)", settings->NumVehicles,
-                  settings->Partecipant.Count(), kMaxRaceVehicles);
+        m_initError = "the race settings ask for " + std::to_string(settings->NumVehicles) + " participants and list " +
+                      std::to_string(settings->Partecipant.Count()) + " (at most " +
+                      std::to_string(kMaxRaceVehicles) + ")";
+        s_raceLog.Log(1, "CAbsRace::Init: %s", m_initError.c_str());
         return false;
     }
     m_pVehicleManager = MemNew<CXR_BaseVehicleManager>();
-    if (!m_pVehicleManager) return false;
+    if (!m_pVehicleManager) {
+        m_initError = "no memory for the race's vehicles";
+        return false;
+    }
     m_pVehicleManager->Init(this, settings->NumVehicles);
     if (!m_pVehicleManager->SetVehicles(*settings, m_szComponentsFile)) {
+        m_initError = m_pVehicleManager->GetBuildError().empty() ? "the race's vehicles cannot be made"
+                                                                : m_pVehicleManager->GetBuildError();
         MemDeleteObject(m_pVehicleManager);
         m_pVehicleManager = nullptr;
         return false;
@@ -133,6 +144,7 @@ bool CAbsRace::Init(CAbsRaceSettings* settings)
         VData* v = cfg ? CreateVData() : nullptr;
         if (!v) {
             FreeAllVData();
+            m_initError = "no memory for the race's participant slots";
             return false;
         }
         v->participant = cfg->ParticipantHash;

@@ -4,6 +4,7 @@
 // Only one race is current at a time.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/phantom/PhantomsRegister.h"
@@ -46,9 +47,11 @@ public:
     void Release() override;
 
     // The settings (not owned) and a slot record for each of their participants. False,
-    // with nothing kept, when the settings ask for more participants than they list or
-    // more than 21.
+    // with nothing kept and the reason in GetInitError, when the settings ask for more
+    // participants than they list or more than 21, or a car cannot be built from its
+    // settings.
     virtual bool Init(CAbsRaceSettings* settings);
+    const std::string& GetInitError() const { return m_initError; }
     // Phase rows reset and results cleared: the race waits for its start.
     virtual void Start(int restart);
     // Callbacks (not owned) of two lists; the race calls those of list 0 at the end of each
@@ -335,6 +338,7 @@ protected:
     UpdateScheduler* m_pScheduler = nullptr;
     CXR_BaseVehicleManager* m_pVehicleManager = nullptr;
     const char* m_szComponentsFile = nullptr;
+    std::string m_initError;
     RaceFlow* m_pFlow = nullptr;
     Overprint3DContainer m_oOverprint3D;
     RaceStandings m_oStandings;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "game/components/MotionFeedbackComponent.h"
@@ -114,6 +115,7 @@ bool CXR_BaseVehicleManager::SetVehicles(const CAbsRaceSettings& settings, const
     const int n = settings.NumVehicles;
     if (n < 0 || n > kMaxRaceVehicles || size_t(n) > settings.Partecipant.Count()) return false;
     DestroyVehicles();
+    m_buildError.clear();
     if (!m_vehicles.Resize(size_t(n))) return false;
     for (int i = 0; i < n; ++i) {
         CXR_BaseVehicle* v = MemNew<CXR_BaseVehicle>(componentsFile);
@@ -122,7 +124,7 @@ bool CXR_BaseVehicleManager::SetVehicles(const CAbsRaceSettings& settings, const
         CVehicleCfg* cfg = settings.Partecipant[size_t(i)];
         if (!cfg) continue;
         v->Setup(&cfg->Results, *cfg, settings.WetCondition);
-        ConfigurePhysics(*v, *cfg, i);
+        if (!ConfigurePhysics(*v, *cfg, i)) return false;
         if (CXR_PlayComponent* play = v->GetPlayComponent()) play->m_iVehicleIndex = i;
     }
     SyncPlayVehicles();
@@ -130,25 +132,26 @@ bool CXR_BaseVehicleManager::SetVehicles(const CAbsRaceSettings& settings, const
     return true;
 }
 
-void CXR_BaseVehicleManager::ConfigurePhysics(CXR_BaseVehicle& v, const CVehicleCfg& cfg, int index)
+bool CXR_BaseVehicleManager::ConfigurePhysics(CXR_BaseVehicle& v, const CVehicleCfg& cfg, int index)
 {
     CXR_PhysicsComponent* p = v.GetPhysicsComponent();
-    if (!p) return;
+    if (!p) return true;
     p->Index = index;
     p->SetConfig(&cfg);
-    // The car's settings folders come from the vehicle catalogue's tuning files.
-    if (const Physics::VehicleProperties* entry = p->GetVehicleProperties()) {
-        p->SetSettingsFiles(VehicleDataCache::CarNameFromTuningFile(entry->defaultVehicleTuningFile.c_str()).c_str(),
-                            VehicleDataCache::CarNameFromTuningFile(entry->overridingVehicleTuningFile.c_str()).c_str());
-        p->SetStateBits(v.LocalHuman ? CXR_PhysicsComponent::kStatePlayerDriven : CXR_PhysicsComponent::kStateAIDriven);
-        if (!p->ChooseSettings(false))
-            s_managerLog.Log(1, "VehicleManager: vehicle %d cannot be built: %s", index, p->GetBuildError());
+    // A car of the vehicle catalogue is built from its settings folders; one the catalogue
+    // does not hold has no physics of its own to build.
+    if (p->GetVehicleProperties() && !p->BuildFromCatalogue(!v.LocalHuman)) {
+        m_buildError = "vehicle " + std::to_string(index) + " (" + std::string(p->GetSettingsCar()) +
+                       ") cannot be built: " + p->GetBuildError();
+        s_managerLog.Log(1, "VehicleManager: %s", m_buildError.c_str());
+        return false;
     }
     if (m_poSimulation) {
         m_poSimulation->AddVehicle(p);
         if (v.LocalHuman) m_poSimulation->SetFocusVehicle(p);
     }
     p->ApplyRealismSettings(nullptr);
+    return true;
 }
 
 void CXR_BaseVehicleManager::StartRace(bool restart)

@@ -2,6 +2,7 @@
 // together whether they have finished; also the shuffled start order.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "game/components/PhysicsSimulation.h"
 #include "libs/gamelib/AIManager.h"
@@ -39,8 +40,11 @@ public:
     // participants.
     void Init(CAbsRace* race, int participants);
     // One vehicle per participant, set up from its configuration; false when the settings
-    // ask for more than 21 or more than they list.
+    // ask for more than 21 or more than they list, or when a car's settings are refused
+    // (GetBuildError names the car, the settings file and the key): a refused car is never
+    // raced.
     bool SetVehicles(const CAbsRaceSettings& settings, const char* componentsFile = kComponentsConfigurationFile);
+    const std::string& GetBuildError() const { return m_buildError; }
     // Who drives: exactly one of the player and AI bits on each physics component. The
     // first start also starts the physics; later ones skip it.
     void StartRace(bool restart);
@@ -147,7 +151,8 @@ private:
     void SyncPlayVehicles();
     // The vehicle's physics takes its participant, its car's settings and its place in
     // the simulation.
-    void ConfigurePhysics(CXR_BaseVehicle& v, const CVehicleCfg& cfg, int index);
+    // False, with the reason in m_buildError, when the car's settings are refused.
+    bool ConfigurePhysics(CXR_BaseVehicle& v, const CVehicleCfg& cfg, int index);
     // The simulation steps the physics components the vehicles hold now.
     void SyncSimulatedVehicles();
     // At each race start: a local car with a sound (slot 9) and no sound input yet gets one
@@ -167,6 +172,7 @@ private:
     CXR_PlayManager* m_poPlayManager = nullptr;  // owned
     RaceConstruction::RaceGraphics* m_pGraphics = nullptr; // owned
     ZUN::CGrowableArray<CXR_BaseVehicle*> m_vehicles;
+    std::string m_buildError;
     ZUN::CGrowableArray<ISoundInputProvider*> m_soundInputs; // owned, one per vehicle or null
     // The builder that gave the cars their sounds, until they are released.
     RaceConstruction::SoundInputBuilder* m_pSoundBuilder = nullptr;

@@ -26,6 +26,11 @@ void StateFollowSpline::Update()
     CXR_CarAIComponent& car = Car();
     car.SteerOnLine(car.TargetSample);
     car.FollowSplinePedals(car.TargetSample, car.SlowMode ? 0.7f : 1.0f);
+    // In a pack the line's speed is not the only limit: a car ahead it would run into slows
+    // it to that car's speed.
+    CXR_BaseVehicle* ahead = car.FindAvoidTarget();
+    if (!ahead) ahead = car.FindCarToFollow();
+    if (ahead) car.BrakeBehind(*ahead);
     if (car.StoppedSteps > int(3.0f / (car.StepTime > 0.0f ? car.StepTime : 0.04f))) {
         const CXR_SplineInfo* at = Play ? Play->GetCurrentSample() : nullptr;
         if (Vehicle) Vehicle->Respawn(true, 0, at);

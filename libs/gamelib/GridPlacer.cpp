@@ -1,6 +1,9 @@
 #include "libs/gamelib/GridPlacer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 #include "game3d/graphic_component/dressing/GameFileMng.h"
 #include "libs/collisionlib/SampledSpline.h"
@@ -21,20 +24,78 @@ void GridPlacer::GridPose(const Marker& entry, bool offsetBack, ZUN::GVector3& p
 
 bool GridPlacer::OffsetStartingGrid() { return CXR_GameFileMng::GetInstance()->GetGameConfig()->m_bOffsetStartingGrid; }
 
-bool GridPlacer::PlaceOnGrid(CXR_BaseVehicleManager& manager, const MarkerSection& grid)
+float GridPlacer::GridSpacing(const MarkerSection& grid)
+{
+    const size_t n = grid.Point.Count();
+    if (n < 2) return kMinimumSpacing;
+    ZUN::GVector3 last, dir;
+    GridPose(grid.Point[n - 1], false, last, dir);
+    // Across the road: level and square to the direction.
+    ZUN::GVector3 side{dir.z, 0.0f, -dir.x};
+    const float sideLength = side.Length();
+    side = sideLength > 1e-6f ? side * (1.0f / sideLength) : ZUN::GVector3{1.0f, 0.0f, 0.0f};
+    float spacing = 0.0f;
+    for (size_t i = n - 1; i-- > 0;) {
+        const ZUN::GVector3 d = grid.Point[i].Position - last;
+        const float ahead = d.Dot(dir);
+        if (std::fabs(d.Dot(side)) <= 1.0f && ahead > 0.0f) {
+            spacing = ahead;
+            break;
+        }
+    }
+    if (!(spacing > 0.0f))
+        for (size_t i = 1; i < n; ++i)
+            spacing = std::max(spacing, std::fabs((grid.Point[i - 1].Position - grid.Point[i].Position).Dot(dir)));
+    return std::isfinite(spacing) ? std::max(spacing, kMinimumSpacing) : kMinimumSpacing;
+}
+
+bool GridPlacer::PlaceOnGrid(CXR_BaseVehicleManager& manager, const MarkerSection& grid, std::string* why)
 {
     const int count = manager.GetVehicleCount();
-    if (grid.Point.Count() == 0 || int(grid.Point.Count()) < count) return false;
+    const int entries = int(grid.Point.Count());
+    if (entries == 0) {
+        if (why) *why = "the \"StartingGrid\" markers hold no place";
+        return false;
+    }
     const bool back = OffsetStartingGrid();
+    // Every pose first: a car that finds no ground behind the grid leaves every car where it was.
+    struct Pose {
+        ZUN::GVector3 at, dir;
+    };
+    std::vector<Pose> poses(size_t(std::max(count, 0)));
+    ZUN::GVector3 last, lastDir;
+    GridPose(grid.Point[size_t(entries - 1)], back, last, lastDir);
+    const float spacing = GridSpacing(grid);
+    for (int i = 0; i < count; ++i) {
+        Pose& pose = poses[size_t(i)];
+        if (i < entries) {
+            GridPose(grid.Point[size_t(i)], back, pose.at, pose.dir);
+            continue;
+        }
+        pose.dir = lastDir;
+        pose.at = last - lastDir * (spacing * float(i - entries + 1));
+        CXR_BaseVehicle* v = manager.GetVehicle(i);
+        CXR_PhysicsComponent* car = v ? v->GetPhysicsComponent() : nullptr;
+        // A car that follows no stage's ground stands where it is put.
+        if (!car || !car->HasTerrain()) continue;
+        ZUN::GVector3 ground = pose.at;
+        if (!car->ProbeGround(ground)) {
+            if (why) {
+                char text[200];
+                std::snprintf(text, sizeof(text),
+                              "the \"StartingGrid\" markers hold %d places and car %d finds no ground %.1f m behind "
+                              "the last",
+                              entries, i, double(spacing * float(i - entries + 1)));
+                *why = text;
+            }
+            return false;
+        }
+    }
     for (int i = 0; i < count; ++i) {
         CXR_BaseVehicle* v = manager.GetVehicle(i);
         if (!v) continue;
         if (CXR_PlayComponent* play = v->GetPlayComponent()) play->m_vGridPosition = grid.Point[0].Position;
-        CXR_PhysicsComponent* car = v->GetPhysicsComponent();
-        if (!car) continue;
-        ZUN::GVector3 at, dir;
-        GridPose(grid.Point[size_t(i)], back, at, dir);
-        car->PlaceOnGround(at, dir);
+        if (CXR_PhysicsComponent* car = v->GetPhysicsComponent()) car->PlaceOnGround(poses[size_t(i)].at, poses[size_t(i)].dir);
     }
     return true;
 }

@@ -3,6 +3,8 @@
 // it), or spread along the racing line from a start sample, or all at one position; and a
 // single vehicle put back along the line for a time-attack or qualification restart.
 #pragma once
+#include <string>
+
 #include "platform/engine/Math.h"
 
 class CXR_BaseVehicle;
@@ -21,9 +23,17 @@ public:
     static bool OffsetStartingGrid();
 
     // Every vehicle on the grid entry of its own index, facing its direction, the play
-    // component told the grid's first point. False (nothing placed) when the grid has fewer
-    // entries than vehicles: the caller spreads them along the line instead.
-    static bool PlaceOnGrid(CXR_BaseVehicleManager& manager, const MarkerSection& grid);
+    // component told the grid's first point. The vehicles beyond the entries stand in single
+    // file behind the last entry, along its direction, GridSpacing apart, each on the ground.
+    // False, with nothing placed and why in `why` (naming "StartingGrid"), when the grid has
+    // no entry or a spot behind it has no ground under it.
+    static bool PlaceOnGrid(CXR_BaseVehicleManager& manager, const MarkerSection& grid, std::string* why = nullptr);
+    // How far apart the grid's rows stand, along its last entry's direction: from the last
+    // entry to the nearest entry ahead of it in the same lane (within 1 m across), else the
+    // largest gap between consecutive entries; never under kMinimumSpacing, which a car and
+    // the room around it take.
+    static float GridSpacing(const MarkerSection& grid);
+    static constexpr float kMinimumSpacing = 6.0f;
     // The human vehicles at `startDistance` along the line from the start sample (wrapped by
     // the line's length past three quarters of it); unless `timeAttack`, every other vehicle
     // behind them: the first at `spacing` further back, the next ones twice the spacing

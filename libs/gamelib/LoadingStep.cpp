@@ -136,8 +136,7 @@ bool QEL_LoadingStep::Run(WorkSequence::SequenceData* base)
     if (!data.m_pRace) return data.Fail("no memory for the race");
     CRace& race = *data.m_pRace;
     race.SetInputManager(data.m_pInputManager);
-    if (!race.Init(data.m_pSettings))
-        return data.Fail("the race settings ask for more participants than they list, or more than 21");
+    if (!race.Init(data.m_pSettings)) return data.Fail(race.GetInitError());
     race.SetTrackSurface(data.m_pTrackSurface);
     race.SetSceneFile(data.m_pSceneFile);
     // The race's world, made by the engine's world registry; the race holds it.

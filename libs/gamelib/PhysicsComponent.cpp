@@ -22,6 +22,7 @@
 #include "libs/physics/ContactPatch.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/TMX09Damper.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
 #include "platform/engine/Log.h"
 
 QEL_COMPONENT_CLASS_ID(CXR_PhysicsComponent, "CXR_PhysicsComponent")
@@ -248,7 +249,42 @@ bool CXR_PhysicsComponent::ChooseSettings(bool reload)
     m_pPlayerSet = nodes[0];
     m_pAISet = nodes[1];
     m_pActiveSet = IsAIDriven() ? m_pAISet : m_pPlayerSet;
+    // The set not in force is checked as it stands: a special human's car is driven by the
+    // computer, a replay's by whoever drove it.
+    const VehicleDataCache::Node* other = m_pActiveSet == m_pAISet ? m_pPlayerSet : m_pAISet;
+    if (other && other != m_pActiveSet) {
+        std::string refusal = other->Refusal;
+        if (refusal.empty()) {
+            const std::string fault = Physics::Vehicle::CheckTuning(other->Record, GetWheelCount());
+            if (!fault.empty()) refusal = DescribeSet(*other) + ": " + fault;
+        }
+        if (!refusal.empty()) {
+            m_buildError = refusal;
+            return false;
+        }
+    }
     return BuildVehicleElements(m_pActiveSet);
+}
+
+std::string CXR_PhysicsComponent::DescribeSet(const VehicleDataCache::Node& node)
+{
+    std::string name = node.BasePath;
+    if (node.VariantPath[0]) name += std::string(" under ") + node.VariantPath;
+    return name;
+}
+
+bool CXR_PhysicsComponent::BuildFromCatalogue(bool aiDriven)
+{
+    const Physics::VehicleProperties* entry = GetVehicleProperties();
+    if (!entry) {
+        m_buildError = "the vehicle catalogue has no entry for the car";
+        return false;
+    }
+    SetSettingsFiles(VehicleDataCache::CarNameFromTuningFile(entry->defaultVehicleTuningFile.c_str()).c_str(),
+                     VehicleDataCache::CarNameFromTuningFile(entry->overridingVehicleTuningFile.c_str()).c_str());
+    ClearStateBits(kStatePlayerDriven | kStateAIDriven);
+    SetStateBits(aiDriven ? kStateAIDriven : kStatePlayerDriven);
+    return ChooseSettings(false);
 }
 
 bool CXR_PhysicsComponent::SetControlMode(uint16_t mode, const Physics::RealismSettings* settings)
@@ -347,7 +383,7 @@ bool CXR_PhysicsComponent::BuildVehicleElements(const VehicleDataCache::Node* no
     for (BoxSettingsBinding* binding : m_extraElements)
         binding->Resolve(GameVehicleProperties::GetMetaClass(), &CurrentProperties);
     if (!accepted) {
-        m_buildError = GetSetUpError();
+        m_buildError = DescribeSet(*node) + ": " + GetSetUpError();
         return false;
     }
     m_bBuilt = true;
@@ -359,6 +395,7 @@ bool CXR_PhysicsComponent::BuildVehicleElements(const VehicleDataCache::Node* no
         m_oDamage.values[GameVehicleProperties::Damage::kSpeedRanges + 2 * n] *= kKmhToMs;
     if (m_pPlayerSet) m_fReferenceCGHeight = m_pPlayerSet->Record.Vehicle.fCGHeight;
     m_buildError = SetUpFrom(CurrentProperties);
+    if (!m_buildError.empty()) m_buildError = DescribeSet(*node) + ": " + m_buildError;
     m_pSkeleton = dynamic_cast<DamageSkeleton*>(FindElement(ZUN::CObjectId("DeformableSkeleton")));
     return m_buildError.empty();
 }

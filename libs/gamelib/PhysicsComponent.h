@@ -132,7 +132,17 @@ public:
     const char* GetSettingsCar() const { return m_szCar; }
     const char* GetSettingsVariant() const { return m_szVariant; }
     // The player's and the computer's sets of the car; the one for who drives is applied.
+    // Both must be sound, as the car may change hands at a start: false, saying why in
+    // GetBuildError (the settings file and the key), when either is refused.
     bool ChooseSettings(bool reload);
+    // The race's car from its vehicle catalogue entry: the settings folders its tuning files
+    // name, who drives it, then the sets chosen (ChooseSettings). The one way a car is built
+    // for the race, the tools and the benchmarks alike. False, saying why in GetBuildError,
+    // without a catalogue entry or when a set is refused.
+    bool BuildFromCatalogue(bool aiDriven);
+    // The settings file the set in force was read from (the car folder's "PlayerData.xml" or
+    // "Standard.xml" under "Data\Physics\Vehicles"); empty before a set is chosen.
+    const char* GetActiveSettingsFile() const { return m_pActiveSet ? m_pActiveSet->BasePath : ""; }
     // Mode 1: the player drives, 2: the computer. The realism settings (the participant's
     // when null) are applied, then the set of that driver.
     bool SetControlMode(uint16_t mode, const Physics::RealismSettings* settings);
@@ -263,6 +273,8 @@ private:
     void FreeUpgradableParts();
     void FreeBindings();
     const char* SetUpFrom(GameVehicleProperties& data);
+    // The settings file of a set, with its variant's when it has one, as refusals name it.
+    static std::string DescribeSet(const VehicleDataCache::Node& node);
     // The body at rest at the pose.
     void SetPose(const ZUN::GVector3& position, const ZUN::GVector3& forward, const ZUN::GVector3& up);
 

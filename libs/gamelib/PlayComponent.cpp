@@ -160,6 +160,7 @@ void CXR_PlayComponent::BindSplines(const ZUN::GVector3& position)
 void CXR_PlayComponent::ResetAll(float startDistance, int sectorCount, int timingMode)
 {
     m_fStartDistance = startDistance;
+    m_fStageStartDistance = startDistance;
     m_ucSectorCount = uint8_t(sectorCount < 0 ? 0 : (sectorCount > 254 ? 254 : sectorCount));
     m_ucFirstSector = m_ucSectorCount ? 1 : kNoSector;
     m_ucNextSector = m_ucFirstSector;
@@ -232,7 +233,7 @@ float CXR_PlayComponent::GetStageDistance() const
 {
     if (!m_oFollower.GetSpline()) return 0.0f;
     const RaceDistanceOverride* o = RaceDistanceOverride::Current();
-    const float reference = o && o->Flag ? o->Distance : m_fStartDistance;
+    const float reference = o && o->Flag ? o->Distance : m_fStageStartDistance;
     return reference - m_oFollower.GetDistanceToEnd();
 }
 

@@ -194,6 +194,10 @@ public:
     // How far the car has come along the stage from its start (from the current race's
     // distance override while that is set); grows as the car advances. 0 off any line.
     float GetStageDistance() const;
+    // The line distance (to the line's end) stage distance counts from: the car's starting
+    // point on an open stage, the lap line on a circuit.
+    void SetStageStartDistance(float distance) { m_fStageStartDistance = distance; }
+    float GetStageStartDistance() const { return m_fStageStartDistance; }
     // Laps counted so far (-1 before a circuit's first crossing) and the most reached.
     int GetLapCount() const { return m_sLapCount; }
     int GetHighestLapCount() const { return m_sHighestLap; }
@@ -320,6 +324,7 @@ private:
     bool m_bOvertakeEligible = false;
     int32_t m_iVehicleCount = 0;
     float m_fStartDistance = 0.0f;
+    float m_fStageStartDistance = 0.0f;
     float m_fLapDistance = 0.0f;
     float m_fPrevLapDistance = 0.0f;
     float m_fDistanceToFinish = 0.0f;

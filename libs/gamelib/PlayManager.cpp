@@ -250,6 +250,9 @@ void CXR_PlayManager::StartRace()
         play->StartPosition = at;
         if (physics) play->StartDirection = PoseMath::Row(physics->m_oReference.m_mRotation, 2);
         play->ResetAll(startDistance, m_iSectorCount, m_pRace ? m_pRace->GetTimingMode() : 0);
+        // Stage distance counts from where this car stands: 0 on its grid slot.
+        if (main && !main->IsClosed())
+            if (const CXR_SplineInfo* s = main->FindNearestSample(at)) play->SetStageStartDistance(s->m_fDistanceToEnd);
         play->SetFinishDistance(finish);
         play->SetHoleShotDistance(m_fHoleShotDistance);
         play->SetLapLength(lapLength);

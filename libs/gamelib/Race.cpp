@@ -670,9 +670,10 @@ void CRace::SetupOverprint3D()
     m_pWorld->SetOverprint3D(&m_oOverprint3D);
 }
 
-void CRace::PlaceOnStartingGrid()
+bool CRace::PlaceOnStartingGrid()
 {
-    if (!m_pVehicleManager) return;
+    m_gridError.clear();
+    if (!m_pVehicleManager) return true;
     const MarkerSection* finish = m_pMarkers ? m_pMarkers->Find("FinishLines") : nullptr;
     const MarkerSection* grid = m_pMarkers ? m_pMarkers->Find("StartingGrid") : nullptr;
     if (finish)
@@ -680,16 +681,9 @@ void CRace::PlaceOnStartingGrid()
             play->SetFinishLineCount(int(finish->Point.Count()));
             for (size_t i = 0; i < finish->Point.Count(); ++i) play->RegisterFinishLine(int(i), finish->Point[i].Position);
         }
-    if (grid && grid->Point.Count() > 0 && !GridPlacer::PlaceOnGrid(*m_pVehicleManager, *grid)) {
-        // Fewer entries than vehicles: spread along the line behind the grid's first point.
-        CXR_PlayManager* play = m_pVehicleManager->GetPlayManager();
-        const CXR_SampledSpline* line = play ? play->GetTrackSpline(0) : nullptr;
-        const CXR_SplineInfo* start = FindStartSample();
-        for (int i = 0; i < m_pVehicleManager->GetVehicleCount(); ++i)
-            if (CXR_BaseVehicle* v = m_pVehicleManager->GetVehicle(i))
-                if (CXR_PlayComponent* p = v->GetPlayComponent()) p->m_vGridPosition = grid->Point[0].Position;
-        if (line && start) GridPlacer::PlaceAlongSpline(*m_pVehicleManager, *line, *start, false, 0.0f, -1.0f);
-    }
+    // The cars the grid's markers cannot hold stand behind its last one.
+    if (grid && grid->Point.Count() > 0 && !GridPlacer::PlaceOnGrid(*m_pVehicleManager, *grid, &m_gridError))
+        Report(m_gridError);
     // The play rules start from where the vehicles now stand.
     if (CXR_PlayManager* play = m_pVehicleManager->GetPlayManager()) {
         if (grid && grid->Point.Count() > 0) play->SetStartPoint(grid->Point[0].Position);
@@ -700,6 +694,7 @@ void CRace::PlaceOnStartingGrid()
         play->StartRace();
     }
     m_pVehicleManager->StartAI();
+    return m_gridError.empty();
 }
 
 void CRace::LoadJumps(CXR_PlayManager& play) const

@@ -196,8 +196,12 @@ public:
     void ResetGraphics();
 
     // Finish lines into the play manager, the grid's first point into every play component,
-    // the vehicles onto their grid markers, and the play rules started from there.
-    void PlaceOnStartingGrid();
+    // the vehicles onto their grid markers (those the markers cannot hold behind the last
+    // one), and the play rules started from there. False, with the reason in GetGridError
+    // (naming "StartingGrid") and the load report, when the ground behind the grid cannot
+    // hold a car: the vehicles then stand where they stood.
+    bool PlaceOnStartingGrid();
+    const std::string& GetGridError() const { return m_gridError; }
 
     // --- Challenge ghosts
     // A challenge race (race type bit 4) whose rules ask for a ghost gets one for the first
@@ -252,6 +256,7 @@ private:
     std::unique_ptr<InputPeripheral> m_apOwnInput[kMaxRaceVehicles];
     bool m_abOwnInputBound[kMaxRaceVehicles] = {};
     std::string m_loadReport;
+    std::string m_gridError;
     std::unique_ptr<ChallengePhantomRecorder> m_pGhostRecorder;
     std::unique_ptr<ChallengePhantomPlayer> m_pGhostPlayer;
 };

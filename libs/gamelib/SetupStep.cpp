@@ -151,6 +151,8 @@ bool QEL_SetupStep::Run(WorkSequence::SequenceData* base)
     race.LoadCollidableObjects();
     data.m_report += race.GetLoadReport().substr(reported);
     race.Start(1);
+    // A car the starting grid cannot hold is not raced.
+    if (!race.GetGridError().empty()) return data.Fail(race.GetGridError());
     // The cars' graphics are bound to the started cars: the request's first byte is the
     // graphics' set-up value.
     RaceConstruction::RaceGraphics* graphics = data.m_pRaceGraphics;

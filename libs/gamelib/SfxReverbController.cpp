@@ -82,13 +82,13 @@ bool SfxReverbController::LoadPresets(const char* path)
     return Presets.Count() > 0;
 }
 
-const ZUN::CObjectId* SfxReverbController::UpdateZone(float distanceToEnd)
+const ZUN::CObjectId* SfxReverbController::UpdateZone(float stageDistance)
 {
     const int32_t count = int32_t(Presets.Count());
     if (count == 0) return nullptr;
     if (m_currentPoint < 0 || m_currentPoint >= count) m_currentPoint = 0;
     if (count > 1) {
-        const float probe = distanceToEnd + kProbeAhead;
+        const float probe = stageDistance + kProbeAhead;
         m_currPosOnSpline = probe;
         int32_t i = m_currentPoint;
         const int32_t last = count - 1;
@@ -106,5 +106,5 @@ const ZUN::CObjectId* SfxReverbController::Update(const CXR_BaseVehicle* vehicle
 {
     const CXR_PlayComponent* play = vehicle ? vehicle->GetPlayComponent() : nullptr;
     if (!play) return nullptr;
-    return UpdateZone(play->GetDistanceToFinish());
+    return UpdateZone(play->GetStageDistance());
 }

@@ -34,14 +34,14 @@ public:
     const ZUN::CGrowableArray<ReverbPreset>& GetPresets() const { return Presets; }
 
     // --- The car's zone, once per sound update of a car handed the controller
-    // The probe reaches this far past the car's remaining distance to the stage end.
+    // The probe reaches this far ahead of the car along the stage.
     static constexpr float kProbeAhead = 100.0f;
-    // Moves the current zone for a car `distanceToEnd` metres from the stage end: up by one
+    // Moves the current zone for a car `stageDistance` metres into the stage: up by one
     // zone at most per update, down at once to the last zone starting at or below the probe.
     // With one zone only nothing is worked out. Null without zones, else the preset id of
     // the current zone (the "NONE" id switches the reverb off).
-    const ZUN::CObjectId* UpdateZone(float distanceToEnd);
-    // The same for a car from its play component's remaining distance; null without a car
+    const ZUN::CObjectId* UpdateZone(float stageDistance);
+    // The same for a car from its play component's stage distance; null without a car
     // or without its play component.
     const ZUN::CObjectId* Update(const CXR_BaseVehicle* vehicle);
 

@@ -735,6 +735,9 @@ size_t VehicleDataCache::ReadValueList(const CXR_XmlElement& e, float* values, s
         else
             ++dropped;
     });
-    if (dropped) Report("Engine: %s holds %zu values past its %zu; dropped", section, dropped, capacity);
+    // More values than the record holds is no gearbox or torque curve of this car: refused.
+    if (dropped && m_fault.empty())
+        m_fault = "\"Engine." + std::string(section) + "\" holds " + std::to_string(count + dropped) +
+                  " values, at most " + std::to_string(capacity);
     return count;
 }

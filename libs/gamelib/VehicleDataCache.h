@@ -69,7 +69,8 @@ public:
     void ReadElement(const CXR_XmlElement& e, GameVehicleProperties& record);
     void ReadInputFilter(const CXR_XmlElement& e, GameVehicleProperties& record);
     void ReadSteerFilter(const CXR_XmlElement& e, InputFilter::SpecialSteerFilterProperties& filter);
-    // Up to `capacity` values of the element's children; more are dropped and reported.
+    // Up to `capacity` values of the element's children; more refuse the file, naming the
+    // section.
     size_t ReadValueList(const CXR_XmlElement& e, float* values, size_t capacity, const char* section);
 
     // What the readers reported (unknown keys, dropped values, missing files), the latest

@@ -1,6 +1,7 @@
 // Reading records of text struct scripts through buffered files.
 #include "libs/iolib/RWStruct.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -279,6 +280,10 @@ void CRWStruct::ReadTextField(CEnFile* file, int slot, uint8_t* at, const RWFiel
             for (int k = 0; k < n; ++k) {
                 float v = 0;
                 file->ReadFloat(&v);
+                if (!std::isfinite(v)) {
+                    m_refused.emplace_back(field.szName, ::strnlen(field.szName, sizeof field.szName));
+                    continue;
+                }
                 std::memcpy(e + 4 * k, &v, 4);
             }
             break;

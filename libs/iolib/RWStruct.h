@@ -11,6 +11,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CEnFile;
@@ -98,6 +99,10 @@ public:
     // tag, or the last format digit read.
     int GetState(int slot) const;
 
+    // The fields whose text value was refused, by name, in the order read: a number too large
+    // for a float (it would read as infinity) leaves its field as it was.
+    const std::vector<std::string>& GetRefusedFields() const { return m_refused; }
+
 private:
     int TakeSlot();
     // The slot's open file; null for a slot out of range or not in use.
@@ -128,4 +133,5 @@ private:
     int m_states[kMaxFiles];
     // The records made by the read under way, until it returns.
     std::vector<void*> m_made;
+    std::vector<std::string> m_refused;
 };

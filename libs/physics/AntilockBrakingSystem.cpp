@@ -9,12 +9,13 @@
 #include "libs/network/BitStream.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/VehicleElementInl.h"
+#include "libs/physics/StateRanges.h"
 
 namespace Physics {
 
 namespace {
 
-constexpr CollisionLib::QuantizedRange kAbsValueRange{0.0f, 1.0f, 16};
+using StateRanges::kAbsValueRange;
 
 } // namespace
 

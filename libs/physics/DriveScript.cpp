@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/VehiclePlacement.h"
+#include "libs/physics/VehicleStepper.h"
 
 namespace Physics {
 
@@ -110,7 +111,7 @@ DriveScript::Report DriveScript::Run(Vehicle& vehicle, float dt, const std::func
         const int steps = std::max(1, int(std::lround(phase.duration / dt)));
         for (int i = 0; i < steps; ++i) {
             vehicle.m_sInput = phase.input;
-            StepStandInVehicle(vehicle, dt);
+            VehicleStepper::Step(vehicle, dt);
             time += dt;
             const float t = float(i + 1) * dt;
             const int now = vehicle.GetEngine().GetGear();
@@ -164,7 +165,7 @@ DriveScript::Report DriveScript::Run(Vehicle& vehicle, float dt, const std::func
 void DriveScript::PlaceOnOpenGround(Vehicle& vehicle, const ZUN::GVector3& point,
                                     const CollisionLib::MaterialEntry* surface)
 {
-    PlaceStandInVehicle(vehicle, point, 0.0f);
+    VehiclePlacement::PlaceAtRest(vehicle, point, 0.0f);
     if (!surface) return;
     for (int i = 0; i < vehicle.GetWheelCount(); ++i) vehicle.GetWheel(i)->GetContactPatch().SetMaterial(*surface);
 }
@@ -197,7 +198,7 @@ void DriveScript::DriveCorner(Vehicle& vehicle, float dt, Handling& out)
         const float side = to.Dot(Right(frame.m_mRotation)), ahead = to.Dot(Forward(frame.m_mRotation));
         const float curvature = 2.0f * side / std::max(side * side + ahead * ahead, 1.0f);
         vehicle.m_sInput = Drive(kFullThrottle, SteerFor(vehicle, std::atan(wheelbase * curvature)));
-        StepStandInVehicle(vehicle, dt);
+        VehicleStepper::Step(vehicle, dt);
         const ZUN::GVector3 e{frame.m_vPos.x - centre.x, 0.0f, frame.m_vPos.z - centre.z};
         // Once the car runs a metre off the line the corner is lost.
         if (std::fabs(e.Length() - kCornerRadius) > kCornerTolerance) break;
@@ -213,7 +214,7 @@ void DriveScript::DrivePartThrottle(Vehicle& vehicle, float dt, bool sixty, Hand
     if (sixty) out.time50 = -1.0f;
     for (int i = 0; i < steps; ++i) {
         vehicle.m_sInput = input;
-        StepStandInVehicle(vehicle, dt);
+        VehicleStepper::Step(vehicle, dt);
         if (sixty && out.time50 < 0.0f && vehicle.m_fSpeed * 3.6f >= 50.0f) out.time50 = float(i + 1) * dt;
     }
     if (!sixty) out.crawlDistance = (vehicle.m_oReference.m_vPos - start).Length();
@@ -226,7 +227,7 @@ void DriveScript::DriveTopSpeed(Vehicle& vehicle, float dt, Handling& out)
     int gear = vehicle.GetEngine().GetGear();
     for (int i = 0, steps = Steps(60.0f, dt); i < steps; ++i) {
         vehicle.m_sInput = Drive(kFullThrottle);
-        StepStandInVehicle(vehicle, dt);
+        VehicleStepper::Step(vehicle, dt);
         const int now = vehicle.GetEngine().GetGear();
         if (now > gear && gear >= 1) ++out.topSpeedUpShifts;
         gear = now;
@@ -240,14 +241,41 @@ void DriveScript::DriveLiftOff(Vehicle& vehicle, float dt, Handling& out)
     out.liftOffRpm = 0.0f;
     for (int i = 0, steps = Steps(30.0f, dt); i < steps && vehicle.m_fSpeed * 3.6f < 100.0f; ++i) {
         vehicle.m_sInput = Drive(kFullThrottle);
-        StepStandInVehicle(vehicle, dt);
+        VehicleStepper::Step(vehicle, dt);
     }
     const Vehicle::Input lift = Drive(0, SteerFor(vehicle, 3.0f * kPi / 180.0f));
     for (int i = 0, steps = Steps(4.0f, dt); i < steps; ++i) {
         vehicle.m_sInput = lift;
-        StepStandInVehicle(vehicle, dt);
+        VehicleStepper::Step(vehicle, dt);
         out.liftOffDrift = std::max(out.liftOffDrift, DriftAngle(vehicle));
         out.liftOffRpm = std::max(out.liftOffRpm, vehicle.GetEngine().GetRpm());
+    }
+}
+
+void DriveScript::DriveLaunchAndStop(Vehicle& vehicle, float dt, Surface surface, Handling& out)
+{
+    const int slot = surface == kGravel ? 1 : 0;
+    out.time100[slot] = -1.0f;
+    out.stop100[slot] = -1.0f;
+    for (int i = 0, steps = Steps(30.0f, dt); i < steps; ++i) {
+        vehicle.m_sInput = Drive(kFullThrottle);
+        VehicleStepper::Step(vehicle, dt);
+        if (vehicle.m_fSpeed * 3.6f >= 100.0f) {
+            out.time100[slot] = float(i + 1) * dt;
+            break;
+        }
+    }
+    if (out.time100[slot] < 0.0f) return;
+    const ZUN::GVector3 from = vehicle.m_oReference.m_vPos;
+    Vehicle::Input brake = Drive(0);
+    brake.cFrontBrake = kFullThrottle;
+    for (int i = 0, steps = Steps(20.0f, dt); i < steps; ++i) {
+        vehicle.m_sInput = brake;
+        VehicleStepper::Step(vehicle, dt);
+        if (vehicle.m_oReference.m_vSpeed.Dot(Forward(vehicle.m_oReference.m_mRotation)) <= 0.1f) {
+            out.stop100[slot] = (vehicle.m_oReference.m_vPos - from).Length();
+            return;
+        }
     }
 }
 
@@ -258,6 +286,10 @@ void DriveScript::HandlingBands(const Handling& h, Band (&bands)[kHandlingBands]
     bands[2] = {"top speed", h.topSpeedUpShifts <= 6};
     // A spin turns the car across its path; a slide the driver catches stays well short of it.
     bands[3] = {"lift-off", h.liftOffDrift < 20.0f};
+    // Loose stones give less grip: the stop is longer, the launch slower but not stuck.
+    bands[4] = {"gravel", h.time100[kTarmac] > 0.0f && h.stop100[kTarmac] > 0.0f && h.time100[kGravel] > 0.0f &&
+                              h.stop100[kGravel] > h.stop100[kTarmac] &&
+                              h.time100[kGravel] <= 1.5f * h.time100[kTarmac]};
 }
 
 std::string DriveScript::BrokenHandlingBands(const Handling& h)

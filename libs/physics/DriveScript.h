@@ -1,8 +1,9 @@
 // A scripted drive: input records held for set times, fed to a vehicle step by step in the
-// race's step through the stand-in physics driver, with what the drive showed gathered
+// race's step through the vehicles' stepper, with what the drive showed gathered
 // phase by phase. The sample drive rests, pulls away, weaves, brakes and backs away. The
 // handling drives each try one thing a player does: a tight corner at full throttle, part
-// throttle, a top-speed run, lifting off in a fast bend.
+// throttle, a top-speed run, lifting off in a fast bend, a launch and a stop on tarmac and on
+// gravel.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -91,7 +92,12 @@ public:
         float topSpeed = 0.0f;      // km/h reached in those 60 s
         float liftOffDrift = 0.0f;  // degrees: the largest drift angle in 4 s after lifting off
         float liftOffRpm = 0.0f;    // the highest engine speed in those 4 s
+        // From rest at full throttle to 100 km/h (s; negative when not within 30 s), then the
+        // brake held to a stop (m from 100 km/h), on tarmac and on gravel.
+        float time100[2] = {-1.0f, -1.0f};
+        float stop100[2] = {-1.0f, -1.0f};
     };
+    enum Surface { kTarmac = 0, kGravel = 1 };
 
     // Holds the car on the 25 m circle whose centre lies to its right, at full throttle.
     static void DriveCorner(Vehicle& vehicle, float dt, Handling& out);
@@ -102,14 +108,18 @@ public:
     // Full throttle to 100 km/h, then 3 degrees of wheel angle to the right and the throttle
     // shut at once, held 4 s.
     static void DriveLiftOff(Vehicle& vehicle, float dt, Handling& out);
+    // Full throttle from rest to 100 km/h, then the brake held to a stop, straight on; the
+    // figures go to the surface's slot.
+    static void DriveLaunchAndStop(Vehicle& vehicle, float dt, Surface surface, Handling& out);
 
-    // The handling bands: "esc corner", "part throttle", "top speed", "lift-off", each with
-    // whether the drives kept it.
+    // The handling bands: "esc corner", "part throttle", "top speed", "lift-off", "gravel"
+    // (from 100 km/h the car stops later on gravel than on tarmac, and reaches 100 km/h
+    // within 1.5 times its tarmac time), each with whether the drives kept it.
     struct Band {
         const char* name;
         bool kept;
     };
-    static constexpr size_t kHandlingBands = 4;
+    static constexpr size_t kHandlingBands = 5;
     static void HandlingBands(const Handling& handling, Band (&bands)[kHandlingBands]);
     // Names of the handling bands broken, comma separated; empty when all are kept.
     static std::string BrokenHandlingBands(const Handling& handling);

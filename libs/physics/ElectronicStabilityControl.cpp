@@ -12,14 +12,15 @@
 #include "libs/physics/Suspension.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/VehicleElementInl.h"
+#include "libs/physics/StateRanges.h"
 
 namespace Physics {
 
 namespace {
 
-constexpr float kEscHalfPi = 1.5707964f;
-constexpr CollisionLib::QuantizedRange kEscTimerRange{0.0f, 10.0f, 16};
-constexpr CollisionLib::QuantizedRange kEscDriftAngleRange{-kEscHalfPi, kEscHalfPi, 16};
+using StateRanges::kEscHalfPi;
+using StateRanges::kEscTimerRange;
+using StateRanges::kEscDriftAngleRange;
 
 // (x - low) / (high - low) within [0, 1]; a span of zero is a step at low.
 float EscRamp(float x, float low, float high)

@@ -10,6 +10,7 @@
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/Random.h"
 #include "libs/network/BitStream.h"
+#include "libs/physics/StateRanges.h"
 
 namespace Physics {
 
@@ -27,9 +28,9 @@ constexpr float kDefaultOverRevFactor = 1.2999999523162842f;
 constexpr float kDefaultCurve[] = {0.66f, 0.66f, 0.77f, 0.83f, 0.86f, 0.88f, 0.9f, 0.9f, 0.9f, 0.91f,
                                    0.93f, 0.95f, 0.98f, 0.99f, 1.0f,  0.98f, 0.94f, 0.84f, 0.72f};
 
-constexpr CollisionLib::QuantizedRange kRpsRange{0.0f, 16000.0f, 16};
+using StateRanges::kRpsRange;
 // The clutch, the torque efficiency and the gearbox damage: shares from 0 to 1.
-constexpr CollisionLib::QuantizedRange kUnitRange{0.0f, 1.0f, 16, true};
+using StateRanges::kUnitRange;
 
 // The low n bits of a byte as a signed value.
 int SignExtend(uint8_t bits, int n)

@@ -10,14 +10,15 @@
 #include "libs/network/BitStream.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/VehicleElementInl.h"
+#include "libs/physics/StateRanges.h"
 
 namespace Physics {
 
 namespace {
 
 // The rate keeps its sign: a wheel swinging back is as common as one swinging out.
-constexpr CollisionLib::QuantizedRange kWheelRateRange{-100.0f, 100.0f, 24};
-constexpr CollisionLib::QuantizedRange kWheelAngleRange{-6.2831855f, 6.2831855f, 16};
+using StateRanges::kWheelRateRange;
+using StateRanges::kWheelAngleRange;
 // Side-grip peaks of a low-grip and of a high-grip surface.
 constexpr float kLowGripPeak = 1.2f;
 constexpr float kHighGripPeak = 1.6f;

@@ -8,6 +8,7 @@
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/network/BitStream.h"
 #include "libs/physics/Vehicle.h"
+#include "libs/physics/StateRanges.h"
 #include "platform/engine/Hash.h"
 
 namespace Physics {
@@ -24,9 +25,8 @@ ZUN_METADATA_DEFINE(Rider, "Physics::Rider")
 
 namespace {
 
-constexpr CollisionLib::QuantizedRange kSpeedComponentRange{-100.0f, 100.0f, 16};
-constexpr CollisionLib::QuantizedVectorRange kSpeedRange{kSpeedComponentRange, kSpeedComponentRange,
-                                                         kSpeedComponentRange};
+using StateRanges::kSpeedComponentRange;
+using StateRanges::kSpeedRange;
 
 bool IsFinite(const ZUN::GVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 

@@ -12,6 +12,7 @@
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/network/BitStream.h"
 #include "libs/physics/Wheel.h"
+#include "libs/physics/StateRanges.h"
 #include "platform/engine/Hash.h"
 
 namespace Physics {
@@ -19,9 +20,9 @@ namespace Physics {
 namespace {
 
 // Bounds of every suspension state: a travel, a speed and a share no suspension exceeds.
-constexpr CollisionLib::QuantizedRange kCompressionRange{0.0f, 20.0f, 16, true};
-constexpr CollisionLib::QuantizedRange kCompressionSpeedRange{-200.0f, 200.0f, 16, true};
-constexpr CollisionLib::QuantizedRange kEfficiencyRange{0.0f, 1.0f, 16, true};
+using StateRanges::kCompressionRange;
+using StateRanges::kCompressionSpeedRange;
+using StateRanges::kEfficiencyRange;
 
 constexpr float kHalfPi = 1.5707964f;
 

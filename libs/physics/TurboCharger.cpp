@@ -8,13 +8,14 @@
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/network/BitStream.h"
 #include "libs/physics/Engine.h"
+#include "libs/physics/StateRanges.h"
 
 namespace Physics {
 
 namespace {
 
-constexpr CollisionLib::QuantizedRange kTurbineRpmRange{0.0f, 150000.0f, 16};
-constexpr CollisionLib::QuantizedRange kTurboEfficiencyRange{0.0f, 1.0f, 16, true};
+using StateRanges::kTurbineRpmRange;
+using StateRanges::kTurboEfficiencyRange;
 
 } // namespace
 

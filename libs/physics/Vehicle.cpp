@@ -24,6 +24,7 @@
 #include "libs/physics/GraphicSteeringWheel.h"
 #include "libs/physics/InputHandler.h"
 #include "libs/physics/Suspension.h"
+#include "libs/physics/TuningRanges.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/physics/WheelTransmissionPart.h"
 #include "libs/xmllib/XmlElement.h"
@@ -434,6 +435,9 @@ std::string Vehicle::CheckTuning(const DataProperties& data, int wheelCount)
                 return Quoted("TurboCharger", b.key) + " is " + std::to_string(b.value) +
                        (std::string_view(b.key) == "minExhaustPressure" ? ", not below 1" : ", not above 0");
     }
+    // Every key within its range.
+    fault = TuningRanges::Check(data, wheelCount);
+    if (!fault.empty()) return fault;
     // Throttle, brakes, clutch and gears reach the car through its input handler.
     const VehicleElement::Properties* handler = nullptr;
     for (const VehicleElement::Properties* p : data.VehicleElement)

@@ -13,13 +13,14 @@
 #include "libs/physics/Suspension.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
+#include "libs/physics/StateRanges.h"
 
 namespace Physics {
 
 namespace {
 
-constexpr CollisionLib::QuantizedRange kVehicleBrakeEfficiencyRange{0.0f, 1.0f, 16, true};
-constexpr CollisionLib::QuantizedRange kVehicleSteerDamageRange{-1.0f, 1.0f, 16, true};
+using StateRanges::kVehicleBrakeEfficiencyRange;
+using StateRanges::kVehicleSteerDamageRange;
 // The fastest a car of the game is ever sent moving, m/s (720 km/h: about twice the top
 // speed of the fastest car, and faster than a fall from any stage's height).
 constexpr float kMaxStateSpeed = 200.0f;

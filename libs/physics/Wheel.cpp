@@ -15,6 +15,7 @@
 #include "libs/network/BitStream.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/Vehicle.h"
+#include "libs/physics/StateRanges.h"
 
 namespace Physics {
 
@@ -25,10 +26,11 @@ using Grip = TyreProperties::GripProperties::Grip;
 // 300 km/h: from here on the air cools the brake discs 1.2 times as fast.
 constexpr float kFullAirflowSpeed = 83.333336f;
 
-constexpr CollisionLib::QuantizedRange kAngleRange{-360.0f, 360.0f, 16};
-constexpr CollisionLib::QuantizedRange kRotSpeedRange{-500.0f, 500.0f, 16};
+using StateRanges::kAngleRange;
+using StateRanges::kRotSpeedRange;
+using StateRanges::kSteerRange;
 // The tyre's condition goes as 32-bit floats in both forms.
-constexpr CollisionLib::QuantizedRange kTyreConditionRange{0.0f, 0.0f, 32};
+using StateRanges::kTyreConditionRange;
 
 // D sin(C atan(x / S)); no force at zero slip, also for a slip scale of 0.
 float GripCurve(float peak, float shape, float scale, float x)
@@ -475,7 +477,8 @@ void Wheel::Step(float dt)
         acceleration = (m_fTorque + s * m_fBrakeTorque) / (m_sProperties.fInertia + implicit);
     }
     const float dw = dt * acceleration;
-    m_sData.fRotSpeed = w0 + dw;
+    // No wheel of the game spins faster than its state records carry.
+    m_sData.fRotSpeed = std::clamp(w0 + dw, kRotSpeedRange.min, kRotSpeedRange.max);
     // The brake stops the wheel, never turns it backwards.
     if (dw * w0 < 0.0f && m_sData.fRotSpeed * w0 < 0.0f && m_fBrakeTorque > 0.0f) m_sData.fRotSpeed = 0.0f;
     // The chassis took the traction of the step's start; it gets what the wheel's change
@@ -645,7 +648,7 @@ void Wheel::WriteStateTo(NET::BitStream& stream, bool compact) const
     if (compact) angle -= 360.0f * std::trunc(angle / 360.0f);
     WriteStateValue(stream, angle, kAngleRange, compact);
     WriteStateValue(stream, m_sData.fRotSpeed, kRotSpeedRange, compact);
-    WriteStateValue(stream, m_sData.fSteer, kAngleRange, compact);
+    WriteStateValue(stream, m_sData.fSteer, kSteerRange, compact);
     if (m_bTireDecayEnabled) {
         WriteStateValue(stream, m_sData.fTireHeating, kTyreConditionRange, false);
         WriteStateValue(stream, m_sData.fTireSkidDecay, kTyreConditionRange, false);
@@ -663,7 +666,7 @@ bool Wheel::ReadStateFrom(NET::BitStream& stream, bool compact)
     SBackupable d = m_sData;
     d.fAngle = ReadStateValue(stream, kAngleRange, compact);
     d.fRotSpeed = ReadStateValue(stream, kRotSpeedRange, compact);
-    d.fSteer = ReadStateValue(stream, kAngleRange, compact);
+    d.fSteer = ReadStateValue(stream, kSteerRange, compact);
     if (m_bTireDecayEnabled) {
         d.fTireHeating = ReadStateValue(stream, kTyreConditionRange, false);
         d.fTireSkidDecay = ReadStateValue(stream, kTyreConditionRange, false);

@@ -19,6 +19,13 @@ bool BinaryObjectCodec::SetOptions(bool tracking, int32_t byteOrder)
     return true;
 }
 
+bool BinaryObjectCodec::SetVersion(uint32_t version)
+{
+    if (version > kCurrentVersion) return false;
+    m_uiVersion = version;
+    return true;
+}
+
 void BinaryObjectCodec::Process(BufferStream& stream, const ZUN::Metadata::Class* cls, void* object)
 {
     // The frame's fields are values of the codec, read in the check mode too, so that a load
@@ -38,9 +45,19 @@ void BinaryObjectCodec::Process(BufferStream& stream, const ZUN::Metadata::Class
     if (parsing && !stream.HasOverflowed() && order != 'L' && order != 'B')
         stream.Fail(BufferStream::kErrorFormat, "a byte-order byte other than \"L\" or \"B\"");
     stream.SetTracking(m_bTracking);
-    for (const char* name : kReservedNames) {
+    // The first reserved word is the version of the stored form; the others stay 0.
+    uint32_t version = m_uiVersion;
+    stream.SerializeStoredInt(kReservedNames[0], &version);
+    if (parsing && !stream.HasOverflowed()) {
+        if (version > kCurrentVersion)
+            stream.Fail(BufferStream::kErrorNewerVersion, "data stored by a newer version of the game");
+        else stream.SetVersion(version);
+    } else if (!parsing) {
+        stream.SetVersion(m_uiVersion);
+    }
+    for (size_t i = 1; i < 4; ++i) {
         uint32_t reserved = 0;
-        stream.SerializeStoredInt(name, &reserved);
+        stream.SerializeStoredInt(kReservedNames[i], &reserved);
         if (parsing && !stream.HasOverflowed() && reserved != 0)
             stream.Fail(BufferStream::kErrorFormat, "a reserved word that is not 0");
     }
@@ -91,7 +108,8 @@ uint32_t BinaryObjectCodec::Read(const ZUN::Metadata::Class* cls, void* object, 
     if (!check.IsVerifyOk() || check.HasFailed()) {
         Finish(check);
         // Whatever the check found, the image is not loadable data of this layout.
-        return BufferStream::kErrorFormat | (check.HasOverflowed() ? BufferStream::kErrorOverflow : 0u);
+        return BufferStream::kErrorFormat | (check.GetErrorBits() & BufferStream::kErrorNewerVersion) |
+               (check.HasOverflowed() ? BufferStream::kErrorOverflow : 0u);
     }
     BufferStream read(m_table, BufferStream::kModeRead, const_cast<void*>(buffer), size);
     Process(read, cls, object);

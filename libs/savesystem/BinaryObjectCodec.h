@@ -19,12 +19,22 @@ class BinaryObjectCodec {
 public:
     // Bytes of the frame before the root object.
     static constexpr size_t kFrameSize = 20;
+    // The frame's first reserved word carries the version of the stored form. 0 is the
+    // first form, which every program reads; 1 adds the database ids of the rows of the
+    // career's tables, so that a changed database finds each row again. Data of a later
+    // version than this is refused with BufferStream::kErrorNewerVersion.
+    static constexpr uint32_t kCurrentVersion = 1;
 
     explicit BinaryObjectCodec(SerializerTable& table) : m_table(table) {}
 
     // Shared objects written once (on by default). Only little-endian data is written:
     // byte orders 0 and 1; any other is refused and the codec keeps its setting.
     bool SetOptions(bool tracking, int32_t byteOrder);
+    // The version written (0 until set): saved games write kCurrentVersion; replays, ghosts
+    // and network messages keep the first form their readers expect. False, and the codec
+    // keeps its setting, for a version above kCurrentVersion.
+    bool SetVersion(uint32_t version);
+    uint32_t GetVersion() const { return m_uiVersion; }
 
     // The bytes Write produces for the object.
     size_t ComputeSize(const ZUN::Metadata::Class* cls, void* object);
@@ -48,6 +58,7 @@ private:
     SerializerTable& m_table;
     bool m_bTracking = true;
     int32_t m_iByteOrder = 0;
+    uint32_t m_uiVersion = 0;
     std::string m_lastError;
 };
 

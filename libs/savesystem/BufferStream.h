@@ -33,6 +33,8 @@ public:
     static constexpr uint32_t kErrorFormat = 1;
     // Error bit the codec adds when the buffer ended before the data did.
     static constexpr uint32_t kErrorOverflow = 2;
+    // Error bit of data stored by a later version of the format than this program reads.
+    static constexpr uint32_t kErrorNewerVersion = 4;
 
     // The buffer stays the caller's; count mode takes none.
     BufferStream(SerializerTable& table, Mode mode, void* buffer, size_t size);
@@ -40,6 +42,11 @@ public:
     BufferStream& operator=(const BufferStream&) = delete;
 
     Mode GetMode() const { return m_eMode; }
+    // The version of the stored form being moved: the codec's own when writing, the one the
+    // data's frame carries when reading or checking (0: the first form). Objects whose form
+    // grew since read what their version holds.
+    uint32_t GetVersion() const { return m_uiVersion; }
+    void SetVersion(uint32_t version) { m_uiVersion = version; }
     bool IsReading() const { return m_eMode == kModeRead; }
     bool IsWriting() const { return m_eMode == kModeWrite; }
     SerializerTable& GetTable() { return m_table; }
@@ -174,6 +181,7 @@ private:
     SerializerTable& m_table;
     Mode m_eMode;
     uint32_t m_uiErrorBits = 0;
+    uint32_t m_uiVersion = 0;
     bool m_bTracking = true;
     uint8_t* m_pStart = nullptr;
     uint8_t* m_pPos = nullptr;

@@ -31,6 +31,7 @@ enum EResult : int32_t {
     kResultNothingBound = 25,      // no valid package instance, or no object to load into
     kResultUnavailable = 26,       // busy, malformed, could not open, or not supported
     kResultPrepared = 27,
+    kResultNewerVersion = 28,      // stored by a later version of the game: kept, never offered for deletion
 };
 
 } // namespace SaveSystem

@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include <zlib.h>
-
 #include "libs/genericlib/LittleEndian.h"
 #include "libs/genericlib/TimeUtils.h"
+#include "libs/savesystem/Crc32.h"
 #include "libs/savesystem/EnumerationTemplate.h"
 #include "libs/savesystem/MemBufferElementTarget.h"
 #include "libs/savesystem/MetadataElementTarget.h"
@@ -26,18 +25,16 @@ constexpr unsigned kFileMode = 0600;
 constexpr size_t kNameBytes = 32;
 // The container's check value sits in the first table entry's reserved word.
 constexpr size_t kChecksumInEntry = 36;
+// Every entry's last word carries the save's generation: the shared "Main" and the slot
+// file of one save carry the same one. Written as 0 before and never read by older
+// programs, so their files load as generation 0.
+constexpr size_t kStampInEntry = 56;
+// A multi-slot save writes its shared file here first; it replaces "Main" only once the
+// slot file is committed, so the previous "Main" stays until then.
+constexpr const char* kNextMain = "Main.next";
 constexpr size_t kChecksumChunk = 64 * 1024;
 
-uint32_t Crc(uint32_t crc, const uint8_t* bytes, size_t n)
-{
-    while (n) {
-        const uInt step = uInt(std::min<size_t>(n, 1u << 30));
-        crc = uint32_t(crc32(crc, bytes, step));
-        bytes += step;
-        n -= step;
-    }
-    return crc;
-}
+uint32_t Crc(uint32_t crc, const uint8_t* bytes, size_t n) { return Crc32(crc, bytes, n); }
 
 EResult FromIo(ZUN::SaveIoError error)
 {
@@ -138,6 +135,8 @@ bool PC_SaveDevice::Initialise(const std::vector<PackageDescriptor>& packages)
         }
         m_instanceList.emplace(p.packageId, PackageEntry{&p, {}});
     }
+    // Writes a stopped program cut short left their temporaries: nothing refers to them.
+    RemoveUnfinishedWrites();
     return ok;
 }
 
@@ -229,7 +228,7 @@ EResult PC_SaveDevice::CheckSpace(PackageInstance& /*instance*/)
 }
 
 EResult PC_SaveDevice::WriteContainer(const std::string& path, std::vector<TableEntry>& table, PackageInstance* texts,
-                                      uint64_t& needed)
+                                      uint64_t& needed, uint64_t stamp)
 {
     // The new container is written whole beside the old one before it replaces it, so the
     // space it needs is its whole size.
@@ -242,7 +241,7 @@ EResult PC_SaveDevice::WriteContainer(const std::string& path, std::vector<Table
     std::string reason;
     ZUN::SaveIoError io = writer.Begin(path, kFileMode, &reason);
     if (io != ZUN::SaveIoError::None) return Fail(FromIo(io), reason);
-    uint32_t crc = uint32_t(crc32(0, nullptr, 0));
+    uint32_t crc = Crc32Start();
     if (texts) {
         uint8_t head[kTextsSize];
         PutText(head, texts->displayName, PackageInstance::kDisplayNameUnits);
@@ -281,6 +280,7 @@ EResult PC_SaveDevice::WriteContainer(const std::string& path, std::vector<Table
         std::memcpy(at, name.data(), std::min(name.size(), SaveFileDescriptor::kMaxFileName));
         ZUN::StoreLittleEndian<uint64_t>(at + 40, table[i].size);
         ZUN::StoreLittleEndian<uint64_t>(at + 48, table[i].offset);
+        ZUN::StoreLittleEndian<uint64_t>(at + kStampInEntry, stamp);
     }
     ZUN::StoreLittleEndian<uint64_t>(trailer.data() + trailer.size() - 8, uint64_t(trailer.size()));
     // The whole image is checked when read: the check value covers every byte with its own
@@ -315,7 +315,7 @@ EResult PC_SaveDevice::Save(PackageInstance& instance, uint64_t& needed)
     ZUN::SaveIoError io = ZUN::CreateSaveFolder(folder, kFolderMode, &reason);
     if (io != ZUN::SaveIoError::None) return Fail(FromIo(io), reason);
     EnsureName(instance);
-    FillDisplayTexts(instance);
+    if (!instance.textsReady) FillDisplayTexts(instance);
     EResult result;
     if (!instance.package->isMultiSlot) {
         std::vector<TableEntry> table = PrepareTable(instance, Part::All);
@@ -325,12 +325,29 @@ EResult PC_SaveDevice::Save(PackageInstance& instance, uint64_t& needed)
         const std::string dir = m_root + instance.name;
         io = ZUN::CreateSaveFolder(dir, kFolderMode, &reason);
         if (io != ZUN::SaveIoError::None) return Fail(FromIo(io), reason);
+        SettlePendingMain(dir, *instance.package);
+        // One generation newer than anything in the folder: the pair of this save.
+        uint64_t stamp = ReadStamp(dir + "/Main");
+        for (size_t s = 0; s < std::min<size_t>(instance.package->slotCount, kMaxSlots); ++s)
+            stamp = std::max(stamp, ReadStamp(dir + "/" + std::to_string(s)));
+        ++stamp;
         std::vector<TableEntry> main = PrepareTable(instance, Part::Main);
         std::vector<TableEntry> slot = PrepareTable(instance, Part::Slot);
+        const std::string nextMain = dir + "/" + kNextMain;
         uint64_t mainNeed = 0, slotNeed = 0;
-        result = WriteContainer(dir + "/Main", main, &instance, mainNeed);
+        result = WriteContainer(nextMain, main, &instance, mainNeed, stamp);
         if (result == kResultSuccess) {
-            result = WriteContainer(dir + "/" + std::to_string(instance.slot), slot, nullptr, slotNeed);
+            result = WriteContainer(dir + "/" + std::to_string(instance.slot), slot, nullptr, slotNeed, stamp);
+            if (result == kResultSuccess) {
+                // The pair is whole on the disk now; a rename that fails leaves the new
+                // shared file where a load of this slot looks for it.
+                std::string why;
+                ZUN::RenameSaveFile(nextMain, dir + "/Main", &why);
+            } else {
+                // The previous pair stays as it was.
+                std::string why;
+                ZUN::RemoveSaveFile(nextMain, &why);
+            }
         } else if (result == kResultNoSpace) {
             slotNeed = SpaceNeeded(slot, false);
         }
@@ -423,7 +440,7 @@ EResult PC_SaveDevice::VerifyChecksum(ZUN::SaveFileReader& reader, const std::st
 {
     const uint64_t size = reader.GetSize();
     std::vector<uint8_t> chunk(size_t(std::min<uint64_t>(size, kChecksumChunk)));
-    uint32_t crc = uint32_t(crc32(0, nullptr, 0));
+    uint32_t crc = Crc32Start();
     std::string reason;
     for (uint64_t done = 0; done < size;) {
         const size_t n = size_t(std::min<uint64_t>(size - done, chunk.size()));
@@ -448,6 +465,7 @@ EResult PC_SaveDevice::ApplyTexts(ZUN::SaveFileReader& reader, PackageInstance& 
     if (io != ZUN::SaveIoError::None) return Fail(FromIo(io), reason);
     texts.displayName = GetText(bytes, PackageInstance::kDisplayNameUnits);
     texts.displayDescription = GetText(bytes + 256, PackageInstance::kDisplayDescriptionUnits);
+    if (texts.stageTexts) return kResultSuccess;
     if (texts.nameTarget) texts.nameTarget->SetText(texts.displayName.c_str(), 128);
     if (texts.descriptionTarget) texts.descriptionTarget->SetText(texts.displayDescription.c_str(), 1024);
     return kResultSuccess;
@@ -461,7 +479,7 @@ bool PC_SaveDevice::SealContainer(std::vector<uint8_t>& image)
     if (footer < kTrailerSize + kEntrySize || footer > size) return false;
     const size_t at = size_t(size - footer + 4 + kChecksumInEntry);
     std::memset(image.data() + at, 0, 4);
-    ZUN::StoreLittleEndian<uint32_t>(image.data() + at, Crc(uint32_t(crc32(0, nullptr, 0)), image.data(), image.size()));
+    ZUN::StoreLittleEndian<uint32_t>(image.data() + at, Crc(Crc32Start(), image.data(), image.size()));
     return true;
 }
 
@@ -520,25 +538,76 @@ EResult PC_SaveDevice::Load(PackageInstance& instance)
     default: return Fail(kResultUnavailable, "\"" + dir + "\" is not a folder");
     }
     const std::string slotPath = dir + "/" + std::to_string(instance.slot);
-    if (ZUN::GetSavePathKind(dir + "/Main") != ZUN::SavePathKind::File)
+    const std::string mainPath = SharedFileOf(dir, slotPath);
+    if (ZUN::GetSavePathKind(mainPath) != ZUN::SavePathKind::File)
         return Fail(kResultCorrupted, "\"" + dir + "/Main\" is missing");
     if (ZUN::GetSavePathKind(slotPath) != ZUN::SavePathKind::File)
         return Fail(kResultNotFound, "\"" + slotPath + "\" does not exist");
-    // Both containers are checked whole before a byte of either reaches the game's objects.
+    // Both containers are checked whole before a byte of either is read for the game.
     std::vector<TableEntry> main = PrepareTable(instance, Part::Main);
     std::vector<TableEntry> slot = PrepareTable(instance, Part::Slot);
     ZUN::SaveFileReader mainReader, slotReader;
     std::string reason;
-    ZUN::SaveIoError io = mainReader.Open(dir + "/Main", &reason);
+    ZUN::SaveIoError io = mainReader.Open(mainPath, &reason);
     if (io != ZUN::SaveIoError::None) return Fail(FromIo(io), reason);
     io = slotReader.Open(slotPath, &reason);
     if (io != ZUN::SaveIoError::None) return Fail(FromIo(io), reason);
-    EResult result = ReadTable(mainReader, dir + "/Main", main, true, nullptr);
+    EResult result = ReadTable(mainReader, mainPath, main, true, nullptr);
     if (result == kResultSuccess) result = ReadTable(slotReader, slotPath, slot, false, nullptr);
     if (result == kResultSuccess) result = ApplyTexts(mainReader, instance);
-    if (result == kResultSuccess) result = ReadFiles(mainReader, dir + "/Main", main);
+    if (result == kResultSuccess) result = ReadFiles(mainReader, mainPath, main);
     if (result == kResultSuccess) result = ReadFiles(slotReader, slotPath, slot);
     return result;
+}
+
+uint64_t PC_SaveDevice::ReadStamp(const std::string& path)
+{
+    ZUN::SaveFileReader reader;
+    if (reader.Open(path, nullptr) != ZUN::SaveIoError::None) return 0;
+    const uint64_t size = reader.GetSize();
+    uint8_t word[8];
+    if (size < kTrailerSize + kEntrySize || reader.ReadAt(size - 8, word, 8, nullptr) != ZUN::SaveIoError::None) return 0;
+    const uint64_t footer = ZUN::LoadLittleEndian<uint64_t>(word);
+    if (footer < kTrailerSize + kEntrySize || footer > size) return 0;
+    if (reader.ReadAt(size - footer + 4 + kStampInEntry, word, 8, nullptr) != ZUN::SaveIoError::None) return 0;
+    return ZUN::LoadLittleEndian<uint64_t>(word);
+}
+
+std::string PC_SaveDevice::SharedFileOf(const std::string& dir, const std::string& slotPath)
+{
+    // The new shared file of a save whose slot file was committed but which did not
+    // replace "Main" yet belongs to that slot; every other slot goes with "Main".
+    const std::string next = dir + "/" + kNextMain;
+    if (ZUN::GetSavePathKind(next) == ZUN::SavePathKind::File) {
+        const uint64_t stamp = ReadStamp(next);
+        if (stamp != 0 && ReadStamp(slotPath) == stamp) return next;
+    }
+    return dir + "/Main";
+}
+
+void PC_SaveDevice::SettlePendingMain(const std::string& dir, const PackageDescriptor& package)
+{
+    const std::string next = dir + "/" + kNextMain;
+    if (ZUN::GetSavePathKind(next) != ZUN::SavePathKind::File) return;
+    const uint64_t stamp = ReadStamp(next);
+    bool committed = false;
+    for (size_t s = 0; s < std::min<size_t>(package.slotCount, kMaxSlots) && stamp != 0 && !committed; ++s)
+        committed = ReadStamp(dir + "/" + std::to_string(s)) == stamp;
+    std::string reason;
+    // Its slot was committed: the save ends as it would have. Else the save never happened.
+    if (committed) ZUN::RenameSaveFile(next, dir + "/Main", &reason);
+    else ZUN::RemoveSaveFile(next, &reason);
+}
+
+void PC_SaveDevice::RemoveUnfinishedWrites()
+{
+    if (m_root.empty()) return;
+    const std::string folder = m_root.substr(0, m_root.size() - 1);
+    ZUN::RemoveUnfinishedWrites(folder);
+    std::vector<ZUN::SaveFolderEntry> entries;
+    if (ZUN::ListSaveFolder(folder, entries, nullptr) != ZUN::SaveIoError::None) return;
+    for (const ZUN::SaveFolderEntry& e : entries)
+        if (e.isFolder) ZUN::RemoveUnfinishedWrites(folder + "/" + e.name);
 }
 
 bool PC_SaveDevice::IsSharedFileDamaged(const PackageDescriptor& package)
@@ -546,9 +615,13 @@ bool PC_SaveDevice::IsSharedFileDamaged(const PackageDescriptor& package)
     if (!package.isMultiSlot || m_root.empty() || !IsPlainName(package.name)) return false;
     const std::string dir = m_root + package.name;
     if (ZUN::GetSavePathKind(dir) != ZUN::SavePathKind::Folder) return false;
-    const std::string mainPath = dir + "/Main";
+    std::string mainPath = dir + "/Main";
+    // A save cut short after its slot file was committed left its shared file beside.
+    if (ZUN::GetSavePathKind(mainPath) != ZUN::SavePathKind::File &&
+        ZUN::GetSavePathKind(dir + "/" + kNextMain) == ZUN::SavePathKind::File)
+        mainPath = dir + "/" + kNextMain;
     if (ZUN::GetSavePathKind(mainPath) != ZUN::SavePathKind::File) {
-        m_lastError = "\"" + mainPath + "\" is missing";
+        m_lastError = "\"" + dir + "/Main\" is missing";
         return true;
     }
     std::vector<TableEntry> table;

@@ -69,12 +69,19 @@ public:
     // of the package's not-slottable files (the reason in GetLastError). False for any other
     // package, or when there is no such folder. Main thread, with no request running.
     bool IsSharedFileDamaged(const PackageDescriptor& package);
+    // Deletes what writes of a stopped program left in the save folder and its instance
+    // folders (Initialise does it once the packages are known).
+    void RemoveUnfinishedWrites();
     uint64_t FreeSpace() const;
     // The device counts no more than this as free (a quota; tests use it to run short).
     void LimitFreeSpace(uint64_t bytes) { m_uiFreeLimit = bytes; }
 
     // Why the last operation failed: the file, the offset or entry, and what was wrong.
     const std::string& GetLastError() const { return m_lastError; }
+    // The reason of a refusal found outside the device (a load the game's objects refused).
+    void SetLastError(std::string reason) { m_lastError = std::move(reason); }
+    // The display texts a save writes: the instance's text targets, or the package's texts.
+    void FillDisplayTexts(PackageInstance& instance) const;
     // The instance name a request without a valid one gets (multi-instance packages).
     std::string MakeInstanceName(const PackageDescriptor& package) const;
     static bool IsPlainName(const std::string& name);
@@ -98,8 +105,16 @@ private:
 
     std::vector<TableEntry> PrepareTable(PackageInstance& instance, Part part) const;
     uint64_t SpaceNeeded(const std::vector<TableEntry>& table, bool texts) const;
+    // `stamp`: the save's generation, in every entry.
     EResult WriteContainer(const std::string& path, std::vector<TableEntry>& table, PackageInstance* texts,
-                           uint64_t& needed);
+                           uint64_t& needed, uint64_t stamp = 0);
+    // The generation a container carries; 0 for none, an older file or one that cannot be read.
+    static uint64_t ReadStamp(const std::string& path);
+    // The shared file a slot of the multi-slot instance folder `dir` loads with.
+    static std::string SharedFileOf(const std::string& dir, const std::string& slotPath);
+    // A new shared file a stopped save left: it replaces "Main" when its slot file was
+    // committed, else it goes.
+    static void SettlePendingMain(const std::string& dir, const PackageDescriptor& package);
     // The header, count and entries, checked; then the files' sizes against the package.
     // `hasTexts`: the container starts with the display texts, which go into `texts`' name
     // record and text targets when it is given.
@@ -114,7 +129,6 @@ private:
     EResult ReadListed(PackageInstance& instance, const std::string& name, int32_t slot, EnumerationTemplate* tpl,
                        SelectableObj* plain);
     void EnsureName(PackageInstance& instance) const;
-    void FillDisplayTexts(PackageInstance& instance) const;
     std::string InstancePath(const PackageInstance& instance) const;
     EResult Fail(EResult result, std::string reason);
     void AddListed(const PackageDescriptor& package, const std::string& name, int32_t slot);

@@ -27,6 +27,11 @@ struct PackageInstance {
     int32_t slot = -1;
     std::u16string displayName;
     std::u16string displayDescription;
+    // A staged load: the device reads the display texts into the two texts above and the
+    // requester's thread hands them to the text targets with the rest of the load.
+    bool stageTexts = false;
+    // A save's display texts were taken on the requester's thread already.
+    bool textsReady = false;
     std::unique_ptr<TextDeviceTarget> nameTarget;
     std::unique_ptr<TextDeviceTarget> descriptionTarget;
     std::vector<PackageInstanceFile> files;

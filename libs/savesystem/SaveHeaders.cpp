@@ -96,6 +96,12 @@ ZUN_METADATA_DEFINE(BaseSaveHeader, "SaveGame::BaseSaveHeader")
     c.Action("OnPreSave", &BaseSaveHeader::OnPreSave);
 }
 
+ZUN_METADATA_DEFINE(ProgressionSaveHeader, "SaveGame::ProgressionSaveHeader")
+{
+    c.Parent<BaseSaveHeader>();
+    c.StructId(ProgressionSaveHeader::kStructId);
+}
+
 ZUN_METADATA_DEFINE(DLCDependentSaveHeader, "SaveGame::DLCDependentSaveHeader")
 {
     c.Parent<BaseSaveHeader>();

@@ -130,6 +130,14 @@ public:
     ZUN_METADATA_DECLARE(CareerSaveHeader);
 };
 
+// The "Header" of the player's progression: when it was last saved.
+class ProgressionSaveHeader : public BaseSaveHeader {
+public:
+    static constexpr uint64_t kStructId = 7;
+    uint64_t GetClassId() const override { return kStructId; }
+    ZUN_METADATA_DECLARE(ProgressionSaveHeader);
+};
+
 } // namespace SaveGame
 
 namespace SaveSystem {

@@ -42,12 +42,6 @@ SaveSystemCore::~SaveSystemCore()
     WaitForWorker();
 }
 
-void SaveSystemCore::WaitForWorker()
-{
-    if (m_pWorker) m_pWorker->Join();
-    m_pWorker.reset();
-}
-
 bool SaveSystemCore::ReadCoreConfiguration(const char* path, std::string* error)
 {
     CoreConfigurationReader reader;
@@ -207,36 +201,94 @@ EResult SaveSystemCore::Run(OperationRequest* request, bool asynchronous)
     // Busy from here until the worker has finished the work: a second request waits its turn.
     bool idle = false;
     if (!m_bBusy.compare_exchange_strong(idle, true)) return kResultUnavailable;
-    if (asynchronous) {
-        WaitForWorker();
-        m_workerArgument = {this, request};
-        m_pWorker = std::make_unique<ZUN::CThread>();
-        ZUN::CThread::Options options;
-        options.stackSize = kWorkerStackSize;
-        options.lowerPriority = true;
-        options.name = "SaveSystemCore";
-        if (m_pWorker->Start(&WorkerProcedure, &m_workerArgument, options)) return kResultStarted;
-        m_pWorker.reset();
+    if (!asynchronous) {
+        const EResult result = RunHere(request);
+        return result;
     }
-    const EResult result = Work(request);
+    auto work = std::make_unique<Work>();
+    work->request = request;
+    const EResult staged = Stage(*work);
+    if (staged != kResultSuccess) {
+        m_bBusy = false;
+        return Finish(request, staged);
+    }
+    if (m_pWorker) m_pWorker->Join();
+    m_pWorker = std::make_unique<ZUN::CThread>();
+    m_pWork = std::move(work);
+    ZUN::CThread::Options options;
+    options.stackSize = kWorkerStackSize;
+    options.lowerPriority = true;
+    options.name = "SaveSystemCore";
+    if (m_pWorker->Start(&WorkerProcedure, this, options)) return kResultStarted;
+    m_pWorker.reset();
+    work = std::move(m_pWork);
+    const EResult result = Complete(*work, Perform(*work));
+    m_bBusy = false;
+    return Finish(request, result);
+}
+
+EResult SaveSystemCore::RunHere(OperationRequest* request)
+{
+    Work work;
+    work.request = request;
+    EResult result = Stage(work);
+    if (result == kResultSuccess) result = Complete(work, Perform(work));
     m_bBusy = false;
     return Finish(request, result);
 }
 
 uint32_t SaveSystemCore::WorkerProcedure(void* argument)
 {
-    auto* work = static_cast<WorkerArgument*>(argument);
-    const EResult result = work->core->Work(work->request);
+    auto* core = static_cast<SaveSystemCore*>(argument);
+    Work& work = *core->m_pWork;
+    work.performed = core->Perform(work);
+    if (work.request->m_iKind == OperationRequest::kLoad) {
+        // The requester's thread applies what was read.
+        core->m_bLoadRead.store(true, std::memory_order_release);
+        return 0;
+    }
+    OperationRequest* request = work.request;
+    const EResult result = work.performed;
     // Free for the next request before the requester learns the outcome.
-    work->core->m_bBusy = false;
-    work->core->Finish(work->request, result);
+    core->m_bBusy = false;
+    core->Finish(request, result);
     return 0;
+}
+
+void SaveSystemCore::Update()
+{
+    if (m_bLoadRead.load(std::memory_order_acquire)) CompleteStagedLoad();
+}
+
+void SaveSystemCore::WaitForWorker()
+{
+    if (m_pWorker) m_pWorker->Join();
+    m_pWorker.reset();
+    if (m_bLoadRead.load(std::memory_order_acquire)) CompleteStagedLoad();
+}
+
+void SaveSystemCore::CompleteStagedLoad()
+{
+    if (m_pWorker) m_pWorker->Join();
+    m_pWorker.reset();
+    m_bLoadRead = false;
+    std::unique_ptr<Work> work = std::move(m_pWork);
+    if (!work) return;
+    const EResult result = Complete(*work, work->performed);
+    OperationRequest* request = work->request;
+    work.reset();
+    m_bBusy = false;
+    Finish(request, result);
 }
 
 EResult SaveSystemCore::Execute(OperationRequest* request)
 {
     if (!request) return kResultRefused;
-    return Finish(request, Work(request));
+    Work work;
+    work.request = request;
+    EResult result = Stage(work);
+    if (result == kResultSuccess) result = Complete(work, Perform(work));
+    return Finish(request, result);
 }
 
 EResult SaveSystemCore::Finish(OperationRequest* request, EResult result)
@@ -248,82 +300,108 @@ EResult SaveSystemCore::Finish(OperationRequest* request, EResult result)
     return result;
 }
 
-EResult SaveSystemCore::Work(OperationRequest* request)
+EResult SaveSystemCore::Stage(Work& work)
 {
+    OperationRequest* request = work.request;
+    if (request->m_iMode != OperationRequest::kModeNone) return kResultSuccess;
+    const PackageDescriptor* package = request->m_packageId.IsEmpty() ? nullptr : FindPackage(request->m_packageId);
+    if (!package) return kResultSuccess;
+    PackageInstance& instance = work.instance;
+    instance.SetPackage(package);
+    instance.name = request->m_instanceName;
+    instance.slot = request->m_iSlot;
+    if (request->m_iKind == OperationRequest::kEnumerate) {
+        work.tpl = request->m_pTemplate;
+        if (!work.tpl) {
+            work.madeTemplate = TemplateBinderFactory::GetInstance()->Create(package->packageId);
+            if (work.madeTemplate) work.madeTemplate->SetOwner(request->m_pItemList);
+            work.tpl = work.madeTemplate.get();
+        }
+        const RequestFilter* filter = request->m_pFilter;
+        for (size_t i = 0; i < package->files.size(); ++i) {
+            const SaveFileDescriptor& file = package->files[i];
+            if (!(file.type & request->m_iFileMask) || !FilterHasFile(filter, file.id)) continue;
+            instance.files[i].target = MakeTarget(file, work.tpl == nullptr);
+            if (instance.files[i].target) {
+                instance.files[i].target->SetFileId(file.id);
+                instance.files[i].target->SetFileIndex(int32_t(i));
+            }
+        }
+        return kResultSuccess;
+    }
+    for (auto& target : request->m_targets) {
+        const int32_t index = target ? target->GetFileIndex() : -1;
+        if (index >= 0 && size_t(index) < instance.files.size()) instance.files[size_t(index)].target = std::move(target);
+    }
+    request->m_targets.clear();
+    auto take = [&](const ZUN::CObjectId& id) -> std::unique_ptr<TextDeviceTarget> {
+        auto it = request->m_specialTargets.find(id);
+        if (it == request->m_specialTargets.end()) return nullptr;
+        std::unique_ptr<TextDeviceTarget> target = std::move(it->second);
+        request->m_specialTargets.erase(it);
+        return target;
+    };
+    if (package->hasUserDefinedName) instance.nameTarget = take(CustomNameId());
+    if (package->hasUserDefinedDescription) instance.descriptionTarget = take(CustomDescriptionId());
+    const bool saving = request->m_iKind == OperationRequest::kCheckSpace || request->m_iKind == OperationRequest::kSave;
+    if (saving) {
+        for (size_t i = 0; i < package->files.size(); ++i) {
+            const SaveFileDescriptor& file = package->files[i];
+            if (!(file.type & kFileTypeInternal)) continue;
+            auto target = std::make_unique<FileElementTarget>();
+            target->SetPath(file.defaultTarget);
+            target->SetFileId(file.id);
+            target->SetFileIndex(int32_t(i));
+            instance.files[i].target = std::move(target);
+        }
+    }
+    // Every file must have a target that knows its size; the sizes come from the objects,
+    // here, before the worker runs.
+    bool valid = true;
+    for (PackageInstanceFile& f : instance.files) valid = f.target && f.target->PrepareSize() && valid;
+    if (saving) {
+        if (!valid) return kResultNothingBound;
+        if (request->m_iKind == OperationRequest::kCheckSpace) return kResultSuccess;
+        // The bytes of this moment: the objects may change as soon as Run returns.
+        for (PackageInstanceFile& f : instance.files) {
+            const EResult taken = f.target->Snapshot();
+            if (taken != kResultSuccess) {
+                std::string why = "the data of \"" + f.descriptor->fileName + "\" could not be made";
+                const std::string more = f.target->DescribeRefusal();
+                if (!more.empty()) why += ": " + more;
+                m_device.SetLastError(why);
+                return taken;
+            }
+        }
+        m_device.FillDisplayTexts(instance);
+        instance.textsReady = true;
+        return kResultSuccess;
+    }
+    // The answer is not needed for a load: each target reports at its own load.
+    if (request->m_iKind == OperationRequest::kLoad) {
+        for (PackageInstanceFile& f : instance.files)
+            if (f.target) f.target->SetStaged(true);
+        instance.stageTexts = true;
+    }
+    return kResultSuccess;
+}
+
+EResult SaveSystemCore::Perform(Work& work)
+{
+    OperationRequest* request = work.request;
     if (request->m_iMode == OperationRequest::kModeFillRegistry) return m_device.RefreshInstanceList();
     if (request->m_iMode == OperationRequest::kModeClearRegistry) return m_device.ClearInstanceList();
     if (request->m_iMode != OperationRequest::kModeNone) return kResultUnavailable;
-
-    const PackageDescriptor* package = request->m_packageId.IsEmpty() ? nullptr : FindPackage(request->m_packageId);
-    PackageInstance instance;
-    TemplateBinderPtr madeTemplate;
-    EnumerationTemplate* tpl = request->m_pTemplate;
-    if (package) {
-        instance.SetPackage(package);
-        instance.name = request->m_instanceName;
-        instance.slot = request->m_iSlot;
-        if (request->m_iKind == OperationRequest::kEnumerate) {
-            if (!tpl) {
-                madeTemplate = TemplateBinderFactory::GetInstance()->Create(package->packageId);
-                if (madeTemplate) madeTemplate->SetOwner(request->m_pItemList);
-                tpl = madeTemplate.get();
-            }
-            const RequestFilter* filter = request->m_pFilter;
-            for (size_t i = 0; i < package->files.size(); ++i) {
-                const SaveFileDescriptor& file = package->files[i];
-                if (!(file.type & request->m_iFileMask) || !FilterHasFile(filter, file.id)) continue;
-                instance.files[i].target = MakeTarget(file, tpl == nullptr);
-                if (instance.files[i].target) {
-                    instance.files[i].target->SetFileId(file.id);
-                    instance.files[i].target->SetFileIndex(int32_t(i));
-                }
-            }
-        } else {
-            for (auto& target : request->m_targets) {
-                const int32_t index = target ? target->GetFileIndex() : -1;
-                if (index >= 0 && size_t(index) < instance.files.size()) instance.files[size_t(index)].target = std::move(target);
-            }
-            request->m_targets.clear();
-            auto take = [&](const ZUN::CObjectId& id) -> std::unique_ptr<TextDeviceTarget> {
-                auto it = request->m_specialTargets.find(id);
-                if (it == request->m_specialTargets.end()) return nullptr;
-                std::unique_ptr<TextDeviceTarget> target = std::move(it->second);
-                request->m_specialTargets.erase(it);
-                return target;
-            };
-            if (package->hasUserDefinedName) instance.nameTarget = take(CustomNameId());
-            if (package->hasUserDefinedDescription) instance.descriptionTarget = take(CustomDescriptionId());
-            if (request->m_iKind == OperationRequest::kCheckSpace || request->m_iKind == OperationRequest::kSave) {
-                for (size_t i = 0; i < package->files.size(); ++i) {
-                    const SaveFileDescriptor& file = package->files[i];
-                    if (!(file.type & kFileTypeInternal)) continue;
-                    auto target = std::make_unique<FileElementTarget>();
-                    target->SetPath(file.defaultTarget);
-                    target->SetFileId(file.id);
-                    target->SetFileIndex(int32_t(i));
-                    instance.files[i].target = std::move(target);
-                }
-            }
-        }
-    }
-    // Every file must have a target that knows its size.
-    auto valid = [&] {
-        bool ok = true;
-        for (PackageInstanceFile& f : instance.files) ok = f.target && f.target->PrepareSize() && ok;
-        return ok;
-    };
+    PackageInstance& instance = work.instance;
     switch (request->m_iKind) {
-    case OperationRequest::kCheckSpace:
-        if (!valid()) return kResultNothingBound;
-        {
-            const EResult result = m_device.CheckSpace(instance);
-            request->m_instanceName = instance.name;
-            request->m_iSlot = instance.slot;
-            request->m_uiSize = 0;
-            return result;
-        }
+    case OperationRequest::kCheckSpace: {
+        const EResult result = m_device.CheckSpace(instance);
+        request->m_instanceName = instance.name;
+        request->m_iSlot = instance.slot;
+        request->m_uiSize = 0;
+        return result;
+    }
     case OperationRequest::kSave: {
-        if (!valid()) return kResultNothingBound;
         uint64_t size = 0;
         const EResult result = m_device.Save(instance, size);
         request->m_instanceName = instance.name;
@@ -331,13 +409,11 @@ EResult SaveSystemCore::Work(OperationRequest* request)
         request->m_uiSize = size;
         return result;
     }
-    case OperationRequest::kLoad:
-        valid(); // the answer is not needed: each target reports at its own load
-        return m_device.Load(instance);
+    case OperationRequest::kLoad: return m_device.Load(instance);
     case OperationRequest::kDelete: return m_device.Delete(instance);
     case OperationRequest::kEnumerate: {
         const RequestFilter* filter = request->m_pFilter;
-        return m_device.Enumerate(instance, request->m_pStatus, request->m_iFileMask, request->m_pItemList, tpl,
+        return m_device.Enumerate(instance, request->m_pStatus, request->m_iFileMask, request->m_pItemList, work.tpl,
                                   filter && !filter->names.empty() ? &filter->names : nullptr,
                                   filter ? filter->firstInstance : -1, filter ? filter->endInstance : -1);
     }
@@ -351,6 +427,45 @@ EResult SaveSystemCore::Work(OperationRequest* request)
     case OperationRequest::kCheck: return kResultSuccess;
     default: return kResultUnavailable;
     }
+}
+
+EResult SaveSystemCore::Complete(Work& work, EResult performed)
+{
+    if (work.request->m_iKind != OperationRequest::kLoad || performed != kResultSuccess) return performed;
+    return ApplyLoad(work.instance);
+}
+
+EResult SaveSystemCore::ApplyLoad(PackageInstance& instance)
+{
+    std::vector<PackageInstanceFile*> staged;
+    for (PackageInstanceFile& f : instance.files)
+        if (f.target && f.target->IsStaged()) staged.push_back(&f);
+    auto refuse = [&](PackageInstanceFile& f, EResult result, const char* what) {
+        std::string why = "\"" + f.descriptor->fileName + "\" " + what;
+        const std::string more = f.target->DescribeRefusal();
+        if (!more.empty()) why += ": " + more;
+        m_device.SetLastError(why);
+        return result;
+    };
+    // Every file is checked against its object before any object changes.
+    for (PackageInstanceFile* f : staged) {
+        const EResult checked = f->target->CheckStaged();
+        if (checked != kResultSuccess) return refuse(*f, checked, "does not suit the game's data");
+    }
+    for (PackageInstanceFile* f : staged) {
+        const EResult kept = f->target->Backup();
+        if (kept != kResultSuccess) return refuse(*f, kept, "could not keep what the game held");
+    }
+    for (size_t i = 0; i < staged.size(); ++i) {
+        const EResult applied = staged[i]->target->ApplyStaged();
+        if (applied == kResultSuccess) continue;
+        // All or nothing: what was applied already is given back.
+        for (size_t k = i + 1; k-- > 0;) staged[k]->target->Restore();
+        return refuse(*staged[i], applied, "was refused");
+    }
+    if (instance.nameTarget) instance.nameTarget->SetText(instance.displayName.c_str(), 128);
+    if (instance.descriptionTarget) instance.descriptionTarget->SetText(instance.displayDescription.c_str(), 1024);
+    return kResultSuccess;
 }
 
 } // namespace SaveSystem

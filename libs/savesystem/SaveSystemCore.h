@@ -1,6 +1,12 @@
 // The storage work of the save system: requests are prepared against the configured
 // packages, then run at once or on the "SaveSystemCore" worker thread, one at a time; the
 // outcome reaches the requester through the request's status.
+//
+// The worker never touches the game's objects. A save takes its bytes on the requester's
+// thread when it runs (each bound object's "OnPreSave" and encoding), so what is written is
+// one moment's state; the worker only writes them. A load's worker reads and checks the
+// stored bytes; the requester's thread then checks them against the objects and applies
+// them all, or none when one is refused (Update, once a frame, or WaitForWorker).
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -12,8 +18,10 @@
 #include "libs/savesystem/OperationRequest.h"
 #include "libs/savesystem/PC_SaveDevice.h"
 #include "libs/savesystem/PackageDescriptor.h"
+#include "libs/savesystem/PackageInstance.h"
 #include "libs/savesystem/Serializable.h"
 #include "libs/savesystem/SerializerTable.h"
+#include "libs/savesystem/TemplateBinderFactory.h"
 
 namespace ZUN {
 class CThread;
@@ -51,7 +59,11 @@ public:
     // Runs the request on the calling thread.
     EResult Execute(OperationRequest* request);
     bool IsBusy() const { return m_bBusy.load(); }
-    // Waits for the last worker to end (tests, shutdown).
+    // The requester's thread, once a frame: a load whose bytes the worker has read is
+    // applied here and its outcome reported.
+    void Update();
+    // Waits for the last worker to end (tests, shutdown); a load it read is applied on the
+    // calling thread.
     void WaitForWorker();
 
     const PackageDescriptor* FindPackage(const ZUN::CObjectId& packageId) const;
@@ -66,20 +78,37 @@ public:
     int32_t CountInstances(const ZUN::CObjectId& packageId);
 
 private:
-    struct WorkerArgument {
-        SaveSystemCore* core = nullptr;
+    // One request while it runs: its package instance with the targets it took.
+    struct Work {
         OperationRequest* request = nullptr;
+        PackageInstance instance;
+        TemplateBinderPtr madeTemplate;
+        EnumerationTemplate* tpl = nullptr;
+        EResult performed = kResultIdle;
     };
     static uint32_t WorkerProcedure(void* argument);
-    // The work of a request; Finish sets the status and tells the requester.
-    EResult Work(OperationRequest* request);
+    // The requester's thread: the instance and its targets, the sizes and a save's bytes.
+    EResult Stage(Work& work);
+    // The storage work (the worker's part).
+    EResult Perform(Work& work);
+    // The requester's thread: a load that was read is applied whole or not at all.
+    EResult Complete(Work& work, EResult performed);
+    EResult ApplyLoad(PackageInstance& instance);
+    // Stage, Perform and Complete on the calling thread.
+    EResult RunHere(OperationRequest* request);
+    // The load the worker read: applied, the core freed and the requester told.
+    void CompleteStagedLoad();
+    // Sets the status and tells the requester.
     EResult Finish(OperationRequest* request, EResult result);
     std::unique_ptr<ElementTarget> MakeTarget(const SaveFileDescriptor& file, bool bytesOnly);
 
     TextEntryRef m_titleName;
     std::atomic<bool> m_bBusy{false};
     std::unique_ptr<ZUN::CThread> m_pWorker;
-    WorkerArgument m_workerArgument;
+    // The request on the worker (or the last one it ran).
+    std::unique_ptr<Work> m_pWork;
+    // The worker has read a load that waits for the requester's thread.
+    std::atomic<bool> m_bLoadRead{false};
     PlatformProperties m_properties;
     std::vector<PackageDescriptor> m_packages; // sorted by package id
     PC_SaveDevice m_device;

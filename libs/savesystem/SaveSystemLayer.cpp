@@ -122,7 +122,12 @@ void SaveSystemLayer::StartOperation(OperationHandle* handle, const ZUN::CObject
 
 bool SaveSystemLayer::IsBusy() const { return m_pRunner->IsBusy(); }
 
-void SaveSystemLayer::Update() { m_pRunner->Update(); }
+void SaveSystemLayer::Update()
+{
+    // A load the worker has read is applied on this thread before its step looks at it.
+    m_pCore->Update();
+    m_pRunner->Update();
+}
 
 void SaveSystemLayer::Reset()
 {

@@ -153,6 +153,8 @@ void CXR_WaveForm::Update(uint32_t elapsedMs)
     const float wg = FloorWeight(gainWeightInput, weightInputFloor);
     const float wf = FloorWeight(freqWeightInput, weightInputFloor);
     gain = Weighted(g, wg, gainWeight, invertGainWeight);
+    // A curve below nothing (or not a number) is silence: a volume is never negative.
+    if (!(gain > 0.0f)) gain = 0.0f;
     // Clamped before the cut to an integer, so that no curve value can overflow it.
     const float weighted = Weighted(f, wf, freqWeight, invertFreqWeight);
     frequency = weighted >= float(kMinFrequency) ? int(std::min(weighted, float(kMaxFrequency))) : kMinFrequency;

@@ -1,7 +1,7 @@
 // Labels: texts bound to edit-text objects, their attach, and marquee scrolling.
 #include "libs/widget/Label.h"
 
-#include <strings.h>
+#include "platform/engine/String.h"
 
 #include "libs/plixplayer/EditText.h"
 #include "libs/plixplayer/FlashFile.h"
@@ -62,9 +62,9 @@ CXR_ZEditText* Label::GetField() const
 int32_t Label::ParseAlignment(const char* word)
 {
     if (!word) return -1;
-    if (strcasecmp(word, "Left") == 0) return 0;
-    if (strcasecmp(word, "Center") == 0) return 1;
-    if (strcasecmp(word, "Right") == 0) return 2;
+    if (ZUN::EqualsNoCaseAscii(word, "Left")) return 0;
+    if (ZUN::EqualsNoCaseAscii(word, "Center")) return 1;
+    if (ZUN::EqualsNoCaseAscii(word, "Right")) return 2;
     return -1;
 }
 

@@ -89,6 +89,35 @@ SaveIoError RemoveSaveFolder(const std::string& path, std::string* reason)
     return Failed(reason, "cannot delete the folder", path, errno);
 }
 
+SaveIoError RenameSaveFile(const std::string& from, const std::string& to, std::string* reason)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0) return Failed(reason, "cannot replace", to, errno);
+    const size_t slash = to.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : to.substr(0, slash);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int error = dir < 0 || ::fsync(dir) != 0 ? errno : 0;
+    if (dir >= 0) ::close(dir);
+    if (error) return Failed(reason, "cannot flush the folder of", to, error);
+    return SaveIoError::None;
+}
+
+size_t RemoveUnfinishedWrites(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        // "." + the file's name + "." + the six characters mkstemp chose.
+        if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') continue;
+        if (GetSavePathKind(folder + "/" + name) == SavePathKind::File) stale.push_back(name);
+    }
+    ::closedir(dir);
+    size_t removed = 0;
+    for (const std::string& name : stale) removed += ::unlink((folder + "/" + name).c_str()) == 0 ? 1 : 0;
+    return removed;
+}
+
 uint64_t GetSaveFreeBytes(const std::string& path)
 {
     struct statvfs st;

@@ -36,6 +36,12 @@ SaveIoError ListSaveFolder(const std::string& path, std::vector<SaveFolderEntry>
 
 SaveIoError RemoveSaveFile(const std::string& path, std::string* reason);
 SaveIoError RemoveSaveFolder(const std::string& path, std::string* reason);
+// Replaces `to` by `from` in one step (both in one folder), the folder's entry list then
+// flushed to the disk.
+SaveIoError RenameSaveFile(const std::string& from, const std::string& to, std::string* reason);
+// Deletes the temporaries that writes cut short left in the folder (files named
+// ".<name>.XXXXXX", as AtomicFileWriter makes them); answers how many went.
+size_t RemoveUnfinishedWrites(const std::string& folder);
 
 // Bytes the user may still write on the volume of `path`; 0 when it cannot be told.
 uint64_t GetSaveFreeBytes(const std::string& path);

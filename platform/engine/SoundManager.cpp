@@ -22,7 +22,17 @@ CSoundManager::CSoundManager() : m_previous(s_currentSoundDevice) { s_currentSou
 CSoundManager::~CSoundManager()
 {
     for (ISound* v : m_voices) v->m_device = nullptr;
-    if (s_currentSoundDevice == this) s_currentSoundDevice = m_previous;
+    // The device leaves the chain wherever it stands in it: freed out of order, it is
+    // never left current nor the one a later device falls back to.
+    if (s_currentSoundDevice == this) {
+        s_currentSoundDevice = m_previous;
+        return;
+    }
+    for (CSoundManager* d = s_currentSoundDevice; d; d = d->m_previous)
+        if (d->m_previous == this) {
+            d->m_previous = m_previous;
+            break;
+        }
 }
 
 CSoundManager* CSoundManager::GetCurrent() { return s_currentSoundDevice; }

@@ -1,12 +1,8 @@
-// Accounts of the local online service.
+// Accounts of the online service.
 #include "platform/onlineservice/AccountStore.h"
 
 #include <crypt.h>
-#include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -16,23 +12,6 @@
 namespace OnlineService {
 
 namespace {
-
-// A prepared statement released on every path.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { m_ok = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) == SQLITE_OK; }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    bool Ok() const { return m_ok; }
-    sqlite3_stmt* Get() { return m_stmt; }
-    bool BindText(int index, const std::string& text)
-    {
-        return sqlite3_bind_text(m_stmt, index, text.data(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-    bool m_ok = false;
-};
 
 // yescrypt, the system's default strong hash.
 bool HashPassword(const std::string& password, std::string& hash)
@@ -82,33 +61,26 @@ AccountStore::~AccountStore()
 
 void AccountStore::Close()
 {
-    if (m_db) sqlite3_close(m_db);
     m_db = nullptr;
+    m_own.reset();
 }
 
-bool AccountStore::Open(const std::string& path, std::string& error)
+bool AccountStore::Open(const std::string& location, std::string& error)
 {
-    Close();
-    // Make the file first with the owner's permissions only, so it is never readable by
-    // others, not even for the moment before SQLite writes into it.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = path + ": cannot open: " + std::strerror(errno);
-        return false;
-    }
-    ::fchmod(fd, 0600);
-    ::close(fd);
-    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        error = path + ": " + (m_db ? sqlite3_errmsg(m_db) : "cannot open the database");
-        Close();
-        return false;
-    }
-    Statement create(m_db,
-                     "CREATE TABLE IF NOT EXISTS accounts (profile_id INTEGER PRIMARY KEY, nick TEXT NOT NULL UNIQUE, "
-                     "email TEXT NOT NULL, password_hash TEXT NOT NULL)");
-    if (!create.Ok() || sqlite3_step(create.Get()) != SQLITE_DONE) {
-        error = path + ": " + sqlite3_errmsg(m_db);
-        Close();
+    return OpenOwnDatabase(*this, m_own, location, error);
+}
+
+bool AccountStore::Attach(SqlDatabase* database, std::string& error)
+{
+    m_db = database;
+    SqlTransaction transaction(m_db);
+    const std::string integer = m_db ? m_db->TypeName(SqlType::Integer) : "";
+    if (!transaction.Open() ||
+        !m_db->Execute("CREATE TABLE IF NOT EXISTS accounts (profile_id " + integer +
+                       " PRIMARY KEY, nick TEXT NOT NULL UNIQUE, email TEXT NOT NULL, password_hash TEXT NOT NULL)") ||
+        !transaction.Commit()) {
+        error = m_db ? m_db->Error() : "no database";
+        m_db = nullptr;
         return false;
     }
     return true;
@@ -140,44 +112,62 @@ bool AccountStore::AddAccount(const std::string& nick, const std::string& email,
         }
         id &= 0x7FFFFFFFu;
         if (id == 0) continue;
-        Statement insert(m_db, "INSERT INTO accounts (profile_id, nick, email, password_hash) VALUES (?1, ?2, ?3, ?4)");
-        if (!insert.Ok()) break;
-        sqlite3_bind_int64(insert.Get(), 1, id);
-        insert.BindText(2, nick);
-        insert.BindText(3, email);
-        insert.BindText(4, hash);
-        const int rc = sqlite3_step(insert.Get());
-        if (rc == SQLITE_DONE) {
+        SqlStep step;
+        {
+            SqlUse insert(m_db->Prepare("INSERT INTO accounts (profile_id, nick, email, password_hash) VALUES (?1, ?2, ?3, ?4)"));
+            if (!insert) break;
+            insert->BindInt(1, id);
+            insert->BindText(2, nick);
+            insert->BindText(3, email);
+            insert->BindText(4, hash);
+            step = insert->Step();
+        }
+        if (step == SqlStep::Done) {
             profileId = int32_t(id);
             return true;
         }
-        if (rc != SQLITE_CONSTRAINT) break;
-        Statement taken(m_db, "SELECT 1 FROM accounts WHERE nick = ?1");
-        taken.BindText(1, nick);
-        if (taken.Ok() && sqlite3_step(taken.Get()) == SQLITE_ROW) {
+        if (step != SqlStep::Constraint) break;
+        Account taken;
+        if (FindAccount(nick, taken) == kLoginOk) {
             error = "the nick \"" + nick + "\" is taken";
             return false;
         }
     }
-    error = std::string("cannot store the account: ") + sqlite3_errmsg(m_db);
+    error = "cannot store the account: " + m_db->Error();
     return false;
+}
+
+int32_t AccountStore::FindAccount(const std::string& nick, Account& out)
+{
+    if (!m_db) return kLoginServiceFault;
+    SqlUse select(m_db->Prepare("SELECT profile_id, email, password_hash FROM accounts WHERE nick = ?1"));
+    if (!select) return kLoginServiceFault;
+    select->BindText(1, nick);
+    const SqlStep step = select->Step();
+    if (step == SqlStep::Done) return kLoginBadNick;
+    if (step != SqlStep::Row) return kLoginServiceFault;
+    out.profileId = int32_t(select->Int(0));
+    out.nick = nick;
+    out.email = select->Text(1);
+    out.passwordHash = select->Text(2);
+    return kLoginOk;
+}
+
+int32_t AccountStore::CheckPassword(const Account& account, const std::string& email, const std::string& password)
+{
+    if (email != account.email) return kLoginBadEmail;
+    if (account.passwordHash.empty() || !PasswordMatches(password, account.passwordHash)) return kLoginBadPassword;
+    return kLoginOk;
 }
 
 int32_t AccountStore::CheckLogin(const std::string& nick, const std::string& email, const std::string& password,
                                  int32_t& profileId)
 {
-    if (!m_db) return kLoginServiceFault;
-    Statement select(m_db, "SELECT profile_id, email, password_hash FROM accounts WHERE nick = ?1");
-    if (!select.Ok() || !select.BindText(1, nick)) return kLoginServiceFault;
-    const int rc = sqlite3_step(select.Get());
-    if (rc == SQLITE_DONE) return kLoginBadNick;
-    if (rc != SQLITE_ROW) return kLoginServiceFault;
-    const auto* storedEmail = reinterpret_cast<const char*>(sqlite3_column_text(select.Get(), 1));
-    const auto* storedHash = reinterpret_cast<const char*>(sqlite3_column_text(select.Get(), 2));
-    if (!storedEmail || email != storedEmail) return kLoginBadEmail;
-    if (!storedHash || !PasswordMatches(password, storedHash)) return kLoginBadPassword;
-    profileId = int32_t(sqlite3_column_int64(select.Get(), 0));
-    return kLoginOk;
+    Account account;
+    if (const int32_t found = FindAccount(nick, account); found != kLoginOk) return found;
+    const int32_t result = CheckPassword(account, email, password);
+    if (result == kLoginOk) profileId = account.profileId;
+    return result;
 }
 
 } // namespace OnlineService

@@ -1,11 +1,12 @@
-// The online service's accounts in its SQLite database: nick, e-mail, a crypt(3) hash of
-// the password (never the password) and the profile id. The file is readable by its owner
-// only; every statement is prepared with bound parameters.
+// The online service's accounts in its database: nick, e-mail, a crypt(3) hash of the
+// password (never the password) and the profile id. A SQLite file is readable by its owner
+// only; every statement is prepared with bound values.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
-struct sqlite3;
+#include "platform/onlineservice/SqlDatabase.h"
 
 namespace OnlineService {
 
@@ -18,24 +19,41 @@ constexpr int32_t kLoginServiceFault = 0x100;
 
 class AccountStore {
 public:
+    struct Account {
+        int32_t profileId = 0;
+        std::string nick;
+        std::string email;
+        std::string passwordHash;
+    };
+
     AccountStore() = default;
     ~AccountStore();
     AccountStore(const AccountStore&) = delete;
     AccountStore& operator=(const AccountStore&) = delete;
 
-    // Opens (making it when missing, mode 0600) the database file.
-    bool Open(const std::string& path, std::string& error);
+    // Opens a database of its own at the location (a SQLite file, made mode 0600 when
+    // missing, or a PostgreSQL connection text).
+    bool Open(const std::string& location, std::string& error);
+    // Works in a database its owner keeps open.
+    bool Attach(SqlDatabase* database, std::string& error);
     void Close();
 
     // Adds an account with a fresh profile id; refuses a nick already taken or empty texts.
     bool AddAccount(const std::string& nick, const std::string& email, const std::string& password,
                     int32_t& profileId, std::string& error);
+    // The account of that nick: kLoginOk, kLoginBadNick when there is none, or
+    // kLoginServiceFault. Quick: no password is hashed.
+    int32_t FindAccount(const std::string& nick, Account& out);
     // Checks a login: kLoginOk with the profile id, or the code naming what was wrong.
     int32_t CheckLogin(const std::string& nick, const std::string& email, const std::string& password,
                        int32_t& profileId);
+    // The check of the e-mail and the password of a found account: the slow part of a login,
+    // safe on any thread.
+    static int32_t CheckPassword(const Account& account, const std::string& email, const std::string& password);
 
 private:
-    sqlite3* m_db = nullptr;
+    std::unique_ptr<SqlDatabase> m_own;
+    SqlDatabase* m_db = nullptr;
 };
 
 // Random bytes from the system's generator; false when it cannot give them.

@@ -7,41 +7,65 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <fstream>
 #include <list>
 #include <map>
-#include <mutex>
 #include <vector>
 
 #include "platform/engine/SecureWipe.h"
 #include "platform/onlineservice/AccountStore.h"
 #include "platform/onlineservice/CompetitionReport.h"
+#include "platform/onlineservice/PasswordWorkers.h"
 #include "platform/onlineservice/RecordFrame.h"
 #include "platform/onlineservice/ServerFilter.h"
-#include "platform/onlineservice/SqliteRecordStore.h"
 #include "platform/onlineservice/ServiceFrame.h"
+#include "platform/onlineservice/SqlRecordStore.h"
 
 namespace OnlineService {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // Bytes read from a connection at a time.
 constexpr size_t kReadChunk = 16384;
 // A client that leaves this much unread is dropped rather than held in memory.
 constexpr size_t kMaxQueuedOutput = 8u * 1024u * 1024u;
+// How often the service looks for logins made in other processes, and says it is alive.
+constexpr auto kLoginPoll = std::chrono::milliseconds(100);
+constexpr auto kHeartbeat = std::chrono::seconds(5);
+// Descriptors kept free below the process's limit (the database, the log, pipes).
+constexpr int kReservedDescriptors = 32;
+// After a failed login a connection is served again at once; after the next ones it waits,
+// twice as long each time up to the most.
+constexpr auto kFirstLoginPause = std::chrono::milliseconds(250);
+constexpr auto kMostLoginPause = std::chrono::seconds(8);
+// An account whose password failed this often within the window is checked at most once
+// per spacing, whichever connections ask.
+constexpr int kAccountFailures = 5;
+constexpr auto kAccountWindow = std::chrono::seconds(60);
+constexpr auto kAccountSpacing = std::chrono::seconds(1);
+
+int64_t UnixSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 } // namespace
 
 // One client's connection and what the service knows of it.
 struct ClientLink {
     int fd = -1;
+    int64_t serial = 0; // the connection's number in this process
     FrameAssembler input;
     std::vector<uint8_t> output;
     bool closing = false;
@@ -50,19 +74,30 @@ struct ClientLink {
     int32_t status = 0;
     bool reporting = false;
     uint16_t gamePort = 0;
-    std::map<uint32_t, std::string> keyNames;  // key id -> name
-    std::map<std::string, std::string> values; // key name -> value text
-    std::map<uint32_t, std::string> byId;      // key id -> value text
-    std::string competition;                   // the competition session made or set, empty none
+    std::vector<ServiceStore::ListingKey> keys;
+    std::string competition; // the competition session made or set, empty none
+    // A password check under way: the connection's next frames wait for its answer.
+    bool checking = false;
+    int failures = 0; // failed logins in a row
+    Clock::time_point resumeAt;
+    Clock::time_point lastHeard;
 };
 
-// A competition session: the race arbitration registers with it, and each machine's
-// reported intention gets a connection id bound to the machine's account.
-struct CompetitionSession {
-    std::string id;
-    int32_t creator = 0;
-    std::vector<std::pair<std::string, int32_t>> connections; // connection id, account
-    size_t reports = 0;
+// A login or account check waiting for its turn at the password workers.
+struct PendingCheck {
+    uint64_t ticket = 0;
+    int64_t serial = 0;
+    uint32_t requestId = 0;
+    bool login = true; // else an account check
+    PasswordWorkers::Job job;
+};
+
+// What the service knows of an account's recent failed logins.
+struct AccountThrottle {
+    int failures = 0;
+    Clock::time_point windowStart;
+    Clock::time_point nextCheck;
+    bool checking = false;
 };
 
 namespace {
@@ -93,91 +128,36 @@ void WipeText(std::string& text)
 
 struct OnlineService::State {
     Settings settings;
-    AccountStore accounts;
-    SqliteRecordStore records;
+    ServiceStore store;
+    SqlRecordStore& records = store.Records();
+    StatisticsTables statistics;
+    PasswordWorkers workers;
     int listenFd = -1;
     int wakeRead = -1;
     int wakeWrite = -1;
+    int doneRead = -1; // the password workers' results
+    int doneWrite = -1;
     std::list<ClientLink> connections;
-    // The latest presence each account set, for the service's callers (tests read it).
-    mutable std::mutex presenceLock;
-    std::map<int32_t, Presence> presence;
-    // Competition sessions, oldest first; the service thread changes them under the lock,
-    // the service's callers read them.
-    mutable std::mutex competitionLock;
-    std::deque<CompetitionSession> competitions;
-    // The statistics of accepted reports, under the same lock.
-    StatisticsTables statistics;
+    int64_t nextSerial = 0;
+    int maxConnections = 0;
+    bool listening = true;          // the listening socket is polled
+    Clock::time_point listenAgain;  // after the descriptors ran out
+    int64_t loginGeneration = 0;    // the latest login claim looked at
+    Clock::time_point nextLoginPoll, nextHeartbeat;
+    std::vector<PendingCheck> waitingChecks; // for their account's turn
+    std::map<uint64_t, PendingCheck> runningChecks;
+    std::map<int32_t, AccountThrottle> throttles;
+    uint64_t nextTicket = 0;
 
-    CompetitionSession* FindCompetition(const std::string& id)
+    ClientLink* FindLink(int64_t serial)
     {
-        for (CompetitionSession& s : competitions)
-            if (s.id == id) return &s;
+        for (ClientLink& c : connections)
+            if (c.serial == serial) return &c;
         return nullptr;
     }
-    const CompetitionSession* FindCompetition(const std::string& id) const
+    void LogStore(const char* what)
     {
-        for (const CompetitionSession& s : competitions)
-            if (s.id == id) return &s;
-        return nullptr;
-    }
-    // The records a report changed go to the record storage, where the game's statistics reads
-    // search them: one record per account and table, its "STAT_" fields and, in the player
-    // table, "STAT_NICK". Called under the competition lock.
-    void KeepStatistics(const CompetitionReport& report, uint32_t reporter)
-    {
-        const StatisticsTables::Description& description = statistics.GetDescription();
-        if (!description.gameTable.empty()) KeepRecord(description.gameTable, reporter, false);
-        if (description.playerTable.empty()) return;
-        for (const CompetitionPlayer& p : report.players) KeepRecord(description.playerTable, p.profileId, true);
-    }
-    void KeepRecord(const std::string& table, uint32_t owner, bool withNick)
-    {
-        const StatisticsTables::Record* record = statistics.FindRecord(table, owner);
-        if (!record || owner == 0 || owner > uint32_t(INT32_MAX)) return;
-        RecordValues values;
-        for (const auto& [field, number] : record->fields) {
-            RecordValue v;
-            v.name = field;
-            v.type = kRecordValueInt64;
-            v.integer = number;
-            values.push_back(std::move(v));
-        }
-        if (withNick) {
-            RecordValue nick;
-            nick.name = kStatisticsNickField;
-            nick.type = kRecordValueText;
-            nick.text = record->nick;
-            values.push_back(std::move(nick));
-        }
-        if (values.empty()) return;
-        if (records.PublishOwnerRecord(table, int32_t(owner), values) != kRecordOk)
-            std::fprintf(stderr, "olservice: statistics of profile %u in \"%s\" not kept: %s\n", owner, table.c_str(),
-                         records.GetLastError().c_str());
-    }
-    // What earlier runs kept of the statistics tables, so that reports keep adding to it.
-    bool RestoreStatistics(std::string& error)
-    {
-        const StatisticsTables::Description& description = statistics.GetDescription();
-        for (const std::string* table : {&description.playerTable, &description.gameTable}) {
-            if (table->empty()) continue;
-            std::vector<std::pair<int32_t, RecordValues>> kept;
-            if (records.ReadWholeTable(*table, kept) != kRecordOk) {
-                error = "statistics table \"" + *table + "\": " + records.GetLastError();
-                return false;
-            }
-            for (const auto& [owner, values] : kept) {
-                if (owner <= 0) continue;
-                StatisticsTables::Record record;
-                record.owner = uint32_t(owner);
-                for (const RecordValue& v : values) {
-                    if (v.name == kStatisticsNickField) record.nick = v.text;
-                    else if (IsIntegerRecordValueType(v.type)) record.fields[v.name] = v.integer;
-                }
-                statistics.RestoreRecord(*table, std::move(record));
-            }
-        }
-        return true;
+        std::fprintf(stderr, "olservice: %s: %s\n", what, store.GetLastError().c_str());
     }
     // The statistics tables are the service's: accounts read them but never write them.
     bool IsStatisticsTable(const std::string& table) const
@@ -204,36 +184,242 @@ struct OnlineService::State {
     }
     void Done(ClientLink& c, uint32_t id, int32_t result) { Send(c, FrameWriter(FrameKind::Done, id).I32(result).Finish()); }
 
+    // The connection's login ends (a logout, a login elsewhere, the close): its listing goes.
+    void EndLogin(ClientLink& c)
+    {
+        if (c.profileId == 0) return;
+        if (store.ReleaseLogin(c.profileId, c.serial) != kRecordOk) LogStore("logout");
+        if (c.reporting && store.RemoveListing(c.serial) != kRecordOk) LogStore("listing removal");
+        c.profileId = 0;
+        c.reporting = false;
+    }
+    // Told unasked that the account logged in elsewhere (the kit's code 6).
+    void LoggedInElsewhere(ClientLink& c)
+    {
+        EndLogin(c);
+        Send(c, FrameWriter(FrameKind::PresenceError, 0).I32(6).Finish());
+    }
+    // Logins other processes (or other connections here) claimed since the last look.
+    void PollLogins()
+    {
+        std::vector<ServiceStore::LoginClaim> claims;
+        if (store.ReadLoginsSince(loginGeneration, claims) != kRecordOk) {
+            LogStore("logins");
+            return;
+        }
+        for (const ServiceStore::LoginClaim& claim : claims) {
+            loginGeneration = std::max(loginGeneration, claim.generation);
+            for (ClientLink& c : connections)
+                if (c.profileId == claim.profileId && !(claim.instance == store.Instance() && claim.connection == c.serial))
+                    LoggedInElsewhere(c);
+        }
+    }
+
     // Handles one frame; false when it is damaged (unknown kind, fields that do not read).
     bool Handle(ClientLink& c, const Frame& frame);
+    // Handles the frames that have arrived, while the connection is not waiting.
+    void Serve(ClientLink& c, Clock::time_point now);
+    // A login or account check: the account looked up here, its password on a worker.
+    bool HandleLogin(ClientLink& c, const Frame& frame, bool login);
+    void FinishCheck(const PendingCheck& check, int32_t result);
+    void AnswerCheck(ClientLink& c, const PendingCheck& check, int32_t result, const AccountStore::Account& account);
+    // Hands waiting checks whose account's turn it is to the workers.
+    void DispatchChecks(Clock::time_point now);
     // The record storage's and the file server's requests.
     bool HandleRecords(ClientLink& c, const Frame& frame);
     bool HandleFiles(ClientLink& c, const Frame& frame);
+    bool HandleCompetition(ClientLink& c, const Frame& frame);
     void RecordReply(ClientLink& c, uint32_t id, int32_t result, int32_t first = 0, int32_t second = 0);
     void RecordsReply(ClientLink& c, uint32_t id, int32_t result, const std::vector<RecordValues>& found);
     void LogRefusal(const ClientLink& c, const char* what, int32_t result);
-    bool ReadKeys(FieldReader& in, ClientLink& c);
+    bool ReadKeys(FieldReader& in, std::vector<ServiceStore::ListingKey>& keys);
+    void Close(ClientLink& c);
 };
 
-bool OnlineService::State::ReadKeys(FieldReader& in, ClientLink& c)
+bool OnlineService::State::ReadKeys(FieldReader& in, std::vector<ServiceStore::ListingKey>& keys)
 {
     const uint32_t count = in.U32();
     if (!in.Ok() || count > kMaxKeys) return false;
-    std::vector<std::tuple<uint32_t, std::string, std::string>> keys;
+    std::vector<ServiceStore::ListingKey> read;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t id = in.U32();
-        std::string name = in.Text();
-        std::string value = in.Text();
+        ServiceStore::ListingKey k;
+        k.id = in.U32();
+        k.name = in.Text();
+        k.value = in.Text();
         if (!in.Ok()) return false;
-        keys.emplace_back(id, std::move(name), std::move(value));
+        read.push_back(std::move(k));
     }
     if (!in.Done()) return false;
-    for (auto& [id, name, value] : keys) {
-        c.keyNames[id] = name;
-        c.values[name] = value;
-        c.byId[id] = value;
+    // A key named again takes its new value; the others keep theirs.
+    for (ServiceStore::ListingKey& k : read) {
+        auto it = std::find_if(keys.begin(), keys.end(), [&](const ServiceStore::ListingKey& held) {
+            return held.id == k.id || held.name == k.name;
+        });
+        if (it == keys.end()) keys.push_back(std::move(k));
+        else *it = std::move(k);
     }
+    if (keys.size() > kMaxKeys) keys.resize(kMaxKeys);
     return true;
+}
+
+bool OnlineService::State::HandleLogin(ClientLink& c, const Frame& frame, bool login)
+{
+    FieldReader in(frame);
+    std::string nick = in.Text();
+    std::string email = in.Text();
+    std::string password = in.Text();
+    if (!in.Done()) {
+        WipeText(password);
+        WipeText(email);
+        return false;
+    }
+    PendingCheck check;
+    check.serial = c.serial;
+    check.requestId = frame.requestId;
+    check.login = login;
+    const int32_t found = store.Accounts().FindAccount(nick, check.job.account);
+    if (found != kLoginOk) {
+        WipeText(password);
+        WipeText(email);
+        AnswerCheck(c, check, found, check.job.account);
+        return true;
+    }
+    check.ticket = ++nextTicket;
+    check.job.ticket = check.ticket;
+    check.job.email = std::move(email);
+    check.job.password = std::move(password);
+    c.checking = true;
+    waitingChecks.push_back(std::move(check));
+    DispatchChecks(Clock::now());
+    return true;
+}
+
+void OnlineService::State::DispatchChecks(Clock::time_point now)
+{
+    for (auto it = waitingChecks.begin(); it != waitingChecks.end();) {
+        if (!FindLink(it->serial)) { // its connection closed
+            WipeText(it->job.password);
+            WipeText(it->job.email);
+            it = waitingChecks.erase(it);
+            continue;
+        }
+        AccountThrottle& t = throttles[it->job.account.profileId];
+        // One check of an account at a time, and spaced while its password keeps failing.
+        if (t.checking || now < t.nextCheck) {
+            ++it;
+            continue;
+        }
+        t.checking = true;
+        PendingCheck check = std::move(*it);
+        it = waitingChecks.erase(it);
+        PasswordWorkers::Job job = std::move(check.job);
+        check.job.account = job.account;
+        workers.Submit(std::move(job));
+        runningChecks.emplace(check.ticket, std::move(check));
+    }
+}
+
+void OnlineService::State::FinishCheck(const PendingCheck& check, int32_t result)
+{
+    const Clock::time_point now = Clock::now();
+    AccountThrottle& t = throttles[check.job.account.profileId];
+    t.checking = false;
+    if (result == kLoginOk) {
+        throttles.erase(check.job.account.profileId);
+    } else {
+        if (now - t.windowStart > kAccountWindow) {
+            t.windowStart = now;
+            t.failures = 0;
+        }
+        if (++t.failures >= kAccountFailures) {
+            t.nextCheck = now + kAccountSpacing;
+            if (t.failures == kAccountFailures)
+                std::fprintf(stderr, "olservice: profile %d: %d wrong passwords within %lld s; its checks are spaced\n",
+                             check.job.account.profileId, t.failures,
+                             static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kAccountWindow).count()));
+        }
+    }
+    if (ClientLink* c = FindLink(check.serial)) {
+        c->checking = false;
+        AnswerCheck(*c, check, result, check.job.account);
+        Serve(*c, now);
+    }
+}
+
+void OnlineService::State::AnswerCheck(ClientLink& c, const PendingCheck& check, int32_t result,
+                                       const AccountStore::Account& account)
+{
+    const Clock::time_point now = Clock::now();
+    if (result == kLoginOk) {
+        c.failures = 0;
+    } else if (result != kLoginServiceFault) {
+        // A connection that keeps failing waits longer before each next frame of its own.
+        ++c.failures;
+        if (c.failures >= 2) {
+            auto pause = kFirstLoginPause * (1 << std::min(c.failures - 2, 6));
+            if (pause > kMostLoginPause) pause = std::chrono::duration_cast<decltype(pause)>(kMostLoginPause);
+            c.resumeAt = now + pause;
+        }
+    }
+    if (!check.login) {
+        const int32_t answer = result == kLoginOk           ? kCheckUserOk
+                               : result == kLoginBadEmail    ? kCheckUserBadEmail
+                               : result == kLoginBadNick     ? kCheckUserBadNick
+                               : result == kLoginBadPassword ? kCheckUserBadPassword
+                                                             : result;
+        Send(c, FrameWriter(FrameKind::Done, check.requestId).I32(answer).Finish());
+        return;
+    }
+    if (result != kLoginOk) {
+        Send(c, FrameWriter(FrameKind::ConnectReply, check.requestId).I32(result).I32(0).Text("").Finish());
+        return;
+    }
+    static const char kTicketChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    uint8_t random[24];
+    int64_t generation = 0;
+    if (!FillRandom(random, sizeof random)) {
+        Send(c, FrameWriter(FrameKind::ConnectReply, check.requestId).I32(kLoginServiceFault).I32(0).Text("").Finish());
+        return;
+    }
+    EndLogin(c);
+    if (store.ClaimLogin(account.profileId, c.serial, generation) != kRecordOk) {
+        LogStore("login");
+        Send(c, FrameWriter(FrameKind::ConnectReply, check.requestId).I32(kLoginServiceFault).I32(0).Text("").Finish());
+        return;
+    }
+    std::string ticket;
+    for (uint8_t r : random) ticket += kTicketChars[r % 62];
+    c.profileId = account.profileId;
+    c.nick = account.nick;
+    // One login per account: the earlier one, on any connection of any service process, is
+    // told it logged in elsewhere.
+    for (ClientLink& other : connections)
+        if (&other != &c && other.profileId == account.profileId) LoggedInElsewhere(other);
+    Send(c, FrameWriter(FrameKind::ConnectReply, check.requestId).I32(kLoginOk).I32(account.profileId).Text(ticket).Finish());
+}
+
+void OnlineService::State::Serve(ClientLink& c, Clock::time_point now)
+{
+    Frame frame;
+    while (!c.closing && !c.checking && now >= c.resumeAt && c.input.Next(frame)) {
+        c.lastHeard = now;
+        if (!Handle(c, frame)) {
+            std::fprintf(stderr, "olservice: frame of kind %u at request %u damaged; connection closed\n",
+                         unsigned(frame.kind), frame.requestId);
+            c.closing = true;
+        }
+    }
+    if (c.input.Damaged()) {
+        std::fprintf(stderr, "olservice: %s; connection closed\n", c.input.Error().c_str());
+        c.closing = true;
+    }
+}
+
+void OnlineService::State::Close(ClientLink& c)
+{
+    EndLogin(c);
+    ::close(c.fd);
+    c.fd = -1;
 }
 
 bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
@@ -247,60 +433,8 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         Send(c, FrameWriter(FrameKind::AvailabilityReply, id).I32(settings.availability).Finish());
         return true;
     }
-    case FrameKind::PresenceConnect: {
-        std::string nick = in.Text();
-        std::string email = in.Text();
-        std::string password = in.Text();
-        if (!in.Done()) {
-            WipeText(password);
-            return false;
-        }
-        int32_t profileId = 0;
-        const int32_t result = accounts.CheckLogin(nick, email, password, profileId);
-        WipeText(password);
-        if (result != kLoginOk) {
-            Send(c, FrameWriter(FrameKind::ConnectReply, id).I32(result).I32(0).Text("").Finish());
-            return true;
-        }
-        // One login per account: the earlier one is told it logged in elsewhere.
-        for (ClientLink& other : connections)
-            if (&other != &c && other.profileId == profileId) {
-                other.profileId = 0;
-                other.reporting = false;
-                Send(other, FrameWriter(FrameKind::PresenceError, 0).I32(6).Finish());
-            }
-        static const char kTicketChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-        uint8_t random[24];
-        if (!FillRandom(random, sizeof random)) {
-            Send(c, FrameWriter(FrameKind::ConnectReply, id).I32(kLoginServiceFault).I32(0).Text("").Finish());
-            return true;
-        }
-        std::string ticket;
-        for (uint8_t r : random) ticket += kTicketChars[r % 62];
-        c.profileId = profileId;
-        c.nick = nick;
-        Send(c, FrameWriter(FrameKind::ConnectReply, id).I32(kLoginOk).I32(profileId).Text(ticket).Finish());
-        return true;
-    }
-    case FrameKind::PresenceCheckUser: {
-        // Checks an account without logging in; the texts are wiped once checked.
-        std::string nick = in.Text();
-        std::string email = in.Text();
-        std::string password = in.Text();
-        const bool whole = in.Done();
-        int32_t profileId = 0;
-        const int32_t result = whole ? accounts.CheckLogin(nick, email, password, profileId) : kLoginServiceFault;
-        WipeText(password);
-        WipeText(email);
-        if (!whole) return false;
-        const int32_t answer = result == kLoginOk           ? kCheckUserOk
-                               : result == kLoginBadEmail    ? kCheckUserBadEmail
-                               : result == kLoginBadNick     ? kCheckUserBadNick
-                               : result == kLoginBadPassword ? kCheckUserBadPassword
-                                                             : result;
-        Send(c, FrameWriter(FrameKind::Done, id).I32(answer).Finish());
-        return true;
-    }
+    case FrameKind::PresenceConnect: return HandleLogin(c, frame, true);
+    case FrameKind::PresenceCheckUser: return HandleLogin(c, frame, false);
     case FrameKind::AuthLogin: {
         if (!in.Done()) return false;
         if (c.profileId == 0) {
@@ -330,41 +464,56 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         std::string location = in.Text();
         if (!in.Done()) return false;
         c.status = status;
+        bool kept = false;
         if (c.profileId) {
-            std::lock_guard<std::mutex> lock(presenceLock);
-            presence[c.profileId] = {status, std::move(text), std::move(location)};
+            kept = store.SetPresence(c.profileId, {status, std::move(text), std::move(location)}) == kRecordOk;
+            if (!kept) LogStore("presence");
         }
-        Done(c, id, c.profileId ? 0 : 1);
+        Done(c, id, kept ? 0 : 1);
         return true;
     }
     case FrameKind::PresenceDisconnect:
         if (!in.Done()) return false;
-        c.profileId = 0;
-        c.reporting = false;
+        EndLogin(c);
         Done(c, id, 0);
         return true;
-    case FrameKind::ReportStart: {
-        const uint16_t port = in.U16();
-        if (!ReadKeys(in, c)) return false;
-        c.gamePort = port;
+    case FrameKind::ReportStart:
+    case FrameKind::ReportUpdate: {
+        const bool start = frame.kind == FrameKind::ReportStart;
+        const uint16_t port = start ? in.U16() : 0;
+        std::vector<ServiceStore::ListingKey> keys = start ? std::vector<ServiceStore::ListingKey>() : c.keys;
+        if (!ReadKeys(in, keys)) return false;
+        // Only a logged-in account lists a host, one host per account.
+        if (c.profileId == 0 || (!start && !c.reporting)) {
+            Done(c, id, 1);
+            return true;
+        }
+        ServiceStore::Listing listing;
+        listing.owner = c.profileId;
+        listing.gamePort = start ? port : c.gamePort;
+        listing.keys = keys;
+        if (store.SetListing(c.serial, listing) != kRecordOk) {
+            LogStore("listing");
+            Done(c, id, 1);
+            return true;
+        }
+        c.keys = std::move(keys);
+        c.gamePort = listing.gamePort;
         c.reporting = true;
         Done(c, id, 0);
         return true;
     }
-    case FrameKind::ReportUpdate:
-        if (!ReadKeys(in, c)) return false;
-        Done(c, id, c.reporting ? 0 : 1);
-        return true;
     case FrameKind::ReportStop:
         if (!in.Done()) return false;
+        if (c.reporting && store.RemoveListing(c.serial) != kRecordOk) LogStore("listing removal");
         c.reporting = false;
         Done(c, id, 0);
         return true;
     case FrameKind::ListUpdate: {
         const uint32_t count = in.U32();
         if (!in.Ok() || count > kMaxKeys) return false;
-        std::vector<uint32_t> keys(count);
-        for (uint32_t& k : keys) k = in.U32();
+        std::vector<uint32_t> wanted(count);
+        for (uint32_t& k : wanted) k = in.U32();
         const std::string filterText = in.Text();
         if (!in.Done()) return false;
         ServerFilter filter;
@@ -373,17 +522,27 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
             Send(c, FrameWriter(FrameKind::QueryError, id).Text(error).Finish());
             return true;
         }
-        for (ClientLink& host : connections) {
-            if (!host.reporting || host.closing || !filter.Matches(host.values)) continue;
+        std::vector<ServiceStore::Listing> listings;
+        if (store.ReadListings(UnixSeconds(), listings) != kRecordOk) {
+            LogStore("listings");
+            Send(c, FrameWriter(FrameKind::QueryError, id).Text("the master server cannot read its list").Finish());
+            return true;
+        }
+        for (const ServiceStore::Listing& host : listings) {
+            std::map<std::string, std::string> values;
+            for (const ServiceStore::ListingKey& k : host.keys) values[k.name] = k.value;
+            if (!filter.Matches(values)) continue;
             FrameWriter w(FrameKind::ServerAdded, id);
             w.Text("127.0.0.1").U16(host.gamePort).Text("127.0.0.1").U16(host.gamePort).U8(1);
-            std::vector<std::pair<uint32_t, const std::string*>> found;
-            for (uint32_t k : keys) {
-                const auto it = host.byId.find(k);
-                if (it != host.byId.end()) found.emplace_back(k, &it->second);
-            }
+            std::vector<const ServiceStore::ListingKey*> found;
+            for (uint32_t k : wanted)
+                for (const ServiceStore::ListingKey& held : host.keys)
+                    if (held.id == k) {
+                        found.push_back(&held);
+                        break;
+                    }
             w.U32(uint32_t(found.size()));
-            for (auto& [k, v] : found) w.U32(k).Text(*v);
+            for (const ServiceStore::ListingKey* k : found) w.U32(k->id).Text(k->value);
             Send(c, w.Finish());
         }
         // The asker's public address as the master server sees it: this machine.
@@ -397,84 +556,11 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         if (!in.Done()) return false;
         Done(c, id, 0);
         return true;
-    case FrameKind::CompetitionCreate: {
-        if (!in.Done()) return false;
-        std::string made;
-        if (c.profileId == 0 || !RandomIdText(made)) {
-            CompetitionReply(c, id, nullptr);
-            return true;
-        }
-        {
-            std::lock_guard<std::mutex> lock(competitionLock);
-            // 62^40 ids: a repeat is practically impossible, but it must never merge two races.
-            if (FindCompetition(made)) {
-                CompetitionReply(c, id, nullptr);
-                return true;
-            }
-            if (competitions.size() >= kMaxCompetitionSessions) competitions.pop_front();
-            competitions.push_back({made, c.profileId, {}});
-        }
-        c.competition = made;
-        CompetitionReply(c, id, &made);
-        return true;
-    }
-    case FrameKind::CompetitionSetSession: {
-        std::string wanted(kCompetitionIdSize, '\0');
-        in.Bytes(wanted.data(), wanted.size());
-        if (!in.Done()) return false;
-        bool known = false;
-        {
-            std::lock_guard<std::mutex> lock(competitionLock);
-            known = c.profileId != 0 && FindCompetition(wanted) != nullptr;
-        }
-        if (known) c.competition = wanted;
-        Done(c, id, known ? 0 : 1);
-        return true;
-    }
-    case FrameKind::CompetitionIntention: {
-        in.U8(); // authoritative or not: every intention is recorded alike
-        if (!in.Done()) return false;
-        std::string connection;
-        std::lock_guard<std::mutex> lock(competitionLock);
-        CompetitionSession* session = c.profileId ? FindCompetition(c.competition) : nullptr;
-        if (!session || session->connections.size() >= kMaxCompetitionConnections || !RandomIdText(connection)) {
-            CompetitionReply(c, id, nullptr);
-            return true;
-        }
-        session->connections.emplace_back(connection, c.profileId);
-        CompetitionReply(c, id, &connection);
-        return true;
-    }
-    case FrameKind::CompetitionReport: {
-        CompetitionReport report;
-        std::string error;
-        if (!ReadCompetitionReport(in, report, error)) {
-            std::fprintf(stderr, "olservice: %s\n", error.c_str());
-            return false;
-        }
-        // The sender must hold a connection id of the caller's session, and every reported
-        // player must be one whose machine reported its intention there, under the account
-        // the report names.
-        std::lock_guard<std::mutex> lock(competitionLock);
-        CompetitionSession* session = c.profileId ? FindCompetition(c.competition) : nullptr;
-        bool accepted = false;
-        if (session)
-            for (const auto& [connection, account] : session->connections) accepted = accepted || account == c.profileId;
-        for (const CompetitionPlayer& p : report.players) {
-            bool known = false;
-            if (session)
-                for (const auto& [connection, account] : session->connections)
-                    known = known || (connection == p.connectionId && uint32_t(account) == p.profileId);
-            accepted = accepted && known;
-        }
-        if (accepted) {
-            ++session->reports;
-            statistics.AddReport(report, uint32_t(c.profileId));
-            KeepStatistics(report, uint32_t(c.profileId));
-        }
-        Done(c, id, accepted ? 0 : 1);
-        return true;
-    }
+    case FrameKind::CompetitionCreate:
+    case FrameKind::CompetitionSetSession:
+    case FrameKind::CompetitionIntention:
+    case FrameKind::CompetitionReport:
+        return HandleCompetition(c, frame);
     case FrameKind::RecordCreate:
     case FrameKind::RecordUpdate:
     case FrameKind::RecordDelete:
@@ -495,6 +581,81 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         if (!in.Done()) return false;
         Done(c, id, 1);
         return true;
+    default:
+        return false;
+    }
+}
+
+bool OnlineService::State::HandleCompetition(ClientLink& c, const Frame& frame)
+{
+    FieldReader in(frame);
+    const uint32_t id = frame.requestId;
+    const int64_t now = UnixSeconds();
+    const ServiceStore::CompetitionRules& rules = settings.competitions;
+    switch (frame.kind) {
+    case FrameKind::CompetitionCreate: {
+        if (!in.Done()) return false;
+        std::string made;
+        if (c.profileId == 0 || !RandomIdText(made)) {
+            CompetitionReply(c, id, nullptr);
+            return true;
+        }
+        if (store.CreateCompetition(made, c.profileId, now, rules) != kRecordOk) {
+            std::fprintf(stderr, "olservice: competition session of profile %d refused: %s\n", c.profileId,
+                         store.GetLastError().c_str());
+            CompetitionReply(c, id, nullptr);
+            return true;
+        }
+        c.competition = made;
+        CompetitionReply(c, id, &made);
+        return true;
+    }
+    case FrameKind::CompetitionSetSession: {
+        std::string wanted(kCompetitionIdSize, '\0');
+        in.Bytes(wanted.data(), wanted.size());
+        if (!in.Done()) return false;
+        bool known = false;
+        if (c.profileId != 0 && store.CompetitionExists(wanted, now, rules, known) != kRecordOk) LogStore("session");
+        if (known) c.competition = wanted;
+        Done(c, id, known ? 0 : 1);
+        return true;
+    }
+    case FrameKind::CompetitionIntention: {
+        in.U8(); // authoritative or not: every intention is recorded alike
+        if (!in.Done()) return false;
+        std::string connection;
+        if (c.profileId == 0 || c.competition.empty() || !RandomIdText(connection) ||
+            store.AddCompetitionConnection(c.competition, connection, c.profileId, now, rules) != kRecordOk) {
+            CompetitionReply(c, id, nullptr);
+            return true;
+        }
+        CompetitionReply(c, id, &connection);
+        return true;
+    }
+    case FrameKind::CompetitionReport: {
+        CompetitionReport report;
+        std::string error;
+        if (!ReadCompetitionReport(in, report, error)) {
+            std::fprintf(stderr, "olservice: %s\n", error.c_str());
+            return false;
+        }
+        // A machine reports its own player's race once, in the session it took, with values
+        // one race can give; the record takes the account's nick, not the report's.
+        StatisticsTables::Changes changes;
+        int32_t result = kRecordNoPermission;
+        if (c.profileId == 0 || c.competition.empty()) {
+            error = "no login or no session";
+        } else if (!statistics.Plan(report, uint32_t(c.profileId), changes, error)) {
+        } else if ((result = store.SubmitCompetitionReport(c.competition, c.profileId,
+                                                            changes.connectionId, c.nick, now, rules,
+                                                            statistics.GetDescription(), changes)) != kRecordOk) {
+            error = store.GetLastError();
+        }
+        if (result != kRecordOk)
+            std::fprintf(stderr, "olservice: report of profile %d refused: %s\n", c.profileId, error.c_str());
+        Done(c, id, result == kRecordOk ? 0 : 1);
+        return true;
+    }
     default:
         return false;
     }
@@ -690,7 +851,7 @@ namespace {
 // page, when one is given; false with the reason when the file is there but cannot be read or
 // stored. A published record always has both fields, so that the game's searches for either
 // find a field (a table without the file has the id 0: the game's fetch stops there).
-bool PublishCommonData(const std::string& folder, const std::string& homePage, SqliteRecordStore& records,
+bool PublishCommonData(const std::string& folder, const std::string& homePage, SqlRecordStore& records,
                        std::string& error)
 {
     RecordValue home;
@@ -742,6 +903,33 @@ OnlineService::~OnlineService()
     Stop();
 }
 
+namespace {
+
+bool MakePipe(int& readEnd, int& writeEnd, std::string& error)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = std::string("pipe: ") + std::strerror(errno);
+        return false;
+    }
+    readEnd = fds[0];
+    writeEnd = fds[1];
+    return true;
+}
+
+// The connections the descriptor limit leaves room for, at most the wanted number.
+int ConnectionRoom(int wanted)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        const long room = long(limit.rlim_cur) - kReservedDescriptors;
+        if (room < wanted) return room > 1 ? int(room) : 1;
+    }
+    return wanted > 0 ? wanted : 1;
+}
+
+} // namespace
+
 bool OnlineService::Start(const Settings& settings, std::string& error)
 {
     Stop();
@@ -749,12 +937,28 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
     State& s = *m_state;
     s.settings = settings;
     s.statistics.SetDescription(settings.statistics);
-    if (!s.accounts.Open(settings.databasePath, error)) return false;
-    if (!s.records.Open(settings.databasePath, error)) return false;
+    if (!s.store.Open(settings.databasePath, error)) return false;
+    {
+        std::lock_guard<std::mutex> lock(m_readerLock);
+        m_reader.reset();
+        m_location = settings.databasePath;
+    }
     s.records.SetDefaultRecordLimit(settings.defaultRecordLimit);
-    if (!s.RestoreStatistics(error)) return false;
     for (const auto& [table, limit] : settings.recordLimits) s.records.SetRecordLimit(table, limit);
+    s.records.SetQuotas(settings.quotas);
+    if (s.store.Heartbeat(UnixSeconds()) != kRecordOk) {
+        error = s.store.GetLastError();
+        return false;
+    }
+    // Logins made before this process started are not this process's business.
+    std::vector<ServiceStore::LoginClaim> earlier;
+    if (s.store.ReadLoginsSince(0, earlier) != kRecordOk) {
+        error = s.store.GetLastError();
+        return false;
+    }
+    for (const ServiceStore::LoginClaim& claim : earlier) s.loginGeneration = std::max(s.loginGeneration, claim.generation);
     if (!PublishCommonData(settings.dataFolder, settings.homePage, s.records, error)) return false;
+    s.maxConnections = ConnectionRoom(settings.maxConnections);
     s.listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (s.listenFd < 0) {
         error = std::string("socket: ") + std::strerror(errno);
@@ -776,73 +980,75 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
         return false;
     }
     m_port = ntohs(address.sin_port);
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        error = std::string("pipe: ") + std::strerror(errno);
+    if (!MakePipe(s.wakeRead, s.wakeWrite, error) || !MakePipe(s.doneRead, s.doneWrite, error)) {
         ::close(s.listenFd);
         s.listenFd = -1;
         return false;
     }
-    s.wakeRead = pipeFds[0];
-    s.wakeWrite = pipeFds[1];
+    s.workers.Start(settings.passwordWorkers, s.doneWrite);
     m_thread = std::thread([this] { Run(); });
     return true;
 }
 
+ServiceStore* OnlineService::Reader() const
+{
+    if (!m_reader && !m_location.empty()) {
+        auto reader = std::make_unique<ServiceStore>();
+        std::string error;
+        if (!reader->Open(m_location, error)) return nullptr;
+        m_reader = std::move(reader);
+    }
+    return m_reader.get();
+}
+
 bool OnlineService::GetPresence(int32_t profileId, Presence& out) const
 {
-    if (!m_state) return false;
-    std::lock_guard<std::mutex> lock(m_state->presenceLock);
-    const auto it = m_state->presence.find(profileId);
-    if (it == m_state->presence.end()) return false;
-    out = it->second;
-    return true;
+    std::lock_guard<std::mutex> lock(m_readerLock);
+    ServiceStore* store = Reader();
+    return store && store->GetPresence(profileId, out) == kRecordOk;
 }
 
 size_t OnlineService::CompetitionSessionCount() const
 {
-    if (!m_state) return 0;
-    std::lock_guard<std::mutex> lock(m_state->competitionLock);
-    return m_state->competitions.size();
+    std::lock_guard<std::mutex> lock(m_readerLock);
+    ServiceStore* store = Reader();
+    size_t count = 0;
+    if (!store || !m_state || store->CountCompetitions(UnixSeconds(), m_state->settings.competitions, count) != kRecordOk)
+        return 0;
+    return count;
 }
 
 size_t OnlineService::CompetitionReportCount(const std::string& sessionId) const
 {
-    if (!m_state) return 0;
-    std::lock_guard<std::mutex> lock(m_state->competitionLock);
-    const CompetitionSession* s = m_state->FindCompetition(sessionId);
-    return s ? s->reports : 0;
+    std::lock_guard<std::mutex> lock(m_readerLock);
+    ServiceStore* store = Reader();
+    size_t count = 0;
+    return store && store->CountCompetitionReports(sessionId, count) == kRecordOk ? count : 0;
 }
 
 bool OnlineService::GetStatistic(const std::string& table, uint32_t owner, const std::string& field,
                                  int64_t& value) const
 {
-    if (!m_state) return false;
-    std::lock_guard<std::mutex> lock(m_state->competitionLock);
-    return m_state->statistics.GetValue(table, owner, field, value);
+    std::lock_guard<std::mutex> lock(m_readerLock);
+    ServiceStore* store = Reader();
+    return store && owner <= uint32_t(INT32_MAX) && store->ReadStatistic(table, int32_t(owner), field, value) == kRecordOk;
 }
 
 std::string OnlineService::GetStatisticsNick(const std::string& table, uint32_t owner) const
 {
-    if (!m_state) return std::string();
-    std::lock_guard<std::mutex> lock(m_state->competitionLock);
-    const StatisticsTables::Record* record = m_state->statistics.FindRecord(table, owner);
-    return record ? record->nick : std::string();
+    std::lock_guard<std::mutex> lock(m_readerLock);
+    ServiceStore* store = Reader();
+    std::string nick;
+    if (store && owner <= uint32_t(INT32_MAX)) store->ReadStatisticsNick(table, int32_t(owner), nick);
+    return nick;
 }
 
 bool OnlineService::FindCompetitionConnection(const std::string& connectionId, int32_t& profileId,
                                               std::string& sessionId) const
 {
-    if (!m_state) return false;
-    std::lock_guard<std::mutex> lock(m_state->competitionLock);
-    for (const CompetitionSession& s : m_state->competitions)
-        for (const auto& [connection, account] : s.connections)
-            if (connection == connectionId) {
-                profileId = account;
-                sessionId = s.id;
-                return true;
-            }
-    return false;
+    std::lock_guard<std::mutex> lock(m_readerLock);
+    ServiceStore* store = Reader();
+    return store && store->FindCompetitionConnection(connectionId, profileId, sessionId) == kRecordOk;
 }
 
 void OnlineService::Stop()
@@ -855,48 +1061,99 @@ void OnlineService::Stop()
         }
         m_thread.join();
     }
-    for (ClientLink& c : s.connections) ::close(c.fd);
+    s.workers.Stop();
+    for (ClientLink& c : s.connections)
+        if (c.fd >= 0) s.Close(c);
     s.connections.clear();
     m_connectionCount = 0;
-    for (int* fd : {&s.listenFd, &s.wakeRead, &s.wakeWrite})
+    if (s.store.IsOpen() && s.store.ForgetInstance() != kRecordOk) s.LogStore("stop");
+    for (int* fd : {&s.listenFd, &s.wakeRead, &s.wakeWrite, &s.doneRead, &s.doneWrite})
         if (*fd >= 0) {
             ::close(*fd);
             *fd = -1;
         }
-    s.accounts.Close();
-    s.records.Close();
+    s.store.Close();
+    std::lock_guard<std::mutex> lock(m_readerLock);
+    m_reader.reset();
 }
 
 void OnlineService::Run()
 {
     State& s = *m_state;
     std::vector<pollfd> fds;
+    std::vector<ClientLink*> polled;
     std::vector<uint8_t> buffer(kReadChunk);
     for (;;) {
+        Clock::time_point now = Clock::now();
+        // The listening socket is left alone while the connections are at their most, or for
+        // a moment after the descriptors ran out: new clients wait in its queue meanwhile.
+        const bool full = int(s.connections.size()) >= s.maxConnections;
+        const bool listening = !full && now >= s.listenAgain;
+        if (listening != s.listening) {
+            if (full)
+                std::fprintf(stderr, "olservice: %zu connections open, the most it serves: new ones wait\n",
+                             s.connections.size());
+            else if (listening)
+                std::fprintf(stderr, "olservice: %zu connections open: new ones are taken again\n", s.connections.size());
+            s.listening = listening;
+        }
+        Clock::time_point wake = now + kLoginPoll;
         fds.clear();
+        polled.clear();
         fds.push_back({s.wakeRead, POLLIN, 0});
-        fds.push_back({s.listenFd, POLLIN, 0});
-        for (ClientLink& c : s.connections)
-            fds.push_back({c.fd, short(POLLIN | (c.output.empty() ? 0 : POLLOUT)), 0});
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        fds.push_back({s.doneRead, POLLIN, 0});
+        fds.push_back({s.listenFd, short(listening ? POLLIN : 0), 0});
+        for (ClientLink& c : s.connections) {
+            // A connection waiting for its password check or its pause reads nothing more.
+            const bool waiting = c.checking || now < c.resumeAt;
+            if (!c.checking && now < c.resumeAt) wake = std::min(wake, c.resumeAt);
+            fds.push_back({c.fd, short((waiting ? 0 : POLLIN) | (c.output.empty() ? 0 : POLLOUT)), 0});
+            polled.push_back(&c);
+        }
+        if (!listening && !full) wake = std::min(wake, s.listenAgain);
+        const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count() + 1;
+        if (::poll(fds.data(), fds.size(), int(std::max<int64_t>(timeout, 0))) < 0) {
             if (errno == EINTR) continue;
             return;
         }
         if (fds[0].revents) return;
+        now = Clock::now();
         if (fds[1].revents & POLLIN) {
-            for (;;) {
+            char drain[256];
+            while (::read(s.doneRead, drain, sizeof drain) > 0) {
+            }
+        }
+        for (const PasswordWorkers::Result& r : s.workers.Take()) {
+            const auto it = s.runningChecks.find(r.ticket);
+            if (it == s.runningChecks.end()) continue;
+            const PendingCheck check = std::move(it->second);
+            s.runningChecks.erase(it);
+            s.FinishCheck(check, r.result);
+        }
+        s.DispatchChecks(now);
+        if (listening && (fds[2].revents & POLLIN)) {
+            while (int(s.connections.size()) < s.maxConnections) {
                 const int fd = ::accept4(s.listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-                if (fd < 0) break;
+                if (fd < 0) {
+                    if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                        std::fprintf(stderr, "olservice: no descriptor for a new connection (%zu open): %s\n",
+                                     s.connections.size(), std::strerror(errno));
+                        s.listenAgain = now + std::chrono::milliseconds(100);
+                    }
+                    break;
+                }
                 const int one = 1;
                 ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
                 s.connections.emplace_back();
-                s.connections.back().fd = fd;
+                ClientLink& c = s.connections.back();
+                c.fd = fd;
+                c.serial = ++s.nextSerial;
+                c.lastHeard = now;
             }
         }
-        size_t index = 2;
-        for (ClientLink& c : s.connections) {
-            if (index >= fds.size() || fds[index].fd != c.fd) break; // accepted just now
-            const short events = fds[index++].revents;
+        for (size_t i = 0; i < polled.size(); ++i) {
+            ClientLink& c = *polled[i];
+            const short events = fds[i + 3].revents;
             if (events & (POLLIN | POLLHUP | POLLERR)) {
                 const ssize_t n = ::recv(c.fd, buffer.data(), buffer.size(), 0);
                 if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
@@ -904,20 +1161,29 @@ void OnlineService::Run()
                     continue;
                 }
                 if (n > 0) c.input.Feed(buffer.data(), size_t(n));
-                Frame frame;
-                while (!c.closing && c.input.Next(frame))
-                    if (!s.Handle(c, frame)) {
-                        std::fprintf(stderr, "olservice: frame of kind %u at request %u damaged; connection closed\n",
-                                     unsigned(frame.kind), frame.requestId);
-                        c.closing = true;
-                    }
-                if (c.input.Damaged()) {
-                    std::fprintf(stderr, "olservice: %s; connection closed\n", c.input.Error().c_str());
-                    c.closing = true;
-                }
             }
+            s.Serve(c, now);
         }
+        if (now >= s.nextLoginPoll) {
+            s.nextLoginPoll = now + kLoginPoll;
+            s.PollLogins();
+        }
+        if (now >= s.nextHeartbeat) {
+            s.nextHeartbeat = now + kHeartbeat;
+            if (s.store.Heartbeat(UnixSeconds()) != kRecordOk) s.LogStore("heartbeat");
+            // Accounts whose failures are past are forgotten.
+            for (auto it = s.throttles.begin(); it != s.throttles.end();)
+                it = !it->second.checking && now - it->second.windowStart > kAccountWindow && now >= it->second.nextCheck
+                         ? s.throttles.erase(it)
+                         : std::next(it);
+        }
+        const auto idle = std::chrono::seconds(s.settings.idleTimeoutSeconds);
         for (ClientLink& c : s.connections) {
+            if (!c.closing && c.profileId == 0 && !c.checking && now - c.lastHeard > idle && now >= c.resumeAt) {
+                std::fprintf(stderr, "olservice: connection %lld idle without a login for %d s; closed\n",
+                             static_cast<long long>(c.serial), s.settings.idleTimeoutSeconds);
+                c.closing = true;
+            }
             while (!c.closing && !c.output.empty()) {
                 const ssize_t n = ::send(c.fd, c.output.data(), c.output.size(), MSG_NOSIGNAL);
                 if (n < 0) {
@@ -927,10 +1193,10 @@ void OnlineService::Run()
                 c.output.erase(c.output.begin(), c.output.begin() + n);
             }
         }
-        // A closed connection takes its listing with it.
+        // A closed connection takes its login and its listing with it.
         for (auto it = s.connections.begin(); it != s.connections.end();) {
             if (it->closing) {
-                ::close(it->fd);
+                s.Close(*it);
                 it = s.connections.erase(it);
             } else {
                 ++it;

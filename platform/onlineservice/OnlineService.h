@@ -1,17 +1,22 @@
 // The local online service the game's kit talks to: accounts and login, presence status,
 // a master server listing the hosts that report their keys, NAT cookies and usage reports,
-// the record storage and its file server.
-// It listens on 127.0.0.1 only, one TCP connection per client, and runs on a thread of
-// its own between Start and Stop.
+// the competition sessions and statistics of online races, the record storage and its file
+// server. Everything it keeps is in one database (ServiceStore), which several service
+// processes may share.
+// It listens on 127.0.0.1 only, one TCP connection per client, and runs on a thread of its
+// own between Start and Stop; passwords are checked on worker threads, so that no client's
+// login holds up the others.
 #pragma once
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "platform/onlineservice/RecordStore.h"
+#include "platform/onlineservice/ServiceStore.h"
 #include "platform/onlineservice/StatisticsTables.h"
 
 namespace OnlineService {
@@ -19,6 +24,7 @@ namespace OnlineService {
 class OnlineService {
 public:
     struct Settings {
+        // A SQLite file path, or a PostgreSQL connection text (ServiceStore).
         std::string databasePath;
         uint16_t port = 0;     // 0: any free port, read back with Port()
         int32_t availability = 1; // the availability check's answer: 1 available, 2 not, 3 not for now
@@ -33,6 +39,16 @@ public:
         // The photo site's home page the game's photo pages show (empty: none); published in
         // "CommonData" under "HOMEPAGE", beside the content table when there is one.
         std::string homePage;
+        // What one account may keep beyond the record limits.
+        StorageQuotas quotas;
+        ServiceStore::CompetitionRules competitions;
+        // Connections served at once; past it new ones wait in the listening queue (the
+        // descriptor limit lowers it).
+        int32_t maxConnections = 512;
+        // A connection with no login that sends nothing for this long is closed.
+        int32_t idleTimeoutSeconds = 60;
+        // Threads that check passwords.
+        int32_t passwordWorkers = 2;
     };
     static constexpr const char* kContentTableFile = "dlcinfo.bin";
     static constexpr const char* kCommonDataTable = "CommonData";
@@ -53,21 +69,18 @@ public:
     int ConnectionCount() const { return m_connectionCount.load(); }
 
     // The latest presence status an account set while logged in; false when it set none.
-    struct Presence {
-        int32_t status = 0;
-        std::string text;
-        std::string location;
-    };
+    using Presence = ServiceStore::Presence;
     bool GetPresence(int32_t profileId, Presence& out) const;
-    // Competition sessions made and kept now (at most kMaxCompetitionSessions).
+    // Competition sessions made and kept now (at most the rules' most).
     size_t CompetitionSessionCount() const;
-    // The account and the competition session a reported connection id belongs to; false
-    // for an id the service never gave (or dropped with its session).
     // Reports the service accepted for a competition session.
     size_t CompetitionReportCount(const std::string& sessionId) const;
+    // The account and the competition session a reported connection id belongs to; false
+    // for an id the service never gave (or dropped with its session).
     bool FindCompetitionConnection(const std::string& connectionId, int32_t& profileId, std::string& sessionId) const;
     // A statistics field of an account's record, as accepted reports left it; false when
-    // there is none. The nick is empty for an account no report named.
+    // there is none. The nick is empty for an account no report named. These callers' reads
+    // go through a database connection of their own.
     bool GetStatistic(const std::string& table, uint32_t owner, const std::string& field, int64_t& value) const;
     std::string GetStatisticsNick(const std::string& table, uint32_t owner) const;
     // Blocks the calling thread until the process is asked to end (interrupt or terminate).
@@ -80,8 +93,13 @@ public:
 private:
     struct State;
     void Run();
+    // The database connection of the callers' reads, opened on first use.
+    ServiceStore* Reader() const;
 
     std::unique_ptr<State> m_state;
+    mutable std::mutex m_readerLock;
+    mutable std::unique_ptr<ServiceStore> m_reader;
+    std::string m_location;
     std::thread m_thread;
     uint16_t m_port = 0;
     std::atomic<int> m_connectionCount{0};

@@ -71,6 +71,19 @@ constexpr const char* kRowField = "row";
 // A search name "X.size" answers the size of the file whose id field X holds.
 constexpr const char* kFileSizeSuffix = ".size";
 
+// The field of a player's statistics record that holds his nick.
+constexpr const char* kStatisticsNickField = "STAT_NICK";
+
+// One statistics field's change: its value added (a sum that stops at the 64-bit limits), or
+// the larger of the two kept.
+struct StatisticChange {
+    std::string field;
+    int64_t value = 0;
+    bool keepLarger = false;
+    // The field's new value from the stored one.
+    int64_t Apply(int64_t stored) const;
+};
+
 struct RecordSearch {
     std::string table;
     std::vector<std::string> fieldNames;

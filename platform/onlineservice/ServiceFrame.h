@@ -73,10 +73,6 @@ constexpr size_t kCertificateSize = 896;
 constexpr size_t kPrivateDataSize = 536;
 // Competition session and connection ids: 40 characters of [A-Za-z0-9].
 constexpr size_t kCompetitionIdSize = 40;
-// Competition sessions the service keeps at once; a new one beyond this drops the oldest.
-constexpr size_t kMaxCompetitionSessions = 1024;
-// Connection ids one competition session keeps (16 machines, each reporting a few times).
-constexpr size_t kMaxCompetitionConnections = 64;
 
 // The answers to an account check (in Done's result): the account is good, or which of its
 // three texts is wrong; anything else is a fault of the service.

@@ -1,5 +1,7 @@
 #include "platform/onlineservice/StatisticsTables.h"
 
+#include <algorithm>
+
 namespace OnlineService {
 
 namespace {
@@ -27,6 +29,31 @@ bool IntegerOf(const CompetitionValue& value, int64_t& out)
     }
 }
 
+// What one race gives each statistic at most, as the game limits it before it writes: the
+// key "KEY_<statistic>_<category>" (or the statistic's name alone) takes that range.
+struct KeyRange {
+    const char* statistic;
+    int64_t low;
+    int64_t high;
+};
+constexpr KeyRange kRanges[] = {
+    // Experience gains and losses of one race, far beyond what the ranks table gives.
+    {"POINTS", -100000, 100000},
+    {"SSS_POINTS", -100000, 100000},
+    // One stage, or 48 while the game's win-lots-of-races cheat is on.
+    {"STAGES_RACED", 0, 48},
+    {"STAGES_WON", 0, 48},
+    {"SSS_RACED", 0, 48},
+    {"SSS_WON", 0, 48},
+    {"RACING_TIME", 0, 3600},  // seconds
+    {"DISTANCE", 0, 30000},
+    {"GREEN_SECTORS", 0, 10},
+    {"USED_RESPAWNS", 0, 20},
+    {"HIGHEST_JUMP", 0, 5000},  // hundredths
+    {"LONGEST_JUMP", 0, 40000},
+    {"LONGEST_SKID", 0, 50000},
+};
+
 } // namespace
 
 std::string StatisticsTables::FieldOfKey(const std::string& keyName)
@@ -40,10 +67,22 @@ bool StatisticsTables::KeepsLarger(const std::string& field)
     return StartsWith(field, "STAT_HIGHEST_") || StartsWith(field, "STAT_LONGEST_");
 }
 
-size_t StatisticsTables::AddValues(const std::string& table, uint32_t owner, const std::vector<CompetitionValue>& values)
+StatisticsTables::Range StatisticsTables::RangeOfKey(const std::string& keyName)
 {
-    size_t taken = 0;
-    Record* record = nullptr;
+    if (StartsWith(keyName, kKeyPrefix)) {
+        const std::string statistic = keyName.substr(4);
+        for (const KeyRange& r : kRanges) {
+            const std::string name = r.statistic;
+            if (statistic == name || StartsWith(statistic, (name + "_").c_str())) return {r.low, r.high};
+        }
+    }
+    // Everything else a race writes counts it once: the mode, the track, the game's keys.
+    return {0, 1};
+}
+
+bool StatisticsTables::AddValues(const std::vector<CompetitionValue>& values, std::vector<StatisticChange>& out,
+                                 std::string& error) const
+{
     for (const CompetitionValue& v : values) {
         int64_t number = 0;
         if (!IntegerOf(v, number)) continue;
@@ -51,59 +90,47 @@ size_t StatisticsTables::AddValues(const std::string& table, uint32_t owner, con
         if (name == m_description.keyNames.end()) continue;
         const std::string field = FieldOfKey(name->second);
         if (field.empty()) continue;
-        if (!record) {
-            record = &m_tables[table][owner];
-            record->owner = owner;
+        const Range range = RangeOfKey(name->second);
+        if (number < range.low || number > range.high) {
+            error = name->second + " " + std::to_string(number) + " is outside " + std::to_string(range.low) + ".." +
+                    std::to_string(range.high);
+            return false;
         }
-        const auto it = record->fields.find(field);
-        if (it == record->fields.end()) record->fields.emplace(field, number);
-        else if (KeepsLarger(field)) it->second = number > it->second ? number : it->second;
-        else it->second += number;
-        ++taken;
+        // The game names a key twice when a race has no category of its own (the category's
+        // key is then the "ALL" one): the same value is one statistic, counted once.
+        const auto held =
+            std::find_if(out.begin(), out.end(), [&](const StatisticChange& c) { return c.field == field; });
+        if (held != out.end()) {
+            if (held->value == number) continue;
+            error = name->second + " is given twice with different values";
+            return false;
+        }
+        out.push_back({field, number, KeepsLarger(field)});
     }
-    return taken;
-}
-
-size_t StatisticsTables::AddReport(const CompetitionReport& report, uint32_t reporter)
-{
-    size_t taken = 0;
-    if (!m_description.gameTable.empty()) taken += AddValues(m_description.gameTable, reporter, report.values);
-    if (m_description.playerTable.empty()) return taken;
-    for (const CompetitionPlayer& p : report.players) {
-        taken += AddValues(m_description.playerTable, p.profileId, p.values);
-        Record& record = m_tables[m_description.playerTable][p.profileId];
-        record.owner = p.profileId;
-        if (!p.nick.empty()) record.nick = p.nick;
-    }
-    return taken;
-}
-
-const StatisticsTables::Record* StatisticsTables::FindRecord(const std::string& table, uint32_t owner) const
-{
-    const auto t = m_tables.find(table);
-    if (t == m_tables.end()) return nullptr;
-    const auto r = t->second.find(owner);
-    return r == t->second.end() ? nullptr : &r->second;
-}
-
-bool StatisticsTables::GetValue(const std::string& table, uint32_t owner, const std::string& field, int64_t& value) const
-{
-    const Record* record = FindRecord(table, owner);
-    if (!record) return false;
-    const auto f = record->fields.find(field);
-    if (f == record->fields.end()) return false;
-    value = f->second;
     return true;
 }
 
-std::vector<const StatisticsTables::Record*> StatisticsTables::GetRecords(const std::string& table) const
+bool StatisticsTables::Plan(const CompetitionReport& report, uint32_t reporter, Changes& out, std::string& error) const
 {
-    std::vector<const Record*> out;
-    const auto t = m_tables.find(table);
-    if (t == m_tables.end()) return out;
-    out.reserve(t->second.size());
-    for (const auto& [owner, record] : t->second) out.push_back(&record);
-    return out;
+    out = Changes();
+    const CompetitionPlayer* own = nullptr;
+    for (const CompetitionPlayer& p : report.players) {
+        if (p.profileId != reporter) continue;
+        if (own) {
+            error = "two entries of profile " + std::to_string(reporter);
+            return false;
+        }
+        own = &p;
+    }
+    if (!own) {
+        error = "no entry of the reporting profile " + std::to_string(reporter);
+        return false;
+    }
+    const CompetitionPlayer& entry = *own;
+    out.connectionId = entry.connectionId;
+    if (!m_description.playerTable.empty() && !AddValues(entry.values, out.player, error)) return false;
+    if (!m_description.gameTable.empty() && !AddValues(report.values, out.game, error)) return false;
+    return true;
 }
 
 } // namespace OnlineService

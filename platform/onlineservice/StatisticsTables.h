@@ -1,8 +1,10 @@
 // The competition statistics the service keeps from accepted race reports: one record per
-// account in the player table (and per reporting account in the game table), each a set of
-// named integer fields and the player's nick. A report value under key "KEY_x" is added to
-// field "STAT_x"; "HIGHEST_" and "LONGEST_" values keep the larger instead. Key ids the
-// description does not name, and values that are not integers, are skipped.
+// account in the player table and in the game table, each a set of named integer fields, and
+// in the player table the account's nick. A report is one machine's word on its own player's
+// race: only its entry of the reporting account counts, and every value must lie in the range
+// one race can give its key. A value under key "KEY_x" is added to field "STAT_x" (a sum that
+// stops at the 64-bit limits); "HIGHEST_" and "LONGEST_" fields keep the larger instead. Key
+// ids the description does not name, and values that are not integers, are skipped.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -10,11 +12,9 @@
 #include <vector>
 
 #include "platform/onlineservice/CompetitionReport.h"
+#include "platform/onlineservice/RecordStore.h"
 
 namespace OnlineService {
-
-// The field of a player's record in the record storage that holds his nick.
-constexpr const char* kStatisticsNickField = "STAT_NICK";
 
 class StatisticsTables {
 public:
@@ -25,40 +25,38 @@ public:
         std::string gameTable;
         std::map<uint32_t, std::string> keyNames;
     };
-    struct Record {
-        uint32_t owner = 0;
-        std::map<std::string, int64_t> fields;
-        std::string nick;
+    // What one accepted report changes: the reporter's records of the two tables.
+    struct Changes {
+        std::vector<StatisticChange> player;
+        std::vector<StatisticChange> game;
+        std::string connectionId; // the reporter's entry's
+    };
+    // The values one race may give a key, both ends included.
+    struct Range {
+        int64_t low = 0;
+        int64_t high = 0;
     };
 
     void SetDescription(Description description) { m_description = std::move(description); }
     const Description& GetDescription() const { return m_description; }
 
-    // Adds an accepted report: each player's values to his account's record in the player
-    // table (his nick set), the game's values to the reporting account's record in the game
-    // table. Returns the number of values taken.
-    size_t AddReport(const CompetitionReport& report, uint32_t reporter);
-
-    // An owner's record as it was kept before (the service's earlier runs), replacing the one
-    // held.
-    void RestoreRecord(const std::string& table, Record record) { m_tables[table][record.owner] = std::move(record); }
-
-    // A field of an owner's record; false when the table, the record or the field is absent.
-    bool GetValue(const std::string& table, uint32_t owner, const std::string& field, int64_t& value) const;
-    const Record* FindRecord(const std::string& table, uint32_t owner) const;
-    // The table's records in owner order (none for an unknown table).
-    std::vector<const Record*> GetRecords(const std::string& table) const;
+    // The changes a report of `reporter` makes: of its entries only the reporter's own counts
+    // (the others are the other machines' to report). False with the reason when it is not
+    // one reporter's word on his own race: no entry of his, or two, a key twice with two
+    // values, a value outside its key's range. A key named twice with one value counts once.
+    bool Plan(const CompetitionReport& report, uint32_t reporter, Changes& out, std::string& error) const;
 
     // The field a key's values go to: "STAT_x" for "KEY_x", empty for any other name.
     static std::string FieldOfKey(const std::string& keyName);
     // Whether the field keeps the larger of its values instead of adding them.
     static bool KeepsLarger(const std::string& field);
+    static Range RangeOfKey(const std::string& keyName);
 
 private:
-    size_t AddValues(const std::string& table, uint32_t owner, const std::vector<CompetitionValue>& values);
+    bool AddValues(const std::vector<CompetitionValue>& values, std::vector<StatisticChange>& out,
+                   std::string& error) const;
 
     Description m_description;
-    std::map<std::string, std::map<uint32_t, Record>> m_tables;
 };
 
 } // namespace OnlineService

@@ -1,11 +1,12 @@
 // drivedemo: loads the sample installation through the game's layers (archives, collision
-// materials, the shared physics data, the vehicle catalogue and the car's tuning), builds
-// the sample car on the sample stage through the race's stand-in set-up, in the race's
-// rigid-body world with its chassis a body of the catalogue's shape (it prints that world),
-// plays the sample drive's input table in the race's 0.04 s step and prints time, gear,
-// rpm, speed and position, then what the drive showed; then the handling drives on open
-// level ground, in a rigid-body world of their own ("esc corner", "part throttle", "top
-// speed", "lift-off"), each band by name, and the bands it broke.
+// materials, the shared physics data, the vehicle catalogue) and builds the race's car as the
+// race builds it (its catalogue entry's settings folder, the player's set "PlayerData.xml"),
+// on the sample stage, in the race's rigid-body world with its chassis a body of the
+// catalogue's shape (it prints that world and the settings file it drove); plays the sample
+// drive's input table in the race's 0.04 s step and prints time, gear, rpm, speed and
+// position, then what the drive showed; then the handling drives on open level ground, in a
+// rigid-body world of their own ("esc corner", "part throttle", "top speed", "lift-off",
+// "gravel"), each band by name, and the bands it broke.
 //
 //   drivedemo [INSTALLATION_FOLDER] [--every=STEPS]
 // The folder defaults to the build's sample installation; a row is printed every STEPS
@@ -30,7 +31,8 @@
 #include "libs/iolib/MixerRTLib.h"
 #include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/DriveScript.h"
-#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/physics/VehiclePlacement.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
@@ -62,24 +64,20 @@ struct EngineDelete {
     void operator()(T* p) const { MemDeleteObject(p); }
 };
 
-// The sample car from its catalogue entry and tuning with the automatic gearbox; with aids,
-// as a player drives it by default: the anti-lock brakes and the stability control on,
-// traction control off.
-bool SetUpCar(Physics::Vehicle& car, Physics::World& world, bool aids, std::string* why, std::string* missing)
+// The race's car of the sample, built as the race builds a player's: from its catalogue
+// entry's settings folder, with the automatic gearbox; with aids, as a player drives it by
+// default: the anti-lock brakes and the stability control on, traction control off.
+bool SetUpCar(CXR_PhysicsComponent& car, Physics::World& world, bool aids, std::string* why)
 {
-    Physics::Vehicle::DataProperties* tuning = Physics::LoadStandInTuning(car, why, missing);
-    if (!tuning) return false;
-    const char* fault = Physics::SetUpStandInVehicle(car, *tuning, &world);
-    MemDeleteObject(tuning);
-    if (*fault) {
-        if (why) *why = std::string("the car cannot be set up: ") + fault;
+    car.SetWorld(&world);
+    if (!car.BuildFromCatalogue(false)) {
+        if (why) *why = std::string("the car cannot be built: ") + car.GetBuildError();
         return false;
     }
     Physics::RealismSettings settings;
     settings.bAutoTransmission = true;
     settings.bAntilockBrakingSystem = settings.bElectronicStabilityControl = aids;
-    car.ApplyRealismSettings(settings);
-    car.m_uiFlags = Physics::Vehicle::kFlagPlayerDriven;
+    car.ApplyRealismSettings(&settings);
     return true;
 }
 
@@ -118,17 +116,19 @@ int Drive(int every)
     if (!Physics::LoadVehicleProperties(kVehicleCatalogue) || !Physics::VehiclePropertiesCatalog::GetInstance().Find(ZUN::CObjectId(kCar)))
         return Fail(std::string(kVehicleCatalogue) + " does not hold " + kCar);
     // Goes before the world (its chassis body leaves the world first).
-    Physics::Vehicle car{ZUN::CObjectId(kCar)};
-    std::string why, missing;
-    if (!SetUpCar(car, *world, false, &why, &missing)) return Fail(why);
-    if (!missing.empty()) std::printf("the tuning leaves out: %s\n", missing.c_str());
-    if (!Physics::PlaceStandInVehicleOnTerrain(car, *ground, kStartX, kStartZ, 0.0f))
+    CXR_PhysicsComponent car{ZUN::CObjectId(kCar)};
+    std::string why;
+    if (!SetUpCar(car, *world, false, &why)) return Fail(why);
+    // At rest on the stage's slope, leaning with it: the drive starts from a car that has
+    // settled, as a car that has stood on its grid has.
+    if (!Physics::VehiclePlacement::PlaceOnTerrain(car, *ground, kStartX, kStartZ, 0.0f))
         return Fail("no ground at the start");
+    std::printf("driven: %s, the race's set-up of the player's car\n", car.GetActiveSettingsFile());
     std::printf("%s (%d wheels, %.0f kg) on the test stage at (%.1f, %.2f, %.1f), %d physics steps a %.2f s race step\n",
                 kCar, car.GetWheelCount(), double(car.GetMass()), double(car.m_oReference.m_vPos.x),
                 double(car.m_oReference.m_vPos.y), double(car.m_oReference.m_vPos.z), Physics::Vehicle::SubStepCount(kRaceStep),
                 double(kRaceStep));
-    std::printf("%s\n", Physics::DescribeVehicleWorld(car).c_str());
+    std::printf("%s\n", Physics::VehiclePlacement::DescribeWorld(car).c_str());
     if (!car.GetBody()) return Fail("the chassis has no body in the rigid-body world");
 
     const Physics::DriveScript script = Physics::DriveScript::SampleDrive();
@@ -172,11 +172,14 @@ int Drive(int every)
     open->SetFixedStep(kRaceStep);
     using Physics::DriveScript;
     DriveScript::Handling h;
-    const auto drive = [&](const auto& run) {
-        Physics::Vehicle fresh{ZUN::CObjectId(kCar)};
+    const CollisionLib::MaterialEntry* gravel =
+        CollisionLib::MaterialsCatalog::GetInstance()->FindMaterial(ZUN::CObjectId("GRAVEL"));
+    if (!gravel) return Fail("the collision materials have no GRAVEL");
+    const auto drive = [&](const auto& run, const CollisionLib::MaterialEntry* ground = nullptr) {
+        CXR_PhysicsComponent fresh{ZUN::CObjectId(kCar)};
         std::string failed;
-        if (!SetUpCar(fresh, *open, true, &failed, nullptr) || !fresh.GetBody()) return false;
-        DriveScript::PlaceOnOpenGround(fresh, start, surface);
+        if (!SetUpCar(fresh, *open, true, &failed) || !fresh.GetBody()) return false;
+        DriveScript::PlaceOnOpenGround(fresh, start, ground ? ground : surface);
         run(fresh);
         return true;
     };
@@ -184,7 +187,10 @@ int Drive(int every)
         !drive([&](Physics::Vehicle& c) { DriveScript::DrivePartThrottle(c, kRaceStep, false, h); }) ||
         !drive([&](Physics::Vehicle& c) { DriveScript::DrivePartThrottle(c, kRaceStep, true, h); }) ||
         !drive([&](Physics::Vehicle& c) { DriveScript::DriveTopSpeed(c, kRaceStep, h); }) ||
-        !drive([&](Physics::Vehicle& c) { DriveScript::DriveLiftOff(c, kRaceStep, h); }))
+        !drive([&](Physics::Vehicle& c) { DriveScript::DriveLiftOff(c, kRaceStep, h); }) ||
+        !drive([&](Physics::Vehicle& c) { DriveScript::DriveLaunchAndStop(c, kRaceStep, DriveScript::kTarmac, h); }) ||
+        !drive([&](Physics::Vehicle& c) { DriveScript::DriveLaunchAndStop(c, kRaceStep, DriveScript::kGravel, h); },
+               gravel))
         return Fail("the car cannot be set up again in the handling drives' world");
     DriveScript::Band bands[DriveScript::kHandlingBands];
     DriveScript::HandlingBands(h, bands);
@@ -198,6 +204,10 @@ int Drive(int every)
     std::printf("lift-off: at most %.1f degrees of drift, %.0f rpm, lifting at 100 km/h with 3 degrees of lock "
                 "(under 20): %s\n",
                 double(h.liftOffDrift), double(h.liftOffRpm), mark[bands[3].kept]);
+    std::printf("gravel: 0-100 km/h in %.2f s (tarmac %.2f s, at most 1.5 times), 100-0 in %.1f m (tarmac %.1f m, "
+                "longer): %s\n",
+                double(h.time100[DriveScript::kGravel]), double(h.time100[DriveScript::kTarmac]),
+                double(h.stop100[DriveScript::kGravel]), double(h.stop100[DriveScript::kTarmac]), mark[bands[4].kept]);
     const std::string handling = DriveScript::BrokenHandlingBands(h);
     if (!broken.empty() || !handling.empty())
         return Fail("drive bands broken: " + broken + (broken.empty() || handling.empty() ? "" : ", ") + handling);

@@ -1,8 +1,14 @@
 // olservice: the local online service the game logs in to on this machine.
 //   olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT] [--record-limit=[TABLE:]N]... [--data=FOLDER]
-//                      [--homepage=TEXT]
+//                      [--homepage=TEXT] [--max-connections=N] [--idle-timeout=SECONDS]
+//                      [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]
 //     listens on 127.0.0.1 (port N, 0 for any free one; default the port QEL_ONLINE_SERVICE
 //     names, else 29100), prints "listening on 127.0.0.1:PORT" and serves until interrupted.
+//     DB is a SQLite file, or a PostgreSQL connection text ("postgresql://..." or key words
+//     such as "host=/run/postgresql dbname=qel"); several serve processes may share one DB.
+//     --max-connections caps the connections served at once (512), --idle-timeout closes a
+//     connection without a login that sends nothing for that long (60 s); the quotas cap the
+//     tables one account's writes may make (64), its files (500) and their bytes (100 MiB).
 //     With --statistics, accepted race reports are kept in the tables that the installation
 //     ROOT's "Data/AtlasRuleset.xml" describes. --record-limit sets how many records one
 //     account may keep in a record table (that table, or every other one; 10 by default).
@@ -11,7 +17,8 @@
 //     --homepage gives the photo site's address the photo pages show ("HOMEPAGE" in the same
 //     record; at most 255 bytes).
 //   olservice add-account DB NICK EMAIL
-//     reads the password from the first line of standard input and stores the account.
+//     reads the password from the first line of standard input and stores the account (DB as
+//     for serve, also while services run on it).
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -32,6 +39,9 @@ namespace {
 const ToolMain::Tool kTool{"olservice",
                            "usage: olservice serve DB [--port=N] [--availability=N] [--statistics=ROOT]\n"
                            "                          [--record-limit=[TABLE:]N]... [--data=FOLDER] [--homepage=TEXT]\n"
+                           "                          [--max-connections=N] [--idle-timeout=SECONDS]\n"
+                           "                          [--quota-tables=N] [--quota-files=N] [--quota-bytes=N]\n"
+                           "       (DB: a SQLite file or a PostgreSQL connection text)\n"
                            "       olservice add-account DB NICK EMAIL   (password on standard input)\n"};
 
 bool ReadNumberOption(const std::string& arg, const std::string& name, long low, long high, long& out)
@@ -99,6 +109,16 @@ int Serve(int argc, char** argv)
             settings.port = uint16_t(value);
         else if (ReadNumberOption(argv[i], "--availability=", 0, 255, value))
             settings.availability = int32_t(value);
+        else if (ReadNumberOption(argv[i], "--max-connections=", 1, 1000000, value))
+            settings.maxConnections = int32_t(value);
+        else if (ReadNumberOption(argv[i], "--idle-timeout=", 1, 86400, value))
+            settings.idleTimeoutSeconds = int32_t(value);
+        else if (ReadNumberOption(argv[i], "--quota-tables=", 0, 1000000, value))
+            settings.quotas.tables = int32_t(value);
+        else if (ReadNumberOption(argv[i], "--quota-files=", 0, 100000000, value))
+            settings.quotas.files = int32_t(value);
+        else if (ReadNumberOption(argv[i], "--quota-bytes=", 0, 0x7FFFFFFFFFFFFFFFL, value))
+            settings.quotas.bytes = value;
         else if (std::string(argv[i]).rfind("--data=", 0) == 0)
             settings.dataFolder = std::string(argv[i]).substr(7);
         else if (std::string(argv[i]).rfind("--homepage=", 0) == 0) {
@@ -122,6 +142,8 @@ int Serve(int argc, char** argv)
         return 1;
     }
     std::printf("listening on 127.0.0.1:%u\n", unsigned(service.Port()));
+    std::fprintf(stderr, "olservice: serving from a %s database\n",
+                 OnlineService::SqlDatabase::IsPostgresLocation(settings.databasePath) ? "postgresql" : "sqlite");
     std::fflush(stdout);
     OnlineService::OnlineService::WaitForEndSignal();
     service.Stop();

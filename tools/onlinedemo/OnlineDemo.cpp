@@ -18,8 +18,8 @@
 // result ("result: NICK ID TIME finished") and where they saw the other's car.
 // The password is the first line of standard input. Each step is printed as it happens.
 // Both log in fully, so the race starts through arbitration with the service's competition
-// session (state 8 before the race), and the host writes the race's statistics after it
-// (each player's points and a stage raced). Back in the lobby each reads the points
+// session (state 8 before the race), and after it each machine writes the race's statistics
+// of its own player (his points and a stage raced). Back in the lobby each reads the points
 // leaderboard from the service and prints its rows ("ranking: PLACE NICK POINTS").
 #include <algorithm>
 #include <chrono>
@@ -287,25 +287,8 @@ public:
         if (const int raced = RaceTheStage(session); raced != 0) return raced;
         m_mm.EndGame();
         if (!Until([&] { return m_mm.GetState() == NET::kStateEnded; }, 20)) return kTool.Fail("the race did not end");
-        // The race's statistics for both arbitrated players, the host first.
-        NET::StatsWriteRequest stats;
-        std::vector<NET::CGS_NetPlayer*> players;
-        m_mm.GetPlayers(players);
-        for (size_t i = 0; i < players.size(); ++i) {
-            NET::StatsPlayerEntry entry;
-            entry.m_uiPlayerId = players[i]->GetId();
-            entry.m_iKind = i == 0 ? 0 : 1;
-            stats.AddPlayer(entry);
-            // The winner's points and the runner-up's, one stage raced each.
-            const NET::AtlasRuleset& rules = ONLINE::GetStatisticsDescription();
-            const int32_t table = ONLINE::GetStatisticsPlayerTableId();
-            stats.AddValue(NET::CWriteStatField(table, entry.m_uiPlayerId, rules.GetKeyId("KEY_POINTS_ALL"),
-                                                NET::NetAttribute(int32_t(i == 0 ? 30 : 20))));
-            stats.AddValue(NET::CWriteStatField(table, entry.m_uiPlayerId, rules.GetKeyId("KEY_STAGES_RACED_ALL"),
-                                                NET::NetAttribute(int32_t(1))));
-        }
-        m_mm.WriteSessionStats(stats);
-        if (!Until([&] { return m_manager->statsTold; }, 20)) return kTool.Fail("no statistics outcome");
+        // The host won the scripted race: the winner's points.
+        if (const int written = WriteOwnStatistics(30); written != 0) return written;
         session.EnterRacePhase();
         if (!Until([&] {
                 return m_mm.GetState() == NET::kStateInLobby && session.GetPhase() == ONLINE::OnlineSessionBase::kPhaseLobby;
@@ -354,6 +337,8 @@ public:
         if (const int raced = RaceTheStage(session); raced != 0) return raced;
         m_mm.EndGame();
         if (!Until([&] { return m_mm.GetState() == NET::kStateEnded; }, 20)) return kTool.Fail("the race did not end");
+        // The joiner came second: the runner-up's points.
+        if (const int written = WriteOwnStatistics(20); written != 0) return written;
         session.EnterRacePhase();
         if (!Until([&] {
                 return m_mm.GetState() == NET::kStateInLobby && session.GetPhase() == ONLINE::OnlineSessionBase::kPhaseLobby;
@@ -561,36 +546,72 @@ public:
         return 0;
     }
 
+    // The race's statistics of this machine's own player alone, as the game reports them (each
+    // machine reports its own player; the service counts nobody else's entry): the given points
+    // and one stage raced. 0 when the service told the outcome, else the failure's exit code.
+    int WriteOwnStatistics(int32_t points)
+    {
+        NET::CGS_NetPlayer* own = m_mm.GetLocalPlayer();
+        if (!own) return kTool.Fail("no local player to report");
+        NET::StatsWriteRequest stats;
+        NET::StatsPlayerEntry entry;
+        entry.m_uiPlayerId = own->GetId();
+        entry.m_iKind = points == 30 ? 0 : 1;
+        stats.AddPlayer(entry);
+        const NET::AtlasRuleset& rules = ONLINE::GetStatisticsDescription();
+        const int32_t table = ONLINE::GetStatisticsPlayerTableId();
+        stats.AddValue(NET::CWriteStatField(table, entry.m_uiPlayerId, rules.GetKeyId("KEY_POINTS_ALL"),
+                                            NET::NetAttribute(points)));
+        stats.AddValue(NET::CWriteStatField(table, entry.m_uiPlayerId, rules.GetKeyId("KEY_STAGES_RACED_ALL"),
+                                            NET::NetAttribute(int32_t(1))));
+        m_manager->statsTold = false;
+        m_mm.WriteSessionStats(stats);
+        if (!Until([&] { return m_manager->statsTold; }, 20)) return kTool.Fail("no statistics outcome");
+        return 0;
+    }
+
     // The leaderboard of all categories' points, as the online pages queue it; its rows are
-    // printed. False when the read failed or did not end.
+    // printed. Each machine reports its own player, the other machine maybe a little later:
+    // read again (for up to 20 s) until both players of the match are listed. False when a
+    // read failed or did not end.
     bool PrintRanking()
     {
-        SharedHandle<ONLINE::RankReadStatsHelper> read = SharedHandle<ONLINE::RankReadStatsHelper>::Make();
-        if (!read.Get()) return false;
-        read->GetQuery().SetKind(ONLINE::StatsReadQuery::kPage);
-        read->GetQuery().SetRowCount(10);
-        struct Outcome : IObject {
-            void OnNotify(IObject*, int32_t event, uintptr_t) override
-            {
-                if (event == ONLINE::OnlineStatsHelper::kEventRead) read = true;
-                if (event == ONLINE::OnlineStatsHelper::kEventFailed) failed = true;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            SharedHandle<ONLINE::RankReadStatsHelper> read = SharedHandle<ONLINE::RankReadStatsHelper>::Make();
+            if (!read.Get()) return false;
+            read->GetQuery().SetKind(ONLINE::StatsReadQuery::kPage);
+            read->GetQuery().SetRowCount(10);
+            struct Outcome : IObject {
+                void OnNotify(IObject*, int32_t event, uintptr_t) override
+                {
+                    if (event == ONLINE::OnlineStatsHelper::kEventRead) read = true;
+                    if (event == ONLINE::OnlineStatsHelper::kEventFailed) failed = true;
+                }
+                bool read = false;
+                bool failed = false;
+            } outcome;
+            ONLINE::OnlineStatsHelper& stats = m_manager->GetStatsHelper();
+            stats.AddObserver(&outcome);
+            SharedHandle<ONLINE::StatsReadingHelper> queued(read);
+            m_manager->QueueStatsRequest(queued);
+            Until([&] { return outcome.read || outcome.failed; }, 20);
+            stats.RemoveObserver(&outcome);
+            if (!outcome.read) return false;
+            const auto& rows = read->GetRows().GetRows();
+            const auto listed = std::count_if(rows.begin(), rows.end(), [](const auto& row) { return row.m_bValid; });
+            if (listed < 2 && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                continue;
             }
-            bool read = false;
-            bool failed = false;
-        } outcome;
-        ONLINE::OnlineStatsHelper& stats = m_manager->GetStatsHelper();
-        stats.AddObserver(&outcome);
-        SharedHandle<ONLINE::StatsReadingHelper> queued(read);
-        m_manager->QueueStatsRequest(queued);
-        Until([&] { return outcome.read || outcome.failed; }, 20);
-        stats.RemoveObserver(&outcome);
-        if (!outcome.read) return false;
-        for (const ONLINE::OnlineRankStatsRow& row : read->GetRows().GetRows()) {
-            if (!row.m_bValid) continue;
-            const std::u16string_view name = row.GetName();
-            std::printf("ranking: %d %s %d\n", row.m_iPosition, std::string(name.begin(), name.end()).c_str(), row.m_iA);
+            for (const ONLINE::OnlineRankStatsRow& row : rows) {
+                if (!row.m_bValid) continue;
+                const std::u16string_view name = row.GetName();
+                std::printf("ranking: %d %s %d\n", row.m_iPosition, std::string(name.begin(), name.end()).c_str(),
+                            row.m_iA);
+            }
+            return true;
         }
-        return true;
     }
 
 private:

@@ -11,7 +11,11 @@ export QEL_ONLINE_SERVICE=127.0.0.1:$(cat "$dir/port")
 echo hostpw | timeout 100 "$demo" --host host host@example.org --data="$data" --race="$race" --port=0 \
     >"$dir/host.log" 2>&1 &
 host=$!
-echo guestpw | timeout 100 "$demo" --join guest guest@example.org --data="$data" --race="$race" >"$dir/join.log" 2>&1
+# The joiner may use another service process on the same database (DIR/join-port).
+join_service=$QEL_ONLINE_SERVICE
+[ -f "$dir/join-port" ] && join_service=127.0.0.1:$(cat "$dir/join-port")
+echo guestpw | QEL_ONLINE_SERVICE=$join_service timeout 100 "$demo" --join guest guest@example.org --data="$data" \
+    --race="$race" >"$dir/join.log" 2>&1
 joined=$?
 wait $host
 hosted=$?
@@ -68,7 +72,10 @@ for pair in "host guest" "join host"; do
     [ -n "$z" ] && [ "$z" -gt 100 ] || { echo "the $1 machine did not see $2's car up the stage (z '$z')"; exit 1; }
 done
 grep -q '^state 8$' "$dir/host.log" && grep -q '^state 8$' "$dir/join.log" || { echo "a race started unarbitrated"; exit 1; }
-grep -q '^statistics written$' "$dir/host.log" || { echo "the race's statistics were not accepted"; exit 1; }
+# Each machine reports its own player alone, and the service takes each machine's report.
+for log in host join; do
+    grep -q '^statistics written$' "$dir/$log.log" || { echo "the $log machine's statistics were not accepted"; exit 1; }
+done
 # Both read the written race back from the service: the winner's points first.
 for log in host join; do
     grep -q '^ranking: 1 host 30$' "$dir/$log.log" && grep -q '^ranking: 2 guest 20$' "$dir/$log.log" ||

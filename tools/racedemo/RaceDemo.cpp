@@ -19,17 +19,23 @@
 // (201) with the race time, and the request for the results (241); then the race time beside
 // the world it ran in (the rigid-body world, "bullet", with the chassis' shape).
 //
-// With --ai N (1 to 3) the race is run on the sample stage "SampleStage.scn" instead: the
+// With --ai N (1 to 20) the race is run on the sample stage "SampleStage.scn" instead (or the
+// stage --stage names, "Data\Tracks\NAME\NAME.scn": "TrafficStage" holds a grid of 21): the
 // player's car is a special human slot that its computer driver drives (the rubber band
-// measures from it) beside N computer drivers of the installation's driver table; every car
-// must finish without being put back on the road, each within 25 % of the fastest.
+// measures from it) beside N computer drivers of the installation's driver table. Each car's
+// start pose is printed: every car stands on the ground, at least 4 m from every other (cars
+// the grid's markers cannot hold stand behind its last one). Every car must finish without
+// being put back on the road (a field of fewer than 8 computer drivers each within 25 % of
+// the fastest); each car's respawns, where it was put back, and top speed are printed.
 //
-//   racedemo [--ai N] [INSTALLATION_FOLDER]
+//   racedemo [--ai N] [--stage NAME] [INSTALLATION_FOLDER]
 // Exits 1 when something cannot be loaded or the race does not run as the flow says.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,7 +61,7 @@
 #include "libs/gamelib/graphics/DrawableSpline.h"
 #include "libs/gamelib/graphics/SyncSkidManager.h"
 #include "libs/physics/BumpGeneratorTable.h"
-#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/VehiclePlacement.h"
 #include "libs/physics/VehicleStepper.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
@@ -72,8 +78,11 @@
 namespace {
 
 constexpr const char kStageScene[] = "Data\\Tracks\\TestStage\\TestStage.scn";
-constexpr const char kSampleStageScene[] = "Data\\Tracks\\SampleStage\\SampleStage.scn";
-constexpr int kMaxComputerDrivers = 3;
+constexpr int kMaxComputerDrivers = kMaxRaceVehicles - 1;
+// Cars closer than this on the grid touch.
+constexpr float kMinStartGap = 4.0f;
+// Fields of fewer computer drivers than this finish within 25 % of the fastest.
+constexpr int kCloseFinishField = 8;
 constexpr float kGiveUpRacingAfter = 300.0f;
 constexpr const char kCar[] = "TestCar";
 // The player's keys by step: the handbrake from the first (the foot brake held at a stop
@@ -224,10 +233,17 @@ private:
     const InstalledRace& m_race;
 };
 
-// Counts the times a car is put back on the road.
+// Counts the times a car is put back on the road, printing where it was put back.
 class RespawnCounter : public IObject {
 public:
-    void OnNotify(IObject*, int32_t event, uintptr_t) override { count += event == CXR_PhysicsComponent::kEventRespawned; }
+    void OnNotify(IObject* from, int32_t event, uintptr_t) override
+    {
+        if (event != CXR_PhysicsComponent::kEventRespawned) return;
+        ++count;
+        if (const auto* car = dynamic_cast<const CXR_PhysicsComponent*>(from))
+            std::printf("%d put back on the road at (%.0f, %.0f, %.0f)\n", car->Index, double(car->m_oReference.m_vPos.x),
+                        double(car->m_oReference.m_vPos.y), double(car->m_oReference.m_vPos.z));
+    }
     int count = 0;
 };
 
@@ -242,8 +258,37 @@ public:
         times[v->index] = v->results->fRaceTime;
         std::printf("%d finished, race time %.2f s\n", int(v->index), double(times[v->index]));
     }
-    float times[kMaxComputerDrivers + 1] = {-1.0f, -1.0f, -1.0f, -1.0f};
+    FinishLog() { std::fill(std::begin(times), std::end(times), -1.0f); }
+    float times[kMaxComputerDrivers + 1];
 };
+
+// Where each car starts: printed, on the ground and apart. Empty when they stand so.
+std::string CheckStartPoses(CXR_PhysicsComponent* const* cars, int count)
+{
+    std::string wrong;
+    for (int i = 0; i < count; ++i) {
+        if (!cars[i]) continue;
+        const ZUN::GVector3 at = cars[i]->m_oReference.m_vPos;
+        const ZUN::GMatrix& m = cars[i]->m_oReference.m_mRotation;
+        ZUN::GVector3 ground = at;
+        const bool found = cars[i]->ProbeGround(ground);
+        // ProbeGround gives the height the body stands at over the ground found there.
+        const float above = at.y - ground.y;
+        std::printf("start %d: (%.1f, %.2f, %.1f) heading (%.2f, %.2f), %s\n", i, double(at.x), double(at.y),
+                    double(at.z), double(m.m[2][0]), double(m.m[2][2]),
+                    found ? (std::fabs(above) < 0.3f ? "on the ground" : "off the ground") : "no ground under it");
+        if (!found || std::fabs(above) >= 0.3f) wrong += " car " + std::to_string(i) + " is not on the ground;";
+        for (int j = 0; j < i; ++j) {
+            if (!cars[j]) continue;
+            const ZUN::GVector3 d = at - cars[j]->m_oReference.m_vPos;
+            const float gap = std::sqrt(d.x * d.x + d.z * d.z);
+            if (gap < kMinStartGap)
+                wrong += " cars " + std::to_string(j) + " and " + std::to_string(i) + " start " + std::to_string(gap) +
+                         " m apart;";
+        }
+    }
+    return wrong;
+}
 
 // After the race: its particle systems came from the vehicles' configuration (and the
 // stage's, when it names one), one skid-smoke emitter for each wheel and four exhaust
@@ -424,6 +469,7 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers)
     RespawnCounter respawns[kMaxComputerDrivers + 1];
     CXR_PhysicsComponent* cars[kMaxComputerDrivers + 1] = {};
     std::string wrong;
+    float topSpeed[kMaxComputerDrivers + 1] = {};
     for (int i = 0; i <= drivers; ++i) {
         CXR_BaseVehicle* vehicle = race.GetVehicleManager()->GetVehicle(i);
         cars[i] = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
@@ -435,35 +481,43 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers)
         cars[i]->AddObserver(&respawns[i]);
         if (!cars[i]->IsAIDriven()) wrong += " car " + std::to_string(i) + " is not driven by its computer driver;";
     }
+    wrong += CheckStartPoses(cars, drivers + 1);
     auto allFinished = [&] {
         for (int i = 0; i <= drivers; ++i)
             if (finishes.times[i] < 0.0f) return false;
         return true;
     };
     if (wrong.empty())
-        while (installed.Time() < kGiveUpRacingAfter && !allFinished()) installed.Step();
+        while (installed.Time() < kGiveUpRacingAfter && !allFinished()) {
+            installed.Step();
+            for (int i = 0; i <= drivers; ++i)
+                if (cars[i]) topSpeed[i] = std::max(topSpeed[i], cars[i]->m_fSpeed * 3.6f);
+        }
     float fastest = 1e9f;
     for (int i = 0; i <= drivers; ++i)
         if (finishes.times[i] > 0.0f) fastest = std::min(fastest, finishes.times[i]);
     std::printf("raced %.1f s\n", double(installed.Time()));
     for (int i = 0; i <= drivers && cars[i]; ++i) {
         const ZUN::GVector3 at = cars[i]->m_oReference.m_vPos;
-        std::printf("car %d (%s): %.2f s, %d respawn(s), at (%.0f, %.0f, %.0f)\n", i,
+        std::printf("car %d (%s): %.2f s, %d respawn(s), top speed %.1f km/h, at (%.0f, %.0f, %.0f)\n", i,
                     i == 0 ? "the player's, driven" : "computer", double(finishes.times[i]), respawns[i].count,
-                    double(at.x), double(at.y), double(at.z));
+                    double(topSpeed[i]), double(at.x), double(at.y), double(at.z));
         if (finishes.times[i] < 0.0f) wrong += " car " + std::to_string(i) + " did not finish;";
-        else if (finishes.times[i] > fastest * 1.25f) wrong += " car " + std::to_string(i) + " more than 25 % slower;";
+        // A full field queues into the first bend from a grid 100 m long: only a small one
+        // finishes close together.
+        else if (drivers < kCloseFinishField && finishes.times[i] > fastest * 1.25f)
+            wrong += " car " + std::to_string(i) + " more than 25 % slower;";
         if (respawns[i].count) wrong += " car " + std::to_string(i) + " was put back on the road;";
     }
     for (int i = 0; i <= drivers; ++i)
         if (cars[i]) cars[i]->RemoveObserver(&respawns[i]);
     race.RemoveObserver(&finishes);
     if (!wrong.empty()) return Fail("the computer drivers did not race as they should:" + wrong);
-    std::printf("racedemo: the player's car and %d computer driver(s) finished the sample stage\n", drivers);
+    std::printf("racedemo: the player's car and %d computer driver(s) finished the stage\n", drivers);
     return 0;
 }
 
-int Run(int drivers)
+int Run(int drivers, const std::string& stage)
 {
     std::string why;
     if (!InstalledRace::LoadRaceData(why)) return Fail(why);
@@ -479,7 +533,8 @@ int Run(int drivers)
     for (int i = 1; i <= drivers; ++i) {
         CVehicleCfg* ai = settings.AddParticipant();
         ai->Vehicle = ZUN::CObjectId(kCar);
-        ai->Pilot = ZUN::CObjectId(("AI_Driver_" + std::to_string(i)).c_str());
+        // The installation's table has three drivers: a full field shares them.
+        ai->Pilot = ZUN::CObjectId(("AI_Driver_" + std::to_string((i - 1) % 3 + 1)).c_str());
         ai->RealismSettings.bAutoTransmission = true;
     }
     settings.NumVehicles = 1 + drivers;
@@ -487,8 +542,9 @@ int Run(int drivers)
     settings.TrajectoryHelp = true;
     settings.NumLaps = 1;
     settings.GameMode = ZUN::CObjectId("SingleStage");
-    const char* trackName = drivers ? "SampleStage" : "TestStage";
-    const char* sceneFile = drivers ? kSampleStageScene : kStageScene;
+    const std::string stageScene = "Data\\Tracks\\" + stage + "\\" + stage + ".scn";
+    const char* trackName = drivers ? stage.c_str() : "TestStage";
+    const char* sceneFile = drivers ? stageScene.c_str() : kStageScene;
     settings.Track = ZUN::CObjectId(trackName);
     // The stage's graphics entry, as the tracks list will give it; the test stage has its
     // rally plates.
@@ -571,7 +627,7 @@ int Run(int drivers)
             }
             std::string wrong;
             std::printf("race time %.2f s; %s\n", double(printer.finishTime),
-                        Physics::DescribeVehicleWorld(*car).c_str());
+                        Physics::VehiclePlacement::DescribeWorld(*car).c_str());
             if (std::fabs(grid->Point[0].Position.z - at.z) > 0.01f) wrong += " the car did not start on its grid marker;";
             if (!Physics::VehicleStepper::IsCarriedBy(*car, car->GetWorld()))
                 wrong += " the chassis is not carried by the rigid-body world;";
@@ -610,19 +666,30 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string root = QEL_SAMPLE_ROOT;
+    std::string stage = "SampleStage";
     int drivers = 0;
+    const auto usage = [] {
+        std::printf("usage: racedemo [--ai N (1 to %d)] [--stage NAME] [INSTALLATION_FOLDER]\n", kMaxComputerDrivers);
+        return 2;
+    };
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--ai") == 0 && i + 1 < argc && std::strlen(argv[i + 1]) == 1 &&
-            argv[i + 1][0] >= '1' && argv[i + 1][0] <= '0' + kMaxComputerDrivers) {
-            drivers = argv[++i][0] - '0';
+        if (std::strcmp(argv[i], "--ai") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            const long n = std::strtol(argv[i + 1], &end, 10);
+            if (end == argv[i + 1] || *end != '\0' || n < 1 || n > kMaxComputerDrivers) return usage();
+            drivers = int(n);
+            ++i;
             continue;
         }
-        if (argv[i][0] == '-') {
-            std::printf("usage: racedemo [--ai N (1 to 3)] [INSTALLATION_FOLDER]\n");
-            return 2;
+        if (std::strcmp(argv[i], "--stage") == 0 && i + 1 < argc) {
+            stage = argv[++i];
+            // A folder name of the installation's tracks, nothing that climbs or roots.
+            if (stage.empty() || stage.find_first_of("/\\.:") != std::string::npos) return usage();
+            continue;
         }
+        if (argv[i][0] == '-') return usage();
         root = argv[i];
     }
     if (!ZUN::SetInstallRoot(root.c_str())) return Fail("no installation at " + root);
-    return Run(drivers);
+    return Run(drivers, stage);
 }

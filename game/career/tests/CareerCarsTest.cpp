@@ -115,7 +115,7 @@ TEST_F(CareerModules, TheShowRoomStepPicksTheCarAndTellsTheCategoryOnce)
 {
     cars.ApplyProviderCar();
     EXPECT_TRUE(cars.GetShownCar().IsEmpty());
-    cars.SetSelectedCar(CObjectId("CAR_ALPINA_A1"));
+    cars.SetSelectedCar(CObjectId("CAR_ARDENA_A1"));
     cars.SetCarProvider(CObjectId("UnknownStep"));
     EXPECT_TRUE(cars.GetProviderCar().IsEmpty());
     cars.SetCarProvider(GameData::CareerIds::kGarageStep);
@@ -124,7 +124,7 @@ TEST_F(CareerModules, TheShowRoomStepPicksTheCarAndTellsTheCategoryOnce)
     cars.SetCarProvider(GameData::CareerIds::kGarageStep);
     EXPECT_TRUE(state.GetCategoryChoice().IsEmpty());
     cars.ApplyProviderCar();
-    EXPECT_TRUE(cars.GetShownCar().IsEqual(CObjectId("CAR_ALPINA_A1")));
+    EXPECT_TRUE(cars.GetShownCar().IsEqual(CObjectId("CAR_ARDENA_A1")));
 
     ASSERT_TRUE(buyable.TakeIfFree(ICareerBuyableItemsModule::kCar, CObjectId("CAREER_FIX_1")));
     cars.SetCarProvider(GameData::CareerIds::kMainMenuStep);
@@ -133,7 +133,7 @@ TEST_F(CareerModules, TheShowRoomStepPicksTheCarAndTellsTheCategoryOnce)
     EXPECT_TRUE(cars.GetProviderCar().IsEqual(CObjectId("CAR_FIX_1")));
     cars.SetCarProvider(GameData::CareerIds::kPreRaceStep);
     cars.ApplyProviderCar();
-    EXPECT_TRUE(cars.GetShownCar().IsEqual(CObjectId("CAR_ALPINA_A1")));
+    EXPECT_TRUE(cars.GetShownCar().IsEqual(CObjectId("CAR_ARDENA_A1")));
 }
 
 } // namespace careertest
@@ -162,7 +162,7 @@ TEST_F(CareerModules, TheShowRoomStandsOnTheFirstStageOfTheRallyThePlayerDrivesN
 {
     Resources3dModule resources;
     ASSERT_TRUE(controller->RegisterModule(&resources));
-    cars.SetSelectedCar(CObjectId("CAR_ALPINA_A1"));
+    cars.SetSelectedCar(CObjectId("CAR_ARDENA_A1"));
     cars.SetCarProvider(GameData::CareerIds::kGarageStep);
 
     // The first career has no programme event to come: the show room stays where it was.
@@ -172,7 +172,7 @@ TEST_F(CareerModules, TheShowRoomStandsOnTheFirstStageOfTheRallyThePlayerDrivesN
     // The menus' scene shows the career's own driver with the chosen car.
     ASSERT_EQ(resources.GetMenuCars().size(), 1u);
     EXPECT_TRUE(resources.GetMenuCars()[0].driver.IsEqual(CObjectId("CUSTOM_DRIVER")));
-    EXPECT_TRUE(resources.GetMenuCars()[0].vehicle.IsEqual(CObjectId("CAR_ALPINA_A1")));
+    EXPECT_TRUE(resources.GetMenuCars()[0].vehicle.IsEqual(CObjectId("CAR_ARDENA_A1")));
 
     // The rookie programme opens with the sample rally, whose first stage goes up the hill;
     // until that track has graphics the show room stays too.

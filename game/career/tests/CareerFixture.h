@@ -73,7 +73,7 @@ inline const std::string& FixtureDatabase()
         const fs::path career = db / "Career";
         WriteFile(career / "DB_CareerVehicleList.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
 <CareerVehicleList>
-  <CareerVehicle Key="CAREER_CAR_A1"><VehicleKey>CAR_ALPINA_A1</VehicleKey><Prize>15000</Prize><MinimumReputation>0</MinimumReputation><Category>QEL</Category></CareerVehicle>
+  <CareerVehicle Key="CAREER_CAR_A1"><VehicleKey>CAR_ARDENA_A1</VehicleKey><Prize>15000</Prize><MinimumReputation>0</MinimumReputation><Category>QEL</Category></CareerVehicle>
   <CareerVehicle Key="CAREER_CAR_B4"><VehicleKey>CAR_BOREAL_B4</VehicleKey><Prize>40000</Prize><MinimumReputation>1500</MinimumReputation><Category>QEL</Category><TokenDependency>TOKEN_CHAMP_WON</TokenDependency></CareerVehicle>
   <CareerVehicle Key="CAREER_FIX_1"><VehicleKey>CAR_FIX_1</VehicleKey><Prize>0</Prize><MinimumReputation>0</MinimumReputation><Category>SQEL</Category></CareerVehicle>
   <CareerVehicle Key="CAREER_FIX_2"><VehicleKey>CAR_FIX_2</VehicleKey><Prize>5000</Prize><MinimumReputation>0</MinimumReputation><Category>SQEL</Category></CareerVehicle>

@@ -100,8 +100,8 @@ TEST_F(CareerModules, TheStateListenerHearsTheStandingAndTheDate)
 TEST_F(CareerModules, RespectReadsZeroForAMakerWithoutEntryAndTheDriversTeamIsTheCustomPilots)
 {
     EXPECT_EQ(state.GetRespect(CObjectId("MAKER_NOBODY")), 0);
-    career->PlayerState.Respect.InsertOrAssign(CObjectId("MAKER_ALPINA"), 40);
-    EXPECT_EQ(state.GetRespect(CObjectId("MAKER_ALPINA")), 40);
+    career->PlayerState.Respect.InsertOrAssign(CObjectId("MAKER_ARDENA"), 40);
+    EXPECT_EQ(state.GetRespect(CObjectId("MAKER_ARDENA")), 40);
     state.SetDriverTeam(CObjectId("TEAM_X"));
     EXPECT_TRUE(state.GetDriverTeam().IsEqual(CObjectId("TEAM_X")));
     EXPECT_TRUE(career->GetFirstCustomPilot()->GetTeam().IsEqual(CObjectId("TEAM_X")));

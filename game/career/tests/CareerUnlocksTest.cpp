@@ -160,20 +160,20 @@ TEST_F(CareerModules, SponsorsGainExperienceByTheirMultiplierAndTheSideSponsorIt
 TEST_F(CareerModules, RespectToTwoMakersOneWithoutGainCountsOnceAndOpensTheTeam)
 {
     SetStanding(0, 1000);
-    career->PlayerState.Respect.InsertOrAssign(CObjectId("MAKER_ALPINA"), 40);
+    career->PlayerState.Respect.InsertOrAssign(CObjectId("MAKER_ARDENA"), 40);
     career->PlayerState.Respect.InsertOrAssign(CObjectId("MAKER_BOREAL"), 0);
     career->UnlockInfo.ClearCounts();
     const int32_t count = career->ApplyRespectCount;
     SortedIdMap<int32_t> gains;
-    gains.InsertOrAssign(CObjectId("MAKER_ALPINA"), 15);
+    gains.InsertOrAssign(CObjectId("MAKER_ARDENA"), 15);
     gains.InsertOrAssign(CObjectId("MAKER_BOREAL"), 0);
     unlocks.AddManufacturerRespect(gains);
     EXPECT_EQ(career->ApplyRespectCount, count + 1);
-    EXPECT_EQ(state.GetRespect(CObjectId("MAKER_ALPINA")), 55);
-    EXPECT_TRUE(unlocks.IsQelTeamNew(CObjectId("TEAM_INFO_ALPINA")));
+    EXPECT_EQ(state.GetRespect(CObjectId("MAKER_ARDENA")), 55);
+    EXPECT_TRUE(unlocks.IsQelTeamNew(CObjectId("TEAM_INFO_ARDENA")));
     EXPECT_EQ(unlocks.GetPendingPrizes()->QELTeamsCount, 1);
     EXPECT_TRUE(unlocks.HasNewItems());
-    EXPECT_FALSE(unlocks.ClearQelTeamNew(CObjectId("TEAM_INFO_ALPINA")));
+    EXPECT_FALSE(unlocks.ClearQelTeamNew(CObjectId("TEAM_INFO_ARDENA")));
 }
 
 TEST_F(CareerModules, RespectForAMakerOutsideTheTableChangesNothingButCounts)

@@ -131,11 +131,11 @@ protected:
 
 TEST_F(CareerReportPages, TheResearchReportListsTheFirstFourUpgradesWithTheirCarsAndLevels)
 {
-    office.Add("Upgrade", "UPGRADE_ENGINE", "CAR_ALPINA_A1");
+    office.Add("Upgrade", "UPGRADE_ENGINE", "CAR_ARDENA_A1");
     office.Add("Sponsor", "SPONSOR_FUEL");
-    office.Add("Upgrade", "UPGRADE_MISSING", "CAR_ALPINA_A1");
+    office.Add("Upgrade", "UPGRADE_MISSING", "CAR_ARDENA_A1");
     office.Add("Upgrade", "UPGRADE_BRAKES", "CAR_NOT_THERE");
-    office.Add("Upgrade", "UPGRADE_ENGINE", "CAR_ALPINA_A1");
+    office.Add("Upgrade", "UPGRADE_ENGINE", "CAR_ARDENA_A1");
     Mark();
     CareerReportRDController page(nullptr, nullptr, nullptr, &owner);
     page.OnActivate();

@@ -44,8 +44,8 @@ TEST(PhotoRecords, UploadTextsTakeTheirValueClassFromTheMemberClass)
         ASSERT_NE(p, nullptr);
         ASSERT_NE(p->GetValueClass(), nullptr);
         EXPECT_STREQ(p->GetValueClass()->GetName(), "GString");
-        ASSERT_TRUE(p->SetFromText(&upload, 0, "CAR_ALPINA_A1"));
-        EXPECT_EQ(p->GetText(&upload), "CAR_ALPINA_A1");
+        ASSERT_TRUE(p->SetFromText(&upload, 0, "CAR_ARDENA_A1"));
+        EXPECT_EQ(p->GetText(&upload), "CAR_ARDENA_A1");
     }
     EXPECT_EQ(ZUN::Metadata::FindClass("ITexture2d"), Photo::GetMetaClass()->FindProperty("Preview")->psStruct);
 }

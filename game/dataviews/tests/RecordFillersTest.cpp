@@ -186,7 +186,7 @@ TEST(RecordFillers, ADriverGetsHisNationsTeamAndCarAndIsEnabled)
     SampleDatabase sample;
     const DB::IPilot* aubert = DB::FindPilot(ZUN::CObjectId("PILOT_AUBERT"));
     ASSERT_NE(aubert, nullptr);
-    const DB::Vehicle* car = DB::FindVehicle(ZUN::CObjectId("CAR_ALPINA_A1"));
+    const DB::Vehicle* car = DB::FindVehicle(ZUN::CObjectId("CAR_ARDENA_A1"));
     ASSERT_NE(car, nullptr);
     Driver record;
     record.RallyWins = 4;
@@ -195,9 +195,9 @@ TEST(RecordFillers, ADriverGetsHisNationsTeamAndCarAndIsEnabled)
     EXPECT_TRUE(record.Nation.Key.EqualsName("FRA"));
     EXPECT_FALSE(record.Nation.InUse) << "no nation is in use on a driver";
     EXPECT_FALSE(record.TeamName.GetId().IsEmpty()) << "the team's name";
-    EXPECT_TRUE(record.Car.Key.EqualsName("CAR_ALPINA_A1"));
+    EXPECT_TRUE(record.Car.Key.EqualsName("CAR_ARDENA_A1"));
     EXPECT_TRUE(record.Car.Name.HasId(car->m_Texts.GetId())) << "the car's record is filled, not only its key";
-    EXPECT_STREQ(record.Car.Logo, "Alpina.dds");
+    EXPECT_STREQ(record.Car.Logo, "Ardena.dds");
     EXPECT_EQ(record.Car.Icon, aubert->GetCarIcon().c_str()) << "the driver's own car icon";
     EXPECT_EQ(record.Car.Power.CV, 300);
     EXPECT_EQ(record.Number, 1);
@@ -377,7 +377,7 @@ TEST(RecordFillers, AChallengeIsPassedOnlyBelowTheTimeToBeat)
         EXPECT_EQ(mine.State, HIGHLIGHTED);
         EXPECT_FLOAT_EQ(mine.RaceTime, c.time);
         EXPECT_TRUE(mine.Pilot.Key.EqualsName("PILOT_AUBERT"));
-        EXPECT_TRUE(record.CarName.HasId(DB::FindVehicle(ZUN::CObjectId("CAR_ALPINA_A1"))->m_Texts.GetId()))
+        EXPECT_TRUE(record.CarName.HasId(DB::FindVehicle(ZUN::CObjectId("CAR_ARDENA_A1"))->m_Texts.GetId()))
             << "the name of the player's car";
         EXPECT_EQ(ghost.State, DEFAULT);
         EXPECT_FLOAT_EQ(ghost.RaceTime, 12.5f);
@@ -440,12 +440,12 @@ std::vector<std::string> Names(const ZUN::CGrowableArray<ZUN::CObjectId>& ids,
 TEST(RecordFillers, UnteamedCareerCarsOfABrand)
 {
     SampleDatabase sample;
-    // Next to the sample's two teamed career cars, two unteamed Alpinas and one whose car
+    // Next to the sample's two teamed career cars, two unteamed Ardenas and one whose car
     // record is missing.
     dbtest::XmlText doc("MoreCareerCars.xml", "<CareerVehicleList>"
-                                              "<CareerVehicle Key=\"CAREER_CAR_S2\"><VehicleKey>CAR_ALPINA_S2</VehicleKey></CareerVehicle>"
+                                              "<CareerVehicle Key=\"CAREER_CAR_S2\"><VehicleKey>CAR_ARDENA_S2</VehicleKey></CareerVehicle>"
                                               "<CareerVehicle Key=\"CAREER_CAR_GONE\"><VehicleKey>CAR_GONE</VehicleKey></CareerVehicle>"
-                                              "<CareerVehicle Key=\"CAREER_CAR_S2_EVO\"><VehicleKey>CAR_ALPINA_S2</VehicleKey></CareerVehicle>"
+                                              "<CareerVehicle Key=\"CAREER_CAR_S2_EVO\"><VehicleKey>CAR_ARDENA_S2</VehicleKey></CareerVehicle>"
                                               "</CareerVehicleList>");
     ASSERT_NE(doc.Root(), nullptr);
     sample.db->m_CareerVehicleList.ReadPackage(doc.Root(), ZUN::CObjectId("PACK_CARS"));
@@ -455,7 +455,7 @@ TEST(RecordFillers, UnteamedCareerCarsOfABrand)
 
     ZUN::CGrowableArray<ZUN::CObjectId> ids;
     ASSERT_TRUE(ids.PushBack(ZUN::CObjectId("STALE")));
-    ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_ALPINA"), false, nullptr));
+    ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_ARDENA"), false, nullptr));
     EXPECT_EQ(Names(ids, all), (std::vector<std::string>{"CAREER_CAR_S2", "CAREER_CAR_S2_EVO"}))
         << "the teamed A1 is left out, the order is the database's";
     ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_BOREAL"), false, nullptr));
@@ -463,11 +463,11 @@ TEST(RecordFillers, UnteamedCareerCarsOfABrand)
 
     OwnedCars owned;
     owned.ownedIds = {"CAREER_CAR_S2_EVO", "CAREER_CAR_A1"};
-    ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_ALPINA"), true, &owned));
+    ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_ARDENA"), true, &owned));
     EXPECT_EQ(Names(ids, all), (std::vector<std::string>{"CAREER_CAR_S2_EVO"}));
     EXPECT_EQ(owned.kinds, (std::vector<int32_t>{2, 2})) << "asked as career cars, only for the unteamed of the brand";
-    ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_ALPINA"), false, &owned));
+    ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_ARDENA"), false, &owned));
     EXPECT_EQ(ids.Count(), 2u) << "the check is not asked without its flag";
-    ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_ALPINA"), true, nullptr));
+    ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_ARDENA"), true, nullptr));
     EXPECT_EQ(ids.Count(), 0u) << "no check passes none";
 }

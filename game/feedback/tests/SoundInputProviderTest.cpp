@@ -15,6 +15,8 @@
 #include "game/feedback/WheelsSoundFillInputCar.h"
 #include "game/feedback/tests/FeedbackTestSupport.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/SampledSpline.h"
+#include "libs/collisionlib/SplineInfo.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/SfxReverbController.h"
@@ -114,6 +116,18 @@ TEST_F(SoundFeed, TheEngineLoadIsNeverBelowZero)
     EXPECT_EQ(sound->GetInput()->GetEngineState()->torque, 0.0f);
     Frame(provider, [&] { m_chassis->GetEngine().m_sData.fTorque = 120.0f; });
     EXPECT_FLOAT_EQ(sound->GetInput()->GetEngineState()->torque, 120.0f);
+}
+
+TEST_F(SoundFeed, TheSampleCarHasNoTurboSoItsAntiLagNeverSounds)
+{
+    CXR_SoundComponent* sound = StartSounds();
+    SoundInputProvider provider(m_car, 1);
+    provider.Attach();
+    ASSERT_EQ(m_chassis->GetEngine().GetTurboCharger(), nullptr) << "the sample car is not turbocharged";
+    for (int i = 0; i < 30; ++i) {
+        Frame(provider);
+        ASSERT_EQ(sound->GetInput()->GetEngineState()->antilag, 0.0f) << "frame " << i;
+    }
 }
 
 TEST_F(SoundFeed, AWheelEnteringWaterFastSplashesOnceAndAgainOnlyAfterLeavingIt)
@@ -416,7 +430,7 @@ TEST_F(SoundFeed, TheBackfireObserverHearsTheExhaustWhenTheEngineHasBackfireSoun
     EXPECT_FALSE(input->GetEngineState()->exhaustPop) << "one bang, one pop";
 }
 
-TEST_F(SoundFeed, TheCarTakesItsStageZonesReverbAndNoneSwitchesItOff)
+TEST_F(SoundFeed, TheCarTakesItsStageZonesReverbByStageDistanceAndNoneSwitchesItOff)
 {
     StartSounds();
     CXR_SoundManager::GetInstance()->SetReverbAvailable(true);
@@ -426,21 +440,38 @@ TEST_F(SoundFeed, TheCarTakesItsStageZonesReverbAndNoneSwitchesItOff)
     SfxReverbController reverb;
     ASSERT_TRUE(reverb.LoadPresets("Zones.xml"));
     GetXmlManager()->SetOptions(options);
+    // A straight line up +z from the origin, 1 km long, a sample every 2 m: the zones are met
+    // by stage distance, counted from where the car is put on it.
+    constexpr int kSamples = 501;
+    std::vector<CXR_SplineInfo> samples(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
+        samples[size_t(i)].m_vPosition = {0.0f, 0.0f, 2.0f * float(i)};
+        samples[size_t(i)].m_fDistanceToEnd = 1000.0f - 2.0f * float(i);
+        samples[size_t(i)].m_fLeftWidth = samples[size_t(i)].m_fRightWidth = 10.0f;
+    }
+    CXR_SampledSpline line;
+    line.Assign(samples.data(), kSamples, 1000.0f, false);
     CXR_PlayComponent play;
+    play.Init(&line, nullptr, 1, {0.0f, 0.0f, 0.0f}, nullptr);
+    play.ResetAll(1000.0f, 0, 0);
+    play.BindSplines({0.0f, 0.0f, 0.0f});
     CXR_PlayComponent* own = m_car->GetPlayComponent();
     m_car->SetPlayComponent(&play);
     SoundInputProvider provider(m_car, 1);
     provider.Attach();
-    play.SetDistanceToFinish(100.0f);
     Frame(provider);
     EXPECT_FALSE(m_device.IsReverbOn()) << "no zones handed to the car";
     m_car->SetReverbController(&reverb);
     Frame(provider);
     EXPECT_TRUE(m_device.IsReverbOn());
-    EXPECT_EQ(m_device.GetReverbPreset(), ZUN::CObjectId("Plain").Get64());
-    play.SetDistanceToFinish(900.0f);
-    Frame(provider);
-    EXPECT_FALSE(m_device.IsReverbOn()) << "\"NONE\" from 400 m before the end";
+    EXPECT_EQ(m_device.GetReverbPreset(), ZUN::CObjectId("Plain").Get64()) << "from the start";
+    play.BindSplines({0.0f, 0.0f, 380.0f}); // put there without a race step moving it back
+    provider.Update(GetRaceCycleLength());
+    EXPECT_TRUE(m_device.IsReverbOn()) << "380 m in, the probe short of 500 m";
+    play.BindSplines({0.0f, 0.0f, 420.0f}); // put there without a race step moving it back
+    provider.Update(GetRaceCycleLength());
+    EXPECT_NEAR(play.GetStageDistance(), 420.0f, 2.0f);
+    EXPECT_FALSE(m_device.IsReverbOn()) << "\"NONE\" from 400 m into the stage";
     m_car->SetReverbController(nullptr);
     m_car->SetPlayComponent(own);
 }

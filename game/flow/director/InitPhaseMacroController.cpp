@@ -27,6 +27,7 @@
 #include "platform/engine/Threads.h"
 #include "platform/render/Engine.h"
 
+#include "game/gamedata/reflection/SaveSerializers.h"
 #include "libs/savesystem/AchievementWrapper.h"
 #include "libs/savesystem/SaveHeaderTemplates.h"
 #include "libs/savesystem/TemplateBinderFactory.h"
@@ -78,7 +79,10 @@ void CInitPhaseMacroController::DeclareSavePackages()
 {
     if (!m_pSaveSystem) return;
     const ZUN::CObjectId body("Body"), header("Header"), view("ItemSelectionUIView");
+    // Every file the core configuration declares has its binder, or nothing is saved.
+    m_pSaveSystem->BindFile(ZUN::CObjectId("GameProgression"), header);
     m_pSaveSystem->BindFile(ZUN::CObjectId("GameProgression"), body);
+    m_pSaveSystem->BindMemoryFile(ZUN::CObjectId("Career"), ZUN::CObjectId("Profile"));
     SaveSystem::TemplateBinderFactory* templates = SaveSystem::TemplateBinderFactory::GetInstance();
     for (const ListedPackage& p : kListedPackages) {
         const ZUN::CObjectId package(p.package);
@@ -118,6 +122,13 @@ void CInitPhaseMacroController::SetUpOnlineStatistics()
     // The stage keys and the content packs' ghost tables, now that the rallies are known.
     ONLINE::RebuildTrackKeys();
     StartReport::Get().AddResult("online statistics", read, read ? std::string("set up over the game database") : why);
+}
+
+void CInitPhaseMacroController::RegisterSaveSerializers()
+{
+    // Once per program, into the save core's own table: every save and load of the game's
+    // records goes through it.
+    GameData::RegisterSaveSerializersInCore();
 }
 
 void CInitPhaseMacroController::OnGameDataLoadEnded(bool loaded, size_t failedLists)

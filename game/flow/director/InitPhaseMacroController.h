@@ -53,6 +53,10 @@ public:
     // keys made over the loaded rallies; reported as the start-up step "online statistics".
     void SetUpOnlineStatistics() override;
     void OnGameDataLoadEnded(bool loaded, size_t failedLists) override;
+    // The game data's save serializers (career tables, results, ghosts, object ids) in the
+    // save core's table, once per program: run on the main thread once the database is
+    // loaded, before anything is saved or loaded. Tests that save the game's records call it.
+    static void RegisterSaveSerializers();
     ProfileChangeModule& GetProfileChange() { return m_profileChange; }
     InviteModule& GetInvite() { return m_invite; }
     MusicGame& GetMusic() { return m_music; }

@@ -65,6 +65,7 @@ GameData::MainMenuConfig::GameSettingsView SettingsView()
 const ZUN::LogContext s_menuLog("/GAME/MAINMENU");
 const ZUN::CObjectId kGameProgression("GameProgression");
 const ZUN::CObjectId kBody("Body");
+const ZUN::CObjectId kHeader("Header");
 
 } // namespace
 
@@ -121,9 +122,12 @@ CMainMenuMacroController::CMainMenuMacroController(void* package)
             m_pShowRoom->SetCamera(m_pShowRoomCamera.get());
         }
     // The start-up controller declared the file; the progression is what it saves and loads.
-    if (auto* save = dynamic_cast<SaveSystemModule*>(GetModule<ISaveSystemModule>()))
+    if (auto* save = dynamic_cast<SaveSystemModule*>(GetModule<ISaveSystemModule>())) {
         if (SaveSystem::MetadataTargetBinder* binder = save->FindBinding(kGameProgression, kBody))
             binder->BindObject(m_pProgression.get());
+        if (SaveSystem::MetadataTargetBinder* binder = save->FindBinding(kGameProgression, kHeader))
+            binder->BindObject(&m_progressionHeader);
+    }
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnMainMenuCreated();
     // The profile whose progression this is keeps its row of small values while it plays.
     if (GameStats::ProfileValueTable* values = FindProfileValues())
@@ -145,9 +149,12 @@ CMainMenuMacroController::~CMainMenuMacroController()
     if (GameStats::ProfileValueTable* values = FindProfileValues())
         if (const CXR_ProfileMng* profiles = GetProfiles()) values->SignOut(profiles->GetCurrentProfileIndex());
     auto* save = dynamic_cast<SaveSystemModule*>(GetModule<ISaveSystemModule>());
-    if (save)
+    if (save) {
         if (SaveSystem::MetadataTargetBinder* binder = save->FindBinding(kGameProgression, kBody))
             binder->ReleaseObject();
+        if (SaveSystem::MetadataTargetBinder* binder = save->FindBinding(kGameProgression, kHeader))
+            binder->ReleaseObject();
+    }
     // The modules go before the records they point into.
     m_pGameStats.reset();
     m_pOptions.reset();

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "game/flow/machine/MacroController.h"
+#include "libs/savesystem/SaveHeaders.h"
 
 class CDUNSettings;
 class CXR_ProfileMng;
@@ -91,6 +92,8 @@ private:
     static GameStats::ProfileValueTable* FindProfileValues();
 
     std::unique_ptr<GameData::MainMenuConfig> m_pProgression;
+    // Saved as the progression's "Header": when it was saved.
+    SaveGame::ProgressionSaveHeader m_progressionHeader;
     std::unique_ptr<SequenceModule> m_pSequence;
     std::unique_ptr<GameStatsModule> m_pGameStats;
     std::unique_ptr<DefaultOptionsModule> m_pOptions;

@@ -22,7 +22,6 @@ public:
     virtual void SetGameModeActive(bool active) = 0;
     virtual void OnRaceCreated() = 0;
     virtual void OnRaceDestroyed() = 0;
-    virtual void SetRaceActive(bool active) = 0;
     virtual void OnMainMenuCreated() = 0;
     virtual void EnterMenuAudio() = 0;
     virtual void LeaveMenuAudio() = 0;
@@ -61,7 +60,6 @@ public:
     void SetGameModeActive(bool active) override { m_bModeActive = active; }
     void OnRaceCreated() override { ++m_iRaces; }
     void OnRaceDestroyed() override { --m_iRaces; }
-    void SetRaceActive(bool active) override { m_bRaceActive = active; }
     void OnMainMenuCreated() override { ++m_iMainMenus; }
     // Swaps the engine ignitions for the rewind set and hands the sound manager the
     // vehicles' audio kits.
@@ -81,7 +79,6 @@ public:
     int32_t GetGameModeCount() const { return m_iModes; }
     bool IsGameModeActive() const { return m_bModeActive; }
     int32_t GetRaceCount() const { return m_iRaces; }
-    bool IsRaceActive() const { return m_bRaceActive; }
     int32_t GetMainMenuCount() const { return m_iMainMenus; }
     bool IsMainMenuActive() const { return m_bMainMenuActive; }
     size_t GetLibraryCount() const { return m_libraries.size(); }
@@ -104,6 +101,5 @@ private:
     int32_t m_iRaces = 0;
     int32_t m_iMainMenus = 0;
     bool m_bModeActive = false;
-    bool m_bRaceActive = false;
     bool m_bMainMenuActive = false;
 };

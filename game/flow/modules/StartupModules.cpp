@@ -8,14 +8,18 @@
 #include "game/savegame/SaveHeaderObjConverters.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/plixplayer/Player.h"
+#include "platform/engine/Log.h"
+#include "libs/savesystem/BehaviourDialogs.h"
 #include "libs/savesystem/BehaviourFactory.h"
 #include "libs/savesystem/GhostLoadBehaviour.h"
 #include "libs/savesystem/GhostSaveBehaviour.h"
 #include "libs/savesystem/PhotoSaveBehaviour.h"
+#include "libs/savesystem/SaveSystemCore.h"
 #include "libs/savesystem/SaveSystemLayer.h"
 
 SaveSystemModule::~SaveSystemModule()
 {
+    if (m_pLayer) m_pLayer->CloseFailure();
     SaveSystem::SaveSystemLayer* layer =
         SaveSystem::SaveSystemLayer::HasInstance() ? SaveSystem::SaveSystemLayer::GetInstance() : nullptr;
     if (layer && m_pItemSelection && layer->GetItemSelectionUI() == m_pItemSelection.get())
@@ -26,16 +30,42 @@ SaveSystemModule::~SaveSystemModule()
     }
 }
 
-SaveSystem::MetadataTargetBinder* SaveSystemModule::BindFile(const ZUN::CObjectId& package, const ZUN::CObjectId& file)
+template <typename Binder>
+Binder* SaveSystemModule::AddBinding(const ZUN::CObjectId& package, const ZUN::CObjectId& file)
 {
-    if (SaveSystem::MetadataTargetBinder* binder = FindBinding(package, file)) return binder;
-    auto* binder = MemNew<SaveSystem::MetadataTargetBinder>();
+    if (SaveSystem::BaseTargetBinder* bound = FindAnyBinding(package, file)) return dynamic_cast<Binder*>(bound);
+    auto* binder = MemNew<Binder>();
     if (!binder) return nullptr;
     SaveSystem::SaveSystemLayer* layer = SaveSystem::SaveSystemLayer::GetInstance();
     InstallItemSelection(layer);
     const bool inLayer = layer && layer->BindTarget(package, file, binder);
     m_bindings.push_back({package, file, binder, inLayer});
     return binder;
+}
+
+SaveSystem::MetadataTargetBinder* SaveSystemModule::BindFile(const ZUN::CObjectId& package, const ZUN::CObjectId& file)
+{
+    return AddBinding<SaveSystem::MetadataTargetBinder>(package, file);
+}
+
+SaveSystem::RawBufferTargetBinder* SaveSystemModule::BindMemoryFile(const ZUN::CObjectId& package,
+                                                                   const ZUN::CObjectId& file)
+{
+    return AddBinding<SaveSystem::RawBufferTargetBinder>(package, file);
+}
+
+SaveSystem::BaseTargetBinder* SaveSystemModule::FindAnyBinding(const ZUN::CObjectId& package,
+                                                               const ZUN::CObjectId& file) const
+{
+    for (const Binding& b : m_bindings)
+        if (b.package.IsEqual(package) && b.file.IsEqual(file)) return b.binder;
+    return nullptr;
+}
+
+SaveSystem::RawBufferTargetBinder* SaveSystemModule::FindMemoryBinding(const ZUN::CObjectId& package,
+                                                                      const ZUN::CObjectId& file) const
+{
+    return dynamic_cast<SaveSystem::RawBufferTargetBinder*>(FindAnyBinding(package, file));
 }
 
 bool SaveSystemModule::IsBoundInLayer(const ZUN::CObjectId& package, const ZUN::CObjectId& file) const
@@ -48,9 +78,7 @@ bool SaveSystemModule::IsBoundInLayer(const ZUN::CObjectId& package, const ZUN::
 SaveSystem::MetadataTargetBinder* SaveSystemModule::FindBinding(const ZUN::CObjectId& package,
                                                                 const ZUN::CObjectId& file) const
 {
-    for (const Binding& b : m_bindings)
-        if (b.package.IsEqual(package) && b.file.IsEqual(file)) return b.binder;
-    return nullptr;
+    return dynamic_cast<SaveSystem::MetadataTargetBinder*>(FindAnyBinding(package, file));
 }
 
 void SaveSystemModule::ListSlots(const ZUN::CObjectId& package, const ZUN::CObjectId& view, const char* converter)
@@ -88,6 +116,8 @@ SaveGame::SaveItemSelectionUI::BasePageLoaderWrapper* SaveSystemModule::FindPage
 
 namespace {
 
+const ZUN::LogContext s_saveLog("/GAME/SAVE");
+
 // The layer singleton, made on first use like every other caller of the layer.
 class GameSaveLayerAccess : public ISaveLayerAccess {
 public:
@@ -118,6 +148,24 @@ public:
     {
         SaveSystem::SaveSystemLayer::GetInstance()->UnbindTarget(binder);
     }
+    void ShowFailure(const ZUN::CObjectId& dialog, const ZUN::CObjectId& package) override
+    {
+        SaveSystem::SaveSystemLayer* layer = SaveSystem::SaveSystemLayer::GetInstance();
+        if (!m_dialogs.Acquire(layer->GetDialogDispatcher())) return;
+        std::u16string name;
+        if (const SaveSystem::PackageDescriptor* descriptor = layer->GetPackageDescriptor(package))
+            name = layer->GetCore().GetDevice().ResolveText(descriptor->uiName);
+        m_dialogs.Ask(dialog, {"Ok"}, name);
+    }
+    void CloseFailure() override { m_dialogs.Release(); }
+    std::string DescribeLastFailure() const override
+    {
+        return SaveSystem::SaveSystemLayer::GetInstance()->GetCore().GetDevice().GetLastError();
+    }
+
+private:
+    // The failure notice stays up until the player answers; a later one replaces it.
+    SaveSystem::BehaviourDialogs m_dialogs;
 };
 
 // The name each ending code is reported under; null for a code that reports nothing.
@@ -264,7 +312,18 @@ bool SaveSystemModule::SetRequestType(int32_t code)
 void SaveSystemModule::RunRequest()
 {
     const char* name = ResultName(m_iLastResult);
-    if (!name) return;
+    if (!name) {
+        // The save or load did not happen: the player is told, and autosave stops as it
+        // does on any error (a later version's data is never written over).
+        name = "FAILED";
+        ++m_iFailures;
+        m_iLastFailure = m_iLastResult;
+        s_saveLog.Log(1, "the save operation ended with %d: %s", int(m_iLastResult),
+                      m_pLayer->DescribeLastFailure().c_str());
+        m_pLayer->SetAutosaveEnabled(false, m_iLastResult == kResultNewerVersion);
+        m_pLayer->ShowFailure(m_iLastResult == kResultNewerVersion ? kNewerVersionDialog : kFailedDialog,
+                              m_lastPackage);
+    }
     if (m_iLastResult == kResultSuccess) m_pLayer->SetAutosaveEnabled(true, false);
     else if (m_iLastResult == kResultAborted) m_pLayer->SetAutosaveEnabled(false, false);
     if (m_pListener) m_pListener->OnSaveResult(ZUN::CObjectId(name));
@@ -326,10 +385,11 @@ void SaveSystemModule::TryStart()
     if (m_pLayer->IsBusy()) return;
     m_bStartPending = false;
     const Entry& e = m_queue[size_t(m_iCurrent)];
+    m_lastPackage = e.package;
     m_pLayer->StartOperation(*m_pRequest, e.package, e.flow,
                              m_operationName.empty() ? nullptr : m_operationName.c_str());
-    // A layer that could not start the operation leaves no result: that ends the queue
-    // without a report at the next update.
+    // A layer that could not start the operation leaves no result: that ends the queue at
+    // the next update, and the player is told.
     if (m_pRequest->GetResult() == SaveSystem::kResultIdle) m_pRequest->m_eResult = SaveSystem::kResultReadWriteError;
 }
 

@@ -22,6 +22,7 @@
 #include "libs/gamelib/RaceFactory.h"
 #include "libs/genericlib/Publisher.h"
 #include "libs/savesystem/MetadataTargetBinder.h"
+#include "libs/savesystem/RawBufferTargetBinder.h"
 #include "libs/savesystem/OperationHandle.h"
 
 namespace SaveSystem {
@@ -63,7 +64,7 @@ public:
 };
 
 // Told once how a whole save queue went: the id of "SUCCESS", "DELETED", "DISABLED",
-// "SKIPPED", "ABORTED", "BACK" or "EMPTY".
+// "SKIPPED", "ABORTED", "BACK", "EMPTY" or "FAILED" (anything else: the player was told).
 class ISaveResultListener {
 public:
     virtual ~ISaveResultListener() = default;
@@ -89,6 +90,13 @@ public:
         return false;
     }
     virtual void UnbindTarget(SaveSystem::BaseTargetBinder* binder) {}
+    // Tells the player that a save or load of the package did not happen (the dialog with an
+    // "Ok" button); why, for the log: the save device's last reason.
+    virtual void ShowFailure(const ZUN::CObjectId& dialog, const ZUN::CObjectId& package) {}
+    // Closes the failure notice and gives its objects back to the dialog dispatcher: the
+    // module that showed it goes, and the dispatcher may go before the program ends.
+    virtual void CloseFailure() {}
+    virtual std::string DescribeLastFailure() const { return {}; }
 
     // The one that goes to the layer singleton.
     static ISaveLayerAccess& Game();
@@ -138,6 +146,12 @@ public:
     static constexpr int32_t kResultSuccess = 2;
     static constexpr int32_t kResultSkipped = 5;
     static constexpr int32_t kResultAborted = 6;
+    // Data of a later version of the game: kept, autosave stopped so that it is never
+    // written over.
+    static constexpr int32_t kResultNewerVersion = 28;
+    // The dialogs of a queue that ended in a failure.
+    static constexpr ZUN::CObjectId kFailedDialog{"SAVEGAME_OPERATION_FAILED"};
+    static constexpr ZUN::CObjectId kNewerVersionDialog{"SAVEGAME_NEWER_VERSION_ERROR"};
 
     // Registers the game's creators (RegisterGameCreators), makes the slot list and installs it.
     SaveSystemModule();
@@ -153,6 +167,10 @@ public:
     // The binder of a package's file, made on the first call and bound in the save layer;
     // the owner sets its object. A package the layer does not know keeps its binder here.
     SaveSystem::MetadataTargetBinder* BindFile(const ZUN::CObjectId& package, const ZUN::CObjectId& file);
+    // The same for a file that holds a memory block ("Contains" memory); the owner gives
+    // it the block.
+    SaveSystem::RawBufferTargetBinder* BindMemoryFile(const ZUN::CObjectId& package, const ZUN::CObjectId& file);
+    SaveSystem::RawBufferTargetBinder* FindMemoryBinding(const ZUN::CObjectId& package, const ZUN::CObjectId& file) const;
     // Whether the save layer holds the file's binder.
     bool IsBoundInLayer(const ZUN::CObjectId& package, const ZUN::CObjectId& file) const;
     // Null when the file has no binding.
@@ -187,9 +205,13 @@ public:
     // The queue's ending for a result code: stored; true when the code lets the queue go on
     // (2 and 5).
     bool SetRequestType(int32_t code);
-    // Reports the stored code to the listener: 2 first switches autosave on, 6 off; codes
-    // other than 2, 3, 4, 5, 6, 8 and 9 report nothing.
+    // Reports the stored code to the listener: 2 first switches autosave on, 6 off; every
+    // code other than 2, 3, 4, 5, 6, 8 and 9 is a failure: the player is shown it, autosave
+    // goes off as on any error (always for 28) and the listener hears "FAILED".
     void RunRequest();
+    // Failures shown to the player so far, and the last one's code (0: none).
+    int32_t GetFailureCount() const { return m_iFailures; }
+    int32_t GetLastFailure() const { return m_iLastFailure; }
 
     // The layer the queue talks to; null: the layer singleton again.
     void SetLayerAccess(ISaveLayerAccess* layer);
@@ -231,15 +253,22 @@ private:
     int32_t m_iUserValue = 0;
     std::vector<Provider> m_providers; // sorted by id
     ISaveLayerAccess* m_pLayer = nullptr;
+    int32_t m_iFailures = 0;
+    int32_t m_iLastFailure = 0;
+    ZUN::CObjectId m_lastPackage;
 
     struct Binding {
         ZUN::CObjectId package;
         ZUN::CObjectId file;
-        SaveSystem::MetadataTargetBinder* binder = nullptr; // made with MemNew
+        SaveSystem::BaseTargetBinder* binder = nullptr; // made with MemNew
         bool inLayer = false; // the layer owns it; otherwise this module does
     };
     std::vector<Binding> m_bindings;
     std::vector<SlotListing> m_listings;
+    // A new binder of the package's file, bound in the layer and kept.
+    template <typename Binder>
+    Binder* AddBinding(const ZUN::CObjectId& package, const ZUN::CObjectId& file);
+    SaveSystem::BaseTargetBinder* FindAnyBinding(const ZUN::CObjectId& package, const ZUN::CObjectId& file) const;
 
     // Installs the slot list in the layer (once it exists).
     void InstallItemSelection(SaveSystem::SaveSystemLayer* layer);

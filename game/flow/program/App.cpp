@@ -26,6 +26,8 @@
 #include "game/overprints/OverprintManager.h"
 #include "game/flow/race/RaceController.h"
 #include "game/race/RaceStepController.h"
+#include "game/race/SlowDownRaceElement.h"
+#include "game/race/WreckEffectRaceElement.h"
 #include "game/flow/program/StartReport.h"
 #include "game/flow/program/WindowAppBridge.h"
 #include "game/flow/machine/UIGeometry.h"
@@ -203,7 +205,13 @@ void CXR_App::Initialize()
     // 1. The motion seat's kit stays open while the application lives (one session only).
     if (!MotionKitSession::IsOpen()) m_poMotionKit = std::make_unique<MotionKitSession>();
     report.Add("motion-seat kit", StepState::kDone, m_poMotionKit ? "opened" : "already open");
-    NotBuilt("race-element classes", "the slow-down elements come later");
+    // The race flow's data names its slow-down and wreck-effect elements by class: both are
+    // in the reflection's table from here on.
+    const bool raceElements =
+        SlowDownRaceElement::Config::GetMetaClass() && WreckEffectRaceElement::Config::GetMetaClass();
+    report.Add("race-element classes", raceElements ? StepState::kDone : StepState::kFailed,
+               raceElements ? "the slow-down and wreck-effect elements are registered"
+                            : "the slow-down and wreck-effect elements cannot be registered");
 
     // 2. The high-detail mark and the texture detail, from the launcher's record.
     if (const LauncherSettings* record = launcher.GetGameSettingsStruct ? launcher.GetGameSettingsStruct() : nullptr) {

@@ -131,13 +131,11 @@ RaceMacroController::~RaceMacroController()
 void RaceMacroController::Activate()
 {
     m_onlineErrors.Attach(GetLabelSink());
-    if (auto* audio = GetModule<IGameAudioModule>()) audio->SetRaceActive(true);
 }
 
 void RaceMacroController::Deactivate()
 {
     m_onlineErrors.Detach();
-    if (auto* audio = GetModule<IGameAudioModule>()) audio->SetRaceActive(false);
 }
 
 void RaceMacroController::SetFsmParams(IFSMParameterHandler* params)
@@ -404,6 +402,13 @@ void RaceMacroController::OnWreckSequenceEnd()
 
 void RaceMacroController::StartRace()
 {
+    // The race is heard from its start: no ambience over it, the sound manager's race on
+    // and the game's sound categories open (the application made the manager at its start).
+    if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance()) {
+        sounds->SetAmbienceOn(false);
+        sounds->SetRaceActive(true);
+        sounds->EnableGameSounds(true);
+    }
     if (GameModeMacroController* mode = GameModeMacroController::From(GetNext())) mode->OnRaceStart();
     if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(2);
     if (RenderLib::Base3dWorld* world = WorldOf(CurrentRace.Get())) world->SetEnabledAll(ZUN::kWorldAll);
@@ -419,6 +424,11 @@ void RaceMacroController::StartRace()
 
 void RaceMacroController::ExitRace()
 {
+    if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance()) {
+        sounds->SetRaceActive(false);
+        sounds->EnableGameSounds(false);
+        sounds->SetAmbienceOn(false);
+    }
     PortalsManager::GetInstance()->NotifyRaceRunning(false, CurrentRace);
     if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>()) behaviour->OnRaceLeft();
     UnhookWreckEnd();
@@ -646,7 +656,6 @@ void RaceMacroController::RestartStage()
     if (Overprints::GetShowCount() >= 1) Overprints::IncrementOnlineModalCount(false);
     // The car starts again with the damage it started the stage with.
     BindVehicleDamage();
-    if (auto* audio = GetModule<IGameAudioModule>()) audio->SetRaceActive(true);
 }
 
 bool RaceMacroController::StartWreckSequence()

@@ -21,6 +21,8 @@ void InitPhasePostIntro::OnUpdate()
     if (!m_bPostIntroDone) {
         if (startup && !startup->IsGameDataLoaded()) return;
         if (startup) ReleaseStartupRamFiles();
+        // The database is there: the game's records can be saved and loaded from now on.
+        CInitPhaseMacroController::RegisterSaveSerializers();
         m_bPostIntroDone = true;
     }
     if (const auto* resources = GameFlow::FindModule<IResources3dModule>(*this))

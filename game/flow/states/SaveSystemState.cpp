@@ -33,7 +33,7 @@ const char* SaveSystemState::LabelFor(const ZUN::CObjectId& result)
         const char* label;
     } kLabels[] = {{"SUCCESS", "PROCEED_MC"}, {"ABORTED", "DISABLED_MC"}, {"DISABLED", "DISABLED_MC"},
                    {"DELETED", "BACK_MC"},    {"SKIPPED", "PROCEED_MC"},  {"EMPTY", "EMPTY_MC"},
-                   {"BACK", "BACK_MC"}};
+                   {"BACK", "BACK_MC"},       {"FAILED", "DISABLED_MC"}};
     for (const auto& l : kLabels)
         if (result.EqualsName(l.result)) return l.label;
     return nullptr;

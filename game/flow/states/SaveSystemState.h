@@ -42,7 +42,8 @@ public:
     const ZUN::CGrowableArray<Operation>& GetOperations() const { return m_operations; }
     ISaveSystemModule* GetSaveSystem() const { return m_pSaveSystem; }
     // The label fired for a result id: "PROCEED_MC", "DISABLED_MC", "BACK_MC", "EMPTY_MC",
-    // or null for an id of no known result.
+    // or null for an id of no known result. A failure ("FAILED", which the player was
+    // shown) goes on as when saving is off.
     static const char* LabelFor(const ZUN::CObjectId& result);
 
 protected:

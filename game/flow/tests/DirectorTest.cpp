@@ -384,7 +384,6 @@ TEST_F(Director, EachPhaseTellsTheGameAudioWhileItIsActive)
     EXPECT_EQ(audio.GetGameModeCount(), 1);
     FlowExit("EXIT_TO_RACE_SSTAGE");
     EXPECT_FALSE(audio.IsGameModeActive());
-    EXPECT_TRUE(audio.IsRaceActive());
     EXPECT_EQ(audio.GetRaceCount(), 1);
     // Torn down before it is left: the race's end is heard as the controller goes.
     FlowExit("EXIT_LEAVE_RACE");

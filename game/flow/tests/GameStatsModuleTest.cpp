@@ -61,7 +61,7 @@ protected:
         GameStats::RaceStats& race = stats.Race;
         race.Clear();
         race.Track = CObjectId("TRACK_TEST_DOWN").Get64();
-        race.Vehicle = CObjectId("CAR_ALPINA_A1").Get64();
+        race.Vehicle = CObjectId("CAR_ARDENA_A1").Get64();
         race.Pilot = containerstest::kAubert.Get64();
         race.PlayerFinished = true;
         race.HasCrossedFinishLine = true;

@@ -225,7 +225,7 @@ TEST(Resources3dSampleMenuCar, TheShownCarIsBuiltJoinsTheMenuWorldAndTurnsOnTheS
             // The start page's car (the second slot holds none): nothing is wanted before it
             // is built.
             module.SetMenuCars(0, MakeIds({"AI_Driver_1", "AI_Driver_2"}),
-                               MakeIds({"CAR_ALPINA_A1", Resources3dModule::kInvalidVehicle}), MakeIds({"", ""}));
+                               MakeIds({"CAR_ARDENA_A1", Resources3dModule::kInvalidVehicle}), MakeIds({"", ""}));
             const ZUN::CObjectId selected = module.GetSelectedCar();
             EXPECT_TRUE(module.GetRequestedCar().IsEmpty()) << "not built yet";
             ASSERT_TRUE(runUntil([&] { return module.GetDisplayedCarObject() != nullptr; }))
@@ -388,10 +388,10 @@ TEST(Resources3dSampleMenuCar, APlayerMadeCarIsPaintedBeforeItJoinsTheMenuWorld)
                     // Asked for in the menus' set with nothing selected; no frame runs while
                     // the worker builds it.
                     module.SetMenuCars(0, MakeIds({"AI_Driver_1", "CUSTOM_DRIVER"}),
-                                       MakeIds({Resources3dModule::kInvalidVehicle, "CAR_ALPINA_A1"}),
+                                       MakeIds({Resources3dModule::kInvalidVehicle, "CAR_ARDENA_A1"}),
                                        MakeIds({"", ""}));
                     const ZUN::CObjectId car =
-                        module.MakeMenuCarId(ZUN::CObjectId("CUSTOM_DRIVER"), ZUN::CObjectId("CAR_ALPINA_A1"));
+                        module.MakeMenuCarId(ZUN::CObjectId("CUSTOM_DRIVER"), ZUN::CObjectId("CAR_ARDENA_A1"));
                     const auto built = [&] {
                         ResourceManagement::Resource* r = graphics.FindResource({car, -1});
                         return r && r->GetClassId() == ResourceManagement::Names::kGraphicComponentResource &&
@@ -400,7 +400,7 @@ TEST(Resources3dSampleMenuCar, APlayerMadeCarIsPaintedBeforeItJoinsTheMenuWorld)
                     for (int i = 0; i < 10000 && !built(); ++i) ZUN::Sleep(1);
                     ASSERT_TRUE(built()) << "the worker builds the car without the main side's frames";
                 }
-                module.SetMenuCars(0, MakeIds({"CUSTOM_DRIVER"}), MakeIds({"CAR_ALPINA_A1"}), MakeIds({""}));
+                module.SetMenuCars(0, MakeIds({"CUSTOM_DRIVER"}), MakeIds({"CAR_ARDENA_A1"}), MakeIds({""}));
                 const ZUN::CObjectId selected = module.GetSelectedCar();
                 EXPECT_TRUE(module.GetRequestedCar().IsEmpty()) << "not taken before it is painted";
                 // Arrived: its batches are handed to the texture writing at the next point,

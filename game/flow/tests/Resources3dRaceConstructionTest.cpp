@@ -46,6 +46,8 @@ protected:
         ASSERT_TRUE(m_files.Open());
         m_root = QelTest::TempFolder() + "menu-race-" + std::to_string(++s_count) + "/";
         std::filesystem::create_directories(m_root + "Data/Tracks/T");
+        // The race's car is built from the sample's own settings files.
+        RaceTest::SampleInstallation::CopyCarSettings(m_root);
         // The shipped materials first: the catalogue reads its file only while empty, and
         // the program's start-up in another test of this process reads it.
         CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();

@@ -49,6 +49,12 @@ public:
         request.m_eResult = refuse ? SaveSystem::kResultReadWriteError : SaveSystem::kResultRunning;
     }
     void SetAutosaveEnabled(bool enable, bool force) override { autosave.emplace_back(enable, force); }
+    // The failures shown to the player: the dialog and the package.
+    std::vector<std::pair<uint64_t, uint64_t>> shown;
+    void ShowFailure(const ZUN::CObjectId& dialog, const ZUN::CObjectId& package) override
+    {
+        shown.emplace_back(dialog.Get64(), package.Get64());
+    }
     bool MakeInstanceName(std::string& out, const ZUN::CObjectId&, const char* suffix) const override
     {
         out = std::string("Pkg") + suffix;
@@ -177,7 +183,9 @@ TEST(SaveQueue, ALastEntrySkippedReportsSkippedAndAnAbortSwitchesAutosaveOff)
     EXPECT_EQ(aborted.layer.autosave[0], std::make_pair(false, false));
 }
 
-TEST(SaveQueue, AnOperationTheLayerCannotStartEndsTheQueueWithoutAReport)
+// An operation the layer cannot start (an unknown flow) ends the queue, and the player is
+// told that it did not happen.
+TEST(SaveQueue, AnOperationTheLayerCannotStartEndsTheQueueAndReachesThePlayer)
 {
     Queue q;
     q.layer.refuse = true;
@@ -188,7 +196,10 @@ TEST(SaveQueue, AnOperationTheLayerCannotStartEndsTheQueueWithoutAReport)
     q.module.Update();
     q.module.Update();
     EXPECT_EQ(q.layer.starts.size(), 1u);
-    EXPECT_TRUE(q.listener.results.empty());
+    EXPECT_EQ(q.listener.results, std::vector<uint64_t>{Id("FAILED")});
+    ASSERT_EQ(q.layer.shown.size(), 1u);
+    EXPECT_EQ(q.layer.shown[0], std::make_pair(Id("SAVEGAME_OPERATION_FAILED"), Id("P")));
+    EXPECT_EQ(q.module.GetLastFailure(), 11);
 }
 
 TEST(SaveQueue, AnEntryTheBusyLayerDidNotStartStartsWhenTheLayerIsFree)
@@ -302,19 +313,44 @@ TEST(SaveSystemModuleCreators, TheGamesBehavioursReplaceEarlierOnesAndConverters
     converters.RegisterCreator(career, careerBefore ? careerBefore : &SaveGame::CareerSaveHeaderObjConverter::Create);
 }
 
-TEST(SaveQueue, ARequestTypeOutsideTheEndingCodesSendsNothing)
+// Every ending but success or skip stops the queue; those without a name of their own are
+// failures the player is shown (a data of a later version with its own dialog), and
+// autosave goes off, for good with a later version so that it is never written over.
+TEST(SaveQueue, AnEndingOutsideTheNamedCodesReachesThePlayerAsAFailure)
 {
-    Queue q;
-    q.module.SetListener(&q.listener);
-    for (int32_t t : {0, 1, 7, 10, 11, -1}) {
-        EXPECT_FALSE(q.module.SetRequestType(t)) << t;
-        q.module.RunRequest();
+    for (int32_t t : {0, 1, 7, 10, 11, -1, 12, 13, 25, 26, 28}) EXPECT_FALSE(Queue().module.SetRequestType(t)) << t;
+    Queue named;
+    EXPECT_TRUE(named.module.SetRequestType(2));
+    EXPECT_TRUE(named.module.SetRequestType(5));
+    EXPECT_FALSE(named.module.SetRequestType(3));
+
+    struct Case {
+        int32_t code;
+        const char* dialog;
+    };
+    const Case cases[] = {{7, "SAVEGAME_OPERATION_FAILED"},  {10, "SAVEGAME_OPERATION_FAILED"},
+                          {11, "SAVEGAME_OPERATION_FAILED"}, {12, "SAVEGAME_OPERATION_FAILED"},
+                          {13, "SAVEGAME_OPERATION_FAILED"}, {25, "SAVEGAME_OPERATION_FAILED"},
+                          {26, "SAVEGAME_OPERATION_FAILED"}, {28, "SAVEGAME_NEWER_VERSION_ERROR"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Queue q;
+        q.module.Enqueue(ZUN::CObjectId("GameProgression"), ZUN::CObjectId("AutoSaveFlow"), nullptr, -1, nullptr, kNone);
+        q.module.Enqueue(ZUN::CObjectId("Career"), ZUN::CObjectId("AutoSaveFlow"), nullptr, -1, nullptr, kNone);
+        q.module.SetListener(&q.listener);
+        q.module.Update();
+        q.Finish(c.code);
+        q.module.Update();
+        q.module.Update();
+        EXPECT_EQ(q.layer.starts.size(), 1u) << "the queue stops";
+        EXPECT_EQ(q.listener.results, std::vector<uint64_t>{Id("FAILED")});
+        ASSERT_EQ(q.layer.shown.size(), 1u);
+        EXPECT_EQ(q.layer.shown[0], std::make_pair(Id(c.dialog), Id("GameProgression")));
+        ASSERT_EQ(q.layer.autosave.size(), 1u);
+        EXPECT_EQ(q.layer.autosave[0], std::make_pair(false, c.code == 28));
+        EXPECT_EQ(q.module.GetFailureCount(), 1);
+        EXPECT_EQ(q.module.GetLastFailure(), c.code);
     }
-    EXPECT_TRUE(q.listener.results.empty());
-    EXPECT_TRUE(q.layer.autosave.empty());
-    EXPECT_TRUE(q.module.SetRequestType(2));
-    EXPECT_TRUE(q.module.SetRequestType(5));
-    EXPECT_FALSE(q.module.SetRequestType(3));
 }
 
 // The state's operations as the flow file gives them, queued in the module of the game.

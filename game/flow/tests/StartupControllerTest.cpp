@@ -48,22 +48,23 @@ TEST(StartupController, TheSavePackagesAreDeclared)
     const ZUN::CObjectId body("Body"), header("Header");
     struct Package {
         const char* name;
+        bool header;
         const char* templateName; // null: no header template
     };
     const Package packages[] = {
-        {"Rally", "SRallySaveHeaderObjTemplate"},
-        {"PartyRally", "PartyRallySaveHeaderObjTemplate"},
-        {"Championship", "SingleChampSaveHeaderObjTemplate"},
-        {"PartyChampionship", "PartyChampSaveHeaderObjTemplate"},
-        {"Career", "CareerSaveHeaderObjTemplate"},
-        {"GameProgression", nullptr},
-        {"Phantom", nullptr},
+        {"Rally", true, "SRallySaveHeaderObjTemplate"},
+        {"PartyRally", true, "PartyRallySaveHeaderObjTemplate"},
+        {"Championship", true, "SingleChampSaveHeaderObjTemplate"},
+        {"PartyChampionship", true, "PartyChampSaveHeaderObjTemplate"},
+        {"Career", true, "CareerSaveHeaderObjTemplate"},
+        {"GameProgression", true, nullptr},
+        {"Phantom", false, nullptr},
     };
     for (const Package& p : packages) {
         SCOPED_TRACE(p.name);
         const ZUN::CObjectId id(p.name);
         EXPECT_NE(save->FindBinding(id, body), nullptr);
-        EXPECT_EQ(save->FindBinding(id, header) != nullptr, p.templateName != nullptr);
+        EXPECT_EQ(save->FindBinding(id, header) != nullptr, p.header);
         SaveSystem::TemplateBinderPtr made = SaveSystem::TemplateBinderFactory::GetInstance()->Create(id);
         if (!p.templateName) {
             EXPECT_EQ(made, nullptr);
@@ -74,8 +75,12 @@ TEST(StartupController, TheSavePackagesAreDeclared)
         ASSERT_NE(tpl, nullptr);
         EXPECT_TRUE(tpl->GetTypeDescriptor()->GetId().IsEqual(ZUN::CObjectId(p.templateName)));
     }
-    // Five header-and-body packages and the two bodies of their own.
-    EXPECT_EQ(save->GetBindingCount(), 12u);
+    // The career's shared block of the profile's values is a memory file.
+    EXPECT_NE(save->FindMemoryBinding(ZUN::CObjectId("Career"), ZUN::CObjectId("Profile")), nullptr);
+    EXPECT_EQ(save->FindBinding(ZUN::CObjectId("Career"), ZUN::CObjectId("Profile")), nullptr);
+    // Six header-and-body packages (the progression among them), the ghosts' body and the
+    // career's profile block: every file the shipped configuration declares.
+    EXPECT_EQ(save->GetBindingCount(), 14u);
     ASSERT_EQ(save->GetSlotListings().size(), 5u);
     EXPECT_TRUE(save->GetSlotListings()[4].package.IsEqual(ZUN::CObjectId("Career")));
     EXPECT_TRUE(save->GetSlotListings()[4].view.IsEqual(ZUN::CObjectId("ItemSelectionUIView")));
@@ -88,7 +93,7 @@ TEST(StartupController, TheSavePackagesAreDeclared)
         << "the module registered the page";
     // Binding a file again gives the same binder.
     EXPECT_EQ(save->BindFile(ZUN::CObjectId("Career"), body), save->FindBinding(ZUN::CObjectId("Career"), body));
-    EXPECT_EQ(save->GetBindingCount(), 12u);
+    EXPECT_EQ(save->GetBindingCount(), 14u);
 }
 
 // With the save layer set up from the installation, the declared files are bound there, so

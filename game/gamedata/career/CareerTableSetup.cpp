@@ -17,6 +17,7 @@ void BuildSponsorProgressionTable(TPropertyTableDBExtension& table)
         const DB::CareerSponsor* sponsor = DB::GetCareerSponsor(size_t(i));
         const int32_t xp = sponsor ? DB::GetCareerSponsorLevelXp(sponsor->m_iInitialLevel) : 0;
         table.SetValue(sponsorXp, i, unsigned(xp));
+        if (sponsor) table.SetItemId(i, sponsor->GetId());
     }
 }
 
@@ -40,7 +41,10 @@ int32_t GetLargestUpgradeLevelCount()
 void BuildNewUpgradeTable(PropertyTableNewUpgrade& table)
 {
     const int32_t upgrades = int32_t(DB::GetCareerUpgradeCount());
-    table.Init(int32_t(DB::GetCareerVehicleCount()), upgrades, GetLargestUpgradeLevelCount());
+    const int32_t vehicles = int32_t(DB::GetCareerVehicleCount());
+    table.Init(vehicles, upgrades, GetLargestUpgradeLevelCount());
+    for (int32_t v = 0; v < vehicles; ++v)
+        if (const DB::CareerVehicle* vehicle = DB::GetCareerVehicle(size_t(v))) table.SetVehicleId(v, vehicle->GetId());
     for (int32_t i = 0; i < upgrades; ++i)
         if (const DB::CareerUpgrade* upgrade = DB::GetCareerUpgrade(size_t(i))) table.SetUpgradeId(i, upgrade->m_oId);
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "game/gamedata/career/SavedRowIds.h"
 #include "game/gamedata/career/SavedTableRead.h"
 #include "libs/savesystem/BufferStream.h"
 
@@ -19,14 +20,30 @@ void PropertyTableDBExtension::Init(int32_t itemCount, int32_t propertyCount)
 {
     m_iItemCount = itemCount > 0 ? itemCount : 0;
     m_iPropertiesCount = propertyCount > 0 ? propertyCount : 0;
+    m_aItemIds.Clear();
     if (!m_FlagMap.SetByteSize(ZUN::CBitArray::BytesFor(uint64_t(m_iItemCount) * uint64_t(m_iPropertiesCount))) ||
-        !m_aProperties.Resize(size_t(m_iPropertiesCount))) {
+        !m_aProperties.Resize(size_t(m_iPropertiesCount)) || !m_aItemIds.Resize(size_t(m_iItemCount))) {
         // Counts the memory cannot hold leave an empty table, never one larger than its map.
         m_iItemCount = 0;
         m_iPropertiesCount = 0;
         m_aProperties.Clear();
+        m_aItemIds.Clear();
         m_FlagMap.Release();
+        return;
     }
+    for (ZUN::CObjectId& id : m_aItemIds) id = ZUN::CObjectId();
+}
+
+void PropertyTableDBExtension::SetItemId(int32_t item, const ZUN::CObjectId& id)
+{
+    if (item < 0 || size_t(item) >= m_aItemIds.Count()) return;
+    m_aItemIds[size_t(item)] = id;
+}
+
+const ZUN::CObjectId& PropertyTableDBExtension::GetItemId(int32_t item) const
+{
+    if (item < 0 || size_t(item) >= m_aItemIds.Count()) return kNoProperty;
+    return m_aItemIds[size_t(item)];
 }
 
 void PropertyTableDBExtension::SetPropertyId(int32_t index, const ZUN::CObjectId& id)
@@ -91,6 +108,9 @@ void PropertyTableDBExtension::Serialize(SaveSystem::SerializeContext& context)
     int32_t propertiesCount = m_iPropertiesCount;
     stream.SerializeInt("ItemCount", &itemCount);
     stream.SerializeInt("PropertiesCount", &propertiesCount);
+    const bool byId = SavedRowIds::AreStored(stream);
+    SavedRowIds rows;
+    if (byId && !rows.Serialize(stream, "ItemIdCount", "ItemIds", m_aItemIds)) return;
     // Checked in the check pass too: the size decides how many bytes follow.
     uint32_t mapSize = uint32_t(m_FlagMap.GetByteSize());
     stream.SerializeStoredInt("FlagMapSize", &mapSize);
@@ -101,22 +121,49 @@ void PropertyTableDBExtension::Serialize(SaveSystem::SerializeContext& context)
         return;
     }
     if (stream.HasFailed()) return;
-    if (mapSize != m_FlagMap.GetByteSize()) {
+    if (!byId && mapSize != m_FlagMap.GetByteSize()) {
         stream.Fail(SaveSystem::BufferStream::kErrorFormat, "a flag map size other than the table's");
         return;
     }
-    if (stream.IsReading() &&
-        (itemCount < 0 || propertiesCount < 0 ||
-         ZUN::CBitArray::BytesFor(uint64_t(itemCount) * uint64_t(propertiesCount)) != mapSize)) {
-        stream.Fail(SaveSystem::BufferStream::kErrorFormat, "item and property counts that do not fit the flag map");
+    if (byId && mapSize > stream.GetBufferRemaining()) {
+        stream.Fail(SaveSystem::BufferStream::kErrorFormat, "a flag map larger than the data");
         return;
+    }
+    if (stream.IsReading()) {
+        if (itemCount < 0 || propertiesCount < 0 ||
+            ZUN::CBitArray::BytesFor(uint64_t(itemCount) * uint64_t(propertiesCount)) != mapSize) {
+            stream.Fail(SaveSystem::BufferStream::kErrorFormat, "item and property counts that do not fit the flag map");
+            return;
+        }
+        if (byId && size_t(itemCount) != rows.GetCount()) {
+            stream.Fail(SaveSystem::BufferStream::kErrorFormat, "an item count other than its ids'");
+            return;
+        }
+        // The properties are the game's own, never the database's.
+        if (byId && propertiesCount != m_iPropertiesCount) {
+            stream.Fail(SaveSystem::BufferStream::kErrorFormat, "a property count other than the table's");
+            return;
+        }
     }
     std::vector<uint8_t> map(mapSize + 1u);
     stream.SerializeRaw("FlagMap", map.data(), mapSize);
     if (!stream.IsReading() || !KeepsWholeRead(stream)) return;
-    m_iItemCount = itemCount;
-    m_iPropertiesCount = propertiesCount;
-    for (uint32_t i = 0; i < mapSize; ++i) m_FlagMap.Data()[i] = map[i];
+    if (!byId) {
+        m_iItemCount = itemCount;
+        m_iPropertiesCount = propertiesCount;
+        for (uint32_t i = 0; i < mapSize; ++i) m_FlagMap.Data()[i] = map[i];
+        return;
+    }
+    // Each saved item's flags go to its row now; the rows of items new to the database keep
+    // what they held.
+    auto saved = [&](uint64_t bit) { return ((map[size_t(bit / 8)] >> (bit % 8)) & 1) != 0; };
+    const uint64_t properties = uint64_t(m_iPropertiesCount);
+    for (size_t r = 0; r < rows.GetCount(); ++r) {
+        const int32_t row = rows.TableRowOf(r);
+        if (row < 0) continue;
+        for (uint64_t p = 0; p < properties; ++p)
+            m_FlagMap.SetBit(p + uint64_t(row) * properties, saved(p + uint64_t(r) * properties));
+    }
 }
 
 } // namespace GameData

@@ -1,6 +1,6 @@
 // Boolean properties per item of a database list, kept beside the list by the career:
 // which colours are new or bought, which hidden objectives were reached, which events were
-// played. One bit per (property, item), saved as the packed map alone.
+// played. One bit per (property, item), saved as the packed map with the items' database ids.
 #pragma once
 #include <cstdint>
 
@@ -17,9 +17,13 @@ namespace GameData {
 
 class PropertyTableDBExtension {
 public:
-    // Sizes the table: the counts, one empty id per property and every flag cleared.
-    // Negative counts size it empty.
+    // Sizes the table: the counts, one empty id per property and per item and every flag
+    // cleared. Negative counts size it empty.
     void Init(int32_t itemCount, int32_t propertyCount);
+    // The database id of an item (its row); ignored for an item the table does not have.
+    void SetItemId(int32_t item, const ZUN::CObjectId& id);
+    // The empty id for an item without one or out of range.
+    const ZUN::CObjectId& GetItemId(int32_t item) const;
     // Ignored when the index is not a property of the table.
     void SetPropertyId(int32_t index, const ZUN::CObjectId& id);
     // Names the property and gives every item the value. An index that is not a property
@@ -39,8 +43,11 @@ public:
     const ZUN::CObjectId& GetPropertyId(int32_t index) const;
     const ZUN::CBitArray& GetFlagMap() const { return m_FlagMap; }
 
-    // The saved form: the two counts, the map's byte size and the map. A load whose map
-    // size differs from this table's, or whose counts do not describe that map, fails the
+    // The saved form: the two counts, the items' ids, the map's byte size and the map. A
+    // load finds each saved item's flags again on the row of the same id: items the
+    // database gained keep what the table held, items it lost are dropped. Data stored
+    // before the ids were is read by position, and its map must have this table's size. A
+    // load whose counts do not describe its map, or whose property count differs, fails the
     // stream; a load that fails anywhere leaves the table as it was.
     void Serialize(SaveSystem::SerializeContext& context);
 
@@ -54,6 +61,8 @@ private:
     int32_t m_iPropertiesCount = 0;
     // Defined again from the database before a load: never saved.
     ZUN::CGrowableArray<ZUN::CObjectId> m_aProperties;
+    // The database's items, one per row; saved with the map.
+    ZUN::CGrowableArray<ZUN::CObjectId> m_aItemIds;
     ZUN::CBitArray m_FlagMap;
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/gamedata/career/SavedRowIds.h"
 #include "game/gamedata/career/SavedTableRead.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/savesystem/BufferStream.h"
@@ -70,7 +71,7 @@ TPropertyTableDBExtension::ColumnBase* TPropertyTableDBExtension::TColumn<T>::Cl
 }
 
 template <typename T>
-bool TPropertyTableDBExtension::TColumn<T>::Serialize(SaveSystem::BufferStream& stream)
+bool TPropertyTableDBExtension::TColumn<T>::Serialize(SaveSystem::BufferStream& stream, const SavedRowIds* ids)
 {
     static_assert(sizeof(T) == 4, "a column saves 4-byte values");
     uint32_t rows = uint32_t(m_aRows.Count());
@@ -78,20 +79,29 @@ bool TPropertyTableDBExtension::TColumn<T>::Serialize(SaveSystem::BufferStream& 
     stream.SerializeStoredInt("RowsSize", &rows);
     if (IsParsing(stream)) {
         if (stream.HasFailed()) return false;
-        if (rows != m_aRows.Count()) {
+        if (rows != (ids ? ids->GetCount() : m_aRows.Count())) {
             // The database has another number of items than the save was made with.
-            stream.Fail(SaveSystem::BufferStream::kErrorFormat, "a column row count other than the table's");
+            stream.Fail(SaveSystem::BufferStream::kErrorFormat, ids ? "a column row count other than its ids'"
+                                                                    : "a column row count other than the table's");
             return false;
         }
     }
     if (!stream.IsReading()) {
-        for (T& value : m_aRows) stream.SerializeRaw("Value", &value, sizeof(T));
+        if (!IsParsing(stream)) {
+            for (T& value : m_aRows) stream.SerializeRaw("Value", &value, sizeof(T));
+        } else {
+            T value{};
+            for (uint32_t i = 0; i < rows; ++i) stream.SerializeRaw("Value", &value, sizeof(T));
+        }
         return !stream.HasFailed();
     }
-    std::vector<T> read(m_aRows.Count());
+    std::vector<T> read(rows);
     for (T& value : read) stream.SerializeRaw("Value", &value, sizeof(T));
     if (stream.HasFailed()) return false;
-    for (size_t i = 0; i < read.size(); ++i) m_aRows[i] = read[i];
+    for (size_t i = 0; i < read.size(); ++i) {
+        const int32_t row = ids ? ids->TableRowOf(i) : int32_t(i);
+        if (row >= 0 && size_t(row) < m_aRows.Count()) m_aRows[size_t(row)] = read[i];
+    }
     return true;
 }
 
@@ -108,6 +118,25 @@ void TPropertyTableDBExtension::Init(int32_t itemCount, int32_t columnCount)
     if (!m_aColumns.Resize(columnCount > 0 ? size_t(columnCount) : 0)) return;
     for (ColumnEntry*& slot : m_aColumns) slot = nullptr;
     m_iItemCount = itemCount > 0 ? itemCount : 0;
+    m_aItemIds.Clear();
+    if (!m_aItemIds.Resize(size_t(m_iItemCount))) {
+        // No room for the ids: no rows either, never more rows than ids.
+        m_iItemCount = 0;
+        return;
+    }
+    for (ZUN::CObjectId& id : m_aItemIds) id = ZUN::CObjectId();
+}
+
+void TPropertyTableDBExtension::SetItemId(int32_t item, const ZUN::CObjectId& id)
+{
+    if (item < 0 || size_t(item) >= m_aItemIds.Count()) return;
+    m_aItemIds[size_t(item)] = id;
+}
+
+const ZUN::CObjectId& TPropertyTableDBExtension::GetItemId(int32_t item) const
+{
+    if (item < 0 || size_t(item) >= m_aItemIds.Count()) return kNoColumn;
+    return m_aItemIds[size_t(item)];
 }
 
 void TPropertyTableDBExtension::AddColumn(int32_t column, const ZUN::CObjectId& propertyId, unsigned int initialValue)
@@ -158,6 +187,8 @@ void TPropertyTableDBExtension::ClearColumns()
         MemDeleteObject(entry);
     }
     m_aColumns.Destroy();
+    // The rows' ids go with the columns; Init sizes them again.
+    m_aItemIds.Destroy();
 }
 
 const ZUN::CObjectId& TPropertyTableDBExtension::GetColumnId(int32_t column) const
@@ -210,6 +241,13 @@ void TPropertyTableDBExtension::Serialize(SaveSystem::SerializeContext& context)
             return;
         }
     }
+    const bool byId = SavedRowIds::AreStored(stream);
+    SavedRowIds rows;
+    if (byId && !rows.Serialize(stream, "ItemIdCount", "ItemIds", m_aItemIds)) return;
+    if (byId && stream.IsReading() && size_t(itemCount) != rows.GetCount()) {
+        stream.Fail(SaveSystem::BufferStream::kErrorFormat, "an item count other than its ids'");
+        return;
+    }
     const bool reading = stream.IsReading();
     StagedColumns staged;
     // A slot without a column is saved as the empty id with no rows, so that the slots
@@ -217,7 +255,8 @@ void TPropertyTableDBExtension::Serialize(SaveSystem::SerializeContext& context)
     TColumn<unsigned int> noRows;
     for (ColumnEntry* entry : m_aColumns) {
         if (!SerializeColumnId(stream, entry ? entry->m_oPropertyId : m_oNoColumnId)) return;
-        ColumnBase* column = entry && entry->m_pColumn ? entry->m_pColumn : &noRows;
+        const bool empty = !entry || !entry->m_pColumn;
+        ColumnBase* column = empty ? &noRows : entry->m_pColumn;
         if (reading) {
             ColumnBase* copy = column->Clone();
             if (!copy) {
@@ -227,10 +266,12 @@ void TPropertyTableDBExtension::Serialize(SaveSystem::SerializeContext& context)
             staged.columns.push_back(copy);
             column = copy;
         }
-        if (!column->Serialize(stream)) return;
+        // An empty slot has no rows, whatever the items.
+        if (!column->Serialize(stream, byId && !empty ? &rows : nullptr)) return;
     }
     if (!reading || !KeepsWholeRead(stream)) return;
-    m_iItemCount = itemCount;
+    // By id, the table keeps its own rows: those of the database now.
+    if (!byId) m_iItemCount = itemCount;
     for (size_t i = 0; i < m_aColumns.Count(); ++i) {
         ColumnEntry* entry = m_aColumns[i];
         if (!entry || !entry->m_pColumn) continue;

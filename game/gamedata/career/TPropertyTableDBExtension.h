@@ -1,6 +1,6 @@
 // Typed value columns per item of a database list, kept beside the list by the career:
 // each sponsor's experience ("SponsorXP"). Columns are added once, by slot, and saved with
-// the property id they hold and their rows.
+// the property id they hold, their rows and the items' database ids.
 #pragma once
 #include <cstdint>
 
@@ -16,6 +16,8 @@ struct SerializeContext;
 
 namespace GameData {
 
+class SavedRowIds;
+
 class TPropertyTableDBExtension {
 public:
     // One column of values, one per row.
@@ -25,10 +27,12 @@ public:
         virtual void SetRowCount(int32_t n) = 0;
         // The row's value, or an empty value when the row is out of range.
         virtual void GetValue(ZUN::GVariant& out, int32_t row) const = 0;
-        // The column's part of the saved form: its row count, then its rows. False, with
-        // the stream failed and the rows untouched, when a saved row count differs from
-        // this column's.
-        virtual bool Serialize(SaveSystem::BufferStream& stream) = 0;
+        // The column's part of the saved form: its row count, then its rows. Without
+        // `rows` (data without row ids) a saved row count must equal this column's; with
+        // them it must equal theirs, and each saved row goes to its row here (a row of no
+        // saved item keeps its value). False, with the stream failed and the rows
+        // untouched, otherwise.
+        virtual bool Serialize(SaveSystem::BufferStream& stream, const SavedRowIds* rows) = 0;
         virtual int32_t GetRowCount() const = 0;
         // A column of the same kind with the same rows: what a load reads into, so that a
         // table keeps its columns until the whole saved table has been read.
@@ -42,7 +46,7 @@ public:
         // Added rows hold 0.
         void SetRowCount(int32_t n) override;
         void GetValue(ZUN::GVariant& out, int32_t row) const override;
-        bool Serialize(SaveSystem::BufferStream& stream) override;
+        bool Serialize(SaveSystem::BufferStream& stream, const SavedRowIds* rows) override;
         int32_t GetRowCount() const override { return int32_t(m_aRows.Count()); }
         ColumnBase* Clone() const override;
         // False, with `out` unchanged, when the row is out of range.
@@ -58,9 +62,13 @@ public:
     TPropertyTableDBExtension(const TPropertyTableDBExtension&) = delete;
     TPropertyTableDBExtension& operator=(const TPropertyTableDBExtension&) = delete;
 
-    // Only on a table without column slots: the item count and that many empty slots.
-    // Negative counts are taken as 0.
+    // Only on a table without column slots: the item count, that many empty slots and an
+    // empty id per item. Negative counts are taken as 0.
     void Init(int32_t itemCount, int32_t columnCount);
+    // The database id of an item (its row); ignored for an item the table does not have.
+    void SetItemId(int32_t item, const ZUN::CObjectId& id);
+    // The empty id for an item without one or out of range.
+    const ZUN::CObjectId& GetItemId(int32_t item) const;
     // A column of "ItemCount" rows, each holding the value, in an empty slot; a slot that
     // is out of range or holds a column already is left as it is.
     void AddColumn(int32_t column, const ZUN::CObjectId& propertyId, unsigned int initialValue);
@@ -70,7 +78,7 @@ public:
     bool GetValue(const ZUN::CObjectId& propertyId, int32_t row, unsigned int& out) const;
     // Ignored without such a column, or for a row that is not below "ItemCount".
     void SetValue(const ZUN::CObjectId& propertyId, int32_t row, unsigned int value);
-    // Every column deleted and the slots freed; Init may size the table again.
+    // Every column deleted, the slots and the items' ids freed; Init may size the table again.
     void ClearColumns();
 
     int32_t GetItemCount() const { return m_iItemCount; }
@@ -80,10 +88,13 @@ public:
     // Null for an empty slot or one out of range.
     ColumnBase* GetColumn(int32_t column) const;
 
-    // The saved form: the item count, the column count, then each column's property id and
-    // its rows. A load whose column count, property id or row count differs from this
-    // table's, or whose item count is negative, fails the stream; a load that fails
-    // anywhere leaves the table as it was.
+    // The saved form: the item count, the column count, the items' ids, then each column's
+    // property id and its rows. A load puts each saved item's values on the row of the same
+    // id: items the database gained keep what they held, items it lost are dropped. Data
+    // stored before the ids were is read by position and must have this table's rows. A
+    // load whose column count or property id differs from this table's, whose row count
+    // differs from its ids', or whose item count is negative, fails the stream; a load that
+    // fails anywhere leaves the table as it was.
     void Serialize(SaveSystem::SerializeContext& context);
 
     ZUN_METADATA_DECLARE(TPropertyTableDBExtension);
@@ -100,6 +111,8 @@ private:
 
     int32_t m_iItemCount = 0;
     ZUN::CGrowableArray<ColumnEntry*> m_aColumns;
+    // The database's items, one per row; saved with the columns.
+    ZUN::CGrowableArray<ZUN::CObjectId> m_aItemIds;
     // What a slot without a column saves as its id: the empty id.
     ZUN::CObjectId m_oNoColumnId;
 };

@@ -123,10 +123,16 @@ const ZUN::TypeDescriptor* const kPoolClasses[] = {
     &kRallyContainerType,      &kChampionshipContainerType, &kTournamentContainerType};
 constexpr uint8_t kCareerEventContainers = 2;
 
-// A status table over `count` records with the named columns, every cell cleared.
-void BuildTable(PropertyTableDBExtension& table, size_t count, std::initializer_list<ZUN::CObjectId> columns)
+// A status table over the `count` records of a database list (`record` gives each by its
+// place), a row per record under its id, with the named columns, every cell cleared. The
+// ids let a saved career find its rows again when the list changes.
+template <typename Record>
+void BuildTable(PropertyTableDBExtension& table, size_t count, const Record* (*record)(size_t),
+                std::initializer_list<ZUN::CObjectId> columns)
 {
     table.Init(int32_t(count), int32_t(columns.size()));
+    for (size_t i = 0; i < count; ++i)
+        if (const Record* r = record(i)) table.SetItemId(int32_t(i), r->GetId());
     int32_t index = 0;
     for (const ZUN::CObjectId& column : columns) table.DefineProperty(index++, column, false);
 }
@@ -203,7 +209,7 @@ CareerConfig::CareerConfig()
     SetUpCustomCharacters();
     ReseedSeasonLists();
 
-    BuildTable(UnlockableTokensStatus, DB::GetCareerTokenCount(), {CareerIds::kUnlocked});
+    BuildTable(UnlockableTokensStatus, DB::GetCareerTokenCount(), &DB::GetCareerToken, {CareerIds::kUnlocked});
     SelectedProgram = kFirstProgram;
     if (const DB::CareerRaceProgram* program = DB::FindCareerRaceProgram(SelectedProgram)) {
         PlayerState.Money = program->m_RewardForStart.m_iCredits;
@@ -336,16 +342,16 @@ void CareerConfig::SetRosterCar(const ZUN::CObjectId& car)
 void CareerConfig::BuildStatusTables()
 {
     using namespace CareerIds;
-    BuildTable(HiddenObjectivesStatus, DB::GetCareerObjectiveCount(), {kReached});
-    BuildTable(RaceProgramsStatus, DB::GetCareerRaceProgramCount(), {kNew});
-    BuildTable(ColorsState, DB::GetCareerColorCount(), {kNew, kBought});
-    BuildTable(LiveriesState, DB::GetCareerLiveryCount(), {kNew, kBought});
-    BuildTable(SponsorsState, DB::GetCareerSponsorCount(), {kNew, kResearched});
-    BuildTable(EventsState, DB::GetCareerEventCount(), {kNew, kResearched});
-    BuildTable(VehiclesState, DB::GetCareerVehicleCount(), {kNew, kBought});
-    BuildTable(QELTeamsState, DB::GetCareerTeamInfoCount(), {kNew});
-    BuildTable(OfficeEmployeesState, DB::GetCareerStaffMemberCount(), {kNew});
-    BuildTable(GarageEmployeesState, DB::GetCareerMechanicCount(), {kNew});
+    BuildTable(HiddenObjectivesStatus, DB::GetCareerObjectiveCount(), &DB::GetCareerObjective, {kReached});
+    BuildTable(RaceProgramsStatus, DB::GetCareerRaceProgramCount(), &DB::GetCareerRaceProgram, {kNew});
+    BuildTable(ColorsState, DB::GetCareerColorCount(), &DB::GetCareerColor, {kNew, kBought});
+    BuildTable(LiveriesState, DB::GetCareerLiveryCount(), &DB::GetCareerLivery, {kNew, kBought});
+    BuildTable(SponsorsState, DB::GetCareerSponsorCount(), &DB::GetCareerSponsor, {kNew, kResearched});
+    BuildTable(EventsState, DB::GetCareerEventCount(), &DB::GetCareerEvent, {kNew, kResearched});
+    BuildTable(VehiclesState, DB::GetCareerVehicleCount(), &DB::GetCareerVehicle, {kNew, kBought});
+    BuildTable(QELTeamsState, DB::GetCareerTeamInfoCount(), &DB::GetCareerTeamInfo, {kNew});
+    BuildTable(OfficeEmployeesState, DB::GetCareerStaffMemberCount(), &DB::GetCareerStaffMember, {kNew});
+    BuildTable(GarageEmployeesState, DB::GetCareerMechanicCount(), &DB::GetCareerMechanic, {kNew});
     BuildNewUpgradeTable(NewUpgradeTable);
     BuildSponsorProgressionTable(SponsorProgressionTable);
 }

@@ -141,6 +141,18 @@ ZUN::CObjectId RallyStageTrack(const EventConfig* config, const PlayerChoice* ch
     return EmptyId();
 }
 
+namespace {
+
+// A stage record that was driven to an end: a time, a finish as a wreck or a retirement.
+bool HasStageOutcome(const ItemResults& item)
+{
+    if (!item.GetTypeDescriptor()->IsA(kSingleStageItemResultsType)) return false;
+    const auto& stage = static_cast<const SingleStageItemResults&>(item);
+    return stage.IsRetired() || stage.IsWrecked() || stage.GetLapResults().HasTotal();
+}
+
+} // namespace
+
 void SimulateRallyStages(const PlayerChoiceInformations& info, HistoryItems& items, int32_t first, int32_t end)
 {
     Opponents* opponents = Opponents::GetInstance();
@@ -183,6 +195,9 @@ void SimulateRallyStages(const PlayerChoiceInformations& info, HistoryItems& ite
         for (int32_t i = 0; i < count; ++i) {
             ItemResults* item = stage.GetResult(uint32_t(i));
             const ParticipantId participant = item->GetParticipant();
+            // The stage just driven keeps what the computer drivers did in it: only those
+            // still out on it get a time. The players' own are settled below.
+            if (s == first && !IsPlayerParticipant(participant) && HasStageOutcome(*item)) continue;
             ZUN::CObjectId driver = item->GetGameObjHash();
             const ZUN::CObjectId gameObj = driver;
             CAbsVehicleResults drive;

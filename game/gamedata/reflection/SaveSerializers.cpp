@@ -8,6 +8,7 @@
 #include "game/gamedata/results/EventResult.h"
 #include "libs/db/ObjectIdSerializer.h"
 #include "libs/genericlib/MetadataTypeHandler.h"
+#include "libs/savesystem/SaveSystemLayer.h"
 #include "libs/savesystem/SerializerTable.h"
 
 namespace GameData {
@@ -27,6 +28,14 @@ void RegisterSaveSerializers(SaveSystem::SerializerTable& table)
     table.Register(PropertyTableDBExtension::GetMetaClass(), &s_flagTables);
     table.Register(PropertyTableNewUpgrade::GetMetaClass(), &s_upgradeTables);
     table.Register(TPropertyTableDBExtension::GetMetaClass(), &s_columnTables);
+}
+
+SaveSystem::SerializerTable& RegisterSaveSerializersInCore()
+{
+    SaveSystem::SerializerTable& table = SaveSystem::SaveSystemLayer::GetInstance()->GetSerializers();
+    static const bool s_registered = (RegisterSaveSerializers(table), true);
+    (void)s_registered;
+    return table;
 }
 
 } // namespace GameData

@@ -25,6 +25,13 @@ void ProfileValueTable::SignOut(int32_t profile)
 
 bool ProfileValueTable::Has(int32_t profile) const { return InRange(profile) && m_aRows[profile].bKept; }
 
+int32_t ProfileValueTable::GetFirstSignedIn() const
+{
+    for (size_t i = 0; i < kProfiles; ++i)
+        if (m_aRows[i].bKept) return int32_t(i);
+    return -1;
+}
+
 bool ProfileValueTable::Set(int32_t profile, int32_t index, int32_t value)
 {
     if (!Has(profile) || index < 0 || size_t(index) >= kValues) return false;

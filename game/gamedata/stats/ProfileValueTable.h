@@ -31,6 +31,12 @@ struct ProfileValueTable : dblib::Statistic {
     void SignOut(int32_t profile);
     // Whether the profile has a row.
     bool Has(int32_t profile) const;
+    // The first profile with a row (-1: none).
+    int32_t GetFirstSignedIn() const;
+    // The values of the profile's row as a block the career keeps in its shared save file
+    // ("Profile"): kValues 32-bit values; null for a profile out of range.
+    int32_t* GetRowValues(int32_t profile) { return InRange(profile) ? m_aRows[profile].aValues : nullptr; }
+    static constexpr size_t kRowBytes = kValues * sizeof(int32_t);
     // Copies the asked value out; false without the profile's row or for an index out of
     // range (out left as it was).
     bool Get(int32_t profile, ProfileValue& out) const;

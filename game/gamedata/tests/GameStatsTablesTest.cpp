@@ -165,11 +165,11 @@ TEST_F(SampleStatsDatabase, AFavouriteTheDatabaseLacksIsClearedAndTheCarIsTheLon
     stats.Recompute();
     EXPECT_EQ(stats.FavouriteStage.m_uiFavoriteHash, 0u);
 
-    GameStats::VehicleStats* a1 = stats.ClaimVehicle(CObjectId("CAR_ALPINA_A1"));
+    GameStats::VehicleStats* a1 = stats.ClaimVehicle(CObjectId("CAR_ARDENA_A1"));
     GameStats::VehicleStats* b4 = stats.ClaimVehicle(CObjectId("CAR_BOREAL_B4"));
     ASSERT_TRUE(a1 && b4);
     EXPECT_EQ(stats.ClaimVehicle(CObjectId("NO_SUCH_CAR")), nullptr);
-    EXPECT_EQ(stats.ClaimVehicle(CObjectId("CAR_ALPINA_A1")), a1);
+    EXPECT_EQ(stats.ClaimVehicle(CObjectId("CAR_ARDENA_A1")), a1);
     a1->DistanceRun = 1500.7f;
     b4->DistanceRun = 2400.9f;
     stats.UpdateFavouriteCar();

@@ -172,7 +172,7 @@ class OnlineRowsOnShippedData : public onlinetest::ShippedDatabase {};
 TEST_F(OnlineRowsOnShippedData, ARowReadBackGivesTheSameParticipantRecordsAndTimesAndKeepsItsSectors)
 {
     OLSingleStageItemResult sent = Row(0x20, 75.5f, 0.0f, true, 1);
-    sent.GetPlayer().m_pCar = DB::FindVehicle(ZUN::CObjectId("CAR_ALPINA_A1"));
+    sent.GetPlayer().m_pCar = DB::FindVehicle(ZUN::CObjectId("CAR_ARDENA_A1"));
     sent.GetPlayer().m_pDriver = DB::FindPilot(ZUN::CObjectId("PILOT_AUBERT"));
     ASSERT_NE(sent.GetPlayer().m_pCar, nullptr);
     ASSERT_NE(sent.GetPlayer().m_pDriver, nullptr);

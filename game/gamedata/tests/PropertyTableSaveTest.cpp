@@ -124,6 +124,8 @@ struct CareerTablesRecord {
 
 struct PropertyTableSave : ::testing::Test {
     SaveSystem::SerializerTable table;
+    // The stored form's version the streams move: 0, the first form, unless a test says.
+    uint32_t version = 0;
 
     void SetUp() override { GameData::RegisterSaveSerializers(table); }
 
@@ -131,9 +133,11 @@ struct PropertyTableSave : ::testing::Test {
     std::vector<uint8_t> Save(T& object)
     {
         BufferStream count(table, BufferStream::kModeCount, nullptr, 0);
+        count.SetVersion(version);
         count.SerializeObject("Root", T::GetMetaClass(), &object);
         std::vector<uint8_t> bytes(count.GetTotal());
         BufferStream write(table, BufferStream::kModeWrite, bytes.data(), bytes.size());
+        write.SetVersion(version);
         write.SerializeObject("Root", T::GetMetaClass(), &object);
         EXPECT_FALSE(write.HasFailed());
         EXPECT_EQ(write.GetPosition(), bytes.size());
@@ -145,6 +149,7 @@ struct PropertyTableSave : ::testing::Test {
     std::string Load(T& object, std::vector<uint8_t> bytes, BufferStream::Mode mode = BufferStream::kModeRead)
     {
         BufferStream read(table, mode, bytes.data(), bytes.size());
+        read.SetVersion(version);
         read.SerializeObject("Root", T::GetMetaClass(), &object);
         if (!read.HasFailed()) return "";
         std::string what = read.DescribeFailure();
@@ -375,7 +380,7 @@ TEST_F(PropertyTableSave, AColumnOfAnotherRowCountFailsAndTheValuesStay)
     std::vector<uint8_t> three(16, 0);
     ZUN::StoreLittleEndian<uint32_t>(three.data(), 3);
     BufferStream read(table, BufferStream::kModeRead, three.data(), three.size());
-    EXPECT_FALSE(column.Serialize(read));
+    EXPECT_FALSE(column.Serialize(read, nullptr));
     EXPECT_TRUE(read.HasFailed());
     unsigned int v = 0;
     ASSERT_TRUE(column.GetRow(0, v));
@@ -499,6 +504,284 @@ TEST_F(PropertyTableSave, TablesSavedAsMembersOfARecordComeBackWithTheMembersAft
     EXPECT_NE(Load(grown, bytes).find("flag map size"), std::string::npos);
     EXPECT_TRUE(grown.m_Flags.Get(kNew, 10));
     EXPECT_EQ(grown.m_Flags.GetItemCount(), 11);
+}
+
+// The ids of a list as the stored form carries them: 8 bytes each, little-endian.
+std::vector<uint8_t> IdBytes(const std::vector<CObjectId>& ids)
+{
+    std::vector<uint8_t> out;
+    for (const CObjectId& id : ids) ZUN::AppendLittleEndian<uint64_t>(out, id.Get64());
+    return out;
+}
+
+void NameItems(PropertyTableDBExtension& t, const std::vector<CObjectId>& ids)
+{
+    DefineFlags(t, int32_t(ids.size()));
+    for (size_t i = 0; i < ids.size(); ++i) t.SetItemId(int32_t(i), ids[i]);
+}
+
+void NameItems(TPropertyTableDBExtension& t, const std::vector<CObjectId>& ids)
+{
+    DefineColumns(t, int32_t(ids.size()));
+    for (size_t i = 0; i < ids.size(); ++i) t.SetItemId(int32_t(i), ids[i]);
+}
+
+void NameItems(PropertyTableNewUpgrade& t, const std::vector<CObjectId>& vehicles, const std::vector<CObjectId>& upgrades,
+               int32_t levels)
+{
+    t.Init(int32_t(vehicles.size()), int32_t(upgrades.size()), levels);
+    for (size_t i = 0; i < vehicles.size(); ++i) t.SetVehicleId(int32_t(i), vehicles[i]);
+    for (size_t i = 0; i < upgrades.size(); ++i) t.SetUpgradeId(int32_t(i), upgrades[i]);
+}
+
+int32_t IndexIn(const std::vector<CObjectId>& ids, const CObjectId& id)
+{
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == id) return int32_t(i);
+    return -1;
+}
+
+TEST_F(PropertyTableSave, WithRowIdsEachTableWritesItsItemsIdsBeforeItsRows)
+{
+    version = 1;
+    const CObjectId red("COLOR_RED"), gold("COLOR_GOLD");
+    PropertyTableDBExtension flags;
+    NameItems(flags, {red, gold});
+    flags.Set(kBought, 1, true); // property 1 of item 1: bit 4
+    SaveSystem::ExpectedImage e;
+    e.Begin("Root", 1);
+    e.Value<int32_t>("ItemCount", 2);
+    e.Value<int32_t>("PropertiesCount", 3);
+    e.Value<uint32_t>("ItemIdCount", 2);
+    Raw(e, "ItemIds", IdBytes({red, gold}));
+    e.Value<uint32_t>("FlagMapSize", 1);
+    Raw(e, "FlagMap", {0x10});
+    e.End();
+    const std::vector<uint8_t> savedFlags = Save(flags);
+    EXPECT_EQ(savedFlags, e.bytes);
+    EXPECT_EQ(ZUN::LoadLittleEndian<uint64_t>(savedFlags.data() + 16), red.Get64()) << "right after the counts";
+
+    const CObjectId fuel("SPONSOR_FUEL");
+    TPropertyTableDBExtension columns;
+    NameItems(columns, {fuel});
+    columns.SetValue(kSponsorXp, 0, 250);
+    SaveSystem::ExpectedImage c;
+    c.Begin("Root", 1);
+    c.Value<int32_t>("ItemCount", 1);
+    c.Value<uint32_t>("ColumnCount", 2);
+    c.Value<uint32_t>("ItemIdCount", 1);
+    Raw(c, "ItemIds", IdBytes({fuel}));
+    c.Begin("PropertyId", 2);
+    c.Value<uint64_t>("ObjectIdHash", kSponsorXp.Get64());
+    c.End();
+    c.Value<uint32_t>("RowsSize", 1);
+    c.Value<uint32_t>("Value", 250);
+    c.Begin("PropertyId", 3);
+    c.Value<uint64_t>("ObjectIdHash", kRespect.Get64());
+    c.End();
+    c.Value<uint32_t>("RowsSize", 1);
+    c.Value<uint32_t>("Value", 1);
+    c.End();
+    EXPECT_EQ(Save(columns), c.bytes);
+
+    const CObjectId car("CAREER_CAR_A1"), brakes("BRAKES");
+    PropertyTableNewUpgrade upgrades;
+    NameItems(upgrades, {car}, {brakes}, 3);
+    upgrades.Set(0, brakes, 2, true);
+    SaveSystem::ExpectedImage u;
+    u.Begin("Root", 1);
+    u.Value<int32_t>("MaxLevels", 3);
+    u.Value<uint32_t>("VehicleIdCount", 1);
+    Raw(u, "VehicleIds", IdBytes({car}));
+    u.Value<uint32_t>("UpgradeIdCount", 1);
+    Raw(u, "UpgradeIds", IdBytes({brakes}));
+    u.Value<uint32_t>("FlagMapSize", 1);
+    Raw(u, "FlagMap", {0x04});
+    u.End();
+    EXPECT_EQ(Save(upgrades), u.bytes);
+}
+
+// The database changed between the save and the load: every table finds each saved item
+// on its row of the same id now. Items the database gained keep what the table held
+// before the load; items it lost are dropped.
+TEST_F(PropertyTableSave, WithRowIdsDatabaseEditsKeepEachItemsValuesOnItsId)
+{
+    version = 1;
+    const CObjectId a("ITEM_A"), b("ITEM_B"), c("ITEM_C"), added("ITEM_ADDED");
+    const std::vector<CObjectId> before = {a, b, c};
+    struct Case {
+        const char* edit;
+        std::vector<CObjectId> now;
+    };
+    const Case cases[] = {
+        {"an item added last", {a, b, c, added}},
+        {"an item inserted first", {added, a, b, c}},
+        {"an item removed", {a, c}},
+        {"the items reordered", {c, a, b}},
+        {"the same list", {a, b, c}},
+    };
+    // Saved: B bought, C reached; each item's experience 100 × (place + 1).
+    PropertyTableDBExtension flags;
+    NameItems(flags, before);
+    flags.Set(kBought, 1, true);
+    flags.Set(kReached, 2, true);
+    TPropertyTableDBExtension columns;
+    NameItems(columns, before);
+    for (int32_t i = 0; i < 3; ++i) columns.SetValue(kSponsorXp, i, unsigned(100 * (i + 1)));
+    // Upgrades: the cars are the items, two upgrades of which the second is new on B, level 1.
+    const CObjectId engine("ENGINE"), brakes("BRAKES");
+    PropertyTableNewUpgrade upgrades;
+    NameItems(upgrades, before, {engine, brakes}, 2);
+    upgrades.Set(1, brakes, 1, true);
+    const std::vector<uint8_t> savedFlags = Save(flags), savedColumns = Save(columns), savedUpgrades = Save(upgrades);
+
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.edit);
+        const int32_t newRow = IndexIn(k.now, added);
+        PropertyTableDBExtension f;
+        NameItems(f, k.now);
+        if (newRow >= 0) f.Set(kNew, newRow, true);
+        ASSERT_EQ(Load(f, savedFlags), "");
+        EXPECT_EQ(Load(f, savedFlags, BufferStream::kModeCheck), "");
+        EXPECT_EQ(f.GetItemCount(), int32_t(k.now.size())) << "the rows are the database's now";
+        for (size_t i = 0; i < k.now.size(); ++i) {
+            const CObjectId& id = k.now[i];
+            EXPECT_EQ(f.Get(kBought, int32_t(i)), id == b) << i;
+            EXPECT_EQ(f.Get(kReached, int32_t(i)), id == c) << i;
+            EXPECT_EQ(f.Get(kNew, int32_t(i)), id == added) << "a new item keeps what it held: " << i;
+        }
+
+        TPropertyTableDBExtension t;
+        NameItems(t, k.now);
+        if (newRow >= 0) t.SetValue(kSponsorXp, newRow, 7);
+        ASSERT_EQ(Load(t, savedColumns), "");
+        EXPECT_EQ(t.GetItemCount(), int32_t(k.now.size()));
+        for (size_t i = 0; i < k.now.size(); ++i) {
+            unsigned int xp = 0, respect = 0;
+            ASSERT_TRUE(t.GetValue(kSponsorXp, int32_t(i), xp));
+            ASSERT_TRUE(t.GetValue(kRespect, int32_t(i), respect));
+            const int32_t was = IndexIn(before, k.now[i]);
+            EXPECT_EQ(xp, was >= 0 ? unsigned(100 * (was + 1)) : 7u) << i;
+            EXPECT_EQ(respect, 1u) << i;
+        }
+
+        PropertyTableNewUpgrade n;
+        NameItems(n, k.now, {engine, brakes}, 2);
+        if (newRow >= 0) n.Set(newRow, engine, 0, true);
+        ASSERT_EQ(Load(n, savedUpgrades), "");
+        for (size_t i = 0; i < k.now.size(); ++i) {
+            EXPECT_EQ(n.Get(int32_t(i), brakes, 1), k.now[i] == b) << i;
+            EXPECT_EQ(n.Get(int32_t(i), engine, 0), k.now[i] == added) << i;
+        }
+    }
+}
+
+// Upgrades and levels change too: an upgrade inserted first, one removed, a level more or
+// less. The flags of the upgrades and levels both tables have stay on them.
+TEST_F(PropertyTableSave, WithRowIdsUpgradeFlagsFollowTheirUpgradeAndKeepTheLevelsBothHave)
+{
+    version = 1;
+    const CObjectId car("CAR"), engine("ENGINE"), brakes("BRAKES"), gearbox("GEARBOX");
+    PropertyTableNewUpgrade saved;
+    NameItems(saved, {car}, {engine, brakes}, 3);
+    saved.Set(0, brakes, 0, true);
+    saved.Set(0, brakes, 2, true);
+    const std::vector<uint8_t> bytes = Save(saved);
+    struct Case {
+        const char* edit;
+        std::vector<CObjectId> upgrades;
+        int32_t levels;
+        bool level2;
+    };
+    const Case cases[] = {{"an upgrade inserted first", {gearbox, engine, brakes}, 3, true},
+                          {"the engine removed", {brakes}, 3, true},
+                          {"a level less", {engine, brakes}, 2, false},
+                          {"a level more", {engine, brakes}, 4, true}};
+    for (const Case& k : cases) {
+        PropertyTableNewUpgrade loaded;
+        NameItems(loaded, {car}, k.upgrades, k.levels);
+        ASSERT_EQ(Load(loaded, bytes), "") << k.edit;
+        EXPECT_TRUE(loaded.Get(0, brakes, 0)) << k.edit;
+        EXPECT_EQ(loaded.Get(0, brakes, 2), k.level2) << k.edit;
+        for (const CObjectId& other : {engine, gearbox})
+            if (IndexIn(k.upgrades, other) >= 0)
+                for (int32_t l = 0; l < k.levels; ++l) EXPECT_FALSE(loaded.Get(0, other, l)) << k.edit;
+    }
+}
+
+TEST_F(PropertyTableSave, WithRowIdsCountsThatDisagreeOrACutSaveLeaveTheTableAsItWas)
+{
+    version = 1;
+    const std::vector<CObjectId> ids = {CObjectId("ONE"), CObjectId("TWO")};
+    PropertyTableDBExtension flags;
+    NameItems(flags, ids);
+    flags.SetAll(kBought, true);
+    const std::vector<uint8_t> saved = Save(flags);
+    PropertyTableDBExtension loaded;
+    NameItems(loaded, ids);
+    loaded.Set(kNew, 1, true);
+    const FlagState before = StateOf(loaded);
+    // Offsets: object id 0, "ItemCount" 4, "PropertiesCount" 8, "ItemIdCount" 12, the two
+    // ids 16, "FlagMapSize" 32, the map 36 (one byte), the check word 37.
+    struct Case {
+        const char* what;
+        int32_t items, properties;
+        uint32_t ids, mapSize;
+    };
+    const Case cases[] = {{"more row ids than the data holds", 2, 3, 0x10000000u, 1},
+                          {"more row ids than the data holds", 2, 3, 0xFFFFFFFFu, 1},
+                          {"an item count other than its ids'", 3, 2, 2, 1},
+                          {"a property count other than the table's", 2, 4, 2, 1},
+                          {"do not fit the flag map", 2, 3, 2, 2},
+                          {"a flag map larger than the data", 2, 3, 2, 0x7FFFFFFFu}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> damaged = saved;
+        ZUN::StoreLittleEndian<int32_t>(damaged.data() + 4, c.items);
+        ZUN::StoreLittleEndian<int32_t>(damaged.data() + 8, c.properties);
+        ZUN::StoreLittleEndian<uint32_t>(damaged.data() + 12, c.ids);
+        ZUN::StoreLittleEndian<uint32_t>(damaged.data() + 32, c.mapSize);
+        const std::string what = Load(loaded, damaged);
+        EXPECT_NE(what.find(c.what), std::string::npos) << c.what << ": " << what;
+        EXPECT_EQ(StateOf(loaded), before) << c.what;
+    }
+    ExpectEveryCutRefused(loaded, saved);
+
+    TPropertyTableDBExtension columns;
+    NameItems(columns, ids);
+    const std::vector<uint8_t> savedColumns = Save(columns);
+    TPropertyTableDBExtension loadedColumns;
+    NameItems(loadedColumns, ids);
+    loadedColumns.SetValue(kRespect, 0, 9);
+    ExpectEveryCutRefused(loadedColumns, savedColumns);
+    PropertyTableNewUpgrade upgrades;
+    NameItems(upgrades, ids, ids, 3);
+    const std::vector<uint8_t> savedUpgrades = Save(upgrades);
+    PropertyTableNewUpgrade loadedUpgrades;
+    NameItems(loadedUpgrades, ids, ids, 3);
+    loadedUpgrades.Set(1, ids[1], 2, true);
+    ExpectEveryCutRefused(loadedUpgrades, savedUpgrades);
+}
+
+// Data stored before the rows carried their ids is read by position, its sizes as the
+// table's: a table of the same database takes it whole.
+TEST_F(PropertyTableSave, DataWithoutRowIdsStillLoadsByPosition)
+{
+    CareerTablesRecord saved;
+    saved.Define(4);
+    saved.m_Flags.Set(kBought, 3, true);
+    saved.m_Sponsors.SetValue(kSponsorXp, 1, 1234);
+    saved.m_Upgrades.Set(1, CObjectId("BRAKES"), 1, true);
+    const std::vector<uint8_t> first = Save(saved);
+    CareerTablesRecord loaded;
+    loaded.Define(4);
+    const char* const names[] = {"ITEM_A", "ITEM_B", "ITEM_C", "ITEM_D"};
+    for (int32_t i = 0; i < 4; ++i) loaded.m_Flags.SetItemId(i, CObjectId(names[i]));
+    ASSERT_EQ(Load(loaded, first), "");
+    EXPECT_TRUE(loaded.m_Flags.Get(kBought, 3));
+    unsigned int xp = 0;
+    ASSERT_TRUE(loaded.m_Sponsors.GetValue(kSponsorXp, 1, xp));
+    EXPECT_EQ(xp, 1234u);
+    EXPECT_TRUE(loaded.m_Upgrades.Get(1, CObjectId("BRAKES"), 1));
 }
 
 } // namespace tablesavetest

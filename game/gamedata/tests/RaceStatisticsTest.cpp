@@ -41,7 +41,7 @@ protected:
     }
 
     // A finished run of the sample rally's downhill stage in the given time and place.
-    void Finished(int32_t position, float time, const char* car = "CAR_ALPINA_A1")
+    void Finished(int32_t position, float time, const char* car = "CAR_ARDENA_A1")
     {
         GameStats::RaceStats& race = stats->Race;
         race.Clear();
@@ -107,7 +107,7 @@ TEST_F(RaceStatistics, AFinishedWinCountsInTheCategoryItsTablesAndTheTrackRecord
     ASSERT_NE(surface, nullptr) << "the rally's surface";
     EXPECT_EQ(surface->WonTimes, 1);
     EXPECT_EQ(stats->m_OfflineGameStats.FavouriteCategory.m_uiFavoriteHash, Id("QEL"));
-    EXPECT_EQ(stats->m_OfflineGameStats.HallOfFameStats.General.FavouriteCar.m_uiFavoriteHash, Id("CAR_ALPINA_A1"));
+    EXPECT_EQ(stats->m_OfflineGameStats.HallOfFameStats.General.FavouriteCar.m_uiFavoriteHash, Id("CAR_ARDENA_A1"));
 
     // The run beat all but two of the sample's default records: it is the player's first own
     // record, third of the ranking.
@@ -203,7 +203,7 @@ TEST_F(RaceStatistics, OnlineRacesGoToTheOnlineBlockAndNeverReachTheRecords)
 
 TEST_F(RaceStatistics, TheFavouriteCategoryFollowsTheStagesRacedInItsCars)
 {
-    Finished(3, 200.0f, "CAR_ALPINA_S2"); // a car of "SQEL", counted under it
+    Finished(3, 200.0f, "CAR_ARDENA_S2"); // a car of "SQEL", counted under it
     stats->UpdateRaceStatistics(CObjectId("SQEL"), RaceOutcome{}, &records);
     EXPECT_EQ(stats->m_OfflineGameStats.FavouriteCategory.m_uiFavoriteHash, Id("SQEL"));
     for (int i = 0; i < 2; ++i) {

@@ -23,7 +23,7 @@ using ZUN::CObjectId;
 // 182.40 s to 194.55 s; "TRACK_TEST_UP" one.
 class SampleRecords : public gamedatatest::SampleDatabaseTest {};
 
-TrackRecord Entry(const char16_t* name, float time, const char* car = "CAR_ALPINA_A1")
+TrackRecord Entry(const char16_t* name, float time, const char* car = "CAR_ARDENA_A1")
 {
     TrackRecord r;
     r.SetPlayerName(name);

@@ -2,6 +2,7 @@
 #include "game/race/animators/DeformableSkeletonFile.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "libs/genericlib/ByteReader.h"
@@ -28,6 +29,19 @@ std::string At(size_t offset, const char* what) { return "offset " + std::to_str
 
 } // namespace
 
+std::string DeformableSkeletonFile::CheckPoint(const Point& p)
+{
+    for (const Range& r : kPointRanges) {
+        const float v = p.*r.value;
+        if (std::isfinite(v) && v >= r.min && v <= r.max) continue;
+        char text[160];
+        std::snprintf(text, sizeof(text), "a point's \"%s\" is %g, not within %g to %g", r.key, double(v), double(r.min),
+                      double(r.max));
+        return text;
+    }
+    return std::string();
+}
+
 bool DeformableSkeletonFile::Parse(const void* data, size_t size, std::string& error)
 {
     ZUN::ByteReader in(data, size);
@@ -47,11 +61,8 @@ bool DeformableSkeletonFile::Parse(const void* data, size_t size, std::string& e
         p.z = in.ReadFloat();
         p.mass = in.ReadFloat();
         p.maxDisplacement = in.ReadFloat();
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-            return error = At(at, "a point's position is not finite"), false;
-        if (!(p.mass >= 0.0f) || !std::isfinite(p.mass)) return error = At(at + 12, "a point's mass is below 0 or not finite"), false;
-        if (!(p.maxDisplacement >= 0.0f) || !std::isfinite(p.maxDisplacement))
-            return error = At(at + 16, "a point's maximum displacement is below 0 or not finite"), false;
+        const std::string fault = CheckPoint(p);
+        if (!fault.empty()) return error = At(at, fault.c_str()), false;
     }
     const size_t countAt = in.Position();
     const uint32_t m = in.ReadU32();

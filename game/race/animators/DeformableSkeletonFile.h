@@ -26,12 +26,30 @@ public:
         uint32_t a = 0, b = 0;
     };
 
+    // The range of each value of a point, by the key the skeleton tool's text names it with:
+    // a car's body lies within 10 m of its centre and no dent goes further.
+    struct Range {
+        const char* key;
+        float Point::*value;
+        float min, max;
+    };
+    static constexpr Range kPointRanges[] = {
+        {"x", &Point::x, -10.0f, 10.0f},
+        {"y", &Point::y, -10.0f, 10.0f},
+        {"z", &Point::z, -10.0f, 10.0f},
+        {"mass", &Point::mass, 0.0f, 100000.0f},
+        {"maxDisplacement", &Point::maxDisplacement, 0.0f, 10.0f},
+    };
+    // Empty when every value of the point lies within its range (finite); else what is out,
+    // naming the key.
+    static std::string CheckPoint(const Point& p);
+
     std::vector<Point> points;
     std::vector<Link> links;
 
     // Replaces the content with the bytes' when they are a whole, consistent file: the
-    // magic, at most 64 points, counts that fit the bytes exactly, finite values, masses and
-    // displacements not below 0, link indices below the point count. Otherwise the content
+    // magic, at most 64 points, counts that fit the bytes exactly, every point's values within
+    // their ranges (kPointRanges), link indices below the point count. Otherwise the content
     // is left as it was and `error` says where and what was wrong.
     bool Parse(const void* data, size_t size, std::string& error);
     // Reads the file through the engine's file functions; false with the reason when it

@@ -1,4 +1,5 @@
-// Fuzz entry: any bytes as a replay file for the main controller of two elements. A file it
+// Fuzz entry: any bytes as a replay file for the main controller of two elements, as they are
+// and with their check value made right. A file it
 // takes saves back to bytes that load again to the same bytes, and plays without harm; a
 // file it refuses says why and leaves the race settings and the recording as they were.
 #include <cstddef>
@@ -9,7 +10,9 @@
 #include "game/race/tests/ReplayTestSupport.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+
+void LoadAsReplay(const uint8_t* data, size_t size)
 {
     ReplayTest::MainRecording target;
     target.Record(4);
@@ -26,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (result < -5 || error.empty() || settings.NumLaps != 77 || target.controller.GetLastFrame() != 4 ||
             ReplayTest::HeldValues(*target.controller.GetElement(0)) != keysBefore)
             __builtin_trap();
-        return 0;
+        return;
     }
     std::vector<uint8_t> saved, again;
-    if (!target.controller.WriteReplay(settings, saved, error)) return 0; // settings the file format cannot hold
+    if (!target.controller.WriteReplay(settings, saved, error)) return; // settings the file format cannot hold
     ReplayTest::MainRecording copy;
     CAbsRaceSettings copySettings;
     copySettings.AddParticipant();
@@ -47,5 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     c.controller.Truncate(last / 2 + 1);
     c.Record(5);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    LoadAsReplay(data, size);
+    // The same bytes with their check value made right, so that what follows the check is
+    // reached too (the seeds of replays older than the check value among them).
+    std::vector<uint8_t> sealed(data, data + size);
+    if (Replay::ReplayController::SealReplay(sealed)) LoadAsReplay(sealed.data(), sealed.size());
     return 0;
 }

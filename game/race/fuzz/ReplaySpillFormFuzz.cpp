@@ -1,5 +1,5 @@
-// Fuzz entry: any bytes as a replay file for a recording that keeps its states in a spill
-// file (one element, a ring of 16 frames, 5 frames a slot, 20 frames recorded and saved). A
+// Fuzz entry: any bytes, as they are and with their check value made right, as a replay file
+// for a recording that keeps its states in a spill file (one element, a ring of 16 frames, 5 frames a slot, 20 frames recorded and saved). A
 // file it refuses says why and leaves the recording as it was; a file it takes plays both
 // ways and seeks without harm.
 #include <cstddef>
@@ -31,7 +31,7 @@ bool RecordSpilled(ReplayController& c, ReplayTest::CounterRecordable& r, CAbsRa
     return c.WriteReplay(settings, saved, error);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void LoadSpilled(const uint8_t* data, size_t size)
 {
     static const bool s_root = ZUN::SetSaveRoot(QelTest::TempFolder().c_str());
     if (!s_root) __builtin_trap();
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t result = c.LoadReplay(settings, data, size, error, frame);
     if (result != 0) {
         if (result < -5 || error.empty() || c.GetLastFrame() != 20) __builtin_trap();
-        return 0;
+        return;
     }
     const uint32_t last = c.GetLastFrame();
     c.Seek(1);
@@ -54,5 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     c.Seek(last < 200 ? last : 200);
     c.Seek(frame);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    LoadSpilled(data, size);
+    // The same bytes with their check value made right, so that what follows the check is
+    // reached too.
+    std::vector<uint8_t> sealed(data, data + size);
+    if (ReplayController::SealReplay(sealed)) LoadSpilled(sealed.data(), sealed.size());
     return 0;
 }

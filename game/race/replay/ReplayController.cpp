@@ -7,8 +7,10 @@
 #include "libs/db/ObjectIdSerializer.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/LittleEndian.h"
 #include "libs/genericlib/MetadataTypeHandler.h"
 #include "libs/savesystem/BinaryObjectCodec.h"
+#include "libs/savesystem/Crc32.h"
 #include "libs/savesystem/SerializerTable.h"
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/FilePaths.h"
@@ -214,6 +216,9 @@ struct SettingsCodec {
 
 // Bytes after the race settings before the first element: last frame, element count, layout.
 constexpr uint32_t kRecordingHeadSize = 4 + 4 + 1;
+// The header's second reserved word holds the CRC-32 of every byte after the header.
+constexpr size_t kCheckValueField = 1;
+constexpr size_t kCheckValueOffset = 8 + 8 + 8 + 4 * kCheckValueField;
 
 // Reads a stored race-settings image. The stored participants read into those the settings
 // have, and the array takes the stored length: participants it drops are freed here.
@@ -312,6 +317,18 @@ bool ReplayController::WriteReplay(CAbsRaceSettings& settings, std::vector<uint8
         }
     }
     bytes = std::move(out.GetBytes());
+    // The check value covers everything after the header; the header's own copy of the
+    // loaded reserved fields is replaced by the value of these bytes.
+    return SealReplay(bytes);
+}
+
+bool ReplayController::SealReplay(std::vector<uint8_t>& bytes)
+{
+    const uint32_t headerSize = ReplayFileHeader::GetSize();
+    if (bytes.size() < headerSize) return false;
+    ZUN::StoreLittleEndian<uint32_t>(bytes.data() + kCheckValueOffset,
+                                     SaveSystem::Crc32(SaveSystem::Crc32Start(), bytes.data() + headerSize,
+                                                       bytes.size() - headerSize));
     return true;
 }
 
@@ -322,7 +339,8 @@ int32_t ReplayController::Save(CAbsRaceSettings& settings, const char* fileName,
     if (!ResolveReplayPath(fileName, native, error) || !WriteReplay(settings, bytes, error)) return kNotOpen;
     ZUN::AtomicFileWriter writer;
     std::string reason;
-    if (writer.Begin(native, 0644, &reason) != ZUN::SaveIoError::None ||
+    // The player's own data: readable by the player alone, as the saves are.
+    if (writer.Begin(native, 0600, &reason) != ZUN::SaveIoError::None ||
         writer.Write(bytes.data(), bytes.size(), &reason) != ZUN::SaveIoError::None ||
         writer.Commit(&reason) != ZUN::SaveIoError::None) {
         error = "replay " + native + ": " + reason;
@@ -371,6 +389,19 @@ int32_t ReplayController::CheckHeader(ZUN::InputStream& in, uint64_t size, Repla
     return kLoaded;
 }
 
+int32_t ReplayController::CheckValue(const uint8_t* data, size_t size, const ReplayFileHeader& header,
+                                     std::string& error)
+{
+    const uint32_t headerSize = ReplayFileHeader::GetSize();
+    const uint32_t computed = SaveSystem::Crc32(SaveSystem::Crc32Start(), data + headerSize, size - headerSize);
+    if (computed == header.m_auReserved[kCheckValueField]) return kLoaded;
+    // A replay written before replays carried a check value holds 0 there: it cannot be
+    // told from a damaged one and is refused as well.
+    error = Offset(kCheckValueOffset) + ": the check value does not match the " + std::to_string(size - headerSize) +
+            " bytes after the header";
+    return kDamaged;
+}
+
 int32_t ReplayController::ReadSpilled(ZUN::MemInputStream& body, uint32_t count, std::vector<SpilledElement>& spilled,
                                       std::unique_ptr<StateSpillStream>& spill, std::string& error) const
 {
@@ -415,6 +446,7 @@ int32_t ReplayController::LoadReplay(CAbsRaceSettings& settings, const uint8_t* 
     ZUN::MemInputStream in(data, size);
     ReplayFileHeader header;
     if (int32_t result = CheckHeader(in, size, header, error)) return result;
+    if (int32_t result = CheckValue(data, size, header, error)) return result;
 
     // The settings are read into a record of their own first: the live ones change last.
     SettingsCodec codec;
@@ -430,6 +462,12 @@ int32_t ReplayController::LoadReplay(CAbsRaceSettings& settings, const uint8_t* 
         }
         storedParticipants = scratch.Partecipant.Count();
     }
+    // The recording is of a race with these cars: another field is another race.
+    if (storedParticipants != settings.Partecipant.Count()) {
+        error = "race settings at " + Offset(ReplayFileHeader::GetSize()) + ": " + std::to_string(storedParticipants) +
+                " participants, the race has " + std::to_string(settings.Partecipant.Count());
+        return kDamaged;
+    }
     ZUN::MemInputStream body(data, size);
     std::vector<uint8_t> skipped(header.m_uDataOffset);
     body.Read(skipped.data(), skipped.size());
@@ -438,11 +476,21 @@ int32_t ReplayController::LoadReplay(CAbsRaceSettings& settings, const uint8_t* 
     body.ReadUInt32(lastFrame);
     body.ReadUInt32(count);
     body.ReadUInt8(layout);
+    if (count != m_apElements.size()) {
+        error = Offset(header.m_uDataOffset + 4) + ": " + std::to_string(count) + " elements, the controller has " +
+                std::to_string(m_apElements.size());
+        return kDamaged;
+    }
     if (layout == 1) {
         std::vector<SpilledElement> spilled;
         std::unique_ptr<StateSpillStream> spill;
         if (int32_t result = ReadSpilled(body, count, spilled, spill, error)) return result;
-        while (settings.Partecipant.Count() < storedParticipants && settings.AddParticipant()) {
+        uint32_t recorded = 0;
+        for (const SpilledElement& e : spilled) recorded = std::max(recorded, e.last);
+        if (lastFrame > recorded) {
+            error = Offset(header.m_uDataOffset) + ": last frame " + std::to_string(lastFrame) +
+                    ", the elements recorded up to frame " + std::to_string(recorded);
+            return kDamaged;
         }
         ReadSettings(codec, settings, block, header.m_uSettingsSize);
         m_header = header;
@@ -478,6 +526,13 @@ int32_t ReplayController::LoadReplay(CAbsRaceSettings& settings, const uint8_t* 
         else if (!m_apElements[index]->Load(body, why))
             why = "element " + std::to_string(index) + ": " + why;
     }
+    if (why.empty()) {
+        uint32_t recorded = 0;
+        for (const auto& element : m_apElements) recorded = std::max(recorded, element->GetLastRecordedFrame());
+        if (lastFrame > recorded)
+            why = Offset(header.m_uDataOffset) + ": last frame " + std::to_string(lastFrame) +
+                  ", the elements recorded up to frame " + std::to_string(recorded);
+    }
     if (!why.empty()) {
         ResetElements();
         for (size_t k = 0; k < m_apElements.size(); ++k) {
@@ -488,8 +543,6 @@ int32_t ReplayController::LoadReplay(CAbsRaceSettings& settings, const uint8_t* 
         }
         error = why;
         return kDamaged;
-    }
-    while (settings.Partecipant.Count() < storedParticipants && settings.AddParticipant()) {
     }
     ReadSettings(codec, settings, block, header.m_uSettingsSize);
     m_header = header;

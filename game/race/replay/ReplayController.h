@@ -99,6 +99,11 @@ public:
                        uint32_t frame = 0);
     // Reads a header from a file of `size` bytes and judges it against this controller.
     int32_t CheckHeader(ZUN::InputStream& in, uint64_t size, ReplayFileHeader& header, std::string& error) const;
+    // The check value the header carries against the bytes after it (-2 when they differ).
+    static int32_t CheckValue(const uint8_t* data, size_t size, const ReplayFileHeader& header, std::string& error);
+    // Writes the check value of the bytes after the header into the header (WriteReplay, and
+    // tools, tests and fuzzing that build images by hand); false for bytes shorter than a header.
+    static bool SealReplay(std::vector<uint8_t>& bytes);
     const ReplayFileHeader& GetHeader() const { return m_header; }
     // A replay name inside the save folder: '\' or '/' separated, never absolute or with "..".
     static bool ResolveReplayPath(const char* name, std::string& native, std::string& error);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,6 +12,7 @@
 #include "game/race/replay/ReplayFileHeader.h"
 #include "game/race/tests/ReplayTestSupport.h"
 #include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/savesystem/Crc32.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/MemBufferOutputStream.h"
@@ -30,6 +32,16 @@ void FillSettings(CAbsRaceSettings& s)
     s.Track = ZUN::CObjectId("Monza");
     s.Weather = ZUN::CObjectId("Rain");
     std::strcpy(s.Terrains, "Data\\Terrains\\Monza.ter");
+}
+
+// The check value written again over bytes a case changed on purpose, so that the load
+// reaches the check it is about.
+void Reseal(std::vector<uint8_t>& bytes)
+{
+    if (bytes.size() < ReplayFileHeader::GetSize()) return;
+    const uint32_t crc = SaveSystem::Crc32(SaveSystem::Crc32Start(), bytes.data() + ReplayFileHeader::GetSize(),
+                                           bytes.size() - ReplayFileHeader::GetSize());
+    std::memcpy(&bytes[28], &crc, 4);
 }
 
 std::vector<uint8_t> ReadFile(const std::string& path)
@@ -212,6 +224,7 @@ TEST_F(ReplayFile, ARefusedFileChangesNeitherSettingsNorRecording)
         std::vector<uint8_t> bytes = good;
         for (size_t k = 0; k < c.flips.size(); ++k) bytes[c.at + k] ^= c.flips[k];
         if (c.cut) bytes.resize(c.cut);
+        Reseal(bytes);
 
         Recording target;
         target.Record(4);
@@ -262,9 +275,12 @@ TEST_F(ReplayFile, ASavedReplayReplacesTheOldFileWhole)
     std::vector<uint8_t> expected;
     ASSERT_TRUE(r.controller.WriteReplay(settings, expected, error));
     EXPECT_EQ(ReadFile(QelTest::TempFolder() + "again.rpl"), expected);
+    // The player's own file, as the saves are.
+    EXPECT_EQ(std::filesystem::status(QelTest::TempFolder() + "again.rpl").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
-TEST_F(ReplayFile, LoadedSettingsReplaceTheParticipantsTheRaceHad)
+TEST_F(ReplayFile, ARaceTakesOnlyAReplayOfItsOwnField)
 {
     Recording source;
     source.Record(3);
@@ -275,20 +291,112 @@ TEST_F(ReplayFile, LoadedSettingsReplaceTheParticipantsTheRaceHad)
     std::string error;
     ASSERT_TRUE(source.controller.WriteReplay(settings, bytes, error)) << error;
 
+    // A race of one car takes it, its settings replaced by the replay's.
     Recording target;
     CAbsRaceSettings live;
     live.AddParticipant();
-    live.AddParticipant();
-    live.AddParticipant();
-    live.NumVehicles = 3;
+    live.NumVehicles = 4;
     ASSERT_EQ(target.controller.LoadReplay(live, bytes.data(), bytes.size(), error), 0) << error;
     EXPECT_EQ(live.NumVehicles, 1);
     EXPECT_EQ(live.Partecipant.Count(), 1u);
 
-    // A race without participants is given those of the replay.
-    CAbsRaceSettings empty;
-    empty.NumVehicles = 5;
-    ASSERT_EQ(target.controller.LoadReplay(empty, bytes.data(), bytes.size(), error), 0) << error;
-    EXPECT_EQ(empty.NumVehicles, 1);
-    EXPECT_EQ(empty.Partecipant.Count(), 1u);
+    // Races of another field refuse it and stay as they were.
+    for (int cars : {0, 3}) {
+        CAbsRaceSettings other;
+        for (int k = 0; k < cars; ++k) other.AddParticipant();
+        other.NumVehicles = 9;
+        error.clear();
+        EXPECT_EQ(target.controller.LoadReplay(other, bytes.data(), bytes.size(), error), -2) << cars;
+        EXPECT_NE(error.find("participants"), std::string::npos) << error;
+        EXPECT_EQ(other.NumVehicles, 9) << cars;
+        EXPECT_EQ(other.Partecipant.Count(), size_t(cars));
+    }
+}
+
+// Replays are checked whole before anything changes: a changed byte anywhere after the
+// header, a last frame past what was recorded, another race's field, an old replay without
+// a check value are refused; a good one plays as it was recorded.
+TEST_F(ReplayFile, DamagedOrForeignReplaysAreRefusedAndAGoodOnePlaysAsRecorded)
+{
+    Recording source;
+    source.Record(10);
+    CAbsRaceSettings settings;
+    FillSettings(settings);
+    settings.AddParticipant();
+    std::vector<uint8_t> good;
+    std::string error;
+    ASSERT_TRUE(source.controller.WriteReplay(settings, good, error)) << error;
+    uint32_t dataOffset;
+    std::memcpy(&dataOffset, &good[52], 4);
+    CAbsRaceSettings three;
+    FillSettings(three);
+    for (int k = 0; k < 3; ++k) three.AddParticipant();
+    std::vector<uint8_t> threeCars;
+    ASSERT_TRUE(source.controller.WriteReplay(three, threeCars, error)) << error;
+
+    auto refused = [&](const std::vector<uint8_t>& bytes, const char* what) {
+        Recording target;
+        target.Record(4);
+        const std::vector<uint32_t> before = HeldValues(*target.controller.GetElement(0));
+        CAbsRaceSettings live;
+        live.AddParticipant();
+        live.NumLaps = 7;
+        std::string why;
+        EXPECT_EQ(target.controller.LoadReplay(live, bytes.data(), bytes.size(), why), -2) << what;
+        EXPECT_FALSE(why.empty()) << what;
+        EXPECT_EQ(live.NumLaps, 7) << what;
+        EXPECT_EQ(target.controller.GetLastFrame(), 4u) << what;
+        EXPECT_EQ(HeldValues(*target.controller.GetElement(0)), before) << what;
+        return why;
+    };
+    // Every byte after the header, one bit changed.
+    for (size_t at = ReplayFileHeader::GetSize(); at < good.size(); ++at) {
+        std::vector<uint8_t> bytes = good;
+        bytes[at] ^= 0x10;
+        const std::string why = refused(bytes, ("byte " + std::to_string(at)).c_str());
+        EXPECT_NE(why.find("check value"), std::string::npos) << at << ": " << why;
+    }
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<uint8_t> pastTheEnd = good;
+    const uint32_t farFrame = 4000000000u;
+    std::memcpy(&pastTheEnd[dataOffset], &farFrame, 4);
+    Reseal(pastTheEnd);
+    std::vector<uint8_t> oneTooFar = good;
+    const uint32_t eleven = 11;
+    std::memcpy(&oneTooFar[dataOffset], &eleven, 4);
+    Reseal(oneTooFar);
+    std::vector<uint8_t> old = good;
+    std::memset(&old[28], 0, 4);
+    std::vector<uint8_t> fewerElements = good;
+    const uint32_t one = 1;
+    std::memcpy(&fewerElements[dataOffset + 4], &one, 4);
+    Reseal(fewerElements);
+    const Case cases[] = {
+        {"a last frame of 4e9", pastTheEnd},
+        {"a last frame one past the recording", oneTooFar},
+        {"a replay of three cars in a race of one", threeCars},
+        {"a replay written before the check value", old},
+        {"one element fewer than the race records", fewerElements},
+    };
+    for (const Case& c : cases) refused(c.bytes, c.what);
+
+    // The good one: loaded, it plays the recorded values frame by frame.
+    Recording target;
+    target.Record(2);
+    CAbsRaceSettings live;
+    live.AddParticipant();
+    ASSERT_EQ(target.controller.LoadReplay(live, good.data(), good.size(), error), 0) << error;
+    EXPECT_EQ(target.controller.GetLastFrame(), 10u);
+    for (size_t k = 0; k < 2; ++k)
+        EXPECT_EQ(HeldValues(*target.controller.GetElement(k)), HeldValues(*source.controller.GetElement(k))) << k;
+    target.keys.shown.clear();
+    source.keys.shown.clear();
+    target.controller.Seek(1);
+    source.controller.Seek(1);
+    while (target.controller.StepForward()) ASSERT_TRUE(source.controller.StepForward());
+    EXPECT_FALSE(source.controller.StepForward());
+    EXPECT_EQ(target.keys.shown, source.keys.shown);
 }

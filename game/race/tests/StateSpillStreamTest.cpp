@@ -214,10 +214,18 @@ TEST_F(SpillStream, AControllerWithASpillFileReplaysWhatLeftItsRing)
     EXPECT_TRUE(playFrom(2, 5));
 
     // A recording without a spill-file name cannot take the spill form; nothing changes.
+    // Another number of elements than the file's is another race: refused before that.
     const uint32_t last = nameless.controller.GetLastFrame();
     EXPECT_EQ(nameless.controller.Load(settings, "spilled.rpl", error), ReplayController::kDamaged);
-    EXPECT_NE(error.find("names none"), std::string::npos) << error;
+    EXPECT_NE(error.find("1 elements, the controller has 2"), std::string::npos) << error;
     EXPECT_EQ(nameless.controller.GetLastFrame(), last);
+    CounterRecordable alone;
+    ReplayController plain(2, 5, 100, "QEL2REPLAY", "Qel2", "1.0");
+    plain.AddElement(new ConstantFrameRateElement(&alone, 16, 1, true), false);
+    for (uint32_t f = 1; f <= 4; ++f) plain.RecordStep();
+    EXPECT_EQ(plain.Load(settings, "spilled.rpl", error), ReplayController::kDamaged);
+    EXPECT_NE(error.find("names none"), std::string::npos) << error;
+    EXPECT_EQ(plain.GetLastFrame(), 4u);
     // A spill-file name the stream refuses leaves the controller without one.
     ReplayController refused(2, 1, 100, "QEL2REPLAY", "Qel2", "1.0", "one.spill");
     EXPECT_EQ(refused.GetSpillStream(), nullptr);
@@ -226,7 +234,8 @@ TEST_F(SpillStream, AControllerWithASpillFileReplaysWhatLeftItsRing)
 
 // The seeds of the spill-form fuzz entry: a file saved by its recording (one element, a ring
 // of 16, 5 frames a slot, 20 frames), then the same cut in its table and with a recorded
-// range that runs backwards. Written again when QEL_WRITE_SEEDS is set.
+// range that runs backwards, each with its check value. Written again when QEL_WRITE_SEEDS
+// is set.
 TEST_F(SpillStream, SpillFormFuzzSeedsAreFilesOfTheFuzzedRecording)
 {
     auto record = [](ReplayController& c, CounterRecordable& r, CAbsRaceSettings& settings) {
@@ -250,12 +259,15 @@ TEST_F(SpillStream, SpillFormFuzzSeedsAreFilesOfTheFuzzedRecording)
         // The element's recorded range follows the flag byte: offset, first, last.
         const size_t layoutAt = saved.size() - 4 * (2 + 5) - 12 - 1;
         ASSERT_EQ(saved[layoutAt], 1u);
+        // The damaged seeds carry the check value of their own bytes, so that the load
+        // reaches the table they damage.
         std::vector<uint8_t> backwards = saved;
         backwards[layoutAt + 1 + 4] = 30;
+        ASSERT_TRUE(ReplayController::SealReplay(backwards));
+        std::vector<uint8_t> cut(saved.begin(), saved.end() - 6);
+        ASSERT_TRUE(ReplayController::SealReplay(cut));
         const std::pair<const char*, std::vector<uint8_t>> seeds[] = {
-            {"saved.rpl", saved},
-            {"table_cut.rpl", std::vector<uint8_t>(saved.begin(), saved.end() - 6)},
-            {"range_backwards.rpl", backwards}};
+            {"saved.rpl", saved}, {"table_cut.rpl", cut}, {"range_backwards.rpl", backwards}};
         for (const auto& [name, bytes] : seeds) {
             FILE* f = std::fopen((folder + name).c_str(), "wb");
             ASSERT_NE(f, nullptr);

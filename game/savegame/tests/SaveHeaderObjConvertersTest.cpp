@@ -148,7 +148,7 @@ TEST_F(SampleDatabase, SingleRallySlotNamesItsRallyStageDriverAndCar)
     auto item = Listed<SRallySaveHeaderObj>();
     SingleRallySaveHeader& h = item->m_header;
     h.m_PilotHash = ZUN::CObjectId("PILOT_LAINE");
-    h.m_CarHash = ZUN::CObjectId("CAR_ALPINA_S2");
+    h.m_CarHash = ZUN::CObjectId("CAR_ARDENA_S2");
     h.m_RallyHash = ZUN::CObjectId("RALLY_SAMPLE");
     h.m_iCurrentEventIndex = (2 << 16) | 2;
     h.m_iNumEvents = 3;

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Require(!why.empty());
         Require(cars.GetCount() == 1 && cars.FindWipers(ZUN::CObjectId("Before")) != nullptr);
     }
-    for (const char* key : {"A", "TestCar", "CAR_ALPINA_A1", ""}) {
+    for (const char* key : {"A", "TestCar", "CAR_ARDENA_A1", ""}) {
         const QelVehicleXmlParser::Wiper* wipers = cars.FindWipers(ZUN::CObjectId(key));
         Require((wipers != nullptr) == (cars.Find(ZUN::CObjectId(key)) != nullptr));
         for (int i = 0; wipers && i < QelVehicleXmlParser::kWiperCount; ++i)

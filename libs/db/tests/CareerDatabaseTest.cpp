@@ -77,13 +77,13 @@ TEST_F(SampleCareer, EveryCareerFileLoadsWithoutAFailure)
 
 TEST_F(SampleCareer, LinkedIdsSlotsRewardsAndUpgradesAreFound)
 {
-    const DB::CareerVehicle* a1 = DB::FindCareerVehicleByLinkedId(CObjectId("CAR_ALPINA_A1"));
+    const DB::CareerVehicle* a1 = DB::FindCareerVehicleByLinkedId(CObjectId("CAR_ARDENA_A1"));
     ASSERT_NE(a1, nullptr);
     EXPECT_TRUE(a1->GetId().EqualsName("CAREER_CAR_A1"));
     EXPECT_EQ(DB::FindCareerVehicleByLinkedId(CObjectId("CAREER_CAR_A1")), nullptr);
     const DB::CareerQELTeamInfo* team = DB::FindCareerTeamInfoByLinkedId(CObjectId("CAREER_CAR_A1"));
     ASSERT_NE(team, nullptr);
-    EXPECT_TRUE(team->GetId().EqualsName("TEAM_INFO_ALPINA"));
+    EXPECT_TRUE(team->GetId().EqualsName("TEAM_INFO_ARDENA"));
 
     EXPECT_EQ(DB::GetCareerOfficeSlotReputation(1), 1000);
     EXPECT_EQ(DB::GetCareerGarageSlotReputation(1), 1500);
@@ -155,11 +155,11 @@ TEST_F(SampleCareer, ViewsAnswerInKeyOrderWithinTheirBounds)
     EXPECT_EQ(DB::GetCareerGarageSlotQuantitiesByReputation(quantities, -1, 2000), 2u);
     EXPECT_EQ(quantities[1], 2);
     ids.Clear();
-    DB::CollectRespectUnlocks(ids, CObjectId("MAKER_ALPINA"), 0, 50);
+    DB::CollectRespectUnlocks(ids, CObjectId("MAKER_ARDENA"), 0, 50);
     EXPECT_EQ(ids.Count(), 1u);
-    EXPECT_TRUE(ids[0].EqualsName("TEAM_INFO_ALPINA"));
+    EXPECT_TRUE(ids[0].EqualsName("TEAM_INFO_ARDENA"));
     DB::CollectRespectUnlocks(ids, CObjectId("MAKER_BOREAL"), 0, 50);
-    EXPECT_EQ(ids.Count(), 1u) << "the sample's one team is Alpina's";
+    EXPECT_EQ(ids.Count(), 1u) << "the sample's one team is Ardena's";
 }
 
 TEST_F(SampleCareer, TokenAndObjectivesIndexes)

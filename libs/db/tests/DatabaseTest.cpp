@@ -168,20 +168,20 @@ TEST_F(SampleDatabase, ThePlayersDriversShadowTheDatabaseButNotTheFirstDriver)
     EXPECT_EQ(DB::FindPilotByHash32(ZUN::CObjectId("PLAYER_MADE").Hash32()), nullptr) << "folds search the database";
     const DB::ITeam* team = DB::FindTeamOfPilot(DB::FindPilot(ZUN::CObjectId("PILOT_LAINE")));
     ASSERT_NE(team, nullptr);
-    EXPECT_TRUE(team->GetId().EqualsName("TEAM_ALPINA"));
+    EXPECT_TRUE(team->GetId().EqualsName("TEAM_ARDENA"));
     EXPECT_EQ(DB::FindTeamByRecordId(ZUN::CObjectId("CAR_BOREAL_B4")), DB::FindTeam(ZUN::CObjectId("TEAM_BOREAL")));
 
     // The player's team shadows a database team of its id, but a driver's own team is
     // looked up in the database first.
     CustomTeams teams;
-    teams.team.m_oId = ZUN::CObjectId("TEAM_ALPINA");
+    teams.team.m_oId = ZUN::CObjectId("TEAM_ARDENA");
     teams.team.m_iTeamId = 42;
     DB::SetCustomTeams(&teams);
-    EXPECT_EQ(DB::FindTeam(ZUN::CObjectId("TEAM_ALPINA")), &teams.team);
+    EXPECT_EQ(DB::FindTeam(ZUN::CObjectId("TEAM_ARDENA")), &teams.team);
     EXPECT_EQ(DB::FindTeamOfPilot(DB::FindPilot(ZUN::CObjectId("PILOT_LAINE")))->GetTeamId(), 1);
     EXPECT_EQ(DB::FindTeam(DB::kNullDbHashId)->GetTeamId(), 1);
     DB::ClearCustomTeams();
-    EXPECT_EQ(DB::FindTeam(ZUN::CObjectId("TEAM_ALPINA"))->GetTeamId(), 1);
+    EXPECT_EQ(DB::FindTeam(ZUN::CObjectId("TEAM_ARDENA"))->GetTeamId(), 1);
 
     DB::ClearCustomPilots();
     EXPECT_EQ(DB::FindPilot(ZUN::CObjectId("PILOT_MORGAN"))->GetNumber(), 3);

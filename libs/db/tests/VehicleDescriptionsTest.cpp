@@ -59,8 +59,8 @@ TEST_F(VehicleDescriptions, TheSamplesCarsCarryTheirNamesAndWipers)
         const char* key;
         ExpectedWiper left, right;
     } cases[] = {
-        {"CAR_ALPINA_A1", {2.4f, 1.6f, true}, {2.2f, 1.5f, true}},
-        {"CAR_ALPINA_S2", {2.0f, 1.4f, true}, {0.0f, 0.0f, false}},
+        {"CAR_ARDENA_A1", {2.4f, 1.6f, true}, {2.2f, 1.5f, true}},
+        {"CAR_ARDENA_S2", {2.0f, 1.4f, true}, {0.0f, 0.0f, false}},
         {"CAR_BOREAL_B4", {0.0f, 0.0f, false}, {0.0f, 0.0f, false}},
         {"TestCar", {0.0f, 0.0f, false}, {0.0f, 0.0f, false}},
     };
@@ -111,7 +111,7 @@ TEST_F(VehicleDescriptions, AFileThatCannotBeReadChangesNothing)
         std::string path;
     } cases[] = {
         {"missing", QelTest::TempFolder() + "NoSuchVehicles.xml"},
-        {"not XML", WriteCarsFile("Vehicles-broken.xml", "<V><Entities><Vehicle key=\"CAR_ALPINA_A1\"")},
+        {"not XML", WriteCarsFile("Vehicles-broken.xml", "<V><Entities><Vehicle key=\"CAR_ARDENA_A1\"")},
         {"two entity lists", WriteCarsFile("Vehicles-twice.xml", "<V><Entities/><Entities><Vehicle key=\"CAR_NEW\"/>"
                                                               "</Entities></V>")},
     };
@@ -122,7 +122,7 @@ TEST_F(VehicleDescriptions, AFileThatCannotBeReadChangesNothing)
         EXPECT_FALSE(why.empty());
         EXPECT_EQ(cars.GetCount(), 4u);
         EXPECT_EQ(cars.Find(CObjectId("CAR_NEW")), nullptr);
-        ASSERT_NE(cars.FindWipers(CObjectId("CAR_ALPINA_A1")), nullptr);
-        EXPECT_TRUE(cars.FindWipers(CObjectId("CAR_ALPINA_A1"))[0].m_bEnabled);
+        ASSERT_NE(cars.FindWipers(CObjectId("CAR_ARDENA_A1")), nullptr);
+        EXPECT_TRUE(cars.FindWipers(CObjectId("CAR_ARDENA_A1"))[0].m_bEnabled);
     }
 }

@@ -232,7 +232,7 @@ TEST_F(ConfigFiles, TheTracksAIElementGivesGripsZonesHelpsAndRefusesWhatItCannot
     } bad[] = {
         {"<AI><Zones Line=\"5\"/></AI>", "Line must be 0 to 4"},
         {"<AI><Zones Line=\"0\"><Zone Upper=\"1\" Lower=\"2\"/></Zones></AI>", "Lower above Upper"},
-        {"<AI><Grip Dry=\"-1\"/></AI>", "below 0"},
+        {"<AI><Grip Dry=\"-1\"/></AI>", "Dry is -1, not within"},
         {"<AI><Grip Dry=\"inf\"/></AI>", "must be numbers"},
         {"<AI><Helps AutoBrake_Amount=\"x\"/></AI>", "AutoBrake_Amount"},
     };

@@ -80,8 +80,11 @@ TEST(GridPlacer, VehiclesGoOnTheirGridEntriesOrAlongTheLine)
         m.Direction = {0.0f, 0.0f, 1.0f};
         grid.Point.PushBack(m);
     }
-    EXPECT_FALSE(GridPlacer::PlaceOnGrid(*rig.manager, grid)) << "two entries for three cars";
-    EXPECT_EQ(rig.Physics(0).m_oReference.m_vPos.z, 0.0f) << "nothing placed";
+    // Two entries for three cars: the third stands behind the last entry, the grid's 10 m on.
+    ASSERT_TRUE(GridPlacer::PlaceOnGrid(*rig.manager, grid));
+    EXPECT_NEAR(rig.Physics(2).m_oReference.m_vPos.x, -2.0f, 1e-3f);
+    EXPECT_NEAR(rig.Physics(2).m_oReference.m_vPos.z, 20.0f, 1e-3f);
+    EXPECT_NEAR(rig.Physics(2).m_oReference.m_mRotation.m[2][2], 1.0f, 1e-4f) << "facing the last entry's way";
     Marker third;
     third.Position = {2.0f, 0.0f, 20.0f};
     third.Direction = {0.0f, 0.0f, 1.0f};

@@ -52,6 +52,23 @@ TEST(PlayManager, NeighboursInTheStandingsWrapOnlyWhenAsked)
     EXPECT_EQ(std::vector<int>(places, places + 3), (std::vector<int>{2, 0, 1}));
 }
 
+TEST(PlayManager, StageDistanceCountsFromEachCarsGridSlotAndTheOtherDistancesKeepTheirs)
+{
+    ThreeOnAStage rig(30.0f, 20.0f, 10.0f);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(rig.plays[i].GetStageDistance(), 0.0f, 1.0f) << "nothing covered on the grid";
+    }
+    const float toFinish = rig.plays[0].GetDistanceToFinish();
+    const float lap = rig.plays[0].GetLapDistance();
+    rig.Place(0, {0.0f, 0.0f, 130.0f});
+    rig.Step();
+    EXPECT_NEAR(rig.plays[0].GetStageDistance(), 100.0f, 1.0f);
+    EXPECT_NEAR(rig.plays[0].GetDistanceToFinish(), toFinish - 100.0f, 1.0f) << "still what is left";
+    EXPECT_NEAR(rig.plays[0].GetLapDistance(), lap - 100.0f, 1.0f) << "still counted towards the line";
+    EXPECT_NEAR(rig.plays[1].GetStageDistance(), 0.0f, 1.0f);
+}
+
 TEST(PlayManager, ACircuitHasNoSectorsAStageKeepsItsLines)
 {
     struct Case {

@@ -63,6 +63,8 @@ protected:
         ASSERT_TRUE(m_files.Open());
         m_root = QelTest::TempFolder() + "build-" + std::to_string(++s_count) + "/";
         std::filesystem::create_directories(m_root + "Data/Tracks/T");
+        // The race's car is built from the sample's own settings files.
+        RaceTest::SampleInstallation::CopyCarSettings(m_root);
         ZUN::SetInstallRoot(m_root.c_str());
         CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
         for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD"})
@@ -98,6 +100,14 @@ protected:
         std::ofstream(m_root + "Data/Tracks/T/" + name, std::ios::binary) << text;
     }
     void Remove(const std::string& name) { std::filesystem::remove(m_root + "Data/Tracks/T/" + name); }
+    // The sample car's settings file of that name, as the test's installation holds it.
+    std::string CarFile(const char* name) const { return m_root + "Data/Physics/Vehicles/TestCar/" + name; }
+    // More participants in the sample car, all computer-driven.
+    void AddCars(int count)
+    {
+        for (int i = 0; i < count; ++i) settings.AddParticipant()->Vehicle = ZUN::CObjectId("TestCar");
+        settings.NumVehicles += count;
+    }
     // The track's scene file and its graphics entry.
     void Scene(const std::string& keys)
     {
@@ -592,6 +602,63 @@ TEST_F(TrackBuild, AGroundThatDoesNotLoadFailsTheLoadingStepNamingTheFile)
     EXPECT_TRUE(data->IsFailed());
     EXPECT_NE(data->m_report.find("bad.adj"), std::string::npos) << data->m_report;
     EXPECT_EQ(data->m_pRace, nullptr);
+}
+
+TEST_F(TrackBuild, ACarWhoseSettingsAreRefusedFailsTheLoadingStepNamingTheCarTheFileAndTheKey)
+{
+    // The player's settings of the sample car, with a body of no mass.
+    std::ifstream in(CarFile("PlayerData.xml"), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t mass = text.find("<fMass>1200</fMass>");
+    ASSERT_NE(mass, std::string::npos);
+    text.replace(mass, 19, "<fMass>0</fMass>");
+    std::ofstream(CarFile("PlayerData.xml"), std::ios::binary) << text;
+    Scene(kWholeTrack);
+    Build();
+    EXPECT_TRUE(data->IsFailed());
+    for (const char* part : {"vehicle 0 (TestCar) cannot be built", "PlayerData.xml", "\"Vehicle.fMass\""})
+        EXPECT_NE(data->m_report.find(part), std::string::npos) << part << " in: " << data->m_report;
+    // No race runs a car that cannot be built: the race made for the settings keeps no vehicles.
+    ASSERT_NE(data->m_pRace, nullptr);
+    EXPECT_EQ(data->m_pRace->GetVehicleManager(), nullptr);
+    EXPECT_NE(CurrentRace, data->m_pRace);
+}
+
+TEST_F(TrackBuild, CarsBeyondTheGridsMarkersStandBehindTheLastOneOnTheGroundApart)
+{
+    // Three markers, the last two rows 8 m apart in its lane: five cars.
+    AddCars(2);
+    Scene(kWholeTrack);
+    Build();
+    ASSERT_FALSE(data->IsFailed()) << data->m_report;
+    CXR_BaseVehicleManager* vehicles = data->m_pRace->GetVehicleManager();
+    const float behind[2][2] = {{-2.0f, 14.0f}, {-2.0f, 6.0f}};
+    for (int i = 0; i < 5; ++i) {
+        const CXR_PhysicsComponent* car = vehicles->GetVehicle(i)->GetPhysicsComponent();
+        ASSERT_NE(car, nullptr);
+        const ZUN::GVector3& p = car->m_oReference.m_vPos;
+        if (i >= 3) {
+            EXPECT_NEAR(p.x, behind[i - 3][0], 0.01f) << i;
+            EXPECT_NEAR(p.z, behind[i - 3][1], 0.01f) << i;
+            EXPECT_NEAR(car->m_oReference.m_mRotation.m[2][2], 1.0f, 1e-3f) << i << " facing the last marker's way";
+        }
+        EXPECT_NEAR(p.y - 0.02f * p.z, car->RideHeight, 0.05f) << i << " on the ground";
+        for (int j = 0; j < i; ++j) {
+            const ZUN::GVector3 d = p - vehicles->GetVehicle(j)->GetPhysicsComponent()->m_oReference.m_vPos;
+            EXPECT_GE(std::sqrt(d.x * d.x + d.z * d.z), 4.0f) << j << " and " << i;
+        }
+    }
+}
+
+TEST_F(TrackBuild, ACarTheGroundBehindTheGridCannotHoldFailsTheSetUpNamingTheGrid)
+{
+    // The sixth car would stand 2 m before the stage's ground begins.
+    AddCars(3);
+    Scene(kWholeTrack);
+    Build();
+    EXPECT_TRUE(data->IsFailed());
+    EXPECT_NE(data->m_report.find("\"StartingGrid\""), std::string::npos) << data->m_report;
+    EXPECT_NE(data->m_report.find("car 5"), std::string::npos) << data->m_report;
 }
 
 TEST_F(TrackBuild, OnlineSettingsBuildTheOnlineRaceWithItsManager)

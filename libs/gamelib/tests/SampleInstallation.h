@@ -2,6 +2,8 @@
 // stand, the vehicle catalogue loaded, the caches emptied on the way in and out.
 #pragma once
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "libs/gamelib/VehicleDataCache.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
@@ -28,6 +30,15 @@ public:
         Physics::VehiclePropertiesCatalog::GetInstance().Clear();
         GetXmlManager()->SetOptions(m_options);
         ZUN::SetInstallRoot("/");
+    }
+    // The race builds its cars from their settings folders: a test's own installation root
+    // (ending in '/') gets the sample car's, as the sample ships it.
+    static void CopyCarSettings(const std::string& root, const char* car = "TestCar")
+    {
+        const std::string to = root + "Data/Physics/Vehicles/" + car;
+        std::filesystem::create_directories(to);
+        std::filesystem::copy(std::string(QEL_SAMPLE_FILES) + "/Data/Physics/Vehicles/" + car, to,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     }
     // The catalogue's entry (shared by every vehicle of the model); null when absent.
     static Physics::VehicleProperties* Find(const char* model)

@@ -196,7 +196,7 @@ TEST_F(VehicleData, PercentagesBecomeFractionsWithinZeroAndOne)
     }
 }
 
-TEST_F(VehicleData, ValuesWithoutASlotAreDroppedAndReported)
+TEST_F(VehicleData, ValuesWithoutASlotAreDroppedAndMoreValuesThanTheRecordHoldsRefuseTheSet)
 {
     std::string nine = "<afGearRatios>";
     for (int i = 0; i < 9; ++i) nine += "<v>" + std::to_string(i + 1) + "</v>";
@@ -213,11 +213,14 @@ TEST_F(VehicleData, ValuesWithoutASlotAreDroppedAndReported)
     VehicleDataCache::Node* node = cache->GetBase(path.c_str(), false);
     const Physics::Engine::Properties& e = node->Record.Engine;
     for (int i = 0; i < Physics::Engine::kGearRatioCount; ++i) EXPECT_FLOAT_EQ(e.afGearRatios[i], float(i + 1));
-    EXPECT_TRUE(Reported("afGearRatios holds 1 values past its 8"));
+    EXPECT_NE(node->Refusal.find("\"Engine.afGearRatios\" holds 9 values, at most 8"), std::string::npos)
+        << node->Refusal;
     const Physics::Engine::Properties defaults;
     for (int i = 0; i < Physics::Engine::kMappingPoints; ++i)
         EXPECT_FLOAT_EQ(e.engineMappings[2 * Physics::Engine::kMappingPoints + i], float(i));
-    EXPECT_TRUE(Reported("engineMapping holds 1 values past its 40"));
+    const std::string mappingOnly = Write("badmapping", "<Engine>" + row + "</Engine>");
+    const std::string& refusal = cache->GetBase(mappingOnly.c_str(), false)->Refusal;
+    EXPECT_NE(refusal.find("\"Engine.engineMapping\" holds 41 values, at most 40"), std::string::npos) << refusal;
     for (int i = 0; i < 2 * Physics::Engine::kMappingPoints; ++i)
         EXPECT_FLOAT_EQ(e.engineMappings[i], defaults.engineMappings[i]) << "rows 4 and 0 write nothing";
     EXPECT_TRUE(Reported("index 4 has no row"));

@@ -121,6 +121,25 @@ TEST(TextStructScript, TextRecordWithEveryKindOfField)
     MemFreeAligned(snd.pSpare);
 }
 
+TEST(TextStructScript, ANumberTooLargeForAFloatIsRefusedByItsFieldAndChangesNothing)
+{
+    Script s("TXT1"
+             "Volume 123456789012345678901234567890123456789012345\r\n"
+             "Colour 0.5 999999999999999999999999999999999999999999 1 -999999999999999999999999999999999999999999\r\n"
+             "Id 7\r\n"
+             "EndStruct\r\n");
+    Sound snd = Zeroed();
+    snd.fVolume = 0.75f;
+    ASSERT_TRUE(s.rw.Read(s.slot, &snd, kSound));
+    EXPECT_FLOAT_EQ(snd.fVolume, 0.75f) << "kept as it was";
+    EXPECT_FLOAT_EQ(snd.vColour[0], 0.5f);
+    EXPECT_FLOAT_EQ(snd.vColour[1], 0.0f);
+    EXPECT_FLOAT_EQ(snd.vColour[2], 1.0f);
+    EXPECT_FLOAT_EQ(snd.vColour[3], 0.0f);
+    EXPECT_EQ(snd.iId, 7) << "the fields after it are read";
+    EXPECT_EQ(s.rw.GetRefusedFields(), (std::vector<std::string>{"Volume", "Colour", "Colour"}));
+}
+
 TEST(TextStructScript, UntaggedRecordsStartWithAFormatDigit)
 {
     Script s("first record\n0\nId 1\nEndStruct\n  0\nId 2\nLoop 0\nEndStruct\n");

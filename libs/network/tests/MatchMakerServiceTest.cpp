@@ -71,6 +71,7 @@ protected:
     }
     void TearDown() override
     {
+        m_rival.reset();
         m_host.reset();
         m_system.reset();
         m_service.Stop();
@@ -132,7 +133,45 @@ protected:
         ASSERT_TRUE(Frames([&] { return m_host->mm.GetState() == kStateInLobby; }));
     }
 
+    // The competition session of the host's race that has started.
+    std::string SessionOfRace()
+    {
+        uint8_t bytes[kCompetitionIdSize];
+        m_host->mm.GetArbitrationTask()->GetHelper().GetSessionId(bytes);
+        return std::string(reinterpret_cast<const char*>(bytes), kCompetitionIdSize);
+    }
+    // Another account's machine declares its intention in the host's race, as a joiner's
+    // does: the service takes a report only of a race of two.
+    void RivalJoinsTheRace(const std::string& session)
+    {
+        m_rival = std::make_unique<OnlineKit::OnlineKit>(0x7F000001, m_service.Port());
+        bool called = false;
+        int32_t result = -1;
+        ASSERT_EQ(m_rival->PresenceConnect("rival", "rival@example.org", "rivalpw",
+                                           [&](int32_t r, int32_t, uint32_t) {
+                                               called = true;
+                                               result = r;
+                                           },
+                                           1),
+                  0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!called && std::chrono::steady_clock::now() < deadline) m_rival->PresenceProcess();
+        ASSERT_EQ(result, 0);
+        ASSERT_EQ(m_rival->CompetitionSetSessionId(session, 5000), 0);
+        called = false;
+        std::string declared;
+        ASSERT_EQ(m_rival->CompetitionReportIntention(false, [&](const std::string& id) {
+            called = true;
+            declared = id;
+        }),
+                  0);
+        while (!called && std::chrono::steady_clock::now() < deadline) m_rival->CompetitionThink();
+        ASSERT_TRUE(called);
+        ASSERT_FALSE(declared.empty());
+    }
+
     OnlineService::OnlineService m_service;
+    std::unique_ptr<OnlineKit::OnlineKit> m_rival;
     // What the service keeps of accepted reports (nothing unless a test says).
     OnlineService::StatisticsTables::Description m_statistics;
     std::unique_ptr<GameSpy::CGS_System> m_system;
@@ -250,6 +289,7 @@ TEST_F(MatchWithService, TheRacesStatisticsAreAcceptedForArbitratedPlayersOnly)
     uint8_t sessionBytes[kCompetitionIdSize];
     m_host->mm.GetArbitrationTask()->GetHelper().GetSessionId(sessionBytes);
     const std::string session(reinterpret_cast<const char*>(sessionBytes), kCompetitionIdSize);
+    RivalJoinsTheRace(session);
 
     GS_WriteStatsHelper::SetReportTables(1, 2, 7);
     const uint64_t me = m_host->mm.GetLocalPlayer()->GetId();
@@ -335,8 +375,9 @@ protected:
         ASSERT_TRUE(Frames([&] { return m_host->mm.GetState() == kStateInGame || m_host->mm.GetState() == kStateIdle; }));
         ASSERT_EQ(m_host->mm.GetState(), kStateInGame);
     }
-    // The race's points and one stage raced, written as the race end writes them.
-    void Write(int32_t points)
+    // The race's points and one stage raced, written as the race end writes them; whether
+    // the service took them.
+    bool Write(int32_t points)
     {
         const uint64_t me = m_host->mm.GetLocalPlayer()->GetId();
         const int32_t table = m_ruleset.GetPlayerTableId();
@@ -348,8 +389,8 @@ protected:
         request.AddValue(CWriteStatField(table, me, m_ruleset.GetKeyId("KEY_STAGES_RACED_ALL"), NetAttribute(int32_t(1))));
         const size_t told = m_host->listener.statsWritten.size();
         m_host->mm.WriteSessionStats(request);
-        ASSERT_TRUE(Frames([&] { return m_host->listener.statsWritten.size() == told + 1; }));
-        ASSERT_TRUE(m_host->listener.statsWritten.back());
+        EXPECT_TRUE(Frames([&] { return m_host->listener.statsWritten.size() == told + 1; }));
+        return m_host->listener.statsWritten.size() == told + 1 && m_host->listener.statsWritten.back();
     }
     struct Outcome : CStatsCallbackHandler {
         void OnStatsResult(int32_t c, const StatsResultSet* result, bool) override
@@ -408,13 +449,13 @@ TEST_F(MatchWithStatistics, ARacesWrittenStatisticsAreReadBackFromTheServiceWith
     EXPECT_EQ(empty.code, 0);
     EXPECT_TRUE(empty.rows.empty());
 
-    Write(40);
-    Write(25);
+    RivalJoinsTheRace(SessionOfRace());
+    ASSERT_TRUE(Write(40));
     const uint64_t me = m_system->GetProfileId();
     int64_t stored = 0;
     ASSERT_TRUE(m_service.GetStatistic(m_ruleset.GetTableName(m_ruleset.GetPlayerTableId()), uint32_t(me),
                                        "STAT_POINTS_ALL", stored));
-    EXPECT_EQ(stored, 65);
+    EXPECT_EQ(stored, 40);
     // The count of the empty table read before is kept until the cache is cleared.
     m_reader->ClearCountCache();
     for (int32_t kind : {0, 1}) {
@@ -422,8 +463,8 @@ TEST_F(MatchWithStatistics, ARacesWrittenStatisticsAreReadBackFromTheServiceWith
         ASSERT_EQ(read.code, 0) << "kind " << kind;
         ASSERT_EQ(read.rows.size(), 1u) << "kind " << kind;
         const StatsResultRow& row = read.rows[0];
-        EXPECT_EQ(row.GetValue(0).GetInt32(), 65) << "the two races' points added up";
-        EXPECT_EQ(row.GetValue(1).GetInt32(), 2) << "two stages raced";
+        EXPECT_EQ(row.GetValue(0).GetInt32(), 40) << "the race counted once";
+        EXPECT_EQ(row.GetValue(1).GetInt32(), 1) << "one stage raced";
         EXPECT_EQ(row.m_uiPlayerId, me & 0xFFFFFFFFu);
         EXPECT_EQ(row.m_iRank, 1);
         EXPECT_EQ(std::string(row.m_sName.begin(), row.m_sName.end()), "driver");
@@ -458,7 +499,7 @@ TEST_F(MatchWithStatistics, ARacesWrittenStatisticsAreReadBackFromTheServiceWith
     EXPECT_EQ(result, OnlineService::kRecordNoPermission);
     const Outcome after = Read(0);
     ASSERT_EQ(after.rows.size(), 1u);
-    EXPECT_EQ(Read(0).rows.at(0).GetValue(0).GetInt32(), 65);
+    EXPECT_EQ(Read(0).rows.at(0).GetValue(0).GetInt32(), 40);
 }
 
 struct SearchOutcome : CNetSearchCompleteCallback {

@@ -11,7 +11,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/network/BitStream.h"
 #include "libs/physics/BumpGeneratorTable.h"
-#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/tests/TestVehicleSetUp.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
@@ -45,13 +45,13 @@ struct SampleBike {
             fault = "the sample tyres cannot be read";
             return;
         }
-        fault = Physics::SetUpStandInVehicle(bike, replacement ? *replacement : *tuning, world.get());
+        fault = Physics::SetUpTestVehicle(bike, replacement ? *replacement : *tuning, world.get());
         if (*fault) return;
         Physics::RealismSettings settings;
         settings.bAutoTransmission = true;
         bike.ApplyRealismSettings(settings);
         bike.m_uiFlags = Physics::Vehicle::kFlagPlayerDriven;
-        Physics::PlaceStandInVehicle(bike, {0.0f, 0.0f, 0.0f}, 0.0f);
+        Physics::VehiclePlacement::PlaceAtRest(bike, {0.0f, 0.0f, 0.0f}, 0.0f);
     }
 
     // Steps of 0.01 s with this input for the given time.
@@ -63,7 +63,7 @@ struct SampleBike {
             bike.m_sInput.cFrontBrake = brake;
             bike.m_sInput.cSteer = uint8_t(steer);
             bike.m_sInput.cDriver = uint8_t(shift);
-            Physics::StepStandInVehicle(bike, kStep);
+            Physics::VehicleStepper::Step(bike, kStep);
             if (bike.m_fSpeed > maxSpeed) maxSpeed = bike.m_fSpeed;
         }
     }

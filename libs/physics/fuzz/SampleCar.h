@@ -1,6 +1,6 @@
-// The sample installation's car ("TestCar"), built from its tuning file through the race's
-// stand-in set-up on a flat tarmac world with every driving aid switched on: what the
-// state tests, the state readers' fuzz entry and the benchmarks drive.
+// The physics library's test car ("TestCar", libs/physics/tests/data/TestCar.xml), built
+// through the library's test set-up on a flat tarmac world with every driving aid switched
+// on: what the state tests, the state readers' fuzz entry and the benchmarks drive.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/network/BitStream.h"
 #include "libs/physics/BumpGeneratorTable.h"
-#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/tests/TestVehicleSetUp.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/tests/TarmacTyre.h"
@@ -26,11 +26,11 @@ namespace PhysicsSample {
 inline const Physics::Vehicle::DataProperties* SampleTuning()
 {
     static Physics::Vehicle::DataProperties* tuning = [] {
-        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+        ZUN::SetInstallRoot("/");
         const uint32_t options = GetXmlManager()->GetOptions();
         GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
-        auto* t = static_cast<Physics::Vehicle::DataProperties*>(XmlMetadataSerializer().LoadObject(
-            "Data/Physics/Vehicles/TestCar/TestCar.xml", Physics::Vehicle::DataProperties::GetMetaClass()));
+        auto* t = static_cast<Physics::Vehicle::DataProperties*>(
+            XmlMetadataSerializer().LoadObject(QEL_PHYSICS_TEST_CAR, Physics::Vehicle::DataProperties::GetMetaClass()));
         GetXmlManager()->SetOptions(options);
         ZUN::SetInstallRoot(nullptr);
         return t;
@@ -62,7 +62,7 @@ struct SampleCar {
                 break;
             }
         }
-        fault = Physics::SetUpStandInVehicle(car, d, world.get());
+        fault = Physics::SetUpTestVehicle(car, d, world.get());
         if (*fault) return;
         Physics::RealismSettings settings;
         settings.bAutoTransmission = true;
@@ -72,7 +72,7 @@ struct SampleCar {
         car.ApplyRealismSettings(settings);
         car.m_uiFlags = Physics::Vehicle::kFlagPlayerDriven;
         car.Reset(true);
-        Physics::PlaceStandInVehicle(car, {0.0f, 0.0f, 0.0f}, 0.0f);
+        Physics::VehiclePlacement::PlaceAtRest(car, {0.0f, 0.0f, 0.0f}, 0.0f);
     }
 
     // One race step of 0.04 s with this input.
@@ -83,7 +83,7 @@ struct SampleCar {
         car.m_sInput.cFrontBrake = brake;
         car.m_sInput.cRearBrake = handbrake;
         car.m_sInput.cSteer = uint8_t(steer);
-        Physics::StepStandInVehicle(car, 0.04f);
+        Physics::VehicleStepper::Step(car, 0.04f);
     }
 
     std::vector<uint8_t> FullState() const { return Bytes(false); }

@@ -3,6 +3,7 @@
 // input starts from the sample's first state; a record is either refused, leaving the state
 // exactly as it was, or taken, and the vehicle then moves a few steps on it.
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +19,25 @@ inline void Require(bool condition)
     if (!condition) std::abort();
 }
 
-// state(): the vehicle's exact state now; move(): a few steps on whatever was taken.
+// Whether the vehicle stands anywhere at all: its frame, its engine and its wheels finite.
+inline bool IsFiniteVehicle(const Physics::Vehicle& vehicle)
+{
+    const auto finite = [](const ZUN::GVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    const CIReference& frame = vehicle.m_oReference;
+    const ZUN::GQuaternion& q = frame.m_qOrientation;
+    if (!finite(frame.m_vPos) || !finite(frame.m_vLMomentum) || !finite(frame.m_vAMomentum) ||
+        !(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w)))
+        return false;
+    if (!std::isfinite(vehicle.GetEngine().GetSpeed())) return false;
+    for (int i = 0; i < vehicle.GetWheelCount(); ++i) {
+        const Physics::Wheel* wheel = vehicle.GetWheel(i);
+        if (wheel && (!finite(wheel->m_vPos) || !std::isfinite(wheel->GetRotationSpeed()))) return false;
+    }
+    return true;
+}
+
+// state(): the vehicle's exact state now; move(): a few steps on whatever was taken, after
+// which the vehicle must still be finite.
 template <typename State, typename Move>
 int FeedWholeState(Physics::Vehicle& vehicle, const std::vector<uint8_t>& start, const uint8_t* data, size_t size,
                    State state, Move move)
@@ -36,6 +55,7 @@ int FeedWholeState(Physics::Vehicle& vehicle, const std::vector<uint8_t>& start,
         return 0;
     }
     move();
+    Require(IsFiniteVehicle(vehicle));
     return 0;
 }
 

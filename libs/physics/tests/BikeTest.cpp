@@ -28,7 +28,7 @@
 #include "libs/physics/MXRider.h"
 #include "libs/physics/OldPhysicsBikeInputHandler.h"
 #include "libs/physics/PhysicsRider.h"
-#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/tests/TestVehicleSetUp.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "MemOwned.h"
@@ -183,7 +183,7 @@ TEST(Bike, TippedPastTheCrashLeanTheRiderFallsAndTheControlsHoldUntilReset)
     EXPECT_FALSE(r.Handler()->CanChange);
     EXPECT_FLOAT_EQ(r.bike.GetEngine().m_sData.clutch, 1.0f);
     // A reset puts the rider back on.
-    PlaceStandInVehicle(r.bike, {0.0f, 0.0f, 0.0f}, 0.0f);
+    VehiclePlacement::PlaceAtRest(r.bike, {0.0f, 0.0f, 0.0f}, 0.0f);
     EXPECT_FALSE(r.Rider()->IsFallen);
     r.Run(0.3f, 127, 0);
     EXPECT_GT(r.bike.m_fThrottle, 0.0f);
@@ -425,7 +425,7 @@ struct StageRide : Ride {
         ZUN::CGrowableArray<uint8_t> bytes;
         if (!mesh.ParseText(text, error) || !mesh.Build(bytes, error) || ground.LoadFromMemory(bytes.Data(), bytes.Count()) != 0)
             stageFault = "the sample stage cannot be built";
-        else if (!PlaceStandInVehicleOnTerrain(bike, ground, 0.0f, 10.0f, 0.0f))
+        else if (!VehiclePlacement::PlaceOnTerrain(bike, ground, 0.0f, 10.0f, 0.0f))
             stageFault = "no ground at the start";
     }
     // Height of the chassis centre above the stage's ground under it.

@@ -19,7 +19,7 @@
 #include "libs/physics/DriveScript.h"
 #include "libs/physics/ElectronicStabilityControl.h"
 #include "libs/physics/DoubleSpeedDamper.h"
-#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/tests/TestVehicleSetUp.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
@@ -35,14 +35,14 @@ namespace DriveTest {
 
 constexpr float kDriveStep = 0.04f;
 
-// The sample car's tuning as the sample installation gives it.
+// The library's test car's tuning.
 Vehicle::DataProperties* LoadSampleTuning()
 {
-    ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+    ZUN::SetInstallRoot("/");
     const uint32_t options = GetXmlManager()->GetOptions();
     GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
-    auto* tuning = static_cast<Vehicle::DataProperties*>(XmlMetadataSerializer().LoadObject(
-        "Data/Physics/Vehicles/TestCar/TestCar.xml", Vehicle::DataProperties::GetMetaClass()));
+    auto* tuning = static_cast<Vehicle::DataProperties*>(
+        XmlMetadataSerializer().LoadObject(QEL_PHYSICS_TEST_CAR, Vehicle::DataProperties::GetMetaClass()));
     GetXmlManager()->SetOptions(options);
     ZUN::SetInstallRoot(nullptr);
     return tuning;
@@ -71,7 +71,7 @@ struct TestDrive {
         Vehicle::DataProperties handMade = tuning ? Vehicle::DataProperties() : HandMadeTuning();
         Vehicle::DataProperties& used = tuning ? *tuning : handMade;
         if (change) change(used);
-        const char* fault = SetUpStandInVehicle(car, used, world.get());
+        const char* fault = SetUpTestVehicle(car, used, world.get());
         if (tuning) MemDeleteObject(tuning);
         EXPECT_STREQ(fault, "");
         RealismSettings r;
@@ -80,7 +80,7 @@ struct TestDrive {
         car.m_uiFlags = Vehicle::kFlagPlayerDriven;
         GVector3 n{0.0f, 1.0f, -grade};
         n.Normalize();
-        PlaceStandInVehicle(car, {0.0f, 0.0f, 0.0f}, 0.0f, n);
+        VehiclePlacement::PlaceAtRest(car, {0.0f, 0.0f, 0.0f}, 0.0f, n);
         for (int i = 0; i < 4; ++i) car.GetWheel(i)->GetContactPatch().SetTerrain(&data.terrains[0]);
     }
     static Vehicle::DataProperties HandMadeTuning()
@@ -127,7 +127,7 @@ struct TestDrive {
             car.m_sInput.cThrottle = throttle;
             car.m_sInput.cFrontBrake = brake;
             car.m_sInput.cSteer = uint8_t(steer);
-            StepStandInVehicle(car, kDriveStep);
+            VehicleStepper::Step(car, kDriveStep);
             time += kDriveStep;
         }
     }
@@ -226,172 +226,4 @@ TEST(Drive, RunsStraightWithoutSteering)
     EXPECT_LT(std::fabs(d.car.m_oReference.m_vPos.x), 0.05f);
 }
 
-// The sample installation's vehicle catalogue, for the cars built with their chassis; cleared
-// after them with the shapes their chassis bodies cached.
-struct SampleCatalogue {
-    SampleCatalogue()
-    {
-        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
-        options = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
-        loaded = LoadVehicleProperties("Data/Physics/VehicleProperties.xml");
-        GetXmlManager()->SetOptions(options);
-        ZUN::SetInstallRoot(nullptr);
-    }
-    ~SampleCatalogue()
-    {
-        VehiclePropertiesCatalog::GetInstance().ReleaseShapes();
-        VehiclePropertiesCatalog::GetInstance().Clear();
-    }
-    SampleCatalogue(const SampleCatalogue&) = delete;
-    SampleCatalogue& operator=(const SampleCatalogue&) = delete;
-    bool loaded = false;
-    uint32_t options = 0;
-};
-
-struct WorldDelete {
-    void operator()(World* w) const { MemDeleteObject(w); }
-};
-
-// The sample car as the game ships it and a player drives it: its catalogue entry's chassis
-// body in a rigid-body world, the automatic gearbox, anti-lock brakes and stability control
-// on (traction control off, the player's default), at rest on open level tarmac; tuned by
-// change.
-struct PlayerDrive {
-    explicit PlayerDrive(const std::function<void(Vehicle::DataProperties&)>& change = {}, bool stability = true)
-    {
-        EXPECT_TRUE(catalogue.loaded);
-        PhysicsTest::EnsureBulletMemory();
-        data.terrains[0].fFriction = 0.015f;
-        PhysicsSample::TarmacGrip grip;
-        grip.longitudinalPeak = 1.2f;
-        grip.longitudinalReduction = 0.5f;
-        grip.sideThreshold = 0.15f;
-        grip.fullGripColdOrWorn = true;
-        PhysicsSample::SetUpTarmacSoftSlick(data, "Test", grip);
-        world.reset(MemNew<BulletWorld>(&data, BulletWorld::kDefaultPoolSize, BulletWorld::kDefaultPoolSize));
-        car = std::make_unique<Vehicle>(ZUN::CObjectId("TestCar"));
-        Vehicle::DataProperties* tuning = LoadSampleTuning();
-        EXPECT_NE(tuning, nullptr);
-        if (!tuning) return;
-        if (change) change(*tuning);
-        EXPECT_STREQ(SetUpStandInVehicle(*car, *tuning, world.get()), "");
-        MemDeleteObject(tuning);
-        RealismSettings r;
-        r.bAutoTransmission = true;
-        r.bAntilockBrakingSystem = true;
-        r.bElectronicStabilityControl = stability;
-        car->ApplyRealismSettings(r);
-        car->m_uiFlags = Vehicle::kFlagPlayerDriven;
-        PlaceStandInVehicle(*car, {0.0f, 0.0f, 0.0f}, 0.0f);
-        for (int i = 0; i < 4; ++i) car->GetWheel(i)->GetContactPatch().SetTerrain(&data.terrains[0]);
-        EXPECT_TRUE(VehicleStepper::IsCarriedBy(*car, world.get())) << "the world carries the chassis";
-    }
-    // Destroyed in reverse: the car leaves the world before the world goes.
-    SampleCatalogue catalogue;
-    WorldData data;
-    std::unique_ptr<World, WorldDelete> world;
-    std::unique_ptr<Vehicle> car;
-};
-
-template <typename E>
-typename E::Properties* TunedElement(Vehicle::DataProperties& t, const char* id)
-{
-    for (VehicleElement::Properties* p : t.VehicleElement)
-        if (p->ID == ZUN::CObjectId(id)) return dynamic_cast<typename E::Properties*>(p);
-    return nullptr;
-}
-
-// All four handling drives, each with a car of its own.
-DriveScript::Handling RunHandling(const std::function<void(Vehicle::DataProperties&)>& change = {}, bool stability = true)
-{
-    DriveScript::Handling h;
-    const std::function<void(Vehicle&)> drives[] = {
-        [&](Vehicle& car) { DriveScript::DriveCorner(car, kDriveStep, h); },
-        [&](Vehicle& car) { DriveScript::DrivePartThrottle(car, kDriveStep, false, h); },
-        [&](Vehicle& car) { DriveScript::DrivePartThrottle(car, kDriveStep, true, h); },
-        [&](Vehicle& car) { DriveScript::DriveTopSpeed(car, kDriveStep, h); },
-        [&](Vehicle& car) { DriveScript::DriveLiftOff(car, kDriveStep, h); },
-    };
-    for (const auto& drive : drives) {
-        PlayerDrive d(change, stability);
-        drive(*d.car);
-    }
-    return h;
-}
-
-TEST(Drive, TakesA25MetreCornerAtFullThrottleFasterThan30WithStabilityControl)
-{
-    PlayerDrive d;
-    DriveScript::Handling h;
-    DriveScript::DriveCorner(*d.car, kDriveStep, h);
-    EXPECT_GT(h.cornerSpeed, 30.0f);
-    // The corner is a circle to the right of the start, and the car is on it.
-    const float r = (d.car->m_oReference.m_vPos - GVector3{25.0f, 0.0f, 0.0f}).Length();
-    EXPECT_LT(std::fabs(r - 25.0f), 8.0f);
-}
-
-TEST(Drive, PartThrottleMovesTheCarAndSixtyPercentReaches50)
-{
-    PlayerDrive crawl;
-    DriveScript::Handling h;
-    DriveScript::DrivePartThrottle(*crawl.car, kDriveStep, false, h);
-    EXPECT_GT(h.crawlDistance, 5.0f);
-    EXPECT_GT(crawl.car->m_oReference.m_vPos.z, 5.0f);
-    PlayerDrive sixty;
-    DriveScript::DrivePartThrottle(*sixty.car, kDriveStep, true, h);
-    EXPECT_GT(h.time50, 0.0f);
-    EXPECT_LT(h.time50, 20.0f);
-}
-
-TEST(Drive, ATopSpeedRunShiftsUpThroughTheGearsOnce)
-{
-    PlayerDrive d;
-    DriveScript::Handling h;
-    DriveScript::DriveTopSpeed(*d.car, kDriveStep, h);
-    EXPECT_LE(h.topSpeedUpShifts, 6);
-    EXPECT_EQ(d.car->GetEngine().GetGear(), 6);
-    // Sixth gear carries the car past where fifth would hold it (215 km/h at its limiter).
-    EXPECT_GT(h.topSpeed, 215.0f);
-}
-
-TEST(Drive, LiftingOffAt100WithThreeDegreesOfLockDoesNotSpin)
-{
-    PlayerDrive d;
-    DriveScript::Handling h;
-    DriveScript::DriveLiftOff(*d.car, kDriveStep, h);
-    EXPECT_LT(h.liftOffDrift, 20.0f);
-    EXPECT_LT(DriveScript::DriftAngle(*d.car), 20.0f);
-    // Still driving forward, nose first.
-    EXPECT_GT(d.car->m_oReference.m_vSpeed.Dot(GVector3{d.car->m_oReference.m_mRotation.m[2][0], 0.0f,
-                                                       d.car->m_oReference.m_mRotation.m[2][2]}),
-              5.0f);
-}
-
-TEST(Drive, HandlingBandsCatchTheTuningTheyGuardAgainst)
-{
-    EXPECT_EQ(DriveScript::BrokenHandlingBands(RunHandling()), "");
-    struct Case {
-        const char* what;
-        std::function<void(Vehicle::DataProperties&)> change;
-        bool stability;
-        const char* band;
-    };
-    const Case cases[] = {
-        {"an engine that brakes below 42 % throttle",
-         [](Vehicle::DataProperties& t) {
-             t.Engine.zeroTorqueThrottle = -1.0f;
-             t.Engine.fReleaseThrottle = 0.3f;
-         },
-         true, "part throttle"},
-        {"a gear kept only 8 m/s below its down-shift point",
-         [](Vehicle::DataProperties& t) { TunedElement<CarInputHandler>(t, "InputHandler")->ChangeDownSpeedThreshold = 8.0f; },
-         true, "top speed"},
-        {"engine braking with the whole curve and no stability control",
-         [](Vehicle::DataProperties& t) { t.Engine.fReleaseThrottle = 1.0f; }, false, "lift-off"},
-    };
-    for (const Case& c : cases) {
-        const std::string broken = DriveScript::BrokenHandlingBands(RunHandling(c.change, c.stability));
-        EXPECT_NE(broken.find(c.band), std::string::npos) << c.what << ": broke only " << broken;
-    }
-}
+// The handling drives and their bands run on the race's own car (RaceCarDriveTest).

@@ -188,8 +188,19 @@ TEST(Riders, StatesTravelFullAndCompactAndTheCompactFormClamps)
     r.Speed = {150.0f, -3.25f, -101.0f};
     r.IsFallen = true;
 
+    // Exactly, a place outside the world's box is refused; within it, taken as it is.
+    NET::BitStream outside;
+    r.WriteState(outside);
+    NET::BitStream outsideIn(outside.GetData(), outside.GetByteLength());
+    {
+        HeldBike other(Seated());
+        EXPECT_FALSE(other.rider->ReadState(outsideIn));
+    }
+    const GVector3 far = r.Position;
+    r.Position = {19000.0f, -9500.0f, 1.5f};
     NET::BitStream full;
     r.WriteState(full);
+    r.Position = far;
     EXPECT_EQ(full.GetBitLength(), 24 * 8 + 1);
     NET::BitStream compact;
     r.WriteCompactState(compact);
@@ -199,7 +210,7 @@ TEST(Riders, StatesTravelFullAndCompactAndTheCompactFormClamps)
     MXRider& o = *other.rider;
     NET::BitStream fullIn(full.GetData(), full.GetByteLength());
     ASSERT_TRUE(o.ReadState(fullIn));
-    EXPECT_EQ(o.Position, r.Position);
+    EXPECT_EQ(o.Position, (GVector3{19000.0f, -9500.0f, 1.5f}));
     EXPECT_EQ(o.Speed, r.Speed);
     EXPECT_TRUE(o.IsFallen);
 

@@ -11,7 +11,7 @@
 #include "libs/collisionlib/PhysicsWorldData.h"
 #include "libs/collisionlib/tests/PhysicsTestSupport.h"
 #include "libs/physics/DoubleSpeedDamper.h"
-#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/tests/TestVehicleSetUp.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "LoadedCatalog.h"
@@ -70,9 +70,9 @@ TEST(VehicleEvents, LifecycleObserversHearEverySetUpAndStep)
     EXPECT_FALSE(car.SetDataProperties(bad));
     EXPECT_EQ(first.applied, 2);
     // A race step is announced once, however many substeps it is taken in.
-    PlaceStandInVehicle(car, {0.0f, 0.0f, 0.0f}, 0.0f);
+    VehiclePlacement::PlaceAtRest(car, {0.0f, 0.0f, 0.0f}, 0.0f);
     ASSERT_GT(Vehicle::SubStepCount(0.04f), 1);
-    StepStandInVehicle(car, 0.04f);
+    VehicleStepper::Step(car, 0.04f);
     EXPECT_EQ(first.stepped, 1);
     // Subscribing again moves the helper: it hears once.
     car.SubscribeLifecycle(a);

@@ -7,7 +7,7 @@
 
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
-#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/tests/TestVehicleSetUp.h"
 #include "libs/physics/Suspension.h"
 #include "LoadedCatalog.h"
 #include "ScratchDataRoot.h"
@@ -88,7 +88,7 @@ TEST(VehiclePropertiesCatalog, FileNamesStayInsideTheDataRoot)
         EXPECT_EQ(VehiclePropertiesCatalog::IsDataRelativeFileName(c.name), c.ok) << (c.name ? c.name : "(null)");
 }
 
-TEST(VehiclePropertiesCatalog, SampleCarLoadsAndIsSetUpFromItsTuning)
+TEST(VehiclePropertiesCatalog, SampleCarNamesItsSettingsFolderAndTheTestCarIsSetUpFromItsTuning)
 {
     ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
     const uint32_t options = GetXmlManager()->GetOptions();
@@ -97,10 +97,14 @@ TEST(VehiclePropertiesCatalog, SampleCarLoadsAndIsSetUpFromItsTuning)
     const VehicleProperties* entry = VehiclePropertiesCatalog::GetInstance().Find(ZUN::CObjectId("TestCar"));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->numWheels, 4);
+    // The race builds the sample's car from the folder of the player's settings file.
     const char* tuningFile = entry->defaultVehicleTuningFile.c_str();
     ASSERT_TRUE(VehiclePropertiesCatalog::IsDataRelativeFileName(tuningFile));
+    EXPECT_STREQ(tuningFile, "Data/Physics/Vehicles/TestCar/PlayerData.xml");
+    // The library's test car carries the same elements in the reflection's form.
+    ZUN::SetInstallRoot("/");
     auto* tuning = static_cast<Vehicle::DataProperties*>(
-        XmlMetadataSerializer().LoadObject(tuningFile, Vehicle::DataProperties::GetMetaClass()));
+        XmlMetadataSerializer().LoadObject(QEL_PHYSICS_TEST_CAR, Vehicle::DataProperties::GetMetaClass()));
     GetXmlManager()->SetOptions(options);
     ASSERT_NE(tuning, nullptr);
     // The input handler, the aids, the aerodynamics, the cockpit wheel, the anti-roll bars,
@@ -141,7 +145,7 @@ TEST(VehiclePropertiesCatalog, StandInReadsTheTuningAndListsWhatItLeavesOut)
     {
         Vehicle car{ZUN::CObjectId("Short")};
         std::string why, missing;
-        Vehicle::DataProperties* tuning = LoadStandInTuning(car, &why, &missing);
+        Vehicle::DataProperties* tuning = LoadTestTuning(car, &why, &missing);
         ASSERT_NE(tuning, nullptr) << why;
         EXPECT_EQ(tuning->Vehicle.fMass, 900.0f);
         EXPECT_EQ(tuning->Engine.iNumGears, 5);
@@ -162,7 +166,7 @@ TEST(VehiclePropertiesCatalog, StandInReadsTheTuningAndListsWhatItLeavesOut)
     for (const Case& c : refused) {
         Vehicle car{ZUN::CObjectId(c.id)};
         std::string why;
-        EXPECT_EQ(LoadStandInTuning(car, &why), nullptr) << c.id;
+        EXPECT_EQ(LoadTestTuning(car, &why), nullptr) << c.id;
         EXPECT_NE(why.find(c.why), std::string::npos) << c.id << ": " << why;
     }
     VehiclePropertiesCatalog::GetInstance().Clear();

@@ -13,7 +13,7 @@
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/collisionlib/tests/PhysicsTestSupport.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/tests/TestVehicleSetUp.h"
 #include "libs/physics/VehicleElementInl.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/physics/fuzz/SampleCar.h"
@@ -76,12 +76,12 @@ struct CarsInWorld {
         if (!catalogue.loaded || !tuning) return nullptr;
         cars.push_back(std::make_unique<Vehicle>(ZUN::CObjectId("TestCar")));
         Vehicle& car = *cars.back();
-        const char* fault = SetUpStandInVehicle(car, *tuning, world);
+        const char* fault = SetUpTestVehicle(car, *tuning, world);
         EXPECT_STREQ(fault, "");
         if (*fault) return nullptr;
         car.ApplyRealismSettings(settings);
         car.m_uiFlags = Vehicle::kFlagPlayerDriven;
-        if (!PlaceStandInVehicleOnTerrain(car, *ground, x, z, heading)) return nullptr;
+        if (!VehiclePlacement::PlaceOnTerrain(car, *ground, x, z, heading)) return nullptr;
         return &car;
     }
     // One race step of every car with the same input.

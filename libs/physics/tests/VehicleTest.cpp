@@ -280,7 +280,7 @@ TEST(Vehicle, SampleTuningFileGivesEveryKey)
 {
     ZUN::SetInstallRoot("/");
     CXR_XmlDoc* doc =
-        GetXmlManager()->Open((std::string(QEL_SAMPLE_FILES) + "/Data/Physics/Vehicles/TestCar/TestCar.xml").c_str(), true);
+        GetXmlManager()->Open(QEL_PHYSICS_TEST_CAR, true);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(GetXmlManager()->Reparse(doc, false));
     EXPECT_EQ(Vehicle::ListMissingTuningKeys(*doc->GetRootElement()), "");

@@ -144,7 +144,7 @@ TEST(VehicleTuning, CraftedTuningIsRefusedNamingTheKeyAndTheCarStays)
     for (const Case& c : cases) {
         Vehicle::DataProperties d(*PhysicsSample::SampleTuning());
         c.change(d);
-        const std::string fault = Physics::SetUpStandInVehicle(s.car, d, s.world.get());
+        const std::string fault = Physics::SetUpTestVehicle(s.car, d, s.world.get());
         EXPECT_NE(fault.find(c.key), std::string::npos) << c.what << ": " << fault;
         EXPECT_EQ(std::string(s.car.GetSetUpError()), fault) << c.what;
         // Nothing of the refused tuning was taken.
@@ -163,7 +163,7 @@ TEST(VehicleTuning, CraftedTuningIsRefusedNamingTheKeyAndTheCarStays)
         EXPECT_EQ(Vehicle::CheckTuning(d, 4), "");
     }
     // The sample tuning itself is still taken.
-    EXPECT_STREQ(Physics::SetUpStandInVehicle(s.car, *PhysicsSample::SampleTuning(), s.world.get()), "");
+    EXPECT_STREQ(Physics::SetUpTestVehicle(s.car, *PhysicsSample::SampleTuning(), s.world.get()), "");
 }
 
 // The sample car's tuning file with one key given a text of the wrong kind: the loader
@@ -185,11 +185,11 @@ TEST(VehicleTuning, WrongKindsOfValueInTheTuningFileAreRefusedNamingTheKey)
         {"Front", u"fInertia", u"1.2 kg", "\"Front.fInertia\": \"1.2 kg\" is not a number"},
         {"VehicleElement", u"Stiffness", u"stiff", "\"VehicleElement.Stiffness\": \"stiff\" is not a number"},
     };
-    ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+    ZUN::SetInstallRoot("/");
     const uint32_t options = GetXmlManager()->GetOptions();
     GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
     for (const Case& c : cases) {
-        CXR_XmlDoc* doc = GetXmlManager()->Open("Data/Physics/Vehicles/TestCar/TestCar.xml", true);
+        CXR_XmlDoc* doc = GetXmlManager()->Open(QEL_PHYSICS_TEST_CAR, true);
         ASSERT_NE(doc, nullptr);
         ASSERT_TRUE(GetXmlManager()->LoadDocument(doc, false));
         CXR_XmlElement* element = doc->GetRootElement()->FindChild(std::string_view(c.element));
@@ -207,7 +207,7 @@ TEST(VehicleTuning, WrongKindsOfValueInTheTuningFileAreRefusedNamingTheKey)
     // Untouched, the file is taken.
     XmlMetadataSerializer loader;
     auto* tuning = static_cast<Vehicle::DataProperties*>(
-        loader.LoadObject("Data/Physics/Vehicles/TestCar/TestCar.xml", Vehicle::DataProperties::GetMetaClass()));
+        loader.LoadObject(QEL_PHYSICS_TEST_CAR, Vehicle::DataProperties::GetMetaClass()));
     EXPECT_NE(tuning, nullptr) << loader.GetError();
     MemDeleteObject(tuning);
     GetXmlManager()->SetOptions(options);

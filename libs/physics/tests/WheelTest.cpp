@@ -316,16 +316,24 @@ TEST(Wheel, StateOnBitStreams)
     EXPECT_FLOAT_EQ(r.m_sData.fRotSpeed, 500.0f) << "clamped";
     EXPECT_NEAR(r.m_sData.fSteer, -0.25f, 720.0f / 65535.0f);
 
-    // The full form is exact, with the tyre's condition while it is simulated.
+    // The full form is exact, with the tyre's condition while it is simulated; a spin beyond
+    // the compact range is no state of a wheel, in either form.
     w.m_bTireDecayEnabled = r.m_bTireDecayEnabled = true;
     w.m_sData.fTireHeating = 1.25f;
     w.m_sData.fDistanceCovered = 1234.5f;
+    NET::BitStream tooFast;
+    w.WriteState(tooFast);
+    NET::BitStream tooFastIn(tooFast.GetData(), tooFast.GetByteLength());
+    EXPECT_FALSE(r.ReadState(tooFastIn));
+    EXPECT_FLOAT_EQ(r.m_sData.fRotSpeed, 500.0f) << "a refused record changes nothing";
+    w.m_sData.fRotSpeed = 480.0f;
     NET::BitStream full;
     w.WriteState(full);
     EXPECT_EQ(full.GetBitLength(), 6u * 32);
     NET::BitStream fullIn(full.GetData(), full.GetByteLength());
     ASSERT_TRUE(r.ReadState(fullIn));
     EXPECT_EQ(r.m_sData.fAngle, 725.0f);
+    EXPECT_EQ(r.m_sData.fRotSpeed, 480.0f);
     EXPECT_EQ(r.m_sData.fTireHeating, 1.25f);
     EXPECT_EQ(r.m_sData.fDistanceCovered, 1234.5f);
 

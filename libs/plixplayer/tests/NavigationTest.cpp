@@ -256,7 +256,9 @@ TEST(Navigation, DirectionsMoveTheFocusBetweenTheButtonsOfTheSamplesSingleStageP
     // The sample's page as the game ships it: its two menu bar buttons drawn by shapes, the
     // hit area shown only while a button is idle.
     const std::string source =
-        (std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files/Menu/single_stage.mwf.xml").string();
+        (std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files/Menu/single_stage.mwf.xml")
+            .lexically_normal()
+            .string();
     std::vector<uint8_t> bytes;
     std::string error;
     ASSERT_TRUE(MovieXmlSource::BuildFile(source.c_str(), &bytes, &error)) << error;

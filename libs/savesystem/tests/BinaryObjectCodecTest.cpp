@@ -146,7 +146,7 @@ TEST_F(CodecStage, RefusedImagesChangeNothing)
         {"second magic byte", 1, 'T'},
         {"third magic byte", 2, 1},
         {"byte order", 3, 'Q'},
-        {"first reserved word", 4, 1},
+        {"the version (first reserved word) of a later program", 4, 2},
         {"last reserved word", 19, 0x80},
         {"a fixed array's count", good.size() - 4 - 8 - 4, 3},
         {"the root's check word", good.size() - 1, 0x5A},
@@ -345,4 +345,35 @@ TEST(SerializerTable, LinkedRegistrationReachesTheSubclasses)
     EXPECT_NE(&table.Find(Circle::GetMetaClass()), &counting);
     table.Register(Shape::GetMetaClass(), &counting, true);
     EXPECT_EQ(&table.Find(Circle::GetMetaClass()), &counting);
+}
+
+// The frame's first reserved word is the version of the stored form: the game's saves write
+// the current one, files of today (0) still read, and a later program's data is refused
+// with its own error (the save target reports it as 28, never as damage).
+TEST_F(CodecStage, TheVersionWordIsWrittenReadAndALaterOneRefused)
+{
+    BinaryObjectCodec saves(table);
+    ASSERT_TRUE(saves.SetVersion(BinaryObjectCodec::kCurrentVersion));
+    EXPECT_FALSE(saves.SetVersion(BinaryObjectCodec::kCurrentVersion + 1));
+    const std::vector<uint8_t> current = Encode(saves, Stage::GetMetaClass(), &stage);
+    EXPECT_EQ(ZUN::LoadLittleEndian<uint32_t>(current.data() + 4), BinaryObjectCodec::kCurrentVersion);
+    const std::vector<uint8_t> first = Encode(codec, Stage::GetMetaClass(), &stage);
+    EXPECT_EQ(ZUN::LoadLittleEndian<uint32_t>(first.data() + 4), 0u) << "replays and messages keep the first form";
+    struct Case {
+        uint32_t version;
+        uint32_t bits;
+    } cases[] = {{0, 0}, {BinaryObjectCodec::kCurrentVersion, 0},
+                 {BinaryObjectCodec::kCurrentVersion + 1, BufferStream::kErrorNewerVersion},
+                 {0xFFFFFFFFu, BufferStream::kErrorNewerVersion}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> image = first;
+        ZUN::StoreLittleEndian<uint32_t>(image.data() + 4, c.version);
+        Split target{1.0f, 1};
+        Stage loaded;
+        StagePair(loaded, &target, &target);
+        const uint32_t bits = codec.Read(Stage::GetMetaClass(), &loaded, image.data(), image.size());
+        EXPECT_EQ(bits & BufferStream::kErrorNewerVersion, c.bits) << c.version;
+        EXPECT_EQ(bits == 0, c.bits == 0) << c.version;
+        EXPECT_EQ(loaded.m_bNight, c.bits == 0 ? stage.m_bNight : false) << c.version;
+    }
 }

@@ -13,6 +13,8 @@
 
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "libs/genericlib/DialogResponseIds.h"
+#include "libs/genericlib/LittleEndian.h"
+#include "libs/savesystem/BinaryObjectCodec.h"
 #include "libs/savesystem/BehaviourContext.h"
 #include "libs/savesystem/BehaviourFlow.h"
 #include "libs/savesystem/FlowRunner.h"
@@ -317,6 +319,8 @@ struct DialogStepsFixture : ::testing::Test {
         step.SetOperationHandle(&handle);
         EXPECT_TRUE(step.Start(kResultSuccess, &layer.GetFlowRunner().GetContext()));
         for (int frames = 0; !step.IsFinished() && frames < 20000; ++frames) {
+            // The layer's frame applies a load the worker has read before its step looks.
+            layer.GetCore().Update();
             step.Tick();
             dialogs.ProcessQueue();
             if (!step.IsFinished()) std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -499,6 +503,43 @@ TEST_F(DialogStepsFixture, DamagedInstanceDeletedOnConfirmAndTheListShowsAgain)
     for (const char* answer : {"DeleteAndSave", "Abort", "Abort"}) dialogs.QueueAnswer(answer);
     EXPECT_EQ(Run(kChamps, "AutoLoadFlow", "Champ3"), kResultAborted);
     EXPECT_TRUE(Exists("Champ3"));
+}
+
+// An instance a later version of the game saved is kept as it is: the load ends with 28,
+// the player is never asked to delete it, and nothing of it reaches the objects.
+TEST_F(DialogStepsFixture, ANewerVersionIsReportedAndNeverOfferedForDeletion)
+{
+    header.m_Completion = 61;
+    ASSERT_EQ(Run(kChamps, "AutoSaveFlow", "Champ6"), kResultSuccess);
+    const std::string path = folder + "/Saves/Champ6";
+    std::vector<uint8_t> image;
+    {
+        std::ifstream in(path, std::ios::binary);
+        image.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The header is the container's first file: its version word follows the frame's
+    // four bytes. The container stays whole, its check value made again.
+    ASSERT_GT(image.size(), PC_SaveDevice::kTextsSize + 8);
+    ASSERT_EQ(ZUN::LoadLittleEndian<uint32_t>(image.data() + PC_SaveDevice::kTextsSize + 4), BinaryObjectCodec::kCurrentVersion);
+    ZUN::StoreLittleEndian<uint32_t>(image.data() + PC_SaveDevice::kTextsSize + 4, BinaryObjectCodec::kCurrentVersion + 1);
+    ASSERT_TRUE(PC_SaveDevice::SealContainer(image));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+
+    header.m_Completion = 5;
+    // Were the player asked, he would delete it.
+    dialogs.QueueAnswer("DeleteAndSave");
+    dialogs.QueueAnswer("Confirm");
+    const size_t before = dialogs.GetRequests().size();
+    EXPECT_EQ(Run(kChamps, "AutoLoadFlow", "Champ6"), kResultNewerVersion);
+    for (uint64_t asked : PostedSince(before)) {
+        EXPECT_NE(asked, Id("SAVEGAME_CORRUPTED_FILE_ERROR"));
+        EXPECT_NE(asked, Id("SAVEGAME_FILE_DELETE_CONFIRM"));
+    }
+    EXPECT_TRUE(Exists("Champ6"));
+    EXPECT_EQ(header.m_Completion, 5);
+    EXPECT_NE(layer.GetCore().GetDevice().GetLastError().find("newer version"), std::string::npos)
+        << layer.GetCore().GetDevice().GetLastError();
 }
 
 // The slot list: an instance already chosen is kept without showing anything; otherwise

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <thread>
 
+#include "libs/savesystem/MemBufferElementTarget.h"
 #include "libs/savesystem/MetadataTargetBinder.h"
 #include "libs/savesystem/OperationStatus.h"
 #include "libs/savesystem/RawBufferTargetBinder.h"
@@ -18,6 +22,7 @@
 #include "libs/savesystem/TextTargetBinder.h"
 #include "libs/savesystem/tests/SaveFolder.h"
 #include "libs/xmllib/XmlMng.h"
+#include "platform/engine/ChildProcess.h"
 #include "platform/engine/Threads.h"
 
 using namespace SaveSystem;
@@ -47,15 +52,17 @@ EResult WaitFor(const OperationStatus& status)
 }
 
 // An object whose size cannot be known until the test lets it go: keeps a worker busy.
-struct Gate : Serializable {
+// A memory file whose bytes the device takes on the worker only once the gate opens.
+struct Gate : MemBufferElementTarget {
     static inline std::atomic<bool> open{true};
     static inline std::atomic<bool> entered{false};
-    int32_t m_iValue = 0;
-    void Serialize(SerializeContext* context) override
+    EResult Begin(Direction direction, uint8_t** buffer) override
     {
-        entered = true;
-        while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        context->pStream->SerializeInt("Value", &m_iValue);
+        if (direction == kSource) {
+            entered = true;
+            while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return MemBufferElementTarget::Begin(direction, buffer);
     }
 };
 
@@ -222,17 +229,26 @@ TEST_F(CoreFixture, SavesAndLoadsOnTheWorkerThread)
 
 TEST_F(CoreFixture, SecondAsynchronousRunIsRefusedWhileTheFirstRuns)
 {
-    Gate gate;
     Gate::open = false;
     Gate::entered = false;
+    SaveGame::CareerSaveHeader settingsHeader;
     MetadataTargetBinder binder;
-    binder.SetObject(static_cast<Serializable*>(&gate), Serializable::GetMetaClass());
+    binder.BindObject(&settingsHeader);
     RawBufferTargetBinder body;
     uint8_t block[4] = {};
     body.Init(block, 4, 0, nullptr);
     core.PrepareRequest(&request, ZUN::CObjectId("SettingsPackage"), OperationRequest::kSave, nullptr, 3, "", -1);
     ASSERT_TRUE(request.Bind(ZUN::CObjectId("Header"), binder));
     ASSERT_TRUE(request.Bind(ZUN::CObjectId("Body"), body));
+    // The body's target holds the worker at the gate.
+    for (auto& target : request.m_targets) {
+        if (!target->GetFileId().IsEqual(ZUN::CObjectId("Body"))) continue;
+        auto gated = std::make_unique<Gate>();
+        gated->SetFileId(target->GetFileId());
+        gated->SetFileIndex(target->GetFileIndex());
+        gated->SetBuffer(block, 4, nullptr);
+        target = std::move(gated);
+    }
     ASSERT_EQ(core.Run(&request, true), kResultStarted);
     EXPECT_TRUE(core.IsBusy()) << "busy from the start, before the worker runs";
 
@@ -352,4 +368,199 @@ TEST(CoreConfiguration, SampleConfigurationReadsItsPackages)
     EXPECT_FALSE(core.ReadCoreConfiguration("/no/such/SaveCore.xml", &error));
     EXPECT_NE(error.find("SaveCore.xml"), std::string::npos);
     GetXmlManager()->SetOptions(0);
+}
+
+namespace {
+
+// A memory file that takes its stored bytes and then refuses them when applied.
+struct RefusingTarget : MemBufferElementTarget {
+    EResult ApplyStaged() override
+    {
+        MemBufferElementTarget::ApplyStaged();
+        return kResultCorrupted;
+    }
+};
+
+} // namespace
+
+// A load is applied whole or not at all: a file refused when checked or when applied leaves
+// every object of the load, and the display texts, as they were.
+TEST_F(CoreFixture, ARefusedFileOfALoadLeavesEveryObjectAsItWas)
+{
+    header.m_Season = 3;
+    profile[0] = 42;
+    MetadataTargetBinder headerBinder;
+    RawBufferTargetBinder profileBinder;
+    PrepareCareerSave("CareerPackage", "", 1, headerBinder, profileBinder);
+    ASSERT_EQ(core.Run(&request, false), kResultSuccess) << core.GetDevice().GetLastError();
+
+    enum class Fault { OtherLayout, RefusedWhenApplied };
+    for (Fault fault : {Fault::OtherLayout, Fault::RefusedWhenApplied}) {
+        header.m_Season = 0;
+        profile[0] = 7;
+        SaveGame::SingleRallySaveHeader other;
+        other.m_iNumEvents = 5;
+        request.Reset();
+        core.PrepareRequest(&request, ZUN::CObjectId("CareerPackage"), OperationRequest::kLoad, nullptr, 3, "", 1);
+        MetadataTargetBinder otherBinder;
+        if (fault == Fault::OtherLayout) otherBinder.BindObject(&other);
+        ASSERT_TRUE(request.Bind(ZUN::CObjectId("Header"), fault == Fault::OtherLayout ? otherBinder : headerBinder));
+        ASSERT_TRUE(request.Bind(ZUN::CObjectId("Profile"), profileBinder));
+        if (fault == Fault::RefusedWhenApplied) {
+            // The profile is applied after the header and refused: the header goes back.
+            for (auto& target : request.m_targets) {
+                if (!target->GetFileId().IsEqual(ZUN::CObjectId("Profile"))) continue;
+                auto refusing = std::make_unique<RefusingTarget>();
+                refusing->SetFileId(target->GetFileId());
+                refusing->SetFileIndex(target->GetFileIndex());
+                refusing->SetBuffer(profile, sizeof(profile), nullptr);
+                target = std::move(refusing);
+            }
+        }
+        ASSERT_EQ(core.Run(&request, true), kResultStarted);
+        core.WaitForWorker();
+        EXPECT_EQ(status.GetStatus(), kResultCorrupted) << int(fault);
+        EXPECT_FALSE(core.GetDevice().GetLastError().empty()) << int(fault);
+        EXPECT_EQ(header.m_Season, 0) << int(fault);
+        EXPECT_EQ(profile[0], 7) << int(fault);
+        EXPECT_EQ(other.m_iNumEvents, 5) << int(fault);
+    }
+    // The same load whole: everything arrives.
+    request.Reset();
+    core.PrepareRequest(&request, ZUN::CObjectId("CareerPackage"), OperationRequest::kLoad, nullptr, 3, "", 1);
+    ASSERT_TRUE(request.Bind(ZUN::CObjectId("Header"), headerBinder));
+    ASSERT_TRUE(request.Bind(ZUN::CObjectId("Profile"), profileBinder));
+    EXPECT_EQ(core.Run(&request, false), kResultSuccess) << core.GetDevice().GetLastError();
+    EXPECT_EQ(header.m_Season, 3);
+    EXPECT_EQ(profile[0], 42);
+}
+
+// Asynchronous saves take the objects' state when they are asked for: the requester changes
+// them at once, while the worker writes, and every save still loads as it was asked.
+TEST_F(CoreFixture, EachAsynchronousSaveIsTheStateAtItsRequest)
+{
+    MetadataTargetBinder headerBinder;
+    RawBufferTargetBinder profileBinder;
+    for (int32_t i = 0; i < 40; ++i) {
+        const int32_t slot = i % 3;
+        header.m_Season = 100 + i;
+        header.m_Completion = i * 7;
+        for (uint8_t& b : profile) b = uint8_t(i);
+        request.Reset();
+        PrepareCareerSave("CareerPackage", "", slot, headerBinder, profileBinder);
+        ASSERT_EQ(core.Run(&request, true), kResultStarted);
+        // The game goes on while the worker writes.
+        for (int32_t k = 0; core.IsBusy() && k < 1000; ++k) {
+            header.m_Season = -k;
+            header.m_Completion = k;
+            for (uint8_t& b : profile) b = uint8_t(200 + k);
+        }
+        core.WaitForWorker();
+        ASSERT_EQ(status.GetStatus(), kResultSuccess) << i << core.GetDevice().GetLastError();
+
+        header.m_Season = header.m_Completion = -1;
+        request.Reset();
+        core.PrepareRequest(&request, ZUN::CObjectId("CareerPackage"), OperationRequest::kLoad, nullptr, 3, "", slot);
+        ASSERT_TRUE(request.Bind(ZUN::CObjectId("Header"), headerBinder));
+        ASSERT_TRUE(request.Bind(ZUN::CObjectId("Profile"), profileBinder));
+        ASSERT_EQ(core.Run(&request, true), kResultStarted);
+        while (core.IsBusy()) {
+            core.Update();
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        ASSERT_EQ(status.GetStatus(), kResultSuccess) << i << core.GetDevice().GetLastError();
+        EXPECT_EQ(header.m_Season, 100 + i);
+        EXPECT_EQ(header.m_Completion, i * 7);
+        for (uint8_t b : profile) EXPECT_EQ(b, uint8_t(i)) << i;
+    }
+}
+
+namespace {
+
+// The names in a folder, those of unfinished writes (".<name>.XXXXXX") included.
+std::vector<std::string> AllNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// A program stopped at any point of its saves (kill -9) leaves a career that loads whole as
+// the last save or the one before, never a shared file of one save beside the slot of
+// another; the next start removes what the cut writes left.
+TEST_F(CoreFixture, ACareerSaveStoppedAtAnyPointLoadsAsTheOldOrTheNewSave)
+{
+    const std::string root = core.GetDevice().GetRoot();
+    const std::string folder = root + "Career";
+    MetadataTargetBinder headerBinder;
+    RawBufferTargetBinder profileBinder;
+    // Generation 1 first, so that every run starts from a whole save.
+    header.m_Season = 1;
+    for (uint8_t& b : profile) b = 1;
+    PrepareCareerSave("CareerPackage", "", 0, headerBinder, profileBinder);
+    ASSERT_EQ(core.Run(&request, false), kResultSuccess);
+    std::mt19937 random(1234);
+    int32_t last = 1;
+    int32_t newer = 0;
+    std::vector<PackageDescriptor> packages = core.GetPackages();
+    for (int run = 0; run < 100; ++run) {
+        ZUN::ChildProcess child;
+        // The copy saves new generations as fast as it can until it is stopped.
+        ASSERT_TRUE(child.Start([&] {
+            SaveSystemCore saver;
+            saver.SetPackages(packages);
+            saver.SetRoot(root.substr(0, root.size() - std::string("Saves/").size()));
+            OperationStatus childStatus;
+            OperationRequest save(&childStatus);
+            SaveGame::CareerSaveHeader childHeader;
+            uint8_t childProfile[16] = {};
+            MetadataTargetBinder h;
+            RawBufferTargetBinder p;
+            for (int32_t generation = last + 1;; ++generation) {
+                childHeader.m_Season = generation;
+                for (uint8_t& b : childProfile) b = uint8_t(generation);
+                save.Reset();
+                saver.PrepareRequest(&save, ZUN::CObjectId("CareerPackage"), OperationRequest::kSave, nullptr, 3, "", 0);
+                h.BindObject(&childHeader);
+                p.Init(childProfile, sizeof(childProfile), 0, nullptr);
+                save.Bind(ZUN::CObjectId("Header"), h);
+                save.Bind(ZUN::CObjectId("Profile"), p);
+                if (saver.Run(&save, false) != kResultSuccess) return 3;
+            }
+        }));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
+        child.Kill();
+
+        // The next start: what the cut writes left goes.
+        SaveSystemCore next;
+        next.SetRoot(root.substr(0, root.size() - std::string("Saves/").size()));
+        next.SetPackages(packages);
+        for (const std::string& name : AllNames(folder)) EXPECT_NE(name[0], '.') << run << ": " << name << " was left";
+        for (const std::string& name : AllNames(root.substr(0, root.size() - 1)))
+            EXPECT_NE(name[0], '.') << run << ": " << name << " was left";
+
+        OperationStatus loadStatus;
+        OperationRequest load(&loadStatus);
+        SaveGame::CareerSaveHeader loadedHeader;
+        uint8_t loadedProfile[16] = {};
+        MetadataTargetBinder h;
+        RawBufferTargetBinder p;
+        next.PrepareRequest(&load, ZUN::CObjectId("CareerPackage"), OperationRequest::kLoad, nullptr, 3, "", 0);
+        h.BindObject(&loadedHeader);
+        p.Init(loadedProfile, sizeof(loadedProfile), 0, nullptr);
+        ASSERT_TRUE(load.Bind(ZUN::CObjectId("Header"), h));
+        ASSERT_TRUE(load.Bind(ZUN::CObjectId("Profile"), p));
+        ASSERT_EQ(next.Run(&load, false), kResultSuccess) << run << ": " << next.GetDevice().GetLastError();
+        // One save's pair: the slot's header and the shared profile of the same generation.
+        EXPECT_EQ(int32_t(loadedProfile[0]), loadedHeader.m_Season & 0xFF) << run;
+        EXPECT_GE(loadedHeader.m_Season, last) << run << ": an older state than the last one loaded";
+        newer += loadedHeader.m_Season > last ? 1 : 0;
+        last = loadedHeader.m_Season;
+    }
+    EXPECT_GT(newer, 0) << "no run got as far as one whole save";
 }

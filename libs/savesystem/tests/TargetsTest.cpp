@@ -208,10 +208,10 @@ TEST(SaveHeaders, AStoredClassIdNamesItsHeaderAndUnlistedIdsNameNone)
     } listed[] = {
         {1, SaveGame::SingleRallySaveHeader::GetMetaClass()}, {2, SaveGame::PartyRallySaveHeader::GetMetaClass()},
         {3, SaveGame::SingleChampSaveHeader::GetMetaClass()}, {4, SaveGame::PartyChampSaveHeader::GetMetaClass()},
-        {5, SaveGame::CareerSaveHeader::GetMetaClass()},
+        {5, SaveGame::CareerSaveHeader::GetMetaClass()},     {7, SaveGame::ProgressionSaveHeader::GetMetaClass()},
     };
     for (const auto& c : listed) EXPECT_EQ(base->FindSubclassByStructId(c.id), c.cls) << c.id;
-    for (uint64_t unlisted : {7ull, 42ull, 0xFFFFFFFFull}) EXPECT_EQ(base->FindSubclassByStructId(unlisted), nullptr) << unlisted;
+    for (uint64_t unlisted : {8ull, 42ull, 0xFFFFFFFFull}) EXPECT_EQ(base->FindSubclassByStructId(unlisted), nullptr) << unlisted;
 
     // A party championship's header tells its own class through "ClassID".
     SaveGame::PartyChampSaveHeader party;

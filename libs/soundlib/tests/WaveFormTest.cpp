@@ -141,3 +141,24 @@ TEST_F(WaveFormSound, FrequencyIsClampedAndInputsOutOfRangeSilence)
     EXPECT_EQ(w.GetSound(), nullptr);
     EXPECT_EQ(w.soundIndex, -1);
 }
+
+TEST_F(WaveFormSound, AGainCurveBelowNothingPlaysSilentNeverNegative)
+{
+    CXR_WaveForm w("negative");
+    SetLinearGain(w);
+    w.SetGainPoint(1, 1000, -5.0f, true, false); // a gain point written as -5 in a script
+    SetFrequencies(w, 11025, 44100);
+    w.BindSound(m_sound, false);
+    w.SetEnabled(true);
+    w.SetFreqInput(0);
+    for (float input : {1000.0f, 1200.0f}) {
+        SCOPED_TRACE(input);
+        w.SetGainInput(input);
+        w.Update(10);
+        EXPECT_EQ(w.GetGain(), 0.0f);
+        EXPECT_EQ(m_sound->GetGain(), 0.0f);
+    }
+    w.SetGainInput(2500);
+    w.Update(10);
+    EXPECT_FLOAT_EQ(m_sound->GetGain(), 1.0f) << "the curve above it plays as before";
+}

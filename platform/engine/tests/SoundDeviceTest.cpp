@@ -266,3 +266,32 @@ TEST_F(SoundDevice, InjectedFailuresAndReleasesAreSeen)
     EXPECT_EQ(CSoundManager::GetLiveObjectCount(), before);
     EXPECT_TRUE(m_device.GetVoices().empty());
 }
+
+namespace {
+
+// Devices freed in any order: the one current is always a live one, the latest still standing.
+TEST(SoundDeviceChain, AFreedDeviceLeavesTheChainWhereverItStands)
+{
+    CSoundManager* before = CSoundManager::GetCurrent();
+    {
+        auto* first = new CSoundManager;
+        auto* second = new CSoundManager;
+        EXPECT_EQ(CSoundManager::GetCurrent(), second);
+        delete first; // freed in creation order: the second stays current
+        EXPECT_EQ(CSoundManager::GetCurrent(), second);
+        delete second;
+        EXPECT_EQ(CSoundManager::GetCurrent(), before) << "not the first, already freed";
+    }
+    {
+        auto* first = new CSoundManager;
+        auto* second = new CSoundManager;
+        auto* third = new CSoundManager;
+        delete second;
+        delete third;
+        EXPECT_EQ(CSoundManager::GetCurrent(), first);
+        delete first;
+        EXPECT_EQ(CSoundManager::GetCurrent(), before);
+    }
+}
+
+} // namespace

@@ -290,6 +290,11 @@ TEST_F(LoopbackService, AReportedHostIsFoundByFilterUntilItLeaves)
     id = host.NextRequestId();
     EXPECT_EQ(Ask(host, FrameWriter(FrameKind::PresenceDisconnect, id), id, FrameKind::Done).result, 0);
     EXPECT_TRUE(List(guest, "").empty());
+    // Without a login nothing is listed; logged in again, the host is.
+    id = host.NextRequestId();
+    EXPECT_EQ(Ask(host, FrameWriter(FrameKind::ReportStart, id).U16(3660).U32(0), id, FrameKind::Done).result, 1);
+    EXPECT_TRUE(List(guest, "").empty());
+    ASSERT_EQ(Login(host, "host", "host@example.org", "hostpw").result, 0);
     Report(host, FrameKind::ReportStart, 3660, "4");
     ASSERT_EQ(List(guest, "").size(), 1u);
     host.Close();
@@ -473,7 +478,6 @@ TEST_F(LoopbackService, AReportIsTakenOnlyFromAMachineOfTheSessionAndItsValuesRe
                   FrameKind::Done)
                   .result,
               0);
-    // Only the guest's machine reports its intention: it alone holds a connection id.
     id = guest.NextRequestId();
     const KitReply guestConnection =
         Ask(guest, FrameWriter(FrameKind::CompetitionIntention, id).U8(0), id, FrameKind::CompetitionReply);
@@ -495,7 +499,12 @@ TEST_F(LoopbackService, AReportIsTakenOnlyFromAMachineOfTheSessionAndItsValuesRe
         OnlineService::WriteCompetitionReport(w, r);
         return Ask(c, std::move(w), rid, FrameKind::Done).result;
     };
-    EXPECT_EQ(send(host, report), 1) << "the host holds no connection id of the session";
+    EXPECT_EQ(send(guest, report), 1) << "only the guest's machine reported its intention: no race of two";
+    id = host.NextRequestId();
+    const KitReply hostConnection =
+        Ask(host, FrameWriter(FrameKind::CompetitionIntention, id).U8(0), id, FrameKind::CompetitionReply);
+    ASSERT_EQ(hostConnection.result, 0);
+    EXPECT_EQ(send(host, report), 1) << "the guest's entry is not the host's to report";
     EXPECT_EQ(m_service.CompetitionReportCount(made.competitionId), 0u);
     int64_t value = 0;
     EXPECT_FALSE(m_service.GetStatistic("PLAYERS", uint32_t(m_guestId), "STAT_RACES", value));
@@ -507,14 +516,14 @@ TEST_F(LoopbackService, AReportIsTakenOnlyFromAMachineOfTheSessionAndItsValuesRe
 
     EXPECT_EQ(send(guest, report), 0);
     report.players[0].values[1].number = 30;
-    EXPECT_EQ(send(guest, report), 0);
-    EXPECT_EQ(m_service.CompetitionReportCount(made.competitionId), 2u);
+    EXPECT_EQ(send(guest, report), 1) << "once per account and race";
+    EXPECT_EQ(m_service.CompetitionReportCount(made.competitionId), 1u);
     ASSERT_TRUE(m_service.GetStatistic("PLAYERS", uint32_t(m_guestId), "STAT_RACES", value));
-    EXPECT_EQ(value, 2);
+    EXPECT_EQ(value, 1);
     ASSERT_TRUE(m_service.GetStatistic("PLAYERS", uint32_t(m_guestId), "STAT_LONGEST_JUMP", value));
     EXPECT_EQ(value, 48);
     ASSERT_TRUE(m_service.GetStatistic("GAMES", uint32_t(m_guestId), "STAT_G_RACES", value));
-    EXPECT_EQ(value, 2);
+    EXPECT_EQ(value, 1);
     EXPECT_EQ(m_service.GetStatisticsNick("PLAYERS", uint32_t(m_guestId)), "guest");
     EXPECT_FALSE(m_service.GetStatistic("PLAYERS", uint32_t(m_hostId), "STAT_RACES", value));
 
@@ -531,10 +540,10 @@ TEST_F(LoopbackService, AReportIsTakenOnlyFromAMachineOfTheSessionAndItsValuesRe
     std::string error;
     ASSERT_TRUE(m_service.Start(settings, error)) << error;
     ASSERT_TRUE(m_service.GetStatistic("PLAYERS", uint32_t(m_guestId), "STAT_RACES", value));
-    EXPECT_EQ(value, 2);
+    EXPECT_EQ(value, 1);
     ASSERT_TRUE(m_service.GetStatistic("PLAYERS", uint32_t(m_guestId), "STAT_LONGEST_JUMP", value));
     EXPECT_EQ(value, 48);
     ASSERT_TRUE(m_service.GetStatistic("GAMES", uint32_t(m_guestId), "STAT_G_RACES", value));
-    EXPECT_EQ(value, 2);
+    EXPECT_EQ(value, 1);
     EXPECT_EQ(m_service.GetStatisticsNick("PLAYERS", uint32_t(m_guestId)), "guest");
 }

@@ -19,73 +19,10 @@
 
 #include "cmake/TestTempFolder.h"
 #include "platform/onlinekit/ServiceConnection.h"
+#include "platform/onlinekit/tests/ProgramTestSupport.h"
 #include "platform/onlineservice/AccountStore.h"
 
-namespace {
-
-const std::string kProgram = std::string(QEL_BINARY_DIR) + "/bin/olservice";
-
-// A started program with its standard input and output on pipes.
-struct Child {
-    pid_t pid = -1;
-    int in = -1;
-    int out = -1;
-};
-
-Child Start(const std::vector<std::string>& args)
-{
-    int toChild[2], fromChild[2];
-    Child c;
-    if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) return c;
-    c.pid = ::fork();
-    if (c.pid == 0) {
-        ::dup2(toChild[0], 0);
-        ::dup2(fromChild[1], 1);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(kProgram.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(kProgram.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(toChild[0]);
-    ::close(fromChild[1]);
-    c.in = toChild[1];
-    c.out = fromChild[0];
-    return c;
-}
-
-// Everything the child writes until it closes its output or the time is up.
-std::string ReadLine(int fd, int timeoutMs)
-{
-    std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (text.find('\n') == std::string::npos) {
-        const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
-        pollfd p{fd, POLLIN, 0};
-        if (left <= 0 || ::poll(&p, 1, left) != 1) break;
-        char buffer[256];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        text.append(buffer, size_t(n));
-    }
-    return text;
-}
-
-// The child's exit status, waiting at most the given time (then it is killed: -1).
-int Wait(pid_t pid, int timeoutMs)
-{
-    for (int waited = 0; waited < timeoutMs; waited += 10) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    return -1;
-}
-
-} // namespace
+using namespace programtest;
 
 TEST(OlServiceProgram, AddsAnAccountServesALoginAndEndsWhenAsked)
 {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/onlineservice/RecordFilter.h"
-#include "platform/onlineservice/SqliteRecordStore.h"
+#include "platform/onlineservice/SqlRecordStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -39,6 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     std::string field;
     bool descending = false;
-    if (SqliteRecordStore::ParseSort(text, field, descending) && !IsRecordFieldName(field)) __builtin_trap();
+    if (SqlRecordStore::ParseSort(text, field, descending) && !IsRecordFieldName(field)) __builtin_trap();
     return 0;
 }

@@ -1,6 +1,6 @@
 // The service's record storage: tables made on first write, owners, limits, searches and
 // the filter grammar, and the file server's files.
-#include "platform/onlineservice/SqliteRecordStore.h"
+#include "platform/onlineservice/SqlRecordStore.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "cmake/TestTempFolder.h"
 #include "platform/onlineservice/RecordFilter.h"
+#include "platform/onlineservice/tests/PostgresTestServer.h"
 
 using namespace OnlineService;
 
@@ -31,15 +32,25 @@ RecordValue Text(const char* name, const char* v)
     return r;
 }
 
-class RecordStoreTest : public ::testing::Test {
+// Each test runs on both back ends: a SQLite file and a database of a private PostgreSQL
+// server (skipped, saying why, where none can run).
+class RecordStoreTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        const std::string path = QelTest::TempFolder() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
-        std::filesystem::remove(path);
+        std::string location;
+        if (GetParam()) {
+            std::string why;
+            location = pgtest::FreshDatabase(why);
+            if (location.empty()) GTEST_SKIP() << "no PostgreSQL: " << why;
+        } else {
+            location = QelTest::TempFolder() + std::to_string(++s_databases) + ".db";
+            std::filesystem::remove(location);
+        }
         std::string error;
-        ASSERT_TRUE(m_store.Open(path, error)) << error;
+        ASSERT_TRUE(m_store.Open(location, error)) << error;
     }
+    static inline int s_databases = 0;
     int32_t Add(int32_t owner, const RecordValues& fields, const char* table = "Photos")
     {
         int32_t id = -1;
@@ -54,7 +65,7 @@ protected:
         return out;
     }
 
-    SqliteRecordStore m_store;
+    SqlRecordStore m_store;
 };
 
 } // namespace
@@ -134,7 +145,7 @@ TEST(RecordStoreSort, ReadsFieldAndDirection)
     for (const Case& c : cases) {
         std::string field;
         bool descending = false;
-        EXPECT_EQ(SqliteRecordStore::ParseSort(c.text, field, descending), c.ok) << c.text;
+        EXPECT_EQ(SqlRecordStore::ParseSort(c.text, field, descending), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(field, c.field);
             EXPECT_EQ(descending, c.descending) << c.text;
@@ -142,7 +153,7 @@ TEST(RecordStoreSort, ReadsFieldAndDirection)
     }
 }
 
-TEST_F(RecordStoreTest, ACreateMakesTheTableAndSearchesReadItsTypedFields)
+TEST_P(RecordStoreTest, ACreateMakesTheTableAndSearchesReadItsTypedFields)
 {
     RecordValue xuid;
     xuid.name = "STAT_XUID";
@@ -166,7 +177,7 @@ TEST_F(RecordStoreTest, ACreateMakesTheTableAndSearchesReadItsTypedFields)
     EXPECT_EQ(r[3].name, "STAT_XUID");
 }
 
-TEST_F(RecordStoreTest, ATableNobodyWroteFindsNothingAndCountsZero)
+TEST_P(RecordStoreTest, ATableNobodyWroteFindsNothingAndCountsZero)
 {
     RecordSearch search;
     search.table = "CommonData";
@@ -179,7 +190,7 @@ TEST_F(RecordStoreTest, ATableNobodyWroteFindsNothingAndCountsZero)
     EXPECT_EQ(count, 0);
 }
 
-TEST_F(RecordStoreTest, OnlyTheOwnerUpdatesOrDeletes)
+TEST_P(RecordStoreTest, OnlyTheOwnerUpdatesOrDeletes)
 {
     const int32_t id = Add(7, {Int("STAT_CAR", 3)});
     EXPECT_EQ(m_store.Update("Photos", 8, id, {Int("STAT_CAR", 9)}), kRecordNoPermission);
@@ -197,7 +208,7 @@ TEST_F(RecordStoreTest, OnlyTheOwnerUpdatesOrDeletes)
     EXPECT_EQ(count, 0);
 }
 
-TEST_F(RecordStoreTest, EachOwnerKeepsAtMostTheTablesLimit)
+TEST_P(RecordStoreTest, EachOwnerKeepsAtMostTheTablesLimit)
 {
     m_store.SetRecordLimit("Gamernames", 1);
     for (int i = 0; i < kDefaultRecordLimit; ++i) Add(7, {Int("STAT_CAR", i)});
@@ -216,7 +227,7 @@ TEST_F(RecordStoreTest, EachOwnerKeepsAtMostTheTablesLimit)
     EXPECT_EQ(owned, 0);
 }
 
-TEST_F(RecordStoreTest, WritesThatDoNotFitTheTableAreRefusedAndChangeNothing)
+TEST_P(RecordStoreTest, WritesThatDoNotFitTheTableAreRefusedAndChangeNothing)
 {
     const int32_t id = Add(7, {Int("STAT_CAR", 3)});
     RecordValue badType = Int("x", 1);
@@ -246,7 +257,7 @@ TEST_F(RecordStoreTest, WritesThatDoNotFitTheTableAreRefusedAndChangeNothing)
     EXPECT_EQ(m_store.Create("bad table", 7, {Int("x", 1)}, count), kRecordBadRequest);
 }
 
-TEST_F(RecordStoreTest, AFieldAddedLaterReadsAsZeroInOlderRecords)
+TEST_P(RecordStoreTest, AFieldAddedLaterReadsAsZeroInOlderRecords)
 {
     const int32_t first = Add(7, {Int("STAT_CAR", 3)});
     Add(7, {Int("STAT_CAR", 4), Text("STAT_NICK", "Ari")});
@@ -257,7 +268,7 @@ TEST_F(RecordStoreTest, AFieldAddedLaterReadsAsZeroInOlderRecords)
     EXPECT_EQ(found[0][1].integer, 3);
 }
 
-TEST_F(RecordStoreTest, SearchesPageSortFilterAndPickOwners)
+TEST_P(RecordStoreTest, SearchesPageSortFilterAndPickOwners)
 {
     // Scores 10, 20, ... 100 by owners 1, 2, 1, 2, ...
     for (int i = 1; i <= 10; ++i) Add(2 - i % 2, {Int("score", i * 10)});
@@ -293,7 +304,7 @@ TEST_F(RecordStoreTest, SearchesPageSortFilterAndPickOwners)
     }
 }
 
-TEST_F(RecordStoreTest, ATargetFilterGivesItsRecordWithTheSurroundingOnes)
+TEST_P(RecordStoreTest, ATargetFilterGivesItsRecordWithTheSurroundingOnes)
 {
     for (int i = 1; i <= 10; ++i) Add(100 + i, {Int("score", i * 10)});
     RecordSearch search;
@@ -319,7 +330,7 @@ TEST_F(RecordStoreTest, ATargetFilterGivesItsRecordWithTheSurroundingOnes)
     }
 }
 
-TEST_F(RecordStoreTest, SearchesOutsideTheGrammarOrTheTableAreRefused)
+TEST_P(RecordStoreTest, SearchesOutsideTheGrammarOrTheTableAreRefused)
 {
     Add(7, {Int("score", 1), Text("STAT_NICK", "Ari")});
     const struct Case {
@@ -350,7 +361,7 @@ TEST_F(RecordStoreTest, SearchesOutsideTheGrammarOrTheTableAreRefused)
     EXPECT_EQ(m_store.Count("Photos", "score >", count), kRecordBadRequest);
 }
 
-TEST_F(RecordStoreTest, OwnAndSpecificRecordsComeInRecordOrder)
+TEST_P(RecordStoreTest, OwnAndSpecificRecordsComeInRecordOrder)
 {
     const int32_t a = Add(7, {Int("score", 1)});
     const int32_t b = Add(8, {Int("score", 2)});
@@ -362,7 +373,7 @@ TEST_F(RecordStoreTest, OwnAndSpecificRecordsComeInRecordOrder)
     EXPECT_EQ(Column(found, 0), (std::vector<int64_t>{b, c}));
 }
 
-TEST_F(RecordStoreTest, FilesGoInUpToTheirLimitAndTheirSizeReadsThroughTheIdField)
+TEST_P(RecordStoreTest, FilesGoInUpToTheirLimitAndTheirSizeReadsThroughTheIdField)
 {
     std::vector<uint8_t> bytes(1000);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
@@ -388,7 +399,7 @@ TEST_F(RecordStoreTest, FilesGoInUpToTheirLimitAndTheirSizeReadsThroughTheIdFiel
     EXPECT_EQ(found[0][1].integer, 0);
 }
 
-TEST_F(RecordStoreTest, TheServicesPublishedFileIsOneRecordNoAccountCanChange)
+TEST_P(RecordStoreTest, TheServicesPublishedFileIsOneRecordNoAccountCanChange)
 {
     const std::vector<uint8_t> first(100, 1), second(200, 2);
     ASSERT_EQ(m_store.PublishServiceFile("CommonData", "DLCINFO_ID", "dlcinfo.bin", first), kRecordOk)
@@ -402,7 +413,7 @@ TEST_F(RecordStoreTest, TheServicesPublishedFileIsOneRecordNoAccountCanChange)
     std::vector<RecordValues> found;
     ASSERT_EQ(m_store.Search(search, found), kRecordOk);
     ASSERT_EQ(found.size(), 1u) << "a second start replaces the record";
-    EXPECT_EQ(found[0][1].integer, SqliteRecordStore::kServiceOwner);
+    EXPECT_EQ(found[0][1].integer, SqlRecordStore::kServiceOwner);
     EXPECT_EQ(found[0][3].integer, 200);
     std::vector<uint8_t> bytes;
     ASSERT_EQ(m_store.LoadFile(int32_t(found[0][2].integer), bytes), kRecordOk);
@@ -410,13 +421,13 @@ TEST_F(RecordStoreTest, TheServicesPublishedFileIsOneRecordNoAccountCanChange)
     EXPECT_EQ(m_store.LoadFile(int32_t(found[0][2].integer) - 1, bytes), kRecordNotFound) << "the earlier file went";
     const int32_t recordId = int32_t(found[0][0].integer);
     EXPECT_EQ(m_store.Update("CommonData", 7, recordId, {Int("DLCINFO_ID", 1)}), kRecordNoPermission);
-    EXPECT_EQ(m_store.Update("CommonData", SqliteRecordStore::kServiceOwner, recordId, {Int("DLCINFO_ID", 1)}),
+    EXPECT_EQ(m_store.Update("CommonData", SqlRecordStore::kServiceOwner, recordId, {Int("DLCINFO_ID", 1)}),
               kRecordNoPermission);
     EXPECT_EQ(m_store.Delete("CommonData", 7, recordId), kRecordNoPermission);
     EXPECT_EQ(m_store.PublishServiceFile("CommonData", "ownerid", "x", first), kRecordBadRequest);
 }
 
-TEST_F(RecordStoreTest, TheServicesValuesShareItsOneRecordWithItsFile)
+TEST_P(RecordStoreTest, TheServicesValuesShareItsOneRecordWithItsFile)
 {
     RecordValue home = Text("HOMEPAGE", "http://photos.example/");
     home.type = kRecordValueWideText;
@@ -430,7 +441,7 @@ TEST_F(RecordStoreTest, TheServicesValuesShareItsOneRecordWithItsFile)
     std::vector<RecordValues> found;
     ASSERT_EQ(m_store.Search(search, found), kRecordOk);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0][0].integer, SqliteRecordStore::kServiceOwner);
+    EXPECT_EQ(found[0][0].integer, SqlRecordStore::kServiceOwner);
     EXPECT_EQ(found[0][1].integer, 50);
     EXPECT_EQ(found[0][2].text, "http://photos.example/");
 
@@ -469,7 +480,7 @@ TEST_F(RecordStoreTest, TheServicesValuesShareItsOneRecordWithItsFile)
     EXPECT_EQ(found[0][2].text, "http://other.example/");
 }
 
-TEST_F(RecordStoreTest, ARecordsRowIsItsPlaceAmongWhatTheFilterPicksWhicheverOwnersAreListed)
+TEST_P(RecordStoreTest, ARecordsRowIsItsPlaceAmongWhatTheFilterPicksWhicheverOwnersAreListed)
 {
     // Scores 10, 20, ... 100 by owners 101 ... 110.
     for (int i = 1; i <= 10; ++i) Add(100 + i, {Int("score", i * 10)});
@@ -505,6 +516,27 @@ TEST_F(RecordStoreTest, ARecordsRowIsItsPlaceAmongWhatTheFilterPicksWhicheverOwn
         EXPECT_EQ(Column(found, 0), c.scores) << c.name;
         EXPECT_EQ(Column(found, 1), c.rows) << c.name;
     }
+    // Equal scores keep the record order, around a target and among listed owners alike.
+    Add(111, {Int("score", 50)});
+    Add(112, {Int("score", 50)});
+    search.filter = "";
+    search.offset = 0;
+    search.maxRecords = 10;
+    search.fieldNames = {"ownerid", "row", "score"};
+    search.targetFilter = "ownerid = 111";
+    search.surroundingCount = 1;
+    search.ownerIds.clear();
+    std::vector<RecordValues> tied;
+    ASSERT_EQ(m_store.Search(search, tied), kRecordOk) << m_store.GetLastError();
+    EXPECT_EQ(Column(tied, 0), (std::vector<int64_t>{105, 111, 112}));
+    EXPECT_EQ(Column(tied, 1), (std::vector<int64_t>{6, 7, 8}));
+    search.targetFilter = "";
+    search.surroundingCount = 0;
+    search.ownerIds = {112, 104};
+    ASSERT_EQ(m_store.Search(search, tied), kRecordOk) << m_store.GetLastError();
+    EXPECT_EQ(Column(tied, 0), (std::vector<int64_t>{112, 104}));
+    EXPECT_EQ(Column(tied, 1), (std::vector<int64_t>{8, 9}));
+
     // Without "row" a table's own field of that name would be read; none here.
     search = RecordSearch();
     search.table = "Photos";
@@ -516,7 +548,7 @@ TEST_F(RecordStoreTest, ARecordsRowIsItsPlaceAmongWhatTheFilterPicksWhicheverOwn
     EXPECT_EQ(found[0][0].integer, 5) << "in record order";
 }
 
-TEST_F(RecordStoreTest, AnAccountsServiceKeptRecordIsOneThatTakesTheLatestValuesAndMayOutgrowTheColumnLimit)
+TEST_P(RecordStoreTest, AnAccountsServiceKeptRecordIsOneThatTakesTheLatestValuesAndMayOutgrowTheColumnLimit)
 {
     auto Int64 = [](std::string name, int64_t v) {
         RecordValue r;
@@ -556,3 +588,6 @@ TEST_F(RecordStoreTest, AnAccountsServiceKeptRecordIsOneThatTakesTheLatestValues
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0][0].integer, 8);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, RecordStoreTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "PostgreSQL" : "SQLite"; });

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -28,6 +30,7 @@
 #include "game/gamedata/containers/TournamentContainer.h"
 #include "game/gamedata/history/EventHistoryItem.h"
 #include "game/gamedata/reflection/NamedIds.h"
+#include "game/gamedata/reflection/SaveSerializers.h"
 #include "game/gamedata/results/CareerEventItemResults.h"
 #include "game/gamedata/results/Opponents.h"
 #include "game/gamedata/results/RallyItemResults.h"
@@ -43,6 +46,8 @@
 #include "libs/db/career/CareerShopRecords.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/MetadataMarks.h"
+#include "libs/genericlib/LittleEndian.h"
+#include "libs/savesystem/BinaryObjectCodec.h"
 #include "libs/savesystem/MetadataElementTarget.h"
 #include "libs/text/PlixTextsManager.h"
 #include "libs/text/TextDictionaryBuilder.h"
@@ -161,7 +166,9 @@ protected:
         return std::vector<uint8_t>(career.SafeBuffer, career.SafeBuffer + n);
     }
 
-    SaveSystem::SerializerTable table;
+    // The save core's own table, with the game's registrations the program makes once the
+    // database is loaded: the careers here are saved and loaded as the game does it.
+    SaveSystem::SerializerTable& table = GameData::RegisterSaveSerializersInCore();
 };
 
 // The bytes of a block: tag, count, then (won, lost) per item, all little-endian.
@@ -484,7 +491,6 @@ TEST_F(SampleCareer, TheSecondaryBlockIsReadAfterThePrimaryEvenWhenThePrimaryRes
 // into the SafeBuffer, after the load they come back and the season pools are rebuilt.
 TEST_F(SampleCareer, ASavedCareerLoadsBackWhole)
 {
-    GameData::RegisterSaveSerializers(table);
     std::vector<uint8_t> image;
     CareerConfig saved;
     saved.SetOptions(&options, &raceOptions);
@@ -567,7 +573,6 @@ TEST_F(SampleCareer, ASavedCareerLoadsBackWhole)
 // A damaged image is refused whole: the career keeps what it held.
 TEST_F(SampleCareer, ACutOffSaveIsRefusedAndTheCareerKeepsItsValues)
 {
-    GameData::RegisterSaveSerializers(table);
     std::vector<uint8_t> image;
     {
         CareerConfig saved;
@@ -1095,18 +1100,18 @@ TEST_F(SampleCareer, TheCompletionWeighsEachPlayedEventByItsCategory)
 }
 
 
-// The sample's respect table: driving a maker Alpina car, places 1 to 3 give Alpina 20,
+// The sample's respect table: driving a maker Ardena car, places 1 to 3 give Ardena 20,
 // a win also gives Boreal 10.
 TEST_F(SampleCareer, RespectRowsMatchTheMakerDrivenAndThePlaceAndAddUpPerMaker)
 {
-    const CObjectId table("RESPECT_QEL"), alpina("MAKER_ALPINA"), boreal("MAKER_BOREAL");
+    const CObjectId table("RESPECT_QEL"), ardena("MAKER_ARDENA"), boreal("MAKER_BOREAL");
     struct Case {
         int32_t position;
         const char* maker;
-        int32_t alpinaRespect, borealRespect; // -1: no entry
+        int32_t ardenaRespect, borealRespect; // -1: no entry
     };
-    const Case cases[] = {{0, "MAKER_ALPINA", 20, 10}, {2, "MAKER_ALPINA", 20, -1}, {3, "MAKER_ALPINA", -1, -1},
-                          {-1, "MAKER_ALPINA", -1, -1}, // not found: place 0
+    const Case cases[] = {{0, "MAKER_ARDENA", 20, 10}, {2, "MAKER_ARDENA", 20, -1}, {3, "MAKER_ARDENA", -1, -1},
+                          {-1, "MAKER_ARDENA", -1, -1}, // not found: place 0
                           {0, "MAKER_BOREAL", -1, -1}};
     auto value = [](const SortedIdMap<int32_t>& map, const CObjectId& maker) {
         const int32_t* v = map.Get(maker);
@@ -1115,16 +1120,16 @@ TEST_F(SampleCareer, RespectRowsMatchTheMakerDrivenAndThePlaceAndAddUpPerMaker)
     for (const Case& c : cases) {
         SortedIdMap<int32_t> respect;
         CareerConfig::EvaluateRespectTable(table, c.position, CObjectId(c.maker), respect);
-        EXPECT_EQ(value(respect, alpina), c.alpinaRespect) << c.position << " " << c.maker;
+        EXPECT_EQ(value(respect, ardena), c.ardenaRespect) << c.position << " " << c.maker;
         EXPECT_EQ(value(respect, boreal), c.borealRespect) << c.position << " " << c.maker;
     }
     // A second event adds to the entries already there; an unknown table adds nothing.
     SortedIdMap<int32_t> respect;
     respect.InsertOrAssign(boreal, 5);
-    CareerConfig::EvaluateRespectTable(table, 0, alpina, respect);
-    CareerConfig::EvaluateRespectTable(table, 0, alpina, respect);
-    CareerConfig::EvaluateRespectTable(CObjectId("NO_TABLE"), 0, alpina, respect);
-    EXPECT_EQ(value(respect, alpina), 40);
+    CareerConfig::EvaluateRespectTable(table, 0, ardena, respect);
+    CareerConfig::EvaluateRespectTable(table, 0, ardena, respect);
+    CareerConfig::EvaluateRespectTable(CObjectId("NO_TABLE"), 0, ardena, respect);
+    EXPECT_EQ(value(respect, ardena), 40);
     EXPECT_EQ(value(respect, boreal), 25);
 
     // A running rally that has not ended yet: the player is not placed, nothing is given.
@@ -1312,7 +1317,7 @@ TEST_F(SampleCareer, AnEventStartsWithTheSelectedSponsorsAndTheLastAllowedCarBou
     DB::CareerEvent open;
     {
         dbtest::XmlText doc("open_event.xml", R"(<CareerEvent Key="EVENT_OPEN"><Type>Rally</Type>
-            <RallyId>RALLY_SAMPLE</RallyId><Roster>ROSTER_QEL</Roster><AllowedVehicles><Vehicle Vehicle="CAR_ALPINA_A1"/>
+            <RallyId>RALLY_SAMPLE</RallyId><Roster>ROSTER_QEL</Roster><AllowedVehicles><Vehicle Vehicle="CAR_ARDENA_A1"/>
             <Vehicle Vehicle="NOT_A_CAR"/><Vehicle Vehicle="CAREER_CAR_B4"/></AllowedVehicles></CareerEvent>)");
         ASSERT_NE(doc.Root(), nullptr);
         open.LoadFromXml(doc.Root());
@@ -1434,7 +1439,7 @@ TEST_F(SampleCareer, ARaceDrivesTheEventsSelectedCarAndItsHudShowsTheStageTheTra
     career.PlayerState.QELVehicle = CObjectId("CAREER_CAR_A1");
     career.PrimaryEventEvolution.EventId = CObjectId("EVENT_SAMPLE_RALLY");
     career.StartEvolutionEvent(0);
-    ASSERT_EQ(career.GetRosterEntry().m_oVehicle, CObjectId("CAR_ALPINA_A1"));
+    ASSERT_EQ(career.GetRosterEntry().m_oVehicle, CObjectId("CAR_ARDENA_A1"));
     // The event's car changes after the event began: the next race is driven in it.
     career.PrimaryEventEvolution.SelectedCar = CObjectId("CAREER_CAR_B4");
     const DB::Vehicle* boreal = DB::FindVehicle(CObjectId("CAR_BOREAL_B4"));
@@ -1463,7 +1468,6 @@ TEST_F(SampleCareer, ARaceDrivesTheEventsSelectedCarAndItsHudShowsTheStageTheTra
 TEST_F(SampleCareer, ACareerChampionshipRunsFromItsStartThroughASaveToItsPalmares)
 {
     DB::SetCareerRecordSource(nullptr);
-    GameData::RegisterSaveSerializers(table);
     const CObjectId champ("EVENT_QEL_CHAMP");
     EventLog log;
     CareerConfig career;
@@ -1536,8 +1540,8 @@ TEST_F(SampleCareer, ACareerChampionshipRunsFromItsStartThroughASaveToItsPalmare
     ASSERT_TRUE(rally->IsEnded());
     SortedIdMap<int32_t> respect;
     loaded.EvaluateRespect(0, respect);
-    ASSERT_NE(respect.Get(CObjectId("MAKER_ALPINA")), nullptr);
-    EXPECT_EQ(*respect.Get(CObjectId("MAKER_ALPINA")), 20);
+    ASSERT_NE(respect.Get(CObjectId("MAKER_ARDENA")), nullptr);
+    EXPECT_EQ(*respect.Get(CObjectId("MAKER_ARDENA")), 20);
     ASSERT_NE(respect.Get(CObjectId("MAKER_BOREAL")), nullptr);
     EXPECT_EQ(*respect.Get(CObjectId("MAKER_BOREAL")), 10) << "a win";
     for (int i = 0; i < 10 && !root->IsEnded(); ++i) root->EndRace();
@@ -1616,8 +1620,8 @@ TEST_F(SampleCareer, ThePlayersCarSetUpComesFromItsStateTheCareersDriverAndTeamA
     EXPECT_EQ(setup.CodriverName, driver.GetCodriverShortName());
     EXPECT_EQ(std::u16string(setup.NumberPlate.GetLiteralText().c_str()), u"QEL 7");
     EXPECT_EQ(setup.TeamName, career.m_DynamicTeamAddon.m_aDynamicsTeam[0].GetText());
-    EXPECT_TRUE(setup.HasTeamEntry) << "the Alpina team's car";
-    EXPECT_EQ(setup.TeamId, CObjectId("TEAM_ALPINA"));
+    EXPECT_TRUE(setup.HasTeamEntry) << "the Ardena team's car";
+    EXPECT_EQ(setup.TeamId, CObjectId("TEAM_ARDENA"));
     EXPECT_EQ(setup.PrimarySponsor, CObjectId("SPONSOR_TYRES")) << "no event running: the selected sponsors";
     EXPECT_EQ(setup.SecondarySponsor, CObjectId("SPONSOR_FUEL"));
 
@@ -2003,7 +2007,6 @@ const char kUpgradeSliders[] = R"(<?xml version="1.0" encoding="utf-8"?>
 TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndTheNextSeason)
 {
     DB::SetCareerRecordSource(nullptr);
-    GameData::RegisterSaveSerializers(table);
     const std::string sliders = QelTest::TempFolder() + "CareerUpgradeSliders.xml";
     std::ofstream(sliders, std::ios::binary) << kUpgradeSliders;
     ASSERT_TRUE(SettingsPropertiesCatalog::GetInstance()->Load(sliders.c_str()));
@@ -2036,7 +2039,7 @@ TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndThe
         EXPECT_EQ(career->GetCurrentEventIndex(), int32_t(index));
         EXPECT_EQ(career->GetActiveEvolutionIndex(), 0);
         EXPECT_EQ(career->m_PlayerChoice.m_aoPilotKey[0], CObjectId("CUSTOM_DRIVER"));
-        EXPECT_EQ(career->GetRosterEntry().m_oVehicle, CObjectId("CAR_ALPINA_A1")) << "the team car";
+        EXPECT_EQ(career->GetRosterEntry().m_oVehicle, CObjectId("CAR_ARDENA_A1")) << "the team car";
 
         // The first stage: the race start gave the player's car its upgrades in its set-up.
         bool applied = false;
@@ -2124,6 +2127,171 @@ TEST_F(SampleCareer, ARookieSeasonRunsItsEventsThroughASaveToTheSeasonsEndAndThe
     career->PrimaryEventEvolution.EventId = record->m_aCareerEvent[0];
     EXPECT_EQ(career->StartEvolutionEvent(0), 42);
     EXPECT_EQ(career->GetCurrentEventIndex(), 0);
+}
+
+} // namespace careerconfigtest
+
+namespace careerconfigtest {
+
+// What a career's tables hold, by the database ids of their rows: every flag of each
+// status table and the sponsors' experience.
+struct TablesById {
+    std::map<std::pair<std::string, uint64_t>, std::vector<bool>> flags;
+    std::map<uint64_t, unsigned int> sponsorXp;
+};
+
+TablesById ReadTables(CareerConfig& career)
+{
+    TablesById out;
+    const std::pair<const char*, const GameData::PropertyTableDBExtension*> tables[] = {
+        {"HiddenObjectivesStatus", &career.HiddenObjectivesStatus}, {"UnlockableTokensStatus", &career.UnlockableTokensStatus},
+        {"RaceProgramsStatus", &career.RaceProgramsStatus},         {"ColorsState", &career.ColorsState},
+        {"LiveriesState", &career.LiveriesState},                   {"SponsorsState", &career.SponsorsState},
+        {"EventsState", &career.EventsState},                       {"VehiclesState", &career.VehiclesState},
+        {"QELTeamsState", &career.QELTeamsState},                   {"OfficeEmployeesState", &career.OfficeEmployeesState},
+        {"GarageEmployeesState", &career.GarageEmployeesState}};
+    for (const auto& [name, table] : tables) {
+        for (int32_t item = 0; item < table->GetItemCount(); ++item) {
+            std::vector<bool> row;
+            for (int32_t p = 0; p < table->GetPropertiesCount(); ++p) row.push_back(table->Get(table->GetPropertyId(p), item));
+            out.flags[{name, table->GetItemId(item).Get64()}] = row;
+        }
+    }
+    const GameData::TPropertyTableDBExtension& xp = career.SponsorProgressionTable;
+    for (int32_t row = 0; row < xp.GetItemCount(); ++row) {
+        unsigned int value = 0;
+        EXPECT_TRUE(xp.GetValue(CObjectId("SponsorXP"), row, value));
+        out.sponsorXp[xp.GetItemId(row).Get64()] = value;
+    }
+    return out;
+}
+
+// The database of the sample changed between a save and its load (content added, moved or
+// taken out by an update): every row of the career's tables keeps what was saved for its
+// item; an item new to the database holds what a new career gives it, and an item gone is
+// dropped. Before, one sponsor more refused every career and a colour inserted first
+// turned a bought gold into white.
+TEST_F(SampleCareer, DatabaseEditsKeepEachTableRowOnItsItem)
+{
+    namespace fs = std::filesystem;
+    using GameData::CareerIds::kBought;
+    using GameData::CareerIds::kResearched;
+    DB::SetCareerRecordSource(nullptr);
+    const CObjectId gold("COLOR_GOLD"), white("COLOR_WHITE"), chevron("LIVERY_CHEVRON"), tyres("SPONSOR_TYRES"),
+        sponsor14("Sponsor_14");
+    std::vector<uint8_t> image;
+    TablesById saved;
+    {
+        CareerConfig career;
+        career.ColorsState.Set(kBought, int32_t(DB::GetCareerColorIndex(gold)), true);
+        career.LiveriesState.Set(kBought, int32_t(DB::GetCareerLiveryIndex(chevron)), true);
+        career.SponsorsState.Set(kResearched, int32_t(DB::GetCareerSponsorIndex(tyres)), true);
+        career.SponsorProgressionTable.SetValue(CObjectId("SponsorXP"), int32_t(DB::GetCareerSponsorIndex(sponsor14)), 777);
+        image = SaveImage(table, career);
+        saved = ReadTables(career);
+    }
+    const std::pair<std::string, uint64_t> goldRow("ColorsState", gold.Get64());
+    ASSERT_EQ(saved.flags.count(goldRow), 1u);
+    ASSERT_TRUE(saved.flags[goldRow][1]);
+
+    struct Case {
+        const char* edit;
+        const char* file;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"a sponsor added first", "DB_CareerSponsorList.xml", "<CareerSponsorList>",
+         "<CareerSponsorList>\n  <CareerSponsor Key=\"SPONSOR_NEW\"><MinimumPR>0</MinimumPR><InitialLevel>2</InitialLevel></CareerSponsor>"},
+        {"a sponsor added last", "DB_CareerSponsorList.xml", "</CareerSponsorList>",
+         "  <CareerSponsor Key=\"SPONSOR_NEW\"><MinimumPR>9</MinimumPR><InitialLevel>2</InitialLevel></CareerSponsor>\n</CareerSponsorList>"},
+        {"a colour inserted first", "DB_CareerColorList.xml", "<CareerColorList>",
+         "<CareerColorList>\n  <CareerColor Key=\"COLOR_BLUE\"><A>255</A><R>0</R><G>0</G><B>200</B><Prize>0</Prize><MinimumReputation>0</MinimumReputation></CareerColor>"},
+        {"a livery removed", "DB_CareerLiveryList.xml", "<CareerLivery Key=\"LIVERY_STRIPES\">", "<Removed>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        const fs::path db = fs::path(QelTest::TempFolder()) / "editeddb" / c.edit;
+        fs::remove_all(db);
+        fs::create_directories(db);
+        fs::copy("/" + SampleFiles() + "Data/DB/", db, fs::copy_options::recursive);
+        const fs::path file = db / "Career" / c.file;
+        std::string text;
+        {
+            std::ifstream in(file, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        if (std::string(c.to) == "<Removed>") text.erase(at, text.find('\n', at) + 1 - at);
+        else text.replace(at, std::strlen(c.from), c.to);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        DB::DestroyDatabase();
+        ASSERT_NE(DB::LoadGameDatabase((fs::weakly_canonical(db).string().substr(1) + "/").c_str(), SampleFiles().c_str()),
+                  nullptr);
+
+        CareerConfig fresh;
+        const TablesById given = ReadTables(fresh);
+        CareerConfig loaded;
+        ASSERT_TRUE(LoadImage(table, loaded, image));
+        const TablesById now = ReadTables(loaded);
+        EXPECT_EQ(now.flags.size(), given.flags.size()) << "the rows are the database's now";
+        for (const auto& [key, row] : now.flags) {
+            const auto was = saved.flags.find(key);
+            EXPECT_EQ(row, was != saved.flags.end() ? was->second : given.flags.at(key)) << key.first << " " << key.second;
+        }
+        for (const auto& [id, xp] : now.sponsorXp) {
+            const auto was = saved.sponsorXp.find(id);
+            EXPECT_EQ(xp, was != saved.sponsorXp.end() ? was->second : given.sponsorXp.at(id)) << id;
+        }
+        EXPECT_TRUE(loaded.ColorsState.Get(kBought, int32_t(DB::GetCareerColorIndex(gold))));
+        EXPECT_FALSE(loaded.ColorsState.Get(kBought, int32_t(DB::GetCareerColorIndex(white))));
+        EXPECT_TRUE(loaded.LiveriesState.Get(kBought, int32_t(DB::GetCareerLiveryIndex(chevron))));
+        unsigned int xp = 0;
+        EXPECT_TRUE(loaded.SponsorProgressionTable.GetValue(CObjectId("SponsorXP"), int32_t(DB::GetCareerSponsorIndex(sponsor14)), xp));
+        EXPECT_EQ(xp, 777u);
+    }
+}
+
+// Careers written before the rows carried their ids load as they always did, by position;
+// a career of a later version is refused with its own code and the career kept.
+TEST_F(SampleCareer, CareersOfTheFirstFormLoadAndALaterVersionIsRefusedAsSuch)
+{
+    DB::SetCareerRecordSource(nullptr);
+    CareerConfig saved;
+    saved.ColorsState.Set(GameData::CareerIds::kBought, 2, true);
+    saved.PlayerState.Money = 9876;
+    saved.SponsorProgressionTable.SetValue(CObjectId("SponsorXP"), 1, 555);
+    SaveSystem::BinaryObjectCodec first(table);
+    ASSERT_TRUE(first.SetVersion(0));
+    std::vector<uint8_t> image(first.ComputeSize(CareerConfig::GetMetaClass(), &saved));
+    ASSERT_EQ(first.Write(CareerConfig::GetMetaClass(), &saved, image.data(), image.size()), 0u);
+    ASSERT_EQ(ZUN::LoadLittleEndian<uint32_t>(image.data() + 4), 0u);
+
+    CareerConfig loaded;
+    ASSERT_TRUE(LoadImage(table, loaded, image));
+    EXPECT_EQ(loaded.PlayerState.Money, 9876);
+    EXPECT_TRUE(loaded.ColorsState.Get(GameData::CareerIds::kBought, 2));
+    unsigned int xp = 0;
+    EXPECT_TRUE(loaded.SponsorProgressionTable.GetValue(CObjectId("SponsorXP"), 1, xp));
+    EXPECT_EQ(xp, 555u);
+    const TablesById a = ReadTables(saved), b = ReadTables(loaded);
+    EXPECT_EQ(a.flags, b.flags);
+    EXPECT_EQ(a.sponsorXp, b.sponsorXp);
+
+    // The same career as a later version of the game would write it.
+    std::vector<uint8_t> later = SaveImage(table, saved);
+    ZUN::StoreLittleEndian<uint32_t>(later.data() + 4, SaveSystem::BinaryObjectCodec::kCurrentVersion + 1);
+    CareerConfig kept;
+    kept.PlayerState.Money = 11;
+    SaveSystem::MetadataElementTarget target(table);
+    target.SetObject(&kept, CareerConfig::GetMetaClass());
+    target.SetIncomingSize(later.size());
+    uint8_t* into = nullptr;
+    ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kDestination, &into), SaveSystem::kResultSuccess);
+    std::memcpy(into, later.data(), later.size());
+    EXPECT_EQ(target.End(), SaveSystem::kResultNewerVersion);
+    EXPECT_EQ(kept.PlayerState.Money, 11);
 }
 
 } // namespace careerconfigtest

@@ -60,7 +60,7 @@ TEST_F(SampleGame, ATimeAttackOnALapTrackRespawnsAndRunsTheTracksLaps)
         ASSERT_EQ(race->ghosts.Count(), 1u);
         EXPECT_TRUE(race->ghosts[0].Participant.GetId().EqualsName("__Recording_Phantom__"));
         EXPECT_EQ(race->ghosts[0].Config->Flags, RaceEvent::kFlagGhost);
-        EXPECT_TRUE(race->ghosts[0].Config->Vehicle.EqualsName("CAR_ALPINA_A1")) << "the roster's car";
+        EXPECT_TRUE(race->ghosts[0].Config->Vehicle.EqualsName("CAR_ARDENA_A1")) << "the roster's car";
         timeAttack.AddGhostCar(ZUN::CObjectId("GHOST_SLOT_1"), kVirta, ZUN::CObjectId("CAR_BOREAL_B4"), nullptr,
                                nullptr);
         EXPECT_EQ(race->ghosts.Count(), 2u);

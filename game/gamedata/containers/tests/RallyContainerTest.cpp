@@ -605,3 +605,66 @@ TEST_F(RallyGame, ATreeOfLinkedContainersReadsBackOntoAGameOfTheSameShapeAndRuns
     EXPECT_EQ(stream.Save(tree(choice2, config2, rallyResults2, pool2, rally2)),
               stream.Save(tree(choice, config, rallyResults, pool, rally)));
 }
+
+// When every player is out, the rest of the rally is simulated from the stage just driven:
+// what was driven in it stays (finished times and retirements, the computer drivers' too),
+// and only the drivers still out on it get a time.
+TEST_F(RallyGame, AllPlayersOutKeepsWhatTheStageJustDrivenHolds)
+{
+    constexpr float kStillOut = 0.5f; // no outcome yet: the record is there, without a time
+    struct Case {
+        const char* what;
+        float laine, morgan, virta; // > 1: a time; -1: retired; kStillOut
+    } cases[] = {
+        {"the player retires alone", 95, 110, 100},
+        {"a computer driver retires with him", -1, 110, 100},
+        {"drivers still out on the stage", 95, kStillOut, kStillOut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rally.Reset();
+        Plan({kPointToPoint, kRallyDown, kPointToPoint});
+        rally.StartNextRace(&race);
+        ASSERT_TRUE(StartStage());
+        GameData::EventResult& r = StageResults(0);
+        auto put = [&](const ParticipantId& p, const ZUN::CObjectId& driver, float time) {
+            r.AddResult(p, driver);
+            if (time == kStillOut) return;
+            CAbsVehicleResults v;
+            v.fRaceTime = time > 0 ? time : 0.0f;
+            v.bFinish = time > 0;
+            r.SetResult(p, driver, v, false);
+        };
+        put(Player(0), kAubert, -1);
+        put(ParticipantId(kLaine), kLaine, c.laine);
+        put(ParticipantId(kMorgan), kMorgan, c.morgan);
+        put(ParticipantId(kVirta), kVirta, c.virta);
+        rally.EndRace();
+        ASSERT_EQ(rally.GetNextEvent(), -1);
+        const std::pair<ParticipantId, float> field[] = {
+            {ParticipantId(kLaine), c.laine}, {ParticipantId(kMorgan), c.morgan}, {ParticipantId(kVirta), c.virta}};
+        for (const auto& [p, time] : field) {
+            const auto* item = static_cast<const GameData::SingleStageItemResults*>(StageResults(0).FindResult(p));
+            ASSERT_NE(item, nullptr);
+            if (time < 0) {
+                EXPECT_TRUE(item->IsRetired()) << "a retirement stays";
+            } else if (time == kStillOut) {
+                EXPECT_FALSE(item->IsRetired());
+                EXPECT_GT(item->GetLapResults().GetTotalLapTime(), 0.0f) << "a driver still out gets a time";
+            } else {
+                EXPECT_FALSE(item->IsRetired());
+                EXPECT_NEAR(item->GetLapResults().GetTotalLapTime(), time, 0.01f) << "a finished time stays";
+            }
+        }
+        const auto* player = static_cast<const GameData::SingleStageItemResults*>(StageResults(0).FindResult(Player(0)));
+        ASSERT_NE(player, nullptr);
+        EXPECT_TRUE(player->IsRetired());
+        // A retired computer driver cannot win the rally.
+        if (c.laine < 0) {
+            EXPECT_EQ(rally.EndRace(), EventContainer::kRaceEndProcessed);
+            for (uint32_t i = 0; i < rallyResults.GetCount(); ++i)
+                if (Standing(i).GetParticipant() == ParticipantId(kLaine)) EXPECT_TRUE(Standing(i).IsRetired());
+            EXPECT_FALSE(Standing(0).GetParticipant() == ParticipantId(kLaine));
+        }
+    }
+}

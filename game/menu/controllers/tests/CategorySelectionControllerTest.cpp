@@ -47,7 +47,7 @@ TEST_F(EventSetupPages, TheCategoriesOfTheModeCarryTheBrandsOfTheirOfficialRoste
     EXPECT_TRUE(qel.Key.EqualsName("QEL"));
     EXPECT_TRUE(qel.Enabled);
     ASSERT_EQ(qel.EligibleCarBrandList.Count(), 2u) << "two cars of one maker give one brand";
-    EXPECT_TRUE(qel.EligibleCarBrandList[0].Key.EqualsName("MAKER_ALPINA"));
+    EXPECT_TRUE(qel.EligibleCarBrandList[0].Key.EqualsName("MAKER_ARDENA"));
     EXPECT_TRUE(qel.EligibleCarBrandList[1].Key.EqualsName("MAKER_BOREAL"));
     // The derived category shows its parent's brands under its own name.
     const DataView::Category& derived = list.Category[1];

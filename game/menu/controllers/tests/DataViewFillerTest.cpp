@@ -99,9 +99,9 @@ TEST_F(EventSetupPages, ACarWithoutMakerKeepsItsLogosAndGetsItsCategoryCard)
     DataView::Vehicle car;
     car.Logo = "Kept.dds";
     car.LogoBig = "KeptBig.dds";
-    filler.FillVehicleById(car, ZUN::CObjectId("CAR_ALPINA_A1"));
-    EXPECT_TRUE(car.Key.EqualsName("CAR_ALPINA_A1"));
-    EXPECT_STREQ(car.Logo, "Alpina.dds") << "the maker's logo";
+    filler.FillVehicleById(car, ZUN::CObjectId("CAR_ARDENA_A1"));
+    EXPECT_TRUE(car.Key.EqualsName("CAR_ARDENA_A1"));
+    EXPECT_STREQ(car.Logo, "Ardena.dds") << "the maker's logo";
     EXPECT_TRUE(car.Category.Key.EqualsName("QEL"));
     EXPECT_FLOAT_EQ(car.OverallBarLimit, 10.0f);
 

@@ -113,7 +113,9 @@ TEST(GameModePage, EveryFocusChangeTurnsTheBoxAndTheBarsSelectionDoesNot)
     EXPECT_EQ(read.ResolveRegistryPathInt("Controller/CurrentMode"), 4);
     EXPECT_EQ(read.ResolveRegistryPathInt("Controller/DrawingFace"), 0);
     EXPECT_EQ(page.GetDataReceivedCount(), 3u);
+    EXPECT_TRUE(flow.labels.empty()) << "turning the box picks nothing";
+    // The page's back button takes the flow back and leaves the highlighted mode as it was.
     modes.SendEvent("BACK", ZUN::GVariant(), ZUN::CObjectId());
     EXPECT_EQ(read.ResolveRegistryPathInt("Controller/CurrentMode"), 4);
-    EXPECT_TRUE(flow.labels.empty());
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"BACK"});
 }

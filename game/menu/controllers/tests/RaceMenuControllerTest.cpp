@@ -654,7 +654,7 @@ public:
         builder.Add("DB_PILOT_A", u"Anna");
         builder.Add("DB_PILOT_B", u"Bo");
         builder.Add("DB_RALLY_ONE_DESC", u"A rally in the north");
-        builder.Add("DB_CAR_ONE", u"Alpina");
+        builder.Add("DB_CAR_ONE", u"Ardena");
         builder.Add("DB_CAT_ONE", u"Group Q");
         builder.Add("TIME_FORMAT_2", u"%%mm%%:%%ss%%.%%ms%%");
         builder.Add("TIME_GAP_FORMAT_1", u"%%sign%%%%mm%%:%%ss%%.%%ms%%");
@@ -786,11 +786,11 @@ TEST_F(RaceMenuControllerTest, TheUploadRecordNamesTheOwnGhostsCarCategoryAndTim
     ZUN::CXR_MetadataRegistryContext context;
     RaceMenuTimeAttackController menu(nullptr, &context, nullptr, &owner);
     menu.OnActivate();
-    EXPECT_EQ(menu.GetUpload().Car, ZUN::TString("Alpina"));
+    EXPECT_EQ(menu.GetUpload().Car, ZUN::TString("Ardena"));
     EXPECT_EQ(menu.GetUpload().Category, ZUN::TString("Group Q"));
     EXPECT_EQ(menu.GetUpload().RaceTime, ZUN::TString("01:01.50"));
     // An empty slot leaves the record as it was.
     ghosts.slots[0].m_bUsed = false;
     menu.OnActivate();
-    EXPECT_EQ(menu.GetUpload().Car, ZUN::TString("Alpina"));
+    EXPECT_EQ(menu.GetUpload().Car, ZUN::TString("Ardena"));
 }

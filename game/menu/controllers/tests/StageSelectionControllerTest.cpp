@@ -30,7 +30,7 @@ struct RegisteredRecords {
         GameStats::SingleTrackRecordStats* table = records.GetTrack(ZUN::CObjectId(stage).Get64());
         ASSERT_NE(table, nullptr);
         table->Records[0].SetPlayerName(holder);
-        table->Records[0].UsedCar = ZUN::CObjectId("CAR_ALPINA_A1").Get64();
+        table->Records[0].UsedCar = ZUN::CObjectId("CAR_ARDENA_A1").Get64();
         table->Records[0].RecordTime = seconds;
     }
     GameStats::TracksRecordStats records;
@@ -84,7 +84,7 @@ TEST_F(EventSetupPages, TheHighlightedStagesRecordGoesIntoEveryDescriptionAndThe
         EXPECT_EQ(Param(stage.Description, u"Time"), u"01:05:7") << "milliseconds without leading zeros";
         EXPECT_EQ(Param(stage.Description, u"Name"), u"Ace");
     }
-    EXPECT_STREQ(page.GetStats().PlayerCarLogo, "Alpina.dds");
+    EXPECT_STREQ(page.GetStats().PlayerCarLogo, "Ardena.dds");
     EXPECT_TRUE(page.GetStats().StageRecord.HasId(ZUN::CObjectId("TIME_FORMAT_2")));
 
     // Back on a stage without one.

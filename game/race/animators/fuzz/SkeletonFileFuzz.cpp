@@ -1,5 +1,6 @@
 // Fuzz entry: any bytes as a car's skeleton file. The file is taken whole or refused with a
-// reason; a skeleton built from a taken file dents and relaxes to finite positions.
+// reason (a value out of its range names its key); a skeleton built from a taken file
+// dents and relaxes to finite positions and finite records for the body's graphics.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (const auto& p : skeleton.GetPoints())
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) std::abort();
+    // What the body's graphics read of the dents is finite too.
+    for (const auto& r : skeleton.GetDeformationRecords())
+        if (!std::isfinite(r.dx) || !std::isfinite(r.dy) || !std::isfinite(r.dz) || !std::isfinite(r.weight)) std::abort();
     const float level = skeleton.GetDamageLevel();
     if (!(level >= 0.0f && level <= 1.0f)) std::abort();
     return 0;

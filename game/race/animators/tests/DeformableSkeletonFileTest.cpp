@@ -101,7 +101,7 @@ TEST(DeformableSkeletonFile, InconsistentFilesAreRefusedWholeWithTheirReason)
     {
         auto b = good;
         PutU32(b, 8, 0x7FC00000u);
-        cases.push_back({"position not a number", b, "not finite"});
+        cases.push_back({"position not a number", b, "\"x\" is nan"});
     }
     {
         auto b = good;
@@ -111,7 +111,7 @@ TEST(DeformableSkeletonFile, InconsistentFilesAreRefusedWholeWithTheirReason)
     {
         auto b = good;
         PutU32(b, 8 + 16, 0x7F800000u);
-        cases.push_back({"infinite displacement", b, "displacement"});
+        cases.push_back({"infinite displacement", b, "\"maxDisplacement\" is inf"});
     }
     for (const Case& c : cases) {
         DeformableSkeletonFile file = TwoPoints();

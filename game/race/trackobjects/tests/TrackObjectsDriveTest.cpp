@@ -1,9 +1,10 @@
 // Track objects in the race as the game ships it: the sample car in the race's Bullet world
 // on the sample stage's ground, driven by the player's pad into a cone that the
-// collidable-object manager of the race's physics simulation pools; the cone flies, comes
-// to rest, is captured for replays and restored after a restart.
+// collidable-object manager of the race's physics simulation pools; the cone is thrown
+// tumbling, comes to rest, is captured for replays and restored after a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,7 +13,9 @@
 #include "game/input/InputPeripheral.h"
 #include "game/race/trackobjects/DeformableManager.h"
 #include "game/race/trackobjects/DynamicObjectsProcessor.h"
+#include "game/race/trackobjects/TrackObjectMath.h"
 #include "libs/collisionlib/AdjMap.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/gamelib/BaseVehicle.h"
@@ -36,6 +39,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_files.Open());
+        // The sample's cone material beside the names the installation gave the catalogue.
+        CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
+        if (!materials->FindMaterial(ZUN::CObjectId("CONE"))) materials->AddMaterial(ZUN::CObjectId("CONE"));
         RaceTest::SetUpDrivingWorld(ReadStageSource("TestStage.adj.mesh"), ground);
         if (HasFatalFailure()) return;
         RaceTest::FillSettings(settings, 1);
@@ -73,6 +79,7 @@ protected:
         ASSERT_NE(manager, nullptr);
         ASSERT_STREQ(manager->GetConfigurationError(), "");
         cone.Number("PhyMass", 5.0f);
+        cone.Text("PhyMaterial", "CONE");
         scene.Add(cone);
         scene.Add(sign);
         PlaceOnGround(cone, 0.5f);
@@ -168,6 +175,36 @@ TEST_F(TrackObjectsDrive, TheCarKnocksTheConeWhichFliesRestsAndReturnsForTheRepl
     ZUN::GQuaternion bodyRotation;
     processor->GetPoolSlot(0).body->GetPose(bodyPosition, bodyRotation);
     EXPECT_NEAR((bodyPosition - rested).Length(), 0.0f, 0.6f);
+}
+
+// A cone of the sample's springy plastic, hit by the car at full throttle, is thrown ahead of
+// it tumbling: its body turns over and leaves the car's front, instead of riding upright on
+// it. (The product of the car's and the cone's restitutions kept it stuck to the bumper.)
+TEST_F(TrackObjectsDrive, AKnockedConeIsThrownTumblingClearOfTheCar)
+{
+    Physics::Object* body = processor->GetPoolSlot(0).body;
+    input.SetAxis(0, "RT", 1.0f);
+    ZUN::GVector3 low, carHalf, coneHalf;
+    car->GetBody()->GetLocalBounds(low, carHalf);
+    body->GetLocalBounds(low, coneHalf);
+    float gapAfterHit = 0.0f, tilt = 0.0f;
+    bool hit = false;
+    for (int s = 0; s < 120; ++s) {
+        Step();
+        ZUN::GVector3 p, c;
+        ZUN::GQuaternion q, cq;
+        body->GetPose(p, q);
+        car->GetBody()->GetPose(c, cq);
+        if (!hit && (p - start).Length() > 0.1f) hit = true;
+        // The body's up axis against the world's: 0 upright, 1 on its side.
+        const ZUN::GVector3 up = TrackObjectMath::Rotate(q, {0.0f, 1.0f, 0.0f});
+        tilt = std::max(tilt, 1.0f - up.y);
+        // Centre to centre along the road, less the car's half length and the cone's half depth.
+        if (hit) gapAfterHit = std::max(gapAfterHit, p.z - c.z - carHalf.z - coneHalf.z);
+    }
+    ASSERT_TRUE(hit) << "the car reached the cone";
+    EXPECT_GT(tilt, 0.7f) << "the cone turned over";
+    EXPECT_GT(gapAfterHit, 1.0f) << "the cone left the car's front";
 }
 
 } // namespace

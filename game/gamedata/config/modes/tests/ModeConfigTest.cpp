@@ -622,7 +622,7 @@ protected:
         header.m_bUsed = used;
         header.VehicleResults.fRaceTime = 100.0f + float(slot);
         header.DriverHash = kLaine;
-        header.VehicleHash = ZUN::CObjectId("CAR_ALPINA_A1");
+        header.VehicleHash = ZUN::CObjectId("CAR_ARDENA_A1");
         for (size_t i = 0; name[i]; ++i) header.PilotName[i] = name[i];
         ASSERT_TRUE(config.GetPhantomBuffers().StoreLoaded(slot, header, {1, 2, 3}));
     }

@@ -1,8 +1,9 @@
-// The record storage in the service's SQLite database. Each record table is an SQL table
-// of its own, made on the table's first write, with typed columns; the table and column
-// names a request gives are looked up in the storage's own catalogue and never reach a
+// The record storage in the service's database (SQLite or PostgreSQL). Each record table is
+// an SQL table of its own, made on the table's first write, with typed columns; the table and
+// column names a request gives are looked up in the storage's own catalogue and never reach a
 // statement's text (the SQL names are made from catalogue numbers), and every value is a
-// bound parameter.
+// bound parameter. Several service processes may share the database: what one adds to the
+// catalogue the others read again when they meet a name they do not know yet.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -12,27 +13,37 @@
 
 #include "platform/onlineservice/RecordFilter.h"
 #include "platform/onlineservice/RecordStore.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/onlineservice/SqlDatabase.h"
 
 namespace OnlineService {
 
-class SqliteRecordStore : public RecordStore {
-public:
-    SqliteRecordStore();
-    ~SqliteRecordStore() override;
-    SqliteRecordStore(const SqliteRecordStore&) = delete;
-    SqliteRecordStore& operator=(const SqliteRecordStore&) = delete;
+// What one account may keep in the storage beyond the record limit of each table.
+struct StorageQuotas {
+    int32_t tables = 64;                   // tables its first write made
+    int32_t files = 500;                   // files it uploaded
+    int64_t bytes = 100ll * 1024 * 1024;   // their bytes in all
+};
 
-    // Opens (making it when missing, mode 0600) the database file and the catalogue.
-    bool Open(const std::string& path, std::string& error);
+class SqlRecordStore : public RecordStore {
+public:
+    SqlRecordStore();
+    ~SqlRecordStore() override;
+    SqlRecordStore(const SqlRecordStore&) = delete;
+    SqlRecordStore& operator=(const SqlRecordStore&) = delete;
+
+    // Opens a database of its own at the location (a SQLite file, made mode 0600 when
+    // missing, or a PostgreSQL connection text) and the catalogue.
+    bool Open(const std::string& location, std::string& error);
+    // Works in a database its owner keeps open (the service's, shared with its other tables).
+    bool Attach(SqlDatabase* database, std::string& error);
     void Close();
 
     // Records one owner may keep: per table, else the default (kDefaultRecordLimit).
     void SetDefaultRecordLimit(int32_t limit) { m_defaultLimit = limit; }
     void SetRecordLimit(const std::string& table, int32_t limit) { m_limits[table] = limit; }
     int32_t GetRecordLimit(const std::string& table) const;
+    void SetQuotas(const StorageQuotas& quotas) { m_quotas = quotas; }
+    const StorageQuotas& GetQuotas() const { return m_quotas; }
 
     int32_t Create(const std::string& table, int32_t owner, const RecordValues& fields, int32_t& recordId) override;
     int32_t Update(const std::string& table, int32_t owner, int32_t recordId, const RecordValues& fields) override;
@@ -61,9 +72,14 @@ public:
     // statistics): the account's record there takes these values, or is made with them. Such
     // a table may grow to kMaxServiceColumns fields.
     int32_t PublishOwnerRecord(const std::string& table, int32_t owner, const RecordValues& values);
-    // Every record of the table with all its fields (empty for a table nobody wrote), with
-    // its owner; the service reads back what it kept.
-    int32_t ReadWholeTable(const std::string& table, std::vector<std::pair<int32_t, RecordValues>>& out);
+    // Changes the account's one record of a statistics table in one transaction (inside the
+    // caller's, when one is open): sums and larger values from what is stored now, however many
+    // processes write, and the nick when one is given.
+    int32_t ChangeOwnerStatistics(const std::string& table, int32_t owner, const std::vector<StatisticChange>& changes,
+                                  const std::string* nick);
+    // A field of the account's record in a table the service keeps; kRecordNotFound when the
+    // table, the record or the field is not there.
+    int32_t ReadOwnerValue(const std::string& table, int32_t owner, const std::string& field, RecordValue& out);
     // The owner id of what the service itself publishes: no account has it.
     static constexpr int32_t kServiceOwner = 0;
 
@@ -90,10 +106,11 @@ private:
     // The conditions of one selection; values bound in order.
     struct Conditions {
         std::string sql; // " WHERE ..." or empty
-        std::vector<int64_t> values;
+        std::vector<RecordValue> values;
+        void Add(const std::string& condition);
     };
-    class Cached;
 
+    bool MakeCatalogue(std::string& error);
     // Create and StoreFile for any owner, the service's own included (no limit for it).
     int32_t CreateFor(const std::string& table, int32_t owner, const RecordValues& fields, int32_t& recordId,
                       size_t columnLimit = kMaxRecordColumns);
@@ -105,12 +122,16 @@ private:
     int32_t ReplaceServiceRecord(const std::string& table, const RecordValues& values);
     int32_t StoreFileFor(int32_t owner, const std::string& name, const std::string& contentType,
                          const std::vector<uint8_t>& data, int32_t& fileId);
-    sqlite3_stmt* Prepare(const std::string& sql);
-    bool Execute(const char* sql);
+    // The account's first record of the table, 0 when it has none (-1: the database failed).
+    int64_t FindOwnerRecord(const Table& table, int32_t owner);
     int32_t Refuse(int32_t result, std::string reason);
     int32_t Fault();
-    Table* FindTable(const std::string& name);
-    Table* MakeTable(const std::string& name);
+    // The table as the catalogue holds it; `fresh` reads the catalogue again (another process
+    // may have added to it).
+    Table* FindTable(const std::string& name, bool fresh = false);
+    // A table whose cached catalogue lacks one of these names is read again.
+    Table* FindTableWith(const std::string& name, const std::vector<std::string>& names);
+    Table* MakeTable(const std::string& name, int32_t creator);
     bool AddColumn(Table& table, const std::string& name, uint8_t type);
     static const Column* FindColumn(const Table& table, const std::string& name);
     // The expression of a readable name; false for a name the table does not have.
@@ -118,18 +139,29 @@ private:
     // The filter as a condition on an integer field; false (refused) otherwise.
     bool AddFilter(const Table& table, const RecordFilter& filter, Conditions& where);
     int32_t CheckWrite(Table* table, const RecordValues& fields, bool mayGrow, size_t columnLimit);
-    // With `ranking`, the records are those its conditions pick, each with its place in the
-    // order ("row"); `where` then narrows them further.
+    // A record's id and sort value, for the places of a search's records.
+    struct Key {
+        int64_t recordId = 0;
+        RecordValue sortValue;
+    };
+    // "row" reads as 0 here; with `sort`, each record's key goes to `keys`.
     int32_t RunSelect(const Table& table, const std::vector<std::string>& names, const Conditions& where,
                       const std::string& order, int64_t limit, int64_t offset, std::vector<RecordValues>& out,
-                      const Conditions* ranking = nullptr);
+                      const Selected* sort = nullptr, std::vector<Key>* keys = nullptr);
+    // The records of `where` that come before the one with this sort value and id in the
+    // order: one count over the sort field's index.
+    int32_t CountBefore(const Table& table, const Conditions& where, const Selected& sort, bool descending,
+                        const RecordValue& sortValue, int64_t recordId, int64_t& count);
     bool CheckNames(const std::vector<std::string>& names);
+    static void Bind(SqlStatement* statement, int index, const RecordValue& value);
+    static RecordValue ReadColumn(SqlStatement* statement, int column, uint8_t type);
 
-    sqlite3* m_db = nullptr;
+    std::unique_ptr<SqlDatabase> m_own; // the database when Open made it
+    SqlDatabase* m_db = nullptr;
     std::map<std::string, Table> m_tables;
-    std::map<std::string, sqlite3_stmt*> m_statements;
     std::map<std::string, int32_t> m_limits;
     int32_t m_defaultLimit = kDefaultRecordLimit;
+    StorageQuotas m_quotas;
 };
 
 } // namespace OnlineService

@@ -1,0 +1,136 @@
+// The shipped save configuration with the game's own bindings: the start-up controller
+// binds every declared file, the progression saves and loads through the installation's
+// flows, and a file left without its binder is a failure the player is told of.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cmake/TestTempFolder.h"
+#include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/flow/director/InitPhaseMacroController.h"
+#include "game/flow/modules/StartupModules.h"
+#include "game/flow/tests/SampleModeTestSupport.h"
+#include "game/gamedata/config/MainMenuConfig.h"
+#include "game/gamedata/reflection/SaveSerializers.h"
+#include "platform/engine/Threads.h"
+#include "libs/savesystem/MetadataTargetBinder.h"
+#include "libs/savesystem/SaveHeaders.h"
+#include "libs/savesystem/SaveSystemCore.h"
+#include "libs/savesystem/SaveSystemLayer.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
+
+namespace {
+
+const ZUN::CObjectId kProgression("GameProgression"), kBody("Body"), kHeader("Header");
+
+struct Told : ISaveResultListener {
+    void OnSaveResult(const ZUN::CObjectId& result) override { results.push_back(result.Get64()); }
+    std::vector<uint64_t> results;
+};
+
+class ShippedSaveFlows : public modetest::SampleModeGame {
+protected:
+    void SetUp() override
+    {
+        modetest::SampleModeGame::SetUp();
+        folder = QelTest::TempFolder() + "/shipped_flows";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        ZUN::SetSaveRoot(folder.c_str());
+        const uint32_t options = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+        const std::string root = ZUN::GetInstallRoot();
+        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+        layer = SaveSystem::SaveSystemLayer::GetInstance();
+        layer->SetRootFolder(folder.c_str());
+        layer->Initialize();
+        layer->SetDialogDispatcher(&dialogs);
+        dialogs.SetAnswerDelay(0);
+        configured = layer->LoadConfiguration("Data/Saves/SaveSystemLayer.xml") && layer->PreparePackages();
+        ZUN::SetInstallRoot(root.c_str());
+        GetXmlManager()->SetOptions(options);
+        // As the start-up does once the database is loaded.
+        GameData::RegisterSaveSerializersInCore();
+    }
+    void TearDown() override
+    {
+        layer->SetDialogDispatcher(nullptr);
+        modetest::SampleModeGame::TearDown();
+    }
+
+    // Queues the operation in the game's save module and runs the layer and the module as
+    // the frames do, until the queue reports its end; the names it reported.
+    std::vector<uint64_t> Run(SaveSystemModule& save, const ZUN::CObjectId& flow,
+                              const ZUN::CObjectId& package = kProgression)
+    {
+        // Each run is a queue of its own, as each state of the game's flow starts one.
+        save.Reset();
+        Told told;
+        save.SetListener(&told);
+        save.Enqueue(package, flow, nullptr, -1, nullptr, ZUN::CObjectId());
+        for (int frame = 0; frame < 20000 && told.results.empty(); ++frame) {
+            layer->Update();
+            dialogs.ProcessQueue();
+            save.Update();
+            if (layer->IsBusy()) ZUN::Sleep(1);
+        }
+        save.SetListener(nullptr);
+        return told.results;
+    }
+
+    std::string folder;
+    ScriptedMessageDispatcher dialogs;
+    SaveSystem::SaveSystemLayer* layer = nullptr;
+    bool configured = false;
+};
+
+const uint64_t kSuccess = ZUN::CObjectId("SUCCESS").Get64();
+const uint64_t kFailed = ZUN::CObjectId("FAILED").Get64();
+
+TEST_F(ShippedSaveFlows, TheProgressionSavesAndLoadsAndAFileWithoutItsBinderReachesThePlayer)
+{
+    ASSERT_TRUE(configured);
+    CInitPhaseMacroController startUp;
+    SaveSystemModule* save = startUp.GetSaveSystem();
+    ASSERT_NE(save, nullptr);
+    GameData::MainMenuConfig progression(GameData::MainMenuConfig::GameSettingsView{});
+    SaveGame::ProgressionSaveHeader header;
+    SaveSystem::MetadataTargetBinder* body = save->FindBinding(kProgression, kBody);
+    SaveSystem::MetadataTargetBinder* head = save->FindBinding(kProgression, kHeader);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(head, nullptr);
+    body->BindObject(&progression);
+    head->BindObject(&header);
+
+    // The shipped autosave flow writes the progression; its autoload reads it back whole.
+    progression.SetFirstTimeDone(true);
+    EXPECT_EQ(Run(*save, ZUN::CObjectId("AutosaveFlow")), std::vector<uint64_t>{kSuccess})
+        << save->GetLastFailure() << ": " << layer->GetCore().GetDevice().GetLastError();
+    EXPECT_EQ(save->GetFailureCount(), 0);
+    EXPECT_FALSE(std::filesystem::is_empty(folder)) << "the save is on the disk";
+    progression.SetFirstTimeDone(false);
+    EXPECT_EQ(Run(*save, ZUN::CObjectId("AutoLoadFlow")), std::vector<uint64_t>{kSuccess})
+        << save->GetLastFailure() << ": " << layer->GetCore().GetDevice().GetLastError();
+    EXPECT_TRUE(progression.IsFirstTimeDone()) << "the saved value came back";
+
+    body->ReleaseObject();
+    head->ReleaseObject();
+
+    // A declared package whose files nothing bound (the settings' package, which this
+    // controller leaves to the settings): nothing is written, and the player is told by the
+    // failure dialog instead of a silent end; autosave goes off.
+    const size_t asked = dialogs.GetRequests().size();
+    EXPECT_EQ(Run(*save, ZUN::CObjectId("AutosaveFlow"), ZUN::CObjectId("GameSettingsPackage")),
+              std::vector<uint64_t>{kFailed});
+    EXPECT_EQ(save->GetLastFailure(), 25);
+    EXPECT_EQ(save->GetFailureCount(), 1);
+    ASSERT_EQ(dialogs.GetRequests().size(), asked + 1);
+    EXPECT_TRUE(dialogs.GetRequests().back().dialog.IsEqual(ZUN::CObjectId("SAVEGAME_OPERATION_FAILED")));
+    EXPECT_FALSE(layer->IsAutosaveEnabled());
+    layer->SetAutosaveEnabled(true, false);
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// The tuning's range table and its check.
+#include "libs/physics/TuningRanges.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "libs/physics/AntilockBrakingSystem.h"
+#include "libs/physics/Differential.h"
+
+namespace Physics {
+
+namespace {
+
+using Data = Vehicle::DataProperties;
+
+std::string OutOfRange(const std::string& key, float value, float min, float max)
+{
+    char text[200];
+    std::snprintf(text, sizeof(text), "\"%s\" is %g, not within %g to %g", key.c_str(), double(value), double(min),
+                  double(max));
+    return text;
+}
+
+bool Within(float value, float min, float max) { return std::isfinite(value) && value >= min && value <= max; }
+
+// Every differential of the drivetrain tree: its balances are shares of the torque.
+std::string CheckDifferential(const TransmissionPart::Properties* part, const std::string& path, int depth = 0)
+{
+    const auto* d = dynamic_cast<const Differential::Properties*>(part);
+    if (!d || depth > 16) return "";
+    for (const auto& [key, value] : {std::pair{"Balance", d->Balance}, std::pair{"ReleaseBalance", d->ReleaseBalance}})
+        if (!Within(value, 0.0f, 1.0f)) return OutOfRange(path + "." + key, value, 0.0f, 1.0f);
+    std::string fault = CheckDifferential(d->FirstPart, path + ".FirstPart", depth + 1);
+    return fault.empty() ? CheckDifferential(d->SecondPart, path + ".SecondPart", depth + 1) : fault;
+}
+
+std::string CheckWheelList(const char* element, const ZUN::CGrowableArray<int32_t>& wheels, int wheelCount)
+{
+    for (int32_t w : wheels)
+        if (w < 0 || w >= wheelCount)
+            return "\"" + std::string(element) + ".Wheels\" names wheel " + std::to_string(w) + ", the vehicle has " +
+                   std::to_string(wheelCount);
+    return "";
+}
+
+} // namespace
+
+// A car of the game weighs between a light bike and a heavy truck; its wheels stand within
+// a few metres; its engine idles and revs as engines do. Radius and track at 0 or below
+// leave them to the vehicle's layout; a wheelbase of 0 is measured between the axles.
+const TuningRanges::Entry TuningRanges::kTable[] = {
+    {"Vehicle.fMass", 50.0f, 20000.0f, [](const Data& d) { return d.Vehicle.fMass; }},
+    {"Vehicle.fWheelbase", 0.0f, 10.0f, [](const Data& d) { return d.Vehicle.fWheelbase; }},
+    {"Vehicle.fBrakeForce", 0.0f, 200000.0f, [](const Data& d) { return d.Vehicle.fBrakeForce; }},
+    {"Vehicle.fBrakeBalance", 0.0f, 1.0f, [](const Data& d) { return d.Vehicle.fBrakeBalance; }},
+    {"Vehicle.fCGHeight", -2.0f, 3.0f, [](const Data& d) { return d.Vehicle.fCGHeight; }},
+    {"Front.fRadius", -1.0f, 1.5f, [](const Data& d) { return d.Front.fRadius; }},
+    {"Rear.fRadius", -1.0f, 1.5f, [](const Data& d) { return d.Rear.fRadius; }},
+    {"Front.track", -1.0f, 5.0f, [](const Data& d) { return d.Front.track; }},
+    {"Rear.track", -1.0f, 5.0f, [](const Data& d) { return d.Rear.track; }},
+    {"Front.fMass", 0.5f, 500.0f, [](const Data& d) { return d.Front.fMass; }},
+    {"Rear.fMass", 0.5f, 500.0f, [](const Data& d) { return d.Rear.fMass; }},
+    {"Front.fInertia", 0.001f, 100.0f, [](const Data& d) { return d.Front.fInertia; }},
+    {"Rear.fInertia", 0.001f, 100.0f, [](const Data& d) { return d.Rear.fInertia; }},
+    {"Front.suspension.m_maxCompression", 0.0f, 1.0f, [](const Data& d) { return d.Front.suspension.m_maxCompression; }},
+    {"Rear.suspension.m_maxCompression", 0.0f, 1.0f, [](const Data& d) { return d.Rear.suspension.m_maxCompression; }},
+    {"Front.suspension.m_extraCompression", 0.0f, 1.0f,
+     [](const Data& d) { return d.Front.suspension.m_extraCompression; }},
+    {"Rear.suspension.m_extraCompression", 0.0f, 1.0f, [](const Data& d) { return d.Rear.suspension.m_extraCompression; }},
+    {"Engine.iNumGears", 1.0f, float(Engine::kMaxGears), [](const Data& d) { return float(d.Engine.iNumGears); }},
+    {"Engine.fRpmIdle", 0.0f, 20000.0f, [](const Data& d) { return d.Engine.fRpmIdle; }},
+    {"Engine.fRpmLimiter", 500.0f, 30000.0f, [](const Data& d) { return d.Engine.fRpmLimiter; }},
+    {"Engine.fMaxTorque", 0.0f, 20000.0f, [](const Data& d) { return d.Engine.fMaxTorque; }},
+    {"Engine.fFinalRatio", 0.1f, 30.0f, [](const Data& d) { return d.Engine.fFinalRatio; }},
+    {"Engine.fShiftTime", 0.0f, 5.0f, [](const Data& d) { return d.Engine.fShiftTime; }},
+    {"Engine.fInertia", 0.001f, 10.0f, [](const Data& d) { return d.Engine.fInertia; }},
+    {"Vehicle.CentralDifferential.Balance", 0.0f, 1.0f, [](const Data& d) { return d.Vehicle.CentralDifferential.Balance; }},
+    {"Vehicle.FrontDifferential.Balance", 0.0f, 1.0f, [](const Data& d) { return d.Vehicle.FrontDifferential.Balance; }},
+    {"Vehicle.RearDifferential.Balance", 0.0f, 1.0f, [](const Data& d) { return d.Vehicle.RearDifferential.Balance; }},
+};
+const size_t TuningRanges::kTableSize = sizeof(kTable) / sizeof(kTable[0]);
+
+const TuningRanges::Entry* TuningRanges::Find(const char* key)
+{
+    for (const Entry& e : kTable)
+        if (key && std::strcmp(e.key, key) == 0) return &e;
+    return nullptr;
+}
+
+std::string TuningRanges::Check(const Vehicle::DataProperties& data, int wheelCount)
+{
+    for (const Entry& e : kTable) {
+        const float v = e.get(data);
+        if (!Within(v, e.min, e.max)) return OutOfRange(e.key, v, e.min, e.max);
+    }
+    const Engine::Properties& engine = data.Engine;
+    if (!(engine.fRpmIdle < engine.fRpmLimiter))
+        return "\"Engine.fRpmIdle\" is " + std::to_string(int(engine.fRpmIdle)) + ", not below \"Engine.fRpmLimiter\" (" +
+               std::to_string(int(engine.fRpmLimiter)) + ")";
+    for (int g = 0; g < Engine::kGearRatioCount; ++g)
+        if (!Within(engine.afGearRatios[g], -kMaxGearRatio, kMaxGearRatio))
+            return OutOfRange("Engine.afGearRatios[" + std::to_string(g) + "]", engine.afGearRatios[g], -kMaxGearRatio,
+                              kMaxGearRatio);
+    for (int i = 0; i < Engine::kMappingCount * Engine::kMappingPoints; ++i)
+        if (!Within(engine.engineMappings[i], 0.0f, kMaxMappingValue))
+            return OutOfRange("Engine.engineMappings[" + std::to_string(i) + "]", engine.engineMappings[i], 0.0f,
+                              kMaxMappingValue);
+    std::string fault = CheckDifferential(data.Vehicle.Transmission, "Vehicle.Transmission");
+    if (!fault.empty()) return fault;
+    for (const VehicleElement::Properties* p : data.VehicleElement) {
+        if (const auto* abs = dynamic_cast<const AntilockBrakingSystem::Properties*>(p))
+            fault = CheckWheelList("ABS", abs->Wheels, wheelCount);
+        if (!fault.empty()) return fault;
+    }
+    return "";
+}
+
+} // namespace Physics

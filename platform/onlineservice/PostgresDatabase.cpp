@@ -1,0 +1,282 @@
+// The PostgreSQL back end of the service's database (libpq).
+#include "platform/onlineservice/PostgresDatabase.h"
+
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace OnlineService {
+
+namespace {
+
+// The advisory lock every write transaction of the service takes: one number of our own.
+constexpr const char* kWriteLock = "SELECT pg_advisory_xact_lock(5170021873)";
+
+bool IsConstraintState(const char* state)
+{
+    return state && std::strncmp(state, "23", 2) == 0; // integrity constraint violation
+}
+
+} // namespace
+
+class PostgresDatabase::Statement : public SqlStatement {
+public:
+    Statement(PostgresDatabase& owner, std::string name, int count) : m_owner(owner), m_name(std::move(name))
+    {
+        m_values.resize(size_t(count));
+        m_binary.assign(size_t(count), 0);
+        m_set.assign(size_t(count), false);
+    }
+    ~Statement() override { Clear(); }
+    void BindInt(int index, int64_t value) override { Set(index, std::to_string(value), false); }
+    void BindReal(int index, double value) override
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.17g", value);
+        Set(index, text, false);
+    }
+    void BindText(int index, const std::string& value) override { Set(index, value, false); }
+    void BindBlob(int index, const uint8_t* data, size_t size) override
+    {
+        Set(index, std::string(reinterpret_cast<const char*>(data), size), true);
+    }
+    SqlStep Step() override
+    {
+        if (!m_result) {
+            std::vector<const char*> values(m_values.size());
+            std::vector<int> lengths(m_values.size()), formats(m_values.size());
+            for (size_t i = 0; i < m_values.size(); ++i) {
+                values[i] = m_set[i] ? m_values[i].data() : nullptr;
+                lengths[i] = int(m_values[i].size());
+                formats[i] = m_binary[i];
+            }
+            m_result = PQexecPrepared(m_owner.m_conn, m_name.c_str(), int(values.size()), values.data(), lengths.data(),
+                                      formats.data(), 0);
+            const ExecStatusType status = m_result ? PQresultStatus(m_result) : PGRES_FATAL_ERROR;
+            if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+                m_owner.m_error = m_result ? PQresultErrorMessage(m_result) : PQerrorMessage(m_owner.m_conn);
+                const bool constraint = m_result && IsConstraintState(PQresultErrorField(m_result, PG_DIAG_SQLSTATE));
+                m_failed = true;
+                return constraint ? SqlStep::Constraint : SqlStep::Error;
+            }
+            m_rows = PQntuples(m_result);
+            const char* changed = PQcmdTuples(m_result);
+            m_changes = changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
+            m_row = -1;
+        }
+        if (m_failed) return SqlStep::Error;
+        return ++m_row < m_rows ? SqlStep::Row : SqlStep::Done;
+    }
+    int64_t Int(int column) override
+    {
+        const char* text = Value(column);
+        if (!text) return 0;
+        if (text[0] == 't' && text[1] == 0) return 1; // a boolean
+        return std::strtoll(text, nullptr, 10);
+    }
+    double Real(int column) override
+    {
+        const char* text = Value(column);
+        return text ? std::strtod(text, nullptr) : 0.0;
+    }
+    std::string Text(int column) override
+    {
+        const char* text = Value(column);
+        return text ? std::string(text, size_t(PQgetlength(m_result, m_row, column))) : std::string();
+    }
+    std::vector<uint8_t> Blob(int column) override
+    {
+        const char* text = Value(column);
+        if (!text) return {};
+        size_t size = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+        if (!bytes) return {};
+        std::vector<uint8_t> out(bytes, bytes + size);
+        PQfreemem(bytes);
+        return out;
+    }
+    int64_t Changes() override { return m_changes; }
+    void Reset() override
+    {
+        Clear();
+        m_set.assign(m_set.size(), false);
+        m_binary.assign(m_binary.size(), 0);
+        for (std::string& v : m_values) v.clear();
+    }
+
+private:
+    void Set(int index, std::string value, bool binary)
+    {
+        if (index < 1 || size_t(index) > m_values.size()) return;
+        m_values[size_t(index) - 1] = std::move(value);
+        m_binary[size_t(index) - 1] = binary ? 1 : 0;
+        m_set[size_t(index) - 1] = true;
+    }
+    const char* Value(int column) const
+    {
+        if (!m_result || m_row < 0 || m_row >= m_rows || column < 0 || column >= PQnfields(m_result) ||
+            PQgetisnull(m_result, m_row, column))
+            return nullptr;
+        return PQgetvalue(m_result, m_row, column);
+    }
+    void Clear()
+    {
+        if (m_result) PQclear(m_result);
+        m_result = nullptr;
+        m_failed = false;
+        m_rows = 0;
+        m_row = -1;
+    }
+
+    PostgresDatabase& m_owner;
+    std::string m_name;
+    std::vector<std::string> m_values;
+    std::vector<int> m_binary;
+    std::vector<bool> m_set;
+    PGresult* m_result = nullptr;
+    bool m_failed = false;
+    int m_rows = 0;
+    int m_row = -1;
+    int64_t m_changes = 0;
+};
+
+PostgresDatabase::PostgresDatabase() = default;
+
+PostgresDatabase::~PostgresDatabase()
+{
+    m_statements.clear();
+    if (m_conn) PQfinish(m_conn);
+}
+
+bool PostgresDatabase::Open(const std::string& connection, std::string& error)
+{
+    m_conn = PQconnectdb(connection.c_str());
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
+        error = "postgresql: " + std::string(m_conn ? PQerrorMessage(m_conn) : "cannot connect");
+        while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+        return false;
+    }
+    // Notices (a table already there) are not the service's log's business.
+    PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
+    if (!Execute("SET lock_timeout = " + std::to_string(kLockTimeoutMs)) ||
+        !Execute("SET client_min_messages = warning")) {
+        error = "postgresql: " + Error();
+        return false;
+    }
+    return true;
+}
+
+std::string PostgresDatabase::Numbered(const std::string& sql)
+{
+    std::string out;
+    out.reserve(sql.size() + 16);
+    int next = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'') quoted = !quoted;
+        if (c != '?' || quoted) {
+            out += c;
+            continue;
+        }
+        out += '$';
+        if (i + 1 < sql.size() && sql[i + 1] >= '0' && sql[i + 1] <= '9') continue; // "?N": the number follows
+        out += std::to_string(++next);
+    }
+    return out;
+}
+
+void PostgresDatabase::Forget()
+{
+    m_statements.clear();
+    if (m_conn) {
+        PGresult* r = PQexec(m_conn, "DEALLOCATE ALL");
+        if (r) PQclear(r);
+    }
+}
+
+SqlStatement* PostgresDatabase::Prepare(const std::string& sql)
+{
+    if (!m_conn) return nullptr;
+    const auto it = m_statements.find(sql);
+    if (it != m_statements.end()) return it->second.get();
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        // The server went away and may be back: a new connection forgets every statement.
+        PQreset(m_conn);
+        m_statements.clear();
+        m_inTransaction = false;
+        if (PQstatus(m_conn) != CONNECTION_OK) {
+            m_error = PQerrorMessage(m_conn);
+            return nullptr;
+        }
+    }
+    if (m_statements.size() >= 512) Forget();
+    const std::string text = Numbered(sql);
+    const std::string name = "q" + std::to_string(++m_nextName);
+    PGresult* r = PQprepare(m_conn, name.c_str(), text.c_str(), 0, nullptr);
+    const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok) m_error = r ? PQresultErrorMessage(r) : PQerrorMessage(m_conn);
+    if (r) PQclear(r);
+    if (!ok) return nullptr;
+    PGresult* described = PQdescribePrepared(m_conn, name.c_str());
+    const int count = described && PQresultStatus(described) == PGRES_COMMAND_OK ? PQnparams(described) : 0;
+    if (described) PQclear(described);
+    return m_statements.emplace(sql, std::make_unique<Statement>(*this, name, count)).first->second.get();
+}
+
+bool PostgresDatabase::Execute(const std::string& sql)
+{
+    if (!m_conn) return false;
+    PGresult* r = PQexec(m_conn, sql.c_str());
+    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    if (!ok) m_error = r ? PQresultErrorMessage(r) : PQerrorMessage(m_conn);
+    if (r) PQclear(r);
+    return ok;
+}
+
+bool PostgresDatabase::Begin()
+{
+    if (!Execute("BEGIN")) return false;
+    m_inTransaction = true;
+    if (Execute(kWriteLock)) return true;
+    Rollback();
+    return false;
+}
+
+bool PostgresDatabase::Commit()
+{
+    m_inTransaction = false;
+    return Execute("COMMIT");
+}
+
+void PostgresDatabase::Rollback()
+{
+    m_inTransaction = false;
+    const std::string kept = m_error;
+    Execute("ROLLBACK");
+    m_error = kept;
+}
+
+std::string PostgresDatabase::Error() const
+{
+    std::string text = m_error;
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+const char* PostgresDatabase::TypeName(SqlType type) const
+{
+    switch (type) {
+    case SqlType::Integer: return "BIGINT";
+    case SqlType::Real: return "DOUBLE PRECISION";
+    case SqlType::Text: return "TEXT";
+    case SqlType::Blob: return "BYTEA";
+    case SqlType::IdKey: return "BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY";
+    }
+    return "TEXT";
+}
+
+} // namespace OnlineService

@@ -1,0 +1,479 @@
+// The online service's one database of everything it keeps.
+#include "platform/onlineservice/ServiceStore.h"
+
+namespace OnlineService {
+
+namespace {
+
+RecordValue Int(int64_t value)
+{
+    RecordValue v;
+    v.type = kRecordValueInt64;
+    v.integer = value;
+    return v;
+}
+
+RecordValue Text(const std::string& text)
+{
+    RecordValue v;
+    v.type = kRecordValueText;
+    v.text = text;
+    return v;
+}
+
+void BindAll(SqlStatement* statement, const std::vector<RecordValue>& values)
+{
+    int index = 1;
+    for (const RecordValue& v : values) {
+        if (v.type == kRecordValueText) statement->BindText(index++, v.text);
+        else statement->BindInt(index++, v.integer);
+    }
+}
+
+} // namespace
+
+ServiceStore::~ServiceStore()
+{
+    Close();
+}
+
+void ServiceStore::Close()
+{
+    m_accounts.Close();
+    m_records.Close();
+    m_db.reset();
+}
+
+int32_t ServiceStore::Fault()
+{
+    m_lastError = std::string("database: ") + (m_db ? m_db->Error() : "not open");
+    return kRecordDatabaseUnavailable;
+}
+
+int32_t ServiceStore::Refuse(int32_t result, std::string reason)
+{
+    m_lastError = std::move(reason);
+    return result;
+}
+
+bool ServiceStore::Open(const std::string& location, std::string& error)
+{
+    Close();
+    m_db = SqlDatabase::Open(location, error);
+    if (!m_db) return false;
+    uint64_t instance = 0;
+    if (!FillRandom(&instance, sizeof instance)) {
+        error = "no random numbers from the system";
+        Close();
+        return false;
+    }
+    m_instance = int64_t(instance >> 1) | 1; // positive, never 0
+    if (!m_accounts.Attach(m_db.get(), error) || !m_records.Attach(m_db.get(), error) || !MakeTables(error)) {
+        error = location + ": " + error;
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool ServiceStore::MakeTables(std::string& error)
+{
+    const std::string integer = m_db->TypeName(SqlType::Integer);
+    const char* statements[] = {
+        "CREATE TABLE IF NOT EXISTS service_instances (instance $I PRIMARY KEY, seen $I NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS service_counters (name TEXT PRIMARY KEY, value $I NOT NULL)",
+        "INSERT INTO service_counters (name, value) VALUES ('logins', 0) ON CONFLICT (name) DO NOTHING",
+        "CREATE TABLE IF NOT EXISTS competitions (id TEXT PRIMARY KEY, creator $I NOT NULL, created $I NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS competitions_creator ON competitions (creator, created)",
+        "CREATE INDEX IF NOT EXISTS competitions_created ON competitions (created)",
+        "CREATE TABLE IF NOT EXISTS competition_connections (connection TEXT PRIMARY KEY, session TEXT NOT NULL, "
+        "account $I NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS competition_connections_session ON competition_connections (session, account)",
+        "CREATE TABLE IF NOT EXISTS competition_reports (session TEXT NOT NULL, account $I NOT NULL, "
+        "PRIMARY KEY (session, account))",
+        "CREATE TABLE IF NOT EXISTS listings (owner $I PRIMARY KEY, instance $I NOT NULL, connection $I NOT NULL, "
+        "port $I NOT NULL, made $I NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS listings_connection ON listings (instance, connection)",
+        "CREATE TABLE IF NOT EXISTS listing_keys (owner $I NOT NULL, position $I NOT NULL, id $I NOT NULL, "
+        "name TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY (owner, position))",
+        "INSERT INTO service_counters (name, value) VALUES ('listings', 0) ON CONFLICT (name) DO NOTHING",
+        "CREATE TABLE IF NOT EXISTS presence (profile $I PRIMARY KEY, status $I NOT NULL, text TEXT NOT NULL, "
+        "location TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS logins (profile $I PRIMARY KEY, instance $I NOT NULL, connection $I NOT NULL, "
+        "generation $I NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS logins_generation ON logins (generation)",
+    };
+    SqlTransaction transaction(m_db.get());
+    bool ok = transaction.Open();
+    for (const char* s : statements) {
+        if (!ok) break;
+        std::string sql = s;
+        for (size_t at; (at = sql.find("$I")) != std::string::npos;) sql.replace(at, 2, integer);
+        ok = m_db->Execute(sql);
+    }
+    if (!ok || !transaction.Commit()) {
+        error = m_db->Error();
+        return false;
+    }
+    return true;
+}
+
+bool ServiceStore::Run(const std::string& sql, const std::vector<RecordValue>& values, int64_t* changes)
+{
+    SqlUse statement(m_db ? m_db->Prepare(sql) : nullptr);
+    if (!statement) return false;
+    BindAll(statement.operator->(), values);
+    SqlStep step;
+    while ((step = statement->Step()) == SqlStep::Row) {
+    }
+    if (changes) *changes = statement->Changes();
+    return step == SqlStep::Done;
+}
+
+int32_t ServiceStore::Heartbeat(int64_t now)
+{
+    if (!m_db) return Fault();
+    SqlTransaction transaction(m_db.get());
+    const int64_t gone = now - kInstanceTimeoutSeconds;
+    if (!transaction.Open() ||
+        !Run("INSERT INTO service_instances (instance, seen) VALUES (?, ?) ON CONFLICT (instance) DO UPDATE SET seen = "
+             "excluded.seen",
+             {Int(m_instance), Int(now)}) ||
+        !Run("DELETE FROM listing_keys WHERE owner IN (SELECT owner FROM listings WHERE instance IN (SELECT instance FROM "
+             "service_instances WHERE seen < ?))",
+             {Int(gone)}) ||
+        !Run("DELETE FROM listings WHERE instance IN (SELECT instance FROM service_instances WHERE seen < ?)", {Int(gone)}) ||
+        !Run("DELETE FROM logins WHERE instance IN (SELECT instance FROM service_instances WHERE seen < ?)", {Int(gone)}) ||
+        !Run("DELETE FROM service_instances WHERE seen < ?", {Int(gone)}) || !transaction.Commit())
+        return Fault();
+    return kRecordOk;
+}
+
+int32_t ServiceStore::ForgetInstance()
+{
+    if (!m_db) return Fault();
+    SqlTransaction transaction(m_db.get());
+    if (!transaction.Open() ||
+        !Run("DELETE FROM listing_keys WHERE owner IN (SELECT owner FROM listings WHERE instance = ?)", {Int(m_instance)}) ||
+        !Run("DELETE FROM listings WHERE instance = ?", {Int(m_instance)}) ||
+        !Run("DELETE FROM logins WHERE instance = ?", {Int(m_instance)}) ||
+        !Run("DELETE FROM service_instances WHERE instance = ?", {Int(m_instance)}) || !transaction.Commit())
+        return Fault();
+    return kRecordOk;
+}
+
+bool ServiceStore::DeleteSession(const std::string& id)
+{
+    return Run("DELETE FROM competition_connections WHERE session = ?", {Text(id)}) &&
+           Run("DELETE FROM competition_reports WHERE session = ?", {Text(id)}) &&
+           Run("DELETE FROM competitions WHERE id = ?", {Text(id)});
+}
+
+bool ServiceStore::CloseExpired(int64_t now, const CompetitionRules& rules)
+{
+    const int64_t oldest = now - rules.maxAgeSeconds;
+    return Run("DELETE FROM competition_connections WHERE session IN (SELECT id FROM competitions WHERE created < ?)",
+               {Int(oldest)}) &&
+           Run("DELETE FROM competition_reports WHERE session IN (SELECT id FROM competitions WHERE created < ?)",
+               {Int(oldest)}) &&
+           Run("DELETE FROM competitions WHERE created < ?", {Int(oldest)});
+}
+
+int32_t ServiceStore::CreateCompetition(const std::string& id, int32_t creator, int64_t now, const CompetitionRules& rules)
+{
+    if (!m_db) return Fault();
+    SqlTransaction transaction(m_db.get());
+    if (!transaction.Open() || !CloseExpired(now, rules)) return Fault();
+    // The creator's own oldest sessions give way, so that a host's next race always has one;
+    // nobody else's session is touched.
+    std::vector<std::string> own;
+    {
+        SqlUse select(m_db->Prepare("SELECT id FROM competitions WHERE creator = ? ORDER BY created DESC, id"));
+        if (!select) return Fault();
+        select->BindInt(1, creator);
+        while (select->Step() == SqlStep::Row) own.push_back(select->Text(0));
+    }
+    for (size_t i = rules.perAccount > 0 ? rules.perAccount - 1 : 0; i < own.size(); ++i)
+        if (!DeleteSession(own[i])) return Fault();
+    int64_t open = 0;
+    {
+        SqlUse count(m_db->Prepare("SELECT COUNT(*) FROM competitions"));
+        if (!count || count->Step() != SqlStep::Row) return Fault();
+        open = count->Int(0);
+    }
+    if (open >= int64_t(rules.maxSessions))
+        return Refuse(kRecordLimitReached, "the competition sessions are full (" + std::to_string(open) + ")");
+    int64_t changes = 0;
+    if (!Run("INSERT INTO competitions (id, creator, created) VALUES (?, ?, ?) ON CONFLICT (id) DO NOTHING",
+             {Text(id), Int(creator), Int(now)}, &changes))
+        return Fault();
+    // 62^40 ids: a repeat is practically impossible, but it must never merge two races.
+    if (changes != 1) return Refuse(kRecordBadRequest, "that session id is taken");
+    return transaction.Commit() ? kRecordOk : Fault();
+}
+
+int32_t ServiceStore::CompetitionExists(const std::string& id, int64_t now, const CompetitionRules& rules, bool& exists)
+{
+    exists = false;
+    SqlUse select(m_db ? m_db->Prepare("SELECT created FROM competitions WHERE id = ?") : nullptr);
+    if (!select) return Fault();
+    select->BindText(1, id);
+    const SqlStep step = select->Step();
+    if (step == SqlStep::Row) exists = select->Int(0) >= now - rules.maxAgeSeconds;
+    else if (step != SqlStep::Done) return Fault();
+    return kRecordOk;
+}
+
+int32_t ServiceStore::AddCompetitionConnection(const std::string& session, const std::string& connection,
+                                               int32_t account, int64_t now, const CompetitionRules& rules)
+{
+    if (!m_db) return Fault();
+    SqlTransaction transaction(m_db.get());
+    if (!transaction.Open()) return Fault();
+    bool live = false;
+    if (const int32_t result = CompetitionExists(session, now, rules, live); result != kRecordOk) return result;
+    if (!live) return Refuse(kRecordNotFound, "no live competition session");
+    {
+        SqlUse count(m_db->Prepare("SELECT COUNT(*) FROM competition_connections WHERE session = ?"));
+        if (!count) return Fault();
+        count->BindText(1, session);
+        if (count->Step() != SqlStep::Row) return Fault();
+        if (count->Int(0) >= int64_t(rules.maxConnections))
+            return Refuse(kRecordLimitReached, "the session took its most intentions");
+    }
+    int64_t changes = 0;
+    if (!Run("INSERT INTO competition_connections (connection, session, account) VALUES (?, ?, ?) ON CONFLICT "
+             "(connection) DO NOTHING",
+             {Text(connection), Text(session), Int(account)}, &changes))
+        return Fault();
+    if (changes != 1) return Refuse(kRecordBadRequest, "that connection id is taken");
+    return transaction.Commit() ? kRecordOk : Fault();
+}
+
+int32_t ServiceStore::FindCompetitionConnection(const std::string& connection, int32_t& account, std::string& session)
+{
+    SqlUse select(m_db ? m_db->Prepare("SELECT account, session FROM competition_connections WHERE connection = ?")
+                       : nullptr);
+    if (!select) return Fault();
+    select->BindText(1, connection);
+    const SqlStep step = select->Step();
+    if (step == SqlStep::Done) return Refuse(kRecordNotFound, "no such connection id");
+    if (step != SqlStep::Row) return Fault();
+    account = int32_t(select->Int(0));
+    session = select->Text(1);
+    return kRecordOk;
+}
+
+int32_t ServiceStore::CountCompetitions(int64_t now, const CompetitionRules& rules, size_t& count)
+{
+    SqlUse select(m_db ? m_db->Prepare("SELECT COUNT(*) FROM competitions WHERE created >= ?") : nullptr);
+    if (!select) return Fault();
+    select->BindInt(1, now - rules.maxAgeSeconds);
+    if (select->Step() != SqlStep::Row) return Fault();
+    count = size_t(select->Int(0));
+    return kRecordOk;
+}
+
+int32_t ServiceStore::CountCompetitionReports(const std::string& session, size_t& count)
+{
+    SqlUse select(m_db ? m_db->Prepare("SELECT COUNT(*) FROM competition_reports WHERE session = ?") : nullptr);
+    if (!select) return Fault();
+    select->BindText(1, session);
+    if (select->Step() != SqlStep::Row) return Fault();
+    count = size_t(select->Int(0));
+    return kRecordOk;
+}
+
+int32_t ServiceStore::SubmitCompetitionReport(const std::string& session, int32_t account, const std::string& connection,
+                                              const std::string& nick, int64_t now, const CompetitionRules& rules,
+                                              const StatisticsTables::Description& tables,
+                                              const StatisticsTables::Changes& changes)
+{
+    if (!m_db) return Fault();
+    SqlTransaction transaction(m_db.get());
+    if (!transaction.Open()) return Fault();
+    bool live = false;
+    if (const int32_t result = CompetitionExists(session, now, rules, live); result != kRecordOk) return result;
+    if (!live) return Refuse(kRecordNoPermission, "no live competition session");
+    int32_t owner = 0;
+    std::string ownSession;
+    if (FindCompetitionConnection(connection, owner, ownSession) != kRecordOk || owner != account ||
+        ownSession != session)
+        return Refuse(kRecordNoPermission, "the entry's connection id is not the reporter's in this session");
+    {
+        SqlUse racers(m_db->Prepare("SELECT COUNT(DISTINCT account) FROM competition_connections WHERE session = ?"));
+        if (!racers) return Fault();
+        racers->BindText(1, session);
+        if (racers->Step() != SqlStep::Row) return Fault();
+        if (racers->Int(0) < 2) return Refuse(kRecordNoPermission, "a race needs the intentions of two accounts");
+    }
+    int64_t taken = 0;
+    if (!Run("INSERT INTO competition_reports (session, account) VALUES (?, ?) ON CONFLICT (session, account) DO NOTHING",
+             {Text(session), Int(account)}, &taken))
+        return Fault();
+    if (taken != 1) return Refuse(kRecordNoPermission, "the account reported this race already");
+    SqlRecordStore& records = m_records;
+    if (!tables.playerTable.empty()) {
+        if (const int32_t result = records.ChangeOwnerStatistics(tables.playerTable, account, changes.player, &nick);
+            result != kRecordOk)
+            return Refuse(result, records.GetLastError());
+    }
+    if (!tables.gameTable.empty() && !changes.game.empty()) {
+        if (const int32_t result = records.ChangeOwnerStatistics(tables.gameTable, account, changes.game, nullptr);
+            result != kRecordOk)
+            return Refuse(result, records.GetLastError());
+    }
+    return transaction.Commit() ? kRecordOk : Fault();
+}
+
+int32_t ServiceStore::ReadStatistic(const std::string& table, int32_t owner, const std::string& field, int64_t& value)
+{
+    RecordValue v;
+    const int32_t result = m_records.ReadOwnerValue(table, owner, field, v);
+    if (result != kRecordOk) return Refuse(result, m_records.GetLastError());
+    value = v.integer;
+    return kRecordOk;
+}
+
+int32_t ServiceStore::ReadStatisticsNick(const std::string& table, int32_t owner, std::string& nick)
+{
+    RecordValue v;
+    const int32_t result = m_records.ReadOwnerValue(table, owner, kStatisticsNickField, v);
+    if (result != kRecordOk) return Refuse(result, m_records.GetLastError());
+    nick = v.text;
+    return kRecordOk;
+}
+
+int32_t ServiceStore::SetListing(int64_t connection, const Listing& listing)
+{
+    if (!m_db) return Fault();
+    SqlTransaction transaction(m_db.get());
+    if (!transaction.Open()) return Fault();
+    // What this connection listed before, and the account's listing anywhere, give way.
+    if (!Run("DELETE FROM listing_keys WHERE owner IN (SELECT owner FROM listings WHERE instance = ? AND connection = ?)",
+             {Int(m_instance), Int(connection)}) ||
+        !Run("DELETE FROM listings WHERE instance = ? AND connection = ?", {Int(m_instance), Int(connection)}) ||
+        !Run("DELETE FROM listing_keys WHERE owner = ?", {Int(listing.owner)}))
+        return Fault();
+    int64_t made = 0;
+    {
+        SqlUse counter(m_db->Prepare("UPDATE service_counters SET value = value + 1 WHERE name = 'listings' RETURNING value"));
+        if (!counter || counter->Step() != SqlStep::Row) return Fault();
+        made = counter->Int(0);
+    }
+    if (!Run("INSERT INTO listings (owner, instance, connection, port, made) VALUES (?, ?, ?, ?, ?) ON CONFLICT (owner) "
+             "DO UPDATE SET instance = excluded.instance, connection = excluded.connection, port = excluded.port, made = "
+             "excluded.made",
+             {Int(listing.owner), Int(m_instance), Int(connection), Int(listing.gamePort), Int(made)}))
+        return Fault();
+    for (size_t i = 0; i < listing.keys.size(); ++i) {
+        const ListingKey& k = listing.keys[i];
+        if (!Run("INSERT INTO listing_keys (owner, position, id, name, value) VALUES (?, ?, ?, ?, ?)",
+                 {Int(listing.owner), Int(int64_t(i)), Int(k.id), Text(k.name), Text(k.value)}))
+            return Fault();
+    }
+    return transaction.Commit() ? kRecordOk : Fault();
+}
+
+int32_t ServiceStore::RemoveListing(int64_t connection)
+{
+    if (!m_db) return Fault();
+    SqlTransaction transaction(m_db.get());
+    if (!transaction.Open() ||
+        !Run("DELETE FROM listing_keys WHERE owner IN (SELECT owner FROM listings WHERE instance = ? AND connection = ?)",
+             {Int(m_instance), Int(connection)}) ||
+        !Run("DELETE FROM listings WHERE instance = ? AND connection = ?", {Int(m_instance), Int(connection)}) ||
+        !transaction.Commit())
+        return Fault();
+    return kRecordOk;
+}
+
+int32_t ServiceStore::ReadListings(int64_t now, std::vector<Listing>& out)
+{
+    out.clear();
+    SqlUse select(m_db ? m_db->Prepare(
+                             "SELECT l.owner, l.port, k.id, k.name, k.value FROM listings l JOIN service_instances i ON "
+                             "i.instance = l.instance LEFT JOIN listing_keys k ON k.owner = l.owner WHERE i.seen >= ? "
+                             "ORDER BY l.made, k.position")
+                       : nullptr);
+    if (!select) return Fault();
+    select->BindInt(1, now - kInstanceTimeoutSeconds);
+    SqlStep step;
+    while ((step = select->Step()) == SqlStep::Row) {
+        const int32_t owner = int32_t(select->Int(0));
+        if (out.empty() || out.back().owner != owner) {
+            out.emplace_back();
+            out.back().owner = owner;
+            out.back().gamePort = uint16_t(select->Int(1));
+        }
+        const std::string name = select->Text(3);
+        if (!name.empty()) out.back().keys.push_back({uint32_t(select->Int(2)), name, select->Text(4)});
+    }
+    return step == SqlStep::Done ? kRecordOk : Fault();
+}
+
+int32_t ServiceStore::SetPresence(int32_t profileId, const Presence& presence)
+{
+    if (!Run("INSERT INTO presence (profile, status, text, location) VALUES (?, ?, ?, ?) ON CONFLICT (profile) DO UPDATE "
+             "SET status = excluded.status, text = excluded.text, location = excluded.location",
+             {Int(profileId), Int(presence.status), Text(presence.text), Text(presence.location)}))
+        return Fault();
+    return kRecordOk;
+}
+
+int32_t ServiceStore::GetPresence(int32_t profileId, Presence& out)
+{
+    SqlUse select(m_db ? m_db->Prepare("SELECT status, text, location FROM presence WHERE profile = ?") : nullptr);
+    if (!select) return Fault();
+    select->BindInt(1, profileId);
+    const SqlStep step = select->Step();
+    if (step == SqlStep::Done) return Refuse(kRecordNotFound, "no presence");
+    if (step != SqlStep::Row) return Fault();
+    out.status = int32_t(select->Int(0));
+    out.text = select->Text(1);
+    out.location = select->Text(2);
+    return kRecordOk;
+}
+
+int32_t ServiceStore::ClaimLogin(int32_t profileId, int64_t connection, int64_t& generation)
+{
+    if (!m_db) return Fault();
+    SqlTransaction transaction(m_db.get());
+    if (!transaction.Open()) return Fault();
+    {
+        SqlUse counter(m_db->Prepare("UPDATE service_counters SET value = value + 1 WHERE name = 'logins' RETURNING value"));
+        if (!counter || counter->Step() != SqlStep::Row) return Fault();
+        generation = counter->Int(0);
+    }
+    if (!Run("INSERT INTO logins (profile, instance, connection, generation) VALUES (?, ?, ?, ?) ON CONFLICT (profile) "
+             "DO UPDATE SET instance = excluded.instance, connection = excluded.connection, generation = "
+             "excluded.generation",
+             {Int(profileId), Int(m_instance), Int(connection), Int(generation)}) ||
+        !transaction.Commit())
+        return Fault();
+    return kRecordOk;
+}
+
+int32_t ServiceStore::ReleaseLogin(int32_t profileId, int64_t connection)
+{
+    if (!Run("DELETE FROM logins WHERE profile = ? AND instance = ? AND connection = ?",
+             {Int(profileId), Int(m_instance), Int(connection)}))
+        return Fault();
+    return kRecordOk;
+}
+
+int32_t ServiceStore::ReadLoginsSince(int64_t generation, std::vector<LoginClaim>& out)
+{
+    out.clear();
+    SqlUse select(m_db ? m_db->Prepare("SELECT profile, instance, connection, generation FROM logins WHERE generation > ? "
+                                       "ORDER BY generation")
+                       : nullptr);
+    if (!select) return Fault();
+    select->BindInt(1, generation);
+    SqlStep step;
+    while ((step = select->Step()) == SqlStep::Row)
+        out.push_back({int32_t(select->Int(0)), select->Int(1), select->Int(2), select->Int(3)});
+    return step == SqlStep::Done ? kRecordOk : Fault();
+}
+
+} // namespace OnlineService

@@ -1,0 +1,134 @@
+// Everything the online service keeps, in one database that several service processes may
+// share (a SQLite file on one machine, a PostgreSQL server for several): the accounts, the
+// record tables and files, the competition statistics, the competition sessions of the races,
+// the master server's listings, the presence each account set and who is logged in where. A
+// process sees what another wrote as soon as it is committed; the rules (one login per account,
+// once per account and session, the session table's size) hold across all of them.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/onlineservice/AccountStore.h"
+#include "platform/onlineservice/SqlDatabase.h"
+#include "platform/onlineservice/SqlRecordStore.h"
+#include "platform/onlineservice/StatisticsTables.h"
+
+namespace OnlineService {
+
+class ServiceStore {
+public:
+    // How competition sessions are kept.
+    struct CompetitionRules {
+        size_t maxSessions = 1024;    // open at once in all; a full table refuses a new one
+        size_t perAccount = 2;        // open per creator; his oldest gives way to a new one
+        int64_t maxAgeSeconds = 7200; // a session older than this is closed
+        size_t maxConnections = 64;   // intentions one session takes
+    };
+    struct ListingKey {
+        uint32_t id = 0;
+        std::string name;
+        std::string value;
+    };
+    // One reported host of the master server: the account's game on its port.
+    struct Listing {
+        int32_t owner = 0;
+        uint16_t gamePort = 0;
+        std::vector<ListingKey> keys;
+    };
+    struct Presence {
+        int32_t status = 0;
+        std::string text;
+        std::string location;
+    };
+    // A login: the account on a connection of a service process; the generation orders them.
+    struct LoginClaim {
+        int32_t profileId = 0;
+        int64_t instance = 0;
+        int64_t connection = 0;
+        int64_t generation = 0;
+    };
+    // A process that has not said it is alive for this long is gone: its listings and logins
+    // go with it.
+    static constexpr int64_t kInstanceTimeoutSeconds = 30;
+
+    ServiceStore() = default;
+    ~ServiceStore();
+    ServiceStore(const ServiceStore&) = delete;
+    ServiceStore& operator=(const ServiceStore&) = delete;
+
+    // Opens the database at the location (a SQLite file path or a PostgreSQL connection
+    // text), makes what is missing and draws this process's instance id.
+    bool Open(const std::string& location, std::string& error);
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+
+    AccountStore& Accounts() { return m_accounts; }
+    SqlRecordStore& Records() { return m_records; }
+    const std::string& GetLastError() const { return m_lastError; }
+    // This process among the others that share the database.
+    int64_t Instance() const { return m_instance; }
+    const char* Kind() const { return m_db ? m_db->Kind() : ""; }
+
+    // Says this process is alive, and forgets processes that stopped saying so.
+    int32_t Heartbeat(int64_t now);
+    // This process's listings and logins go (it stops).
+    int32_t ForgetInstance();
+
+    // A new session made by the account: refused (kRecordLimitReached) when the table holds
+    // the most live sessions; the creator's own oldest gives way past his share.
+    int32_t CreateCompetition(const std::string& id, int32_t creator, int64_t now, const CompetitionRules& rules);
+    int32_t CompetitionExists(const std::string& id, int64_t now, const CompetitionRules& rules, bool& exists);
+    // A machine's intention in a live session: kRecordNotFound without one, kRecordLimitReached
+    // when the session has taken its most.
+    int32_t AddCompetitionConnection(const std::string& session, const std::string& connection, int32_t account,
+                                     int64_t now, const CompetitionRules& rules);
+    int32_t FindCompetitionConnection(const std::string& connection, int32_t& account, std::string& session);
+    int32_t CountCompetitions(int64_t now, const CompetitionRules& rules, size_t& count);
+    int32_t CountCompetitionReports(const std::string& session, size_t& count);
+    // An account's report in a session, taken whole or not at all: the session is live, the
+    // connection id is the account's there, at least two accounts reported their intention,
+    // and the account has not reported there before; then the statistics change in the same
+    // transaction, the player record with the account's nick. kRecordNoPermission with the
+    // reason when it is refused.
+    int32_t SubmitCompetitionReport(const std::string& session, int32_t account, const std::string& connection,
+                                    const std::string& nick, int64_t now, const CompetitionRules& rules,
+                                    const StatisticsTables::Description& tables, const StatisticsTables::Changes& changes);
+    // A statistics value and the nick of an account's record.
+    int32_t ReadStatistic(const std::string& table, int32_t owner, const std::string& field, int64_t& value);
+    int32_t ReadStatisticsNick(const std::string& table, int32_t owner, std::string& nick);
+
+    // The account's one listing (any other of his goes), made by this process's connection.
+    int32_t SetListing(int64_t connection, const Listing& listing);
+    int32_t RemoveListing(int64_t connection);
+    // The listings of live processes, in the order they were made.
+    int32_t ReadListings(int64_t now, std::vector<Listing>& out);
+
+    int32_t SetPresence(int32_t profileId, const Presence& presence);
+    int32_t GetPresence(int32_t profileId, Presence& out);
+
+    // The account is logged in on this process's connection now; any earlier login of it,
+    // here or in another process, is no longer. The claim's generation comes back.
+    int32_t ClaimLogin(int32_t profileId, int64_t connection, int64_t& generation);
+    int32_t ReleaseLogin(int32_t profileId, int64_t connection);
+    // Logins claimed after that generation, oldest first.
+    int32_t ReadLoginsSince(int64_t generation, std::vector<LoginClaim>& out);
+
+private:
+    bool MakeTables(std::string& error);
+    // Sessions older than the rules allow go, with their connections and reports.
+    bool CloseExpired(int64_t now, const CompetitionRules& rules);
+    bool DeleteSession(const std::string& id);
+    bool Run(const std::string& sql, const std::vector<RecordValue>& values, int64_t* changes = nullptr);
+    int32_t Fault();
+    int32_t Refuse(int32_t result, std::string reason);
+
+    std::unique_ptr<SqlDatabase> m_db;
+    AccountStore m_accounts;
+    SqlRecordStore m_records;
+    int64_t m_instance = 0;
+    std::string m_lastError;
+};
+
+} // namespace OnlineService

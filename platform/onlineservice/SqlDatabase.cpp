@@ -1,0 +1,31 @@
+// Which back end a database location names.
+#include "platform/onlineservice/SqlDatabase.h"
+
+#include "platform/onlineservice/PostgresDatabase.h"
+#include "platform/onlineservice/SqliteDatabase.h"
+
+namespace OnlineService {
+
+bool SqlDatabase::IsPostgresLocation(const std::string& location)
+{
+    return location.rfind("postgresql:", 0) == 0 || location.rfind("postgres:", 0) == 0 ||
+           location.find("dbname=") != std::string::npos || location.find("host=") != std::string::npos;
+}
+
+std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& location, std::string& error)
+{
+    if (location.empty()) {
+        error = "no database named";
+        return nullptr;
+    }
+    if (IsPostgresLocation(location)) {
+        auto db = std::make_unique<PostgresDatabase>();
+        if (!db->Open(location, error)) return nullptr;
+        return db;
+    }
+    auto db = std::make_unique<SqliteDatabase>();
+    if (!db->Open(location, error)) return nullptr;
+    return db;
+}
+
+} // namespace OnlineService

@@ -1,0 +1,266 @@
+// Everything the service keeps, in one database that several service processes share, on
+// both back ends: competition sessions (a share per account, age, a full table), reports
+// taken once per account and session with two accounts' intentions, statistics changed
+// exactly however many connections write, listings one per account, logins seen across
+// connections, and what an account may store.
+#include "platform/onlineservice/ServiceStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "cmake/TestTempFolder.h"
+#include "platform/onlineservice/tests/PostgresTestServer.h"
+
+using namespace OnlineService;
+
+namespace {
+
+constexpr int64_t kNow = 1700000000;
+
+class ServiceStoreTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam()) {
+            std::string why;
+            m_location = pgtest::FreshDatabase(why);
+            if (m_location.empty()) GTEST_SKIP() << "no PostgreSQL: " << why;
+        } else {
+            m_location = QelTest::TempFolder() + "store" + std::to_string(++s_databases) + ".db";
+            std::filesystem::remove(m_location);
+        }
+        std::string error;
+        ASSERT_TRUE(m_store.Open(m_location, error)) << error;
+    }
+    // Another service process's connection to the same database.
+    void OpenOther(ServiceStore& other)
+    {
+        std::string error;
+        ASSERT_TRUE(other.Open(m_location, error)) << error;
+    }
+    static StatisticsTables::Description Tables()
+    {
+        StatisticsTables::Description d;
+        d.playerTable = "PlayerStats";
+        d.gameTable = "GameStats";
+        return d;
+    }
+    static StatisticsTables::Changes Points(int64_t points)
+    {
+        StatisticsTables::Changes c;
+        c.player = {{"STAT_POINTS_ALL", points, false}, {"STAT_LONGEST_JUMP_ALL", points, true}};
+        c.game = {{"STAT_G_GAMES_PLAYED", 1, false}};
+        return c;
+    }
+    int64_t Statistic(const char* table, int32_t owner, const char* field)
+    {
+        int64_t value = -999;
+        EXPECT_EQ(m_store.ReadStatistic(table, owner, field, value), kRecordOk) << m_store.GetLastError();
+        return value;
+    }
+
+    std::string m_location;
+    ServiceStore m_store;
+    static inline int s_databases = 0;
+};
+
+std::string Id(char c, int n)
+{
+    std::string id(40, c);
+    id.replace(0, std::to_string(n).size(), std::to_string(n));
+    return id;
+}
+
+} // namespace
+
+TEST_P(ServiceStoreTest, AnAccountKeepsItsShareOfSessionsAndAFullTableRefusesTheCreatorNotOthers)
+{
+    ServiceStore::CompetitionRules rules;
+    rules.maxSessions = 4;
+    rules.perAccount = 2;
+    rules.maxAgeSeconds = 100;
+    // One account's creates replace its own oldest only.
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(m_store.CreateCompetition(Id('a', i), 7, kNow + i, rules), kRecordOk);
+    size_t count = 0;
+    ASSERT_EQ(m_store.CountCompetitions(kNow + 6, rules, count), kRecordOk);
+    EXPECT_EQ(count, 2u);
+    bool exists = true;
+    ASSERT_EQ(m_store.CompetitionExists(Id('a', 0), kNow + 6, rules, exists), kRecordOk);
+    EXPECT_FALSE(exists);
+    ASSERT_EQ(m_store.CompetitionExists(Id('a', 5), kNow + 6, rules, exists), kRecordOk);
+    EXPECT_TRUE(exists);
+
+    // The host's session stands while others fill the table; the next creator is refused.
+    ASSERT_EQ(m_store.CreateCompetition(Id('b', 0), 8, kNow + 7, rules), kRecordOk);
+    ASSERT_EQ(m_store.CreateCompetition(Id('c', 0), 9, kNow + 7, rules), kRecordOk);
+    EXPECT_EQ(m_store.CreateCompetition(Id('d', 0), 10, kNow + 8, rules), kRecordLimitReached);
+    ASSERT_EQ(m_store.CompetitionExists(Id('b', 0), kNow + 8, rules, exists), kRecordOk);
+    EXPECT_TRUE(exists);
+    // An id made twice never merges two races.
+    EXPECT_NE(m_store.CreateCompetition(Id('c', 0), 7, kNow + 8, rules), kRecordOk);
+
+    // Sessions past their age close, with their intentions, and make room.
+    ASSERT_EQ(m_store.AddCompetitionConnection(Id('b', 0), Id('x', 1), 8, kNow + 8, rules), kRecordOk);
+    ASSERT_EQ(m_store.CompetitionExists(Id('b', 0), kNow + 108, rules, exists), kRecordOk);
+    EXPECT_FALSE(exists);
+    EXPECT_EQ(m_store.AddCompetitionConnection(Id('b', 0), Id('x', 2), 9, kNow + 108, rules), kRecordNotFound);
+    EXPECT_EQ(m_store.CreateCompetition(Id('d', 0), 10, kNow + 108, rules), kRecordOk);
+    int32_t account = 0;
+    std::string session;
+    EXPECT_EQ(m_store.FindCompetitionConnection(Id('x', 1), account, session), kRecordNotFound);
+}
+
+TEST_P(ServiceStoreTest, AReportCountsOncePerAccountAndSessionAndOnlyWithTwoRacers)
+{
+    ServiceStore::CompetitionRules rules;
+    ASSERT_EQ(m_store.CreateCompetition(Id('s', 1), 7, kNow, rules), kRecordOk);
+    ASSERT_EQ(m_store.AddCompetitionConnection(Id('s', 1), Id('h', 1), 7, kNow, rules), kRecordOk);
+    // Alone in the session: no race to count.
+    EXPECT_EQ(m_store.SubmitCompetitionReport(Id('s', 1), 7, Id('h', 1), "host", kNow, rules, Tables(), Points(5)),
+              kRecordNoPermission);
+    // The same account's second intention is no second racer.
+    ASSERT_EQ(m_store.AddCompetitionConnection(Id('s', 1), Id('h', 2), 7, kNow, rules), kRecordOk);
+    EXPECT_EQ(m_store.SubmitCompetitionReport(Id('s', 1), 7, Id('h', 1), "host", kNow, rules, Tables(), Points(5)),
+              kRecordNoPermission);
+    ASSERT_EQ(m_store.AddCompetitionConnection(Id('s', 1), Id('g', 1), 9, kNow, rules), kRecordOk);
+    // Another account's connection id is not the reporter's.
+    EXPECT_EQ(m_store.SubmitCompetitionReport(Id('s', 1), 7, Id('g', 1), "host", kNow, rules, Tables(), Points(5)),
+              kRecordNoPermission);
+    EXPECT_EQ(m_store.SubmitCompetitionReport(Id('s', 1), 7, Id('h', 1), "host", kNow, rules, Tables(), Points(5)),
+              kRecordOk);
+    EXPECT_EQ(m_store.SubmitCompetitionReport(Id('s', 1), 7, Id('h', 2), "host", kNow, rules, Tables(), Points(5)),
+              kRecordNoPermission)
+        << "once per account and session";
+    EXPECT_EQ(m_store.SubmitCompetitionReport(Id('s', 1), 9, Id('g', 1), "guest", kNow, rules, Tables(), Points(3)),
+              kRecordOk);
+    size_t reports = 0;
+    ASSERT_EQ(m_store.CountCompetitionReports(Id('s', 1), reports), kRecordOk);
+    EXPECT_EQ(reports, 2u);
+    EXPECT_EQ(Statistic("PlayerStats", 7, "STAT_POINTS_ALL"), 5);
+    EXPECT_EQ(Statistic("PlayerStats", 9, "STAT_POINTS_ALL"), 3);
+    EXPECT_EQ(Statistic("GameStats", 7, "STAT_G_GAMES_PLAYED"), 1);
+    std::string nick;
+    ASSERT_EQ(m_store.ReadStatisticsNick("PlayerStats", 9, nick), kRecordOk);
+    EXPECT_EQ(nick, "guest");
+    // A session past its age takes no report.
+    EXPECT_EQ(m_store.SubmitCompetitionReport(Id('s', 1), 9, Id('g', 1), "guest", kNow + rules.maxAgeSeconds + 1, rules,
+                                              Tables(), Points(3)),
+              kRecordNoPermission);
+}
+
+TEST_P(ServiceStoreTest, StatisticsWrittenThroughTwoConnectionsAtOnceSumExactly)
+{
+    ServiceStore other;
+    OpenOther(other);
+    if (HasFatalFailure()) return;
+    constexpr int kEach = 40;
+    auto write = [](ServiceStore* store, int64_t points, int* failures) {
+        for (int i = 0; i < kEach; ++i)
+            if (store->Records().ChangeOwnerStatistics("PlayerStats", 7, {{"STAT_POINTS_ALL", points, false}}, nullptr) !=
+                kRecordOk)
+                ++*failures;
+    };
+    int failures[2] = {};
+    std::thread a(write, &m_store, 1, &failures[0]);
+    std::thread b(write, &other, 100, &failures[1]);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures[0] + failures[1], 0) << m_store.Records().GetLastError() << " " << other.Records().GetLastError();
+    EXPECT_EQ(Statistic("PlayerStats", 7, "STAT_POINTS_ALL"), kEach * 101);
+    // A stored sum at its limit stays there.
+    ASSERT_EQ(m_store.Records().ChangeOwnerStatistics("PlayerStats", 8, {{"STAT_POINTS_ALL", INT64_MAX - 1, false}},
+                                                      nullptr),
+              kRecordOk);
+    ASSERT_EQ(m_store.Records().ChangeOwnerStatistics("PlayerStats", 8, {{"STAT_POINTS_ALL", 100, false}}, nullptr),
+              kRecordOk);
+    EXPECT_EQ(Statistic("PlayerStats", 8, "STAT_POINTS_ALL"), INT64_MAX);
+}
+
+TEST_P(ServiceStoreTest, AnAccountListsOneHostAndAStoppedProcessListsNone)
+{
+    ServiceStore other;
+    OpenOther(other);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(m_store.Heartbeat(kNow), kRecordOk);
+    ASSERT_EQ(other.Heartbeat(kNow), kRecordOk);
+    ASSERT_EQ(m_store.SetListing(1, {7, 3658, {{51, "gamemode", "3"}, {52, "hostname", "Forest"}}}), kRecordOk);
+    ASSERT_EQ(other.SetListing(1, {9, 3659, {{51, "gamemode", "4"}}}), kRecordOk);
+    // The same account listing again, from another connection, replaces its listing.
+    ASSERT_EQ(m_store.SetListing(2, {7, 3660, {{51, "gamemode", "5"}}}), kRecordOk);
+    std::vector<ServiceStore::Listing> listed;
+    ASSERT_EQ(m_store.ReadListings(kNow, listed), kRecordOk);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].owner, 9);
+    EXPECT_EQ(listed[1].owner, 7);
+    EXPECT_EQ(listed[1].gamePort, 3660);
+    ASSERT_EQ(listed[1].keys.size(), 1u);
+    EXPECT_EQ(listed[1].keys[0].value, "5");
+
+    // A process that stops saying it is alive takes its listings along.
+    ASSERT_EQ(m_store.Heartbeat(kNow + ServiceStore::kInstanceTimeoutSeconds + 1), kRecordOk);
+    ASSERT_EQ(m_store.ReadListings(kNow + ServiceStore::kInstanceTimeoutSeconds + 1, listed), kRecordOk);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].owner, 7);
+    ASSERT_EQ(m_store.RemoveListing(2), kRecordOk);
+    ASSERT_EQ(m_store.ReadListings(kNow + ServiceStore::kInstanceTimeoutSeconds + 1, listed), kRecordOk);
+    EXPECT_TRUE(listed.empty());
+}
+
+TEST_P(ServiceStoreTest, ALoginClaimedInOneProcessIsSeenByTheOtherAndPresenceIsShared)
+{
+    ServiceStore other;
+    OpenOther(other);
+    if (HasFatalFailure()) return;
+    int64_t first = 0, second = 0;
+    ASSERT_EQ(m_store.ClaimLogin(7, 1, first), kRecordOk);
+    ASSERT_EQ(other.ClaimLogin(7, 4, second), kRecordOk);
+    EXPECT_GT(second, first);
+    std::vector<ServiceStore::LoginClaim> claims;
+    ASSERT_EQ(m_store.ReadLoginsSince(first, claims), kRecordOk);
+    ASSERT_EQ(claims.size(), 1u);
+    EXPECT_EQ(claims[0].profileId, 7);
+    EXPECT_EQ(claims[0].instance, other.Instance());
+    EXPECT_EQ(claims[0].connection, 4);
+    EXPECT_NE(other.Instance(), m_store.Instance());
+    // A release by a login that is no longer the account's changes nothing.
+    ASSERT_EQ(m_store.ReleaseLogin(7, 1), kRecordOk);
+    ASSERT_EQ(m_store.ReadLoginsSince(0, claims), kRecordOk);
+    EXPECT_EQ(claims.size(), 1u);
+
+    ASSERT_EQ(other.SetPresence(7, {1, "Racing", "Forest"}), kRecordOk);
+    ServiceStore::Presence presence;
+    ASSERT_EQ(m_store.GetPresence(7, presence), kRecordOk);
+    EXPECT_EQ(presence.text, "Racing");
+    EXPECT_EQ(m_store.GetPresence(8, presence), kRecordNotFound);
+}
+
+TEST_P(ServiceStoreTest, AnAccountsTablesFilesAndBytesHaveTheirMost)
+{
+    SqlRecordStore& records = m_store.Records();
+    StorageQuotas quotas;
+    quotas.tables = 2;
+    quotas.files = 3;
+    quotas.bytes = 1000;
+    records.SetQuotas(quotas);
+    int32_t id = 0;
+    RecordValue score;
+    score.name = "score";
+    score.integer = 1;
+    ASSERT_EQ(records.Create("One", 7, {score}, id), kRecordOk);
+    ASSERT_EQ(records.Create("Two", 7, {score}, id), kRecordOk);
+    EXPECT_EQ(records.Create("Three", 7, {score}, id), kRecordLimitReached) << "a third table of his own";
+    EXPECT_EQ(records.Create("Three", 8, {score}, id), kRecordOk) << "another account's first";
+    EXPECT_EQ(records.Create("Three", 7, {score}, id), kRecordOk) << "a table somebody else made";
+
+    ASSERT_EQ(records.StoreFile(7, "a", "", std::vector<uint8_t>(600), id), kRecordOk);
+    EXPECT_EQ(records.StoreFile(7, "b", "", std::vector<uint8_t>(401), id), kRecordLimitReached) << "past the bytes";
+    ASSERT_EQ(records.StoreFile(7, "b", "", std::vector<uint8_t>(400), id), kRecordOk);
+    ASSERT_EQ(records.StoreFile(7, "c", "", {}, id), kRecordOk);
+    EXPECT_EQ(records.StoreFile(7, "d", "", {}, id), kRecordLimitReached) << "past the files";
+    EXPECT_EQ(records.StoreFile(8, "d", "", std::vector<uint8_t>(1000), id), kRecordOk) << "another account's own";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ServiceStoreTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "PostgreSQL" : "SQLite"; });
