@@ -227,7 +227,8 @@ TEST(AcademyRecord, TheShippedObjectiveTestUnlocksItsChallengeWhenItsConditionHo
 
     {
         MainMenuConfig config(MainMenuConfig::GameSettingsView{});
-        ASSERT_EQ(config.GetChallengeStates()->Array.Count(), 1u);
+        // One state per shipped challenge, in the database's order: braking, then cornering.
+        ASSERT_EQ(config.GetChallengeStates()->Array.Count(), 2u);
         config.GetChallengeStates()->Array[0].Status = UnlockStatus::Locked;
         EXPECT_FALSE(test.IsUnlocked());
         EXPECT_FALSE(test.Check()) << "no race finished yet";
@@ -236,6 +237,7 @@ TEST(AcademyRecord, TheShippedObjectiveTestUnlocksItsChallengeWhenItsConditionHo
         EXPECT_TRUE(GameData::IsChallengeUnlocked(CObjectId("CHALLENGE_BRAKING")));
         EXPECT_TRUE(test.IsUnlocked());
         EXPECT_FALSE(test.Check()) << "unlocked once";
+        EXPECT_TRUE(GameData::IsChallengeLocked(CObjectId("CHALLENGE_CORNERING"))) << "the other challenge stays as it was";
     }
     DB::DestroyDatabase();
 }

@@ -31,8 +31,10 @@ void CategorySelectionController::OnActivate()
 {
     BuildCategoryList();
     if (const IPlayerChoices* choices = FrontEnd::GetModule<IPlayerChoices>(*this)) {
+        // No category chosen yet: the highlight stays where it is rather than go to a card
+        // without a key.
         const ZUN::CObjectId chosen = choices->GetTeamCategoryKey();
-        for (size_t i = 0; i < m_list.Category.Count(); ++i)
+        for (size_t i = 0; !chosen.IsEmpty() && i < m_list.Category.Count(); ++i)
             if (m_list.Category[i].Key.IsEqual(chosen)) {
                 m_iCurrent = int32_t(i);
                 break;

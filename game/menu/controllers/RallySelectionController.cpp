@@ -33,7 +33,7 @@ RallySelectionController::RallySelectionController(Widgets::View* page, ZUN::CXR
     m_published.Publish(kListName, &m_rallies);
     if (const IPlayerChoices* choices = FrontEnd::GetModule<IPlayerChoices>(*this)) {
         const ZUN::CObjectId chosen = choices->GetRallyKey();
-        for (size_t i = 0; i < m_rallies.Rally.Count(); ++i)
+        for (size_t i = 0; !chosen.IsEmpty() && i < m_rallies.Rally.Count(); ++i)
             if (m_rallies.Rally[i].Key.IsEqual(chosen)) {
                 m_iCurrentRally = int32_t(i);
                 m_iInitialFocus = int32_t(i);

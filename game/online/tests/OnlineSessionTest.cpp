@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -904,7 +905,10 @@ private:
 
 TEST_F(HostStageChoice, OnlyTheHostWithTheRandomPolicyDrawsAStageOfAnAvailableRally)
 {
-    const std::vector<uint32_t> stages = {Fold("TRACK_TEST_UP"), Fold("TRACK_TEST_SSS"), Fold("TRACK_TEST_DOWN")};
+    // The shipped available rallies, each with its own stages.
+    const std::map<uint32_t, std::vector<uint32_t>> stagesOf = {
+        {Fold("RALLY_SAMPLE"), {Fold("TRACK_TEST_UP"), Fold("TRACK_TEST_SSS"), Fold("TRACK_TEST_DOWN")}},
+        {Fold("RALLY_SAMPLE_COAST"), {Fold("TRACK_COAST_OPEN"), Fold("TRACK_COAST_LOCKED"), Fold("TRACK_COAST_SSS")}}};
     std::set<uint32_t> drawn;
     for (int i = 0; i < 24; ++i) {
         Machine host(kHost, {{kHost, false}});
@@ -912,9 +916,11 @@ TEST_F(HostStageChoice, OnlyTheHostWithTheRandomPolicyDrawsAStageOfAnAvailableRa
         ASSERT_TRUE(session.GetMatchData().SetUInt("policy", 0));
         const size_t changes = host.events.Count(OnlineSessionBase::kEventMatchDataChanged);
         session.GetCurrentHelper()->ChooseNextStage();
-        EXPECT_EQ(session.GetMatchData().GetVariant("rally").GetUInt(), Fold("RALLY_SAMPLE"));
+        const uint32_t rally = session.GetMatchData().GetVariant("rally").GetUInt();
+        const auto stages = stagesOf.find(rally);
+        ASSERT_NE(stages, stagesOf.end()) << "an available rally: " << rally;
         const uint32_t track = session.GetMatchData().GetVariant("track").GetUInt();
-        EXPECT_NE(std::find(stages.begin(), stages.end(), track), stages.end());
+        EXPECT_NE(std::find(stages->second.begin(), stages->second.end(), track), stages->second.end()) << "a stage of that rally";
         EXPECT_EQ(host.events.Count(OnlineSessionBase::kEventMatchDataChanged), int32_t(changes + 1)) << "told once";
         drawn.insert(track);
     }
@@ -939,12 +945,19 @@ TEST_F(HostStageChoice, OnlyTheHostWithTheRandomPolicyDrawsAStageOfAnAvailableRa
 
 TEST_F(HostStageChoice, ASuperSpecialEventDrawsASuperSpecialStageAndARallyRunsOnInItsOwnStages)
 {
-    Machine special(kHost, {{kHost, false}}, 104);
-    CXR_OnlineSession& specialSession = special.ReachLobby();
-    ASSERT_TRUE(specialSession.GetMatchData().SetUInt("policy", 0));
-    specialSession.GetCurrentHelper()->ChooseNextStage();
-    EXPECT_EQ(specialSession.GetMatchData().GetVariant("track").GetUInt(), Fold("TRACK_TEST_SSS"));
-    EXPECT_EQ(specialSession.GetMatchData().GetVariant("rally").GetUInt(), Fold("RALLY_SAMPLE"));
+    // The shipped super special stages, each with the rally that runs it.
+    const std::map<uint32_t, uint32_t> rallyOf = {{Fold("TRACK_TEST_SSS"), Fold("RALLY_SAMPLE")},
+                                                  {Fold("TRACK_COAST_SSS"), Fold("RALLY_SAMPLE_COAST")}};
+    for (int i = 0; i < 24; ++i) {
+        Machine special(kHost, {{kHost, false}}, 104);
+        CXR_OnlineSession& specialSession = special.ReachLobby();
+        ASSERT_TRUE(specialSession.GetMatchData().SetUInt("policy", 0));
+        specialSession.GetCurrentHelper()->ChooseNextStage();
+        const uint32_t track = specialSession.GetMatchData().GetVariant("track").GetUInt();
+        const auto rally = rallyOf.find(track);
+        ASSERT_NE(rally, rallyOf.end()) << "a super special stage: " << track;
+        EXPECT_EQ(specialSession.GetMatchData().GetVariant("rally").GetUInt(), rally->second) << "with its own rally";
+    }
 
     // A rally past its first race keeps its rally; its stages are drawn.
     Machine rally(kHost, {{kHost, false}}, 102);
@@ -1196,7 +1209,8 @@ TEST_F(LobbyVoting, TheOptionsAreTheMatchsRalliesTheRallysStagesOrEverySuperSpec
     SetMatch(session, 1, "RALLY_SAMPLE", "RANDOM_TRACK");
     std::vector<int32_t> options;
     session.GetVotingManager().CollectOptions(OLVotingManager::kKindRally, options);
-    EXPECT_EQ(options, (std::vector<int32_t>{int32_t(Fold("RALLY_SAMPLE"))})) << "only the available rallies";
+    EXPECT_EQ(options, (std::vector<int32_t>{int32_t(Fold("RALLY_SAMPLE")), int32_t(Fold("RALLY_SAMPLE_COAST"))}))
+        << "only the available rallies";
     session.GetVotingManager().CollectOptions(OLVotingManager::kKindStage, options);
     EXPECT_EQ(options, (std::vector<int32_t>{int32_t(Fold("TRACK_TEST_UP")), int32_t(Fold("TRACK_TEST_SSS")),
                                              int32_t(Fold("TRACK_TEST_DOWN"))}));
@@ -1205,7 +1219,7 @@ TEST_F(LobbyVoting, TheOptionsAreTheMatchsRalliesTheRallysStagesOrEverySuperSpec
     CXR_OnlineSession& specialSession = special.ReachLobby();
     SetMatch(specialSession, 1, "INVALID_RALLY", "RANDOM_TRACK");
     specialSession.GetVotingManager().CollectOptions(OLVotingManager::kKindStage, options);
-    EXPECT_EQ(options, (std::vector<int32_t>{int32_t(Fold("TRACK_TEST_SSS"))}));
+    EXPECT_EQ(options, (std::vector<int32_t>{int32_t(Fold("TRACK_TEST_SSS")), int32_t(Fold("TRACK_COAST_SSS"))}));
 }
 
 TEST_F(LobbyVoting, ARallyVoteThenAStageVoteRunOnBothMachinesAndTheHostWritesTheWinners)
@@ -1227,7 +1241,7 @@ TEST_F(LobbyVoting, ARallyVoteThenAStageVoteRunOnBothMachinesAndTheHostWritesThe
     hostVoting.StartVote();
     ASSERT_NE(hostVoting.GetTask(OLVotingManager::kKindRally), nullptr);
     EXPECT_EQ(hostVoting.GetTask(OLVotingManager::kKindRally)->GetOptions(),
-              (std::vector<int32_t>{int32_t(Fold("RALLY_SAMPLE"))}));
+              (std::vector<int32_t>{int32_t(Fold("RALLY_SAMPLE")), int32_t(Fold("RALLY_SAMPLE_COAST"))}));
     hostVoting.StartNextVote();
     match.Pump();
     EXPECT_EQ(hostVoting.GetCurrentKind(), OLVotingManager::kKindRally);

@@ -1,6 +1,6 @@
 // A copy of the sample installation, in the test's own folder, whose database gives online
-// names to its rally ("Sample") and its three stages ("TestUp", "TestDown", "TestSSS"): the
-// names the online stage keys are made of.
+// names to its rallies ("Sample", "Coast") and their stages ("TestUp", "TestDown", "TestSSS";
+// "CoastOpen", "CoastLocked", "CoastSSS"): the names the online stage keys are made of.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -33,10 +33,14 @@ inline std::string NamedInstallation(const char* folder)
         }
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     };
-    edit("DB_Rallies.xml", {{"<Rally Key=\"RALLY_SAMPLE\">", "<GameSpyName>Sample</GameSpyName>"}});
+    edit("DB_Rallies.xml", {{"<Rally Key=\"RALLY_SAMPLE\">", "<GameSpyName>Sample</GameSpyName>"},
+                            {"<Rally Key=\"RALLY_SAMPLE_COAST\">", "<GameSpyName>Coast</GameSpyName>"}});
     edit("DB_Tracks.xml", {{"<Track key=\"TRACK_TEST_UP\">", "<GameSpyName>TestUp</GameSpyName>"},
                            {"<Track key=\"TRACK_TEST_DOWN\">", "<GameSpyName>TestDown</GameSpyName>"},
-                           {"<Track key=\"TRACK_TEST_SSS\">", "<GameSpyName>TestSSS</GameSpyName>"}});
+                           {"<Track key=\"TRACK_TEST_SSS\">", "<GameSpyName>TestSSS</GameSpyName>"},
+                           {"<Track key=\"TRACK_COAST_OPEN\">", "<GameSpyName>CoastOpen</GameSpyName>"},
+                           {"<Track key=\"TRACK_COAST_LOCKED\">", "<GameSpyName>CoastLocked</GameSpyName>"},
+                           {"<Track key=\"TRACK_COAST_SSS\">", "<GameSpyName>CoastSSS</GameSpyName>"}});
     return root.string();
 }
 

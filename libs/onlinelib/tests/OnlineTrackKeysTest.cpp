@@ -113,6 +113,9 @@ TEST_F(TrackKeys, ARebuildKeysTheInstalledAndTheOnlineStagesAndFindsThemBack)
         {"Sample_TestUp", Folded("TRACK_TEST_UP")},
         {"Sample_TestDown", Folded("TRACK_TEST_DOWN")},
         {"Sample_TestSSS", Folded("TRACK_TEST_SSS")},
+        {"Coast_CoastOpen", Folded("TRACK_COAST_OPEN")},
+        {"Coast_CoastLocked", Folded("TRACK_COAST_LOCKED")},
+        {"Coast_CoastSSS", Folded("TRACK_COAST_SSS")},
         {"Far_Hill", Folded("TRACK_FAR")},
         {"Far_Near", Folded("TRACK_NEAR")},
         {"Lone", Folded("TRACK_LONE")},
@@ -153,19 +156,19 @@ TEST_F(TrackKeys, EachRallyGetsItsGhostTableOnceFromTheTemplate)
     ASSERT_NE(ghostTemplate, nullptr);
     TakeTable();
     ONLINE::RebuildTrackKeys();
-    EXPECT_EQ(tables.GetTableCount(), shipped + 2) << "one for the installed rally, one for the online one";
-    for (const char* alias : {"GHOST_Sample", "GHOST_Far"}) {
+    EXPECT_EQ(tables.GetTableCount(), shipped + 3) << "one for each installed rally, one for the online one";
+    for (const char* alias : {"GHOST_Sample", "GHOST_Coast", "GHOST_Far"}) {
         const NET::AtlasTable* table = tables.FindTableByAlias(alias);
         ASSERT_NE(table, nullptr) << alias;
         EXPECT_STREQ(table->GetName(), alias);
         EXPECT_EQ(ONLINE::StatKeys::GetGhostTableId(alias + 6), table->GetId()) << "found by the rally's name";
     }
     ONLINE::RebuildTrackKeys();
-    EXPECT_EQ(tables.GetTableCount(), shipped + 2) << "a table that stands is not made again";
+    EXPECT_EQ(tables.GetTableCount(), shipped + 3) << "a table that stands is not made again";
 
     EXPECT_FALSE(ONLINE::AddGhostTable("RALLY_SAMPLE")) << "the shipped description has \"GHOST_RALLY_SAMPLE\"";
     EXPECT_FALSE(ONLINE::AddGhostTable("")) << "a rally without a name has none";
-    EXPECT_EQ(tables.GetTableCount(), shipped + 2);
+    EXPECT_EQ(tables.GetTableCount(), shipped + 3);
 }
 
 TEST_F(TrackKeys, WithoutTheGhostTemplateNoGhostTableIsMade)

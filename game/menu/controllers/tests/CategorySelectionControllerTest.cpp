@@ -34,6 +34,15 @@ public:
     }
 };
 
+// A mode with no player choices of its own nor from the controllers below it.
+class NoChoicesMode : public CMacroController {
+public:
+    IModule* GetModule(const ZUN::TypeDescriptor& type) const override
+    {
+        return type.IsA(IPlayerChoices::kType) ? nullptr : CMacroController::GetModule(type);
+    }
+};
+
 } // namespace
 
 using EventSetupTest::EventSetupPages;
@@ -69,6 +78,7 @@ TEST_F(EventSetupPages, ThreeBrandsFillThreeRowsAndTheLastShowsASecondLater)
     page.OnActivate();
     ASSERT_EQ(page.GetCategories().Category.Count(), 5u);
     EXPECT_EQ(views.bar.Buttons.GetCount(), 5u);
+    EXPECT_EQ(page.GetCurrentIndex(), 0) << "no category chosen: the first, not a card without a key";
     EXPECT_TRUE(page.IsBrandClipPending()) << "the first category's brands, at once";
 
     page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(2),
@@ -106,8 +116,10 @@ TEST_F(EventSetupPages, OnlyAnOpenCategoryIsPickedAndFiresItsLabel)
     EXPECT_EQ(flow.labels[0], "CATEGORY_SELECTED");
     EXPECT_TRUE(page.GetSelectedCategory().IsEmpty()) << "outside the career the choice goes to the player's choices";
 
-    // Without the player's choices nothing is picked.
-    CMacroController bare;
+    // Without the player's choices nothing is picked. (A mode made now stands above the
+    // fixture's owner on the controller stack, whose choices its look-up would reach: this
+    // one keeps the look-up of the choices to itself.)
+    NoChoicesMode bare;
     ThreeBrandsPage alone(nullptr, &registry, &flow, &bare);
     alone.OnActivate();
     alone.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(0), {});
