@@ -6,6 +6,7 @@
 #include <atomic>
 #include <unordered_set>
 #include <cmath>
+#include <mutex>
 #include <utility>
 
 #include "libs/genericlib/Memory.h"
@@ -249,8 +250,15 @@ void CGameWorld::RemoveThreadSyncs()
     m_pThreadWorldData = nullptr;
 }
 
+namespace {
+// The cockpit request is made by the race's set-up on the loading thread as well as on the
+// main one, and taken at the world's synchronisation on the main thread.
+std::mutex s_cockpitRequestLock;
+} // namespace
+
 void CGameWorld::SetCockpitView(bool inside)
 {
+    std::lock_guard<std::mutex> guard(s_cockpitRequestLock);
     const int request = inside ? 1 : 0;
     if (request == m_iCockpitRequest) return;
     m_iCockpitRequest = request;
@@ -260,6 +268,7 @@ void CGameWorld::SetCockpitView(bool inside)
 
 void CGameWorld::ApplyCockpitView()
 {
+    std::lock_guard<std::mutex> guard(s_cockpitRequestLock);
     if (!m_bCockpitPending || m_iCockpitRequest == -1) return;
     m_bCockpitPending = false;
     // Inside, the cockpit's own lighting records light the car's interior.

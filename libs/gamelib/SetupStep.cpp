@@ -1,6 +1,7 @@
 #include "libs/gamelib/SetupStep.h"
 
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "libs/gamelib/ChallengeRules.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Markers.h"
+#include "libs/renderlib/world/WorldResourceLock.h"
 #include "libs/gamelib/PhyFileObjects.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceData.h"
@@ -86,8 +88,11 @@ std::string BaseName(const std::string& path)
     return name;
 }
 
+// Run on the loading thread while the main one may be merging loaded lists into the world:
+// the world's list lock is held for the look-up.
 ZUN::ITexture* FindWorldTexture(ZUN::CWorld& world, const std::string& name)
 {
+    std::lock_guard<std::mutex> guard(RenderLib::WorldResourceListLock());
     const uint64_t id = ZUN::Hash64(name.data(), name.size());
     ZUN::TManager<ZUN::ITexture>& textures = world.GetTextureManager();
     for (size_t i = 0; i < textures.GetSize(); ++i)

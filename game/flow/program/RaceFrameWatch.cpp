@@ -10,6 +10,7 @@
 #include "game/flow/modules/IResources3dModule.h"
 #include "game3d/graphic_component/cockpit/BoxCameraMng.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "game3d/resources/WorkingThread.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
 #include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "libs/gamelib/BaseVehicle.h"
@@ -194,6 +195,10 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
 {
     const ZUN::CRenderDevice* device = engine.GetRenderDevice();
     if (!device) return;
+    // While the loading thread works, it may be building or taking down the race: the race
+    // is read only between its works.
+    WorkingThread& worker = WorkingThread::GetInstance();
+    if (worker.IsBusy() || worker.GetQueuedCount() != 0) return;
     const auto* race = dynamic_cast<const CRace*>(static_cast<CAbsRace*>(CurrentRace));
     const RaceFlow* flow = race ? race->GetRaceFlow() : nullptr;
     static const uint64_t s_racing = ZUN::CObjectId("Game").Get64();

@@ -327,7 +327,10 @@ TEST_P(OnlineMatchLoopbackRace, AMatchRunsFromCreationThroughTheRaceBackToTheLob
         SCOPED_TRACE(i == 0 ? "host" : "joiner");
         ASSERT_TRUE(r.race.HasStartTimes());
         EXPECT_EQ(r.race.Flow().changes, (std::vector<int>{2, 3})) << "counted down from the agreed start, then raced";
-        EXPECT_GE(int32_t(startedAt[i] - r.race.GetCountdownEndTime()), 0) << "not before the agreed time";
+        // A joiner's network time is its estimate of the host's clock, which the next round
+        // trip may set back by a few milliseconds: its start may read a little before the end.
+        EXPECT_GE(int32_t(startedAt[i] - r.race.GetCountdownEndTime()), i == 0 ? 0 : -50)
+            << "not before the agreed time";
         EXPECT_LT(int32_t(startedAt[i] - r.race.GetCountdownEndTime()), 200) << "at the agreed time";
         EXPECT_EQ(r.Manager().GetState(), NetRaceMng::kStateRacing);
     }

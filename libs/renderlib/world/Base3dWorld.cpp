@@ -27,6 +27,7 @@
 #include "libs/renderlib/util/XmlRecord.h"
 #include "libs/renderlib/world/Base3dWorldCommands.h"
 #include "libs/renderlib/world/Base3dWorldTransferCommands.h"
+#include "libs/renderlib/world/WorldResourceLock.h"
 #include "libs/zunutils/MainThread.h"
 #include "libs/zunutils/ObjectUtilities.h"
 #include "libs/zunutils/SHAlongTrack.h"
@@ -756,11 +757,13 @@ void Base3dWorld::DropDynamicReflection(uintptr_t key)
 
 int Base3dWorld::TransferResources(const WorldResources& resources)
 {
+    std::lock_guard<std::mutex> guard(WorldResourceListLock());
     return WorldResourceTransfer::Transfer(*this, resources);
 }
 
 int Base3dWorld::RemoveResources(const WorldResources& resources)
 {
+    std::lock_guard<std::mutex> guard(WorldResourceListLock());
     return WorldResourceTransfer::Remove(*this, resources);
 }
 
@@ -1043,6 +1046,9 @@ void Base3dWorld::AddHeatDistortionSource(const ZUN::GVector3& position, float s
 
 void Base3dWorld::CollectCollidableObjects()
 {
+    // Called by the race's set-up on the loading thread too, while the main one may be
+    // merging loaded lists into the world's.
+    std::lock_guard<std::mutex> guard(WorldResourceListLock());
     m_collidables.Clear();
     ZUN::TManager<ZUN::CObject3d>& objects = GetObjectManager();
     for (size_t i = 0; i < objects.GetSize(); ++i) {

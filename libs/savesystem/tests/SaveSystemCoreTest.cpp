@@ -507,6 +507,10 @@ TEST_F(CoreFixture, ACareerSaveStoppedAtAnyPointLoadsAsTheOldOrTheNewSave)
     std::mt19937 random(1234);
     int32_t last = 1;
     int32_t newer = 0;
+    // The stop falls at a random moment up to this long after the start; a run in which the
+    // copy finished no save (a slow machine, a sanitizer build) lets the next one run longer,
+    // a run that got further the next one shorter again.
+    int maxStopMicros = 40000;
     std::vector<PackageDescriptor> packages = core.GetPackages();
     for (int run = 0; run < 100; ++run) {
         ZUN::ChildProcess child;
@@ -533,7 +537,8 @@ TEST_F(CoreFixture, ACareerSaveStoppedAtAnyPointLoadsAsTheOldOrTheNewSave)
                 if (saver.Run(&save, false) != kResultSuccess) return 3;
             }
         }));
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, maxStopMicros)(random)));
         child.Kill();
 
         // The next start: what the cut writes left goes.
@@ -560,6 +565,8 @@ TEST_F(CoreFixture, ACareerSaveStoppedAtAnyPointLoadsAsTheOldOrTheNewSave)
         EXPECT_EQ(int32_t(loadedProfile[0]), loadedHeader.m_Season & 0xFF) << run;
         EXPECT_GE(loadedHeader.m_Season, last) << run << ": an older state than the last one loaded";
         newer += loadedHeader.m_Season > last ? 1 : 0;
+        maxStopMicros = loadedHeader.m_Season == last ? std::min(maxStopMicros * 2, 2000000)
+                                                      : std::max(maxStopMicros / 2, 40000);
         last = loadedHeader.m_Season;
     }
     EXPECT_GT(newer, 0) << "no run got as far as one whole save";

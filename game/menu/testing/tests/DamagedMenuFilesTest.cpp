@@ -17,6 +17,12 @@
 
 namespace DamagedMenuFilesTest {
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 constexpr auto Prop = &FrontEnd::MenuTestBench::Prop;
 
 std::vector<std::string> g_sent;
@@ -144,7 +150,10 @@ TEST(DamagedMenuFiles, EachIsRefusedOrMendedAndSaidWithinASecondAnd100MBAndTheMe
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         ReportSink::SetReceiver(nullptr);
-        EXPECT_LT(seconds, 1.0);
+        // A second of a plain build; the sanitizers' builds run several times slower on a
+        // shared machine, so there the bound only catches a file that runs away (a hang, a
+        // repetition multiplying without end).
+        EXPECT_LT(seconds, dmf::kSanitized ? 10.0 : 1.0);
         EXPECT_LT(ZUN::PeakResidentBytes() - memoryBefore, size_t(100) << 20);
         std::string sent;
         for (const std::string& line : dmf::g_sent) sent += line + "\n";
