@@ -34,6 +34,10 @@ public:
     void Complete() override {}
     int32_t Update() override;
     void OnServiceError() override;
+    // A refused or unbuildable report fails the write alone: the match maker hears it, and
+    // the player stays logged in to read the statistics. A lost connection ends the session
+    // through the kit's presence error.
+    bool FailureEndsSession() override { return false; }
     // The service's answer (0 accepted), on the service thread.
     void OnReportSubmitted(int32_t result);
     int32_t GetState();

@@ -165,7 +165,7 @@ CXR_ZNavigationObj* CXR_ZNavigationMng::NavObjSearchFunct(CXR_ZNavigationObj* o,
     if (!o || !m) return nullptr;
     ZUN::GVector2 c;
     NavCentre(o, &c);
-    ZUN::GVector2 r(0.0f, 0.0f), s(0.0f, 0.0f);
+    ZUN::GVector2 r{0.0f, 0.0f}, s{0.0f, 0.0f};
     switch (d) {
     case kUp: r.Set(0.0f, -1.0f); s.Set(kProbeSpacing, 0.0f); break;
     case kDown: r.Set(0.0f, 1.0f); s.Set(kProbeSpacing, 0.0f); break;

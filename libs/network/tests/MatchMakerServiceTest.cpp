@@ -502,6 +502,36 @@ TEST_F(MatchWithStatistics, ARacesWrittenStatisticsAreReadBackFromTheServiceWith
     EXPECT_EQ(Read(0).rows.at(0).GetValue(0).GetInt32(), 40);
 }
 
+TEST_F(MatchWithStatistics, AWriteTheServiceRefusesLeavesTheLoginAndTheNextReadWorking)
+{
+    Race();
+    // A race of one account: the service refuses its report.
+    const std::string session = SessionOfRace();
+    ASSERT_FALSE(Write(40));
+    EXPECT_EQ(m_service.CompetitionReportCount(session), 0u);
+    // The refusal is the write's own: the login, the match and the statistics reads go on.
+    for (int frame = 0; frame < 50; ++frame) {
+        m_system->Update();
+        m_host->mm.Update(0.02f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(m_system->IsLoggedIn());
+    EXPECT_EQ(m_host->mm.GetState(), kStateInGame);
+    EXPECT_TRUE(m_host->listener.failures.empty());
+    const Outcome read = Read(0);
+    EXPECT_EQ(read.code, 0);
+    EXPECT_TRUE(read.rows.empty());
+
+    // The same race with a rival is written and read back.
+    RivalJoinsTheRace(session);
+    ASSERT_TRUE(Write(40));
+    m_reader->ClearCountCache();
+    const Outcome after = Read(0);
+    ASSERT_EQ(after.code, 0);
+    ASSERT_EQ(after.rows.size(), 1u);
+    EXPECT_EQ(after.rows[0].GetValue(0).GetInt32(), 40);
+}
+
 struct SearchOutcome : CNetSearchCompleteCallback {
     void OnSearchComplete(bool c, int32_t n, CNetHostListBase* hosts) override
     {

@@ -72,7 +72,7 @@ int WaterDropRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* cam
         states.SetRenderState(kPixelTest, kAlphaTest, 0);
         states.SetRenderState(kPixelTest, kDepthTest, 0);
         states.SetRenderState(kMisc, kCullMode, 0);
-        DrawTexturedQuad2d(device, input, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, ZUN::GColor(1, 1, 1, 1), 2, 2, 0,
+        DrawTexturedQuad2d(device, input, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, ZUN::GColor{1, 1, 1, 1}, 2, 2, 0,
                            2, 2, true, &states);
         states.Close();
     }
