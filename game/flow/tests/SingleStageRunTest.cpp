@@ -1,6 +1,7 @@
 // A single stage played on the sample installation as the player would: the start-up to the
-// main menu, the game-mode page, the single stage mode's flow, its race behind the loading
-// page, and back to the mode. Each step is a label the script gives a state once it runs.
+// main menu (its progression loaded first), the game-mode page, the single stage mode's flow,
+// its race behind the loading page, and back to the mode, which saves the progression. Each
+// step is a label the script gives a state once it runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,11 +181,15 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
         "Race/LoadingIn",      "Race/Init",             "Race/Pending",        "Race/LoadingInDone",
         "Race/Prepare",        "Race/Start",            "Race/Game",           "Race/FinishLine",
         "Race/LoadingOut",     "Race/Exit",             "Race/LoadingOutDone", "Race/Leave",
-        "Race/__Idle__",       "GameModeConf/__Idle__", "GameModeConf/Leave"};
+        "Race/__Idle__",       "GameModeConf/__Idle__", "GameModeConf/SaveProgression", "GameModeConf/Leave"};
     const auto from = std::find(states.begin(), states.end(), "GameModeConf/Category");
     ASSERT_NE(from, states.end()) << passed;
     EXPECT_EQ(std::vector<std::string>(from, states.end()), expected) << passed;
     EXPECT_NE(std::find(states.begin(), from, "MainMenu/GameMode"), from) << "through the game-mode page";
+    // The main menu loads the player's progression before its first page.
+    const auto load = std::find(states.begin(), from, "MainMenu/LoadProgression");
+    ASSERT_NE(load, from) << passed;
+    EXPECT_EQ(std::find(states.begin(), from, "MainMenu/Main"), load + 1) << passed;
     // The mode's own race kind and race flow; the race built once and gone with the race.
     EXPECT_EQ(director.GetPhaseState("Race")->GetLastEntryLabel().view(), "SSTAGE");
     EXPECT_EQ(director.GetPhaseState("Race")->GetFlowName(), "SingleStage");

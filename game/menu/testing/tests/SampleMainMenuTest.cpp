@@ -65,6 +65,10 @@ bool SamplePages(FrontEnd::MenuTestBench& bench, std::string* pages)
     return true;
 }
 
+// The bench has no save system, whose state loads the progression first in the game: the
+// flow starts on its main page.
+constexpr const char* kMainPage = "Main";
+
 int32_t PositionOf(const FrontEnd::MenuTestBench& bench, const char* page)
 {
     for (int32_t p = 0; p < 10; ++p)
@@ -81,7 +85,7 @@ TEST(SampleMainMenu, PadZerosOkOnTheMenuBarsFocusedItemOpensTheGameModePage)
     ASSERT_TRUE(SamplePages(bench, &pages));
     ASSERT_TRUE(bench.LoadPages(pages)) << (bench.GetReports().empty() ? "" : bench.GetReports().front());
     ASSERT_TRUE(bench.LoadFlow(SampleText("Data/FSM/MainMenu.xml")));
-    ASSERT_TRUE(bench.Start("MainMenu"));
+    ASSERT_TRUE(bench.Start("MainMenu", kMainPage));
     bench.RunUntilRunning();
     ASSERT_EQ(bench.GetStateName(), "Main");
     const int32_t at = PositionOf(bench, "MainMenu");
@@ -116,7 +120,7 @@ TEST(SampleMainMenu, WithTheNavigationOffOkPressesNothingAndTheMenuStays)
     ASSERT_TRUE(SamplePages(bench, &pages));
     ASSERT_TRUE(bench.LoadPages(pages));
     ASSERT_TRUE(bench.LoadFlow(SampleText("Data/FSM/MainMenu.xml")));
-    ASSERT_TRUE(bench.Start("MainMenu"));
+    ASSERT_TRUE(bench.Start("MainMenu", kMainPage));
     bench.RunUntilRunning();
     Widgets::View* menu = bench.PageAt(PositionOf(bench, "MainMenu"));
     ASSERT_NE(menu, nullptr);
@@ -158,7 +162,7 @@ TEST(SampleMainMenu, TheNavBarShowsTheMainListsButtonsUnderEachPageWithoutTaking
     ASSERT_TRUE(bench.LoadFlow(SampleText("Data/FSM/MainMenu.xml")));
     SampleButtonLists lists;
     ASSERT_TRUE(lists.loaded);
-    ASSERT_TRUE(bench.Start("MainMenu"));
+    ASSERT_TRUE(bench.Start("MainMenu", kMainPage));
     bench.RunUntilRunning();
     ASSERT_EQ(bench.GetStateName(), "Main");
     const int32_t at = PositionOf(bench, "NavBar");
