@@ -20,7 +20,7 @@ if(NOT code EQUAL 0)
   message(FATAL_ERROR "Qel2 through the single stage race ended with ${code}:\n${text}")
 endif()
 # Nothing saved yet: the load finds no progression and the menus go on; the race's end saves.
-if(NOT text MATCHES "Qel2 saves: LoadProgression (SUCCESS|SKIPPED|EMPTY), SaveProgression SUCCESS\n")
+if(NOT text MATCHES "Qel2 saves: LoadProgression SKIPPED, SaveProgression SUCCESS\n")
   message(FATAL_ERROR "Qel2 should load the progression at start and save it once the stage is driven:\n${text}")
 endif()
 if(NOT text MATCHES "${progression_line}")
