@@ -26,6 +26,7 @@
 #include "libs/gamelib/RaceGraphicsBuilder.h"
 #include "libs/gamelib/SoundInputBuilder.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/savesystem/SaveSystemLayer.h"
 #include "platform/engine/ClockAdvance.h"
 #include "platform/engine/ThreadManager.h"
 #include "platform/engine/Threads.h"
@@ -118,6 +119,9 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
         while (director.Update(0.04f)) {
         }
         m_engine->GetThreadManager()->RunFrame();
+        // The save layer's work goes on each frame, as the program's frame runs it: the main
+        // menu's load and the mode's save end (refused where no test set the layer up).
+        if (SaveSystem::SaveSystemLayer::HasInstance()) SaveSystem::SaveSystemLayer::GetInstance()->Update();
         FSMMenuState* phase = director.GetCurrentPhase();
         MenuFSM* flow = phase ? phase->GetFlow() : nullptr;
         const State* state = flow ? flow->GetCurrentState() : nullptr;
