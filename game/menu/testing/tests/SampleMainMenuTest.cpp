@@ -65,9 +65,19 @@ bool SamplePages(FrontEnd::MenuTestBench& bench, std::string* pages)
     return true;
 }
 
-// The bench has no save system, whose state loads the progression first in the game: the
-// flow starts on its main page.
-constexpr const char* kMainPage = "Main";
+// The sample's main menu flow as the bench runs it: the bench has no save system, whose
+// state loads the progression first in the game, so the flow enters on its main page.
+std::string MainMenuFlow()
+{
+    std::string flow = SampleText("Data/FSM/MainMenu.xml");
+    const std::string entry = "<Property Name=\"EntryPoint\" Value=\"LoadProgression\"/>";
+    const size_t at = flow.find(entry);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "the main menu flow no longer enters on its progression's load";
+        return flow;
+    }
+    return flow.replace(at, entry.size(), "<Property Name=\"EntryPoint\" Value=\"Main\"/>");
+}
 
 int32_t PositionOf(const FrontEnd::MenuTestBench& bench, const char* page)
 {
@@ -84,8 +94,8 @@ TEST(SampleMainMenu, PadZerosOkOnTheMenuBarsFocusedItemOpensTheGameModePage)
     std::string pages;
     ASSERT_TRUE(SamplePages(bench, &pages));
     ASSERT_TRUE(bench.LoadPages(pages)) << (bench.GetReports().empty() ? "" : bench.GetReports().front());
-    ASSERT_TRUE(bench.LoadFlow(SampleText("Data/FSM/MainMenu.xml")));
-    ASSERT_TRUE(bench.Start("MainMenu", kMainPage));
+    ASSERT_TRUE(bench.LoadFlow(MainMenuFlow()));
+    ASSERT_TRUE(bench.Start("MainMenu"));
     bench.RunUntilRunning();
     ASSERT_EQ(bench.GetStateName(), "Main");
     const int32_t at = PositionOf(bench, "MainMenu");
@@ -119,8 +129,8 @@ TEST(SampleMainMenu, WithTheNavigationOffOkPressesNothingAndTheMenuStays)
     std::string pages;
     ASSERT_TRUE(SamplePages(bench, &pages));
     ASSERT_TRUE(bench.LoadPages(pages));
-    ASSERT_TRUE(bench.LoadFlow(SampleText("Data/FSM/MainMenu.xml")));
-    ASSERT_TRUE(bench.Start("MainMenu", kMainPage));
+    ASSERT_TRUE(bench.LoadFlow(MainMenuFlow()));
+    ASSERT_TRUE(bench.Start("MainMenu"));
     bench.RunUntilRunning();
     Widgets::View* menu = bench.PageAt(PositionOf(bench, "MainMenu"));
     ASSERT_NE(menu, nullptr);
@@ -159,10 +169,10 @@ TEST(SampleMainMenu, TheNavBarShowsTheMainListsButtonsUnderEachPageWithoutTaking
     std::string pages;
     ASSERT_TRUE(SamplePages(bench, &pages));
     ASSERT_TRUE(bench.LoadPages(pages));
-    ASSERT_TRUE(bench.LoadFlow(SampleText("Data/FSM/MainMenu.xml")));
+    ASSERT_TRUE(bench.LoadFlow(MainMenuFlow()));
     SampleButtonLists lists;
     ASSERT_TRUE(lists.loaded);
-    ASSERT_TRUE(bench.Start("MainMenu", kMainPage));
+    ASSERT_TRUE(bench.Start("MainMenu"));
     bench.RunUntilRunning();
     ASSERT_EQ(bench.GetStateName(), "Main");
     const int32_t at = PositionOf(bench, "NavBar");
