@@ -69,6 +69,9 @@ public:
     // The machine enters another state after this one.
     virtual void OnLeave() {}
     virtual void OnExitLabel() {}
+    // Whether the player's input reaches the game while the state runs; a state busy with
+    // work of its own and no page for the player (a save or a load) answers false.
+    virtual bool TakesInput() const { return true; }
 
     // One frame: the operation of the current phase.
     void Tick();

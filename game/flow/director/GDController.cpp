@@ -398,10 +398,11 @@ void CGDController::UpdateFrame(float total, float step)
     if (!g_stopPhase.empty()) {
         const FSMMenuState* phase = GetCurrentPhase();
         IGameFlowHost* app = IGameFlowHost::Serving(m_pHost);
-        // The phase's flow first settles: its state runs, its pages shown.
+        // The phase's flow first settles: its state runs, its pages shown, and it takes the
+        // player's input (a load or save of the flow's has ended).
         const MenuFSM* flow = phase ? phase->GetFlow() : nullptr;
         const State* state = flow ? flow->GetCurrentState() : nullptr;
-        const bool settled = !state || state->GetPhase() == State::kPhaseRunning;
+        const bool settled = !state || (state->GetPhase() == State::kPhaseRunning && state->TakesInput());
         if (phase && g_stopPhase == phase->GetName() && settled && app && app->GetEngine()) {
             app->GetEngine()->Stop();
             g_stoppedInPhase = true;

@@ -8,35 +8,39 @@
 #include <string>
 #include <vector>
 
+#include "fsm/FSMMenuState.h"
 #include "fsm/FlowLabelLog.h"
 #include "fsm/LayerManager.h"
+#include "fsm/MenuFSM.h"
 #include "fsm/ViewLayer.h"
+#include "game/flow/director/GDController.h"
+#include "game/flow/director/MainMenuMacroController.h"
 #include "game/flow/program/App.h"
 #include "game/flow/program/ExitThreadSync.h"
 #include "game/flow/program/Launcher.h"
 #include "game/flow/program/LauncherFunctions.h"
 #include "game/flow/program/RaceFrameWatch.h"
 #include "game/flow/program/StartReport.h"
-#include "game3d/resources/WorkingThread.h"
-#include "fsm/FSMMenuState.h"
-#include "fsm/MenuFSM.h"
-#include "game/flow/director/GDController.h"
+#include "game/flow/states/SaveSystemState.h"
+#include "game/gamedata/config/MainMenuConfig.h"
+#include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/menu/views/StageSelectionView.h"
-#include "libs/genericlib/StringRoutines.h"
-#include "libs/plixplayer/Player.h"
-#include "libs/text/TextDictionarySet.h"
-#include "libs/widget/Label.h"
+#include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/genericlib/ReportSink.h"
+#include "libs/genericlib/StringRoutines.h"
 #include "libs/iolib/DataIntegrity.h"
 #include "libs/iolib/EnFile.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/iolib/MixerFileSystem.h"
-#include "libs/genericlib/ReportSink.h"
 #include "libs/iolib/MixerRTLib.h"
+#include "libs/plixplayer/Player.h"
 #include "libs/text/MissingTextKeys.h"
+#include "libs/text/TextDictionarySet.h"
+#include "libs/widget/Label.h"
 #include "platform/engine/ClockAdvance.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/MessageBox.h"
@@ -139,6 +143,36 @@ void PrintReport(const CLauncher& program)
     std::fflush(stdout);
 }
 
+// The save and load runs of the flows, and the player's progression as the main menu holds
+// it when the loop has ended: what a run loaded and what it saved for the next.
+void PrintProgression()
+{
+    if (!SaveSystemState::GetEndedRuns().empty())
+        std::printf("Qel2 saves: %s\n", SaveSystemState::GetEndedRuns().c_str());
+    CGDController* director = CGDController::GetInstance();
+    FSMMenuState* menus = director ? director->GetPhaseState("MainMenu") : nullptr;
+    auto* mainMenu = dynamic_cast<CMainMenuMacroController*>(menus ? menus->GetMacroController() : nullptr);
+    GameData::MainMenuConfig* progression = mainMenu ? mainMenu->GetProgression() : nullptr;
+    if (!progression) return;
+    const GameStats::GenericStats& raced = progression->GetGameStats()->m_OfflineGameStats.HallOfFameStats.General;
+    // The fastest of the stages' own records.
+    float best = GameStats::kNoRecordTime;
+    size_t records = 0;
+    for (const GameStats::SingleTrackRecordStats& track : progression->GetRecordsStats()->TrackRecords.m_oValues) {
+        if (track.Id == ZUN::CObjectId::kEmpty) continue;
+        for (int32_t i = 0; i < track.m_iRecordCount && i < int32_t(GameStats::SingleTrackRecordStats::kMaxRecords); ++i) {
+            const float time = track.Records[i].RecordTime;
+            if (time == GameStats::kNoRecordTime || time <= 0.0f) continue;
+            ++records;
+            if (best == GameStats::kNoRecordTime || time < best) best = time;
+        }
+    }
+    std::printf("Qel2 progression: stages raced %d, distance %d m, raced time %d s, stage records %zu, best time ",
+                int(raced.RacedStages), int(raced.DistanceRun), int(raced.RacedTime), records);
+    if (records == 0) std::printf("none\n");
+    else std::printf("%.2f s\n", double(best));
+}
+
 // Where the game director and its menu flow stand when the main loop has ended, whether
 // the game database is there, and the wall time the loop took.
 void PrintMenuPosition(const CLauncher& program, double wallSeconds)
@@ -192,6 +226,7 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
         std::printf("Qel2 race states: %s\n", CGDController::GetRaceStateLog().c_str());
     if (!CGDController::GetRaceFinishLog().empty())
         std::printf("Qel2 race finishes: %s\n", CGDController::GetRaceFinishLog().c_str());
+    PrintProgression();
     std::printf("Qel2 game database: %s\n", DB::IsGameDataLoaded() ? "loaded" : "not loaded");
     std::printf("Qel2 main loop: %lld frames in %.3f s wall time\n", (long long)program.GetEngine()->GetFrameCount(),
                 wallSeconds);

@@ -431,6 +431,9 @@ void RaceMacroController::ExitRace()
     }
     PortalsManager::GetInstance()->NotifyRaceRunning(false, CurrentRace);
     if (auto* behaviour = GetModule<IGameModeRaceBehaviourModule>()) behaviour->OnRaceLeft();
+    // What the player's race adds to his statistics and the stage's records reaches the
+    // progression before the mode saves it.
+    RecordRaceStatistics(CurrentRace.Get());
     UnhookWreckEnd();
     // The mode keeps the damage the car leaves the race with.
     ReleaseVehicleDamage();
@@ -640,11 +643,7 @@ void RaceMacroController::RestartStage()
     // The new attempt may take screenshots again.
     if (SaveScreenshotsRaceElement* screenshots = FindScreenshotElement()) screenshots->SetEnabled(true);
     // The run the restart ends still counts where the event counts every run.
-    if (m_pRaceEvent && m_pRaceEvent->m_bFlag) {
-        IGameStatsModule* stats = GetModule<IGameStatsModule>();
-        const IPlayerChoices* choices = GetModule<IPlayerChoices>();
-        if (stats && choices) stats->UpdateRaceStats(choices->GetTeamCategoryKey(), race);
-    }
+    if (m_pRaceEvent && m_pRaceEvent->m_bFlag) RecordRaceStatistics(race);
     if (m_pRaceEvent) m_pRaceEvent->PrepareResults();
     if (race) {
         if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(0);
@@ -710,6 +709,13 @@ void RaceMacroController::TakeRaceResults()
     const CAbsRace* race = CurrentRace.Get();
     const CAbsRaceSettings* settings = race ? race->GetSettings() : nullptr;
     if (m_pRaceEvent && settings) m_pRaceEvent->TakeRaceResults(*settings);
+}
+
+void RaceMacroController::RecordRaceStatistics(CAbsRace* race)
+{
+    IGameStatsModule* stats = GetModule<IGameStatsModule>();
+    const IPlayerChoices* choices = GetModule<IPlayerChoices>();
+    if (stats && choices) stats->UpdateRaceStats(choices->GetTeamCategoryKey(), race);
 }
 
 void RaceMacroController::RunRaceEndBookkeeping()

@@ -290,6 +290,9 @@ private:
     // What the end of a race or a retirement records: the race event takes the race's
     // results, hears of the end and stores them.
     void RunRaceEndBookkeeping();
+    // The game statistics take the player's race under his car's category (nothing without
+    // the statistics or the player-choices module); a race he did not finish counts nothing.
+    void RecordRaceStatistics(CAbsRace* race);
     // The results the current race wrote into its own copies of the cars reach the race
     // event's cars, where the event stores them from (nothing without a race or an event).
     void TakeRaceResults();

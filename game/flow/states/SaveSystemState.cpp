@@ -26,18 +26,42 @@ void SaveSystemState::AddOperation(const PropertyStringList64& texts)
     m_operations.PushBack(op);
 }
 
-const char* SaveSystemState::LabelFor(const ZUN::CObjectId& result)
+namespace {
+
+struct ResultRow {
+    const char* result;
+    const char* label;
+};
+const ResultRow kResults[] = {{"SUCCESS", "PROCEED_MC"}, {"ABORTED", "DISABLED_MC"}, {"DISABLED", "DISABLED_MC"},
+                              {"DELETED", "BACK_MC"},    {"SKIPPED", "PROCEED_MC"},  {"EMPTY", "EMPTY_MC"},
+                              {"BACK", "BACK_MC"},       {"FAILED", "DISABLED_MC"}};
+
+const ResultRow* FindResult(const ZUN::CObjectId& result)
 {
-    static const struct {
-        const char* result;
-        const char* label;
-    } kLabels[] = {{"SUCCESS", "PROCEED_MC"}, {"ABORTED", "DISABLED_MC"}, {"DISABLED", "DISABLED_MC"},
-                   {"DELETED", "BACK_MC"},    {"SKIPPED", "PROCEED_MC"},  {"EMPTY", "EMPTY_MC"},
-                   {"BACK", "BACK_MC"},       {"FAILED", "DISABLED_MC"}};
-    for (const auto& l : kLabels)
-        if (result.EqualsName(l.result)) return l.label;
+    for (const ResultRow& row : kResults)
+        if (result.EqualsName(row.result)) return &row;
     return nullptr;
 }
+
+// The runs that ended, kept for the program's report; a run past the room is not kept.
+constexpr size_t kEndedRunsRoom = 16 * 1024;
+std::string g_endedRuns;
+
+} // namespace
+
+const char* SaveSystemState::LabelFor(const ZUN::CObjectId& result)
+{
+    const ResultRow* row = FindResult(result);
+    return row ? row->label : nullptr;
+}
+
+const char* SaveSystemState::NameOf(const ZUN::CObjectId& result)
+{
+    const ResultRow* row = FindResult(result);
+    return row ? row->result : nullptr;
+}
+
+const std::string& SaveSystemState::GetEndedRuns() { return g_endedRuns; }
 
 void SaveSystemState::OnEnter()
 {
@@ -69,5 +93,8 @@ void SaveSystemState::OnExit()
 
 void SaveSystemState::OnSaveResult(const ZUN::CObjectId& result)
 {
+    const char* name = NameOf(result);
+    std::string run = std::string(GetName()) + " " + (name ? name : "OTHER");
+    if (g_endedRuns.size() + run.size() < kEndedRunsRoom) g_endedRuns += (g_endedRuns.empty() ? "" : ", ") + run;
     if (const char* label = LabelFor(result)) GameFlow::FireLabel(*this, label);
 }

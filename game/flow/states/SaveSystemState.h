@@ -4,6 +4,7 @@
 // wait while it runs.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "fsm/DefaultState.h"
 #include "game/flow/modules/StartupModules.h"
@@ -45,6 +46,13 @@ public:
     // or null for an id of no known result. A failure ("FAILED", which the player was
     // shown) goes on as when saving is off.
     static const char* LabelFor(const ZUN::CObjectId& result);
+    // The result's name ("SUCCESS" ...), or null as for LabelFor.
+    static const char* NameOf(const ZUN::CObjectId& result);
+    // The state shows no page of its own: nothing the player does reaches a menu while it runs.
+    bool TakesInput() const override { return false; }
+    // The runs of every save state that ended in this process, in their order ("State
+    // RESULT", comma-separated; "OTHER" for an unknown result): what a run saved and loaded.
+    static const std::string& GetEndedRuns();
 
 protected:
     void OnEnter() override;

@@ -520,7 +520,7 @@ TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
     const std::vector<std::string> expected = {
         "IntroFlow/PreIntro",         "IntroFlow/PreLegals", "IntroFlow/LoadingDuringLegals",
         "IntroFlow/Legals",           "IntroFlow/Intro",     "IntroFlow/PostIntro",
-        "IntroFlow/Start",            "MainMenu/Main"};
+        "IntroFlow/Start",            "MainMenu/LoadProgression"};
     std::vector<std::string> passed;
     // A state left within its entry frame may not be seen: only the order is checked.
     for (const std::string& name : states)
@@ -529,7 +529,8 @@ TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
         return std::find(expected.begin(), expected.end(), a) < std::find(expected.begin(), expected.end(), b);
     }));
     ASSERT_FALSE(passed.empty());
-    EXPECT_EQ(passed.back(), "MainMenu/Main");
+    // The main menu's first state loads the player's progression.
+    EXPECT_EQ(passed.back(), "MainMenu/LoadProgression");
     EXPECT_NE(std::find(passed.begin(), passed.end(), "IntroFlow/Legals"), passed.end());
     EXPECT_NE(std::find(passed.begin(), passed.end(), "IntroFlow/Start"), passed.end());
     // One second of loading, then more than five of legal screens: at least 150 frames.

@@ -1,6 +1,7 @@
 // Who keeps the game statistics module and what it keeps: each game mode makes its own over
 // the progression's rally statistics, the current profile's values come from the per-profile
-// table, and a restart keeps the run it ends only where the race event counts every run.
+// table, a restart keeps the run it ends only where the race event counts every run, and
+// leaving the race keeps the player's race.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -150,6 +151,45 @@ TEST(GameStatsOwners, ARestartKeepsTheRunItEndsOnlyWhereTheEventCountsEveryRun)
             ASSERT_TRUE(controller.RegisterModule(&stats));
             if (c.withChoices) ASSERT_TRUE(controller.RegisterModule(&choices));
             controller.RestartStage();
+        }
+        GameModeMacroController::SetRaceHandOver(nullptr);
+        ASSERT_EQ(stats.categories.size(), c.folded);
+        if (c.folded) {
+            EXPECT_TRUE(stats.categories[0].EqualsName("QEL")) << "the player's team category";
+            EXPECT_EQ(stats.races[0], CurrentRace.Get());
+        }
+    }
+    Overprints::ResetVisibility();
+}
+
+// Leaving the race folds the player's race into the statistics whatever the event counts of
+// restarts: the progression the mode then saves holds it.
+TEST(GameStatsOwners, LeavingTheRaceFoldsThePlayersRaceUnderHisCategory)
+{
+    struct Case {
+        const char* name;
+        bool everyRun;
+        bool withChoices;
+        size_t folded;
+    };
+    const Case cases[] = {
+        {"an event that counts every run", true, true, 1},
+        {"an event that forgets a restarted run", false, true, 1},
+        {"no player choices to name the category", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData::RaceEvent event;
+        event.m_bFlag = c.everyRun;
+        GameModeMacroController::SetRaceHandOver(&event);
+        RecordingStats stats;
+        DefaultPlayerChoicesModule choices;
+        choices.GetCurrent().SetTeamCategoryKey(ZUN::CObjectId("QEL"));
+        {
+            RaceMacroController controller(nullptr, 0);
+            ASSERT_TRUE(controller.RegisterModule(&stats));
+            if (c.withChoices) ASSERT_TRUE(controller.RegisterModule(&choices));
+            controller.ExitRace();
         }
         GameModeMacroController::SetRaceHandOver(nullptr);
         ASSERT_EQ(stats.categories.size(), c.folded);

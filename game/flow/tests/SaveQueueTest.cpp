@@ -14,6 +14,7 @@
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/states/GameFlowStateRows.h"
 #include "game/flow/states/SaveSystemState.h"
+#include "game/menu/testing/InputScriptPlayer.h"
 #include "game/savegame/IItemUIConverter.h"
 #include "game/savegame/SaveHeaderObjConverters.h"
 #include "libs/savesystem/BehaviourFactory.h"
@@ -436,6 +437,12 @@ TEST_F(SaveStateTest, AFlowQueuesItsOperationsOnEntryAndLeavesOnTheOneLabel)
     EXPECT_TRUE(layer.starts[0].flow.EqualsName("Options"));
     EXPECT_TRUE(layer.starts[0].package.IsEmpty());
     EXPECT_EQ(module->GetUserValue(), 1);
+    // While its run goes on the state takes no input: a script's wait for it, or for its
+    // flow, is not met yet (a press told now would be lost).
+    ASSERT_EQ(state->GetPhase(), State::kPhaseRunning);
+    EXPECT_FALSE(state->TakesInput());
+    EXPECT_FALSE(FrontEnd::InputScriptPlayer::IsReached("S", flow.get()));
+    EXPECT_FALSE(FrontEnd::InputScriptPlayer::IsReached("Flow", flow.get()));
     module->GetRequest().m_eResult = SaveSystem::kResultSuccess;
     for (int i = 0; i < 2; ++i) flow->Update(0.04f);
     ASSERT_EQ(layer.starts.size(), 2u);
@@ -445,6 +452,11 @@ TEST_F(SaveStateTest, AFlowQueuesItsOperationsOnEntryAndLeavesOnTheOneLabel)
     for (int i = 0; i < 6; ++i) flow->Update(0.04f);
     ASSERT_NE(flow->GetCurrentState(), nullptr);
     EXPECT_STREQ(flow->GetCurrentState()->GetName(), "Back");
+    EXPECT_TRUE(FrontEnd::InputScriptPlayer::IsReached("Flow", flow.get())) << "the state after it takes input";
+    // The run is told among the ended runs, under the state's name and its result.
+    const std::string& runs = SaveSystemState::GetEndedRuns();
+    ASSERT_GE(runs.size(), 9u);
+    EXPECT_EQ(runs.substr(runs.size() - 9), "S DELETED");
     // Leaving reset the module: the queue is empty again.
     EXPECT_EQ(module->GetQueueLength(), 0u);
 }

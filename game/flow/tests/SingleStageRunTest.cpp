@@ -1,6 +1,7 @@
 // A single stage played on the sample installation as the player would: the start-up to the
-// main menu, the game-mode page, the single stage mode's flow, its race behind the loading
-// page, and back to the mode. Each step is a label the script gives a state once it runs.
+// main menu (its progression loaded first), the game-mode page, the single stage mode's flow,
+// its race behind the loading page, and back to the mode, which saves the progression. Each
+// step is a label the script gives a state once it runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "libs/gamelib/RaceGraphicsBuilder.h"
 #include "libs/gamelib/SoundInputBuilder.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/savesystem/SaveSystemLayer.h"
 #include "platform/engine/ClockAdvance.h"
 #include "platform/engine/ThreadManager.h"
 #include "platform/engine/Threads.h"
@@ -117,6 +119,9 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
         while (director.Update(0.04f)) {
         }
         m_engine->GetThreadManager()->RunFrame();
+        // The save layer's work goes on each frame, as the program's frame runs it: the main
+        // menu's load and the mode's save end (refused where no test set the layer up).
+        if (SaveSystem::SaveSystemLayer::HasInstance()) SaveSystem::SaveSystemLayer::GetInstance()->Update();
         FSMMenuState* phase = director.GetCurrentPhase();
         MenuFSM* flow = phase ? phase->GetFlow() : nullptr;
         const State* state = flow ? flow->GetCurrentState() : nullptr;
@@ -180,11 +185,15 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
         "Race/LoadingIn",      "Race/Init",             "Race/Pending",        "Race/LoadingInDone",
         "Race/Prepare",        "Race/Start",            "Race/Game",           "Race/FinishLine",
         "Race/LoadingOut",     "Race/Exit",             "Race/LoadingOutDone", "Race/Leave",
-        "Race/__Idle__",       "GameModeConf/__Idle__", "GameModeConf/Leave"};
+        "Race/__Idle__",       "GameModeConf/__Idle__", "GameModeConf/SaveProgression", "GameModeConf/Leave"};
     const auto from = std::find(states.begin(), states.end(), "GameModeConf/Category");
     ASSERT_NE(from, states.end()) << passed;
     EXPECT_EQ(std::vector<std::string>(from, states.end()), expected) << passed;
     EXPECT_NE(std::find(states.begin(), from, "MainMenu/GameMode"), from) << "through the game-mode page";
+    // The main menu loads the player's progression before its first page.
+    const auto load = std::find(states.begin(), from, "MainMenu/LoadProgression");
+    ASSERT_NE(load, from) << passed;
+    EXPECT_EQ(std::find(states.begin(), from, "MainMenu/Main"), load + 1) << passed;
     // The mode's own race kind and race flow; the race built once and gone with the race.
     EXPECT_EQ(director.GetPhaseState("Race")->GetLastEntryLabel().view(), "SSTAGE");
     EXPECT_EQ(director.GetPhaseState("Race")->GetFlowName(), "SingleStage");

@@ -83,6 +83,8 @@ bool InputScriptPlayer::IsReached(const std::string& name, const MenuFSM* flow)
 {
     const State* state = flow ? flow->GetCurrentState() : nullptr;
     if (!state || state->GetPhase() != State::kPhaseRunning) return false;
+    // A state that takes no input (a save or a load running) would lose a press told now.
+    if (!state->TakesInput()) return false;
     const char* stateName = state->GetName();
     const char* flowName = flow->GetName();
     if (!(stateName && name == stateName) && !(flowName && name == flowName)) return false;

@@ -65,6 +65,20 @@ bool SamplePages(FrontEnd::MenuTestBench& bench, std::string* pages)
     return true;
 }
 
+// The sample's main menu flow as the bench runs it: the bench has no save system, whose
+// state loads the progression first in the game, so the flow enters on its main page.
+std::string MainMenuFlow()
+{
+    std::string flow = SampleText("Data/FSM/MainMenu.xml");
+    const std::string entry = "<Property Name=\"EntryPoint\" Value=\"LoadProgression\"/>";
+    const size_t at = flow.find(entry);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "the main menu flow no longer enters on its progression's load";
+        return flow;
+    }
+    return flow.replace(at, entry.size(), "<Property Name=\"EntryPoint\" Value=\"Main\"/>");
+}
+
 int32_t PositionOf(const FrontEnd::MenuTestBench& bench, const char* page)
 {
     for (int32_t p = 0; p < 10; ++p)
@@ -80,7 +94,7 @@ TEST(SampleMainMenu, PadZerosOkOnTheMenuBarsFocusedItemOpensTheGameModePage)
     std::string pages;
     ASSERT_TRUE(SamplePages(bench, &pages));
     ASSERT_TRUE(bench.LoadPages(pages)) << (bench.GetReports().empty() ? "" : bench.GetReports().front());
-    ASSERT_TRUE(bench.LoadFlow(SampleText("Data/FSM/MainMenu.xml")));
+    ASSERT_TRUE(bench.LoadFlow(MainMenuFlow()));
     ASSERT_TRUE(bench.Start("MainMenu"));
     bench.RunUntilRunning();
     ASSERT_EQ(bench.GetStateName(), "Main");
@@ -115,7 +129,7 @@ TEST(SampleMainMenu, WithTheNavigationOffOkPressesNothingAndTheMenuStays)
     std::string pages;
     ASSERT_TRUE(SamplePages(bench, &pages));
     ASSERT_TRUE(bench.LoadPages(pages));
-    ASSERT_TRUE(bench.LoadFlow(SampleText("Data/FSM/MainMenu.xml")));
+    ASSERT_TRUE(bench.LoadFlow(MainMenuFlow()));
     ASSERT_TRUE(bench.Start("MainMenu"));
     bench.RunUntilRunning();
     Widgets::View* menu = bench.PageAt(PositionOf(bench, "MainMenu"));
@@ -155,7 +169,7 @@ TEST(SampleMainMenu, TheNavBarShowsTheMainListsButtonsUnderEachPageWithoutTaking
     std::string pages;
     ASSERT_TRUE(SamplePages(bench, &pages));
     ASSERT_TRUE(bench.LoadPages(pages));
-    ASSERT_TRUE(bench.LoadFlow(SampleText("Data/FSM/MainMenu.xml")));
+    ASSERT_TRUE(bench.LoadFlow(MainMenuFlow()));
     SampleButtonLists lists;
     ASSERT_TRUE(lists.loaded);
     ASSERT_TRUE(bench.Start("MainMenu"));

@@ -1,0 +1,60 @@
+# Runs Qel2 twice on the sample installation in one save folder of the check's own. The first
+# run plays the committed single stage script: the main menu loads the player's progression
+# (none saved yet), the stage is driven to the finish and, on the way back to the menus, the
+# progression with the race's statistics and the stage's record is saved. The second run only
+# starts and rests on the main menu: its progression is the one the first run saved.
+# SCRIPTS: the folder of the committed input scripts.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+# The player's folder (settings and saves) is the check's own, never the user's.
+set(ENV{QEL_APPDATA} ${WORK}/appdata)
+set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
+
+set(progression_line "Qel2 progression: stages raced ([0-9]+), distance ([0-9]+) m, raced time ([0-9]+) s, stage records ([0-9]+), best time ([0-9]+\\.[0-9][0-9]) s\n")
+
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
+                        --input-script=${SCRIPTS}/single_stage.txt
+                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 900)
+set(text "${text}${err}")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "Qel2 through the single stage race ended with ${code}:\n${text}")
+endif()
+# Nothing saved yet: the load finds no progression and the menus go on; the race's end saves.
+if(NOT text MATCHES "Qel2 saves: LoadProgression SKIPPED, SaveProgression SUCCESS\n")
+  message(FATAL_ERROR "Qel2 should load the progression at start and save it once the stage is driven:\n${text}")
+endif()
+if(NOT text MATCHES "${progression_line}")
+  message(FATAL_ERROR "Qel2 should report the progression the race added to:\n${text}")
+endif()
+set(raced "${CMAKE_MATCH_0}")
+if(NOT CMAKE_MATCH_1 EQUAL 1 OR CMAKE_MATCH_2 LESS 100 OR NOT CMAKE_MATCH_4 EQUAL 1)
+  message(FATAL_ERROR "Qel2's progression should count the one stage raced, its distance and its record:\n${text}")
+endif()
+# The stage's record is the player's finish.
+if(NOT text MATCHES "Qel2 race finishes: car 0 in ${CMAKE_MATCH_5} s\n")
+  message(FATAL_ERROR "Qel2's stage record should be the player's finish time:\n${text}")
+endif()
+file(GLOB_RECURSE saved RELATIVE ${WORK}/appdata ${WORK}/appdata/*Progression*)
+if(NOT saved)
+  file(GLOB_RECURSE all RELATIVE ${WORK} ${WORK}/*)
+  message(FATAL_ERROR "Qel2 should write the progression into the player's folder; it holds: ${all}")
+endif()
+message(STATUS "${text}")
+
+# The second run in the same folder: the progression comes back with the first run's values.
+file(WRITE ${WORK}/rest.txt "# the start page, then the main menu a while\nwait Start\n0 pad 0:start\nwait Main\n30 end\n")
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
+                        --input-script=${WORK}/rest.txt
+                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
+set(text "${text}${err}")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "Qel2 on the main menu ended with ${code}:\n${text}")
+endif()
+if(NOT text MATCHES "Qel2 saves: LoadProgression SUCCESS\n")
+  message(FATAL_ERROR "Qel2 should load the saved progression at start:\n${text}")
+endif()
+string(FIND "${text}" "${raced}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "Qel2 should load the progression the first run saved (${raced}):\n${text}")
+endif()
+message(STATUS "${text}")
