@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "game/audio/CarSingleWheelSound.h"
+#include "game/audio/CarWheelsSoundManager.h"
 #include "game/audio/SoundComponent.h"
 #include "game/feedback/SoundInputCollisionObserver.h"
 #include "game/feedback/WheelsSoundFillInputBike.h"
@@ -20,9 +22,12 @@
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/SfxReverbController.h"
+#include "libs/soundlib/Sound.h"
+#include "libs/soundlib/WaveForm.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/physics/ContactPatch.h"
 #include "libs/physics/Engine.h"
+#include "libs/physics/Suspension.h"
 #include "libs/physics/Wheel.h"
 
 namespace {
@@ -162,6 +167,72 @@ TEST_F(SoundFeed, AWheelEnteringWaterFastSplashesOnceAndAgainOnlyAfterLeavingIt)
         else EXPECT_NE(input->GetWheel(0)->material.id, ZUN::CObjectId("R_Ford")) << i;
     }
     EXPECT_FALSE(input->GetWetFlag());
+}
+
+// Whether any of the car's tyre loops is switched on and playing.
+bool AnyTyreLoopPlays(const DUN_CarWheelsSoundManager& tyres)
+{
+    for (int w = 0; w < 4; ++w)
+        if (const DUN_CarSingleWheelSound* wheel = tyres.GetWheel(w))
+            for (int row = 0; row < DUN_CarSingleWheelSound::kRows; ++row)
+                for (int column = 0; column < DUN_CarSingleWheelSound::kColumns; ++column)
+                    if (const CXR_WaveForm* loop = wheel->GetWaveForm(row, column))
+                        if (loop->IsEnabled() && loop->GetSound() && loop->GetSound()->IsPlaying()) return true;
+    return false;
+}
+
+TEST_F(SoundFeed, ALaunchWheelspinOnFlatGroundIsNoBumpAndTheTyresKeepRolling)
+{
+    CXR_SoundComponent* sound = StartSounds();
+    CXR_SoundManager* manager = CXR_SoundManager::GetInstance();
+    ASSERT_NE(sound->GetWheels(), nullptr) << "the sample car's tyre sounds";
+    SoundInputProvider provider(m_car, 1);
+    provider.Attach();
+    const SoundInput* input = sound->GetInput();
+    const float dt = GetRaceCycleLength();
+    // The race's script: full throttle from a standstill over its first 40 steps, on flat ground.
+    float highestSlip = 0.0f;
+    int frames = 0, rolling = 0;
+    for (int i = 0; i < 40; ++i) {
+        Frame(provider);
+        manager->Update(dt, false);
+        m_device.Advance(uint32_t(std::lround(dt * 1000.0f)));
+        for (int w = 0; w < 4; ++w) {
+            highestSlip = std::max(highestSlip, m_chassis->GetWheel(w)->m_fSlip);
+            ASSERT_EQ(input->GetWheel(w)->bumpValue, 0.0f) << "frame " << i << ", wheel " << w;
+        }
+        if (m_chassis->m_fSpeed > 1.0f) {
+            ++frames;
+            if (AnyTyreLoopPlays(*sound->GetWheels())) ++rolling;
+        }
+    }
+    EXPECT_GT(highestSlip, 0.25f) << "the launch spins the driven wheels";
+    EXPECT_GT(frames, 5);
+    EXPECT_EQ(rolling, frames) << "the tyres are heard in every frame the car rolls";
+}
+
+TEST_F(SoundFeed, AWheelsBumpIsHowFastItsSuspensionIsPushedInBeyondItsRest)
+{
+    CXR_SoundComponent* sound = StartSounds();
+    SoundInputProvider provider(m_car, 1);
+    provider.Attach();
+    Physics::Suspension* suspension = m_chassis->GetSuspension(2);
+    ASSERT_NE(suspension, nullptr);
+    const float rest = suspension->GetRestCompression();
+    const struct {
+        float compression, speed, bump;
+    } rows[] = {{rest + 0.03f, 0.8f, 0.8f},   // a kerb pushes it in
+                {rest + 0.03f, -0.6f, 0.0f},  // springing back
+                {rest, 0.5f, 0.0f},           // at its rest
+                {rest - 0.02f, 0.5f, 0.0f},   // still below its rest
+                {rest + 0.01f, 0.0f, 0.0f}};  // standing compressed
+    for (const auto& row : rows) {
+        Frame(provider, [&] {
+            suspension->SetCompression(row.compression);
+            suspension->SetCompressionSpeed(row.speed);
+        });
+        EXPECT_FLOAT_EQ(sound->GetInput()->GetWheel(2)->bumpValue, row.bump) << row.compression - rest << ", " << row.speed;
+    }
 }
 
 TEST_F(SoundFeed, TheFordIsAMaterialOfTheShippedCatalogueAndTheSurfaceTakesItsIndexAndBit)
