@@ -48,7 +48,7 @@ VehicleSound::MaterialRef WheelsSoundFillInputCar::FordSurface()
 float WheelsSoundFillInputCar::BumpOf(const Physics::Suspension* suspension)
 {
     if (!suspension || !(suspension->GetCompression() > suspension->GetRestCompression())) return 0.0f;
-    return std::max(0.0f, suspension->GetCompressionSpeed());
+    return std::max(0.0f, suspension->GetCompressionSpeed() - kBodyMotionSpeed);
 }
 
 void WheelsSoundFillInputCar::CopyWheelValues(Physics::Wheel& wheel, const Physics::Suspension* suspension,

@@ -33,9 +33,12 @@ public:
     // The wheel's six values; its bump value is its suspension's (0 without one).
     static void CopyWheelValues(Physics::Wheel& wheel, const Physics::Suspension* suspension,
                                 VehicleSound::Wheel& record);
-    // A wheel's bump: how fast (m/s) its suspension is being pushed in while it stands
-    // compressed beyond its rest; 0 while it stands at or below its rest or extends, as on
-    // flat ground, whatever the tyre's slip.
+    // How fast (m/s) the body's own squat, pitch and roll on flat ground push a suspension in
+    // at most: no bump.
+    static constexpr float kBodyMotionSpeed = 0.75f;
+    // A wheel's bump: how much faster than kBodyMotionSpeed (m/s) its suspension is being
+    // pushed in while it stands compressed beyond its rest; 0 while it stands at or below its
+    // rest, extends or moves with the body, as on flat ground, whatever the tyre's slip.
     static float BumpOf(const Physics::Suspension* suspension);
 
 private:

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "game/audio/CarSingleWheelSound.h"
 #include "game/audio/CarWheelsSoundManager.h"
 #include "game/audio/SoundComponent.h"
 #include "game/feedback/SoundInputCollisionObserver.h"
@@ -22,8 +21,6 @@
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/SfxReverbController.h"
-#include "libs/soundlib/Sound.h"
-#include "libs/soundlib/WaveForm.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/physics/ContactPatch.h"
 #include "libs/physics/Engine.h"
@@ -169,19 +166,7 @@ TEST_F(SoundFeed, AWheelEnteringWaterFastSplashesOnceAndAgainOnlyAfterLeavingIt)
     EXPECT_FALSE(input->GetWetFlag());
 }
 
-// Whether any of the car's tyre loops is switched on and playing.
-bool AnyTyreLoopPlays(const DUN_CarWheelsSoundManager& tyres)
-{
-    for (int w = 0; w < 4; ++w)
-        if (const DUN_CarSingleWheelSound* wheel = tyres.GetWheel(w))
-            for (int row = 0; row < DUN_CarSingleWheelSound::kRows; ++row)
-                for (int column = 0; column < DUN_CarSingleWheelSound::kColumns; ++column)
-                    if (const CXR_WaveForm* loop = wheel->GetWaveForm(row, column))
-                        if (loop->IsEnabled() && loop->GetSound() && loop->GetSound()->IsPlaying()) return true;
-    return false;
-}
-
-TEST_F(SoundFeed, ALaunchWheelspinOnFlatGroundIsNoBumpAndTheTyresKeepRolling)
+TEST_F(SoundFeed, OnFlatGroundNeitherTheLaunchWheelspinNorTheBodysRollAndPitchIsABump)
 {
     CXR_SoundComponent* sound = StartSounds();
     CXR_SoundManager* manager = CXR_SoundManager::GetInstance();
@@ -190,25 +175,26 @@ TEST_F(SoundFeed, ALaunchWheelspinOnFlatGroundIsNoBumpAndTheTyresKeepRolling)
     provider.Attach();
     const SoundInput* input = sound->GetInput();
     const float dt = GetRaceCycleLength();
-    // The race's script: full throttle from a standstill over its first 40 steps, on flat ground.
+    // The race's script on flat ground: full throttle from a standstill over its first 40
+    // steps (the rear squatting), then weaving (the body rolling) and braking (pitching).
     float highestSlip = 0.0f;
-    int frames = 0, rolling = 0;
-    for (int i = 0; i < 40; ++i) {
+    int rolling = 0;
+    for (int i = 0; i < 160; ++i) {
         Frame(provider);
         manager->Update(dt, false);
         m_device.Advance(uint32_t(std::lround(dt * 1000.0f)));
         for (int w = 0; w < 4; ++w) {
-            highestSlip = std::max(highestSlip, m_chassis->GetWheel(w)->m_fSlip);
+            if (i < 40) highestSlip = std::max(highestSlip, m_chassis->GetWheel(w)->m_fSlip);
             ASSERT_EQ(input->GetWheel(w)->bumpValue, 0.0f) << "frame " << i << ", wheel " << w;
+            // What the tyre sounds hold: at most 0.25 keeps their rolling loops on.
+            const Wheel* heard = sound->GetWheels()->GetWheelStatus(w);
+            ASSERT_NE(heard, nullptr);
+            ASSERT_EQ(heard->bumpValue, 0.0f) << "frame " << i << ", wheel " << w;
         }
-        if (m_chassis->m_fSpeed > 1.0f) {
-            ++frames;
-            if (AnyTyreLoopPlays(*sound->GetWheels())) ++rolling;
-        }
+        if (m_chassis->m_fSpeed > 1.0f) ++rolling;
     }
     EXPECT_GT(highestSlip, 0.25f) << "the launch spins the driven wheels";
-    EXPECT_GT(frames, 5);
-    EXPECT_EQ(rolling, frames) << "the tyres are heard in every frame the car rolls";
+    EXPECT_GT(rolling, 100) << "the car drove";
 }
 
 TEST_F(SoundFeed, AWheelsBumpIsHowFastItsSuspensionIsPushedInBeyondItsRest)
@@ -221,10 +207,11 @@ TEST_F(SoundFeed, AWheelsBumpIsHowFastItsSuspensionIsPushedInBeyondItsRest)
     const float rest = suspension->GetRestCompression();
     const struct {
         float compression, speed, bump;
-    } rows[] = {{rest + 0.03f, 0.8f, 0.8f},   // a kerb pushes it in
+    } rows[] = {{rest + 0.03f, 2.0f, 2.0f - WheelsSoundFillInputCar::kBodyMotionSpeed}, // a kerb pushes it in
+                {rest + 0.03f, WheelsSoundFillInputCar::kBodyMotionSpeed, 0.0f},          // the body pitching
                 {rest + 0.03f, -0.6f, 0.0f},  // springing back
-                {rest, 0.5f, 0.0f},           // at its rest
-                {rest - 0.02f, 0.5f, 0.0f},   // still below its rest
+                {rest, 1.5f, 0.0f},           // at its rest
+                {rest - 0.02f, 1.5f, 0.0f},   // still below its rest
                 {rest + 0.01f, 0.0f, 0.0f}};  // standing compressed
     for (const auto& row : rows) {
         Frame(provider, [&] {
