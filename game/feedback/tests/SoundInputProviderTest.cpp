@@ -442,11 +442,11 @@ TEST_F(SoundFeed, ACarWithoutADamageComponentGetsNoCollisionObserver)
         SoundInputProvider without(m_car, 1);
         EXPECT_EQ(without.GetCollisionObserver(), nullptr);
     }
-    // The sample car's sounds have no collision member, so no glass sounds to trigger.
+    // The sample car's impacts are the generic collision sounds: with its damage it hears them.
+    ASSERT_NE(static_cast<CXR_SoundComponent*>(m_car->GetComponent(CXR_BaseVehicle::kSlotSound))->GetCollisions(), nullptr);
     GiveDamage();
-    ASSERT_FALSE(m_car->GetComponent(CXR_BaseVehicle::kSlotSound) == nullptr);
     SoundInputProvider withDamage(m_car, 1);
-    EXPECT_EQ(withDamage.GetCollisionObserver(), nullptr);
+    EXPECT_NE(withDamage.GetCollisionObserver(), nullptr);
 }
 
 TEST_F(SoundFeed, NothingIsWrittenWithoutASoundComponent)
