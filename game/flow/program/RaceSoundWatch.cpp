@@ -67,6 +67,7 @@ void RaceSoundWatch::OnFrame()
 void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& device)
 {
     ++m_heard.frames;
+    m_heard.mostVoices = std::max(m_heard.mostVoices, device.GetVoices().size());
     for (const ZUN::ISound* voice : device.GetVoices())
         if (voice && voice->GetState() == ZUN::ISound::kStatePlaying) {
             const std::string name = VoiceName(*voice);
@@ -108,7 +109,11 @@ void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& devi
     // Where the listener stands: at the race camera's eye, the player's car near it.
     const float* listener = const_cast<ZUN::CSoundManager&>(device).GetListener()->GetPosition();
     if (const IRaceViewManager* views = race.GetRaceViewManager(); views && views->IsLoaded())
-        m_heard.farthestFromEye = std::max(m_heard.farthestFromEye, Distance(listener, views->GetEye()));
+    {
+        const float off = Distance(listener, views->GetEye());
+        m_heard.farthestFromEye = std::max(m_heard.farthestFromEye, off);
+        if (off > 0.01f && m_heard.framesOffEye++ == 0) m_heard.firstFrameOffEye = m_heard.frames;
+    }
     if (const CXR_PhysicsComponent* physics = car ? car->GetPhysicsComponent() : nullptr)
         m_heard.farthestFromCar = std::max(m_heard.farthestFromCar, Distance(listener, physics->m_oReference.m_vPos));
 }
@@ -116,9 +121,13 @@ void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& devi
 void RaceSoundWatch::Print(std::FILE* out) const
 {
     const std::vector<std::string> voices(m_heard.voices.begin(), m_heard.voices.end());
-    std::fprintf(out, "Qel2 race sound: %d racing frames, voices %s\n", m_heard.frames, Joined(voices).c_str());
+    std::fprintf(out, "Qel2 race sound: %d racing frames, up to %zu voices alive, voices played %s\n", m_heard.frames,
+                 m_heard.mostVoices, Joined(voices).c_str());
     std::fprintf(out, "Qel2 race calls: %s\n", Joined(m_heard.calls).c_str());
     std::fprintf(out, "Qel2 race reverb: %s\n", Joined(m_heard.reverb).c_str());
-    std::fprintf(out, "Qel2 race listener: at most %.2f m from the camera's eye, %.1f m from the player's car\n",
-                 double(m_heard.farthestFromEye), double(m_heard.farthestFromCar));
+    std::fprintf(out,
+                 "Qel2 race listener: at most %.2f m from the camera's eye (%d frames off it, the first %d), %.1f m "
+                 "from the player's car\n",
+                 double(m_heard.farthestFromEye), m_heard.framesOffEye, m_heard.firstFrameOffEye,
+                 double(m_heard.farthestFromCar));
 }

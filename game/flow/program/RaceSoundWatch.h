@@ -19,6 +19,7 @@ class RaceSoundWatch {
 public:
     struct Heard {
         int frames = 0;               // racing frames read
+        size_t mostVoices = 0;        // the most voices alive on the device in one of them
         std::set<std::string> voices; // names of the voices that played in them
         std::vector<std::string> calls;  // "L4 Long at 15.3 m"
         std::vector<std::string> reverb; // "Forest at 0.0 m", "off at 120.2 m"
@@ -26,6 +27,8 @@ public:
         // (-1: no frame had a camera or a car).
         float farthestFromEye = -1.0f;
         float farthestFromCar = -1.0f;
+        int framesOffEye = 0;     // frames whose listener stood more than 1 cm from the eye
+        int firstFrameOffEye = 0; // the first of them (1 and up; 0: none)
     };
 
     // The name a voice plays under: its wave-bank entry's, its loose file's, or "".
