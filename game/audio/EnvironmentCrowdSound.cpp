@@ -83,7 +83,7 @@ void CXR_EnvironmentCrowdSound::Setup(int index, CXR_SoundLib* library, float se
     frequency = setFrequency;
     for (int i = 0; i < 2; ++i)
         if (sounds[i]) {
-            sounds[i]->SetFreq(setFrequency);
+            PlayAtFactor(sounds[i], setFrequency);
             sounds[i]->SetGain(setGain, false);
         }
     for (int i = 0; i < 3; ++i) position[i] = setPosition[i];
@@ -164,7 +164,7 @@ void CXR_EnvironmentCrowdSound::ApplyGain()
 void CXR_EnvironmentCrowdSound::ApplyFreq()
 {
     for (int i = 0; i < 2; ++i)
-        if (sounds[i]) sounds[i]->SetFreq(frequency);
+        if (sounds[i]) PlayAtFactor(sounds[i], frequency);
 }
 
 void CXR_EnvironmentCrowdSound::ApplyLooping()

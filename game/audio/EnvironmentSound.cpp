@@ -80,7 +80,12 @@ void CXR_EnvironmentSound::ApplyGain()
 
 void CXR_EnvironmentSound::ApplyFreq()
 {
-    if (dynamic_cast<CXR_Sound3D*>(sound)) sound->SetFreq(frequency);
+    if (dynamic_cast<CXR_Sound3D*>(sound)) PlayAtFactor(sound, frequency);
+}
+
+void CXR_EnvironmentSound::PlayAtFactor(CXR_Sound* sound, float factor)
+{
+    if (sound) sound->SetFreq(factor * float(sound->GetBaseFrequency()));
 }
 
 void CXR_EnvironmentSound::ApplyLooping()

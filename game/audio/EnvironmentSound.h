@@ -51,7 +51,10 @@ public:
     void SetMaxDist(float value);
     void SetMinDist(float value);
     void SetGain(float value);
+    // The script's frequency is a factor of each wave's own rate: 1 plays it as recorded.
     void SetFreq(float value);
+    // A sound played at a factor of its wave's base frequency.
+    static void PlayAtFactor(CXR_Sound* sound, float factor);
     void SetLooping(bool value);
     void SetPosition(const float* value);
     void SetDistanceType(int value) { distanceType = value; }

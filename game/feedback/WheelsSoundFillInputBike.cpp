@@ -21,7 +21,7 @@ void WheelsSoundFillInputBike::Fill()
         if (!wheel) continue;
         m_record = VehicleSound::Wheel();
         m_record.material = WheelsSoundFillInputCar::SurfaceOf(*wheel);
-        WheelsSoundFillInputCar::CopyWheelValues(*wheel, m_record);
+        WheelsSoundFillInputCar::CopyWheelValues(*wheel, m_pPhysics->GetSuspension(i), m_record);
         if (i == 0) m_record.rollValue = 0.0f;
         m_pInput->SetWheel(i, m_record);
     }

@@ -5,6 +5,7 @@
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/TerrainProperties.h"
 #include "libs/physics/ContactPatch.h"
+#include "libs/physics/Suspension.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/Wheel.h"
 
@@ -44,7 +45,14 @@ VehicleSound::MaterialRef WheelsSoundFillInputCar::FordSurface()
     return surface;
 }
 
-void WheelsSoundFillInputCar::CopyWheelValues(Physics::Wheel& wheel, VehicleSound::Wheel& record)
+float WheelsSoundFillInputCar::BumpOf(const Physics::Suspension* suspension)
+{
+    if (!suspension || !(suspension->GetCompression() > suspension->GetRestCompression())) return 0.0f;
+    return std::max(0.0f, suspension->GetCompressionSpeed() - kBodyMotionSpeed);
+}
+
+void WheelsSoundFillInputCar::CopyWheelValues(Physics::Wheel& wheel, const Physics::Suspension* suspension,
+                                              VehicleSound::Wheel& record)
 {
     Physics::ContactPatch& patch = wheel.GetContactPatch();
     record.rollValue = wheel.GetRotationSpeed();
@@ -52,7 +60,7 @@ void WheelsSoundFillInputCar::CopyWheelValues(Physics::Wheel& wheel, VehicleSoun
     record.position[0] = at.x;
     record.position[1] = at.y;
     record.position[2] = at.z;
-    record.bumpValue = wheel.m_fSlip;
+    record.bumpValue = BumpOf(suspension);
     record.wheelWeight = std::clamp(patch.GetWetPercentage(), 0.0f, 1.0f);
 }
 
@@ -73,7 +81,7 @@ void WheelsSoundFillInputCar::Fill()
             m_splashArmed[i] = 1;
             m_record.material = SurfaceOf(*wheel);
         }
-        CopyWheelValues(*wheel, m_record);
+        CopyWheelValues(*wheel, m_pPhysics->GetSuspension(i), m_record);
         m_pInput->SetWheel(i, m_record);
     }
     m_pInput->SetWetFlag(false);

@@ -7,6 +7,7 @@
 #include "game/feedback/IWheelsSoundFillInput.h"
 
 namespace Physics {
+class Suspension;
 class Vehicle;
 class Wheel;
 } // namespace Physics
@@ -29,8 +30,16 @@ public:
     static VehicleSound::MaterialRef SurfaceOf(Physics::Wheel& wheel);
     // "R_Ford" of the materials catalogue (its id with no index when the catalogue lacks it).
     static VehicleSound::MaterialRef FordSurface();
-    // The wheel's six values.
-    static void CopyWheelValues(Physics::Wheel& wheel, VehicleSound::Wheel& record);
+    // The wheel's six values; its bump value is its suspension's (0 without one).
+    static void CopyWheelValues(Physics::Wheel& wheel, const Physics::Suspension* suspension,
+                                VehicleSound::Wheel& record);
+    // How fast (m/s) the body's own squat, pitch and roll on flat ground push a suspension in
+    // at most: no bump.
+    static constexpr float kBodyMotionSpeed = 0.75f;
+    // A wheel's bump: how much faster than kBodyMotionSpeed (m/s) its suspension is being
+    // pushed in while it stands compressed beyond its rest; 0 while it stands at or below its
+    // rest, extends or moves with the body, as on flat ground, whatever the tyre's slip.
+    static float BumpOf(const Physics::Suspension* suspension);
 
 private:
     Physics::Vehicle* m_pPhysics;

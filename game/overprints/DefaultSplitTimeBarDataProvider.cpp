@@ -15,9 +15,6 @@
 
 namespace {
 
-// A ghost's progress is measured 100 m short of its sample, as the split markers are.
-constexpr float kMarkerOffset = 100.0f;
-
 float RaceTotalDistance()
 {
     const CAbsRace* race = CurrentRace.Get();
@@ -34,8 +31,10 @@ DefaultSplitTimeBarDataProvider::DefaultSplitTimeBarDataProvider(void* owner) : 
 {
     if (const CAbsRace* race = CurrentRace.Get()) manager = race->GetVehicleManager();
     sorted.Reserve(kMaxRaceVehicles);
-    // The race's split points, as its track line marks them.
+    // The race's split points, as its track line marks them, and its finish line: every
+    // distance of the strip is a distance to the finish.
     if (const CXR_PlayManager* play = manager ? manager->GetPlayManager() : nullptr) {
+        finishDistance = play->GetFinishDistance();
         float distances[kMaxSplitMarkers];
         const int count = play->GetSplitMarkerCount();
         for (int i = 0; i < count && i < kMaxSplitMarkers; ++i) distances[i] = play->GetSplitMarker(i);
@@ -72,7 +71,7 @@ float DefaultSplitTimeBarDataProvider::GetDistance(int i)
     const PhantomObject* ghost = Ghost(i);
     if (!ghost) return 0.0f;
     const CXR_SplineInfo* sample = ghost->GetFollower().GetCurrentSample();
-    return sample ? sample->m_fDistanceToEnd - kMarkerOffset : RaceTotalDistance();
+    return sample ? sample->m_fDistanceToEnd - finishDistance : RaceTotalDistance();
 }
 
 int DefaultSplitTimeBarDataProvider::GetSector(int i)
@@ -136,7 +135,7 @@ void DefaultSplitTimeBarDataProvider::SetSplitMarkers(const float* trackDistance
 {
     splitMarkerCount = 0;
     for (int i = 0; trackDistances && i < count && i < kMaxSplitMarkers; ++i)
-        splitMarkers[splitMarkerCount++] = trackDistances[i] - kMarkerOffset;
+        splitMarkers[splitMarkerCount++] = trackDistances[i] - finishDistance;
 }
 
 float DefaultSplitTimeBarDataProvider::SplitMarker(int index) const

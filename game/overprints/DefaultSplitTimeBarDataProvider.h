@@ -34,7 +34,7 @@ public:
     void SortBySplit(int split) override;
 
     // The split markers by their track distances, in place of the race's (up to 10; each
-    // counts 100 m short of its marker, and a missing one counts 0).
+    // counts as its distance to the finish line, and a missing one counts 0).
     void SetSplitMarkers(const float* trackDistances, int count);
 
     const ZUN::CGrowableArray<CVehicleCfg*>& GetSorted() const { return sorted; }
@@ -52,4 +52,6 @@ private:
     int splitKey = 0;
     float splitMarkers[kMaxSplitMarkers] = {};
     int splitMarkerCount = 0;
+    // The finish line's track distance (the race's; 100 m from the line's end without one).
+    float finishDistance = 100.0f;
 };

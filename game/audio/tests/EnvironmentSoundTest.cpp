@@ -181,3 +181,27 @@ TEST_F(EnvironmentSoundTest, AResetCrowdStartsItsRandomDrawsAgain)
 }
 
 } // namespace
+
+TEST_F(EnvironmentSoundTest, TheScriptsFrequencyIsAFactorOfEachWavesOwnRate)
+{
+    const float at[3] = {10, 0, 0};
+    for (const float factor : {1.0f, 0.5f, 1.25f}) {
+        CXR_EnvironmentSound bird(nullptr);
+        bird.Setup(3, m_lib, 1.0f, factor, 100.0f, 10.0f, 0, at, 0, CXR_EnvironmentSound::kEndlessLoops);
+        ASSERT_NE(bird.sound, nullptr);
+        const float rate = float(bird.sound->GetBaseFrequency());
+        ASSERT_GT(rate, 1000.0f) << "a wave's rate in Hz";
+        EXPECT_FLOAT_EQ(bird.sound->GetFreq(), factor * rate) << factor;
+        bird.SetFreq(2.0f * factor);
+        EXPECT_FLOAT_EQ(bird.sound->GetFreq(), 2.0f * factor * rate) << factor;
+
+        const soundLib::CrowdProperties properties;
+        CXR_EnvironmentCrowdSound crowd(nullptr, &properties);
+        crowd.Setup(0, m_lib, 1.0f, factor, 100.0f, 10.0f, 1, at, 0, CXR_EnvironmentSound::kEndlessLoops);
+        for (int which = 0; which < 2; ++which) {
+            const CXR_Sound* level = crowd.GetSound(which);
+            ASSERT_NE(level, nullptr) << which;
+            EXPECT_FLOAT_EQ(level->GetFreq(), factor * float(level->GetBaseFrequency())) << factor << ", " << which;
+        }
+    }
+}

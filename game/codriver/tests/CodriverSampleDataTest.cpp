@@ -49,7 +49,14 @@ TEST_F(CodriverSampleData, TheTestStageCallsItsNotesAndItsSplitPastTheSectorLine
     // The stage's second sector begins 100 m in.
     EXPECT_GT(notes[1].Distance, 100.0f);
     for (size_t i = 1; i < notes.Count(); ++i) EXPECT_LT(notes[i - 1].Distance, notes[i].Distance) << "in stage order";
-    EXPECT_EQ(icons.Count(), 2u);
+    ASSERT_EQ(icons.Count(), 2u);
+    // Each corner is called ahead of it: the left four before the first icon, the right
+    // three before the second, by 15 m at least, the finish's call before the finish (176 m).
+    EXPECT_STREQ(notes[0].Note(0), "L4");
+    EXPECT_LE(notes[0].Distance, icons[0].Distance - 15.0f);
+    EXPECT_STREQ(notes[2].Note(0), "R3");
+    EXPECT_LE(notes[2].Distance, icons[1].Distance - 15.0f);
+    EXPECT_LT(notes[3].Distance, 176.0f);
     EXPECT_NE(CodriverMessageNode::ReadFile("Data/SplitTimes.xml", "SplitTimeList", "SplitTime"), nullptr);
     EXPECT_NE(CodriverMessageNode::ReadFile("Data/CodriverRallyChampionship.xml", "CodriverRallyChampionship", "Node"),
               nullptr);

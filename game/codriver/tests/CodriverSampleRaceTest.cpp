@@ -140,17 +140,17 @@ TEST_F(CodriverSampleRace, TheSampleCarsCodriverCallsTheTestStagesNotesAsTheChas
         }
         EXPECT_GE(stage.play.GetStageDistance(), 200.0f) << "the car drove the stage";
         EXPECT_EQ(called, (std::vector<int>{0, 1, 2, 3})) << "every call point once, in stage order";
-        // "L4 Long" from 30 m, "R3 Caution" from 130 m, "Over Finish" from 180 m (the sample's
+        // "L4 Long" from 15 m, "R3 Caution" from 112 m, "Over Finish" from 160 m (the sample's
         // recordings 0, 2, 1, 3, 5, 4); the split point says nothing of the kind.
         ASSERT_EQ(heard.size(), 6u);
         const int recordings[] = {0, 2, 1, 3, 5, 4};
-        const float from[] = {30.0f, 30.0f, 130.0f, 130.0f, 180.0f, 180.0f};
+        const float from[] = {15.0f, 15.0f, 112.0f, 112.0f, 160.0f, 160.0f};
         for (size_t i = 0; i < heard.size(); ++i) {
             EXPECT_EQ(std::get<1>(heard[i]), recordings[i]) << i;
             EXPECT_GE(std::get<0>(heard[i]), from[i]) << i;
         }
-        EXPECT_LT(std::get<0>(heard[0]), 40.0f) << "the first call as the car reaches it";
-        EXPECT_LT(std::get<0>(heard[2]), 145.0f);
+        EXPECT_LT(std::get<0>(heard[0]), 25.0f) << "the first call as the car reaches it, ahead of its corner at 30 m";
+        EXPECT_LT(std::get<0>(heard[2]), 127.0f) << "ahead of the corner at 130 m";
 
         car->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotCodriver, nullptr);
         car->SetPlayComponent(nullptr);

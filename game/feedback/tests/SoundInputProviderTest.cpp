@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "game/audio/CarWheelsSoundManager.h"
 #include "game/audio/SoundComponent.h"
 #include "game/feedback/SoundInputCollisionObserver.h"
 #include "game/feedback/WheelsSoundFillInputBike.h"
@@ -23,6 +24,7 @@
 #include "libs/xmllib/XmlMng.h"
 #include "libs/physics/ContactPatch.h"
 #include "libs/physics/Engine.h"
+#include "libs/physics/Suspension.h"
 #include "libs/physics/Wheel.h"
 
 namespace {
@@ -162,6 +164,62 @@ TEST_F(SoundFeed, AWheelEnteringWaterFastSplashesOnceAndAgainOnlyAfterLeavingIt)
         else EXPECT_NE(input->GetWheel(0)->material.id, ZUN::CObjectId("R_Ford")) << i;
     }
     EXPECT_FALSE(input->GetWetFlag());
+}
+
+TEST_F(SoundFeed, OnFlatGroundNeitherTheLaunchWheelspinNorTheBodysRollAndPitchIsABump)
+{
+    CXR_SoundComponent* sound = StartSounds();
+    CXR_SoundManager* manager = CXR_SoundManager::GetInstance();
+    ASSERT_NE(sound->GetWheels(), nullptr) << "the sample car's tyre sounds";
+    SoundInputProvider provider(m_car, 1);
+    provider.Attach();
+    const SoundInput* input = sound->GetInput();
+    const float dt = GetRaceCycleLength();
+    // The race's script on flat ground: full throttle from a standstill over its first 40
+    // steps (the rear squatting), then weaving (the body rolling) and braking (pitching).
+    float highestSlip = 0.0f;
+    int rolling = 0;
+    for (int i = 0; i < 160; ++i) {
+        Frame(provider);
+        manager->Update(dt, false);
+        m_device.Advance(uint32_t(std::lround(dt * 1000.0f)));
+        for (int w = 0; w < 4; ++w) {
+            if (i < 40) highestSlip = std::max(highestSlip, m_chassis->GetWheel(w)->m_fSlip);
+            ASSERT_EQ(input->GetWheel(w)->bumpValue, 0.0f) << "frame " << i << ", wheel " << w;
+            // What the tyre sounds hold: at most 0.25 keeps their rolling loops on.
+            const Wheel* heard = sound->GetWheels()->GetWheelStatus(w);
+            ASSERT_NE(heard, nullptr);
+            ASSERT_EQ(heard->bumpValue, 0.0f) << "frame " << i << ", wheel " << w;
+        }
+        if (m_chassis->m_fSpeed > 1.0f) ++rolling;
+    }
+    EXPECT_GT(highestSlip, 0.25f) << "the launch spins the driven wheels";
+    EXPECT_GT(rolling, 100) << "the car drove";
+}
+
+TEST_F(SoundFeed, AWheelsBumpIsHowFastItsSuspensionIsPushedInBeyondItsRest)
+{
+    CXR_SoundComponent* sound = StartSounds();
+    SoundInputProvider provider(m_car, 1);
+    provider.Attach();
+    Physics::Suspension* suspension = m_chassis->GetSuspension(2);
+    ASSERT_NE(suspension, nullptr);
+    const float rest = suspension->GetRestCompression();
+    const struct {
+        float compression, speed, bump;
+    } rows[] = {{rest + 0.03f, 2.0f, 2.0f - WheelsSoundFillInputCar::kBodyMotionSpeed}, // a kerb pushes it in
+                {rest + 0.03f, WheelsSoundFillInputCar::kBodyMotionSpeed, 0.0f},          // the body pitching
+                {rest + 0.03f, -0.6f, 0.0f},  // springing back
+                {rest, 1.5f, 0.0f},           // at its rest
+                {rest - 0.02f, 1.5f, 0.0f},   // still below its rest
+                {rest + 0.01f, 0.0f, 0.0f}};  // standing compressed
+    for (const auto& row : rows) {
+        Frame(provider, [&] {
+            suspension->SetCompression(row.compression);
+            suspension->SetCompressionSpeed(row.speed);
+        });
+        EXPECT_FLOAT_EQ(sound->GetInput()->GetWheel(2)->bumpValue, row.bump) << row.compression - rest << ", " << row.speed;
+    }
 }
 
 TEST_F(SoundFeed, TheFordIsAMaterialOfTheShippedCatalogueAndTheSurfaceTakesItsIndexAndBit)
@@ -384,11 +442,11 @@ TEST_F(SoundFeed, ACarWithoutADamageComponentGetsNoCollisionObserver)
         SoundInputProvider without(m_car, 1);
         EXPECT_EQ(without.GetCollisionObserver(), nullptr);
     }
-    // The sample car's sounds have no collision member, so no glass sounds to trigger.
+    // The sample car's impacts are the generic collision sounds: with its damage it hears them.
+    ASSERT_NE(static_cast<CXR_SoundComponent*>(m_car->GetComponent(CXR_BaseVehicle::kSlotSound))->GetCollisions(), nullptr);
     GiveDamage();
-    ASSERT_FALSE(m_car->GetComponent(CXR_BaseVehicle::kSlotSound) == nullptr);
     SoundInputProvider withDamage(m_car, 1);
-    EXPECT_EQ(withDamage.GetCollisionObserver(), nullptr);
+    EXPECT_NE(withDamage.GetCollisionObserver(), nullptr);
 }
 
 TEST_F(SoundFeed, NothingIsWrittenWithoutASoundComponent)

@@ -20,6 +20,7 @@
 #include "game/flow/program/Launcher.h"
 #include "game/flow/program/LauncherFunctions.h"
 #include "game/flow/program/RaceFrameWatch.h"
+#include "game/flow/program/RaceSoundWatch.h"
 #include "game/flow/program/StartReport.h"
 #include "game/flow/states/SaveSystemState.h"
 #include "game/gamedata/config/MainMenuConfig.h"
@@ -387,12 +388,29 @@ int RunProgram(int argc, const char* const* argv)
         // A reported run reads what every frame drew: the races' frames and the menu's.
         RaceFrameWatch drawnFrames;
         if (options.report && program.GetEngine()) drawnFrames.Install(*program.GetEngine());
+        // ... and what every race frame was heard as, read at the same frame end.
+        RaceSoundWatch heardSounds;
+        struct FrameReaders {
+            RaceFrameWatch* drawn;
+            RaceSoundWatch* heard;
+        } readers{&drawnFrames, &heardSounds};
+        if (options.report && program.GetEngine())
+            program.GetEngine()->SetCallback(
+                ZUN::CEngine::kCallbackFrameDrawn,
+                [](void* engine, void* context) -> intptr_t {
+                    auto* r = static_cast<FrameReaders*>(context);
+                    r->drawn->OnFrame(*static_cast<ZUN::CEngine*>(engine));
+                    r->heard->OnFrame();
+                    return 1;
+                },
+                &readers);
         const auto started = std::chrono::steady_clock::now();
         program.Run(options.run);
         PrintMenuPosition(program, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         if (options.report && program.GetEngine()) {
             drawnFrames.Uninstall(*program.GetEngine());
             drawnFrames.Print(stdout);
+            heardSounds.Print(stdout);
             std::fflush(stdout);
         }
         if (options.report) {

@@ -115,6 +115,37 @@ TEST(DefaultSplitTimeBarDataProvider, TheSampleStageLoadedAsTheRaceLoadsItEndsIt
     EXPECT_NEAR(provider.GetSectorEnd(0), toEnd - 100.0f, 0.01f);
 }
 
+TEST(DefaultSplitTimeBarDataProvider, EachSectorFillsAsTheCarCoversItUpToTheFinishLine)
+{
+    HudTest::HudRace race(1);
+    // A 1000 m line whose finish line stands 200 m before its end (as a stage's line may run
+    // on past it), one split where the line reaches z = 400; the car starts at z = 10.
+    RaceTest::DrawStage(race.rig.play->EditTrackSpline(0), 1000.0f, [](int i) { return uint8_t(i * 2 < 400 ? 0 : 1); });
+    race.rig.play->UpdateSplineRecords();
+    race.rig.play->SetFinishLineCount(1);
+    race.rig.play->RegisterFinishLine(0, {0.0f, 0.0f, 800.0f});
+    race.rig.Place(0, {0.0f, 0.0f, 10.0f});
+    race.rig.play->StartRace();
+    DefaultSplitTimeBarDataProvider provider;
+    const struct {
+        float from, to;
+    } sectors[] = {{10.0f, 400.0f}, {400.0f, 800.0f}};
+    float z = 10.0f;
+    for (int sector = 0; sector < 2; ++sector)
+        for (const float share : {0.25f, 0.5f, 0.75f}) {
+            const float target = sectors[sector].from + share * (sectors[sector].to - sectors[sector].from);
+            for (; z <= target; z += 1.0f) {
+                race.rig.Place(0, {0.0f, 0.0f, z});
+                race.rig.Step();
+            }
+            ASSERT_EQ(provider.GetSector(0), sector) << target;
+            // What the strip fills: the sector's covered share.
+            const float length = provider.GetSectorStart(0) - provider.GetSectorEnd(0);
+            ASSERT_GT(length, 0.0f);
+            EXPECT_NEAR(1.0f - provider.GetProgress(0) / length, share, 0.01f) << "sector " << sector << " at " << share;
+        }
+}
+
 TEST(DefaultSplitTimeBarDataProvider, GhostBarsAreTheActiveGhostsInRegisterOrder)
 {
     HudTest::HudRace race(1);

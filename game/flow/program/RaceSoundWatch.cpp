@@ -1,0 +1,133 @@
+#include "game/flow/program/RaceSoundWatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/codriver/CodriverComponent.h"
+#include "game/codriver/CodriverPacenotesController.h"
+#include "game3d/resources/WorkingThread.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/CurrentRacePointer.h"
+#include "libs/gamelib/IRaceViewManager.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/PlayComponent.h"
+#include "libs/gamelib/Race.h"
+#include "libs/gamelib/RaceFlow.h"
+#include "libs/genericlib/ObjectId.h"
+#include "platform/engine/Sound.h"
+#include "platform/engine/SoundManager.h"
+#include "platform/engine/XWaveBank.h"
+
+namespace {
+
+float Distance(const float* a, const ZUN::GVector3& b)
+{
+    const float x = a[0] - b.x, y = a[1] - b.y, z = a[2] - b.z;
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+std::string At(const std::string& what, float stageDistance)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, " at %.1f m", double(stageDistance));
+    return what + text;
+}
+
+std::string Joined(const std::vector<std::string>& items)
+{
+    std::string joined;
+    for (const std::string& item : items) joined += (joined.empty() ? "" : ", ") + item;
+    return joined.empty() ? "none" : joined;
+}
+
+} // namespace
+
+std::string RaceSoundWatch::VoiceName(const ZUN::ISound& voice)
+{
+    if (!voice.IsBound()) return "";
+    if (!voice.GetBoundFile().empty()) return voice.GetBoundFile();
+    const ZUN::WaveBankFile::Entry* entry = nullptr;
+    ZUN::CXWaveBank::FindIndex(voice.GetBoundIndex(), &entry);
+    return entry ? entry->name : "";
+}
+
+void RaceSoundWatch::OnFrame()
+{
+    // While the loading thread works, it may be building or taking down the race: the race
+    // is read only between its works.
+    WorkingThread& worker = WorkingThread::GetInstance();
+    if (worker.IsBusy() || worker.GetQueuedCount() != 0) return;
+    const auto* race = dynamic_cast<const CRace*>(static_cast<CAbsRace*>(CurrentRace));
+    const RaceFlow* flow = race ? race->GetRaceFlow() : nullptr;
+    static const uint64_t s_racing = ZUN::CObjectId("Game").Get64();
+    const ZUN::CSoundManager* device = ZUN::CSoundManager::GetCurrent();
+    if (flow && device && flow->GetCurrentStateId() == s_racing) ReadFrame(*race, *device);
+}
+
+void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& device)
+{
+    ++m_heard.frames;
+    m_heard.mostVoices = std::max(m_heard.mostVoices, device.GetVoices().size());
+    for (const ZUN::ISound* voice : device.GetVoices())
+        if (voice && voice->GetState() == ZUN::ISound::kStatePlaying) {
+            const std::string name = VoiceName(*voice);
+            if (!name.empty()) m_heard.voices.insert(name);
+        }
+
+    const VData* player = race.GetHumanVData(0);
+    CXR_BaseVehicle* car = player ? player->vehicle : nullptr;
+    const CXR_PlayComponent* play = car ? car->GetPlayComponent() : nullptr;
+    const float stageDistance = play ? play->GetStageDistance() : 0.0f;
+
+    // The co-driver's calls: each call point as the co-driver reaches it.
+    const auto* codriver = car ? dynamic_cast<const CodriverComponent*>(car->GetCodriverComponent()) : nullptr;
+    const CodriverPacenotesController* notes = codriver ? codriver->GetPacenotesController() : nullptr;
+    if (codriver != m_pCodriver) {
+        m_pCodriver = codriver;
+        m_lastCalled = -1;
+    }
+    if (notes && notes->GetLastCalled() != m_lastCalled) {
+        m_lastCalled = notes->GetLastCalled();
+        if (m_lastCalled >= 0 && size_t(m_lastCalled) < notes->GetAudioNotes().Count()) {
+            const auto& note = notes->GetAudioNotes()[size_t(m_lastCalled)];
+            std::string words;
+            for (int i = 0; i < note.NumOfNotes; ++i) words += (words.empty() ? "" : " ") + std::string(note.Note(size_t(i)));
+            m_heard.calls.push_back(At(words, stageDistance));
+        }
+    }
+
+    // The reverb the device plays, at each change.
+    const bool on = device.GetActiveReverb() != nullptr;
+    const unsigned long long preset = on ? device.GetReverbPreset() : 0;
+    if (!m_reverbKnown || on != m_reverbOn || preset != m_reverbPreset) {
+        m_reverbKnown = true;
+        m_reverbOn = on;
+        m_reverbPreset = preset;
+        m_heard.reverb.push_back(At(on ? device.GetActiveReverb()->name : std::string("off"), stageDistance));
+    }
+
+    // Where the listener stands: at the race camera's eye, the player's car near it.
+    const float* listener = const_cast<ZUN::CSoundManager&>(device).GetListener()->GetPosition();
+    if (const IRaceViewManager* views = race.GetRaceViewManager(); views && views->IsLoaded())
+    {
+        const float off = Distance(listener, views->GetEye());
+        m_heard.farthestFromEye = std::max(m_heard.farthestFromEye, off);
+        if (off > 0.01f && m_heard.framesOffEye++ == 0) m_heard.firstFrameOffEye = m_heard.frames;
+    }
+    if (const CXR_PhysicsComponent* physics = car ? car->GetPhysicsComponent() : nullptr)
+        m_heard.farthestFromCar = std::max(m_heard.farthestFromCar, Distance(listener, physics->m_oReference.m_vPos));
+}
+
+void RaceSoundWatch::Print(std::FILE* out) const
+{
+    const std::vector<std::string> voices(m_heard.voices.begin(), m_heard.voices.end());
+    std::fprintf(out, "Qel2 race sound: %d racing frames, up to %zu voices alive, voices played %s\n", m_heard.frames,
+                 m_heard.mostVoices, Joined(voices).c_str());
+    std::fprintf(out, "Qel2 race calls: %s\n", Joined(m_heard.calls).c_str());
+    std::fprintf(out, "Qel2 race reverb: %s\n", Joined(m_heard.reverb).c_str());
+    std::fprintf(out,
+                 "Qel2 race listener: at most %.2f m from the camera's eye (%d frames off it, the first %d), %.1f m "
+                 "from the player's car\n",
+                 double(m_heard.farthestFromEye), m_heard.framesOffEye, m_heard.firstFrameOffEye,
+                 double(m_heard.farthestFromCar));
+}

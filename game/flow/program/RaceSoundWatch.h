@@ -1,0 +1,53 @@
+// What a run of the program heard, read at the end of every frame of a race's racing state
+// ("Game", from its start to the finish) on the engine's sound device: the voices that played
+// (by their wave's name), the player's co-driver's calls with the stage distance each came
+// at, the reverb's changes with theirs, and how far the sound listener stood from the race
+// camera's eye and from the player's car. The program's report prints them.
+#pragma once
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+class CRace;
+namespace ZUN {
+class CSoundManager;
+class ISound;
+} // namespace ZUN
+
+class RaceSoundWatch {
+public:
+    struct Heard {
+        int frames = 0;               // racing frames read
+        size_t mostVoices = 0;        // the most voices alive on the device in one of them
+        std::set<std::string> voices; // names of the voices that played in them
+        std::vector<std::string> calls;  // "L4 Long at 15.3 m"
+        std::vector<std::string> reverb; // "Forest at 0.0 m", "off at 120.2 m"
+        // The farthest the listener stood from the camera's eye and from the player's car
+        // (-1: no frame had a camera or a car).
+        float farthestFromEye = -1.0f;
+        float farthestFromCar = -1.0f;
+        int framesOffEye = 0;     // frames whose listener stood more than 1 cm from the eye
+        int firstFrameOffEye = 0; // the first of them (1 and up; 0: none)
+    };
+
+    // The name a voice plays under: its wave-bank entry's, its loose file's, or "".
+    static std::string VoiceName(const ZUN::ISound& voice);
+
+    // One ended frame: read while the current race races.
+    void OnFrame();
+    // One racing frame of that race on that device.
+    void ReadFrame(const CRace& race, const ZUN::CSoundManager& device);
+
+    const Heard& GetHeard() const { return m_heard; }
+    // "Qel2 race sound: ..." lines: the voices, the calls, the reverb, the listener.
+    void Print(std::FILE* out) const;
+
+private:
+    Heard m_heard;
+    int m_lastCalled = -1;
+    const void* m_pCodriver = nullptr;
+    bool m_reverbKnown = false;
+    bool m_reverbOn = false;
+    unsigned long long m_reverbPreset = 0;
+};
