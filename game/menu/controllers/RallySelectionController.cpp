@@ -1,7 +1,6 @@
 #include "game/menu/controllers/RallySelectionController.h"
 
 #include "game/dataviews/BoxRally3dDataView.h"
-#include "game/menu/controllers/BoxPageEvents.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/flow/modules/OnlineModule.h"
@@ -141,8 +140,14 @@ void RallySelectionController::HandleEvent(const char* name, const ZUN::GVariant
         UpdateBackgroundSurface();
     } else if (EventIs(name, "UPDATE_BOX3D")) {
         UpdateBox();
-    } else {
-        FrontEnd::HandleBoxPageEvent(*this, name);
+    } else if (EventIs(name, "EVENT_SWAP")) {
+        if (auto* box = FrontEnd::ExistingDataView<DataView::BoxRally3dDataView>()) {
+            box->PlayBoxAnimation.Set(true);
+            box->CommitChanges();
+        }
+    } else if (EventIs(name, "BACK")) {
+        // The page's back button: the flow goes back.
+        FrontEnd::FireLabel(*this, "BACK");
     }
     FrontEnd::HandleDescriptionRequest(name, value);
 }
