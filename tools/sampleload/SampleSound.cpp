@@ -9,6 +9,7 @@
 #include "game/audio/CarEngineSound.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/TurbineSound.h"
+#include "libs/db/Queries.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/soundlib/JukeBox.h"
 #include "libs/soundlib/Mixer.h"
@@ -91,6 +92,17 @@ void ShowGameSound(ZUN::CSoundManager& device)
     game->StartRaceSounds();
     game->SetupRace("", {ZUN::CObjectId("TestCar").Get64()}, nullptr, false, 1);
     if (!car->m_szCarScriptFile[0]) Fail("Sfx\\Scripts\\SoundScriptVehicleBinding.xml: no script for TestCar");
+    // Every car the menus offer is raced with the sounds its binding names: a car it does not
+    // name would race silent.
+    for (size_t i = 0; const DB::Vehicle* offered = DB::GetVehicle(i); ++i) {
+        std::string script;
+        if (!game->GetVehicleScript(offered->m_oId.Get64(), script)) {
+            char id[32];
+            std::snprintf(id, sizeof id, "%016llx", static_cast<unsigned long long>(offered->m_oId.Get64()));
+            Fail(std::string("Sfx\\Scripts\\SoundScriptVehicleBinding.xml: no script for the database's car ") + id +
+                 " (car " + std::to_string(i) + " of Data\\DB\\DB_Vehicles.xml)");
+        }
+    }
     if (!car->ReadScripts()) Fail(std::string(car->m_szCarScriptFile) + ": the car script does not load");
     game->SetRaceActive(true);
     car->GetInput()->SetCameraMode(10);

@@ -121,8 +121,8 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2 OR CMAKE_MATCH_2 LESS 1)
   message(FATAL_ERROR "Qel2 should draw the menu scene through the showroom camera:\n${text}")
 endif()
-# What the race sounded like, read each racing frame on the sound device (the voices that
-# played are printed: a follow-up makes silence fail): the co-driver called each of the
+# What the race sounded like, read each racing frame on the sound device: the player's car
+# was heard (its engine's idle and load loops, its tyres on the tarmac), the co-driver called each of the
 # stage's four call points, in stage order, the first ahead of its corner (by 25 m), the
 # reverb zones came in, and the listener stood within a metre of the race camera's eye (the
 # outside views' ears sit by the listener's preset) with the player's car in the engine's
@@ -130,6 +130,12 @@ endif()
 if(NOT text MATCHES "Qel2 race sound: ([0-9]+) racing frames, up to [0-9]+ voices alive, voices played ([^\n]+)\n" OR CMAKE_MATCH_1 LESS 100)
   message(FATAL_ERROR "Qel2 should report the sounds of the race's frames:\n${text}")
 endif()
+set(voices "${CMAKE_MATCH_2}")
+foreach(voice Idle Low Mid High Tarmac)
+  if(NOT voices MATCHES "(^|, )${voice}(,|$)")
+    message(FATAL_ERROR "Qel2's race should play the car's '${voice}' sound, not only ${voices}:\n${text}")
+  endif()
+endforeach()
 if(NOT text MATCHES "Qel2 race calls: L4 Long at ([0-9]+)\\.[0-9] m, TIME at [0-9.]+ m, R3 Caution at [0-9.]+ m, Over Finish at [0-9.]+ m\n")
   message(FATAL_ERROR "Qel2's co-driver should call each of the stage's notes, in stage order:\n${text}")
 endif()
