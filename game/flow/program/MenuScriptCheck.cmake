@@ -4,6 +4,7 @@
 # EXPECT (a list). With RUNS greater than 1 the script is run that many times and every run
 # must take the same number of frames: the game reaches each point in the same frame count
 # on every run. No page on the way may miss a file, and the script fires no label itself.
+include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(NOT RUNS)
@@ -18,13 +19,7 @@ foreach(run RANGE 1 ${RUNS})
   # Each run on settings of its own, as a first start would be.
   set(ENV{QEL_APPDATA} ${WORK}/appdata${run})
   set(ENV{XDG_CONFIG_HOME} ${WORK}/config${run})
-  execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
-                          --input-script=${SCRIPT}
-                  RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 900)
-  set(text "${text}${err}")
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "Qel2 with ${SCRIPT} ended with ${code}:\n${text}")
-  endif()
+  qel2_play(${SCRIPT} "with ${SCRIPT}" 900)
   foreach(expected IN LISTS EXPECT)
     if(NOT text MATCHES "${expected}")
       message(FATAL_ERROR "Qel2 with ${SCRIPT} should report '${expected}':\n${text}")

@@ -4,6 +4,7 @@
 # progression with the race's statistics and the stage's record is saved. The second run only
 # starts and rests on the main menu: its progression is the one the first run saved.
 # SCRIPTS: the folder of the committed input scripts.
+include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 # The player's folder (settings and saves) is the check's own, never the user's.
@@ -12,13 +13,7 @@ set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 
 set(progression_line "Qel2 progression: stages raced ([0-9]+), distance ([0-9]+) m, raced time ([0-9]+) s, stage records ([0-9]+), best time ([0-9]+\\.[0-9][0-9]) s\n")
 
-execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
-                        --input-script=${SCRIPTS}/single_stage.txt
-                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 900)
-set(text "${text}${err}")
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "Qel2 through the single stage race ended with ${code}:\n${text}")
-endif()
+qel2_play(${SCRIPTS}/single_stage.txt "through the single stage race" 900)
 # Nothing saved yet: the load finds no progression and the menus go on; the race's end saves.
 if(NOT text MATCHES "Qel2 saves: LoadProgression SKIPPED, SaveProgression SUCCESS\n")
   message(FATAL_ERROR "Qel2 should load the progression at start and save it once the stage is driven:\n${text}")
@@ -43,13 +38,7 @@ message(STATUS "${text}")
 
 # The second run in the same folder: the progression comes back with the first run's values.
 file(WRITE ${WORK}/rest.txt "# the start page, then the main menu a while\nwait Start\n0 pad 0:start\nwait Main\n30 end\n")
-execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
-                        --input-script=${WORK}/rest.txt
-                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
-set(text "${text}${err}")
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "Qel2 on the main menu ended with ${code}:\n${text}")
-endif()
+qel2_play(${WORK}/rest.txt "on the main menu" 600)
 if(NOT text MATCHES "Qel2 saves: LoadProgression SUCCESS\n")
   message(FATAL_ERROR "Qel2 should load the saved progression at start:\n${text}")
 endif()

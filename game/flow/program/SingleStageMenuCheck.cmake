@@ -5,6 +5,7 @@
 # which leaves for its race. A race that cannot be built is left as an error, with the
 # reason on stderr and in the report, back to the mode's first page.
 # SCRIPTS: the folder of the committed input scripts.
+include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{QEL_APPDATA} ${WORK}/appdata)
@@ -18,13 +19,7 @@ string(CONCAT to_the_mode "wait Start\n0 pad 0:start\nwait MainMenu\n0 pad 0:ok\
                           "0 pad 0:ok\nwait Category\n")
 file(WRITE ${WORK}/mode.txt "# the sample's start page, main menu, game-mode page and single stage mode\n"
                             "${to_the_mode}0 end\n")
-execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
-                        --input-script=${WORK}/mode.txt
-                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
-set(text "${text}${err}")
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "Qel2 into the single stage mode ended with ${code}:\n${text}")
-endif()
+qel2_play(${WORK}/mode.txt "into the single stage mode" 600)
 if(NOT text MATCHES "Qel2 menus: in GameModeConf, flow SingleStageGameModeConf, state Category\n")
   message(FATAL_ERROR "Qel2 should leave the game-mode page for the single stage mode's flow:\n${text}")
 endif()
@@ -41,13 +36,7 @@ message(STATUS "${text}")
 # without a stage picked: once in the race's flow, the mode's first page is waited for again.
 file(WRITE ${WORK}/race.txt "${to_the_mode}0 pad 0:ok\nwait RallySel\n0 pad 0:ok\nwait StageSel\n1 label STAGE_SELECTED\n"
                             "wait SingleStage\nwait Category\n0 end\n")
-execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
-                        --input-script=${WORK}/race.txt
-                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 600)
-set(text "${text}${err}")
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "Qel2 on to the single stage race ended with ${code}:\n${text}")
-endif()
+qel2_play(${WORK}/race.txt "on to the single stage race" 600)
 if(NOT text MATCHES "Qel2 menus: in GameModeConf, flow SingleStageGameModeConf, state Category\n")
   message(FATAL_ERROR "Qel2 should leave a race it cannot build for the mode's first page:\n${text}")
 endif()
@@ -62,13 +51,7 @@ message(STATUS "${text}")
 # picked stage, counts down, is driven to the finish, the loading page opened on the way out
 # closes, and the mode leaves for the main menu, where the run rests a while with the
 # loading mark clear.
-execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --report --no-window
-                        --input-script=${SCRIPTS}/single_stage.txt
-                RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 900)
-set(text "${text}${err}")
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "Qel2 through the single stage race ended with ${code}:\n${text}")
-endif()
+qel2_play(${SCRIPTS}/single_stage.txt "through the single stage race" 900)
 if(NOT text MATCHES "at Category, pad 0:ok, at RallySel, pad 0:ok, at StageSel, pad 0:down, pad 0:down, pad 0:ok")
   message(FATAL_ERROR "Qel2 should play the script's pad steps on the mode's pages:\n${text}")
 endif()
