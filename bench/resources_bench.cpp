@@ -227,7 +227,7 @@ void BM_LoadMillionVertexArchive(benchmark::State& state)
     folder.Write("Million.bin", bytes);
     LoadRepeatedly(state, "Million.bin");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
-    state.counters["MB/s"] = benchmark::Counter(double(bytes.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["MB"] = benchmark::Counter(double(bytes.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_LoadMillionVertexArchive)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
