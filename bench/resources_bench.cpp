@@ -227,8 +227,9 @@ void BM_LoadMillionVertexArchive(benchmark::State& state)
     folder.Write("Million.bin", bytes);
     LoadRepeatedly(state, "Million.bin");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+    state.counters["MB"] = benchmark::Counter(double(bytes.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_LoadMillionVertexArchive)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadMillionVertexArchive)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // A damaged archive is refused before it holds the load lock long: a vertex count of 4 GiB
 // and an index past the vertices, each refused with the reason. Goal: under 1 ms each.

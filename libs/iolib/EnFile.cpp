@@ -18,6 +18,7 @@
 #include "libs/iolib/MixerRTLib.h"
 #include "libs/iolib/RamDrive.h"
 #include "platform/engine/FilePaths.h"
+#include "platform/engine/LargeBlocks.h"
 #include "platform/engine/Threads.h"
 
 namespace {
@@ -123,6 +124,7 @@ uint8_t* ReadWholeFileBlock(CEnFile& file, int64_t* size)
     if (*size < 0) return nullptr;
     auto* data = static_cast<uint8_t*>(MemAllocAligned(size_t(*size ? *size : 1), 32));
     if (!data) return nullptr;
+    ZUN::AdviseLargeBlock(data, size_t(*size));
     if (file.Read(data, 1, *size) != *size) {
         MemFreeAligned(data);
         return nullptr;

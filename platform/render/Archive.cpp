@@ -8,6 +8,7 @@
 
 #include "libs/genericlib/ByteReader.h"
 #include "platform/engine/Hash.h"
+#include "platform/engine/LargeBlocks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Variant.h"
 #include "platform/render/Effect.h"
@@ -82,6 +83,13 @@ bool ReadListCount(ByteReader& r, size_t minimum, uint32_t& count, const char* l
 bool ReadBytes(ByteReader& r, size_t n, std::vector<uint8_t>& out)
 {
     if (!r.Has(n)) return false;
+    // A large run (a world's vertices or indices) is written once, whole: large pages keep
+    // its page faults, which cost far more than the copy, few.
+    if (n >= kLargeBlockBytes) {
+        out.clear();
+        out.reserve(n);
+        AdviseLargeBlock(out.data(), n);
+    }
     out.assign(r.Current(), r.Current() + n);
     return r.Skip(n);
 }

@@ -51,6 +51,11 @@ struct SBufferDraw {
     const CVertexDeclaration* declaration = nullptr;
     uint32_t instances = 0;                // instances drawn (0: not instanced)
     int64_t passEvent = -1;                // the kPassBegin event in force (-1: none)
+    // The pass's engine-bound uniform values as they stand at this draw (transforms, times,
+    // lights ...), in the device's value bytes (CRenderDevice::GetPassValues); 0 bytes
+    // outside a pass or for a pass without such uniforms.
+    uint32_t engineOffset = 0;
+    uint32_t engineBytes = 0;
     // The transforms and the skin palette the draw is made with (the palette readable while
     // its skin controller keeps it).
     GMatrix world, view, projection;
@@ -63,7 +68,7 @@ struct SBufferDraw {
     // Pixel-test states at the draw: colour write mask, stencil enable, function, reference.
     uint32_t colourWrite = 0, stencilEnable = 0, stencilFunc = 0, stencilRef = 0;
     GMatrix transform;                     // the effect's matrix
-    const void* instanceStream = nullptr;  // the instance stream bound (null: none)
+    const IVertexBuffer* instanceStream = nullptr; // the instance buffer set (null: none)
 };
 
 } // namespace ZUN

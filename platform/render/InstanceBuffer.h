@@ -1,12 +1,16 @@
 // The per-instance data of an instancing model, one entry per instance: which fields the
 // entries carry is the buffer's format (the same bits as the instance flags below). The
-// engine double-buffers instance data (the buffer drawn and the one written), so a change
-// reaches both in turn. The stand-in counts its locks and keeps the last lock's mode.
+// buffer is a vertex buffer read once per instance (a per-instance stream): its layout names
+// the fields of its format, each entry one "vertex" of sizeof(InstanceData) bytes, so that
+// the drawers bind it as a stream beside the mesh's own. The engine double-buffers instance
+// data (the buffer drawn and the one written), so a change reaches both in turn. The
+// buffer counts its locks and keeps the last lock's mode.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/render/VertexBuffer.h"
 
 namespace ZUN {
 
@@ -29,26 +33,31 @@ struct InstanceData {
     int32_t instanceId = -1;
 };
 
-class CInstanceBuffer {
+// The layout of an entry's fields as a per-instance stream, all read as texture coordinates
+// from index 8 on (a mesh's own use 0 to 7): translation 8 (float3), rotation 9 (float4,
+// a quaternion), scale 10 (float3), uniform scale 11 (float1), the transform's rows 12 to 14
+// (float4), the morph weights 15 and 16 (float4). The persistent id is not read by programs.
+constexpr uint8_t kInstanceTexCoordBase = 8;
+
+class CInstanceBuffer : public IVertexBuffer {
 public:
     enum LockMode : int32_t { kLockWrite = 0, kLockRead = 1, kLockDiscard = 2 };
 
-    explicit CInstanceBuffer(uint32_t format = 0) : m_format(format) {}
+    explicit CInstanceBuffer(uint32_t format = 0);
 
     uint32_t GetFormat() const { return m_format; }
-    void SetFormat(uint32_t format) { m_format = format; }
+    // Changes the fields the entries carry, and with them the stream's layout.
+    void SetFormat(uint32_t format);
     std::vector<InstanceData>& GetEntries() { return m_entries; }
     const std::vector<InstanceData>& GetEntries() const { return m_entries; }
-    uint32_t GetVertexCount() const { return uint32_t(m_entries.size()); }
+    uint32_t GetVertexCount() const override { return uint32_t(m_entries.size()); }
+    const uint8_t* GetData() const override { return reinterpret_cast<const uint8_t*>(m_entries.data()); }
     static constexpr uint32_t GetVertexSize() { return uint32_t(sizeof(InstanceData)); }
 
     // False when locked already; the entries are then reached through GetLockedEntries.
     bool Lock(LockMode mode);
     // The entries while locked (null otherwise, or without instances).
-    InstanceData* GetLockedEntries() { return m_bLocked ? m_entries.data() : nullptr; }
-    void Unlock();
-    bool IsLocked() const { return m_bLocked; }
-    uint32_t GetLockCount() const { return m_locks; }
+    InstanceData* GetLockedEntries() { return IsLocked() ? m_entries.data() : nullptr; }
     LockMode GetLastLockMode() const { return m_lastMode; }
 
     // The instance's data and the buffer's format as its flags; false past the instances.
@@ -59,8 +68,6 @@ public:
 private:
     uint32_t m_format;
     std::vector<InstanceData> m_entries;
-    bool m_bLocked = false;
-    uint32_t m_locks = 0;
     LockMode m_lastMode = kLockRead;
 };
 

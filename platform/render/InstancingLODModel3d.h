@@ -73,12 +73,13 @@ public:
             any = true;
         }
     }
-    // Points the level's mesh at the level's instances; 1, or 0 when the level has none.
+    // Points the level's mesh at the level's instances in the buffer drawn; 1, or 0 when the
+    // level has none.
     int SetCurrentInstanceBufferRange(uint32_t level, uint32_t j)
     {
         CMesh* mesh = GetMesh(level, j);
         if (!mesh || m_levels[level].instances == 0) return 0;
-        mesh->SetInstanceBuffer(this, m_levels[level].offset, m_levels[level].instances);
+        mesh->SetInstanceBuffer(GetDrawnInstanceBuffer(), m_levels[level].offset, m_levels[level].instances);
         return 1;
     }
     CRenderDevice* GetLastDevice() const { return m_pLastDevice; }
@@ -88,8 +89,10 @@ public:
     // one; null while the model has no meshes.
     CInstanceBuffer* GetInstanceBuffer(bool previous)
     {
-        return GetMeshArray() ? &m_instanceBuffers[previous ? 1 - m_iCurrentBuffer : m_iCurrentBuffer] : nullptr;
+        return GetMeshArray() ? m_instanceBuffers[previous ? 1 - m_iCurrentBuffer : m_iCurrentBuffer].Get() : nullptr;
     }
+    // The buffer the meshes draw from: the one written last frame.
+    CInstanceBuffer* GetDrawnInstanceBuffer() const { return m_instanceBuffers[1 - m_iCurrentBuffer].Get(); }
     // The end of a frame: the buffer written becomes the one drawn, and the other is written.
     void SwapInstanceBuffers() { m_iCurrentBuffer = 1 - m_iCurrentBuffer; }
 
@@ -101,7 +104,9 @@ private:
     };
     Config m_config;
     std::vector<Level> m_levels;
-    CInstanceBuffer m_instanceBuffers[2];
+    // Counted: the meshes drawing from them hold them too.
+    TRef<CInstanceBuffer> m_instanceBuffers[2] = {TRef<CInstanceBuffer>(new CInstanceBuffer()),
+                                                  TRef<CInstanceBuffer>(new CInstanceBuffer())};
     int m_iCurrentBuffer = 0;
     uint32_t m_preparations = 0;
     CRenderDevice* m_pLastDevice = nullptr;

@@ -7,14 +7,16 @@ namespace ZUN {
 
 CVertexDeclaration* CMesh::CreateVertexDeclaration()
 {
-    if (m_pDeclaration || m_vertexBuffers.empty() || m_vertexBuffers.size() > CRenderDevice::kMaxStreams)
-        return m_pDeclaration;
+    const size_t streams = m_vertexBuffers.size() + (m_pInstanceBuffer ? 1 : 0);
+    if (m_pDeclaration || m_vertexBuffers.empty() || streams > CRenderDevice::kMaxStreams) return m_pDeclaration;
     std::vector<SVertexElement> elements;
-    for (size_t stream = 0; stream < m_vertexBuffers.size(); ++stream)
-        for (SVertexElement e : m_vertexBuffers[stream]->GetElements()) {
+    for (size_t stream = 0; stream < streams; ++stream) {
+        const IVertexBuffer* buffer = stream < m_vertexBuffers.size() ? m_vertexBuffers[stream] : m_pInstanceBuffer;
+        for (SVertexElement e : buffer->GetElements()) {
             e.stream = uint8_t(stream);
             elements.push_back(e);
         }
+    }
     m_pDeclaration = new CVertexDeclaration(elements);
     ObjectRef::AddRef(m_pDeclaration);
     return m_pDeclaration;
@@ -23,8 +25,11 @@ CVertexDeclaration* CMesh::CreateVertexDeclaration()
 void CMesh::BindBuffers(CRenderDevice* device, IIndexBuffer* indices)
 {
     CVertexDeclaration* declaration = CreateVertexDeclaration();
-    for (uint32_t stream = 0; stream < CRenderDevice::kMaxStreams; ++stream)
-        device->SetStreamSource(stream, declaration ? GetVertexBuffer(stream) : nullptr, 0, 0);
+    for (uint32_t stream = 0; stream < CRenderDevice::kMaxStreams; ++stream) {
+        if (declaration && m_pInstanceBuffer && stream == GetInstanceStream())
+            device->SetStreamSource(stream, m_pInstanceBuffer, m_instanceOffset * m_pInstanceBuffer->GetStride(), 0);
+        else device->SetStreamSource(stream, declaration ? GetVertexBuffer(stream) : nullptr, 0, 0);
+    }
     device->SetIndices(declaration ? (indices ? indices : m_pIndexBuffer) : nullptr);
     device->SetVertexDeclaration(declaration);
 }

@@ -32,6 +32,7 @@ public:
     {
         SetMaterial(nullptr);
         RemoveBuffers();
+        AssignRef(m_pInstanceBuffer, static_cast<IVertexBuffer*>(nullptr));
     }
     // A new mesh (no reference taken).
     Object* Instance() const override { return new CMesh(); }
@@ -47,7 +48,7 @@ public:
         m_indices = source->m_indices;
         m_primitives = source->m_primitives;
         m_indexBufferSize = source->m_indexBufferSize;
-        m_pInstanceBuffer = source->m_pInstanceBuffer;
+        AssignRef(m_pInstanceBuffer, source->m_pInstanceBuffer);
         m_instanceOffset = source->m_instanceOffset;
         m_instances = source->m_instances;
         m_bFourWeights = source->m_bFourWeights;
@@ -114,13 +115,17 @@ public:
     // material or an open context's device, else 1.
     int Render(CRenderDeviceStateContext* context);
 
-    // The layout of the mesh's vertex buffers, buffer i read as stream i (made on first use
-    // and kept; null without buffers or with more than four).
+    // The layout of the mesh's vertex buffers, buffer i read as stream i, and of its instance
+    // buffer as the stream after them (made on first use and kept while the instance layout
+    // stays; null without vertex buffers or with more than four streams).
     CVertexDeclaration* CreateVertexDeclaration();
     CVertexDeclaration* GetVertexDeclaration() const { return m_pDeclaration; }
-    // Binds what a draw of the mesh reads: its vertex buffers as streams 0 to 3 (the others
-    // unbound), `indices` (the mesh's own index buffer when null) and its layout. A mesh
-    // without buffers unbinds them all: its draws are logged as draws without buffers.
+    // The stream the instance buffer is bound to (after the vertex buffers).
+    uint32_t GetInstanceStream() const { return GetVertexBufferCount(); }
+    // Binds what a draw of the mesh reads: its vertex buffers as streams 0 to 3 and its
+    // instance buffer as the next one, from its first instance drawn (the others unbound),
+    // `indices` (the mesh's own index buffer when null) and its layout. A mesh without
+    // buffers unbinds them all: its draws are logged as draws without buffers.
     void BindBuffers(CRenderDevice* device, IIndexBuffer* indices = nullptr);
 
     // The local sphere holding the mesh (empty until set).
@@ -145,14 +150,16 @@ public:
     void SetIndexBuffer(uint32_t indexCount) { m_indexBufferSize = indexCount; }
     bool HasIndexBuffer() const { return m_pIndexBuffer != nullptr || m_indexBufferSize != 0; }
     uint32_t GetIndexBufferSize() const { return m_indexBufferSize; }
-    // The instance buffer (any non-null token stands for it), its offset and the instances.
-    void SetInstanceBuffer(const void* buffer, uint32_t offset, uint32_t instances)
+    // The instance buffer (counted; a per-instance stream, null: none), the first instance
+    // drawn and how many. A buffer of another layout makes the mesh's layout anew.
+    void SetInstanceBuffer(IVertexBuffer* buffer, uint32_t offset, uint32_t instances)
     {
-        m_pInstanceBuffer = buffer;
+        if (!SameLayout(buffer, m_pInstanceBuffer)) AssignRef(m_pDeclaration, static_cast<CVertexDeclaration*>(nullptr));
+        AssignRef(m_pInstanceBuffer, buffer);
         m_instanceOffset = offset;
         m_instances = instances;
     }
-    const void* GetInstanceBuffer() const { return m_pInstanceBuffer; }
+    IVertexBuffer* GetInstanceBuffer() const { return m_pInstanceBuffer; }
     uint32_t GetInstanceBufferOffset() const { return m_instanceOffset; }
     uint32_t GetNumInstances() const { return m_instances; }
     // Whether a vertex buffer carries four bone weights per vertex (blend-weight usage, index 0).
@@ -172,6 +179,18 @@ public:
     }
 
 private:
+    static bool SameLayout(const IVertexBuffer* a, const IVertexBuffer* b)
+    {
+        if (!a || !b) return a == b;
+        const std::vector<SVertexElement>& x = a->GetElements();
+        const std::vector<SVertexElement>& y = b->GetElements();
+        if (x.size() != y.size()) return false;
+        for (size_t i = 0; i < x.size(); ++i)
+            if (x[i].offset != y[i].offset || x[i].type != y[i].type || x[i].usage != y[i].usage ||
+                x[i].usageIndex != y[i].usageIndex)
+                return false;
+        return true;
+    }
     bool AddVertexBufferOnly(IVertexBuffer* buffer)
     {
         if (!buffer) return false;
@@ -204,7 +223,7 @@ private:
     uint32_t m_indices = 3;
     uint32_t m_primitives = 1;
     uint32_t m_indexBufferSize = 3;
-    const void* m_pInstanceBuffer = nullptr;
+    IVertexBuffer* m_pInstanceBuffer = nullptr;
     uint32_t m_instanceOffset = 0;
     uint32_t m_instances = 0;
     bool m_bFourWeights = false;

@@ -1,9 +1,12 @@
 #include "platform/render/RenderDevice.h"
 
+#include <cstring>
+
 #include "platform/engine/FileSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Effect.h"
 #include "platform/render/IndexBuffer.h"
+#include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/VertexBuffer.h"
 
@@ -352,6 +355,13 @@ int CRenderDevice::DrawIndexedPrimitive(uint32_t primitiveType, int32_t baseVert
     d.declaration = m_pDeclaration;
     d.stride = m_pDeclaration ? m_pDeclaration->GetStride() : 0;
     d.passEvent = m_passEvent;
+    if (m_passEvent >= 0) {
+        const RenderEvent& begin = m_events[size_t(m_passEvent)];
+        if (begin.m_iBufferDraw && m_passes[begin.m_iBufferDraw - 1].engineBytes) {
+            d.engineOffset = uint32_t(m_passValues.size());
+            d.engineBytes = AppendEngineValues(m_passes[begin.m_iBufferDraw - 1].pass);
+        }
+    }
     d.instanceStream = m_pInstanceBuffer;
     d.instances = m_instanceCount;
     d.world = m_transforms[kTransformWorld];
@@ -370,7 +380,7 @@ int CRenderDevice::DrawIndexedPrimitive(uint32_t primitiveType, int32_t baseVert
     return 1;
 }
 
-int CRenderDevice::SetInstanceBuffer(const void* buffer, uint32_t offset, uint32_t instances, uint32_t indexRepeat)
+int CRenderDevice::SetInstanceBuffer(const IVertexBuffer* buffer, uint32_t offset, uint32_t instances, uint32_t indexRepeat)
 {
     const bool record = buffer || m_pInstanceBuffer;
     m_pInstanceBuffer = buffer;
@@ -427,12 +437,101 @@ void CRenderDevice::RecordPassBegin(const void* material, uint32_t pass, const S
     if (values && valueBytes)
         m_passValues.insert(m_passValues.end(), static_cast<const uint8_t*>(values),
                             static_cast<const uint8_t*>(values) + valueBytes);
+    r.engineOffset = uint32_t(m_passValues.size());
+    r.engineBytes = AppendEngineValues(record.pass);
     e.m_pOwner = this;
     e.m_iBufferDraw = uint32_t(m_passes.size());
     const int64_t at = LastEventIndex();
     for (uint32_t i = 0; i < r.textureCount && i < SPassRecord::kMaxSamplers; ++i)
         for (ITexture* t : m_stages)
             if (t && t->GetSerial() == r.textures[i]) t->NoteRead(m_frame, at);
+}
+
+uint32_t CRenderDevice::AppendEngineValues(const void* passDesc)
+{
+    const auto* pass = static_cast<const CEffect::Pass*>(passDesc);
+    if (!pass) return 0;
+    const size_t start = m_passValues.size();
+    for (const CEffect::Uniform& u : pass->uniforms) {
+        if (u.source != CEffect::kFromEngine) continue;
+        const size_t at = m_passValues.size();
+        m_passValues.resize(at + u.byteSize);
+        WriteEngineValue(u.engine, u.count, m_passValues.data() + at);
+    }
+    return uint32_t(m_passValues.size() - start);
+}
+
+static void PutMatrix(const GMatrix& m, uint8_t* out) { std::memcpy(out, &m.m[0][0], sizeof m.m); }
+
+static void PutVector(float x, float y, float z, float w, uint8_t* out)
+{
+    const float v[4] = {x, y, z, w};
+    std::memcpy(out, v, sizeof v);
+}
+
+void CRenderDevice::WriteEngineValue(eEngineValue value, uint32_t count, uint8_t* out) const
+{
+    const GMatrix& world = m_transforms[kTransformWorld];
+    const GMatrix& view = m_transforms[kTransformView];
+    const GMatrix& projection = m_transforms[kTransformProjection];
+    GMatrix m;
+    switch (value) {
+    case eEngineValue::kWorld: PutMatrix(world, out); return;
+    case eEngineValue::kView: PutMatrix(view, out); return;
+    case eEngineValue::kProjection: PutMatrix(projection, out); return;
+    case eEngineValue::kWorldView: PutMatrix(world * view, out); return;
+    case eEngineValue::kViewProjection: PutMatrix(view * projection, out); return;
+    case eEngineValue::kWorldViewProjection: PutMatrix(world * view * projection, out); return;
+    case eEngineValue::kInverseView:
+        if (!D3DXMatrixInverse(&m, nullptr, &view)) m = GMatrix::IDENTITY;
+        PutMatrix(m, out);
+        return;
+    case eEngineValue::kSkinPalette:
+        for (uint32_t i = 0; i < count; ++i) {
+            if (m_pSkinPalette && i < m_skinMatrices) PutMatrix(m_pSkinPalette[i], out + 64 * i);
+            else std::memset(out + 64 * i, 0, 64);
+        }
+        return;
+    case eEngineValue::kAmbient: PutVector(m_ambient.x, m_ambient.y, m_ambient.z, m_ambient.w, out); return;
+    case eEngineValue::kLightDirections:
+    case eEngineValue::kLightColours:
+        for (uint32_t i = 0; i < count; ++i) {
+            const auto* light = i < kMaxLights ? dynamic_cast<const CLight*>(m_lights[i]) : nullptr;
+            if (!light) {
+                PutVector(0.0f, 0.0f, 0.0f, 0.0f, out + 16 * i);
+            } else if (value == eEngineValue::kLightDirections) {
+                const GVector3 d = light->GetDirection();
+                PutVector(d.x, d.y, d.z, 1.0f, out + 16 * i);
+            } else {
+                const GColor c = light->GetColor();
+                const float k = light->GetIntensity() / 255.0f;
+                PutVector(c.r * k, c.g * k, c.b * k, c.a / 255.0f, out + 16 * i);
+            }
+        }
+        return;
+    case eEngineValue::kLightProbes:
+        for (uint32_t i = 0; i < count; ++i) {
+            const GVector4 p = i < m_probeCount ? m_probes[i] * m_probeScale : GVector4{0.0f, 0.0f, 0.0f, 0.0f};
+            PutVector(p.x, p.y, p.z, p.w, out + 16 * i);
+        }
+        return;
+    case eEngineValue::kTimes: {
+        const float times[2] = {m_totalTime, m_elapsedTime};
+        std::memcpy(out, times, sizeof times);
+        return;
+    }
+    case eEngineValue::kShadowMapMatrix:
+        // The device keeps no shadow projection of its own: the maps are drawn in their
+        // own passes, which set their transforms.
+        PutMatrix(GMatrix::IDENTITY, out);
+        return;
+    case eEngineValue::kTargetSize: {
+        const ITexture* target = m_boundCount && m_colour[0] ? m_colour[0] : m_pDisplay;
+        const float w = float(target->GetWidth()), h = float(target->GetHeight());
+        PutVector(w, h, w > 0.0f ? 1.0f / w : 0.0f, h > 0.0f ? 1.0f / h : 0.0f, out);
+        return;
+    }
+    }
 }
 
 uint32_t CRenderDevice::ExchangeRenderState(uint32_t kind, uint32_t state, uint32_t value)

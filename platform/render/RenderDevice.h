@@ -14,6 +14,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/String.h"
 #include "platform/render/BufferDraw.h"
+#include "platform/render/EffectEngineValues.h"
 #include "platform/render/ShadowmapShadingData.h"
 #include "platform/render/Texture.h"
 
@@ -110,7 +111,11 @@ struct SUserQuad {
 
 // What a pass of a material's effect binds (kPassBegin): its program, the render states it
 // set (undone at kPassEnd), the texture of each sampler and the values of its uniforms, in
-// the order the pass declares them, copied at the pass's begin.
+// the order the pass declares them, copied at the pass's begin: first those the material
+// fills (material parameters and the effect's own), then those bound to engine values
+// (EffectEngineValues.h) as the device held them. A draw from buffers inside the pass
+// carries the engine values again as they stand at that draw (SBufferDraw::engineOffset),
+// as its transforms may have changed since the pass began.
 struct SPassRecord {
     static constexpr uint32_t kMaxSamplers = 8;
     const CEffect* effect = nullptr;
@@ -119,6 +124,8 @@ struct SPassRecord {
     uint32_t textureCount = 0;
     uint32_t valueOffset = 0;              // where the values start in the frame's value bytes
     uint32_t valueBytes = 0;
+    uint32_t engineOffset = 0;             // the engine-bound uniforms' values, in the same bytes
+    uint32_t engineBytes = 0;
 };
 
 // One recorded operation. Textures are named by their serial (0: none).
@@ -345,10 +352,12 @@ public:
     uint32_t GetRefusedDrawCount() const { return m_refusedDraws; }
     // Indices that `primitiveCount` primitives of the type take (0 for an unknown type).
     static uint32_t IndicesOf(uint32_t primitiveType, uint32_t primitiveCount);
-    // The instance stream of the next draws: null for none. `indexRepeat` is how many
-    // instances one draw covers. Recorded when an instance buffer is or was bound.
-    int SetInstanceBuffer(const void* buffer, uint32_t offset, uint32_t instances, uint32_t indexRepeat);
-    const void* GetInstanceBuffer() const { return m_pInstanceBuffer; }
+    // The instance buffer of the next draws (a per-instance stream the drawer binds with
+    // SetStreamSource, CMesh::BindBuffers), its first instance and the instances drawn: null
+    // for none. `indexRepeat` is how many instances one draw covers. Recorded when an instance
+    // buffer is or was set.
+    int SetInstanceBuffer(const IVertexBuffer* buffer, uint32_t offset, uint32_t instances, uint32_t indexRepeat);
+    const IVertexBuffer* GetInstanceBuffer() const { return m_pInstanceBuffer; }
     // The bone matrices of the next skinned draws (null: none); recorded when one is or was set.
     int SetSkinMatrixPalette(const GMatrix* palette, uint32_t count);
     const GMatrix* GetSkinMatrixPalette() const { return m_pSkinPalette; }
@@ -363,8 +372,13 @@ public:
     // keeps what the pass binds; `values` are copied.
     void RecordPassBegin(const void* material, uint32_t pass, const SPassRecord& record, const void* values,
                          uint32_t valueBytes);
-    // The frame's copied uniform values (SPassRecord::valueOffset).
+    // The frame's copied uniform values (SPassRecord::valueOffset, engineOffset and
+    // SBufferDraw::engineOffset).
     const uint8_t* GetPassValues() const { return m_passValues.data(); }
+    // The value of an engine value as the device holds it now, `count` elements of its type
+    // (fewer than the value has: the first ones) written to `out` (UniformTypeBytes x count).
+    // The skin palette past its matrices, empty light slots and probes past those set are 0.
+    void WriteEngineValue(eEngineValue value, uint32_t count, uint8_t* out) const;
     // Render states set by effect passes: set without a log entry of their own (the pass
     // record names them) and answered the value they replace.
     uint32_t ExchangeRenderState(uint32_t kind, uint32_t state, uint32_t value);
@@ -466,6 +480,9 @@ private:
     bool BufferDrawFits(const SBufferDraw& d) const;
     SBufferDraw& AddBufferDraw(RenderEvent& e);
     void FillDefault2dDraw(RenderEvent& e, SBufferDraw& d);
+    // Appends the values of the pass's (CEffect::Pass) engine-bound uniforms, in its order, to
+    // the frame's value bytes; answers how many bytes.
+    uint32_t AppendEngineValues(const void* pass);
     void SetRenderStateRaw(uint32_t kind, uint32_t state, uint32_t value, bool record);
     int BindTargets(ITexture* const* colours, uint32_t count, ITexture* depth, bool record);
 
@@ -527,7 +544,7 @@ private:
 
     ITexture* m_pDisplay = nullptr;
     ITexture* m_pDepthStencil = nullptr;
-    const void* m_pInstanceBuffer = nullptr;
+    const IVertexBuffer* m_pInstanceBuffer = nullptr;
     uint32_t m_instanceCount = 0;
     uint32_t m_skinMatrices = 0;
     const GMatrix* m_pSkinPalette = nullptr;

@@ -122,8 +122,9 @@ bool CRenderDevice::BufferDrawFits(const SBufferDraw& d) const
     } else {
         reach = uint64_t(d.firstVertex) + d.startIndex + d.indexCount;
     }
+    // A per-instance stream is read once per instance drawn.
     for (const SStreamBinding& b : d.streams)
-        if (b.buffer && !b.perInstance && !StreamCovers(b, reach)) return false;
+        if (b.buffer && !StreamCovers(b, b.perInstance ? d.instances : reach)) return false;
     return true;
 }
 

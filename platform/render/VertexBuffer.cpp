@@ -13,10 +13,22 @@ IVertexBuffer::IVertexBuffer(uint32_t usage, uint32_t vertexCount, const SVertex
     : m_serial(s_nextVertexBufferSerial.fetch_add(1)), m_usage(usage), m_vertexCount(vertexCount),
       m_stride(CVertexDeclaration::ComputeStride(elements)), m_pool(pool)
 {
-    for (const SVertexElement* e = elements; e && !CVertexDeclaration::IsEnd(*e); ++e) m_elements.push_back(*e);
+    SetElements(elements);
     const size_t bytes = static_cast<size_t>(m_vertexCount) * m_stride;
     if (contents && contents->size() == bytes) m_data = std::move(*contents);
     else m_data.assign(bytes, 0);
+}
+
+IVertexBuffer::IVertexBuffer(const SVertexElement* elements, uint32_t stride, uint32_t usage, uint32_t pool)
+    : m_serial(s_nextVertexBufferSerial.fetch_add(1)), m_usage(usage), m_vertexCount(0), m_stride(stride), m_pool(pool)
+{
+    SetElements(elements);
+}
+
+void IVertexBuffer::SetElements(const SVertexElement* elements)
+{
+    m_elements.clear();
+    for (const SVertexElement* e = elements; e && !CVertexDeclaration::IsEnd(*e); ++e) m_elements.push_back(*e);
 }
 
 const SVertexElement* IVertexBuffer::FindElement(uint8_t usage, uint8_t usageIndex) const
@@ -26,13 +38,18 @@ const SVertexElement* IVertexBuffer::FindElement(uint8_t usage, uint8_t usageInd
     return nullptr;
 }
 
-void* IVertexBuffer::Lock(uint32_t flags)
+bool IVertexBuffer::LockOnly(uint32_t flags)
 {
-    if (m_bLocked) return nullptr;
+    if (m_bLocked) return false;
     m_bLocked = true;
     m_lockFlags = flags;
     ++m_lockCount;
-    return m_data.data();
+    return true;
+}
+
+void* IVertexBuffer::Lock(uint32_t flags)
+{
+    return LockOnly(flags) ? const_cast<uint8_t*>(GetData()) : nullptr;
 }
 
 void IVertexBuffer::Unlock() { m_bLocked = false; }

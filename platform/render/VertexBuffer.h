@@ -22,7 +22,8 @@ public:
                   std::vector<uint8_t>* contents = nullptr);
 
     uint32_t GetSerial() const { return m_serial; }
-    uint32_t GetVertexCount() const { return m_vertexCount; }
+    // Vertices (per-instance streams: instances) the buffer holds.
+    virtual uint32_t GetVertexCount() const { return m_vertexCount; }
     uint32_t GetStride() const { return m_stride; }
     uint32_t GetUsage() const { return m_usage; }
     uint32_t GetPool() const { return m_pool; }
@@ -39,10 +40,20 @@ public:
     uint32_t GetLastLockFlags() const { return m_lockFlags; }
     uint32_t GetLockCount() const { return m_lockCount; }
     // What the draws read.
-    const uint8_t* GetData() const { return m_data.data(); }
+    virtual const uint8_t* GetData() const { return m_data.data(); }
     // An instance stream: its layout is read once per instance drawn, not per vertex.
     void SetPerInstance(bool perInstance) { m_bPerInstance = perInstance; }
     bool IsPerInstance() const { return m_bPerInstance; }
+
+protected:
+    // A buffer whose memory the derived class keeps (GetData, GetVertexCount): the layout of
+    // `elements` (closed by the end element), each vertex `stride` bytes (padding after the
+    // last element allowed).
+    IVertexBuffer(const SVertexElement* elements, uint32_t stride, uint32_t usage, uint32_t pool);
+    // Takes the lock without handing out the memory; false while locked already.
+    bool LockOnly(uint32_t flags);
+    // Replaces the layout (the stride stays).
+    void SetElements(const SVertexElement* elements);
 
 private:
     uint32_t m_serial;

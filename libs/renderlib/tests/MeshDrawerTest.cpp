@@ -7,15 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "cmake/TestTempFolder.h"
 #include "libs/genericlib/Memory.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/FileSystem.h"
 #include "platform/render/Archive.h"
 #include "platform/render/Camera.h"
 #include "platform/render/IndexBuffer.h"
+#include "platform/render/InstanceBuffer.h"
+#include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/VertexBuffer.h"
 #include "platform/render/World.h"
 #include "platform/render/Effect.h"
@@ -108,6 +115,30 @@ protected:
         std::vector<uint32_t> out;
         for (const ZUN::RenderEvent* e : Events(RenderEventKind::kParameters)) out.push_back(e->flags);
         return out;
+    }
+
+    // The world of the scene scenetool builds from text geometry
+    // (tools/scenetool/tests/Geometry.scene.xml), held by the test: a quad and a rock with
+    // buffers, and a mesh without geometry, all of the material "Stone" of effect "Lit.fx".
+    ZUN::CWorld* LoadGeometryScene()
+    {
+        std::ifstream in(std::string(QEL_SCENETOOL_TESTS) + "/Geometry.bin", std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ZUN::Archive::Contents contents;
+        std::string error;
+        if (!ZUN::Archive::Parse(bytes.data(), bytes.size(), contents, &error)) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        ZUN::CWorld* world = ZUN::Archive::BuildWorld(contents, ZUN::Archive::kFileWorldClassId);
+        if (!world) return nullptr;
+        m_held.emplace_back(world);
+        ZUN::ObjectRef::Release(world);
+        return world;
+    }
+    static ZUN::CMesh* MeshOf(ZUN::CWorld* world, size_t i)
+    {
+        return dynamic_cast<ZUN::CMesh*>(world->GetMeshManager().GetAt(i));
     }
 
     ZUN::CRenderDevice m_device;
@@ -342,14 +373,15 @@ TEST_F(MeshDrawer, InstancedMeshesBindTheirInstanceStreamWithTheRepeatOfTheirInd
     ZUN::Material* material = MaterialOf(Effect({{"Main", 1}}), "Main");
     SectionDrawItem* instanced = Item(material);
     SectionDrawItem* single = Item(material);
-    static const int kBuffer = 0;
+    auto* buffer = new ZUN::CInstanceBuffer(ZUN::InstanceData::kTranslation);
+    m_held.emplace_back(buffer);
     instanced->mesh->SetGeometry(4, 8, 36, 12);
     instanced->mesh->SetIndexBuffer(36 * 16);
-    instanced->mesh->SetInstanceBuffer(&kBuffer, 64, 100);
+    instanced->mesh->SetInstanceBuffer(buffer, 64, 100);
     Draw({instanced, single});
     const auto streams = Events(RenderEventKind::kInstanceBuffer);
     ASSERT_EQ(2u, streams.size());
-    EXPECT_EQ(&kBuffer, streams[0]->subject);
+    EXPECT_EQ(buffer, streams[0]->subject);
     EXPECT_EQ(64u, streams[0]->flags);
     EXPECT_EQ(100u, streams[0]->value);
     EXPECT_EQ(16u, streams[0]->count);
@@ -404,19 +436,12 @@ TEST_F(MeshDrawer, MirroredSectionsCullInvertedWhileTheyDraw)
 // mesh without geometry is drawn as one without buffers.
 TEST_F(MeshDrawer, AScenetoolSceneDrawsFromItsBuffers)
 {
-    std::ifstream in(std::string(QEL_SCENETOOL_TESTS) + "/Geometry.bin", std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ZUN::Archive::Contents contents;
-    std::string error;
-    ASSERT_TRUE(ZUN::Archive::Parse(bytes.data(), bytes.size(), contents, &error)) << error;
-    ZUN::CWorld* world = ZUN::Archive::BuildWorld(contents, ZUN::Archive::kFileWorldClassId);
+    ZUN::CWorld* world = LoadGeometryScene();
     ASSERT_NE(world, nullptr);
-    m_held.emplace_back(world);
-    ZUN::ObjectRef::Release(world);
     SectionDrawList list;
     std::vector<ZUN::CMesh*> meshes;
     for (size_t i = 0; i < world->GetMeshManager().GetSize(); ++i) {
-        auto* mesh = dynamic_cast<ZUN::CMesh*>(world->GetMeshManager().GetAt(i));
+        ZUN::CMesh* mesh = MeshOf(world, i);
         ASSERT_NE(mesh, nullptr);
         SectionDrawItem* item = Item(mesh->GetMaterial());
         item->mesh = mesh;
@@ -454,4 +479,159 @@ TEST_F(MeshDrawer, AScenetoolSceneDrawsFromItsBuffers)
     EXPECT_EQ(0, m_device.DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 0, 0, quad->GetNumVertices(), 3, 2));
     EXPECT_TRUE(m_device.GetEvents().back().flags & ZUN::kDrawRefused);
     EXPECT_EQ(1u, m_device.GetRefusedDrawCount());
+}
+
+// The same scene with its effect file in place: the pass its meshes draw in records the
+// values of the effect's uniforms bound to engine values as they stood when it began, and
+// each draw inside it those values at the draw (its own world transform), so that a backend
+// can replay every draw with the values it was made with.
+TEST_F(MeshDrawer, AScenesDrawnPassRecordsItsWorldViewProjectionAndTimes)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(QelTest::TempFolder()) / "EngineValues";
+    fs::create_directories(root / "Media" / "Shaders");
+    std::ofstream(root / "Media" / "Shaders" / "Lit.fx")
+        << "effect 1\ntechnique Main\npass\nprogram Lit.glsl\nuniform Diffuse float4\n"
+           "uniform WorldViewProjection float4x4\nuniform Times float2\n";
+    std::ofstream(root / "Media" / "Shaders" / "Lit.glsl") << "[vertex]\nvoid main() {}\n[fragment]\nvoid main() {}\n";
+    // The game mounts the disk's file system at start; the installation is this folder.
+    ZUN::IFileSystem::MountDefaultFileSystem();
+    const std::string savedRoot = ZUN::GetInstallRoot();
+    ASSERT_TRUE(ZUN::SetInstallRoot(root.string().c_str()));
+    struct RootBack {
+        std::string root;
+        ~RootBack() { ZUN::SetInstallRoot(root.empty() ? nullptr : root.c_str()); }
+    } rootBack{savedRoot};
+
+    ZUN::CWorld* world = LoadGeometryScene();
+    ASSERT_NE(world, nullptr);
+
+    const size_t meshCount = world->GetMeshManager().GetSize();
+    ASSERT_EQ(meshCount, 3u);
+    std::vector<ZUN::GMatrix> worlds;
+    for (size_t i = 0; i < meshCount; ++i) worlds.push_back(Translation(float(i + 1), 0.5f * float(i), -2.0f));
+    SectionDrawList list;
+    std::vector<ZUN::CMesh*> meshes;
+    for (size_t i = 0; i < meshCount; ++i) {
+        ZUN::CMesh* mesh = MeshOf(world, i);
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_NE(mesh->GetMaterial()->GetEffect(), nullptr);
+        SectionDrawItem* item = Item(mesh->GetMaterial());
+        item->mesh = mesh;
+        item->worldMatrix = &worlds[i];
+        list.push_back(item);
+        meshes.push_back(mesh);
+    }
+    ZUN::GMatrix projection = ZUN::GMatrix::IDENTITY;
+    projection.m[0][0] = 2.0f;
+    projection.m[1][1] = 3.0f;
+    projection.m[2][3] = 1.0f;
+    projection.m[3][2] = -0.5f;
+    m_device.SetTransform(ZUN::kTransformProjection, projection);
+    m_device.SetTimes(12.5f, 0.25f);
+    ASSERT_EQ(1, Draw(list));
+
+    const auto expectEngineValues = [&](const uint8_t* at, const ZUN::GMatrix& w, const char* where) {
+        const ZUN::GMatrix wvp = w * m_cameraView * projection;
+        float recorded[18];
+        std::memcpy(recorded, at, sizeof recorded);
+        for (int k = 0; k < 16; ++k) EXPECT_EQ(recorded[k], (&wvp.m[0][0])[k]) << where << " element " << k;
+        EXPECT_EQ(recorded[16], 12.5f) << where;
+        EXPECT_EQ(recorded[17], 0.25f) << where;
+    };
+
+    const auto passes = Events(RenderEventKind::kPassBegin);
+    ASSERT_EQ(passes.size(), 1u); // one material, one technique: one pass for the three meshes
+    const ZUN::SPassRecord& pass = passes[0]->GetPass();
+    ASSERT_NE(pass.pass, nullptr);
+    ASSERT_EQ(pass.valueBytes, 16u);
+    float diffuse[4];
+    std::memcpy(diffuse, m_device.GetPassValues() + pass.valueOffset, sizeof diffuse);
+    EXPECT_EQ(diffuse[0], 0.5f);
+    EXPECT_EQ(diffuse[3], 1.0f);
+    ASSERT_EQ(pass.engineBytes, 64u + 8u);
+    expectEngineValues(m_device.GetPassValues() + pass.engineOffset, worlds[0], "pass");
+
+    const auto draws = Events(RenderEventKind::kDraw);
+    ASSERT_EQ(draws.size(), meshCount);
+    size_t withBuffers = 0;
+    for (size_t i = 0; i < draws.size(); ++i) {
+        if (meshes[i]->GetVertexBufferCount() == 0) continue;
+        ++withBuffers;
+        const ZUN::SBufferDraw& d = draws[i]->GetBufferDraw();
+        ASSERT_EQ(d.engineBytes, 64u + 8u) << i;
+        expectEngineValues(m_device.GetPassValues() + d.engineOffset, worlds[i], "draw");
+    }
+    EXPECT_EQ(withBuffers, 2u);
+}
+
+// A tree model of the world drawn instanced as the section plug-ins hand it on: its level's
+// mesh (the scene's quad, with buffers) draws from the model's instance buffer bound as the
+// stream after the quad's own, read once per instance from the level's first instance, its
+// layout part of the draw's; a level asking for instances past the buffer is refused.
+TEST_F(MeshDrawer, AnInstancedModelsMeshDrawsItsInstancesFromAPerInstanceStream)
+{
+    ZUN::CWorld* world = LoadGeometryScene();
+    ASSERT_NE(world, nullptr);
+    ZUN::CMesh* quad = MeshOf(world, 0);
+    ASSERT_NE(quad, nullptr);
+    ASSERT_EQ(quad->GetVertexBufferCount(), 1u);
+    auto* model = new ZUN::CInstancingLODModel3d();
+    m_held.emplace_back(model);
+    model->AddLODMesh(0, quad);
+    ZUN::CInstanceBuffer* instances = model->GetDrawnInstanceBuffer();
+    instances->SetFormat(ZUN::InstanceData::kTranslation | ZUN::InstanceData::kUniformScale);
+    ASSERT_TRUE(instances->Lock(ZUN::CInstanceBuffer::kLockWrite));
+    instances->GetEntries().resize(4);
+    for (size_t i = 0; i < 4; ++i) {
+        instances->GetEntries()[i].translation = {float(i) * 10.0f, 1.0f, -float(i)};
+        instances->GetEntries()[i].uniformScale = 0.5f + float(i);
+    }
+    instances->Unlock();
+    // This frame the level draws the instances 1 to 3.
+    model->SetLevelInstances(0, 1, 3);
+    ASSERT_EQ(model->SetCurrentInstanceBufferRange(0, 0), 1);
+    SectionDrawItem* item = Item(quad->GetMaterial(), model);
+    item->mesh = quad;
+    ASSERT_EQ(1, Draw({item}));
+
+    const auto draws = Events(RenderEventKind::kDraw);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0]->flags, uint32_t(ZUN::kDrawIndexed));
+    const ZUN::SBufferDraw& d = draws[0]->GetBufferDraw();
+    EXPECT_EQ(d.instances, 3u);
+    EXPECT_EQ(d.instanceStream, instances);
+    EXPECT_EQ(d.streams[0].serial, quad->GetVertexBuffer(0)->GetSerial());
+    EXPECT_FALSE(d.streams[0].perInstance);
+    const ZUN::SStreamBinding& stream = d.streams[1];
+    ASSERT_EQ(stream.buffer, instances);
+    EXPECT_TRUE(stream.perInstance);
+    EXPECT_EQ(stream.stride, uint32_t(sizeof(ZUN::InstanceData)));
+    EXPECT_EQ(stream.offset, stream.stride);
+    // The layout reads the translation and the uniform scale from stream 1.
+    ASSERT_NE(d.declaration, nullptr);
+    std::vector<ZUN::SVertexElement> fromInstances;
+    for (const ZUN::SVertexElement& e : d.declaration->GetElements())
+        if (e.stream == 1) fromInstances.push_back(e);
+    ASSERT_EQ(fromInstances.size(), 2u);
+    EXPECT_EQ(fromInstances[0].type, ZUN::CVertexDeclaration::kTypeFloat3);
+    EXPECT_EQ(fromInstances[1].type, ZUN::CVertexDeclaration::kTypeFloat1);
+    // What a backend reads for the first instance drawn is the second entry.
+    float translation[3], scale;
+    std::memcpy(translation, stream.buffer->GetData() + stream.offset + fromInstances[0].offset, sizeof translation);
+    std::memcpy(&scale, stream.buffer->GetData() + stream.offset + fromInstances[1].offset, sizeof scale);
+    EXPECT_EQ(translation[0], 10.0f);
+    EXPECT_EQ(translation[2], -1.0f);
+    EXPECT_EQ(scale, 1.5f);
+    EXPECT_EQ(m_device.GetRefusedDrawCount(), 0u);
+
+    // Four instances from the second run past the four entries.
+    m_device.BeginFrame();
+    model->SetLevelInstances(0, 1, 4);
+    ASSERT_EQ(model->SetCurrentInstanceBufferRange(0, 0), 1);
+    ASSERT_EQ(1, Draw({item}));
+    const auto refused = Events(RenderEventKind::kDraw);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_TRUE(refused[0]->flags & ZUN::kDrawRefused);
+    EXPECT_EQ(m_device.GetRefusedDrawCount(), 1u);
 }

@@ -166,7 +166,7 @@ TEST(SectionPlugIns, InstancingModelsListTheMeshesOfTheLevelsThatHaveInstances)
     const std::vector<CMesh*> coarseOnly{coarse, coarseTrunk};
     model->GetConfig()->m_bFirstSwitch = 0;
     EXPECT_EQ(coarseOnly, shownBy(kPlugInSort));
-    EXPECT_EQ(model, coarse->GetInstanceBuffer());
+    EXPECT_EQ(model->GetDrawnInstanceBuffer(), coarse->GetInstanceBuffer());
     EXPECT_EQ(10u, coarse->GetInstanceBufferOffset());
     EXPECT_EQ(5u, coarse->GetNumInstances());
     EXPECT_EQ(coarseOnly, shownBy(kPlugInPresort));

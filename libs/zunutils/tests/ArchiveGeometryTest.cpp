@@ -150,6 +150,37 @@ TEST(ArchiveGeometry, Version3RoundTripsByteForByte)
     EXPECT_EQ(Archive::Write(list)[4], 1u);
 }
 
+// Runs of a few megabytes (a terrain's vertices and indices) are read into memory of their
+// own kind (large pages): they come back whole, byte for byte.
+TEST(ArchiveGeometry, LargeGeometryReadsBackWhole)
+{
+    Archive::Contents c;
+    Archive::MeshRecord m;
+    m.name = "Terrain";
+    m.primitiveType = ZUN::CMesh::kTriangleList;
+    m.layout = {{0, ZUN::CVertexDeclaration::kTypeFloat4, ZUN::CVertexDeclaration::kUsagePosition, 0}};
+    m.vertexCount = 1u << 19; // 8 MB of vertices
+    m.vertices.resize(size_t(m.vertexCount) * 16);
+    std::mt19937 random(7);
+    for (uint8_t& b : m.vertices) b = uint8_t(random());
+    m.indexSize = 4;
+    m.indexCount = 3u << 19; // 6 MB of indices
+    m.indices.resize(size_t(m.indexCount) * 4);
+    for (uint32_t i = 0; i < m.indexCount; ++i) {
+        const uint32_t v = uint32_t(random()) % m.vertexCount;
+        std::memcpy(&m.indices[size_t(i) * 4], &v, 4);
+    }
+    c.meshes.push_back(m);
+    const std::vector<uint8_t> bytes = Archive::Write(c);
+    Archive::Contents back;
+    std::string error;
+    ASSERT_TRUE(Archive::Parse(bytes.data(), bytes.size(), back, &error)) << error;
+    ASSERT_EQ(back.meshes.size(), 1u);
+    EXPECT_TRUE(back.meshes[0].vertices == m.vertices);
+    EXPECT_TRUE(back.meshes[0].indices == m.indices);
+    EXPECT_TRUE(Archive::Write(back) == bytes);
+}
+
 TEST(ArchiveGeometry, DamagedGeometryOrPixelsAreRefusedWithTheReasonAndOffset)
 {
     const std::vector<uint8_t> good = Archive::Write(GeometryWorld());
