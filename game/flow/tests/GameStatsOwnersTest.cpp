@@ -124,20 +124,19 @@ public:
     std::vector<CAbsRace*> races;
 };
 
-TEST(GameStatsOwners, ARestartKeepsTheRunItEndsOnlyWhereTheEventCountsEveryRun)
+// What a race controller of the event hands the statistics when the race ends one way
+// (a restart or leaving): for each case, whether the player's race was folded in under his
+// team category.
+struct FoldCase {
+    const char* name;
+    bool everyRun;
+    bool withChoices;
+    size_t folded;
+};
+
+void ExpectFolds(const FoldCase (&cases)[3], void (RaceMacroController::*end)())
 {
-    struct Case {
-        const char* name;
-        bool everyRun;
-        bool withChoices;
-        size_t folded;
-    };
-    const Case cases[] = {
-        {"an event that counts every run", true, true, 1},
-        {"an event that forgets a restarted run", false, true, 0},
-        {"no player choices to name the category", true, false, 0},
-    };
-    for (const Case& c : cases) {
+    for (const FoldCase& c : cases) {
         SCOPED_TRACE(c.name);
         GameData::RaceEvent event;
         event.m_bFlag = c.everyRun;
@@ -150,7 +149,7 @@ TEST(GameStatsOwners, ARestartKeepsTheRunItEndsOnlyWhereTheEventCountsEveryRun)
             ASSERT_EQ(controller.GetRaceEvent(), &event);
             ASSERT_TRUE(controller.RegisterModule(&stats));
             if (c.withChoices) ASSERT_TRUE(controller.RegisterModule(&choices));
-            controller.RestartStage();
+            (controller.*end)();
         }
         GameModeMacroController::SetRaceHandOver(nullptr);
         ASSERT_EQ(stats.categories.size(), c.folded);
@@ -162,43 +161,26 @@ TEST(GameStatsOwners, ARestartKeepsTheRunItEndsOnlyWhereTheEventCountsEveryRun)
     Overprints::ResetVisibility();
 }
 
+TEST(GameStatsOwners, ARestartKeepsTheRunItEndsOnlyWhereTheEventCountsEveryRun)
+{
+    const FoldCase cases[] = {
+        {"an event that counts every run", true, true, 1},
+        {"an event that forgets a restarted run", false, true, 0},
+        {"no player choices to name the category", true, false, 0},
+    };
+    ExpectFolds(cases, &RaceMacroController::RestartStage);
+}
+
 // Leaving the race folds the player's race into the statistics whatever the event counts of
 // restarts: the progression the mode then saves holds it.
 TEST(GameStatsOwners, LeavingTheRaceFoldsThePlayersRaceUnderHisCategory)
 {
-    struct Case {
-        const char* name;
-        bool everyRun;
-        bool withChoices;
-        size_t folded;
-    };
-    const Case cases[] = {
+    const FoldCase cases[] = {
         {"an event that counts every run", true, true, 1},
         {"an event that forgets a restarted run", false, true, 1},
         {"no player choices to name the category", true, false, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        GameData::RaceEvent event;
-        event.m_bFlag = c.everyRun;
-        GameModeMacroController::SetRaceHandOver(&event);
-        RecordingStats stats;
-        DefaultPlayerChoicesModule choices;
-        choices.GetCurrent().SetTeamCategoryKey(ZUN::CObjectId("QEL"));
-        {
-            RaceMacroController controller(nullptr, 0);
-            ASSERT_TRUE(controller.RegisterModule(&stats));
-            if (c.withChoices) ASSERT_TRUE(controller.RegisterModule(&choices));
-            controller.ExitRace();
-        }
-        GameModeMacroController::SetRaceHandOver(nullptr);
-        ASSERT_EQ(stats.categories.size(), c.folded);
-        if (c.folded) {
-            EXPECT_TRUE(stats.categories[0].EqualsName("QEL")) << "the player's team category";
-            EXPECT_EQ(stats.races[0], CurrentRace.Get());
-        }
-    }
-    Overprints::ResetVisibility();
+    ExpectFolds(cases, &RaceMacroController::ExitRace);
 }
 
 // The program files the per-profile table with its start-up controller; the main menu of a
