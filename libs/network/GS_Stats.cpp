@@ -133,6 +133,14 @@ int32_t CGS_Stats::UpdateTask()
     return 2;
 }
 
+void CGS_Stats::OnServiceError()
+{
+    GameSpy::GS_TaskLock lock(*this);
+    if (!IsBusy() || m_bDone) return;
+    m_pResult.reset();
+    FailRead();
+}
+
 void CGS_Stats::OnSearchReply(int32_t result, const OnlineKit::RecordSearchOutput& output)
 {
     OnSearchReply(m_uiReadSerial, result, output);

@@ -56,6 +56,9 @@ public:
     void Complete() override {}
     int32_t Update() override { return UpdateTask(); }
     int32_t UpdateTask();
+    // The online session failed: the running read ends without rows at the next frame step
+    // instead of waiting out its time-out, and a late reply to it is ignored.
+    void OnServiceError() override;
 
     // The kit's replies to the running read (public for tests; the kit's handlers also
     // name the read they answer, and a reply to an earlier one is ignored).

@@ -397,6 +397,39 @@ TEST_F(StatsReader, NoReplyWithinFiftySecondsFailsAndTheLateReplyIsIgnored)
     EXPECT_TRUE(m_manager.IsBusy());
 }
 
+TEST_F(StatsReader, AServiceErrorEndsTheRunningReadAtTheNextFrameAndTheLateReplyIsIgnored)
+{
+    // Once with the search out, once with the rows in and the count out.
+    for (bool rowsIn : {false, true}) {
+        m_handler.m_aOutcomes.clear();
+        m_manager.ClearCountCache();
+        ASSERT_TRUE(m_manager.Read(GamePage(0, 10), &m_handler));
+        Step();
+        OnlineKit::RecordStorage::SearchHandler search = m_storage.m_search;
+        if (rowsIn) search(0, GameRows(4));
+        OnlineKit::RecordStorage::CountHandler count = m_storage.m_count;
+        m_manager.GetReader().OnServiceError();
+        m_manager.Update(0.016f);
+        ASSERT_EQ(m_handler.m_aOutcomes.size(), 1u) << "rows in " << rowsIn;
+        EXPECT_EQ(m_handler.m_aOutcomes[0].code, -1);
+        EXPECT_FALSE(m_handler.m_aOutcomes[0].hadRows);
+        EXPECT_FALSE(m_manager.IsBusy());
+        if (rowsIn) count(0, 4);
+        else search(0, GameRows(4));
+        m_manager.Update(0.016f);
+        EXPECT_EQ(m_handler.m_aOutcomes.size(), 1u) << "rows in " << rowsIn;
+    }
+    // The next read runs as ever.
+    ASSERT_TRUE(m_manager.Read(GamePage(0, 10), &m_handler));
+    Step();
+    m_storage.m_search(0, GameRows(3));
+    m_storage.m_count(0, 3);
+    Step();
+    ASSERT_EQ(m_handler.m_aOutcomes.size(), 2u);
+    EXPECT_EQ(m_handler.m_aOutcomes[1].code, 0);
+    EXPECT_EQ(m_handler.m_aOutcomes[1].rows, 3u);
+}
+
 TEST_F(StatsReader, OneReadAtATimeAndTheHandlerMayStartTheNext)
 {
     const StatsReadRequest page = GamePage(0, 10);
