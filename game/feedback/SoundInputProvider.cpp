@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/audio/CarSoundCheck.h"
 #include "game/audio/SoundComponent.h"
 #include "game/audio/SoundManager.h"
 #include "game/codriver/CodriverVoiceInputProvider.h"
@@ -21,6 +22,7 @@
 #include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/SfxReverbController.h"
 #include "libs/genericlib/Random.h"
+#include "libs/genericlib/ReportSink.h"
 #include "libs/physics/DetachablePart.h"
 #include "libs/physics/Engine.h"
 #include "libs/physics/TurboCharger.h"
@@ -114,6 +116,7 @@ void SoundInputProvider::Attach()
     m_fLastEngineValue = m_fEngineValueChange = 0.0f;
     if (m_pPhysics && m_pInput) m_pInput->SetEngineLimits(EngineLimitsOf(m_pPhysics->GetEngine()));
     if (m_pSound) m_pSound->ApplyEngineLimits();
+    if (m_pSound && m_pPhysics) ReportSoundDataAgainstCar();
     if (m_pCodriver) m_pCodriver->Attach();
     if (m_pWheels) m_pWheels->Init();
     m_bGearChanged = false;
@@ -123,6 +126,14 @@ void SoundInputProvider::Attach()
             if (Physics::DetachablePart* part = m_pPhysics->FindDetachablePart(ZUN::Hash64(name))) m_parts.PushBack(part);
     m_fPendingValue = 0.0f;
     if (!m_pCockpit && m_pVehicle) m_pCockpit = m_pVehicle->GetCockpitGraphicComponent();
+}
+
+void SoundInputProvider::ReportSoundDataAgainstCar() const
+{
+    CarSoundCheck::CarMechanics car;
+    car.hasTurbo = m_pPhysics->GetEngine().GetTurboCharger() != nullptr;
+    car.limits = EngineLimitsOf(m_pPhysics->GetEngine());
+    for (const std::string& line : CarSoundCheck::Check(*m_pSound, car)) ReportSink::Send("car sound", line);
 }
 
 VehicleSound::EngineLimits SoundInputProvider::EngineLimitsOf(const Physics::Engine& engine)

@@ -81,6 +81,8 @@ public:
     float GetTurboMaximum() const { return m_fTurboMaximum; }
 
 private:
+    // The car's sound data read against its mechanics, each disagreement told to the report.
+    void ReportSoundDataAgainstCar() const;
     void SendCollision();
     void SendMotion();
     void SendEngine();

@@ -6,10 +6,12 @@
 
 #include "game/audio/SoundComponent.h"
 #include "game/audio/BackFireSound.h"
+#include "game/audio/CarSoundCheck.h"
 #include "game/audio/CarEngineSound.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/TurbineSound.h"
 #include "libs/db/Queries.h"
+#include "libs/gamelib/VehicleDataCache.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/soundlib/JukeBox.h"
 #include "libs/soundlib/Mixer.h"
@@ -81,6 +83,31 @@ void ShowMusic(CXR_AudioManager& manager)
     if (!first || !menu->IsPlaying()) Fail("the menu music does not play");
 }
 
+constexpr const char* kTurboScript = "Sfx\\Scripts\\Turbo\\TestCar.tur";
+
+// The sample car's sounds read against its mechanics (its physics settings file, as the
+// race builds the car): the race would tell each disagreement, the sample has none.
+void CheckCarSoundAgainstMechanics(const CXR_SoundComponent& car)
+{
+    char path[VehicleDataCache::kPathCapacity];
+    VehicleDataCache* cache = VehicleDataCache::GetInstance();
+    const VehicleDataCache::Node* set =
+        cache && VehicleDataCache::MakePath("TestCar", "PlayerData", path) ? cache->GetBase(path, false) : nullptr;
+    if (!set || !set->Refusal.empty()) {
+        Fail(std::string("the sample car's physics settings do not load") + (set ? ": " + set->Refusal : ""));
+        return;
+    }
+    CarSoundCheck::CarMechanics mechanics;
+    mechanics.hasTurbo = set->Record.Engine.hasTurbo;
+    mechanics.limits.maxRpm = set->Record.Engine.fRpmLimiter;
+    mechanics.limits.idleRpm = set->Record.Engine.fRpmIdle;
+    const std::vector<std::string> lines = CarSoundCheck::Check(car, mechanics);
+    std::printf("car sound against its car (%s, %s, %.0f to %.0f rpm): %zu disagreements\n", path,
+                mechanics.hasTurbo ? "turbo" : "no turbo", double(mechanics.limits.idleRpm),
+                double(mechanics.limits.maxRpm), lines.size());
+    for (const std::string& line : lines) Fail("car sound: " + line);
+}
+
 // The game sound manager as a race sets it up: the sample car's component through the
 // binding and its car script, a frame of the race in the cockpit view.
 void ShowGameSound(ZUN::CSoundManager& device)
@@ -130,10 +157,16 @@ void ShowGameSound(ZUN::CSoundManager& device)
                     engine->antilagCount, engine->UsesWiper() ? "yes" : "none", engine->HasWindSound() ? "yes" : "none",
                     engine->HasPistonSound() ? "yes" : "none");
     if (!engine || engine->uiWaveForms != 4 || !engine->GetTransmission() || !engine->GetBackfire() ||
-        !engine->GetBackfire()->GetSound() || engine->exhaustCount != 3 || !engine->IsAntilagActive())
+        !engine->GetBackfire()->GetSound() || engine->exhaustCount != 3)
         Fail("the sample car's engine does not load its script, samples and kit");
-    if (!turbine || turbine->uiWaveForms != 2 || !turbine->GetDumpValveSound())
-        Fail("the sample car's turbo does not load its script and samples");
+    CheckCarSoundAgainstMechanics(*car);
+    // The turbo's sounds for a car built with one: no sample car has a turbo, so no car
+    // script names them, but they load as a turbocharged car's would.
+    TurbineSound* turbo = game->CreateTurbineSound(kTurboScript, false);
+    std::printf("turbo sounds %s: %d wave forms, valve %s\n", kTurboScript, turbo ? turbo->uiWaveForms : 0,
+                turbo && turbo->GetDumpValveSound() ? "yes" : "none");
+    if (!turbo || turbo->uiWaveForms != 2 || !turbo->GetDumpValveSound())
+        Fail(std::string(kTurboScript) + ": the turbo's sounds do not load their script and samples");
     if (car->m_iView != 10) Fail("the sample car's sound component does not follow the view");
     if (heard[1] != 1.5f || heard[2] != 2.5f) Fail("the race listener is not behind the car");
     CXR_SoundManager::DestroyInstance();

@@ -64,18 +64,24 @@ protected:
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
         }
     }
-    void SwitchVoiceOff()
+    // Replaces the first `from` in a file of the test's sound folder; false when it is not there.
+    bool EditSfx(const char* file, const std::string& from, const std::string& to)
     {
-        const std::filesystem::path config = m_root / "Sfx" / "AudioConfig.xml";
-        std::ifstream in(config);
+        const std::filesystem::path path = m_root / "Sfx" / file;
+        std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
         std::string s = text.str();
-        const std::string on = "<CodriverVoiceActive>true</CodriverVoiceActive>";
-        const size_t at = s.find(on);
-        ASSERT_NE(at, std::string::npos);
-        s.replace(at, on.size(), "<CodriverVoiceActive>false</CodriverVoiceActive>");
-        std::ofstream(config, std::ios::trunc) << s;
+        const size_t at = s.find(from);
+        if (at == std::string::npos) return false;
+        s.replace(at, from.size(), to);
+        std::ofstream(path, std::ios::trunc) << s;
+        return true;
+    }
+    void SwitchVoiceOff()
+    {
+        ASSERT_TRUE(EditSfx("AudioConfig.xml", "<CodriverVoiceActive>true</CodriverVoiceActive>",
+                            "<CodriverVoiceActive>false</CodriverVoiceActive>"));
     }
     // The car's sound component from the installation's binding, in the car's slot 9.
     CXR_SoundComponent* StartSounds()

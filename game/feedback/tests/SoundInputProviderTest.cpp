@@ -21,6 +21,7 @@
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/SfxReverbController.h"
+#include "libs/genericlib/ReportSink.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/physics/ContactPatch.h"
 #include "libs/physics/Engine.h"
@@ -321,13 +322,15 @@ TEST_F(SoundFeed, WithoutTheDamagedSelectorNoFrameGrinds)
 
 TEST_F(SoundFeed, ATurboBlowsOffOnlyAboveFifteenMetresASecondInTheFrameTheThrottleFalls)
 {
-    // The sample car with a turbo fitted.
+    // The sample car with a turbo fitted and the installation's turbo sounds named.
     Physics::Engine::Properties turbo = m_chassis->GetEngine().GetProperties();
     turbo.hasTurbo = true;
     ASSERT_TRUE(m_chassis->GetEngine().SetProperties(turbo));
     ASSERT_NE(m_chassis->GetEngine().GetTurboCharger(), nullptr);
+    ASSERT_TRUE(EditSfx("Scripts/Cars/TestCar.car", "szTurbineScript NONE",
+                        "szTurbineScript Sfx\\Scripts\\Turbo\\TestCar.tur"));
     CXR_SoundComponent* sound = StartSounds();
-    ASSERT_NE(sound->GetTurbine(), nullptr) << "the sample car's sounds have a turbine";
+    ASSERT_NE(sound->GetTurbine(), nullptr) << "the turbo's sounds load";
     SoundInputProvider provider(m_car, 1);
     provider.Attach();
     EXPECT_GT(provider.GetTurboMaximum(), 0.0f);
@@ -533,5 +536,71 @@ TEST_F(SoundFeed, TheCarTakesItsStageZonesReverbByStageDistanceAndNoneSwitchesIt
     m_car->SetReverbController(nullptr);
     m_car->SetPlayComponent(own);
 }
+
+// The race tells what of a car's sound data its car can never drive, by file and key, when
+// the car's sounds are attached; the sample as shipped has nothing to tell.
+struct SoundDataCase {
+    const char* name;
+    const char* file; // in the sound folder; null leaves the installation as it is
+    const char* from;
+    const char* to;
+    bool fitTurbo;
+    const char* told; // the start of the one line told, or null for none
+};
+
+class SoundDataAgainstCar : public SoundFeed, public ::testing::WithParamInterface<SoundDataCase> {
+protected:
+    static void Hear(const char* source, const std::string& text) { s_heard.push_back(std::string(source) + ": " + text); }
+    static std::vector<std::string> s_heard;
+};
+std::vector<std::string> SoundDataAgainstCar::s_heard;
+
+TEST_P(SoundDataAgainstCar, IsToldByFileAndKeyWhenTheCarsSoundsAreAttached)
+{
+    const SoundDataCase& c = GetParam();
+    if (c.file) ASSERT_TRUE(EditSfx(c.file, c.from, c.to)) << c.file << " has no " << c.from;
+    if (c.fitTurbo) {
+        Physics::Engine::Properties turbo = m_chassis->GetEngine().GetProperties();
+        turbo.hasTurbo = true;
+        ASSERT_TRUE(m_chassis->GetEngine().SetProperties(turbo));
+    }
+    StartSounds();
+    s_heard.clear();
+    const ReportSink::Receiver before = ReportSink::GetReceiver();
+    ReportSink::SetReceiver(&Hear);
+    SoundInputProvider provider(m_car, 1);
+    provider.Attach();
+    ReportSink::SetReceiver(before);
+    if (!c.told) {
+        EXPECT_TRUE(s_heard.empty()) << s_heard.front();
+        return;
+    }
+    ASSERT_EQ(s_heard.size(), 1u) << (s_heard.empty() ? "nothing told" : s_heard.back());
+    EXPECT_EQ(s_heard[0].rfind(std::string("car sound: ") + c.told, 0), 0u) << s_heard[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleCar, SoundDataAgainstCar,
+    ::testing::Values(
+        SoundDataCase{"AsShipped", nullptr, nullptr, nullptr, false, nullptr},
+        SoundDataCase{"TurbineWithoutTurbo", "Scripts/Cars/TestCar.car", "szTurbineScript NONE",
+                      "szTurbineScript Sfx\\Scripts\\Turbo\\TestCar.tur", false,
+                      "Sfx\\Scripts\\Cars\\TestCar.car: szTurbineScript: "},
+        SoundDataCase{"TurbineWithTurbo", "Scripts/Cars/TestCar.car", "szTurbineScript NONE",
+                      "szTurbineScript Sfx\\Scripts\\Turbo\\TestCar.tur", true, nullptr},
+        SoundDataCase{"AntiLagWithoutTurbo", "Scripts/Engine/TestCar.eng", "bAntilagActive 0", "bAntilagActive 1",
+                      false, "Sfx\\Scripts\\Engine\\TestCar.eng: bAntilagActive: "},
+        SoundDataCase{"BackfireReleaseBelowZero", "Scripts/Engine/TestCar.eng", "fReleaseTreshold 15",
+                      "fReleaseTreshold -15", false, "Sfx\\Scripts\\Engine\\TestCar.eng: fReleaseTreshold: -15 "},
+        SoundDataCase{"BackfireReleaseAtZero", "Scripts/Engine/TestCar.eng", "fReleaseTreshold 15",
+                      "fReleaseTreshold 0", false, "Sfx\\Scripts\\Engine\\TestCar.eng: fReleaseTreshold: 0 "},
+        // The high loop, heard to the end of its curve at 7,000, let stop there.
+        SoundDataCase{"HeardLoopStopsBelowOverRevving", "Scripts/Engine/TestCar.eng",
+                      "fWaveFormGainPoint7Y 1\niWaveFormHighFreqHold 1", "fWaveFormGainPoint7Y 1\niWaveFormHighFreqHold 0",
+                      false, "Sfx\\Scripts\\Engine\\TestCar.eng: iWaveFormHighFreqHold (wave form 4): "},
+        // The idle loop has faded out by the end of its curve: it may stop there.
+        SoundDataCase{"SilentLoopStopsAtItsEnd", "Scripts/Engine/TestCar.eng", "iWaveFormHighFreqHold 1",
+                      "iWaveFormHighFreqHold 0", false, nullptr}),
+    [](const ::testing::TestParamInfo<SoundDataCase>& info) { return std::string(info.param.name); });
 
 } // namespace
