@@ -128,12 +128,12 @@ TEST(FrontEndCreatorRows, TheOnlineStartingGridControllerIsMadeByItsClassName)
     Overprints::ResetVisibility();
 }
 
-TEST(FrontEndCreatorRows, EachStartAndLoadingPageViewIsMadeByItsClassName)
+TEST(FrontEndCreatorRows, EachStartLoadingAndSetUpPageViewIsMadeByItsClassName)
 {
     Widgets::Descriptors::CPageFactory pages;
     Registration::RegisterFrontEndViewCreators(pages);
     for (const char* name : {"StartPageView", "DialogDlcResult", "DialogPhoneView", "LoadingBaseView",
-                             "LoadingSpecialStageView", "GameModeSelectionView"}) {
+                             "LoadingSpecialStageView", "GameModeSelectionView", "StageSelectionView"}) {
         SCOPED_TRACE(name);
         Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId(name));
         ASSERT_NE(create, nullptr);
