@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/dataviews/BoxRally3dDataView.h"
+#include "game/menu/controllers/BoxPageEvents.h"
 #include "game/dataviews/RecordFillers.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
@@ -140,14 +141,8 @@ void StageSelectionController::HandleEvent(const char* name, const ZUN::GVariant
         Highlight(value.GetInt());
     } else if (EventIs(name, "UPDATE_BOX3D")) {
         if (HasStage(m_iCurrentStage)) UpdateStageBox(m_rally.Stages.Stage[size_t(m_iCurrentStage)], m_rally.LogoBig);
-    } else if (EventIs(name, "EVENT_SWAP")) {
-        if (auto* box = FrontEnd::ExistingDataView<DataView::BoxRally3dDataView>()) {
-            box->PlayBoxAnimation.Set(true);
-            box->CommitChanges();
-        }
-    } else if (EventIs(name, "BACK")) {
-        // The page's back button: the flow goes back.
-        FrontEnd::FireLabel(*this, "BACK");
+    } else {
+        FrontEnd::HandleBoxPageEvent(*this, name);
     }
     FrontEnd::HandleDescriptionRequest(name, value);
 }

@@ -191,6 +191,18 @@ TEST(FrontEndCreatorRows, TheRaceMenusKindsAreMadeByClassNameAndPublishedWhileTh
     MemDeleteObject(unowned);
 }
 
+TEST(FrontEndCreatorRows, TheStagePagesPanelIsMadeByItsClassName)
+{
+    Widgets::Descriptors::CPageFactory pages;
+    Registration::RegisterFrontEndViewCreators(pages);
+    Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId("StageSelectionView"));
+    ASSERT_NE(create, nullptr);
+    Widgets::View* view = create(nullptr, "StagePanel", nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->GetTypeDescriptor()->GetId() == ZUN::CObjectId("StageSelectionView"));
+    MemDeleteObject(view);
+}
+
 TEST(FrontEndCreatorRows, TheInRaceMenusInformationBarIsMadeByItsClassName)
 {
     Widgets::Descriptors::CPageFactory pages;
