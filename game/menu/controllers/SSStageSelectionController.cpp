@@ -94,6 +94,8 @@ void SSStageSelectionController::HandleEvent(const char* name, const ZUN::GVaria
         Pick(value.GetInt());
     } else if (EventIs(name, "UPDATE_SELECTED_BUTTON")) {
         Highlight(value.GetInt());
+        // The page and its panel read the highlighted stage again.
+        FrontEnd::RefreshPage(*this);
     } else if (EventIs(name, "UPDATE_BOX3D")) {
         if (HasStage(m_iCurrentStage)) {
             const DataView::Stage& stage = m_group.Stages.Stage[size_t(m_iCurrentStage)];

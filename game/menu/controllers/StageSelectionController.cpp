@@ -139,6 +139,8 @@ void StageSelectionController::HandleEvent(const char* name, const ZUN::GVariant
         Pick(value.GetInt());
     } else if (EventIs(name, "UPDATE_SELECTED_BUTTON")) {
         Highlight(value.GetInt());
+        // The page and its panel read the highlighted stage again.
+        FrontEnd::RefreshPage(*this);
     } else if (EventIs(name, "UPDATE_BOX3D")) {
         if (HasStage(m_iCurrentStage)) UpdateStageBox(m_rally.Stages.Stage[size_t(m_iCurrentStage)], m_rally.LogoBig);
     } else {

@@ -869,7 +869,7 @@ TEST_F(GameSession, AMatchRunsFromTheLobbyThroughTheRaceAndBackOnBothMachines)
 namespace online_session_test {
 
 // The shipped rallies and stages (one rally of three stages, the second a super special
-// stage) with the shipped match description.
+// stage) and their lock lists, with the shipped match description.
 class HostStageChoice : public onlinetest::ShippedDatabase {
 protected:
     void SetUp() override
@@ -881,6 +881,8 @@ protected:
         ASSERT_TRUE(db->LoadList(db->m_RallyList, "DB_Rallies.xml"));
         ASSERT_TRUE(db->LoadList(db->m_AvailableRallies, "DB_AvailableRallies.xml"));
         ASSERT_TRUE(db->LoadList(db->m_DataContentList, "DB_DataContents.xml"));
+        // The lock lists: the stages a draw must leave out.
+        ASSERT_TRUE(db->LoadList(db->m_ExcludeList, "DB_ExcludeLists.xml"));
         m_savedOptions = GetXmlManager()->GetOptions();
         GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
         ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
