@@ -106,9 +106,10 @@ void CHSessionHelper::ChooseNextStage()
     if (!IsRandomChoiceHost()) return;
     const int32_t type = m_pSession->GetMatchData().m_iMatchType;
     if (type == kTypeSuperSpecial) {
-        ZUN::CGrowableArray<ZUN::CObjectId> rallies, stages;
+        ZUN::CGrowableArray<ZUN::CObjectId> rallies, specials, stages;
         GetMatchContentRallies(rallies);
-        DB::CollectSuperSingleStages(stages, rallies);
+        DB::CollectSuperSingleStages(specials, rallies);
+        CollectOpenStages(stages, specials);
         if (stages.Count() == 0) return;
         const ZUN::CObjectId& stage = stages[DrawStageIndex(Draw(), uint32_t(stages.Count()))];
         const DB::Rally* rally = DB::FindRallyOfStage(stage);
@@ -118,9 +119,11 @@ void CHSessionHelper::ChooseNextStage()
     if (type == kTypeRally && m_pChampionship && m_pChampionship->HasStarted() &&
         m_pChampionship->GetCurrentRaceIndex() > 0) {
         const DB::Rally* rally = DB::FindRallyByHash32(GetRallyFold(), false);
-        if (!rally || rally->m_aStage.Count() == 0) return;
-        const uint32_t index = DrawStageIndex(Draw(), uint32_t(rally->m_aStage.Count()));
-        SetStage(rally->GetId().Hash32(), rally->m_aStage[index].Hash32());
+        ZUN::CGrowableArray<ZUN::CObjectId> stages;
+        if (rally) CollectOpenStages(stages, rally->m_aStage);
+        if (stages.Count() == 0) return;
+        const uint32_t index = DrawStageIndex(Draw(), uint32_t(stages.Count()));
+        SetStage(rally->GetId().Hash32(), stages[index].Hash32());
         return;
     }
     QRSessionHelper::ChooseNextStage();

@@ -54,9 +54,11 @@ void QRSessionHelper::ChooseNextStage()
     if (rallies.Count() == 0) return;
     const uint32_t rallyIndex = CHSessionHelper::DrawStageIndex(Draw(), uint32_t(rallies.Count()));
     const DB::Rally* rally = DB::FindRally(rallies[rallyIndex]);
-    if (!rally || rally->m_aStage.Count() == 0) return;
-    const uint32_t stageIndex = CHSessionHelper::DrawStageIndex(Draw(), uint32_t(rally->m_aStage.Count()));
-    SetStage(rally->m_oId.Hash32(), rally->m_aStage[stageIndex].Hash32());
+    ZUN::CGrowableArray<ZUN::CObjectId> stages;
+    if (rally) CollectOpenStages(stages, rally->m_aStage);
+    if (stages.Count() == 0) return;
+    const uint32_t stageIndex = CHSessionHelper::DrawStageIndex(Draw(), uint32_t(stages.Count()));
+    SetStage(rally->m_oId.Hash32(), stages[stageIndex].Hash32());
 }
 
 void QRSessionHelper::ResetStageChoice()

@@ -109,6 +109,14 @@ void SessionHelperBase::GetMatchContentRallies(ZUN::CGrowableArray<ZUN::CObjectI
     DB::CollectDataContents(out, set ? uint32_t(m_pSession->GetMatchData().GetInt("dlc")) : 0u);
 }
 
+void SessionHelperBase::CollectOpenStages(ZUN::CGrowableArray<ZUN::CObjectId>& out,
+                                          const ZUN::CGrowableArray<ZUN::CObjectId>& stages)
+{
+    static const ZUN::CObjectId kStageLocks("Stage");
+    for (const ZUN::CObjectId& stage : stages)
+        if (!DB::IsContentLocked(kStageLocks, stage)) out.PushBack(stage);
+}
+
 void SessionHelperBase::SetMatchInt(const char* name, int32_t value, bool notify)
 {
     if (!m_pSession) return;

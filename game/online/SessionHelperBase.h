@@ -100,6 +100,11 @@ protected:
     // The rallies a random stage may come from: the game's own and those of the downloadable
     // packs in the match's content mask ("dlc"; unset: none) that are installed here.
     void GetMatchContentRallies(ZUN::CGrowableArray<ZUN::CObjectId>& out) const;
+    // The stages of the list that the database's "Stage" lock list leaves open, in their
+    // order, appended to `out`: a random draw never sends the players to a stage the game
+    // keeps from them.
+    static void CollectOpenStages(ZUN::CGrowableArray<ZUN::CObjectId>& out,
+                                  const ZUN::CGrowableArray<ZUN::CObjectId>& stages);
     // The game's session when the helper is bound to one (its game data and slots).
     CXR_OnlineSession* GetGameSession() const;
     // The online mode of the current match (101 to 104).

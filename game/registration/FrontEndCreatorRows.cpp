@@ -42,6 +42,7 @@
 #include "game/menu/views/LoadingBaseView.h"
 #include "game/menu/views/LoadingSpecialStageView.h"
 #include "game/menu/views/RaceMenuInfoBarView.h"
+#include "game/menu/views/StageSelectionView.h"
 #include "game/menu/views/StartPageView.h"
 #include "game/online/OL_ChampionshipFinalResultsController.h"
 #include "game/online/OL_ChampionshipResultsController.h"
@@ -151,6 +152,8 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridView>, OL_StartingGridView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridSSSView>, OL_StartingGridSSSView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RaceMenuInfoBarView>, RaceMenuInfoBarView::kType.GetId());
+    // The event set-up pages' information panels.
+    factory.RegisterViewFactory(&CreateViewObject<StageSelectionView>, StageSelectionView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()

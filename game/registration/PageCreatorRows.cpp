@@ -177,6 +177,8 @@ void RegisterDynamicMenuBarProperties(CPropertiesRegister& properties)
     properties.RegisterProperty("TableText", &DynamicMenuBar::AddTableText, kNone);
     properties.RegisterProperty("WindowedImageLoading", &DynamicMenuBar::SetWindowedImageLoading, kNone);
     properties.RegisterProperty("WindowedImageLoadingSize", &DynamicMenuBar::SetWindowedImageLoadingSize, kNone);
+    // A bar whose rows stand in a column: up and down step it.
+    properties.RegisterProperty("Vertical", &DynamicMenuBar::SetVertical, kNone);
 }
 
 void RegisterDynamicMenuBarViewProperties(CPropertiesRegister& properties)

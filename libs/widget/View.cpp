@@ -196,7 +196,11 @@ int32_t View::OnFrameLabel(const char* label)
                 continue;
             }
             if (CXR_ZNavigationMng* navigation = movie->GetNavigationMng()) navigation->SetEnabled(false);
-            if (CXR_ZBinParser* parser = movie->GetParser()) parser->GoToLabel("FRM_NAV_EXIT", nullptr);
+            CXR_ZBinParser* parser = movie->GetParser();
+            if (parser && parser->FindFrameLabel("FRM_NAV_EXIT", nullptr) >= 0) parser->GoToLabel("FRM_NAV_EXIT", nullptr);
+            // A child movie without an exit would rest where it stopped and hold the page's
+            // exit for ever: its exit ends at once, said, as a page's own does.
+            else child->StartExit();
         }
     } else if (PlixName::EqualNoCase(text, "FRM_NAV_DIS")) {
         m_bNavigationEnded = false;

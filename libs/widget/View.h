@@ -104,7 +104,7 @@ public:
     // The movie is going: the view stays its owner's and only forgets the movie.
     void Release() override;
     // Plug-ins first; "FRM_NAV_EXIT" sends every child view to its exit (closing those that
-    // exit by closing), "FRM_NAV_DIS" clears navigation-ended, "FRM_NAV_EN" tells the
+    // exit by closing; a child movie without the label ends at once), "FRM_NAV_DIS" clears navigation-ended, "FRM_NAV_EN" tells the
     // life-time observers and then the controller ("VIEW_DISPLAYED"); then the base, and
     // the label is published as "FRAME_LABEL_REACHED". Names compare without case.
     int32_t OnFrameLabel(const char* label) override;

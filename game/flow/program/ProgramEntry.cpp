@@ -25,6 +25,7 @@
 #include "game/flow/states/SaveSystemState.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
+#include "game/menu/views/StageSelectionView.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"
 #include "libs/gamelib/AbsRace.h"
@@ -112,6 +113,30 @@ bool MountGameArchives(ZUN::CEngine* engine)
 
 namespace {
 
+// The stage pages' panel on the layers as the player reads it, the highlighted stage's
+// name and length in the dictionaries' words; nothing while no stage page is up.
+void PrintStagePanel()
+{
+    if (!Layers::LayerManager::HasInstance()) return;
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+        const Layers::ViewLayer* layer = Layers::LayerManager::GetInstance()->GetCurrent().Get(position);
+        const Widgets::View* page = layer ? layer->GetPage() : nullptr;
+        for (size_t i = 0; page && i < page->GetChildViewCount(); ++i) {
+            const auto* panel = dynamic_cast<const StageSelectionView*>(page->GetChildView(i));
+            CXR_ZPlayer* player = panel ? panel->GetPlayer() : nullptr;
+            if (!player) continue;
+            const auto shown = [&](const Widgets::Label* label) {
+                if (!label) return std::string("-");
+                TextLib::TextEntry text = label->GetText();
+                text.Resolve(&player->GetTextDictionarySet());
+                return std::string(ZUN::ConstructNarrowFromWide(text.GetRawText(&player->GetTextDictionarySet())).c_str());
+            };
+            std::printf("Qel2 stage panel: %s, %s\n", shown(panel->GetPanel().name).c_str(),
+                        shown(panel->GetPanel().length).c_str());
+        }
+    }
+}
+
 void PrintReport(const CLauncher& program)
 {
     std::printf("Qel2 start-up (%lld frames run):\n", (long long)program.GetEngine()->GetFrameCount());
@@ -175,6 +200,7 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
                           : layer->GetLayerState() == Layers::ViewLayer::kShown ? " (shown)" : " (not shown)");
         }
     std::printf("Qel2 pages: %s\n", pages.empty() ? "none" : pages.c_str());
+    PrintStagePanel();
     // What a scripted run's inputs did, in their order.
     if (!CGDController::GetInputScriptLog().empty()) {
         std::string inputs;

@@ -1,6 +1,7 @@
 #include "game/menu/controllers/RallySelectionController.h"
 
 #include "game/dataviews/BoxRally3dDataView.h"
+#include "game/menu/controllers/BoxPageEvents.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/flow/modules/OnlineModule.h"
@@ -140,14 +141,8 @@ void RallySelectionController::HandleEvent(const char* name, const ZUN::GVariant
         UpdateBackgroundSurface();
     } else if (EventIs(name, "UPDATE_BOX3D")) {
         UpdateBox();
-    } else if (EventIs(name, "EVENT_SWAP")) {
-        if (auto* box = FrontEnd::ExistingDataView<DataView::BoxRally3dDataView>()) {
-            box->PlayBoxAnimation.Set(true);
-            box->CommitChanges();
-        }
-    } else if (EventIs(name, "BACK")) {
-        // The page's back button: the flow goes back.
-        FrontEnd::FireLabel(*this, "BACK");
+    } else {
+        FrontEnd::HandleBoxPageEvent(*this, name);
     }
     FrontEnd::HandleDescriptionRequest(name, value);
 }

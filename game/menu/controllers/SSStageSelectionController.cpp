@@ -1,6 +1,7 @@
 #include "game/menu/controllers/SSStageSelectionController.h"
 
 #include "game/dataviews/BoxRally3dDataView.h"
+#include "game/menu/controllers/BoxPageEvents.h"
 #include "game/dataviews/RecordFillers.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
@@ -93,20 +94,16 @@ void SSStageSelectionController::HandleEvent(const char* name, const ZUN::GVaria
         Pick(value.GetInt());
     } else if (EventIs(name, "UPDATE_SELECTED_BUTTON")) {
         Highlight(value.GetInt());
+        // The page and its panel read the highlighted stage again.
+        FrontEnd::RefreshPage(*this);
     } else if (EventIs(name, "UPDATE_BOX3D")) {
         if (HasStage(m_iCurrentStage)) {
             const DataView::Stage& stage = m_group.Stages.Stage[size_t(m_iCurrentStage)];
             const DB::Rally* rally = DB::FindRally(stage.OfficialRally);
             StageSelectionController::UpdateStageBox(stage, rally ? rally->m_szLogoBig.c_str() : nullptr);
         }
-    } else if (EventIs(name, "EVENT_SWAP")) {
-        if (auto* box = FrontEnd::ExistingDataView<DataView::BoxRally3dDataView>()) {
-            box->PlayBoxAnimation.Set(true);
-            box->CommitChanges();
-        }
-    } else if (EventIs(name, "BACK")) {
-        // The page's back button: the flow goes back.
-        FrontEnd::FireLabel(*this, "BACK");
+    } else {
+        FrontEnd::HandleBoxPageEvent(*this, name);
     }
     FrontEnd::HandleDescriptionRequest(name, value);
 }

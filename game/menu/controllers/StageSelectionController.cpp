@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/dataviews/BoxRally3dDataView.h"
+#include "game/menu/controllers/BoxPageEvents.h"
 #include "game/dataviews/RecordFillers.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
@@ -138,16 +139,12 @@ void StageSelectionController::HandleEvent(const char* name, const ZUN::GVariant
         Pick(value.GetInt());
     } else if (EventIs(name, "UPDATE_SELECTED_BUTTON")) {
         Highlight(value.GetInt());
+        // The page and its panel read the highlighted stage again.
+        FrontEnd::RefreshPage(*this);
     } else if (EventIs(name, "UPDATE_BOX3D")) {
         if (HasStage(m_iCurrentStage)) UpdateStageBox(m_rally.Stages.Stage[size_t(m_iCurrentStage)], m_rally.LogoBig);
-    } else if (EventIs(name, "EVENT_SWAP")) {
-        if (auto* box = FrontEnd::ExistingDataView<DataView::BoxRally3dDataView>()) {
-            box->PlayBoxAnimation.Set(true);
-            box->CommitChanges();
-        }
-    } else if (EventIs(name, "BACK")) {
-        // The page's back button: the flow goes back.
-        FrontEnd::FireLabel(*this, "BACK");
+    } else {
+        FrontEnd::HandleBoxPageEvent(*this, name);
     }
     FrontEnd::HandleDescriptionRequest(name, value);
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/dataviews/RallyRecords.h"
-#include "libs/widget/NamedParameters.h"
 #include "platform/engine/Variant.h"
 
 LoadingSpecialStageView::LoadingSpecialStageView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent)
@@ -22,32 +21,11 @@ void LoadingSpecialStageView::OnShow()
     m_oAnimator.SetListener([this] { FillPanel(); });
 }
 
-bool LoadingSpecialStageView::IsAnimating() const
-{
-    using A = FrontEnd::MovieClipAnimator;
-    switch (m_oAnimator.GetPhase()) {
-    case A::kPhaseEnded:
-    case A::kPhaseShown:
-    case A::kPhaseStarting:
-    case A::kPhaseExiting:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool LoadingSpecialStageView::IsRallyIconHidden() const
-{
-    const Widgets::NamedParameters* params = GetViewParameters();
-    const ZUN::GVariant* hide = params ? params->Find("HideRallyIcon") : nullptr;
-    return hide && hide->GetBool();
-}
-
 void LoadingSpecialStageView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
 {
     if (m_reader.GetContext() != context) m_reader.SetContext(context);
     if (context) {
-        if (!IsRallyIconHidden()) {
+        if (!FrontEnd::StagePanel::IsRallyIconHidden(*this)) {
             if (const char* rallies = m_reader.ResolveRegistryPathString("Controller/RallyQuery"))
                 m_oPanel.ShowRallyLogo(m_reader.ResolveRegistryPathString((std::string(rallies) + "/LogoBig").c_str()));
         }
@@ -62,7 +40,7 @@ void LoadingSpecialStageView::ReceiveData(ZUN::CXR_MetadataRegistryContext* cont
             m_reader.ResolveRegistryPathText("Controller/SpecialStageStats"));
         m_bMetric = m_reader.ResolveRegistryPathInt("Controller/IsKm") != 0;
         if (m_pStage && m_pStats) {
-            if (!IsAnimating()) FillPanel();
+            if (!m_oAnimator.IsAnimating()) FillPanel();
             if (!m_bKeepName) m_oPanel.ShowName(*m_pStage);
         }
     }

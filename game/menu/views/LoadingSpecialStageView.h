@@ -47,8 +47,6 @@ public:
 private:
     // Fills the panel from the stage and statistics kept; nothing without both.
     void FillPanel();
-    bool IsAnimating() const;
-    bool IsRallyIconHidden() const;
 
     FrontEnd::StagePanel m_oPanel;
     FrontEnd::MovieClipAnimator m_oAnimator;

@@ -56,6 +56,13 @@ public:
     void Resync();
 
     Phase GetPhase() const { return m_ePhase; }
+    // The panel is on its way or on screen (ended, shown, starting or exiting): a page
+    // leaves it to the listener's fill rather than filling it at once.
+    bool IsAnimating() const
+    {
+        return m_ePhase == kPhaseEnded || m_ePhase == kPhaseShown || m_ePhase == kPhaseStarting ||
+               m_ePhase == kPhaseExiting;
+    }
     float GetElapsed() const { return m_fElapsed; }
     float GetDuration() const { return m_fDuration; }
     bool IsTimerArmed() const { return m_bTimerArmed; }

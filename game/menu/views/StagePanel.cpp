@@ -8,8 +8,10 @@
 #include "game/dataviews/RallyRecords.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/NamedParameters.h"
 #include "libs/widget/ProgressBar.h"
 #include "libs/widget/View.h"
+#include "platform/engine/Variant.h"
 
 namespace {
 
@@ -42,6 +44,13 @@ void ShowPanelNumber(Widgets::Label* label, long long value)
 } // namespace
 
 namespace FrontEnd {
+
+bool StagePanel::IsRallyIconHidden(const Widgets::View& view)
+{
+    const Widgets::NamedParameters* params = view.GetViewParameters();
+    const ZUN::GVariant* hide = params ? params->Find("HideRallyIcon") : nullptr;
+    return hide && hide->GetBool();
+}
 
 void StagePanel::Bind(const Widgets::View& view)
 {

@@ -45,6 +45,9 @@ public:
         Widgets::Label* stageWon = nullptr;
     };
 
+    // Whether the page's own "HideRallyIcon" parameter keeps the rally's big logo away.
+    static bool IsRallyIconHidden(const Widgets::View& view);
+
     // Finds the parts in the view's movie: "MOV_stage_sel" with "TXT_difficulty",
     // "TXT_stage_name", "TXT_lenght", "TXT_terrain", "IMG_stage", "IMG_rallylogo_big",
     // "MOV_bar_difficulty" (its range becomes 0 to 10), "IMG_bkg_track1" and the pairs

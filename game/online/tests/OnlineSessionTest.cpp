@@ -869,7 +869,7 @@ TEST_F(GameSession, AMatchRunsFromTheLobbyThroughTheRaceAndBackOnBothMachines)
 namespace online_session_test {
 
 // The shipped rallies and stages (one rally of three stages, the second a super special
-// stage) with the shipped match description.
+// stage) and their lock lists, with the shipped match description.
 class HostStageChoice : public onlinetest::ShippedDatabase {
 protected:
     void SetUp() override
@@ -881,6 +881,8 @@ protected:
         ASSERT_TRUE(db->LoadList(db->m_RallyList, "DB_Rallies.xml"));
         ASSERT_TRUE(db->LoadList(db->m_AvailableRallies, "DB_AvailableRallies.xml"));
         ASSERT_TRUE(db->LoadList(db->m_DataContentList, "DB_DataContents.xml"));
+        // The lock lists: the stages a draw must leave out.
+        ASSERT_TRUE(db->LoadList(db->m_ExcludeList, "DB_ExcludeLists.xml"));
         m_savedOptions = GetXmlManager()->GetOptions();
         GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
         ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
@@ -905,12 +907,13 @@ private:
 
 TEST_F(HostStageChoice, OnlyTheHostWithTheRandomPolicyDrawsAStageOfAnAvailableRally)
 {
-    // The shipped available rallies, each with its own stages.
+    // The shipped available rallies, each with its own open stages: the coast rally's
+    // "TRACK_COAST_LOCKED", which the "Stage" lock list keeps from the player, is never drawn.
     const std::map<uint32_t, std::vector<uint32_t>> stagesOf = {
         {Fold("RALLY_SAMPLE"), {Fold("TRACK_TEST_UP"), Fold("TRACK_TEST_SSS"), Fold("TRACK_TEST_DOWN")}},
-        {Fold("RALLY_SAMPLE_COAST"), {Fold("TRACK_COAST_OPEN"), Fold("TRACK_COAST_LOCKED"), Fold("TRACK_COAST_SSS")}}};
+        {Fold("RALLY_SAMPLE_COAST"), {Fold("TRACK_COAST_OPEN"), Fold("TRACK_COAST_SSS")}}};
     std::set<uint32_t> drawn;
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 48; ++i) {
         Machine host(kHost, {{kHost, false}});
         CXR_OnlineSession& session = host.ReachLobby();
         ASSERT_TRUE(session.GetMatchData().SetUInt("policy", 0));
@@ -925,6 +928,7 @@ TEST_F(HostStageChoice, OnlyTheHostWithTheRandomPolicyDrawsAStageOfAnAvailableRa
         drawn.insert(track);
     }
     EXPECT_GT(drawn.size(), 1u) << "a draw, not always the same stage";
+    EXPECT_EQ(drawn.count(Fold("TRACK_COAST_OPEN")), 1u) << "the coast rally's open stage among the draws";
 
     // Voting, the host's own choice, or a client: nothing is drawn.
     const struct {

@@ -128,12 +128,12 @@ TEST(FrontEndCreatorRows, TheOnlineStartingGridControllerIsMadeByItsClassName)
     Overprints::ResetVisibility();
 }
 
-TEST(FrontEndCreatorRows, EachStartAndLoadingPageViewIsMadeByItsClassName)
+TEST(FrontEndCreatorRows, EachStartLoadingAndSetUpPageViewIsMadeByItsClassName)
 {
     Widgets::Descriptors::CPageFactory pages;
     Registration::RegisterFrontEndViewCreators(pages);
     for (const char* name : {"StartPageView", "DialogDlcResult", "DialogPhoneView", "LoadingBaseView",
-                             "LoadingSpecialStageView", "GameModeSelectionView"}) {
+                             "LoadingSpecialStageView", "GameModeSelectionView", "StageSelectionView"}) {
         SCOPED_TRACE(name);
         Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId(name));
         ASSERT_NE(create, nullptr);
@@ -189,6 +189,18 @@ TEST(FrontEndCreatorRows, TheRaceMenusKindsAreMadeByClassNameAndPublishedWhileTh
     ASSERT_NE(unowned, nullptr);
     EXPECT_EQ(static_cast<RaceMenuController*>(unowned)->GetRaceOwner(), nullptr);
     MemDeleteObject(unowned);
+}
+
+TEST(FrontEndCreatorRows, TheStagePagesPanelIsMadeByItsClassName)
+{
+    Widgets::Descriptors::CPageFactory pages;
+    Registration::RegisterFrontEndViewCreators(pages);
+    Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId("StageSelectionView"));
+    ASSERT_NE(create, nullptr);
+    Widgets::View* view = create(nullptr, "StagePanel", nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->GetTypeDescriptor()->GetId() == ZUN::CObjectId("StageSelectionView"));
+    MemDeleteObject(view);
 }
 
 TEST(FrontEndCreatorRows, TheInRaceMenusInformationBarIsMadeByItsClassName)

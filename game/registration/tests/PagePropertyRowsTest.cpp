@@ -12,6 +12,7 @@
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/ClippedImage.h"
+#include "libs/widget/DynamicMenuBar.h"
 #include "libs/widget/DynamicModelView.h"
 #include "libs/widget/DynamicTableView.h"
 #include "libs/widget/Label.h"
@@ -89,7 +90,7 @@ TEST(PagePropertyRows, ClassesHoldTheirOwnAndCopiedProperties)
                  {"Balloon", 5}, {"SlideShow", 6}, {"DynamicModelView", 22}, {"DynamicTableView", 33}, {"MenuBar", 4}, {"StaticMenuBar", 7},
                  {"StaticMenuBarView", 21}, {"NavBar", 3}, {"NavBarView", 18}, {"Switch", 8},
                  {"LabelSwitch", 9}, {"LabelImageSwitch", 8}, {"Slider", 10},
-                 {"DynamicMenuBar", 15}, {"DynamicMenuBarView", 27}};
+                 {"DynamicMenuBar", 16}, {"DynamicMenuBarView", 27}};
     for (const auto& c : cases) {
         ASSERT_NE(rows.reg.FindClass(NameId(c.cls)), nullptr) << c.cls;
         EXPECT_EQ(rows.reg.FindClass(NameId(c.cls))->size(), c.count) << c.cls;
@@ -219,6 +220,19 @@ TEST(PagePropertyRows, APluginsVisibilityReachesItsPluginsAndWidgets)
     EXPECT_EQ(plugin.GetSaveDataNames(), (std::vector<std::string>{"a", "b", "c"}));
     rows.reg.SetProperty(cls, &plugin, NameId("SaveData"), "d");
     EXPECT_EQ(plugin.GetSaveDataNames(), (std::vector<std::string>{"d"}));
+}
+
+// A page whose rows stand in a column makes its bar vertical: up and down step it.
+TEST(PagePropertyRows, ADynamicMenuBarTurnsVerticalByItsProperty)
+{
+    Rows rows;
+    Widgets::DynamicMenuBar bar("MenuBar", nullptr);
+    const ZUN::CObjectId cls = Widgets::DynamicMenuBar::kType.GetId();
+    EXPECT_FALSE(bar.IsVertical()) << "a row by default";
+    EXPECT_EQ(rows.reg.SetProperty(cls, &bar, NameId("Vertical"), "true"), PropertyOutcome::kApplied);
+    EXPECT_TRUE(bar.IsVertical());
+    EXPECT_EQ(rows.reg.SetProperty(cls, &bar, NameId("Vertical"), "false"), PropertyOutcome::kApplied);
+    EXPECT_FALSE(bar.IsVertical());
 }
 
 TEST(PagePropertyRows, ADynamicModelViewKeepsItsQueriesAndTheViewsProperties)

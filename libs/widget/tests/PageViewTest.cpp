@@ -1,7 +1,8 @@
 // A page's view at work: button transitions and labels become its controller's events,
-// "FRM_NAV_EXIT" plays out or closes its child views, event notifications forward data
-// events, navigation is suspended while building and passed between views, the actions it
-// offers, and children entered under a name already taken.
+// "FRM_NAV_EXIT" plays out or closes its child views (a child movie without the label ends
+// at once), event notifications forward data events, navigation is suspended while
+// building and passed between views, the actions it offers, and children entered under a
+// name already taken.
 #include "libs/widget/View.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/plixplayer/DefaultTransitionBehaviour.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/I3dWorld.h"
@@ -41,6 +43,17 @@ std::vector<uint8_t> LabelledMovie()
         if (frame == 10) w.FrameLabel("FRM_NAV_EXIT");
         w.ShowFrame();
     }
+    std::vector<uint8_t> bytes = w.Finish(false);
+    EXPECT_FALSE(w.Failed()) << w.GetError();
+    return bytes;
+}
+
+// A movie that stops on its only frame and has no label at all.
+std::vector<uint8_t> StillMovie()
+{
+    MovieWriter w(1280, 720, 30.0f);
+    w.DoAction(MovieActions().Stop());
+    w.ShowFrame();
     std::vector<uint8_t> bytes = w.Finish(false);
     EXPECT_FALSE(w.Failed()) << w.GetError();
     return bytes;
@@ -117,10 +130,11 @@ class PageViewTest : public ::testing::Test {
 protected:
     // A view of its own movie, entered under its parent.
     template <typename T = View>
-    T* Open(const char* name, View* parent = nullptr)
+    T* Open(const char* name, View* parent = nullptr, const std::vector<uint8_t>* bytes = nullptr)
     {
         const std::string file = std::string("Menu\\") + name + ".mwf";
-        const int32_t key = player.OpenMovieImage(file.c_str(), m_bytes.data(), m_bytes.size(), parent == nullptr);
+        if (!bytes) bytes = &m_bytes;
+        const int32_t key = player.OpenMovieImage(file.c_str(), bytes->data(), bytes->size(), parent == nullptr);
         CXR_ZFlashFile* movie = player.FindMovie(key);
         EXPECT_NE(movie, nullptr) << player.GetLastError();
         auto* view = static_cast<T*>(NewView<T>(movie, name, parent));
@@ -140,6 +154,7 @@ protected:
 
     CXR_ZPlayer player;
     std::vector<uint8_t> m_bytes = LabelledMovie();
+    std::vector<uint8_t> m_still = StillMovie();
     std::vector<std::string> log;
     Controller controller{&log};
     View* root = nullptr;
@@ -216,6 +231,27 @@ TEST_F(PageViewTest, NavExitPlaysEachChildOutOrClosesThoseThatExitByClosing)
     EXPECT_EQ(closed->GetMovie(), nullptr);
     EXPECT_TRUE(root->IsNavigationEnded());
     EXPECT_EQ(root->GetChildViewCount(), 2u) << "the closed child stays the page's";
+}
+
+TEST_F(PageViewTest, NavExitEndsAtOnceAChildWhoseMovieHasNoExitLabel)
+{
+    // The menus' transition behaviour ends a movie whose timeline ends.
+    CXR_ZDefaultTransitionBehaviour behaviour;
+    player.SetTransitionBehaviour(&behaviour);
+    root = Open("Root");
+    View* still = Open("Still", root, &m_still);
+    CXR_ZFlashFile* stillMovie = still->GetMovie();
+    ASSERT_NE(stillMovie, nullptr);
+    const int32_t stillKey = stillMovie->GetKey();
+    for (int i = 0; i < 3; ++i) player.Update(1.0f / 30.0f);
+    ASSERT_EQ(player.FindMovie(stillKey), stillMovie) << "the still movie rests on its frame";
+
+    root->OnFrameLabel("FRM_NAV_EXIT");
+    for (int i = 0; i < 3; ++i) player.Update(1.0f / 30.0f);
+    EXPECT_TRUE(still->IsNavigationEnded()) << "its timeline ended";
+    EXPECT_EQ(player.FindMovie(stillKey), nullptr) << "its movie is gone, so the page's exit can finish";
+    EXPECT_EQ(still->GetMovie(), nullptr);
+    player.SetTransitionBehaviour(nullptr);
 }
 
 TEST_F(PageViewTest, NavEnTellsTheLifeTimeObserversThenTheControllerEvenWhileThePlayerHolds)

@@ -10,6 +10,7 @@
 
 #include "EventSetupTestSupport.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
+#include "game/menu/controllers/RallySelectionController.h"
 #include "game/menu/controllers/SSStageSelectionController.h"
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/text/TextDictionaryBuilder.h"
@@ -166,4 +167,30 @@ TEST_F(EventSetupPages, TheSuperSpecialStagesOfEveryRallyListInRallyOrderAndAPic
     EXPECT_EQ(flow.labels[0], "STAGE_SELECTED");
     EXPECT_TRUE(choices.track.EqualsName("TRACK_COAST_SSS"));
     EXPECT_TRUE(choices.rally.EqualsName("RALLY_SAMPLE_COAST"));
+}
+
+// The three pages over the 3D box answer its turn and the back button alike: "EVENT_SWAP"
+// plays the box's turn, "BACK" takes the flow back, and a page event of neither kind does
+// neither.
+TEST_F(EventSetupPages, TheBoxPagesTurnTheBoxAndGoBackAlike)
+{
+    choices.rally = ZUN::CObjectId("RALLY_SAMPLE");
+    RallySelectionController rallies(nullptr, &registry, &flow, &owner);
+    StageSelectionController stages(nullptr, &registry, &flow, &owner);
+    SSStageSelectionController specials(nullptr, &registry, &flow, &owner);
+    ViewController* pages[] = {&rallies, &stages, &specials};
+    for (size_t i = 0; i < std::size(pages); ++i) {
+        ViewController* page = pages[i];
+        flow.labels.clear();
+        views.box.PlayBoxAnimation.Set(false);
+        page->HandleEvent("EVENT_SWAPPED", {});
+        page->HandleEvent("BACKWARDS", {});
+        EXPECT_FALSE(views.box.PlayBoxAnimation.Get()) << "page " << i;
+        EXPECT_TRUE(flow.labels.empty());
+        page->HandleEvent("EVENT_SWAP", {});
+        EXPECT_TRUE(views.box.PlayBoxAnimation.Get()) << "page " << i;
+        EXPECT_TRUE(flow.labels.empty()) << "the turn fires nothing";
+        page->HandleEvent("BACK", {});
+        EXPECT_EQ(flow.labels, std::vector<std::string>{"BACK"}) << "page " << i;
+    }
 }
