@@ -1,5 +1,15 @@
 #include "game/overprints/OverprintManager.h"
 
+#include "fsm/FSMFactory.h"
+#include "game/overprints/RaceControllerLink.h"
+#include "game/overprints/RaceObserver.h"
+#include "game/overprints/RespawnController.h"
+#include "game/overprints/ZVGOStartingGrid.h"
+#include "libs/gamelib/RaceEvents.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/widget/PageFactory.h"
+#include "libs/genericlib/Memory.h"
+
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/overprints/DefaultSplitTimeBarDataProvider.h"
 #include "game/overprints/DefaultStandingsDataProvider.h"
@@ -35,6 +45,12 @@ OverprintManager* OverprintManager::GetInstance()
 void OverprintManager::SetOnlineProviders(IOnlineProviders* providers) { s_pOnlineProviders = providers; }
 OverprintManager::IOnlineProviders* OverprintManager::GetOnlineProviders() { return s_pOnlineProviders; }
 
+OverprintManager::~OverprintManager()
+{
+    // The process's manager outlives the race: this matters only to a manager of its own.
+    MemDeleteObject(m_pRespawnController);
+}
+
 CXR_ZPlayer* OverprintManager::Player() const { return m_pPlayer ? m_pPlayer : CXR_ZPlayer::GetInstance(); }
 
 bool OverprintManager::Load(Slot slot, const char* movie)
@@ -66,6 +82,11 @@ GenericOverprintView* OverprintManager::GetBaseView() const
 NavigatorMapView* OverprintManager::GetNavigatorView() const
 {
     return m_iNavigatorKey ? ViewOf<NavigatorMapView>(m_aSlots[kSlotNavigator]) : nullptr;
+}
+
+CXR_ZVGOStartingGrid* OverprintManager::GetStartLightsView() const
+{
+    return m_iStartLightsKey ? ViewOf<CXR_ZVGOStartingGrid>(m_aSlots[kSlotStartLights]) : nullptr;
 }
 
 SingleStageView* OverprintManager::GetSingleStageView() const
@@ -227,5 +248,97 @@ void OverprintManager::SetOverprintAlpha(int32_t percent)
 
 void OverprintManager::OnShortCircuit(float level)
 {
+    if (GenericOverprintView* base = GetBaseView()) base->OnShortCircuit(level > 0.0f, level);
     if (NavigatorMapView* navigator = GetNavigatorView()) navigator->OnShortCircuit(level > 0.0f, level);
+}
+
+void OverprintManager::OnDamageIncreased()
+{
+    if (GenericOverprintView* base = GetBaseView()) base->OnDamageIncreased();
+}
+
+void OverprintManager::AttachToRace()
+{
+    IObject* controller = RaceControllerLink::GetController();
+    if (controller && !m_bObservingRaceController && controller->AddObserver(this)) {
+        m_pObservedController = controller;
+        m_bObservingRaceController = true;
+    }
+    HudRace::Observe(this);
+}
+
+void OverprintManager::DetachFromRace()
+{
+    if (m_bObservingRaceController) {
+        // A controller already gone took its observers with it.
+        if (RaceControllerLink::GetController() == m_pObservedController) m_pObservedController->RemoveObserver(this);
+        m_pObservedController = nullptr;
+        m_bObservingRaceController = false;
+    }
+    HudRace::Leave(this);
+}
+
+void OverprintManager::OnNotify(IObject* sender, int32_t event, uintptr_t)
+{
+    if (!HudRace::FromRace(sender) || (event != RaceEvent_Paused && event != RaceEvent_Resumed)) return;
+    CXR_ZPlayer* player = Player();
+    CXR_ZFlashFile* respawn = player && m_iRespawnKey ? player->FindMovie(m_iRespawnKey) : nullptr;
+    if (!respawn) return;
+    // The movie keeps whether its navigation was on and gives it back on resume; each does
+    // nothing twice in a row.
+    if (event == RaceEvent_Paused) respawn->Pause();
+    else respawn->Resume();
+}
+
+void OverprintManager::CreateRespawnPage()
+{
+    if (m_pRespawnView) return;
+    auto* pages = Widgets::Descriptors::CPageFactory::HasInstance() ? Widgets::Descriptors::CPageFactory::GetInstance()
+                                                                    : nullptr;
+    Widgets::View* page = pages ? pages->CreatePage(kRespawnPage, false) : nullptr;
+    if (!page) return;
+    m_pRespawnView = page;
+    CFSMFactory* flows = CFSMFactory::HasInstance() ? CFSMFactory::GetInstance() : nullptr;
+    ViewController* controller =
+        flows ? flows->CreateController(ZUN::CObjectId(kRespawnControllerClass), page, GetGlobalMetadataRegistry(),
+                                        nullptr, nullptr)
+              : nullptr;
+    m_pRespawnController = dynamic_cast<RespawnController*>(controller);
+    if (controller && !m_pRespawnController) MemDeleteObject(controller);
+    if (m_pRespawnController) {
+        page->SetController(m_pRespawnController);
+        m_pRespawnController->SendEvent(ViewController::kRefreshEvent, ZUN::GVariant(), ZUN::CObjectId());
+    }
+    CXR_ZFlashFile* movie = page->GetMovie();
+    m_iRespawnKey = movie ? movie->GetKey() : 0;
+}
+
+void OverprintManager::DestroyRespawnPage()
+{
+    if (m_pRespawnView) {
+        m_pRespawnView->SetController(nullptr);
+        // The page's views close their movies as they go.
+        MemDeleteObject(m_pRespawnView);
+    }
+    m_pRespawnView = nullptr;
+    m_iRespawnKey = 0;
+    MemDeleteObject(m_pRespawnController);
+    m_pRespawnController = nullptr;
+}
+
+void OverprintManager::LoadSemaphore(const GameData::OverprintConfig* config)
+{
+    if (m_iStartLightsKey || !config) return;
+    if (!Load(kSlotStartLights, kStartLightsMovie)) return;
+    m_iStartLightsKey = m_aSlots[kSlotStartLights].GetKey();
+    CXR_ZVGOStartingGrid* view = GetStartLightsView();
+    if (!view) return;
+    if (CXR_ZFlashFile* movie = m_aSlots[kSlotStartLights].GetMovie(); movie && movie->IsPaused()) movie->Resume();
+    view->Setup(config);
+}
+
+void OverprintManager::UnloadSemaphore()
+{
+    if (m_iStartLightsKey) Unload(kSlotStartLights);
+    m_iStartLightsKey = 0;
 }

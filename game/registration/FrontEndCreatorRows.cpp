@@ -66,6 +66,11 @@
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/SingleStageView.h"
+// The race's start lights, dashboard gauge and respawn page.
+#include "game/overprints/RespawnController.h"
+#include "game/overprints/RespawnView.h"
+#include "game/overprints/ZVGOGaugeDynamicRPM.h"
+#include "game/overprints/ZVGOStartingGrid.h"
 #include "libs/widget/DialogView.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
@@ -137,6 +142,8 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<SSStageSelectionController>(factory);
     FrontEnd::RegisterPageController<AcademyController>(factory);
     FrontEnd::RegisterPageController<AcademyChallengesController>(factory);
+    // The in-race respawn page.
+    FrontEnd::RegisterPageController<RespawnController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
@@ -151,6 +158,8 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridView>, OL_StartingGridView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridSSSView>, OL_StartingGridSSSView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RaceMenuInfoBarView>, RaceMenuInfoBarView::kType.GetId());
+    // The in-race respawn page.
+    factory.RegisterViewFactory(&CreateViewObject<RespawnView>, RespawnView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()
@@ -162,6 +171,9 @@ void RegisterMovieViewCreators()
     MovieViewFactory::SetCreator("SingleStageView", &MakeView<SingleStageView>);
     MovieViewFactory::SetCreator("GenericOverprintView", &MakeView<GenericOverprintView>);
     MovieViewFactory::SetCreator("NavigatorMapView", &MakeView<NavigatorMapView>);
+    // The start lights and the dashboard gauge of the race.
+    MovieViewFactory::SetCreator("CXR_ZVGOStartingGrid", &MakeView<CXR_ZVGOStartingGrid>);
+    MovieViewFactory::SetCreator("CXR_ZVGOGaugeDynamicRPM", &MakeView<CXR_ZVGOGaugeDynamicRPM>);
 }
 
 CXR_ZView* MakeMovieView(CXR_ZFlashFile* movie, const char* fileName)

@@ -21,6 +21,9 @@
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintVisibility.h"
+#include "game/overprints/RaceControllerLink.h"
+#include "game/overprints/ZVGOGaugeDynamicRPM.h"
+#include "game/overprints/ZVGOStartingGrid.h"
 #include "game/overprints/SingleStageView.h"
 #include "game/overprints/SuperSpecialStageSplitTimeDataProvider.h"
 #include "game/overprints/ZOGOTrackMapDefaultDataProvider.h"
@@ -119,7 +122,8 @@ protected:
         m_savedRoot = ZUN::GetInstallRoot();
         const std::string root = QelTest::TempFolder() + "overprint-manager-installation";
         std::filesystem::create_directories(root + "/Menu");
-        for (const char* name : {"SS_overprint.mwf", "base_overprint.mwf", "navigator_map.mwf", "hot_seat_overprint.mwf"})
+        for (const char* name : {"SS_overprint.mwf", "base_overprint.mwf", "navigator_map.mwf", "hot_seat_overprint.mwf",
+                                 "semaphore_lights.mwf", "rpm_gauge.mwf"})
             WriteMovie(root + "/Menu/" + name);
         ASSERT_TRUE(ZUN::SetInstallRoot(root.c_str()));
         player.AttachCBView(&OverprintTest::MakeOverprintView);
@@ -136,6 +140,8 @@ protected:
     }
     void TearDown() override
     {
+        manager.DetachFromRace();
+        manager.UnloadSemaphore();
         manager.UnloadBaseOverprint();
         manager.UnloadRaceOverprint();
         manager.UnloadNavigatorMap();
@@ -465,6 +471,122 @@ TEST_F(OverprintManagerTest, TheCarsShortCircuitReachesTheNavigatorUntilTheBaseO
     EXPECT_EQ(damage.Count(), 0u) << "no longer heard";
     damage.NotifyAll(&Observer::OnShortCircuit, 0.9f);
     EXPECT_FALSE(navigator->IsSignalLost());
+}
+
+TEST_F(OverprintManagerTest, TheStartLightsLoadOncePerShowWithTheRacesConfigurationAndCloseWithTheHide)
+{
+    const size_t before = player.GetMovieCount();
+    manager.LoadSemaphore(&config);
+    const int32_t key = manager.GetStartLightsKey();
+    ASSERT_NE(key, 0);
+    manager.LoadSemaphore(&config);
+    EXPECT_EQ(manager.GetStartLightsKey(), key) << "loaded once per show";
+    EXPECT_EQ(player.GetMovieCount(), before + 1);
+    CXR_ZVGOStartingGrid* lights = manager.GetStartLightsView();
+    ASSERT_NE(lights, nullptr);
+    EXPECT_EQ(player.FindMovie(key)->GetView(), lights);
+    EXPECT_EQ(lights->GetConfig(), &config);
+    manager.UnloadSemaphore();
+    EXPECT_EQ(manager.GetStartLightsKey(), 0);
+    EXPECT_EQ(player.FindMovie(key), nullptr);
+    EXPECT_EQ(player.GetMovieCount(), before);
+}
+
+TEST_F(OverprintManagerTest, TheManagerFollowsTheRaceControllerOnceAndThePauseWithoutARespawnPageChangesNothing)
+{
+    HudTest::HudRace race;
+    IObject raceController;
+    RaceControllerLink::Publish(&raceController, nullptr);
+    ShowOnlineRace();
+    manager.LoadSemaphore(&config);
+    manager.AttachToRace();
+    manager.AttachToRace();
+    EXPECT_TRUE(manager.IsObservingRaceController());
+    EXPECT_EQ(raceController.GetObserverCount(), 1u) << "observed once";
+    const size_t raceObservers = race.Race().GetObserverCount();
+
+    // Every movie open keeps its navigation and runs on, whoever pauses.
+    auto unchanged = [&] {
+        for (size_t i = 0; i < player.GetMovieCount(); ++i)
+            if (player.GetMovieAt(i)->IsPaused()) return false;
+        return true;
+    };
+    race.Send(RaceEvent_Paused);
+    EXPECT_TRUE(unchanged()) << "no respawn page";
+    race.Send(RaceEvent_Resumed);
+    raceController.Notify(RaceEvent_Paused, 0);
+    EXPECT_TRUE(unchanged()) << "not the race";
+    EXPECT_EQ(manager.GetRespawnKey(), 0);
+
+    manager.DetachFromRace();
+    EXPECT_FALSE(manager.IsObservingRaceController());
+    EXPECT_EQ(raceController.GetObserverCount(), 0u);
+    EXPECT_EQ(race.Race().GetObserverCount(), raceObservers - 1);
+    RaceControllerLink::Withdraw(&raceController);
+}
+
+TEST_F(OverprintManagerTest, TheCarsGaugeOpensUnderTheOverprintsAndGoesWithTheBaseOverprint)
+{
+    HudTest::HudRace race;
+    config.m_szGaugeName = "Menu\\rpm_gauge.mwf";
+    video.m_bGauge = true;
+    video.m_bKMSpeedUnitActive = false;
+    manager.LoadBaseOverprint(&config);
+    GenericOverprintView* base = manager.GetBaseView();
+    ASSERT_NE(base, nullptr);
+    CXR_ZVGOGaugeDynamicRPM* gauge = base->GetGauge();
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->GetVehicle(), race.Car(0));
+    CXR_ZFlashFile* movie = player.FindMovie(gauge->GetMovieKey());
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->GetLayer(), 0) << "under the race's other overprints";
+    EXPECT_TRUE(gauge->IsGaugeShown());
+    EXPECT_FALSE(gauge->IsKilometreUnit()) << "the player's unit";
+    EXPECT_TRUE(gauge->GetMileImage().IsVisible());
+    EXPECT_FALSE(gauge->GetKilometreImage().IsVisible());
+
+    video.m_bGauge = false;
+    manager.ApplyVideoOptions();
+    EXPECT_FALSE(gauge->IsGaugeShown());
+    EXPECT_FALSE(gauge->OnBeforeFrame(0.02f)) << "option off: never drawn, whatever the show count";
+
+    const int32_t key = gauge->GetMovieKey();
+    const size_t open = player.GetMovieCount();
+    manager.UnloadBaseOverprint();
+    EXPECT_EQ(player.FindMovie(key), nullptr) << "the gauge closes with its base overprint";
+    EXPECT_EQ(player.GetMovieCount(), open - 2);
+}
+
+TEST_F(OverprintManagerTest, AShortCircuitHoldsTheGaugeAndALevelOfZeroGivesItBackInTheSameFrame)
+{
+    HudTest::HudRace race;
+    config.m_szGaugeName = "Menu\\rpm_gauge.mwf";
+    manager.LoadBaseOverprint(&config);
+    GenericOverprintView* base = manager.GetBaseView();
+    ASSERT_NE(base, nullptr);
+    CXR_ZVGOGaugeDynamicRPM* gauge = base->GetGauge();
+    ASSERT_NE(gauge, nullptr);
+    using Gauge = CXR_ZVGOGaugeDynamicRPM;
+
+    manager.OnShortCircuit(0.8f);
+    EXPECT_TRUE(base->IsShortCircuitActive());
+    EXPECT_FLOAT_EQ(base->GetShortCircuitEffect().level, 0.8f);
+    base->Update(0.02f);
+    // The first step finds every steady spell over: all five elements are taken over.
+    for (int held = 0; held < Gauge::kHeldCount; ++held) EXPECT_TRUE(gauge->IsHeld(Gauge::Held(held))) << held;
+
+    manager.OnShortCircuit(0.0f);
+    EXPECT_FALSE(base->IsShortCircuitActive());
+    for (int held = 0; held < Gauge::kHeldCount; ++held) EXPECT_FALSE(gauge->IsHeld(Gauge::Held(held))) << held;
+    EXPECT_FALSE(gauge->GetChangeLight().IsVisible());
+    for (Widgets::Widget* w : {static_cast<Widgets::Widget*>(&gauge->GetChangeLight()),
+                               static_cast<Widgets::Widget*>(&gauge->GetGear()),
+                               static_cast<Widgets::Widget*>(&gauge->GetSpeed())})
+        EXPECT_EQ(w->GetColorTransform().mul[3], 255);
+    for (const ShortCircuitEffect::FadeChannel& f : base->GetShortCircuitEffect().fades) {
+        EXPECT_EQ(f.state, ShortCircuitEffect::kSteady);
+        EXPECT_EQ(f.alpha, 255);
+    }
 }
 
 } // namespace overprint_manager_test

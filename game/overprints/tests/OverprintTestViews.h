@@ -11,6 +11,8 @@
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintManager.h"
 #include "game/overprints/SingleStageView.h"
+#include "game/overprints/ZVGOGaugeDynamicRPM.h"
+#include "game/overprints/ZVGOStartingGrid.h"
 #include "libs/plixplayer/MovieWriter.h"
 
 namespace OverprintTest {
@@ -21,6 +23,8 @@ inline CXR_ZView* MakeOverprintView(CXR_ZFlashFile* movie, const char* name)
     if (file == OverprintManager::kSingleStageMovie) return new SingleStageView(movie);
     if (file == OverprintManager::kBaseMovie) return new GenericOverprintView(movie);
     if (file == OverprintManager::kNavigatorMovie) return new NavigatorMapView(movie);
+    if (file == OverprintManager::kStartLightsMovie) return new CXR_ZVGOStartingGrid(movie);
+    if (file.rfind("Menu\\rpm_gauge", 0) == 0) return new CXR_ZVGOGaugeDynamicRPM(movie);
     return nullptr;
 }
 
