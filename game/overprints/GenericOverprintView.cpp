@@ -1,15 +1,25 @@
 #include "game/overprints/GenericOverprintView.h"
 
+#include <cstring>
+
 #include "game/gamedata/config/OverprintConfig.h"
+#include "game/overprints/RaceControllerLink.h"
 #include "game/overprints/ZVGOGaugeDynamicRPM.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/Player.h"
 
 GenericOverprintView::GenericOverprintView(CXR_ZFlashFile* movie)
-    : OverprintView(movie), m_oWrongWay("MOV_wrongway"), m_oLapTime("MOV_laptime"), m_oDamage(kDamageClip),
+    : OverprintView(movie), m_oWrongWay("MOV_wrongway"), m_oPaceNote("MOV_arrows"), m_oRewindPc("MOV_rewind_pc"),
+      m_oRewind("MOV_rewind"), m_oLapTime("MOV_laptime"), m_oDamage(kDamageClip), m_oGhost("MOV_ghost"),
       m_oTrackMapWidget("Mov_Map")
 {
+    m_oRewindController.SetWidget(&m_oRewindPc);
+    m_oRewind.SetVisible(false);
+    m_oPaceNoteController.SetWidget(&m_oPaceNote);
+    m_oPaceNoteController.SetEnabled(false);
     m_oWrongWayController.SetWidget(&m_oWrongWay);
     m_oWrongWayController.SetEnabled(true);
     m_oLapTime.SetLabelObjectName("TXT_titletime");
@@ -33,9 +43,11 @@ void GenericOverprintView::OnDetach()
 
 bool GenericOverprintView::OnObjectEvent(CXR_ZPlacedObj* object)
 {
-    Widgets::Widget* const offered[] = {&m_oWrongWay, &m_oTrackMapWidget, &m_oDamage, &m_oLapTime};
+    Widgets::Widget* const offered[] = {&m_oWrongWay, &m_oTrackMapWidget, &m_oPaceNote, &m_oDamage,
+                                        &m_oLapTime,  &m_oRewindPc,       &m_oRewind,   &m_oGhost};
     for (Widgets::Widget* w : offered)
         if (w->Attach(object) || w->Offer(object)) return true;
+    if (object && std::strcmp(object->GetInstanceName(), kTeamModeClip) == 0) object->SetVisible(false);
     return OverprintView::OnObjectEvent(object);
 }
 
@@ -44,13 +56,19 @@ void GenericOverprintView::OnTargetChosen()
     m_oWrongWayController.SetTarget(GetTarget());
     m_oLapTimeController.SetTarget(GetTarget());
     m_oDamageController.SetTarget(GetTarget());
+    m_oPaceNoteController.SetTarget(GetTarget());
+    m_oGhostController.SetWidget(&m_oGhost);
 }
 
 void GenericOverprintView::Update(float dt)
 {
+    m_oRewindController.Update(dt);
+    m_oPaceNoteController.Update(dt);
     m_oWrongWayController.Update(dt);
     m_oLapTimeController.Update(dt);
     m_oDamageController.Update(dt);
+    m_oGhostController.Update(dt);
+    m_oTrackMap.UpdateOver(m_oTrackMapWidget);
     if (m_bShortCircuit && m_pGauge) {
         CXR_ZVGOGaugeDynamicRPM& gauge = *m_pGauge;
         m_oShortCircuit.needles[0].value = gauge.GetRevNeedle().GetValue();
@@ -66,8 +84,11 @@ void GenericOverprintView::Setup(const GameData::OverprintConfig* config)
     OverprintView::Setup(config);
     if (!config) return;
     m_oTrackMap.SetScale(config->m_fMapScaleX, config->m_fMapScaleY);
+    m_oTrackMap.SetExtensions(0.0f, 0.5f);
+    m_oTrackMap.SetTrack(config->m_szMapFile, CXR_ZOGOTrackMap::kPlayerColour);
     m_oLapTimeController.SetShowRaceTime(config->m_bSuperSpecial);
     OpenGauge(config->m_szGaugeName);
+    m_oGhostController.SetEnabled(config->m_bGhostDisplay);
     ApplyVideoOptions();
 }
 
@@ -75,7 +96,19 @@ void GenericOverprintView::ApplyVideoOptions()
 {
     const GameData::OverprintConfig* config = GetConfig();
     if (!config || !config->m_pPlayerVideo) return;
+    const CAbsRace* race = CurrentRace.Get();
+    const RaceRewindState* rewinds = RaceControllerLink::GetRewindState();
+    const bool rewindsAllowed = race && race->GetSettings() && RaceControllerLink::GetController() && rewinds &&
+                                rewinds->HasRewindStep() && race->GetSettings()->NumRewind > 0;
+    m_oRewindPc.SetVisible(rewindsAllowed && config->ShowRewindEffectBar());
+    m_oRewind.SetVisible(false);
+    m_oRewindController.SetEnabled(rewindsAllowed);
     m_oTrackMapWidget.SetVisible(config->ShowDirectionalAssistanceLevel1());
+    // Both directional assistances at 0 ask for the arrows (any other value: neither).
+    const bool arrows = config->HideDirectionalAssistance();
+    m_oPaceNoteController.SetEnabled(arrows);
+    m_oPaceNote.SetVisible(arrows);
+    m_oWrongWayController.SetEnabled(true);
     m_oLapTime.SetVisible(config->ShowStageTime());
     const bool damage = config->ShowDamageIndicator();
     m_oDamageController.SetEnabled(damage);

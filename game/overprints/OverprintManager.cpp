@@ -11,6 +11,8 @@
 #include "libs/genericlib/Memory.h"
 
 #include "game/gamedata/config/OverprintConfig.h"
+#include "game/overprints/ChallengeSplitTimeBarDataProvider.h"
+#include "game/overprints/ChallengeView.h"
 #include "game/overprints/DefaultSplitTimeBarDataProvider.h"
 #include "game/overprints/DefaultStandingsDataProvider.h"
 #include "game/overprints/GenericOverprintView.h"
@@ -108,6 +110,9 @@ SplitTimeBarController::IDataProvider* OverprintManager::MakeSplitTimeProvider(c
     case kTimeAttack:
         if (config.m_bSuperSpecial) return new SuperSpecialStageSplitTimeDataProvider(m_pRaceController);
         return new DefaultSplitTimeBarDataProvider(m_pRaceController);
+    case kChallenge:
+        // The challenge runs against its ghost.
+        return new ChallengeSplitTimeBarDataProvider(true, 0.0f, 0.0f);
     case kOnline:
         return s_pOnlineProviders ? s_pOnlineProviders->MakeSplitTimeProvider(config.m_bSuperSpecial, config.m_iLapCount)
                                   : nullptr;
@@ -143,17 +148,23 @@ void OverprintManager::LoadRaceOverprint(const Participants& participants, const
     if (GenericOverprintView* base = GetBaseView()) base->SetTrackMapDataProvider(MakeTrackMapProvider(config->m_eHudMode));
     m_iMode = config->m_eHudMode;
     m_pStandings = nullptr;
-    if (m_iMode != kSingleStage && m_iMode != kTimeAttack && m_iMode != kOnline) {
-        // The hot-seat and challenge overprints have no view of their own yet: their movies
-        // play as they are.
-        if (m_iMode == kHotSeat && Load(kSlotHotSeat, kHotSeatMovie)) m_iMainKey = m_aSlots[kSlotHotSeat].GetKey();
-        if (m_iMode == kChallenge && Load(kSlotChallenge, kChallengeMovie))
-            m_iMainKey = m_aSlots[kSlotChallenge].GetKey();
+    if (m_iMode == kChallenge) {
+        if (!Load(kSlotChallenge, kChallengeMovie)) return;
+        if (ChallengeView* view = ViewOf<ChallengeView>(m_aSlots[kSlotChallenge])) {
+            view->Setup(config);
+            view->SetSplitTimeDataProvider(MakeSplitTimeProvider(*config));
+            view->GetProgress().SetPlayerMarkerName("MOV_your_pos_SP");
+            view->GetProgress().SetPlainWidgetName("MOV_your_pos_MP");
+        }
+        m_iMainKey = m_aSlots[kSlotChallenge].GetKey();
         if (config->m_pPlayerVideo) SetOverprintAlpha(config->m_pPlayerVideo->m_iHUDAlpha);
         return;
     }
-    if (!Load(kSlotSingleStage, kSingleStageMovie)) return;
-    SingleStageView* view = ViewOf<SingleStageView>(m_aSlots[kSlotSingleStage]);
+    if (m_iMode < kSingleStage || m_iMode > kOnline) return;
+    // The hot seat shows the single stage's strip and standings in a movie of its own.
+    const Slot slot = m_iMode == kHotSeat ? kSlotHotSeat : kSlotSingleStage;
+    if (!Load(slot, m_iMode == kHotSeat ? kHotSeatMovie : kSingleStageMovie)) return;
+    SingleStageView* view = ViewOf<SingleStageView>(m_aSlots[slot]);
     if (view) {
         view->Setup(config);
         const bool online = m_iMode == kOnline;
@@ -183,7 +194,7 @@ void OverprintManager::LoadRaceOverprint(const Participants& participants, const
         view->SetSecondNewsBoxName(online ? "MOV_newsbox_SP" : "MOV_newsbox_MP");
         view->SetOnlineLayout(online);
     }
-    m_iMainKey = m_aSlots[kSlotSingleStage].GetKey();
+    m_iMainKey = m_aSlots[slot].GetKey();
     if (config->m_pPlayerVideo) SetOverprintAlpha(config->m_pPlayerVideo->m_iHUDAlpha);
 }
 
@@ -218,15 +229,23 @@ void OverprintManager::OnRaceStarted(const Participants& participants)
     if (m_pStandings) m_pStandings->SetParticipants(participants);
 }
 
+ChallengeView* OverprintManager::GetChallengeView() const
+{
+    return m_iMainKey && m_iMode == kChallenge ? ViewOf<ChallengeView>(m_aSlots[kSlotChallenge]) : nullptr;
+}
+
 void OverprintManager::RebindDataProviders()
 {
+    // The hot-seat view is a single-stage view with standings of its own.
     if (SingleStageView* view = GetSingleStageView()) view->RebindDataProviders();
+    if (ChallengeView* view = GetChallengeView()) view->RebindDataProviders();
 }
 
 void OverprintManager::ApplyVideoOptions()
 {
     if (GenericOverprintView* base = GetBaseView()) base->ApplyVideoOptions();
     if (SingleStageView* main = GetSingleStageView()) main->ApplyVideoOptions();
+    if (ChallengeView* challenge = GetChallengeView()) challenge->ApplyVideoOptions();
 }
 
 void OverprintManager::SetMovieAlpha(int32_t key, int32_t percent) const

@@ -20,6 +20,7 @@
 #include "libs/genericlib/Publisher.h"
 #include "libs/plixplayer/PlixMovieSlot.h"
 
+class ChallengeView;
 class CXR_ZPlayer;
 class CXR_ZVGOStartingGrid;
 class GenericOverprintView;
@@ -144,8 +145,9 @@ public:
     GenericOverprintView* GetBaseView() const;
     NavigatorMapView* GetNavigatorView() const;
     // The main overprint's view when it is the single-stage kind (single stage, time attack,
-    // online).
+    // online, and the hot seat's, which is one with standings of its own).
     SingleStageView* GetSingleStageView() const;
+    ChallengeView* GetChallengeView() const;
     // The standings provider the main view was given (the view owns it).
     SingleStageStandingsController::IDataProvider* GetStandingsProvider() const { return m_pStandings; }
 

@@ -66,7 +66,9 @@
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/SingleStageView.h"
-// The race's start lights, dashboard gauge and respawn page.
+// The race's start lights, dashboard gauge and respawn page, and the hot-seat and challenge HUDs.
+#include "game/overprints/ChallengeView.h"
+#include "game/overprints/HotSeatView.h"
 #include "game/overprints/RespawnController.h"
 #include "game/overprints/RespawnView.h"
 #include "game/overprints/ZVGOGaugeDynamicRPM.h"
@@ -174,6 +176,8 @@ void RegisterMovieViewCreators()
     // The start lights and the dashboard gauge of the race.
     MovieViewFactory::SetCreator("CXR_ZVGOStartingGrid", &MakeView<CXR_ZVGOStartingGrid>);
     MovieViewFactory::SetCreator("CXR_ZVGOGaugeDynamicRPM", &MakeView<CXR_ZVGOGaugeDynamicRPM>);
+    MovieViewFactory::SetCreator("HotSeatView", &MakeView<HotSeatView>);
+    MovieViewFactory::SetCreator("ChallengeView", &MakeView<ChallengeView>);
 }
 
 CXR_ZView* MakeMovieView(CXR_ZFlashFile* movie, const char* fileName)

@@ -16,7 +16,10 @@
 #include "HudRaceSupport.h"
 #include "cmake/TestTempFolder.h"
 #include "game/gamedata/config/OverprintConfig.h"
+#include "game/overprints/ChallengeSplitTimeBarDataProvider.h"
+#include "game/overprints/ChallengeView.h"
 #include "game/overprints/DefaultSplitTimeBarDataProvider.h"
+#include "game/overprints/HotSeatView.h"
 #include "game/overprints/DefaultStandingsDataProvider.h"
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
@@ -123,7 +126,7 @@ protected:
         const std::string root = QelTest::TempFolder() + "overprint-manager-installation";
         std::filesystem::create_directories(root + "/Menu");
         for (const char* name : {"SS_overprint.mwf", "base_overprint.mwf", "navigator_map.mwf", "hot_seat_overprint.mwf",
-                                 "semaphore_lights.mwf", "rpm_gauge.mwf"})
+                                 "challenge_overprint.mwf", "semaphore_lights.mwf", "rpm_gauge.mwf"})
             WriteMovie(root + "/Menu/" + name);
         ASSERT_TRUE(ZUN::SetInstallRoot(root.c_str()));
         player.AttachCBView(&OverprintTest::MakeOverprintView);
@@ -264,7 +267,8 @@ TEST_F(OverprintManagerTest, TheOfflineModesTakeTheirOwnProvidersAndNames)
     CVehicleCfg first;
     first.SetPilot(ZUN::CObjectId("PILOT_ONE"));
     participants.PushBack(&first);
-    for (const Case& c : {Case{OverprintManager::kSingleStage, false, false}, Case{OverprintManager::kTimeAttack, true, true}}) {
+    for (const Case& c : {Case{OverprintManager::kSingleStage, false, false}, Case{OverprintManager::kTimeAttack, true, true},
+                          Case{OverprintManager::kHotSeat, false, false}}) {
         SCOPED_TRACE(c.mode);
         config.m_eHudMode = c.mode;
         config.m_bSuperSpecial = c.superSpecial;
@@ -283,6 +287,9 @@ TEST_F(OverprintManagerTest, TheOfflineModesTakeTheirOwnProvidersAndNames)
         EXPECT_STREQ(main->GetFirstNewsBoxName(), "MOV_newsbox_SP");
         EXPECT_FALSE(main->IsOnlineLayout());
         EXPECT_FALSE(main->AreRowsOnline());
+        EXPECT_EQ(dynamic_cast<HotSeatView*>(main) != nullptr, c.mode == OverprintManager::kHotSeat)
+            << "the hot seat's own movie and view";
+        EXPECT_EQ(player.FindMovie(manager.GetMainKey())->GetView(), main);
         EXPECT_NE(dynamic_cast<CXR_ZOGOTrackMapDefaultDataProvider*>(manager.GetBaseView()->GetTrackMapDataProvider()),
                   nullptr)
             << "the offline map";
@@ -499,10 +506,12 @@ TEST_F(OverprintManagerTest, TheManagerFollowsTheRaceControllerOnceAndThePauseWi
     RaceControllerLink::Publish(&raceController, nullptr);
     ShowOnlineRace();
     manager.LoadSemaphore(&config);
+    // The HUD's own controllers follow the race controller too.
+    const size_t controllerObservers = raceController.GetObserverCount();
     manager.AttachToRace();
     manager.AttachToRace();
     EXPECT_TRUE(manager.IsObservingRaceController());
-    EXPECT_EQ(raceController.GetObserverCount(), 1u) << "observed once";
+    EXPECT_EQ(raceController.GetObserverCount(), controllerObservers + 1) << "observed once";
     const size_t raceObservers = race.Race().GetObserverCount();
 
     // Every movie open keeps its navigation and runs on, whoever pauses.
@@ -520,7 +529,7 @@ TEST_F(OverprintManagerTest, TheManagerFollowsTheRaceControllerOnceAndThePauseWi
 
     manager.DetachFromRace();
     EXPECT_FALSE(manager.IsObservingRaceController());
-    EXPECT_EQ(raceController.GetObserverCount(), 0u);
+    EXPECT_EQ(raceController.GetObserverCount(), controllerObservers);
     EXPECT_EQ(race.Race().GetObserverCount(), raceObservers - 1);
     RaceControllerLink::Withdraw(&raceController);
 }
@@ -587,6 +596,72 @@ TEST_F(OverprintManagerTest, AShortCircuitHoldsTheGaugeAndALevelOfZeroGivesItBac
         EXPECT_EQ(f.state, ShortCircuitEffect::kSteady);
         EXPECT_EQ(f.alpha, 255);
     }
+}
+
+TEST_F(OverprintManagerTest, TheChallengesCountDownStartsWithTheRaceAndAPauseHoldsIt)
+{
+    HudTest::HudRace race;
+    config.m_eHudMode = OverprintManager::kChallenge;
+    config.m_fTargetTime = 42.7f;
+    video.m_bStageTime = true;
+    manager.LoadRaceOverprint(participants, &config);
+    ChallengeView* challenge = manager.GetChallengeView();
+    ASSERT_NE(challenge, nullptr);
+    EXPECT_EQ(manager.GetSingleStageView(), nullptr);
+    EXPECT_NE(dynamic_cast<ChallengeSplitTimeBarDataProvider*>(challenge->GetSplitTimeDataProvider()), nullptr);
+    TimerController& timer = challenge->GetTimerController();
+    EXPECT_FALSE(timer.IsEnabled()) << "off until the race goes";
+
+    race.Send(RaceEvent_StateChanged, 2);
+    EXPECT_FALSE(timer.IsRunning());
+    race.Send(RaceEvent_StateChanged, 3);
+    EXPECT_TRUE(timer.IsEnabled());
+    EXPECT_TRUE(timer.IsRunning());
+    EXPECT_EQ(timer.GetRemaining(), 42u) << "whole seconds";
+    challenge->Update(1.5f);
+    const uint32_t left = timer.GetRemaining();
+    EXPECT_LT(left, 42u);
+    race.Send(RaceEvent_Paused);
+    challenge->Update(5.0f);
+    EXPECT_EQ(timer.GetRemaining(), left) << "held while paused";
+    race.Send(RaceEvent_Resumed);
+    challenge->Update(2.0f);
+    EXPECT_LT(timer.GetRemaining(), left);
+
+    IObject stranger;
+    stranger.AddObserver(challenge);
+    stranger.Notify(RaceEvent_StateChanged, 1);
+    EXPECT_TRUE(timer.IsRunning()) << "only the race's events count";
+    stranger.RemoveObserver(challenge);
+    race.Send(RaceEvent_StateChanged, 1);
+    EXPECT_FALSE(timer.IsRunning());
+    EXPECT_FALSE(challenge->GetTimer().IsVisible());
+    manager.UnloadRaceOverprint();
+    EXPECT_EQ(manager.GetChallengeView(), nullptr);
+}
+
+TEST_F(OverprintManagerTest, TheDirectionalAssistanceShowsTheMapTheArrowsOrNeither)
+{
+    manager.LoadBaseOverprint(&config);
+    GenericOverprintView* base = manager.GetBaseView();
+    ASSERT_NE(base, nullptr);
+    const struct {
+        int32_t player;
+        int32_t mode;
+        bool map;
+        bool arrows;
+    } cases[] = {{0, 0, false, true}, {1, 0, true, false}, {2, 0, false, false}, {0, 1, false, false}, {1, 1, false, false}};
+    for (const auto& c : cases) {
+        video.m_iDirectionalAssistance = c.player;
+        config.m_HudSettings.m_iDirectionalAssistance = c.mode;
+        manager.ApplyVideoOptions();
+        EXPECT_EQ(base->GetTrackMapWidget().IsVisible(), c.map) << c.player << " " << c.mode;
+        EXPECT_EQ(base->GetPaceNotes().IsVisible(), c.arrows) << c.player << " " << c.mode;
+        EXPECT_EQ(base->GetPaceNoteController().IsEnabled(), c.arrows) << c.player << " " << c.mode;
+    }
+    EXPECT_FALSE(base->GetHiddenRewinds().IsVisible()) << "the plain rewind clip is never shown";
+    EXPECT_FALSE(base->GetRewinds().IsVisible()) << "no race allows rewinds here";
+    EXPECT_FALSE(base->GetRewindController().IsEnabled());
 }
 
 } // namespace overprint_manager_test

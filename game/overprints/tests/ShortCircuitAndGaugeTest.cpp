@@ -7,7 +7,9 @@
 
 #include "HudRaceSupport.h"
 #include "game/gamedata/config/OverprintConfig.h"
+#include "game/overprints/OverprintEnableDrawThreadsync.h"
 #include "game/overprints/OverprintVisibility.h"
+#include "platform/engine/ThreadManager.h"
 #include "game/overprints/ShortCircuitEffect.h"
 #include "game/overprints/ZVGOGaugeDynamicRPM.h"
 #include "game/overprints/ZVGOStartingGrid.h"
@@ -187,6 +189,25 @@ TEST(StartingGrid, TheLightsHideByEitherSemaphoreSwitchAndBeforeSetUpOnlyTheShow
         lights.Setup(&config);
         EXPECT_EQ(lights.OnBeforeFrame(0.02f), c.drawn) << c.player << c.mode;
     }
+}
+
+TEST(OverprintEnableDrawThreadsync, OneIsAddedAndTheSyncPointCopiesTheShowCount)
+{
+    Overprints::ResetVisibility();
+    {
+        ZUN::CThreadManager threads;
+        OverprintEnableDrawThreadsync* sync = OverprintEnableDrawThreadsync::Install(&threads);
+        ASSERT_NE(sync, nullptr);
+        EXPECT_EQ(OverprintEnableDrawThreadsync::Install(&threads), sync) << "added once";
+        threads.RunFrame();
+        EXPECT_EQ(threads.GetSyncCount(), 1u) << "it stays after its pass";
+        Overprints::IncrementOnlineModalCount(false);
+        EXPECT_EQ(OverprintEnableDrawThreadsync::GetDrawShowCount(), 1) << "until the next sync point";
+        threads.RunThirdHooks();
+        EXPECT_EQ(OverprintEnableDrawThreadsync::GetDrawShowCount(), 0);
+    }
+    EXPECT_EQ(OverprintEnableDrawThreadsync::GetInstalled(), nullptr) << "gone with its thread manager";
+    Overprints::ResetVisibility();
 }
 
 } // namespace
