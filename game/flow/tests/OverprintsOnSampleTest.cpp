@@ -4,7 +4,9 @@
 // the texts it shows come from the sample's dictionaries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/flow/director/GDController.h"
 #include "game/gamedata/config/OverprintConfig.h"
@@ -85,7 +87,13 @@ TEST_F(OverprintsOnSample, TheSingleStageRaceShowsTheSamplesThreeOverprintsWithT
     ASSERT_NE(base, nullptr) << "the sample ships " << OverprintManager::kBaseMovie;
     ASSERT_NE(navigator, nullptr) << "the sample ships " << OverprintManager::kNavigatorMovie;
     ASSERT_NE(main, nullptr) << "the sample ships " << OverprintManager::kSingleStageMovie;
-    EXPECT_EQ(player.GetMovieCount(), 3u);
+    // Beside the three, the start lights and the respawn page (the test's car names no gauge).
+    std::vector<std::string> open;
+    for (size_t i = 0; i < player.GetMovieCount(); ++i) open.push_back(player.GetMovieAt(i)->GetFileName());
+    std::sort(open.begin(), open.end());
+    EXPECT_EQ(open, (std::vector<std::string>{"Menu\\SS_overprint.mwf", "Menu\\base_overprint.mwf",
+                                              "Menu\\navigator_map.mwf", "Menu\\respawn.mwf",
+                                              "Menu\\semaphore_lights.mwf"}));
     player.Update(0.04f);
 
     // Each view found its parts in the sample's movie.
