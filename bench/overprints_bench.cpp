@@ -12,6 +12,11 @@
 #include "game/overprints/DefaultSplitTimeBarDataProvider.h"
 #include "game/overprints/DefaultStandingsDataProvider.h"
 #include "game/overprints/GapWidget.h"
+#include "game/overprints/GenericOverprintView.h"
+#include "game/overprints/ShortCircuitEffect.h"
+#include "game/overprints/ZOGOTrackMap.h"
+#include "game/overprints/ZVGOGaugeDynamicRPM.h"
+#include "libs/plixplayer/Rect.h"
 #include "game/overprints/GaugeControllers.h"
 #include "game/overprints/PaceNoteController.h"
 #include "game/overprints/PhantomVisibilityController.h"
@@ -187,6 +192,52 @@ void BM_HudFrameWithSplit(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HudFrameWithSplit);
+
+// Twenty-one other cars around the player, each a little further along.
+struct FullField : CXR_ZOGOTrackMap::IDataProvider {
+    ZUN::GVector3& GetPlayerPosition(ZUN::GVector3& out) override { return out = ZUN::GVector3{100.0f, 0.0f, 80.0f}; }
+    ZUN::GVector3& GetPlayerDirection(ZUN::GVector3& out) override { return out = ZUN::GVector3{0.6f, 0.0f, -0.8f}; }
+    int GetOpponentCount() override { return CXR_ZOGOTrackMap::kMarkerSlots; }
+    ZUN::GVector3& GetOpponentPosition(ZUN::GVector3& out, int i) override
+    {
+        return out = ZUN::GVector3{100.0f + 3.0f * float(i), 0.0f, 80.0f - 2.0f * float(i)};
+    }
+};
+
+// The base overprint's frame while the electrics short-circuit: its controllers, the
+// effect's step over the gauge's elements, the track map turned with 21 markers, and the
+// gauge's own controllers.
+void BM_BaseOverprintFrame(benchmark::State& state)
+{
+    Hud hud;
+    GenericOverprintView base(nullptr);
+    base.SetTarget(hud.player);
+    CXR_ZVGOGaugeDynamicRPM gauge(nullptr);
+    gauge.SetVehicle(hud.player);
+    FullField field;
+    CXR_ZOGOTrackMap map;
+    map.SetTrack(nullptr, CXR_ZOGOTrackMap::kPlayerColour);
+    map.SetDataProvider(&field);
+    map.SetScale(1.5f, 1.5f);
+    const CXR_ZRect clip{0.0f, 0.0f, 200.0f, 200.0f};
+    ShortCircuitEffect effect(ShortCircuitEffect::Settings{}, 1234u);
+    effect.level = 0.7f;
+    auto frame = [&] {
+        base.Update(0.016f);
+        effect.needles[0].value = gauge.GetRevNeedle().GetValue();
+        effect.Step(0.016f);
+        gauge.SetHeld(CXR_ZVGOGaugeDynamicRPM::kHeldSpeed, effect.fades[0].state == ShortCircuitEffect::kFlickering);
+        gauge.GetSpeed().SetAlpha(uint8_t(effect.fades[0].alpha));
+        map.Update(&clip);
+        gauge.Update(0.016f);
+    };
+    frame(); // the first frame may size what it keeps
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) frame();
+    ReportAllocations(state, before);
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BaseOverprintFrame);
 
 } // namespace
 

@@ -36,6 +36,7 @@ void NavigatorMapView::Update(float dt)
 {
     OverprintView::Update(dt);
     m_oSplitTimeController.Update(dt);
+    m_oTrackMap.UpdateOver(m_oTrackMapWidget);
 }
 
 void NavigatorMapView::Setup(const GameData::OverprintConfig* config)
@@ -46,6 +47,9 @@ void NavigatorMapView::Setup(const GameData::OverprintConfig* config)
     m_oSplitTimeController.splitCount = config->m_iLapCount;
     m_oProgress.SetSectors(uint32_t(config->m_iLapCount > 0 ? config->m_iLapCount : 0));
     m_oProgress.Setup(0);
+    m_oTrackMap.SetScale(kMapZoom, kMapZoom);
+    m_oTrackMap.SetExtensions(0.0f, 0.5f);
+    m_oTrackMap.SetTrack(config->m_szMapFile, CXR_ZOGOTrackMap::kPlayerColour);
 }
 
 void NavigatorMapView::SetTrackMapDataProvider(CXR_ZOGOTrackMap::IDataProvider* provider)

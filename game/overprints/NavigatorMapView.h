@@ -17,6 +17,8 @@ class NavigatorMapView : public OverprintView {
 public:
     // Where the signal is lost when the game configuration says nothing.
     static constexpr float kDefaultSignalLossThreshold = 0.5f;
+    // The navigator's map is magnified this much each way.
+    static constexpr float kMapZoom = 1.5f;
 
     explicit NavigatorMapView(CXR_ZFlashFile* movie);
     ~NavigatorMapView() override;

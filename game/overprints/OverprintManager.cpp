@@ -1,6 +1,18 @@
 #include "game/overprints/OverprintManager.h"
 
+#include "fsm/FSMFactory.h"
+#include "game/overprints/RaceControllerLink.h"
+#include "game/overprints/RaceObserver.h"
+#include "game/overprints/RespawnController.h"
+#include "game/overprints/ZVGOStartingGrid.h"
+#include "libs/gamelib/RaceEvents.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/widget/PageFactory.h"
+#include "libs/genericlib/Memory.h"
+
 #include "game/gamedata/config/OverprintConfig.h"
+#include "game/overprints/ChallengeSplitTimeBarDataProvider.h"
+#include "game/overprints/ChallengeView.h"
 #include "game/overprints/DefaultSplitTimeBarDataProvider.h"
 #include "game/overprints/DefaultStandingsDataProvider.h"
 #include "game/overprints/GenericOverprintView.h"
@@ -35,6 +47,12 @@ OverprintManager* OverprintManager::GetInstance()
 void OverprintManager::SetOnlineProviders(IOnlineProviders* providers) { s_pOnlineProviders = providers; }
 OverprintManager::IOnlineProviders* OverprintManager::GetOnlineProviders() { return s_pOnlineProviders; }
 
+OverprintManager::~OverprintManager()
+{
+    // The process's manager outlives the race: this matters only to a manager of its own.
+    MemDeleteObject(m_pRespawnController);
+}
+
 CXR_ZPlayer* OverprintManager::Player() const { return m_pPlayer ? m_pPlayer : CXR_ZPlayer::GetInstance(); }
 
 bool OverprintManager::Load(Slot slot, const char* movie)
@@ -68,6 +86,11 @@ NavigatorMapView* OverprintManager::GetNavigatorView() const
     return m_iNavigatorKey ? ViewOf<NavigatorMapView>(m_aSlots[kSlotNavigator]) : nullptr;
 }
 
+CXR_ZVGOStartingGrid* OverprintManager::GetStartLightsView() const
+{
+    return m_iStartLightsKey ? ViewOf<CXR_ZVGOStartingGrid>(m_aSlots[kSlotStartLights]) : nullptr;
+}
+
 SingleStageView* OverprintManager::GetSingleStageView() const
 {
     return m_iMainKey ? ViewOf<SingleStageView>(m_aSlots[MainSlot()]) : nullptr;
@@ -87,6 +110,9 @@ SplitTimeBarController::IDataProvider* OverprintManager::MakeSplitTimeProvider(c
     case kTimeAttack:
         if (config.m_bSuperSpecial) return new SuperSpecialStageSplitTimeDataProvider(m_pRaceController);
         return new DefaultSplitTimeBarDataProvider(m_pRaceController);
+    case kChallenge:
+        // The challenge runs against its ghost.
+        return new ChallengeSplitTimeBarDataProvider(true, 0.0f, 0.0f);
     case kOnline:
         return s_pOnlineProviders ? s_pOnlineProviders->MakeSplitTimeProvider(config.m_bSuperSpecial, config.m_iLapCount)
                                   : nullptr;
@@ -122,17 +148,23 @@ void OverprintManager::LoadRaceOverprint(const Participants& participants, const
     if (GenericOverprintView* base = GetBaseView()) base->SetTrackMapDataProvider(MakeTrackMapProvider(config->m_eHudMode));
     m_iMode = config->m_eHudMode;
     m_pStandings = nullptr;
-    if (m_iMode != kSingleStage && m_iMode != kTimeAttack && m_iMode != kOnline) {
-        // The hot-seat and challenge overprints have no view of their own yet: their movies
-        // play as they are.
-        if (m_iMode == kHotSeat && Load(kSlotHotSeat, kHotSeatMovie)) m_iMainKey = m_aSlots[kSlotHotSeat].GetKey();
-        if (m_iMode == kChallenge && Load(kSlotChallenge, kChallengeMovie))
-            m_iMainKey = m_aSlots[kSlotChallenge].GetKey();
+    if (m_iMode == kChallenge) {
+        if (!Load(kSlotChallenge, kChallengeMovie)) return;
+        if (ChallengeView* view = ViewOf<ChallengeView>(m_aSlots[kSlotChallenge])) {
+            view->Setup(config);
+            view->SetSplitTimeDataProvider(MakeSplitTimeProvider(*config));
+            view->GetProgress().SetPlayerMarkerName("MOV_your_pos_SP");
+            view->GetProgress().SetPlainWidgetName("MOV_your_pos_MP");
+        }
+        m_iMainKey = m_aSlots[kSlotChallenge].GetKey();
         if (config->m_pPlayerVideo) SetOverprintAlpha(config->m_pPlayerVideo->m_iHUDAlpha);
         return;
     }
-    if (!Load(kSlotSingleStage, kSingleStageMovie)) return;
-    SingleStageView* view = ViewOf<SingleStageView>(m_aSlots[kSlotSingleStage]);
+    if (m_iMode < kSingleStage || m_iMode > kOnline) return;
+    // The hot seat shows the single stage's strip and standings in a movie of its own.
+    const Slot slot = m_iMode == kHotSeat ? kSlotHotSeat : kSlotSingleStage;
+    if (!Load(slot, m_iMode == kHotSeat ? kHotSeatMovie : kSingleStageMovie)) return;
+    SingleStageView* view = ViewOf<SingleStageView>(m_aSlots[slot]);
     if (view) {
         view->Setup(config);
         const bool online = m_iMode == kOnline;
@@ -162,7 +194,7 @@ void OverprintManager::LoadRaceOverprint(const Participants& participants, const
         view->SetSecondNewsBoxName(online ? "MOV_newsbox_SP" : "MOV_newsbox_MP");
         view->SetOnlineLayout(online);
     }
-    m_iMainKey = m_aSlots[kSlotSingleStage].GetKey();
+    m_iMainKey = m_aSlots[slot].GetKey();
     if (config->m_pPlayerVideo) SetOverprintAlpha(config->m_pPlayerVideo->m_iHUDAlpha);
 }
 
@@ -197,15 +229,23 @@ void OverprintManager::OnRaceStarted(const Participants& participants)
     if (m_pStandings) m_pStandings->SetParticipants(participants);
 }
 
+ChallengeView* OverprintManager::GetChallengeView() const
+{
+    return m_iMainKey && m_iMode == kChallenge ? ViewOf<ChallengeView>(m_aSlots[kSlotChallenge]) : nullptr;
+}
+
 void OverprintManager::RebindDataProviders()
 {
+    // The hot-seat view is a single-stage view with standings of its own.
     if (SingleStageView* view = GetSingleStageView()) view->RebindDataProviders();
+    if (ChallengeView* view = GetChallengeView()) view->RebindDataProviders();
 }
 
 void OverprintManager::ApplyVideoOptions()
 {
     if (GenericOverprintView* base = GetBaseView()) base->ApplyVideoOptions();
     if (SingleStageView* main = GetSingleStageView()) main->ApplyVideoOptions();
+    if (ChallengeView* challenge = GetChallengeView()) challenge->ApplyVideoOptions();
 }
 
 void OverprintManager::SetMovieAlpha(int32_t key, int32_t percent) const
@@ -227,5 +267,97 @@ void OverprintManager::SetOverprintAlpha(int32_t percent)
 
 void OverprintManager::OnShortCircuit(float level)
 {
+    if (GenericOverprintView* base = GetBaseView()) base->OnShortCircuit(level > 0.0f, level);
     if (NavigatorMapView* navigator = GetNavigatorView()) navigator->OnShortCircuit(level > 0.0f, level);
+}
+
+void OverprintManager::OnDamageIncreased()
+{
+    if (GenericOverprintView* base = GetBaseView()) base->OnDamageIncreased();
+}
+
+void OverprintManager::AttachToRace()
+{
+    IObject* controller = RaceControllerLink::GetController();
+    if (controller && !m_bObservingRaceController && controller->AddObserver(this)) {
+        m_pObservedController = controller;
+        m_bObservingRaceController = true;
+    }
+    HudRace::Observe(this);
+}
+
+void OverprintManager::DetachFromRace()
+{
+    if (m_bObservingRaceController) {
+        // A controller already gone took its observers with it.
+        if (RaceControllerLink::GetController() == m_pObservedController) m_pObservedController->RemoveObserver(this);
+        m_pObservedController = nullptr;
+        m_bObservingRaceController = false;
+    }
+    HudRace::Leave(this);
+}
+
+void OverprintManager::OnNotify(IObject* sender, int32_t event, uintptr_t)
+{
+    if (!HudRace::FromRace(sender) || (event != RaceEvent_Paused && event != RaceEvent_Resumed)) return;
+    CXR_ZPlayer* player = Player();
+    CXR_ZFlashFile* respawn = player && m_iRespawnKey ? player->FindMovie(m_iRespawnKey) : nullptr;
+    if (!respawn) return;
+    // The movie keeps whether its navigation was on and gives it back on resume; each does
+    // nothing twice in a row.
+    if (event == RaceEvent_Paused) respawn->Pause();
+    else respawn->Resume();
+}
+
+void OverprintManager::CreateRespawnPage()
+{
+    if (m_pRespawnView) return;
+    auto* pages = Widgets::Descriptors::CPageFactory::HasInstance() ? Widgets::Descriptors::CPageFactory::GetInstance()
+                                                                    : nullptr;
+    Widgets::View* page = pages ? pages->CreatePage(kRespawnPage, false) : nullptr;
+    if (!page) return;
+    m_pRespawnView = page;
+    CFSMFactory* flows = CFSMFactory::HasInstance() ? CFSMFactory::GetInstance() : nullptr;
+    ViewController* controller =
+        flows ? flows->CreateController(ZUN::CObjectId(kRespawnControllerClass), page, GetGlobalMetadataRegistry(),
+                                        nullptr, nullptr)
+              : nullptr;
+    m_pRespawnController = dynamic_cast<RespawnController*>(controller);
+    if (controller && !m_pRespawnController) MemDeleteObject(controller);
+    if (m_pRespawnController) {
+        page->SetController(m_pRespawnController);
+        m_pRespawnController->SendEvent(ViewController::kRefreshEvent, ZUN::GVariant(), ZUN::CObjectId());
+    }
+    CXR_ZFlashFile* movie = page->GetMovie();
+    m_iRespawnKey = movie ? movie->GetKey() : 0;
+}
+
+void OverprintManager::DestroyRespawnPage()
+{
+    if (m_pRespawnView) {
+        m_pRespawnView->SetController(nullptr);
+        // The page's views close their movies as they go.
+        MemDeleteObject(m_pRespawnView);
+    }
+    m_pRespawnView = nullptr;
+    m_iRespawnKey = 0;
+    MemDeleteObject(m_pRespawnController);
+    m_pRespawnController = nullptr;
+}
+
+void OverprintManager::LoadSemaphore(const GameData::OverprintConfig* config)
+{
+    if (m_iStartLightsKey || !config) return;
+    if (!Load(kSlotStartLights, kStartLightsMovie)) return;
+    m_iStartLightsKey = m_aSlots[kSlotStartLights].GetKey();
+    CXR_ZVGOStartingGrid* view = GetStartLightsView();
+    if (!view) return;
+    if (CXR_ZFlashFile* movie = m_aSlots[kSlotStartLights].GetMovie(); movie && movie->IsPaused()) movie->Resume();
+    view->Setup(config);
+}
+
+void OverprintManager::UnloadSemaphore()
+{
+    if (m_iStartLightsKey) Unload(kSlotStartLights);
+    m_iStartLightsKey = 0;
 }

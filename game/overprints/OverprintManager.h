@@ -16,19 +16,27 @@
 #include "game/overprints/ZOGOTrackMap.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/IObject.h"
 #include "libs/genericlib/Publisher.h"
 #include "libs/plixplayer/PlixMovieSlot.h"
 
+class ChallengeView;
 class CXR_ZPlayer;
+class CXR_ZVGOStartingGrid;
 class GenericOverprintView;
+class RespawnController;
+namespace Widgets {
+class View;
+}
 class NavigatorMapView;
 class SingleStageView;
 namespace GameData {
 class OverprintConfig;
 }
 
-// It hears the player's car's damage record (the short circuit reaches the navigator).
-class OverprintManager : public GameData::VehicleDamages::DamageObserver {
+// It hears the player's car's damage record (the short circuit reaches the navigator) and
+// observes the race controller and the current race (a pause holds the respawn page).
+class OverprintManager : public IObject, public GameData::VehicleDamages::DamageObserver {
 public:
     // The HUD modes of the overprint configuration.
     enum Mode : int32_t { kSingleStage = 0, kHotSeat = 1, kChallenge = 2, kTimeAttack = 3, kOnline = 4 };
@@ -39,6 +47,9 @@ public:
     static constexpr const char* kSingleStageMovie = "Menu\\SS_overprint.mwf";
     static constexpr const char* kHotSeatMovie = "Menu\\hot_seat_overprint.mwf";
     static constexpr const char* kChallengeMovie = "Menu\\challenge_overprint.mwf";
+    static constexpr const char* kStartLightsMovie = "Menu\\semaphore_lights.mwf";
+    static constexpr const char* kRespawnPage = "Respawn";
+    static constexpr const char* kRespawnControllerClass = "RespawnController";
     static constexpr const char* kRenderSection = "FRONT_RENDER_SECTION";
     static constexpr int32_t kLayer = 2;
     static constexpr int32_t kDepth = 0;
@@ -63,7 +74,7 @@ public:
     OverprintManager() = default;
     // Closes nothing: the player closes its movies itself when it goes (the one manager
     // lives to the end of the process, possibly after the player).
-    ~OverprintManager() override = default;
+    ~OverprintManager() override;
     OverprintManager(const OverprintManager&) = delete;
     OverprintManager& operator=(const OverprintManager&) = delete;
 
@@ -83,9 +94,22 @@ public:
     // also gets the mode's track-map provider.
     void LoadRaceOverprint(const Participants& participants, const GameData::OverprintConfig* config);
 
+    // The "Respawn" page with its controller, told "REFRESH" once; the start lights.
+    void CreateRespawnPage();
+    void LoadSemaphore(const GameData::OverprintConfig* config);
+
+    void DestroyRespawnPage();
+    void UnloadSemaphore();
     void UnloadBaseOverprint();
     void UnloadRaceOverprint();
     void UnloadNavigatorMap();
+
+    // Observes the race controller (once) and the current race, when they exist.
+    void AttachToRace();
+    void DetachFromRace();
+    // From the current race only: a pause holds the respawn page (its navigation off), the
+    // resume gives it back as it was. Anything else changes nothing.
+    void OnNotify(IObject* sender, int32_t event, uintptr_t argument) override;
 
     // The race's field as the start knows it reaches the standings provider.
     void OnRaceStarted(const Participants& participants);
@@ -104,16 +128,26 @@ public:
     // The car's electrics were damaged (level 0: repaired): the navigator may lose its signal.
     void OnShortCircuit(float level) override;
     void OnDamageChanged(GameData::VehicleDamages&) override {}
+    // A part of the car took a blow: the base overprint replays its damage clip.
+    void OnDamageRise(const ZUN::CObjectId&, float) override { OnDamageIncreased(); }
+    void OnDamageIncreased();
 
     int32_t GetMode() const { return m_iMode; }
     int32_t GetBaseKey() const { return m_iBaseKey; }
     int32_t GetMainKey() const { return m_iMainKey; }
     int32_t GetNavigatorKey() const { return m_iNavigatorKey; }
+    int32_t GetStartLightsKey() const { return m_iStartLightsKey; }
+    int32_t GetRespawnKey() const { return m_iRespawnKey; }
+    bool IsObservingRaceController() const { return m_bObservingRaceController; }
+    CXR_ZVGOStartingGrid* GetStartLightsView() const;
+    Widgets::View* GetRespawnView() const { return m_pRespawnView; }
+    RespawnController* GetRespawnController() const { return m_pRespawnController; }
     GenericOverprintView* GetBaseView() const;
     NavigatorMapView* GetNavigatorView() const;
     // The main overprint's view when it is the single-stage kind (single stage, time attack,
-    // online).
+    // online, and the hot seat's, which is one with standings of its own).
     SingleStageView* GetSingleStageView() const;
+    ChallengeView* GetChallengeView() const;
     // The standings provider the main view was given (the view owns it).
     SingleStageStandingsController::IDataProvider* GetStandingsProvider() const { return m_pStandings; }
 
@@ -130,6 +164,14 @@ private:
 
     CXR_ZPlayer* m_pPlayer = nullptr;
     void* m_pRaceController = nullptr;
+    // The race controller observed (it may go before the manager hears of it: the pointer
+    // is only compared, never followed, once the link no longer names it).
+    IObject* m_pObservedController = nullptr;
+    bool m_bObservingRaceController = false;
+    int32_t m_iRespawnKey = 0;
+    int32_t m_iStartLightsKey = 0;
+    RespawnController* m_pRespawnController = nullptr;
+    Widgets::View* m_pRespawnView = nullptr;
     PlixMovieSlot m_aSlots[kSlotCount];
     int32_t m_iBaseKey = 0;
     int32_t m_iMainKey = 0;

@@ -7,18 +7,24 @@
 #include "libs/gamelib/VData.h"
 
 SingleStageView::SingleStageView(CXR_ZFlashFile* movie)
+    : SingleStageView(movie, std::make_unique<SingleStageStandingsController>())
+{
+}
+
+SingleStageView::SingleStageView(CXR_ZFlashFile* movie, std::unique_ptr<SingleStageStandingsController> standings)
     : OverprintView(movie), m_oStandings("MOV_standings", kStandingsRows), m_oProgress("MOV_progress"),
-      m_oRallyInfo("MOV_SS"), m_oGap("TXT_your_pos", "MOV_time", "MOV_gap_green", "MOV_gap_red", "MOV_gap_yellow")
+      m_oRallyInfo("MOV_SS"), m_oGap("TXT_your_pos", "MOV_time", "MOV_gap_green", "MOV_gap_red", "MOV_gap_yellow"),
+      m_pStandingsController(std::move(standings))
 {
     m_oGap.SetName("MOV_player_gap");
     // The gap reads as a split time.
     m_oGap.SetGapMode(1);
     m_oGap.SetGapLabelText(TextLib::TextEntry("EMPTY_STRING", 6));
     m_oGap.ResetGaps();
-    m_oStandingsController.SetGapWidget(&m_oGap);
+    m_pStandingsController->SetGapWidget(&m_oGap);
     m_oStage.SetName("TXT_stage");
     m_oStandings.SetVisible(false);
-    m_oStandingsController.SetWidget(&m_oStandings);
+    m_pStandingsController->SetWidget(&m_oStandings);
     m_oSplitTimeController.SetWidget(&m_oProgress);
     m_oSecondNewsBox.SetVisible(false);
     m_oSecondNewsBox.CXR_ZCallbackInterface::SetEnabled(false);
@@ -27,8 +33,8 @@ SingleStageView::SingleStageView(CXR_ZFlashFile* movie)
 // The controllers let go of the providers (and the gap widget) before those go.
 SingleStageView::~SingleStageView()
 {
-    m_oStandingsController.SetGapWidget(nullptr);
-    m_oStandingsController.SetProvider(nullptr);
+    m_pStandingsController->SetGapWidget(nullptr);
+    m_pStandingsController->SetProvider(nullptr);
     m_oSplitTimeController.SetDataProvider(nullptr);
 }
 
@@ -43,14 +49,14 @@ bool SingleStageView::OnObjectEvent(CXR_ZPlacedObj* object)
 
 void SingleStageView::OnTargetChosen()
 {
-    m_oStandingsController.SetTarget(GetTarget());
+    m_pStandingsController->SetTarget(GetTarget());
     m_oSplitTimeController.SetTarget(GetTarget());
 }
 
 void SingleStageView::Update(float dt)
 {
     m_oSplitTimeController.Update(dt);
-    m_oStandingsController.Update(dt);
+    m_pStandingsController->Update(dt);
     OverprintView::Update(dt);
 }
 
@@ -59,24 +65,25 @@ void SingleStageView::Setup(const GameData::OverprintConfig* config)
     OverprintView::Setup(config);
     if (!config) return;
     m_oStage.SetTextById("STAGE_ACRONYMS", uint16_t(config->m_uiCurrentStage));
-    m_oStandingsController.SetSuperSpecialStage(config->m_bSuperSpecial);
+    m_pStandingsController->SetSuperSpecialStage(config->m_bSuperSpecial);
     m_oSplitTimeController.lapMode = config->m_bSuperSpecial;
     m_oSplitTimeController.splitCount = config->m_iLapCount;
     m_oProgress.SetSectors(uint32_t(config->m_iLapCount > 0 ? config->m_iLapCount : 0));
     // The player's marker is the target's own among the bar's markers.
-    uint32_t playerIndex = 0;
-    const CAbsRace* race = CurrentRace.Get();
-    for (int i = 0; race && GetTarget() && i < race->GetNumVehicles(); ++i) {
-        const VData* entry = race->GetVData(i);
-        if (entry && entry->vehicle == GetTarget()) {
-            playerIndex = uint32_t(i);
-            break;
-        }
-    }
-    m_oProgress.Setup(playerIndex);
+    m_oProgress.Setup(TargetIndex());
     // Offline every bar takes the one bar colour; online the providers colour their bars.
     if (config->m_eHudMode != GameData::OverprintConfig::kOnline) m_oSplitTimeController.SetPerBarColours(false);
     ApplyVideoOptions();
+}
+
+uint32_t SingleStageView::TargetIndex() const
+{
+    const CAbsRace* race = CurrentRace.Get();
+    for (int i = 0; race && GetTarget() && i < race->GetNumVehicles(); ++i) {
+        const VData* entry = race->GetVData(i);
+        if (entry && entry->vehicle == GetTarget()) return uint32_t(i);
+    }
+    return 0;
 }
 
 void SingleStageView::ApplyVideoOptions()
@@ -97,6 +104,7 @@ void SingleStageView::FillNames()
     if (m_iNameCount < 0) m_iNameCount = 0;
     if (m_iNameCount > INamesSource::kMaxNames) m_iNameCount = INamesSource::kMaxNames;
     m_oStandings.SetNameList(m_aNames, m_iNameCount);
+    OnNamesFilled();
 }
 
 void SingleStageView::SetNamesSource(INamesSource* names)
@@ -114,18 +122,18 @@ void SingleStageView::SetSplitTimeDataProvider(SplitTimeBarController::IDataProv
 
 void SingleStageView::SetStandingsDataProvider(SingleStageStandingsController::IDataProvider* provider)
 {
-    m_oStandingsController.SetProvider(nullptr);
+    m_pStandingsController->SetProvider(nullptr);
     m_pStandings.reset(provider);
-    m_oStandingsController.SetProvider(provider);
-    m_oStandingsController.RefreshProvider();
+    m_pStandingsController->SetProvider(provider);
+    m_pStandingsController->RefreshProvider();
 }
 
 void SingleStageView::RebindDataProviders()
 {
     FillNames();
     m_oSplitTimeController.SetDataProvider(m_pSplitTimes.get());
-    m_oStandingsController.SetProvider(m_pStandings.get());
-    m_oStandingsController.RefreshProvider();
+    m_pStandingsController->SetProvider(m_pStandings.get());
+    m_pStandingsController->RefreshProvider();
 }
 
 const char* SingleStageView::Keep(char (&kept)[kClipNameSize], const char* name)

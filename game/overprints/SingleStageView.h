@@ -67,7 +67,7 @@ public:
     const TextLib::TextEntry& GetName(int i) const { return m_aNames[i]; }
 
     SplitTimeBarController& GetSplitTimeController() { return m_oSplitTimeController; }
-    SingleStageStandingsController& GetStandingsController() { return m_oStandingsController; }
+    SingleStageStandingsController& GetStandingsController() { return *m_pStandingsController; }
     Widgets::Racing::SplitTimeBar& GetProgress() { return m_oProgress; }
     Widgets::Racing::Standings& GetStandings() { return m_oStandings; }
     Widgets::Widget& GetRallyInfo() { return m_oRallyInfo; }
@@ -76,7 +76,13 @@ public:
     Widgets::Widget& GetSecondNewsBox() { return m_oSecondNewsBox; }
 
 protected:
+    // The kinds that show the same strip and standings with standings of their own.
+    SingleStageView(CXR_ZFlashFile* movie, std::unique_ptr<SingleStageStandingsController> standings);
     void OnTargetChosen() override;
+    // The names were filled again from the names source.
+    virtual void OnNamesFilled() {}
+    // The index of the target among the race's cars (0 without a target or race).
+    uint32_t TargetIndex() const;
 
 private:
     static const char* Keep(char (&kept)[kClipNameSize], const char* name);
@@ -89,7 +95,8 @@ private:
     Widgets::Label m_oStage;
     Widgets::Widget m_oRallyInfo;
     GapWidget m_oGap;
-    SingleStageStandingsController m_oStandingsController;
+    // The mode's kind of standings (the hot seat colours its players' rows).
+    std::unique_ptr<SingleStageStandingsController> m_pStandingsController;
     SplitTimeBarController m_oSplitTimeController;
 
     TextLib::TextEntry m_aNames[INamesSource::kMaxNames];

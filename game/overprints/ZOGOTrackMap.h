@@ -1,12 +1,22 @@
-// The small rotating map of the stage in a corner of the race's overprint. What stands of
-// it so far is where it takes the cars' places from (a data provider that the hosting view
-// installs: the offline one, or the online race's), the scales the race asks for and
-// whether it turns and shows the other cars.
+// The small rotating map of the stage in a corner of the race's overprint: a window cut out
+// of the stage's map picture, centred on the player's car and turned so that its heading
+// points up, fading out over a border, with a marker for the player and up to 21 for the
+// other cars. The cars' places come from a data provider that the hosting view installs
+// (the offline one, or the online race's); the stage's map description turns world
+// positions into map positions. The geometry is kept in fixed arrays, rebuilt each movie
+// frame without allocating, in the units of the clip the map is bound to.
 // Vectors are world positions.
 #pragma once
 #include <algorithm>
+#include <cstdint>
 
+#include "libs/collisionlib/TrackMapSettings.h"
 #include "platform/engine/Math.h"
+
+struct CXR_ZRect;
+namespace Widgets {
+class Widget;
+}
 
 class CXR_ZOGOTrackMap {
 public:
@@ -24,6 +34,61 @@ public:
 
     static constexpr float kMinScale = 0.01f;
     static constexpr float kMaxScale = 100.0f;
+    // Marker slots for the other cars: a race's field less the player.
+    static constexpr int kMarkerSlots = 21;
+    // The two strips (frame 0..9, centre 9..12) share entry 9.
+    static constexpr int kStripVertices = 13;
+    static constexpr float kBorder = 20.0f;
+    // Map picture units per map coordinate.
+    static constexpr float kMapUnits = 255.0f;
+    // Half a marker's side at zoom 1.
+    static constexpr float kMarkerHalfSide = 4.0f;
+    static constexpr uint32_t kOuterColour = 0x00FFFFFFu;
+    static constexpr uint32_t kInnerColour = 0xFFFFFFFFu;
+    // The player's marker: the hosts' "TRACK_MAP_PLAYER_COLOR".
+    static constexpr uint32_t kPlayerColour = 0xFFF0C040u;
+
+    using Quad = ZUN::GVector2[4];
+
+    // Reads the stage's map description (a missing file leaves the identity) and sets the
+    // markers' colours: the player's in the colour given, the others white.
+    void SetTrack(const char* descriptionFile, uint32_t playerColour);
+    // The part of the clip's bounds the window grows by, across and down.
+    void SetExtensions(float x, float y)
+    {
+        m_fExtensionX = x;
+        m_fExtensionY = y;
+    }
+    // Each attachment turns the map's heading back to straight up; the layout stays.
+    void OnAttached() { m_vHeading = ZUN::GVector3{0.0f, 1.0f, 0.0f}; }
+    // One movie frame: lays the window out over the clip's bounds once (null or empty
+    // bounds: not yet), then turns the map and places the markers from the provider.
+    void Update(const CXR_ZRect* clipBounds);
+    // The same over the bounds of the clip the host bound the map to (none while unbound).
+    void UpdateOver(const Widgets::Widget& clip);
+    // The window at that origin and of that size, its border and colours.
+    void SetLayout(float x, float y, float width, float height);
+
+    bool IsLaidOut() const { return m_bLaidOut; }
+    float GetInverseScale() const { return m_fInverseScale; }
+    float GetWindowWidth() const { return m_fWidth; }
+    float GetWindowHeight() const { return m_fHeight; }
+    const ZUN::GVector3& GetHeading() const { return m_vHeading; }
+    // The heading's cosine and sine as the last frame turned the map.
+    float GetHeadingCos() const { return m_fCos; }
+    float GetHeadingSin() const { return m_fSin; }
+    const ZUN::GVector2& GetStripPosition(int i) const { return m_aPositions[i]; }
+    const ZUN::GVector2& GetStripTexCoord(int i) const { return m_aTexCoords[i]; }
+    uint32_t GetStripColour(int i) const { return m_aColours[i]; }
+    bool IsMarkerShown(int i) const { return m_abMarkers[i]; }
+    const Quad& GetMarker(int i) const { return m_aMarkers[i]; }
+    bool IsPlayerMarkerShown() const { return m_bPlayerMarker; }
+    const Quad& GetPlayerMarker() const { return m_aPlayerMarker; }
+    uint32_t GetPlayerMarkerColour() const { return m_aPlayerColours[0]; }
+    uint32_t GetMarkerColour() const { return m_aMarkerColours[0]; }
+    const CXR_TrackMapSettings& GetDescription() const { return m_oDescription; }
+    // Times a provider named more cars than there are marker slots.
+    uint32_t GetCutCount() const { return m_uiCut; }
 
     // Not owned: the hosting view keeps it.
     void SetDataProvider(IDataProvider* provider) { m_pProvider = provider; }
@@ -45,9 +110,39 @@ public:
     bool IsRotating() const { return m_bRotating; }
 
 private:
+    void RebuildFrame();
+    // The texture coordinate of a window offset from the window's centre.
+    ZUN::GVector2 MapOffset(const ZUN::GVector2& car, float dx, float dy) const;
+    void PlaceMarker(Quad& quad, float x, float y) const;
+
     IDataProvider* m_pProvider = nullptr;
+    CXR_TrackMapSettings m_oDescription;
+    ZUN::GVector2 m_aTexCoords[kStripVertices];
+    bool m_abMarkers[kMarkerSlots] = {};
+    Quad m_aMarkers[kMarkerSlots];
+    bool m_bPlayerMarker = false;
+    Quad m_aPlayerMarker;
+    ZUN::GVector2 m_aPositions[kStripVertices];
+    uint32_t m_aColours[kStripVertices] = {};
+    uint32_t m_aMarkerColours[4] = {};
+    uint32_t m_aPlayerColours[4] = {};
+    // World units per map unit along the ground.
+    float m_fInverseScale = 1.0f;
+    float m_fBorderX = kBorder;
+    float m_fBorderY = kBorder;
+    float m_fWidth = 0.0f;
+    float m_fHeight = 0.0f;
     float m_fScaleX = 1.0f;
     float m_fScaleY = 1.0f;
+    float m_fExtensionX = 0.0f;
+    float m_fExtensionY = 0.0f;
+    float m_fOriginX = 0.0f;
+    float m_fOriginY = 0.0f;
+    float m_fCos = 1.0f;
+    float m_fSin = 0.0f;
+    ZUN::GVector3 m_vHeading{0.0f, 1.0f, 0.0f};
+    uint32_t m_uiCut = 0;
+    bool m_bLaidOut = false;
     bool m_bMarkersShown = true;
     bool m_bRotating = true;
 };

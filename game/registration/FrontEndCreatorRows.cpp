@@ -67,6 +67,13 @@
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/SingleStageView.h"
+// The race's start lights, dashboard gauge and respawn page, and the hot-seat and challenge HUDs.
+#include "game/overprints/ChallengeView.h"
+#include "game/overprints/HotSeatView.h"
+#include "game/overprints/RespawnController.h"
+#include "game/overprints/RespawnView.h"
+#include "game/overprints/ZVGOGaugeDynamicRPM.h"
+#include "game/overprints/ZVGOStartingGrid.h"
 #include "libs/widget/DialogView.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
@@ -138,6 +145,8 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<SSStageSelectionController>(factory);
     FrontEnd::RegisterPageController<AcademyController>(factory);
     FrontEnd::RegisterPageController<AcademyChallengesController>(factory);
+    // The in-race respawn page.
+    FrontEnd::RegisterPageController<RespawnController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
@@ -154,6 +163,8 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<RaceMenuInfoBarView>, RaceMenuInfoBarView::kType.GetId());
     // The event set-up pages' information panels.
     factory.RegisterViewFactory(&CreateViewObject<StageSelectionView>, StageSelectionView::kType.GetId());
+    // The in-race respawn page.
+    factory.RegisterViewFactory(&CreateViewObject<RespawnView>, RespawnView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()
@@ -165,6 +176,11 @@ void RegisterMovieViewCreators()
     MovieViewFactory::SetCreator("SingleStageView", &MakeView<SingleStageView>);
     MovieViewFactory::SetCreator("GenericOverprintView", &MakeView<GenericOverprintView>);
     MovieViewFactory::SetCreator("NavigatorMapView", &MakeView<NavigatorMapView>);
+    // The start lights and the dashboard gauge of the race.
+    MovieViewFactory::SetCreator("CXR_ZVGOStartingGrid", &MakeView<CXR_ZVGOStartingGrid>);
+    MovieViewFactory::SetCreator("CXR_ZVGOGaugeDynamicRPM", &MakeView<CXR_ZVGOGaugeDynamicRPM>);
+    MovieViewFactory::SetCreator("HotSeatView", &MakeView<HotSeatView>);
+    MovieViewFactory::SetCreator("ChallengeView", &MakeView<ChallengeView>);
 }
 
 CXR_ZView* MakeMovieView(CXR_ZFlashFile* movie, const char* fileName)

@@ -23,6 +23,7 @@
 #include "game/online/OLOverprintHolder.h"
 #include "game/online/OLOverprintProviders.h"
 #include "game/online/OnlineSession.h"
+#include "game/overprints/OverprintEnableDrawThreadsync.h"
 #include "game/overprints/OverprintManager.h"
 #include "game/flow/race/RaceController.h"
 #include "game/race/RaceStepController.h"
@@ -493,6 +494,8 @@ void CXR_App::Init()
         m_pOverprintProviders = std::make_unique<OLOverprintProviders>();
         RaceMacroController::SetOverprintHost(m_pOverprintHost.get());
         OverprintManager::SetOnlineProviders(m_pOverprintProviders.get());
+        // The frame's draw side reads the HUD's show count as it stood at the sync point.
+        if (m_pEngine) OverprintEnableDrawThreadsync::Install(m_pEngine->GetThreadManager());
         for (const char* file : {"Data\\SaveDialogs.xml", "Data\\OLDialogs.xml", "Data\\GenericDialogs.xml"}) {
             if (dialogs->LoadDialogDefinitions(file, &notes))
                 report.Add(std::string("dialogs ") + file, StepState::kDone, notes);

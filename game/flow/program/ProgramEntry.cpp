@@ -20,6 +20,7 @@
 #include "game/flow/program/Launcher.h"
 #include "game/flow/program/LauncherFunctions.h"
 #include "game/flow/program/RaceFrameWatch.h"
+#include "game/flow/program/RaceHudWatch.h"
 #include "game/flow/program/RaceSoundWatch.h"
 #include "game/flow/program/StartReport.h"
 #include "game/flow/states/SaveSystemState.h"
@@ -390,10 +391,13 @@ int RunProgram(int argc, const char* const* argv)
         if (options.report && program.GetEngine()) drawnFrames.Install(*program.GetEngine());
         // ... and what every race frame was heard as, read at the same frame end.
         RaceSoundWatch heardSounds;
+        // ... and what the race's HUD showed over them.
+        RaceHudWatch hud;
         struct FrameReaders {
             RaceFrameWatch* drawn;
             RaceSoundWatch* heard;
-        } readers{&drawnFrames, &heardSounds};
+            RaceHudWatch* hud;
+        } readers{&drawnFrames, &heardSounds, &hud};
         if (options.report && program.GetEngine())
             program.GetEngine()->SetCallback(
                 ZUN::CEngine::kCallbackFrameDrawn,
@@ -401,6 +405,7 @@ int RunProgram(int argc, const char* const* argv)
                     auto* r = static_cast<FrameReaders*>(context);
                     r->drawn->OnFrame(*static_cast<ZUN::CEngine*>(engine));
                     r->heard->OnFrame();
+                    r->hud->OnFrame();
                     return 1;
                 },
                 &readers);
@@ -411,6 +416,7 @@ int RunProgram(int argc, const char* const* argv)
             drawnFrames.Uninstall(*program.GetEngine());
             drawnFrames.Print(stdout);
             heardSounds.Print(stdout);
+            hud.Print(stdout);
             std::fflush(stdout);
         }
         if (options.report) {

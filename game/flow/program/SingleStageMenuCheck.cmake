@@ -66,6 +66,22 @@ endif()
 if(NOT text MATCHES "Qel2 race states: SingleStage/LoadingIn, SingleStage/Init, SingleStage/Pending, SingleStage/LoadingInDone, SingleStage/Prepare, SingleStage/Start, SingleStage/Game, SingleStage/FinishLine, SingleStage/LoadingOut, SingleStage/Exit, SingleStage/LoadingOutDone, SingleStage/Leave")
   message(FATAL_ERROR "Qel2 should run the single stage's race from its start to its finish and leave it:\n${text}")
 endif()
+# The race's HUD over its racing frames: the base overprint, the single stage's own, the
+# start lights, the car's gauge and the respawn page are open in every one of them, and the
+# two overprints are drawn while the HUD is shown.
+if(NOT text MATCHES "Qel2 race HUD in Game \\(([0-9]+) frames\\): ([^\n]+)\n")
+  message(FATAL_ERROR "Qel2 should report the race's HUD:\n${text}")
+endif()
+set(hud_frames ${CMAKE_MATCH_1})
+set(hud "${CMAKE_MATCH_2}")
+foreach(movie base_overprint SS_overprint semaphore_lights rpm_gauge respawn)
+  if(NOT hud MATCHES "(^|, )${movie} open ${hud_frames} drawn ([0-9]+)(,|$)")
+    message(FATAL_ERROR "Qel2's race should show '${movie}' in each of its ${hud_frames} racing frames:\n${hud}")
+  endif()
+  if(movie MATCHES "overprint" AND CMAKE_MATCH_2 LESS 1)
+    message(FATAL_ERROR "Qel2's race should draw '${movie}':\n${hud}")
+  endif()
+endforeach()
 # The test stage is some 200 m: driven at full throttle it takes some 10 s.
 if(NOT text MATCHES "Qel2 race finishes: car 0 in ([0-9]+)\\.[0-9][0-9] s\n")
   message(FATAL_ERROR "Qel2 should see the player's car finish:\n${text}")

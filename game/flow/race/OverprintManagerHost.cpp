@@ -17,12 +17,15 @@ void OverprintManagerHost::OnRaceViewSetUp(RaceMacroController& controller, CAbs
     const GameData::OverprintConfig* config = &controller.GetOverprintConfig();
     OverprintManager::Participants participants;
     RaceParticipants::CollectCurrentRace(participants);
+    manager.AttachToRace();
     manager.LoadBaseOverprint(config);
     // The HUD hears the mode's car damage record (the module the race view looked up).
     auto* damage = dynamic_cast<VehicleDamageModule*>(controller.GetViewDamageModule());
     if (damage && damage->GetObservers()) manager.SetDamagePublisher(damage->GetObservers());
     manager.LoadNavigatorMap(config);
     manager.LoadRaceOverprint(participants, config);
+    manager.CreateRespawnPage();
+    manager.LoadSemaphore(config);
 }
 
 void OverprintManagerHost::OnRaceStarted(RaceMacroController& /*controller*/)
@@ -37,8 +40,11 @@ void OverprintManagerHost::OnRaceStarted(RaceMacroController& /*controller*/)
 void OverprintManagerHost::OnRaceViewTornDown()
 {
     OverprintManager& manager = Manager();
+    manager.UnloadSemaphore();
     manager.UnloadBaseOverprint();
     manager.UnloadRaceOverprint();
     manager.UnloadNavigatorMap();
+    manager.DestroyRespawnPage();
+    manager.DetachFromRace();
     manager.SetRaceMacroController(nullptr);
 }

@@ -1,7 +1,8 @@
 // The race flow's side of the HUD: when the race macro controller has built the race view
 // it shows the overprint manager's pieces for the race (base overprint, navigator screen,
-// the mode's main overprint, from the controller's overprint configuration), hands the
-// field to the standings at the race start, and hides them all when the race is left.
+// the mode's main overprint, the respawn page and the start lights, from the controller's
+// overprint configuration) with the manager following the race, hands the field to the
+// standings at the race start, and hides them all when the race is left.
 // The application installs one as the race macro controller's overprint host.
 #pragma once
 #include "game/flow/race/RaceMacroController.h"

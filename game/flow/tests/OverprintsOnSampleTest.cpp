@@ -4,7 +4,9 @@
 // the texts it shows come from the sample's dictionaries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/flow/director/GDController.h"
 #include "game/gamedata/config/OverprintConfig.h"
@@ -17,6 +19,13 @@
 #include "game/overprints/OverprintManager.h"
 #include "game/overprints/OverprintVisibility.h"
 #include "game/overprints/SingleStageView.h"
+#include "game/overprints/RespawnController.h"
+#include "game/overprints/RespawnView.h"
+#include "game/overprints/ZVGOGaugeDynamicRPM.h"
+#include "game/overprints/ZVGOStartingGrid.h"
+#include "libs/gamelib/RaceEvents.h"
+#include "libs/gamelib/tests/PlayTestSupport.h"
+#include "libs/plixplayer/Action.h"
 #include "game/registration/FrontEndCreatorRows.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/plixplayer/FlashFile.h"
@@ -78,7 +87,13 @@ TEST_F(OverprintsOnSample, TheSingleStageRaceShowsTheSamplesThreeOverprintsWithT
     ASSERT_NE(base, nullptr) << "the sample ships " << OverprintManager::kBaseMovie;
     ASSERT_NE(navigator, nullptr) << "the sample ships " << OverprintManager::kNavigatorMovie;
     ASSERT_NE(main, nullptr) << "the sample ships " << OverprintManager::kSingleStageMovie;
-    EXPECT_EQ(player.GetMovieCount(), 3u);
+    // Beside the three, the start lights and the respawn page (the test's car names no gauge).
+    std::vector<std::string> open;
+    for (size_t i = 0; i < player.GetMovieCount(); ++i) open.push_back(player.GetMovieAt(i)->GetFileName());
+    std::sort(open.begin(), open.end());
+    EXPECT_EQ(open, (std::vector<std::string>{"Menu\\SS_overprint.mwf", "Menu\\base_overprint.mwf",
+                                              "Menu\\navigator_map.mwf", "Menu\\respawn.mwf",
+                                              "Menu\\semaphore_lights.mwf"}));
     player.Update(0.04f);
 
     // Each view found its parts in the sample's movie.
@@ -227,6 +242,61 @@ TEST_F(OverprintsOnSample, EachLayoutFindsItsPlayerMarkerAndNewsBoxInTheSingleSt
         manager.UnloadRaceOverprint();
     }
     manager.SetRaceMacroController(nullptr);
+}
+
+// The start lights, the respawn page and the pause over it, from the sample's own movies and
+// page descriptor: each respawn of the race plays the page's clip, the page's first refresh
+// does not, and a pause holds the page's navigation until the resume.
+TEST_F(OverprintsOnSample, TheRaceShowsItsStartLightsAndItsRespawnPagePlaysOnEachRespawn)
+{
+    RaceTest::PlayRig rig(1);
+    rig.race.Activate();
+    controller.SetUpRaceView();
+    CXR_ZVGOStartingGrid* lights = manager.GetStartLightsView();
+    ASSERT_NE(lights, nullptr) << "the sample ships " << OverprintManager::kStartLightsMovie;
+    EXPECT_EQ(lights->GetConfig(), &controller.GetOverprintConfig());
+    auto* page = dynamic_cast<RespawnView*>(manager.GetRespawnView());
+    ASSERT_NE(page, nullptr) << "the sample's \"Respawn\" page";
+    ASSERT_NE(manager.GetRespawnController(), nullptr);
+    ASSERT_NE(manager.GetRespawnKey(), 0);
+    player.Update(0.04f);
+    EXPECT_TRUE(lights->GetLights().IsBound());
+    ASSERT_NE(page->GetClip(), nullptr);
+    ASSERT_TRUE(page->GetClip()->IsBound());
+    CXR_ZFlashFile* movie = page->GetMovie();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->GetPendingActions(), nullptr) << "the first refresh plays nothing";
+
+    // Each respawn queues one play of the clip; the flag is down again after it.
+    auto plays = [&] {
+        int n = 0;
+        for (CXR_ZAction* a = movie->GetPendingActions(); a; a = a->GetNext()) n += dynamic_cast<CXR_ZActionPlay*>(a) != nullptr;
+        return n;
+    };
+    rig.race.Notify(RaceEvent_PitBox, 0);
+    EXPECT_EQ(plays(), 1);
+    EXPECT_FALSE(manager.GetRespawnController()->GetPlayRespawnAnimation());
+    player.Update(0.04f);
+    rig.race.Notify(RaceEvent_PitBox, 0);
+    EXPECT_EQ(plays(), 1) << "the second respawn plays it again";
+    manager.GetRespawnController()->SendEvent("REFRESH", ZUN::GVariant(), ZUN::CObjectId());
+    EXPECT_EQ(plays(), 1) << "a plain refresh plays nothing more";
+
+    // The pause holds the page's navigation; the resume gives it back.
+    ASSERT_TRUE(movie->IsNavigationEnabled());
+    rig.race.Notify(RaceEvent_Paused, 0);
+    EXPECT_TRUE(movie->IsPaused());
+    EXPECT_FALSE(movie->IsNavigationEnabled());
+    rig.race.Notify(RaceEvent_Paused, 0);
+    rig.race.Notify(RaceEvent_Resumed, 0);
+    EXPECT_FALSE(movie->IsPaused());
+    EXPECT_TRUE(movie->IsNavigationEnabled());
+
+    controller.TearDownRaceView();
+    EXPECT_EQ(manager.GetRespawnView(), nullptr);
+    EXPECT_EQ(manager.GetStartLightsKey(), 0);
+    EXPECT_EQ(player.GetMovieCount(), 0u);
+    CurrentRace = nullptr;
 }
 
 } // namespace overprints_on_sample_test

@@ -62,6 +62,8 @@ public:
     float m_fMapScaleY = 1.0f;
     int32_t m_iLapCount = 5;
     bool m_bSuperSpecial = false;
+    // The base overprint tells when the ghost cars are switched on or off.
+    bool m_bGhostDisplay = false;
     // Set by the online mode from its mode code.
     uint8_t m_ucOnlineMode = 0;
 

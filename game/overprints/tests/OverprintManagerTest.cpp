@@ -16,11 +16,17 @@
 #include "HudRaceSupport.h"
 #include "cmake/TestTempFolder.h"
 #include "game/gamedata/config/OverprintConfig.h"
+#include "game/overprints/ChallengeSplitTimeBarDataProvider.h"
+#include "game/overprints/ChallengeView.h"
 #include "game/overprints/DefaultSplitTimeBarDataProvider.h"
+#include "game/overprints/HotSeatView.h"
 #include "game/overprints/DefaultStandingsDataProvider.h"
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintVisibility.h"
+#include "game/overprints/RaceControllerLink.h"
+#include "game/overprints/ZVGOGaugeDynamicRPM.h"
+#include "game/overprints/ZVGOStartingGrid.h"
 #include "game/overprints/SingleStageView.h"
 #include "game/overprints/SuperSpecialStageSplitTimeDataProvider.h"
 #include "game/overprints/ZOGOTrackMapDefaultDataProvider.h"
@@ -119,7 +125,8 @@ protected:
         m_savedRoot = ZUN::GetInstallRoot();
         const std::string root = QelTest::TempFolder() + "overprint-manager-installation";
         std::filesystem::create_directories(root + "/Menu");
-        for (const char* name : {"SS_overprint.mwf", "base_overprint.mwf", "navigator_map.mwf", "hot_seat_overprint.mwf"})
+        for (const char* name : {"SS_overprint.mwf", "base_overprint.mwf", "navigator_map.mwf", "hot_seat_overprint.mwf",
+                                 "challenge_overprint.mwf", "semaphore_lights.mwf", "rpm_gauge.mwf"})
             WriteMovie(root + "/Menu/" + name);
         ASSERT_TRUE(ZUN::SetInstallRoot(root.c_str()));
         player.AttachCBView(&OverprintTest::MakeOverprintView);
@@ -136,6 +143,8 @@ protected:
     }
     void TearDown() override
     {
+        manager.DetachFromRace();
+        manager.UnloadSemaphore();
         manager.UnloadBaseOverprint();
         manager.UnloadRaceOverprint();
         manager.UnloadNavigatorMap();
@@ -258,7 +267,8 @@ TEST_F(OverprintManagerTest, TheOfflineModesTakeTheirOwnProvidersAndNames)
     CVehicleCfg first;
     first.SetPilot(ZUN::CObjectId("PILOT_ONE"));
     participants.PushBack(&first);
-    for (const Case& c : {Case{OverprintManager::kSingleStage, false, false}, Case{OverprintManager::kTimeAttack, true, true}}) {
+    for (const Case& c : {Case{OverprintManager::kSingleStage, false, false}, Case{OverprintManager::kTimeAttack, true, true},
+                          Case{OverprintManager::kHotSeat, false, false}}) {
         SCOPED_TRACE(c.mode);
         config.m_eHudMode = c.mode;
         config.m_bSuperSpecial = c.superSpecial;
@@ -277,6 +287,9 @@ TEST_F(OverprintManagerTest, TheOfflineModesTakeTheirOwnProvidersAndNames)
         EXPECT_STREQ(main->GetFirstNewsBoxName(), "MOV_newsbox_SP");
         EXPECT_FALSE(main->IsOnlineLayout());
         EXPECT_FALSE(main->AreRowsOnline());
+        EXPECT_EQ(dynamic_cast<HotSeatView*>(main) != nullptr, c.mode == OverprintManager::kHotSeat)
+            << "the hot seat's own movie and view";
+        EXPECT_EQ(player.FindMovie(manager.GetMainKey())->GetView(), main);
         EXPECT_NE(dynamic_cast<CXR_ZOGOTrackMapDefaultDataProvider*>(manager.GetBaseView()->GetTrackMapDataProvider()),
                   nullptr)
             << "the offline map";
@@ -465,6 +478,190 @@ TEST_F(OverprintManagerTest, TheCarsShortCircuitReachesTheNavigatorUntilTheBaseO
     EXPECT_EQ(damage.Count(), 0u) << "no longer heard";
     damage.NotifyAll(&Observer::OnShortCircuit, 0.9f);
     EXPECT_FALSE(navigator->IsSignalLost());
+}
+
+TEST_F(OverprintManagerTest, TheStartLightsLoadOncePerShowWithTheRacesConfigurationAndCloseWithTheHide)
+{
+    const size_t before = player.GetMovieCount();
+    manager.LoadSemaphore(&config);
+    const int32_t key = manager.GetStartLightsKey();
+    ASSERT_NE(key, 0);
+    manager.LoadSemaphore(&config);
+    EXPECT_EQ(manager.GetStartLightsKey(), key) << "loaded once per show";
+    EXPECT_EQ(player.GetMovieCount(), before + 1);
+    CXR_ZVGOStartingGrid* lights = manager.GetStartLightsView();
+    ASSERT_NE(lights, nullptr);
+    EXPECT_EQ(player.FindMovie(key)->GetView(), lights);
+    EXPECT_EQ(lights->GetConfig(), &config);
+    manager.UnloadSemaphore();
+    EXPECT_EQ(manager.GetStartLightsKey(), 0);
+    EXPECT_EQ(player.FindMovie(key), nullptr);
+    EXPECT_EQ(player.GetMovieCount(), before);
+}
+
+TEST_F(OverprintManagerTest, TheManagerFollowsTheRaceControllerOnceAndThePauseWithoutARespawnPageChangesNothing)
+{
+    HudTest::HudRace race;
+    IObject raceController;
+    RaceControllerLink::Publish(&raceController, nullptr);
+    ShowOnlineRace();
+    manager.LoadSemaphore(&config);
+    // The HUD's own controllers follow the race controller too.
+    const size_t controllerObservers = raceController.GetObserverCount();
+    manager.AttachToRace();
+    manager.AttachToRace();
+    EXPECT_TRUE(manager.IsObservingRaceController());
+    EXPECT_EQ(raceController.GetObserverCount(), controllerObservers + 1) << "observed once";
+    const size_t raceObservers = race.Race().GetObserverCount();
+
+    // Every movie open keeps its navigation and runs on, whoever pauses.
+    auto unchanged = [&] {
+        for (size_t i = 0; i < player.GetMovieCount(); ++i)
+            if (player.GetMovieAt(i)->IsPaused()) return false;
+        return true;
+    };
+    race.Send(RaceEvent_Paused);
+    EXPECT_TRUE(unchanged()) << "no respawn page";
+    race.Send(RaceEvent_Resumed);
+    raceController.Notify(RaceEvent_Paused, 0);
+    EXPECT_TRUE(unchanged()) << "not the race";
+    EXPECT_EQ(manager.GetRespawnKey(), 0);
+
+    manager.DetachFromRace();
+    EXPECT_FALSE(manager.IsObservingRaceController());
+    EXPECT_EQ(raceController.GetObserverCount(), controllerObservers);
+    EXPECT_EQ(race.Race().GetObserverCount(), raceObservers - 1);
+    RaceControllerLink::Withdraw(&raceController);
+}
+
+TEST_F(OverprintManagerTest, TheCarsGaugeOpensUnderTheOverprintsAndGoesWithTheBaseOverprint)
+{
+    HudTest::HudRace race;
+    config.m_szGaugeName = "Menu\\rpm_gauge.mwf";
+    video.m_bGauge = true;
+    video.m_bKMSpeedUnitActive = false;
+    manager.LoadBaseOverprint(&config);
+    GenericOverprintView* base = manager.GetBaseView();
+    ASSERT_NE(base, nullptr);
+    CXR_ZVGOGaugeDynamicRPM* gauge = base->GetGauge();
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->GetVehicle(), race.Car(0));
+    CXR_ZFlashFile* movie = player.FindMovie(gauge->GetMovieKey());
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->GetLayer(), 0) << "under the race's other overprints";
+    EXPECT_TRUE(gauge->IsGaugeShown());
+    EXPECT_FALSE(gauge->IsKilometreUnit()) << "the player's unit";
+    EXPECT_TRUE(gauge->GetMileImage().IsVisible());
+    EXPECT_FALSE(gauge->GetKilometreImage().IsVisible());
+
+    video.m_bGauge = false;
+    manager.ApplyVideoOptions();
+    EXPECT_FALSE(gauge->IsGaugeShown());
+    EXPECT_FALSE(gauge->OnBeforeFrame(0.02f)) << "option off: never drawn, whatever the show count";
+
+    const int32_t key = gauge->GetMovieKey();
+    const size_t open = player.GetMovieCount();
+    manager.UnloadBaseOverprint();
+    EXPECT_EQ(player.FindMovie(key), nullptr) << "the gauge closes with its base overprint";
+    EXPECT_EQ(player.GetMovieCount(), open - 2);
+}
+
+TEST_F(OverprintManagerTest, AShortCircuitHoldsTheGaugeAndALevelOfZeroGivesItBackInTheSameFrame)
+{
+    HudTest::HudRace race;
+    config.m_szGaugeName = "Menu\\rpm_gauge.mwf";
+    manager.LoadBaseOverprint(&config);
+    GenericOverprintView* base = manager.GetBaseView();
+    ASSERT_NE(base, nullptr);
+    CXR_ZVGOGaugeDynamicRPM* gauge = base->GetGauge();
+    ASSERT_NE(gauge, nullptr);
+    using Gauge = CXR_ZVGOGaugeDynamicRPM;
+
+    manager.OnShortCircuit(0.8f);
+    EXPECT_TRUE(base->IsShortCircuitActive());
+    EXPECT_FLOAT_EQ(base->GetShortCircuitEffect().level, 0.8f);
+    base->Update(0.02f);
+    // The first step finds every steady spell over: all five elements are taken over.
+    for (int held = 0; held < Gauge::kHeldCount; ++held) EXPECT_TRUE(gauge->IsHeld(Gauge::Held(held))) << held;
+
+    manager.OnShortCircuit(0.0f);
+    EXPECT_FALSE(base->IsShortCircuitActive());
+    for (int held = 0; held < Gauge::kHeldCount; ++held) EXPECT_FALSE(gauge->IsHeld(Gauge::Held(held))) << held;
+    EXPECT_FALSE(gauge->GetChangeLight().IsVisible());
+    for (Widgets::Widget* w : {static_cast<Widgets::Widget*>(&gauge->GetChangeLight()),
+                               static_cast<Widgets::Widget*>(&gauge->GetGear()),
+                               static_cast<Widgets::Widget*>(&gauge->GetSpeed())})
+        EXPECT_EQ(w->GetColorTransform().mul[3], 255);
+    for (const ShortCircuitEffect::FadeChannel& f : base->GetShortCircuitEffect().fades) {
+        EXPECT_EQ(f.state, ShortCircuitEffect::kSteady);
+        EXPECT_EQ(f.alpha, 255);
+    }
+}
+
+TEST_F(OverprintManagerTest, TheChallengesCountDownStartsWithTheRaceAndAPauseHoldsIt)
+{
+    HudTest::HudRace race;
+    config.m_eHudMode = OverprintManager::kChallenge;
+    config.m_fTargetTime = 42.7f;
+    video.m_bStageTime = true;
+    manager.LoadRaceOverprint(participants, &config);
+    ChallengeView* challenge = manager.GetChallengeView();
+    ASSERT_NE(challenge, nullptr);
+    EXPECT_EQ(manager.GetSingleStageView(), nullptr);
+    EXPECT_NE(dynamic_cast<ChallengeSplitTimeBarDataProvider*>(challenge->GetSplitTimeDataProvider()), nullptr);
+    TimerController& timer = challenge->GetTimerController();
+    EXPECT_FALSE(timer.IsEnabled()) << "off until the race goes";
+
+    race.Send(RaceEvent_StateChanged, 2);
+    EXPECT_FALSE(timer.IsRunning());
+    race.Send(RaceEvent_StateChanged, 3);
+    EXPECT_TRUE(timer.IsEnabled());
+    EXPECT_TRUE(timer.IsRunning());
+    EXPECT_EQ(timer.GetRemaining(), 42u) << "whole seconds";
+    challenge->Update(1.5f);
+    const uint32_t left = timer.GetRemaining();
+    EXPECT_LT(left, 42u);
+    race.Send(RaceEvent_Paused);
+    challenge->Update(5.0f);
+    EXPECT_EQ(timer.GetRemaining(), left) << "held while paused";
+    race.Send(RaceEvent_Resumed);
+    challenge->Update(2.0f);
+    EXPECT_LT(timer.GetRemaining(), left);
+
+    IObject stranger;
+    stranger.AddObserver(challenge);
+    stranger.Notify(RaceEvent_StateChanged, 1);
+    EXPECT_TRUE(timer.IsRunning()) << "only the race's events count";
+    stranger.RemoveObserver(challenge);
+    race.Send(RaceEvent_StateChanged, 1);
+    EXPECT_FALSE(timer.IsRunning());
+    EXPECT_FALSE(challenge->GetTimer().IsVisible());
+    manager.UnloadRaceOverprint();
+    EXPECT_EQ(manager.GetChallengeView(), nullptr);
+}
+
+TEST_F(OverprintManagerTest, TheDirectionalAssistanceShowsTheMapTheArrowsOrNeither)
+{
+    manager.LoadBaseOverprint(&config);
+    GenericOverprintView* base = manager.GetBaseView();
+    ASSERT_NE(base, nullptr);
+    const struct {
+        int32_t player;
+        int32_t mode;
+        bool map;
+        bool arrows;
+    } cases[] = {{0, 0, false, true}, {1, 0, true, false}, {2, 0, false, false}, {0, 1, false, false}, {1, 1, false, false}};
+    for (const auto& c : cases) {
+        video.m_iDirectionalAssistance = c.player;
+        config.m_HudSettings.m_iDirectionalAssistance = c.mode;
+        manager.ApplyVideoOptions();
+        EXPECT_EQ(base->GetTrackMapWidget().IsVisible(), c.map) << c.player << " " << c.mode;
+        EXPECT_EQ(base->GetPaceNotes().IsVisible(), c.arrows) << c.player << " " << c.mode;
+        EXPECT_EQ(base->GetPaceNoteController().IsEnabled(), c.arrows) << c.player << " " << c.mode;
+    }
+    EXPECT_FALSE(base->GetHiddenRewinds().IsVisible()) << "the plain rewind clip is never shown";
+    EXPECT_FALSE(base->GetRewinds().IsVisible()) << "no race allows rewinds here";
+    EXPECT_FALSE(base->GetRewindController().IsEnabled());
 }
 
 } // namespace overprint_manager_test

@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "game/overprints/ChallengeView.h"
 #include "game/overprints/GenericOverprintView.h"
+#include "game/overprints/HotSeatView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintManager.h"
 #include "game/overprints/SingleStageView.h"
+#include "game/overprints/ZVGOGaugeDynamicRPM.h"
+#include "game/overprints/ZVGOStartingGrid.h"
 #include "libs/plixplayer/MovieWriter.h"
 
 namespace OverprintTest {
@@ -21,6 +25,10 @@ inline CXR_ZView* MakeOverprintView(CXR_ZFlashFile* movie, const char* name)
     if (file == OverprintManager::kSingleStageMovie) return new SingleStageView(movie);
     if (file == OverprintManager::kBaseMovie) return new GenericOverprintView(movie);
     if (file == OverprintManager::kNavigatorMovie) return new NavigatorMapView(movie);
+    if (file == OverprintManager::kHotSeatMovie) return new HotSeatView(movie);
+    if (file == OverprintManager::kChallengeMovie) return new ChallengeView(movie);
+    if (file == OverprintManager::kStartLightsMovie) return new CXR_ZVGOStartingGrid(movie);
+    if (file.rfind("Menu\\rpm_gauge", 0) == 0) return new CXR_ZVGOGaugeDynamicRPM(movie);
     return nullptr;
 }
 

@@ -1,0 +1,59 @@
+#include "game/flow/program/RaceHudWatch.h"
+
+#include "game/overprints/OverprintView.h"
+#include "game/overprints/ZVGOGaugeDynamicRPM.h"
+#include "game3d/resources/WorkingThread.h"
+#include "libs/gamelib/Race.h"
+#include "libs/gamelib/RaceFlow.h"
+#include "libs/genericlib/ObjectId.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/View.h"
+
+namespace {
+
+std::string ShortName(const char* file)
+{
+    std::string name = file ? file : "";
+    const size_t slash = name.find_last_of("\\/");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return name;
+}
+
+} // namespace
+
+void RaceHudWatch::OnFrame()
+{
+    WorkingThread& worker = WorkingThread::GetInstance();
+    if (worker.IsBusy() || worker.GetQueuedCount() != 0) return;
+    const auto* race = dynamic_cast<const CRace*>(static_cast<CAbsRace*>(CurrentRace));
+    const RaceFlow* flow = race ? race->GetRaceFlow() : nullptr;
+    static const uint64_t s_racing = ZUN::CObjectId("Game").Get64();
+    if (!flow || flow->GetCurrentStateId() != s_racing) return;
+    CXR_ZPlayer* player = CXR_ZPlayer::GetInstance();
+    if (!player) return;
+    ++m_iFrames;
+    for (size_t i = 0; i < player->GetMovieCount(); ++i) {
+        CXR_ZFlashFile* movie = player->GetMovieAt(i);
+        if (!movie) continue;
+        Seen& seen = m_movies[ShortName(movie->GetFileName())];
+        ++seen.open;
+        // The HUD's views answer the player's before-frame question by reading the show
+        // count and the options only: asked again here. Other movies count as drawn.
+        CXR_ZView* view = movie->GetView();
+        const bool hud = dynamic_cast<OverprintView*>(view) || dynamic_cast<CXR_ZVGOGaugeDynamicRPM*>(view);
+        if (!hud || view->OnBeforeFrame(0.0f)) ++seen.drawn;
+    }
+}
+
+void RaceHudWatch::Print(std::FILE* out) const
+{
+    if (!m_iFrames) return;
+    std::string line;
+    for (const auto& [name, seen] : m_movies)
+        line += (line.empty() ? "" : ", ") + name + " open " + std::to_string(seen.open) + " drawn " +
+                std::to_string(seen.drawn);
+    std::fprintf(out, "Qel2 race HUD in Game (%d frames): %s\n", m_iFrames, line.c_str());
+}

@@ -1,0 +1,28 @@
+// What the race's HUD was during its racing state ("Game"), read at the end of every frame:
+// the UI movies open over the race (the overprints, the gauge, the start lights, the respawn
+// page) and in how many racing frames each was drawn. The program's report prints it.
+#pragma once
+#include <cstdio>
+#include <map>
+#include <string>
+
+class RaceHudWatch {
+public:
+    struct Seen {
+        int open = 0;  // racing frames it was open in
+        int drawn = 0; // of those, frames its HUD view let it be drawn (other movies: all)
+    };
+
+    // One ended frame: counted only while the current race is in its racing state.
+    void OnFrame();
+    // "Qel2 race HUD in Game: NAME open N drawn M, ..." (nothing without a racing frame).
+    void Print(std::FILE* out) const;
+
+    int GetRacingFrames() const { return m_iFrames; }
+    // By the movie's file name without its folder and extension.
+    const std::map<std::string, Seen>& GetMovies() const { return m_movies; }
+
+private:
+    int m_iFrames = 0;
+    std::map<std::string, Seen> m_movies;
+};

@@ -1,0 +1,68 @@
+#include "game/overprints/GraphDrawer.h"
+
+#include "libs/plixplayer/PlacedObj.h"
+#include "libs/plixplayer/Rect.h"
+
+void GraphDrawer::VertexSet::Allocate(size_t n)
+{
+    count = n;
+    positions = std::make_unique<ZUN::GVector2[]>(n);
+    texCoords = std::make_unique<ZUN::GVector2[]>(n);
+    colours = std::make_unique<uint32_t[]>(n);
+}
+
+GraphDrawer::GraphDrawer(const char* objectName) : Widgets::Widget(objectName)
+{
+    m_oTransform.SetIdentity();
+    // Each line a pair of vertices; every fourth line is a major one.
+    m_oVertical.Allocate(2 * kVerticalLines);
+    for (int k = 0; k < kVerticalLines; ++k) {
+        const float x = kGridStep * float(k) + kOriginX;
+        m_oVertical.positions[2 * k] = {x, kOriginY};
+        m_oVertical.positions[2 * k + 1] = {x, -kOriginY};
+        m_oVertical.colours[2 * k] = m_oVertical.colours[2 * k + 1] = k % 4 == 0 ? kMajorColour : kMinorColour;
+    }
+    m_oHorizontal.Allocate(2 * kHorizontalLines);
+    for (int k = 0; k < kHorizontalLines; ++k) {
+        const float y = kGridStep * float(k) + kOriginY;
+        m_oHorizontal.positions[2 * k] = {kOriginX, y};
+        m_oHorizontal.positions[2 * k + 1] = {-kOriginX, y};
+        m_oHorizontal.colours[2 * k] = m_oHorizontal.colours[2 * k + 1] = k % 4 == 0 ? kMajorColour : kMinorColour;
+    }
+}
+
+void GraphDrawer::Update(float)
+{
+    m_bInitialised = true;
+    CXR_ZRect bounds;
+    GetLocalBounds(&bounds);
+    m_fScaleX = bounds.Width() / kWidth;
+    m_fScaleY = bounds.Height() / kHeight;
+    // Graph point (-250, -150) on the object's origin, the graph over its width and height.
+    ZUN::GMatrix shift, scale, world;
+    shift.SetIdentity();
+    shift.SetTranslation(ZUN::GVector3{-kOriginX, -kOriginY, 0.0f});
+    scale.SetIdentity();
+    scale(0, 0) = m_fScaleX;
+    scale(1, 1) = m_fScaleY;
+    world.SetIdentity();
+    if (CXR_ZPlacedObj* object = GetObject()) {
+        object->UpdateWorldTransform();
+        object->ComputeWorldMatrix(world);
+    }
+    ZUN::GMatrix::Multiply(m_oTransform, shift, scale);
+    ZUN::GMatrix::Multiply(m_oTransform, m_oTransform, world);
+
+    const size_t n = m_aSamples.size();
+    if (n == 0) return;
+    if (n > m_oCurve.count) {
+        m_oCurve.Allocate(n);
+        ++m_uiCurveAllocations;
+    }
+    m_oCurve.count = n;
+    for (size_t i = 0; i < n; ++i) {
+        m_oCurve.positions[i] = {(float(i) / float(n) - 0.5f) * kHeight, (0.5f - m_aSamples[i]) * kHeight};
+        m_oCurve.texCoords[i] = {0.0f, 0.0f};
+        m_oCurve.colours[i] = kCurveColour;
+    }
+}

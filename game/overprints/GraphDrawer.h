@@ -1,0 +1,65 @@
+// A response curve over a grid inside a movie object (the wheel options page's controller
+// picture): a 502 x 300 graph with 21 vertical and 13 horizontal grid lines, every fourth
+// one stronger, and the curve of the samples it was last given (each 0 to 1, drawn from the
+// bottom). The graph follows the object it is bound to: its transform fits the graph to the
+// object's bounds each frame. The curve's arrays are reused while the samples do not grow.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "libs/widget/Widget.h"
+#include "platform/engine/Math.h"
+
+class GraphDrawer : public Widgets::Widget {
+public:
+    static constexpr float kOriginX = -250.0f;
+    static constexpr float kOriginY = -150.0f;
+    static constexpr float kWidth = 502.0f;
+    static constexpr float kHeight = 300.0f;
+    static constexpr float kGridStep = 25.0f;
+    static constexpr int kVerticalLines = 21;
+    static constexpr int kHorizontalLines = 13;
+    static constexpr uint32_t kMajorColour = 0xC0C0C0C0u;
+    static constexpr uint32_t kMinorColour = 0x60C0C0C0u;
+    // The curve's colour: the UI's "WHEEL_CURVE".
+    static constexpr uint32_t kCurveColour = 0xFFF0C040u;
+
+    // A count and its positions, texture coordinates and colours.
+    struct VertexSet {
+        size_t count = 0;
+        std::unique_ptr<ZUN::GVector2[]> positions;
+        std::unique_ptr<ZUN::GVector2[]> texCoords;
+        std::unique_ptr<uint32_t[]> colours;
+        void Allocate(size_t n);
+    };
+
+    explicit GraphDrawer(const char* objectName);
+
+    void SetSamples(const std::vector<float>& samples) { m_aSamples = samples; }
+    // One movie frame: the graph fitted to the bound object, the curve from the samples.
+    void Update(float dt) override;
+    uint8_t NeedsUpdate() override { return 1; }
+
+    bool IsInitialised() const { return m_bInitialised; }
+    const ZUN::GMatrix& GetTransform() const { return m_oTransform; }
+    float GetScaleX() const { return m_fScaleX; }
+    float GetScaleY() const { return m_fScaleY; }
+    const VertexSet& GetCurve() const { return m_oCurve; }
+    const VertexSet& GetVerticalGrid() const { return m_oVertical; }
+    const VertexSet& GetHorizontalGrid() const { return m_oHorizontal; }
+    // How many times the curve's arrays were made.
+    uint32_t GetCurveAllocations() const { return m_uiCurveAllocations; }
+
+private:
+    ZUN::GMatrix m_oTransform;
+    VertexSet m_oCurve;
+    VertexSet m_oVertical;
+    VertexSet m_oHorizontal;
+    std::vector<float> m_aSamples;
+    float m_fScaleX = 1.0f;
+    float m_fScaleY = 1.0f;
+    uint32_t m_uiCurveAllocations = 0;
+    bool m_bInitialised = false;
+};

@@ -1,0 +1,149 @@
+#include "game/overprints/ZOGOTrackMap.h"
+
+#include <cmath>
+
+#include "libs/plixplayer/Rect.h"
+#include "libs/widget/Widget.h"
+#include "platform/engine/Log.h"
+
+void CXR_ZOGOTrackMap::SetTrack(const char* descriptionFile, uint32_t playerColour)
+{
+    // A missing description leaves the identity: the map shows what that gives.
+    if (descriptionFile) m_oDescription.Load(descriptionFile);
+    ZUN::GVector3 across{1.0f, 0.0f, 0.0f};
+    ZUN::GVector3 mapped;
+    across.TransformNormal(mapped, m_oDescription.GetTransform());
+    const float ground = std::sqrt(mapped.x * mapped.x + mapped.z * mapped.z);
+    m_fInverseScale = ground > 0.0f ? 1.0f / ground : 1.0f;
+    for (uint32_t& c : m_aMarkerColours) c = 0xFFFFFFFFu;
+    for (uint32_t& c : m_aPlayerColours) c = playerColour;
+}
+
+void CXR_ZOGOTrackMap::SetLayout(float x, float y, float width, float height)
+{
+    m_fBorderX = kBorder;
+    m_fBorderY = kBorder;
+    m_fWidth = width;
+    m_fHeight = height;
+    m_fOriginX = x;
+    m_fOriginY = y;
+    RebuildFrame();
+}
+
+void CXR_ZOGOTrackMap::RebuildFrame()
+{
+    const float w = m_fWidth, h = m_fHeight, bw = m_fBorderX, bh = m_fBorderY;
+    ZUN::GVector2* p = m_aPositions;
+    p[0] = {0.0f, 0.0f};
+    p[1] = {w - bw, bh};
+    p[2] = {w, 0.0f};
+    p[3] = {w - bw, h - bh};
+    p[4] = {w, h};
+    p[5] = {bw, h - bh};
+    p[6] = {0.0f, h};
+    p[7] = {bw, bh};
+    p[8] = p[0];
+    p[9] = p[1];
+    p[10] = p[7];
+    p[11] = p[3];
+    p[12] = p[5];
+    for (int i = 0; i < kStripVertices; ++i) m_aColours[i] = kInnerColour;
+    for (int outer : {0, 2, 4, 6, 8}) m_aColours[outer] = kOuterColour;
+}
+
+ZUN::GVector2 CXR_ZOGOTrackMap::MapOffset(const ZUN::GVector2& car, float dx, float dy) const
+{
+    return {car.x + (dx * m_fCos - dy * m_fSin) / (kMapUnits * m_fScaleX),
+            car.y + (dy * m_fCos + dx * m_fSin) / (kMapUnits * m_fScaleY)};
+}
+
+void CXR_ZOGOTrackMap::PlaceMarker(Quad& quad, float x, float y) const
+{
+    const float hw = kMarkerHalfSide * m_fScaleX, hh = kMarkerHalfSide * m_fScaleY;
+    quad[0] = {x - hw, y - hh};
+    quad[1] = {x - hw, y + hh};
+    quad[2] = {x + hw, y - hh};
+    quad[3] = {x + hw, y + hh};
+}
+
+void CXR_ZOGOTrackMap::UpdateOver(const Widgets::Widget& clip)
+{
+    CXR_ZRect bounds;
+    clip.GetLocalBounds(&bounds);
+    Update(clip.GetObject() ? &bounds : nullptr);
+}
+
+void CXR_ZOGOTrackMap::Update(const CXR_ZRect* clipBounds)
+{
+    if (!m_bLaidOut && clipBounds && !clipBounds->IsEmpty()) {
+        SetLayout(clipBounds->left, clipBounds->top, clipBounds->Width() * (1.0f + m_fExtensionX),
+                  clipBounds->Height() * (1.0f + m_fExtensionY));
+        m_bLaidOut = true;
+    }
+    if (!m_pProvider) return;
+    const ZUN::GMatrix& toMap = m_oDescription.GetTransform();
+    ZUN::GVector3 position, heading;
+    m_pProvider->GetPlayerPosition(position);
+    m_pProvider->GetPlayerDirection(heading);
+    const float flat = heading.x * heading.x + heading.z * heading.z;
+    if (flat > 1e-6f) {
+        const float length = std::sqrt(flat);
+        heading = ZUN::GVector3{heading.x / length, 0.0f, heading.z / length};
+    }
+    ZUN::GVector3 mapHeading;
+    heading.TransformNormal(mapHeading, toMap);
+    m_vHeading = ZUN::GVector3{mapHeading.x, mapHeading.z, 0.0f};
+    ZUN::GVector3 mapPosition;
+    position.TransformCoord(mapPosition, toMap);
+    const ZUN::GVector2 car{mapPosition.x / kMapUnits, mapPosition.z / kMapUnits};
+
+    const float c = -m_fInverseScale * mapHeading.z;
+    float m = 1.0f - c * c > 1e-6f ? std::sqrt(1.0f - c * c) : 0.0f;
+    if (mapHeading.x < 0.0f) m = -m;
+    m_fCos = c;
+    m_fSin = m;
+    const float t = m_fWidth * 0.5f, u = m_fHeight * 0.5f;
+    if (m_bRotating) {
+        const float it = t - m_fBorderX, iu = u - m_fBorderY;
+        ZUN::GVector2* tc = m_aTexCoords;
+        tc[0] = MapOffset(car, -t, -u);
+        tc[1] = MapOffset(car, it, -iu);
+        tc[2] = MapOffset(car, t, -u);
+        tc[3] = MapOffset(car, it, iu);
+        tc[4] = MapOffset(car, t, u);
+        tc[5] = MapOffset(car, -it, iu);
+        tc[6] = MapOffset(car, -t, u);
+        tc[7] = MapOffset(car, -it, -iu);
+        tc[8] = tc[0];
+        tc[9] = tc[1];
+        tc[10] = tc[7];
+        tc[11] = tc[3];
+        tc[12] = tc[5];
+    }
+
+    const float cx = t + m_fOriginX, cy = u + m_fOriginY;
+    int count = m_pProvider->GetOpponentCount();
+    if (count > kMarkerSlots) {
+        // A provider fed by the peers of an online race may name more cars than a race
+        // holds: the first slots' worth are shown.
+        if (m_uiCut++ == 0)
+            ZUN::AssertFailed("CXR_ZOGOTrackMap::Update", "the track map's provider names more than 21 other cars: the first 21 are shown");
+        count = kMarkerSlots;
+    }
+    int i = 0;
+    for (; i < count; ++i) {
+        m_abMarkers[i] = m_bMarkersShown;
+        ZUN::GVector3 other;
+        m_pProvider->GetOpponentPosition(other, i);
+        m_pProvider->GetPlayerPosition(position);
+        const ZUN::GVector3 delta{other.x - position.x, other.y - position.y, other.z - position.z};
+        ZUN::GVector3 mapped;
+        delta.TransformNormal(mapped, toMap);
+        const float qx = mapped.x * c + mapped.z * m, qy = mapped.z * c - mapped.x * m;
+        if (std::fabs(qx) <= t && std::fabs(qy) <= u) PlaceMarker(m_aMarkers[i], cx + qx, cy + qy);
+        else m_abMarkers[i] = false;
+    }
+    for (; i < kMarkerSlots; ++i) m_abMarkers[i] = false;
+    m_bPlayerMarker = m_bMarkersShown;
+    if (m_bPlayerMarker) PlaceMarker(m_aPlayerMarker, cx, cy);
+}

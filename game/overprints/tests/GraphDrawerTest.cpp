@@ -1,0 +1,95 @@
+// The wheel options page's response graph: its grid, the curve's arrays reused while the
+// samples do not grow, and the graph fitted to the object it is bound to.
+#include "game/overprints/GraphDrawer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/PluginView.h"
+
+namespace {
+
+TEST(GraphDrawer, TheGridHasItsLinesWithEveryFourthOneStronger)
+{
+    GraphDrawer graph("IMG_controller");
+    const GraphDrawer::VertexSet& vertical = graph.GetVerticalGrid();
+    const GraphDrawer::VertexSet& horizontal = graph.GetHorizontalGrid();
+    ASSERT_EQ(vertical.count, 42u);
+    ASSERT_EQ(horizontal.count, 26u);
+    EXPECT_FLOAT_EQ(vertical.positions[0].x, -250.0f);
+    EXPECT_FLOAT_EQ(vertical.positions[41].x, 250.0f);
+    EXPECT_FLOAT_EQ(vertical.positions[41].y, 150.0f);
+    EXPECT_FLOAT_EQ(horizontal.positions[25].y, 150.0f);
+    EXPECT_EQ(vertical.colours[8], GraphDrawer::kMajorColour) << "line 4";
+    EXPECT_EQ(vertical.colours[10], GraphDrawer::kMinorColour) << "line 5";
+    EXPECT_EQ(horizontal.colours[24], GraphDrawer::kMajorColour) << "line 12";
+}
+
+TEST(GraphDrawer, TheCurvesArraysServeFewerSamplesAndAreMadeAgainOnlyForMore)
+{
+    GraphDrawer graph("IMG_controller");
+    graph.Update(0.0f);
+    EXPECT_EQ(graph.GetCurve().count, 0u) << "no samples: only the grid";
+    const struct {
+        size_t samples;
+        uint32_t allocations;
+    } steps[] = {{500, 1}, {100, 1}, {200, 2}, {1, 2}};
+    for (const auto& s : steps) {
+        graph.SetSamples(std::vector<float>(s.samples, 0.25f));
+        graph.Update(0.0f);
+        EXPECT_EQ(graph.GetCurve().count, s.samples);
+        EXPECT_EQ(graph.GetCurveAllocations(), s.allocations) << s.samples;
+    }
+    graph.SetSamples({0.0f, 1.0f});
+    graph.Update(0.0f);
+    EXPECT_FLOAT_EQ(graph.GetCurve().positions[0].x, -150.0f);
+    EXPECT_FLOAT_EQ(graph.GetCurve().positions[0].y, 150.0f) << "0 at the bottom";
+    EXPECT_FLOAT_EQ(graph.GetCurve().positions[1].y, -150.0f) << "1 at the top";
+    EXPECT_EQ(graph.GetCurve().colours[1], GraphDrawer::kCurveColour);
+}
+
+// A movie whose one object is 251 x 150: its view binds the graph.
+struct GraphView : CXR_ZPluginView {
+    explicit GraphView(CXR_ZFlashFile* movie) : CXR_ZPluginView(movie) {}
+    bool OnObjectEvent(CXR_ZPlacedObj* object) override
+    {
+        return graph.Attach(object) || CXR_ZPluginView::OnObjectEvent(object);
+    }
+    GraphDrawer graph{"IMG_controller"};
+};
+
+TEST(GraphDrawer, AnObject251UnitsWideShowsTheGraphAtHalfScaleAcross)
+{
+    MovieWriter writer(1280, 720, 30.0f);
+    writer.DefineShape(1, 0, 0, 251, 150, 0xFFFFFFFFu);
+    MovieWriter::Place place;
+    place.character = 1;
+    place.name = "IMG_controller";
+    writer.PlaceObject2(place);
+    writer.ShowFrame();
+    const std::vector<uint8_t> bytes = writer.Finish(false);
+    CXR_ZPlayer player;
+    GraphView* view = nullptr;
+    const int32_t key = player.OpenMovieImage("graph.mwf", bytes.data(), bytes.size(), false,
+                                              [&view](CXR_ZFlashFile* movie, const char*) {
+                                                  view = new GraphView(movie);
+                                                  return view;
+                                              });
+    ASSERT_NE(key, 0);
+    player.Update(0.04f);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->graph.IsBound());
+    view->graph.Update(0.0f);
+    EXPECT_FLOAT_EQ(view->graph.GetScaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(view->graph.GetScaleY(), 0.5f);
+    // (-250, -150) lands on the object's origin.
+    const ZUN::GMatrix& m = view->graph.GetTransform();
+    EXPECT_FLOAT_EQ(-250.0f * m(0, 0) + m(3, 0), 0.0f);
+    EXPECT_FLOAT_EQ(-150.0f * m(1, 1) + m(3, 1), 0.0f);
+    player.CloseMovie(key);
+}
+
+} // namespace

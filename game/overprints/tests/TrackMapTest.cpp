@@ -1,0 +1,179 @@
+// The track map's window over the stage's map picture: how it turns with the player's
+// heading, where it places the other cars' markers (and which it leaves out), the shape of
+// a marker at uneven zooms, a layout that holds over a second attachment, and a provider
+// that names more cars than the map has slots.
+#include "game/overprints/ZOGOTrackMap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "libs/plixplayer/Rect.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+// The player at a fixed place and heading, the others where the test puts them.
+struct FixedCars : CXR_ZOGOTrackMap::IDataProvider {
+    ZUN::GVector3& GetPlayerPosition(ZUN::GVector3& out) override { return out = player; }
+    ZUN::GVector3& GetPlayerDirection(ZUN::GVector3& out) override { return out = heading; }
+    int GetOpponentCount() override { return count; }
+    ZUN::GVector3& GetOpponentPosition(ZUN::GVector3& out, int i) override
+    {
+        return out = i < int(others.size()) ? others[size_t(i)] : ZUN::GVector3{};
+    }
+    ZUN::GVector3 player{510.0f, 0.0f, 255.0f};
+    ZUN::GVector3 heading{0.0f, 0.0f, -1.0f};
+    std::vector<ZUN::GVector3> others;
+    int count = 0;
+};
+
+// A 100 x 60 window at (10, 20), identity map description (one world unit a map unit).
+struct LaidOutMap {
+    LaidOutMap()
+    {
+        map.SetTrack(nullptr, 0xFF00FF00u);
+        map.SetDataProvider(&cars);
+        const CXR_ZRect bounds{10.0f, 20.0f, 110.0f, 80.0f};
+        map.Update(&bounds);
+    }
+    FixedCars cars;
+    CXR_ZOGOTrackMap map;
+};
+
+TEST(TrackMap, AHeadingDownTheMapsAxisLeavesTheWindowUnturnedAndScaledByTheZoom)
+{
+    LaidOutMap m;
+    m.map.SetScale(2.0f, 0.5f);
+    m.map.Update(nullptr);
+    EXPECT_FLOAT_EQ(m.map.GetInverseScale(), 1.0f);
+    EXPECT_FLOAT_EQ(m.map.GetHeadingCos(), 1.0f);
+    EXPECT_FLOAT_EQ(m.map.GetHeadingSin(), 0.0f);
+    // The car's map coordinate, then half the window over 255 x zoom each way.
+    const float gx = 510.0f / 255.0f, gy = 255.0f / 255.0f;
+    const ZUN::GVector2& bottomRight = m.map.GetStripTexCoord(4);
+    EXPECT_FLOAT_EQ(bottomRight.x, gx + 50.0f / (255.0f * 2.0f));
+    EXPECT_FLOAT_EQ(bottomRight.y, gy + 30.0f / (255.0f * 0.5f));
+    const ZUN::GVector2& innerTopLeft = m.map.GetStripTexCoord(7);
+    EXPECT_FLOAT_EQ(innerTopLeft.x, gx - 30.0f / (255.0f * 2.0f));
+    EXPECT_FLOAT_EQ(innerTopLeft.y, gy - 10.0f / (255.0f * 0.5f));
+    EXPECT_EQ(m.map.GetStripTexCoord(8).x, m.map.GetStripTexCoord(0).x) << "the strips close on their first vertex";
+
+    // Turned a quarter, the window's right points down the map.
+    m.cars.heading = ZUN::GVector3{1.0f, 0.0f, 0.0f};
+    m.map.Update(nullptr);
+    EXPECT_NEAR(m.map.GetHeadingCos(), 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(m.map.GetHeadingSin(), 1.0f);
+    // Standing still: the map keeps its last turn.
+    m.map.SetRotating(false);
+    const ZUN::GVector2 kept = m.map.GetStripTexCoord(4);
+    m.cars.heading = ZUN::GVector3{0.0f, 0.0f, -1.0f};
+    m.map.Update(nullptr);
+    EXPECT_EQ(m.map.GetStripTexCoord(4).x, kept.x);
+    EXPECT_EQ(m.map.GetStripTexCoord(4).y, kept.y);
+}
+
+TEST(TrackMap, TheFrameFadesOutOverItsBorder)
+{
+    LaidOutMap m;
+    EXPECT_FLOAT_EQ(m.map.GetWindowWidth(), 100.0f);
+    EXPECT_FLOAT_EQ(m.map.GetWindowHeight(), 60.0f);
+    const struct {
+        int vertex;
+        float x, y;
+        uint32_t colour;
+    } cases[] = {{0, 0, 0, CXR_ZOGOTrackMap::kOuterColour},   {1, 80, 20, CXR_ZOGOTrackMap::kInnerColour},
+                 {4, 100, 60, CXR_ZOGOTrackMap::kOuterColour}, {5, 20, 40, CXR_ZOGOTrackMap::kInnerColour},
+                 {10, 20, 20, CXR_ZOGOTrackMap::kInnerColour}, {12, 20, 40, CXR_ZOGOTrackMap::kInnerColour}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(m.map.GetStripPosition(c.vertex).x, c.x) << c.vertex;
+        EXPECT_FLOAT_EQ(m.map.GetStripPosition(c.vertex).y, c.y) << c.vertex;
+        EXPECT_EQ(m.map.GetStripColour(c.vertex), c.colour) << c.vertex;
+    }
+}
+
+TEST(TrackMap, AnOtherCarExactlyHalfTheWindowAsideIsMarkedOneUnitFurtherIsNot)
+{
+    LaidOutMap m;
+    const ZUN::GVector3 p = m.cars.player;
+    m.cars.others = {{p.x + 50.0f, 0.0f, p.z}, {p.x + 51.0f, 0.0f, p.z}, {p.x, 0.0f, p.z - 30.0f}, {p.x, 0.0f, p.z + 31.0f}};
+    m.cars.count = 4;
+    m.map.Update(nullptr);
+    EXPECT_TRUE(m.map.IsMarkerShown(0));
+    EXPECT_FALSE(m.map.IsMarkerShown(1));
+    EXPECT_TRUE(m.map.IsMarkerShown(2));
+    EXPECT_FALSE(m.map.IsMarkerShown(3));
+    // At the window's centre (origin + half the window) plus the car's offset.
+    EXPECT_FLOAT_EQ(m.map.GetMarker(0)[0].x, 10.0f + 50.0f + 50.0f - 4.0f);
+    EXPECT_FLOAT_EQ(m.map.GetMarker(0)[0].y, 20.0f + 30.0f - 4.0f);
+    EXPECT_TRUE(m.map.IsPlayerMarkerShown());
+    EXPECT_FLOAT_EQ(m.map.GetPlayerMarker()[3].x, 60.0f + 4.0f);
+    EXPECT_EQ(m.map.GetPlayerMarkerColour(), 0xFF00FF00u);
+    EXPECT_EQ(m.map.GetMarkerColour(), 0xFFFFFFFFu);
+
+    // Offline nobody else: every slot is cleared again.
+    m.cars.count = 0;
+    m.map.Update(nullptr);
+    for (int i = 0; i < CXR_ZOGOTrackMap::kMarkerSlots; ++i) EXPECT_FALSE(m.map.IsMarkerShown(i)) << i;
+    // A lost signal hides the player too.
+    m.map.SetMarkersShown(false);
+    m.map.Update(nullptr);
+    EXPECT_FALSE(m.map.IsPlayerMarkerShown());
+}
+
+TEST(TrackMap, AtUnevenZoomsAMarkerIsEightTimesEachZoomAcrossAndDown)
+{
+    LaidOutMap m;
+    m.map.SetScale(3.0f, 0.5f);
+    m.map.Update(nullptr);
+    const CXR_ZOGOTrackMap::Quad& q = m.map.GetPlayerMarker();
+    EXPECT_FLOAT_EQ(q[2].x - q[0].x, 24.0f);
+    EXPECT_FLOAT_EQ(q[1].y - q[0].y, 4.0f);
+    EXPECT_FLOAT_EQ(q[3].x - q[1].x, 24.0f);
+}
+
+TEST(TrackMap, ASecondAttachmentKeepsTheLayoutAndTurnsTheHeadingBackUp)
+{
+    LaidOutMap m;
+    ASSERT_TRUE(m.map.IsLaidOut());
+    m.cars.heading = ZUN::GVector3{1.0f, 0.0f, 0.0f};
+    m.map.Update(nullptr);
+    EXPECT_FLOAT_EQ(m.map.GetHeading().x, 1.0f);
+    m.map.OnAttached();
+    EXPECT_FLOAT_EQ(m.map.GetHeading().x, 0.0f);
+    EXPECT_FLOAT_EQ(m.map.GetHeading().y, 1.0f);
+    const CXR_ZRect other{0.0f, 0.0f, 400.0f, 400.0f};
+    m.map.Update(&other);
+    EXPECT_FLOAT_EQ(m.map.GetWindowWidth(), 100.0f) << "laid out once";
+
+    // Before any bounds the map waits; the extensions then grow the clip's bounds.
+    CXR_ZOGOTrackMap fresh;
+    fresh.Update(nullptr);
+    EXPECT_FALSE(fresh.IsLaidOut());
+    fresh.SetExtensions(0.0f, 0.5f);
+    const CXR_ZRect clip{0.0f, 0.0f, 200.0f, 100.0f};
+    fresh.Update(&clip);
+    EXPECT_FLOAT_EQ(fresh.GetWindowWidth(), 200.0f);
+    EXPECT_FLOAT_EQ(fresh.GetWindowHeight(), 150.0f);
+}
+
+std::vector<std::string> g_reports;
+
+TEST(TrackMap, AProviderNamingMoreCarsThanTheSlotsIsCutToTheSlotsAndReportedOnce)
+{
+    LaidOutMap m;
+    m.cars.others.assign(40, m.cars.player);
+    m.cars.count = 40;
+    g_reports.clear();
+    const ZUN::AssertHookFn before =
+        ZUN::SetAssertHook([](const char* where, const char*) { g_reports.push_back(where ? where : ""); });
+    m.map.Update(nullptr);
+    m.map.Update(nullptr);
+    ZUN::SetAssertHook(before);
+    for (int i = 0; i < CXR_ZOGOTrackMap::kMarkerSlots; ++i) EXPECT_TRUE(m.map.IsMarkerShown(i)) << i;
+    EXPECT_EQ(m.map.GetCutCount(), 2u);
+    EXPECT_EQ(g_reports, std::vector<std::string>{"CXR_ZOGOTrackMap::Update"});
+}
+
+} // namespace
