@@ -213,23 +213,10 @@ bool DUN_CarCollisionSoundsManager::ReadOpened(CRWStruct& reader, int slot, bool
     if (withSounds) {
         if (CXR_AudioManager::IsAudioDisabled()) return false;
         soundLibFile = header.m_szFilename;
-        CXR_AudioManager* audio = CXR_AudioManager::GetInstance();
-        if (!soundLib && audio && !ZUN::EqualsNoCaseAscii(soundLibFile.c_str(), "Invalidname!") &&
-            !soundLibFile.empty())
-            soundLib = audio->CreateSoundLib(soundLibFile.c_str(), false, false, nullptr);
-        if (!soundLib) {
-            Report("sound library " + soundLibFile + " does not load");
-            result = false;
-        }
+        result = LoadSoundLib();
     }
     if (result) {
-        if (specialIndex >= 0) {
-            specialSound = SoundScripts::NewSound(soundLib, specialIndex);
-            if (specialSound) {
-                SoundScripts::SetDistances(specialSound, minDist, maxDist);
-                specialSound->SetLooping(false);
-            }
-        }
+        BindSpecialSound();
         for (int k = 0; k < readSurfaces; ++k) {
             SurfaceScriptRecord r{};
             r.soil[0] = 0.1f;
@@ -247,16 +234,6 @@ bool DUN_CarCollisionSoundsManager::ReadOpened(CRWStruct& reader, int slot, bool
             }
             if (!surfaces[k]) surfaces[k] = new DUN_CarCollisionSurface();
             DUN_CarCollisionSurface& surface = *surfaces[k];
-            auto assign = [&](int index, bool scratch, int kind) {
-                CXR_Sound* sound = SoundScripts::NewSound(soundLib, index);
-                if (!Collision3D(sound)) return; // hits are placed: a 2D sample stays unassigned
-                SoundScripts::SetDistances(sound, minDist, maxDist);
-                surface.SetSound(sound, scratch, kind);
-            };
-            assign(r.samples[0], false, 0);
-            if (r.samples[1] != r.samples[0]) assign(r.samples[1], false, 1);
-            if (r.samples[2] != r.samples[0]) assign(r.samples[2], false, 2);
-            assign(r.samples[3], true, 0);
             CollisionSurfaceRecord& out = surface.record;
             out.name = r.m_szName;
             out.kind = r.m_szKind;
@@ -270,6 +247,7 @@ bool DUN_CarCollisionSoundsManager::ReadOpened(CRWStruct& reader, int slot, bool
                 &out.minFreqImpactInput, &out.maxFreqImpactInput, &out.minFreqScratchInput, &out.maxFreqScratchInput};
             for (int i = 0; i < 16; ++i) *fields[i] = r.values[i];
             out.group = {group->id, group->index, group->members};
+            BindSurfaceSounds(surface);
         }
         if (hasGlass) {
             if (!glass) glass = new GlassSet();
@@ -282,10 +260,9 @@ bool DUN_CarCollisionSoundsManager::ReadOpened(CRWStruct& reader, int slot, bool
                 if (selected < 0) Report("glass group \"" + std::string(groupRecord.m_szName) + "\" skipped");
                 if (selected >= 0) {
                     GlassSet::Group& target = glass->groups[selected];
-                    target.sound = SoundScripts::NewSound(soundLib, groupRecord.m_isoundIndex);
-                    SoundScripts::SetDistances(target.sound, minDist, maxDist);
                     target.name = groupRecord.m_szName;
                     target.soundIndex = groupRecord.m_isoundIndex;
+                    BindGlassSound(target);
                 }
                 for (int i = 0; i < GlassSet::kItems; ++i) {
                     GlassItemRecord item{};
@@ -303,6 +280,81 @@ bool DUN_CarCollisionSoundsManager::ReadOpened(CRWStruct& reader, int slot, bool
     }
     soundsReady = true;
     return result;
+}
+
+bool DUN_CarCollisionSoundsManager::LoadSoundLib()
+{
+    CXR_AudioManager* audio = CXR_AudioManager::GetInstance();
+    if (!soundLib && audio && !ZUN::EqualsNoCaseAscii(soundLibFile.c_str(), "Invalidname!") && !soundLibFile.empty())
+        soundLib = audio->CreateSoundLib(soundLibFile.c_str(), false, false, nullptr);
+    if (!soundLib) Report("sound library " + soundLibFile + " does not load");
+    return soundLib != nullptr;
+}
+
+void DUN_CarCollisionSoundsManager::BindSpecialSound()
+{
+    if (specialIndex < 0) return;
+    specialSound = SoundScripts::NewSound(soundLib, specialIndex);
+    if (!specialSound) return;
+    SoundScripts::SetDistances(specialSound, minDist, maxDist);
+    specialSound->SetLooping(false);
+}
+
+void DUN_CarCollisionSoundsManager::BindSurfaceSounds(DUN_CarCollisionSurface& surface)
+{
+    const CollisionSurfaceRecord& r = surface.record;
+    auto assign = [&](int index, bool scratch, int kind) {
+        CXR_Sound* sound = SoundScripts::NewSound(soundLib, index);
+        if (!Collision3D(sound)) return; // hits are placed: a 2D sample stays unassigned
+        SoundScripts::SetDistances(sound, minDist, maxDist);
+        surface.SetSound(sound, scratch, kind);
+    };
+    assign(r.sampleImpact, false, 0);
+    if (r.sampleImpactMedium != r.sampleImpact) assign(r.sampleImpactMedium, false, 1);
+    if (r.sampleImpactHard != r.sampleImpact) assign(r.sampleImpactHard, false, 2);
+    assign(r.sampleScratch, true, 0);
+}
+
+void DUN_CarCollisionSoundsManager::BindGlassSound(GlassSet::Group& group)
+{
+    group.sound = SoundScripts::NewSound(soundLib, group.soundIndex);
+    SoundScripts::SetDistances(group.sound, minDist, maxDist);
+}
+
+DUN_CarCollisionSoundsManager* DUN_CarCollisionSoundsManager::Clone() const
+{
+    auto* clone = new DUN_CarCollisionSoundsManager("Cloned Collision");
+    clone->scriptFile = scriptFile;
+    clone->soundLibFile = soundLibFile;
+    clone->m_loadReport = m_loadReport;
+    clone->minDist = minDist, clone->maxDist = maxDist;
+    clone->minDistTV = minDistTV, clone->maxDistTV = maxDistTV;
+    clone->hasGlass = hasGlass;
+    clone->specialThreshold = specialThreshold;
+    clone->specialIndex = specialIndex;
+    clone->surfaceCount = surfaceCount;
+    // Sounds of its own from the same library: a copy that could not load it stays silent
+    // and reads its script again when asked.
+    if (!soundsReady || !clone->LoadSoundLib()) return clone;
+    clone->BindSpecialSound();
+    for (int k = 0; k < kMaxSurfaces; ++k) {
+        if (!surfaces[k]) continue;
+        clone->surfaces[k] = new DUN_CarCollisionSurface();
+        clone->surfaces[k]->record = surfaces[k]->record;
+        clone->BindSurfaceSounds(*clone->surfaces[k]);
+    }
+    if (glass) {
+        clone->glass = new GlassSet();
+        for (int g = 0; g < GlassSet::kGroups; ++g) {
+            GlassSet::Group& target = clone->glass->groups[g];
+            target.name = glass->groups[g].name;
+            target.soundIndex = glass->groups[g].soundIndex;
+            for (int i = 0; i < GlassSet::kItems; ++i) target.items[i] = glass->groups[g].items[i];
+            if (target.name != "NULL") clone->BindGlassSound(target);
+        }
+    }
+    clone->soundsReady = true;
+    return clone;
 }
 
 void DUN_CarCollisionSoundsManager::SetOwner(CXR_SoundComponent* component)

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "game/audio/CarCollisionSurface.h"
+#include "game/audio/GlassSet.h"
 #include "game/audio/VehicleSoundInput.h"
 
 class CRWStruct;
 class CXR_Sound;
 class CXR_SoundComponent;
 class CXR_SoundLib;
-class GlassSet;
 
 class DUN_CarCollisionSoundsManager {
 public:
@@ -31,6 +31,9 @@ public:
     bool ReadScript(const char* fileName, bool insist);
     // Reads a script held in memory without loading a library (tools and the fuzz target).
     bool ReadScriptBuffer(const void* data, size_t size);
+    // A copy with what the script set and sounds of its own from the same library, as if it
+    // had read the script itself (the sound manager's cache hands one to each further car).
+    DUN_CarCollisionSoundsManager* Clone() const;
 
     // Also forgets the previous vehicle position.
     void SetOwner(CXR_SoundComponent* owner);
@@ -97,6 +100,12 @@ public:
 private:
     void Report(const std::string& line);
     bool ReadOpened(CRWStruct& reader, int slot, bool withSounds);
+    // The script's library by its name; false, told in the load report, when it does not load.
+    bool LoadSoundLib();
+    // New sounds of the library for the numbers the script gave.
+    void BindSpecialSound();
+    void BindSurfaceSounds(DUN_CarCollisionSurface& surface);
+    void BindGlassSound(GlassSet::Group& group);
     void StopSounds();
     bool IsScratch(const VehicleSound::Collision& collision) const;
     void Match(const VehicleSound::Collision& collision);

@@ -652,6 +652,19 @@ DUN_CarWheelsSoundManager* CXR_SoundManager::CreateWheelsSound(const char* scrip
 
 DUN_CarCollisionSoundsManager* CXR_SoundManager::CreateCollisionSounds(const char* script, bool insist)
 {
+    if (!script) return nullptr;
+    // A script read before, by a car of this race or at start-up as the generic one, is
+    // copied rather than read again.
+    const int found = FindScript(m_collisionCache, script);
+    const DUN_CarCollisionSoundsManager* source = found >= 0 ? m_collisionCache[found] : nullptr;
+    if (!source && m_pGenericCollisions && ZUN::EqualsNoCaseAscii(m_pGenericCollisions->GetScriptFile(), script))
+        source = m_pGenericCollisions;
+    if (source) {
+        const int slot = FreeSlot(m_collisionCache, found >= 0 ? found : 0);
+        if (slot < 0) return nullptr;
+        m_collisionCache[slot] = source->Clone();
+        return m_collisionCache[slot];
+    }
     const int slot = FreeSlot(m_collisionCache, 0);
     if (slot < 0) return nullptr;
     auto* collisions = new DUN_CarCollisionSoundsManager("Collision");

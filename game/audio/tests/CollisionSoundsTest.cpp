@@ -6,6 +6,7 @@
 #include "game/audio/CarCollisionSoundsManager.h"
 #include "game/audio/CarCollisionSurface.h"
 #include "game/audio/GlassSet.h"
+#include "game/audio/SoundManager.h"
 #include "game/audio/tests/AudioTestSupport.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/soundlib/Sound.h"
@@ -135,6 +136,52 @@ TEST_F(CollisionSoundsTest, TheScriptGivesSurfacesTheirSoundsAndTheGlassItsItems
     EXPECT_FLOAT_EQ(member->glass->groups[0].items[4].moveZ, 2.0f);
     member->ActivateTVDistances(true);
     EXPECT_FLOAT_EQ(member->cullDistance, 50.0f);
+}
+
+// Each further car of a race, and each car naming the generic impacts read at start-up, takes
+// a copy: what the script set, sounds of its own from the same library, no second read.
+TEST_F(CollisionSoundsTest, ACopyHasTheScriptsSurfacesAndGlassWithSoundsOfItsOwnAndPlaysAlone)
+{
+    CXR_SoundManager* manager = StartManager();
+    WriteText("Sfx/Coll/Generic.col", Standard());
+    ASSERT_TRUE(manager->LoadCollisionScript("Sfx\\Coll\\Generic.col", false)) << manager->GetLastError();
+    const DUN_CarCollisionSoundsManager* generic = manager->GetGenericCollisions();
+    WriteText("Sfx/Coll/Generic.col", "not a script"); // read again, the car would have nothing
+    DUN_CarCollisionSoundsManager* first = manager->CreateCollisionSounds("sfx\\coll\\generic.col", false);
+    ASSERT_NE(first, nullptr);
+    DUN_CarCollisionSoundsManager* second = manager->CreateCollisionSounds("Sfx\\Coll\\Generic.col", false);
+    ASSERT_NE(second, nullptr);
+    for (const DUN_CarCollisionSoundsManager* copy : {first, second}) {
+        ASSERT_NE(copy, generic);
+        EXPECT_EQ(copy->GetScriptFile(), generic->GetScriptFile());
+        EXPECT_EQ(copy->surfaceCount, 4);
+        ASSERT_NE(copy->specialSound, nullptr);
+        EXPECT_NE(copy->specialSound, generic->specialSound);
+        EXPECT_STREQ(copy->specialSound->GetName(), "Heavy");
+        for (int k = 0; k < 4; ++k) {
+            const DUN_CarCollisionSurface* mine = copy->GetSurface(k);
+            const DUN_CarCollisionSurface* theirs = generic->GetSurface(k);
+            ASSERT_NE(mine, nullptr) << k;
+            EXPECT_EQ(mine->record.group.id, theirs->record.group.id) << k;
+            EXPECT_FLOAT_EQ(mine->record.maxFreqScratchInput, theirs->record.maxFreqScratchInput) << k;
+            ASSERT_NE(mine->impactMediumSound, nullptr) << k;
+            EXPECT_NE(mine->impactMediumSound, theirs->impactMediumSound) << k;
+            EXPECT_TRUE(mine->scratchSound->IsLooping()) << k;
+        }
+        ASSERT_NE(copy->glass, nullptr);
+        EXPECT_EQ(copy->glass->groups[1].name, "LIGHT");
+        EXPECT_NE(copy->glass->groups[1].sound, nullptr);
+        EXPECT_NE(copy->glass->groups[1].sound, generic->glass->groups[1].sound);
+        EXPECT_FLOAT_EQ(copy->glass->groups[0].items[4].moveX, 4.0f);
+    }
+    EXPECT_NE(first, second);
+    // A hit on one car sounds on that car alone.
+    Settle(*first);
+    first->QueueCollision(Hit("WALL", 50.0f));
+    Frame(*first);
+    EXPECT_TRUE(first->GetSurface(2)->impactMediumSound->IsPlaying());
+    EXPECT_FALSE(second->GetSurface(2)->impactMediumSound->IsPlaying());
+    EXPECT_FALSE(generic->GetSurface(2)->impactMediumSound->IsPlaying());
 }
 
 TEST_F(CollisionSoundsTest, ScriptEdgesMediumLikeSoftNoGlassUnknownGlassGroupAndTooManySurfaces)

@@ -399,6 +399,10 @@ bool CXR_App::SetupRenderTargets()
     return RenderLib::RenderTargetManager::GetInstance()->Initialize(m_pEngine, settings);
 }
 
+namespace {
+constexpr const char* kGenericCollisionScript = "Sfx\\Scripts\\Generic\\GenericCollision.col";
+} // namespace
+
 void CXR_App::SetupAudio()
 {
     ZUN::CSoundManager* device = m_pEngine ? m_pEngine->GetAudioDevice() : nullptr;
@@ -415,7 +419,7 @@ void CXR_App::SetupAudio()
     StartReport::Get().AddResult("reverb configuration", reverb, reverbError);
     const bool wheels = sounds->LoadWheelScript("Sfx\\Scripts\\Generic\\GenericRacingWheels.whl", 4, false);
     StartReport::Get().AddResult("generic wheel sound script", wheels, wheels ? std::string() : sounds->GetLastError());
-    const bool collisions = sounds->LoadCollisionScript("Sfx\\Scripts\\Generic\\GenericCollision.col", false);
+    const bool collisions = sounds->LoadCollisionScript(kGenericCollisionScript, false);
     StartReport::Get().AddResult("generic collision sound script", collisions,
                                  collisions ? std::string() : sounds->GetLastError());
 }
@@ -630,6 +634,13 @@ bool CXR_App::LoadGameData()
     };
     m_sLastError.clear();
     step("materials", LoadMaterials());
+    // The generic impacts were read at start-up, before the catalogue named their surfaces:
+    // read again now, every car's impacts are copies of them.
+    if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance(); sounds && sounds->GetGenericCollisions()) {
+        const bool read = sounds->LoadCollisionScript(kGenericCollisionScript, false);
+        if (!read) m_sLastError = sounds->GetLastError().c_str();
+        step("generic collision sounds on the materials", read);
+    }
     step("terrains, material physics and tyres", Physics::LoadVehicleWorldData(*Physics::WorldFactory::GetInstance()));
     step("race schedule", UpdateScheduler::LoadConfiguration(kRaceSchedulerConfigurationFile));
     step("cloth settings", PhysicsAnimators::LoadClothDictionary("Data/Physics/ClothSettings.xml", &m_sLastError));
