@@ -36,6 +36,16 @@
 #include "game/menu/controllers/RallySelectionController.h"
 #include "game/menu/controllers/SSStageSelectionController.h"
 #include "game/menu/controllers/StageSelectionController.h"
+// The options pages.
+#include "game/menu/controllers/AudioOptionsController.h"
+#include "game/menu/controllers/GameOptionsController.h"
+#include "game/menu/controllers/GammaCorrectionController.h"
+#include "game/menu/controllers/OptionsController.h"
+#include "game/menu/controllers/VideoOptionsController.h"
+#include "game/menu/views/AudioOptionsView.h"
+#include "game/menu/views/GameOptionsView.h"
+#include "game/menu/views/GammaCorrectionView.h"
+#include "game/menu/views/VideoOptionsView.h"
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/DialogPhoneView.h"
 #include "game/menu/views/GameModeSelectionView.h"
@@ -137,6 +147,12 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<SSStageSelectionController>(factory);
     FrontEnd::RegisterPageController<AcademyController>(factory);
     FrontEnd::RegisterPageController<AcademyChallengesController>(factory);
+    // The options pages: the hub, game, audio, display and gamma options.
+    FrontEnd::RegisterPageController<OptionsController>(factory);
+    FrontEnd::RegisterPageController<GameOptionsController>(factory);
+    FrontEnd::RegisterPageController<AudioOptionsController>(factory);
+    FrontEnd::RegisterPageController<VideoOptionsController>(factory);
+    FrontEnd::RegisterPageController<GammaCorrectionController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
@@ -151,6 +167,11 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridView>, OL_StartingGridView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridSSSView>, OL_StartingGridSSSView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RaceMenuInfoBarView>, RaceMenuInfoBarView::kType.GetId());
+    // The options pages.
+    factory.RegisterViewFactory(&CreateViewObject<GameOptionsView>, GameOptionsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<AudioOptionsView>, AudioOptionsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<VideoOptionsView>, VideoOptionsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<GammaCorrectionView>, GammaCorrectionView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()
