@@ -23,6 +23,16 @@ GameOptionsController::GameOptionsController(Widgets::View* page, ZUN::CXR_Metad
     GetPublished().Publish(FrontEnd::PublishedNames::kController, this);
 }
 
+namespace {
+
+// The game configuration's damage setting at the page's index (the first for a negative one).
+const ZUN::CObjectId& DamageId(int32_t index)
+{
+    return DB::GetGameConfigItem(size_t(index < 0 ? 0 : index));
+}
+
+} // namespace
+
 IRaceOptionsModule* GameOptionsController::RaceOptions() const
 {
     return FrontEnd::GetModule<IRaceOptionsModule>(*this);
@@ -54,7 +64,7 @@ void GameOptionsController::WriteValues()
     options->SetBrakeHelp(m_Game.BreakingHelp);
     options->SetESC(m_Game.ESC);
     options->SetAutomaticTransmission(m_Game.AutomaticTransmission);
-    options->SetDamageMultiplier(DB::GetGameConfigItem(size_t(m_Game.DamageMultiplier < 0 ? 0 : m_Game.DamageMultiplier)));
+    options->SetDamageMultiplier(DamageId(m_Game.DamageMultiplier));
     options->SetOpponentsLevel(m_Game.OpponentsLevel);
     options->SetRewindEffect(m_Game.RewindEffect);
     options->SetLookToApex(m_Game.LookToApex);
@@ -97,10 +107,45 @@ void GameOptionsController::StoreCustomStyle()
     custom->SetBrakeHelp(m_Game.BreakingHelp);
     custom->SetESC(m_Game.ESC);
     custom->SetAutomaticTransmission(m_Game.AutomaticTransmission);
-    custom->SetDamageMultiplier(DB::GetGameConfigItem(size_t(m_Game.DamageMultiplier < 0 ? 0 : m_Game.DamageMultiplier)));
+    custom->SetDamageMultiplier(DamageId(m_Game.DamageMultiplier));
     custom->SetOpponentsLevel(m_Game.OpponentsLevel);
     custom->SetRewindEffect(m_Game.RewindEffect);
     custom->SetLookToApex(m_Game.LookToApex);
+}
+
+namespace {
+
+using DataView::GameOptions;
+
+// A single value the page changes: its event and its member (a number or a switch).
+struct ValueChange {
+    const char* event;
+    int32_t GameOptions::*number;
+    bool GameOptions::*on;
+};
+constexpr ValueChange kValueChanges[] = {
+    {"BRAKING_ASSISTANCE_CHANGED", &GameOptions::BrakingAssistance, nullptr},
+    {"BRAKING_HELP_CHANGED", nullptr, &GameOptions::BreakingHelp},
+    {"STABILITY_CHANGED", nullptr, &GameOptions::ESC},
+    {"AUTOMATIC_TRANSMISSION_CHANGED", nullptr, &GameOptions::AutomaticTransmission},
+    {"PHYSICAL_DAMAGE_CHANGED", &GameOptions::DamageMultiplier, nullptr},
+    {"OPPONENTS_LEVEL_CHANGED", &GameOptions::OpponentsLevel, nullptr},
+    {"REWIND_EFFECT_CHANGED", &GameOptions::RewindEffect, nullptr},
+    {"LOOK_TO_APEX_CHANGED", nullptr, &GameOptions::LookToApex},
+};
+
+} // namespace
+
+bool GameOptionsController::ChangeValue(const char* name, const ZUN::GVariant& value)
+{
+    for (const ValueChange& change : kValueChanges) {
+        if (!FrontEnd::EventIs(name, change.event)) continue;
+        if (change.number) m_Game.*change.number = value.GetInt();
+        else m_Game.*change.on = value.GetBool();
+        StoreCustomStyle();
+        return true;
+    }
+    return false;
 }
 
 void GameOptionsController::HandleEvent(const char* name, const ZUN::GVariant& value)
@@ -110,31 +155,7 @@ void GameOptionsController::HandleEvent(const char* name, const ZUN::GVariant& v
         WriteValues();
     } else if (EventIs(name, "DRIVING_STYLE_CHANGED")) {
         if (!SelectStyle(ZUN::CObjectId::FromHash(value.GetObjectId()))) return;
-    } else if (EventIs(name, "BRAKING_ASSISTANCE_CHANGED")) {
-        m_Game.BrakingAssistance = value.GetInt();
-        StoreCustomStyle();
-    } else if (EventIs(name, "BRAKING_HELP_CHANGED")) {
-        m_Game.BreakingHelp = value.GetBool();
-        StoreCustomStyle();
-    } else if (EventIs(name, "STABILITY_CHANGED")) {
-        m_Game.ESC = value.GetBool();
-        StoreCustomStyle();
-    } else if (EventIs(name, "AUTOMATIC_TRANSMISSION_CHANGED")) {
-        m_Game.AutomaticTransmission = value.GetBool();
-        StoreCustomStyle();
-    } else if (EventIs(name, "PHYSICAL_DAMAGE_CHANGED")) {
-        m_Game.DamageMultiplier = value.GetInt();
-        StoreCustomStyle();
-    } else if (EventIs(name, "OPPONENTS_LEVEL_CHANGED")) {
-        m_Game.OpponentsLevel = value.GetInt();
-        StoreCustomStyle();
-    } else if (EventIs(name, "REWIND_EFFECT_CHANGED")) {
-        m_Game.RewindEffect = value.GetInt();
-        StoreCustomStyle();
-    } else if (EventIs(name, "LOOK_TO_APEX_CHANGED")) {
-        m_Game.LookToApex = value.GetBool();
-        StoreCustomStyle();
-    } else {
+    } else if (!ChangeValue(name, value)) {
         HandleCommonEvent(name, value);
     }
     FrontEnd::RefreshPage(*this);

@@ -31,6 +31,8 @@ private:
     void WriteValues();
     // False when no game style exists (nothing changed).
     bool SelectStyle(const ZUN::CObjectId& style);
+    // A single value changed by its event; false for any other event.
+    bool ChangeValue(const char* name, const ZUN::GVariant& value);
     // The record becomes the player's custom style, which the record then names.
     void StoreCustomStyle();
     IRaceOptionsModule* RaceOptions() const;
