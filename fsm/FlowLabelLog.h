@@ -1,4 +1,5 @@
 // What the menus told their flows, in order: the labels the pages and states fired at a flow
+// (the game's own jumps among them)
 // and the game events a flow passed out to the game when it left. The program's report
 // lists them, so that a scripted run shows what each press led to. Main thread only.
 #pragma once

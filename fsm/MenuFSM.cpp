@@ -285,6 +285,8 @@ void MenuFSM::HandleLabel(const char* labelText)
 {
     auto it = m_labels.find(std::string_view(labelText ? labelText : ""));
     if (it == m_labels.end()) return;
+    // The game's own jumps are told with the pages' labels.
+    FlowLabelLog::RecordLabel(it->first);
     CXR_ZFSMMenuTransitionBehaviour::GetGlobal().SetMachine(this);
     State* target = FindState(it->second.target.view());
     if (!target || !m_pCurrent) return;

@@ -36,6 +36,16 @@
 #include "game/menu/controllers/RallySelectionController.h"
 #include "game/menu/controllers/SSStageSelectionController.h"
 #include "game/menu/controllers/StageSelectionController.h"
+// The options pages.
+#include "game/menu/controllers/AudioOptionsController.h"
+#include "game/menu/controllers/GameOptionsController.h"
+#include "game/menu/controllers/GammaCorrectionController.h"
+#include "game/menu/controllers/OptionsController.h"
+#include "game/menu/controllers/VideoOptionsController.h"
+#include "game/menu/views/AudioOptionsView.h"
+#include "game/menu/views/GameOptionsView.h"
+#include "game/menu/views/GammaCorrectionView.h"
+#include "game/menu/views/VideoOptionsView.h"
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/DialogPhoneView.h"
 #include "game/menu/views/GameModeSelectionView.h"
@@ -147,6 +157,12 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<AcademyChallengesController>(factory);
     // The in-race respawn page.
     FrontEnd::RegisterPageController<RespawnController>(factory);
+    // The options pages: the hub, game, audio, display and gamma options.
+    FrontEnd::RegisterPageController<OptionsController>(factory);
+    FrontEnd::RegisterPageController<GameOptionsController>(factory);
+    FrontEnd::RegisterPageController<AudioOptionsController>(factory);
+    FrontEnd::RegisterPageController<VideoOptionsController>(factory);
+    FrontEnd::RegisterPageController<GammaCorrectionController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
@@ -165,6 +181,11 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<StageSelectionView>, StageSelectionView::kType.GetId());
     // The in-race respawn page.
     factory.RegisterViewFactory(&CreateViewObject<RespawnView>, RespawnView::kType.GetId());
+    // The options pages.
+    factory.RegisterViewFactory(&CreateViewObject<GameOptionsView>, GameOptionsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<AudioOptionsView>, AudioOptionsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<VideoOptionsView>, VideoOptionsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<GammaCorrectionView>, GammaCorrectionView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "libs/widget/IModelFactory.h"
+#include "game/dataviews/PTK_ModelFactory.h"
 #include "game/flow/director/IGameFlowHost.h"
 #include "game/flow/director/DUNSettings.h"
 #include "game/flow/director/GDPhaseStates.h"
@@ -148,6 +150,8 @@ bool QuitDialogEnabled(CFSMState* state)
 CGDController::CGDController(IGameFlowHost* host) : m_pHost(host)
 {
     CXR_PCProfileMng::GetOrCreate(3712, 13677);
+    // The option switches of the pages make their lists through the game's factory.
+    SetModelFactory(PTK_ModelFactory::GetInstance());
 }
 
 CGDController::~CGDController()
@@ -158,6 +162,7 @@ CGDController::~CGDController()
     }
     DestroyStates();
     m_stateEvents.Destroy();
+    if (GetModelFactory() == PTK_ModelFactory::GetInstance()) SetModelFactory(nullptr);
 }
 
 TextDictionarySet& CGDController::GetMenuTexts()
