@@ -36,6 +36,11 @@
 #include "game/menu/controllers/RallySelectionController.h"
 #include "game/menu/controllers/SSStageSelectionController.h"
 #include "game/menu/controllers/StageSelectionController.h"
+// The pages over a running race.
+#include "game/menu/controllers/PauseDialogController.h"
+#include "game/menu/controllers/RespawnController.h"
+#include "game/menu/controllers/WreckDialogController.h"
+#include "game/menu/views/RespawnView.h"
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/DialogPhoneView.h"
 #include "game/menu/views/GameModeSelectionView.h"
@@ -137,6 +142,10 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<SSStageSelectionController>(factory);
     FrontEnd::RegisterPageController<AcademyController>(factory);
     FrontEnd::RegisterPageController<AcademyChallengesController>(factory);
+    // The pages over a running race.
+    FrontEnd::RegisterPageController<PauseDialogController>(factory);
+    FrontEnd::RegisterPageController<WreckDialogController>(factory);
+    FrontEnd::RegisterPageController<RespawnController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
@@ -151,6 +160,8 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridView>, OL_StartingGridView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridSSSView>, OL_StartingGridSSSView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RaceMenuInfoBarView>, RaceMenuInfoBarView::kType.GetId());
+    // The pages over a running race.
+    factory.RegisterViewFactory(&CreateViewObject<RespawnView>, RespawnView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()
