@@ -4,6 +4,7 @@
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "game/menu/controllers/DataViewFiller.h"
+#include "game/menu/controllers/MainMenuController.h"
 #include "libs/db/CheatManager.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
@@ -83,10 +84,7 @@ void PauseDialogController::HandleEvent(const char* name, const ZUN::GVariant& v
 void PauseDialogController::PostLongDescription(const ZUN::GVariant& value)
 {
     TextLib::TextEntry text;
-    if (value.GetType() == ZUN::GVariant::kObjectId) text.SetId(ZUN::CObjectId::FromHash(value.GetObjectId()), 0);
-    else if (value.GetType() == ZUN::GVariant::kWString) text.SetText(std::u16string_view(value.GetWString()));
-    else if (value.IsText()) text.SetFromName(value.GetString().c_str(), 0);
-    else return;
+    if (!FrontEnd::ReadDescriptionValue(value, text)) return;
     // The nav bar reads the text while the message is handled, before the call returns.
     ZUN::CXR_MetadataRegistryContext context;
     context.Insert("LongDescription", &text, ZUN::Metadata::ClassOf<TextLib::TextEntry>::Get(), 0);

@@ -18,6 +18,9 @@
 #include "game/flow/machine/IPauseDialogHost.h"
 #include "game/flow/machine/MacroController.h"
 #include "libs/db/CheatManager.h"
+#include "fsm/LayerMessage.h"
+#include "libs/genericlib/Publisher.h"
+#include "libs/text/TextEntry.h"
 #include "libs/db/Database.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/xmllib/XmlMng.h"
@@ -206,4 +209,34 @@ TEST(PauseDialogController, TheLogoIsTheChosenRallysOrThatOfTheRallyHoldingTheSt
     EXPECT_STREQ(page.GetRallyBigLogo(), "");
     DB::DestroyDatabase();
     ZUN::SetInstallRoot(root.c_str());
+}
+
+TEST(PauseDialogController, ADescriptionReachesTheNavBarAsItsLongDescriptionWhileTheMessageIsHandled)
+{
+    struct Seen : LayerMessageObserver {
+        void OnLayerMessage(const LayerMessage& message) override
+        {
+            ++count;
+            sent = message;
+            const ZUN::RegistryBinding* bound = message.registry ? message.registry->Find("LongDescription") : nullptr;
+            const auto* text = bound ? static_cast<const TextLib::TextEntry*>(bound->pObject) : nullptr;
+            literal = text && text->HasLiteralText() ? std::u16string(text->GetLiteralText().c_str()) : u"";
+        }
+        int count = 0;
+        LayerMessage sent;
+        std::u16string literal;
+    } seen;
+    ZUN::CXR_MetadataRegistryContext registry;
+    PauseDialogController page(nullptr, &registry, nullptr, nullptr);
+    SubscriberHelper<LayerMessageObserver> link(&seen);
+    link.SetPublisher(&page.GetPublisher());
+    page.SendEvent("DESCRIPTION_CHANGED_REQUEST", ZUN::GVariant::FromWideText(u"Retire from the event"), ZUN::CObjectId());
+    ASSERT_EQ(seen.count, 1);
+    EXPECT_EQ(seen.sent.message, ZUN::CObjectId("DESCRIPTION_CHANGED"));
+    EXPECT_EQ(seen.sent.target, ZUN::CObjectId("NavBarLayer"));
+    EXPECT_EQ(seen.sent.sender, ZUN::CObjectId("PauseDialogController"));
+    EXPECT_STREQ(seen.sent.name, "LongDescription");
+    EXPECT_EQ(seen.literal, u"Retire from the event");
+    page.SendEvent("DESCRIPTION_CHANGED_REQUEST", ZUN::GVariant::FromInt(3), ZUN::CObjectId());
+    EXPECT_EQ(seen.count, 1) << "a number names no text";
 }
