@@ -37,6 +37,7 @@
 #include "game/menu/controllers/SSStageSelectionController.h"
 #include "game/menu/controllers/StageSelectionController.h"
 // The pages over a running race.
+#include "game/menu/controllers/InRaceOptionsController.h"
 #include "game/menu/controllers/PauseDialogController.h"
 #include "game/menu/controllers/RespawnController.h"
 #include "game/menu/controllers/WreckDialogController.h"
@@ -146,6 +147,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<PauseDialogController>(factory);
     FrontEnd::RegisterPageController<WreckDialogController>(factory);
     FrontEnd::RegisterPageController<RespawnController>(factory);
+    FrontEnd::RegisterPageController<InRaceOptionsController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

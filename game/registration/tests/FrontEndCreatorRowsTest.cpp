@@ -101,7 +101,8 @@ TEST(FrontEndCreatorRows, EachInRacePageControllerIsMadeByItsClassName)
 {
     CFSMFactory factory;
     Registration::RegisterControllerCreators(factory);
-    for (const char* name : {"PauseDialogController", "WreckDialogController", "RespawnController"}) {
+    for (const char* name : {"PauseDialogController", "WreckDialogController", "RespawnController",
+                             "InRaceOptionsController"}) {
         SCOPED_TRACE(name);
         ViewController* controller = factory.CreateController(ZUN::CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(controller, nullptr);
