@@ -46,6 +46,10 @@
 #include "game/menu/views/GameOptionsView.h"
 #include "game/menu/views/GammaCorrectionView.h"
 #include "game/menu/views/VideoOptionsView.h"
+// The pages over a running race.
+#include "game/menu/controllers/InRaceOptionsController.h"
+#include "game/menu/controllers/PauseDialogController.h"
+#include "game/menu/controllers/WreckDialogController.h"
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/DialogPhoneView.h"
 #include "game/menu/views/GameModeSelectionView.h"
@@ -163,6 +167,10 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<AudioOptionsController>(factory);
     FrontEnd::RegisterPageController<VideoOptionsController>(factory);
     FrontEnd::RegisterPageController<GammaCorrectionController>(factory);
+    // The pages over a running race.
+    FrontEnd::RegisterPageController<PauseDialogController>(factory);
+    FrontEnd::RegisterPageController<WreckDialogController>(factory);
+    FrontEnd::RegisterPageController<InRaceOptionsController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

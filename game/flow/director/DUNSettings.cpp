@@ -169,6 +169,7 @@ CDUNSettings::CDUNSettings()
     if (!launcher.GetVideoMultiSampleQuality || !launcher.GetVideoMultiSampleQuality(&quality)) quality = 0;
     AdjustWorldView(m_worldView, launcher.GetGameSettingsStruct ? launcher.GetGameSettingsStruct() : nullptr, quality);
     g_settings = this;
+    IVibrationSettings::Publish(this);
     // Unknown until the first load: the first comparison finds a change.
     m_saved.m_iXScreenOffset = -1;
     m_saved.m_iYScreenOffset = -1;
@@ -188,6 +189,7 @@ CDUNSettings::CDUNSettings()
 CDUNSettings::~CDUNSettings()
 {
     if (g_settings == this) g_settings = nullptr;
+    IVibrationSettings::Withdraw(this);
 }
 
 CDUNSettings* CDUNSettings::GetInstance() { return g_settings; }
@@ -307,6 +309,24 @@ void CDUNSettings::ApplyForceFeedback(int pad)
     const int map = input->FindActionMapForDevice("GameActionMap", pad);
     if (map < 0) return;
     input->SetPadMotorsEnabled(input->GetActionMapDevice(map), config->m_iNotVibration == 0);
+}
+
+void CDUNSettings::SetVibration(int32_t pad, bool on)
+{
+    SControllerConfig* config = m_controllers.Get(pad);
+    if (!config) return;
+    const uint8_t off = on ? 0 : 1;
+    if (config->m_iNotVibration != off) {
+        config->m_iNotVibration = off;
+        m_bSavePending = true;
+    }
+    ApplyAll();
+}
+
+bool CDUNSettings::IsVibrationOn(int32_t pad) const
+{
+    const SControllerConfig* config = m_controllers.Get(pad);
+    return config && config->m_iNotVibration == 0;
 }
 
 void CDUNSettings::SetCurrent(const SBlock& block, const SControllerConfigContainer& controllers)

@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <string>
 
+#include "game/flow/machine/IVibrationSettings.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/renderlib/world/WorldViewSettings.h"
 #include "libs/savesystem/Serializable.h"
 
 struct LauncherSettings;
 
-class CDUNSettings : public SaveSystem::Serializable, public IObject {
+class CDUNSettings : public SaveSystem::Serializable, public IObject, public IVibrationSettings {
 public:
     static constexpr int kPadCount = 5;
     // The language table: one record per language (folder, code, distance unit).
@@ -108,6 +109,9 @@ public:
     // configuration turns vibration off; nothing without an input manager, for the keyboard
     // or for a pad above 4.
     void ApplyForceFeedback(int pad);
+    // The in-race options' switch: pads 0 to 4 (published while the settings exist).
+    void SetVibration(int32_t pad, bool on) override;
+    bool IsVibrationOn(int32_t pad) const override;
     // Values 5 to 255 become 0; the language already saved changes nothing.
     void SetLanguage(uint8_t language);
     void ApplyLanguage();

@@ -279,6 +279,14 @@ bool RaceController::RequestRewind()
     return true;
 }
 
+bool RaceController::AnnounceRewind()
+{
+    const uint32_t states = m_pRewindModule ? m_pRewindModule->GetLength() : 0;
+    Notify(kEventRewindRequest, states);
+    if (CAbsRace* race = CurrentRace.Get()) race->Notify(kEventRewindRequest, states);
+    return true;
+}
+
 bool RaceController::HasRewindStep() const { return m_pRewindModule != nullptr; }
 
 bool RaceController::CanRewind() const

@@ -31,7 +31,9 @@ public:
     // Events the controller sends its own observers.
     enum Event : int32_t {
         kEventPauseRequest = 216,
-        kEventRewindRequest = 217, // argument: the rewinds used so far
+        // argument: the rewinds used so far (RequestRewind), or the states the rewind holds
+        // (AnnounceRewind)
+        kEventRewindRequest = 217,
         kEventGhostVisibility = 249, // argument: 1 shown, 0 hidden
     };
     // One in-race action and what the controller last saw of it.
@@ -103,6 +105,9 @@ public:
     bool IsSplineVisible() const { return m_bSplineShown; }
     bool RequestPause();
     bool RequestRewind();
+    // The wreck dialog's rewind is coming: the controller's observers and the current race
+    // hear event 217 with the number of states the rewind module holds (0 without one).
+    bool AnnounceRewind();
     bool CanRewind() const;
     // The rewind state the HUD reads through the race controller link.
     bool HasRewindStep() const override;

@@ -14,6 +14,8 @@
 #include "game/audio/SoundManager.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/gamedata/containers/EventContainer.h"
+#include "game/gamedata/containers/EventDebugSwitches.h"
+#include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/reflection/TypeDescriptors.h"
 #include "game/gamedata/results/ChampItemResults.h"
 #include "game/gamedata/results/EventResult.h"
@@ -382,6 +384,46 @@ void RaceMacroController::BeginRewind()
     controller->SetInputSuspended(true);
     if (RewindModule* rewind = controller->GetRewindModule()) rewind->StartRewind();
 }
+
+bool RaceMacroController::CanRewind() const
+{
+    const RaceController* controller = RaceController::GetInstance();
+    return controller && controller->CanRewind();
+}
+
+void RaceMacroController::AnnounceRewind()
+{
+    if (RaceController* controller = RaceController::GetInstance()) controller->AnnounceRewind();
+}
+
+namespace {
+
+// The local human's car gets the time as its race, lap and best lap time and finishes;
+// nothing without a race or such a car.
+void FinishPlayerWithTime(float time)
+{
+    CAbsRace* race = CurrentRace.Get();
+    const CXR_BaseVehicleManager* vehicles = race ? race->GetVehicleManager() : nullptr;
+    const CXR_BaseVehicle* car = vehicles ? vehicles->GetLocalHumanVehicle() : nullptr;
+    if (!car) return;
+    for (int i = 0; i < race->GetNumVehicles(); ++i) {
+        const VData* entry = race->GetVData(i);
+        if (!entry || entry->vehicle != car || !entry->results) continue;
+        CAbsVehicleResults& results = *entry->results;
+        results.fRaceTime = results.fLapTime = results.fBestLap = time;
+        race->FinishVehicleByIndex(i);
+        // The finish adds the running step: the cheat's time is what stays.
+        results.fRaceTime = results.fLapTime = results.fBestLap = time;
+        return;
+    }
+}
+
+} // namespace
+
+void RaceMacroController::CheatWinStage() { FinishPlayerWithTime(kCheatWinTime); }
+void RaceMacroController::CheatLoseStage() { FinishPlayerWithTime(kCheatLoseTime); }
+void RaceMacroController::CheatWinRally() { GameData::EventDebugSwitches::GetInstance().ToggleRallyWin(); }
+void RaceMacroController::CheatWinChampionship() { GameData::EventDebugSwitches::GetInstance().ToggleChampionshipWin(); }
 
 void RaceMacroController::EndRewind()
 {

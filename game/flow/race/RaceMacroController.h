@@ -10,8 +10,9 @@
 
 #include "fsm/FSMParameterList.h"
 #include "game/flow/machine/IReplayPageHost.h"
-#include "game/flow/machine/IRaceMenuHost.h"
+#include "game/flow/machine/IPauseDialogHost.h"
 #include "game/flow/machine/IRewindPageHost.h"
+#include "game/flow/machine/IWreckDialogHost.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/FreeCameraModule.h"
 #include "game/flow/modules/OnlineRaceErrorModule.h"
@@ -41,7 +42,8 @@ class RaceMacroController : public CMacroController,
                             public IObject,
                             public IReplayPageHost,
                             public IRewindPageHost,
-                            public IRaceMenuHost {
+                            public IPauseDialogHost,
+                            public IWreckDialogHost {
 public:
     // The HUD's side of the race view: whoever draws the in-race overprints observes the
     // race controller and the race and loads the race overprint from the controller's
@@ -228,7 +230,14 @@ public:
     void ResumeRace();
     // The player asked for a rewind: the race's input is held and its rewind module starts;
     // EndRewind is the mirror.
-    void BeginRewind();
+    void BeginRewind() override;
+    // The wreck dialog's way back to the race: the race runs again (ResumeRace).
+    void LeavePause() override { ResumeRace(); }
+    // The running race controller allows a rewind now; false without one.
+    bool CanRewind() const override;
+    // The race controller announces the rewind to its observers and the race; nothing
+    // without one.
+    void AnnounceRewind() override;
     void EndRewind() override;
     // The replay page is shown: the race music plays; it is left: the race's sounds and
     // music stop.
@@ -252,8 +261,19 @@ public:
     // The screenshot element of the current race's running state "Game"; null without one.
     // A restart enables it, the finish replay disables it.
     static SaveScreenshotsRaceElement* FindScreenshotElement();
-    void ShowPauseCamera();
-    void HidePauseCamera();
+    void ShowPauseCamera() override;
+    void HidePauseCamera() override;
+
+    // The pause dialog's debug cheats. Winning (losing) the stage gives the local human's
+    // car kCheatWinTime (kCheatLoseTime) as its race, stage and total time and finishes it;
+    // nothing without a race or such a car. The rally and championship cheats switch the
+    // event's debug switches.
+    static constexpr float kCheatWinTime = 10.0f;
+    static constexpr float kCheatLoseTime = 3600.0f;
+    void CheatWinStage() override;
+    void CheatLoseStage() override;
+    void CheatWinRally() override;
+    void CheatWinChampionship() override;
 
     // The director's event for leaving the race and the label the mode gets back, by exit
     // kind (null: the mode is not told); one table serves both.
@@ -262,8 +282,8 @@ public:
 
     void SetExitForced() override { m_iExitKind = kExitForced; }
     void SetExitForcedToMain() override { m_iExitKind = kExitForcedToMain; }
-    void SetExitRetired() { m_iExitKind = kExitRetired; }
-    void SetExitSuperRallyRule() { m_iExitKind = kExitSuperRallyRule; }
+    void SetExitRetired() override { m_iExitKind = kExitRetired; }
+    void SetExitSuperRallyRule() override { m_iExitKind = kExitSuperRallyRule; }
     // A profile change or an invitation already under way is not overruled.
     void SetExitError();
     int32_t GetExitKind() const { return m_iExitKind; }

@@ -15,6 +15,7 @@
 #include "game/flow/director/DUN_GameModel.h"
 #include "game/flow/program/LauncherFunctions.h"
 #include "game/input/InputDeviceSwitcher.h"
+#include "game/menu/controllers/InRaceOptionsController.h"
 #include "platform/engine/Hash.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/savesystem/BufferStream.h"
@@ -257,6 +258,43 @@ TEST(GameSettings, ForceFeedbackFollowsEachPadsVibrationFlag)
     EXPECT_TRUE(input.ArePadMotorsEnabled(1));
     settings.ApplyForceFeedback(5); // no such pad: nothing
     settings.ApplyForceFeedback(-1);
+}
+
+// The in-race options page switches the first pad's vibration in the settings in force: its
+// motors follow, the other pads keep their flags, and only a change marks the settings.
+TEST(GameSettings, TheInRaceOptionsSwitchTheFirstPadsVibrationOnly)
+{
+    ZUN::CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps("map GameActionMap pad 0\nMODE0_LEFT axis LX -\n"
+                                     "map GameActionMap pad 1\nMODE0_LEFT axis LX -\n"));
+    CDUNSettings settings;
+    ASSERT_EQ(IVibrationSettings::GetCurrent(), static_cast<IVibrationSettings*>(&settings));
+    settings.GetControllers().Get(1)->m_iNotVibration = 1;
+    settings.SetSavePending(false);
+    InRaceOptionsController page(nullptr, nullptr, nullptr, nullptr);
+    struct Step {
+        const char* event;
+        bool padZeroOn;
+        bool marked;
+    } steps[] = {
+        {"VIBRATION_NO", false, true},
+        {"CONFIRM_VIBRATION", true, true},
+        {"CONFIRM_VIBRATION", true, false},
+        {"vibration_no", true, false},
+        {"OTHER", true, false},
+    };
+    for (const Step& step : steps) {
+        settings.SetSavePending(false);
+        page.SendEvent(step.event, ZUN::GVariant(), ZUN::CObjectId());
+        EXPECT_EQ(settings.IsVibrationOn(0), step.padZeroOn) << step.event;
+        EXPECT_EQ(input.ArePadMotorsEnabled(0), step.padZeroOn) << step.event;
+        EXPECT_EQ(settings.IsSavePending(), step.marked) << step.event;
+        EXPECT_FALSE(settings.IsVibrationOn(1)) << step.event << ": the other pads keep their flags";
+        EXPECT_FALSE(input.ArePadMotorsEnabled(1)) << step.event;
+    }
+    EXPECT_FALSE(settings.IsVibrationOn(5)) << "no such pad";
+    settings.SetVibration(5, true);
+    settings.SetVibration(-1, false);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "game/flow/program/App.h"
 #include "game/flow/race/RaceController.h"
+#include "game/flow/race/RewindModule.h"
 #include "game/race/RaceStepController.h"
 #include "game/flow/race/VCR.h"
 #include "game/flow/tests/RaceStepTestSupport.h"
@@ -146,6 +147,42 @@ TEST_F(Rig, HoldingRewindForItsDelayAsksForARewindWhileRewindsAreLeft)
     settings.NumRewind = 0;
     EXPECT_FALSE(controller->CanRewind()) << "no rewinds allowed";
     race.RemoveObserver(&raceLog);
+}
+
+// The wreck dialog's rewind is announced with the number of states the rewind module holds,
+// to the controller's observers and to the race; a controller without a module says 0.
+TEST_F(Rig, TheAnnouncedRewindCarriesTheStatesTheRewindHolds)
+{
+    settings.NumRewind = 1;
+    race.SetComponentsFile(nullptr);
+    ASSERT_TRUE(race.Init(&settings));
+    uint32_t frame = 0;
+    controller = new LoggingController(RaceStepTest::MakeSettings(&frame, 10));
+    controller->AddObserver(&log);
+    EventLog raceLog;
+    race.AddObserver(&raceLog);
+    race.NotifyCountdownStarted();
+    for (int i = 0; i < 40; ++i) {
+        frame = static_cast<VCR*>(controller->GetStepController())->GetPlaybackFrame();
+        Frames(1, 0.04f);
+    }
+    const uint32_t states = controller->GetRewindModule()->GetLength();
+    ASSERT_GT(states, 1u);
+    EXPECT_TRUE(controller->AnnounceRewind());
+    ASSERT_EQ(log.Count(RaceController::kEventRewindRequest), 1);
+    EXPECT_EQ(log.events.back(), std::make_pair(int32_t(RaceController::kEventRewindRequest), int(states)));
+    ASSERT_EQ(raceLog.Count(RaceController::kEventRewindRequest), 1);
+    EXPECT_EQ(raceLog.events.back(), std::make_pair(int32_t(RaceController::kEventRewindRequest), int(states)));
+    race.RemoveObserver(&raceLog);
+    delete controller;
+
+    // A controller made without a race has no rewind module.
+    CurrentRace = nullptr;
+    controller = new LoggingController();
+    controller->AddObserver(&log);
+    ASSERT_EQ(controller->GetRewindModule(), nullptr);
+    EXPECT_TRUE(controller->AnnounceRewind());
+    EXPECT_EQ(log.events.back(), std::make_pair(int32_t(RaceController::kEventRewindRequest), 0));
 }
 
 // The hold's timer: with no delay the first armed step asks for the rewind; a rewind the

@@ -992,6 +992,17 @@ TEST(SampleRaceFlow, TheSingleStageFlowLeadsFromTheLoadingPageThroughTheRaceBack
         {"Pause", "PauseRaceGameState", "RESTART", "Restart"},
         {"Restart", "RestartStageState", "PROCEED", "Prepare"},
         {"Pause", "PauseRaceGameState", "QUIT", "LoadingOut"},
+        // The pause page's confirmed ways out.
+        {"Pause", "PauseRaceGameState", "RETIRE_CONFIRMED", "LoadingOut"},
+        {"Pause", "PauseRaceGameState", "RESTART_CONFIRMED", "Restart"},
+        {"Pause", "PauseRaceGameState", "LEAVE_RACE_CONFIRMED", "LoadingOut"},
+        // The wreck page and the rewind.
+        {"Game", "GameState", "GOTO_WRECK", "Wreck"},
+        {"Wreck", "PauseRaceGameState", "EXIT_REWIND", "Rewind"},
+        {"Wreck", "PauseRaceGameState", "EXIT_RETIRE", "LoadingOut"},
+        {"Wreck", "PauseRaceGameState", "EXIT_SUPER_RALLY_RULE", "LoadingOut"},
+        {"Game", "GameState", "GOTO_REWIND", "Rewind"},
+        {"Rewind", "LayeredViewState", "BACK", "Game"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.state) + " " + step.label);
@@ -1002,6 +1013,22 @@ TEST(SampleRaceFlow, TheSingleStageFlowLeadsFromTheLoadingPageThroughTheRaceBack
         for (const State::Transition& t : state->GetTransitions())
             if (t.label.view() == step.label) target = std::string(t.target.view());
         EXPECT_EQ(target, step.next);
+    }
+    // The pages of the pause, wreck and rewind states, each with its controller.
+    const struct {
+        const char* state;
+        const char* page;
+        const char* controller;
+    } pages[] = {{"Pause", "Pause", "PauseDialogController"},
+                 {"Wreck", "Wreck", "WreckDialogController"},
+                 {"Rewind", "Rewind", "RewindController"}};
+    for (const auto& page : pages) {
+        auto* layered = dynamic_cast<LayeredViewState*>(flow->FindState(page.state));
+        ASSERT_NE(layered, nullptr) << page.state;
+        const Layers::LayerRequest* request = layered->FindRequest(0);
+        ASSERT_NE(request, nullptr) << page.state;
+        EXPECT_STREQ(request->view.c_str(), page.page);
+        EXPECT_STREQ(request->controller.c_str(), page.controller);
     }
     // The flow's exit is the director's way out of the race: a normal exit keeps its label.
     FSMLabel out;

@@ -14,13 +14,18 @@ bool HandleDescriptionRequest(const char* name, const ZUN::GVariant& value)
 {
     if (!EventIs(name, "DESCRIPTION_CHANGED_REQUEST")) return false;
     TextLib::TextEntry entry;
+    return ReadDescriptionValue(value, entry) && ChangeNavBarDescription(entry);
+}
+
+bool ReadDescriptionValue(const ZUN::GVariant& value, TextLib::TextEntry& o_text)
+{
     // A menu bar's page sends its item's dictionary text by id and a literal text as wide
     // text; other pages name the text.
-    if (value.GetType() == ZUN::GVariant::kObjectId) entry.SetId(ZUN::CObjectId::FromHash(value.GetObjectId()), 0);
-    else if (value.GetType() == ZUN::GVariant::kWString) entry.SetText(std::u16string_view(value.GetWString()));
-    else if (value.IsText()) entry.SetFromName(value.GetString().c_str(), 0);
+    if (value.GetType() == ZUN::GVariant::kObjectId) o_text.SetId(ZUN::CObjectId::FromHash(value.GetObjectId()), 0);
+    else if (value.GetType() == ZUN::GVariant::kWString) o_text.SetText(std::u16string_view(value.GetWString()));
+    else if (value.IsText()) o_text.SetFromName(value.GetString().c_str(), 0);
     else return false;
-    return ChangeNavBarDescription(entry);
+    return true;
 }
 
 } // namespace FrontEnd

@@ -3,6 +3,10 @@
 #pragma once
 #include "game/menu/controllers/ControllerClassDescriptors.h"
 
+namespace TextLib {
+class TextEntry;
+}
+
 class MainMenuController : public ViewController {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = FrontEnd::kMainMenuControllerType;
@@ -25,4 +29,8 @@ namespace FrontEnd {
 // "DESCRIPTION_CHANGED_REQUEST" as the pages send it: the value names a dictionary text
 // (row 0), which becomes the nav bar's description. False for any other event or value.
 bool HandleDescriptionRequest(const char* name, const ZUN::GVariant& value);
+// The text a description value names, as the pages send it: a dictionary text by id (a menu
+// bar's item), a literal wide text, or the name of a dictionary text (row 0). False, the
+// entry untouched, for any other value.
+bool ReadDescriptionValue(const ZUN::GVariant& value, TextLib::TextEntry& o_text);
 } // namespace FrontEnd

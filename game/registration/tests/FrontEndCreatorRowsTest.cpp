@@ -97,6 +97,20 @@ TEST(FrontEndCreatorRows, EachEventSetUpPageControllerIsMadeByItsClassName)
     }
 }
 
+TEST(FrontEndCreatorRows, EachInRacePageControllerIsMadeByItsClassName)
+{
+    CFSMFactory factory;
+    Registration::RegisterControllerCreators(factory);
+    for (const char* name : {"PauseDialogController", "WreckDialogController", "RespawnController",
+                             "InRaceOptionsController"}) {
+        SCOPED_TRACE(name);
+        ViewController* controller = factory.CreateController(ZUN::CObjectId(name), nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(controller, nullptr);
+        EXPECT_TRUE(controller->GetTypeDescriptor()->GetId() == ZUN::CObjectId(name));
+        MemDeleteObject(controller);
+    }
+}
+
 TEST(FrontEndCreatorRows, TheOnlineStartingGridControllerIsMadeByItsClassName)
 {
     CFSMFactory factory;
@@ -133,7 +147,8 @@ TEST(FrontEndCreatorRows, EachStartLoadingAndSetUpPageViewIsMadeByItsClassName)
     Widgets::Descriptors::CPageFactory pages;
     Registration::RegisterFrontEndViewCreators(pages);
     for (const char* name : {"StartPageView", "DialogDlcResult", "DialogPhoneView", "LoadingBaseView",
-                             "LoadingSpecialStageView", "GameModeSelectionView", "StageSelectionView"}) {
+                             "LoadingSpecialStageView", "GameModeSelectionView", "StageSelectionView",
+                             "RespawnView"}) {
         SCOPED_TRACE(name);
         Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId(name));
         ASSERT_NE(create, nullptr);

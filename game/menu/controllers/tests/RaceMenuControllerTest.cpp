@@ -17,6 +17,7 @@
 #include "cmake/TestTempFolder.h"
 #include "game/dialogs/DialogHelper.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
