@@ -164,6 +164,7 @@ bool DUN_CarCollisionSoundsManager::ReadScript(const char* fileName, bool insist
 {
     if (fileName && *fileName) scriptFile = fileName;
     m_loadReport.clear();
+    m_unknownGroups = 0;
     CRWStruct reader;
     const int slot = reader.Open(scriptFile.c_str(), insist);
     if (slot < 0) {
@@ -230,6 +231,7 @@ bool DUN_CarCollisionSoundsManager::ReadOpened(CRWStruct& reader, int slot, bool
             const CollisionLib::MaterialGroup* group = CatalogGroup(r.m_szName);
             if (!group) {
                 Report("surface \"" + std::string(r.m_szName) + "\" is no material group: skipped");
+                ++m_unknownGroups;
                 continue;
             }
             if (!surfaces[k]) surfaces[k] = new DUN_CarCollisionSurface();
@@ -327,6 +329,7 @@ DUN_CarCollisionSoundsManager* DUN_CarCollisionSoundsManager::Clone() const
     clone->scriptFile = scriptFile;
     clone->soundLibFile = soundLibFile;
     clone->m_loadReport = m_loadReport;
+    clone->m_unknownGroups = m_unknownGroups;
     clone->minDist = minDist, clone->maxDist = maxDist;
     clone->minDistTV = minDistTV, clone->maxDistTV = maxDistTV;
     clone->hasGlass = hasGlass;

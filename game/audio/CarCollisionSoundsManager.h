@@ -59,6 +59,8 @@ public:
     const std::string& GetName() const { return name; }
     const std::string& GetScriptFile() const { return scriptFile; }
     const std::string& GetLoadReport() const { return m_loadReport; }
+    // Surfaces of the script the materials catalogue had no group for when it was read.
+    int GetUnknownGroupCount() const { return m_unknownGroups; }
     float GetViewAttenuator() const { return viewAttenuator; }
     bool IsCulled() const { return culled; }
     float GetLimiterAttenuator() const { return limiterAttenuator; }
@@ -114,4 +116,5 @@ private:
     VehicleSound::DamageEvent m_glass[2];
     int m_collisions = 0;
     int m_glassEvents = 0;
+    int m_unknownGroups = 0;
 };

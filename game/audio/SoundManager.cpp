@@ -657,8 +657,12 @@ DUN_CarCollisionSoundsManager* CXR_SoundManager::CreateCollisionSounds(const cha
     // copied rather than read again.
     const int found = FindScript(m_collisionCache, script);
     const DUN_CarCollisionSoundsManager* source = found >= 0 ? m_collisionCache[found] : nullptr;
-    if (!source && m_pGenericCollisions && ZUN::EqualsNoCaseAscii(m_pGenericCollisions->GetScriptFile(), script))
+    if (!source && m_pGenericCollisions && ZUN::EqualsNoCaseAscii(m_pGenericCollisions->GetScriptFile(), script)) {
+        // Read at start-up, before the materials catalogue was loaded, the generic impacts
+        // knew none of their surfaces' groups: read again now that the catalogue names them.
+        if (m_pGenericCollisions->GetUnknownGroupCount() > 0) LoadCollisionScript(script, insist);
         source = m_pGenericCollisions;
+    }
     if (source) {
         const int slot = FreeSlot(m_collisionCache, found >= 0 ? found : 0);
         if (slot < 0) return nullptr;

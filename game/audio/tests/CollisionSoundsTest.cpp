@@ -184,6 +184,24 @@ TEST_F(CollisionSoundsTest, ACopyHasTheScriptsSurfacesAndGlassWithSoundsOfItsOwn
     EXPECT_FALSE(generic->GetSurface(2)->impactMediumSound->IsPlaying());
 }
 
+// The generic impacts are read at start-up, before the materials catalogue is loaded: the
+// first car to name them has them read again on the catalogue's groups.
+TEST_F(CollisionSoundsTest, GenericImpactsReadBeforeTheirGroupsAreReadAgainForTheFirstCar)
+{
+    CXR_SoundManager* manager = StartManager();
+    WriteText("Sfx/Coll/Generic.col", Header(1, false) + Surface("GroupLoadedLater"));
+    ASSERT_TRUE(manager->LoadCollisionScript("Sfx\\Coll\\Generic.col", false));
+    EXPECT_EQ(manager->GetGenericCollisions()->GetUnknownGroupCount(), 1);
+    EXPECT_EQ(manager->GetGenericCollisions()->GetSurface(0), nullptr);
+    CollisionGroup("GroupLoadedLater", "GRAVEL");
+    DUN_CarCollisionSoundsManager* car = manager->CreateCollisionSounds("Sfx\\Coll\\Generic.col", false);
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(car->GetSurface(0), nullptr) << car->GetLoadReport();
+    EXPECT_EQ(car->GetSurface(0)->record.group.id, ZUN::CObjectId("GroupLoadedLater"));
+    EXPECT_NE(car->GetSurface(0)->impactSound, nullptr);
+    EXPECT_EQ(manager->GetGenericCollisions()->GetUnknownGroupCount(), 0) << "the generic ones were read again";
+}
+
 TEST_F(CollisionSoundsTest, ScriptEdgesMediumLikeSoftNoGlassUnknownGlassGroupAndTooManySurfaces)
 {
     StartManager();

@@ -634,13 +634,6 @@ bool CXR_App::LoadGameData()
     };
     m_sLastError.clear();
     step("materials", LoadMaterials());
-    // The generic impacts were read at start-up, before the catalogue named their surfaces:
-    // read again now, every car's impacts are copies of them.
-    if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance(); sounds && sounds->GetGenericCollisions()) {
-        const bool read = sounds->LoadCollisionScript(kGenericCollisionScript, false);
-        if (!read) m_sLastError = sounds->GetLastError().c_str();
-        step("generic collision sounds on the materials", read);
-    }
     step("terrains, material physics and tyres", Physics::LoadVehicleWorldData(*Physics::WorldFactory::GetInstance()));
     step("race schedule", UpdateScheduler::LoadConfiguration(kRaceSchedulerConfigurationFile));
     step("cloth settings", PhysicsAnimators::LoadClothDictionary("Data/Physics/ClothSettings.xml", &m_sLastError));

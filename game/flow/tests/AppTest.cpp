@@ -1,8 +1,6 @@
 // The application object's start-up choices: the high-detail mark and the texture detail
 // from the launcher's record, quit requests during an online session, the account texts the
 // launcher stores complemented, and which start-up steps run.
-#include "game/audio/CarCollisionSoundsManager.h"
-#include "game/audio/SoundManager.h"
 #include "game/flow/program/App.h"
 #include "game/race/animators/ClothProperties.h"
 #include "game/flow/director/GDController.h"
@@ -191,14 +189,6 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
         if (const StartReport::Step* step = report.Find(done)) {
             EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
         }
-    // The generic impacts, read at start-up before the catalogue knew their surfaces' groups,
-    // are read again on them: every car's impacts are copies.
-    const CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance();
-    ASSERT_NE(sounds, nullptr);
-    const DUN_CarCollisionSoundsManager* impacts = sounds->GetGenericCollisions();
-    ASSERT_NE(impacts, nullptr);
-    EXPECT_EQ(impacts->GetLoadReport(), "");
-    for (int k = 0; k < impacts->surfaceCount; ++k) EXPECT_NE(impacts->GetSurface(k), nullptr) << "surface " << k;
     // The tapes, nets and wires between the stages' poles.
     ASSERT_NE(PhysicsAnimators::GetClothDictionary(), nullptr);
     EXPECT_EQ(PhysicsAnimators::GetClothDictionary()->Cloth.Count(), 3u);

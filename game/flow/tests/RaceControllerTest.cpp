@@ -76,6 +76,23 @@ struct Rig : ::testing::Test {
         controller->AddObserver(&log);
     }
     void Set(int inputId, int value) { input.SetActionValue(map, *GetInputActionHash(inputId, 0), value); }
+    // A race allowing one rewind, under a controller that records it, its count-down started.
+    void StartRecordedRace()
+    {
+        settings.NumRewind = 1;
+        race.SetComponentsFile(nullptr);
+        ASSERT_TRUE(race.Init(&settings));
+        controller = new LoggingController(RaceStepTest::MakeSettings(&recordFrame, 10));
+        controller->AddObserver(&log);
+        race.NotifyCountdownStarted();
+    }
+    void RecordFrames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            recordFrame = static_cast<VCR*>(controller->GetStepController())->GetPlaybackFrame();
+            Frames(1, 0.04f);
+        }
+    }
     void Frames(int n, float dt)
     {
         for (int i = 0; i < n; ++i) {
@@ -86,6 +103,7 @@ struct Rig : ::testing::Test {
 
     ZUN::CInputManager input;
     int map = -1;
+    uint32_t recordFrame = 0;
     CAbsRaceSettings settings;
     ScriptedRace race;
     LoggingController* controller = nullptr;
@@ -118,20 +136,11 @@ TEST_F(Rig, TheGameObserversFollowTheRacesTimeFactor)
 
 TEST_F(Rig, HoldingRewindForItsDelayAsksForARewindWhileRewindsAreLeft)
 {
-    settings.NumRewind = 1;
-    race.SetComponentsFile(nullptr);
-    ASSERT_TRUE(race.Init(&settings));
-    uint32_t frame = 0;
-    controller = new LoggingController(RaceStepTest::MakeSettings(&frame, 10));
-    controller->AddObserver(&log);
+    StartRecordedRace();
     EventLog raceLog;
     race.AddObserver(&raceLog);
-    race.NotifyCountdownStarted();
     EXPECT_FALSE(controller->CanRewind()) << "nothing recorded";
-    for (int i = 0; i < 40; ++i) {
-        frame = controller->GetStepController() ? static_cast<VCR*>(controller->GetStepController())->GetPlaybackFrame() : 0;
-        Frames(1, 0.04f);
-    }
+    RecordFrames(40);
     ASSERT_TRUE(controller->CanRewind());
     Set(Input::kInputRewind, 127);
     Frames(20, 0.04f);
@@ -153,19 +162,10 @@ TEST_F(Rig, HoldingRewindForItsDelayAsksForARewindWhileRewindsAreLeft)
 // to the controller's observers and to the race; a controller without a module says 0.
 TEST_F(Rig, TheAnnouncedRewindCarriesTheStatesTheRewindHolds)
 {
-    settings.NumRewind = 1;
-    race.SetComponentsFile(nullptr);
-    ASSERT_TRUE(race.Init(&settings));
-    uint32_t frame = 0;
-    controller = new LoggingController(RaceStepTest::MakeSettings(&frame, 10));
-    controller->AddObserver(&log);
+    StartRecordedRace();
     EventLog raceLog;
     race.AddObserver(&raceLog);
-    race.NotifyCountdownStarted();
-    for (int i = 0; i < 40; ++i) {
-        frame = static_cast<VCR*>(controller->GetStepController())->GetPlaybackFrame();
-        Frames(1, 0.04f);
-    }
+    RecordFrames(40);
     const uint32_t states = controller->GetRewindModule()->GetLength();
     ASSERT_GT(states, 1u);
     EXPECT_TRUE(controller->AnnounceRewind());
@@ -189,17 +189,8 @@ TEST_F(Rig, TheAnnouncedRewindCarriesTheStatesTheRewindHolds)
 // module refuses (none left) or a race already over still ends the hold, sending nothing.
 TEST_F(Rig, TheRewindHoldFiresOnItsFirstArmedStepWithNoDelayAndARefusedRewindEndsItQuietly)
 {
-    settings.NumRewind = 1;
-    race.SetComponentsFile(nullptr);
-    ASSERT_TRUE(race.Init(&settings));
-    uint32_t frame = 0;
-    controller = new LoggingController(RaceStepTest::MakeSettings(&frame, 10));
-    controller->AddObserver(&log);
-    race.NotifyCountdownStarted();
-    for (int i = 0; i < 40; ++i) {
-        frame = static_cast<VCR*>(controller->GetStepController())->GetPlaybackFrame();
-        Frames(1, 0.04f);
-    }
+    StartRecordedRace();
+    RecordFrames(40);
     ASSERT_TRUE(controller->CanRewind());
     controller->SetRewindHoldDelay(0.0f);
     Set(Input::kInputRewind, 127);

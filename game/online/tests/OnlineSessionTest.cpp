@@ -915,6 +915,9 @@ TEST_F(HostStageChoice, OnlyTheHostWithTheRandomPolicyDrawsAStageOfAnAvailableRa
     std::set<uint32_t> drawn;
     for (int i = 0; i < 48; ++i) {
         Machine host(kHost, {{kHost, false}});
+        // Each machine's draws from a seed of its own: machines made within one tick of the
+        // clock would otherwise all draw alike.
+        host.manager.GetOnlineSeed() = 7919u * uint32_t(i + 1);
         CXR_OnlineSession& session = host.ReachLobby();
         ASSERT_TRUE(session.GetMatchData().SetUInt("policy", 0));
         const size_t changes = host.events.Count(OnlineSessionBase::kEventMatchDataChanged);
