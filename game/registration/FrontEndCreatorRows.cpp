@@ -37,6 +37,7 @@
 #include "game/menu/controllers/SSStageSelectionController.h"
 #include "game/menu/controllers/StageSelectionController.h"
 #include "game/menu/views/DialogDlcResult.h"
+#include "game/menu/views/AcademyView.h"
 #include "game/menu/views/DialogPhoneView.h"
 #include "game/menu/views/GameModeSelectionView.h"
 #include "game/menu/views/LoadingBaseView.h"
@@ -154,6 +155,8 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<RaceMenuInfoBarView>, RaceMenuInfoBarView::kType.GetId());
     // The event set-up pages' information panels.
     factory.RegisterViewFactory(&CreateViewObject<StageSelectionView>, StageSelectionView::kType.GetId());
+    // The academy page's challenge previews.
+    factory.RegisterViewFactory(&CreateViewObject<AcademyView>, AcademyView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()
