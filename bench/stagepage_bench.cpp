@@ -16,14 +16,12 @@
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/menu/controllers/StageSelectionController.h"
 #include "game/menu/views/StageSelectionView.h"
+#include "game/menu/views/tests/StagePanelClipSupport.h"
 #include "libs/db/Database.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
-#include "libs/widget/Bitmap.h"
-#include "libs/widget/Label.h"
-#include "libs/widget/ProgressBar.h"
 #include "libs/widget/View.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
@@ -73,19 +71,6 @@ struct Statistics {
     GameStats::TracksRecordStats records;
 };
 
-// The panel's clip with the parts it shows a stage in.
-Widgets::Widget* PanelClip()
-{
-    auto* panel = MemNew<Widgets::Widget>(StageSelectionView::kPanelClip);
-    for (const char* label : {"TXT_stage_name", "TXT_lenght"}) panel->AddChild(MemNew<Widgets::Label>(label));
-    panel->AddChild(MemNew<Widgets::ProgressBar>("MOV_bar_difficulty"));
-    for (int i = 1; i <= 5; ++i) {
-        panel->AddChild(MemNew<Widgets::Bitmap>(("IMG_terrain" + std::to_string(i)).c_str()));
-        panel->AddChild(MemNew<Widgets::Label>(("TXT_terrain" + std::to_string(i)).c_str()));
-    }
-    return panel;
-}
-
 void StageHighlight(benchmark::State& state)
 {
     ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
@@ -104,7 +89,7 @@ void StageHighlight(benchmark::State& state)
         // The page with its information panel under it, both talking to the controller.
         Widgets::View page(nullptr, "StageSel", nullptr);
         auto* panel = MemNew<StageSelectionView>(nullptr, "StagePanel", &page);
-        panel->AddWidget(PanelClip());
+        panel->AddWidget(StagePanelTest::PanelClip());
         page.AddChildView(panel);
         panel->OnShow();
         StageSelectionController controller(&page, &registry, nullptr, &owner);
