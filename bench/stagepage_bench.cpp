@@ -1,8 +1,10 @@
-// The stage page's highlight moving over the sample rally's stages: each move reads the
-// stage's record table and the player's statistics (20 categories of 50 stages each, ten
-// records per stage), puts the record into every stage's description and fills the
-// statistics record. Goal: at least 20,000 highlights a second, and no allocation after
-// the first pass.
+// The stage page's highlight moving over the sample rally's stages, sent by the page to its
+// controller as the page's menu bar sends it: each move reads the stage's record table and
+// the player's statistics (20 categories of 50 stages each, ten records per stage), puts
+// the record into every stage's description, fills the statistics record, and has the page
+// and its information panel read the stage again (the panel's name, length, difficulty and
+// surfaces). Goal: at least 20,000 highlights a second, and no allocation after the first
+// pass.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,10 +15,14 @@
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/menu/controllers/StageSelectionController.h"
+#include "game/menu/views/StageSelectionView.h"
+#include "game/menu/views/tests/StagePanelClipSupport.h"
 #include "libs/db/Database.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/progression/GameStatsRegistry.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/widget/View.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 
@@ -80,16 +86,34 @@ void StageHighlight(benchmark::State& state)
         CMacroController owner;
         owner.RegisterModule(&choices);
         ZUN::CXR_MetadataRegistryContext registry;
-        StageSelectionController page(nullptr, &registry, nullptr, &owner);
-        const int32_t stages = int32_t(page.GetRally().Stages.Stage.Count());
+        // The page with its information panel under it, both talking to the controller.
+        Widgets::View page(nullptr, "StageSel", nullptr);
+        auto* panel = MemNew<StageSelectionView>(nullptr, "StagePanel", &page);
+        panel->AddWidget(StagePanelTest::PanelClip());
+        page.AddChildView(panel);
+        panel->OnShow();
+        StageSelectionController controller(&page, &registry, nullptr, &owner);
+        page.SetController(&controller);
+        const int32_t stages = int32_t(controller.GetRally().Stages.Stage.Count());
+        if (stages == 0) {
+            state.SkipWithError("the sample rally has no stages");
+            return;
+        }
+        auto highlight = [&page](int32_t index) {
+            page.SendEventToController("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(index));
+        };
         // The first pass over every stage sizes what the page keeps.
-        for (int32_t i = 0; i < stages; ++i) page.Highlight(i);
+        for (int32_t i = 0; i < stages; ++i) highlight(i);
+        if (panel->GetStage() != &controller.GetRally().Stages.Stage[size_t(stages - 1)]) {
+            state.SkipWithError("the panel does not follow the highlight");
+            return;
+        }
         int32_t next = 0;
         const uint64_t before = AllocationsSoFar();
         for (auto _ : state) {
-            page.Highlight(next);
+            highlight(next);
             next = next + 1 < stages ? next + 1 : 0;
-            benchmark::DoNotOptimize(page.GetStats().RacedSpecialStage);
+            benchmark::DoNotOptimize(controller.GetStats().RacedSpecialStage);
         }
         ReportAllocations(state, before);
         state.counters["highlights/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

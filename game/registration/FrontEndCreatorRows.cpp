@@ -51,6 +51,7 @@
 #include "game/menu/controllers/PauseDialogController.h"
 #include "game/menu/controllers/WreckDialogController.h"
 #include "game/menu/views/DialogDlcResult.h"
+#include "game/menu/views/AcademyView.h"
 #include "game/menu/views/DialogPhoneView.h"
 #include "game/menu/views/GameModeSelectionView.h"
 #include "game/menu/views/LoadingBaseView.h"
@@ -194,6 +195,8 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<AudioOptionsView>, AudioOptionsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<VideoOptionsView>, VideoOptionsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GammaCorrectionView>, GammaCorrectionView::kType.GetId());
+    // The academy page's challenge previews.
+    factory.RegisterViewFactory(&CreateViewObject<AcademyView>, AcademyView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()

@@ -40,9 +40,11 @@ void StageSelectionView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
 {
     if (m_reader.GetContext() != context) m_reader.SetContext(context);
     if (context) {
-        // Kept before the next read reuses the reader's results.
+        // Kept before the next read reuses the reader's results (in a buffer the panel
+        // keeps, so that a highlight does not allocate).
         const char* query = m_reader.ResolveRegistryPathString("Controller/MenuBarQuery");
-        const std::string stages = query ? query : "";
+        m_stagesQuery.assign(query ? query : "");
+        const std::string& stages = m_stagesQuery;
         const int32_t current = m_reader.ResolveRegistryPathInt("Controller/CurrentStage");
         m_bMetric = m_reader.ResolveRegistryPathInt("Controller/IsKm") != 0;
         m_pStage = !stages.empty() && current >= 0

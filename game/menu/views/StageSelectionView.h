@@ -8,6 +8,7 @@
 // waits for that fill.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "game/menu/views/FrontEndViewDescriptors.h"
 #include "game/menu/views/MovieClipAnimator.h"
@@ -55,6 +56,7 @@ private:
     FrontEnd::RegistryPathReader m_reader;
     IObject* m_pMenuBar = nullptr;
     const DataView::Stage* m_pStage = nullptr;
+    std::string m_stagesQuery; // the page data's query of the stages, read each time
     bool m_bMetric = true;
     uint32_t m_uiFills = 0;
 };

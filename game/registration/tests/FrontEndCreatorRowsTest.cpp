@@ -148,7 +148,7 @@ TEST(FrontEndCreatorRows, EachStartLoadingAndSetUpPageViewIsMadeByItsClassName)
     Registration::RegisterFrontEndViewCreators(pages);
     for (const char* name : {"StartPageView", "DialogDlcResult", "DialogPhoneView", "LoadingBaseView",
                              "LoadingSpecialStageView", "GameModeSelectionView", "StageSelectionView",
-                             "RespawnView"}) {
+                             "RespawnView", "AcademyView"}) {
         SCOPED_TRACE(name);
         Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId(name));
         ASSERT_NE(create, nullptr);

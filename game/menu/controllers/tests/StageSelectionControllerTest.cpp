@@ -149,6 +149,30 @@ TEST_F(EventSetupPages, ALockedStageIsHighlightedButNotPicked)
     EXPECT_TRUE(views.box.ShowInfo.Get());
 }
 
+// A rally without stages (one the database lacks, or none chosen) gives an empty list: the
+// page's highlights, picks and box turns find no stage and do nothing.
+TEST_F(EventSetupPages, AnEmptyStageListTakesHighlightsAndPicksWithoutAStage)
+{
+    for (const char* rally : {"NO_SUCH_RALLY", ""}) {
+        SCOPED_TRACE(rally);
+        choices.rally = *rally ? ZUN::CObjectId(rally) : ZUN::CObjectId();
+        choices.track = ZUN::CObjectId("TRACK_TEST_UP");
+        views.box.ShowInfo.Set(false);
+        StageSelectionController page(nullptr, &registry, &flow, &owner);
+        ASSERT_EQ(page.GetRally().Stages.Stage.Count(), 0u);
+        EXPECT_EQ(page.GetInitialFocus(), 0);
+        for (int32_t index : {0, 1, -1}) {
+            page.HandleEvent("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(index));
+            EXPECT_EQ(page.GetCurrentStage(), index);
+            page.HandleEvent("UPDATE_BOX3D", {});
+            page.HandleEvent("MenuBarItemSelected", ZUN::GVariant::FromInt(index));
+        }
+        EXPECT_TRUE(flow.labels.empty());
+        EXPECT_FALSE(views.box.ShowInfo.Get()) << "no stage to show in the box";
+        EXPECT_TRUE(choices.track.EqualsName("TRACK_TEST_UP")) << "the choice stays";
+    }
+}
+
 TEST_F(EventSetupPages, TheSuperSpecialStagesOfEveryRallyListInRallyOrderAndAPickStoresTheRallyToo)
 {
     SSStageSelectionController page(nullptr, &registry, &flow, &owner);

@@ -2,6 +2,7 @@
 // points at, in metres or yards, its surfaces); a step of the parent page's menu bar swaps
 // it, and page data that comes while it animates waits for the swap's fill.
 #include "game/menu/views/StageSelectionView.h"
+#include "game/menu/views/tests/StagePanelClipSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +34,6 @@ ZUN_METADATA_DEFINE(Controller, "stage_selection_view_test::Controller")
     c.Member("IsKm", &Controller::IsKm);
 }
 
-Widgets::Widget* PanelClip()
-{
-    auto* panel = MemNew<Widgets::Widget>("MOV_stage_sel");
-    for (const char* label : {"TXT_stage_name", "TXT_lenght"}) panel->AddChild(MemNew<Widgets::Label>(label));
-    panel->AddChild(MemNew<Widgets::ProgressBar>("MOV_bar_difficulty"));
-    for (int i = 1; i <= 5; ++i) {
-        panel->AddChild(MemNew<Widgets::Bitmap>(("IMG_terrain" + std::to_string(i)).c_str()));
-        panel->AddChild(MemNew<Widgets::Label>(("TXT_terrain" + std::to_string(i)).c_str()));
-    }
-    return panel;
-}
-
 // The value of a parameter of the label's text ("" without it).
 std::u16string Param(const Widgets::Label* label, const char16_t* name)
 {
@@ -66,7 +55,7 @@ struct PanelPage {
             Widgets::Descriptors::CreatePluginObject<Widgets::DynamicMenuBar>("MenuBar", &page));
         page.AddPlugin(bar);
         panel = MemNew<StageSelectionView>(nullptr, "StagePanel", &page);
-        panel->AddWidget(PanelClip());
+        panel->AddWidget(StagePanelTest::PanelClip());
         page.AddChildView(panel);
         panel->OnShow();
         for (int i = 0; i < 2; ++i) {
