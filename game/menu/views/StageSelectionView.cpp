@@ -14,7 +14,12 @@ StageSelectionView::StageSelectionView(CXR_ZFlashFile* movie, const ZUN::TString
     m_oAnimator.Init();
 }
 
-StageSelectionView::~StageSelectionView() { ForgetMenuBar(); }
+StageSelectionView::~StageSelectionView()
+{
+    // Deleted with its page, the page has already let go of it and freed its plugins, the
+    // menu bar among them: only a panel deleted on its own leaves the bar's observers.
+    if (GetParentView()) ForgetMenuBar();
+}
 
 void StageSelectionView::ForgetMenuBar()
 {
