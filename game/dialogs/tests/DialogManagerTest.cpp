@@ -169,6 +169,7 @@ TEST_F(Manager, AListOfScriptedAnswersGivesEachDialogTheFirstItOffers)
         AsyncMessageResponse response;
         const DialogManager::ExpectedResponses expected{"OK", "RETRY"};
         const uint64_t id = manager.ShowMessageWithResponses(ZUN::CObjectId("NoSuchDialog"), &response, &expected, 0);
+        Frame(5);
         manager.SetScriptedAnswer(c.answers);
         Frame(8);
         if (c.taken) EXPECT_TRUE(response.GetResponseId().IsEqual(ZUN::CObjectId(c.taken))) << c.answers;
