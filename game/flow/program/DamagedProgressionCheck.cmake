@@ -3,8 +3,9 @@
 # options script (which changes the opponents' level and saves the progression on the way
 # back to the main menu). At start the main menu's load finds the save damaged and asks the
 # player, by the dialog's own texts:
-# - "Abort" (go on without it): the menus go on with a fresh progression, autosave is off,
-#   so the options' save is skipped and the damaged file stays byte for byte;
+# - "Continue" ("Abort", the pad's ok on the dialog's first button, then the options as in
+#   the committed damaged_progression.txt): the menus go on with a fresh progression,
+#   autosave is off, so the options' save is skipped and the damaged file stays byte for byte;
 # - "DeleteAndSave", then "Confirm": the damaged save is deleted and the options' save
 #   writes a new one, which the next run loads with the level the options page chose.
 # SCRIPTS: the folder of the committed input scripts. DD: the dd program, which damages
@@ -62,7 +63,7 @@ if(NOT code EQUAL 0 OR damaged STREQUAL good)
 endif()
 
 # Going on without it: a fresh progression, nothing written over the damaged save.
-qel2_play(${SCRIPTS}/options.txt "going on without the damaged progression" 600 --answer=Abort)
+qel2_play(${SCRIPTS}/damaged_progression.txt "going on without the damaged progression" 600)
 expect("going on without the damaged progression" "Qel2 dialogs: SAVEGAME_CORRUPTED_FILE_ERROR\n")
 expect("going on without the damaged progression" "Qel2 saves: LoadProgression ABORTED, SaveOptions DISABLED\n")
 expect("going on without the damaged progression" "Qel2 menus: in MainMenu, flow MainMenu, state Main\n")
@@ -72,7 +73,8 @@ if(NOT after STREQUAL damaged)
   message(FATAL_ERROR "Qel2 should leave the damaged progression as it was when the player goes on without it")
 endif()
 
-# Deleting it: the options' save writes a new progression.
+# Deleting it: the options' save writes a new progression. (The answers are given by name:
+# the pad's directions do not move a dialog's focus off its first button yet.)
 qel2_play(${SCRIPTS}/options.txt "deleting the damaged progression" 600 --answer=DeleteAndSave,Confirm)
 expect("deleting the damaged progression"
        "Qel2 dialogs: SAVEGAME_CORRUPTED_FILE_ERROR, SAVEGAME_FILE_DELETE_CONFIRM, FCO_OPERATION\n")
