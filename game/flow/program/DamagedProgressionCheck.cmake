@@ -6,8 +6,10 @@
 # - "Continue" ("Abort", the pad's ok on the dialog's first button, then the options as in
 #   the committed damaged_progression.txt): the menus go on with a fresh progression,
 #   autosave is off, so the options' save is skipped and the damaged file stays byte for byte;
-# - "DeleteAndSave", then "Confirm": the damaged save is deleted and the options' save
-#   writes a new one, which the next run loads with the level the options page chose.
+# - "Delete" ("DeleteAndSave"), then "Yes" ("Confirm"), by the pad's directions and ok in
+#   the committed damaged_progression_delete.txt: the damaged save is deleted and the
+#   options' save writes a new one, which the next run loads with the level the options
+#   page chose.
 # SCRIPTS: the folder of the committed input scripts. DD: the dd program, which damages
 # the file in place.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
@@ -73,9 +75,8 @@ if(NOT after STREQUAL damaged)
   message(FATAL_ERROR "Qel2 should leave the damaged progression as it was when the player goes on without it")
 endif()
 
-# Deleting it: the options' save writes a new progression. (The answers are given by name:
-# the pad's directions do not move a dialog's focus off its first button yet.)
-qel2_play(${SCRIPTS}/options.txt "deleting the damaged progression" 600 --answer=DeleteAndSave,Confirm)
+# Deleting it by the pad: the options' save writes a new progression.
+qel2_play(${SCRIPTS}/damaged_progression_delete.txt "deleting the damaged progression" 600)
 expect("deleting the damaged progression"
        "Qel2 dialogs: SAVEGAME_CORRUPTED_FILE_ERROR, SAVEGAME_FILE_DELETE_CONFIRM, FCO_OPERATION\n")
 expect("deleting the damaged progression" "Qel2 saves: LoadProgression DELETED, SaveOptions SUCCESS\n")
