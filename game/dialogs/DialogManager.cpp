@@ -559,16 +559,28 @@ void DialogManager::SetScriptedAnswer(const std::string& answer)
 void DialogManager::AnswerScripted()
 {
     if (m_sScriptedAnswer.empty()) return;
-    const ZUN::CObjectId answer{std::string_view(m_sScriptedAnswer)};
+    // "DeleteAndSave,Confirm": each dialog takes the first of the answers it offers, so that
+    // one run can go through a question and the question that follows it.
+    std::vector<ZUN::CObjectId> answers;
+    for (size_t from = 0; from <= m_sScriptedAnswer.size();) {
+        size_t to = m_sScriptedAnswer.find(',', from);
+        if (to == std::string::npos) to = m_sScriptedAnswer.size();
+        if (to > from) answers.emplace_back(std::string_view(m_sScriptedAnswer).substr(from, to - from));
+        from = to + 1;
+    }
     for (ShownDialog& shown : m_aShown) {
         auto* view = dynamic_cast<Widgets::DialogView*>(DialogSlot::GetDialogView(shown.slot));
         if (!view || view->HasResponded()) continue;
         const DialogInfo& info = view->GetInfo();
-        for (size_t i = 0; i < info.GetChoiceCount(); ++i)
-            if (info.GetChoiceId(i).IsEqual(answer)) {
-                view->OnChoice(int32_t(i));
-                break;
-            }
+        bool answered = false;
+        for (const ZUN::CObjectId& answer : answers) {
+            for (size_t i = 0; i < info.GetChoiceCount() && !answered; ++i)
+                if (info.GetChoiceId(i).IsEqual(answer)) {
+                    view->OnChoice(int32_t(i));
+                    answered = true;
+                }
+            if (answered) break;
+        }
     }
 }
 

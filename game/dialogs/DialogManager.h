@@ -121,8 +121,8 @@ public:
     void CloseMessage(uint64_t request, IMessageResponse* closing, bool detach) override;
     void CloseAll() override;
 
-    // A headless run's answer ("YES" ...): every shown dialog with a choice of that response
-    // takes it on the next frame. Empty: none.
+    // A headless run's answers ("YES", or a list "DeleteAndSave,Confirm"): every shown dialog
+    // with a choice of one of them takes the first it offers on the next frame. Empty: none.
     void SetScriptedAnswer(const std::string& answer);
 
     // What tests and reports look at.

@@ -57,7 +57,8 @@ public:
     // Hit queries with a matrix from the character's own units to stage units: the ray's
     // first edge crossing (the nearest to the origin when `nearest` is asked), the middle
     // point, and whether a point lies on the character. Characters without an outline
-    // (bitmaps, sounds, sprites, buttons) answer false and leave the outputs alone.
+    // (bitmaps, sounds, buttons) answer false and leave the outputs alone; a sprite answers
+    // by the box of its first frame.
     virtual bool IntersectRay(const ZUN::GMatrix& matrix, const ZUN::GVector2& origin, const ZUN::GVector2& direction,
                               ZUN::GVector2* nearest) const
     {

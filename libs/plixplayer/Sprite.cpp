@@ -105,3 +105,27 @@ bool CXR_ZSprite::GetMiddlePointPlaced(const CXR_ZPlacedObj* placed, ZUN::GVecto
     out->Set(x / float(n), y / float(n));
     return true;
 }
+
+bool CXR_ZSprite::IntersectRay(const ZUN::GMatrix& matrix, const ZUN::GVector2& origin, const ZUN::GVector2& direction,
+                               ZUN::GVector2* nearest) const
+{
+    CXR_ZRect box;
+    GetBounds(nullptr, &box, false);
+    return !box.IsEmpty() && IntersectRectEdges(box, matrix, origin, direction, nearest);
+}
+
+bool CXR_ZSprite::GetMiddlePoint(const ZUN::GMatrix& matrix, ZUN::GVector2* out) const
+{
+    CXR_ZRect box;
+    GetBounds(nullptr, &box, false);
+    if (!out || box.IsEmpty()) return false;
+    *out = TransformPoint(matrix, {(box.left + box.right) / 2.0f, (box.top + box.bottom) / 2.0f});
+    return true;
+}
+
+bool CXR_ZSprite::ContainsPoint(const ZUN::GMatrix& matrix, const ZUN::GVector2& point) const
+{
+    CXR_ZRect box;
+    GetBounds(nullptr, &box, false);
+    return !box.IsEmpty() && RectContains(box, matrix, point);
+}

@@ -20,6 +20,13 @@ public:
     bool HitTestPlaced(const CXR_ZPlacedObj* placed, const ZUN::GVector2& point) const override;
     // The average of its children's middle points; false without children.
     bool GetMiddlePointPlaced(const CXR_ZPlacedObj* placed, ZUN::GVector2* out) const override;
+    // Not placed (a button's hit record its state does not show): the box of its first
+    // frame's placements, so that a focused button whose hit area is a sprite still has a
+    // middle and an outline for the navigation. False when the frame places nothing.
+    bool IntersectRay(const ZUN::GMatrix& matrix, const ZUN::GVector2& origin, const ZUN::GVector2& direction,
+                      ZUN::GVector2* nearest) const override;
+    bool GetMiddlePoint(const ZUN::GMatrix& matrix, ZUN::GVector2* out) const override;
+    bool ContainsPoint(const ZUN::GMatrix& matrix, const ZUN::GVector2& point) const override;
     const CXR_ZSpriteDefinition* GetDefinition() const override { return m_bHasDefinition ? &m_oDefinition : nullptr; }
 
     // Set once, by the sprite tag.

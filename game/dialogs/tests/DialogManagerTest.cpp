@@ -159,6 +159,27 @@ TEST_F(Manager, AnUnknownIdShowsTheFallbackDialogWithTheExpectedAnswers)
     EXPECT_TRUE(response.GetResponseId().IsEqual(ZUN::CObjectId("RETRY"))) << "a scripted answer picks the choice";
 }
 
+TEST_F(Manager, AListOfScriptedAnswersGivesEachDialogTheFirstItOffers)
+{
+    struct Case {
+        const char* answers;
+        const char* taken; // nullptr: the dialog stays open
+    } cases[] = {{"NO,RETRY,OK", "RETRY"}, {"OK,RETRY", "OK"}, {",,RETRY,", "RETRY"}, {"NO,MAYBE", nullptr}};
+    for (const Case& c : cases) {
+        AsyncMessageResponse response;
+        const DialogManager::ExpectedResponses expected{"OK", "RETRY"};
+        const uint64_t id = manager.ShowMessageWithResponses(ZUN::CObjectId("NoSuchDialog"), &response, &expected, 0);
+        Frame(5);
+        manager.SetScriptedAnswer(c.answers);
+        Frame(8);
+        if (c.taken) EXPECT_TRUE(response.GetResponseId().IsEqual(ZUN::CObjectId(c.taken))) << c.answers;
+        else EXPECT_TRUE(response.GetResponseId().IsEqual(kWaitingResponseId)) << c.answers;
+        manager.SetScriptedAnswer("");
+        manager.CloseMessage(id, nullptr, true);
+        Frame(8);
+    }
+}
+
 TEST_F(Manager, TheSpecialDialogs)
 {
     struct Case {

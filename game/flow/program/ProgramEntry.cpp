@@ -13,6 +13,7 @@
 #include "fsm/LayerManager.h"
 #include "fsm/MenuFSM.h"
 #include "fsm/ViewLayer.h"
+#include "game/dialogs/DialogManager.h"
 #include "game/flow/director/GDController.h"
 #include "game/flow/director/MainMenuMacroController.h"
 #include "game/flow/program/App.h"
@@ -173,6 +174,10 @@ void PrintProgression()
                 int(raced.RacedStages), int(raced.DistanceRun), int(raced.RacedTime), records);
     if (records == 0) std::printf("none\n");
     else std::printf("%.2f s\n", double(best));
+    // The options page's settings the progression carries from run to run.
+    const GameData::RaceOptions& race = *progression->GetRaceOptions();
+    std::printf("Qel2 progression options: opponents' level %d, rewind effect %d, automatic transmission %s\n",
+                int(race.m_iOpponentsLevel), int(race.m_iRewindEffect), race.m_bAutomaticTransmission ? "on" : "off");
 }
 
 // Where the game director and its menu flow stand when the main loop has ended, whether
@@ -294,6 +299,23 @@ void PrintMenuReports()
         std::printf("Qel2 pages failed: %s\n", JoinOr(layers->GetPagesFailed(), "; ", "none").c_str());
     }
     std::printf("Qel2 missing texts: %s\n", JoinOr(MissingTextKeys::Get(), ", ", "none").c_str());
+    // The questions and notices put to the player, in their order, by the names the dialog
+    // files give them (a dialog no file describes shows its id, as the player saw it).
+    if (const DialogManager* dialogs = DialogManager::GetInstance()) {
+        std::vector<std::string> posted;
+        for (const ZUN::CObjectId& dialog : dialogs->GetPostedDialogs()) {
+            if (dialogs->FindDefinition(dialog)) {
+                posted.emplace_back(dialogs->FindName(dialog.Get64()));
+            } else {
+                char text[48];
+                std::snprintf(text, sizeof text, "Dialog 0x%016llx", static_cast<unsigned long long>(dialog.Get64()));
+                posted.emplace_back(text);
+            }
+        }
+        std::printf("Qel2 dialogs: %s\n", JoinOr(posted, ", ", "none").c_str());
+        if (!dialogs->GetLastShowError().empty())
+            std::printf("Qel2 dialog not shown: %s\n", dialogs->GetLastShowError().c_str());
+    }
     // The loading mark blocks invitations and profile changes and slows every frame: a run
     // resting in the menus has it clear.
     if (const CXR_App* app = CXR_App::GetInstance())

@@ -102,7 +102,7 @@ const char* ProgramUsage()
            "  --frames=N                    end the main loop after N frames\n"
            "  --frame-time=SECONDS          advance the clocks SECONDS a frame, without waiting\n"
            "  --close-at-frame=N            close the window at frame N\n"
-           "  --answer=NAME                 answer every question with NAME (YES, NO ...)\n"
+           "  --answer=NAME[,NAME...]       answer every question with the first NAME it offers (YES, NO ...)\n"
            "  --stop-in=PHASE               end the main loop on entering PHASE (MainMenu ...)\n"
            "  --input-script=FILE           play the player's inputs FILE lists\n"
            "  --report                      print the start-up's steps and where the menus stand\n"

@@ -5,6 +5,7 @@
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/MovieBytes.h"
 #include "libs/plixplayer/MovieXmlSource.h"
+#include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/NavigationObj.h"
 #include "libs/plixplayer/Shape.h"
 #include "libs/plixplayer/TagHeader.h"
@@ -302,6 +303,77 @@ TEST(Geometry, AButtonIsFoundThroughItsHitAreaWhetherOrNotItsStateShowsIt)
         EXPECT_LE(hit.y, 556.0f);
         EXPECT_FALSE(button->IntersectRayPlaced(item, V(400, 0), V(0, 1), nullptr)) << "beside it";
     }
+}
+
+namespace {
+
+// Two buttons side by side as the dialogs draw them: each button's hit area is a sprite
+// (a box with the button's text) shown only while idle, a lighter box when focused.
+CXR_ZFlashFile* SpriteButtonPage(CXR_ZPlayer& player)
+{
+    const std::filesystem::path path = Folder() / "SpriteButtons.mwf.xml";
+    std::ofstream(path) << R"(<movie width="1280" height="720" rate="30">
+  <shape id="1" rect="0 0 220 56" color="204060E0"/>
+  <shape id="2" rect="0 0 220 56" color="4080C0F0"/>
+  <edittext id="3" rect="8 8 212 48" font="Main" color="FFFFFFFF" height="28" key="MENU_YES"/>
+  <sprite id="4">
+    <frame><place depth="1" char="1"/><place depth="2" char="3" name="TXT_menu"/></frame>
+  </sprite>
+  <button id="5">
+    <record char="4" depth="1" states="9"/>
+    <record char="2" depth="1" states="6"/>
+  </button>
+  <frame>
+    <place depth="10" char="5" name="First" x="280" y="460"/>
+    <place depth="11" char="5" name="Second" x="520" y="460"/>
+  </frame>
+</movie>)";
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(MovieXmlSource::BuildFile(path.string().c_str(), &bytes, &error)) << error;
+    CXR_ZFlashFile* movie = Open(player, bytes);
+    if (movie) movie->GetParser()->Parse(nullptr);
+    return movie;
+}
+
+} // namespace
+
+TEST(Geometry, AButtonWhoseHitAreaIsASpriteIsFoundInEveryStateAndTheFocusMovesOffIt)
+{
+    CXR_ZPlayer player;
+    CXR_ZFlashFile* movie = SpriteButtonPage(player);
+    ASSERT_NE(nullptr, movie);
+    auto* first = static_cast<CXR_ZNavigationObj*>(movie->GetDisplayList()->FindPlacedByName("First"));
+    auto* second = static_cast<CXR_ZNavigationObj*>(movie->GetDisplayList()->FindPlacedByName("Second"));
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    auto* button = static_cast<CXR_ZButton*>(first->GetCharacter());
+    for (uint8_t state : {CXR_ZNavigationObj::kNormal, CXR_ZNavigationObj::kFocused, CXR_ZNavigationObj::kPressed}) {
+        SCOPED_TRACE(int(state));
+        first->SetState(state);
+        button->UpdateAppearance(first);
+        ZUN::GVector2 middle, hit;
+        // Within the box of 220 x 56 at (280, 460), shown or not.
+        ASSERT_TRUE(button->GetMiddlePointPlaced(first, &middle));
+        EXPECT_GT(middle.x, 280.0f);
+        EXPECT_LT(middle.x, 500.0f);
+        EXPECT_GT(middle.y, 460.0f);
+        EXPECT_LT(middle.y, 516.0f);
+        ASSERT_TRUE(button->IntersectRayPlaced(first, V(390, 0), V(0, 1), &hit));
+        EXPECT_GE(hit.y, 460.0f);
+        EXPECT_LE(hit.y, 516.0f);
+        EXPECT_FALSE(button->IntersectRayPlaced(first, V(900, 0), V(0, 1), nullptr)) << "beside it";
+    }
+
+    // Focused, its box is not shown: the pad's right still leads to the second, left back.
+    CXR_ZNavigationMng* navigation = movie->GetNavigationMng();
+    navigation->SetFocus(first);
+    movie->Update(1.0f / 30.0f);
+    EXPECT_EQ(second, first->GetNeighbour(CXR_ZNavigationMng::kRight));
+    EXPECT_EQ(nullptr, first->GetNeighbour(CXR_ZNavigationMng::kLeft)) << "nothing lies to the left";
+    navigation->SetFocus(second);
+    movie->Update(1.0f / 30.0f);
+    EXPECT_EQ(first, second->GetNeighbour(CXR_ZNavigationMng::kLeft));
 }
 
 TEST(Geometry, AShapeNotYetBuiltAnswersFromItsRecordsAndATextThroughItsOwnMatrix)
