@@ -50,6 +50,10 @@
 #include "game/menu/controllers/InRaceOptionsController.h"
 #include "game/menu/controllers/PauseDialogController.h"
 #include "game/menu/controllers/WreckDialogController.h"
+// Who drives: the party's player count, the drivers and the driving style.
+#include "game/menu/controllers/DriverSelectionController.h"
+#include "game/menu/controllers/PlayerNumberSelectionController.h"
+#include "game/menu/controllers/StyleSelectionController.h"
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/AcademyView.h"
 #include "game/menu/views/DialogPhoneView.h"
@@ -172,6 +176,10 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<PauseDialogController>(factory);
     FrontEnd::RegisterPageController<WreckDialogController>(factory);
     FrontEnd::RegisterPageController<InRaceOptionsController>(factory);
+    // Who drives: the party's player count, the drivers and the driving style.
+    FrontEnd::RegisterPageController<PlayerNumberSelectionController>(factory);
+    FrontEnd::RegisterPageController<DriverSelectionController>(factory);
+    FrontEnd::RegisterPageController<StyleSelectionController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

@@ -190,7 +190,7 @@ TEST_F(SampleDatabase, ThePlayersDriversShadowTheDatabaseButNotTheFirstDriver)
 
 TEST_F(SampleDatabase, StylesPresetsAndOptionDefaultsLoadWithTheContentLists)
 {
-    EXPECT_EQ(DB::GetGameStyleCount(true), 2u);
+    EXPECT_EQ(DB::GetGameStyleCount(true), 3u);
     EXPECT_EQ(db->m_PhotoAfxPresetList.GetItemCount(), 2u);
     EXPECT_EQ(DB::GetIdealSettingsCount(), 2u);
     const DB::OptionDefaults* defaults = DB::GetOptionDefaults();
