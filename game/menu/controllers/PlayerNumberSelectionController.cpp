@@ -6,12 +6,23 @@
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/widget/DynamicMenuBarDataView.h"
 
+ZUN_METADATA_DEFINE(PlayerNumberSelectionController, "PlayerNumberSelectionController")
+{
+    c.Member("InitialFocus", &PlayerNumberSelectionController::m_iFocus);
+    c.Member("MenuBarQuery", &PlayerNumberSelectionController::m_szMenuBarQuery);
+}
+
 PlayerNumberSelectionController::PlayerNumberSelectionController(Widgets::View* page,
                                                                  ZUN::CXR_MetadataRegistryContext* registry,
                                                                  IFSMTransitionHandler* target, CMacroController* owner)
-    : ViewController(page, registry, target, owner)
+    : ViewController(page, registry, target, owner), m_published(registry)
 {
-    for (int32_t count : {2, 3, 4}) m_aChoices.PushBack(Choice{count});
+    for (int32_t count : {2, 3, 4}) {
+        m_aChoices.PushBack(Choice{count});
+        DataView::DriverNumber shown;
+        shown.Value = count;
+        m_shown.DriverNumber.PushBack(shown);
+    }
     if (IPlayerChoices* choices = FrontEnd::GetModule<IPlayerChoices>(*this)) {
         m_iPlayers = choices->GetNumPlayers();
         // A party is at least two: a single player is raised to two.
@@ -22,6 +33,8 @@ PlayerNumberSelectionController::PlayerNumberSelectionController(Widgets::View* 
         if (m_iPlayers >= 2 && m_iPlayers <= 4) m_iFocus = m_iPlayers - 2;
     }
     FrontEnd::ChangeNavBarDescription(TextLib::TextEntry("SCROLL_BAR_PLAYERS_NUMBER_SELECTION", 0));
+    m_published.Publish(FrontEnd::PublishedNames::kController, this);
+    m_published.Publish("Controller.PlayerNumberList", &m_shown);
 }
 
 void PlayerNumberSelectionController::OnActivate()
