@@ -2,6 +2,7 @@
 // carousel with its choosing in turn and taking back, the car sheet and the driving style.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/DefaultDynamicGameStyleModule.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
+#include "game/flow/modules/DefaultPhantomModule.h"
+#include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/flow/modules/DefaultRaceOptionsModule.h"
 #include "game/flow/modules/GameAudioModule.h"
 #include "game/flow/modules/IOnlinePlayerChoices.h"
@@ -19,18 +22,24 @@
 #include "game/gamedata/playermade/DynamicGameStyleAddon.h"
 #include "game/menu/controllers/DriverRoster.h"
 #include "game/menu/controllers/DriverSelectionController.h"
+#include "game/menu/controllers/GhostSelectionController.h"
+#include "game/menu/controllers/GhostUploadOffer.h"
+#include "game/menu/controllers/OpponentSelectionController.h"
 #include "game/menu/controllers/PlayerNumberSelectionController.h"
+#include "game/menu/controllers/RallyDurationController.h"
 #include "game/menu/controllers/StyleSelectionController.h"
 #include "game/menu/controllers/VehicleInfoSheet.h"
 #include "game/menu/controllers/tests/MenuTestChoices.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/text/PlixTextsManager.h"
 #include "libs/text/TextDictionaryBuilder.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/widget/DynamicMenuBarDataView.h"
+#include "libs/widget/NamedParameters.h"
 #include "libs/widget/NavBarDataView.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/widget/ToolkitClassDescriptors.h"
@@ -58,7 +67,25 @@ public:
     {
         for (ZUN::CObjectId& d : drivers) d = ZUN::CObjectId();
     }
+    bool SetOpponent(const ZUN::CObjectId& driver) override
+    {
+        ++opponentCalls;
+        if (!DB::FindPilot(driver)) return false;
+        opponent = driver;
+        return true;
+    }
+    bool SetCustomStages(const ZUN::CGrowableArray<ZUN::CObjectId>& list) override
+    {
+        stages.clear();
+        for (const ZUN::CObjectId& id : list) stages.push_back(id);
+        ++stageCalls;
+        return true;
+    }
     ZUN::CObjectId roster{"ROSTER_PARTY"};
+    ZUN::CObjectId opponent;
+    int32_t opponentCalls = 0;
+    std::vector<ZUN::CObjectId> stages;
+    int32_t stageCalls = 0;
     bool refuse = false;
     int32_t pilotCalls = 0;
 };
@@ -455,6 +482,209 @@ TEST_F(WhoDrivesPages, TheStylePageWithoutItsOptionModulesDoesNothing)
     ASSERT_EQ(page.GetStyles().Style.Count(), 3u);
     page.HandleEvent("MenuBarItemSelected", Index(0));
     EXPECT_TRUE(flow.labels.empty());
+}
+
+TEST_F(WhoDrivesPages, TheOpponentsAreTheRosterWithoutThePlayersOwnDriver)
+{
+    for (const char* own : {"PILOT_AUBERT", "PILOT_VIRTA"}) {
+        choices.drivers[0] = ZUN::CObjectId(own);
+        OpponentSelectionController page(nullptr, &registry, &flow, &owner);
+        page.OnActivate();
+        ASSERT_EQ(page.GetDrivers().Count(), 5u) << own;
+        ASSERT_EQ(page.GetChoices().DriverChoice.Count(), 5u);
+        for (const DataView::DriverChoice& card : page.GetChoices().DriverChoice) {
+            EXPECT_FALSE(card.Driver.Key.EqualsName(own)) << own;
+            EXPECT_EQ(card.PlayerNumber, 4);
+        }
+    }
+    // A locked driver is a rival like any other.
+    choices.drivers[0] = ZUN::CObjectId("PILOT_AUBERT");
+    OpponentSelectionController page(nullptr, &registry, &flow, &owner);
+    page.OnActivate();
+    page.HandleEvent("MenuBarItemSelected", Index(4));
+    EXPECT_TRUE(choices.opponent.EqualsName("PILOT_REYES"));
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"OPPONENT_SELECTED"});
+    // Past the list: nothing.
+    page.HandleEvent("MenuBarItemSelected", Index(5));
+    EXPECT_EQ(flow.labels.size(), 1u);
+    // "UNDO" and "BACK" both leave.
+    flow.labels.clear();
+    page.HandleEvent("UNDO", {});
+    page.HandleEvent("BACK", {});
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"BACK", "BACK"}));
+}
+
+TEST_F(WhoDrivesPages, AnUnknownOpponentIsStillPickedAndAnEmptyListShowsNoCar)
+{
+    Scene scene;
+    owner.RegisterModule(&scene);
+    choices.drivers[0] = ZUN::CObjectId("PILOT_AUBERT");
+    OpponentSelectionController page(nullptr, &registry, &flow, &owner);
+    page.OnActivate();
+    DB::DestroyDatabase(); // every driver is unknown now
+    page.HandleEvent("MenuBarItemSelected", Index(0));
+    EXPECT_EQ(choices.opponentCalls, 1);
+    EXPECT_TRUE(choices.opponent.IsEmpty());
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"OPPONENT_SELECTED"});
+    page.HandleEvent("UPDATE_SELECTED_BUTTON", Index(1));
+    EXPECT_EQ(scene.extraCount, 1u) << "the opponent page hands a single extra entry";
+
+    DB::LoadGameDatabase(QEL_SAMPLE_FILES "/Data/DB/");
+    choices.roster = ZUN::CObjectId("NO_SUCH_ROSTER");
+    OpponentSelectionController empty(nullptr, &registry, &flow, &owner);
+    empty.OnActivate();
+    EXPECT_EQ(empty.GetDrivers().Count(), 0u);
+    empty.HandleEvent("VIEW_DISPLAYED", {});
+    empty.HandleEvent("MenuBarItemSelected", Index(0));
+    ASSERT_EQ(scene.shownDrivers.size(), 5u);
+    for (const ZUN::CObjectId& shown : scene.shownDrivers) EXPECT_TRUE(shown.IsEmpty());
+    EXPECT_EQ(flow.labels.size(), 1u);
+}
+
+TEST_F(WhoDrivesPages, TheRallyLengthStoresTheRallysFirstStages)
+{
+    const DB::Rally* rally = DB::FindRally(ZUN::CObjectId("RALLY_SAMPLE"));
+    ASSERT_NE(rally, nullptr);
+    const size_t held = rally->m_aStage.Count();
+    choices.rally = rally->GetId();
+    for (int32_t index = 0; index < 5; ++index) {
+        flow.labels.clear();
+        RallyDurationController page(nullptr, &registry, &flow, &owner);
+        ASSERT_EQ(page.GetDurations().RallyDuration.Count(), 5u);
+        for (size_t i = 0; i < 5; ++i) EXPECT_EQ(page.GetDurations().RallyDuration[i].Value, int32_t(i + 2));
+        EXPECT_TRUE(page.GetRally().Key.IsEqual(rally->GetId()));
+        page.HandleEvent("MenuBarItemSelected", Index(index));
+        EXPECT_EQ(page.GetRallyDuration(), index);
+        const size_t expected = std::min<size_t>(size_t(index + 2), held);
+        ASSERT_EQ(choices.stages.size(), expected) << index;
+        for (size_t i = 0; i < expected; ++i) EXPECT_TRUE(choices.stages[i].IsEqual(rally->m_aStage[i])) << index;
+        EXPECT_EQ(flow.labels, std::vector<std::string>{"DURATION_SELECTED"});
+    }
+
+    // No rally chosen: an empty card, nothing stored, the label all the same.
+    choices.rally = ZUN::CObjectId();
+    choices.stageCalls = 0;
+    flow.labels.clear();
+    RallyDurationController none(nullptr, &registry, &flow, &owner);
+    EXPECT_EQ(none.GetDurations().RallyDuration.Count(), 5u);
+    EXPECT_TRUE(none.GetRally().Key.IsEmpty());
+    none.HandleEvent("MenuBarItemSelected", Index(2));
+    EXPECT_EQ(choices.stageCalls, 0);
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"DURATION_SELECTED"});
+}
+
+// The ghost slots as a test sets them: which slot holds a ghost and which one runs.
+class Ghosts : public IPhantomModule {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"WhoDrivesTestGhosts", &IPhantomModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    void SetGhostData(GameData::GhostStore*) override {}
+    void SetResultsTarget(GameData::GhostStore*, int32_t) override {}
+    void SetResultsMode(int32_t) override {}
+    void SelectGhost(uint32_t slot, bool shown) override { selected.emplace_back(slot, shown); }
+    void HideGhosts() override { ++hidden; }
+    void StoreRun(int32_t) override {}
+    bool HasSecondGhost() override { return slots[1].m_bUsed; }
+    bool HasRecording(int32_t) const override { return false; }
+    const GameData::PhantomDataSlots::Header* GetGhost(int32_t slot) const override
+    {
+        return slot >= 0 && slot < 2 ? &slots[slot] : nullptr;
+    }
+    const std::vector<uint8_t>* GetRecording(int32_t) const override { return nullptr; }
+    uint32_t FirstVisibleSlot() const override { return active; }
+    void SetSecondGhostTime(uint32_t, uint32_t) override {}
+    void AddLoadedGhost(const GameData::PhantomDataSlots::Header&, const std::vector<uint8_t>&, int32_t) override {}
+    void ClearSlots() override {}
+    void Store(int32_t slot, float seconds)
+    {
+        slots[slot].m_bUsed = true;
+        slots[slot].VehicleResults.fRaceTime = seconds;
+        slots[slot].VehicleHash = ZUN::CObjectId("CAR_ARDENA_A1");
+    }
+    GameData::PhantomDataSlots::Header slots[2];
+    uint32_t active = IPhantomModule::kNoSlot;
+    std::vector<std::pair<uint32_t, bool>> selected;
+    int32_t hidden = 0;
+};
+
+class TrackTimes : public IPlayerCustomDataModule {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"WhoDrivesTestTrackTimes", &IPlayerCustomDataModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    float GetTrackTime(const ZUN::CObjectId&) const override { return stored; }
+    float stored = 3600.0f;
+};
+
+TEST_F(WhoDrivesPages, TheGhostPageFocusesTheGhostThatCountsAndOnlyAGhostCanBeChosen)
+{
+    Ghosts ghosts;
+    owner.RegisterModule(&ghosts);
+    const struct {
+        bool own, downloaded;
+        uint32_t active;
+        bool lastChoice;
+        int32_t focus;
+    } cases[] = {{false, false, IPhantomModule::kNoSlot, true, 0}, {true, true, 1, true, 2}, {true, false, 0, true, 1},
+                 {false, true, IPhantomModule::kNoSlot, false, 2}, {true, true, IPhantomModule::kNoSlot, false, 1},
+                 {false, false, 0, false, 0}, {true, true, 7, true, 0}};
+    for (const auto& c : cases) {
+        ghosts = Ghosts();
+        if (c.own) ghosts.Store(0, 100.0f);
+        if (c.downloaded) ghosts.Store(1, 90.0f);
+        ghosts.active = c.active;
+        GhostSelectionController page(nullptr, &registry, &flow, &owner);
+        Widgets::NamedParameters params;
+        if (c.lastChoice) params.Set("FocusOnLastChoice", ZUN::GVariant::FromBool(true));
+        page.SetParameters(&params);
+        page.OnActivate();
+        EXPECT_EQ(page.GetInitialFocus(), c.focus) << c.own << c.downloaded << " " << c.active << c.lastChoice;
+        EXPECT_EQ(page.GetCurrentSelection(), c.focus);
+        page.SetParameters(nullptr);
+    }
+
+    ghosts = Ghosts();
+    ghosts.Store(1, 90.0f);
+    GhostSelectionController page(nullptr, &registry, &flow, &owner);
+    flow.labels.clear();
+    page.HandleEvent("MenuBarItemSelected", Index(1));
+    EXPECT_TRUE(flow.labels.empty()) << "an empty slot is no ghost to run with";
+    EXPECT_TRUE(ghosts.selected.empty());
+    page.HandleEvent("MenuBarItemSelected", Index(2));
+    ASSERT_EQ(ghosts.selected.size(), 1u);
+    EXPECT_EQ(ghosts.selected[0], std::make_pair(1u, true));
+    for (int32_t i = 0; i < 2; ++i) page.HandleEvent("MenuBarItemSelected", Index(0));
+    EXPECT_EQ(ghosts.hidden, 2);
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"GHOST_SELECTED", "GHOST_SELECTED", "GHOST_SELECTED"}));
+}
+
+TEST_F(WhoDrivesPages, TheUploadIsOfferedForAGhostThatBeatsTheStoredTimeAndAsksItsDialog)
+{
+    const struct {
+        bool stored;
+        float ghost;
+        float track;
+        bool offered;
+        const char* dialog;
+    } cases[] = {{true, 100.0f, 3600.0f, true, "UPLOAD_CONFIRM"},  {true, 100.0f, 100.0f, false, "UPLOAD_CONFIRM"},
+                 {true, 100.0f, 100.002f, true, "UPLOAD_CONFIRM"}, {true, 479.9f, 3600.0f, true, "UPLOAD_CONFIRM"},
+                 {true, 480.0f, 3600.0f, true, "UPLOAD_TOO_SLOW"}, {false, 0.0f, 3600.0f, false, "UPLOAD_CONFIRM"}};
+    Ghosts ghosts;
+    TrackTimes times;
+    owner.RegisterModule(&ghosts);
+    owner.RegisterModule(&times);
+    for (const auto& c : cases) {
+        ghosts = Ghosts();
+        if (c.stored) ghosts.Store(0, c.ghost);
+        times.stored = c.track;
+        GhostSelectionController page(nullptr, &registry, &flow, &owner);
+        EXPECT_EQ(page.IsUploadOffered(), c.offered) << c.ghost << " " << c.track;
+        EXPECT_STREQ(GhostUploadOffer::DialogFor(page.GetGhosts()), c.dialog) << c.ghost;
+    }
+    DataView::PhantomDataList none;
+    EXPECT_EQ(GhostUploadOffer::DialogFor(none), nullptr);
+    bool show = true;
+    EXPECT_FALSE(GhostUploadOffer::Decide(none, &times, &choices, show));
+    EXPECT_TRUE(show) << "nothing to compare leaves the offer as it was";
 }
 
 } // namespace WhoDrivesTest
