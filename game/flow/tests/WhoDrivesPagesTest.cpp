@@ -180,14 +180,13 @@ protected:
     ZUN::CXR_MetadataRegistryContext registry;
 };
 
-// A mode with nothing below it: the look-ups reach only what it registers.
+// A mode with its player choices and no option modules anywhere (a look-up would
+// otherwise reach the controllers below it).
 class BareMode : public CMacroController {
 public:
     IModule* GetModule(const ZUN::TypeDescriptor& type) const override
     {
-        for (const ZUN::TypeDescriptor* own : {&IPlayerChoices::kType, &IOptionsModule::kType, &IRaceOptionsModule::kType})
-            if (type.IsA(*own)) return CMacroController::GetModule(type);
-        return nullptr;
+        return type.IsA(IPlayerChoices::kType) ? CMacroController::GetModule(type) : nullptr;
     }
 };
 
@@ -639,6 +638,23 @@ TEST_F(WhoDrivesPages, TheGhostPageFocusesTheGhostThatCountsAndOnlyAGhostCanBeCh
         page.OnActivate();
         EXPECT_EQ(page.GetInitialFocus(), c.focus) << c.own << c.downloaded << " " << c.active << c.lastChoice;
         EXPECT_EQ(page.GetCurrentSelection(), c.focus);
+        page.SetParameters(nullptr);
+    }
+
+    // The last choice, once the own ghost ran and then none: the focus goes back to "none".
+    {
+        ghosts = Ghosts();
+        ghosts.Store(0, 100.0f);
+        ghosts.active = 0;
+        GhostSelectionController page(nullptr, &registry, &flow, &owner);
+        Widgets::NamedParameters params;
+        params.Set("FocusOnLastChoice", ZUN::GVariant::FromBool(true));
+        page.SetParameters(&params);
+        page.OnActivate();
+        EXPECT_EQ(page.GetInitialFocus(), 1);
+        ghosts.active = IPhantomModule::kNoSlot;
+        page.OnActivate();
+        EXPECT_EQ(page.GetInitialFocus(), 0);
         page.SetParameters(nullptr);
     }
 
