@@ -511,6 +511,19 @@ TEST_F(WhoDrivesPages, TheOpponentsAreTheRosterWithoutThePlayersOwnDriver)
     page.HandleEvent("UNDO", {});
     page.HandleEvent("BACK", {});
     EXPECT_EQ(flow.labels, (std::vector<std::string>{"BACK", "BACK"}));
+
+    // An event without a roster races the page's; a chosen roster stays.
+    for (const char* chosen : {"", "ROSTER_SQEL"}) {
+        choices.roster = ZUN::CObjectId(chosen);
+        OpponentSelectionController other(nullptr, &registry, &flow, &owner);
+        Widgets::NamedParameters params;
+        params.Set(OpponentSelectionController::kRosterParameter, ZUN::GVariant::FromText("ROSTER_PARTY"));
+        other.SetParameters(&params);
+        other.OnActivate();
+        EXPECT_TRUE(choices.roster.EqualsName(*chosen ? chosen : "ROSTER_PARTY")) << chosen;
+        EXPECT_EQ(other.GetDrivers().Count(), *chosen ? 2u : 5u) << chosen;
+        other.SetParameters(nullptr);
+    }
 }
 
 TEST_F(WhoDrivesPages, AnUnknownOpponentIsStillPickedAndAnEmptyListShowsNoCar)

@@ -4,6 +4,7 @@
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "game/menu/controllers/DriverRoster.h"
+#include "libs/db/Queries.h"
 
 ZUN_METADATA_DEFINE(OpponentSelectionController, "OpponentSelectionController")
 {
@@ -24,7 +25,13 @@ OpponentSelectionController::OpponentSelectionController(Widgets::View* page, ZU
 
 void OpponentSelectionController::OnActivate()
 {
-    if (const IPlayerChoices* choices = FrontEnd::GetModule<IPlayerChoices>(*this)) {
+    if (IPlayerChoices* choices = FrontEnd::GetModule<IPlayerChoices>(*this)) {
+        // An event without a roster yet races the page's "Roster".
+        ZUN::GVariant roster;
+        if (choices->GetCurrentRosterKey().IsEmpty() && GetParameter(kRosterParameter, roster)) {
+            const ZUN::CObjectId rosterId(roster.GetString().c_str());
+            if (DB::FindRoster(rosterId)) choices->SetRoster(rosterId);
+        }
         DriverRoster::LoadDrivers(m_drivers, choices);
         // The player's own driver is no rival: the first card of his is dropped.
         const ZUN::CObjectId own = choices->GetPilotKey(0);

@@ -18,12 +18,15 @@ public:
     static constexpr const char* kMenuBarQuery = "Controller.DriverChoiceList/DriverChoice";
     // The rally group a head-to-head event runs in.
     static constexpr const char* kRallyGroup = "SuperSingleStageGroup";
+    // The page's parameter naming the roster an event without one races.
+    static constexpr const char* kRosterParameter = "Roster";
 
     OpponentSelectionController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                 IFSMTransitionHandler* target, CMacroController* owner);
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // The roster's drivers without the player's, the cards, and the page published.
+    // The roster's drivers without the player's (an event without a roster takes the
+    // page's "Roster" first), the cards, and the page published.
     void OnActivate() override;
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
 
