@@ -1,6 +1,6 @@
 // The page on which the players of the coming event pick their drivers, each with the car
 // the current roster gives him: the roster as a carousel of driver cards (the menu scene
-// shows the five cars around the focused one), the focused car's specification sheet in
+// shows the five cars around the focused one), the focused car's sheet of figures in
 // the nav bar. One to four players choose in turn; "UNDO" takes the last choice back, and
 // with nothing chosen leaves the page ("BACK"). Once every player has chosen the page fires
 // "DRIVER_SELECTED". Published as "Controller" and its cards as

@@ -1,4 +1,4 @@
-// The specification sheet of a car as the driver pages show it in the nav bar: the car's
+// The sheet of figures of a car as the driver pages show it in the nav bar: the car's
 // own text, then eight titled lines (power-to-weight ratio, traction, power, torque, weight,
 // displacement, transmission, production year), one text of at most 2048 characters.
 #pragma once
