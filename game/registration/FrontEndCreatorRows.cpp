@@ -50,6 +50,14 @@
 #include "game/menu/controllers/InRaceOptionsController.h"
 #include "game/menu/controllers/PauseDialogController.h"
 #include "game/menu/controllers/WreckDialogController.h"
+// Who drives: the party's player count, the drivers, the opponent, the driving style,
+// the rally's length and the ghost.
+#include "game/menu/controllers/DriverSelectionController.h"
+#include "game/menu/controllers/GhostSelectionController.h"
+#include "game/menu/controllers/OpponentSelectionController.h"
+#include "game/menu/controllers/PlayerNumberSelectionController.h"
+#include "game/menu/controllers/RallyDurationController.h"
+#include "game/menu/controllers/StyleSelectionController.h"
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/AcademyView.h"
 #include "game/menu/views/DialogPhoneView.h"
@@ -172,6 +180,14 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<PauseDialogController>(factory);
     FrontEnd::RegisterPageController<WreckDialogController>(factory);
     FrontEnd::RegisterPageController<InRaceOptionsController>(factory);
+    // Who drives: the party's player count, the drivers, the opponent, the driving style,
+    // the rally's length and the ghost.
+    FrontEnd::RegisterPageController<PlayerNumberSelectionController>(factory);
+    FrontEnd::RegisterPageController<DriverSelectionController>(factory);
+    FrontEnd::RegisterPageController<OpponentSelectionController>(factory);
+    FrontEnd::RegisterPageController<StyleSelectionController>(factory);
+    FrontEnd::RegisterPageController<RallyDurationController>(factory);
+    FrontEnd::RegisterPageController<GhostSelectionController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

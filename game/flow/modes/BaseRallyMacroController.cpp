@@ -32,6 +32,8 @@ BaseRallyMacroController::BaseRallyMacroController(std::unique_ptr<GameData::Bas
                                                    const Names& names, void* package)
     : SavingGameModeMacroController(package, names.package, names.newGameStep), m_pConfig(std::move(config)), m_names(names)
 {
+    m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
+    RegisterModule(&m_playerChoices);
     ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/flow/modes/SavingGameModeMacroController.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/gamedata/config/modes/BaseRallyConfig.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
@@ -62,6 +63,8 @@ protected:
     void SetupFromRaceForCurrentPlayer();
 
     std::unique_ptr<GameData::BaseRallyConfig> m_pConfig;
+    // The set-up pages' choices go to the configuration's record.
+    DefaultPlayerChoicesModule m_playerChoices;
 
 private:
     void RebuildStageAchievements();

@@ -6,6 +6,7 @@
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/menu/controllers/ControllerFrame.h"
+#include "game/menu/controllers/GhostUploadOffer.h"
 
 ZUN_METADATA_DEFINE(RaceMenuTimeAttackController::UploadButtonStatus, "ButtonStatus")
 {
@@ -41,20 +42,13 @@ void RaceMenuTimeAttackController::FillTicker()
         const uint32_t active = ghosts->FirstVisibleSlot();
         m_status.SelectedPhantom = active == 0 ? 1 : active == 1 ? 2 : 0;
     }
-    const IPlayerCustomDataModule* custom = FrontEnd::GetModule<IPlayerCustomDataModule>(*this);
-    // The stage is the chosen one: without the choices there is nothing to compare.
-    if (!custom || !choices || m_phantoms.Phantoms.Count() < 2) return;
-    const DataView::PhantomData& own = m_phantoms.Phantoms[1];
-    const double stored = custom->GetTrackTime(choices->GetTrackKey());
-    m_button.Show = own.ContainsData && stored - double(own.RaceTime) >= 0.001;
+    GhostUploadOffer::Decide(m_phantoms, FrontEnd::GetModule<IPlayerCustomDataModule>(*this), choices, m_button.Show);
 }
 
 void RaceMenuTimeAttackController::HandleEvent(const char* name, const ZUN::GVariant& value)
 {
     if (name && std::strcmp(name, "UPLOAD_GHOST") == 0) {
-        if (m_phantoms.Phantoms.Count() >= 2)
-            HandleEventFromDescriptor(m_phantoms.Phantoms[1].RaceTime >= kSlowestUpload ? "UPLOAD_TOO_SLOW"
-                                                                                          : "UPLOAD_CONFIRM");
+        if (const char* dialog = GhostUploadOffer::DialogFor(m_phantoms)) HandleEventFromDescriptor(dialog);
     } else if (name && std::strcmp(name, "UPLOAD_CONFIRMED") == 0) {
         FireLabel("UPLOAD_CONFIRMED");
     }

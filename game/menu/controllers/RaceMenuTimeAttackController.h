@@ -5,6 +5,7 @@
 // which entry of the list is the active ghost ("Controller.PhantomStatus").
 #pragma once
 #include "game/dataviews/PhotoRecords.h"
+#include "game/menu/controllers/GhostUploadOffer.h"
 #include "game/menu/controllers/RaceMenuSingleStageController.h"
 
 class RaceMenuTimeAttackController : public RaceMenuSingleStageController {
@@ -27,7 +28,7 @@ public:
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     // A run of this many seconds or more is too slow to upload.
-    static constexpr float kSlowestUpload = 480.0f;
+    static constexpr float kSlowestUpload = GhostUploadOffer::kSlowestUpload;
 
     // The single-stage ticker; then the ghost list of the chosen rally, the upload record of
     // the player's own ghost, the active ghost's entry, and whether the own ghost beats the

@@ -82,8 +82,8 @@ TEST_F(SampleDatabase, LoadsEveryListAndMarksTheGameDataLoaded)
     EXPECT_TRUE(DB::IsGameDataLoaded());
     for (const DB::LoadFailure& f : db->GetLoadFailures()) ADD_FAILURE() << f.file << ": " << f.reason;
     EXPECT_EQ(DB::GetVehicleCount(), 3u);
-    EXPECT_EQ(db->m_PilotList.GetItemCount(), 4u);
-    EXPECT_EQ(db->m_PilotSkillsList.NOfPilots, 4) << "every roster driver has skills";
+    EXPECT_EQ(db->m_PilotList.GetItemCount(), 6u);
+    EXPECT_EQ(db->m_PilotSkillsList.NOfPilots, 6) << "every roster driver has skills";
     EXPECT_EQ(db->m_TeamList.GetItemCount(), 2u);
     EXPECT_EQ(DB::GetDataContentCount(), 2u);
     ASSERT_NE(DB::FindRally(ZUN::CObjectId("RALLY_SAMPLE")), nullptr);
@@ -163,8 +163,8 @@ TEST_F(SampleDatabase, ThePlayersDriversShadowTheDatabaseButNotTheFirstDriver)
     EXPECT_TRUE(first->GetId().EqualsName("PILOT_AUBERT")) << "the first database driver despite custom drivers";
     EXPECT_EQ(DB::FindPilot(ZUN::CObjectId("PILOT_MORGAN")), &custom.pilots[0]) << "a custom driver shadows its id";
     EXPECT_EQ(DB::FindPilot(ZUN::CObjectId("PLAYER_MADE")), &custom.pilots[1]);
-    EXPECT_EQ(DB::GetPilot(4), &custom.pilots[0]) << "running indexes put the database first";
-    EXPECT_EQ(DB::GetPilot(6), nullptr);
+    EXPECT_EQ(DB::GetPilot(6), &custom.pilots[0]) << "running indexes put the database first";
+    EXPECT_EQ(DB::GetPilot(8), nullptr);
     EXPECT_EQ(DB::FindPilotByHash32(ZUN::CObjectId("PLAYER_MADE").Hash32()), nullptr) << "folds search the database";
     const DB::ITeam* team = DB::FindTeamOfPilot(DB::FindPilot(ZUN::CObjectId("PILOT_LAINE")));
     ASSERT_NE(team, nullptr);
@@ -190,7 +190,7 @@ TEST_F(SampleDatabase, ThePlayersDriversShadowTheDatabaseButNotTheFirstDriver)
 
 TEST_F(SampleDatabase, StylesPresetsAndOptionDefaultsLoadWithTheContentLists)
 {
-    EXPECT_EQ(DB::GetGameStyleCount(true), 2u);
+    EXPECT_EQ(DB::GetGameStyleCount(true), 3u);
     EXPECT_EQ(db->m_PhotoAfxPresetList.GetItemCount(), 2u);
     EXPECT_EQ(DB::GetIdealSettingsCount(), 2u);
     const DB::OptionDefaults* defaults = DB::GetOptionDefaults();
