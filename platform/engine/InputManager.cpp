@@ -157,6 +157,14 @@ CInputManager* CInputManager::GetCurrent() { return s_currentInputManager; }
 bool CInputManager::LoadActionMaps(std::string_view text, std::string* error)
 {
     std::vector<Map> added;
+    if (!ReadActionMaps(text, added, error)) return false;
+    for (Map& map : added) m_maps.push_back(std::move(map));
+    Refresh();
+    return true;
+}
+
+bool CInputManager::ReadActionMaps(std::string_view text, std::vector<Map>& added, std::string* error)
+{
     LineReader reader(text);
     bool tooLong = false;
     while (reader.Next(tooLong)) {
@@ -206,9 +214,68 @@ bool CInputManager::LoadActionMaps(std::string_view text, std::string* error)
         }
         it->bindings.push_back(std::move(binding));
     }
-    for (Map& map : added) m_maps.push_back(std::move(map));
+    return true;
+}
+
+bool CInputManager::LoadActionMap(int slot, std::string_view script, std::string_view wheelScript, bool reload,
+                                  std::string* error)
+{
+    if (slot < 0 || slot > kKeyboardDevice) {
+        if (error) *error = "slot 0 to 4 expected";
+        return false;
+    }
+    std::vector<Map> read;
+    if (!ReadActionMaps(script, read, error)) return false;
+    // The device the slot reads: its own on a load, on a reload the one a swap gave it (as
+    // the slot's first map of the script's names reads it). That device chooses the script (a
+    // wheel its own when there is one) and the script's maps of its kind.
+    int source = slot;
+    if (reload)
+        for (const Map& map : m_maps)
+            if (map.device == slot && !read.empty() && map.name == read.front().name) source = map.source;
+    if (source != kKeyboardDevice && m_pads[source].wheel && !wheelScript.empty()) {
+        read.clear();
+        if (!ReadActionMaps(wheelScript, read, error)) return false;
+    }
+    const bool keyboardKind = source == kKeyboardDevice;
+    // Of maps of one name, the one written for the slot's own pad, else the first.
+    std::vector<Map> taken;
+    for (Map& map : read) {
+        if ((map.device == kKeyboardDevice) != keyboardKind) continue;
+        auto same = std::find_if(taken.begin(), taken.end(), [&](const Map& t) { return t.name == map.name; });
+        if (same == taken.end()) taken.push_back(std::move(map));
+        else if (map.device == slot && same->device != slot) *same = std::move(map);
+    }
+    if (taken.empty()) {
+        if (error) *error = keyboardKind ? "no keyboard map" : "no pad map";
+        return false;
+    }
+    for (Map& map : taken) {
+        Map* existing = nullptr;
+        for (Map& m : m_maps)
+            if (m.device == slot && m.name == map.name) existing = &m;
+        if (existing) {
+            // Reloaded, or loaded again: the bindings are replaced; on a reload a swapped
+            // slot keeps the device it reads.
+            existing->actions = std::move(map.actions);
+            existing->source = source;
+        } else {
+            map.device = slot;
+            map.source = source;
+            m_maps.push_back(std::move(map));
+        }
+    }
     Refresh();
     return true;
+}
+
+void CInputManager::Update(int frames)
+{
+    if (frames == 0) {
+        Refresh();
+        return;
+    }
+    for (int i = 0; i < frames; ++i) Update();
 }
 
 bool CInputManager::LoadActionMapFile(const char* path, std::string* error)
