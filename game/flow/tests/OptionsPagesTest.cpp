@@ -19,6 +19,8 @@
 #include "game/gamedata/config/RaceOptions.h"
 #include "game/gamedata/playermade/DynamicGameStyle.h"
 #include "game/gamedata/playermade/DynamicGameStyleAddon.h"
+#include "game/input/InputConfigurationManager.h"
+#include "game/input/InputDeviceSwitcher.h"
 #include "game/menu/controllers/AudioOptionsController.h"
 #include "game/menu/controllers/GameOptionsController.h"
 #include "game/menu/controllers/GammaCorrectionController.h"
@@ -511,4 +513,45 @@ TEST_F(OptionsPages, TheWheelsLiveInputFollowsTheFocusedSettingAndAFullLockShows
         EXPECT_FALSE(info.RefreshCurveDot) << "set only while the page reads it";
         EXPECT_FALSE(info.RefreshCurve);
     }
+}
+
+TEST_F(OptionsPages, TheDrivingWheelsPresentationGivesTheIconsAndThePedalsTheirsWhenMapped)
+{
+    RegisterModules();
+    InputConfigurationManager& configurations = *InputConfigurationManager::GetInstance();
+    configurations.Clear();
+    const uint32_t xml = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(xml | CXR_AbsXmlMng::kOptionParseXml);
+    const bool read = configurations.LoadPresentations("Data/InputIconConfiguration.xml");
+    GetXmlManager()->SetOptions(xml);
+    ASSERT_TRUE(read);
+    const struct {
+        const char* wheelName; // the driving pad's wheel, "" for a pad
+        const char* maps;
+        const char* library, *accel, *brake;
+    } cases[] = {
+        // Named as a presentation with an icon library (the sample's wheel has none of its own).
+        {"DefaultPad", "map GameActionMap pad 0\nMODE0_ACCELERATE axis RT +\nMODE0_FRONTBRAKE axis LT +\n",
+         "gfx\\menu\\icons\\PadIcons.lib", "icon_wheel_accelerate", "icon_wheel_brake"},
+        {"Wheel", "map GameActionMap pad 0\nMODE0_ACCELERATE axis RT +\nMODE0_FRONTBRAKE axis LT +\n", "", "icon_wheel_accelerate",
+         "icon_wheel_brake"},
+        {"Wheel", "map GameActionMap pad 0\nMODE0_ACCELERATE axis RT +\n", "", "", ""}, // no brake mapped
+        {"Unknown", "map GameActionMap pad 0\nMODE0_ACCELERATE axis RT +\nMODE0_FRONTBRAKE axis LT +\n", "", "", ""},
+        {"", "map GameActionMap pad 0\nMODE0_ACCELERATE axis RT +\nMODE0_FRONTBRAKE axis LT +\n", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.wheelName) + " " + c.maps);
+        ZUN::CInputManager input;
+        ASSERT_TRUE(input.LoadActionMaps(c.maps));
+        input.SetPadConnected(0, true);
+        input.SetPadWheel(0, *c.wheelName != 0, c.wheelName);
+        CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 0;
+        WheelOptionsController page(nullptr, &context, &flow, &owner);
+        const DataView::WheelOptionsInputInfo& info = page.GetInputInfo();
+        EXPECT_STREQ(info.IconLibrary, c.library);
+        EXPECT_STREQ(info.AccelIcon, c.accel);
+        EXPECT_STREQ(info.BrakeIcon, c.brake);
+        EXPECT_STREQ(info.ControllerIconName, "");
+    }
+    configurations.Clear();
 }

@@ -5,6 +5,8 @@
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game/gamedata/config/WheelAxisSettings.h"
 #include "game/input/InputActionTable.h"
+#include "game/input/InputConfigurationManager.h"
+#include "game/input/InputDeviceSwitcher.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "game/menu/controllers/MainMenuController.h"
 #include "platform/engine/InputManager.h"
@@ -54,9 +56,10 @@ WheelOptionsController::WheelOptionsController(Widgets::View* page, ZUN::CXR_Met
     // The curve shows the filter's shaping alone: no spring, no speed.
     m_oFilter.SetSteerFilterEnabled(false);
     m_oFilter.SetProfile(kWheelProfile);
-    if (m_pInput) m_iActionMap = m_pInput->FindActionMap(kGameActionMap, 0);
+    if (m_pInput) m_iActionMap = m_pInput->FindActionMapForDevice(kGameActionMap, 0);
     m_InputInfo.RefreshCurve = true;
     m_InputInfo.IconLibrary = m_InputInfo.ControllerIconName = m_InputInfo.AccelIcon = m_InputInfo.BrakeIcon = "";
+    FindIcons();
     // A cancel comes back to the values the page opened with.
     if (m_pOptions) m_pOptions->CopyWheelToWorkingCopy();
     m_published.Publish(FrontEnd::PublishedNames::kController, this);
@@ -64,6 +67,26 @@ WheelOptionsController::WheelOptionsController(Widgets::View* page, ZUN::CXR_Met
 }
 
 WheelOptionsController::~WheelOptionsController() = default;
+
+void WheelOptionsController::FindIcons()
+{
+    // The presentation named as the wheel that drives; the pedals' icons when both pedals
+    // have an action in the game's map.
+    const std::u16string wheel = CXR_InputDeviceSwitcher::GetInstance()->GetWheelName();
+    InputConfigurationManager* configurations = InputConfigurationManager::GetInstance();
+    const DefaultPlatformControllerOptionsHelper* found =
+        wheel.empty() || !configurations ? nullptr : configurations->FindPresentation(wheel);
+    if (!found) return;
+    const char* library = found->GetIconLibrary();
+    m_InputInfo.IconLibrary = library ? library : "";
+    const uint64_t* accelerate = GetInputActionHash(Input::kInputAccelerate, 0);
+    const uint64_t* brake = GetInputActionHash(Input::kInputFrontBrake, 0);
+    if (m_pInput && m_iActionMap >= 0 && accelerate && brake && m_pInput->ActionExist(m_iActionMap, *accelerate) &&
+        m_pInput->ActionExist(m_iActionMap, *brake)) {
+        m_InputInfo.AccelIcon = "icon_wheel_accelerate";
+        m_InputInfo.BrakeIcon = "icon_wheel_brake";
+    }
+}
 
 void WheelOptionsController::ReadSettings()
 {

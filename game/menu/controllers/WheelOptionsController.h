@@ -58,6 +58,9 @@ public:
     ZUN_METADATA_DECLARE(WheelOptionsController);
 
 private:
+    // The icon library of the presentation named as the wheel that drives, and the pedals'
+    // icons when the game's map has both pedals.
+    void FindIcons();
     void ReadSettings();
     void BuildCurve();
     void UpdateWheelInput();
