@@ -394,9 +394,60 @@ bool CInputManager::FindBoundControl(const char* mapName, uint64_t hash, int dev
                                                             : BoundControl::kAxis;
         o_control.name = binding.control;
         o_control.sign = binding.half == Half::Negative ? -1 : 1;
+        o_control.whole = binding.source == Source::Axis && binding.half == Half::Whole;
         return true;
     }
     return false;
+}
+
+std::vector<CInputManager::BoundControl> CInputManager::GetInputActionControls(const char* mapName, uint64_t hash,
+                                                                             int device) const
+{
+    std::vector<BoundControl> controls;
+    const Map* map = FindMap(mapName, device);
+    if (!map) return controls;
+    const Action* action = const_cast<CInputManager*>(this)->FindAction(int(map - m_maps.data()), hash);
+    if (!action) return controls;
+    for (const Binding& binding : action->bindings) {
+        BoundControl control;
+        control.kind = binding.source == Source::Key      ? BoundControl::kKey
+                       : binding.source == Source::Button ? BoundControl::kButton
+                                                          : BoundControl::kAxis;
+        control.name = binding.control;
+        control.sign = binding.half == Half::Negative ? -1 : 1;
+        control.whole = binding.source == Source::Axis && binding.half == Half::Whole;
+        controls.push_back(std::move(control));
+    }
+    return controls;
+}
+
+bool CInputManager::ChangeInputAction(const char* mapName, uint64_t hash, int device,
+                                      const std::vector<BoundControl>& controls)
+{
+    const Map* found = FindMap(mapName, device);
+    if (!found) return false;
+    Map& map = m_maps[size_t(found - m_maps.data())];
+    const bool keyboard = map.device == kKeyboardDevice;
+    std::vector<Binding> bindings;
+    for (const BoundControl& control : controls) {
+        if (!IsName(control.name) || (control.kind == BoundControl::kKey) != keyboard) return false;
+        Binding binding{Source::Key, Half::Whole, control.name};
+        if (control.kind == BoundControl::kButton) binding.source = Source::Button;
+        if (control.kind == BoundControl::kAxis) {
+            binding.source = Source::Axis;
+            binding.half = control.whole ? Half::Whole : control.sign < 0 ? Half::Negative : Half::Positive;
+        }
+        bindings.push_back(std::move(binding));
+    }
+    auto it = std::lower_bound(map.actions.begin(), map.actions.end(), hash,
+                               [](const Action& a, uint64_t h) { return a.hash < h; });
+    if (it == map.actions.end() || it->hash != hash) {
+        it = map.actions.insert(it, Action());
+        it->hash = hash;
+    }
+    it->bindings = std::move(bindings);
+    Refresh();
+    return true;
 }
 
 bool CInputManager::IsDeviceConnected(int kind, int number) const

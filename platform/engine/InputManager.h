@@ -166,9 +166,18 @@ public:
         enum Kind { kKey, kButton, kAxis };
         Kind kind = kKey;
         std::string name;
-        int sign = 1; // an axis binding's half: -1 for its negative half, +1 otherwise
+        int sign = 1;       // an axis binding's half: -1 for its negative half, +1 otherwise
+        bool whole = false; // an axis binding that reads the whole axis
     };
     bool FindBoundControl(const char* mapName, uint64_t hash, int device, BoundControl& o_control) const;
+    // Every control bound to an action of the named map of that device's slot (4 the
+    // keyboard, 0-3 pads), in binding order; empty for an unknown map or action.
+    std::vector<BoundControl> GetInputActionControls(const char* mapName, uint64_t hash, int device) const;
+    // The action of the named map of that device's slot is bound to these controls instead
+    // of its own (an action the map lacks is added; no control leaves it unbound). False, and
+    // nothing changed, for an unknown map, or a control the map cannot read: a key on a pad's
+    // map, a button or an axis on the keyboard's, an empty name.
+    bool ChangeInputAction(const char* mapName, uint64_t hash, int device, const std::vector<BoundControl>& controls);
 
     // Devices: keyboard kind 1 number 0, pads kind 3 numbers 0-3.
     bool IsDeviceConnected(int kind, int number) const;

@@ -338,3 +338,63 @@ TEST(InputManager, ASlotsMapsComeFromItsScriptOrItsWheelsByTheDeviceItReads)
     EXPECT_EQ(input.GetActionMapCount(), before);
     EXPECT_LT(input.FindActionMapForDevice("GameActionMap", 0), 0);
 }
+
+TEST(InputManager, TwoActionsExchangeTheirControlsAndAControlTheMapCannotReadIsRefused)
+{
+    CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps(kMaps));
+    const uint64_t accelerate = ZUN::Hash64("MODE0_ACCELERATE"), shift = ZUN::Hash64("MODE0_SHIFTUP");
+    const uint64_t steer = ZUN::Hash64("MODE0_STEER");
+    // A conflict swapped: each action takes the other's controls.
+    const auto a = input.GetInputActionControls("GameActionMap", accelerate, 0);
+    const auto b = input.GetInputActionControls("GameActionMap", shift, 0);
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(a[0].kind, CInputManager::BoundControl::kAxis);
+    EXPECT_FALSE(a[0].whole);
+    ASSERT_TRUE(input.ChangeInputAction("GameActionMap", accelerate, 0, b));
+    ASSERT_TRUE(input.ChangeInputAction("GameActionMap", shift, 0, a));
+    const int pad = input.FindActionMapForDevice("GameActionMap", 0);
+    input.SetPadConnected(0, true);
+    input.SetButton(0, "B", true);
+    input.SetAxis(0, "RT", 1.0f);
+    input.Update(0);
+    EXPECT_EQ(Value(input, pad, "MODE0_ACCELERATE"), 127) << "the button B now";
+    EXPECT_EQ(Value(input, pad, "MODE0_SHIFTUP"), 127) << "the trigger now";
+    input.SetButton(0, "B", false);
+    input.Update(0);
+    EXPECT_EQ(Value(input, pad, "MODE0_ACCELERATE"), 0);
+    // The whole axis stays whole; two controls for one action; a new action is added.
+    const auto whole = input.GetInputActionControls("GameActionMap", steer, 0);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_TRUE(whole[0].whole);
+    std::vector<CInputManager::BoundControl> two = whole;
+    two.push_back(b[0]);
+    ASSERT_TRUE(input.ChangeInputAction("GameActionMap", ZUN::Hash64("MODE0_NEW"), 0, two));
+    const auto added = input.GetInputActionControls("GameActionMap", ZUN::Hash64("MODE0_NEW"), 0);
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_TRUE(added[0].whole);
+    EXPECT_EQ(added[1].name, "B");
+    // Refused, nothing changed.
+    CInputManager::BoundControl key;
+    key.kind = CInputManager::BoundControl::kKey;
+    key.name = "UP";
+    const struct {
+        const char* map;
+        int device;
+        std::vector<CInputManager::BoundControl> controls;
+    } refused[] = {
+        {"GameActionMap", 0, {key}},                          // a key on a pad's map
+        {"GameActionMap", CInputManager::kKeyboardDevice, b}, // a button on the keyboard's
+        {"GameActionMap", 0, {CInputManager::BoundControl{}}}, // no name
+        {"Nothing", 0, b},
+        {"GameActionMap", 3, b},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(std::string(r.map) + " " + std::to_string(r.device));
+        EXPECT_FALSE(input.ChangeInputAction(r.map, shift, r.device, r.controls));
+    }
+    ASSERT_EQ(input.GetInputActionControls("GameActionMap", shift, 0).size(), 1u);
+    EXPECT_EQ(input.GetInputActionControls("GameActionMap", shift, 0)[0].name, "RT");
+    EXPECT_TRUE(input.GetInputActionControls("Nothing", shift, 0).empty());
+}
