@@ -4,6 +4,7 @@
 #include "libs/savesystem/BufferStream.h"
 #include "libs/savesystem/Serializer.h"
 #include "platform/engine/InputManager.h"
+#include "platform/engine/String.h"
 
 ZUN_METADATA_DEFINE(CXR_InputDeviceSwitcher, "CXR_InputDeviceSwitcher")
 {
@@ -34,6 +35,32 @@ void CXR_InputDeviceSwitcher::Serialize(SaveSystem::SerializeContext* context)
 void CXR_InputDeviceSwitcher::ExchangeWithFirst(ZUN::CInputManager& inputManager) const
 {
     for (const char* map : kSwappedMaps) inputManager.SwapDevice(map, 0, m_iPrevDevice);
+}
+
+int CXR_InputDeviceSwitcher::SlotOf(int device) const
+{
+    if (device == m_iPrevDevice) return 0;
+    return device == 0 ? m_iPrevDevice : device;
+}
+
+void CXR_InputDeviceSwitcher::ResetDeviceMaps(int device, IGameMapLoader& loader) const
+{
+    ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    if (!input || device < 0 || device > kKeyboard) return;
+    // The slot that holds the device's maps now is reloaded in place: the device it reads
+    // stays, and chooses the scripts.
+    loader.LoadGameMaps(SlotOf(device), false);
+    input->Update(0);
+}
+
+std::u16string CXR_InputDeviceSwitcher::GetWheelName() const
+{
+    const ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    ZUN::CInputDeviceInfo info;
+    if (!input || !input->IsDeviceConnected(ZUN::kInputDevicePad, m_iPrevDevice) ||
+        !input->IsPadWheel(kSwappedMaps[0], 0) || !input->GetDeviceInfos(ZUN::kInputDevicePad, m_iPrevDevice, &info))
+        return std::u16string();
+    return ZUN::Utf8ToUtf16(info.m_szName);
 }
 
 void SwapGameInputDevice(int device)

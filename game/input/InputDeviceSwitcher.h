@@ -3,6 +3,7 @@
 // and exchanged with the chosen device's, so that the chosen device plays with them.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "libs/genericlib/Metadata.h"
 #include "libs/savesystem/Serializable.h"
@@ -10,6 +11,14 @@
 namespace ZUN {
 class CInputManager;
 }
+
+// Who loads a slot's game maps from their scripts (the game settings).
+class IGameMapLoader {
+public:
+    virtual ~IGameMapLoader() = default;
+    // Slot 0-4; `load` false reloads, keeping the device a swap put in the slot.
+    virtual bool LoadGameMaps(int slot, bool load) = 0;
+};
 
 class CXR_InputDeviceSwitcher : public SaveSystem::Serializable {
 public:
@@ -28,6 +37,16 @@ public:
     // For each swapped map, exchanges the bindings of device 0 and the current device (a map
     // missing on either leaves that map as it is).
     void ExchangeWithFirst(ZUN::CInputManager& inputManager) const;
+    // A device's buttons back to their defaults: the slot holding the device's game maps
+    // now (slot 0 for the device that drives, the driver's own slot for device 0's) is
+    // reloaded from the scripts the device's kind chooses, and the actions read again.
+    // Nothing without an input manager or for a device outside 0-4.
+    void ResetDeviceMaps(int device, IGameMapLoader& loader) const;
+    // The slot of the swapped maps that holds a device's bindings now.
+    int SlotOf(int device) const;
+    // The name of the wheel that drives: the connected pad the switcher holds, when slot 0 of
+    // "GameActionMap" reads a wheel; empty otherwise.
+    std::u16string GetWheelName() const;
 
     int32_t m_iPrevDevice = 0;
     ZUN_METADATA_DECLARE(CXR_InputDeviceSwitcher);

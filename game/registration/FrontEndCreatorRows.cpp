@@ -42,10 +42,12 @@
 #include "game/menu/controllers/GammaCorrectionController.h"
 #include "game/menu/controllers/OptionsController.h"
 #include "game/menu/controllers/VideoOptionsController.h"
+#include "game/menu/controllers/WheelOptionsController.h"
 #include "game/menu/views/AudioOptionsView.h"
 #include "game/menu/views/GameOptionsView.h"
 #include "game/menu/views/GammaCorrectionView.h"
 #include "game/menu/views/VideoOptionsView.h"
+#include "game/menu/views/WheelOptionsView.h"
 // The pages over a running race.
 #include "game/menu/controllers/InRaceOptionsController.h"
 #include "game/menu/controllers/PauseDialogController.h"
@@ -170,12 +172,13 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<AcademyChallengesController>(factory);
     // The in-race respawn page.
     FrontEnd::RegisterPageController<RespawnController>(factory);
-    // The options pages: the hub, game, audio, display and gamma options.
+    // The options pages: the hub, game, audio, display, gamma and wheel options.
     FrontEnd::RegisterPageController<OptionsController>(factory);
     FrontEnd::RegisterPageController<GameOptionsController>(factory);
     FrontEnd::RegisterPageController<AudioOptionsController>(factory);
     FrontEnd::RegisterPageController<VideoOptionsController>(factory);
     FrontEnd::RegisterPageController<GammaCorrectionController>(factory);
+    FrontEnd::RegisterPageController<WheelOptionsController>(factory);
     // The pages over a running race.
     FrontEnd::RegisterPageController<PauseDialogController>(factory);
     FrontEnd::RegisterPageController<WreckDialogController>(factory);
@@ -211,6 +214,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<AudioOptionsView>, AudioOptionsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<VideoOptionsView>, VideoOptionsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GammaCorrectionView>, GammaCorrectionView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<WheelOptionsView>, WheelOptionsView::kType.GetId());
     // The academy page's challenge previews.
     factory.RegisterViewFactory(&CreateViewObject<AcademyView>, AcademyView::kType.GetId());
 }

@@ -157,6 +157,14 @@ CInputManager* CInputManager::GetCurrent() { return s_currentInputManager; }
 bool CInputManager::LoadActionMaps(std::string_view text, std::string* error)
 {
     std::vector<Map> added;
+    if (!ReadActionMaps(text, added, error)) return false;
+    for (Map& map : added) m_maps.push_back(std::move(map));
+    Refresh();
+    return true;
+}
+
+bool CInputManager::ReadActionMaps(std::string_view text, std::vector<Map>& added, std::string* error)
+{
     LineReader reader(text);
     bool tooLong = false;
     while (reader.Next(tooLong)) {
@@ -206,9 +214,68 @@ bool CInputManager::LoadActionMaps(std::string_view text, std::string* error)
         }
         it->bindings.push_back(std::move(binding));
     }
-    for (Map& map : added) m_maps.push_back(std::move(map));
+    return true;
+}
+
+bool CInputManager::LoadActionMap(int slot, std::string_view script, std::string_view wheelScript, bool reload,
+                                  std::string* error)
+{
+    if (slot < 0 || slot > kKeyboardDevice) {
+        if (error) *error = "slot 0 to 4 expected";
+        return false;
+    }
+    std::vector<Map> read;
+    if (!ReadActionMaps(script, read, error)) return false;
+    // The device the slot reads: its own on a load, on a reload the one a swap gave it (as
+    // the slot's first map of the script's names reads it). That device chooses the script (a
+    // wheel its own when there is one) and the script's maps of its kind.
+    int source = slot;
+    if (reload)
+        for (const Map& map : m_maps)
+            if (map.device == slot && !read.empty() && map.name == read.front().name) source = map.source;
+    if (source != kKeyboardDevice && m_pads[source].wheel && !wheelScript.empty()) {
+        read.clear();
+        if (!ReadActionMaps(wheelScript, read, error)) return false;
+    }
+    const bool keyboardKind = source == kKeyboardDevice;
+    // Of maps of one name, the one written for the slot's own pad, else the first.
+    std::vector<Map> taken;
+    for (Map& map : read) {
+        if ((map.device == kKeyboardDevice) != keyboardKind) continue;
+        auto same = std::find_if(taken.begin(), taken.end(), [&](const Map& t) { return t.name == map.name; });
+        if (same == taken.end()) taken.push_back(std::move(map));
+        else if (map.device == slot && same->device != slot) *same = std::move(map);
+    }
+    if (taken.empty()) {
+        if (error) *error = keyboardKind ? "no keyboard map" : "no pad map";
+        return false;
+    }
+    for (Map& map : taken) {
+        Map* existing = nullptr;
+        for (Map& m : m_maps)
+            if (m.device == slot && m.name == map.name) existing = &m;
+        if (existing) {
+            // Reloaded, or loaded again: the bindings are replaced; on a reload a swapped
+            // slot keeps the device it reads.
+            existing->actions = std::move(map.actions);
+            existing->source = source;
+        } else {
+            map.device = slot;
+            map.source = source;
+            m_maps.push_back(std::move(map));
+        }
+    }
     Refresh();
     return true;
+}
+
+void CInputManager::Update(int frames)
+{
+    if (frames == 0) {
+        Refresh();
+        return;
+    }
+    for (int i = 0; i < frames; ++i) Update();
 }
 
 bool CInputManager::LoadActionMapFile(const char* path, std::string* error)
@@ -327,9 +394,60 @@ bool CInputManager::FindBoundControl(const char* mapName, uint64_t hash, int dev
                                                             : BoundControl::kAxis;
         o_control.name = binding.control;
         o_control.sign = binding.half == Half::Negative ? -1 : 1;
+        o_control.whole = binding.source == Source::Axis && binding.half == Half::Whole;
         return true;
     }
     return false;
+}
+
+std::vector<CInputManager::BoundControl> CInputManager::GetInputActionControls(const char* mapName, uint64_t hash,
+                                                                             int device) const
+{
+    std::vector<BoundControl> controls;
+    const Map* map = FindMap(mapName, device);
+    if (!map) return controls;
+    const Action* action = const_cast<CInputManager*>(this)->FindAction(int(map - m_maps.data()), hash);
+    if (!action) return controls;
+    for (const Binding& binding : action->bindings) {
+        BoundControl control;
+        control.kind = binding.source == Source::Key      ? BoundControl::kKey
+                       : binding.source == Source::Button ? BoundControl::kButton
+                                                          : BoundControl::kAxis;
+        control.name = binding.control;
+        control.sign = binding.half == Half::Negative ? -1 : 1;
+        control.whole = binding.source == Source::Axis && binding.half == Half::Whole;
+        controls.push_back(std::move(control));
+    }
+    return controls;
+}
+
+bool CInputManager::ChangeInputAction(const char* mapName, uint64_t hash, int device,
+                                      const std::vector<BoundControl>& controls)
+{
+    const Map* found = FindMap(mapName, device);
+    if (!found) return false;
+    Map& map = m_maps[size_t(found - m_maps.data())];
+    const bool keyboard = map.device == kKeyboardDevice;
+    std::vector<Binding> bindings;
+    for (const BoundControl& control : controls) {
+        if (!IsName(control.name) || (control.kind == BoundControl::kKey) != keyboard) return false;
+        Binding binding{Source::Key, Half::Whole, control.name};
+        if (control.kind == BoundControl::kButton) binding.source = Source::Button;
+        if (control.kind == BoundControl::kAxis) {
+            binding.source = Source::Axis;
+            binding.half = control.whole ? Half::Whole : control.sign < 0 ? Half::Negative : Half::Positive;
+        }
+        bindings.push_back(std::move(binding));
+    }
+    auto it = std::lower_bound(map.actions.begin(), map.actions.end(), hash,
+                               [](const Action& a, uint64_t h) { return a.hash < h; });
+    if (it == map.actions.end() || it->hash != hash) {
+        it = map.actions.insert(it, Action());
+        it->hash = hash;
+    }
+    it->bindings = std::move(bindings);
+    Refresh();
+    return true;
 }
 
 bool CInputManager::IsDeviceConnected(int kind, int number) const

@@ -119,6 +119,15 @@ public:
     bool LoadActionMaps(std::string_view text, std::string* error = nullptr);
     // The same from a file of the local file system.
     bool LoadActionMapFile(const char* path, std::string* error = nullptr);
+    // One slot's maps (0-3 a pad, 4 the keyboard) from a script in the action-map text: the
+    // script's keyboard maps for the keyboard's slot, its pad maps for a pad's (of a name,
+    // the one written for that pad, else the first, whatever pad it was written for); the wheel script instead when the device the slot reads is
+    // a wheel and a wheel script is given. A map the slot already has takes the script's
+    // bindings; on a load it reads its own device again, on a reload it keeps the device a
+    // swap gave it. On an error (a bad line, no map of the slot's kind) nothing changes and
+    // `error` says why.
+    bool LoadActionMap(int slot, std::string_view script, std::string_view wheelScript, bool reload,
+                       std::string* error = nullptr);
     // The first map at or after index `from` with that name, or -1.
     int FindActionMap(const char* name, int from) const;
     // The map of that name reading that device (4 keyboard, 0-3 pads), or -1.
@@ -157,9 +166,18 @@ public:
         enum Kind { kKey, kButton, kAxis };
         Kind kind = kKey;
         std::string name;
-        int sign = 1; // an axis binding's half: -1 for its negative half, +1 otherwise
+        int sign = 1;       // an axis binding's half: -1 for its negative half, +1 otherwise
+        bool whole = false; // an axis binding that reads the whole axis
     };
     bool FindBoundControl(const char* mapName, uint64_t hash, int device, BoundControl& o_control) const;
+    // Every control bound to an action of the named map of that device's slot (4 the
+    // keyboard, 0-3 pads), in binding order; empty for an unknown map or action.
+    std::vector<BoundControl> GetInputActionControls(const char* mapName, uint64_t hash, int device) const;
+    // The action of the named map of that device's slot is bound to these controls instead
+    // of its own (an action the map lacks is added; no control leaves it unbound). False, and
+    // nothing changed, for an unknown map, or a control the map cannot read: a key on a pad's
+    // map, a button or an axis on the keyboard's, an empty name.
+    bool ChangeInputAction(const char* mapName, uint64_t hash, int device, const std::vector<BoundControl>& controls);
 
     // Devices: keyboard kind 1 number 0, pads kind 3 numbers 0-3.
     bool IsDeviceConnected(int kind, int number) const;
@@ -231,6 +249,9 @@ public:
     // One frame: runs the script's commands stamped with the current frame, then counts
     // the frame.
     void Update();
+    // With 0 the action values are read again from the devices, and no frame passes (after
+    // the maps changed); otherwise that many frames.
+    void Update(int frames);
     uint32_t GetFrame() const { return m_frame; }
     bool IsScriptDone() const { return m_nextCommand >= m_script.size(); }
 
@@ -274,6 +295,9 @@ private:
         bool on = false;
     };
 
+    // The maps of an action-map text, added to `added`; false with the failing line in
+    // `error`.
+    static bool ReadActionMaps(std::string_view text, std::vector<Map>& added, std::string* error);
     const Map* FindMap(const char* name, int device) const;
     Action* FindAction(int map, uint64_t hash);
     bool IsDeviceLive(int device) const;

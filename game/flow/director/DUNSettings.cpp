@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/flow/program/LauncherFunctions.h"
+#include "game/input/InputConfigurationManager.h"
 #include "game/input/InputDeviceSwitcher.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/FileLayer.h"
@@ -258,15 +259,7 @@ void CDUNSettings::ApplyStartup()
 {
     if (m_bStarted) return;
     m_bStarted = true;
-    // Without the menus' map no key or pad reaches a menu; without any pad's map none drives
-    // the race: each said. A missing file of one more pad is no fault.
-    if (LoadActionMapFile(kMenuActionMapFile) == kActionMapMissing)
-        m_startupReport += std::string(kMenuActionMapFile) + ": missing: no key or pad reaches the menus\n";
-    bool anyGameMap = false;
-    for (const char* name : kGameActionMapFiles) anyGameMap = LoadActionMapFile(name) != kActionMapMissing || anyGameMap;
-    if (!anyGameMap)
-        m_startupReport += std::string(kGameActionMapFiles[0]) + " to " + kGameActionMapFiles[3] +
-                           ": all missing: no key or pad drives the race\n";
+    LoadInputMaps(kLoadMenuMaps | kLoadGameMaps);
     ApplyLanguage();
     ApplyAll();
     // The first album only when there is one (asking for a missing album is reported).
@@ -278,20 +271,102 @@ void CDUNSettings::ApplyStartup()
     }
 }
 
-CDUNSettings::ActionMapFileResult CDUNSettings::LoadActionMapFile(const char* name)
+namespace {
+
+// A script's text; false with the reason when it is missing or cannot be read.
+bool ReadScript(const char* name, std::string& text, std::string& why)
+{
+    const TextFileIo::ReadResult file = TextFileIo::ReadWholeFile(name);
+    if (file.status == TextFileIo::kMissing) {
+        why = "missing";
+        return false;
+    }
+    const bool read = file.status == TextFileIo::kRead;
+    if (read) text.assign(reinterpret_cast<const char*>(file.data), file.size);
+    if (file.data) MemFreeAligned(file.data);
+    if (!read) why = "unreadable";
+    return read;
+}
+
+} // namespace
+
+bool CDUNSettings::LoadSlotScript(int slot, const char* script, const std::string& wheelScript, bool reload)
 {
     ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
-    if (!input) return kActionMapRefused;
-    const TextFileIo::ReadResult file = TextFileIo::ReadWholeFile(name);
-    if (file.status == TextFileIo::kMissing) return kActionMapMissing;
-    std::string error = "unreadable";
-    if (file.status == TextFileIo::kRead &&
-        input->LoadActionMaps(std::string_view(reinterpret_cast<const char*>(file.data), file.size), &error))
-        error.clear();
-    if (file.data) MemFreeAligned(file.data);
-    if (error.empty()) return kActionMapLoaded;
-    m_startupReport += std::string(name) + ": " + error + "\n";
-    return kActionMapRefused;
+    if (!input) return false;
+    std::string text, wheelText, why;
+    if (!ReadScript(script, text, why)) {
+        m_startupReport += std::string(script) + ": " + why + "\n";
+        return false;
+    }
+    // A wheel's script that cannot be read or is refused leaves a wheel on the pad's.
+    if (!wheelScript.empty() && !ReadScript(wheelScript.c_str(), wheelText, why))
+        m_startupReport += wheelScript + ": " + why + "\n";
+    std::string error;
+    if (input->LoadActionMap(slot, text, wheelText, reload, &error)) return true;
+    if (!wheelText.empty()) {
+        std::string padError;
+        if (input->LoadActionMap(slot, text, std::string_view(), reload, &padError)) {
+            m_startupReport += wheelScript + " (slot " + std::to_string(slot) + "): " + error + "\n";
+            return true;
+        }
+        error = padError;
+    }
+    m_startupReport += std::string(script) + " (slot " + std::to_string(slot) + "): " + error + "\n";
+    return false;
+}
+
+std::string CDUNSettings::WheelGameScriptOf(int slot)
+{
+    const ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    const int device = input ? input->GetSlotSource("GameActionMap", slot) : -1;
+    ZUN::CInputDeviceInfo info;
+    InputConfigurationManager* configurations = InputConfigurationManager::GetInstance();
+    if (configurations && device >= 0 && device < ZUN::CInputManager::kPadCount &&
+        input->GetDeviceInfos(3, device, &info)) {
+        std::vector<DefaultGameControllerOptionsHelper*> wheels;
+        configurations->GetWheelConfigurations(0, wheels);
+        const std::u16string name = ZUN::Utf8ToUtf16(info.m_szName);
+        for (const DefaultGameControllerOptionsHelper* wheel : wheels) {
+            if (name != wheel->GetName()) continue;
+            // A configuration that names its map rather than a script has no script of its own.
+            const std::string_view script = wheel->GetKeyScript();
+            if (script.size() > 4 && ZUN::EqualsNoCaseAscii(script.substr(script.size() - 4), ".tml"))
+                return std::string(script);
+            break;
+        }
+    }
+    return kDefaultWheelGameScript;
+}
+
+bool CDUNSettings::LoadGameMaps(int slot, bool load)
+{
+    if (slot < 0 || slot > ZUN::CInputManager::kKeyboardDevice) return false;
+    const bool keyboard = slot == ZUN::CInputManager::kKeyboardDevice;
+    bool loaded = LoadSlotScript(slot, keyboard ? kKeyboardGameScript : kPadGameScript,
+                                 keyboard ? std::string() : WheelGameScriptOf(slot), !load);
+    loaded = LoadSlotScript(slot, kOrbitScript, kWheelOrbitScript, !load) && loaded;
+    if (SControllerConfig* config = m_controllers.Get(slot)) {
+        config->m_szActionMap = "GameActionMap";
+        config->m_iPad = slot;
+    }
+    return loaded;
+}
+
+void CDUNSettings::LoadInputMaps(int32_t flags)
+{
+    // Each slot back on its own device first, so that the maps reloaded meet no swap.
+    SwapGameInputDevice(0);
+    for (int slot = 0; slot <= ZUN::CInputManager::kKeyboardDevice; ++slot) {
+        if (flags & kLoadMenuMaps) LoadSlotScript(slot, kMenuActionMapFile, std::string(), false);
+        if (slot == ZUN::CInputManager::kKeyboardDevice) {
+            LoadGameMaps(slot, true);
+        } else if (flags & kLoadGameMaps) {
+            LoadGameMaps(slot, true);
+            LoadGameMaps(slot, false);
+        }
+    }
+    SwapGameInputDevice(ZUN::CInputManager::kKeyboardDevice);
 }
 
 void CDUNSettings::ApplyAll()

@@ -8,13 +8,14 @@
 #include <string>
 
 #include "game/flow/machine/IVibrationSettings.h"
+#include "game/input/InputDeviceSwitcher.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/renderlib/world/WorldViewSettings.h"
 #include "libs/savesystem/Serializable.h"
 
 struct LauncherSettings;
 
-class CDUNSettings : public SaveSystem::Serializable, public IObject, public IVibrationSettings {
+class CDUNSettings : public SaveSystem::Serializable, public IObject, public IVibrationSettings, public IGameMapLoader {
 public:
     static constexpr int kPadCount = 5;
     // The language table: one record per language (folder, code, distance unit).
@@ -90,18 +91,36 @@ public:
     static CDUNSettings* GetInstance();
 
     void Serialize(SaveSystem::SerializeContext* context) override;
-    // The settings' start-up, run once by the director's initialisation: the menu action map
-    // file, then each of the four pads' game action map file (pad 0 to 3 in the name), the
-    // language, ApplyAll, then the first music album stopped and rewound. A missing pad's map
-    // file is skipped; a missing menu map file, or all four pads' missing, is a line of the
-    // start-up report, as is the reason of one the input manager refuses (which adds
-    // nothing). A second call does nothing.
+    // The menus' map script.
     static constexpr const char* kMenuActionMapFile = "Data\\JoyMenuScript.tml";
-    static constexpr const char* kGameActionMapFiles[4] = {"Data\\JoyGameScript0.tml", "Data\\JoyGameScript1.tml",
-                                                           "Data\\JoyGameScript2.tml", "Data\\JoyGameScript3.tml"};
+    // The scripts of the game's maps per slot: a pad's (a wheel's its own), the keyboard's,
+    // and the photo mode's orbit (a wheel's its own).
+    static constexpr const char* kPadGameScript = "Data\\JoyGameScript1.tml";
+    static constexpr const char* kDefaultWheelGameScript = "Data\\WheelGameScript_Default.tml";
+    static constexpr const char* kKeyboardGameScript = "Data\\JoyKeyboardScript.tml";
+    static constexpr const char* kOrbitScript = "Data\\OrbitScript.tml";
+    static constexpr const char* kWheelOrbitScript = "Data\\Wheel_OrbitScript.tml";
+    enum InputMapFlags : int32_t { kLoadMenuMaps = 1, kLoadGameMaps = 2 };
+    // The settings' start-up, run once by the director's initialisation: the input maps
+    // (LoadInputMaps with the menus' and the game's), the language, ApplyAll, then the first
+    // music album stopped and rewound. A second call does nothing.
     void ApplyStartup();
+    // A slot's (0-3 a pad, 4 the keyboard) "GameActionMap" and "OrbitScript" from their
+    // scripts, loaded (a slot's own device again) or reloaded (keeping a swapped device);
+    // the slot's configuration then names "GameActionMap" and the slot. A script missing or
+    // refused is a line of the start-up report; false then.
+    bool LoadGameMaps(int slot, bool load) override;
+    // The pads' slots 0 to 3: with kLoadMenuMaps the menus' map, with kLoadGameMaps the game's
+    // maps (loaded, then reloaded); then the keyboard's (its menu map with kLoadMenuMaps),
+    // and the keyboard drives (SwapGameInputDevice with 4) until another device is chosen.
+    void LoadInputMaps(int32_t flags);
+    void ReloadInputMaps() { LoadInputMaps(kLoadMenuMaps | kLoadGameMaps); }
+    // The game script of a pad slot's wheel: the script of the first wheel configuration
+    // (the car's mode) named as the connected device the slot reads, when it names a script
+    // file; else the default wheel script.
+    static std::string WheelGameScriptOf(int slot);
     bool IsStarted() const { return m_bStarted; }
-    // One line per action map file refused at start-up (empty: none).
+    // One line per input script missing or refused (empty: none).
     const std::string& GetStartupReport() const { return m_startupReport; }
     void ApplyAll();
     void ApplyVolumes();
@@ -162,6 +181,7 @@ private:
     bool m_bSavePending = false;
     std::string m_startupReport;
 
-    enum ActionMapFileResult { kActionMapLoaded, kActionMapMissing, kActionMapRefused };
-    ActionMapFileResult LoadActionMapFile(const char* name);
+    // One script into a slot's maps (with the wheel's own script, when given); a missing or
+    // refused script is told in the start-up report.
+    bool LoadSlotScript(int slot, const char* script, const std::string& wheelScript, bool reload);
 };

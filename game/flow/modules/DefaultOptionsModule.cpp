@@ -202,6 +202,11 @@ void DefaultOptionsModule::SetSelectedCamera(int32_t slot, int32_t camera)
     m_pOptions->m_aiSelectedCameras[slot] = camera;
 }
 
+GameData::WheelAxisSettings* DefaultOptionsModule::GetWheelAxisConfiguration()
+{
+    return m_pOptions ? &m_pOptions->GetWheelAxisSettings() : nullptr;
+}
+
 GameData::WheelAxisSettings* DefaultOptionsModule::GetSecondWheelFilter()
 {
     return m_pOptions ? &m_pOptions->GetSecondWheelAxisSettings() : nullptr;

@@ -83,24 +83,27 @@ public:
     virtual int32_t GetCoDriverTiming() const = 0;
     virtual void CommitAudio() = 0;
     virtual void RevertAudio() = 0;
-    // The six wheel values in percent, in the record's order (accelerator dead zone and
-    // sensitivity, brake dead zone and sensitivity, steering linearity and dead zone); each
-    // setter hands all six to the wheel's input filter.
+    // The six wheel values in percent at positions 1 to 6, in the record's order
+    // (accelerator dead zone and sensitivity, brake dead zone and sensitivity, steering
+    // linearity and dead zone); each setter hands all six to the wheel's input filter.
     virtual void SetWheelValue(int32_t position, int32_t v) = 0;
     virtual int32_t GetWheelValue(int32_t position) const = 0;
-    // The six wheel values by their own names, first to sixth.
-    void SetWheelValue1(int32_t v) { SetWheelValue(0, v); }
-    void SetWheelValue2(int32_t v) { SetWheelValue(1, v); }
-    void SetWheelValue3(int32_t v) { SetWheelValue(2, v); }
-    void SetWheelValue4(int32_t v) { SetWheelValue(3, v); }
-    void SetWheelValue5(int32_t v) { SetWheelValue(4, v); }
-    void SetWheelValue6(int32_t v) { SetWheelValue(5, v); }
-    int32_t GetWheelValue1() const { return GetWheelValue(0); }
-    int32_t GetWheelValue2() const { return GetWheelValue(1); }
-    int32_t GetWheelValue3() const { return GetWheelValue(2); }
-    int32_t GetWheelValue4() const { return GetWheelValue(3); }
-    int32_t GetWheelValue5() const { return GetWheelValue(4); }
-    int32_t GetWheelValue6() const { return GetWheelValue(5); }
+    // The six wheel values by their own names, first to sixth (positions 1 to 6).
+    void SetWheelValue1(int32_t v) { SetWheelValue(1, v); }
+    void SetWheelValue2(int32_t v) { SetWheelValue(2, v); }
+    void SetWheelValue3(int32_t v) { SetWheelValue(3, v); }
+    void SetWheelValue4(int32_t v) { SetWheelValue(4, v); }
+    void SetWheelValue5(int32_t v) { SetWheelValue(5, v); }
+    void SetWheelValue6(int32_t v) { SetWheelValue(6, v); }
+    int32_t GetWheelValue1() const { return GetWheelValue(1); }
+    int32_t GetWheelValue2() const { return GetWheelValue(2); }
+    int32_t GetWheelValue3() const { return GetWheelValue(3); }
+    int32_t GetWheelValue4() const { return GetWheelValue(4); }
+    int32_t GetWheelValue5() const { return GetWheelValue(5); }
+    int32_t GetWheelValue6() const { return GetWheelValue(6); }
+    // The first wheel's response as the six values make it (its dead zones and curves);
+    // null without options.
+    virtual GameData::WheelAxisSettings* GetWheelAxisConfiguration() = 0;
     virtual void CopyWheelToWorkingCopy() = 0;
     virtual void ApplyWheelWorkingCopy() = 0;
     // The database's default wheel values (50 each without a database), applied.
@@ -155,6 +158,7 @@ public:
     void SetIndexedValue(int32_t value, int32_t index) override { SetSelectedCamera(index, value); }
     int32_t GetIndexedValue(int32_t index) const override { return GetSelectedCamera(index); }
     GameData::WheelAxisSettings* GetSecondWheelFilter() override;
+    GameData::WheelAxisSettings* GetWheelAxisConfiguration() override;
     bool IsChanged() const override;
 
     bool ApplyGameStyle(const ZUN::CObjectId& style) override;

@@ -813,6 +813,37 @@ TEST(GameModeModules, WheelValuesPreviewThroughTheWorkingCopyAndResetToTheDefaul
     EXPECT_FALSE(record.IsChanged()) << "already the defaults";
 }
 
+TEST(GameModeModules, EachNamedWheelValueIsItsOwnPositionOfTheRecord)
+{
+    GameData::Options record;
+    DefaultOptionsModule options(&record);
+    using Setter = void (IOptionsModule::*)(int32_t);
+    using Getter = int32_t (IOptionsModule::*)() const;
+    using RecordGetter = int32_t (GameData::Options::*)() const;
+    const struct {
+        Setter set;
+        Getter get;
+        RecordGetter stored;
+    } rows[] = {
+        {&IOptionsModule::SetWheelValue1, &IOptionsModule::GetWheelValue1, &GameData::Options::GetAccDeadzone},
+        {&IOptionsModule::SetWheelValue2, &IOptionsModule::GetWheelValue2, &GameData::Options::GetAccSensitivity},
+        {&IOptionsModule::SetWheelValue3, &IOptionsModule::GetWheelValue3, &GameData::Options::GetBrakeDeadzone},
+        {&IOptionsModule::SetWheelValue4, &IOptionsModule::GetWheelValue4, &GameData::Options::GetBrakeSensitivity},
+        {&IOptionsModule::SetWheelValue5, &IOptionsModule::GetWheelValue5, &GameData::Options::GetSteeringLinearity},
+        {&IOptionsModule::SetWheelValue6, &IOptionsModule::GetWheelValue6, &GameData::Options::GetSteeringDeadzone},
+    };
+    int32_t value = 11;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(value);
+        (options.*row.set)(value);
+        EXPECT_EQ((record.*row.stored)(), value);
+        EXPECT_EQ((options.*row.get)(), value);
+        value += 13;
+    }
+    EXPECT_EQ(options.GetWheelAxisConfiguration(), &record.GetWheelAxisSettings());
+    EXPECT_EQ(DefaultOptionsModule().GetWheelAxisConfiguration(), nullptr);
+}
+
 struct CountingOptionsListener : IOptionsListener {
     std::vector<std::string>* log;
     std::string name;

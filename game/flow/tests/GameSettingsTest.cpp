@@ -14,12 +14,14 @@
 #include "game/flow/director/DUNSettings.h"
 #include "game/flow/director/DUN_GameModel.h"
 #include "game/flow/program/LauncherFunctions.h"
+#include "game/input/InputConfigurationManager.h"
 #include "game/input/InputDeviceSwitcher.h"
 #include "game/menu/controllers/InRaceOptionsController.h"
 #include "platform/engine/Hash.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/savesystem/BufferStream.h"
 #include "libs/savesystem/SerializerTable.h"
+#include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/InputManager.h"
 #include "startdeck/core/LauncherSettings.h"
@@ -309,34 +311,119 @@ void WriteDataFile(const std::string& root, const char* name, const char* text)
 
 } // namespace
 
-TEST_F(LanguageFileRoot, StartupLoadsTheActionMapsThenAppliesTheLanguageAndThePads)
+TEST_F(LanguageFileRoot, StartupLoadsEachSlotsMapsThenAppliesTheLanguageAndThePads)
 {
     const std::string root = QelTest::TempFolder() + "langroot";
-    WriteDataFile(root, "JoyMenuScript.tml", "map MenuActionMap keyboard\nMENU_OK key RETURN\n");
-    WriteDataFile(root, "JoyGameScript0.tml", "map GameActionMap pad 0\nMODE0_LEFT axis LX -\n");
-    WriteDataFile(root, "JoyGameScript2.tml", "map GameActionMap pad 2\nMODE0_LEFT wheel LX\n");
-    // Pad 1's and pad 3's files are missing: skipped without a word.
+    WriteDataFile(root, "JoyMenuScript.tml",
+                  "map PLIX_MENU_SCRIPT keyboard\nOK key RETURN\nmap PLIX_MENU_SCRIPT pad 0\nOK button A\n"
+                  "map PLIX_MENU_SCRIPT pad 3\nOK button B\n");
+    WriteDataFile(root, "JoyGameScript1.tml", "map GameActionMap pad 0\nMODE0_LEFT axis LX -\n");
+    WriteDataFile(root, "JoyKeyboardScript.tml", "map GameActionMap keyboard\nMODE0_LEFT key LEFT\n");
+    WriteDataFile(root, "WheelGameScript_Default.tml", "map GameActionMap pad 0\nMODE0_LEFT axis LX\n");
+    WriteDataFile(root, "OrbitScript.tml", "map OrbitScript keyboard\nTurnLeft key Q\nmap OrbitScript pad 0\nTurnLeft button X\n");
+    // The wheel's orbit script is refused: the wheel keeps the pad's.
+    WriteDataFile(root, "Wheel_OrbitScript.tml", "map OrbitScript pad 0\nTurnLeft wheel LX\n");
     ZUN::CInputManager input;
+    input.SetPadConnected(2, true);
+    input.SetPadWheel(2, true, "Unknown Wheel");
+    CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 0;
     CDUNSettings settings;
     settings.GetCurrent().m_iLanguage = 3;
     ASSERT_FALSE(settings.IsStarted());
     settings.ApplyStartup();
     EXPECT_TRUE(settings.IsStarted());
-    EXPECT_EQ(input.GetActionMapCount(), 2);
-    EXPECT_GE(input.FindActionMapForDevice("MenuActionMap", ZUN::CInputManager::kKeyboardDevice), 0);
-    EXPECT_GE(input.FindActionMapForDevice("GameActionMap", 0), 0);
-    EXPECT_EQ(input.FindActionMapForDevice("GameActionMap", 2), -1) << "a refused file adds nothing";
+    const uint64_t left = ZUN::Hash64("MODE0_LEFT");
+    const char* names[2] = {};
+    // Slot by slot (the keyboard's and the first pad's exchanged: the keyboard drives): the
+    // menus' map (pad 3 its own), the game's map from the pad's, the wheel's or the
+    // keyboard's script, the orbit's.
+    const struct {
+        int slot;
+        const char* menuOk;
+        const char* gameLeft;
+        const char* orbitLeft;
+        int reads;
+    } slots[] = {
+        {0, "A", "LEFT", "Q", 4}, {1, "A", "LX", "X", 1}, {2, "A", "LX", "X", 2}, {3, "B", "LX", "X", 3}, {4, "RETURN", "LX", "X", 0},
+    };
+    for (const auto& c : slots) {
+        SCOPED_TRACE(c.slot);
+        ASSERT_EQ(input.FindInputAction("PLIX_MENU_SCRIPT", ZUN::Hash64("OK"), c.slot, names, 2), 1);
+        EXPECT_STREQ(names[0], c.menuOk);
+        ASSERT_EQ(input.FindInputAction("GameActionMap", left, c.slot, names, 2), 1);
+        EXPECT_STREQ(names[0], c.gameLeft);
+        ASSERT_EQ(input.FindInputAction("OrbitScript", ZUN::Hash64("TurnLeft"), c.slot, names, 2), 1);
+        EXPECT_STREQ(names[0], c.orbitLeft);
+        EXPECT_EQ(input.GetSlotSource("GameActionMap", c.slot), c.reads);
+        EXPECT_STREQ(settings.GetControllers().Get(c.slot)->m_szActionMap, "GameActionMap");
+        EXPECT_EQ(settings.GetControllers().Get(c.slot)->m_iPad, c.slot);
+    }
+    // The wheel's whole axis (the default wheel script) against a pad's half.
+    const int wheel = input.FindActionMapForDevice("GameActionMap", 2);
+    const int pad = input.FindActionMapForDevice("GameActionMap", 1);
+    input.SetPadConnected(1, true);
+    input.SetAxis(1, "LX", 1.0f);
+    input.SetAxis(2, "LX", 1.0f);
+    input.Update(0);
+    EXPECT_GT(input.GetActionByHash(wheel, left)->m_iValue, 0);
+    EXPECT_EQ(input.GetActionByHash(pad, left)->m_iValue, 0);
+    EXPECT_EQ(CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice, 4) << "the keyboard drives";
     const std::string report = settings.GetStartupReport();
-    EXPECT_NE(report.find("JoyGameScript2.tml"), std::string::npos) << report;
+    EXPECT_NE(report.find("Wheel_OrbitScript.tml"), std::string::npos) << report;
     EXPECT_EQ(report.find("JoyGameScript1.tml"), std::string::npos) << report;
-    EXPECT_EQ(report.find("JoyMenuScript.tml"), std::string::npos) << report;
     // The pads are applied after their maps are there; the language's record is in force.
     EXPECT_TRUE(input.ArePadMotorsEnabled(0));
-    EXPECT_FALSE(input.ArePadMotorsEnabled(2));
     EXPECT_STREQ(settings.GetLanguageFolder(), "R1");
-    // Once only: a second start-up loads nothing more.
+    // Once only: a second start-up loads nothing more; a reload keeps the maps' count.
+    const int maps = input.GetActionMapCount();
     settings.ApplyStartup();
-    EXPECT_EQ(input.GetActionMapCount(), 2);
+    settings.ReloadInputMaps();
+    EXPECT_EQ(input.GetActionMapCount(), maps);
+    EXPECT_EQ(input.GetSlotSource("GameActionMap", 0), 4);
+}
+
+TEST_F(LanguageFileRoot, AWheelNamedByAConfigurationTakesItsScriptAndAnUnknownOneTheDefault)
+{
+    const std::string root = QelTest::TempFolder() + "langroot";
+    WriteDataFile(root, "JoyGameScript1.tml", "map GameActionMap pad 0\nMODE0_LEFT axis LX -\n");
+    WriteDataFile(root, "OrbitScript.tml", "map OrbitScript pad 0\nTurnLeft button X\n");
+    WriteDataFile(root, "RallyWheel.tml", "map GameActionMap pad 0\nMODE0_LEFT button DPAD_LEFT\n");
+    WriteDataFile(root, "WheelGameScript_Default.tml", "map GameActionMap pad 0\nMODE0_LEFT axis LX\n");
+    WriteDataFile(root, "Wheels.xml",
+                  "<InputConfiguration><Mode key=\"0\">"
+                  "<Configuration key=\"Rally Wheel\" IsWheel=\"1\"><KeyScript key=\"Data\\RallyWheel.tml\"/></Configuration>"
+                  "<Configuration key=\"Map Wheel\" IsWheel=\"1\"><KeyScript key=\"GameActionMap\"/></Configuration>"
+                  "</Mode></InputConfiguration>");
+    InputConfigurationManager& configurations = *InputConfigurationManager::GetInstance();
+    configurations.Clear();
+    const uint32_t xml = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(xml | CXR_AbsXmlMng::kOptionParseXml);
+    const bool read = configurations.LoadConfigurations("Data\\Wheels.xml");
+    GetXmlManager()->SetOptions(xml);
+    ASSERT_TRUE(read);
+    const struct {
+        const char* name;
+        const char* script;
+        const char* left;
+    } cases[] = {
+        {"Rally Wheel", "Data\\RallyWheel.tml", "DPAD_LEFT"},
+        {"Rally Wheel 2", CDUNSettings::kDefaultWheelGameScript, "LX"}, // the name must be exact
+        {"Map Wheel", CDUNSettings::kDefaultWheelGameScript, "LX"},     // names a map, not a script
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZUN::CInputManager input;
+        input.SetPadConnected(1, true);
+        input.SetPadWheel(1, true, c.name);
+        CDUNSettings settings;
+        ASSERT_TRUE(settings.LoadGameMaps(1, true)) << settings.GetStartupReport();
+        ASSERT_TRUE(settings.LoadGameMaps(1, false)) << settings.GetStartupReport();
+        EXPECT_EQ(CDUNSettings::WheelGameScriptOf(1), c.script);
+        const char* names[2] = {};
+        ASSERT_EQ(input.FindInputAction("GameActionMap", ZUN::Hash64("MODE0_LEFT"), 1, names, 2), 1);
+        EXPECT_STREQ(names[0], c.left);
+    }
+    configurations.Clear();
 }
 
 namespace {

@@ -19,10 +19,13 @@
 #include "game/gamedata/config/RaceOptions.h"
 #include "game/gamedata/playermade/DynamicGameStyle.h"
 #include "game/gamedata/playermade/DynamicGameStyleAddon.h"
+#include "game/input/InputConfigurationManager.h"
+#include "game/input/InputDeviceSwitcher.h"
 #include "game/menu/controllers/AudioOptionsController.h"
 #include "game/menu/controllers/GameOptionsController.h"
 #include "game/menu/controllers/GammaCorrectionController.h"
 #include "game/menu/controllers/VideoOptionsController.h"
+#include "game/menu/controllers/WheelOptionsController.h"
 #include "game/menu/views/RegistryPathReader.h"
 #include "libs/db/Database.h"
 #include "libs/db/GameStyle.h"
@@ -30,6 +33,8 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "platform/engine/Hash.h"
+#include "platform/engine/InputManager.h"
 
 namespace {
 
@@ -338,4 +343,215 @@ TEST_F(OptionsPages, TheDisplayPageWritesOnlyOnConfirmAndStoresTheOppositeKilome
     EXPECT_EQ(m_options->GetDirectionalAssistance(), 1);
     EXPECT_EQ(m_options->GetStageTime(), page.GetVideo().StageTime);
     EXPECT_TRUE(m_optionsRecord.IsChanged()) << "the changed options are saved when the options are left";
+}
+
+namespace {
+
+std::vector<float> CurveOf(const WheelOptionsController& page)
+{
+    const DataView::WheelOptionsInputInfo& info = page.GetInputInfo();
+    return std::vector<float>(info.CurvePoints.begin(), info.CurvePoints.end());
+}
+
+} // namespace
+
+TEST_F(OptionsPages, TheWheelCurveHas255PointsAcrossTheSteeringAnd128AlongAPedal)
+{
+    RegisterModules();
+    for (int32_t v = 1; v <= DefaultOptionsModule::kWheelValues; ++v) m_options->SetWheelValue(v, 0);
+    WheelOptionsController page(nullptr, &context, &flow, &owner);
+    const struct {
+        int32_t component;
+        int32_t points;
+        float first, middle, last; // at 0, at 127 and at the end
+    } cases[] = {
+        {0, 255, 0.0f, 0.5f, 1.0f},   {1, 255, 0.0f, 0.5f, 1.0f}, {2, 128, 0.0f, 1.0f, 1.0f},
+        {3, 128, 0.0f, 1.0f, 1.0f},   {4, 128, 0.0f, 1.0f, 1.0f}, {5, 128, 0.0f, 1.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.component);
+        page.HandleEvent("CURRENT_COMPONENT_CHANGED", ZUN::GVariant::FromInt(c.component));
+        const std::vector<float> curve = CurveOf(page);
+        ASSERT_EQ(page.GetInputInfo().NumCurvePoints, c.points);
+        ASSERT_EQ(curve.size(), size_t(c.points));
+        EXPECT_NEAR(curve.front(), c.first, 1e-6f);
+        EXPECT_NEAR(curve[127], c.middle, 1e-6f);
+        EXPECT_NEAR(curve.back(), c.last, 1e-6f);
+        for (size_t i = 1; i < curve.size(); ++i) EXPECT_GE(curve[i], curve[i - 1]) << i;
+    }
+    page.HandleEvent("CURRENT_COMPONENT_CHANGED", ZUN::GVariant::FromInt(6));
+    EXPECT_EQ(page.GetCurrentComponent(), 5) << "no seventh setting";
+}
+
+TEST_F(OptionsPages, TheWheelCurveIsTheFiltersForTheFocusedSetting)
+{
+    RegisterModules();
+    for (int32_t v = 1; v <= DefaultOptionsModule::kWheelValues; ++v) m_options->SetWheelValue(v, 0);
+    WheelOptionsController page(nullptr, &context, &flow, &owner);
+    page.HandleEvent("CURRENT_COMPONENT_CHANGED", ZUN::GVariant::FromInt(WheelOptionsController::kBrakeDeadzone));
+    const std::vector<float> before = CurveOf(page);
+    EXPECT_GT(before[20], 0.0f) << "no dead zone: a light press brakes";
+    // Each event moves its own setting; the brake's dead zone bends the brake's curve.
+    const struct {
+        const char* event;
+        int32_t (GameData::Options::*stored)() const;
+    } rows[] = {
+        {"ACC_DEADZONE_CHANGED", &GameData::Options::GetAccDeadzone},
+        {"ACC_SENSITIVITY_CHANGED", &GameData::Options::GetAccSensitivity},
+        {"BRAKE_SENSITIVITY_CHANGED", &GameData::Options::GetBrakeSensitivity},
+        {"STEERING_LINEARITY_CHANGED", &GameData::Options::GetSteeringLinearity},
+        {"STEERING_DEADZONE_CHANGED", &GameData::Options::GetSteeringDeadzone},
+        {"BRAKE_DEADZONE_CHANGED", &GameData::Options::GetBrakeDeadzone},
+    };
+    int32_t value = 2;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.event);
+        page.HandleEvent(row.event, ZUN::GVariant::FromInt(value));
+        EXPECT_EQ((m_optionsRecord.*row.stored)(), value);
+        value += 2;
+    }
+    page.HandleEvent("BRAKE_DEADZONE_CHANGED", ZUN::GVariant::FromInt(40));
+    EXPECT_EQ(page.GetInputInfo().WheelOptions.BrakeDeadzone, 40);
+    const std::vector<float> after = CurveOf(page);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[20], 0.0f) << "inside the dead zone";
+    EXPECT_EQ(after.back(), 1.0f);
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_LE(after[i], before[i]) << i;
+}
+
+TEST_F(OptionsPages, AWheelChangeThenCancelAsksAndAfterSaveLeaves)
+{
+    RegisterModules();
+    WheelOptionsController page(nullptr, &context, &flow, &owner);
+    const int32_t entry = m_options->GetWheelValue3();
+    page.HandleEvent("BRAKE_DEADZONE_CHANGED", ZUN::GVariant::FromInt(30));
+    EXPECT_TRUE(page.GetInputInfo().IsDirty);
+    EXPECT_EQ(m_optionsRecord.GetBrakeDeadzone(), 30) << "a change reaches the options at once";
+    page.HandleEvent("DO_CANCEL_MODIFICATIONS", ZUN::GVariant());
+    page.HandleEvent("SAVE_CHANGES", ZUN::GVariant());
+    EXPECT_FALSE(page.GetInputInfo().IsDirty);
+    page.HandleEvent("DO_CANCEL_MODIFICATIONS", ZUN::GVariant());
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"LOSE_CHANGES_DLG", "BACK"}));
+    EXPECT_NE(entry, 30);
+
+    // Dropped: back to what was saved.
+    flow.labels.clear();
+    page.HandleEvent("STEERING_LINEARITY_CHANGED", ZUN::GVariant::FromInt(80));
+    page.HandleEvent("BRAKE_DEADZONE_CHANGED", ZUN::GVariant::FromInt(44));
+    page.HandleEvent("DLG_LOSE_YES", ZUN::GVariant());
+    EXPECT_EQ(m_optionsRecord.GetBrakeDeadzone(), 30);
+    EXPECT_NE(m_optionsRecord.GetSteeringLinearity(), 80);
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"BACK"}));
+
+    // Opened afresh, a cancel comes back to what the page opened with.
+    WheelOptionsController again(nullptr, &context, &flow, &owner);
+    again.HandleEvent("ACC_DEADZONE_CHANGED", ZUN::GVariant::FromInt(12));
+    again.HandleEvent("DLG_LOSE_YES", ZUN::GVariant());
+    EXPECT_EQ(m_optionsRecord.GetBrakeDeadzone(), 30);
+    EXPECT_NE(m_optionsRecord.GetAccDeadzone(), 12);
+
+    // Reset: the database's defaults, shown, nothing to lose.
+    again.HandleEvent("BRAKE_DEADZONE_CHANGED", ZUN::GVariant::FromInt(10));
+    again.HandleEvent("DLG_RESET_YES", ZUN::GVariant());
+    EXPECT_FALSE(again.GetInputInfo().IsDirty);
+    EXPECT_FALSE(again.GetInputInfo().IsResetting);
+    EXPECT_EQ(again.GetInputInfo().WheelOptions.BrakeDeadzone, m_optionsRecord.GetBrakeDeadzone());
+    EXPECT_EQ(m_optionsRecord.GetBrakeDeadzone(), DB::GetOptionDefaults()->m_Wheel.BrakeDeadzone);
+}
+
+TEST_F(OptionsPages, WithoutOptionsTheWheelPageShowsZerosAndWritesNothing)
+{
+    m_options->SetWheelValue(1, 70);
+    WheelOptionsController page(nullptr, &context, &flow, nullptr);
+    const DataView::WheelOptions& shown = page.GetInputInfo().WheelOptions;
+    for (int32_t v : {shown.AccDeadzone, shown.AccSensitivity, shown.BrakeDeadzone, shown.BrakeSensitivity,
+                      shown.SteeringLinearity, shown.SteeringDeadzone})
+        EXPECT_EQ(v, 0);
+    page.HandleEvent("ACC_DEADZONE_CHANGED", ZUN::GVariant::FromInt(20));
+    page.HandleEvent("DLG_RESET_YES", ZUN::GVariant());
+    page.HandleEvent("DLG_LOSE_YES", ZUN::GVariant());
+    EXPECT_EQ(m_optionsRecord.GetAccDeadzone(), 70);
+    EXPECT_EQ(page.GetInputInfo().NumCurvePoints, 255) << "the straight curve of the steering";
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"BACK"}));
+}
+
+TEST_F(OptionsPages, TheWheelsLiveInputFollowsTheFocusedSettingAndAFullLockShowsFull)
+{
+    RegisterModules();
+    for (int32_t v = 1; v <= DefaultOptionsModule::kWheelValues; ++v) m_options->SetWheelValue(v, 0);
+    ZUN::CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps("map GameActionMap pad 0\nMODE0_ACCELERATE axis RT\nMODE0_FRONTBRAKE axis LT\n"
+                                     "MODE0_LEFT axis LX -\nMODE0_RIGHT axis LX +\n"));
+    const int map = input.FindActionMap("GameActionMap", 0);
+    auto pin = [&](const char* action, int value) { ASSERT_TRUE(input.SetActionValue(map, ZUN::Hash64(action), value)); };
+    WheelOptionsController page(nullptr, &context, &flow, &owner);
+    const DataView::WheelOptionsInputInfo& info = page.GetInputInfo();
+    const struct {
+        int32_t component;
+        int accelerate, brake, left, right;
+        float position, accel, brakeIn, steerLeft, steerRight;
+    } cases[] = {
+        {0, 0, 0, 0, 126, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f},         // one short of full right shows full
+        {1, 0, 0, 127, 0, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f},         // full left
+        {0, 0, 0, 0, 0, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f},           // centred
+        {2, 127, 127, 0, 127, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f},     // the accelerator's page reads only it
+        {4, 127, 127, 127, 0, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f},     // the brake's only the brake
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.component);
+        page.HandleEvent("CURRENT_COMPONENT_CHANGED", ZUN::GVariant::FromInt(c.component));
+        pin("MODE0_ACCELERATE", c.accelerate);
+        pin("MODE0_FRONTBRAKE", c.brake);
+        pin("MODE0_LEFT", c.left);
+        pin("MODE0_RIGHT", c.right);
+        page.HandleEvent("UPDATE_WHEEL_INPUT", ZUN::GVariant());
+        EXPECT_NEAR(info.CurrentCurvePosition, c.position, 1e-6f);
+        EXPECT_NEAR(info.AccelInput, c.accel, 1e-6f);
+        EXPECT_NEAR(info.BrakeInput, c.brakeIn, 1e-6f);
+        EXPECT_NEAR(info.SteeringLeftInput, c.steerLeft, 1e-6f);
+        EXPECT_NEAR(info.SteeringRightInput, c.steerRight, 1e-6f);
+        EXPECT_FALSE(info.RefreshCurveDot) << "set only while the page reads it";
+        EXPECT_FALSE(info.RefreshCurve);
+    }
+}
+
+TEST_F(OptionsPages, TheDrivingWheelsPresentationGivesTheIconsAndThePedalsTheirsWhenMapped)
+{
+    RegisterModules();
+    InputConfigurationManager& configurations = *InputConfigurationManager::GetInstance();
+    configurations.Clear();
+    const uint32_t xml = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(xml | CXR_AbsXmlMng::kOptionParseXml);
+    const bool read = configurations.LoadPresentations("Data/InputIconConfiguration.xml");
+    GetXmlManager()->SetOptions(xml);
+    ASSERT_TRUE(read);
+    const struct {
+        const char* wheelName; // the driving pad's wheel, "" for a pad
+        const char* maps;
+        const char* library, *accel, *brake;
+    } cases[] = {
+        // Named as a presentation with an icon library (the sample's wheel has none of its own).
+        {"DefaultPad", "map GameActionMap pad 0\nMODE0_ACCELERATE axis RT +\nMODE0_FRONTBRAKE axis LT +\n",
+         "gfx\\menu\\icons\\PadIcons.lib", "icon_wheel_accelerate", "icon_wheel_brake"},
+        {"Wheel", "map GameActionMap pad 0\nMODE0_ACCELERATE axis RT +\nMODE0_FRONTBRAKE axis LT +\n", "", "icon_wheel_accelerate",
+         "icon_wheel_brake"},
+        {"Wheel", "map GameActionMap pad 0\nMODE0_ACCELERATE axis RT +\n", "", "", ""}, // no brake mapped
+        {"Unknown", "map GameActionMap pad 0\nMODE0_ACCELERATE axis RT +\nMODE0_FRONTBRAKE axis LT +\n", "", "", ""},
+        {"", "map GameActionMap pad 0\nMODE0_ACCELERATE axis RT +\nMODE0_FRONTBRAKE axis LT +\n", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.wheelName) + " " + c.maps);
+        ZUN::CInputManager input;
+        ASSERT_TRUE(input.LoadActionMaps(c.maps));
+        input.SetPadConnected(0, true);
+        input.SetPadWheel(0, *c.wheelName != 0, c.wheelName);
+        CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 0;
+        WheelOptionsController page(nullptr, &context, &flow, &owner);
+        const DataView::WheelOptionsInputInfo& info = page.GetInputInfo();
+        EXPECT_STREQ(info.IconLibrary, c.library);
+        EXPECT_STREQ(info.AccelIcon, c.accel);
+        EXPECT_STREQ(info.BrakeIcon, c.brake);
+        EXPECT_STREQ(info.ControllerIconName, "");
+    }
+    configurations.Clear();
 }

@@ -58,4 +58,20 @@ void WheelAxisSettings::BuildCurves()
     Shape(kSteering, m_fSteeringDeadzone, m_fSteeringLinearity, m_Ranges.Steer);
 }
 
+InputFilter::Properties WheelAxisSettings::GetFilterProperties() const
+{
+    // Filter axis by filter axis, the curve that shapes it.
+    constexpr size_t kCurveOfAxis[InputFilter::kAxisCount] = {kAccelerator, kBrake, 3, kSteering, 4};
+    InputFilter::Properties properties;
+    for (int32_t axis = 0; axis < InputFilter::kAxisCount; ++axis) {
+        const size_t curve = kCurveOfAxis[axis];
+        InputFilter::AxisFilterProperties& out = properties.AxesProperties[axis];
+        out.LowDeadZone = m_aCurves[curve].m_fLow;
+        out.HighDeadZone = m_aCurves[curve].m_fHigh;
+        out.Linearity = m_aPowers[curve].Exponent;
+    }
+    properties.AxesCount = InputFilter::kAxisCount;
+    return properties;
+}
+
 } // namespace GameData

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "game/input/InputFilterConfigurator.h"
+#include "game/input/InputFilterProperties.h"
 #include "libs/genericlib/InputFilteringFunction.h"
 #include "libs/genericlib/PowFunction.h"
 
@@ -36,6 +37,10 @@ public:
     // range) to the largest (share 1), evenly on a logarithmic scale.
     void BuildCurves();
     ZUN::InputFilteringFunction& GetCurve(Curve curve) { return m_aCurves[curve]; }
+    // The curves as a wheel profile of the input filter takes them: the throttle the
+    // accelerator's, the main brake the brake's, the steering the steering's; the second
+    // brake and the driver axis straight.
+    InputFilter::Properties GetFilterProperties() const;
 
     float m_fSteeringDeadzone = 0.0f;
     float m_fSteeringLinearity = 1.0f;

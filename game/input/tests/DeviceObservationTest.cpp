@@ -12,6 +12,7 @@
 #include "platform/engine/Hash.h"
 
 #include <string>
+#include <vector>
 
 namespace DeviceObservationTest {
 
@@ -234,6 +235,61 @@ TEST(InputDeviceSwitcher, ThePlayersBindingsFollowTheChosenDevice)
     SwapGameInputDevice(0);
     for (int pad = 0; pad < 3; ++pad)
         EXPECT_EQ(Bound(input, "GameActionMap", "MODE0_LEFT", pad), "P" + std::to_string(pad));
+    switcher->m_iPrevDevice = 0;
+}
+
+// Records the slots it is asked to reload.
+struct SlotLoader : IGameMapLoader {
+    bool LoadGameMaps(int slot, bool load) override
+    {
+        slots.push_back(load ? -1 : slot);
+        return true;
+    }
+    std::vector<int> slots;
+};
+
+TEST(InputDeviceSwitcher, ADevicesResetReloadsTheSlotHoldingItsBindingsNow)
+{
+    ZUN::CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps("map GameActionMap pad 0\nMODE0_LEFT button P0\n"
+                                     "map GameActionMap pad 1\nMODE0_LEFT button P1\n"
+                                     "map GameActionMap pad 2\nMODE0_LEFT button P2\n"));
+    CXR_InputDeviceSwitcher* switcher = CXR_InputDeviceSwitcher::GetInstance();
+    switcher->m_iPrevDevice = 0;
+    SwapGameInputDevice(2);
+    const struct {
+        int device;
+        int slot; // -2: nothing reloaded
+    } cases[] = {{2, 0}, {0, 2}, {1, 1}, {4, 4}, {5, -2}, {-1, -2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        SlotLoader loader;
+        switcher->ResetDeviceMaps(c.device, loader);
+        EXPECT_EQ(loader.slots, c.slot == -2 ? std::vector<int>{} : std::vector<int>{c.slot});
+    }
+    SwapGameInputDevice(0);
+    switcher->m_iPrevDevice = 0;
+}
+
+TEST(InputDeviceSwitcher, TheWheelsNameOnlyWhenTheDrivingDeviceIsAConnectedWheel)
+{
+    ZUN::CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps("map GameActionMap pad 0\nMODE0_LEFT button P0\n"
+                                     "map GameActionMap pad 1\nMODE0_LEFT button P1\n"
+                                     "map GameActionMap pad 2\nMODE0_LEFT button P2\n"));
+    input.SetPadConnected(1, true);
+    input.SetPadConnected(2, true);
+    input.SetPadWheel(2, true, "Rally Wheel");
+    CXR_InputDeviceSwitcher* switcher = CXR_InputDeviceSwitcher::GetInstance();
+    switcher->m_iPrevDevice = 0;
+    SwapGameInputDevice(2);
+    EXPECT_EQ(switcher->GetWheelName(), u"Rally Wheel");
+    SwapGameInputDevice(1);
+    EXPECT_EQ(switcher->GetWheelName(), u"") << "a pad";
+    SwapGameInputDevice(2);
+    input.SetPadConnected(2, false);
+    EXPECT_EQ(switcher->GetWheelName(), u"") << "unplugged";
+    SwapGameInputDevice(0);
     switcher->m_iPrevDevice = 0;
 }
 

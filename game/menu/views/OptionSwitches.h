@@ -24,6 +24,8 @@ enum class OptionKind : uint8_t {
     kIndex,        // an int member, the index itself both ways
     kOnOff,        // a bool member: index 0 for true, and true sent for index 0
     kGameStyle,    // a game-style id: its running index; the style's id sent
+    kStepOfTwo,    // an int member counted in steps of two (0, 2 ... 100): half of it the
+                   // index, twice the index sent
 };
 
 struct OptionSwitchRow {

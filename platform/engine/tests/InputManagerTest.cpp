@@ -280,3 +280,121 @@ TEST(InputManager, ASwappedSlotReadsTheDeviceMovedIntoIt)
     EXPECT_EQ(input.GetDeviceType("PLIX_MENU_SCRIPT", 0), CInputManager::kTypeKeyboard);
     EXPECT_EQ(input.GetSlotSource("Nothing", 0), -1);
 }
+
+TEST(InputManager, ASlotsMapsComeFromItsScriptOrItsWheelsByTheDeviceItReads)
+{
+    constexpr const char* kPadScript = "map GameActionMap pad 0\nACCELERATE button A\nmap OrbitScript pad 0\nORBIT button Y\n"
+                                       "map GameActionMap keyboard\nACCELERATE key UP\n";
+    constexpr const char* kWheelScript = "map GameActionMap pad 0\nACCELERATE axis RT +\n";
+    const uint64_t accelerate = ZUN::Hash64("ACCELERATE");
+    CInputManager input;
+    input.SetPadWheel(2, true, "Rally Wheel");
+    const char* names[2] = {};
+    const struct {
+        int slot;
+        const char* control; // what the slot's ACCELERATE reads
+        int maps;            // the slot's maps
+    } cases[] = {
+        {1, "A", 2},                             // a pad: the script's pad maps, for pad 1
+        {2, "RT", 1},                            // a wheel: the wheel script
+        {CInputManager::kKeyboardDevice, "UP", 1}, // the keyboard: the script's keyboard map
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        std::string error;
+        ASSERT_TRUE(input.LoadActionMap(c.slot, kPadScript, kWheelScript, false, &error)) << error;
+        ASSERT_EQ(input.FindInputAction("GameActionMap", accelerate, c.slot, names, 2), 1);
+        EXPECT_STREQ(names[0], c.control);
+        EXPECT_EQ(input.FindActionMapForDevice("OrbitScript", c.slot) >= 0, c.maps == 2);
+    }
+    const int maps = input.GetActionMapCount();
+    // Loaded again: the same maps, no second copy.
+    ASSERT_TRUE(input.LoadActionMap(1, kPadScript, kWheelScript, false));
+    EXPECT_EQ(input.GetActionMapCount(), maps);
+
+    // A swap then a reload: the slot keeps the device moved into it, and takes the script of
+    // that device's kind (pad 1's wheel-less pad script into the keyboard's slot here).
+    ASSERT_TRUE(input.SwapDevice("GameActionMap", 1, CInputManager::kKeyboardDevice));
+    ASSERT_TRUE(input.LoadActionMap(CInputManager::kKeyboardDevice, kPadScript, kWheelScript, true));
+    EXPECT_EQ(input.GetSlotSource("GameActionMap", CInputManager::kKeyboardDevice), 1);
+    ASSERT_EQ(input.FindInputAction("GameActionMap", accelerate, CInputManager::kKeyboardDevice, names, 2), 1);
+    EXPECT_STREQ(names[0], "A");
+    input.SetPadConnected(1, true);
+    input.SetButton(1, "A", true);
+    input.Update(0);
+    EXPECT_GT(Value(input, input.FindActionMapForDevice("GameActionMap", CInputManager::kKeyboardDevice), "ACCELERATE"), 0)
+        << "read at once, no frame passing";
+    EXPECT_EQ(input.GetFrame(), 0u);
+
+    // Refused, nothing changed: a bad script, or no map of the slot's kind.
+    const int before = input.GetActionMapCount();
+    EXPECT_EQ(before, maps + 1) << "pad 1's orbit map came into the keyboard's slot with the reload";
+    std::string error;
+    EXPECT_FALSE(input.LoadActionMap(0, "map GameActionMap pad 0\nACCELERATE key UP\n", "", false, &error));
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    EXPECT_FALSE(input.LoadActionMap(0, "map GameActionMap keyboard\nACCELERATE key UP\n", "", false, &error));
+    EXPECT_EQ(error, "no pad map");
+    EXPECT_FALSE(input.LoadActionMap(5, kPadScript, "", false, &error));
+    EXPECT_EQ(input.GetActionMapCount(), before);
+    EXPECT_LT(input.FindActionMapForDevice("GameActionMap", 0), 0);
+}
+
+TEST(InputManager, TwoActionsExchangeTheirControlsAndAControlTheMapCannotReadIsRefused)
+{
+    CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps(kMaps));
+    const uint64_t accelerate = ZUN::Hash64("MODE0_ACCELERATE"), shift = ZUN::Hash64("MODE0_SHIFTUP");
+    const uint64_t steer = ZUN::Hash64("MODE0_STEER");
+    // A conflict swapped: each action takes the other's controls.
+    const auto a = input.GetInputActionControls("GameActionMap", accelerate, 0);
+    const auto b = input.GetInputActionControls("GameActionMap", shift, 0);
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(a[0].kind, CInputManager::BoundControl::kAxis);
+    EXPECT_FALSE(a[0].whole);
+    ASSERT_TRUE(input.ChangeInputAction("GameActionMap", accelerate, 0, b));
+    ASSERT_TRUE(input.ChangeInputAction("GameActionMap", shift, 0, a));
+    const int pad = input.FindActionMapForDevice("GameActionMap", 0);
+    input.SetPadConnected(0, true);
+    input.SetButton(0, "B", true);
+    input.SetAxis(0, "RT", 1.0f);
+    input.Update(0);
+    EXPECT_EQ(Value(input, pad, "MODE0_ACCELERATE"), 127) << "the button B now";
+    EXPECT_EQ(Value(input, pad, "MODE0_SHIFTUP"), 127) << "the trigger now";
+    input.SetButton(0, "B", false);
+    input.Update(0);
+    EXPECT_EQ(Value(input, pad, "MODE0_ACCELERATE"), 0);
+    // The whole axis stays whole; two controls for one action; a new action is added.
+    const auto whole = input.GetInputActionControls("GameActionMap", steer, 0);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_TRUE(whole[0].whole);
+    std::vector<CInputManager::BoundControl> two = whole;
+    two.push_back(b[0]);
+    ASSERT_TRUE(input.ChangeInputAction("GameActionMap", ZUN::Hash64("MODE0_NEW"), 0, two));
+    const auto added = input.GetInputActionControls("GameActionMap", ZUN::Hash64("MODE0_NEW"), 0);
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_TRUE(added[0].whole);
+    EXPECT_EQ(added[1].name, "B");
+    // Refused, nothing changed.
+    CInputManager::BoundControl key;
+    key.kind = CInputManager::BoundControl::kKey;
+    key.name = "UP";
+    const struct {
+        const char* map;
+        int device;
+        std::vector<CInputManager::BoundControl> controls;
+    } refused[] = {
+        {"GameActionMap", 0, {key}},                          // a key on a pad's map
+        {"GameActionMap", CInputManager::kKeyboardDevice, b}, // a button on the keyboard's
+        {"GameActionMap", 0, {CInputManager::BoundControl{}}}, // no name
+        {"Nothing", 0, b},
+        {"GameActionMap", 3, b},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(std::string(r.map) + " " + std::to_string(r.device));
+        EXPECT_FALSE(input.ChangeInputAction(r.map, shift, r.device, r.controls));
+    }
+    ASSERT_EQ(input.GetInputActionControls("GameActionMap", shift, 0).size(), 1u);
+    EXPECT_EQ(input.GetInputActionControls("GameActionMap", shift, 0)[0].name, "RT");
+    EXPECT_TRUE(input.GetInputActionControls("Nothing", shift, 0).empty());
+}

@@ -1,5 +1,5 @@
 // What the options pages show of their records: boolean options on two-way switches whose
-// index 0 is "on", numbers as their own index, and the display page's preview clips for
+// index 0 is "on", numbers as their own index (the wheel's in steps of two), and the display page's preview clips for
 // what is switched on (the map only for 1, the arrows only for 0).
 #include <gtest/gtest.h>
 
@@ -25,6 +25,9 @@ TEST(OptionsPageViews, ASwitchShowsItsMemberAsTheIndexItsKindGives)
         {OptionKind::kIndex, 0, 0},
         {OptionKind::kIndex, 7, 7},
         {OptionKind::kIndex, uint64_t(uint32_t(-1)), -1},
+        {OptionKind::kStepOfTwo, 0, 0}, // the wheel's sliders: 0, 2 ... 100
+        {OptionKind::kStepOfTwo, 50, 25},
+        {OptionKind::kStepOfTwo, 100, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.kind)) + ":" + std::to_string(c.value));

@@ -1,6 +1,6 @@
 // The wheel options page's response graph: its grid, the curve's arrays reused while the
 // samples do not grow, and the graph fitted to the object it is bound to.
-#include "game/overprints/GraphDrawer.h"
+#include "game/menu/views/GraphDrawer.h"
 
 #include <gtest/gtest.h>
 

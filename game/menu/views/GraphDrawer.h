@@ -38,6 +38,8 @@ public:
     explicit GraphDrawer(const char* objectName);
 
     void SetSamples(const std::vector<float>& samples) { m_aSamples = samples; }
+    size_t GetSampleCount() const { return m_aSamples.size(); }
+    const std::vector<float>& GetSamples() const { return m_aSamples; }
     // One movie frame: the graph fitted to the bound object, the curve from the samples.
     void Update(float dt) override;
     uint8_t NeedsUpdate() override { return 1; }

@@ -1,4 +1,4 @@
-#include "game/overprints/GraphDrawer.h"
+#include "game/menu/views/GraphDrawer.h"
 
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Rect.h"

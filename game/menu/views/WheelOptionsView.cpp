@@ -1,0 +1,145 @@
+#include "game/menu/views/WheelOptionsView.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "game/dataviews/OptionRecords.h"
+#include "game/menu/views/GraphDrawer.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/plixplayer/PlacedObjRef.h"
+#include "libs/plixplayer/TransitionMng.h"
+#include "libs/widget/ClippedImage.h"
+#include "libs/widget/Widget.h"
+
+namespace {
+
+using DataView::WheelOptionsInputInfo;
+using FrontEnd::OptionKind;
+
+const WheelOptionsInputInfo& Info(const void* record) { return *static_cast<const WheelOptionsInputInfo*>(record); }
+
+// The sliders, each in steps of two from 0 to 100 ("Options_AdvancedWheel").
+const FrontEnd::OptionSwitchRow kWheelRows[] = {
+    {"AccDeadzone", "ACC_DEADZONE_CHANGED", OptionKind::kStepOfTwo,
+     [](const void* r) { return uint64_t(uint32_t(Info(r).WheelOptions.AccDeadzone)); }},
+    {"AccSensitivity", "ACC_SENSITIVITY_CHANGED", OptionKind::kStepOfTwo,
+     [](const void* r) { return uint64_t(uint32_t(Info(r).WheelOptions.AccSensitivity)); }},
+    {"BrakeDeadzone", "BRAKE_DEADZONE_CHANGED", OptionKind::kStepOfTwo,
+     [](const void* r) { return uint64_t(uint32_t(Info(r).WheelOptions.BrakeDeadzone)); }},
+    {"BrakeSensitivity", "BRAKE_SENSITIVITY_CHANGED", OptionKind::kStepOfTwo,
+     [](const void* r) { return uint64_t(uint32_t(Info(r).WheelOptions.BrakeSensitivity)); }},
+    {"SteeringLinearity", "STEERING_LINEARITY_CHANGED", OptionKind::kStepOfTwo,
+     [](const void* r) { return uint64_t(uint32_t(Info(r).WheelOptions.SteeringLinearity)); }},
+    {"SteeringDeadzone", "STEERING_DEADZONE_CHANGED", OptionKind::kStepOfTwo,
+     [](const void* r) { return uint64_t(uint32_t(Info(r).WheelOptions.SteeringDeadzone)); }},
+};
+
+ZUN::GVariant Valueless() { return ZUN::GVariant(); }
+
+} // namespace
+
+WheelOptionsView::WheelOptionsView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent)
+    : OptionsPageView(movie, name, parent, "Controller/InputInfo", kWheelRows, std::size(kWheelRows))
+{
+}
+
+void WheelOptionsView::OnShow()
+{
+    OptionsPageView::OnShow();
+    if (!m_pGraph) {
+        m_pGraph = MemNew<GraphDrawer>("IMG_controller");
+        AddWidget(m_pGraph);
+    }
+    for (size_t i = 0; i < kBars.size(); ++i) {
+        m_apBars[i] = dynamic_cast<Widgets::ClippedImage*>(FindWidgetByPath(kBars[i]));
+        if (m_apBars[i]) m_apBars[i]->SetClipFlag(true);
+    }
+}
+
+void WheelOptionsView::ShowRecord(const void* record)
+{
+    if (!record) return;
+    const WheelOptionsInputInfo& info = Info(record);
+    const float fills[4] = {info.AccelInput, info.BrakeInput, info.SteeringLeftInput, info.SteeringRightInput};
+    for (size_t i = 0; i < m_apBars.size(); ++i) {
+        m_afBarFills[i] = fills[i];
+        if (!m_apBars[i]) continue;
+        // The pedals fill upwards, the steering bars outwards.
+        if (i < 2)
+            m_apBars[i]->SetPercentage(1.0f, fills[i]);
+        else
+            m_apBars[i]->SetPercentage(fills[i], 1.0f);
+    }
+    if (m_pGraph && (info.RefreshCurve || m_pGraph->GetSampleCount() == 0)) {
+        const size_t n = std::min(size_t(info.NumCurvePoints > 0 ? info.NumCurvePoints : 0), info.CurvePoints.Count());
+        std::vector<float> samples(n);
+        for (size_t i = 0; i < n; ++i) samples[i] = info.CurvePoints[i];
+        m_pGraph->SetSamples(samples);
+    }
+}
+
+void WheelOptionsView::PlayClip(const char* clip, const char* label)
+{
+    if (Widgets::Widget* widget = FindWidget(clip)) widget->PlayLabel(label);
+}
+
+void WheelOptionsView::EnterTestMode()
+{
+    if (m_eMode == kModeOptions) PlayClip("MOV_options", "FRM_fade_out");
+    PlayClip("MOV_test", "FRM_fade_in");
+    m_eMode = kModeTest;
+    SendEventToController("UPDATE_WHEEL_INPUT", Valueless());
+    SendEventToController("REFRESH", Valueless());
+}
+
+void WheelOptionsView::LeaveTestMode()
+{
+    PlayClip("MOV_options", "FRM_fade_in");
+    PlayClip("MOV_test", "FRM_fade_out");
+    m_eMode = kModeOptions;
+    SendEventToController("REFRESH", Valueless());
+}
+
+int32_t WheelOptionsView::OnTransition(CXR_ZTransitionSlot& slot)
+{
+    // A button's transition carries its action.
+    const char* name = slot.name;
+    if (name && std::strstr(name, "BTN_"))
+        if (const char* action = GetButtonAction(name)) name = action;
+    if (!name) return OptionsPageView::OnTransition(slot);
+    if (std::strcmp(name, "TEST_CONFIG") == 0) {
+        EnterTestMode();
+        return 0;
+    }
+    if (std::strcmp(name, "SAVE_CHANGES") == 0) {
+        SendEventToController("SAVE_CHANGES", Valueless());
+        SendEventToController("DO_CANCEL_MODIFICATIONS", Valueless());
+        return 0;
+    }
+    if (std::strcmp(name, "CANCEL_MODIFICATIONS") == 0) {
+        if (m_eMode == kModeTest)
+            LeaveTestMode();
+        else
+            SendEventToController("DO_CANCEL_MODIFICATIONS", Valueless());
+        return 0;
+    }
+    return OptionsPageView::OnTransition(slot);
+}
+
+void WheelOptionsView::OnFocusChanged(const CXR_ZPlacedObjRef& focus)
+{
+    OptionsPageView::OnFocusChanged(focus);
+    const char* name = focus.GetName();
+    for (size_t i = 0; name && i < kSliderButtons.size(); ++i) {
+        if (std::strcmp(name, kSliderButtons[i]) != 0 || int32_t(i) == m_iFocusedComponent) continue;
+        m_iFocusedComponent = int32_t(i);
+        SendEventToController("CURRENT_COMPONENT_CHANGED", ZUN::GVariant::FromInt(int32_t(i)));
+    }
+}
+
+void WheelOptionsView::Update(float dt)
+{
+    OptionsPageView::Update(dt);
+    if (m_eMode == kModeTest) SendEventToController("UPDATE_WHEEL_INPUT", Valueless());
+}
