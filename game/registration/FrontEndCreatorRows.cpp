@@ -47,11 +47,18 @@
 #include "game/menu/views/GammaCorrectionView.h"
 #include "game/menu/views/VideoOptionsView.h"
 // The pages over a running race.
+#include "game/menu/controllers/EndRaceController.h"
 #include "game/menu/controllers/InRaceOptionsController.h"
+#include "game/menu/controllers/VictoryPageController.h"
 #include "game/menu/controllers/PauseDialogController.h"
 #include "game/menu/controllers/WreckDialogController.h"
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/AcademyView.h"
+#include "game/menu/views/EndRaceView.h"
+#include "game/menu/views/InfoOverlayView.h"
+#include "game/menu/views/ReplayView.h"
+#include "game/menu/views/RewindView.h"
+#include "game/menu/views/VictoryPageView.h"
 #include "game/menu/views/DialogPhoneView.h"
 #include "game/menu/views/GameModeSelectionView.h"
 #include "game/menu/views/LoadingBaseView.h"
@@ -172,6 +179,8 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<PauseDialogController>(factory);
     FrontEnd::RegisterPageController<WreckDialogController>(factory);
     FrontEnd::RegisterPageController<InRaceOptionsController>(factory);
+    FrontEnd::RegisterPageController<EndRaceController>(factory);
+    FrontEnd::RegisterPageController<VictoryPageController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
@@ -197,6 +206,13 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<GammaCorrectionView>, GammaCorrectionView::kType.GetId());
     // The academy page's challenge previews.
     factory.RegisterViewFactory(&CreateViewObject<AcademyView>, AcademyView::kType.GetId());
+    // The pages over a race: the end of the stage, the victory, the replay and rewind bars,
+    // the information overlay.
+    factory.RegisterViewFactory(&CreateViewObject<EndRaceView>, EndRaceView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<VictoryPageView>, VictoryPageView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<ReplayView>, ReplayView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<RewindView>, RewindView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<InfoOverlayView>, InfoOverlayView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()

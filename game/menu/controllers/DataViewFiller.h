@@ -18,6 +18,8 @@ struct TrackTerrain;
 namespace GameData {
 class ItemResults;
 }
+class IInRaceResults;
+class IPlayerChoices;
 
 class DataViewFiller {
 public:
@@ -66,6 +68,14 @@ public:
     // The same with the time only: never retired.
     void FillStageTimeRow(DataView::BaseResultRow& row, const GameData::ItemResults& item, size_t index,
                           const ZUN::CObjectId& roster) const;
+
+    // The standings of the stage container named by `container` ("SingleStageContainer",
+    // "SuperSingleStageContainer", "PowerStageContainer"): the rally and stage chosen, the
+    // stage's number in its rally (1 of a lone stage) and one row per result in their order,
+    // drivers from the current roster. The rows are replaced; false, with the rows emptied,
+    // when the results module holds no such container.
+    bool FillSpecialStageStandings(DataView::SpecialStageStandings& standings, const IInRaceResults& results,
+                                   const IPlayerChoices& choices, const ZUN::CObjectId& container) const;
 
 private:
     void FillRowDriver(DataView::BaseResultRow& row, const GameData::ItemResults& item,

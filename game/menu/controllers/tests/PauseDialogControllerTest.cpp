@@ -67,6 +67,7 @@ TEST(PauseDialogController, EachConfirmedAnswerSetsTheExitKindAndFiresItsLabel)
         {"CONFIRM_LEAVE_RACE_TO_MAIN", {"LEAVE_RACE_CONFIRMED"}, {"exit forced to main"}},
         {"CONFIRM_BACK_TO_MENU", {"BACK_TO_MENU_CONFIRMED"}, {}},
         {"RESUME", {"BACK"}, {}},
+        {"OPTIONS", {"OPTIONS"}, {}},
         {"BACK", {}, {}},
         {"RETIRE", {}, {}},
         {"confirm_retire", {}, {}},
