@@ -5,6 +5,7 @@
 #include "fsm/LayerManager.h"
 #include "fsm/ViewLayer.h"
 #include "game/dataviews/EndRaceDataView.h"
+#include "game/flow/machine/IReplayModule.h"
 #include "game/menu/views/ReplayView.h"
 #include "libs/genericlib/StringRoutines.h"
 #include "libs/plixplayer/Player.h"
@@ -59,6 +60,11 @@ void InRacePagesWatch::OnFrame()
                 if (const auto* view = dynamic_cast<const DataView::EndRaceDataView*>(layers->FindDataView(s_banner)))
                     m_sEndRace = ReadBanner(*view, page->GetPlayer());
             } else if (const auto* replay = dynamic_cast<const ReplayView*>(page)) {
+                if (const IReplayModule* module = IReplayModule::GetCurrent()) {
+                    if (m_iReplayFirstFrame < 0) m_iReplayFirstFrame = int64_t(module->GetPosition());
+                    m_iReplayLastFrame = int64_t(module->GetPosition());
+                    m_iReplayLength = int64_t(module->GetLength());
+                }
                 const float share = replay->GetPercentage();
                 if (share >= 0.0f) {
                     if (m_fReplayFirst < 0.0f) m_fReplayFirst = share;
@@ -80,4 +86,7 @@ void InRacePagesWatch::Print(std::FILE* out) const
     if (m_fReplayFirst >= 0.0f)
         std::fprintf(out, "Qel2 replay bar: from %.1f %% to %.1f %%\n", double(m_fReplayFirst) * 100.0,
                      double(m_fReplayLast) * 100.0);
+    if (m_iReplayFirstFrame >= 0)
+        std::fprintf(out, "Qel2 replay played: frames %lld to %lld of %lld\n", (long long)m_iReplayFirstFrame,
+                     (long long)m_iReplayLastFrame, (long long)m_iReplayLength);
 }

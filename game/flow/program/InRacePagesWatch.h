@@ -1,7 +1,8 @@
 // What the pages over a finished or paused race showed the player, read at each frame's end:
 // the frames each of them was up, the end-race banner as its texts read in the game's
-// dictionaries, and how far the replay's bar went while the replay page was up.
+// dictionaries, and how far the replay and its bar went while the replay page was up.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -25,4 +26,8 @@ private:
     std::string m_sEndRace;
     float m_fReplayFirst = -1.0f;
     float m_fReplayLast = -1.0f;
+    // The replay's frame when its page was first and last seen, and its length.
+    int64_t m_iReplayFirstFrame = -1;
+    int64_t m_iReplayLastFrame = -1;
+    int64_t m_iReplayLength = 0;
 };

@@ -195,6 +195,24 @@ bool DataViewFiller::FillSpecialStageStandings(DataView::SpecialStageStandings& 
         standings.CurrentStage.Number = 0;
         standings.StageNumber = 1;
     }
+    FillStandingsRows(standings, stage, choices);
+    return true;
+}
+
+void DataViewFiller::FillLoneStageStandings(DataView::SpecialStageStandings& standings, const GameData::EventResult& stage,
+                                            const IPlayerChoices& choices) const
+{
+    FillRally(standings.CurrentRally, choices.GetRallyKey(), false, 0);
+    FillStageById(standings.CurrentStage, choices.GetTrackKey());
+    standings.CurrentStage.Number = 0;
+    standings.StageNumber = 1;
+    FillStandingsRows(standings, stage, choices);
+}
+
+void DataViewFiller::FillStandingsRows(DataView::SpecialStageStandings& standings, const GameData::EventResult& stage,
+                                       const IPlayerChoices& choices) const
+{
+    standings.Results.Result = ZUN::CGrowableArray<DataView::BaseResultRow>();
     const ZUN::CObjectId roster = choices.GetCurrentRosterKey();
     for (uint32_t i = 0; i < stage.GetCount(); ++i) {
         const GameData::ItemResults* item = stage.GetResult(i);
@@ -203,5 +221,4 @@ bool DataViewFiller::FillSpecialStageStandings(DataView::SpecialStageStandings& 
         FillStageResultRow(row, *item, i, roster);
         standings.Results.Result.PushBack(row);
     }
-    return true;
 }

@@ -16,8 +16,9 @@ struct Terrain;
 struct TrackTerrain;
 } // namespace DB
 namespace GameData {
+class EventResult;
 class ItemResults;
-}
+} // namespace GameData
 class IInRaceResults;
 class IPlayerChoices;
 
@@ -76,8 +77,14 @@ public:
     // when the results module holds no such container.
     bool FillSpecialStageStandings(DataView::SpecialStageStandings& standings, const IInRaceResults& results,
                                    const IPlayerChoices& choices, const ZUN::CObjectId& container) const;
+    // The same from a lone stage's own results: its rally and stage chosen, number 1 of 1,
+    // one row per result in their order.
+    void FillLoneStageStandings(DataView::SpecialStageStandings& standings, const GameData::EventResult& stage,
+                                const IPlayerChoices& choices) const;
 
 private:
+    void FillStandingsRows(DataView::SpecialStageStandings& standings, const GameData::EventResult& stage,
+                           const IPlayerChoices& choices) const;
     void FillRowDriver(DataView::BaseResultRow& row, const GameData::ItemResults& item,
                        const ZUN::CObjectId& roster) const;
 };

@@ -3,6 +3,7 @@
 #include "game/career/CareerModuleTypes.h"
 #include "game/career/ICareerProgram.h"
 #include "game/dataviews/EndRaceDataView.h"
+#include "game/flow/machine/IEndRacePageHost.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/gamedata/results/EventResult.h"
@@ -63,7 +64,17 @@ void EndRaceController::OnActivate()
                                           : results->HasContainer(s_superStage) ? s_superStage
                                           : results->HasContainer(s_powerStage) ? s_powerStage
                                                                                 : s_singleStage;
-        if (results && choices) m_filler.FillSpecialStageStandings(m_standings, *results, *choices, container);
+        if (results && choices) {
+            m_filler.FillSpecialStageStandings(m_standings, *results, *choices, container);
+        } else if (choices) {
+            // A mode without in-race results: the stage's own results, from the race's cars.
+            auto* race = dynamic_cast<IEndRacePageHost*>(
+                FrontEnd::GetCheckedOwner(*this, ZUN::kRaceMacroControllerTypeDescriptor));
+            constexpr uint32_t kFieldSize = 21;
+            GameData::EventResult stage;
+            stage.CreateSingleStageItems(kFieldSize);
+            if (race && race->GetStageResults(stage)) m_filler.FillLoneStageStandings(m_standings, stage, *choices);
+        }
         ShowPlayerPosition(choices, view);
     }
     m_bResultsReady = true;
