@@ -6,6 +6,8 @@
 #include "fsm/ViewLayer.h"
 #include "game/dataviews/EndRaceDataView.h"
 #include "game/flow/machine/IReplayModule.h"
+#include "game/flow/race/RaceController.h"
+#include "game/flow/race/VCR.h"
 #include "game/menu/views/ReplayView.h"
 #include "libs/genericlib/StringRoutines.h"
 #include "libs/plixplayer/Player.h"
@@ -60,6 +62,10 @@ void InRacePagesWatch::OnFrame()
                 if (const auto* view = dynamic_cast<const DataView::EndRaceDataView*>(layers->FindDataView(s_banner)))
                     m_sEndRace = ReadBanner(*view, page->GetPlayer());
             } else if (const auto* replay = dynamic_cast<const ReplayView*>(page)) {
+                // Why a race recorded nothing to play back, when it says.
+                const RaceController* race = RaceController::GetInstance();
+                const auto* vcr = race ? dynamic_cast<const VCR*>(race->GetStepController()) : nullptr;
+                if (vcr && !vcr->GetReplayLogic()) m_sReplayError = vcr->GetError();
                 if (const IReplayModule* module = IReplayModule::GetCurrent()) {
                     if (m_iReplayFirstFrame < 0) m_iReplayFirstFrame = int64_t(module->GetPosition());
                     m_iReplayLastFrame = int64_t(module->GetPosition());
@@ -87,6 +93,7 @@ void InRacePagesWatch::Print(std::FILE* out) const
         std::fprintf(out, "Qel2 replay bar: from %.1f %% to %.1f %%\n", double(m_fReplayFirst) * 100.0,
                      double(m_fReplayLast) * 100.0);
     if (m_iReplayFirstFrame >= 0)
-        std::fprintf(out, "Qel2 replay played: frames %lld to %lld of %lld\n", (long long)m_iReplayFirstFrame,
-                     (long long)m_iReplayLastFrame, (long long)m_iReplayLength);
+        std::fprintf(out, "Qel2 replay played: frames %lld to %lld of %lld%s%s\n", (long long)m_iReplayFirstFrame,
+                     (long long)m_iReplayLastFrame, (long long)m_iReplayLength,
+                     m_sReplayError.empty() ? "" : "; nothing recorded: ", m_sReplayError.c_str());
 }

@@ -30,4 +30,5 @@ private:
     int64_t m_iReplayFirstFrame = -1;
     int64_t m_iReplayLastFrame = -1;
     int64_t m_iReplayLength = 0;
+    std::string m_sReplayError;
 };
