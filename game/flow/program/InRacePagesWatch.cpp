@@ -65,7 +65,7 @@ void InRacePagesWatch::OnFrame()
                 // Why a race recorded nothing to play back, when it says.
                 const RaceController* race = RaceController::GetInstance();
                 const auto* vcr = race ? dynamic_cast<const VCR*>(race->GetStepController()) : nullptr;
-                if (vcr && !vcr->GetReplayLogic()) m_sReplayError = vcr->GetError();
+                if (vcr && !vcr->GetError().empty()) m_sReplayError = vcr->GetError();
                 if (const IReplayModule* module = IReplayModule::GetCurrent()) {
                     if (m_iReplayFirstFrame < 0) m_iReplayFirstFrame = int64_t(module->GetPosition());
                     m_iReplayLastFrame = int64_t(module->GetPosition());

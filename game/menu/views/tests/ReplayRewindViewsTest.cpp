@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "game/menu/views/InfoOverlayView.h"
 #include "game/menu/views/ReplayView.h"
 #include "game/menu/views/RewindView.h"
 #include "libs/genericlib/Memory.h"
@@ -215,6 +216,33 @@ TEST(ReplayView, APageWithoutItsFadeClipFindsNoBar)
     page.Step();
     page.view->MovePointer(0.5f);
     page.view->Update(kFrame);
+}
+
+// The information overlay finds its labels and its three icons inside its clip, and nothing
+// when the page lacks the clip.
+TEST(InfoOverlayView, ItsTextsAndIconsAreFoundInsideItsClipOnly)
+{
+    for (const bool withClip : {true, false}) {
+        SCOPED_TRACE(withClip ? "with the clip" : "without it");
+        InfoOverlayView view(nullptr, "InfoOverlay", nullptr);
+        auto* root = MemNew<Widgets::Widget>(withClip ? "MOV_info_overlay" : "MOV_other");
+        for (const char* name : {"TXT_team", "TXT_name", "TXT_credits", "IMG_icon1", "IMG_icon2", "IMG_icon3", "IMG_icon4"})
+            root->AddChild(MemNew<Widgets::Widget>(name));
+        view.AddWidget(root);
+        view.OnShow();
+        const Widgets::Widget* found[] = {view.GetTeam(), view.GetName(), view.GetCredits(),
+                                          view.GetIcon(0), view.GetIcon(1),  view.GetIcon(2)};
+        const char* names[] = {"TXT_team", "TXT_name", "TXT_credits", "IMG_icon1", "IMG_icon2", "IMG_icon3"};
+        for (size_t i = 0; i < 6; ++i) {
+            if (withClip) {
+                ASSERT_NE(found[i], nullptr) << names[i];
+                EXPECT_TRUE(found[i]->GetId().IsEqual(ZUN::CObjectId(names[i]))) << names[i];
+            } else {
+                EXPECT_EQ(found[i], nullptr) << names[i];
+            }
+        }
+        EXPECT_EQ(view.GetIcon(3), nullptr) << "three icons only";
+    }
 }
 
 } // namespace replay_rewind_views_test
