@@ -10,6 +10,7 @@ namespace CollisionLib {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+constexpr double kPiD = 3.14159265358979323846;
 constexpr float kStep = 0.05f;
 
 bool Number(const std::string& word, float low, float high, float& out)
@@ -77,13 +78,13 @@ bool TrackCentreLine::Parse(std::string_view text, std::string* error)
             Piece p;
             if (w == "straight") {
                 if (!count(2) || !Number(words[1], 0.1f, kMaxLength, p.length))
-                    return fail("straight takes one length, 0.1 to 20000");
+                    return fail("straight takes one length, 0.1 to 60000");
             } else if (!count(3) || !Number(words[1], 1.0f, 10000.0f, p.radius) ||
                        !Number(words[2], -3600.0f, 3600.0f, p.degrees) || p.degrees == 0.0f) {
                 return fail("arc takes a radius (1 to 10000) and a turn in degrees (not 0, within 3600)");
             }
             total += p.radius > 0.0f ? p.radius * std::fabs(p.degrees) * kPi / 180.0f : p.length;
-            if (total > kMaxLength) return fail("the line is longer than 20 km");
+            if (total > kMaxLength) return fail("the line is longer than 60 km");
             if (read.m_pieces.size() >= size_t(kMaxPieces)) return fail("more than 256 pieces");
             read.m_pieces.push_back(p);
         } else {
@@ -100,18 +101,22 @@ bool TrackCentreLine::Parse(std::string_view text, std::string* error)
 template <class Visit>
 void TrackCentreLine::Walk(Visit&& visit) const
 {
-    float x = 0.0f, z = 0.0f, heading = 0.0f, along = 0.0f; // heading: from +z towards +x
+    // Walked in double: 0.05 m steps added to a float position tens of kilometres out lose
+    // most of their bits (a bend 30 km up a line came out a third wider).
+    double x = 0.0, z = 0.0, heading = 0.0, along = 0.0; // heading: from +z towards +x
     for (const Piece& p : m_pieces) {
         const bool arc = p.radius > 0.0f;
-        const float length = arc ? p.radius * std::fabs(p.degrees) * kPi / 180.0f : p.length;
-        const float turn = arc ? (p.degrees > 0.0f ? 1.0f : -1.0f) / p.radius : 0.0f;
-        const int steps = std::max(1, int(length / kStep));
-        const float ds = length / float(steps);
+        const double length = arc ? double(p.radius) * std::fabs(double(p.degrees)) * kPiD / 180.0 : double(p.length);
+        const double turn = arc ? (p.degrees > 0.0f ? 1.0 : -1.0) / double(p.radius) : 0.0;
+        // The step count of the piece's length in float, as the stages were made with.
+        const float lengthF = arc ? p.radius * std::fabs(p.degrees) * kPi / 180.0f : p.length;
+        const int steps = std::max(1, int(lengthF / kStep));
+        const double ds = length / double(steps);
         for (int i = 0; i < steps; ++i) {
-            heading += turn * ds * 0.5f;
+            heading += turn * ds * 0.5;
             x += std::sin(heading) * ds;
             z += std::cos(heading) * ds;
-            heading += turn * ds * 0.5f;
+            heading += turn * ds * 0.5;
             along += ds;
             if (!visit(x, z, heading, along)) return;
         }
@@ -121,13 +126,13 @@ void TrackCentreLine::Walk(Visit&& visit) const
 std::vector<ZUN::GVector3> TrackCentreLine::Points() const
 {
     std::vector<ZUN::GVector3> points{{0.0f, 0.0f, 0.0f}};
-    float carry = 0.0f, last = 0.0f;
-    Walk([&](float x, float z, float, float along) {
+    double carry = 0.0, last = 0.0;
+    Walk([&](double x, double z, double, double along) {
         carry += along - last;
         last = along;
-        if (carry >= Spacing - 1e-4f) {
-            carry -= Spacing;
-            points.push_back({x, 0.0f, z});
+        if (carry >= double(Spacing) - 1e-4) {
+            carry -= double(Spacing);
+            points.push_back({float(x), 0.0f, float(z)});
         }
         return true;
     });
@@ -143,15 +148,15 @@ float TrackCentreLine::Length() const
 
 ZUN::GVector3 TrackCentreLine::PointAt(float along, float offset, ZUN::GVector3* heading) const
 {
-    float px = 0.0f, pz = 0.0f, ph = 0.0f;
-    Walk([&](float x, float z, float h, float a) {
-        if (a > along + kStep * 0.5f) return false;
+    double px = 0.0, pz = 0.0, ph = 0.0;
+    Walk([&](double x, double z, double h, double a) {
+        if (a > double(along) + double(kStep) * 0.5) return false;
         px = x, pz = z, ph = h;
         return true;
     });
-    if (heading) *heading = {std::sin(ph), 0.0f, std::cos(ph)};
+    if (heading) *heading = {float(std::sin(ph)), 0.0f, float(std::cos(ph))};
     // Across the road: +x when heading +z.
-    return {px + std::cos(ph) * offset, 0.0f, pz - std::sin(ph) * offset};
+    return {float(px + std::cos(ph) * offset), 0.0f, float(pz - std::sin(ph) * offset)};
 }
 
 std::string TrackCentreLine::SplineCsv() const

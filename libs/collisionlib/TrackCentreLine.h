@@ -21,7 +21,7 @@ namespace CollisionLib {
 class TrackCentreLine {
 public:
     static constexpr int kMaxPieces = 256;
-    static constexpr float kMaxLength = 20000.0f;
+    static constexpr float kMaxLength = 60000.0f;
 
     // A straight (radius 0) or an arc turning by `degrees` of the given radius.
     struct Piece {

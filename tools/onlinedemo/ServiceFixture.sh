@@ -13,6 +13,9 @@ rm -rf "$dir"
 mkdir -p "$dir"
 echo hostpw | "$olservice" add-account "$dir/accounts.db" host host@example.org >/dev/null
 echo guestpw | "$olservice" add-account "$dir/accounts.db" guest guest@example.org >/dev/null
+# The log is made here: the background child opens its own redirection only when it runs,
+# which may be after the first look below.
+: >"$dir/service.log"
 nohup "$olservice" serve "$dir/accounts.db" --port=0 --statistics="$files" >"$dir/service.log" 2>&1 &
 echo $! >"$dir/pid"
 for _ in $(seq 100); do

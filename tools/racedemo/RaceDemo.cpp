@@ -66,6 +66,7 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
 #include "platform/engine/ThreadManager.h"
+#include "tools/racesetup/FieldRace.h"
 #include "tools/racesetup/InstalledRace.h"
 #include "game3d/graphic_component/cameras/RaceViewManger.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
@@ -245,21 +246,6 @@ public:
                         double(car->m_oReference.m_vPos.y), double(car->m_oReference.m_vPos.z));
     }
     int count = 0;
-};
-
-// Every car's finish on the race clock, by participant index.
-class FinishLog : public IObject {
-public:
-    void OnNotify(IObject*, int32_t event, uintptr_t data) override
-    {
-        if (event != RaceEvent_VehicleFinished) return;
-        const VData* v = reinterpret_cast<const VData*>(data);
-        if (!v || v->index < 0 || v->index > kMaxComputerDrivers || !v->results) return;
-        times[v->index] = v->results->fRaceTime;
-        std::printf("%d finished, race time %.2f s\n", int(v->index), double(times[v->index]));
-    }
-    FinishLog() { std::fill(std::begin(times), std::end(times), -1.0f); }
-    float times[kMaxComputerDrivers + 1];
 };
 
 // Where each car starts: printed, on the ground and apart. Empty when they stand so.
@@ -461,11 +447,10 @@ std::string DescribeBuiltGraphics(CRace& race)
 }
 
 // The player's car and the computer drivers race the sample stage to the end.
-int RaceComputerDrivers(InstalledRace& installed, int drivers)
+int RaceComputerDrivers(InstalledRace& installed, int drivers, const char* expectHash)
 {
     CRace& race = *installed.Race();
-    FinishLog finishes;
-    race.AddObserver(&finishes);
+    FieldRace finishes(race, drivers + 1, true);
     RespawnCounter respawns[kMaxComputerDrivers + 1];
     CXR_PhysicsComponent* cars[kMaxComputerDrivers + 1] = {};
     std::string wrong;
@@ -477,47 +462,45 @@ int RaceComputerDrivers(InstalledRace& installed, int drivers)
             wrong += " car " + std::to_string(i) + " has no computer driver;";
             continue;
         }
-        cars[i]->AddObserver(&race);
         cars[i]->AddObserver(&respawns[i]);
         if (!cars[i]->IsAIDriven()) wrong += " car " + std::to_string(i) + " is not driven by its computer driver;";
     }
     wrong += CheckStartPoses(cars, drivers + 1);
-    auto allFinished = [&] {
-        for (int i = 0; i <= drivers; ++i)
-            if (finishes.times[i] < 0.0f) return false;
-        return true;
-    };
     if (wrong.empty())
-        while (installed.Time() < kGiveUpRacingAfter && !allFinished()) {
-            installed.Step();
+        finishes.RunToLastFinish(installed, kGiveUpRacingAfter, [&] {
             for (int i = 0; i <= drivers; ++i)
                 if (cars[i]) topSpeed[i] = std::max(topSpeed[i], cars[i]->m_fSpeed * 3.6f);
-        }
+        });
     float fastest = 1e9f;
     for (int i = 0; i <= drivers; ++i)
-        if (finishes.times[i] > 0.0f) fastest = std::min(fastest, finishes.times[i]);
+        if (finishes.FinishTime(i) > 0.0f) fastest = std::min(fastest, finishes.FinishTime(i));
     std::printf("raced %.1f s\n", double(installed.Time()));
     for (int i = 0; i <= drivers && cars[i]; ++i) {
         const ZUN::GVector3 at = cars[i]->m_oReference.m_vPos;
         std::printf("car %d (%s): %.2f s, %d respawn(s), top speed %.1f km/h, at (%.0f, %.0f, %.0f)\n", i,
-                    i == 0 ? "the player's, driven" : "computer", double(finishes.times[i]), respawns[i].count,
+                    i == 0 ? "the player's, driven" : "computer", double(finishes.FinishTime(i)), respawns[i].count,
                     double(topSpeed[i]), double(at.x), double(at.y), double(at.z));
-        if (finishes.times[i] < 0.0f) wrong += " car " + std::to_string(i) + " did not finish;";
+        if (finishes.FinishTime(i) < 0.0f) wrong += " car " + std::to_string(i) + " did not finish;";
         // A full field queues into the first bend from a grid 100 m long: only a small one
         // finishes close together.
-        else if (drivers < kCloseFinishField && finishes.times[i] > fastest * 1.25f)
+        else if (drivers < kCloseFinishField && finishes.FinishTime(i) > fastest * 1.25f)
             wrong += " car " + std::to_string(i) + " more than 25 % slower;";
         if (respawns[i].count) wrong += " car " + std::to_string(i) + " was put back on the road;";
     }
     for (int i = 0; i <= drivers; ++i)
         if (cars[i]) cars[i]->RemoveObserver(&respawns[i]);
-    race.RemoveObserver(&finishes);
+    // The race's final state, which work on the race's speed must leave as it is.
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FieldRace::StateHash(race)));
+    std::printf("final state hash: %s\n", hash);
+    if (expectHash && std::strcmp(expectHash, hash) != 0)
+        wrong += std::string(" the final state is not the one expected (") + expectHash + ");";
     if (!wrong.empty()) return Fail("the computer drivers did not race as they should:" + wrong);
     std::printf("racedemo: the player's car and %d computer driver(s) finished the stage\n", drivers);
     return 0;
 }
 
-int Run(int drivers, const std::string& stage)
+int Run(int drivers, const std::string& stage, const char* expectHash)
 {
     std::string why;
     if (!InstalledRace::LoadRaceData(why)) return Fail(why);
@@ -525,23 +508,7 @@ int Run(int drivers, const std::string& stage)
     if (!installed.SetUpInput(kDriverScript, why)) return Fail("the player's input cannot be set up: " + why);
 
     CAbsRaceSettings settings;
-    CVehicleCfg* human = settings.AddParticipant();
-    // With computer drivers the player's car is theirs to drive too.
-    human->Flags = CVehicleCfg::kFlagHuman | (drivers ? CVehicleCfg::kFlagSpecial : 0);
-    human->Vehicle = ZUN::CObjectId(kCar);
-    human->RealismSettings.bAutoTransmission = true;
-    for (int i = 1; i <= drivers; ++i) {
-        CVehicleCfg* ai = settings.AddParticipant();
-        ai->Vehicle = ZUN::CObjectId(kCar);
-        // The installation's table has three drivers: a full field shares them.
-        ai->Pilot = ZUN::CObjectId(("AI_Driver_" + std::to_string((i - 1) % 3 + 1)).c_str());
-        ai->RealismSettings.bAutoTransmission = true;
-    }
-    settings.NumVehicles = 1 + drivers;
-    // The player asks for the trajectory help: the race draws its drive path.
-    settings.TrajectoryHelp = true;
-    settings.NumLaps = 1;
-    settings.GameMode = ZUN::CObjectId("SingleStage");
+    FieldRace::FillSettings(settings, drivers, kCar);
     const std::string stageScene = "Data\\Tracks\\" + stage + "\\" + stage + ".scn";
     const char* trackName = drivers ? stage.c_str() : "TestStage";
     const char* sceneFile = drivers ? stageScene.c_str() : kStageScene;
@@ -571,7 +538,7 @@ int Run(int drivers, const std::string& stage)
         std::printf("built from %s through the six construction steps\n%s\n", sceneFile, built.c_str());
         // The report's lines end with their own line ends.
         if (!race->GetLoadReport().empty()) std::fputs(race->GetLoadReport().c_str(), stdout);
-        status = RaceComputerDrivers(installed, drivers);
+        status = RaceComputerDrivers(installed, drivers, expectHash);
     } else {
         std::printf("built from %s through the six construction steps\n%s\n", kStageScene, built.c_str());
         Printer printer(installed);
@@ -668,8 +635,10 @@ int main(int argc, char** argv)
     std::string root = QEL_SAMPLE_ROOT;
     std::string stage = "SampleStage";
     int drivers = 0;
+    const char* expectHash = nullptr;
     const auto usage = [] {
-        std::printf("usage: racedemo [--ai N (1 to %d)] [--stage NAME] [INSTALLATION_FOLDER]\n", kMaxComputerDrivers);
+        std::printf("usage: racedemo [--ai N (1 to %d)] [--stage NAME] [--expect-hash HEX] [INSTALLATION_FOLDER]\n",
+                    kMaxComputerDrivers);
         return 2;
     };
     for (int i = 1; i < argc; ++i) {
@@ -687,9 +656,13 @@ int main(int argc, char** argv)
             if (stage.empty() || stage.find_first_of("/\\.:") != std::string::npos) return usage();
             continue;
         }
+        if (std::strcmp(argv[i], "--expect-hash") == 0 && i + 1 < argc) {
+            expectHash = argv[++i];
+            continue;
+        }
         if (argv[i][0] == '-') return usage();
         root = argv[i];
     }
     if (!ZUN::SetInstallRoot(root.c_str())) return Fail("no installation at " + root);
-    return Run(drivers, stage);
+    return Run(drivers, stage, expectHash);
 }

@@ -37,7 +37,7 @@ public:
     const ZUN::CObjectId m_oRotate{"ROTATE"};
     const ZUN::CObjectId m_oTilt{"TILT"};
     const ZUN::CObjectId m_oZoom{"ZOOM"};
-    const ZUN::CObjectId m_oNone;
+    const ZUN::CObjectId m_oNone{};
     float m_fRotation = 0.0f;
     float m_fTilt = 0.0f;
     float m_fZoom = 50.0f;

@@ -440,7 +440,7 @@ void CXR_App::Init()
         width = float(targets->fullWidth);
         height = float(targets->fullHeight);
     }
-    SetUIScreenSize(ZUN::GVector2(width, height));
+    SetUIScreenSize(ZUN::GVector2{width, height});
     StartReport& report = StartReport::Get();
     report.Add("user-interface geometry", StepState::kDone);
     // Wider than 4:3 counts as 16:9: the movies' layout anchors stay where they are.

@@ -79,7 +79,7 @@ TEST(TrackCentreLine, ABadLineIsRefusedWithItsLineAndReasonAndChangesNothing)
         {"width 0\n", "line 1: width takes"},
         {"ground TARMAC 10\n", "line 1: ground takes"},
         {"\n\nbend 10\n", "line 3: unknown word \"bend\""},
-        {"straight 15000\nstraight 6000\n", "line 2: the line is longer than 20 km"},
+        {"straight 45000\nstraight 16000\n", "line 2: the line is longer than 60 km"},
         {"ground TARMAC 10 1\nstraight 5000\n", "the ground would need more than a million cells"},
     };
     for (const Case& c : cases) {
@@ -100,3 +100,17 @@ TEST(TrackCentreLine, ABadLineIsRefusedWithItsLineAndReasonAndChangesNothing)
 }
 
 } // namespace
+
+TEST(TrackCentreLine, ALineOfUpTo60KmIsTaken)
+{
+    // A long rally stage: 59.9 km of straights and a bend, sampled every 2 m.
+    TrackCentreLine line;
+    std::string error;
+    ASSERT_TRUE(line.Parse("spacing 2\nground TARMAC 20 200\nstraight 30000\narc 500 90\nstraight 29114.6\n", &error))
+        << error;
+    EXPECT_NEAR(line.Length(), 59900.0f, 1.0f);
+    // Up 30 km, a quarter turn of 500 m towards +x, then 29.1 km along it.
+    const ZUN::GVector3 end = line.PointAt(59900.0f);
+    EXPECT_NEAR(end.x, 500.0f + 29114.6f, 5.0f);
+    EXPECT_NEAR(end.z, 30500.0f, 5.0f);
+}
