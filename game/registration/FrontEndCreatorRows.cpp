@@ -49,7 +49,9 @@
 #include "game/menu/views/VideoOptionsView.h"
 #include "game/menu/views/WheelOptionsView.h"
 // The pages over a running race.
+#include "game/menu/controllers/EndRaceController.h"
 #include "game/menu/controllers/InRaceOptionsController.h"
+#include "game/menu/controllers/VictoryPageController.h"
 #include "game/menu/controllers/PauseDialogController.h"
 #include "game/menu/controllers/WreckDialogController.h"
 // Who drives: the party's player count, the drivers, the opponent, the driving style,
@@ -62,6 +64,11 @@
 #include "game/menu/controllers/StyleSelectionController.h"
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/AcademyView.h"
+#include "game/menu/views/EndRaceView.h"
+#include "game/menu/views/InfoOverlayView.h"
+#include "game/menu/views/ReplayView.h"
+#include "game/menu/views/RewindView.h"
+#include "game/menu/views/VictoryPageView.h"
 #include "game/menu/views/DialogPhoneView.h"
 #include "game/menu/views/GameModeSelectionView.h"
 #include "game/menu/views/LoadingBaseView.h"
@@ -191,6 +198,8 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<StyleSelectionController>(factory);
     FrontEnd::RegisterPageController<RallyDurationController>(factory);
     FrontEnd::RegisterPageController<GhostSelectionController>(factory);
+    FrontEnd::RegisterPageController<EndRaceController>(factory);
+    FrontEnd::RegisterPageController<VictoryPageController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
@@ -217,6 +226,13 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<WheelOptionsView>, WheelOptionsView::kType.GetId());
     // The academy page's challenge previews.
     factory.RegisterViewFactory(&CreateViewObject<AcademyView>, AcademyView::kType.GetId());
+    // The pages over a race: the end of the stage, the victory, the replay and rewind bars,
+    // the information overlay.
+    factory.RegisterViewFactory(&CreateViewObject<EndRaceView>, EndRaceView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<VictoryPageView>, VictoryPageView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<ReplayView>, ReplayView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<RewindView>, RewindView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<InfoOverlayView>, InfoOverlayView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()

@@ -20,6 +20,7 @@
 #include "game/flow/program/ExitThreadSync.h"
 #include "game/flow/program/Launcher.h"
 #include "game/flow/program/LauncherFunctions.h"
+#include "game/flow/program/InRacePagesWatch.h"
 #include "game/flow/program/RaceFrameWatch.h"
 #include "game/flow/program/RaceHudWatch.h"
 #include "game/flow/program/RaceSoundWatch.h"
@@ -415,11 +416,14 @@ int RunProgram(int argc, const char* const* argv)
         RaceSoundWatch heardSounds;
         // ... and what the race's HUD showed over them.
         RaceHudWatch hud;
+        // ... and what the pages over the finished or paused race showed.
+        InRacePagesWatch inRacePages;
         struct FrameReaders {
             RaceFrameWatch* drawn;
             RaceSoundWatch* heard;
             RaceHudWatch* hud;
-        } readers{&drawnFrames, &heardSounds, &hud};
+            InRacePagesWatch* pages;
+        } readers{&drawnFrames, &heardSounds, &hud, &inRacePages};
         if (options.report && program.GetEngine())
             program.GetEngine()->SetCallback(
                 ZUN::CEngine::kCallbackFrameDrawn,
@@ -428,6 +432,7 @@ int RunProgram(int argc, const char* const* argv)
                     r->drawn->OnFrame(*static_cast<ZUN::CEngine*>(engine));
                     r->heard->OnFrame();
                     r->hud->OnFrame();
+                    r->pages->OnFrame();
                     return 1;
                 },
                 &readers);
@@ -439,6 +444,7 @@ int RunProgram(int argc, const char* const* argv)
             drawnFrames.Print(stdout);
             heardSounds.Print(stdout);
             hud.Print(stdout);
+            inRacePages.Print(stdout);
             std::fflush(stdout);
         }
         if (options.report) {

@@ -1,5 +1,8 @@
 #include "game/flow/race/RaceMacroController.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "fsm/PortalsManager.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/gamelib/AbsRace.h"
@@ -891,6 +894,27 @@ void RaceMacroController::FillRaceEntries()
                 entry.ChampionshipPoints = item->GetPoints();
         }
     }
+}
+
+bool RaceMacroController::GetStageResults(GameData::EventResult& out) const
+{
+    ZUN::CGrowableArray<CVehicleCfg*> participants;
+    if (!CollectRaceParticipants(participants)) return false;
+    std::vector<const CVehicleCfg*> field;
+    for (const CVehicleCfg* car : participants)
+        if (car && !(car->Flags & (GameData::RaceEvent::kFlagGhost | GameData::RaceEvent::kFlagIdle))) field.push_back(car);
+    std::stable_sort(field.begin(), field.end(), [](const CVehicleCfg* a, const CVehicleCfg* b) {
+        const bool aIn = a->Results.bFinish && !a->Results.bOut, bIn = b->Results.bFinish && !b->Results.bOut;
+        if (aIn != bIn) return aIn;
+        if (aIn) return a->Results.fRaceTime < b->Results.fRaceTime;
+        return a->Results.fDistanceRun > b->Results.fDistanceRun;
+    });
+    for (const CVehicleCfg* car : field) {
+        if (!out.AddResult(car->ParticipantHash, car->Pilot)) continue;
+        if (GameData::ItemResults* item = out.FindResult(car->ParticipantHash))
+            item->SetFromVehicleResults(car->ParticipantHash, car->Pilot, car->Results);
+    }
+    return true;
 }
 
 void RaceMacroController::OnReplayShown()

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fsm/FSMParameterList.h"
+#include "game/flow/machine/IEndRacePageHost.h"
 #include "game/flow/machine/IReplayPageHost.h"
 #include "game/flow/machine/IPauseDialogHost.h"
 #include "game/flow/machine/IRewindPageHost.h"
@@ -43,7 +44,8 @@ class RaceMacroController : public CMacroController,
                             public IReplayPageHost,
                             public IRewindPageHost,
                             public IPauseDialogHost,
-                            public IWreckDialogHost {
+                            public IWreckDialogHost,
+                            public IEndRacePageHost {
 public:
     // The HUD's side of the race view: whoever draws the in-race overprints observes the
     // race controller and the race and loads the race overprint from the controller's
@@ -242,6 +244,9 @@ public:
     // The replay page is shown: the race music plays; it is left: the race's sounds and
     // music stop.
     void OnReplayShown() override;
+    // The current race's cars in their order: those that finished by their time, then the
+    // others by the distance they ran (ghosts and idle cars left out).
+    bool GetStageResults(GameData::EventResult& out) const override;
     void OnReplayLeft() override;
     // The wreck sequence is over: unless the race is over, the race is paused and the
     // observers hear kEventWreckSequenceOver.

@@ -981,7 +981,8 @@ TEST(SampleRaceFlow, TheSingleStageFlowLeadsFromTheLoadingPageThroughTheRaceBack
         {"Prepare", "PrepareRaceState", "PROCEED", "Start"},
         {"Start", "StartRaceState", "START_RACE", "Game"},
         {"Game", "GameState", "GOTO_FINISH_LINE", "FinishLine"},
-        {"FinishLine", "FinishLineGameState", "FINISHED", "LoadingOut"},
+        {"FinishLine", "FinishLineGameState", "FINISHED", "EndRace"},
+        {"EndRace", "LayeredViewState", "CONTINUE", "LoadingOut"},
         {"LoadingOut", "LoadingPageOpenState", "PROCEED", "Exit"},
         {"Exit", "RaceExitPhase", "PROCEED", "LoadingOutDone"},
         {"LoadingOutDone", "LoadingPageCloseState", "PROCEED", "Leave"},
@@ -1003,6 +1004,13 @@ TEST(SampleRaceFlow, TheSingleStageFlowLeadsFromTheLoadingPageThroughTheRaceBack
         {"Wreck", "PauseRaceGameState", "EXIT_SUPER_RALLY_RULE", "LoadingOut"},
         {"Game", "GameState", "GOTO_REWIND", "Rewind"},
         {"Rewind", "LayeredViewState", "BACK", "Game"},
+        // After the finish: the victory page, the replay and back; the in-race options.
+        {"EndRace", "LayeredViewState", "VICTORY", "Victory"},
+        {"Victory", "LayeredViewState", "PROCEED", "LoadingOut"},
+        {"EndRace", "LayeredViewState", "REPLAY", "Replay"},
+        {"Replay", "LayeredViewState", "BACK", "EndRace"},
+        {"Pause", "PauseRaceGameState", "OPTIONS", "InRaceOptions"},
+        {"InRaceOptions", "PauseRaceGameState", "OPTIONS_BACK", "Pause"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.state) + " " + step.label);
@@ -1021,7 +1029,11 @@ TEST(SampleRaceFlow, TheSingleStageFlowLeadsFromTheLoadingPageThroughTheRaceBack
         const char* controller;
     } pages[] = {{"Pause", "Pause", "PauseDialogController"},
                  {"Wreck", "Wreck", "WreckDialogController"},
-                 {"Rewind", "Rewind", "RewindController"}};
+                 {"Rewind", "Rewind", "RewindController"},
+                 {"EndRace", "EndRace", "EndRaceController"},
+                 {"Victory", "Victory", "VictoryPageController"},
+                 {"Replay", "Replay", "ReplayController"},
+                 {"InRaceOptions", "InRaceOptions", "InRaceOptionsController"}};
     for (const auto& page : pages) {
         auto* layered = dynamic_cast<LayeredViewState*>(flow->FindState(page.state));
         ASSERT_NE(layered, nullptr) << page.state;

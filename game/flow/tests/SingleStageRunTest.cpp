@@ -111,6 +111,8 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
         {"GameModeConf/Category", "CATEGORY_SELECTED"},
         {"GameModeConf/RallySel", "RALLY_SELECTED"},
         {"GameModeConf/StageSel", "STAGE_SELECTED"},
+        // The end-race page's way on without the victory page.
+        {"Race/EndRace", "CONTINUE"},
     };
     std::vector<std::string> states;
     std::string given;
@@ -184,7 +186,7 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
         "GameModeConf/Category", "GameModeConf/RallySel", "GameModeConf/StageSel", "GameModeConf/__Idle__", "GameModeConf/ToRace", "GameModeConf/__Idle__",
         "Race/LoadingIn",      "Race/Init",             "Race/Pending",        "Race/LoadingInDone",
         "Race/Prepare",        "Race/Start",            "Race/Game",           "Race/FinishLine",
-        "Race/LoadingOut",     "Race/Exit",             "Race/LoadingOutDone", "Race/Leave",
+        "Race/EndRace",        "Race/LoadingOut",     "Race/Exit",             "Race/LoadingOutDone", "Race/Leave",
         "Race/__Idle__",       "GameModeConf/__Idle__", "GameModeConf/SaveProgression", "GameModeConf/Leave"};
     const auto from = std::find(states.begin(), states.end(), "GameModeConf/Category");
     ASSERT_NE(from, states.end()) << passed;

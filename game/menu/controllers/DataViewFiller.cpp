@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "game/dataviews/RecordFillers.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/flow/modules/InRaceResultsModule.h"
+#include "game/gamedata/results/EventResult.h"
 #include "game/gamedata/results/ItemResults.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
 #include "game/menu/controllers/CategoryList.h"
@@ -167,4 +170,55 @@ void DataViewFiller::FillStageTimeRow(DataView::BaseResultRow& row, const GameDa
         row.RaceTime = static_cast<const GameData::SingleStageItemResults&>(item).GetLapResults().GetTotalLapTime();
     row.Retired = false;
     FillRowDriver(row, item, roster);
+}
+
+bool DataViewFiller::FillSpecialStageStandings(DataView::SpecialStageStandings& standings, const IInRaceResults& results,
+                                               const IPlayerChoices& choices, const ZUN::CObjectId& container) const
+{
+    standings.Results.Result = ZUN::CGrowableArray<DataView::BaseResultRow>();
+    // The standings are copied into a result of the container's own record class, as large
+    // as a stage's field can be.
+    constexpr uint32_t kFieldSize = 21;
+    GameData::EventResult stage;
+    if (container.IsEqual(ZUN::CObjectId("SuperSingleStageContainer"))) stage.CreateSuperSingleStageItems(kFieldSize);
+    else if (container.IsEqual(ZUN::CObjectId("PowerStageContainer"))) stage.CreatePowerStageItems(kFieldSize);
+    else stage.CreateSingleStageItems(kFieldSize);
+    if (!results.GetStandings(container, stage)) return false;
+    FillRally(standings.CurrentRally, choices.GetRallyKey(), false, 0);
+    FillStageById(standings.CurrentStage, choices.GetTrackKey());
+    // A stage outside a rally is the first and only one; inside one, the stages behind it.
+    static const ZUN::CObjectId s_rally("RallyContainer");
+    if (results.HasContainer(s_rally)) {
+        standings.CurrentStage.Number = results.GetCompletedRaceCount(s_rally);
+        standings.StageNumber = standings.CurrentStage.Number + 1;
+    } else {
+        standings.CurrentStage.Number = 0;
+        standings.StageNumber = 1;
+    }
+    FillStandingsRows(standings, stage, choices);
+    return true;
+}
+
+void DataViewFiller::FillLoneStageStandings(DataView::SpecialStageStandings& standings, const GameData::EventResult& stage,
+                                            const IPlayerChoices& choices) const
+{
+    FillRally(standings.CurrentRally, choices.GetRallyKey(), false, 0);
+    FillStageById(standings.CurrentStage, choices.GetTrackKey());
+    standings.CurrentStage.Number = 0;
+    standings.StageNumber = 1;
+    FillStandingsRows(standings, stage, choices);
+}
+
+void DataViewFiller::FillStandingsRows(DataView::SpecialStageStandings& standings, const GameData::EventResult& stage,
+                                       const IPlayerChoices& choices) const
+{
+    standings.Results.Result = ZUN::CGrowableArray<DataView::BaseResultRow>();
+    const ZUN::CObjectId roster = choices.GetCurrentRosterKey();
+    for (uint32_t i = 0; i < stage.GetCount(); ++i) {
+        const GameData::ItemResults* item = stage.GetResult(i);
+        if (!item) continue;
+        DataView::BaseResultRow row;
+        FillStageResultRow(row, *item, i, roster);
+        standings.Results.Result.PushBack(row);
+    }
 }

@@ -16,8 +16,11 @@ struct Terrain;
 struct TrackTerrain;
 } // namespace DB
 namespace GameData {
+class EventResult;
 class ItemResults;
-}
+} // namespace GameData
+class IInRaceResults;
+class IPlayerChoices;
 
 class DataViewFiller {
 public:
@@ -67,7 +70,21 @@ public:
     void FillStageTimeRow(DataView::BaseResultRow& row, const GameData::ItemResults& item, size_t index,
                           const ZUN::CObjectId& roster) const;
 
+    // The standings of the stage container named by `container` ("SingleStageContainer",
+    // "SuperSingleStageContainer", "PowerStageContainer"): the rally and stage chosen, the
+    // stage's number in its rally (1 of a lone stage) and one row per result in their order,
+    // drivers from the current roster. The rows are replaced; false, with the rows emptied,
+    // when the results module holds no such container.
+    bool FillSpecialStageStandings(DataView::SpecialStageStandings& standings, const IInRaceResults& results,
+                                   const IPlayerChoices& choices, const ZUN::CObjectId& container) const;
+    // The same from a lone stage's own results: its rally and stage chosen, number 1 of 1,
+    // one row per result in their order.
+    void FillLoneStageStandings(DataView::SpecialStageStandings& standings, const GameData::EventResult& stage,
+                                const IPlayerChoices& choices) const;
+
 private:
+    void FillStandingsRows(DataView::SpecialStageStandings& standings, const GameData::EventResult& stage,
+                           const IPlayerChoices& choices) const;
     void FillRowDriver(DataView::BaseResultRow& row, const GameData::ItemResults& item,
                        const ZUN::CObjectId& roster) const;
 };

@@ -12,5 +12,9 @@ void InRaceOptionsController::HandleEvent(const char* name, const ZUN::GVariant&
             settings->SetVibration(kPad, EventIs(name, "CONFIRM_VIBRATION"));
         return;
     }
+    if (EventIs(name, "CLOSE")) {
+        FrontEnd::FireLabel(*this, "OPTIONS_BACK");
+        return;
+    }
     FrontEnd::HandleDescriptionRequest(name, value);
 }

@@ -14,7 +14,8 @@ public:
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     // "CONFIRM_VIBRATION" turns the vibration on, "VIBRATION_NO" off (nothing without game
-    // settings); "DESCRIPTION_CHANGED_REQUEST" becomes the nav bar's description. Other
-    // names do nothing.
+    // settings); "DESCRIPTION_CHANGED_REQUEST" becomes the nav bar's description; "CLOSE"
+    // (the page's way back) fires "OPTIONS_BACK", back to the pause page with the race still
+    // paused. Other names do nothing.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
 };

@@ -63,6 +63,10 @@ void PauseDialogController::HandleEvent(const char* name, const ZUN::GVariant& v
         FrontEnd::FireLabel(*this, "BACK");
         return;
     }
+    if (EventIs(name, "OPTIONS")) {
+        FrontEnd::FireLabel(*this, "OPTIONS");
+        return;
+    }
     if (EventIs(name, "CONFIRM_RETIRE")) {
         if (!m_pRace) return;
         m_pRace->SetExitRetired();

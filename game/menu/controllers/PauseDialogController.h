@@ -33,7 +33,8 @@ public:
     // "CONFIRM_LEAVE_RACE_TO_MAIN" (leaving for the mode, or for the main menu) both fire
     // "LEAVE_RACE_CONFIRMED"; "CONFIRM_BACK_TO_MENU" fires "BACK_TO_MENU_CONFIRMED";
     // "DESCRIPTION_CHANGED_REQUEST" posts its text to the nav bar as its long description.
-    // "RESUME" (the page's way back to the race) fires "BACK". "BACK" itself and any other
+    // "RESUME" (the page's way back to the race) fires "BACK"; "OPTIONS" fires "OPTIONS"
+    // (to the in-race options, the race still paused). "BACK" itself and any other
     // name do nothing: the flow's own transitions close the page.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
 

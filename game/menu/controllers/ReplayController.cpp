@@ -35,8 +35,9 @@ ZUN_METADATA_DEFINE(ReplayController, "ReplayController")
 
 ReplayController::ReplayController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                    IFSMTransitionHandler* target, CMacroController* owner)
-    : ViewController(page, registry, target, owner)
+    : ViewController(page, registry, target, owner), m_published(registry)
 {
+    m_published.Publish(FrontEnd::PublishedNames::kController, this);
     m_pHost = dynamic_cast<IReplayPageHost*>(FrontEnd::GetCheckedOwner(*this, ZUN::kRaceMacroControllerTypeDescriptor));
     const CXR_GameFileMng* files = CXR_GameFileMng::HasInstance() ? CXR_GameFileMng::GetInstance() : nullptr;
     if (const CXR_GameConfig* config = files ? files->GetGameConfig() : nullptr) m_fSkipDelay = config->m_fSkipBtnTimeout;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "game/menu/controllers/ControllerClassDescriptors.h"
+#include "game/menu/controllers/PublishedNames.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/ObjectId.h"
 
@@ -102,4 +103,7 @@ private:
     // Set by every action: the running time starts again.
     bool m_bActionTaken = false;
     double m_dRunningTime = 0.0;
+    // "Controller": the page's bar reads the controller's values through it while the page
+    // lives.
+    FrontEnd::PublishedNames m_published;
 };

@@ -24,8 +24,9 @@ ZUN_METADATA_DEFINE(RewindController, "RewindController")
 
 RewindController::RewindController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                    IFSMTransitionHandler* target, CMacroController* owner)
-    : ViewController(page, registry, target, owner)
+    : ViewController(page, registry, target, owner), m_published(registry)
 {
+    m_published.Publish(FrontEnd::PublishedNames::kController, this);
     m_pHost = dynamic_cast<IRewindPageHost*>(FrontEnd::GetCheckedOwner(*this, ZUN::kRaceMacroControllerTypeDescriptor));
     m_pRewind = IRewindModule::GetCurrent();
     if (m_pRewind) {

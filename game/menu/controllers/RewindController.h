@@ -6,6 +6,7 @@
 // a race) it only shows zeros.
 #pragma once
 #include "game/menu/controllers/ControllerClassDescriptors.h"
+#include "game/menu/controllers/PublishedNames.h"
 #include "libs/genericlib/MetadataRegistration.h"
 
 class IRewindModule;
@@ -84,4 +85,7 @@ private:
     bool m_bExitEnabled = false;
     bool m_bStartPending = false;
     bool m_bRewindStarted = false;
+    // "Controller": the page's bar reads the controller's values through it while the page
+    // lives.
+    FrontEnd::PublishedNames m_published;
 };

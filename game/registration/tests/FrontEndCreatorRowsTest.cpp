@@ -102,7 +102,7 @@ TEST(FrontEndCreatorRows, EachInRacePageControllerIsMadeByItsClassName)
     CFSMFactory factory;
     Registration::RegisterControllerCreators(factory);
     for (const char* name : {"PauseDialogController", "WreckDialogController", "RespawnController",
-                             "InRaceOptionsController"}) {
+                             "InRaceOptionsController", "EndRaceController", "VictoryPageController"}) {
         SCOPED_TRACE(name);
         ViewController* controller = factory.CreateController(ZUN::CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(controller, nullptr);
@@ -148,7 +148,8 @@ TEST(FrontEndCreatorRows, EachStartLoadingAndSetUpPageViewIsMadeByItsClassName)
     Registration::RegisterFrontEndViewCreators(pages);
     for (const char* name : {"StartPageView", "DialogDlcResult", "DialogPhoneView", "LoadingBaseView",
                              "LoadingSpecialStageView", "GameModeSelectionView", "StageSelectionView",
-                             "RespawnView", "AcademyView"}) {
+                             "RespawnView", "AcademyView", "EndRaceView", "VictoryPageView", "ReplayView",
+                             "RewindView", "InfoOverlayView"}) {
         SCOPED_TRACE(name);
         Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId(name));
         ASSERT_NE(create, nullptr);

@@ -4,6 +4,7 @@
 // open and run only while the cheats are on; the big logo is that of the rally raced, or of
 // the rally holding a lone stage.
 #include "game/menu/controllers/PauseDialogController.h"
+#include "game/menu/controllers/InRaceOptionsController.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,7 @@ TEST(PauseDialogController, EachConfirmedAnswerSetsTheExitKindAndFiresItsLabel)
         {"CONFIRM_LEAVE_RACE_TO_MAIN", {"LEAVE_RACE_CONFIRMED"}, {"exit forced to main"}},
         {"CONFIRM_BACK_TO_MENU", {"BACK_TO_MENU_CONFIRMED"}, {}},
         {"RESUME", {"BACK"}, {}},
+        {"OPTIONS", {"OPTIONS"}, {}},
         {"BACK", {}, {}},
         {"RETIRE", {}, {}},
         {"confirm_retire", {}, {}},
@@ -239,4 +241,26 @@ TEST(PauseDialogController, ADescriptionReachesTheNavBarAsItsLongDescriptionWhil
     EXPECT_EQ(seen.literal, u"Retire from the event");
     page.SendEvent("DESCRIPTION_CHANGED_REQUEST", ZUN::GVariant::FromInt(3), ZUN::CObjectId());
     EXPECT_EQ(seen.count, 1) << "a number names no text";
+}
+
+// The in-race options reached from the pause page: their way back ("CLOSE") returns to the
+// pause page by a label of its own, not by "BACK" (which would resume the race under the
+// pause page); their vibration answers fire nothing.
+TEST(InRaceOptionsController, ItsWayBackFiresItsOwnLabelAndTheVibrationAnswersNone)
+{
+    const struct Case {
+        const char* event;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {"CLOSE", {"OPTIONS_BACK"}}, {"close", {}},        {"BACK", {}},
+        {"CONFIRM_VIBRATION", {}},   {"VIBRATION_NO", {}}, {"OTHER", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        RecordingFlow flow;
+        ZUN::CXR_MetadataRegistryContext registry;
+        InRaceOptionsController page(nullptr, &registry, &flow, nullptr);
+        page.SendEvent(c.event, ZUN::GVariant(), ZUN::CObjectId());
+        EXPECT_EQ(flow.labels, c.labels);
+    }
 }

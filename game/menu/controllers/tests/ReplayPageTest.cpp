@@ -12,6 +12,9 @@
 #include "game/flow/machine/MacroController.h"
 #include "game/menu/controllers/ReplayController.h"
 #include "fsm/tests/RecordingFlow.h"
+#include "game/menu/views/ReplayView.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/plixplayer/InputMng.h"
 
 namespace replay_page_test {
 
@@ -184,6 +187,54 @@ TEST_F(ReplayPage, LeavingForPhotoModeOrBackPlaysOrPausesFiresTheLabelAndThenNot
         EXPECT_EQ(flow.labels.size(), 1u);
         EXPECT_TRUE(page.IsInterfaceVisible()) << "no fading once leaving";
     }
+}
+
+// The replay page's view reads the controller the page publishes as "Controller": without
+// its movie's clips it still finds the playback share, the interface's alpha and visibility
+// once and follows them; a key released while the interface is hidden asks the controller to
+// show it again and goes no further, one "RESET_TIMER" per release.
+TEST_F(ReplayPage, TheViewFollowsThePublishedControllerAndAReleaseWhileHiddenShowsTheInterface)
+{
+    ZUN::CXR_MetadataRegistryContext registry;
+    ReplayView view(nullptr, "Replay", nullptr);
+    ReplayController page(&view, &registry, &flow, &host);
+    view.SetController(&page);
+    EXPECT_EQ(view.GetPercentage(), -1.0f) << "nothing read yet";
+    replay.playing = false;
+    page.SendEvent("PLAY_PAUSE", ZUN::GVariant(), ZUN::CObjectId());
+    replay.position = 30;
+    replay.length = 120;
+    page.Update(0.04f);
+    view.ReceiveData(&registry);
+    ASSERT_TRUE(view.HasValueReferences());
+    EXPECT_FALSE(view.IsPlaying()) << "paused by the page";
+    EXPECT_FLOAT_EQ(view.GetPercentage(), 0.25f);
+    replay.position = 90;
+    page.Update(0.04f);
+    EXPECT_FLOAT_EQ(view.GetPercentage(), 0.75f) << "the value followed every frame without a new delivery";
+
+    SInputMessage release;
+    release.state = 1;
+    page.Update(float(ReplayController::kHideAfter) + 0.5f);
+    ASSERT_FALSE(page.IsInterfaceVisible());
+    EXPECT_FALSE(view.OnInputRelease(release)) << "the release goes no further";
+    EXPECT_FALSE(view.OnInputRelease(release));
+    page.Update(0.04f);
+    EXPECT_TRUE(page.IsInterfaceVisible()) << "the timer started again";
+    EXPECT_NEAR(page.GetRunningTime(), 0.04f, 1e-6f);
+    view.Update(0.04f);
+}
+
+// Without a published controller the view finds nothing and swallows no release.
+TEST(ReplayViewAlone, WithoutTheControllersValuesNoReleaseIsSwallowed)
+{
+    ZUN::CXR_MetadataRegistryContext registry;
+    ReplayView view(nullptr, "Replay", nullptr);
+    view.ReceiveData(&registry);
+    EXPECT_FALSE(view.HasValueReferences());
+    EXPECT_TRUE(view.IsPlaying());
+    EXPECT_EQ(view.GetPercentage(), -1.0f);
+    view.Update(0.04f);
 }
 
 } // namespace replay_page_test

@@ -10,6 +10,8 @@
 #include "game/flow/machine/IRewindPageHost.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/menu/controllers/RewindController.h"
+#include "game/menu/views/RewindView.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 
 namespace rewind_page_test {
 
@@ -159,6 +161,25 @@ TEST_F(RewindPage, AnOwnerOfAnotherClassIsNotAskedAndOutsideARaceThePageShowsZer
     EXPECT_TRUE(rewind.calls.empty());
     page.HandleEvent("BACK_TO_GAME", ZUN::GVariant());
     EXPECT_EQ(host.ended, 1) << "the race still comes out of the rewind";
+}
+
+// The rewind page's view finds the position through the controller the page publishes as
+// "Controller", once, and follows it; without the bar's clips nothing moves.
+TEST_F(RewindPage, TheViewFollowsThePositionOfThePublishedController)
+{
+    ZUN::CXR_MetadataRegistryContext registry;
+    RewindView view(nullptr, "Rewind", nullptr);
+    {
+        RewindController page(&view, &registry, nullptr, &host);
+        view.ReceiveData(&registry);
+        ASSERT_TRUE(view.HasPercentage());
+        view.Update(0.04f);
+        EXPECT_EQ(view.GetPointer(), nullptr);
+    }
+    // The controller gone, its name went with it: a new view finds nothing.
+    RewindView later(nullptr, "Rewind", nullptr);
+    later.ReceiveData(&registry);
+    EXPECT_FALSE(later.HasPercentage());
 }
 
 } // namespace rewind_page_test

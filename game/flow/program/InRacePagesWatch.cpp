@@ -1,0 +1,99 @@
+#include "game/flow/program/InRacePagesWatch.h"
+
+#include <cstring>
+
+#include "fsm/LayerManager.h"
+#include "fsm/ViewLayer.h"
+#include "game/dataviews/EndRaceDataView.h"
+#include "game/flow/machine/IReplayModule.h"
+#include "game/flow/race/RaceController.h"
+#include "game/flow/race/VCR.h"
+#include "game/menu/views/ReplayView.h"
+#include "libs/genericlib/StringRoutines.h"
+#include "libs/plixplayer/Player.h"
+#include "libs/text/TextDictionarySet.h"
+#include "libs/text/TextEntry.h"
+
+namespace {
+
+// A text as the page's movie player shows it; "-" for an empty one.
+std::string Shown(const TextLib::TextEntry& entry, CXR_ZPlayer* player)
+{
+    if (!player) return "-";
+    TextLib::TextEntry text = entry;
+    text.Resolve(&player->GetTextDictionarySet());
+    const char16_t* raw = text.GetRawText(&player->GetTextDictionarySet());
+    if (!raw || !*raw) return "-";
+    return ZUN::ConstructNarrowFromWide(raw).c_str();
+}
+
+// The banner of the shared end-race data view: the place (or the time-attack time), whether
+// it is a win, and the objective when shown.
+std::string ReadBanner(const DataView::EndRaceDataView& view, CXR_ZPlayer* player)
+{
+    std::string banner;
+    if (view.IsPositionVisible.Get())
+        banner = Shown(view.PositionNumber.Get(), player) + " " + Shown(view.PositionText.Get(), player) +
+                 (view.IsFirstPosition.Get() ? ", first place" : ", not first");
+    if (view.IsTimeAttack.Get()) banner += (banner.empty() ? "" : ", ") + std::string("time ") +
+                                           Shown(view.TimeAttackTime.Get(), player);
+    if (view.IsSSS.Get()) banner += (banner.empty() ? "" : ", ") + Shown(view.SSSText.Get(), player);
+    if (view.IsObjectiveVisible.Get())
+        banner += (banner.empty() ? "" : ", ") + std::string("objective ") + Shown(view.ObjectiveText.Get(), player);
+    return banner.empty() ? "nothing shown" : banner;
+}
+
+} // namespace
+
+void InRacePagesWatch::OnFrame()
+{
+    if (!Layers::LayerManager::HasInstance()) return;
+    Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+        const Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
+        const Widgets::View* page = layer ? layer->GetPage() : nullptr;
+        if (!page || layer->GetLayerState() != Layers::ViewLayer::kShown) continue;
+        const char* name = layer->GetRequest().view.c_str();
+        for (const char* followed : kPages) {
+            if (std::strcmp(name, followed) != 0) continue;
+            ++m_frames[followed];
+            if (std::strcmp(followed, "EndRace") == 0) {
+                static const ZUN::CObjectId s_banner = DataView::EndRaceDataView::ClassId();
+                if (const auto* view = dynamic_cast<const DataView::EndRaceDataView*>(layers->FindDataView(s_banner)))
+                    m_sEndRace = ReadBanner(*view, page->GetPlayer());
+            } else if (const auto* replay = dynamic_cast<const ReplayView*>(page)) {
+                // Why a race recorded nothing to play back, when it says.
+                const RaceController* race = RaceController::GetInstance();
+                const auto* vcr = race ? dynamic_cast<const VCR*>(race->GetStepController()) : nullptr;
+                if (vcr && !vcr->GetError().empty()) m_sReplayError = vcr->GetError();
+                if (const IReplayModule* module = IReplayModule::GetCurrent()) {
+                    if (m_iReplayFirstFrame < 0) m_iReplayFirstFrame = int64_t(module->GetPosition());
+                    m_iReplayLastFrame = int64_t(module->GetPosition());
+                    m_iReplayLength = int64_t(module->GetLength());
+                }
+                const float share = replay->GetPercentage();
+                if (share >= 0.0f) {
+                    if (m_fReplayFirst < 0.0f) m_fReplayFirst = share;
+                    m_fReplayLast = share;
+                }
+            }
+        }
+    }
+}
+
+void InRacePagesWatch::Print(std::FILE* out) const
+{
+    if (m_frames.empty()) return;
+    std::string line;
+    for (const auto& [name, frames] : m_frames)
+        line += (line.empty() ? "" : ", ") + name + " " + std::to_string(frames) + " frames";
+    std::fprintf(out, "Qel2 in-race pages: %s\n", line.c_str());
+    if (!m_sEndRace.empty()) std::fprintf(out, "Qel2 end race: %s\n", m_sEndRace.c_str());
+    if (m_fReplayFirst >= 0.0f)
+        std::fprintf(out, "Qel2 replay bar: from %.1f %% to %.1f %%\n", double(m_fReplayFirst) * 100.0,
+                     double(m_fReplayLast) * 100.0);
+    if (m_iReplayFirstFrame >= 0)
+        std::fprintf(out, "Qel2 replay played: frames %lld to %lld of %lld%s%s\n", (long long)m_iReplayFirstFrame,
+                     (long long)m_iReplayLastFrame, (long long)m_iReplayLength,
+                     m_sReplayError.empty() ? "" : "; nothing recorded: ", m_sReplayError.c_str());
+}

@@ -1,0 +1,34 @@
+// What the pages over a finished or paused race showed the player, read at each frame's end:
+// the frames each of them was up, the end-race banner as its texts read in the game's
+// dictionaries, and how far the replay and its bar went while the replay page was up.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+
+class InRacePagesWatch {
+public:
+    // The pages it follows, by their page names.
+    static constexpr const char* kPages[] = {"EndRace", "Victory", "Replay", "InRaceOptions", "InfoOverlay"};
+
+    // One ended frame: each followed page shown on a layer counts it.
+    void OnFrame();
+    // "Qel2 in-race pages: NAME N frames, ...", "Qel2 end race: ..." and "Qel2 replay bar: ..."
+    // (nothing for a run that showed none of them).
+    void Print(std::FILE* out) const;
+
+    const std::map<std::string, int>& GetFrames() const { return m_frames; }
+    const std::string& GetEndRace() const { return m_sEndRace; }
+
+private:
+    std::map<std::string, int> m_frames;
+    std::string m_sEndRace;
+    float m_fReplayFirst = -1.0f;
+    float m_fReplayLast = -1.0f;
+    // The replay's frame when its page was first and last seen, and its length.
+    int64_t m_iReplayFirstFrame = -1;
+    int64_t m_iReplayLastFrame = -1;
+    int64_t m_iReplayLength = 0;
+    std::string m_sReplayError;
+};
