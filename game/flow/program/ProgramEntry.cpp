@@ -26,6 +26,7 @@
 #include "game/flow/states/SaveSystemState.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
+#include "game/menu/views/AcademyView.h"
 #include "game/menu/views/StageSelectionView.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"
@@ -138,6 +139,40 @@ void PrintStagePanel()
     }
 }
 
+// The academy page's previews on the layers: which of the six clips show ('1') and, for
+// each shown one, the state clip it shows ("-" without exactly one); nothing while no
+// academy page is up.
+void PrintAcademyPreviews()
+{
+    if (!Layers::LayerManager::HasInstance()) return;
+    static constexpr const char* kStates[AcademyView::kStates] = {"unlock", "lock", "passed", "complete"};
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+        const Layers::ViewLayer* layer = Layers::LayerManager::GetInstance()->GetCurrent().Get(position);
+        const Widgets::View* page = layer ? layer->GetPage() : nullptr;
+        for (size_t i = 0; page && i < page->GetChildViewCount(); ++i) {
+            const auto* previews = dynamic_cast<const AcademyView*>(page->GetChildView(i));
+            if (!previews) continue;
+            std::string shown;
+            std::string states;
+            for (int clip = 0; clip < AcademyView::kPreviews; ++clip) {
+                const AcademyView::Preview& preview = previews->GetPreview(clip);
+                const bool visible = preview.clip && preview.clip->IsVisible();
+                shown += visible ? '1' : '0';
+                if (!visible) continue;
+                const char* state = "-";
+                int count = 0;
+                for (int j = 0; j < AcademyView::kStates; ++j)
+                    if (preview.states[j] && preview.states[j]->IsVisible()) {
+                        state = kStates[j];
+                        ++count;
+                    }
+                states += std::string(states.empty() ? "" : " ") + (count == 1 ? state : "-");
+            }
+            std::printf("Qel2 academy previews: %s, states %s\n", shown.c_str(), states.empty() ? "none" : states.c_str());
+        }
+    }
+}
+
 void PrintReport(const CLauncher& program)
 {
     std::printf("Qel2 start-up (%lld frames run):\n", (long long)program.GetEngine()->GetFrameCount());
@@ -202,6 +237,7 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
         }
     std::printf("Qel2 pages: %s\n", pages.empty() ? "none" : pages.c_str());
     PrintStagePanel();
+    PrintAcademyPreviews();
     // What a scripted run's inputs did, in their order.
     if (!CGDController::GetInputScriptLog().empty()) {
         std::string inputs;
