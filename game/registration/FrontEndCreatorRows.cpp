@@ -32,6 +32,7 @@
 // The event set-up pages.
 #include "game/menu/controllers/AcademyChallengesController.h"
 #include "game/menu/controllers/AcademyController.h"
+#include "game/menu/controllers/CreditsController.h"
 #include "game/menu/controllers/CategorySelectionController.h"
 #include "game/menu/controllers/RallySelectionController.h"
 #include "game/menu/controllers/SSStageSelectionController.h"
@@ -52,6 +53,7 @@
 #include "game/menu/controllers/WreckDialogController.h"
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/AcademyView.h"
+#include "game/menu/views/CreditsView.h"
 #include "game/menu/views/DialogPhoneView.h"
 #include "game/menu/views/GameModeSelectionView.h"
 #include "game/menu/views/LoadingBaseView.h"
@@ -168,6 +170,8 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<AudioOptionsController>(factory);
     FrontEnd::RegisterPageController<VideoOptionsController>(factory);
     FrontEnd::RegisterPageController<GammaCorrectionController>(factory);
+    // The extras: the credits.
+    FrontEnd::RegisterPageController<CreditsController>(factory);
     // The pages over a running race.
     FrontEnd::RegisterPageController<PauseDialogController>(factory);
     FrontEnd::RegisterPageController<WreckDialogController>(factory);
@@ -197,6 +201,8 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<GammaCorrectionView>, GammaCorrectionView::kType.GetId());
     // The academy page's challenge previews.
     factory.RegisterViewFactory(&CreateViewObject<AcademyView>, AcademyView::kType.GetId());
+    // The extras: the credits.
+    factory.RegisterViewFactory(&CreateViewObject<CreditsView>, CreditsView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()

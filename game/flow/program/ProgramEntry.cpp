@@ -279,6 +279,13 @@ void PrintFlowLabels()
     for (const std::string& label : FlowLabelLog::Get()) labels += (labels.empty() ? "" : ", ") + label;
     if (FlowLabelLog::GetDropped() > 0) labels += ", and " + std::to_string(FlowLabelLog::GetDropped()) + " more";
     std::printf("Qel2 labels: %s\n", labels.empty() ? "none" : labels.c_str());
+    // The game events reported to the unlockables, each with how often.
+    if (const dblib::UnlockableMng* achievements = DB::GetAchievements()) {
+        std::string events;
+        for (const dblib::UnlockableMng::ReportedEvent& event : achievements->GetReportedEvents())
+            events += (events.empty() ? "" : ", ") + event.name + " (" + std::to_string(event.count) + ")";
+        std::printf("Qel2 game events: %s\n", events.empty() ? "none" : events.c_str());
+    }
     std::fflush(stdout);
 }
 
