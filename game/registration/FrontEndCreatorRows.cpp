@@ -33,6 +33,7 @@
 #include "game/menu/controllers/AcademyChallengesController.h"
 #include "game/menu/controllers/AcademyController.h"
 #include "game/menu/controllers/CreditsController.h"
+#include "game/menu/controllers/GameStatsController.h"
 #include "game/menu/controllers/CategorySelectionController.h"
 #include "game/menu/controllers/RallySelectionController.h"
 #include "game/menu/controllers/SSStageSelectionController.h"
@@ -54,6 +55,7 @@
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/AcademyView.h"
 #include "game/menu/views/CreditsView.h"
+#include "game/menu/views/GameStatsView.h"
 #include "game/menu/views/DialogPhoneView.h"
 #include "game/menu/views/GameModeSelectionView.h"
 #include "game/menu/views/LoadingBaseView.h"
@@ -170,8 +172,9 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<AudioOptionsController>(factory);
     FrontEnd::RegisterPageController<VideoOptionsController>(factory);
     FrontEnd::RegisterPageController<GammaCorrectionController>(factory);
-    // The extras: the credits.
+    // The extras: the credits and the statistics.
     FrontEnd::RegisterPageController<CreditsController>(factory);
+    FrontEnd::RegisterPageController<GameStatsController>(factory);
     // The pages over a running race.
     FrontEnd::RegisterPageController<PauseDialogController>(factory);
     FrontEnd::RegisterPageController<WreckDialogController>(factory);
@@ -201,8 +204,9 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<GammaCorrectionView>, GammaCorrectionView::kType.GetId());
     // The academy page's challenge previews.
     factory.RegisterViewFactory(&CreateViewObject<AcademyView>, AcademyView::kType.GetId());
-    // The extras: the credits.
+    // The extras: the credits and the statistics.
     factory.RegisterViewFactory(&CreateViewObject<CreditsView>, CreditsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<GameStatsView>, GameStatsView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()

@@ -27,6 +27,7 @@
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/menu/views/AcademyView.h"
+#include "game/menu/views/GameStatsView.h"
 #include "game/menu/views/StageSelectionView.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"
@@ -44,6 +45,7 @@
 #include "libs/text/MissingTextKeys.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/Switch.h"
 #include "platform/engine/ClockAdvance.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/MessageBox.h"
@@ -173,6 +175,24 @@ void PrintAcademyPreviews()
     }
 }
 
+// The statistics page on the layers: the category switch's value (0 all categories), the
+// page switch's and how many rows show; nothing while no statistics page is up.
+void PrintStatisticsPage()
+{
+    if (!Layers::LayerManager::HasInstance()) return;
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+        const Layers::ViewLayer* layer = Layers::LayerManager::GetInstance()->GetCurrent().Get(position);
+        const auto* page = layer ? dynamic_cast<const GameStatsView*>(layer->GetPage()) : nullptr;
+        if (!page) continue;
+        int rows = 0;
+        for (int32_t i = 0; i < GameStatsView::kRows; ++i)
+            if (page->GetRow(i) && page->GetRow(i)->IsVisible()) ++rows;
+        std::printf("Qel2 statistics page: category %lld, page %d, %d rows shown\n",
+                    page->GetCategorySwitch() ? (long long)(uint32_t)page->GetCategorySwitch()->GetValue() : -1LL,
+                    page->GetPageSwitch() ? int(page->GetPageSwitch()->GetValue()) : -1, rows);
+    }
+}
+
 void PrintReport(const CLauncher& program)
 {
     std::printf("Qel2 start-up (%lld frames run):\n", (long long)program.GetEngine()->GetFrameCount());
@@ -238,6 +258,7 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
     std::printf("Qel2 pages: %s\n", pages.empty() ? "none" : pages.c_str());
     PrintStagePanel();
     PrintAcademyPreviews();
+    PrintStatisticsPage();
     // What a scripted run's inputs did, in their order.
     if (!CGDController::GetInputScriptLog().empty()) {
         std::string inputs;

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool SameLabel(const char* a, const char* b)
+bool IsCreditsLabel(const char* a, const char* b)
 {
     if (!a || !b) return false;
     for (; *a && *b; ++a, ++b) {
@@ -42,7 +42,7 @@ void CreditsView::OnShow()
 int32_t CreditsView::OnFrameLabel(const char* label)
 {
     const int32_t result = View::OnFrameLabel(label);
-    if (SameLabel(label, "FRM_NAV_EN")) {
+    if (IsCreditsLabel(label, "FRM_NAV_EN")) {
         SendEventToController("INIT_ROWS_COUNT", ZUN::GVariant::FromInt(kLines));
         SendEventToController("INIT_INITIAL_FIRST", ZUN::GVariant::FromInt(kInitialFirst));
     }
