@@ -36,13 +36,6 @@ GameStats::StatsContainer* FindStatsContainer()
     return registry ? static_cast<GameStats::StatsContainer*>(registry->Find(ZUN::Hash64("StatsContainer"))) : nullptr;
 }
 
-std::u16string StatsUnsigned(uint32_t value)
-{
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%u", value);
-    return ZUN::Utf8ToUtf16(digits);
-}
-
 TextLib::TextEntry StatsNumber(int32_t value)
 {
     TextLib::TextEntry entry;
@@ -55,7 +48,7 @@ TextLib::TextEntry StatsPercentage(float ratio)
 {
     TextLib::TextEntry entry("PERCENTAGE_TYPE", 1);
     const double hundredths = double(ratio) * 100.0;
-    entry.SetParamText(u"number", StatsUnsigned(hundredths > 0.0 && hundredths < 4294967295.0 ? uint32_t(hundredths) : 0u));
+    entry.SetParamUInt(u"number", hundredths > 0.0 && hundredths < 4294967295.0 ? uint32_t(hundredths) : 0u);
     return entry;
 }
 
@@ -74,10 +67,8 @@ TextLib::TextEntry StatsFavourite(const GameStats::FavouriteInfo& favourite)
 TextLib::TextEntry StatsDuration(float seconds)
 {
     const uint32_t minutes = seconds > 0.0f && seconds < 2.5e11f ? uint32_t(double(seconds) / 60.0) : 0u;
-    TextLib::TextEntry entry("TIME_FORMAT_3", 0);
-    entry.SetParamText(u"dd", StatsUnsigned(minutes / 1440u));
-    entry.SetParamText(u"hh", StatsUnsigned(minutes / 60u % 24u));
-    entry.SetParamText(u"mm", StatsUnsigned(minutes % 60u));
+    TextLib::TextEntry entry;
+    TextLib::TextEntry::SetDurationParams(entry, minutes / 1440u, minutes / 60u % 24u, minutes % 60u, "TIME_FORMAT_3");
     return entry;
 }
 
