@@ -33,6 +33,7 @@
 #include "game/menu/controllers/AcademyChallengesController.h"
 #include "game/menu/controllers/AcademyController.h"
 #include "game/menu/controllers/CreditsController.h"
+#include "game/menu/controllers/GameManualController.h"
 #include "game/menu/controllers/GameStatsController.h"
 #include "game/menu/controllers/CategorySelectionController.h"
 #include "game/menu/controllers/RallySelectionController.h"
@@ -55,6 +56,7 @@
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/AcademyView.h"
 #include "game/menu/views/CreditsView.h"
+#include "game/menu/views/GameManualView.h"
 #include "game/menu/views/GameStatsView.h"
 #include "game/menu/views/DialogPhoneView.h"
 #include "game/menu/views/GameModeSelectionView.h"
@@ -172,8 +174,9 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<AudioOptionsController>(factory);
     FrontEnd::RegisterPageController<VideoOptionsController>(factory);
     FrontEnd::RegisterPageController<GammaCorrectionController>(factory);
-    // The extras: the credits and the statistics.
+    // The extras: the credits, the manual and the statistics.
     FrontEnd::RegisterPageController<CreditsController>(factory);
+    FrontEnd::RegisterPageController<GameManualController>(factory);
     FrontEnd::RegisterPageController<GameStatsController>(factory);
     // The pages over a running race.
     FrontEnd::RegisterPageController<PauseDialogController>(factory);
@@ -207,6 +210,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     // The extras: the credits and the statistics.
     factory.RegisterViewFactory(&CreateViewObject<CreditsView>, CreditsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GameStatsView>, GameStatsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<GameManualView>, GameManualView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()
