@@ -27,6 +27,7 @@
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/menu/views/AcademyView.h"
+#include "game/menu/views/GameManualView.h"
 #include "game/menu/views/GameStatsView.h"
 #include "game/menu/views/StageSelectionView.h"
 #include "game3d/resources/WorkingThread.h"
@@ -193,6 +194,23 @@ void PrintStatisticsPage()
     }
 }
 
+// The game manual on the layers: the picture shown and whether the previous and next
+// buttons show; nothing while no manual page is up.
+void PrintManualPage()
+{
+    if (!Layers::LayerManager::HasInstance()) return;
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+        const Layers::ViewLayer* layer = Layers::LayerManager::GetInstance()->GetCurrent().Get(position);
+        const auto* page = layer ? dynamic_cast<const GameManualView*>(layer->GetPage()) : nullptr;
+        if (!page) continue;
+        const auto shown = [&](const char* name) {
+            const Widgets::Widget* button = page->FindNavButton(name);
+            return !button ? "none" : button->IsVisible() ? "shown" : "hidden";
+        };
+        std::printf("Qel2 manual page: previous %s, next %s\n", shown("PCBTN_extra3"), shown("PCBTN_extra4"));
+    }
+}
+
 void PrintReport(const CLauncher& program)
 {
     std::printf("Qel2 start-up (%lld frames run):\n", (long long)program.GetEngine()->GetFrameCount());
@@ -259,6 +277,7 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
     PrintStagePanel();
     PrintAcademyPreviews();
     PrintStatisticsPage();
+    PrintManualPage();
     // What a scripted run's inputs did, in their order.
     if (!CGDController::GetInputScriptLog().empty()) {
         std::string inputs;
