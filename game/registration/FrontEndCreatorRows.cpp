@@ -58,6 +58,7 @@
 #include "game/menu/views/CreditsView.h"
 #include "game/menu/views/GameManualView.h"
 #include "game/menu/views/GameStatsView.h"
+#include "game/menu/views/RecordStatsView.h"
 #include "game/menu/views/DialogPhoneView.h"
 #include "game/menu/views/GameModeSelectionView.h"
 #include "game/menu/views/LoadingBaseView.h"
@@ -211,6 +212,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<CreditsView>, CreditsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GameStatsView>, GameStatsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GameManualView>, GameManualView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<RecordStatsView>, RecordStatsView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()
