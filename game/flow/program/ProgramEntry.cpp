@@ -29,6 +29,8 @@
 #include "game/menu/views/AcademyView.h"
 #include "game/menu/views/GameManualView.h"
 #include "game/menu/views/GameStatsView.h"
+#include "game/menu/views/RecordStatsView.h"
+#include "game/dataviews/PTK_TextfieldHashListModel.h"
 #include "game/menu/views/StageSelectionView.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"
@@ -211,6 +213,32 @@ void PrintManualPage()
     }
 }
 
+// The track records page on the layers: the rally switch's row, the stage switch's row
+// among the stages it lists and how many record rows show; nothing while no records page is
+// up.
+void PrintRecordsPage()
+{
+    if (!Layers::LayerManager::HasInstance()) return;
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+        const Layers::ViewLayer* layer = Layers::LayerManager::GetInstance()->GetCurrent().Get(position);
+        const auto* page = layer ? dynamic_cast<const RecordStatsView*>(layer->GetPage()) : nullptr;
+        if (!page) continue;
+        const auto row = [](const Widgets::Switch* control, int* count) {
+            const auto* list = control ? dynamic_cast<const PTK_TextfieldHashListModel*>(control->GetModel()) : nullptr;
+            if (count) *count = list ? int(list->GetRowCount()) : 0;
+            return list ? int(list->FindRow(control->GetValue())) : -1;
+        };
+        int stages = 0;
+        int rows = 0;
+        for (int32_t i = 0; i < RecordStatsView::kRows; ++i)
+            if (page->GetRow(i) && page->GetRow(i)->IsVisible()) ++rows;
+        const int rally = row(page->GetRallySwitch(), nullptr);
+        const int stage = row(page->GetStageSwitch(), &stages);
+        std::printf("Qel2 records page: rally row %d, stage row %d of %d stages, %d record rows shown\n", rally, stage,
+                    stages, rows);
+    }
+}
+
 void PrintReport(const CLauncher& program)
 {
     std::printf("Qel2 start-up (%lld frames run):\n", (long long)program.GetEngine()->GetFrameCount());
@@ -278,6 +306,7 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
     PrintAcademyPreviews();
     PrintStatisticsPage();
     PrintManualPage();
+    PrintRecordsPage();
     // What a scripted run's inputs did, in their order.
     if (!CGDController::GetInputScriptLog().empty()) {
         std::string inputs;
