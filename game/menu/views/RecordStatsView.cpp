@@ -106,6 +106,23 @@ void RecordStatsView::OnNotify(IObject* source, int32_t event, uintptr_t argumen
     else if (source == static_cast<IObject*>(m_pStageSwitch)) RequestRecords();
 }
 
+void RecordStatsView::BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context)
+{
+    View::BindDataRequesters(context);
+    if (!context) return;
+    if (m_reader.GetContext() != context) m_reader.SetContext(context);
+    const auto* stage = static_cast<const ZUN::CObjectId*>(m_reader.ResolveRegistryPathText("Controller/Stage"));
+    const DB::Track* track = stage ? DB::FindTrack(*stage) : nullptr;
+    if (!track) return;
+    ZUN::GVariant id;
+    id.SetObjectId(track->GetId().Get64());
+    SendEventToController("GET_RECORDS", id);
+    const DB::Rally* rally = DB::FindRallyOfStage(track->GetId());
+    if (!rally || !m_pRallySwitch || !m_pRallySwitch->GetModel()) return;
+    m_pRallySwitch->ChangeValue(FoldOf(rally->GetId()), true);
+    if (m_pStageSwitch) m_pStageSwitch->ChangeValue(FoldOf(track->GetId()), true);
+}
+
 void RecordStatsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
 {
     View::ReceiveData(context);

@@ -36,6 +36,9 @@ public:
     // A switch's value changed (event 0): the rally's turns the stage switch, the stage's
     // asks for its records.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
+    // After the base: the controller's stage ("Controller/Stage") asks its records and puts
+    // the switches on its rally and on it; a stage the database lacks changes nothing.
+    void BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context) override;
     // The records into the rows.
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
 

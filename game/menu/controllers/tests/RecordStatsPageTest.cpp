@@ -43,3 +43,31 @@ TEST_F(RecordStatsPage, TurningTheRallySwitchMovesTheStageSwitchToItsFirstStageA
     EXPECT_TRUE(controller.GetStage().EqualsName("TRACK_COAST_SSS"));
     page.SetController(nullptr);
 }
+
+TEST_F(RecordStatsPage, ThePageOpensOnTheChosenStageWithItsRallyAndAnUnknownStageChangesNothing)
+{
+    const auto fold = [](const char* key) { return int32_t(ZUN::CObjectId(key).Hash32()); };
+    for (const char* chosen : {"TRACK_COAST_SSS", "NO_SUCH_TRACK"}) {
+        SCOPED_TRACE(chosen);
+        choices.track = ZUN::CObjectId(chosen);
+        RecordStatsView page(nullptr, "Records", nullptr);
+        auto* rallies = MemNew<Widgets::Switch>("RallySwitch", &page);
+        auto* stages = MemNew<Widgets::Switch>("StageSwitch", &page);
+        page.AddPlugin(rallies);
+        page.AddPlugin(stages);
+        auto* rallyList = MemNew<PTK_TextfieldHashListModel>();
+        rallyList->AddRow(TextLib::TextEntry(), fold("RALLY_SAMPLE"));
+        rallyList->AddRow(TextLib::TextEntry(), fold("RALLY_SAMPLE_COAST"));
+        rallies->SetModel(rallyList);
+        stages->SetModel(MemNew<PTK_TextfieldHashListModel>());
+        RecordStatsController controller(&page, &registry, &flow, &owner);
+        page.SetController(&controller);
+        page.OnShow();
+        page.BindDataRequesters(&registry);
+        const bool known = std::string(chosen) == "TRACK_COAST_SSS";
+        EXPECT_EQ(rallies->GetValue(), fold(known ? "RALLY_SAMPLE_COAST" : "RALLY_SAMPLE"));
+        EXPECT_EQ(stages->GetValue(), fold(known ? "TRACK_COAST_SSS" : "TRACK_TEST_UP"));
+        if (known) EXPECT_TRUE(controller.GetStage().EqualsName("TRACK_COAST_SSS"));
+        page.SetController(nullptr);
+    }
+}
