@@ -15,6 +15,7 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/widget/ActionController.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/Switch.h"
 
 namespace game_stats_view_test {
 
@@ -110,4 +111,27 @@ TEST(GameStatsView, ThePageEnteringAsksForTheCategory)
     page.page.OnFrameLabel("FRM_NAV_EN");
     ASSERT_FALSE(page.events.sent.empty());
     EXPECT_EQ(page.events.sent.back(), "CATEGORY");
+}
+
+TEST(GameStatsView, TheCategorySwitchSendsItsValueAndThePageSwitchARefresh)
+{
+    game_stats_view_test::StatsPage page;
+    auto* categories = MemNew<Widgets::Switch>("CategorySwitch", &page.page);
+    auto* pages = MemNew<Widgets::Switch>("PageSwitch", &page.page);
+    page.page.AddPlugin(categories);
+    page.page.AddPlugin(pages);
+    page.page.OnShow();
+    ASSERT_EQ(page.page.GetCategorySwitch(), categories);
+    page.events.sent.clear();
+    categories->ChangeValue(1983831084, true);
+    pages->ChangeValue(2, true);
+    categories->ChangeValue(7, false); // no change told: nothing sent
+    EXPECT_EQ(page.events.sent, (std::vector<std::string>{"CATEGORY", "REFRESH"}));
+    // The page switch chooses the page shown.
+    page.Fill(3);
+    page.controller.Stats.StatsTwo.LabelsNames.EmplaceBack()->SetFromName("RACED_RALLIES", 0);
+    page.controller.Stats.StatsTwo.Values.EmplaceBack()->SetNumber(5);
+    page.page.ReceiveData(&page.context);
+    EXPECT_EQ(page.ShownRows(), 1);
+    EXPECT_TRUE(page.page.GetCategoryLabel(0)->GetText().HasId(ZUN::CObjectId("RACED_RALLIES")));
 }
