@@ -58,6 +58,7 @@ void RecordStatsView::OnShow()
         row.time = dynamic_cast<Widgets::Label*>(row.row->FindChild("TXT_best_time"));
         row.brand = dynamic_cast<Widgets::Bitmap*>(row.row->FindChild("IMG_carBrand"));
     }
+    if (Widgets::Label* scrolling = FindScrollingText()) scrolling->SetVisible(false);
     StopObserving();
     m_pRallySwitch = dynamic_cast<Widgets::Switch*>(FindPlugin("RallySwitch"));
     m_pStageSwitch = dynamic_cast<Widgets::Switch*>(FindPlugin("StageSwitch"));
@@ -95,7 +96,10 @@ void RecordStatsView::RequestRecords()
 int32_t RecordStatsView::OnFrameLabel(const char* label)
 {
     const int32_t result = View::OnFrameLabel(label);
-    if (IsRecordsLabel(label, "FRM_NAV_EN")) RequestRecords();
+    if (IsRecordsLabel(label, "FRM_NAV_EN")) {
+        RequestRecords();
+        if (Widgets::Label* scrolling = FindScrollingText()) scrolling->SetVisible(true);
+    }
     return result;
 }
 
@@ -104,6 +108,20 @@ void RecordStatsView::OnNotify(IObject* source, int32_t event, uintptr_t argumen
     if (event != Widgets::Switch::kValueChangedEvent || !source) return;
     if (source == static_cast<IObject*>(m_pRallySwitch)) SynchroniseStages();
     else if (source == static_cast<IObject*>(m_pStageSwitch)) RequestRecords();
+}
+
+Widgets::Label* RecordStatsView::FindScrollingText() const
+{
+    for (size_t i = 0; i < GetChildViewCount(); ++i) {
+        const View* child = GetChildView(i);
+        if (!child || child->GetName() != "NavBarView") continue;
+        const Widgets::Plugin* bar = child->FindPlugin("NavBar");
+        for (size_t w = 0; bar && w < bar->GetWidgetCount(); ++w) {
+            Widgets::Widget* widget = bar->GetWidget(w);
+            if (widget && widget->GetId().EqualsName("TXT_scrolling")) return dynamic_cast<Widgets::Label*>(widget);
+        }
+    }
+    return nullptr;
 }
 
 void RecordStatsView::BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context)
@@ -152,5 +170,21 @@ void RecordStatsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
             row.time->SetText(time);
         }
         if (row.brand && record.CarLogo && record.CarLogo[0]) row.brand->SetTextureByName(record.CarLogo);
+    }
+    // The race and win counts of the rally and the stage in the nav bar's scrolling text.
+    if (Widgets::Label* scrolling = FindScrollingText()) {
+        scrolling->SetTextById("SCROLL_BAR_STATS_TIME_RECORDS", 0);
+        const struct {
+            const char16_t* name;
+            int32_t value;
+        } counts[] = {{u"RacesInRally", records->RallyRacedTimes},
+                      {u"WonInRally", records->RallyNumWon},
+                      {u"RacesInStage", records->TrackRacedTimes},
+                      {u"WonInStage", records->TrackNumWon}};
+        for (const auto& count : counts) {
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "%u", uint32_t(count.value));
+            scrolling->SetTextParameter(count.name, ZUN::Utf8ToUtf16(digits).c_str());
+        }
     }
 }

@@ -50,6 +50,9 @@ public:
     Widgets::Switch* GetRallySwitch() const { return m_pRallySwitch; }
     Widgets::Switch* GetStageSwitch() const { return m_pStageSwitch; }
     Widgets::Widget* GetRow(int32_t row) const { return m_aRows[size_t(row)].row; }
+    // The nav bar's scrolling text: "TXT_scrolling" of the "NavBar" plug-in of the child
+    // view "NavBarView"; null without one.
+    Widgets::Label* FindScrollingText() const;
 
 private:
     struct Row {

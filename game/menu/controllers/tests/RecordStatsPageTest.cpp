@@ -9,6 +9,8 @@
 #include "game/dataviews/PTK_TextfieldHashListModel.h"
 #include "game/menu/views/RecordStatsView.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/widget/Label.h"
+#include "libs/widget/Plugin.h"
 #include "libs/widget/Switch.h"
 
 using RecordStatsPage = EventSetupTest::EventSetupPages;
@@ -70,4 +72,26 @@ TEST_F(RecordStatsPage, ThePageOpensOnTheChosenStageWithItsRallyAndAnUnknownStag
         if (known) EXPECT_TRUE(controller.GetStage().EqualsName("TRACK_COAST_SSS"));
         page.SetController(nullptr);
     }
+}
+
+TEST_F(RecordStatsPage, TheNavBarsScrollingTextShowsTheRaceAndWinCountsOnceThePageIsIn)
+{
+    RecordStatsView page(nullptr, "Records", nullptr);
+    auto* navBar = MemNew<Widgets::View>(nullptr, "NavBarView", &page);
+    auto* plugin = MemNew<Widgets::Plugin>("NavBar", navBar);
+    auto* scrolling = MemNew<Widgets::Label>("TXT_scrolling");
+    plugin->AddWidget(scrolling);
+    navBar->AddPlugin(plugin);
+    page.AddChildView(navBar);
+    ASSERT_EQ(page.FindScrollingText(), scrolling);
+    RecordStatsController controller(&page, &registry, &flow, &owner);
+    page.OnShow();
+    EXPECT_FALSE(scrolling->IsVisible()) << "hidden until the page is in";
+    page.OnFrameLabel("FRM_NAV_EN");
+    EXPECT_TRUE(scrolling->IsVisible());
+    page.ReceiveData(&registry);
+    EXPECT_TRUE(scrolling->GetText().HasId(ZUN::CObjectId("SCROLL_BAR_STATS_TIME_RECORDS")));
+    const TextLib::TextEntryParam* races = scrolling->GetText().FindParam(u"RacesInStage");
+    ASSERT_NE(races, nullptr);
+    EXPECT_EQ(ZUN::Utf16ToUtf8(races->text), "0");
 }
