@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "game/dataviews/CatalogueRecords.h"
+#include "game/dataviews/CreditsRecords.h"
 #include "game/dataviews/OnlineRecords.h"
 #include "game/dataviews/OptionRecords.h"
 #include "game/dataviews/PhotoRecords.h"
@@ -35,6 +36,8 @@ constexpr Registration kRegistrations[] = {
     &DataView::DLCLoadInfoList::GetMetaClass,
     &DataView::GameManualPage::GetMetaClass,
     &DataView::GameManual::GetMetaClass,
+    &CreditsRow::GetMetaClass,
+    &CreditsRowsListPtr::GetMetaClass,
     &DataView::Loading::GetMetaClass,
     &DataView::CoDriverMessage::GetMetaClass,
     &DataView::Point3::GetMetaClass,

@@ -32,6 +32,9 @@
 // The event set-up pages.
 #include "game/menu/controllers/AcademyChallengesController.h"
 #include "game/menu/controllers/AcademyController.h"
+#include "game/menu/controllers/CreditsController.h"
+#include "game/menu/controllers/GameManualController.h"
+#include "game/menu/controllers/GameStatsController.h"
 #include "game/menu/controllers/CategorySelectionController.h"
 #include "game/menu/controllers/RallySelectionController.h"
 #include "game/menu/controllers/SSStageSelectionController.h"
@@ -69,6 +72,10 @@
 #include "game/menu/views/ReplayView.h"
 #include "game/menu/views/RewindView.h"
 #include "game/menu/views/VictoryPageView.h"
+#include "game/menu/views/CreditsView.h"
+#include "game/menu/views/GameManualView.h"
+#include "game/menu/views/GameStatsView.h"
+#include "game/menu/views/RecordStatsView.h"
 #include "game/menu/views/DialogPhoneView.h"
 #include "game/menu/views/GameModeSelectionView.h"
 #include "game/menu/views/LoadingBaseView.h"
@@ -186,6 +193,10 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<VideoOptionsController>(factory);
     FrontEnd::RegisterPageController<GammaCorrectionController>(factory);
     FrontEnd::RegisterPageController<WheelOptionsController>(factory);
+    // The extras: the credits, the manual and the statistics.
+    FrontEnd::RegisterPageController<CreditsController>(factory);
+    FrontEnd::RegisterPageController<GameManualController>(factory);
+    FrontEnd::RegisterPageController<GameStatsController>(factory);
     // The pages over a running race.
     FrontEnd::RegisterPageController<PauseDialogController>(factory);
     FrontEnd::RegisterPageController<WreckDialogController>(factory);
@@ -233,6 +244,11 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<ReplayView>, ReplayView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RewindView>, RewindView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<InfoOverlayView>, InfoOverlayView::kType.GetId());
+    // The extras: the credits and the statistics.
+    factory.RegisterViewFactory(&CreateViewObject<CreditsView>, CreditsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<GameStatsView>, GameStatsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<GameManualView>, GameManualView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<RecordStatsView>, RecordStatsView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()

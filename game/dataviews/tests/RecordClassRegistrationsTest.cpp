@@ -14,8 +14,8 @@ TEST(RecordClassRegistrations, EveryRecordClassIsBuiltOnceAndFoundByName)
 {
     const DataView::RecordClasses& list = DataView::GetRecordClasses();
     EXPECT_EQ(&list, &DataView::GetRecordClasses());
-    // The favourite statistics record makes the 158th; it registers with the statistics.
-    EXPECT_EQ(list.count, 157u);
+    // The favourite statistics record makes the 160th; it registers with the statistics.
+    EXPECT_EQ(list.count, 159u);
     std::set<std::string> names;
     for (const ZUN::Metadata::Class* cls : list) {
         ASSERT_NE(cls, nullptr);

@@ -28,6 +28,11 @@
 #include "game/flow/states/SaveSystemState.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
+#include "game/menu/views/AcademyView.h"
+#include "game/menu/views/GameManualView.h"
+#include "game/menu/views/GameStatsView.h"
+#include "game/menu/views/RecordStatsView.h"
+#include "game/dataviews/PTK_TextfieldHashListModel.h"
 #include "game/menu/views/StageSelectionView.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"
@@ -45,6 +50,7 @@
 #include "libs/text/MissingTextKeys.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/Switch.h"
 #include "platform/engine/ClockAdvance.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/MessageBox.h"
@@ -140,6 +146,101 @@ void PrintStagePanel()
     }
 }
 
+// The academy page's previews on the layers: which of the six clips show ('1') and, for
+// each shown one, the state clip it shows ("-" without exactly one); nothing while no
+// academy page is up.
+void PrintAcademyPreviews()
+{
+    if (!Layers::LayerManager::HasInstance()) return;
+    static constexpr const char* kStates[AcademyView::kStates] = {"unlock", "lock", "passed", "complete"};
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+        const Layers::ViewLayer* layer = Layers::LayerManager::GetInstance()->GetCurrent().Get(position);
+        const Widgets::View* page = layer ? layer->GetPage() : nullptr;
+        for (size_t i = 0; page && i < page->GetChildViewCount(); ++i) {
+            const auto* previews = dynamic_cast<const AcademyView*>(page->GetChildView(i));
+            if (!previews) continue;
+            std::string shown;
+            std::string states;
+            for (int clip = 0; clip < AcademyView::kPreviews; ++clip) {
+                const AcademyView::Preview& preview = previews->GetPreview(clip);
+                const bool visible = preview.clip && preview.clip->IsVisible();
+                shown += visible ? '1' : '0';
+                if (!visible) continue;
+                const char* state = "-";
+                int count = 0;
+                for (int j = 0; j < AcademyView::kStates; ++j)
+                    if (preview.states[j] && preview.states[j]->IsVisible()) {
+                        state = kStates[j];
+                        ++count;
+                    }
+                states += std::string(states.empty() ? "" : " ") + (count == 1 ? state : "-");
+            }
+            std::printf("Qel2 academy previews: %s, states %s\n", shown.c_str(), states.empty() ? "none" : states.c_str());
+        }
+    }
+}
+
+// The statistics page on the layers: the category switch's value (0 all categories), the
+// page switch's and how many rows show; nothing while no statistics page is up.
+void PrintStatisticsPage()
+{
+    if (!Layers::LayerManager::HasInstance()) return;
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+        const Layers::ViewLayer* layer = Layers::LayerManager::GetInstance()->GetCurrent().Get(position);
+        const auto* page = layer ? dynamic_cast<const GameStatsView*>(layer->GetPage()) : nullptr;
+        if (!page) continue;
+        int rows = 0;
+        for (int32_t i = 0; i < GameStatsView::kRows; ++i)
+            if (page->GetRow(i) && page->GetRow(i)->IsVisible()) ++rows;
+        std::printf("Qel2 statistics page: category %lld, page %d, %d rows shown\n",
+                    page->GetCategorySwitch() ? (long long)(uint32_t)page->GetCategorySwitch()->GetValue() : -1LL,
+                    page->GetPageSwitch() ? int(page->GetPageSwitch()->GetValue()) : -1, rows);
+    }
+}
+
+// The game manual on the layers: the picture shown and whether the previous and next
+// buttons show; nothing while no manual page is up.
+void PrintManualPage()
+{
+    if (!Layers::LayerManager::HasInstance()) return;
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+        const Layers::ViewLayer* layer = Layers::LayerManager::GetInstance()->GetCurrent().Get(position);
+        const auto* page = layer ? dynamic_cast<const GameManualView*>(layer->GetPage()) : nullptr;
+        if (!page) continue;
+        const auto shown = [&](const char* name) {
+            const Widgets::Widget* button = page->FindNavButton(name);
+            return !button ? "none" : button->IsVisible() ? "shown" : "hidden";
+        };
+        std::printf("Qel2 manual page: previous %s, next %s\n", shown("PCBTN_extra3"), shown("PCBTN_extra4"));
+    }
+}
+
+// The track records page on the layers: the rally switch's row, the stage switch's row
+// among the stages it lists and how many record rows show; nothing while no records page is
+// up.
+void PrintRecordsPage()
+{
+    if (!Layers::LayerManager::HasInstance()) return;
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+        const Layers::ViewLayer* layer = Layers::LayerManager::GetInstance()->GetCurrent().Get(position);
+        const auto* page = layer ? dynamic_cast<const RecordStatsView*>(layer->GetPage()) : nullptr;
+        if (!page) continue;
+        const auto row = [](const Widgets::Switch* control, int* count) {
+            const auto* list = control ? dynamic_cast<const PTK_TextfieldHashListModel*>(control->GetModel()) : nullptr;
+            if (count) *count = list ? int(list->GetRowCount()) : 0;
+            return list ? int(list->FindRow(control->GetValue())) : -1;
+        };
+        int stages = 0;
+        int rows = 0;
+        for (int32_t i = 0; i < RecordStatsView::kRows; ++i)
+            if (page->GetRow(i) && page->GetRow(i)->IsVisible()) ++rows;
+        const int rally = row(page->GetRallySwitch(), nullptr);
+        const int stage = row(page->GetStageSwitch(), &stages);
+        std::printf("Qel2 records page: rally row %d, stage row %d of %d stages, %d record rows shown\n", rally, stage,
+                    stages, rows);
+    }
+}
+
 void PrintReport(const CLauncher& program)
 {
     std::printf("Qel2 start-up (%lld frames run):\n", (long long)program.GetEngine()->GetFrameCount());
@@ -208,6 +309,10 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
         }
     std::printf("Qel2 pages: %s\n", pages.empty() ? "none" : pages.c_str());
     PrintStagePanel();
+    PrintAcademyPreviews();
+    PrintStatisticsPage();
+    PrintManualPage();
+    PrintRecordsPage();
     // What a scripted run's inputs did, in their order.
     if (!CGDController::GetInputScriptLog().empty()) {
         std::string inputs;
@@ -249,6 +354,13 @@ void PrintFlowLabels()
     for (const std::string& label : FlowLabelLog::Get()) labels += (labels.empty() ? "" : ", ") + label;
     if (FlowLabelLog::GetDropped() > 0) labels += ", and " + std::to_string(FlowLabelLog::GetDropped()) + " more";
     std::printf("Qel2 labels: %s\n", labels.empty() ? "none" : labels.c_str());
+    // The game events reported to the unlockables, each with how often.
+    if (const dblib::UnlockableMng* achievements = DB::GetAchievements()) {
+        std::string events;
+        for (const dblib::UnlockableMng::ReportedEvent& event : achievements->GetReportedEvents())
+            events += (events.empty() ? "" : ", ") + event.name + " (" + std::to_string(event.count) + ")";
+        std::printf("Qel2 game events: %s\n", events.empty() ? "none" : events.c_str());
+    }
     std::fflush(stdout);
 }
 

@@ -49,7 +49,9 @@ void AcademyController::HandleEvent(const char* name, const ZUN::GVariant& value
 {
     using FrontEnd::EventIs;
     if (EventIs(name, "UPDATE_SELECTED_BUTTON")) {
+        // The page's previews show the highlighted academy.
         m_iAcademySelection = value.GetInt();
+        FrontEnd::RefreshPage(*this);
     } else if (EventIs(name, "MenuBarItemSelected")) {
         if (m_iAcademySelection < 0 || size_t(m_iAcademySelection) >= m_list.Academy.Count() ||
             m_list.Academy[size_t(m_iAcademySelection)].State == DataView::LOCKED)

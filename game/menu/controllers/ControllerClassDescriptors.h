@@ -16,6 +16,7 @@ namespace FrontEnd {
 
 inline constexpr ZUN::TypeDescriptor kAcademyControllerType{"AcademyController", &ViewController::kType};
 inline constexpr ZUN::TypeDescriptor kCalendarSelectionControllerType{"CalendarSelectionController", &ViewController::kType};
+inline constexpr ZUN::TypeDescriptor kCreditsControllerType{"CreditsController", &ViewController::kType};
 inline constexpr ZUN::TypeDescriptor kControllerOptionsControllerType{"ControllerOptionsController", &ViewController::kType};
 inline constexpr ZUN::TypeDescriptor kDefaultDescriptionUpdaterMainControllerType{"DefaultDescriptionUpdaterMainController", &ViewController::kType};
 inline constexpr ZUN::TypeDescriptor kDefaultNoDescriptionSetterMainControllerType{"DefaultNoDescriptionSetterMainController", &ViewController::kType};
@@ -84,9 +85,10 @@ inline constexpr ZUN::TypeDescriptor kCarSettingsPresetControllerType{"CarSettin
 inline constexpr ZUN::TypeDescriptor kChallengeResultsMainControllerType{"ChallengeResultsMainController", &ViewController::kType};
 
 // Every controller class above, in the order of the table.
-inline constexpr std::array<const ZUN::TypeDescriptor*, 68> kFrontEndControllerTypes{
+inline constexpr std::array<const ZUN::TypeDescriptor*, 69> kFrontEndControllerTypes{
     &kAcademyControllerType,
     &kCalendarSelectionControllerType,
+    &kCreditsControllerType,
     &kControllerOptionsControllerType,
     &kDefaultDescriptionUpdaterMainControllerType,
     &kDefaultNoDescriptionSetterMainControllerType,

@@ -14,6 +14,7 @@
 ZUN_METADATA_DEFINE(RecordStatsController, "RecordStatsController")
 {
     c.Member("Records", &RecordStatsController::m_records);
+    c.Member("Stage", &RecordStatsController::m_stage);
 }
 
 namespace {

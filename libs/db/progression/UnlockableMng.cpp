@@ -36,6 +36,7 @@ void UnlockableMng::LoadFromXml(const CXR_XmlElement* root)
 void UnlockableMng::NotifyEvent(const char* event, bool resetQueries)
 {
     const std::string_view name(event ? event : "");
+    RecordEvent(name);
     // Unlockables added while the event is checked wait for the next event.
     const size_t count = m_items.Count();
     bool changed = true;
@@ -66,6 +67,23 @@ bool UnlockableMng::IsUnlockedById(const ZUN::CObjectId& id) const
 void UnlockableMng::ResetAll()
 {
     for (Unlockable* unlockable : m_items) unlockable->Lock();
+}
+
+void UnlockableMng::RecordEvent(std::string_view event)
+{
+    for (ReportedEvent& reported : m_reported)
+        if (reported.name == event) {
+            ++reported.count;
+            return;
+        }
+    if (m_reported.size() < kMaxReportedNames) m_reported.push_back({std::string(event), 1});
+}
+
+uint32_t UnlockableMng::GetReportedCount(std::string_view event) const
+{
+    for (const ReportedEvent& reported : m_reported)
+        if (reported.name == event) return reported.count;
+    return 0;
 }
 
 } // namespace dblib

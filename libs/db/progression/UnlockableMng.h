@@ -2,6 +2,11 @@
 // part of the game reports an event (NotifyEvent), and told to any listener as they unlock.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "libs/db/progression/Manager.h"
 #include "libs/db/progression/Unlockable.h"
 #include "libs/genericlib/Publisher.h"
@@ -34,6 +39,15 @@ public:
     // but the per-frame "DURING_RACE").
     void NotifyEvent(const char* event, bool resetQueries);
     bool IsUnlockedById(const ZUN::CObjectId& id) const;
+    // The events reported so far, each name once in the order first reported, with how
+    // often it was (at most kMaxReportedNames names are kept; later new names are not).
+    static constexpr size_t kMaxReportedNames = 64;
+    struct ReportedEvent {
+        std::string name;
+        uint32_t count = 0;
+    };
+    const std::vector<ReportedEvent>& GetReportedEvents() const { return m_reported; }
+    uint32_t GetReportedCount(std::string_view event) const;
     // Locks everything again, telling no one.
     void ResetAll();
 
@@ -41,7 +55,10 @@ public:
     const LoadReport& GetLoadReport() const { return m_report; }
 
 private:
+    void RecordEvent(std::string_view event);
+
     LoadReport m_report;
+    std::vector<ReportedEvent> m_reported;
 };
 
 } // namespace dblib
