@@ -25,6 +25,7 @@
 #                                 (skeletontool build)
 #   NAME.dds.tex.txt  -> NAME.dds   a picture from its text description (texturetool build);
 #   NAME.tga.tex.txt  -> NAME.tga   likewise
+#   NAME.tex.txt       nothing: a picture a sheet's sprite takes its texels from
 #   anything else      copied as it is
 # Pictures and archives are built, never committed: a ".dds", ".tga" or ".bin" file anywhere
 # under SAMPLE (the sample's folder, SRC when not given) fails the build, naming it.
@@ -103,6 +104,8 @@ foreach(_rel ${_files})
   elseif(_lower MATCHES "\\.(dds|tga)\\.tex\\.txt$")
     string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" "" _out ${_rel})
     run(${TEXTURETOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
+  elseif(_lower MATCHES "\\.tex\\.txt$")
+    # A picture another source takes its texels from (a sheet's sprite): not shipped.
   elseif(_lower MATCHES "\\.skeleton\\.csv$")
     string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" ".bin" _out ${_rel})
     run(${SKELETONTOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
