@@ -51,6 +51,8 @@ std::vector<TextureSource::Level> LoadDds(const std::vector<uint8_t>& file, uint
 
 int MaxDifference(const TextureSource::Level& a, const TextureSource::Level& b, int channels = 4)
 {
+    EXPECT_EQ(a.rgba.size(), b.rgba.size());
+    if (a.rgba.size() != b.rgba.size()) return 256;
     int worst = 0;
     for (size_t i = 0; i < a.rgba.size(); ++i)
         if (int(i % 4) < channels) worst = std::max(worst, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
@@ -129,8 +131,9 @@ TEST(TextureToolTest, EveryMipLevelIsTheBoxAverageOfTheOneAbove)
                         << "level " << n << " texel " << x << "," << y << " channel " << ch;
                 }
     }
-    // A level's mean texels can tell apart only a real average: the first level is not flat.
-    EXPECT_GT(MaxDifference(levels[1], TextureSource::BoxHalve(TextureSource::BoxHalve(levels[0]))), 0);
+    // The means tell something only of a picture whose texels differ.
+    EXPECT_LT(size_t(std::count(levels[1].rgba.begin(), levels[1].rgba.end(), levels[1].rgba[0])),
+              levels[1].rgba.size());
 }
 
 TEST(TextureToolTest, RefusedDescriptionsNameTheLine)
