@@ -2,7 +2,7 @@
 #   cmake -DSRC=... -DSTAGE=... -DROOT=... -DDIGEST_FILE=... -DBMLTOOL=... -DZTDTOOL=...
 #         -DADJTOOL=... -DSPLINETOOL=... -DMIXTOOL=... -DSOUNDTOOL=... -DSCENETOOL=... -DMOVIETOOL=...
 #         -DFONTTOOL=... -DSHEETTOOL=... -DTRACKGEN=...
-#         -DSKELETONTOOL=...
+#         -DSKELETONTOOL=... -DTEXTURETOOL=... [-DSAMPLE=...]
 #         -P BuildInstallation.cmake
 # Each source becomes the file the game reads, by its name:
 #   NAME.scene.xml  -> NAME.bin   world archive of a scene (scenetool build)
@@ -23,7 +23,12 @@
 #   NAME.sheet.txt  -> NAME.lib and its sheets NAME\NAMEnn.dds (sheettool build)
 #   NAME.skeleton.csv -> NAME.bin a car's deformable skeleton from its points and links
 #                                 (skeletontool build)
+#   NAME.dds.tex.txt  -> NAME.dds   a picture from its text description (texturetool build);
+#   NAME.tga.tex.txt  -> NAME.tga   likewise
+#   NAME.tex.txt       nothing: a picture a sheet's sprite takes its texels from
 #   anything else      copied as it is
+# Pictures and archives are built, never committed: a ".dds", ".tga" or ".bin" file anywhere
+# under SAMPLE (the sample's folder, SRC when not given) fails the build, naming it.
 # The result is packed into ROOT/data.mix, listed in ROOT/mixfiles.lst, and the archive's
 # SHA-1 digest written to DIGEST_FILE (outside the installation: the expected digest is a
 # setting of the game, not a file it ships).
@@ -33,6 +38,24 @@ function(run)
     message(FATAL_ERROR "failed (${rc}): ${ARGN}")
   endif()
 endfunction()
+
+if(NOT SAMPLE)
+  set(SAMPLE ${SRC})
+endif()
+file(GLOB_RECURSE _everything RELATIVE ${SAMPLE} ${SAMPLE}/*)
+set(_committed)
+foreach(_rel ${_everything})
+  string(TOLOWER "${_rel}" _lower)
+  if(_lower MATCHES "\\.(dds|tga|bin)$")
+    list(APPEND _committed ${_rel})
+  endif()
+endforeach()
+if(_committed)
+  list(SORT _committed)
+  string(REPLACE ";" "\n  " _list "${_committed}")
+  message(FATAL_ERROR "built files committed under ${SAMPLE} (write their sources instead: "
+                      "NAME.dds.tex.txt or NAME.tga.tex.txt for a picture, NAME.scene.xml for an archive):\n  ${_list}")
+endif()
 
 file(REMOVE_RECURSE ${STAGE} ${STAGE}.trackgen)
 file(MAKE_DIRECTORY ${STAGE} ${ROOT})
@@ -78,6 +101,11 @@ foreach(_rel ${_files})
     run(${TRACKGEN} build ${SRC}/${_rel} ${_gen}.buf.csv ${_gen}.adj.mesh)
     run(${ADJTOOL} build ${_gen}.adj.mesh ${STAGE}/${_base}.adj)
     run(${SPLINETOOL} build ${_gen}.buf.csv ${STAGE}/${_base}.buf --adj ${STAGE}/${_base}.adj)
+  elseif(_lower MATCHES "\\.(dds|tga)\\.tex\\.txt$")
+    string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" "" _out ${_rel})
+    run(${TEXTURETOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
+  elseif(_lower MATCHES "\\.tex\\.txt$")
+    # A picture another source takes its texels from (a sheet's sprite): not shipped.
   elseif(_lower MATCHES "\\.skeleton\\.csv$")
     string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" ".bin" _out ${_rel})
     run(${SKELETONTOOL} build ${SRC}/${_rel} ${STAGE}/${_out})

@@ -30,12 +30,23 @@
 //       <Indices>0 1 2 2 1 3</Indices>         (none: the vertices are drawn in order)
 //     </Mesh>
 //     <Mesh Name="Rock" Type="TriangleList" Geometry="Rock.geo.txt"/>
+//     <Mesh Name="Crate" Shape="box" Size="2 1 2"/>            a shape made here, centred on
+//     <Mesh Name="Post" Shape="cylinder" Radius="0.1" Height="1.2" Segments="8"/>   the origin
+//     <Mesh Name="Ball" Shape="sphere" Radius="0.5" Segments="16" Rings="8"/>
+//     <Mesh Name="Sky" Shape="dome" Radius="900" Segments="16" Rings="8"/>
 // Type: TriangleList, TriangleStrip, LineList or LineStrip. Layout: elements USAGE[INDEX]:TYPE,
 // USAGE one of Position, BlendWeight, BlendIndices, Normal, Tangent, Colour, TexCoord,
 // Vector, TYPE one of Float1 to Float4, Half2, Half4 (numbers), Colour (one number,
 // 0xAARRGGBB), UByte4 (four numbers 0 to 255). A geometry file holds lines "v X Y Z",
 // "vt U V", "vn X Y Z" and "f A/B/C ..." (1-based, a polygon fanned into triangles); its
 // layout is the position, then the normal and texture coordinates when it has them.
+// Shapes are triangle lists of position, normal and texture coordinates, Y up: a box of the
+// Size (edges along the axes); a cylinder of the Radius and Height with its caps, round Y; a
+// sphere; a dome (the upper half of a sphere with its faces and normals turned inward, seen
+// from inside as a sky, its texture's V from 0 at the top to 1 at the horizon). Segments
+// (3 to 256, default 16) go round, Rings (2 to 128, default 8) from pole to pole. Without a
+// Box the shape's bounds become the mesh's box.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -431,6 +442,142 @@ bool ReadGeometryFile(const std::string& file, Archive::MeshRecord& m)
     return SetIndices(indices, m);
 }
 
+// One vertex of a made shape.
+struct ShapeVertex {
+    float p[3], n[3], uv[2];
+};
+
+bool ReadShape(const CXR_XmlElement* e, Archive::MeshRecord& m)
+{
+    const std::string shape = Attr(e, "Shape");
+    auto number = [&](const char* name, float fallback, float& out) {
+        const std::string text = Attr(e, name);
+        out = fallback;
+        if (text.empty()) return true;
+        if (!Numbers(text, &out, 1) || !std::isfinite(out) || out <= 0 || out > 1e6f)
+            return kTool.Fail("mesh \"%s\": %s \"%s\" is no length above 0", m.name.c_str(), name, text.c_str()) == 0;
+        return true;
+    };
+    auto count = [&](const char* name, uint32_t fallback, uint32_t low, uint32_t high, uint32_t& out) {
+        if (!Unsigned(e, name, fallback, out)) return false;
+        if (out < low || out > high)
+            return kTool.Fail("mesh \"%s\": %s %u is not %u to %u", m.name.c_str(), name, out, low, high) == 0;
+        return true;
+    };
+    std::vector<ShapeVertex> v;
+    std::vector<uint32_t> indices;
+    // A quad of four vertices a, b, c, d going round counter-clockwise seen from outside.
+    auto quad = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d) { indices.insert(indices.end(), {a, b, c, a, c, d}); };
+    constexpr float kPi = 3.14159265358979f;
+    if (shape == "box") {
+        float size[3] = {1, 1, 1};
+        const std::string text = Attr(e, "Size");
+        if (!text.empty() && (!Numbers(text, size, 3) || !(size[0] > 0 && size[1] > 0 && size[2] > 0) ||
+                              !(size[0] <= 1e6f && size[1] <= 1e6f && size[2] <= 1e6f)))
+            return kTool.Fail("mesh \"%s\": Size \"%s\" is not three lengths above 0", m.name.c_str(), text.c_str()) == 0;
+        // Each face: its normal's axis and sign; the two axes across it.
+        for (int axis = 0; axis < 3; ++axis)
+            for (int sign = -1; sign <= 1; sign += 2) {
+                const int u = (axis + 1) % 3, w = (axis + 2) % 3;
+                const uint32_t first = uint32_t(v.size());
+                const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+                for (const auto& c : corners) {
+                    ShapeVertex x{};
+                    x.p[axis] = sign * size[axis] / 2;
+                    x.p[u] = c[0] * size[u] / 2;
+                    x.p[w] = c[1] * size[w] / 2 * sign;
+                    x.n[axis] = float(sign);
+                    x.uv[0] = (c[0] + 1) / 2;
+                    x.uv[1] = (c[1] + 1) / 2;
+                    v.push_back(x);
+                }
+                quad(first, first + 1, first + 2, first + 3);
+            }
+    } else if (shape == "cylinder") {
+        float radius = 0, height = 0;
+        uint32_t segments = 0;
+        if (!number("Radius", 0.5f, radius) || !number("Height", 1.0f, height) || !count("Segments", 16, 3, 256, segments))
+            return false;
+        for (uint32_t i = 0; i <= segments; ++i) {
+            const float a = 2 * kPi * float(i % segments) / float(segments);
+            const float x = std::cos(a), z = -std::sin(a);
+            for (int top = 0; top < 2; ++top)
+                v.push_back({{radius * x, top ? height / 2 : -height / 2, radius * z}, {x, 0, z},
+                             {float(i) / float(segments), top ? 0.0f : 1.0f}});
+        }
+        for (uint32_t i = 0; i < segments; ++i) quad(2 * i, 2 * i + 2, 2 * i + 3, 2 * i + 1);
+        for (int top = 0; top < 2; ++top) {
+            const float y = top ? height / 2 : -height / 2, ny = top ? 1.0f : -1.0f;
+            const uint32_t centre = uint32_t(v.size());
+            v.push_back({{0, y, 0}, {0, ny, 0}, {0.5f, 0.5f}});
+            for (uint32_t i = 0; i < segments; ++i) {
+                const float a = 2 * kPi * float(i) / float(segments);
+                v.push_back({{radius * std::cos(a), y, -radius * std::sin(a)}, {0, ny, 0},
+                             {0.5f + std::cos(a) / 2, 0.5f - std::sin(a) / 2}});
+            }
+            for (uint32_t i = 0; i < segments; ++i) {
+                const uint32_t a = centre + 1 + i, b = centre + 1 + (i + 1) % segments;
+                if (top) indices.insert(indices.end(), {centre, a, b});
+                else indices.insert(indices.end(), {centre, b, a});
+            }
+        }
+    } else if (shape == "sphere" || shape == "dome") {
+        float radius = 0;
+        uint32_t segments = 0, rings = 0;
+        if (!number("Radius", 0.5f, radius) || !count("Segments", 16, 3, 256, segments) || !count("Rings", 8, 2, 128, rings))
+            return false;
+        const bool dome = shape == "dome";
+        // A dome's rings run from the top to the horizon only.
+        const float last = dome ? kPi / 2 : kPi;
+        for (uint32_t r = 0; r <= rings; ++r) {
+            const float polar = last * float(r) / float(rings);
+            for (uint32_t i = 0; i <= segments; ++i) {
+                const float a = 2 * kPi * float(i % segments) / float(segments);
+                const float n[3] = {std::sin(polar) * std::cos(a), std::cos(polar), -std::sin(polar) * std::sin(a)};
+                const float sign = dome ? -1.0f : 1.0f;
+                v.push_back({{radius * n[0], radius * n[1], radius * n[2]},
+                             {sign * n[0], sign * n[1], sign * n[2]},
+                             {float(i) / float(segments), float(r) / float(rings)}});
+            }
+        }
+        const uint32_t across = segments + 1;
+        for (uint32_t r = 0; r < rings; ++r)
+            for (uint32_t i = 0; i < segments; ++i) {
+                const uint32_t a = r * across + i, b = a + 1, c = a + across + 1, d = a + across;
+                // The pole's ring of quads is a ring of triangles.
+                if (r == 0) {
+                    if (dome) indices.insert(indices.end(), {a, c, d});
+                    else indices.insert(indices.end(), {a, d, c});
+                } else if (!dome && r + 1 == rings) {
+                    indices.insert(indices.end(), {a, d, b});
+                } else if (dome) {
+                    quad(a, b, c, d);
+                } else {
+                    quad(a, d, c, b);
+                }
+            }
+    } else {
+        return kTool.Fail("mesh \"%s\": Shape \"%s\" is not box, cylinder, sphere or dome", m.name.c_str(), shape.c_str()) == 0;
+    }
+    m.layout.push_back({0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0});
+    m.layout.push_back({12, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsageNormal, 0});
+    m.layout.push_back({24, ZUN::CVertexDeclaration::kTypeFloat2, ZUN::CVertexDeclaration::kUsageTexCoord, 0});
+    ZUN::GBox bounds{{v[0].p[0], v[0].p[1], v[0].p[2]}, {v[0].p[0], v[0].p[1], v[0].p[2]}};
+    for (const ShapeVertex& x : v) {
+        Put(m.vertices, &x, sizeof x);
+        bounds.min = ZUN::GVector3{std::min(bounds.min.x, x.p[0]), std::min(bounds.min.y, x.p[1]), std::min(bounds.min.z, x.p[2])};
+        bounds.max = ZUN::GVector3{std::max(bounds.max.x, x.p[0]), std::max(bounds.max.y, x.p[1]), std::max(bounds.max.z, x.p[2])};
+    }
+    m.vertexCount = uint32_t(v.size());
+    if (m.vertexCount > Archive::kMaxVertices)
+        return kTool.Fail("mesh \"%s\": the shape needs %u vertices", m.name.c_str(), m.vertexCount) == 0;
+    if (!m.hasBox) {
+        m.hasBox = true;
+        m.box = bounds;
+    }
+    return SetIndices(indices, m);
+}
+
 bool ReadMeshGeometry(const CXR_XmlElement* e, Archive::MeshRecord& m)
 {
     const std::string type = Attr(e, "Type"), geometry = Attr(e, "Geometry");
@@ -439,6 +586,13 @@ bool ReadMeshGeometry(const CXR_XmlElement* e, Archive::MeshRecord& m)
     for (const CXR_XmlElement* c = e->GetFirstChild(); c; c = c->GetNextSibling()) {
         if (IsNamed(c, "Vertices")) vertices = c;
         if (IsNamed(c, "Indices")) indices = c;
+    }
+    if (Has(e, "Shape")) {
+        if (vertices || indices || !geometry.empty() || Has(e, "Layout") || (!type.empty() && type != "TriangleList"))
+            return kTool.Fail("mesh \"%s\": a Shape is a triangle list of its own, without Geometry, Layout or Vertices",
+                              m.name.c_str()) == 0;
+        m.primitiveType = ZUN::CMesh::kTriangleList;
+        return ReadShape(e, m);
     }
     if (type.empty() && geometry.empty() && !vertices) return true;
     m.primitiveType = PrimitiveType(type);

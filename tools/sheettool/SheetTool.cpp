@@ -6,7 +6,9 @@
 //   sheet 256 256                 the size of every sheet, in texels
 //   sprite NAME W H [COLOUR] [rotated] [skinned]
 //                                 a rectangle of W x H texels filled with COLOUR (0xAARRGGBB,
-//                                 white by default); "rotated" stores it a quarter turn round
+//                                 white by default); "rotated" stores it a quarter turn round;
+//                                 "picture=FILE.tex.txt" takes its texels from a picture
+//                                 description beside the sheet (see texturetool), W x H big
 // Sprites are placed in rows, in the file's order, a new sheet starting when one is full.
 // OUT.lib is the description; the sheets are OUT\OUT00.dds, OUT\OUT01.dds ... beside it.
 #include <cstdio>
@@ -18,6 +20,7 @@
 
 #include "libs/zunutils/DdsHeader.h"
 #include "tools/ToolMain.h"
+#include "tools/texturetool/TextureSource.h"
 #include "ui/render/SpriteSheet.h"
 
 namespace {
@@ -29,6 +32,7 @@ struct Sprite {
     uint32_t w = 0, h = 0, colour = 0xFFFFFFFFu;
     bool rotated = false, skinned = false;
     uint32_t sheet = 0, x = 0, y = 0;
+    std::vector<uint8_t> picture; // red, green, blue, alpha a texel; empty: the colour
 };
 
 int Build(int argc, char** argv)
@@ -64,9 +68,25 @@ int Build(int argc, char** argv)
                     s.rotated = true;
                 else if (option == "skinned")
                     s.skinned = true;
+                else if (option.rfind("picture=", 0) == 0) {
+                    const std::string file =
+                        (std::filesystem::path(argv[2]).parent_path() / option.substr(8)).string();
+                    std::string description, error;
+                    TextureSource source;
+                    if (!ToolMain::ReadFile(file.c_str(), description))
+                        return kTool.Fail("%s: line %d: %s cannot be read", argv[2], number, file.c_str());
+                    if (!source.Parse(description, &error))
+                        return kTool.Fail("%s: line %d: %s: %s", argv[2], number, file.c_str(), error.c_str());
+                    if (source.GetWidth() != s.w || source.GetHeight() != s.h)
+                        return kTool.Fail("%s: line %d: %s is %u x %u, the sprite %u x %u", argv[2], number,
+                                          file.c_str(), source.GetWidth(), source.GetHeight(), s.w, s.h);
+                    s.picture = source.Paint().rgba;
+                }
                 else if (std::sscanf(option.c_str(), "0x%x", &s.colour) != 1)
                     return kTool.Fail("%s: line %d: unknown option \"%s\"", argv[2], number, option.c_str());
             }
+            if (s.rotated && !s.picture.empty())
+                return kTool.Fail("%s: line %d: a sprite with a picture is not rotated", argv[2], number);
             sprites.push_back(s);
         } else {
             return kTool.Fail("%s: line %d: unknown key \"%s\"", argv[2], number, key.c_str());
@@ -120,6 +140,15 @@ int Build(int argc, char** argv)
             for (uint32_t yy = s.y; yy < s.y + h; ++yy)
                 for (uint32_t xx = s.x; xx < s.x + w; ++xx) {
                     uint8_t* p = &dds[head + (size_t(yy) * sheetW + xx) * 4];
+                    if (!s.picture.empty()) {
+                        // The page is blue first.
+                        const uint8_t* q = &s.picture[(size_t(yy - s.y) * s.w + (xx - s.x)) * 4];
+                        p[0] = q[2];
+                        p[1] = q[1];
+                        p[2] = q[0];
+                        p[3] = q[3];
+                        continue;
+                    }
                     p[0] = uint8_t(s.colour);
                     p[1] = uint8_t(s.colour >> 8);
                     p[2] = uint8_t(s.colour >> 16);

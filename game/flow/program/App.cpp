@@ -67,7 +67,11 @@
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "fsm/ZFSMMenuTransitionBehaviour.h"
 #include "libs/iolib/RamDrive.h"
+#include "libs/plixplayer/FontMng.h"
 #include "libs/plixplayer/PlayerCfg.h"
+#include "libs/plixplayer/PlayerSndMng.h"
+#include "libs/text/PlixTextsManager.h"
+#include "libs/text/TextDictionarySet.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/PlixPreloader.h"
 #include "libs/plixplayer/TextureLibrarySets.h"
@@ -176,6 +180,10 @@ CXR_App::~CXR_App()
         CXR_ZPlixPreloader::GetInstance()->UnloadPackage(DB::DefaultContentId);
         CXR_ZPlixPreloader::Bind(nullptr, nullptr);
     }
+    if (GetPlixTextsManager() == m_pTexts.get()) SetPlixTextsManager(nullptr);
+    m_pTexts.reset();
+    for (CXR_ZFont* font : m_aUIFonts) font->Release();
+    m_aUIFonts.clear();
     delete m_pPlayer;
 }
 
@@ -507,7 +515,72 @@ void CXR_App::Init()
                 report.Add(std::string("dialogs ") + file, StepState::kFailed, notes);
         }
     }
-    NotBuilt("user interface (sounds, fonts, world interfaces, mouse icon, skins)", "the rest of the UI comes later");
+    InitUserInterfaceRest();
+}
+
+void CXR_App::InitUserInterfaceRest()
+{
+    StartReport& report = StartReport::Get();
+    // The 2D manager's world: the movies draw into its layers through its orthographic
+    // camera over the 1280 x 720 UI.
+    if (m_pPlayer->InitRendering(m_pEngine))
+        report.Add("UI renderer", StepState::kDone, "2D manager with its layers and camera");
+    else
+        report.Add("UI renderer", StepState::kFailed, m_pPlayer->GetLastError());
+    // The menu sounds every movie shares, and the count-down's three templates.
+    CXR_ZPlayerSndMng& sounds = m_pPlayer->GetSoundMng();
+    sounds.LoadMenuSounds();
+    bool library = false;
+    for (const CXR_ZPlayerSndMng::LibraryEntry& entry : sounds.GetLibraries()) library = library || entry.library;
+    if (library) {
+        int found = 0;
+        std::string missing;
+        const char* const names[] = {CXR_ZPlayerSndMng::kSemaphoreSound, CXR_ZPlayerSndMng::kSemaphoreGoSound,
+                                     CXR_ZPlayerSndMng::kSemaphoreRedSound};
+        for (int i = 0; i < 3; ++i) {
+            if (sounds.GetSemaphoreSound(i)) ++found;
+            else missing += std::string(missing.empty() ? "; missing: " : ", ") + names[i];
+        }
+        report.Add("UI sounds", StepState::kDone,
+                   std::string(CXR_ZPlayerSndMng::kCommonLibrary) + " with " + std::to_string(found) +
+                       " of the 3 count-down sounds" + missing);
+    } else {
+        report.Add("UI sounds", StepState::kFailed,
+                   std::string(CXR_ZPlayerSndMng::kCommonLibrary) +
+                       (CXR_AudioManager::GetInstance() ? " does not load" : " not loaded: no audio manager"));
+    }
+    NotBuilt("UI sound file list", "Sfx\\List.xml: its reader comes later");
+    // The two named 3D worlds the movies show: the menu's and the navigator map's.
+    report.AddResult("menu world", m_pPlayer->CreateMenuWorld(ZUN::CObjectId("MenuWorld")) != nullptr,
+                     "MenuWorld");
+    report.AddResult("map world", m_pPlayer->CreateGPSWorld(ZUN::CObjectId("GPSWorld")) != nullptr, "GPSWorld");
+    // The UI fonts, loaded now so that no page waits for one. A font that cannot be read is
+    // named; the default font stands in for it.
+    CXR_ZFontMng& fonts = m_pPlayer->GetFontMng();
+    std::string missing;
+    size_t loaded = 0;
+    for (const char* name : kUIFonts) {
+        CXR_ZFont* font = fonts.GetFont(name);
+        if (font && font->GetNameId() == ZUN::CObjectId(CXR_ZFontMng::LookupName(name))) {
+            ++loaded;
+        } else {
+            missing += std::string(missing.empty() ? "" : "; ") + name + " (" + fonts.GetLastError() + ")";
+        }
+        if (font) m_aUIFonts.push_back(font);
+    }
+    if (missing.empty())
+        report.Add("UI fonts", StepState::kDone, std::to_string(loaded) + " font(s)");
+    else
+        report.Add("UI fonts", StepState::kFailed,
+                   std::to_string(loaded) + " of " + std::to_string(std::size(kUIFonts)) +
+                       " font(s); not loaded, the default font stands in: " + missing);
+    // The pointer: the standard icon (its picture is never loaded: the pointer stays hidden).
+    report.AddResult("pointer icon", m_pPlayer->GetInputMng().GetMouse().AddIcon(0), "PtrStandard, icon 0");
+    // The texts the game's pages and records ask by key, from the player's dictionaries.
+    m_pTexts = std::make_unique<PlixTextsManager>(&m_pPlayer->GetTextDictionarySet());
+    SetPlixTextsManager(m_pTexts.get());
+    report.Add("UI texts manager", StepState::kDone);
+    NotBuilt("UI colour skin", "the colour-skin manager comes later");
 }
 
 void CXR_App::SetupOnlineService()

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/flow/director/IGameFlowHost.h"
 #include "libs/genericlib/IObject.h"
@@ -18,6 +19,8 @@ class CGDController;
 class MotionKitSession;
 class DownloadableContentLoader;
 class CXR_ZPlayer;
+class CXR_ZFont;
+class PlixTextsManager;
 class CXR_OLBaseViewHelper;
 class OLOverprintHolder;
 class PhantomUploadFlowHelper;
@@ -113,6 +116,13 @@ public:
     MotionKitSession* GetMotionKitSession() const { return m_poMotionKit.get(); }
     // The UI movie player, made by Init; null before.
     CXR_ZPlayer* GetPlayer() const { return m_pPlayer; }
+    // The UI's texts manager, made and published by Init; null before.
+    PlixTextsManager* GetTextsManager() const { return m_pTexts.get(); }
+    // The UI fonts the start-up loads, by name, in their order.
+    static constexpr const char* kUIFonts[] = {"QEL Clean Roman15", "QEL Clean Roman16", "QEL Clean Roman160",
+                                               "QEL Clean Roman18", "QEL Clean Roman20", "QEL Clean Roman22",
+                                               "QEL Clean Roman23", "QEL Clean Roman30", "QEL Clean Roman32",
+                                               "QEL Clean Roman46"};
     bool IsInitialized() const { return m_bInitialized; }
     bool IsPaused() const { return m_bPaused; }
     bool IsCursorHidden() const { return m_bCursorHidden; }
@@ -132,6 +142,10 @@ protected:
     bool m_bFrameTimeReset = false;
 
 private:
+    // Init's second half: the UI renderer, menu sounds, named worlds, fonts, pointer and texts;
+    // each missing file is named in the start report and the rest goes on.
+    void InitUserInterfaceRest();
+
     ZUN::CEngine* m_pEngine = nullptr;
     void* m_hInstance = nullptr;
     void* m_hWnd = nullptr;
@@ -146,6 +160,10 @@ private:
     // Feeds downloadable content into the director's texts and the database.
     std::unique_ptr<DownloadableContentLoader> m_pDlcLoader;
     CXR_ZPlayer* m_pPlayer = nullptr;
+    // The UI fonts loaded at start-up, one reference each held for the application's life so
+    // that pages find them loaded.
+    std::vector<CXR_ZFont*> m_aUIFonts;
+    std::unique_ptr<PlixTextsManager> m_pTexts;
     // The online pages' shared dialogs, handed to the online manager while this application
     // lives (a manager made before the application outlives it).
     std::unique_ptr<CXR_OLBaseViewHelper> m_pOnlineViewHelper;

@@ -18,6 +18,8 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/iolib/RamDrive.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/Font.h"
+#include "libs/text/PlixTextsManager.h"
 #include "libs/plixplayer/PlixPreloader.h"
 #include "libs/plixplayer/TextureLibrarySets.h"
 #include "ui/render/TextureManager.h"
@@ -147,7 +149,8 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
                              "input presentations", "race configurations", "loading manager", "input settings",
                              "movie player", "navigation input configurations", "colour dictionary",
                              "texture library sets", "menu preloads", "save system", "online service",
-                             "online manager", "content browser"}) {
+                             "online manager", "content browser", "UI renderer", "UI sounds", "menu world",
+                             "map world", "UI fonts", "pointer icon", "UI texts manager"}) {
         const StartReport::Step* step = report.Find(done);
         ASSERT_NE(step, nullptr) << done;
         EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
@@ -415,4 +418,34 @@ TEST(DownloadableContentLoader, DictionariesInAnyLetterCaseAndFailuresReported)
         << "a dictionary that cannot be loaded fails the package";
     EXPECT_TRUE(loader.LoadResource(package, "NoSuchList", "Anything.xml")) << "a type naming no list is passed over";
     ZUN::SetInstallRoot(root.empty() ? nullptr : root.c_str());
+}
+
+// The UI start-up's second half on the sample: the movies draw through the 2D manager, the
+// two named worlds and the ten fonts are there, and the texts manager is published while the
+// application lives.
+TEST_F(AppStart, TheUserInterfaceStartsWithItsWorldsFontsAndTexts)
+{
+    {
+        ZUN::CTMX09App app;
+        StartApp(app);
+        CXR_ZPlayer* player = app.GetPlayer();
+        ASSERT_NE(player, nullptr);
+        EXPECT_NE(player->Get2dManager(), nullptr);
+        EXPECT_NE(player->FindNamedObject(ZUN::CObjectId("MenuWorld")), nullptr);
+        EXPECT_NE(player->FindNamedObject(ZUN::CObjectId("GPSWorld")), nullptr);
+        for (const char* name : CXR_App::kUIFonts) {
+            CXR_ZFont* font = player->GetFontMng().Find(ZUN::CObjectId(name));
+            ASSERT_NE(font, nullptr) << name;
+            EXPECT_TRUE(font->IsLoaded()) << name;
+            EXPECT_GT(font->GetGlyphCount(), 10u) << name;
+            font->Release();
+        }
+        EXPECT_EQ(player->GetInputMng().GetMouse().GetIcon(), 0);
+        ASSERT_NE(app.GetTextsManager(), nullptr);
+        EXPECT_EQ(GetPlixTextsManager(), app.GetTextsManager());
+        const char16_t* text = GetPlixTextsManager()->GetText("CUSTOM_PRESET", 0);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::u16string(text), u"My set-up");
+    }
+    EXPECT_EQ(GetPlixTextsManager(), nullptr) << "the texts manager goes with its application";
 }

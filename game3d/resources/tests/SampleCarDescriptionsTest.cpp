@@ -33,13 +33,15 @@ std::string SampleRoot()
 }
 
 // The source the installation build turns into the file the path names: a scene for a
-// ".bin", the file itself otherwise.
+// ".bin", a picture's description for a ".dds" or ".tga", the file itself otherwise.
 bool HasSource(std::string path)
 {
     std::replace(path.begin(), path.end(), '\\', '/');
     const std::string root = SampleRoot();
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".bin") == 0)
         return std::filesystem::exists(root + path.substr(0, path.size() - 4) + ".scene.xml");
+    if (path.size() > 4 && (path.compare(path.size() - 4, 4, ".dds") == 0 || path.compare(path.size() - 4, 4, ".tga") == 0))
+        return std::filesystem::exists(root + path + ".tex.txt");
     return std::filesystem::exists(root + path);
 }
 
@@ -196,10 +198,11 @@ protected:
     {
         m_options = GetXmlManager()->GetOptions();
         GetXmlManager()->SetOptions(m_options | CXR_AbsXmlMng::kOptionParseXml);
-        ZUN::SetInstallRoot(SampleRoot().c_str());
+        // The sample's files as its build makes them: the pictures from their descriptions.
+        ZUN::SetInstallRoot(QEL_SAMPLE_STAGE);
         graphics.GetResourcesManager().Initialize(nullptr, 64);
         // The program's own loader: the layer pictures are read as the game reads them.
-        graphics.Initialize((SampleRoot() + "Data/ResourceDescriptors.xml").c_str(), nullptr);
+        graphics.Initialize(QEL_SAMPLE_STAGE "Data/ResourceDescriptors.xml", nullptr);
         ASSERT_TRUE(graphics.IsInitialized()) << graphics.GetInitializeError();
     }
     void TearDown() override

@@ -72,8 +72,9 @@ TEST(SampleData, TheLiveryHasAFlatAndTwoProjectedLayers)
     DiskPictures loader;
     CComposedTexture texture;
     ZUN::ObjectRef::AddRef(&texture);
+    // The pictures as the sample's build makes them from their descriptions.
     texture.LoadDescription((kSample + "Data/Sample/Livery/Livery.xml").c_str(),
-                            (kSample + "Data/Sample/Livery/").c_str(), &loader);
+                            (std::string(QEL_SAMPLE_STAGE) + "/Data/Sample/Livery/").c_str(), &loader);
     ASSERT_EQ(texture.GetLayerCount(), 3u);
     EXPECT_FALSE(texture.GetLayer(0)->IsLayer3D());
     EXPECT_EQ(texture.GetLayer(0)->m_color.ToARGB(), 0xFFFF0000u) << "the livery's first colour placeholder";

@@ -78,7 +78,8 @@ TEST(TgaHeader, SizeAndFormatOrTheReasonItIsRefused)
 TEST(TgaHeader, TextureFromAFileAndThePicturesOfTheInstallation)
 {
     std::string error;
-    const std::string sample = std::string(QEL_SAMPLE_FILES) + "/Data/Cars/TestCar/Textures/Stripe.tga";
+    // The sample's picture as its build makes it from the description.
+    const std::string sample = std::string(QEL_SAMPLE_STAGE) + "/Data/Cars/TestCar/Textures/Stripe.tga";
     ZUN::ITexture* t = LoadTgaTexture(sample.c_str(), "Stripe", &error);
     ASSERT_NE(t, nullptr) << error;
     EXPECT_EQ(t->GetWidth(), 2u);

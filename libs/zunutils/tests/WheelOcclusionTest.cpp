@@ -415,7 +415,8 @@ TEST_F(WheelOcclusionTest, AMissingOrDamagedTextureIsReportedAndTheFootprintsSti
 #ifdef QEL_SAMPLE_FILES
 TEST_F(WheelOcclusionTest, TheTestCarsParametersGiveEveryKeyTheirTextureAndAGenericEffect)
 {
-    const std::string car = std::string(QEL_SAMPLE_FILES) + "/Data/Cars/TestCar/";
+    // The car's files as the sample's build makes them: the texture from its description.
+    const std::string car = std::string(QEL_SAMPLE_STAGE) + "/Data/Cars/TestCar/";
     std::ifstream manifest(std::string(QEL_SAMPLE_FILES) + "/Media/Shaders/WheelOcclusion.fx", std::ios::binary);
     ASSERT_TRUE(manifest.good());
     const std::string techniques((std::istreambuf_iterator<char>(manifest)), std::istreambuf_iterator<char>());

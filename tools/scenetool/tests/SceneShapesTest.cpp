@@ -1,0 +1,154 @@
+// The shapes scenetool makes (box, cylinder, sphere, dome), read back from the archive it
+// writes: every vertex on the shape, every face turned the way its normals point, the
+// counts the segments and rings give, the bounds as the mesh's box, refused sizes named.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cmake/TestTempFolder.h"
+#include "platform/render/Archive.h"
+
+namespace {
+
+struct Built {
+    int status = -1;
+    std::string log;
+    ZUN::Archive::Contents contents;
+};
+
+Built Build(const std::string& name, const std::string& mesh)
+{
+    const std::string folder = QelTest::TempFolder();
+    std::ofstream(folder + name + ".scene.xml") << "<Scene Kind=\"World\">" << mesh << "</Scene>\n";
+    const std::string command = std::string(QEL_SCENETOOL) + " build '" + folder + name + ".scene.xml' '" + folder +
+                                name + ".bin' 2>'" + folder + name + ".log'";
+    Built b;
+    const int status = std::system(command.c_str());
+    b.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream log(folder + name + ".log");
+    b.log.assign(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+    if (b.status != 0) return b;
+    std::ifstream in(folder + name + ".bin", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    EXPECT_TRUE(ZUN::Archive::Parse(bytes.data(), bytes.size(), b.contents, &error)) << error;
+    return b;
+}
+
+struct Vertex {
+    float p[3], n[3], uv[2];
+};
+
+std::vector<Vertex> Vertices(const ZUN::Archive::MeshRecord& m)
+{
+    std::vector<Vertex> v(m.vertexCount);
+    EXPECT_EQ(m.vertices.size(), v.size() * sizeof(Vertex));
+    if (m.vertices.size() == v.size() * sizeof(Vertex)) std::memcpy(v.data(), m.vertices.data(), m.vertices.size());
+    return v;
+}
+
+std::vector<uint32_t> Indices(const ZUN::Archive::MeshRecord& m)
+{
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i + m.indexSize <= m.indices.size(); i += m.indexSize) {
+        uint32_t v = 0;
+        std::memcpy(&v, &m.indices[i], m.indexSize);
+        out.push_back(v);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(SceneShapes, EveryShapeLiesOnItsSurfaceWithItsFacesTurnedAsItsNormals)
+{
+    const struct {
+        const char* name;
+        const char* mesh;
+        size_t triangles;
+        // The distance from the shape's surface, 0 on it.
+        float (*off)(const float* p);
+        float box[6];
+    } cases[] = {
+        {"Box", "<Mesh Name=\"Box\" Shape=\"box\" Size=\"2 1 4\"/>", 12,
+         [](const float* p) {
+             return std::min({std::fabs(std::fabs(p[0]) - 1), std::fabs(std::fabs(p[1]) - 0.5f),
+                              std::fabs(std::fabs(p[2]) - 2)});
+         },
+         {-1, -0.5f, -2, 1, 0.5f, 2}},
+        {"Post", "<Mesh Name=\"Post\" Shape=\"cylinder\" Radius=\"0.25\" Height=\"2\" Segments=\"12\"/>", 48,
+         [](const float* p) {
+             const float side = std::fabs(std::hypot(p[0], p[2]) - 0.25f);
+             const float cap = std::hypot(p[0], p[2]) <= 0.2501f ? std::fabs(std::fabs(p[1]) - 1) : 1.0f;
+             return std::min(side, cap);
+         },
+         {-0.25f, -1, -0.25f, 0.25f, 1, 0.25f}},
+        {"Ball", "<Mesh Name=\"Ball\" Shape=\"sphere\" Radius=\"3\" Segments=\"16\" Rings=\"8\"/>", 16 * 2 * 7,
+         [](const float* p) { return std::fabs(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]) - 3); },
+         {-3, -3, -3, 3, 3, 3}},
+        {"Sky", "<Mesh Name=\"Sky\" Shape=\"dome\" Radius=\"900\" Segments=\"16\" Rings=\"8\"/>", 16 + 16 * 2 * 7,
+         [](const float* p) {
+             return std::fabs(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]) - 900) / 900 +
+                    (p[1] < -0.01f ? 1.0f : 0.0f);
+         },
+         {-900, 0, -900, 900, 900, 900}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Built b = Build(c.name, c.mesh);
+        ASSERT_EQ(b.status, 0) << b.log;
+        ASSERT_EQ(b.contents.meshes.size(), 1u);
+        const ZUN::Archive::MeshRecord& m = b.contents.meshes[0];
+        const std::vector<Vertex> v = Vertices(m);
+        const std::vector<uint32_t> idx = Indices(m);
+        ASSERT_EQ(idx.size(), c.triangles * 3);
+        for (const Vertex& x : v) {
+            EXPECT_LT(c.off(x.p), 1e-4f) << x.p[0] << " " << x.p[1] << " " << x.p[2];
+            EXPECT_NEAR(std::sqrt(x.n[0] * x.n[0] + x.n[1] * x.n[1] + x.n[2] * x.n[2]), 1.0f, 1e-4f);
+            EXPECT_GE(x.uv[0], 0.0f);
+            EXPECT_LE(x.uv[1], 1.0f);
+        }
+        for (size_t t = 0; t < idx.size(); t += 3) {
+            ASSERT_LT(std::max({idx[t], idx[t + 1], idx[t + 2]}), v.size());
+            const float* a = v[idx[t]].p;
+            const float* b2 = v[idx[t + 1]].p;
+            const float* c2 = v[idx[t + 2]].p;
+            const float e1[3] = {b2[0] - a[0], b2[1] - a[1], b2[2] - a[2]};
+            const float e2[3] = {c2[0] - a[0], c2[1] - a[1], c2[2] - a[2]};
+            const float face[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                                   e1[0] * e2[1] - e1[1] * e2[0]};
+            float along = 0;
+            for (int k = 0; k < 3; ++k)
+                for (uint32_t corner = 0; corner < 3; ++corner) along += face[k] * v[idx[t + corner]].n[k];
+            EXPECT_GT(along, 0.0f) << "triangle " << t / 3 << " is turned against its normals";
+        }
+        ASSERT_TRUE(m.hasBox);
+        const float got[6] = {m.box.min.x, m.box.min.y, m.box.min.z, m.box.max.x, m.box.max.y, m.box.max.z};
+        for (int k = 0; k < 6; ++k) EXPECT_NEAR(got[k], c.box[k], 1e-3f * std::max(1.0f, std::fabs(c.box[k]))) << k;
+    }
+}
+
+TEST(SceneShapes, RefusedShapesAreNamed)
+{
+    const struct {
+        const char* mesh;
+        const char* reason;
+    } cases[] = {
+        {"<Mesh Name=\"A\" Shape=\"cone\"/>", "mesh \"A\": Shape \"cone\" is not box, cylinder, sphere or dome"},
+        {"<Mesh Name=\"B\" Shape=\"sphere\" Radius=\"-1\"/>", "mesh \"B\": Radius \"-1\" is no length above 0"},
+        {"<Mesh Name=\"C\" Shape=\"dome\" Segments=\"2\"/>", "mesh \"C\": Segments 2 is not 3 to 256"},
+        {"<Mesh Name=\"D\" Shape=\"box\" Size=\"1 0 1\"/>", "mesh \"D\": Size \"1 0 1\" is not three lengths above 0"},
+        {"<Mesh Name=\"E\" Shape=\"box\" Type=\"LineList\"/>", "mesh \"E\": a Shape is a triangle list of its own"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const Built b = Build("Refused" + std::to_string(n++), c.mesh);
+        EXPECT_EQ(b.status, 1) << c.mesh;
+        EXPECT_NE(b.log.find(c.reason), std::string::npos) << c.mesh << " gave: " << b.log;
+    }
+}
