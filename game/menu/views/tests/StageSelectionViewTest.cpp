@@ -15,6 +15,7 @@
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/DynamicMenuBar.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/widget/ProgressBar.h"
 
