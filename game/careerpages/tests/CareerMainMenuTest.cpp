@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fsm/FSMFactory.h"
 #include "game/career/CareerMacroController.h"
 #include "game/careerpages/CareerMainMenuController.h"
+#include "game/careerpages/CareerPageLists.h"
 #include "game/careerpages/CareerPageTypes.h"
 #include "game/dataviews/CareerMainMenuDataView.h"
 #include "game/flow/director/GDController.h"
@@ -251,6 +253,51 @@ TEST_F(CareerMainMenu, TheSummaryShowsTheSeasonCounterAndTheReputationLevel)
     EXPECT_EQ(Narrow(views.menu.ReputationNumber.Get()),
               std::to_string(DB::GetCareerReputationLevel(state->GetReputation())));
     EXPECT_TRUE(views.menu.CareerCompletion.Get().HasId(CObjectId("PERCENTAGE_TYPE")));
+}
+
+// A rally's stages for a length: all of them for 0; for a length the first ones, null ids
+// past the last, then the super special stage, also when it is among the first.
+TEST_F(CareerMainMenu, TheRallyStageListsForALength)
+{
+    const struct {
+        const char* rally;
+        size_t count;
+        std::vector<const char*> stages; // "" for the null id
+    } cases[] = {
+        {"RALLY_SAMPLE", 0, {"TRACK_TEST_UP", "TRACK_TEST_SSS", "TRACK_TEST_DOWN"}},
+        {"RALLY_SAMPLE", 3, {"TRACK_TEST_UP", "TRACK_TEST_SSS", "TRACK_TEST_DOWN", "TRACK_TEST_SSS"}},
+        {"RALLY_SAMPLE", 1, {"TRACK_TEST_UP", "TRACK_TEST_SSS"}},
+        {"RALLY_SAMPLE", 5, {"TRACK_TEST_UP", "TRACK_TEST_SSS", "TRACK_TEST_DOWN", "", "", "TRACK_TEST_SSS"}},
+        {"NO_SUCH_RALLY", 3, {"MARK"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rally) + " " + std::to_string(c.count));
+        ZUN::CGrowableArray<CObjectId> stages;
+        stages.PushBack(CObjectId("MARK"));
+        CareerPageLists::CollectRallyStageIds(stages, CObjectId(c.rally), c.count);
+        ASSERT_EQ(stages.Count(), c.stages.size());
+        for (size_t i = 0; i < c.stages.size(); ++i)
+            EXPECT_TRUE(*c.stages[i] ? stages[i].EqualsName(c.stages[i]) : stages[i].IsEqual(CObjectId())) << i;
+    }
+}
+
+TEST_F(CareerMainMenu, TheOwnedCarsOfACategoryInListOrder)
+{
+    ICareerBuyableItemsModule* shop = career->GetModule<ICareerBuyableItemsModule>();
+    ASSERT_NE(shop, nullptr);
+    ZUN::CGrowableArray<CObjectId> cars;
+    cars.PushBack(CObjectId("MARK"));
+    CareerPageLists::CollectOwnedCareerVehiclesOfCategory(cars, CObjectId("QEL"), *shop);
+    EXPECT_EQ(cars.Count(), 0u) << "a new career has bought none";
+    CareerMainMenuController page(nullptr, nullptr, nullptr, career.get());
+    page.RunCheat(13);
+    page.RunCheat(24);
+    CareerPageLists::CollectOwnedCareerVehiclesOfCategory(cars, CObjectId("QEL"), *shop);
+    ASSERT_EQ(cars.Count(), 2u);
+    EXPECT_TRUE(cars[0].EqualsName("CAREER_CAR_A1"));
+    EXPECT_TRUE(cars[1].EqualsName("CAREER_CAR_B4"));
+    CareerPageLists::CollectOwnedCareerVehiclesOfCategory(cars, CObjectId("OTHER"), *shop);
+    EXPECT_EQ(cars.Count(), 0u);
 }
 
 } // namespace career_main_menu_test
