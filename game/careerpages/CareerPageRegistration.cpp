@@ -1,5 +1,6 @@
 #include "game/careerpages/CareerPageRegistration.h"
 
+#include "game/careerpages/CareerCalendarController.h"
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerPageTypes.h"
 #include "game/careerpages/CareerPageView.h"
@@ -14,6 +15,7 @@
 void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
 {
     FrontEnd::RegisterPageController<CareerMainMenuController>(factory);
+    FrontEnd::RegisterPageController<CareerCalendarController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 

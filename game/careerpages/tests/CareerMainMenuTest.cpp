@@ -3,6 +3,7 @@
 // second's rest on a button, and the career summary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,12 +11,17 @@
 
 #include "fsm/FSMFactory.h"
 #include "game/career/CareerMacroController.h"
+#include "fsm/tests/RecordingFlow.h"
+#include "game/careerpages/CareerCalendarController.h"
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerPageLists.h"
 #include "game/careerpages/CareerPageTypes.h"
 #include "game/dataviews/CareerMainMenuDataView.h"
 #include "game/flow/director/GDController.h"
 #include "libs/db/CareerQueries.h"
+#include "libs/db/CareerRecords.h"
+#include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
 #include "libs/db/CheatManager.h"
 #include "libs/db/Database.h"
 #include "libs/genericlib/Memory.h"
@@ -44,7 +50,8 @@ protected:
 TEST_F(CareerPageRegistrationTest, ARegisteredNameMakesItsClassAndAnotherNone)
 {
     CFSMFactory& flows = *CFSMFactory::GetInstance();
-    for (const char* name : {"CareerMainMenuController", "CareerReportRDController", "CareerReportPRController"}) {
+    for (const char* name : {"CareerMainMenuController", "CareerCalendarController", "CareerReportRDController",
+                             "CareerReportPRController"}) {
         SCOPED_TRACE(name);
         ViewController* made = flows.CreateController(CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(made, nullptr);
@@ -298,6 +305,55 @@ TEST_F(CareerMainMenu, TheOwnedCarsOfACategoryInListOrder)
     EXPECT_TRUE(cars[1].EqualsName("CAREER_CAR_B4"));
     CareerPageLists::CollectOwnedCareerVehiclesOfCategory(cars, CObjectId("OTHER"), *shop);
     EXPECT_EQ(cars.Count(), 0u);
+}
+
+// The sample programme's entries: its rally event's rally and each rally of its
+// championship, by date.
+TEST_F(CareerMainMenu, TheCalendarListsEveryRallyOfTheProgrammeByDate)
+{
+    const DB::CareerEvent* champ = DB::FindCareerEvent(CObjectId("EVENT_QEL_CHAMP"));
+    ASSERT_NE(champ, nullptr);
+    const DB::Championship* championship = DB::FindChampionship(champ->m_oChampionshipId);
+    ASSERT_NE(championship, nullptr);
+    const std::vector<CareerCalendarEntries::Entry> entries =
+        CareerCalendarController::BuildEntries(CObjectId("PROGRAM_ROOKIE"), career->GetModule<ICareerUnlockableItemsModule>());
+    ASSERT_EQ(entries.size(), 1 + championship->m_aRally.Count());
+    size_t fromChampionship = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_TRUE(entries[i].kind.EqualsName("Rally"));
+        EXPECT_GT(entries[i].month, 0) << "every rally has its date";
+        fromChampionship += entries[i].event.IsEqual(champ->GetId());
+        if (i == 0) continue;
+        const auto key = [](const CareerCalendarEntries::Entry& e) { return e.year * 10000 + e.month * 100 + e.day; };
+        EXPECT_LE(key(entries[i - 1]), key(entries[i])) << i;
+    }
+    EXPECT_EQ(fromChampionship, championship->m_aRally.Count());
+    EXPECT_TRUE(CareerCalendarController::BuildEntries(CObjectId("NO_PROGRAMME"), nullptr).empty());
+}
+
+// Skipping the programme's events: the last one skipped ends the season.
+TEST_F(CareerMainMenu, SkippingTheLastEventOfTheProgrammeEndsTheSeason)
+{
+    ICareerProgram* program = career->GetModule<ICareerProgram>();
+    ASSERT_NE(program, nullptr);
+    program->SelectProgram(CObjectId("PROGRAM_ROOKIE"));
+    RecordingFlow flow;
+    CareerCalendarController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    ASSERT_FALSE(page.GetEntries().empty());
+    page.HandleAction("CONFIRM", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"PRE_RACE"}));
+    flow.labels.clear();
+    const DB::CareerRaceProgram* rookie = DB::FindCareerRaceProgram(CObjectId("PROGRAM_ROOKIE"));
+    ASSERT_NE(rookie, nullptr);
+    // Each skip but the last leaves the season running.
+    for (size_t skip = 1; skip < rookie->m_aCareerEvent.Count(); ++skip) {
+        page.HandleAction("CONFIRM_SKIP", ZUN::GVariant(), CObjectId());
+        EXPECT_TRUE(std::find(flow.labels.begin(), flow.labels.end(), "GOTO_SEASON_END") == flow.labels.end()) << skip;
+    }
+    page.HandleAction("CONFIRM_SKIP", ZUN::GVariant(), CObjectId());
+    ASSERT_FALSE(flow.labels.empty());
+    EXPECT_EQ(flow.labels.back(), "GOTO_SEASON_END");
 }
 
 } // namespace career_main_menu_test
