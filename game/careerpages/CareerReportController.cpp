@@ -10,7 +10,6 @@
 #include "game/flow/machine/MacroController.h"
 #include "game/gamedata/career/CareerResearchContainer.h"
 #include "game/menu/controllers/PageControllerCreator.h"
-#include "game/registration/CareerPageRows.h"
 #include "libs/db/Database.h"
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/widget/PageFactory.h"
@@ -34,13 +33,6 @@ void CareerReportController::RegisterPages(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerReportRDController>(factory);
     FrontEnd::RegisterPageController<CareerReportPRController>(factory);
 }
-
-namespace {
-
-// The director files the report pages with the career's other pages once this library is in.
-const bool s_reportPagesRegistered = Registration::AddCareerControllerRows(&CareerReportController::RegisterPages);
-
-} // namespace
 
 DataView::CareerReportDataView* CareerReportController::FindDataView()
 {

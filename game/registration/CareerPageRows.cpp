@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/registration/PageCreatorRows.h"
+
 namespace Registration {
 
 namespace {
@@ -15,15 +17,23 @@ std::vector<CareerControllerRows>& KeptCareerRows()
     return s_rows;
 }
 
-} // namespace
-
-bool AddCareerControllerRows(CareerControllerRows rows)
+std::vector<CareerPageFactoryRows>& KeptPageFactoryRows()
 {
-    if (!rows) return false;
-    std::vector<CareerControllerRows>& kept = KeptCareerRows();
-    if (std::find(kept.begin(), kept.end(), rows) == kept.end()) kept.push_back(rows);
+    static std::vector<CareerPageFactoryRows> s_rows;
+    return s_rows;
+}
+
+template <typename Row>
+bool Keep(std::vector<Row>& kept, Row row)
+{
+    if (!row) return false;
+    if (std::find(kept.begin(), kept.end(), row) == kept.end()) kept.push_back(row);
     return true;
 }
+
+} // namespace
+
+bool AddCareerControllerRows(CareerControllerRows rows) { return Keep(KeptCareerRows(), rows); }
 
 void RegisterCareerControllerCreators(CFSMFactory& factory)
 {
@@ -31,5 +41,14 @@ void RegisterCareerControllerCreators(CFSMFactory& factory)
 }
 
 size_t GetCareerControllerRowCount() { return KeptCareerRows().size(); }
+
+bool AddCareerPageFactoryRows(CareerPageFactoryRows rows) { return Keep(KeptPageFactoryRows(), rows); }
+
+size_t GetCareerPageFactoryRowCount() { return KeptPageFactoryRows().size(); }
+
+void RegisterCareerPageCreators(Widgets::Descriptors::CPageFactory& factory)
+{
+    for (CareerPageFactoryRows rows : KeptPageFactoryRows()) rows(factory);
+}
 
 } // namespace Registration

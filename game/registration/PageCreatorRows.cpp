@@ -414,8 +414,6 @@ void RegisterPageCreators(CPageFactory& factory)
     RegisterPageDataViews(factory);
 }
 
-void RegisterCareerPageCreators(CPageFactory&) {}
-
 void RegisterStateCreators(CFSMFactory& factory)
 {
     factory.RegisterFSMCreator(&CreateFSMObject<MenuFSM>, MenuFSM::kType.GetId());

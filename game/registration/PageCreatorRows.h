@@ -39,7 +39,8 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps();
 void RegisterPageProperties(CPropertiesRegister& properties);
 // Creators and properties, on the factory and its register.
 void RegisterPageCreators(Widgets::Descriptors::CPageFactory& factory);
-// The career pages' views and data views. None is built yet: each comes with its rows.
+// The career pages' views and data views: the page-factory rows the career libraries added
+// when they were loaded (CareerPageRows.h), in the order added.
 void RegisterCareerPageCreators(Widgets::Descriptors::CPageFactory& factory);
 // The menu flows' machines and states by class name ("MenuFSM", "OLMenuFSM", "DefaultState",
 // "ProceedState", "ViewState", "LayeredViewState"), then their descriptor properties, then the copies of a base class's

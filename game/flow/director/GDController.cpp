@@ -233,10 +233,11 @@ void CGDController::RegisterPageCreators()
 
 void CGDController::RegisterCareerPageCreators()
 {
+    // The career's page controllers, then its views and data views, from the career
+    // libraries the program loaded.
+    if (CFSMFactory* flows = CFSMFactory::GetInstance()) Registration::RegisterCareerControllerCreators(*flows);
     if (auto* factory = Widgets::Descriptors::CPageFactory::GetInstance())
         Registration::RegisterCareerPageCreators(*factory);
-    // The career's page controllers, from the career libraries the program loaded.
-    if (CFSMFactory* flows = CFSMFactory::GetInstance()) Registration::RegisterCareerControllerCreators(*flows);
 }
 
 void CGDController::RegisterStateCreators()

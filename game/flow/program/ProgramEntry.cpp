@@ -1,4 +1,5 @@
 #include "game/flow/program/ProgramEntry.h"
+#include "game/flow/program/ProgramReportLines.h"
 
 #include <chrono>
 #include <cmath>
@@ -340,6 +341,7 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
     if (!CGDController::GetRaceFinishLog().empty())
         std::printf("Qel2 race finishes: %s\n", CGDController::GetRaceFinishLog().c_str());
     PrintProgression();
+    ProgramReportLines::PrintAll(stdout);
     std::printf("Qel2 game database: %s\n", DB::IsGameDataLoaded() ? "loaded" : "not loaded");
     std::printf("Qel2 main loop: %lld frames in %.3f s wall time\n", (long long)program.GetEngine()->GetFrameCount(),
                 wallSeconds);

@@ -1,0 +1,44 @@
+#include "game/career/CareerRunReport.h"
+
+#include "fsm/FSMMenuState.h"
+#include "game/career/CareerMacroController.h"
+#include "game/flow/director/GDController.h"
+#include "game/flow/program/ProgramReportLines.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/career/CareerShopRecords.h"
+
+void CareerRunReport::Print(const CareerMacroController& career, std::FILE* out)
+{
+    const ICareerState* state = career.GetModule<ICareerState>();
+    const ICareerProgram* program = career.GetModule<ICareerProgram>();
+    const ICareerBuyableItemsModule* shop = career.GetModule<ICareerBuyableItemsModule>();
+    std::fprintf(out, "Qel2 career: money %d, reputation %d, event ", state ? int(state->GetMoney()) : 0,
+                 state ? int(state->GetReputation()) : 0);
+    ZUN::CObjectId event, rally;
+    if (program) program->GetNextEvent(event, rally);
+    if (program && DB::FindCareerEvent(event))
+        std::fprintf(out, "%zu of %zu", DB::GetCareerEventIndex(event), DB::GetCareerEventCount());
+    else std::fprintf(out, "none");
+    int sponsors = 0;
+    if (program) sponsors = int(!program->GetPrimarySponsor().IsEmpty()) + int(!program->GetSecondarySponsor().IsEmpty());
+    size_t owned = 0;
+    for (size_t i = 0; shop && i < DB::GetCareerVehicleCount(); ++i)
+        if (const DB::CareerVehicle* car = DB::GetCareerVehicle(i))
+            owned += shop->IsBought(ICareerBuyableItemsModule::kCar, car->GetId()) ? 1 : 0;
+    std::fprintf(out, ", sponsors %d, owned cars %zu of %zu\n", sponsors, owned, DB::GetCareerVehicleCount());
+}
+
+void CareerRunReport::PrintRunning(std::FILE* out)
+{
+    CGDController* director = CGDController::GetInstance();
+    FSMMenuState* phase = director ? director->GetPhaseState("GameModeConf") : nullptr;
+    CMacroController* owner = phase ? phase->GetMacroController() : nullptr;
+    if (!owner || !owner->GetType().IsA(CareerMacroController::kType)) return;
+    Print(*static_cast<CareerMacroController*>(owner), out);
+}
+
+namespace {
+
+const bool s_reportAdded = ProgramReportLines::Add(&CareerRunReport::PrintRunning);
+
+} // namespace

@@ -1,0 +1,46 @@
+#include "game/careerpages/CareerPageRegistration.h"
+
+#include "game/careerpages/CareerCalendarController.h"
+#include "game/careerpages/CareerMainMenuController.h"
+#include "game/careerpages/CareerPageTypes.h"
+#include "game/careerpages/CareerPageView.h"
+#include "game/careerpages/CareerReportController.h"
+#include "game/dataviews/CareerMainMenuDataView.h"
+#include "game/menu/controllers/PageControllerCreator.h"
+#include "game/registration/CareerPageRows.h"
+#include "libs/genericlib/PropertiesRegister.h"
+#include "libs/widget/PageCreators.h"
+#include "libs/widget/PageFactory.h"
+
+void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
+{
+    FrontEnd::RegisterPageController<CareerMainMenuController>(factory);
+    FrontEnd::RegisterPageController<CareerCalendarController>(factory);
+    CareerReportController::RegisterPages(factory);
+}
+
+void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& factory)
+{
+    using namespace CareerPages;
+    factory.RegisterViewFactory(&CareerPageView::Create<kInfoOverlayViewType>, kInfoOverlayViewType.GetId());
+    factory.RegisterViewFactory(&CareerPageView::Create<kCharacterCustomizationViewType>,
+                                kCharacterCustomizationViewType.GetId());
+    factory.RegisterViewFactory(&CareerPageView::Create<kTeamCustomizationViewType>,
+                                kTeamCustomizationViewType.GetId());
+    factory.RegisterViewFactory(&CareerPageView::Create<kRaceResultRewardsViewType>,
+                                kRaceResultRewardsViewType.GetId());
+    factory.RegisterViewFactory(&CareerPageView::Create<kSponsorSelectViewType>, kSponsorSelectViewType.GetId());
+    factory.RegisterViewFactory(&CareerPageView::Create<kPrizesViewType>, kPrizesViewType.GetId());
+    for (const ZUN::TypeDescriptor* view : kViewTypes)
+        factory.GetPropertiesRegister().InheritProperties(Widgets::View::kType.GetId(), view->GetId());
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerMainMenuDataView>,
+                                    DataView::CareerMainMenuDataView::ClassId());
+}
+
+namespace {
+
+// The director files the career's pages with its other pages once this library is in.
+const bool s_controllersAdded = Registration::AddCareerControllerRows(&CareerPageRegistration::RegisterControllers);
+const bool s_viewsAdded = Registration::AddCareerPageFactoryRows(&CareerPageRegistration::RegisterViews);
+
+} // namespace
