@@ -4,24 +4,10 @@
 #include <cstdio>
 
 #include "game/dataviews/CreditsRecords.h"
+#include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
-
-namespace {
-
-bool IsCreditsLabel(const char* a, const char* b)
-{
-    if (!a || !b) return false;
-    for (; *a && *b; ++a, ++b) {
-        const char x = (*a >= 'A' && *a <= 'Z') ? char(*a - 'A' + 'a') : *a;
-        const char y = (*b >= 'A' && *b <= 'Z') ? char(*b - 'A' + 'a') : *b;
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
-
-} // namespace
 
 CreditsView::CreditsView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent) : View(movie, name, parent) {}
 
@@ -42,7 +28,7 @@ void CreditsView::OnShow()
 int32_t CreditsView::OnFrameLabel(const char* label)
 {
     const int32_t result = View::OnFrameLabel(label);
-    if (IsCreditsLabel(label, "FRM_NAV_EN")) {
+    if (label && PlixName::EqualNoCase(label, "FRM_NAV_EN")) {
         SendEventToController("INIT_ROWS_COUNT", ZUN::GVariant::FromInt(kLines));
         SendEventToController("INIT_INITIAL_FIRST", ZUN::GVariant::FromInt(kInitialFirst));
     }

@@ -4,23 +4,9 @@
 #include <cstdio>
 
 #include "game/dataviews/ResultRecords.h"
+#include "libs/plixplayer/NameCompare.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/Switch.h"
-
-namespace {
-
-bool IsStatsLabel(const char* a, const char* b)
-{
-    if (!a || !b) return false;
-    for (; *a && *b; ++a, ++b) {
-        const char x = (*a >= 'A' && *a <= 'Z') ? char(*a - 'A' + 'a') : *a;
-        const char y = (*b >= 'A' && *b <= 'Z') ? char(*b - 'A' + 'a') : *b;
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
-
-} // namespace
 
 GameStatsView::GameStatsView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent) : View(movie, name, parent) {}
 
@@ -55,7 +41,7 @@ void GameStatsView::OnShow()
 int32_t GameStatsView::OnFrameLabel(const char* label)
 {
     const int32_t result = View::OnFrameLabel(label);
-    if (IsStatsLabel(label, "FRM_NAV_EN")) SendEventToController("CATEGORY", ZUN::GVariant());
+    if (label && PlixName::EqualNoCase(label, "FRM_NAV_EN")) SendEventToController("CATEGORY", ZUN::GVariant());
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "game/dataviews/RallyRecords.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
+#include "libs/plixplayer/NameCompare.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/Plugin.h"
@@ -15,17 +16,6 @@
 #include "platform/engine/String.h"
 
 namespace {
-
-bool IsRecordsLabel(const char* a, const char* b)
-{
-    if (!a || !b) return false;
-    for (; *a && *b; ++a, ++b) {
-        const char x = (*a >= 'A' && *a <= 'Z') ? char(*a - 'A' + 'a') : *a;
-        const char y = (*b >= 'A' && *b <= 'Z') ? char(*b - 'A' + 'a') : *b;
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
 
 int32_t FoldOf(const ZUN::CObjectId& id) { return int32_t(id.Hash32()); }
 
@@ -96,7 +86,7 @@ void RecordStatsView::RequestRecords()
 int32_t RecordStatsView::OnFrameLabel(const char* label)
 {
     const int32_t result = View::OnFrameLabel(label);
-    if (IsRecordsLabel(label, "FRM_NAV_EN")) {
+    if (label && PlixName::EqualNoCase(label, "FRM_NAV_EN")) {
         RequestRecords();
         if (Widgets::Label* scrolling = FindScrollingText()) scrolling->SetVisible(true);
     }
