@@ -266,6 +266,9 @@ bool CInputManager::LoadActionMap(int slot, std::string_view script, std::string
         }
     }
     Refresh();
+    // The slot's actions are new objects: whoever holds the old ones (the menus' pads) binds
+    // again, as after a device change.
+    Notify(slot);
     return true;
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/engine/Hash.h"
 
 namespace {
@@ -337,6 +340,30 @@ TEST(InputManager, ASlotsMapsComeFromItsScriptOrItsWheelsByTheDeviceItReads)
     EXPECT_FALSE(input.LoadActionMap(5, kPadScript, "", false, &error));
     EXPECT_EQ(input.GetActionMapCount(), before);
     EXPECT_LT(input.FindActionMapForDevice("GameActionMap", 0), 0);
+}
+
+TEST(InputManager, ASlotsReloadedMapsAreAnnouncedSoThatHoldersOfItsOldActionsBindAgain)
+{
+    // The menus' pads hold the actions of a slot's map; a reload makes new ones, so the slot
+    // is announced as changed (as a device change is) and its holders bind again.
+    struct Listener : ZUN::IInputDeviceListener {
+        void OnDeviceEvent(int pad, ZUN::eEngineInputDeviceEvent event) override { heard.emplace_back(pad, event); }
+        std::vector<std::pair<int, ZUN::eEngineInputDeviceEvent>> heard;
+    } listener;
+    constexpr const char* kScript = "map GameActionMap pad 0\nACCELERATE button A\n";
+    CInputManager input;
+    ASSERT_TRUE(input.LoadActionMap(1, kScript, "", false));
+    input.RegisterDeviceEventListener(&listener);
+    ASSERT_TRUE(input.LoadActionMap(1, kScript, "", true));
+    input.UnregisterDeviceEventListener(&listener);
+    ASSERT_EQ(listener.heard.size(), 1u);
+    EXPECT_EQ(listener.heard[0].first, 1);
+    EXPECT_EQ(listener.heard[0].second, ZUN::kInputDeviceChanged);
+    // A refused script changes nothing and announces nothing.
+    input.RegisterDeviceEventListener(&listener);
+    EXPECT_FALSE(input.LoadActionMap(1, "map GameActionMap keyboard\nACCELERATE key UP\n", "", true));
+    input.UnregisterDeviceEventListener(&listener);
+    EXPECT_EQ(listener.heard.size(), 1u);
 }
 
 TEST(InputManager, TwoActionsExchangeTheirControlsAndAControlTheMapCannotReadIsRefused)
