@@ -125,9 +125,15 @@ CareerMainMenuController::PanelKind CareerMainMenuController::PanelOfButton(uint
     return found == m_panels.end() ? kNoPanel : PanelKind(found->second);
 }
 
+void CareerMainMenuController::HandleEvent(const char* name, const ZUN::GVariant&)
+{
+    // The page's back button: the flow leaves the career for the main menu.
+    if (FrontEnd::EventIs(name, "BACK")) FrontEnd::FireLabel(*this, "BACK");
+}
+
 void CareerMainMenuController::HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId&)
 {
-    if (!FrontEnd::EventIs(name, "UPDATE_SELECTED_BUTTON")) return;
+    if (!FrontEnd::EventIs(name, "UPDATE_SELECTED_BUTTON")) return HandleEvent(name, value);
     const int32_t index = value.GetInt();
     m_uiSelectedButton = index < 0 ? 0 : uint32_t(index);
     const PanelKind kind = index < 0 ? kNoPanel : PanelOfButton(m_uiSelectedButton);

@@ -42,6 +42,7 @@ public:
     void Update(float dt) override;
     // "UPDATE_SELECTED_BUTTON" (the index of the menu-bar button with the focus) picks the
     // panel and restarts the timer; other events are ignored.
+    void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
 
     // The cheat of that number, as the cheat manager runs it.
