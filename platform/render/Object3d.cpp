@@ -27,7 +27,7 @@ int CObject3d::Copy(const Object& other)
     SetLocalMatrix(source->m_local);
     m_box = source->m_box;
     m_bHasBox = source->m_bHasBox;
-    m_flags = source->m_flags;
+    m_flags.store(source->GetFlags(), std::memory_order_relaxed);
     m_meshes = source->m_meshes;
     m_controllers.clear();
     for (const TRef<CController>& c : source->m_controllers)

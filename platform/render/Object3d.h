@@ -2,6 +2,7 @@
 // a bounding box, user properties looked up by the hash of their names, and the frustum
 // test the sections cull with.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -81,7 +82,7 @@ public:
 
     // Bit 0 of the flags word is the hidden state.
     void SetHidden(bool hidden) { SetFlags(hidden ? kFlagHidden : 0u, kFlagHidden); }
-    bool IsHidden() const { return (m_flags & kFlagHidden) != 0; }
+    bool IsHidden() const { return (GetFlags() & kFlagHidden) != 0; }
     // Not hidden and its world box meets the frustum.
     bool IsVisible(const CFrustum& frustum) const;
 
@@ -97,10 +98,17 @@ public:
     const GVariant& GetPropertyAt(size_t i) const { return m_properties[i].value; }
     const std::string& GetPropertyNameAt(size_t i) const { return m_properties[i].name; }
 
-    // Drawing flags the sections read (shadow casting among them).
-    uint32_t GetFlags() const { return m_flags; }
+    // Drawing flags the sections read (shadow casting among them). The race's set-up on the
+    // loading thread hides and shows objects while the engine's synchronisation reads the
+    // flags of the objects it places: each read and change is whole.
+    uint32_t GetFlags() const { return m_flags.load(std::memory_order_relaxed); }
     // The bits of the mask take those of `flags`.
-    void SetFlags(uint32_t flags, uint32_t mask) { m_flags = (m_flags & ~mask) | (flags & mask); }
+    void SetFlags(uint32_t flags, uint32_t mask)
+    {
+        uint32_t old = m_flags.load(std::memory_order_relaxed);
+        while (!m_flags.compare_exchange_weak(old, (old & ~mask) | (flags & mask), std::memory_order_relaxed)) {
+        }
+    }
 
     // Controllers are held by the object; one per controller id (a second is refused).
     // The object becomes the controller's owner.
@@ -134,7 +142,7 @@ private:
         std::string name;
     };
     std::vector<Property> m_properties;
-    uint32_t m_flags = 0;
+    std::atomic<uint32_t> m_flags{0};
     std::vector<TRef<CController>> m_controllers;
     uint32_t m_renders = 0;
 };
