@@ -12,6 +12,13 @@
 
 using namespace Replay;
 
+namespace {
+
+// The race state type of the start lights' count-down.
+constexpr int kCountdownStateType = 2;
+
+} // namespace
+
 VCR::VCR(CAbsRace* race, ReplaySettings* settings) : FixedStepController(race), m_pSettings(settings)
 {
     if (!m_pSettings) m_pSettings = ReplaySettings::Load(kReplaySettingsFile, m_error);
@@ -25,9 +32,14 @@ VCR::VCR(CAbsRace* race, ReplaySettings* settings) : FixedStepController(race), 
         m_pReplay.reset();
         return;
     }
-    // Armed now; the count-down starts the recording.
+    // Armed now; the count-down starts the recording. A race whose count-down began before
+    // the recorder was made (the count-down is its first state) starts it at once.
     m_pReplay->StartRecording();
     m_pRewind->AdoptReplayBuffers(*m_pReplay);
+    if (race->GetCurrentStateType() == kCountdownStateType) {
+        m_pReplay->StartRecording();
+        m_pRewind->Reset();
+    }
     if (!m_link.SetPublisher(race->GetLifeCycleEventsPublisher())) m_error = "the race takes no more life-cycle observers";
 }
 
