@@ -30,27 +30,50 @@ bool Fail(std::string* error, const char* why, size_t offset, uint32_t value)
 
 } // namespace
 
-std::vector<uint8_t> DdsHeader::Make(uint32_t width, uint32_t height)
+std::vector<uint8_t> DdsHeader::Make(uint32_t width, uint32_t height) { return Make(width, height, ZUN::kFormatA8R8G8B8, 1); }
+
+std::vector<uint8_t> DdsHeader::Make(uint32_t width, uint32_t height, uint32_t format, uint32_t levels)
 {
+    const bool compressed = format > 0xFF;
+    uint32_t pixelFlags = 0, bits = 0, pitch = 0;
+    uint32_t masks[4] = {};
+    if (compressed) {
+        pixelFlags = kPixelFourCC;
+        const uint32_t blockBytes = format == ZUN::kFormatDXT1 ? 8 : 16;
+        pitch = ((width + 3) / 4) * ((height + 3) / 4) * blockBytes;
+    } else if (format == ZUN::kFormatA8R8G8B8) {
+        pixelFlags = kPixelRgb | kPixelAlpha, bits = 32;
+        masks[0] = 0x00FF0000u, masks[1] = 0x0000FF00u, masks[2] = 0x000000FFu, masks[3] = 0xFF000000u;
+    } else if (format == ZUN::kFormatR8G8B8) {
+        pixelFlags = kPixelRgb, bits = 24;
+        masks[0] = 0x00FF0000u, masks[1] = 0x0000FF00u, masks[2] = 0x000000FFu;
+    } else if (format == ZUN::kFormatL8) {
+        pixelFlags = kPixelLuminance, bits = 8;
+        masks[0] = 0xFF;
+    } else {
+        return {};
+    }
+    if (!compressed) pitch = width * (bits / 8);
     std::vector<uint8_t> b(kSize, 0);
     auto put = [&b](size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
     };
     std::memcpy(b.data(), "DDS ", 4);
     put(4, 124);
-    put(8, 0x100F);  // caps, height, width, pitch, pixel format
+    // Caps, height, width and pixel format; the mip count when there are levels; the first
+    // level's byte count (compressed) or row pitch.
+    put(8, 0x1007 | (levels > 1 ? 0x20000 : 0) | (compressed ? 0x80000 : 0x8));
     put(12, height);
     put(16, width);
-    put(20, width * 4);
-    put(28, 1);
+    put(20, pitch);
+    put(28, levels);
     put(76, 32);
-    put(80, kPixelRgb | kPixelAlpha);
-    put(88, 32);
-    put(92, 0x00FF0000u);
-    put(96, 0x0000FF00u);
-    put(100, 0x000000FFu);
-    put(104, 0xFF000000u);
-    put(108, 0x1000); // a texture
+    put(80, pixelFlags);
+    if (compressed) put(84, format);
+    put(88, bits);
+    for (int m = 0; m < 4; ++m) put(92 + 4 * size_t(m), masks[m]);
+    // A texture; with levels, a complex one with mip maps.
+    put(108, 0x1000 | (levels > 1 ? 0x400008 : 0));
     return b;
 }
 

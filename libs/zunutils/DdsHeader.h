@@ -27,6 +27,9 @@ struct DdsHeader {
     // The 128 bytes of an uncompressed 32-bit texture header with alpha (the pixels follow
     // it in a file: width x height x 4 bytes, which the tools write).
     static std::vector<uint8_t> Make(uint32_t width, uint32_t height);
+    // The same for a texture of the device `format` (a four-character code, or 21, 20 and 50
+    // as above) with `levels` mip levels; empty for a format the header cannot describe.
+    static std::vector<uint8_t> Make(uint32_t width, uint32_t height, uint32_t format, uint32_t levels);
 
     // False with a reason for anything that is not a usable texture header.
     bool Parse(const void* data, size_t size, std::string* error);

@@ -1,17 +1,8 @@
 #include "tools/texturetool/TextureFileWriter.h"
 
-#include <cstring>
-
+#include "libs/zunutils/DdsHeader.h"
+#include "platform/render/TextureFormat.h"
 #include "tools/texturetool/DxtEncoder.h"
-
-namespace {
-
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
-
-} // namespace
 
 uint8_t TextureFileWriter::Luminance(const uint8_t* rgba)
 {
@@ -37,51 +28,17 @@ std::vector<uint8_t> TextureFileWriter::Dds(TextureSource::Format format,
                                             const std::vector<TextureSource::Level>& levels)
 {
     using Format = TextureSource::Format;
-    std::vector<uint8_t> b(128, 0);
-    const uint32_t width = levels.front().width, height = levels.front().height;
-    const uint32_t count = uint32_t(levels.size());
-    const bool compressed = format == Format::kDxt1 || format == Format::kDxt5;
-    std::memcpy(b.data(), "DDS ", 4);
-    Put32(b, 4, 124);
-    // Caps, height, width and pixel format; the mip count when there are levels; the first
-    // level's byte count (compressed) or row pitch.
-    Put32(b, 8, 0x1007 | (count > 1 ? 0x20000 : 0) | (compressed ? 0x80000 : 0x8));
-    Put32(b, 12, height);
-    Put32(b, 16, width);
-    const uint32_t bytesPerTexel = format == Format::kBgra ? 4 : format == Format::kBgr ? 3 : 1;
-    Put32(b, 20, compressed ? ((width + 3) / 4) * ((height + 3) / 4) * (format == Format::kDxt1 ? 8 : 16)
-                            : width * bytesPerTexel);
-    Put32(b, 28, count);
-    Put32(b, 76, 32);
+    // The header is the one the game's loader reads (DdsHeader), in the format's device code.
+    uint32_t code = ZUN::kFormatL8;
     switch (format) {
-    case Format::kDxt1:
-    case Format::kDxt5:
-        Put32(b, 80, 0x4);
-        std::memcpy(&b[84], format == Format::kDxt1 ? "DXT1" : "DXT5", 4);
-        break;
-    case Format::kBgra:
-        Put32(b, 80, 0x41);
-        Put32(b, 88, 32);
-        Put32(b, 92, 0x00FF0000u);
-        Put32(b, 96, 0x0000FF00u);
-        Put32(b, 100, 0x000000FFu);
-        Put32(b, 104, 0xFF000000u);
-        break;
-    case Format::kBgr:
-        Put32(b, 80, 0x40);
-        Put32(b, 88, 24);
-        Put32(b, 92, 0x00FF0000u);
-        Put32(b, 96, 0x0000FF00u);
-        Put32(b, 100, 0x000000FFu);
-        break;
-    case Format::kGrey:
-        Put32(b, 80, 0x20000);
-        Put32(b, 88, 8);
-        Put32(b, 92, 0xFF);
-        break;
+    case Format::kDxt1: code = ZUN::kFormatDXT1; break;
+    case Format::kDxt5: code = ZUN::kFormatDXT5; break;
+    case Format::kBgra: code = ZUN::kFormatA8R8G8B8; break;
+    case Format::kBgr: code = ZUN::kFormatR8G8B8; break;
+    case Format::kGrey: code = ZUN::kFormatL8; break;
     }
-    // A texture; with levels, a complex one with mip maps.
-    Put32(b, 108, 0x1000 | (count > 1 ? 0x400008 : 0));
+    std::vector<uint8_t> b =
+        DdsHeader::Make(levels.front().width, levels.front().height, code, uint32_t(levels.size()));
     for (const TextureSource::Level& level : levels) {
         if (format == Format::kDxt1 || format == Format::kDxt5) {
             const std::vector<uint8_t> blocks = format == Format::kDxt1
