@@ -53,6 +53,10 @@
 #include "game/menu/views/WheelOptionsView.h"
 // The pages over a running race.
 #include "game/menu/controllers/EndRaceController.h"
+#include "game/menu/controllers/SpecialStageResultsController.h"
+#include "game/menu/controllers/RallyStandingsController.h"
+#include "game/menu/controllers/InChampRallyStandingsController.h"
+#include "game/menu/controllers/PartyStandingsController.h"
 #include "game/menu/controllers/InRaceOptionsController.h"
 #include "game/menu/controllers/VictoryPageController.h"
 #include "game/menu/controllers/PauseDialogController.h"
@@ -211,6 +215,11 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<GhostSelectionController>(factory);
     FrontEnd::RegisterPageController<EndRaceController>(factory);
     FrontEnd::RegisterPageController<VictoryPageController>(factory);
+    // The results and standings pages.
+    FrontEnd::RegisterPageController<SpecialStageResultsController>(factory);
+    FrontEnd::RegisterPageController<RallyStandingsController>(factory);
+    FrontEnd::RegisterPageController<InChampRallyStandingsController>(factory);
+    FrontEnd::RegisterPageController<PartyStandingsController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

@@ -1,13 +1,23 @@
 #include "game/menu/controllers/DataViewFiller.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "game/dataviews/RecordFillers.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/gamedata/results/EventResult.h"
+#include "game/flow/modules/GameStatsModule.h"
 #include "game/gamedata/results/ItemResults.h"
+#include "game/gamedata/results/ParticipantId.h"
+#include "game/gamedata/results/RallyItemResults.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
+#include "game/gamedata/stats/GameStatsRecords.h"
+#include "libs/db/TableRecords.h"
+#include "libs/db/VehicleDamageConfig.h"
+#include "libs/db/progression/GameStatsRegistry.h"
+#include "platform/engine/Hash.h"
+#include "libs/text/TextEntry.h"
 #include "game/menu/controllers/CategoryList.h"
 #include "game/savegame/CountPhantomSaves.h"
 #include "libs/db/Pilot.h"
@@ -27,6 +37,78 @@ void FillNames(ZUN::CGrowableArray<const char*>& out, const ZUN::CGrowableArray<
 }
 
 } // namespace
+
+// The working results of the rally tables: the earlier and the current standings and the
+// stage's results, each as large as a field can be.
+struct DataViewFiller::Scratch {
+    static constexpr uint32_t kFieldSize = 21;
+    Scratch()
+    {
+        earlier.CreateRallyItems(kFieldSize);
+        current.CreateRallyItems(kFieldSize);
+        stage.CreateSingleStageItems(kFieldSize);
+    }
+    GameData::EventResult earlier;
+    GameData::EventResult current;
+    GameData::EventResult stage;
+};
+
+DataViewFiller::DataViewFiller() = default;
+DataViewFiller::~DataViewFiller() = default;
+DataViewFiller::DataViewFiller(DataViewFiller&&) noexcept = default;
+DataViewFiller& DataViewFiller::operator=(DataViewFiller&&) noexcept = default;
+
+namespace {
+
+const GameData::SingleStageItemResults* StageItem(const GameData::ItemResults* item)
+{
+    return item && item->GetTypeDescriptor()->IsA(GameData::kSingleStageItemResultsType)
+               ? static_cast<const GameData::SingleStageItemResults*>(item)
+               : nullptr;
+}
+
+// A stage result under the super-rally rule: the car was wrecked and the driver rejoined.
+bool UnderSuperRallyRule(const GameData::SingleStageItemResults& item) { return item.IsWrecked(); }
+
+} // namespace
+
+const char* DataViewFiller::TrendArrow(const GameData::EventResult* earlier, const ParticipantId& participant,
+                                       size_t index)
+{
+    if (!earlier) return "";
+    // Compared unsigned: a driver absent before (-1) counts as coming from below.
+    const uint32_t before = uint32_t(earlier->FindResultIndex(participant));
+    const uint32_t now = uint32_t(index);
+    if (before < now) return kTrendDown;
+    if (before > now) return kTrendUp;
+    return kTrendSame;
+}
+
+void DataViewFiller::MarkPlayerRow(DataView::BaseResultRow& row, const ParticipantId& participant,
+                                   const IPlayerChoices& choices) const
+{
+    const bool human = choices.IsPilotChosen(row.Pilot.Key);
+    row.State = human ? DataView::HIGHLIGHTED : DataView::DEFAULT;
+    row.PlayerNumber = kNoPlayerNumber;
+    if (!human || choices.GetNumPlayers() <= 1) return;
+    if (const DB::PlayerConfig* config = DB::FindPlayerConfig(participant.GetId())) row.PlayerNumber = config->m_iNumber;
+}
+
+float DataViewFiller::SuperRallyTime(double slowest)
+{
+    const DB::VehicleDamageConfig* damage = DB::GetDamageConfig();
+    return float(slowest + double(damage ? damage->m_fWreckedVehiclePenalty : 0.0f));
+}
+
+double DataViewFiller::SlowestClassifiedTime(const GameData::EventResult& stage)
+{
+    for (uint32_t i = stage.GetCount(); i-- > 1;) {
+        const GameData::SingleStageItemResults* item = StageItem(stage.GetResult(i));
+        if (!item || item->IsRetired() || UnderSuperRallyRule(*item)) continue;
+        return double(item->GetLapResults().GetTotalLapTime());
+    }
+    return kNoSlowestTime;
+}
 
 const char* DataViewFiller::StageIconAt(size_t index)
 {
@@ -190,7 +272,10 @@ bool DataViewFiller::FillSpecialStageStandings(DataView::SpecialStageStandings& 
     static const ZUN::CObjectId s_rally("RallyContainer");
     if (results.HasContainer(s_rally)) {
         standings.CurrentStage.Number = results.GetCompletedRaceCount(s_rally);
-        standings.StageNumber = standings.CurrentStage.Number + 1;
+        standings.StageNumber = results.GetRaceCount(s_rally);
+        // A party's stage still being driven by the others counts as the next one.
+        if (!results.IsFinished(container) && choices.GetNumPlayers() > 1 && results.GetPendingRaceCount(s_rally) != 0)
+            ++standings.CurrentStage.Number;
     } else {
         standings.CurrentStage.Number = 0;
         standings.StageNumber = 1;
@@ -214,11 +299,145 @@ void DataViewFiller::FillStandingsRows(DataView::SpecialStageStandings& standing
 {
     standings.Results.Result = ZUN::CGrowableArray<DataView::BaseResultRow>();
     const ZUN::CObjectId roster = choices.GetCurrentRosterKey();
+    const double slowest = SlowestClassifiedTime(stage);
     for (uint32_t i = 0; i < stage.GetCount(); ++i) {
         const GameData::ItemResults* item = stage.GetResult(i);
         if (!item) continue;
         DataView::BaseResultRow row;
         FillStageResultRow(row, *item, i, roster);
+        const GameData::SingleStageItemResults* timed = StageItem(item);
+        if (timed && UnderSuperRallyRule(*timed)) row.RaceTime = SuperRallyTime(slowest);
+        MarkPlayerRow(row, item->GetParticipant(), choices);
         standings.Results.Result.PushBack(row);
     }
+}
+
+void DataViewFiller::FindSuperRallyRows(int32_t* rows, const IInRaceResults& results,
+                                        const ZUN::CObjectId& container) const
+{
+    if (!rows) return;
+    constexpr uint32_t kFieldSize = 21;
+    constexpr size_t kRows = 4;
+    GameData::EventResult stage;
+    if (container.IsEqual(ZUN::CObjectId("SuperSingleStageContainer"))) stage.CreateSuperSingleStageItems(kFieldSize);
+    else if (container.IsEqual(ZUN::CObjectId("PowerStageContainer"))) stage.CreatePowerStageItems(kFieldSize);
+    else stage.CreateSingleStageItems(kFieldSize);
+    if (!results.GetStandings(container, stage)) return;
+    size_t found = 0;
+    for (uint32_t i = 0; i < stage.GetCount() && found < kRows; ++i) {
+        const GameData::SingleStageItemResults* item = StageItem(stage.GetResult(i));
+        if (item && UnderSuperRallyRule(*item)) rows[found++] = int32_t(i);
+    }
+}
+
+void DataViewFiller::FillRallyStandingsRow(DataView::RallyStandingsRow& row, const DB::RosterEntry& entry,
+                                           const GameData::EventResult& current, const GameData::EventResult* earlier,
+                                           const GameData::EventResult& stage, size_t index) const
+{
+    const GameData::ItemResults* item = current.GetResult(uint32_t(index));
+    DataView::FillDriverRecord(row.BaseInfo.Pilot, DB::FindPilot(entry.m_oDriver), DB::FindVehicle(entry.m_oVehicle));
+    row.BaseInfo.Position = int32_t(index + 1);
+    const GameData::SingleStageItemResults* own = item ? StageItem(stage.FindResult(item->GetParticipant())) : nullptr;
+    row.BaseInfo.Retired = own && own->IsRetired();
+    row.RallyTime = item && item->GetTypeDescriptor()->IsA(GameData::kRallyItemResultsType)
+                        ? static_cast<const GameData::RallyItemResults*>(item)->GetTotalTime()
+                        : 0.0f;
+    if (own) {
+        row.BaseInfo.RaceTime = own->GetLapResults().GetTotalLapTime();
+        if (UnderSuperRallyRule(*own))
+            row.BaseInfo.RaceTime = float(double(row.BaseInfo.RaceTime) + double(SuperRallyTime(0.0)));
+        row.PenaltyTime = own->GetPenaltyTime();
+    } else {
+        row.BaseInfo.RaceTime = 0.0f;
+        row.PenaltyTime = 0.0f;
+    }
+    row.BaseInfo.PenaltyTime = row.PenaltyTime;
+    row.HasPenalty = row.PenaltyTime > 0.0f;
+    row.DriverTrend = item ? TrendArrow(earlier, item->GetParticipant(), index) : "";
+}
+
+void DataViewFiller::FillRallyColumn(DataView::RallyStandings& column, const GameData::EventResult& current,
+                                     const GameData::EventResult* earlier, const GameData::EventResult& stage,
+                                     const ZUN::CObjectId& roster, const IPlayerChoices& choices) const
+{
+    ZUN::CGrowableArray<DataView::RallyStandingsRow>& rows = column.Results.Result;
+    rows.Resize(current.GetCount());
+    size_t used = 0;
+    for (uint32_t i = 0; i < current.GetCount(); ++i) {
+        const GameData::ItemResults* item = current.GetResult(i);
+        if (!item) continue;
+        DataView::RallyStandingsRow& row = rows[used++];
+        FillRallyStandingsRow(row, DB::FindRosterEntry(roster, item->GetGameObjHash()), current, earlier, stage, i);
+        MarkPlayerRow(row.BaseInfo, item->GetParticipant(), choices);
+    }
+    rows.Resize(used);
+}
+
+void DataViewFiller::FillRallyStandings(DataView::RallyStandings& standings, const IInRaceResults& results,
+                                        const ZUN::CObjectId& roster, const IPlayerChoices& choices)
+{
+    static const ZUN::CObjectId s_rally("RallyContainer");
+    if (!m_pScratch) m_pScratch = std::make_unique<Scratch>();
+    Scratch& work = *m_pScratch;
+    const int32_t completed = results.GetCompletedRaceCount(s_rally);
+    FillStageById(standings.CurrentStage, choices.GetTrackKey());
+    standings.CurrentStageNum = completed;
+    work.earlier.Clear(false);
+    work.current.Clear(false);
+    work.stage.Clear(false);
+    if (completed > 0) results.ComputeStandingsAfter(s_rally, work.earlier, completed - 1, nullptr);
+    results.GetStandings(s_rally, work.current);
+    results.GetRaceResults(s_rally, work.stage, completed, false);
+    FillRally(standings.CurrentRally, choices.GetRallyKey(), false, size_t(results.GetRaceCount(s_rally)));
+    FillRallyColumn(standings, work.current, completed > 0 ? &work.earlier : nullptr, work.stage, roster, choices);
+}
+
+void DataViewFiller::FillRallyStandingsOverview(DataView::RallyStandingsOverview& overview,
+                                                const IInRaceResults& results, const ZUN::CObjectId& roster,
+                                                const IPlayerChoices& choices)
+{
+    static const ZUN::CObjectId s_rally("RallyContainer");
+    if (!m_pScratch) m_pScratch = std::make_unique<Scratch>();
+    Scratch& work = *m_pScratch;
+    const int32_t completed = results.GetCompletedRaceCount(s_rally);
+    overview.CurrentStage = completed;
+    overview.SelectedStage = completed > 0 ? completed - 1 : 0;
+    overview.StageCount = results.GetRaceCount(s_rally);
+    FillRally(overview.CurrentRally, choices.GetRallyKey(), false, size_t(overview.StageCount));
+    ZUN::CGrowableArray<DataView::RallyStandings>& columns = overview.Standings.Standing;
+    // The columns and their rows keep their room from one fill to the next.
+    columns.Resize(size_t(std::max(completed, 0)));
+    for (int32_t e = 0; e < completed; ++e) {
+        work.earlier.Clear(false);
+        work.current.Clear(false);
+        work.stage.Clear(false);
+        if (e > 0) results.ComputeStandingsAfter(s_rally, work.earlier, e - 1, nullptr);
+        results.ComputeStandingsAfter(s_rally, work.current, e, nullptr);
+        results.GetRaceResults(s_rally, work.stage, e, false);
+        FillRallyColumn(columns[size_t(e)], work.current, e > 0 ? &work.earlier : nullptr, work.stage, roster, choices);
+    }
+}
+
+void DataViewFiller::FormatStageTime(ZUN::TString& out, float seconds)
+{
+    int minutes = 0, wholeSeconds = 0, milliseconds = 0;
+    TextLib::SplitRaceTime(seconds, &minutes, &wholeSeconds, &milliseconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02u:%02u:%u", unsigned(minutes), unsigned(wholeSeconds), unsigned(milliseconds));
+    out = text;
+}
+
+void DataViewFiller::FillStageTimeTexts(DataView::StageTime& texts, const IGameStatsModule& stats) const
+{
+    static constexpr uint64_t kStatsContainer = ZUN::Hash64("StatsContainer");
+    dblib::GameStatsRegistry* registry = dblib::GetGameStatsRegistry();
+    const auto* container =
+        registry ? static_cast<const GameStats::StatsContainer*>(registry->Find(kStatsContainer)) : nullptr;
+    if (!container) return;
+    FormatStageTime(texts.RaceTime, container->Race.RaceResultTime);
+    int32_t rank = 0;
+    if (!stats.GetLastRaceRecordRank(rank)) rank = 0;
+    char text[16];
+    std::snprintf(text, sizeof text, "%u", unsigned(rank));
+    texts.Position = text;
 }

@@ -1,9 +1,11 @@
 // Copies database records and event results into the data-view records the set-up, result
-// and standings pages bind by member name. It holds nothing: a controller that needs it
-// keeps one by value, and every operation writes only the record it is given.
+// and standings pages bind by member name. It holds only the working results of the rally
+// tables, reused from one fill to the next: a controller that needs it keeps one by value,
+// and every operation writes only the record it is given.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "game/dataviews/RallyRecords.h"
 #include "game/dataviews/ResultRecords.h"
@@ -19,8 +21,13 @@ namespace GameData {
 class EventResult;
 class ItemResults;
 } // namespace GameData
+class IGameStatsModule;
+class ParticipantId;
 class IInRaceResults;
 class IPlayerChoices;
+namespace DB {
+struct RosterEntry;
+}
 
 class DataViewFiller {
 public:
@@ -70,21 +77,82 @@ public:
     void FillStageTimeRow(DataView::BaseResultRow& row, const GameData::ItemResults& item, size_t index,
                           const ZUN::CObjectId& roster) const;
 
+    // The trend arrows of a standings row: places gained, lost, kept.
+    static constexpr const char* kTrendUp = "freccia_su";
+    static constexpr const char* kTrendDown = "freccia_giu";
+    static constexpr const char* kTrendSame = "freccia_uguale";
+    // A stage whose every driver behind the winner retired has no slowest classified time:
+    // the super-rally rows count from this one.
+    static constexpr double kNoSlowestTime = 3600.0;
+    // The row marks of the data-view states: a human player's row, and no player's number.
+    static constexpr int32_t kNoPlayerNumber = 4;
+
+    DataViewFiller();
+    ~DataViewFiller();
+    DataViewFiller(const DataViewFiller&) = delete;
+    DataViewFiller& operator=(const DataViewFiller&) = delete;
+    DataViewFiller(DataViewFiller&&) noexcept;
+    DataViewFiller& operator=(DataViewFiller&&) noexcept;
+
+    // The trend of the participant at `index` in the current table against the table before
+    // the latest race (none: the empty string). Absent before, he counts as gaining.
+    static const char* TrendArrow(const GameData::EventResult* earlier, const ParticipantId& participant, size_t index);
+    // A human player's row is highlighted; its player number is his configuration's when
+    // more than one plays and the database knows it, else 4.
+    void MarkPlayerRow(DataView::BaseResultRow& row, const ParticipantId& participant,
+                       const IPlayerChoices& choices) const;
+    // The time of a stage result under the super-rally rule: the slowest classified time
+    // plus the wrecked-vehicle penalty of the damage configuration.
+    static float SuperRallyTime(double slowest);
+    // The slowest classified time of the stage: walking from the last result down to the
+    // second (the winner's is never read), the first neither retired nor under the
+    // super-rally rule; 3600 s when none is.
+    static double SlowestClassifiedTime(const GameData::EventResult& stage);
+
     // The standings of the stage container named by `container` ("SingleStageContainer",
     // "SuperSingleStageContainer", "PowerStageContainer"): the rally and stage chosen, the
-    // stage's number in its rally (1 of a lone stage) and one row per result in their order,
-    // drivers from the current roster. The rows are replaced; false, with the rows emptied,
-    // when the results module holds no such container.
+    // stage's number in its rally (1 of 1 for a lone stage), one row per result in their
+    // order, drivers from the current roster, players marked, a result under the
+    // super-rally rule timed from the slowest classified driver. The rows are replaced;
+    // false, with the rows emptied, when the results module holds no such container.
     bool FillSpecialStageStandings(DataView::SpecialStageStandings& standings, const IInRaceResults& results,
                                    const IPlayerChoices& choices, const ZUN::CObjectId& container) const;
     // The same from a lone stage's own results: its rally and stage chosen, number 1 of 1,
     // one row per result in their order.
     void FillLoneStageStandings(DataView::SpecialStageStandings& standings, const GameData::EventResult& stage,
                                 const IPlayerChoices& choices) const;
+    // The row indexes (0-based) of the first four results under the super-rally rule into
+    // `rows`; the slots after them keep their values. Nothing without `rows`.
+    void FindSuperRallyRows(int32_t* rows, const IInRaceResults& results, const ZUN::CObjectId& container) const;
+    // The rally's standings after its latest stage: the stage just run, its number, one row
+    // per driver of the standings with the stage's time, penalty and trend. The rows are
+    // replaced.
+    void FillRallyStandings(DataView::RallyStandings& standings, const IInRaceResults& results,
+                            const ZUN::CObjectId& roster, const IPlayerChoices& choices);
+    // One rally row: driver, place, rally time and, when the driver has a result of the
+    // stage, its time (a super-rally one with the penalty), penalty and retirement.
+    void FillRallyStandingsRow(DataView::RallyStandingsRow& row, const DB::RosterEntry& entry,
+                               const GameData::EventResult& current, const GameData::EventResult* earlier,
+                               const GameData::EventResult& stage, size_t index) const;
+    // The overview of the rally: one column of rally standings per stage run so far, the last
+    // of them selected.
+    void FillRallyStandingsOverview(DataView::RallyStandingsOverview& overview, const IInRaceResults& results,
+                                    const ZUN::CObjectId& roster, const IPlayerChoices& choices);
+    // The record rank ("%u") and the time ("%02u:%02u:%u", milliseconds unpadded) of the last
+    // race, from the statistics; nothing without them.
+    void FillStageTimeTexts(DataView::StageTime& texts, const IGameStatsModule& stats) const;
+    // The time text alone.
+    static void FormatStageTime(ZUN::TString& out, float seconds);
 
 private:
+    // Kept between fills so that a page refilled often reuses their room.
+    struct Scratch;
+    void FillRallyColumn(DataView::RallyStandings& column, const GameData::EventResult& current,
+                         const GameData::EventResult* earlier, const GameData::EventResult& stage,
+                         const ZUN::CObjectId& roster, const IPlayerChoices& choices) const;
     void FillStandingsRows(DataView::SpecialStageStandings& standings, const GameData::EventResult& stage,
                            const IPlayerChoices& choices) const;
+    std::unique_ptr<Scratch> m_pScratch;
     void FillRowDriver(DataView::BaseResultRow& row, const GameData::ItemResults& item,
                        const ZUN::CObjectId& roster) const;
 };

@@ -102,7 +102,9 @@ TEST(FrontEndCreatorRows, EachInRacePageControllerIsMadeByItsClassName)
     CFSMFactory factory;
     Registration::RegisterControllerCreators(factory);
     for (const char* name : {"PauseDialogController", "WreckDialogController", "RespawnController",
-                             "InRaceOptionsController", "EndRaceController", "VictoryPageController"}) {
+                             "InRaceOptionsController", "EndRaceController", "VictoryPageController",
+                             "SpecialStageResultsController", "RallyStandingsController",
+                             "InChampRallyStandingsController", "PartyStandingsController"}) {
         SCOPED_TRACE(name);
         ViewController* controller = factory.CreateController(ZUN::CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(controller, nullptr);
