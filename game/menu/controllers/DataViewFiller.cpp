@@ -145,15 +145,17 @@ bool DataViewFiller::FillRally(DataView::Rally& rally, const ZUN::CObjectId& id,
 
     // A count beyond the rally's stages lists those it has: there is no stage to read past them.
     const size_t stages = stageCount != 0 ? std::min(stageCount, record->m_aStage.Count()) : record->m_aStage.Count();
+    // The entries are refilled in place, so a page filled again keeps their room; each is
+    // filled as a new one would be.
     ZUN::CGrowableArray<DataView::Stage>& list = rally.Stages.Stage;
-    list.Clear();
-    for (size_t j = 0; j < stages; ++j) {
-        DataView::Stage* stage = list.EmplaceBack();
-        if (!stage) break;
-        FillStageById(*stage, record->m_aStage[j]);
-        stage->Icon = StageIconAt(j);
-        stage->HasOnlinePhantom = ghostFlags && ghosts && ghosts(id, int32_t(j), true) != 0;
-        stage->HasLocalPhantom = ghostFlags && ghosts && ghosts(id, int32_t(j), false) != 0;
+    list.Resize(stages);
+    for (size_t j = 0; j < list.Count(); ++j) {
+        DataView::Stage& stage = list[j];
+        stage.OfficialRally = ZUN::CObjectId();
+        if (!FillStageById(stage, record->m_aStage[j])) stage = DataView::Stage();
+        stage.Icon = StageIconAt(j);
+        stage.HasOnlinePhantom = ghostFlags && ghosts && ghosts(id, int32_t(j), true) != 0;
+        stage.HasLocalPhantom = ghostFlags && ghosts && ghosts(id, int32_t(j), false) != 0;
     }
     return true;
 }
