@@ -57,6 +57,7 @@
 #include "game/menu/controllers/RallyStandingsController.h"
 #include "game/menu/controllers/InChampRallyStandingsController.h"
 #include "game/menu/controllers/PartyStandingsController.h"
+#include "game/menu/controllers/RallyOverviewController.h"
 #include "game/menu/controllers/InRaceOptionsController.h"
 #include "game/menu/controllers/VictoryPageController.h"
 #include "game/menu/controllers/PauseDialogController.h"
@@ -220,6 +221,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<RallyStandingsController>(factory);
     FrontEnd::RegisterPageController<InChampRallyStandingsController>(factory);
     FrontEnd::RegisterPageController<PartyStandingsController>(factory);
+    FrontEnd::RegisterPageController<RallyOverviewController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

@@ -104,7 +104,8 @@ TEST(FrontEndCreatorRows, EachInRacePageControllerIsMadeByItsClassName)
     for (const char* name : {"PauseDialogController", "WreckDialogController", "RespawnController",
                              "InRaceOptionsController", "EndRaceController", "VictoryPageController",
                              "SpecialStageResultsController", "RallyStandingsController",
-                             "InChampRallyStandingsController", "PartyStandingsController"}) {
+                             "InChampRallyStandingsController", "PartyStandingsController",
+                             "RallyOverviewController"}) {
         SCOPED_TRACE(name);
         ViewController* controller = factory.CreateController(ZUN::CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(controller, nullptr);

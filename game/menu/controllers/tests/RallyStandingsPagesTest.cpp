@@ -4,6 +4,7 @@
 // human on the podium.
 #include "game/menu/controllers/InChampRallyStandingsController.h"
 #include "game/menu/controllers/PartyStandingsController.h"
+#include "game/menu/controllers/RallyOverviewController.h"
 #include "game/menu/controllers/RallyStandingsController.h"
 
 #include <gtest/gtest.h>
@@ -134,4 +135,34 @@ TEST_F(EventSetupPages, ThePartyPageNamesTheBestHumanOnThePodium)
         if (k.secondPlayersName) EXPECT_EQ(page.GetFirstPlayerName(), second->m_Name);
         EXPECT_GE(page.GetStandings().Result.Count(), 3u);
     }
+}
+
+TEST_F(EventSetupPages, TheRallyOverviewStepsThroughTheStagesRunWithinTheRally)
+{
+    TableResults results;
+    TableResults::Container& rally = results.Rally(
+        3, {{{"A", 60.0f}, {"B", 61.0f}}, {{"A", 60.0f}, {"B", 59.0f}}, {{"A", 60.0f}, {"B", 61.0f}}});
+    rally.completed = 3;
+    choices.rally = ZUN::CObjectId("RALLY_SAMPLE");
+    CMacroController mode;
+    mode.RegisterModule(&choices);
+    mode.RegisterModule(&results);
+    RallyOverviewController page(nullptr, &registry, &flow, &mode);
+    const DataView::RallyStandingsOverview& overview = page.GetStandings();
+    EXPECT_EQ(overview.Standings.Standing.Count(), 3u);
+    EXPECT_EQ(overview.SelectedStage, 2) << "the last stage run";
+    auto send = [&page](const char* e) { page.SendEvent(e, ZUN::GVariant(), ZUN::CObjectId()); };
+    const struct Step {
+        const char* event;
+        int32_t selected;
+    } steps[] = {{"SELECT_STAGE_RIGHT", 2}, // the rally's last stage: no further
+                 {"SELECT_STAGE_LEFT", 1},  {"SELECT_STAGE_LEFT", 0}, {"SELECT_STAGE_LEFT", 0},
+                 {"SELECT_STAGE_RIGHT", 1}};
+    for (const Step& s : steps) {
+        send(s.event);
+        EXPECT_EQ(overview.SelectedStage, s.selected) << s.event;
+    }
+    ASSERT_GE(overview.CurrentRally.Stages.Stage.Count(), 2u);
+    EXPECT_STREQ(overview.CurrentStageLogo, overview.CurrentRally.Stages.Stage[1].Icon);
+    EXPECT_NE(registry.Find("Controller"), nullptr);
 }
