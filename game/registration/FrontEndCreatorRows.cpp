@@ -58,6 +58,8 @@
 #include "game/menu/controllers/InChampRallyStandingsController.h"
 #include "game/menu/controllers/PartyStandingsController.h"
 #include "game/menu/controllers/RallyOverviewController.h"
+#include "game/menu/controllers/TournamentResultsController.h"
+#include "game/menu/controllers/TournamentStandingsController.h"
 #include "game/menu/controllers/InRaceOptionsController.h"
 #include "game/menu/controllers/VictoryPageController.h"
 #include "game/menu/controllers/PauseDialogController.h"
@@ -222,6 +224,8 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<InChampRallyStandingsController>(factory);
     FrontEnd::RegisterPageController<PartyStandingsController>(factory);
     FrontEnd::RegisterPageController<RallyOverviewController>(factory);
+    FrontEnd::RegisterPageController<TournamentResultsController>(factory);
+    FrontEnd::RegisterPageController<TournamentStandingsController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

@@ -7,6 +7,10 @@
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/gamedata/results/EventResult.h"
+#include "game/dataviews/TournamentResultsDataView.h"
+#include "game/dataviews/TournamentStandingsDataView.h"
+#include "game/gamedata/history/EventHistoryItems.h"
+#include "game/gamedata/results/TournamentItemResults.h"
 #include "game/flow/modules/GameStatsModule.h"
 #include "game/gamedata/results/ItemResults.h"
 #include "game/gamedata/results/ParticipantId.h"
@@ -18,6 +22,7 @@
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "platform/engine/Hash.h"
 #include "libs/text/TextEntry.h"
+#include "libs/widget/TimeGapText.h"
 #include "game/menu/controllers/CategoryList.h"
 #include "game/savegame/CountPhantomSaves.h"
 #include "libs/db/Pilot.h"
@@ -442,4 +447,278 @@ void DataViewFiller::FillStageTimeTexts(DataView::StageTime& texts, const IGameS
     char text[16];
     std::snprintf(text, sizeof text, "%u", unsigned(rank));
     texts.Position = text;
+}
+
+bool DataViewFiller::IsHumanParticipant(const ParticipantId& participant, int32_t players)
+{
+    for (int32_t i = 0; i < players; ++i)
+        if (participant.IsEqual(ParticipantId(DB::GetPlayerConfigByNumber(i)))) return true;
+    return false;
+}
+
+void DataViewFiller::FillTournamentResults(DataView::TournamentResultsDataView& view, const IInRaceResults& results,
+                                           const IPlayerChoices& choices) const
+{
+    static constexpr const char* kTimeFormat = "TIME_FORMAT_2";
+    if (const DB::Rally* rally = DB::FindRally(choices.GetRallyKey())) {
+        view.RallyLogo.Set(rally->m_szLogo.c_str());
+        view.RallyName.Set(rally->m_Name);
+    }
+    if (const DB::Track* track = DB::FindTrack(choices.GetTrackKey())) view.StageName.Set(track->m_Texts);
+    const size_t rows = view.Participants.GetCount();
+    for (size_t i = 0; i < rows; ++i) {
+        DataView::TournamentParticipantResults& row = view.Participants.Row(i);
+        row.IsPlayer.Set(false);
+        row.IsNotPlayer.Set(true);
+    }
+    static const ZUN::CObjectId s_tournament("TournamentContainer");
+    constexpr uint32_t kFieldSize = 21;
+    GameData::EventResult standings;
+    standings.CreateTournamentItems(kFieldSize);
+    results.GetStandings(s_tournament, standings);
+    const int32_t race = results.GetCompletedRaceCount(s_tournament);
+    GameData::EventResult duel;
+    duel.CreateSuperSingleStageItems(std::max(standings.GetCount(), 2u));
+    results.GetRaceResults(s_tournament, duel, race, true);
+    const size_t written = std::min<size_t>(rows, duel.GetCount());
+    const GameData::SingleStageItemResults* leader = StageItem(duel.GetResult(0));
+    const float leaderTime = leader ? leader->GetLapResults().GetTotalLapTime() : 0.0f;
+    const int32_t players = choices.GetNumPlayers();
+    for (size_t i = 0; i < written; ++i) {
+        DataView::TournamentParticipantResults& row = view.Participants.Row(i);
+        const GameData::SingleStageItemResults* item = StageItem(duel.GetResult(uint32_t(i)));
+        if (!item) continue;
+        if (const DB::IPilot* pilot = DB::FindPilot(item->GetGameObjHash())) {
+            row.Driver.Set(pilot->GetCompleteName());
+            row.ImageLeft.Set(pilot->GetCarBigLeft().c_str());
+            row.ImageRight.Set(pilot->GetCarBigRight().c_str());
+            const DB::Nation* nation = DB::FindNation(pilot->GetNation());
+            row.Flag.Set(nation ? nation->m_szFlagTexture.c_str() : nullptr);
+        }
+        const bool human = IsHumanParticipant(item->GetParticipant(), players);
+        row.IsPlayer.Set(human);
+        row.IsNotPlayer.Set(!human);
+        const float time = item->GetLapResults().GetTotalLapTime();
+        TextLib::TextEntry text = row.Time.Get();
+        TextLib::TextEntry::SetRaceTime(text, time, 2, kTimeFormat);
+        row.Time.Set(text);
+        TextLib::TextEntry gap = row.Gap.Get();
+        Widgets::FormatTimeDifference(gap, time, leaderTime, 2, false);
+        row.Gap.Set(gap);
+    }
+    // The rows past this duel's drivers would still show an earlier duel's: they are cleared.
+    for (size_t i = written; i < rows; ++i) {
+        DataView::TournamentParticipantResults& row = view.Participants.Row(i);
+        row.Driver.Set(TextLib::TextEntry());
+        row.ImageLeft.Set(nullptr);
+        row.ImageRight.Set(nullptr);
+        row.Flag.Set(nullptr);
+        row.Time.Set(TextLib::TextEntry());
+        row.Gap.Set(TextLib::TextEntry());
+    }
+}
+
+int32_t DataViewFiller::TournamentLevelOfRace(int32_t race, int32_t n)
+{
+    if (n < 2 || (n & (n - 1)) != 0 || race < 0) return 0;
+    int32_t level = 0;
+    for (int32_t m = n; m > 1; m /= 2) ++level;
+    int32_t start = 0;
+    for (int32_t count = n / 2; level > 0; count /= 2, --level) {
+        if (race < start + count) return level;
+        start += count;
+    }
+    return 0;
+}
+
+int32_t DataViewFiller::TournamentFirstRaceOfLevel(int32_t level, int32_t n)
+{
+    if (n < 2 || (n & (n - 1)) != 0) return 0;
+    int32_t top = 0;
+    for (int32_t m = n; m > 1; m /= 2) ++top;
+    int32_t first = 0;
+    for (int32_t l = top, count = n / 2; l > level && l > 0; --l, count /= 2) first += count;
+    return first;
+}
+
+namespace {
+
+using TournamentItem = GameData::TournamentItemResults;
+
+// The two drivers of a race, in the order of its participants.
+bool RaceDrivers(const GameData::EventHistoryItem* race, const GameData::ItemResults*& a,
+                 const GameData::ItemResults*& b)
+{
+    const GameData::EventResult* r = race ? &race->GetResults() : nullptr;
+    a = r && r->GetCount() > 0 ? r->GetResult(0) : nullptr;
+    b = r && r->GetCount() > 1 ? r->GetResult(1) : nullptr;
+    return a && b;
+}
+
+// The winner of a race, looked up in the standings: in the first level the one who has not
+// lost and won more; in later levels the one with more races won. Null while undecided.
+const GameData::ItemResults* DuelWinner(const GameData::EventResult& standings, const GameData::ItemResults* a,
+                                        const GameData::ItemResults* b, bool firstLevel)
+{
+    const TournamentItem* x = a ? standings.FindTournamentResult(a->GetParticipant()) : nullptr;
+    const TournamentItem* y = b ? standings.FindTournamentResult(b->GetParticipant()) : nullptr;
+    if (!x || !y) return nullptr;
+    if (firstLevel) {
+        if (x->GetStageLose() == 0 && x->GetStageWon() > y->GetStageWon()) return a;
+        if (y->GetStageLose() == 0 && y->GetStageWon() > x->GetStageWon()) return b;
+        return nullptr;
+    }
+    if (x->GetStageWon() > y->GetStageWon()) return a;
+    if (y->GetStageWon() > x->GetStageWon()) return b;
+    return nullptr;
+}
+
+void SetPlayerFlags(DataView::TournamentBasePhaseResults& entry, bool human)
+{
+    entry.IsPlayer.Set(human);
+    entry.NotIsPlayer.Set(!human);
+}
+
+void SetWinnerFlags(DataView::TournamentBasePhaseResults& entry, const GameData::ItemResults* winner,
+                    const ParticipantId& participant)
+{
+    entry.IsPhaseWinner.Set(winner && winner->GetParticipant().IsEqual(participant));
+    entry.NotIsPhaseWinner.Set(winner && !winner->GetParticipant().IsEqual(participant));
+}
+
+void ResetEntry(DataView::TournamentBasePhaseResults& entry)
+{
+    entry.IsPlayer.Set(false);
+    entry.NotIsPlayer.Set(true);
+    entry.IsPhaseWinner.Set(false);
+    entry.NotIsPhaseWinner.Set(false);
+}
+
+// A driver's entry of the first level or the winner's.
+void FillDriverEntry(DataView::TournamentPhaseResults& entry, int32_t players, const GameData::ItemResults& item,
+                     const ZUN::CObjectId& roster, const GameData::ItemResults* winner, bool currentLevel)
+{
+    SetPlayerFlags(entry, DataViewFiller::IsHumanParticipant(item.GetParticipant(), players));
+    const ZUN::CObjectId& driver = item.GetGameObjHash();
+    const DB::IPilot* pilot = DB::FindPilot(driver);
+    if (pilot) entry.Driver.Set(pilot->GetCompleteName());
+    const DB::Vehicle* vehicle = DB::FindVehicle(DB::FindRosterEntry(roster, driver).m_oVehicle);
+    if (const DB::Manufacturer* maker = vehicle ? DB::FindManufacturer(vehicle->m_oManufacturer) : nullptr)
+        entry.CarBrand.Set(maker->m_szBrandTextureName.c_str());
+    if (const DB::Nation* nation = pilot ? DB::FindNation(pilot->GetNation()) : nullptr)
+        entry.Flag.Set(nation->m_szFlagTexture.c_str());
+    const bool won = winner && winner->GetParticipant().IsEqual(item.GetParticipant());
+    if (currentLevel) {
+        SetWinnerFlags(entry, winner, item.GetParticipant());
+    } else if (won) {
+        entry.IsPhaseWinner.Set(true);
+        entry.NotIsPhaseWinner.Set(false);
+    } else {
+        entry.IsPhaseWinner.Set(false);
+        entry.NotIsPhaseWinner.Set(true);
+        entry.Alpha.Set(DataViewFiller::kFadedAlpha);
+    }
+}
+
+} // namespace
+
+void DataViewFiller::FillTournamentStandings(DataView::TournamentStandingsDataView& view, IInRaceResults* results,
+                                             const IPlayerChoices& choices, bool complete) const
+{
+    // Every entry as new: the flags down and, unlike the flags alone, the full drawing back,
+    // or a driver faded in an earlier tournament of the run would stay faded.
+    for (size_t i = 0; i < view.Phase1.GetCount(); ++i) {
+        ResetEntry(view.Phase1.Row(i));
+        view.Phase1.Row(i).Alpha.Set(kEntryAlpha);
+    }
+    for (auto* list : {&view.Phase2, &view.Phase3, &view.Phase4})
+        for (size_t i = 0; i < list->GetCount(); ++i) ResetEntry(list->Row(i));
+    DataView::TournamentPhaseResults& champion = view.Winner.GetRecord();
+    champion.IsPlayer.Set(false);
+    champion.NotIsPlayer.Set(false);
+    champion.IsPhaseWinner.Set(false);
+    champion.NotIsPhaseWinner.Set(false);
+    champion.Alpha.Set(kEntryAlpha);
+    if (!results) return;
+
+    static const ZUN::CObjectId s_tournament("TournamentContainer");
+    constexpr uint32_t kFieldSize = 21;
+    GameData::EventResult standings;
+    standings.CreateTournamentItems(kFieldSize);
+    results->GetStandings(s_tournament, standings);
+    const int32_t n = int32_t(standings.GetCount());
+    view.IsTableSmallEnabled.Set(n < 16);
+    view.IsTableBigEnabled.Set(n >= 16);
+    int32_t completed = results->GetCompletedRaceCount(s_tournament);
+    int32_t current = TournamentLevelOfRace(completed, n);
+    const int32_t first = TournamentLevelOfRace(0, n);
+    GameData::HistoryItems races;
+    for (int32_t r = 0; r < results->GetRaceCount(s_tournament); ++r)
+        races.PushBack(results->GetRaceResultObject(s_tournament, r, true));
+    const int32_t players = choices.GetNumPlayers();
+
+    if (complete) {
+        const GameData::EventHistoryItem* next = results->GetRaceResultObject(s_tournament, completed, false);
+        const GameData::ItemResults* lead = next && next->GetResults().GetCount() > 0 ? next->GetResults().GetResult(0) : nullptr;
+        // A human still in: the current level is played to its end; otherwise the whole
+        // tournament.
+        const int32_t target = lead && IsHumanParticipant(lead->GetParticipant(), players)
+                                   ? TournamentFirstRaceOfLevel(current - 1, n)
+                                   : n - 1;
+        results->PrepareStandings(s_tournament, target, &races);
+        standings.Clear(false);
+        results->ComputeStandingsAfter(s_tournament, standings, target - 1, &races);
+        completed = target - 1;
+        current = 1;
+    }
+
+    const TournamentItem* leader = standings.GetTournamentResult(0);
+    const TournamentItem* second = standings.GetTournamentResult(1);
+    const bool finished = current == 1 && leader && second && second->GetStageWon() < leader->GetStageWon();
+    view.IsFinished.Set(finished);
+    view.NotIsFinished.Set(!finished);
+    const ZUN::CObjectId roster = choices.GetCurrentRosterKey();
+    if (finished) FillDriverEntry(champion, players, *leader, roster, leader, current == first);
+
+    for (int32_t r = 0; r < int32_t(races.Count()); ++r) {
+        const int32_t level = TournamentLevelOfRace(r, n);
+        if (level == 0 || level < current - 1) break;
+        if (level == first) {
+            const GameData::ItemResults* a = nullptr;
+            const GameData::ItemResults* b = nullptr;
+            if (!RaceDrivers(races[size_t(r)], a, b)) continue;
+            const GameData::ItemResults* winner = DuelWinner(standings, a, b, true);
+            const GameData::ItemResults* sides[2] = {a, b};
+            for (size_t side = 0; side < 2; ++side)
+                if (size_t(2 * r) + side < view.Phase1.GetCount())
+                    FillDriverEntry(view.Phase1.Row(size_t(2 * r) + side), players, *sides[side], roster, winner,
+                                    first == current);
+            continue;
+        }
+        // A race of a later level: the two races that fed it, in order.
+        auto* list = level == 3 ? &view.Phase2 : level == 2 ? &view.Phase3 : level == 1 ? &view.Phase4 : nullptr;
+        const int32_t index = r - TournamentFirstRaceOfLevel(level, n);
+        bool stop = false;
+        for (int32_t w = 0; w < 2 && !stop; ++w) {
+            const int32_t feed = TournamentFirstRaceOfLevel(level + 1, n) + 2 * index + w;
+            const GameData::ItemResults* a = nullptr;
+            const GameData::ItemResults* b = nullptr;
+            const GameData::ItemResults* winner = nullptr;
+            if (feed > completed || feed >= int32_t(races.Count()) || !RaceDrivers(races[size_t(feed)], a, b) ||
+                !(winner = DuelWinner(standings, a, b, level + 1 == first))) {
+                stop = true;
+                break;
+            }
+            const GameData::ItemResults* sides[2] = {a, b};
+            for (size_t side = 0; side < 2; ++side) {
+                const size_t at = size_t(4 * index + 2 * w) + side;
+                if (list && at < list->GetCount()) {
+                    SetPlayerFlags(list->Row(at), IsHumanParticipant(sides[side]->GetParticipant(), players));
+                    SetWinnerFlags(list->Row(at), winner, sides[side]->GetParticipant());
+                }
+                if (current == level + 1 && finished) SetWinnerFlags(champion, winner, sides[side]->GetParticipant());
+            }
+        }
+        if (stop) break;
+    }
 }

@@ -28,6 +28,12 @@ class IPlayerChoices;
 namespace DB {
 struct RosterEntry;
 }
+namespace DataView {
+class TournamentPhaseResults;
+class TournamentBasePhaseResults;
+class TournamentResultsDataView;
+class TournamentStandingsDataView;
+} // namespace DataView
 
 class DataViewFiller {
 public:
@@ -143,6 +149,33 @@ public:
     void FillStageTimeTexts(DataView::StageTime& texts, const IGameStatsModule& stats) const;
     // The time text alone.
     static void FormatStageTime(ZUN::TString& out, float seconds);
+    // The duel just run of a tournament: the rally's logo and name, the stage's name, and
+    // one row per driver of the duel, faster first, with his pictures, flag, time and gap to
+    // the winner, the human players marked. Rows past the duel's drivers are cleared (no
+    // driver, picture, time or gap shown), so no row keeps an earlier duel's driver.
+    void FillTournamentResults(DataView::TournamentResultsDataView& view, const IInRaceResults& results,
+                               const IPlayerChoices& choices) const;
+    // Whether the participant is one of the human players' (player configurations 0 to the
+    // number of players - 1).
+    static bool IsHumanParticipant(const ParticipantId& participant, int32_t players);
+
+    // The bracket of a knockout of `n` drivers (a power of two, 2^L): races in bracket order,
+    // the first level's n/2 (level L) first, down to the final (level 1); level 0 past it.
+    // A count that is no power of two has no levels.
+    static int32_t TournamentLevelOfRace(int32_t race, int32_t n);
+    static int32_t TournamentFirstRaceOfLevel(int32_t level, int32_t n);
+    // What an entry of the bracket shows before it is filled: drawn in full, no flag up.
+    static constexpr uint8_t kEntryAlpha = 0;
+    // An eliminated or waiting driver is drawn faded.
+    static constexpr uint8_t kFadedAlpha = 100;
+    // The tournament's bracket: the first level's pairs, who went through from each race so
+    // far, the human players' entries, and the winner once the final is decided. Every entry
+    // starts again from its reset flags and its full drawing, so a bracket shown after an
+    // earlier tournament of the run keeps nothing of it. `complete` resolves the races still
+    // to run: to the end of the current level while a human player is still in, else to the
+    // final.
+    void FillTournamentStandings(DataView::TournamentStandingsDataView& view, IInRaceResults* results,
+                                 const IPlayerChoices& choices, bool complete) const;
 
 private:
     // Kept between fills so that a page refilled often reuses their room.

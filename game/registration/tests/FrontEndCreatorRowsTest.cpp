@@ -105,7 +105,8 @@ TEST(FrontEndCreatorRows, EachInRacePageControllerIsMadeByItsClassName)
                              "InRaceOptionsController", "EndRaceController", "VictoryPageController",
                              "SpecialStageResultsController", "RallyStandingsController",
                              "InChampRallyStandingsController", "PartyStandingsController",
-                             "RallyOverviewController"}) {
+                             "RallyOverviewController", "TournamentResultsController",
+                             "TournamentStandingsController"}) {
         SCOPED_TRACE(name);
         ViewController* controller = factory.CreateController(ZUN::CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(controller, nullptr);

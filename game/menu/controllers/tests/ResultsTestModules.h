@@ -13,10 +13,22 @@
 #include "game/gamedata/results/ParticipantId.h"
 #include "game/gamedata/results/RallyItemResults.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
+#include "game/gamedata/results/TournamentItemResults.h"
+#include "libs/db/Queries.h"
 
 namespace ResultsTest {
 
-inline ParticipantId Driver(const std::string& name) { return ParticipantId(ZUN::CObjectId(name.c_str())); }
+// A driver by name; "#P0" to "#P3" are the human players' (their configurations'
+// participants, driving the sample's first driver).
+inline ParticipantId Driver(const std::string& name)
+{
+    if (name.size() == 3 && name[0] == '#' && name[1] == 'P') return ParticipantId(DB::GetPlayerConfigByNumber(name[2] - '0'));
+    return ParticipantId(ZUN::CObjectId(name.c_str()));
+}
+inline ZUN::CObjectId DriverObject(const std::string& name)
+{
+    return name.size() == 3 && name[0] == '#' ? ZUN::CObjectId("PILOT_AUBERT") : ZUN::CObjectId(name.c_str());
+}
 
 // One driver's stage result.
 struct StageTime {
@@ -31,14 +43,14 @@ struct StageTime {
 inline void FillStage(GameData::EventResult& out, const std::vector<StageTime>& rows)
 {
     for (const StageTime& r : rows) {
-        if (!out.AddResult(Driver(r.driver), Driver(r.driver).GetId())) continue;
+        if (!out.AddResult(Driver(r.driver), DriverObject(r.driver))) continue;
         auto* item = static_cast<GameData::SingleStageItemResults*>(out.FindResult(Driver(r.driver)));
         CAbsVehicleResults results;
         results.fRaceTime = r.seconds;
         results.bFinish = !r.retired;
         results.bOut = r.retired;
         results.bWreck = r.wrecked;
-        item->SetFromVehicleResults(Driver(r.driver), Driver(r.driver).GetId(), results);
+        item->SetFromVehicleResults(Driver(r.driver), DriverObject(r.driver), results);
         item->GetLapResults().SetTotalLapTime(r.seconds);
         item->SetRetired(r.retired);
         item->SetPenaltyTime(r.penalty);
@@ -52,6 +64,8 @@ public:
     struct Container {
         GameData::EventResult standings;
         std::vector<GameData::SingleStageHistoryItem*> races; // owned
+        // A tournament's duels, each its two drivers in its order (owned).
+        std::vector<GameData::SuperSingleStageHistoryItem*> duels;
         int32_t raceCount = 1;
         int32_t completed = 0;
         int32_t pending = 0;
@@ -60,8 +74,10 @@ public:
     };
     ~TableResults() override
     {
-        for (auto& [name, c] : containers)
+        for (auto& [name, c] : containers) {
             for (auto* r : c.races) delete r;
+            for (auto* d : c.duels) delete d;
+        }
     }
     // A stage container with these results as its standings.
     Container& Stage(const std::string& name, const std::vector<StageTime>& rows)
@@ -85,6 +101,33 @@ public:
         }
         c.standings.CreateRallyItems(21);
         Sum(c, int32_t(run.size()) - 1, c.standings);
+        return c;
+    }
+
+    // A tournament of these drivers: its standings with each one's duels won and lost, and
+    // its duels, each with its two drivers (the faster first once run).
+    struct Standing {
+        std::string driver;
+        int32_t won = 0;
+        int32_t lost = 0;
+    };
+    Container& Tournament(const std::vector<Standing>& standings,
+                          const std::vector<std::pair<std::string, std::string>>& duels)
+    {
+        Container& c = containers["TournamentContainer"];
+        c.standings.CreateTournamentItems(21);
+        for (const Standing& s : standings) {
+            c.standings.AddResult(Driver(s.driver), DriverObject(s.driver));
+            auto* item = c.standings.FindTournamentResult(Driver(s.driver));
+            item->SetStageWon(s.won);
+            item->SetStageLose(s.lost);
+        }
+        c.raceCount = int32_t(duels.size());
+        for (const auto& [a, b] : duels) {
+            auto* item = new GameData::SuperSingleStageHistoryItem();
+            FillStage(item->GetResults(), {{a, 60.0f}, {b, 61.5f}});
+            c.duels.push_back(item);
+        }
         return c;
     }
 
@@ -136,6 +179,10 @@ public:
     bool GetRaceResults(const ZUN::CObjectId& id, GameData::EventResult& out, int32_t race, bool) const override
     {
         const Container* c = Find(id);
+        if (c && !c->duels.empty()) {
+            if (race < 0 || size_t(race) >= c->duels.size()) return false;
+            return out.CopyFrom(c->duels[size_t(race)]->GetResults());
+        }
         if (!c || race < 0 || size_t(race) >= c->races.size()) return false;
         return out.CopyFrom(c->races[size_t(race)]->GetResults());
     }
@@ -143,10 +190,26 @@ public:
                                const GameData::HistoryItems*) const override
     {
         const Container* c = Find(id);
-        if (!c || !c->rally) return false;
+        if (!c) return false;
+        if (!c->rally) return out.CopyFrom(c->standings);
         Sum(*c, race, out);
         return true;
     }
+    GameData::EventHistoryItem* GetRaceResultObject(const ZUN::CObjectId& id, int32_t race,
+                                                    bool ignoreRange) const override
+    {
+        const Container* c = Find(id);
+        if (!c || race < 0 || size_t(race) >= c->duels.size()) return nullptr;
+        if (!ignoreRange && race > c->completed) return nullptr;
+        return c->duels[size_t(race)];
+    }
+    // The races a tournament was asked to resolve up to.
+    bool PrepareStandings(const ZUN::CObjectId& id, int32_t race, const GameData::HistoryItems*) override
+    {
+        prepared.push_back(race);
+        return Find(id) != nullptr;
+    }
+    std::vector<int32_t> prepared;
 
     std::map<std::string, Container> containers;
 
