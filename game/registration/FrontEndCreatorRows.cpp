@@ -60,6 +60,7 @@
 #include "game/menu/controllers/RallyOverviewController.h"
 #include "game/menu/controllers/TournamentResultsController.h"
 #include "game/menu/controllers/TournamentStandingsController.h"
+#include "game/menu/controllers/TimeAttackResultsController.h"
 #include "game/menu/controllers/InRaceOptionsController.h"
 #include "game/menu/controllers/VictoryPageController.h"
 #include "game/menu/controllers/PauseDialogController.h"
@@ -226,6 +227,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<RallyOverviewController>(factory);
     FrontEnd::RegisterPageController<TournamentResultsController>(factory);
     FrontEnd::RegisterPageController<TournamentStandingsController>(factory);
+    FrontEnd::RegisterPageController<TimeAttackResultsController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

@@ -7,7 +7,11 @@
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/gamedata/results/EventResult.h"
+#include "game/dataviews/TimeAttackResultsDataView.h"
 #include "game/dataviews/TournamentResultsDataView.h"
+#include "game/flow/modules/DefaultPhantomModule.h"
+#include "game/gamedata/playermade/PhantomDataSlots.h"
+#include "game/gamedata/results/VehicleResultsItemResults.h"
 #include "game/dataviews/TournamentStandingsDataView.h"
 #include "game/gamedata/history/EventHistoryItems.h"
 #include "game/gamedata/results/TournamentItemResults.h"
@@ -721,4 +725,122 @@ void DataViewFiller::FillTournamentStandings(DataView::TournamentStandingsDataVi
         }
         if (stop) break;
     }
+}
+
+float DataViewFiller::SectorTime(const CAbsVehicleResults& run, size_t k, bool lapTimes)
+{
+    if (lapTimes) return k < std::size(run.fLapTimeHistory) ? run.fLapTimeHistory[k] : 0.0f;
+    // Four cumulative splits: each sector is the difference from the one before, the last
+    // runs from the fourth split to the finish.
+    if (k == 0) return run.fPartialRaceTime[0];
+    if (k < 4) return run.fPartialRaceTime[k] - run.fPartialRaceTime[k - 1];
+    return run.fRaceTime - run.fPartialRaceTime[3];
+}
+
+void DataViewFiller::FillSectorGap(DataView::GhostRowMov& row, float player, float ghost) const
+{
+    TextLib::TextEntry gap = row.GapTime.Get();
+    Widgets::FormatTimeDifference(gap, player, ghost, 2, false);
+    row.GapTime.Set(gap);
+    const bool ahead = ghost >= player;
+    row.PlayerImage.Set(ahead ? "sector_green" : "sector_red");
+    row.GhostImage.Set(ahead ? "sector_red" : "sector_green");
+}
+
+void DataViewFiller::FillTimeAttackResults(DataView::TimeAttackResultsDataView& view, const IInRaceResults& results,
+                                           const IPhantomModule* ghosts, const ZUN::CObjectId& roster,
+                                           const ZUN::CObjectId& track) const
+{
+    static constexpr const char* kTimeFormat = "TIME_FORMAT_2";
+    static const ZUN::CObjectId s_timeAttack("TimeAttackContainer");
+    constexpr uint32_t kRuns = 4;
+    constexpr size_t kRows = 5;
+    GameData::EventResult runs;
+    runs.CreateTimeAttackItems(kRuns);
+    results.GetStandings(s_timeAttack, runs);
+    if (!DB::FindRoster(roster)) return;
+    const DB::Track* record = DB::FindTrack(track);
+    const bool superStage = record && DB::IsTrackSuperSpecialStage(track);
+    auto runOf = [&runs](const ParticipantId& who) -> const GameData::TimeAttackItemResults* {
+        const GameData::ItemResults* item = runs.FindResult(who);
+        return item && item->GetTypeDescriptor()->IsA(GameData::kTimeAttackItemResultsType)
+                   ? static_cast<const GameData::TimeAttackItemResults*>(item)
+                   : nullptr;
+    };
+    const GameData::TimeAttackItemResults* player = runOf(ParticipantId(DB::GetPlayerConfigByNumber(0)));
+    int32_t ghostSlot = 0;
+    const GameData::TimeAttackItemResults* ghost = runOf(ParticipantId(GameData::GetLoadedPhantomId(0)));
+    if (!ghost) {
+        ghostSlot = 1;
+        ghost = runOf(ParticipantId(GameData::GetLoadedPhantomId(1)));
+    }
+    DataView::GhostMov& vs = view.GhostMov;
+    DataView::NoGhostMov& alone = view.NoGhostMov;
+    view.HasPhantom.Set(true);
+    vs.Won.Set(true);
+    for (size_t k = 0; k < kRows; ++k) {
+        if (k < vs.Sector.GetCount()) vs.Sector.Row(k).Title.Set(TextLib::TextEntry("OL_SECTOR", uint16_t(k)));
+        if (k < alone.Sector.GetCount()) alone.Sector.Row(k).Title.Set(TextLib::TextEntry("OL_SECTOR", uint16_t(k)));
+    }
+    size_t shown = 0;
+    auto timeText = [](float seconds) {
+        TextLib::TextEntry text;
+        TextLib::TextEntry::SetRaceTime(text, seconds, 2, kTimeFormat);
+        return text;
+    };
+    if (player) {
+        const ZUN::CObjectId& driver = player->GetGameObjHash();
+        DataView::Driver shownDriver;
+        FillDriver(shownDriver, driver, DB::FindRosterEntry(roster, driver).m_oVehicle);
+        vs.CarBrandPlayer.Set(shownDriver.Car.LogoBig);
+        alone.CarBrandPlayer.Set(shownDriver.Car.LogoBig);
+        const DB::IPilot* pilot = DB::FindPilot(driver);
+        vs.CarlogoP1.Set(pilot ? pilot->GetCarBigLeft().c_str() : nullptr);
+        alone.CarlogoP1.Set(pilot ? pilot->GetCarBigLeft().c_str() : nullptr);
+        const CAbsVehicleResults& run = player->GetVehicleResults();
+        view.PlayerTotalTime = run.fRaceTime;
+        vs.PlayerTime.Set(timeText(run.fRaceTime));
+        alone.PlayerTime.Set(timeText(run.fRaceTime));
+        shown = superStage ? std::min<size_t>(size_t(std::max(record->m_iLapCount, 0)), kRows) : kRows;
+        for (size_t k = 0; k < shown; ++k) {
+            const float sector = SectorTime(run, k, superStage);
+            if (k < vs.Sector.GetCount()) vs.Sector.Row(k).PlayerTime.Set(timeText(sector));
+            if (k < alone.Sector.GetCount()) alone.Sector.Row(k).SectorTime.Set(timeText(sector));
+        }
+    }
+    if (ghost) {
+        const GameData::PhantomDataSlots::Header* header = ghosts ? ghosts->GetGhost(ghostSlot) : nullptr;
+        const ZUN::CObjectId vehicle = header ? header->VehicleHash : ZUN::CObjectId();
+        const ZUN::CObjectId& driver = ghost->GetGameObjHash();
+        if (driver.IsEqual(ZUN::CObjectId("CUSTOM_DRIVER"))) {
+            DataView::Vehicle car;
+            FillVehicleById(car, vehicle);
+            vs.CarBrandGhost.Set(car.LogoBig);
+            vs.CarlogoP2.Set(car.Icon);
+        } else {
+            DataView::Driver shownDriver;
+            FillDriver(shownDriver, driver, vehicle);
+            vs.CarBrandGhost.Set(shownDriver.Car.LogoBig);
+            const DB::IPilot* pilot = DB::FindPilot(driver);
+            vs.CarlogoP2.Set(pilot ? pilot->GetCarBigRight().c_str() : nullptr);
+        }
+        const CAbsVehicleResults& run = ghost->GetVehicleResults();
+        vs.GhostTime.Set(timeText(run.fRaceTime));
+        if (player) {
+            const CAbsVehicleResults& own = player->GetVehicleResults();
+            vs.Won.Set(own.fRaceTime < run.fRaceTime);
+            TextLib::TextEntry gap = vs.GapTime.Get();
+            Widgets::FormatTimeDifference(gap, own.fRaceTime, run.fRaceTime, 2, false);
+            vs.GapTime.Set(gap);
+            for (size_t k = 0; k < shown && k < vs.Sector.GetCount(); ++k) {
+                const float theirs = SectorTime(run, k, superStage);
+                vs.Sector.Row(k).GhostTime.Set(timeText(theirs));
+                FillSectorGap(vs.Sector.Row(k), SectorTime(own, k, superStage), theirs);
+            }
+        }
+    } else {
+        view.HasPhantom.Set(false);
+    }
+    for (size_t k = 0; k < vs.Sector.GetCount(); ++k) vs.Sector.Row(k).Visible.Set(k < shown);
+    for (size_t k = 0; k < alone.Sector.GetCount(); ++k) alone.Sector.Row(k).Visible.Set(k < shown);
 }

@@ -17,6 +17,7 @@ class Vehicle;
 struct Terrain;
 struct TrackTerrain;
 } // namespace DB
+class CAbsVehicleResults;
 namespace GameData {
 class EventResult;
 class ItemResults;
@@ -28,7 +29,10 @@ class IPlayerChoices;
 namespace DB {
 struct RosterEntry;
 }
+class IPhantomModule;
 namespace DataView {
+class GhostRowMov;
+class TimeAttackResultsDataView;
 class TournamentPhaseResults;
 class TournamentBasePhaseResults;
 class TournamentResultsDataView;
@@ -155,6 +159,20 @@ public:
     // driver, picture, time or gap shown), so no row keeps an earlier duel's driver.
     void FillTournamentResults(DataView::TournamentResultsDataView& view, const IInRaceResults& results,
                                const IPlayerChoices& choices) const;
+    // The time attack's comparison of the player's run (player configuration 0's) with the
+    // ghost's (slot 0's, else slot 1's): totals, the gap, five sector times (a super special
+    // stage's lap times, as many as its laps) with a green or red mark each, the car
+    // pictures. Nothing without the roster; no ghost's result: "HasPhantom" false and
+    // "Won" true.
+    void FillTimeAttackResults(DataView::TimeAttackResultsDataView& view, const IInRaceResults& results,
+                               const IPhantomModule* ghosts, const ZUN::CObjectId& roster,
+                               const ZUN::CObjectId& track) const;
+    // A sector's gap with its marks: the player's "sector_green" when the ghost was not
+    // faster, else "sector_red" (and the ghost's the other).
+    void FillSectorGap(DataView::GhostRowMov& row, float player, float ghost) const;
+    // The run's time of sector `k` of `count` (a lap on a super special stage).
+    static float SectorTime(const CAbsVehicleResults& run, size_t k, bool lapTimes);
+
     // Whether the participant is one of the human players' (player configurations 0 to the
     // number of players - 1).
     static bool IsHumanParticipant(const ParticipantId& participant, int32_t players);

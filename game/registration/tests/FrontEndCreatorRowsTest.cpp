@@ -106,7 +106,7 @@ TEST(FrontEndCreatorRows, EachInRacePageControllerIsMadeByItsClassName)
                              "SpecialStageResultsController", "RallyStandingsController",
                              "InChampRallyStandingsController", "PartyStandingsController",
                              "RallyOverviewController", "TournamentResultsController",
-                             "TournamentStandingsController"}) {
+                             "TournamentStandingsController", "TimeAttackResultsController"}) {
         SCOPED_TRACE(name);
         ViewController* controller = factory.CreateController(ZUN::CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(controller, nullptr);
