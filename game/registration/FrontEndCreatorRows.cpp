@@ -61,6 +61,7 @@
 #include "game/menu/controllers/TournamentResultsController.h"
 #include "game/menu/controllers/TournamentStandingsController.h"
 #include "game/menu/controllers/TimeAttackResultsController.h"
+#include "game/menu/controllers/ChampionshipStandingsController.h"
 #include "game/menu/controllers/InRaceOptionsController.h"
 #include "game/menu/controllers/VictoryPageController.h"
 #include "game/menu/controllers/PauseDialogController.h"
@@ -228,6 +229,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<TournamentResultsController>(factory);
     FrontEnd::RegisterPageController<TournamentStandingsController>(factory);
     FrontEnd::RegisterPageController<TimeAttackResultsController>(factory);
+    FrontEnd::RegisterPageController<ChampionshipStandingsController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

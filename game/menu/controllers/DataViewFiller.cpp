@@ -7,7 +7,11 @@
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/gamedata/results/EventResult.h"
+#include "game/career/ICareerProgram.h"
 #include "game/dataviews/TimeAttackResultsDataView.h"
+#include "game/gamedata/results/ChampItemResults.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/CareerRecords.h"
 #include "game/dataviews/TournamentResultsDataView.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/gamedata/playermade/PhantomDataSlots.h"
@@ -843,4 +847,87 @@ void DataViewFiller::FillTimeAttackResults(DataView::TimeAttackResultsDataView& 
     }
     for (size_t k = 0; k < vs.Sector.GetCount(); ++k) vs.Sector.Row(k).Visible.Set(k < shown);
     for (size_t k = 0; k < alone.Sector.GetCount(); ++k) alone.Sector.Row(k).Visible.Set(k < shown);
+}
+
+namespace {
+
+int32_t PointsOf(const GameData::ItemResults* item)
+{
+    return item && item->GetTypeDescriptor()->IsA(GameData::kChampItemResultsType)
+               ? static_cast<const GameData::ChampItemResults*>(item)->GetPoints()
+               : 0;
+}
+
+} // namespace
+
+void DataViewFiller::FillChampionshipStandingsRow(DataView::ChampionshipStandingsRow& row, const DB::RosterEntry& entry,
+                                                  const GameData::EventResult& current,
+                                                  const GameData::EventResult* earlier, size_t index) const
+{
+    const GameData::ItemResults* item = current.GetResult(uint32_t(index));
+    DataView::FillDriverRecord(row.BaseInfo.Pilot, DB::FindPilot(entry.m_oDriver), DB::FindVehicle(entry.m_oVehicle));
+    row.BaseInfo.Position = int32_t(index + 1);
+    row.BaseInfo.RaceTime = 0.0f;
+    row.PowerStagePosition = -1;
+    row.Score = PointsOf(item);
+    row.DriverGlobalTrend = item ? TrendArrow(earlier, item->GetParticipant(), index) : "";
+}
+
+void DataViewFiller::FillChampionshipGainRow(DataView::ChampionshipStandingsRow& row, const ZUN::CObjectId& driver,
+                                             const ZUN::CObjectId& vehicle, const GameData::EventResult& current,
+                                             const GameData::EventResult* earlier, size_t index) const
+{
+    const GameData::ItemResults* item = current.GetResult(uint32_t(index));
+    DataView::FillDriverRecord(row.BaseInfo.Pilot, DB::FindPilot(driver), DB::FindVehicle(vehicle));
+    row.BaseInfo.Position = int32_t(index + 1);
+    row.BaseInfo.RaceTime = 0.0f;
+    const int32_t before = item && earlier ? PointsOf(earlier->FindResult(item->GetParticipant())) : 0;
+    row.Score = PointsOf(item) - before;
+    row.DriverGlobalTrend = item ? TrendArrow(earlier, item->GetParticipant(), index) : "";
+}
+
+void DataViewFiller::FillChampionshipStandings(DataView::ChampionshipStandings& standings,
+                                               const IInRaceResults& results, const ZUN::CObjectId& roster,
+                                               const IPlayerChoices& choices, const ICareerProgram* career) const
+{
+    static const ZUN::CObjectId s_champ("ChampionshipContainer");
+    const int32_t completed = results.GetCompletedRaceCount(s_champ);
+    standings.CurrentRallyID = completed;
+    standings.NumRallies = results.GetRaceCount(s_champ);
+    const DB::Category* category = DB::FindCategory(choices.GetTeamCategoryKey());
+    if (career) {
+        if (const DB::CareerEvent* event = DB::FindCareerEvent(career->GetCurrentEventId()))
+            standings.EventName = event->m_Name;
+    } else {
+        // The official calendar in its order, or a calendar of the player's own.
+        ZUN::CGrowableArray<ZUN::CObjectId> chosen;
+        choices.GetRallyIds(chosen);
+        const DB::Championship* official = category ? DB::FindChampionship(category->m_oOfficialChampionship) : nullptr;
+        bool same = official && official->m_aRally.Count() == chosen.Count();
+        for (size_t i = 0; same && i < chosen.Count(); ++i) same = official->m_aRally[i].IsEqual(chosen[i]);
+        standings.EventName = TextLib::TextEntry(same ? "CHAMP_EVENT_TITLE_OFFICIAL" : "CHAMP_EVENT_TITLE_CUSTOM", 0);
+    }
+    if (category) standings.CurrentCategory = category->m_Name;
+    FillRally(standings.CurrentRally, choices.GetRallyKey(), false, 0);
+    constexpr uint32_t kFieldSize = 21;
+    GameData::EventResult current, earlier, rally;
+    current.CreateChampItems(kFieldSize);
+    earlier.CreateChampItems(kFieldSize);
+    rally.CreateRallyItems(kFieldSize);
+    results.GetStandings(s_champ, current);
+    if (completed > 0) results.ComputeStandingsAfter(s_champ, earlier, completed - 1, nullptr);
+    const bool rallyRun = results.GetRaceResults(s_champ, rally, completed, false);
+    standings.Results.Result = ZUN::CGrowableArray<DataView::ChampionshipStandingsRow>();
+    for (uint32_t i = 0; i < current.GetCount(); ++i) {
+        const GameData::ItemResults* item = current.GetResult(i);
+        if (!item) continue;
+        DataView::ChampionshipStandingsRow row;
+        FillChampionshipStandingsRow(row, DB::FindRosterEntry(roster, item->GetGameObjHash()), current,
+                                     completed > 0 ? &earlier : nullptr, i);
+        const GameData::ItemResults* own = rallyRun ? rally.FindResult(item->GetParticipant()) : nullptr;
+        if (own && own->GetTypeDescriptor()->IsA(GameData::kRallyItemResultsType))
+            row.PowerStagePosition = static_cast<const GameData::RallyItemResults*>(own)->GetPowerStagePosition() - 1;
+        MarkPlayerRow(row.BaseInfo, item->GetParticipant(), choices);
+        standings.Results.Result.PushBack(row);
+    }
 }

@@ -22,6 +22,7 @@ namespace GameData {
 class EventResult;
 class ItemResults;
 } // namespace GameData
+class ICareerProgram;
 class IGameStatsModule;
 class ParticipantId;
 class IInRaceResults;
@@ -153,6 +154,19 @@ public:
     void FillStageTimeTexts(DataView::StageTime& texts, const IGameStatsModule& stats) const;
     // The time text alone.
     static void FormatStageTime(ZUN::TString& out, float seconds);
+    // The championship's table between its rallies: the event's name (the career event's, else
+    // the official or a custom calendar's title), the category, the rally, and one row per
+    // driver with his points, trend and power-stage place in the rally just run.
+    void FillChampionshipStandings(DataView::ChampionshipStandings& standings, const IInRaceResults& results,
+                                   const ZUN::CObjectId& roster, const IPlayerChoices& choices,
+                                   const ICareerProgram* career) const;
+    void FillChampionshipStandingsRow(DataView::ChampionshipStandingsRow& row, const DB::RosterEntry& entry,
+                                      const GameData::EventResult& current, const GameData::EventResult* earlier,
+                                      size_t index) const;
+    // A championship row whose score is the points gained since the earlier standings.
+    void FillChampionshipGainRow(DataView::ChampionshipStandingsRow& row, const ZUN::CObjectId& driver,
+                                 const ZUN::CObjectId& vehicle, const GameData::EventResult& current,
+                                 const GameData::EventResult* earlier, size_t index) const;
     // The duel just run of a tournament: the rally's logo and name, the stage's name, and
     // one row per driver of the duel, faster first, with his pictures, flag, time and gap to
     // the winner, the human players marked. Rows past the duel's drivers are cleared (no

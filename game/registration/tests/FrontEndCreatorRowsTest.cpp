@@ -106,7 +106,8 @@ TEST(FrontEndCreatorRows, EachInRacePageControllerIsMadeByItsClassName)
                              "SpecialStageResultsController", "RallyStandingsController",
                              "InChampRallyStandingsController", "PartyStandingsController",
                              "RallyOverviewController", "TournamentResultsController",
-                             "TournamentStandingsController", "TimeAttackResultsController"}) {
+                             "TournamentStandingsController", "TimeAttackResultsController",
+                             "ChampionshipStandingsController"}) {
         SCOPED_TRACE(name);
         ViewController* controller = factory.CreateController(ZUN::CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(controller, nullptr);
