@@ -62,6 +62,7 @@
 #include "game/menu/controllers/TournamentStandingsController.h"
 #include "game/menu/controllers/TimeAttackResultsController.h"
 #include "game/menu/controllers/ChampionshipStandingsController.h"
+#include "game/menu/controllers/ChampionshipOverviewController.h"
 #include "game/menu/controllers/InRaceOptionsController.h"
 #include "game/menu/controllers/VictoryPageController.h"
 #include "game/menu/controllers/PauseDialogController.h"
@@ -230,6 +231,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<TournamentStandingsController>(factory);
     FrontEnd::RegisterPageController<TimeAttackResultsController>(factory);
     FrontEnd::RegisterPageController<ChampionshipStandingsController>(factory);
+    FrontEnd::RegisterPageController<ChampionshipOverviewController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

@@ -107,7 +107,7 @@ TEST(FrontEndCreatorRows, EachInRacePageControllerIsMadeByItsClassName)
                              "InChampRallyStandingsController", "PartyStandingsController",
                              "RallyOverviewController", "TournamentResultsController",
                              "TournamentStandingsController", "TimeAttackResultsController",
-                             "ChampionshipStandingsController"}) {
+                             "ChampionshipStandingsController", "ChampionshipOverviewController"}) {
         SCOPED_TRACE(name);
         ViewController* controller = factory.CreateController(ZUN::CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(controller, nullptr);

@@ -9,6 +9,8 @@
 #include "EventSetupTestSupport.h"
 #include "ResultsTestModules.h"
 #include "game/gamedata/results/ChampItemResults.h"
+#include "game/menu/controllers/ChampionshipOverview.h"
+#include "game/menu/controllers/ChampionshipOverviewController.h"
 #include "game/menu/controllers/ChampionshipStandingsController.h"
 
 using EventSetupTest::EventSetupPages;
@@ -16,6 +18,11 @@ using ResultsTest::Driver;
 using ResultsTest::TableResults;
 
 namespace {
+
+// Three drivers of the sample roster.
+const char* const kA = "PILOT_AUBERT";
+const char* const kB = "PILOT_LAINE";
+const char* const kC = "PILOT_MORGAN";
 
 // Championship results: drivers with their points in order.
 void Points(GameData::EventResult& out, const std::vector<std::pair<std::string, int32_t>>& rows)
@@ -37,12 +44,12 @@ public:
         Container& c = containers["ChampionshipContainer"];
         c.completed = 1;
         c.raceCount = 3;
-        Points(c.standings, {{"B", 25}, {"A", 20}, {"C", 7}});
-        Points(before, {{"A", 10}, {"C", 7}, {"B", 5}});
+        Points(c.standings, {{kB, 25}, {kA, 20}, {kC, 7}});
+        Points(before, {{kA, 10}, {kC, 7}, {kB, 5}});
         rally.CreateRallyItems(21);
-        for (const char* d : {"B", "A"}) rally.AddResult(Driver(d), Driver(d).GetId());
-        static_cast<GameData::RallyItemResults*>(rally.FindResult(Driver("A")))->SetPowerStagePosition(1);
-        static_cast<GameData::RallyItemResults*>(rally.FindResult(Driver("B")))->SetPowerStagePosition(2);
+        for (const char* d : {kB, kA}) rally.AddResult(Driver(d), Driver(d).GetId());
+        static_cast<GameData::RallyItemResults*>(rally.FindResult(Driver(kA)))->SetPowerStagePosition(1);
+        static_cast<GameData::RallyItemResults*>(rally.FindResult(Driver(kB)))->SetPowerStagePosition(2);
     }
     bool ComputeStandingsAfter(const ZUN::CObjectId&, GameData::EventResult& out, int32_t,
                                const GameData::HistoryItems*) const override
@@ -60,6 +67,7 @@ public:
 class Calendar : public MenuTestChoices {
 public:
     ZUN::CObjectId GetTeamCategoryKey() const override { return ZUN::CObjectId("QEL"); }
+    ZUN::CObjectId GetCurrentRosterKey() const override { return ZUN::CObjectId("ROSTER_QEL"); }
     bool GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>& out) const override
     {
         for (const char* r : rallies) out.PushBack(ZUN::CObjectId(r));
@@ -110,4 +118,39 @@ TEST_F(EventSetupPages, TheChampionshipTableShowsPointsTrendsAndThePowerStagePla
     DataViewFiller().FillChampionshipGainRow(gain, ZUN::CObjectId(), ZUN::CObjectId(),
                                              results.containers["ChampionshipContainer"].standings, &results.before, 0);
     EXPECT_EQ(gain.Score, 20);
+}
+
+TEST_F(EventSetupPages, TheOverviewHasAColumnPerRallyWithThePointsOfEachAndTheCountedTotal)
+{
+    Championship results;
+    Calendar calendar;
+    calendar.rallies = {"RALLY_SAMPLE"};
+    CMacroController mode;
+    mode.RegisterModule(&calendar);
+    mode.RegisterModule(&results);
+    ChampionshipOverviewController page(nullptr, &registry, &flow, &mode);
+    page.OnActivate();
+    const auto& rows = page.GetStandings().Results.Standing;
+    ASSERT_EQ(rows.Count(), 3u);
+    // The first rally's table gives the rows; the one running adds its points, not counted.
+    const struct Row {
+        const char* driver;
+        int32_t first, second, total;
+    } expected[] = {{kA, 10, 10, 10}, {kC, 7, 0, 7}, {kB, 5, 20, 5}};
+    for (size_t r = 0; r < 3; ++r) {
+        SCOPED_TRACE(expected[r].driver);
+        const DataView::ChampionshipOverviewRow& row = rows[r];
+        EXPECT_EQ(row.DriverInfo.Position, int32_t(r + 1));
+        EXPECT_TRUE(row.DriverInfo.Pilot.Key.EqualsName(expected[r].driver));
+        ASSERT_EQ(row.Columns.Column.Count(), ChampionshipOverview::kColumns);
+        EXPECT_EQ(row.Columns.Column[0].Point.Point, expected[r].first);
+        EXPECT_EQ(row.Columns.Column[1].Point.Point, expected[r].second);
+        EXPECT_EQ(row.TotalPoints, expected[r].total);
+        EXPECT_TRUE(row.Columns.Column[0].Point.HasRaced);
+        EXPECT_FALSE(row.Columns.Column[1].Point.HasRaced);
+        EXPECT_TRUE(row.Columns.Column[2].Point.IsIncluded) << "the championship's third rally";
+        EXPECT_FALSE(row.Columns.Column[3].Point.IsIncluded) << "past its rallies";
+        EXPECT_STRNE(row.Columns.Column[0].RallyFlag, "") << "the calendar's first rally's flag";
+        EXPECT_STREQ(row.Columns.Column[1].RallyFlag, "") << "past the calendar";
+    }
 }
