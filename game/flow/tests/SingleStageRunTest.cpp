@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fsm/FSMMenuState.h"
+#include "game/flow/modules/InRaceResultsModule.h"
 #include "fsm/MenuFSM.h"
 #include "game/flow/director/GDController.h"
 #include "game/flow/director/LoadingManager.h"
@@ -213,4 +214,15 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
     ASSERT_NE(stage, nullptr);
     EXPECT_TRUE(stage->IsEnded());
     EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), nullptr) << "the race event was handed back";
+    // The mode's results answer with the stage it ran: its one race run, the stage over.
+    const IInRaceResults* results = singleStage->GetModule<IInRaceResults>();
+    ASSERT_NE(results, nullptr);
+    const ZUN::CObjectId container("SingleStageContainer");
+    EXPECT_TRUE(results->HasContainer(container));
+    GameData::EventResult standings;
+    ASSERT_TRUE(standings.CreateSingleStageItems(21));
+    EXPECT_TRUE(results->GetStandings(container, standings));
+    EXPECT_TRUE(results->IsFinished(container));
+    EXPECT_EQ(results->GetRaceCount(container), 1);
+    EXPECT_EQ(results->GetCompletedRaceCount(container), 1);
 }
