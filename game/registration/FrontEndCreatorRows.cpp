@@ -53,6 +53,7 @@
 #include "game/menu/views/WheelOptionsView.h"
 // The pages over a running race.
 #include "game/menu/controllers/EndRaceController.h"
+// The results and standings pages.
 #include "game/menu/controllers/SpecialStageResultsController.h"
 #include "game/menu/controllers/RallyStandingsController.h"
 #include "game/menu/controllers/InChampRallyStandingsController.h"
@@ -63,6 +64,7 @@
 #include "game/menu/controllers/TimeAttackResultsController.h"
 #include "game/menu/controllers/ChampionshipStandingsController.h"
 #include "game/menu/controllers/ChampionshipOverviewController.h"
+// The pages over a running race.
 #include "game/menu/controllers/InRaceOptionsController.h"
 #include "game/menu/controllers/VictoryPageController.h"
 #include "game/menu/controllers/PauseDialogController.h"
