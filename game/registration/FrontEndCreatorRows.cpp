@@ -64,6 +64,8 @@
 #include "game/menu/controllers/TimeAttackResultsController.h"
 #include "game/menu/controllers/ChampionshipStandingsController.h"
 #include "game/menu/controllers/ChampionshipOverviewController.h"
+#include "game/menu/controllers/ChallengeResultsController.h"
+#include "game/menu/controllers/ChallengeResultsMainController.h"
 // The pages over a running race.
 #include "game/menu/controllers/InRaceOptionsController.h"
 #include "game/menu/controllers/VictoryPageController.h"
@@ -234,6 +236,8 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<TimeAttackResultsController>(factory);
     FrontEnd::RegisterPageController<ChampionshipStandingsController>(factory);
     FrontEnd::RegisterPageController<ChampionshipOverviewController>(factory);
+    FrontEnd::RegisterPageController<ChallengeResultsController>(factory);
+    FrontEnd::RegisterPageController<ChallengeResultsMainController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

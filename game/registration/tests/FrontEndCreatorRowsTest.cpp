@@ -107,7 +107,8 @@ TEST(FrontEndCreatorRows, EachInRacePageControllerIsMadeByItsClassName)
                              "InChampRallyStandingsController", "PartyStandingsController",
                              "RallyOverviewController", "TournamentResultsController",
                              "TournamentStandingsController", "TimeAttackResultsController",
-                             "ChampionshipStandingsController", "ChampionshipOverviewController"}) {
+                             "ChampionshipStandingsController", "ChampionshipOverviewController",
+                             "ChallengeResultsController", "ChallengeResultsMainController"}) {
         SCOPED_TRACE(name);
         ViewController* controller = factory.CreateController(ZUN::CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(controller, nullptr);
