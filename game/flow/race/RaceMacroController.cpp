@@ -114,6 +114,9 @@ RaceMacroController::RaceMacroController(void* package, int32_t, IGameFlowHost* 
             m_flowParameters = *params;
     }
     RegisterModule(&m_onlineErrors);
+    // The stage's result list gets an item per driver and the cars nobody drives their
+    // simulated results now: without the items the race's own results had nowhere to go.
+    if (m_pRaceEvent) m_pRaceEvent->PrepareRaceResults();
     // The race to be built is the handed-over event's, from default settings up.
     CAbsRaceSettings& settings = GetProgramRaceSettings();
     const CAbsRaceSettings defaults;

@@ -6,6 +6,7 @@
 #include "game/dataviews/RecordFillers.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
+#include "game/gamedata/containers/StageRanking.h"
 #include "game/gamedata/results/EventResult.h"
 #include "game/career/ICareerProgram.h"
 #include "game/dataviews/TimeAttackResultsDataView.h"
@@ -269,18 +270,31 @@ void DataViewFiller::FillStageTimeRow(DataView::BaseResultRow& row, const GameDa
     FillRowDriver(row, item, roster);
 }
 
+bool DataViewFiller::CopyRankedStageStandings(const IInRaceResults& results, const ZUN::CObjectId& container,
+                                              GameData::EventResult& stage)
+{
+    // The standings are copied into a result of the container's own record class, as large
+    // as a stage's field can be.
+    constexpr uint32_t kFieldSize = 21;
+    const bool superSpecial = container.IsEqual(ZUN::CObjectId("SuperSingleStageContainer"));
+    if (superSpecial) stage.CreateSuperSingleStageItems(kFieldSize);
+    else if (container.IsEqual(ZUN::CObjectId("PowerStageContainer"))) stage.CreatePowerStageItems(kFieldSize);
+    else stage.CreateSingleStageItems(kFieldSize);
+    if (!results.GetStandings(container, stage)) return false;
+    // A stage's list is kept in the order its drivers were entered until the stage ends and
+    // ranks it; the pages shown before that (the finish, the results) rank their copy the
+    // same way, or the simulated field entered first would stand before the player.
+    if (superSpecial) GameData::RankSuperSpecialStageResults(stage);
+    else GameData::RankStageResults(stage);
+    return true;
+}
+
 bool DataViewFiller::FillSpecialStageStandings(DataView::SpecialStageStandings& standings, const IInRaceResults& results,
                                                const IPlayerChoices& choices, const ZUN::CObjectId& container) const
 {
     standings.Results.Result = ZUN::CGrowableArray<DataView::BaseResultRow>();
-    // The standings are copied into a result of the container's own record class, as large
-    // as a stage's field can be.
-    constexpr uint32_t kFieldSize = 21;
     GameData::EventResult stage;
-    if (container.IsEqual(ZUN::CObjectId("SuperSingleStageContainer"))) stage.CreateSuperSingleStageItems(kFieldSize);
-    else if (container.IsEqual(ZUN::CObjectId("PowerStageContainer"))) stage.CreatePowerStageItems(kFieldSize);
-    else stage.CreateSingleStageItems(kFieldSize);
-    if (!results.GetStandings(container, stage)) return false;
+    if (!CopyRankedStageStandings(results, container, stage)) return false;
     FillRally(standings.CurrentRally, choices.GetRallyKey(), false, 0);
     FillStageById(standings.CurrentStage, choices.GetTrackKey());
     // A stage outside a rally is the first and only one; inside one, the stages behind it.
@@ -331,13 +345,9 @@ void DataViewFiller::FindSuperRallyRows(int32_t* rows, const IInRaceResults& res
                                         const ZUN::CObjectId& container) const
 {
     if (!rows) return;
-    constexpr uint32_t kFieldSize = 21;
     constexpr size_t kRows = 4;
     GameData::EventResult stage;
-    if (container.IsEqual(ZUN::CObjectId("SuperSingleStageContainer"))) stage.CreateSuperSingleStageItems(kFieldSize);
-    else if (container.IsEqual(ZUN::CObjectId("PowerStageContainer"))) stage.CreatePowerStageItems(kFieldSize);
-    else stage.CreateSingleStageItems(kFieldSize);
-    if (!results.GetStandings(container, stage)) return;
+    if (!CopyRankedStageStandings(results, container, stage)) return;
     size_t found = 0;
     for (uint32_t i = 0; i < stage.GetCount() && found < kRows; ++i) {
         const GameData::SingleStageItemResults* item = StageItem(stage.GetResult(i));

@@ -122,8 +122,8 @@ public:
 
     // The standings of the stage container named by `container` ("SingleStageContainer",
     // "SuperSingleStageContainer", "PowerStageContainer"): the rally and stage chosen, the
-    // stage's number in its rally (1 of 1 for a lone stage), one row per result in their
-    // order, drivers from the current roster, players marked, a result under the
+    // stage's number in its rally (1 of 1 for a lone stage), one row per result in ranked
+    // order (the stage's own ranking, also before the stage has ended), drivers from the current roster, players marked, a result under the
     // super-rally rule timed from the slowest classified driver. The rows are replaced;
     // false, with the rows emptied, when the results module holds no such container.
     bool FillSpecialStageStandings(DataView::SpecialStageStandings& standings, const IInRaceResults& results,
@@ -132,7 +132,11 @@ public:
     // one row per result in their order.
     void FillLoneStageStandings(DataView::SpecialStageStandings& standings, const GameData::EventResult& stage,
                                 const IPlayerChoices& choices) const;
-    // The row indexes (0-based) of the first four results under the super-rally rule into
+    // The stage container's standings from the results module, ranked as the stage ranks
+    // them; false when the module holds no such container.
+    static bool CopyRankedStageStandings(const IInRaceResults& results, const ZUN::CObjectId& container,
+                                         GameData::EventResult& stage);
+    // The row indexes (0-based, in ranked order) of the first four results under the super-rally rule into
     // `rows`; the slots after them keep their values. Nothing without `rows`.
     void FindSuperRallyRows(int32_t* rows, const IInRaceResults& results, const ZUN::CObjectId& container) const;
     // The rally's standings after its latest stage: the stage just run, its number, one row

@@ -72,9 +72,9 @@ TEST_F(EventSetupPages, SuperRallyRowsCountFromTheSlowestClassifiedTimeWithTheWr
     };
     const Case cases[] = {
         {"every driver behind the winner retired or wrecked",
-         {{"W", 100.0f}, {"R1", 0.0f, true}, {"S1", 0.0f, false, true}, {"S2", 0.0f, false, true}},
+         {{"W", 100.0f}, {"S1", 0.0f, false, true}, {"S2", 0.0f, false, true}, {"R1", 0.0f, true}},
          DataViewFiller::kNoSlowestTime,
-         {2, 3}},
+         {1, 2}},
         {"the slowest classified is the last one not retired nor wrecked",
          {{"W", 100.0f}, {"B", 110.0f}, {"C", 120.0f}, {"S1", 0.0f, false, true}, {"R", 0.0f, true}},
          120.0,
@@ -118,6 +118,33 @@ TEST_F(EventSetupPages, SuperRallyRowsCountFromTheSlowestClassifiedTimeWithTheWr
     EXPECT_EQ(rows[1], 8);
     EXPECT_EQ(rows[3], 10);
     DataViewFiller().FindSuperRallyRows(nullptr, results, single);
+}
+
+TEST_F(EventSetupPages, AStageStillRunningIsShownRankedFinishersByTimeThenWrecksThenRetirements)
+{
+    // The stage's list keeps the order its drivers were entered in (the simulated field
+    // first) until the stage ends; its tables are ranked all the same.
+    TableResults results;
+    results.Stage("SingleStageContainer", {{"R", 0.0f, true},
+                                           {"A", 307.4f},
+                                           {"S", 0.0f, false, true},
+                                           {"B", 302.5f},
+                                           {"P", 8.3f}});
+    const ZUN::CObjectId single("SingleStageContainer");
+    DataView::SpecialStageStandings standings;
+    ASSERT_TRUE(DataViewFiller().FillSpecialStageStandings(standings, results, choices, single));
+    ASSERT_EQ(standings.Results.Result.Count(), 5u);
+    const float expected[] = {8.3f, 302.5f, 307.4f};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(standings.Results.Result[i].RaceTime, expected[i]) << "row " << i;
+        EXPECT_FALSE(standings.Results.Result[i].Retired) << "row " << i;
+        EXPECT_EQ(standings.Results.Result[i].Position, int32_t(i + 1));
+    }
+    EXPECT_FALSE(standings.Results.Result[3].Retired) << "the wreck after the finishers";
+    EXPECT_TRUE(standings.Results.Result[4].Retired) << "the retirement last";
+    int32_t rows[4] = {-1, -1, -1, -1};
+    DataViewFiller().FindSuperRallyRows(rows, results, single);
+    EXPECT_EQ(rows[0], 3) << "the wreck's row in the ranked table";
 }
 
 TEST_F(EventSetupPages, AHumanPlayersRowIsHighlightedAndNumberedOnlyInAParty)
