@@ -443,8 +443,9 @@ void BackendFrames(benchmark::State& state, uint32_t ms)
         device.GetListener()->SetPosition(x, 0.0f, x);
         device.Advance(ms);
     }
-    state.counters["audio_s_per_s"] =
-        benchmark::Counter(double(ms) / 1000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+    if (ms > 0)
+        state.counters["audio_s_per_s"] =
+            benchmark::Counter(double(ms) / 1000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
     for (auto* v : voices) ZUN::ObjectRef::Release(v);
     ZUN::ObjectRef::Release(bank);
     device.SetBackend(nullptr);

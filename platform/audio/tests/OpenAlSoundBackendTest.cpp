@@ -463,3 +463,55 @@ TEST(OpenAlWaveOutput, ThreeSecondsOfAStreamedToneReachTheOutputWithALowLatency)
     EXPECT_NEAR(bestHz, 330.0, 3.3);
     SetInstallRoot("");
 }
+
+// The same calls mix the same bytes: streams, ranking, placement and a stall included.
+TEST_F(OpenAlBackend, TheSameCallsMixTheSameCaptureOnEveryRun)
+{
+    auto scenario = [&](CSoundManager& device) {
+        std::vector<ISound*> voices;
+        ISound* song = CSoundManager::Create(CSoundManager::kClassStream);
+        voices.push_back(song);
+        song->OpenStream("Sfx\\Song.wav");
+        song->SetLooping(true);
+        song->Play();
+        for (int i = 0; i < 70; ++i) {
+            auto* v = static_cast<CXSound3D*>(CSoundManager::Create(CSoundManager::kClassSound3D));
+            voices.push_back(v);
+            v->BindIndex(m_bank->GetIndex(i % 2 ? "Tone" : "Long"));
+            v->SetLooping(true);
+            v->SetMaxDistance(60.0f);
+            v->Play();
+        }
+        for (int frame = 0; frame < 50; ++frame) {
+            for (size_t i = 1; i < voices.size(); ++i) {
+                const float a = float(frame) * 0.1f + float(i);
+                static_cast<CXSound3D*>(voices[i])->SetPosition(std::cos(a) * float(i), 0.0f, std::sin(a) * float(i));
+                static_cast<CXSound3D*>(voices[i])->SetVelocity(std::sin(a) * 5.0f, 0.0f, -std::cos(a) * 5.0f);
+            }
+            device.GetListener()->SetPosition(float(frame), 0.0f, 0.0f);
+            device.Advance(frame == 25 ? 1000 : kFrameMs);
+        }
+        for (ISound* v : voices) ObjectRef::Release(v);
+    };
+    scenario(m_device);
+    const std::vector<int16_t> first = Capture();
+    std::vector<int16_t> second;
+    {
+        CSoundManager device;
+        OpenAlSoundBackend::Options options;
+        options.loopback = true;
+        options.sampleRate = kRate;
+        std::string reason;
+        auto owned = OpenAlSoundBackend::Create(options, reason);
+        ASSERT_TRUE(owned) << reason;
+        OpenAlSoundBackend* backend = owned.get();
+        device.SetBackend(std::move(owned));
+        scenario(device);
+        second = backend->GetCapture();
+        EXPECT_EQ(backend->GetAlErrorCount(), 0u);
+        device.SetBackend(nullptr);
+    }
+    ASSERT_EQ(first.size(), size_t(49 * kFrameMs + 1000) * kRate / 1000 * 2);
+    EXPECT_GT(Rms(first, 0, first.size() / 2, 0), 100.0);
+    EXPECT_TRUE(first == second) << "two runs of the same calls mixed differently";
+}
