@@ -105,6 +105,8 @@ struct Voice {
     ALuint buffer = 0;
     bool unusable = false; // its samples could not be read: it runs virtually
     int state = ISound::kStateStopped;
+    // The voice's looping as last handed over: the stream thread reads this, never the voice.
+    bool looping = false;
     double posFrames = 0.0;
     int source = -1;
     float score = 0.0f;
@@ -436,7 +438,7 @@ struct OpenAlSoundBackend::Impl {
             uint32_t got = 0;
             while (got < chunk) {
                 if (v.readFrame >= v.region.frames) {
-                    if (!v.sound->IsLooping() || v.region.frames == 0) {
+                    if (!v.looping || v.region.frames == 0) {
                         v.eof = true;
                         break;
                     }
@@ -801,6 +803,7 @@ void OpenAlSoundBackend::OnVoiceCall(ISound* voice, ISound::ECall call)
     if (it == m_impl->voices.end()) return;
     Voice& v = *it->second;
     Impl& m = *m_impl;
+    v.looping = voice->IsLooping();
     switch (call) {
     case ISound::kCallBindIndex:
     case ISound::kCallBindFile:
