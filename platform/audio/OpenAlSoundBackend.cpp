@@ -147,6 +147,9 @@ struct OpenAlSoundBackend::Impl {
     const ReverbPreset* reverb = nullptr;
     float reverbGain = -1.0f;
     uint64_t clockMs = 0;
+    // The output's clock as last read, and where a reopened output's clock starts from.
+    mutable uint64_t lastClockMs = 0;
+    uint64_t clockBaseMs = 0;
     uint64_t renderedFrames = 0;
     uint64_t frame = 0;
     std::vector<int16_t> capture;
@@ -257,6 +260,11 @@ struct OpenAlSoundBackend::Impl {
     // Frees every AL object; the voices keep their positions and run virtually.
     void Close()
     {
+        if (device && !options.loopback && alcIsExtensionPresent(device, "ALC_SOFT_device_clock")) {
+            ALCint64SOFT ns = 0;
+            alcGetInteger64vSOFT(device, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
+            lastClockMs = std::max(lastClockMs, clockBaseMs + uint64_t(std::max<ALCint64SOFT>(ns, 0) / 1000000));
+        }
         if (context) {
             for (auto& [sound, v] : voices) ReleaseSource(*v, true);
             for (auto& [sound, v] : voices) DropVoiceBuffers(*v);
@@ -272,6 +280,7 @@ struct OpenAlSoundBackend::Impl {
         sources.clear();
         owners.clear();
         slot = effect = 0;
+        clockBaseMs = lastClockMs;
         context = nullptr;
         if (device) alcCloseDevice(device);
         device = nullptr;
@@ -912,9 +921,13 @@ uint64_t OpenAlSoundBackend::GetClockMs() const
     if (m_impl->device && alcIsExtensionPresent(m_impl->device, "ALC_SOFT_device_clock")) {
         ALCint64SOFT ns = 0;
         alcGetInteger64vSOFT(m_impl->device, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
-        return uint64_t(ns / 1000000);
+        // A reopened output's clock starts again from 0: it goes on from the lost one's.
+        m_impl->lastClockMs = std::max(m_impl->lastClockMs, m_impl->clockBaseMs + uint64_t(std::max<ALCint64SOFT>(ns, 0) / 1000000));
+        return m_impl->lastClockMs;
     }
-    return m_impl->clockMs;
+    // No device clock (or no output): the game's time, never going back.
+    if (m_impl->device) m_impl->lastClockMs = std::max(m_impl->lastClockMs, m_impl->clockMs);
+    return m_impl->lastClockMs;
 }
 
 bool OpenAlSoundBackend::IsActive() const
