@@ -360,9 +360,8 @@ struct OpenAlSoundBackend::Impl {
         return v.buffer = b;
     }
 
-    void ApplyParams(Voice& v, const float* listener)
+    void ApplyParams(Voice& v)
     {
-        (void)listener;
         if (v.source < 0) return;
         const ALuint s = sources[size_t(v.source)];
         alSourcef(s, AL_GAIN, v.sound->GetVolume());
@@ -482,7 +481,7 @@ struct OpenAlSoundBackend::Impl {
             if (owners[i] && owners[i]->isStream) FeedStream(*owners[i]);
     }
 
-    bool AttachSource(Voice& v, size_t index, const float* listener)
+    bool AttachSource(Voice& v, size_t index)
     {
         const ALuint s = sources[index];
         if (v.isStream) {
@@ -505,7 +504,7 @@ struct OpenAlSoundBackend::Impl {
             v.eof = false;
             v.source = int(index);
             owners[index] = &v;
-            ApplyParams(v, listener);
+            ApplyParams(v);
             FeedStream(v);
             alSourcePlay(s);
             return true;
@@ -515,7 +514,7 @@ struct OpenAlSoundBackend::Impl {
         v.source = int(index);
         owners[index] = &v;
         alSourcei(s, AL_BUFFER, ALint(b));
-        ApplyParams(v, listener);
+        ApplyParams(v);
         alSourcei(s, AL_SAMPLE_OFFSET, ALint(std::min<double>(v.posFrames, v.region.frames ? v.region.frames - 1 : 0)));
         alSourcePlay(s);
         return true;
@@ -561,12 +560,12 @@ struct OpenAlSoundBackend::Impl {
         size_t next = 0;
         for (Voice* v : want) {
             if (v->source >= 0) {
-                ApplyParams(*v, listener);
+                ApplyParams(*v);
                 continue;
             }
             while (next < owners.size() && owners[next]) ++next;
             if (next == owners.size()) break;
-            AttachSource(*v, next, listener);
+            AttachSource(*v, next);
         }
     }
 
@@ -630,13 +629,12 @@ struct OpenAlSoundBackend::Impl {
         std::fflush(captureFile);
     }
 
-    void Render(uint32_t ms)
+    void Render()
     {
         const uint64_t target = clockMs * options.sampleRate / 1000u;
         // Pieces of a twentieth of a second: the streams are topped up between them, so
         // that a long frame (a stall) never runs their queues dry.
         const uint64_t piece = std::max<uint64_t>(1, options.sampleRate / 20u);
-        (void)ms;
         while (renderedFrames < target) {
             const uint64_t n = std::min(piece, target - renderedFrames);
             FeedStreams();
@@ -837,7 +835,7 @@ void OpenAlSoundBackend::OnVoiceCall(ISound* voice, ISound::ECall call)
         if (v.region.rate) voice->SetPlayback(v.state, v.posFrames * 1000.0 / double(v.region.rate));
         break;
     default:
-        if (m.context && v.source >= 0) m.ApplyParams(v, nullptr);
+        if (m.context && v.source >= 0) m.ApplyParams(v);
         break;
     }
     m.CheckErrors();
@@ -898,7 +896,7 @@ void OpenAlSoundBackend::Advance(CSoundManager& device, uint32_t ms)
         m.ApplyListener(device);
         m.ApplyReverb(device);
         m.Rank(listener);
-        if (m.options.loopback) m.Render(ms);
+        if (m.options.loopback) m.Render();
     } else if (m.options.loopback) {
         // No output: the capture holds silence for the time.
         const uint64_t target = m.clockMs * m.options.sampleRate / 1000u;
