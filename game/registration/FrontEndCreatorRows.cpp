@@ -65,6 +65,11 @@
 #include "game/menu/controllers/PlayerNumberSelectionController.h"
 #include "game/menu/controllers/RallyDurationController.h"
 #include "game/menu/controllers/StyleSelectionController.h"
+// The championship's calendar and the rally calendar, their pages and the in-race menu bars.
+#include "game/menu/controllers/CalendarSelectionController.h"
+#include "game/menu/controllers/RallyCalendarController.h"
+#include "game/menu/views/CalendarSelectionView.h"
+#include "game/menu/views/RallyCalendarView.h"
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/AcademyView.h"
 #include "game/menu/views/EndRaceView.h"
@@ -211,6 +216,9 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<GhostSelectionController>(factory);
     FrontEnd::RegisterPageController<EndRaceController>(factory);
     FrontEnd::RegisterPageController<VictoryPageController>(factory);
+    // The championship's calendar and the rally calendar.
+    FrontEnd::RegisterPageController<CalendarSelectionController>(factory);
+    FrontEnd::RegisterPageController<RallyCalendarController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
@@ -249,6 +257,9 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<GameStatsView>, GameStatsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GameManualView>, GameManualView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RecordStatsView>, RecordStatsView::kType.GetId());
+    // The championship's calendar and the rally calendar.
+    factory.RegisterViewFactory(&CreateViewObject<CalendarSelectionView>, CalendarSelectionView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<RallyCalendarView>, RallyCalendarView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()

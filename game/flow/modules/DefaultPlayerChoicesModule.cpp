@@ -134,6 +134,16 @@ bool DefaultPlayerChoicesModule::SetCustomChampionship(const ZUN::CGrowableArray
     return true;
 }
 
+bool DefaultPlayerChoicesModule::SetCustomCalendar(const GameData::ChampionshipContainer::Config& calendar)
+{
+    if (!m_pCustomCalendar) return false;
+    m_pCustomCalendar->ClearRallies();
+    for (int32_t i = 0; i < calendar.Count; ++i)
+        if (const GameData::ChampionshipContainer::RallyItem* rally = calendar.GetRallyItem(i))
+            m_pCustomCalendar->AddRally(*rally);
+    return true;
+}
+
 bool DefaultPlayerChoicesModule::SetCustomStages(const ZUN::CGrowableArray<ZUN::CObjectId>& stages)
 {
     if (!m_pCustomStages) return false;

@@ -7,6 +7,7 @@
 
 #include "game/flow/machine/Module.h"
 #include "game/gamedata/config/PlayerChoice.h"
+#include "game/gamedata/containers/ChampionshipContainer.h"
 
 namespace ONLINE {
 class OnlineManagerBase;
@@ -67,6 +68,9 @@ public:
     virtual bool SetCustomStages(const ZUN::CGrowableArray<ZUN::CObjectId>& stages) { return false; }
     // The bound stage list's ids (the output replaced); false while none is bound.
     virtual bool GetCustomStages(ZUN::CGrowableArray<ZUN::CObjectId>& out) const { return false; }
+    // The player's own championship calendar (its rallies in order, each with the stages
+    // it runs in order) replaces the bound one; false, nothing changed, while none is bound.
+    virtual bool SetCustomCalendar(const GameData::ChampionshipContainer::Config& calendar) { return false; }
     virtual ZUN::CObjectId GetOpponent() const = 0;
     virtual int32_t GetCurrentSlot() const = 0;
     // Every player's driver becomes the empty id.
@@ -128,7 +132,10 @@ public:
     void SetCustomChampionshipList(ZUN::CGrowableArray<ZUN::CObjectId>* rallies) { m_pCustomChampionship = rallies; }
     // The player's own stage list, track ids (not owned; null: none).
     void SetCustomStageList(ZUN::CGrowableArray<ZUN::CObjectId>* stages) { m_pCustomStages = stages; }
+    // The player's own championship calendar (not owned; null: none).
+    void SetCustomCalendarConfig(GameData::ChampionshipContainer::Config* calendar) { m_pCustomCalendar = calendar; }
     bool SetCustomChampionship(const ZUN::CGrowableArray<ZUN::CObjectId>& rallies) override;
+    bool SetCustomCalendar(const GameData::ChampionshipContainer::Config& calendar) override;
     bool SetCustomStages(const ZUN::CGrowableArray<ZUN::CObjectId>& stages) override;
     bool GetCustomStages(ZUN::CGrowableArray<ZUN::CObjectId>& out) const override;
     // The online manager whose session a driver choice reaches (not owned); the process's
@@ -151,6 +158,7 @@ private:
     GameData::PlayerChoice* m_pCurrent = &m_own; // the record the setters write; the module's own unless set
     ZUN::CGrowableArray<ZUN::CObjectId>* m_pCustomChampionship = nullptr;
     ZUN::CGrowableArray<ZUN::CObjectId>* m_pCustomStages = nullptr;
+    GameData::ChampionshipContainer::Config* m_pCustomCalendar = nullptr;
     ONLINE::OnlineManagerBase* m_pOnline = nullptr;
     ZUN::CObjectId m_oLoadingScreen;
     GameData::PlayerChoice* m_pSource = nullptr;
