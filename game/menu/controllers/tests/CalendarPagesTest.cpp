@@ -1,5 +1,5 @@
-// The championship calendar page and the rally calendar page on the sample installation
-// (its championship runs its two available rallies): the default and official calendars,
+// The championship calendar page and the rally calendar page on the sample installation,
+// its championship given its second available rally too: the default and official calendars,
 // the rows' rallies and stage counts, the random calendar drawn from the C library's
 // generator, one row edited on the rally calendar page and brought back, the calendar and
 // a single rally's stage list handed to the player's choices.
@@ -55,6 +55,12 @@ protected:
     {
         EventSetupPages::SetUp();
         choices.category = ZUN::CObjectId("QEL");
+        // The category's championship runs both available rallies (the sample's runs the
+        // first only).
+        auto* championship = const_cast<DB::Championship*>(DB::FindChampionship(ZUN::CObjectId("QEL_CHAMP")));
+        ASSERT_NE(championship, nullptr);
+        ASSERT_EQ(championship->m_aRally.Count(), 1u);
+        championship->m_aRally.PushBack(kCoast);
     }
     // The sample rally "RALLY_SAMPLE" runs two more stages, five in all.
     static void GiveTheSampleRallyFiveStages()
