@@ -69,7 +69,11 @@
 #include "game/menu/controllers/CalendarSelectionController.h"
 #include "game/menu/controllers/RallyCalendarController.h"
 #include "game/menu/views/CalendarSelectionView.h"
+#include "game/menu/views/PauseStaticMenuBarView.h"
+#include "game/menu/views/RaceMenuPanBarView.h"
 #include "game/menu/views/RallyCalendarView.h"
+#include "game/menu/views/StaticBarSelectionView.h"
+#include "game/menu/views/TimeAttackStaticMenuBarView.h"
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/AcademyView.h"
 #include "game/menu/views/EndRaceView.h"
@@ -260,6 +264,12 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     // The championship's calendar and the rally calendar.
     factory.RegisterViewFactory(&CreateViewObject<CalendarSelectionView>, CalendarSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RallyCalendarView>, RallyCalendarView::kType.GetId());
+    // The in-race menu's bars: the pan bar and the pause, time attack and selection bars.
+    factory.RegisterViewFactory(&CreateViewObject<RaceMenuPanBarView>, RaceMenuPanBarView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<PauseStaticMenuBarView>, PauseStaticMenuBarView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<TimeAttackStaticMenuBarView>,
+                                TimeAttackStaticMenuBarView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<StaticBarSelectionView>, StaticBarSelectionView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()
