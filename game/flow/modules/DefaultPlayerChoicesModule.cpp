@@ -146,9 +146,15 @@ bool DefaultPlayerChoicesModule::SetCustomCalendar(const GameData::ChampionshipC
 
 bool DefaultPlayerChoicesModule::SetCustomStages(const ZUN::CGrowableArray<ZUN::CObjectId>& stages)
 {
-    if (!m_pCustomStages) return false;
-    m_pCustomStages->Clear();
-    for (const ZUN::CObjectId& stage : stages) m_pCustomStages->PushBack(stage);
+    if (!m_pCustomStages && !m_pCustomRally) return false;
+    if (m_pCustomStages) {
+        m_pCustomStages->Clear();
+        for (const ZUN::CObjectId& stage : stages) m_pCustomStages->PushBack(stage);
+    }
+    if (m_pCustomRally) {
+        m_pCustomRally->ClearStages();
+        for (const ZUN::CObjectId& stage : stages) m_pCustomRally->AddStage(stage);
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "game/flow/machine/Module.h"
 #include "game/gamedata/config/PlayerChoice.h"
 #include "game/gamedata/containers/ChampionshipContainer.h"
+#include "game/gamedata/containers/RallyContainer.h"
 
 namespace ONLINE {
 class OnlineManagerBase;
@@ -63,7 +64,8 @@ public:
     // "ChampionshipKey" (false when the database does not hold it). The output is replaced.
     virtual bool GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>& out) const = 0;
     // The player's own championship (rally ids) and own stage list (track ids) take the
-    // given ids; false, nothing changed, while no such list is bound.
+    // given ids; false, nothing changed, while no such list is bound. A bound rally's own
+    // stages take the stage list too (its first seven).
     virtual bool SetCustomChampionship(const ZUN::CGrowableArray<ZUN::CObjectId>& rallies) { return false; }
     virtual bool SetCustomStages(const ZUN::CGrowableArray<ZUN::CObjectId>& stages) { return false; }
     // The bound stage list's ids (the output replaced); false while none is bound.
@@ -132,6 +134,9 @@ public:
     void SetCustomChampionshipList(ZUN::CGrowableArray<ZUN::CObjectId>* rallies) { m_pCustomChampionship = rallies; }
     // The player's own stage list, track ids (not owned; null: none).
     void SetCustomStageList(ZUN::CGrowableArray<ZUN::CObjectId>* stages) { m_pCustomStages = stages; }
+    // The rally's own stages, which a stage list stored from now on also sets (not owned;
+    // null: none).
+    void SetCustomRallyConfig(GameData::RallyContainer::Config* rally) { m_pCustomRally = rally; }
     // The player's own championship calendar (not owned; null: none).
     void SetCustomCalendarConfig(GameData::ChampionshipContainer::Config* calendar) { m_pCustomCalendar = calendar; }
     bool SetCustomChampionship(const ZUN::CGrowableArray<ZUN::CObjectId>& rallies) override;
@@ -159,6 +164,7 @@ private:
     ZUN::CGrowableArray<ZUN::CObjectId>* m_pCustomChampionship = nullptr;
     ZUN::CGrowableArray<ZUN::CObjectId>* m_pCustomStages = nullptr;
     GameData::ChampionshipContainer::Config* m_pCustomCalendar = nullptr;
+    GameData::RallyContainer::Config* m_pCustomRally = nullptr;
     ONLINE::OnlineManagerBase* m_pOnline = nullptr;
     ZUN::CObjectId m_oLoadingScreen;
     GameData::PlayerChoice* m_pSource = nullptr;
