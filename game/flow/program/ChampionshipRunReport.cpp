@@ -7,6 +7,7 @@
 #include "game/flow/modes/BaseChampionshipMacroController.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
 
 void ChampionshipRunReport::Print(BaseChampionshipMacroController& championship, std::FILE* out)
 {
@@ -20,7 +21,15 @@ void ChampionshipRunReport::Print(BaseChampionshipMacroController& championship,
         std::string place = "?";
         for (size_t i = 0; i < available.Count(); ++i)
             if (available[i].IsEqual(rally->Rally)) place = std::to_string(i);
-        line += (r == 0 ? ": " : ", ") + place + " (" + std::to_string(rally->Count) + " stages)";
+        line += (r == 0 ? ": " : ", ") + place + " (" + std::to_string(rally->Count) + " stages";
+        const DB::Rally* record = DB::FindRally(rally->Rally);
+        for (int32_t s = 0; s < rally->Count; ++s) {
+            std::string stage = "?";
+            for (size_t i = 0; record && i < record->m_aStage.Count(); ++i)
+                if (record->m_aStage[i].IsEqual(rally->GetStage(s))) stage = std::to_string(i);
+            line += (s == 0 ? ": " : ", ") + stage;
+        }
+        line += ")";
     }
     std::fprintf(out, "%s\n", line.c_str());
 }

@@ -8,9 +8,9 @@ class BaseChampionshipMacroController;
 
 class ChampionshipRunReport {
 public:
-    // "Qel2 championship: N rallies: A (S stages), ...": each rally of the calendar by its
-    // place in the database's available-rally list ("?" for one not in it) with the number
-    // of stages it runs.
+    // "Qel2 championship: N rallies: A (S stages: a, b, ...), ...": each rally of the calendar
+    // by its place in the database's available-rally list ("?" for one not in it) with the
+    // number of stages it runs, each by its place in the rally's own stage list.
     static void Print(BaseChampionshipMacroController& championship, std::FILE* out);
     // The running championship of the game director's game-mode phase, if any.
     static void PrintRunning(std::FILE* out);

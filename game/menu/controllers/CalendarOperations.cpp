@@ -150,7 +150,10 @@ int32_t AvailableIndexOf(const DataView::CalendarSelection& calendar, const ZUN:
 
 void SetOfficial(DataView::CalendarSelection& calendar, const DB::Championship& championship)
 {
-    const int32_t count = int32_t(std::min<size_t>(championship.m_aRally.Count(), size_t(kRallyRows)));
+    // Without any rally to choose the calendar stays empty.
+    const int32_t count = calendar.AvailableRallies.Rally.Count() == 0
+                              ? 0
+                              : int32_t(std::min<size_t>(championship.m_aRally.Count(), size_t(kRallyRows)));
     calendar.NumRallies = count;
     for (int32_t i = 0; i < count; ++i) {
         const ZUN::CObjectId& rally = championship.m_aRally[size_t(i)];

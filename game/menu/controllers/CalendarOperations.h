@@ -56,7 +56,8 @@ void RestoreRows(DataView::CalendarSelection& calendar, const DataView::Calendar
 int32_t AvailableIndexOf(const DataView::CalendarSelection& calendar, const ZUN::CObjectId& rally);
 // The championship's calendar: its number of rallies, row i its rally i in the official
 // order with the smaller of NumberStages and the rally's stage count as StageCount. A
-// rally of the championship that is not available leaves its row as it was.
+// rally of the championship that is not available leaves its row as it was; without any
+// available rally the calendar runs none.
 void SetOfficial(DataView::CalendarSelection& calendar, const DB::Championship& championship);
 // Whether the calendar runs the championship's rallies, in its order and number.
 bool IsOfficial(const DataView::CalendarSelection& calendar, const DB::Championship* championship);

@@ -216,6 +216,8 @@ void CalendarSelectionController::StartChampionship()
         ZUN::CGrowableArray<ZUN::CObjectId> rallies;
         for (int32_t i = 0; i < m_calendar.NumRallies && i < Calendar::kRallyRows; ++i) {
             const DataView::RallyCalendarItem& item = m_calendar.CustomRallies.Rally[i];
+            // A row without a rally (none was available) runs nothing.
+            if (!DB::FindRally(item.RallyId)) continue;
             GameData::ChampionshipContainer::RallyItem row;
             row.Rally = item.RallyId;
             ZUN::CGrowableArray<ZUN::CObjectId> stages;

@@ -15,6 +15,8 @@
 #include "game/menu/controllers/CalendarOperations.h"
 #include "game/menu/controllers/CalendarSelectionController.h"
 #include "game/menu/controllers/RallyCalendarController.h"
+#include "libs/db/AvailableRallies.h"
+#include "libs/db/Database.h"
 #include "libs/db/StageRecords.h"
 #include "libs/genericlib/DataPackageClass.h"
 
@@ -145,7 +147,9 @@ TEST_F(CalendarPages, ChoosingTheChampionshipsRallyInEachRowMakesTheCalendarOffi
     EXPECT_FALSE(Calendar::IsOfficial(page.GetCalendar(), page.GetChampionship()));
     page.HandleEvent("RALLY_CHANGE", Int(1));
     EXPECT_TRUE(Calendar::IsOfficial(page.GetCalendar(), page.GetChampionship()));
-    // Another number of rallies is not the championship's.
+    // Another number of rallies is not the championship's, even when the rows it runs are.
+    page.HandleEvent("CALENDAR_CHANGE_SIZE", Int(1));
+    EXPECT_FALSE(Calendar::IsOfficial(page.GetCalendar(), page.GetChampionship()));
     page.HandleEvent("CALENDAR_CHANGE_SIZE", Int(4));
     EXPECT_EQ(page.GetCalendar().NumRallies, 4);
     EXPECT_FALSE(Calendar::IsOfficial(page.GetCalendar(), page.GetChampionship()));
@@ -303,6 +307,25 @@ TEST_F(CalendarPages, AnEditedRowOfAnotherRallyIsNotTaken)
     EXPECT_EQ(page.GetCalendar().CustomRallies.Rally[0].StageCount, 3) << "row 0 runs the other rally";
 }
 
+TEST_F(CalendarPages, WithoutAnyAvailableRallyTheCalendarRunsNone)
+{
+    DB::g_database->m_AvailableRallies.UnloadPackage(DB::DefaultContentId);
+    CalendarSelectionController page(nullptr, &registry, &flow, &owner);
+    page.OnActivate();
+    EXPECT_EQ(page.GetCalendar().AvailableRallies.Rally.Count(), 0u);
+    EXPECT_EQ(page.GetCalendar().NumRallies, 0);
+    for (const DataView::RallyCalendarItem& row : page.GetCalendar().CustomRallies.Rally) {
+        EXPECT_TRUE(row.RallyId.IsEmpty());
+        EXPECT_EQ(row.StageCount, 0);
+    }
+    // Four empty rows asked for still hand over no rally.
+    page.HandleEvent("CALENDAR_CHANGE_SIZE", Int(4));
+    page.OnLayerMessage(Message("START_CHAMP"));
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"CALENDAR_SELECTED"}));
+    EXPECT_EQ(choices.customCalendar.Count, 0);
+    EXPECT_EQ(choices.customRallies.Count(), 0u);
+}
+
 TEST_F(CalendarPages, ARallyOpenedAloneRunsItsStagesInTheOfficialOrder)
 {
     GiveTheSampleRallyFiveStages();
@@ -318,6 +341,7 @@ TEST_F(CalendarPages, ARallyOpenedAloneRunsItsStagesInTheOfficialOrder)
     page.HandleEvent("STAGE_CHANGED_ROW", Int(7));
     page.HandleEvent("STAGE_CHANGED", Int(2));
     EXPECT_EQ(Stages(page.GetItem()), (std::vector<uint32_t>{0, 1, 2, 3, 4, 4, 4}));
+    EXPECT_EQ(page.GetItem().StageCount, 5) << "nothing past the seven rows is written";
     EXPECT_EQ(page.GetCurrentStage(), 2);
     // A stage the rally does not have is not taken either.
     page.HandleEvent("STAGE_CHANGED_ROW", Int(1));
