@@ -61,7 +61,9 @@ void CalendarSelectionController::OnActivate()
     CategoryList::FillCategoryById(m_category, category, CategoryList::kSinglePlayerGroup);
     const DB::Category* record = DB::FindCategory(category);
     m_pChampionship = record ? DB::FindChampionship(record->m_oOfficialChampionship) : nullptr;
-    if (!m_bItemReceived) {
+    // A calendar read back from the state (the rally calendar left without its row) is kept
+    // as the player left it, as one with its edited row back is.
+    if (!m_bItemReceived && !m_bRestored) {
         Calendar::BuildDefaultCalendar(m_calendar);
         Calendar::SetUseSuperSpecialStage(m_calendar, m_bUseSuperSpecialStage);
         m_bSetValue = true;

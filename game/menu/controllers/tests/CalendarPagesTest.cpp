@@ -291,6 +291,29 @@ TEST_F(CalendarPages, ARowEditedOnTheRallyCalendarPageComesBackChanged)
     EXPECT_TRUE(calendar.CustomRallies.Rally[1].RallyId.IsEqual(kCoast));
 }
 
+TEST_F(CalendarPages, ACalendarReadBackWithoutItsRowIsKeptAsItWasLeft)
+{
+    Package internal("InternalDataPackage");
+    {
+        CalendarSelectionController calendar(nullptr, &registry, &flow, &owner);
+        calendar.OnActivate();
+        calendar.HandleEvent("CALENDAR_CHANGE_SIZE", Int(6));
+        calendar.HandleEvent("RALLY_CHANGED_ROW", Int(0));
+        calendar.HandleEvent("RALLY_CHANGE", Int(1));
+        calendar.DeclareInternalPackage(internal.Handle());
+        internal.Allocate();
+        calendar.FillInternalPackage(internal.Handle());
+    }
+    CalendarSelectionController again(nullptr, &registry, &flow, &owner);
+    again.ReadInternalPackage(internal.Handle());
+    again.OnActivate();
+    EXPECT_EQ(again.GetCalendar().NumRallies, 6);
+    EXPECT_TRUE(again.GetCalendar().CustomRallies.Rally[0].RallyId.IsEqual(kCoast));
+    EXPECT_EQ(again.GetCalendar().CustomRallies.Rally[0].RallyIndex, 1);
+    EXPECT_EQ(again.GetCurrentRow(), 0);
+    EXPECT_EQ(again.GetCurrentRally(), 1);
+}
+
 TEST_F(CalendarPages, AnEditedRowOfAnotherRallyIsNotTaken)
 {
     Package output("OutputDataPackage");
