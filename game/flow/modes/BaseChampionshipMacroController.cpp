@@ -62,6 +62,7 @@ BaseChampionshipMacroController::BaseChampionshipMacroController(std::unique_ptr
     // A championship set up without a category page runs the official category.
     if (m_pConfig->GetPlayerChoice().m_oTeamCategoryKey.IsEmpty() && DB::FindCategory(kOfficialCategory))
         m_playerChoices.SetTeamCategory(kOfficialCategory);
+    CreateInRaceResults();
     ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);
 }
 
@@ -124,6 +125,7 @@ void BaseChampionshipMacroController::OnStartGame()
 void BaseChampionshipMacroController::OnExitToRace(FSMLabel& o_label)
 {
     HandOverRace(m_pConfig->GetRaceEvent());
+    SetInRaceResultsEvent(m_pConfig->GetRootContainer());
     const int32_t player = m_pConfig->GetCurrentPlayerIndex();
     if (IFSMParameterHandler* params = GetFsmParams()) {
         const int32_t stage = m_pConfig->GetCurrentStageIndex();
@@ -217,7 +219,9 @@ void BaseChampionshipMacroController::OnRaceExit(const FSMLabel& returnLabel)
     }
     PlayCurrentGhost();
     constexpr int32_t kEnded = GameData::EventContainer::kRaceEndProcessed;
-    if (m_pConfig->EndRace() != kEnded) {
+    const int32_t stageEnd = m_pConfig->EndRace();
+    SetInRaceResultsEvent(m_pConfig->GetRootContainer());
+    if (stageEnd != kEnded) {
         // The stage goes on with the next player.
         SetContinuationStep();
         SetupFromRaceForCurrentPlayer();

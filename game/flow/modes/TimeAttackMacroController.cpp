@@ -18,6 +18,7 @@ TimeAttackMacroController::TimeAttackMacroController(void* package)
 {
     m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
     RegisterModule(&m_playerChoices);
+    CreateInRaceResults();
 }
 
 TimeAttackMacroController::~TimeAttackMacroController() = default;
@@ -46,6 +47,7 @@ void TimeAttackMacroController::OnExitToRace(FSMLabel& o_label)
 {
     m_startError.clear();
     m_pConfig->StartTimeAttack(&m_startError);
+    SetInRaceResultsEvent(&m_pConfig->GetContainer());
     HandOverRace(m_pConfig->GetRaceEvent());
     o_label = std::string_view("EXIT_TO_RACE_TATTACK");
     GameData::PlayerChoice& choice = m_pConfig->GetPlayerChoice();
@@ -56,7 +58,9 @@ void TimeAttackMacroController::OnExitToRace(FSMLabel& o_label)
 void TimeAttackMacroController::OnRaceExit(const FSMLabel& /*returnLabel*/)
 {
     SetupFromRaceBackground();
-    if (m_pConfig->AdvanceEvent() != GameData::EventContainer::kRaceEndProcessed) return;
+    const int32_t advanced = m_pConfig->AdvanceEvent();
+    SetInRaceResultsEvent(&m_pConfig->GetContainer());
+    if (advanced != GameData::EventContainer::kRaceEndProcessed) return;
     if (GetLabelSink()) {
         GameData::PhantomDataSlots& ghosts = m_pConfig->GetPhantomBuffers();
         const bool newGhost = ghosts.IsChanged();
