@@ -102,6 +102,8 @@ struct RallyCalendarItem {
     int32_t RallyIndex = 0;
     ZUN::CObjectId RallyId;
     bool UseSuperSpecialStage = false;
+    // The card of the rally "RallyId" names: not a member, filled whenever the id is set.
+    DataView::Rally Rally;
     ZUN_METADATA_DECLARE(RallyCalendarItem);
 };
 

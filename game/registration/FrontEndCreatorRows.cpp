@@ -79,6 +79,15 @@
 #include "game/menu/controllers/PlayerNumberSelectionController.h"
 #include "game/menu/controllers/RallyDurationController.h"
 #include "game/menu/controllers/StyleSelectionController.h"
+// The championship's calendar and the rally calendar, their pages and the in-race menu bars.
+#include "game/menu/controllers/CalendarSelectionController.h"
+#include "game/menu/controllers/RallyCalendarController.h"
+#include "game/menu/views/CalendarSelectionView.h"
+#include "game/menu/views/PauseStaticMenuBarView.h"
+#include "game/menu/views/RaceMenuPanBarView.h"
+#include "game/menu/views/RallyCalendarView.h"
+#include "game/menu/views/StaticBarSelectionView.h"
+#include "game/menu/views/TimeAttackStaticMenuBarView.h"
 #include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/AcademyView.h"
 #include "game/menu/views/EndRaceView.h"
@@ -238,6 +247,9 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<ChampionshipOverviewController>(factory);
     FrontEnd::RegisterPageController<ChallengeResultsController>(factory);
     FrontEnd::RegisterPageController<ChallengeResultsMainController>(factory);
+    // The championship's calendar and the rally calendar.
+    FrontEnd::RegisterPageController<CalendarSelectionController>(factory);
+    FrontEnd::RegisterPageController<RallyCalendarController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
@@ -276,6 +288,15 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<GameStatsView>, GameStatsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GameManualView>, GameManualView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RecordStatsView>, RecordStatsView::kType.GetId());
+    // The championship's calendar and the rally calendar.
+    factory.RegisterViewFactory(&CreateViewObject<CalendarSelectionView>, CalendarSelectionView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<RallyCalendarView>, RallyCalendarView::kType.GetId());
+    // The in-race menu's bars: the pan bar and the pause, time attack and selection bars.
+    factory.RegisterViewFactory(&CreateViewObject<RaceMenuPanBarView>, RaceMenuPanBarView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<PauseStaticMenuBarView>, PauseStaticMenuBarView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<TimeAttackStaticMenuBarView>,
+                                TimeAttackStaticMenuBarView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<StaticBarSelectionView>, StaticBarSelectionView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()

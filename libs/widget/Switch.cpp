@@ -115,7 +115,14 @@ bool Switch::OnInputRelease(const SInputMessage& message)
 
 void Switch::OnNotify(IObject* source, int32_t event, uintptr_t argument)
 {
-    if (source && source == m_pModel && event == PTK_ListModel::kListChangedEvent) Refresh();
+    if (!source || source != m_pModel) return;
+    if (event == PTK_ListModel::kModelGoingEvent) {
+        // A model that goes before its switch (a page's own model, a member destroyed before
+        // the page's plug-ins) is never touched again.
+        m_pModel = nullptr;
+        return;
+    }
+    if (event == PTK_ListModel::kListChangedEvent) Refresh();
 }
 
 void Switch::Refresh()

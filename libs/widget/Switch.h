@@ -36,7 +36,7 @@ public:
     bool OnInputPress(const SInputMessage& message) override;
     // Left and right releases are consumed while the root is focused.
     bool OnInputRelease(const SInputMessage& message) override;
-    // The model's list-changed notice refreshes the switch.
+    // The model's list-changed notice refreshes the switch; a model going is let go of.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
 
     virtual void Refresh();

@@ -56,6 +56,12 @@ BaseChampionshipMacroController::BaseChampionshipMacroController(std::unique_ptr
                                                                  const Names& names, void* package)
     : SavingGameModeMacroController(package, names.package, "SAVE_GoToNewChamp"), m_pConfig(std::move(config)), m_names(names)
 {
+    m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
+    m_playerChoices.SetCustomCalendarConfig(&m_pConfig->GetChampConfig());
+    RegisterModule(&m_playerChoices);
+    // A championship set up without a category page runs the official category.
+    if (m_pConfig->GetPlayerChoice().m_oTeamCategoryKey.IsEmpty() && DB::FindCategory(kOfficialCategory))
+        m_playerChoices.SetTeamCategory(kOfficialCategory);
     CreateInRaceResults();
     ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);
 }

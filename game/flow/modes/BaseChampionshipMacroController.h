@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/flow/modes/SavingGameModeMacroController.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/gamedata/config/modes/BaseChampionshipConfig.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
@@ -94,6 +95,9 @@ private:
     void OnChampionshipEventEnd();
 
     Names m_names;
+    // The menus' choices in the configuration's record; the calendar they hand over is the
+    // championship's.
+    DefaultPlayerChoicesModule m_playerChoices;
     AchievementData m_achievement;
     int32_t m_iFinishedEvents = 0;
 };

@@ -33,6 +33,8 @@ BaseRallyMacroController::BaseRallyMacroController(std::unique_ptr<GameData::Bas
     : SavingGameModeMacroController(package, names.package, names.newGameStep), m_pConfig(std::move(config)), m_names(names)
 {
     m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
+    // The stage list the menus store is the rally's own.
+    m_playerChoices.SetCustomRallyConfig(&m_pConfig->GetRallyConfig());
     RegisterModule(&m_playerChoices);
     CreateInRaceResults();
     ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);

@@ -16,6 +16,8 @@ TimeAttackMacroController::TimeAttackMacroController(void* package)
       m_pConfig(std::make_unique<GameData::TimeAttackConfig>()),
       m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>())
 {
+    m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
+    RegisterModule(&m_playerChoices);
     CreateInRaceResults();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/flow/modes/GameModeMacroController.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/gamedata/config/modes/TimeAttackConfig.h"
 #include "game/savegame/PhantomSaveHelper.h"
 
@@ -39,6 +40,8 @@ public:
 private:
     std::unique_ptr<GameData::TimeAttackConfig> m_pConfig;
     std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;
+    // The set-up pages' choices in the configuration's record.
+    DefaultPlayerChoicesModule m_playerChoices;
     ZUN::TString m_startError;
     std::vector<std::string> m_reported;
 };

@@ -134,11 +134,27 @@ bool DefaultPlayerChoicesModule::SetCustomChampionship(const ZUN::CGrowableArray
     return true;
 }
 
+bool DefaultPlayerChoicesModule::SetCustomCalendar(const GameData::ChampionshipContainer::Config& calendar)
+{
+    if (!m_pCustomCalendar) return false;
+    m_pCustomCalendar->ClearRallies();
+    for (int32_t i = 0; i < calendar.Count; ++i)
+        if (const GameData::ChampionshipContainer::RallyItem* rally = calendar.GetRallyItem(i))
+            m_pCustomCalendar->AddRally(*rally);
+    return true;
+}
+
 bool DefaultPlayerChoicesModule::SetCustomStages(const ZUN::CGrowableArray<ZUN::CObjectId>& stages)
 {
-    if (!m_pCustomStages) return false;
-    m_pCustomStages->Clear();
-    for (const ZUN::CObjectId& stage : stages) m_pCustomStages->PushBack(stage);
+    if (!m_pCustomStages && !m_pCustomRally) return false;
+    if (m_pCustomStages) {
+        m_pCustomStages->Clear();
+        for (const ZUN::CObjectId& stage : stages) m_pCustomStages->PushBack(stage);
+    }
+    if (m_pCustomRally) {
+        m_pCustomRally->ClearStages();
+        for (const ZUN::CObjectId& stage : stages) m_pCustomRally->AddStage(stage);
+    }
     return true;
 }
 

@@ -7,6 +7,8 @@
 
 #include "game/flow/machine/Module.h"
 #include "game/gamedata/config/PlayerChoice.h"
+#include "game/gamedata/containers/ChampionshipContainer.h"
+#include "game/gamedata/containers/RallyContainer.h"
 
 namespace ONLINE {
 class OnlineManagerBase;
@@ -62,11 +64,15 @@ public:
     // "ChampionshipKey" (false when the database does not hold it). The output is replaced.
     virtual bool GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>& out) const = 0;
     // The player's own championship (rally ids) and own stage list (track ids) take the
-    // given ids; false, nothing changed, while no such list is bound.
+    // given ids; false, nothing changed, while no such list is bound. A bound rally's own
+    // stages take the stage list too (its first seven).
     virtual bool SetCustomChampionship(const ZUN::CGrowableArray<ZUN::CObjectId>& rallies) { return false; }
     virtual bool SetCustomStages(const ZUN::CGrowableArray<ZUN::CObjectId>& stages) { return false; }
     // The bound stage list's ids (the output replaced); false while none is bound.
     virtual bool GetCustomStages(ZUN::CGrowableArray<ZUN::CObjectId>& out) const { return false; }
+    // The player's own championship calendar (its rallies in order, each with the stages
+    // it runs in order) replaces the bound one; false, nothing changed, while none is bound.
+    virtual bool SetCustomCalendar(const GameData::ChampionshipContainer::Config& calendar) { return false; }
     virtual ZUN::CObjectId GetOpponent() const = 0;
     virtual int32_t GetCurrentSlot() const = 0;
     // Every player's driver becomes the empty id.
@@ -128,7 +134,13 @@ public:
     void SetCustomChampionshipList(ZUN::CGrowableArray<ZUN::CObjectId>* rallies) { m_pCustomChampionship = rallies; }
     // The player's own stage list, track ids (not owned; null: none).
     void SetCustomStageList(ZUN::CGrowableArray<ZUN::CObjectId>* stages) { m_pCustomStages = stages; }
+    // The rally's own stages, which a stage list stored from now on also sets (not owned;
+    // null: none).
+    void SetCustomRallyConfig(GameData::RallyContainer::Config* rally) { m_pCustomRally = rally; }
+    // The player's own championship calendar (not owned; null: none).
+    void SetCustomCalendarConfig(GameData::ChampionshipContainer::Config* calendar) { m_pCustomCalendar = calendar; }
     bool SetCustomChampionship(const ZUN::CGrowableArray<ZUN::CObjectId>& rallies) override;
+    bool SetCustomCalendar(const GameData::ChampionshipContainer::Config& calendar) override;
     bool SetCustomStages(const ZUN::CGrowableArray<ZUN::CObjectId>& stages) override;
     bool GetCustomStages(ZUN::CGrowableArray<ZUN::CObjectId>& out) const override;
     // The online manager whose session a driver choice reaches (not owned); the process's
@@ -151,6 +163,8 @@ private:
     GameData::PlayerChoice* m_pCurrent = &m_own; // the record the setters write; the module's own unless set
     ZUN::CGrowableArray<ZUN::CObjectId>* m_pCustomChampionship = nullptr;
     ZUN::CGrowableArray<ZUN::CObjectId>* m_pCustomStages = nullptr;
+    GameData::ChampionshipContainer::Config* m_pCustomCalendar = nullptr;
+    GameData::RallyContainer::Config* m_pCustomRally = nullptr;
     ONLINE::OnlineManagerBase* m_pOnline = nullptr;
     ZUN::CObjectId m_oLoadingScreen;
     GameData::PlayerChoice* m_pSource = nullptr;

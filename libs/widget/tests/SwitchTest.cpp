@@ -289,6 +289,23 @@ TEST_F(SwitchPage, AListChangeRefreshesTheShownTextWithoutChangingTheValue)
     EXPECT_TRUE(label->GetId().EqualsName("TXT_value"));
 }
 
+TEST(Switch, AModelThatGoesFirstIsLetGoOf)
+{
+    // A page's own model, saved by its switches, goes before the page's plug-ins do.
+    Widgets::LabelSwitch s("Switch", nullptr);
+    s.SetSaveModel(true);
+    {
+        PTK_TextfieldMapListModel model;
+        const PTK_TextfieldMapListModel::Entry entries[] = {{4, TextLib::TextEntry("FOUR", 0)}};
+        model.SetTexts(entries, 1);
+        s.SetModel(&model);
+        EXPECT_EQ(s.GetModel(), &model);
+    }
+    EXPECT_EQ(s.GetModel(), nullptr);
+    s.Next();
+    EXPECT_EQ(s.GetValue(), 4) << "no model: nothing to step";
+}
+
 TEST_F(SwitchPage, ASliderFillsItsBarInProportion)
 {
     Widgets::Slider s("Slider", nullptr);

@@ -1,6 +1,7 @@
 // Player choices for the menu controllers' tests: they keep the drivers, the stage, the rally,
 // the number of players with the one whose turn it is, the extra number and the loading screen
-// a test sets; the rest answers as nothing chosen (the category is always taken).
+// a test sets, and the category, championship and stage list the calendar pages hand over; the
+// rest answers as nothing chosen (the category is always taken).
 #pragma once
 
 #include <cstdint>
@@ -52,11 +53,29 @@ public:
     }
     ZUN::CObjectId GetTrackKey() const override { return track; }
     ZUN::CObjectId GetCurrentRosterKey() const override { return {}; }
-    ZUN::CObjectId GetTeamCategoryKey() const override { return {}; }
+    ZUN::CObjectId GetTeamCategoryKey() const override { return category; }
     ZUN::CObjectId GetChallengeKey() const override { return {}; }
     int32_t GetNumPlayers() const override { return players; }
     ZUN::CObjectId GetRallyKey() const override { return rally; }
     bool GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>&) const override { return false; }
+    bool SetCustomChampionship(const ZUN::CGrowableArray<ZUN::CObjectId>& rallies) override
+    {
+        customRallies = rallies;
+        return true;
+    }
+    bool SetCustomStages(const ZUN::CGrowableArray<ZUN::CObjectId>& stages) override
+    {
+        customStages = stages;
+        ++stageListsStored;
+        return true;
+    }
+    bool SetCustomCalendar(const GameData::ChampionshipContainer::Config& calendar) override
+    {
+        customCalendar.ClearRallies();
+        for (int32_t i = 0; i < calendar.Count; ++i) customCalendar.AddRally(*calendar.GetRallyItem(i));
+        ++calendarsStored;
+        return true;
+    }
     ZUN::CObjectId GetOpponent() const override { return {}; }
     int32_t GetCurrentSlot() const override { return current; }
     void ClearPilots() override {}
@@ -65,7 +84,12 @@ public:
 
     ZUN::CObjectId drivers[kSlots];
     GameData::DynamicPreset preset;
-    ZUN::CObjectId track, rally, loadingScreen;
+    ZUN::CObjectId track, rally, loadingScreen, category;
+    // The player's own championship and stage list as the calendar pages hand them over.
+    ZUN::CGrowableArray<ZUN::CObjectId> customRallies, customStages;
+    GameData::ChampionshipContainer::Config customCalendar;
+    int32_t calendarsStored = 0;
+    int32_t stageListsStored = 0;
     int32_t players = 1;
     // The player whose turn it is.
     int32_t current = 0;
