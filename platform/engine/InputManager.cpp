@@ -669,7 +669,10 @@ void CInputManager::SetPadConnected(int pad, bool connected)
 {
     if (pad < 0 || pad >= kPadCount || m_pads[pad].connected == connected) return;
     m_pads[pad].connected = connected;
+    const bool held = m_refreshHeld;
+    m_refreshHeld = false;
     Refresh();
+    m_refreshHeld = held;
     Notify(pad);
 }
 
@@ -677,7 +680,10 @@ void CInputManager::SetKeyboardConnected(bool connected)
 {
     if (m_keyboardConnected == connected) return;
     m_keyboardConnected = connected;
+    const bool held = m_refreshHeld;
+    m_refreshHeld = false;
     Refresh();
+    m_refreshHeld = held;
     Notify(-1);
 }
 
@@ -742,8 +748,19 @@ int CInputManager::ReadBinding(const Map& map, const Binding& binding) const
     return int(std::lround(a * kFullScale));
 }
 
+void CInputManager::HoldRefresh(bool hold)
+{
+    m_refreshHeld = hold;
+    if (!hold && m_refreshPending) Refresh();
+}
+
 void CInputManager::Refresh()
 {
+    if (m_refreshHeld) {
+        m_refreshPending = true;
+        return;
+    }
+    m_refreshPending = false;
     for (Map& map : m_maps) {
         const bool live = IsDeviceLive(map.source);
         for (Action& action : map.actions) {

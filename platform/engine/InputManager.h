@@ -246,6 +246,11 @@ public:
     // Takes an action out of a map (as if the map had been reloaded without it).
     bool RemoveAction(int map, uint64_t hash);
 
+    // A device source's batch: while held, keys, buttons and axes change the devices but the
+    // actions are read again only once, when the hold is let go. Plugging and unplugging
+    // always read them at once (listeners are told and may read them).
+    void HoldRefresh(bool hold);
+
     // Reads a device script (replacing any earlier one) and rewinds it to frame 0. On an
     // error the earlier script stays and `error` names the line.
     bool LoadScript(std::string_view text, std::string* error = nullptr);
@@ -321,6 +326,8 @@ private:
     uint32_t m_frame = 0;
     MotorSink m_motorSink = nullptr;
     void* m_motorContext = nullptr;
+    bool m_refreshHeld = false;
+    bool m_refreshPending = false;
 };
 
 } // namespace ZUN

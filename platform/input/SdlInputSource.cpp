@@ -348,6 +348,8 @@ void SdlInputSource::Poll()
 {
     if (!m_pInput) return;
     SDL_PumpEvents();
+    // The actions are read once, after every event of the frame.
+    m_pInput->HoldRefresh(true);
     SDL_Event event;
     // Only device events (and key events for the router): the window's own events stay
     // queued for the window layer.
@@ -396,6 +398,7 @@ void SdlInputSource::Poll()
     }
     if (m_pKeys)
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYUP) > 0) m_pKeys->HandleEvent(event);
+    m_pInput->HoldRefresh(false);
     for (int pad = 0; pad < CInputManager::kPadCount; ++pad)
         if (m_devices[pad].haptic) PlayForces(pad);
 }
