@@ -12,8 +12,7 @@
 #include "platform/engine/InputManager.h"
 #include "platform/engine/Keyboard.h"
 #include "platform/engine/Window.h"
-#include "platform/input/SdlInputSource.h"
-#include "platform/input/SdlKeyRouter.h"
+#include "platform/input/RealInputDevices.h"
 #include "platform/render/Engine.h"
 
 namespace {
@@ -68,12 +67,9 @@ TEST(SdlInputLatency, AKeyQueuedBeforeAFramesPollIsReadInThatFrame)
     ASSERT_EQ(engine.InitRenderDevice(params), 1);
     ZUN::CInputManager* input = engine.GetInputManager();
     ASSERT_TRUE(input->LoadActionMaps("map GameActionMap keyboard\nMODE0_ACCELERATE key UP\n"));
-    ZUN::SdlInputSource source;
+    ZUN::RealInputDevices devices;
     std::string error;
-    ASSERT_TRUE(source.Open(input, &error)) << error;
-    ZUN::SdlKeyRouter keys(input, nullptr);
-    source.SetKeyRouter(&keys);
-    engine.SetCallback(ZUN::CEngine::kCallbackInputPoll, &ZUN::SdlInputSource::OnFramePoll, &source);
+    ASSERT_TRUE(devices.Open(engine, &error)) << error;
     engine.SetCallback(ZUN::CEngine::kCallbackWindowMessage, &Driver::OnMessage, nullptr);
     Driver driver;
     driver.map = input->FindActionMap("GameActionMap", 0);
@@ -85,6 +81,35 @@ TEST(SdlInputLatency, AKeyQueuedBeforeAFramesPollIsReadInThatFrame)
     engine.Run(options);
     EXPECT_EQ(driver.throttle, (std::vector<int>{0, 0, 127, 127, 0, 0}));
     engine.GetEntityManager()->RemoveAll();
-    engine.SetCallback(ZUN::CEngine::kCallbackInputPoll, nullptr, nullptr);
-    source.Close();
+    devices.Close();
+}
+
+TEST(SdlInputLatency, ClosedDevicesLetGoOfTheKeysAndAreNoLongerPolled)
+{
+    ZUN::Keyboard::ReleaseAllKeys();
+    ZUN::CEngine engine;
+    ZUN::SEngineParams params;
+    ZUN::RealInputDevices devices;
+    std::string error;
+    EXPECT_FALSE(devices.Open(engine, &error));
+    EXPECT_FALSE(error.empty());
+    ASSERT_EQ(engine.Initialize(params), 1);
+    ASSERT_EQ(engine.InitRenderDevice(params), 1);
+    ZUN::CInputManager* input = engine.GetInputManager();
+    ASSERT_TRUE(input->LoadActionMaps("map GameActionMap keyboard\nMODE0_ACCELERATE key UP\n"));
+    ASSERT_TRUE(devices.Open(engine, &error)) << error;
+    EXPECT_TRUE(engine.HasCallback(ZUN::CEngine::kCallbackInputPoll));
+    // The window's own events reach the keys too, and the window hears them.
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_UP;
+    EXPECT_TRUE(ZUN::RealInputDevices::OnWindowEvent(&devices, &e));
+    const int map = input->FindActionMap("GameActionMap", 0);
+    EXPECT_EQ(input->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"))->m_iValue, 127);
+    EXPECT_EQ(engine.GetWindow()->GetQueuedCount(), 1u);
+    devices.Close();
+    EXPECT_FALSE(engine.HasCallback(ZUN::CEngine::kCallbackInputPoll));
+    EXPECT_EQ(input->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"))->m_iValue, 0);
+    EXPECT_EQ(ZUN::GetKeyState(ZUN::kVkUp), 0);
 }
