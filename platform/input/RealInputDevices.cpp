@@ -1,5 +1,7 @@
 #include "platform/input/RealInputDevices.h"
 
+#include <SDL2/SDL_events.h>
+
 #include "platform/render/Engine.h"
 
 namespace ZUN {
@@ -28,14 +30,29 @@ void RealInputDevices::Close()
     if (!m_pEngine) return;
     m_pEngine->SetCallback(CEngine::kCallbackInputPoll, nullptr, nullptr);
     m_keys.ReleaseAll();
+    if (CInputManager* input = m_pEngine->GetInputManager()) input->HoldRefresh(false);
     m_source.SetKeyRouter(nullptr);
     m_source.Close();
     m_pEngine = nullptr;
 }
 
-bool RealInputDevices::OnWindowEvent(void* context, const void* sdlEvent)
+bool RealInputDevices::HandleWindowEvent(const void* sdlEvent)
 {
-    return context ? SdlKeyRouter::OnSdlEvent(&static_cast<RealInputDevices*>(context)->m_keys, sdlEvent) : false;
+    CInputManager* input = m_pEngine ? m_pEngine->GetInputManager() : nullptr;
+    if (!input || !sdlEvent) return false;
+    const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
+    // Read once, at the frame's poll.
+    input->HoldRefresh(true);
+    return m_source.HandleEvent(event) || m_keys.HandleEvent(event);
+}
+
+void RealInputDevices::OnWindowEvent(const void* sdlEvent, void* context)
+{
+    if (!context) return;
+    try {
+        static_cast<RealInputDevices*>(context)->HandleWindowEvent(sdlEvent);
+    } catch (...) {
+    }
 }
 
 } // namespace ZUN

@@ -1,7 +1,9 @@
 // The real devices a window mode opens on the engine: SDL's controllers and wheels on the
 // input's pads, the keyboard's keys through the key router, polled by the engine at each
-// frame's start. The window passes its raw SDL events to OnWindowEvent (keys and the focus);
-// the scriptable devices and the input script keep working beside them.
+// frame's start. A window that takes SDL's events itself passes them to OnWindowEvent (keys,
+// the focus, and the device events it took from the queue); whatever arrives between two
+// polls is read at the next one. The scriptable devices and the input script keep working
+// beside them.
 #pragma once
 #include <string>
 
@@ -30,9 +32,12 @@ public:
 
     // Every pad's rumble and forces off (a pause).
     void StopFeedback() { m_source.StopFeedback(); }
-    // A raw SDL event from the window (`context`: this object); true when it was a key or
-    // focus event.
-    static bool OnWindowEvent(void* context, const void* sdlEvent);
+    // A raw SDL event (an SDL_Event) from the window, `context` being this object: a device,
+    // key or focus event reaches the pads or the keys, to be read at the next frame's poll.
+    // The form of the game window's raw event listener; no exception escapes.
+    static void OnWindowEvent(const void* sdlEvent, void* context);
+    // The same, telling whether the event was one of them.
+    bool HandleWindowEvent(const void* sdlEvent);
 
     SdlInputSource& GetSource() { return m_source; }
     SdlKeyRouter& GetKeys() { return m_keys; }

@@ -344,58 +344,64 @@ void SdlInputSource::PlayForces(int pad)
     }
 }
 
+bool SdlInputSource::HandleEvent(const SDL_Event& event)
+{
+    if (!m_pInput) return false;
+    switch (event.type) {
+    case SDL_JOYDEVICEADDED: PlugWheel(event.jdevice.which); break;
+    case SDL_CONTROLLERDEVICEADDED: PlugController(event.cdevice.which); break;
+    case SDL_JOYDEVICEREMOVED: Unplug(event.jdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: Unplug(event.cdevice.which); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const int pad = PadOf(event.cbutton.which);
+        const std::string_view name = ButtonName(event.cbutton.button);
+        if (pad >= 0 && !m_devices[pad].wheel && !name.empty())
+            m_pInput->SetButton(pad, name, event.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        const int pad = PadOf(event.caxis.which);
+        const std::string_view name = AxisName(event.caxis.axis);
+        float value = AxisValue(event.caxis.value);
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY || event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) value = -value;
+        if (pad >= 0 && !m_devices[pad].wheel && !name.empty()) m_pInput->SetAxis(pad, name, value);
+        break;
+    }
+    case SDL_JOYAXISMOTION: {
+        const int pad = PadOf(event.jaxis.which);
+        if (pad >= 0 && m_devices[pad].wheel) WheelAxis(pad, event.jaxis.axis, event.jaxis.value);
+        break;
+    }
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP: {
+        const int pad = PadOf(event.jbutton.which);
+        const std::string_view name = WheelButtonName(event.jbutton.button);
+        if (pad >= 0 && m_devices[pad].wheel && !name.empty())
+            m_pInput->SetButton(pad, name, event.type == SDL_JOYBUTTONDOWN);
+        break;
+    }
+    case SDL_JOYHATMOTION: {
+        const int pad = PadOf(event.jhat.which);
+        if (pad >= 0 && m_devices[pad].wheel && event.jhat.hat == 0) WheelHat(pad, event.jhat.value);
+        break;
+    }
+    default: return false;
+    }
+    return true;
+}
+
 void SdlInputSource::Poll()
 {
     if (!m_pInput) return;
     SDL_PumpEvents();
-    // The actions are read once, after every event of the frame.
+    // The actions are read once, after every event of the frame (also those the window took
+    // from the queue and handed in since the last poll).
     m_pInput->HoldRefresh(true);
     SDL_Event event;
     // Only device events (and key events for the router): the window's own events stay
     // queued for the window layer.
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_FINGERDOWN - 1) > 0) {
-        switch (event.type) {
-        case SDL_JOYDEVICEADDED: PlugWheel(event.jdevice.which); break;
-        case SDL_CONTROLLERDEVICEADDED: PlugController(event.cdevice.which); break;
-        case SDL_JOYDEVICEREMOVED: Unplug(event.jdevice.which); break;
-        case SDL_CONTROLLERDEVICEREMOVED: Unplug(event.cdevice.which); break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            const int pad = PadOf(event.cbutton.which);
-            const std::string_view name = ButtonName(event.cbutton.button);
-            if (pad >= 0 && !m_devices[pad].wheel && !name.empty())
-                m_pInput->SetButton(pad, name, event.type == SDL_CONTROLLERBUTTONDOWN);
-            break;
-        }
-        case SDL_CONTROLLERAXISMOTION: {
-            const int pad = PadOf(event.caxis.which);
-            const std::string_view name = AxisName(event.caxis.axis);
-            float value = AxisValue(event.caxis.value);
-            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY || event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) value = -value;
-            if (pad >= 0 && !m_devices[pad].wheel && !name.empty()) m_pInput->SetAxis(pad, name, value);
-            break;
-        }
-        case SDL_JOYAXISMOTION: {
-            const int pad = PadOf(event.jaxis.which);
-            if (pad >= 0 && m_devices[pad].wheel) WheelAxis(pad, event.jaxis.axis, event.jaxis.value);
-            break;
-        }
-        case SDL_JOYBUTTONDOWN:
-        case SDL_JOYBUTTONUP: {
-            const int pad = PadOf(event.jbutton.which);
-            const std::string_view name = WheelButtonName(event.jbutton.button);
-            if (pad >= 0 && m_devices[pad].wheel && !name.empty())
-                m_pInput->SetButton(pad, name, event.type == SDL_JOYBUTTONDOWN);
-            break;
-        }
-        case SDL_JOYHATMOTION: {
-            const int pad = PadOf(event.jhat.which);
-            if (pad >= 0 && m_devices[pad].wheel && event.jhat.hat == 0) WheelHat(pad, event.jhat.value);
-            break;
-        }
-        default: break;
-        }
-    }
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_FINGERDOWN - 1) > 0) HandleEvent(event);
     if (m_pKeys)
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYUP) > 0) m_pKeys->HandleEvent(event);
     m_pInput->HoldRefresh(false);

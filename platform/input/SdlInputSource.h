@@ -18,6 +18,8 @@
 #include "platform/engine/InputManager.h"
 #include "platform/input/HapticEffects.h"
 
+union SDL_Event;
+
 namespace ZUN {
 
 class SdlKeyRouter;
@@ -38,6 +40,10 @@ public:
     // Once per frame, before the game reads its actions: takes SDL's pending device events
     // (and key events, when a key router is given), then plays the wheels' forces.
     void Poll();
+    // One device event a window took from SDL's queue itself; false for other events. The
+    // device changes at once; the caller holds the input's refresh until the next Poll when
+    // the actions are to be read once a frame (RealInputDevices does).
+    bool HandleEvent(const SDL_Event& event);
     // Every pad's rumble and forces off (a pause, the end of the game).
     void StopFeedback();
     void Close();

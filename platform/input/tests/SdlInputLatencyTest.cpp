@@ -37,12 +37,17 @@ struct Driver : ZUN::IBehaviourBase {
         if (frame == 3) engine->GetWindow()->PostMessage(ZUN::WM_SETCURSOR, SDL_KEYUP, 0);
         return 0;
     }
-    static intptr_t OnMessage(void* data, void*)
+    // The window's message handler queues the key; with `devices` given it then empties
+    // SDL's queue itself and hands each event over, as the game's window does.
+    static intptr_t OnMessage(void* data, void* devices)
     {
         auto* call = static_cast<ZUN::SWindowMessageCall*>(data);
         if (call->message != ZUN::WM_SETCURSOR) return 0;
         Push(Uint32(call->wParam));
         call->handled = true;
+        SDL_Event e;
+        if (devices)
+            while (SDL_PollEvent(&e)) ZUN::RealInputDevices::OnWindowEvent(&e, devices);
         return 0;
     }
     static void Push(Uint32 type)
@@ -58,8 +63,11 @@ struct Driver : ZUN::IBehaviourBase {
 
 } // namespace
 
-TEST(SdlInputLatency, AKeyQueuedBeforeAFramesPollIsReadInThatFrame)
+class SdlInputLatency : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SdlInputLatency, AKeyQueuedBeforeAFramesPollIsReadInThatFrame)
 {
+    const bool windowTakesEvents = GetParam();
     ZUN::Keyboard::ReleaseAllKeys();
     ZUN::CEngine engine;
     ZUN::SEngineParams params;
@@ -70,7 +78,8 @@ TEST(SdlInputLatency, AKeyQueuedBeforeAFramesPollIsReadInThatFrame)
     ZUN::RealInputDevices devices;
     std::string error;
     ASSERT_TRUE(devices.Open(engine, &error)) << error;
-    engine.SetCallback(ZUN::CEngine::kCallbackWindowMessage, &Driver::OnMessage, nullptr);
+    engine.SetCallback(ZUN::CEngine::kCallbackWindowMessage, &Driver::OnMessage,
+                       windowTakesEvents ? &devices : nullptr);
     Driver driver;
     driver.map = input->FindActionMap("GameActionMap", 0);
     ZUN::ObjectRef::AddRef(&driver);
@@ -84,7 +93,9 @@ TEST(SdlInputLatency, AKeyQueuedBeforeAFramesPollIsReadInThatFrame)
     devices.Close();
 }
 
-TEST(SdlInputLatency, ClosedDevicesLetGoOfTheKeysAndAreNoLongerPolled)
+INSTANTIATE_TEST_SUITE_P(QueueTakenByThePollOrByTheWindow, SdlInputLatency, ::testing::Bool());
+
+TEST(SdlInputDevices, ClosedDevicesLetGoOfTheKeysAndAreNoLongerPolled)
 {
     ZUN::Keyboard::ReleaseAllKeys();
     ZUN::CEngine engine;
@@ -99,15 +110,29 @@ TEST(SdlInputLatency, ClosedDevicesLetGoOfTheKeysAndAreNoLongerPolled)
     ASSERT_TRUE(input->LoadActionMaps("map GameActionMap keyboard\nMODE0_ACCELERATE key UP\n"));
     ASSERT_TRUE(devices.Open(engine, &error)) << error;
     EXPECT_TRUE(engine.HasCallback(ZUN::CEngine::kCallbackInputPoll));
-    // The window's own events reach the keys too, and the window hears them.
+    // The events a window took itself reach the keys too, the window hears them, and the
+    // game reads them from the next frame's poll on.
     SDL_Event e;
     SDL_zero(e);
     e.type = SDL_KEYDOWN;
     e.key.keysym.scancode = SDL_SCANCODE_UP;
-    EXPECT_TRUE(ZUN::RealInputDevices::OnWindowEvent(&devices, &e));
+    ZUN::RealInputDevices::OnWindowEvent(&e, &devices);
+    SDL_Event moved;
+    SDL_zero(moved);
+    moved.type = SDL_MOUSEMOTION;
+    EXPECT_FALSE(devices.HandleWindowEvent(&moved));
     const int map = input->FindActionMap("GameActionMap", 0);
+    EXPECT_EQ(input->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"))->m_iValue, 0);
+    devices.GetSource().Poll();
     EXPECT_EQ(input->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"))->m_iValue, 127);
     EXPECT_EQ(engine.GetWindow()->GetQueuedCount(), 1u);
+    e.type = SDL_KEYUP;
+    ZUN::RealInputDevices::OnWindowEvent(&e, &devices);
+    ZUN::RealInputDevices::OnWindowEvent(&e, nullptr);
+    devices.GetSource().Poll();
+    EXPECT_EQ(input->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"))->m_iValue, 0);
+    e.type = SDL_KEYDOWN;
+    EXPECT_TRUE(devices.HandleWindowEvent(&e));
     devices.Close();
     EXPECT_FALSE(engine.HasCallback(ZUN::CEngine::kCallbackInputPoll));
     EXPECT_EQ(input->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"))->m_iValue, 0);

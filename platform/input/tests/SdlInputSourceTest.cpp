@@ -347,3 +347,20 @@ TEST_F(VirtualDevices, NoDeviceLeavesTheKeyboardAloneWithoutError)
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(listener.pads.empty());
 }
+
+TEST_F(VirtualDevices, EventsAWindowTookFromTheQueueReachThePads)
+{
+    SDL_Joystick* pad = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, "Window's Pad", SDL_CONTROLLER_AXIS_MAX,
+                               SDL_CONTROLLER_BUTTON_MAX);
+    ASSERT_NE(pad, nullptr);
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767), 0);
+    SDL_PumpEvents();
+    SDL_Event e;
+    int handled = 0;
+    while (SDL_PollEvent(&e)) handled += source.HandleEvent(e) ? 1 : 0;
+    EXPECT_GE(handled, 1);
+    EXPECT_EQ(Action(0, "MODE0_ACCELERATE"), 127);
+    SDL_zero(e);
+    e.type = SDL_MOUSEMOTION;
+    EXPECT_FALSE(source.HandleEvent(e));
+}
