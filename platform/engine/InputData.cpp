@@ -25,7 +25,8 @@ constexpr CInputData kKeys[] = {
     {57, CInputData::kKey, "SPACE"}, {59, CInputData::kKey, "F1"},    {60, CInputData::kKey, "F2"},
     {61, CInputData::kKey, "F3"},    {62, CInputData::kKey, "F4"},    {63, CInputData::kKey, "F5"},
     {64, CInputData::kKey, "F6"},    {65, CInputData::kKey, "F7"},    {66, CInputData::kKey, "F8"},
-    {67, CInputData::kKey, "F9"},    {68, CInputData::kKey, "F10"},   {200, CInputData::kKey, "UP"},
+    {67, CInputData::kKey, "F9"},    {68, CInputData::kKey, "F10"},   {87, CInputData::kKey, "F11"},
+    {88, CInputData::kKey, "F12"},   {200, CInputData::kKey, "UP"},
     {203, CInputData::kKey, "LEFT"}, {205, CInputData::kKey, "RIGHT"}, {208, CInputData::kKey, "DOWN"},
 };
 

@@ -467,7 +467,7 @@ bool CInputManager::GetDeviceInfos(int kind, int number, CInputDeviceInfo* info)
     info->m_iNumber = number;
     if (kind == kInputDeviceKeyboard) info->m_szName = "Keyboard";
     else if (m_pads[number].wheel) info->m_szName = m_pads[number].wheelName.empty() ? "Wheel" : m_pads[number].wheelName;
-    else info->m_szName = "Pad";
+    else info->m_szName = m_pads[number].name.empty() ? "Pad" : m_pads[number].name;
     return true;
 }
 
@@ -636,6 +636,13 @@ void CInputManager::SetKey(std::string_view key, bool down)
     // The same key reaches the PC keyboard that text fields read.
     Keyboard::SetKeyDown(Keyboard::VirtualKeyFromName(key), down);
     SetMember(m_keysDown, key, down);
+    // One key under two names: the game's maps say "ENTER" and "BACKSPACE", the menus' maps
+    // and the numbered inputs "RETURN" and "BACK"; either name presses both.
+    static constexpr std::string_view kSameKey[][2] = {{"ENTER", "RETURN"}, {"BACKSPACE", "BACK"}};
+    for (const auto& names : kSameKey) {
+        if (key == names[0]) SetMember(m_keysDown, names[1], down);
+        else if (key == names[1]) SetMember(m_keysDown, names[0], down);
+    }
     Refresh();
 }
 
@@ -662,7 +669,10 @@ void CInputManager::SetPadConnected(int pad, bool connected)
 {
     if (pad < 0 || pad >= kPadCount || m_pads[pad].connected == connected) return;
     m_pads[pad].connected = connected;
+    const bool held = m_refreshHeld;
+    m_refreshHeld = false;
     Refresh();
+    m_refreshHeld = held;
     Notify(pad);
 }
 
@@ -670,8 +680,16 @@ void CInputManager::SetKeyboardConnected(bool connected)
 {
     if (m_keyboardConnected == connected) return;
     m_keyboardConnected = connected;
+    const bool held = m_refreshHeld;
+    m_refreshHeld = false;
     Refresh();
+    m_refreshHeld = held;
     Notify(-1);
+}
+
+void CInputManager::SetPadName(int pad, std::string_view name)
+{
+    if (pad >= 0 && pad < kPadCount) m_pads[pad].name = std::string(name.substr(0, kMaxNameLength));
 }
 
 void CInputManager::SetPadWheel(int pad, bool wheel, std::string_view name)
@@ -730,8 +748,19 @@ int CInputManager::ReadBinding(const Map& map, const Binding& binding) const
     return int(std::lround(a * kFullScale));
 }
 
+void CInputManager::HoldRefresh(bool hold)
+{
+    m_refreshHeld = hold;
+    if (!hold && m_refreshPending) Refresh();
+}
+
 void CInputManager::Refresh()
 {
+    if (m_refreshHeld) {
+        m_refreshPending = true;
+        return;
+    }
+    m_refreshPending = false;
     for (Map& map : m_maps) {
         const bool live = IsDeviceLive(map.source);
         for (Action& action : map.actions) {

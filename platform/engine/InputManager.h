@@ -228,12 +228,15 @@ public:
     void UnregisterDeviceEventListener(IInputDeviceListener* listener);
 
     // The scriptable device model. Unknown pads are ignored; axis values are clamped to
-    // [-1, 1]; a NaN reads as 0.
+    // [-1, 1]; a NaN reads as 0. "ENTER" and "RETURN" are one key, so are "BACKSPACE" and
+    // "BACK": pressing it under either name reads down under both.
     void SetKey(std::string_view key, bool down);
     void SetButton(int pad, std::string_view button, bool down);
     void SetAxis(int pad, std::string_view axis, float value);
     void SetPadConnected(int pad, bool connected);
     void SetKeyboardConnected(bool connected);
+    // The name a pad that is not a wheel reports ("Pad" when empty), cut to kMaxNameLength.
+    void SetPadName(int pad, std::string_view name);
     // A connected wheel answers IsPadWheel and reports its name ("Wheel" when empty).
     void SetPadWheel(int pad, bool wheel, std::string_view name = {});
     // Pins an action's value until ClearActionValue (a test's shortcut past the devices);
@@ -242,6 +245,11 @@ public:
     void ClearActionValue(int map, uint64_t hash);
     // Takes an action out of a map (as if the map had been reloaded without it).
     bool RemoveAction(int map, uint64_t hash);
+
+    // A device source's batch: while held, keys, buttons and axes change the devices but the
+    // actions are read again only once, when the hold is let go. Plugging and unplugging
+    // always read them at once (listeners are told and may read them).
+    void HoldRefresh(bool hold);
 
     // Reads a device script (replacing any earlier one) and rewinds it to frame 0. On an
     // error the earlier script stays and `error` names the line.
@@ -278,6 +286,7 @@ private:
     struct Pad {
         bool connected = false;
         bool wheel = false;
+        std::string name;
         std::string wheelName;
         std::vector<std::string> buttons; // down
         std::vector<std::pair<std::string, float>> axes;
@@ -317,6 +326,8 @@ private:
     uint32_t m_frame = 0;
     MotorSink m_motorSink = nullptr;
     void* m_motorContext = nullptr;
+    bool m_refreshHeld = false;
+    bool m_refreshPending = false;
 };
 
 } // namespace ZUN

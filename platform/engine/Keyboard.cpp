@@ -78,9 +78,18 @@ int32_t Keyboard::VirtualKeyFromName(std::string_view name)
                                        {"SHIFT", kVkShift}, {"ESCAPE", kVkEscape}, {"TAB", kVkTab},
                                        {"LEFT", kVkLeft},   {"RIGHT", kVkRight},   {"UP", kVkUp},
                                        {"DOWN", kVkDown},   {"CONTROL", kVkControl},
-                                       {"BACKSPACE", kVkBack}};
+                                       {"BACKSPACE", kVkBack}, {"ENTER", kVkReturn},
+                                       {"ALT", kVkMenu}};
     for (const Named& n : kNames)
         if (name == n.name) return n.vk;
+    if (name.size() <= 3 && name[0] == 'F') {
+        int number = 0;
+        for (char c : name.substr(1)) {
+            if (c < '0' || c > '9') return -1;
+            number = number * 10 + (c - '0');
+        }
+        if (name[1] != '0' && number >= 1 && number <= 12) return kVkF1 + number - 1;
+    }
     return -1;
 }
 

@@ -18,20 +18,22 @@ enum : int32_t {
     kVkReturn = 0x0D,
     kVkShift = 0x10,
     kVkControl = 0x11,
+    kVkMenu = 0x12, // either Alt key
     kVkEscape = 0x1B,
     kVkSpace = 0x20,
     kVkLeft = 0x25,
     kVkUp = 0x26,
     kVkRight = 0x27,
     kVkDown = 0x28,
+    kVkF1 = 0x70, // F1 to F12 follow in order
 };
 
 namespace Keyboard {
 // Presses or releases a key (codes outside 0-255 change nothing).
 void SetKeyDown(int32_t virtualKey, bool down);
 void ReleaseAllKeys();
-// The code of a key name ("A", "7", "SPACE", "BACK" or "BACKSPACE", "RETURN", "SHIFT", "ESCAPE", "TAB",
-// "LEFT", "RIGHT", "UP", "DOWN"), or -1.
+// The code of a key name ("A", "7", "SPACE", "BACK" or "BACKSPACE", "RETURN" or "ENTER", "SHIFT",
+// "CONTROL", "ALT", "ESCAPE", "TAB", "LEFT", "RIGHT", "UP", "DOWN", "F1" to "F12"), or -1.
 int32_t VirtualKeyFromName(std::string_view name);
 } // namespace Keyboard
 

@@ -4,7 +4,7 @@
 // drawn.
 #pragma once
 #include <cstdint>
-#include <deque>
+#include <vector>
 #include <mutex>
 
 namespace ZUN {
@@ -72,7 +72,10 @@ public:
 
 private:
     std::mutex m_lock;
-    std::deque<WindowMessage> m_queue;
+    // Taken from m_head on; emptied (its room kept) once all are taken, so that a message a
+    // frame costs no allocation.
+    std::vector<WindowMessage> m_queue;
+    size_t m_head = 0;
     uint32_t m_postedClose = 0;
     uint32_t m_postedOther = 0;
     int m_cursorCount = 0;

@@ -187,6 +187,7 @@ int CEngine::Run(const SRunOptions& options)
 
 void CEngine::RunFrame(float time, float elapsed)
 {
+    if (HasCallback(kCallbackInputPoll)) InvokeCallback(kCallbackInputPoll, m_pInput.get());
     if (m_pDevice) m_pDevice->BeginFrame();
     m_frameTime = elapsed;
     m_pThreads->RunFrame(

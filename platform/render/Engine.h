@@ -121,11 +121,14 @@ public:
 
     // kCallbackFrameDrawn: at the end of every frame, once the worlds have drawn (data: the
     // engine), while the device still holds the frame's log.
+    // kCallbackInputPoll: at the start of every frame, before anything reads the input (data:
+    // the engine's input manager): real devices bring their pending events in here.
     enum ECallback : int {
         kCallbackActivated = 1,
         kCallbackWindowMessage = 4,
         kCallbackCreateDevice = 10,
-        kCallbackFrameDrawn = 11
+        kCallbackFrameDrawn = 11,
+        kCallbackInputPoll = 12
     };
     static constexpr int kCallbackSlots = 16;
     // `data`: the callback's record (SDeviceCreation*, SWindowMessageCall*, or the engine for

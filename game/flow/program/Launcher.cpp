@@ -88,8 +88,10 @@ bool CLauncher::StartEngine()
     report.Add("archives", StartReport::State::kDone);
 
     const LauncherFunctions& launcher = GetLauncherFunctions();
-    int width = kDefaultWidth, height = kDefaultHeight, vsync = 1, windowed = 0, voices = 0, mute = 0;
+    int width = kDefaultWidth, height = kDefaultHeight, vsync = 1, windowed = 0, voices = 0, mute = 0, samples = 0;
     if (launcher.GetVideoDeviceResolution) launcher.GetVideoDeviceResolution(&width, &height);
+    // The dialog's multisampling (samples a pixel, 0 for none) for the window's back buffer.
+    if (launcher.GetVideoMultiSampleQuality) launcher.GetVideoMultiSampleQuality(&samples);
     if (launcher.GetVideoVSyncState) launcher.GetVideoVSyncState(&vsync);
     if (launcher.GetVideoWindowedState) launcher.GetVideoWindowedState(&windowed);
     if (launcher.GetAudioVoices) launcher.GetAudioVoices(&voices);
@@ -105,6 +107,7 @@ bool CLauncher::StartEngine()
     params.m_szTitle = std::string_view("Qel 2");
     params.m_uiDisplayWidth = uint32_t(width);
     params.m_uiDisplayHeight = uint32_t(height);
+    params.m_uiMultisample = samples > 0 && samples <= 16 ? uint32_t(samples) : 0;
     params.m_uiColourBits = 32;
     params.m_uiDepthBits = 24;
     params.m_bFullScreen = windowed ? 0 : 1;

@@ -68,7 +68,7 @@ TEST_F(ProgramStart, TheLaunchersAnswersBecomeTheEnginesParametersAndDevice)
         const char* name;
         int dialog;
         bool gettersFail;
-        int width, height, windowed;
+        int width, height, windowed, quality;
         // Expected:
         uint32_t eWidth, eHeight;
         int eVSync;
@@ -77,13 +77,15 @@ TEST_F(ProgramStart, TheLaunchersAnswersBecomeTheEnginesParametersAndDevice)
         uint8_t eMute;
         uint8_t eAspect;
         uint32_t eRefresh;
+        uint32_t eSamples;
     };
     const Case cases[] = {
-        {"dialog 0, getters failing", 0, true, 1280, 720, 1, 1024, 768, 1, 1, 0, 0, 0, 0},
-        {"dialog -1, getters failing", -1, true, 1280, 720, 1, 1024, 768, 1, 1, 0, 0, 0, 0},
-        {"1280 x 720 windowed", 1, false, 1280, 720, 1, 1280, 720, 0, 0, 32, 0, 0, 0},
-        {"1920 x 1080 full screen", 1, false, 1920, 1080, 0, 1920, 1080, 0, 1, 32, 0, 0, 75},
-        {"853 x 480 full screen", 1, false, 853, 480, 0, 853, 480, 0, 1, 32, 0, 1, 75},
+        {"dialog 0, getters failing", 0, true, 1280, 720, 1, 4, 1024, 768, 1, 1, 0, 0, 0, 0, 0},
+        {"dialog -1, getters failing", -1, true, 1280, 720, 1, 4, 1024, 768, 1, 1, 0, 0, 0, 0, 0},
+        {"1280 x 720 windowed", 1, false, 1280, 720, 1, 4, 1280, 720, 0, 0, 32, 0, 0, 0, 4},
+        {"1920 x 1080 full screen", 1, false, 1920, 1080, 0, 0, 1920, 1080, 0, 1, 32, 0, 0, 75, 0},
+        {"853 x 480 full screen", 1, false, 853, 480, 0, 2, 853, 480, 0, 1, 32, 0, 1, 75, 2},
+        {"multisampling out of range", 1, false, 1280, 720, 1, 99, 1280, 720, 0, 0, 32, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,6 +95,7 @@ TEST_F(ProgramStart, TheLaunchersAnswersBecomeTheEnginesParametersAndDevice)
         FakeLauncher::width = c.width;
         FakeLauncher::height = c.height;
         FakeLauncher::windowed = c.windowed;
+        FakeLauncher::quality = c.quality;
         g_snapshot = EngineSnapshot();
         EndRecorder::codes.clear();
         EXPECT_EQ(Run({"--frames=0"}), 0);
@@ -105,6 +108,7 @@ TEST_F(ProgramStart, TheLaunchersAnswersBecomeTheEnginesParametersAndDevice)
         EXPECT_EQ(p.m_iVSync, c.eVSync);
         EXPECT_EQ(p.m_bFullScreen, c.eFullScreen);
         EXPECT_EQ(p.m_bAspect1777, c.eAspect);
+        EXPECT_EQ(p.m_uiMultisample, c.eSamples);
         EXPECT_EQ(g_snapshot.audio.m_iVoices, c.eVoices);
         EXPECT_EQ(g_snapshot.audio.m_bMute, c.eMute);
         EXPECT_EQ(g_snapshot.audio.m_uiKind, 4u);

@@ -25,6 +25,9 @@ TEST(InputData, NumbersNameTheKeysByScanCodeAndThePadsControlsOnEachKind)
     const Case cases[] = {
         {63, ZUN::kInputDataKeys, "F5", CInputData::kKey},
         {64, ZUN::kInputDataKeys, "F6", CInputData::kKey},
+        {87, ZUN::kInputDataKeys, "F11", CInputData::kKey},
+        {88, ZUN::kInputDataKeyboard, "F12", CInputData::kKey},
+        {28, ZUN::kInputDataKeys, "RETURN", CInputData::kKey},
         {16, ZUN::kInputDataKeyboard, "Q", CInputData::kKey},
         {17, ZUN::kInputDataKeyboard, "W", CInputData::kKey},
         {16, ZUN::kInputDataPad, "LT", CInputData::kAxisPositive},

@@ -425,3 +425,72 @@ TEST(InputManager, TwoActionsExchangeTheirControlsAndAControlTheMapCannotReadIsR
     EXPECT_EQ(input.GetInputActionControls("GameActionMap", shift, 0)[0].name, "RT");
     EXPECT_TRUE(input.GetInputActionControls("Nothing", shift, 0).empty());
 }
+
+TEST(InputManager, AHeldRefreshReadsTheActionsOnceWhenLetGo)
+{
+    ZUN::CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps("map GameActionMap keyboard\nMODE0_ACCELERATE key UP\n"
+                                     "map GameActionMap pad 0\nMODE0_ACCELERATE axis RT +\n"));
+    auto value = [&](int device) {
+        const ZUN::CInputAction* a =
+            input.GetActionByHash(input.FindActionMapForDevice("GameActionMap", device), ZUN::Hash64("MODE0_ACCELERATE"));
+        return a ? a->m_iValue : -1;
+    };
+    input.HoldRefresh(true);
+    input.SetKey("UP", true);
+    input.SetAxis(0, "RT", 1.0f);
+    EXPECT_EQ(value(ZUN::CInputManager::kKeyboardDevice), 0);
+    // Plugging reads the actions at once, as the listeners hear of it.
+    input.SetPadConnected(0, true);
+    EXPECT_EQ(value(0), 127);
+    input.SetKey("UP", false);
+    EXPECT_EQ(value(ZUN::CInputManager::kKeyboardDevice), 127);
+    input.HoldRefresh(false);
+    EXPECT_EQ(value(ZUN::CInputManager::kKeyboardDevice), 0);
+    input.SetKey("UP", true);
+    EXPECT_EQ(value(ZUN::CInputManager::kKeyboardDevice), 127);
+}
+
+TEST(InputManager, EnterAndReturnAreOneKeyAsAreBackspaceAndBack)
+{
+    ZUN::CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps("map Keys keyboard\nENTERED key ENTER\nRETURNED key RETURN\n"
+                                     "ERASED key BACKSPACE\nBACKED key BACK\n"));
+    auto value = [&](const char* action) {
+        const ZUN::CInputAction* a = input.GetActionByHash(0, ZUN::Hash64(action));
+        return a ? a->m_iValue : -1;
+    };
+    const struct {
+        const char* pressed;
+        const char* a;
+        const char* b;
+    } cases[] = {{"ENTER", "ENTERED", "RETURNED"}, {"RETURN", "RETURNED", "ENTERED"},
+                 {"BACKSPACE", "ERASED", "BACKED"}, {"BACK", "BACKED", "ERASED"}};
+    for (const auto& c : cases) {
+        input.SetKey(c.pressed, true);
+        EXPECT_EQ(value(c.a), 127) << c.pressed;
+        EXPECT_EQ(value(c.b), 127) << c.pressed;
+        input.SetKey(c.pressed, false);
+        EXPECT_EQ(value(c.a), 0) << c.pressed;
+        EXPECT_EQ(value(c.b), 0) << c.pressed;
+    }
+}
+
+TEST(InputManager, APadReportsTheNameItWasGiven)
+{
+    ZUN::CInputManager input;
+    input.SetPadConnected(2, true);
+    ZUN::CInputDeviceInfo info;
+    ASSERT_TRUE(input.GetDeviceInfos(ZUN::kInputDevicePad, 2, &info));
+    EXPECT_EQ(info.m_szName, "Pad");
+    input.SetPadName(2, "Xbox 360 Controller");
+    ASSERT_TRUE(input.GetDeviceInfos(ZUN::kInputDevicePad, 2, &info));
+    EXPECT_EQ(info.m_szName, "Xbox 360 Controller");
+    input.SetPadWheel(2, true, "Racing Wheel");
+    ASSERT_TRUE(input.GetDeviceInfos(ZUN::kInputDevicePad, 2, &info));
+    EXPECT_EQ(info.m_szName, "Racing Wheel");
+    input.SetPadName(2, std::string(100, 'x'));
+    input.SetPadWheel(2, false);
+    ASSERT_TRUE(input.GetDeviceInfos(ZUN::kInputDevicePad, 2, &info));
+    EXPECT_EQ(info.m_szName.size(), ZUN::CInputManager::kMaxNameLength);
+}

@@ -9,6 +9,8 @@
 
 #include "platform/engine/MessageBox.h"
 #include "platform/engine/ClockAdvance.h"
+#include "platform/engine/Hash.h"
+#include "platform/engine/InputManager.h"
 #include "platform/engine/Threads.h"
 #include "platform/render/Engine.h"
 
@@ -181,3 +183,51 @@ TEST(MessageBox, TheScriptedAnswerComesBackAndTheTextIsKept)
 }
 
 } // namespace
+
+namespace {
+// Presses a key from the frame-start poll and records what a behaviour then reads.
+struct PollingProbe : ZUN::IBehaviourBase {
+    std::vector<int> read;
+    int polls = 0;
+    int map = -1;
+    ZUN::CEngine* engine = nullptr;
+    void SetEngine(ZUN::CEngine* e) override { engine = e; }
+    void SetEnabled(bool) override {}
+    bool IsEnabled() const override { return true; }
+    int Update(float, float) override
+    {
+        const ZUN::CInputAction* a = engine->GetInputManager()->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"));
+        read.push_back(a ? a->m_iValue : -1);
+        return 0;
+    }
+    static intptr_t Poll(void* data, void* context)
+    {
+        auto* probe = static_cast<PollingProbe*>(context);
+        // Frame 1's poll presses the key, frame 2's releases it.
+        ++probe->polls;
+        static_cast<ZUN::CInputManager*>(data)->SetKey("UP", probe->polls == 2);
+        return 0;
+    }
+};
+} // namespace
+
+TEST(EngineRun, TheInputPollRunsAtEachFramesStartBeforeTheGameReads)
+{
+    ZUN::CEngine* engine = StartedEngine(true);
+    ZUN::CInputManager* input = engine->GetInputManager();
+    ASSERT_NE(input, nullptr);
+    ASSERT_TRUE(input->LoadActionMaps("map GameActionMap keyboard\nMODE0_ACCELERATE key UP\n"));
+    PollingProbe probe;
+    probe.map = input->FindActionMap("GameActionMap", 0);
+    ZUN::ObjectRef::AddRef(&probe);
+    ASSERT_TRUE(engine->GetEntityManager()->AddBehaviour(&probe, "Probe"));
+    engine->SetCallback(ZUN::CEngine::kCallbackInputPoll, &PollingProbe::Poll, &probe);
+    ZUN::SRunOptions options;
+    options.frames = 3;
+    options.frameTime = 0.02f;
+    engine->Run(options);
+    EXPECT_EQ(probe.polls, 3);
+    EXPECT_EQ(probe.read, (std::vector<int>{0, 127, 0}));
+    engine->GetEntityManager()->RemoveAll();
+    delete engine;
+}

@@ -1,0 +1,140 @@
+// The latency the window mode promises: a key event queued before a frame's input poll is the
+// action's value in that very frame, through the engine's frame-start poll. The keys are
+// queued between frames, where the window's messages are pumped.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Hash.h"
+#include "platform/engine/InputManager.h"
+#include "platform/engine/Keyboard.h"
+#include "platform/engine/Window.h"
+#include "platform/input/RealInputDevices.h"
+#include "platform/render/Engine.h"
+
+namespace {
+
+// Reads the throttle every frame and has key events queued between frames: a message posted
+// to the window in frame 1 (and 3) is pumped before frame 2 (4) starts, and its handler
+// queues the key.
+struct Driver : ZUN::IBehaviourBase {
+    ZUN::CEngine* engine = nullptr;
+    int map = -1;
+    std::vector<int> throttle;
+    void SetEngine(ZUN::CEngine* e) override { engine = e; }
+    void SetEnabled(bool) override {}
+    bool IsEnabled() const override { return true; }
+    int Update(float, float) override
+    {
+        const ZUN::CInputAction* a = engine->GetInputManager()->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"));
+        throttle.push_back(a ? a->m_iValue : -1);
+        const size_t frame = throttle.size() - 1;
+        // Queued during frames 1 and 3: they are to be read in frames 2 and 4.
+        if (frame == 1) engine->GetWindow()->PostMessage(ZUN::WM_SETCURSOR, SDL_KEYDOWN, 0);
+        if (frame == 3) engine->GetWindow()->PostMessage(ZUN::WM_SETCURSOR, SDL_KEYUP, 0);
+        return 0;
+    }
+    // The window's message handler queues the key; with `devices` given it then empties
+    // SDL's queue itself and hands each event over, as the game's window does.
+    static intptr_t OnMessage(void* data, void* devices)
+    {
+        auto* call = static_cast<ZUN::SWindowMessageCall*>(data);
+        if (call->message != ZUN::WM_SETCURSOR) return 0;
+        Push(Uint32(call->wParam));
+        call->handled = true;
+        SDL_Event e;
+        if (devices)
+            while (SDL_PollEvent(&e)) ZUN::RealInputDevices::OnWindowEvent(&e, devices);
+        return 0;
+    }
+    static void Push(Uint32 type)
+    {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_SCANCODE_UP;
+        EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+};
+
+} // namespace
+
+class SdlInputLatency : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SdlInputLatency, AKeyQueuedBeforeAFramesPollIsReadInThatFrame)
+{
+    const bool windowTakesEvents = GetParam();
+    ZUN::Keyboard::ReleaseAllKeys();
+    ZUN::CEngine engine;
+    ZUN::SEngineParams params;
+    ASSERT_EQ(engine.Initialize(params), 1);
+    ASSERT_EQ(engine.InitRenderDevice(params), 1);
+    ZUN::CInputManager* input = engine.GetInputManager();
+    ASSERT_TRUE(input->LoadActionMaps("map GameActionMap keyboard\nMODE0_ACCELERATE key UP\n"));
+    ZUN::RealInputDevices devices;
+    std::string error;
+    ASSERT_TRUE(devices.Open(engine, &error)) << error;
+    engine.SetCallback(ZUN::CEngine::kCallbackWindowMessage, &Driver::OnMessage,
+                       windowTakesEvents ? &devices : nullptr);
+    Driver driver;
+    driver.map = input->FindActionMap("GameActionMap", 0);
+    ZUN::ObjectRef::AddRef(&driver);
+    ASSERT_TRUE(engine.GetEntityManager()->AddBehaviour(&driver, "Driver"));
+    ZUN::SRunOptions options;
+    options.frames = 6;
+    options.frameTime = 0.02f;
+    engine.Run(options);
+    EXPECT_EQ(driver.throttle, (std::vector<int>{0, 0, 127, 127, 0, 0}));
+    engine.GetEntityManager()->RemoveAll();
+    devices.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(QueueTakenByThePollOrByTheWindow, SdlInputLatency, ::testing::Bool());
+
+TEST(SdlInputDevices, ClosedDevicesLetGoOfTheKeysAndAreNoLongerPolled)
+{
+    ZUN::Keyboard::ReleaseAllKeys();
+    ZUN::CEngine engine;
+    ZUN::SEngineParams params;
+    ZUN::RealInputDevices devices;
+    std::string error;
+    EXPECT_FALSE(devices.Open(engine, &error));
+    EXPECT_FALSE(error.empty());
+    ASSERT_EQ(engine.Initialize(params), 1);
+    ASSERT_EQ(engine.InitRenderDevice(params), 1);
+    ZUN::CInputManager* input = engine.GetInputManager();
+    ASSERT_TRUE(input->LoadActionMaps("map GameActionMap keyboard\nMODE0_ACCELERATE key UP\n"));
+    ASSERT_TRUE(devices.Open(engine, &error)) << error;
+    EXPECT_TRUE(engine.HasCallback(ZUN::CEngine::kCallbackInputPoll));
+    // The events a window took itself reach the keys too, the window hears them, and the
+    // game reads them from the next frame's poll on.
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_UP;
+    ZUN::RealInputDevices::OnWindowEvent(&e, &devices);
+    SDL_Event moved;
+    SDL_zero(moved);
+    moved.type = SDL_MOUSEMOTION;
+    EXPECT_FALSE(devices.HandleWindowEvent(&moved));
+    const int map = input->FindActionMap("GameActionMap", 0);
+    EXPECT_EQ(input->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"))->m_iValue, 0);
+    devices.GetSource().Poll();
+    EXPECT_EQ(input->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"))->m_iValue, 127);
+    EXPECT_EQ(engine.GetWindow()->GetQueuedCount(), 1u);
+    e.type = SDL_KEYUP;
+    ZUN::RealInputDevices::OnWindowEvent(&e, &devices);
+    ZUN::RealInputDevices::OnWindowEvent(&e, nullptr);
+    devices.GetSource().Poll();
+    EXPECT_EQ(input->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"))->m_iValue, 0);
+    e.type = SDL_KEYDOWN;
+    EXPECT_TRUE(devices.HandleWindowEvent(&e));
+    devices.Close();
+    EXPECT_FALSE(engine.HasCallback(ZUN::CEngine::kCallbackInputPoll));
+    EXPECT_EQ(input->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"))->m_iValue, 0);
+    EXPECT_EQ(ZUN::GetKeyState(ZUN::kVkUp), 0);
+}
