@@ -224,3 +224,20 @@ TEST(LoadingBaseView, TipsScrollAsConfiguredAndANewOneIsDrawnEachTimeTheTextHasS
     LoadingPage single(true);
     EXPECT_STREQ(single.view.GetTipTextName(), "LOADING_TIP_01");
 }
+
+// With one tip, or none configured, the page always shows the first.
+TEST(LoadingBaseView, OneTipOrNoneShowsTheFirstTip)
+{
+    for (const int32_t count : {0, 1}) {
+        SCOPED_TRACE(count);
+        DB::GameConfig config;
+        config.m_iTipsNumber = count;
+        for (int draw = 0; draw < 3; ++draw) {
+            LoadingPage page(true);
+            EXPECT_EQ(std::string(page.view.GetTipTextName()), "LOADING_TIP_01");
+            auto* tips = dynamic_cast<Widgets::Label*>(page.view.FindWidget("TXT_scrolling"));
+            ASSERT_NE(tips, nullptr);
+            EXPECT_TRUE(tips->GetText().HasId(ZUN::CObjectId("LOADING_TIP_01")));
+        }
+    }
+}
