@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "libs/genericlib/MetadataQuery.h"
+#include "game/menu/views/RegistryPathReader.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/NavigationMng.h"
@@ -44,15 +44,6 @@ const ControlEditor* EditorOf(const char* control)
 
 bool IsUpCode(int code) { return code == Code::kPovUp || code == Code::kJoy1Up; }
 bool IsDownCode(int code) { return code == Code::kPovDown || code == Code::kJoy1Down; }
-
-// The first value a path of the page data reaches, or null.
-const void* FindValue(ZUN::CXR_MetadataRegistryContext* context, const char* path)
-{
-    const MetadataQuery page(context);
-    MetadataQuery found;
-    if (!page.Select(path, found) || found.GetCount() == 0) return nullptr;
-    return found.GetItem(0);
-}
 
 } // namespace
 
@@ -357,13 +348,14 @@ int32_t OrbitView::OnFrameLabel(const char* label)
 void OrbitView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
 {
     if (m_pFade) {
-        if (const auto* mode = static_cast<const DataView::PhotoMode*>(FindValue(context, kPhotoModeQuery)))
+        FrontEnd::RegistryPathReader read(context);
+        if (const auto* mode = static_cast<const DataView::PhotoMode*>(read.ResolveRegistryPathText(kPhotoModeQuery)))
             m_oPhotoMode = *mode;
         if (CXR_ZFlashFile* movie = GetMovie())
             if (CXR_ZNavigationMng* navigation = movie->GetNavigationMng())
                 navigation->SetViewLock(m_oPhotoMode.LockInputCommands || m_bResizing);
-        if (const auto* custom = static_cast<const bool*>(FindValue(context, kCustomPresetQuery)))
-            m_bCustomPreset = *custom;
+        if (read.CountRegistryPathResults(kCustomPresetQuery) > 0)
+            m_bCustomPreset = read.ResolveRegistryPathInt(kCustomPresetQuery) != 0;
         if (!m_oPhotoMode.RefreshOnlyCameraInfo) ShowStateBars();
         else if (m_oPhotoMode.State == DataView::eAIMING_CAMERA) ShowCameraInfo();
     }
