@@ -241,3 +241,28 @@ TEST(LoadingBaseView, OneTipOrNoneShowsTheFirstTip)
         }
     }
 }
+
+// Left alone, three pages show 0, 1, 2 and 0 again, each for six seconds; without pages the
+// table never turns (there is no page to wrap to).
+TEST(LoadingBaseView, ThreePagesCycleByThemselvesAndNoPagesNeverTurn)
+{
+    LoadingPage page;
+    page.view.ApplyLoadingData(LoadingViewTest::Data(true, 3, true));
+    std::vector<int32_t> shown{page.view.GetCurrentPage()};
+    for (int turn = 0; turn < 3; ++turn) {
+        page.view.Update(6.1f);
+        ASSERT_TRUE(page.view.IsTurning()) << turn;
+        char end[16];
+        std::snprintf(end, sizeof end, "FRM_end_%02d", page.view.GetCurrentPage());
+        page.view.OnFrameLabel(end);
+        shown.push_back(page.view.GetCurrentPage());
+    }
+    EXPECT_EQ(shown, (std::vector<int32_t>{0, 1, 2, 0}));
+
+    LoadingPage none;
+    none.view.ApplyLoadingData(LoadingViewTest::Data(true, 0, true));
+    for (int i = 0; i < 4; ++i) none.view.Update(6.1f);
+    EXPECT_FALSE(none.view.IsTurning());
+    EXPECT_EQ(none.view.GetCurrentPage(), 0);
+    EXPECT_EQ(none.view.GetNextPage(), 0);
+}
