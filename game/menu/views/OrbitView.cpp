@@ -1,8 +1,10 @@
 #include "game/menu/views/OrbitView.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "game/menu/views/RegistryPathReader.h"
+#include "libs/genericlib/StringRoutines.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/NavigationMng.h"
@@ -404,7 +406,14 @@ void OrbitView::ShowStateBars()
         SetShown(m_pReviewToggle, mode.SaveAllowed);
         SetShown(m_pReviewConfirmDisabled, !mode.SaveAllowed);
         SetShown(m_pReviewToggleDisabled, !mode.SaveAllowed);
-        if (help) help->SetTextById("PHOTO_SNAPSHOT_INFO", 0);
+        if (help) {
+            help->SetTextById("PHOTO_SNAPSHOT_INFO", 0);
+            char count[16];
+            std::snprintf(count, sizeof count, "%u", unsigned(mode.NumPhotos));
+            help->SetTextParameter(u"num", ZUN::ConstructWideFromNarrow(count).c_str());
+            std::snprintf(count, sizeof count, "%u", unsigned(mode.NumMaxPhotos));
+            help->SetTextParameter(u"max", ZUN::ConstructWideFromNarrow(count).c_str());
+        }
         SetShown(m_pReviewBar, true);
         SetShown(m_pCameraBar, false);
         break;

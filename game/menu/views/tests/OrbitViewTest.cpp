@@ -252,6 +252,41 @@ TEST(OrbitView, TheArrowsNavigateTheBigPanelAndStepTheSmallEditor)
     EXPECT_EQ(page.events.names, std::vector<std::string>{"REFRESH"});
 }
 
+// Each state shows its own bar: the camera bar while aiming and grading, the review bar with
+// the photo count over a snapshot, its confirm and toggle only where a photo may be saved.
+TEST(OrbitView, EachStateShowsItsBarAndTheReviewCountsThePhotos)
+{
+    OrbitPage page;
+    page.State(DataView::eAIMING_CAMERA);
+    EXPECT_TRUE(page.Shown("MOV_BTN_show_cam"));
+    EXPECT_FALSE(page.Shown("MOV_BTN_switch_cam"));
+    EXPECT_FALSE(page.Shown("IMG_photo"));
+    const auto* help = dynamic_cast<const Widgets::Label*>(page.view.FindWidget("TXT_scrolling"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->GetText().HasId(ZUN::CObjectId("EMPTY_STRING")));
+
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        page.controller.PhotoMode.SaveAllowed = allowed;
+        page.controller.PhotoMode.NumPhotos = 3;
+        page.controller.PhotoMode.NumMaxPhotos = 40;
+        page.State(DataView::eSNAPSHOT);
+        EXPECT_FALSE(page.Shown("MOV_BTN_show_cam"));
+        EXPECT_TRUE(page.Shown("MOV_BTN_switch_cam"));
+        EXPECT_EQ(page.Shown("MOV_BTN_switch_cam/PCBTN_confirm"), allowed);
+        EXPECT_EQ(page.Shown("MOV_BTN_switch_cam/PCBTN_confirm_dis"), !allowed);
+        EXPECT_EQ(page.Shown("MOV_BTN_switch_cam/PCBTN_toggle"), allowed);
+        EXPECT_EQ(page.Shown("MOV_BTN_switch_cam/PCBTN_toggle_dis"), !allowed);
+        EXPECT_TRUE(help->GetText().HasId(ZUN::CObjectId("PHOTO_SNAPSHOT_INFO")));
+        const TextLib::TextEntryParam* num = help->GetText().FindParam(u"num");
+        const TextLib::TextEntryParam* max = help->GetText().FindParam(u"max");
+        ASSERT_NE(num, nullptr);
+        ASSERT_NE(max, nullptr);
+        EXPECT_EQ(num->text, u"3");
+        EXPECT_EQ(max->text, u"40");
+    }
+}
+
 // Two idle seconds leave the interface whole, the third fades it out, then it is hidden; a
 // key brings it back whole.
 TEST(OrbitView, TheInterfaceFadesAfterTwoIdleSecondsAndAKeyBringsItBack)
