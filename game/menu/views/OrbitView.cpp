@@ -332,6 +332,19 @@ void OrbitView::EndResize(bool small)
     if (m_aControls[m_iCurrent]) m_aControls[m_iCurrent]->RequestFocus();
 }
 
+void OrbitView::OnFocusChanged(const CXR_ZPlacedObjRef& focus)
+{
+    View::OnFocusChanged(focus);
+    const CXR_ZPlacedObj* object = focus.Get();
+    if (!object) return;
+    for (int i = 0; i < kControlCount; ++i) {
+        if (!m_aControls[i] || m_aControls[i]->GetObject() != object) continue;
+        m_iCurrent = i;
+        SelectSmallEditorTitle();
+        return;
+    }
+}
+
 int32_t OrbitView::OnFrameLabel(const char* label)
 {
     const int32_t result = View::OnFrameLabel(label);

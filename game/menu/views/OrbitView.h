@@ -51,6 +51,9 @@ public:
     // The state's reaction to the released button (see the table in OrbitView.cpp); false
     // when the release was taken here.
     bool OnInputRelease(const SInputMessage& message) override;
+    // The effect control whose object took the focus becomes the current one, with its
+    // editor's title and command.
+    void OnFocusChanged(const CXR_ZPlacedObjRef& focus) override;
     // "FRM_snapshot", "FRM_small" and "FRM_big" after the base handling.
     int32_t OnFrameLabel(const char* label) override;
     // The photo mode's record copied whole, the navigation locked while the controller locks

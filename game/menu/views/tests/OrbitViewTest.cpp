@@ -314,29 +314,85 @@ TEST(OrbitView, TheInterfaceFadesAfterTwoIdleSecondsAndAKeyBringsItBack)
 
 // The snapshot the photo mode hands over becomes the page's "PhotoTexture" sprite; a second
 // one does not replace it.
+// The page's movie: "MOV_fade", "IMG_photo" and the effects panel "MOV_photo_set" with its
+// eight controls, each a placed shape; the view bound to it.
+struct PhotoMovie {
+    PhotoMovie()
+    {
+        MovieWriter w(1280, 720, 30.0f);
+        w.DefineShape(1, 0, 0, 4, 4, 0xFFFFFFFFu);
+        w.BeginSprite(2);
+        uint16_t depth = 1;
+        for (const char* control : OrbitView::kControls) Place(w, depth++, 1, control);
+        w.ShowFrame();
+        w.EndSprite();
+        Place(w, 1, 1, "MOV_fade");
+        Place(w, 2, 1, "IMG_photo");
+        Place(w, 3, 2, "MOV_photo_set");
+        for (int i = 0; i < 3; ++i) w.ShowFrame();
+        bytes = w.Finish(false);
+        EXPECT_FALSE(w.Failed()) << w.GetError();
+        const int32_t key = player.OpenMovieImage("Menu\\photo_mode.mwf", bytes.data(), bytes.size(), true);
+        movie = player.FindMovie(key);
+        EXPECT_NE(movie, nullptr) << player.GetLastError();
+        if (!movie) return;
+        movie->GetParser()->Parse(nullptr);
+        view = static_cast<OrbitView*>(Widgets::Descriptors::CreateViewObject<OrbitView>(movie, "PhotoMode", nullptr));
+        view->AddWidget(MemNew<Widgets::Widget>("MOV_fade"));
+        view->AddWidget(MemNew<Widgets::Bitmap>("IMG_photo"));
+        auto* panel = MemNew<Widgets::Widget>("MOV_photo_set");
+        for (const char* control : OrbitView::kControls) panel->AddChild(MemNew<Widgets::Widget>(control));
+        view->AddWidget(panel);
+        view->SetPlayer(&player);
+        view->OnShow();
+        movie->SetView(view, 0);
+        player.Update(1.0f / 30.0f);
+        player.Draw(1.0f / 30.0f);
+    }
+    ~PhotoMovie()
+    {
+        if (view) MemDeleteObject(view);
+    }
+    static void Place(MovieWriter& w, uint16_t depth, uint16_t character, const char* name)
+    {
+        MovieWriter::Place p;
+        p.depth = depth;
+        p.character = character;
+        p.name = name;
+        w.PlaceObject2(p);
+    }
+    std::vector<uint8_t> bytes;
+    CXR_ZPlayer player;
+    CXR_ZFlashFile* movie = nullptr;
+    OrbitView* view = nullptr;
+};
+
+// The control whose object takes the focus is the current one, with its editor's command;
+// another object's focus changes nothing.
+TEST(OrbitView, TheFocusedEffectControlBecomesTheCurrentOne)
+{
+    PhotoMovie page;
+    ASSERT_NE(page.view, nullptr);
+    const Widgets::Widget* panel = page.view->FindWidget("MOV_photo_set");
+    const Widgets::Widget* saturation = panel->FindChild("AFX_saturation");
+    ASSERT_NE(saturation->GetObject(), nullptr);
+    page.view->OnFocusChanged(CXR_ZPlacedObjRef(saturation->GetObject()));
+    EXPECT_EQ(page.view->GetCurrentIndex(), 3);
+    EXPECT_EQ(page.view->GetPendingCommand(), "SETAFX_Saturation");
+    EXPECT_STREQ(page.view->GetEditorTitle(), "PHOTO_AFX_SATURATION");
+    page.view->OnFocusChanged(CXR_ZPlacedObjRef(page.view->FindWidget("MOV_fade")->GetObject()));
+    EXPECT_EQ(page.view->GetCurrentIndex(), 3);
+    page.view->OnFocusChanged(CXR_ZPlacedObjRef(panel->FindChild("AFX_vignetting")->GetObject()));
+    EXPECT_EQ(page.view->GetCurrentIndex(), 7);
+    EXPECT_EQ(page.view->GetPendingCommand(), "SETAFX_Vignetting");
+}
+
 TEST(OrbitView, TheFirstSnapshotBecomesThePhotoSpriteAndASecondKeepsIt)
 {
-    MovieWriter w(1280, 720, 30.0f);
-    w.DefineShape(1, 0, 0, 4, 4, 0xFFFFFFFFu);
-    MovieWriter::Place p;
-    p.depth = 1;
-    p.character = 1;
-    p.name = "MOV_fade";
-    w.PlaceObject2(p);
-    w.ShowFrame();
-    std::vector<uint8_t> bytes = w.Finish(false);
-    ASSERT_FALSE(w.Failed()) << w.GetError();
-    CXR_ZPlayer player;
-    const int32_t key = player.OpenMovieImage("Menu\\photo_mode.mwf", bytes.data(), bytes.size(), true);
-    CXR_ZFlashFile* movie = player.FindMovie(key);
-    ASSERT_NE(movie, nullptr) << player.GetLastError();
-    movie->GetParser()->Parse(nullptr);
-    auto* view = static_cast<OrbitView*>(Widgets::Descriptors::CreateViewObject<OrbitView>(movie, "PhotoMode", nullptr));
-    view->AddWidget(MemNew<Widgets::Widget>("MOV_fade"));
-    view->AddWidget(MemNew<Widgets::Bitmap>("IMG_photo"));
-    view->SetPlayer(&player);
-    view->OnShow();
-    movie->SetView(view, 0);
+    PhotoMovie page;
+    ASSERT_NE(page.view, nullptr);
+    OrbitView* view = page.view;
+    CXR_ZFlashFile* movie = page.movie;
     ASSERT_TRUE(view->IsBound());
 
     ZUN::ITexture* shots[2];
@@ -353,7 +409,6 @@ TEST(OrbitView, TheFirstSnapshotBecomesThePhotoSpriteAndASecondKeepsIt)
     ASSERT_TRUE(movie->GetTextureManager()->FindTexture(ZUN::CObjectId(OrbitView::kPhotoTextureName), &entry));
     EXPECT_EQ(entry->GetTexture(), shots[0]);
     EXPECT_EQ(view->GetPhotoTexture(), shots[0]);
-    MemDeleteObject(view);
     for (ZUN::ITexture* shot : shots) ZUN::ObjectRef::Release(shot);
 }
 
