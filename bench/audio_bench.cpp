@@ -10,6 +10,9 @@
 // The engines of a full field: 21 engines of eight loops, a gearbox whine, a backfire and a
 // car kit, fed and updated in one frame. A frame allocates nothing; the goal is at least
 // 5,000 frames a second.
+// The OpenAL backend's frame on its loopback device: 256 playing 3D voices ranked onto 64
+// sources around a moving listener, with the mix of a 40 ms frame; the goal is a frame's
+// ranking under 0.2 ms, and the mix at least 20 times faster than real time.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +31,12 @@
 #include "game/audio/SoundManager.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/xmllib/XmlMng.h"
+#include "platform/audio/OpenAlSoundBackend.h"
 #include "platform/engine/FilePaths.h"
+#include "platform/engine/Sound.h"
+#include "platform/engine/WaveFile.h"
+#include "platform/engine/XSound3D.h"
+#include "platform/engine/XWaveBank.h"
 #include "platform/engine/SoundManager.h"
 #include "platform/engine/WaveBankFile.h"
 #include "cmake/TestTempFolder.h"
@@ -389,6 +397,65 @@ void BM_SoundManagerFrame21ScriptedCars(benchmark::State& state)
     CXR_AudioManager::ShutdownManager();
 }
 BENCHMARK(BM_SoundManagerFrame21ScriptedCars)->Unit(benchmark::kMicrosecond);
+
+// 256 looping 3D voices of a one-second tone on the loopback device; `ms` of mix a frame (0:
+// the frame's ranking and read-back only, nothing mixed).
+void BackendFrames(benchmark::State& state, uint32_t ms)
+{
+    const std::string root = QelTest::TempFolder() + "openal/";
+    std::filesystem::create_directories(root + "Sfx");
+    ZUN::SetInstallRoot(root.c_str());
+    std::vector<ZUN::WaveBankFile::SourceEntry> entries(1);
+    entries[0] = {"Tone", 48000, 1, std::vector<int16_t>(48000)};
+    for (size_t i = 0; i < entries[0].samples.size(); ++i) entries[0].samples[i] = int16_t((i * 97) % 20000) - 10000;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ZUN::WaveBankFile::Write(entries, bytes, error);
+    WriteFile(root + "Sfx/Bench.xwb", std::string(bytes.begin(), bytes.end()));
+    ZUN::CSoundManager device;
+    ZUN::OpenAlSoundBackend::Options options;
+    options.loopback = true;
+    auto backend = ZUN::OpenAlSoundBackend::Create(options, error);
+    if (!backend) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    device.SetBackend(std::move(backend));
+    auto* bank = new ZUN::CXWaveBank;
+    ZUN::ObjectRef::AddRef(bank);
+    bank->Load("Sfx\\Bench.xwb", false);
+    std::vector<ZUN::CXSound3D*> voices;
+    for (int i = 0; i < 256; ++i) {
+        auto* v = static_cast<ZUN::CXSound3D*>(ZUN::CSoundManager::Create(ZUN::CSoundManager::kClassSound3D));
+        v->BindIndex(bank->GetIndex("Tone"));
+        v->SetPosition(float(i % 16) * 6.0f, 0.0f, float(i / 16) * 6.0f);
+        v->SetMinDistance(2.0f);
+        v->SetMaxDistance(150.0f);
+        v->SetLevel(float(i % 7 + 1) / 7.0f);
+        v->SetLooping(true);
+        v->Play();
+        voices.push_back(v);
+    }
+    float x = 0.0f;
+    for (auto _ : state) {
+        // The listener drives along the field: the ranking changes from frame to frame.
+        x = x > 90.0f ? 0.0f : x + 0.5f;
+        device.GetListener()->SetPosition(x, 0.0f, x);
+        device.Advance(ms);
+    }
+    if (ms > 0)
+        state.counters["audio_s_per_s"] =
+            benchmark::Counter(double(ms) / 1000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+    for (auto* v : voices) ZUN::ObjectRef::Release(v);
+    ZUN::ObjectRef::Release(bank);
+    device.SetBackend(nullptr);
+}
+
+void BM_OpenAlBackendFrame256Voices(benchmark::State& state) { BackendFrames(state, 0); }
+BENCHMARK(BM_OpenAlBackendFrame256Voices)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenAlBackendMix40ms256Voices(benchmark::State& state) { BackendFrames(state, 40); }
+BENCHMARK(BM_OpenAlBackendMix40ms256Voices)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

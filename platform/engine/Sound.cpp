@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "libs/genericlib/ByteReader.h"
+#include "platform/engine/SoundBackend.h"
 #include "platform/engine/SoundManager.h"
 #include "platform/engine/WaveFile.h"
 #include "platform/engine/XWaveBank.h"
@@ -26,17 +27,36 @@ ISound::ISound(CSoundManager* device, uint32_t classId) : m_device(device), m_cl
 
 ISound::~ISound()
 {
-    Unbind();
+    // The backend lets the voice go before its bank may be freed.
     if (m_device) m_device->Detach(this);
+    Unbind();
     SoundDevice::CountObject(-1);
 }
 
 bool ISound::Fails(uint32_t failure) const { return m_device && (m_device->GetFailures() & failure); }
 
+bool ISound::IsStream() const { return m_classId == CSoundManager::kClassStream; }
+
+bool ISound::Is3D() const { return m_classId == CSoundManager::kClassSound3D; }
+
+std::string ISound::GetBoundName() const { return m_entry ? m_entry->name : m_boundFile; }
+
+void ISound::Notify(ECall call)
+{
+    if (m_device && m_device->GetBackend()) m_device->GetBackend()->OnVoiceCall(this, call);
+}
+
+void ISound::Corrected() const
+{
+    if (m_device) m_device->CountCorrection();
+}
+
 void ISound::Unbind()
 {
     if (m_bank) ObjectRef::Release(m_bank);
     m_bank = nullptr;
+    m_entry = nullptr;
+    m_fileHeader = WaveFile::Header();
     m_bound = false;
     m_boundIndex = 0;
     m_boundFile.clear();
@@ -71,7 +91,9 @@ bool ISound::BindIndex(int32_t index)
     ObjectRef::AddRef(bank);
     m_bank = bank;
     m_boundIndex = index;
+    m_entry = entry;
     SetBound(entry->sampleRate, entry->frameCount);
+    Notify(kCallBindIndex);
     return true;
 }
 
@@ -93,7 +115,9 @@ bool ISound::BindLoose(const char* path, ECall call)
         return false;
     }
     m_boundFile = path;
+    m_fileHeader = header;
     SetBound(header.sampleRate, header.frameCount);
+    Notify(call);
     return true;
 }
 
@@ -105,6 +129,7 @@ void ISound::Detach()
 {
     Count(kCallDetach);
     Unbind();
+    Notify(kCallDetach);
 }
 
 void ISound::Play()
@@ -112,6 +137,7 @@ void ISound::Play()
     Count(kCallPlay);
     // Nothing to play: an unbound voice or an empty wave stays stopped.
     if (m_bound && m_lengthMs > 0.0) m_state = kStatePlaying;
+    Notify(kCallPlay);
 }
 
 void ISound::Stop()
@@ -119,36 +145,49 @@ void ISound::Stop()
     Count(kCallStop);
     m_state = kStateStopped;
     m_positionMs = 0.0;
+    Notify(kCallStop);
 }
 
 void ISound::Pause()
 {
     Count(kCallPause);
     if (m_state == kStatePlaying) m_state = kStatePaused;
+    Notify(kCallPause);
+}
+
+float ISound::Ruled(float value, float high) const
+{
+    const float ruled = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, high);
+    if (ruled != value || std::isnan(value)) Corrected();
+    return ruled;
 }
 
 void ISound::SetLooping(bool looping)
 {
     Count(kCallSetLooping);
     m_looping = looping;
+    Notify(kCallSetLooping);
 }
 
 void ISound::SetVolume(float volume)
 {
     Count(kCallSetVolume);
-    m_volume = volume;
+    m_volume = Ruled(volume, 1.0f);
+    Notify(kCallSetVolume);
 }
 
 void ISound::SetRatio(float ratio)
 {
     Count(kCallSetRatio);
-    m_ratio = ratio;
+    m_ratio = Ruled(ratio, kMaxRatio);
+    Notify(kCallSetRatio);
 }
 
 void ISound::SetLevel(float level)
 {
     Count(kCallSetLevel);
-    m_level = level;
+    m_level = Ruled(level, 1.0f);
+    Notify(kCallSetLevel);
 }
 
 void ISound::Advance(uint32_t ms)

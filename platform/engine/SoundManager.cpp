@@ -6,6 +6,7 @@
 
 #include "platform/engine/FileSystem.h"
 #include "platform/engine/Sound.h"
+#include "platform/engine/SoundBackend.h"
 #include "platform/engine/XSound3D.h"
 
 namespace ZUN {
@@ -13,6 +14,7 @@ namespace ZUN {
 namespace {
 
 CSoundManager* s_currentSoundDevice = nullptr;
+std::function<std::unique_ptr<ISoundBackend>(int, std::string&)> s_backendFactory;
 std::atomic<int> s_liveSoundObjects{0};
 
 } // namespace
@@ -21,6 +23,9 @@ CSoundManager::CSoundManager() : m_previous(s_currentSoundDevice) { s_currentSou
 
 CSoundManager::~CSoundManager()
 {
+    if (m_backend)
+        for (ISound* v : m_voices) m_backend->OnVoiceDestroyed(v);
+    m_backend.reset();
     for (ISound* v : m_voices) v->m_device = nullptr;
     // The device leaves the chain wherever it stands in it: freed out of order, it is
     // never left current nor the one a later device falls back to.
@@ -57,15 +62,58 @@ int CSoundManager::GetLiveObjectCount() { return s_liveSoundObjects.load(); }
 void CSoundManager::Advance(uint32_t ms)
 {
     m_clockMs += ms;
+    if (m_backend) {
+        m_backend->Advance(*this, ms);
+        return;
+    }
     for (ISound* v : m_voices) v->Advance(ms);
 }
 
-void CSoundManager::Attach(ISound* voice) { m_voices.push_back(voice); }
+uint64_t CSoundManager::GetClockMs() const { return m_backend ? m_backend->GetClockMs() : m_clockMs; }
+
+bool CSoundManager::IsActive() const { return m_active && (!m_backend || m_backend->IsActive()); }
+
+void CSoundManager::SetBackend(std::unique_ptr<ISoundBackend> backend)
+{
+    if (m_backend)
+        for (ISound* v : m_voices) m_backend->OnVoiceDestroyed(v);
+    m_backend = std::move(backend);
+    if (!m_backend) return;
+    for (ISound* v : m_voices) {
+        m_backend->OnVoiceCreated(v);
+        if (v->IsBound()) m_backend->OnVoiceCall(v, v->GetBank() ? ISound::kCallBindIndex : ISound::kCallBindFile);
+        if (v->GetState() == ISound::kStatePlaying) m_backend->OnVoiceCall(v, ISound::kCallPlay);
+    }
+}
+
+void CSoundManager::SetBackendFactory(std::function<std::unique_ptr<ISoundBackend>(int, std::string&)> factory)
+{
+    s_backendFactory = std::move(factory);
+}
+
+const std::function<std::unique_ptr<ISoundBackend>(int, std::string&)>& CSoundManager::GetBackendFactory()
+{
+    return s_backendFactory;
+}
+
+void CSoundManager::OnBankReleased(const CXWaveBank* bank)
+{
+    for (CSoundManager* d = s_currentSoundDevice; d; d = d->m_previous)
+        if (d->m_backend) d->m_backend->OnBankReleased(bank);
+}
+
+void CSoundManager::Attach(ISound* voice)
+{
+    m_voices.push_back(voice);
+    if (m_backend) m_backend->OnVoiceCreated(voice);
+}
 
 void CSoundManager::Detach(ISound* voice)
 {
     auto it = std::find(m_voices.begin(), m_voices.end(), voice);
-    if (it != m_voices.end()) m_voices.erase(it);
+    if (it == m_voices.end()) return;
+    m_voices.erase(it);
+    if (m_backend) m_backend->OnVoiceDestroyed(voice);
 }
 
 bool CSoundManager::LoadReverbConfig(const char* path, std::string& o_error)

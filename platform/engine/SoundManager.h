@@ -1,10 +1,12 @@
 // The engine's sound device and the factory of its sound objects. The game creates one
 // device at start and hands it to the sound library; without it the game's audio is off.
-// This device plays nothing: it records what the game asks (voices, listener, reverb) and
-// advances its voices by the frame time, so that tests can follow the game's sound. A real
-// output can sit behind the same objects later without changing the library.
+// The device records what the game asks (voices, listener, reverb) and advances its voices by
+// the frame time, so that tests can follow the game's sound; a backend (SoundBackend.h) given
+// to it makes that heard and reports the voices' states and the clock back.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,13 +15,16 @@
 namespace ZUN {
 
 class ISound;
+class ISoundBackend;
+class CXWaveBank;
 
 // The device's parameter record.
 struct SoundDeviceParams {
     bool m_bDisableSound = false; // sound switched off by the user's settings
 };
 
-// Where the game hears from.
+// Where the game hears from. A vector that is not finite is ignored (the listener keeps the
+// one it had) and counted.
 class CSoundListener {
 public:
     void SetPosition(float x, float y, float z) { Set(m_position, x, y, z); }
@@ -30,10 +35,16 @@ public:
     const float* GetFront() const { return m_front; }
     const float* GetTop() const { return m_top; }
     const float* GetVelocity() const { return m_velocity; }
+    uint32_t GetIgnoredCount() const { return m_ignored; }
 
 private:
-    static void Set(float* v, float x, float y, float z)
+    void Set(float* v, float x, float y, float z)
     {
+        // x - x is 0 for every finite value and not-a-number for the rest.
+        if ((x - x) != 0.0f || (y - y) != 0.0f || (z - z) != 0.0f) {
+            ++m_ignored;
+            return;
+        }
         v[0] = x;
         v[1] = y;
         v[2] = z;
@@ -42,6 +53,7 @@ private:
     float m_front[3] = {0, 0, 1};
     float m_top[3] = {0, 1, 0};
     float m_velocity[3] = {};
+    uint32_t m_ignored = 0;
 };
 
 class CSoundManager {
@@ -75,8 +87,8 @@ public:
     SoundDeviceParams& GetParams() { return m_params; }
     CSoundListener* GetListener() { return &m_listener; }
     // Whether sound output is available now (an unplugged output makes the game hold its
-    // music); true from the start.
-    bool IsActive() const { return m_active; }
+    // music); true from the start unless the backend lost its output.
+    bool IsActive() const;
     void SetActive(bool active) { m_active = active; }
 
     // Reverb of the surroundings. The presets come from a reverb configuration file (format
@@ -101,9 +113,26 @@ public:
     float GetReverbVolume() const { return m_reverbVolume; }
     float GetReverbValue() const { return m_reverbValue; }
 
-    // The clock: every voice moves on by `ms`.
+    // The frame's end: every voice moves on by `ms` (through the backend when there is one).
     void Advance(uint32_t ms);
-    uint64_t GetClockMs() const { return m_clockMs; }
+    // The device clock: the sum of the frames' times, or the backend's own clock.
+    uint64_t GetClockMs() const;
+
+    // The backend that makes the device heard; null: recording only. Voices alive when it is
+    // set are handed to it.
+    void SetBackend(std::unique_ptr<ISoundBackend> backend);
+    ISoundBackend* GetBackend() const { return m_backend.get(); }
+    // The factory the program chose for its devices (SoundBackend.h), kept process-wide so
+    // that the engine that makes the device can ask it; empty: recording only.
+    static void SetBackendFactory(std::function<std::unique_ptr<ISoundBackend>(int, std::string&)> factory);
+    static const std::function<std::unique_ptr<ISoundBackend>(int, std::string&)>& GetBackendFactory();
+
+    // Values the device corrected or ignored (volume, ratio, level out of range or not a
+    // number, non-finite positions, bad distances), voices' and the listener's.
+    uint32_t GetCorrectionCount() const { return m_corrections + m_listener.GetIgnoredCount(); }
+    void CountCorrection() { ++m_corrections; }
+    // A bank is being freed: the backends of every device let go of what came from it.
+    static void OnBankReleased(const CXWaveBank* bank);
 
     void SetFailures(uint32_t failures) { m_failures = failures; }
     uint32_t GetFailures() const { return m_failures; }
@@ -116,6 +145,7 @@ private:
     void Attach(ISound* voice);
     void Detach(ISound* voice);
 
+    std::unique_ptr<ISoundBackend> m_backend;
     SoundDeviceParams m_params;
     CSoundListener m_listener;
     std::vector<ISound*> m_voices;
@@ -127,6 +157,7 @@ private:
     float m_reverbVolume = 1.0f;
     float m_reverbValue = 0.0f;
     uint32_t m_failures = 0;
+    uint32_t m_corrections = 0;
     bool m_active = true;
     bool m_reverbOn = false;
 };

@@ -16,6 +16,11 @@ bool Refuse(std::string& o_error, const std::string& message)
     return false;
 }
 
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+// The PCM sub-format: PCM's format code in the first two bytes of the shared identifier.
+constexpr uint8_t kSubFormatPcm[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                       0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
 bool TagIs(const char* tag, const char* expected) { return std::memcmp(tag, expected, 4) == 0; }
 
 } // namespace
@@ -48,7 +53,18 @@ bool ReadHeader(ByteReader& reader, uint64_t fileSize, Header& o_header, std::st
             reader.Skip(6); // byte rate and block alignment follow from the rest
             o_header.bitsPerSample = reader.ReadU16();
             if (reader.Failed()) return Refuse(o_error, "format chunk lies outside the header read");
-            if (format != 1) return Refuse(o_error, "format " + std::to_string(format) + " is not PCM");
+            if (format == kFormatExtensible) {
+                // The extensible form names its coding by a sub-format after the extension's
+                // size, valid bits and channel mask.
+                if (size < 40) return Refuse(o_error, "extensible format chunk too short");
+                reader.Skip(8);
+                uint8_t sub[16];
+                reader.ReadBytes(sub, sizeof sub);
+                if (reader.Failed()) return Refuse(o_error, "format chunk lies outside the header read");
+                if (std::memcmp(sub, kSubFormatPcm, sizeof sub) != 0) return Refuse(o_error, "extensible format is not PCM");
+            } else if (format != 1) {
+                return Refuse(o_error, "format " + std::to_string(format) + " is not PCM");
+            }
             if (o_header.channels == 0 || o_header.channels > kMaxChannels)
                 return Refuse(o_error, std::to_string(o_header.channels) + " channels");
             if (o_header.sampleRate == 0 || o_header.sampleRate > kMaxSampleRate)

@@ -41,6 +41,7 @@ CXWaveBank::CXWaveBank() { SoundDevice::CountObject(1); }
 
 CXWaveBank::~CXWaveBank()
 {
+    CSoundManager::OnBankReleased(this);
     if (m_loaded) {
         BankIndex& banks = Banks();
         std::lock_guard<std::mutex> g(banks.lock);

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Allocator.h"
 #include "platform/engine/InputManager.h"
+#include "platform/engine/SoundBackend.h"
 #include "platform/engine/SoundManager.h"
 #include "platform/engine/ClockAdvance.h"
 #include "platform/engine/Threads.h"
@@ -109,6 +110,19 @@ int CEngine::InitAudioDevice(const SAudioParams& params)
     if (m_uiFailures & kFailAudioDevice) return kResultFailed;
     m_pAudio = std::make_unique<CSoundManager>();
     m_pAudio->GetParams().m_bDisableSound = params.m_bMute != 0;
+    // The backend the program chose makes the device heard; without one, or when it cannot
+    // start, the device records only and says why.
+    m_audioBackendNote.clear();
+    if (const auto& factory = CSoundManager::GetBackendFactory()) {
+        std::string reason;
+        std::unique_ptr<ISoundBackend> backend = factory(params.m_iVoices, reason);
+        if (backend) {
+            m_audioBackendNote = backend->GetName();
+            m_pAudio->SetBackend(std::move(backend));
+        } else {
+            m_audioBackendNote = "recording (" + reason + ")";
+        }
+    }
     return kResultOk;
 }
 

@@ -183,6 +183,9 @@ public:
     int GetMultiThreadStatus() const { return m_iMultiThreadStatus; }
     const SDeviceCreation& GetDeviceCreation() const { return m_deviceCreation; }
     const SAudioParams& GetAudioParams() const { return m_audioParams; }
+    // What the sound device plays through when the program chose a backend ("openal" ...,
+    // or "recording (why)" when it could not start); empty when none was asked for.
+    const std::string& GetAudioBackendNote() const { return m_audioBackendNote; }
     uint32_t GetRegisteredInputDevices() const { return m_uiInputDeviceKinds; }
     int64_t GetFrameCount() const { return m_frameCount; }
     void SetFailures(uint32_t failures) { m_uiFailures = failures; }
@@ -213,6 +216,7 @@ private:
     void* m_callbackContexts[kCallbackSlots] = {};
     SDeviceCreation m_deviceCreation;
     SAudioParams m_audioParams;
+    std::string m_audioBackendNote;
     uint32_t m_uiFailures = 0;
     uint32_t m_uiInputDeviceKinds = 0;
     int m_iMultiThreadStatus = 0;

@@ -1,5 +1,6 @@
 #include "game/flow/program/Launcher.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -143,7 +144,12 @@ void CLauncher::InitAudio(int32_t voices, bool mute)
     // The game goes on without sound when the device does not start.
     const bool started = m_pEngine->InitAudioDevice(audio) == ZUN::CEngine::kResultOk;
     StartReport::Get().Add("audio device", started ? StartReport::State::kDone : StartReport::State::kFailed,
-                           started ? "" : "the game runs silent");
+                           started ? m_pEngine->GetAudioBackendNote() : "the game runs silent");
+    // A backend was asked for: the player learns what the sound plays through, and why not.
+    if (started && !m_pEngine->GetAudioBackendNote().empty()) {
+        std::printf("audio device: %s\n", m_pEngine->GetAudioBackendNote().c_str());
+        std::fflush(stdout);
+    }
 }
 
 bool CLauncher::AddGameBehaviour()

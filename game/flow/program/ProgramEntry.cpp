@@ -25,6 +25,7 @@
 #include "game/flow/program/RaceFrameWatch.h"
 #include "game/flow/program/RaceHudWatch.h"
 #include "game/flow/program/RaceSoundWatch.h"
+#include "game/flow/program/SoundBackendChoice.h"
 #include "game/flow/program/StartReport.h"
 #include "game/flow/states/SaveSystemState.h"
 #include "game/gamedata/config/MainMenuConfig.h"
@@ -486,6 +487,8 @@ int RunProgram(int argc, const char* const* argv)
         }
     }
     CGDController::SetInputScript(std::move(steps));
+    // Headless until the window mode says otherwise.
+    ChooseSoundBackend(options, false);
     ReportSink::SetReceiver(&ReceiveMenuReport);
     // The installation is the program's folder unless the command line names another; under
     // a debugger the working folder it was given stays.

@@ -73,11 +73,21 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_op
         } else if (option.starts_with("--input-script=")) {
             options.inputScript = std::string(option.substr(15));
             good = !options.inputScript.empty();
+        } else if (option.starts_with("--sound=")) {
+            options.sound = std::string(option.substr(8));
+            good = options.sound == "openal" || options.sound == "record";
+        } else if (option.starts_with("--sound-capture=")) {
+            options.soundCapture = std::string(option.substr(16));
+            good = !options.soundCapture.empty();
+        } else if (option.starts_with("--sound-trace=")) {
+            options.soundTrace = std::string(option.substr(14));
+            good = !options.soundTrace.empty();
         } else if (option == "--report") {
             options.report = true;
         } else if (option == "--installation" || option == "--frames" || option == "--frame-time" ||
                    option == "--close-at-frame" || option == "--answer" || option == "--stop-in" ||
-                   option == "--input-script") {
+                   option == "--input-script" || option == "--sound" || option == "--sound-capture" ||
+                   option == "--sound-trace") {
             good = false;
         }
         if (!good) {
@@ -105,6 +115,9 @@ const char* ProgramUsage()
            "  --answer=NAME[,NAME...]       answer every question with the first NAME it offers (YES, NO ...)\n"
            "  --stop-in=PHASE               end the main loop on entering PHASE (MainMenu ...)\n"
            "  --input-script=FILE           play the player's inputs FILE lists\n"
+           "  --sound=openal|record         play the sound through OpenAL, or only record it\n"
+           "  --sound-capture=FILE.wav      mix the sound into FILE.wav, each frame's time (no output needed)\n"
+           "  --sound-trace=FILE.csv        list each frame's voices in FILE.csv\n"
            "  --report                      print the start-up's steps and where the menus stand\n"
            "  --help, -h                    print this and end\n"
            "\n"

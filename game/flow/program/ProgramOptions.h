@@ -21,6 +21,14 @@ struct ProgramOptions {
     std::string stopIn;
     // A script of player inputs played from the main loop's first frame; empty: none.
     std::string inputScript;
+    // What the sound device plays through: "openal", "record", or empty for the mode's own
+    // choice (the window's OpenAL, the headless run's recording).
+    std::string sound;
+    // A WAV file the sound is mixed into, exactly each frame's time (OpenAL's loopback
+    // device, no output needed); empty: none.
+    std::string soundCapture;
+    // A CSV file listing each frame's voices; empty: none.
+    std::string soundTrace;
     // "--help" (or "-h") anywhere on the line: the usage is printed and nothing starts.
     bool help = false;
     // The whole command line after the program name, for the launcher.
@@ -30,7 +38,8 @@ struct ProgramOptions {
 // Reads the arguments after the program name:
 //   --installation=DIR  --data-mix-digest=HEX  --data-mix-digest-file=FILE
 //   --frames=N  --frame-time=SECONDS  --close-at-frame=N  --report  --answer=NAME
-//   --stop-in=PHASE  --input-script=FILE  --help
+//   --stop-in=PHASE  --input-script=FILE  --sound=openal|record  --sound-capture=FILE.wav
+//   --sound-trace=FILE.csv  --help
 // False, with the reason naming the argument, for a value that is missing or malformed. A
 // line asking for help is answered whatever else it holds: only `help` is set.
 bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_options, std::string& o_error);

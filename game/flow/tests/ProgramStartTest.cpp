@@ -7,6 +7,7 @@
 #include "game/flow/program/Launcher.h"
 #include "game/flow/program/ProgramEntry.h"
 #include "game/flow/program/ProgramOptions.h"
+#include "game/flow/program/SoundBackendChoice.h"
 #include "libs/iolib/DataIntegrity.h"
 #include "libs/iolib/MixerRTLib.h"
 #include "platform/engine/MessageBox.h"
@@ -216,6 +217,12 @@ TEST_F(ProgramStart, TheCommandLineIsCheckedBeforeAnythingStarts)
         {{"--input-script="}, false},
         {{"--input-script"}, false},
         {{"--frames=10", "--frame-time=0.04", "--close-at-frame=5", "--report"}, true},
+        {{"--sound=alsa"}, false},
+        {{"--sound="}, false},
+        {{"--sound"}, false},
+        {{"--sound-capture="}, false},
+        {{"--sound-trace"}, false},
+        {{"--sound=record", "--sound-trace=t.csv"}, true},
         // The launcher's own switches pass through.
         {{"--language=fr", "--windowed", "--no-window"}, true},
     };
@@ -241,6 +248,28 @@ TEST_F(ProgramStart, TheCommandLineIsCheckedBeforeAnythingStarts)
     const char* scripted[] = {"Qel2", "--input-script=inputs.txt"};
     ASSERT_TRUE(ParseProgramOptions(2, scripted, options, error));
     EXPECT_EQ(options.inputScript, "inputs.txt");
+
+    // The sound's choice: the switch overrides the mode; a capture or a trace asks for OpenAL.
+    const struct {
+        std::vector<const char*> args;
+        bool window, openal;
+    } sounds[] = {
+        {{}, false, false},
+        {{}, true, true},
+        {{"--sound=record"}, true, false},
+        {{"--sound=openal"}, false, true},
+        {{"--sound-capture=menu.wav"}, false, true},
+        {{"--sound-trace=voices.csv"}, false, true},
+        {{"--sound=record", "--sound-capture=menu.wav"}, false, false},
+    };
+    for (const auto& c : sounds) {
+        std::vector<const char*> argv = {"Qel2"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        ASSERT_TRUE(ParseProgramOptions(int(argv.size()), argv.data(), options, error)) << error;
+        EXPECT_EQ(WantsOpenAlSound(options, c.window), c.openal) << argv.size() << " " << c.window;
+    }
+    EXPECT_EQ(options.sound, "record");
+    EXPECT_EQ(options.soundCapture, "menu.wav");
 
     // A malformed switch or a missing folder stops the program with a message naming it.
     const char* bad[] = {"Qel2", "--frames=x"};

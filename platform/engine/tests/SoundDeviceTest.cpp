@@ -9,6 +9,7 @@
 #include "libs/genericlib/ByteReader.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/Sound.h"
+#include "platform/engine/SoundBackend.h"
 #include "platform/engine/SoundManager.h"
 #include "platform/engine/WaveBankFile.h"
 #include "platform/engine/WaveFile.h"
@@ -173,6 +174,153 @@ TEST(WaveFileFormat, HeaderBytesArePinnedAndDamageIsRefused)
         EXPECT_FALSE(WaveFile::ReadHeader(cr, c.bytes.size(), h, error)) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
     }
+}
+
+// The extensible form OpenAL's wave output writes: 40-byte format chunk, PCM sub-format.
+static std::vector<uint8_t> ExtensibleWave(uint8_t subFormatCode)
+{
+    std::vector<uint8_t> b = {'R', 'I', 'F', 'F', 68, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 40, 0, 0, 0,
+                              0xFE, 0xFF, 2, 0, 0x80, 0xBB, 0, 0, 0x00, 0xEE, 2, 0, 4, 0, 16, 0,
+                              22, 0, 16, 0, 3, 0, 0, 0, // extension size, valid bits, channel mask
+                              subFormatCode, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71,
+                              'd', 'a', 't', 'a', 8, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0};
+    return b;
+}
+
+TEST(WaveFileFormat, TheExtensibleFormatIsReadWithThePcmSubFormatOnly)
+{
+    WaveFile::Header h;
+    std::string error;
+    const std::vector<uint8_t> pcm = ExtensibleWave(1);
+    ByteReader r(pcm.data(), pcm.size());
+    ASSERT_TRUE(WaveFile::ReadHeader(r, pcm.size(), h, error)) << error;
+    EXPECT_EQ(h.channels, 2u);
+    EXPECT_EQ(h.sampleRate, 48000u);
+    EXPECT_EQ(h.bitsPerSample, 16u);
+    EXPECT_EQ(h.dataOffset, 68u);
+    EXPECT_EQ(h.frameCount, 2u);
+    const std::vector<uint8_t> floats = ExtensibleWave(3);
+    ByteReader fr(floats.data(), floats.size());
+    EXPECT_FALSE(WaveFile::ReadHeader(fr, floats.size(), h, error));
+    EXPECT_NE(error.find("extensible format is not PCM"), std::string::npos) << error;
+    std::vector<uint8_t> shortChunk = pcm;
+    shortChunk[16] = 18; // an extensible chunk cut to the plain form's size and its extension's
+    ByteReader sr(shortChunk.data(), shortChunk.size());
+    EXPECT_FALSE(WaveFile::ReadHeader(sr, shortChunk.size(), h, error));
+    EXPECT_NE(error.find("too short"), std::string::npos) << error;
+    // What we write stays the plain form.
+    EXPECT_EQ(WaveFile::Write(48000, 2, {0, 0})[20], 1);
+}
+
+TEST_F(SoundDevice, TheRecordingDeviceRulesValuesAsABackendWouldGetThem)
+{
+    ISound* s = CSoundManager::Create(CSoundManager::kClassSound3D);
+    auto* s3 = static_cast<CXSound3D*>(s);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float in, volume, ratio;
+        bool corrected;
+    } cases[] = {{0.5f, 0.5f, 0.5f, false}, {nan, 0.0f, 0.0f, true}, {inf, 1.0f, 4.0f, true},
+                 {-2.0f, 0.0f, 0.0f, true}, {3.0f, 1.0f, 3.0f, true}};
+    for (const auto& c : cases) {
+        const uint32_t before = m_device.GetCorrectionCount();
+        s->SetVolume(c.in);
+        s->SetRatio(c.in);
+        EXPECT_EQ(s->GetVolume(), c.volume) << c.in;
+        EXPECT_EQ(s->GetRatio(), c.ratio) << c.in;
+        EXPECT_EQ(m_device.GetCorrectionCount() - before, c.corrected ? (c.in == 3.0f ? 1u : 2u) : 0u) << c.in;
+    }
+    s3->SetPosition(1, 2, 3);
+    s3->SetPosition(nan, 0, 0);
+    s3->SetMaxDistance(-1);
+    m_device.GetListener()->SetPosition(4, 5, 6);
+    m_device.GetListener()->SetPosition(0, inf, 0);
+    EXPECT_EQ(s3->GetPosition()[0], 1.0f);
+    EXPECT_EQ(s3->GetMaxDistance(), 100.0f);
+    EXPECT_EQ(m_device.GetListener()->GetPosition()[1], 5.0f);
+    EXPECT_EQ(m_device.GetListener()->GetIgnoredCount(), 1u);
+    ObjectRef::Release(s);
+}
+
+namespace {
+
+// A backend that writes down what the device hands it and plays every voice to its end.
+class ListBackend : public ISoundBackend {
+public:
+    const char* GetName() const override { return "list"; }
+    void OnVoiceCreated(ISound* v) override { lines.push_back("create " + std::to_string(v->GetClassId() == CSoundManager::kClassStream)); }
+    void OnVoiceDestroyed(ISound*) override { lines.push_back("destroy"); }
+    void OnVoiceCall(ISound*, ISound::ECall call) override { lines.push_back("call " + std::to_string(int(call))); }
+    void OnBankReleased(const CXWaveBank*) override { lines.push_back("bank"); }
+    void Advance(CSoundManager& device, uint32_t ms) override
+    {
+        clock += ms * 2; // a clock of its own, to see that the device reads it
+        lines.push_back("advance " + std::to_string(ms));
+        listenerX = device.GetListener()->GetPosition()[0];
+        for (ISound* v : device.GetVoices())
+            if (v->GetState() == ISound::kStatePlaying) v->SetPlayback(ISound::kStateStopped, 0.0);
+    }
+    uint64_t GetClockMs() const override { return clock; }
+    bool IsActive() const override { return active; }
+    std::vector<std::string> lines;
+    uint64_t clock = 0;
+    float listenerX = 0;
+    bool active = true;
+};
+
+} // namespace
+
+TEST_F(SoundDevice, TheBackendIsHandedEveryOperationAndReportsStatesAndTheClock)
+{
+    CXWaveBank* bank = new CXWaveBank;
+    ObjectRef::AddRef(bank);
+    ASSERT_TRUE(bank->Load("Sfx\\Pack.xwb", false));
+    ISound* early = CSoundManager::Create(CSoundManager::kClassSound2D);
+    ASSERT_TRUE(early->BindIndex(bank->GetIndex("Beep")));
+    auto owned = std::make_unique<ListBackend>();
+    ListBackend* backend = owned.get();
+    m_device.SetBackend(std::move(owned));
+    // A voice alive before the backend is handed over with its binding.
+    EXPECT_EQ(backend->lines, (std::vector<std::string>{"create 0", "call " + std::to_string(ISound::kCallBindIndex)}));
+    backend->lines.clear();
+    auto* s = static_cast<CXSound3D*>(CSoundManager::Create(CSoundManager::kClassSound3D));
+    ASSERT_TRUE(s->BindIndex(bank->GetIndex("Loop")));
+    s->SetVolume(0.5f);
+    s->SetRatio(1.5f);
+    s->SetLevel(0.25f);
+    s->SetLooping(true);
+    s->SetPosition(1, 2, 3);
+    s->SetVelocity(1, 0, 0);
+    s->SetMinDistance(2);
+    s->SetMaxDistance(20);
+    s->SetPosition(std::numeric_limits<float>::infinity(), 0, 0); // ignored: not handed on
+    s->Play();
+    s->Pause();
+    s->Stop();
+    s->Play();
+    m_device.GetListener()->SetPosition(7, 0, 0);
+    m_device.Advance(10);
+    EXPECT_EQ(s->GetState(), ISound::kStateStopped) << "the backend's report holds";
+    EXPECT_EQ(m_device.GetClockMs(), 20u) << "the clock is the backend's";
+    EXPECT_EQ(backend->listenerX, 7.0f);
+    s->Detach();
+    const ISound::ECall calls[] = {ISound::kCallBindIndex, ISound::kCallSetVolume, ISound::kCallSetRatio,
+                                   ISound::kCallSetLevel, ISound::kCallSetLooping, ISound::kCallSetPosition,
+                                   ISound::kCallSetVelocity, ISound::kCallSetMinDistance, ISound::kCallSetMaxDistance,
+                                   ISound::kCallPlay, ISound::kCallPause, ISound::kCallStop, ISound::kCallPlay};
+    std::vector<std::string> expected = {"create 0"};
+    for (ISound::ECall c : calls) expected.push_back("call " + std::to_string(int(c)));
+    expected.push_back("advance 10");
+    expected.push_back("call " + std::to_string(int(ISound::kCallDetach)));
+    EXPECT_EQ(backend->lines, expected);
+    backend->active = false;
+    EXPECT_FALSE(m_device.IsActive());
+    backend->lines.clear();
+    ObjectRef::Release(s);
+    ObjectRef::Release(early);
+    ObjectRef::Release(bank);
+    EXPECT_EQ(backend->lines, (std::vector<std::string>{"destroy", "destroy", "bank"}));
+    m_device.SetBackend(nullptr);
 }
 
 TEST_F(SoundDevice, BankIndicesStartAtOneAndStayUniqueAcrossBanks)
