@@ -63,6 +63,8 @@ struct PhotoMode {
     float CameraZoom = 0.0f;
     int32_t NumPhotos = 0;
     int32_t NumMaxPhotos = 0;
+    // Whether a photo or a preset may be saved now (not reflected).
+    bool SaveAllowed = false;
     int32_t NumColorPresets = 0;
     int32_t NumVignettingPresets = 0;
     ZUN_METADATA_DECLARE(PhotoMode);

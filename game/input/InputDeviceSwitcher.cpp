@@ -20,6 +20,11 @@ CXR_InputDeviceSwitcher* CXR_InputDeviceSwitcher::GetInstance()
 void CXR_InputDeviceSwitcher::CheckAfterRead(const ZUN::CInputManager* inputManager)
 {
     if (m_iPrevDevice == kKeyboard) return;
+    // A negative device (a damaged or foreign save) is no device's index: the keyboard.
+    if (m_iPrevDevice < 0) {
+        m_iPrevDevice = kKeyboard;
+        return;
+    }
     int pads = 0;
     while (inputManager && pads < ZUN::CInputManager::kPadCount &&
            inputManager->IsDeviceConnected(ZUN::kInputDevicePad, pads))

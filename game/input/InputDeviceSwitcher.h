@@ -30,7 +30,8 @@ public:
     static CXR_InputDeviceSwitcher* GetInstance();
 
     // After a read from a save: a stored pad that is not among the pads connected from
-    // pad 0 on without a gap reads as the keyboard. Without an input manager no pad counts.
+    // pad 0 on without a gap reads as the keyboard, and so does a negative one. Without an
+    // input manager no pad counts.
     void CheckAfterRead(const ZUN::CInputManager* inputManager);
     // Saves and loads the device (4 bytes, "m_iPrevDevice").
     void Serialize(SaveSystem::SerializeContext* context) override;

@@ -92,6 +92,7 @@
 #include "game/menu/views/AcademyView.h"
 #include "game/menu/views/EndRaceView.h"
 #include "game/menu/views/InfoOverlayView.h"
+#include "game/menu/views/OrbitView.h"
 #include "game/menu/views/ReplayView.h"
 #include "game/menu/views/RewindView.h"
 #include "game/menu/views/VictoryPageView.h"
@@ -282,6 +283,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<VictoryPageView>, VictoryPageView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<ReplayView>, ReplayView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RewindView>, RewindView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OrbitView>, OrbitView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<InfoOverlayView>, InfoOverlayView::kType.GetId());
     // The extras: the credits and the statistics.
     factory.RegisterViewFactory(&CreateViewObject<CreditsView>, CreditsView::kType.GetId());

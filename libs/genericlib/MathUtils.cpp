@@ -45,6 +45,9 @@ Rect RectFromPositionSize(float left, float top, float width, float height)
 }
 
 float RectWidth(const Rect& r) { return r.right - r.left; }
+float RectHeight(const Rect& r) { return r.bottom - r.top; }
+
+float ClampFloat(float value, float minimum, float maximum) { return Clamp(value, minimum, maximum); }
 
 float HalfToFloat(uint16_t half)
 {

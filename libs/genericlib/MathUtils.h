@@ -24,6 +24,10 @@ constexpr T Clamp(T value, T minimum, T maximum)
     return value < minimum ? minimum : (maximum < value ? maximum : value);
 }
 
+// Clamp for floats: the minimum when it is above the value (so it wins over a maximum below
+// it), else the maximum when the value is above that, else the value.
+float ClampFloat(float value, float minimum, float maximum);
+
 // The integer part of a value kept to the 32-bit range: values past it give the nearer
 // end, NaN gives 0 (a plain conversion of either is undefined).
 int32_t TruncateToInt32(double value);
@@ -39,3 +43,4 @@ struct Rect {
 };
 Rect RectFromPositionSize(float left, float top, float width, float height);
 float RectWidth(const Rect& r);
+float RectHeight(const Rect& r);

@@ -1,7 +1,10 @@
 #include "libs/widget/DUN_ZOLabelSwitch.h"
 
+#include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"
+#include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/NavigationObj.h"
+#include "libs/plixplayer/PluginView.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/Switch.h"
@@ -48,6 +51,7 @@ void CDUN_ZOLabelSwitch::Increase()
     m_iCurrent += m_iStep;
     if (m_iCurrent > m_iMaximum) m_iCurrent = m_bWrap ? m_iMinimum : m_iMaximum;
     if (m_iCurrent == before) return;
+    m_bChanged = true;
     RefreshText();
     RefreshArrows();
 }
@@ -58,12 +62,17 @@ void CDUN_ZOLabelSwitch::Decrease()
     m_iCurrent -= m_iStep;
     if (m_iCurrent < m_iMinimum) m_iCurrent = m_bWrap ? m_iMaximum : m_iMinimum;
     if (m_iCurrent == before) return;
+    m_bChanged = true;
     RefreshText();
     RefreshArrows();
 }
 
 void CDUN_ZOLabelSwitch::RefreshText()
 {
+    if (m_pTextIdName) {
+        m_oLabel.SetTextById(m_pTextIdName, uint16_t(m_iCurrent < 0 ? 0 : m_iCurrent));
+        return;
+    }
     // An item outside the texts shows its number rather than reading past them.
     if (m_pItems && m_iCurrent >= m_iMinimum && m_iCurrent <= m_iMaximum) {
         m_oLabel.SetText(m_pItems[m_iCurrent]);
@@ -109,15 +118,28 @@ bool CDUN_ZOLabelSwitch::OnObjectEvent(CXR_ZPlacedObj* object)
     return CXR_ZPlugin::OnObjectEvent(object);
 }
 
+bool CDUN_ZOLabelSwitch::TakesInput() const
+{
+    if (!IsEnabled()) return false;
+    if (m_bActive) return true;
+    CXR_ZFlashFile* movie = GetView() ? GetView()->GetMovie() : nullptr;
+    CXR_ZNavigationMng* navigation = movie ? movie->GetNavigationMng() : nullptr;
+    const auto* focus = navigation ? dynamic_cast<const CXR_ZNavigationObj*>(navigation->GetFocusObject()) : nullptr;
+    return focus && focus->GetState() == CXR_ZNavigationObj::kFocused;
+}
+
 bool CDUN_ZOLabelSwitch::OnInputPress(const SInputMessage& message)
 {
+    if (!TakesInput()) return CXR_ZPlugin::OnInputPress(message);
     if (Widgets::IsLeftCode(message.code)) {
         if (!PressPrevArrow()) return true;
+        m_fElapsed = 0.0f;
         Decrease();
         return false;
     }
     if (Widgets::IsRightCode(message.code)) {
         if (!PressNextArrow()) return true;
+        m_fElapsed = 0.0f;
         Increase();
         return false;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "fsm/FSMParameterList.h"
+#include "game/flow/modes/ConfigBlocks.h"
+#include "game/gamedata/config/RaceOptions.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
@@ -47,6 +49,9 @@ SingleStageMacroController::SingleStageMacroController(void* package)
 {
     // The ghost saved and loaded for the stage is the mode's ghost slot.
     m_pPhantomSaveHelper->SetGhostSlot(0, m_pGhostSlots.get());
+    // The player's race options (the rewinds a race allows, the opponents' level) from the
+    // main menu's package: without them every stage was raced with none.
+    m_pConfig->SetRaceOptions(static_cast<GameData::RaceOptions*>(FindConfigBlock(package, "RaceOptions")));
     m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
     RegisterModule(&m_playerChoices);
     RegisterModule(&m_pStageGhost->GetModule());

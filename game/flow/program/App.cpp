@@ -70,6 +70,7 @@
 #include "libs/plixplayer/FontMng.h"
 #include "libs/plixplayer/PlayerCfg.h"
 #include "libs/plixplayer/PlayerSndMng.h"
+#include "libs/plixplayer/RGBTechniqueSkinManager.h"
 #include "libs/text/PlixTextsManager.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/plixplayer/Player.h"
@@ -182,6 +183,8 @@ CXR_App::~CXR_App()
     }
     if (GetPlixTextsManager() == m_pTexts.get()) SetPlixTextsManager(nullptr);
     m_pTexts.reset();
+    if (m_pPlayer && m_pPlayer->GetSkinManager() == m_pSkin.get()) m_pPlayer->SetSkinManager(nullptr);
+    m_pSkin.reset();
     for (CXR_ZFont* font : m_aUIFonts) font->Release();
     m_aUIFonts.clear();
     delete m_pPlayer;
@@ -472,6 +475,14 @@ void CXR_App::Init()
                    std::to_string(m_pPlayer->GetColorsDictionary().GetCount()) + " colour(s)");
     else
         report.Add("colour dictionary", StepState::kFailed, error);
+    // The skin: the game's green, also named "SKIN"; without it pairs keep their own colours.
+    m_pSkin = std::make_unique<RGBTechniqueSkinManager>(&m_pPlayer->GetColorsDictionary(),
+                                                        ZUN::CObjectId(RGBTechniqueSkinManager::kDefaultSkin));
+    m_pPlayer->SetSkinManager(m_pSkin.get());
+    if (m_pSkin->IsSkinValid())
+        report.Add("UI skin", StepState::kDone, RGBTechniqueSkinManager::kDefaultSkin);
+    else
+        report.Add("UI skin", StepState::kFailed, std::string("no colour named ") + RGBTechniqueSkinManager::kDefaultSkin);
     // The texture library sets of the game's own data; data packs add theirs under their
     // packages through the named data lists.
     if (TextureLibrarySets* sets = TextureLibrarySets::GetInstance()) {

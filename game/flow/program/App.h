@@ -21,6 +21,7 @@ class DownloadableContentLoader;
 class CXR_ZPlayer;
 class CXR_ZFont;
 class PlixTextsManager;
+class RGBTechniqueSkinManager;
 class CXR_OLBaseViewHelper;
 class OLOverprintHolder;
 class PhantomUploadFlowHelper;
@@ -164,6 +165,8 @@ private:
     // that pages find them loaded.
     std::vector<CXR_ZFont*> m_aUIFonts;
     std::unique_ptr<PlixTextsManager> m_pTexts;
+    // The UI's skin colour over the player's named colours, handed to the player.
+    std::unique_ptr<RGBTechniqueSkinManager> m_pSkin;
     // The online pages' shared dialogs, handed to the online manager while this application
     // lives (a manager made before the application outlives it).
     std::unique_ptr<CXR_OLBaseViewHelper> m_pOnlineViewHelper;

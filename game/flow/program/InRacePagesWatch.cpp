@@ -10,6 +10,8 @@
 #include "game/flow/race/VCR.h"
 #include "game/menu/controllers/SpecialStageResultsController.h"
 #include "game/menu/views/ReplayView.h"
+#include "game/menu/views/RewindView.h"
+#include "libs/gamelib/AbsRace.h"
 #include "libs/genericlib/StringRoutines.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/text/TextDictionarySet.h"
@@ -49,6 +51,8 @@ std::string ReadBanner(const DataView::EndRaceDataView& view, CXR_ZPlayer* playe
 void InRacePagesWatch::OnFrame()
 {
     if (!Layers::LayerManager::HasInstance()) return;
+    const CAbsRace* race = CurrentRace.Get();
+    bool rewinding = false;
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
     for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
         const Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
@@ -62,6 +66,11 @@ void InRacePagesWatch::OnFrame()
                 static const ZUN::CObjectId s_banner = DataView::EndRaceDataView::ClassId();
                 if (const auto* view = dynamic_cast<const DataView::EndRaceDataView*>(layers->FindDataView(s_banner)))
                     m_sEndRace = ReadBanner(*view, page->GetPlayer());
+            } else if (const auto* rewind = dynamic_cast<const RewindView*>(page)) {
+                rewinding = true;
+                const float share = rewind->GetPercentage();
+                if (share >= 0.0f && (m_fRewindBarLowest < 0.0f || share < m_fRewindBarLowest))
+                    m_fRewindBarLowest = share;
             } else if (const auto* results = dynamic_cast<const SpecialStageResultsController*>(layer->GetController())) {
                 // The table as its controller built it: rows, the player's place, the buttons.
                 const DataView::SpecialStageStandings& standings = results->GetStandings();
@@ -94,6 +103,15 @@ void InRacePagesWatch::OnFrame()
             }
         }
     }
+    if (!race) return;
+    const float clock = race->GetRaceClock();
+    if (!rewinding) {
+        m_fClockBefore = clock;
+        return;
+    }
+    if (m_fRewindFrom < 0.0f) m_fRewindFrom = m_fClockBefore < 0.0f ? clock : m_fClockBefore;
+    if (m_fRewindLowest < 0.0f || clock < m_fRewindLowest) m_fRewindLowest = clock;
+    m_fRewindLast = clock;
 }
 
 void InRacePagesWatch::Print(std::FILE* out) const
@@ -112,4 +130,14 @@ void InRacePagesWatch::Print(std::FILE* out) const
         std::fprintf(out, "Qel2 replay played: frames %lld to %lld of %lld%s%s\n", (long long)m_iReplayFirstFrame,
                      (long long)m_iReplayLastFrame, (long long)m_iReplayLength,
                      m_sReplayError.empty() ? "" : "; nothing recorded: ", m_sReplayError.c_str());
+    if (m_fRewindFrom < 0.0f) return;
+    std::string bar = "bar unread";
+    if (m_fRewindBarLowest >= 0.0f) {
+        char text[48];
+        std::snprintf(text, sizeof(text), "bar down to %.1f %%", double(m_fRewindBarLowest) * 100.0);
+        bar = text;
+    }
+    std::fprintf(out, "Qel2 rewind: race clock %.2f s when the page came, wound back %.2f s to %.2f s, %.2f s when it went; %s\n",
+                 double(m_fRewindFrom), double(m_fRewindFrom - m_fRewindLowest), double(m_fRewindLowest),
+                 double(m_fRewindLast), bar.c_str());
 }

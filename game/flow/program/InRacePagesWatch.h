@@ -1,7 +1,7 @@
 // What the pages over a finished or paused race showed the player, read at each frame's end:
 // the frames each of them was up, the end-race banner as its texts read in the game's
-// dictionaries, how far the replay and its bar went while the replay page was up, and the
-// stage results page's table.
+// dictionaries, how far the replay and its bar went while the replay page was up, the race
+// clock the rewind page wound back, and the stage results page's table.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -11,13 +11,14 @@
 class InRacePagesWatch {
 public:
     // The pages it follows, by their page names.
-    static constexpr const char* kPages[] = {"EndRace", "Victory", "Replay", "InRaceOptions", "InfoOverlay",
+    static constexpr const char* kPages[] = {"EndRace", "Victory", "Replay", "Rewind", "InRaceOptions", "InfoOverlay",
                                              "StageResults"};
 
     // One ended frame: each followed page shown on a layer counts it.
     void OnFrame();
-    // "Qel2 in-race pages: NAME N frames, ...", "Qel2 end race: ..." and "Qel2 replay bar: ..."
-    // and "Qel2 stage results: ..." (nothing for a run that showed none of them).
+    // "Qel2 in-race pages: NAME N frames, ...", "Qel2 end race: ...", "Qel2 replay bar: ...",
+    // "Qel2 rewind: ..." and "Qel2 stage results: ..." (nothing for a run that showed none of
+    // them).
     void Print(std::FILE* out) const;
 
     const std::map<std::string, int>& GetFrames() const { return m_frames; }
@@ -34,4 +35,11 @@ private:
     int64_t m_iReplayLength = 0;
     std::string m_sReplayError;
     std::string m_sStageResults;
+    // The race clock in the last frame without the rewind page, when the page came, the
+    // lowest it read under the page and when the page went (-1: no rewind page seen).
+    float m_fClockBefore = -1.0f;
+    float m_fRewindFrom = -1.0f;
+    float m_fRewindLowest = -1.0f;
+    float m_fRewindLast = -1.0f;
+    float m_fRewindBarLowest = -1.0f;
 };

@@ -21,6 +21,7 @@
 #include "libs/plixplayer/Font.h"
 #include "libs/text/PlixTextsManager.h"
 #include "libs/plixplayer/PlixPreloader.h"
+#include "libs/plixplayer/RGBTechniqueSkinManager.h"
 #include "libs/plixplayer/TextureLibrarySets.h"
 #include "ui/render/TextureManager.h"
 #include "platform/engine/Hash.h"
@@ -147,7 +148,7 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     const StartReport& report = StartReport::Get();
     for (const char* done : {"main thread", "render targets", "audio manager", "game director", "input configurations",
                              "input presentations", "race configurations", "loading manager", "input settings",
-                             "movie player", "navigation input configurations", "colour dictionary",
+                             "movie player", "navigation input configurations", "colour dictionary", "UI skin",
                              "texture library sets", "menu preloads", "save system", "online service",
                              "online manager", "content browser", "UI renderer", "UI sounds", "menu world",
                              "map world", "UI fonts", "pointer icon", "UI texts manager"}) {
@@ -168,9 +169,19 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     ASSERT_NE(app.GetPlayer(), nullptr) << "the UI's movie player";
     EXPECT_EQ(&CXR_ZFSMMenuTransitionBehaviour::GetGlobal(), app.GetPlayer()->GetTransitionBehaviour());
     EXPECT_EQ(app.GetPlayer(), CXR_ZPlayer::GetInstance());
-    // The sample's two screens and three colours (one made from another by "Template").
+    // The sample's two screens and four colours (one made from another by "Template"), and the
+    // skin's green named "SKIN" too, the player's skin manager.
     EXPECT_EQ(2u, app.GetPlayer()->GetNavigationConfig().GetCount());
-    EXPECT_EQ(3u, app.GetPlayer()->GetColorsDictionary().GetCount());
+    EXPECT_EQ(5u, app.GetPlayer()->GetColorsDictionary().GetCount());
+    const auto* skin = dynamic_cast<const RGBTechniqueSkinManager*>(app.GetPlayer()->GetSkinManager());
+    ASSERT_NE(skin, nullptr);
+    EXPECT_TRUE(skin->IsSkinValid());
+    EXPECT_TRUE(skin->GetSkinName() == ZUN::CObjectId("QEL_GREEN"));
+    uint32_t green = 0, named = 0;
+    ASSERT_TRUE(app.GetPlayer()->GetColorsDictionary().Find(ZUN::CObjectId("QEL_GREEN"), &green));
+    ASSERT_TRUE(app.GetPlayer()->GetColorsDictionary().Find(ZUN::CObjectId("SKIN"), &named));
+    EXPECT_EQ(named, green);
+    EXPECT_EQ(skin->GetSkinColour(), green);
     // Movies' textures load on the worker through the player's loader, relative names from
     // the graphics folder; the sample's sets are published for the menus.
     ASSERT_NE(app.GetPlayer()->GetAsyncLoader(), nullptr);

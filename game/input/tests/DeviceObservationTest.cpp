@@ -157,7 +157,7 @@ TEST(InputDeviceSwitcher, StoredPadBeyondTheConnectedOnesReadsAsKeyboard)
     };
     const std::vector<Case> cases = {
         {2, {0}, 4}, {0, {0}, 0}, {1, {0, 1}, 1}, {1, {1}, 4}, {4, {}, 4}, {0, {}, 4}, {3, {0, 1, 2, 3}, 3},
-        {2, {0, 2}, 4},
+        {2, {0, 2}, 4}, {-1, {0, 1}, 4}, {-7, {}, 4},
     };
     CXR_InputDeviceSwitcher* switcher = CXR_InputDeviceSwitcher::GetInstance();
     for (const Case& c : cases) {

@@ -97,6 +97,9 @@ void RewindController::EnableExit()
 
 void RewindController::Exit()
 {
+    // The rewind button that opened the page is still down when it comes: the way out waits
+    // until it has been let go once (EnableExit), so that the opening press does not leave.
+    if (!m_bExitEnabled) return;
     m_bExitEnabled = false;
     SendEvent("BACK_TO_GAME", ZUN::GVariant(), ZUN::CObjectId());
     FrontEnd::FireLabel(*this, "BACK");

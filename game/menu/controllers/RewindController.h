@@ -46,6 +46,7 @@ public:
     // The actions, in the order of the class's action table.
     // Allows leaving; once the rewind has started, the start no longer waits.
     void EnableExit();
+    // Leaves the rewind ("BACK_TO_GAME", then "BACK") once the exit is enabled; nothing before.
     void Exit();
     void Pause();
     void ChangeCam();

@@ -62,10 +62,12 @@ void LoadingBaseView::SetUpTips()
 
 void LoadingBaseView::ShowRandomTip()
 {
-    if (!m_pTips || m_iTipCount <= 0) return;
+    if (!m_pTips) return;
     uint32_t seed = uint32_t(PerformanceClock::NowMicroseconds());
     int32_t index = int32_t(RandomUnitFloat(&seed) * float(m_iTipCount));
+    // One tip, or none configured: always the first.
     if (index >= m_iTipCount) index = m_iTipCount - 1;
+    if (index < 0) index = 0;
     // Tips are numbered from 1, with two digits.
     std::snprintf(m_szTip, sizeof m_szTip, "LOADING_TIP_%02d", index + 1);
     m_pTips->SetTextById(m_szTip, 0);

@@ -28,6 +28,8 @@ public:
     Widgets::Widget* GetPointer() const { return m_pPointer; }
     Widgets::Widget* GetButton() const { return m_pButton; }
     bool HasPercentage() const { return m_pPercentage != nullptr; }
+    // The rewind's share the bar shows; -1 before the controller's value is found.
+    float GetPercentage() const { return m_pPercentage ? *m_pPercentage : -1.0f; }
 
 private:
     Widgets::Widget* m_pStart = nullptr;

@@ -74,6 +74,13 @@ TEST(MathUtils, ClampAndSmallHelpers)
     EXPECT_EQ(r.right, 40);
     EXPECT_EQ(r.bottom, 60);
     EXPECT_EQ(RectWidth(r), 30);
+    EXPECT_EQ(RectHeight(r), 40);
+    const struct {
+        float value, minimum, maximum, clamped;
+    } clamps[] = {{5.0f, 0.0f, 1.0f, 1.0f}, {-1.0f, 0.0f, 1.0f, 0.0f}, {0.25f, 0.0f, 1.0f, 0.25f},
+                  {0.5f, 1.0f, 0.0f, 1.0f}, {-2.0f, 1.0f, 0.0f, 1.0f}, {2.0f, 1.0f, 0.0f, 0.0f}};
+    for (const auto& c : clamps)
+        EXPECT_EQ(ClampFloat(c.value, c.minimum, c.maximum), c.clamped) << c.value << " " << c.minimum << " " << c.maximum;
 }
 
 TEST(ColourPacking, ComponentsBecomeBytesInBlueGreenRedAlphaOrder)

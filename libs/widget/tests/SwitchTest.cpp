@@ -368,3 +368,50 @@ TEST(LabelSwitchOfOptions, StaysAtTheEndOrWrapsToTheStart)
     s.SetItems(items, 1, 0, true);
     EXPECT_FALSE(s.GetNextArrow().IsVisible()) << "one item: no choice";
 }
+
+// The switch's own state: a step that changes the value sets the changed flag (one that
+// cannot move leaves it clear), a text name shows that dictionary text by the value, the
+// elapsed time grows with the updates; left and right are passed on while the switch is
+// disabled or, inactive, while no focused object of its page is in the focused state.
+TEST(LabelSwitchOfOptions, ChangedFlagTextNameElapsedTimeAndWhenInputIsTaken)
+{
+    CDUN_ZOLabelSwitch s;
+    s.SetNames("BTN_next", "BTN_prev", "TXT_value");
+    TextLib::TextEntry items[3];
+    for (int i = 0; i < 3; ++i) items[i].SetFromName("ITEM", uint16_t(i));
+    s.SetItems(items, 3, 2, false);
+    EXPECT_FALSE(s.IsChanged());
+    s.Increase();
+    EXPECT_FALSE(s.IsChanged()) << "at the end nothing changed";
+    EXPECT_FALSE(s.GetNextArrow().IsVisible());
+    s.Decrease();
+    EXPECT_TRUE(s.IsChanged());
+    s.ClearChanged();
+    s.SetItems(items, 3, 0, true);
+    s.Decrease();
+    EXPECT_EQ(s.GetCurrent(), 2) << "with wrap the previous of the first is the last";
+    EXPECT_TRUE(s.IsChanged());
+
+    s.SetTextIdName("SWITCH_VALUE");
+    s.RefreshText();
+    EXPECT_TRUE(s.GetLabel().GetText().HasId(ZUN::CObjectId("SWITCH_VALUE")));
+    EXPECT_EQ(s.GetLabel().GetText().GetRow(), 2);
+    s.SetTextIdName(nullptr);
+    s.RefreshText();
+    EXPECT_TRUE(s.GetLabel().GetText().HasId(ZUN::CObjectId("ITEM")));
+
+    s.Update(0.25f);
+    s.Update(0.5f);
+    EXPECT_FLOAT_EQ(s.GetElapsedTime(), 0.75f);
+
+    SInputMessage left;
+    left.code = CXR_ZInputMng::kPovLeft;
+    s.ClearChanged();
+    EXPECT_TRUE(s.OnInputPress(left)) << "inactive and on no page: passed on";
+    s.SetActive(true);
+    s.SetEnabled(false);
+    EXPECT_TRUE(s.OnInputPress(left)) << "disabled: passed on";
+    EXPECT_EQ(s.GetCurrent(), 2);
+    EXPECT_FALSE(s.IsChanged());
+    EXPECT_FLOAT_EQ(s.GetElapsedTime(), 0.75f) << "input not taken leaves the time running";
+}

@@ -18,7 +18,7 @@
 #include "game/menu/controllers/ControllerClassDescriptors.h"
 #include "game/menu/controllers/FrontEndIds.h"
 #include "game/menu/controllers/PageControllerCreator.h"
-#include "game/menu/controllers/PhotoModeObservers.h"
+#include "game/menu/views/PhotoModeObservers.h"
 #include "game/menu/controllers/PublishedNames.h"
 #include "libs/genericlib/PrefixMetadataRegistryContext.h"
 #include "game/menu/views/RegistryPathReader.h"

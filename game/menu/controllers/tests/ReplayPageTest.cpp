@@ -213,15 +213,27 @@ TEST_F(ReplayPage, TheViewFollowsThePublishedControllerAndAReleaseWhileHiddenSho
     page.Update(0.04f);
     EXPECT_FLOAT_EQ(view.GetPercentage(), 0.75f) << "the value followed every frame without a new delivery";
 
+    // What the page is sent, as its listener hears it.
+    struct Heard : Widgets::IActionController {
+        void SendEvent(const char* name, const ZUN::GVariant&, const ZUN::CObjectId&) override { names.push_back(name); }
+        std::vector<std::string> names;
+    } heard;
+    page.SetListener(&heard);
     SInputMessage release;
     release.state = 1;
     page.Update(float(ReplayController::kHideAfter) + 0.5f);
     ASSERT_FALSE(page.IsInterfaceVisible());
+    heard.names.clear();
     EXPECT_FALSE(view.OnInputRelease(release)) << "the release goes no further";
     EXPECT_FALSE(view.OnInputRelease(release));
+    EXPECT_EQ(heard.names, (std::vector<std::string>{"RESET_TIMER", "RESET_TIMER"})) << "one per release";
     page.Update(0.04f);
     EXPECT_TRUE(page.IsInterfaceVisible()) << "the timer started again";
     EXPECT_NEAR(page.GetRunningTime(), 0.04f, 1e-6f);
+    heard.names.clear();
+    EXPECT_TRUE(view.OnInputRelease(release)) << "shown again: the release goes on";
+    EXPECT_TRUE(heard.names.empty());
+    page.SetListener(nullptr);
     view.Update(0.04f);
 }
 

@@ -95,6 +95,8 @@ TEST(ReplayRewindActions, TheRewindTableSendsBackToGameBeforeTheFlowHearsBack)
     log.shared = &order;
     page.SetListener(&log);
 
+    page.Exit();
+    EXPECT_TRUE(order.empty()) << "no way out before the exit is enabled";
     page.SetStartPending(true);
     page.EnableExit();
     EXPECT_TRUE(page.IsExitEnabled());

@@ -224,3 +224,45 @@ TEST(LoadingBaseView, TipsScrollAsConfiguredAndANewOneIsDrawnEachTimeTheTextHasS
     LoadingPage single(true);
     EXPECT_STREQ(single.view.GetTipTextName(), "LOADING_TIP_01");
 }
+
+// With one tip, or none configured, the page always shows the first.
+TEST(LoadingBaseView, OneTipOrNoneShowsTheFirstTip)
+{
+    for (const int32_t count : {0, 1}) {
+        SCOPED_TRACE(count);
+        DB::GameConfig config;
+        config.m_iTipsNumber = count;
+        for (int draw = 0; draw < 3; ++draw) {
+            LoadingPage page(true);
+            EXPECT_EQ(std::string(page.view.GetTipTextName()), "LOADING_TIP_01");
+            auto* tips = dynamic_cast<Widgets::Label*>(page.view.FindWidget("TXT_scrolling"));
+            ASSERT_NE(tips, nullptr);
+            EXPECT_TRUE(tips->GetText().HasId(ZUN::CObjectId("LOADING_TIP_01")));
+        }
+    }
+}
+
+// Left alone, three pages show 0, 1, 2 and 0 again, each for six seconds; without pages the
+// table never turns (there is no page to wrap to).
+TEST(LoadingBaseView, ThreePagesCycleByThemselvesAndNoPagesNeverTurn)
+{
+    LoadingPage page;
+    page.view.ApplyLoadingData(LoadingViewTest::Data(true, 3, true));
+    std::vector<int32_t> shown{page.view.GetCurrentPage()};
+    for (int turn = 0; turn < 3; ++turn) {
+        page.view.Update(6.1f);
+        ASSERT_TRUE(page.view.IsTurning()) << turn;
+        char end[16];
+        std::snprintf(end, sizeof end, "FRM_end_%02d", page.view.GetCurrentPage());
+        page.view.OnFrameLabel(end);
+        shown.push_back(page.view.GetCurrentPage());
+    }
+    EXPECT_EQ(shown, (std::vector<int32_t>{0, 1, 2, 0}));
+
+    LoadingPage none;
+    none.view.ApplyLoadingData(LoadingViewTest::Data(true, 0, true));
+    for (int i = 0; i < 4; ++i) none.view.Update(6.1f);
+    EXPECT_FALSE(none.view.IsTurning());
+    EXPECT_EQ(none.view.GetCurrentPage(), 0);
+    EXPECT_EQ(none.view.GetNextPage(), 0);
+}

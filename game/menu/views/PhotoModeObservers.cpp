@@ -1,5 +1,5 @@
 // The program-wide publisher of the photo mode.
-#include "game/menu/controllers/PhotoModeObservers.h"
+#include "game/menu/views/PhotoModeObservers.h"
 
 namespace FrontEnd {
 

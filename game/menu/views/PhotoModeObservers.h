@@ -6,6 +6,10 @@
 
 #include "libs/genericlib/Publisher.h"
 
+namespace ZUN {
+class ITexture;
+}
+
 namespace FrontEnd {
 
 class IPhotoModeObserver {
@@ -13,6 +17,8 @@ public:
     virtual ~IPhotoModeObserver() = default;
     // One change of the photo mode (its code and value are the photo-mode page's).
     virtual void OnPhotoModeChanged(int32_t what, int32_t value) {}
+    // The snapshot just taken, as a texture of the engine's.
+    virtual void OnPhotoTaken(ZUN::ITexture* texture) {}
 };
 
 inline constexpr size_t kPhotoModeObserverRoom = 8;
