@@ -153,6 +153,10 @@ struct RenderEvent {
     const SBufferDraw& GetBufferDraw() const;
     const SUserQuad& GetQuad() const;
     const SPassRecord& GetPass() const;
+    // Whether the event keeps a quad of DrawUserQuad (GetQuad) or a draw from buffers
+    // (GetBufferDraw).
+    bool HasQuad() const { return m_iQuad != 0; }
+    bool HasBufferDraw() const { return m_iBufferDraw != 0 && kind == RenderEventKind::kDraw; }
 
 private:
     friend class CRenderDevice;
@@ -409,6 +413,7 @@ public:
     void GetDefault2dFxDefaultTechniqueHandle(uint32_t techniques[5]) const;
     // The effect whose technique is open (set by the effect itself).
     void SetActiveEffect(EffectWrapper* effect) { m_pActiveEffect = effect; }
+    EffectWrapper* GetActiveEffect() const { return m_pActiveEffect; }
     // A new declaration holding one reference for the caller; null for an unknown type.
     CVertexDeclaration* CreateVertexDeclaration(const SVertexElement* elements);
     int SetVertexDeclaration(CVertexDeclaration* declaration);

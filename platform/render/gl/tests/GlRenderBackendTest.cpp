@@ -1,0 +1,332 @@
+// The OpenGL backend in a 256 x 256 window, its display buffer read back: clears, a
+// triangle's coverage and front face, the depth test, blending at 50 %, a one-pixel sprite,
+// a DXT1 texture sampled as TextureDecode gives it, and the screenshot's PNG inflating back
+// to the pixels read. Skipped, saying so, without a display.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/EffectWrapper.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/RenderDeviceStateContext.h"
+#include "platform/render/RenderStates.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TextureDecode.h"
+#include "platform/render/VertexBuffer.h"
+#include "platform/render/VertexDeclaration.h"
+#include "platform/render/gl/GlDisplayWindow.h"
+
+namespace {
+
+constexpr uint32_t kEdge = 256;
+
+struct Pixel {
+    uint8_t r, g, b, a;
+};
+
+class GlBackend : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ZUN::GlDisplayWindow::DisplayAvailable()) GTEST_SKIP() << "no display to open a window on (run under Xvfb)";
+        ZUN::GameWindow::Options options;
+        options.title = "backend test";
+        options.width = kEdge;
+        options.height = kEdge;
+        std::string error;
+        ASSERT_TRUE(m_window.Open(options, 0, &error)) << error;
+        m_device = std::make_unique<ZUN::CRenderDevice>(kEdge, kEdge);
+        m_device->SetBackend(m_window.GetBackend());
+    }
+    void TearDown() override
+    {
+        if (m_device) {
+            // No error of the driver in any test.
+            EXPECT_EQ(0u, Backend().GetErrorCount()) << Backend().GetLastError();
+            m_device.reset();
+        }
+    }
+    ZUN::GlRenderBackend& Backend() { return m_window.GetGlBackend(); }
+    ZUN::CRenderDevice& Device() { return *m_device; }
+    std::vector<Pixel> Read()
+    {
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(Backend().ReadDisplay(rgba, w, h));
+        EXPECT_EQ(kEdge, w);
+        EXPECT_EQ(kEdge, h);
+        std::vector<Pixel> pixels(size_t(w) * h);
+        std::memcpy(pixels.data(), rgba.data(), rgba.size());
+        return pixels;
+    }
+    static Pixel At(const std::vector<Pixel>& p, uint32_t x, uint32_t y) { return p[size_t(y) * kEdge + x]; }
+    void ClearTo(uint32_t argb, float z = 1.0f)
+    {
+        Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(argb), z, 0);
+    }
+    // One triangle of the default 2D effect, untextured, in clip space (x, y, z), opaque in
+    // `argb`.
+    void DrawTriangle(const float (&corners)[3][3], uint32_t argb)
+    {
+        struct Vertex {
+            float x, y, z;
+            float u, v;
+            uint32_t colour; // bytes B, G, R, A
+        };
+        const ZUN::SVertexElement layout[] = {
+            {0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0},
+            {12, ZUN::CVertexDeclaration::kTypeFloat2, ZUN::CVertexDeclaration::kUsageTexCoord, 0},
+            {20, ZUN::CVertexDeclaration::kTypeColour, ZUN::CVertexDeclaration::kUsageColour, 0},
+            {0, ZUN::CVertexDeclaration::kTypeEnd, 0, 0}};
+        std::vector<uint8_t> bytes(3 * sizeof(Vertex));
+        for (int i = 0; i < 3; ++i) {
+            const Vertex v{corners[i][0], corners[i][1], corners[i][2], 0, 0, argb};
+            std::memcpy(&bytes[size_t(i) * sizeof(Vertex)], &v, sizeof v);
+        }
+        auto* buffer = new ZUN::IVertexBuffer(0, 3, layout, 0, &bytes);
+        ZUN::ObjectRef::AddRef(buffer);
+        ZUN::CVertexDeclaration* declaration = Device().CreateVertexDeclaration(layout);
+        ZUN::EffectWrapper* fx = Device().GetDefault2dFx();
+        fx->SetTechnique(ZUN::EffectWrapper::kTechniqueUntextured);
+        fx->SetMatrix(ZUN::EffectWrapper::kParamMatrix, ZUN::GMatrix::IDENTITY);
+        Device().SetVertexDeclaration(declaration);
+        Device().SetStreamSource(0, buffer, 0, sizeof(Vertex));
+        fx->Begin(0);
+        fx->BeginPass(0);
+        EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 0, 0, 3, 0, 1));
+        fx->EndPass();
+        fx->End();
+        Device().UnbindBuffers();
+        ZUN::ObjectRef::Release(declaration);
+        ZUN::ObjectRef::Release(buffer);
+    }
+
+    ZUN::GlDisplayWindow m_window;
+    std::unique_ptr<ZUN::CRenderDevice> m_device;
+};
+
+void ExpectColour(Pixel p, uint8_t r, uint8_t g, uint8_t b, int tolerance = 1)
+{
+    EXPECT_NEAR(p.r, r, tolerance);
+    EXPECT_NEAR(p.g, g, tolerance);
+    EXPECT_NEAR(p.b, b, tolerance);
+}
+
+// The top-left half of the picture, clockwise as the player sees it: top-left, top-right,
+// bottom-left.
+constexpr float kClockwise[3][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}};
+constexpr float kCounterClockwise[3][3] = {{-1, 1, 0.5f}, {-1, -1, 0.5f}, {1, 1, 0.5f}};
+
+} // namespace
+
+TEST_F(GlBackend, AClearFillsTheWholeDisplayWithItsColour)
+{
+    ClearTo(0xFF336699u);
+    const std::vector<Pixel> p = Read();
+    for (uint32_t y = 0; y < kEdge; y += 15)
+        for (uint32_t x = 0; x < kEdge; x += 15) ExpectColour(At(p, x, y), 0x33, 0x66, 0x99, 0);
+}
+
+TEST_F(GlBackend, ATriangleCoversItsHalfAndClockwiseIsTheFrontFace)
+{
+    using namespace ZUN::RenderStates;
+    struct Case {
+        const char* what;
+        const float (*corners)[3];
+        uint32_t cull;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"clockwise, nothing culled", kClockwise, 0, true},
+        {"clockwise, counter-clockwise culled", kClockwise, 3, true},
+        {"clockwise, clockwise culled", kClockwise, 2, false},
+        {"counter-clockwise, counter-clockwise culled", kCounterClockwise, 3, false},
+        {"counter-clockwise, clockwise culled", kCounterClockwise, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearTo(0xFF000000u);
+        {
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kMisc, kCullMode, c.cull);
+            DrawTriangle(reinterpret_cast<const float(&)[3][3]>(*c.corners), 0xFFFF0000u);
+        }
+        const std::vector<Pixel> p = Read();
+        // Inside the top-left half, near its corner; outside, near the bottom-right corner.
+        ExpectColour(At(p, 20, 20), c.drawn ? 255 : 0, 0, 0, 0);
+        ExpectColour(At(p, 200, 30), c.drawn ? 255 : 0, 0, 0, 0);
+        ExpectColour(At(p, 235, 235), 0, 0, 0, 0);
+        // The diagonal from the top-right to the bottom-left corner divides the picture:
+        // above it drawn, below it not.
+        ExpectColour(At(p, 120, 125), c.drawn ? 255 : 0, 0, 0, 0);
+        ExpectColour(At(p, 130, 135), 0, 0, 0, 0);
+    }
+}
+
+TEST_F(GlBackend, TheDepthTestKeepsTheNearerOfTwoDraws)
+{
+    using namespace ZUN::RenderStates;
+    struct Case {
+        float z;
+        uint32_t function; // 1: less
+        bool drawn;
+    };
+    const Case cases[] = {{0.25f, 1, true}, {0.75f, 1, false}, {0.75f, 7, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z);
+        ClearTo(0xFF000000u, 0.5f);
+        const float corners[3][3] = {{-1, 1, c.z}, {1, 1, c.z}, {-1, -1, c.z}};
+        {
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kPixelTest, kDepthTest, 1);
+            states.SetRenderState(kPixelTest, kDepthFunction, c.function);
+            DrawTriangle(corners, 0xFF00FF00u);
+        }
+        ExpectColour(At(Read(), 20, 20), 0, c.drawn ? 255 : 0, 0, 0);
+    }
+}
+
+TEST_F(GlBackend, BlendingBySourceAlphaMixesHalfAndHalf)
+{
+    using namespace ZUN::RenderStates;
+    ClearTo(0xFF000000u);
+    {
+        ZUN::CRenderDeviceStateContext states(&Device());
+        states.SetRenderState(kBlend, kBlendEnable, 1);
+        states.SetRenderState(kBlend, kBlendSource, 4);
+        states.SetRenderState(kBlend, kBlendDestination, 5);
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, 0, 0, 128, 256, ZUN::GColor::FromARGB(0x80FFFFFFu));
+        Device().End2d();
+    }
+    // Without blending the same sprite covers what is there.
+    Device().Begin2d(2, 2, 2, 0, 0);
+    Device().DrawSprite2d(nullptr, 128, 0, 256, 256, ZUN::GColor::FromARGB(0x80FFFFFFu));
+    Device().End2d();
+    const std::vector<Pixel> p = Read();
+    ExpectColour(At(p, 64, 64), 128, 128, 128, 1);
+    ExpectColour(At(p, 192, 64), 255, 255, 255, 0);
+}
+
+TEST_F(GlBackend, AOnePixelSpriteAtXTenColoursColumnTenOnly)
+{
+    ClearTo(0xFF000000u);
+    Device().Begin2d(2, 2, 2, 0, 0);
+    Device().DrawSprite2d(nullptr, 10, 0, 11, 256, ZUN::GColor::FromARGB(0xFFFF0000u));
+    Device().End2d();
+    const std::vector<Pixel> p = Read();
+    for (uint32_t y = 0; y < kEdge; y += 51) {
+        ExpectColour(At(p, 9, y), 0, 0, 0, 0);
+        ExpectColour(At(p, 10, y), 255, 0, 0, 0);
+        ExpectColour(At(p, 11, y), 0, 0, 0, 0);
+    }
+}
+
+TEST_F(GlBackend, ASampledDxt1TextureShowsWhatTextureDecodeGives)
+{
+    // Two 4 x 4 blocks side by side: one of two colours and every index, one using its
+    // transparent colour.
+    auto* texture = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, texture->Create(8, 4, 1, ZUN::kFormatDXT1, 0, 0, ZUN::kUsageTexture, 0, 0));
+    const uint8_t blocks[16] = {0x00, 0xF8, 0x1F, 0x00, 0x1B, 0x6C, 0xB1, 0xE4,   // red, blue; c0 > c1
+                                0xE0, 0x07, 0xFF, 0xFF, 0x4E, 0x93, 0x39, 0xE4};  // green < white: 3-colour
+    uint8_t* level = static_cast<uint8_t*>(texture->LockLevel(0));
+    ASSERT_NE(nullptr, level);
+    std::memcpy(level, blocks, sizeof blocks);
+    texture->UnlockLevel(0);
+    std::vector<uint8_t> expected(8 * 4 * 4);
+    ASSERT_TRUE(ZUN::TextureDecode(ZUN::kFormatDXT1, 8, 4, blocks, sizeof blocks, expected.data()));
+    ClearTo(0xFF000000u);
+    // Texel for pixel, no blending: what the sampler reads is what the picture shows.
+    Device().Begin2d(2, 2, 2, 0, 0);
+    Device().DrawSprite2d(texture, 0, 0, 8, 4, ZUN::GColor::FromARGB(0xFFFFFFFFu));
+    Device().End2d();
+    const std::vector<Pixel> p = Read();
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 8; ++x) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            const uint8_t* e = &expected[(size_t(y) * 8 + x) * 4];
+            ExpectColour(At(p, x, y), e[0], e[1], e[2], 1);
+            EXPECT_NEAR(At(p, x, y).a, e[3], 1);
+        }
+    ZUN::ObjectRef::Release(texture);
+}
+
+namespace {
+
+uint32_t Big32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// The pixels of a PNG file of the kind the backend writes (8-bit RGBA, filter 0 rows).
+bool InflatePng(const std::vector<uint8_t>& file, std::vector<uint8_t>& rgba, uint32_t& w, uint32_t& h)
+{
+    if (file.size() < 8 + 25) return false;
+    std::vector<uint8_t> packed;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const uint32_t length = Big32(&file[at]);
+        if (at + 12 + length > file.size()) return false;
+        const std::string type(reinterpret_cast<const char*>(&file[at + 4]), 4);
+        const uint8_t* data = &file[at + 8];
+        const uint32_t crc = Big32(&file[at + 8 + length]);
+        if (crc != uint32_t(crc32(0L, &file[at + 4], uInt(length + 4)))) return false;
+        if (type == "IHDR") {
+            w = Big32(data);
+            h = Big32(data + 4);
+            if (data[8] != 8 || data[9] != 6) return false;
+        } else if (type == "IDAT") {
+            packed.insert(packed.end(), data, data + length);
+        }
+        at += 12 + length;
+    }
+    std::vector<uint8_t> raw(size_t(w) * 4 * h + h);
+    uLongf size = uLongf(raw.size());
+    if (uncompress(raw.data(), &size, packed.data(), uLong(packed.size())) != Z_OK || size != raw.size()) return false;
+    rgba.clear();
+    for (uint32_t y = 0; y < h; ++y) {
+        if (raw[y * (size_t(w) * 4 + 1)] != 0) return false;
+        const uint8_t* row = &raw[y * (size_t(w) * 4 + 1) + 1];
+        rgba.insert(rgba.end(), row, row + size_t(w) * 4);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(GlBackend, TheScreenshotsPngInflatesBackToThePixelsReadBack)
+{
+    ClearTo(0xFF102030u);
+    Device().Begin2d(2, 2, 2, 0, 0);
+    Device().DrawSprite2d(nullptr, 10, 20, 30, 40, ZUN::GColor::FromARGB(0xFFE0C0A0u));
+    Device().End2d();
+    std::vector<uint8_t> read;
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(Backend().ReadDisplay(read, w, h));
+    char folder[] = "/tmp/glbackendXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    const std::string path = std::string(folder) + "/shot.png";
+    Backend().RequestScreenshot(path);
+    EXPECT_TRUE(Backend().HasPendingScreenshot());
+    Device().Present();
+    EXPECT_FALSE(Backend().HasPendingScreenshot());
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> pixels;
+    uint32_t pw = 0, ph = 0;
+    ASSERT_TRUE(InflatePng(file, pixels, pw, ph));
+    EXPECT_EQ(w, pw);
+    EXPECT_EQ(h, ph);
+    EXPECT_EQ(read, pixels);
+    // The sprite's colour where it was drawn, the clear elsewhere, rows top-down.
+    EXPECT_EQ(0xE0, pixels[(size_t(25) * w + 15) * 4]);
+    EXPECT_EQ(0x10, pixels[(size_t(5) * w + 15) * 4]);
+    std::remove(path.c_str());
+    std::remove(folder);
+}
