@@ -17,6 +17,9 @@ public:
     // Hands the queued system events to `window` (close, focus and minimise, mouse) and
     // shows or hides the system cursor as the window's display count says.
     virtual void PumpEvents(CWindow& window) = 0;
+    // Writes the next presented picture (the display buffer before it is shown) as a PNG
+    // file; a failed write is said on the error output.
+    virtual void RequestScreenshot(const char* path) = 0;
 };
 
 } // namespace ZUN

@@ -18,6 +18,8 @@ static DisplayWindowFactory s_displayFactory = nullptr;
 
 void CEngine::RegisterDisplayWindowFactory(DisplayWindowFactory factory) { s_displayFactory = factory; }
 
+bool CEngine::HasDisplayWindowFactory() { return s_displayFactory != nullptr; }
+
 // What a machine without a display offers: one adapter with the usual modes and one sound
 // output.
 static DevicesInfo HeadlessDevices()

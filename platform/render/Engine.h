@@ -186,6 +186,7 @@ public:
     const TString& GetRenderDeviceError() const { return m_renderDeviceError; }
     // The program's maker of display windows (null: none; tools and tests register none).
     static void RegisterDisplayWindowFactory(DisplayWindowFactory factory);
+    static bool HasDisplayWindowFactory();
     // The window showing the device's frames; null for a headless engine.
     IDisplayWindow* GetDisplayWindow() const { return m_pDisplay.get(); }
     void ShowLogo(bool show) { m_bLogoShown = show; }

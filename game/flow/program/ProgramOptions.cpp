@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
 #include <string_view>
 
@@ -30,6 +31,33 @@ bool ReadSeconds(std::string_view text, float& o_value)
     // A frame of more than a minute is no frame time a race could run with.
     if (*end != '\0' || !std::isfinite(v) || v <= 0.0 || v > 60.0) return false;
     o_value = float(v);
+    return true;
+}
+
+// FRAME:FILE.png or wait:PHASE:FILE.png.
+bool ReadScreenshot(std::string_view text, ProgramOptions::Screenshot& o_shot)
+{
+    const auto isPng = [](std::string_view file) {
+        if (file.size() <= 4) return false;
+        std::string end(file.substr(file.size() - 4));
+        for (char& c : end) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return end == ".png";
+    };
+    ProgramOptions::Screenshot shot;
+    if (text.starts_with("wait:")) {
+        text.remove_prefix(5);
+        const size_t colon = text.find(':');
+        if (colon == std::string_view::npos || colon == 0) return false;
+        shot.phase = std::string(text.substr(0, colon));
+        shot.file = std::string(text.substr(colon + 1));
+    } else {
+        const size_t colon = text.find(':');
+        if (colon == std::string_view::npos || !ReadCount(text.substr(0, colon), shot.frame) || shot.frame < 1)
+            return false;
+        shot.file = std::string(text.substr(colon + 1));
+    }
+    if (!isPng(shot.file)) return false;
+    o_shot = shot;
     return true;
 }
 
@@ -73,11 +101,19 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_op
         } else if (option.starts_with("--input-script=")) {
             options.inputScript = std::string(option.substr(15));
             good = !options.inputScript.empty();
+        } else if (option.starts_with("--screenshot=")) {
+            ProgramOptions::Screenshot shot;
+            good = ReadScreenshot(option.substr(13), shot);
+            if (good) options.screenshots.push_back(shot);
+        } else if (option == "--game-window") {
+            options.gameWindow = true;
+        } else if (option == "--headless") {
+            options.headless = true;
         } else if (option == "--report") {
             options.report = true;
         } else if (option == "--installation" || option == "--frames" || option == "--frame-time" ||
                    option == "--close-at-frame" || option == "--answer" || option == "--stop-in" ||
-                   option == "--input-script") {
+                   option == "--input-script" || option == "--screenshot") {
             good = false;
         }
         if (!good) {
@@ -106,6 +142,10 @@ const char* ProgramUsage()
            "  --stop-in=PHASE               end the main loop on entering PHASE (MainMenu ...)\n"
            "  --input-script=FILE           play the player's inputs FILE lists\n"
            "  --report                      print the start-up's steps and where the menus stand\n"
+           "  --game-window                 show the game in its window, also with --no-window\n"
+           "  --headless                    draw nothing: the render device only records\n"
+           "  --screenshot=FRAME:FILE.png   write the window's picture at frame FRAME (from 1)\n"
+           "  --screenshot=wait:PHASE:FILE.png  ... at the frame the input script passes \"wait PHASE\"\n"
            "  --help, -h                    print this and end\n"
            "\n"
            "The launcher's switches:\n"

@@ -27,6 +27,10 @@ public:
 
     IRenderBackend* GetBackend() override { return m_pBackend.get(); }
     void PumpEvents(CWindow& window) override { m_window.PumpEvents(window); }
+    void RequestScreenshot(const char* path) override
+    {
+        if (m_pBackend && path) m_pBackend->RequestScreenshot(path);
+    }
     GameWindow& GetWindow() { return m_window; }
     GlRenderBackend& GetGlBackend() { return *m_pBackend; }
 

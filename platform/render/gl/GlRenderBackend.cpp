@@ -27,13 +27,16 @@ namespace {
 // Textures not used for this many frames leave the GPU (they come back at their next use).
 constexpr uint64_t kIdleFrames = 600;
 
-// Every vertex stage ends here: the device's clip space (y up the picture, depth 0..1) to
-// OpenGL's, with the picture's top row first in every target.
+// Every vertex stage ends here: the device's clip space (y up the picture, depth 0..1, pixel
+// centres on whole coordinates) to OpenGL's (centres half a pixel further), with the
+// picture's top row first in every target.
 const char kVertexEpilogue[] = R"(
 #undef main
+uniform vec2 EngineHalfPixel;
 void main()
 {
     EngineMain();
+    gl_Position.xy += EngineHalfPixel * gl_Position.w;
     gl_Position.y = -gl_Position.y;
     gl_Position.z = 2.0 * gl_Position.z - gl_Position.w;
 }
@@ -630,10 +633,11 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
     Program& program = defaults[d.technique - EffectWrapper::kTechniqueTextured];
     glUseProgram(program.id);
     // The UI's matrix follows the device's pixels-to-clip transform; while none is set, the
-    // 2D camera's view and projection stand for it.
+    // draw's world (the element's placement) and the 2D camera's view and projection stand
+    // for it.
     GMatrix matrix = d.transform;
     if (std::memcmp(&device.GetTransform(kTransformScreen2d), &GMatrix::IDENTITY, sizeof(GMatrix)) == 0)
-        matrix = d.view * d.projection * d.transform;
+        matrix = d.world * d.view * d.projection * d.transform;
     // The effect's stage takes row vectors (position × matrix).
     glUniformMatrix4fv(program.Uniform("Matrix"), 1, GL_TRUE, &matrix.m[0][0]);
     const GVector4 multiplier = fx ? fx->GetColourMultiplier() : GVector4{1.0f, 1.0f, 1.0f, 1.0f};
@@ -645,6 +649,10 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
                     float(m & 0xFF) / 255.0f, float(m >> 24) / 255.0f);
     }
     glUniform1i(program.Uniform("Texture"), 0);
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glUniform2f(program.Uniform("EngineHalfPixel"), 1.0f / float(viewport[2] ? viewport[2] : 1),
+                -1.0f / float(viewport[3] ? viewport[3] : 1));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     // The vertices the draw reaches go up with it (the UI rewrites its buffers every frame).

@@ -15,6 +15,7 @@ struct FakeDisplay : ZUN::IDisplayWindow, ZUN::IRenderBackend {
         ++pumps;
         if (pumps == closeAtPump) window.PostMessage(ZUN::WM_CLOSE, 0, 0);
     }
+    void RequestScreenshot(const char*) override {}
     void OnRecorded(ZUN::CRenderDevice&, const ZUN::RenderEvent&, ZUN::ITexture*) override { ++events; }
     bool Present(ZUN::CRenderDevice&) override
     {

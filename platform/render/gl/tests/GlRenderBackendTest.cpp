@@ -3,7 +3,6 @@
 // a DXT1 texture sampled as TextureDecode gives it, and the screenshot's PNG inflating back
 // to the pixels read. Skipped, saying so, without a display.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +23,7 @@
 #include "platform/render/VertexBuffer.h"
 #include "platform/render/VertexDeclaration.h"
 #include "platform/render/gl/GlDisplayWindow.h"
+#include "platform/render/gl/tests/PngRead.h"
 
 namespace {
 
@@ -261,45 +261,6 @@ TEST_F(GlBackend, ASampledDxt1TextureShowsWhatTextureDecodeGives)
     ZUN::ObjectRef::Release(texture);
 }
 
-namespace {
-
-uint32_t Big32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-
-// The pixels of a PNG file of the kind the backend writes (8-bit RGBA, filter 0 rows).
-bool InflatePng(const std::vector<uint8_t>& file, std::vector<uint8_t>& rgba, uint32_t& w, uint32_t& h)
-{
-    if (file.size() < 8 + 25) return false;
-    std::vector<uint8_t> packed;
-    for (size_t at = 8; at + 12 <= file.size();) {
-        const uint32_t length = Big32(&file[at]);
-        if (at + 12 + length > file.size()) return false;
-        const std::string type(reinterpret_cast<const char*>(&file[at + 4]), 4);
-        const uint8_t* data = &file[at + 8];
-        const uint32_t crc = Big32(&file[at + 8 + length]);
-        if (crc != uint32_t(crc32(0L, &file[at + 4], uInt(length + 4)))) return false;
-        if (type == "IHDR") {
-            w = Big32(data);
-            h = Big32(data + 4);
-            if (data[8] != 8 || data[9] != 6) return false;
-        } else if (type == "IDAT") {
-            packed.insert(packed.end(), data, data + length);
-        }
-        at += 12 + length;
-    }
-    std::vector<uint8_t> raw(size_t(w) * 4 * h + h);
-    uLongf size = uLongf(raw.size());
-    if (uncompress(raw.data(), &size, packed.data(), uLong(packed.size())) != Z_OK || size != raw.size()) return false;
-    rgba.clear();
-    for (uint32_t y = 0; y < h; ++y) {
-        if (raw[y * (size_t(w) * 4 + 1)] != 0) return false;
-        const uint8_t* row = &raw[y * (size_t(w) * 4 + 1) + 1];
-        rgba.insert(rgba.end(), row, row + size_t(w) * 4);
-    }
-    return true;
-}
-
-} // namespace
-
 TEST_F(GlBackend, TheScreenshotsPngInflatesBackToThePixelsReadBack)
 {
     ClearTo(0xFF102030u);
@@ -320,7 +281,7 @@ TEST_F(GlBackend, TheScreenshotsPngInflatesBackToThePixelsReadBack)
     const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<uint8_t> pixels;
     uint32_t pw = 0, ph = 0;
-    ASSERT_TRUE(InflatePng(file, pixels, pw, ph));
+    ASSERT_TRUE(QelTest::InflatePng(file, pixels, pw, ph));
     EXPECT_EQ(w, pw);
     EXPECT_EQ(h, ph);
     EXPECT_EQ(read, pixels);
