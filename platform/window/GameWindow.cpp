@@ -42,7 +42,7 @@ bool GameWindow::Open(const Options& options, std::string* error)
         if (error) *error = "no display to open the game's window on (DISPLAY is not set)";
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("the display cannot be used: ") + SDL_GetError();
         return false;
     }
@@ -64,9 +64,7 @@ bool GameWindow::Open(const Options& options, std::string* error)
     s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 int(options.width), int(options.height), flags);
     if (!s.window) {
-        const std::string reason = std::string("the game's window cannot be made: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (error) *error = reason;
+        if (error) *error = std::string("the game's window cannot be made: ") + SDL_GetError();
         return false;
     }
     s.context = SDL_GL_CreateContext(s.window);
@@ -91,7 +89,9 @@ void GameWindow::Close()
     if (s.window) {
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The display connection stays for the process: closing it unloads the OpenGL
+        // driver, whose kept blocks would then read as lost, and a later window reconnects
+        // for nothing.
     }
     s.cursorShown = -1;
 }

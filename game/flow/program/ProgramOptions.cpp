@@ -152,6 +152,7 @@ const char* ProgramUsage()
            "  --language=ID|CODE|NAME       en, fr, it, de or es\n"
            "  --resolution=WxH              the display mode\n"
            "  --windowed, --fullscreen      the window mode\n"
+           "  --vsync=0|1                   whether frames wait for the display's refresh\n"
            "  --defaults                    every setting back to its default first\n"
            "  --quit                        leave without starting the game\n"
            "  --no-window                   no launcher window\n";

@@ -259,7 +259,8 @@ GlRenderBackend::~GlRenderBackend()
 void GlRenderBackend::NoteDriverMessage(bool error, const char* text)
 {
     if (!error) return;
-    ++m_errors;
+    // The first one is said at once (a run that goes on drawing may never end cleanly).
+    if (m_errors++ == 0) std::fprintf(stderr, "render: OpenGL error: %s\n", text ? text : "");
     m_lastError = text ? text : "";
 }
 
@@ -811,10 +812,8 @@ bool GlRenderBackend::Present(CRenderDevice&)
     ++g.frame;
     if (g.frame % 64 == 0) g.Evict();
     // Any error the driver did not report through its debug output.
-    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
-        ++m_errors;
-        m_lastError = "OpenGL error " + std::to_string(error);
-    }
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+        NoteDriverMessage(true, ("code " + std::to_string(error)).c_str());
     return m_bVSync;
 }
 

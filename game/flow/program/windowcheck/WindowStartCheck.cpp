@@ -60,6 +60,8 @@ protected:
                                  " --screenshot=wait:Start:" + shot,
                          said))
             << said;
+        // The driver reported no error on the way.
+        EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
         return QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height);
     }
     static bool HasDisplay() { return std::getenv("DISPLAY") != nullptr; }
