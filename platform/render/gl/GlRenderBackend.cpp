@@ -2,12 +2,14 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <unordered_map>
 
+#include "platform/render/Effect.h"
 #include "platform/render/EffectWrapper.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderDevice.h"
@@ -73,9 +75,11 @@ void main()
 }
 )";
 
-void GLAPIENTRY OnDebugMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei, const GLchar* message,
+void GLAPIENTRY OnDebugMessage(GLenum source, GLenum type, GLuint, GLenum severity, GLsizei, const GLchar* message,
                                const void* context)
 {
+    // A program the compiler refuses is said by the backend itself, with where it comes from.
+    if (source == GL_DEBUG_SOURCE_SHADER_COMPILER) return;
     auto* backend = static_cast<GlRenderBackend*>(const_cast<void*>(context));
     const bool error = type == GL_DEBUG_TYPE_ERROR || severity == GL_DEBUG_SEVERITY_HIGH;
     if (backend && error) backend->NoteDriverMessage(true, message);
@@ -111,6 +115,25 @@ GLenum StencilOperation(uint32_t code)
 } // namespace
 
 namespace gl_detail {
+// What a pass whose program the driver refuses draws with: its texture of unit 0 times the
+// material's "Diffuse" (white without one), through the draw's transforms.
+const char kFallbackVertex[] = R"(in vec3 inPosition;
+in vec2 inTexCoord0;
+uniform mat4 EngineWorldViewProjection;
+out vec2 uv;
+void main()
+{
+    uv = inTexCoord0;
+    gl_Position = EngineWorldViewProjection * vec4(inPosition, 1.0);
+}
+)";
+const char kFallbackFragment[] = R"(in vec2 uv;
+uniform vec4 Diffuse;
+uniform sampler2D Texture;
+out vec4 fragColour;
+void main() { fragColour = texture(Texture, uv) * Diffuse; }
+)";
+
 struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> uniforms;
@@ -133,6 +156,13 @@ struct GlTexture {
     uint64_t lastFrame = 0;
 };
 
+// A pass's program as linked for its source text (a pass's storage may later hold another).
+struct PassProgram {
+    size_t source = 0; // hash of the defines and both stages
+    Program program;
+    bool fallback = false;
+};
+
 struct GlDepth {
     GLuint id = 0;
     uint32_t width = 0, height = 0;
@@ -144,8 +174,11 @@ using namespace gl_detail;
 struct GlRenderBackend::Impl {
     GlRenderBackend* owner = nullptr;
     GLuint vao = 0, vertexStream = 0, indexStream = 0;
+    GLuint streamBuffers[SBufferDraw::kMaxStreams] = {};
     Program defaults[4];
-    Program sprite, quad;
+    Program sprite, quad, fallback;
+    std::unordered_map<const void*, PassProgram> passPrograms;
+    std::unordered_map<uint32_t, GLuint> samplers; // by filter and address
     GLuint white = 0;
     GLuint displayColour = 0, displayDepth = 0, displayFbo = 0;
     uint32_t displayWidth = 0, displayHeight = 0;
@@ -171,6 +204,10 @@ struct GlRenderBackend::Impl {
     void DrawBlit(CRenderDevice& device, ITexture* source);
     void DrawQuad(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source);
+    void DrawPass(CRenderDevice& device, const RenderEvent& e);
+    Program* ProgramOf(const CEffect* effect, const CEffect::Pass& pass, bool& fallback);
+    void BindAttributes(const Program& program, const SBufferDraw& d);
+    GLuint SamplerOf(CEffect::eFilter filter, CEffect::eAddress address);
     void Evict();
 };
 
@@ -245,14 +282,19 @@ GlRenderBackend::~GlRenderBackend()
     for (auto& t : g.textures) glDeleteTextures(1, &t.second.id);
     for (auto& d : g.depths) glDeleteRenderbuffers(1, &d.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
-    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad})
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback})
         if (p->id) glDeleteProgram(p->id);
+    for (auto& p : g.passPrograms)
+        if (p.second.program.id) glDeleteProgram(p.second.program.id);
+    for (auto& sampler : g.samplers) glDeleteSamplers(1, &sampler.second);
     glDeleteTextures(1, &g.white);
     glDeleteTextures(1, &g.displayColour);
     glDeleteRenderbuffers(1, &g.displayDepth);
     glDeleteFramebuffers(1, &g.displayFbo);
     glDeleteBuffers(1, &g.vertexStream);
     glDeleteBuffers(1, &g.indexStream);
+    for (GLuint b : g.streamBuffers)
+        if (b) glDeleteBuffers(1, &b);
     glDeleteVertexArrays(1, &g.vao);
 }
 
@@ -318,6 +360,11 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.quad, std::string("#version 330 core\n") + kQuadVertex,
                    std::string("#version 330 core\n") + kSpriteFragment, "quad", error))
         return false;
+    CEffect::Program fallback;
+    fallback.file = "fallback";
+    fallback.vertex = kFallbackVertex;
+    fallback.fragment = kFallbackFragment;
+    if (!g.CompileEffect(g.fallback, fallback, error)) return false;
     return true;
 }
 
@@ -658,14 +705,21 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
     glBindTexture(GL_TEXTURE_2D, texture);
     // The vertices the draw reaches go up with it (the UI rewrites its buffers every frame).
     const uint32_t stride = d.streams[0].stride ? d.streams[0].stride : d.stride;
-    const uint64_t reach =
-        d.pIndices ? uint64_t(d.firstVertex) + d.minIndex + d.vertexCount : uint64_t(d.firstVertex) + d.startIndex + d.indexCount;
-    const uint64_t bytes = reach * stride;
+    // An indexed draw may name any vertex of its buffer: the whole of it goes up (the device
+    // checked that the range of a draw in order lies inside it).
+    const uint64_t held = uint64_t(d.pBuffer->GetVertexCount()) * d.pBuffer->GetStride();
+    const uint64_t reach = uint64_t(d.firstVertex) + d.startIndex + d.indexCount;
+    if (d.streams[0].offset >= held) return;
+    const uint64_t bytes =
+        d.pIndices ? held - d.streams[0].offset : std::min<uint64_t>(reach * stride, held - d.streams[0].offset);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vertexStream);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), d.pBuffer->GetData() + d.streams[0].offset);
-    for (GLuint i = 0; i < 8; ++i) glDisableVertexAttribArray(i);
+    for (GLuint i = 0; i < 16; ++i) {
+        glDisableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 0);
+    }
     for (const SVertexElement& el : d.declaration->GetElements()) {
         if (el.stream != 0) continue;
         const GLint at = glGetAttribLocation(program.id, CVertexDeclaration::GetInputName(el.usage, el.usageIndex).c_str());
@@ -699,6 +753,191 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
     }
     owner->m_drawCalls++;
     owner->m_triangles += e.value;
+}
+
+Program* GlRenderBackend::Impl::ProgramOf(const CEffect* effect, const CEffect::Pass& pass, bool& fallback)
+{
+    std::hash<std::string_view> hash;
+    size_t source = hash(std::string_view(pass.program.vertex)) * 31 + hash(std::string_view(pass.program.fragment));
+    for (const auto& define : pass.program.defines)
+        source = source * 31 + hash(std::string_view(define.first)) * 7 + hash(std::string_view(define.second));
+    PassProgram& p = passPrograms[&pass];
+    if (p.source != source || (!p.program.id && !p.fallback)) {
+        if (p.program.id) glDeleteProgram(p.program.id);
+        p = PassProgram();
+        p.source = source;
+        std::string error;
+        if (!CompileEffect(p.program, pass.program, &error)) {
+            // Said once for the pass's text, with where it sits; the pass draws with the
+            // fallback from then on.
+            std::string technique = "?", number = "?";
+            if (effect)
+                for (size_t t = 0; t < effect->GetTechniqueCount(); ++t)
+                    for (size_t i = 0; i < effect->GetTechnique(t).passList.size(); ++i)
+                        if (&effect->GetTechnique(t).passList[i] == &pass) {
+                            technique = effect->GetTechnique(t).name.c_str();
+                            number = std::to_string(i);
+                        }
+            std::fprintf(stderr, "render: %s, technique %s, pass %s: %s; drawn with the fallback program\n",
+                         effect ? effect->GetName().c_str() : "?", technique.c_str(), number.c_str(), error.c_str());
+            p.fallback = true;
+        }
+    }
+    fallback = p.fallback;
+    return p.fallback ? &this->fallback : &p.program;
+}
+
+GLuint GlRenderBackend::Impl::SamplerOf(CEffect::eFilter filter, CEffect::eAddress address)
+{
+    GLuint& sampler = samplers[uint32_t(filter) << 8 | uint32_t(address)];
+    if (sampler) return sampler;
+    glGenSamplers(1, &sampler);
+    const GLint wrap = address == CEffect::kAddressClamp    ? GL_CLAMP_TO_EDGE
+                       : address == CEffect::kAddressMirror ? GL_MIRRORED_REPEAT
+                       : address == CEffect::kAddressBorder ? GL_CLAMP_TO_BORDER
+                                                            : GL_REPEAT;
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                        filter == CEffect::kFilterPoint ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter == CEffect::kFilterPoint ? GL_NEAREST : GL_LINEAR);
+    return sampler;
+}
+
+void GlRenderBackend::Impl::BindAttributes(const Program& program, const SBufferDraw& d)
+{
+    for (GLuint i = 0; i < 16; ++i) {
+        glDisableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 0);
+    }
+    // Each stream's buffer goes up whole (a per-instance one as instanced data).
+    GLuint streams[SBufferDraw::kMaxStreams] = {};
+    for (uint32_t i = 0; i < SBufferDraw::kMaxStreams; ++i) {
+        const SStreamBinding& b = d.streams[i];
+        if (!b.buffer) continue;
+        if (!streamBuffers[i]) glGenBuffers(1, &streamBuffers[i]);
+        streams[i] = streamBuffers[i];
+        const uint64_t held = uint64_t(b.buffer->GetVertexCount()) * b.buffer->GetStride();
+        glBindBuffer(GL_ARRAY_BUFFER, streams[i]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(held), b.buffer->GetData(), GL_STREAM_DRAW);
+    }
+    for (const SVertexElement& el : d.declaration->GetElements()) {
+        const SStreamBinding& b = d.streams[el.stream < SBufferDraw::kMaxStreams ? el.stream : 0];
+        if (!b.buffer) continue;
+        const GLint at = glGetAttribLocation(program.id, CVertexDeclaration::GetInputName(el.usage, el.usageIndex).c_str());
+        if (at < 0) continue;
+        GLint size = 4;
+        GLenum type = GL_FLOAT;
+        GLboolean normalised = GL_FALSE;
+        switch (el.type) {
+        case CVertexDeclaration::kTypeFloat1: size = 1; break;
+        case CVertexDeclaration::kTypeFloat2: size = 2; break;
+        case CVertexDeclaration::kTypeFloat3: size = 3; break;
+        case CVertexDeclaration::kTypeFloat4: size = 4; break;
+        case CVertexDeclaration::kTypeColour: type = GL_UNSIGNED_BYTE; normalised = GL_TRUE; break;
+        case CVertexDeclaration::kTypeUByte4: type = GL_UNSIGNED_BYTE; break;
+        case CVertexDeclaration::kTypeHalf2: size = 2; type = GL_HALF_FLOAT; break;
+        case CVertexDeclaration::kTypeHalf4: type = GL_HALF_FLOAT; break;
+        default: continue;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, streams[el.stream < SBufferDraw::kMaxStreams ? el.stream : 0]);
+        glEnableVertexAttribArray(GLuint(at));
+        glVertexAttribPointer(GLuint(at), size, type, normalised, GLsizei(b.stride),
+                              reinterpret_cast<const void*>(uintptr_t(b.offset + el.offset)));
+        if (b.perInstance) glVertexAttribDivisor(GLuint(at), 1);
+    }
+}
+
+void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e)
+{
+    const SBufferDraw& d = e.GetBufferDraw();
+    if (!d.declaration || !d.pBuffer || d.passEvent < 0 || size_t(d.passEvent) >= device.GetEventCount()) return;
+    const SPassRecord& record = device.GetEvent(size_t(d.passEvent)).GetPass();
+    const auto* pass = static_cast<const CEffect::Pass*>(record.pass);
+    if (!pass || !pass->hasProgram) return;
+    GLenum mode = GL_TRIANGLES;
+    switch (d.primitiveType) {
+    case CMesh::kTriangleList: mode = GL_TRIANGLES; break;
+    case CMesh::kTriangleStrip: mode = GL_TRIANGLE_STRIP; break;
+    case CMesh::kLineList: mode = GL_LINES; break;
+    case CMesh::kLineStrip: mode = GL_LINE_STRIP; break;
+    default: return;
+    }
+    BindTargets(device);
+    bool fallback = false;
+    Program* program = ProgramOf(record.effect, *pass, fallback);
+    ApplyStates(device);
+    glUseProgram(program->id);
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glUniform2f(program->Uniform("EngineHalfPixel"), 1.0f / float(viewport[2] ? viewport[2] : 1),
+                -1.0f / float(viewport[3] ? viewport[3] : 1));
+    // Uniforms in the pass's order: the material's values from the pass's begin, the engine's
+    // as they stood at this draw. Matrices go up as kept (programs take projection × view ×
+    // world × position).
+    const uint8_t* values = device.GetPassValues();
+    const uint8_t* material = values + record.valueOffset;
+    const uint8_t* materialEnd = material + record.valueBytes;
+    const uint8_t* engine = values + (d.engineBytes ? d.engineOffset : record.engineOffset);
+    const uint8_t* engineEnd = engine + (d.engineBytes ? d.engineBytes : record.engineBytes);
+    GVector4 diffuse{1.0f, 1.0f, 1.0f, 1.0f};
+    for (const CEffect::Uniform& u : pass->uniforms) {
+        const uint8_t*& at = u.source == CEffect::kFromEngine ? engine : material;
+        const uint8_t* end = u.source == CEffect::kFromEngine ? engineEnd : materialEnd;
+        if (at + u.byteSize > end) break;
+        const auto* f = reinterpret_cast<const float*>(at);
+        at += u.byteSize;
+        if (fallback) {
+            if (std::string_view(u.name) == "Diffuse" && u.type == eUniformType::kFloat4) std::memcpy(&diffuse, f, 16);
+            continue;
+        }
+        const GLint location = program->Uniform(u.name.c_str());
+        if (location < 0) continue;
+        const GLsizei count = GLsizei(u.count);
+        switch (u.type) {
+        case eUniformType::kFloat: glUniform1fv(location, count, f); break;
+        case eUniformType::kFloat2: glUniform2fv(location, count, f); break;
+        case eUniformType::kFloat3: glUniform3fv(location, count, f); break;
+        case eUniformType::kFloat4: glUniform4fv(location, count, f); break;
+        case eUniformType::kFloat4x4: glUniformMatrix4fv(location, count, GL_FALSE, f); break;
+        }
+    }
+    if (fallback) {
+        const GMatrix wvp = d.world * d.view * d.projection;
+        glUniformMatrix4fv(program->Uniform("EngineWorldViewProjection"), 1, GL_FALSE, &wvp.m[0][0]);
+        glUniform4f(program->Uniform("Diffuse"), diffuse.x, diffuse.y, diffuse.z, diffuse.w);
+        glUniform1i(program->Uniform("Texture"), 0);
+        // Unit 0 shows the pass's first texture, white without one.
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, white);
+    }
+    // Samplers: the texture the pass put in each unit.
+    for (uint32_t i = 0; i < pass->samplers.size() && i < SPassRecord::kMaxSamplers; ++i) {
+        const CEffect::Sampler& sampler = pass->samplers[i];
+        ITexture* texture = device.GetTexture(sampler.slot);
+        if (texture && texture->GetSerial() != record.textures[i]) texture = nullptr;
+        glActiveTexture(GL_TEXTURE0 + sampler.slot);
+        glBindTexture(GL_TEXTURE_2D, TextureOf(texture));
+        glBindSampler(sampler.slot, SamplerOf(sampler.filter, sampler.address));
+        if (!fallback) glUniform1i(program->Uniform(sampler.name.c_str()), GLint(sampler.slot));
+    }
+    glBindVertexArray(vao);
+    BindAttributes(*program, d);
+    const GLsizei instances = d.instances ? GLsizei(d.instances) : 1;
+    if (d.pIndices) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexStream);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(d.indexCount) * d.indexSize),
+                     d.pIndices->GetData() + size_t(d.startIndex) * d.indexSize, GL_STREAM_DRAW);
+        glDrawElementsInstancedBaseVertex(mode, GLsizei(d.indexCount),
+                                          d.indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr, instances,
+                                          GLint(d.firstVertex));
+    } else {
+        glDrawArraysInstanced(mode, GLint(d.firstVertex + d.startIndex), GLsizei(d.indexCount), instances);
+    }
+    for (uint32_t i = 0; i < pass->samplers.size(); ++i) glBindSampler(pass->samplers[i].slot, 0);
+    glActiveTexture(GL_TEXTURE0);
+    owner->m_drawCalls++;
+    owner->m_triangles += uint64_t(e.value) * uint64_t(instances);
 }
 
 void GlRenderBackend::Impl::Evict()
@@ -735,7 +974,8 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kDraw:
         if (e.flags & (kDrawNoBuffers | kDrawRefused)) break;
         if (e.HasQuad()) g.DrawQuad(device, e, source);
-        else if (e.HasBufferDraw()) g.DrawBuffers(device, e, source);
+        else if (e.HasBufferDraw() && e.GetBufferDraw().technique) g.DrawBuffers(device, e, source);
+        else if (e.HasBufferDraw()) g.DrawPass(device, e);
         break;
     default: break;
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Effect.h"
 #include "platform/render/EffectWrapper.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderDevice.h"
@@ -290,4 +291,95 @@ TEST_F(GlBackend, TheScreenshotsPngInflatesBackToThePixelsReadBack)
     EXPECT_EQ(0x10, pixels[(size_t(5) * w + 15) * 4]);
     std::remove(path.c_str());
     std::remove(folder);
+}
+
+namespace {
+
+// An effect of one pass whose program places the triangle by the engine's transforms and
+// colours it with the material's diffuse; `vertex` is the vertex stage's body.
+std::unique_ptr<ZUN::CEffect> LoadFlatEffect(const char* name, const std::string& vertex)
+{
+    const std::string program = "[vertex]\nin vec3 inPosition;\nuniform mat4 WorldViewProjection;\n" + vertex +
+                                "[fragment]\nuniform vec4 Diffuse;\nout vec4 colour;\nvoid main() { colour = Diffuse; }\n";
+    const std::string text = "effect 1\ntechnique Flat\npass\n  program Flat.glsl\n"
+                             "  uniform WorldViewProjection float4x4\n  uniform Diffuse float4\n";
+    auto effect = std::make_unique<ZUN::CEffect>(name);
+    ZUN::TString error;
+    const bool loaded = effect->LoadEffectFile(
+        text, name,
+        [&](std::string_view, ZUN::TString* out) {
+            *out = ZUN::TString(program.c_str());
+            return true;
+        },
+        &error);
+    EXPECT_TRUE(loaded) << error.c_str();
+    return effect;
+}
+
+} // namespace
+
+TEST_F(GlBackend, AnEffectPassDrawsWithItsProgramTheEngineTransformsAndTheMaterialsValues)
+{
+    // Matrices go up as kept: the program takes the transform before the position.
+    auto effect = LoadFlatEffect("Flat.fx", "void main() { gl_Position = WorldViewProjection * vec4(inPosition, 1.0); }\n");
+    struct Case {
+        const char* what;
+        ZUN::CEffect* effect;
+        bool saysFallback;
+    };
+    // A program the driver refuses draws with the fallback: the material's diffuse times a
+    // white texture, said once with the effect, technique and pass.
+    auto broken = LoadFlatEffect("Broken.fx", "void main() { gl_Position = undeclared; }\n");
+    const Case cases[] = {{"its own program", effect.get(), false}, {"the fallback", broken.get(), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearTo(0xFF000000u);
+        ZUN::GMatrix world = ZUN::GMatrix::IDENTITY;
+        world.m[3][0] = 1.0f; // half the picture to the right
+        Device().SetTransform(ZUN::kTransformWorld, world);
+        ZUN::SPassRecord record;
+        record.effect = c.effect;
+        record.pass = c.effect->FindPass(c.effect->GetTechnique(0).handle, 0);
+        ASSERT_NE(nullptr, record.pass);
+        const float diffuse[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        testing::internal::CaptureStderr();
+        Device().RecordPassBegin(nullptr, 0, record, diffuse, sizeof diffuse);
+        struct Vertex {
+            float x, y, z;
+        };
+        const ZUN::SVertexElement layout[] = {
+            {0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0},
+            {0, ZUN::CVertexDeclaration::kTypeEnd, 0, 0}};
+        const Vertex corners[3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}};
+        std::vector<uint8_t> bytes(sizeof corners);
+        std::memcpy(bytes.data(), corners, sizeof corners);
+        auto* buffer = new ZUN::IVertexBuffer(0, 3, layout, 0, &bytes);
+        ZUN::ObjectRef::AddRef(buffer);
+        ZUN::CVertexDeclaration* declaration = Device().CreateVertexDeclaration(layout);
+        Device().SetVertexDeclaration(declaration);
+        Device().SetStreamSource(0, buffer, 0, sizeof(Vertex));
+        EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 0, 0, 3, 0, 1));
+        Device().RecordEffectEvent(ZUN::RenderEventKind::kPassEnd, nullptr, 0);
+        // A second draw of the same pass says nothing more.
+        Device().RecordPassBegin(nullptr, 0, record, diffuse, sizeof diffuse);
+        EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 0, 0, 3, 0, 1));
+        Device().RecordEffectEvent(ZUN::RenderEventKind::kPassEnd, nullptr, 0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        Device().UnbindBuffers();
+        Device().SetTransform(ZUN::kTransformWorld, ZUN::GMatrix::IDENTITY);
+        ZUN::ObjectRef::Release(declaration);
+        ZUN::ObjectRef::Release(buffer);
+        const std::vector<Pixel> p = Read();
+        // Moved right by half the picture: the left quarter stays clear.
+        ExpectColour(At(p, 20, 20), 0, 0, 0, 0);
+        ExpectColour(At(p, 153, 25), 0, 0, 255, 0);
+        if (c.saysFallback) {
+            EXPECT_NE(said.find("render: Broken.fx, technique Flat, pass 0: Flat.glsl: the vertex stage does not compile"),
+                      std::string::npos)
+                << said;
+            EXPECT_EQ(said.find("render:"), said.rfind("render:")) << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
+    }
 }
