@@ -888,7 +888,7 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
         const auto* f = reinterpret_cast<const float*>(at);
         at += u.byteSize;
         if (fallback) {
-            if (std::string_view(u.name) == "Diffuse" && u.type == eUniformType::kFloat4) std::memcpy(&diffuse, f, 16);
+            if (std::string_view(u.name) == "Diffuse" && u.type == eUniformType::kFloat4) diffuse = GVector4{f[0], f[1], f[2], f[3]};
             continue;
         }
         const GLint location = program->Uniform(u.name.c_str());
