@@ -1,8 +1,8 @@
 // Qel2 in its window on the sample installation, as a person starting it sees the start page:
 // the picture written at the frame the input script reaches "Start" shows the page's
 // background, its title in white, the focused button's colour, and at 4:3 the black bars above
-// and below the 16:9 picture. Without a display the window is refused with the reason. Run on
-// a virtual X server (skipped, saying so, without a display).
+// and below the 16:9 picture. Without a display or an OpenGL 3.3 core context the window is
+// refused with the reason. Run on a virtual X server (skipped, saying so, without a display).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -132,4 +132,15 @@ TEST_F(WindowStart, WithoutADisplayTheWindowIsRefusedWithTheReason)
     EXPECT_NE(said.find("the start-up failed at: render device: no display"), std::string::npos) << said;
     // Asked to stay headless, the same line starts without a window.
     EXPECT_EQ(0, Run("env -u DISPLAY -u WAYLAND_DISPLAY", "--game-window --headless --windowed", said)) << said;
+}
+
+TEST_F(WindowStart, ADriverWithoutAThreeThreeCoreContextIsRefusedWithTheReason)
+{
+    // Mesa's software rasteriser can be told to offer less; other drivers cannot.
+    if (!HasDisplay() || !std::getenv("LIBGL_ALWAYS_SOFTWARE"))
+        GTEST_SKIP() << "needs a display drawn by Mesa's software rasteriser (run under Xvfb)";
+    std::string said;
+    EXPECT_EQ(1, Run("MESA_GL_VERSION_OVERRIDE=3.1", "--game-window --windowed --resolution=1280x720", said));
+    EXPECT_NE(said.find("the start-up failed at: render device: no OpenGL 3.3 core context"), std::string::npos)
+        << said;
 }
