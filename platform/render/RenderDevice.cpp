@@ -8,6 +8,7 @@
 #include "platform/render/IndexBuffer.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderStates.h"
 #include "platform/render/VertexBuffer.h"
 
 namespace ZUN {
@@ -22,6 +23,8 @@ CRenderDevice::CRenderDevice(uint32_t displayWidth, uint32_t displayHeight)
     m_events.reserve(kInitialLogCapacity);
     for (auto& kind : m_states)
         for (uint32_t& s : kind) s = 0;
+    // Every colour channel is written until a caller masks some off (0 writes none).
+    m_states[RenderStates::kPixelTest][RenderStates::kColourWrite] = 0xF;
     for (GMatrix& m : m_transforms) m = GMatrix::IDENTITY;
     m_params.displayWidth = displayWidth;
     m_params.displayHeight = displayHeight;

@@ -505,10 +505,9 @@ void GlRenderBackend::Impl::ApplyStates(CRenderDevice& device)
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-    // Colour write (0, the device's start, writes everything).
+    // Colour write: red 1, green 2, blue 4, alpha 8 (0: only depth and stencil are written).
     const uint32_t mask = state(kPixelTest, kColourWrite);
-    if (mask == 0) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    else glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+    glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
     // Depth.
     if (state(kPixelTest, kDepthTest)) {
         glEnable(GL_DEPTH_TEST);

@@ -383,3 +383,41 @@ TEST_F(GlBackend, AnEffectPassDrawsWithItsProgramTheEngineTransformsAndTheMateri
         }
     }
 }
+
+TEST_F(GlBackend, TheUisMaskStepsDrawOnlyWhereTheMaskWasMarked)
+{
+    using namespace ZUN::RenderStates;
+    ClearTo(0xFF000000u);
+    const auto sprite = [&](float l, float t, float r, float b, uint32_t argb) {
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, l, t, r, b, ZUN::GColor::FromARGB(argb));
+        Device().End2d();
+    };
+    {
+        ZUN::CRenderDeviceStateContext states(&Device());
+        // Begin: no colour, the stencil always passes and takes 1 where the mask is drawn.
+        states.SetRenderState(kPixelTest, kColourWrite, 0);
+        states.SetRenderState(kPixelTest, kStencilEnable, 1);
+        states.SetRenderState(kPixelTest, kStencilFunction, 7);
+        states.SetRenderState(kPixelTest, kStencilReference, 1);
+        for (uint32_t op : {kStencilFail, kStencilDepthFail, kStencilPass}) states.SetRenderState(kPixelTest, op, 2);
+        states.SetRenderState(kPixelTest, kStencilMask, 0xFFFFFFFFu);
+        states.SetRenderState(kPixelTest, kStencilWriteMask, 0xFFFFFFFFu);
+        Device().ClearRenderTarget(ZUN::kClearStencil, ZUN::GColor{}, 1.0f, 0);
+        sprite(0, 0, 128, 256, 0xFF0000FFu);
+        // Apply: colour again; reference 0 passes where the stencil holds more (the mask).
+        states.SetRenderState(kPixelTest, kColourWrite, 0xF);
+        states.SetRenderState(kPixelTest, kStencilFunction, 1);
+        states.SetRenderState(kPixelTest, kStencilReference, 0);
+        for (uint32_t op : {kStencilFail, kStencilDepthFail, kStencilPass}) states.SetRenderState(kPixelTest, op, 0);
+        sprite(0, 0, 256, 200, 0xFFFF0000u);
+        // End: the stencil test off, everything drawn.
+        states.SetRenderState(kPixelTest, kStencilEnable, 0);
+        sprite(0, 200, 256, 256, 0xFF00FF00u);
+    }
+    const std::vector<Pixel> p = Read();
+    ExpectColour(At(p, 50, 50), 255, 0, 0, 0);   // inside the mask
+    ExpectColour(At(p, 200, 50), 0, 0, 0, 0);    // outside: the clear, and the mask drew no colour
+    ExpectColour(At(p, 50, 230), 0, 255, 0, 0);  // after the mask, anywhere
+    ExpectColour(At(p, 200, 230), 0, 255, 0, 0);
+}
