@@ -20,6 +20,10 @@ public:
     // Writes the next presented picture (the display buffer before it is shown) as a PNG
     // file; a failed write is said on the error output.
     virtual void RequestScreenshot(const char* path) = 0;
+    // Hands every system event (the display library's record, SDL_Event) to `listener`
+    // before the window's own handling: keyboard and pad routing plugs in here. Null stops.
+    using RawEventListener = void (*)(const void* event, void* context);
+    virtual void SetRawEventListener(RawEventListener listener, void* context) = 0;
 };
 
 } // namespace ZUN

@@ -27,6 +27,10 @@ public:
 
     IRenderBackend* GetBackend() override { return m_pBackend.get(); }
     void PumpEvents(CWindow& window) override { m_window.PumpEvents(window); }
+    void SetRawEventListener(RawEventListener listener, void* context) override
+    {
+        m_window.SetRawEventListener(listener, context);
+    }
     void RequestScreenshot(const char* path) override
     {
         if (m_pBackend && path) m_pBackend->RequestScreenshot(path);

@@ -16,6 +16,7 @@ struct FakeDisplay : ZUN::IDisplayWindow, ZUN::IRenderBackend {
         if (pumps == closeAtPump) window.PostMessage(ZUN::WM_CLOSE, 0, 0);
     }
     void RequestScreenshot(const char*) override {}
+    void SetRawEventListener(RawEventListener, void*) override {}
     void OnRecorded(ZUN::CRenderDevice&, const ZUN::RenderEvent&, ZUN::ITexture*) override { ++events; }
     bool Present(ZUN::CRenderDevice&) override
     {

@@ -1,7 +1,9 @@
 // The OpenGL backend in a 256 x 256 window, its display buffer read back: clears, a
 // triangle's coverage and front face, the depth test, blending at 50 %, a one-pixel sprite,
-// a DXT1 texture sampled as TextureDecode gives it, and the screenshot's PNG inflating back
-// to the pixels read. Skipped, saying so, without a display.
+// a DXT1 texture sampled as TextureDecode gives it, the UI's mask steps, an effect pass and
+// its fallback, the screenshot's PNG inflating back to the pixels read, and the window's
+// events reaching the engine's window. Skipped, saying so, without a display.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -420,4 +422,62 @@ TEST_F(GlBackend, TheUisMaskStepsDrawOnlyWhereTheMaskWasMarked)
     ExpectColour(At(p, 200, 50), 0, 0, 0, 0);    // outside: the clear, and the mask drew no colour
     ExpectColour(At(p, 50, 230), 0, 255, 0, 0);  // after the mask, anywhere
     ExpectColour(At(p, 200, 230), 0, 255, 0, 0);
+}
+
+TEST_F(GlBackend, TheWindowsEventsReachTheEnginesWindowAfterTheRawListener)
+{
+    ZUN::CWindow window(kEdge, kEdge);
+    struct Heard {
+        std::vector<uint32_t> types;
+    } heard;
+    m_window.SetRawEventListener(
+        [](const void* event, void* context) {
+            static_cast<Heard*>(context)->types.push_back(static_cast<const SDL_Event*>(event)->type);
+        },
+        &heard);
+    m_window.PumpEvents(window); // what the window's opening queued
+    heard.types.clear();
+    while (window.GetQueuedCount()) {
+        ZUN::WindowMessage ignored;
+        window.TakeMessage(ignored);
+    }
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 30;
+    e.motion.y = 40;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F1;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    m_window.PumpEvents(window);
+    const std::vector<uint32_t> raw = {SDL_WINDOWEVENT, SDL_MOUSEMOTION, SDL_KEYDOWN, SDL_QUIT};
+    EXPECT_EQ(raw, heard.types);
+    struct Expected {
+        uint32_t message;
+        uintptr_t wParam;
+        intptr_t lParam;
+    };
+    const Expected expected[] = {{ZUN::WM_ACTIVATE, 0, 0},
+                                 {ZUN::WM_MOUSEMOVE, 0, 40 << 16 | 30},
+                                 {ZUN::WM_SETCURSOR, 0, intptr_t(ZUN::WM_MOUSEMOVE) << 16 | 1},
+                                 {ZUN::WM_CLOSE, 0, 0}};
+    for (const Expected& x : expected) {
+        ZUN::WindowMessage m;
+        ASSERT_TRUE(window.TakeMessage(m));
+        EXPECT_EQ(x.message, m.message);
+        EXPECT_EQ(x.wParam, m.wParam);
+        EXPECT_EQ(x.lParam, m.lParam);
+    }
+    EXPECT_EQ(0u, window.GetQueuedCount());
+    EXPECT_FALSE(window.IsActive());
+    EXPECT_TRUE(window.IsCursorInClient());
+    m_window.SetRawEventListener(nullptr, nullptr);
 }
