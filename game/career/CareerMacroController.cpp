@@ -1,5 +1,7 @@
 #include "game/career/CareerMacroController.h"
 
+#include "game/flow/modules/EventChainResultsCalculator.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -61,6 +63,8 @@ CareerMacroController::CareerMacroController(void* package)
     career.m_PlayerChoice.m_aoPilotKey[0] = kPlayerPilot;
     m_playerChoices.SetChoices(&career.m_PlayerChoice);
 
+    // The career's results follow its chain of events like every offline mode's.
+    m_inRaceResults.SetCalculator(std::make_unique<EventChainResultsCalculator>());
     for (IModule* module : std::initializer_list<IModule*>{
              &m_inRaceResults, &m_playerChoices, &m_customCharacters, &m_customTeam, &m_program, &m_unlockables,
              &m_buyables, m_pTutorial.get(), &m_office, &m_state, &m_cars, &m_stats, &m_ghost, &m_raceBehaviours})
@@ -429,6 +433,8 @@ void CareerMacroController::OnExitToRace(FSMLabel& o_label)
         chain ? chain->FindInChain(kind.IsEqual(DB::kTournamentId) ? GameData::kTournamentContainerType
                                                                     : GameData::kRallyContainerType)
               : nullptr);
+    m_inRaceResults.BuildResults();
+    m_inRaceResults.CommitStagedResults();
     // The race about to be built is the one the deepest container in progress prepared.
     GameData::RaceEvent* race = nullptr;
     for (GameData::EventContainer* c = chain; c; c = c->GetEventInProgress()) {

@@ -18,6 +18,9 @@ public:
     Widgets::DataView::WrappedProperty<bool> ShowUploadButton;
     DataView::GhostMov GhostMov;
     DataView::NoGhostMov NoGhostMov;
+    // The player's total time in seconds, which no page binds: the page's exit and restart
+    // read it.
+    float PlayerTotalTime = 0.0f;
 };
 
 } // namespace DataView

@@ -53,6 +53,20 @@
 #include "game/menu/views/WheelOptionsView.h"
 // The pages over a running race.
 #include "game/menu/controllers/EndRaceController.h"
+// The results and standings pages.
+#include "game/menu/controllers/SpecialStageResultsController.h"
+#include "game/menu/controllers/RallyStandingsController.h"
+#include "game/menu/controllers/InChampRallyStandingsController.h"
+#include "game/menu/controllers/PartyStandingsController.h"
+#include "game/menu/controllers/RallyOverviewController.h"
+#include "game/menu/controllers/TournamentResultsController.h"
+#include "game/menu/controllers/TournamentStandingsController.h"
+#include "game/menu/controllers/TimeAttackResultsController.h"
+#include "game/menu/controllers/ChampionshipStandingsController.h"
+#include "game/menu/controllers/ChampionshipOverviewController.h"
+#include "game/menu/controllers/ChallengeResultsController.h"
+#include "game/menu/controllers/ChallengeResultsMainController.h"
+// The pages over a running race.
 #include "game/menu/controllers/InRaceOptionsController.h"
 #include "game/menu/controllers/VictoryPageController.h"
 #include "game/menu/controllers/PauseDialogController.h"
@@ -211,6 +225,19 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<GhostSelectionController>(factory);
     FrontEnd::RegisterPageController<EndRaceController>(factory);
     FrontEnd::RegisterPageController<VictoryPageController>(factory);
+    // The results and standings pages.
+    FrontEnd::RegisterPageController<SpecialStageResultsController>(factory);
+    FrontEnd::RegisterPageController<RallyStandingsController>(factory);
+    FrontEnd::RegisterPageController<InChampRallyStandingsController>(factory);
+    FrontEnd::RegisterPageController<PartyStandingsController>(factory);
+    FrontEnd::RegisterPageController<RallyOverviewController>(factory);
+    FrontEnd::RegisterPageController<TournamentResultsController>(factory);
+    FrontEnd::RegisterPageController<TournamentStandingsController>(factory);
+    FrontEnd::RegisterPageController<TimeAttackResultsController>(factory);
+    FrontEnd::RegisterPageController<ChampionshipStandingsController>(factory);
+    FrontEnd::RegisterPageController<ChampionshipOverviewController>(factory);
+    FrontEnd::RegisterPageController<ChallengeResultsController>(factory);
+    FrontEnd::RegisterPageController<ChallengeResultsMainController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

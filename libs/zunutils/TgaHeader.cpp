@@ -90,7 +90,7 @@ ZUN::ITexture* LoadTgaTextureFromMemory(const void* data, size_t size, const cha
     }
     const uint32_t texel = header.format == 50 ? 1 : header.format == 20 ? 3 : 4;
     const size_t rowBytes = size_t(header.width) * texel;
-    std::vector<uint8_t> pixels(rowBytes * header.height);
+    const size_t pictureBytes = rowBytes * header.height;
     const auto* in = static_cast<const uint8_t*>(data);
     size_t at = TgaHeader::kSize + header.idLength;
     auto cut = [&](size_t offset, const char* what) {
@@ -98,8 +98,13 @@ ZUN::ITexture* LoadTgaTextureFromMemory(const void* data, size_t size, const cha
         return nullptr;
     };
     if (at > size) return cut(TgaHeader::kSize, "the identification text runs past the end");
+    // Judged before the picture's memory is taken: a header of a few bytes may claim a
+    // gigabyte. A packet of 1 + texel bytes gives at most 128 texels.
+    const size_t packetsMost = (size - at) / (1 + texel) + 1;
+    if (header.packed ? pictureBytes / texel > packetsMost * 128 : pictureBytes > size - at)
+        return cut(at, "fewer bytes than the picture's size needs");
+    std::vector<uint8_t> pixels(pictureBytes);
     if (!header.packed) {
-        if (pixels.size() > size - at) return cut(at, "fewer bytes than the picture's size needs");
         std::memcpy(pixels.data(), in + at, pixels.size());
     } else {
         // Packets: a count byte (high bit: one texel repeated; else that many texels follow),

@@ -28,7 +28,42 @@ void* IIndexBuffer::Lock(uint32_t flags)
     return m_data.data();
 }
 
-void IIndexBuffer::Unlock() { m_bLocked = false; }
+void IIndexBuffer::Unlock()
+{
+    if (!m_bLocked) return;
+    m_bLocked = false;
+    if (!(m_lockFlags & kLockReadOnly)) ++m_contentVersion;
+}
+
+uint32_t IIndexBuffer::GetLargestIndex() const
+{
+    if (m_largestVersion != m_contentVersion) {
+        m_largest = GetLargestIndex(0, m_indexCount);
+        m_largestVersion = m_contentVersion;
+    }
+    return m_largest;
+}
+
+uint32_t IIndexBuffer::GetLargestIndex(uint32_t start, uint32_t count) const
+{
+    if (start >= m_indexCount) return 0;
+    const uint32_t end = count > m_indexCount - start ? m_indexCount : start + count;
+    uint32_t largest = 0;
+    if (m_format == kFormatIndex32) {
+        for (uint32_t i = start; i < end; ++i) {
+            uint32_t v;
+            std::memcpy(&v, m_data.data() + size_t(i) * 4, 4);
+            largest = v > largest ? v : largest;
+        }
+    } else {
+        for (uint32_t i = start; i < end; ++i) {
+            uint16_t v;
+            std::memcpy(&v, m_data.data() + size_t(i) * 2, 2);
+            largest = v > largest ? v : largest;
+        }
+    }
+    return largest;
+}
 
 uint32_t IIndexBuffer::ReadIndex(const void* locked, uint32_t i) const
 {

@@ -40,6 +40,14 @@ public:
     uint32_t ReadIndex(const void* locked, uint32_t i) const;
     // What the draws read.
     const uint8_t* GetData() const { return m_data.data(); }
+    // How many times the indices were written (each unlock of a lock that was not
+    // read-only): a drawing backend uploads them again when it changed.
+    uint32_t GetContentVersion() const { return m_contentVersion; }
+    // The largest index the buffer holds (0 when empty), worked out again only after its
+    // contents changed: a draw is checked against its streams without reading its indices.
+    uint32_t GetLargestIndex() const;
+    // The largest of `count` indices from `start` (those past the end left out).
+    uint32_t GetLargestIndex(uint32_t start, uint32_t count) const;
 
 private:
     uint32_t m_serial;
@@ -51,6 +59,9 @@ private:
     bool m_bLocked = false;
     uint32_t m_lockFlags = 0;
     uint32_t m_lockCount = 0;
+    uint32_t m_contentVersion = 0;
+    mutable uint32_t m_largest = 0;
+    mutable uint32_t m_largestVersion = ~0u; // the content version m_largest was found for
 };
 
 } // namespace ZUN

@@ -114,18 +114,24 @@ static bool StreamCovers(const SStreamBinding& b, uint64_t vertices)
 bool CRenderDevice::BufferDrawFits(const SBufferDraw& d) const
 {
     if (!d.declaration) return false;
+    auto streamsCover = [&d](uint64_t reach) {
+        // A per-instance stream is read once per instance drawn.
+        for (const SStreamBinding& b : d.streams)
+            if (b.buffer && !StreamCovers(b, b.perInstance ? d.instances : reach)) return false;
+        return true;
+    };
     // The vertices the draw reaches, counted from the start of each per-vertex stream.
-    uint64_t reach = 0;
-    if (d.pIndices) {
-        if (uint64_t(d.startIndex) + d.indexCount > d.pIndices->GetIndexCount()) return false;
-        reach = uint64_t(d.firstVertex) + d.minIndex + d.vertexCount;
-    } else {
-        reach = uint64_t(d.firstVertex) + d.startIndex + d.indexCount;
-    }
-    // A per-instance stream is read once per instance drawn.
-    for (const SStreamBinding& b : d.streams)
-        if (b.buffer && !StreamCovers(b, b.perInstance ? d.instances : reach)) return false;
-    return true;
+    if (!d.pIndices) return streamsCover(uint64_t(d.firstVertex) + d.startIndex + d.indexCount);
+    if (uint64_t(d.startIndex) + d.indexCount > d.pIndices->GetIndexCount()) return false;
+    const uint64_t declared = uint64_t(d.firstVertex) + d.minIndex + d.vertexCount;
+    if (d.indexCount == 0) return streamsCover(declared);
+    // The indices themselves, not only the range the caller declared, must stay inside the
+    // streams: a backend reads whatever vertex an index names. The buffer's largest index
+    // settles it at once unless it lies past them; only then are the drawn indices read.
+    const uint64_t whole = uint64_t(d.firstVertex) + d.pIndices->GetLargestIndex() + 1;
+    if (streamsCover(whole > declared ? whole : declared)) return true;
+    const uint64_t drawn = uint64_t(d.firstVertex) + d.pIndices->GetLargestIndex(d.startIndex, d.indexCount) + 1;
+    return streamsCover(drawn > declared ? drawn : declared);
 }
 
 SBufferDraw& CRenderDevice::AddBufferDraw(RenderEvent& e)

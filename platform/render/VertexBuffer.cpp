@@ -52,6 +52,11 @@ void* IVertexBuffer::Lock(uint32_t flags)
     return LockOnly(flags) ? const_cast<uint8_t*>(GetData()) : nullptr;
 }
 
-void IVertexBuffer::Unlock() { m_bLocked = false; }
+void IVertexBuffer::Unlock()
+{
+    if (!m_bLocked) return;
+    m_bLocked = false;
+    if (!(m_lockFlags & kLockReadOnly)) ++m_contentVersion;
+}
 
 } // namespace ZUN

@@ -41,6 +41,9 @@ public:
     uint32_t GetLockCount() const { return m_lockCount; }
     // What the draws read.
     virtual const uint8_t* GetData() const { return m_data.data(); }
+    // How many times the vertices were written (each unlock of a lock that was not
+    // read-only): a drawing backend uploads them again when it changed.
+    uint32_t GetContentVersion() const { return m_contentVersion; }
     // An instance stream: its layout is read once per instance drawn, not per vertex.
     void SetPerInstance(bool perInstance) { m_bPerInstance = perInstance; }
     bool IsPerInstance() const { return m_bPerInstance; }
@@ -67,6 +70,7 @@ private:
     bool m_bPerInstance = false;
     uint32_t m_lockFlags = 0;
     uint32_t m_lockCount = 0;
+    uint32_t m_contentVersion = 0;
 };
 
 } // namespace ZUN

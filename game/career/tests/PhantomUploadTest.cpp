@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "game/flow/modules/DefaultPhantomUploadFromResultsHelper.h"
+#include "game/menu/controllers/DefaultPhantomUploadFromResultsHelper.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"

@@ -19,6 +19,7 @@ AcademyMacroController::AcademyMacroController(void* package)
     RegisterModule(&m_challenge);
     m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
     RegisterModule(&m_playerChoices);
+    CreateInRaceResults();
 }
 
 AcademyMacroController::~AcademyMacroController() = default;
@@ -30,6 +31,7 @@ void AcademyMacroController::OnExitToRace(FSMLabel& o_label)
     // A challenge driven again starts from an empty result and a reset container.
     m_pConfig->ResetChallenge();
     m_pConfig->StartChallenge();
+    SetInRaceResultsEvent(&m_pConfig->GetContainer());
     HandOverRace(m_pConfig->GetRaceEvent());
     // Every challenge is a new event: the car starts it sound, with the whole service time.
     VehicleDamageModule& damage = GetVehicleDamageModule();
@@ -62,5 +64,7 @@ void AcademyMacroController::OnRaceExit(const FSMLabel& returnLabel)
         return;
     }
     // An unfinished challenge leaves the step as it was.
-    if (m_pConfig->AdvanceEvent() == GameData::EventContainer::kRaceEndProcessed && GetLabelSink()) RecordChallenge();
+    const int32_t advanced = m_pConfig->AdvanceEvent();
+    SetInRaceResultsEvent(&m_pConfig->GetContainer());
+    if (advanced == GameData::EventContainer::kRaceEndProcessed && GetLabelSink()) RecordChallenge();
 }

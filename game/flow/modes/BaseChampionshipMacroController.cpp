@@ -56,6 +56,7 @@ BaseChampionshipMacroController::BaseChampionshipMacroController(std::unique_ptr
                                                                  const Names& names, void* package)
     : SavingGameModeMacroController(package, names.package, "SAVE_GoToNewChamp"), m_pConfig(std::move(config)), m_names(names)
 {
+    CreateInRaceResults();
     ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);
 }
 
@@ -118,6 +119,7 @@ void BaseChampionshipMacroController::OnStartGame()
 void BaseChampionshipMacroController::OnExitToRace(FSMLabel& o_label)
 {
     HandOverRace(m_pConfig->GetRaceEvent());
+    SetInRaceResultsEvent(m_pConfig->GetRootContainer());
     const int32_t player = m_pConfig->GetCurrentPlayerIndex();
     if (IFSMParameterHandler* params = GetFsmParams()) {
         const int32_t stage = m_pConfig->GetCurrentStageIndex();
@@ -211,7 +213,9 @@ void BaseChampionshipMacroController::OnRaceExit(const FSMLabel& returnLabel)
     }
     PlayCurrentGhost();
     constexpr int32_t kEnded = GameData::EventContainer::kRaceEndProcessed;
-    if (m_pConfig->EndRace() != kEnded) {
+    const int32_t stageEnd = m_pConfig->EndRace();
+    SetInRaceResultsEvent(m_pConfig->GetRootContainer());
+    if (stageEnd != kEnded) {
         // The stage goes on with the next player.
         SetContinuationStep();
         SetupFromRaceForCurrentPlayer();

@@ -34,6 +34,7 @@ BaseRallyMacroController::BaseRallyMacroController(std::unique_ptr<GameData::Bas
 {
     m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
     RegisterModule(&m_playerChoices);
+    CreateInRaceResults();
     ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);
 }
 
@@ -92,6 +93,7 @@ void BaseRallyMacroController::SetPartyParameters(bool lastPlayer, bool othersRe
 void BaseRallyMacroController::OnExitToRace(FSMLabel& o_label)
 {
     HandOverRace(m_pConfig->GetRaceEvent());
+    SetInRaceResultsEvent(m_pConfig->GetRootContainer());
     GameData::VehicleDamages* damages = m_pConfig->GetCurrentVehicleDamages();
     if (IFSMParameterHandler* params = GetFsmParams()) {
         const int32_t stage = m_pConfig->GetCurrentStageIndex();
@@ -179,7 +181,9 @@ void BaseRallyMacroController::OnRaceExit(const FSMLabel& returnLabel)
         return;
     }
     PlayCurrentGhost();
-    if (m_pConfig->EndRace() != GameData::EventContainer::kRaceEndProcessed) {
+    const int32_t stageEnd = m_pConfig->EndRace();
+    SetInRaceResultsEvent(m_pConfig->GetRootContainer());
+    if (stageEnd != GameData::EventContainer::kRaceEndProcessed) {
         ContinueStage(false);
         return;
     }

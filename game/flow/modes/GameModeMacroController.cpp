@@ -1,4 +1,6 @@
 #include "game/flow/modes/GameModeMacroController.h"
+
+#include "game/flow/modules/EventChainResultsCalculator.h"
 #include "game/flow/modes/ConfigBlocks.h"
 
 #include "fsm/FSMParameterList.h"
@@ -58,6 +60,22 @@ GameModeMacroController::GameModeMacroController(void* package) : CMacroControll
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnGameModeCreated();
     m_gameStats.Attach(this);
     if (QELRaceObserver* observer = QELRaceObserver::GetInstance()) observer->AddChild(&m_gameStats);
+}
+
+void GameModeMacroController::CreateInRaceResults()
+{
+    if (m_pInRaceResults) return;
+    m_pInRaceResults = std::make_unique<InRaceResultsModule>();
+    m_pInRaceResults->SetCalculator(std::make_unique<EventChainResultsCalculator>());
+    RegisterModule(m_pInRaceResults.get());
+}
+
+void GameModeMacroController::SetInRaceResultsEvent(GameData::EventContainer* root)
+{
+    if (!m_pInRaceResults) return;
+    m_pInRaceResults->SetCurrentEvent(root);
+    m_pInRaceResults->BuildResults();
+    m_pInRaceResults->CommitStagedResults();
 }
 
 GameModeMacroController::~GameModeMacroController()

@@ -10,6 +10,7 @@
 #include "game/flow/race/Background3dConfig.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/GameStatsModule.h"
+#include "game/flow/modules/InRaceResultsModule.h"
 #include "game/flow/modules/SoundProviderConfig.h"
 #include "game/flow/modules/VehicleDamageModule.h"
 #include "game/gamedata/stats/QelGameStats.h"
@@ -18,6 +19,7 @@ namespace DB {
 class Roster;
 }
 namespace GameData {
+class EventContainer;
 class OverprintConfig;
 class RaceEvent;
 class VehicleDamages;
@@ -68,6 +70,8 @@ public:
     // The mode's own statistics module: the race observer, the rally statistics of the
     // statistics module it was made over (none without one) and the statistics container.
     GameStatsModule& GetGameStatsModule() { return *m_pGameStatsModule; }
+    // The mode's in-race results, over its chain of events (null for a mode that keeps none).
+    InRaceResultsModule* GetInRaceResults() { return m_pInRaceResults.get(); }
 
     void SetupToRaceBackground(const DB::Roster& roster, const ZUN::CObjectId& participant, const ZUN::CObjectId& track);
     void SetupFromRaceBackground();
@@ -101,6 +105,14 @@ public:
     // The controller as a game-mode controller, or null when it is none.
     static GameModeMacroController* From(CMacroController* controller);
 
+protected:
+    // An offline mode's results: the module over the mode's chain of event containers,
+    // registered with this controller; made once.
+    void CreateInRaceResults();
+    // The module follows `root` (the mode's event in play, null: none) and is built again
+    // from it; nothing for a mode without the module.
+    void SetInRaceResultsEvent(GameData::EventContainer* root);
+
 private:
     void AddPlayerResources(const ZUN::CObjectId& entry, const DB::Roster& roster, const ZUN::CObjectId& participant,
                             const ZUN::CObjectId& track);
@@ -112,4 +124,5 @@ private:
     Background3dConfig m_backgrounds;
     VehicleDamageModule m_vehicleDamage;
     std::unique_ptr<GameStatsModule> m_pGameStatsModule;
+    std::unique_ptr<InRaceResultsModule> m_pInRaceResults;
 };

@@ -13,7 +13,7 @@
 #include "game/dialogs/AsyncMessageResponse.h"
 #include "game/flow/modes/GameModeMacroController.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
-#include "game/flow/modules/DefaultPhantomUploadFromResultsHelper.h"
+#include "game/menu/controllers/DefaultPhantomUploadFromResultsHelper.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
 #include "game/flow/modules/OnlineErrorModule.h"

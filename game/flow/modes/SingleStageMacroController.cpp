@@ -51,6 +51,7 @@ SingleStageMacroController::SingleStageMacroController(void* package)
     RegisterModule(&m_playerChoices);
     RegisterModule(&m_pStageGhost->GetModule());
     RegisterModule(&m_pStageGhost->GetRaceBehaviours());
+    CreateInRaceResults();
     ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);
 }
 
@@ -156,6 +157,7 @@ void SingleStageMacroController::OnStartGame()
 void SingleStageMacroController::OnExitToRace(FSMLabel& o_label)
 {
     m_pConfig->StartNextRace();
+    SetInRaceResultsEvent(m_pConfig->GetRootContainer());
     if (PlayerCount() > 1) GivePartyColours(m_pConfig->GetRaceEvent(), PlayerCount());
     if (PartyGhosts* party = Party()) party->Load(m_pConfig->GetCurrentPlayerIndex());
     else m_pStageGhost->Show(m_pConfig->GetPlayerChoice().m_oTrackKey);
@@ -195,6 +197,7 @@ void SingleStageMacroController::OnRaceExit(const FSMLabel& returnLabel)
     m_pPhantomSaveHelper->SetStageId(m_pConfig->GetPlayerChoice().m_oTrackKey);
     if (PartyGhosts* party = Party()) party->Play(m_pConfig->GetCurrentPlayerIndex());
     m_pConfig->EndRace();
+    SetInRaceResultsEvent(m_pConfig->GetRootContainer());
     // Every player has driven once the stage has ended.
     const GameData::BaseStageContainer* stage = m_pConfig->GetRootContainer();
     if (!stage || stage->IsEnded()) {

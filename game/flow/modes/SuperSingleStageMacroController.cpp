@@ -10,6 +10,7 @@ SuperSingleStageMacroController::SuperSingleStageMacroController(void* package) 
 {
     m_playerChoices.SetCurrentRecord(&m_Config.GetPlayerChoice());
     RegisterModule(&m_playerChoices);
+    CreateInRaceResults();
 }
 
 void SuperSingleStageMacroController::ReportEvent(const char* event)
@@ -27,6 +28,7 @@ void SuperSingleStageMacroController::OnStartGame()
 void SuperSingleStageMacroController::OnExitToRace(FSMLabel& o_label)
 {
     m_Config.StartNextRace();
+    SetInRaceResultsEvent(&m_Config.GetContainer());
     HandOverRace(m_Config.GetRaceEvent());
     if (IFSMParameterHandler* params = GetFsmParams()) {
         params->SetParameter("IsLastPlayer", m_Config.IsLastPlayer());
@@ -48,6 +50,7 @@ void SuperSingleStageMacroController::OnRaceExit(const FSMLabel& returnLabel)
         return;
     }
     m_Config.EndRace();
+    SetInRaceResultsEvent(&m_Config.GetContainer());
     if (m_Config.IsEnded()) {
         SetupFromRaceBackground();
         ReportEvent("END_STAGE");

@@ -16,6 +16,7 @@ TimeAttackMacroController::TimeAttackMacroController(void* package)
       m_pConfig(std::make_unique<GameData::TimeAttackConfig>()),
       m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>())
 {
+    CreateInRaceResults();
 }
 
 TimeAttackMacroController::~TimeAttackMacroController() = default;
@@ -44,6 +45,7 @@ void TimeAttackMacroController::OnExitToRace(FSMLabel& o_label)
 {
     m_startError.clear();
     m_pConfig->StartTimeAttack(&m_startError);
+    SetInRaceResultsEvent(&m_pConfig->GetContainer());
     HandOverRace(m_pConfig->GetRaceEvent());
     o_label = std::string_view("EXIT_TO_RACE_TATTACK");
     GameData::PlayerChoice& choice = m_pConfig->GetPlayerChoice();
@@ -54,7 +56,9 @@ void TimeAttackMacroController::OnExitToRace(FSMLabel& o_label)
 void TimeAttackMacroController::OnRaceExit(const FSMLabel& /*returnLabel*/)
 {
     SetupFromRaceBackground();
-    if (m_pConfig->AdvanceEvent() != GameData::EventContainer::kRaceEndProcessed) return;
+    const int32_t advanced = m_pConfig->AdvanceEvent();
+    SetInRaceResultsEvent(&m_pConfig->GetContainer());
+    if (advanced != GameData::EventContainer::kRaceEndProcessed) return;
     if (GetLabelSink()) {
         GameData::PhantomDataSlots& ghosts = m_pConfig->GetPhantomBuffers();
         const bool newGhost = ghosts.IsChanged();

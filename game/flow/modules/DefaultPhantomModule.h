@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/flow/modules/IGameModeRaceBehaviourModule.h"
+#include "game/flow/modules/IPhantomUploadFromResultsHelper.h"
 #include "game/gamedata/playermade/GhostStore.h"
 #include "game/gamedata/playermade/PhantomDataSlots.h"
 #include "game/gamedata/results/ParticipantId.h"
@@ -46,6 +47,17 @@ public:
     virtual void AddLoadedGhost(const GameData::PhantomDataSlots::Header& header,
                                 const std::vector<uint8_t>& recording, int32_t slot) = 0;
     virtual void ClearSlots() = 0;
+
+    // The results page's upload helper, which the module asks whether the race's ghost is
+    // worth uploading (not owned; null: none). A page registers its own and takes it back
+    // when it closes, so no closed page is ever asked.
+    void SetUploadHelper(IPhantomUploadFromResultsHelper* helper) { m_pUploadHelper = helper; }
+    IPhantomUploadFromResultsHelper* GetUploadHelper() const { return m_pUploadHelper; }
+    // The registered helper's answer; false without one.
+    bool CanUploadPhantom() { return m_pUploadHelper && m_pUploadHelper->CanUpload(); }
+
+private:
+    IPhantomUploadFromResultsHelper* m_pUploadHelper = nullptr;
 };
 
 class DefaultPhantomModule : public IPhantomModule, public IGameModeRaceBehaviourListener {

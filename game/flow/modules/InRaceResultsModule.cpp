@@ -1,5 +1,6 @@
 #include "game/flow/modules/InRaceResultsModule.h"
 
+#include "game/gamedata/history/EventHistoryItems.h"
 #include "game/gamedata/results/ParticipantId.h"
 #include "libs/genericlib/Memory.h"
 
@@ -155,5 +156,63 @@ void InRaceResultsModule::CommitStagedResults()
             n->entries[size_t(n->committedIndex)]->OnReplaced();
         n->committedIndex = n->stagedIndex;
         n->committed = n->staged;
+        n->finished = n->stagedFinished;
     }
+}
+
+int32_t InRaceResultsModule::GetRaceCount(const ZUN::CObjectId& container) const
+{
+    const StageNode* n = Find(container);
+    return n ? n->raceCount : 0;
+}
+
+int32_t InRaceResultsModule::GetPendingRaceCount(const ZUN::CObjectId& container) const
+{
+    const StageNode* n = Find(container);
+    return n && n->stagedIndex >= 0 ? n->stagedIndex + 1 : 0;
+}
+
+bool InRaceResultsModule::IsFinished(const ZUN::CObjectId& container) const
+{
+    const StageNode* n = Find(container);
+    return n && n->finished;
+}
+
+GameData::EventHistoryItem* InRaceResultsModule::GetRaceResultObject(const ZUN::CObjectId& container, int32_t race,
+                                                                     bool ignoreRange) const
+{
+    const StageNode* n = Find(container);
+    if (!n || race < 0 || size_t(race) >= n->races.Count()) return nullptr;
+    // The race being run (or just run) is the one after the completed ones.
+    if (!ignoreRange && race > GetCompletedRaceCount(container)) return nullptr;
+    return n->races[size_t(race)];
+}
+
+bool InRaceResultsModule::GetRaceResults(const ZUN::CObjectId& container, GameData::EventResult& out, int32_t race,
+                                         bool ignoreRange) const
+{
+    const GameData::EventHistoryItem* item = GetRaceResultObject(container, race, ignoreRange);
+    return item && out.CopyFrom(item->GetResults());
+}
+
+bool InRaceResultsModule::PrepareStandings(const ZUN::CObjectId& container, int32_t race,
+                                           const GameData::HistoryItems* races)
+{
+    StageNode* n = Find(container);
+    if (!n || !n->standings) return false;
+    return n->standings(races ? *races : n->races, race, n->total);
+}
+
+bool InRaceResultsModule::ComputeStandingsAfter(const ZUN::CObjectId& container, GameData::EventResult& out,
+                                                int32_t race, const GameData::HistoryItems* races) const
+{
+    const StageNode* n = Find(container);
+    if (!n || !n->standings) return false;
+    // The field is the one the container's standings list, in their order, before the
+    // calculator ranks it again.
+    if (out.GetCount() == 0)
+        for (uint32_t i = 0; i < n->total.GetCount(); ++i)
+            if (const GameData::ItemResults* item = n->total.GetResult(i))
+                out.AddResult(item->GetParticipant(), item->GetGameObjHash());
+    return n->standings(races ? *races : n->races, race, out);
 }

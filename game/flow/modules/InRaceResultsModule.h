@@ -8,12 +8,14 @@
 
 #include "game/flow/machine/Module.h"
 #include "game/gamedata/results/EventResult.h"
+#include "game/gamedata/results/Standings.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
 
 class ParticipantId;
 namespace GameData {
 class EventContainer;
+class EventHistoryItem;
 }
 class InRaceResultsModule;
 
@@ -59,6 +61,39 @@ public:
     virtual int32_t GetCompletedRaceCount(const ZUN::CObjectId& /*container*/) const { return 0; }
     // The container's current standings copied out; false without that container.
     virtual bool GetStandings(const ZUN::CObjectId& /*container*/, GameData::EventResult& /*out*/) const { return false; }
+    // The races of the container's event; 0 without that container.
+    virtual int32_t GetRaceCount(const ZUN::CObjectId& /*container*/) const { return 0; }
+    // The completed count the next commit adopts; 0 without that container.
+    virtual int32_t GetPendingRaceCount(const ZUN::CObjectId& /*container*/) const { return 0; }
+    // Whether the container's event is over, as last committed; false without it.
+    virtual bool IsFinished(const ZUN::CObjectId& /*container*/) const { return false; }
+    // The stored results of race `race` (the race being run is the completed count's one):
+    // only up to that race unless `ignoreRange`; null outside the races or without them.
+    virtual GameData::EventHistoryItem* GetRaceResultObject(const ZUN::CObjectId& /*container*/, int32_t /*race*/,
+                                                            bool /*ignoreRange*/) const
+    {
+        return nullptr;
+    }
+    // The results of race `race` copied out under the same rule; false when none were.
+    virtual bool GetRaceResults(const ZUN::CObjectId& /*container*/, GameData::EventResult& /*out*/,
+                                int32_t /*race*/, bool /*ignoreRange*/) const
+    {
+        return false;
+    }
+    // The container's standings calculator run over races 0 to `race` of `races` (the
+    // container's own when null) into its standings; false without a calculator.
+    virtual bool PrepareStandings(const ZUN::CObjectId& /*container*/, int32_t /*race*/,
+                                  const GameData::HistoryItems* /*races*/)
+    {
+        return false;
+    }
+    // The standings after race `race` (of `races`, the container's own when null) computed
+    // into `out`, whose items are of the container's kind; false without a calculator.
+    virtual bool ComputeStandingsAfter(const ZUN::CObjectId& /*container*/, GameData::EventResult& /*out*/,
+                                       int32_t /*race*/, const GameData::HistoryItems* /*races*/) const
+    {
+        return false;
+    }
 };
 
 class InRaceResultsModule : public IInRaceResults {
@@ -88,6 +123,14 @@ public:
         int32_t stagedIndex = -1;
         int32_t committedIndex = -1;
         int32_t counter = 0;
+        // The races of the container's event and the stored results of each (not owned:
+        // the event's history keeps them); how its standings are computed from them.
+        int32_t raceCount = 0;
+        GameData::HistoryItems races;
+        GameData::StandingsCalculator standings = nullptr;
+        // The event is over: staged, then committed with the indices.
+        bool stagedFinished = false;
+        bool finished = false;
         ~StageNode();
     };
 
@@ -130,6 +173,16 @@ public:
         return CopyStageTotal(container, out);
     }
     void CommitStagedResults() override;
+    int32_t GetRaceCount(const ZUN::CObjectId& container) const override;
+    int32_t GetPendingRaceCount(const ZUN::CObjectId& container) const override;
+    bool IsFinished(const ZUN::CObjectId& container) const override;
+    GameData::EventHistoryItem* GetRaceResultObject(const ZUN::CObjectId& container, int32_t race,
+                                                    bool ignoreRange) const override;
+    bool GetRaceResults(const ZUN::CObjectId& container, GameData::EventResult& out, int32_t race,
+                        bool ignoreRange) const override;
+    bool PrepareStandings(const ZUN::CObjectId& container, int32_t race, const GameData::HistoryItems* races) override;
+    bool ComputeStandingsAfter(const ZUN::CObjectId& container, GameData::EventResult& out, int32_t race,
+                               const GameData::HistoryItems* races) const override;
 
     StageNode* GetFirstStage() const { return m_pFirst; }
     GameData::EventContainer* GetCurrentEvent() const { return m_pEvent; }

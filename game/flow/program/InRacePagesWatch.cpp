@@ -8,6 +8,7 @@
 #include "game/flow/machine/IReplayModule.h"
 #include "game/flow/race/RaceController.h"
 #include "game/flow/race/VCR.h"
+#include "game/menu/controllers/SpecialStageResultsController.h"
 #include "game/menu/views/ReplayView.h"
 #include "libs/genericlib/StringRoutines.h"
 #include "libs/plixplayer/Player.h"
@@ -61,6 +62,20 @@ void InRacePagesWatch::OnFrame()
                 static const ZUN::CObjectId s_banner = DataView::EndRaceDataView::ClassId();
                 if (const auto* view = dynamic_cast<const DataView::EndRaceDataView*>(layers->FindDataView(s_banner)))
                     m_sEndRace = ReadBanner(*view, page->GetPlayer());
+            } else if (const auto* results = dynamic_cast<const SpecialStageResultsController*>(layer->GetController())) {
+                // The table as its controller built it: rows, the player's place, the buttons.
+                const DataView::SpecialStageStandings& standings = results->GetStandings();
+                std::string player = "no player row";
+                for (const DataView::BaseResultRow& row : standings.Results.Result)
+                    if (row.State == DataView::HIGHLIGHTED) {
+                        player = "player " + std::to_string(row.Position);
+                        break;
+                    }
+                m_sStageResults = std::to_string(standings.Results.Result.Count()) + " rows, " + player + ", stage " +
+                                  std::to_string(standings.StageNumber) + ", restart " +
+                                  (results->IsRestartEnabled() ? "on" : "off") + ", replay " +
+                                  (results->IsReplayEnabled() ? "on" : "off") + ", time " +
+                                  results->GetStageTime().RaceTime.c_str();
             } else if (const auto* replay = dynamic_cast<const ReplayView*>(page)) {
                 // Why a race recorded nothing to play back, when it says.
                 const RaceController* race = RaceController::GetInstance();
@@ -89,6 +104,7 @@ void InRacePagesWatch::Print(std::FILE* out) const
         line += (line.empty() ? "" : ", ") + name + " " + std::to_string(frames) + " frames";
     std::fprintf(out, "Qel2 in-race pages: %s\n", line.c_str());
     if (!m_sEndRace.empty()) std::fprintf(out, "Qel2 end race: %s\n", m_sEndRace.c_str());
+    if (!m_sStageResults.empty()) std::fprintf(out, "Qel2 stage results: %s\n", m_sStageResults.c_str());
     if (m_fReplayFirst >= 0.0f)
         std::fprintf(out, "Qel2 replay bar: from %.1f %% to %.1f %%\n", double(m_fReplayFirst) * 100.0,
                      double(m_fReplayLast) * 100.0);

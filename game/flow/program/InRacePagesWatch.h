@@ -1,6 +1,7 @@
 // What the pages over a finished or paused race showed the player, read at each frame's end:
 // the frames each of them was up, the end-race banner as its texts read in the game's
-// dictionaries, and how far the replay and its bar went while the replay page was up.
+// dictionaries, how far the replay and its bar went while the replay page was up, and the
+// stage results page's table.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -10,12 +11,13 @@
 class InRacePagesWatch {
 public:
     // The pages it follows, by their page names.
-    static constexpr const char* kPages[] = {"EndRace", "Victory", "Replay", "InRaceOptions", "InfoOverlay"};
+    static constexpr const char* kPages[] = {"EndRace", "Victory", "Replay", "InRaceOptions", "InfoOverlay",
+                                             "StageResults"};
 
     // One ended frame: each followed page shown on a layer counts it.
     void OnFrame();
     // "Qel2 in-race pages: NAME N frames, ...", "Qel2 end race: ..." and "Qel2 replay bar: ..."
-    // (nothing for a run that showed none of them).
+    // and "Qel2 stage results: ..." (nothing for a run that showed none of them).
     void Print(std::FILE* out) const;
 
     const std::map<std::string, int>& GetFrames() const { return m_frames; }
@@ -31,4 +33,5 @@ private:
     int64_t m_iReplayLastFrame = -1;
     int64_t m_iReplayLength = 0;
     std::string m_sReplayError;
+    std::string m_sStageResults;
 };

@@ -63,16 +63,16 @@ if(NOT text MATCHES "Qel2 labels: [^\n]*SSTAGE_SELECTED, [^\n]*CATEGORY_SELECTED
   message(FATAL_ERROR "Qel2 should go to the race by the pages' own labels:\n${text}")
 endif()
 # Every state of the race flow in its order: built, started, raced, finished, left.
-if(NOT text MATCHES "Qel2 race states: SingleStage/LoadingIn, SingleStage/Init, SingleStage/Pending, SingleStage/LoadingInDone, SingleStage/Prepare, SingleStage/Start, SingleStage/Game, SingleStage/FinishLine, SingleStage/EndRace, SingleStage/Victory, SingleStage/LoadingOut, SingleStage/Exit, SingleStage/LoadingOutDone, SingleStage/Leave")
+if(NOT text MATCHES "Qel2 race states: SingleStage/LoadingIn, SingleStage/Init, SingleStage/Pending, SingleStage/LoadingInDone, SingleStage/Prepare, SingleStage/Start, SingleStage/Game, SingleStage/FinishLine, SingleStage/EndRace, SingleStage/Victory, SingleStage/Results, SingleStage/LoadingOut, SingleStage/Exit, SingleStage/LoadingOutDone, SingleStage/Leave")
   message(FATAL_ERROR "Qel2 should run the single stage's race from its start to its finish and leave it:\n${text}")
 endif()
 # After the finish the end-race page tells the player his place in the game's words, the
 # stage won alone; its "Continue" leads to the victory page, which the state leaves after
-# its while (2 s: 50 frames).
+# its while (2 s: 50 frames), for the stage results page.
 if(NOT text MATCHES "Qel2 end race: 1st place, first place\n")
   message(FATAL_ERROR "Qel2's end-race page should show the player's first place:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 in-race pages: EndRace [0-9]+ frames, Victory ([0-9]+) frames\n" OR CMAKE_MATCH_1 LESS 40)
+if(NOT text MATCHES "Qel2 in-race pages: EndRace [0-9]+ frames, StageResults [0-9]+ frames, Victory ([0-9]+) frames\n" OR CMAKE_MATCH_1 LESS 40)
   message(FATAL_ERROR "Qel2 should show the end-race page, then the victory page a while:\n${text}")
 endif()
 if(NOT text MATCHES "Qel2 labels: [^\n]*GOTO_FINISH_LINE, FINISHED, VICTORY, PROCEED[,\n]")

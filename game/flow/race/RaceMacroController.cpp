@@ -267,7 +267,9 @@ void RaceMacroController::OnRaceEvent(IObject* source, int32_t code, uintptr_t d
             events->OnRaceUpdate();
         break;
     case RaceEvent_ResultsRequested:
-        // The results are in: the in-race states may move on.
+        // The results are in: the in-race states may move on, and the pages after them read
+        // the mode's results as they now stand.
+        RefreshInRaceResults();
         Notify(kEventResultsIn, 0);
         break;
     case RaceEvent_OnlineResultStored:
@@ -769,6 +771,17 @@ void RaceMacroController::RunRaceEndBookkeeping()
     TakeRaceResults();
     m_pRaceEvent->OnRaceEvent(GameData::RaceEvent::kRaceEnd, nullptr, 0);
     m_pRaceEvent->StoreAllResults();
+    RefreshInRaceResults();
+}
+
+void RaceMacroController::RefreshInRaceResults()
+{
+    IInRaceResults* results = GetModule<IInRaceResults>();
+    // Only a mode whose module follows an event has anything to build.
+    const auto* module = dynamic_cast<const InRaceResultsModule*>(results);
+    if (!results || (module && !module->GetCurrentEvent())) return;
+    results->BuildResults();
+    results->CommitStagedResults();
 }
 
 void RaceMacroController::OnFinalClassification()

@@ -247,6 +247,7 @@ public:
     // The current race's cars in their order: those that finished by their time, then the
     // others by the distance they ran (ghosts and idle cars left out).
     bool GetStageResults(GameData::EventResult& out) const override;
+    int32_t GetRaceExitKind() const override { return m_iExitKind; }
     void OnReplayLeft() override;
     // The wreck sequence is over: unless the race is over, the race is paused and the
     // observers hear kEventWreckSequenceOver.
@@ -321,6 +322,8 @@ private:
     // The results the current race wrote into its own copies of the cars reach the race
     // event's cars, where the event stores them from (nothing without a race or an event).
     void TakeRaceResults();
+    // The mode's in-race results built again from its event, the race's results stored.
+    void RefreshInRaceResults();
     // The race's final classification: the player's place and whether the finish is shown
     // (the flow's "GOTO_FINISH_LINE"), both handed to the game statistics.
     void OnFinalClassification();

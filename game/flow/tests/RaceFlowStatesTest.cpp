@@ -982,7 +982,8 @@ TEST(SampleRaceFlow, TheSingleStageFlowLeadsFromTheLoadingPageThroughTheRaceBack
         {"Start", "StartRaceState", "START_RACE", "Game"},
         {"Game", "GameState", "GOTO_FINISH_LINE", "FinishLine"},
         {"FinishLine", "FinishLineGameState", "FINISHED", "EndRace"},
-        {"EndRace", "LayeredViewState", "CONTINUE", "LoadingOut"},
+        {"EndRace", "LayeredViewState", "CONTINUE", "Results"},
+        {"Results", "LayeredViewState", "CONFIRM", "LoadingOut"},
         {"LoadingOut", "LoadingPageOpenState", "PROCEED", "Exit"},
         {"Exit", "RaceExitPhase", "PROCEED", "LoadingOutDone"},
         {"LoadingOutDone", "LoadingPageCloseState", "PROCEED", "Leave"},
@@ -1006,7 +1007,7 @@ TEST(SampleRaceFlow, TheSingleStageFlowLeadsFromTheLoadingPageThroughTheRaceBack
         {"Rewind", "LayeredViewState", "BACK", "Game"},
         // After the finish: the victory page, the replay and back; the in-race options.
         {"EndRace", "LayeredViewState", "VICTORY", "Victory"},
-        {"Victory", "LayeredViewState", "PROCEED", "LoadingOut"},
+        {"Victory", "LayeredViewState", "PROCEED", "Results"},
         {"EndRace", "LayeredViewState", "REPLAY", "Replay"},
         {"Replay", "LayeredViewState", "BACK", "EndRace"},
         {"Pause", "PauseRaceGameState", "OPTIONS", "InRaceOptions"},
@@ -1032,6 +1033,7 @@ TEST(SampleRaceFlow, TheSingleStageFlowLeadsFromTheLoadingPageThroughTheRaceBack
                  {"Rewind", "Rewind", "RewindController"},
                  {"EndRace", "EndRace", "EndRaceController"},
                  {"Victory", "Victory", "VictoryPageController"},
+                 {"Results", "StageResults", "SpecialStageResultsController"},
                  {"Replay", "Replay", "ReplayController"},
                  {"InRaceOptions", "InRaceOptions", "InRaceOptionsController"}};
     for (const auto& page : pages) {

@@ -1,6 +1,6 @@
 // A single stage played on the sample installation as the player would: the start-up to the
 // main menu (its progression loaded first), the game-mode page, the single stage mode's flow,
-// its race behind the loading page, and back to the mode, which saves the progression. Each
+// its race behind the loading page with its end-race and results pages, and back to the mode, which saves the progression. Each
 // step is a label the script gives a state once it runs.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fsm/FSMMenuState.h"
+#include "game/flow/modules/InRaceResultsModule.h"
 #include "fsm/MenuFSM.h"
 #include "game/flow/director/GDController.h"
 #include "game/flow/director/LoadingManager.h"
@@ -111,8 +112,10 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
         {"GameModeConf/Category", "CATEGORY_SELECTED"},
         {"GameModeConf/RallySel", "RALLY_SELECTED"},
         {"GameModeConf/StageSel", "STAGE_SELECTED"},
-        // The end-race page's way on without the victory page.
+        // The end-race page's way on without the victory page, then the stage results
+        // page's.
         {"Race/EndRace", "CONTINUE"},
+        {"Race/Results", "CONFIRM"},
     };
     std::vector<std::string> states;
     std::string given;
@@ -186,7 +189,7 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
         "GameModeConf/Category", "GameModeConf/RallySel", "GameModeConf/StageSel", "GameModeConf/__Idle__", "GameModeConf/ToRace", "GameModeConf/__Idle__",
         "Race/LoadingIn",      "Race/Init",             "Race/Pending",        "Race/LoadingInDone",
         "Race/Prepare",        "Race/Start",            "Race/Game",           "Race/FinishLine",
-        "Race/EndRace",        "Race/LoadingOut",     "Race/Exit",             "Race/LoadingOutDone", "Race/Leave",
+        "Race/EndRace",        "Race/Results",        "Race/LoadingOut",     "Race/Exit",             "Race/LoadingOutDone", "Race/Leave",
         "Race/__Idle__",       "GameModeConf/__Idle__", "GameModeConf/SaveProgression", "GameModeConf/Leave"};
     const auto from = std::find(states.begin(), states.end(), "GameModeConf/Category");
     ASSERT_NE(from, states.end()) << passed;
@@ -211,4 +214,15 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
     ASSERT_NE(stage, nullptr);
     EXPECT_TRUE(stage->IsEnded());
     EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), nullptr) << "the race event was handed back";
+    // The mode's results answer with the stage it ran: its one race run, the stage over.
+    const IInRaceResults* results = singleStage->GetModule<IInRaceResults>();
+    ASSERT_NE(results, nullptr);
+    const ZUN::CObjectId container("SingleStageContainer");
+    EXPECT_TRUE(results->HasContainer(container));
+    GameData::EventResult standings;
+    ASSERT_TRUE(standings.CreateSingleStageItems(21));
+    EXPECT_TRUE(results->GetStandings(container, standings));
+    EXPECT_TRUE(results->IsFinished(container));
+    EXPECT_EQ(results->GetRaceCount(container), 1);
+    EXPECT_EQ(results->GetCompletedRaceCount(container), 1);
 }

@@ -1,13 +1,36 @@
 #include "game/menu/controllers/DataViewFiller.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "game/dataviews/RecordFillers.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/gamedata/results/EventResult.h"
+#include "game/career/ICareerProgram.h"
+#include "game/dataviews/TimeAttackResultsDataView.h"
+#include "game/gamedata/results/ChampItemResults.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/CareerRecords.h"
+#include "game/dataviews/TournamentResultsDataView.h"
+#include "game/flow/modules/DefaultPhantomModule.h"
+#include "game/gamedata/playermade/PhantomDataSlots.h"
+#include "game/gamedata/results/VehicleResultsItemResults.h"
+#include "game/dataviews/TournamentStandingsDataView.h"
+#include "game/gamedata/history/EventHistoryItems.h"
+#include "game/gamedata/results/TournamentItemResults.h"
+#include "game/flow/modules/GameStatsModule.h"
 #include "game/gamedata/results/ItemResults.h"
+#include "game/gamedata/results/ParticipantId.h"
+#include "game/gamedata/results/RallyItemResults.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
+#include "game/gamedata/stats/GameStatsRecords.h"
+#include "libs/db/TableRecords.h"
+#include "libs/db/VehicleDamageConfig.h"
+#include "libs/db/progression/GameStatsRegistry.h"
+#include "platform/engine/Hash.h"
+#include "libs/text/TextEntry.h"
+#include "libs/widget/TimeGapText.h"
 #include "game/menu/controllers/CategoryList.h"
 #include "game/savegame/CountPhantomSaves.h"
 #include "libs/db/Pilot.h"
@@ -27,6 +50,78 @@ void FillNames(ZUN::CGrowableArray<const char*>& out, const ZUN::CGrowableArray<
 }
 
 } // namespace
+
+// The working results of the rally tables: the earlier and the current standings and the
+// stage's results, each as large as a field can be.
+struct DataViewFiller::Scratch {
+    static constexpr uint32_t kFieldSize = 21;
+    Scratch()
+    {
+        earlier.CreateRallyItems(kFieldSize);
+        current.CreateRallyItems(kFieldSize);
+        stage.CreateSingleStageItems(kFieldSize);
+    }
+    GameData::EventResult earlier;
+    GameData::EventResult current;
+    GameData::EventResult stage;
+};
+
+DataViewFiller::DataViewFiller() = default;
+DataViewFiller::~DataViewFiller() = default;
+DataViewFiller::DataViewFiller(DataViewFiller&&) noexcept = default;
+DataViewFiller& DataViewFiller::operator=(DataViewFiller&&) noexcept = default;
+
+namespace {
+
+const GameData::SingleStageItemResults* StageItem(const GameData::ItemResults* item)
+{
+    return item && item->GetTypeDescriptor()->IsA(GameData::kSingleStageItemResultsType)
+               ? static_cast<const GameData::SingleStageItemResults*>(item)
+               : nullptr;
+}
+
+// A stage result under the super-rally rule: the car was wrecked and the driver rejoined.
+bool UnderSuperRallyRule(const GameData::SingleStageItemResults& item) { return item.IsWrecked(); }
+
+} // namespace
+
+const char* DataViewFiller::TrendArrow(const GameData::EventResult* earlier, const ParticipantId& participant,
+                                       size_t index)
+{
+    if (!earlier) return "";
+    // Compared unsigned: a driver absent before (-1) counts as coming from below.
+    const uint32_t before = uint32_t(earlier->FindResultIndex(participant));
+    const uint32_t now = uint32_t(index);
+    if (before < now) return kTrendDown;
+    if (before > now) return kTrendUp;
+    return kTrendSame;
+}
+
+void DataViewFiller::MarkPlayerRow(DataView::BaseResultRow& row, const ParticipantId& participant,
+                                   const IPlayerChoices& choices) const
+{
+    const bool human = choices.IsPilotChosen(row.Pilot.Key);
+    row.State = human ? DataView::HIGHLIGHTED : DataView::DEFAULT;
+    row.PlayerNumber = kNoPlayerNumber;
+    if (!human || choices.GetNumPlayers() <= 1) return;
+    if (const DB::PlayerConfig* config = DB::FindPlayerConfig(participant.GetId())) row.PlayerNumber = config->m_iNumber;
+}
+
+float DataViewFiller::SuperRallyTime(double slowest)
+{
+    const DB::VehicleDamageConfig* damage = DB::GetDamageConfig();
+    return float(slowest + double(damage ? damage->m_fWreckedVehiclePenalty : 0.0f));
+}
+
+double DataViewFiller::SlowestClassifiedTime(const GameData::EventResult& stage)
+{
+    for (uint32_t i = stage.GetCount(); i-- > 1;) {
+        const GameData::SingleStageItemResults* item = StageItem(stage.GetResult(i));
+        if (!item || item->IsRetired() || UnderSuperRallyRule(*item)) continue;
+        return double(item->GetLapResults().GetTotalLapTime());
+    }
+    return kNoSlowestTime;
+}
 
 const char* DataViewFiller::StageIconAt(size_t index)
 {
@@ -63,15 +158,17 @@ bool DataViewFiller::FillRally(DataView::Rally& rally, const ZUN::CObjectId& id,
 
     // A count beyond the rally's stages lists those it has: there is no stage to read past them.
     const size_t stages = stageCount != 0 ? std::min(stageCount, record->m_aStage.Count()) : record->m_aStage.Count();
+    // The entries are refilled in place, so a page filled again keeps their room; each is
+    // filled as a new one would be.
     ZUN::CGrowableArray<DataView::Stage>& list = rally.Stages.Stage;
-    list.Clear();
-    for (size_t j = 0; j < stages; ++j) {
-        DataView::Stage* stage = list.EmplaceBack();
-        if (!stage) break;
-        FillStageById(*stage, record->m_aStage[j]);
-        stage->Icon = StageIconAt(j);
-        stage->HasOnlinePhantom = ghostFlags && ghosts && ghosts(id, int32_t(j), true) != 0;
-        stage->HasLocalPhantom = ghostFlags && ghosts && ghosts(id, int32_t(j), false) != 0;
+    list.Resize(stages);
+    for (size_t j = 0; j < list.Count(); ++j) {
+        DataView::Stage& stage = list[j];
+        stage.OfficialRally = ZUN::CObjectId();
+        if (!FillStageById(stage, record->m_aStage[j])) stage = DataView::Stage();
+        stage.Icon = StageIconAt(j);
+        stage.HasOnlinePhantom = ghostFlags && ghosts && ghosts(id, int32_t(j), true) != 0;
+        stage.HasLocalPhantom = ghostFlags && ghosts && ghosts(id, int32_t(j), false) != 0;
     }
     return true;
 }
@@ -190,7 +287,10 @@ bool DataViewFiller::FillSpecialStageStandings(DataView::SpecialStageStandings& 
     static const ZUN::CObjectId s_rally("RallyContainer");
     if (results.HasContainer(s_rally)) {
         standings.CurrentStage.Number = results.GetCompletedRaceCount(s_rally);
-        standings.StageNumber = standings.CurrentStage.Number + 1;
+        standings.StageNumber = results.GetRaceCount(s_rally);
+        // A party's stage still being driven by the others counts as the next one.
+        if (!results.IsFinished(container) && choices.GetNumPlayers() > 1 && results.GetPendingRaceCount(s_rally) != 0)
+            ++standings.CurrentStage.Number;
     } else {
         standings.CurrentStage.Number = 0;
         standings.StageNumber = 1;
@@ -214,11 +314,620 @@ void DataViewFiller::FillStandingsRows(DataView::SpecialStageStandings& standing
 {
     standings.Results.Result = ZUN::CGrowableArray<DataView::BaseResultRow>();
     const ZUN::CObjectId roster = choices.GetCurrentRosterKey();
+    const double slowest = SlowestClassifiedTime(stage);
     for (uint32_t i = 0; i < stage.GetCount(); ++i) {
         const GameData::ItemResults* item = stage.GetResult(i);
         if (!item) continue;
         DataView::BaseResultRow row;
         FillStageResultRow(row, *item, i, roster);
+        const GameData::SingleStageItemResults* timed = StageItem(item);
+        if (timed && UnderSuperRallyRule(*timed)) row.RaceTime = SuperRallyTime(slowest);
+        MarkPlayerRow(row, item->GetParticipant(), choices);
+        standings.Results.Result.PushBack(row);
+    }
+}
+
+void DataViewFiller::FindSuperRallyRows(int32_t* rows, const IInRaceResults& results,
+                                        const ZUN::CObjectId& container) const
+{
+    if (!rows) return;
+    constexpr uint32_t kFieldSize = 21;
+    constexpr size_t kRows = 4;
+    GameData::EventResult stage;
+    if (container.IsEqual(ZUN::CObjectId("SuperSingleStageContainer"))) stage.CreateSuperSingleStageItems(kFieldSize);
+    else if (container.IsEqual(ZUN::CObjectId("PowerStageContainer"))) stage.CreatePowerStageItems(kFieldSize);
+    else stage.CreateSingleStageItems(kFieldSize);
+    if (!results.GetStandings(container, stage)) return;
+    size_t found = 0;
+    for (uint32_t i = 0; i < stage.GetCount() && found < kRows; ++i) {
+        const GameData::SingleStageItemResults* item = StageItem(stage.GetResult(i));
+        if (item && UnderSuperRallyRule(*item)) rows[found++] = int32_t(i);
+    }
+}
+
+void DataViewFiller::FillRallyStandingsRow(DataView::RallyStandingsRow& row, const DB::RosterEntry& entry,
+                                           const GameData::EventResult& current, const GameData::EventResult* earlier,
+                                           const GameData::EventResult& stage, size_t index) const
+{
+    const GameData::ItemResults* item = current.GetResult(uint32_t(index));
+    DataView::FillDriverRecord(row.BaseInfo.Pilot, DB::FindPilot(entry.m_oDriver), DB::FindVehicle(entry.m_oVehicle));
+    row.BaseInfo.Position = int32_t(index + 1);
+    const GameData::SingleStageItemResults* own = item ? StageItem(stage.FindResult(item->GetParticipant())) : nullptr;
+    row.BaseInfo.Retired = own && own->IsRetired();
+    row.RallyTime = item && item->GetTypeDescriptor()->IsA(GameData::kRallyItemResultsType)
+                        ? static_cast<const GameData::RallyItemResults*>(item)->GetTotalTime()
+                        : 0.0f;
+    if (own) {
+        row.BaseInfo.RaceTime = own->GetLapResults().GetTotalLapTime();
+        if (UnderSuperRallyRule(*own))
+            row.BaseInfo.RaceTime = float(double(row.BaseInfo.RaceTime) + double(SuperRallyTime(0.0)));
+        row.PenaltyTime = own->GetPenaltyTime();
+    } else {
+        row.BaseInfo.RaceTime = 0.0f;
+        row.PenaltyTime = 0.0f;
+    }
+    row.BaseInfo.PenaltyTime = row.PenaltyTime;
+    row.HasPenalty = row.PenaltyTime > 0.0f;
+    row.DriverTrend = item ? TrendArrow(earlier, item->GetParticipant(), index) : "";
+}
+
+void DataViewFiller::FillRallyColumn(DataView::RallyStandings& column, const GameData::EventResult& current,
+                                     const GameData::EventResult* earlier, const GameData::EventResult& stage,
+                                     const ZUN::CObjectId& roster, const IPlayerChoices& choices) const
+{
+    ZUN::CGrowableArray<DataView::RallyStandingsRow>& rows = column.Results.Result;
+    rows.Resize(current.GetCount());
+    size_t used = 0;
+    for (uint32_t i = 0; i < current.GetCount(); ++i) {
+        const GameData::ItemResults* item = current.GetResult(i);
+        if (!item) continue;
+        DataView::RallyStandingsRow& row = rows[used++];
+        FillRallyStandingsRow(row, DB::FindRosterEntry(roster, item->GetGameObjHash()), current, earlier, stage, i);
+        MarkPlayerRow(row.BaseInfo, item->GetParticipant(), choices);
+    }
+    rows.Resize(used);
+}
+
+void DataViewFiller::FillRallyStandings(DataView::RallyStandings& standings, const IInRaceResults& results,
+                                        const ZUN::CObjectId& roster, const IPlayerChoices& choices)
+{
+    static const ZUN::CObjectId s_rally("RallyContainer");
+    if (!m_pScratch) m_pScratch = std::make_unique<Scratch>();
+    Scratch& work = *m_pScratch;
+    const int32_t completed = results.GetCompletedRaceCount(s_rally);
+    FillStageById(standings.CurrentStage, choices.GetTrackKey());
+    standings.CurrentStageNum = completed;
+    work.earlier.Clear(false);
+    work.current.Clear(false);
+    work.stage.Clear(false);
+    if (completed > 0) results.ComputeStandingsAfter(s_rally, work.earlier, completed - 1, nullptr);
+    results.GetStandings(s_rally, work.current);
+    results.GetRaceResults(s_rally, work.stage, completed, false);
+    FillRally(standings.CurrentRally, choices.GetRallyKey(), false, size_t(results.GetRaceCount(s_rally)));
+    FillRallyColumn(standings, work.current, completed > 0 ? &work.earlier : nullptr, work.stage, roster, choices);
+}
+
+void DataViewFiller::FillRallyStandingsOverview(DataView::RallyStandingsOverview& overview,
+                                                const IInRaceResults& results, const ZUN::CObjectId& roster,
+                                                const IPlayerChoices& choices)
+{
+    static const ZUN::CObjectId s_rally("RallyContainer");
+    if (!m_pScratch) m_pScratch = std::make_unique<Scratch>();
+    Scratch& work = *m_pScratch;
+    const int32_t completed = results.GetCompletedRaceCount(s_rally);
+    overview.CurrentStage = completed;
+    overview.SelectedStage = completed > 0 ? completed - 1 : 0;
+    overview.StageCount = results.GetRaceCount(s_rally);
+    FillRally(overview.CurrentRally, choices.GetRallyKey(), false, size_t(overview.StageCount));
+    ZUN::CGrowableArray<DataView::RallyStandings>& columns = overview.Standings.Standing;
+    // The columns and their rows keep their room from one fill to the next.
+    columns.Resize(size_t(std::max(completed, 0)));
+    for (int32_t e = 0; e < completed; ++e) {
+        work.earlier.Clear(false);
+        work.current.Clear(false);
+        work.stage.Clear(false);
+        if (e > 0) results.ComputeStandingsAfter(s_rally, work.earlier, e - 1, nullptr);
+        results.ComputeStandingsAfter(s_rally, work.current, e, nullptr);
+        results.GetRaceResults(s_rally, work.stage, e, false);
+        FillRallyColumn(columns[size_t(e)], work.current, e > 0 ? &work.earlier : nullptr, work.stage, roster, choices);
+    }
+}
+
+void DataViewFiller::FormatStageTime(ZUN::TString& out, float seconds)
+{
+    int minutes = 0, wholeSeconds = 0, milliseconds = 0;
+    TextLib::SplitRaceTime(seconds, &minutes, &wholeSeconds, &milliseconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02u:%02u:%u", unsigned(minutes), unsigned(wholeSeconds), unsigned(milliseconds));
+    out = text;
+}
+
+void DataViewFiller::FillStageTimeTexts(DataView::StageTime& texts, const IGameStatsModule& stats) const
+{
+    static constexpr uint64_t kStatsContainer = ZUN::Hash64("StatsContainer");
+    dblib::GameStatsRegistry* registry = dblib::GetGameStatsRegistry();
+    const auto* container =
+        registry ? static_cast<const GameStats::StatsContainer*>(registry->Find(kStatsContainer)) : nullptr;
+    if (!container) return;
+    FormatStageTime(texts.RaceTime, container->Race.RaceResultTime);
+    int32_t rank = 0;
+    if (!stats.GetLastRaceRecordRank(rank)) rank = 0;
+    char text[16];
+    std::snprintf(text, sizeof text, "%u", unsigned(rank));
+    texts.Position = text;
+}
+
+bool DataViewFiller::IsHumanParticipant(const ParticipantId& participant, int32_t players)
+{
+    for (int32_t i = 0; i < players; ++i)
+        if (participant.IsEqual(ParticipantId(DB::GetPlayerConfigByNumber(i)))) return true;
+    return false;
+}
+
+void DataViewFiller::FillTournamentResults(DataView::TournamentResultsDataView& view, const IInRaceResults& results,
+                                           const IPlayerChoices& choices) const
+{
+    static constexpr const char* kTimeFormat = "TIME_FORMAT_2";
+    if (const DB::Rally* rally = DB::FindRally(choices.GetRallyKey())) {
+        view.RallyLogo.Set(rally->m_szLogo.c_str());
+        view.RallyName.Set(rally->m_Name);
+    }
+    if (const DB::Track* track = DB::FindTrack(choices.GetTrackKey())) view.StageName.Set(track->m_Texts);
+    const size_t rows = view.Participants.GetCount();
+    for (size_t i = 0; i < rows; ++i) {
+        DataView::TournamentParticipantResults& row = view.Participants.Row(i);
+        row.IsPlayer.Set(false);
+        row.IsNotPlayer.Set(true);
+    }
+    static const ZUN::CObjectId s_tournament("TournamentContainer");
+    constexpr uint32_t kFieldSize = 21;
+    GameData::EventResult standings;
+    standings.CreateTournamentItems(kFieldSize);
+    results.GetStandings(s_tournament, standings);
+    const int32_t race = results.GetCompletedRaceCount(s_tournament);
+    GameData::EventResult duel;
+    duel.CreateSuperSingleStageItems(std::max(standings.GetCount(), 2u));
+    results.GetRaceResults(s_tournament, duel, race, true);
+    const size_t written = std::min<size_t>(rows, duel.GetCount());
+    const GameData::SingleStageItemResults* leader = StageItem(duel.GetResult(0));
+    const float leaderTime = leader ? leader->GetLapResults().GetTotalLapTime() : 0.0f;
+    const int32_t players = choices.GetNumPlayers();
+    for (size_t i = 0; i < written; ++i) {
+        DataView::TournamentParticipantResults& row = view.Participants.Row(i);
+        const GameData::SingleStageItemResults* item = StageItem(duel.GetResult(uint32_t(i)));
+        if (!item) continue;
+        if (const DB::IPilot* pilot = DB::FindPilot(item->GetGameObjHash())) {
+            row.Driver.Set(pilot->GetCompleteName());
+            row.ImageLeft.Set(pilot->GetCarBigLeft().c_str());
+            row.ImageRight.Set(pilot->GetCarBigRight().c_str());
+            const DB::Nation* nation = DB::FindNation(pilot->GetNation());
+            row.Flag.Set(nation ? nation->m_szFlagTexture.c_str() : nullptr);
+        }
+        const bool human = IsHumanParticipant(item->GetParticipant(), players);
+        row.IsPlayer.Set(human);
+        row.IsNotPlayer.Set(!human);
+        const float time = item->GetLapResults().GetTotalLapTime();
+        TextLib::TextEntry text = row.Time.Get();
+        TextLib::TextEntry::SetRaceTime(text, time, 2, kTimeFormat);
+        row.Time.Set(text);
+        TextLib::TextEntry gap = row.Gap.Get();
+        Widgets::FormatTimeDifference(gap, time, leaderTime, 2, false);
+        row.Gap.Set(gap);
+    }
+    // The rows past this duel's drivers would still show an earlier duel's: they are cleared.
+    for (size_t i = written; i < rows; ++i) {
+        DataView::TournamentParticipantResults& row = view.Participants.Row(i);
+        row.Driver.Set(TextLib::TextEntry());
+        row.ImageLeft.Set(nullptr);
+        row.ImageRight.Set(nullptr);
+        row.Flag.Set(nullptr);
+        row.Time.Set(TextLib::TextEntry());
+        row.Gap.Set(TextLib::TextEntry());
+    }
+}
+
+int32_t DataViewFiller::TournamentLevelOfRace(int32_t race, int32_t n)
+{
+    if (n < 2 || (n & (n - 1)) != 0 || race < 0) return 0;
+    int32_t level = 0;
+    for (int32_t m = n; m > 1; m /= 2) ++level;
+    int32_t start = 0;
+    for (int32_t count = n / 2; level > 0; count /= 2, --level) {
+        if (race < start + count) return level;
+        start += count;
+    }
+    return 0;
+}
+
+int32_t DataViewFiller::TournamentFirstRaceOfLevel(int32_t level, int32_t n)
+{
+    if (n < 2 || (n & (n - 1)) != 0) return 0;
+    int32_t top = 0;
+    for (int32_t m = n; m > 1; m /= 2) ++top;
+    int32_t first = 0;
+    for (int32_t l = top, count = n / 2; l > level && l > 0; --l, count /= 2) first += count;
+    return first;
+}
+
+namespace {
+
+using TournamentItem = GameData::TournamentItemResults;
+
+// The two drivers of a race, in the order of its participants.
+bool RaceDrivers(const GameData::EventHistoryItem* race, const GameData::ItemResults*& a,
+                 const GameData::ItemResults*& b)
+{
+    const GameData::EventResult* r = race ? &race->GetResults() : nullptr;
+    a = r && r->GetCount() > 0 ? r->GetResult(0) : nullptr;
+    b = r && r->GetCount() > 1 ? r->GetResult(1) : nullptr;
+    return a && b;
+}
+
+// The winner of a race, looked up in the standings: in the first level the one who has not
+// lost and won more; in later levels the one with more races won. Null while undecided.
+const GameData::ItemResults* DuelWinner(const GameData::EventResult& standings, const GameData::ItemResults* a,
+                                        const GameData::ItemResults* b, bool firstLevel)
+{
+    const TournamentItem* x = a ? standings.FindTournamentResult(a->GetParticipant()) : nullptr;
+    const TournamentItem* y = b ? standings.FindTournamentResult(b->GetParticipant()) : nullptr;
+    if (!x || !y) return nullptr;
+    if (firstLevel) {
+        if (x->GetStageLose() == 0 && x->GetStageWon() > y->GetStageWon()) return a;
+        if (y->GetStageLose() == 0 && y->GetStageWon() > x->GetStageWon()) return b;
+        return nullptr;
+    }
+    if (x->GetStageWon() > y->GetStageWon()) return a;
+    if (y->GetStageWon() > x->GetStageWon()) return b;
+    return nullptr;
+}
+
+void SetPlayerFlags(DataView::TournamentBasePhaseResults& entry, bool human)
+{
+    entry.IsPlayer.Set(human);
+    entry.NotIsPlayer.Set(!human);
+}
+
+void SetWinnerFlags(DataView::TournamentBasePhaseResults& entry, const GameData::ItemResults* winner,
+                    const ParticipantId& participant)
+{
+    entry.IsPhaseWinner.Set(winner && winner->GetParticipant().IsEqual(participant));
+    entry.NotIsPhaseWinner.Set(winner && !winner->GetParticipant().IsEqual(participant));
+}
+
+void ResetEntry(DataView::TournamentBasePhaseResults& entry)
+{
+    entry.IsPlayer.Set(false);
+    entry.NotIsPlayer.Set(true);
+    entry.IsPhaseWinner.Set(false);
+    entry.NotIsPhaseWinner.Set(false);
+}
+
+// A driver's entry of the first level or the winner's.
+void FillDriverEntry(DataView::TournamentPhaseResults& entry, int32_t players, const GameData::ItemResults& item,
+                     const ZUN::CObjectId& roster, const GameData::ItemResults* winner, bool currentLevel)
+{
+    SetPlayerFlags(entry, DataViewFiller::IsHumanParticipant(item.GetParticipant(), players));
+    const ZUN::CObjectId& driver = item.GetGameObjHash();
+    const DB::IPilot* pilot = DB::FindPilot(driver);
+    if (pilot) entry.Driver.Set(pilot->GetCompleteName());
+    const DB::Vehicle* vehicle = DB::FindVehicle(DB::FindRosterEntry(roster, driver).m_oVehicle);
+    if (const DB::Manufacturer* maker = vehicle ? DB::FindManufacturer(vehicle->m_oManufacturer) : nullptr)
+        entry.CarBrand.Set(maker->m_szBrandTextureName.c_str());
+    if (const DB::Nation* nation = pilot ? DB::FindNation(pilot->GetNation()) : nullptr)
+        entry.Flag.Set(nation->m_szFlagTexture.c_str());
+    const bool won = winner && winner->GetParticipant().IsEqual(item.GetParticipant());
+    if (currentLevel) {
+        SetWinnerFlags(entry, winner, item.GetParticipant());
+    } else if (won) {
+        entry.IsPhaseWinner.Set(true);
+        entry.NotIsPhaseWinner.Set(false);
+    } else {
+        entry.IsPhaseWinner.Set(false);
+        entry.NotIsPhaseWinner.Set(true);
+        entry.Alpha.Set(DataViewFiller::kFadedAlpha);
+    }
+}
+
+} // namespace
+
+void DataViewFiller::FillTournamentStandings(DataView::TournamentStandingsDataView& view, IInRaceResults* results,
+                                             const IPlayerChoices& choices, bool complete) const
+{
+    // Every entry as new: the flags down and, unlike the flags alone, the full drawing back,
+    // or a driver faded in an earlier tournament of the run would stay faded.
+    for (size_t i = 0; i < view.Phase1.GetCount(); ++i) {
+        ResetEntry(view.Phase1.Row(i));
+        view.Phase1.Row(i).Alpha.Set(kEntryAlpha);
+    }
+    for (auto* list : {&view.Phase2, &view.Phase3, &view.Phase4})
+        for (size_t i = 0; i < list->GetCount(); ++i) ResetEntry(list->Row(i));
+    DataView::TournamentPhaseResults& champion = view.Winner.GetRecord();
+    champion.IsPlayer.Set(false);
+    champion.NotIsPlayer.Set(false);
+    champion.IsPhaseWinner.Set(false);
+    champion.NotIsPhaseWinner.Set(false);
+    champion.Alpha.Set(kEntryAlpha);
+    if (!results) return;
+
+    static const ZUN::CObjectId s_tournament("TournamentContainer");
+    constexpr uint32_t kFieldSize = 21;
+    GameData::EventResult standings;
+    standings.CreateTournamentItems(kFieldSize);
+    results->GetStandings(s_tournament, standings);
+    const int32_t n = int32_t(standings.GetCount());
+    view.IsTableSmallEnabled.Set(n < 16);
+    view.IsTableBigEnabled.Set(n >= 16);
+    int32_t completed = results->GetCompletedRaceCount(s_tournament);
+    int32_t current = TournamentLevelOfRace(completed, n);
+    const int32_t first = TournamentLevelOfRace(0, n);
+    GameData::HistoryItems races;
+    for (int32_t r = 0; r < results->GetRaceCount(s_tournament); ++r)
+        races.PushBack(results->GetRaceResultObject(s_tournament, r, true));
+    const int32_t players = choices.GetNumPlayers();
+
+    if (complete) {
+        const GameData::EventHistoryItem* next = results->GetRaceResultObject(s_tournament, completed, false);
+        const GameData::ItemResults* lead = next && next->GetResults().GetCount() > 0 ? next->GetResults().GetResult(0) : nullptr;
+        // A human still in: the current level is played to its end; otherwise the whole
+        // tournament.
+        const int32_t target = lead && IsHumanParticipant(lead->GetParticipant(), players)
+                                   ? TournamentFirstRaceOfLevel(current - 1, n)
+                                   : n - 1;
+        results->PrepareStandings(s_tournament, target, &races);
+        standings.Clear(false);
+        results->ComputeStandingsAfter(s_tournament, standings, target - 1, &races);
+        completed = target - 1;
+        current = 1;
+    }
+
+    const TournamentItem* leader = standings.GetTournamentResult(0);
+    const TournamentItem* second = standings.GetTournamentResult(1);
+    const bool finished = current == 1 && leader && second && second->GetStageWon() < leader->GetStageWon();
+    view.IsFinished.Set(finished);
+    view.NotIsFinished.Set(!finished);
+    const ZUN::CObjectId roster = choices.GetCurrentRosterKey();
+    if (finished) FillDriverEntry(champion, players, *leader, roster, leader, current == first);
+
+    for (int32_t r = 0; r < int32_t(races.Count()); ++r) {
+        const int32_t level = TournamentLevelOfRace(r, n);
+        if (level == 0 || level < current - 1) break;
+        if (level == first) {
+            const GameData::ItemResults* a = nullptr;
+            const GameData::ItemResults* b = nullptr;
+            if (!RaceDrivers(races[size_t(r)], a, b)) continue;
+            const GameData::ItemResults* winner = DuelWinner(standings, a, b, true);
+            const GameData::ItemResults* sides[2] = {a, b};
+            for (size_t side = 0; side < 2; ++side)
+                if (size_t(2 * r) + side < view.Phase1.GetCount())
+                    FillDriverEntry(view.Phase1.Row(size_t(2 * r) + side), players, *sides[side], roster, winner,
+                                    first == current);
+            continue;
+        }
+        // A race of a later level: the two races that fed it, in order.
+        auto* list = level == 3 ? &view.Phase2 : level == 2 ? &view.Phase3 : level == 1 ? &view.Phase4 : nullptr;
+        const int32_t index = r - TournamentFirstRaceOfLevel(level, n);
+        bool stop = false;
+        for (int32_t w = 0; w < 2 && !stop; ++w) {
+            const int32_t feed = TournamentFirstRaceOfLevel(level + 1, n) + 2 * index + w;
+            const GameData::ItemResults* a = nullptr;
+            const GameData::ItemResults* b = nullptr;
+            const GameData::ItemResults* winner = nullptr;
+            if (feed > completed || feed >= int32_t(races.Count()) || !RaceDrivers(races[size_t(feed)], a, b) ||
+                !(winner = DuelWinner(standings, a, b, level + 1 == first))) {
+                stop = true;
+                break;
+            }
+            const GameData::ItemResults* sides[2] = {a, b};
+            for (size_t side = 0; side < 2; ++side) {
+                const size_t at = size_t(4 * index + 2 * w) + side;
+                if (list && at < list->GetCount()) {
+                    SetPlayerFlags(list->Row(at), IsHumanParticipant(sides[side]->GetParticipant(), players));
+                    SetWinnerFlags(list->Row(at), winner, sides[side]->GetParticipant());
+                }
+                if (current == level + 1 && finished) SetWinnerFlags(champion, winner, sides[side]->GetParticipant());
+            }
+        }
+        if (stop) break;
+    }
+}
+
+float DataViewFiller::SectorTime(const CAbsVehicleResults& run, size_t k, bool lapTimes)
+{
+    if (lapTimes) return k < std::size(run.fLapTimeHistory) ? run.fLapTimeHistory[k] : 0.0f;
+    // Four cumulative splits: each sector is the difference from the one before, the last
+    // runs from the fourth split to the finish.
+    if (k == 0) return run.fPartialRaceTime[0];
+    if (k < 4) return run.fPartialRaceTime[k] - run.fPartialRaceTime[k - 1];
+    return run.fRaceTime - run.fPartialRaceTime[3];
+}
+
+void DataViewFiller::FillSectorGap(DataView::GhostRowMov& row, float player, float ghost) const
+{
+    TextLib::TextEntry gap = row.GapTime.Get();
+    Widgets::FormatTimeDifference(gap, player, ghost, 2, false);
+    row.GapTime.Set(gap);
+    const bool ahead = ghost >= player;
+    row.PlayerImage.Set(ahead ? "sector_green" : "sector_red");
+    row.GhostImage.Set(ahead ? "sector_red" : "sector_green");
+}
+
+void DataViewFiller::FillTimeAttackResults(DataView::TimeAttackResultsDataView& view, const IInRaceResults& results,
+                                           const IPhantomModule* ghosts, const ZUN::CObjectId& roster,
+                                           const ZUN::CObjectId& track) const
+{
+    static constexpr const char* kTimeFormat = "TIME_FORMAT_2";
+    static const ZUN::CObjectId s_timeAttack("TimeAttackContainer");
+    constexpr uint32_t kRuns = 4;
+    constexpr size_t kRows = 5;
+    GameData::EventResult runs;
+    runs.CreateTimeAttackItems(kRuns);
+    results.GetStandings(s_timeAttack, runs);
+    if (!DB::FindRoster(roster)) return;
+    const DB::Track* record = DB::FindTrack(track);
+    const bool superStage = record && DB::IsTrackSuperSpecialStage(track);
+    auto runOf = [&runs](const ParticipantId& who) -> const GameData::TimeAttackItemResults* {
+        const GameData::ItemResults* item = runs.FindResult(who);
+        return item && item->GetTypeDescriptor()->IsA(GameData::kTimeAttackItemResultsType)
+                   ? static_cast<const GameData::TimeAttackItemResults*>(item)
+                   : nullptr;
+    };
+    const GameData::TimeAttackItemResults* player = runOf(ParticipantId(DB::GetPlayerConfigByNumber(0)));
+    int32_t ghostSlot = 0;
+    const GameData::TimeAttackItemResults* ghost = runOf(ParticipantId(GameData::GetLoadedPhantomId(0)));
+    if (!ghost) {
+        ghostSlot = 1;
+        ghost = runOf(ParticipantId(GameData::GetLoadedPhantomId(1)));
+    }
+    DataView::GhostMov& vs = view.GhostMov;
+    DataView::NoGhostMov& alone = view.NoGhostMov;
+    view.HasPhantom.Set(true);
+    vs.Won.Set(true);
+    for (size_t k = 0; k < kRows; ++k) {
+        if (k < vs.Sector.GetCount()) vs.Sector.Row(k).Title.Set(TextLib::TextEntry("OL_SECTOR", uint16_t(k)));
+        if (k < alone.Sector.GetCount()) alone.Sector.Row(k).Title.Set(TextLib::TextEntry("OL_SECTOR", uint16_t(k)));
+    }
+    size_t shown = 0;
+    auto timeText = [](float seconds) {
+        TextLib::TextEntry text;
+        TextLib::TextEntry::SetRaceTime(text, seconds, 2, kTimeFormat);
+        return text;
+    };
+    if (player) {
+        const ZUN::CObjectId& driver = player->GetGameObjHash();
+        DataView::Driver shownDriver;
+        FillDriver(shownDriver, driver, DB::FindRosterEntry(roster, driver).m_oVehicle);
+        vs.CarBrandPlayer.Set(shownDriver.Car.LogoBig);
+        alone.CarBrandPlayer.Set(shownDriver.Car.LogoBig);
+        const DB::IPilot* pilot = DB::FindPilot(driver);
+        vs.CarlogoP1.Set(pilot ? pilot->GetCarBigLeft().c_str() : nullptr);
+        alone.CarlogoP1.Set(pilot ? pilot->GetCarBigLeft().c_str() : nullptr);
+        const CAbsVehicleResults& run = player->GetVehicleResults();
+        view.PlayerTotalTime = run.fRaceTime;
+        vs.PlayerTime.Set(timeText(run.fRaceTime));
+        alone.PlayerTime.Set(timeText(run.fRaceTime));
+        shown = superStage ? std::min<size_t>(size_t(std::max(record->m_iLapCount, 0)), kRows) : kRows;
+        for (size_t k = 0; k < shown; ++k) {
+            const float sector = SectorTime(run, k, superStage);
+            if (k < vs.Sector.GetCount()) vs.Sector.Row(k).PlayerTime.Set(timeText(sector));
+            if (k < alone.Sector.GetCount()) alone.Sector.Row(k).SectorTime.Set(timeText(sector));
+        }
+    }
+    if (ghost) {
+        const GameData::PhantomDataSlots::Header* header = ghosts ? ghosts->GetGhost(ghostSlot) : nullptr;
+        const ZUN::CObjectId vehicle = header ? header->VehicleHash : ZUN::CObjectId();
+        const ZUN::CObjectId& driver = ghost->GetGameObjHash();
+        if (driver.IsEqual(ZUN::CObjectId("CUSTOM_DRIVER"))) {
+            DataView::Vehicle car;
+            FillVehicleById(car, vehicle);
+            vs.CarBrandGhost.Set(car.LogoBig);
+            vs.CarlogoP2.Set(car.Icon);
+        } else {
+            DataView::Driver shownDriver;
+            FillDriver(shownDriver, driver, vehicle);
+            vs.CarBrandGhost.Set(shownDriver.Car.LogoBig);
+            const DB::IPilot* pilot = DB::FindPilot(driver);
+            vs.CarlogoP2.Set(pilot ? pilot->GetCarBigRight().c_str() : nullptr);
+        }
+        const CAbsVehicleResults& run = ghost->GetVehicleResults();
+        vs.GhostTime.Set(timeText(run.fRaceTime));
+        if (player) {
+            const CAbsVehicleResults& own = player->GetVehicleResults();
+            vs.Won.Set(own.fRaceTime < run.fRaceTime);
+            TextLib::TextEntry gap = vs.GapTime.Get();
+            Widgets::FormatTimeDifference(gap, own.fRaceTime, run.fRaceTime, 2, false);
+            vs.GapTime.Set(gap);
+            for (size_t k = 0; k < shown && k < vs.Sector.GetCount(); ++k) {
+                const float theirs = SectorTime(run, k, superStage);
+                vs.Sector.Row(k).GhostTime.Set(timeText(theirs));
+                FillSectorGap(vs.Sector.Row(k), SectorTime(own, k, superStage), theirs);
+            }
+        }
+    } else {
+        view.HasPhantom.Set(false);
+    }
+    for (size_t k = 0; k < vs.Sector.GetCount(); ++k) vs.Sector.Row(k).Visible.Set(k < shown);
+    for (size_t k = 0; k < alone.Sector.GetCount(); ++k) alone.Sector.Row(k).Visible.Set(k < shown);
+}
+
+namespace {
+
+int32_t PointsOf(const GameData::ItemResults* item)
+{
+    return item && item->GetTypeDescriptor()->IsA(GameData::kChampItemResultsType)
+               ? static_cast<const GameData::ChampItemResults*>(item)->GetPoints()
+               : 0;
+}
+
+} // namespace
+
+void DataViewFiller::FillChampionshipStandingsRow(DataView::ChampionshipStandingsRow& row, const DB::RosterEntry& entry,
+                                                  const GameData::EventResult& current,
+                                                  const GameData::EventResult* earlier, size_t index) const
+{
+    const GameData::ItemResults* item = current.GetResult(uint32_t(index));
+    DataView::FillDriverRecord(row.BaseInfo.Pilot, DB::FindPilot(entry.m_oDriver), DB::FindVehicle(entry.m_oVehicle));
+    row.BaseInfo.Position = int32_t(index + 1);
+    row.BaseInfo.RaceTime = 0.0f;
+    row.PowerStagePosition = -1;
+    row.Score = PointsOf(item);
+    row.DriverGlobalTrend = item ? TrendArrow(earlier, item->GetParticipant(), index) : "";
+}
+
+void DataViewFiller::FillChampionshipGainRow(DataView::ChampionshipStandingsRow& row, const ZUN::CObjectId& driver,
+                                             const ZUN::CObjectId& vehicle, const GameData::EventResult& current,
+                                             const GameData::EventResult* earlier, size_t index) const
+{
+    const GameData::ItemResults* item = current.GetResult(uint32_t(index));
+    DataView::FillDriverRecord(row.BaseInfo.Pilot, DB::FindPilot(driver), DB::FindVehicle(vehicle));
+    row.BaseInfo.Position = int32_t(index + 1);
+    row.BaseInfo.RaceTime = 0.0f;
+    const int32_t before = item && earlier ? PointsOf(earlier->FindResult(item->GetParticipant())) : 0;
+    row.Score = PointsOf(item) - before;
+    row.DriverGlobalTrend = item ? TrendArrow(earlier, item->GetParticipant(), index) : "";
+}
+
+void DataViewFiller::FillChampionshipStandings(DataView::ChampionshipStandings& standings,
+                                               const IInRaceResults& results, const ZUN::CObjectId& roster,
+                                               const IPlayerChoices& choices, const ICareerProgram* career) const
+{
+    static const ZUN::CObjectId s_champ("ChampionshipContainer");
+    const int32_t completed = results.GetCompletedRaceCount(s_champ);
+    standings.CurrentRallyID = completed;
+    standings.NumRallies = results.GetRaceCount(s_champ);
+    const DB::Category* category = DB::FindCategory(choices.GetTeamCategoryKey());
+    if (career) {
+        if (const DB::CareerEvent* event = DB::FindCareerEvent(career->GetCurrentEventId()))
+            standings.EventName = event->m_Name;
+    } else {
+        // The official calendar in its order, or a calendar of the player's own.
+        ZUN::CGrowableArray<ZUN::CObjectId> chosen;
+        choices.GetRallyIds(chosen);
+        const DB::Championship* official = category ? DB::FindChampionship(category->m_oOfficialChampionship) : nullptr;
+        bool same = official && official->m_aRally.Count() == chosen.Count();
+        for (size_t i = 0; same && i < chosen.Count(); ++i) same = official->m_aRally[i].IsEqual(chosen[i]);
+        standings.EventName = TextLib::TextEntry(same ? "CHAMP_EVENT_TITLE_OFFICIAL" : "CHAMP_EVENT_TITLE_CUSTOM", 0);
+    }
+    if (category) standings.CurrentCategory = category->m_Name;
+    FillRally(standings.CurrentRally, choices.GetRallyKey(), false, 0);
+    constexpr uint32_t kFieldSize = 21;
+    GameData::EventResult current, earlier, rally;
+    current.CreateChampItems(kFieldSize);
+    earlier.CreateChampItems(kFieldSize);
+    rally.CreateRallyItems(kFieldSize);
+    results.GetStandings(s_champ, current);
+    if (completed > 0) results.ComputeStandingsAfter(s_champ, earlier, completed - 1, nullptr);
+    const bool rallyRun = results.GetRaceResults(s_champ, rally, completed, false);
+    standings.Results.Result = ZUN::CGrowableArray<DataView::ChampionshipStandingsRow>();
+    for (uint32_t i = 0; i < current.GetCount(); ++i) {
+        const GameData::ItemResults* item = current.GetResult(i);
+        if (!item) continue;
+        DataView::ChampionshipStandingsRow row;
+        FillChampionshipStandingsRow(row, DB::FindRosterEntry(roster, item->GetGameObjHash()), current,
+                                     completed > 0 ? &earlier : nullptr, i);
+        const GameData::ItemResults* own = rallyRun ? rally.FindResult(item->GetParticipant()) : nullptr;
+        if (own && own->GetTypeDescriptor()->IsA(GameData::kRallyItemResultsType))
+            row.PowerStagePosition = static_cast<const GameData::RallyItemResults*>(own)->GetPowerStagePosition() - 1;
+        MarkPlayerRow(row.BaseInfo, item->GetParticipant(), choices);
         standings.Results.Result.PushBack(row);
     }
 }

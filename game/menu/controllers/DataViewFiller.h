@@ -1,9 +1,11 @@
 // Copies database records and event results into the data-view records the set-up, result
-// and standings pages bind by member name. It holds nothing: a controller that needs it
-// keeps one by value, and every operation writes only the record it is given.
+// and standings pages bind by member name. It holds only the working results of the rally
+// tables, reused from one fill to the next: a controller that needs it keeps one by value,
+// and every operation writes only the record it is given.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "game/dataviews/RallyRecords.h"
 #include "game/dataviews/ResultRecords.h"
@@ -15,12 +17,28 @@ class Vehicle;
 struct Terrain;
 struct TrackTerrain;
 } // namespace DB
+class CAbsVehicleResults;
 namespace GameData {
 class EventResult;
 class ItemResults;
 } // namespace GameData
+class ICareerProgram;
+class IGameStatsModule;
+class ParticipantId;
 class IInRaceResults;
 class IPlayerChoices;
+namespace DB {
+struct RosterEntry;
+}
+class IPhantomModule;
+namespace DataView {
+class GhostRowMov;
+class TimeAttackResultsDataView;
+class TournamentPhaseResults;
+class TournamentBasePhaseResults;
+class TournamentResultsDataView;
+class TournamentStandingsDataView;
+} // namespace DataView
 
 class DataViewFiller {
 public:
@@ -70,21 +88,136 @@ public:
     void FillStageTimeRow(DataView::BaseResultRow& row, const GameData::ItemResults& item, size_t index,
                           const ZUN::CObjectId& roster) const;
 
+    // The trend arrows of a standings row: places gained, lost, kept.
+    static constexpr const char* kTrendUp = "freccia_su";
+    static constexpr const char* kTrendDown = "freccia_giu";
+    static constexpr const char* kTrendSame = "freccia_uguale";
+    // A stage whose every driver behind the winner retired has no slowest classified time:
+    // the super-rally rows count from this one.
+    static constexpr double kNoSlowestTime = 3600.0;
+    // The row marks of the data-view states: a human player's row, and no player's number.
+    static constexpr int32_t kNoPlayerNumber = 4;
+
+    DataViewFiller();
+    ~DataViewFiller();
+    DataViewFiller(const DataViewFiller&) = delete;
+    DataViewFiller& operator=(const DataViewFiller&) = delete;
+    DataViewFiller(DataViewFiller&&) noexcept;
+    DataViewFiller& operator=(DataViewFiller&&) noexcept;
+
+    // The trend of the participant at `index` in the current table against the table before
+    // the latest race (none: the empty string). Absent before, he counts as gaining.
+    static const char* TrendArrow(const GameData::EventResult* earlier, const ParticipantId& participant, size_t index);
+    // A human player's row is highlighted; its player number is his configuration's when
+    // more than one plays and the database knows it, else 4.
+    void MarkPlayerRow(DataView::BaseResultRow& row, const ParticipantId& participant,
+                       const IPlayerChoices& choices) const;
+    // The time of a stage result under the super-rally rule: the slowest classified time
+    // plus the wrecked-vehicle penalty of the damage configuration.
+    static float SuperRallyTime(double slowest);
+    // The slowest classified time of the stage: walking from the last result down to the
+    // second (the winner's is never read), the first neither retired nor under the
+    // super-rally rule; 3600 s when none is.
+    static double SlowestClassifiedTime(const GameData::EventResult& stage);
+
     // The standings of the stage container named by `container` ("SingleStageContainer",
     // "SuperSingleStageContainer", "PowerStageContainer"): the rally and stage chosen, the
-    // stage's number in its rally (1 of a lone stage) and one row per result in their order,
-    // drivers from the current roster. The rows are replaced; false, with the rows emptied,
-    // when the results module holds no such container.
+    // stage's number in its rally (1 of 1 for a lone stage), one row per result in their
+    // order, drivers from the current roster, players marked, a result under the
+    // super-rally rule timed from the slowest classified driver. The rows are replaced;
+    // false, with the rows emptied, when the results module holds no such container.
     bool FillSpecialStageStandings(DataView::SpecialStageStandings& standings, const IInRaceResults& results,
                                    const IPlayerChoices& choices, const ZUN::CObjectId& container) const;
     // The same from a lone stage's own results: its rally and stage chosen, number 1 of 1,
     // one row per result in their order.
     void FillLoneStageStandings(DataView::SpecialStageStandings& standings, const GameData::EventResult& stage,
                                 const IPlayerChoices& choices) const;
+    // The row indexes (0-based) of the first four results under the super-rally rule into
+    // `rows`; the slots after them keep their values. Nothing without `rows`.
+    void FindSuperRallyRows(int32_t* rows, const IInRaceResults& results, const ZUN::CObjectId& container) const;
+    // The rally's standings after its latest stage: the stage just run, its number, one row
+    // per driver of the standings with the stage's time, penalty and trend. The rows are
+    // replaced.
+    void FillRallyStandings(DataView::RallyStandings& standings, const IInRaceResults& results,
+                            const ZUN::CObjectId& roster, const IPlayerChoices& choices);
+    // One rally row: driver, place, rally time and, when the driver has a result of the
+    // stage, its time (a super-rally one with the penalty), penalty and retirement.
+    void FillRallyStandingsRow(DataView::RallyStandingsRow& row, const DB::RosterEntry& entry,
+                               const GameData::EventResult& current, const GameData::EventResult* earlier,
+                               const GameData::EventResult& stage, size_t index) const;
+    // The overview of the rally: one column of rally standings per stage run so far, the last
+    // of them selected.
+    void FillRallyStandingsOverview(DataView::RallyStandingsOverview& overview, const IInRaceResults& results,
+                                    const ZUN::CObjectId& roster, const IPlayerChoices& choices);
+    // The record rank ("%u") and the time ("%02u:%02u:%u", milliseconds unpadded) of the last
+    // race, from the statistics; nothing without them.
+    void FillStageTimeTexts(DataView::StageTime& texts, const IGameStatsModule& stats) const;
+    // The time text alone.
+    static void FormatStageTime(ZUN::TString& out, float seconds);
+    // The championship's table between its rallies: the event's name (the career event's, else
+    // the official or a custom calendar's title), the category, the rally, and one row per
+    // driver with his points, trend and power-stage place in the rally just run.
+    void FillChampionshipStandings(DataView::ChampionshipStandings& standings, const IInRaceResults& results,
+                                   const ZUN::CObjectId& roster, const IPlayerChoices& choices,
+                                   const ICareerProgram* career) const;
+    void FillChampionshipStandingsRow(DataView::ChampionshipStandingsRow& row, const DB::RosterEntry& entry,
+                                      const GameData::EventResult& current, const GameData::EventResult* earlier,
+                                      size_t index) const;
+    // A championship row whose score is the points gained since the earlier standings.
+    void FillChampionshipGainRow(DataView::ChampionshipStandingsRow& row, const ZUN::CObjectId& driver,
+                                 const ZUN::CObjectId& vehicle, const GameData::EventResult& current,
+                                 const GameData::EventResult* earlier, size_t index) const;
+    // The duel just run of a tournament: the rally's logo and name, the stage's name, and
+    // one row per driver of the duel, faster first, with his pictures, flag, time and gap to
+    // the winner, the human players marked. Rows past the duel's drivers are cleared (no
+    // driver, picture, time or gap shown), so no row keeps an earlier duel's driver.
+    void FillTournamentResults(DataView::TournamentResultsDataView& view, const IInRaceResults& results,
+                               const IPlayerChoices& choices) const;
+    // The time attack's comparison of the player's run (player configuration 0's) with the
+    // ghost's (slot 0's, else slot 1's): totals, the gap, five sector times (a super special
+    // stage's lap times, as many as its laps) with a green or red mark each, the car
+    // pictures. Nothing without the roster; no ghost's result: "HasPhantom" false and
+    // "Won" true.
+    void FillTimeAttackResults(DataView::TimeAttackResultsDataView& view, const IInRaceResults& results,
+                               const IPhantomModule* ghosts, const ZUN::CObjectId& roster,
+                               const ZUN::CObjectId& track) const;
+    // A sector's gap with its marks: the player's "sector_green" when the ghost was not
+    // faster, else "sector_red" (and the ghost's the other).
+    void FillSectorGap(DataView::GhostRowMov& row, float player, float ghost) const;
+    // The run's time of sector `k` of `count` (a lap on a super special stage).
+    static float SectorTime(const CAbsVehicleResults& run, size_t k, bool lapTimes);
+
+    // Whether the participant is one of the human players' (player configurations 0 to the
+    // number of players - 1).
+    static bool IsHumanParticipant(const ParticipantId& participant, int32_t players);
+
+    // The bracket of a knockout of `n` drivers (a power of two, 2^L): races in bracket order,
+    // the first level's n/2 (level L) first, down to the final (level 1); level 0 past it.
+    // A count that is no power of two has no levels.
+    static int32_t TournamentLevelOfRace(int32_t race, int32_t n);
+    static int32_t TournamentFirstRaceOfLevel(int32_t level, int32_t n);
+    // What an entry of the bracket shows before it is filled: drawn in full, no flag up.
+    static constexpr uint8_t kEntryAlpha = 0;
+    // An eliminated or waiting driver is drawn faded.
+    static constexpr uint8_t kFadedAlpha = 100;
+    // The tournament's bracket: the first level's pairs, who went through from each race so
+    // far, the human players' entries, and the winner once the final is decided. Every entry
+    // starts again from its reset flags and its full drawing, so a bracket shown after an
+    // earlier tournament of the run keeps nothing of it. `complete` resolves the races still
+    // to run: to the end of the current level while a human player is still in, else to the
+    // final.
+    void FillTournamentStandings(DataView::TournamentStandingsDataView& view, IInRaceResults* results,
+                                 const IPlayerChoices& choices, bool complete) const;
 
 private:
+    // Kept between fills so that a page refilled often reuses their room.
+    struct Scratch;
+    void FillRallyColumn(DataView::RallyStandings& column, const GameData::EventResult& current,
+                         const GameData::EventResult* earlier, const GameData::EventResult& stage,
+                         const ZUN::CObjectId& roster, const IPlayerChoices& choices) const;
     void FillStandingsRows(DataView::SpecialStageStandings& standings, const GameData::EventResult& stage,
                            const IPlayerChoices& choices) const;
+    std::unique_ptr<Scratch> m_pScratch;
     void FillRowDriver(DataView::BaseResultRow& row, const GameData::ItemResults& item,
                        const ZUN::CObjectId& roster) const;
 };

@@ -64,10 +64,13 @@ void EndRaceController::OnActivate()
                                           : results->HasContainer(s_superStage) ? s_superStage
                                           : results->HasContainer(s_powerStage) ? s_powerStage
                                                                                 : s_singleStage;
-        if (results && choices) {
-            m_filler.FillSpecialStageStandings(m_standings, *results, *choices, container);
-        } else if (choices) {
-            // A mode without in-race results: the stage's own results, from the race's cars.
+        const bool filled = results && choices &&
+                            m_filler.FillSpecialStageStandings(m_standings, *results, *choices, container) &&
+                            !m_standings.Results.Result.Empty();
+        if (!filled && choices) {
+            // A mode without in-race results, or whose stage has not yet taken the race's
+            // results (the mode does once the race is left): the stage's own results, from
+            // the race's cars.
             auto* race = dynamic_cast<IEndRacePageHost*>(
                 FrontEnd::GetCheckedOwner(*this, ZUN::kRaceMacroControllerTypeDescriptor));
             constexpr uint32_t kFieldSize = 21;

@@ -102,7 +102,13 @@ TEST(FrontEndCreatorRows, EachInRacePageControllerIsMadeByItsClassName)
     CFSMFactory factory;
     Registration::RegisterControllerCreators(factory);
     for (const char* name : {"PauseDialogController", "WreckDialogController", "RespawnController",
-                             "InRaceOptionsController", "EndRaceController", "VictoryPageController"}) {
+                             "InRaceOptionsController", "EndRaceController", "VictoryPageController",
+                             "SpecialStageResultsController", "RallyStandingsController",
+                             "InChampRallyStandingsController", "PartyStandingsController",
+                             "RallyOverviewController", "TournamentResultsController",
+                             "TournamentStandingsController", "TimeAttackResultsController",
+                             "ChampionshipStandingsController", "ChampionshipOverviewController",
+                             "ChallengeResultsController", "ChallengeResultsMainController"}) {
         SCOPED_TRACE(name);
         ViewController* controller = factory.CreateController(ZUN::CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(controller, nullptr);

@@ -139,3 +139,29 @@ TEST(TgaHeader, APackedPictureStoredBottomUpIsKeptTopDown)
     EXPECT_EQ(LoadTgaTextureFromMemory(file.data(), file.size(), "Cut.tga", "Cut", &error), nullptr);
     EXPECT_EQ(error, "Cut.tga: pixels cut short: a repeated texel is missing (offset 30)");
 }
+
+TEST(TgaHeader, APictureLargerThanItsBytesCanHoldIsRefusedBeforeItsMemoryIsTaken)
+{
+    // 16384 grey texels in a row: 128 packets of one texel repeated 128 times fill it.
+    std::vector<uint8_t> row = Header(0, 11, 16384, 1, 8, 0x20);
+    for (int p = 0; p < 128; ++p) row.insert(row.end(), {0xFF, uint8_t(p)});
+    std::string error;
+    ZUN::ITexture* t = LoadTgaTextureFromMemory(row.data(), row.size(), "Row.tga", "Row", &error);
+    ASSERT_NE(t, nullptr) << error;
+    EXPECT_EQ(t->GetLevelData(0)[16383], 127);
+    ZUN::ObjectRef::Release(t);
+
+    // The same bytes under a header of 16384 x 16384, packed or not: no gigabyte is asked for.
+    const struct {
+        uint8_t type;
+        const char* error;
+    } cases[] = {{11, "Big.tga: pixels cut short: fewer bytes than the picture's size needs (offset 18)"},
+                 {3, "Big.tga: pixels cut short: fewer bytes than the picture's size needs (offset 18)"},
+                 {10, "Big.tga: pixels cut short: fewer bytes than the picture's size needs (offset 18)"}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> big = Header(0, c.type, 16384, 16384, c.type == 10 ? 24 : 8, 0);
+        big.insert(big.end(), row.begin() + 18, row.end());
+        EXPECT_EQ(LoadTgaTextureFromMemory(big.data(), big.size(), "Big.tga", "Big", &error), nullptr);
+        EXPECT_EQ(error, c.error) << int(c.type);
+    }
+}

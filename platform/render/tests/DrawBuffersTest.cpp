@@ -149,3 +149,49 @@ TEST(DrawBuffers, AStreamOffsetAndStrideAreReadAsBound)
     EXPECT_EQ(0, device.DrawIndexedPrimitive(CMesh::kTriangleStrip, 0, 0, 4, 0, 2));
     EXPECT_EQ(0, device.SetStreamSource(4, quad.positions.Get(), 0, 0));
 }
+
+TEST(DrawBuffers, AnIndexPastTheStreamsIsRefusedThoughTheDeclaredRangeFits)
+{
+    CRenderDevice device(64, 64);
+    Quad quad;
+    quad.mesh->BindBuffers(&device);
+    device.BeginFrame();
+    // Two triangles of the quad, then one naming vertex 9 of four; 32-bit indices as well.
+    for (uint32_t format : {IIndexBuffer::kFormatIndex16, IIndexBuffer::kFormatIndex32}) {
+        TRef<IIndexBuffer> indices = HeldFrom(CIndexBufferManager::Create(0, 9, 0, format));
+        auto* memory = static_cast<uint8_t*>(indices->Lock(IIndexBuffer::kLockDiscard));
+        const uint32_t list[] = {0, 1, 2, 2, 1, 3, 0, 9, 1};
+        for (uint32_t i = 0; i < 9; ++i) std::memcpy(memory + i * indices->GetIndexSize(), &list[i], indices->GetIndexSize());
+        indices->Unlock();
+        EXPECT_EQ(9u, indices->GetLargestIndex());
+        device.SetIndices(indices.Get());
+        const uint32_t refusedBefore = device.GetRefusedDrawCount();
+        const struct {
+            const char* what;
+            int32_t baseVertex;
+            uint32_t vertices, startIndex, primitives;
+            bool drawn;
+        } cases[] = {
+            // Each declares a range the streams' four vertices hold.
+            {"the quad's triangles, though the buffer holds a 9", 0, 4, 0, 2, true},
+            {"the triangle naming vertex 9", 0, 4, 6, 1, false},
+            {"all three", 0, 4, 0, 3, false},
+            {"the quad's last triangle moved one vertex on", 1, 3, 3, 1, false},
+        };
+        uint32_t refused = refusedBefore;
+        for (const auto& c : cases) {
+            EXPECT_EQ(c.drawn ? 1 : 0, device.DrawIndexedPrimitive(CMesh::kTriangleList, c.baseVertex, 0, c.vertices,
+                                                                   c.startIndex, c.primitives))
+                << c.what;
+            EXPECT_EQ(!c.drawn, (device.GetEvents().back().flags & kDrawRefused) != 0) << c.what;
+            if (!c.drawn) ++refused;
+            EXPECT_EQ(refused, device.GetRefusedDrawCount()) << c.what;
+        }
+        // Rewritten within the quad, the whole buffer draws.
+        memory = static_cast<uint8_t*>(indices->Lock(0));
+        std::memset(memory + 7 * indices->GetIndexSize(), 0, indices->GetIndexSize());
+        indices->Unlock();
+        EXPECT_EQ(3u, indices->GetLargestIndex());
+        EXPECT_EQ(1, device.DrawIndexedPrimitive(CMesh::kTriangleList, 0, 0, 4, 0, 3));
+    }
+}

@@ -103,6 +103,33 @@ TEST(MeshBuffers, IndexBuffersOfBothFormatsHoldLittleEndianIndices)
     }
 }
 
+TEST(MeshBuffers, OnlyAWritingLockMakesNewContent)
+{
+    TRef<IVertexBuffer> vertices;
+    vertices = Adopt(CVertexBufferManager::Create(0x45966538, 4, kPositionAndUv, 0));
+    TRef<IIndexBuffer> indices;
+    indices = Adopt(CIndexBufferManager::Create(0x4CFFFFCE, 6, 0));
+    ASSERT_NE(nullptr, vertices.Get());
+    ASSERT_NE(nullptr, indices.Get());
+    EXPECT_EQ(0u, vertices->GetContentVersion());
+    EXPECT_EQ(0u, indices->GetContentVersion());
+    const uint32_t flags[] = {IVertexBuffer::kLockReadOnly, IVertexBuffer::kLockDiscard, 0u, IVertexBuffer::kLockReadOnly};
+    const uint32_t versions[] = {0, 1, 2, 2};
+    for (size_t i = 0; i < 4; ++i) {
+        ASSERT_NE(nullptr, vertices->Lock(flags[i]));
+        ASSERT_NE(nullptr, indices->Lock(flags[i]));
+        vertices->Unlock();
+        indices->Unlock();
+        EXPECT_EQ(versions[i], vertices->GetContentVersion()) << i;
+        EXPECT_EQ(versions[i], indices->GetContentVersion()) << i;
+    }
+    // An unlock without a lock changes nothing.
+    vertices->Unlock();
+    indices->Unlock();
+    EXPECT_EQ(2u, vertices->GetContentVersion());
+    EXPECT_EQ(2u, indices->GetContentVersion());
+}
+
 TEST(MeshBuffers, ManagersRefuseEmptyBuffersAndWhatTheTestFilterRefuses)
 {
     EXPECT_EQ(nullptr, CIndexBufferManager::Create(0x4CFFFFCE, 0, 0));

@@ -1,4 +1,4 @@
-#include "game/flow/modules/DefaultPhantomUploadFromResultsHelper.h"
+#include "game/menu/controllers/DefaultPhantomUploadFromResultsHelper.h"
 
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"

@@ -1,0 +1,30 @@
+// The championship overview page: points per rally of every driver, filled each time the
+// page becomes active from the live results of the championship being played. Published as
+// "Controller".
+#pragma once
+#include "game/dataviews/ResultRecords.h"
+#include "game/menu/controllers/ControllerClassDescriptors.h"
+#include "game/menu/controllers/PublishedNames.h"
+#include "libs/genericlib/MetadataRegistration.h"
+
+class ChampionshipOverviewController : public ViewController {
+public:
+    static constexpr ZUN::TypeDescriptor kType{"ChampionshipOverviewController", &ViewController::kType};
+
+    ChampionshipOverviewController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
+                                   IFSMTransitionHandler* target, CMacroController* owner);
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+
+    void OnActivate() override { FillOverview(); }
+    // The table built again from the in-race results (the saved championship of the main
+    // menu's "MainMenuStandings" is not read yet: the live results stand in).
+    void FillOverview();
+
+    const DataView::ChampionshipOverview& GetStandings() const { return m_Standings; }
+
+    ZUN_METADATA_DECLARE(ChampionshipOverviewController);
+
+private:
+    DataView::ChampionshipOverview m_Standings;
+    FrontEnd::PublishedNames m_published;
+};

@@ -1,0 +1,156 @@
+// The championship's table on the sample installation's database: points and trends after
+// a rally, the power-stage place of the rally just run, the points gained, the official or
+// custom calendar's title, and no restart or replay on its page.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EventSetupTestSupport.h"
+#include "ResultsTestModules.h"
+#include "game/gamedata/results/ChampItemResults.h"
+#include "game/menu/controllers/ChampionshipOverview.h"
+#include "game/menu/controllers/ChampionshipOverviewController.h"
+#include "game/menu/controllers/ChampionshipStandingsController.h"
+
+using EventSetupTest::EventSetupPages;
+using ResultsTest::Driver;
+using ResultsTest::TableResults;
+
+namespace {
+
+// Three drivers of the sample roster.
+const char* const kA = "PILOT_AUBERT";
+const char* const kB = "PILOT_LAINE";
+const char* const kC = "PILOT_MORGAN";
+
+// Championship results: drivers with their points in order.
+void Points(GameData::EventResult& out, const std::vector<std::pair<std::string, int32_t>>& rows)
+{
+    out.CreateChampItems(21);
+    out.Clear(false);
+    for (const auto& [d, p] : rows) {
+        out.AddResult(Driver(d), Driver(d).GetId());
+        static_cast<GameData::ChampItemResults*>(out.FindResult(Driver(d)))->SetPoints(p);
+    }
+}
+
+// A championship after its second rally: the standings before and after it, and the rally's
+// results with its power-stage places.
+class Championship : public TableResults {
+public:
+    Championship()
+    {
+        Container& c = containers["ChampionshipContainer"];
+        c.completed = 1;
+        c.raceCount = 3;
+        Points(c.standings, {{kB, 25}, {kA, 20}, {kC, 7}});
+        Points(before, {{kA, 10}, {kC, 7}, {kB, 5}});
+        rally.CreateRallyItems(21);
+        for (const char* d : {kB, kA}) rally.AddResult(Driver(d), Driver(d).GetId());
+        static_cast<GameData::RallyItemResults*>(rally.FindResult(Driver(kA)))->SetPowerStagePosition(1);
+        static_cast<GameData::RallyItemResults*>(rally.FindResult(Driver(kB)))->SetPowerStagePosition(2);
+    }
+    bool ComputeStandingsAfter(const ZUN::CObjectId&, GameData::EventResult& out, int32_t,
+                               const GameData::HistoryItems*) const override
+    {
+        return out.CopyFrom(before);
+    }
+    bool GetRaceResults(const ZUN::CObjectId&, GameData::EventResult& out, int32_t race, bool) const override
+    {
+        return race == 1 && out.CopyFrom(rally);
+    }
+    GameData::EventResult before, rally;
+};
+
+// Choices on the official calendar or another.
+class Calendar : public MenuTestChoices {
+public:
+    ZUN::CObjectId GetTeamCategoryKey() const override { return ZUN::CObjectId("QEL"); }
+    ZUN::CObjectId GetCurrentRosterKey() const override { return ZUN::CObjectId("ROSTER_QEL"); }
+    bool GetRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>& out) const override
+    {
+        for (const char* r : rallies) out.PushBack(ZUN::CObjectId(r));
+        return true;
+    }
+    std::vector<const char*> rallies;
+};
+
+} // namespace
+
+TEST_F(EventSetupPages, TheChampionshipTableShowsPointsTrendsAndThePowerStagePlaceOfTheRallyJustRun)
+{
+    Championship results;
+    Calendar calendar;
+    calendar.rallies = {"RALLY_SAMPLE"};
+    CMacroController mode;
+    mode.RegisterModule(&calendar);
+    mode.RegisterModule(&results);
+    ChampionshipStandingsController page(nullptr, &registry, &flow, &mode);
+    EXPECT_FALSE(page.IsRestartEnabled());
+    EXPECT_FALSE(page.IsReplayEnabled());
+    const DataView::ChampionshipStandings& table = page.GetStandings();
+    EXPECT_EQ(table.CurrentRallyID, 1);
+    EXPECT_EQ(table.NumRallies, 3);
+    EXPECT_TRUE(table.EventName.HasId(ZUN::CObjectId("CHAMP_EVENT_TITLE_OFFICIAL")));
+    ASSERT_EQ(table.Results.Result.Count(), 3u);
+    const struct Row {
+        int32_t score;
+        const char* trend;
+        int32_t powerStage;
+    } rows[] = {{25, "freccia_su", 1}, {20, "freccia_giu", 0}, {7, "freccia_giu", -1}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(table.Results.Result[i].Score, rows[i].score);
+        EXPECT_STREQ(table.Results.Result[i].DriverGlobalTrend, rows[i].trend);
+        EXPECT_EQ(table.Results.Result[i].PowerStagePosition, rows[i].powerStage) << "the winner of it reads 0";
+    }
+    EXPECT_NE(registry.Find("Controller"), nullptr);
+
+    // The same rallies in another order, or others: a calendar of the player's own.
+    calendar.rallies = {"RALLY_SAMPLE", "RALLY_COAST"};
+    DataView::ChampionshipStandings custom;
+    DataViewFiller().FillChampionshipStandings(custom, results, ZUN::CObjectId(), calendar, nullptr);
+    EXPECT_TRUE(custom.EventName.HasId(ZUN::CObjectId("CHAMP_EVENT_TITLE_CUSTOM")));
+
+    // The points gained since the standings before: 25 now, 5 before.
+    DataView::ChampionshipStandingsRow gain;
+    DataViewFiller().FillChampionshipGainRow(gain, ZUN::CObjectId(), ZUN::CObjectId(),
+                                             results.containers["ChampionshipContainer"].standings, &results.before, 0);
+    EXPECT_EQ(gain.Score, 20);
+}
+
+TEST_F(EventSetupPages, TheOverviewHasAColumnPerRallyWithThePointsOfEachAndTheCountedTotal)
+{
+    Championship results;
+    Calendar calendar;
+    calendar.rallies = {"RALLY_SAMPLE"};
+    CMacroController mode;
+    mode.RegisterModule(&calendar);
+    mode.RegisterModule(&results);
+    ChampionshipOverviewController page(nullptr, &registry, &flow, &mode);
+    page.OnActivate();
+    const auto& rows = page.GetStandings().Results.Standing;
+    ASSERT_EQ(rows.Count(), 3u);
+    // The first rally's table gives the rows; the one running adds its points, not counted.
+    const struct Row {
+        const char* driver;
+        int32_t first, second, total;
+    } expected[] = {{kA, 10, 10, 10}, {kC, 7, 0, 7}, {kB, 5, 20, 5}};
+    for (size_t r = 0; r < 3; ++r) {
+        SCOPED_TRACE(expected[r].driver);
+        const DataView::ChampionshipOverviewRow& row = rows[r];
+        EXPECT_EQ(row.DriverInfo.Position, int32_t(r + 1));
+        EXPECT_TRUE(row.DriverInfo.Pilot.Key.EqualsName(expected[r].driver));
+        ASSERT_EQ(row.Columns.Column.Count(), ChampionshipOverview::kColumns);
+        EXPECT_EQ(row.Columns.Column[0].Point.Point, expected[r].first);
+        EXPECT_EQ(row.Columns.Column[1].Point.Point, expected[r].second);
+        EXPECT_EQ(row.TotalPoints, expected[r].total);
+        EXPECT_TRUE(row.Columns.Column[0].Point.HasRaced);
+        EXPECT_FALSE(row.Columns.Column[1].Point.HasRaced);
+        EXPECT_TRUE(row.Columns.Column[2].Point.IsIncluded) << "the championship's third rally";
+        EXPECT_FALSE(row.Columns.Column[3].Point.IsIncluded) << "past its rallies";
+        EXPECT_STRNE(row.Columns.Column[0].RallyFlag, "") << "the calendar's first rally's flag";
+        EXPECT_STREQ(row.Columns.Column[1].RallyFlag, "") << "past the calendar";
+    }
+}

@@ -1,0 +1,154 @@
+// The tournament's pages on the sample installation's database: the bracket of an 8-driver
+// knockout (the small table, no second-phase list), the winner once the final is decided,
+// the races resolved for the complete bracket, every entry drawn in full again for a new
+// tournament of the run; the duel's results with the winner's zero gap and no row left
+// showing an earlier duel's driver.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EventSetupTestSupport.h"
+#include "ResultsTestModules.h"
+#include "game/dataviews/TournamentResultsDataView.h"
+#include "game/dataviews/TournamentStandingsDataView.h"
+#include "game/menu/controllers/DataViewFiller.h"
+#include "libs/db/Pilot.h"
+#include "libs/widget/TimeGapText.h"
+
+using EventSetupTest::EventSetupPages;
+using ResultsTest::TableResults;
+
+namespace {
+
+// An 8-driver knockout, the human player (#P0) in it: the first level's four duels, then
+// the semi-finals and the final, the final won by the player.
+const std::vector<std::pair<std::string, std::string>> kDuels = {
+    {"#P0", "T1"}, {"T2", "T3"}, {"T4", "T5"}, {"T6", "T7"}, {"#P0", "T2"}, {"T4", "T6"}, {"#P0", "T4"}};
+const std::vector<TableResults::Standing> kDecided = {{"#P0", 3, 0}, {"T4", 2, 1}, {"T2", 1, 1}, {"T6", 1, 1},
+                                                      {"T1", 0, 1},  {"T3", 0, 1}, {"T5", 0, 1}, {"T7", 0, 1}};
+const std::vector<TableResults::Standing> kUnplayed = {{"#P0"}, {"T1"}, {"T2"}, {"T3"},
+                                                       {"T4"},  {"T5"}, {"T6"}, {"T7"}};
+
+} // namespace
+
+TEST(TournamentBracket, TheRacesOfALevelFollowThoseOfTheLevelsAboveIt)
+{
+    const struct Case {
+        int32_t n, race, level;
+    } cases[] = {{8, 0, 3}, {8, 3, 3}, {8, 4, 2}, {8, 5, 2}, {8, 6, 1}, {8, 7, 0}, {16, 7, 4}, {16, 8, 3},
+                 {16, 14, 1}, {16, 15, 0}, {6, 0, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DataViewFiller::TournamentLevelOfRace(c.race, c.n), c.level) << c.n << " race " << c.race;
+    EXPECT_EQ(DataViewFiller::TournamentFirstRaceOfLevel(3, 8), 0);
+    EXPECT_EQ(DataViewFiller::TournamentFirstRaceOfLevel(2, 8), 4);
+    EXPECT_EQ(DataViewFiller::TournamentFirstRaceOfLevel(1, 8), 6);
+    EXPECT_EQ(DataViewFiller::TournamentFirstRaceOfLevel(0, 8), 7);
+    EXPECT_EQ(DataViewFiller::TournamentFirstRaceOfLevel(1, 16), 14);
+}
+
+TEST_F(EventSetupPages, AnEightDriverBracketUsesTheSmallTableAndADecidedFinalNamesTheWinner)
+{
+    TableResults results;
+    results.Tournament(kDecided, kDuels).completed = 6; // the final is the race just run
+    choices.players = 1;
+    DataView::TournamentStandingsDataView view;
+    // What an earlier visit could have left in the second-phase list.
+    view.Phase2.Row(0).IsPhaseWinner.Set(true);
+    DataViewFiller().FillTournamentStandings(view, &results, choices, false);
+    EXPECT_TRUE(view.IsTableSmallEnabled.Get());
+    EXPECT_FALSE(view.IsTableBigEnabled.Get());
+    for (size_t i = 0; i < view.Phase2.GetCount(); ++i) {
+        EXPECT_FALSE(view.Phase2.Row(i).IsPhaseWinner.Get()) << i;
+        EXPECT_FALSE(view.Phase2.Row(i).IsPlayer.Get()) << i;
+    }
+    ASSERT_TRUE(view.IsFinished.Get());
+    EXPECT_FALSE(view.NotIsFinished.Get());
+    const DB::IPilot* champion = DB::FindPilot(ZUN::CObjectId("PILOT_AUBERT"));
+    ASSERT_NE(champion, nullptr);
+    const DataView::TournamentPhaseResults& winner = view.Winner.GetRecord();
+    EXPECT_EQ(winner.Driver.Get(), champion->GetCompleteName());
+    EXPECT_TRUE(winner.IsPlayer.Get());
+    EXPECT_TRUE(winner.IsPhaseWinner.Get());
+    // The first level: the player's pair first, him through, his opponent faded.
+    EXPECT_TRUE(view.Phase1.Row(0).IsPlayer.Get());
+    EXPECT_TRUE(view.Phase1.Row(0).IsPhaseWinner.Get());
+    EXPECT_TRUE(view.Phase1.Row(1).NotIsPhaseWinner.Get());
+    EXPECT_EQ(view.Phase1.Row(1).Alpha.Get(), DataViewFiller::kFadedAlpha);
+    EXPECT_EQ(view.Phase1.Row(0).Alpha.Get(), DataViewFiller::kEntryAlpha);
+    // The semi-finals' list (level 2) holds who went through from the first level's races,
+    // in order, until a race the first level's rule leaves undecided: it counts every race
+    // lost, so T2, beaten later, has no decided first race, and the walk ends there.
+    EXPECT_TRUE(view.Phase3.Row(0).IsPhaseWinner.Get()) << "the player won the first quarter-final";
+    EXPECT_TRUE(view.Phase3.Row(1).NotIsPhaseWinner.Get());
+    EXPECT_FALSE(view.Phase3.Row(2).IsPhaseWinner.Get());
+    EXPECT_FALSE(view.Phase3.Row(2).NotIsPhaseWinner.Get());
+    EXPECT_FALSE(view.Phase4.Row(0).IsPhaseWinner.Get());
+    EXPECT_TRUE(view.Phase1.Row(2).NotIsPhaseWinner.Get());
+    EXPECT_TRUE(view.Phase1.Row(3).NotIsPhaseWinner.Get());
+
+    // A second tournament of the run: nobody has raced, nobody is drawn faded.
+    TableResults next;
+    next.Tournament(kUnplayed, kDuels).completed = 0;
+    DataViewFiller().FillTournamentStandings(view, &next, choices, false);
+    EXPECT_FALSE(view.IsFinished.Get());
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(view.Phase1.Row(i).Alpha.Get(), DataViewFiller::kEntryAlpha) << i;
+    EXPECT_EQ(view.Winner.GetRecord().Alpha.Get(), DataViewFiller::kEntryAlpha);
+    EXPECT_FALSE(view.Phase3.Row(0).IsPhaseWinner.Get()) << "the earlier tournament's flags are gone";
+}
+
+TEST_F(EventSetupPages, TheCompleteBracketResolvesOnlyTheCurrentLevelWhileThePlayerIsStillIn)
+{
+    const struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> duels;
+        int32_t completed;
+        int32_t target;
+    } cases[] = {
+        {"the player drives the next race of the first level", {{"T1", "T2"}, {"T3", "T4"}, {"#P0", "T5"}, {"T6", "T7"},
+                                                                {"T1", "T3"}, {"#P0", "T6"}, {"T1", "#P0"}},
+         2, 4},
+        {"the player is out", kDuels, 2, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableResults results;
+        results.Tournament(kUnplayed, c.duels).completed = c.completed;
+        DataView::TournamentStandingsDataView view;
+        DataViewFiller().FillTournamentStandings(view, &results, choices, true);
+        EXPECT_EQ(results.prepared, std::vector<int32_t>{c.target});
+    }
+}
+
+TEST_F(EventSetupPages, TheDuelsResultsShowTheWinnersZeroGapAndClearRowsPastTheDuel)
+{
+    TableResults results;
+    results.Tournament(kDecided, kDuels).completed = 6;
+    choices.players = 1;
+    DataView::TournamentResultsDataView view;
+    ASSERT_EQ(view.Participants.GetCount(), 2u);
+    DataViewFiller().FillTournamentResults(view, results, choices);
+    const DataView::TournamentParticipantResults& won = view.Participants.Row(0);
+    EXPECT_TRUE(won.IsPlayer.Get());
+    EXPECT_FALSE(won.IsNotPlayer.Get());
+    TextLib::TextEntry zero, behind;
+    Widgets::FormatTimeDifference(zero, 60.0f, 60.0f, 2, false);
+    Widgets::FormatTimeDifference(behind, 61.5f, 60.0f, 2, false);
+    EXPECT_EQ(won.Gap.Get(), zero);
+    EXPECT_EQ(view.Participants.Row(1).Gap.Get(), behind);
+    EXPECT_FALSE(view.Participants.Row(1).IsPlayer.Get());
+
+    // A duel with one result left: the second row shows nobody, not the earlier duel's
+    // driver.
+    view.Participants.Row(1).Driver.Set(TextLib::TextEntry("EARLIER_DRIVER", 0));
+    view.Participants.Row(1).ImageLeft.Set("earlier_car");
+    TableResults lone;
+    TableResults::Container& t = lone.Tournament(kDecided, {{"#P0", "T1"}});
+    t.completed = 0;
+    t.duels[0]->GetResults().RemoveResult(ResultsTest::Driver("T1"));
+    DataViewFiller().FillTournamentResults(view, lone, choices);
+    EXPECT_FALSE(view.Participants.Row(1).Driver.Get().HasId(ZUN::CObjectId("EARLIER_DRIVER")));
+    EXPECT_EQ(view.Participants.Row(1).ImageLeft.Get(), nullptr);
+    EXPECT_TRUE(view.Participants.Row(1).IsNotPlayer.Get());
+    EXPECT_TRUE(view.Participants.Row(0).IsPlayer.Get());
+}
