@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/render/Effect.h"
@@ -163,6 +164,15 @@ struct PassProgram {
     bool fallback = false;
 };
 
+// A vertex or index buffer kept on the GPU while its contents stay the same.
+struct GlBuffer {
+    GLuint id = 0;
+    uint32_t version = 0;
+    const uint8_t* data = nullptr;
+    uint64_t bytes = 0;
+    uint64_t lastFrame = 0;
+};
+
 struct GlDepth {
     GLuint id = 0;
     uint32_t width = 0, height = 0;
@@ -184,6 +194,7 @@ struct GlRenderBackend::Impl {
     uint32_t displayWidth = 0, displayHeight = 0;
     std::unordered_map<uint32_t, GlTexture> textures;
     std::unordered_map<uint32_t, GlDepth> depths;
+    std::unordered_map<uint64_t, GlBuffer> buffers; // vertex buffers by serial, index ones above 2^32
     std::map<std::array<uint32_t, 5>, GLuint> framebuffers;
     uint64_t frame = 1;
     uint32_t targetWidth = 0, targetHeight = 0;
@@ -207,6 +218,7 @@ struct GlRenderBackend::Impl {
     void DrawPass(CRenderDevice& device, const RenderEvent& e);
     Program* ProgramOf(const CEffect* effect, const CEffect::Pass& pass, bool& fallback);
     void BindAttributes(const Program& program, const SBufferDraw& d);
+    GLuint BufferOf(uint64_t key, uint32_t version, const uint8_t* data, uint64_t bytes, GLenum target);
     GLuint SamplerOf(CEffect::eFilter filter, CEffect::eAddress address);
     void Evict();
 };
@@ -281,6 +293,7 @@ GlRenderBackend::~GlRenderBackend()
     if (!g.vao) return;
     for (auto& t : g.textures) glDeleteTextures(1, &t.second.id);
     for (auto& d : g.depths) glDeleteRenderbuffers(1, &d.second.id);
+    for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
     for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback})
         if (p->id) glDeleteProgram(p->id);
@@ -803,20 +816,42 @@ GLuint GlRenderBackend::Impl::SamplerOf(CEffect::eFilter filter, CEffect::eAddre
     return sampler;
 }
 
+GLuint GlRenderBackend::Impl::BufferOf(uint64_t key, uint32_t version, const uint8_t* data, uint64_t bytes,
+                                       GLenum target)
+{
+    GlBuffer& b = buffers[key];
+    b.lastFrame = frame;
+    if (!b.id) glGenBuffers(1, &b.id);
+    glBindBuffer(target, b.id);
+    if (b.version != version || b.data != data || b.bytes != bytes) {
+        glBufferData(target, GLsizeiptr(bytes), data, GL_STATIC_DRAW);
+        b.version = version;
+        b.data = data;
+        b.bytes = bytes;
+    }
+    return b.id;
+}
+
 void GlRenderBackend::Impl::BindAttributes(const Program& program, const SBufferDraw& d)
 {
     for (GLuint i = 0; i < 16; ++i) {
         glDisableVertexAttribArray(i);
         glVertexAttribDivisor(i, 0);
     }
-    // Each stream's buffer goes up whole (a per-instance one as instanced data).
+    // Each stream's buffer whole: a plain one stays on the GPU until its contents change;
+    // one keeping its own memory (instance streams) goes up at every draw.
     GLuint streams[SBufferDraw::kMaxStreams] = {};
     for (uint32_t i = 0; i < SBufferDraw::kMaxStreams; ++i) {
         const SStreamBinding& b = d.streams[i];
         if (!b.buffer) continue;
+        const uint64_t held = uint64_t(b.buffer->GetVertexCount()) * b.buffer->GetStride();
+        if (typeid(*b.buffer) == typeid(IVertexBuffer)) {
+            streams[i] = BufferOf(b.buffer->GetSerial(), b.buffer->GetContentVersion(), b.buffer->GetData(), held,
+                                  GL_ARRAY_BUFFER);
+            continue;
+        }
         if (!streamBuffers[i]) glGenBuffers(1, &streamBuffers[i]);
         streams[i] = streamBuffers[i];
-        const uint64_t held = uint64_t(b.buffer->GetVertexCount()) * b.buffer->GetStride();
         glBindBuffer(GL_ARRAY_BUFFER, streams[i]);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(held), b.buffer->GetData(), GL_STREAM_DRAW);
     }
@@ -924,12 +959,13 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
     BindAttributes(*program, d);
     const GLsizei instances = d.instances ? GLsizei(d.instances) : 1;
     if (d.pIndices) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexStream);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(d.indexCount) * d.indexSize),
-                     d.pIndices->GetData() + size_t(d.startIndex) * d.indexSize, GL_STREAM_DRAW);
+        // The index buffer stays on the GPU too; the draw reads its range from there.
+        BufferOf(uint64_t(1) << 32 | d.pIndices->GetSerial(), d.pIndices->GetContentVersion(), d.pIndices->GetData(),
+                 uint64_t(d.pIndices->GetIndexCount()) * d.pIndices->GetIndexSize(), GL_ELEMENT_ARRAY_BUFFER);
         glDrawElementsInstancedBaseVertex(mode, GLsizei(d.indexCount),
-                                          d.indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr, instances,
-                                          GLint(d.firstVertex));
+                                          d.indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                          reinterpret_cast<const void*>(uintptr_t(d.startIndex) * d.indexSize),
+                                          instances, GLint(d.firstVertex));
     } else {
         glDrawArraysInstanced(mode, GLint(d.firstVertex + d.startIndex), GLsizei(d.indexCount), instances);
     }
@@ -941,6 +977,14 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
 
 void GlRenderBackend::Impl::Evict()
 {
+    for (auto it = buffers.begin(); it != buffers.end();) {
+        if (frame - it->second.lastFrame > kIdleFrames) {
+            glDeleteBuffers(1, &it->second.id);
+            it = buffers.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = textures.begin(); it != textures.end();) {
         if (frame - it->second.lastFrame > kIdleFrames) {
             glDeleteTextures(1, &it->second.id);

@@ -17,6 +17,7 @@
 
 #include "platform/render/Effect.h"
 #include "platform/render/EffectWrapper.h"
+#include "platform/render/IndexBuffer.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderDeviceStateContext.h"
@@ -480,4 +481,49 @@ TEST_F(GlBackend, TheWindowsEventsReachTheEnginesWindowAfterTheRawListener)
     EXPECT_FALSE(window.IsActive());
     EXPECT_TRUE(window.IsCursorInClient());
     m_window.SetRawEventListener(nullptr, nullptr);
+}
+
+TEST_F(GlBackend, ABufferKeptOnTheGpuGoesUpAgainWhenItsContentsChange)
+{
+    auto effect = LoadFlatEffect("Flat.fx", "void main() { gl_Position = WorldViewProjection * vec4(inPosition, 1.0); }\n");
+    ZUN::SPassRecord record;
+    record.effect = effect.get();
+    record.pass = effect->FindPass(effect->GetTechnique(0).handle, 0);
+    const float diffuse[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    const ZUN::SVertexElement layout[] = {
+        {0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0},
+        {0, ZUN::CVertexDeclaration::kTypeEnd, 0, 0}};
+    // Indexed: the indices stay on the GPU as well.
+    auto* buffer = new ZUN::IVertexBuffer(0, 3, layout, 0);
+    ZUN::ObjectRef::AddRef(buffer);
+    auto* indices = new ZUN::IIndexBuffer(0, 3, 0, ZUN::IIndexBuffer::kFormatIndex16);
+    ZUN::ObjectRef::AddRef(indices);
+    auto* index = static_cast<uint16_t*>(indices->Lock(0));
+    ASSERT_NE(nullptr, index);
+    index[0] = 0, index[1] = 1, index[2] = 2;
+    indices->Unlock();
+    ZUN::CVertexDeclaration* declaration = Device().CreateVertexDeclaration(layout);
+    // The top-left half, then the same buffer rewritten to the bottom-right half.
+    const float halves[2][9] = {{-1, 1, 0.5f, 1, 1, 0.5f, -1, -1, 0.5f}, {1, -1, 0.5f, -1, -1, 0.5f, 1, 1, 0.5f}};
+    for (int half = 0; half < 2; ++half) {
+        SCOPED_TRACE(half);
+        void* vertices = buffer->Lock(ZUN::IVertexBuffer::kLockDiscard);
+        ASSERT_NE(nullptr, vertices);
+        std::memcpy(vertices, halves[half], sizeof halves[half]);
+        buffer->Unlock();
+        ClearTo(0xFF000000u);
+        Device().RecordPassBegin(nullptr, 0, record, diffuse, sizeof diffuse);
+        Device().SetVertexDeclaration(declaration);
+        Device().SetStreamSource(0, buffer, 0, 12);
+        Device().SetIndices(indices);
+        EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 0, 0, 3, 0, 1));
+        Device().RecordEffectEvent(ZUN::RenderEventKind::kPassEnd, nullptr, 0);
+        Device().UnbindBuffers();
+        const std::vector<Pixel> p = Read();
+        ExpectColour(At(p, 20, 20), 0, half == 0 ? 255 : 0, 0, 0);
+        ExpectColour(At(p, 235, 235), 0, half == 1 ? 255 : 0, 0, 0);
+    }
+    ZUN::ObjectRef::Release(declaration);
+    ZUN::ObjectRef::Release(indices);
+    ZUN::ObjectRef::Release(buffer);
 }
