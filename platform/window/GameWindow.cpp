@@ -42,9 +42,15 @@ bool GameWindow::Open(const Options& options, std::string* error)
         if (error) *error = "no display to open the game's window on (DISPLAY is not set)";
         return false;
     }
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = std::string("the display cannot be used: ") + SDL_GetError();
-        return false;
+    // The game's windows hold one reference on the display library's video for the process
+    // (see Close), whatever other windows start and stop it.
+    static bool s_videoHeld = false;
+    if (!s_videoHeld) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            if (error) *error = std::string("the display cannot be used: ") + SDL_GetError();
+            return false;
+        }
+        s_videoHeld = true;
     }
     State& s = *m_state;
     s.options = options;
