@@ -25,9 +25,11 @@ SANITIZER_REPORTS="$BUILD_DIR/sanitizer-reports"
 # recommended by clang): the libFuzzer build (scripts/fuzz_build.sh). postgresql and libpq-dev:
 # the online service's PostgreSQL back end and the tests that run it on a private server.
 # libopenal-dev: the sound device heard (platform/audio).
+# libepoxy-dev and libgl1-mesa-dri: the game's window draws with OpenGL 3.3 (its tests on Mesa's
+# software rasteriser under Xvfb).
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libxml2-dev libsqlite3-dev libcrypt-dev
           libbullet-dev libbullet-extras-dev ccache libsdl2-dev libsdl2-ttf-dev libx11-dev libxext-dev libfreetype-dev fonts-dejavu-core xvfb
-          openbox clang libclang-rt-14-dev postgresql libpq-dev libopenal-dev)
+          openbox clang libclang-rt-14-dev postgresql libpq-dev libopenal-dev libepoxy-dev libgl1-mesa-dri)
 
 ensure_packages() {
     local missing=()

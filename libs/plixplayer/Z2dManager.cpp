@@ -391,6 +391,9 @@ int CXR_Z2dManager::Render(ZUN::CRenderDevice* device, float, float)
         m_stateContext.Close();
     }
     ZUN::ITexture* source = m_pSourceTexture ? m_pSourceTexture : entry;
+    // Without a UI target of its own the UI is drawn straight into the target it found (the
+    // display buffer), in the 16:9 part of it, bars around: the viewport follows that target.
+    if (!m_pUiTarget) m_uiViewport = FitViewport16x9(entry ? entry : device->GetDisplayBuffer(0, 0, 0));
     m_pCurrentViewport = &m_uiViewport;
     if (m_pCamera) m_pCamera->SetViewport(m_uiViewport);
 

@@ -15,6 +15,12 @@ namespace ZUN {
 
 static uint32_t OrDefault(uint32_t v, uint32_t d) { return v ? v : d; }
 
+static DisplayWindowFactory s_displayFactory = nullptr;
+
+void CEngine::RegisterDisplayWindowFactory(DisplayWindowFactory factory) { s_displayFactory = factory; }
+
+bool CEngine::HasDisplayWindowFactory() { return s_displayFactory != nullptr; }
+
 // What a machine without a display offers: one adapter with the usual modes and one sound
 // output.
 static DevicesInfo HeadlessDevices()
@@ -97,9 +103,25 @@ int CEngine::InitRenderDevice(const SEngineParams& params)
     creation.m_bWindowed = params.m_bFullScreen ? 0 : 1;
     InvokeCallback(kCallbackCreateDevice, &creation);
     m_deviceCreation = creation;
+    m_renderDeviceError.clear();
+    std::unique_ptr<IDisplayWindow> display;
+    if (params.m_uiDevices == SEngineParams::kDevicesWindow) {
+        if (!s_displayFactory) {
+            m_renderDeviceError = "this program has no window device";
+            return kResultFailed;
+        }
+        TString error;
+        display.reset(s_displayFactory(creation, params, &error));
+        if (!display) {
+            m_renderDeviceError = error.empty() ? TString("the window could not be made") : error;
+            return kResultFailed;
+        }
+    }
     delete m_pDevice;
     m_pDevice = new CRenderDevice(creation.m_uiBackBufferWidth, creation.m_uiBackBufferHeight);
     m_pDevice->SetFullScreen(creation.m_bWindowed == 0);
+    m_pDisplay = std::move(display);
+    if (m_pDisplay) m_pDevice->SetBackend(m_pDisplay->GetBackend());
     m_pWindow = std::make_unique<CWindow>(creation.m_uiBackBufferWidth, creation.m_uiBackBufferHeight);
     return kResultOk;
 }
@@ -160,11 +182,13 @@ int CEngine::Run(const SRunOptions& options)
     const int64_t startAdvance = GetClockAdvance();
     for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (frame == options.closeAtFrame && m_pWindow) m_pWindow->PostMessage(WM_CLOSE, 0, 0);
+        if (m_pDisplay && m_pWindow) m_pDisplay->PumpEvents(*m_pWindow);
         PumpMessages();
         if (m_pWindow && m_pWindow->IsDestroyed()) break;
         float step = options.frameTime;
         if (step <= 0.0f) {
-            std::this_thread::sleep_until(last + kRealFrame);
+            // A present that waited for the display's refresh paced the frame already.
+            if (!m_bPresentWaited) std::this_thread::sleep_until(last + kRealFrame);
             const Clock::time_point now = Clock::now();
             step = std::chrono::duration<float>(now - last).count();
             last = now;
@@ -201,6 +225,8 @@ void CEngine::RunFrame(float time, float elapsed)
     // The device writes the compressed textures asked of it during the frame.
     if (m_pDevice) CTextureConversion::CompleteConversions(m_pDevice);
     if (HasCallback(kCallbackFrameDrawn)) InvokeCallback(kCallbackFrameDrawn, this);
+    // The frame ends with its present (a headless device shows nothing).
+    m_bPresentWaited = m_pDevice && m_pDevice->Present();
 }
 
 } // namespace ZUN

@@ -10,6 +10,7 @@
 #include "platform/engine/String.h"
 #include "platform/engine/ThreadManager.h"
 #include "platform/engine/Window.h"
+#include "platform/render/DisplayWindow.h"
 #include "platform/render/EntityManager.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/WorldManager.h"
@@ -59,6 +60,11 @@ struct SEngineParams {
     int32_t m_iSetting5 = 0;
     // The clear colour as its bytes lie in memory: blue, green, red, alpha.
     uint8_t m_aClearColour[4] = {0, 0, 0, 0};
+    // Which devices InitRenderDevice makes: the recording device alone, or a window that
+    // shows its frames (made by the factory the program registered).
+    static constexpr uint32_t kDevicesHeadless = 0;
+    static constexpr uint32_t kDevicesWindow = 1;
+    uint32_t m_uiDevices = kDevicesHeadless;
 
     bool IsUpscaling() const { return (m_uiFlags & kFlagUpscaling) != 0; }
 };
@@ -102,6 +108,13 @@ struct SWindowMessageCall {
     // The engine's activity switch (whether the application counts as active).
     CEngine* activity = nullptr;
 };
+
+struct SDeviceCreation;
+
+// Makes the window of the devices for the description the device-creation callback left;
+// null with the reason when there is no display or no suitable drawing context.
+using DisplayWindowFactory = IDisplayWindow* (*)(const SDeviceCreation& creation, const SEngineParams& params,
+                                                 TString* o_error);
 
 // How the main loop runs.
 struct SRunOptions {
@@ -168,8 +181,17 @@ public:
     bool HasCallback(int kind) const;
     int Initialize(const SEngineParams& params);
     // Describes the device, lets the device-creation callback change the description, then
-    // makes the device and the window.
+    // makes the device and the window; with `m_uiDevices` asking for a window, the window of
+    // the registered factory too (failed, with GetRenderDeviceError, when none is registered
+    // or it cannot be made).
     int InitRenderDevice(const SEngineParams& params);
+    // Why the last InitRenderDevice failed; empty after a success.
+    const TString& GetRenderDeviceError() const { return m_renderDeviceError; }
+    // The program's maker of display windows (null: none; tools and tests register none).
+    static void RegisterDisplayWindowFactory(DisplayWindowFactory factory);
+    static bool HasDisplayWindowFactory();
+    // The window showing the device's frames; null for a headless engine.
+    IDisplayWindow* GetDisplayWindow() const { return m_pDisplay.get(); }
     void ShowLogo(bool show) { m_bLogoShown = show; }
     int InitAudioDevice(const SAudioParams& params);
     void SetMultiThreadStatus(int status) { m_iMultiThreadStatus = status; }
@@ -212,6 +234,10 @@ private:
     CWorldManager m_worlds;
     CEntityManager m_entities;
     std::unique_ptr<CWindow> m_pWindow;
+    // Destroyed after the device (members go in reverse order), which only points at it.
+    std::unique_ptr<IDisplayWindow> m_pDisplay;
+    TString m_renderDeviceError;
+    bool m_bPresentWaited = false;
     std::unique_ptr<CSoundManager> m_pAudio;
     std::unique_ptr<CInputManager> m_pInput;
     DevicesInfo m_devices;

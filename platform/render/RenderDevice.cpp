@@ -8,6 +8,7 @@
 #include "platform/render/IndexBuffer.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderStates.h"
 #include "platform/render/VertexBuffer.h"
 
 namespace ZUN {
@@ -22,6 +23,8 @@ CRenderDevice::CRenderDevice(uint32_t displayWidth, uint32_t displayHeight)
     m_events.reserve(kInitialLogCapacity);
     for (auto& kind : m_states)
         for (uint32_t& s : kind) s = 0;
+    // Every colour channel is written until a caller masks some off (0 writes none).
+    m_states[RenderStates::kPixelTest][RenderStates::kColourWrite] = 0xF;
     for (GMatrix& m : m_transforms) m = GMatrix::IDENTITY;
     m_params.displayWidth = displayWidth;
     m_params.displayHeight = displayHeight;
@@ -108,7 +111,9 @@ int CRenderDevice::BeginScene(const char* name)
 {
     if (m_bInScene) return 0;
     m_bInScene = true;
-    Record(RenderEventKind::kBeginScene).name = name;
+    RenderEvent& e = Record(RenderEventKind::kBeginScene);
+    e.name = name;
+    Emit(e);
     return 1;
 }
 
@@ -116,7 +121,7 @@ int CRenderDevice::EndScene()
 {
     if (!m_bInScene) return 0;
     m_bInScene = false;
-    Record(RenderEventKind::kEndScene);
+    Emit(Record(RenderEventKind::kEndScene));
     return 1;
 }
 
@@ -129,6 +134,7 @@ int CRenderDevice::ClearRenderTarget(uint32_t flags, GColor colour, float z, uin
     e.z = z;
     e.stencil = stencil;
     NoteBoundWritten();
+    Emit(e);
     return 1;
 }
 
@@ -138,13 +144,16 @@ int CRenderDevice::Resolve(uint32_t mask)
     FillBound(e);
     e.flags = mask;
     NoteBoundWritten();
+    Emit(e);
     return 1;
 }
 
 int CRenderDevice::SetViewport(const SViewport& viewport)
 {
     m_viewport = viewport;
-    Record(RenderEventKind::kViewport).viewport = viewport;
+    RenderEvent& e = Record(RenderEventKind::kViewport);
+    e.viewport = viewport;
+    Emit(e);
     return 1;
 }
 
@@ -152,12 +161,16 @@ int CRenderDevice::SetTransform(uint32_t type, const GMatrix& matrix)
 {
     if (type == kTransformScreen2d) {
         m_screen2d = matrix;
-        Record(RenderEventKind::kTransform).flags = type;
+        RenderEvent& e = Record(RenderEventKind::kTransform);
+        e.flags = type;
+        Emit(e);
         return 1;
     }
     if (type >= kTransformCount) return 0;
     m_transforms[type] = matrix;
-    Record(RenderEventKind::kTransform).flags = type;
+    RenderEvent& e = Record(RenderEventKind::kTransform);
+    e.flags = type;
+    Emit(e);
     return 1;
 }
 
@@ -176,14 +189,18 @@ int CRenderDevice::SetLight(uint32_t index, Object* light)
 {
     if (index >= kMaxLights) return 0;
     AssignRef(m_lights[index], light);
-    Record(RenderEventKind::kLight).flags = index;
+    RenderEvent& e = Record(RenderEventKind::kLight);
+    e.flags = index;
+    Emit(e);
     return 1;
 }
 
 void CRenderDevice::SetGlobalTextureLODBias(float bias)
 {
     m_lodBias = bias;
-    Record(RenderEventKind::kGlobal).flags = kGlobalLodBias;
+    RenderEvent& e = Record(RenderEventKind::kGlobal);
+    e.flags = kGlobalLodBias;
+    Emit(e);
 }
 
 void CRenderDevice::SetShadowMap(ITexture* texture)
@@ -192,6 +209,7 @@ void CRenderDevice::SetShadowMap(ITexture* texture)
     RenderEvent& e = Record(RenderEventKind::kGlobal);
     e.flags = kGlobalShadowMap;
     e.source = texture ? texture->GetSerial() : 0;
+    Emit(e, texture);
 }
 
 void CRenderDevice::SetDynamicReflectionMap(ITexture* texture)
@@ -200,12 +218,15 @@ void CRenderDevice::SetDynamicReflectionMap(ITexture* texture)
     RenderEvent& e = Record(RenderEventKind::kGlobal);
     e.flags = kGlobalReflectionMap;
     e.source = texture ? texture->GetSerial() : 0;
+    Emit(e, texture);
 }
 
 void CRenderDevice::SetGlobalAmbient(const GVector4& ambient)
 {
     m_ambient = ambient;
-    Record(RenderEventKind::kGlobal).flags = kGlobalAmbient;
+    RenderEvent& e = Record(RenderEventKind::kGlobal);
+    e.flags = kGlobalAmbient;
+    Emit(e);
 }
 
 void CRenderDevice::SetLightProbes(const GVector4* coefficients, uint32_t count, float scale)
@@ -214,14 +235,18 @@ void CRenderDevice::SetLightProbes(const GVector4* coefficients, uint32_t count,
     for (uint32_t i = 0; i < count; ++i) m_probes[i] = coefficients[i];
     m_probeCount = count;
     m_probeScale = scale;
-    Record(RenderEventKind::kGlobal).flags = kGlobalLightProbes;
+    RenderEvent& e = Record(RenderEventKind::kGlobal);
+    e.flags = kGlobalLightProbes;
+    Emit(e);
 }
 
 void CRenderDevice::SetTimes(float totalTime, float elapsedTime)
 {
     m_totalTime = totalTime;
     m_elapsedTime = elapsedTime;
-    Record(RenderEventKind::kGlobal).flags = kGlobalTimes;
+    RenderEvent& e = Record(RenderEventKind::kGlobal);
+    e.flags = kGlobalTimes;
+    Emit(e);
 }
 
 void CRenderDevice::SetClearColor(GColor colour)
@@ -230,6 +255,7 @@ void CRenderDevice::SetClearColor(GColor colour)
     RenderEvent& e = Record(RenderEventKind::kGlobal);
     e.flags = kGlobalClearColor;
     e.colour = colour;
+    Emit(e);
 }
 
 void CRenderDevice::SetEngineParameter(uint32_t slot, const GVector4& value)
@@ -239,6 +265,7 @@ void CRenderDevice::SetEngineParameter(uint32_t slot, const GVector4& value)
     RenderEvent& e = Record(RenderEventKind::kGlobal);
     e.flags = kGlobalEngineParameter;
     e.value = slot;
+    Emit(e);
 }
 
 GVector4 CRenderDevice::GetEngineParameter(uint32_t slot) const
@@ -255,6 +282,7 @@ void CRenderDevice::SetRenderStateRaw(uint32_t kind, uint32_t state, uint32_t va
     e.stateKind = kind;
     e.flags = state;
     e.value = value;
+    Emit(e);
 }
 
 int CRenderDevice::SetTexture(uint32_t stage, ITexture* texture)
@@ -277,6 +305,7 @@ int CRenderDevice::DrawUserQuad(const SUserQuad& quad)
     const int64_t at = LastEventIndex();
     if (m_stages[0]) m_stages[0]->NoteRead(m_frame, at);
     NoteBoundWritten();
+    Emit(e, m_stages[0]);
     return 1;
 }
 
@@ -292,6 +321,7 @@ int CRenderDevice::DrawIndexedPrimitiveUP(uint32_t, uint32_t, uint32_t vertexCou
     for (ITexture* t : m_stages)
         if (t) t->NoteRead(m_frame, at);
     NoteBoundWritten();
+    Emit(e, m_stages[0]);
     return 1;
 }
 
@@ -303,6 +333,7 @@ int CRenderDevice::RecordBlit(ITexture* source)
     e.source = source->GetSerial();
     source->NoteRead(m_frame, LastEventIndex());
     NoteBoundWritten();
+    Emit(e, source);
     return 1;
 }
 
@@ -328,6 +359,7 @@ int CRenderDevice::DrawIndexedPrimitive(uint32_t primitiveType, int32_t baseVert
     if (!m_streams[0].buffer) {
         e.flags = kDrawNoBuffers;
         NoteBoundWritten();
+        Emit(e, m_stages[0]);
         return 1;
     }
     SBufferDraw& d = AddBufferDraw(e);
@@ -370,13 +402,16 @@ int CRenderDevice::DrawIndexedPrimitive(uint32_t primitiveType, int32_t baseVert
     d.skinPalette = m_pSkinPalette;
     d.skinMatrices = m_pSkinPalette ? m_skinMatrices : 0;
     e.flags = m_pIndices ? uint32_t(kDrawIndexed) : 0u;
-    if (IsBufferDraw()) FillDefault2dDraw(e, d);
+    ITexture* sampled = m_stages[0];
+    if (IsBufferDraw()) sampled = FillDefault2dDraw(e, d);
     if (baseVertex < 0 || !BufferDrawFits(d)) {
         e.flags |= kDrawRefused;
         ++m_refusedDraws;
+        Emit(e);
         return 0;
     }
     NoteBoundWritten();
+    Emit(e, sampled);
     return 1;
 }
 
@@ -391,6 +426,7 @@ int CRenderDevice::SetInstanceBuffer(const IVertexBuffer* buffer, uint32_t offse
     e.flags = offset;
     e.value = instances;
     e.count = indexRepeat;
+    Emit(e);
     return 1;
 }
 
@@ -403,6 +439,7 @@ int CRenderDevice::SetSkinMatrixPalette(const GMatrix* palette, uint32_t count)
     RenderEvent& e = Record(RenderEventKind::kSkinPalette);
     e.subject = palette;
     e.value = count;
+    Emit(e);
     return 1;
 }
 
@@ -424,12 +461,16 @@ void CRenderDevice::RecordEffectEvent(RenderEventKind kind, const void* subject,
     else e.value = value;
     if (kind == RenderEventKind::kPassBegin) m_passEvent = LastEventIndex();
     else if (kind == RenderEventKind::kPassEnd || kind == RenderEventKind::kTechniqueEnd) m_passEvent = -1;
+    // A pass begin is handed over once its record is complete (RecordPassBegin).
+    if (!m_bRecordingPass) Emit(e);
 }
 
 void CRenderDevice::RecordPassBegin(const void* material, uint32_t pass, const SPassRecord& record,
                                     const void* values, uint32_t valueBytes)
 {
+    m_bRecordingPass = true;
     RecordEffectEvent(RenderEventKind::kPassBegin, material, pass);
+    m_bRecordingPass = false;
     RenderEvent& e = m_events.back();
     SPassRecord& r = m_passes.emplace_back(record);
     r.valueOffset = uint32_t(m_passValues.size());
@@ -445,6 +486,7 @@ void CRenderDevice::RecordPassBegin(const void* material, uint32_t pass, const S
     for (uint32_t i = 0; i < r.textureCount && i < SPassRecord::kMaxSamplers; ++i)
         for (ITexture* t : m_stages)
             if (t && t->GetSerial() == r.textures[i]) t->NoteRead(m_frame, at);
+    Emit(e);
 }
 
 uint32_t CRenderDevice::AppendEngineValues(const void* passDesc)
@@ -547,7 +589,13 @@ int CRenderDevice::BindTargets(ITexture* const* colours, uint32_t count, ITextur
     for (uint32_t i = 0; i < 4; ++i) AssignRef(m_colour[i], i < count ? colours[i] : nullptr);
     AssignRef(m_pDepth, depth);
     m_boundCount = count;
-    if (record) FillBound(Record(RenderEventKind::kBind));
+    // A binding put back without a record (a target context closing) reaches the backend all
+    // the same, as an event outside the log.
+    RenderEvent bind;
+    bind.kind = RenderEventKind::kBind;
+    RenderEvent& e = record ? Record(RenderEventKind::kBind) : bind;
+    FillBound(e);
+    Emit(e);
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/engine/String.h"
 #include "platform/render/BufferDraw.h"
 #include "platform/render/EffectEngineValues.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/ShadowmapShadingData.h"
 #include "platform/render/Texture.h"
 
@@ -152,6 +153,10 @@ struct RenderEvent {
     const SBufferDraw& GetBufferDraw() const;
     const SUserQuad& GetQuad() const;
     const SPassRecord& GetPass() const;
+    // Whether the event keeps a quad of DrawUserQuad (GetQuad) or a draw from buffers
+    // (GetBufferDraw).
+    bool HasQuad() const { return m_iQuad != 0; }
+    bool HasBufferDraw() const { return m_iBufferDraw != 0 && kind == RenderEventKind::kDraw; }
 
 private:
     friend class CRenderDevice;
@@ -408,6 +413,7 @@ public:
     void GetDefault2dFxDefaultTechniqueHandle(uint32_t techniques[5]) const;
     // The effect whose technique is open (set by the effect itself).
     void SetActiveEffect(EffectWrapper* effect) { m_pActiveEffect = effect; }
+    EffectWrapper* GetActiveEffect() const { return m_pActiveEffect; }
     // A new declaration holding one reference for the caller; null for an unknown type.
     CVertexDeclaration* CreateVertexDeclaration(const SVertexElement* elements);
     int SetVertexDeclaration(CVertexDeclaration* declaration);
@@ -464,12 +470,25 @@ public:
     };
     NativeDevice* GetNativeDevice() { return &m_native; }
 
+    // --- The drawing backend (null, the default: the device only records) ---
+    // Not owned; attached before the first frame and kept for the device's life.
+    void SetBackend(IRenderBackend* backend) { m_pBackend = backend; }
+    IRenderBackend* GetBackend() const { return m_pBackend; }
+    // Ends the frame: the backend shows what was drawn (nothing is recorded). Answers whether
+    // the present waited for the display's refresh.
+    bool Present() { return m_pBackend && m_pBackend->Present(*this); }
+
 private:
     friend class CRenderDeviceStateContext;
     friend class CRenderDeviceTargetContext;
     friend struct RenderEvent;
 
     RenderEvent& Record(RenderEventKind kind);
+    // Hands the event just recorded to the backend, if any.
+    void Emit(const RenderEvent& e, ITexture* source = nullptr)
+    {
+        if (m_pBackend) m_pBackend->OnRecorded(*this, e, source);
+    }
     void FillBound(RenderEvent& e) const;
     void NoteBoundWritten();
     int64_t LastEventIndex() const { return static_cast<int64_t>(m_events.size()) - 1; }
@@ -479,7 +498,8 @@ private:
     // Whether the draw's range lies inside the bound buffers.
     bool BufferDrawFits(const SBufferDraw& d) const;
     SBufferDraw& AddBufferDraw(RenderEvent& e);
-    void FillDefault2dDraw(RenderEvent& e, SBufferDraw& d);
+    // Answers the texture the effect samples (null: none).
+    ITexture* FillDefault2dDraw(RenderEvent& e, SBufferDraw& d);
     // Appends the values of the pass's (CEffect::Pass) engine-bound uniforms, in its order, to
     // the frame's value bytes; answers how many bytes.
     uint32_t AppendEngineValues(const void* pass);
@@ -566,6 +586,8 @@ private:
     std::vector<std::pair<TString, TString>> m_effects;
     TString m_effectError;
     mutable std::mutex m_effectLock;
+    IRenderBackend* m_pBackend = nullptr;
+    bool m_bRecordingPass = false;
 };
 
 } // namespace ZUN

@@ -23,6 +23,7 @@ int CRenderDevice::Begin2d(uint32_t minFilter, uint32_t magFilter, uint32_t mipF
     (void)magFilter;
     (void)addressU;
     (void)addressV;
+    Emit(e);
     return 1;
 }
 
@@ -39,6 +40,7 @@ int CRenderDevice::DrawSprite2d(ITexture* texture, float left, float top, float 
     e.colour = colour;
     FillBound(e);
     NoteBoundWritten();
+    Emit(e, texture);
     return 1;
 }
 
@@ -46,7 +48,7 @@ int CRenderDevice::End2d()
 {
     if (!m_bIn2d) return 0;
     m_bIn2d = false;
-    Record(RenderEventKind::kEnd2d);
+    Emit(Record(RenderEventKind::kEnd2d));
     return 1;
 }
 
@@ -56,7 +58,9 @@ int CRenderDevice::SetScissorRect(uint32_t left, uint32_t top, uint32_t width, u
     m_scissor.Y = top;
     m_scissor.Width = width;
     m_scissor.Height = height;
-    Record(RenderEventKind::kScissor).viewport = m_scissor;
+    RenderEvent& e = Record(RenderEventKind::kScissor);
+    e.viewport = m_scissor;
+    Emit(e);
     return 1;
 }
 

@@ -142,7 +142,7 @@ SBufferDraw& CRenderDevice::AddBufferDraw(RenderEvent& e)
     return d;
 }
 
-void CRenderDevice::FillDefault2dDraw(RenderEvent& e, SBufferDraw& d)
+ITexture* CRenderDevice::FillDefault2dDraw(RenderEvent& e, SBufferDraw& d)
 {
     EffectWrapper* fx = m_pActiveEffect;
     // The shader samples the effect's texture, not whatever stage 0 last held.
@@ -157,6 +157,7 @@ void CRenderDevice::FillDefault2dDraw(RenderEvent& e, SBufferDraw& d)
     d.stencilRef = m_states[1][9];
     d.transform = fx->GetMatrix();
     if (texture) texture->NoteRead(m_frame, LastEventIndex());
+    return texture;
 }
 
 } // namespace ZUN

@@ -70,7 +70,7 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--no-sound") == 0) sound = false;
         else if (std::strcmp(argv[i], "--help") == 0) {
             std::printf("usage: startdeck [--language=en|fr|it|de|es] [--resolution=WxH] [--windowed|--fullscreen]\n"
-                        "                 [--defaults] [--quit] [--no-window] [--skip-dialog] [--no-sound]\n"
+                        "                 [--vsync=0|1] [--defaults] [--quit] [--no-window] [--skip-dialog] [--no-sound]\n"
                         "The settings folder is $QEL_APPDATA, else $XDG_CONFIG_HOME/Greyfen/Qel2.\n");
             return 0;
         }

@@ -43,7 +43,7 @@ LaunchOptions ParseLaunchOptions(const std::vector<std::string>& args)
         if (arg.rfind("--", 0) != 0) continue;
         const size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        const bool takesValue = name == "--language" || name == "--resolution";
+        const bool takesValue = name == "--language" || name == "--resolution" || name == "--vsync";
         const bool isFlag = name == "--windowed" || name == "--fullscreen" || name == "--defaults" || name == "--quit" ||
                             name == "--no-window";
         // Anything else belongs to the game program, which shares the command line.
@@ -65,6 +65,11 @@ LaunchOptions ParseLaunchOptions(const std::vector<std::string>& args)
         else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) value = args[++i];
         if (value.empty()) {
             o.problems.push_back(name + " needs a value");
+            continue;
+        }
+        if (name == "--vsync") {
+            if (value == "0" || value == "1") o.vsync = value == "1";
+            else o.problems.push_back("--vsync=" + value + " is 0 or 1");
             continue;
         }
         if (name == "--language") {

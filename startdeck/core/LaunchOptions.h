@@ -4,6 +4,7 @@
 //                              10 es spanish
 //   --resolution=<W>x<H>       display mode; the nearest offered one when not offered
 //   --windowed, --fullscreen   window mode
+//   --vsync=0|1                whether the game's frames wait for the display's refresh
 //   --defaults                 every page back to its defaults first (as DEFAULT)
 //   --quit                     leave without starting the game and without saving (as EXIT)
 //   --no-window                run without the launcher window even where a display is
@@ -24,6 +25,7 @@ struct LaunchOptions {
     std::optional<unsigned> width;
     std::optional<unsigned> height;
     std::optional<bool> windowed;
+    std::optional<bool> vsync;
     bool defaults = false;
     bool quit = false;
     bool noWindow = false;

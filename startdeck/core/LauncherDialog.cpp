@@ -331,6 +331,7 @@ std::optional<int> CLauncherDialog::OpenWithOptions(const LaunchOptions& options
     if (options.defaults) OnDefault();
     if (options.languageId) m_languagePage.SelectLanguage(*options.languageId);
     if (options.windowed) m_videoPage.SetWindowed(*options.windowed);
+    if (options.vsync) m_videoPage.SetVSync(*options.vsync);
     if (options.width && options.height && !m_videoPage.SelectResolution(*options.width, *options.height)) {
         ShowMessageBox("--resolution=" + std::to_string(*options.width) + "x" + std::to_string(*options.height) +
                            " is not offered; " + std::to_string(m_videoPage.Width()) + "x" +

@@ -211,6 +211,8 @@ TEST(Startup, SwitchesItCannotUseQuitWithoutSaving)
         {{"--resolution=big"}, "--resolution=big is not of the form WIDTHxHEIGHT"},
         {{"--resolution=0x600"}, "--resolution=0x600 is not of the form"},
         {{"--windowed", "--resolution=1280x"}, "--resolution=1280x is not of the form"},
+        {{"--vsync=2"}, "--vsync=2 is 0 or 1"},
+        {{"--vsync"}, "--vsync needs a value"},
     };
     const std::string ini = "[Language]\nLanguageID=12\n";
     for (const auto& c : cases) {
@@ -235,6 +237,16 @@ TEST(Startup, SwitchesItCannotUseQuitWithoutSaving)
     EXPECT_EQ(Play(app, devices, {"--windowedx=1", "--game=--quit", "-quit", "quit", "--fullscreen"}), 1);
     EXPECT_TRUE(messages.messages.empty()) << messages.All();
     EXPECT_EQ(Int(app, "Video Configuration", "Windowed", -1), 0);
+
+    // The game's wait for the display's refresh, switched off and on again.
+    for (const char* vsync : {"0", "1"}) {
+        ScratchFolder again;
+        MessageRecorder said;
+        CStartdeckApp player;
+        ZUN::DevicesInfo offered = MakeDevices();
+        EXPECT_EQ(Play(player, offered, {std::string("--vsync=") + vsync}), 1) << said.All();
+        EXPECT_EQ(Int(player, "Video Configuration", "VSync", -1), vsync[0] - '0');
+    }
 }
 
 TEST(Startup, DamagedConfigValuesAreRepairedAndSaidSo)

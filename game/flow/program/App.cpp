@@ -68,6 +68,7 @@
 #include "fsm/ZFSMMenuTransitionBehaviour.h"
 #include "libs/iolib/RamDrive.h"
 #include "libs/plixplayer/FontMng.h"
+#include "libs/plixplayer/Z2dManager.h"
 #include "libs/plixplayer/PlayerCfg.h"
 #include "libs/plixplayer/PlayerSndMng.h"
 #include "libs/plixplayer/RGBTechniqueSkinManager.h"
@@ -534,8 +535,12 @@ void CXR_App::InitUserInterfaceRest()
     StartReport& report = StartReport::Get();
     // The 2D manager's world: the movies draw into its layers through its orthographic
     // camera over the 1280 x 720 UI.
-    if (m_pPlayer->InitRendering(m_pEngine))
+    if (m_pPlayer->InitRendering(m_pEngine)) {
+        // The engine draws the 2D manager's world every frame: it composes the UI and copies
+        // it to the display.
+        if (m_pEngine && m_pPlayer->Get2dManager()) m_pEngine->GetWorldManager()->AddWorld(m_pPlayer->Get2dManager());
         report.Add("UI renderer", StepState::kDone, "2D manager with its layers and camera");
+    }
     else
         report.Add("UI renderer", StepState::kFailed, m_pPlayer->GetLastError());
     // The menu sounds every movie shares, and the count-down's three templates.

@@ -124,10 +124,16 @@ bool CLauncher::StartEngine()
     // Red, green and blue 242, alpha 255, as the bytes lie: blue, green, red, alpha.
     const uint8_t colour[4] = {242, 242, 242, 255};
     std::memcpy(params.m_aClearColour, colour, sizeof colour);
+    params.m_uiDevices = m_bGameWindow ? ZUN::SEngineParams::kDevicesWindow : ZUN::SEngineParams::kDevicesHeadless;
 
     m_pEngine->SetCallback(ZUN::CEngine::kCallbackCreateDevice, &OnCreateDevice, m_pEngine);
     if (m_pEngine->Initialize(params) != ZUN::CEngine::kResultOk) return fail("engine initialisation");
-    if (m_pEngine->InitRenderDevice(params) != ZUN::CEngine::kResultOk) return fail("render device");
+    if (m_pEngine->InitRenderDevice(params) != ZUN::CEngine::kResultOk) {
+        const ZUN::TString& reason = m_pEngine->GetRenderDeviceError();
+        m_failedStep = reason.empty() ? "render device" : "render device: " + std::string(reason.c_str());
+        report.Add("render device", StartReport::State::kFailed, reason.empty() ? "" : reason.c_str());
+        return false;
+    }
     report.Add("engine and render device", StartReport::State::kDone);
     m_pEngine->ShowLogo(true);
     InitAudio(voices, mute != 0);

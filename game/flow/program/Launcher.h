@@ -34,6 +34,9 @@ public:
     void DestroyEngine();
 
     ZUN::CEngine* GetEngine() const { return m_pEngine; }
+    // Whether Start makes the game's window (the program's factory draws the device in it)
+    // rather than the recording device alone.
+    void SetGameWindow(bool window) { m_bGameWindow = window; }
     const std::string& GetFailedStep() const { return m_failedStep; }
 
 private:
@@ -44,5 +47,6 @@ private:
 
     ZUN::CEngine* m_pEngine = nullptr;
     int32_t m_iVSync = 1;
+    bool m_bGameWindow = false;
     std::string m_failedStep;
 };

@@ -1,9 +1,11 @@
 #include "game/flow/program/ProgramEntry.h"
 #include "game/flow/program/ProgramReportLines.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <string>
@@ -445,6 +447,36 @@ void PrintMenuReports()
     std::fflush(stdout);
 }
 
+// The screenshots the command line asks for, each taken once: at its frame, or at the frame
+// the input script passes the wait for its phase.
+class ScreenshotWatch {
+public:
+    explicit ScreenshotWatch(std::vector<ProgramOptions::Screenshot> shots) : m_shots(std::move(shots)) {}
+    bool IsEmpty() const { return m_shots.empty(); }
+    void OnFrame(ZUN::CEngine& engine)
+    {
+        ZUN::IDisplayWindow* display = engine.GetDisplayWindow();
+        const std::vector<std::string>& log = CGDController::GetInputScriptLog();
+        std::vector<std::string> reached;
+        for (; m_seen < log.size(); ++m_seen)
+            if (log[m_seen].starts_with("at ")) reached.push_back(log[m_seen].substr(3));
+        const int64_t frame = engine.GetFrameCount() + 1;
+        for (ProgramOptions::Screenshot& shot : m_shots) {
+            if (shot.file.empty()) continue;
+            const bool now = shot.phase.empty() ? shot.frame == frame
+                                                : std::find(reached.begin(), reached.end(), shot.phase) != reached.end();
+            if (!now) continue;
+            if (display) display->RequestScreenshot(shot.file.c_str());
+            else std::fprintf(stderr, "Qel2: no screenshot %s: the game has no window (--game-window)\n", shot.file.c_str());
+            shot.file.clear();
+        }
+    }
+
+private:
+    std::vector<ProgramOptions::Screenshot> m_shots;
+    size_t m_seen = 0;
+};
+
 } // namespace
 
 int RunProgram(int argc, const char* const* argv)
@@ -511,6 +543,14 @@ int RunProgram(int argc, const char* const* argv)
 
     CLauncher program;
     if (!program.Init()) return 0;
+    // The game's window: asked for, or after the launcher's dialog on a display, in a program
+    // that can make one; "--headless" keeps the recording device.
+    const bool noWindow =
+        std::find(options.arguments.begin(), options.arguments.end(), "--no-window") != options.arguments.end();
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const bool gameWindow = !options.headless && (options.gameWindow || (!noWindow && display &&
+                                                                         ZUN::CEngine::HasDisplayWindowFactory()));
+    program.SetGameWindow(gameWindow);
     static CLauncher* s_program = nullptr;
     s_program = &program;
     if (options.report)
@@ -541,18 +581,26 @@ int RunProgram(int argc, const char* const* argv)
             RaceHudWatch* hud;
             InRacePagesWatch* pages;
         } readers{&drawnFrames, &heardSounds, &hud, &inRacePages};
-        if (options.report && program.GetEngine())
+        ScreenshotWatch screenshots(options.screenshots);
+        struct FrameHooks {
+            FrameReaders* readers; // null without a report
+            ScreenshotWatch* screenshots;
+        } hooks{options.report ? &readers : nullptr, &screenshots};
+        if ((options.report || !screenshots.IsEmpty()) && program.GetEngine())
             program.GetEngine()->SetCallback(
                 ZUN::CEngine::kCallbackFrameDrawn,
                 [](void* engine, void* context) -> intptr_t {
-                    auto* r = static_cast<FrameReaders*>(context);
-                    r->drawn->OnFrame(*static_cast<ZUN::CEngine*>(engine));
-                    r->heard->OnFrame();
-                    r->hud->OnFrame();
-                    r->pages->OnFrame();
+                    auto* h = static_cast<FrameHooks*>(context);
+                    if (FrameReaders* r = h->readers) {
+                        r->drawn->OnFrame(*static_cast<ZUN::CEngine*>(engine));
+                        r->heard->OnFrame();
+                        r->hud->OnFrame();
+                        r->pages->OnFrame();
+                    }
+                    h->screenshots->OnFrame(*static_cast<ZUN::CEngine*>(engine));
                     return 1;
                 },
-                &readers);
+                &hooks);
         const auto started = std::chrono::steady_clock::now();
         program.Run(options.run);
         PrintMenuPosition(program, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
@@ -589,8 +637,12 @@ int RunProgram(int argc, const char* const* argv)
             exitCode = 1;
         }
     } else {
-        // A start that stopped says where: the message names the step.
+        // A start that stopped says where: the message names the step. A player who chose
+        // PLAY in the launcher's window is told in a message box as well.
         std::fprintf(stderr, "Qel2: the start-up failed at: %s\n", program.GetFailedStep().c_str());
+        if (gameWindow && !noWindow)
+            ZUN::MessageBox(("The game could not start: " + program.GetFailedStep()).c_str(), "Qel 2",
+                            ZUN::MB_OK | ZUN::MB_ICONERROR);
         exitCode = 1;
     }
     if (options.report) PrintReport(program);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
 #include <string_view>
 
@@ -30,6 +31,33 @@ bool ReadSeconds(std::string_view text, float& o_value)
     // A frame of more than a minute is no frame time a race could run with.
     if (*end != '\0' || !std::isfinite(v) || v <= 0.0 || v > 60.0) return false;
     o_value = float(v);
+    return true;
+}
+
+// FRAME:FILE.png or wait:PHASE:FILE.png.
+bool ReadScreenshot(std::string_view text, ProgramOptions::Screenshot& o_shot)
+{
+    const auto isPng = [](std::string_view file) {
+        if (file.size() <= 4) return false;
+        std::string end(file.substr(file.size() - 4));
+        for (char& c : end) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return end == ".png";
+    };
+    ProgramOptions::Screenshot shot;
+    if (text.starts_with("wait:")) {
+        text.remove_prefix(5);
+        const size_t colon = text.find(':');
+        if (colon == std::string_view::npos || colon == 0) return false;
+        shot.phase = std::string(text.substr(0, colon));
+        shot.file = std::string(text.substr(colon + 1));
+    } else {
+        const size_t colon = text.find(':');
+        if (colon == std::string_view::npos || !ReadCount(text.substr(0, colon), shot.frame) || shot.frame < 1)
+            return false;
+        shot.file = std::string(text.substr(colon + 1));
+    }
+    if (!isPng(shot.file)) return false;
+    o_shot = shot;
     return true;
 }
 
@@ -82,12 +110,20 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_op
         } else if (option.starts_with("--sound-trace=")) {
             options.soundTrace = std::string(option.substr(14));
             good = !options.soundTrace.empty();
+        } else if (option.starts_with("--screenshot=")) {
+            ProgramOptions::Screenshot shot;
+            good = ReadScreenshot(option.substr(13), shot);
+            if (good) options.screenshots.push_back(shot);
+        } else if (option == "--game-window") {
+            options.gameWindow = true;
+        } else if (option == "--headless") {
+            options.headless = true;
         } else if (option == "--report") {
             options.report = true;
         } else if (option == "--installation" || option == "--frames" || option == "--frame-time" ||
                    option == "--close-at-frame" || option == "--answer" || option == "--stop-in" ||
                    option == "--input-script" || option == "--sound" || option == "--sound-capture" ||
-                   option == "--sound-trace") {
+                   option == "--sound-trace" || option == "--screenshot") {
             good = false;
         }
         if (!good) {
@@ -119,12 +155,17 @@ const char* ProgramUsage()
            "  --sound-capture=FILE.wav      mix the sound into FILE.wav, each frame's time (no output needed)\n"
            "  --sound-trace=FILE.csv        list each frame's voices in FILE.csv\n"
            "  --report                      print the start-up's steps and where the menus stand\n"
+           "  --game-window                 show the game in its window, also with --no-window\n"
+           "  --headless                    draw nothing: the render device only records\n"
+           "  --screenshot=FRAME:FILE.png   write the window's picture at frame FRAME (from 1)\n"
+           "  --screenshot=wait:PHASE:FILE.png  ... at the frame the input script passes \"wait PHASE\"\n"
            "  --help, -h                    print this and end\n"
            "\n"
            "The launcher's switches:\n"
            "  --language=ID|CODE|NAME       en, fr, it, de or es\n"
            "  --resolution=WxH              the display mode\n"
            "  --windowed, --fullscreen      the window mode\n"
+           "  --vsync=0|1                   whether frames wait for the display's refresh\n"
            "  --defaults                    every setting back to its default first\n"
            "  --quit                        leave without starting the game\n"
            "  --no-window                   no launcher window\n";

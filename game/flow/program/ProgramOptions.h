@@ -29,6 +29,18 @@ struct ProgramOptions {
     std::string soundCapture;
     // A CSV file listing each frame's voices; empty: none.
     std::string soundTrace;
+    // The game's window: "--game-window" asks for it also with the launcher's "--no-window";
+    // "--headless" keeps the recording device whatever else the line says.
+    bool gameWindow = false;
+    bool headless = false;
+    // Pictures of the window written as PNG files: at a frame (counted from 1) or at the
+    // frame the input script passes a "wait" for a phase.
+    struct Screenshot {
+        int64_t frame = 0; // 0: at the phase
+        std::string phase;
+        std::string file;
+    };
+    std::vector<Screenshot> screenshots;
     // "--help" (or "-h") anywhere on the line: the usage is printed and nothing starts.
     bool help = false;
     // The whole command line after the program name, for the launcher.
@@ -39,7 +51,8 @@ struct ProgramOptions {
 //   --installation=DIR  --data-mix-digest=HEX  --data-mix-digest-file=FILE
 //   --frames=N  --frame-time=SECONDS  --close-at-frame=N  --report  --answer=NAME
 //   --stop-in=PHASE  --input-script=FILE  --sound=openal|record  --sound-capture=FILE.wav
-//   --sound-trace=FILE.csv  --help
+//   --sound-trace=FILE.csv  --game-window  --headless
+//   --screenshot=FRAME:FILE.png  --screenshot=wait:PHASE:FILE.png (repeatable)  --help
 // False, with the reason naming the argument, for a value that is missing or malformed. A
 // line asking for help is answered whatever else it holds: only `help` is set.
 bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_options, std::string& o_error);

@@ -220,6 +220,13 @@ TEST_F(ProgramStart, TheCommandLineIsCheckedBeforeAnythingStarts)
         {{"--data-mix-digest=12"}, false},
         {{"--input-script="}, false},
         {{"--input-script"}, false},
+        {{"--screenshot=0:start.png"}, false},
+        {{"--screenshot=12:start.bmp"}, false},
+        {{"--screenshot=start.png"}, false},
+        {{"--screenshot=wait::start.png"}, false},
+        {{"--screenshot=wait:Start"}, false},
+        {{"--screenshot"}, false},
+        {{"--game-window", "--headless", "--screenshot=12:a.png", "--screenshot=wait:Start:b.PNG"}, true},
         {{"--frames=10", "--frame-time=0.04", "--close-at-frame=5", "--report"}, true},
         {{"--sound=alsa"}, false},
         {{"--sound="}, false},
@@ -252,6 +259,17 @@ TEST_F(ProgramStart, TheCommandLineIsCheckedBeforeAnythingStarts)
     const char* scripted[] = {"Qel2", "--input-script=inputs.txt"};
     ASSERT_TRUE(ParseProgramOptions(2, scripted, options, error));
     EXPECT_EQ(options.inputScript, "inputs.txt");
+    EXPECT_FALSE(options.gameWindow);
+    EXPECT_FALSE(options.headless);
+    const char* shots[] = {"Qel2", "--game-window", "--screenshot=12:shots/a.png", "--screenshot=wait:Start:b.png"};
+    ASSERT_TRUE(ParseProgramOptions(4, shots, options, error));
+    EXPECT_TRUE(options.gameWindow);
+    ASSERT_EQ(options.screenshots.size(), 2u);
+    EXPECT_EQ(options.screenshots[0].frame, 12);
+    EXPECT_EQ(options.screenshots[0].file, "shots/a.png");
+    EXPECT_EQ(options.screenshots[1].frame, 0);
+    EXPECT_EQ(options.screenshots[1].phase, "Start");
+    EXPECT_EQ(options.screenshots[1].file, "b.png");
 
     // The sound's choice: the switch overrides the mode; a capture or a trace asks for OpenAL.
     const struct {
@@ -299,7 +317,9 @@ TEST_F(ProgramStart, HelpPrintsTheUsageAndStartsNothing)
         EXPECT_EQ(RunProgram(int(line.size()), line.data()), 0) << line.back();
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << line.back();
-        for (const char* expected : {"usage: Qel2", "--installation=DIR", "--input-script=FILE", "--language=", "--quit"})
+        for (const char* expected : {"usage: Qel2", "--installation=DIR", "--input-script=FILE", "--game-window",
+                                     "--headless", "--screenshot=FRAME:FILE.png", "--screenshot=wait:PHASE:FILE.png",
+                                     "--language=", "--quit"})
             EXPECT_NE(out.find(expected), std::string::npos) << expected << " in:\n" << out;
         ProgramOptions options;
         std::string error;

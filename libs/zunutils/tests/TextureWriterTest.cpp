@@ -252,7 +252,7 @@ TEST_F(TextureWriting, ChannelOptionsChooseTheClearColourAndTheColourWriteMask)
     writer.SetWriteBlue(false);
     q = Write(u"A");
     EXPECT_EQ(q[0].colourWrite, 11u);
-    EXPECT_EQ(device()->GetRenderState(1, 0), 0u) << "states given back when drawing ends";
+    EXPECT_EQ(device()->GetRenderState(1, 0), 15u) << "states given back when drawing ends";
 
     writer.SetWriteBlue(true);
     writer.SetAlphaOnly(true);

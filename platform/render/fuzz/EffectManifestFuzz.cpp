@@ -36,6 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ZUN::Material material;
     material.SetEffect(effect);
     ZUN::CRenderDeviceStateContext context(&device);
+    // The states as the device starts: every pass leaves them so.
+    static uint32_t s_start[ZUN::CRenderDevice::kStateKinds][ZUN::CRenderDevice::kMaxRenderStates];
+    for (uint32_t family = 0; family < ZUN::CRenderDevice::kStateKinds; ++family)
+        for (uint32_t state = 0; state < ZUN::CRenderDevice::kMaxRenderStates; ++state)
+            s_start[family][state] = device.GetRenderState(family, state);
     for (size_t i = 0; i < effect->GetTechniqueCount(); ++i) {
         const ZUN::CEffect::Technique& t = effect->GetTechnique(i);
         if (t.passes < 1 || t.passes > ZUN::CEffect::kMaxPasses) __builtin_trap();
@@ -48,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         material.End();
         for (uint32_t family = 0; family < ZUN::CRenderDevice::kStateKinds; ++family)
             for (uint32_t state = 0; state < ZUN::CRenderDevice::kMaxRenderStates; ++state)
-                if (device.GetRenderState(family, state) != 0) __builtin_trap();
+                if (device.GetRenderState(family, state) != s_start[family][state]) __builtin_trap();
     }
     context.Close();
     material.SetEffect(nullptr);

@@ -1,0 +1,146 @@
+// Qel2 in its window on the sample installation, as a person starting it sees the start page:
+// the picture written at the frame the input script reaches "Start" shows the page's
+// background, its title in white, the focused button's colour, and at 4:3 the black bars above
+// and below the 16:9 picture. Without a display or an OpenGL 3.3 core context the window is
+// refused with the reason. Run on a virtual X server (skipped, saying so, without a display).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/render/gl/tests/PngRead.h"
+
+namespace {
+
+struct Picture {
+    std::vector<uint8_t> rgba;
+    uint32_t width = 0, height = 0;
+    const uint8_t* At(uint32_t x, uint32_t y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+};
+
+class WindowStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device random;
+        m_folder = std::filesystem::temp_directory_path() / ("qel2window" + std::to_string(random()));
+        std::filesystem::create_directories(m_folder);
+        std::ofstream(m_folder / "start.txt") << "wait Start\n0 end\n";
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    // Runs Qel2 with its settings in the test's folder; answers its exit code, its output in
+    // `said`.
+    int Run(const std::string& environment, const std::string& arguments, std::string& said)
+    {
+        const std::string out = (m_folder / "said.txt").string();
+        const std::string command = environment + " QEL_APPDATA=" + (m_folder / "appdata").string() +
+                                    " XDG_CONFIG_HOME=" + (m_folder / "config").string() + " " QEL2_PROGRAM
+                                    " --installation=" QEL2_SAMPLE " --frame-time=0.04 --frames=3000 --no-window "
+                                    "--input-script=" +
+                                    (m_folder / "start.txt").string() + " " + arguments + " >" + out + " 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(out);
+        said.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return status == -1 ? -1 : (status >> 8) & 0xFF;
+    }
+    bool StartPage(const char* resolution, Picture& picture)
+    {
+        const std::string shot = (m_folder / "start.png").string();
+        std::string said;
+        EXPECT_EQ(0, Run("", std::string("--game-window --windowed --resolution=") + resolution +
+                                 " --screenshot=wait:Start:" + shot,
+                         said))
+            << said;
+        // The driver reported no error on the way.
+        EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+        return QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height);
+    }
+    static bool HasDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+    std::filesystem::path m_folder;
+};
+
+void ExpectNear(const uint8_t* p, int r, int g, int b, int tolerance)
+{
+    EXPECT_NEAR(p[0], r, tolerance);
+    EXPECT_NEAR(p[1], g, tolerance);
+    EXPECT_NEAR(p[2], b, tolerance);
+}
+
+} // namespace
+
+TEST_F(WindowStart, TheStartPageShowsItsBackgroundTitleAndFocusedButton)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(StartPage("1280x720", picture));
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    // The page's background, 0x182838.
+    ExpectNear(picture.At(100, 100), 0x18, 0x28, 0x38, 4);
+    // The title's glyphs: white over at least 5 % of its rectangle.
+    uint32_t white = 0;
+    for (uint32_t y = 208; y < 248; ++y)
+        for (uint32_t x = 476; x < 804; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            if (p[0] >= 224 && p[1] >= 224 && p[2] >= 224) ++white;
+        }
+    EXPECT_GE(white * 20, uint32_t(804 - 476) * (248 - 208)) << white << " white pixels";
+    // The focused button over (460, 440), 360 x 56: 0x4080C0 at alpha 0xF0 over the
+    // background, edge to edge, and the background just outside it.
+    const int r = (0x40 * 0xF0 + 0x18 * 0x0F) / 255, g = (0x80 * 0xF0 + 0x28 * 0x0F) / 255,
+              b = (0xC0 * 0xF0 + 0x38 * 0x0F) / 255;
+    for (const auto& [x, y] : {std::pair{460u, 440u}, {819u, 440u}, {460u, 495u}, {819u, 495u}, {640u, 468u}})
+        ExpectNear(picture.At(x, y), r, g, b, 4);
+    for (const auto& [x, y] : {std::pair{459u, 468u}, {820u, 468u}, {640u, 439u}, {640u, 496u}})
+        ExpectNear(picture.At(x, y), 0x18, 0x28, 0x38, 4);
+}
+
+TEST_F(WindowStart, AtFourByThreeTheSixteenByNinePictureHasBlackBarsAboveAndBelow)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_TRUE(StartPage("1024x768", picture));
+    ASSERT_EQ(1024u, picture.width);
+    ASSERT_EQ(768u, picture.height);
+    // 97 rows at the top, 96 at the bottom; the page's background between them.
+    for (uint32_t x : {0u, 512u, 1023u}) {
+        for (uint32_t y : {0u, 50u, 96u, 672u, 700u, 767u}) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            ExpectNear(picture.At(x, y), 0, 0, 0, 0);
+        }
+        for (uint32_t y : {97u, 671u}) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            ExpectNear(picture.At(x, y), 0x18, 0x28, 0x38, 4);
+        }
+    }
+}
+
+TEST_F(WindowStart, WithoutADisplayTheWindowIsRefusedWithTheReason)
+{
+    std::string said;
+    EXPECT_EQ(1, Run("env -u DISPLAY -u WAYLAND_DISPLAY", "--game-window --windowed --resolution=1280x720", said));
+    EXPECT_NE(said.find("the start-up failed at: render device: no display"), std::string::npos) << said;
+    // Asked to stay headless, the same line starts without a window.
+    EXPECT_EQ(0, Run("env -u DISPLAY -u WAYLAND_DISPLAY", "--game-window --headless --windowed", said)) << said;
+}
+
+TEST_F(WindowStart, ADriverWithoutAThreeThreeCoreContextIsRefusedWithTheReason)
+{
+    // Mesa's software rasteriser can be told to offer less; other drivers cannot.
+    if (!HasDisplay() || !std::getenv("LIBGL_ALWAYS_SOFTWARE"))
+        GTEST_SKIP() << "needs a display drawn by Mesa's software rasteriser (run under Xvfb)";
+    std::string said;
+    EXPECT_EQ(1, Run("MESA_GL_VERSION_OVERRIDE=3.1", "--game-window --windowed --resolution=1280x720", said));
+    EXPECT_NE(said.find("the start-up failed at: render device: no OpenGL 3.3 core context"), std::string::npos)
+        << said;
+}

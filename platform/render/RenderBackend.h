@@ -1,0 +1,25 @@
+// What draws the device's frames on a GPU. The device records every operation in its log
+// and, when a backend is attached, hands it each operation right after recording it, with
+// the device's state (bound targets, render states, viewport, scissor, stages, streams) as
+// it stands at that operation. Without one the device only records.
+#pragma once
+#include <cstdint>
+
+namespace ZUN {
+
+class CRenderDevice;
+class ITexture;
+struct RenderEvent;
+
+class IRenderBackend {
+public:
+    virtual ~IRenderBackend() = default;
+    // `event` was just recorded; `source` is the texture its `source` serial names (the
+    // sprite's, the blit's, the draw's sampled one), null when none.
+    virtual void OnRecorded(CRenderDevice& device, const RenderEvent& event, ITexture* source) = 0;
+    // Shows the frame drawn since the last present; answers whether the present waited for
+    // the display's refresh (the engine then needs no pacing of its own).
+    virtual bool Present(CRenderDevice& device) = 0;
+};
+
+} // namespace ZUN

@@ -1,0 +1,39 @@
+#include "platform/render/gl/GlDisplayWindow.h"
+
+namespace ZUN {
+
+GlDisplayWindow::GlDisplayWindow() = default;
+
+// The backend's objects go while the window's context is still there.
+GlDisplayWindow::~GlDisplayWindow() { m_pBackend.reset(); }
+
+bool GlDisplayWindow::Open(const GameWindow::Options& options, int vsync, std::string* error)
+{
+    if (!m_window.Open(options, error)) return false;
+    m_pBackend = std::make_unique<GlRenderBackend>(&m_window);
+    if (!m_pBackend->Initialize(options.width, options.height, error)) {
+        m_pBackend.reset();
+        m_window.Close();
+        return false;
+    }
+    m_pBackend->SetVSync(vsync > 0 ? 1 : 0);
+    return true;
+}
+
+IDisplayWindow* GlDisplayWindow::Create(const SDeviceCreation& creation, const SEngineParams& params, TString* o_error)
+{
+    auto window = std::make_unique<GlDisplayWindow>();
+    GameWindow::Options options;
+    options.title = params.m_szTitle.empty() ? std::string("Game") : std::string(params.m_szTitle.c_str());
+    options.width = creation.m_uiBackBufferWidth;
+    options.height = creation.m_uiBackBufferHeight;
+    options.fullScreen = creation.m_bWindowed == 0;
+    std::string error;
+    if (!window->Open(options, params.m_iVSync, &error)) {
+        if (o_error) *o_error = TString(error.c_str());
+        return nullptr;
+    }
+    return window.release();
+}
+
+} // namespace ZUN

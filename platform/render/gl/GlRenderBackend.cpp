@@ -1,0 +1,1103 @@
+#include "platform/render/gl/GlRenderBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "platform/render/Effect.h"
+#include "platform/render/EffectWrapper.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/RenderStates.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TextureDecode.h"
+#include "platform/render/VertexBuffer.h"
+#include "platform/render/IndexBuffer.h"
+#include "platform/render/VertexDeclaration.h"
+#include "platform/render/gl/PngEncode.h"
+#include "platform/window/GameWindow.h"
+
+namespace ZUN {
+
+namespace {
+
+// Textures not used for this many frames leave the GPU (they come back at their next use).
+constexpr uint64_t kIdleFrames = 600;
+
+// Every vertex stage ends here: the device's clip space (y up the picture, depth 0..1, pixel
+// centres on whole coordinates) to OpenGL's (centres half a pixel further), with the
+// picture's top row first in every target.
+const char kVertexEpilogue[] = R"(
+#undef main
+uniform vec2 EngineHalfPixel;
+void main()
+{
+    EngineMain();
+    gl_Position.xy += EngineHalfPixel * gl_Position.w;
+    gl_Position.y = -gl_Position.y;
+    gl_Position.z = 2.0 * gl_Position.z - gl_Position.w;
+}
+)";
+
+// A sprite or a whole-target copy: a rectangle in clip space, the texture over it.
+const char kSpriteVertex[] = R"(uniform vec4 Rect;
+out vec2 uv;
+void main()
+{
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    uv = corner;
+    gl_Position = vec4(mix(Rect.xy, Rect.zw, corner), 0.0, 1.0);
+}
+)";
+const char kSpriteFragment[] = R"(in vec2 uv;
+uniform vec4 Colour;
+uniform sampler2D Texture;
+out vec4 fragColour;
+void main() { fragColour = texture(Texture, uv) * Colour; }
+)";
+
+// A quad of DrawUserQuad: clip-space corners and their texture coordinates.
+const char kQuadVertex[] = R"(uniform vec4 CornerX;
+uniform vec4 CornerY;
+uniform vec4 CornerS;
+uniform vec4 CornerT;
+out vec2 uv;
+void main()
+{
+    // Top-left, top-right, bottom-left, bottom-right: a strip in that order.
+    uv = vec2(CornerS[gl_VertexID], CornerT[gl_VertexID]);
+    gl_Position = vec4(CornerX[gl_VertexID], CornerY[gl_VertexID], 0.0, 1.0);
+}
+)";
+
+void GLAPIENTRY OnDebugMessage(GLenum source, GLenum type, GLuint, GLenum severity, GLsizei, const GLchar* message,
+                               const void* context)
+{
+    // A program the compiler refuses is said by the backend itself, with where it comes from.
+    if (source == GL_DEBUG_SOURCE_SHADER_COMPILER) return;
+    auto* backend = static_cast<GlRenderBackend*>(const_cast<void*>(context));
+    const bool error = type == GL_DEBUG_TYPE_ERROR || severity == GL_DEBUG_SEVERITY_HIGH;
+    if (backend && error) backend->NoteDriverMessage(true, message);
+}
+
+GLenum CompareFunction(uint32_t code) { return code <= 7 ? GLenum(GL_NEVER + code) : GL_LEQUAL; }
+
+GLenum BlendFactor(uint32_t code)
+{
+    switch (code) {
+    case 0: return GL_ZERO;
+    case 1: return GL_ONE;
+    case 2: return GL_SRC_COLOR;
+    case 3: return GL_ONE_MINUS_SRC_COLOR;
+    case 4: return GL_SRC_ALPHA;
+    case 5: return GL_ONE_MINUS_SRC_ALPHA;
+    case 6: return GL_DST_ALPHA;
+    case 7: return GL_ONE_MINUS_DST_ALPHA;
+    case 8: return GL_DST_COLOR;
+    case 9: return GL_ONE_MINUS_DST_COLOR;
+    case 13: return GL_CONSTANT_COLOR;
+    case 14: return GL_ONE_MINUS_CONSTANT_COLOR;
+    default: return GL_ONE;
+    }
+}
+
+GLenum StencilOperation(uint32_t code)
+{
+    static const GLenum kOps[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return code < 8 ? kOps[code] : GL_KEEP;
+}
+
+} // namespace
+
+namespace gl_detail {
+// What a pass whose program the driver refuses draws with: its texture of unit 0 times the
+// material's "Diffuse" (white without one), through the draw's transforms.
+const char kFallbackVertex[] = R"(in vec3 inPosition;
+in vec2 inTexCoord0;
+uniform mat4 EngineWorldViewProjection;
+out vec2 uv;
+void main()
+{
+    uv = inTexCoord0;
+    gl_Position = EngineWorldViewProjection * vec4(inPosition, 1.0);
+}
+)";
+const char kFallbackFragment[] = R"(in vec2 uv;
+uniform vec4 Diffuse;
+uniform sampler2D Texture;
+out vec4 fragColour;
+void main() { fragColour = texture(Texture, uv) * Diffuse; }
+)";
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> uniforms;
+    GLint Uniform(const char* name)
+    {
+        auto it = uniforms.find(name);
+        if (it != uniforms.end()) return it->second;
+        const GLint at = glGetUniformLocation(id, name);
+        uniforms.emplace(name, at);
+        return at;
+    }
+};
+
+struct GlTexture {
+    GLuint id = 0;
+    uint32_t width = 0, height = 0;
+    uint32_t version = 0;
+    bool target = false;  // drawn into: its pixels are the GPU's
+    bool white = false;   // nothing to show: a white texel
+    uint64_t lastFrame = 0;
+};
+
+// A pass's program as linked for its source text (a pass's storage may later hold another).
+struct PassProgram {
+    size_t source = 0; // hash of the defines and both stages
+    Program program;
+    bool fallback = false;
+};
+
+// A vertex or index buffer kept on the GPU while its contents stay the same.
+struct GlBuffer {
+    GLuint id = 0;
+    uint32_t version = 0;
+    const uint8_t* data = nullptr;
+    uint64_t bytes = 0;
+    uint64_t lastFrame = 0;
+};
+
+struct GlDepth {
+    GLuint id = 0;
+    uint32_t width = 0, height = 0;
+};
+
+} // namespace gl_detail
+using namespace gl_detail;
+
+struct GlRenderBackend::Impl {
+    GlRenderBackend* owner = nullptr;
+    GLuint vao = 0, vertexStream = 0, indexStream = 0;
+    GLuint streamBuffers[SBufferDraw::kMaxStreams] = {};
+    Program defaults[4];
+    Program sprite, quad, fallback;
+    std::unordered_map<const void*, PassProgram> passPrograms;
+    std::unordered_map<uint32_t, GLuint> samplers; // by filter and address
+    GLuint white = 0;
+    GLuint displayColour = 0, displayDepth = 0, displayFbo = 0;
+    uint32_t displayWidth = 0, displayHeight = 0;
+    std::unordered_map<uint32_t, GlTexture> textures;
+    std::unordered_map<uint32_t, GlDepth> depths;
+    std::unordered_map<uint64_t, GlBuffer> buffers; // vertex buffers by serial, index ones above 2^32
+    std::map<std::array<uint32_t, 5>, GLuint> framebuffers;
+    uint64_t frame = 1;
+    uint32_t targetWidth = 0, targetHeight = 0;
+    std::vector<uint8_t> decoded;
+
+    bool Compile(Program& program, const std::string& vertex, const std::string& fragment, const std::string& name,
+                 std::string* error);
+    bool CompileEffect(Program& program, const CEffect::Program& source, std::string* error);
+    GLuint TextureOf(ITexture* t);
+    GlTexture& TargetOf(ITexture* t);
+    GLuint DepthOf(ITexture* t);
+    void BindTargets(CRenderDevice& device);
+    void ApplyStates(CRenderDevice& device);
+    void ApplyViewport(const SViewport& v);
+    void Clear(CRenderDevice& device, const RenderEvent& e);
+    void DrawRect(GLuint texture, float l, float t, float r, float b, const GColor& colour);
+    void DrawSprite(CRenderDevice& device, const RenderEvent& e, ITexture* source);
+    void DrawBlit(CRenderDevice& device, ITexture* source);
+    void DrawQuad(CRenderDevice& device, const RenderEvent& e, ITexture* source);
+    void DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source);
+    void DrawPass(CRenderDevice& device, const RenderEvent& e);
+    Program* ProgramOf(const CEffect* effect, const CEffect::Pass& pass, bool& fallback);
+    void BindAttributes(const Program& program, const SBufferDraw& d);
+    GLuint BufferOf(uint64_t key, uint32_t version, const uint8_t* data, uint64_t bytes, GLenum target);
+    GLuint SamplerOf(CEffect::eFilter filter, CEffect::eAddress address);
+    void Evict();
+};
+
+static std::string CompileLog(GLuint object, bool program)
+{
+    GLint length = 0;
+    if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::string log(size_t(length > 0 ? length : 1), '\0');
+    if (program) glGetProgramInfoLog(object, length, nullptr, log.data());
+    else glGetShaderInfoLog(object, length, nullptr, log.data());
+    // The compiler's first line is the one that says what went wrong.
+    const size_t end = log.find('\n');
+    return log.substr(0, end == std::string::npos ? log.find('\0') : end);
+}
+
+bool GlRenderBackend::Impl::Compile(Program& program, const std::string& vertex, const std::string& fragment,
+                                    const std::string& name, std::string* error)
+{
+    const auto stage = [&](GLenum kind, const std::string& text, GLuint& out) {
+        out = glCreateShader(kind);
+        const char* source = text.c_str();
+        glShaderSource(out, 1, &source, nullptr);
+        glCompileShader(out);
+        GLint ok = 0;
+        glGetShaderiv(out, GL_COMPILE_STATUS, &ok);
+        if (ok) return true;
+        if (error)
+            *error = name + ": the " + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                     " stage does not compile: " + CompileLog(out, false);
+        return false;
+    };
+    GLuint vs = 0, fs = 0;
+    const bool compiled = stage(GL_VERTEX_SHADER, vertex, vs) && stage(GL_FRAGMENT_SHADER, fragment, fs);
+    if (compiled) {
+        program.id = glCreateProgram();
+        glAttachShader(program.id, vs);
+        glAttachShader(program.id, fs);
+        glLinkProgram(program.id);
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!compiled) return false;
+    GLint linked = 0;
+    glGetProgramiv(program.id, GL_LINK_STATUS, &linked);
+    if (linked) return true;
+    if (error) *error = name + ": the program does not link: " + CompileLog(program.id, true);
+    glDeleteProgram(program.id);
+    program.id = 0;
+    return false;
+}
+
+bool GlRenderBackend::Impl::CompileEffect(Program& program, const CEffect::Program& source, std::string* error)
+{
+    std::string header = "#version 330 core\n";
+    for (const auto& define : source.defines)
+        header += "#define " + std::string(define.first.c_str()) + " " + std::string(define.second.c_str()) + "\n";
+    const std::string vertex = header + "#define main EngineMain\n" + source.vertex.c_str() + kVertexEpilogue;
+    const std::string fragment = header + source.fragment.c_str();
+    return Compile(program, vertex, fragment, source.file.c_str(), error);
+}
+
+GlRenderBackend::GlRenderBackend(GameWindow* window) : m_impl(std::make_unique<Impl>()), m_pWindow(window)
+{
+    m_impl->owner = this;
+}
+
+GlRenderBackend::~GlRenderBackend()
+{
+    Impl& g = *m_impl;
+    if (!g.vao) return;
+    for (auto& t : g.textures) glDeleteTextures(1, &t.second.id);
+    for (auto& d : g.depths) glDeleteRenderbuffers(1, &d.second.id);
+    for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
+    for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback})
+        if (p->id) glDeleteProgram(p->id);
+    for (auto& p : g.passPrograms)
+        if (p.second.program.id) glDeleteProgram(p.second.program.id);
+    for (auto& sampler : g.samplers) glDeleteSamplers(1, &sampler.second);
+    glDeleteTextures(1, &g.white);
+    glDeleteTextures(1, &g.displayColour);
+    glDeleteRenderbuffers(1, &g.displayDepth);
+    glDeleteFramebuffers(1, &g.displayFbo);
+    glDeleteBuffers(1, &g.vertexStream);
+    glDeleteBuffers(1, &g.indexStream);
+    for (GLuint b : g.streamBuffers)
+        if (b) glDeleteBuffers(1, &b);
+    glDeleteVertexArrays(1, &g.vao);
+}
+
+void GlRenderBackend::NoteDriverMessage(bool error, const char* text)
+{
+    if (!error) return;
+    // The first one is said at once (a run that goes on drawing may never end cleanly).
+    if (m_errors++ == 0) std::fprintf(stderr, "render: OpenGL error: %s\n", text ? text : "");
+    m_lastError = text ? text : "";
+}
+
+bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, std::string* error)
+{
+    Impl& g = *m_impl;
+    if (epoxy_gl_version() < 33) {
+        if (error) *error = "the OpenGL driver offers no version 3.3";
+        return false;
+    }
+    if (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug")) {
+        glEnable(GL_DEBUG_OUTPUT);
+        glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+        glDebugMessageCallback(&OnDebugMessage, this);
+    }
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vertexStream);
+    glGenBuffers(1, &g.indexStream);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &g.white);
+    glBindTexture(GL_TEXTURE_2D, g.white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    g.displayWidth = displayWidth;
+    g.displayHeight = displayHeight;
+    glGenTextures(1, &g.displayColour);
+    glBindTexture(GL_TEXTURE_2D, g.displayColour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(displayWidth), GLsizei(displayHeight), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glGenRenderbuffers(1, &g.displayDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.displayDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(displayWidth), GLsizei(displayHeight));
+    glGenFramebuffers(1, &g.displayFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.displayFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.displayColour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.displayDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        if (error) *error = "the display buffer cannot be drawn into";
+        return false;
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    g.targetWidth = displayWidth;
+    g.targetHeight = displayHeight;
+    for (uint32_t t = 0; t < 4; ++t)
+        if (!g.CompileEffect(g.defaults[t], *EffectWrapper::GetProgram(EffectWrapper::kTechniqueTextured + t), error))
+            return false;
+    const std::string header = "#version 330 core\n#define main EngineMain\n";
+    if (!g.Compile(g.sprite, std::string("#version 330 core\n") + kSpriteVertex,
+                   std::string("#version 330 core\n") + kSpriteFragment, "sprite", error))
+        return false;
+    if (!g.Compile(g.quad, std::string("#version 330 core\n") + kQuadVertex,
+                   std::string("#version 330 core\n") + kSpriteFragment, "quad", error))
+        return false;
+    CEffect::Program fallback;
+    fallback.file = "fallback";
+    fallback.vertex = kFallbackVertex;
+    fallback.fragment = kFallbackFragment;
+    if (!g.CompileEffect(g.fallback, fallback, error)) return false;
+    return true;
+}
+
+bool GlRenderBackend::SetVSync(int interval)
+{
+    m_bVSync = m_pWindow && m_pWindow->SetSwapInterval(interval) && interval > 0;
+    if (interval > 0 && !m_bVSync)
+        std::fprintf(stderr, "render: the display refuses to wait for its refresh; the engine paces the frames\n");
+    return m_bVSync || interval == 0;
+}
+
+GLuint GlRenderBackend::Impl::TextureOf(ITexture* t)
+{
+    if (!t) return white;
+    if (t->IsDepthBuffer()) return white;
+    GlTexture& gt = textures[t->GetSerial()];
+    gt.lastFrame = frame;
+    if (gt.target) return gt.id;
+    if (gt.id && gt.version == t->GetContentVersion()) return gt.white ? white : gt.id;
+    if (!gt.id) glGenTextures(1, &gt.id);
+    gt.version = t->GetContentVersion();
+    gt.width = t->GetWidth();
+    gt.height = t->GetHeight();
+    glBindTexture(GL_TEXTURE_2D, gt.id);
+    // Levels as the texture keeps them, each decoded to 8-bit colour; the first level missing
+    // (nothing loaded, a render target never drawn) shows white.
+    uint32_t levels = 0;
+    for (uint32_t level = 0; level < t->GetLevels(); ++level) {
+        const uint8_t* data = t->GetLevelData(level);
+        if (!data) break;
+        const uint32_t w = t->GetLevelWidth(level), h = t->GetLevelHeight(level);
+        decoded.resize(size_t(w) * h * 4);
+        if (!TextureDecode(t->GetFormat(), w, h, data, size_t(t->GetLevelBytes(level)), decoded.data())) break;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     decoded.data());
+        ++levels;
+    }
+    gt.white = levels == 0;
+    if (gt.white) return white;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return gt.id;
+}
+
+GlTexture& GlRenderBackend::Impl::TargetOf(ITexture* t)
+{
+    GlTexture& gt = textures[t->GetSerial()];
+    gt.lastFrame = frame;
+    if (gt.target && gt.width == t->GetWidth() && gt.height == t->GetHeight()) return gt;
+    if (!gt.id) glGenTextures(1, &gt.id);
+    gt.target = true;
+    gt.white = false;
+    gt.width = t->GetWidth();
+    gt.height = t->GetHeight();
+    glBindTexture(GL_TEXTURE_2D, gt.id);
+    const bool single = t->GetFormat() == kFormatDepthAsColor || t->GetFormat() == kFormatInvertedDepth ||
+                        t->GetFormat() == kFormatHeightMap;
+    glTexImage2D(GL_TEXTURE_2D, 0, single ? GL_R32F : GL_RGBA8, GLsizei(gt.width), GLsizei(gt.height), 0,
+                 single ? GL_RED : GL_RGBA, single ? GL_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return gt;
+}
+
+GLuint GlRenderBackend::Impl::DepthOf(ITexture* t)
+{
+    GlDepth& d = depths[t->GetSerial()];
+    if (d.id && d.width == t->GetWidth() && d.height == t->GetHeight()) return d.id;
+    if (!d.id) glGenRenderbuffers(1, &d.id);
+    d.width = t->GetWidth();
+    d.height = t->GetHeight();
+    glBindRenderbuffer(GL_RENDERBUFFER, d.id);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(d.width), GLsizei(d.height));
+    return d.id;
+}
+
+void GlRenderBackend::Impl::BindTargets(CRenderDevice& device)
+{
+    ITexture* colour = device.GetBoundColor(0);
+    ITexture* depth = device.GetBoundDepth();
+    ITexture* display = device.GetDisplayBuffer(0, 0, 0);
+    if (!colour || colour == display || device.GetBoundCount() == 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, displayFbo);
+        targetWidth = displayWidth;
+        targetHeight = displayHeight;
+        return;
+    }
+    std::array<uint32_t, 5> key{};
+    const uint32_t count = device.GetBoundCount() < 4 ? device.GetBoundCount() : 4;
+    for (uint32_t i = 0; i < count; ++i) key[i] = device.GetBoundColor(i) ? device.GetBoundColor(i)->GetSerial() : 0;
+    key[4] = depth ? depth->GetSerial() : 0;
+    GLuint& fbo = framebuffers[key];
+    const bool made = fbo != 0;
+    if (!made) glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    targetWidth = colour->GetWidth();
+    targetHeight = colour->GetHeight();
+    GLenum buffers[4] = {GL_NONE, GL_NONE, GL_NONE, GL_NONE};
+    for (uint32_t i = 0; i < count; ++i) {
+        ITexture* c = device.GetBoundColor(i);
+        if (!c) continue;
+        GlTexture& gt = TargetOf(c);
+        if (!made) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, gt.id, 0);
+        buffers[i] = GL_COLOR_ATTACHMENT0 + i;
+    }
+    if (made) return;
+    glDrawBuffers(GLsizei(count), buffers);
+    if (depth == device.GetDepthStencilBuffer(0) && depth && depth->GetWidth() == displayWidth &&
+        depth->GetHeight() == displayHeight)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, displayDepth);
+    else if (depth)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, DepthOf(depth));
+}
+
+void GlRenderBackend::Impl::ApplyViewport(const SViewport& v)
+{
+    // A viewport reaching past the target is cut to it.
+    const uint32_t x = v.X < targetWidth ? v.X : targetWidth, y = v.Y < targetHeight ? v.Y : targetHeight;
+    uint32_t w = v.Width ? v.Width : targetWidth - x, h = v.Height ? v.Height : targetHeight - y;
+    if (x + w > targetWidth) w = targetWidth - x;
+    if (y + h > targetHeight) h = targetHeight - y;
+    glViewport(GLint(x), GLint(y), GLsizei(w), GLsizei(h));
+    glDepthRange(v.MinZ, v.MaxZ);
+}
+
+void GlRenderBackend::Impl::ApplyStates(CRenderDevice& device)
+{
+    using namespace RenderStates;
+    const auto state = [&](uint32_t family, uint32_t code) { return device.GetRenderState(family, code); };
+    // Scissor.
+    if (state(kPixelTest, kScissorTest)) {
+        const SViewport& s = device.GetScissorRect();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(s.X), GLint(s.Y), GLsizei(s.Width), GLsizei(s.Height));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    // Colour write: red 1, green 2, blue 4, alpha 8 (0: only depth and stencil are written).
+    const uint32_t mask = state(kPixelTest, kColourWrite);
+    glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+    // Depth.
+    if (state(kPixelTest, kDepthTest)) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(CompareFunction(state(kPixelTest, kDepthFunction)));
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(state(kPixelTest, kDepthWrite) ? GL_TRUE : GL_FALSE);
+    // Stencil (masks of 0, the device's start, take every bit).
+    if (state(kPixelTest, kStencilEnable)) {
+        glEnable(GL_STENCIL_TEST);
+        const uint32_t readMask = state(kPixelTest, kStencilMask), writeMask = state(kPixelTest, kStencilWriteMask);
+        glStencilFunc(CompareFunction(state(kPixelTest, kStencilFunction)), GLint(state(kPixelTest, kStencilReference)),
+                      readMask ? readMask : 0xFFu);
+        glStencilOp(StencilOperation(state(kPixelTest, kStencilFail)),
+                    StencilOperation(state(kPixelTest, kStencilDepthFail)),
+                    StencilOperation(state(kPixelTest, kStencilPass)));
+        glStencilMask(writeMask ? writeMask : 0xFFu);
+    } else {
+        glDisable(GL_STENCIL_TEST);
+    }
+    // Blending.
+    if (state(kBlend, kBlendEnable)) {
+        glEnable(GL_BLEND);
+        const GLenum source = BlendFactor(state(kBlend, kBlendSource));
+        const GLenum target = BlendFactor(state(kBlend, kBlendDestination));
+        if (state(kBlend, kBlendSeparateAlpha))
+            glBlendFuncSeparate(source, target, BlendFactor(state(kBlend, kBlendAlphaSource)),
+                                BlendFactor(state(kBlend, kBlendAlphaDestination)));
+        else
+            glBlendFunc(source, target);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    // Culling: 2 culls clockwise faces, 3 counter-clockwise ones (front faces are clockwise
+    // on the picture; every other value culls nothing).
+    const uint32_t cull = state(kMisc, kCullMode);
+    if (cull == 2 || cull == 3) {
+        glEnable(GL_CULL_FACE);
+        // Pictures are kept top row first, which turns the winding OpenGL sees.
+        glFrontFace(GL_CCW);
+        glCullFace(cull == 2 ? GL_FRONT : GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    ApplyViewport(device.GetViewport());
+}
+
+void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
+{
+    BindTargets(device);
+    // A clear covers the viewport, and of it the scissor rectangle while the test is on.
+    const SViewport& v = device.GetViewport();
+    int32_t x0 = int32_t(v.X), y0 = int32_t(v.Y);
+    int32_t x1 = int32_t(v.X + (v.Width ? v.Width : targetWidth)), y1 = int32_t(v.Y + (v.Height ? v.Height : targetHeight));
+    if (device.GetRenderState(RenderStates::kPixelTest, RenderStates::kScissorTest)) {
+        const SViewport& s = device.GetScissorRect();
+        x0 = std::max(x0, int32_t(s.X));
+        y0 = std::max(y0, int32_t(s.Y));
+        x1 = std::min(x1, int32_t(s.X + s.Width));
+        y1 = std::min(y1, int32_t(s.Y + s.Height));
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    GLbitfield bits = 0;
+    if (e.flags & kClearColor) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(e.colour.r / 255.0f, e.colour.g / 255.0f, e.colour.b / 255.0f, e.colour.a / 255.0f);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (e.flags & kClearDepth) {
+        glDepthMask(GL_TRUE);
+        glClearDepth(e.z);
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (e.flags & kClearStencil) {
+        glStencilMask(0xFF);
+        glClearStencil(GLint(e.stencil));
+        bits |= GL_STENCIL_BUFFER_BIT;
+    }
+    if (bits) glClear(bits);
+}
+
+void GlRenderBackend::Impl::DrawRect(GLuint texture, float l, float t, float r, float b, const GColor& colour)
+{
+    // Target pixels to clip space, the top row first.
+    const float w = float(targetWidth), h = float(targetHeight);
+    glUseProgram(sprite.id);
+    glUniform4f(sprite.Uniform("Rect"), 2.0f * l / w - 1.0f, 2.0f * t / h - 1.0f, 2.0f * r / w - 1.0f,
+                2.0f * b / h - 1.0f);
+    glUniform4f(sprite.Uniform("Colour"), colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a / 255.0f);
+    glUniform1i(sprite.Uniform("Texture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    owner->m_drawCalls++;
+    owner->m_triangles += 2;
+}
+
+void GlRenderBackend::Impl::DrawSprite(CRenderDevice& device, const RenderEvent& e, ITexture* source)
+{
+    BindTargets(device);
+    const GLuint texture = TextureOf(source);
+    ApplyStates(device);
+    // Sprites are placed in target pixels, whatever the viewport.
+    glViewport(0, 0, GLsizei(targetWidth), GLsizei(targetHeight));
+    const SViewport& r = e.viewport;
+    DrawRect(texture, float(r.X), float(r.Y), float(r.X + r.Width), float(r.Y + r.Height), e.colour);
+}
+
+void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source)
+{
+    BindTargets(device);
+    const GLuint texture = TextureOf(source);
+    // A copy: every pixel of the target, nothing tested or blended.
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glViewport(0, 0, GLsizei(targetWidth), GLsizei(targetHeight));
+    DrawRect(texture, 0.0f, 0.0f, float(targetWidth), float(targetHeight), GColor::FromARGB(0xFFFFFFFFu));
+}
+
+void GlRenderBackend::Impl::DrawQuad(CRenderDevice& device, const RenderEvent& e, ITexture* source)
+{
+    BindTargets(device);
+    const GLuint texture = TextureOf(source);
+    ApplyStates(device);
+    const SUserQuad& q = e.GetQuad();
+    glUseProgram(quad.id);
+    // Clip y of the device points up the picture; targets keep their top row first.
+    const float y[4] = {-q.y[0], -q.y[1], -q.y[2], -q.y[3]};
+    glUniform4fv(quad.Uniform("CornerX"), 1, q.x);
+    glUniform4fv(quad.Uniform("CornerY"), 1, y);
+    glUniform4fv(quad.Uniform("CornerS"), 1, q.s);
+    glUniform4fv(quad.Uniform("CornerT"), 1, q.t);
+    glUniform4f(quad.Uniform("Colour"), q.colour.r / 255.0f, q.colour.g / 255.0f, q.colour.b / 255.0f,
+                q.colour.a / 255.0f);
+    glUniform1i(quad.Uniform("Texture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    owner->m_drawCalls++;
+    owner->m_triangles += 2;
+}
+
+void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source)
+{
+    const SBufferDraw& d = e.GetBufferDraw();
+    // Only the default 2D effect's draws are drawn yet: effect passes need their programs.
+    if (d.technique < EffectWrapper::kTechniqueTextured || d.technique >= EffectWrapper::kTechniqueReserved) return;
+    const EffectWrapper* fx = device.GetActiveEffect();
+    if (!d.declaration || !d.pBuffer) return;
+    GLenum mode = GL_TRIANGLES;
+    switch (d.primitiveType) {
+    case CMesh::kTriangleList: mode = GL_TRIANGLES; break;
+    case CMesh::kTriangleStrip: mode = GL_TRIANGLE_STRIP; break;
+    case CMesh::kLineList: mode = GL_LINES; break;
+    case CMesh::kLineStrip: mode = GL_LINE_STRIP; break;
+    default: return;
+    }
+    BindTargets(device);
+    const GLuint texture = d.texture ? TextureOf(source) : white;
+    ApplyStates(device);
+    Program& program = defaults[d.technique - EffectWrapper::kTechniqueTextured];
+    glUseProgram(program.id);
+    // The UI's matrix follows the device's pixels-to-clip transform; while none is set, the
+    // draw's world (the element's placement) and the 2D camera's view and projection stand
+    // for it.
+    GMatrix matrix = d.transform;
+    if (std::memcmp(&device.GetTransform(kTransformScreen2d), &GMatrix::IDENTITY, sizeof(GMatrix)) == 0)
+        matrix = d.world * d.view * d.projection * d.transform;
+    // The effect's stage takes row vectors (position × matrix).
+    glUniformMatrix4fv(program.Uniform("Matrix"), 1, GL_TRUE, &matrix.m[0][0]);
+    const GVector4 multiplier = fx ? fx->GetColourMultiplier() : GVector4{1.0f, 1.0f, 1.0f, 1.0f};
+    glUniform4f(program.Uniform("ColourMultiplier"), multiplier.x, multiplier.y, multiplier.z, multiplier.w);
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t m = d.mask[i];
+        const std::string name = "Mask" + std::to_string(i);
+        glUniform4f(program.Uniform(name.c_str()), float((m >> 16) & 0xFF) / 255.0f, float((m >> 8) & 0xFF) / 255.0f,
+                    float(m & 0xFF) / 255.0f, float(m >> 24) / 255.0f);
+    }
+    glUniform1i(program.Uniform("Texture"), 0);
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glUniform2f(program.Uniform("EngineHalfPixel"), 1.0f / float(viewport[2] ? viewport[2] : 1),
+                -1.0f / float(viewport[3] ? viewport[3] : 1));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // The vertices the draw reaches go up with it (the UI rewrites its buffers every frame).
+    const uint32_t stride = d.streams[0].stride ? d.streams[0].stride : d.stride;
+    // An indexed draw may name any vertex of its buffer: the whole of it goes up (the device
+    // checked that the range of a draw in order lies inside it).
+    const uint64_t held = uint64_t(d.pBuffer->GetVertexCount()) * d.pBuffer->GetStride();
+    const uint64_t reach = uint64_t(d.firstVertex) + d.startIndex + d.indexCount;
+    if (d.streams[0].offset >= held) return;
+    const uint64_t bytes =
+        d.pIndices ? held - d.streams[0].offset : std::min<uint64_t>(reach * stride, held - d.streams[0].offset);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexStream);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), d.pBuffer->GetData() + d.streams[0].offset);
+    for (GLuint i = 0; i < 16; ++i) {
+        glDisableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 0);
+    }
+    for (const SVertexElement& el : d.declaration->GetElements()) {
+        if (el.stream != 0) continue;
+        const GLint at = glGetAttribLocation(program.id, CVertexDeclaration::GetInputName(el.usage, el.usageIndex).c_str());
+        if (at < 0) continue;
+        GLint size = 4;
+        GLenum type = GL_FLOAT;
+        GLboolean normalised = GL_FALSE;
+        switch (el.type) {
+        case CVertexDeclaration::kTypeFloat1: size = 1; break;
+        case CVertexDeclaration::kTypeFloat2: size = 2; break;
+        case CVertexDeclaration::kTypeFloat3: size = 3; break;
+        case CVertexDeclaration::kTypeFloat4: size = 4; break;
+        case CVertexDeclaration::kTypeColour: type = GL_UNSIGNED_BYTE; normalised = GL_TRUE; break;
+        case CVertexDeclaration::kTypeUByte4: type = GL_UNSIGNED_BYTE; break;
+        case CVertexDeclaration::kTypeHalf2: size = 2; type = GL_HALF_FLOAT; break;
+        case CVertexDeclaration::kTypeHalf4: type = GL_HALF_FLOAT; break;
+        default: continue;
+        }
+        glEnableVertexAttribArray(GLuint(at));
+        glVertexAttribPointer(GLuint(at), size, type, normalised, GLsizei(stride), reinterpret_cast<const void*>(uintptr_t(el.offset)));
+    }
+    if (d.pIndices) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexStream);
+        const size_t indexBytes = size_t(d.indexCount) * d.indexSize;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexBytes), d.pIndices->GetData() + size_t(d.startIndex) * d.indexSize,
+                     GL_STREAM_DRAW);
+        glDrawElementsBaseVertex(mode, GLsizei(d.indexCount), d.indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                 nullptr, GLint(d.firstVertex));
+    } else {
+        glDrawArrays(mode, GLint(d.firstVertex + d.startIndex), GLsizei(d.indexCount));
+    }
+    owner->m_drawCalls++;
+    owner->m_triangles += e.value;
+}
+
+Program* GlRenderBackend::Impl::ProgramOf(const CEffect* effect, const CEffect::Pass& pass, bool& fallback)
+{
+    std::hash<std::string_view> hash;
+    size_t source = hash(std::string_view(pass.program.vertex)) * 31 + hash(std::string_view(pass.program.fragment));
+    for (const auto& define : pass.program.defines)
+        source = source * 31 + hash(std::string_view(define.first)) * 7 + hash(std::string_view(define.second));
+    PassProgram& p = passPrograms[&pass];
+    if (p.source != source || (!p.program.id && !p.fallback)) {
+        if (p.program.id) glDeleteProgram(p.program.id);
+        p = PassProgram();
+        p.source = source;
+        std::string error;
+        if (!CompileEffect(p.program, pass.program, &error)) {
+            // Said once for the pass's text, with where it sits; the pass draws with the
+            // fallback from then on.
+            std::string technique = "?", number = "?";
+            if (effect)
+                for (size_t t = 0; t < effect->GetTechniqueCount(); ++t)
+                    for (size_t i = 0; i < effect->GetTechnique(t).passList.size(); ++i)
+                        if (&effect->GetTechnique(t).passList[i] == &pass) {
+                            technique = effect->GetTechnique(t).name.c_str();
+                            number = std::to_string(i);
+                        }
+            std::fprintf(stderr, "render: %s, technique %s, pass %s: %s; drawn with the fallback program\n",
+                         effect ? effect->GetName().c_str() : "?", technique.c_str(), number.c_str(), error.c_str());
+            p.fallback = true;
+        }
+    }
+    fallback = p.fallback;
+    return p.fallback ? &this->fallback : &p.program;
+}
+
+GLuint GlRenderBackend::Impl::SamplerOf(CEffect::eFilter filter, CEffect::eAddress address)
+{
+    GLuint& sampler = samplers[uint32_t(filter) << 8 | uint32_t(address)];
+    if (sampler) return sampler;
+    glGenSamplers(1, &sampler);
+    const GLint wrap = address == CEffect::kAddressClamp    ? GL_CLAMP_TO_EDGE
+                       : address == CEffect::kAddressMirror ? GL_MIRRORED_REPEAT
+                       : address == CEffect::kAddressBorder ? GL_CLAMP_TO_BORDER
+                                                            : GL_REPEAT;
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                        filter == CEffect::kFilterPoint ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter == CEffect::kFilterPoint ? GL_NEAREST : GL_LINEAR);
+    return sampler;
+}
+
+GLuint GlRenderBackend::Impl::BufferOf(uint64_t key, uint32_t version, const uint8_t* data, uint64_t bytes,
+                                       GLenum target)
+{
+    GlBuffer& b = buffers[key];
+    b.lastFrame = frame;
+    if (!b.id) glGenBuffers(1, &b.id);
+    glBindBuffer(target, b.id);
+    if (b.version != version || b.data != data || b.bytes != bytes) {
+        glBufferData(target, GLsizeiptr(bytes), data, GL_STATIC_DRAW);
+        b.version = version;
+        b.data = data;
+        b.bytes = bytes;
+    }
+    return b.id;
+}
+
+void GlRenderBackend::Impl::BindAttributes(const Program& program, const SBufferDraw& d)
+{
+    for (GLuint i = 0; i < 16; ++i) {
+        glDisableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 0);
+    }
+    // Each stream's buffer whole: a plain one stays on the GPU until its contents change;
+    // one keeping its own memory (instance streams) goes up at every draw.
+    GLuint streams[SBufferDraw::kMaxStreams] = {};
+    for (uint32_t i = 0; i < SBufferDraw::kMaxStreams; ++i) {
+        const SStreamBinding& b = d.streams[i];
+        if (!b.buffer) continue;
+        const uint64_t held = uint64_t(b.buffer->GetVertexCount()) * b.buffer->GetStride();
+        if (typeid(*b.buffer) == typeid(IVertexBuffer)) {
+            streams[i] = BufferOf(b.buffer->GetSerial(), b.buffer->GetContentVersion(), b.buffer->GetData(), held,
+                                  GL_ARRAY_BUFFER);
+            continue;
+        }
+        if (!streamBuffers[i]) glGenBuffers(1, &streamBuffers[i]);
+        streams[i] = streamBuffers[i];
+        glBindBuffer(GL_ARRAY_BUFFER, streams[i]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(held), b.buffer->GetData(), GL_STREAM_DRAW);
+    }
+    for (const SVertexElement& el : d.declaration->GetElements()) {
+        const SStreamBinding& b = d.streams[el.stream < SBufferDraw::kMaxStreams ? el.stream : 0];
+        if (!b.buffer) continue;
+        const GLint at = glGetAttribLocation(program.id, CVertexDeclaration::GetInputName(el.usage, el.usageIndex).c_str());
+        if (at < 0) continue;
+        GLint size = 4;
+        GLenum type = GL_FLOAT;
+        GLboolean normalised = GL_FALSE;
+        switch (el.type) {
+        case CVertexDeclaration::kTypeFloat1: size = 1; break;
+        case CVertexDeclaration::kTypeFloat2: size = 2; break;
+        case CVertexDeclaration::kTypeFloat3: size = 3; break;
+        case CVertexDeclaration::kTypeFloat4: size = 4; break;
+        case CVertexDeclaration::kTypeColour: type = GL_UNSIGNED_BYTE; normalised = GL_TRUE; break;
+        case CVertexDeclaration::kTypeUByte4: type = GL_UNSIGNED_BYTE; break;
+        case CVertexDeclaration::kTypeHalf2: size = 2; type = GL_HALF_FLOAT; break;
+        case CVertexDeclaration::kTypeHalf4: type = GL_HALF_FLOAT; break;
+        default: continue;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, streams[el.stream < SBufferDraw::kMaxStreams ? el.stream : 0]);
+        glEnableVertexAttribArray(GLuint(at));
+        glVertexAttribPointer(GLuint(at), size, type, normalised, GLsizei(b.stride),
+                              reinterpret_cast<const void*>(uintptr_t(b.offset + el.offset)));
+        if (b.perInstance) glVertexAttribDivisor(GLuint(at), 1);
+    }
+}
+
+void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e)
+{
+    const SBufferDraw& d = e.GetBufferDraw();
+    if (!d.declaration || !d.pBuffer || d.passEvent < 0 || size_t(d.passEvent) >= device.GetEventCount()) return;
+    const SPassRecord& record = device.GetEvent(size_t(d.passEvent)).GetPass();
+    const auto* pass = static_cast<const CEffect::Pass*>(record.pass);
+    if (!pass || !pass->hasProgram) return;
+    GLenum mode = GL_TRIANGLES;
+    switch (d.primitiveType) {
+    case CMesh::kTriangleList: mode = GL_TRIANGLES; break;
+    case CMesh::kTriangleStrip: mode = GL_TRIANGLE_STRIP; break;
+    case CMesh::kLineList: mode = GL_LINES; break;
+    case CMesh::kLineStrip: mode = GL_LINE_STRIP; break;
+    default: return;
+    }
+    BindTargets(device);
+    bool fallback = false;
+    Program* program = ProgramOf(record.effect, *pass, fallback);
+    ApplyStates(device);
+    glUseProgram(program->id);
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glUniform2f(program->Uniform("EngineHalfPixel"), 1.0f / float(viewport[2] ? viewport[2] : 1),
+                -1.0f / float(viewport[3] ? viewport[3] : 1));
+    // Uniforms in the pass's order: the material's values from the pass's begin, the engine's
+    // as they stood at this draw. Matrices go up as kept (programs take projection × view ×
+    // world × position).
+    const uint8_t* values = device.GetPassValues();
+    const uint8_t* material = values + record.valueOffset;
+    const uint8_t* materialEnd = material + record.valueBytes;
+    const uint8_t* engine = values + (d.engineBytes ? d.engineOffset : record.engineOffset);
+    const uint8_t* engineEnd = engine + (d.engineBytes ? d.engineBytes : record.engineBytes);
+    GVector4 diffuse{1.0f, 1.0f, 1.0f, 1.0f};
+    for (const CEffect::Uniform& u : pass->uniforms) {
+        const uint8_t*& at = u.source == CEffect::kFromEngine ? engine : material;
+        const uint8_t* end = u.source == CEffect::kFromEngine ? engineEnd : materialEnd;
+        if (at + u.byteSize > end) break;
+        const auto* f = reinterpret_cast<const float*>(at);
+        at += u.byteSize;
+        if (fallback) {
+            if (std::string_view(u.name) == "Diffuse" && u.type == eUniformType::kFloat4) diffuse = GVector4{f[0], f[1], f[2], f[3]};
+            continue;
+        }
+        const GLint location = program->Uniform(u.name.c_str());
+        if (location < 0) continue;
+        const GLsizei count = GLsizei(u.count);
+        switch (u.type) {
+        case eUniformType::kFloat: glUniform1fv(location, count, f); break;
+        case eUniformType::kFloat2: glUniform2fv(location, count, f); break;
+        case eUniformType::kFloat3: glUniform3fv(location, count, f); break;
+        case eUniformType::kFloat4: glUniform4fv(location, count, f); break;
+        case eUniformType::kFloat4x4: glUniformMatrix4fv(location, count, GL_FALSE, f); break;
+        }
+    }
+    if (fallback) {
+        const GMatrix wvp = d.world * d.view * d.projection;
+        glUniformMatrix4fv(program->Uniform("EngineWorldViewProjection"), 1, GL_FALSE, &wvp.m[0][0]);
+        glUniform4f(program->Uniform("Diffuse"), diffuse.x, diffuse.y, diffuse.z, diffuse.w);
+        glUniform1i(program->Uniform("Texture"), 0);
+        // Unit 0 shows the pass's first texture, white without one.
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, white);
+    }
+    // Samplers: the texture the pass put in each unit.
+    for (uint32_t i = 0; i < pass->samplers.size() && i < SPassRecord::kMaxSamplers; ++i) {
+        const CEffect::Sampler& sampler = pass->samplers[i];
+        ITexture* texture = device.GetTexture(sampler.slot);
+        if (texture && texture->GetSerial() != record.textures[i]) texture = nullptr;
+        glActiveTexture(GL_TEXTURE0 + sampler.slot);
+        glBindTexture(GL_TEXTURE_2D, TextureOf(texture));
+        glBindSampler(sampler.slot, SamplerOf(sampler.filter, sampler.address));
+        if (!fallback) glUniform1i(program->Uniform(sampler.name.c_str()), GLint(sampler.slot));
+    }
+    glBindVertexArray(vao);
+    BindAttributes(*program, d);
+    const GLsizei instances = d.instances ? GLsizei(d.instances) : 1;
+    if (d.pIndices) {
+        // The index buffer stays on the GPU too; the draw reads its range from there.
+        BufferOf(uint64_t(1) << 32 | d.pIndices->GetSerial(), d.pIndices->GetContentVersion(), d.pIndices->GetData(),
+                 uint64_t(d.pIndices->GetIndexCount()) * d.pIndices->GetIndexSize(), GL_ELEMENT_ARRAY_BUFFER);
+        glDrawElementsInstancedBaseVertex(mode, GLsizei(d.indexCount),
+                                          d.indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                          reinterpret_cast<const void*>(uintptr_t(d.startIndex) * d.indexSize),
+                                          instances, GLint(d.firstVertex));
+    } else {
+        glDrawArraysInstanced(mode, GLint(d.firstVertex + d.startIndex), GLsizei(d.indexCount), instances);
+    }
+    for (uint32_t i = 0; i < pass->samplers.size(); ++i) glBindSampler(pass->samplers[i].slot, 0);
+    glActiveTexture(GL_TEXTURE0);
+    owner->m_drawCalls++;
+    owner->m_triangles += uint64_t(e.value) * uint64_t(instances);
+}
+
+void GlRenderBackend::Impl::Evict()
+{
+    for (auto it = buffers.begin(); it != buffers.end();) {
+        if (frame - it->second.lastFrame > kIdleFrames) {
+            glDeleteBuffers(1, &it->second.id);
+            it = buffers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (frame - it->second.lastFrame > kIdleFrames) {
+            glDeleteTextures(1, &it->second.id);
+            // Framebuffers naming the texture go with it.
+            for (auto f = framebuffers.begin(); f != framebuffers.end();) {
+                bool names = false;
+                for (int i = 0; i < 4; ++i) names |= f->first[size_t(i)] == it->first;
+                if (names) {
+                    glDeleteFramebuffers(1, &f->second);
+                    f = framebuffers.erase(f);
+                } else {
+                    ++f;
+                }
+            }
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, ITexture* source)
+{
+    Impl& g = *m_impl;
+    if (!g.vao || device.IsLost()) return;
+    switch (e.kind) {
+    case RenderEventKind::kClear: g.Clear(device, e); break;
+    case RenderEventKind::kSprite2d: g.DrawSprite(device, e, source); break;
+    case RenderEventKind::kBlit: g.DrawBlit(device, source); break;
+    case RenderEventKind::kDraw:
+        if (e.flags & (kDrawNoBuffers | kDrawRefused)) break;
+        if (e.HasQuad()) g.DrawQuad(device, e, source);
+        else if (e.HasBufferDraw() && e.GetBufferDraw().technique) g.DrawBuffers(device, e, source);
+        else if (e.HasBufferDraw()) g.DrawPass(device, e);
+        break;
+    default: break;
+    }
+}
+
+bool GlRenderBackend::ReadDisplay(std::vector<uint8_t>& rgba, uint32_t& width, uint32_t& height)
+{
+    Impl& g = *m_impl;
+    if (!g.displayFbo) return false;
+    width = g.displayWidth;
+    height = g.displayHeight;
+    rgba.resize(size_t(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.displayFbo);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Row 0 is the picture's top row.
+    glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return true;
+}
+
+bool GlRenderBackend::ReadTexture(const ITexture* texture, std::vector<uint8_t>& rgba, uint32_t& width,
+                                  uint32_t& height)
+{
+    Impl& g = *m_impl;
+    if (!texture) return false;
+    auto it = g.textures.find(texture->GetSerial());
+    if (it == g.textures.end() || it->second.white) return false;
+    width = it->second.width;
+    height = it->second.height;
+    rgba.resize(size_t(width) * height * 4);
+    glBindTexture(GL_TEXTURE_2D, it->second.id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return true;
+}
+
+void GlRenderBackend::RequestScreenshot(const std::string& path) { m_screenshot = path; }
+
+bool GlRenderBackend::Present(CRenderDevice&)
+{
+    Impl& g = *m_impl;
+    if (!g.vao) return false;
+    if (!m_screenshot.empty()) {
+        std::vector<uint8_t> pixels;
+        uint32_t w = 0, h = 0;
+        std::string error;
+        if (!ReadDisplay(pixels, w, h) || !WritePng(m_screenshot, pixels.data(), pixels.size(), w, h, &error)) {
+            m_lastError = "the screenshot " + m_screenshot + " was not written: " + error;
+            std::fprintf(stderr, "render: %s\n", m_lastError.c_str());
+        }
+        m_screenshot.clear();
+    }
+    // The picture goes to the window turned the right way up, fitted with bars.
+    if (m_pWindow) {
+        int dw = 0, dh = 0;
+        m_pWindow->GetDrawableSize(dw, dh);
+        const SPictureRect r = GameWindow::FitPicture(g.displayWidth, g.displayHeight, dw, dh);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.displayFbo);
+        glBlitFramebuffer(0, 0, GLint(g.displayWidth), GLint(g.displayHeight), r.x, dh - r.y, r.x + r.width,
+                          dh - r.y - r.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        m_pWindow->Swap();
+    }
+    m_lastDrawCalls = m_drawCalls;
+    m_lastTriangles = m_triangles;
+    m_drawCalls = 0;
+    m_triangles = 0;
+    ++g.frame;
+    if (g.frame % 64 == 0) g.Evict();
+    // Any error the driver did not report through its debug output.
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+        NoteDriverMessage(true, ("code " + std::to_string(error)).c_str());
+    return m_bVSync;
+}
+
+} // namespace ZUN

@@ -1,0 +1,72 @@
+// The render device drawn with OpenGL 3.3 core: clears, viewports, scissors, render targets
+// and the 2D path the UI takes (sprites, quads, blits and the default 2D effect's draws from
+// buffers), then the present that shows the display buffer in the window. Textures go to the
+// GPU at their first use and again when their pixels change (by serial and content version);
+// formats the driver takes no block compression of are decoded to 8-bit colour first.
+//
+// Conventions: every target keeps its top row first, so that pictures read back and
+// textures sampled lie as the device's callers see them: clip y is turned over in every
+// program's vertex stage (depth mapped from 0..1), and the present turns the picture once.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/RenderBackend.h"
+
+namespace ZUN {
+
+class GameWindow;
+
+class GlRenderBackend : public IRenderBackend {
+public:
+    // Draws into `window`'s context (current on the calling thread), which it presents to.
+    explicit GlRenderBackend(GameWindow* window);
+    ~GlRenderBackend() override;
+    GlRenderBackend(const GlRenderBackend&) = delete;
+    GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+    // Makes the display buffer of that size and the programs; false with the reason (no GL
+    // 3.3, a program the driver refuses).
+    bool Initialize(uint32_t displayWidth, uint32_t displayHeight, std::string* error);
+    // 1: presents wait for the display's refresh. False when the system refuses (the engine
+    // then paces frames itself); said once on the error output.
+    bool SetVSync(int interval);
+
+    void OnRecorded(CRenderDevice& device, const RenderEvent& event, ITexture* source) override;
+    bool Present(CRenderDevice& device) override;
+
+    // The display buffer as drawn so far this frame: 4 bytes a pixel (red, green, blue,
+    // alpha), rows top-down.
+    bool ReadDisplay(std::vector<uint8_t>& rgba, uint32_t& width, uint32_t& height);
+    // A texture's pixels as the GPU holds them (render targets included); false for one not
+    // on the GPU.
+    bool ReadTexture(const ITexture* texture, std::vector<uint8_t>& rgba, uint32_t& width, uint32_t& height);
+    // Writes the display buffer of the next present as a PNG file (before the picture is
+    // shown); the reason of a failed write goes to GetLastError.
+    void RequestScreenshot(const std::string& path);
+    bool HasPendingScreenshot() const { return !m_screenshot.empty(); }
+    // GL errors and driver messages of error severity seen since start-up.
+    uint32_t GetErrorCount() const { return m_errors; }
+    const std::string& GetLastError() const { return m_lastError; }
+    // Draw calls and triangles of the last presented frame.
+    uint32_t GetDrawCalls() const { return m_lastDrawCalls; }
+    uint64_t GetTriangles() const { return m_lastTriangles; }
+
+    // What the driver said (debug output), for the backend's own bookkeeping.
+    void NoteDriverMessage(bool error, const char* text);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    GameWindow* m_pWindow;
+    std::string m_screenshot;
+    std::string m_lastError;
+    uint32_t m_errors = 0;
+    uint32_t m_drawCalls = 0, m_lastDrawCalls = 0;
+    uint64_t m_triangles = 0, m_lastTriangles = 0;
+    bool m_bVSync = false;
+};
+
+} // namespace ZUN

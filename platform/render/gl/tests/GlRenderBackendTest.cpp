@@ -1,0 +1,529 @@
+// The OpenGL backend in a 256 x 256 window, its display buffer read back: clears, a
+// triangle's coverage and front face, the depth test, blending at 50 %, a one-pixel sprite,
+// a DXT1 texture sampled as TextureDecode gives it, the UI's mask steps, an effect pass and
+// its fallback, the screenshot's PNG inflating back to the pixels read, and the window's
+// events reaching the engine's window. Skipped, saying so, without a display.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Effect.h"
+#include "platform/render/EffectWrapper.h"
+#include "platform/render/IndexBuffer.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/RenderDeviceStateContext.h"
+#include "platform/render/RenderStates.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TextureDecode.h"
+#include "platform/render/VertexBuffer.h"
+#include "platform/render/VertexDeclaration.h"
+#include "platform/render/gl/GlDisplayWindow.h"
+#include "platform/render/gl/tests/PngRead.h"
+
+namespace {
+
+constexpr uint32_t kEdge = 256;
+
+struct Pixel {
+    uint8_t r, g, b, a;
+};
+
+class GlBackend : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ZUN::GlDisplayWindow::DisplayAvailable()) GTEST_SKIP() << "no display to open a window on (run under Xvfb)";
+        ZUN::GameWindow::Options options;
+        options.title = "backend test";
+        options.width = kEdge;
+        options.height = kEdge;
+        std::string error;
+        ASSERT_TRUE(m_window.Open(options, 0, &error)) << error;
+        m_device = std::make_unique<ZUN::CRenderDevice>(kEdge, kEdge);
+        m_device->SetBackend(m_window.GetBackend());
+    }
+    void TearDown() override
+    {
+        if (m_device) {
+            // No error of the driver in any test.
+            EXPECT_EQ(0u, Backend().GetErrorCount()) << Backend().GetLastError();
+            m_device.reset();
+        }
+    }
+    ZUN::GlRenderBackend& Backend() { return m_window.GetGlBackend(); }
+    ZUN::CRenderDevice& Device() { return *m_device; }
+    std::vector<Pixel> Read()
+    {
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(Backend().ReadDisplay(rgba, w, h));
+        EXPECT_EQ(kEdge, w);
+        EXPECT_EQ(kEdge, h);
+        std::vector<Pixel> pixels(size_t(w) * h);
+        std::memcpy(pixels.data(), rgba.data(), rgba.size());
+        return pixels;
+    }
+    static Pixel At(const std::vector<Pixel>& p, uint32_t x, uint32_t y) { return p[size_t(y) * kEdge + x]; }
+    void ClearTo(uint32_t argb, float z = 1.0f)
+    {
+        Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(argb), z, 0);
+    }
+    // One triangle of the default 2D effect, untextured, in clip space (x, y, z), opaque in
+    // `argb`.
+    void DrawTriangle(const float (&corners)[3][3], uint32_t argb)
+    {
+        struct Vertex {
+            float x, y, z;
+            float u, v;
+            uint32_t colour; // bytes B, G, R, A
+        };
+        const ZUN::SVertexElement layout[] = {
+            {0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0},
+            {12, ZUN::CVertexDeclaration::kTypeFloat2, ZUN::CVertexDeclaration::kUsageTexCoord, 0},
+            {20, ZUN::CVertexDeclaration::kTypeColour, ZUN::CVertexDeclaration::kUsageColour, 0},
+            {0, ZUN::CVertexDeclaration::kTypeEnd, 0, 0}};
+        std::vector<uint8_t> bytes(3 * sizeof(Vertex));
+        for (int i = 0; i < 3; ++i) {
+            const Vertex v{corners[i][0], corners[i][1], corners[i][2], 0, 0, argb};
+            std::memcpy(&bytes[size_t(i) * sizeof(Vertex)], &v, sizeof v);
+        }
+        auto* buffer = new ZUN::IVertexBuffer(0, 3, layout, 0, &bytes);
+        ZUN::ObjectRef::AddRef(buffer);
+        ZUN::CVertexDeclaration* declaration = Device().CreateVertexDeclaration(layout);
+        ZUN::EffectWrapper* fx = Device().GetDefault2dFx();
+        fx->SetTechnique(ZUN::EffectWrapper::kTechniqueUntextured);
+        fx->SetMatrix(ZUN::EffectWrapper::kParamMatrix, ZUN::GMatrix::IDENTITY);
+        Device().SetVertexDeclaration(declaration);
+        Device().SetStreamSource(0, buffer, 0, sizeof(Vertex));
+        fx->Begin(0);
+        fx->BeginPass(0);
+        EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 0, 0, 3, 0, 1));
+        fx->EndPass();
+        fx->End();
+        Device().UnbindBuffers();
+        ZUN::ObjectRef::Release(declaration);
+        ZUN::ObjectRef::Release(buffer);
+    }
+
+    ZUN::GlDisplayWindow m_window;
+    std::unique_ptr<ZUN::CRenderDevice> m_device;
+};
+
+void ExpectColour(Pixel p, uint8_t r, uint8_t g, uint8_t b, int tolerance = 1)
+{
+    EXPECT_NEAR(p.r, r, tolerance);
+    EXPECT_NEAR(p.g, g, tolerance);
+    EXPECT_NEAR(p.b, b, tolerance);
+}
+
+// The top-left half of the picture, clockwise as the player sees it: top-left, top-right,
+// bottom-left.
+constexpr float kClockwise[3][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}};
+constexpr float kCounterClockwise[3][3] = {{-1, 1, 0.5f}, {-1, -1, 0.5f}, {1, 1, 0.5f}};
+
+} // namespace
+
+TEST_F(GlBackend, AClearFillsTheWholeDisplayWithItsColour)
+{
+    ClearTo(0xFF336699u);
+    const std::vector<Pixel> p = Read();
+    for (uint32_t y = 0; y < kEdge; y += 15)
+        for (uint32_t x = 0; x < kEdge; x += 15) ExpectColour(At(p, x, y), 0x33, 0x66, 0x99, 0);
+}
+
+TEST_F(GlBackend, ATriangleCoversItsHalfAndClockwiseIsTheFrontFace)
+{
+    using namespace ZUN::RenderStates;
+    struct Case {
+        const char* what;
+        const float (*corners)[3];
+        uint32_t cull;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"clockwise, nothing culled", kClockwise, 0, true},
+        {"clockwise, counter-clockwise culled", kClockwise, 3, true},
+        {"clockwise, clockwise culled", kClockwise, 2, false},
+        {"counter-clockwise, counter-clockwise culled", kCounterClockwise, 3, false},
+        {"counter-clockwise, clockwise culled", kCounterClockwise, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearTo(0xFF000000u);
+        {
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kMisc, kCullMode, c.cull);
+            DrawTriangle(reinterpret_cast<const float(&)[3][3]>(*c.corners), 0xFFFF0000u);
+        }
+        const std::vector<Pixel> p = Read();
+        // Inside the top-left half, near its corner; outside, near the bottom-right corner.
+        ExpectColour(At(p, 20, 20), c.drawn ? 255 : 0, 0, 0, 0);
+        ExpectColour(At(p, 200, 30), c.drawn ? 255 : 0, 0, 0, 0);
+        ExpectColour(At(p, 235, 235), 0, 0, 0, 0);
+        // The diagonal from the top-right to the bottom-left corner divides the picture:
+        // above it drawn, below it not.
+        ExpectColour(At(p, 120, 125), c.drawn ? 255 : 0, 0, 0, 0);
+        ExpectColour(At(p, 130, 135), 0, 0, 0, 0);
+    }
+}
+
+TEST_F(GlBackend, TheDepthTestKeepsTheNearerOfTwoDraws)
+{
+    using namespace ZUN::RenderStates;
+    struct Case {
+        float z;
+        uint32_t function; // 1: less
+        bool drawn;
+    };
+    const Case cases[] = {{0.25f, 1, true}, {0.75f, 1, false}, {0.75f, 7, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z);
+        ClearTo(0xFF000000u, 0.5f);
+        const float corners[3][3] = {{-1, 1, c.z}, {1, 1, c.z}, {-1, -1, c.z}};
+        {
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kPixelTest, kDepthTest, 1);
+            states.SetRenderState(kPixelTest, kDepthFunction, c.function);
+            DrawTriangle(corners, 0xFF00FF00u);
+        }
+        ExpectColour(At(Read(), 20, 20), 0, c.drawn ? 255 : 0, 0, 0);
+    }
+}
+
+TEST_F(GlBackend, BlendingBySourceAlphaMixesHalfAndHalf)
+{
+    using namespace ZUN::RenderStates;
+    ClearTo(0xFF000000u);
+    {
+        ZUN::CRenderDeviceStateContext states(&Device());
+        states.SetRenderState(kBlend, kBlendEnable, 1);
+        states.SetRenderState(kBlend, kBlendSource, 4);
+        states.SetRenderState(kBlend, kBlendDestination, 5);
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, 0, 0, 128, 256, ZUN::GColor::FromARGB(0x80FFFFFFu));
+        Device().End2d();
+    }
+    // Without blending the same sprite covers what is there.
+    Device().Begin2d(2, 2, 2, 0, 0);
+    Device().DrawSprite2d(nullptr, 128, 0, 256, 256, ZUN::GColor::FromARGB(0x80FFFFFFu));
+    Device().End2d();
+    const std::vector<Pixel> p = Read();
+    ExpectColour(At(p, 64, 64), 128, 128, 128, 1);
+    ExpectColour(At(p, 192, 64), 255, 255, 255, 0);
+}
+
+TEST_F(GlBackend, AOnePixelSpriteAtXTenColoursColumnTenOnly)
+{
+    ClearTo(0xFF000000u);
+    Device().Begin2d(2, 2, 2, 0, 0);
+    Device().DrawSprite2d(nullptr, 10, 0, 11, 256, ZUN::GColor::FromARGB(0xFFFF0000u));
+    Device().End2d();
+    const std::vector<Pixel> p = Read();
+    for (uint32_t y = 0; y < kEdge; y += 51) {
+        ExpectColour(At(p, 9, y), 0, 0, 0, 0);
+        ExpectColour(At(p, 10, y), 255, 0, 0, 0);
+        ExpectColour(At(p, 11, y), 0, 0, 0, 0);
+    }
+}
+
+TEST_F(GlBackend, ASampledDxt1TextureShowsWhatTextureDecodeGives)
+{
+    // Two 4 x 4 blocks side by side: one of two colours and every index, one using its
+    // transparent colour.
+    auto* texture = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, texture->Create(8, 4, 1, ZUN::kFormatDXT1, 0, 0, ZUN::kUsageTexture, 0, 0));
+    const uint8_t blocks[16] = {0x00, 0xF8, 0x1F, 0x00, 0x1B, 0x6C, 0xB1, 0xE4,   // red, blue; c0 > c1
+                                0xE0, 0x07, 0xFF, 0xFF, 0x4E, 0x93, 0x39, 0xE4};  // green < white: 3-colour
+    uint8_t* level = static_cast<uint8_t*>(texture->LockLevel(0));
+    ASSERT_NE(nullptr, level);
+    std::memcpy(level, blocks, sizeof blocks);
+    texture->UnlockLevel(0);
+    std::vector<uint8_t> expected(8 * 4 * 4);
+    ASSERT_TRUE(ZUN::TextureDecode(ZUN::kFormatDXT1, 8, 4, blocks, sizeof blocks, expected.data()));
+    ClearTo(0xFF000000u);
+    // Texel for pixel, no blending: what the sampler reads is what the picture shows.
+    Device().Begin2d(2, 2, 2, 0, 0);
+    Device().DrawSprite2d(texture, 0, 0, 8, 4, ZUN::GColor::FromARGB(0xFFFFFFFFu));
+    Device().End2d();
+    const std::vector<Pixel> p = Read();
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 8; ++x) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            const uint8_t* e = &expected[(size_t(y) * 8 + x) * 4];
+            ExpectColour(At(p, x, y), e[0], e[1], e[2], 1);
+            EXPECT_NEAR(At(p, x, y).a, e[3], 1);
+        }
+    ZUN::ObjectRef::Release(texture);
+}
+
+TEST_F(GlBackend, TheScreenshotsPngInflatesBackToThePixelsReadBack)
+{
+    ClearTo(0xFF102030u);
+    Device().Begin2d(2, 2, 2, 0, 0);
+    Device().DrawSprite2d(nullptr, 10, 20, 30, 40, ZUN::GColor::FromARGB(0xFFE0C0A0u));
+    Device().End2d();
+    std::vector<uint8_t> read;
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(Backend().ReadDisplay(read, w, h));
+    char folder[] = "/tmp/glbackendXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    const std::string path = std::string(folder) + "/shot.png";
+    Backend().RequestScreenshot(path);
+    EXPECT_TRUE(Backend().HasPendingScreenshot());
+    Device().Present();
+    EXPECT_FALSE(Backend().HasPendingScreenshot());
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> pixels;
+    uint32_t pw = 0, ph = 0;
+    ASSERT_TRUE(QelTest::InflatePng(file, pixels, pw, ph));
+    EXPECT_EQ(w, pw);
+    EXPECT_EQ(h, ph);
+    EXPECT_EQ(read, pixels);
+    // The sprite's colour where it was drawn, the clear elsewhere, rows top-down.
+    EXPECT_EQ(0xE0, pixels[(size_t(25) * w + 15) * 4]);
+    EXPECT_EQ(0x10, pixels[(size_t(5) * w + 15) * 4]);
+    std::remove(path.c_str());
+    std::remove(folder);
+}
+
+namespace {
+
+// An effect of one pass whose program places the triangle by the engine's transforms and
+// colours it with the material's diffuse; `vertex` is the vertex stage's body.
+std::unique_ptr<ZUN::CEffect> LoadFlatEffect(const char* name, const std::string& vertex)
+{
+    const std::string program = "[vertex]\nin vec3 inPosition;\nuniform mat4 WorldViewProjection;\n" + vertex +
+                                "[fragment]\nuniform vec4 Diffuse;\nout vec4 colour;\nvoid main() { colour = Diffuse; }\n";
+    const std::string text = "effect 1\ntechnique Flat\npass\n  program Flat.glsl\n"
+                             "  uniform WorldViewProjection float4x4\n  uniform Diffuse float4\n";
+    auto effect = std::make_unique<ZUN::CEffect>(name);
+    ZUN::TString error;
+    const bool loaded = effect->LoadEffectFile(
+        text, name,
+        [&](std::string_view, ZUN::TString* out) {
+            *out = ZUN::TString(program.c_str());
+            return true;
+        },
+        &error);
+    EXPECT_TRUE(loaded) << error.c_str();
+    return effect;
+}
+
+} // namespace
+
+TEST_F(GlBackend, AnEffectPassDrawsWithItsProgramTheEngineTransformsAndTheMaterialsValues)
+{
+    // Matrices go up as kept: the program takes the transform before the position.
+    auto effect = LoadFlatEffect("Flat.fx", "void main() { gl_Position = WorldViewProjection * vec4(inPosition, 1.0); }\n");
+    struct Case {
+        const char* what;
+        ZUN::CEffect* effect;
+        bool saysFallback;
+    };
+    // A program the driver refuses draws with the fallback: the material's diffuse times a
+    // white texture, said once with the effect, technique and pass.
+    auto broken = LoadFlatEffect("Broken.fx", "void main() { gl_Position = undeclared; }\n");
+    const Case cases[] = {{"its own program", effect.get(), false}, {"the fallback", broken.get(), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearTo(0xFF000000u);
+        ZUN::GMatrix world = ZUN::GMatrix::IDENTITY;
+        world.m[3][0] = 1.0f; // half the picture to the right
+        Device().SetTransform(ZUN::kTransformWorld, world);
+        ZUN::SPassRecord record;
+        record.effect = c.effect;
+        record.pass = c.effect->FindPass(c.effect->GetTechnique(0).handle, 0);
+        ASSERT_NE(nullptr, record.pass);
+        const float diffuse[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        testing::internal::CaptureStderr();
+        Device().RecordPassBegin(nullptr, 0, record, diffuse, sizeof diffuse);
+        struct Vertex {
+            float x, y, z;
+        };
+        const ZUN::SVertexElement layout[] = {
+            {0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0},
+            {0, ZUN::CVertexDeclaration::kTypeEnd, 0, 0}};
+        const Vertex corners[3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}};
+        std::vector<uint8_t> bytes(sizeof corners);
+        std::memcpy(bytes.data(), corners, sizeof corners);
+        auto* buffer = new ZUN::IVertexBuffer(0, 3, layout, 0, &bytes);
+        ZUN::ObjectRef::AddRef(buffer);
+        ZUN::CVertexDeclaration* declaration = Device().CreateVertexDeclaration(layout);
+        Device().SetVertexDeclaration(declaration);
+        Device().SetStreamSource(0, buffer, 0, sizeof(Vertex));
+        EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 0, 0, 3, 0, 1));
+        Device().RecordEffectEvent(ZUN::RenderEventKind::kPassEnd, nullptr, 0);
+        // A second draw of the same pass says nothing more.
+        Device().RecordPassBegin(nullptr, 0, record, diffuse, sizeof diffuse);
+        EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 0, 0, 3, 0, 1));
+        Device().RecordEffectEvent(ZUN::RenderEventKind::kPassEnd, nullptr, 0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        Device().UnbindBuffers();
+        Device().SetTransform(ZUN::kTransformWorld, ZUN::GMatrix::IDENTITY);
+        ZUN::ObjectRef::Release(declaration);
+        ZUN::ObjectRef::Release(buffer);
+        const std::vector<Pixel> p = Read();
+        // Moved right by half the picture: the left quarter stays clear.
+        ExpectColour(At(p, 20, 20), 0, 0, 0, 0);
+        ExpectColour(At(p, 153, 25), 0, 0, 255, 0);
+        if (c.saysFallback) {
+            EXPECT_NE(said.find("render: Broken.fx, technique Flat, pass 0: Flat.glsl: the vertex stage does not compile"),
+                      std::string::npos)
+                << said;
+            EXPECT_EQ(said.find("render:"), said.rfind("render:")) << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
+    }
+}
+
+TEST_F(GlBackend, TheUisMaskStepsDrawOnlyWhereTheMaskWasMarked)
+{
+    using namespace ZUN::RenderStates;
+    ClearTo(0xFF000000u);
+    const auto sprite = [&](float l, float t, float r, float b, uint32_t argb) {
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, l, t, r, b, ZUN::GColor::FromARGB(argb));
+        Device().End2d();
+    };
+    {
+        ZUN::CRenderDeviceStateContext states(&Device());
+        // Begin: no colour, the stencil always passes and takes 1 where the mask is drawn.
+        states.SetRenderState(kPixelTest, kColourWrite, 0);
+        states.SetRenderState(kPixelTest, kStencilEnable, 1);
+        states.SetRenderState(kPixelTest, kStencilFunction, 7);
+        states.SetRenderState(kPixelTest, kStencilReference, 1);
+        for (uint32_t op : {kStencilFail, kStencilDepthFail, kStencilPass}) states.SetRenderState(kPixelTest, op, 2);
+        states.SetRenderState(kPixelTest, kStencilMask, 0xFFFFFFFFu);
+        states.SetRenderState(kPixelTest, kStencilWriteMask, 0xFFFFFFFFu);
+        Device().ClearRenderTarget(ZUN::kClearStencil, ZUN::GColor{}, 1.0f, 0);
+        sprite(0, 0, 128, 256, 0xFF0000FFu);
+        // Apply: colour again; reference 0 passes where the stencil holds more (the mask).
+        states.SetRenderState(kPixelTest, kColourWrite, 0xF);
+        states.SetRenderState(kPixelTest, kStencilFunction, 1);
+        states.SetRenderState(kPixelTest, kStencilReference, 0);
+        for (uint32_t op : {kStencilFail, kStencilDepthFail, kStencilPass}) states.SetRenderState(kPixelTest, op, 0);
+        sprite(0, 0, 256, 200, 0xFFFF0000u);
+        // End: the stencil test off, everything drawn.
+        states.SetRenderState(kPixelTest, kStencilEnable, 0);
+        sprite(0, 200, 256, 256, 0xFF00FF00u);
+    }
+    const std::vector<Pixel> p = Read();
+    ExpectColour(At(p, 50, 50), 255, 0, 0, 0);   // inside the mask
+    ExpectColour(At(p, 200, 50), 0, 0, 0, 0);    // outside: the clear, and the mask drew no colour
+    ExpectColour(At(p, 50, 230), 0, 255, 0, 0);  // after the mask, anywhere
+    ExpectColour(At(p, 200, 230), 0, 255, 0, 0);
+}
+
+TEST_F(GlBackend, TheWindowsEventsReachTheEnginesWindowAfterTheRawListener)
+{
+    ZUN::CWindow window(kEdge, kEdge);
+    struct Heard {
+        std::vector<uint32_t> types;
+    } heard;
+    m_window.SetRawEventListener(
+        [](const void* event, void* context) {
+            static_cast<Heard*>(context)->types.push_back(static_cast<const SDL_Event*>(event)->type);
+        },
+        &heard);
+    m_window.PumpEvents(window); // what the window's opening queued
+    heard.types.clear();
+    while (window.GetQueuedCount()) {
+        ZUN::WindowMessage ignored;
+        window.TakeMessage(ignored);
+    }
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 30;
+    e.motion.y = 40;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F1;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    m_window.PumpEvents(window);
+    const std::vector<uint32_t> raw = {SDL_WINDOWEVENT, SDL_MOUSEMOTION, SDL_KEYDOWN, SDL_QUIT};
+    EXPECT_EQ(raw, heard.types);
+    struct Expected {
+        uint32_t message;
+        uintptr_t wParam;
+        intptr_t lParam;
+    };
+    const Expected expected[] = {{ZUN::WM_ACTIVATE, 0, 0},
+                                 {ZUN::WM_MOUSEMOVE, 0, 40 << 16 | 30},
+                                 {ZUN::WM_SETCURSOR, 0, intptr_t(ZUN::WM_MOUSEMOVE) << 16 | 1},
+                                 {ZUN::WM_CLOSE, 0, 0}};
+    for (const Expected& x : expected) {
+        ZUN::WindowMessage m;
+        ASSERT_TRUE(window.TakeMessage(m));
+        EXPECT_EQ(x.message, m.message);
+        EXPECT_EQ(x.wParam, m.wParam);
+        EXPECT_EQ(x.lParam, m.lParam);
+    }
+    EXPECT_EQ(0u, window.GetQueuedCount());
+    EXPECT_FALSE(window.IsActive());
+    EXPECT_TRUE(window.IsCursorInClient());
+    m_window.SetRawEventListener(nullptr, nullptr);
+}
+
+TEST_F(GlBackend, ABufferKeptOnTheGpuGoesUpAgainWhenItsContentsChange)
+{
+    auto effect = LoadFlatEffect("Flat.fx", "void main() { gl_Position = WorldViewProjection * vec4(inPosition, 1.0); }\n");
+    ZUN::SPassRecord record;
+    record.effect = effect.get();
+    record.pass = effect->FindPass(effect->GetTechnique(0).handle, 0);
+    const float diffuse[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    const ZUN::SVertexElement layout[] = {
+        {0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0},
+        {0, ZUN::CVertexDeclaration::kTypeEnd, 0, 0}};
+    // Indexed: the indices stay on the GPU as well.
+    auto* buffer = new ZUN::IVertexBuffer(0, 3, layout, 0);
+    ZUN::ObjectRef::AddRef(buffer);
+    auto* indices = new ZUN::IIndexBuffer(0, 3, 0, ZUN::IIndexBuffer::kFormatIndex16);
+    ZUN::ObjectRef::AddRef(indices);
+    auto* index = static_cast<uint16_t*>(indices->Lock(0));
+    ASSERT_NE(nullptr, index);
+    index[0] = 0, index[1] = 1, index[2] = 2;
+    indices->Unlock();
+    ZUN::CVertexDeclaration* declaration = Device().CreateVertexDeclaration(layout);
+    // The top-left half, then the same buffer rewritten to the bottom-right half.
+    const float halves[2][9] = {{-1, 1, 0.5f, 1, 1, 0.5f, -1, -1, 0.5f}, {1, -1, 0.5f, -1, -1, 0.5f, 1, 1, 0.5f}};
+    for (int half = 0; half < 2; ++half) {
+        SCOPED_TRACE(half);
+        void* vertices = buffer->Lock(ZUN::IVertexBuffer::kLockDiscard);
+        ASSERT_NE(nullptr, vertices);
+        std::memcpy(vertices, halves[half], sizeof halves[half]);
+        buffer->Unlock();
+        ClearTo(0xFF000000u);
+        Device().RecordPassBegin(nullptr, 0, record, diffuse, sizeof diffuse);
+        Device().SetVertexDeclaration(declaration);
+        Device().SetStreamSource(0, buffer, 0, 12);
+        Device().SetIndices(indices);
+        EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 0, 0, 3, 0, 1));
+        Device().RecordEffectEvent(ZUN::RenderEventKind::kPassEnd, nullptr, 0);
+        Device().UnbindBuffers();
+        const std::vector<Pixel> p = Read();
+        ExpectColour(At(p, 20, 20), 0, half == 0 ? 255 : 0, 0, 0);
+        ExpectColour(At(p, 235, 235), 0, half == 1 ? 255 : 0, 0, 0);
+    }
+    ZUN::ObjectRef::Release(declaration);
+    ZUN::ObjectRef::Release(indices);
+    ZUN::ObjectRef::Release(buffer);
+}
