@@ -241,6 +241,31 @@ TEST(PhysicsWorld, RayMasksSelectWhatTheRayCanHit)
     EXPECT_FALSE(t.world->RayTest({50.0f, 10.0f, 1.0f}, {50.0f, -10.0f, 1.0f}, point, normal, 0));
 }
 
+TEST(PhysicsWorld, RaysSeeBodiesWhoseFiltersChangeBetweenRays)
+{
+    TestWorld t;
+    auto* box = t.AddBox({1, 1, 1}, 0.0f, {3.0f, 5.0f, 3.0f}, false);
+    GVector3 point, normal;
+    auto wheelRayHits = [&] {
+        return t.world->RayTest({3.0f, 10.0f, 3.0f}, {3.0f, -10.0f, 3.0f}, point, normal, Physics::kWheelRayGroup);
+    };
+    // No body takes wheel rays yet; each change below comes with no world step in between.
+    EXPECT_FALSE(wheelRayHits());
+    box->SetBroadphaseGroup(box->GetBroadphaseGroup() | Physics::kWheelRayGroup);
+    ASSERT_TRUE(wheelRayHits());
+    EXPECT_NEAR(point.y, 5.5f, 0.05f);
+    // A body that no longer takes the rays' group.
+    box->SetBroadphaseMask(0);
+    EXPECT_FALSE(wheelRayHits());
+    box->SetBroadphaseMask(0xFFFF);
+    EXPECT_TRUE(wheelRayHits());
+    t.world->RemoveObject(box);
+    EXPECT_FALSE(wheelRayHits());
+    box->SetCollisionGroupType(Physics::kWheelRayGroup);
+    t.world->AddObject(box, false, 0);
+    EXPECT_TRUE(wheelRayHits());
+}
+
 TEST(PhysicsWorld, RayBitsNeverMakeBodiesCollide)
 {
     TestWorld t;
