@@ -2,7 +2,6 @@
 // the affector pass, counted for the tests.
 #include "platform/render/ParticleSystem.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -114,7 +113,7 @@ void CParticleSystem::Update(float dt)
     }
     CParticleUpdateArray arrays = GetParticleArrays();
     for (IParticleAffector* a : m_affectors) a->Update(arrays, dt, 0.0f);
-    SetActiveRenderingParticles(HasAliveParticles());
+    SetActiveRenderingParticles(CountAliveParticles() > 0);
 }
 
 void CParticleSystem::ResetParticles()
@@ -146,12 +145,6 @@ uint32_t CParticleSystem::CountAliveParticles() const
     uint32_t alive = 0;
     for (const SParticleVec4& s : m_scaleRotation) alive += (s.x != 0.0f || s.y != 0.0f) ? 1u : 0u;
     return alive;
-}
-
-bool CParticleSystem::HasAliveParticles() const
-{
-    return std::any_of(m_scaleRotation.begin(), m_scaleRotation.end(),
-                       [](const SParticleVec4& s) { return s.x != 0.0f || s.y != 0.0f; });
 }
 
 } // namespace ZUN

@@ -57,7 +57,6 @@ TEST(ParticleSystem, EmittersEmitByPeriodAndTheAffectorsRunOnceAFrameWithDt)
     s.Update(0.35f);
     EXPECT_EQ(s.GetEmittedCount(), 3u);
     EXPECT_EQ(s.CountAliveParticles(), 3u);
-    EXPECT_TRUE(s.HasAliveParticles());
     EXPECT_EQ(affector.calls, 1);
     EXPECT_FLOAT_EQ(affector.lastDt, 0.35f);
     EXPECT_EQ(affector.count, 16u);
@@ -86,7 +85,6 @@ TEST(ParticleSystem, AFullSystemDropsParticlesAndAnEmitterSwitchedOffOrWithoutAP
     EXPECT_EQ(s.GetDroppedCount(), 3u);
     s.ResetParticles();
     EXPECT_EQ(s.CountAliveParticles(), 0u);
-    EXPECT_FALSE(s.HasAliveParticles());
     EXPECT_EQ(s.GetEmitterCount(), 3u);
 }
 
