@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "libs/collisionlib/AdjCollisionAlgorithm.h"
 #include "libs/collisionlib/AdjCollisionConfiguration.h"
@@ -38,8 +39,22 @@ namespace {
 // material's instead.
 constexpr float kTerrainFriction = 1.5f;
 constexpr float kTerrainRestitution = 0.001f;
-// Driven bodies move fast: continuous collision from 1/120 m of motion per step.
-constexpr float kDrivenCcdThreshold = 0.0083333f;
+// Driven bodies move fast: continuous collision (a sweep of the body's centre) once a step
+// moves the body by more than half its smallest half-extent. Below that the body overlaps
+// anything it would pass through in some step, and the discrete contacts stop it; the sweeps
+// then only cost time. Never below 1/120 m.
+constexpr float kMinDrivenCcdThreshold = 0.0083333f;
+
+float DrivenCcdThreshold(const btRigidBody& body)
+{
+    const btCollisionShape* shape = body.getCollisionShape();
+    if (!shape) return kMinDrivenCcdThreshold;
+    btVector3 low, high;
+    shape->getAabb(btTransform::getIdentity(), low, high);
+    const btVector3 size = high - low;
+    const float halfExtent = 0.5f * float(std::min(size.x(), std::min(size.y(), size.z())));
+    return std::isfinite(halfExtent) ? std::max(kMinDrivenCcdThreshold, 0.5f * halfExtent) : kMinDrivenCcdThreshold;
+}
 // Bullet's limit on combined friction.
 constexpr float kMaxCombinedFriction = 10.0f;
 
@@ -257,7 +272,7 @@ void BulletWorld::AddObject(Object* object, bool registerForReports, int)
     if (!body) return;
     if (object->GetReferenceFrame()) {
         body->setActivationState(DISABLE_DEACTIVATION);
-        body->setCcdMotionThreshold(kDrivenCcdThreshold);
+        body->setCcdMotionThreshold(DrivenCcdThreshold(*body));
         // The owner applies gravity itself.
         body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         m_oDrivenObjects.PushBack(bullet);

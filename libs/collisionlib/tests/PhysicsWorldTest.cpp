@@ -308,6 +308,23 @@ TEST(PhysicsWorld, DisabledStepLeavesBodiesAndFramesAlone)
     EXPECT_NEAR(frame.m_vPos.y, 3.0f, 1e-5f);
 }
 
+TEST(PhysicsWorld, AFastDrivenBodyIsSweptAndStopsAtAThinWall)
+{
+    TestWorld t;
+    CIReference frame;
+    frame.SetMass(5.0f);
+    frame.m_vPos = {0, 3, 0};
+    auto* driven = static_cast<Physics::BulletObject*>(t.AddDrivenSphere(frame, 0.5f, 5.0f, false));
+    t.AddBox({0.1f, 4, 4}, 0.0f, {2.0f, 3.0f, 0.0f});
+    // The sweeps start at half the smallest half-extent of a step's motion: slower bodies
+    // touch a wall in some step before they could pass it.
+    EXPECT_NEAR(driven->GetBody()->getCcdMotionThreshold(), 0.25f, 1e-6f);
+    // 4 m in one step: neither end of the step touches the wall, the sweep stops the body.
+    frame.SetVelocity({240.0f, 0.0f, 0.0f});
+    t.Step(1);
+    EXPECT_LT(frame.m_vPos.x, 2.0f);
+}
+
 TEST(PhysicsWorld, DrivenBodyForcesComeBackAsAcceleration)
 {
     TestWorld t;
