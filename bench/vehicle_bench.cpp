@@ -267,6 +267,9 @@ struct GroundWorld {
 // time is the vehicle world's step, bare_ratio its time over the bare world's (goal: at most
 // 8 for one car, 10 for 16), steps/s the vehicle world's race steps a second, allocs/iter
 // what its step allocated. Every 100 steps the field goes back to its start (not timed).
+// Steps after which the field's step must not allocate.
+constexpr int kWarmUpSteps = 10;
+
 void BM_CarStep(benchmark::State& state)
 {
     SampleStage& stage = GetSampleStage();
@@ -341,7 +344,8 @@ void BM_CarStep(benchmark::State& state)
         const Clock::time_point t0 = Clock::now();
         Physics::VehicleStepper::Step(vehicleWorld.world, field.data(), field.size(), 0.04f);
         const Clock::time_point t1 = Clock::now();
-        allocations += AllocationsSoFar() - before;
+        // The first steps fill the world's pools and caches; after them a step allocates nothing.
+        if (step >= kWarmUpSteps) allocations += AllocationsSoFar() - before;
         bareWorld.StepBoxes(0.04f);
         const Clock::time_point t2 = Clock::now();
         vehicleTime += t1 - t0;
@@ -355,6 +359,7 @@ void BM_CarStep(benchmark::State& state)
     state.counters["steps/s"] = benchmark::Counter(vehicleSeconds > 0.0 ? double(state.iterations()) / vehicleSeconds : 0.0);
     state.counters["bare_steps/s"] = benchmark::Counter(bareSeconds > 0.0 ? double(state.iterations()) / bareSeconds : 0.0);
     state.counters["allocs/iter"] = benchmark::Counter(double(allocations) / double(state.iterations()));
+    if (allocations > 0) state.SkipWithError("a car step allocated after the warm-up steps");
     // That the field drives: its mean speed at the end, and how many cars the world carries.
     float speed = 0.0f;
     int carried = 0;

@@ -12,6 +12,7 @@
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/BulletCollisionShape.h"
 #include "libs/collisionlib/BulletConvert.h"
+#include "libs/collisionlib/BulletWorld.h"
 #include "libs/collisionlib/ObjectProperties.h"
 #include "libs/collisionlib/PhysicsMotionState.h"
 #include "libs/collisionlib/ReferenceFrame.h"
@@ -371,11 +372,13 @@ void BulletObject::ChangeShape(CollisionShape* newShape, const ZUN::GVector3& si
 void BulletObject::SetBroadphaseGroup(int group)
 {
     if (btBroadphaseProxy* proxy = m_poBody->getBroadphaseHandle()) proxy->m_collisionFilterGroup = group & 0xFFFF;
+    BulletWorld::NoteFiltersChanged();
 }
 
 void BulletObject::SetBroadphaseMask(int mask)
 {
     if (btBroadphaseProxy* proxy = m_poBody->getBroadphaseHandle()) proxy->m_collisionFilterMask = mask & 0xFFFF;
+    BulletWorld::NoteFiltersChanged();
 }
 
 int BulletObject::GetBroadphaseGroup() const

@@ -10,6 +10,8 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 
 #include "libs/collisionlib/AdjCollisionAlgorithm.h"
 #include "libs/collisionlib/AdjCollisionConfiguration.h"
@@ -37,8 +39,22 @@ namespace {
 // material's instead.
 constexpr float kTerrainFriction = 1.5f;
 constexpr float kTerrainRestitution = 0.001f;
-// Driven bodies move fast: continuous collision from 1/120 m of motion per step.
-constexpr float kDrivenCcdThreshold = 0.0083333f;
+// Driven bodies move fast: continuous collision (a sweep of the body's centre) once a step
+// moves the body by more than half its smallest half-extent. Below that the body overlaps
+// anything it would pass through in some step, and the discrete contacts stop it; the sweeps
+// then only cost time. Never below 1/120 m.
+constexpr float kMinDrivenCcdThreshold = 0.0083333f;
+
+float DrivenCcdThreshold(const btRigidBody& body)
+{
+    const btCollisionShape* shape = body.getCollisionShape();
+    if (!shape) return kMinDrivenCcdThreshold;
+    btVector3 low, high;
+    shape->getAabb(btTransform::getIdentity(), low, high);
+    const btVector3 size = high - low;
+    const float halfExtent = 0.5f * float(std::min(size.x(), std::min(size.y(), size.z())));
+    return std::isfinite(halfExtent) ? std::max(kMinDrivenCcdThreshold, 0.5f * halfExtent) : kMinDrivenCcdThreshold;
+}
 // Bullet's limit on combined friction.
 constexpr float kMaxCombinedFriction = 10.0f;
 
@@ -139,6 +155,33 @@ CollisionLib::MaterialEntry MaterialSeenFrom(const btCollisionObject* body, cons
 
 BulletWorld* BulletWorld::GetCurrent() { return g_currentWorld; }
 
+namespace {
+
+std::atomic<uint64_t> g_filtersEpoch{0};
+
+} // namespace
+
+void BulletWorld::NoteFiltersChanged() { g_filtersEpoch.fetch_add(1, std::memory_order_relaxed); }
+
+bool BulletWorld::AnyBodyTakesRays(int mask)
+{
+    const int count = m_poDynamicsWorld->getNumCollisionObjects();
+    const uint64_t epoch = g_filtersEpoch.load(std::memory_order_relaxed);
+    if (!m_bRayGroupsValid || count != m_iRayGroupsBodyCount || epoch != m_uRayGroupsEpoch) {
+        int groups = 0;
+        const btCollisionObjectArray& objects = m_poDynamicsWorld->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            const btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+            if (proxy && (proxy->m_collisionFilterMask & kDefaultGroup)) groups |= proxy->m_collisionFilterGroup;
+        }
+        m_iRayGroups = groups;
+        m_iRayGroupsBodyCount = count;
+        m_uRayGroupsEpoch = epoch;
+        m_bRayGroupsValid = true;
+    }
+    return (m_iRayGroups & mask) != 0;
+}
+
 BulletWorld::BulletWorld(WorldData* data, int collisionAlgorithmPoolSize, int persistentManifoldPoolSize) : World(data)
 {
     m_bStepEnabled = true;
@@ -179,6 +222,7 @@ BulletWorld::~BulletWorld()
 void WorldBodyDeleter::operator()(btRigidBody* body) const
 {
     if (world && body) world->removeRigidBody(body);
+    BulletWorld::NoteFiltersChanged();
     BulletDelete(body);
 }
 
@@ -213,6 +257,8 @@ void BulletWorld::StepFor(float seconds)
     g_currentWorld = this;
     if (!m_bStepEnabled || !(seconds > 0.0f)) return;
     for (BulletObject* object : m_oDrivenObjects) object->PushReferenceFrame();
+    // Bodies released by hits and the like are seen again from this step on.
+    m_bRayGroupsValid = false;
     // Exactly one internal step per call, so the report routine runs once per call.
     m_poDynamicsWorld->stepSimulation(seconds, 1, seconds);
     if (m_bDynamicsEnabled)
@@ -226,7 +272,7 @@ void BulletWorld::AddObject(Object* object, bool registerForReports, int)
     if (!body) return;
     if (object->GetReferenceFrame()) {
         body->setActivationState(DISABLE_DEACTIVATION);
-        body->setCcdMotionThreshold(kDrivenCcdThreshold);
+        body->setCcdMotionThreshold(DrivenCcdThreshold(*body));
         // The owner applies gravity itself.
         body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         m_oDrivenObjects.PushBack(bullet);
@@ -243,6 +289,7 @@ void BulletWorld::AddObject(Object* object, bool registerForReports, int)
         body->setCollisionFlags(body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     }
     m_poDynamicsWorld->addRigidBody(body);
+    NoteFiltersChanged();
     if (btBroadphaseProxy* proxy = body->getBroadphaseHandle()) {
         // The ray bits only select bodies for camera and wheel rays; bodies never collide
         // through them.
@@ -276,6 +323,7 @@ void BulletWorld::RemoveObject(Object* object)
     btRigidBody* body = bullet->GetBody();
     if (!body) return;
     m_poDynamicsWorld->removeRigidBody(body);
+    NoteFiltersChanged();
     // The body may be freed next: a stale entry would route reports of a later body that
     // happens to get the same address to a deleted object.
     bool found = false;
@@ -321,6 +369,7 @@ void BulletWorld::SetTerrain(CollisionLib::Terrain* terrain)
     // Every contact with the terrain goes through the contact-added callback.
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     m_poDynamicsWorld->addRigidBody(body.get());
+    NoteFiltersChanged();
     body.get_deleter().world = m_poDynamicsWorld.get();
     m_poTerrainShape = std::move(shape);
     m_poTerrainBody = std::move(body);
@@ -429,10 +478,12 @@ bool BulletWorld::RayTest(const ZUN::GVector3& from, const ZUN::GVector3& to, ZU
                           ZUN::GVector3& o_normal, int mask)
 {
     if (mask & m_iQueryExclusionMask) return false;
+    const int rayMask = mask ? mask : kStaticGroup;
+    if (!AnyBodyTakesRays(rayMask)) return false;
     btVector3 a = ToBt(from), b = ToBt(to);
     btCollisionWorld::ClosestRayResultCallback result(a, b);
     result.m_collisionFilterGroup = kDefaultGroup;
-    result.m_collisionFilterMask = mask ? mask : kStaticGroup;
+    result.m_collisionFilterMask = rayMask;
     m_poDynamicsWorld->rayTest(a, b, result);
     if (!result.hasHit()) return false;
     btVector3 normal = result.m_hitNormalWorld;

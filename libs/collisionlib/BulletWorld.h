@@ -98,6 +98,9 @@ public:
 
     // The world that is stepping (the process-wide Bullet callbacks work on it), or null.
     static BulletWorld* GetCurrent();
+    // To be called whenever a body joins or leaves a world or a body's broadphase group or
+    // mask changes: ray tests answer "no hit" at once only while no body could answer them.
+    static void NoteFiltersChanged();
 
 private:
     using Registration = std::pair<const btCollisionObject*, Object*>;
@@ -105,6 +108,10 @@ private:
     void ReleaseOnHit(float appliedImpulse, BulletObject* object, btRigidBody* body);
     // Where the body's registration is, or would go to keep the order; o_bFound tells which.
     size_t FindRegistration(const btCollisionObject* body, bool& o_bFound) const;
+    // Whether any body in the world passes the filter of a ray of the default group
+    // (Bullet's own test: the body's group meets the ray's mask and the body's mask takes
+    // the default group).
+    bool AnyBodyTakesRays(int mask);
 
     ZUN::CGrowableArray<BulletObject*> m_oDrivenObjects;
     // Sorted by body address.
@@ -121,6 +128,13 @@ private:
     CollisionLib::Terrain* m_poTerrain = nullptr;
     ZUN::TString m_sTerrainError;
     ZUN::CGrowableArray<Ragdoll*> m_oRagdolls;
+    // The union of the groups of the bodies that take rays of the default group, valid for
+    // the filter epoch, body count and world step it was gathered at (wheel rays look for
+    // ramps and bridges most stages do not have: without one, no ray needs the broadphase).
+    int m_iRayGroups = 0;
+    bool m_bRayGroupsValid = false;
+    int m_iRayGroupsBodyCount = 0;
+    uint64_t m_uRayGroupsEpoch = 0;
 };
 
 class BulletWorld::Builder : public WorldBuilder {

@@ -11,6 +11,7 @@
 
 #include "libs/collisionlib/BulletConvert.h"
 #include "libs/collisionlib/BulletFileCheck.h"
+#include "libs/collisionlib/BulletWorld.h"
 #include "libs/collisionlib/PhysicsLog.h"
 #include "libs/collisionlib/TrackFile.h"
 
@@ -55,6 +56,7 @@ Ragdoll::~Ragdoll()
     if (m_poWorld) {
         for (btTypedConstraint* c : m_oConstraints) m_poWorld->removeConstraint(c);
         for (btRigidBody* b : m_oBodies) m_poWorld->removeRigidBody(b);
+        BulletWorld::NoteFiltersChanged();
     }
     if (m_poImporter) {
         m_poImporter->deleteAllData();
@@ -157,12 +159,14 @@ void Ragdoll::AddBody(int body)
 {
     btRigidBody* b = m_oBodies[size_t(body)];
     if (m_poWorld) m_poWorld->addRigidBody(b);
+    BulletWorld::NoteFiltersChanged();
     b->setDamping(kActiveLinearDamping, kActiveAngularDamping);
 }
 
 void Ragdoll::RemoveBody(int body)
 {
     if (m_poWorld) m_poWorld->removeRigidBody(m_oBodies[size_t(body)]);
+    BulletWorld::NoteFiltersChanged();
 }
 
 void Ragdoll::AddConstraints()

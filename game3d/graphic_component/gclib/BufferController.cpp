@@ -4,6 +4,8 @@
 #include "platform/render/ControllerManager.h"
 #include "platform/render/LODModel3d.h"
 
+#include <atomic>
+
 namespace GCLib {
 
 namespace {
@@ -113,16 +115,20 @@ const int32_t* BufferController::GetBufferedValue(int index) const
 const ZUN::GMatrix* BufferController::GetWorldMatrix()
 {
     if (!m_bInitialized) return nullptr;
-    if (!m_bWorldValid) {
-        const ZUN::CObject3d* owner = GetOwner();
+    // The parent's world is brought up to date first; a stamp other than the one this
+    // matrix was made with means the parent moved, was re-parented or got its controller
+    // since. Writes then cost nothing beyond their own object, and a query walks up its
+    // ancestors only.
+    const ZUN::CObject3d* owner = GetOwner();
+    BufferController* parent = owner && owner->GetParent() ? Get(owner->GetParent()) : nullptr;
+    const ZUN::GMatrix* parentWorld = parent ? parent->GetWorldMatrix() : nullptr;
+    const uint64_t parentStamp = parentWorld ? parent->m_worldStamp : 0;
+    if (!m_bWorldValid || parentStamp != m_parentWorldStamp) {
         const ZUN::GMatrix& local = m_matrices[0].pending || !owner ? m_matrices[0].matrix : owner->GetLocalMatrix();
-        m_world = local;
-        if (owner && owner->GetParent()) {
-            if (BufferController* parent = Get(owner->GetParent())) {
-                if (const ZUN::GMatrix* parentWorld = parent->GetWorldMatrix())
-                    ZUN::GMatrix::Multiply(m_world, local, *parentWorld);
-            }
-        }
+        if (parentWorld) ZUN::GMatrix::Multiply(m_world, local, *parentWorld);
+        else m_world = local;
+        m_parentWorldStamp = parentStamp;
+        m_worldStamp = NextWorldStamp();
         m_bWorldValid = true;
     }
     return &m_world;
@@ -185,19 +191,15 @@ bool BufferController::Apply()
 
 void BufferController::MarkWorldStale()
 {
+    // Descendants see the change through the stamp of this controller's next world matrix.
     m_bWorldValid = false;
-    MarkDescendantsStale(GetOwner());
 }
 
-void BufferController::MarkDescendantsStale(const ZUN::CObject3d* object)
+uint64_t BufferController::NextWorldStamp()
 {
-    if (!object) return;
-    // Objects without a controller in between still pass the change on to theirs.
-    for (size_t i = 0; i < object->GetChildCount(); ++i) {
-        const ZUN::CObject3d* child = object->GetChild(i);
-        if (BufferController* c = Get(child)) c->m_bWorldValid = false;
-        MarkDescendantsStale(child);
-    }
+    // Stamps are never reused, so a controller made where a removed one was is not taken for it.
+    static std::atomic<uint64_t> s_next{0};
+    return s_next.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void BufferController::Register()

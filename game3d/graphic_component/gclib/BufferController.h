@@ -77,15 +77,19 @@ private:
         int32_t value = 0;
     };
     void MarkWorldStale();
-    static void MarkDescendantsStale(const ZUN::CObject3d* object);
+    static uint64_t NextWorldStamp();
     void Register();
 
     bool m_bInitialized = false;
     BufferControllersManager* m_pManager = nullptr;
     std::vector<MatrixEntry> m_matrices;
     std::vector<ValueEntry> m_values;
+    // The world matrix is valid while the own matrix is unchanged and the parent's
+    // controller still has the world matrix stamped m_parentWorldStamp (0: none).
     bool m_bWorldValid = false;
     ZUN::GMatrix m_world;
+    uint64_t m_worldStamp = 0;
+    uint64_t m_parentWorldStamp = 0;
     bool m_bEngineWorldValid = false;
     ZUN::GMatrix m_engineWorld;
     Handle m_handle;

@@ -241,6 +241,31 @@ TEST(PhysicsWorld, RayMasksSelectWhatTheRayCanHit)
     EXPECT_FALSE(t.world->RayTest({50.0f, 10.0f, 1.0f}, {50.0f, -10.0f, 1.0f}, point, normal, 0));
 }
 
+TEST(PhysicsWorld, RaysSeeBodiesWhoseFiltersChangeBetweenRays)
+{
+    TestWorld t;
+    auto* box = t.AddBox({1, 1, 1}, 0.0f, {3.0f, 5.0f, 3.0f}, false);
+    GVector3 point, normal;
+    auto wheelRayHits = [&] {
+        return t.world->RayTest({3.0f, 10.0f, 3.0f}, {3.0f, -10.0f, 3.0f}, point, normal, Physics::kWheelRayGroup);
+    };
+    // No body takes wheel rays yet; each change below comes with no world step in between.
+    EXPECT_FALSE(wheelRayHits());
+    box->SetBroadphaseGroup(box->GetBroadphaseGroup() | Physics::kWheelRayGroup);
+    ASSERT_TRUE(wheelRayHits());
+    EXPECT_NEAR(point.y, 5.5f, 0.05f);
+    // A body that no longer takes the rays' group.
+    box->SetBroadphaseMask(0);
+    EXPECT_FALSE(wheelRayHits());
+    box->SetBroadphaseMask(0xFFFF);
+    EXPECT_TRUE(wheelRayHits());
+    t.world->RemoveObject(box);
+    EXPECT_FALSE(wheelRayHits());
+    box->SetCollisionGroupType(Physics::kWheelRayGroup);
+    t.world->AddObject(box, false, 0);
+    EXPECT_TRUE(wheelRayHits());
+}
+
 TEST(PhysicsWorld, RayBitsNeverMakeBodiesCollide)
 {
     TestWorld t;
@@ -281,6 +306,23 @@ TEST(PhysicsWorld, DisabledStepLeavesBodiesAndFramesAlone)
     EXPECT_LT(Position(free).y, 3.0f);
     EXPECT_NEAR(frame.m_vPos.x, 1.0f / 60.0f, 1e-4f);
     EXPECT_NEAR(frame.m_vPos.y, 3.0f, 1e-5f);
+}
+
+TEST(PhysicsWorld, AFastDrivenBodyIsSweptAndStopsAtAThinWall)
+{
+    TestWorld t;
+    CIReference frame;
+    frame.SetMass(5.0f);
+    frame.m_vPos = {0, 3, 0};
+    auto* driven = static_cast<Physics::BulletObject*>(t.AddDrivenSphere(frame, 0.5f, 5.0f, false));
+    t.AddBox({0.1f, 4, 4}, 0.0f, {2.0f, 3.0f, 0.0f});
+    // The sweeps start at half the smallest half-extent of a step's motion: slower bodies
+    // touch a wall in some step before they could pass it.
+    EXPECT_NEAR(driven->GetBody()->getCcdMotionThreshold(), 0.25f, 1e-6f);
+    // 4 m in one step: neither end of the step touches the wall, the sweep stops the body.
+    frame.SetVelocity({240.0f, 0.0f, 0.0f});
+    t.Step(1);
+    EXPECT_LT(frame.m_vPos.x, 2.0f);
 }
 
 TEST(PhysicsWorld, DrivenBodyForcesComeBackAsAcceleration)

@@ -172,6 +172,36 @@ TEST_F(BufferControllers, WorldMatricesFollowPendingMatricesOfParents)
     EXPECT_TRUE(child->GetWorldMatrix().Equals(Translation(20, 0, 1)));
 }
 
+TEST_F(BufferControllers, CachedWorldMatricesFollowReParentingAndParentsThatGetAControllerLater)
+{
+    TRef<CObject3d> first(new CObject3d());
+    TRef<CObject3d> second(new CObject3d());
+    TRef<CObject3d> child(new CObject3d());
+    first->AddChild(child.Get());
+    child->SetLocalMatrix(Translation(0, 0, 1));
+    GCLib::SetObjectMatrix(first.Get(), Translation(10, 0, 0));
+    GCLib::SetObjectMatrix(second.Get(), Translation(0, 5, 0));
+    BufferController* childController = BufferController::Attach(child.Get());
+    EXPECT_TRUE(childController->GetWorldMatrix()->Equals(Translation(10, 0, 1)));
+    // Moved under another parent, with no write anywhere since.
+    second->AddChild(child.Get());
+    EXPECT_TRUE(childController->GetWorldMatrix()->Equals(Translation(0, 5, 1)));
+
+    // A parent that had no controller when the child's world matrix was cached.
+    TRef<CObject3d> bare(new CObject3d());
+    TRef<CObject3d> leaf(new CObject3d());
+    bare->SetLocalMatrix(Translation(0, 0, 7));
+    leaf->SetLocalMatrix(Translation(1, 0, 0));
+    bare->AddChild(leaf.Get());
+    BufferController* leafController = BufferController::Attach(leaf.Get());
+    EXPECT_TRUE(leafController->GetWorldMatrix()->Equals(Translation(1, 0, 0)));
+    BufferController::Attach(bare.Get());
+    EXPECT_TRUE(leafController->GetWorldMatrix()->Equals(Translation(1, 0, 7)));
+    // Taken out from under it again: the object's own matrix alone.
+    bare->RemoveChild(leaf.Get());
+    EXPECT_TRUE(leafController->GetWorldMatrix()->Equals(Translation(1, 0, 0)));
+}
+
 TEST_F(BufferControllers, AnUninitialisedControllerDoesNothing)
 {
     TRef<CObject3d> object(new CObject3d());
