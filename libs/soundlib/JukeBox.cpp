@@ -43,6 +43,11 @@ int CXR_JukeBox::UsageFromText(const std::string& text)
     return -1;
 }
 
+const char* CXR_JukeBox::UsageText(int usage)
+{
+    return usage >= 0 && usage < kMusicUsageCount ? kUsageTexts[usage] : "none";
+}
+
 bool CXR_JukeBox::Load(const char* fileName, bool /*insist*/)
 {
     m_messages.clear();

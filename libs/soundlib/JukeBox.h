@@ -55,6 +55,8 @@ public:
 
     // The usage code of a "Usage" text (ASCII case ignored), -1 when unknown.
     static int UsageFromText(const std::string& text);
+    // The "Usage" text of a usage code; "none" for -1 and any other code out of range.
+    static const char* UsageText(int usage);
 
     int GetAlbumCount() const { return albumCount; }
     int GetCurrentUsage() const { return currentUsage; }

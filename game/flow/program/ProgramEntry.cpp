@@ -26,6 +26,7 @@
 #include "game/flow/program/InRacePagesWatch.h"
 #include "game/flow/program/RaceFrameWatch.h"
 #include "game/flow/program/RaceHudWatch.h"
+#include "game/flow/program/MusicWatch.h"
 #include "game/flow/program/RaceSoundWatch.h"
 #include "game/flow/program/SoundBackendChoice.h"
 #include "game/flow/program/StartReport.h"
@@ -571,6 +572,8 @@ int RunProgram(int argc, const char* const* argv)
         if (options.report && program.GetEngine()) drawnFrames.Install(*program.GetEngine());
         // ... and what every race frame was heard as, read at the same frame end.
         RaceSoundWatch heardSounds;
+        // ... and what music played over the whole run, menus and races.
+        MusicWatch music;
         // ... and what the race's HUD showed over them.
         RaceHudWatch hud;
         // ... and what the pages over the finished or paused race showed.
@@ -578,9 +581,10 @@ int RunProgram(int argc, const char* const* argv)
         struct FrameReaders {
             RaceFrameWatch* drawn;
             RaceSoundWatch* heard;
+            MusicWatch* music;
             RaceHudWatch* hud;
             InRacePagesWatch* pages;
-        } readers{&drawnFrames, &heardSounds, &hud, &inRacePages};
+        } readers{&drawnFrames, &heardSounds, &music, &hud, &inRacePages};
         ScreenshotWatch screenshots(options.screenshots);
         struct FrameHooks {
             FrameReaders* readers; // null without a report
@@ -594,6 +598,7 @@ int RunProgram(int argc, const char* const* argv)
                     if (FrameReaders* r = h->readers) {
                         r->drawn->OnFrame(*static_cast<ZUN::CEngine*>(engine));
                         r->heard->OnFrame();
+                        r->music->OnFrame();
                         r->hud->OnFrame();
                         r->pages->OnFrame();
                     }
@@ -608,6 +613,7 @@ int RunProgram(int argc, const char* const* argv)
             drawnFrames.Uninstall(*program.GetEngine());
             drawnFrames.Print(stdout);
             heardSounds.Print(stdout);
+            music.Print(stdout);
             hud.Print(stdout);
             inRacePages.Print(stdout);
             std::fflush(stdout);

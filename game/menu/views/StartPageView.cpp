@@ -2,7 +2,9 @@
 
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"
+#include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/NavigationMng.h"
+#include "libs/widget/ActionController.h"
 
 namespace {
 
@@ -21,6 +23,14 @@ void StartPageView::BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context
         navigation->ResetPads();
         navigation->SetEnabledOnlyPad(-1, false);
     }
+}
+
+int32_t StartPageView::OnFrameLabel(const char* label)
+{
+    if (label && PlixName::EqualNoCase(label, kEnterLabel))
+        if (Widgets::IActionController* controller = GetController())
+            controller->SendEvent(kEnterLabel, ZUN::GVariant(), ZUN::CObjectId());
+    return View::OnFrameLabel(label);
 }
 
 bool StartPageView::OnInputRelease(const SInputMessage& message)

@@ -140,3 +140,12 @@ TEST_F(JukeBoxTest, DamagedOrOverlongFilesLoseNothingElse)
     EXPECT_NE(Box()->GetLoadMessages().find("longer than 127"), std::string::npos);
     EXPECT_TRUE(Box()->SetUsage(kMusicUsagePodium, 0.02f, -1));
 }
+
+TEST(JukeBoxUsageTextTest, EachUsageNamesItselfBackAndTheRestIsNone)
+{
+    for (int usage = 0; usage < kMusicUsageCount; ++usage)
+        EXPECT_EQ(CXR_JukeBox::UsageFromText(CXR_JukeBox::UsageText(usage)), usage) << usage;
+    EXPECT_STREQ(CXR_JukeBox::UsageText(kMusicUsageMenu), "Menu");
+    EXPECT_STREQ(CXR_JukeBox::UsageText(kMusicUsageGame), "Game");
+    for (int outside : {-1, -2, int(kMusicUsageCount), 1000}) EXPECT_STREQ(CXR_JukeBox::UsageText(outside), "none") << outside;
+}
