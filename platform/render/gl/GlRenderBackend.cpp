@@ -30,6 +30,22 @@ namespace {
 // Textures not used for this many frames leave the GPU (they come back at their next use).
 constexpr uint64_t kIdleFrames = 600;
 
+// A declaration element's attribute format; false for a type with no attribute form here.
+bool AttributeFormat(uint32_t elementType, GLint& size, GLenum& type, GLboolean& normalised)
+{
+    switch (elementType) {
+    case CVertexDeclaration::kTypeFloat1: size = 1; return true;
+    case CVertexDeclaration::kTypeFloat2: size = 2; return true;
+    case CVertexDeclaration::kTypeFloat3: size = 3; return true;
+    case CVertexDeclaration::kTypeFloat4: size = 4; return true;
+    case CVertexDeclaration::kTypeColour: type = GL_UNSIGNED_BYTE; normalised = GL_TRUE; return true;
+    case CVertexDeclaration::kTypeUByte4: type = GL_UNSIGNED_BYTE; return true;
+    case CVertexDeclaration::kTypeHalf2: size = 2; type = GL_HALF_FLOAT; return true;
+    case CVertexDeclaration::kTypeHalf4: type = GL_HALF_FLOAT; return true;
+    default: return false;
+    }
+}
+
 // Every vertex stage ends here: the device's clip space (y up the picture, depth 0..1, pixel
 // centres on whole coordinates) to OpenGL's (centres half a pixel further), with the
 // picture's top row first in every target.
@@ -739,17 +755,7 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
         GLint size = 4;
         GLenum type = GL_FLOAT;
         GLboolean normalised = GL_FALSE;
-        switch (el.type) {
-        case CVertexDeclaration::kTypeFloat1: size = 1; break;
-        case CVertexDeclaration::kTypeFloat2: size = 2; break;
-        case CVertexDeclaration::kTypeFloat3: size = 3; break;
-        case CVertexDeclaration::kTypeFloat4: size = 4; break;
-        case CVertexDeclaration::kTypeColour: type = GL_UNSIGNED_BYTE; normalised = GL_TRUE; break;
-        case CVertexDeclaration::kTypeUByte4: type = GL_UNSIGNED_BYTE; break;
-        case CVertexDeclaration::kTypeHalf2: size = 2; type = GL_HALF_FLOAT; break;
-        case CVertexDeclaration::kTypeHalf4: type = GL_HALF_FLOAT; break;
-        default: continue;
-        }
+        if (!AttributeFormat(el.type, size, type, normalised)) continue;
         glEnableVertexAttribArray(GLuint(at));
         glVertexAttribPointer(GLuint(at), size, type, normalised, GLsizei(stride), reinterpret_cast<const void*>(uintptr_t(el.offset)));
     }
@@ -863,17 +869,7 @@ void GlRenderBackend::Impl::BindAttributes(const Program& program, const SBuffer
         GLint size = 4;
         GLenum type = GL_FLOAT;
         GLboolean normalised = GL_FALSE;
-        switch (el.type) {
-        case CVertexDeclaration::kTypeFloat1: size = 1; break;
-        case CVertexDeclaration::kTypeFloat2: size = 2; break;
-        case CVertexDeclaration::kTypeFloat3: size = 3; break;
-        case CVertexDeclaration::kTypeFloat4: size = 4; break;
-        case CVertexDeclaration::kTypeColour: type = GL_UNSIGNED_BYTE; normalised = GL_TRUE; break;
-        case CVertexDeclaration::kTypeUByte4: type = GL_UNSIGNED_BYTE; break;
-        case CVertexDeclaration::kTypeHalf2: size = 2; type = GL_HALF_FLOAT; break;
-        case CVertexDeclaration::kTypeHalf4: type = GL_HALF_FLOAT; break;
-        default: continue;
-        }
+        if (!AttributeFormat(el.type, size, type, normalised)) continue;
         glBindBuffer(GL_ARRAY_BUFFER, streams[el.stream < SBufferDraw::kMaxStreams ? el.stream : 0]);
         glEnableVertexAttribArray(GLuint(at));
         glVertexAttribPointer(GLuint(at), size, type, normalised, GLsizei(b.stride),
