@@ -38,6 +38,8 @@ ZUN::RealInputDevices* g_openInput = nullptr;
 
 } // namespace
 
+CLauncher::CLauncher() = default;
+
 CLauncher::~CLauncher()
 {
     if (m_pInput && g_openInput == m_pInput.get()) CloseInputDevices();

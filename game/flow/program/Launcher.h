@@ -18,7 +18,7 @@ public:
     static constexpr int kStarted = 1;
     static constexpr int kNotStarted = -1;
 
-    CLauncher() = default;
+    CLauncher();
     CLauncher(const CLauncher&) = delete;
     CLauncher& operator=(const CLauncher&) = delete;
     // The engine outlives the launcher: the process ends before it would be deleted.

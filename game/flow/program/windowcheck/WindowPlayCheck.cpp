@@ -110,8 +110,9 @@ TEST_F(WindowPlay, ReturnOnTheKeyboardAtTheStartPageOpensTheMainMenu)
 
     ASSERT_TRUE(WaitForStartPage()) << Said();
     ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(window)));
+    // Pressed as a person presses it: down a tenth of a second, then up.
     const auto pressed = Clock::now();
-    ASSERT_EQ(0, Xdo("key Return"));
+    ASSERT_EQ(0, Xdo("keydown Return sleep 0.1 keyup Return"));
     const int code = m_child.Wait();
     const double seconds = std::chrono::duration<double>(Clock::now() - pressed).count();
     const std::string said = Said();
@@ -120,4 +121,23 @@ TEST_F(WindowPlay, ReturnOnTheKeyboardAtTheStartPageOpensTheMainMenu)
     EXPECT_NE(said.find("Qel2 menus: in MainMenu, flow MainMenu"), std::string::npos) << said;
     // The window's sound plays through OpenAL.
     EXPECT_NE(said.find("audio device: openal\n"), std::string::npos) << said;
+}
+
+TEST_F(WindowPlay, TheCloseButtonAsksAndYesEndsTheGame)
+{
+    std::string why;
+    if (!CanPlay(why)) GTEST_SKIP() << why;
+    // The close button is the window manager's: it asks the window to close (WM_DELETE_WINDOW).
+    if (!std::getenv("QEL_TEST_WINDOW_MANAGER")) GTEST_SKIP() << "no window manager to close the window with";
+    Start("--answer=YES");
+    const uint64_t window = FindWindow();
+    ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
+    ASSERT_TRUE(WaitForStartPage()) << Said();
+    ASSERT_EQ(0, Xdo("windowactivate --sync " + std::to_string(window)));
+    ASSERT_EQ(0, Xdo("key alt+F4"));
+    const int code = m_child.Wait();
+    const std::string said = Said();
+    // The close only asks (the dialog "QuitDialog"); the answer YES ends the game.
+    EXPECT_EQ(0, code) << said;
+    EXPECT_NE(said.find("Qel2: the player quit after"), std::string::npos) << said;
 }
