@@ -14,6 +14,7 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/registration/FrontEndCreatorRows.h"
 #include "game/flow/director/GDController.h"
+#include "game/flow/program/Launcher.h"
 #include "game/flow/program/LauncherFunctions.h"
 #include "game/flow/director/LoadingManager.h"
 #include "game/flow/program/OnlineSessionState.h"
@@ -263,6 +264,7 @@ void CXR_App::Initialize()
     if (!SetupRenderTargets()) {
         report.Add("render targets", StepState::kFailed);
         ZUN::MessageBox("Error: Failed to initialize video device!", "QEL", ZUN::MB_ICONERROR);
+        CLauncher::CloseInputDevices();
         ZUN::EndProcess(-1);
         return;
     }

@@ -1,6 +1,7 @@
 #include "game/flow/program/ExitThreadSync.h"
 
 #include "game/flow/program/App.h"
+#include "game/flow/program/Launcher.h"
 #include "libs/genericlib/Memory.h"
 #include "platform/engine/ProcessEnd.h"
 #include "platform/render/Engine.h"
@@ -28,6 +29,7 @@ CXR_ExitThreadSync* CXR_ExitThreadSync::Create(ZUN::CEngine* engine)
 
 bool CXR_ExitThreadSync::OnSync()
 {
+    CLauncher::CloseInputDevices();
     ReleaseNativeDevice(m_pEngine);
     if (CXR_App* app = CXR_App::GetInstance()) app->ReleaseResources();
     if (g_lastWords) g_lastWords();

@@ -22,6 +22,8 @@
 #include "platform/engine/PCFileSystem.h"
 #include "platform/engine/ProcessEnd.h"
 #include "platform/engine/SoundManager.h"
+#include "platform/input/RealInputDevices.h"
+#include "platform/render/DisplayWindow.h"
 
 namespace {
 
@@ -31,7 +33,17 @@ constexpr int kDefaultHeight = 768;
 // At most this many live objects are listed in the engine's dumps.
 constexpr int32_t kMaxDumpedObjects = 100;
 
+// The window mode's open devices, for the ends that know no launcher.
+ZUN::RealInputDevices* g_openInput = nullptr;
+
 } // namespace
+
+CLauncher::CLauncher() = default;
+
+CLauncher::~CLauncher()
+{
+    if (m_pInput && g_openInput == m_pInput.get()) CloseInputDevices();
+}
 
 bool CLauncher::Init()
 {
@@ -135,6 +147,7 @@ bool CLauncher::StartEngine()
         return false;
     }
     report.Add("engine and render device", StartReport::State::kDone);
+    if (m_bGameWindow) OpenInputDevices();
     m_pEngine->ShowLogo(true);
     InitAudio(voices, mute != 0);
     m_pEngine->SetMultiThreadStatus(2);
@@ -161,6 +174,31 @@ void CLauncher::InitAudio(int32_t voices, bool mute)
     }
 }
 
+void CLauncher::OpenInputDevices()
+{
+    ZUN::IDisplayWindow* display = m_pEngine->GetDisplayWindow();
+    if (!display) return;
+    if (!m_pInput) m_pInput = std::make_unique<ZUN::RealInputDevices>();
+    std::string reason;
+    const bool opened = m_pInput->Open(*m_pEngine, &reason);
+    StartReport::Get().Add("input devices", opened ? StartReport::State::kDone : StartReport::State::kFailed,
+                           reason);
+    if (!opened) {
+        std::fprintf(stderr, "Qel2: the keyboard and pads could not be opened: %s\n", reason.c_str());
+        return;
+    }
+    g_openInput = m_pInput.get();
+    display->SetRawEventListener(&ZUN::RealInputDevices::OnWindowEvent, m_pInput.get());
+}
+
+void CLauncher::CloseInputDevices()
+{
+    ZUN::RealInputDevices* input = g_openInput;
+    if (!input) return;
+    g_openInput = nullptr;
+    input->Close();
+}
+
 bool CLauncher::AddGameBehaviour()
 {
     ZUN::IBehaviourBase* behaviour = nullptr;
@@ -178,6 +216,7 @@ int CLauncher::Shutdown(int exitCode)
 {
     if (!m_pEngine) return 1;
     if (ZUN::CSoundManager* audio = m_pEngine->GetAudioDevice()) audio->SetActive(false);
+    CloseInputDevices();
     ReleaseNativeDevice(m_pEngine);
     if (CXR_App* app = CXR_App::GetInstance()) app->ReleaseResources();
     ZUN::EndProcess(exitCode);
@@ -187,7 +226,10 @@ int CLauncher::Shutdown(int exitCode)
 void CLauncher::DestroyEngine()
 {
     if (!m_pEngine) return;
-    // What holds the engine's devices lets them go first.
+    // What holds the engine's devices lets them go first: the window stops telling the input
+    // devices its events before they close.
+    if (ZUN::IDisplayWindow* display = m_pEngine->GetDisplayWindow()) display->SetRawEventListener(nullptr, nullptr);
+    CloseInputDevices();
     CXR_SoundManager::DestroyInstance();
     GCLib::BufferControllersManager::Instance().Stop();
     CXR_AudioManager::ShutdownManager();

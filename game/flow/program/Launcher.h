@@ -3,9 +3,14 @@
 // behaviour and runs the main loop; at the end it lets the devices go and ends the process.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/render/Engine.h"
+
+namespace ZUN {
+class RealInputDevices;
+}
 
 class CLauncher {
 public:
@@ -13,11 +18,11 @@ public:
     static constexpr int kStarted = 1;
     static constexpr int kNotStarted = -1;
 
-    CLauncher() = default;
+    CLauncher();
     CLauncher(const CLauncher&) = delete;
     CLauncher& operator=(const CLauncher&) = delete;
     // The engine outlives the launcher: the process ends before it would be deleted.
-    ~CLauncher() = default;
+    ~CLauncher();
 
     // Makes the engine object; false when it cannot be made.
     bool Init();
@@ -38,15 +43,21 @@ public:
     // rather than the recording device alone.
     void SetGameWindow(bool window) { m_bGameWindow = window; }
     const std::string& GetFailedStep() const { return m_failedStep; }
+    // Lets the window's keyboard, pads and wheels go (their poll, rumble and forces, the keys
+    // held): every way the process ends calls it first, as the end runs no destructors.
+    static void CloseInputDevices();
 
 private:
     bool StartEngine();
     void UseApplicationDataFolder();
     bool AddGameBehaviour();
     void InitAudio(int32_t voices, bool mute);
+    void OpenInputDevices();
 
     ZUN::CEngine* m_pEngine = nullptr;
     int32_t m_iVSync = 1;
     bool m_bGameWindow = false;
     std::string m_failedStep;
+    // The real devices of the window mode, told the window's events.
+    std::unique_ptr<ZUN::RealInputDevices> m_pInput;
 };

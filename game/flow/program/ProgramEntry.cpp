@@ -520,8 +520,15 @@ int RunProgram(int argc, const char* const* argv)
         }
     }
     CGDController::SetInputScript(std::move(steps));
-    // Headless until the window mode says otherwise.
-    ChooseSoundBackend(options, false);
+    // The game's window: asked for, or after the launcher's dialog on a display, in a program
+    // that can make one; "--headless" keeps the recording device. The window plays its sound
+    // through OpenAL, a headless run records it, unless "--sound" says otherwise.
+    const bool noWindow =
+        std::find(options.arguments.begin(), options.arguments.end(), "--no-window") != options.arguments.end();
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const bool gameWindow = !options.headless && (options.gameWindow || (!noWindow && display &&
+                                                                         ZUN::CEngine::HasDisplayWindowFactory()));
+    ChooseSoundBackend(options, gameWindow);
     ReportSink::SetReceiver(&ReceiveMenuReport);
     // The installation is the program's folder unless the command line names another; under
     // a debugger the working folder it was given stays.
@@ -544,13 +551,6 @@ int RunProgram(int argc, const char* const* argv)
 
     CLauncher program;
     if (!program.Init()) return 0;
-    // The game's window: asked for, or after the launcher's dialog on a display, in a program
-    // that can make one; "--headless" keeps the recording device.
-    const bool noWindow =
-        std::find(options.arguments.begin(), options.arguments.end(), "--no-window") != options.arguments.end();
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    const bool gameWindow = !options.headless && (options.gameWindow || (!noWindow && display &&
-                                                                         ZUN::CEngine::HasDisplayWindowFactory()));
     program.SetGameWindow(gameWindow);
     static CLauncher* s_program = nullptr;
     s_program = &program;

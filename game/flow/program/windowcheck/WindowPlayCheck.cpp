@@ -1,0 +1,143 @@
+// Qel2 in its window on the sample installation, played as a person plays it: the window
+// "Qel 2" shows on the screen, and Return pressed on the real keyboard (through the X
+// server's test extension) at the start page opens the main menu within 5 s. The window
+// plays its sound through OpenAL (here on its silent output). Run on a virtual X server
+// (skipped, saying so, without a display or without xdotool).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "platform/engine/ChildProcess.h"
+#include "platform/window/ScreenProbe.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class WindowPlay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device random;
+        m_folder = std::filesystem::temp_directory_path() / ("qel2play" + std::to_string(random()));
+        std::filesystem::create_directories(m_folder);
+        // The script only tells when the start page takes input: the presses are the player's.
+        std::ofstream(m_folder / "start.txt") << "wait Start\n";
+    }
+    void TearDown() override
+    {
+        if (m_child.IsRunning()) m_child.Kill();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    static bool CanPlay(std::string& why)
+    {
+        if (!std::getenv("DISPLAY")) why = "no display to open the game's window on (run under Xvfb)";
+        else if (std::system("command -v xdotool >/dev/null 2>&1") != 0) why = "xdotool is not installed";
+        return why.empty();
+    }
+    // Starts Qel2 in its window with the start page's picture taken when it takes input;
+    // bounded in time whatever happens.
+    void Start(const std::string& arguments)
+    {
+        const std::string command =
+            "ALSOFT_DRIVERS=null QEL_APPDATA=" + (m_folder / "appdata").string() +
+            " XDG_CONFIG_HOME=" + (m_folder / "config").string() + " timeout -s KILL 90 " QEL2_PROGRAM
+            " --installation=" QEL2_SAMPLE " --frames=20000 --report --no-window --game-window --windowed "
+            "--resolution=1280x720 --input-script=" +
+            (m_folder / "start.txt").string() + " --screenshot=wait:Start:" + (m_folder / "start.png").string() + " " +
+            arguments + " >" + (m_folder / "said.txt").string() + " 2>&1";
+        ASSERT_TRUE(m_child.Start([command] {
+            const int status = std::system(command.c_str());
+            return status == -1 ? -1 : (status >> 8) & 0xFF;
+        }));
+    }
+    // The window named "Qel 2" once it is shown: its id, 0 when none came within a minute.
+    uint64_t FindWindow()
+    {
+        const std::string ids = (m_folder / "ids.txt").string();
+        std::system(("timeout 60 xdotool search --sync --onlyvisible --name '^Qel 2$' >" + ids + " 2>/dev/null").c_str());
+        std::ifstream in(ids);
+        unsigned long long id = 0;
+        in >> id;
+        return id;
+    }
+    // Waits until the start page takes input (its picture is written then).
+    bool WaitForStartPage()
+    {
+        const auto until = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < until) {
+            std::error_code error;
+            if (std::filesystem::file_size(m_folder / "start.png", error) > 0 && !error) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    int Xdo(const std::string& arguments) { return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()); }
+    std::string Said()
+    {
+        std::ifstream in(m_folder / "said.txt");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path m_folder;
+    ZUN::ChildProcess m_child;
+};
+
+} // namespace
+
+TEST_F(WindowPlay, ReturnOnTheKeyboardAtTheStartPageOpensTheMainMenu)
+{
+    std::string why;
+    if (!CanPlay(why)) GTEST_SKIP() << why;
+    Start("--stop-in=MainMenu");
+    const uint64_t window = FindWindow();
+    ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
+    // The window stands on the screen at the size asked for.
+    ZUN::ScreenProbe screen;
+    ASSERT_TRUE(screen.IsOpen());
+    const ZUN::ScreenProbe::Placement placement = screen.WindowPlacement(window);
+    EXPECT_TRUE(placement.exists && placement.viewable);
+    EXPECT_EQ(1280, placement.width);
+    EXPECT_EQ(720, placement.height);
+
+    ASSERT_TRUE(WaitForStartPage()) << Said();
+    ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(window)));
+    // Pressed as a person presses it: down a tenth of a second, then up.
+    const auto pressed = Clock::now();
+    ASSERT_EQ(0, Xdo("keydown Return sleep 0.1 keyup Return"));
+    const int code = m_child.Wait();
+    const double seconds = std::chrono::duration<double>(Clock::now() - pressed).count();
+    const std::string said = Said();
+    EXPECT_EQ(0, code) << said;
+    EXPECT_LE(seconds, 5.0) << said;
+    EXPECT_NE(said.find("Qel2 menus: in MainMenu, flow MainMenu"), std::string::npos) << said;
+    // The window's sound plays through OpenAL.
+    EXPECT_NE(said.find("audio device: openal\n"), std::string::npos) << said;
+}
+
+TEST_F(WindowPlay, TheCloseButtonAsksAndYesEndsTheGame)
+{
+    std::string why;
+    if (!CanPlay(why)) GTEST_SKIP() << why;
+    // The close button is the window manager's: it asks the window to close (WM_DELETE_WINDOW).
+    if (!std::getenv("QEL_TEST_WINDOW_MANAGER")) GTEST_SKIP() << "no window manager to close the window with";
+    Start("--answer=YES");
+    const uint64_t window = FindWindow();
+    ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
+    ASSERT_TRUE(WaitForStartPage()) << Said();
+    ASSERT_EQ(0, Xdo("windowactivate --sync " + std::to_string(window)));
+    ASSERT_EQ(0, Xdo("key alt+F4"));
+    const int code = m_child.Wait();
+    const std::string said = Said();
+    // The close only asks (the dialog "QuitDialog"); the answer YES ends the game.
+    EXPECT_EQ(0, code) << said;
+    EXPECT_NE(said.find("Qel2: the player quit after"), std::string::npos) << said;
+}
