@@ -22,9 +22,9 @@ public:
     RealInputDevices& operator=(const RealInputDevices&) = delete;
 
     // Opens the devices on an initialised engine (its input manager; its window, when it has
-    // one, hears the keys) and installs the frame-start poll. False, with the reason, when
-    // the engine has no input or SDL cannot start its joystick support: the game then plays
-    // on the keyboard alone through the window's events.
+    // one, hears the keys) and installs the frame-start poll. Without SDL's joystick support
+    // the keyboard plays alone (the source logs why). False, with the reason, only when the
+    // engine has no input yet.
     bool Open(CEngine& engine, std::string* error = nullptr);
     // Removes the poll, stops every rumble and force, lets go of every key.
     void Close();

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "platform/input/SdlKeyRouter.h"
 
 namespace ZUN {
 
 namespace {
+
+// Null: SDL's own SDL_InitSubSystem.
+SdlInputSource::PadSupportStart s_padSupportStart = nullptr;
 
 SDL_GameController* Controller(void* p) { return static_cast<SDL_GameController*>(p); }
 SDL_Joystick* Joystick(void* p) { return static_cast<SDL_Joystick*>(p); }
@@ -142,6 +146,8 @@ void SdlInputSource::Log(const char* line)
     else std::fprintf(stderr, "%s\n", line);
 }
 
+void SdlInputSource::SetPadSupportStart(PadSupportStart start) { s_padSupportStart = start; }
+
 bool SdlInputSource::Open(CInputManager* input, std::string* error)
 {
     if (!input) {
@@ -149,9 +155,11 @@ bool SdlInputSource::Open(CInputManager* input, std::string* error)
         return false;
     }
     if (m_pInput) return true;
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) {
-        if (error) *error = SDL_GetError();
-        return false;
+    const PadSupportStart start = s_padSupportStart ? s_padSupportStart : &SDL_InitSubSystem;
+    m_padsInit = start(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
+    if (!m_padsInit) {
+        const std::string line = std::string("input: no game controllers (") + SDL_GetError() + "); the keyboard plays alone";
+        Log(line.c_str());
     }
     m_pInput = input;
     input->SetMotorSink(&SdlInputSource::OnMotors, this);
@@ -181,7 +189,8 @@ void SdlInputSource::Close()
     m_pInput->SetMotorSink(nullptr, nullptr);
     if (m_hapticInit) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
     m_hapticInit = false;
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+    if (m_padsInit) SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+    m_padsInit = false;
     m_pInput = nullptr;
 }
 

@@ -34,9 +34,16 @@ public:
     SdlInputSource(const SdlInputSource&) = delete;
     SdlInputSource& operator=(const SdlInputSource&) = delete;
 
-    // Starts SDL's controller and joystick support; false (with SDL's reason in `error`) when
-    // it cannot. Devices already plugged arrive on the first poll.
+    // Starts SDL's controller and joystick support; devices already plugged arrive on the
+    // first poll. Without that support (SDL's reason in one log line) the source still opens
+    // and its key router plays the keyboard alone. False only without an input.
     bool Open(CInputManager* input, std::string* error = nullptr);
+    // Whether the controller and joystick support started.
+    bool HasPadSupport() const { return m_padsInit; }
+    // What starts SDL's controller and joystick support (SDL_InitSubSystem's form; null: SDL's
+    // own). Tests stand in one that fails.
+    using PadSupportStart = int (*)(uint32_t flags);
+    static void SetPadSupportStart(PadSupportStart start);
     // Once per frame, before the game reads its actions: takes SDL's pending device events
     // (and key events, when a key router is given), then plays the wheels' forces.
     void Poll();
@@ -108,6 +115,7 @@ private:
     SdlKeyRouter* m_pKeys = nullptr;
     Device m_devices[CInputManager::kPadCount];
     bool m_hapticInit = false;
+    bool m_padsInit = false;
     LogFn m_log = nullptr;
     void* m_logContext = nullptr;
 };

@@ -138,3 +138,40 @@ TEST(SdlInputDevices, ClosedDevicesLetGoOfTheKeysAndAreNoLongerPolled)
     EXPECT_EQ(input->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"))->m_iValue, 0);
     EXPECT_EQ(ZUN::GetKeyState(ZUN::kVkUp), 0);
 }
+
+TEST(SdlInputDevices, WithoutControllerSupportTheKeyboardPlaysAloneAndSaysWhyOnce)
+{
+    ZUN::Keyboard::ReleaseAllKeys();
+    // The window's own SDL: the event queue is there, the controller support is not.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    ZUN::SdlInputSource::SetPadSupportStart([](uint32_t) -> int { return SDL_SetError("no joystick driver here"); });
+    ZUN::CEngine engine;
+    ZUN::SEngineParams params;
+    ASSERT_EQ(engine.Initialize(params), 1);
+    ASSERT_EQ(engine.InitRenderDevice(params), 1);
+    ZUN::CInputManager* input = engine.GetInputManager();
+    ASSERT_TRUE(input->LoadActionMaps("map GameActionMap keyboard\nMODE0_ACCELERATE key UP\n"));
+    ZUN::RealInputDevices devices;
+    std::vector<std::string> lines;
+    devices.GetSource().SetLog([](void* context, const char* line) { static_cast<std::vector<std::string>*>(context)->push_back(line); },
+                               &lines);
+    std::string error;
+    EXPECT_TRUE(devices.Open(engine, &error)) << error;
+    ZUN::SdlInputSource::SetPadSupportStart(nullptr);
+    EXPECT_FALSE(devices.GetSource().HasPadSupport());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("no joystick driver here"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("the keyboard plays alone"), std::string::npos) << lines[0];
+    EXPECT_TRUE(engine.HasCallback(ZUN::CEngine::kCallbackInputPoll));
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_UP;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    devices.GetSource().Poll();
+    const int map = input->FindActionMap("GameActionMap", 0);
+    EXPECT_EQ(input->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"))->m_iValue, 127);
+    devices.Close();
+    EXPECT_EQ(input->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"))->m_iValue, 0);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
