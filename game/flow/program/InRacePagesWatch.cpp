@@ -5,6 +5,7 @@
 #include "fsm/LayerManager.h"
 #include "fsm/ViewLayer.h"
 #include "game/dataviews/EndRaceDataView.h"
+#include "game/flow/director/GDController.h"
 #include "game/flow/machine/IReplayModule.h"
 #include "game/flow/race/RaceController.h"
 #include "game/flow/race/VCR.h"
@@ -103,7 +104,10 @@ void InRacePagesWatch::OnFrame()
             }
         }
     }
-    if (!race) return;
+    // The clock is read only while the race runs (the director steps it): before that, the
+    // loading thread is still setting the race up and resets its clock.
+    const CGDController* director = CGDController::GetInstance();
+    if (!race || !director || director->GetRaceMode() != 2) return;
     const float clock = race->GetRaceClock();
     if (!rewinding) {
         m_fClockBefore = clock;
