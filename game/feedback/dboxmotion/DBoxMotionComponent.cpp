@@ -16,15 +16,16 @@ ZUN_METADATA_DEFINE(DBoxMotionComponent, "DBoxMotionComponent")
     c.Member("dummyProperty", &DBoxMotionComponent::dummyProperty);
 }
 
-DBoxMotionComponent::~DBoxMotionComponent() { MemDeleteObject(m_pDataProvider); }
+DBoxMotionComponent::~DBoxMotionComponent() = default;
 
 void DBoxMotionComponent::InitForRace(CAbsRace* race)
 {
     if (!MotionKitSession::IsOpen()) return;
     // One seat: only the local player's car sends.
     if (!Owner || !Owner->LocalHuman || !Owner->GetPhysicsComponent()) return;
-    MemDeleteObject(m_pDataProvider);
-    m_pDataProvider = MemNew<DataProvider>();
+    // The old provider stops the seat before the new one starts it.
+    m_pDataProvider.Reset();
+    m_pDataProvider.Reset(MemNew<DataProvider>());
     if (m_pDataProvider) m_pDataProvider->Attach(Owner->GetPhysicsComponent(), race);
 }
 

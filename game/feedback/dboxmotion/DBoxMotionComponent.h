@@ -2,6 +2,7 @@
 // player's car gets a fresh data provider that sends the seat the car's telemetry.
 #pragma once
 #include "game/components/MotionFeedbackComponent.h"
+#include "libs/genericlib/OwnedPtr.h"
 
 namespace DBoxMotion {
 
@@ -19,14 +20,14 @@ public:
     // physics; otherwise the previous provider goes and a new one follows the car and the race.
     void InitForRace(CAbsRace* race) override;
 
-    DataProvider* GetDataProvider() const { return m_pDataProvider; }
+    DataProvider* GetDataProvider() const { return m_pDataProvider.Get(); }
 
     bool dummyProperty = false; // stored only
 
     ZUN_METADATA_DECLARE(DBoxMotionComponent);
 
 private:
-    DataProvider* m_pDataProvider = nullptr; // owned
+    ZUN::OwnedPtr<DataProvider> m_pDataProvider;
 };
 
 } // namespace DBoxMotion

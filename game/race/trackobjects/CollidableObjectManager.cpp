@@ -138,7 +138,7 @@ CollidableObjectManager::~CollidableObjectManager()
     m_processors.Destroy();
     m_oLifecycle.Destroy();
     m_collidableObjectPropertyMap.Clear();
-    MemDeleteObject(m_pConfiguration);
+    m_pConfiguration.Reset();
 }
 
 void CollidableObjectManager::ResolveMaterial(Physics::ObjectProperties& properties) const
@@ -175,8 +175,7 @@ void CollidableObjectManager::LoadConfiguration()
             m_collidableObjectPropertyMap.InsertOrReplace(t.id.Get64(), t);
         }
         settings = loaded->deformableManagerSettings;
-        MemDeleteObject(m_pConfiguration);
-        m_pConfiguration = loaded;
+        m_pConfiguration.Reset(loaded);
     } else {
         m_sConfigurationError = std::string(kConfigurationFile) + ": " +
                                 (loader.GetError().empty() ? std::string("cannot be read") : loader.GetError());

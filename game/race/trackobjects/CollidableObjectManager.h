@@ -15,6 +15,7 @@
 #include "libs/collisionlib/CurveFollower.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
+#include "libs/genericlib/OwnedPtr.h"
 #include "libs/genericlib/Publisher.h"
 
 namespace NET {
@@ -128,6 +129,6 @@ private:
     CollidableObjectScene m_oScene;
     PublisherHelper<CollidableObjectManagerLifecycleObserver> m_oLifecycle{8};
     // The loaded configuration: the templates' shape descriptions live in it.
-    CollidableObjectPropertyArray* m_pConfiguration = nullptr;
+    ZUN::OwnedPtr<CollidableObjectPropertyArray> m_pConfiguration;
     std::string m_sConfigurationError;
 };
