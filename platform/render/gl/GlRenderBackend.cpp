@@ -226,6 +226,8 @@ struct GlRenderBackend::Impl {
     void ApplyStates(CRenderDevice& device);
     void ApplyViewport(const SViewport& v);
     void Clear(CRenderDevice& device, const RenderEvent& e);
+    // The bound program's colour and texture, then its four-corner strip, counted.
+    void DrawTexturedStrip(Program& program, GLuint texture, const GColor& colour);
     void DrawRect(GLuint texture, float l, float t, float r, float b, const GColor& colour);
     void DrawSprite(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawBlit(CRenderDevice& device, ITexture* source);
@@ -621,6 +623,18 @@ void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
     if (bits) glClear(bits);
 }
 
+void GlRenderBackend::Impl::DrawTexturedStrip(Program& program, GLuint texture, const GColor& colour)
+{
+    glUniform4f(program.Uniform("Colour"), colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a / 255.0f);
+    glUniform1i(program.Uniform("Texture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    owner->m_drawCalls++;
+    owner->m_triangles += 2;
+}
+
 void GlRenderBackend::Impl::DrawRect(GLuint texture, float l, float t, float r, float b, const GColor& colour)
 {
     // Target pixels to clip space, the top row first.
@@ -628,14 +642,7 @@ void GlRenderBackend::Impl::DrawRect(GLuint texture, float l, float t, float r, 
     glUseProgram(sprite.id);
     glUniform4f(sprite.Uniform("Rect"), 2.0f * l / w - 1.0f, 2.0f * t / h - 1.0f, 2.0f * r / w - 1.0f,
                 2.0f * b / h - 1.0f);
-    glUniform4f(sprite.Uniform("Colour"), colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a / 255.0f);
-    glUniform1i(sprite.Uniform("Texture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBindVertexArray(vao);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    owner->m_drawCalls++;
-    owner->m_triangles += 2;
+    DrawTexturedStrip(sprite, texture, colour);
 }
 
 void GlRenderBackend::Impl::DrawSprite(CRenderDevice& device, const RenderEvent& e, ITexture* source)
@@ -677,15 +684,7 @@ void GlRenderBackend::Impl::DrawQuad(CRenderDevice& device, const RenderEvent& e
     glUniform4fv(quad.Uniform("CornerY"), 1, y);
     glUniform4fv(quad.Uniform("CornerS"), 1, q.s);
     glUniform4fv(quad.Uniform("CornerT"), 1, q.t);
-    glUniform4f(quad.Uniform("Colour"), q.colour.r / 255.0f, q.colour.g / 255.0f, q.colour.b / 255.0f,
-                q.colour.a / 255.0f);
-    glUniform1i(quad.Uniform("Texture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBindVertexArray(vao);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    owner->m_drawCalls++;
-    owner->m_triangles += 2;
+    DrawTexturedStrip(quad, texture, q.colour);
 }
 
 void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source)
