@@ -1,7 +1,8 @@
 // Qel2 in its window on the sample installation, played as a person plays it: the window
 // "Qel 2" shows on the screen, and Return pressed on the real keyboard (through the X
 // server's test extension) at the start page opens the main menu within 5 s. The window
-// plays its sound through OpenAL (here on its silent output). Run on a virtual X server
+// plays its sound through OpenAL (here on its silent output); in the single stage, Up held on
+// the keyboard drives the car. Run on a virtual X server
 // (skipped, saying so, without a display or without xdotool).
 #include <gtest/gtest.h>
 
@@ -69,17 +70,19 @@ protected:
         in >> id;
         return id;
     }
-    // Waits until the start page takes input (its picture is written then).
-    bool WaitForStartPage()
+    // Waits until a picture the program takes at a page is written.
+    static bool WaitForFile(const std::filesystem::path& file, int seconds)
     {
-        const auto until = Clock::now() + std::chrono::seconds(60);
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
         while (Clock::now() < until) {
             std::error_code error;
-            if (std::filesystem::file_size(m_folder / "start.png", error) > 0 && !error) return true;
+            if (std::filesystem::file_size(file, error) > 0 && !error) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
     }
+    // Waits until the start page takes input (its picture is written then).
+    bool WaitForStartPage() { return WaitForFile(m_folder / "start.png", 60); }
     int Xdo(const std::string& arguments) { return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()); }
     std::string Said()
     {
@@ -121,6 +124,34 @@ TEST_F(WindowPlay, ReturnOnTheKeyboardAtTheStartPageOpensTheMainMenu)
     EXPECT_NE(said.find("Qel2 menus: in MainMenu, flow MainMenu"), std::string::npos) << said;
     // The window's sound plays through OpenAL.
     EXPECT_NE(said.find("audio device: openal\n"), std::string::npos) << said;
+}
+
+// The sample's single stage reached by the scripted pad, then driven by the real keyboard:
+// Up held through the count-down and two seconds of racing moves the player's car at least
+// 5 m (the count-down takes about four seconds).
+TEST_F(WindowPlay, UpHeldOnTheKeyboardDrivesTheCarInTheRace)
+{
+    std::string why;
+    if (!CanPlay(why)) GTEST_SKIP() << why;
+    // The pad takes the menus to the stage and holds the handbrake through the count-down;
+    // the throttle is the player's key; the run ends a while after it is let go.
+    std::ofstream(m_folder / "start.txt") << "wait Start\n0 pad 0:start\nwait MainMenu\n0 pad 0:ok\n"
+                                             "wait GameMode\n0 pad 0:ok\nwait Category\n0 pad 0:ok\n"
+                                             "wait RallySel\n0 pad 0:ok\nwait StageSel\n0 pad 0:down\n"
+                                             "6 pad 0:down\n12 pad 0:ok\n15 key SPACE:down\n"
+                                             "wait Game\n0 key SPACE:up\n600 end\n";
+    Start("--screenshot=wait:Game:" + (m_folder / "game.png").string());
+    const uint64_t window = FindWindow();
+    ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
+    ASSERT_TRUE(WaitForFile(m_folder / "game.png", 80)) << Said();
+    ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(window)));
+    ASSERT_EQ(0, Xdo("keydown Up sleep 6 keyup Up"));
+    EXPECT_EQ(0, m_child.Wait());
+    const std::string said = Said();
+    const size_t at = said.find("Qel2 race car 0: ");
+    ASSERT_NE(at, std::string::npos) << said;
+    const double metres = std::atof(said.c_str() + at + 17);
+    EXPECT_GE(metres, 5.0) << said;
 }
 
 TEST_F(WindowPlay, TheCloseButtonAsksAndYesEndsTheGame)
