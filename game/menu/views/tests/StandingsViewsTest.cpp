@@ -1,0 +1,218 @@
+// The standings and results pages as the player sees them: the stage markers shown for the
+// rally's stages only and coloured by the running one, the buttons the controller allows,
+// the super-rally rows marked in red, the titles from the record, and a record missing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/dataviews/ResultRecords.h"
+#include "game/menu/views/ChampionshipStandingsView.h"
+#include "game/menu/views/RallyStandingsView.h"
+#include "game/menu/views/SpecialStageResultsView.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/Metadata.h"
+#include "libs/genericlib/MetadataRegistration.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/plixplayer/ColorsDictionary.h"
+#include "libs/plixplayer/Player.h"
+#include "libs/widget/Label.h"
+#include "libs/widget/PTK_AbstractObjectSet.h"
+#include "libs/widget/PTK_TableRow.h"
+
+namespace standings_views_test {
+
+// What the special stage results page's controller publishes as "Controller".
+struct StageController {
+    DataView::SpecialStageStandings Standings;
+    bool EnableRestart = false;
+    bool EnableReplay = false;
+    bool ShowUploadButton = false;
+    bool ArePowerStageResults = false;
+    bool AreFinalResults = false;
+    int32_t SuperRallyRuleRows[4] = {-1, -1, -1, -1};
+    ZUN_METADATA_DECLARE(StageController);
+};
+ZUN_METADATA_DEFINE(StageController, "standings_views_test::StageController")
+{
+    c.Member("Standings", &StageController::Standings);
+    c.Member("EnableRestart", &StageController::EnableRestart);
+    c.Member("EnableReplay", &StageController::EnableReplay);
+    c.Member("ShowUploadButton", &StageController::ShowUploadButton);
+    c.Member("ArePowerStageResults", &StageController::ArePowerStageResults);
+    c.Member("AreFinalResults", &StageController::AreFinalResults);
+    c.Member("SuperRallyRuleRows", &StageController::SuperRallyRuleRows);
+}
+
+struct RallyController {
+    DataView::RallyStandings Standings;
+    bool EnableRestart = false;
+    bool EnableReplay = false;
+    ZUN_METADATA_DECLARE(RallyController);
+};
+ZUN_METADATA_DEFINE(RallyController, "standings_views_test::RallyController")
+{
+    c.Member("Standings", &RallyController::Standings);
+    c.Member("EnableRestart", &RallyController::EnableRestart);
+    c.Member("EnableReplay", &RallyController::EnableReplay);
+}
+
+constexpr uint32_t kSkin = 0xFF102030u;
+constexpr uint32_t kGray = 0xFF808080u;
+constexpr uint32_t kRed = 0xFFFF0000u;
+
+// The colour a widget shows: its colour set, or 0 for its own colours.
+uint32_t Shown(const Widgets::Widget& widget)
+{
+    const auto& c = widget.GetColorTransform();
+    if (c.mul[0] != 0) return 0;
+    return (uint32_t(uint16_t(c.add[3])) << 24) | (uint32_t(c.add[0]) << 16) | (uint32_t(c.add[1]) << 8) |
+           uint32_t(c.add[2]);
+}
+
+// A page with `markers` stage clips under "MOV_current", each with its number label, and
+// the nav bar's buttons as plain widgets of the page.
+template <typename PageView>
+void AddMarkers(PageView& view, int markers)
+{
+    auto* current = MemNew<Widgets::Widget>("MOV_current");
+    for (int i = 0; i < markers; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "MOV_stage%02d", i);
+        auto* marker = MemNew<Widgets::Widget>(name);
+        marker->AddChild(MemNew<Widgets::Label>("TXT_stage"));
+        current->AddChild(marker);
+    }
+    view.AddWidget(current);
+    for (const char* label : {"TXT_title", "TXT_subtitle", "TXT_current_title"}) view.AddWidget(MemNew<Widgets::Label>(label));
+}
+
+struct Colours {
+    Colours()
+    {
+        player.GetColorsDictionary().Set(ZUN::CObjectId("SKIN"), kSkin);
+        player.GetColorsDictionary().Set(ZUN::CObjectId("GRAY"), kGray);
+        player.GetColorsDictionary().Set(ZUN::CObjectId("RED"), kRed);
+    }
+    CXR_ZPlayer player;
+};
+
+} // namespace standings_views_test
+
+using namespace standings_views_test;
+
+TEST(StandingsViews, StageMarkersShowTheRallysStagesColouredByTheRunningOne)
+{
+    const struct {
+        int32_t stages;
+        int32_t current;
+    } cases[] = {{10, 4}, {1, 0}, {3, 0}, {24, 23}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stages) + " stages, running " + std::to_string(c.current));
+        Colours colours;
+        SpecialStageResultsView view(nullptr, "StageResults", nullptr);
+        view.SetPlayer(&colours.player);
+        AddMarkers(view, 24);
+        view.OnShow();
+        ASSERT_EQ(view.GetMarkers().size(), 24u);
+        ZUN::CXR_MetadataRegistryContext context;
+        StageController controller;
+        controller.Standings.StageNumber = c.stages;
+        controller.Standings.CurrentStage.Number = c.current;
+        context.InsertObject("Controller", &controller);
+        view.BindDataRequesters(&context);
+        view.ReceiveData(&context);
+        for (int32_t i = 0; i < 24; ++i) {
+            const bool shown = c.stages != 1 && i < c.stages;
+            EXPECT_EQ(view.GetMarkers()[size_t(i)]->IsVisible(), shown) << "marker " << i;
+            if (!shown) continue;
+            const uint32_t expected = i == c.current ? kSkin : i > c.current ? kGray : 0u;
+            EXPECT_EQ(Shown(*view.GetMarkerNumbers()[size_t(i)]), expected) << "marker " << i;
+        }
+    }
+}
+
+TEST(StandingsViews, AMissingMarkerClipIsSkippedAndANameMissingFromTheTableIsWhite)
+{
+    CXR_ZPlayer bare;
+    SpecialStageResultsView view(nullptr, "StageResults", nullptr);
+    view.SetPlayer(&bare);
+    AddMarkers(view, 5);
+    view.OnShow();
+    EXPECT_EQ(view.GetMarkers().size(), 5u);
+    EXPECT_EQ(view.NamedColour("SKIN"), StandingsTableView::kOpaqueWhite);
+    ZUN::CXR_MetadataRegistryContext context;
+    StageController controller;
+    controller.Standings.StageNumber = 5;
+    controller.Standings.CurrentStage.Number = 2;
+    context.InsertObject("Controller", &controller);
+    view.ReceiveData(&context);
+    EXPECT_EQ(Shown(*view.GetMarkerNumbers()[2]), StandingsTableView::kOpaqueWhite);
+    EXPECT_EQ(Shown(*view.GetMarkerNumbers()[4]), StandingsTableView::kOpaqueWhite);
+}
+
+TEST(StandingsViews, SuperRallyRowsAreTakenModuloTheTableAndTheirTimeTurnsRed)
+{
+    Colours colours;
+    SpecialStageResultsView view(nullptr, "StageResults", nullptr);
+    view.SetPlayer(&colours.player);
+    view.OnShow();
+    ZUN::CXR_MetadataRegistryContext context;
+    StageController controller;
+    controller.Standings.StageNumber = 3;
+    controller.SuperRallyRuleRows[0] = 9;
+    controller.SuperRallyRuleRows[2] = 3;
+    context.InsertObject("Controller", &controller);
+    view.ReceiveData(&context);
+    for (uint32_t row = 0; row < view.GetTable().GetRowCount(); ++row) {
+        Widgets::Label* time = view.GetRowTimeLabel(row);
+        ASSERT_NE(time, nullptr) << row;
+        EXPECT_EQ(Shown(*time), row == 1 || row == 3 ? kRed : 0u) << "row " << row;
+    }
+}
+
+TEST(StandingsViews, TheRallyPagesTitlesComeFromItsRecordAndNothingChangesWithoutOne)
+{
+    Colours colours;
+    RallyStandingsView view(nullptr, "RallyStandings", nullptr);
+    view.SetPlayer(&colours.player);
+    AddMarkers(view, 24);
+    view.OnShow();
+    ZUN::CXR_MetadataRegistryContext empty;
+    view.ReceiveData(&empty);
+    auto* title = dynamic_cast<Widgets::Label*>(view.FindWidget("TXT_title"));
+    auto* subtitle = dynamic_cast<Widgets::Label*>(view.FindWidget("TXT_subtitle"));
+    ASSERT_TRUE(title && subtitle);
+    EXPECT_TRUE(view.GetMarkers()[3]->IsVisible()) << "no record: the markers stay as they were";
+
+    RallyController controller;
+    controller.Standings.CurrentRally.Name.SetText(u"Coast Rally");
+    controller.Standings.CurrentStage.Name.SetText(u"Cliff Road");
+    for (int i = 0; i < 5; ++i) controller.Standings.CurrentRally.Stages.Stage.EmplaceBack();
+    controller.Standings.CurrentStageNum = 1;
+    ZUN::CXR_MetadataRegistryContext context;
+    context.InsertObject("Controller", &controller);
+    view.BindDataRequesters(&context);
+    view.ReceiveData(&context);
+    EXPECT_EQ(std::u16string(title->GetText().GetText(nullptr)), u"Coast Rally");
+    EXPECT_EQ(std::u16string(subtitle->GetText().GetText(nullptr)), u"Cliff Road");
+    for (int32_t i = 0; i < 24; ++i) EXPECT_EQ(view.GetMarkers()[size_t(i)]->IsVisible(), i < 5) << i;
+    EXPECT_EQ(Shown(*view.GetMarkerNumbers()[0]), 0u);
+    EXPECT_EQ(Shown(*view.GetMarkerNumbers()[1]), kSkin);
+    EXPECT_EQ(Shown(*view.GetMarkerNumbers()[4]), kGray);
+}
+
+TEST(StandingsViews, TheChampionshipMarksItsRalliesAndKeepsItsRowsShown)
+{
+    Colours colours;
+    ChampionshipStandingsView view(nullptr, "ChampionshipStandings", nullptr);
+    view.SetPlayer(&colours.player);
+    AddMarkers(view, 32);
+    view.OnShow();
+    EXPECT_EQ(view.GetMarkers().size(), 32u);
+    PTK_TableObjectSet* sets[4] = {};
+    ASSERT_GT(view.GetTable().GetRow(0).GetPresentSets(sets), 0u);
+    EXPECT_TRUE(sets[0]->IsVisible()) << "the championship's rows are not hidden at first";
+    SpecialStageResultsView stage(nullptr, "StageResults", nullptr);
+    ASSERT_GT(stage.GetTable().GetRow(0).GetPresentSets(sets), 0u);
+    EXPECT_FALSE(sets[0]->IsVisible()) << "the other pages' rows are";
+}
