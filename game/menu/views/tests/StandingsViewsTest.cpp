@@ -3,10 +3,15 @@
 // the super-rally rows marked in red, the titles from the record, and a record missing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game/dataviews/ResultRecords.h"
+#include "game/menu/views/ChampionshipOverviewView.h"
 #include "game/menu/views/ChampionshipStandingsView.h"
+#include "game/menu/views/PartyStandingsView.h"
+#include "game/menu/views/RallyOverviewView.h"
 #include "game/menu/views/RallyStandingsView.h"
 #include "game/menu/views/SpecialStageResultsView.h"
 #include "libs/genericlib/Memory.h"
@@ -15,7 +20,10 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/plixplayer/ColorsDictionary.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/widget/ActionController.h"
+#include "libs/widget/Button.h"
 #include "libs/widget/Label.h"
+#include "libs/plixplayer/InputMng.h"
 #include "libs/widget/PTK_AbstractObjectSet.h"
 #include "libs/widget/PTK_TableRow.h"
 
@@ -55,6 +63,43 @@ ZUN_METADATA_DEFINE(RallyController, "standings_views_test::RallyController")
     c.Member("EnableRestart", &RallyController::EnableRestart);
     c.Member("EnableReplay", &RallyController::EnableReplay);
 }
+
+struct PartyController {
+    DataView::RallyPartyStandings Standings;
+    int32_t FirstPlayerPos = -1;
+    TextLib::TextEntry FirstPlayerName;
+    ZUN_METADATA_DECLARE(PartyController);
+};
+ZUN_METADATA_DEFINE(PartyController, "standings_views_test::PartyController")
+{
+    c.Member("Standings", &PartyController::Standings);
+    c.Member("FirstPlayerPos", &PartyController::FirstPlayerPos);
+    c.Member("FirstPlayerName", &PartyController::FirstPlayerName);
+}
+
+struct OverviewController {
+    DataView::RallyStandingsOverview Standings;
+    ZUN_METADATA_DECLARE(OverviewController);
+};
+ZUN_METADATA_DEFINE(OverviewController, "standings_views_test::OverviewController")
+{
+    c.Member("Standings", &OverviewController::Standings);
+}
+
+struct ChampionshipOverviewController {
+    DataView::ChampionshipOverview Standings;
+    ZUN_METADATA_DECLARE(ChampionshipOverviewController);
+};
+ZUN_METADATA_DEFINE(ChampionshipOverviewController, "standings_views_test::ChampionshipOverviewController")
+{
+    c.Member("Standings", &ChampionshipOverviewController::Standings);
+}
+
+class RecordingController : public Widgets::IActionController {
+public:
+    void SendEvent(const char* name, const ZUN::GVariant&, const ZUN::CObjectId&) override { events.emplace_back(name ? name : ""); }
+    std::vector<std::string> events;
+};
 
 constexpr uint32_t kSkin = 0xFF102030u;
 constexpr uint32_t kGray = 0xFF808080u;
@@ -215,4 +260,99 @@ TEST(StandingsViews, TheChampionshipMarksItsRalliesAndKeepsItsRowsShown)
     SpecialStageResultsView stage(nullptr, "StageResults", nullptr);
     ASSERT_GT(stage.GetTable().GetRow(0).GetPresentSets(sets), 0u);
     EXPECT_FALSE(sets[0]->IsVisible()) << "the other pages' rows are";
+}
+
+TEST(StandingsViews, ThePartysCongratulationsShowOnlyForAPodiumPlace)
+{
+    for (const int32_t place : {0, 2, 3, -1}) {
+        SCOPED_TRACE(place);
+        PartyStandingsView view(nullptr, "PartyStandings", nullptr);
+        auto* panel = MemNew<Widgets::Widget>("MOV_congratulations");
+        panel->AddChild(MemNew<Widgets::Label>("TXT_num_pos"));
+        panel->AddChild(MemNew<Widgets::Label>("TXT_player"));
+        view.AddWidget(panel);
+        view.OnShow();
+        EXPECT_FALSE(panel->IsVisible());
+        PartyController controller;
+        controller.FirstPlayerPos = place;
+        controller.FirstPlayerName.SetText(u"Laine");
+        ZUN::CXR_MetadataRegistryContext context;
+        context.InsertObject("Controller", &controller);
+        view.BindDataRequesters(&context);
+        EXPECT_EQ(panel->IsVisible(), place >= 0 && place < 3);
+        if (place >= 0 && place < 3) {
+            auto* name = dynamic_cast<Widgets::Label*>(panel->FindChild("TXT_player"));
+            EXPECT_EQ(std::u16string(name->GetText().GetText(nullptr)), u"Laine");
+        }
+    }
+}
+
+TEST(StandingsViews, TheRallyOverviewOffersTheRallysStagesAndLeftAndRightChooseOne)
+{
+    const struct {
+        int32_t count, selected, current;
+    } cases[] = {{5, 3, 2}, {1, 0, 1}, {13, 0, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " stages");
+        RallyOverviewView view(nullptr, "RallyOverview", nullptr);
+        auto* current = MemNew<Widgets::Widget>("MOV_current");
+        for (int i = 0; i < 13; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "BTN_stage%02d", i);
+            current->AddChild(MemNew<Widgets::Button>(name));
+        }
+        view.AddWidget(current);
+        view.AddWidget(MemNew<Widgets::Widget>("MOV_no_players"));
+        RecordingController events;
+        view.SetController(&events);
+        view.OnShow();
+        ASSERT_EQ(view.GetMarkers().size(), 13u);
+        OverviewController controller;
+        controller.Standings.StageCount = c.count;
+        controller.Standings.SelectedStage = c.selected;
+        controller.Standings.CurrentStage = c.current;
+        ZUN::CXR_MetadataRegistryContext context;
+        context.InsertObject("Controller", &controller);
+        view.BindDataRequesters(&context);
+        view.ReceiveData(&context);
+        for (size_t i = 0; i < 13; ++i) {
+            const bool offered = c.count != 1 && int32_t(i) < c.count;
+            EXPECT_EQ(view.GetMarkers()[i]->IsVisible(), offered) << i;
+            EXPECT_EQ(view.GetMarkers()[i]->IsEnabled(), offered) << i;
+        }
+        EXPECT_EQ(view.FindWidget("MOV_no_players")->IsVisible(), c.selected >= c.current);
+        SInputMessage left;
+        left.code = 8;
+        SInputMessage right;
+        right.code = 3;
+        EXPECT_FALSE(view.OnInputPress(left));
+        EXPECT_FALSE(view.OnInputPress(right));
+        EXPECT_EQ(events.events, (std::vector<std::string>{"SELECT_STAGE_LEFT", "SELECT_STAGE_RIGHT"}));
+    }
+}
+
+TEST(StandingsViews, TheChampionshipOverviewsFlagsFollowTheFirstRowsColumns)
+{
+    ChampionshipOverviewView view(nullptr, "ChampionshipOverview", nullptr);
+    auto* current = MemNew<Widgets::Widget>("MOV_current");
+    for (int i = 0; i < 13; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "MOV_rally%02d", i);
+        auto* rally = MemNew<Widgets::Widget>(name);
+        rally->AddChild(MemNew<Widgets::Bitmap>("IMG_flag"));
+        current->AddChild(rally);
+    }
+    view.AddWidget(current);
+    view.OnShow();
+    ASSERT_EQ(view.GetFlags().size(), 13u);
+    ChampionshipOverviewController controller;
+    DataView::ChampionshipOverviewRow* row = controller.Standings.Results.Standing.EmplaceBack();
+    const char* flags[] = {"flag_fin", "", nullptr, "flag_ita"};
+    for (const char* flag : flags) row->Columns.Column.EmplaceBack()->RallyFlag = flag;
+    ZUN::CXR_MetadataRegistryContext context;
+    context.InsertObject("Controller", &controller);
+    view.BindDataRequesters(&context);
+    view.ReceiveData(&context);
+    const bool shown[] = {true, false, false, true};
+    for (size_t i = 0; i < 13; ++i) EXPECT_EQ(view.GetFlags()[i]->IsVisible(), i < 4 && shown[i]) << i;
 }
