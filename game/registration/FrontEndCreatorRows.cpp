@@ -110,6 +110,7 @@
 #include "game/menu/views/SpecialStageResultsView.h"
 #include "game/menu/views/RallyStandingsView.h"
 #include "game/menu/views/ChampionshipStandingsView.h"
+#include "game/menu/views/ChallengeResultsView.h"
 #include "game/menu/views/ChampionshipOverviewView.h"
 #include "game/menu/views/PartyStandingsView.h"
 #include "game/menu/views/RallyOverviewView.h"
@@ -303,6 +304,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<ChampionshipOverviewView>, ChampionshipOverviewView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<PartyStandingsView>, PartyStandingsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RallyOverviewView>, RallyOverviewView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<ChallengeResultsView>, ChallengeResultsView::kType.GetId());
     // The championship's calendar and the rally calendar.
     factory.RegisterViewFactory(&CreateViewObject<CalendarSelectionView>, CalendarSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RallyCalendarView>, RallyCalendarView::kType.GetId());

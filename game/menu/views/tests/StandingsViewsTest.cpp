@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/dataviews/ResultRecords.h"
+#include "game/menu/views/ChallengeResultsView.h"
 #include "game/menu/views/ChampionshipOverviewView.h"
 #include "game/menu/views/ChampionshipStandingsView.h"
 #include "game/menu/views/PartyStandingsView.h"
@@ -23,6 +24,9 @@
 #include "libs/widget/ActionController.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/PageCreators.h"
+#include "libs/widget/Plugin.h"
+#include "libs/plixplayer/TransitionMng.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/widget/PTK_AbstractObjectSet.h"
 #include "libs/widget/PTK_TableRow.h"
@@ -93,6 +97,15 @@ struct ChampionshipOverviewController {
 ZUN_METADATA_DEFINE(ChampionshipOverviewController, "standings_views_test::ChampionshipOverviewController")
 {
     c.Member("Standings", &ChampionshipOverviewController::Standings);
+}
+
+struct ChallengeController {
+    DataView::ChallengeResults Results;
+    ZUN_METADATA_DECLARE(ChallengeController);
+};
+ZUN_METADATA_DEFINE(ChallengeController, "standings_views_test::ChallengeController")
+{
+    c.Member("Results", &ChallengeController::Results);
 }
 
 class RecordingController : public Widgets::IActionController {
@@ -355,4 +368,43 @@ TEST(StandingsViews, TheChampionshipOverviewsFlagsFollowTheFirstRowsColumns)
     view.ReceiveData(&context);
     const bool shown[] = {true, false, false, true};
     for (size_t i = 0; i < 13; ++i) EXPECT_EQ(view.GetFlags()[i]->IsVisible(), i < 4 && shown[i]) << i;
+}
+
+TEST(StandingsViews, AChallengesOutcomeShowsItsBarAndTheConfirmGoesToThatBarsButton)
+{
+    for (const bool passed : {false, true}) {
+        SCOPED_TRACE(passed ? "passed" : "failed");
+        ChallengeResultsView view(nullptr, "ChallengeResults", nullptr);
+        for (const char* clip : {"MOV_won", "MOV_fail", "MOV_victory", "MOV_mastered"}) view.AddWidget(MemNew<Widgets::Widget>(clip));
+        for (const auto& [barName, response] : {std::pair{"NavBarWin", "NEXT_CHALLENGE"}, std::pair{"NavBarFail", "RETRY"}}) {
+            Widgets::Plugin* bar = Widgets::Descriptors::CreatePluginObject<Widgets::Plugin>(barName, &view);
+            auto* buttons = MemNew<Widgets::Widget>("MOV_BTN_NAV");
+            auto* confirm = MemNew<Widgets::Button>("PCBTN_confirm");
+            confirm->SetResponse(response);
+            buttons->AddChild(confirm);
+            bar->AddWidget(buttons);
+            view.AddPlugin(bar);
+        }
+        RecordingController events;
+        view.SetController(&events);
+        view.OnShow();
+        ChallengeController controller;
+        controller.Results.Passed = passed;
+        controller.Results.Mastered = passed;
+        controller.Results.TimeToBeat = 83.25f;
+        ZUN::CXR_MetadataRegistryContext context;
+        context.InsertObject("Controller", &controller);
+        view.BindDataRequesters(&context);
+        EXPECT_EQ(view.FindPlugin("NavBarWin")->IsVisible(), passed);
+        EXPECT_EQ(view.FindPlugin("NavBarFail")->IsVisible(), !passed);
+        EXPECT_EQ(view.FindWidget("MOV_won")->IsVisible(), passed);
+        EXPECT_EQ(view.FindWidget("MOV_fail")->IsVisible(), !passed);
+        EXPECT_EQ(view.FindWidget("MOV_mastered")->IsVisible(), passed);
+        view.Update(0.1f);
+        EXPECT_FALSE(view.WasVictoryPlayed()) << "no clip bound to play";
+        CXR_ZTransitionSlot slot;
+        slot.Set("pcbtn_CONFIRM", 60, nullptr);
+        EXPECT_EQ(view.OnTransition(slot), 0);
+        EXPECT_EQ(events.events, (std::vector<std::string>{passed ? "NEXT_CHALLENGE" : "RETRY"}));
+    }
 }
