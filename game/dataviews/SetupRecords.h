@@ -44,6 +44,11 @@ struct VehicleProperty {
     TextLib::TextEntry Name;
     TextLib::TextEntry Description;
     int32_t Range = 0;
+    // The edit box's end labels and the row's two value labels (not bound by name).
+    TextLib::TextEntry LeftDescription;
+    TextLib::TextEntry RightDescription;
+    TextLib::TextEntry ShortLeftDescription;
+    TextLib::TextEntry ShortRightDescription;
     ZUN_METADATA_DECLARE(VehicleProperty);
 };
 

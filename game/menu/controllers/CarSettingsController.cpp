@@ -1,0 +1,30 @@
+#include "game/menu/controllers/CarSettingsController.h"
+
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/menu/controllers/ControllerFrame.h"
+#include "libs/db/Database.h"
+#include "libs/db/progression/UnlockableMng.h"
+
+CarSettingsController::CarSettingsController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
+                                             IFSMTransitionHandler* target, CMacroController* owner)
+    : CarSettingsPage(page, registry, target, owner)
+{
+    if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent(kEnteredEvent, true);
+}
+
+void CarSettingsController::OnActivate()
+{
+    m_ViewConf = DataView::CarSettingsViewConfiguration();
+    if (const IPlayerChoices* choices = GetChoices()) Fill(&choices->GetPreset(), nullptr);
+    UpdateNavBar();
+}
+
+void CarSettingsController::HandleEvent(const char* name, const ZUN::GVariant&)
+{
+    if (FrontEnd::EventIs(name, "VIEW_DISPLAYED")) UpdateNavBar();
+}
+
+void CarSettingsController::OnLayerMessage(const LayerMessage& message)
+{
+    if (message.message.EqualsName("MENU_BAR_FOCUS_CHANGED")) UpdateNavBar();
+}
