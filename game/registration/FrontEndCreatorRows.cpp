@@ -100,6 +100,8 @@
 #include "game/menu/views/InfoOverlayView.h"
 #include "game/menu/views/OrbitView.h"
 #include "game/menu/views/ReplayView.h"
+#include "game/menu/views/CarSettingsView.h"
+#include "game/menu/views/RepairCarView.h"
 #include "game/menu/views/RewindView.h"
 #include "game/menu/views/VictoryPageView.h"
 #include "game/menu/views/CreditsView.h"
@@ -296,6 +298,8 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<VictoryPageView>, VictoryPageView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<ReplayView>, ReplayView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RewindView>, RewindView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<CarSettingsView>, CarSettingsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<RepairCarView>, RepairCarView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OrbitView>, OrbitView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<InfoOverlayView>, InfoOverlayView::kType.GetId());
     // The extras: the credits and the statistics.

@@ -1,6 +1,5 @@
 #include "game/menu/controllers/CarSettingsAdvancedController.h"
 
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
@@ -11,28 +10,6 @@
 #include "libs/db/Database.h"
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/widget/NamedParameters.h"
-
-ZUN::GVariant CarSettingsAdvancedController::SettingChange::Encode(const ZUN::CObjectId& key, int32_t value)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "%016" PRIx64 ",%d", key.Get64(), value);
-    return ZUN::GVariant::FromText(text);
-}
-
-std::optional<CarSettingsAdvancedController::SettingChange> CarSettingsAdvancedController::SettingChange::Decode(
-    const ZUN::GVariant& value)
-{
-    if (value.GetType() != ZUN::GVariant::kString) return std::nullopt;
-    const char* text = value.GetStringRef().c_str();
-    uint64_t key = 0;
-    int32_t number = 0;
-    int used = 0;
-    if (std::sscanf(text, "%16" SCNx64 ",%d%n", &key, &number, &used) != 2 || text[used] != 0) return std::nullopt;
-    SettingChange change;
-    change.key = ZUN::CObjectId::FromHash(key);
-    change.value = number;
-    return change;
-}
 
 CarSettingsAdvancedController::CarSettingsAdvancedController(Widgets::View* page,
                                                              ZUN::CXR_MetadataRegistryContext* registry,

@@ -9,7 +9,6 @@
 // as the page's own events from its buttons; "MENU_BAR_FOCUS_CHANGED" as a layer message.
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "game/gamedata/playermade/DynamicPreset.h"
@@ -25,15 +24,7 @@ public:
     static constexpr const char* kTenMinutesEvent = "CAR_SETTINGS_10_MINUTES";
     static constexpr float kTenMinutes = 600.0f;
 
-    // A row's new value as "UPDATE_SETTING" carries it: the property's id in hexadecimal, a
-    // comma and the value ("9f1c...,7").
-    struct SettingChange {
-        ZUN::CObjectId key;
-        int32_t value = 0;
-        static ZUN::GVariant Encode(const ZUN::CObjectId& key, int32_t value);
-        // Empty for a value of another form.
-        static std::optional<SettingChange> Decode(const ZUN::GVariant& value);
-    };
+    using SettingChange = DataView::SettingChange;
 
     CarSettingsAdvancedController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                   IFSMTransitionHandler* target, CMacroController* owner);

@@ -21,7 +21,11 @@ void CarSettingsController::OnActivate()
 
 void CarSettingsController::HandleEvent(const char* name, const ZUN::GVariant&)
 {
-    if (FrontEnd::EventIs(name, "VIEW_DISPLAYED")) UpdateNavBar();
+    using FrontEnd::EventIs;
+    if (EventIs(name, "VIEW_DISPLAYED"))
+        UpdateNavBar();
+    else if (EventIs(name, "ADVANCED") || EventIs(name, "PRESETS") || EventIs(name, "SHOWROOM") || EventIs(name, "BACK"))
+        FireLabel(name);
 }
 
 void CarSettingsController::OnLayerMessage(const LayerMessage& message)

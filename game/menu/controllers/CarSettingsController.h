@@ -16,7 +16,8 @@ public:
 
     // The player's preset fills the page (every view switch off), then the navigation bar.
     void OnActivate() override;
-    // "VIEW_DISPLAYED": the navigation bar again.
+    // "VIEW_DISPLAYED": the navigation bar again. The page's ways on, "ADVANCED" (the editing
+    // page), "PRESETS", "SHOWROOM" and "BACK", are fired as the flow's labels.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     // "MENU_BAR_FOCUS_CHANGED": the navigation bar again.
     void OnLayerMessage(const LayerMessage& message) override;

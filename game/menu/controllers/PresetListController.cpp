@@ -47,6 +47,8 @@ void PresetListController::HandleEvent(const char* name, const ZUN::GVariant& va
         bar->CommitChanges();
     } else if (FrontEnd::EventIs(name, "MenuBarItemSelected")) {
         FrontEnd::PostLayerMessage(*this, "CONFIRM", "*");
+    } else if (FrontEnd::EventIs(name, "BACK")) {
+        FireLabel("BACK");
     }
 }
 

@@ -25,7 +25,8 @@ public:
     // "CustomPresetsOnly", when given, then the list.
     void OnActivate() override;
     // "UPDATE_SELECTED_BUTTON" (value: the index): the bar's focus moves there and the other
-    // pages hear of it; "MenuBarItemSelected": the other pages hear "CONFIRM".
+    // pages hear of it; "MenuBarItemSelected": the other pages hear "CONFIRM"; "BACK" is
+    // fired as the flow's label.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     // The shared player-image menu bar takes the list; nothing without it. Without the
     // player's choices no preset is current and the focus is the first button.

@@ -45,6 +45,16 @@ void RepairCarController::HandleEvent(const char* name, const ZUN::GVariant& val
         if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent("ENTERED_MANUAL_REPAIR", true);
         return;
     }
+    if (EventIs(name, "BACK")) {
+        FireLabel("BACK");
+        return;
+    }
+    if (EventIs(name, "CONFIRM_REPAIR")) {
+        // The choices become final; the page keeps the report it shows, and the flow leaves it.
+        if (m_pDamage) m_pDamage->Commit();
+        FireLabel("CONFIRM_REPAIR");
+        return;
+    }
     if (!m_pDamage) return;
     if (EventIs(name, "DO_MANUAL_REPAIR"))
         m_pDamage->ToggleRepair(ZUN::CObjectId::FromHash(value.GetObjectId()));
@@ -52,11 +62,7 @@ void RepairCarController::HandleEvent(const char* name, const ZUN::GVariant& val
         m_pDamage->ResetRepairs();
     else if (EventIs(name, "AUTO_REPAIR"))
         m_pDamage->AutoRepair();
-    else if (EventIs(name, "CONFIRM_REPAIR")) {
-        // The choices become final; the page keeps the report it shows.
-        m_pDamage->Commit();
-        return;
-    } else
+    else
         return;
     Rebuild();
     FrontEnd::RefreshPage(*this);

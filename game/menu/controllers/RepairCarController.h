@@ -3,7 +3,8 @@
 // picture's parts, the time allowed and the penalty so far. The player repairs by hand
 // ("DO_MANUAL_REPAIR" with the damage's id: a second one undoes it), lets the crew repair
 // by priority ("AUTO_REPAIR"), drops his choices ("REPAIR_RESET") or confirms them
-// ("CONFIRM_REPAIR", which makes them the next stage's start). Each opening of the page drops
+// ("CONFIRM_REPAIR", which makes them the next stage's start, fired then as the flow's label
+// that leaves the page, as "BACK" is). Each opening of the page drops
 // the repairs chosen and not confirmed before. The repairs go through the mode's damage
 // module; without one the report stays empty and repairs do nothing.
 #pragma once

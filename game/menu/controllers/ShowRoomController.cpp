@@ -48,6 +48,11 @@ void ShowRoomController::OnActivate()
     view->CommitChanges();
 }
 
+void ShowRoomController::HandleEvent(const char* name, const ZUN::GVariant&)
+{
+    if (FrontEnd::EventIs(name, "BACK")) FireLabel("BACK");
+}
+
 void ShowRoomController::ReadInputPackage(DataPackage& package)
 {
     ViewController::ReadInputPackage(package);

@@ -25,6 +25,8 @@ public:
     void Update(float dt) override;
     // The zoom icons of the showroom's data view, when it exists.
     void OnActivate() override;
+    // "BACK" is fired as the flow's label.
+    void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     void ReadInputPackage(DataPackage& package) override;
     void DeclareOutputPackage(DataPackageBuilder& builder) override;
     void FillOutputPackage(DataPackage& package) override;

@@ -179,7 +179,7 @@ TEST_F(RepairPage, ARepairByHandTogglesAndEachRebuildsTheReport)
     page.Rebuild();
     ASSERT_EQ(Area(page, "Engine")->Damages.Damage.Count(), 1u);
     EXPECT_STREQ(Area(page, "Engine")->Damages.Damage[0].Key, "DMG_ENGINE");
-    EXPECT_TRUE(flow.labels.empty());
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"CONFIRM_REPAIR"}) << "the flow leaves the page";
 }
 
 TEST_F(RepairPage, AReopenedPageDropsTheRepairsNotConfirmed)
@@ -227,7 +227,7 @@ TEST(RepairPageAlone, WithoutTheDamageModuleTheReportIsEmptyAndRepairsDoNothing)
     EXPECT_EQ(page.GetDamages().Areas.Area.Count(), 0u);
     EXPECT_EQ(page.GetDamages().OverallConditions.Condition.Count(), 0u);
     EXPECT_EQ(page.GetDamages().TimeLimit, 0.0f);
-    EXPECT_TRUE(flow.labels.empty());
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"CONFIRM_REPAIR"});
 }
 
 // A showroom module that counts what it is told, and a 3D-resources module of nothing.
