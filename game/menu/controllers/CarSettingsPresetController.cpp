@@ -3,7 +3,7 @@
 #include "game/flow/modules/DefaultGlobalDynamicPresetModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/menu/controllers/ControllerFrame.h"
-#include "game/menu/controllers/PresetListController.h"
+#include "game/menu/controllers/SetupRecordFill.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/widget/DynamicMenuBarPlayerImageDataView.h"
@@ -27,7 +27,7 @@ void CarSettingsPresetController::OnActivate()
 
 const DB::IIdealSettings* CarSettingsPresetController::GetSelectedEntry() const
 {
-    return PresetListController::FindShownPreset(m_uiSelected, GetPresets(), false);
+    return SetupRecordFill::FindShownPreset(m_uiSelected, GetPresets(), false);
 }
 
 void CarSettingsPresetController::UpdateFromList()

@@ -23,19 +23,6 @@ void PresetListController::OnActivate()
     FillList();
 }
 
-const DB::IIdealSettings* PresetListController::FindShownPreset(size_t position,
-                                                                const IGlobalDynamicPresetModule* presets,
-                                                                bool customOnly)
-{
-    size_t k = 0;
-    for (size_t i = 0; i < DB::GetIdealSettingsCount(); ++i) {
-        const DB::IIdealSettings* preset = DB::GetIdealSettings(i);
-        if (!preset || !SetupRecordFill::IsPresetShown(*preset, presets, customOnly)) continue;
-        if (k++ == position) return preset;
-    }
-    return nullptr;
-}
-
 void PresetListController::HandleEvent(const char* name, const ZUN::GVariant& value)
 {
     if (FrontEnd::EventIs(name, "UPDATE_SELECTED_BUTTON")) {
@@ -62,14 +49,14 @@ void PresetListController::FillList()
     bar->Buttons.Clear();
     bar->Buttons.SetChanged(true);
     size_t count = 0;
-    while (FindShownPreset(count, presets, m_bCustomPresetsOnly)) ++count;
+    while (SetupRecordFill::FindShownPreset(count, presets, m_bCustomPresetsOnly)) ++count;
     bar->Buttons.Resize(count);
     bar->InitialFocus.Set(0);
     bar->InitialFocus.SetChanged(true);
     bar->CurrentFocus.Set(0);
     bar->CurrentFocus.SetChanged(true);
     for (size_t k = 0; k < count && k < bar->Buttons.GetCount(); ++k) {
-        const DB::IIdealSettings* preset = FindShownPreset(k, presets, m_bCustomPresetsOnly);
+        const DB::IIdealSettings* preset = SetupRecordFill::FindShownPreset(k, presets, m_bCustomPresetsOnly);
         if (choices && preset->GetId().IsEqual(current)) {
             bar->InitialFocus.Set(int32_t(k));
             bar->CurrentFocus.Set(int32_t(k));

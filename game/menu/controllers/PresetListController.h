@@ -33,9 +33,6 @@ public:
     virtual void FillList();
 
     bool IsCustomOnly() const { return m_bCustomPresetsOnly; }
-    // The preset shown at that position of the list; null past it.
-    static const DB::IIdealSettings* FindShownPreset(size_t position, const IGlobalDynamicPresetModule* presets,
-                                                     bool customOnly);
 
 private:
     bool m_bCustomPresetsOnly = false;

@@ -100,21 +100,26 @@ bool IsPresetShown(const DB::IIdealSettings& preset, const IGlobalDynamicPresetM
     return presets->IsCustom(preset.GetId());
 }
 
+const DB::IIdealSettings* FindShownPreset(size_t position, const IGlobalDynamicPresetModule* presets, bool customOnly)
+{
+    size_t k = 0;
+    for (size_t i = 0; i < DB::GetIdealSettingsCount(); ++i) {
+        const DB::IIdealSettings* preset = DB::GetIdealSettings(i);
+        if (!preset || !IsPresetShown(*preset, presets, customOnly)) continue;
+        if (k++ == position) return preset;
+    }
+    return nullptr;
+}
+
 void FillPresetList(DataView::PresetsList& list, const IGlobalDynamicPresetModule* presets, bool customOnly)
 {
     list.Preset.Clear();
     size_t count = 0;
-    for (size_t i = 0; i < DB::GetIdealSettingsCount(); ++i)
-        if (const DB::IIdealSettings* preset = DB::GetIdealSettings(i); preset && IsPresetShown(*preset, presets, customOnly))
-            ++count;
+    while (FindShownPreset(count, presets, customOnly)) ++count;
     if (!list.Preset.Resize(count)) return;
-    size_t k = 0;
-    for (size_t i = 0; i < DB::GetIdealSettingsCount() && k < count; ++i) {
-        const DB::IIdealSettings* preset = DB::GetIdealSettings(i);
-        if (!preset || !IsPresetShown(*preset, presets, customOnly)) continue;
-        FillPreset(list.Preset[k], preset, presets);
+    for (size_t k = 0; k < count; ++k) {
+        FillPreset(list.Preset[k], FindShownPreset(k, presets, customOnly), presets);
         list.Preset[k].Number = int32_t(k + 1);
-        ++k;
     }
 }
 

@@ -42,6 +42,9 @@ void FillPresetById(DataView::Preset& record, const ZUN::CObjectId& preset, cons
 // the player's-only list shows the player's slots, empty ones too. Without a module every
 // preset is listed when listing all, none otherwise.
 bool IsPresetShown(const DB::IIdealSettings& preset, const IGlobalDynamicPresetModule* presets, bool customOnly);
+// The preset shown at that position of the list (database order, shown ones counted); null
+// past the list.
+const DB::IIdealSettings* FindShownPreset(size_t position, const IGlobalDynamicPresetModule* presets, bool customOnly);
 // The shown presets in database order, numbered from 1 among the shown ones.
 void FillPresetList(DataView::PresetsList& list, const IGlobalDynamicPresetModule* presets, bool customOnly);
 // The vehicle the current player drives (the roster entry of his driver); the empty id when
