@@ -160,6 +160,12 @@ void DynamicMenuBarView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
     const MetadataQuery page(context);
     MetadataQuery rows(context);
     const std::string path = ReadText(page, kQueryPath);
+    // A bar fed by its data view keeps that view's rows when the page data names no query
+    // of its own: the page data has no rows to give it.
+    if (path.empty() && m_oModel.IsSourceMode()) {
+        DynamicModelView::ReceiveData(context);
+        return;
+    }
     // Without a query the rows are empty: no size change, since the new rows are none.
     if (path.empty() || !page.Select(path.c_str(), rows)) rows = MetadataQuery(context);
     const bool sizeChanged = m_oModel.SetQueryResult(rows);

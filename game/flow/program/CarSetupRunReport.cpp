@@ -33,15 +33,11 @@ const char* KindOf(const GameData::DynamicPreset& preset, const IGlobalDynamicPr
     return "stock";
 }
 
-} // namespace
-
-void CarSetupRunReport::PrintSetUp(const CMacroController& mode, std::FILE* out)
+// ": PROPERTY VALUE, ..." by each property's name, its id in hexadecimal when the database
+// names none.
+std::string Values(const DB::IIdealSettings& preset)
 {
-    const IPlayerChoices* choices = mode.GetModule<IPlayerChoices>();
-    if (!choices) return;
-    const GameData::DynamicPreset& preset = choices->GetPreset();
-    std::string line = "Qel2 car set-up: " + Narrow(preset.GetName()) + " (" +
-                       KindOf(preset, mode.GetModule<IGlobalDynamicPresetModule>()) + ")";
+    std::string values;
     for (size_t i = 0; i < preset.GetSettingCount(); ++i) {
         const DB::IIdealSettingPair* pair = preset.GetSetting(i);
         if (!pair) continue;
@@ -53,8 +49,34 @@ void CarSetupRunReport::PrintSetUp(const CMacroController& mode, std::FILE* out)
             std::snprintf(hex, sizeof hex, "%016" PRIx64, pair->GetKey().Get64());
             name = hex;
         }
-        line += (i == 0 ? ": " : ", ") + name + " " + std::to_string(pair->GetValue());
+        values += (values.empty() ? ": " : ", ") + name + " " + std::to_string(pair->GetValue());
     }
+    return values;
+}
+
+} // namespace
+
+void CarSetupRunReport::PrintSetUp(const CMacroController& mode, std::FILE* out)
+{
+    const IPlayerChoices* choices = mode.GetModule<IPlayerChoices>();
+    if (!choices) return;
+    const GameData::DynamicPreset& preset = choices->GetPreset();
+    const std::string line = "Qel2 car set-up: " + Narrow(preset.GetName()) + " (" +
+                             KindOf(preset, mode.GetModule<IGlobalDynamicPresetModule>()) + ")" + Values(preset);
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
+void CarSetupRunReport::PrintPlayerPresets(const CMacroController& mode, std::FILE* out)
+{
+    const IGlobalDynamicPresetModule* presets = mode.GetModule<IGlobalDynamicPresetModule>();
+    const GameData::DynamicPresetAddon* slots = presets ? presets->GetPresets() : nullptr;
+    if (!slots) return;
+    std::string line = "Qel2 player presets:";
+    size_t shown = 0;
+    for (size_t i = 0; i < slots->Count(true); ++i)
+        if (const GameData::DynamicPreset* preset = slots->GetAt(i); preset && !preset->IsEmpty())
+            line += (shown++ ? "; " : " ") + Narrow(preset->GetName()) + " in slot " + std::to_string(i) + Values(*preset);
+    if (!shown) line += " none";
     std::fprintf(out, "%s\n", line.c_str());
 }
 
@@ -77,6 +99,7 @@ void CarSetupRunReport::PrintRunning(std::FILE* out)
     const CMacroController* mode = phase ? phase->GetMacroController() : nullptr;
     if (!mode) return;
     PrintSetUp(*mode, out);
+    PrintPlayerPresets(*mode, out);
     PrintServicePark(*mode, out);
 }
 

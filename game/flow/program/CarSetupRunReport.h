@@ -12,9 +12,12 @@ public:
     // words, whether it is a stock preset, a player's slot or the unnamed changed set-up, and
     // each value by its property's name (its id in hexadecimal when the database names none).
     static void PrintSetUp(const CMacroController& mode, std::FILE* out);
+    // "Qel2 player presets: NAME in slot N: PROPERTY VALUE, ...; ..." (or none): the player's
+    // slots that hold a preset.
+    static void PrintPlayerPresets(const CMacroController& mode, std::FILE* out);
     // "Qel2 service park: damaged G, ... (or none), time left S s, penalty P s": the damages
     // of the configuration the car carries into the next stage.
     static void PrintServicePark(const CMacroController& mode, std::FILE* out);
-    // Both for the game director's running game mode, if any.
+    // All three for the game director's running game mode, if any.
     static void PrintRunning(std::FILE* out);
 };
