@@ -241,6 +241,17 @@ bool DynamicMenuBarView::SetDataView(DataView::IModel* model)
 
 void DynamicMenuBarView::OnModelAttached(DataView::IModel* model)
 {
+    // A data view filled and committed before the page observed it gives its rows and its
+    // first focus now: no change of it would tell the page of them.
+    if (DataView::IModel* buttons = model ? model->GetPropertyIndex("Buttons") : nullptr) {
+        const bool sizeChanged = m_oModel.SetSource(buttons);
+        m_oModel.SetChainedSource(buttons);
+        TakeRows(sizeChanged, nullptr, model->GetPropertyIndex("Images"));
+        if (DataView::IModel* first = model->GetPropertyIndex("InitialFocus"); first && m_pMenuBar) {
+            const int32_t index = ReadFocus(first);
+            if (index != -1) m_pMenuBar->SelectItem(index);
+        }
+    }
     DataView::IModel* focus = model ? model->GetPropertyIndex("InitialFocus") : nullptr;
     if (!focus) return;
     // Attached again: still one subscription.

@@ -294,6 +294,21 @@ TEST_F(DynamicMenuBarViewTest, ADataViewsRowsStayWhenThePageDataNamesNoQuery)
     EXPECT_EQ(bar->GetModel()->GetLast(), 4);
 }
 
+TEST_F(DynamicMenuBarViewTest, ADataViewCommittedBeforeThePageObservesItGivesItsRowsAndFocusOnAttach)
+{
+    Show();
+    Widgets::DataView::DynamicMenuBarDataView data;
+    data.Buttons.Resize(4);
+    data.InitialFocus.GetValue() = 3;
+    data.InitialFocus.SetChanged(true);
+    data.CommitChanges();
+    view->OnModelAttached(&data);
+    ASSERT_EQ(bar->GetModel(), &view->GetModel());
+    EXPECT_EQ(bar->GetModel()->GetLast(), 3);
+    EXPECT_EQ(bar->GetSelectedIndex(), 3);
+    view->OnModelDetached(&data);
+}
+
 TEST_F(DynamicMenuBarViewTest, ThePageDataFirstFocusOfMinusOneMovesNothing)
 {
     Show();
