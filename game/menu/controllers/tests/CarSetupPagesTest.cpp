@@ -27,7 +27,9 @@
 #include "libs/text/PlixTextsManager.h"
 #include "libs/text/TextDictionaryBuilder.h"
 #include "libs/text/TextDictionarySet.h"
+#include "libs/widget/DynamicMenuBarPlayerImageDataView.h"
 #include "libs/widget/NamedParameters.h"
+#include "libs/widget/PageFactory.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 
@@ -383,6 +385,60 @@ TEST_F(CarSetupPagesTest, DeletingThePresetInUseFallsBackToTheStagesIdealSetUp)
         EXPECT_TRUE(choices.GetPreset().GetId().EqualsName(c.after)) << "in use " << c.inUse;
         EXPECT_EQ(labels.labels, std::vector<std::string>{"SAVE_GAME_STATE"});
     }
+}
+
+// The shared player-image menu bar, as the layer manager would keep it.
+class PresetBarSource : public Widgets::Descriptors::IDataViewSource {
+public:
+    PresetBarSource() { Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(this); }
+    ~PresetBarSource() override { Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(nullptr); }
+    Widgets::DataView::IModel* GetDataView(const ZUN::CObjectId& classId) override
+    {
+        return classId.IsEqual(Widgets::DataView::DynamicMenuBarPlayerImageDataView::ClassId()) ? &bar : nullptr;
+    }
+    Widgets::DataView::DynamicMenuBarPlayerImageDataView bar;
+};
+
+TEST_F(CarSetupPagesTest, TheListPageFocusesTheCurrentPresetWhenListedElseTheFirstButton)
+{
+    const struct {
+        const char* current;
+        bool customOnly;
+        size_t buttons;
+        int32_t focus;
+    } cases[] = {
+        {"CUSTOM_PRESET_02", false, 4, 3},
+        {"SETUP_GRAVEL", false, 4, 1},
+        {"CUSTOM_PRESET_01", false, 4, 0}, // an empty slot is not listed with all presets
+        {"CUSTOM_PRESET_01", true, 3, 1},
+        {"SETUP_GRAVEL", true, 3, 0},
+    };
+    Widgets::NamedParameters params;
+    for (const auto& c : cases) {
+        GameData::DynamicPreset current;
+        if (const GameData::DynamicPreset* slot = m_addon->Find(ZUN::CObjectId(c.current)))
+            current = *slot;
+        else
+            current.AssignFrom(*DB::FindIdealSettings(ZUN::CObjectId(c.current)));
+        choices.SetPreset(current);
+        PresetBarSource source;
+        params.Set("CustomPresetsOnly", ZUN::GVariant::FromBool(c.customOnly));
+        PresetListController page(nullptr, &context, &flow, &owner);
+        page.SetParameters(&params);
+        page.OnActivate();
+        EXPECT_EQ(page.IsCustomOnly(), c.customOnly);
+        ASSERT_EQ(source.bar.Buttons.GetCount(), c.buttons) << c.current;
+        EXPECT_EQ(source.bar.InitialFocus.Get(), c.focus) << c.current << ", custom only " << c.customOnly;
+        EXPECT_EQ(source.bar.CurrentFocus.Get(), c.focus);
+        // Buttons numbered from 1, the name as the long description.
+        const std::u16string last = std::u16string(u"") + char16_t(u'0' + c.buttons);
+        const char16_t* shown = source.bar.Buttons.Row(c.buttons - 1).Text.Get().GetRawText(nullptr);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(std::u16string(shown), last);
+    }
+    // Without the bar the page fills nothing and nothing fails.
+    PresetListController alone(nullptr, &context, &flow, &owner);
+    alone.OnActivate();
 }
 
 } // namespace car_setup_pages_test
