@@ -137,6 +137,7 @@ void CarSettingsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
 void CarSettingsView::ShowValues(const DataView::CarSettingsViewConfiguration& conf, const DataView::Preset* current,
                                  const DataView::Preset* compared, const DataView::VehiclePropertiesSet& properties)
 {
+    m_bPresetEmpty = current && current->Empty;
     for (size_t i = 0; i < m_uiRows && i < properties.Property.Count(); ++i) {
         Row& row = m_aRows[i];
         if (!row.slider) continue;
@@ -196,7 +197,9 @@ void CarSettingsView::ShowEditBox(const DataView::CarSettingsViewConfiguration& 
         m_iOpenRow = at;
         if (box.button) box.button->RequestFocus();
     }
-    if (row.slider) row.slider->SetReadOnly(false);
+    // The selected row is not greyed out while the others are (an empty preset's rows stay
+    // disabled).
+    if (row.slider && !m_bPresetEmpty) row.slider->SetReadOnly(false);
     CXR_ZRect size;
     if (m_pSize) m_pSize->GetBounds(&size);
     float x = 0.0f, y = 0.0f;

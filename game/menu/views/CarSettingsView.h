@@ -95,6 +95,7 @@ private:
     bool m_bRowsBuilt = false;
     bool m_bBoxOpen = false;
     bool m_bDropUp = false;
+    bool m_bPresetEmpty = false;
     int32_t m_iOpenRow = -1;
     std::string m_sFocused;
 };

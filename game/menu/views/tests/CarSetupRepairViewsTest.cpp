@@ -15,6 +15,9 @@
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/ActionController.h"
 #include "libs/widget/Button.h"
+#include "libs/widget/PTK_DefaultListModel.h"
+#include "libs/widget/PageCreators.h"
+#include "libs/widget/Slider.h"
 
 namespace car_setup_repair_views_test {
 
@@ -64,6 +67,74 @@ TEST(CarSettingsView, ASettingChangeTravelsAsTheKeyAndTheValue)
         EXPECT_FALSE(DataView::SettingChange::Decode(ZUN::GVariant::FromText(bad)).has_value()) << bad;
     EXPECT_FALSE(DataView::SettingChange::Decode(ZUN::GVariant::FromInt(3)).has_value());
 }
+
+// What the set-up pages' controllers publish as "Controller".
+struct SetupController {
+    DataView::Preset Preset;
+    DataView::Preset ComparePreset;
+    DataView::VehiclePropertiesSet VehiclePropertiesSet;
+    DataView::VehicleProperty VehicleProperty;
+    DataView::CarSettingsViewConfiguration ViewConf;
+    ZUN_METADATA_DECLARE(SetupController);
+};
+ZUN_METADATA_DEFINE(SetupController, "car_setup_repair_views_test::SetupController")
+{
+    c.Member("Preset", &SetupController::Preset);
+    c.Member("ComparePreset", &SetupController::ComparePreset);
+    c.Member("VehiclePropertiesSet", &SetupController::VehiclePropertiesSet);
+    c.Member("VehicleProperty", &SetupController::VehicleProperty);
+    c.Member("ViewConf", &SetupController::ViewConf);
+}
+
+// The set-up page with two rows (the brakes, range 10, and the springs, range 6) and both
+// edit boxes; the current preset holds 5 and 2.
+struct SetupPage {
+    SetupPage()
+    {
+        for (const char* names : {"Slider00,BTN_00", "Slider01,BTN_01", "SliderDropDown,BTN_setting", "SliderDropUp,BTN_setting2"}) {
+            const std::string both = names;
+            const std::string plugin = both.substr(0, both.find(','));
+            const std::string root = both.substr(both.find(',') + 1);
+            auto* slider = static_cast<Widgets::Slider*>(
+                Widgets::Descriptors::CreatePluginObject<Widgets::Slider>(plugin.c_str(), &view));
+            auto* button = MemNew<Widgets::Button>(root.c_str());
+            button->SetResponse("SLIDER_BTN_PRESSED");
+            slider->AddWidget(button);
+            slider->SetRootWidgetName(root.c_str());
+            view.AddPlugin(slider);
+        }
+        view.SetController(&events);
+        view.OnShow();
+        for (size_t i = 0; i < 4; ++i)
+            static_cast<Widgets::Switch*>(view.GetPlugin(i))->SetModel(MemNew<PTK_DefaultListModel>(0, 10, 1));
+        const struct {
+            const char* key;
+            int32_t range;
+            uint32_t value;
+        } rows[] = {{"BrakeForce", 10, 5}, {"SpringStiffness", 6, 2}};
+        for (const auto& r : rows) {
+            DataView::VehicleProperty* property = controller.VehiclePropertiesSet.Property.EmplaceBack();
+            property->Key = ZUN::CObjectId(r.key);
+            property->Range = r.range;
+            controller.Preset.Settings.InsertOrAssign(property->Key, r.value);
+        }
+        controller.VehicleProperty.Key = ZUN::CObjectId("BrakeForce");
+        controller.VehicleProperty.Range = 10;
+        context.InsertObject("Controller", &controller);
+    }
+    Widgets::Switch* Row(size_t i) { return view.GetRowSlider(i); }
+    size_t Count(const char* event) const
+    {
+        size_t n = 0;
+        for (const auto& e : events.events) n += e.first == event;
+        return n;
+    }
+
+    ZUN::CXR_MetadataRegistryContext context;
+    SetupController controller;
+    RecordingController events;
+    CarSettingsView view{nullptr, "CarSetupAdvanced", nullptr};
+};
 
 // What the repair page's controller publishes as "Controller".
 struct RepairController {
@@ -137,6 +208,54 @@ struct RepairPage {
 } // namespace car_setup_repair_views_test
 
 using car_setup_repair_views_test::RepairPage;
+using car_setup_repair_views_test::SetupPage;
+
+TEST(CarSettingsView, AnEmptyPresetShowsDisabledSlidersWithoutValues)
+{
+    const struct {
+        bool empty;
+        int32_t brakes;
+    } cases[] = {{true, 0}, {false, 5}};
+    for (const auto& c : cases) {
+        SetupPage page;
+        page.controller.Preset.Empty = c.empty;
+        page.view.ReceiveData(&page.context);
+        ASSERT_EQ(page.view.GetRowCount(), 2u);
+        ASSERT_NE(page.Row(0), nullptr);
+        EXPECT_EQ(page.Row(0)->IsReadOnly(), c.empty);
+        EXPECT_EQ(page.Row(0)->GetValue(), c.brakes);
+        EXPECT_EQ(page.Row(0)->GetModel()->GetLast(), 10);
+        EXPECT_EQ(page.Row(1)->GetModel()->GetLast(), 6) << "each row's range is its property's";
+        EXPECT_EQ(page.Count("UPDATE_SETTING"), 0u) << "the preset's values are set without notice";
+    }
+}
+
+TEST(CarSettingsView, AConfirmedEditBoxSendsOneRowChangeAndACancelledOneNone)
+{
+    for (const bool confirmed : {true, false}) {
+        SetupPage page;
+        page.view.ReceiveData(&page.context);
+        page.controller.ViewConf.ShowEditSetting = true;
+        page.view.ReceiveData(&page.context);
+        ASSERT_TRUE(page.view.IsEditBoxOpen());
+        // No line to compare with: the row opens the drop-up box.
+        Widgets::Switch* box = page.view.GetBoxSlider(page.view.UsesDropUp());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetValue(), 5) << "the box starts on the row's value";
+        for (int i = 0; i < 3; ++i) box->Next();
+        EXPECT_EQ(page.Count("UPDATE_SETTING"), 0u) << "the box's own steps change no row";
+        page.controller.ViewConf.ShowEditSetting = false;
+        page.controller.ViewConf.ConfirmedSettingChanges = confirmed;
+        page.view.ReceiveData(&page.context);
+        EXPECT_FALSE(page.view.IsEditBoxOpen());
+        ASSERT_EQ(page.Count("UPDATE_SETTING"), confirmed ? 1u : 0u);
+        if (!confirmed) continue;
+        const auto change = DataView::SettingChange::Decode(page.events.events.back().second);
+        ASSERT_TRUE(change.has_value());
+        EXPECT_EQ(change->key, ZUN::CObjectId("BrakeForce"));
+        EXPECT_EQ(change->value, 8);
+    }
+}
 
 TEST(RepairCarView, EnteringTheGroupsAgainAndAgainLeavesThemFocusableEachTime)
 {
