@@ -9,6 +9,9 @@
 #include "game/dialogs/InputDialogKeyboard.h"
 #include "game/dialogs/OlDropDownDialogView.h"
 #include "game/menu/controllers/BoxRally3dController.h"
+#include "game/menu/controllers/CarSettingsAdvancedController.h"
+#include "game/menu/controllers/CarSettingsController.h"
+#include "game/menu/controllers/CarSettingsPresetController.h"
 #include "game/menu/controllers/DefaultNoDescriptionSetterMainController.h"
 #include "game/menu/controllers/DialogDlcLoadingController.h"
 #include "game/menu/controllers/DynamicMenuBarController.h"
@@ -20,14 +23,17 @@
 #include "game/menu/controllers/NavBarController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
 #include "game/menu/controllers/PictureGalleryController.h"
+#include "game/menu/controllers/PresetListController.h"
 #include "game/menu/controllers/RaceMenuChampController.h"
 #include "game/menu/controllers/RaceMenuRallyController.h"
 #include "game/menu/controllers/RaceMenuSingleStageController.h"
 #include "game/menu/controllers/RaceMenuTimeAttackController.h"
 #include "game/menu/controllers/RaceMenuTournamentController.h"
 #include "game/menu/controllers/RecordStatsController.h"
+#include "game/menu/controllers/RepairCarController.h"
 #include "game/menu/controllers/ReplayController.h"
 #include "game/menu/controllers/RewindController.h"
+#include "game/menu/controllers/ShowRoomController.h"
 #include "game/menu/controllers/StartPageController.h"
 // The event set-up pages.
 #include "game/menu/controllers/AcademyChallengesController.h"
@@ -94,6 +100,8 @@
 #include "game/menu/views/InfoOverlayView.h"
 #include "game/menu/views/OrbitView.h"
 #include "game/menu/views/ReplayView.h"
+#include "game/menu/views/CarSettingsView.h"
+#include "game/menu/views/RepairCarView.h"
 #include "game/menu/views/RewindView.h"
 #include "game/menu/views/VictoryPageView.h"
 #include "game/menu/views/CreditsView.h"
@@ -208,6 +216,13 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<RecordStatsController>(factory);
     FrontEnd::RegisterPageController<ReplayController>(factory);
     FrontEnd::RegisterPageController<RewindController>(factory);
+    // The car set-up pages, the preset list, the service park's repair page and the showroom.
+    FrontEnd::RegisterPageController<CarSettingsController>(factory);
+    FrontEnd::RegisterPageController<CarSettingsAdvancedController>(factory);
+    FrontEnd::RegisterPageController<CarSettingsPresetController>(factory);
+    FrontEnd::RegisterPageController<PresetListController>(factory);
+    FrontEnd::RegisterPageController<RepairCarController>(factory);
+    FrontEnd::RegisterPageController<ShowRoomController>(factory);
     // The event set-up pages: category, rally, stage, super special stage, academy.
     FrontEnd::RegisterPageController<CategorySelectionController>(factory);
     FrontEnd::RegisterPageController<RallySelectionController>(factory);
@@ -290,6 +305,8 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<VictoryPageView>, VictoryPageView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<ReplayView>, ReplayView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RewindView>, RewindView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<CarSettingsView>, CarSettingsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<RepairCarView>, RepairCarView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OrbitView>, OrbitView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<InfoOverlayView>, InfoOverlayView::kType.GetId());
     // The extras: the credits and the statistics.
