@@ -3,6 +3,7 @@
 // setting's curve; the sliders show the page data.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -16,6 +17,8 @@
 #include "game/menu/views/WheelOptionsView.h"
 #include "libs/plixplayer/MovieXmlSource.h"
 #include "libs/widget/IModelFactory.h"
+#include "libs/plixplayer/TransitionMng.h"
+#include "libs/widget/Button.h"
 #include "libs/widget/Switch.h"
 
 namespace SampleWheelOptionsTest {
@@ -119,4 +122,50 @@ TEST(SampleWheelOptions, TheFocusedSettingsCurveIsDrawnOnTheMoviesGraph)
     controller->HandleEvent("CURRENT_COMPONENT_CHANGED", ZUN::GVariant::FromInt(WheelOptionsController::kAccDeadzone));
     bench.Play(2);
     EXPECT_EQ(graph->GetCurve().count, size_t(WheelOptionsController::kPedalSamples));
+}
+
+TEST(SampleWheelOptions, TheSlidersTakeNoFocusDuringTheTestAndTheFocusedOneGetsItBack)
+{
+    swo::PublishedModels models;
+    FrontEnd::MenuTestBench bench("sample_wheel_test_");
+    std::string error;
+    ASSERT_TRUE(bench.LoadActionMaps(swo::SampleText("Data/JoyMenuScript.tml"), &error)) << error;
+    std::string frontEnd = swo::SampleText("Data/UI/FrontEnd.xml");
+    std::string options = swo::SampleText("Data/UI/OptionsPages.xml");
+    ASSERT_TRUE(swo::BuildMovies(bench, frontEnd, {"nav_bar"}));
+    ASSERT_TRUE(swo::BuildMovies(bench, options, {"wheel_options"}));
+    ASSERT_TRUE(bench.LoadPages(frontEnd));
+    ASSERT_TRUE(bench.LoadPages(options));
+    std::string flow = swo::SampleText("Data/FSM/MainMenu.xml");
+    const std::string entry = "<Property Name=\"EntryPoint\" Value=\"LoadProgression\"/>";
+    const size_t where = flow.find(entry);
+    ASSERT_NE(where, std::string::npos);
+    flow.replace(where, entry.size(), "<Property Name=\"EntryPoint\" Value=\"WheelOptions\"/>");
+    ASSERT_TRUE(bench.LoadFlow(flow));
+    ASSERT_TRUE(bench.Start("MainMenu"));
+    bench.RunUntilRunning();
+    auto* page = dynamic_cast<WheelOptionsView*>(bench.PageAt(swo::PositionOf(bench, "WheelOptions")));
+    ASSERT_NE(page, nullptr);
+    bench.Play(10);
+    std::vector<Widgets::Button*> sliders;
+    for (const char* name : WheelOptionsView::kSliders) {
+        auto* slider = dynamic_cast<Widgets::Switch*>(page->FindPlugin(name));
+        ASSERT_NE(slider, nullptr) << name;
+        sliders.push_back(dynamic_cast<Widgets::Button*>(slider->GetRootWidget()));
+        ASSERT_NE(sliders.back(), nullptr) << name;
+        EXPECT_TRUE(sliders.back()->IsSelectable()) << name;
+    }
+    ASSERT_TRUE(sliders[1]->RequestFocus());
+    bench.Play(2);
+    CXR_ZTransitionSlot slot{};
+    std::snprintf(slot.name, sizeof slot.name, "%s", "TEST_CONFIG");
+    EXPECT_EQ(page->OnTransition(slot), 0);
+    EXPECT_EQ(page->GetMode(), WheelOptionsView::kModeTest);
+    for (Widgets::Button* slider : sliders) EXPECT_FALSE(slider->IsSelectable());
+    std::snprintf(slot.name, sizeof slot.name, "%s", "CANCEL_MODIFICATIONS");
+    EXPECT_EQ(page->OnTransition(slot), 0);
+    EXPECT_EQ(page->GetMode(), WheelOptionsView::kModeOptions);
+    for (Widgets::Button* slider : sliders) EXPECT_TRUE(slider->IsSelectable());
+    bench.Play(2);
+    EXPECT_TRUE(sliders[1]->HasFocus()) << "the slider focused before the test";
 }
