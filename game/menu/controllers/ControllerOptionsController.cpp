@@ -122,7 +122,8 @@ void ControllerOptionsController::BuildDeviceList()
     m_InputInfo.ConnectedDevices.Clear();
     InputDeviceObserver* observer = InputDeviceObserver::GetInstance();
     if (!observer) return;
-    observer->Update(false);
+    // (The observer follows the engine's device changes itself: asking it to update here
+    // would tell this page of a change while it is building its list.)
     auto add = [&](const InputDeviceObserver::DeviceRecord& record, int32_t slot, const char* text, int16_t row) {
         DataView::ControllerDeviceInfo info;
         CopyText(info.DeviceName, record.m_szName);
@@ -144,7 +145,9 @@ void ControllerOptionsController::BuildDeviceList()
         else
             add(*record, slot++, "INPUT_DEVICES_NAMES", int16_t(pads++));
     }
-    if (m_InputInfo.ConnectedDevices.Count() == 0 && !observer->GetSelectedDevice().m_szName.empty()) {
+    // Devices the list above leaves out (pads switched off): the current one stands for them.
+    if (m_InputInfo.ConnectedDevices.Count() == 0 && !observer->GetDevices().empty() &&
+        !observer->GetSelectedDevice().m_szName.empty()) {
         InputDeviceObserver::DeviceRecord current = observer->GetSelectedDevice();
         current.m_iDevice = m_InputInfo.CurrentDeviceIndex;
         add(current, 0, current.m_iWheel ? "INPUT_DEVICES_NAMES_WHEEL" : "INPUT_DEVICES_NAMES",

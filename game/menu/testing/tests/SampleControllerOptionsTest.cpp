@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fsm/FSMTransitionHandler.h"
 #include "game/dataviews/PTK_ModelFactory.h"
 #include "game/input/InputActionTable.h"
 #include "game/input/InputConfigurationManager.h"
@@ -24,6 +25,7 @@
 #include "libs/plixplayer/MovieXmlSource.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/IModelFactory.h"
+#include "libs/xmllib/XmlMng.h"
 #include "platform/engine/InputData.h"
 #include "platform/engine/InputManager.h"
 
@@ -77,7 +79,12 @@ struct Page : ::testing::Test {
         configurations->Clear();
         const std::string configuration =
             bench.WriteFile("InputConfiguration.xml", SampleText("Data/InputConfiguration.xml"));
-        ASSERT_TRUE(configurations->LoadConfigurations(configuration.c_str())) << configuration;
+        // The sample's configuration is text: the XML reader parses it.
+        const uint32_t xml = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(xml | CXR_AbsXmlMng::kOptionParseXml);
+        const bool read = configurations->LoadConfigurations(configuration.c_str());
+        GetXmlManager()->SetOptions(xml);
+        ASSERT_TRUE(read) << configuration;
         observer = InputDeviceObserver::GetInstance();
         observer->Reset();
         observer->Register(&input);
@@ -299,6 +306,21 @@ TEST_F(Page, ADeviceGoingDuringAnEditEndsItUnbound)
 
 TEST_F(Page, ADifferentDevicePluggedAfterAChangeAsksOnce)
 {
+    // The labels the page fires, heard in place of the flow's.
+    struct Labels : IFSMTransitionHandler {
+        int32_t FireLabel(const char* label) override
+        {
+            fired.emplace_back(label);
+            return 1;
+        }
+        void ExitDialogState(const char*) override {}
+        std::vector<std::string> fired;
+    } labels;
+    controller->SetLabelTarget(&labels);
+    // Plugged in without a change: nothing to ask.
+    bench.GetInput().SetPadConnected(2, true);
+    bench.Play(2);
+    EXPECT_TRUE(labels.fired.empty());
     controller->HandleEvent("START_EDIT", ZUN::GVariant::FromInt(0));
     bench.Play(2);
     Tap("Q");
@@ -308,6 +330,7 @@ TEST_F(Page, ADifferentDevicePluggedAfterAChangeAsksOnce)
     bench.Play(2);
     bench.GetInput().SetPadConnected(1, true);
     bench.Play(2);
-    const std::vector<std::string>& calls = bench.GetOwnerCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "label SHOW_NEW_DEVICE_DLG"), 1);
+    EXPECT_EQ(labels.fired, std::vector<std::string>{"SHOW_NEW_DEVICE_DLG"});
+    EXPECT_EQ(controller->GetInputInfo().ConnectedDevices.Count(), 3u) << "the keyboard and two pads";
+    controller->SetLabelTarget(nullptr);
 }
