@@ -109,13 +109,14 @@ int32_t KeyboardCodeOfScanCode(int32_t scanCode)
 
 const CInputData* FindInputDataByControl(std::string_view control, int32_t kind)
 {
+    // "ENTER" and "BACKSPACE" are the names the real keyboard gives two of the keys.
+    const bool keys = kind == kInputDataKeyboard || kind == kInputDataKeys;
+    if (keys && control == "ENTER") control = "RETURN";
+    if (keys && control == "BACKSPACE") control = "BACK";
     const auto named = [control](const CInputData& input) { return control == input.m_szControl; };
     switch (kind) {
     case kInputDataKeyboard:
     case kInputDataKeys: {
-        // "ENTER" and "BACKSPACE" are the names the real keyboard gives two of the keys.
-        if (control == "ENTER") control = "RETURN";
-        if (control == "BACKSPACE") control = "BACK";
         const auto it = std::find_if(std::begin(kKeys), std::end(kKeys), named);
         return it == std::end(kKeys) ? nullptr : &*it;
     }

@@ -81,18 +81,17 @@ void CDUNSettings::SControllerConfig::Serialize(SaveSystem::SerializeContext* co
     }
     ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
     const bool reading = stream->GetMode() == SaveSystem::BufferStream::kModeRead;
-    if (!reading && stream->GetMode() != SaveSystem::BufferStream::kModeCheck) {
-        // The bindings of the configured map as they are now; a slot without the map keeps
-        // none (size 0). The bytes past them stay zero.
+    size_t kept = 0;
+    if (!reading && stream->GetMode() != SaveSystem::BufferStream::kModeCheck && input && m_szActionMap &&
+        input->GetPrivateData(m_szActionMap, m_iPad, nullptr, 0, &kept)) {
+        // The bindings of the configured map as they are now, the bytes past them zero. (A
+        // configuration without its map keeps the bytes it holds.)
         std::memset(m_pBuffer, 0, kBufferSize);
-        size_t size = 0;
-        if (!input || !m_szActionMap || !input->GetPrivateData(m_szActionMap, m_iPad, nullptr, 0, &size)) {
-            m_uiBufferSize = 0;
-        } else if (size > kBufferSize || !input->GetPrivateData(m_szActionMap, m_iPad, m_pBuffer, kBufferSize, &size)) {
+        if (kept > kBufferSize || !input->GetPrivateData(m_szActionMap, m_iPad, m_pBuffer, kBufferSize, &kept)) {
             stream->Fail(SaveSystem::BufferStream::kErrorFormat, "controller private data larger than its buffer");
             m_uiBufferSize = 0;
         } else {
-            m_uiBufferSize = uint32_t(size);
+            m_uiBufferSize = uint32_t(kept);
         }
     }
     uint32_t size = m_uiBufferSize;

@@ -7,61 +7,27 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fsm/FSMTransitionHandler.h"
-#include "game/dataviews/PTK_ModelFactory.h"
 #include "game/input/InputActionTable.h"
 #include "game/input/InputConfigurationManager.h"
 #include "game/input/InputDeviceObserver.h"
 #include "game/input/InputDeviceSwitcher.h"
 #include "game/menu/controllers/ControllerOptionsController.h"
 #include "game/menu/testing/MenuTestBench.h"
+#include "game/menu/testing/tests/SampleMenuFiles.h"
 #include "game/menu/views/ControllerOptionsView.h"
 #include "libs/plixplayer/InputMng.h"
-#include "libs/plixplayer/MovieXmlSource.h"
 #include "libs/plixplayer/TransitionMng.h"
-#include "libs/widget/IModelFactory.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/InputData.h"
 #include "platform/engine/InputManager.h"
 
 namespace SampleControllerOptionsTest {
 
-std::string SampleText(const std::string& relative)
-{
-    std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/" + relative, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool BuildMovies(FrontEnd::MenuTestBench& bench, std::string& pages, std::initializer_list<const char*> movies)
-{
-    for (const char* movie : movies) {
-        std::vector<uint8_t> bytes;
-        std::string error;
-        const std::string source = std::string(QEL_SAMPLE_FILES) + "/Menu/" + movie + ".mwf.xml";
-        if (!MovieXmlSource::BuildFile(source.c_str(), &bytes, &error)) {
-            ADD_FAILURE() << source << ": " << error;
-            return false;
-        }
-        const std::string path = bench.WriteFile(std::string(movie) + ".mwf", bytes);
-        const std::string named = std::string("Menu\\") + movie + ".mwf";
-        const size_t at = pages.find(named);
-        if (at == std::string::npos) return false;
-        pages.replace(at, named.size(), path);
-    }
-    return true;
-}
-
-struct PublishedModels {
-    PublishedModels() { SetModelFactory(PTK_ModelFactory::GetInstance()); }
-    ~PublishedModels() { SetModelFactory(nullptr); }
-};
+using SampleMenuFiles::SampleText;
 
 // The page open on the bench, the keyboard driving (its maps in slot 0).
 struct Page : ::testing::Test {
@@ -69,7 +35,6 @@ struct Page : ::testing::Test {
     {
         std::string error;
         ZUN::CInputManager& input = bench.GetInput();
-        ASSERT_TRUE(bench.LoadActionMaps(SampleText("Data/JoyMenuScript.tml"), &error)) << error;
         for (int slot = 0; slot < 4; ++slot)
             ASSERT_TRUE(input.LoadActionMap(slot, SampleText("Data/JoyGameScript1.tml"), {}, false, &error)) << error;
         ASSERT_TRUE(input.LoadActionMap(4, SampleText("Data/JoyKeyboardScript.tml"), {}, false, &error)) << error;
@@ -90,21 +55,7 @@ struct Page : ::testing::Test {
         observer->Register(&input);
         observer->Update(true);
 
-        std::string frontEnd = SampleText("Data/UI/FrontEnd.xml");
-        std::string options = SampleText("Data/UI/OptionsPages.xml");
-        ASSERT_TRUE(BuildMovies(bench, frontEnd, {"nav_bar"}));
-        ASSERT_TRUE(BuildMovies(bench, options, {"controller_options"}));
-        ASSERT_TRUE(bench.LoadPages(frontEnd));
-        ASSERT_TRUE(bench.LoadPages(options)) << (bench.GetReports().empty() ? "" : bench.GetReports().front());
-        std::string flow = SampleText("Data/FSM/MainMenu.xml");
-        const std::string entry = "<Property Name=\"EntryPoint\" Value=\"LoadProgression\"/>";
-        const size_t where = flow.find(entry);
-        ASSERT_NE(where, std::string::npos);
-        flow.replace(where, entry.size(), "<Property Name=\"EntryPoint\" Value=\"ControllerOptions\"/>");
-        ASSERT_TRUE(bench.LoadFlow(flow));
-        ASSERT_TRUE(bench.Start("MainMenu"));
-        bench.RunUntilRunning();
-        ASSERT_EQ(bench.GetStateName(), "ControllerOptions");
+        ASSERT_TRUE(SampleMenuFiles::OpenOptionsPage(bench, "controller_options", "ControllerOptions"));
         for (int32_t p = 0; p < 10 && !page; ++p) {
             page = dynamic_cast<ControllerOptionsView*>(bench.PageAt(p));
             controller = dynamic_cast<ControllerOptionsController*>(bench.ControllerAt(p));
@@ -145,7 +96,7 @@ struct Page : ::testing::Test {
         bench.Play(3);
     }
 
-    PublishedModels models;
+    SampleMenuFiles::PublishedModels models;
     FrontEnd::MenuTestBench bench{"sample_controls_"};
     InputConfigurationManager* configurations = nullptr;
     InputDeviceObserver* observer = nullptr;
