@@ -59,10 +59,6 @@ std::vector<uint8_t> KeyboardBytes()
     return out;
 }
 
-} // namespace InputPrivateDataTest
-
-namespace InputPrivateDataTest {
-
 TEST(InputPrivateData, TheBytesOfAMapAreItsBindingsInHashOrderAndPutThemBack)
 {
     CInputManager input;

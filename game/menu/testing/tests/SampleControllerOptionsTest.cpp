@@ -285,3 +285,43 @@ TEST_F(Page, ADifferentDevicePluggedAfterAChangeAsksOnce)
     EXPECT_EQ(controller->GetInputInfo().ConnectedDevices.Count(), 3u) << "the keyboard and two pads";
     controller->SetLabelTarget(nullptr);
 }
+
+TEST_F(Page, APadChosenDrivesAndItsButtonsAndTriggersAreCaptured)
+{
+    ZUN::CInputManager& input = bench.GetInput();
+    input.SetPadConnected(0, true);
+    bench.Play(2);
+    // The selector's pad 0 (number 1): its maps move into slot 0, its rows show.
+    controller->HandleEvent("DEVICE_CHANGED", ZUN::GVariant::FromInt(1));
+    bench.Play(2);
+    EXPECT_EQ(controller->GetInputInfo().CurrentDeviceIndex, 0);
+    EXPECT_EQ(CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice, 0);
+    EXPECT_EQ(input.GetSlotSource("GameActionMap", 0), 0);
+    const int32_t rearBrake = RowOf(Input::kInputRearBrake), steer = RowOf(Input::kInputSteer);
+    ASSERT_GE(rearBrake, 0);
+    ASSERT_GE(steer, 0);
+    EXPECT_FALSE(controller->GetInputInfo().InputActions[size_t(steer)].IsAssignable);
+    EXPECT_EQ(controller->GetInputInfo().InputActions[size_t(rearBrake)].ActionID, 2) << "X";
+    // A free button: the handbrake takes RB.
+    controller->HandleEvent("START_EDIT", ZUN::GVariant::FromInt(rearBrake));
+    bench.Play(2);
+    input.SetButton(0, "RB", true);
+    bench.Play(2);
+    input.SetButton(0, "RB", false);
+    bench.Play(2);
+    EXPECT_EQ(Controls(Input::kInputRearBrake), std::vector<std::string>{"RB"});
+    // A trigger is a control of the pad too (code 17, the right trigger's pressed half)...
+    // but it drives accelerating: the two swap.
+    controller->HandleEvent("START_EDIT", ZUN::GVariant::FromInt(rearBrake));
+    bench.Play(2);
+    input.SetAxis(0, "RT", 1.0f);
+    bench.Play(2);
+    input.SetAxis(0, "RT", 0.0f);
+    bench.Play(2);
+    EXPECT_EQ(Controls(Input::kInputRearBrake), std::vector<std::string>{"RT"});
+    EXPECT_EQ(Controls(Input::kInputAccelerate), std::vector<std::string>{"RB"});
+    // Back to the keyboard: its bindings were kept in its own slot.
+    controller->HandleEvent("DEVICE_CHANGED", ZUN::GVariant::FromInt(0));
+    bench.Play(2);
+    EXPECT_EQ(Controls(Input::kInputAccelerate), std::vector<std::string>{"UP"});
+}
