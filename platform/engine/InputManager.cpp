@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "libs/genericlib/ByteReader.h"
+#include "libs/genericlib/LittleEndian.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/InputData.h"
 
@@ -463,50 +465,17 @@ namespace {
 constexpr uint8_t kPrivateMagic[4] = {'Q', 'I', 'M', '1'};
 constexpr size_t kPrivateHeaderSize = 8;
 
-void PutLittle(std::vector<uint8_t>& out, uint64_t value, int bytes)
+// A name of the data: its length was read; the characters follow (empty and failed when cut).
+std::string_view ReadName(ByteReader& in, size_t length)
 {
-    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
+    if (!in.Has(length)) {
+        in.Skip(length);
+        return {};
+    }
+    const std::string_view name(reinterpret_cast<const char*>(in.Current()), length);
+    in.Skip(length);
+    return name;
 }
-
-// Reads the private data's bytes in order; any read past the end marks it short.
-class PrivateReader {
-public:
-    PrivateReader(const uint8_t* data, size_t size) : m_data(data), m_size(data ? size : 0) {}
-    uint64_t Little(int bytes)
-    {
-        uint64_t value = 0;
-        for (int i = 0; i < bytes; ++i) value |= uint64_t(Byte()) << (8 * i);
-        return value;
-    }
-    uint8_t Byte()
-    {
-        if (m_pos >= m_size) {
-            m_short = true;
-            return 0;
-        }
-        return m_data[m_pos++];
-    }
-    std::string_view Text(size_t length)
-    {
-        if (m_size - m_pos < length) {
-            m_short = true;
-            m_pos = m_size;
-            return {};
-        }
-        const std::string_view text(reinterpret_cast<const char*>(m_data + m_pos), length);
-        m_pos += length;
-        return text;
-    }
-    bool IsShort() const { return m_short; }
-    bool AtEnd() const { return m_pos == m_size; }
-    size_t GetPosition() const { return m_pos; }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_pos = 0;
-    bool m_short = false;
-};
 
 bool Refuse(std::string* error, const std::string& why)
 {
@@ -524,10 +493,10 @@ bool CInputManager::GetPrivateData(const char* mapName, int slot, uint8_t* buffe
     std::vector<uint8_t> out(std::begin(kPrivateMagic), std::end(kPrivateMagic));
     out.push_back(map->source == kKeyboardDevice ? 0 : 1);
     out.push_back(0);
-    PutLittle(out, map->actions.size(), 2);
+    AppendLittleEndian<uint16_t>(out, uint16_t(map->actions.size()));
     for (const Action& action : map->actions) {
         if (action.bindings.size() > 0xFF) return false;
-        PutLittle(out, action.hash, 8);
+        AppendLittleEndian<uint64_t>(out, action.hash);
         out.push_back(uint8_t(action.bindings.size()));
         for (const Binding& binding : action.bindings) {
             out.push_back(uint8_t(binding.source));
@@ -550,41 +519,40 @@ bool CInputManager::SetPrivateData(const char* mapName, int slot, const uint8_t*
     const Map* found = FindMap(mapName, slot);
     if (!found) return Refuse(error, "no map of that name for the slot");
     if (size > kMaxPrivateDataSize) return Refuse(error, "more than " + std::to_string(kMaxPrivateDataSize) + " bytes");
-    PrivateReader in(data, size);
-    const std::string_view magic = in.Text(sizeof kPrivateMagic);
-    if (in.IsShort() || !std::equal(magic.begin(), magic.end(), std::begin(kPrivateMagic)))
+    ByteReader in(data, size);
+    const std::string_view magic = ReadName(in, sizeof kPrivateMagic);
+    if (in.Failed() || !std::equal(magic.begin(), magic.end(), std::begin(kPrivateMagic)))
         return Refuse(error, "not a map's bindings (no \"QIM1\")");
-    const uint8_t kind = in.Byte();
-    const uint8_t reserved = in.Byte();
-    const size_t count = size_t(in.Little(2));
-    if (in.IsShort()) return Refuse(error, "the header is cut short");
+    const uint8_t kind = in.ReadU8();
+    const uint8_t reserved = in.ReadU8();
+    const size_t count = in.ReadU16();
+    if (in.Failed()) return Refuse(error, "the header is cut short");
     if (kind > 1 || reserved != 0) return Refuse(error, "unknown kind of bindings " + std::to_string(kind));
     const bool keyboard = found->source == kKeyboardDevice;
     if ((kind == 0) != keyboard)
         return Refuse(error, keyboard ? "a pad's bindings for the keyboard" : "the keyboard's bindings for a pad");
     std::vector<Action> read;
-    for (size_t a = 0; a < count; ++a) {
-        const size_t at = in.GetPosition();
+    for (size_t a = 0; a < count && in.Ok(); ++a) {
+        const size_t at = in.Position();
         Action action;
-        action.hash = in.Little(8);
-        const size_t bindings = in.Byte();
-        if (!read.empty() && action.hash <= read.back().hash && !in.IsShort())
+        action.hash = in.ReadU64();
+        const size_t bindings = in.ReadU8();
+        if (in.Ok() && !read.empty() && action.hash <= read.back().hash)
             return Refuse(error, "the actions are not in ascending order at byte " + std::to_string(at));
-        for (size_t b = 0; b < bindings && !in.IsShort(); ++b) {
-            const uint8_t source = in.Byte(), half = in.Byte();
-            const std::string_view name = in.Text(in.Byte());
-            if (in.IsShort()) break;
+        for (size_t b = 0; b < bindings && in.Ok(); ++b) {
+            const uint8_t source = in.ReadU8(), half = in.ReadU8();
+            const std::string_view name = ReadName(in, in.ReadU8());
+            if (in.Failed()) break;
             const bool axis = source == uint8_t(Source::Axis);
             if (source > uint8_t(Source::Axis) || half > uint8_t(Half::Negative) || (!axis && half != 0) ||
                 (source == uint8_t(Source::Key)) != keyboard || !IsName(name))
                 return Refuse(error, "a bad binding in the action at byte " + std::to_string(at));
             action.bindings.push_back(Binding{Source(source), Half(half), std::string(name)});
         }
-        if (in.IsShort()) break;
-        read.push_back(std::move(action));
+        if (in.Ok()) read.push_back(std::move(action));
     }
-    if (in.IsShort()) return Refuse(error, "cut short");
-    if (!in.AtEnd()) return Refuse(error, "bytes after the last action");
+    if (in.Failed()) return Refuse(error, "cut short");
+    if (in.Remaining() != 0) return Refuse(error, "bytes after the last action");
     Map& map = m_maps[size_t(found - m_maps.data())];
     bool added = false;
     for (Action& action : read) {
