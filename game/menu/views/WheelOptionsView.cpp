@@ -63,6 +63,9 @@ void WheelOptionsView::ShowRecord(const void* record)
 {
     if (!record) return;
     const WheelOptionsInputInfo& info = Info(record);
+    // The confirm is offered while a change is not saved (not on the test's per-frame dots).
+    if (!info.RefreshCurveDot)
+        if (Widgets::Widget* confirm = FindWidget(kConfirmButton)) confirm->SetVisible(info.IsDirty);
     const float fills[4] = {info.AccelInput, info.BrakeInput, info.SteeringLeftInput, info.SteeringRightInput};
     for (size_t i = 0; i < m_apBars.size(); ++i) {
         m_afBarFills[i] = fills[i];
@@ -106,6 +109,8 @@ void WheelOptionsView::EnterTestMode()
         PlayClip("MOV_options", "FRM_fade_out");
         SetSlidersSelectable(false);
     }
+    // The test's own button is not offered during the test.
+    if (Widgets::Widget* test = FindWidget(kTestButton)) test->SetVisible(false);
     PlayClip("MOV_test", "FRM_fade_in");
     m_eMode = kModeTest;
     SendEventToController("UPDATE_WHEEL_INPUT", Valueless());
@@ -116,6 +121,7 @@ void WheelOptionsView::LeaveTestMode()
 {
     PlayClip("MOV_options", "FRM_fade_in");
     SetSlidersSelectable(true);
+    if (Widgets::Widget* test = FindWidget(kTestButton)) test->SetVisible(true);
     // The slider that had the focus before the test has it again.
     if (Widgets::Button* button = FindSliderButton(m_iFocusedComponent)) button->RequestFocus();
     PlayClip("MOV_test", "FRM_fade_out");

@@ -30,6 +30,10 @@ public:
     static constexpr std::array<const char*, 6> kSliderButtons = {
         "BTN_steering_deadzone", "BTN_steering_linearity", "BTN_acc_deadzone",
         "BTN_acc_sensitivity",   "BTN_brake_deadzone",     "BTN_brake_sensitivity"};
+    // The page's confirm (shown while a change is not saved) and the test's button (hidden
+    // during the test).
+    static constexpr const char* kConfirmButton = "PCBTN_CONFIRM";
+    static constexpr const char* kTestButton = "PCBTN_extra1";
     // The slider plug-ins, in the same order.
     static constexpr std::array<const char*, 6> kSliders = {"SteeringDeadzone", "SteeringLinearity", "AccDeadzone",
                                                             "AccSensitivity",   "BrakeDeadzone",     "BrakeSensitivity"};

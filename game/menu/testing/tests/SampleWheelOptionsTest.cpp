@@ -53,7 +53,7 @@ TEST(SampleWheelOptions, TheFocusedSettingsCurveIsDrawnOnTheMoviesGraph)
     EXPECT_EQ(graph->GetCurve().count, size_t(WheelOptionsController::kPedalSamples));
 }
 
-TEST(SampleWheelOptions, TheSlidersTakeNoFocusDuringTheTestAndTheFocusedOneGetsItBack)
+TEST(SampleWheelOptions, TheSlidersAndTheTestButtonAreOffDuringTheTestAndConfirmShowsWhileAChangeIsNotSaved)
 {
     swo::PublishedModels models;
     FrontEnd::MenuTestBench bench("sample_wheel_test_");
@@ -71,15 +71,27 @@ TEST(SampleWheelOptions, TheSlidersTakeNoFocusDuringTheTestAndTheFocusedOneGetsI
     }
     ASSERT_TRUE(sliders[1]->RequestFocus());
     bench.Play(2);
+    Widgets::Widget* confirm = page->FindWidget(WheelOptionsView::kConfirmButton);
+    Widgets::Widget* test = page->FindWidget(WheelOptionsView::kTestButton);
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_NE(test, nullptr);
+    EXPECT_FALSE(confirm->IsVisible()) << "nothing to save";
+    auto* controller = dynamic_cast<WheelOptionsController*>(bench.ControllerAt(swo::PositionOf(bench, "WheelOptions")));
+    ASSERT_NE(controller, nullptr);
+    controller->HandleEvent("ACC_DEADZONE_CHANGED", ZUN::GVariant::FromInt(40));
+    bench.Play(2);
+    EXPECT_TRUE(confirm->IsVisible()) << "a change not saved";
     CXR_ZTransitionSlot slot{};
     std::snprintf(slot.name, sizeof slot.name, "%s", "TEST_CONFIG");
     EXPECT_EQ(page->OnTransition(slot), 0);
     EXPECT_EQ(page->GetMode(), WheelOptionsView::kModeTest);
     for (Widgets::Button* slider : sliders) EXPECT_FALSE(slider->IsSelectable());
+    EXPECT_FALSE(test->IsVisible());
     std::snprintf(slot.name, sizeof slot.name, "%s", "CANCEL_MODIFICATIONS");
     EXPECT_EQ(page->OnTransition(slot), 0);
     EXPECT_EQ(page->GetMode(), WheelOptionsView::kModeOptions);
     for (Widgets::Button* slider : sliders) EXPECT_TRUE(slider->IsSelectable());
+    EXPECT_TRUE(test->IsVisible());
     bench.Play(2);
     EXPECT_TRUE(sliders[1]->HasFocus()) << "the slider focused before the test";
 }
