@@ -47,12 +47,14 @@
 #include "game/menu/controllers/StageSelectionController.h"
 // The options pages.
 #include "game/menu/controllers/AudioOptionsController.h"
+#include "game/menu/controllers/ControllerOptionsController.h"
 #include "game/menu/controllers/GameOptionsController.h"
 #include "game/menu/controllers/GammaCorrectionController.h"
 #include "game/menu/controllers/OptionsController.h"
 #include "game/menu/controllers/VideoOptionsController.h"
 #include "game/menu/controllers/WheelOptionsController.h"
 #include "game/menu/views/AudioOptionsView.h"
+#include "game/menu/views/ControllerOptionsView.h"
 #include "game/menu/views/GameOptionsView.h"
 #include "game/menu/views/GammaCorrectionView.h"
 #include "game/menu/views/VideoOptionsView.h"
@@ -232,13 +234,14 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<AcademyChallengesController>(factory);
     // The in-race respawn page.
     FrontEnd::RegisterPageController<RespawnController>(factory);
-    // The options pages: the hub, game, audio, display, gamma and wheel options.
+    // The options pages: the hub, game, audio, display, gamma, wheel and controls options.
     FrontEnd::RegisterPageController<OptionsController>(factory);
     FrontEnd::RegisterPageController<GameOptionsController>(factory);
     FrontEnd::RegisterPageController<AudioOptionsController>(factory);
     FrontEnd::RegisterPageController<VideoOptionsController>(factory);
     FrontEnd::RegisterPageController<GammaCorrectionController>(factory);
     FrontEnd::RegisterPageController<WheelOptionsController>(factory);
+    FrontEnd::RegisterPageController<ControllerOptionsController>(factory);
     // The extras: the credits, the manual and the statistics.
     FrontEnd::RegisterPageController<CreditsController>(factory);
     FrontEnd::RegisterPageController<GameManualController>(factory);
@@ -297,6 +300,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<VideoOptionsView>, VideoOptionsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GammaCorrectionView>, GammaCorrectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<WheelOptionsView>, WheelOptionsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<ControllerOptionsView>, ControllerOptionsView::kType.GetId());
     // The academy page's challenge previews.
     factory.RegisterViewFactory(&CreateViewObject<AcademyView>, AcademyView::kType.GetId());
     // The pages over a race: the end of the stage, the victory, the replay and rewind bars,
