@@ -1,0 +1,58 @@
+# Runs Qel2 headless with a committed input script (SCRIPT) through the online pages, logged
+# in to the local online service the fixture started (SERVICE_DIR holds its port) with the
+# account NICK, EMAIL, PASSWORD that the launcher's settings name (written by ACCOUNTTOOL).
+# With HOST_DEMO (onlinedemo) another player (HOST_NICK, HOST_EMAIL, HOST_PASSWORD) hosts a
+# match on the service first, from the installation's files (DATA, RACE), and is stopped
+# after the run. The run must end on the script's end with 0 and its report match each
+# regular expression of EXPECT.
+include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(READ ${SERVICE_DIR}/port port)
+string(STRIP "${port}" port)
+set(ENV{QEL_ONLINE_SERVICE} 127.0.0.1:${port})
+set(ENV{QEL_APPDATA} ${WORK}/appdata)
+set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${PASSWORD}"
+                COMMAND ${ACCOUNTTOOL} ${WORK}/appdata ${NICK} ${EMAIL} RESULT_VARIABLE code ERROR_VARIABLE why)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the launcher's settings could not be written: ${why}")
+endif()
+
+set(host_pid "")
+if(HOST_DEMO)
+  # The other player hosts in the background, bounded; his log says when he hosts.
+  execute_process(COMMAND sh -c "echo '${HOST_PASSWORD}' | timeout 120 '${HOST_DEMO}' --host ${HOST_NICK} ${HOST_EMAIL} --data='${DATA}' --race='${RACE}' --port=0 >'${WORK}/host.log' 2>&1 & echo $!"
+                  OUTPUT_VARIABLE host_pid)
+  string(STRIP "${host_pid}" host_pid)
+  set(hosting FALSE)
+  foreach(i RANGE 200)
+    file(READ ${WORK}/host.log host_log)
+    if(host_log MATCHES "hosting on port")
+      set(hosting TRUE)
+      break()
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
+  endforeach()
+  if(NOT hosting)
+    execute_process(COMMAND kill ${host_pid})
+    message(FATAL_ERROR "the other player hosted no match:\n${host_log}")
+  endif()
+endif()
+
+qel2_play(${SCRIPT} "with ${SCRIPT}" 300)
+if(host_pid)
+  execute_process(COMMAND kill ${host_pid})
+endif()
+foreach(expected IN LISTS EXPECT)
+  if(NOT text MATCHES "${expected}")
+    message(FATAL_ERROR "Qel2 with ${SCRIPT} should report '${expected}':\n${text}")
+  endif()
+endforeach()
+if(NOT text MATCHES "Qel2 inputs: [^\n]*, end\n")
+  message(FATAL_ERROR "Qel2 with ${SCRIPT} should end on the script's end:\n${text}")
+endif()
+if(text MATCHES "IOError Callback")
+  message(FATAL_ERROR "Qel2 with ${SCRIPT} should find every file of the pages it opened:\n${text}")
+endif()
+message(STATUS "${text}")
