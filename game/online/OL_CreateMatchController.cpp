@@ -337,7 +337,9 @@ void OL_CreateMatchController::HandleEvent(const char* name, const ZUN::GVariant
 {
     if (!name) return;
     ONLINE::MatchData& stored = StoredDescription();
-    if (EventIs(name, "ChangedGameMode")) {
+    if (EventIs(name, "BACK")) {
+        FireLabel("BACK");
+    } else if (EventIs(name, "ChangedGameMode")) {
         const int32_t mode = value.IsNumeric() ? value.GetInt() : std::atoi(std::string(EventArgument(name)).c_str());
         if (mode >= 101 && mode <= 104) {
             m_iGameMode = mode;

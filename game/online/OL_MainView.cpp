@@ -1,11 +1,11 @@
 #include "game/online/OL_MainView.h"
 
+#include "fsm/ViewController.h"
 #include "game/dialogs/MessageDispatcher.h"
 #include "game/online/OLBaseViewHelper.h"
 #include "game/online/OL_SearchMatchController.h"
 #include "libs/genericlib/IMessageDispatcher.h"
 #include "libs/onlinelib/OnlineManager.h"
-#include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/SearchManagerBase.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/NameCompare.h"
@@ -18,10 +18,12 @@ namespace {
 // Event 40 of the manager is never taken for an error.
 constexpr int32_t kEventNeverAnError = 40;
 
-bool SessionHasError(const ONLINE::OnlineManagerBase& manager)
+// Where the page's dialogs go: the view helper's dispatcher, else the program's.
+IMessageDispatcher* PageDispatcher(const ONLINE::CXR_OnlineManager& manager)
 {
-    const ONLINE::OnlineSessionBase* session = manager.GetSession();
-    return session && session->GetErrorPair().IsSet() && session->GetErrorPair().m_iCode != 37;
+    const CXR_OLBaseViewHelper* helper = manager.GetViewHelper();
+    IMessageDispatcher* dispatcher = helper ? helper->GetDispatcher() : nullptr;
+    return dispatcher ? dispatcher : GetMessageDispatcher();
 }
 
 } // namespace
@@ -56,8 +58,9 @@ int32_t OL_MainView::OnTransition(CXR_ZTransitionSlot& slot)
 {
     const std::string_view name(slot.name);
     if (name.find("BTN_") != std::string_view::npos)
-        if (const char* action = GetButtonAction(slot.name)) HandleAction(action);
-    // The page's own searches go on to the base's handling too: the flow hears the action.
+        if (const char* action = GetButtonAction(slot.name))
+            // The page's other actions ("CREATE_MATCH", "BACK") are the flow's labels.
+            if (!HandleAction(action)) FireFlowLabel(action);
     return OL_BaseView::OnTransition(slot);
 }
 
@@ -122,7 +125,8 @@ void OL_MainView::OnNotify(IObject* source, int32_t event, uintptr_t argument)
 {
     ONLINE::CXR_OnlineManager* manager = GetOnlineManager();
     if (!manager || source != manager) return;
-    if (event != kEventNeverAnError && (manager->HasError() || SessionHasError(*manager))) {
+    // The manager's first or last error, else the session's (37, no error, when none).
+    if (event != kEventNeverAnError && manager->GetError().IsSet()) {
         CancelOperations();
         m_bSearching = false;
         return;
@@ -137,7 +141,7 @@ void OL_MainView::OnNotify(IObject* source, int32_t event, uintptr_t argument)
             SendToController("SSSWAIT");
         } else {
             if (helper) helper->FinishPendingResponse(true);
-            if (IMessageDispatcher* dispatcher = GetMessageDispatcher())
+            if (IMessageDispatcher* dispatcher = PageDispatcher(*manager))
                 dispatcher->ShowMessage(ZUN::CObjectId(kNoRoomDialog), 0);
         }
         break;
@@ -163,9 +167,15 @@ void OL_MainView::SendToController(const char* event)
         controller->SendEvent(event, ZUN::GVariant(), ZUN::CObjectId());
 }
 
+void OL_MainView::FireFlowLabel(const char* label)
+{
+    if (auto* controller = dynamic_cast<ViewController*>(GetController())) controller->FireLabel(label);
+}
+
 void OL_MainView::QueueTransition(const char* name)
 {
     m_pLastQueued = name;
+    FireFlowLabel(name);
     if (CXR_ZFlashFile* movie = GetMovie())
         if (CXR_ZTransitionMng* transitions = movie->GetTransitionMng())
             transitions->AddTransition(name, kButtonTransitionKind, nullptr);

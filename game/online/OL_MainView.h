@@ -3,7 +3,8 @@
 // keeps the shared wait dialog up while they run, and leaves for the lobby ("GOTO_LOBBY") or
 // the match list ("GOTO_MATCH_LIST") when they succeed. Its controller hears "SHOWSILVER"
 // (an account without the game privilege asked), "SSSSTART", "SSSWAIT" and
-// "QUICKJOIN_SUCCESS".
+// "QUICKJOIN_SUCCESS"; the page's other button actions ("CREATE_MATCH", "BACK") are fired
+// at the flow as labels.
 #pragma once
 #include <cstdint>
 
@@ -48,7 +49,10 @@ public:
 
 private:
     void SendToController(const char* event);
+    // The movie's transition, and the same label fired at the flow through the page's
+    // controller.
     void QueueTransition(const char* name);
+    void FireFlowLabel(const char* label);
     void CancelOperations();
 
     SearchMatchParamsHelper m_oSearchParams{0};

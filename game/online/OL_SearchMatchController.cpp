@@ -16,7 +16,12 @@ bool OL_SearchMatchController::StartSearch(SearchMatchParamsHelper& filters, ONL
 
 void OL_SearchMatchController::HandleEvent(const char* name, const ZUN::GVariant& value)
 {
-    if (!name || std::string_view(name) != "OL_Search") return;
+    if (!name) return;
+    if (std::string_view(name) == "BACK") {
+        FireLabel("BACK");
+        return;
+    }
+    if (std::string_view(name) != "OL_Search") return;
     const ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance();
     StartSearch(m_oFilters, manager ? manager->GetSearchManager() : nullptr);
     FireLabel("GOTO_MATCH_LIST");

@@ -111,6 +111,10 @@ void OL_SearchResultController::HandleEvent(const char* name, const ZUN::GVarian
     if (!name) return;
     const std::string_view text(name);
     const size_t comma = text.find(',');
+    if (text == "BACK") {
+        FireLabel("BACK");
+        return;
+    }
     if (text.substr(0, comma) != "MATCH_INFO") return;
     const int32_t row = comma != std::string_view::npos ? std::atoi(std::string(text.substr(comma + 1)).c_str())
                                                         : value.GetInt();

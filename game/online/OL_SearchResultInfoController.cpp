@@ -1,5 +1,7 @@
 #include "game/online/OL_SearchResultInfoController.h"
 
+#include <string_view>
+
 #include "game/online/OL_SearchResultController.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
@@ -58,4 +60,9 @@ void OL_SearchResultInfoController::OnActivate()
     if (!search) return;
     FillFromSearch(*search, OL_SearchResultController::GetChosenRow());
     RefreshView();
+}
+
+void OL_SearchResultInfoController::HandleEvent(const char* name, const ZUN::GVariant& value)
+{
+    if (name && std::string_view(name) == "BACK") FireLabel("BACK");
 }

@@ -31,6 +31,8 @@ public:
     bool FillFromSearch(ONLINE::SearchManagerBase& search, int32_t row);
     // The page opens on the chosen row of the process's search.
     void OnActivate() override;
+    // "BACK" goes back to the results.
+    void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     // The details page open now (null when none) and the row it shows.
     static const OL_SearchResultInfoController* GetOpen() { return s_pOpen; }
     int32_t GetRow() const { return m_iRow; }

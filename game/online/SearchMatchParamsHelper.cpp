@@ -2,6 +2,7 @@
 
 #include "libs/db/OnlineConfig.h"
 #include "libs/onlinelib/OLMatchOptions.h"
+#include "platform/engine/Variant.h"
 
 ONLINE::MatchData& SearchMatchParamsHelper::GetOptions()
 {
@@ -14,6 +15,15 @@ ONLINE::MatchData& SearchMatchParamsHelper::GetOptions()
 const ONLINE::MatchData& SearchMatchParamsHelper::LoadFromOptions()
 {
     m_oDescription.Copy(GetOptions());
+    // Only what the filter switches offer is asked of the hosts: the description's other
+    // values (the content mask, the stage, the damage) are any value.
+    for (NamedParameterList& parameter : m_oDescription.GetRoot().GetChildren()) {
+        const std::string_view key(parameter.GetName());
+        bool offered = false;
+        for (const char* filter : kFilterKeys) offered = offered || key == filter;
+        if (!offered && parameter.GetValue().GetType() == ZUN::GVariant::kUInt)
+            m_oDescription.SetUInt(key, ONLINE::MatchData::kUnset);
+    }
     m_oDescription.m_iKind = 1;
     if (m_oDescription.m_iMatchType == ONLINE::MatchData::kTypeNone)
         m_oDescription.m_iMatchType = ONLINE::MatchData::kTypeAny;

@@ -24,8 +24,9 @@ public:
     // The current search description of the online configuration (one of the helper's own
     // before the database's online documents are there).
     ONLINE::MatchData& GetOptions();
-    // The helper's description becomes the options' current one, kind 1, mode 0 read as 100;
-    // the stored description is left as it was.
+    // The helper's description becomes the options' current one, kind 1, mode 0 read as 100,
+    // every value the filter switches do not offer (the content mask, the stage, the damage)
+    // any value; the stored description is left as it was.
     const ONLINE::MatchData& LoadFromOptions();
     // Each switch's value goes into the stored description: the game mode into its mode
     // (-1, any, as 100), every other key into that attribute. Unknown keys are skipped.

@@ -4,8 +4,10 @@
 # With HOST_DEMO (onlinedemo) another player (HOST_NICK, HOST_EMAIL, HOST_PASSWORD) hosts a
 # match on the service first, from the installation's files (DATA, RACE), and is stopped
 # after the run. The run must end on the script's end with 0 and its report match each
-# regular expression of EXPECT.
-include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
+# regular expression of EXPECT. The run's frames are 0.2 ms long: the online service answers
+# on the wall clock while the match maker's time-outs count the frames' time, and at the
+# menus' usual 40 ms a frame a headless run would use up a 30 s time-out in a few
+# milliseconds.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(READ ${SERVICE_DIR}/port port)
@@ -40,9 +42,15 @@ if(HOST_DEMO)
   endif()
 endif()
 
-qel2_play(${SCRIPT} "with ${SCRIPT}" 300)
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.0002 --frames=4000000 --report --no-window
+                        --input-script=${SCRIPT}
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE errors TIMEOUT 240)
 if(host_pid)
   execute_process(COMMAND kill ${host_pid})
+endif()
+set(text "${out}${errors}")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "Qel2 with ${SCRIPT} ended with ${code}:\n${text}")
 endif()
 foreach(expected IN LISTS EXPECT)
   if(NOT text MATCHES "${expected}")

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string Narrow(const std::u16string& text)
+std::string AsciiOfName(const std::u16string& text)
 {
     std::string out;
     for (char16_t c : text) out += c < 0x80 ? char(c) : '?';
@@ -41,7 +41,7 @@ void OnlineRunReport::Print(const ONLINE::OnlineManagerBase& manager, std::FILE*
         const char* separator = ": ";
         for (uint64_t id : ids) {
             const ONLINE::PlayerData* player = session->GetPlayers().Find(id);
-            std::string name = player ? Narrow(player->m_sName) : std::string();
+            std::string name = player ? AsciiOfName(player->m_sName) : std::string();
             if (name.empty()) name = id == session->GetLocalPlayerId() ? manager.GetNickname() : "?";
             line += separator + name + " status " + std::to_string(session->GetPlayerStatus(id));
             separator = ", ";
@@ -49,8 +49,12 @@ void OnlineRunReport::Print(const ONLINE::OnlineManagerBase& manager, std::FILE*
     } else {
         line += ", no match";
     }
+    const ONLINE::OnlineErrorPair error = manager.GetError();
+    if (error.IsSet()) line += ", error (" + std::to_string(error.m_iCode) + ", " + std::to_string(error.m_iSubcode) + ")";
     if (const ONLINE::SearchManagerBase* search = manager.GetSearchManager())
         line += "; search results " + (search->HasResults() ? std::to_string(search->GetResultCount()) : std::string("none"));
+    if (const ONLINE::SearchManagerBase* search = manager.GetSearchManager())
+        if (!search->GetQuery().m_sServerFilter.empty()) line += " (filter " + search->GetQuery().m_sServerFilter + ")";
     std::fprintf(out, "%s\n", line.c_str());
     PrintSearch(manager, out);
 }
@@ -65,7 +69,7 @@ void OnlineRunReport::PrintSearch(const ONLINE::OnlineManagerBase& manager, std:
         const ONLINE::SearchManagerBase::ResultSummary summary = search->GetResultSummary(i);
         ONLINE::MatchData description;
         search->ReadResultInto(i, description);
-        line += separator + Narrow(summary.m_sHostName) + ", mode " + std::to_string(description.m_iMatchType) +
+        line += separator + AsciiOfName(summary.m_sHostName) + ", mode " + std::to_string(description.m_iMatchType) +
                 ", players " + std::to_string(summary.m_iPlayerCount) + " of " +
                 std::to_string(description.GetInt("maxplayers"));
         separator = "; ";
@@ -85,6 +89,6 @@ void OnlineRunReport::PrintRunning(std::FILE* out)
 
 namespace {
 
-const bool s_reportAdded = ProgramReportLines::Add(&OnlineRunReport::PrintRunning);
+const bool s_onlineReportAdded = ProgramReportLines::Add(&OnlineRunReport::PrintRunning);
 
 } // namespace

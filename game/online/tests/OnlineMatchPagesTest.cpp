@@ -1,4 +1,4 @@
-// The online match pages: the controllers' class tree, the create page's rows by game mode,
+// The online match pages: the controllers' class tree, the main page's quick searches, the create page's rows by game mode,
 // its hosting (the head-to-head description, the missing game privilege), the search filters
 // and the results and details read from a search.
 #include <gtest/gtest.h>
@@ -12,7 +12,9 @@
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/online/OL_BaseController.h"
 #include "game/online/OL_CreateMatchController.h"
+#include "game/online/OLBaseViewHelper.h"
 #include "game/online/OL_LobbyController.h"
+#include "game/online/OL_MainView.h"
 #include "game/online/OL_RemoteImageController.h"
 #include "game/online/OL_SearchMatchController.h"
 #include "game/online/OL_SearchResultInfoController.h"
@@ -21,6 +23,7 @@
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
+#include "libs/widget/ActionController.h"
 
 namespace online_match_pages_test {
 
@@ -201,4 +204,106 @@ TEST_F(MatchPages, AFilterOfAnyValuesIsStoredAsMinusOneAndAnyModeAsMode100)
     EXPECT_EQ(read.m_iMatchType, 100);
     EXPECT_EQ(read.m_iKind, 1);
     EXPECT_EQ(filters.GetOptions().m_iMatchType, 0);
+    // What the switches do not offer is not asked of the hosts.
+    filters.GetOptions().SetUInt("dlc", 0);
+    filters.GetOptions().SetUInt("privacy", 1);
+    EXPECT_FALSE(filters.LoadFromOptions().IsParameterSet("dlc"));
+    EXPECT_EQ(filters.LoadFromOptions().GetInt("privacy"), 1);
+    EXPECT_EQ(filters.GetOptions().GetInt("dlc"), 0);
+}
+
+namespace online_match_pages_test {
+
+// What the page's controller hears.
+struct HeardEvents : Widgets::IActionController {
+    std::vector<std::string> events;
+    void SendEvent(const char* name, const ZUN::GVariant&, const ZUN::CObjectId&) override { events.emplace_back(name); }
+};
+
+} // namespace online_match_pages_test
+
+class MainPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        manager = std::make_unique<ONLINE::CXR_OnlineManager>(&mm);
+        manager->SetLoginLevel(3);
+        helper = std::make_unique<CXR_OLBaseViewHelper>(&dialogs);
+        manager->SetViewHelper(helper.get());
+        page = std::make_unique<OL_MainView>(nullptr, "OnlineMainPage", nullptr);
+        page->SetOnlineManager(manager.get());
+        page->SetController(&heard);
+    }
+    void TearDown() override
+    {
+        page.reset();
+        manager->SetViewHelper(nullptr);
+        manager.reset();
+    }
+
+    SessionTest::ScriptedMatchMaker mm;
+    std::unique_ptr<ONLINE::CXR_OnlineManager> manager;
+    ScriptedMessageDispatcher dialogs;
+    std::unique_ptr<CXR_OLBaseViewHelper> helper;
+    online_match_pages_test::HeardEvents heard;
+    std::unique_ptr<OL_MainView> page;
+};
+
+TEST_F(MainPage, AQuickMatchAskedTwiceKeepsOneWaitDialogAndAJoinLeavesForTheLobby)
+{
+    EXPECT_TRUE(page->HandleAction("quick_match")) << "names without regard to case";
+    EXPECT_TRUE(page->HandleAction("QUICK_MATCH"));
+    ASSERT_EQ(dialogs.GetRequests().size(), 1u) << "one wait dialog";
+    EXPECT_TRUE(helper->IsPleaseWaitOpen());
+    EXPECT_TRUE(helper->IsBackEnabled());
+    EXPECT_EQ(helper->GetInfoText(), "OL_PLEASE_WAIT1");
+    EXPECT_TRUE(page->IsSearching());
+    EXPECT_FALSE(page->IsSuperStageSearch());
+
+    page->OnNotify(manager.get(), ONLINE::OnlineManagerBase::kEventQuickJoinResult, 0);
+    EXPECT_FALSE(page->IsSearching());
+    EXPECT_FALSE(helper->IsPleaseWaitOpen());
+    EXPECT_EQ(manager->GetLobbyRoute(), OL_MainView::kLobbyRouteQuickMatch);
+    ASSERT_NE(page->GetLastQueuedTransition(), nullptr);
+    EXPECT_STREQ(page->GetLastQueuedTransition(), "GOTO_LOBBY");
+}
+
+TEST_F(MainPage, NobodyFoundClosesTheWaitAndSaysSoWhileTheSuperStageSearchHandsOver)
+{
+    page->HandleAction("QUICK_MATCH");
+    page->OnNotify(manager.get(), ONLINE::OnlineManagerBase::kEventQuickJoinResult, 1);
+    EXPECT_FALSE(helper->IsPleaseWaitOpen());
+    EXPECT_TRUE(dialogs.GetRequests().back().dialog.EqualsName("ONLINE_NO_ROOM_FOUND"));
+    EXPECT_EQ(page->GetLastQueuedTransition(), nullptr);
+
+    page->HandleAction("QUICK_SSSTAGE");
+    EXPECT_TRUE(page->IsSuperStageSearch());
+    page->OnNotify(manager.get(), ONLINE::OnlineManagerBase::kEventQuickJoinResult, 1);
+    page->HandleAction("QUICK_SSSTAGE");
+    page->OnNotify(manager.get(), ONLINE::OnlineManagerBase::kEventQuickJoinResult, 0);
+    EXPECT_EQ(heard.events, (std::vector<std::string>{"SSSSTART", "SSSWAIT", "SSSSTART", "QUICKJOIN_SUCCESS"}));
+    EXPECT_EQ(page->GetLastQueuedTransition(), nullptr) << "the controller takes the super special stage on";
+}
+
+TEST_F(MainPage, AQuickJoinResultWhileAnErrorIsHeldCancelsInsteadOfJoining)
+{
+    page->HandleAction("QUICK_MATCH");
+    manager->ReportError(44, 3);
+    ASSERT_TRUE(manager->GetError().IsSet());
+    page->OnNotify(manager.get(), ONLINE::OnlineManagerBase::kEventQuickJoinResult, 0);
+    EXPECT_FALSE(page->IsSearching());
+    EXPECT_EQ(page->GetLastQueuedTransition(), nullptr) << "not taken for a join";
+    EXPECT_NE(manager->GetLobbyRoute(), OL_MainView::kLobbyRouteQuickMatch);
+}
+
+TEST_F(MainPage, AnAccountWithoutTheGamePrivilegeStartsNoSearch)
+{
+    manager->SetLoginLevel(OL_MainView::kLoginWithoutGamePrivilege);
+    for (const char* action : {"QUICK_MATCH", "QUICK_SSSTAGE", "CUSTOM_MATCH"}) EXPECT_TRUE(page->HandleAction(action));
+    EXPECT_EQ(heard.events, (std::vector<std::string>{"SHOWSILVER", "SHOWSILVER", "SHOWSILVER"}));
+    EXPECT_TRUE(dialogs.GetRequests().empty());
+    EXPECT_FALSE(page->IsSearching());
+    EXPECT_EQ(page->GetLastQueuedTransition(), nullptr);
+    EXPECT_TRUE(page->HandleAction("INVITE_FRIEND"));
+    EXPECT_FALSE(page->HandleAction("BACK"));
 }
