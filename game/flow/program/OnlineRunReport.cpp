@@ -52,7 +52,7 @@ void OnlineRunReport::Print(const ONLINE::OnlineManagerBase& manager, std::FILE*
     const ONLINE::OnlineErrorPair error = manager.GetError();
     if (error.IsSet()) line += ", error (" + std::to_string(error.m_iCode) + ", " + std::to_string(error.m_iSubcode) + ")";
     if (const ONLINE::SearchManagerBase* search = manager.GetSearchManager())
-        line += "; search results " + (search->HasResults() ? std::to_string(search->GetResultCount()) : std::string("none"));
+        line += ", search results " + (search->HasResults() ? std::to_string(search->GetResultCount()) : std::string("none"));
     if (const ONLINE::SearchManagerBase* search = manager.GetSearchManager())
         if (!search->GetQuery().m_sServerFilter.empty()) line += " (filter " + search->GetQuery().m_sServerFilter + ")";
     std::fprintf(out, "%s\n", line.c_str());
@@ -69,14 +69,14 @@ void OnlineRunReport::PrintSearch(const ONLINE::OnlineManagerBase& manager, std:
         const ONLINE::SearchManagerBase::ResultSummary summary = search->GetResultSummary(i);
         ONLINE::MatchData description;
         search->ReadResultInto(i, description);
-        line += separator + AsciiOfName(summary.m_sHostName) + ", mode " + std::to_string(description.m_iMatchType) +
+        line += separator + AsciiOfName(summary.m_sHostName) + " (mode " + std::to_string(description.m_iMatchType) +
                 ", players " + std::to_string(summary.m_iPlayerCount) + " of " +
-                std::to_string(description.GetInt("maxplayers"));
-        separator = "; ";
+                std::to_string(description.GetInt("maxplayers")) + ")";
+        separator = ", ";
     }
     if (const OL_SearchResultInfoController* details = OL_SearchResultInfoController::GetOpen()) {
         const DataView::OLMatchInfo& info = details->GetInfo();
-        line += "; details of row " + std::to_string(details->GetRow()) + ": " + (info.ValidInfo ? "valid" : "invalid") +
+        line += ", details of row " + std::to_string(details->GetRow()) + ": " + (info.ValidInfo ? "valid" : "invalid") +
                 ", policy " + std::to_string(info.SelPolicy) + ", damage " + std::to_string(info.Damages);
     }
     std::fprintf(out, "%s\n", line.c_str());
