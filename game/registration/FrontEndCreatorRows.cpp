@@ -131,6 +131,7 @@
 #include "game/online/OL_FriendsListController.h"
 #include "game/online/OL_LeaderboardBaseController.h"
 #include "game/online/OL_LobbyController.h"
+#include "game/online/OL_MainView.h"
 #include "game/online/OL_MatchOptionsController.h"
 #include "game/online/OL_RallyFinalResultsController.h"
 #include "game/online/OL_RallyResultsController.h"
@@ -288,6 +289,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<LoadingSpecialStageView>, LoadingSpecialStageView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GameModeSelectionView>, GameModeSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridView>, OL_StartingGridView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_MainView>, OL_MainView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridSSSView>, OL_StartingGridSSSView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RaceMenuInfoBarView>, RaceMenuInfoBarView::kType.GetId());
     // The event set-up pages' information panels.

@@ -55,6 +55,7 @@
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/iolib/EnFile.h"
+#include "libs/network/GS_Session.h"
 #include "libs/network/GS_StatsService.h"
 #include "libs/network/GS_System.h"
 #include "libs/db/CheatManager.h"
@@ -640,6 +641,10 @@ void CXR_App::SetupOnlineService()
     // pool and the manager.
     ONLINE::CXR_OnlineSession::RegisterWithManager();
     SynchronizationHelper::InstallForRaces();
+    // The keys a hosted match reports and a search reads back (the host's name and id, the
+    // game's version and type, the players): without them no listed match is read, and a
+    // search finds nothing.
+    NET::RegisterSessionReportKeys();
     if (ONLINE::CXR_OnlineManager* manager = ONLINE::CreateOnlineManager()) {
         if (!managerBefore) m_pMadeOnlineManager = manager;
         // The online cheats follow the process's cheat manager, which the frames step.
