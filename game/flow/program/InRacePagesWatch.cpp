@@ -9,6 +9,7 @@
 #include "game/flow/machine/IReplayModule.h"
 #include "game/flow/race/RaceController.h"
 #include "game/flow/race/VCR.h"
+#include "game/menu/controllers/InChampRallyStandingsController.h"
 #include "game/menu/controllers/SpecialStageResultsController.h"
 #include "game/menu/views/ReplayView.h"
 #include "game/menu/views/RewindView.h"
@@ -54,6 +55,7 @@ void InRacePagesWatch::OnFrame()
     if (!Layers::LayerManager::HasInstance()) return;
     const CAbsRace* race = CurrentRace.Get();
     bool rewinding = false;
+    bool rallyStandings = false;
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
     for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
         const Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
@@ -72,6 +74,20 @@ void InRacePagesWatch::OnFrame()
                 const float share = rewind->GetPercentage();
                 if (share >= 0.0f && (m_fRewindBarLowest < 0.0f || share < m_fRewindBarLowest))
                     m_fRewindBarLowest = share;
+            } else if (const auto* rally = dynamic_cast<const InChampRallyStandingsController*>(layer->GetController())) {
+                // The rally's table after a stage: a new entry each time the page comes.
+                if (!m_bRallyStandingsShown) m_aRallyStandings.emplace_back();
+                rallyStandings = true;
+                const DataView::RallyStandings& standings = rally->GetStandings();
+                std::string player = "no player row";
+                for (const DataView::RallyStandingsRow& row : standings.Results.Result)
+                    if (row.BaseInfo.State == DataView::HIGHLIGHTED) {
+                        player = "player " + std::to_string(row.BaseInfo.Position);
+                        break;
+                    }
+                m_aRallyStandings.back() = "stage " + std::to_string(standings.CurrentStageNum) + " " + player +
+                                           " of " + std::to_string(standings.Results.Result.Count()) +
+                                           (rally->IsRallyOver() ? " ended" : " in progress");
             } else if (const auto* results = dynamic_cast<const SpecialStageResultsController*>(layer->GetController())) {
                 // The table as its controller built it: rows, the player's place, the buttons.
                 const DataView::SpecialStageStandings& standings = results->GetStandings();
@@ -106,6 +122,7 @@ void InRacePagesWatch::OnFrame()
     }
     // The clock is read only while the race runs (the director steps it): before that, the
     // loading thread is still setting the race up and resets its clock.
+    m_bRallyStandingsShown = rallyStandings;
     const CGDController* director = CGDController::GetInstance();
     if (!race || !director || director->GetRaceMode() != 2) return;
     const float clock = race->GetRaceClock();
@@ -127,6 +144,11 @@ void InRacePagesWatch::Print(std::FILE* out) const
     std::fprintf(out, "Qel2 in-race pages: %s\n", line.c_str());
     if (!m_sEndRace.empty()) std::fprintf(out, "Qel2 end race: %s\n", m_sEndRace.c_str());
     if (!m_sStageResults.empty()) std::fprintf(out, "Qel2 stage results: %s\n", m_sStageResults.c_str());
+    if (!m_aRallyStandings.empty()) {
+        std::string rally;
+        for (const std::string& entry : m_aRallyStandings) rally += (rally.empty() ? "" : ", ") + entry;
+        std::fprintf(out, "Qel2 rally standings: %s\n", rally.c_str());
+    }
     if (m_fReplayFirst >= 0.0f)
         std::fprintf(out, "Qel2 replay bar: from %.1f %% to %.1f %%\n", double(m_fReplayFirst) * 100.0,
                      double(m_fReplayLast) * 100.0);

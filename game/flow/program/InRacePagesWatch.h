@@ -1,12 +1,14 @@
 // What the pages over a finished or paused race showed the player, read at each frame's end:
 // the frames each of them was up, the end-race banner as its texts read in the game's
 // dictionaries, how far the replay and its bar went while the replay page was up, the race
-// clock the rewind page wound back, and the stage results page's table.
+// clock the rewind page wound back, the stage results page's table, and each rally
+// standings page's table.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 class InRacePagesWatch {
 public:
@@ -17,8 +19,8 @@ public:
     // One ended frame: each followed page shown on a layer counts it.
     void OnFrame();
     // "Qel2 in-race pages: NAME N frames, ...", "Qel2 end race: ...", "Qel2 replay bar: ...",
-    // "Qel2 rewind: ..." and "Qel2 stage results: ..." (nothing for a run that showed none of
-    // them).
+    // "Qel2 rewind: ...", "Qel2 stage results: ..." and "Qel2 rally standings: ..." (nothing
+    // for a run that showed none of them).
     void Print(std::FILE* out) const;
 
     const std::map<std::string, int>& GetFrames() const { return m_frames; }
@@ -35,6 +37,10 @@ private:
     int64_t m_iReplayLength = 0;
     std::string m_sReplayError;
     std::string m_sStageResults;
+    // One entry a rally standings page shown: its stage, the player's place of the rows,
+    // and whether its confirm ends the rally.
+    std::vector<std::string> m_aRallyStandings;
+    bool m_bRallyStandingsShown = false;
     // The race clock in the last frame without the rewind page, when the page came, the
     // lowest it read under the page and when the page went (-1: no rewind page seen).
     float m_fClockBefore = -1.0f;
