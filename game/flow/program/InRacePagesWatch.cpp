@@ -9,6 +9,7 @@
 #include "game/flow/machine/IReplayModule.h"
 #include "game/flow/race/RaceController.h"
 #include "game/flow/race/VCR.h"
+#include "game/menu/controllers/ChampionshipStandingsController.h"
 #include "game/menu/controllers/InChampRallyStandingsController.h"
 #include "game/menu/controllers/SpecialStageResultsController.h"
 #include "game/menu/views/ReplayView.h"
@@ -88,6 +89,20 @@ void InRacePagesWatch::OnFrame()
                 m_aRallyStandings.back() = "stage " + std::to_string(standings.CurrentStageNum) + " " + player +
                                            " of " + std::to_string(standings.Results.Result.Count()) +
                                            (rally->IsRallyOver() ? " ended" : " in progress");
+            } else if (const auto* champ = dynamic_cast<const ChampionshipStandingsController*>(layer->GetController())) {
+                const DataView::ChampionshipStandings& standings = champ->GetStandings();
+                std::string player = "no player row";
+                int32_t leader = -1;
+                for (const DataView::ChampionshipStandingsRow& row : standings.Results.Result) {
+                    if (leader < 0) leader = row.Score;
+                    if (row.BaseInfo.State == DataView::HIGHLIGHTED && player == "no player row")
+                        player = "player " + std::to_string(row.BaseInfo.Position) + " with " +
+                                 std::to_string(row.Score) + " points";
+                }
+                m_sChampionshipStandings = "rally " + std::to_string(standings.CurrentRallyID + 1) + " of " +
+                                           std::to_string(standings.NumRallies) + ", " +
+                                           std::to_string(standings.Results.Result.Count()) + " rows, " + player +
+                                           ", leader " + std::to_string(leader) + " points";
             } else if (const auto* results = dynamic_cast<const SpecialStageResultsController*>(layer->GetController())) {
                 // The table as its controller built it: rows, the player's place, the buttons.
                 const DataView::SpecialStageStandings& standings = results->GetStandings();
@@ -149,6 +164,8 @@ void InRacePagesWatch::Print(std::FILE* out) const
         for (const std::string& entry : m_aRallyStandings) rally += (rally.empty() ? "" : ", ") + entry;
         std::fprintf(out, "Qel2 rally standings: %s\n", rally.c_str());
     }
+    if (!m_sChampionshipStandings.empty())
+        std::fprintf(out, "Qel2 championship standings: %s\n", m_sChampionshipStandings.c_str());
     if (m_fReplayFirst >= 0.0f)
         std::fprintf(out, "Qel2 replay bar: from %.1f %% to %.1f %%\n", double(m_fReplayFirst) * 100.0,
                      double(m_fReplayLast) * 100.0);

@@ -1,8 +1,8 @@
 // What the pages over a finished or paused race showed the player, read at each frame's end:
 // the frames each of them was up, the end-race banner as its texts read in the game's
 // dictionaries, how far the replay and its bar went while the replay page was up, the race
-// clock the rewind page wound back, the stage results page's table, and each rally
-// standings page's table.
+// clock the rewind page wound back, the stage results page's table, each rally standings
+// page's table and the championship standings page's.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +19,8 @@ public:
     // One ended frame: each followed page shown on a layer counts it.
     void OnFrame();
     // "Qel2 in-race pages: NAME N frames, ...", "Qel2 end race: ...", "Qel2 replay bar: ...",
-    // "Qel2 rewind: ...", "Qel2 stage results: ..." and "Qel2 rally standings: ..." (nothing
+    // "Qel2 rewind: ...", "Qel2 stage results: ...", "Qel2 rally standings: ..." and
+    // "Qel2 championship standings: ..." (nothing
     // for a run that showed none of them).
     void Print(std::FILE* out) const;
 
@@ -41,6 +42,9 @@ private:
     // and whether its confirm ends the rally.
     std::vector<std::string> m_aRallyStandings;
     bool m_bRallyStandingsShown = false;
+    // The championship standings page's table: rally of rallies, rows, the player's place
+    // and points, and the leader's points.
+    std::string m_sChampionshipStandings;
     // The race clock in the last frame without the rewind page, when the page came, the
     // lowest it read under the page and when the page went (-1: no rewind page seen).
     float m_fClockBefore = -1.0f;
