@@ -12,6 +12,7 @@
 #include "game/menu/controllers/ChampionshipStandingsController.h"
 #include "game/menu/controllers/InChampRallyStandingsController.h"
 #include "game/menu/controllers/SpecialStageResultsController.h"
+#include "game/menu/controllers/TimeAttackResultsController.h"
 #include "game/menu/views/ReplayView.h"
 #include "game/menu/views/RewindView.h"
 #include "libs/gamelib/AbsRace.h"
@@ -89,6 +90,10 @@ void InRacePagesWatch::OnFrame()
                 m_aRallyStandings.back() = "stage " + std::to_string(standings.CurrentStageNum) + " " + player +
                                            " of " + std::to_string(standings.Results.Result.Count()) +
                                            (rally->IsRallyOver() ? " ended" : " in progress");
+            } else if (const auto* attack = dynamic_cast<const TimeAttackResultsController*>(layer->GetController())) {
+                const DataView::StageTime& time = attack->GetStageTime();
+                m_sTimeAttackResults = std::string("time ") + time.RaceTime.c_str() + ", record rank " +
+                                       (time.Position.empty() ? std::string("none") : std::string(time.Position.c_str()));
             } else if (const auto* champ = dynamic_cast<const ChampionshipStandingsController*>(layer->GetController())) {
                 const DataView::ChampionshipStandings& standings = champ->GetStandings();
                 std::string player = "no player row";
@@ -166,6 +171,7 @@ void InRacePagesWatch::Print(std::FILE* out) const
     }
     if (!m_sChampionshipStandings.empty())
         std::fprintf(out, "Qel2 championship standings: %s\n", m_sChampionshipStandings.c_str());
+    if (!m_sTimeAttackResults.empty()) std::fprintf(out, "Qel2 time attack results: %s\n", m_sTimeAttackResults.c_str());
     if (m_fReplayFirst >= 0.0f)
         std::fprintf(out, "Qel2 replay bar: from %.1f %% to %.1f %%\n", double(m_fReplayFirst) * 100.0,
                      double(m_fReplayLast) * 100.0);

@@ -2,7 +2,7 @@
 // the frames each of them was up, the end-race banner as its texts read in the game's
 // dictionaries, how far the replay and its bar went while the replay page was up, the race
 // clock the rewind page wound back, the stage results page's table, each rally standings
-// page's table and the championship standings page's.
+// page's table, the championship standings page's and the time attack's results.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -14,13 +14,13 @@ class InRacePagesWatch {
 public:
     // The pages it follows, by their page names.
     static constexpr const char* kPages[] = {"EndRace", "Victory", "Replay", "Rewind", "InRaceOptions", "InfoOverlay",
-                                             "StageResults"};
+                                             "StageResults", "TimeAttackResults"};
 
     // One ended frame: each followed page shown on a layer counts it.
     void OnFrame();
     // "Qel2 in-race pages: NAME N frames, ...", "Qel2 end race: ...", "Qel2 replay bar: ...",
     // "Qel2 rewind: ...", "Qel2 stage results: ...", "Qel2 rally standings: ..." and
-    // "Qel2 championship standings: ..." (nothing
+    // "Qel2 championship standings: ...", "Qel2 time attack results: ..." (nothing
     // for a run that showed none of them).
     void Print(std::FILE* out) const;
 
@@ -45,6 +45,8 @@ private:
     // The championship standings page's table: rally of rallies, rows, the player's place
     // and points, and the leader's points.
     std::string m_sChampionshipStandings;
+    // The time attack's results page: the stage time and its record rank.
+    std::string m_sTimeAttackResults;
     // The race clock in the last frame without the rewind page, when the page came, the
     // lowest it read under the page and when the page went (-1: no rewind page seen).
     float m_fClockBefore = -1.0f;
