@@ -9,6 +9,7 @@
 #include "game/flow/machine/IReplayModule.h"
 #include "game/flow/race/RaceController.h"
 #include "game/flow/race/VCR.h"
+#include "game/menu/controllers/ChallengeResultsController.h"
 #include "game/menu/controllers/ChampionshipStandingsController.h"
 #include "game/menu/controllers/InChampRallyStandingsController.h"
 #include "game/menu/controllers/SpecialStageResultsController.h"
@@ -90,6 +91,12 @@ void InRacePagesWatch::OnFrame()
                 m_aRallyStandings.back() = "stage " + std::to_string(standings.CurrentStageNum) + " " + player +
                                            " of " + std::to_string(standings.Results.Result.Count()) +
                                            (rally->IsRallyOver() ? " ended" : " in progress");
+            } else if (const auto* challenge = dynamic_cast<const ChallengeResultsController*>(layer->GetController())) {
+                const DataView::ChallengeResults& result = challenge->GetResults();
+                char beat[32];
+                std::snprintf(beat, sizeof(beat), "%.2f", double(result.TimeToBeat));
+                m_sChallengeResults = std::string(result.Passed ? "passed" : "not passed") + ", time to beat " + beat +
+                                      " s, " + std::to_string(result.Results.Result.Count()) + " rows";
             } else if (const auto* attack = dynamic_cast<const TimeAttackResultsController*>(layer->GetController())) {
                 const DataView::StageTime& time = attack->GetStageTime();
                 m_sTimeAttackResults = std::string("time ") + time.RaceTime.c_str() + ", record rank " +
@@ -172,6 +179,7 @@ void InRacePagesWatch::Print(std::FILE* out) const
     if (!m_sChampionshipStandings.empty())
         std::fprintf(out, "Qel2 championship standings: %s\n", m_sChampionshipStandings.c_str());
     if (!m_sTimeAttackResults.empty()) std::fprintf(out, "Qel2 time attack results: %s\n", m_sTimeAttackResults.c_str());
+    if (!m_sChallengeResults.empty()) std::fprintf(out, "Qel2 challenge result: %s\n", m_sChallengeResults.c_str());
     if (m_fReplayFirst >= 0.0f)
         std::fprintf(out, "Qel2 replay bar: from %.1f %% to %.1f %%\n", double(m_fReplayFirst) * 100.0,
                      double(m_fReplayLast) * 100.0);

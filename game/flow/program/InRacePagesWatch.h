@@ -2,7 +2,8 @@
 // the frames each of them was up, the end-race banner as its texts read in the game's
 // dictionaries, how far the replay and its bar went while the replay page was up, the race
 // clock the rewind page wound back, the stage results page's table, each rally standings
-// page's table, the championship standings page's and the time attack's results.
+// page's table, the championship standings page's, the time attack's results and the
+// academy challenge's result.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +21,7 @@ public:
     void OnFrame();
     // "Qel2 in-race pages: NAME N frames, ...", "Qel2 end race: ...", "Qel2 replay bar: ...",
     // "Qel2 rewind: ...", "Qel2 stage results: ...", "Qel2 rally standings: ..." and
-    // "Qel2 championship standings: ...", "Qel2 time attack results: ..." (nothing
+    // "Qel2 championship standings: ...", "Qel2 time attack results: ...", "Qel2 challenge result: ..." (nothing
     // for a run that showed none of them).
     void Print(std::FILE* out) const;
 
@@ -47,6 +48,8 @@ private:
     std::string m_sChampionshipStandings;
     // The time attack's results page: the stage time and its record rank.
     std::string m_sTimeAttackResults;
+    // The academy challenge's result page: passed or not against the time to beat.
+    std::string m_sChallengeResults;
     // The race clock in the last frame without the rewind page, when the page came, the
     // lowest it read under the page and when the page went (-1: no rewind page seen).
     float m_fClockBefore = -1.0f;
