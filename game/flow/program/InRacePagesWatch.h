@@ -50,6 +50,8 @@ private:
     std::string m_sTimeAttackResults;
     // The academy challenge's result page: passed or not against the time to beat.
     std::string m_sChallengeResults;
+    // What the results page's view shows: rows filled, stage markers shown.
+    std::string m_sStageResultsPage;
     // The race clock in the last frame without the rewind page, when the page came, the
     // lowest it read under the page and when the page went (-1: no rewind page seen).
     float m_fClockBefore = -1.0f;
