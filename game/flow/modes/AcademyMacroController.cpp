@@ -24,6 +24,17 @@ AcademyMacroController::AcademyMacroController(void* package)
 
 AcademyMacroController::~AcademyMacroController() = default;
 
+void AcademyMacroController::OnStartGame()
+{
+    // Without it the academy's flow stopped at the challenge's pick: no race was ever run.
+    if (GetLabelSink()) {
+        FireLabel("GoToRace");
+        return;
+    }
+    FSMLabel ignored;
+    OnExitToRace(ignored);
+}
+
 void AcademyMacroController::OnExitToRace(FSMLabel& o_label)
 {
     GameData::PlayerChoice& choice = m_pConfig->GetPlayerChoice();

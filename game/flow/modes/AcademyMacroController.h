@@ -19,6 +19,9 @@ public:
     ~AcademyMacroController() override;
 
     const ZUN::TypeDescriptor& GetType() const override { return kType; }
+    // The challenge picked: "GoToRace" into the menu flow (without one, the race is prepared
+    // at once); the challenge itself is set up when the flow leaves for the race.
+    void OnStartGame() override;
     void OnExitToRace(FSMLabel& o_label) override;
     void OnRaceExit(const FSMLabel& returnLabel) override;
     GameData::OverprintConfig* GetOverprintConfig() override { return &m_pConfig->GetOverprintConfig(); }

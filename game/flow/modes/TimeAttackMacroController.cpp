@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/flow/modes/ConfigBlocks.h"
+#include "game/gamedata/config/RaceOptions.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/containers/RaceEvent.h"
 #include "libs/db/Database.h"
@@ -18,6 +20,10 @@ TimeAttackMacroController::TimeAttackMacroController(void* package)
 {
     // The player's options: the race's overlays follow its display options.
     m_pConfig->SetOptions(static_cast<GameData::Options*>(FindConfigBlock(package, "Options")));
+    // The player's race options (the rewinds a race allows, the opponents' level) from the
+    // main menu's package, as the single stage takes them: without them every run was raced
+    // with none.
+    m_pConfig->SetRaceOptions(static_cast<GameData::RaceOptions*>(FindConfigBlock(package, "RaceOptions")));
     m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
     RegisterModule(&m_playerChoices);
     CreateInRaceResults();

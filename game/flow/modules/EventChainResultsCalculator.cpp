@@ -26,7 +26,9 @@ bool AddNode(InRaceResultsModule& module, GameData::EventContainer& container)
     node->standings = container.GetStandingsFunctor();
     if (container.GetHistory().GetSlotCount() > 0) {
         container.GetHistoryItems(node->races);
-        node->raceCount = int32_t(node->races.Count());
+        // The history keeps room for the longest event; the event runs fewer (a rally of
+        // three stages in seven slots).
+        node->raceCount = std::min(int32_t(node->races.Count()), int32_t(container.GetEventCount()));
     } else {
         // A lone stage: its own results are its one race.
         node->raceCount = 1;

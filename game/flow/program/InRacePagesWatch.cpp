@@ -13,7 +13,11 @@
 #include "game/flow/machine/IReplayModule.h"
 #include "game/flow/race/RaceController.h"
 #include "game/flow/race/VCR.h"
+#include "game/menu/controllers/ChallengeResultsController.h"
+#include "game/menu/controllers/ChampionshipStandingsController.h"
+#include "game/menu/controllers/InChampRallyStandingsController.h"
 #include "game/menu/controllers/SpecialStageResultsController.h"
+#include "game/menu/controllers/TimeAttackResultsController.h"
 #include "game/menu/views/ReplayView.h"
 #include "game/menu/views/RewindView.h"
 #include "libs/gamelib/AbsRace.h"
@@ -58,6 +62,7 @@ void InRacePagesWatch::OnFrame()
     if (!Layers::LayerManager::HasInstance()) return;
     const CAbsRace* race = CurrentRace.Get();
     bool rewinding = false;
+    bool rallyStandings = false;
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
     for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
         const Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
@@ -76,6 +81,44 @@ void InRacePagesWatch::OnFrame()
                 const float share = rewind->GetPercentage();
                 if (share >= 0.0f && (m_fRewindBarLowest < 0.0f || share < m_fRewindBarLowest))
                     m_fRewindBarLowest = share;
+            } else if (const auto* rally = dynamic_cast<const InChampRallyStandingsController*>(layer->GetController())) {
+                // The rally's table after a stage: a new entry each time the page comes.
+                if (!m_bRallyStandingsShown) m_aRallyStandings.emplace_back();
+                rallyStandings = true;
+                const DataView::RallyStandings& standings = rally->GetStandings();
+                std::string player = "no player row";
+                for (const DataView::RallyStandingsRow& row : standings.Results.Result)
+                    if (row.BaseInfo.State == DataView::HIGHLIGHTED) {
+                        player = "player " + std::to_string(row.BaseInfo.Position);
+                        break;
+                    }
+                m_aRallyStandings.back() = "stage " + std::to_string(standings.CurrentStageNum) + " " + player +
+                                           " of " + std::to_string(standings.Results.Result.Count()) +
+                                           (rally->IsRallyOver() ? " ended" : " in progress");
+            } else if (const auto* challenge = dynamic_cast<const ChallengeResultsController*>(layer->GetController())) {
+                const DataView::ChallengeResults& result = challenge->GetResults();
+                char beat[32];
+                std::snprintf(beat, sizeof(beat), "%.2f", double(result.TimeToBeat));
+                m_sChallengeResults = std::string(result.Passed ? "passed" : "not passed") + ", time to beat " + beat +
+                                      " s, " + std::to_string(result.Results.Result.Count()) + " rows";
+            } else if (const auto* attack = dynamic_cast<const TimeAttackResultsController*>(layer->GetController())) {
+                const DataView::StageTime& time = attack->GetStageTime();
+                m_sTimeAttackResults = std::string("time ") + time.RaceTime.c_str() + ", record rank " +
+                                       (time.Position.empty() ? std::string("none") : std::string(time.Position.c_str()));
+            } else if (const auto* champ = dynamic_cast<const ChampionshipStandingsController*>(layer->GetController())) {
+                const DataView::ChampionshipStandings& standings = champ->GetStandings();
+                std::string player = "no player row";
+                int32_t leader = -1;
+                for (const DataView::ChampionshipStandingsRow& row : standings.Results.Result) {
+                    if (leader < 0) leader = row.Score;
+                    if (row.BaseInfo.State == DataView::HIGHLIGHTED && player == "no player row")
+                        player = "player " + std::to_string(row.BaseInfo.Position) + " with " +
+                                 std::to_string(row.Score) + " points";
+                }
+                m_sChampionshipStandings = "rally " + std::to_string(standings.CurrentRallyID + 1) + " of " +
+                                           std::to_string(standings.NumRallies) + ", " +
+                                           std::to_string(standings.Results.Result.Count()) + " rows, " + player +
+                                           ", leader " + std::to_string(leader) + " points";
             } else if (const auto* results = dynamic_cast<const SpecialStageResultsController*>(layer->GetController())) {
                 // The table as its controller built it: rows, the player's place, the buttons.
                 const DataView::SpecialStageStandings& standings = results->GetStandings();
@@ -120,6 +163,7 @@ void InRacePagesWatch::OnFrame()
     }
     // The clock is read only while the race runs (the director steps it): before that, the
     // loading thread is still setting the race up and resets its clock.
+    m_bRallyStandingsShown = rallyStandings;
     const CGDController* director = CGDController::GetInstance();
     if (!race || !director || director->GetRaceMode() != 2) return;
     const float clock = race->GetRaceClock();
@@ -141,6 +185,15 @@ void InRacePagesWatch::Print(std::FILE* out) const
     std::fprintf(out, "Qel2 in-race pages: %s\n", line.c_str());
     if (!m_sEndRace.empty()) std::fprintf(out, "Qel2 end race: %s\n", m_sEndRace.c_str());
     if (!m_sStageResults.empty()) std::fprintf(out, "Qel2 stage results: %s\n", m_sStageResults.c_str());
+    if (!m_aRallyStandings.empty()) {
+        std::string rally;
+        for (const std::string& entry : m_aRallyStandings) rally += (rally.empty() ? "" : ", ") + entry;
+        std::fprintf(out, "Qel2 rally standings: %s\n", rally.c_str());
+    }
+    if (!m_sChampionshipStandings.empty())
+        std::fprintf(out, "Qel2 championship standings: %s\n", m_sChampionshipStandings.c_str());
+    if (!m_sTimeAttackResults.empty()) std::fprintf(out, "Qel2 time attack results: %s\n", m_sTimeAttackResults.c_str());
+    if (!m_sChallengeResults.empty()) std::fprintf(out, "Qel2 challenge result: %s\n", m_sChallengeResults.c_str());
     if (!m_sStageResultsPage.empty())
         std::fprintf(out, "Qel2 stage results page: %s\n", m_sStageResultsPage.c_str());
     if (m_fReplayFirst >= 0.0f)

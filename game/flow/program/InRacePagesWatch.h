@@ -1,24 +1,28 @@
 // What the pages over a finished or paused race showed the player, read at each frame's end:
 // the frames each of them was up, the end-race banner as its texts read in the game's
 // dictionaries, how far the replay and its bar went while the replay page was up, the race
-// clock the rewind page wound back, and the stage results page's table.
+// clock the rewind page wound back, the stage results page's table, each rally standings
+// page's table, the championship standings page's, the time attack's results and the
+// academy challenge's result.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 class InRacePagesWatch {
 public:
     // The pages it follows, by their page names.
     static constexpr const char* kPages[] = {"EndRace", "Victory", "Replay", "Rewind", "InRaceOptions", "InfoOverlay",
-                                             "StageResults"};
+                                             "StageResults", "TimeAttackResults"};
 
     // One ended frame: each followed page shown on a layer counts it.
     void OnFrame();
     // "Qel2 in-race pages: NAME N frames, ...", "Qel2 end race: ...", "Qel2 replay bar: ...",
-    // "Qel2 rewind: ..." and "Qel2 stage results: ..." (nothing for a run that showed none of
-    // them).
+    // "Qel2 rewind: ...", "Qel2 stage results: ...", "Qel2 rally standings: ..." and
+    // "Qel2 championship standings: ...", "Qel2 time attack results: ...", "Qel2 challenge result: ..." (nothing
+    // for a run that showed none of them).
     void Print(std::FILE* out) const;
 
     const std::map<std::string, int>& GetFrames() const { return m_frames; }
@@ -35,6 +39,17 @@ private:
     int64_t m_iReplayLength = 0;
     std::string m_sReplayError;
     std::string m_sStageResults;
+    // One entry a rally standings page shown: its stage, the player's place of the rows,
+    // and whether its confirm ends the rally.
+    std::vector<std::string> m_aRallyStandings;
+    bool m_bRallyStandingsShown = false;
+    // The championship standings page's table: rally of rallies, rows, the player's place
+    // and points, and the leader's points.
+    std::string m_sChampionshipStandings;
+    // The time attack's results page: the stage time and its record rank.
+    std::string m_sTimeAttackResults;
+    // The academy challenge's result page: passed or not against the time to beat.
+    std::string m_sChallengeResults;
     // What the results page's view shows: rows filled, stage markers shown.
     std::string m_sStageResultsPage;
     // The race clock in the last frame without the rewind page, when the page came, the

@@ -198,3 +198,23 @@ TEST_F(AcademyModeGame, TheChallengesPagesPickIsTheChallengeTheRaceStarts)
     EXPECT_TRUE(mode.GetChallengeModule().GetChallenge().IsEqual(kBraking));
     Release(mode);
 }
+
+TEST_F(AcademyModeGame, TheChallengesPickGoesToTheRaceOrPreparesItWithoutAFlow)
+{
+    // With its menu flow: the flow is told to go to the race.
+    ModeFlow flow;
+    AcademyMacroController mode;
+    GiveChoices(mode.GetConfig());
+    Connect(mode, flow);
+    FSMLabel out;
+    EXPECT_FALSE(mode.OnEvent(FSMLabel("START_GAME"), out));
+    EXPECT_EQ(flow.fired, (modetest::Steps{"GoToRace"}));
+    Release(mode);
+
+    // Without one the challenge's race is prepared at once.
+    AcademyMacroController alone;
+    GiveChoices(alone.GetConfig());
+    alone.OnEvent(FSMLabel("START_GAME"), out);
+    ASSERT_NE(alone.GetConfig().GetRaceEvent(), nullptr);
+    EXPECT_TRUE(alone.GetChallengeModule().GetChallenge().IsEqual(kBraking));
+}

@@ -169,3 +169,26 @@ TEST(EventChainResults, TheStandingsAfterARaceAreTheContainersOwnFromItsStoredRa
     // A container without a calculator computes nothing.
     EXPECT_FALSE(module.ComputeStandingsAfter(ZUN::CObjectId("SingleStageContainer"), now, 0, nullptr));
 }
+
+TEST(EventChainResults, AnEventsRacesAreThoseItRunsNotItsHistorysRoom)
+{
+    // A rally that keeps room for seven stages in its history and runs three of them.
+    class ThreeOfSeven : public EventContainer {
+    public:
+        ThreeOfSeven() : EventContainer(7)
+        {
+            GetHistory().AddSingleStageRow(kSingleStageContainerType.GetId(), 7);
+            for (int i = 0; i < 7; ++i) SetEvent(i, kSingleStageContainerType);
+        }
+        const ZUN::TypeDescriptor& GetTypeDescriptor() const override { return kRallyContainerType; }
+        uint32_t GetEventCount() const override { return 3; }
+        bool ResetRaceSetup() override { return true; }
+        bool IsLastEvent() override { return false; }
+    } rally;
+    InRaceResultsModule module;
+    module.SetCalculator(std::make_unique<EventChainResultsCalculator>());
+    module.SetCurrentEvent(&rally);
+    ASSERT_TRUE(module.BuildResults());
+    module.CommitStagedResults();
+    EXPECT_EQ(module.GetRaceCount(ZUN::CObjectId("RallyContainer")), 3);
+}

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "fsm/FSMParameterList.h"
+#include "game/flow/modes/ConfigBlocks.h"
 #include "game/flow/modes/TimeAttackMacroController.h"
 #include "game/flow/tests/SampleModeTestSupport.h"
 #include "game/gamedata/containers/RaceEvent.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
+#include "libs/genericlib/DataPackageClass.h"
 
 using namespace containerstest;
 using modetest::Steps;
@@ -159,4 +161,21 @@ TEST_F(TimeAttackModeGame, AtTheStartThePlayersCarTakesTheStagesBestRecordAsItsT
     }
     EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), nullptr) << "a mode that goes takes its hand-over back";
     records->m_aItems[0]->m_fRecord = shipped;
+}
+
+TEST_F(TimeAttackModeGame, TheRunIsRacedWithThePlayersRaceOptionsFromTheMainMenusPackage)
+{
+    // The package the main menu leaves: its race options among its blocks.
+    ZUN::Metadata::DataPackageClass package("InformationsPackage");
+    package.AppendMember(ZUN::Metadata::Declare<GameData::RaceOptions*>("RaceOptions"));
+    PointConfigBlocks(&package, {{"RaceOptions", &raceOptions}});
+    modetest::ModeFlow flow;
+    TimeAttackMacroController mode(&package);
+    mode.GetConfig().GetPlayerChoice() = choice;
+    mode.GetConfig().SetOptions(&options);
+    mode.SetLabelSink(&flow);
+    FSMLabel out;
+    ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out)) << mode.GetStartError();
+    EXPECT_EQ(mode.GetConfig().GetContainer().GetRaceOptions(), &raceOptions);
+    mode.SetLabelSink(nullptr);
 }

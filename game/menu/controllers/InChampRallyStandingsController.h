@@ -12,6 +12,7 @@ public:
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
-    // Over: the player retired, or the results say the rally is finished.
+    // Over: the player retired, the results say the rally is finished, or the stage just
+    // run (not yet taken into the rally) is its last.
     bool IsRallyOver() const;
 };

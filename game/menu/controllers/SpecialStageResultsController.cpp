@@ -1,8 +1,5 @@
 #include "game/menu/controllers/SpecialStageResultsController.h"
 
-#include <cstring>
-#include <string_view>
-
 #include "game/flow/machine/IEndRacePageHost.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
@@ -22,17 +19,6 @@ ZUN_METADATA_DEFINE(SpecialStageResultsController, "SpecialStageResultsControlle
     c.Member("ShowUploadButton", &SpecialStageResultsController::m_bShowUploadButton);
     c.Member("SuperRallyRuleRows", &SpecialStageResultsController::m_aSuperRallyRuleRows);
 }
-
-namespace {
-
-// The first word of an event text ("SAVE_RECORD name" ...).
-std::string_view FirstWord(const char* name)
-{
-    const std::string_view text = name ? name : "";
-    return text.substr(0, text.find(' '));
-}
-
-} // namespace
 
 SpecialStageResultsController::SpecialStageResultsController(Widgets::View* page,
                                                              ZUN::CXR_MetadataRegistryContext* registry,
@@ -72,56 +58,20 @@ SpecialStageResultsController::SpecialStageResultsController(Widgets::View* page
     if (const IGameStatsModule* stats = FrontEnd::GetModule<IGameStatsModule>(*this))
         m_filler.FillStageTimeTexts(m_StageTime, *stats);
     m_published.Publish(FrontEnd::PublishedNames::kController, this);
-    m_published.Publish("Controller.Upload", &m_Upload);
-    m_pGhosts = FrontEnd::GetModule<IPhantomModule>(*this);
-    m_uploadHelper.SetModules(choices, FrontEnd::GetModule<IPlayerCustomDataModule>(*this), m_pGhosts);
-    if (m_pGhosts) {
-        m_pGhosts->SetUploadHelper(&m_uploadHelper);
-        m_bShowUploadButton = m_pGhosts->CanUploadPhantom();
-    }
+    m_published.Publish("Controller.Upload", &m_record.GetUpload());
+    m_record.Attach(choices, FrontEnd::GetModule<IPlayerCustomDataModule>(*this),
+                    FrontEnd::GetModule<IPhantomModule>(*this));
+    m_bShowUploadButton = m_record.CanUpload();
 }
 
-SpecialStageResultsController::~SpecialStageResultsController()
-{
-    // The ghost module must never ask a page that has closed.
-    if (m_pGhosts && m_pGhosts->GetUploadHelper() == &m_uploadHelper) m_pGhosts->SetUploadHelper(nullptr);
-}
+void SpecialStageResultsController::Update(float) { m_record.Update(); }
 
-void SpecialStageResultsController::Update(float)
-{
-    if (m_bSaveDialogRequested) {
-        m_bSaveDialogRequested = false;
-        FrontEnd::FireLabel(*this, "VKB_RECORD_DIALOG");
-    } else if (m_bUploadConfirmed) {
-        m_bUploadConfirmed = false;
-        FrontEnd::FireLabel(*this, "UPLOAD_CONFIRMED");
-    }
-}
-
-void SpecialStageResultsController::LeaveAfterSave()
-{
-    FrontEnd::FireLabel(*this, m_bRestartAfterSave ? "RESTART_AFTER_SAVE" : "CONFIRM_AFTER_SAVE");
-}
+void SpecialStageResultsController::LeaveAfterSave() { m_record.LeaveAfterSave(); }
 
 void SpecialStageResultsController::HandleEvent(const char* name, const ZUN::GVariant&)
 {
-    const std::string_view first = FirstWord(name);
-    if (FrontEnd::EventIs(name, "SAVE_RECORD_DIALOG")) {
-        m_bSaveDialogRequested = true;
-    } else if (FrontEnd::EventIs(name, "RECORD_NO_SAVE") || first == "SAVE_RECORD") {
-        LeaveAfterSave();
-    } else if (first == "SAVE_RECORD_RESTART") {
-        m_bRestartAfterSave = true;
-        LeaveAfterSave();
-    } else if (FrontEnd::EventIs(name, "UPLOAD_GHOST")) {
-        if (m_pGhosts) {
-            m_pGhosts->StoreRun(0);
-            DataView::UploadData::FillFromPhantom(m_Upload, m_pGhosts->GetGhost(0));
-        }
-        HandleEventFromDescriptor("UPLOAD_CONFIRM");
-    } else if (FrontEnd::EventIs(name, "UPLOAD_CONFIRMED")) {
-        m_bUploadConfirmed = true;
-    } else if (FrontEnd::EventIs(name, "CONFIRM")) {
+    if (m_record.HandleEvent(name)) return;
+    if (FrontEnd::EventIs(name, "CONFIRM")) {
         // The page's way on: the race flow's state takes it.
         FrontEnd::FireLabel(*this, "CONFIRM");
     }

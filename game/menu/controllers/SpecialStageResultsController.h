@@ -11,11 +11,9 @@
 #include "game/dataviews/ResultRecords.h"
 #include "game/menu/controllers/ControllerClassDescriptors.h"
 #include "game/menu/controllers/DataViewFiller.h"
-#include "game/menu/controllers/DefaultPhantomUploadFromResultsHelper.h"
 #include "game/menu/controllers/PublishedNames.h"
+#include "game/menu/controllers/ResultsRecordSteps.h"
 #include "libs/genericlib/MetadataRegistration.h"
-
-class IPhantomModule;
 
 class SpecialStageResultsController : public ViewController {
 public:
@@ -24,7 +22,6 @@ public:
 
     SpecialStageResultsController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                   IFSMTransitionHandler* target, CMacroController* owner);
-    ~SpecialStageResultsController() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     // Fires the pending label: the save dialog's first, else the upload confirmation's; at
@@ -39,14 +36,14 @@ public:
 
     const DataView::SpecialStageStandings& GetStandings() const { return m_Standings; }
     const DataView::StageTime& GetStageTime() const { return m_StageTime; }
-    const DataView::UploadData& GetUpload() const { return m_Upload; }
+    const DataView::UploadData& GetUpload() const { return m_record.GetUpload(); }
     const int32_t* GetSuperRallyRuleRows() const { return m_aSuperRallyRuleRows; }
     bool IsRestartEnabled() const { return m_bEnableRestart; }
     bool IsReplayEnabled() const { return m_bEnableReplay; }
     bool ArePowerStageResults() const { return m_bArePowerStageResults; }
     bool AreFinalResults() const { return m_bAreFinalResults; }
     bool IsUploadShown() const { return m_bShowUploadButton; }
-    const IPhantomUploadFromResultsHelper* GetUploadHelper() const { return &m_uploadHelper; }
+    const IPhantomUploadFromResultsHelper* GetUploadHelper() const { return m_record.GetUploadHelper(); }
 
     ZUN_METADATA_DECLARE(SpecialStageResultsController);
 
@@ -54,17 +51,12 @@ protected:
     DataView::StageTime m_StageTime;
     DataView::SpecialStageStandings m_Standings;
     DataViewFiller m_filler;
-    bool m_bSaveDialogRequested = false;
-    bool m_bRestartAfterSave = false;
     bool m_bEnableRestart = true;
     bool m_bEnableReplay = true;
     bool m_bArePowerStageResults = false;
     bool m_bAreFinalResults = true;
     bool m_bShowUploadButton = false;
-    bool m_bUploadConfirmed = false;
-    DefaultPhantomUploadFromResultsHelper m_uploadHelper;
-    DataView::UploadData m_Upload;
     int32_t m_aSuperRallyRuleRows[kSuperRallyRows] = {-1, -1, -1, -1};
-    IPhantomModule* m_pGhosts = nullptr;
+    ResultsRecordSteps m_record{*this};
     FrontEnd::PublishedNames m_published;
 };

@@ -9,8 +9,8 @@
 #include "game/dataviews/ResultRecords.h"
 #include "game/menu/controllers/ControllerClassDescriptors.h"
 #include "game/menu/controllers/DataViewFiller.h"
-#include "game/menu/controllers/DefaultPhantomUploadFromResultsHelper.h"
 #include "game/menu/controllers/PublishedNames.h"
+#include "game/menu/controllers/ResultsRecordSteps.h"
 #include "libs/genericlib/MetadataRegistration.h"
 
 class IPhantomModule;
@@ -24,7 +24,6 @@ public:
 
     TimeAttackResultsController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                 IFSMTransitionHandler* target, CMacroController* owner);
-    ~TimeAttackResultsController() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     // The save dialog's label first, else the upload confirmation's; one a frame.
@@ -38,8 +37,8 @@ public:
     void LeaveAfterSave();
 
     const DataView::StageTime& GetStageTime() const { return m_StageTime; }
-    const DataView::UploadData& GetUpload() const { return m_Upload; }
-    const IPhantomUploadFromResultsHelper* GetUploadHelper() const { return &m_uploadHelper; }
+    const DataView::UploadData& GetUpload() const { return m_record.GetUpload(); }
+    const IPhantomUploadFromResultsHelper* GetUploadHelper() const { return m_record.GetUploadHelper(); }
 
     ZUN_METADATA_DECLARE(TimeAttackResultsController);
 
@@ -48,13 +47,9 @@ private:
     float PlayerTime() const;
 
     DataView::StageTime m_StageTime;
-    DataView::UploadData m_Upload;
-    bool m_bRestartAfterSave = false;
-    bool m_bSaveDialogRequested = false;
-    bool m_bUploadConfirmed = false;
-    DefaultPhantomUploadFromResultsHelper m_uploadHelper;
     DataViewFiller m_filler;
     IPlayerChoices* m_pChoices = nullptr;
     IPhantomModule* m_pGhosts = nullptr;
+    ResultsRecordSteps m_record{*this};
     FrontEnd::PublishedNames m_published;
 };

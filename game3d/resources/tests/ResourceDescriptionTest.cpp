@@ -292,7 +292,10 @@ TEST(ResourceDescriptions, TheSampleInstallationDescribesTheTestStage)
     EXPECT_EQ(files[0].path, "Data\\Tracks\\TestStage\\TestStage.bin");
     EXPECT_TRUE(files[1].isTexture);
 
-    ASSERT_EQ(sets->m_aSets.Count(), 6u);
+    // Last, the super special stage's and the academy challenge's sets, each as a stage's.
+    ASSERT_EQ(sets->m_aSets.Count(), 8u);
+    for (size_t i : {6u, 7u})
+        EXPECT_EQ(ResourceSet(sets->m_aSets[i]).GetMultiplicity(Path({"RaceCar"})), std::make_pair(0u, 21u));
     ResourceSet race(sets->m_aSets[1]);
     EXPECT_TRUE(race.GetDependency(0).EqualsName("Menu"));
     EXPECT_EQ(race.GetMultiplicity(Path({"Car"})), std::make_pair(0u, 8u));

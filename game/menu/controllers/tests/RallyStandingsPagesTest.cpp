@@ -38,17 +38,22 @@ TEST(RallyStandingsPages, InAChampionshipConfirmTellsWhetherTheRallyIsOver)
     const struct Case {
         const char* what;
         bool lastStageRun; // the rally's results say it is finished
+        int32_t completed; // the rally's stages taken into it
         int32_t exit;
         int32_t players;
         const char* label;
         bool restart, replay;
     } cases[] = {
-        {"after the rally's last stage", true, 0, 1, "RALLY_ENDED", true, true},
-        {"after an earlier stage", false, 0, 1, "RALLY_IN_PROGRESS", true, true},
-        {"retired from the event with stages left", false, IEndRacePageHost::kExitRetired, 1, "RALLY_ENDED", false, false},
-        {"retired under the super-rally rule", false, IEndRacePageHost::kExitSuperRallyRule, 1, "RALLY_ENDED", false,
+        {"after the rally's last stage", true, 1, 0, 1, "RALLY_ENDED", true, true},
+        {"after an earlier stage", false, 1, 0, 1, "RALLY_IN_PROGRESS", true, true},
+        // The page shows before the mode takes the stage just run into the rally.
+        {"after the last stage, not yet taken into the rally", false, 2, 0, 1, "RALLY_ENDED", true, true},
+        {"after the first stage, not yet taken into the rally", false, 0, 0, 1, "RALLY_IN_PROGRESS", true, true},
+        {"retired from the event with stages left", false, 1, IEndRacePageHost::kExitRetired, 1, "RALLY_ENDED", false,
          false},
-        {"two players", false, 0, 2, "RALLY_IN_PROGRESS", false, true},
+        {"retired under the super-rally rule", false, 1, IEndRacePageHost::kExitSuperRallyRule, 1, "RALLY_ENDED", false,
+         false},
+        {"two players", false, 1, 0, 2, "RALLY_IN_PROGRESS", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -58,7 +63,7 @@ TEST(RallyStandingsPages, InAChampionshipConfirmTellsWhetherTheRallyIsOver)
         TableResults results;
         TableResults::Container& rally =
             results.Rally(3, {{{"A", 60.0f}, {"B", 61.0f}}, {{"A", 60.0f}, {"B", 61.0f}}});
-        rally.completed = 1;
+        rally.completed = c.completed;
         rally.finished = c.lastStageRun;
         race.exit = c.exit;
         race.RegisterModule(&choices);
@@ -69,7 +74,7 @@ TEST(RallyStandingsPages, InAChampionshipConfirmTellsWhetherTheRallyIsOver)
         EXPECT_EQ(page.IsRestartEnabled(), c.restart);
         EXPECT_EQ(page.IsReplayEnabled(), c.replay);
         EXPECT_EQ(page.GetStandings().Results.Result.Count(), 2u);
-        EXPECT_EQ(page.GetStandings().CurrentStageNum, 1);
+        if (c.completed == 1) EXPECT_EQ(page.GetStandings().CurrentStageNum, 1);
         page.SendEvent("CONFIRM", ZUN::GVariant(), ZUN::CObjectId());
         EXPECT_EQ(flow.labels, std::vector<std::string>{c.label});
         EXPECT_NE(registry.Find("Controller"), nullptr);

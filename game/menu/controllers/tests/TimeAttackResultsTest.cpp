@@ -120,6 +120,9 @@ TEST_F(EventSetupPages, ARunOfEightMinutesOrMoreLeavesThroughTheTooSlowDialog)
         {480.0f, "EXIT", {"TOO_SLOW_DIALOG"}},           {479.9f, "EXIT", {"EXIT_EXECUTE"}},
         {480.0f, "RESTART", {"TOO_SLOW_DIALOG"}},        {100.0f, "RESTART", {"RESTART_EXECUTE"}},
         {480.0f, "AFTER_TOO_SLOW_DLG", {"CONFIRM_AFTER_SAVE"}}, {100.0f, "UPLOAD_CONFIRMED", {}},
+        // The record-save steps it shares with the stage results page.
+        {100.0f, "RECORD_NO_SAVE", {"CONFIRM_AFTER_SAVE"}},      {100.0f, "SAVE_RECORD Me", {"CONFIRM_AFTER_SAVE"}},
+        {100.0f, "SAVE_RECORD_RESTART Me", {"RESTART_AFTER_SAVE"}},
     };
     TimeAttackViews shared;
     Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(&shared);
