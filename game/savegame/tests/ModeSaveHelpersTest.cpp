@@ -18,6 +18,7 @@
 #include "game/savegame/RallySaveHelper.h"
 #include "libs/db/Database.h"
 #include "libs/db/tests/DbTestSupport.h"
+#include "libs/savesystem/LayerState.h"
 #include "libs/savesystem/SaveSystemLayer.h"
 #include "libs/savesystem/tests/SaveFolder.h"
 
@@ -195,6 +196,17 @@ TEST_F(ModeHelperFixture, ANewChampionshipTitlesItsFirstRallyAsOneAndAnOperation
     EXPECT_EQ(Param(helper, u"NumPlayers"), u"2");
     EXPECT_EQ(helper.GetNameText().GetParamCount(), kDateParams + 2);
     helper.Release();
+}
+
+// The career's operations go to its slot: the package's current one, else the first slot
+// (no career saved in any).
+TEST_F(ModeHelperFixture, ACareersOperationsGoToItsCurrentSlotElseTheFirst)
+{
+    CareerSaveHelper helper;
+    helper.SetLayer(&layer);
+    EXPECT_EQ(helper.GetInstanceIndex(), 0);
+    ASSERT_TRUE(layer.GetLayerState().SetCurrentInstance(CareerSaveHelper::kPackageId, "Career", 2));
+    EXPECT_EQ(helper.GetInstanceIndex(), 2);
 }
 
 // The career's title: its driver while it has one, and its season counted from 1 (the
