@@ -353,7 +353,9 @@ TEST_F(CareerController, EachFlowEventFiresItsLabel)
              EXPECT_EQ(c.GetConfig().CurrentDate.m_ucDay, 21);
              EXPECT_EQ(c.GetConfig().CurrentDate.m_ucMonth, 1);
          }},
-        {"a new career's first programme, not in the sample: choose one", "CHECK_RACE_PROGRAM", none,
+        {"a new career's first programme: its calendar", "CHECK_RACE_PROGRAM", none, "GoTo_CareerCalendar", true,
+         nullptr},
+        {"a programme the database lacks: choose one", "CHECK_RACE_PROGRAM", programme("PROGRAM_NONE", -1, false),
          "ProgramSelectionLabel", true, nullptr},
         {"a programme of the database: its calendar", "CHECK_RACE_PROGRAM", programme("PROGRAM_ROOKIE", 0, false),
          "GoTo_CareerCalendar", true, [](CareerMacroController& c) { EXPECT_EQ(c.GetConfig().GetCurrentEventIndex(), 0); }},

@@ -237,7 +237,7 @@ TEST_F(ModeHelperFixture, ACareerSaveIsTitledWithItsDriverAndItsSeasonCountedFro
         EXPECT_EQ(helper.GetNameText().GetParamCount(), kDateParams + 2);
         EXPECT_NE(layer.GetBinder(*helper.GetPackageId(), ZUN::CObjectId("CustomName")), nullptr);
         EXPECT_EQ(helper.GetInstanceName(), nullptr);
-        EXPECT_EQ(helper.GetInstanceIndex(), -1);
+        EXPECT_EQ(helper.GetInstanceIndex(), 0) << "the first slot: no career saved, none current";
         helper.Release();
         EXPECT_EQ(layer.GetBinder(*helper.GetPackageId(), ZUN::CObjectId("CustomName")), nullptr);
     }

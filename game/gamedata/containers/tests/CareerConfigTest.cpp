@@ -279,7 +279,7 @@ TEST_F(SampleCareer, ANewCareerStartsAtTheFirstProgramAndStepWithTheFirstSponsor
     EXPECT_EQ(career.SponsorsState.GetPropertyId(1), GameData::CareerIds::kResearched);
     EXPECT_EQ(career.ColorsState.GetPropertiesCount(), 2);
     EXPECT_EQ(career.SponsorProgressionTable.GetItemCount(), int32_t(DB::GetCareerSponsorCount()));
-    // The sample has no "Race_Program_00": the settings' starting money and reputation stay.
+    // The first programme's start reward is the sample settings' starting money and reputation.
     EXPECT_EQ(career.PlayerState.Money, DB::GetCareerSettings()->m_iStartingCredits);
 
     // Two successive counter readings seed the pools.
