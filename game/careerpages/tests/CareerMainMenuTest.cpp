@@ -366,6 +366,18 @@ TEST_F(CareerMainMenu, SkippingTheLastEventOfTheProgrammeEndsTheSeason)
     EXPECT_EQ(flow.labels.back(), "GOTO_SEASON_END");
 }
 
+// The hub's own bar: the chosen button's response goes to the flow, and its back too.
+TEST_F(CareerMainMenu, TheHubSendsTheChosenButtonsResponseToTheFlow)
+{
+    RecordingFlow flow;
+    CareerMainMenuController page(nullptr, nullptr, &flow, career.get());
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromText("EVENTS"), CObjectId());
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromText(""), CObjectId());
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(2), CObjectId());
+    page.HandleAction("BACK", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"EVENTS", "BACK"}));
+}
+
 // The current entry is subscribed once, with a car that may enter its event, and the page
 // goes on to the pre-race page; another entry, or the current one without such a car, is
 // not subscribed.
