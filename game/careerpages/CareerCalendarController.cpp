@@ -8,6 +8,7 @@
 #include "game/career/ICareerState.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/careerpages/CareerPageLists.h"
+#include "game/careerpages/CareerTutorialStepDialog.h"
 #include "game/dialogs/DialogHelper.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/reflection/NamedIds.h"
@@ -121,6 +122,8 @@ void CareerCalendarController::HandleAction(const char* name, const ZUN::GVarian
         CollectStages(program->IsLongRally() ? kLongRallyStages : kShortRallyStages);
     } else if (FrontEnd::EventIs(name, "CONFIRM_SKIP")) {
         Skip();
+    } else if (FrontEnd::EventIs(name, "VIEW_DISPLAYED")) {
+        CareerTutorialStepDialog::ShowOnce(*this);
     }
 }
 

@@ -33,7 +33,8 @@ public:
     // "CONFIRM" fires "PRE_RACE"; "SUBSCRIBE" subscribes to the current entry's event and
     // fires "PRE_RACE" (the dialog "CannotSubscribeDialog" when no owned car may enter it);
     // "UPDATE_SELECTED_BUTTON" selects the entry of that index; "CHANGE_RALLY_DURATION"
-    // switches the rally format; "CONFIRM_SKIP" skips the current event; others are ignored.
+    // switches the rally format; "CONFIRM_SKIP" skips the current event; "VIEW_DISPLAYED"
+    // shows the tutorial step's dialog once; others are ignored.
     void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
 
     // Whether the player owns a car that may enter the event: with its allowed cars listed,

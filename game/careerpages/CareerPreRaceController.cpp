@@ -9,7 +9,7 @@
 #include "game/career/ICareerTutorial.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/careerpages/CareerPageLists.h"
-#include "game/dialogs/DialogHelper.h"
+#include "game/careerpages/CareerTutorialStepDialog.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/menu/controllers/ControllerFrame.h"
@@ -102,15 +102,7 @@ void CareerPreRaceController::HandleAction(const char* name, const ZUN::GVariant
         UpdateNavBarForButton(value.GetInt());
         return;
     }
-    if (FrontEnd::EventIs(name, "VIEW_DISPLAYED")) {
-        ICareerTutorial* tutorial = FrontEnd::GetModule<ICareerTutorial>(*this);
-        if (!tutorial || tutorial->IsCurrentStepShown()) return;
-        const ZUN::CObjectId step = tutorial->GetCurrentStepId();
-        if (DialogHelper* dialogs = GetDialogHelper(); dialogs && !step.IsEmpty())
-            dialogs->OpenTrigger(step, this, GetRegistry(), GetOwner());
-        tutorial->MarkCurrentStepShown();
-        return;
-    }
+    if (FrontEnd::EventIs(name, "VIEW_DISPLAYED")) return CareerTutorialStepDialog::ShowOnce(*this);
     if (!name || std::string_view(name).substr(0, 19) != "MenuBarItemSelected") return;
     auto* bar = FrontEnd::ExistingDataView<DynamicMenuBarDataView>();
     const int32_t index = value.GetInt();

@@ -12,6 +12,7 @@
 #include "fsm/FSMFactory.h"
 #include "game/career/CareerMacroController.h"
 #include "fsm/tests/RecordingFlow.h"
+#include "game/career/ICareerTutorial.h"
 #include "game/careerpages/CareerCalendarController.h"
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerPageLists.h"
@@ -376,6 +377,24 @@ TEST_F(CareerMainMenu, TheHubSendsTheChosenButtonsResponseToTheFlow)
     page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(2), CObjectId());
     page.HandleAction("BACK", ZUN::GVariant(), CObjectId());
     EXPECT_EQ(flow.labels, (std::vector<std::string>{"EVENTS", "BACK"}));
+}
+
+// The tutorial step's dialog on the calendar and the pre-race page: the step is shown once,
+// whichever page shows it first.
+TEST_F(CareerMainMenu, TheTutorialStepIsShownOnceByTheFirstCareerPageDisplayed)
+{
+    ICareerTutorial* tutorial = career->GetModule<ICareerTutorial>();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_FALSE(tutorial->IsCurrentStepShown());
+    CareerCalendarController calendar(nullptr, nullptr, nullptr, career.get());
+    calendar.HandleAction("VIEW_DISPLAYED", ZUN::GVariant(), CObjectId());
+    EXPECT_TRUE(tutorial->IsCurrentStepShown());
+    // A new step, shown by the pre-race page.
+    tutorial->AdvanceStep();
+    ASSERT_FALSE(tutorial->IsCurrentStepShown());
+    CareerPreRaceController preRace(nullptr, nullptr, nullptr, career.get());
+    preRace.HandleAction("VIEW_DISPLAYED", ZUN::GVariant(), CObjectId());
+    EXPECT_TRUE(tutorial->IsCurrentStepShown());
 }
 
 // The current entry is subscribed once, with a car that may enter its event, and the page
