@@ -249,6 +249,13 @@ const CareerMacroController::FlowEvent CareerMacroController::kFlowEvents[] = {
     {"RALLY_ENDED", [](CareerMacroController& c) { return c.OnRallyEnded(); }},
     {"EVENT_ENDED", [](CareerMacroController& c) { return c.OnEventEnded(); }},
     {"CHECK_QEL_PROGRAM", [](CareerMacroController& c) { return c.OnCheckQelProgram(); }},
+    // The events of a programme the database holds are on the calendar; a career whose
+    // programme it does not hold (a new career's first programme missing) chooses one first.
+    {"CHECK_RACE_PROGRAM",
+     [](CareerMacroController& c) {
+         return DB::FindCareerRaceProgram(c.m_program.GetSelectedProgram()) ? "GoTo_CareerCalendar"
+                                                                            : "ProgramSelectionLabel";
+     }},
     {"GOTO_DATE_OF_FIRST_EVENT",
      [](CareerMacroController& c) {
          c.GoToDateOfFirstEvent();
@@ -320,7 +327,15 @@ const char* CareerMacroController::OnChooseCareerFlow()
         m_pConfig->StartNextSeason();
         return "ProgramSelectionLabel";
     }
-    m_tutorialLabel = m_pTutorial->GetFsmLabel();
+    return TutorialLabel("CAREER_HUB");
+}
+
+const char* CareerMacroController::TutorialLabel(const char* fallback)
+{
+    // A step without a label (the database's "none", or no step, the last one passed) leaves
+    // the flow nowhere to go: the fallback is fired instead.
+    const char* label = m_pTutorial->GetFsmLabel();
+    m_tutorialLabel = label && *label && !EqualsIgnoringCase(label, "NONE") ? label : fallback;
     return m_tutorialLabel.c_str();
 }
 
@@ -375,9 +390,9 @@ const char* CareerMacroController::OnEventEnded()
         return career.IsProgramFinished() ? "GotoSeasonEnd" : "GoTo_SAVE_TO_CareerMainMenu";
     }
     m_pTutorial->AdvanceStep();
-    m_tutorialLabel = m_pTutorial->GetFsmLabel();
+    const char* label = TutorialLabel("GoTo_SAVE_TO_CareerMainMenu");
     career.FinishEvolutionEvent(slot);
-    return m_tutorialLabel.c_str();
+    return label;
 }
 
 const char* CareerMacroController::OnCheckQelProgram()

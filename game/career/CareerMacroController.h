@@ -164,7 +164,9 @@ private:
     const char* OnEventEnded();
     const char* OnCheckQelProgram();
     const char* OnPayContracts();
-    // The label of the current tutorial step, kept while an event may change the step.
+    // The label of the current tutorial step, kept while an event may change the step; the
+    // fallback for a step without one.
+    const char* TutorialLabel(const char* fallback);
     std::string m_tutorialLabel;
 
     // The one place the career meets the save system: bound at construction, unbound at

@@ -5,6 +5,7 @@
 #include "game/flow/director/GDController.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "libs/db/CareerQueries.h"
+#include "libs/db/CareerRecords.h"
 #include "libs/db/career/CareerShopRecords.h"
 
 void CareerRunReport::Print(const CareerMacroController& career, std::FILE* out)
@@ -25,7 +26,15 @@ void CareerRunReport::Print(const CareerMacroController& career, std::FILE* out)
     for (size_t i = 0; shop && i < DB::GetCareerVehicleCount(); ++i)
         if (const DB::CareerVehicle* car = DB::GetCareerVehicle(i))
             owned += shop->IsBought(ICareerBuyableItemsModule::kCar, car->GetId()) ? 1 : 0;
-    std::fprintf(out, ", sponsors %d, owned cars %zu of %zu\n", sponsors, owned, DB::GetCareerVehicleCount());
+    // The events the career has finished: those with a place in its palmares.
+    size_t done = 0;
+    for (size_t i = 0; program && i < DB::GetCareerEventCount(); ++i) {
+        int32_t place = -1;
+        if (const DB::CareerEvent* event = DB::GetCareerEvent(i))
+            done += program->GetPalmaresResult(event->GetId(), place) ? 1 : 0;
+    }
+    std::fprintf(out, ", sponsors %d, owned cars %zu of %zu, events done %zu\n", sponsors, owned,
+                 DB::GetCareerVehicleCount(), done);
 }
 
 void CareerRunReport::PrintRunning(std::FILE* out)

@@ -1,14 +1,25 @@
 #include "game/careerpages/CareerCalendarController.h"
 
+#include <cstdio>
+
+#include "game/career/ICareerBuyableItemsModule.h"
 #include "game/career/ICareerOffice.h"
 #include "game/career/ICareerProgram.h"
 #include "game/career/ICareerState.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
+#include "game/careerpages/CareerPageLists.h"
+#include "game/careerpages/CareerTutorialStepDialog.h"
+#include "game/dialogs/DialogHelper.h"
+#include "game/gamedata/containers/EventContainer.h"
+#include "game/gamedata/reflection/NamedIds.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
+#include "libs/db/career/CareerShopRecords.h"
+#include "libs/widget/DynamicMenuBarNewDataView.h"
+#include "libs/widget/MultiStateObject.h"
 
 namespace {
 
@@ -90,20 +101,132 @@ void CareerCalendarController::OnActivate()
                                        FrontEnd::GetModule<ICareerUnlockableItemsModule>(*this))
                         : std::vector<CareerCalendarEntries::Entry>();
     const size_t current = MarkCurrent();
-    m_selected = current == CareerCalendarEntries::kNone ? 0 : current;
+    FillMenuBar(current);
+    Select(current == CareerCalendarEntries::kNone ? 0 : current);
 }
 
 void CareerCalendarController::HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId&)
 {
     if (FrontEnd::EventIs(name, "CONFIRM")) {
         FrontEnd::FireLabel(*this, "PRE_RACE");
+    } else if (FrontEnd::EventIs(name, "SUBSCRIBE")) {
+        Subscribe();
     } else if (FrontEnd::EventIs(name, "UPDATE_SELECTED_BUTTON")) {
         // An index past the list only moves the selection.
         const int32_t index = value.GetInt();
-        if (index >= 0) m_selected = size_t(index);
+        if (index >= 0) Select(size_t(index));
+    } else if (FrontEnd::EventIs(name, "CHANGE_RALLY_DURATION")) {
+        ICareerProgram* program = FrontEnd::GetModule<ICareerProgram>(*this);
+        if (!program) return CollectStages(0);
+        program->SetLongRally(!program->IsLongRally());
+        CollectStages(program->IsLongRally() ? kLongRallyStages : kShortRallyStages);
     } else if (FrontEnd::EventIs(name, "CONFIRM_SKIP")) {
         Skip();
+    } else if (FrontEnd::EventIs(name, "VIEW_DISPLAYED")) {
+        CareerTutorialStepDialog::ShowOnce(*this);
     }
+}
+
+void CareerCalendarController::Select(size_t index)
+{
+    m_selected = index;
+    if (index >= m_entries.size()) return;
+    const CareerCalendarEntries::Entry& entry = m_entries[index];
+    const ICareerProgram* program = FrontEnd::GetModule<ICareerProgram>(*this);
+    if (entry.current && entry.lengthChoice && program)
+        CollectStages(program->IsLongRally() ? kLongRallyStages : kShortRallyStages);
+    else CollectStages(0);
+}
+
+void CareerCalendarController::CollectStages(size_t length)
+{
+    m_stages.Clear();
+    if (m_selected >= m_entries.size()) return;
+    const CareerCalendarEntries::Entry& entry = m_entries[m_selected];
+    if (entry.kind.EqualsName("Tournament")) {
+        if (const DB::CareerTournament* tournament = DB::FindCareerTournament(entry.rally))
+            m_stages.PushBack(tournament->m_oTrack);
+        return;
+    }
+    CareerPageLists::CollectRallyStageIds(m_stages, entry.rally, length);
+}
+
+void CareerCalendarController::FillMenuBar(size_t current) const
+{
+    using Widgets::DataView::DynamicMenuBarNewDataView;
+    auto* bar = FrontEnd::ExistingDataView<DynamicMenuBarNewDataView>();
+    if (!bar) return;
+    bar->Buttons.Clear();
+    bar->Buttons.SetChanged(true);
+    bar->Buttons.Resize(m_entries.size());
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const CareerCalendarEntries::Entry& entry = m_entries[i];
+        const DB::CareerEvent* event = DB::FindCareerEvent(entry.event);
+        if (!event) continue;
+        Widgets::DataView::ButtonNewObject& button = bar->Buttons.Row(i);
+        button.Image.Set(event->m_szPicture.c_str());
+        TextLib::TextEntry& text = button.Text.GetValue();
+        if (entry.current) {
+            text.SetFromName("BALOON_CAREER_TODAY", 0);
+        } else {
+            char month[32];
+            std::snprintf(month, sizeof month, "CAREER_CALENDAR_MONTH_%02u", unsigned(entry.month));
+            text.SetFromName("DATE_DAY_MONTH", 0);
+            text.SetParamInt(u"Day", int32_t(entry.day));
+            text.SetParamName(u"Month", month, 0);
+        }
+        button.State.Set(entry.locked    ? CXR_ZOMultiStateObject::kLocked
+                         : entry.current ? CXR_ZOMultiStateObject::kDefault
+                                         : CXR_ZOMultiStateObject::kDisabled);
+        button.Visible.Set(true);
+        button.NewObjectVisible.Set(false);
+        button.Text.SetChanged(true);
+    }
+    if (current != CareerCalendarEntries::kNone) {
+        bar->InitialFocus.Set(int32_t(current));
+    }
+    bar->CommitChanges();
+}
+
+bool CareerCalendarController::HasEligibleOwnedCar(const ZUN::CObjectId& eventId, const ICareerBuyableItemsModule* shop,
+                                                   const ICareerState* state)
+{
+    const DB::CareerEvent* event = DB::FindCareerEvent(eventId);
+    if (!shop || !state || !event) return false;
+    const DB::AllowedVehicles& allowed = event->m_AllowedVehicles;
+    if (allowed.GetItemCount() > 0) {
+        for (size_t i = 0; i < allowed.GetItemCount(); ++i) {
+            DB::VehicleEntry* const* entry = allowed.GetEntryAt(i);
+            const DB::CareerVehicle* car = entry && *entry ? CareerPageLists::FindAllowedCareerVehicle((*entry)->GetId())
+                                                           : nullptr;
+            if (!car) continue;
+            if (shop->IsBought(ICareerBuyableItemsModule::kCar, car->GetId()) &&
+                !car->m_oCategory.IsEqual(GameData::CategoryIds::kQEL))
+                return true;
+            if (car->GetId().IsEqual(state->GetQelVehicle())) return true;
+        }
+        return false;
+    }
+    ZUN::CGrowableArray<ZUN::CObjectId> owned;
+    CareerPageLists::CollectOwnedCareerVehiclesOfCategory(owned, event->m_oCategory, *shop);
+    return owned.Count() > 0;
+}
+
+void CareerCalendarController::Subscribe()
+{
+    ICareerProgram* program = FrontEnd::GetModule<ICareerProgram>(*this);
+    if (!program || m_selected >= m_entries.size()) return;
+    const CareerCalendarEntries::Entry& entry = m_entries[m_selected];
+    // Only the current entry, once.
+    if (!entry.current || program->IsEventRunning(entry.event)) return;
+    if (!HasEligibleOwnedCar(entry.event, FrontEnd::GetModule<ICareerBuyableItemsModule>(*this),
+                             FrontEnd::GetModule<ICareerState>(*this))) {
+        if (DialogHelper* dialogs = GetDialogHelper())
+            dialogs->OpenTrigger(ZUN::CObjectId("CannotSubscribeDialog"), this, GetRegistry(), GetOwner());
+        return;
+    }
+    if (program->StartEvent(entry.event) < GameData::EventContainer::kNoRace) return;
+    FrontEnd::FireLabel(*this, "PRE_RACE");
 }
 
 void CareerCalendarController::Skip()
@@ -122,5 +245,6 @@ void CareerCalendarController::Skip()
         return;
     }
     const size_t current = MarkCurrent();
-    if (current != CareerCalendarEntries::kNone) m_selected = current;
+    FillMenuBar(current);
+    if (current != CareerCalendarEntries::kNone) Select(current);
 }

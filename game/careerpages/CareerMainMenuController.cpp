@@ -125,10 +125,14 @@ CareerMainMenuController::PanelKind CareerMainMenuController::PanelOfButton(uint
     return found == m_panels.end() ? kNoPanel : PanelKind(found->second);
 }
 
-void CareerMainMenuController::HandleEvent(const char* name, const ZUN::GVariant&)
+void CareerMainMenuController::HandleEvent(const char* name, const ZUN::GVariant& value)
 {
     // The page's back button: the flow leaves the career for the main menu.
     if (FrontEnd::EventIs(name, "BACK")) FrontEnd::FireLabel(*this, "BACK");
+    // A page whose menu bar is its own (a static bar, no bar controller beside it): the
+    // chosen button's response goes to the flow as the bar's controller would send it.
+    else if (FrontEnd::EventIs(name, "MenuBarItemSelected") && value.IsText() && !value.GetStringRef().empty())
+        FrontEnd::FireLabel(*this, value.GetStringRef().c_str());
 }
 
 void CareerMainMenuController::HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId&)

@@ -41,7 +41,8 @@ public:
     // The panel timer.
     void Update(float dt) override;
     // "UPDATE_SELECTED_BUTTON" (the index of the menu-bar button with the focus) picks the
-    // panel and restarts the timer; other events are ignored.
+    // panel and restarts the timer; "BACK" fires "BACK"; "MenuBarItemSelected" fires the
+    // chosen button's response (the page's bar is its own); other events are ignored.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
 

@@ -33,3 +33,9 @@ void CareerPageLists::CollectOwnedCareerVehiclesOfCategory(ZUN::CGrowableArray<Z
             cars.PushBack(car->GetId());
     }
 }
+
+const DB::CareerVehicle* CareerPageLists::FindAllowedCareerVehicle(const ZUN::CObjectId& entry)
+{
+    const DB::CareerVehicle* car = DB::FindCareerVehicle(entry);
+    return car ? car : DB::FindCareerVehicleByLinkedId(entry);
+}

@@ -1,5 +1,6 @@
 // The lists several career pages build from the database: a rally's stages for a chosen
-// rally length, and the player's career cars of one category.
+// rally length, and the player's career cars of one category; and the career car an event's
+// allowed-car entry names.
 #pragma once
 #include <cstddef>
 
@@ -7,6 +8,9 @@
 #include "libs/genericlib/ObjectId.h"
 
 class ICareerBuyableItemsModule;
+namespace DB {
+class CareerVehicle;
+}
 
 class CareerPageLists {
 public:
@@ -19,4 +23,7 @@ public:
     static void CollectOwnedCareerVehiclesOfCategory(ZUN::CGrowableArray<ZUN::CObjectId>& cars,
                                                      const ZUN::CObjectId& category,
                                                      const ICareerBuyableItemsModule& shop);
+    // The career car an entry of an event's allowed cars names: a career car by its key, or
+    // the career car of that vehicle; null for neither.
+    static const DB::CareerVehicle* FindAllowedCareerVehicle(const ZUN::CObjectId& entry);
 };

@@ -3,6 +3,8 @@
 #include "game/careerpages/CareerCalendarController.h"
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerPageTypes.h"
+#include "game/careerpages/CareerPreRaceController.h"
+#include "game/careerpages/CareerProgramSelectionController.h"
 #include "game/careerpages/CareerPageView.h"
 #include "game/careerpages/CareerReportController.h"
 #include "game/dataviews/CareerMainMenuDataView.h"
@@ -16,6 +18,8 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
 {
     FrontEnd::RegisterPageController<CareerMainMenuController>(factory);
     FrontEnd::RegisterPageController<CareerCalendarController>(factory);
+    FrontEnd::RegisterPageController<CareerPreRaceController>(factory);
+    FrontEnd::RegisterPageController<CareerProgramSelectionController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 

@@ -300,6 +300,14 @@ TEST_F(CareerController, EachFlowEventFiresItsLabel)
         {"in the first steps: the tutorial step's label", "CHOOSE_CAREER_FLOW",
          [](CareerMacroController& c) { c.GetConfig().CurrentTutorialStep = CObjectId("Step_00"); }, "CAREER_HUB",
          true, [](CareerMacroController& c) { EXPECT_EQ(c.GetConfig().GetSeasonIndex(), 0u); }},
+        {"past the tutorial's last step: the hub", "CHOOSE_CAREER_FLOW",
+         [](CareerMacroController& c) { c.GetConfig().CurrentTutorialStep = CObjectId(); }, "CAREER_HUB", true, nullptr},
+        {"an event ended in the first steps, the next step without a label: saved, to the hub", "EVENT_ENDED", none,
+         "GoTo_SAVE_TO_CareerMainMenu", true,
+         [](CareerMacroController& c) { EXPECT_EQ(c.GetConfig().CurrentTutorialStep, CObjectId("STEP_SHOP")); }},
+        {"an event ended past the tutorial's last step", "EVENT_ENDED",
+         [](CareerMacroController& c) { c.GetConfig().CurrentTutorialStep = CObjectId("STEP_SHOP"); },
+         "GoTo_SAVE_TO_CareerMainMenu", true, nullptr},
         {"the season's end before the tutorial's", "GOTO_SEASON_END",
          [](CareerMacroController& c) { c.GetConfig().CurrentDate.Set(5, 9, 2012); }, "GotoNextSeason_Tutorial", true,
          [](CareerMacroController& c) {
@@ -345,6 +353,12 @@ TEST_F(CareerController, EachFlowEventFiresItsLabel)
              EXPECT_EQ(c.GetConfig().CurrentDate.m_ucDay, 21);
              EXPECT_EQ(c.GetConfig().CurrentDate.m_ucMonth, 1);
          }},
+        {"a new career's first programme: its calendar", "CHECK_RACE_PROGRAM", none, "GoTo_CareerCalendar", true,
+         nullptr},
+        {"a programme the database lacks: choose one", "CHECK_RACE_PROGRAM", programme("PROGRAM_NONE", -1, false),
+         "ProgramSelectionLabel", true, nullptr},
+        {"a programme of the database: its calendar", "CHECK_RACE_PROGRAM", programme("PROGRAM_ROOKIE", 0, false),
+         "GoTo_CareerCalendar", true, [](CareerMacroController& c) { EXPECT_EQ(c.GetConfig().GetCurrentEventIndex(), 0); }},
         {"nobody to pay", "PAY_CONTRACTS", hire(10, {}), "NoMemberToPayLabel", true, nullptr},
         {"everyone paid", "PAY_CONTRACTS", hire(5000, {{kOffice, "STAFF_DUPONT"}, {kGarage, "MECHANIC_LEROY"}}),
          "PayAllContractsLabel", true, [](CareerMacroController& c) { EXPECT_EQ(c.GetConfig().PlayerState.Money, 2800); }},

@@ -12,12 +12,18 @@
 #include "fsm/FSMFactory.h"
 #include "game/career/CareerMacroController.h"
 #include "fsm/tests/RecordingFlow.h"
+#include "game/career/ICareerTutorial.h"
 #include "game/careerpages/CareerCalendarController.h"
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerPageLists.h"
 #include "game/careerpages/CareerPageTypes.h"
+#include "game/careerpages/CareerPreRaceController.h"
 #include "game/dataviews/CareerMainMenuDataView.h"
 #include "game/flow/director/GDController.h"
+#include "game/gamedata/containers/EventContainer.h"
+#include "game/gamedata/reflection/NamedIds.h"
+#include "game/gamedata/reflection/TypeDescriptors.h"
+#include "game/menu/controllers/NavBarController.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
 #include "libs/db/Queries.h"
@@ -26,7 +32,9 @@
 #include "libs/db/Database.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PropertiesRegister.h"
+#include "libs/widget/DynamicMenuBarDataView.h"
 #include "libs/widget/DynamicMenuBarNewDataView.h"
+#include "libs/widget/MultiStateObject.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/widget/View.h"
 #include "libs/xmllib/XmlMng.h"
@@ -50,8 +58,8 @@ protected:
 TEST_F(CareerPageRegistrationTest, ARegisteredNameMakesItsClassAndAnotherNone)
 {
     CFSMFactory& flows = *CFSMFactory::GetInstance();
-    for (const char* name : {"CareerMainMenuController", "CareerCalendarController", "CareerReportRDController",
-                             "CareerReportPRController"}) {
+    for (const char* name : {"CareerMainMenuController", "CareerCalendarController", "CareerPreRaceController",
+                             "CareerReportRDController", "CareerReportPRController"}) {
         SCOPED_TRACE(name);
         ViewController* made = flows.CreateController(CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(made, nullptr);
@@ -119,10 +127,12 @@ public:
     {
         if (classId.IsEqual(DataView::CareerMainMenuDataView::ClassId())) return &menu;
         if (classId.IsEqual(Widgets::DataView::DynamicMenuBarNewDataView::ClassId())) return &bar;
+        if (classId.IsEqual(Widgets::DataView::DynamicMenuBarDataView::ClassId())) return &plainBar;
         return nullptr;
     }
     DataView::CareerMainMenuDataView menu;
     Widgets::DataView::DynamicMenuBarNewDataView bar;
+    Widgets::DataView::DynamicMenuBarDataView plainBar;
 };
 
 std::string Narrow(const TextLib::TextEntry& text)
@@ -295,7 +305,8 @@ TEST_F(CareerMainMenu, TheOwnedCarsOfACategoryInListOrder)
     ZUN::CGrowableArray<CObjectId> cars;
     cars.PushBack(CObjectId("MARK"));
     CareerPageLists::CollectOwnedCareerVehiclesOfCategory(cars, CObjectId("QEL"), *shop);
-    EXPECT_EQ(cars.Count(), 0u) << "a new career has bought none";
+    ASSERT_EQ(cars.Count(), 1u) << "a new career owns the car it starts in, no other";
+    EXPECT_TRUE(cars[0].EqualsName("CAREER_CAR_A1"));
     CareerMainMenuController page(nullptr, nullptr, nullptr, career.get());
     page.RunCheat(13);
     page.RunCheat(24);
@@ -354,6 +365,206 @@ TEST_F(CareerMainMenu, SkippingTheLastEventOfTheProgrammeEndsTheSeason)
     page.HandleAction("CONFIRM_SKIP", ZUN::GVariant(), CObjectId());
     ASSERT_FALSE(flow.labels.empty());
     EXPECT_EQ(flow.labels.back(), "GOTO_SEASON_END");
+}
+
+// The hub's own bar: the chosen button's response goes to the flow, and its back too.
+TEST_F(CareerMainMenu, TheHubSendsTheChosenButtonsResponseToTheFlow)
+{
+    RecordingFlow flow;
+    CareerMainMenuController page(nullptr, nullptr, &flow, career.get());
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromText("EVENTS"), CObjectId());
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromText(""), CObjectId());
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(2), CObjectId());
+    page.HandleAction("BACK", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"EVENTS", "BACK"}));
+}
+
+// The tutorial step's dialog on the calendar and the pre-race page: the step is shown once,
+// whichever page shows it first.
+TEST_F(CareerMainMenu, TheTutorialStepIsShownOnceByTheFirstCareerPageDisplayed)
+{
+    ICareerTutorial* tutorial = career->GetModule<ICareerTutorial>();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_FALSE(tutorial->IsCurrentStepShown());
+    CareerCalendarController calendar(nullptr, nullptr, nullptr, career.get());
+    calendar.HandleAction("VIEW_DISPLAYED", ZUN::GVariant(), CObjectId());
+    EXPECT_TRUE(tutorial->IsCurrentStepShown());
+    // A new step, shown by the pre-race page.
+    tutorial->AdvanceStep();
+    ASSERT_FALSE(tutorial->IsCurrentStepShown());
+    CareerPreRaceController preRace(nullptr, nullptr, nullptr, career.get());
+    preRace.HandleAction("VIEW_DISPLAYED", ZUN::GVariant(), CObjectId());
+    EXPECT_TRUE(tutorial->IsCurrentStepShown());
+}
+
+// The current entry is subscribed once, with a car that may enter its event, and the page
+// goes on to the pre-race page; another entry, or the current one without such a car, is
+// not subscribed.
+TEST_F(CareerMainMenu, TheCurrentEventIsSubscribedOnceWithACarThatMayEnterIt)
+{
+    ICareerProgram* program = career->GetModule<ICareerProgram>();
+    ICareerState* state = career->GetModule<ICareerState>();
+    ASSERT_TRUE(program && state);
+    program->SelectProgram(CObjectId("PROGRAM_ROOKIE"));
+    RecordingFlow flow;
+    CareerCalendarController page(nullptr, nullptr, &flow, career.get());
+    page.OnActivate();
+    const std::vector<CareerCalendarEntries::Entry>& entries = page.GetEntries();
+    ASSERT_GE(entries.size(), 2u);
+    const auto current = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.current; });
+    ASSERT_NE(current, entries.end());
+    const int32_t currentIndex = int32_t(current - entries.begin());
+    const CObjectId event = current->event;
+    EXPECT_EQ(page.GetSelected(), size_t(currentIndex)) << "the current entry is selected first";
+
+    const auto subscribe = [&] { page.HandleAction("SUBSCRIBE", ZUN::GVariant(), CObjectId()); };
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(currentIndex == 0 ? 1 : 0), CObjectId());
+    subscribe();
+    EXPECT_TRUE(flow.labels.empty()) << "not the current entry";
+    EXPECT_FALSE(program->IsEventRunning(event));
+
+    // The sample rally allows one car, a team's: without the team, the car bought is not enough.
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(currentIndex), CObjectId());
+    const CObjectId teamCar = state->GetQelVehicle();
+    ASSERT_FALSE(teamCar.IsEmpty());
+    state->SetQelVehicle(CObjectId());
+    subscribe();
+    EXPECT_TRUE(flow.labels.empty()) << "no car may enter";
+    EXPECT_FALSE(program->IsEventRunning(event));
+
+    state->SetQelVehicle(teamCar);
+    subscribe();
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"PRE_RACE"}));
+    EXPECT_TRUE(program->IsEventRunning(event));
+    subscribe();
+    EXPECT_EQ(flow.labels.size(), 1u) << "subscribed once";
+}
+
+// Whether a car the player owns may enter an event: one of its allowed cars bought outside
+// the team category, or the player's team car.
+TEST_F(CareerMainMenu, AnEventIsOpenToABoughtCarOutsideTheTeamCategoryOrToTheTeamCar)
+{
+    ICareerBuyableItemsModule* shop = career->GetModule<ICareerBuyableItemsModule>();
+    ICareerState* state = career->GetModule<ICareerState>();
+    ASSERT_TRUE(shop && state);
+    const CObjectId rally("EVENT_SAMPLE_RALLY"), champ("EVENT_QEL_CHAMP");
+    const struct {
+        const char* name;
+        const char* teamCar; // "" for none
+        const CObjectId* event;
+        bool withModules;
+        bool eligible;
+    } cases[] = {
+        {"the team car listed", "CAREER_CAR_A1", &rally, true, true},
+        {"a bought team-category car alone", "", &rally, true, false},
+        {"another team's car", "CAREER_CAR_B4", &rally, true, false},
+        {"the team car among two", "CAREER_CAR_A1", &champ, true, true},
+        {"no such event", "CAREER_CAR_A1", nullptr, true, false},
+        {"without the modules", "CAREER_CAR_A1", &rally, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state->SetQelVehicle(CObjectId(c.teamCar));
+        const CObjectId event = c.event ? *c.event : CObjectId("NO_SUCH_EVENT");
+        EXPECT_EQ(CareerCalendarController::HasEligibleOwnedCar(event, c.withModules ? shop : nullptr,
+                                                               c.withModules ? state : nullptr),
+                  c.eligible);
+    }
+}
+
+// The calendar's menu bar: today on the current entry, the others by their date and
+// disabled, the first focus on the current one.
+TEST_F(CareerMainMenu, TheCalendarsBarShowsTodayOnTheCurrentEntryAndTheOthersByDate)
+{
+    career->GetModule<ICareerProgram>()->SelectProgram(CObjectId("PROGRAM_ROOKIE"));
+    CareerCalendarController page(nullptr, nullptr, nullptr, career.get());
+    page.OnActivate();
+    const std::vector<CareerCalendarEntries::Entry>& entries = page.GetEntries();
+    ASSERT_EQ(views.bar.Buttons.GetCount(), entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Widgets::DataView::ButtonNewObject& button = views.bar.Buttons.Row(i);
+        const TextLib::TextEntry& text = button.Text.Get();
+        EXPECT_TRUE(button.Visible.Get());
+        if (entries[i].current) {
+            EXPECT_TRUE(text.HasId(CObjectId("BALOON_CAREER_TODAY")));
+            EXPECT_EQ(views.bar.InitialFocus.Get(), int32_t(i));
+        } else {
+            EXPECT_TRUE(text.HasId(CObjectId("DATE_DAY_MONTH")));
+        }
+        const auto expected = entries[i].locked    ? CXR_ZOMultiStateObject::kLocked
+                              : entries[i].current ? CXR_ZOMultiStateObject::kDefault
+                                                   : CXR_ZOMultiStateObject::kDisabled;
+        EXPECT_EQ(button.State.Get(), expected);
+    }
+}
+
+// The rally format's switch: the long format's six stages, the short one's three, each
+// followed by the rally's super special stage; twice back to the first list.
+TEST_F(CareerMainMenu, TheRallyFormatSwitchesBetweenTheLongAndTheShortStageList)
+{
+    ICareerProgram* program = career->GetModule<ICareerProgram>();
+    ASSERT_NE(program, nullptr);
+    program->SelectProgram(CObjectId("PROGRAM_ROOKIE"));
+    CareerCalendarController page(nullptr, nullptr, nullptr, career.get());
+    page.OnActivate();
+    ASSERT_FALSE(page.GetEntries().empty());
+    EXPECT_EQ(page.GetShownStages().Count(), 3u) << "every stage of the sample rally";
+    const bool longFirst = program->IsLongRally();
+    const size_t expected[] = {CareerCalendarController::kShortRallyStages + 1,
+                               CareerCalendarController::kLongRallyStages + 1};
+    for (int flip = 1; flip <= 2; ++flip) {
+        page.HandleAction("CHANGE_RALLY_DURATION", ZUN::GVariant(), CObjectId());
+        const bool isLong = longFirst != (flip % 2 == 1);
+        EXPECT_EQ(program->IsLongRally(), isLong) << flip;
+        ASSERT_EQ(page.GetShownStages().Count(), expected[isLong ? 1 : 0]) << flip;
+        EXPECT_TRUE(page.GetShownStages()[page.GetShownStages().Count() - 1].EqualsName("TRACK_TEST_SSS")) << flip;
+    }
+}
+
+// The pre-race page: the race button open with an allowed car bought, locked without one;
+// the car choice locked in a team event; the race confirmed prepares the event's race.
+TEST_F(CareerMainMenu, ThePreRacePageLocksWhatIsNotAvailableAndStartsTheRace)
+{
+    ICareerProgram* program = career->GetModule<ICareerProgram>();
+    ASSERT_NE(program, nullptr);
+    program->SelectProgram(CObjectId("PROGRAM_ROOKIE"));
+    ASSERT_GE(program->StartEvent(CObjectId("EVENT_SAMPLE_RALLY")), GameData::EventContainer::kNoRace);
+    views.plainBar.Buttons.Resize(0);
+    RecordingFlow flow;
+    CareerPreRaceController page(nullptr, nullptr, &flow, career.get());
+    // Without a button list the bar stays empty; filled from the database's list by hand.
+    ASSERT_TRUE(FrontEnd::FillButtonList(views.plainBar.Buttons, CObjectId("CareerPreRaceMenu")));
+    page.OnActivate();
+    EXPECT_TRUE(page.IsTeamEvent());
+    ASSERT_EQ(views.plainBar.Buttons.GetCount(), 3u);
+    EXPECT_EQ(views.plainBar.Buttons.Row(0).State.Get(), CXR_ZOMultiStateObject::kDefault) << "the car is owned";
+    EXPECT_EQ(views.plainBar.Buttons.Row(1).State.Get(), CXR_ZOMultiStateObject::kLocked) << "a team event";
+    EXPECT_STREQ(views.plainBar.Buttons.Row(1).Response.Get(), "");
+    ASSERT_EQ(page.GetEligibleCars().Count(), 1u);
+    EXPECT_TRUE(page.GetEligibleCars()[0].EqualsName("CAREER_CAR_A1"));
+
+    // Another button's choice does nothing; the race prepares the stage.
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(2), CObjectId());
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(7), CObjectId());
+    EXPECT_TRUE(flow.labels.empty());
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(0), CObjectId());
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"GOTORACE"}));
+    EXPECT_TRUE(program->IsCurrentContainerOfKind(GameData::kRallyContainerType.GetId()));
+
+    // The car not owned: the race is locked and chosen does nothing.
+    GameData::CareerConfig& config = career->GetConfig();
+    config.VehiclesState.Set(GameData::CareerIds::kBought,
+                             int32_t(DB::GetCareerVehicleIndex(CObjectId("CAREER_CAR_A1"))), false);
+    EXPECT_FALSE(CareerPreRaceController::HasOwnedEligibleCar(CObjectId("EVENT_SAMPLE_RALLY"),
+                                                              career->GetModule<ICareerBuyableItemsModule>()));
+    ASSERT_TRUE(FrontEnd::FillButtonList(views.plainBar.Buttons, CObjectId("CareerPreRaceMenu")));
+    page.OnActivate();
+    EXPECT_EQ(views.plainBar.Buttons.Row(0).State.Get(), CXR_ZOMultiStateObject::kLocked);
+    flow.labels.clear();
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(0), CObjectId());
+    EXPECT_TRUE(flow.labels.empty());
+    EXPECT_TRUE(page.GetEligibleCars().Count() == 0);
 }
 
 } // namespace career_main_menu_test

@@ -223,6 +223,15 @@ CareerConfig::CareerConfig()
     FiredTutorialDialogs.Resize(DB::GetCareerFirstStepsCount() + kExtraTutorialDialogs);
     CurrentTutorialStep = kFirstTutorialStep;
     BuildStatusTables();
+    // A new career owns the car it starts in (the starting vehicle is its first selected car);
+    // a car an official team races makes the player that team's driver, as the first
+    // programme is the team's.
+    if (const DB::CareerSettings* settings = DB::GetCareerSettings();
+        settings && DB::FindCareerVehicle(settings->m_oStartingVehicle)) {
+        const ZUN::CObjectId& car = settings->m_oStartingVehicle;
+        VehiclesState.Set(CareerIds::kBought, int32_t(DB::GetCareerVehicleIndex(car)), true);
+        if (DB::FindCareerTeamInfoByLinkedId(car)) PlayerState.QELVehicle = car;
+    }
     Palmares.ResetPalmares();
     MarkResearchedSponsors();
     LinkPoolPilot();

@@ -18,6 +18,7 @@
 #include "game/savegame/RallySaveHelper.h"
 #include "libs/db/Database.h"
 #include "libs/db/tests/DbTestSupport.h"
+#include "libs/savesystem/LayerState.h"
 #include "libs/savesystem/SaveSystemLayer.h"
 #include "libs/savesystem/tests/SaveFolder.h"
 
@@ -197,6 +198,17 @@ TEST_F(ModeHelperFixture, ANewChampionshipTitlesItsFirstRallyAsOneAndAnOperation
     helper.Release();
 }
 
+// The career's operations go to its slot: the package's current one, else the first slot
+// (no career saved in any).
+TEST_F(ModeHelperFixture, ACareersOperationsGoToItsCurrentSlotElseTheFirst)
+{
+    CareerSaveHelper helper;
+    helper.SetLayer(&layer);
+    EXPECT_EQ(helper.GetInstanceIndex(), 0);
+    ASSERT_TRUE(layer.GetLayerState().SetCurrentInstance(CareerSaveHelper::kPackageId, "Career", 2));
+    EXPECT_EQ(helper.GetInstanceIndex(), 2);
+}
+
 // The career's title: its driver while it has one, and its season counted from 1 (the
 // count read without sign).
 TEST_F(ModeHelperFixture, ACareerSaveIsTitledWithItsDriverAndItsSeasonCountedFromOne)
@@ -225,7 +237,7 @@ TEST_F(ModeHelperFixture, ACareerSaveIsTitledWithItsDriverAndItsSeasonCountedFro
         EXPECT_EQ(helper.GetNameText().GetParamCount(), kDateParams + 2);
         EXPECT_NE(layer.GetBinder(*helper.GetPackageId(), ZUN::CObjectId("CustomName")), nullptr);
         EXPECT_EQ(helper.GetInstanceName(), nullptr);
-        EXPECT_EQ(helper.GetInstanceIndex(), -1);
+        EXPECT_EQ(helper.GetInstanceIndex(), 0) << "the first slot: no career saved, none current";
         helper.Release();
         EXPECT_EQ(layer.GetBinder(*helper.GetPackageId(), ZUN::CObjectId("CustomName")), nullptr);
     }

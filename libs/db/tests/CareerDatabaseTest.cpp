@@ -56,7 +56,8 @@ protected:
 TEST_F(SampleCareer, EveryCareerFileLoadsWithoutAFailure)
 {
     for (const DB::LoadFailure& f : db->GetLoadFailures()) ADD_FAILURE() << f.file << ": " << f.reason;
-    EXPECT_EQ(DB::GetCareerEventCount(), 2u);
+    // The championship, the single rally and the first steps' rally.
+    EXPECT_EQ(DB::GetCareerEventCount(), 3u);
     EXPECT_EQ(DB::GetCareerTokenCount(), 3u);
     EXPECT_EQ(db->m_CareerSettings.m_iCareerYear, 2012);
     EXPECT_EQ(db->m_CareerSettings.m_PilotTierTable.GetItemCount(), 3u);
@@ -71,6 +72,7 @@ TEST_F(SampleCareer, EveryCareerFileLoadsWithoutAFailure)
     EXPECT_TRUE(DB::IsQELCareerRaceProgram(CObjectId("PROGRAM_ROOKIE")));
     EXPECT_FALSE(DB::IsExcludedCareerRaceProgram(CObjectId("PROGRAM_ROOKIE")));
     EXPECT_TRUE(DB::IsExcludedCareerRaceProgram(CObjectId("PROGRAM_RETIRED")));
+    EXPECT_TRUE(DB::IsExcludedCareerRaceProgram(CObjectId("Race_Program_00"))) << "the first steps' own, never offered";
     EXPECT_NE(DB::FindCareerCategory(CObjectId("SQEL")), nullptr);
     EXPECT_TRUE(DB::IsExcludedCareerEvent(CObjectId("EVENT_RETIRED")));
 }
@@ -141,9 +143,9 @@ TEST_F(SampleCareer, ViewsAnswerInKeyOrderWithinTheirBounds)
     EXPECT_EQ(DB::GetCareerColorsByReputation(ids, 0, 2000), 1u);
     ids.Clear();
     EXPECT_EQ(DB::GetCareerColorsByReputation(ids, 2000, 2000), 0u);
-    EXPECT_EQ(DB::GetCareerEventsByReputation(ids, -1, 1000), 2u);
-    EXPECT_EQ(CareerNames(ids, {"EVENT_QEL_CHAMP", "EVENT_SAMPLE_RALLY"}),
-              (std::vector<std::string>{"EVENT_SAMPLE_RALLY", "EVENT_QEL_CHAMP"}));
+    EXPECT_EQ(DB::GetCareerEventsByReputation(ids, -1, 1000), 3u) << "the first steps' rally too";
+    EXPECT_EQ(CareerNames(ids, {"EVENT_QEL_CHAMP", "EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS"}),
+              (std::vector<std::string>{"EVENT_SAMPLE_RALLY", "EVENT_FIRST_STEPS", "EVENT_QEL_CHAMP"}));
     ids.Clear();
     EXPECT_EQ(DB::GetCareerMechanicsAboveReputation(ids, 0), 1u);
     EXPECT_TRUE(ids[0].EqualsName("MECHANIC_NIEMI"));

@@ -251,6 +251,17 @@ TEST_F(SampleCareer, ANewCareerStartsAtTheFirstProgramAndStepWithTheFirstSponsor
         ASSERT_EQ(evolution->SponsorLevels.Count(), 3u);
         EXPECT_TRUE(evolution->LongRally);
     }
+    // The car it starts in is the new career's own; no other car is.
+    ASSERT_GE(DB::GetCareerVehicleCount(), 2u);
+    for (size_t i = 0; i < DB::GetCareerVehicleCount(); ++i) {
+        const CObjectId car = DB::GetCareerVehicle(i)->GetId();
+        EXPECT_EQ(career.VehiclesState.Get(GameData::CareerIds::kBought, int32_t(i)),
+                  car == DB::GetCareerSettings()->m_oStartingVehicle)
+            << "career car " << i;
+    }
+    // The sample's starting car is Ardena's team car: the new career drives for that team.
+    ASSERT_NE(DB::FindCareerTeamInfoByLinkedId(DB::GetCareerSettings()->m_oStartingVehicle), nullptr);
+    EXPECT_EQ(career.PlayerState.QELVehicle, DB::GetCareerSettings()->m_oStartingVehicle);
     // One container of each stage and event class, two career events.
     EXPECT_EQ(career.Pool.GetClassCount(), 7u);
     const auto* careerEvents = career.Pool.FindList(GameData::kCareerEventContainerType.GetId());
@@ -268,7 +279,7 @@ TEST_F(SampleCareer, ANewCareerStartsAtTheFirstProgramAndStepWithTheFirstSponsor
     EXPECT_EQ(career.SponsorsState.GetPropertyId(1), GameData::CareerIds::kResearched);
     EXPECT_EQ(career.ColorsState.GetPropertiesCount(), 2);
     EXPECT_EQ(career.SponsorProgressionTable.GetItemCount(), int32_t(DB::GetCareerSponsorCount()));
-    // The sample has no "Race_Program_00": the settings' starting money and reputation stay.
+    // The first programme's start reward is the sample settings' starting money and reputation.
     EXPECT_EQ(career.PlayerState.Money, DB::GetCareerSettings()->m_iStartingCredits);
 
     // Two successive counter readings seed the pools.

@@ -1,0 +1,35 @@
+// The career's race programme page: one menu-bar button per programme the career settings
+// do not hide (a locked one in its locked state), the focus first on the current programme,
+// and the focused programme chosen ("PROGRAM_SELECTED"). Opening the page ends the career's
+// tutorial.
+#pragma once
+#include <cstddef>
+
+#include "fsm/ViewController.h"
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/ObjectId.h"
+
+inline constexpr ZUN::TypeDescriptor kCareerProgramSelectionControllerType{"CareerProgramSelectionController",
+                                                                           &ViewController::kType};
+
+class CareerProgramSelectionController : public ViewController {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = kCareerProgramSelectionControllerType;
+    using ViewController::ViewController;
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+
+    // The programme list and the menu bar's buttons; the focus on the current programme
+    // (kept when it is not listed); the tutorial ended.
+    void OnActivate() override;
+    // "UPDATE_SELECTED_BUTTON" and "MenuBarItemSelected" focus that programme; "CONFIRM"
+    // chooses the focused one when it is listed and unlocked: the career's programme becomes
+    // it and "PROGRAM_SELECTED" is fired. Others are ignored.
+    void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
+
+    const ZUN::CGrowableArray<ZUN::CObjectId>& GetProgrammes() const { return m_programmes; }
+    size_t GetFocused() const { return m_focused; }
+
+private:
+    ZUN::CGrowableArray<ZUN::CObjectId> m_programmes;
+    size_t m_focused = 0;
+};

@@ -1,0 +1,70 @@
+# Runs Qel2 twice on the sample installation in one save folder of the check's own. The first
+# run plays the committed career script: a new career's hub, the calendar's subscription to
+# the current event, the pre-race page's race, the event's two stages driven to the finish,
+# then the event's end, the career saved and its hub again. The second run goes into the
+# career from the main menu and rests on its hub: the career it shows is the one the first
+# run saved, with the same values (money, reputation, the events done).
+# SCRIPTS: the folder of the committed input scripts.
+include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+# The player's folder (settings and saves) is the check's own, never the user's.
+set(ENV{QEL_APPDATA} ${WORK}/appdata)
+set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
+
+set(career_line "Qel2 career: money ([0-9]+), reputation ([0-9]+), event [^\n]*, events done ([0-9]+)\n")
+
+qel2_play(${SCRIPTS}/career_race.txt "through a career event" 1500)
+set(first "${text}")
+foreach(expected
+        "Qel2 labels: [^\n]*CAREER, event EXIT_TO_CAREER, [^\n]*event HEADERS_LOADED, SAVE_GoToNewCareer, [^\n]*event CHOOSE_CAREER_FLOW, CAREER_HUB, EVENTS, [^\n]*event CHECK_RACE_PROGRAM, GoTo_CareerCalendar, PRE_RACE, GOTORACE, [^\n]*event EXIT_TO_RACE[^\n]*GoToNextStage[^\n]*GoToEndEvent, [^\n]*event EVENT_ENDED, GoTo_SAVE_TO_CareerMainMenu"
+        "Qel2 pages shown: [^\n]*CareerMainMenu, [^\n]*CareerCalendar, [^\n]*CareerPreRace"
+        "Qel2 race states: CareerFirstEvent/LoadingIn, [^\n]*CareerFirstEvent/Game, CareerFirstEvent/FinishLine, [^\n]*CareerFirstEvent/Leave"
+        "Qel2 saves: LoadProgression [A-Z]+, CountCareers SUCCESS, SaveCareer SUCCESS\n"
+        "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerMainMenu\n"
+        "Qel2 inputs: [^\n]*, end\n"
+        "Qel2 missing texts: (none|EMPTY_STRING)\n")
+  if(NOT first MATCHES "${expected}")
+    message(FATAL_ERROR "Qel2 through a career event should report '${expected}':\n${first}")
+  endif()
+endforeach()
+# The two stages driven: two race finishes of the player's car.
+string(REGEX MATCHALL "CareerFirstEvent/FinishLine" finishes "${first}")
+list(LENGTH finishes stages)
+if(NOT stages EQUAL 2 OR NOT first MATCHES "Qel2 race finishes: car 0 in [0-9.]+ s, car 0 in [0-9.]+ s\n")
+  message(FATAL_ERROR "Qel2 should drive the first steps' rally's two stages to their finish, not ${stages}:\n${first}")
+endif()
+if(first MATCHES "IOError Callback")
+  message(FATAL_ERROR "Qel2 through a career event should find every file of the pages it opened:\n${first}")
+endif()
+if(NOT first MATCHES "${career_line}")
+  message(FATAL_ERROR "Qel2 should report the career it ran:\n${first}")
+endif()
+set(saved_line "${CMAKE_MATCH_0}")
+# The event done: its rewards paid.
+if(NOT CMAKE_MATCH_3 EQUAL 1 OR CMAKE_MATCH_1 LESS_EQUAL 20000 OR CMAKE_MATCH_2 LESS_EQUAL 0)
+  message(FATAL_ERROR "Qel2's career should have its event done and its rewards paid: ${saved_line}")
+endif()
+file(GLOB_RECURSE saved RELATIVE ${WORK}/appdata ${WORK}/appdata/Saves/Career/*)
+if(NOT saved)
+  file(GLOB_RECURSE all RELATIVE ${WORK} ${WORK}/*)
+  message(FATAL_ERROR "Qel2 should write the career into the player's folder; it holds: ${all}")
+endif()
+message(STATUS "${first}")
+
+# The second run in the same folder: the career comes back with the first run's values.
+file(WRITE ${WORK}/rest.txt "# the start page, the main menu's career entry, then the hub a while\nwait Start\n0 pad 0:start\nwait MainMenu\n0 confirm BTN_icon_04\nwait CareerMainMenu\n30 end\n")
+qel2_play(${WORK}/rest.txt "into the saved career" 900)
+foreach(expected
+        "Qel2 labels: [^\n]*event HEADERS_LOADED, SAVE_GoToNewLoadSelection, [^\n]*event LOADED_CAREER, LOAD_Go[A-Za-z_]+\n"
+        "Qel2 saves: LoadProgression [A-Z]+, CountCareers SUCCESS, LoadCareer SUCCESS\n"
+        "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerMainMenu\n")
+  if(NOT text MATCHES "${expected}")
+    message(FATAL_ERROR "Qel2 into the saved career should report '${expected}':\n${text}")
+  endif()
+endforeach()
+string(FIND "${text}" "${saved_line}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "Qel2 should load the career the first run saved (${saved_line}):\n${text}")
+endif()
+message(STATUS "${text}")
