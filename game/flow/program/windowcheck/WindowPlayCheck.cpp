@@ -169,7 +169,9 @@ TEST_F(WindowPlay, PlayInTheLauncherOpensTheGameWhereTheLauncherStood)
     const std::string command = "ALSOFT_DRIVERS=null QEL_APPDATA=" + (m_folder / "appdata").string() +
                                 " XDG_CONFIG_HOME=" + (m_folder / "config").string() +
                                 " timeout -s KILL 90 " QEL2_PROGRAM " --installation=" QEL2_SAMPLE
-                                " --frames=20000 --report --game-window --stop-in=MainMenu >" +
+                                " --frames=20000 --report --game-window --stop-in=MainMenu --input-script=" +
+                                (m_folder / "start.txt").string() + " --screenshot=wait:Start:" +
+                                (m_folder / "start.png").string() + " >" +
                                 (m_folder / "said.txt").string() + " 2>&1";
     ASSERT_TRUE(m_child.Start([command] {
         const int status = std::system(command.c_str());
@@ -218,6 +220,8 @@ TEST_F(WindowPlay, PlayInTheLauncherOpensTheGameWhereTheLauncherStood)
         if (!background) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_TRUE(background) << "the start page's background is not on the screen";
+    // The page shows before it takes input: the key waits until it does.
+    ASSERT_TRUE(WaitForStartPage()) << Said();
     // A window manager gives the focus to the window it activates.
     const std::string focus = screen.WindowManagerName().empty() ? "windowfocus" : "windowactivate";
     ASSERT_EQ(0, Xdo(focus + " --sync " + std::to_string(game)));
