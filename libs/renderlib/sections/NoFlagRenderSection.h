@@ -1,13 +1,7 @@
-// Draws the objects no other section took (the race's cars and what the race puts on the
-// stage): those whose meshes all have effect materials through the shared mesh drawer, as
-// any section draws them; the others draw themselves, blended with a pulsing grey so that
-// they stand out on screen: geometry someone forgot to give a section's property.
+// Draws the objects no other section took, blended with a pulsing grey so that they stand
+// out on screen: geometry someone forgot to give a section's property.
 #pragma once
-#include <vector>
-
 #include "libs/renderlib/sections/ClassIds.h"
-#include "libs/renderlib/sections/SectionDrawItem.h"
-#include "libs/renderlib/sections/WRSPlugInInterface.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 
 namespace RenderLib {
@@ -24,10 +18,6 @@ public:
 
 private:
     uint32_t m_pulse = 0;
-    // This frame's mesh draws (kept between frames for their room).
-    std::vector<SectionDrawItem> m_items;
-    SectionDrawList m_list;
-    std::vector<ZUN::CObject3d*> m_selfDrawn;
 };
 
 } // namespace RenderLib
