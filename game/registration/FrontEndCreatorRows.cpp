@@ -107,6 +107,13 @@
 #include "game/menu/views/RaceMenuInfoBarView.h"
 #include "game/menu/views/StageSelectionView.h"
 #include "game/menu/views/StartPageView.h"
+#include "game/menu/views/SpecialStageResultsView.h"
+#include "game/menu/views/RallyStandingsView.h"
+#include "game/menu/views/ChampionshipStandingsView.h"
+#include "game/menu/views/ChallengeResultsView.h"
+#include "game/menu/views/ChampionshipOverviewView.h"
+#include "game/menu/views/PartyStandingsView.h"
+#include "game/menu/views/RallyOverviewView.h"
 #include "game/online/OL_ChampionshipFinalResultsController.h"
 #include "game/online/OL_ChampionshipResultsController.h"
 #include "game/online/OL_ChampionshipStandingsController.h"
@@ -290,6 +297,14 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<GameStatsView>, GameStatsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GameManualView>, GameManualView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RecordStatsView>, RecordStatsView::kType.GetId());
+    // The standings and results pages' tables.
+    factory.RegisterViewFactory(&CreateViewObject<SpecialStageResultsView>, SpecialStageResultsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<RallyStandingsView>, RallyStandingsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<ChampionshipStandingsView>, ChampionshipStandingsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<ChampionshipOverviewView>, ChampionshipOverviewView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<PartyStandingsView>, PartyStandingsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<RallyOverviewView>, RallyOverviewView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<ChallengeResultsView>, ChallengeResultsView::kType.GetId());
     // The championship's calendar and the rally calendar.
     factory.RegisterViewFactory(&CreateViewObject<CalendarSelectionView>, CalendarSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RallyCalendarView>, RallyCalendarView::kType.GetId());

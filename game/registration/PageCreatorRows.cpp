@@ -6,6 +6,7 @@
 #include "game/registration/FrontEndCreatorRows.h"
 #include "game/registration/PageDataViewRows.h"
 
+#include "game/menu/views/FrontEndViewDescriptors.h"
 #include "game/menu/views/SlideShow.h"
 
 #include "fsm/FSMCreators.h"
@@ -395,12 +396,33 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
     return s_steps;
 }
 
+namespace {
+
+// A front-end view with no rows of its own takes its nearest ancestor's, so that a page
+// descriptor's "FlashFile", "DataView", "Visible" and the rest reach it.
+void InheritFromNearestAncestor(CPropertiesRegister& properties, const ZUN::TypeDescriptor& type)
+{
+    if (properties.FindClass(type.GetId())) return;
+    for (size_t i = 0; i < type.GetParentCount(); ++i) {
+        const ZUN::TypeDescriptor* parent = type.GetParent(i);
+        if (!parent) continue;
+        InheritFromNearestAncestor(properties, *parent);
+        if (properties.FindClass(parent->GetId())) {
+            properties.InheritProperties(parent->GetId(), type.GetId());
+            return;
+        }
+    }
+}
+
+} // namespace
+
 void RegisterPageProperties(CPropertiesRegister& properties)
 {
     for (const PagePropertyStep& step : GetPagePropertySteps()) {
         if (step.own) step.own(properties);
         else properties.InheritProperties(ZUN::CObjectId(step.base), ZUN::CObjectId(step.cls));
     }
+    for (const ZUN::TypeDescriptor* view : FrontEnd::kFrontEndViewTypes) InheritFromNearestAncestor(properties, *view);
 }
 
 void RegisterPageCreators(CPageFactory& factory)

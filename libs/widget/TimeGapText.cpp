@@ -127,7 +127,7 @@ void FormatDistanceText(TextLib::TextEntry& entry, float metres, bool metric, co
     SetParam(entry, u"distance", buffer);
 }
 
-void FormatDistanceTextWhole(TextLib::TextEntry& entry, float metres, bool metric, const char* textName)
+void FormatLongDistanceText(TextLib::TextEntry& entry, float metres, bool metric, const char* textName)
 {
     SwitchDistanceText(entry, metric, textName);
     const float kilometres = metres / 1000.0f;

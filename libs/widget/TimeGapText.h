@@ -31,6 +31,6 @@ void FormatRaceTime(TextLib::TextEntry& entry, float seconds);
 // row 1 metric, row 0 imperial) is set only when the entry shows another text.
 void FormatDistanceText(TextLib::TextEntry& entry, float metres, bool metric, const char* textName);
 // The same in whole kilometres or miles, cut toward zero.
-void FormatDistanceTextWhole(TextLib::TextEntry& entry, float metres, bool metric, const char* textName);
+void FormatLongDistanceText(TextLib::TextEntry& entry, float metres, bool metric, const char* textName);
 
 } // namespace Widgets

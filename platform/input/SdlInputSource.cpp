@@ -407,6 +407,7 @@ void SdlInputSource::Poll()
     // The actions are read once, after every event of the frame (also those the window took
     // from the queue and handed in since the last poll).
     m_pInput->HoldRefresh(true);
+    if (m_pKeys) m_pKeys->BeginPoll();
     SDL_Event event;
     // Only device events (and key events for the router): the window's own events stay
     // queued for the window layer.
@@ -414,6 +415,7 @@ void SdlInputSource::Poll()
     if (m_pKeys)
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYUP) > 0) m_pKeys->HandleEvent(event);
     m_pInput->HoldRefresh(false);
+    if (m_pKeys) m_pKeys->EndPoll();
     for (int pad = 0; pad < CInputManager::kPadCount; ++pad)
         if (m_devices[pad].haptic) PlayForces(pad);
 }

@@ -24,6 +24,38 @@ intptr_t SdlKeyRouter::KeyMessageParam(int32_t inputData, bool altHeld, bool rel
 
 void SdlKeyRouter::Key(int scancode, bool down)
 {
+    if (scancode < 0 || scancode >= kScancodes || !FindSdlKey(scancode)) return;
+    const size_t at = size_t(scancode);
+    if (down) {
+        // Pressed again before its waiting release: it simply stays down.
+        m_releaseWaiting[at] = false;
+        if (!m_down[at]) m_unread[at] = true;
+    } else if (m_polled && m_unread[at] && m_down[at]) {
+        m_releaseWaiting[at] = true;
+        return;
+    }
+    Apply(scancode, down);
+}
+
+void SdlKeyRouter::BeginPoll()
+{
+    for (int scancode = 0; scancode < kScancodes; ++scancode) {
+        const size_t at = size_t(scancode);
+        if (m_releaseWaiting[at] && !m_unread[at]) {
+            m_releaseWaiting[at] = false;
+            Apply(scancode, false);
+        }
+    }
+}
+
+void SdlKeyRouter::EndPoll()
+{
+    m_unread.reset();
+    m_polled = true;
+}
+
+void SdlKeyRouter::Apply(int scancode, bool down)
+{
     const SdlKey* key = FindSdlKey(scancode);
     if (!key || scancode >= kScancodes || m_down[size_t(scancode)] == down) return;
     m_down[size_t(scancode)] = down;
@@ -47,8 +79,10 @@ void SdlKeyRouter::Key(int scancode, bool down)
 
 void SdlKeyRouter::ReleaseAll()
 {
+    m_unread.reset();
+    m_releaseWaiting.reset();
     for (int scancode = 0; scancode < kScancodes; ++scancode)
-        if (m_down[size_t(scancode)]) Key(scancode, false);
+        if (m_down[size_t(scancode)]) Apply(scancode, false);
 }
 
 bool SdlKeyRouter::HandleEvent(const SDL_Event& event)

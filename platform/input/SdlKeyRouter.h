@@ -30,8 +30,14 @@ public:
     // The same for a window's raw event hook (`context` is the router); no exception escapes.
     static bool OnSdlEvent(void* context, const void* sdlEvent);
 
-    // Lets go of every key held.
+    // Lets go of every key held, at once.
     void ReleaseAll();
+
+    // The frame's poll brackets its key events with these. A key pressed and let go before
+    // a frame read it (a quick tap) is held until one frame has: its release waits for the
+    // next poll. Without polls (before the first EndPoll) a release is applied at once.
+    void BeginPoll();
+    void EndPoll();
     bool IsDown(int scancode) const { return scancode >= 0 && scancode < kScancodes && m_down[size_t(scancode)]; }
 
     // The window message's lParam of a key: repeat count 1, the scan code, Alt held (bit 29);
@@ -40,10 +46,15 @@ public:
 
 private:
     void Key(int scancode, bool down);
+    void Apply(int scancode, bool down);
 
     CInputManager* m_pInput = nullptr;
     CWindow* m_pWindow = nullptr;
     std::bitset<kScancodes> m_down;
+    // Pressed since the last frame read the keys, and let go before it did.
+    std::bitset<kScancodes> m_unread;
+    std::bitset<kScancodes> m_releaseWaiting;
+    bool m_polled = false;
 };
 
 } // namespace ZUN

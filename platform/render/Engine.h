@@ -65,6 +65,11 @@ struct SEngineParams {
     static constexpr uint32_t kDevicesHeadless = 0;
     static constexpr uint32_t kDevicesWindow = 1;
     uint32_t m_uiDevices = kDevicesHeadless;
+    // Where a windowed game's window stands on the screen (its top-left corner); centred
+    // unless both are given.
+    static constexpr int32_t kWindowCentred = INT32_MIN;
+    int32_t m_iWindowX = kWindowCentred;
+    int32_t m_iWindowY = kWindowCentred;
 
     bool IsUpscaling() const { return (m_uiFlags & kFlagUpscaling) != 0; }
 };

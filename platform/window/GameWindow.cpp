@@ -67,8 +67,10 @@ bool GameWindow::Open(const Options& options, std::string* error)
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                int(options.width), int(options.height), flags);
+    const bool placed = !options.fullScreen && options.x && options.y;
+    s.window = SDL_CreateWindow(options.title.c_str(), placed ? *options.x : int(SDL_WINDOWPOS_CENTERED),
+                                placed ? *options.y : int(SDL_WINDOWPOS_CENTERED), int(options.width),
+                                int(options.height), flags);
     if (!s.window) {
         if (error) *error = std::string("the game's window cannot be made: ") + SDL_GetError();
         return false;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ZUN {
@@ -23,6 +24,8 @@ public:
         uint32_t height = 720;
         bool fullScreen = false; // on the desktop's mode, the picture fitted with bars
         bool hidden = false;     // never shown (tests that only read pixels back)
+        // A windowed window's top-left corner on the screen; centred unless both are set.
+        std::optional<int> x, y;
     };
     // Called for every system event before the window's own handling; `event` points at the
     // display library's event record (SDL_Event).

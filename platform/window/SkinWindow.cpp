@@ -191,8 +191,9 @@ void SkinWindow::Close()
     if (s.window) {
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
+        // Only the video support this window started: the game's window and the input
+        // devices may still be using SDL.
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_Quit();
     }
     s.shape.clear();
     s.shapedWindow = 0;

@@ -57,7 +57,9 @@ int CLauncher::ShowDialog()
 {
     const LauncherFunctions& launcher = GetLauncherFunctions();
     if (!launcher.ShowConfigurationDialog) return 1;
-    return launcher.ShowConfigurationDialog(0, m_pEngine ? &m_pEngine->GetEngineDevicesInfo() : nullptr);
+    const int result = launcher.ShowConfigurationDialog(0, m_pEngine ? &m_pEngine->GetEngineDevicesInfo() : nullptr);
+    m_bLauncherPlayed = result == 1;
+    return result;
 }
 
 int CLauncher::Start() { return StartEngine() ? kStarted : kNotStarted; }
@@ -137,6 +139,12 @@ bool CLauncher::StartEngine()
     const uint8_t colour[4] = {242, 242, 242, 255};
     std::memcpy(params.m_aClearColour, colour, sizeof colour);
     params.m_uiDevices = m_bGameWindow ? ZUN::SEngineParams::kDevicesWindow : ZUN::SEngineParams::kDevicesHeadless;
+    // The launcher's dialog stands at the screen's top-left corner; a windowed game opened
+    // from it stands there too, so the player's eye stays where it was.
+    if (m_bLauncherPlayed) {
+        params.m_iWindowX = 0;
+        params.m_iWindowY = 0;
+    }
 
     m_pEngine->SetCallback(ZUN::CEngine::kCallbackCreateDevice, &OnCreateDevice, m_pEngine);
     if (m_pEngine->Initialize(params) != ZUN::CEngine::kResultOk) return fail("engine initialisation");

@@ -57,6 +57,8 @@ private:
     ZUN::CEngine* m_pEngine = nullptr;
     int32_t m_iVSync = 1;
     bool m_bGameWindow = false;
+    // PLAY was pressed in the launcher: the game's window takes the launcher's place.
+    bool m_bLauncherPlayed = false;
     std::string m_failedStep;
     // The real devices of the window mode, told the window's events.
     std::unique_ptr<ZUN::RealInputDevices> m_pInput;

@@ -140,7 +140,7 @@ void GameStatsController::FillStatsOne(const GameStats::StatsContainer* containe
     // The hall of fame sums the categories, each cut to whole minutes and kilometres first.
     AddRow(page, "TOTAL_RACING_TIME", StatsDuration(m_pCategory ? float(e.RacedTime) : active.GetTotalRacedTime()));
     TextLib::TextEntry distance;
-    Widgets::FormatDistanceTextWhole(distance, m_pCategory ? float(e.DistanceRun) : active.GetTotalDistanceRun(),
+    Widgets::FormatLongDistanceText(distance, m_pCategory ? float(e.DistanceRun) : active.GetTotalDistanceRun(),
                                      m_bIsKilometers, "FORMAT_KILOMETERS_MILES");
     AddRow(page, "RACED_DISTANCE", distance);
     AddRow(page, "RACED_SSS", StatsNumber(e.RacedSSStages));

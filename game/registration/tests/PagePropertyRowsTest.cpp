@@ -97,6 +97,27 @@ TEST(PagePropertyRows, ClassesHoldTheirOwnAndCopiedProperties)
     }
 }
 
+// A front-end page's own view (the start page's, an options page's, a pause bar's) takes the
+// descriptor properties of its nearest ancestor that has rows.
+TEST(PagePropertyRows, FrontEndViewsTakeTheirAncestorsProperties)
+{
+    Rows rows;
+    const struct {
+        const char* cls;
+        const char* ancestor;
+    } cases[] = {{"StartPageView", "View"},
+                 {"GameOptionsView", "View"},
+                 {"PauseStaticMenuBarView", "StaticMenuBarView"},
+                 {"OL_StartingGridSSSView", "OL_StartingGridView"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cls);
+        const std::set<uint64_t> names = Names(rows.reg, c.cls);
+        EXPECT_FALSE(names.empty());
+        EXPECT_EQ(names, Names(rows.reg, c.ancestor));
+    }
+    EXPECT_NE(rows.reg.FindProperty(NameId("StartPageView"), NameId("FlashFile")), nullptr);
+}
+
 TEST(PagePropertyRows, ViewLayerKeysTakeTheirDefaultsAndCase)
 {
     Rows rows;

@@ -183,7 +183,7 @@ TEST(TimeGapText, DistancesInMetresOrYardsAndWholeKilometresOrMiles)
                  {-2500.0f, true, true, "-2", 1},        {1e30f, true, true, "2147483520", 1}};
     for (const auto& c : cases) {
         TextLib::TextEntry e;
-        if (c.whole) FormatDistanceTextWhole(e, c.metres, c.metric, "STAGE_LENGTH");
+        if (c.whole) FormatLongDistanceText(e, c.metres, c.metric, "STAGE_LENGTH");
         else FormatDistanceText(e, c.metres, c.metric, "STAGE_LENGTH");
         EXPECT_TRUE(e.HasId(ZUN::CObjectId("STAGE_LENGTH")));
         EXPECT_EQ(e.GetRow(), c.row) << c.metres;

@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/engine/Hash.h"
@@ -23,6 +24,8 @@ namespace {
 struct Driver : ZUN::IBehaviourBase {
     ZUN::CEngine* engine = nullptr;
     int map = -1;
+    // A quick tap: pressed and let go in the same frame 1, before any frame read it.
+    bool tap = false;
     std::vector<int> throttle;
     void SetEngine(ZUN::CEngine* e) override { engine = e; }
     void SetEnabled(bool) override {}
@@ -34,7 +37,7 @@ struct Driver : ZUN::IBehaviourBase {
         const size_t frame = throttle.size() - 1;
         // Queued during frames 1 and 3: they are to be read in frames 2 and 4.
         if (frame == 1) engine->GetWindow()->PostMessage(ZUN::WM_SETCURSOR, SDL_KEYDOWN, 0);
-        if (frame == 3) engine->GetWindow()->PostMessage(ZUN::WM_SETCURSOR, SDL_KEYUP, 0);
+        if (frame == (tap ? 1u : 3u)) engine->GetWindow()->PostMessage(ZUN::WM_SETCURSOR, SDL_KEYUP, 0);
         return 0;
     }
     // The window's message handler queues the key; with `devices` given it then empties
@@ -63,11 +66,14 @@ struct Driver : ZUN::IBehaviourBase {
 
 } // namespace
 
-class SdlInputLatency : public ::testing::TestWithParam<bool> {};
+// (the window empties SDL's queue itself, the key is tapped within one frame)
+class SdlInputLatency : public ::testing::TestWithParam<std::tuple<bool, bool>> {};
 
+// A tap shorter than a frame is still read once: down in the frame after it, up in the next.
 TEST_P(SdlInputLatency, AKeyQueuedBeforeAFramesPollIsReadInThatFrame)
 {
-    const bool windowTakesEvents = GetParam();
+    const bool windowTakesEvents = std::get<0>(GetParam());
+    const bool tap = std::get<1>(GetParam());
     ZUN::Keyboard::ReleaseAllKeys();
     ZUN::CEngine engine;
     ZUN::SEngineParams params;
@@ -81,6 +87,7 @@ TEST_P(SdlInputLatency, AKeyQueuedBeforeAFramesPollIsReadInThatFrame)
     engine.SetCallback(ZUN::CEngine::kCallbackWindowMessage, &Driver::OnMessage,
                        windowTakesEvents ? &devices : nullptr);
     Driver driver;
+    driver.tap = tap;
     driver.map = input->FindActionMap("GameActionMap", 0);
     ZUN::ObjectRef::AddRef(&driver);
     ASSERT_TRUE(engine.GetEntityManager()->AddBehaviour(&driver, "Driver"));
@@ -88,12 +95,13 @@ TEST_P(SdlInputLatency, AKeyQueuedBeforeAFramesPollIsReadInThatFrame)
     options.frames = 6;
     options.frameTime = 0.02f;
     engine.Run(options);
-    EXPECT_EQ(driver.throttle, (std::vector<int>{0, 0, 127, 127, 0, 0}));
+    EXPECT_EQ(driver.throttle, tap ? (std::vector<int>{0, 0, 127, 0, 0, 0}) : (std::vector<int>{0, 0, 127, 127, 0, 0}));
     engine.GetEntityManager()->RemoveAll();
     devices.Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(QueueTakenByThePollOrByTheWindow, SdlInputLatency, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(QueueTakenByThePollOrByTheWindowHeldOrTapped, SdlInputLatency,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 TEST(SdlInputDevices, ClosedDevicesLetGoOfTheKeysAndAreNoLongerPolled)
 {

@@ -28,6 +28,10 @@ IDisplayWindow* GlDisplayWindow::Create(const SDeviceCreation& creation, const S
     options.width = creation.m_uiBackBufferWidth;
     options.height = creation.m_uiBackBufferHeight;
     options.fullScreen = creation.m_bWindowed == 0;
+    if (params.m_iWindowX != SEngineParams::kWindowCentred && params.m_iWindowY != SEngineParams::kWindowCentred) {
+        options.x = params.m_iWindowX;
+        options.y = params.m_iWindowY;
+    }
     std::string error;
     if (!window->Open(options, params.m_iVSync, &error)) {
         if (o_error) *o_error = TString(error.c_str());

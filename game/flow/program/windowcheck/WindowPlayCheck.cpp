@@ -1,12 +1,14 @@
 // Qel2 in its window on the sample installation, played as a person plays it: the window
 // "Qel 2" shows on the screen, and Return pressed on the real keyboard (through the X
 // server's test extension) at the start page opens the main menu within 5 s. The window
-// plays its sound through OpenAL (here on its silent output). F12 writes the window's picture
-// into the player's screenshots folder. Run on a virtual X server (skipped, saying so,
-// without a display or without xdotool).
+// plays its sound through OpenAL (here on its silent output); in the single stage, Up held on
+// the keyboard drives the car; F12 writes the window's picture into the player's screenshots
+// folder. Run on a virtual X server (skipped, saying so, without a display or without
+// xdotool).
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,17 +73,19 @@ protected:
         in >> id;
         return id;
     }
-    // Waits until the start page takes input (its picture is written then).
-    bool WaitForStartPage()
+    // Waits until a picture the program takes at a page is written.
+    static bool WaitForFile(const std::filesystem::path& file, int seconds)
     {
-        const auto until = Clock::now() + std::chrono::seconds(60);
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
         while (Clock::now() < until) {
             std::error_code error;
-            if (std::filesystem::file_size(m_folder / "start.png", error) > 0 && !error) return true;
+            if (std::filesystem::file_size(file, error) > 0 && !error) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
     }
+    // Waits until the start page takes input (its picture is written then).
+    bool WaitForStartPage() { return WaitForFile(m_folder / "start.png", 60); }
     int Xdo(const std::string& arguments) { return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()); }
     std::string Said()
     {
@@ -112,9 +116,9 @@ TEST_F(WindowPlay, ReturnOnTheKeyboardAtTheStartPageOpensTheMainMenu)
 
     ASSERT_TRUE(WaitForStartPage()) << Said();
     ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(window)));
-    // Pressed as a person presses it: down a tenth of a second, then up.
+    // Tapped: down and up at once, quicker than a frame.
     const auto pressed = Clock::now();
-    ASSERT_EQ(0, Xdo("keydown Return sleep 0.1 keyup Return"));
+    ASSERT_EQ(0, Xdo("key Return"));
     const int code = m_child.Wait();
     const double seconds = std::chrono::duration<double>(Clock::now() - pressed).count();
     const std::string said = Said();
@@ -123,6 +127,105 @@ TEST_F(WindowPlay, ReturnOnTheKeyboardAtTheStartPageOpensTheMainMenu)
     EXPECT_NE(said.find("Qel2 menus: in MainMenu, flow MainMenu"), std::string::npos) << said;
     // The window's sound plays through OpenAL.
     EXPECT_NE(said.find("audio device: openal\n"), std::string::npos) << said;
+}
+
+// The sample's single stage reached by the scripted pad, then driven by the real keyboard:
+// Up held through the count-down and two seconds of racing moves the player's car at least
+// 5 m (the count-down takes about four seconds).
+TEST_F(WindowPlay, UpHeldOnTheKeyboardDrivesTheCarInTheRace)
+{
+    std::string why;
+    if (!CanPlay(why)) GTEST_SKIP() << why;
+    // The pad takes the menus to the stage and holds the handbrake through the count-down;
+    // the throttle is the player's key; the run ends a while after it is let go.
+    std::ofstream(m_folder / "start.txt") << "wait Start\n0 pad 0:start\nwait MainMenu\n0 pad 0:ok\n"
+                                             "wait GameMode\n0 pad 0:ok\nwait Category\n0 pad 0:ok\n"
+                                             "wait RallySel\n0 pad 0:ok\nwait StageSel\n0 pad 0:down\n"
+                                             "6 pad 0:down\n12 pad 0:ok\n15 key SPACE:down\n"
+                                             "wait Game\n0 key SPACE:up\n600 end\n";
+    Start("--screenshot=wait:Game:" + (m_folder / "game.png").string());
+    const uint64_t window = FindWindow();
+    ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
+    ASSERT_TRUE(WaitForFile(m_folder / "game.png", 80)) << Said();
+    ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(window)));
+    ASSERT_EQ(0, Xdo("keydown Up sleep 6 keyup Up"));
+    EXPECT_EQ(0, m_child.Wait());
+    const std::string said = Said();
+    const size_t at = said.find("Qel2 race car 0: ");
+    ASSERT_NE(at, std::string::npos) << said;
+    const double metres = std::atof(said.c_str() + at + 17);
+    EXPECT_GE(metres, 5.0) << said;
+}
+
+// Without --no-window the launcher comes first: PLAY clicked where its layout puts it starts
+// the game in a window of the launcher's settings (here windowed 800 x 600), standing where
+// the launcher stood and showing the start page.
+TEST_F(WindowPlay, PlayInTheLauncherOpensTheGameWhereTheLauncherStood)
+{
+    std::string why;
+    if (!CanPlay(why)) GTEST_SKIP() << why;
+    std::filesystem::create_directories(m_folder / "appdata");
+    std::ofstream(m_folder / "appdata" / "Config.ini")
+        << "[Video Configuration]\nDeviceID=0\nWideScreen=1\nWindowed=1\nVSync=1\nMultisampleQuality=0\n"
+           "Width=800\nHeight=600\nRefreshRate=60\n";
+    const std::string command = "ALSOFT_DRIVERS=null QEL_APPDATA=" + (m_folder / "appdata").string() +
+                                " XDG_CONFIG_HOME=" + (m_folder / "config").string() +
+                                " timeout -s KILL 90 " QEL2_PROGRAM " --installation=" QEL2_SAMPLE
+                                " --frames=20000 --report --game-window --stop-in=MainMenu >" +
+                                (m_folder / "said.txt").string() + " 2>&1";
+    ASSERT_TRUE(m_child.Start([command] {
+        const int status = std::system(command.c_str());
+        return status == -1 ? -1 : (status >> 8) & 0xFF;
+    }));
+    const uint64_t launcher = FindWindow();
+    ASSERT_NE(0u, launcher) << "the launcher was not shown\n" << Said();
+    ZUN::ScreenProbe screen;
+    ASSERT_TRUE(screen.IsOpen());
+    const ZUN::ScreenProbe::Placement stood = screen.WindowPlacement(launcher);
+    ASSERT_TRUE(stood.viewable);
+    // PLAY's middle in the launcher's layout.
+    ASSERT_EQ(0, Xdo("mousemove --window " + std::to_string(launcher) + " 477 475 click 1"));
+    const auto clicked = Clock::now();
+    // The game's own window: another "Qel 2", once the launcher's is gone.
+    uint64_t game = 0;
+    ZUN::ScreenProbe::Placement placed;
+    while (Clock::now() - clicked < std::chrono::seconds(10)) {
+        const uint64_t found = FindWindow();
+        if (found != 0 && found != launcher) {
+            placed = screen.WindowPlacement(found);
+            if (placed.viewable) {
+                game = found;
+                break;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_NE(0u, game) << "no game window within 10 s of PLAY\n" << Said();
+    EXPECT_FALSE(screen.WindowPlacement(launcher).exists) << "the launcher's window is still there";
+    EXPECT_EQ(800, placed.width);
+    EXPECT_EQ(600, placed.height);
+    if (screen.WindowManagerName().empty()) {
+        EXPECT_EQ(stood.x, placed.x);
+        EXPECT_EQ(stood.y, placed.y);
+    }
+    // The start page's background, once its page is up (the picture fits 16:9 in the window).
+    bool background = false;
+    while (!background && Clock::now() - clicked < std::chrono::seconds(40)) {
+        std::vector<uint32_t> pixels;
+        if (screen.CaptureScreen(placed.x + 100, placed.y + 150, 1, 1, pixels) && pixels.size() == 1) {
+            const uint32_t p = pixels[0];
+            background = std::abs(int(p & 0xFF) - 24) <= 2 && std::abs(int((p >> 8) & 0xFF) - 40) <= 2 &&
+                         std::abs(int((p >> 16) & 0xFF) - 56) <= 2;
+        }
+        if (!background) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(background) << "the start page's background is not on the screen";
+    // A window manager gives the focus to the window it activates.
+    const std::string focus = screen.WindowManagerName().empty() ? "windowfocus" : "windowactivate";
+    ASSERT_EQ(0, Xdo(focus + " --sync " + std::to_string(game)));
+    ASSERT_EQ(0, Xdo("key Return"));
+    EXPECT_EQ(0, m_child.Wait());
+    EXPECT_NE(Said().find("Qel2 menus: in MainMenu"), std::string::npos) << Said();
 }
 
 TEST_F(WindowPlay, TheCloseButtonAsksAndYesEndsTheGame)

@@ -28,6 +28,7 @@
 #include "platform/render/VertexDeclaration.h"
 #include "platform/render/gl/GlDisplayWindow.h"
 #include "platform/render/gl/tests/PngRead.h"
+#include "platform/window/SkinWindow.h"
 
 namespace {
 
@@ -526,4 +527,18 @@ TEST_F(GlBackend, ABufferKeptOnTheGpuGoesUpAgainWhenItsContentsChange)
     ZUN::ObjectRef::Release(declaration);
     ZUN::ObjectRef::Release(indices);
     ZUN::ObjectRef::Release(buffer);
+}
+
+// A launcher-style window opened and closed while the game's window is up leaves SDL to the
+// game: its window, video and event support stay started.
+TEST_F(GlBackend, ASkinWindowClosedBesideTheGameWindowLeavesSdlToIt)
+{
+    ZUN::SkinWindow skin;
+    std::string error;
+    ASSERT_TRUE(skin.Open("skin beside", 0, 0, 64, 48, nullptr, 0, 0, &error)) << error;
+    skin.Close();
+    EXPECT_NE(0u, SDL_WasInit(SDL_INIT_VIDEO));
+    EXPECT_NE(0u, SDL_WasInit(SDL_INIT_EVENTS));
+    ClearTo(0xFFFF0000u);
+    ExpectColour(At(Read(), 128, 128), 255, 0, 0);
 }
