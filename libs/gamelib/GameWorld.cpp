@@ -337,6 +337,7 @@ int CGameWorld::Render(CRenderDevice* device, float time, float elapsed)
 {
     if (!m_bRenderActive) return 1;
     if (const RenderLib::ShadowHandOver* shadows = FindShadowHandOver()) shadows->ApplyToMaterials(&m_materials);
+    if (device) ClearForFrame(device);
     const int result = Base3dWorld::Render(device, time, elapsed);
     if (device && m_pOverprint3D) {
         CRenderDeviceStateContext states(device);
@@ -353,6 +354,24 @@ int CGameWorld::Render(CRenderDevice* device, float time, float elapsed)
             }
         }
     return result;
+}
+
+void CGameWorld::ClearForFrame(CRenderDevice* device)
+{
+    // The stage is seen against its sky's colour: the picture of the last frame must not show
+    // where this one draws nothing, and the depth of the last frame must not hide this one.
+    const RenderLib::SceneEnvSettings* env = GetSceneEnvSettings();
+    const GColor sky = env ? env->m_sSky.BackgroundColorViewport : GColor{0, 0, 0, 0};
+    device->SetClearColor(sky);
+    if (RenderLib::RenderTargetInterface* targets = GetRenderTargets()) targets->RequestClearOnNextBind();
+    // The target the world starts in (the display buffer) whole.
+    const SViewport saved = device->GetViewport();
+    const ITexture* target = device->GetBoundColor(0);
+    const uint32_t width = target ? target->GetWidth() : device->GetEngineParams().displayWidth;
+    const uint32_t height = target ? target->GetHeight() : device->GetEngineParams().displayHeight;
+    device->SetViewport(SViewport{0, 0, width, height, 0.0f, 1.0f});
+    device->ClearRenderTarget(kClearColor | kClearDepth | kClearStencil, GColor{sky.r, sky.g, sky.b, 255}, 1.0f, 0);
+    device->SetViewport(saved);
 }
 
 void CGameWorld::SortParticlesByDepth(float* depth, GVector3* positions, float* sizes, uint32_t* colours, size_t count)

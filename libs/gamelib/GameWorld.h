@@ -43,7 +43,8 @@ public:
 
     // The main side's frame: nothing while inactive.
     int Update(float time, float elapsed) override;
-    // The render side's frame: nothing while its copy of the active flag is clear.
+    // The render side's frame: nothing while its copy of the active flag is clear; else the
+    // target it starts in cleared to the sky's colour (and its depth), then its scenes.
     int Render(CRenderDevice* device, float time, float elapsed) override;
     // The frame synchronisation: the render side's copies, the pending cockpit view, the
     // occluders to the device, then the render library's synchronisation.
@@ -193,6 +194,10 @@ public:
     bool LoadDeformableObjects(const char* fileName, std::string* error);
 
 private:
+    // Clears the bound target (colour, depth, stencil) to the stage's sky colour, and asks the
+    // world's own targets to clear at their next bind.
+    void ClearForFrame(CRenderDevice* device);
+
     // Asked again at each use: the thread manager owns the hand-over and may free it.
     RenderLib::ShadowHandOver* FindShadowHandOver() const;
     void ReleaseTargets();

@@ -11,6 +11,12 @@ class CRenderDevice;
 class ITexture;
 struct RenderEvent;
 
+// What the GPU was asked to draw in one frame.
+struct SBackendFrameCounts {
+    uint32_t drawCalls = 0;
+    uint64_t triangles = 0;
+};
+
 class IRenderBackend {
 public:
     virtual ~IRenderBackend() = default;
@@ -20,6 +26,9 @@ public:
     // Shows the frame drawn since the last present; answers whether the present waited for
     // the display's refresh (the engine then needs no pacing of its own).
     virtual bool Present(CRenderDevice& device) = 0;
+    // The draw calls and triangles of the last frame presented (none for a backend that does
+    // not count them).
+    virtual SBackendFrameCounts GetLastFrameCounts() const { return {}; }
 };
 
 } // namespace ZUN

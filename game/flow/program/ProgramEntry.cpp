@@ -453,8 +453,8 @@ void PrintMenuReports()
     std::fflush(stdout);
 }
 
-// The screenshots the command line asks for, each taken once: at its frame, or at the frame
-// the input script passes the wait for its phase.
+// The screenshots the command line asks for, each taken once: at its frame, at the frame the
+// input script passes the wait for its phase, or a number of frames after that.
 class ScreenshotWatch {
 public:
     explicit ScreenshotWatch(std::vector<ProgramOptions::Screenshot> shots) : m_shots(std::move(shots)) {}
@@ -469,8 +469,15 @@ public:
         const int64_t frame = engine.GetFrameCount() + 1;
         for (ProgramOptions::Screenshot& shot : m_shots) {
             if (shot.file.empty()) continue;
-            const bool now = shot.phase.empty() ? shot.frame == frame
-                                                : std::find(reached.begin(), reached.end(), shot.phase) != reached.end();
+            const bool reachedPhase =
+                !shot.phase.empty() && std::find(reached.begin(), reached.end(), shot.phase) != reached.end();
+            if (reachedPhase && shot.after > 0) {
+                // Counted from here: the frame it falls on.
+                shot.frame = frame + shot.after;
+                shot.phase.clear();
+                continue;
+            }
+            const bool now = shot.phase.empty() ? shot.frame == frame : reachedPhase;
             if (!now) continue;
             if (display) display->RequestScreenshot(shot.file.c_str());
             else std::fprintf(stderr, "Qel2: no screenshot %s: the game has no window (--game-window)\n", shot.file.c_str());

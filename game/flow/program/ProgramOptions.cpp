@@ -48,7 +48,13 @@ bool ReadScreenshot(std::string_view text, ProgramOptions::Screenshot& o_shot)
         text.remove_prefix(5);
         const size_t colon = text.find(':');
         if (colon == std::string_view::npos || colon == 0) return false;
-        shot.phase = std::string(text.substr(0, colon));
+        std::string_view phase = text.substr(0, colon);
+        // "PHASE+N": N frames after the frame the script passes the wait.
+        if (const size_t plus = phase.find('+'); plus != std::string_view::npos) {
+            if (plus == 0 || !ReadCount(phase.substr(plus + 1), shot.after) || shot.after < 1) return false;
+            phase = phase.substr(0, plus);
+        }
+        shot.phase = std::string(phase);
         shot.file = std::string(text.substr(colon + 1));
     } else {
         const size_t colon = text.find(':');
@@ -159,6 +165,7 @@ const char* ProgramUsage()
            "  --headless                    draw nothing: the render device only records\n"
            "  --screenshot=FRAME:FILE.png   write the window's picture at frame FRAME (from 1)\n"
            "  --screenshot=wait:PHASE:FILE.png  ... at the frame the input script passes \"wait PHASE\"\n"
+           "  --screenshot=wait:PHASE+N:FILE.png  ... N frames after that frame\n"
            "  --help, -h                    print this and end\n"
            "\n"
            "The launcher's switches:\n"

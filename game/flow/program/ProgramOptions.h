@@ -38,6 +38,7 @@ struct ProgramOptions {
     struct Screenshot {
         int64_t frame = 0; // 0: at the phase
         std::string phase;
+        int64_t after = 0; // frames after the phase's frame ("wait:PHASE+N")
         std::string file;
     };
     std::vector<Screenshot> screenshots;

@@ -22,7 +22,9 @@
 #include "libs/genericlib/ObjectId.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DisplayWindow.h"
 #include "platform/render/Engine.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/RenderDevice.h"
 
 namespace {
@@ -51,6 +53,18 @@ bool BeganScene(const ZUN::CRenderDevice& device, const char* name)
 {
     for (const ZUN::RenderEvent& e : device.GetEvents())
         if (e.kind == ZUN::RenderEventKind::kBeginScene && e.name && std::strcmp(e.name, name) == 0) return true;
+    return false;
+}
+
+// Whether a clear of colour and depth comes before the frame's first scene of that name.
+bool ClearedBefore(const ZUN::CRenderDevice& device, const char* name)
+{
+    bool cleared = false;
+    for (const ZUN::RenderEvent& e : device.GetEvents()) {
+        if (e.kind == ZUN::RenderEventKind::kBeginScene && e.name && std::strcmp(e.name, name) == 0) return cleared;
+        if (e.kind == ZUN::RenderEventKind::kClear && (e.flags & ZUN::kClearColor) && (e.flags & ZUN::kClearDepth))
+            cleared = true;
+    }
     return false;
 }
 
@@ -84,6 +98,9 @@ std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, con
     for (const RenderLib::CWorldScene* scene : scenes)
         if (!BeganScene(device, scene->GetName().c_str()))
             return "the race world's scene \"" + std::string(scene->GetName().c_str()) + "\" was not drawn";
+    // The picture and depth of the last frame cleared before the race's scenes draw.
+    if (!ClearedBefore(device, scenes.front()->GetName().c_str()))
+        return "the race's picture was not cleared (colour and depth) before its scenes";
 
     // Seen through the race camera: the world's camera is the one the race's cameras drive,
     // and each scene drew from their eye.
@@ -211,6 +228,7 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
         }
         RaceTally& tally = m_races.back();
         ++tally.frames;
+        CountWindowFrame(engine, tally);
         int objects = 0;
         std::string placement;
         const std::string why = CheckRaceFrame(*device, *race, m_car, &objects, &placement);
@@ -234,6 +252,25 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
     else if (m_menu.firstShort.empty()) m_menu.firstShort = "frame " + std::to_string(m_menu.frames) + ": " + why;
 }
 
+void RaceFrameWatch::CountWindowFrame(ZUN::CEngine& engine, RaceTally& tally)
+{
+    ZUN::IDisplayWindow* display = engine.GetDisplayWindow();
+    ZUN::IRenderBackend* backend = display ? display->GetBackend() : nullptr;
+    if (!backend) return;
+    const int64_t frame = engine.GetFrameCount();
+    const auto now = std::chrono::steady_clock::now();
+    // The last presented frame was a racing frame too: its counts and its time are the race's.
+    if (frame == m_lastRacingFrame + 1) {
+        const ZUN::SBackendFrameCounts counts = backend->GetLastFrameCounts();
+        ++tally.windowFrames;
+        tally.windowSeconds += std::chrono::duration<double>(now - m_lastRacingTime).count();
+        tally.mostDrawCalls = std::max(tally.mostDrawCalls, counts.drawCalls);
+        tally.mostTriangles = std::max(tally.mostTriangles, counts.triangles);
+    }
+    m_lastRacingFrame = frame;
+    m_lastRacingTime = now;
+}
+
 void RaceFrameWatch::Print(std::FILE* out) const
 {
     for (const RaceTally& t : m_races) {
@@ -242,6 +279,12 @@ void RaceFrameWatch::Print(std::FILE* out) const
         if (!t.firstShort.empty()) std::fprintf(out, "Qel2 race frame drawn short: %s\n", t.firstShort.c_str());
         std::fprintf(out, "Qel2 race frames with the car's wheels at its physics wheels: %d of %d\n", t.placed, t.frames);
         if (!t.firstUnplaced.empty()) std::fprintf(out, "Qel2 race frame with a wheel away: %s\n", t.firstUnplaced.c_str());
+        if (t.windowFrames > 0 && t.windowSeconds > 0.0)
+            std::fprintf(out,
+                         "Qel2 race frames in the window: %d, %.2f ms each (%.1f a second), at most %u draw calls and "
+                         "%llu triangles a frame\n",
+                         t.windowFrames, 1000.0 * t.windowSeconds / t.windowFrames, t.windowFrames / t.windowSeconds,
+                         t.mostDrawCalls, static_cast<unsigned long long>(t.mostTriangles));
     }
     if (m_menu.frames > 0) {
         std::fprintf(out, "Qel2 menu frames drawn %d of %d, showroom camera\n", m_menu.drawn, m_menu.frames);

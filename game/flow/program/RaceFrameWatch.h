@@ -1,11 +1,14 @@
 // What a run of the program drew, read from the render device's log at the end of every
 // frame: each frame of a race's racing state ("Game", from its start to the finish) must
-// begin the race world's scenes seen through the race camera (its eye behind and above the
-// followed car, following it) and draw the car's body and wheels, their records turning with
-// the physics wheels; apart, whether the drawn wheels stand where their physics wheels are.
+// clear the picture and its depth, then begin the race world's scenes seen through the race
+// camera (its eye behind and above the followed car, following it) and draw the car's body
+// and wheels, their records turning with the physics wheels; apart, whether the drawn wheels
+// stand where their physics wheels are.
 // Each frame that draws the menu world must see it through the showroom camera. The
 // program's report prints the tallies.
 #pragma once
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,6 +41,12 @@ public:
         // Frames whose drawn wheels stood at their physics wheels (within kWheelTolerance).
         int placed = 0;
         std::string firstUnplaced;
+        // In a window: the racing frames that followed a racing frame, the real time between
+        // them, and the most draw calls and triangles the GPU was given in one of them.
+        int windowFrames = 0;
+        double windowSeconds = 0.0;
+        uint32_t mostDrawCalls = 0;
+        uint64_t mostTriangles = 0;
     };
     struct MenuTally {
         int frames = 0; // frames that drew the menu world's scene
@@ -72,7 +81,8 @@ public:
     const std::vector<RaceTally>& GetRaces() const { return m_races; }
     const MenuTally& GetMenu() const { return m_menu; }
     // "Qel2 race frames drawn N of M, camera, car objects K" per race (with why the first
-    // short frame was short), and the menu frames.
+    // short frame was short), in a window how fast they came and the most the GPU drew in
+    // one, and the menu frames.
     void Print(std::FILE* out) const;
 
 private:
@@ -81,4 +91,9 @@ private:
     const CRace* m_pRace = nullptr;
     unsigned m_uiEndedRaces = 0;
     CarMemory m_car;
+    // The engine's frame number of the last racing frame and when it ended.
+    int64_t m_lastRacingFrame = -2;
+    std::chrono::steady_clock::time_point m_lastRacingTime;
+
+    void CountWindowFrame(ZUN::CEngine& engine, RaceTally& tally);
 };

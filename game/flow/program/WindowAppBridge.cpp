@@ -1,5 +1,8 @@
 #include "game/flow/program/WindowAppBridge.h"
 
+#include <cstdio>
+#include <filesystem>
+
 #include "game/dialogs/DialogResponseIds.h"
 #include "game/flow/program/App.h"
 #include "game/flow/director/GDController.h"
@@ -7,6 +10,9 @@
 #include "game/flow/director/QuitGameDialog.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/genericlib/Memory.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/Keyboard.h"
+#include "platform/render/DisplayWindow.h"
 #include "platform/render/Engine.h"
 
 int32_t ConfirmedQuitCount = 0;
@@ -100,6 +106,8 @@ intptr_t CXR_WindowAppBridge::OnWindowMessage(ZUN::SWindowMessageCall& call)
         break;
     }
     case ZUN::WM_KEYDOWN:
+        // F12: the window's picture into the player's screenshots folder.
+        if (uint32_t(call.wParam) == kScreenshotKey) TakeScreenshot();
         // The engine's default handling of the key, as the system would do it.
         call.handled = true;
         return 0;
@@ -110,6 +118,37 @@ intptr_t CXR_WindowAppBridge::OnWindowMessage(ZUN::SWindowMessageCall& call)
         call.message == ZUN::WM_EXITSIZEMOVE || call.message == ZUN::WM_EXITMENULOOP)
         call.handled = windowed || IsOnlineSessionBusy();
     return 0;
+}
+
+std::string CXR_WindowAppBridge::NextScreenshotPath(const std::string& saveRoot)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(saveRoot.empty() ? "." : saveRoot) / "Screenshots";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return std::string();
+    // The first number no file of the folder has yet.
+    for (uint32_t n = 1; n < 100000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Qel2_%05u.png", n);
+        if (!fs::exists(folder / name, error)) return (folder / name).string();
+    }
+    return std::string();
+}
+
+void CXR_WindowAppBridge::TakeScreenshot()
+{
+    ZUN::IDisplayWindow* display = m_pEngine ? m_pEngine->GetDisplayWindow() : nullptr;
+    if (!display) return;
+    const std::string path = NextScreenshotPath(ZUN::GetSaveRoot());
+    if (path.empty()) {
+        std::fprintf(stderr, "Qel2: no screenshot: the folder Screenshots cannot be made in %s\n",
+                     ZUN::GetSaveRoot().c_str());
+        return;
+    }
+    display->RequestScreenshot(path.c_str());
+    ++m_uiScreenshots;
+    std::fprintf(stderr, "Qel2: screenshot %s\n", path.c_str());
 }
 
 void CXR_WindowAppBridge::Raise(int32_t request)

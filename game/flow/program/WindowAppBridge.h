@@ -2,10 +2,14 @@
 // request to ask the player (the window never closes on its own), losing the focus outside
 // an online session a request for the options; Alt+Enter, the system menu key and the screen
 // saver are swallowed, and the cursor is hidden over the client area of an active window.
+// F12 writes the window's next picture as a PNG file into "Screenshots" of the player's save
+// folder (Qel2_00001.png, then the next free number), said on the error output.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "game/dialogs/AsyncMessageResponse.h"
+#include "platform/engine/Keyboard.h"
 #include "platform/engine/ThreadSync.h"
 
 namespace ZUN {
@@ -38,6 +42,12 @@ public:
     // How many requests of a kind the window raised.
     uint32_t GetRaisedCount(int32_t request) const { return m_uiRaised[request]; }
     uint32_t GetLastActivityWait() const { return m_uiLastActivityWait; }
+    // The key that takes a screenshot (F12) and how many were asked of the window.
+    static constexpr uint32_t kScreenshotKey = ZUN::kVkF1 + 11;
+    uint32_t GetScreenshotCount() const { return m_uiScreenshots; }
+    // The next screenshot's file in "Screenshots" under `saveRoot` (made when missing); empty
+    // when the folder cannot be made.
+    static std::string NextScreenshotPath(const std::string& saveRoot);
 
 protected:
     void FirstHook() override { ProcessRequests(); }
@@ -49,6 +59,7 @@ protected:
 
 private:
     void Raise(int32_t request);
+    void TakeScreenshot();
 
     ZUN::CEngine* m_pEngine;
     uint32_t m_uiRaised[3] = {0, 0, 0};
@@ -57,6 +68,7 @@ private:
     int32_t m_iPendingRequest = kRequestNone;
     int32_t m_iCurrentRequest = kRequestNone;
     uint32_t m_uiLastActivityWait = 0;
+    uint32_t m_uiScreenshots = 0;
     uint64_t m_uiPromptRequest = IMessageDispatcher::kNoRequest;
     AsyncMessageResponse m_promptResponse;
     bool m_bPromptPausedRace = false;

@@ -225,6 +225,10 @@ TEST_F(ProgramStart, TheCommandLineIsCheckedBeforeAnythingStarts)
         {{"--screenshot=start.png"}, false},
         {{"--screenshot=wait::start.png"}, false},
         {{"--screenshot=wait:Start"}, false},
+        {{"--screenshot=wait:Game+0:a.png"}, false},
+        {{"--screenshot=wait:Game+:a.png"}, false},
+        {{"--screenshot=wait:+5:a.png"}, false},
+        {{"--screenshot=wait:Game+x:a.png"}, false},
         {{"--screenshot"}, false},
         {{"--game-window", "--headless", "--screenshot=12:a.png", "--screenshot=wait:Start:b.PNG"}, true},
         {{"--frames=10", "--frame-time=0.04", "--close-at-frame=5", "--report"}, true},
@@ -270,6 +274,13 @@ TEST_F(ProgramStart, TheCommandLineIsCheckedBeforeAnythingStarts)
     EXPECT_EQ(options.screenshots[1].frame, 0);
     EXPECT_EQ(options.screenshots[1].phase, "Start");
     EXPECT_EQ(options.screenshots[1].file, "b.png");
+    EXPECT_EQ(options.screenshots[1].after, 0);
+    const char* later[] = {"Qel2", "--screenshot=wait:Game+50:c.png"};
+    ASSERT_TRUE(ParseProgramOptions(2, later, options, error));
+    ASSERT_EQ(options.screenshots.size(), 1u);
+    EXPECT_EQ(options.screenshots[0].phase, "Game");
+    EXPECT_EQ(options.screenshots[0].after, 50);
+    EXPECT_EQ(options.screenshots[0].file, "c.png");
 
     // The sound's choice: the switch overrides the mode; a capture or a trace asks for OpenAL.
     const struct {

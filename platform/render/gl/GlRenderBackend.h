@@ -53,6 +53,7 @@ public:
     // Draw calls and triangles of the last presented frame.
     uint32_t GetDrawCalls() const { return m_lastDrawCalls; }
     uint64_t GetTriangles() const { return m_lastTriangles; }
+    SBackendFrameCounts GetLastFrameCounts() const override { return {m_lastDrawCalls, m_lastTriangles}; }
 
     // What the driver said (debug output), for the backend's own bookkeeping.
     void NoteDriverMessage(bool error, const char* text);

@@ -2,8 +2,9 @@
 // "Qel 2" shows on the screen, and Return pressed on the real keyboard (through the X
 // server's test extension) at the start page opens the main menu within 5 s. The window
 // plays its sound through OpenAL (here on its silent output); in the single stage, Up held on
-// the keyboard drives the car. Run on a virtual X server
-// (skipped, saying so, without a display or without xdotool).
+// the keyboard drives the car; F12 writes the window's picture into the player's screenshots
+// folder. Run on a virtual X server (skipped, saying so, without a display or without
+// xdotool).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "platform/engine/ChildProcess.h"
+#include "platform/render/gl/tests/PngRead.h"
 #include "platform/window/ScreenProbe.h"
 
 namespace {
@@ -247,4 +249,44 @@ TEST_F(WindowPlay, TheCloseButtonAsksAndYesEndsTheGame)
     // The close only asks (the dialog "QuitDialog"); the answer YES ends the game.
     EXPECT_EQ(0, code) << said;
     EXPECT_NE(said.find("Qel2: the player quit after"), std::string::npos) << said;
+}
+
+TEST_F(WindowPlay, F12WritesTheWindowsPictureIntoThePlayersScreenshotsFolder)
+{
+    std::string why;
+    if (!CanPlay(why)) GTEST_SKIP() << why;
+    Start("--stop-in=MainMenu");
+    const uint64_t window = FindWindow();
+    ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
+    ASSERT_TRUE(WaitForStartPage()) << Said();
+    ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(window)));
+    ASSERT_EQ(0, Xdo("keydown F12 sleep 0.1 keyup F12"));
+    // The first screenshot of the player's folder (under the application data the game was
+    // given), written whole within a few seconds.
+    std::filesystem::path shot;
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (shot.empty() && Clock::now() < until) {
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(m_folder / "appdata", error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+            if (it->path().filename() == "Qel2_00001.png" && it->path().parent_path().filename() == "Screenshots")
+                shot = it->path();
+        if (shot.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(0, Xdo("keydown Return sleep 0.1 keyup Return"));
+    EXPECT_EQ(0, m_child.Wait());
+    const std::string said = Said();
+    ASSERT_FALSE(shot.empty()) << said;
+    EXPECT_NE(said.find("Qel2: screenshot " + shot.string()), std::string::npos) << said;
+    // The start page as the window showed it: 1280 x 720, its background at (100, 100).
+    std::vector<uint8_t> rgba;
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(QelTest::ReadPngFile(shot.string(), rgba, width, height)) << said;
+    ASSERT_EQ(1280u, width);
+    ASSERT_EQ(720u, height);
+    const uint8_t* p = &rgba[(size_t(100) * width + 100) * 4];
+    EXPECT_NEAR(p[0], 0x18, 4);
+    EXPECT_NEAR(p[1], 0x28, 4);
+    EXPECT_NEAR(p[2], 0x38, 4);
 }

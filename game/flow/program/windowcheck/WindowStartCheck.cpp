@@ -2,9 +2,13 @@
 // the picture written at the frame the input script reaches "Start" shows the page's
 // background, its title in white, the focused button's colour, and at 4:3 the black bars above
 // and below the 16:9 picture. Without a display or an OpenGL 3.3 core context the window is
-// refused with the reason. Run on a virtual X server (skipped, saying so, without a display).
+// refused with the reason. The sample's single stage, 2 s into the race, shows the world seen
+// from behind the car: sky above, road and verge below, the car's paint at the bottom centre,
+// every program of the world compiled. Run on a virtual X server (skipped, saying so, without
+// a display).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,7 +50,8 @@ protected:
                                     " XDG_CONFIG_HOME=" + (m_folder / "config").string() + " " QEL2_PROGRAM
                                     " --installation=" QEL2_SAMPLE " --frame-time=0.04 --frames=3000 --no-window "
                                     "--input-script=" +
-                                    (m_folder / "start.txt").string() + " " + arguments + " >" + out + " 2>&1";
+                                    (m_script.empty() ? (m_folder / "start.txt").string() : m_script) + " " +
+                                    arguments + " >" + out + " 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(out);
         said.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -67,7 +72,41 @@ protected:
     static bool HasDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
     std::filesystem::path m_folder;
+    std::string m_script; // the input script (empty: to "Start" and end)
 };
+
+// The single stage, driven by the committed script into the race.
+class WindowRace : public WindowStart {
+protected:
+    void SetUp() override
+    {
+        WindowStart::SetUp();
+        m_script = QEL2_SCRIPTS "/window_race.txt";
+    }
+};
+
+// Shares of a rectangle's pixels that pass a test, in per cent.
+template <typename Test>
+double Share(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, Test test)
+{
+    uint32_t passed = 0;
+    for (uint32_t y = top; y < bottom; ++y)
+        for (uint32_t x = left; x < right; ++x) passed += test(picture.At(x, y)) ? 1 : 0;
+    return 100.0 * passed / (double(right - left) * (bottom - top));
+}
+
+// The sample's colours as lit (see the sample's README): the sky's gradient from its horizon
+// (200, 220, 240) to its zenith (110, 160, 220); tarmac (90, 90, 95) and the verge's grass
+// (60, 110, 50) under the sun; the car's paint (200, 30, 30).
+bool IsSky(const uint8_t* p) { return p[2] >= 150 && p[2] >= p[1] && p[2] >= p[0] + 15; }
+bool IsRoadOrVerge(const uint8_t* p)
+{
+    const int r = p[0], g = p[1], b = p[2];
+    const bool tarmac = std::max({r, g, b}) - std::min({r, g, b}) <= 16 && r >= 60 && r <= 130;
+    const bool grass = g >= 70 && g >= r + 25 && g >= b + 15;
+    return tarmac || grass;
+}
+bool IsPaint(const uint8_t* p) { return p[0] >= 150 && p[1] <= 70 && p[2] <= 70; }
 
 void ExpectNear(const uint8_t* p, int r, int g, int b, int tolerance)
 {
@@ -143,4 +182,32 @@ TEST_F(WindowStart, ADriverWithoutAThreeThreeCoreContextIsRefusedWithTheReason)
     EXPECT_EQ(1, Run("MESA_GL_VERSION_OVERRIDE=3.1", "--game-window --windowed --resolution=1280x720", said));
     EXPECT_NE(said.find("the start-up failed at: render device: no OpenGL 3.3 core context"), std::string::npos)
         << said;
+}
+
+TEST_F(WindowRace, TwoSecondsIntoTheStageTheWorldIsSeenFromBehindTheCar)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string shot = (m_folder / "race.png").string();
+    std::string said;
+    ASSERT_EQ(0, Run("", "--game-window --windowed --resolution=1280x720 --screenshot=wait:Game+150:" + shot, said))
+        << said;
+    // Every program of the world's effects compiled, and the driver said no error.
+    EXPECT_EQ(said.find("OpenGL error"), std::string::npos) << said;
+    EXPECT_EQ(said.find("fallback program"), std::string::npos) << said;
+    Picture picture;
+    ASSERT_TRUE(QelTest::ReadPngFile(shot, picture.rgba, picture.width, picture.height)) << said;
+    ASSERT_EQ(1280u, picture.width);
+    ASSERT_EQ(720u, picture.height);
+    // The sky over the top fifth, the stage's road and verge over the bottom quarter (the car
+    // and the bars of the race's interface take their part), the car's paint in the box at
+    // the bottom centre.
+    const double sky = Share(picture, 0, 0, 1280, 144, IsSky);
+    const double ground = Share(picture, 0, 540, 1280, 720, IsRoadOrVerge);
+    const double paint = Share(picture, 520, 560, 760, 720, IsPaint);
+    EXPECT_GE(sky, 80.0) << "sky";
+    EXPECT_GE(ground, 50.0) << "road and verge";
+    EXPECT_GE(paint, 2.0) << "paint";
+    std::printf("race frame: sky %.1f %% of the top fifth, road and verge %.1f %% of the bottom quarter, paint %.1f %% "
+                "of the bottom centre\n",
+                sky, ground, paint);
 }

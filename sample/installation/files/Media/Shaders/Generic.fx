@@ -1,0 +1,59 @@
+effect 1
+# The sample world's own effect: the material's colour (times its diffuse map and the
+# vertices' colours where it has them) lit by a sky light and a low sun, and the sky's dome.
+# The sun and the light's share come with the effect; a material may carry its own.
+param SunDirection float4 0.35 0.8 -0.5 0
+param Lighting float4 0.55 0.5 0 0
+param SkyZenith float4 0.43 0.63 0.86 1
+
+# Meshes of one colour: the material's "Diffuse" times its diffuse map.
+technique Main
+pass
+  program Generic.glsl
+  state DepthTest 1
+  state DepthWrite 1
+  state DepthFunction 3
+  state CullMode 1
+  state BlendEnable 0
+  sampler 0 DiffuseMap linear wrap
+  uniform WorldViewProjection float4x4
+  uniform World float4x4
+  uniform Diffuse float4
+  uniform SunDirection float4
+  uniform Lighting float4
+
+# Meshes painted vertex by vertex: the vertices' colours times the material's.
+technique VertexColour
+pass
+  program Generic.glsl
+  define VERTEX_COLOUR
+  state DepthTest 1
+  state DepthWrite 1
+  state DepthFunction 3
+  state CullMode 1
+  state BlendEnable 0
+  sampler 0 DiffuseMap linear wrap
+  uniform WorldViewProjection float4x4
+  uniform World float4x4
+  uniform Diffuse float4
+  uniform SunDirection float4
+  uniform Lighting float4
+
+# The sky's dome, seen from inside: "Diffuse" at the horizon to "SkyZenith" overhead, unlit,
+# behind everything (it writes no depth).
+technique Sky
+pass
+  program Generic.glsl
+  define SKY
+  state DepthTest 1
+  state DepthWrite 0
+  state DepthFunction 3
+  state CullMode 1
+  state BlendEnable 0
+  sampler 0 DiffuseMap linear wrap
+  uniform WorldViewProjection float4x4
+  uniform World float4x4
+  uniform Diffuse float4
+  uniform SunDirection float4
+  uniform Lighting float4
+  uniform SkyZenith float4

@@ -1,0 +1,54 @@
+// The sample world's program (Generic.fx): matrices come as the engine keeps them, so a
+// position goes through WorldViewProjection on the left.
+[vertex]
+in vec3 inPosition;
+in vec3 inNormal;
+in vec2 inTexCoord0;
+#ifdef VERTEX_COLOUR
+in vec4 inColour;
+#endif
+uniform mat4 WorldViewProjection;
+uniform mat4 World;
+out vec3 normal;
+out vec2 uv;
+out vec4 colour;
+out float height;
+void main()
+{
+    gl_Position = WorldViewProjection * vec4(inPosition, 1.0);
+    normal = mat3(World) * inNormal;
+    uv = inTexCoord0;
+#ifdef VERTEX_COLOUR
+    colour = inColour;
+#else
+    colour = vec4(1.0);
+#endif
+    height = inPosition.y;
+}
+[fragment]
+in vec3 normal;
+in vec2 uv;
+in vec4 colour;
+in float height;
+uniform vec4 Diffuse;
+uniform vec4 SunDirection;
+uniform vec4 Lighting;
+#ifdef SKY
+uniform vec4 SkyZenith;
+#endif
+uniform sampler2D DiffuseMap;
+out vec4 fragColour;
+void main()
+{
+    vec4 base = Diffuse * colour * texture(DiffuseMap, uv);
+#ifdef SKY
+    // The dome's height over its radius: 0 at the horizon, 1 overhead.
+    float up = clamp(normalize(-normal).y, 0.0, 1.0);
+    fragColour = vec4(mix(Diffuse.rgb, SkyZenith.rgb, up), 1.0);
+#else
+    // The sky's share everywhere, the sun's on faces turned to it.
+    vec3 n = length(normal) > 0.0 ? normalize(normal) : vec3(0.0, 1.0, 0.0);
+    float sun = max(dot(n, normalize(SunDirection.xyz)), 0.0);
+    fragColour = vec4(base.rgb * (Lighting.x + Lighting.y * sun), base.a);
+#endif
+}
