@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "tools/FixedRandom.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -21,14 +23,7 @@ class Noise {
 public:
     explicit Noise(uint64_t seed) : m_state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
     // In [0, 1).
-    double Unit()
-    {
-        uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return double(z >> 11) * (1.0 / 9007199254740992.0);
-    }
+    double Unit() { return double(ToolRandom::Next(m_state) >> 11) * (1.0 / 9007199254740992.0); }
     double Signed() { return 2.0 * Unit() - 1.0; }
 
 private:

@@ -12,6 +12,7 @@
 #include <numeric>
 #include <thread>
 
+#include "cmake/TestPitch.h"
 #include "cmake/TestTempFolder.h"
 #include "libs/genericlib/ByteReader.h"
 #include "platform/audio/OpenAlSoundBackend.h"
@@ -482,22 +483,7 @@ double StrongestPitch(const std::vector<int16_t>& stereo, size_t from, size_t fr
     std::vector<double> w(frames);
     for (size_t i = 0; i < frames; ++i)
         w[i] = stereo[(from + i) * 2] * (0.5 - 0.5 * std::cos(2.0 * kPi * double(i) / double(frames)));
-    double best = -1, pitch = 0;
-    for (double hz = lowHz; hz <= highHz; hz += 0.25) {
-        const double c = 2.0 * std::cos(2.0 * kPi * hz / kRate);
-        double a = 0, b = 0;
-        for (const double x : w) {
-            const double y = x + c * a - b;
-            b = a;
-            a = y;
-        }
-        const double power = a * a + b * b - c * a * b;
-        if (power > best) {
-            best = power;
-            pitch = hz;
-        }
-    }
-    return pitch;
+    return QelTest::StrongestPitch(w.data(), w.size(), kRate, lowHz, highHz, 0.25);
 }
 
 } // namespace

@@ -6,30 +6,16 @@
 #include <cstdlib>
 #include <vector>
 
+#include "cmake/TestPitch.h"
+
 namespace SoundMeasure {
 
 // The strongest pitch between lowHz and highHz of a sound that repeats over its length: the
 // loudest of its whole-period frequencies (a DFT bin of the whole sound each).
 inline double StrongestPitch(const std::vector<int16_t>& s, double rate, double lowHz, double highHz)
 {
-    const double n = double(s.size());
-    double best = -1, pitch = 0;
-    for (size_t k = std::max<size_t>(1, size_t(lowHz * n / rate)); double(k) * rate / n <= highHz; ++k) {
-        // Goertzel's recurrence for bin k.
-        const double w = 2.0 * 3.14159265358979323846 * double(k) / n, c = 2.0 * std::cos(w);
-        double a = 0, b = 0;
-        for (const int16_t v : s) {
-            const double x = v + c * a - b;
-            b = a;
-            a = x;
-        }
-        const double power = a * a + b * b - c * a * b;
-        if (power > best) {
-            best = power;
-            pitch = double(k) * rate / n;
-        }
-    }
-    return pitch;
+    const double bin = rate / double(s.size());
+    return QelTest::StrongestPitch(s.data(), s.size(), rate, std::ceil(lowHz / bin) * bin, highHz, bin);
 }
 
 inline int Step(int16_t a, int16_t b) { return std::abs(int(a) - int(b)); }
