@@ -2,6 +2,9 @@
 // list them, none saved, no instancer, no actions.
 #include "game/dataviews/SetupRecords.h"
 
+#include <cinttypes>
+#include <cstdio>
+
 namespace DataView {
 
 ZUN_METADATA_DEFINE(Preset, "DataView::Preset")
@@ -121,4 +124,29 @@ ZUN_METADATA_DEFINE(CarDamages, "DataView::CarDamages")
     c.Member("IconAreaConditions", &CarDamages::IconAreaConditions);
     c.Member("Areas", &CarDamages::Areas);
 }
+} // namespace DataView
+
+namespace DataView {
+
+ZUN::GVariant SettingChange::Encode(const ZUN::CObjectId& key, int32_t value)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%016" PRIx64 ",%d", key.Get64(), value);
+    return ZUN::GVariant::FromText(text);
+}
+
+std::optional<SettingChange> SettingChange::Decode(const ZUN::GVariant& value)
+{
+    if (value.GetType() != ZUN::GVariant::kString) return std::nullopt;
+    const char* text = value.GetStringRef().c_str();
+    uint64_t key = 0;
+    int32_t number = 0;
+    int used = 0;
+    if (std::sscanf(text, "%16" SCNx64 ",%d%n", &key, &number, &used) != 2 || text[used] != 0) return std::nullopt;
+    SettingChange change;
+    change.key = ZUN::CObjectId::FromHash(key);
+    change.value = number;
+    return change;
+}
+
 } // namespace DataView

@@ -3,12 +3,14 @@
 // time limit and penalty of a repair.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/genericlib/SortedIdMap.h"
 #include "libs/text/TextEntry.h"
+#include "platform/engine/Variant.h"
 
 namespace DataView {
 
@@ -44,6 +46,11 @@ struct VehicleProperty {
     TextLib::TextEntry Name;
     TextLib::TextEntry Description;
     int32_t Range = 0;
+    // The edit box's end labels and the row's two value labels (not bound by name).
+    TextLib::TextEntry LeftDescription;
+    TextLib::TextEntry RightDescription;
+    TextLib::TextEntry ShortLeftDescription;
+    TextLib::TextEntry ShortRightDescription;
     ZUN_METADATA_DECLARE(VehicleProperty);
 };
 
@@ -59,6 +66,16 @@ struct CarSettingsViewConfiguration {
     bool ShowCompareBars = false;
     bool ConfirmedSettingChanges = false;
     ZUN_METADATA_DECLARE(CarSettingsViewConfiguration);
+};
+
+// A row's new value as the set-up page's "UPDATE_SETTING" carries it in its event value:
+// the property's id in hexadecimal, a comma and the value ("9f1c...,7").
+struct SettingChange {
+    ZUN::CObjectId key;
+    int32_t value = 0;
+    static ZUN::GVariant Encode(const ZUN::CObjectId& key, int32_t value);
+    // Empty for a value of another form.
+    static std::optional<SettingChange> Decode(const ZUN::GVariant& value);
 };
 
 // One damage of a car area on the repair page; named by its damage model key.

@@ -109,6 +109,11 @@ void InputDeviceObserver::SelectStoredDevice()
     if (const DeviceRecord* record = FindDevice(device)) m_selected = *record;
 }
 
+void InputDeviceObserver::SetCurrentDevice(int device)
+{
+    if (const DeviceRecord* record = FindDevice(device)) m_selected = *record;
+}
+
 const InputDeviceObserver::DeviceRecord* InputDeviceObserver::FindDevice(int device) const
 {
     for (const DeviceRecord& r : m_current)

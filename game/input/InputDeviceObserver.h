@@ -42,6 +42,8 @@ public:
     void OnEngineDeviceEvent(int pad, ZUN::eEngineInputDeviceEvent event);
     // Makes the saved device the selected one when it is connected.
     void SelectStoredDevice();
+    // The device the player chose becomes the selected one when it is connected.
+    void SetCurrentDevice(int device);
     // The first connected device of that index, or null.
     const DeviceRecord* FindDevice(int device) const;
     // Keyboard (when connected) plus each connected pad.

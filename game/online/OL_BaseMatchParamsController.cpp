@@ -44,7 +44,7 @@ ZUN_METADATA_DEFINE(OL_BaseMatchParamsController, "OL_BaseMatchParamsController"
 OL_BaseMatchParamsController::OL_BaseMatchParamsController(Widgets::View* page,
                                                            ZUN::CXR_MetadataRegistryContext* registry,
                                                            IFSMTransitionHandler* labelTarget, CMacroController* owner)
-    : ViewController(page, registry, labelTarget, owner)
+    : OL_BaseController(page, registry, labelTarget, owner)
 {
     m_published.Publish(registry, this);
 }

@@ -5,16 +5,16 @@
 #pragma once
 #include <cstdint>
 
-#include "fsm/ViewController.h"
+#include "game/online/OL_BaseController.h"
 #include "game/dataviews/OptionRecords.h"
 #include "game/online/PublishedController.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/TypeDescriptor.h"
 
 inline constexpr ZUN::TypeDescriptor kOL_BaseMatchParamsControllerTypeDescriptor{"OL_BaseMatchParamsController",
-                                                                                 &ViewController::kType};
+                                                                                 &kOL_BaseControllerTypeDescriptor};
 
-class OL_BaseMatchParamsController : public ViewController {
+class OL_BaseMatchParamsController : public OL_BaseController {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kOL_BaseMatchParamsControllerTypeDescriptor;
     // How many option rows the page lays out at most.

@@ -1,16 +1,16 @@
 // The remote photo page: a photo of another player viewed (small or big), whether the
 // player leaves or overwrites a stored photo, and whether the owner is still connected.
 #pragma once
-#include "fsm/ViewController.h"
+#include "game/online/OL_BaseController.h"
 #include "game/dataviews/PhotoRecords.h"
 #include "game/online/PublishedController.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/TypeDescriptor.h"
 
 inline constexpr ZUN::TypeDescriptor kOL_RemoteImageControllerTypeDescriptor{"OL_RemoteImageController",
-                                                                             &ViewController::kType};
+                                                                             &kOL_BaseControllerTypeDescriptor};
 
-class OL_RemoteImageController : public ViewController {
+class OL_RemoteImageController : public OL_BaseController {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kOL_RemoteImageControllerTypeDescriptor;
 

@@ -1,6 +1,13 @@
 #include "game/online/OL_SearchResultController.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "libs/onlinelib/MatchData.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/SearchManagerBase.h"
 
 ZUN_METADATA_DEFINE(OL_SearchResultController, "OL_SearchResultController")
 {
@@ -53,4 +60,65 @@ bool OL_SearchResultController::SetInfoIndex(int32_t row)
     if (row < 0 || size_t(row) >= m_SearchResults.Results.Match.Count()) return false;
     m_iInfoIdx = row;
     return true;
+}
+
+int32_t OL_SearchResultController::s_iChosenRow = -1;
+
+void OL_SearchResultController::FillFromSearch(ONLINE::SearchManagerBase& search)
+{
+    ZUN::CGrowableArray<DataView::OLSearchResultsRow>& rows = m_SearchResults.Results.Match;
+    rows.Clear();
+    const uint32_t count = search.GetResultCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        const ONLINE::SearchManagerBase::ResultSummary summary = search.GetResultSummary(i);
+        ONLINE::MatchData description;
+        search.ReadResultInto(i, description);
+        DataView::OLSearchResultsRow row;
+        row.Position = int32_t(i);
+        const size_t units = std::min(summary.m_sHostName.size(), std::size(row.MatchName) - 1);
+        std::copy_n(summary.m_sHostName.begin(), units, row.MatchName);
+        row.NumberOfPlayers = summary.m_iPlayerCount;
+        row.MaxNumberOfPlayers = description.GetInt("maxplayers");
+        row.GameMode = description.m_iMatchType;
+        row.RaceStarted = description.IsInProgress();
+        row.PrivateMatch = description.GetInt("privacy") == 1;
+        row.DLCMask = description.GetInt("dlc");
+        row.VotingStyle = description.GetInt("policy");
+        row.TotalStages = description.GetInt("numstages");
+        row.Damages = description.GetInt("damage");
+        rows.PushBack(row);
+    }
+    m_SearchResults.Retrieving = !search.HasResults();
+    m_bUpdatingList = m_SearchResults.Retrieving;
+    m_iShownCount = search.HasResults() ? int32_t(count) : -1;
+}
+
+void OL_SearchResultController::Update(float dt)
+{
+    ONLINE::SearchManagerBase* search = m_pSearch;
+    if (!search)
+        if (const ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance())
+            search = manager->GetSearchManager();
+    if (!search) return;
+    const int32_t count = search->HasResults() ? int32_t(search->GetResultCount()) : -1;
+    if (count == m_iShownCount && m_SearchResults.Retrieving == !search->HasResults()) return;
+    FillFromSearch(*search);
+    SendEvent(kRefreshEvent, ZUN::GVariant(), ZUN::CObjectId());
+}
+
+void OL_SearchResultController::HandleEvent(const char* name, const ZUN::GVariant& value)
+{
+    if (!name) return;
+    const std::string_view text(name);
+    const size_t comma = text.find(',');
+    if (text == "BACK") {
+        FireLabel("BACK");
+        return;
+    }
+    if (text.substr(0, comma) != "MATCH_INFO") return;
+    const int32_t row = comma != std::string_view::npos ? std::atoi(std::string(text.substr(comma + 1)).c_str())
+                                                        : value.GetInt();
+    if (!SetInfoIndex(row)) return;
+    s_iChosenRow = row;
+    FireLabel("GOTO_MATCH_INFO");
 }

@@ -14,6 +14,10 @@
 #include "libs/genericlib/TypeDescriptor.h"
 #include "libs/text/TextEntry.h"
 
+namespace ONLINE {
+class SearchManagerBase;
+}
+
 inline constexpr ZUN::TypeDescriptor kOL_SearchResultControllerTypeDescriptor{"OL_SearchResultController",
                                                                               &ViewController::kType};
 
@@ -44,6 +48,21 @@ public:
     bool SetInfoIndex(int32_t row);
     int32_t GetInfoIndex() const { return m_iInfoIdx; }
 
+    // The rows become the search's results (each found host's summary and description);
+    // while the search runs the list says it is being retrieved.
+    void FillFromSearch(ONLINE::SearchManagerBase& search);
+    // Each frame: the list follows the search of the process's online manager (or of the
+    // one set) when its result count or its running state changed.
+    void Update(float dt) override;
+    // "MATCH_INFO,ROW" (or the row as the value): the row's details are asked for; the row
+    // is kept for the details page and "GOTO_MATCH_INFO" fired. A row outside the results
+    // fires nothing.
+    void HandleEvent(const char* name, const ZUN::GVariant& value) override;
+    void SetSearchManager(ONLINE::SearchManagerBase* search) { m_pSearch = search; }
+    // The row whose details were last asked for on any results page (-1: none).
+    static int32_t GetChosenRow() { return s_iChosenRow; }
+    static void SetChosenRow(int32_t row) { s_iChosenRow = row; }
+
     ZUN_METADATA_DECLARE(OL_SearchResultController);
 
 private:
@@ -56,4 +75,8 @@ private:
     bool m_bUpdatingScrollingText = false;
     int32_t m_iInfoIdx = -1;
     OnlinePages::PublishedController m_published;
+    ONLINE::SearchManagerBase* m_pSearch = nullptr;
+    // What the list last showed of the search: its result count (-1: nothing yet).
+    int32_t m_iShownCount = -1;
+    static int32_t s_iChosenRow;
 };

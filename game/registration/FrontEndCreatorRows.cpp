@@ -9,6 +9,9 @@
 #include "game/dialogs/InputDialogKeyboard.h"
 #include "game/dialogs/OlDropDownDialogView.h"
 #include "game/menu/controllers/BoxRally3dController.h"
+#include "game/menu/controllers/CarSettingsAdvancedController.h"
+#include "game/menu/controllers/CarSettingsController.h"
+#include "game/menu/controllers/CarSettingsPresetController.h"
 #include "game/menu/controllers/DefaultNoDescriptionSetterMainController.h"
 #include "game/menu/controllers/DialogDlcLoadingController.h"
 #include "game/menu/controllers/DynamicMenuBarController.h"
@@ -20,14 +23,17 @@
 #include "game/menu/controllers/NavBarController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
 #include "game/menu/controllers/PictureGalleryController.h"
+#include "game/menu/controllers/PresetListController.h"
 #include "game/menu/controllers/RaceMenuChampController.h"
 #include "game/menu/controllers/RaceMenuRallyController.h"
 #include "game/menu/controllers/RaceMenuSingleStageController.h"
 #include "game/menu/controllers/RaceMenuTimeAttackController.h"
 #include "game/menu/controllers/RaceMenuTournamentController.h"
 #include "game/menu/controllers/RecordStatsController.h"
+#include "game/menu/controllers/RepairCarController.h"
 #include "game/menu/controllers/ReplayController.h"
 #include "game/menu/controllers/RewindController.h"
+#include "game/menu/controllers/ShowRoomController.h"
 #include "game/menu/controllers/StartPageController.h"
 // The event set-up pages.
 #include "game/menu/controllers/AcademyChallengesController.h"
@@ -41,12 +47,14 @@
 #include "game/menu/controllers/StageSelectionController.h"
 // The options pages.
 #include "game/menu/controllers/AudioOptionsController.h"
+#include "game/menu/controllers/ControllerOptionsController.h"
 #include "game/menu/controllers/GameOptionsController.h"
 #include "game/menu/controllers/GammaCorrectionController.h"
 #include "game/menu/controllers/OptionsController.h"
 #include "game/menu/controllers/VideoOptionsController.h"
 #include "game/menu/controllers/WheelOptionsController.h"
 #include "game/menu/views/AudioOptionsView.h"
+#include "game/menu/views/ControllerOptionsView.h"
 #include "game/menu/views/GameOptionsView.h"
 #include "game/menu/views/GammaCorrectionView.h"
 #include "game/menu/views/VideoOptionsView.h"
@@ -94,6 +102,8 @@
 #include "game/menu/views/InfoOverlayView.h"
 #include "game/menu/views/OrbitView.h"
 #include "game/menu/views/ReplayView.h"
+#include "game/menu/views/CarSettingsView.h"
+#include "game/menu/views/RepairCarView.h"
 #include "game/menu/views/RewindView.h"
 #include "game/menu/views/VictoryPageView.h"
 #include "game/menu/views/CreditsView.h"
@@ -107,6 +117,13 @@
 #include "game/menu/views/RaceMenuInfoBarView.h"
 #include "game/menu/views/StageSelectionView.h"
 #include "game/menu/views/StartPageView.h"
+#include "game/menu/views/SpecialStageResultsView.h"
+#include "game/menu/views/RallyStandingsView.h"
+#include "game/menu/views/ChampionshipStandingsView.h"
+#include "game/menu/views/ChallengeResultsView.h"
+#include "game/menu/views/ChampionshipOverviewView.h"
+#include "game/menu/views/PartyStandingsView.h"
+#include "game/menu/views/RallyOverviewView.h"
 #include "game/online/OL_ChampionshipFinalResultsController.h"
 #include "game/online/OL_ChampionshipResultsController.h"
 #include "game/online/OL_ChampionshipStandingsController.h"
@@ -114,6 +131,7 @@
 #include "game/online/OL_FriendsListController.h"
 #include "game/online/OL_LeaderboardBaseController.h"
 #include "game/online/OL_LobbyController.h"
+#include "game/online/OL_MainView.h"
 #include "game/online/OL_MatchOptionsController.h"
 #include "game/online/OL_RallyFinalResultsController.h"
 #include "game/online/OL_RallyResultsController.h"
@@ -201,6 +219,13 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<RecordStatsController>(factory);
     FrontEnd::RegisterPageController<ReplayController>(factory);
     FrontEnd::RegisterPageController<RewindController>(factory);
+    // The car set-up pages, the preset list, the service park's repair page and the showroom.
+    FrontEnd::RegisterPageController<CarSettingsController>(factory);
+    FrontEnd::RegisterPageController<CarSettingsAdvancedController>(factory);
+    FrontEnd::RegisterPageController<CarSettingsPresetController>(factory);
+    FrontEnd::RegisterPageController<PresetListController>(factory);
+    FrontEnd::RegisterPageController<RepairCarController>(factory);
+    FrontEnd::RegisterPageController<ShowRoomController>(factory);
     // The event set-up pages: category, rally, stage, super special stage, academy.
     FrontEnd::RegisterPageController<CategorySelectionController>(factory);
     FrontEnd::RegisterPageController<RallySelectionController>(factory);
@@ -210,13 +235,14 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<AcademyChallengesController>(factory);
     // The in-race respawn page.
     FrontEnd::RegisterPageController<RespawnController>(factory);
-    // The options pages: the hub, game, audio, display, gamma and wheel options.
+    // The options pages: the hub, game, audio, display, gamma, wheel and controls options.
     FrontEnd::RegisterPageController<OptionsController>(factory);
     FrontEnd::RegisterPageController<GameOptionsController>(factory);
     FrontEnd::RegisterPageController<AudioOptionsController>(factory);
     FrontEnd::RegisterPageController<VideoOptionsController>(factory);
     FrontEnd::RegisterPageController<GammaCorrectionController>(factory);
     FrontEnd::RegisterPageController<WheelOptionsController>(factory);
+    FrontEnd::RegisterPageController<ControllerOptionsController>(factory);
     // The extras: the credits, the manual and the statistics.
     FrontEnd::RegisterPageController<CreditsController>(factory);
     FrontEnd::RegisterPageController<GameManualController>(factory);
@@ -263,6 +289,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<LoadingSpecialStageView>, LoadingSpecialStageView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GameModeSelectionView>, GameModeSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridView>, OL_StartingGridView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_MainView>, OL_MainView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridSSSView>, OL_StartingGridSSSView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RaceMenuInfoBarView>, RaceMenuInfoBarView::kType.GetId());
     // The event set-up pages' information panels.
@@ -275,6 +302,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<VideoOptionsView>, VideoOptionsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GammaCorrectionView>, GammaCorrectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<WheelOptionsView>, WheelOptionsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<ControllerOptionsView>, ControllerOptionsView::kType.GetId());
     // The academy page's challenge previews.
     factory.RegisterViewFactory(&CreateViewObject<AcademyView>, AcademyView::kType.GetId());
     // The pages over a race: the end of the stage, the victory, the replay and rewind bars,
@@ -283,6 +311,8 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<VictoryPageView>, VictoryPageView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<ReplayView>, ReplayView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RewindView>, RewindView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<CarSettingsView>, CarSettingsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<RepairCarView>, RepairCarView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OrbitView>, OrbitView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<InfoOverlayView>, InfoOverlayView::kType.GetId());
     // The extras: the credits and the statistics.
@@ -290,6 +320,14 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<GameStatsView>, GameStatsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GameManualView>, GameManualView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RecordStatsView>, RecordStatsView::kType.GetId());
+    // The standings and results pages' tables.
+    factory.RegisterViewFactory(&CreateViewObject<SpecialStageResultsView>, SpecialStageResultsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<RallyStandingsView>, RallyStandingsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<ChampionshipStandingsView>, ChampionshipStandingsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<ChampionshipOverviewView>, ChampionshipOverviewView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<PartyStandingsView>, PartyStandingsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<RallyOverviewView>, RallyOverviewView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<ChallengeResultsView>, ChallengeResultsView::kType.GetId());
     // The championship's calendar and the rally calendar.
     factory.RegisterViewFactory(&CreateViewObject<CalendarSelectionView>, CalendarSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RallyCalendarView>, RallyCalendarView::kType.GetId());

@@ -392,6 +392,7 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"OL_StartingGridView", nullptr, "View"},
         {"OL_StartingGridView", &RegisterStartingGridViewProperties, nullptr},
         {"OL_StartingGridSSSView", nullptr, "OL_StartingGridView"},
+        {"OL_MainView", nullptr, "View"},
     };
     return s_steps;
 }

@@ -309,6 +309,13 @@ bool BufferStream::ObjectEndsIntact() const
     return ZUN::LoadLittleEndian<uint32_t>(m_pPos) == m_aCheckWords[m_aCheckWords.Count() - 1];
 }
 
+bool BufferStream::ObjectEndsHere() const
+{
+    if (!IsParsing() || HasFailed() || m_aCheckWords.Count() < 2) return false;
+    if (!m_pStart || size_t(m_pEnd - m_pPos) < 4) return false;
+    return ZUN::LoadLittleEndian<uint32_t>(m_pPos) == m_aCheckWords[m_aCheckWords.Count() - 1];
+}
+
 void BufferStream::SerializeParts(SerializeContext& context, const Class* cls)
 {
     m_table.Find(cls).Serialize(context);

@@ -70,6 +70,8 @@ public:
     // ends the object is there and matches what was read of it. An object that keeps what it
     // read only as a whole asks this before it gives up what it held.
     bool ObjectEndsIntact() const;
+    // The same while reading or checking: an older, shorter form of the object ends here.
+    bool ObjectEndsHere() const;
     void SetSkipData(bool skip) { m_bSkipData = skip; }
     bool IsSkippingData() const { return m_bSkipData; }
     // Bytes accounted so far; after a count pass, the size of the data.

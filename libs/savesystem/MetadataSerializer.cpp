@@ -46,9 +46,16 @@ void MetadataSerializer::Serialize(SerializeContext& context)
     const bool reading = stream.IsReading();
     const bool checking = stream.GetMode() == BufferStream::kModeCheck;
     const Property* props = cls->GetOwnProperties();
+    // A record without a base may have gained members at its end: an older save ends the
+    // object (its closing check word, matching what was read) where they would start, and
+    // they keep their values.
+    const bool mayEndEarly = (reading || checking) && !cls->GetParent();
+    bool readAny = false;
     for (int32_t k = 0; k < cls->GetOwnPropertyCount(); ++k) {
         const Property& p = props[k];
         if (!p.bSaved || p.IsComputed()) continue;
+        if (mayEndEarly && readAny && stream.ObjectEndsHere()) break;
+        readAny = true;
         const bool textInPlace =
             (p.eType == ZUN::Metadata::kTypeString || p.eType == ZUN::Metadata::kTypeWString) && !p.bPointer;
         // A text held in place is one element: its whole character array.

@@ -160,6 +160,12 @@ void DynamicMenuBarView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
     const MetadataQuery page(context);
     MetadataQuery rows(context);
     const std::string path = ReadText(page, kQueryPath);
+    // A bar fed by its data view keeps that view's rows when the page data names no query
+    // of its own: the page data has no rows to give it.
+    if (path.empty() && m_oModel.IsSourceMode()) {
+        DynamicModelView::ReceiveData(context);
+        return;
+    }
     // Without a query the rows are empty: no size change, since the new rows are none.
     if (path.empty() || !page.Select(path.c_str(), rows)) rows = MetadataQuery(context);
     const bool sizeChanged = m_oModel.SetQueryResult(rows);
@@ -235,6 +241,17 @@ bool DynamicMenuBarView::SetDataView(DataView::IModel* model)
 
 void DynamicMenuBarView::OnModelAttached(DataView::IModel* model)
 {
+    // A data view filled and committed before the page observed it gives its rows and its
+    // first focus now: no change of it would tell the page of them.
+    if (DataView::IModel* buttons = model ? model->GetPropertyIndex("Buttons") : nullptr) {
+        const bool sizeChanged = m_oModel.SetSource(buttons);
+        m_oModel.SetChainedSource(buttons);
+        TakeRows(sizeChanged, nullptr, model->GetPropertyIndex("Images"));
+        if (DataView::IModel* first = model->GetPropertyIndex("InitialFocus"); first && m_pMenuBar) {
+            const int32_t index = ReadFocus(first);
+            if (index != -1) m_pMenuBar->SelectItem(index);
+        }
+    }
     DataView::IModel* focus = model ? model->GetPropertyIndex("InitialFocus") : nullptr;
     if (!focus) return;
     // Attached again: still one subscription.

@@ -5,6 +5,7 @@
 // the right trigger).
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace ZUN {
 
@@ -25,6 +26,17 @@ struct CInputData {
     eSource m_eSource;
     const char* m_szControl;
 };
+
+// The keyboard's keys are also counted 0 to 143 in scan-code order (their keyboard codes: 0
+// the escape key, 15 Q, 120 the up arrow), the numbers a page that lists every key walks.
+inline constexpr int32_t kKeyboardCodeCount = 144;
+// The scan code of a keyboard code; -1 outside 0-143.
+int32_t ScanCodeOfKeyboardCode(int32_t code);
+// The keyboard code of a scan code; -1 for a scan code that is no key.
+int32_t KeyboardCodeOfScanCode(int32_t scanCode);
+// The input a control of an action map names on that kind of device ("Q", "RETURN" or
+// "ENTER" on a keyboard, "A" or "RT" on a pad or wheel); null for a name the kind lacks.
+const CInputData* FindInputDataByControl(std::string_view control, int32_t kind);
 
 // The input of that number on that kind of device (both keyboard kinds share the keys, pad
 // and wheel the pad's controls); null when the kind has no such input. The record lives as

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "libs/genericlib/ByteReader.h"
+#include "libs/genericlib/LittleEndian.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/InputData.h"
 
@@ -430,7 +432,9 @@ bool CInputManager::ChangeInputAction(const char* mapName, uint64_t hash, int de
     const Map* found = FindMap(mapName, device);
     if (!found) return false;
     Map& map = m_maps[size_t(found - m_maps.data())];
-    const bool keyboard = map.device == kKeyboardDevice;
+    // The kind of the device the slot reads now: a swap moves the keyboard's bindings into
+    // a pad's slot with the keyboard itself.
+    const bool keyboard = map.source == kKeyboardDevice;
     std::vector<Binding> bindings;
     for (const BoundControl& control : controls) {
         if (!IsName(control.name) || (control.kind == BoundControl::kKey) != keyboard) return false;
@@ -444,12 +448,126 @@ bool CInputManager::ChangeInputAction(const char* mapName, uint64_t hash, int de
     }
     auto it = std::lower_bound(map.actions.begin(), map.actions.end(), hash,
                                [](const Action& a, uint64_t h) { return a.hash < h; });
-    if (it == map.actions.end() || it->hash != hash) {
+    const bool added = it == map.actions.end() || it->hash != hash;
+    if (added) {
         it = map.actions.insert(it, Action());
         it->hash = hash;
     }
     it->bindings = std::move(bindings);
     Refresh();
+    // A new action moved the map's others: whoever holds them binds again.
+    if (added) Notify(map.device);
+    return true;
+}
+
+namespace {
+
+constexpr uint8_t kPrivateMagic[4] = {'Q', 'I', 'M', '1'};
+constexpr size_t kPrivateHeaderSize = 8;
+
+// A name of the data: its length was read; the characters follow (empty and failed when cut).
+std::string_view ReadName(ByteReader& in, size_t length)
+{
+    if (!in.Has(length)) {
+        in.Skip(length);
+        return {};
+    }
+    const std::string_view name(reinterpret_cast<const char*>(in.Current()), length);
+    in.Skip(length);
+    return name;
+}
+
+bool Refuse(std::string* error, const std::string& why)
+{
+    if (error) *error = why;
+    return false;
+}
+
+} // namespace
+
+bool CInputManager::GetPrivateData(const char* mapName, int slot, uint8_t* buffer, size_t capacity,
+                                   size_t* o_size) const
+{
+    const Map* map = FindMap(mapName, slot);
+    if (!map || map->actions.size() > 0xFFFF) return false;
+    std::vector<uint8_t> out(std::begin(kPrivateMagic), std::end(kPrivateMagic));
+    out.push_back(map->source == kKeyboardDevice ? 0 : 1);
+    out.push_back(0);
+    AppendLittleEndian<uint16_t>(out, uint16_t(map->actions.size()));
+    for (const Action& action : map->actions) {
+        if (action.bindings.size() > 0xFF) return false;
+        AppendLittleEndian<uint64_t>(out, action.hash);
+        out.push_back(uint8_t(action.bindings.size()));
+        for (const Binding& binding : action.bindings) {
+            out.push_back(uint8_t(binding.source));
+            out.push_back(uint8_t(binding.half));
+            out.push_back(uint8_t(binding.control.size()));
+            out.insert(out.end(), binding.control.begin(), binding.control.end());
+        }
+        if (out.size() > kMaxPrivateDataSize) return false;
+    }
+    if (o_size) *o_size = out.size();
+    if (!buffer) return true;
+    if (capacity < out.size()) return false;
+    std::copy(out.begin(), out.end(), buffer);
+    return true;
+}
+
+bool CInputManager::SetPrivateData(const char* mapName, int slot, const uint8_t* data, size_t size,
+                                   std::string* error)
+{
+    const Map* found = FindMap(mapName, slot);
+    if (!found) return Refuse(error, "no map of that name for the slot");
+    if (size > kMaxPrivateDataSize) return Refuse(error, "more than " + std::to_string(kMaxPrivateDataSize) + " bytes");
+    ByteReader in(data, size);
+    const std::string_view magic = ReadName(in, sizeof kPrivateMagic);
+    if (in.Failed() || !std::equal(magic.begin(), magic.end(), std::begin(kPrivateMagic)))
+        return Refuse(error, "not a map's bindings (no \"QIM1\")");
+    const uint8_t kind = in.ReadU8();
+    const uint8_t reserved = in.ReadU8();
+    const size_t count = in.ReadU16();
+    if (in.Failed()) return Refuse(error, "the header is cut short");
+    if (kind > 1 || reserved != 0) return Refuse(error, "unknown kind of bindings " + std::to_string(kind));
+    const bool keyboard = found->source == kKeyboardDevice;
+    if ((kind == 0) != keyboard)
+        return Refuse(error, keyboard ? "a pad's bindings for the keyboard" : "the keyboard's bindings for a pad");
+    std::vector<Action> read;
+    for (size_t a = 0; a < count && in.Ok(); ++a) {
+        const size_t at = in.Position();
+        Action action;
+        action.hash = in.ReadU64();
+        const size_t bindings = in.ReadU8();
+        if (in.Ok() && !read.empty() && action.hash <= read.back().hash)
+            return Refuse(error, "the actions are not in ascending order at byte " + std::to_string(at));
+        for (size_t b = 0; b < bindings && in.Ok(); ++b) {
+            const uint8_t source = in.ReadU8(), half = in.ReadU8();
+            const std::string_view name = ReadName(in, in.ReadU8());
+            if (in.Failed()) break;
+            const bool axis = source == uint8_t(Source::Axis);
+            if (source > uint8_t(Source::Axis) || half > uint8_t(Half::Negative) || (!axis && half != 0) ||
+                (source == uint8_t(Source::Key)) != keyboard || !IsName(name))
+                return Refuse(error, "a bad binding in the action at byte " + std::to_string(at));
+            action.bindings.push_back(Binding{Source(source), Half(half), std::string(name)});
+        }
+        if (in.Ok()) read.push_back(std::move(action));
+    }
+    if (in.Failed()) return Refuse(error, "cut short");
+    if (in.Remaining() != 0) return Refuse(error, "bytes after the last action");
+    Map& map = m_maps[size_t(found - m_maps.data())];
+    bool added = false;
+    for (Action& action : read) {
+        auto it = std::lower_bound(map.actions.begin(), map.actions.end(), action.hash,
+                                   [](const Action& a, uint64_t h) { return a.hash < h; });
+        if (it == map.actions.end() || it->hash != action.hash) {
+            it = map.actions.insert(it, Action());
+            it->hash = action.hash;
+            added = true;
+        }
+        it->bindings = std::move(action.bindings);
+    }
+    Refresh();
+    // New actions moved the map's others: whoever holds them binds again.
+    if (added) Notify(slot);
     return true;
 }
 

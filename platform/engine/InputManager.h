@@ -179,6 +179,23 @@ public:
     // map, a button or an axis on the keyboard's, an empty name.
     bool ChangeInputAction(const char* mapName, uint64_t hash, int device, const std::vector<BoundControl>& controls);
 
+    // A map's private data: the bindings of the named map of a slot (4 the keyboard, 0-3
+    // pads) as bytes that SetPrivateData puts back, which is how a save keeps the buttons a
+    // player reassigned. Little-endian: "QIM1"; the kind of the bindings (0 keys, 1 a pad's
+    // buttons and axes); 0; the action count (16 bits); then each action in ascending hash
+    // order: its hash (64 bits), its binding count (8 bits) and per binding the source (0
+    // key, 1 button, 2 axis), the half (0 whole, 1 positive, 2 negative; a key or button
+    // whole), the control name's length (1-63) and its characters.
+    static constexpr size_t kMaxPrivateDataSize = 6144;
+    // The data's size into `o_size`; with a buffer, the data too. False for an unknown map, or
+    // data larger than kMaxPrivateDataSize or than the buffer.
+    bool GetPrivateData(const char* mapName, int slot, uint8_t* buffer, size_t capacity, size_t* o_size) const;
+    // Each action of the data gets its bindings (an action the map lacks is added; the
+    // map's other actions keep theirs). Refused, nothing changed and `error` saying why:
+    // an unknown map, data that is not whole and well formed, bindings of the other kind
+    // than the device the slot reads.
+    bool SetPrivateData(const char* mapName, int slot, const uint8_t* data, size_t size, std::string* error = nullptr);
+
     // Devices: keyboard kind 1 number 0, pads kind 3 numbers 0-3.
     bool IsDeviceConnected(int kind, int number) const;
     // The device's name; false for a device that is not connected.

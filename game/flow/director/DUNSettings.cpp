@@ -75,17 +75,40 @@ void CDUNSettings::SControllerConfig::Serialize(SaveSystem::SerializeContext* co
 {
     SaveSystem::BufferStream* stream = StreamOf(context);
     if (!stream) return;
-    uint32_t size = m_uiBufferSize;
-    stream->SerializeInt("m_uiBufferSize_WIP", &size);
     if (!EnsureBuffer()) {
         stream->Fail(SaveSystem::BufferStream::kErrorFormat, "controller configuration: no buffer");
         return;
     }
+    ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    const bool reading = stream->GetMode() == SaveSystem::BufferStream::kModeRead;
+    size_t kept = 0;
+    if (!reading && stream->GetMode() != SaveSystem::BufferStream::kModeCheck && input && m_szActionMap &&
+        input->GetPrivateData(m_szActionMap, m_iPad, nullptr, 0, &kept)) {
+        // The bindings of the configured map as they are now, the bytes past them zero. (A
+        // configuration without its map keeps the bytes it holds.)
+        std::memset(m_pBuffer, 0, kBufferSize);
+        if (kept > kBufferSize || !input->GetPrivateData(m_szActionMap, m_iPad, m_pBuffer, kBufferSize, &kept)) {
+            stream->Fail(SaveSystem::BufferStream::kErrorFormat, "controller private data larger than its buffer");
+            m_uiBufferSize = 0;
+        } else {
+            m_uiBufferSize = uint32_t(kept);
+        }
+    }
+    uint32_t size = m_uiBufferSize;
+    stream->SerializeInt("m_uiBufferSize_WIP", &size);
     stream->SerializeRaw("m_pBuffer_WIP", m_pBuffer, kBufferSize);
-    if (stream->GetMode() == SaveSystem::BufferStream::kModeRead) {
+    if (reading) {
         // More private data than the buffer holds cannot have been written by the game.
-        if (size > kBufferSize) stream->Fail(SaveSystem::BufferStream::kErrorFormat, "controller private data size");
-        else m_uiBufferSize = size;
+        if (size > kBufferSize) {
+            stream->Fail(SaveSystem::BufferStream::kErrorFormat, "controller private data size");
+        } else {
+            m_uiBufferSize = size;
+            // The kept bindings go back to their map; bytes the map refuses fail the load.
+            // (The stream keeps the text it is given: a fixed one.)
+            if (size > 0 && input && m_szActionMap && !stream->HasFailed() &&
+                !input->SetPrivateData(m_szActionMap, m_iPad, m_pBuffer, size))
+                stream->Fail(SaveSystem::BufferStream::kErrorFormat, "controller private data the map refuses");
+        }
     }
     Byte(*stream, "iNotVibration", m_iNotVibration);
     Byte(*stream, "iControllerCfg", m_iControllerCfg);
@@ -109,12 +132,18 @@ void CDUNSettings::SControllerConfigContainer::Serialize(SaveSystem::SerializeCo
     // Device 0 holds the player's bindings while they are saved or loaded.
     CXR_InputDeviceSwitcher* switcher = CXR_InputDeviceSwitcher::GetInstance();
     ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    const int32_t driving = switcher->m_iPrevDevice;
     if (input) switcher->ExchangeWithFirst(*input);
     for (SControllerConfig& config : m_aConfigs) stream->SerializeSerializable("sControllerCfg_uiPhysicPad", &config);
     // Saves made before the device was kept end here: they load, the device stays as it is.
     const bool savedWithoutDevice = stream->IsReading() && stream->ObjectEndsIntact();
     if (!savedWithoutDevice) stream->SerializeSerializable("roSwitcher", switcher);
+    // The exchange is undone with the device it was made with; a device read from the save
+    // then takes the player's bindings as a choice of the player's would.
+    const int32_t read = switcher->m_iPrevDevice;
+    switcher->m_iPrevDevice = driving;
     if (input) switcher->ExchangeWithFirst(*input);
+    if (read != driving) SwapGameInputDevice(read);
 }
 
 bool CDUNSettings::SBlock::SameValues(const SBlock& o) const

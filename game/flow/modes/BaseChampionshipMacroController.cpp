@@ -56,6 +56,8 @@ BaseChampionshipMacroController::BaseChampionshipMacroController(std::unique_ptr
                                                                  const Names& names, void* package)
     : SavingGameModeMacroController(package, names.package, "SAVE_GoToNewChamp"), m_pConfig(std::move(config)), m_names(names)
 {
+    // The player's options: the race's overlays follow its display options.
+    m_pConfig->SetOptions(static_cast<GameData::Options*>(FindConfigBlock(package, "Options")));
     m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
     m_playerChoices.SetCustomCalendarConfig(&m_pConfig->GetChampConfig());
     RegisterModule(&m_playerChoices);

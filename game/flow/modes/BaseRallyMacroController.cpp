@@ -32,6 +32,8 @@ BaseRallyMacroController::BaseRallyMacroController(std::unique_ptr<GameData::Bas
                                                    const Names& names, void* package)
     : SavingGameModeMacroController(package, names.package, names.newGameStep), m_pConfig(std::move(config)), m_names(names)
 {
+    // The player's options: the race's overlays follow its display options.
+    m_pConfig->SetOptions(static_cast<GameData::Options*>(FindConfigBlock(package, "Options")));
     m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
     // The stage list the menus store is the rally's own.
     m_playerChoices.SetCustomRallyConfig(&m_pConfig->GetRallyConfig());

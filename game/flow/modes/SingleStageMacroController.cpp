@@ -52,6 +52,9 @@ SingleStageMacroController::SingleStageMacroController(void* package)
     // The player's race options (the rewinds a race allows, the opponents' level) from the
     // main menu's package: without them every stage was raced with none.
     m_pConfig->SetRaceOptions(static_cast<GameData::RaceOptions*>(FindConfigBlock(package, "RaceOptions")));
+    // The player's display options: the race's overlays (the rev gauge, the stage time, the
+    // damage) follow them.
+    m_pConfig->SetOptions(static_cast<GameData::Options*>(FindConfigBlock(package, "Options")));
     m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
     RegisterModule(&m_playerChoices);
     RegisterModule(&m_pStageGhost->GetModule());

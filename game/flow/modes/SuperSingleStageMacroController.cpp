@@ -8,6 +8,8 @@
 
 SuperSingleStageMacroController::SuperSingleStageMacroController(void* package) : GameModeMacroController(package)
 {
+    // The player's options: the race's overlays follow its display options.
+    m_Config.SetOptions(static_cast<GameData::Options*>(FindConfigBlock(package, "Options")));
     m_playerChoices.SetCurrentRecord(&m_Config.GetPlayerChoice());
     RegisterModule(&m_playerChoices);
     CreateInRaceResults();

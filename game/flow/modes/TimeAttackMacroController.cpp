@@ -16,6 +16,8 @@ TimeAttackMacroController::TimeAttackMacroController(void* package)
       m_pConfig(std::make_unique<GameData::TimeAttackConfig>()),
       m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>())
 {
+    // The player's options: the race's overlays follow its display options.
+    m_pConfig->SetOptions(static_cast<GameData::Options*>(FindConfigBlock(package, "Options")));
     m_playerChoices.SetCurrentRecord(&m_pConfig->GetPlayerChoice());
     RegisterModule(&m_playerChoices);
     CreateInRaceResults();

@@ -24,3 +24,4 @@ bool DefaultGlobalDynamicPresetModule::IsPresetEmpty(size_t index) const
     const GameData::DynamicPreset* preset = m_presets ? m_presets->GetAt(index) : nullptr;
     return preset && preset->IsEmpty();
 }
+

@@ -146,6 +146,15 @@ void DefaultOptionsModule::ApplyWheelWorkingCopy()
     for (int32_t i = 0; i < kWheelValues; ++i) SetWheelValue(i + 1, m_aiWheel[i]);
 }
 
+void DefaultOptionsModule::CommitControllerSettings()
+{
+    if (!m_pSettings) return;
+    m_pSettings->SetSavePending(true);
+    m_pSettings->ApplyAll();
+}
+
+IGameMapLoader* DefaultOptionsModule::GetGameMapLoader() { return m_pSettings; }
+
 void DefaultOptionsModule::ResetWheelToDefaults()
 {
     const DB::OptionDefaults::Wheel wheel = DB::GetOptionDefaults() ? DB::GetOptionDefaults()->m_Wheel

@@ -9,6 +9,7 @@
 #include "libs/genericlib/ObjectId.h"
 
 class CDUNSettings;
+class IGameMapLoader;
 namespace GameData {
 class Options;
 class WheelAxisSettings;
@@ -108,6 +109,11 @@ public:
     virtual void ApplyWheelWorkingCopy() = 0;
     // The database's default wheel values (50 each without a database), applied.
     virtual void ResetWheelToDefaults() = 0;
+    // The reassigned controls are kept: the game settings are marked for the next save and
+    // applied. Nothing without game settings.
+    virtual void CommitControllerSettings() = 0;
+    // Who reloads a slot's game maps from their scripts (the game settings); null without.
+    virtual IGameMapLoader* GetGameMapLoader() = 0;
 };
 
 // Bound to the options record the main-menu configuration holds (not owned). Without a
@@ -124,6 +130,8 @@ public:
     // The game settings whose live volumes the previewed values reach (not owned; null:
     // none are heard).
     void BindSettings(CDUNSettings* settings) { m_pSettings = settings; }
+    void CommitControllerSettings() override;
+    IGameMapLoader* GetGameMapLoader() override;
 
     void SetRallyInfo(bool v) override;
     void SetDirectionalAssistance(int32_t v) override;

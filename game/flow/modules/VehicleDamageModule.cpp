@@ -99,6 +99,42 @@ float VehicleDamageModule::GroupAverage(const ZUN::CObjectId& group) const
     return known ? sum / float(known) : 0.0f;
 }
 
+void VehicleDamageModule::ResetRepairs()
+{
+    if (m_pRecord) m_pRecord->RestoreStart();
+}
+
+float VehicleDamageModule::GetTimeLimit() const { return m_pRecord ? m_pRecord->GetAvailableServiceTime() : 0.0f; }
+
+float VehicleDamageModule::GetPenaltyTime() const { return m_pRecord ? m_pRecord->m_fPenaltyTime : 0.0f; }
+
+float VehicleDamageModule::GetAreaCondition(const ZUN::CObjectId& area) const
+{
+    const DB::VehicleDamageConfig* config = GetDamageConfig();
+    const DB::VehicleDamageArea* const* found = config ? config->m_aDamageAreas.Get(area) : nullptr;
+    if (!found || !*found || (*found)->m_aVehicleDamages.Empty()) return 0.0f;
+    float sum = 0.0f;
+    for (const DB::VehicleDamageArea::SDamageEntry& entry : (*found)->m_aVehicleDamages) sum += GroupAverage(entry.ID);
+    return sum / float((*found)->m_aVehicleDamages.Count());
+}
+
+float VehicleDamageModule::GetIconAreaCondition(const ZUN::CObjectId& icon) const
+{
+    const DB::VehicleDamageConfig* config = GetDamageConfig();
+    const DB::VehicleDamageConfig::GraphicalConditionBinding* const* found =
+        config ? config->m_aGraphicalConditionBinding.Get(icon) : nullptr;
+    if (!m_pRecord || !found || !*found) return 0.0f;
+    int32_t known = 0;
+    float sum = 0.0f;
+    for (const ZUN::CObjectId& part : (*found)->m_aRepairComponents) {
+        const int32_t at = part.IsEmpty() ? -1 : m_pRecord->FindElement(part);
+        if (at < 0) continue;
+        ++known;
+        sum += m_pRecord->GetCurrentLevel(size_t(at));
+    }
+    return known ? sum / float(known) : 0.0f;
+}
+
 void VehicleDamageModule::ClearAll()
 {
     if (m_pRecord) m_pRecord->ResetAll();

@@ -35,7 +35,7 @@ public:
     GameData::VehicleDamages* GetRecord() const { return m_pRecord; }
     // The configuration the damage groups are read from; the database's when none is bound.
     void BindDamageConfig(const DB::VehicleDamageConfig* config) { m_pConfig = config; }
-    const DB::VehicleDamageConfig* GetDamageConfig() const;
+    const DB::VehicleDamageConfig* GetDamageConfig() const override;
 
     // --- The built car ---
     // The record reaches this car's damage component, wheel dirt and body from now on (null:
@@ -48,21 +48,33 @@ public:
 
     // --- Reading and repairing (all false or 0 without a record) ---
     // The group (a damage of the configuration) has a part damaged at the stage start.
-    bool HasGroupDamage(const ZUN::CObjectId& group) const;
+    bool HasGroupDamage(const ZUN::CObjectId& group) const override;
     bool HasAnyDamage() const;
     // Seconds the group takes to repair.
-    float GetGroupRepairTime(const ZUN::CObjectId& group) const;
+    float GetGroupRepairTime(const ZUN::CObjectId& group) const override;
     // None of the group's parts is damaged now (true without a record: nothing to repair).
-    bool IsGroupRepaired(const ZUN::CObjectId& group) const;
+    bool IsGroupRepaired(const ZUN::CObjectId& group) const override;
     // Repairs by priority while the service time lasts.
-    void AutoRepair();
+    void AutoRepair() override;
     // The player's choice on one group; a repair that cannot be granted sets the refusal.
-    void ToggleRepair(const ZUN::CObjectId& group);
-    bool IsRepairRefused() const;
+    void ToggleRepair(const ZUN::CObjectId& group) override;
+    bool IsRepairRefused() const override;
     // The car as the stage ended: its damage, dirt and dents read into the record.
     void ReadFromVehicle();
     // The repairs chosen become the next stage's start.
-    void Commit();
+    void Commit() override;
+    // The repairs chosen but not committed are dropped: the levels the stage ended with come
+    // back, with a fresh service budget.
+    void ResetRepairs() override;
+    // Seconds of service still available, and the penalty run up so far (0 without a record).
+    float GetTimeLimit() const override;
+    float GetPenaltyTime() const override;
+    // The mean damaged share of the area's groups (GroupAverage of each); 0 for an area the
+    // configuration does not hold or that names no group.
+    float GetAreaCondition(const ZUN::CObjectId& area) const override;
+    // The mean level of the repair parts an icon of the damage picture shows; 0 for an icon
+    // the configuration does not hold or whose parts the record does not know.
+    float GetIconAreaCondition(const ZUN::CObjectId& icon) const override;
     // The share of a group's parts that are damaged: a part whose state follows its damage
     // counts its level, any other part 1 when damaged. 0 for a group none of whose parts the
     // configuration and the record both know.

@@ -36,6 +36,7 @@
 #include "game/gamedata/results/Opponents.h"
 #include "game/input/GlobalSettingsManager.h"
 #include "game/input/InputConfigurationManager.h"
+#include "game/input/InputDeviceObserver.h"
 #include "game/menu/controllers/PhotoBrowsingController.h"
 #include "game/race/animators/ClothProperties.h"
 #include "game/race/RaceConfigManager.h"
@@ -54,6 +55,7 @@
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/iolib/EnFile.h"
+#include "libs/network/GS_Session.h"
 #include "libs/network/GS_StatsService.h"
 #include "libs/network/GS_System.h"
 #include "libs/db/CheatManager.h"
@@ -169,6 +171,8 @@ CXR_App::~CXR_App()
     m_pMadeOnlineService = nullptr;
     // The cheats were stepped with this application's input.
     CheatManager::GetInstance().ForgetInput();
+    // The observer stays for the process: it lets go of this application's input.
+    if (m_bObserverBound) InputDeviceObserver::GetInstance()->Reset();
     // The race flow and the overprint manager stay for the process: they must not keep what
     // goes with this application. A HUD still shown (left without leaving the race) closes
     // while its player lives, so that the next application's race loads its own.
@@ -594,6 +598,13 @@ void CXR_App::InitUserInterfaceRest()
                        " font(s); not loaded, the default font stands in: " + missing);
     // The pointer: the standard icon (its picture is never loaded: the pointer stays hidden).
     report.AddResult("pointer icon", m_pPlayer->GetInputMng().GetMouse().AddIcon(0), "PtrStandard, icon 0");
+    // The pages that list the devices (the controls) hear of each one plugged in or out.
+    if (ZUN::CInputManager* input = m_pEngine ? m_pEngine->GetInputManager() : nullptr) {
+        InputDeviceObserver::GetInstance()->Register(input);
+        InputDeviceObserver::GetInstance()->Update(true);
+        m_bObserverBound = true;
+    }
+    report.AddResult("device observer", m_bObserverBound, m_bObserverBound ? "on the engine's input" : "no engine input");
     // The texts the game's pages and records ask by key, from the player's dictionaries.
     m_pTexts = std::make_unique<PlixTextsManager>(&m_pPlayer->GetTextDictionarySet());
     SetPlixTextsManager(m_pTexts.get());
@@ -630,6 +641,10 @@ void CXR_App::SetupOnlineService()
     // pool and the manager.
     ONLINE::CXR_OnlineSession::RegisterWithManager();
     SynchronizationHelper::InstallForRaces();
+    // The keys a hosted match reports and a search reads back (the host's name and id, the
+    // game's version and type, the players): without them no listed match is read, and a
+    // search finds nothing.
+    NET::RegisterSessionReportKeys();
     if (ONLINE::CXR_OnlineManager* manager = ONLINE::CreateOnlineManager()) {
         if (!managerBefore) m_pMadeOnlineManager = manager;
         // The online cheats follow the process's cheat manager, which the frames step.
@@ -817,6 +832,8 @@ void CXR_App::UpdateManagers(float total, float step)
     if (CXR_ProfileMng* profiles = GetProfileManager()) profiles->Update();
     // The browsing sessions poll the save layer's flows right after its step.
     if (ContentBrowser::HasInstance()) ContentBrowser::GetInstance()->Update(step);
+    // The devices plugged in or out since the last frame.
+    if (m_bObserverBound) InputDeviceObserver::GetInstance()->Update(false);
     Input::GlobalSettingsManager::GetInstance()->Update(step);
     CMixerRTLib::FreeReleasedLibs();
     // The UI's second half: the movies drawn.

@@ -183,6 +183,8 @@ private:
     std::unique_ptr<OLOverprintProviders> m_pOverprintProviders;
     int32_t m_iLoadingWord = 0;
     bool m_bLoading = false;
+    // The device observer listens to this application's engine input.
+    bool m_bObserverBound = false;
     bool m_bWindowBridgeMade = false;
     // The online manager this application made, which it ends (one made before it stays).
     ONLINE::CXR_OnlineManager* m_pMadeOnlineManager = nullptr;

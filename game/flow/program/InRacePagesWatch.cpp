@@ -1,5 +1,9 @@
 #include "game/flow/program/InRacePagesWatch.h"
 
+#include "game/menu/views/SpecialStageResultsView.h"
+#include "libs/widget/PTK_AbstractObjectSet.h"
+#include "libs/widget/PTK_TableRow.h"
+
 #include <cstring>
 
 #include "fsm/LayerManager.h"
@@ -86,6 +90,16 @@ void InRacePagesWatch::OnFrame()
                                   (results->IsRestartEnabled() ? "on" : "off") + ", replay " +
                                   (results->IsReplayEnabled() ? "on" : "off") + ", time " +
                                   results->GetStageTime().RaceTime.c_str();
+                // What the page shows of it: the rows filled and the stage markers.
+                if (auto* view = dynamic_cast<SpecialStageResultsView*>(const_cast<Widgets::View*>(page))) {
+                    uint32_t rows = 0;
+                    for (uint32_t r = 0; r < view->GetTable().GetRowCount(); ++r)
+                        if (view->GetTable().GetRow(r).GetCell().IsVisible()) ++rows;
+                    size_t markers = 0;
+                    for (const Widgets::Widget* marker : view->GetMarkers()) markers += marker->IsVisible() ? 1 : 0;
+                    m_sStageResultsPage = std::to_string(rows) + " rows shown, " + std::to_string(markers) + " of " +
+                                          std::to_string(view->GetMarkers().size()) + " stage markers";
+                }
             } else if (const auto* replay = dynamic_cast<const ReplayView*>(page)) {
                 // Why a race recorded nothing to play back, when it says.
                 const RaceController* race = RaceController::GetInstance();
@@ -127,6 +141,8 @@ void InRacePagesWatch::Print(std::FILE* out) const
     std::fprintf(out, "Qel2 in-race pages: %s\n", line.c_str());
     if (!m_sEndRace.empty()) std::fprintf(out, "Qel2 end race: %s\n", m_sEndRace.c_str());
     if (!m_sStageResults.empty()) std::fprintf(out, "Qel2 stage results: %s\n", m_sStageResults.c_str());
+    if (!m_sStageResultsPage.empty())
+        std::fprintf(out, "Qel2 stage results page: %s\n", m_sStageResultsPage.c_str());
     if (m_fReplayFirst >= 0.0f)
         std::fprintf(out, "Qel2 replay bar: from %.1f %% to %.1f %%\n", double(m_fReplayFirst) * 100.0,
                      double(m_fReplayLast) * 100.0);

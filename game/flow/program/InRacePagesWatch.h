@@ -35,6 +35,8 @@ private:
     int64_t m_iReplayLength = 0;
     std::string m_sReplayError;
     std::string m_sStageResults;
+    // What the results page's view shows: rows filled, stage markers shown.
+    std::string m_sStageResultsPage;
     // The race clock in the last frame without the rewind page, when the page came, the
     // lowest it read under the page and when the page went (-1: no rewind page seen).
     float m_fClockBefore = -1.0f;

@@ -285,6 +285,11 @@ void PrintProgression()
     const GameData::RaceOptions& race = *progression->GetRaceOptions();
     std::printf("Qel2 progression options: opponents' level %d, rewind effect %d, automatic transmission %s\n",
                 int(race.m_iOpponentsLevel), int(race.m_iRewindEffect), race.m_bAutomaticTransmission ? "on" : "off");
+    // The race overlays the player's display options show.
+    const GameData::Options& options = *progression->GetOptions();
+    std::printf("Qel2 display options: rev gauge %s, start lights %s, stage time %s, damage %s\n",
+                options.GetGauge() ? "on" : "off", options.m_VideoOptions.m_bSemaphore ? "on" : "off",
+                options.m_VideoOptions.m_bStageTime ? "on" : "off", options.m_VideoOptions.m_bDamageIndicator ? "on" : "off");
 }
 
 // Where the game director and its menu flow stand when the main loop has ended, whether

@@ -13,3 +13,23 @@ function(qel2_play script what timeout)
   set(text "${out}${errors}" PARENT_SCOPE)
   set(err "${errors}" PARENT_SCOPE)
 endfunction()
+
+# The progression a run saved is in the player's folder of the check (WORK/appdata).
+function(qel2_expect_saved_progression)
+  file(GLOB_RECURSE saved RELATIVE ${WORK}/appdata ${WORK}/appdata/*Progression*)
+  if(NOT saved)
+    file(GLOB_RECURSE all RELATIVE ${WORK} ${WORK}/*)
+    message(FATAL_ERROR "Qel2 should write the progression into the player's folder; it holds: ${all}")
+  endif()
+endfunction()
+
+# A second run in the same folder that only starts and rests on the main menu: it must load
+# the progression saved before. Sets `text` to what it printed.
+function(qel2_rest_with_saved_progression)
+  file(WRITE ${WORK}/rest.txt "# the start page, then the main menu a while\nwait Start\n0 pad 0:start\nwait Main\n30 end\n")
+  qel2_play(${WORK}/rest.txt "on the main menu" 600)
+  if(NOT text MATCHES "Qel2 saves: LoadProgression SUCCESS\n")
+    message(FATAL_ERROR "Qel2 should load the saved progression at start:\n${text}")
+  endif()
+  set(text "${text}" PARENT_SCOPE)
+endfunction()

@@ -80,7 +80,8 @@ if(NOT text MATCHES "Qel2 labels: [^\n]*GOTO_FINISH_LINE, FINISHED, VICTORY, PRO
 endif()
 # The race's HUD over its racing frames: the base overprint, the single stage's own, the
 # start lights, the car's gauge and the respawn page are open in every one of them, and the
-# two overprints are drawn while the HUD is shown.
+# two overprints and the rev gauge (the player's display options show it) are drawn while
+# the HUD is shown.
 if(NOT text MATCHES "Qel2 race HUD in Game \\(([0-9]+) frames\\): ([^\n]+)\n")
   message(FATAL_ERROR "Qel2 should report the race's HUD:\n${text}")
 endif()
@@ -90,7 +91,9 @@ foreach(movie base_overprint SS_overprint semaphore_lights rpm_gauge respawn)
   if(NOT hud MATCHES "(^|, )${movie} open ${hud_frames} drawn ([0-9]+)(,|$)")
     message(FATAL_ERROR "Qel2's race should show '${movie}' in each of its ${hud_frames} racing frames:\n${hud}")
   endif()
-  if(movie MATCHES "overprint" AND CMAKE_MATCH_2 LESS 1)
+  # Kept before the next match, which resets the matched groups.
+  set(drawn ${CMAKE_MATCH_2})
+  if(movie MATCHES "overprint|rpm_gauge" AND drawn LESS 1)
     message(FATAL_ERROR "Qel2's race should draw '${movie}':\n${hud}")
   endif()
 endforeach()

@@ -5,8 +5,10 @@
 #include "game/flow/modes/OnlineMacroController.h"
 #include "game/flow/modules/IPlayerStatsModule.h"
 #include "game/flow/states/GameFlowAccess.h"
+#include "libs/network/GS_System.h"
 #include "libs/onlinelib/ILoginModule.h"
 #include "libs/onlinelib/OnlineManager.h"
+#include "libs/savesystem/ProfileMng.h"
 
 namespace {
 
@@ -87,6 +89,13 @@ void CheckOnlineLoginState::OnLoginResult(ONLINE::LoginEvent event)
 {
     ONLINE::CXR_OnlineManager* manager = Manager();
     if (event.kind == ONLINE::LoginEvent::kSucceeded) {
+        // The manager (and through the login level its match maker) takes the player's nick
+        // and service profile: the matches he hosts are named after him and his record in
+        // every session carries them.
+        const CXR_ProfileMng* profiles = GetProfileManager();
+        const GameSpy::CGS_System* service = GameSpy::CGS_System::GetInstance();
+        if (manager && profiles && service && profiles->GetOnlineNick())
+            manager->SetLocalProfile(profiles->GetOnlineNick(), service->GetProfileId());
         if (event.detail == 2) {
             if (manager) manager->SetLoginLevel(1);
             m_bModeReady = true;

@@ -184,6 +184,50 @@ TEST(GameSettings, ALoadedPrivateDataSizeOverTheBufferIsAStreamError)
     EXPECT_EQ(read.m_iControllerCfg, 3);
 }
 
+// A configuration bound to its map saves the map's bindings as the input manager gives them
+// (the rest of the buffer zero) and puts them back on a load; bytes the map refuses fail it.
+TEST(GameSettings, AControllerKeepsItsMapsBindingsThroughASaveAndALoad)
+{
+    constexpr const char* kScript = "map GameActionMap keyboard\nMODE0_ACCELERATE key UP\nMODE0_SHIFTUP key A\n";
+    std::vector<uint8_t> buffer(8192);
+    std::vector<uint8_t> expected;
+    {
+        ZUN::CInputManager input;
+        ASSERT_TRUE(input.LoadActionMaps(kScript));
+        ASSERT_TRUE(input.ChangeInputAction("GameActionMap", ZUN::Hash64("MODE0_ACCELERATE"), 4,
+                                            {{ZUN::CInputManager::BoundControl::kKey, "Q"}}));
+        size_t size = 0;
+        ASSERT_TRUE(input.GetPrivateData("GameActionMap", 4, nullptr, 0, &size));
+        expected.resize(size);
+        ASSERT_TRUE(input.GetPrivateData("GameActionMap", 4, expected.data(), size, &size));
+        Settings::SControllerConfig written;
+        written.m_szActionMap = "GameActionMap";
+        written.m_iPad = 4;
+        written.EnsureBuffer()[Settings::SControllerConfig::kBufferSize - 1] = 0x5A;
+        ASSERT_EQ(Pass(written, SaveSystem::BufferStream::kModeWrite, buffer), 0u);
+        EXPECT_EQ(written.m_uiBufferSize, expected.size());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), written.m_pBuffer));
+        EXPECT_EQ(written.m_pBuffer[Settings::SControllerConfig::kBufferSize - 1], 0) << "the rest is zero";
+    }
+    ZUN::CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps(kScript));
+    Settings::SControllerConfig read;
+    read.m_szActionMap = "GameActionMap";
+    read.m_iPad = 4;
+    ASSERT_EQ(Pass(read, SaveSystem::BufferStream::kModeRead, buffer), 0u);
+    const auto controls = input.GetInputActionControls("GameActionMap", ZUN::Hash64("MODE0_ACCELERATE"), 4);
+    ASSERT_EQ(controls.size(), 1u);
+    EXPECT_EQ(controls.front().name, "Q") << "the saved binding is back";
+
+    // The same bytes for a pad's map: refused, and the load fails.
+    ASSERT_TRUE(input.LoadActionMaps("map GameActionMap pad 1\nMODE0_ACCELERATE button A\n"));
+    Settings::SControllerConfig pad;
+    pad.m_szActionMap = "GameActionMap";
+    pad.m_iPad = 1;
+    EXPECT_NE(Pass(pad, SaveSystem::BufferStream::kModeRead, buffer), 0u);
+    EXPECT_EQ(input.GetInputActionControls("GameActionMap", ZUN::Hash64("MODE0_ACCELERATE"), 1).front().name, "A");
+}
+
 TEST(GameSettings, AfterALoadTheCurrentBlockIsTheSavedOneAndNothingIsMarked)
 {
     Settings settings;

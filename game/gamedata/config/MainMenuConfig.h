@@ -35,7 +35,7 @@ public:
     // (music, race effects, menu effects, co-driver) and the controller configuration.
     struct GameSettingsView {
         int32_t volumes[4] = {10, 10, 10, 10};
-        void* controllerConfig = nullptr;
+        SaveSystem::Serializable* controllerConfig = nullptr;
     };
     // The id of the race observer in the game-observer registry.
     static uint64_t GetRaceObserverId();

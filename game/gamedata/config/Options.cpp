@@ -19,6 +19,7 @@ ZUN_METADATA_DEFINE(Options, "GameData::Options")
     c.Member("AudioOptions", &Options::m_AudioOptions);
     c.Member("WheelOptions", &Options::m_WheelOptions);
     c.Member("SelectedCameras", &Options::m_aiSelectedCameras);
+    c.Member("m_poControllerConfig", &Options::m_poControllerConfig);
 }
 
 void Options::SetFromDefaults(const DB::OptionDefaults& defaults)

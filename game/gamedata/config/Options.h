@@ -9,6 +9,7 @@
 #include "game/gamedata/config/VideoOptions.h"
 #include "game/gamedata/config/WheelAxisSettings.h"
 #include "game/gamedata/config/WheelOptions.h"
+#include "libs/savesystem/Serializable.h"
 
 namespace DB {
 struct OptionDefaults;
@@ -79,9 +80,10 @@ public:
     bool GetRewindEffectBar() const { return m_VideoOptions.m_bRewindEffectBar; }
     float GetGammaCorrectionValue() const { return m_VideoOptions.m_fGammaCorrectionValue; }
 
-    // The game settings object holding the controller configurations (not owned).
-    void SetControllerConfig(void* config) { m_poControllerConfig = config; }
-    void* GetControllerConfig() const { return m_poControllerConfig; }
+    // The game settings' controller configurations (not owned): saved and loaded with the
+    // options, so the player's reassigned controls go with the progression.
+    void SetControllerConfig(SaveSystem::Serializable* config) { m_poControllerConfig = config; }
+    SaveSystem::Serializable* GetControllerConfig() const { return m_poControllerConfig; }
     int32_t GetSelectedCamera(int32_t slot) const { return m_aiSelectedCameras[slot]; }
 
     // Takes the defaults of the database's option record (the opponents' ghosts keep
@@ -102,7 +104,7 @@ public:
     AudioOptions m_AudioOptions;
     VideoOptions m_VideoOptions;
     WheelOptions m_WheelOptions;
-    void* m_poControllerConfig = nullptr;
+    SaveSystem::Serializable* m_poControllerConfig = nullptr;
     WheelAxisSettings m_WheelAxis;
     WheelAxisSettings m_SecondWheelAxis;
     bool m_bChanged = false;

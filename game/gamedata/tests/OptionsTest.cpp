@@ -135,7 +135,10 @@ TEST(Options, TheChangedMarkFollowsRealChangesOnly)
     options.SetGammaCorrectionValue(0.5f);
     EXPECT_TRUE(options.IsChanged()) << "gamma compares as a float";
     options.ClearChanged();
-    options.SetControllerConfig(&options);
+    struct Held : SaveSystem::Serializable {
+        void Serialize(SaveSystem::SerializeContext*) override {}
+    } held;
+    options.SetControllerConfig(&held);
     EXPECT_FALSE(options.IsChanged()) << "the controller link is no option";
     options.SetSteeringDeadzone(70);
     EXPECT_TRUE(options.IsChanged());

@@ -74,6 +74,9 @@ void RaceMenuController::HandleEvent(const char* name, const ZUN::GVariant& valu
         FireLabel("LEAVE_RACE_CONFIRMED");
     } else if (is("LEAVE_TO_MAIN_SELECTED")) {
         FireLabel("LEAVE_RACE_TO_MAIN");
+    } else if (is("CAR_SETUP") || is("REPAIR")) {
+        // The car set-up and the service park, where the flow has them.
+        FireLabel(name);
     }
     (void)value;
 }

@@ -30,7 +30,8 @@ public:
     // "REFRESH_INFO" refills the record and hands it to the page again; "START_POS_LEFT"
     // and "START_POS_RIGHT" choose the lane (0, 1) and fire "DO_START_STAGE";
     // "START_TIME_ATTACK" (see StartTimeAttack); "CONFIRM_LEAVE_RACE" goes on as "BACK"; "BACK" and "CONFIRM_LEAVE_RACE_TO_MAIN" mark how the race is left
-    // and fire "LEAVE_RACE_CONFIRMED"; "LEAVE_TO_MAIN_SELECTED" fires "LEAVE_RACE_TO_MAIN".
+    // and fire "LEAVE_RACE_CONFIRMED"; "LEAVE_TO_MAIN_SELECTED" fires "LEAVE_RACE_TO_MAIN";
+    // "CAR_SETUP" and "REPAIR" are fired as they are (the flow's set-up and service park).
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
 
     // The kind's part of a refresh: its ticker line (and, for the kinds, the driver's number

@@ -9,7 +9,9 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/plixplayer/PlacedObjRef.h"
 #include "libs/plixplayer/TransitionMng.h"
+#include "libs/widget/Button.h"
 #include "libs/widget/ClippedImage.h"
+#include "libs/widget/Switch.h"
 #include "libs/widget/Widget.h"
 
 namespace {
@@ -61,6 +63,9 @@ void WheelOptionsView::ShowRecord(const void* record)
 {
     if (!record) return;
     const WheelOptionsInputInfo& info = Info(record);
+    // The confirm is offered while a change is not saved (not on the test's per-frame dots).
+    if (!info.RefreshCurveDot)
+        if (Widgets::Widget* confirm = FindWidget(kConfirmButton)) confirm->SetVisible(info.IsDirty);
     const float fills[4] = {info.AccelInput, info.BrakeInput, info.SteeringLeftInput, info.SteeringRightInput};
     for (size_t i = 0; i < m_apBars.size(); ++i) {
         m_afBarFills[i] = fills[i];
@@ -84,9 +89,28 @@ void WheelOptionsView::PlayClip(const char* clip, const char* label)
     if (Widgets::Widget* widget = FindWidget(clip)) widget->PlayLabel(label);
 }
 
+Widgets::Button* WheelOptionsView::FindSliderButton(int32_t component) const
+{
+    if (component < 0 || size_t(component) >= kSliders.size()) return nullptr;
+    auto* slider = dynamic_cast<Widgets::Switch*>(FindPlugin(kSliders[size_t(component)]));
+    return slider ? dynamic_cast<Widgets::Button*>(slider->GetRootWidget()) : nullptr;
+}
+
+void WheelOptionsView::SetSlidersSelectable(bool selectable)
+{
+    for (size_t i = 0; i < kSliders.size(); ++i)
+        if (Widgets::Button* button = FindSliderButton(int32_t(i))) button->SetSelectable(selectable);
+}
+
 void WheelOptionsView::EnterTestMode()
 {
-    if (m_eMode == kModeOptions) PlayClip("MOV_options", "FRM_fade_out");
+    // The sliders keep still while the live input shows: none of them takes the focus.
+    if (m_eMode == kModeOptions) {
+        PlayClip("MOV_options", "FRM_fade_out");
+        SetSlidersSelectable(false);
+    }
+    // The test's own button is not offered during the test.
+    if (Widgets::Widget* test = FindWidget(kTestButton)) test->SetVisible(false);
     PlayClip("MOV_test", "FRM_fade_in");
     m_eMode = kModeTest;
     SendEventToController("UPDATE_WHEEL_INPUT", Valueless());
@@ -96,6 +120,10 @@ void WheelOptionsView::EnterTestMode()
 void WheelOptionsView::LeaveTestMode()
 {
     PlayClip("MOV_options", "FRM_fade_in");
+    SetSlidersSelectable(true);
+    if (Widgets::Widget* test = FindWidget(kTestButton)) test->SetVisible(true);
+    // The slider that had the focus before the test has it again.
+    if (Widgets::Button* button = FindSliderButton(m_iFocusedComponent)) button->RequestFocus();
     PlayClip("MOV_test", "FRM_fade_out");
     m_eMode = kModeOptions;
     SendEventToController("REFRESH", Valueless());

@@ -16,6 +16,7 @@
 
 class GraphDrawer;
 namespace Widgets {
+class Button;
 class ClippedImage;
 class Widget;
 } // namespace Widgets
@@ -29,6 +30,13 @@ public:
     static constexpr std::array<const char*, 6> kSliderButtons = {
         "BTN_steering_deadzone", "BTN_steering_linearity", "BTN_acc_deadzone",
         "BTN_acc_sensitivity",   "BTN_brake_deadzone",     "BTN_brake_sensitivity"};
+    // The page's confirm (shown while a change is not saved) and the test's button (hidden
+    // during the test).
+    static constexpr const char* kConfirmButton = "PCBTN_CONFIRM";
+    static constexpr const char* kTestButton = "PCBTN_extra1";
+    // The slider plug-ins, in the same order.
+    static constexpr std::array<const char*, 6> kSliders = {"SteeringDeadzone", "SteeringLinearity", "AccDeadzone",
+                                                            "AccSensitivity",   "BrakeDeadzone",     "BrakeSensitivity"};
     // The live bars in the test clip: accelerator, brake, steering left and right.
     static constexpr std::array<const char*, 4> kBars = {
         "MOV_test/MOV_bar_accelerate/IMG_barra_accelerate", "MOV_test/MOV_bar_brake/IMG_barra_brake",
@@ -39,7 +47,9 @@ public:
 
     // The sliders, the bars and the curve's drawer.
     void OnShow() override;
-    // "TEST_CONFIG", "SAVE_CHANGES" and "CANCEL_MODIFICATIONS", named or as a button's action.
+    // "TEST_CONFIG" (the sliders stop taking the focus), "SAVE_CHANGES" and
+    // "CANCEL_MODIFICATIONS" (out of the test the sliders take it again, the one that had it
+    // first), named or as a button's action.
     int32_t OnTransition(CXR_ZTransitionSlot& slot) override;
     // A slider button taking the focus makes its setting the curve's.
     void OnFocusChanged(const CXR_ZPlacedObjRef& focus) override;
@@ -55,6 +65,10 @@ protected:
     void ShowRecord(const void* record) override;
 
 private:
+    // A slider's button (its plug-in's root), null when missing.
+    Widgets::Button* FindSliderButton(int32_t component) const;
+    // The six slider buttons take the focus (options) or not (the test).
+    void SetSlidersSelectable(bool selectable);
     void EnterTestMode();
     void LeaveTestMode();
     void PlayClip(const char* clip, const char* label);

@@ -131,10 +131,10 @@ TEST(FrontEndCreatorRows, TheOnlineStartingGridControllerIsMadeByItsClassName)
     EXPECT_TRUE(grid->IsHostLost());
     MemDeleteObject(controller);
 
-    // Its two pages, the plain grid and the super special stage's.
+    // Its two pages, the plain grid and the super special stage's, and the online main page.
     Widgets::Descriptors::CPageFactory pages;
     Registration::RegisterFrontEndViewCreators(pages);
-    for (const char* name : {"OL_StartingGridView", "OL_StartingGridSSSView"}) {
+    for (const char* name : {"OL_StartingGridView", "OL_StartingGridSSSView", "OL_MainView"}) {
         SCOPED_TRACE(name);
         Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId(name));
         ASSERT_NE(create, nullptr);

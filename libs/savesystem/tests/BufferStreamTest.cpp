@@ -252,6 +252,39 @@ TEST(BufferStream, CheckModeComparesLayoutsNotValues)
     EXPECT_FALSE(cut.IsVerifyOk()) << "a check word that is not there";
 }
 
+// A record that gained a member at its end reads the older form: the members stored, the new
+// one keeping its value; the newer form reads whole; a cut older form is still refused.
+TEST(BufferStream, ARecordGrownAtItsEndReadsItsOlderFormAndKeepsTheNewMember)
+{
+    SaveSystem::SerializerTable table;
+    Split split{3.0f, 9};
+    const std::vector<uint8_t> older = Write(table, Split::GetMetaClass(), &split);
+    SplitGrown grown;
+    BufferStream check(table, BufferStream::kModeCheck, const_cast<uint8_t*>(older.data()), older.size());
+    check.SerializeObject("Root", SplitGrown::GetMetaClass(), &grown);
+    EXPECT_TRUE(check.IsVerifyOk()) << "the older form is a layout of the grown record";
+    BufferStream read(table, BufferStream::kModeRead, const_cast<uint8_t*>(older.data()), older.size());
+    read.SerializeObject("Root", SplitGrown::GetMetaClass(), &grown);
+    EXPECT_FALSE(read.HasFailed());
+    EXPECT_EQ(read.GetPosition(), older.size());
+    EXPECT_EQ(grown.m_fTime, 3.0f);
+    EXPECT_EQ(grown.m_iPosition, 9);
+    EXPECT_EQ(grown.m_iLaps, 5) << "not stored: kept";
+
+    SplitGrown written{4.0f, 2, 7};
+    const std::vector<uint8_t> newer = Write(table, SplitGrown::GetMetaClass(), &written);
+    SplitGrown again;
+    BufferStream whole(table, BufferStream::kModeRead, const_cast<uint8_t*>(newer.data()), newer.size());
+    whole.SerializeObject("Root", SplitGrown::GetMetaClass(), &again);
+    EXPECT_FALSE(whole.HasFailed());
+    EXPECT_EQ(again.m_iLaps, 7);
+
+    BufferStream cut(table, BufferStream::kModeRead, const_cast<uint8_t*>(older.data()), older.size() - 1);
+    SplitGrown damaged;
+    cut.SerializeObject("Root", SplitGrown::GetMetaClass(), &damaged);
+    EXPECT_TRUE(cut.HasFailed());
+}
+
 namespace {
 
 // Moves a Split's two fields itself and notes, after them, whether the object's closing

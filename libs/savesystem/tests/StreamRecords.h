@@ -20,6 +20,14 @@ struct SplitRenamed {
     ZUN_METADATA_DECLARE(SplitRenamed);
 };
 
+// Split with a member added at its end (a record's newer form).
+struct SplitGrown {
+    float m_fTime = 0.0f;
+    int32_t m_iPosition = 0;
+    int32_t m_iLaps = 5;
+    ZUN_METADATA_DECLARE(SplitGrown);
+};
+
 struct Empty {
     int32_t m_iUnsaved = 0;
     ZUN_METADATA_DECLARE(Empty);
@@ -66,6 +74,13 @@ ZUN_METADATA_DEFINE(SplitRenamed, "StreamRecords::SplitRenamed")
 {
     c.Member("Time", &SplitRenamed::m_fTime);
     c.Member("Place", &SplitRenamed::m_iPosition);
+}
+
+ZUN_METADATA_DEFINE(SplitGrown, "StreamRecords::SplitGrown")
+{
+    c.Member("Time", &SplitGrown::m_fTime);
+    c.Member("Position", &SplitGrown::m_iPosition);
+    c.Member("Laps", &SplitGrown::m_iLaps);
 }
 
 ZUN_METADATA_DEFINE(Empty, "StreamRecords::Empty")

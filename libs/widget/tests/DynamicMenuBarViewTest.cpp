@@ -276,6 +276,39 @@ TEST_F(DynamicMenuBarViewTest, AMenuBarDataViewGivesTheRowsAndTheFocusAndMinusOn
     view->OnModelDetached(&data);
 }
 
+TEST_F(DynamicMenuBarViewTest, ADataViewsRowsStayWhenThePageDataNamesNoQuery)
+{
+    Show();
+    Widgets::DataView::DynamicMenuBarDataView data;
+    data.Buttons.Resize(3);
+    ASSERT_TRUE(view->SetDataView(&data));
+    ASSERT_EQ(bar->GetModel()->GetLast(), 2);
+    ZUN::CXR_MetadataRegistryContext noQuery;
+    view->ReceiveData(&noQuery);
+    EXPECT_EQ(bar->GetModel()->GetLast(), 2) << "the data view's rows stay";
+    bar->SelectItem(2);
+    EXPECT_EQ(bar->GetSelectedIndex(), 2);
+    // A page whose data names a query takes its rows from it.
+    Fill(5);
+    view->ReceiveData(&registry);
+    EXPECT_EQ(bar->GetModel()->GetLast(), 4);
+}
+
+TEST_F(DynamicMenuBarViewTest, ADataViewCommittedBeforeThePageObservesItGivesItsRowsAndFocusOnAttach)
+{
+    Show();
+    Widgets::DataView::DynamicMenuBarDataView data;
+    data.Buttons.Resize(4);
+    data.InitialFocus.GetValue() = 3;
+    data.InitialFocus.SetChanged(true);
+    data.CommitChanges();
+    view->OnModelAttached(&data);
+    ASSERT_EQ(bar->GetModel(), &view->GetModel());
+    EXPECT_EQ(bar->GetModel()->GetLast(), 3);
+    EXPECT_EQ(bar->GetSelectedIndex(), 3);
+    view->OnModelDetached(&data);
+}
+
 TEST_F(DynamicMenuBarViewTest, ThePageDataFirstFocusOfMinusOneMovesNothing)
 {
     Show();

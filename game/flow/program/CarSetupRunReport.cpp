@@ -1,0 +1,110 @@
+#include "game/flow/program/CarSetupRunReport.h"
+
+#include <cinttypes>
+#include <string>
+
+#include "fsm/FSMMenuState.h"
+#include "game/flow/director/GDController.h"
+#include "game/flow/modules/DefaultGlobalDynamicPresetModule.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/flow/modules/VehicleDamageModule.h"
+#include "game/flow/program/ProgramReportLines.h"
+#include "libs/db/IdealSettings.h"
+#include "libs/db/Queries.h"
+#include "libs/db/VehicleDamageConfig.h"
+#include "libs/db/VehicleRecords.h"
+#include "libs/text/PlixTextsManager.h"
+
+namespace {
+
+std::string Narrow(TextLib::TextEntry text)
+{
+    PlixTextsManager* texts = GetPlixTextsManager();
+    const char16_t* wide = texts ? texts->GetText(text) : nullptr;
+    std::string out;
+    for (; wide && *wide; ++wide) out += *wide < 0x80 ? char(*wide) : '?';
+    return out.empty() ? "-" : out;
+}
+
+const char* KindOf(const GameData::DynamicPreset& preset, const IGlobalDynamicPresetModule* presets)
+{
+    if (preset.GetId().EqualsName("TempPreset")) return "changed";
+    if (presets && presets->IsCustom(preset.GetId())) return "player's";
+    return "stock";
+}
+
+// ": PROPERTY VALUE, ..." by each property's name, its id in hexadecimal when the database
+// names none.
+std::string Values(const DB::IIdealSettings& preset)
+{
+    std::string values;
+    for (size_t i = 0; i < preset.GetSettingCount(); ++i) {
+        const DB::IIdealSettingPair* pair = preset.GetSetting(i);
+        if (!pair) continue;
+        std::string name;
+        if (const DB::VehicleProperty* property = DB::FindVehicleProperty(pair->GetKey()))
+            name = Narrow(property->m_Name);
+        else {
+            char hex[24];
+            std::snprintf(hex, sizeof hex, "%016" PRIx64, pair->GetKey().Get64());
+            name = hex;
+        }
+        values += (values.empty() ? ": " : ", ") + name + " " + std::to_string(pair->GetValue());
+    }
+    return values;
+}
+
+} // namespace
+
+void CarSetupRunReport::PrintSetUp(const CMacroController& mode, std::FILE* out)
+{
+    const IPlayerChoices* choices = mode.GetModule<IPlayerChoices>();
+    if (!choices) return;
+    const GameData::DynamicPreset& preset = choices->GetPreset();
+    const std::string line = "Qel2 car set-up: " + Narrow(preset.GetName()) + " (" +
+                             KindOf(preset, mode.GetModule<IGlobalDynamicPresetModule>()) + ")" + Values(preset);
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
+void CarSetupRunReport::PrintPlayerPresets(const CMacroController& mode, std::FILE* out)
+{
+    const IGlobalDynamicPresetModule* presets = mode.GetModule<IGlobalDynamicPresetModule>();
+    const GameData::DynamicPresetAddon* slots = presets ? presets->GetPresets() : nullptr;
+    if (!slots) return;
+    std::string line = "Qel2 player presets:";
+    size_t shown = 0;
+    for (size_t i = 0; i < slots->Count(true); ++i)
+        if (const GameData::DynamicPreset* preset = slots->GetAt(i); preset && !preset->IsEmpty())
+            line += (shown++ ? "; " : " ") + Narrow(preset->GetName()) + " in slot " + std::to_string(i) + Values(*preset);
+    if (!shown) line += " none";
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
+void CarSetupRunReport::PrintServicePark(const CMacroController& mode, std::FILE* out)
+{
+    const auto* damage = dynamic_cast<const VehicleDamageModule*>(mode.GetModule(ZUN::kIVehicleDamagesTypeDescriptor));
+    if (!damage || !damage->GetRecord()) return;
+    std::string damaged;
+    if (const DB::VehicleDamageConfig* config = damage->GetDamageConfig())
+        for (const auto& entry : config->m_aDamages)
+            if (entry.value && damage->HasGroupDamage(entry.key)) damaged += (damaged.empty() ? "" : ", ") + std::string(entry.value->m_szName);
+    std::fprintf(out, "Qel2 service park: damaged %s, time left %.0f s, penalty %.0f s\n",
+                 damaged.empty() ? "none" : damaged.c_str(), double(damage->GetTimeLimit()), double(damage->GetPenaltyTime()));
+}
+
+void CarSetupRunReport::PrintRunning(std::FILE* out)
+{
+    CGDController* director = CGDController::GetInstance();
+    FSMMenuState* phase = director ? director->GetPhaseState("GameModeConf") : nullptr;
+    const CMacroController* mode = phase ? phase->GetMacroController() : nullptr;
+    if (!mode) return;
+    PrintSetUp(*mode, out);
+    PrintPlayerPresets(*mode, out);
+    PrintServicePark(*mode, out);
+}
+
+namespace {
+
+const bool s_carSetupReportAdded = ProgramReportLines::Add(&CarSetupRunReport::PrintRunning);
+
+} // namespace

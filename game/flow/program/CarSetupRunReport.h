@@ -1,0 +1,23 @@
+// The car set-up and service park lines of the program's run report: the running mode's
+// player set-up (the preset he drives and its values) and the state of his car's damage
+// between stages. Nothing is printed while no game mode runs.
+#pragma once
+#include <cstdio>
+
+class CMacroController;
+
+class CarSetupRunReport {
+public:
+    // "Qel2 car set-up: NAME (KIND): PROPERTY VALUE, ...": the preset's name in the game's
+    // words, whether it is a stock preset, a player's slot or the unnamed changed set-up, and
+    // each value by its property's name (its id in hexadecimal when the database names none).
+    static void PrintSetUp(const CMacroController& mode, std::FILE* out);
+    // "Qel2 player presets: NAME in slot N: PROPERTY VALUE, ...; ..." (or none): the player's
+    // slots that hold a preset.
+    static void PrintPlayerPresets(const CMacroController& mode, std::FILE* out);
+    // "Qel2 service park: damaged G, ... (or none), time left S s, penalty P s": the damages
+    // of the configuration the car carries into the next stage.
+    static void PrintServicePark(const CMacroController& mode, std::FILE* out);
+    // All three for the game director's running game mode, if any.
+    static void PrintRunning(std::FILE* out);
+};

@@ -1,0 +1,77 @@
+# Runs Qel2 headless with a committed input script (SCRIPT) through the online pages, logged
+# in to a local online service of the check's own (started by SERVICE_FIXTURE with OLSERVICE
+# and the installation's files DATA, with the fixture's accounts, stopped at the end) with the
+# account NICK, EMAIL, PASSWORD that the launcher's settings name (written by ACCOUNTTOOL).
+# With HOST_DEMO (onlinedemo) another player (HOST_NICK, HOST_EMAIL, HOST_PASSWORD) hosts a
+# match on the service first, from the installation's files (DATA) and the built installation (RACE), and is stopped
+# after the run. The run must end on the script's end with 0 and its report match each
+# regular expression of EXPECT. The run's frames are 0.2 ms long: the online service answers
+# on the wall clock while the match maker's time-outs count the frames' time, and at the
+# menus' usual 40 ms a frame a headless run would use up a 30 s time-out in a few
+# milliseconds.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(ENV{QEL_APPDATA} ${WORK}/appdata)
+set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${PASSWORD}"
+                COMMAND ${ACCOUNTTOOL} ${WORK}/appdata ${NICK} ${EMAIL} RESULT_VARIABLE code ERROR_VARIABLE why)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the launcher's settings could not be written: ${why}")
+endif()
+set(SERVICE_DIR ${WORK}/service)
+execute_process(COMMAND ${SERVICE_FIXTURE} start ${OLSERVICE} ${SERVICE_DIR} ${DATA} RESULT_VARIABLE code
+                OUTPUT_VARIABLE why ERROR_VARIABLE why)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the online service did not start: ${why}")
+endif()
+file(READ ${SERVICE_DIR}/port port)
+string(STRIP "${port}" port)
+set(ENV{QEL_ONLINE_SERVICE} 127.0.0.1:${port})
+
+set(host_pid "")
+if(HOST_DEMO)
+  # The other player hosts in the background, bounded; his log says when he hosts (made
+  # here: the background shell may open it later than the first look).
+  file(WRITE ${WORK}/host.log "")
+  execute_process(COMMAND sh -c "echo '${HOST_PASSWORD}' | timeout 120 '${HOST_DEMO}' --host ${HOST_NICK} ${HOST_EMAIL} --data='${DATA}' --race='${RACE}' --port=0 >'${WORK}/host.log' 2>&1 & echo $!"
+                  OUTPUT_VARIABLE host_pid)
+  string(STRIP "${host_pid}" host_pid)
+  set(hosting FALSE)
+  foreach(i RANGE 200)
+    file(READ ${WORK}/host.log host_log)
+    if(host_log MATCHES "hosting on port")
+      set(hosting TRUE)
+      break()
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
+  endforeach()
+  if(NOT hosting)
+    execute_process(COMMAND kill ${host_pid})
+    execute_process(COMMAND ${SERVICE_FIXTURE} stop - ${SERVICE_DIR})
+    message(FATAL_ERROR "the other player hosted no match:\n${host_log}")
+  endif()
+endif()
+
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.0002 --frames=4000000 --report --no-window
+                        --input-script=${SCRIPT}
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE errors TIMEOUT 240)
+if(host_pid)
+  execute_process(COMMAND kill ${host_pid})
+endif()
+execute_process(COMMAND ${SERVICE_FIXTURE} stop - ${SERVICE_DIR})
+set(text "${out}${errors}")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "Qel2 with ${SCRIPT} ended with ${code}:\n${text}")
+endif()
+foreach(expected IN LISTS EXPECT)
+  if(NOT text MATCHES "${expected}")
+    message(FATAL_ERROR "Qel2 with ${SCRIPT} should report '${expected}':\n${text}")
+  endif()
+endforeach()
+if(NOT text MATCHES "Qel2 inputs: [^\n]*, end\n")
+  message(FATAL_ERROR "Qel2 with ${SCRIPT} should end on the script's end:\n${text}")
+endif()
+if(text MATCHES "IOError Callback")
+  message(FATAL_ERROR "Qel2 with ${SCRIPT} should find every file of the pages it opened:\n${text}")
+endif()
+message(STATUS "${text}")

@@ -1,0 +1,94 @@
+#include "game/flow/program/OnlineRunReport.h"
+
+#include <string>
+#include <vector>
+
+#include "game/flow/program/ProgramReportLines.h"
+#include "game/online/OL_SearchResultInfoController.h"
+#include "libs/network/INetMatchMaker.h"
+#include "libs/onlinelib/MatchData.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/onlinelib/PlayerData.h"
+#include "libs/onlinelib/SearchManagerBase.h"
+
+namespace {
+
+std::string AsciiOfName(const std::u16string& text)
+{
+    std::string out;
+    for (char16_t c : text) out += c < 0x80 ? char(c) : '?';
+    return out;
+}
+
+} // namespace
+
+void OnlineRunReport::Print(const ONLINE::OnlineManagerBase& manager, std::FILE* out)
+{
+    if (manager.GetLoginLevel() == 0) return;
+    std::string line = "Qel2 online: login level " + std::to_string(manager.GetLoginLevel()) + " as " +
+                       (manager.GetNickname().empty() ? std::string("?") : manager.GetNickname());
+    ONLINE::OnlineSessionBase* session = manager.GetSession();
+    if (session) {
+        line += ", match " + std::to_string(session->GetMatchData().m_iMatchType) +
+                (session->IsHost() ? " hosted" : " joined") + " (lobby route " +
+                std::to_string(manager.GetLobbyRoute()) + ")";
+        if (const NET::INetMatchMaker* maker = manager.GetMatchMaker())
+            line += ", match maker state " + std::to_string(maker->GetState());
+        std::vector<uint64_t> ids;
+        session->GetPlayers().GetIds(ids);
+        line += ", players " + std::to_string(ids.size());
+        const char* separator = ": ";
+        for (uint64_t id : ids) {
+            const ONLINE::PlayerData* player = session->GetPlayers().Find(id);
+            std::string name = player ? AsciiOfName(player->m_sName) : std::string();
+            if (name.empty()) name = id == session->GetLocalPlayerId() ? manager.GetNickname() : "?";
+            line += separator + name + " status " + std::to_string(session->GetPlayerStatus(id));
+            separator = ", ";
+        }
+    } else {
+        line += ", no match";
+    }
+    const ONLINE::OnlineErrorPair error = manager.GetError();
+    if (error.IsSet()) line += ", error (" + std::to_string(error.m_iCode) + ", " + std::to_string(error.m_iSubcode) + ")";
+    if (const ONLINE::SearchManagerBase* search = manager.GetSearchManager())
+        line += ", search results " + (search->HasResults() ? std::to_string(search->GetResultCount()) : std::string("none"));
+    if (const ONLINE::SearchManagerBase* search = manager.GetSearchManager())
+        if (!search->GetQuery().m_sServerFilter.empty()) line += " (filter " + search->GetQuery().m_sServerFilter + ")";
+    std::fprintf(out, "%s\n", line.c_str());
+    PrintSearch(manager, out);
+}
+
+void OnlineRunReport::PrintSearch(const ONLINE::OnlineManagerBase& manager, std::FILE* out)
+{
+    ONLINE::SearchManagerBase* search = manager.GetSearchManager();
+    if (!search || !search->HasResults()) return;
+    std::string line = "Qel2 online search: " + std::to_string(search->GetResultCount()) + " match(es)";
+    const char* separator = ": ";
+    for (uint32_t i = 0; i < search->GetResultCount(); ++i) {
+        const ONLINE::SearchManagerBase::ResultSummary summary = search->GetResultSummary(i);
+        ONLINE::MatchData description;
+        search->ReadResultInto(i, description);
+        line += separator + AsciiOfName(summary.m_sHostName) + " (mode " + std::to_string(description.m_iMatchType) +
+                ", players " + std::to_string(summary.m_iPlayerCount) + " of " +
+                std::to_string(description.GetInt("maxplayers")) + ")";
+        separator = ", ";
+    }
+    if (const OL_SearchResultInfoController* details = OL_SearchResultInfoController::GetOpen()) {
+        const DataView::OLMatchInfo& info = details->GetInfo();
+        line += ", details of row " + std::to_string(details->GetRow()) + ": " + (info.ValidInfo ? "valid" : "invalid") +
+                ", policy " + std::to_string(info.SelPolicy) + ", damage " + std::to_string(info.Damages);
+    }
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
+void OnlineRunReport::PrintRunning(std::FILE* out)
+{
+    if (const ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance()) Print(*manager, out);
+}
+
+namespace {
+
+const bool s_onlineReportAdded = ProgramReportLines::Add(&OnlineRunReport::PrintRunning);
+
+} // namespace

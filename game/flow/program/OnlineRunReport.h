@@ -1,0 +1,22 @@
+// The online mode's line of the program's run report: how the player is logged in, the
+// match he hosts or joined and its players with their status, and what the last search
+// found. Nothing is printed while the process has no online manager or nobody logged in.
+#pragma once
+#include <cstdio>
+
+namespace ONLINE {
+class OnlineManagerBase;
+}
+
+class OnlineRunReport {
+public:
+    // "Qel2 online: login level L as NICK, match M hosted|joined (lobby route R), match maker
+    // state S, players N: NICK status T, ..., search results K".
+    static void Print(const ONLINE::OnlineManagerBase& manager, std::FILE* out);
+    // "Qel2 online search: K match(es): HOST (mode M, players N of MAX), ..., details of row
+    // R: valid|invalid, policy P, damage D" when the last search brought results (the details
+    // part while a match's details page is open).
+    static void PrintSearch(const ONLINE::OnlineManagerBase& manager, std::FILE* out);
+    // The process's online manager, if any.
+    static void PrintRunning(std::FILE* out);
+};

@@ -1,0 +1,34 @@
+#include "game/menu/controllers/CarSettingsController.h"
+
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/menu/controllers/ControllerFrame.h"
+#include "libs/db/Database.h"
+#include "libs/db/progression/UnlockableMng.h"
+
+CarSettingsController::CarSettingsController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
+                                             IFSMTransitionHandler* target, CMacroController* owner)
+    : CarSettingsPage(page, registry, target, owner)
+{
+    if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent(kEnteredEvent, true);
+}
+
+void CarSettingsController::OnActivate()
+{
+    m_ViewConf = DataView::CarSettingsViewConfiguration();
+    if (const IPlayerChoices* choices = GetChoices()) Fill(&choices->GetPreset(), nullptr);
+    UpdateNavBar();
+}
+
+void CarSettingsController::HandleEvent(const char* name, const ZUN::GVariant&)
+{
+    using FrontEnd::EventIs;
+    if (EventIs(name, "VIEW_DISPLAYED"))
+        UpdateNavBar();
+    else if (EventIs(name, "ADVANCED") || EventIs(name, "PRESETS") || EventIs(name, "SHOWROOM") || EventIs(name, "BACK"))
+        FireLabel(name);
+}
+
+void CarSettingsController::OnLayerMessage(const LayerMessage& message)
+{
+    if (message.message.EqualsName("MENU_BAR_FOCUS_CHANGED")) UpdateNavBar();
+}

@@ -1,0 +1,101 @@
+// The car set-up pages' view: one row per tunable property of the car (at most 24: the
+// slider "SliderNN" on its button "BTN_NN", the comparison bar "MOV_barraNN"), the current
+// and the compared preset's names, and the edit box that opens beside a row: the drop-down
+// box ("MOV_dropdown", slider "SliderDropDown", button "BTN_setting") for a row above the
+// line of "IMG_size_drop", the drop-up box ("MOV_dropup", "SliderDropUp", "BTN_setting2",
+// placed 175 units higher) for a row at or below it. It reads the controller's records
+// under "Controller" and sends "UPDATE_SETTING" (a row's slider changed), "SELECTED_ROW" (a
+// row's button took the focus) and, from the buttons, "SLIDER_BTN_PRESSED". The online
+// countdown "MOV_ol_timer" shows only in an online session; there is none here, so it
+// stays hidden.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "game/menu/views/FrontEndViewDescriptors.h"
+#include "libs/genericlib/IObject.h"
+#include "libs/genericlib/ObjectId.h"
+#include "libs/widget/View.h"
+
+namespace DataView {
+struct CarSettingsViewConfiguration;
+struct Preset;
+struct VehiclePropertiesSet;
+} // namespace DataView
+namespace Widgets {
+class Button;
+class Switch;
+} // namespace Widgets
+
+class CarSettingsView : public Widgets::View, public IObject {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = FrontEnd::kCarSettingsViewType;
+    static constexpr size_t kRows = 24;
+    // How much higher the drop-up box opens than the drop-down box would.
+    static constexpr float kDropUpLift = 175.0f;
+
+    CarSettingsView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent);
+    // Stops observing the row and box sliders.
+    ~CarSettingsView() override;
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+
+    // Finds the rows, the boxes and the reference images, and observes the sliders.
+    void OnShow() override;
+    // A row slider's change goes to the controller with its property's key.
+    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
+    // The rows from the properties (built once), the presets' values, the edit box.
+    void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
+    // A row's button taking the focus names its property ("SELECTED_ROW").
+    void OnFocusChanged(const CXR_ZPlacedObjRef& focus) override;
+    // A row's button pressed names its row ("SELECTED_ROW") when the focus had not, then the
+    // base sends the button's action.
+    int32_t OnTransition(CXR_ZTransitionSlot& slot) override;
+    // The base, then "MOV_ol_timer" hidden (no online session).
+    void Update(float dt) override;
+
+    size_t GetRowCount() const { return m_uiRows; }
+    bool IsEditBoxOpen() const { return m_bBoxOpen; }
+    // Which box the last selected row opens: true for the drop-up box.
+    bool UsesDropUp() const { return m_bDropUp; }
+    Widgets::Switch* GetRowSlider(size_t i) const { return i < kRows ? m_aRows[i].slider : nullptr; }
+    Widgets::Switch* GetBoxSlider(bool dropUp) const { return m_aBoxes[dropUp ? 1 : 0].slider; }
+    // Where the edit box is placed for a row button at (x, y): the box's clip at x plus a
+    // sixteenth of the row's width, y plus half its height, 175 higher for the drop-up box.
+    static void BoxPosition(float rowX, float rowY, float rowWidth, float rowHeight, bool dropUp, float& x, float& y);
+
+private:
+    struct Row {
+        Widgets::Button* button = nullptr;
+        Widgets::Switch* slider = nullptr;
+        Widgets::Widget* compare = nullptr;
+        ZUN::CObjectId key;
+    };
+    struct Box {
+        Widgets::Widget* clip = nullptr;
+        Widgets::Button* button = nullptr;
+        Widgets::Switch* slider = nullptr;
+    };
+    void BuildRows(const DataView::VehiclePropertiesSet& properties);
+    void ShowValues(const DataView::CarSettingsViewConfiguration& conf, const DataView::Preset* current,
+                    const DataView::Preset* compared, const DataView::VehiclePropertiesSet& properties);
+    void ShowEditBox(const DataView::CarSettingsViewConfiguration& conf, const ZUN::CObjectId& selected, int32_t range);
+    int32_t FindRow(const ZUN::CObjectId& key) const;
+    // "SELECTED_ROW" for the row whose button has the focus, if any.
+    void SelectFocusedRow();
+    void Observe(bool on);
+
+    std::array<Row, kRows> m_aRows{};
+    std::array<Box, 2> m_aBoxes{};
+    Widgets::Widget* m_pSizeDrop = nullptr;
+    Widgets::Widget* m_pSize = nullptr;
+    Widgets::Widget* m_pTimer = nullptr;
+    size_t m_uiRows = 0;
+    bool m_bRowsBuilt = false;
+    bool m_bBoxOpen = false;
+    bool m_bDropUp = false;
+    bool m_bPresetEmpty = false;
+    int32_t m_iOpenRow = -1;
+    std::string m_sFocused;
+};

@@ -1,0 +1,317 @@
+// The car set-up page's view (where its edit box opens, the row change it sends) and the
+// repair page's view (its three modes, and the group buttons and damage rows set focusable
+// as the mode asks however often a mode is entered).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/dataviews/SetupRecords.h"
+#include "game/menu/views/CarSettingsView.h"
+#include "game/menu/views/RepairCarView.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/plixplayer/TransitionMng.h"
+#include "libs/widget/ActionController.h"
+#include "libs/widget/Button.h"
+#include "libs/widget/PTK_DefaultListModel.h"
+#include "libs/widget/PageCreators.h"
+#include "libs/widget/Slider.h"
+
+namespace car_setup_repair_views_test {
+
+class RecordingController : public Widgets::IActionController {
+public:
+    void SendEvent(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId&) override
+    {
+        events.emplace_back(name ? name : "", value);
+    }
+    std::vector<std::pair<std::string, ZUN::GVariant>> events;
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : events) names.push_back(e.first);
+        return names;
+    }
+};
+
+TEST(CarSettingsView, TheDropUpBoxOpensOneHundredSeventyFiveHigher)
+{
+    const struct {
+        float x, y, width, height;
+        bool dropUp;
+        float boxX, boxY;
+    } cases[] = {{60, 100, 640, 20, false, 100, 110}, {60, 500, 640, 20, true, 100, 335}, {0, 0, 0, 0, true, 0, -175}};
+    for (const auto& c : cases) {
+        float x = -1, y = -1;
+        CarSettingsView::BoxPosition(c.x, c.y, c.width, c.height, c.dropUp, x, y);
+        EXPECT_FLOAT_EQ(x, c.boxX);
+        EXPECT_FLOAT_EQ(y, c.boxY);
+    }
+}
+
+TEST(CarSettingsView, ASettingChangeTravelsAsTheKeyAndTheValue)
+{
+    const ZUN::CObjectId key("BrakeForce");
+    const struct {
+        int32_t value;
+    } cases[] = {{0}, {8}, {-3}, {24}};
+    for (const auto& c : cases) {
+        const auto decoded = DataView::SettingChange::Decode(DataView::SettingChange::Encode(key, c.value));
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(decoded->key, key);
+        EXPECT_EQ(decoded->value, c.value);
+    }
+    for (const char* bad : {"", "zz,1", "12", "12,", "12,3x", "123456789abcdef01,2"})
+        EXPECT_FALSE(DataView::SettingChange::Decode(ZUN::GVariant::FromText(bad)).has_value()) << bad;
+    EXPECT_FALSE(DataView::SettingChange::Decode(ZUN::GVariant::FromInt(3)).has_value());
+}
+
+// What the set-up pages' controllers publish as "Controller".
+struct SetupController {
+    DataView::Preset Preset;
+    DataView::Preset ComparePreset;
+    DataView::VehiclePropertiesSet VehiclePropertiesSet;
+    DataView::VehicleProperty VehicleProperty;
+    DataView::CarSettingsViewConfiguration ViewConf;
+    ZUN_METADATA_DECLARE(SetupController);
+};
+ZUN_METADATA_DEFINE(SetupController, "car_setup_repair_views_test::SetupController")
+{
+    c.Member("Preset", &SetupController::Preset);
+    c.Member("ComparePreset", &SetupController::ComparePreset);
+    c.Member("VehiclePropertiesSet", &SetupController::VehiclePropertiesSet);
+    c.Member("VehicleProperty", &SetupController::VehicleProperty);
+    c.Member("ViewConf", &SetupController::ViewConf);
+}
+
+// The set-up page with two rows (the brakes, range 10, and the springs, range 6) and both
+// edit boxes; the current preset holds 5 and 2.
+struct SetupPage {
+    SetupPage()
+    {
+        for (const char* names : {"Slider00,BTN_00", "Slider01,BTN_01", "SliderDropDown,BTN_setting", "SliderDropUp,BTN_setting2"}) {
+            const std::string both = names;
+            const std::string plugin = both.substr(0, both.find(','));
+            const std::string root = both.substr(both.find(',') + 1);
+            auto* slider = static_cast<Widgets::Slider*>(
+                Widgets::Descriptors::CreatePluginObject<Widgets::Slider>(plugin.c_str(), &view));
+            auto* button = MemNew<Widgets::Button>(root.c_str());
+            button->SetResponse("SLIDER_BTN_PRESSED");
+            slider->AddWidget(button);
+            slider->SetRootWidgetName(root.c_str());
+            view.AddPlugin(slider);
+        }
+        view.SetController(&events);
+        view.OnShow();
+        for (size_t i = 0; i < 4; ++i)
+            static_cast<Widgets::Switch*>(view.GetPlugin(i))->SetModel(MemNew<PTK_DefaultListModel>(0, 10, 1));
+        const struct {
+            const char* key;
+            int32_t range;
+            uint32_t value;
+        } rows[] = {{"BrakeForce", 10, 5}, {"SpringStiffness", 6, 2}};
+        for (const auto& r : rows) {
+            DataView::VehicleProperty* property = controller.VehiclePropertiesSet.Property.EmplaceBack();
+            property->Key = ZUN::CObjectId(r.key);
+            property->Range = r.range;
+            controller.Preset.Settings.InsertOrAssign(property->Key, r.value);
+        }
+        controller.VehicleProperty.Key = ZUN::CObjectId("BrakeForce");
+        controller.VehicleProperty.Range = 10;
+        context.InsertObject("Controller", &controller);
+    }
+    Widgets::Switch* Row(size_t i) { return view.GetRowSlider(i); }
+    size_t Count(const char* event) const
+    {
+        size_t n = 0;
+        for (const auto& e : events.events) n += e.first == event;
+        return n;
+    }
+
+    ZUN::CXR_MetadataRegistryContext context;
+    SetupController controller;
+    RecordingController events;
+    CarSettingsView view{nullptr, "CarSetupAdvanced", nullptr};
+};
+
+// What the repair page's controller publishes as "Controller".
+struct RepairController {
+    DataView::CarDamages Damages;
+    int32_t PlayerIndex = 0;
+    ZUN_METADATA_DECLARE(RepairController);
+};
+ZUN_METADATA_DEFINE(RepairController, "car_setup_repair_views_test::RepairController")
+{
+    c.Member("Damages", &RepairController::Damages);
+    c.Member("PlayerIndex", &RepairController::PlayerIndex);
+}
+
+// The repair page with its nine group buttons, its nine damage rows and its ways in; the
+// engine area lists two damages, the wheels none.
+struct RepairPage {
+    RepairPage()
+    {
+        for (const RepairCarView::Group& group : RepairCarView::kGroupTable)
+            view.AddWidget(MemNew<Widgets::Button>(group.button));
+        for (int i = 0; i < 9; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "BTN_damage%02d", i);
+            view.AddWidget(MemNew<Widgets::Button>(name));
+        }
+        auto* manual = MemNew<Widgets::Button>("BTN_manual");
+        manual->SetResponse("MANUAL_REPAIR");
+        view.AddWidget(manual);
+        auto* back = MemNew<Widgets::Button>("PCBTN_BACK");
+        back->SetResponse("BACK");
+        view.AddWidget(back);
+        view.SetController(&events);
+        view.OnShow();
+        DataView::CarDamageArea* engine = controller.Damages.Areas.Area.EmplaceBack();
+        engine->Key = "Engine";
+        for (const char* key : {"DMG_ENGINE", "DMG_RADIATOR"}) {
+            DataView::CarDamage* damage = engine->Damages.Damage.EmplaceBack();
+            damage->Key = key;
+            damage->TimeToRepair = 60.0f;
+        }
+        DataView::CarDamageArea* wheels = controller.Damages.Areas.Area.EmplaceBack();
+        wheels->Key = "Wheels";
+        context.InsertObject("Controller", &controller);
+    }
+    int32_t Press(const char* name)
+    {
+        CXR_ZTransitionSlot slot;
+        slot.Set(name, 0, nullptr);
+        return view.OnTransition(slot);
+    }
+    bool GroupsSelectable() const
+    {
+        bool all = true;
+        for (const RepairCarView::Group& group : RepairCarView::kGroupTable)
+            all = all && static_cast<Widgets::Button*>(view.FindWidget(group.button))->IsSelectable();
+        return all;
+    }
+    bool AnyGroupSelectable() const
+    {
+        for (const RepairCarView::Group& group : RepairCarView::kGroupTable)
+            if (static_cast<Widgets::Button*>(view.FindWidget(group.button))->IsSelectable()) return true;
+        return false;
+    }
+
+    ZUN::CXR_MetadataRegistryContext context;
+    RepairController controller;
+    RecordingController events;
+    RepairCarView view{nullptr, "Repair", nullptr};
+};
+
+} // namespace car_setup_repair_views_test
+
+using car_setup_repair_views_test::RepairPage;
+using car_setup_repair_views_test::SetupPage;
+
+TEST(CarSettingsView, AnEmptyPresetShowsDisabledSlidersWithoutValues)
+{
+    const struct {
+        bool empty;
+        int32_t brakes;
+    } cases[] = {{true, 0}, {false, 5}};
+    for (const auto& c : cases) {
+        SetupPage page;
+        page.controller.Preset.Empty = c.empty;
+        page.view.ReceiveData(&page.context);
+        ASSERT_EQ(page.view.GetRowCount(), 2u);
+        ASSERT_NE(page.Row(0), nullptr);
+        EXPECT_EQ(page.Row(0)->IsReadOnly(), c.empty);
+        EXPECT_EQ(page.Row(0)->GetValue(), c.brakes);
+        EXPECT_EQ(page.Row(0)->GetModel()->GetLast(), 10);
+        EXPECT_EQ(page.Row(1)->GetModel()->GetLast(), 6) << "each row's range is its property's";
+        EXPECT_EQ(page.Count("UPDATE_SETTING"), 0u) << "the preset's values are set without notice";
+    }
+}
+
+TEST(CarSettingsView, AConfirmedEditBoxSendsOneRowChangeAndACancelledOneNone)
+{
+    for (const bool confirmed : {true, false}) {
+        SetupPage page;
+        page.view.ReceiveData(&page.context);
+        page.controller.ViewConf.ShowEditSetting = true;
+        page.view.ReceiveData(&page.context);
+        ASSERT_TRUE(page.view.IsEditBoxOpen());
+        // No line to compare with: the row opens the drop-up box.
+        Widgets::Switch* box = page.view.GetBoxSlider(page.view.UsesDropUp());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetValue(), 5) << "the box starts on the row's value";
+        for (int i = 0; i < 3; ++i) box->Next();
+        EXPECT_EQ(page.Count("UPDATE_SETTING"), 0u) << "the box's own steps change no row";
+        page.controller.ViewConf.ShowEditSetting = false;
+        page.controller.ViewConf.ConfirmedSettingChanges = confirmed;
+        page.view.ReceiveData(&page.context);
+        EXPECT_FALSE(page.view.IsEditBoxOpen());
+        ASSERT_EQ(page.Count("UPDATE_SETTING"), confirmed ? 1u : 0u);
+        if (!confirmed) continue;
+        const auto change = DataView::SettingChange::Decode(page.events.events.back().second);
+        ASSERT_TRUE(change.has_value());
+        EXPECT_EQ(change->key, ZUN::CObjectId("BrakeForce"));
+        EXPECT_EQ(change->value, 8);
+    }
+}
+
+TEST(RepairCarView, EnteringTheGroupsAgainAndAgainLeavesThemFocusableEachTime)
+{
+    RepairPage page;
+    EXPECT_EQ(page.view.GetMode(), RepairCarView::kOverview);
+    EXPECT_FALSE(page.AnyGroupSelectable()) << "the overview focuses no group";
+    // Shown again (the page kept for the next state): still none.
+    page.view.OnShow();
+    EXPECT_FALSE(page.AnyGroupSelectable()) << "shown twice";
+    for (int round = 0; round < 3; ++round) {
+        page.Press("BTN_manual");
+        EXPECT_EQ(page.view.GetMode(), RepairCarView::kGroups_);
+        EXPECT_STREQ(page.view.GetSelectedArea(), "Engine") << "the engine group first";
+        EXPECT_TRUE(page.GroupsSelectable()) << "round " << round;
+        // A second "MANUAL_REPAIR" while choosing changes nothing.
+        page.Press("BTN_manual");
+        EXPECT_TRUE(page.GroupsSelectable()) << "round " << round;
+        EXPECT_EQ(page.Press("PCBTN_BACK"), 0) << "consumed";
+        EXPECT_EQ(page.view.GetMode(), RepairCarView::kOverview);
+        EXPECT_FALSE(page.AnyGroupSelectable()) << "round " << round;
+        EXPECT_EQ(page.view.GetSelectedArea(), nullptr);
+    }
+}
+
+TEST(RepairCarView, AGroupWithDamagesOpensItsRowsAndARowRepairsItsDamage)
+{
+    RepairPage page;
+    page.Press("BTN_manual");
+    page.view.ReceiveData(&page.context);
+    EXPECT_TRUE(page.view.SelectedGroupHasDamages());
+    EXPECT_EQ(page.view.GetShownDamages(), 2u);
+    page.Press("BTN_engine");
+    EXPECT_EQ(page.view.GetMode(), RepairCarView::kDamages);
+    EXPECT_TRUE(page.view.AreDamagesFocusable());
+    EXPECT_FALSE(page.view.AreGroupsFocusable());
+    page.events.events.clear();
+    page.Press("BTN_damage00");
+    ASSERT_EQ(page.events.Names(), std::vector<std::string>{"DO_MANUAL_REPAIR"});
+    EXPECT_EQ(page.events.events[0].second.GetObjectId(), ZUN::CObjectId("DMG_ENGINE").Get64());
+    // Back to the groups with the engine still chosen, then out.
+    EXPECT_EQ(page.Press("PCBTN_BACK"), 0);
+    EXPECT_EQ(page.view.GetMode(), RepairCarView::kGroups_);
+    EXPECT_TRUE(page.view.AreGroupsFocusable());
+    EXPECT_FALSE(page.view.AreDamagesFocusable());
+    EXPECT_STREQ(page.view.GetSelectedArea(), "Engine");
+}
+
+TEST(RepairCarView, AGroupWithoutDamagesOpensNoRows)
+{
+    RepairPage page;
+    page.controller.Damages.Areas.Area[0].Damages.Damage.Clear();
+    page.Press("BTN_manual");
+    page.view.ReceiveData(&page.context);
+    EXPECT_FALSE(page.view.SelectedGroupHasDamages());
+    page.Press("BTN_engine");
+    EXPECT_EQ(page.view.GetMode(), RepairCarView::kGroups_);
+    EXPECT_EQ(RepairCarView::GroupOfButton("BTN_chassis"), 1);
+    EXPECT_EQ(RepairCarView::GroupOfButton("BTN_damage00"), -1);
+}
