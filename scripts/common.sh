@@ -24,14 +24,15 @@ SANITIZER_REPORTS="$BUILD_DIR/sanitizer-reports"
 # window manager. clang and libclang-rt-14-dev (its libFuzzer and sanitizer run-times, only
 # recommended by clang): the libFuzzer build (scripts/fuzz_build.sh). postgresql and libpq-dev:
 # the online service's PostgreSQL back end and the tests that run it on a private server.
-# libopenal-dev: the sound device heard (platform/audio).
+# libopenal-dev: the sound device heard (platform/audio). espeak-ng: the sample's co-driver
+# speaks its calls through it (the sample build's voice banks).
 # libepoxy-dev and libgl1-mesa-dri: the game's window draws with OpenGL 3.3 (its tests on Mesa's
 # software rasteriser under Xvfb). xdotool: the game's window played through the X server's
 # keyboard in tests.
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libxml2-dev libsqlite3-dev libcrypt-dev
           libbullet-dev libbullet-extras-dev ccache libsdl2-dev libsdl2-ttf-dev libx11-dev libxext-dev libfreetype-dev fonts-dejavu-core xvfb
           openbox clang libclang-rt-14-dev postgresql libpq-dev libopenal-dev libepoxy-dev libgl1-mesa-dri
-          xdotool)
+          xdotool espeak-ng)
 
 ensure_packages() {
     local missing=()

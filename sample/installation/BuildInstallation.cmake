@@ -17,7 +17,10 @@
 #   NAME.track.txt  -> NAME.adj and NAME.buf   a stage from its text centre line: trackgen
 #                                 writes the ground mesh and spline source, adjtool and
 #                                 splinetool build them (the sources are not shipped)
-#   NAME.xwb.txt    -> NAME.xwb   wave bank from a list of entries (soundtool bank)
+#   NAME.xwb.txt    -> NAME.xwb   wave bank from a list of entries (soundtool bank); the
+#                                 words of its "NAME = say WORDS" entries are spoken first by
+#                                 espeak-ng (fixed voice, speed and pitch: the same bytes on
+#                                 every build) into STAGE.speech, which is not shipped
 #   NAME.wav.txt    -> NAME.wav   WAV file of a tone (soundtool wav)
 #   NAME.font.txt   -> the UI font's ".dds", ".met", ".spc" and ".bin" beside it (fonttool build)
 #   NAME.sheet.txt  -> NAME.lib and its sheets NAME\NAMEnn.dds (sheettool build)
@@ -39,6 +42,24 @@ function(run)
   endif()
 endfunction()
 
+# Speaks each "NAME = say WORDS" line of a bank list into FOLDER/NAME.wav with espeak-ng
+# (British English, 165 words a minute, pitch 40: fixed, so that two builds give the same
+# bytes). A build without the program stops here, never with silent voice banks.
+function(speak lines folder)
+  find_program(ESPEAK_NG espeak-ng)
+  if(NOT ESPEAK_NG)
+    message(FATAL_ERROR "the co-driver's voice banks are spoken by espeak-ng, which is not installed: "
+                        "install the Debian package espeak-ng (scripts/common.sh does)")
+  endif()
+  file(MAKE_DIRECTORY ${folder})
+  foreach(_line ${lines})
+    string(REGEX MATCH "^([^=]+)=[ \t]*say[ \t]+(.+)$" _ "${_line}")
+    string(STRIP "${CMAKE_MATCH_1}" _name)
+    string(STRIP "${CMAKE_MATCH_2}" _words)
+    run(${ESPEAK_NG} -v en-gb -s 165 -p 40 -w ${folder}/${_name}.wav "${_words}")
+  endforeach()
+endfunction()
+
 if(NOT SAMPLE)
   set(SAMPLE ${SRC})
 endif()
@@ -57,7 +78,7 @@ if(_committed)
                       "NAME.dds.tex.txt or NAME.tga.tex.txt for a picture, NAME.scene.xml for an archive):\n  ${_list}")
 endif()
 
-file(REMOVE_RECURSE ${STAGE} ${STAGE}.trackgen)
+file(REMOVE_RECURSE ${STAGE} ${STAGE}.trackgen ${STAGE}.speech)
 file(MAKE_DIRECTORY ${STAGE} ${ROOT})
 file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*)
 list(SORT _files)
@@ -84,7 +105,13 @@ foreach(_rel ${_files})
     run(${ADJTOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
   elseif(_lower MATCHES "\\.xwb\\.txt$")
     string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
-    run(${SOUNDTOOL} bank ${SRC}/${_rel} ${STAGE}/${_out})
+    file(STRINGS ${SRC}/${_rel} _spoken REGEX "^[^#=]+=[ \t]*say[ \t]")
+    if(_spoken)
+      speak("${_spoken}" ${STAGE}.speech/${_out})
+      run(${SOUNDTOOL} bank ${SRC}/${_rel} ${STAGE}/${_out} --speech=${STAGE}.speech/${_out})
+    else()
+      run(${SOUNDTOOL} bank ${SRC}/${_rel} ${STAGE}/${_out})
+    endif()
   elseif(_lower MATCHES "\\.wav\\.txt$")
     string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
     run(${SOUNDTOOL} wav ${SRC}/${_rel} ${STAGE}/${_out})

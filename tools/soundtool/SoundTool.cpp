@@ -1,11 +1,19 @@
 // soundtool: builds the sound data of an installation from text. "bank LIST OUT.xwb" makes a
-// wave bank from a list whose lines name an entry and its WAV file or a tone:
+// wave bank from a list whose lines name an entry and its WAV file, a tone, a synthesised
+// sound or spoken words:
 //     Beep = tone 880 Hz 0.25 s 22050 Hz mono
 //     Song = Song.wav                       (relative to the list's folder; 16-bit PCM)
+//     Idle = synth loop 2 s 22050 Hz : engine 800 + noise gain 0.1 lowpass 500
+//     Go = say go                           (see SoundRecipe.h for "synth")
+// A spoken entry takes NAME.wav from the folder --speech=FOLDER names, where the build has
+// the words spoken (by espeak-ng): its silence before and after is cut, its ends fade over
+// 5 ms and its peak is brought to 70 % of full scale.
 // Entry names are unique ignoring letter case. "dump BANK.xwb" prints a bank's table;
-// "wav TONE OUT.wav" writes the tone a tone file describes (one line, as after "=" above).
-// Blank lines and lines starting with "#" are skipped.
+// "wav TONE OUT.wav" writes the tone or synthesised sound a file describes (one line, as after
+// "=" above). Blank lines and lines starting with "#" are skipped.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -19,11 +27,12 @@
 #include "platform/engine/WaveBankFile.h"
 #include "platform/engine/WaveFile.h"
 #include "tools/ToolMain.h"
+#include "tools/soundtool/SoundRecipe.h"
 
 namespace {
 
 const ToolMain::Tool kTool = {"soundtool",
-                              "usage: soundtool bank LIST OUT.xwb\n"
+                              "usage: soundtool bank LIST OUT.xwb [--speech=FOLDER]\n"
                               "       soundtool dump BANK.xwb\n"
                               "       soundtool wav TONE OUT.wav\n"};
 
@@ -78,6 +87,17 @@ bool ParseTone(const std::string& text, Sound& out, std::string& error)
     return true;
 }
 
+// "synth ..." (see SoundRecipe.h): mono at the recipe's rate.
+bool Synthesise(const std::string& text, Sound& out, std::string& error)
+{
+    SoundRecipe recipe;
+    if (!recipe.Parse(text.substr(5), &error)) return false;
+    out.rate = recipe.GetRate();
+    out.channels = 1;
+    out.samples = recipe.Synthesise();
+    return true;
+}
+
 bool ReadWav(const std::string& path, Sound& out, std::string& error)
 {
     std::vector<uint8_t> bytes;
@@ -104,7 +124,50 @@ bool ReadWav(const std::string& path, Sound& out, std::string& error)
     return true;
 }
 
-int BuildBank(const char* listPath, const char* outPath)
+// Spoken words as the speech program wrote them: mono, cut to the voice (from the first to
+// the last sample above 2 % of the peak, 10 ms kept on each side), faded and levelled.
+bool ReadSpeech(const std::string& path, Sound& out, std::string& error)
+{
+    if (!ReadWav(path, out, error)) return false;
+    if (out.channels != 1) {
+        error = path + ": spoken words are mono";
+        return false;
+    }
+    int peak = 0;
+    for (const int16_t s : out.samples) peak = std::max(peak, std::abs(int(s)));
+    if (peak == 0) {
+        error = path + ": the spoken words are silent";
+        return false;
+    }
+    size_t first = out.samples.size(), last = 0;
+    for (size_t i = 0; i < out.samples.size(); ++i)
+        if (std::abs(int(out.samples[i])) * 50 > peak) {
+            first = std::min(first, i);
+            last = i;
+        }
+    const size_t margin = out.rate / 100;
+    first = first > margin ? first - margin : 0;
+    last = std::min(out.samples.size() - 1, last + margin);
+    std::vector<int16_t> cut(out.samples.begin() + long(first), out.samples.begin() + long(last) + 1);
+    const size_t edge = std::min(cut.size() / 2, size_t(std::lround(SoundRecipe::kFadeSeconds * out.rate)));
+    const double scale = 0.7 * 32767.0 / peak;
+    for (size_t i = 0; i < cut.size(); ++i) {
+        double g = scale;
+        if (i < edge) g *= double(i) / double(edge);
+        if (cut.size() - 1 - i < edge) g *= double(cut.size() - 1 - i) / double(edge);
+        cut[i] = int16_t(std::lround(cut[i] * g));
+    }
+    out.samples = std::move(cut);
+    return true;
+}
+
+bool StartsWithWord(const std::string& text, const char* word)
+{
+    const size_t n = std::strlen(word);
+    return text.compare(0, n, word) == 0 && (text.size() == n || text[n] == ' ' || text[n] == '\t');
+}
+
+int BuildBank(const char* listPath, const char* outPath, const std::string& speechFolder)
 {
     std::string text;
     if (!ToolMain::ReadFile(listPath, text)) return kTool.Fail("cannot read %s", listPath);
@@ -131,8 +194,18 @@ int BuildBank(const char* listPath, const char* outPath)
         const std::string what = Trim(line.substr(eq + 1));
         Sound sound;
         std::string error;
-        const bool ok = what.rfind("tone", 0) == 0 ? ParseTone(what, sound, error)
-                                                   : ReadWav((folder / what).string(), sound, error);
+        bool ok = false;
+        if (StartsWithWord(what, "tone"))
+            ok = ParseTone(what, sound, error);
+        else if (StartsWithWord(what, "synth"))
+            ok = Synthesise(what, sound, error);
+        else if (StartsWithWord(what, "say")) {
+            if (speechFolder.empty())
+                error = "\"" + entry.name + "\" is spoken: its words are read from the folder --speech=FOLDER names";
+            else
+                ok = ReadSpeech((std::filesystem::path(speechFolder) / (entry.name + ".wav")).string(), sound, error);
+        } else
+            ok = ReadWav((folder / what).string(), sound, error);
         if (!ok) return kTool.Fail("%s:%d: %s", listPath, number, error.c_str());
         entry.sampleRate = sound.rate;
         entry.channels = sound.channels;
@@ -177,7 +250,8 @@ int BuildWav(const char* tonePath, const char* outPath)
     }
     Sound sound;
     std::string error;
-    if (!ParseTone(tone, sound, error)) return kTool.Fail("%s: %s", tonePath, error.c_str());
+    if (!(StartsWithWord(tone, "synth") ? Synthesise(tone, sound, error) : ParseTone(tone, sound, error)))
+        return kTool.Fail("%s: %s", tonePath, error.c_str());
     const std::vector<uint8_t> bytes = ZUN::WaveFile::Write(sound.rate, sound.channels, sound.samples);
     if (!ToolMain::WriteFile(outPath, bytes.data(), bytes.size())) return kTool.Fail("cannot write %s", outPath);
     return 0;
@@ -187,7 +261,9 @@ int BuildWav(const char* tonePath, const char* outPath)
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "bank") == 0) return BuildBank(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "bank") == 0) return BuildBank(argv[2], argv[3], "");
+    if (argc == 5 && std::strcmp(argv[1], "bank") == 0 && std::strncmp(argv[4], "--speech=", 9) == 0)
+        return BuildBank(argv[2], argv[3], argv[4] + 9);
     if (argc == 3 && std::strcmp(argv[1], "dump") == 0) return Dump(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "wav") == 0) return BuildWav(argv[2], argv[3]);
     return kTool.Usage();

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "tools/FixedRandom.h"
+
 namespace {
 
 // Coordinates and radii may reach past the picture (they are clipped) but not without bound.
@@ -39,15 +41,6 @@ bool ParseColour(const std::string& word, TextureSource::Colour& out)
     if (count < 3) return false;
     out = {uint8_t(v[0]), uint8_t(v[1]), uint8_t(v[2]), uint8_t(v[3])};
     return true;
-}
-
-// The next value of a fixed generator (SplitMix64): the same numbers for a seed everywhere.
-uint64_t NextRandom(uint64_t& state)
-{
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
 }
 
 uint8_t Mix(uint8_t a, uint8_t b, uint64_t step, uint64_t steps)
@@ -262,7 +255,7 @@ TextureSource::Level TextureSource::Paint() const
             uint64_t state = layer.seed;
             const uint64_t span = uint64_t(layer.amplitude) * 2 + 1;
             for (size_t i = 0; i < level.rgba.size(); i += 4) {
-                const int offset = int(NextRandom(state) % span) - int(layer.amplitude);
+                const int offset = int(ToolRandom::Next(state) % span) - int(layer.amplitude);
                 for (int ch = 0; ch < 3; ++ch)
                     level.rgba[i + ch] = uint8_t(std::clamp(int(level.rgba[i + ch]) + offset, 0, 255));
             }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -55,7 +54,7 @@ struct StageAhead {
 class CodriverSampleRace : public AudioTest::Fixture {
 protected:
     // The installation's sound folder and the co-driver's files in the test's own folder, the
-    // voice's wave banks built from their lists as the installation's build makes them.
+    // voice's wave banks as the installation's build made them.
     void InstallVoice()
     {
         namespace fs = std::filesystem;
@@ -69,10 +68,10 @@ protected:
         for (const fs::directory_entry& e : fs::recursive_directory_iterator(m_root / "Sfx" / "Voice")) {
             const std::string list = e.path().string();
             if (list.size() < 8 || list.compare(list.size() - 8, 8, ".xwb.txt") != 0) continue;
-            const std::string bank = list.substr(0, list.size() - 4);
-            const std::string command = std::string("\"") + QEL_SOUNDTOOL + "\" bank \"" + list + "\" \"" + bank +
-                                        "\" > /dev/null";
-            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+            const fs::path bank = fs::path(list.substr(0, list.size() - 4));
+            const fs::path built = fs::path(QEL_SAMPLE_STAGE) / fs::relative(bank, m_root);
+            ASSERT_TRUE(fs::exists(built)) << built;
+            fs::copy_file(built, bank);
         }
     }
 };

@@ -4,7 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -48,8 +47,8 @@ protected:
         AudioTest::Fixture::TearDown();
     }
 
-    // The installation's sound folder in the test's own, its wave banks built from their
-    // lists by the installation's sound tool; the voice switched off on request.
+    // The installation's sound folder in the test's own, with the wave banks the
+    // installation's build made from their lists (its words spoken at build time).
     void InstallSounds()
     {
         namespace fs = std::filesystem;
@@ -58,10 +57,10 @@ protected:
         for (const fs::directory_entry& e : fs::recursive_directory_iterator(m_root / "Sfx")) {
             const std::string list = e.path().string();
             if (list.size() < 8 || list.compare(list.size() - 8, 8, ".xwb.txt") != 0) continue;
-            const std::string bank = list.substr(0, list.size() - 4);
-            const std::string command =
-                std::string("\"") + QEL_SOUNDTOOL + "\" bank \"" + list + "\" \"" + bank + "\" > /dev/null";
-            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+            const fs::path bank = fs::path(list.substr(0, list.size() - 4));
+            const fs::path built = fs::path(QEL_SAMPLE_STAGE) / fs::relative(bank, m_root);
+            ASSERT_TRUE(fs::exists(built)) << built;
+            fs::copy_file(built, bank);
         }
     }
     // Replaces the first `from` in a file of the test's sound folder; false when it is not there.

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/audio/CodriverVoicePlayer.h"
+#include "game/audio/SoundComponent.h"
+#include "game/audio/SoundManager.h"
+#include "game/audio/VoiceMessage.h"
 #include "game/codriver/CodriverComponent.h"
 #include "game/codriver/CodriverPacenotesController.h"
 #include "game3d/resources/WorkingThread.h"
@@ -16,6 +20,7 @@
 #include "libs/genericlib/ObjectId.h"
 #include "platform/engine/Sound.h"
 #include "platform/engine/SoundManager.h"
+#include "libs/soundlib/Sound.h"
 #include "platform/engine/XWaveBank.h"
 
 namespace {
@@ -93,8 +98,28 @@ void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& devi
             std::string words;
             for (int i = 0; i < note.NumOfNotes; ++i) words += (words.empty() ? "" : " ") + std::string(note.Note(size_t(i)));
             m_heard.calls.push_back(At(words, stageDistance));
+            m_heard.callWaves.push_back(words + ": none");
+            m_callWaves = words + ":";
         }
     }
+    // The wave the co-driver speaks, if any: each new one belongs to the last call reached.
+    std::string wave;
+    if (const CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance())
+        if (const CXR_SoundComponent* focus = sounds->GetFocus())
+            if (const CodriverVoicePlayer* voice = focus->GetCodriverVoicePlayer())
+                if (const VoiceMessage* message = voice->GetCurrentMessage())
+                    if (const CXR_Sound* sound = message->GetSound(message->GetCurrentSound()); sound && sound->IsPlaying()) {
+                        wave = sound->GetName();
+                        if (const ZUN::ISound* played = sound->GetEngineSound()) {
+                            const ZUN::WaveBankFile::Entry* entry = nullptr;
+                            ZUN::CXWaveBank::FindIndex(played->GetBoundIndex(), &entry);
+                            char length[32];
+                            std::snprintf(length, sizeof length, " %.2f s",
+                                          entry && entry->sampleRate ? double(entry->frameCount) / entry->sampleRate : 0.0);
+                            if (entry) wave += length;
+                        }
+                    }
+    ReadCodriverWave(wave);
 
     // The reverb the device plays, at each change.
     const bool on = device.GetActiveReverb() != nullptr;
@@ -118,12 +143,24 @@ void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& devi
         m_heard.farthestFromCar = std::max(m_heard.farthestFromCar, Distance(listener, physics->m_oReference.m_vPos));
 }
 
+void RaceSoundWatch::ReadCodriverWave(const std::string& wave)
+{
+    if (wave == m_lastWave) return;
+    m_lastWave = wave;
+    if (wave.empty() || m_heard.callWaves.empty()) return;
+    m_callWaves += (m_callWaves.back() == ':' ? " " : ", ") + wave;
+    m_heard.callWaves.back() = m_callWaves;
+}
+
 void RaceSoundWatch::Print(std::FILE* out) const
 {
     const std::vector<std::string> voices(m_heard.voices.begin(), m_heard.voices.end());
     std::fprintf(out, "Qel2 race sound: %d racing frames, up to %zu voices alive, voices played %s\n", m_heard.frames,
                  m_heard.mostVoices, Joined(voices).c_str());
     std::fprintf(out, "Qel2 race calls: %s\n", Joined(m_heard.calls).c_str());
+    std::string waves;
+    for (const std::string& call : m_heard.callWaves) waves += (waves.empty() ? "" : "; ") + call;
+    std::fprintf(out, "Qel2 race call waves: %s\n", waves.empty() ? "none" : waves.c_str());
     std::fprintf(out, "Qel2 race reverb: %s\n", Joined(m_heard.reverb).c_str());
     std::fprintf(out,
                  "Qel2 race listener: at most %.2f m from the camera's eye (%d frames off it, the first %d), %.1f m "

@@ -1,7 +1,7 @@
 // What a run of the program heard, read at the end of every frame of a race's racing state
 // ("Game", from its start to the finish) on the engine's sound device: the voices that played
 // (by their wave's name), the player's co-driver's calls with the stage distance each came
-// at, the reverb's changes with theirs, and how far the sound listener stood from the race
+// at and the co-driver's waves each call played, the reverb's changes with theirs, and how far the sound listener stood from the race
 // camera's eye and from the player's car. The program's report prints them.
 #pragma once
 #include <cstdio>
@@ -22,6 +22,9 @@ public:
         size_t mostVoices = 0;        // the most voices alive on the device in one of them
         std::set<std::string> voices; // names of the voices that played in them
         std::vector<std::string> calls;  // "L4 Long at 15.3 m"
+        // The co-driver's waves that started while each call was the last one reached, one
+        // list a call ("L4 Long: L4 0.62 s, Long 0.41 s"; "TIME: none").
+        std::vector<std::string> callWaves;
         std::vector<std::string> reverb; // "Forest at 0.0 m", "off at 120.2 m"
         // The farthest the listener stood from the camera's eye and from the player's car
         // (-1: no frame had a camera or a car).
@@ -40,12 +43,19 @@ public:
     void ReadFrame(const CRace& race, const ZUN::CSoundManager& device);
 
     const Heard& GetHeard() const { return m_heard; }
-    // "Qel2 race sound: ..." lines: the voices, the calls, the reverb, the listener.
+    // The co-driver's wave speaking in this frame: its name and length ("L4 0.62 s"); "" when
+    // none speaks. A wave that started since the last frame is added to the last call's.
+    void ReadCodriverWave(const std::string& wave);
+
+    // "Qel2 race sound: ..." lines: the voices, the calls, the waves the calls played, the
+    // reverb, the listener.
     void Print(std::FILE* out) const;
 
 private:
     Heard m_heard;
     int m_lastCalled = -1;
+    std::string m_lastWave;
+    std::string m_callWaves; // the last call's waves so far
     const void* m_pCodriver = nullptr;
     bool m_reverbKnown = false;
     bool m_reverbOn = false;

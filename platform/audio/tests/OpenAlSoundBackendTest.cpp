@@ -12,6 +12,7 @@
 #include <numeric>
 #include <thread>
 
+#include "cmake/TestPitch.h"
 #include "cmake/TestTempFolder.h"
 #include "libs/genericlib/ByteReader.h"
 #include "platform/audio/OpenAlSoundBackend.h"
@@ -84,10 +85,18 @@ protected:
         m_root = fs::path(QelTest::TempFolder()) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(m_root / "Sfx");
         ASSERT_TRUE(SetInstallRoot(m_root.c_str()));
-        std::vector<WaveBankFile::SourceEntry> entries(3);
+        std::vector<WaveBankFile::SourceEntry> entries(6);
         entries[0] = {"Tone", kRate, 1, Sine(480.0, 1.0)};
         entries[1] = {"Beep", kRate, 1, Sine(1000.0, 0.25)};
         entries[2] = {"Long", kRate, 1, Sine(300.0, 5.0)};
+        // An engine's two loops as pure tones of their firing pitch (rpm/30 Hz for a
+        // four-cylinder four-stroke): recorded at 2400 and 4800 rpm, whole periods in 1 s.
+        entries[3] = {"EngineLow", kRate, 1, Sine(80.0, 1.0)};
+        entries[4] = {"EngineHigh", kRate, 1, Sine(160.0, 1.0)};
+        // The tyres' roll: noise, quieter.
+        std::vector<int16_t> roll = Noise(1.0);
+        roll.resize(roll.size() / 2);
+        entries[5] = {"Roll", kRate, 1, roll};
         std::vector<uint8_t> bytes;
         std::string error;
         ASSERT_TRUE(WaveBankFile::Write(entries, bytes, error)) << error;
@@ -465,6 +474,54 @@ TEST(OpenAlWaveOutput, ThreeSecondsOfAStreamedToneReachTheOutputWithALowLatency)
 }
 
 // The same calls mix the same bytes: streams, ranking, placement and a stall included.
+namespace {
+
+// The strongest pitch from lowHz to highHz (0.25 Hz steps) of the capture's left channel over
+// `frames` frames from `from`, Hann-windowed.
+double StrongestPitch(const std::vector<int16_t>& stereo, size_t from, size_t frames, double lowHz, double highHz)
+{
+    std::vector<double> w(frames);
+    for (size_t i = 0; i < frames; ++i)
+        w[i] = stereo[(from + i) * 2] * (0.5 - 0.5 * std::cos(2.0 * kPi * double(i) / double(frames)));
+    return QelTest::StrongestPitch(w.data(), w.size(), kRate, lowHz, highHz, 0.25);
+}
+
+} // namespace
+
+// A drive through first gear as the car's engine sound plays it: the engine from 1500 to
+// 6600 rpm over four seconds, each loop pitched by the engine speed over its recording's,
+// the loop nearer the speed loud and the other soft, the tyres rolling beneath; in each
+// 80 ms block the strongest pitch heard is the engine's firing pitch, rpm/30, within 3 %.
+TEST_F(OpenAlBackend, ThroughFirstGearTheStrongestPitchIsTheEnginesLoopTimesItsRatio)
+{
+    ISound* low = Voice(CSoundManager::kClassSound2D, "EngineLow");
+    ISound* high = Voice(CSoundManager::kClassSound2D, "EngineHigh");
+    ISound* roll = Voice(CSoundManager::kClassSound2D, "Roll");
+    for (ISound* v : {low, high, roll}) {
+        v->SetLooping(true);
+        v->Play();
+    }
+    roll->SetVolume(0.3f);
+    constexpr int kBlocks = 50; // of two frames
+    std::vector<double> rpm(kBlocks);
+    for (int block = 0; block < kBlocks; ++block) {
+        rpm[size_t(block)] = 1500.0 + 5100.0 * block / (kBlocks - 1);
+        const float r = float(rpm[size_t(block)]);
+        low->SetRatio(r / 2400.0f);
+        high->SetRatio(r / 4800.0f);
+        low->SetVolume(r < 3600.0f ? 1.0f : 0.15f);
+        high->SetVolume(r < 3600.0f ? 0.15f : 1.0f);
+        Frames(2);
+    }
+    const std::vector<int16_t> c = Capture();
+    ASSERT_EQ(c.size(), size_t(kBlocks) * 2 * kFrameSamples * 2);
+    for (int block = 0; block < kBlocks; ++block) {
+        const double want = rpm[size_t(block)] / 30.0;
+        EXPECT_NEAR(StrongestPitch(c, size_t(block) * 2 * kFrameSamples, 2 * kFrameSamples, 30, 400), want, want * 0.03)
+            << "at " << rpm[size_t(block)] << " rpm";
+    }
+}
+
 TEST_F(OpenAlBackend, TheSameCallsMixTheSameCaptureOnEveryRun)
 {
     auto scenario = [&](CSoundManager& device) {

@@ -58,3 +58,43 @@ file(WRITE ${WORK}/Two.wav.txt "tone 1 Hz 1 s 8000 Hz mono\ntone 2 Hz 1 s 8000 H
 refused("two tones in one file" ${SOUNDTOOL} wav ${WORK}/Two.wav.txt ${WORK}/x.wav)
 file(WRITE ${WORK}/Damaged.xwb "QXWB")
 refused("a damaged bank" ${SOUNDTOOL} dump ${WORK}/Damaged.xwb)
+
+# Synthesised entries: a loop snapped to whole engine cycles (800 rpm: 0.15 s a cycle, 7 of
+# them in 1 s) and a one-shot of its length; both as "wav" files too.
+file(WRITE ${WORK}/Synth.xwb.txt "Idle = synth loop 1 s 22050 Hz : engine 800\nHit = synth once 0.25 s 11025 Hz : noise decay 0.05\n")
+run(${SOUNDTOOL} bank ${WORK}/Synth.xwb.txt ${WORK}/Synth.xwb)
+run(${SOUNDTOOL} dump ${WORK}/Synth.xwb)
+set(wanted "wave bank ${WORK}/Synth.xwb: 2 entries\n1 Idle 22050 Hz mono 23153 frames (1.050 s)\n2 Hit 11025 Hz mono 2756 frames (0.250 s)\n")
+if(NOT out STREQUAL wanted)
+  message(FATAL_ERROR "dump printed:\n${out}\nwanted:\n${wanted}")
+endif()
+file(WRITE ${WORK}/Hit.wav.txt "synth once 0.25 s 11025 Hz : noise decay 0.05\n")
+run(${SOUNDTOOL} wav ${WORK}/Hit.wav.txt ${WORK}/Hit.wav)
+file(SIZE ${WORK}/Hit.wav size)
+if(NOT size EQUAL 5556)
+  message(FATAL_ERROR "Hit.wav: size ${size}")
+endif()
+file(WRITE ${WORK}/BadRecipe.xwb.txt "Hit = synth once 0.25 s 11025 Hz : bell 3\n")
+refused("an unknown layer" ${SOUNDTOOL} bank ${WORK}/BadRecipe.xwb.txt ${WORK}/x.xwb)
+if(NOT err MATCHES "BadRecipe.xwb.txt:1: unknown layer \"bell\"")
+  message(FATAL_ERROR "an unknown layer: ${err}")
+endif()
+
+# Spoken entries read NAME.wav from the speech folder: cut to the voice between its silences,
+# faded and levelled; without the folder, or without the file, refused.
+file(WRITE ${WORK}/Voice.xwb.txt "Word = say word\n")
+refused("spoken words without a speech folder" ${SOUNDTOOL} bank ${WORK}/Voice.xwb.txt ${WORK}/x.xwb)
+if(NOT err MATCHES "\"Word\" is spoken: its words are read from the folder --speech=FOLDER names")
+  message(FATAL_ERROR "spoken words without a speech folder: ${err}")
+endif()
+file(MAKE_DIRECTORY ${WORK}/speech)
+refused("spoken words not spoken" ${SOUNDTOOL} bank ${WORK}/Voice.xwb.txt ${WORK}/x.xwb --speech=${WORK}/speech)
+# A "word": 0.1 s of silence, 0.2 s of tone, 0.3 s of silence; kept: the tone with 10 ms on
+# each side.
+file(WRITE ${WORK}/Word.wav.txt "synth once 0.6 s 8000 Hz : sine 300 delay 0.1 hold 0.2\n")
+run(${SOUNDTOOL} wav ${WORK}/Word.wav.txt ${WORK}/speech/Word.wav)
+run(${SOUNDTOOL} bank ${WORK}/Voice.xwb.txt ${WORK}/Voice.xwb --speech=${WORK}/speech)
+run(${SOUNDTOOL} dump ${WORK}/Voice.xwb)
+if(NOT out MATCHES "\n1 Word 8000 Hz mono (17[0-9][0-9]) frames \\(0\\.2[12][0-9] s\\)\n")
+  message(FATAL_ERROR "spoken words cut to the voice: ${out}")
+endif()
