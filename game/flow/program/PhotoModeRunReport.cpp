@@ -14,12 +14,13 @@ PhotoModeRunReport::Tally& PhotoModeRunReport::Get()
 
 std::string PhotoModeRunReport::DescribeSavedPhotos(const std::string& saveRoot)
 {
-    std::vector<std::string> folders;
-    if (saveRoot.empty() || !ZUN::ListSubfolders((saveRoot + "/Saves").c_str(), folders)) return "none";
-    // The photo package's instances: the folders of the save folder named after it.
+    std::vector<std::pair<std::string, uint64_t>> files;
+    if (saveRoot.empty() || !ZUN::ListFiles((saveRoot + "/Saves").c_str(), files)) return "none";
+    // The photo package's containers: the files of the save folder named after it.
     std::string text;
-    for (const std::string& name : folders)
-        if (name.rfind("Photo", 0) == 0) text += (text.empty() ? "Saves/" : ", Saves/") + name;
+    for (const auto& [name, size] : files)
+        if (name.rfind("Photo", 0) == 0)
+            text += (text.empty() ? "Saves/" : ", Saves/") + name + " (" + std::to_string(size) + " bytes)";
     return text.empty() ? "none" : text;
 }
 

@@ -25,8 +25,8 @@ public:
         int32_t photoCount = -1;
     };
     static Tally& Get();
-    // The photo packages' folders under the save folder ("Saves" of the save root), as
-    // "Saves/NAME, ..." in name order; "none" when there is no such folder.
+    // The photo packages' containers in the save folder ("Saves" of the save root), as
+    // "Saves/NAME (N bytes), ..." in name order; "none" when there is none.
     static std::string DescribeSavedPhotos(const std::string& saveRoot);
     // "Qel2 photo mode: ..." when a photo-mode page opened in this run.
     static void Print(std::FILE* out);
