@@ -19,6 +19,7 @@
 #include "game/menu/controllers/LoadingController.h"
 #include "game/menu/controllers/MainMenuController.h"
 #include "game/menu/controllers/ManagePhotoController.h"
+#include "game/menu/controllers/PhotoModeFramesController.h"
 #include "game/menu/controllers/MovieViewFactory.h"
 #include "game/menu/controllers/NavBarController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
@@ -215,6 +216,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<OL_SectorsResultsController>(factory);
     FrontEnd::RegisterPageController<OL_SpecialStageResultsController>(factory);
     FrontEnd::RegisterPageController<ManagePhotoController>(factory);
+    FrontEnd::RegisterPageController<PhotoModeFramesController>(factory);
     FrontEnd::RegisterPageController<PictureGalleryController>(factory);
     FrontEnd::RegisterPageController<RecordStatsController>(factory);
     FrontEnd::RegisterPageController<ReplayController>(factory);

@@ -213,6 +213,24 @@ bool ListSubfolders(const char* gamePath, std::vector<std::string>& names)
     return true;
 }
 
+bool ListFiles(const char* gamePath, std::vector<std::pair<std::string, uint64_t>>& files)
+{
+    files.clear();
+    std::string native;
+    if (!ResolveGamePath(gamePath, native)) return false;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(native, ec);
+    if (ec) return false;
+    for (const std::filesystem::directory_entry& entry : it) {
+        std::error_code kind;
+        if (!entry.is_regular_file(kind)) continue;
+        const uint64_t size = entry.file_size(kind);
+        files.emplace_back(entry.path().filename().string(), kind ? 0 : size);
+    }
+    std::sort(files.begin(), files.end());
+    return true;
+}
+
 bool ResolveGamePath(const char* name, std::string& native)
 {
     if (!name || !*name) return Refuse("empty file name", name);

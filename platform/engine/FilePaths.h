@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZUN {
@@ -25,6 +26,9 @@ bool UnmountDrive(const char* drive);
 // The names of the folders directly inside a game path's folder, sorted; false (and no
 // names) when the folder cannot be listed.
 bool ListSubfolders(const char* gamePath, std::vector<std::string>& names);
+// The plain files directly inside a game path's folder with their sizes in bytes, sorted by
+// name; false (and none) when the folder cannot be listed.
+bool ListFiles(const char* gamePath, std::vector<std::pair<std::string, uint64_t>>& files);
 
 // Maps a game path to a native path: '\' becomes '/'; a mounted drive leads to its folder;
 // a relative path is taken from the installation folder; an absolute path must lie inside a

@@ -1,5 +1,8 @@
 #include "game/flow/director/GDController.h"
 
+#include "game/flow/race/OrbitController.h"
+#include "game/menu/controllers/PageControllerCreator.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -227,8 +230,12 @@ void CGDController::Init()
 void CGDController::RegisterPageCreators()
 {
     if (auto* factory = Widgets::Descriptors::CPageFactory::GetInstance()) Registration::RegisterPageCreators(*factory);
-    // The page controllers, made by class id when their pages open.
-    if (CFSMFactory* flows = CFSMFactory::GetInstance()) Registration::RegisterControllerCreators(*flows);
+    // The page controllers, made by class id when their pages open; the photo-mode page's
+    // drives the race's photo helper and save state, which live in this library.
+    if (CFSMFactory* flows = CFSMFactory::GetInstance()) {
+        Registration::RegisterControllerCreators(*flows);
+        FrontEnd::RegisterPageController<OrbitController>(*flows);
+    }
 }
 
 void CGDController::RegisterCareerPageCreators()

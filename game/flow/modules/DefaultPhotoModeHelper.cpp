@@ -134,23 +134,26 @@ void DefaultPhotoModeHelper::BindFiles()
         {"Photo", m_pPhotoBinder},         {"Upload", m_pUploadBinder},
         {"Info", m_pInfoBinder}};
     for (const auto& [file, binder] : files)
-        if (binder) m_pLayer->BindTarget(kPhotoPackage, ZUN::CObjectId(file), binder);
+        if (binder && m_pLayer->BindTarget(kPhotoPackage, ZUN::CObjectId(file), binder)) m_layerBinders.push_back(binder);
 }
 
 void DefaultPhotoModeHelper::UnbindFiles()
 {
-    for (SaveSystem::BaseTargetBinder* binder :
-         std::initializer_list<SaveSystem::BaseTargetBinder*>{m_pTitleBinder, m_pDescriptionBinder, m_pFixedNameBinder,
-                                                             m_pPreviewBinder, m_pPhotoBinder, m_pUploadBinder,
-                                                             m_pInfoBinder})
-        if (binder) m_pLayer->UnbindTarget(binder);
-    Delete(m_pTitleBinder);
-    Delete(m_pDescriptionBinder);
-    Delete(m_pFixedNameBinder);
-    Delete(m_pPreviewBinder);
-    Delete(m_pPhotoBinder);
-    Delete(m_pUploadBinder);
-    Delete(m_pInfoBinder);
+    // A binder the layer took is the layer's: unbinding deletes it there. Deleting it here as
+    // well freed it twice when the photo page closed.
+    for (SaveSystem::BaseTargetBinder* binder : m_layerBinders) m_pLayer->UnbindTarget(binder);
+    const auto release = [this](auto*& binder) {
+        if (std::find(m_layerBinders.begin(), m_layerBinders.end(), binder) == m_layerBinders.end()) Delete(binder);
+        binder = nullptr;
+    };
+    release(m_pTitleBinder);
+    release(m_pDescriptionBinder);
+    release(m_pFixedNameBinder);
+    release(m_pPreviewBinder);
+    release(m_pPhotoBinder);
+    release(m_pUploadBinder);
+    release(m_pInfoBinder);
+    m_layerBinders.clear();
 }
 
 void DefaultPhotoModeHelper::StartCount()
@@ -346,6 +349,8 @@ bool DefaultPhotoModeHelper::SavePhoto()
     m_bSaving = true;
     return true;
 }
+
+bool DefaultPhotoModeHelper::IsAutosaveEnabled() const { return m_pLayer->IsAutosaveEnabled(); }
 
 void DefaultPhotoModeHelper::Update()
 {

@@ -96,6 +96,11 @@ public:
     // Composes and binds the photo, then starts "PhotoSaveFlow"; false, with "FAIL" told at
     // once, while the layer is busy or another save or count runs, or without images.
     bool SavePhoto();
+    // Counts the saved photos again (told to the listener when the count ends); "FAIL" told
+    // at once while the layer is busy or a save or count runs.
+    void CountPhotos() { StartCount(); }
+    // Whether the save layer saves by itself now.
+    bool IsAutosaveEnabled() const;
     // Once per frame: the end of a save or a count.
     void Update();
     void OnExecutorNotify() override;
@@ -168,6 +173,8 @@ private:
     SaveSystem::RawBufferTargetBinder* m_pPhotoBinder = nullptr;
     SaveSystem::RawBufferTargetBinder* m_pUploadBinder = nullptr;
     SaveSystem::MetadataTargetBinder* m_pInfoBinder = nullptr;
+    // The binders the layer took (it deletes them when they are unbound).
+    std::vector<SaveSystem::BaseTargetBinder*> m_layerBinders;
     bool m_bSaving = false;
     bool m_bCounting = false;
 };

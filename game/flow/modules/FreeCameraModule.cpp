@@ -1,5 +1,6 @@
 #include "game/flow/modules/FreeCameraModule.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "game3d/graphic_component/cameras/PhotoModeExtraEffectBehaviour.h"
@@ -190,4 +191,58 @@ float FreeCameraModule::GetPhotoEffect(const char* name) const
     if (std::strcmp(name, kVignetting) == 0) return float(m_pPhotoEffect->GetVignettingPreset());
     if (std::strcmp(name, kClut) == 0) return float(m_pPhotoEffect->GetClutPreset());
     return 0.0f;
+}
+
+bool FreeCameraModule::GetCameraPose(CameraPose& out) const
+{
+    out = CameraPose{};
+    if (!m_pManager) return false;
+    const cameralib::CameraContext& context = m_pManager->GetContext();
+    out.position = context.position;
+    out.height = context.position.y;
+    out.zoom = context.verticalFov * kDegreesPerRadian;
+    ZUN::GVector3 direction;
+    context.interest.Subtract(direction, context.position);
+    if (direction.LengthSq() <= 0.0f) return true;
+    direction.Normalize();
+    const float vertical = direction.y < -1.0f ? -1.0f : (direction.y > 1.0f ? 1.0f : direction.y);
+    out.pitch = std::asin(vertical) * kDegreesPerRadian;
+    out.yaw = std::atan2(direction.x, direction.z) * kDegreesPerRadian;
+    // The roll: how far the camera's up turns away from the up an upright camera looking the
+    // same way would have, measured about the view direction.
+    const ZUN::GVector3 worldUp{0.0f, 1.0f, 0.0f};
+    ZUN::GVector3 right, upright;
+    worldUp.Cross(right, direction);
+    if (right.LengthSq() <= 1e-12f || context.up.LengthSq() <= 0.0f) return true;
+    right.Normalize();
+    direction.Cross(upright, right);
+    out.roll = std::atan2(-context.up.Dot(right), context.up.Dot(upright)) * kDegreesPerRadian;
+    return true;
+}
+
+int32_t FreeCameraModule::GetAfxPresetCount(const char* name) const
+{
+    if (!m_pPhotoEffect || !name) return 0;
+    if (std::strcmp(name, kVignetting) == 0) return int32_t(m_pPhotoEffect->GetVignettingPresetCount());
+    if (std::strcmp(name, kClut) == 0) return int32_t(m_pPhotoEffect->GetClutPresetCount());
+    return 0;
+}
+
+void FreeCameraModule::ResetCamera()
+{
+    cameralib::CXR_Camera* camera = CurrentPhotoCamera();
+    if (!camera || !m_pManager) return;
+    camera->Activate(m_pManager->GetContext());
+}
+
+bool FreeCameraModule::IsCentringCar() const { return !IsCameraFree(); }
+
+void FreeCameraModule::SetCentringCar(bool on) { SetCameraFree(!on); }
+
+void FreeCameraModule::RestoreCameras()
+{
+    ResetAfterEffects();
+    if (!m_pPhotoEffect) return;
+    m_pPhotoEffect->SetClutPreset(0);
+    m_pPhotoEffect->SetVignettingPreset(0);
 }

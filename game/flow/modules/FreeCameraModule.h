@@ -40,6 +40,13 @@ public:
     // reads 0 for any other name or without the effect.
     bool SetPhotoEffect(const char* name, float value) override;
     float GetPhotoEffect(const char* name) const override;
+    bool GetCameraPose(CameraPose& out) const override;
+    int32_t GetAfxPresetCount(const char* name) const override;
+    void ResetCamera() override;
+    // The opposite of a free camera: IsCameraFree's switch turned over.
+    bool IsCentringCar() const override;
+    void SetCentringCar(bool on) override;
+    void RestoreCameras() override;
     PhotoModeExtraEffectBehaviour* GetPhotoEffectBehaviour() const { return m_pPhotoEffect; }
 
     // The race's camera manager (null: none); the photo sets are looked up in it, and every

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/flow/machine/Module.h"
+#include "platform/engine/Math.h"
 
 namespace cameralib {
 class CXR_BaseTarget;
@@ -21,8 +22,21 @@ public:
         float aspect = 0.0f;
     };
 
+    // Where the photo camera stands and looks, as the photo page shows it: pitch, yaw and roll
+    // in degrees (pitch up positive, yaw 0 along +z turning towards +x, roll 0 with the
+    // camera upright), the zoom as the vertical field of view in degrees, the height and the
+    // position in the world.
+    struct CameraPose {
+        float pitch = 0.0f, yaw = 0.0f, roll = 0.0f;
+        float zoom = 0.0f;
+        float height = 0.0f;
+        ZUN::GVector3 position{0.0f, 0.0f, 0.0f};
+    };
+
     // Fills `out` and answers the followed target (null without one or without cameras).
     virtual cameralib::CXR_BaseTarget* GetCameraInfo(CameraInfo& out) const = 0;
+    // Fills `out` from the race camera as it stands now; false (and zeros) without cameras.
+    virtual bool GetCameraPose(CameraPose& out) const = 0;
     virtual void NextCamera() = 0;
     virtual void PreviousCamera() = 0;
     // 0 leaves the photo cameras, 1 shows the moving photo cameras, 2 the still one; answers
@@ -38,4 +52,17 @@ public:
     virtual bool SetAfterEffect(const char* name, float value) = 0;
     virtual bool SetPhotoEffect(const char* name, float value) = 0;
     virtual float GetPhotoEffect(const char* name) const = 0;
+    // How many presets the photo set's extra effect offers for "SETAFX_Clut" (colour tables)
+    // or "SETAFX_Vignetting"; 0 for another name or without the effect.
+    virtual int32_t GetAfxPresetCount(const char* name) const = 0;
+    // The current moving photo camera starts again from where it starts when chosen.
+    virtual void ResetCamera() = 0;
+    // Whether the photo camera keeps the car in the middle of the picture (it follows the car
+    // rather than turning where the player points it), and the switch of it. A cockpit camera
+    // always keeps its view.
+    virtual bool IsCentringCar() const = 0;
+    virtual void SetCentringCar(bool on) = 0;
+    // The photo mode is over: the corrections and the extra effect's presets go back to
+    // neutral, so the race's own cameras show no grading of the photo.
+    virtual void RestoreCameras() = 0;
 };

@@ -131,6 +131,7 @@ public:
     {
         SaveSystem::SaveSystemLayer::GetInstance()->SetAutosaveEnabled(enable, force);
     }
+    bool IsAutosaveEnabled() const override { return SaveSystem::SaveSystemLayer::GetInstance()->IsAutosaveEnabled(); }
     bool MakeInstanceName(std::string& out, const ZUN::CObjectId& package, const char* suffix) const override
     {
         return SaveSystem::SaveSystemLayer::GetInstance()->MakeInstanceName(out, package, suffix);

@@ -79,12 +79,14 @@ public:
     virtual void StartOperation(SaveSystem::OperationHandle& request, const ZUN::CObjectId& package,
                                 const ZUN::CObjectId& flow, const char* instanceName) = 0;
     virtual void SetAutosaveEnabled(bool enable, bool force) = 0;
+    // Whether the layer saves by itself (autosave on); a layer without the switch says yes.
+    virtual bool IsAutosaveEnabled() const { return true; }
     // The package's instance name with the suffix; false when the layer cannot make one.
     virtual bool MakeInstanceName(std::string& out, const ZUN::CObjectId& package, const char* suffix) const = 0;
     // Null for a package the layer does not know.
     virtual const SaveSystem::PackageDescriptor* GetPackageDescriptor(const ZUN::CObjectId& package) const = 0;
-    // A file of a package bound to the caller's data (the binder stays the caller's); false
-    // when the layer keeps no bindings.
+    // A file of a package bound to the caller's data; false when the layer keeps no bindings.
+    // The game's layer takes a binder it bound: UnbindTarget deletes it.
     virtual bool BindTarget(const ZUN::CObjectId& package, const ZUN::CObjectId& file, SaveSystem::BaseTargetBinder* binder)
     {
         return false;

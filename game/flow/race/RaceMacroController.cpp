@@ -1,5 +1,7 @@
 #include "game/flow/race/RaceMacroController.h"
 
+#include "platform/engine/Hash.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -367,6 +369,10 @@ void RaceMacroController::TearDownRaceView()
     if (IGameFlowHost* app = IGameFlowHost::Serving(m_pHost)) app->RefreshMenuInput();
     if (s_pOverprintHost) s_pOverprintHost->OnRaceViewTornDown();
 }
+
+RenderLib::Base3dWorld* RaceMacroController::GetPhotoWorld() const { return WorldOf(CurrentRace.Get()); }
+
+uint64_t RaceMacroController::GetPhotoSceneId() const { return ZUN::Hash64(kPhotoScene); }
 
 void RaceMacroController::ShowPauseCamera()
 {

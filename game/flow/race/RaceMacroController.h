@@ -12,6 +12,7 @@
 #include "game/flow/machine/IEndRacePageHost.h"
 #include "game/flow/machine/IReplayPageHost.h"
 #include "game/flow/machine/IPauseDialogHost.h"
+#include "game/flow/machine/IPhotoModeHost.h"
 #include "game/flow/machine/IRewindPageHost.h"
 #include "game/flow/machine/IWreckDialogHost.h"
 #include "game/flow/machine/MacroController.h"
@@ -45,7 +46,8 @@ class RaceMacroController : public CMacroController,
                             public IRewindPageHost,
                             public IPauseDialogHost,
                             public IWreckDialogHost,
-                            public IEndRacePageHost {
+                            public IEndRacePageHost,
+                            public IPhotoModeHost {
 public:
     // The HUD's side of the race view: whoever draws the in-race overprints observes the
     // race controller and the race and loads the race overprint from the controller's
@@ -161,6 +163,10 @@ public:
     void ReleaseVehicleDamage();
     // The world of a race, when it has one.
     static RenderLib::Base3dWorld* WorldOf(const CAbsRace* race);
+    // The photo mode captures the current race's world, in its race scene ("Race").
+    static constexpr const char* kPhotoScene = "Race";
+    RenderLib::Base3dWorld* GetPhotoWorld() const override;
+    uint64_t GetPhotoSceneId() const override;
     // The race event the game mode handed over for this race (null: none).
     GameData::RaceEvent* GetRaceEvent() const { return m_pRaceEvent; }
     // The photo mode's camera (registered once a race is attached; no cameras before).

@@ -11,6 +11,7 @@
 #include "game3d/resources/ScreenshotComponent.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/genericlib/BufferMemoryAllocator.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/renderlib/scene/DefaultWorldScene.h"
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
@@ -54,7 +55,12 @@ public:
             if (file.EqualsName(name) && package.EqualsName("PhotoPackage")) bound.emplace_back(name);
         return true;
     }
-    void UnbindTarget(SaveSystem::BaseTargetBinder*) override { bound.pop_back(); }
+    // As the game's layer: a bound binder is the layer's, deleted when it is unbound.
+    void UnbindTarget(SaveSystem::BaseTargetBinder* binder) override
+    {
+        bound.pop_back();
+        MemDeleteObject(binder);
+    }
 };
 
 struct Page : DefaultPhotoModeHelper::IListener {

@@ -134,6 +134,16 @@ int32_t DataViewFiller::CountStoredGhosts(const ZUN::CObjectId& rally, int32_t s
     return SaveGame::CountPhantomSaves(rally, stage, online);
 }
 
+const char* DataViewFiller::RaceRallyBigLogo(const IPlayerChoices* choices) const
+{
+    if (!choices) return "";
+    ZUN::CObjectId rally = choices->GetRallyKey();
+    if (rally.IsEmpty() && !choices->GetTrackKey().IsEmpty())
+        if (const DB::Rally* owner = DB::FindRallyOfStage(choices->GetTrackKey())) rally = owner->GetId();
+    DataView::Rally record;
+    return FillRally(record, rally, false, 0) && record.LogoBig ? record.LogoBig : "";
+}
+
 bool DataViewFiller::FillRally(DataView::Rally& rally, const ZUN::CObjectId& id, bool ghostFlags, size_t stageCount,
                                GhostCount ghosts) const
 {

@@ -61,6 +61,9 @@ public:
     // `ghostFlags` each stage says whether a local and an online ghost of it are stored.
     bool FillRally(DataView::Rally& rally, const ZUN::CObjectId& id, bool ghostFlags, size_t stageCount,
                    GhostCount ghosts = &CountStoredGhosts) const;
+    // The big logo of the rally raced: the chosen rally, or for a lone stage the rally holding
+    // it; "" without the player's choices, such a rally or a logo. The name is the database's.
+    const char* RaceRallyBigLogo(const IPlayerChoices* choices) const;
     // The stage from its track record: key, the rally that runs it (kept when none does),
     // name, description, difficulty, length, picture, no icon, number 0, whether it is
     // locked away, its pictures and its surfaces with their shares in the track's order.

@@ -46,13 +46,7 @@ PauseDialogController::~PauseDialogController()
 
 void PauseDialogController::FillLogo()
 {
-    const IPlayerChoices* choices = FrontEnd::GetModule<IPlayerChoices>(*this);
-    if (!choices) return;
-    ZUN::CObjectId rally = choices->GetRallyKey();
-    if (rally.IsEmpty() && !choices->GetTrackKey().IsEmpty())
-        if (const DB::Rally* owner = DB::FindRallyOfStage(choices->GetTrackKey())) rally = owner->GetId();
-    DataView::Rally record;
-    if (DataViewFiller().FillRally(record, rally, false, 0) && record.LogoBig) m_szRallyBigLogo = record.LogoBig;
+    m_szRallyBigLogo = DataViewFiller().RaceRallyBigLogo(FrontEnd::GetModule<IPlayerChoices>(*this));
 }
 
 void PauseDialogController::HandleEvent(const char* name, const ZUN::GVariant& value)
@@ -63,8 +57,8 @@ void PauseDialogController::HandleEvent(const char* name, const ZUN::GVariant& v
         FrontEnd::FireLabel(*this, "BACK");
         return;
     }
-    if (EventIs(name, "OPTIONS")) {
-        FrontEnd::FireLabel(*this, "OPTIONS");
+    if (EventIs(name, "OPTIONS") || EventIs(name, "PHOTO_MODE")) {
+        FrontEnd::FireLabel(*this, name);
         return;
     }
     if (EventIs(name, "CONFIRM_RETIRE")) {

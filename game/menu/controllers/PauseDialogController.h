@@ -34,7 +34,8 @@ public:
     // "LEAVE_RACE_CONFIRMED"; "CONFIRM_BACK_TO_MENU" fires "BACK_TO_MENU_CONFIRMED";
     // "DESCRIPTION_CHANGED_REQUEST" posts its text to the nav bar as its long description.
     // "RESUME" (the page's way back to the race) fires "BACK"; "OPTIONS" fires "OPTIONS"
-    // (to the in-race options, the race still paused). "BACK" itself and any other
+    // (to the in-race options, the race still paused), "PHOTO_MODE" fires "PHOTO_MODE" (to
+    // photo mode over the paused race). "BACK" itself and any other
     // name do nothing: the flow's own transitions close the page.
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
 

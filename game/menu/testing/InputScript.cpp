@@ -60,6 +60,9 @@ bool IsAxisName(std::string_view name)
     return false;
 }
 
+// The largest value a page event of a script may carry.
+constexpr int64_t kMaxEventValue = 1000000;
+
 // A whole non-negative decimal number up to `bound`; false for anything else.
 bool ReadCount(std::string_view text, int64_t bound, int64_t& o_value)
 {
@@ -176,6 +179,16 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
         const size_t colon = target.find(':');
         if (colon == std::string_view::npos || colon == 0 || colon + 1 == target.size())
             return "an event is 'widget:EVENT', not '" + InputScript::Shown(target) + "'";
+        // An event may carry a whole number from 0 to 1000000: 'widget:EVENT=N'.
+        const size_t equals = target.find('=', colon);
+        if (equals != std::string_view::npos) {
+            int64_t number = 0;
+            if (equals == colon + 1 || !ReadCount(target.substr(equals + 1), kMaxEventValue, number))
+                return "an event's value is 'widget:EVENT=N' with N from 0 to 1000000, not '" +
+                       InputScript::Shown(target) + "'";
+            o_step.count = static_cast<int32_t>(number);
+            o_step.down = true;
+        }
     }
     if (o_step.kind == InputScriptStep::kChoice) {
         const size_t colon = target.find(':');

@@ -20,6 +20,7 @@
 //                            navigation does with ok; "BTN_Go not shown" or "... not
 //                            focusable" in the log otherwise
 //   20 event List:NEXT       a page event sent to the controller of the page with that widget
+//   21 event List:PICK=3     the same carrying a whole number (0 to 1000000)
 //   40 label BACK            a label fired at the flow
 //   80 choose track:KEY      a choice the selection pages would make for the next event,
 //                            handed to the running mode's choices ("players:N",
@@ -52,7 +53,8 @@ struct InputScriptStep {
     int32_t line = 0;   // the script's line, from 1
     // What the target names, read once: the device of a pad, key or axis input (0-3 pads,
     // 4 the keyboard), the menu input code of a pad button, the frames of a hold, whether a
-    // key goes down, the axis's value and the key's or axis's name.
+    // key goes down (for a page event: whether it carries `count` as its value), the axis's
+    // value and the key's or axis's name.
     int32_t device = -1;
     int32_t code = -1;
     int32_t count = 0;

@@ -191,14 +191,16 @@ void InputScriptPlayer::RunStep(const InputScriptStep& step, MenuFSM* flow, int3
     case InputScriptStep::kPageEvent: {
         const size_t colon = step.target.find(':');
         const std::string widget = step.target.substr(0, colon);
-        const std::string event = colon == std::string::npos ? std::string() : step.target.substr(colon + 1);
+        std::string event = colon == std::string::npos ? std::string() : step.target.substr(colon + 1);
+        if (step.down) event = event.substr(0, event.find('='));
         Widgets::View* page = FindPageWith(widget.c_str());
         if (!page || event.empty()) {
             m_aLog.push_back("no " + step.target);
             return;
         }
-        page->SendEventToController(event.c_str(), Widgets::View::ValuelessVariant());
-        m_aLog.push_back("event " + event);
+        page->SendEventToController(event.c_str(),
+                                    step.down ? ZUN::GVariant::FromInt(step.count) : Widgets::View::ValuelessVariant());
+        m_aLog.push_back("event " + event + (step.down ? "=" + std::to_string(step.count) : std::string()));
         return;
     }
     case InputScriptStep::kPadButton:

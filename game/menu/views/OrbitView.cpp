@@ -461,9 +461,13 @@ void OrbitView::Update(float dt)
     if (!m_pFade) return;
     if (dt > 0.0f) m_fInactivity += dt;
     ApplyFade();
-    if (!m_bResizing) return;
+    if (!m_bResizing) {
+        m_fResizeTime = 0.0f;
+        return;
+    }
+    // Only past the timeout: a movie that reports its label at the second itself is in time.
     m_fResizeTime += dt;
-    if (m_fResizeTime >= kResizeTimeout) EndResize(m_bSmallMode);
+    if (m_fResizeTime > kResizeTimeout) EndResize(m_bSmallMode);
 }
 
 void OrbitView::OnPhotoTaken(ZUN::ITexture* texture)

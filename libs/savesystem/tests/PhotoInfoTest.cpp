@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "libs/savesystem/BinaryObjectCodec.h"
@@ -90,3 +91,63 @@ TEST(PhotoInfo, TheRecordIsStoredUnderItsMemberNamesAndReadBackWhole)
 }
 
 } // namespace
+
+namespace {
+
+// The photo package's "Info" file of one photo, as the save writes it: the framed image of the
+// record (its members by name, little-endian), the checked bytes of every saved photo.
+std::vector<uint8_t> InfoFileOf(PhotoInfo info)
+{
+    SaveSystem::SerializerTable table;
+    SaveSystem::BinaryObjectCodec codec(table);
+    codec.SetVersion(SaveSystem::BinaryObjectCodec::kCurrentVersion);
+    std::vector<uint8_t> bytes(codec.ComputeSize(PhotoInfo::GetMetaClass(), &info));
+    EXPECT_EQ(codec.Write(PhotoInfo::GetMetaClass(), &info, bytes.data(), bytes.size()), 0u) << codec.GetLastError();
+    return bytes;
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (uint8_t b : bytes) {
+        text += digits[b >> 4];
+        text += digits[b & 15];
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(PhotoInfo, ThePhotosInfoFileIsPinnedByteForByte)
+{
+    PhotoInfo info = Sample();
+    info.m_uiTeamHash = 0x0102030405060708ull;
+    info.m_uiVehicleHash = 0x8877665544332211ull;
+    info.m_uiDay = 17;
+    info.m_uiMonth = 12;
+    info.m_uiYear = 2026;
+    info.m_uiDayOfWeek = 4;
+    info.m_uiHour = 17;
+    info.m_uiMinute = 9;
+    info.m_uiSecond = 30;
+    info.m_uiChecksum = 0xCAFEF00Du;
+    const std::vector<uint8_t> bytes = InfoFileOf(info);
+    // "BS", 0, byte order "L", the stored form's version (1), then the record's members, each
+    // little-endian after its own marker (the 64-bit ids, the mask, the check value, the 128
+    // custom-driver text units, the date and time), and last the closing check word.
+    const char* const pinned =
+        "4253004c010000000000000000000000000000000100000001000000444433332222111101000000a0a0a0a000000000"
+        "010000000f0000000000ffff010000000df0feca010000004a006f00200042002000520061006c006c00790065000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000100000001000000000000000100000008070605"
+        "040302010100000011223344556677880100000011010000000c01000000ea0700000100000004010000001101000000"
+        "09010000001ef43f8402";
+    EXPECT_EQ(bytes.size(), 250u);
+    EXPECT_EQ(Hex(bytes), pinned);
+    // The bytes follow the record: one changed field changes them where that field is.
+    info.m_uiMinute = 10;
+    const std::vector<uint8_t> later = InfoFileOf(info);
+    ASSERT_EQ(later.size(), bytes.size());
+    EXPECT_NE(Hex(later), pinned);
+}

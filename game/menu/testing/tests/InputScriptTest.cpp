@@ -54,6 +54,21 @@ TEST(InputScript, EachLineGivesOneStepInTheTextsOrder)
     EXPECT_EQ(steps[2].frame, 3) << "kept in the text's order, not sorted";
     EXPECT_EQ(steps[2].kind, InputScriptStep::kLabel);
     EXPECT_EQ(steps[2].target, "BACK");
+    EXPECT_FALSE(steps[1].down) << "an event without a value carries none";
+}
+
+TEST(InputScript, APageEventMayCarryAWholeNumber)
+{
+    std::vector<InputScriptStep> steps;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(InputScript::Parse("4 event MOV_set:SETAFX_Contrast=24\n5 event MOV_set:SETAFX_Clut=0\n", steps, errors));
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].kind, InputScriptStep::kPageEvent);
+    EXPECT_EQ(steps[0].target, "MOV_set:SETAFX_Contrast=24");
+    EXPECT_TRUE(steps[0].down);
+    EXPECT_EQ(steps[0].count, 24);
+    EXPECT_TRUE(steps[1].down) << "zero is a value";
+    EXPECT_EQ(steps[1].count, 0);
 }
 
 TEST(InputScript, APadInputNamesItsDeviceAndButtonAndAHoldItsFrames)
@@ -158,6 +173,11 @@ TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
         {"5 event List", "an event is 'widget:EVENT', not 'List'"},
         {"5 event :NEXT", "an event is 'widget:EVENT', not ':NEXT'"},
         {"5 event List:", "an event is 'widget:EVENT', not 'List:'"},
+        {"5 event List:PICK=1000000", ""},
+        {"5 event List:PICK=1000001", "an event's value is 'widget:EVENT=N' with N from 0 to 1000000, not 'List:PICK=1000001'"},
+        {"5 event List:PICK=-1", "an event's value is 'widget:EVENT=N' with N from 0 to 1000000, not 'List:PICK=-1'"},
+        {"5 event List:PICK=", "an event's value is 'widget:EVENT=N' with N from 0 to 1000000, not 'List:PICK='"},
+        {"5 event List:=4", "an event's value is 'widget:EVENT=N' with N from 0 to 1000000, not 'List:=4'"},
         {"5 confirm A\x01" "B", "a control character in the target"},
         {"5 pad 4:back", ""},
         {"5 pad 0:up", ""},

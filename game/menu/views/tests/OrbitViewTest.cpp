@@ -326,9 +326,18 @@ struct PhotoMovie {
         for (const char* control : OrbitView::kControls) Place(w, depth++, 1, control);
         w.ShowFrame();
         w.EndSprite();
+        // The camera bar with its toggle button, which opens the small effects editor.
+        MovieWriter::ButtonRecord look;
+        look.character = 1;
+        w.DefineButton(3, {look}, MovieActions());
+        w.BeginSprite(4);
+        Place(w, 1, 3, "PCBTN_toggle");
+        w.ShowFrame();
+        w.EndSprite();
         Place(w, 1, 1, "MOV_fade");
         Place(w, 2, 1, "IMG_photo");
         Place(w, 3, 2, "MOV_photo_set");
+        Place(w, 4, 4, "MOV_BTN_show_cam");
         for (int i = 0; i < 3; ++i) w.ShowFrame();
         bytes = w.Finish(false);
         EXPECT_FALSE(w.Failed()) << w.GetError();
@@ -343,6 +352,9 @@ struct PhotoMovie {
         auto* panel = MemNew<Widgets::Widget>("MOV_photo_set");
         for (const char* control : OrbitView::kControls) panel->AddChild(MemNew<Widgets::Widget>(control));
         view->AddWidget(panel);
+        auto* bar = MemNew<Widgets::Widget>("MOV_BTN_show_cam");
+        bar->AddChild(MemNew<Widgets::Button>("PCBTN_toggle"));
+        view->AddWidget(bar);
         view->SetPlayer(&player);
         view->OnShow();
         movie->SetView(view, 0);
@@ -410,6 +422,47 @@ TEST(OrbitView, TheFirstSnapshotBecomesThePhotoSpriteAndASecondKeepsIt)
     EXPECT_EQ(entry->GetTexture(), shots[0]);
     EXPECT_EQ(view->GetPhotoTexture(), shots[0]);
     for (ZUN::ITexture* shot : shots) ZUN::ObjectRef::Release(shot);
+}
+
+// A size change the movie never reports ends itself only once more than a second has gone
+// by; a label reported within the second ends it and nothing fires later.
+TEST(OrbitView, AnUnreportedSizeChangeEndsItselfAfterMoreThanASecond)
+{
+    for (const bool labelInTime : {false, true}) {
+        SCOPED_TRACE(labelInTime);
+        PhotoMovie page;
+        ASSERT_NE(page.view, nullptr);
+        OrbitView& view = *page.view;
+        Events events;
+        view.SetController(&events);
+        Controller controller;
+        controller.PhotoMode.State = DataView::eAFTER_EFFECTS;
+        controller.PhotoMode.ShowAfxOptions = true;
+        ZUN::CXR_MetadataRegistryContext context;
+        context.InsertObject("Controller", &controller);
+        view.ReceiveData(&context);
+        SInputMessage toggle;
+        toggle.code = int8_t(Code::kButton1);
+        toggle.state = 1;
+        view.OnInputRelease(toggle);
+        ASSERT_TRUE(view.IsResizing());
+        events.names.clear();
+        view.Update(0.5f);
+        if (labelInTime) {
+            view.OnFrameLabel("FRM_small");
+            EXPECT_FALSE(view.IsResizing());
+            EXPECT_TRUE(view.IsSmallMode());
+            events.names.clear();
+        }
+        view.Update(0.5f);
+        EXPECT_EQ(view.IsResizing(), !labelInTime) << "a whole second is not past it";
+        view.Update(0.1f);
+        EXPECT_FALSE(view.IsResizing());
+        // Timed out, the view acts as if the big panel's label had come: the panel stays big.
+        EXPECT_EQ(view.IsSmallMode(), labelInTime);
+        EXPECT_EQ(events.names, labelInTime ? std::vector<std::string>{} : std::vector<std::string>{"REFRESH"});
+        context.Unregister("Controller");
+    }
 }
 
 } // namespace orbit_view_test

@@ -1,0 +1,51 @@
+#include "game/flow/program/PhotoModeRunReport.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "game/flow/program/ProgramReportLines.h"
+#include "platform/engine/FilePaths.h"
+
+PhotoModeRunReport::Tally& PhotoModeRunReport::Get()
+{
+    static Tally s_tally;
+    return s_tally;
+}
+
+std::string PhotoModeRunReport::DescribeSavedPhotos(const std::string& saveRoot)
+{
+    std::vector<std::pair<std::string, uint64_t>> files;
+    if (saveRoot.empty() || !ZUN::ListFiles((saveRoot + "/Saves").c_str(), files)) return "none";
+    // The photo package's containers: the files of the save folder named after it.
+    std::string text;
+    for (const auto& [name, size] : files)
+        if (name.rfind("Photo", 0) == 0)
+            text += (text.empty() ? "Saves/" : ", Saves/") + name + " (" + std::to_string(size) + " bytes)";
+    return text.empty() ? "none" : text;
+}
+
+void PhotoModeRunReport::Print(std::FILE* out)
+{
+    const Tally& t = Get();
+    if (t.pages == 0) return;
+    char camera[96];
+    std::snprintf(camera, sizeof camera, "camera moved %.2f m over %u switches", double(t.cameraTravel),
+                  unsigned(t.cameraSwitches));
+    char slider[96] = "no slider";
+    if (t.sliderChanges > 0)
+        std::snprintf(slider, sizeof slider, "%u slider changes, last %s %+.2f", unsigned(t.sliderChanges),
+                      t.lastSlider.c_str(), double(t.lastSliderEffect));
+    std::fprintf(out,
+                 "Qel2 photo mode: %u pages, %s, preset %s to %s, %s, %u snapshots (%u captured), %u photos saved, "
+                 "%u failed, photo count %d, saved photos: %s\n",
+                 unsigned(t.pages), camera, t.firstPreset.empty() ? "none" : t.firstPreset.c_str(),
+                 t.lastPreset.empty() ? "none" : t.lastPreset.c_str(), slider, unsigned(t.snapshots),
+                 unsigned(t.capturesDone), unsigned(t.photosSaved), unsigned(t.savesFailed), int(t.photoCount),
+                 DescribeSavedPhotos(ZUN::GetSaveRoot()).c_str());
+}
+
+namespace {
+
+const bool s_photoReportAdded = ProgramReportLines::Add(&PhotoModeRunReport::Print);
+
+} // namespace

@@ -1,0 +1,33 @@
+// Photo mode's line of the program's run report: what the photo-mode pages of the run did
+// (how far the camera went, the grading preset they opened on and the one the player ended
+// on, the sliders moved, the snapshots taken and the photos saved) and the photo files the
+// run's save folder holds. Nothing is printed when no photo-mode page opened.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class PhotoModeRunReport {
+public:
+    struct Tally {
+        uint32_t pages = 0;
+        float cameraTravel = 0.0f;
+        uint32_t cameraSwitches = 0;
+        std::string firstPreset;
+        std::string lastPreset;
+        uint32_t sliderChanges = 0;
+        std::string lastSlider;
+        float lastSliderEffect = 0.0f;
+        uint32_t snapshots = 0;
+        uint32_t capturesDone = 0;
+        uint32_t photosSaved = 0;
+        uint32_t savesFailed = 0;
+        int32_t photoCount = -1;
+    };
+    static Tally& Get();
+    // The photo packages' containers in the save folder ("Saves" of the save root), as
+    // "Saves/NAME (N bytes), ..." in name order; "none" when there is none.
+    static std::string DescribeSavedPhotos(const std::string& saveRoot);
+    // "Qel2 photo mode: ..." when a photo-mode page opened in this run.
+    static void Print(std::FILE* out);
+};
