@@ -1,6 +1,7 @@
 #include "game/flow/program/InRacePagesWatch.h"
 
 #include "game/menu/views/SpecialStageResultsView.h"
+#include "game/menu/views/StandingsTableView.h"
 #include "libs/widget/PTK_AbstractObjectSet.h"
 #include "libs/widget/PTK_TableRow.h"
 
@@ -55,6 +56,18 @@ std::string ReadBanner(const DataView::EndRaceDataView& view, CXR_ZPlayer* playe
     return banner.empty() ? "nothing shown" : banner;
 }
 
+// What a standings page shows: the rows filled and the stage or rally markers shown.
+std::string ShownTable(StandingsTableView& view)
+{
+    uint32_t rows = 0;
+    for (uint32_t r = 0; r < view.GetTable().GetRowCount(); ++r)
+        if (view.GetTable().GetRow(r).GetCell().IsVisible()) ++rows;
+    size_t markers = 0;
+    for (const Widgets::Widget* marker : view.GetMarkers()) markers += marker->IsVisible() ? 1 : 0;
+    return std::to_string(rows) + " rows shown, " + std::to_string(markers) + " of " +
+           std::to_string(view.GetMarkers().size()) + " stage markers";
+}
+
 } // namespace
 
 void InRacePagesWatch::OnFrame()
@@ -69,6 +82,10 @@ void InRacePagesWatch::OnFrame()
         const Widgets::View* page = layer ? layer->GetPage() : nullptr;
         if (!page || layer->GetLayerState() != Layers::ViewLayer::kShown) continue;
         const char* name = layer->GetRequest().view.c_str();
+        // The other standings pages (rally, championship, challenge) by their own views.
+        if (auto* table = dynamic_cast<StandingsTableView*>(const_cast<Widgets::View*>(page));
+            table && !dynamic_cast<SpecialStageResultsView*>(table))
+            m_standingsPages[name] = ShownTable(*table);
         for (const char* followed : kPages) {
             if (std::strcmp(name, followed) != 0) continue;
             ++m_frames[followed];
@@ -134,15 +151,8 @@ void InRacePagesWatch::OnFrame()
                                   (results->IsReplayEnabled() ? "on" : "off") + ", time " +
                                   results->GetStageTime().RaceTime.c_str();
                 // What the page shows of it: the rows filled and the stage markers.
-                if (auto* view = dynamic_cast<SpecialStageResultsView*>(const_cast<Widgets::View*>(page))) {
-                    uint32_t rows = 0;
-                    for (uint32_t r = 0; r < view->GetTable().GetRowCount(); ++r)
-                        if (view->GetTable().GetRow(r).GetCell().IsVisible()) ++rows;
-                    size_t markers = 0;
-                    for (const Widgets::Widget* marker : view->GetMarkers()) markers += marker->IsVisible() ? 1 : 0;
-                    m_sStageResultsPage = std::to_string(rows) + " rows shown, " + std::to_string(markers) + " of " +
-                                          std::to_string(view->GetMarkers().size()) + " stage markers";
-                }
+                if (auto* view = dynamic_cast<SpecialStageResultsView*>(const_cast<Widgets::View*>(page)))
+                    m_sStageResultsPage = ShownTable(*view);
             } else if (const auto* replay = dynamic_cast<const ReplayView*>(page)) {
                 // Why a race recorded nothing to play back, when it says.
                 const RaceController* race = RaceController::GetInstance();
@@ -196,6 +206,11 @@ void InRacePagesWatch::Print(std::FILE* out) const
     if (!m_sChallengeResults.empty()) std::fprintf(out, "Qel2 challenge result: %s\n", m_sChallengeResults.c_str());
     if (!m_sStageResultsPage.empty())
         std::fprintf(out, "Qel2 stage results page: %s\n", m_sStageResultsPage.c_str());
+    if (!m_standingsPages.empty()) {
+        std::string pages;
+        for (const auto& [name, shown] : m_standingsPages) pages += (pages.empty() ? "" : "; ") + name + " " + shown;
+        std::fprintf(out, "Qel2 standings pages: %s\n", pages.c_str());
+    }
     if (m_fReplayFirst >= 0.0f)
         std::fprintf(out, "Qel2 replay bar: from %.1f %% to %.1f %%\n", double(m_fReplayFirst) * 100.0,
                      double(m_fReplayLast) * 100.0);

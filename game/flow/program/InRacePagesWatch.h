@@ -15,7 +15,8 @@ class InRacePagesWatch {
 public:
     // The pages it follows, by their page names.
     static constexpr const char* kPages[] = {"EndRace", "Victory", "Replay", "Rewind", "InRaceOptions", "InfoOverlay",
-                                             "StageResults", "TimeAttackResults"};
+                                             "StageResults", "TimeAttackResults", "RallyStandings", "ChampionshipStandings",
+                                             "ChallengeResult"};
 
     // One ended frame: each followed page shown on a layer counts it.
     void OnFrame();
@@ -52,6 +53,8 @@ private:
     std::string m_sChallengeResults;
     // What the results page's view shows: rows filled, stage markers shown.
     std::string m_sStageResultsPage;
+    // The other standings pages shown, by page name: what each showed last.
+    std::map<std::string, std::string> m_standingsPages;
     // The race clock in the last frame without the rewind page, when the page came, the
     // lowest it read under the page and when the page went (-1: no rewind page seen).
     float m_fClockBefore = -1.0f;
