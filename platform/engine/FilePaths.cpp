@@ -197,18 +197,32 @@ bool UnmountDrive(const char* drive)
     return drives.size() != before;
 }
 
-bool ListSubfolders(const char* gamePath, std::vector<std::string>& names)
+namespace {
+
+// Calls `visit` with each entry of the folder a game path names; false when the path names
+// no folder that can be read.
+template <typename Visit>
+bool VisitFolder(const char* gamePath, Visit&& visit)
 {
-    names.clear();
     std::string native;
     if (!ResolveGamePath(gamePath, native)) return false;
     std::error_code ec;
     std::filesystem::directory_iterator it(native, ec);
     if (ec) return false;
-    for (const std::filesystem::directory_entry& entry : it) {
-        std::error_code kind;
-        if (entry.is_directory(kind)) names.push_back(entry.path().filename().string());
-    }
+    for (const std::filesystem::directory_entry& entry : it) visit(entry);
+    return true;
+}
+
+} // namespace
+
+bool ListSubfolders(const char* gamePath, std::vector<std::string>& names)
+{
+    names.clear();
+    if (!VisitFolder(gamePath, [&](const std::filesystem::directory_entry& entry) {
+            std::error_code kind;
+            if (entry.is_directory(kind)) names.push_back(entry.path().filename().string());
+        }))
+        return false;
     std::sort(names.begin(), names.end());
     return true;
 }
@@ -216,17 +230,13 @@ bool ListSubfolders(const char* gamePath, std::vector<std::string>& names)
 bool ListFiles(const char* gamePath, std::vector<std::pair<std::string, uint64_t>>& files)
 {
     files.clear();
-    std::string native;
-    if (!ResolveGamePath(gamePath, native)) return false;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(native, ec);
-    if (ec) return false;
-    for (const std::filesystem::directory_entry& entry : it) {
-        std::error_code kind;
-        if (!entry.is_regular_file(kind)) continue;
-        const uint64_t size = entry.file_size(kind);
-        files.emplace_back(entry.path().filename().string(), kind ? 0 : size);
-    }
+    if (!VisitFolder(gamePath, [&](const std::filesystem::directory_entry& entry) {
+            std::error_code kind;
+            if (!entry.is_regular_file(kind)) return;
+            const uint64_t size = entry.file_size(kind);
+            files.emplace_back(entry.path().filename().string(), kind ? 0 : size);
+        }))
+        return false;
     std::sort(files.begin(), files.end());
     return true;
 }

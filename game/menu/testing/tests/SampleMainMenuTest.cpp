@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/menu/testing/MenuTestBench.h"
+#include "game/menu/testing/tests/SampleMenuFiles.h"
 #include "libs/db/Database.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/MovieXmlSource.h"
@@ -27,13 +28,7 @@
 
 namespace {
 
-std::string SampleText(const std::string& relative)
-{
-    std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/" + relative, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using SampleMenuFiles::SampleText;
 
 // The sample's page descriptors with each movie built from its source into the bench's
 // folder, the descriptors naming it there; the sample's menu action map on the bench's devices.
@@ -45,24 +40,7 @@ bool SamplePages(FrontEnd::MenuTestBench& bench, std::string* pages)
         return false;
     }
     *pages = SampleText("Data/UI/FrontEnd.xml");
-    for (const char* movie : {"start_page", "main_menu", "game_mode_sel", "nav_bar"}) {
-        std::vector<uint8_t> bytes;
-        std::string error;
-        const std::string source = std::string(QEL_SAMPLE_FILES) + "/Menu/" + movie + ".mwf.xml";
-        if (!MovieXmlSource::BuildFile(source.c_str(), &bytes, &error)) {
-            ADD_FAILURE() << source << ": " << error;
-            return false;
-        }
-        const std::string path = bench.WriteFile(std::string(movie) + ".mwf", bytes);
-        const std::string named = std::string("Menu\\") + movie + ".mwf";
-        const size_t at = pages->find(named);
-        if (at == std::string::npos) {
-            ADD_FAILURE() << named << " is not in the sample's pages";
-            return false;
-        }
-        pages->replace(at, named.size(), path);
-    }
-    return true;
+    return SampleMenuFiles::BuildMovies(bench, *pages, {"start_page", "main_menu", "game_mode_sel", "nav_bar"});
 }
 
 // The sample's main menu flow as the bench runs it: the bench has no save system, whose
