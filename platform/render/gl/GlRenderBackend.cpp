@@ -687,6 +687,22 @@ void GlRenderBackend::Impl::DrawQuad(CRenderDevice& device, const RenderEvent& e
     DrawTexturedStrip(quad, texture, q.colour);
 }
 
+namespace {
+
+// The GL primitive of a mesh's primitive type; false for one the backend does not draw.
+bool PrimitiveMode(uint32_t type, GLenum& mode)
+{
+    switch (type) {
+    case CMesh::kTriangleList: mode = GL_TRIANGLES; return true;
+    case CMesh::kTriangleStrip: mode = GL_TRIANGLE_STRIP; return true;
+    case CMesh::kLineList: mode = GL_LINES; return true;
+    case CMesh::kLineStrip: mode = GL_LINE_STRIP; return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source)
 {
     const SBufferDraw& d = e.GetBufferDraw();
@@ -695,13 +711,7 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
     const EffectWrapper* fx = device.GetActiveEffect();
     if (!d.declaration || !d.pBuffer) return;
     GLenum mode = GL_TRIANGLES;
-    switch (d.primitiveType) {
-    case CMesh::kTriangleList: mode = GL_TRIANGLES; break;
-    case CMesh::kTriangleStrip: mode = GL_TRIANGLE_STRIP; break;
-    case CMesh::kLineList: mode = GL_LINES; break;
-    case CMesh::kLineStrip: mode = GL_LINE_STRIP; break;
-    default: return;
-    }
+    if (!PrimitiveMode(d.primitiveType, mode)) return;
     BindTargets(device);
     const GLuint texture = d.texture ? TextureOf(source) : white;
     ApplyStates(device);
@@ -717,10 +727,10 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
     glUniformMatrix4fv(program.Uniform("Matrix"), 1, GL_TRUE, &matrix.m[0][0]);
     const GVector4 multiplier = fx ? fx->GetColourMultiplier() : GVector4{1.0f, 1.0f, 1.0f, 1.0f};
     glUniform4f(program.Uniform("ColourMultiplier"), multiplier.x, multiplier.y, multiplier.z, multiplier.w);
+    static constexpr const char* kMaskNames[3] = {"Mask0", "Mask1", "Mask2"};
     for (int i = 0; i < 3; ++i) {
         const uint32_t m = d.mask[i];
-        const std::string name = "Mask" + std::to_string(i);
-        glUniform4f(program.Uniform(name.c_str()), float((m >> 16) & 0xFF) / 255.0f, float((m >> 8) & 0xFF) / 255.0f,
+        glUniform4f(program.Uniform(kMaskNames[i]), float((m >> 16) & 0xFF) / 255.0f, float((m >> 8) & 0xFF) / 255.0f,
                     float(m & 0xFF) / 255.0f, float(m >> 24) / 255.0f);
     }
     glUniform1i(program.Uniform("Texture"), 0);
@@ -885,13 +895,7 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
     const auto* pass = static_cast<const CEffect::Pass*>(record.pass);
     if (!pass || !pass->hasProgram) return;
     GLenum mode = GL_TRIANGLES;
-    switch (d.primitiveType) {
-    case CMesh::kTriangleList: mode = GL_TRIANGLES; break;
-    case CMesh::kTriangleStrip: mode = GL_TRIANGLE_STRIP; break;
-    case CMesh::kLineList: mode = GL_LINES; break;
-    case CMesh::kLineStrip: mode = GL_LINE_STRIP; break;
-    default: return;
-    }
+    if (!PrimitiveMode(d.primitiveType, mode)) return;
     BindTargets(device);
     bool fallback = false;
     Program* program = ProgramOf(record.effect, *pass, fallback);
