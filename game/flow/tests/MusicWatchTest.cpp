@@ -6,23 +6,12 @@
 #include <vector>
 
 #include "game/flow/program/MusicWatch.h"
+#include "game/flow/tests/PrintedReport.h"
 #include "libs/soundlib/JukeBox.h"
 
 namespace {
 
-std::string PrintedMusic(const MusicWatch& watch)
-{
-    std::FILE* file = std::tmpfile();
-    if (!file) return "no temporary file";
-    watch.Print(file);
-    std::rewind(file);
-    std::string text;
-    char buffer[256];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-    std::fclose(file);
-    return text;
-}
+std::string PrintedMusic(const MusicWatch& report) { return PrintedReport(report); }
 
 } // namespace
 

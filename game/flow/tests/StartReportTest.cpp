@@ -5,22 +5,11 @@
 #include <string>
 
 #include "game/flow/program/StartReport.h"
+#include "game/flow/tests/PrintedReport.h"
 
 namespace {
 
-std::string Printed(const StartReport& report)
-{
-    std::FILE* file = std::tmpfile();
-    if (!file) return "no temporary file";
-    report.Print(file);
-    std::rewind(file);
-    std::string text;
-    char buffer[256];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-    std::fclose(file);
-    return text;
-}
+std::string Printed(const StartReport& report) { return PrintedReport(report); }
 
 } // namespace
 
