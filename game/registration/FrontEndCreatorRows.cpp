@@ -102,6 +102,9 @@
 #include "game/menu/views/EndRaceView.h"
 #include "game/menu/views/InfoOverlayView.h"
 #include "game/menu/views/OrbitView.h"
+#include "game/menu/views/PhotoModeFramesView.h"
+#include "game/menu/views/PictureGalleryView.h"
+#include "game/menu/views/PictureView.h"
 #include "game/menu/views/ReplayView.h"
 #include "game/menu/views/CarSettingsView.h"
 #include "game/menu/views/RepairCarView.h"
@@ -316,6 +319,10 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<CarSettingsView>, CarSettingsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RepairCarView>, RepairCarView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OrbitView>, OrbitView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<PhotoModeFramesView>, PhotoModeFramesView::kType.GetId());
+    // The picture gallery's strip and its full-size photo.
+    factory.RegisterViewFactory(&CreateViewObject<PictureGalleryView>, PictureGalleryView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<PictureView>, PictureView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<InfoOverlayView>, InfoOverlayView::kType.GetId());
     // The extras: the credits and the statistics.
     factory.RegisterViewFactory(&CreateViewObject<CreditsView>, CreditsView::kType.GetId());

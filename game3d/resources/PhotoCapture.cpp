@@ -171,7 +171,8 @@ int PhotoCapture::Prepare(RenderLib::Base3dWorld* world, uint64_t sceneId, uint6
     m_pUpload->m_value = upload;
     m_pUploadBufferSize->m_value = 0;
     m_pUploadBuffer->m_value = nullptr;
-    m_pUploadFormat->m_value = ZUN::kSaveTextureFormat3;
+    // The photo site keeps at most 1 MiB: the upload image is packed.
+    m_pUploadFormat->m_value = ZUN::kSaveTextureFormat4;
     // Commands that finished the last photo would otherwise count as done at once.
     m_pExecutor->ResetCommands();
     return m_pExecutor->Start();

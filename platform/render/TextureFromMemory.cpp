@@ -31,9 +31,15 @@ bool ReadMemoryImageInfo(const void* data, size_t size, SMemoryImageInfo* info, 
     const uint32_t format = LoadLittleEndian<uint32_t>(bytes + 12);
     if (width == 0 || height == 0 || width > kMaxEdge || height > kMaxEdge)
         return Refuse(reason, "image size outside 1 to 8192");
-    if (format != kSaveTextureFormat2 && format != kSaveTextureFormat3) return Refuse(reason, "unknown image format");
+    if (format != kSaveTextureFormat2 && format != kSaveTextureFormat3 && format != kSaveTextureFormat4)
+        return Refuse(reason, "unknown image format");
     const uint64_t payload = uint64_t{width} * height * BytesPerPixelOfSaveFormat(static_cast<eSaveTexture>(format));
-    if (size - kHeaderSize != payload) return Refuse(reason, "image bytes do not match its size and format");
+    if (IsCompressedSaveFormat(format)) {
+        if (!CheckDeflatedPixels(bytes + kHeaderSize, size - kHeaderSize, payload))
+            return Refuse(reason, "packed image bytes do not unpack to its size and format");
+    } else if (size - kHeaderSize != payload) {
+        return Refuse(reason, "image bytes do not match its size and format");
+    }
     if (info) *info = SMemoryImageInfo{width, height, format};
     return true;
 }

@@ -1,7 +1,8 @@
 // A texture writing its level 0 into a memory stream in a save format. The headless
 // textures hold no pixels: the image is a small header (our own, "QTXS") followed by the
 // level's pixels at the format's bytes per pixel, zero-filled, so that sizes and bounds
-// behave as a real image's would.
+// behave as a real image's would. Format 4 is format 3's pixels deflated (a zlib stream
+// after the header): the photo site's upload image, which must stay under its limit.
 #pragma once
 #include <cstdint>
 
@@ -10,13 +11,19 @@
 
 namespace ZUN {
 
-// Save formats the game asks for; 3 packs three bytes a pixel, the others four.
-enum eSaveTexture : int32_t { kSaveTextureFormat2 = 2, kSaveTextureFormat3 = 3 };
+// Save formats the game asks for; 3 packs three bytes a pixel, 2 four, and 4 is 3 deflated.
+enum eSaveTexture : int32_t { kSaveTextureFormat2 = 2, kSaveTextureFormat3 = 3, kSaveTextureFormat4 = 4 };
 
 // 1 when the whole image was written; 0 for no texture, an uncreated one, or a stream
 // too small (nothing is written past its end).
 int SaveTextureToStream(const ITexture* texture, MemBufferOutputStream& stream, eSaveTexture format, int32_t option1,
                         int32_t option2);
+// Bytes a pixel of the format's pixels once unpacked.
 uint32_t BytesPerPixelOfSaveFormat(eSaveTexture format);
+// Whether the format's pixels are stored deflated.
+bool IsCompressedSaveFormat(uint32_t format);
+// Whether `size` bytes are one whole zlib stream that unpacks to exactly `expected` bytes
+// (unpacking stops as soon as it would give more); nothing is kept of the pixels.
+bool CheckDeflatedPixels(const uint8_t* bytes, size_t size, uint64_t expected);
 
 } // namespace ZUN

@@ -42,13 +42,6 @@ void CopyText(char16_t* out, size_t units, const std::u16string& text)
     std::fill(out + n, out + units, u'\0');
 }
 
-template <typename T>
-void Delete(T*& binder)
-{
-    MemDeleteObject(binder);
-    binder = nullptr;
-}
-
 std::tm LocalNow()
 {
     const std::time_t now = std::time(nullptr);
@@ -133,27 +126,13 @@ void DefaultPhotoModeHelper::BindFiles()
         {"FixedName", m_pFixedNameBinder}, {"Preview", m_pPreviewBinder},
         {"Photo", m_pPhotoBinder},         {"Upload", m_pUploadBinder},
         {"Info", m_pInfoBinder}};
-    for (const auto& [file, binder] : files)
-        if (binder && m_pLayer->BindTarget(kPhotoPackage, ZUN::CObjectId(file), binder)) m_layerBinders.push_back(binder);
+    for (const auto& [file, binder] : files) m_binders.Bind(*m_pLayer, kPhotoPackage, ZUN::CObjectId(file), binder);
 }
 
 void DefaultPhotoModeHelper::UnbindFiles()
 {
-    // A binder the layer took is the layer's: unbinding deletes it there. Deleting it here as
-    // well freed it twice when the photo page closed.
-    for (SaveSystem::BaseTargetBinder* binder : m_layerBinders) m_pLayer->UnbindTarget(binder);
-    const auto release = [this](auto*& binder) {
-        if (std::find(m_layerBinders.begin(), m_layerBinders.end(), binder) == m_layerBinders.end()) Delete(binder);
-        binder = nullptr;
-    };
-    release(m_pTitleBinder);
-    release(m_pDescriptionBinder);
-    release(m_pFixedNameBinder);
-    release(m_pPreviewBinder);
-    release(m_pPhotoBinder);
-    release(m_pUploadBinder);
-    release(m_pInfoBinder);
-    m_layerBinders.clear();
+    m_binders.Release(*m_pLayer, m_pTitleBinder, m_pDescriptionBinder, m_pFixedNameBinder, m_pPreviewBinder,
+                      m_pPhotoBinder, m_pUploadBinder, m_pInfoBinder);
 }
 
 void DefaultPhotoModeHelper::StartCount()

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/modules/LayerTargetBinders.h"
 #include "game3d/resources/PhotoCapture.h"
 #include "libs/savesystem/OperationHandle.h"
 #include "libs/savesystem/PhotoInfo.h"
@@ -174,7 +175,7 @@ private:
     SaveSystem::RawBufferTargetBinder* m_pUploadBinder = nullptr;
     SaveSystem::MetadataTargetBinder* m_pInfoBinder = nullptr;
     // The binders the layer took (it deletes them when they are unbound).
-    std::vector<SaveSystem::BaseTargetBinder*> m_layerBinders;
+    LayerTargetBinders m_binders;
     bool m_bSaving = false;
     bool m_bCounting = false;
 };

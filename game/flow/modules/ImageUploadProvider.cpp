@@ -25,15 +25,6 @@ namespace {
 
 const ZUN::CObjectId kUploadPhotoPackage("PhotoPackage");
 
-template <typename T>
-void ForgetUploadBinder(ISaveLayerAccess& layer, T*& binder)
-{
-    if (!binder) return;
-    layer.UnbindTarget(binder);
-    MemDeleteObject(binder);
-    binder = nullptr;
-}
-
 bool IsUploadStep(const char* step, const char* name) { return step && std::strcmp(step, name) == 0; }
 
 template <typename Task>
@@ -108,7 +99,7 @@ bool ImageUploadProvider::BindSaveTargets()
     text(m_pDescriptionBinder, m_description, kDescriptionUnits);
     text(m_pFixedNameBinder, m_fixedName, kNameUnits);
 
-    bool bound = m_layer.BindTarget(kUploadPhotoPackage, ZUN::CObjectId("Preview"), m_pPreviewBinder);
+    bool bound = m_binders.Bind(m_layer, kUploadPhotoPackage, ZUN::CObjectId("Preview"), m_pPreviewBinder);
     m_files = {ZUN::CObjectId("Info"), ZUN::CObjectId("Preview"), ZUN::CObjectId("Upload")};
     const std::pair<const char*, SaveSystem::BaseTargetBinder*> rest[] = {
         {"Upload", m_pPhotoBinder},
@@ -117,18 +108,16 @@ bool ImageUploadProvider::BindSaveTargets()
         {"CustomDescription", m_pDescriptionBinder},
         {"FixedName", m_pFixedNameBinder},
     };
-    for (const auto& [file, binder] : rest) bound = m_layer.BindTarget(kUploadPhotoPackage, ZUN::CObjectId(file), binder);
+    for (const auto& [file, binder] : rest) bound = m_binders.Bind(m_layer, kUploadPhotoPackage, ZUN::CObjectId(file), binder);
     return bound;
 }
 
 void ImageUploadProvider::ReleaseSaveTargets(bool sourceInvalid)
 {
-    ForgetUploadBinder(m_layer, m_pPreviewBinder);
-    ForgetUploadBinder(m_layer, m_pPhotoBinder);
-    ForgetUploadBinder(m_layer, m_pInfoBinder);
-    ForgetUploadBinder(m_layer, m_pNameBinder);
-    ForgetUploadBinder(m_layer, m_pDescriptionBinder);
-    ForgetUploadBinder(m_layer, m_pFixedNameBinder);
+    // A binder the layer took is the layer's: unbinding deletes it there. Deleting it here as
+    // well freed it twice at the end of every load.
+    m_binders.Release(m_layer, m_pPreviewBinder, m_pPhotoBinder, m_pInfoBinder, m_pNameBinder, m_pDescriptionBinder,
+                      m_pFixedNameBinder);
     std::vector<uint8_t>().swap(m_preview);
     std::vector<uint8_t>().swap(m_photo);
     m_previewBytes = m_photoBytes = 0;
@@ -343,7 +332,7 @@ bool ImageUploadProvider::CheckUploadSize(size_t bytes, std::string* reason)
     if (bytes > kServiceLimit) {
         if (reason)
             *reason = "the photo to upload takes " + std::to_string(bytes) + " bytes; the photo site keeps at most " +
-                      std::to_string(kServiceLimit) + " (an uncompressed upload image must be compressed first)";
+                      std::to_string(kServiceLimit) + " (an upload image saved unpacked, before photo mode packed it)";
         return false;
     }
     return true;

@@ -4,12 +4,11 @@
 // preview are uploaded, and the photo's record is created or overwritten. The loaded files
 // are released with an outcome for whoever asked for the upload.
 //
-// The site keeps photos of at most kServiceLimit bytes as sent. The upload image the
-// platform saves is an uncompressed 1280 x 720 image (about 2.7 MB): the "Upload" buffer
-// holds it whole (4 MiB), and the limit is checked against what would be sent
-// (CheckUploadSize). A photo over the limit is refused with its reason, nothing is sent and
-// the saved photo stays; once the platform's photo encoder compresses the upload image, its
-// photos pass the same check.
+// The site keeps photos of at most kServiceLimit bytes as sent. Photo mode saves the upload
+// image packed (the save formats' format 4: a 1280 x 720 photo in a few kilobytes); the
+// "Upload" buffer (4 MiB) also holds an unpacked one, as photos saved before it were, and
+// the limit is checked against what would be sent (CheckUploadSize). A photo over the limit
+// is refused with its reason, nothing is sent and the saved photo stays.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/modules/LayerTargetBinders.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/network/SakeRecordSet.h"
 #include "libs/network/StatField.h"
@@ -190,6 +190,8 @@ private:
     SaveSystem::TextTargetBinder* m_pNameBinder = nullptr;
     SaveSystem::TextTargetBinder* m_pDescriptionBinder = nullptr;
     SaveSystem::TextTargetBinder* m_pFixedNameBinder = nullptr;
+    // The binders the layer took (it deletes them when they are unbound).
+    LayerTargetBinders m_binders;
     std::vector<ZUN::CObjectId> m_files;
     std::vector<uint8_t> m_preview;
     std::vector<uint8_t> m_photo;

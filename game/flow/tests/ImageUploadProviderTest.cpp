@@ -39,10 +39,12 @@ public:
         binders.push_back(binder);
         return !file.EqualsName(unknown.c_str());
     }
+    // As the game's layer: a binder it took is its own, deleted when it is unbound.
     void UnbindTarget(SaveSystem::BaseTargetBinder* binder) override
     {
-        EXPECT_NE(binder, nullptr);
+        ASSERT_NE(binder, nullptr);
         ++unbound;
+        MemDeleteObject(binder);
     }
 };
 
@@ -75,6 +77,22 @@ TEST(ImageUploadProvider, BindsThePhotosSixFilesInOrderAndGoesOnPastARefusal)
     ImageUploadProvider last(refusing);
     EXPECT_FALSE(last.BindSaveTargets());
     EXPECT_EQ(refusing.bound.size(), 6u);
+}
+
+TEST(ImageUploadProvider, ABinderTheLayerTookIsFreedByTheLayerAloneAndARefusedOneByTheProvider)
+{
+    // The layer deletes what it took when it is unbound; the provider deleting it as well freed
+    // it twice at the end of every load.
+    for (const char* refused : {"", "Info", "Preview"}) {
+        UploadLayer layer;
+        layer.unknown = refused;
+        ImageUploadProvider provider(layer);
+        provider.BindSaveTargets();
+        provider.ReleaseSaveTargets(false);
+        EXPECT_EQ(layer.unbound, *refused ? 5u : 6u) << "only what the layer took goes back to it";
+        provider.ReleaseSaveTargets(false);
+        EXPECT_EQ(layer.unbound, *refused ? 5u : 6u);
+    }
 }
 
 TEST(ImageUploadProvider, TheEndOfTheLoadReleasesEverythingOnceAndTellsTheListener)

@@ -1,9 +1,13 @@
 #include "game/menu/controllers/PictureGalleryController.h"
 
+#include <algorithm>
+
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/contentbrowser/ContentBrowser.h"
 #include "libs/contentbrowser/ContentItem.h"
 #include "libs/contentbrowser/SlidingWindow.h"
+#include "libs/db/OnlineConfig.h"
+#include "libs/network/GS_System.h"
 #include "libs/widget/NavBarDataView.h"
 #include "platform/render/RenderObject.h"
 #include "platform/render/TextureFromMemory.h"
@@ -39,6 +43,12 @@ void ShowButton(Widgets::DataView::NavBarDataView& bar, const char* name, bool v
 
 } // namespace
 
+PictureGalleryController::Tally& PictureGalleryController::GetTally()
+{
+    static Tally s_tally;
+    return s_tally;
+}
+
 PictureGalleryController::PictureGalleryController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                                    IFSMTransitionHandler* target, CMacroController* owner,
                                                    ContentBrowser* browser)
@@ -52,6 +62,7 @@ PictureGalleryController::PictureGalleryController(Widgets::View* page, ZUN::CXR
     m_bLoading = true;
     m_published.Publish(FrontEnd::PublishedNames::kController, this);
     m_published.Publish(kPhotoListName, const_cast<DataView::PhotoList*>(&GetPhotoList()));
+    ++GetTally().pages;
 }
 
 PictureGalleryController::~PictureGalleryController()
@@ -119,6 +130,7 @@ void PictureGalleryController::OnButtonsChanged()
 
 void PictureGalleryController::OnListingDone()
 {
+    GetTally().listed = std::max(GetTally().listed, uint32_t(GetPhotoCount()));
     UpdateCounter();
     OnButtonsChanged();
     CommitNavBar();
@@ -185,12 +197,44 @@ void PictureGalleryController::HandleEvent(const char* name, const ZUN::GVariant
         RemoveSelectedPhoto();
     } else if (EventIs(name, "GO_BACK_FROM_VIEW", EventCase::kAnyCase)) {
         if (m_bViewingBigPhoto) Back();
+    } else if (EventIs(name, "GO_BACK", EventCase::kAnyCase)) {
+        // The page's own back button: as the layer message.
+        Back();
+    } else if (EventIs(name, "SHARE_ONLINE", EventCase::kAnyCase)) {
+        StartUpload();
     }
 }
 
 void PictureGalleryController::OnLayerMessage(const LayerMessage& message)
 {
     if (message.message == ZUN::CObjectId("GO_BACK")) Back();
+    else if (message.message == ZUN::CObjectId("UPLOAD_PICTURE")) StartUpload();
+}
+
+void PictureGalleryController::StartUpload()
+{
+    // The hints offer sharing only for a readable, loaded photo; without one nothing is asked.
+    const ContentItem* item = FindItem(m_iSelectedItem);
+    if (!item) return;
+    m_uploadName = item->GetName() ? item->GetName() : "";
+    m_pShare->AskUpload();
+}
+
+void PictureGalleryController::Update(float dt)
+{
+    PhotoBrowsingController::Update(dt);
+    if (m_pShare->GetStateIfYes() == PhotoShareDialogs::kUploadRequest) {
+        m_pShare->CloseQuestion();
+        m_pShare->ShowUpload(m_uploadName.c_str(), -1);
+    }
+    const ZUN::CObjectId answer = m_pShare->GetUploadAnswer();
+    if (answer == ZUN::CObjectId("OK")) {
+        m_pShare->CloseUpload();
+    } else if (answer == ZUN::CObjectId("OVERWRITE_IMAGE")) {
+        m_pShare->CloseUpload();
+        FrontEnd::FireLabel(*this, "OVERWRITE_IMAGE");
+        DB::GetOnlineConfig().m_RemotePictureState.SetName(1, m_uploadName);
+    }
 }
 
 void PictureGalleryController::Select(int32_t index)
@@ -244,7 +288,10 @@ void PictureGalleryController::OnItemData(int32_t index, const void* data, uint6
     if (texture) {
         DropBig(*r);
         r->BigTexture = texture;
-        if (m_uiPendingBigLoad != 0) m_bViewingBigPhoto = true;
+        if (m_uiPendingBigLoad != 0 && !m_bViewingBigPhoto) {
+            m_bViewingBigPhoto = true;
+            ++GetTally().shownFullSize;
+        }
         r->BigJustLoaded = true;
         r->BigLoaded = true;
         FrontEnd::RefreshPage(*this);
@@ -286,6 +333,8 @@ void PictureGalleryController::Back()
     OnButtonsChanged();
     m_bClosing = true;
     FrontEnd::RefreshPage(*this);
+    // A connection made for sharing ends with the page.
+    if (GameSpy::CGS_System* system = GameSpy::CGS_System::GetInstance()) system->BeginDisconnect();
 }
 
 void PictureGalleryController::RemoveSelectedPhoto()
@@ -293,6 +342,7 @@ void PictureGalleryController::RemoveSelectedPhoto()
     m_bLockInput = false;
     if (DataView::Photo* r = FindRecord(m_iSelectedItem)) DropBig(*r);
     if (RemoveSelected()) {
+        ++GetTally().deleted;
         UpdateCounter();
         OnButtonsChanged();
         AnnounceCount();

@@ -155,7 +155,8 @@ TEST(FrontEndCreatorRows, EachStartLoadingAndSetUpPageViewIsMadeByItsClassName)
     for (const char* name : {"StartPageView", "DialogDlcResult", "DialogPhoneView", "LoadingBaseView",
                              "LoadingSpecialStageView", "GameModeSelectionView", "StageSelectionView",
                              "RespawnView", "AcademyView", "EndRaceView", "VictoryPageView", "ReplayView",
-                             "RewindView", "InfoOverlayView", "OrbitView"}) {
+                             "RewindView", "InfoOverlayView", "OrbitView", "PhotoModeFramesView",
+                             "PictureGalleryView", "PictureView"}) {
         SCOPED_TRACE(name);
         Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId(name));
         ASSERT_NE(create, nullptr);

@@ -3,6 +3,8 @@
 // textures, and the teardown when photo mode ends.
 #include <gtest/gtest.h>
 
+#include "platform/render/TextureFromMemory.h"
+
 #include "game3d/resources/CompressTexture.h"
 #include "game3d/resources/GetScreenShotCommand.h"
 #include "game3d/resources/PhotoCapture.h"
@@ -110,7 +112,7 @@ TEST_F(PhotoCaptureTest, APreparationMakesBothTexturesAndSetsTheFormatsAndClears
     EXPECT_EQ(m_photo.Find<SceneEntry*>("WRSScreenCapture")->m_value->section, m_capture);
     EXPECT_EQ(m_photo.Find<ZUN::eSaveTexture>("TextureFormat")->m_value, 3);
     EXPECT_EQ(m_photo.Find<ZUN::eSaveTexture>("IconTextureFormat")->m_value, 2);
-    EXPECT_EQ(m_photo.Find<ZUN::eSaveTexture>("UploadTextureFormat")->m_value, 3);
+    EXPECT_EQ(m_photo.Find<ZUN::eSaveTexture>("UploadTextureFormat")->m_value, 4) << "the upload image is packed";
     for (const char* name : {"OutputBufferSize", "IconOutputBufferSize", "UploadOutputBufferSize"})
         EXPECT_EQ(m_photo.Find<uint32_t>(name)->m_value, 0u) << name;
     for (const char* name : {"OutputBuffer", "IconOutputBuffer", "UploadOutputBuffer"})
@@ -140,7 +142,15 @@ TEST_F(PhotoCaptureTest, ACaptureRunsFromPreparationToTheThreeCompressedImages)
         ASSERT_NE(picture, nullptr);
         const uint32_t pictureBytes = 24u + picture->GetWidth() * picture->GetHeight() * 3u;
         EXPECT_EQ(m_photo.Find<uint32_t>("OutputBufferSize")->m_value, pictureBytes);
-        EXPECT_EQ(m_photo.Find<uint32_t>("UploadOutputBufferSize")->m_value, 24u + 1280u * 720u * 3u);
+        // The photo site's upload image is packed: a 1280 x 720 picture under the site's 1 MiB,
+        // read back to its size.
+        const uint32_t uploadBytes = m_photo.Find<uint32_t>("UploadOutputBufferSize")->m_value;
+        EXPECT_GT(uploadBytes, 24u);
+        EXPECT_LE(uploadBytes, 1u << 20);
+        ZUN::SMemoryImageInfo upload;
+        EXPECT_TRUE(ZUN::ReadMemoryImageInfo(m_photo.Find<uint8_t*>("UploadOutputBuffer")->m_value, uploadBytes, &upload));
+        EXPECT_EQ(upload.width, 1280u);
+        EXPECT_EQ(upload.height, 720u);
         EXPECT_GT(m_photo.Find<uint32_t>("IconOutputBufferSize")->m_value, 24u);
         for (const char* name : {"OutputBuffer", "IconOutputBuffer", "UploadOutputBuffer"})
             EXPECT_NE(m_photo.Find<uint8_t*>(name)->m_value, nullptr) << name;

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "game/dialogs/MessageDispatcher.h"
 #include "game/menu/controllers/tests/PhotoBrowsingTestSupport.h"
+#include "libs/db/OnlineConfig.h"
 #include "fsm/tests/RecordingFlow.h"
 #include "libs/contentbrowser/PictureContent.h"
 #include "libs/contentbrowser/SlidingWindow.h"
@@ -262,6 +264,52 @@ TEST_F(PictureGalleryControllerTest, DeletingKeepsTheSelectionAndRecountsThePhot
     EXPECT_EQ(2u, m_gallery->GetPhotoCount());
     EXPECT_EQ(2, m_gallery->GetSelectedItem()) << "kept: the window wraps around";
     EXPECT_EQ(u"2", Param(u"max"));
+}
+
+
+// The dispatcher the sharing dialogs post to: what was posted, and the answers the test gives.
+class ShareDialogs : public DialogDispatcherBase {
+public:
+    std::vector<std::pair<ZUN::CObjectId, IMessageResponse*>> posted;
+    std::vector<std::string> filenames;
+    uint64_t PostMessage(const ZUN::CObjectId& dialog, IMessageResponse* response, const IExpectedResponses*,
+                         const IMessageParams* params, uint32_t) override
+    {
+        posted.emplace_back(dialog, response);
+        if (params && params->Get("filename").IsText()) filenames.emplace_back(params->Get("filename").GetStringRef().c_str());
+        return posted.size();
+    }
+    void CloseMessage(uint64_t, IMessageResponse*, bool) override {}
+    void Answer(const char* id) { posted.back().second->SetResponse(ZUN::CObjectId(id), ZUN::GVariant()); }
+};
+
+TEST_F(PictureGalleryControllerTest, SharingAsksFirstThenPostsTheUploadOfTheSelectedPhotoAndAFullSiteFiresOverwrite)
+{
+    ShareDialogs dialogs;
+    IMessageDispatcher* before = GetMessageDispatcher();
+    SetMessageDispatcher(&dialogs);
+    OpenWith(3, {0, 1, 2});
+    Event("UPDATE_SELECTED_BUTTON", 2);
+    Event("SHARE_ONLINE");
+    ASSERT_EQ(dialogs.posted.size(), 1u);
+    EXPECT_EQ(dialogs.posted[0].first, ZUN::CObjectId("DIALOG_IMG_UPLOAD_REQUEST"));
+    m_gallery->Update(0.f);
+    EXPECT_EQ(dialogs.posted.size(), 1u) << "nothing before the answer";
+    dialogs.Answer("YES");
+    m_gallery->Update(0.f);
+    ASSERT_EQ(dialogs.posted.size(), 2u);
+    EXPECT_EQ(dialogs.posted[1].first, ZUN::CObjectId("DIALOG_IMG_UPLOAD"));
+    EXPECT_EQ(dialogs.filenames, std::vector<std::string>{"Photo2"});
+    dialogs.Answer("OVERWRITE_IMAGE");
+    m_gallery->Update(0.f);
+    EXPECT_EQ(m_flow.labels, std::vector<std::string>{"OVERWRITE_IMAGE"});
+    EXPECT_EQ(DB::GetOnlineConfig().m_RemotePictureState.GetName(1), "Photo2");
+    EXPECT_FALSE(m_gallery->GetShareDialogs().HasUpload());
+    m_gallery->Update(0.f);
+    EXPECT_EQ(m_flow.labels.size(), 1u) << "once";
+    DB::GetOnlineConfig().m_RemotePictureState.Reset();
+    m_gallery.reset();
+    SetMessageDispatcher(before);
 }
 
 } // namespace PictureGalleryTest
