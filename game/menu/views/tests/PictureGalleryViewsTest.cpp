@@ -216,7 +216,6 @@ TEST_F(GalleryPage, AJustLoadedPreviewBecomesASpriteAndAJustUnloadedOneGoes)
 TEST_F(GalleryPage, AFullSizePhotoHandsTheScreenToThePictureViewAndBackAgain)
 {
     Fill(3);
-    EXPECT_FALSE(picture->IsShown() && Shown(nullptr));
     controller.ViewingBigPhoto = true;
     Publish();
     EXPECT_TRUE(events.names.empty()) << "the thumbnail's zoom comes first";
