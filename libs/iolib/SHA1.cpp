@@ -39,8 +39,15 @@ void SHA1::Input(const void* bytes, size_t count)
     }
     m_lengthBits += uint64_t(count) * 8;
     const uint8_t* p = static_cast<const uint8_t*>(bytes);
-    // Whole 64-byte blocks at a time: a 1 MiB photo is checked at the speed of the rounds.
+    // Whole 64-byte blocks straight from the input once the block is empty: a 1 MiB photo is
+    // checked at the speed of the rounds.
     while (count > 0) {
+        if (m_blockIndex == 0 && count >= 64) {
+            ProcessBlock(p);
+            p += 64;
+            count -= 64;
+            continue;
+        }
         const size_t take = std::min<size_t>(size_t(64 - m_blockIndex), count);
         std::memcpy(m_block + m_blockIndex, p, take);
         m_blockIndex += int(take);
@@ -67,14 +74,14 @@ void SHA1::FormatDigest(const uint32_t words[5], char out[41])
     out[40] = 0;
 }
 
-void SHA1::ProcessBlock()
+void SHA1::ProcessBlock(const uint8_t* block)
 {
     static const uint32_t k[4] = {0x5A827999u, 0x6ED9EBA1u, 0x8F1BBCDCu, 0xCA62C1D6u};
     // The message schedule kept as the last sixteen words, each next one made as it is used.
     uint32_t w[16];
     for (int t = 0; t < 16; ++t)
-        w[t] = uint32_t(m_block[4 * t]) << 24 | uint32_t(m_block[4 * t + 1]) << 16 | uint32_t(m_block[4 * t + 2]) << 8 |
-               uint32_t(m_block[4 * t + 3]);
+        w[t] = uint32_t(block[4 * t]) << 24 | uint32_t(block[4 * t + 1]) << 16 | uint32_t(block[4 * t + 2]) << 8 |
+               uint32_t(block[4 * t + 3]);
     uint32_t a = m_hash[0], b = m_hash[1], c = m_hash[2], d = m_hash[3], e = m_hash[4];
     const auto word = [&w](int t) {
         if (t < 16) return w[t];

@@ -20,7 +20,9 @@ public:
     static void FormatDigest(const uint32_t words[5], char out[41]);
 
 private:
-    void ProcessBlock();
+    void ProcessBlock() { ProcessBlock(m_block); }
+    // One 64-byte block of the message, wherever it lies.
+    void ProcessBlock(const uint8_t* block);
     void PadMessage();
 
     uint32_t m_hash[5];
