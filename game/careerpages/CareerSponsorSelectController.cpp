@@ -213,6 +213,10 @@ void CareerSponsorSelectController::UpdateNavBar(int32_t button)
 
 void CareerSponsorSelectController::FocusMenuBar()
 {
+    if (auto* data = FrontEnd::ExistingDataView<CareerSponsorSelectDataView>()) {
+        data->B1Focus.Set(false);
+        data->B2Focus.Set(false);
+    }
     GetPageAction(ZUN::CObjectId("DisableFocusAction"), ZUN::CObjectId(kContentPage))({});
     const char* button = m_bEditMain ? "BTN_icon_00" : "BTN_icon_01";
     GetPageAction(ZUN::CObjectId("EnableFocusAction"), ZUN::CObjectId(kMenuBarPage))({ZUN::GVariant::FromText(button)});

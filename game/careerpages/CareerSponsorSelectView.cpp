@@ -51,7 +51,15 @@ void CareerSponsorSelectView::OnModelAttached(Widgets::DataView::IModel* model)
 
 bool CareerSponsorSelectView::OnModelChanged(Widgets::DataView::IModel* model)
 {
-    if (model && model == m_pData) Bind();
+    if (!model || model != m_pData) return false;
+    Bind();
+    // The controller moved the focus into a switch: its root takes it (the page's focus
+    // action finds no plug-in's widget).
+    const bool main = m_pData->B1Focus.Get(), side = m_pData->B2Focus.Get();
+    Widgets::Switch* edited = main && !m_bMainFocused ? m_pMain : side && !m_bSideFocused ? m_pSide : nullptr;
+    m_bMainFocused = main;
+    m_bSideFocused = side;
+    if (edited && edited->GetRootWidget()) edited->GetRootWidget()->RequestFocus();
     return false;
 }
 

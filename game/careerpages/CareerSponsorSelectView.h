@@ -29,7 +29,8 @@ public:
     // Finds both switches, observes them and binds them to the lists it holds.
     void OnShow() override;
     void OnModelAttached(Widgets::DataView::IModel* model) override;
-    // The data view's lists and entries read again.
+    // The data view's lists and entries read again; a switch the controller moved into
+    // ("B1Focus", "B2Focus" set) takes the focus.
     bool OnModelChanged(Widgets::DataView::IModel* model) override;
     // A switch's value change (event 0): "CHANGE_MAIN" or "CHANGE_SIDE" with its value.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
@@ -47,4 +48,7 @@ private:
     Widgets::DynamicMetadataModel m_mainModel;
     Widgets::DynamicMetadataModel m_sideModel;
     bool m_bBinding = false;
+    // The switch the data view last gave the focus to.
+    bool m_bMainFocused = false;
+    bool m_bSideFocused = false;
 };

@@ -86,7 +86,7 @@ protected:
     void ResearchEverySponsor()
     {
         for (size_t i = 0; i < DB::GetCareerSponsorCount(); ++i)
-            career->GetConfig().SponsorsState.Set(CareerIds::kResearched, int32_t(i), true);
+            career->GetConfig().SponsorsState.Set(GameData::CareerIds::kResearched, int32_t(i), true);
     }
     // The career's next event subscribed, as the calendar does.
     void Subscribe()
@@ -109,7 +109,7 @@ protected:
     {
         std::vector<std::string> out;
         for (const DB::CareerSponsor* s : list)
-            for (const char* key : {"SPONSOR_FUEL", "SPONSOR_TYRES", "Sponsor_14"})
+            for (const char* key : {"SPONSOR_FUEL", "SPONSOR_TYRES", "Sponsor_14", "SPONSOR_GARAGE", "SPONSOR_DINER"})
                 if (s->GetId().EqualsName(key)) out.push_back(key);
         return out;
     }
@@ -127,22 +127,24 @@ protected:
 TEST_F(CareerPages, ASponsorThatCannotBeBothLeavesTheOtherListAndCannotBeConfirmed)
 {
     ResearchEverySponsor();
+    // Subscribed first: a team event starts with its team's sponsor in both places.
+    Subscribe();
     program->SetPrimarySponsor(CObjectId("SPONSOR_FUEL"), true);
     program->SetSecondarySponsor(CObjectId("Sponsor_14"), true);
-    Subscribe();
     CareerSponsorSelectController page(nullptr, nullptr, nullptr, career.get());
     page.OnActivate();
-    EXPECT_EQ(Names(page.GetMainList()), (std::vector<std::string>{"SPONSOR_FUEL"}))
+    EXPECT_EQ(Names(page.GetMainList()), (std::vector<std::string>{"SPONSOR_FUEL", "SPONSOR_GARAGE", "SPONSOR_DINER"}))
         << "the side sponsor is not offered as main";
-    EXPECT_EQ(Names(page.GetSideList()), (std::vector<std::string>{"SPONSOR_FUEL", "Sponsor_14"}))
+    EXPECT_EQ(Names(page.GetSideList()),
+              (std::vector<std::string>{"SPONSOR_FUEL", "Sponsor_14", "SPONSOR_GARAGE", "SPONSOR_DINER"}))
         << "the main sponsor may be both";
-    ASSERT_EQ(views.sponsors.MainSponsors.GetCount(), 1u);
-    ASSERT_EQ(views.sponsors.SideSponsors.GetCount(), 2u);
+    ASSERT_EQ(views.sponsors.MainSponsors.GetCount(), 3u);
+    ASSERT_EQ(views.sponsors.SideSponsors.GetCount(), 4u);
     EXPECT_EQ(views.sponsors.SetSideIdx.Get(), 1);
 
     // Offered anyway, it is highlighted as main: no confirm, and nothing is stored.
     page.BuildSponsorList(true, true);
-    ASSERT_EQ(page.GetMainList().size(), 2u);
+    ASSERT_EQ(page.GetMainList().size(), 4u);
     page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(0), CObjectId());
     ASSERT_TRUE(page.IsEditing());
     page.HandleAction("CHANGE_MAIN", ZUN::GVariant::FromInt(1), CObjectId());
@@ -161,12 +163,14 @@ TEST_F(CareerPages, ASponsorThatCannotBeBothLeavesTheOtherListAndCannotBeConfirm
 TEST_F(CareerPages, GoingBackFromASwitchRestoresAndConfirmingStores)
 {
     ResearchEverySponsor();
+    // Subscribed first: a team event starts with its team's sponsor in both places.
+    Subscribe();
     program->SetPrimarySponsor(CObjectId("Sponsor_14"), true);
     program->SetSecondarySponsor(CObjectId("SPONSOR_FUEL"), true);
-    Subscribe();
     CareerSponsorSelectController page(nullptr, nullptr, nullptr, career.get());
     page.OnActivate();
-    ASSERT_EQ(Names(page.GetMainList()), (std::vector<std::string>{"SPONSOR_FUEL", "Sponsor_14"}));
+    ASSERT_EQ(Names(page.GetMainList()),
+              (std::vector<std::string>{"SPONSOR_FUEL", "Sponsor_14", "SPONSOR_GARAGE", "SPONSOR_DINER"}));
     EXPECT_EQ(views.sponsors.SetMainIdx.Get(), 1);
     EXPECT_FALSE(page.IsMainLocked()) << "the first steps' rally is no championship";
     const DB::CareerSponsor* fuel = DB::FindCareerSponsor(CObjectId("SPONSOR_FUEL"));
@@ -194,7 +198,8 @@ TEST_F(CareerPages, GoingBackFromASwitchRestoresAndConfirmingStores)
     page.HandleAction("CONFIRM", ZUN::GVariant(), CObjectId());
     EXPECT_FALSE(page.IsEditing());
     EXPECT_TRUE(program->GetPrimarySponsor().EqualsName("SPONSOR_FUEL"));
-    EXPECT_EQ(Names(page.GetSideList()), (std::vector<std::string>{"SPONSOR_FUEL", "Sponsor_14"}));
+    EXPECT_EQ(Names(page.GetSideList()),
+              (std::vector<std::string>{"SPONSOR_FUEL", "Sponsor_14", "SPONSOR_GARAGE", "SPONSOR_DINER"}));
     // Then the side one: the main list leaves it out.
     page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(1), CObjectId());
     EXPECT_TRUE(views.sponsors.B2Focus.Get());
@@ -202,8 +207,8 @@ TEST_F(CareerPages, GoingBackFromASwitchRestoresAndConfirmingStores)
     page.HandleAction("CHANGE_SIDE", ZUN::GVariant::FromInt(1), CObjectId());
     page.HandleAction("CONFIRM", ZUN::GVariant(), CObjectId());
     EXPECT_TRUE(program->GetSecondarySponsor().EqualsName("Sponsor_14"));
-    EXPECT_EQ(Names(page.GetMainList()), (std::vector<std::string>{"SPONSOR_FUEL"}));
-    EXPECT_EQ(views.sponsors.MainSponsors.GetCount(), 1u);
+    EXPECT_EQ(Names(page.GetMainList()), (std::vector<std::string>{"SPONSOR_FUEL", "SPONSOR_GARAGE", "SPONSOR_DINER"}));
+    EXPECT_EQ(views.sponsors.MainSponsors.GetCount(), 3u);
     EXPECT_FALSE(views.sponsors.ShowSpecialSponsorInfo.Get());
 }
 
@@ -212,9 +217,10 @@ TEST_F(CareerPages, GoingBackFromASwitchRestoresAndConfirmingStores)
 TEST_F(CareerPages, TheRallyPreviewShowsTheRallyAndStageObjectivesWithTheirRewards)
 {
     ResearchEverySponsor();
+    // Subscribed first: a team event starts with its team's sponsor in both places.
+    Subscribe();
     program->SetPrimarySponsor(CObjectId("SPONSOR_FUEL"), true);
     program->SetSecondarySponsor(CObjectId("SPONSOR_FUEL"), true);
-    Subscribe();
     const DB::CareerEvent* event = DB::FindCareerEvent(program->GetCurrentEventId());
     ASSERT_NE(event, nullptr);
     ASSERT_TRUE(event->m_oType.IsEqual(DB::kRallyId));
@@ -394,11 +400,11 @@ TEST(CareerRewardsCountUp, RowsGatherTheirAmountsAndSmallAmountsCountOneAFrame)
     EXPECT_EQ(host.totals, 4);
     EXPECT_FALSE(count.IsTableRunning()) << "step 4 has no row";
     EXPECT_FALSE(count.IsCounting());
-    for (int32_t i = 0; i < 20 && !count.IsCounting(); ++i) count.Update(frame);
-    ASSERT_TRUE(count.IsCounting());
-    EXPECT_EQ(host.soundStarts, 1);
     const size_t before = host.shownCredits.size();
-    for (int32_t i = 0; i < 6; ++i) count.Update(frame);
+    for (int32_t i = 0; i < 17; ++i) count.Update(frame);
+    EXPECT_EQ(host.soundStarts, 0) << "the count waits 0.6 s";
+    for (int32_t i = 0; i < 10; ++i) count.Update(frame);
+    EXPECT_EQ(host.soundStarts, 1);
     std::vector<int32_t> counted(host.shownCredits.begin() + std::ptrdiff_t(before), host.shownCredits.end());
     ASSERT_GE(counted.size(), 3u);
     EXPECT_EQ(counted[0], 101);
