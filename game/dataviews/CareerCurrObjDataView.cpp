@@ -1,5 +1,4 @@
-// The properties of the current-objectives page's data view by name, in the order the page
-// binds them.
+// The current-objectives page's data view: the summary the rewards page shows too.
 #include "game/dataviews/CareerCurrObjDataView.h"
 
 namespace DataView {
@@ -8,17 +7,6 @@ const ZUN::CObjectId& CareerCurrObjDataView::ClassId()
 {
     static const ZUN::CObjectId kId("CareerCurrObjDataView");
     return kId;
-}
-
-CareerCurrObjDataView::CareerCurrObjDataView()
-{
-    RegisterProperty("ChampEnabled", &ChampEnabled);
-    RegisterProperty("ChampDesc", &ChampDesc);
-    RegisterProperty("RallyDesc", &RallyDesc);
-    RegisterProperty("StageDesc", &StageDesc);
-    RegisterProperty("MainSponsorImage", &MainSponsorImage);
-    RegisterProperty("MainSponsorImage1", &MainSponsorImage1);
-    RegisterProperty("SideSponsorImage", &SideSponsorImage);
 }
 
 } // namespace DataView

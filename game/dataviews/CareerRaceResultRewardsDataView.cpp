@@ -1,5 +1,5 @@
 // The properties of the race-result rewards page's data view by name, in the order the
-// page binds them.
+// page binds them (after the objectives summary's).
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 
 namespace DataView {
@@ -12,13 +12,6 @@ const ZUN::CObjectId& CareerRaceResultRewardsDataView::ClassId()
 
 CareerRaceResultRewardsDataView::CareerRaceResultRewardsDataView()
 {
-    RegisterProperty("ChampEnabled", &ChampEnabled);
-    RegisterProperty("ChampDesc", &ChampDesc);
-    RegisterProperty("RallyDesc", &RallyDesc);
-    RegisterProperty("StageDesc", &StageDesc);
-    RegisterProperty("MainSponsorImage", &MainSponsorImage);
-    RegisterProperty("MainSponsorImage1", &MainSponsorImage1);
-    RegisterProperty("SideSponsorImage", &SideSponsorImage);
     RegisterProperty("RallyLogo", &RallyLogo);
     RegisterProperty("CupGoldVisible", &CupGoldVisible);
     RegisterProperty("CupSilverVisible", &CupSilverVisible);

@@ -5,26 +5,19 @@
 #include <cstdint>
 
 #include "game/dataviews/CareerRaceResultRewardsInternalDataView.h"
-#include "game/dataviews/GlobalDataView.h"
+#include "game/dataviews/CareerObjectivesSummaryDataView.h"
 #include "libs/text/TextEntry.h"
 #include "libs/widget/WrappedDataViewProperty.h"
 #include "libs/widget/WrappedProperty.h"
 
 namespace DataView {
 
-class CareerRaceResultRewardsDataView : public GlobalDataView {
+class CareerRaceResultRewardsDataView : public CareerObjectivesSummaryDataView {
 public:
     static const ZUN::CObjectId& ClassId();
     CareerRaceResultRewardsDataView();
     const ZUN::CObjectId& GetClassId() const override { return ClassId(); }
 
-    Widgets::DataView::WrappedProperty<bool> ChampEnabled;
-    Widgets::DataView::WrappedProperty<TextLib::TextEntry> ChampDesc;
-    Widgets::DataView::WrappedProperty<TextLib::TextEntry> RallyDesc;
-    Widgets::DataView::WrappedProperty<TextLib::TextEntry> StageDesc;
-    Widgets::DataView::WrappedProperty<const char*> MainSponsorImage;
-    Widgets::DataView::WrappedProperty<const char*> MainSponsorImage1;
-    Widgets::DataView::WrappedProperty<const char*> SideSponsorImage;
     Widgets::DataView::WrappedProperty<const char*> RallyLogo;
     Widgets::DataView::WrappedProperty<bool> CupGoldVisible;
     Widgets::DataView::WrappedProperty<bool> CupSilverVisible;
