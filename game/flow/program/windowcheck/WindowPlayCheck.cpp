@@ -34,6 +34,8 @@ protected:
         std::filesystem::create_directories(m_folder);
         // The script only tells when the start page takes input: the presses are the player's.
         std::ofstream(m_folder / "start.txt") << "wait Start\n";
+        std::string why;
+        if (!CanPlay(why)) GTEST_SKIP() << why;
     }
     void TearDown() override
     {
@@ -62,6 +64,12 @@ protected:
             const int status = std::system(command.c_str());
             return status == -1 ? -1 : (status >> 8) & 0xFF;
         }));
+    }
+    // Starts Qel2 in its window and waits for the window: its id, 0 when none came.
+    uint64_t StartShown(const std::string& arguments)
+    {
+        Start(arguments);
+        return FindWindow();
     }
     // The window named "Qel 2" once it is shown: its id, 0 when none came within a minute.
     uint64_t FindWindow()
@@ -111,10 +119,7 @@ protected:
 
 TEST_F(WindowPlay, ReturnOnTheKeyboardAtTheStartPageOpensTheMainMenu)
 {
-    std::string why;
-    if (!CanPlay(why)) GTEST_SKIP() << why;
-    Start("--stop-in=MainMenu");
-    const uint64_t window = FindWindow();
+    const uint64_t window = StartShown("--stop-in=MainMenu");
     ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
     // The window stands on the screen at the size asked for.
     ZUN::ScreenProbe screen;
@@ -144,11 +149,8 @@ TEST_F(WindowPlay, ReturnOnTheKeyboardAtTheStartPageOpensTheMainMenu)
 // 5 m (the count-down takes about four seconds).
 TEST_F(WindowPlay, UpHeldOnTheKeyboardDrivesTheCarInTheRace)
 {
-    std::string why;
-    if (!CanPlay(why)) GTEST_SKIP() << why;
     std::ofstream(m_folder / "start.txt") << RaceScript();
-    Start("--screenshot=wait:Game:" + (m_folder / "game.png").string());
-    const uint64_t window = FindWindow();
+    const uint64_t window = StartShown("--screenshot=wait:Game:" + (m_folder / "game.png").string());
     ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
     ASSERT_TRUE(WaitForFile(m_folder / "game.png", 80)) << Said();
     ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(window)));
@@ -166,11 +168,8 @@ TEST_F(WindowPlay, UpHeldOnTheKeyboardDrivesTheCarInTheRace)
 // focus, so the player's throttle reads 0 in the first frame without it.
 TEST_F(WindowPlay, TheFocusTakenWhileUpIsHeldLetsTheThrottleGoTheNextFrame)
 {
-    std::string why;
-    if (!CanPlay(why)) GTEST_SKIP() << why;
     std::ofstream(m_folder / "start.txt") << RaceScript();
-    Start("--screenshot=wait:Game:" + (m_folder / "game.png").string());
-    const uint64_t window = FindWindow();
+    const uint64_t window = StartShown("--screenshot=wait:Game:" + (m_folder / "game.png").string());
     ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
     ZUN::ScreenProbe screen;
     ASSERT_TRUE(screen.IsOpen());
@@ -192,10 +191,7 @@ TEST_F(WindowPlay, TheFocusTakenWhileUpIsHeldLetsTheThrottleGoTheNextFrame)
 // the window once another has the focus it shows again.
 TEST_F(WindowPlay, TheCursorHidesOverTheActiveWindowOnly)
 {
-    std::string why;
-    if (!CanPlay(why)) GTEST_SKIP() << why;
-    Start("--stop-in=MainMenu");
-    const uint64_t window = FindWindow();
+    const uint64_t window = StartShown("--stop-in=MainMenu");
     ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
     ZUN::ScreenProbe screen;
     ASSERT_TRUE(screen.IsOpen());
@@ -232,8 +228,6 @@ TEST_F(WindowPlay, TheCursorHidesOverTheActiveWindowOnly)
 // the launcher stood and showing the start page.
 TEST_F(WindowPlay, PlayInTheLauncherOpensTheGameWhereTheLauncherStood)
 {
-    std::string why;
-    if (!CanPlay(why)) GTEST_SKIP() << why;
     std::filesystem::create_directories(m_folder / "appdata");
     std::ofstream(m_folder / "appdata" / "Config.ini")
         << "[Video Configuration]\nDeviceID=0\nWideScreen=1\nWindowed=1\nVSync=1\nMultisampleQuality=0\n"
@@ -304,12 +298,9 @@ TEST_F(WindowPlay, PlayInTheLauncherOpensTheGameWhereTheLauncherStood)
 
 TEST_F(WindowPlay, TheCloseButtonAsksAndYesEndsTheGame)
 {
-    std::string why;
-    if (!CanPlay(why)) GTEST_SKIP() << why;
     // The close button is the window manager's: it asks the window to close (WM_DELETE_WINDOW).
     if (!std::getenv("QEL_TEST_WINDOW_MANAGER")) GTEST_SKIP() << "no window manager to close the window with";
-    Start("--answer=YES");
-    const uint64_t window = FindWindow();
+    const uint64_t window = StartShown("--answer=YES");
     ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
     ASSERT_TRUE(WaitForStartPage()) << Said();
     ASSERT_EQ(0, Xdo("windowactivate --sync " + std::to_string(window)));
@@ -323,10 +314,7 @@ TEST_F(WindowPlay, TheCloseButtonAsksAndYesEndsTheGame)
 
 TEST_F(WindowPlay, F12WritesTheWindowsPictureIntoThePlayersScreenshotsFolder)
 {
-    std::string why;
-    if (!CanPlay(why)) GTEST_SKIP() << why;
-    Start("--stop-in=MainMenu");
-    const uint64_t window = FindWindow();
+    const uint64_t window = StartShown("--stop-in=MainMenu");
     ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
     ASSERT_TRUE(WaitForStartPage()) << Said();
     ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(window)));
