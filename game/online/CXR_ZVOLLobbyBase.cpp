@@ -27,19 +27,19 @@ namespace {
 
 using PlixName::EqualNoCase;
 
-constexpr int32_t kStatusReady = ONLINE::OnlineSessionBase::kStatusReady;
-constexpr int32_t kStatusSpectator = ONLINE::OnlineSessionBase::kStatusSpectator;
-constexpr int32_t kStatusClosing = ONLINE::OnlineSessionBase::kStatusClosing;
+constexpr int32_t kLobbyStatusReady = ONLINE::OnlineSessionBase::kStatusReady;
+constexpr int32_t kLobbyStatusSpectator = ONLINE::OnlineSessionBase::kStatusSpectator;
+constexpr int32_t kLobbyStatusClosing = ONLINE::OnlineSessionBase::kStatusClosing;
 // The manager's operation state while the lobby itself is being left: no wait dialog then.
-constexpr int32_t kManagerLeavingState = 6;
-constexpr int32_t kLobbyCountdownMode = 3;
+constexpr int32_t kLobbyManagerLeavingState = 6;
+constexpr int32_t kLobbyTimerMode = 3;
 // The manager's events: the lobby hosted or joined, the match being left, the extra button.
-constexpr int32_t kManagerLobbyHosted = 1;
-constexpr int32_t kManagerLobbyJoined = 2;
-constexpr int32_t kManagerLeaving = 5;
-constexpr int32_t kManagerExtraButton = 25;
+constexpr int32_t kLobbyManagerHosted = 1;
+constexpr int32_t kLobbyManagerJoined = 2;
+constexpr int32_t kLobbyManagerLeaving = 5;
+constexpr int32_t kLobbyManagerExtraButton = 25;
 
-bool IsFold(uint32_t value, const char* name) { return value == ZUN::CObjectId(name).Hash32(); }
+bool IsLobbyFold(uint32_t value, const char* name) { return value == ZUN::CObjectId(name).Hash32(); }
 
 } // namespace
 
@@ -53,7 +53,7 @@ CXR_ZVOLLobbyBase::CXR_ZVOLLobbyBase(CXR_ZFlashFile* movie, const ZUN::TString& 
     if (ONLINE::OnlineSessionBase* session = Session())
         if (auto* own = dynamic_cast<ONLINE::CXR_OnlineSession*>(session); own && own->GetVotingManager().IsFinished())
             if (OLOverprint* overlay = Overlay()) {
-                overlay->PresetTimer(kLobbyCountdownMode, -1);
+                overlay->PresetTimer(kLobbyTimerMode, -1);
                 overlay->SetTimerMode(0);
             }
 }
@@ -99,6 +99,12 @@ int32_t CXR_ZVOLLobbyBase::LocalStatus() const
 {
     const ONLINE::OnlineSessionBase* session = Session();
     return session ? session->GetEntryState(session->GetLocalPlayerId()) : 1;
+}
+
+int32_t CXR_ZVOLLobbyBase::CurrentVoteKind() const
+{
+    auto* own = dynamic_cast<ONLINE::CXR_OnlineSession*>(Session());
+    return own ? own->GetVotingManager().GetCurrentKind() : ONLINE::OLVotingManager::kKindNone;
 }
 
 bool CXR_ZVOLLobbyBase::IsVotingFinished() const
@@ -161,7 +167,7 @@ void CXR_ZVOLLobbyBase::ShowExtraButton()
 bool CXR_ZVOLLobbyBase::ShowWaitIfBusy()
 {
     ONLINE::CXR_OnlineManager* manager = GetOnlineManager();
-    if (manager && manager->GetState() == kManagerLeavingState) return false;
+    if (manager && manager->GetState() == kLobbyManagerLeavingState) return false;
     return OL_BaseView::ShowWaitIfBusy();
 }
 
@@ -199,7 +205,7 @@ void CXR_ZVOLLobbyBase::QueueTransition(const char* name)
 bool CXR_ZVOLLobbyBase::IsLocalNotReady() const
 {
     const ONLINE::OnlineSessionBase* session = Session();
-    return session && session->IsLocalPlayerListed() && LocalStatus() != kStatusReady;
+    return session && session->IsLocalPlayerListed() && LocalStatus() != kLobbyStatusReady;
 }
 
 bool CXR_ZVOLLobbyBase::HasOpponents() const
@@ -213,7 +219,7 @@ bool CXR_ZVOLLobbyBase::IsTrackChosen() const
     const ONLINE::OnlineSessionBase* session = Session();
     if (!session) return false;
     const uint32_t track = uint32_t(session->GetMatchData().GetInt("track"));
-    return !IsFold(track, "RANDOM_TRACK") && !IsFold(track, "INVALID_TRACK");
+    return !IsLobbyFold(track, "RANDOM_TRACK") && !IsLobbyFold(track, "INVALID_TRACK");
 }
 
 bool CXR_ZVOLLobbyBase::CanReadyOrStart() const
@@ -222,7 +228,7 @@ bool CXR_ZVOLLobbyBase::CanReadyOrStart() const
     if (!session || !session->IsLocalPlayerListed()) return false;
     if (session->IsLocalNetSpectator()) return false;
     const int32_t status = LocalStatus();
-    if (status != 1 && status != kStatusReady) return false;
+    if (status != 1 && status != kLobbyStatusReady) return false;
     if (!session->IsHost()) return true;
     const bool allReady = session->AllPlayersReady() || session->GetLobbyTimeLeft() < kStartUnderMs;
     return allReady && HasOpponents();
@@ -287,9 +293,9 @@ void CXR_ZVOLLobbyBase::RefreshMenuBar()
     if (!session->IsLocalPlayerListed()) return;
     ShowExtraButton();
     const int32_t status = LocalStatus();
-    const bool ready = status == kStatusReady;
-    const bool spectator = status == kStatusSpectator;
-    const bool six = status == kStatusClosing;
+    const bool ready = status == kLobbyStatusReady;
+    const bool spectator = status == kLobbyStatusSpectator;
+    const bool six = status == kLobbyStatusClosing;
     const bool notReady = IsLocalNotReady();
     const bool track = IsTrackChosen();
     const bool hosts = session->IsHost();
@@ -319,7 +325,7 @@ void CXR_ZVOLLobbyBase::RefreshMenuBar()
     const bool two = HasOpponents();
     const bool act = CanReadyOrStart();
     const bool votePending = policy == kPolicyVoting && !IsVotingFinished();
-    const bool voteRunning = votePending && session->GetCurrentVoteKey() != 0;
+    const bool voteRunning = votePending && CurrentVoteKind() != ONLINE::OLVotingManager::kKindNone;
     if (!hosts) {
         ShowMenuItem(kMenuMain, act && track && !ready && !six && !spectator);
         SetMenuItem(kMenuMain, m_aMenu[kMenuMain].icon ? m_aMenu[kMenuMain].icon : "confirm",
@@ -371,14 +377,14 @@ void CXR_ZVOLLobbyBase::UpdateCountdown(ONLINE::OnlineSessionBase& session)
     }
     const int32_t status = LocalStatus();
     const int32_t policy = Policy();
-    const bool hidden = status == kStatusSpectator ||
-                        (policy == kPolicyVoting && !(IsVotingFinished() && status != kStatusClosing)) ||
+    const bool hidden = status == kLobbyStatusSpectator ||
+                        (policy == kPolicyVoting && !(IsVotingFinished() && status != kLobbyStatusClosing)) ||
                         (policy == kPolicyHostChoice && !IsTrackChosen());
     if (hidden) {
         overlay->SetTimerMode(0);
         return;
     }
-    if (!overlay->IsTimerRunning()) overlay->StartTimer(kLobbyCountdownMode, int32_t(session.GetLobbyTimeLeft() / 1000));
+    if (!overlay->IsTimerRunning()) overlay->StartTimer(kLobbyTimerMode, int32_t(session.GetLobbyTimeLeft() / 1000));
 }
 
 void CXR_ZVOLLobbyBase::RefreshLobby()
@@ -468,7 +474,7 @@ void CXR_ZVOLLobbyBase::Leave()
         helper->ClosePlayerMenu();
         return;
     }
-    if (session && session->IsLocalPlayerListed() && LocalStatus() == kStatusReady) {
+    if (session && session->IsLocalPlayerListed() && LocalStatus() == kLobbyStatusReady) {
         session->SetReady(false);
         RefreshMenuBar();
         return;
@@ -495,15 +501,15 @@ void CXR_ZVOLLobbyBase::ReadyOrStart()
     const int32_t status = LocalStatus();
     const bool hosts = session->IsHost();
     const bool hostChoicePending = hosts && Policy() == kPolicyHostChoice && !IsTrackChosen();
-    if (status == kStatusReady) {
+    if (status == kLobbyStatusReady) {
         if (hosts) session->StartMatch();
-    } else if (status == kStatusSpectator) {
+    } else if (status == kLobbyStatusSpectator) {
     } else if (hostChoicePending) {
         SendToController("CONFIRM_HOST_CHOICE");
-    } else if (status != kStatusClosing) {
+    } else if (status != kLobbyStatusClosing) {
         if (!hosts || Policy() != kPolicyVoting || IsVotingFinished()) {
             session->SetReady(true);
-        } else if (session->GetCurrentVoteKey() == 0) {
+        } else if (CurrentVoteKind() == ONLINE::OLVotingManager::kKindNone) {
             if (auto* own = dynamic_cast<ONLINE::CXR_OnlineSession*>(session)) own->GetVotingManager().StartNextVote();
         }
     }
@@ -603,9 +609,9 @@ void CXR_ZVOLLobbyBase::OnNotify(IObject* source, int32_t event, uintptr_t argum
     OL_BaseView::OnNotify(source, event, argument);
     ONLINE::CXR_OnlineManager* manager = GetOnlineManager();
     if (manager && source == static_cast<IObject*>(manager)) {
-        if (event == kManagerLobbyHosted || event == kManagerLobbyJoined) InitLobby();
-        else if (event == kManagerLeaving) m_bCountdownCheck = false;
-        else if (event == kManagerExtraButton) ShowExtraButton();
+        if (event == kLobbyManagerHosted || event == kLobbyManagerJoined) InitLobby();
+        else if (event == kLobbyManagerLeaving) m_bCountdownCheck = false;
+        else if (event == kLobbyManagerExtraButton) ShowExtraButton();
         return;
     }
     ONLINE::OnlineSessionBase* session = Session();

@@ -101,6 +101,8 @@ protected:
     int32_t Policy() const;
     int32_t LocalStatus() const;
     bool IsVotingFinished() const;
+    // The vote the players are holding now (announced, not yet decided); none: 0.
+    int32_t CurrentVoteKind() const;
     void SendToController(const char* event, const ZUN::GVariant& value = ZUN::GVariant());
     void QueueTransition(const char* name);
     void ShowExtraButton();

@@ -24,9 +24,9 @@ namespace {
 
 using PlixName::EqualNoCase;
 
-constexpr uint32_t kRows = 16;
-constexpr uint32_t kHeadToHeadRows = 2;
-constexpr int32_t kLobbyChatMode = 3;
+constexpr uint32_t kLobbyRows = 16;
+constexpr uint32_t kLobbyHeadToHeadRows = 2;
+constexpr int32_t kLobbyViewChatMode = 3;
 
 } // namespace
 
@@ -95,7 +95,7 @@ void CXR_ZVOLLobbyStd::OnShow()
     GetPlayersModel().SetHeadToHead(m_bHeadToHead);
     // The players table over the row order, once.
     PTK_Table& table = GetPlayersTable();
-    if (!table.IsBuilt() && table.Setup(m_bHeadToHead ? kHeadToHeadRows : kRows, 0, std::size(kTextColumns),
+    if (!table.IsBuilt() && table.Setup(m_bHeadToHead ? kLobbyHeadToHeadRows : kLobbyRows, 0, std::size(kTextColumns),
                                         std::size(kImageColumns), 0, PTK_TableRow::kAlternativeLayout, true,
                                         "BTN_your", "BTN_row", "MOV_table")) {
         for (uint32_t i = 0; i < std::size(kTextColumns); ++i) table.SetItemNameInRows(i, kTextColumns[i]);
@@ -109,7 +109,7 @@ void CXR_ZVOLLobbyStd::OnShow()
         AddPlugin(static_cast<CXR_ZPlugin*>(m_pChat.get()));
         m_bTableBuilt = true;
     }
-    if (OLOverprint* overlay = Overlay()) overlay->SetChatMode(kLobbyChatMode);
+    if (OLOverprint* overlay = Overlay()) overlay->SetChatMode(kLobbyViewChatMode);
     SetListActive(false);
     m_bListReady = true;
     RefreshLobby();
@@ -230,7 +230,8 @@ void CXR_ZVOLLobbyStd::SetListFocus(bool list)
 
 void CXR_ZVOLLobbyStd::OpenChat()
 {
-    if (!m_bBackToList) SetListFocus(true);
+    // The menu bar keeps its focus (its page then still hears the pad, whose confirm the bar
+    // hands to the chat while the input is active).
     m_iFocusMode = kFocusChat;
     GetChat().SetInputActive(true);
     SetListActive(false);

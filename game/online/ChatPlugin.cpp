@@ -7,6 +7,7 @@
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/NameCompare.h"
+#include "platform/engine/Keyboard.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using Widgets::Utils::TextEdit;
 
 // What the chat inputs accept: capitals, small letters, digits, the space and punctuation,
 // the further letters.
-std::u16string ChatCharacters()
+std::u16string ChatInputCharacters()
 {
     return TextEdit::CharacterSet(TextEdit::kUpper) + TextEdit::CharacterSet(TextEdit::kLower) +
            TextEdit::CharacterSet(TextEdit::kDigits) + TextEdit::CharacterSet(TextEdit::kPunctuation) +
@@ -27,23 +28,25 @@ ChatPlugin::ChatPlugin(uint32_t rows, const char* table, const char* rowPrefix, 
                        const char* inputText, ONLINE::OnlineSessionBase* session)
     : m_pSession(session), m_oModel(session), m_oInput(input, nullptr, inputText)
 {
-    MarkInterfaceUnused();
     if (m_oTable.Setup(rows, 0, 1, 0, 0, 0, false, "", rowPrefix, table)) m_oTable.SetItemNameInRows(0, kRowText);
     m_oTable.SetObjectSet(&m_oModel);
     m_oPageTable.SetScrollBarName(kScroll);
     m_oPageTable.SetTable(&m_oTable);
     m_oPageTable.SetReversed(true);
     AddChild(&m_oPageTable);
-    m_oInput.SetAllowedCharacters(ChatCharacters().c_str());
+    m_oInput.SetAllowedCharacters(ChatInputCharacters().c_str());
     m_oInput.SetMaxLength(uint8_t(kMaxInput));
     m_oInput.SetKeepCase(true);
     m_oInput.Clear();
+    // The keyboard's Return while typing is the confirm input.
+    m_oInput.GetKeyboard().AddObserver(this);
     if (ONLINE::OnlineSessionBase* current = Session(); current && current->AddObserver(this)) m_pFollowed = current;
     SetInputActive(false);
 }
 
 ChatPlugin::~ChatPlugin()
 {
+    m_oInput.GetKeyboard().RemoveObserver(this);
     // Only the session still standing is told.
     if (m_pFollowed && m_pFollowed == static_cast<IObject*>(Session())) m_pFollowed->RemoveObserver(this);
 }
@@ -112,8 +115,12 @@ bool ChatPlugin::OnInputRelease(const SInputMessage& message)
     return false;
 }
 
-void ChatPlugin::OnNotify(IObject* source, int32_t event, uintptr_t)
+void ChatPlugin::OnNotify(IObject* source, int32_t event, uintptr_t argument)
 {
+    if (source == &m_oInput.GetKeyboard()) {
+        if (m_bInputActive && event == CXR_PCKeyboard::kEventKey && argument == uintptr_t(ZUN::kVkReturn)) SendTyped();
+        return;
+    }
     if (!source || source != m_pFollowed) return;
     if (event == ONLINE::OnlineSessionBase::kEventSessionClosed) {
         m_pFollowed = nullptr;

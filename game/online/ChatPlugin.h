@@ -42,7 +42,8 @@ public:
     bool OnObjectEvent(CXR_ZPlacedObj* object) override;
     // The confirm input while active sends (and is consumed: false).
     bool OnInputRelease(const SInputMessage& message) override;
-    // A chat line received or added: the model takes it, row 0 is shown.
+    // A chat line received or added: the model takes it, row 0 is shown. The keyboard's
+    // Return while the input is active sends, as the confirm input does.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
 
     ChatModel& GetModel() { return m_oModel; }

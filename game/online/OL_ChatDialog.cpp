@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int32_t kDialogChatMode = 2;
-constexpr int32_t kSmallChatMode = 1;
+constexpr int32_t kChatDialogMode = 2;
+constexpr int32_t kChatDialogSmallMode = 1;
 
 } // namespace
 
@@ -36,7 +36,7 @@ int32_t OL_ChatDialog::OnFrameLabel(const char* label)
     if (label && PlixName::EqualNoCase(label, "FRM_NAV_EN")) {
         const ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance();
         if (manager && manager->GetSession())
-            if (OLOverprint* overlay = Overlay()) overlay->SetChatMode(kDialogChatMode);
+            if (OLOverprint* overlay = Overlay()) overlay->SetChatMode(kChatDialogMode);
         m_oChat.OnFrameLabel(label);
     }
     return result;
@@ -60,7 +60,7 @@ bool OL_ChatDialog::OnInputRelease(const SInputMessage& message)
         const ZUN::CObjectId back("BACK");
         const ZUN::GVariant none;
         Close(&back, &none);
-        if (OLOverprint* overlay = Overlay()) overlay->SetChatMode(kSmallChatMode);
+        if (OLOverprint* overlay = Overlay()) overlay->SetChatMode(kChatDialogSmallMode);
         return false;
     }
     if (message.code == CXR_ZInputMng::kButtonOk) {

@@ -47,7 +47,7 @@ ZUN_METADATA_DEFINE(OL_LobbyController, "OL_LobbyController")
 
 namespace {
 
-constexpr const char* kScrollTexts[ScrolledResultFiller::kTextSlotCount] = {
+constexpr const char* kLobbyScrollTexts[ScrolledResultFiller::kTextSlotCount] = {
     "ONLINE_SCROLL_LOBBY_INFO",
     "ONLINE_SCROLL_RESULTS_LAST_STAGE",
     "ONLINE_SCROLL_RESULTS_LAST_STAGE_ENTRY",
@@ -56,10 +56,10 @@ constexpr const char* kScrollTexts[ScrolledResultFiller::kTextSlotCount] = {
     "ONLINE_SCROLL_RESULTS_LEADERBOARD_CATEGORY",
     "ONLINE_SCROLL_RESULTS_LEADERBOARD_CATEGORY_ENTRY",
 };
-constexpr const char* kDamageTexts[] = {"PHYSICAL_DAMAGES_1", "PHYSICAL_DAMAGES_2", "PHYSICAL_DAMAGES_3"};
+constexpr const char* kLobbyDamageTexts[] = {"PHYSICAL_DAMAGES_1", "PHYSICAL_DAMAGES_2", "PHYSICAL_DAMAGES_3"};
 
 // The points statistic of a category's leaderboard (none for a category without one).
-const char* CategoryPointsStat(const ZUN::CObjectId& category)
+const char* LobbyCategoryPointsStat(const ZUN::CObjectId& category)
 {
     struct Row {
         const char* category;
@@ -76,7 +76,7 @@ const char* CategoryPointsStat(const ZUN::CObjectId& category)
     return nullptr;
 }
 
-uint32_t FoldOf(const char* name) { return ZUN::CObjectId(name).Hash32(); }
+uint32_t LobbyFoldOf(const char* name) { return ZUN::CObjectId(name).Hash32(); }
 
 } // namespace
 
@@ -86,7 +86,7 @@ OL_LobbyController::OL_LobbyController(Widgets::View* page, ZUN::CXR_MetadataReg
 {
     SetDropPageLink(true);
     m_published.Publish(registry, this);
-    for (uint32_t i = 0; i < ScrolledResultFiller::kTextSlotCount; ++i) m_oScroll.SetTextId(i, kScrollTexts[i]);
+    for (uint32_t i = 0; i < ScrolledResultFiller::kTextSlotCount; ++i) m_oScroll.SetTextId(i, kLobbyScrollTexts[i]);
     BuildScroller(true);
     m_bUpdateScrollingText = true;
     Refresh(false);
@@ -142,7 +142,7 @@ void OL_LobbyController::ConfirmHostChoice(ONLINE::OnlineSessionBase& session)
     uint32_t rally = uint32_t(match.GetInt("rally"));
     uint32_t track = uint32_t(match.GetInt("track"));
     if (const DB::Rally* chosen = DB::FindRallyByHash32(rally, false))
-        if (track == FoldOf("RANDOM_TRACK") || track == FoldOf("INVALID_TRACK") || !DB::FindTrackByHash32(track, false))
+        if (track == LobbyFoldOf("RANDOM_TRACK") || track == LobbyFoldOf("INVALID_TRACK") || !DB::FindTrackByHash32(track, false))
             if (chosen->m_aStage.Count() > 0) track = chosen->m_aStage[0].Hash32();
     session.SetMatchAttribute("rally", ZUN::GVariant::FromUInt(rally), false);
     session.SetMatchAttribute("track", ZUN::GVariant::FromUInt(track), true);
@@ -181,14 +181,14 @@ void OL_LobbyController::Refresh(bool notify)
     m_szCategoryIcon = category ? category->m_szTextureLogoLeft : ZUN::TString();
     if (track) {
         m_Stage = track->m_Texts;
-    } else if (trackFold == FoldOf("RANDOM_TRACK")) {
+    } else if (trackFold == LobbyFoldOf("RANDOM_TRACK")) {
         if (m_iPolicy == kPolicyVoting) m_Stage.SetFromName("OL_VOTING_TRACK", 0);
         else if (m_iPolicy == kPolicyHostChoice) m_Stage.SetFromName("OL_HOST_SELECT_STAGE", 0);
     }
     if (rally) {
         m_Rally = rally->m_Name;
         m_szRallyLogo = rally->m_szOLIcon;
-    } else if (rallyFold == FoldOf("INVALID_RALLY")) {
+    } else if (rallyFold == LobbyFoldOf("INVALID_RALLY")) {
         m_Rally.SetFromName(m_iPolicy == kPolicyVoting ? "OL_VOTING_RALLY" : "OL_HOST_SELECT_RALLY", 0);
         m_szRallyLogo = kNoSelection;
     } else {
@@ -223,7 +223,7 @@ bool OL_LobbyController::BuildLobbyInfo(ONLINE::OnlineSessionBase& session)
     const ONLINE::MatchData& match = session.GetMatchData();
     TextLib::TextEntry& info = m_oScroll.GetText(ScrolledResultFiller::kLobbyInfo);
     const int32_t damage = match.GetInt("damage");
-    if (damage >= 0 && damage < 3) info.SetParamName(u"damages", kDamageTexts[damage], 0);
+    if (damage >= 0 && damage < 3) info.SetParamName(u"damages", kLobbyDamageTexts[damage], 0);
     info.SetParamName(u"policy", "OL_STAGE_SELECTION_POLICY", uint16_t(std::max(0, match.GetInt(kPolicyKey))));
     info.SetParamName(u"privacy", "OL_PRIVACY_SETTINGS", uint16_t(std::max(0, match.GetInt("privacy"))));
     AppendResolved(info);
@@ -239,7 +239,7 @@ bool OL_LobbyController::BuildLeaderboard(ONLINE::OnlineSessionBase& session, bo
     if (byCategory) {
         category = DB::FindCategoryByHash32(uint32_t(session.GetMatchData().GetInt("category")), true);
         if (!category) return false;
-        stat = CategoryPointsStat(category->GetId());
+        stat = LobbyCategoryPointsStat(category->GetId());
     }
     struct Entry {
         uint32_t points;

@@ -9,10 +9,10 @@
 namespace {
 
 // The manager's event that is never an error's.
-constexpr int32_t kEventNeverAnError = 40;
+constexpr int32_t kLoadEventNeverAnError = 40;
 // The match maker's idle state and the state it rests in after leaving.
-constexpr int32_t kIdle = 0;
-constexpr int32_t kLeft = 14;
+constexpr int32_t kLoadMakerIdle = 0;
+constexpr int32_t kLoadMakerLeft = 14;
 
 } // namespace
 
@@ -80,8 +80,8 @@ void OL_LobbyLoadController::Update(float)
     if (!manager) return;
     if (m_bLeaving) {
         const NET::INetMatchMaker* maker = manager->GetMatchMaker();
-        const int32_t state = maker ? maker->GetState() : kIdle;
-        if (state != kIdle && state != kLeft) return;
+        const int32_t state = maker ? maker->GetState() : kLoadMakerIdle;
+        if (state != kLoadMakerIdle && state != kLoadMakerLeft) return;
         m_bLeaving = false;
         FireLabel(ReturnLabel(manager->GetLobbyRoute()));
         return;
@@ -96,6 +96,6 @@ void OL_LobbyLoadController::OnNotify(IObject* source, int32_t event, uintptr_t 
 {
     ONLINE::OnlineManagerBase* manager = Manager();
     if (!manager || source != static_cast<IObject*>(manager) || manager->HasError()) return;
-    if (event == kEventNeverAnError) return;
+    if (event == kLoadEventNeverAnError) return;
     if (event == kEventSearchEnded && argument == kNothingFound) FireLabel("MATCH_NOT_FOUND");
 }

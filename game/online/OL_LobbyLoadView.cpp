@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int32_t kLeaving = 13;
-constexpr int32_t kLeft = 14;
+constexpr int32_t kLoadPageLeaving = 13;
+constexpr int32_t kLoadPageLeft = 14;
 
 } // namespace
 
@@ -55,10 +55,10 @@ void OL_LobbyLoadView::Update(float dt)
     const ONLINE::CXR_OnlineManager* manager = GetOnlineManager();
     const NET::INetMatchMaker* maker = manager ? manager->GetMatchMaker() : nullptr;
     const int32_t state = maker ? maker->GetState() : 0;
-    if (state == kLeft) m_bHideMovie = true;
+    if (state == kLoadPageLeft) m_bHideMovie = true;
     if (m_bHideMovie)
         if (Widgets::Widget* clip = FindWidget(kClip)) clip->SetVisible(false);
-    if (state == kLeaving) {
+    if (state == kLoadPageLeaving) {
         if (!m_bPleaseWait) {
             m_bPleaseWait = true;
             SetInfo("OL_PLEASE_WAIT");

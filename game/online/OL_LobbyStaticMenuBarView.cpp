@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/online/CXR_ZVOLLobbyStd.h"
+#include "game/online/ChatPlugin.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/TransitionMng.h"
 
@@ -25,12 +26,22 @@ CXR_ZVOLLobbyStd* OL_LobbyStaticMenuBarView::FindLobbyView() const
 
 bool OL_LobbyStaticMenuBarView::OnInputPress(const SInputMessage& message)
 {
+    if (message.code == CXR_ZInputMng::kButtonOk)
+        if (CXR_ZVOLLobbyStd* lobby = FindLobbyView(); lobby && lobby->GetChat().IsInputActive()) return false;
     if (message.code == CXR_ZVOLLobbyStd::kInputSpeedUp || message.code == CXR_ZVOLLobbyStd::kInputSlowDown)
         if (CXR_ZVOLLobbyStd* lobby = FindLobbyView()) {
             if (message.code == CXR_ZVOLLobbyStd::kInputSpeedUp) lobby->SpeedUpScroll();
             else lobby->SlowDownScroll();
         }
     return Widgets::View::OnInputPress(message);
+}
+
+bool OL_LobbyStaticMenuBarView::OnInputRelease(const SInputMessage& message)
+{
+    if (message.code == CXR_ZInputMng::kButtonOk)
+        if (CXR_ZVOLLobbyStd* lobby = FindLobbyView(); lobby && lobby->GetChat().IsInputActive())
+            return lobby->GetChat().OnInputRelease(message);
+    return Widgets::StaticMenuBarView::OnInputRelease(message);
 }
 
 int32_t OL_LobbyStaticMenuBarView::OnTransition(CXR_ZTransitionSlot& slot)

@@ -20,7 +20,10 @@ public:
     ~OL_LobbyStaticMenuBarView() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
+    // While the lobby's chat input is active the confirm input is the chat's: its press
+    // presses no item of the bar and its release sends the typed line.
     bool OnInputPress(const SInputMessage& message) override;
+    bool OnInputRelease(const SInputMessage& message) override;
     // The action a pressed item queued goes to the lobby view.
     int32_t OnTransition(CXR_ZTransitionSlot& slot) override;
     CXR_ZVOLLobbyStd* FindLobbyView() const;

@@ -12,19 +12,18 @@
 
 namespace {
 
-using Session = ONLINE::OnlineSessionBase;
-
 // The voting policy, and whether a vote is being held now.
-bool IsVoteRunning(Session& session)
+bool IsLobbyVoteRunning(ONLINE::OnlineSessionBase& session)
 {
-    if (session.GetMatchData().GetInt("policy") != 1 || session.GetCurrentVoteKey() == 0) return false;
+    if (session.GetMatchData().GetInt("policy") != 1) return false;
     auto* own = dynamic_cast<ONLINE::CXR_OnlineSession*>(&session);
-    return !own || !own->GetVotingManager().IsFinished();
+    return own && !own->GetVotingManager().IsFinished() &&
+           own->GetVotingManager().GetCurrentKind() != ONLINE::OLVotingManager::kKindNone;
 }
 
 } // namespace
 
-Session* PTK_OLPlayersListModel::Session() const
+ONLINE::OnlineSessionBase* PTK_OLPlayersListModel::Session() const
 {
     ONLINE::OnlineManagerBase* manager = m_pManager ? m_pManager : ONLINE::CXR_OnlineManager::GetInstance();
     return manager ? manager->GetSession() : nullptr;
@@ -140,7 +139,7 @@ bool PTK_OLPlayersListModel::GetImage(int32_t row, uint32_t column, ZUN::CObject
     const char* picture = nullptr;
     switch (column) {
     case kImageStatus:
-        if (IsVoteRunning(*session)) {
+        if (IsLobbyVoteRunning(*session)) {
             picture = "ol_voting_small";
         } else {
             const int32_t status = session->GetPlayerStatus(m_uiCachedId);

@@ -33,9 +33,6 @@
 
 namespace online_lobby_test {
 
-using ONLINE::OnlineManagerBase;
-using ONLINE::OnlineSessionBase;
-
 std::string Shown(const TextLib::TextEntry& text)
 {
     const char16_t* raw = text.GetRawText(nullptr);
@@ -87,12 +84,11 @@ struct TableRemapper : IPlayerRemapper {
 
 } // namespace online_lobby_test
 
-using namespace online_lobby_test;
 
 TEST(LobbyStandingsOrder, MorePointsFirstEqualPointsInSessionOrderAndPlacesNumberTheShownRows)
 {
-    Names names;
-    TableRemapper points;
+    online_lobby_test::Names names;
+    online_lobby_test::TableRemapper points;
     points.keys = {ChampionshipRemapper::PointsKey(10), ChampionshipRemapper::PointsKey(25),
                    ChampionshipRemapper::PointsKey(25)};
     RemappingModelBase rows;
@@ -105,15 +101,15 @@ TEST(LobbyStandingsOrder, MorePointsFirstEqualPointsInSessionOrderAndPlacesNumbe
         TextLib::TextEntry place, name;
         ASSERT_TRUE(rows.GetText(r, 0, &place));
         ASSERT_TRUE(rows.GetText(r, 3, &name));
-        EXPECT_EQ(Shown(place), std::to_string(r + 1));
-        EXPECT_EQ(Shown(name), expected[r]);
+        EXPECT_EQ(online_lobby_test::Shown(place), std::to_string(r + 1));
+        EXPECT_EQ(online_lobby_test::Shown(name), expected[r]);
     }
     // Without a remapper each row shows itself, still numbered from 1.
     rows.SetRemapper(nullptr);
     rows.RefreshRemap();
     TextLib::TextEntry name;
     ASSERT_TRUE(rows.GetText(0, 3, &name));
-    EXPECT_EQ(Shown(name), "A");
+    EXPECT_EQ(online_lobby_test::Shown(name), "A");
 }
 
 TEST(LobbyStandingsOrder, ByTimeTheShortestFirstAndAPlayerWithoutTimeBeforeEverybody)
@@ -146,6 +142,8 @@ protected:
         ShippedMatchDataFixture::SetUp();
         NET::InitNetworkMemoryPool(0x200000);
         ONLINE::CXR_OnlineSession::RegisterWithManager();
+        m_uiSavedLobbyDuration = ONLINE::OnlineSessionBase::GetLobbyDuration();
+        ONLINE::OnlineSessionBase::SetLobbyDuration(kLobbyMs);
         auto owned = std::make_unique<SessionTest::ScriptedMatchMaker>();
         mm = owned.get();
         mm->host = true;
@@ -155,12 +153,14 @@ protected:
         ASSERT_NE(manager, nullptr);
         helper.SetDispatcher(&dialogs);
         manager->SetViewHelper(&helper);
-        State(OnlineManagerBase::kMMCreating);
-        State(OnlineManagerBase::kMMLobby);
+        State(ONLINE::OnlineManagerBase::kMMCreating);
+        State(ONLINE::OnlineManagerBase::kMMLobby);
         session = dynamic_cast<ONLINE::CXR_OnlineSession*>(manager->GetSession());
         ASSERT_NE(session, nullptr);
         session->OnNetPlayerJoined(mm->players[1]);
         ASSERT_TRUE(session->HasPlayer(kGuest));
+        // The lobby's count-down runs.
+        session->RestartLobbyTimer();
         lobby = std::make_unique<CXR_ZVOLLobbyBase>(nullptr, "OL_LobbyView", nullptr);
         lobby->SetOnlineManager(manager);
         lobby->SetDialogDispatcher(&dialogs);
@@ -173,6 +173,7 @@ protected:
         manager->SetViewHelper(nullptr);
         ONLINE::DestroyOnlineManager();
         ONLINE::CXR_OnlineManager::SetSessionFactory(nullptr);
+        ONLINE::OnlineSessionBase::SetLobbyDuration(m_uiSavedLobbyDuration);
         ShippedMatchDataFixture::TearDown();
     }
     void State(int32_t state)
@@ -193,12 +194,14 @@ protected:
 
     static constexpr uint64_t kLocal = 0x10;
     static constexpr uint64_t kGuest = 0x20;
+    static constexpr uint32_t kLobbyMs = 60000;
+    uint32_t m_uiSavedLobbyDuration = 0;
     SessionTest::ScriptedMatchMaker* mm = nullptr;
     ONLINE::CXR_OnlineManager* manager = nullptr;
     ONLINE::CXR_OnlineSession* session = nullptr;
     ScriptedMessageDispatcher dialogs;
     CXR_OLBaseViewHelper helper;
-    Events events;
+    online_lobby_test::Events events;
     std::unique_ptr<CXR_ZVOLLobbyBase> lobby;
 };
 
@@ -217,20 +220,19 @@ TEST_F(LobbyRules, UnderTheVotingPolicyTheHostsReadyStartsTheVoteThenReadiesThen
     EXPECT_TRUE(lobby->IsMenuItemShown(CXR_ZVOLLobbyBase::kMenuMain));
 
     ASSERT_TRUE(lobby->HandleLobbyAction("READY"));
-    EXPECT_EQ(session->GetCurrentVoteKey(), ONLINE::OLVotingManager::kKindRally) << "the vote starts";
-    EXPECT_EQ(Status(kLocal), OnlineSessionBase::kStatusNotReady);
+    EXPECT_EQ(voting.GetCurrentKind(), ONLINE::OLVotingManager::kKindRally) << "the vote starts";
+    EXPECT_EQ(Status(kLocal), ONLINE::OnlineSessionBase::kStatusNotReady);
     EXPECT_FALSE(lobby->IsMenuItemShown(CXR_ZVOLLobbyBase::kMenuMain)) << "hidden while the vote runs";
 
     // The votes are over: a stage is chosen.
-    session->SetCurrentVoteKey(0);
     ChooseStage();
     voting.Reset();
     voting.DecideVoting();
     ASSERT_TRUE(voting.IsFinished());
     lobby->HandleLobbyAction("READY");
-    EXPECT_EQ(Status(kLocal), OnlineSessionBase::kStatusReady);
+    EXPECT_EQ(Status(kLocal), ONLINE::OnlineSessionBase::kStatusReady);
     EXPECT_EQ(mm->starts, 0);
-    Guest(OnlineSessionBase::kStatusReady);
+    Guest(ONLINE::OnlineSessionBase::kStatusReady);
     lobby->RefreshMenuBar();
     EXPECT_STREQ(lobby->GetMenuIcon(CXR_ZVOLLobbyBase::kMenuMain), "start_stage");
     lobby->HandleLobbyAction("READY");
@@ -249,7 +251,7 @@ TEST_F(LobbyRules, UnderTheHostsChoiceWithoutAStageReadyConfirmsTheChoiceAndTheB
     events.names.clear();
     lobby->HandleLobbyAction("READY");
     EXPECT_TRUE(events.Heard("CONFIRM_HOST_CHOICE"));
-    EXPECT_EQ(Status(kLocal), OnlineSessionBase::kStatusNotReady);
+    EXPECT_EQ(Status(kLocal), ONLINE::OnlineSessionBase::kStatusNotReady);
 
     session->SetHostChoiceConfirmed(true);
     lobby->RefreshMenuBar();
@@ -262,7 +264,6 @@ TEST_F(LobbyRules, AHostAloneNeverStartsAndWithTwoTheLastSecondLetsTheReadyHostS
 {
     Set("policy", OL_LobbyController::kPolicyHostChoice);
     ChooseStage();
-    session->RestartLobbyTimer();
     session->SetReady(true);
     lobby->RefreshMenuBar();
     EXPECT_NE(std::string(lobby->GetMenuIcon(CXR_ZVOLLobbyBase::kMenuMain)), "start_stage")
@@ -289,7 +290,7 @@ TEST_F(LobbyRules, LeavingWhileReadyOnlyUnreadiesThenTheQuestionIsAsked)
     ChooseStage();
     session->SetReady(true);
     lobby->HandleLobbyAction("LEAVE");
-    EXPECT_EQ(Status(kLocal), OnlineSessionBase::kStatusNotReady);
+    EXPECT_EQ(Status(kLocal), ONLINE::OnlineSessionBase::kStatusNotReady);
     EXPECT_TRUE(dialogs.GetRequests().empty());
     lobby->HandleLobbyAction("LEAVE");
     ASSERT_EQ(dialogs.GetRequests().size(), 1u);
@@ -309,7 +310,7 @@ TEST_F(LobbyRules, AMutedPlayerIsOfferedUnmuteAndTheLocalPlayerNoMuteEntry)
 
 TEST_F(LobbyRules, TheControllerShowsTheVotingHintsAndCountsTheStagesFromOne)
 {
-    Labels labels;
+    online_lobby_test::Labels labels;
     OL_LobbyController controller(nullptr, nullptr, &labels, nullptr);
     controller.SetManager(manager);
     Set("policy", OL_LobbyController::kPolicyVoting);
@@ -356,13 +357,13 @@ TEST_F(LobbyRules, TheScrollingLineSkipsKindsWithNothingToSay)
 
 TEST(LobbyController, WithoutASessionTheTextsAreDashesAndTheModeIsTheSingleStage)
 {
-    OnlineManagerBase none;
+    ONLINE::OnlineManagerBase none;
     OL_LobbyController controller(nullptr, nullptr, nullptr, nullptr);
     controller.SetManager(&none);
     controller.HandleEvent("REFRESH_PAGE", ZUN::GVariant());
-    EXPECT_EQ(Shown(controller.GetStage()), "--");
-    EXPECT_EQ(Shown(controller.GetRally()), "--");
-    EXPECT_EQ(Shown(controller.GetVehicle()), "--");
+    EXPECT_EQ(online_lobby_test::Shown(controller.GetStage()), "--");
+    EXPECT_EQ(online_lobby_test::Shown(controller.GetRally()), "--");
+    EXPECT_EQ(online_lobby_test::Shown(controller.GetVehicle()), "--");
     EXPECT_EQ(controller.GetGameMode(), 101);
     EXPECT_TRUE(controller.IsFullData());
     controller.BuildScroller(false);
@@ -374,7 +375,6 @@ TEST_F(LobbyRules, ThePlayersListReadsEachPlayersRecordOnceAndMarksTheOwnRow)
     PTK_OLPlayersListModel players(manager);
     EXPECT_EQ(players.GetLast(), 1);
     EXPECT_EQ(players.GetRowState(0), PTK_OLPlayersListModel::kOwnRowState);
-    EXPECT_EQ(players.GetRowState(1), PTK_ListModel::kRowNormal);
     const uint32_t fills = players.GetCacheFills();
     TextLib::TextEntry text;
     ZUN::CObjectId picture;
@@ -384,7 +384,8 @@ TEST_F(LobbyRules, ThePlayersListReadsEachPlayersRecordOnceAndMarksTheOwnRow)
     }
     EXPECT_EQ(players.GetCacheFills(), fills + 1);
     EXPECT_EQ(picture, ZUN::CObjectId("ol_NOready_small"));
-    Guest(OnlineSessionBase::kStatusReady);
+    EXPECT_EQ(players.GetRowState(1), PTK_ListModel::kRowNormal);
+    Guest(ONLINE::OnlineSessionBase::kStatusReady);
     players.Invalidate();
     ASSERT_TRUE(players.GetImage(1, PTK_OLPlayersListModel::kImageStatus, &picture));
     EXPECT_EQ(picture, ZUN::CObjectId("ol_ready_small"));
@@ -395,7 +396,7 @@ TEST_F(LobbyRules, ThePlayersListReadsEachPlayersRecordOnceAndMarksTheOwnRow)
 
 TEST_F(LobbyRules, TheLoadingPageEntersTheLobbyOnce)
 {
-    Labels labels;
+    online_lobby_test::Labels labels;
     OL_LobbyLoadController load(nullptr, nullptr, &labels, nullptr);
     load.SetManager(manager);
     for (int frame = 0; frame < 5; ++frame) load.Update(0.04f);
@@ -405,17 +406,17 @@ TEST_F(LobbyRules, TheLoadingPageEntersTheLobbyOnce)
 TEST(LobbyLoading, ACancelledCreationReturnsToTheCreatePageOnceTheMatchMakerIsIdle)
 {
     SessionTest::ScriptedMatchMaker mm;
-    OnlineManagerBase manager(&mm);
+    ONLINE::OnlineManagerBase manager(&mm);
     manager.SetLobbyRoute(2);
-    mm.state = OnlineManagerBase::kMMCreating;
-    Labels labels;
+    mm.state = ONLINE::OnlineManagerBase::kMMCreating;
+    online_lobby_test::Labels labels;
     OL_LobbyLoadController load(nullptr, nullptr, &labels, nullptr);
     load.SetManager(&manager);
     load.HandleEvent("GO_BACK", ZUN::GVariant());
     EXPECT_TRUE(load.IsLeaving());
     load.Update(0.04f);
     EXPECT_TRUE(labels.fired.empty()) << "the match maker still works";
-    mm.state = OnlineManagerBase::kMMIdle;
+    mm.state = ONLINE::OnlineManagerBase::kMMIdle;
     load.Update(0.04f);
     load.Update(0.04f);
     EXPECT_EQ(labels.fired, std::vector<std::string>{"GOTO_CREATE"});
