@@ -28,9 +28,9 @@ SANITIZER_REPORTS="$BUILD_DIR/sanitizer-reports"
 # speaks its calls through it (the sample build's voice banks).
 # libepoxy-dev and libgl1-mesa-dri: the game's window draws with OpenGL 3.3 (its tests on Mesa's
 # software rasteriser under Xvfb). xdotool: the game's window played through the X server's
-# keyboard in tests.
+# keyboard in tests. libxfixes-dev: the window tests read the cursor the screen shows.
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libxml2-dev libsqlite3-dev libcrypt-dev
-          libbullet-dev libbullet-extras-dev ccache libsdl2-dev libsdl2-ttf-dev libx11-dev libxext-dev libfreetype-dev fonts-dejavu-core xvfb
+          libbullet-dev libbullet-extras-dev ccache libsdl2-dev libsdl2-ttf-dev libx11-dev libxext-dev libxfixes-dev libfreetype-dev fonts-dejavu-core xvfb
           openbox clang libclang-rt-14-dev postgresql libpq-dev libopenal-dev libepoxy-dev libgl1-mesa-dri
           xdotool espeak-ng)
 

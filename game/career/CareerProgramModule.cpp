@@ -346,6 +346,15 @@ ZUN::CObjectId CareerProgramModule::GetObjectiveId(const ZUN::CObjectId& level, 
     return m_pCareer->GetObjectiveId(CurrentSlot() == 1 ? 1 : 0, level, rally, stage, sponsorIndex, sponsorLevel);
 }
 
+bool CareerProgramModule::GetObjectiveRewards(const ZUN::CObjectId& event, const ZUN::CObjectId& eventClass,
+                                              int32_t sponsorLevel, int32_t& reputation, int32_t& credits) const
+{
+    const DB::CareerReward* reward = GameData::CareerConfig::GetObjectiveReward(event, eventClass, sponsorLevel);
+    reputation = reward ? reward->m_iReputation : 0;
+    credits = reward ? reward->m_iCredits : 0;
+    return reward != nullptr;
+}
+
 void CareerProgramModule::SubscribeToEventEvolution(SubscriberHelper<GameData::ICareerEventEvolutionSubscriber>& helper)
 {
     if (m_pCareer) m_pCareer->SubscribeToEventEvolution(helper);

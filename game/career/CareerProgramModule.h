@@ -53,6 +53,8 @@ public:
                                int32_t stage) const override;
     ZUN::CObjectId GetObjectiveId(const ZUN::CObjectId& level, int32_t rally, int32_t stage, int32_t sponsorIndex,
                                   int32_t sponsorLevel) const override;
+    bool GetObjectiveRewards(const ZUN::CObjectId& event, const ZUN::CObjectId& eventClass, int32_t sponsorLevel,
+                             int32_t& reputation, int32_t& credits) const override;
     void SubscribeToEventEvolution(SubscriberHelper<GameData::ICareerEventEvolutionSubscriber>& helper) override;
     void SetUpInRaceResults(IInRaceResults* results) override;
 

@@ -1,5 +1,7 @@
 #include "game/career/CareerRunReport.h"
 
+#include <string>
+
 #include "fsm/FSMMenuState.h"
 #include "game/career/CareerMacroController.h"
 #include "game/flow/director/GDController.h"
@@ -22,6 +24,12 @@ void CareerRunReport::Print(const CareerMacroController& career, std::FILE* out)
     else std::fprintf(out, "none");
     int sponsors = 0;
     if (program) sponsors = int(!program->GetPrimarySponsor().IsEmpty()) + int(!program->GetSecondarySponsor().IsEmpty());
+    // Which sponsors: their places in the sponsor list, "none" for a sponsor not chosen.
+    auto place = [](const ZUN::CObjectId& sponsor) {
+        return DB::FindCareerSponsor(sponsor) ? std::to_string(DB::GetCareerSponsorIndex(sponsor)) : std::string("none");
+    };
+    const std::string main = program ? place(program->GetPrimarySponsor()) : "none";
+    const std::string side = program ? place(program->GetSecondarySponsor()) : "none";
     size_t owned = 0;
     for (size_t i = 0; shop && i < DB::GetCareerVehicleCount(); ++i)
         if (const DB::CareerVehicle* car = DB::GetCareerVehicle(i))
@@ -33,8 +41,8 @@ void CareerRunReport::Print(const CareerMacroController& career, std::FILE* out)
         if (const DB::CareerEvent* event = DB::GetCareerEvent(i))
             done += program->GetPalmaresResult(event->GetId(), place) ? 1 : 0;
     }
-    std::fprintf(out, ", sponsors %d, owned cars %zu of %zu, events done %zu\n", sponsors, owned,
-                 DB::GetCareerVehicleCount(), done);
+    std::fprintf(out, ", sponsors %d (main %s, side %s of %zu), owned cars %zu of %zu, events done %zu\n", sponsors,
+                 main.c_str(), side.c_str(), DB::GetCareerSponsorCount(), owned, DB::GetCareerVehicleCount(), done);
 }
 
 void CareerRunReport::PrintRunning(std::FILE* out)

@@ -89,6 +89,11 @@ public:
     // runs) at the championship's rally position and the sponsor level; the empty id for none.
     virtual ZUN::CObjectId GetObjectiveId(const ZUN::CObjectId& level, int32_t rally, int32_t stage,
                                           int32_t sponsorIndex, int32_t sponsorLevel) const = 0;
+    // What the event pays for an objective of the class ("Championship", "Tournament",
+    // "Rally", any other a stage's) at the sponsor level: the reward of the event's entry
+    // of the level value the sponsor level reaches. False, both 0, without such a reward.
+    virtual bool GetObjectiveRewards(const ZUN::CObjectId& event, const ZUN::CObjectId& eventClass, int32_t sponsorLevel,
+                                     int32_t& reputation, int32_t& credits) const = 0;
     // The helper follows the changes of the slot that runs an event; nothing when none does.
     virtual void SubscribeToEventEvolution(SubscriberHelper<GameData::ICareerEventEvolutionSubscriber>& helper) = 0;
     // The in-race results module is pointed at the current slot's event and builds its

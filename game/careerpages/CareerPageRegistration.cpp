@@ -1,12 +1,20 @@
 #include "game/careerpages/CareerPageRegistration.h"
 
 #include "game/careerpages/CareerCalendarController.h"
+#include "game/careerpages/CareerCurrObjController.h"
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerPageTypes.h"
 #include "game/careerpages/CareerPreRaceController.h"
 #include "game/careerpages/CareerProgramSelectionController.h"
 #include "game/careerpages/CareerPageView.h"
+#include "game/careerpages/CareerRaceResultRewardsController.h"
+#include "game/careerpages/CareerRaceResultRewardsView.h"
 #include "game/careerpages/CareerReportController.h"
+#include "game/careerpages/CareerSponsorSelectController.h"
+#include "game/careerpages/CareerSponsorSelectView.h"
+#include "game/dataviews/CareerCurrObjDataView.h"
+#include "game/dataviews/CareerRaceResultRewardsDataView.h"
+#include "game/dataviews/CareerSponsorSelectDataView.h"
 #include "game/dataviews/CareerMainMenuDataView.h"
 #include "game/menu/controllers/PageControllerCreator.h"
 #include "game/registration/CareerPageRows.h"
@@ -20,6 +28,9 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerCalendarController>(factory);
     FrontEnd::RegisterPageController<CareerPreRaceController>(factory);
     FrontEnd::RegisterPageController<CareerProgramSelectionController>(factory);
+    FrontEnd::RegisterPageController<CareerSponsorSelectController>(factory);
+    FrontEnd::RegisterPageController<CareerCurrObjController>(factory);
+    FrontEnd::RegisterPageController<CareerRaceResultRewardsController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 
@@ -31,14 +42,20 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
                                 kCharacterCustomizationViewType.GetId());
     factory.RegisterViewFactory(&CareerPageView::Create<kTeamCustomizationViewType>,
                                 kTeamCustomizationViewType.GetId());
-    factory.RegisterViewFactory(&CareerPageView::Create<kRaceResultRewardsViewType>,
-                                kRaceResultRewardsViewType.GetId());
-    factory.RegisterViewFactory(&CareerPageView::Create<kSponsorSelectViewType>, kSponsorSelectViewType.GetId());
+    factory.RegisterViewFactory(&CareerRaceResultRewardsView::Create, kRaceResultRewardsViewType.GetId());
+    factory.RegisterViewFactory(&CareerSponsorSelectView::Create, kSponsorSelectViewType.GetId());
     factory.RegisterViewFactory(&CareerPageView::Create<kPrizesViewType>, kPrizesViewType.GetId());
     for (const ZUN::TypeDescriptor* view : kViewTypes)
         factory.GetPropertiesRegister().InheritProperties(Widgets::View::kType.GetId(), view->GetId());
     factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerMainMenuDataView>,
                                     DataView::CareerMainMenuDataView::ClassId());
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerSponsorSelectDataView>,
+                                    DataView::CareerSponsorSelectDataView::ClassId());
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerCurrObjDataView>,
+                                    DataView::CareerCurrObjDataView::ClassId());
+    factory.RegisterDataViewFactory(
+        &Widgets::Descriptors::CreateDataViewObject<DataView::CareerRaceResultRewardsDataView>,
+        DataView::CareerRaceResultRewardsDataView::ClassId());
 }
 
 namespace {

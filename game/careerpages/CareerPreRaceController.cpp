@@ -108,7 +108,11 @@ void CareerPreRaceController::HandleAction(const char* name, const ZUN::GVariant
     const int32_t index = value.GetInt();
     if (!bar || index < 0 || size_t(index) >= bar->Buttons.GetCount()) return;
     const char* response = bar->Buttons.Row(size_t(index)).Response.Get();
-    if (response && std::string_view(response) == "RACE") StartEvent();
+    if (!response || !*response) return;
+    // The race is the page's own; any other choice (the sponsors, the car) is a page of
+    // the flow, reached by the button's response.
+    if (std::string_view(response) == "RACE") StartEvent();
+    else FrontEnd::FireLabel(*this, response);
 }
 
 void CareerPreRaceController::StartEvent()

@@ -26,7 +26,7 @@ public:
     // "UPDATE_SELECTED_BUTTON" updates the nav bar for that button; "MenuBarItemSelected…" of
     // a button whose response is "RACE" prepares the running event's next race and fires
     // "GOTORACE" (a race to drive) or "GOTOSIMULATE" (one to simulate), then clears every
-    // new mark; "VIEW_DISPLAYED" shows the tutorial step's dialog once.
+    // new mark; another button's response is fired as the flow's label; "VIEW_DISPLAYED" shows the tutorial step's dialog once.
     void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
 
     // Whether one of the event's allowed cars is bought, tried in list order; false without

@@ -1,5 +1,10 @@
 #include "game/online/ChatModel.h"
 
+#include "libs/plixplayer/EditText.h"
+#include "libs/plixplayer/PlacedObj.h"
+#include "libs/widget/Label.h"
+#include "libs/widget/PTK_Table.h"
+
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/SessionChatLog.h"
@@ -128,4 +133,16 @@ bool ChatModel::GetText(int32_t row, uint32_t column, TextLib::TextEntry* out)
     if (column != 0 || !out || row < 0 || size_t(row) >= m_aLines.size()) return false;
     out->SetText(std::u16string_view(m_aLines[m_aLines.size() - 1 - size_t(row)]));
     return true;
+}
+
+void ChatModel::LayOutFromTable(PTK_Table& table)
+{
+    Widgets::Label* text = table.IsBuilt() ? table.GetRow(0).GetCell().GetLabel(0) : nullptr;
+    CXR_ZPlacedObj* object = text ? text->GetObject() : nullptr;
+    auto* field = object ? dynamic_cast<CXR_ZEditText*>(object->GetCharacter()) : nullptr;
+    if (!field) return;
+    CXR_ZRect bounds;
+    field->GetBounds(object, &bounds, false);
+    SetLayout(bounds.right - bounds.left, field->GetFont());
+    Rebuild();
 }

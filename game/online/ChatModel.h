@@ -12,6 +12,7 @@
 #include "libs/widget/PTK_ListModel.h"
 
 class CXR_ZFont;
+class PTK_Table;
 
 namespace ONLINE {
 class OnlineSessionBase;
@@ -40,6 +41,9 @@ public:
 
     // Every entry of the session's log again, oldest first.
     void Rebuild();
+    // The width and font of the first row's text of a chat table, then Rebuild; nothing
+    // while the row's text is not placed.
+    void LayOutFromTable(PTK_Table& table);
     // The log's newest entry, added to the lines.
     void AddNewest();
     // One entry laid out and appended (nothing without a session or a width).

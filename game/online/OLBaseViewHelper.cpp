@@ -1,11 +1,13 @@
 #include "game/online/OLBaseViewHelper.h"
 
 #include "game/dialogs/DialogManager.h"
+#include "game/dialogs/DialogResponseIds.h"
 
 CXR_OLBaseViewHelper::~CXR_OLBaseViewHelper()
 {
     ClosePleaseWait();
     CloseLeaderboardDropDown();
+    ClosePlayerMenu();
 }
 
 IMessageDispatcher* CXR_OLBaseViewHelper::Dispatcher() const
@@ -54,6 +56,35 @@ void CXR_OLBaseViewHelper::CloseLeaderboardDropDown()
     if (!IsDropDownOpen()) return;
     if (IMessageDispatcher* dispatcher = Dispatcher()) dispatcher->CloseMessage(m_oDropDown.request, nullptr, true);
     m_oDropDown = DropDown{};
+}
+
+void CXR_OLBaseViewHelper::ShowPlayerMenu(uint64_t player, bool localPlayer, bool muted, bool localHosts)
+{
+    ClosePlayerMenu();
+    IMessageDispatcher* dispatcher = Dispatcher();
+    if (!dispatcher) return;
+    m_aMenuEntries.assign(1, "PLAYER_STATS");
+    if (!localPlayer) m_aMenuEntries.emplace_back(muted ? "UNMUTE_PLAYER" : "MUTE_PLAYER");
+    if (localHosts && !localPlayer) m_aMenuEntries.emplace_back("KICK_PLAYER");
+    DialogManager::DialogParams params;
+    for (const std::string& entry : m_aMenuEntries) params.Set(entry, ZUN::GVariant());
+    params.Set("PLAYER_GUID", ZUN::GVariant::FromUInt64(player));
+    m_uiMenuPlayer = player;
+    m_uiMenu = dispatcher->PostMessage(ZUN::CObjectId(kPlayerMenuDialog), &m_oMenuResponse, nullptr, &params, 0);
+}
+
+bool CXR_OLBaseViewHelper::IsPlayerMenuOpen() const
+{
+    return m_uiMenu != IMessageDispatcher::kNoRequest && !IsFinalResponse(m_oMenuResponse.GetResponseId());
+}
+
+void CXR_OLBaseViewHelper::ClosePlayerMenu()
+{
+    if (m_uiMenu == IMessageDispatcher::kNoRequest) return;
+    if (IsPlayerMenuOpen())
+        if (IMessageDispatcher* dispatcher = Dispatcher()) dispatcher->CloseMessage(m_uiMenu, nullptr, true);
+    m_uiMenu = IMessageDispatcher::kNoRequest;
+    m_oMenuResponse.Reset();
 }
 
 void CXR_OLBaseViewHelper::FinishPendingResponse(bool answer)

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/dialogs/AsyncMessageResponse.h"
 
@@ -11,6 +12,7 @@ class CXR_OLBaseViewHelper {
 public:
     static constexpr const char* kPleaseWaitDialog = "ONLINE_PLEASE_WAIT";
     static constexpr const char* kDropDownDialog = "LEADERBOARD_DROP_DOWN";
+    static constexpr const char* kPlayerMenuDialog = "ONLINE_PLAYER_MENU";
 
     // `dispatcher`: where the dialogs go (none: the program's dispatcher at each call).
     explicit CXR_OLBaseViewHelper(IMessageDispatcher* dispatcher = nullptr) : m_pDispatcher(dispatcher) {}
@@ -38,6 +40,18 @@ public:
     void CloseLeaderboardDropDown();
     bool IsDropDownOpen() const { return m_oDropDown.request != IMessageDispatcher::kNoRequest; }
 
+    // Posts "ONLINE_PLAYER_MENU" for a player of the match with the entries it offers:
+    // "PLAYER_STATS"; "MUTE_PLAYER" or, for a muted player, "UNMUTE_PLAYER" (none for the
+    // local player); "KICK_PLAYER" when the local player hosts and it is somebody else. The
+    // menu's answer arrives in GetPlayerMenuResponse. A menu still open is closed first.
+    void ShowPlayerMenu(uint64_t player, bool localPlayer, bool muted, bool localHosts);
+    void ClosePlayerMenu();
+    bool IsPlayerMenuOpen() const;
+    uint64_t GetPlayerMenuPlayer() const { return m_uiMenuPlayer; }
+    AsyncMessageResponse& GetPlayerMenuResponse() { return m_oMenuResponse; }
+    // The entries the last menu offered, in order.
+    const std::vector<std::string>& GetPlayerMenuEntries() const { return m_aMenuEntries; }
+
     // The wait the helper stands for is over: the please-wait dialog closes; with `answer`
     // its waiters also get the empty answer.
     void FinishPendingResponse(bool answer);
@@ -63,4 +77,8 @@ private:
     bool m_bBackEnabled = false;
     std::string m_sInfoText;
     DropDown m_oDropDown;
+    uint64_t m_uiMenu = IMessageDispatcher::kNoRequest;
+    uint64_t m_uiMenuPlayer = 0;
+    AsyncMessageResponse m_oMenuResponse;
+    std::vector<std::string> m_aMenuEntries;
 };

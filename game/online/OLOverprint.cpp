@@ -262,14 +262,7 @@ void OLOverprint::StopObservingSession()
 void OLOverprint::LayOutChat()
 {
     // The chat lines take the width and the font of the first row's text.
-    Widgets::Label* text = m_oChatTable.IsBuilt() ? m_oChatTable.GetRow(0).GetCell().GetLabel(0) : nullptr;
-    CXR_ZPlacedObj* object = text ? text->GetObject() : nullptr;
-    auto* field = object ? dynamic_cast<CXR_ZEditText*>(object->GetCharacter()) : nullptr;
-    if (!field) return;
-    CXR_ZRect bounds;
-    field->GetBounds(object, &bounds, false);
-    m_oChat.SetLayout(bounds.right - bounds.left, field->GetFont());
-    m_oChat.Rebuild();
+    m_oChat.LayOutFromTable(m_oChatTable);
 }
 
 void OLOverprint::SetChatMode(int32_t mode)

@@ -56,6 +56,12 @@ CXR_OnlineSession::CXR_OnlineSession(OnlineManagerBase* manager, NET::MessageDis
 
 CXR_OnlineSession::~CXR_OnlineSession() { SetRaceCollisionListener(nullptr); }
 
+GameData::OLChampionship* CXR_OnlineSession::ChampionshipOf(OnlineSessionBase* session)
+{
+    auto* own = dynamic_cast<CXR_OnlineSession*>(session);
+    return own ? own->GetMultiStageHelper().GetChampionship() : nullptr;
+}
+
 void CXR_OnlineSession::RegisterWithManager()
 {
     CXR_OnlineManager::SetSessionFactory([](OnlineManagerBase* manager, NET::MessageDispatcher& dispatcher) {

@@ -101,6 +101,9 @@ public:
     CHSessionHelper& GetMultiStageHelper() { return m_MultiStage; }
     // Hands the running online championship to the multi-stage helper.
     void SetChampionshipStandings(GameData::OLChampionship* championship) { m_MultiStage.SetChampionship(championship); }
+    // The online series a session runs (the game's session's multi-stage helper holds it);
+    // none for another kind of session or before the series is handed over.
+    static GameData::OLChampionship* ChampionshipOf(OnlineSessionBase* session);
 
     // Race information for spectators.
     bool IsRaceInfoSending() const { return m_bRaceInfoSending; }

@@ -134,7 +134,12 @@
 #include "game/online/OL_CreateMatchController.h"
 #include "game/online/OL_FriendsListController.h"
 #include "game/online/OL_LeaderboardBaseController.h"
+#include "game/online/CXR_ZVOLLobbyStd.h"
+#include "game/online/OL_ChatDialog.h"
 #include "game/online/OL_LobbyController.h"
+#include "game/online/OL_LobbyLoadController.h"
+#include "game/online/OL_LobbyLoadView.h"
+#include "game/online/OL_LobbyStaticMenuBarView.h"
 #include "game/online/OL_MainView.h"
 #include "game/online/OL_MatchOptionsController.h"
 #include "game/online/OL_RallyFinalResultsController.h"
@@ -216,6 +221,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<OL_RemoteImageController>(factory);
     FrontEnd::RegisterPageController<OL_LeaderboardBaseController>(factory);
     FrontEnd::RegisterPageController<OL_LobbyController>(factory);
+    FrontEnd::RegisterPageController<OL_LobbyLoadController>(factory);
     FrontEnd::RegisterPageController<OL_SectorsResultsController>(factory);
     FrontEnd::RegisterPageController<OL_SpecialStageResultsController>(factory);
     FrontEnd::RegisterPageController<ManagePhotoController>(factory);
@@ -295,6 +301,11 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<GameModeSelectionView>, GameModeSelectionView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridView>, OL_StartingGridView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_MainView>, OL_MainView::kType.GetId());
+    // The lobby's loading page, the lobby page around its menu bar and the lobby itself.
+    factory.RegisterViewFactory(&CreateViewObject<OL_LobbyLoadView>, OL_LobbyLoadView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OL_LobbyStaticMenuBarView>,
+                                OL_LobbyStaticMenuBarView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<CXR_ZVOLLobbyStd>, CXR_ZVOLLobbyStd::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<OL_StartingGridSSSView>, OL_StartingGridSSSView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<RaceMenuInfoBarView>, RaceMenuInfoBarView::kType.GetId());
     // The event set-up pages' information panels.
@@ -353,6 +364,7 @@ void RegisterMovieViewCreators()
     using FrontEnd::MovieViewFactory;
     MovieViewFactory::SetCreator("Widgets::DialogView", &MakeView<Widgets::DialogView>);
     MovieViewFactory::SetCreator("InputDialogKeyboard", &MakeView<InputDialogKeyboard>);
+    MovieViewFactory::SetCreator("OL_ChatDialog", &MakeView<OL_ChatDialog>);
     MovieViewFactory::SetCreator("Widgets::OlDropDownDialogView", &MakeView<Widgets::OlDropDownDialogView>);
     MovieViewFactory::SetCreator("SingleStageView", &MakeView<SingleStageView>);
     MovieViewFactory::SetCreator("GenericOverprintView", &MakeView<GenericOverprintView>);

@@ -833,9 +833,18 @@ void QEL_GraphicResourceManager::BuildWheelInstances(ZUN::CWorld* world, GCLib::
         dummies[p] = FindObjectByName(world, std::string("DUMMY_RADIUS") + kWheelDummyPositions[p] + at);
     ZUN::CObject3d* spare = dummies[0];
 
+    // An instance joins the world's object list with every object of its hierarchy (a
+    // template's children, a valve or a brake disc, are copied with it and would otherwise
+    // belong to no world).
     auto place = [&](ZUN::CObject3d* part, const std::string& name) {
         if (!part) return;
-        world->GetObjectManager().Add(part);
+        std::vector<ZUN::CObject3d*> pending{part};
+        while (!pending.empty()) {
+            ZUN::CObject3d* object = pending.back();
+            pending.pop_back();
+            world->GetObjectManager().Add(object);
+            for (size_t c = 0; c < object->GetChildCount(); ++c) pending.push_back(object->GetChild(c));
+        }
         car->AddObject3d(part, name.c_str());
         ZUN::ObjectRef::Release(part);
     };

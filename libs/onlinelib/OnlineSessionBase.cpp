@@ -111,9 +111,19 @@ uint32_t OnlineSessionBase::GetPlayerCount() const
     return uint32_t(m_aPlayerScratch.size());
 }
 
+uint64_t OnlineSessionBase::GetNetPlayerIdAt(uint32_t index) const
+{
+    m_aPlayerScratch.clear();
+    GetNetPlayers(m_aPlayerScratch);
+    const NET::CGS_NetPlayer* p = index < m_aPlayerScratch.size() ? m_aPlayerScratch[index] : nullptr;
+    return p ? p->GetId() : 0;
+}
+
 NET::CGS_NetPlayer* OnlineSessionBase::FindNetPlayer(uint64_t id) const
 {
-    std::vector<NET::CGS_NetPlayer*> players;
+    // Asked for every row of the lobby's players list: the list's room is kept.
+    std::vector<NET::CGS_NetPlayer*>& players = m_aLookupScratch;
+    players.clear();
     GetNetPlayers(players);
     for (NET::CGS_NetPlayer* p : players)
         if (p && p->GetId() == id) return p;
@@ -122,7 +132,8 @@ NET::CGS_NetPlayer* OnlineSessionBase::FindNetPlayer(uint64_t id) const
 
 NET::CGS_NetPlayer* OnlineSessionBase::GetLocalPlayer() const
 {
-    std::vector<NET::CGS_NetPlayer*> players;
+    std::vector<NET::CGS_NetPlayer*>& players = m_aLookupScratch;
+    players.clear();
     GetNetPlayers(players);
     for (NET::CGS_NetPlayer* p : players)
         if (p && p->IsPlayerLocal()) return p;
@@ -429,6 +440,14 @@ bool OnlineSessionBase::IsInMatchPhase() const
 {
     const int32_t s = GetMatchMakerState();
     return (m_iPhase == kPhaseRace && s != kMMLeaving) || s == kMMLobby || s == kMMLobbySpectating;
+}
+
+bool OnlineSessionBase::IsMatchRunning() const
+{
+    const int32_t s = GetMatchMakerState();
+    if (s == kMMArbitrating || s == kMMStarting) return true;
+    const PlayerData* local = m_Players.Find(GetLocalPlayerId());
+    return local && local->m_iStatus == kStatusStarting && s != kMMLeaving;
 }
 
 // The frame step and the match maker's callbacks.
@@ -909,6 +928,7 @@ void OnlineSessionBase::ReturnToLobby()
     if (IsLocalNetSpectator())
         if (const PlayerData* own = GetLocalPlayerRecord()) SendRecord(kMsgPlayerRecord, *own, nullptr);
     m_iPhase = kPhaseLobby;
+    m_bHostChoiceConfirmed = false;
     // The match maker's spectators race from now on and it stands in its lobby again.
     if (NET::INetMatchMaker* mm = GetMatchMaker()) mm->ClearSpectators();
     OnLobbyRestarted();

@@ -123,6 +123,8 @@ public:
     uint32_t GetNetTime() const;
     void GetNetPlayers(std::vector<NET::CGS_NetPlayer*>& out) const;
     uint32_t GetPlayerCount() const;
+    // The id of the match maker's player at that place of the list (join order); 0 past it.
+    uint64_t GetNetPlayerIdAt(uint32_t index) const;
     NET::CGS_NetPlayer* FindNetPlayer(uint64_t id) const;
     NET::CGS_NetPlayer* GetLocalPlayer() const;
     uint64_t GetLocalPlayerId() const;
@@ -254,6 +256,13 @@ public:
     void ClearLobbyTimerChanged() { m_bLobbyTimerChanged = false; }
     bool IsLobbyTimerShown() const;
     bool IsInMatchPhase() const;
+    // The race is being started: the match maker arbitrates or starts it, or the local
+    // player is on his way to the race.
+    bool IsMatchRunning() const;
+    // The host has confirmed his own stage choice (the lobby's host-choice policy); cleared
+    // when the lobby starts again after a race.
+    void SetHostChoiceConfirmed(bool confirmed) { m_bHostChoiceConfirmed = confirmed; }
+    bool IsHostChoiceConfirmed() const { return m_bHostChoiceConfirmed; }
 
     // The session's own error pair, which the manager shows when it holds none itself.
     const OnlineErrorPair& GetErrorPair() const { return m_oErrorPair; }
@@ -415,6 +424,7 @@ protected:
     bool m_bLobbyTimerChanged = false;
     bool m_bShortageReportable = true;
     bool m_bLobbyTimerEnabled = false;
+    bool m_bHostChoiceConfirmed = false;
     // Its in-progress flag is set while a race of the match is under way.
     MatchData m_MatchData;
     int32_t m_iPhase = kPhaseLobby;
@@ -425,6 +435,8 @@ protected:
     OnlineErrorPair m_oErrorPair;
     OnlineErrorPair m_oToldError;
     mutable std::vector<NET::CGS_NetPlayer*> m_aPlayerScratch;
+    // The players' list a single look-up walks (a player by id, the local player).
+    mutable std::vector<NET::CGS_NetPlayer*> m_aLookupScratch;
 
     // The race's link.
     NET::UGNetworkManager* m_pTransport = nullptr;

@@ -4,9 +4,18 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/render/RenderDevice.h"
 #include "platform/render/Texture.h"
 
 namespace ZUN {
+
+namespace {
+
+// The effect ids the render library makes its effect mixer and its upscaler with.
+constexpr uint32_t kMixerEffect = 0x6D0762C8u;
+constexpr uint32_t kUpscalerEffect = 0x3EBD5587u;
+
+} // namespace
 
 AfterFXBase::Entry* AfterFXBase::Find(const char* name)
 {
@@ -109,6 +118,13 @@ int AfterFXBase::Render(CRenderDevice* device, CCamera* camera, int flag)
     if (m_maskCallback) m_maskCallback(device, camera, m_pMaskUser);
     ++m_renders;
     m_lastFlag = flag;
+    // The mixer (while enabled) and the upscaler put their input picture into the bound
+    // target (their own looks are not drawn yet); the other effects draw nothing.
+    ITexture* input = nullptr;
+    if (m_effectId == kMixerEffect && m_bEnabled) input = Texture("SetInputTexture");
+    if (m_effectId == kUpscalerEffect) input = Has("SetInputTexture") ? Texture("SetInputTexture") : Texture("Initialize", 0);
+    // (A picture is never copied onto itself.)
+    if (device && input && device->GetBoundColor(0) != input) device->RecordBlit(input);
     return 1;
 }
 

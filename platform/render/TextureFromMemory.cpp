@@ -60,6 +60,23 @@ ITexture* CreateTextureFromMemory(CRenderDevice*, const void* data, size_t size,
         return nullptr;
     }
     if (name) texture->SetNameId(Hash64(name));
+    // The image's pixels (red, green, blue and, in the 4-byte format, alpha) into the
+    // texture's blue, green, red, alpha.
+    uint32_t pitch = 0;
+    if (auto* level = static_cast<uint8_t*>(texture->LockLevel(0, &pitch))) {
+        const auto* pixels = static_cast<const uint8_t*>(data) + kHeaderSize;
+        const uint32_t perPixel = BytesPerPixelOfSaveFormat(static_cast<eSaveTexture>(info.format));
+        for (uint32_t y = 0; y < info.height; ++y)
+            for (uint32_t x = 0; x < info.width; ++x) {
+                const uint8_t* from = pixels + (size_t(y) * info.width + x) * perPixel;
+                uint8_t* to = level + size_t(y) * pitch + size_t(x) * 4;
+                to[0] = from[2];
+                to[1] = from[1];
+                to[2] = from[0];
+                to[3] = perPixel == 4 ? from[3] : 255;
+            }
+        texture->UnlockLevel(0);
+    }
     return texture;
 }
 

@@ -24,8 +24,8 @@ struct SMemoryImageInfo {
 // with the reason otherwise.
 bool ReadMemoryImageInfo(const void* data, size_t size, SMemoryImageInfo* info, TString* reason = nullptr);
 
-// A new 2D texture of the image's size holding one reference for the caller, named by the
-// hash of `name`; `usage` and `pool` as for CTexture2D::Create. Null (with the reason) when
+// A new 2D texture of the image's size and pixels (colour, 8 bits a channel) holding one
+// reference for the caller, named by the hash of `name`; `usage` and `pool` as for CTexture2D::Create. Null (with the reason) when
 // the image is refused or the texture cannot be made.
 ITexture* CreateTextureFromMemory(CRenderDevice* device, const void* data, size_t size, const char* name,
                                   uint32_t usage, uint32_t pool, TString* reason = nullptr);

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "libs/genericlib/LittleEndian.h"
+#include "platform/render/TextureDecode.h"
+#include "platform/render/TextureReadBack.h"
 
 namespace ZUN {
 
@@ -13,23 +15,23 @@ namespace {
 constexpr size_t kHeaderBytes = 24;
 constexpr size_t kChunk = 16384;
 
-// The level's pixels deflated into the stream after the header: the headless textures hold
-// none, so zeros are packed, chunk by chunk. False when they do not fit.
-bool WriteDeflatedZeros(MemBufferOutputStream& stream, uint64_t payload)
+// The pixels deflated into the stream after the header, chunk by chunk: `pixels` (null: as
+// many zeros). False when they do not fit.
+bool WriteDeflated(MemBufferOutputStream& stream, const uint8_t* pixels, uint64_t payload)
 {
     z_stream z{};
     if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return false;
     static const uint8_t kZeros[kChunk] = {};
     uint8_t out[kChunk];
-    uint64_t left = payload;
+    uint64_t done = 0;
     bool ok = true;
     int flush = Z_NO_FLUSH;
     do {
-        const size_t take = size_t(std::min<uint64_t>(left, kChunk));
-        z.next_in = const_cast<Bytef*>(kZeros);
+        const size_t take = size_t(std::min<uint64_t>(payload - done, kChunk));
+        z.next_in = const_cast<Bytef*>(pixels ? pixels + done : kZeros);
         z.avail_in = uInt(take);
-        left -= take;
-        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        done += take;
+        flush = done == payload ? Z_FINISH : Z_NO_FLUSH;
         do {
             z.next_out = out;
             z.avail_out = uInt(sizeof out);
@@ -81,24 +83,76 @@ bool CheckDeflatedPixels(const uint8_t* bytes, size_t size, uint64_t expected)
     return whole;
 }
 
+bool ReadTexturePixels(const ITexture* texture, std::vector<uint8_t>& rgba)
+{
+    rgba.clear();
+    if (!texture || !texture->IsCreated()) return false;
+    const size_t bytes = size_t(texture->GetWidth()) * texture->GetHeight() * 4;
+    uint32_t width = 0, height = 0;
+    if (TextureReadBack::Instance().Read(texture, rgba, width, height, kSaveReadBackTimeoutMs) &&
+        width == texture->GetWidth() && height == texture->GetHeight() && rgba.size() == bytes)
+        return true;
+    rgba.clear();
+    const uint8_t* level = texture->GetLevelData(0);
+    if (!level) return false;
+    rgba.resize(bytes);
+    if (TextureDecode(texture->GetFormat(), texture->GetWidth(), texture->GetHeight(), level,
+                      size_t(texture->GetLevelBytes(0)), rgba.data()))
+        return true;
+    rgba.clear();
+    return false;
+}
+
+bool ReadTexturePixels(const ITexture* texture, std::vector<uint8_t>& rgba)
+{
+    rgba.clear();
+    if (!texture || !texture->IsCreated()) return false;
+    const size_t bytes = size_t(texture->GetWidth()) * texture->GetHeight() * 4;
+    uint32_t width = 0, height = 0;
+    if (TextureReadBack::Instance().Read(texture, rgba, width, height, kSaveReadBackTimeoutMs) &&
+        width == texture->GetWidth() && height == texture->GetHeight() && rgba.size() == bytes)
+        return true;
+    rgba.clear();
+    const uint8_t* level = texture->GetLevelData(0);
+    if (!level) return false;
+    rgba.resize(bytes);
+    if (TextureDecode(texture->GetFormat(), texture->GetWidth(), texture->GetHeight(), level,
+                      size_t(texture->GetLevelBytes(0)), rgba.data()))
+        return true;
+    rgba.clear();
+    return false;
+}
+
 int SaveTextureToStream(const ITexture* texture, MemBufferOutputStream& stream, eSaveTexture format, int32_t option1,
                         int32_t option2)
 {
     if (!texture || !texture->IsCreated()) return 0;
+    const uint32_t perPixel = BytesPerPixelOfSaveFormat(format);
     const uint64_t pixels = uint64_t{texture->GetWidth()} * texture->GetHeight();
-    const uint64_t payload = pixels * BytesPerPixelOfSaveFormat(format);
+    const uint64_t payload = pixels * perPixel;
     uint8_t header[kHeaderBytes] = {'Q', 'T', 'X', 'S'};
     StoreLittleEndian<uint32_t>(header + 4, texture->GetWidth());
     StoreLittleEndian<uint32_t>(header + 8, texture->GetHeight());
     StoreLittleEndian<uint32_t>(header + 12, static_cast<uint32_t>(format));
     StoreLittleEndian<uint32_t>(header + 16, static_cast<uint32_t>(option1));
     StoreLittleEndian<uint32_t>(header + 20, static_cast<uint32_t>(option2));
-    if (IsCompressedSaveFormat(format)) {
+    const bool packed = IsCompressedSaveFormat(format);
+    if (!packed &&
+        (payload > stream.GetCapacity() || sizeof(header) + payload > stream.GetCapacity() - stream.GetSize()))
+        return 0;
+    std::vector<uint8_t> rgba;
+    const bool read = ReadTexturePixels(texture, rgba);
+    // Packed in place: each pixel's first `perPixel` bytes.
+    if (read && perPixel != 4)
+        for (size_t i = 0; i < pixels; ++i)
+            for (uint32_t c = 0; c < perPixel; ++c) rgba[i * perPixel + c] = rgba[i * 4 + c];
+    if (packed) {
         // A stream too small for the packed pixels answers 0, as for the plain formats.
-        return stream.Write(header, sizeof(header)) && WriteDeflatedZeros(stream, payload) ? 1 : 0;
+        return stream.Write(header, sizeof(header)) && WriteDeflated(stream, read ? rgba.data() : nullptr, payload) ? 1
+                                                                                                                    : 0;
     }
-    if (payload > stream.GetCapacity() || sizeof(header) + payload > stream.GetCapacity() - stream.GetSize()) return 0;
-    return stream.Write(header, sizeof(header)) && stream.WriteZeros(static_cast<size_t>(payload)) ? 1 : 0;
+    if (!read) return stream.Write(header, sizeof(header)) && stream.WriteZeros(static_cast<size_t>(payload)) ? 1 : 0;
+    return stream.Write(header, sizeof(header)) && stream.Write(rgba.data(), static_cast<size_t>(payload)) ? 1 : 0;
 }
 
 } // namespace ZUN

@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@ namespace ZUN {
 
 struct ScreenProbe::State {
     Display* display = nullptr;
+    std::vector<Window> windows; // the probe's own
 };
 
 namespace {
@@ -79,7 +81,9 @@ ScreenProbe::ScreenProbe() : m_state(std::make_unique<State>())
 
 ScreenProbe::~ScreenProbe()
 {
-    if (m_state->display) XCloseDisplay(m_state->display);
+    if (!m_state->display) return;
+    for (Window w : m_state->windows) XDestroyWindow(m_state->display, w);
+    XCloseDisplay(m_state->display);
 }
 
 bool ScreenProbe::IsOpen() const { return m_state->display != nullptr; }
@@ -195,6 +199,58 @@ std::string ScreenProbe::WindowManagerName()
         name.assign(reinterpret_cast<const char*>(data), count);
     if (data) XFree(data);
     return trap.Failed() ? std::string() : name;
+}
+
+uint64_t ScreenProbe::OpenPlainWindow(int x, int y, int width, int height)
+{
+    Display* d = m_state->display;
+    if (!d || width <= 0 || height <= 0) return 0;
+    ErrorTrap trap(d);
+    const int screen = DefaultScreen(d);
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, unsigned(width), unsigned(height), 0,
+                                         BlackPixel(d, screen), WhitePixel(d, screen));
+    if (!w || trap.Failed()) return 0;
+    XStoreName(d, w, "probe");
+    // Placed where asked, also under a window manager that would place it itself.
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = x;
+    hints.y = y;
+    hints.width = width;
+    hints.height = height;
+    XSetWMNormalHints(d, w, &hints);
+    XSelectInput(d, w, StructureNotifyMask);
+    XMapWindow(d, w);
+    // Shown once the server says it is mapped (at most a second).
+    for (int i = 0; i < 100; ++i) {
+        XEvent e;
+        if (XCheckTypedWindowEvent(d, w, MapNotify, &e)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (trap.Failed()) return 0;
+    m_state->windows.push_back(w);
+    return uint64_t(w);
+}
+
+bool ScreenProbe::CursorVisible(bool& known)
+{
+    known = false;
+    Display* d = m_state->display;
+    int event = 0, error = 0;
+    if (!d || !XFixesQueryExtension(d, &event, &error)) return false;
+    ErrorTrap trap(d);
+    XFixesCursorImage* image = XFixesGetCursorImage(d);
+    if (!image || trap.Failed()) {
+        if (image) XFree(image);
+        return false;
+    }
+    known = true;
+    bool visible = false;
+    // Each pixel is 0xAARRGGBB in an unsigned long.
+    for (size_t i = 0, n = size_t(image->width) * image->height; i < n && !visible; ++i)
+        visible = (image->pixels[i] >> 24 & 0xFF) != 0;
+    XFree(image);
+    return visible;
 }
 
 } // namespace ZUN

@@ -42,6 +42,15 @@ public:
     // The name the running window manager gives itself; empty when none runs.
     std::string WindowManagerName();
 
+    // A plain window of the probe's own, mapped at that place of the screen (a window that
+    // can take the focus from another, as a second program's would); its id, 0 when the
+    // server refused it. It goes with the probe.
+    uint64_t OpenPlainWindow(int x, int y, int width, int height);
+    // Whether the pointer shows a cursor where it stands now: false when the cursor's image
+    // has no pixel that is not wholly transparent (a hidden cursor). `known` tells whether
+    // the server could say (it needs the fixes extension).
+    bool CursorVisible(bool& known);
+
 private:
     struct State;
     std::unique_ptr<State> m_state;

@@ -544,12 +544,14 @@ TEST_F(CareerMainMenu, ThePreRacePageLocksWhatIsNotAvailableAndStartsTheRace)
     ASSERT_EQ(page.GetEligibleCars().Count(), 1u);
     EXPECT_TRUE(page.GetEligibleCars()[0].EqualsName("CAREER_CAR_A1"));
 
-    // Another button's choice does nothing; the race prepares the stage.
+    // Another button's choice is the flow's (the sponsors' page), a locked one and one past
+    // the bar nothing; the race prepares the stage.
     page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(2), CObjectId());
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(1), CObjectId());
     page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(7), CObjectId());
-    EXPECT_TRUE(flow.labels.empty());
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"SPONSORS"}));
     page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(0), CObjectId());
-    EXPECT_EQ(flow.labels, (std::vector<std::string>{"GOTORACE"}));
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"SPONSORS", "GOTORACE"}));
     EXPECT_TRUE(program->IsCurrentContainerOfKind(GameData::kRallyContainerType.GetId()));
 
     // The car not owned: the race is locked and chosen does nothing.

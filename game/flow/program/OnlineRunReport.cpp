@@ -46,6 +46,7 @@ void OnlineRunReport::Print(const ONLINE::OnlineManagerBase& manager, std::FILE*
             line += separator + name + " status " + std::to_string(session->GetPlayerStatus(id));
             separator = ", ";
         }
+        line += ", chat lines " + std::to_string(session->GetChatLog().GetCount());
     } else {
         line += ", no match";
     }

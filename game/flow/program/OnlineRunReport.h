@@ -11,7 +11,7 @@ class OnlineManagerBase;
 class OnlineRunReport {
 public:
     // "Qel2 online: login level L as NICK, match M hosted|joined (lobby route R), match maker
-    // state S, players N: NICK status T, ..., search results K".
+    // state S, players N: NICK status T, ..., chat lines C, search results K".
     static void Print(const ONLINE::OnlineManagerBase& manager, std::FILE* out);
     // "Qel2 online search: K match(es): HOST (mode M, players N of MAX), ..., details of row
     // R: valid|invalid, policy P, damage D" when the last search brought results (the details

@@ -24,6 +24,7 @@
 #include "game/flow/program/Launcher.h"
 #include "game/flow/program/LauncherFunctions.h"
 #include "game/flow/program/InRacePagesWatch.h"
+#include "game/flow/program/FocusWatch.h"
 #include "game/flow/program/RaceFrameWatch.h"
 #include "game/flow/program/RaceHudWatch.h"
 #include "game/flow/program/MusicWatch.h"
@@ -590,13 +591,16 @@ int RunProgram(int argc, const char* const* argv)
         RaceHudWatch hud;
         // ... and what the pages over the finished or paused race showed.
         InRacePagesWatch inRacePages;
+        // ... and what the player's input gave when the window lost the focus.
+        FocusWatch focus;
         struct FrameReaders {
             RaceFrameWatch* drawn;
             RaceSoundWatch* heard;
             MusicWatch* music;
             RaceHudWatch* hud;
             InRacePagesWatch* pages;
-        } readers{&drawnFrames, &heardSounds, &music, &hud, &inRacePages};
+            FocusWatch* focus;
+        } readers{&drawnFrames, &heardSounds, &music, &hud, &inRacePages, &focus};
         ScreenshotWatch screenshots(options.screenshots);
         struct FrameHooks {
             FrameReaders* readers; // null without a report
@@ -613,6 +617,7 @@ int RunProgram(int argc, const char* const* argv)
                         r->music->OnFrame();
                         r->hud->OnFrame();
                         r->pages->OnFrame();
+                        r->focus->OnFrame(*static_cast<ZUN::CEngine*>(engine));
                     }
                     h->screenshots->OnFrame(*static_cast<ZUN::CEngine*>(engine));
                     return 1;
@@ -628,6 +633,7 @@ int RunProgram(int argc, const char* const* argv)
             music.Print(stdout);
             hud.Print(stdout);
             inRacePages.Print(stdout);
+            focus.Print(stdout);
             std::fflush(stdout);
         }
         if (options.report) {

@@ -12,6 +12,7 @@
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "game3d/resources/WorkingThread.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
+#include "game3d/graphic_component/vehicle/WheelBehaviour.h"
 #include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/GameWorld.h"
@@ -66,6 +67,37 @@ bool ClearedBefore(const ZUN::CRenderDevice& device, const char* name)
             cleared = true;
     }
     return false;
+}
+
+// The car's wheels of the stage's surface: of every wheel behaviour's surface variants (its
+// tyres and rims per surface), the chosen one shown and every other one hidden. Empty when
+// so (or when the car has no variants), else why not.
+std::string CheckSurfaceTyres(const GCLib::GraphicComponentInterface& body)
+{
+    std::vector<GCLib::GraphicBehaviourInterface*> behaviours;
+    body.CollectBehavioursByClassId(GCLib::WheelBehaviour::kClassId, &behaviours);
+    for (GCLib::GraphicBehaviourInterface* b : behaviours) {
+        const auto* wheels = dynamic_cast<const GCLib::WheelBehaviour*>(b);
+        if (!wheels) continue;
+        const std::vector<ZUN::CObject3d*>& chosen = wheels->GetVariantObjects();
+        bool hasVariants = false;
+        for (const char* name : GCLib::WheelBehaviour::kVariantNames) {
+            const GCLib::GraphicItem* item = wheels->FindItem(ZUN::Hash64(name));
+            if (!item) continue;
+            hasVariants = true;
+            for (size_t k = 0; k < item->GetObjectCount(); ++k) {
+                const ZUN::CObject3d* object = item->GetEntry(k).object;
+                if (!object) continue;
+                const bool isChosen = std::find(chosen.begin(), chosen.end(), object) != chosen.end();
+                if (isChosen && object->IsHidden())
+                    return std::string("a wheel of the stage's surface (") + name + ") was hidden";
+                if (!isChosen && !object->IsHidden())
+                    return std::string("a wheel of another surface (") + name + ") was shown";
+            }
+        }
+        if (hasVariants && chosen.empty()) return "the car shows no wheels of the stage's surface";
+    }
+    return "";
 }
 
 bool DrewObject(const ZUN::CRenderDevice& device, const void* object)
@@ -165,6 +197,7 @@ std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, con
                (chassis->GetParent() ? " (under another object)" : "");
     if (links.Count() < 4) return "the car has " + std::to_string(links.Count()) + " wheels linked to its physics";
     if (!wheelsShort.empty()) return wheelsShort;
+    if (std::string tyres = CheckSurfaceTyres(*body); !tyres.empty()) return tyres;
     // Rolling, the wheels turn from frame to frame.
     const bool rolled = memory.valid && Distance(origin, memory.position) > 0.05f;
     std::string still;

@@ -162,10 +162,10 @@ TEST(CareerTableSetupSample, TheSampleCareerGivesEachSponsorItsStartingExperienc
     DB::Database* db = DB::LoadGameDatabase((root + "Data/DB/").c_str(), dataRoot.c_str());
     GetXmlManager()->SetOptions(savedOptions);
     ASSERT_NE(db, nullptr);
-    // The sample's sponsors start at levels 1, 2 and 1: 0, 1000 and 0 experience.
+    // The sample's sponsors start at levels 1, 2, 1, 1 and 1: 0, 1000, 0, 0 and 0 experience.
     GameData::TPropertyTableDBExtension sponsors;
     GameData::BuildSponsorProgressionTable(sponsors);
-    ASSERT_EQ(sponsors.GetItemCount(), 3);
+    ASSERT_EQ(sponsors.GetItemCount(), 5);
     unsigned int xp = 99;
     ASSERT_TRUE(sponsors.GetValue(kSponsorXp, 0, xp));
     EXPECT_EQ(xp, 0u);
@@ -174,6 +174,11 @@ TEST(CareerTableSetupSample, TheSampleCareerGivesEachSponsorItsStartingExperienc
     xp = 99;
     ASSERT_TRUE(sponsors.GetValue(kSponsorXp, 2, xp));
     EXPECT_EQ(xp, 0u);
+    for (int32_t last : {3, 4}) {
+        xp = 99;
+        ASSERT_TRUE(sponsors.GetValue(kSponsorXp, last, xp));
+        EXPECT_EQ(xp, 0u) << last;
+    }
     // Two cars, the engine and the brakes, the engine's three levels in category "QEL".
     GameData::PropertyTableNewUpgrade upgrades;
     GameData::BuildNewUpgradeTable(upgrades);

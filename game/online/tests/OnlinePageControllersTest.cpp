@@ -357,7 +357,8 @@ TEST(OnlinePageControllers, MembersHaveTheKindsThePagesRead)
         ZUN::Metadata::PropertyTypeCode kind;
         bool pointer;
     } cases[] = {
-        {OL_LobbyController::GetMetaClass(), "CategoryIcon", ZUN::Metadata::kTypeWString, true},
+        // The lobby's picture names are narrow texts (the string type).
+        {OL_LobbyController::GetMetaClass(), "CategoryIcon", ZUN::Metadata::kTypeStruct, false},
         {OL_LobbyController::GetMetaClass(), "StageNumber", ZUN::Metadata::kTypeShort, false},
         {OL_LobbyController::GetMetaClass(), "NumberOfPlayers", ZUN::Metadata::kTypeInteger, false},
         {OL_VotingController::GetMetaClass(), "Winner", ZUN::Metadata::kTypeByte, false},

@@ -287,6 +287,40 @@ TEST_F(CarBuilding, OnlyTheSpareWheelIsOffset)
     }
 }
 
+// A template's children (here a valve on the tyre) come with every instance, into the car's
+// world with their instance as parent.
+TEST_F(CarBuilding, EachWheelInstanceBringsItsTemplatesChildrenIntoTheCarsWorld)
+{
+    CarScene("Car1", false, {"WHEEL_D_ASPH@Tyres_D"});
+    const CarSceneLoader::Maker plain = loader.scenes["Data\\Cars\\Car1.bin"];
+    loader.scenes["Data\\Cars\\Car1.bin"] = [plain](ZUN::CWorld* w) {
+        plain(w);
+        ZUN::CObject3d* tyre = nullptr;
+        for (size_t i = 0; i < w->GetObjectManager().GetSize(); ++i)
+            if (auto* o = dynamic_cast<ZUN::CObject3d*>(w->GetObjectManager().GetAt(i));
+                o && o->GetId() == CObjectId("WHEEL_D_ASPH@Tyres_D").Get64())
+                tyre = o;
+        ASSERT_NE(tyre, nullptr);
+        AddWheelPart(w, "VALVE@Tyres_D", 0.05f, 1);
+        tyre->AddChild(dynamic_cast<ZUN::CObject3d*>(w->GetObjectManager().GetAt(w->GetObjectManager().GetSize() - 1)));
+    };
+    GCLib::GraphicComponentInterface* car = BuildCar("Car1");
+    ASSERT_NE(car, nullptr) << graphics.GetLastBuildError();
+    ZUN::CWorld* world = car->GetWorld();
+    ASSERT_NE(world, nullptr);
+    for (const char* name : {"WHEEL_D_ASPH_RC", "WHEEL_D_ASPH_FL", "WHEEL_D_ASPH_FR", "WHEEL_D_ASPH_RL", "WHEEL_D_ASPH_RR"}) {
+        ZUN::CObject3d* wheel = Part(car, name);
+        ASSERT_NE(wheel, nullptr) << name;
+        ASSERT_EQ(wheel->GetChildCount(), 1u) << name;
+        const ZUN::CObject3d* valve = wheel->GetChild(0);
+        EXPECT_EQ(valve->GetId(), CObjectId("VALVE@Tyres_D").Get64()) << name;
+        bool inWorld = false;
+        for (size_t i = 0; i < world->GetObjectManager().GetSize(); ++i)
+            inWorld = inWorld || world->GetObjectManager().GetAt(i) == valve;
+        EXPECT_TRUE(inWorld) << name << "'s valve is in no world";
+    }
+}
+
 TEST_F(CarBuilding, InstancedWheelMaterialsAreNamedAfterTheWheelInMeshOrder)
 {
     CarScene("Car1", false, {"WHEEL_D_ASPH@Tyres_D"});

@@ -17,6 +17,7 @@
 #include "platform/render/RenderStates.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureDecode.h"
+#include "platform/render/TextureReadBack.h"
 #include "platform/render/VertexBuffer.h"
 #include "platform/render/IndexBuffer.h"
 #include "platform/render/VertexDeclaration.h"
@@ -307,6 +308,7 @@ GlRenderBackend::GlRenderBackend(GameWindow* window) : m_impl(std::make_unique<I
 
 GlRenderBackend::~GlRenderBackend()
 {
+    TextureReadBack::Instance().ClearReader(this);
     Impl& g = *m_impl;
     if (!g.vao) return;
     for (auto& t : g.textures) glDeleteTextures(1, &t.second.id);
@@ -396,6 +398,10 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     fallback.vertex = kFallbackVertex;
     fallback.fragment = kFallbackFragment;
     if (!g.CompileEffect(g.fallback, fallback, error)) return false;
+    // Textures only the GPU holds are read back here, on this thread, for the other threads
+    // that ask (a photo saved on the loading thread).
+    TextureReadBack::Instance().SetReader(this, [this](const ITexture* t, std::vector<uint8_t>& rgba, uint32_t& w,
+                                                       uint32_t& h) { return ReadTexture(t, rgba, w, h); });
     return true;
 }
 
@@ -1061,6 +1067,8 @@ bool GlRenderBackend::Present(CRenderDevice&)
 {
     Impl& g = *m_impl;
     if (!g.vao) return false;
+    // What other threads asked to read back, as the frame left the textures.
+    TextureReadBack::Instance().Serve();
     if (!m_screenshot.empty()) {
         std::vector<uint8_t> pixels;
         uint32_t w = 0, h = 0;

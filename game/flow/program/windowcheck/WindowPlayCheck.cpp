@@ -34,6 +34,8 @@ protected:
         std::filesystem::create_directories(m_folder);
         // The script only tells when the start page takes input: the presses are the player's.
         std::ofstream(m_folder / "start.txt") << "wait Start\n";
+        std::string why;
+        if (!CanPlay(why)) GTEST_SKIP() << why;
     }
     void TearDown() override
     {
@@ -63,6 +65,12 @@ protected:
             return status == -1 ? -1 : (status >> 8) & 0xFF;
         }));
     }
+    // Starts Qel2 in its window and waits for the window: its id, 0 when none came.
+    uint64_t StartShown(const std::string& arguments)
+    {
+        Start(arguments);
+        return FindWindow();
+    }
     // The window named "Qel 2" once it is shown: its id, 0 when none came within a minute.
     uint64_t FindWindow()
     {
@@ -86,6 +94,16 @@ protected:
     }
     // Waits until the start page takes input (its picture is written then).
     bool WaitForStartPage() { return WaitForFile(m_folder / "start.png", 60); }
+    // The pad takes the menus to the single stage and holds the handbrake through the
+    // count-down; the throttle is the player's key; the run ends a while after "Game".
+    static const char* RaceScript()
+    {
+        return "wait Start\n0 pad 0:start\nwait MainMenu\n0 pad 0:ok\n"
+               "wait GameMode\n0 pad 0:ok\nwait Category\n0 pad 0:ok\n"
+               "wait RallySel\n0 pad 0:ok\nwait StageSel\n0 pad 0:down\n"
+               "6 pad 0:down\n12 pad 0:ok\n15 key SPACE:down\n"
+               "wait Game\n0 key SPACE:up\n600 end\n";
+    }
     int Xdo(const std::string& arguments) { return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()); }
     std::string Said()
     {
@@ -101,10 +119,7 @@ protected:
 
 TEST_F(WindowPlay, ReturnOnTheKeyboardAtTheStartPageOpensTheMainMenu)
 {
-    std::string why;
-    if (!CanPlay(why)) GTEST_SKIP() << why;
-    Start("--stop-in=MainMenu");
-    const uint64_t window = FindWindow();
+    const uint64_t window = StartShown("--stop-in=MainMenu");
     ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
     // The window stands on the screen at the size asked for.
     ZUN::ScreenProbe screen;
@@ -134,17 +149,8 @@ TEST_F(WindowPlay, ReturnOnTheKeyboardAtTheStartPageOpensTheMainMenu)
 // 5 m (the count-down takes about four seconds).
 TEST_F(WindowPlay, UpHeldOnTheKeyboardDrivesTheCarInTheRace)
 {
-    std::string why;
-    if (!CanPlay(why)) GTEST_SKIP() << why;
-    // The pad takes the menus to the stage and holds the handbrake through the count-down;
-    // the throttle is the player's key; the run ends a while after it is let go.
-    std::ofstream(m_folder / "start.txt") << "wait Start\n0 pad 0:start\nwait MainMenu\n0 pad 0:ok\n"
-                                             "wait GameMode\n0 pad 0:ok\nwait Category\n0 pad 0:ok\n"
-                                             "wait RallySel\n0 pad 0:ok\nwait StageSel\n0 pad 0:down\n"
-                                             "6 pad 0:down\n12 pad 0:ok\n15 key SPACE:down\n"
-                                             "wait Game\n0 key SPACE:up\n600 end\n";
-    Start("--screenshot=wait:Game:" + (m_folder / "game.png").string());
-    const uint64_t window = FindWindow();
+    std::ofstream(m_folder / "start.txt") << RaceScript();
+    const uint64_t window = StartShown("--screenshot=wait:Game:" + (m_folder / "game.png").string());
     ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
     ASSERT_TRUE(WaitForFile(m_folder / "game.png", 80)) << Said();
     ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(window)));
@@ -157,13 +163,71 @@ TEST_F(WindowPlay, UpHeldOnTheKeyboardDrivesTheCarInTheRace)
     EXPECT_GE(metres, 5.0) << said;
 }
 
+// Up held in the race, then the focus taken by another window while the key is still down
+// (its release goes to that window): the game lets go of every key when its window loses the
+// focus, so the player's throttle reads 0 in the first frame without it.
+TEST_F(WindowPlay, TheFocusTakenWhileUpIsHeldLetsTheThrottleGoTheNextFrame)
+{
+    std::ofstream(m_folder / "start.txt") << RaceScript();
+    const uint64_t window = StartShown("--screenshot=wait:Game:" + (m_folder / "game.png").string());
+    ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
+    ZUN::ScreenProbe screen;
+    ASSERT_TRUE(screen.IsOpen());
+    // Another program's window, below the game's.
+    const uint64_t other = screen.OpenPlainWindow(0, 900, 200, 100);
+    ASSERT_NE(0u, other);
+    ASSERT_TRUE(WaitForFile(m_folder / "game.png", 80)) << Said();
+    ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(window)));
+    ASSERT_EQ(0, Xdo("keydown Up sleep 5 windowfocus --sync " + std::to_string(other) + " sleep 1 keyup Up"));
+    EXPECT_EQ(0, m_child.Wait());
+    const std::string said = Said();
+    EXPECT_NE(said.find("Qel2 window focus: lost 1 time; throttle 127 the frame before, 0 the frame after\n"),
+              std::string::npos)
+        << said;
+}
+
+// The system cursor hides while it stands over the client area of the active window only:
+// over the game's window with the focus it is hidden, beside the window it shows, and over
+// the window once another has the focus it shows again.
+TEST_F(WindowPlay, TheCursorHidesOverTheActiveWindowOnly)
+{
+    const uint64_t window = StartShown("--stop-in=MainMenu");
+    ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
+    ZUN::ScreenProbe screen;
+    ASSERT_TRUE(screen.IsOpen());
+    bool known = false;
+    screen.CursorVisible(known);
+    if (!known) GTEST_SKIP() << "the X server cannot say which cursor it shows";
+    const uint64_t other = screen.OpenPlainWindow(0, 900, 200, 100);
+    ASSERT_NE(0u, other);
+    ASSERT_TRUE(WaitForStartPage()) << Said();
+    const std::string game = std::to_string(window);
+    ASSERT_EQ(0, Xdo("windowfocus --sync " + game));
+    // What the screen's cursor is once the game has had a few frames to answer a move.
+    const auto visibleAfter = [&](const std::string& moves) {
+        Xdo(moves);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        bool asked = false;
+        const bool visible = screen.CursorVisible(asked);
+        return asked ? (visible ? 1 : 0) : -1;
+    };
+    EXPECT_EQ(0, visibleAfter("mousemove --window " + game + " 600 300 mousemove --window " + game + " 640 360"))
+        << "the cursor shows over the active window";
+    EXPECT_EQ(1, visibleAfter("mousemove 640 960")) << "the cursor is hidden beside the window";
+    EXPECT_EQ(0, visibleAfter("mousemove --window " + game + " 640 360")) << "the cursor shows over the window again";
+    ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(other)));
+    EXPECT_EQ(1, visibleAfter("mousemove --window " + game + " 600 300 mousemove --window " + game + " 640 360"))
+        << "the cursor stays hidden over the window without the focus";
+    ASSERT_EQ(0, Xdo("windowfocus --sync " + game));
+    ASSERT_EQ(0, Xdo("keydown Return sleep 0.1 keyup Return"));
+    EXPECT_EQ(0, m_child.Wait()) << Said();
+}
+
 // Without --no-window the launcher comes first: PLAY clicked where its layout puts it starts
 // the game in a window of the launcher's settings (here windowed 800 x 600), standing where
 // the launcher stood and showing the start page.
 TEST_F(WindowPlay, PlayInTheLauncherOpensTheGameWhereTheLauncherStood)
 {
-    std::string why;
-    if (!CanPlay(why)) GTEST_SKIP() << why;
     std::filesystem::create_directories(m_folder / "appdata");
     std::ofstream(m_folder / "appdata" / "Config.ini")
         << "[Video Configuration]\nDeviceID=0\nWideScreen=1\nWindowed=1\nVSync=1\nMultisampleQuality=0\n"
@@ -234,12 +298,9 @@ TEST_F(WindowPlay, PlayInTheLauncherOpensTheGameWhereTheLauncherStood)
 
 TEST_F(WindowPlay, TheCloseButtonAsksAndYesEndsTheGame)
 {
-    std::string why;
-    if (!CanPlay(why)) GTEST_SKIP() << why;
     // The close button is the window manager's: it asks the window to close (WM_DELETE_WINDOW).
     if (!std::getenv("QEL_TEST_WINDOW_MANAGER")) GTEST_SKIP() << "no window manager to close the window with";
-    Start("--answer=YES");
-    const uint64_t window = FindWindow();
+    const uint64_t window = StartShown("--answer=YES");
     ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
     ASSERT_TRUE(WaitForStartPage()) << Said();
     ASSERT_EQ(0, Xdo("windowactivate --sync " + std::to_string(window)));
@@ -253,10 +314,7 @@ TEST_F(WindowPlay, TheCloseButtonAsksAndYesEndsTheGame)
 
 TEST_F(WindowPlay, F12WritesTheWindowsPictureIntoThePlayersScreenshotsFolder)
 {
-    std::string why;
-    if (!CanPlay(why)) GTEST_SKIP() << why;
-    Start("--stop-in=MainMenu");
-    const uint64_t window = FindWindow();
+    const uint64_t window = StartShown("--stop-in=MainMenu");
     ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
     ASSERT_TRUE(WaitForStartPage()) << Said();
     ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(window)));

@@ -406,11 +406,15 @@ TEST_F(SampleCareer, WithoutShownTextsTheCareerKeepsItsPeoplesDefaultNames)
 TEST_F(SampleCareer, SponsorsNeedingNoResearchAndLessPRThanTheOfficeAreResearchedAtTheStart)
 {
     // The sample's team manager brings PR 3: the fuel maker needs research, the tyre maker
-    // asks for PR 3, which the office does not exceed.
+    // asks for PR 3, which the office does not exceed; the garage and the diner need neither.
     CareerConfig career;
     ASSERT_EQ(career.GetOfficePR(), 3);
-    for (size_t i = 0; i < DB::GetCareerSponsorCount(); ++i)
-        EXPECT_FALSE(career.SponsorsState.Get(GameData::CareerIds::kResearched, int32_t(i))) << i;
+    for (size_t i = 0; i < DB::GetCareerSponsorCount(); ++i) {
+        const DB::CareerSponsor* sponsor = DB::GetCareerSponsor(i);
+        ASSERT_NE(sponsor, nullptr);
+        const bool open = sponsor->GetId().EqualsName("SPONSOR_GARAGE") || sponsor->GetId().EqualsName("SPONSOR_DINER");
+        EXPECT_EQ(career.SponsorsState.Get(GameData::CareerIds::kResearched, int32_t(i)), open) << i;
+    }
 }
 
 TEST_F(SampleCareer, OnlyTheEvolutionsPlayingATournamentWriteTheirBlocksPrimaryFirst)
@@ -1039,11 +1043,16 @@ TEST_F(SampleCareer, FinishedResearchMarksItsSponsorOrEventOrUpgradesTheCarWithi
     ASSERT_GT(eventRow + sponsorRow, 0) << "rows other than the first";
 
     // An event: only the events' table.
+    // (The sponsors researched at the start stay as they are.)
+    std::vector<bool> atStart;
+    for (int32_t row = 0; row < career.SponsorsState.GetItemCount(); ++row)
+        atStart.push_back(career.SponsorsState.Get(kResearched, row));
+    ASSERT_FALSE(atStart[size_t(sponsorRow)]);
     office.StartDepartmentResearch(kOffice, kEvent, event, 2, CObjectId());
     office.AdvanceAllResearch(2);
     EXPECT_TRUE(career.EventsState.Get(kResearched, eventRow));
     for (int32_t row = 0; row < career.SponsorsState.GetItemCount(); ++row)
-        EXPECT_FALSE(career.SponsorsState.Get(kResearched, row)) << row;
+        EXPECT_EQ(career.SponsorsState.Get(kResearched, row), atStart[size_t(row)]) << row;
     // A sponsor: only the sponsors' table.
     office.StartDepartmentResearch(kOffice, kSponsor, sponsor, 1, CObjectId());
     office.AdvanceAllResearch(1);

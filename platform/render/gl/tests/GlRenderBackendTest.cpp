@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/render/Effect.h"
@@ -21,9 +23,11 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderDeviceStateContext.h"
+#include "platform/render/RenderDeviceTargetContext.h"
 #include "platform/render/RenderStates.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureDecode.h"
+#include "platform/render/TextureSaver.h"
 #include "platform/render/VertexBuffer.h"
 #include "platform/render/VertexDeclaration.h"
 #include "platform/render/gl/GlDisplayWindow.h"
@@ -264,6 +268,40 @@ TEST_F(GlBackend, ASampledDxt1TextureShowsWhatTextureDecodeGives)
             EXPECT_NEAR(At(p, x, y).a, e[3], 1);
         }
     ZUN::ObjectRef::Release(texture);
+}
+
+// A render target drawn into holds its pixels on the GPU only: a save on another thread (a
+// photo saved on the loading thread) gets them, read back by the render thread at its
+// present.
+TEST_F(GlBackend, ASaveOnAnotherThreadGetsARenderTargetsPixelsAtThePresent)
+{
+    auto* target = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, target->Create(64, 32, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(target, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
+        // Its top rows another colour: the saved image's rows run from the top.
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, 0, 0, 64, 4, ZUN::GColor::FromARGB(0xFFFF0000u));
+        Device().End2d();
+    }
+    std::vector<uint8_t> buffer(24 + 64 * 32 * 3);
+    ZUN::MemBufferOutputStream stream(buffer.data(), buffer.size());
+    std::atomic<int> written{-1};
+    std::thread worker([&] { written = ZUN::SaveTextureToStream(target, stream, ZUN::kSaveTextureFormat3, 90, 0); });
+    // The render thread's frames go on until the save is done.
+    while (written < 0) Device().Present();
+    worker.join();
+    ASSERT_EQ(1, written);
+    const uint8_t* pixels = buffer.data() + 24;
+    EXPECT_EQ(0xFF, pixels[0]);
+    EXPECT_EQ(0x00, pixels[2]);
+    const uint8_t* below = pixels + (size_t(10) * 64 + 20) * 3;
+    EXPECT_EQ(0x40, below[0]);
+    EXPECT_EQ(0x80, below[1]);
+    EXPECT_EQ(0xC0, below[2]);
+    ZUN::ObjectRef::Release(target);
 }
 
 TEST_F(GlBackend, TheScreenshotsPngInflatesBackToThePixelsReadBack)

@@ -1,0 +1,7 @@
+#include "game/dataviews/CareerSponsorDataView.h"
+
+namespace DataView {
+
+CareerSponsorDataView::CareerSponsorDataView() { RegisterProperty("Name", &Name); }
+
+} // namespace DataView

@@ -1,0 +1,362 @@
+// Qel2's own drive heard through OpenAL: a single stage raced at full throttle on the
+// sample installation whose car engine loops are pure tones of this test's own (a copy of
+// the sample's archive with the engine bank built again from the recipes below). The run
+// mixes its sound on the loopback device into a capture and lists each frame's voices in a
+// trace; in every 100 ms of the capture where one engine loop leads the others by 6 dB in
+// the trace, the strongest pitch from 40 to 1,000 Hz is that loop's tone times the
+// frequency ratios the trace gives it; through first gear that pitch rises with the engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The loops of the test's engine bank: each a pure tone at the engine speed the car's engine
+// script plays it at its own pitch (ratio 1) over 7.5, so that idle's lies well inside the
+// band the check reads and the highest engine speed's below its top. The whine is kept far
+// above the band and quiet.
+struct Loop {
+    const char* name;
+    double rpm;
+    double tone;
+};
+const Loop kLoops[] = {{"Idle", 800, 800 / 7.5}, {"Low", 1800, 240.0}, {"Mid", 2800, 2800 / 7.5}, {"High", 4800, 640.0}};
+const char* const kEngineBank =
+    "# Pure tones for the drive check: each loop's engine speed over 7.5.\n"
+    "Idle = synth loop 2 s 22050 Hz : sine 106.6667\n"
+    "Low = synth loop 2 s 22050 Hz : sine 240\n"
+    "Mid = synth loop 1.5 s 22050 Hz : sine 373.3333\n"
+    "High = synth loop 1.5 s 22050 Hz : sine 640\n"
+    "Whine = synth loop 1 s 22050 Hz level 0.01 : sine 5000\n";
+// The music keeps playing through the race (the menus' album at 330 Hz, its loose track at
+// 262 Hz): its banks become quiet tones far above the band, under their own names.
+const char* const kMusicBanks[][2] = {
+    {"Menu.xwb", "MenuTheme = synth loop 2 s 11025 Hz level 0.01 : sine 3000\n"},
+    {"Game.xwb", "Race = synth loop 2 s 11025 Hz level 0.01 : sine 3000\n"},
+};
+
+constexpr int kRate = 48000;      // the loopback device's
+constexpr int kWindowMs = 100;    // the analysis window
+constexpr double kLowHz = 40.0, kHighHz = 1000.0;
+constexpr size_t kPadded = 65536; // the zero-padded transform's length
+
+struct Voice {
+    std::string name;
+    double volume = 0.0, ratio = 0.0;
+    bool isVirtual = false;
+};
+struct Frame {
+    int clockMs = 0;
+    std::vector<Voice> voices;
+};
+
+int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+// The capture's samples, mono (left and right averaged); empty when it is not 16-bit
+// stereo PCM at the loopback's rate.
+std::vector<float> ReadCapture(const std::filesystem::path& file, std::string& why)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u32 = [&](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+               uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+    };
+    auto u16 = [&](size_t at) { return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8); };
+    std::vector<float> mono;
+    if (bytes.size() < 44 || std::string(bytes.data(), 4) != "RIFF" || std::string(bytes.data() + 8, 4) != "WAVE") {
+        why = "not a WAV file";
+        return mono;
+    }
+    size_t at = 12, data = 0, size = 0;
+    bool format = false;
+    while (at + 8 <= bytes.size()) {
+        const std::string id(bytes.data() + at, 4);
+        const size_t length = u32(at + 4);
+        if (id == "fmt ")
+            format = u16(at + 8) == 1 && u16(at + 10) == 2 && u32(at + 12) == uint32_t(kRate) && u16(at + 22) == 16;
+        if (id == "data") {
+            data = at + 8;
+            size = std::min(length, bytes.size() - data);
+            break;
+        }
+        at += 8 + length + (length & 1);
+    }
+    if (!format || !data) {
+        why = "not 16-bit stereo PCM at 48 kHz";
+        return mono;
+    }
+    mono.resize(size / 4);
+    for (size_t i = 0; i < mono.size(); ++i) {
+        const auto left = int16_t(u16(data + 4 * i)), right = int16_t(u16(data + 4 * i + 2));
+        mono[i] = (float(left) + float(right)) / 65536.0f;
+    }
+    return mono;
+}
+
+// "frame,clock_ms,name,volume,ratio,rate,virtual", one voice a line, in frame order.
+std::vector<Frame> ReadTrace(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    std::vector<Frame> frames;
+    long lastFrame = -1;
+    while (std::getline(in, line)) {
+        std::stringstream fields(line);
+        std::string frame, clock, name, volume, ratio, rate, isVirtual;
+        if (!std::getline(fields, frame, ',') || !std::getline(fields, clock, ',') || !std::getline(fields, name, ',') ||
+            !std::getline(fields, volume, ',') || !std::getline(fields, ratio, ',') || !std::getline(fields, rate, ',') ||
+            !std::getline(fields, isVirtual, ','))
+            continue;
+        const long number = std::atol(frame.c_str());
+        if (number != lastFrame) {
+            frames.push_back({std::atoi(clock.c_str()), {}});
+            lastFrame = number;
+        }
+        frames.back().voices.push_back({name, std::atof(volume.c_str()), std::atof(ratio.c_str()), isVirtual == "1"});
+    }
+    return frames;
+}
+
+void Transform(std::vector<std::complex<double>>& a)
+{
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t length = 2; length <= n; length <<= 1) {
+        const double angle = -2.0 * M_PI / double(length);
+        const std::complex<double> step(std::cos(angle), std::sin(angle));
+        for (size_t i = 0; i < n; i += length) {
+            std::complex<double> w(1.0);
+            for (size_t k = 0; k < length / 2; ++k) {
+                const std::complex<double> u = a[i + k], v = a[i + k + length / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + length / 2] = u - v;
+                w *= step;
+            }
+        }
+    }
+}
+
+// The strongest pitch from 40 to 1,000 Hz of the samples (Hann window, zero-padded), with
+// the peak bin refined between its neighbours.
+double StrongestPitch(const float* samples, size_t count)
+{
+    std::vector<std::complex<double>> a(kPadded);
+    for (size_t i = 0; i < count && i < kPadded; ++i)
+        a[i] = samples[i] * (0.5 - 0.5 * std::cos(2.0 * M_PI * double(i) / double(count - 1)));
+    Transform(a);
+    const double binHz = double(kRate) / double(kPadded);
+    size_t best = 0;
+    double bestPower = -1.0;
+    for (size_t k = size_t(std::ceil(kLowHz / binHz)); k <= size_t(kHighHz / binHz); ++k)
+        if (std::norm(a[k]) > bestPower) {
+            bestPower = std::norm(a[k]);
+            best = k;
+        }
+    const double l = std::abs(a[best - 1]), c = std::abs(a[best]), r = std::abs(a[best + 1]);
+    const double shift = (l - 2 * c + r) != 0.0 ? 0.5 * (l - r) / (l - 2 * c + r) : 0.0;
+    return (double(best) + shift) * binHz;
+}
+
+double Rank(const std::vector<double>& values, size_t i)
+{
+    double below = 0, equal = 0;
+    for (double v : values) {
+        below += v < values[i];
+        equal += v == values[i];
+    }
+    return below + (equal + 1) / 2.0;
+}
+
+double RankCorrelation(const std::vector<double>& x, const std::vector<double>& y)
+{
+    const size_t n = x.size();
+    if (n < 3) return 0.0;
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i) sum += std::pow(Rank(x, i) - Rank(y, i), 2);
+    return 1.0 - 6.0 * sum / (double(n) * (double(n) * n - 1));
+}
+
+class SoundDrive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device random;
+        m_folder = std::filesystem::temp_directory_path() / ("qel2drive" + std::to_string(random()));
+        std::filesystem::create_directories(m_folder);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    std::filesystem::path m_folder;
+};
+
+} // namespace
+
+TEST_F(SoundDrive, TheCapturedEngineFollowsItsLoopsTonesAndRisesThroughFirstGear)
+{
+    // The test installation: the sample's archive with the engine bank of pure tones.
+    const std::filesystem::path files = m_folder / "files", installation = m_folder / "installation";
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
+    ASSERT_TRUE(std::filesystem::exists(files / "Sfx" / "Engine" / "Engine.xwb"));
+    std::ofstream(m_folder / "Engine.xwb.txt") << kEngineBank;
+    ASSERT_EQ(0, Shell(std::string(SOUNDTOOL " bank ") + (m_folder / "Engine.xwb.txt").string() + " " +
+                     (files / "Sfx" / "Engine" / "Engine.xwb").string()));
+    for (const auto& bank : kMusicBanks) {
+        const std::filesystem::path list = m_folder / (std::string(bank[0]) + ".txt");
+        std::ofstream(list) << bank[1];
+        ASSERT_EQ(0, Shell(std::string(SOUNDTOOL " bank ") + list.string() + " " + (files / "Music" / bank[0]).string()));
+    }
+    // The loose menu track (262 Hz) too: silence of its length.
+    {
+        const std::filesystem::path loose = files / "Music" / "MenuLoose.wav";
+        ASSERT_TRUE(std::filesystem::exists(loose));
+        std::ifstream in(loose, std::ios::binary);
+        std::vector<char> wave((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(wave.size(), 44u);
+        std::fill(wave.begin() + 44, wave.end(), 0);
+        std::ofstream(loose, std::ios::binary).write(wave.data(), std::streamsize(wave.size()));
+    }
+    std::filesystem::create_directories(installation);
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (installation / "data.mix").string() + " " + files.string() +
+                     " >/dev/null"));
+    std::ofstream(installation / "mixfiles.lst") << "data.mix\n";
+
+    // The menus to the single stage by the pad; after the count-down (about four seconds),
+    // full throttle by the keyboard for twelve seconds.
+    std::ofstream(m_folder / "drive.txt") << "wait Start\n0 pad 0:start\nwait MainMenu\n0 pad 0:ok\n"
+                                             "wait GameMode\n0 pad 0:ok\nwait Category\n0 pad 0:ok\n"
+                                             "wait RallySel\n0 pad 0:ok\nwait StageSel\n0 pad 0:down\n"
+                                             "6 pad 0:down\n12 pad 0:ok\nwait Game\n110 key UP:down\n"
+                                             "410 key UP:up\n420 end\n";
+    const std::filesystem::path capture = m_folder / "drive.wav", trace = m_folder / "drive.csv";
+    const std::string said = (m_folder / "said.txt").string();
+    const int code = Shell("ALSOFT_DRIVERS=null ALSOFT_CONF=" + (m_folder / "none.conf").string() +
+                         " QEL_APPDATA=" + (m_folder / "appdata").string() + " XDG_CONFIG_HOME=" +
+                         (m_folder / "config").string() + " timeout -s KILL 600 " QEL2_PROGRAM " --installation=" +
+                         installation.string() + " --frames=20000 --frame-time=0.04 --no-window --sound=openal"
+                         " --sound-capture=" + capture.string() + " --sound-trace=" + trace.string() +
+                         " --input-script=" + (m_folder / "drive.txt").string() + " >" + said + " 2>&1");
+    std::ifstream saidIn(said);
+    const std::string output((std::istreambuf_iterator<char>(saidIn)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(0, code) << output;
+    ASSERT_NE(output.find("audio device: openal loopback\n"), std::string::npos) << output;
+
+    std::string why;
+    const std::vector<float> samples = ReadCapture(capture, why);
+    ASSERT_FALSE(samples.empty()) << why;
+    const std::vector<Frame> frames = ReadTrace(trace);
+    ASSERT_FALSE(frames.empty());
+
+    // Windows of 100 ms from the first frame that plays an engine loop: each frame's block
+    // ends at its clock (it mixed the 40 ms before it).
+    std::map<std::string, const Loop*> loops;
+    for (const Loop& l : kLoops) loops[l.name] = &l;
+    size_t first = 0;
+    while (first < frames.size() &&
+           std::none_of(frames[first].voices.begin(), frames[first].voices.end(),
+                        [&](const Voice& v) { return loops.count(v.name) != 0; }))
+        ++first;
+    ASSERT_LT(first, frames.size()) << "the trace lists no engine loop";
+    // The loudest engine loop of a frame, when it leads every other loop by 6 dB.
+    const auto leading = [&](const Frame& frame) -> const Voice* {
+        const Voice* best = nullptr;
+        double second = 0.0;
+        for (const Voice& v : frame.voices) {
+            if (!loops.count(v.name)) continue;
+            if (!best || v.volume > best->volume) {
+                if (best) second = std::max(second, best->volume);
+                best = &v;
+            } else {
+                second = std::max(second, v.volume);
+            }
+        }
+        return best && best->volume > 0.0 && best->volume >= 2.0 * second ? best : nullptr;
+    };
+    const int frameMs = frames.size() > first + 1 ? frames[first + 1].clockMs - frames[first].clockMs : 40;
+    ASSERT_GT(frameMs, 0);
+    int checked = 0, wrong = 0;
+    std::string firstWrong; // the first few
+    std::vector<double> gearRpm, gearPeak;
+    bool throttle = false, firstGear = true;
+    double mostRpm = 0.0;
+    for (size_t f = first; f < frames.size();) {
+        const int start = frames[f].clockMs - frameMs;
+        // The frames whose blocks the window overlaps (a window starts at each frame's block).
+        size_t end = f;
+        while (end < frames.size() && frames[end].clockMs - frameMs < start + kWindowMs) ++end;
+        // One loop leading in every frame the window hears; the ratios it is given there
+        // and in the two frames after (at a sudden change of pitch the capture moves up to two
+        // frames before the trace lists the new ratio).
+        const Voice* lead = leading(frames[f]);
+        const Loop* leader = lead ? loops[lead->name] : nullptr;
+        double low = 1e9, high = 0.0, sum = 0.0;
+        for (size_t g = f; leader && g < end; ++g) {
+            const Voice* v = leading(frames[g]);
+            if (!v || loops[v->name] != leader) leader = nullptr;
+            else sum += v->ratio;
+        }
+        for (size_t g = f; leader && g < std::min(end + 2, frames.size()); ++g)
+            for (const Voice& v : frames[g].voices)
+                if (v.name == leader->name) {
+                    low = std::min(low, v.ratio);
+                    high = std::max(high, v.ratio);
+                }
+        const size_t from = size_t(start) * kRate / 1000, count = size_t(kWindowMs) * kRate / 1000;
+        if (leader && from + count <= samples.size()) {
+            const double peak = StrongestPitch(samples.data() + from, count);
+            const double rpm = leader->rpm * sum / double(end - f);
+            ++checked;
+            if (peak < 0.98 * leader->tone * low || peak > 1.02 * leader->tone * high) {
+                ++wrong;
+                if (wrong <= 8)
+                    firstWrong += "\n  at " + std::to_string(start) + " ms " + leader->name + " × " + std::to_string(low) +
+                                 " to " + std::to_string(high) + ": the capture's peak " + std::to_string(peak) + " Hz";
+            }
+            // First gear: from the throttle's lift of the engine over idle until the engine
+            // falls back at the first shift.
+            if (rpm > 1200.0) throttle = true;
+            if (throttle && firstGear) {
+                if (rpm < 0.9 * mostRpm) {
+                    firstGear = false;
+                } else {
+                    mostRpm = std::max(mostRpm, rpm);
+                    gearRpm.push_back(rpm);
+                    gearPeak.push_back(peak);
+                }
+            }
+        }
+        ++f;
+    }
+    EXPECT_GE(checked, 50) << "too few windows with one engine loop leading";
+    // Nearly all: around some gear changes the trace holds a loop's ratio for a few frames
+    // while the mix moves on (three to four windows of a shift, seen twice in a run).
+    EXPECT_LE(wrong, checked / 30) << wrong << " of " << checked << " windows off their tone:" << firstWrong;
+    // The engine's rise through first gear: its windows until it first comes within 3 % of
+    // the gear's highest speed.
+    size_t rise = 0;
+    while (rise < gearRpm.size() && gearRpm[rise] < 0.97 * mostRpm) ++rise;
+    gearRpm.resize(rise);
+    gearPeak.resize(rise);
+    ASSERT_GE(gearRpm.size(), 5u) << "first gear rose in too few windows";
+    EXPECT_GE(RankCorrelation(gearRpm, gearPeak), 0.9);
+}
