@@ -1,6 +1,7 @@
 #include "platform/render/TextureFromMemory.h"
 
 #include <cstring>
+#include <vector>
 
 #include "libs/genericlib/LittleEndian.h"
 #include "platform/engine/Hash.h"
@@ -62,10 +63,21 @@ ITexture* CreateTextureFromMemory(CRenderDevice*, const void* data, size_t size,
     if (name) texture->SetNameId(Hash64(name));
     // The image's pixels (red, green, blue and, in the 4-byte format, alpha) into the
     // texture's blue, green, red, alpha.
+    const uint32_t perPixel = BytesPerPixelOfSaveFormat(static_cast<eSaveTexture>(info.format));
+    const auto* pixels = static_cast<const uint8_t*>(data) + kHeaderSize;
+    // A packed image is unpacked first (its stream was checked whole above).
+    std::vector<uint8_t> unpacked;
+    if (IsCompressedSaveFormat(info.format)) {
+        unpacked.resize(size_t(info.width) * info.height * perPixel);
+        if (!CheckDeflatedPixels(pixels, size - kHeaderSize, unpacked.size(), unpacked.data())) {
+            ObjectRef::Release(texture);
+            Refuse(reason, "packed image bytes do not unpack to its size and format");
+            return nullptr;
+        }
+        pixels = unpacked.data();
+    }
     uint32_t pitch = 0;
     if (auto* level = static_cast<uint8_t*>(texture->LockLevel(0, &pitch))) {
-        const auto* pixels = static_cast<const uint8_t*>(data) + kHeaderSize;
-        const uint32_t perPixel = BytesPerPixelOfSaveFormat(static_cast<eSaveTexture>(info.format));
         for (uint32_t y = 0; y < info.height; ++y)
             for (uint32_t x = 0; x < info.width; ++x) {
                 const uint8_t* from = pixels + (size_t(y) * info.width + x) * perPixel;

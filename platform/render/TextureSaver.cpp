@@ -53,12 +53,12 @@ uint32_t BytesPerPixelOfSaveFormat(eSaveTexture format)
 
 bool IsCompressedSaveFormat(uint32_t format) { return format == uint32_t(kSaveTextureFormat4); }
 
-bool CheckDeflatedPixels(const uint8_t* bytes, size_t size, uint64_t expected)
+bool CheckDeflatedPixels(const uint8_t* bytes, size_t size, uint64_t expected, uint8_t* pixels)
 {
     if (!bytes || size == 0) return false;
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return false;
-    uint8_t out[kChunk];
+    uint8_t scratch[kChunk];
     uint64_t made = 0;
     size_t offered = 0;
     int status = Z_OK;
@@ -70,10 +70,15 @@ bool CheckDeflatedPixels(const uint8_t* bytes, size_t size, uint64_t expected)
             z.avail_in = uInt(take);
             offered += take;
         }
-        z.next_out = out;
-        z.avail_out = uInt(sizeof out);
+        // Into the caller's pixels while they have room; past them into the scratch block,
+        // where anything more than expected is found.
+        const bool into = pixels && made < expected;
+        uint8_t* to = into ? pixels + made : scratch;
+        const size_t room = into ? size_t(std::min<uint64_t>(expected - made, kChunk)) : sizeof scratch;
+        z.next_out = to;
+        z.avail_out = uInt(room);
         status = inflate(&z, Z_NO_FLUSH);
-        made += sizeof out - z.avail_out;
+        made += room - z.avail_out;
         if (made > expected) status = Z_DATA_ERROR;
         if (status == Z_BUF_ERROR && z.avail_in == 0 && offered == size) break;
         if (status == Z_BUF_ERROR) status = Z_OK;

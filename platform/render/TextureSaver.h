@@ -31,8 +31,9 @@ uint32_t BytesPerPixelOfSaveFormat(eSaveTexture format);
 // Whether the format's pixels are stored deflated.
 bool IsCompressedSaveFormat(uint32_t format);
 // Whether `size` bytes are one whole zlib stream that unpacks to exactly `expected` bytes
-// (unpacking stops as soon as it would give more); nothing is kept of the pixels.
-bool CheckDeflatedPixels(const uint8_t* bytes, size_t size, uint64_t expected);
+// (unpacking stops as soon as it would give more); the pixels go to `pixels` (room for
+// `expected` bytes) when given, else nothing is kept of them.
+bool CheckDeflatedPixels(const uint8_t* bytes, size_t size, uint64_t expected, uint8_t* pixels = nullptr);
 // Level 0 of the texture as 8-bit RGBA, the top row first, of its width and height: what the
 // GPU holds when a drawing backend has it, else its own pixels decoded. False (`rgba` empty)
 // when it has neither.

@@ -48,6 +48,12 @@ TEST(SavedImageFormats, EveryFormatReadsBackToItsSizeAndTheUploadImageFitsThePho
         EXPECT_EQ(info.width, c.width);
         EXPECT_EQ(info.height, c.height);
         EXPECT_EQ(info.format, uint32_t(c.format));
+        // And made into a texture of that size (a packed one unpacked first).
+        ZUN::ITexture* texture = ZUN::CreateTextureFromMemory(nullptr, image.data(), image.size(), "image", 4, 3, &reason);
+        ASSERT_NE(texture, nullptr) << reason.c_str();
+        EXPECT_EQ(texture->GetWidth(), c.width);
+        EXPECT_EQ(texture->GetHeight(), c.height);
+        ZUN::ObjectRef::Release(texture);
     }
 }
 
