@@ -108,26 +108,6 @@ bool ReadTexturePixels(const ITexture* texture, std::vector<uint8_t>& rgba)
     return false;
 }
 
-bool ReadTexturePixels(const ITexture* texture, std::vector<uint8_t>& rgba)
-{
-    rgba.clear();
-    if (!texture || !texture->IsCreated()) return false;
-    const size_t bytes = size_t(texture->GetWidth()) * texture->GetHeight() * 4;
-    uint32_t width = 0, height = 0;
-    if (TextureReadBack::Instance().Read(texture, rgba, width, height, kSaveReadBackTimeoutMs) &&
-        width == texture->GetWidth() && height == texture->GetHeight() && rgba.size() == bytes)
-        return true;
-    rgba.clear();
-    const uint8_t* level = texture->GetLevelData(0);
-    if (!level) return false;
-    rgba.resize(bytes);
-    if (TextureDecode(texture->GetFormat(), texture->GetWidth(), texture->GetHeight(), level,
-                      size_t(texture->GetLevelBytes(0)), rgba.data()))
-        return true;
-    rgba.clear();
-    return false;
-}
-
 int SaveTextureToStream(const ITexture* texture, MemBufferOutputStream& stream, eSaveTexture format, int32_t option1,
                         int32_t option2)
 {
