@@ -39,11 +39,12 @@ public:
     // Destroys the filter: the records then pass through unchanged.
     void DestroyFilter();
     const Record& GetRawInput() const { return m_sRaw; }
+    // The value the bound map's action for that input has now (the next Read takes it);
+    // the records above change only when the race reads them at its step.
+    int ReadAction(int inputId) const;
     const Record& GetFilteredInput() const { return m_sFiltered; }
 
 private:
-    int ReadAction(int inputId) const;
-
     int m_iControlMode = 0;
     InputPeripheralFilter* m_pFilter = nullptr; // owned
     Record m_sRaw;

@@ -1,5 +1,6 @@
 #include "game/flow/program/FocusWatch.h"
 
+#include "game/input/InputActionTable.h"
 #include "game/input/InputPeripheral.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/Race.h"
@@ -13,7 +14,7 @@ void FocusWatch::OnFrame(const ZUN::CEngine& engine)
     int throttle = -1;
     if (const auto* race = dynamic_cast<const CRace*>(CurrentRace.Get()))
         if (const InputPeripheral* input = race->GetOwnInputPeripheral(0))
-            throttle = input->GetRawInput().cThrottle;
+            throttle = uint8_t(input->ReadAction(Input::kInputAccelerate));
     Read(window->IsActive(), throttle);
 }
 

@@ -1,6 +1,7 @@
 // What the player's input did when the game's window lost the focus: read at the end of
 // every frame, whether the window is the active one and the throttle the first local
-// player's input gave the car in that frame. For each loss of the focus while a race reads
+// player's input holds in that frame (the action's value, which the race takes at its
+// next step: a frame need not hold a race step). For each loss of the focus while a race reads
 // that input, the throttle of the last frame with the focus and of the first frame without
 // it are kept: keys held when the focus goes are let go at once. The program's report
 // prints them.
