@@ -55,7 +55,7 @@ protected:
     {
         const std::string command =
             "ALSOFT_DRIVERS=null QEL_APPDATA=" + (m_folder / "appdata").string() +
-            " XDG_CONFIG_HOME=" + (m_folder / "config").string() + " timeout -s KILL 90 " QEL2_PROGRAM
+            " XDG_CONFIG_HOME=" + (m_folder / "config").string() + " timeout -s KILL " + std::to_string(90 * QEL2_SLOWER) + " " QEL2_PROGRAM
             " --installation=" QEL2_SAMPLE " --frames=20000 --report --no-window --game-window --windowed "
             "--resolution=1280x720 --input-script=" +
             (m_folder / "start.txt").string() + " --screenshot=wait:Start:" + (m_folder / "start.png").string() + " " +
@@ -93,7 +93,7 @@ protected:
         return false;
     }
     // Waits until the start page takes input (its picture is written then).
-    bool WaitForStartPage() { return WaitForFile(m_folder / "start.png", 60); }
+    bool WaitForStartPage() { return WaitForFile(m_folder / "start.png", 60 * QEL2_SLOWER); }
     // The pad takes the menus to the single stage and holds the handbrake through the
     // count-down; the throttle is the player's key; the run ends a while after "Game".
     static const char* RaceScript()
@@ -152,7 +152,7 @@ TEST_F(WindowPlay, UpHeldOnTheKeyboardDrivesTheCarInTheRace)
     std::ofstream(m_folder / "start.txt") << RaceScript();
     const uint64_t window = StartShown("--screenshot=wait:Game:" + (m_folder / "game.png").string());
     ASSERT_NE(0u, window) << "no window \"Qel 2\" was shown\n" << Said();
-    ASSERT_TRUE(WaitForFile(m_folder / "game.png", 80)) << Said();
+    ASSERT_TRUE(WaitForFile(m_folder / "game.png", 80 * QEL2_SLOWER)) << Said();
     ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(window)));
     ASSERT_EQ(0, Xdo("keydown Up sleep 6 keyup Up"));
     EXPECT_EQ(0, m_child.Wait());
@@ -176,7 +176,7 @@ TEST_F(WindowPlay, TheFocusTakenWhileUpIsHeldLetsTheThrottleGoTheNextFrame)
     // Another program's window, below the game's.
     const uint64_t other = screen.OpenPlainWindow(0, 900, 200, 100);
     ASSERT_NE(0u, other);
-    ASSERT_TRUE(WaitForFile(m_folder / "game.png", 80)) << Said();
+    ASSERT_TRUE(WaitForFile(m_folder / "game.png", 80 * QEL2_SLOWER)) << Said();
     ASSERT_EQ(0, Xdo("windowfocus --sync " + std::to_string(window)));
     ASSERT_EQ(0, Xdo("keydown Up sleep 5 windowfocus --sync " + std::to_string(other) + " sleep 1 keyup Up"));
     EXPECT_EQ(0, m_child.Wait());
@@ -234,7 +234,7 @@ TEST_F(WindowPlay, PlayInTheLauncherOpensTheGameWhereTheLauncherStood)
            "Width=800\nHeight=600\nRefreshRate=60\n";
     const std::string command = "ALSOFT_DRIVERS=null QEL_APPDATA=" + (m_folder / "appdata").string() +
                                 " XDG_CONFIG_HOME=" + (m_folder / "config").string() +
-                                " timeout -s KILL 90 " QEL2_PROGRAM " --installation=" QEL2_SAMPLE
+                                " timeout -s KILL " + std::to_string(90 * QEL2_SLOWER) + " " QEL2_PROGRAM " --installation=" QEL2_SAMPLE
                                 " --frames=20000 --report --game-window --stop-in=MainMenu --input-script=" +
                                 (m_folder / "start.txt").string() + " --screenshot=wait:Start:" +
                                 (m_folder / "start.png").string() + " >" +
