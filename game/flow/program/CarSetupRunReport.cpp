@@ -58,8 +58,7 @@ std::string Values(const DB::IIdealSettings& preset)
     return values;
 }
 
-// The last race read and the set-up box of its first human car.
-const void* s_racedRace = nullptr;
+// The set-up box of the first human car of the last race read.
 std::string s_raceCarSetUp;
 bool s_raceCarRead = false;
 
@@ -68,13 +67,12 @@ bool s_raceCarRead = false;
 void CarSetupRunReport::OnFrame()
 {
     CAbsRace* race = CurrentRace;
-    if (!race || race == s_racedRace) return;
+    if (!race) return;
     const CAbsRaceSettings* settings = race->GetSettings();
     if (!settings) return;
     for (size_t i = 0; i < settings->Partecipant.Count(); ++i) {
         const CVehicleCfg* car = settings->Partecipant[i];
         if (!car || !car->IsHuman()) continue;
-        s_racedRace = race;
         s_raceCarRead = true;
         s_raceCarSetUp.clear();
         if (const BoxSettings* box = car->GetSetupProperties())

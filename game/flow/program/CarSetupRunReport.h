@@ -19,8 +19,8 @@ public:
     // "Qel2 service park: damaged G, ... (or none), time left S s, penalty P s": the damages
     // of the configuration the car carries into the next stage.
     static void PrintServicePark(const CMacroController& mode, std::FILE* out);
-    // Read each frame: the first frame of each race keeps the set-up box of the race's
-    // first human car ("PROPERTY VALUE, ..." by the property's name).
+    // Read each frame: while a race runs, the set-up box of its first human car ("PROPERTY
+    // VALUE, ..." by the property's name) is kept, a later race's replacing an earlier one's.
     static void OnFrame();
     // "Qel2 race car set-up: PROPERTY VALUE, ...": the set-up the last race read gave the
     // player's car; nothing before a race.
