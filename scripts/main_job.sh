@@ -47,7 +47,9 @@ wait Choice
 0 choose driver:PILOT_AUBERT
 0 choose track:TRACK_TEST_UP
 1 label START
-1 key SPACE:down
+wait CarSetup
+6 pad 0:back
+9 key SPACE:down
 wait Game
 0 key SPACE:up
 0 key UP:down

@@ -9,6 +9,10 @@
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/VehicleDamageModule.h"
 #include "game/flow/program/ProgramReportLines.h"
+#include "game/components/BoxSettings.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "libs/db/IdealSettings.h"
 #include "libs/db/Queries.h"
 #include "libs/db/VehicleDamageConfig.h"
@@ -33,28 +37,58 @@ const char* KindOf(const GameData::DynamicPreset& preset, const IGlobalDynamicPr
     return "stock";
 }
 
-// ": PROPERTY VALUE, ..." by each property's name, its id in hexadecimal when the database
-// names none.
+// A property by its name, its id in hexadecimal when the database names none.
+std::string PropertyName(const ZUN::CObjectId& id)
+{
+    if (const DB::VehicleProperty* property = DB::FindVehicleProperty(id)) return Narrow(property->m_Name);
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "%016" PRIx64, id.Get64());
+    return hex;
+}
+
+// ": PROPERTY VALUE, ..." by each property's name.
 std::string Values(const DB::IIdealSettings& preset)
 {
     std::string values;
     for (size_t i = 0; i < preset.GetSettingCount(); ++i) {
         const DB::IIdealSettingPair* pair = preset.GetSetting(i);
         if (!pair) continue;
-        std::string name;
-        if (const DB::VehicleProperty* property = DB::FindVehicleProperty(pair->GetKey()))
-            name = Narrow(property->m_Name);
-        else {
-            char hex[24];
-            std::snprintf(hex, sizeof hex, "%016" PRIx64, pair->GetKey().Get64());
-            name = hex;
-        }
-        values += (values.empty() ? ": " : ", ") + name + " " + std::to_string(pair->GetValue());
+        values += (values.empty() ? ": " : ", ") + PropertyName(pair->GetKey()) + " " + std::to_string(pair->GetValue());
     }
     return values;
 }
 
+// The set-up box of the first human car of the last race read.
+std::string s_raceCarSetUp;
+bool s_raceCarRead = false;
+
 } // namespace
+
+void CarSetupRunReport::OnFrame()
+{
+    CAbsRace* race = CurrentRace;
+    if (!race) return;
+    const CAbsRaceSettings* settings = race->GetSettings();
+    if (!settings) return;
+    for (size_t i = 0; i < settings->Partecipant.Count(); ++i) {
+        const CVehicleCfg* car = settings->Partecipant[i];
+        if (!car || !car->IsHuman()) continue;
+        s_raceCarRead = true;
+        s_raceCarSetUp.clear();
+        if (const BoxSettings* box = car->GetSetupProperties())
+            for (size_t k = 0; k < box->GetCount(); ++k)
+                if (const BoxSettings::Setting* slider = box->GetSetting(k); slider && slider->GetProperties())
+                    s_raceCarSetUp += (s_raceCarSetUp.empty() ? "" : ", ") + PropertyName(slider->GetProperties()->id) +
+                                      " " + std::to_string(slider->GetValue());
+        return;
+    }
+}
+
+void CarSetupRunReport::PrintRaceCar(std::FILE* out)
+{
+    if (!s_raceCarRead) return;
+    std::fprintf(out, "Qel2 race car set-up: %s\n", s_raceCarSetUp.empty() ? "none" : s_raceCarSetUp.c_str());
+}
 
 void CarSetupRunReport::PrintSetUp(const CMacroController& mode, std::FILE* out)
 {
@@ -94,6 +128,7 @@ void CarSetupRunReport::PrintServicePark(const CMacroController& mode, std::FILE
 
 void CarSetupRunReport::PrintRunning(std::FILE* out)
 {
+    PrintRaceCar(out);
     CGDController* director = CGDController::GetInstance();
     FSMMenuState* phase = director ? director->GetPhaseState("GameModeConf") : nullptr;
     const CMacroController* mode = phase ? phase->GetMacroController() : nullptr;

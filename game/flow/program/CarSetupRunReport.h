@@ -1,6 +1,7 @@
 // The car set-up and service park lines of the program's run report: the running mode's
 // player set-up (the preset he drives and its values) and the state of his car's damage
-// between stages. Nothing is printed while no game mode runs.
+// between stages. Nothing is printed while no game mode runs, but the set-up the last race
+// gave the player's car, which the run keeps once read.
 #pragma once
 #include <cstdio>
 
@@ -18,6 +19,12 @@ public:
     // "Qel2 service park: damaged G, ... (or none), time left S s, penalty P s": the damages
     // of the configuration the car carries into the next stage.
     static void PrintServicePark(const CMacroController& mode, std::FILE* out);
-    // All three for the game director's running game mode, if any.
+    // Read each frame: while a race runs, the set-up box of its first human car ("PROPERTY
+    // VALUE, ..." by the property's name) is kept, a later race's replacing an earlier one's.
+    static void OnFrame();
+    // "Qel2 race car set-up: PROPERTY VALUE, ...": the set-up the last race read gave the
+    // player's car; nothing before a race.
+    static void PrintRaceCar(std::FILE* out);
+    // The race car's line, then the three for the game director's running game mode, if any.
     static void PrintRunning(std::FILE* out);
 };

@@ -20,6 +20,7 @@
 #include "game/flow/director/GDController.h"
 #include "game/flow/director/MainMenuMacroController.h"
 #include "game/flow/program/App.h"
+#include "game/flow/program/CarSetupRunReport.h"
 #include "game/flow/program/ExitThreadSync.h"
 #include "game/flow/program/Launcher.h"
 #include "game/flow/program/LauncherFunctions.h"
@@ -618,6 +619,7 @@ int RunProgram(int argc, const char* const* argv)
                         r->hud->OnFrame();
                         r->pages->OnFrame();
                         r->focus->OnFrame(*static_cast<ZUN::CEngine*>(engine));
+                        CarSetupRunReport::OnFrame();
                     }
                     h->screenshots->OnFrame(*static_cast<ZUN::CEngine*>(engine));
                     return 1;

@@ -34,7 +34,7 @@ message(STATUS "${text}")
 
 # On to the race through the category and rally pages, then the stage page's label fired
 # without a stage picked: once in the race's flow, the mode's first page is waited for again.
-file(WRITE ${WORK}/race.txt "${to_the_mode}0 pad 0:ok\nwait RallySel\n0 pad 0:ok\nwait StageSel\n1 label STAGE_SELECTED\n"
+file(WRITE ${WORK}/race.txt "${to_the_mode}0 pad 0:ok\nwait RallySel\n0 pad 0:ok\nwait StageSel\n1 label STAGE_SELECTED\nwait CarSetup\n6 pad 0:back\n"
                             "wait SingleStage\nwait Category\n0 end\n")
 qel2_play(${WORK}/race.txt "on to the single stage race" 600)
 if(NOT text MATCHES "Qel2 menus: in GameModeConf, flow SingleStageGameModeConf, state Category\n")
@@ -61,6 +61,12 @@ endif()
 # The pages' picks took the run there, no label of the script's.
 if(NOT text MATCHES "Qel2 labels: [^\n]*SSTAGE_SELECTED, [^\n]*CATEGORY_SELECTED, RALLY_SELECTED, STAGE_SELECTED[,\n]")
   message(FATAL_ERROR "Qel2 should go to the race by the pages' own labels:\n${text}")
+endif()
+# The set-up overview, left by the pad's back, gives the race the stage's ideal set-up
+# unchanged (the stock tarmac set-up).
+if(NOT text MATCHES "Qel2 pages shown: [^\n]*StageSel, CarSetup, " OR
+   NOT text MATCHES "Qel2 race car set-up: Brakes 5, Springs 2\n")
+  message(FATAL_ERROR "Qel2 should race the stage's ideal set-up past the set-up overview:\n${text}")
 endif()
 # Every state of the race flow in its order: built, started, raced, finished, left.
 if(NOT text MATCHES "Qel2 race states: SingleStage/LoadingIn, SingleStage/Init, SingleStage/Pending, SingleStage/LoadingInDone, SingleStage/Prepare, SingleStage/Start, SingleStage/Game, SingleStage/FinishLine, SingleStage/EndRace, SingleStage/Victory, SingleStage/Results, SingleStage/LoadingOut, SingleStage/Exit, SingleStage/LoadingOutDone, SingleStage/Leave")

@@ -112,6 +112,8 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
         {"GameModeConf/Category", "CATEGORY_SELECTED"},
         {"GameModeConf/RallySel", "RALLY_SELECTED"},
         {"GameModeConf/StageSel", "STAGE_SELECTED"},
+        // The car's set-up for the prepared stage, left as it is.
+        {"GameModeConf/CarSetup", "BACK"},
         // The end-race page's way on without the victory page, then the stage results
         // page's.
         {"Race/EndRace", "CONTINUE"},
@@ -186,7 +188,7 @@ TEST_F(SingleStageRun, FromTheMainMenuThroughTheRaceAndBackToTheMode)
     // From the mode's choice on, every state in its order (a state left within its entry
     // frame would be missing: none is).
     const std::vector<std::string> expected = {
-        "GameModeConf/Category", "GameModeConf/RallySel", "GameModeConf/StageSel", "GameModeConf/__Idle__", "GameModeConf/ToRace", "GameModeConf/__Idle__",
+        "GameModeConf/Category", "GameModeConf/RallySel", "GameModeConf/StageSel", "GameModeConf/__Idle__", "GameModeConf/CarSetup", "GameModeConf/ToRace", "GameModeConf/__Idle__",
         "Race/LoadingIn",      "Race/Init",             "Race/Pending",        "Race/LoadingInDone",
         "Race/Prepare",        "Race/Start",            "Race/Game",           "Race/FinishLine",
         "Race/EndRace",        "Race/Results",        "Race/LoadingOut",     "Race/Exit",             "Race/LoadingOutDone", "Race/Leave",

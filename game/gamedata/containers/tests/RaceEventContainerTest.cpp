@@ -336,11 +336,14 @@ TEST_F(SampleGame, ACarOfAnEarlierRaceIsTakenAgainAsANewOne)
 
 TEST_F(SampleGame, TheRacesSettingsListTheRacingCarsThenTheGhostsEachWithItsTrackAidsAndSetUp)
 {
-    // The player's first preset is the tarmac set-up; the stage's ideal one the gravel set-up.
+    // The player's first preset is the tarmac set-up with its springs at 8, past the car's
+    // slider; the stage's ideal one the gravel set-up.
     const DB::IIdealSettings* tarmac = DB::FindIdealSettings(ZUN::CObjectId("SETUP_TARMAC"));
     const DB::IIdealSettings* gravel = DB::FindIdealSettings(ZUN::CObjectId("SETUP_GRAVEL"));
     ASSERT_TRUE(tarmac && gravel);
-    choice.SetPreset(GameData::DynamicPreset(*tarmac), 0);
+    GameData::DynamicPreset players(*tarmac);
+    ASSERT_TRUE(players.SetSettingValue(ZUN::CObjectId("SpringStiffness"), 8));
+    choice.SetPreset(players, 0);
     auto* stageRecord = const_cast<DB::Track*>(DB::FindTrack(kPointToPoint));
     ASSERT_NE(stageRecord, nullptr);
     stageRecord->m_oIdealPreset = gravel->GetId();

@@ -315,3 +315,36 @@ TEST(RepairCarView, AGroupWithoutDamagesOpensNoRows)
     EXPECT_EQ(RepairCarView::GroupOfButton("BTN_chassis"), 1);
     EXPECT_EQ(RepairCarView::GroupOfButton("BTN_damage00"), -1);
 }
+
+TEST(CarSettingsView, PropertiesPastTheTwentyFourRowsAreNotRead)
+{
+    const struct {
+        size_t properties, rows;
+    } cases[] = {{2, 2}, {24, 24}, {30, 24}};
+    for (const auto& c : cases) {
+        SetupPage page;
+        for (size_t i = page.controller.VehiclePropertiesSet.Property.Count(); i < c.properties; ++i) {
+            DataView::VehicleProperty* property = page.controller.VehiclePropertiesSet.Property.EmplaceBack();
+            property->Key = ZUN::CObjectId(std::string_view("Extra" + std::to_string(i)));
+            property->Range = 4;
+        }
+        page.view.ReceiveData(&page.context);
+        EXPECT_EQ(page.view.GetRowCount(), c.rows) << c.properties << " properties";
+        EXPECT_EQ(page.Row(0)->GetValue(), 5) << "the first row still shows its value";
+    }
+}
+
+TEST(RepairCarView, AnAreaListsAtMostNineDamages)
+{
+    const struct {
+        size_t damages, shown;
+    } cases[] = {{2, 2}, {9, 9}, {12, 9}};
+    for (const auto& c : cases) {
+        RepairPage page;
+        auto& listed = page.controller.Damages.Areas.Area[0].Damages.Damage;
+        for (size_t i = listed.Count(); i < c.damages; ++i) listed.EmplaceBack()->Key = "DMG_EXTRA";
+        page.Press("BTN_manual");
+        page.view.ReceiveData(&page.context);
+        EXPECT_EQ(page.view.GetShownDamages(), c.shown) << c.damages << " damages";
+    }
+}
