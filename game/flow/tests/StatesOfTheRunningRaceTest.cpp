@@ -18,6 +18,10 @@
 #include "game/flow/states/StartRaceState.h"
 #include "game/flow/states/WaitPendingWorks.h"
 #include "game/overprints/OverprintVisibility.h"
+#include "game/race/GameRaceState.h"
+#include "game/race/RaceConfigManager.h"
+#include "game/race/RaceFsm.h"
+#include "game/race/WreckEffectRaceElement.h"
 #include "game/components/DamageComponent.h"
 #include "game/flow/modules/VehicleStatusModule.h"
 #include "libs/gamelib/AbsRace.h"
@@ -198,6 +202,51 @@ TEST(WreckWatch, TheLocalHumansWreckReachesTheRunningStateUntilTheRaceIsReleased
     }
     CurrentRace = nullptr;
     Overprints::ResetVisibility();
+}
+
+// The wreck sequence is the wreck effect of the state the race is in: found there it starts
+// (once), while one kept for the whole race is not found.
+TEST(WreckWatch, TheWreckSequenceIsTheRunningStatesWreckEffect)
+{
+    for (const bool inState : {true, false}) {
+        SCOPED_TRACE(inState ? "in the racing state" : "for the whole race");
+        RaceConfSet set;
+        set.m_aConfigs.Resize(1);
+        RaceConfig& config = set.m_aConfigs[0];
+        config.Mode = ZUN::CObjectId("WreckTest");
+        GameRaceState::Config game;
+        game.Name = ZUN::CObjectId("Game");
+        WreckEffectRaceElement::Config wreck;
+        if (inState) game.Element.PushBack(&wreck);
+        else config.FSM.Element.PushBack(&wreck);
+        config.FSM.State.PushBack(&game);
+        config.FSM.InitialState = ZUN::CObjectId("Game");
+        RaceConfigManager::GetInstance()->SetConfigSet(&set);
+        CAbsRaceSettings settings;
+        settings.GameMode = ZUN::CObjectId("WreckTest");
+        settings.NumVehicles = 0;
+        {
+            PausableRace race;
+            ASSERT_TRUE(race.Init(&settings));
+            race.RestartFlow();
+            auto* flow = dynamic_cast<RaceFsm*>(race.GetRaceFlow());
+            ASSERT_NE(flow, nullptr);
+            ASSERT_NE(flow->GetCurrentState(), nullptr);
+            CurrentRace = &race;
+            {
+                RaceMacroController controller{nullptr, 0};
+                EXPECT_EQ(controller.StartWreckSequence(), inState);
+                EXPECT_FALSE(controller.StartWreckSequence()) << "one runs already, or none was found";
+            }
+            CurrentRace = nullptr;
+        }
+        // The configuration's lists hold what the test owns.
+        game.Element.Clear();
+        config.FSM.Element.Clear();
+        config.FSM.State.Clear();
+        RaceConfigManager::GetInstance()->SetConfigSet(nullptr);
+        Overprints::ResetVisibility();
+    }
 }
 
 TEST_F(InRace, ARewindRequestOfAnOfflineRaceHoldsTheInputAndLeadsToTheRewindPage)
