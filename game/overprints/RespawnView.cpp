@@ -22,5 +22,7 @@ void RespawnView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
     if (!page.Select(kPlayQuery, flag) || flag.GetCount() == 0) return;
     const bool* play = static_cast<const bool*>(flag.GetItem(0));
     // PlayLabel without a label queues a play from the clip's current frame.
-    if (play && *play && m_pClip && m_pClip->GetObject()) m_pClip->PlayLabel(nullptr);
+    if (!play || !*play || !m_pClip || !m_pClip->GetObject()) return;
+    m_pClip->PlayLabel(nullptr);
+    ++m_iPlays;
 }

@@ -20,7 +20,10 @@ public:
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
 
     Widgets::Widget* GetClip() const { return m_pClip; }
+    // How many plays of the clip the page has queued since it was made.
+    int GetPlayCount() const { return m_iPlays; }
 
 private:
     Widgets::Widget* m_pClip = nullptr;
+    int m_iPlays = 0;
 };

@@ -363,8 +363,11 @@ ZUN::CObjectId StateStarting::EvaluateTransitions()
 
 void StateWaitToRespawn::Enter()
 {
-    if (Vehicle) Vehicle->Notify(CXR_AIComponent::kEventWaitToRespawn, uintptr_t(Vehicle->Index));
     Ticks = 0;
+    if (!Vehicle) return;
+    Vehicle->Notify(CXR_AIComponent::kEventWaitToRespawn, uintptr_t(Vehicle->Index));
+    // The race's observers (the HUD's respawn notice among them) hear of it too.
+    if (CAbsRace* race = CurrentRace.Get()) race->Notify(CXR_AIComponent::kEventWaitToRespawn, uintptr_t(Vehicle->Index));
 }
 
 void StateWaitToRespawn::Update()

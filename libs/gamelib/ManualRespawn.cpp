@@ -1,5 +1,6 @@
 #include "libs/gamelib/ManualRespawn.h"
 
+#include "libs/gamelib/AIComponent.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/PlayComponent.h"
@@ -91,6 +92,8 @@ void ManualRespawn::Update(float dt, CXR_BaseVehicle* const* vehicles, int count
         }
         RespawnPressedTime = -1.0f;
         if (!remote && race) race->Notify(kEventRespawnRequest, 0);
+        // The car waits a moment and is put back on the road at its sample.
+        if (CXR_AIComponent* ai = AI()) ai->EnterWaitToRespawn(0);
         return;
     }
     m_bFirstStep = true;

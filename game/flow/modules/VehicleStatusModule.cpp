@@ -20,3 +20,9 @@ void VehicleStatusModule::SetObservedDamage(IObject* listener, Publisher<DamageO
     m_wreck.listener = listener;
     if (damage) m_wreck.link.SetPublisher(damage);
 }
+
+void VehicleStatusModule::StopWatching()
+{
+    m_wreck.link.Detach();
+    m_wreck.listener = nullptr;
+}

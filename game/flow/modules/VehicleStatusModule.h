@@ -40,6 +40,8 @@ public:
     void SetObservedVehicle(IObject* listener, CXR_BaseVehicle* vehicle) override;
     // The same with the damage notices of a vehicle (null: the one watched stays).
     void SetObservedDamage(IObject* listener, Publisher<DamageObserver>* damage);
+    // Nothing is watched and nobody is told any more (the watched vehicle goes).
+    void StopWatching();
     Publisher<DamageObserver>* GetWatched() const { return m_wreck.link.GetPublisher(); }
     IObject* GetListener() const { return m_wreck.listener; }
 

@@ -26,6 +26,7 @@
 #include "libs/plixplayer/Player.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/text/TextEntry.h"
+#include "platform/engine/InputManager.h"
 
 namespace {
 
@@ -93,6 +94,14 @@ void InRacePagesWatch::OnFrame()
                 static const ZUN::CObjectId s_banner = DataView::EndRaceDataView::ClassId();
                 if (const auto* view = dynamic_cast<const DataView::EndRaceDataView*>(layers->FindDataView(s_banner)))
                     m_sEndRace = ReadBanner(*view, page->GetPlayer());
+            } else if (std::strcmp(followed, "InRaceOptions") == 0) {
+                // What the vibration switch did to the pads themselves.
+                if (const ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent())
+                    for (int pad = 0; pad < 2; ++pad) {
+                        std::vector<std::string>& states = m_aPadMotors[pad];
+                        const char* now = input->ArePadMotorsEnabled(pad) ? "on" : "off";
+                        if (states.empty() || states.back() != now) states.emplace_back(now);
+                    }
             } else if (const auto* rewind = dynamic_cast<const RewindView*>(page)) {
                 rewinding = true;
                 const float share = rewind->GetPercentage();
@@ -210,6 +219,14 @@ void InRacePagesWatch::Print(std::FILE* out) const
         std::string pages;
         for (const auto& [name, shown] : m_standingsPages) pages += (pages.empty() ? "" : "; ") + name + " " + shown;
         std::fprintf(out, "Qel2 standings pages: %s\n", pages.c_str());
+    }
+    if (!m_aPadMotors[0].empty()) {
+        std::string motors;
+        for (int pad = 0; pad < 2; ++pad) {
+            motors += std::string(pad ? "; " : "") + "pad " + std::to_string(pad);
+            for (size_t i = 0; i < m_aPadMotors[pad].size(); ++i) motors += (i ? ", " : " ") + m_aPadMotors[pad][i];
+        }
+        std::fprintf(out, "Qel2 in-race options pad motors: %s\n", motors.c_str());
     }
     if (m_fReplayFirst >= 0.0f)
         std::fprintf(out, "Qel2 replay bar: from %.1f %% to %.1f %%\n", double(m_fReplayFirst) * 100.0,

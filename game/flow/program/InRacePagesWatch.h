@@ -21,7 +21,7 @@ public:
     // One ended frame: each followed page shown on a layer counts it.
     void OnFrame();
     // "Qel2 in-race pages: NAME N frames, ...", "Qel2 end race: ...", "Qel2 replay bar: ...",
-    // "Qel2 rewind: ...", "Qel2 stage results: ...", "Qel2 rally standings: ..." and
+    // "Qel2 rewind: ...", "Qel2 in-race options pad motors: ...", "Qel2 stage results: ...", "Qel2 rally standings: ..." and
     // "Qel2 championship standings: ...", "Qel2 time attack results: ...", "Qel2 challenge result: ..." (nothing
     // for a run that showed none of them).
     void Print(std::FILE* out) const;
@@ -62,4 +62,7 @@ private:
     float m_fRewindLowest = -1.0f;
     float m_fRewindLast = -1.0f;
     float m_fRewindBarLowest = -1.0f;
+    // The pads' motors while the in-race options were up, per pad its states in the order
+    // they came ("on", "off"), each change once.
+    std::vector<std::string> m_aPadMotors[2];
 };

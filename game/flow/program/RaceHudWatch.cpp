@@ -1,6 +1,8 @@
 #include "game/flow/program/RaceHudWatch.h"
 
+#include "game/overprints/OverprintManager.h"
 #include "game/overprints/OverprintView.h"
+#include "game/overprints/RespawnView.h"
 #include "game/overprints/ZVGOGaugeDynamicRPM.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/gamelib/Race.h"
@@ -32,6 +34,7 @@ void RaceHudWatch::OnFrame()
     const RaceFlow* flow = race ? race->GetRaceFlow() : nullptr;
     static const uint64_t s_racing = ZUN::CObjectId("Game").Get64();
     if (!flow || flow->GetCurrentStateId() != s_racing) return;
+    ReadRespawnPlays();
     CXR_ZPlayer* player = CXR_ZPlayer::GetInstance();
     if (!player) return;
     ++m_iFrames;
@@ -48,6 +51,19 @@ void RaceHudWatch::OnFrame()
     }
 }
 
+void RaceHudWatch::ReadRespawnPlays()
+{
+    const OverprintManager* manager = OverprintManager::GetInstance();
+    const auto* page = manager ? dynamic_cast<const RespawnView*>(manager->GetRespawnView()) : nullptr;
+    if (!page) return;
+    // A race set up again makes a new page, counting from 0.
+    if (page != m_pRespawnPage) {
+        m_iRespawnPlaysBefore += m_iRespawnPlays;
+        m_pRespawnPage = page;
+    }
+    m_iRespawnPlays = page->GetPlayCount();
+}
+
 void RaceHudWatch::Print(std::FILE* out) const
 {
     if (!m_iFrames) return;
@@ -56,4 +72,5 @@ void RaceHudWatch::Print(std::FILE* out) const
         line += (line.empty() ? "" : ", ") + name + " open " + std::to_string(seen.open) + " drawn " +
                 std::to_string(seen.drawn);
     std::fprintf(out, "Qel2 race HUD in Game (%d frames): %s\n", m_iFrames, line.c_str());
+    std::fprintf(out, "Qel2 respawn notice: %d plays\n", GetRespawnPlays());
 }

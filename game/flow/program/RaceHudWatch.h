@@ -15,14 +15,23 @@ public:
 
     // One ended frame: counted only while the current race is in its racing state.
     void OnFrame();
-    // "Qel2 race HUD in Game: NAME open N drawn M, ..." (nothing without a racing frame).
+    // "Qel2 race HUD in Game: NAME open N drawn M, ..." and "Qel2 respawn notice: N plays"
+    // (nothing without a racing frame).
     void Print(std::FILE* out) const;
+    // The plays of the respawn page's clip its pages queued, as read in racing frames.
+    int GetRespawnPlays() const { return m_iRespawnPlaysBefore + m_iRespawnPlays; }
 
     int GetRacingFrames() const { return m_iFrames; }
     // By the movie's file name without its folder and extension.
     const std::map<std::string, Seen>& GetMovies() const { return m_movies; }
 
 private:
+    void ReadRespawnPlays();
+
     int m_iFrames = 0;
+    // The respawn page read last, its count then, and the counts of the pages before it.
+    const void* m_pRespawnPage = nullptr;
+    int m_iRespawnPlays = 0;
+    int m_iRespawnPlaysBefore = 0;
     std::map<std::string, Seen> m_movies;
 };

@@ -116,6 +116,7 @@ RaceMacroController::RaceMacroController(void* package, int32_t, IGameFlowHost* 
             m_flowParameters = *params;
     }
     RegisterModule(&m_onlineErrors);
+    RegisterModule(&m_vehicleStatus);
     // The stage's result list gets an item per driver and the cars nobody drives their
     // simulated results now: without the items the race's own results had nowhere to go.
     if (m_pRaceEvent) m_pRaceEvent->PrepareRaceResults();
@@ -130,6 +131,7 @@ RaceMacroController::RaceMacroController(void* package, int32_t, IGameFlowHost* 
 RaceMacroController::~RaceMacroController()
 {
     Notify(kEventControllerGone, 0);
+    m_vehicleStatus.StopWatching();
     UnhookWreckEnd();
     DetachFromRace();
     StopOwnRaceController();
@@ -490,6 +492,7 @@ void RaceMacroController::ExitRace()
     // What the player's race adds to his statistics and the stage's records reaches the
     // progression before the mode saves it.
     RecordRaceStatistics(CurrentRace.Get());
+    m_vehicleStatus.StopWatching();
     UnhookWreckEnd();
     // The mode keeps the damage the car leaves the race with.
     ReleaseVehicleDamage();
@@ -531,6 +534,7 @@ void RaceMacroController::ReleaseCurrentRace()
     CAbsRace* race = CurrentRace.Get();
     if (!race) return;
     // Nothing of this controller may point into the race once it is gone.
+    m_vehicleStatus.StopWatching();
     UnhookWreckEnd();
     ReleaseVehicleDamage();
     DetachFromRace();
@@ -630,6 +634,9 @@ void RaceMacroController::PrepareRace()
     // local human's car drives with them from the count-down on.
     if (IRaceOptionsModule* options = GetModule<IRaceOptionsModule>()) options->ApplyToRace();
     BindVehicleDamage();
+    // The car's wreck reaches the race's game state through this controller's observers.
+    if (CXR_BaseVehicleManager* vehicles = race->GetVehicleManager())
+        m_vehicleStatus.SetObservedVehicle(this, vehicles->GetLocalHumanVehicle());
     if (const IPlayerChoices* choices = GetModule<IPlayerChoices>())
         SetFlowParameter("IsSuperSS", DB::IsTrackSuperSpecialStage(choices->GetTrackKey()));
 }

@@ -18,6 +18,7 @@
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/FreeCameraModule.h"
 #include "game/flow/modules/OnlineRaceErrorModule.h"
+#include "game/flow/modules/VehicleStatusModule.h"
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/race/WreckEffectRaceElement.h"
 #include "libs/genericlib/IObject.h"
@@ -133,8 +134,8 @@ public:
     // world switched off until the start; the race observer starts its records for the race;
     // the index of the race cameras' "PhotoModeCameras" set is kept for the photo mode; the
     // camera settings go to the race's cameras; the race options' aids go to the local
-    // human's car; the vehicle-damage module takes the car; the
-    // flow switch "IsSuperSS" tells whether the chosen track is a super special stage (left
+    // human's car; the vehicle-damage module takes the car; the vehicle status module
+    // watches the car for its wreck; the flow switch "IsSuperSS" tells whether the chosen track is a super special stage (left
     // as it was without the player-choices module).
     void PrepareRace();
     static constexpr const char* kPhotoModeCameraSet = "PhotoModeCameras";
@@ -173,6 +174,10 @@ public:
     FreeCameraModule& GetFreeCameraModule() { return m_freeCamera; }
     // The online errors while this race runs (registered as the error module).
     OnlineRaceErrorModule& GetOnlineErrorModule() { return m_onlineErrors; }
+    // Watches the local human's car from PrepareRace until the race is left or released: its
+    // wreck reaches this controller's observers as kEventPlayerWrecked (registered as the
+    // vehicle status module).
+    VehicleStatusModule& GetVehicleStatusModule() { return m_vehicleStatus; }
 
     // --- Leaving and restarting ---
     // The race controller's replay and rewind modules; null without a race controller (and
@@ -344,6 +349,7 @@ private:
     // Made before the rest and gone after it: the race's modules are registered while the
     // controller lives.
     OnlineRaceErrorModule m_onlineErrors;
+    VehicleStatusModule m_vehicleStatus;
     FreeCameraModule m_freeCamera;
     int32_t m_iExitKind = kExitNormal;
     bool m_bReplayShown = false;

@@ -273,14 +273,17 @@ TEST_F(OverprintsOnSample, TheRaceShowsItsStartLightsAndItsRespawnPagePlaysOnEac
         for (CXR_ZAction* a = movie->GetPendingActions(); a; a = a->GetNext()) n += dynamic_cast<CXR_ZActionPlay*>(a) != nullptr;
         return n;
     };
+    EXPECT_EQ(page->GetPlayCount(), 0);
     rig.race.Notify(RaceEvent_PitBox, 0);
     EXPECT_EQ(plays(), 1);
+    EXPECT_EQ(page->GetPlayCount(), 1);
     EXPECT_FALSE(manager.GetRespawnController()->GetPlayRespawnAnimation());
     player.Update(0.04f);
     rig.race.Notify(RaceEvent_PitBox, 0);
     EXPECT_EQ(plays(), 1) << "the second respawn plays it again";
     manager.GetRespawnController()->SendEvent("REFRESH", ZUN::GVariant(), ZUN::CObjectId());
     EXPECT_EQ(plays(), 1) << "a plain refresh plays nothing more";
+    EXPECT_EQ(page->GetPlayCount(), 2) << "two respawns, two plays";
 
     // The pause holds the page's navigation; the resume gives it back.
     ASSERT_TRUE(movie->IsNavigationEnabled());

@@ -18,7 +18,18 @@
 #include "game/flow/states/StartRaceState.h"
 #include "game/flow/states/WaitPendingWorks.h"
 #include "game/overprints/OverprintVisibility.h"
+#include "game/race/GameRaceState.h"
+#include "game/race/RaceConfigManager.h"
+#include "game/race/RaceFsm.h"
+#include "game/race/WreckEffectRaceElement.h"
+#include "game/components/DamageComponent.h"
+#include "game/flow/modules/VehicleStatusModule.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/tests/RaceTestSupport.h"
+#include "libs/genericlib/Memory.h"
 
 namespace {
 
@@ -135,6 +146,107 @@ TEST_F(InRace, TheEndOfTheWreckSequencePausesTheRaceAndLeadsToTheWreck)
     EXPECT_FALSE(race.IsPaused());
     EXPECT_EQ(heard.events.size(), 1u);
     controller.RemoveObserver(&heard);
+}
+
+// The player's car is watched from the race's preparation on: its wreck reaches the running
+// state through the race macro controller's observers, until the race is released.
+TEST(WreckWatch, TheLocalHumansWreckReachesTheRunningStateUntilTheRaceIsReleased)
+{
+    DamageComponent damage;
+    DamageComponent opponentDamage;
+    CAbsRaceSettings settings;
+    RaceTest::FillSettings(settings, 2);
+    // From the engine allocator: the controller releases the race it is handed.
+    auto* race = MemNew<RaceTest::TestRace>();
+    ASSERT_NE(race, nullptr);
+    race->SetComponentsFile(nullptr);
+    ASSERT_TRUE(race->Init(&settings));
+    CXR_BaseVehicleManager* vehicles = race->GetVehicleManager();
+    CXR_BaseVehicle* car = vehicles->GetLocalHumanVehicle();
+    ASSERT_NE(car, nullptr);
+    car->SetDamageComponent(&damage);
+    for (int i = 0; i < vehicles->GetVehicleCount(); ++i)
+        if (vehicles->GetVehicle(i) != car) vehicles->GetVehicle(i)->SetDamageComponent(&opponentDamage);
+    {
+        InRaceLabels flow;
+        RaceMacroController controller{nullptr, 0};
+        EXPECT_EQ(controller.GetModule<IVehicleStatusModule>(),
+                  static_cast<IVehicleStatusModule*>(&controller.GetVehicleStatusModule()));
+        GameState state{&flow, "Game", &controller};
+        InRaceHeard heard;
+        ASSERT_TRUE(controller.AddObserver(&heard));
+        // Before the race is prepared a wreck is nobody's business.
+        damage.GetObservers().NotifyAll(&DamageObserver::OnWrecked);
+        EXPECT_TRUE(heard.events.empty());
+
+        CurrentRace = race;
+        controller.PrepareRace();
+        state.Enter();
+        EXPECT_EQ(damage.GetObservers().Count(), 1u);
+        opponentDamage.GetObservers().NotifyAll(&DamageObserver::OnWrecked);
+        damage.GetObservers().NotifyAll(&DamageObserver::OnScratch);
+        EXPECT_TRUE(heard.events.empty()) << "only the player's own wreck counts";
+        damage.GetObservers().NotifyAll(&DamageObserver::OnWrecked);
+        EXPECT_EQ(heard.events, std::vector<int32_t>{RaceMacroController::kEventPlayerWrecked});
+        // The race's flow has no wreck effect: nothing more is fired than the wreck's notice.
+        EXPECT_TRUE(flow.labels.empty());
+
+        // Released, the race's car is no longer watched.
+        state.Exit();
+        controller.ReleaseCurrentRace();
+        EXPECT_EQ(CurrentRace.Get(), nullptr);
+        EXPECT_EQ(damage.GetObservers().Count(), 0u);
+        damage.GetObservers().NotifyAll(&DamageObserver::OnWrecked);
+        EXPECT_EQ(heard.events.size(), 1u);
+        controller.RemoveObserver(&heard);
+    }
+    CurrentRace = nullptr;
+    Overprints::ResetVisibility();
+}
+
+// The wreck sequence is the wreck effect of the state the race is in: found there it starts
+// (once), while one kept for the whole race is not found.
+TEST(WreckWatch, TheWreckSequenceIsTheRunningStatesWreckEffect)
+{
+    for (const bool inState : {true, false}) {
+        SCOPED_TRACE(inState ? "in the racing state" : "for the whole race");
+        RaceConfSet set;
+        set.m_aConfigs.Resize(1);
+        RaceConfig& config = set.m_aConfigs[0];
+        config.Mode = ZUN::CObjectId("WreckTest");
+        GameRaceState::Config game;
+        game.Name = ZUN::CObjectId("Game");
+        WreckEffectRaceElement::Config wreck;
+        if (inState) game.Element.PushBack(&wreck);
+        else config.FSM.Element.PushBack(&wreck);
+        config.FSM.State.PushBack(&game);
+        config.FSM.InitialState = ZUN::CObjectId("Game");
+        RaceConfigManager::GetInstance()->SetConfigSet(&set);
+        CAbsRaceSettings settings;
+        settings.GameMode = ZUN::CObjectId("WreckTest");
+        settings.NumVehicles = 0;
+        {
+            PausableRace race;
+            ASSERT_TRUE(race.Init(&settings));
+            race.RestartFlow();
+            auto* flow = dynamic_cast<RaceFsm*>(race.GetRaceFlow());
+            ASSERT_NE(flow, nullptr);
+            ASSERT_NE(flow->GetCurrentState(), nullptr);
+            CurrentRace = &race;
+            {
+                RaceMacroController controller{nullptr, 0};
+                EXPECT_EQ(controller.StartWreckSequence(), inState);
+                EXPECT_FALSE(controller.StartWreckSequence()) << "one runs already, or none was found";
+            }
+            CurrentRace = nullptr;
+        }
+        // The configuration's lists hold what the test owns.
+        game.Element.Clear();
+        config.FSM.Element.Clear();
+        config.FSM.State.Clear();
+        RaceConfigManager::GetInstance()->SetConfigSet(nullptr);
+        Overprints::ResetVisibility();
+    }
 }
 
 TEST_F(InRace, ARewindRequestOfAnOfflineRaceHoldsTheInputAndLeadsToTheRewindPage)

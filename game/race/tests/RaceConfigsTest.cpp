@@ -11,6 +11,7 @@
 #include "game/race/OLSemaphoreRaceState.h"
 #include "game/race/SemaphoreRaceState.h"
 #include "game/race/TrickPlayElement.h"
+#include "game/race/WreckEffectRaceElement.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/AutoRespawn.h"
 #include "libs/gamelib/BlueFlag.h"
@@ -91,6 +92,12 @@ TEST_F(ManagerReset, TheSampleSetRunsASingleStageFlow)
     EXPECT_EQ(game->Name, ZUN::CObjectId("Game"));
     EXPECT_EQ(game->m_oldState, ERaceState_RaceStarted);
     EXPECT_EQ(game->NextState, ZUN::CObjectId("Finished"));
+    // The wreck effect belongs to the racing state: the race macro controller looks for it in
+    // the race's current state when the player's car is wrecked.
+    ASSERT_EQ(game->Element.Count(), 1u);
+    EXPECT_NE(dynamic_cast<WreckEffectRaceElement::Config*>(game->Element[0]), nullptr);
+    for (RaceElement::Config* element : fsm.Element)
+        EXPECT_EQ(dynamic_cast<WreckEffectRaceElement::Config*>(element), nullptr) << "not for the whole race";
     auto* finished = dynamic_cast<FinishedRaceState::Config*>(fsm.State[2]);
     ASSERT_NE(finished, nullptr);
     EXPECT_EQ(finished->m_oldState, ERaceState_RaceFinished);

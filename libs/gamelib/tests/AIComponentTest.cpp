@@ -9,6 +9,7 @@
 #include "PlayTestSupport.h"
 #include "libs/gamelib/AIConfig.h"
 #include "libs/gamelib/CarAIComponent.h"
+#include "libs/gamelib/ManualRespawn.h"
 #include "libs/network/BitStream.h"
 
 namespace AIComponentTest {
@@ -335,6 +336,75 @@ TEST_F(AIComputations, WaitToRespawnHoldsAQuarterSecondAndAMissingSampleLeavesTh
             EXPECT_EQ(at.z, 60.0f);
         }
     }
+}
+
+// Waiting to be put back on the road is a race event: the current race's observers (the
+// HUD's respawn notice) hear it with the car's index, once per wait; outside a race only the
+// car's own observers do.
+TEST_F(AIComputations, WaitingToRespawnIsHeardByTheCurrentRacesObserversWithTheCarsIndex)
+{
+    AIRig rig(3);
+    rig.Pose(0, {0.0f, 0.0f, 2.0f});
+    rig.Pose(1, {3.0f, 0.0f, 60.0f});
+    rig.Pose(2, {-3.0f, 0.0f, 90.0f});
+    rig.Start();
+    rig.StepAI();
+    RaceTest::EventLog heard;
+    ASSERT_TRUE(rig.race.AddObserver(&heard));
+    // The indices the race heard waiting cars by.
+    const auto waiting = [&] {
+        std::vector<uintptr_t> out;
+        for (const auto& e : heard.events)
+            if (e.first == CXR_AIComponent::kEventWaitToRespawn) out.push_back(e.second);
+        return out;
+    };
+    CurrentRace = nullptr;
+    rig.ai[2].EnterWaitToRespawn(0);
+    EXPECT_TRUE(waiting().empty()) << "no current race";
+    EXPECT_EQ(rig.Data(CXR_AIComponent::kEventWaitToRespawn), std::vector<long>{2});
+    CurrentRace = &rig.race;
+    for (int s = 0; s < 8; ++s) rig.StepAI();
+    rig.ai[1].EnterWaitToRespawn(0);
+    EXPECT_EQ(waiting(), std::vector<uintptr_t>{1});
+    rig.StepAI();
+    EXPECT_EQ(waiting(), std::vector<uintptr_t>{1}) << "waiting on is not announced again";
+    CurrentRace = nullptr;
+    rig.race.RemoveObserver(&heard);
+}
+
+// The player's own respawn, held long enough while slow: the race hears the request, and the
+// car waits to be put back on the road as an automatic respawn has it wait.
+TEST_F(AIComputations, AManualRespawnPutsThePlayersCarIntoTheWaitBeforeItsRespawn)
+{
+    AIRig rig(2);
+    ManualRespawn::Params respawn;
+    respawn.PressingTime = 1.0f;
+    respawn.SpeedMax = 5.0f;
+    rig.play->AddPlayElement(respawn);
+    rig.Pose(0, {0.0f, 0.0f, 20.0f});
+    rig.Pose(1, {3.0f, 0.0f, 60.0f});
+    rig.Start();
+    RaceTest::EventLog heard;
+    ASSERT_TRUE(rig.race.AddObserver(&heard));
+    CurrentRace = &rig.race;
+    for (int s = 0; s < 3; ++s) rig.StepAI(0.1f);
+    ASSERT_STRNE(rig.ai[0].GetStateName(), "WaitToRespawn");
+    for (int s = 0; s < 10; ++s) {
+        rig.Physics(0).GetDriverInput().bRespawn = 1;
+        rig.StepAI(0.1f);
+    }
+    EXPECT_EQ(heard.Count(ManualRespawn::kEventRespawnRequest), 0) << "not yet held a second";
+    EXPECT_STRNE(rig.ai[0].GetStateName(), "WaitToRespawn");
+    for (int s = 0; s < 2; ++s) {
+        rig.Physics(0).GetDriverInput().bRespawn = 1;
+        rig.StepAI(0.1f);
+    }
+    EXPECT_EQ(heard.Count(ManualRespawn::kEventRespawnRequest), 1);
+    EXPECT_STREQ(rig.ai[0].GetStateName(), "WaitToRespawn");
+    EXPECT_EQ(heard.Count(CXR_AIComponent::kEventWaitToRespawn), 1) << "the race hears the car wait";
+    EXPECT_STREQ(rig.ai[1].GetStateName(), "FollowSpline") << "the other car drives on";
+    CurrentRace = nullptr;
+    rig.race.RemoveObserver(&heard);
 }
 
 TEST_F(AIComputations, AFinishedPlayerIsTakenOverAndParked)
