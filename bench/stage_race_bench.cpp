@@ -4,8 +4,8 @@
 // every component on and the Bullet world holding each chassis, stepped at the race's fixed
 // step to the last finish. Reported: race steps a wall second, the simulated-to-wall ratio,
 // allocations a step and the final state's hash (racedemo prints the same hash for its
-// races; racedemo_traffic_state pins one). Goal: at least 150 times real time on one core,
-// 3,750 race steps a second.
+// races; racedemo_traffic pins the traffic stage's, stage_race_bench_state this race's).
+// Goal: at least 150 times real time on one core, 3,750 race steps a second.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"

@@ -291,7 +291,8 @@ void BulletObject::PullReferenceFrame()
     }
     frame->m_linearAcceleration = m_vLastForce * frame->m_fMassInv;
     frame->m_angularAcceleration = frame->ApplyWorldInverseInertia(m_vLastTorque);
-    frame->UpdateMatrix();
+    // The orientation is the one the world inertia was made from above.
+    frame->UpdateVelocities();
 }
 
 void BulletObject::Activate() { m_poBody->activate(true); }

@@ -141,6 +141,11 @@ void CIReference::Invalidate()
 void CIReference::UpdateMatrix()
 {
     UpdateWorldInertia();
+    UpdateVelocities();
+}
+
+void CIReference::UpdateVelocities()
+{
     m_vSpeed = m_vLMomentum * m_fMassInv;
     m_vOmega = ApplyWorldInverseInertia(m_vAMomentum) * m_fMassInv;
 }
@@ -149,14 +154,17 @@ void CIReference::UpdateWorldInertia()
 {
     CReference::UpdateMatrix();
     // R^T D R: a world vector goes into body axes, is scaled per axis, and comes back.
-    GMatrix w = GMatrix::IDENTITY;
+    // Entry (i, j) is 0 + r(0, i) d0 r(0, j) + r(1, i) d1 r(1, j) + r(2, i) d2 r(2, j), summed
+    // in that order; each row's scaled entries r(k, i) dk are formed once.
+    const auto& r = m_mRotation.m;
     const float d[3] = {m_vIBodyInv.x, m_vIBodyInv.y, m_vIBodyInv.z};
+    float scaled[3][3];
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 3; ++i) scaled[k][i] = r[k][i] * d[k];
+    GMatrix w = GMatrix::IDENTITY;
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            float s = 0.0f;
-            for (int k = 0; k < 3; ++k) s += m_mRotation.m[k][i] * d[k] * m_mRotation.m[k][j];
-            w.m[i][j] = s;
-        }
+        for (int j = 0; j < 3; ++j)
+            w.m[i][j] = ((0.0f + scaled[0][i] * r[0][j]) + scaled[1][i] * r[1][j]) + scaled[2][i] * r[2][j];
     m_mWorldInvInertia = w;
 }
 

@@ -63,6 +63,9 @@ public:
     void UpdateMatrix() override;
     // Rotation from the orientation and the world inverse inertia from it; velocities stay.
     void UpdateWorldInertia();
+    // The velocities from the momenta through the world inverse inertia as it stands: the
+    // rest of UpdateMatrix, for a caller that has just updated the world inertia.
+    void UpdateVelocities();
 
     void SetMass(float mass);
     float GetMass() const { return m_fMass; }

@@ -16,6 +16,43 @@ namespace {
 
 // Room above the highest ground for bodies that jump.
 constexpr float kHeadroom = 10.0f;
+// How far from a query box a triangle's plane may pass and the triangle still be handed
+// out. Ray and sweep tests only hit a triangle their path reaches (a sweep within a
+// millimetre of it); 5 cm is far beyond the rounding of the plane and of their distances,
+// even 5 km from the origin.
+constexpr float kPlaneSlack = 0.05f;
+
+// Whether the side-to-side extent of the vertices misses the box in x or in z. The corners
+// Bullet gets keep the vertices' x and z, so this is the box test's own answer on those
+// axes, found before the corners' heights are worked out.
+bool MissesInXOrZ(const CXR_StcTriangle& t, const btVector3& aabbMin, const btVector3& aabbMax)
+{
+    float x0 = t.m_apoVertex[0]->x, x1 = x0, z0 = t.m_apoVertex[0]->z, z1 = z0;
+    for (int i = 1; i < 3; ++i) {
+        // In the order and with the comparisons of btVector3's setMin and setMax.
+        const float x = t.m_apoVertex[i]->x, z = t.m_apoVertex[i]->z;
+        if (x < x0) x0 = x;
+        if (x1 < x) x1 = x;
+        if (z < z0) z0 = z;
+        if (z1 < z) z1 = z;
+    }
+    return x0 > float(aabbMax.x()) || x1 < float(aabbMin.x()) || z0 > float(aabbMax.z()) || z1 < float(aabbMin.z());
+}
+
+// Whether the triangle's plane passes clear of the box, by more than the slack: then no
+// path inside the box comes near the triangle. A degenerate triangle or a box too large
+// to measure is never clear.
+bool PlaneClearOfBox(const btVector3 (&corners)[3], const btVector3& aabbMin, const btVector3& aabbMax)
+{
+    const btVector3 n = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
+    const btVector3 centre = (aabbMin + aabbMax) * btScalar(0.5);
+    const btVector3 half = (aabbMax - aabbMin) * btScalar(0.5);
+    const btVector3 a = n.absolute();
+    const btScalar distance = btFabs(n.dot(centre - corners[0]));
+    // The slack over the plane's scale: the sum of |n| over its axes is at least its length.
+    const btScalar reach = a.dot(half) + kPlaneSlack * (a.x() + a.y() + a.z());
+    return distance > reach;
+}
 
 void TriangleCorners(const CXR_StcTriangle& t, btVector3 (&o_corners)[3])
 {
@@ -114,13 +151,16 @@ void btTerrainMeshShape::processAllTriangles(btTriangleCallback* callback, const
         return;
     m_oGrid.Query(float(aabbMin.x()), float(aabbMax.x()), float(aabbMin.z()), float(aabbMax.z()), [&](uint32_t item) {
         const int index = int(item);
+        const CXR_StcTriangle& triangle = map->GetTriangle(index);
+        if (MissesInXOrZ(triangle, aabbMin, aabbMax)) return;
         btVector3 corners[3];
-        TriangleCorners(map->GetTriangle(index), corners);
+        TriangleCorners(triangle, corners);
         btVector3 tmin = corners[0], tmax = corners[0];
         for (int i = 1; i < 3; ++i) {
             tmin.setMin(corners[i]);
             tmax.setMax(corners[i]);
         }
-        if (TestAabbAgainstAabb2(tmin, tmax, aabbMin, aabbMax)) callback->processTriangle(corners, 0, index);
+        if (TestAabbAgainstAabb2(tmin, tmax, aabbMin, aabbMax) && !PlaneClearOfBox(corners, aabbMin, aabbMax))
+            callback->processTriangle(corners, 0, index);
     });
 }

@@ -30,9 +30,9 @@ public:
     // moves).
     void getAabb(const btTransform& transform, btVector3& o_min, btVector3& o_max) const override;
     const char* getName() const override { return "ADJMESH"; }
-    // Feeds the adjacency map's triangles whose box meets the given box (part 0, the
-    // triangle's index), or the two triangles of each height-map cell there (part 0, the
-    // cell's material index).
+    // Feeds the adjacency map's triangles whose box meets the given box and whose plane
+    // passes through it or within 5 cm of it (part 0, the triangle's index), or the two
+    // triangles of each height-map cell there (part 0, the cell's material index).
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
     void setLocalScaling(const btVector3& scaling) override { m_localScaling = scaling; }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "libs/collisionlib/DampedResponse.h"
 #include "libs/collisionlib/ReferenceFrame.h"
@@ -65,6 +67,72 @@ TEST(PhysicsFrames, WorldInverseInertiaFollowsTheRotation)
     GVector3 bodyZ = frame.LocalToWorld({0, 0, 1});
     EXPECT_NEAR(frame.ApplyWorldInverseInertia(bodyX).Dot(bodyX), 1.0f, 1e-5f);
     EXPECT_NEAR(frame.ApplyWorldInverseInertia(bodyZ).Dot(bodyZ), 0.25f, 1e-5f);
+}
+
+namespace {
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+} // namespace
+
+// Replays, ghosts and online peers need the world inertia bit for bit as it was first
+// worked out: each entry is the sum of its three terms in row order, starting from zero.
+TEST(PhysicsFrames, WorldInverseInertiaIsItsTermsSummedInRowOrder)
+{
+    uint32_t state = 2024;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24);
+    };
+    int differing = 0;
+    for (int n = 0; n < 2000; ++n) {
+        CIReference frame;
+        frame.SetMass(1.0f);
+        frame.SetInertia(0.1f + 5.0f * next(), 0.1f + 5.0f * next(), 0.1f + 5.0f * next());
+        // Every tenth a quarter turn, whose rotation has exact zeros of both signs.
+        const GVector3 axis = n % 10 ? GVector3{next() - 0.5f, next() - 0.5f, next() - 0.5f} : GVector3{0.0f, 1.0f, 0.0f};
+        frame.m_qOrientation = QuaternionFromAxisAngle(axis, n % 10 ? 6.0f * next() : 1.5707964f);
+        frame.UpdateWorldInertia();
+        const auto& r = frame.m_mRotation.m;
+        const float d[3] = {frame.m_vIBodyInv.x, frame.m_vIBodyInv.y, frame.m_vIBodyInv.z};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                float sum = 0.0f;
+                for (int k = 0; k < 3; ++k) sum += r[k][i] * d[k] * r[k][j];
+                EXPECT_TRUE(SameBits(frame.m_mWorldInvInertia.m[i][j], sum)) << n << ": " << i << j;
+                // The same terms summed the other way round: the order shows in the bits.
+                const float reversed = ((0.0f + r[2][i] * d[2] * r[2][j]) + r[1][i] * d[1] * r[1][j]) + r[0][i] * d[0] * r[0][j];
+                differing += SameBits(sum, reversed) ? 0 : 1;
+            }
+        EXPECT_EQ(frame.m_mWorldInvInertia.m[3][3], 1.0f);
+        EXPECT_EQ(frame.m_mWorldInvInertia.m[0][3], 0.0f);
+    }
+    EXPECT_GT(differing, 0);
+}
+
+// The velocities alone come from the world inertia as it stands; the full update first
+// makes the world inertia again from the orientation.
+TEST(PhysicsFrames, VelocitiesAloneKeepTheWorldInertiaAsItStands)
+{
+    CIReference frame;
+    frame.SetMass(1250.0f);
+    frame.SetInertia(0.8f, 1.1f, 0.5f);
+    frame.m_qOrientation = QuaternionFromAxisAngle({0.3f, 0.9f, -0.2f}, 0.8f);
+    frame.m_vLMomentum = {2500.0f, -40.0f, 31000.0f};
+    frame.m_vAMomentum = {120.0f, -3000.0f, 75.0f};
+    frame.UpdateMatrix();
+    const ZUN::GMatrix inertia = frame.m_mWorldInvInertia;
+    const GVector3 omega = frame.m_vOmega;
+    EXPECT_NEAR(frame.m_vSpeed.z, 24.8f, 1e-4f);
+
+    // A quarter turn the frame has not been told of yet.
+    frame.m_qOrientation = QuaternionFromAxisAngle({1.0f, 0.0f, 0.0f}, 1.5707964f);
+    frame.UpdateVelocities();
+    EXPECT_TRUE(frame.m_mWorldInvInertia.Equals(inertia));
+    EXPECT_TRUE(frame.m_vOmega == omega);
+    frame.UpdateMatrix();
+    EXPECT_FALSE(frame.m_mWorldInvInertia.Equals(inertia));
+    EXPECT_FALSE(frame.m_vOmega == omega);
 }
 
 TEST(PhysicsFrames, NormalImpulseOfAPointLeavingTheSurfaceIsNegative)

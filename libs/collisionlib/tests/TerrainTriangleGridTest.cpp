@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "SurfaceTestSupport.h"
@@ -214,4 +216,107 @@ TEST(TerrainTriangleGrid, ShapeOverTrianglesSpanningTheTrackStaysSmall)
     EXPECT_EQ(centre.count, count);
     shape.processAllTriangles(&outside, btVector3(5000.0f, 0.0f, 5000.0f), btVector3(5001.0f, 2.0f, 5001.0f));
     EXPECT_EQ(outside.count, 0u);
+}
+
+namespace {
+
+// A version 2 map of one triangle over (0, 0), (10, 0) and (0, 10) in x and z (a vertex is
+// its x and z), on the plane
+// y = z (normal (0, 1, -1) over its length, offset 0): a slope climbing 45 degrees along z.
+std::vector<uint8_t> SlopeTriangleMap()
+{
+    constexpr uint32_t kBorder = CXR_StcTriangle::kBorderBase;
+    const float n = 1.0f / std::sqrt(2.0f);
+    SurfaceTest::Bytes b;
+    b.Text("ADJ_DATA").U8(2).U8(20).Zeros(6).U32(1).U32(0).U32(0);
+    b.F32(0.0f).F32(0.0f).F32(0.0f).F32(10.0f).F32(10.0f).F32(10.0f);
+    b.U32(3);
+    b.F32(0.0f).F32(0.0f).F32(10.0f).F32(0.0f).F32(0.0f).F32(10.0f);
+    b.U32(kBorder).U32(kBorder).U32(kBorder).F32(0.0f).F32(n).F32(-n).F32(0.0f).U32(0);
+    b.F32(CollisionLib::kNoUpperHeight).U32(0).U32(1).U32(2);
+    return b.data;
+}
+
+// Whether a ray from `from` to `to` hits the triangle of the given corners (Bullet's own
+// ray-triangle test).
+bool RayHitsTriangle(btVector3 (&corners)[3], const btVector3& from, const btVector3& to)
+{
+    struct Hit final : btTriangleRaycastCallback {
+        using btTriangleRaycastCallback::btTriangleRaycastCallback;
+        btScalar reportHit(const btVector3&, btScalar fraction, int, int) override
+        {
+            hit = true;
+            return fraction;
+        }
+        bool hit = false;
+    } hit(from, to);
+    hit.processTriangle(corners, 0, 0);
+    return hit.hit;
+}
+
+struct CollectTriangles final : btTriangleCallback {
+    void processTriangle(btVector3* triangle, int, int) override
+    {
+        ++count;
+        for (int i = 0; i < 3; ++i) corners[i] = triangle[i];
+    }
+    size_t count = 0;
+    btVector3 corners[3];
+};
+
+} // namespace
+
+TEST(TerrainTriangleGrid, ShapeLeavesOutTrianglesWhosePlanePassesClearOfTheBox)
+{
+    const std::vector<uint8_t> bytes = SlopeTriangleMap();
+    CXR_AdjMap map;
+    ASSERT_EQ(map.LoadFromMemory(bytes.data(), bytes.size()), 0) << map.GetLoadError();
+    btTerrainMeshShape shape(&map);
+    ASSERT_TRUE(shape.GetIndexError().empty()) << shape.GetIndexError();
+    CollectTriangles all;
+    shape.processAllTriangles(&all, btVector3(-1.0f, -1.0f, -1.0f), btVector3(11.0f, 11.0f, 11.0f));
+    ASSERT_EQ(all.count, 1u);
+    EXPECT_FLOAT_EQ(float(all.corners[2].y()), 10.0f);
+
+    // Boxes inside the triangle's own box: the slope's plane through them, near them, or
+    // well clear of them (above or below).
+    struct Case {
+        const char* what;
+        btVector3 centre;
+        float half;
+        size_t fed;
+    } cases[] = {
+        {"straddling the slope", {2.0f, 2.0f, 2.0f}, 0.1f, 1},
+        // A box 0.2 m across reaches 0.1 m along the slope's normal from its centre each way.
+        {"its nearest corner 2 cm above the slope", {2.0f, 2.2f + 0.02f * std::sqrt(2.0f), 2.0f}, 0.1f, 1},
+        {"its nearest corner 20 cm above the slope", {2.0f, 2.2f + 0.2f * std::sqrt(2.0f), 2.0f}, 0.1f, 0},
+        {"far above the slope", {8.0f, 8.0f, 1.0f}, 0.5f, 0},
+        {"far below the slope", {1.0f, 1.0f, 8.0f}, 0.5f, 0},
+    };
+    for (const Case& c : cases) {
+        CountTriangles fed;
+        const btVector3 half(c.half, c.half, c.half);
+        shape.processAllTriangles(&fed, c.centre - half, c.centre + half);
+        EXPECT_EQ(fed.count, c.fed) << c.what;
+    }
+
+    // No ray inside a box loses its hit: every box whose diagonal hits the slope gets the
+    // triangle; many boxes near the slope do not.
+    Sequence random;
+    int hits = 0, left = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const btVector3 lo(1.0f + 4.0f * random.Next(), 0.0f + 6.0f * random.Next(), 1.0f + 4.0f * random.Next());
+        const btVector3 size(0.02f + 0.5f * random.Next(), 0.02f + 0.5f * random.Next(), 0.02f + 0.5f * random.Next());
+        const btVector3 hi = lo + size;
+        CollectTriangles fed;
+        shape.processAllTriangles(&fed, lo, hi);
+        left += fed.count == 0 ? 1 : 0;
+        for (const auto& [from, to] : {std::pair{lo, hi}, std::pair{btVector3(lo.x(), hi.y(), lo.z()), btVector3(hi.x(), lo.y(), hi.z())}}) {
+            if (!RayHitsTriangle(all.corners, from, to)) continue;
+            ++hits;
+            EXPECT_EQ(fed.count, 1u) << "box " << lo.x() << ' ' << lo.y() << ' ' << lo.z();
+        }
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(left, 1000);
 }
