@@ -201,6 +201,21 @@ void PrintStatisticsPage()
         std::printf("Qel2 statistics page: category %lld, page %d, %d rows shown\n",
                     page->GetCategorySwitch() ? (long long)(uint32_t)page->GetCategorySwitch()->GetValue() : -1LL,
                     page->GetPageSwitch() ? int(page->GetPageSwitch()->GetValue()) : -1, rows);
+        // The shown rows as the player reads them: each name and its value in the
+        // dictionaries' words.
+        CXR_ZPlayer* player = page->GetPlayer();
+        if (!player) continue;
+        const auto shown = [&](const Widgets::Label* label) {
+            if (!label) return std::string("-");
+            TextLib::TextEntry text = label->GetText();
+            text.Resolve(&player->GetTextDictionarySet());
+            return std::string(ZUN::ConstructNarrowFromWide(text.GetRawText(&player->GetTextDictionarySet())).c_str());
+        };
+        std::string values;
+        for (int32_t i = 0; i < GameStatsView::kRows; ++i)
+            if (page->GetRow(i) && page->GetRow(i)->IsVisible())
+                values += (values.empty() ? "" : "; ") + shown(page->GetCategoryLabel(i)) + " " + shown(page->GetValueLabel(i));
+        std::printf("Qel2 statistics rows: %s\n", values.empty() ? "none" : values.c_str());
     }
 }
 
@@ -421,6 +436,11 @@ void PrintMenuReports()
     if (Layers::LayerManager::HasInstance()) {
         const Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
         std::printf("Qel2 pages shown: %s\n", JoinOr(layers->GetPagesShown(), ", ", "none").c_str());
+        // Each layer position's pages in their turn, for the positions that showed any.
+        for (int32_t position = 0; position < Layers::kLayerCount; ++position)
+            if (!layers->GetLayerPagesShown(position).empty())
+                std::printf("Qel2 layer %d pages: %s\n", int(position),
+                            JoinOr(layers->GetLayerPagesShown(position), ", ", "none").c_str());
         std::printf("Qel2 pages failed: %s\n", JoinOr(layers->GetPagesFailed(), "; ", "none").c_str());
     }
     std::printf("Qel2 missing texts: %s\n", JoinOr(MissingTextKeys::Get(), ", ", "none").c_str());
