@@ -128,6 +128,16 @@ bool MountGameArchives(ZUN::CEngine* engine)
 
 namespace {
 
+// A label's text as the player reads it, in the words of the movie player's dictionaries;
+// "-" without the label.
+std::string ShownText(const Widgets::Label* label, CXR_ZPlayer& player)
+{
+    if (!label) return "-";
+    TextLib::TextEntry text = label->GetText();
+    text.Resolve(&player.GetTextDictionarySet());
+    return ZUN::ConstructNarrowFromWide(text.GetRawText(&player.GetTextDictionarySet())).c_str();
+}
+
 // The stage pages' panel on the layers as the player reads it, the highlighted stage's
 // name and length in the dictionaries' words; nothing while no stage page is up.
 void PrintStagePanel()
@@ -140,14 +150,8 @@ void PrintStagePanel()
             const auto* panel = dynamic_cast<const StageSelectionView*>(page->GetChildView(i));
             CXR_ZPlayer* player = panel ? panel->GetPlayer() : nullptr;
             if (!player) continue;
-            const auto shown = [&](const Widgets::Label* label) {
-                if (!label) return std::string("-");
-                TextLib::TextEntry text = label->GetText();
-                text.Resolve(&player->GetTextDictionarySet());
-                return std::string(ZUN::ConstructNarrowFromWide(text.GetRawText(&player->GetTextDictionarySet())).c_str());
-            };
-            std::printf("Qel2 stage panel: %s, %s\n", shown(panel->GetPanel().name).c_str(),
-                        shown(panel->GetPanel().length).c_str());
+            std::printf("Qel2 stage panel: %s, %s\n", ShownText(panel->GetPanel().name, *player).c_str(),
+                        ShownText(panel->GetPanel().length, *player).c_str());
         }
     }
 }
@@ -205,16 +209,11 @@ void PrintStatisticsPage()
         // dictionaries' words.
         CXR_ZPlayer* player = page->GetPlayer();
         if (!player) continue;
-        const auto shown = [&](const Widgets::Label* label) {
-            if (!label) return std::string("-");
-            TextLib::TextEntry text = label->GetText();
-            text.Resolve(&player->GetTextDictionarySet());
-            return std::string(ZUN::ConstructNarrowFromWide(text.GetRawText(&player->GetTextDictionarySet())).c_str());
-        };
         std::string values;
         for (int32_t i = 0; i < GameStatsView::kRows; ++i)
             if (page->GetRow(i) && page->GetRow(i)->IsVisible())
-                values += (values.empty() ? "" : "; ") + shown(page->GetCategoryLabel(i)) + " " + shown(page->GetValueLabel(i));
+                values += (values.empty() ? "" : "; ") + ShownText(page->GetCategoryLabel(i), *player) + " " +
+                          ShownText(page->GetValueLabel(i), *player);
         std::printf("Qel2 statistics rows: %s\n", values.empty() ? "none" : values.c_str());
     }
 }

@@ -9,12 +9,12 @@
 
 #include <string>
 
+#include "CheatKeys.h"
 #include "EventSetupTestSupport.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "libs/db/CheatManager.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/progression/GameStatsRegistry.h"
-#include "platform/engine/InputManager.h"
 
 namespace {
 
@@ -139,17 +139,9 @@ TEST_F(StatisticsPage, TheCheatsRaiseTheChosenCategoryOnly)
 
 TEST_F(StatisticsPage, TheCheatKeysActOnlyWhileTheCheatsAreOnAndThePageIsOpen)
 {
-    ZUN::CInputManager input;
-    input.SetKeyboardConnected(true);
     CheatManager& cheats = CheatManager::GetInstance();
-    const auto press = [&](const char* key) {
-        input.SetKey(key, true);
-        input.Update();
-        cheats.Update(input);
-        input.SetKey(key, false);
-        input.Update();
-        cheats.Update(input);
-    };
+    CheatTest::CheatKeys keys;
+    const auto press = [&](const char* key) { keys.Press(key); };
     const auto qel = [&]() { return stats.m_OfflineGameStats.FindCategory(ZUN::CObjectId("QEL")); };
     {
         GameStatsController controller(nullptr, &registry, &flow, &owner);
