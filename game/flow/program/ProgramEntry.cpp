@@ -35,6 +35,7 @@
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "game/menu/views/AcademyView.h"
+#include "game/menu/views/CreditsView.h"
 #include "game/menu/views/GameManualView.h"
 #include "game/menu/views/GameStatsView.h"
 #include "game/menu/views/RecordStatsView.h"
@@ -218,6 +219,30 @@ void PrintStatisticsPage()
     }
 }
 
+// The credits on the layers as the player reads them: how many lines show, the middle
+// line's text and whether the page's picture shows; nothing while no credits page is up.
+void PrintCreditsPage()
+{
+    if (!Layers::LayerManager::HasInstance()) return;
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+        const Layers::ViewLayer* layer = Layers::LayerManager::GetInstance()->GetCurrent().Get(position);
+        const auto* page = layer ? dynamic_cast<const CreditsView*>(layer->GetPage()) : nullptr;
+        CXR_ZPlayer* player = page ? page->GetPlayer() : nullptr;
+        if (!player) continue;
+        int lines = 0;
+        std::string middle = "blank";
+        for (int32_t i = 0; i < CreditsView::kLines; ++i)
+            for (const Widgets::Label* label : {page->GetTitleLabel(i), page->GetRowLabel(i)}) {
+                if (!label || !label->IsVisible()) continue;
+                ++lines;
+                if (i == CreditsView::kLines / 2) middle = "\"" + ShownText(label, *player) + "\"";
+            }
+        const Widgets::Widget* picture = page->FindWidget("IMG_credits");
+        std::printf("Qel2 credits page: %d lines shown, middle line %s, picture %s\n", lines, middle.c_str(),
+                    !picture ? "none" : picture->IsVisible() ? "shown" : "hidden");
+    }
+}
+
 // The game manual on the layers: the picture shown and whether the previous and next
 // buttons show; nothing while no manual page is up.
 void PrintManualPage()
@@ -336,6 +361,7 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
     PrintStagePanel();
     PrintAcademyPreviews();
     PrintStatisticsPage();
+    PrintCreditsPage();
     PrintManualPage();
     PrintRecordsPage();
     // What a scripted run's inputs did, in their order.
