@@ -34,6 +34,7 @@
 #include "game/flow/states/SaveSystemState.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
+#include "game/menu/controllers/RecordStatsController.h"
 #include "game/menu/views/AcademyView.h"
 #include "game/menu/views/CreditsView.h"
 #include "game/menu/views/GameManualView.h"
@@ -281,8 +282,14 @@ void PrintRecordsPage()
             if (page->GetRow(i) && page->GetRow(i)->IsVisible()) ++rows;
         const int rally = row(page->GetRallySwitch(), nullptr);
         const int stage = row(page->GetStageSwitch(), &stages);
-        std::printf("Qel2 records page: rally row %d, stage row %d of %d stages, %d record rows shown\n", rally, stage,
-                    stages, rows);
+        // Whether the controller holds the records of the stage the switch shows.
+        const auto* controller = dynamic_cast<const RecordStatsController*>(layer->GetController());
+        const char* records = !controller || !page->GetStageSwitch() ? "none"
+                              : int32_t(controller->GetStage().Hash32()) == page->GetStageSwitch()->GetValue()
+                                  ? "the shown stage's"
+                                  : "another stage's";
+        std::printf("Qel2 records page: rally row %d, stage row %d of %d stages, %d record rows shown, %s records\n", rally,
+                    stage, stages, rows, records);
     }
 }
 
