@@ -429,10 +429,19 @@ void LayerManager::OpenLayer(ViewLayer* layer, const LayerChangeParams& params)
     if (layer->m_iLayerState == ViewLayer::kShown) NotePageShown(*layer);
 }
 
+const std::vector<std::string>& LayerManager::GetLayerPagesShown(int32_t position) const
+{
+    static const std::vector<std::string> kNone;
+    return position >= 0 && position < kLayerCount ? m_aLayerPagesShown[size_t(position)] : kNone;
+}
+
 void LayerManager::NotePageShown(const ViewLayer& layer)
 {
     const std::string name = layer.GetRequest().view.c_str();
     if (name.empty() || !layer.GetPage()) return;
+    const int32_t position = layer.GetRequest().position;
+    if (position >= 0 && position < kLayerCount && m_aLayerPagesShown[size_t(position)].size() < kMaxLayerPagesKept)
+        m_aLayerPagesShown[size_t(position)].push_back(name);
     for (const std::string& shown : m_aPagesShown)
         if (shown == name) return;
     m_aPagesShown.push_back(name);

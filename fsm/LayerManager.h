@@ -5,9 +5,11 @@
 // data packages. It also keeps the pages' shared data views (committed once a frame) and
 // passes the controllers' layer messages between layers.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -115,6 +117,11 @@ public:
     const std::vector<std::string>& GetPagesShown() const { return m_aPagesShown; }
     const std::vector<std::string>& GetPagesFailed() const { return m_aPagesFailed; }
     static constexpr size_t kMaxPagesFailedKept = 256;
+    // The pages a layer position showed, in the order they finished entering: a page that
+    // comes back is listed again, one kept over a state change is not. The first
+    // kMaxLayerPagesKept of each position; none for a position outside 0 to 9.
+    const std::vector<std::string>& GetLayerPagesShown(int32_t position) const;
+    static constexpr size_t kMaxLayerPagesKept = 256;
     // A layer's page finished entering.
     void NotePageShown(const ViewLayer& layer);
 
@@ -165,6 +172,7 @@ private:
     std::map<uint64_t, Widgets::DataView::IModel*> m_dataViews; // owned
     std::vector<std::string> m_aPagesShown;
     std::vector<std::string> m_aPagesFailed;
+    std::array<std::vector<std::string>, kLayerCount> m_aLayerPagesShown;
 };
 
 } // namespace Layers

@@ -4,6 +4,7 @@
 // the shared data views and the packages the pages hand on.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,37 @@ TEST_F(Pages, AStateRunsOnlyOnceItsPagesAreShown)
     EXPECT_LT(frames, 10);
     EXPECT_EQ(At(0)->GetLayerState(), Layers::ViewLayer::kShown);
     EXPECT_EQ(At(1)->GetLayerState(), Layers::ViewLayer::kShown);
+}
+
+TEST_F(Pages, EachLayerListsThePagesItShowedInTheirTurn)
+{
+    // The manager is the process's: what earlier tests showed stays before this test's own.
+    std::vector<size_t> before;
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position)
+        before.push_back(layers->GetLayerPagesShown(position).size());
+    const auto since = [&](int32_t position) {
+        const std::vector<std::string>& all = layers->GetLayerPagesShown(position);
+        return std::vector<std::string>(all.begin() + std::ptrdiff_t(before[size_t(position)]), all.end());
+    };
+    MenuFSM* menu = Start(Flow("<State Type=\"LayeredViewState\" Name=\"One\">" + Prop("View", "0,A,CtrlA") +
+                               Prop("View", "1,B,CtrlB") + Prop("Transition", "NEXT,Two") +
+                               "</State><State Type=\"LayeredViewState\" Name=\"Two\">" + Prop("View", "0,C,CtrlA") +
+                               Prop("View", "1,B,CtrlB") + Prop("View", "2,Missing") + Prop("Transition", "NEXT,One") +
+                               "</State>"));
+    ASSERT_NE(menu, nullptr);
+    RunUntilRunning();
+    menu->FireLabel("NEXT");
+    RunUntilRunning();
+    ASSERT_STREQ(Current(), "Two");
+    menu->FireLabel("NEXT");
+    RunUntilRunning(90);
+    ASSERT_STREQ(Current(), "One");
+    EXPECT_EQ(since(0), (std::vector<std::string>{"A", "C", "A"})) << "a page that comes back is listed again";
+    EXPECT_EQ(since(1), std::vector<std::string>{"B"}) << "kept over both changes: listed once";
+    EXPECT_TRUE(since(2).empty()) << "a page that could not be built showed nothing";
+    for (int32_t position = 3; position < Layers::kLayerCount; ++position) EXPECT_TRUE(since(position).empty()) << position;
+    EXPECT_TRUE(layers->GetLayerPagesShown(-1).empty());
+    EXPECT_TRUE(layers->GetLayerPagesShown(Layers::kLayerCount).empty());
 }
 
 TEST_F(Pages, ALayerClosedWhileItOpensPlaysItsExitAndTheCloseEnds)

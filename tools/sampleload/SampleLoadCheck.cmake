@@ -82,7 +82,7 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
                "available rallies with the pack: \"Rallye Sample\" \"Coast Rally\" \"Northern Rally\""
                "available rallies without it: \"Rallye Sample\" \"Coast Rally\"\n"
                "Sfx.Sample.Sample.xml: 2 templates \\[Beep 2D MENU 22050 Hz in the bank\\] \\[Hum 3D ENVIRONMENT 11025 Hz in the bank\\]"
-               "Music.JukeBox.xml: 2 albums"
+               "Music.JukeBox.xml: 3 albums"
                "usage 0: 2 songs \\[Menu Theme in the bank\\] \\[Menu Loose by file\\]"
                "menu music: playing, loose song playing"
                "Sfx.Common.xml: 5 menu sounds, 3 of 3 count-down beeps"

@@ -35,7 +35,9 @@
 #include "game/flow/states/SaveSystemState.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
+#include "game/menu/controllers/RecordStatsController.h"
 #include "game/menu/views/AcademyView.h"
+#include "game/menu/views/CreditsView.h"
 #include "game/menu/views/GameManualView.h"
 #include "game/menu/views/GameStatsView.h"
 #include "game/menu/views/RecordStatsView.h"
@@ -129,6 +131,16 @@ bool MountGameArchives(ZUN::CEngine* engine)
 
 namespace {
 
+// A label's text as the player reads it, in the words of the movie player's dictionaries;
+// "-" without the label.
+std::string ShownText(const Widgets::Label* label, CXR_ZPlayer& player)
+{
+    if (!label) return "-";
+    TextLib::TextEntry text = label->GetText();
+    text.Resolve(&player.GetTextDictionarySet());
+    return ZUN::ConstructNarrowFromWide(text.GetRawText(&player.GetTextDictionarySet())).c_str();
+}
+
 // The stage pages' panel on the layers as the player reads it, the highlighted stage's
 // name and length in the dictionaries' words; nothing while no stage page is up.
 void PrintStagePanel()
@@ -141,14 +153,8 @@ void PrintStagePanel()
             const auto* panel = dynamic_cast<const StageSelectionView*>(page->GetChildView(i));
             CXR_ZPlayer* player = panel ? panel->GetPlayer() : nullptr;
             if (!player) continue;
-            const auto shown = [&](const Widgets::Label* label) {
-                if (!label) return std::string("-");
-                TextLib::TextEntry text = label->GetText();
-                text.Resolve(&player->GetTextDictionarySet());
-                return std::string(ZUN::ConstructNarrowFromWide(text.GetRawText(&player->GetTextDictionarySet())).c_str());
-            };
-            std::printf("Qel2 stage panel: %s, %s\n", shown(panel->GetPanel().name).c_str(),
-                        shown(panel->GetPanel().length).c_str());
+            std::printf("Qel2 stage panel: %s, %s\n", ShownText(panel->GetPanel().name, *player).c_str(),
+                        ShownText(panel->GetPanel().length, *player).c_str());
         }
     }
 }
@@ -202,6 +208,40 @@ void PrintStatisticsPage()
         std::printf("Qel2 statistics page: category %lld, page %d, %d rows shown\n",
                     page->GetCategorySwitch() ? (long long)(uint32_t)page->GetCategorySwitch()->GetValue() : -1LL,
                     page->GetPageSwitch() ? int(page->GetPageSwitch()->GetValue()) : -1, rows);
+        // The shown rows as the player reads them: each name and its value in the
+        // dictionaries' words.
+        CXR_ZPlayer* player = page->GetPlayer();
+        if (!player) continue;
+        std::string values;
+        for (int32_t i = 0; i < GameStatsView::kRows; ++i)
+            if (page->GetRow(i) && page->GetRow(i)->IsVisible())
+                values += (values.empty() ? "" : "; ") + ShownText(page->GetCategoryLabel(i), *player) + " " +
+                          ShownText(page->GetValueLabel(i), *player);
+        std::printf("Qel2 statistics rows: %s\n", values.empty() ? "none" : values.c_str());
+    }
+}
+
+// The credits on the layers as the player reads them: how many lines show, the middle
+// line's text and whether the page's picture shows; nothing while no credits page is up.
+void PrintCreditsPage()
+{
+    if (!Layers::LayerManager::HasInstance()) return;
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+        const Layers::ViewLayer* layer = Layers::LayerManager::GetInstance()->GetCurrent().Get(position);
+        const auto* page = layer ? dynamic_cast<const CreditsView*>(layer->GetPage()) : nullptr;
+        CXR_ZPlayer* player = page ? page->GetPlayer() : nullptr;
+        if (!player) continue;
+        int lines = 0;
+        std::string middle = "blank";
+        for (int32_t i = 0; i < CreditsView::kLines; ++i)
+            for (const Widgets::Label* label : {page->GetTitleLabel(i), page->GetRowLabel(i)}) {
+                if (!label || !label->IsVisible()) continue;
+                ++lines;
+                if (i == CreditsView::kLines / 2) middle = "\"" + ShownText(label, *player) + "\"";
+            }
+        const Widgets::Widget* picture = page->FindWidget("IMG_credits");
+        std::printf("Qel2 credits page: %d lines shown, middle line %s, picture %s\n", lines, middle.c_str(),
+                    !picture ? "none" : picture->IsVisible() ? "shown" : "hidden");
     }
 }
 
@@ -243,8 +283,14 @@ void PrintRecordsPage()
             if (page->GetRow(i) && page->GetRow(i)->IsVisible()) ++rows;
         const int rally = row(page->GetRallySwitch(), nullptr);
         const int stage = row(page->GetStageSwitch(), &stages);
-        std::printf("Qel2 records page: rally row %d, stage row %d of %d stages, %d record rows shown\n", rally, stage,
-                    stages, rows);
+        // Whether the controller holds the records of the stage the switch shows.
+        const auto* controller = dynamic_cast<const RecordStatsController*>(layer->GetController());
+        const char* records = !controller || !page->GetStageSwitch() ? "none"
+                              : int32_t(controller->GetStage().Hash32()) == page->GetStageSwitch()->GetValue()
+                                  ? "the shown stage's"
+                                  : "another stage's";
+        std::printf("Qel2 records page: rally row %d, stage row %d of %d stages, %d record rows shown, %s records\n", rally,
+                    stage, stages, rows, records);
     }
 }
 
@@ -323,6 +369,7 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
     PrintStagePanel();
     PrintAcademyPreviews();
     PrintStatisticsPage();
+    PrintCreditsPage();
     PrintManualPage();
     PrintRecordsPage();
     // What a scripted run's inputs did, in their order.
@@ -422,6 +469,11 @@ void PrintMenuReports()
     if (Layers::LayerManager::HasInstance()) {
         const Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
         std::printf("Qel2 pages shown: %s\n", JoinOr(layers->GetPagesShown(), ", ", "none").c_str());
+        // Each layer position's pages in their turn, for the positions that showed any.
+        for (int32_t position = 0; position < Layers::kLayerCount; ++position)
+            if (!layers->GetLayerPagesShown(position).empty())
+                std::printf("Qel2 layer %d pages: %s\n", int(position),
+                            JoinOr(layers->GetLayerPagesShown(position), ", ", "none").c_str());
         std::printf("Qel2 pages failed: %s\n", JoinOr(layers->GetPagesFailed(), "; ", "none").c_str());
     }
     std::printf("Qel2 missing texts: %s\n", JoinOr(MissingTextKeys::Get(), ", ", "none").c_str());

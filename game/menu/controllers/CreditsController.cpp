@@ -173,7 +173,9 @@ void CreditsController::RebuildRows()
     const int32_t count = int32_t(m_rows.size());
     if (m_iFirst >= count) {
         m_iFirst = -kGap;
-        if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent(kWatchedEvent, true);
+        // Credits without a row (a file refused or empty) have no pass to watch.
+        if (count > 0)
+            if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent(kWatchedEvent, true);
     }
     m_displayed.RowPtr.Clear();
     m_displayed.RowPtr.Reserve(size_t(m_iDisplayed));

@@ -62,7 +62,8 @@ public:
 
 private:
     // The window of rows afresh from the first one; a first row past the last starts the
-    // next pass 10 blank rows above row 0 and reports the whole pass watched.
+    // next pass 10 blank rows above row 0 and reports the whole pass watched (credits
+    // without a row only wrap: there was nothing to watch).
     void RebuildRows();
 
     std::vector<CreditsRow> m_rows;

@@ -6,6 +6,7 @@
 #include "game/dataviews/CreditsRecords.h"
 #include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/widget/ActionController.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
 
@@ -28,10 +29,13 @@ void CreditsView::OnShow()
 int32_t CreditsView::OnFrameLabel(const char* label)
 {
     const int32_t result = View::OnFrameLabel(label);
-    if (label && PlixName::EqualNoCase(label, "FRM_NAV_EN")) {
-        SendEventToController("INIT_ROWS_COUNT", ZUN::GVariant::FromInt(kLines));
-        SendEventToController("INIT_INITIAL_FIRST", ZUN::GVariant::FromInt(kInitialFirst));
-    }
+    // The page is still entering here, its events held: the controller hears these at once,
+    // as it hears the page displayed, or it would never learn the page's lines.
+    if (label && PlixName::EqualNoCase(label, "FRM_NAV_EN"))
+        if (Widgets::IActionController* controller = GetController()) {
+            controller->SendEvent("INIT_ROWS_COUNT", ZUN::GVariant::FromInt(kLines), ZUN::CObjectId());
+            controller->SendEvent("INIT_INITIAL_FIRST", ZUN::GVariant::FromInt(kInitialFirst), ZUN::CObjectId());
+        }
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 #include "libs/plixplayer/NameCompare.h"
+#include "libs/widget/ActionController.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/Plugin.h"
@@ -18,6 +19,13 @@
 namespace {
 
 int32_t FoldOf(const ZUN::CObjectId& id) { return int32_t(id.Hash32()); }
+
+// The page asks for records as it enters too, while the player still holds its events: the
+// controller hears the request at once, or the page would open on no stage's records.
+void Ask(const Widgets::View& page, const char* name, const ZUN::GVariant& value)
+{
+    if (Widgets::IActionController* controller = page.GetController()) controller->SendEvent(name, value, ZUN::CObjectId());
+}
 
 } // namespace
 
@@ -79,8 +87,8 @@ void RecordStatsView::RequestRecords()
     if (!track) return;
     ZUN::GVariant stage;
     stage.SetObjectId(track->GetId().Get64());
-    SendEventToController("GET_RECORDS", stage);
-    SendEventToController("REFRESH", ZUN::GVariant());
+    Ask(*this, "GET_RECORDS", stage);
+    Ask(*this, "REFRESH", ZUN::GVariant());
 }
 
 int32_t RecordStatsView::OnFrameLabel(const char* label)
@@ -124,7 +132,7 @@ void RecordStatsView::BindDataRequesters(ZUN::CXR_MetadataRegistryContext* conte
     if (!track) return;
     ZUN::GVariant id;
     id.SetObjectId(track->GetId().Get64());
-    SendEventToController("GET_RECORDS", id);
+    Ask(*this, "GET_RECORDS", id);
     const DB::Rally* rally = DB::FindRallyOfStage(track->GetId());
     if (!rally || !m_pRallySwitch || !m_pRallySwitch->GetModel()) return;
     m_pRallySwitch->ChangeValue(FoldOf(rally->GetId()), true);

@@ -1,7 +1,7 @@
 // The credits page's controller: the credits file's rows (text before id, the depth's
 // default colour, the row time the view divides by, pictures by texture name only), the
 // window of rows the page shows with its blank rows, one row forward or back per request,
-// and "WatchAllCredits" reported once per whole pass.
+// and "WatchAllCredits" reported once per whole pass (never for credits without a row).
 #include "game/menu/controllers/CreditsController.h"
 
 #include <gtest/gtest.h>
@@ -180,4 +180,21 @@ TEST_F(CreditsOnTheSample, TheSampleCreditsLoopWithTenBlankRowsAndEachPassIsRepo
     controller.HandleEvent("BACK", ZUN::GVariant());
     ASSERT_FALSE(flow.labels.empty());
     EXPECT_EQ(flow.labels.back(), "BACK");
+}
+
+TEST_F(CreditsOnTheSample, CreditsWithoutARowShowBlankLinesAndReportNoPass)
+{
+    CreditsController controller(nullptr, &registry, &flow, &owner);
+    controller.SetRows({});
+    dblib::UnlockableMng* achievements = DB::GetAchievements();
+    ASSERT_NE(achievements, nullptr);
+    const uint32_t before = achievements->GetReportedCount(CreditsController::kWatchedEvent);
+    controller.HandleEvent("INIT_ROWS_COUNT", ZUN::GVariant::FromInt(25));
+    controller.HandleEvent("INIT_INITIAL_FIRST", ZUN::GVariant::FromInt(6));
+    for (int i = 0; i < 100; ++i) controller.HandleEvent("FILL_NEW_ROWS", ZUN::GVariant::FromBool(true));
+    EXPECT_EQ(achievements->GetReportedCount(CreditsController::kWatchedEvent), before) << "nothing to watch";
+    ASSERT_EQ(controller.GetRowsToDisplay().RowPtr.Count(), 25u);
+    for (const CreditsRow* row : controller.GetRowsToDisplay().RowPtr) EXPECT_EQ(row, nullptr);
+    EXPECT_GE(controller.GetFirst(), -CreditsController::kGap) << "the window keeps wrapping";
+    EXPECT_LT(controller.GetFirst(), 0);
 }

@@ -1,15 +1,18 @@
 // The statistics page's controller on the sample's database: the hall of fame sums the
 // categories' times cut to whole minutes, ratios show whole hundredths, a chosen category
-// shows "NOT_AVAILABLE" as favourite category, rewinds are an offline row only, and no
-// statistics container leaves empty pages that are still set.
+// shows "NOT_AVAILABLE" as favourite category, rewinds are an offline row only, no
+// statistics container leaves empty pages that are still set, and the page's cheats follow
+// the sample's cheat keys only while the cheats are on and the page is open.
 #include "game/menu/controllers/GameStatsController.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "CheatKeys.h"
 #include "EventSetupTestSupport.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
+#include "libs/db/CheatManager.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/progression/GameStatsRegistry.h"
 
@@ -132,4 +135,45 @@ TEST_F(StatisticsPage, TheCheatsRaiseTheChosenCategoryOnly)
     const_cast<GameStats::CategoryStats*>(qel)->General.DistanceRun = 2147000000;
     controller.RunCheat(GameStatsController::kCheatRanDistance);
     EXPECT_EQ(qel->General.DistanceRun, 2147000000);
+}
+
+TEST_F(StatisticsPage, TheCheatKeysActOnlyWhileTheCheatsAreOnAndThePageIsOpen)
+{
+    CheatManager& cheats = CheatManager::GetInstance();
+    CheatTest::CheatKeys keys;
+    const auto press = [&](const char* key) { keys.Press(key); };
+    const auto qel = [&]() { return stats.m_OfflineGameStats.FindCategory(ZUN::CObjectId("QEL")); };
+    {
+        GameStatsController controller(nullptr, &registry, &flow, &owner);
+        controller.HandleEvent("CATEGORY", ZUN::GVariant::FromInt(int32_t(Fold("QEL"))));
+        press("H");
+        EXPECT_EQ(qel(), nullptr) << "the cheats are off";
+        press("8");
+        ASSERT_TRUE(cheats.AreCheatsOn()) << cheats.GetLoadError();
+        press("H");
+        press("H");
+        press("K");
+        press("J");
+        ASSERT_NE(qel(), nullptr);
+        EXPECT_EQ(qel()->General.GreenSectors, 2);
+        EXPECT_EQ(qel()->General.DistanceRun, GameStatsController::kCheatDistance);
+        ASSERT_GE(qel()->General.Tracks.GetUsedCount(), 1u);
+        EXPECT_EQ(qel()->General.Tracks.m_oValues[0].Won, 1);
+        // The page shows the raised value at once.
+        const TextLib::TextEntry* green = Value(controller.GetStats().StatsThree, "GREEN_SECTORS");
+        ASSERT_NE(green, nullptr);
+        EXPECT_EQ(ZUN::Utf16ToUtf8(green->GetLiteralText()), "2");
+        press("9");
+        EXPECT_FALSE(cheats.AreCheatsOn());
+        press("H");
+        EXPECT_EQ(qel()->General.GreenSectors, 2) << "the cheats switched off again";
+        press("8");
+    }
+    press("H");
+    EXPECT_EQ(qel()->General.GreenSectors, 2) << "the page closed took its cheats away";
+    for (int32_t number : {GameStatsController::kCheatGreenSectors, GameStatsController::kCheatWonStages,
+                           GameStatsController::kCheatRanDistance})
+        EXPECT_FALSE(cheats.Unregister(number)) << number;
+    press("9");
+    cheats.ForgetInput();
 }

@@ -18,6 +18,7 @@
 #include "fsm/tests/RecordingFlow.h"
 #include "game/flow/machine/IPauseDialogHost.h"
 #include "game/flow/machine/MacroController.h"
+#include "CheatKeys.h"
 #include "libs/db/CheatManager.h"
 #include "fsm/LayerMessage.h"
 #include "libs/genericlib/Publisher.h"
@@ -26,7 +27,6 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
-#include "platform/engine/InputManager.h"
 
 namespace {
 
@@ -123,17 +123,9 @@ TEST(PauseDialogController, TheRaceCheatsRunWhileThePageIsOpenAndTheCheatsAreOn)
 {
     const std::string root = ZUN::GetInstallRoot();
     ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES "/"));
-    ZUN::CInputManager input;
-    input.SetKeyboardConnected(true);
     CheatManager& cheats = CheatManager::GetInstance();
-    const auto press = [&](const char* key) {
-        input.SetKey(key, true);
-        input.Update();
-        cheats.Update(input);
-        input.SetKey(key, false);
-        input.Update();
-        cheats.Update(input);
-    };
+    CheatTest::CheatKeys keys;
+    const auto press = [&](const char* key) { keys.Press(key); };
     RaceOwner race;
     {
         ZUN::CXR_MetadataRegistryContext registry;

@@ -1,6 +1,7 @@
 // The credits page's view: the scroll asks one row per line height passed (forward, or back
 // when it runs backwards), the lines show titles and normal rows by depth with blank lines
-// hidden, and a missing row time reads one second.
+// hidden, a missing row time reads one second, and entering tells the controller the lines
+// even while the player holds the page's events.
 #include "game/menu/views/CreditsView.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/plixplayer/Player.h"
 #include "libs/widget/ActionController.h"
 #include "libs/widget/Label.h"
 
@@ -30,13 +32,14 @@ ZUN_METADATA_DEFINE(Controller, "credits_view_test::Controller")
     c.Member("RowScrollingTime", &Controller::RowScrollingTime);
 }
 
-// Hears the page's events: "FILL_NEW_ROWS" as '+' or '-'.
+// Hears the page's events: "FILL_NEW_ROWS" as '+' or '-', the others by name and whole
+// value.
 class Requests : public Widgets::IActionController {
 public:
     void SendEvent(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId&) override
     {
         if (std::string(name) == "FILL_NEW_ROWS") asked += value.GetBool() ? '+' : '-';
-        else events.push_back(name);
+        else events.push_back(std::string(name) + " " + std::to_string(value.GetInt()));
     }
     std::string asked;
     std::vector<std::string> events;
@@ -88,6 +91,23 @@ TEST(CreditsView, EachLineHeightScrolledAsksOneRowForwardOrBack)
         EXPECT_GE(page.page.GetOffset(), 0.0f);
         EXPECT_LE(page.page.GetOffset(), CreditsView::kLineHeight);
     }
+}
+
+TEST(CreditsView, EnteringTellsTheLinesAndTheFirstRowEvenWhileThePlayerHoldsThePagesEvents)
+{
+    credits_view_test::CreditsPage page;
+    CXR_ZPlayer player;
+    page.page.SetPlayer(&player);
+    player.Hold();
+    page.page.OnFrameLabel("FRM_NAV_EN");
+    player.ResumeAfterHold();
+    EXPECT_EQ(page.requests.events,
+              (std::vector<std::string>{"VIEW_DISPLAYED 0", "INIT_ROWS_COUNT 25", "INIT_INITIAL_FIRST 6"}))
+        << "the page is still entering: held or not, the controller must learn its lines";
+    page.requests.events.clear();
+    page.page.OnFrameLabel("FRM_NAV_EXIT");
+    EXPECT_TRUE(page.requests.events.empty()) << "only the entry tells";
+    page.page.SetPlayer(nullptr);
 }
 
 TEST(CreditsView, TitlesAndRowsShowByDepthAndBlankLinesAreHidden)
