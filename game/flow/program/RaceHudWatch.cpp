@@ -1,5 +1,7 @@
 #include "game/flow/program/RaceHudWatch.h"
 
+#include "game/overprints/GenericOverprintView.h"
+#include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintView.h"
 #include "game/overprints/ZVGOGaugeDynamicRPM.h"
 #include "game3d/resources/WorkingThread.h"
@@ -45,6 +47,14 @@ void RaceHudWatch::OnFrame()
         CXR_ZView* view = movie->GetView();
         const bool hud = dynamic_cast<OverprintView*>(view) || dynamic_cast<CXR_ZVGOGaugeDynamicRPM*>(view);
         if (!hud || view->OnBeforeFrame(0.0f)) ++seen.drawn;
+        const CXR_ZOGOTrackMap* map = nullptr;
+        if (auto* base = dynamic_cast<GenericOverprintView*>(view)) map = &base->GetTrackMap();
+        else if (auto* navigator = dynamic_cast<NavigatorMapView*>(view)) map = &navigator->GetTrackMap();
+        if (map) {
+            seen.map = true;
+            seen.mapPicture = map->GetDraw().GetMapSprite() != nullptr;
+            seen.mapDraws = map->GetDraw().GetDrawCount();
+        }
     }
 }
 
@@ -56,4 +66,10 @@ void RaceHudWatch::Print(std::FILE* out) const
         line += (line.empty() ? "" : ", ") + name + " open " + std::to_string(seen.open) + " drawn " +
                 std::to_string(seen.drawn);
     std::fprintf(out, "Qel2 race HUD in Game (%d frames): %s\n", m_iFrames, line.c_str());
+    std::string maps;
+    for (const auto& [name, seen] : m_movies)
+        if (seen.map)
+            maps += (maps.empty() ? "" : ", ") + name + " picture " + (seen.mapPicture ? "yes" : "no") + " drawn " +
+                    std::to_string(seen.mapDraws);
+    if (!maps.empty()) std::fprintf(out, "Qel2 race track maps: %s\n", maps.c_str());
 }

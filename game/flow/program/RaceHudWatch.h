@@ -11,11 +11,16 @@ public:
     struct Seen {
         int open = 0;  // racing frames it was open in
         int drawn = 0; // of those, frames its HUD view let it be drawn (other movies: all)
+        // A HUD view with a track map: whether it has its picture, and how often it was drawn.
+        bool map = false;
+        bool mapPicture = false;
+        uint32_t mapDraws = 0;
     };
 
     // One ended frame: counted only while the current race is in its racing state.
     void OnFrame();
-    // "Qel2 race HUD in Game: NAME open N drawn M, ..." (nothing without a racing frame).
+    // "Qel2 race HUD in Game: NAME open N drawn M, ..." (nothing without a racing frame),
+    // then "Qel2 race track maps: NAME picture yes|no drawn N, ..." when a view has one.
     void Print(std::FILE* out) const;
 
     int GetRacingFrames() const { return m_iFrames; }

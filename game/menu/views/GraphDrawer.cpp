@@ -1,7 +1,34 @@
 #include "game/menu/views/GraphDrawer.h"
 
+#include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Rect.h"
+#include "ui/render/MT_Renderer.h"
+#include "ui/render/Renderer.h"
+
+static_assert(sizeof(ZUN::GVector2) == 2 * sizeof(float), "the renderer reads vertex pairs as floats");
+
+bool GraphDrawer::GraphDrawerDraw::PreDraw(float)
+{
+    CXR_ZPlacedObj* target = GetTarget();
+    CXR_ZFlashFile* movie = target ? target->GetMovie() : nullptr;
+    return Draw(movie ? movie->GetRenderer() : nullptr);
+}
+
+bool GraphDrawer::GraphDrawerDraw::Draw(UI::MT_Renderer* renderer) const
+{
+    const GraphDrawer& g = *m_pOwner;
+    if (!renderer || !g.m_bInitialised) return false;
+    renderer->PushTransform(g.m_oTransform);
+    if (g.m_oCurve.count > 0)
+        renderer->DrawVertices(UI::Renderer::kLineStrip, &g.m_oCurve.positions[0].x, &g.m_oCurve.texCoords[0].x,
+                               g.m_oCurve.colours.get(), uint32_t(g.m_oCurve.count), nullptr, nullptr);
+    for (const VertexSet* grid : {&g.m_oVertical, &g.m_oHorizontal})
+        renderer->DrawVertices(UI::Renderer::kLineList, &grid->positions[0].x, &grid->texCoords[0].x,
+                               grid->colours.get(), uint32_t(grid->count), nullptr, nullptr);
+    renderer->PopTransform();
+    return false;
+}
 
 void GraphDrawer::VertexSet::Allocate(size_t n)
 {

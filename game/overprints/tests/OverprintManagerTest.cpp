@@ -426,6 +426,34 @@ TEST_F(OverprintManagerTest, TheNavigatorLosesItsSignalAboveTheThreshold)
     EXPECT_EQ(online.journal.targets, targets + 1) << "the strip has its provider again";
 }
 
+// A navigator world whose texture the test names.
+struct TextureWorld : I3dWorld {
+    explicit TextureWorld(const void* texture) : target(texture) {}
+    ZUN::GMatrix GetViewMatrix() override { return ZUN::GMatrix::IDENTITY; }
+    ZUN::GMatrix GetProjectionMatrix() override { return ZUN::GMatrix::IDENTITY; }
+    const void* GetRenderTarget() const override { return target; }
+    const void* target;
+};
+
+TEST_F(OverprintManagerTest, TheNavigatorDrawsIntoTheGPSWorldsTextureUntilItIsDetached)
+{
+    // Without a "GPSWorld" the navigator's movie keeps its own target.
+    manager.LoadNavigatorMap(&config);
+    ASSERT_NE(manager.GetNavigatorView(), nullptr);
+    EXPECT_EQ(manager.GetNavigatorView()->GetMovie()->GetDisplayList()->GetRenderTarget(0), nullptr);
+    manager.UnloadNavigatorMap();
+
+    static const int s_texture = 0;
+    ASSERT_TRUE(player.RegisterWorldInterface(ZUN::CObjectId("GPSWorld"), std::unique_ptr<I3dWorld>(new TextureWorld(&s_texture))));
+    manager.LoadNavigatorMap(&config);
+    NavigatorMapView* navigator = manager.GetNavigatorView();
+    ASSERT_NE(navigator, nullptr);
+    CXR_ZDisplayList* stage = navigator->GetMovie()->GetDisplayList();
+    EXPECT_EQ(stage->GetRenderTarget(0), &s_texture);
+    navigator->OnDetach();
+    EXPECT_EQ(stage->GetRenderTarget(0), nullptr);
+}
+
 TEST_F(OverprintManagerTest, AMissingMovieLeavesItsPieceEmpty)
 {
     std::filesystem::remove(ZUN::GetInstallRoot() + std::string("/Menu/SS_overprint.mwf"));

@@ -1,14 +1,21 @@
 // The wheel options page's response graph: its grid, the curve's arrays reused while the
-// samples do not grow, and the graph fitted to the object it is bound to.
+// samples do not grow, the graph fitted to the object it is bound to, and what its draw
+// hook hands the UI renderer.
 #include "game/menu/views/GraphDrawer.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/PluginView.h"
+#include "platform/render/Engine.h"
+#include "ui/render/MT_Renderer.h"
+#include "ui/render/Renderer.h"
+#include "ui/render/VertexManager.h"
 
 namespace {
 
@@ -82,6 +89,7 @@ TEST(GraphDrawer, AnObject251UnitsWideShowsTheGraphAtHalfScaleAcross)
     player.Update(0.04f);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->graph.IsBound());
+    EXPECT_EQ(view->graph.GetObject()->GetDrawInterface(), &view->graph.GetDraw()) << "the graph draws its object";
     view->graph.Update(0.0f);
     EXPECT_FLOAT_EQ(view->graph.GetScaleX(), 0.5f);
     EXPECT_FLOAT_EQ(view->graph.GetScaleY(), 0.5f);
@@ -90,6 +98,48 @@ TEST(GraphDrawer, AnObject251UnitsWideShowsTheGraphAtHalfScaleAcross)
     EXPECT_FLOAT_EQ(-250.0f * m(0, 0) + m(3, 0), 0.0f);
     EXPECT_FLOAT_EQ(-150.0f * m(1, 1) + m(3, 1), 0.0f);
     player.CloseMovie(key);
+}
+
+TEST(GraphDrawer, TheDrawGivesTheCurveAsALineStripThenBothGridsAsLineListsUnderTheGraphsTransform)
+{
+    ZUN::CEngine engine{ZUN::SEngineParams()};
+    const uint32_t sizes[2] = {5000, 13000};
+    UI::VertexManager pools[3];
+    for (UI::VertexManager& vm : pools) ASSERT_TRUE(vm.Initialize(&engine, "ui", sizes, 2, 1));
+    UI::MT_Renderer ring;
+    ASSERT_TRUE(ring.Initialize(&engine, "GraphRenderer", sizes, 2, 1, pools));
+    auto frame = [&](const GraphDrawer& graph) {
+        UI::VertexManager& pool = pools[ring.GetFillIndex()];
+        // The renderer being filled keeps its commands until the ring moves on: only the
+        // ones this draw adds are read.
+        const auto& commands = ring.GetRenderer(ring.GetFillIndex())->GetCommands();
+        const size_t before = commands.size();
+        pool.BeginFrame();
+        ring.BeginFrame();
+        EXPECT_FALSE(graph.GetDraw().Draw(&ring));
+        ring.EndFrame();
+        pool.EndFrame();
+        std::vector<std::pair<int32_t, uint32_t>> drawn;
+        for (size_t i = before; i < commands.size(); ++i) {
+            const UI::Renderer::Command& c = commands[i];
+            drawn.emplace_back(c.kind, c.vertexCount);
+            EXPECT_EQ(c.pTexture, nullptr) << "untextured";
+            EXPECT_FLOAT_EQ(c.transform.m[3][0], graph.GetTransform().m[3][0]);
+        }
+        return drawn;
+    };
+    GraphDrawer graph("IMG_controller");
+    EXPECT_TRUE(frame(graph).empty()) << "nothing before the first update";
+    graph.Update(0.0f);
+    using Drawn = std::vector<std::pair<int32_t, uint32_t>>;
+    EXPECT_EQ(frame(graph), (Drawn{{UI::Renderer::kLineList, 42u}, {UI::Renderer::kLineList, 26u}}))
+        << "no samples: the grid alone";
+    graph.SetSamples(std::vector<float>(30, 0.5f));
+    graph.Update(0.0f);
+    EXPECT_EQ(frame(graph), (Drawn{{UI::Renderer::kLineStrip, 30u},
+                                   {UI::Renderer::kLineList, 42u},
+                                   {UI::Renderer::kLineList, 26u}}));
+    ring.Release();
 }
 
 } // namespace
