@@ -87,7 +87,7 @@ void GenericOverprintView::Setup(const GameData::OverprintConfig* config)
     m_oTrackMap.SetScale(config->m_fMapScaleX, config->m_fMapScaleY);
     m_oTrackMap.SetExtensions(0.0f, 0.5f);
     m_oTrackMap.LoadMapTexture(GetMovie() ? GetMovie()->GetTextureManager() : nullptr, config->m_szMapTextureLib);
-    m_oTrackMap.SetTrack(config->m_szMapFile, CXR_ZOGOTrackMap::kPlayerColour);
+    m_oTrackMap.SetTrack(config->m_szMapFile, CXR_ZOGOTrackMap::FindPlayerColour(GetMovie()));
     m_oLapTimeController.SetShowRaceTime(config->m_bSuperSpecial);
     OpenGauge(config->m_szGaugeName);
     m_oGhostController.SetEnabled(config->m_bGhostDisplay);

@@ -72,7 +72,7 @@ void NavigatorMapView::Setup(const GameData::OverprintConfig* config)
     m_oTrackMap.SetScale(kMapZoom, kMapZoom);
     m_oTrackMap.SetExtensions(0.0f, 0.5f);
     m_oTrackMap.LoadMapTexture(GetMovie() ? GetMovie()->GetTextureManager() : nullptr, config->m_szMapTextureLib);
-    m_oTrackMap.SetTrack(config->m_szMapFile, CXR_ZOGOTrackMap::kPlayerColour);
+    m_oTrackMap.SetTrack(config->m_szMapFile, CXR_ZOGOTrackMap::FindPlayerColour(GetMovie()));
 }
 
 void NavigatorMapView::SetTrackMapDataProvider(CXR_ZOGOTrackMap::IDataProvider* provider)

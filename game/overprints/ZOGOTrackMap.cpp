@@ -7,6 +7,7 @@
 
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/PlacedObj.h"
+#include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/Rect.h"
 #include "platform/engine/Log.h"
 #include "ui/render/MT_Renderer.h"
@@ -85,6 +86,14 @@ bool CXR_ZOGOTrackMap::CXR_ZOGO_TrackMapDraw::Draw(UI::MT_Renderer* renderer, co
     }
     renderer->PopTransform();
     return false;
+}
+
+uint32_t CXR_ZOGOTrackMap::FindPlayerColour(CXR_ZFlashFile* movie)
+{
+    uint32_t argb = kPlayerColour;
+    if (CXR_ZPlayer* player = movie ? movie->GetPlayer() : nullptr)
+        player->GetColorsDictionary().Find(ZUN::CObjectId(kPlayerColourName), &argb);
+    return argb;
 }
 
 void CXR_ZOGOTrackMap::SetTrack(const char* descriptionFile, uint32_t playerColour)

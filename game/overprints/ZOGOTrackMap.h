@@ -19,6 +19,7 @@
 #include "libs/widget/Widget.h"
 #include "platform/engine/Math.h"
 
+class CXR_ZFlashFile;
 struct CXR_ZRect;
 namespace UI {
 class MT_Renderer;
@@ -107,8 +108,11 @@ public:
     static constexpr float kMarkerHalfSide = 4.0f;
     static constexpr uint32_t kOuterColour = 0x00FFFFFFu;
     static constexpr uint32_t kInnerColour = 0xFFFFFFFFu;
-    // The player's marker: the hosts' "TRACK_MAP_PLAYER_COLOR".
+    // The player's marker when the UI's named colours have no "TRACK_MAP_PLAYER_COLOR".
     static constexpr uint32_t kPlayerColour = 0xFFF0C040u;
+    static constexpr const char* kPlayerColourName = "TRACK_MAP_PLAYER_COLOR";
+    // The player marker's colour the hosts pass: the named colour of the movie's player.
+    static uint32_t FindPlayerColour(CXR_ZFlashFile* movie);
 
     using Quad = ZUN::GVector2[4];
 

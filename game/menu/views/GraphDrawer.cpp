@@ -2,6 +2,7 @@
 
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/PlacedObj.h"
+#include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/Rect.h"
 #include "ui/render/MT_Renderer.h"
 #include "ui/render/Renderer.h"
@@ -82,6 +83,10 @@ void GraphDrawer::Update(float)
 
     const size_t n = m_aSamples.size();
     if (n == 0) return;
+    uint32_t curve = kCurveColour;
+    CXR_ZFlashFile* movie = GetObject() ? GetObject()->GetMovie() : nullptr;
+    if (CXR_ZPlayer* player = movie ? movie->GetPlayer() : nullptr)
+        player->GetColorsDictionary().Find(ZUN::CObjectId(kCurveColourName), &curve);
     if (n > m_oCurve.count) {
         m_oCurve.Allocate(n);
         ++m_uiCurveAllocations;
@@ -90,6 +95,6 @@ void GraphDrawer::Update(float)
     for (size_t i = 0; i < n; ++i) {
         m_oCurve.positions[i] = {(float(i) / float(n) - 0.5f) * kHeight, (0.5f - m_aSamples[i]) * kHeight};
         m_oCurve.texCoords[i] = {0.0f, 0.0f};
-        m_oCurve.colours[i] = kCurveColour;
+        m_oCurve.colours[i] = curve;
     }
 }

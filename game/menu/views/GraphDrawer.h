@@ -30,8 +30,9 @@ public:
     static constexpr int kHorizontalLines = 13;
     static constexpr uint32_t kMajorColour = 0xC0C0C0C0u;
     static constexpr uint32_t kMinorColour = 0x60C0C0C0u;
-    // The curve's colour: the UI's "WHEEL_CURVE".
+    // The curve's colour when the UI's named colours have no "WHEEL_CURVE".
     static constexpr uint32_t kCurveColour = 0xFFF0C040u;
+    static constexpr const char* kCurveColourName = "WHEEL_CURVE";
 
     // A count and its positions, texture coordinates and colours.
     struct VertexSet {

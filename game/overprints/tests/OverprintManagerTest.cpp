@@ -454,6 +454,25 @@ TEST_F(OverprintManagerTest, TheNavigatorDrawsIntoTheGPSWorldsTextureUntilItIsDe
     EXPECT_EQ(stage->GetRenderTarget(0), nullptr);
 }
 
+// Both track maps mark the player in the UI's named colour, or in their own without it.
+TEST_F(OverprintManagerTest, TheTrackMapsMarkThePlayerInTheUIsNamedColour)
+{
+    manager.LoadBaseOverprint(&config);
+    manager.LoadNavigatorMap(&config);
+    ASSERT_TRUE(manager.GetBaseView() && manager.GetNavigatorView());
+    EXPECT_EQ(manager.GetBaseView()->GetTrackMap().GetPlayerMarkerColour(), CXR_ZOGOTrackMap::kPlayerColour);
+    EXPECT_EQ(manager.GetNavigatorView()->GetTrackMap().GetPlayerMarkerColour(), CXR_ZOGOTrackMap::kPlayerColour);
+    manager.UnloadBaseOverprint();
+    manager.UnloadNavigatorMap();
+
+    player.GetColorsDictionary().Set(ZUN::CObjectId("TRACK_MAP_PLAYER_COLOR"), 0xFF102030u);
+    manager.LoadBaseOverprint(&config);
+    manager.LoadNavigatorMap(&config);
+    ASSERT_TRUE(manager.GetBaseView() && manager.GetNavigatorView());
+    EXPECT_EQ(manager.GetBaseView()->GetTrackMap().GetPlayerMarkerColour(), 0xFF102030u);
+    EXPECT_EQ(manager.GetNavigatorView()->GetTrackMap().GetPlayerMarkerColour(), 0xFF102030u);
+}
+
 TEST_F(OverprintManagerTest, AMissingMovieLeavesItsPieceEmpty)
 {
     std::filesystem::remove(ZUN::GetInstallRoot() + std::string("/Menu/SS_overprint.mwf"));

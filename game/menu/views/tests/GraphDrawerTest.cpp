@@ -97,6 +97,11 @@ TEST(GraphDrawer, AnObject251UnitsWideShowsTheGraphAtHalfScaleAcross)
     const ZUN::GMatrix& m = view->graph.GetTransform();
     EXPECT_FLOAT_EQ(-250.0f * m(0, 0) + m(3, 0), 0.0f);
     EXPECT_FLOAT_EQ(-150.0f * m(1, 1) + m(3, 1), 0.0f);
+    // Bound in a player's movie, the curve takes the player's named colour.
+    player.GetColorsDictionary().Set(ZUN::CObjectId("WHEEL_CURVE"), 0xFF205080u);
+    view->graph.SetSamples({0.5f, 0.25f});
+    view->graph.Update(0.0f);
+    EXPECT_EQ(view->graph.GetCurve().colours[1], 0xFF205080u);
     player.CloseMovie(key);
 }
 
