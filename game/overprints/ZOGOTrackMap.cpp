@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "libs/genericlib/PathUtils.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Player.h"
@@ -17,21 +18,6 @@
 
 static_assert(sizeof(ZUN::GVector2) == 2 * sizeof(float), "the renderer reads vertex pairs as floats");
 
-namespace {
-
-// The name's file part without its folder and extension ("GfxPak/Stage.lib" gives "Stage").
-std::string BaseName(const char* name)
-{
-    std::string s = name ? name : "";
-    const size_t slash = s.find_last_of("/\\:");
-    if (slash != std::string::npos) s.erase(0, slash + 1);
-    const size_t dot = s.rfind('.');
-    if (dot != std::string::npos) s.erase(dot);
-    return s;
-}
-
-} // namespace
-
 void CXR_ZOGOTrackMap::CXR_ZOGO_TrackMapDraw::LoadTextures(UI::TextureManager* textures, const char* name)
 {
     ReleaseTextures();
@@ -40,7 +26,9 @@ void CXR_ZOGOTrackMap::CXR_ZOGO_TrackMapDraw::LoadTextures(UI::TextureManager* t
     m_pTextures = textures;
     if (!textures || !m_szTextureName[0]) return;
     textures->LoadTexture(m_szTextureName, UI::TextureManager::kDefaultKind);
-    const std::string base = BaseName(m_szTextureName);
+    // The set's base name ("GfxPak/Stage.lib" gives "Stage") names its map picture.
+    std::string base;
+    GenericLib::SplitPath(m_szTextureName, nullptr, nullptr, &base, nullptr);
     // An empty base name finds nothing: the map is then not drawn.
     if (!base.empty()) textures->FindTexture(ZUN::CObjectId(base.c_str()), &m_pMapSprite);
     textures->FindTexture(ZUN::CObjectId(kMarkerSprite), &m_pMarkerSprite);

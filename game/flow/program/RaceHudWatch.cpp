@@ -8,6 +8,7 @@
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceFlow.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/genericlib/PathUtils.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/View.h"
@@ -16,11 +17,8 @@ namespace {
 
 std::string ShortName(const char* file)
 {
-    std::string name = file ? file : "";
-    const size_t slash = name.find_last_of("\\/");
-    if (slash != std::string::npos) name.erase(0, slash + 1);
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos) name.erase(dot);
+    std::string name;
+    GenericLib::SplitPath(file, nullptr, nullptr, &name, nullptr);
     return name;
 }
 

@@ -9,16 +9,10 @@
 #include <string>
 #include <vector>
 
-#include <cstring>
-
 #include "libs/plixplayer/Rect.h"
 #include "platform/engine/Log.h"
-#include "platform/render/Engine.h"
-#include "platform/render/VertexBuffer.h"
-#include "ui/render/MT_Renderer.h"
-#include "ui/render/Renderer.h"
 #include "ui/render/TextureEntry.h"
-#include "ui/render/VertexManager.h"
+#include "ui/render/tests/RecordedFrameSupport.h"
 #include "ui/render/tests/UiTextureTestSupport.h"
 
 namespace {
@@ -185,41 +179,7 @@ TEST(TrackMap, AProviderNamingMoreCarsThanTheSlotsIsCutToTheSlotsAndReportedOnce
     EXPECT_EQ(g_reports, std::vector<std::string>{"CXR_ZOGOTrackMap::Update"});
 }
 
-// A ring of three renderers over their vertex pools with one frame being recorded.
-struct RecordedFrame {
-    RecordedFrame()
-    {
-        const uint32_t sizes[2] = {5000, 13000};
-        for (UI::VertexManager& vm : pools) ready = vm.Initialize(&engine, "ui", sizes, 2, 1) && ready;
-        ready = ready && ring.Initialize(&engine, "TrackMapRenderer", sizes, 2, 1, pools);
-        pools[ring.GetFillIndex()].BeginFrame();
-        ring.BeginFrame();
-    }
-    ~RecordedFrame() { ring.Release(); }
-    const std::vector<UI::Renderer::Command>& End()
-    {
-        ring.EndFrame();
-        pools[ring.GetFillIndex()].EndFrame();
-        return ring.GetRenderer(ring.GetFillIndex())->GetCommands();
-    }
-    // Vertex i of a command: its position and colour.
-    static ZUN::GVector2 Position(const UI::Renderer::Command& c, uint32_t i)
-    {
-        float xy[2];
-        std::memcpy(xy, c.pVertexBuffer->GetData() + size_t(c.firstVertex + int32_t(i)) * UI::VertexManager::kVertexSize, 8);
-        return {xy[0], xy[1]};
-    }
-    static uint32_t Colour(const UI::Renderer::Command& c, uint32_t i)
-    {
-        uint32_t argb = 0;
-        std::memcpy(&argb, c.pVertexBuffer->GetData() + size_t(c.firstVertex + int32_t(i)) * UI::VertexManager::kVertexSize + 16, 4);
-        return argb;
-    }
-    ZUN::CEngine engine{ZUN::SEngineParams()};
-    UI::VertexManager pools[3];
-    UI::MT_Renderer ring;
-    bool ready = true;
-};
+using UiRenderTest::RecordedFrame;
 
 // The stage's map set: its picture (named after the set) and the marker dot on one sheet.
 struct StageMapSet {
@@ -262,8 +222,8 @@ TEST(TrackMapDraw, TheFrameTheCentreThenEachShownMarkerAreDrawnWithTheSetsSprite
     ZUN::GMatrix world;
     world.SetIdentity();
     world.SetTranslation(ZUN::GVector3{300.0f, 200.0f, 0.0f});
-    EXPECT_FALSE(map.GetDraw().Draw(&frame.ring, world));
-    const auto& commands = frame.End();
+    const auto commands =
+        frame.Record([&](UI::MT_Renderer& ring) { EXPECT_FALSE(map.GetDraw().Draw(&ring, world)); });
     ASSERT_EQ(commands.size(), 4u) << "frame, centre, the car inside, the player";
     const struct {
         uint32_t vertices;
@@ -307,8 +267,8 @@ TEST(TrackMapDraw, WithoutTheDotOnlyTheMapIsDrawnAndWithoutAPictureNothing)
         EXPECT_FLOAT_EQ(map.GetMarkerTexCoords()[3].x, 0.0f) << "no dot, no marker coordinates";
         RecordedFrame frame;
         ASSERT_TRUE(frame.ready);
-        map.GetDraw().Draw(&frame.ring, ZUN::GMatrix::IDENTITY);
-        const auto& commands = frame.End();
+        const auto commands =
+            frame.Record([&](UI::MT_Renderer& ring) { map.GetDraw().Draw(&ring, ZUN::GMatrix::IDENTITY); });
         ASSERT_EQ(commands.size(), 2u) << "the two strips, no marker";
         EXPECT_EQ(commands[0].vertexCount, 10u);
         map.ReleaseMapTexture();
@@ -326,8 +286,9 @@ TEST(TrackMapDraw, WithoutTheDotOnlyTheMapIsDrawnAndWithoutAPictureNothing)
         map.Update(&bounds);
         RecordedFrame frame;
         ASSERT_TRUE(frame.ready);
-        map.GetDraw().Draw(&frame.ring, ZUN::GMatrix::IDENTITY);
-        EXPECT_TRUE(frame.End().empty()) << c.set << " " << c.track;
+        EXPECT_TRUE(frame.Record([&](UI::MT_Renderer& ring) { map.GetDraw().Draw(&ring, ZUN::GMatrix::IDENTITY); })
+                        .empty())
+            << c.set << " " << c.track;
         map.ReleaseMapTexture();
     }
 }

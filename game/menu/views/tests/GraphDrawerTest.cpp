@@ -12,10 +12,7 @@
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/PluginView.h"
-#include "platform/render/Engine.h"
-#include "ui/render/MT_Renderer.h"
-#include "ui/render/Renderer.h"
-#include "ui/render/VertexManager.h"
+#include "ui/render/tests/RecordedFrameSupport.h"
 
 namespace {
 
@@ -107,26 +104,12 @@ TEST(GraphDrawer, AnObject251UnitsWideShowsTheGraphAtHalfScaleAcross)
 
 TEST(GraphDrawer, TheDrawGivesTheCurveAsALineStripThenBothGridsAsLineListsUnderTheGraphsTransform)
 {
-    ZUN::CEngine engine{ZUN::SEngineParams()};
-    const uint32_t sizes[2] = {5000, 13000};
-    UI::VertexManager pools[3];
-    for (UI::VertexManager& vm : pools) ASSERT_TRUE(vm.Initialize(&engine, "ui", sizes, 2, 1));
-    UI::MT_Renderer ring;
-    ASSERT_TRUE(ring.Initialize(&engine, "GraphRenderer", sizes, 2, 1, pools));
+    UiRenderTest::RecordedFrame ring;
+    ASSERT_TRUE(ring.ready);
     auto frame = [&](const GraphDrawer& graph) {
-        UI::VertexManager& pool = pools[ring.GetFillIndex()];
-        // The renderer being filled keeps its commands until the ring moves on: only the
-        // ones this draw adds are read.
-        const auto& commands = ring.GetRenderer(ring.GetFillIndex())->GetCommands();
-        const size_t before = commands.size();
-        pool.BeginFrame();
-        ring.BeginFrame();
-        EXPECT_FALSE(graph.GetDraw().Draw(&ring));
-        ring.EndFrame();
-        pool.EndFrame();
         std::vector<std::pair<int32_t, uint32_t>> drawn;
-        for (size_t i = before; i < commands.size(); ++i) {
-            const UI::Renderer::Command& c = commands[i];
+        for (const UI::Renderer::Command& c :
+             ring.Record([&](UI::MT_Renderer& r) { EXPECT_FALSE(graph.GetDraw().Draw(&r)); })) {
             drawn.emplace_back(c.kind, c.vertexCount);
             EXPECT_EQ(c.pTexture, nullptr) << "untextured";
             EXPECT_FLOAT_EQ(c.transform.m[3][0], graph.GetTransform().m[3][0]);
@@ -144,7 +127,6 @@ TEST(GraphDrawer, TheDrawGivesTheCurveAsALineStripThenBothGridsAsLineListsUnderT
     EXPECT_EQ(frame(graph), (Drawn{{UI::Renderer::kLineStrip, 30u},
                                    {UI::Renderer::kLineList, 42u},
                                    {UI::Renderer::kLineList, 26u}}));
-    ring.Release();
 }
 
 } // namespace
