@@ -1,7 +1,6 @@
 #include "game/overprints/ZOGOTrackMap.h"
 
 #include <cmath>
-
 #include <cstring>
 #include <string>
 
