@@ -1,7 +1,11 @@
 // One HUD frame of a 21-car stage with four ghosts: every controller of the single-stage and
 // base views updated, and a split of the player's (the split-time strip and the standings
 // each ranking the 21 participants). After the first frame a frame allocates nothing.
+// The base overprint's frame adds the track map's and gauge's work and the map's draw.
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +21,12 @@
 #include "game/overprints/ZOGOTrackMap.h"
 #include "game/overprints/ZVGOGaugeDynamicRPM.h"
 #include "libs/plixplayer/Rect.h"
+#include "libs/zunutils/DdsHeader.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/render/Engine.h"
+#include "ui/render/MT_Renderer.h"
+#include "ui/render/TextureManager.h"
+#include "ui/render/VertexManager.h"
 #include "game/overprints/GaugeControllers.h"
 #include "game/overprints/PaceNoteController.h"
 #include "game/overprints/PhantomVisibilityController.h"
@@ -204,11 +214,71 @@ struct FullField : CXR_ZOGOTrackMap::IDataProvider {
     }
 };
 
+// A stage map set (its picture and the marker dot on one sheet) under a data root of its own,
+// loaded into a texture manager; the root goes with it.
+struct StageMapSet {
+    StageMapSet()
+    {
+        std::random_device seed;
+        root = (std::filesystem::temp_directory_path() / ("overprints-bench-" + std::to_string(seed()))).string();
+        std::filesystem::create_directories(root + "/GfxPak/Stage");
+        std::ofstream(root + "/GfxPak/Stage.lib", std::ios::binary)
+            << "TXT1\nNumTex\n1\nNumSpr\n2\n"
+               "szSprite Stage\niTexNr 0\naiX 0 64\naiY 0 64\nbRot 0\nbSkinned 0\nEndStruct\n"
+               "szSprite MapDot\niTexNr 0\naiX 64 72\naiY 0 8\nbRot 0\nbSkinned 0\nEndStruct\n";
+        const std::vector<uint8_t> header = DdsHeader::Make(128, 64);
+        std::ofstream(root + "/GfxPak/Stage/Stage00.dds", std::ios::binary)
+            << std::string(header.begin(), header.end()) << std::string(size_t(128) * 64 * 4, '\x40');
+        previousRoot = ZUN::GetInstallRoot();
+        ZUN::SetInstallRoot(root.c_str());
+        UI::TextureManager::SetRootPath("GfxPak");
+        textures = std::make_unique<UI::TextureManager>(nullptr, "Bench", nullptr);
+    }
+    ~StageMapSet()
+    {
+        textures.reset();
+        ZUN::SetInstallRoot(previousRoot.c_str());
+        UI::TextureManager::SetRootPath("");
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    std::string root;
+    std::string previousRoot;
+    std::unique_ptr<UI::TextureManager> textures;
+};
+
+// The UI renderer's ring of three frames over their vertex pools.
+struct RendererRing {
+    RendererRing()
+    {
+        const uint32_t sizes[2] = {5000, 13000};
+        for (UI::VertexManager& vm : pools) vm.Initialize(&engine, "ui", sizes, 2, 1);
+        ring.Initialize(&engine, "BenchRenderer", sizes, 2, 1, pools);
+    }
+    ~RendererRing() { ring.Release(); }
+    // Records one frame of `draw`, then moves the ring on as the engine's sync point does.
+    template <typename Draw> void Frame(Draw&& draw)
+    {
+        UI::VertexManager& pool = pools[ring.GetFillIndex()];
+        pool.BeginFrame();
+        ring.BeginFrame();
+        draw(ring);
+        ring.EndFrame();
+        pool.EndFrame();
+        ring.AdvanceFrame();
+    }
+    ZUN::CEngine engine{ZUN::SEngineParams()};
+    UI::VertexManager pools[3];
+    UI::MT_Renderer ring;
+};
+
 // The base overprint's frame while the electrics short-circuit: its controllers, the
-// effect's step over the gauge's elements, the track map turned with 21 markers, and the
-// gauge's own controllers.
+// effect's step over the gauge's elements, the track map turned with 21 markers, the
+// gauge's own controllers, and the map drawn into the UI renderer.
 void BM_BaseOverprintFrame(benchmark::State& state)
 {
+    StageMapSet set;
+    RendererRing renderer;
     Hud hud;
     GenericOverprintView base(nullptr);
     base.SetTarget(hud.player);
@@ -216,6 +286,11 @@ void BM_BaseOverprintFrame(benchmark::State& state)
     gauge.SetVehicle(hud.player);
     FullField field;
     CXR_ZOGOTrackMap map;
+    map.LoadMapTexture(set.textures.get(), "Stage.lib");
+    if (!map.GetDraw().GetMapSprite() || !map.GetDraw().GetMarkerSprite()) {
+        state.SkipWithError("the stage's map set did not load");
+        return;
+    }
     map.SetTrack(nullptr, CXR_ZOGOTrackMap::kPlayerColour);
     map.SetDataProvider(&field);
     map.SetScale(1.5f, 1.5f);
@@ -230,12 +305,16 @@ void BM_BaseOverprintFrame(benchmark::State& state)
         gauge.GetSpeed().SetAlpha(uint8_t(effect.fades[0].alpha));
         map.Update(&clip);
         gauge.Update(0.016f);
+        renderer.Frame([&map](UI::MT_Renderer& ring) { map.GetDraw().Draw(&ring, ZUN::GMatrix::IDENTITY); });
     };
-    frame(); // the first frame may size what it keeps
+    // The first frames may size what they keep (each of the ring's three renderers once).
+    for (int i = 0; i < 3; ++i) frame();
     const uint64_t before = AllocationsSoFar();
     for (auto _ : state) frame();
     ReportAllocations(state, before);
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["map draws"] = benchmark::Counter(double(map.GetDraw().GetDrawCount()));
+    map.ReleaseMapTexture();
 }
 BENCHMARK(BM_BaseOverprintFrame);
 

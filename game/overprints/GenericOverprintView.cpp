@@ -14,7 +14,7 @@
 GenericOverprintView::GenericOverprintView(CXR_ZFlashFile* movie)
     : OverprintView(movie), m_oWrongWay("MOV_wrongway"), m_oPaceNote("MOV_arrows"), m_oRewindPc("MOV_rewind_pc"),
       m_oRewind("MOV_rewind"), m_oLapTime("MOV_laptime"), m_oDamage(kDamageClip), m_oGhost("MOV_ghost"),
-      m_oTrackMapWidget("Mov_Map")
+      m_oTrackMap("Mov_Map")
 {
     m_oRewindController.SetWidget(&m_oRewindPc);
     m_oRewind.SetVisible(false);
@@ -38,12 +38,13 @@ GenericOverprintView::~GenericOverprintView()
 void GenericOverprintView::OnDetach()
 {
     CloseGauge();
+    m_oTrackMap.ReleaseMapTexture();
     OverprintView::OnDetach();
 }
 
 bool GenericOverprintView::OnObjectEvent(CXR_ZPlacedObj* object)
 {
-    Widgets::Widget* const offered[] = {&m_oWrongWay, &m_oTrackMapWidget, &m_oPaceNote, &m_oDamage,
+    Widgets::Widget* const offered[] = {&m_oWrongWay, &m_oTrackMap.GetBinding(), &m_oPaceNote, &m_oDamage,
                                         &m_oLapTime,  &m_oRewindPc,       &m_oRewind,   &m_oGhost};
     for (Widgets::Widget* w : offered)
         if (w->Attach(object) || w->Offer(object)) return true;
@@ -68,7 +69,7 @@ void GenericOverprintView::Update(float dt)
     m_oLapTimeController.Update(dt);
     m_oDamageController.Update(dt);
     m_oGhostController.Update(dt);
-    m_oTrackMap.UpdateOver(m_oTrackMapWidget);
+    m_oTrackMap.UpdateBound();
     if (m_bShortCircuit && m_pGauge) {
         CXR_ZVGOGaugeDynamicRPM& gauge = *m_pGauge;
         m_oShortCircuit.needles[0].value = gauge.GetRevNeedle().GetValue();
@@ -85,7 +86,8 @@ void GenericOverprintView::Setup(const GameData::OverprintConfig* config)
     if (!config) return;
     m_oTrackMap.SetScale(config->m_fMapScaleX, config->m_fMapScaleY);
     m_oTrackMap.SetExtensions(0.0f, 0.5f);
-    m_oTrackMap.SetTrack(config->m_szMapFile, CXR_ZOGOTrackMap::kPlayerColour);
+    m_oTrackMap.LoadMapTexture(GetMovie() ? GetMovie()->GetTextureManager() : nullptr, config->m_szMapTextureLib);
+    m_oTrackMap.SetTrack(config->m_szMapFile, CXR_ZOGOTrackMap::FindPlayerColour(GetMovie()));
     m_oLapTimeController.SetShowRaceTime(config->m_bSuperSpecial);
     OpenGauge(config->m_szGaugeName);
     m_oGhostController.SetEnabled(config->m_bGhostDisplay);
@@ -103,7 +105,7 @@ void GenericOverprintView::ApplyVideoOptions()
     m_oRewindPc.SetVisible(rewindsAllowed && config->ShowRewindEffectBar());
     m_oRewind.SetVisible(false);
     m_oRewindController.SetEnabled(rewindsAllowed);
-    m_oTrackMapWidget.SetVisible(config->ShowDirectionalAssistanceLevel1());
+    m_oTrackMap.GetBinding().SetVisible(config->ShowDirectionalAssistanceLevel1());
     // Both directional assistances at 0 ask for the arrows (any other value: neither).
     const bool arrows = config->HideDirectionalAssistance();
     m_oPaceNoteController.SetEnabled(arrows);

@@ -65,7 +65,7 @@ public:
     CXR_ZOGOTrackMap::IDataProvider* GetTrackMapDataProvider() const { return m_pTrackMapProvider.get(); }
 
     const CXR_ZOGOTrackMap& GetTrackMap() const { return m_oTrackMap; }
-    Widgets::Widget& GetTrackMapWidget() { return m_oTrackMapWidget; }
+    Widgets::Widget& GetTrackMapWidget() { return m_oTrackMap.GetBinding(); }
     Widgets::Time& GetLapTime() { return m_oLapTime; }
     CurrentLapTimeController& GetLapTimeController() { return m_oLapTimeController; }
     WrongWayController& GetWrongWayController() { return m_oWrongWayController; }
@@ -105,7 +105,6 @@ private:
     DamageStatusController m_oDamageController;
     PhantomVisibilityController m_oGhostController;
     CXR_ZOGOTrackMap m_oTrackMap;
-    Widgets::Widget m_oTrackMapWidget;
     std::unique_ptr<CXR_ZOGOTrackMap::IDataProvider> m_pTrackMapProvider;
     CXR_ZVGOGaugeDynamicRPM* m_pGauge = nullptr;
     ShortCircuitEffect m_oShortCircuit;

@@ -2,9 +2,13 @@
 
 #include "game/gamedata/config/OverprintConfig.h"
 #include "libs/db/GameConfig.h"
+#include "libs/genericlib/ObjectId.h"
+#include "libs/plixplayer/DisplayList.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/Player.h"
 
 NavigatorMapView::NavigatorMapView(CXR_ZFlashFile* movie)
-    : OverprintView(movie), m_oTrackMapWidget("Mov_map"), m_oProgress("MOV_progress")
+    : OverprintView(movie), m_oTrackMap("Mov_map"), m_oProgress("MOV_progress")
 {
     SetAlwaysDrawn(true);
     m_oLostSignal.SetName("TXT_lost_signal");
@@ -22,9 +26,27 @@ NavigatorMapView::~NavigatorMapView()
     m_oTrackMap.SetDataProvider(nullptr);
 }
 
+int32_t NavigatorMapView::OnAttach(int32_t attachArg)
+{
+    const int32_t result = OverprintView::OnAttach(attachArg);
+    CXR_ZFlashFile* movie = GetMovie();
+    CXR_ZPlayer* player = movie ? movie->GetPlayer() : nullptr;
+    static const ZUN::CObjectId s_world("GPSWorld");
+    if (I3dWorld* world = player ? player->FindNamedObject(s_world) : nullptr)
+        if (CXR_ZDisplayList* stage = movie->GetDisplayList()) stage->SetRenderTarget(0, world->GetRenderTarget());
+    return result;
+}
+
+void NavigatorMapView::OnDetach()
+{
+    if (CXR_ZDisplayList* stage = GetMovie() ? GetMovie()->GetDisplayList() : nullptr) stage->SetRenderTarget(0, nullptr);
+    m_oTrackMap.ReleaseMapTexture();
+    OverprintView::OnDetach();
+}
+
 bool NavigatorMapView::OnObjectEvent(CXR_ZPlacedObj* object)
 {
-    Widgets::Widget* const offered[] = {&m_oLostSignal, &m_oTrackMapWidget, &m_oProgress};
+    Widgets::Widget* const offered[] = {&m_oLostSignal, &m_oTrackMap.GetBinding(), &m_oProgress};
     for (Widgets::Widget* w : offered)
         if (w->Attach(object) || w->Offer(object)) return true;
     return OverprintView::OnObjectEvent(object);
@@ -36,7 +58,7 @@ void NavigatorMapView::Update(float dt)
 {
     OverprintView::Update(dt);
     m_oSplitTimeController.Update(dt);
-    m_oTrackMap.UpdateOver(m_oTrackMapWidget);
+    m_oTrackMap.UpdateBound();
 }
 
 void NavigatorMapView::Setup(const GameData::OverprintConfig* config)
@@ -49,7 +71,8 @@ void NavigatorMapView::Setup(const GameData::OverprintConfig* config)
     m_oProgress.Setup(0);
     m_oTrackMap.SetScale(kMapZoom, kMapZoom);
     m_oTrackMap.SetExtensions(0.0f, 0.5f);
-    m_oTrackMap.SetTrack(config->m_szMapFile, CXR_ZOGOTrackMap::kPlayerColour);
+    m_oTrackMap.LoadMapTexture(GetMovie() ? GetMovie()->GetTextureManager() : nullptr, config->m_szMapTextureLib);
+    m_oTrackMap.SetTrack(config->m_szMapFile, CXR_ZOGOTrackMap::FindPlayerColour(GetMovie()));
 }
 
 void NavigatorMapView::SetTrackMapDataProvider(CXR_ZOGOTrackMap::IDataProvider* provider)

@@ -24,6 +24,11 @@ public:
     ~NavigatorMapView() override;
 
     bool OnObjectEvent(CXR_ZPlacedObj* object) override;
+    // The base's attach; then the movie draws into the texture of the player's "GPSWorld"
+    // when the player has one (else it keeps its own target).
+    int32_t OnAttach(int32_t attachArg) override;
+    // The movie's target goes back to its own and the map gives its picture back first.
+    void OnDetach() override;
     // The plug-ins' update, then the strip's.
     void Update(float dt) override;
     // The strip's split count and super special stage mark from the configuration.
@@ -41,6 +46,7 @@ public:
     bool IsSignalLost() const { return m_bSignalLost; }
     float GetSignalLossThreshold() const { return m_fThreshold; }
     const CXR_ZOGOTrackMap& GetTrackMap() const { return m_oTrackMap; }
+    Widgets::Widget& GetTrackMapWidget() { return m_oTrackMap.GetBinding(); }
     SplitTimeBarController& GetSplitTimeController() { return m_oSplitTimeController; }
     Widgets::Label& GetLostSignal() { return m_oLostSignal; }
 
@@ -50,7 +56,6 @@ protected:
 private:
     Widgets::Label m_oLostSignal;
     CXR_ZOGOTrackMap m_oTrackMap;
-    Widgets::Widget m_oTrackMapWidget;
     std::unique_ptr<CXR_ZOGOTrackMap::IDataProvider> m_pTrackMapProvider;
     Widgets::Racing::SplitTimeBar m_oProgress;
     SplitTimeBarController m_oSplitTimeController;

@@ -1,8 +1,13 @@
-// The navigator map's 3D world as movies see it: the camera and the 128 x 128 texture the
-// car's navigator screen is drawn into. The texture and the camera come with the UI's render
-// targets; until then its matrices are the identity and it has no texture.
+// The navigator map's 3D world as movies see them: the camera and the 128 x 128 texture the
+// car's navigator screen is drawn into. No render section lends the world a target or its
+// camera yet: the world makes its own camera, over the 128 x 128 screen, and has no texture
+// until the UI's render targets exist.
 #pragma once
 #include "libs/plixplayer/I3dWorld.h"
+
+namespace ZUN {
+class CCamera;
+}
 
 class UIGPSWorldInterface : public I3dWorld {
 public:
@@ -10,19 +15,20 @@ public:
     static constexpr int kTargetSize = 128;
     static constexpr const char* kTargetName = "GPS";
 
-    ZUN::GMatrix GetViewMatrix() override { return m_oView; }
-    ZUN::GMatrix GetProjectionMatrix() override { return m_oProjection; }
+    UIGPSWorldInterface();
+    // Lets the camera go when the world made it.
+    ~UIGPSWorldInterface() override;
+    UIGPSWorldInterface(const UIGPSWorldInterface&) = delete;
+    UIGPSWorldInterface& operator=(const UIGPSWorldInterface&) = delete;
+
+    ZUN::GMatrix GetViewMatrix() override;
+    ZUN::GMatrix GetProjectionMatrix() override;
     const void* GetRenderTarget() const override { return m_pTarget; }
+    const ZUN::CCamera* GetCamera() const { return m_pCamera; }
+    bool OwnsCamera() const { return m_bOwnsCamera; }
 
 private:
-    ZUN::GMatrix m_oView = Identity();
-    ZUN::GMatrix m_oProjection = Identity();
     const void* m_pTarget = nullptr;
-
-    static ZUN::GMatrix Identity()
-    {
-        ZUN::GMatrix m;
-        m.SetIdentity();
-        return m;
-    }
+    ZUN::CCamera* m_pCamera = nullptr;
+    bool m_bOwnsCamera = false;
 };

@@ -1,10 +1,87 @@
 #include "game/overprints/ZOGOTrackMap.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
+#include "libs/genericlib/PathUtils.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/PlacedObj.h"
+#include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/Rect.h"
-#include "libs/widget/Widget.h"
 #include "platform/engine/Log.h"
+#include "ui/render/MT_Renderer.h"
+#include "ui/render/Renderer.h"
+#include "ui/render/TextureEntry.h"
+#include "ui/render/TextureManager.h"
+
+static_assert(sizeof(ZUN::GVector2) == 2 * sizeof(float), "the renderer reads vertex pairs as floats");
+
+void CXR_ZOGOTrackMap::CXR_ZOGO_TrackMapDraw::LoadTextures(UI::TextureManager* textures, const char* name)
+{
+    ReleaseTextures();
+    std::strncpy(m_szTextureName, name ? name : "", kNameSize - 1);
+    m_szTextureName[kNameSize - 1] = '\0';
+    m_pTextures = textures;
+    if (!textures || !m_szTextureName[0]) return;
+    textures->LoadTexture(m_szTextureName, UI::TextureManager::kDefaultKind);
+    // The set's base name ("GfxPak/Stage.lib" gives "Stage") names its map picture.
+    std::string base;
+    GenericLib::SplitPath(m_szTextureName, nullptr, nullptr, &base, nullptr);
+    // An empty base name finds nothing: the map is then not drawn.
+    if (!base.empty()) textures->FindTexture(ZUN::CObjectId(base.c_str()), &m_pMapSprite);
+    textures->FindTexture(ZUN::CObjectId(kMarkerSprite), &m_pMarkerSprite);
+}
+
+void CXR_ZOGOTrackMap::CXR_ZOGO_TrackMapDraw::ReleaseTextures()
+{
+    if (m_pTextures && m_szTextureName[0]) m_pTextures->UnloadTexture(ZUN::CObjectId(m_szTextureName));
+    m_pTextures = nullptr;
+    m_pMapSprite = nullptr;
+    m_pMarkerSprite = nullptr;
+}
+
+bool CXR_ZOGOTrackMap::CXR_ZOGO_TrackMapDraw::PreDraw(float)
+{
+    CXR_ZPlacedObj* target = GetTarget();
+    CXR_ZFlashFile* movie = target ? target->GetMovie() : nullptr;
+    UI::MT_Renderer* renderer = movie ? movie->GetRenderer() : nullptr;
+    return renderer ? Draw(renderer, target->GetWorldMatrix()) : false;
+}
+
+bool CXR_ZOGOTrackMap::CXR_ZOGO_TrackMapDraw::Draw(UI::MT_Renderer* renderer, const ZUN::GMatrix& world) const
+{
+    if (!renderer || !m_bTrackReady || !m_pMapSprite) return false;
+    const CXR_ZOGOTrackMap& m = *m_pOwner;
+    ZUN::ITexture* map = m_pMapSprite->GetTexture();
+    ++m_uiDraws;
+    renderer->PushTransform(world);
+    // The frame strip (0..9), then the centre (9..12); the picture fills its whole texture.
+    renderer->DrawVertices(UI::Renderer::kTriangleStrip, &m.m_aPositions[0].x, &m.m_aTexCoords[0].x, m.m_aColours, 10,
+                           map, nullptr);
+    renderer->DrawVertices(UI::Renderer::kTriangleStrip, &m.m_aPositions[9].x, &m.m_aTexCoords[9].x, &m.m_aColours[9],
+                           4, map, nullptr);
+    if (m_pMarkerSprite) {
+        ZUN::ITexture* dot = m_pMarkerSprite->GetTexture();
+        for (int i = 0; i < kMarkerSlots; ++i)
+            if (m.m_abMarkers[i])
+                renderer->DrawVertices(UI::Renderer::kTriangleStrip, &m.m_aMarkers[i][0].x, &m.m_aMarkerTexCoords[0].x,
+                                       m.m_aMarkerColours, 4, dot, nullptr);
+        if (m.m_bPlayerMarker)
+            renderer->DrawVertices(UI::Renderer::kTriangleStrip, &m.m_aPlayerMarker[0].x, &m.m_aMarkerTexCoords[0].x,
+                                   m.m_aPlayerColours, 4, dot, nullptr);
+    }
+    renderer->PopTransform();
+    return false;
+}
+
+uint32_t CXR_ZOGOTrackMap::FindPlayerColour(CXR_ZFlashFile* movie)
+{
+    uint32_t argb = kPlayerColour;
+    if (CXR_ZPlayer* player = movie ? movie->GetPlayer() : nullptr)
+        player->GetColorsDictionary().Find(ZUN::CObjectId(kPlayerColourName), &argb);
+    return argb;
+}
 
 void CXR_ZOGOTrackMap::SetTrack(const char* descriptionFile, uint32_t playerColour)
 {
@@ -17,6 +94,12 @@ void CXR_ZOGOTrackMap::SetTrack(const char* descriptionFile, uint32_t playerColo
     m_fInverseScale = ground > 0.0f ? 1.0f / ground : 1.0f;
     for (uint32_t& c : m_aMarkerColours) c = 0xFFFFFFFFu;
     for (uint32_t& c : m_aPlayerColours) c = playerColour;
+    m_oDraw.SetTrackReady();
+    // The marker's corners in the order a quad's strip takes them.
+    if (const UI::TextureEntry* dot = m_oDraw.GetMarkerSprite()) {
+        const ZUN::GVector2 corners[4] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}};
+        for (int i = 0; i < 4; ++i) dot->TransformUV(&m_aMarkerTexCoords[i], corners[i]);
+    }
 }
 
 void CXR_ZOGOTrackMap::SetLayout(float x, float y, float width, float height)

@@ -4,22 +4,85 @@
 // other cars. The cars' places come from a data provider that the hosting view installs
 // (the offline one, or the online race's); the stage's map description turns world
 // positions into map positions. The geometry is kept in fixed arrays, rebuilt each movie
-// frame without allocating, in the units of the clip the map is bound to.
+// frame without allocating, in the units of the clip the map is bound to. The map binds to
+// its clip itself ("MOV_map" unless the host names another) and draws there through the UI
+// renderer: the map picture is the sprite named after its texture set, the markers the
+// set's "MapDot".
 // Vectors are world positions.
 #pragma once
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "libs/collisionlib/TrackMapSettings.h"
+#include "libs/plixplayer/DrawInterface.h"
+#include "libs/widget/Widget.h"
 #include "platform/engine/Math.h"
 
+class CXR_ZFlashFile;
 struct CXR_ZRect;
-namespace Widgets {
-class Widget;
-}
+namespace UI {
+class MT_Renderer;
+class TextureEntry;
+class TextureManager;
+} // namespace UI
 
 class CXR_ZOGOTrackMap {
 public:
+    // Draws the map's window and markers where its clip is, from the geometry the last
+    // frame left; does no arithmetic of its own.
+    class CXR_ZOGO_TrackMapDraw : public CXR_ZDrawInterface {
+    public:
+        static constexpr size_t kNameSize = 260;
+        static constexpr const char* kMarkerSprite = "MapDot";
+
+        explicit CXR_ZOGO_TrackMapDraw(const CXR_ZOGOTrackMap* owner) : m_pOwner(owner) {}
+        // Loads the texture set of that name into the manager (a sprite sheet); the map
+        // picture is its sprite named after the set's base name, the markers its "MapDot".
+        // Either may be missing.
+        void LoadTextures(UI::TextureManager* textures, const char* name);
+        // Gives the set back to the manager it came from; nothing is drawn after.
+        void ReleaseTextures();
+        // Draws through the renderer of the target object's movie.
+        bool PreDraw(float dt) override;
+        void PostDraw(float) override {}
+        // The two strips, then the shown markers, under the given world matrix; nothing
+        // without a map picture or before the track is set. Always false.
+        bool Draw(UI::MT_Renderer* renderer, const ZUN::GMatrix& world) const;
+        // The geometry is ready to be read (the track was set).
+        void SetTrackReady() { m_bTrackReady = true; }
+        const UI::TextureEntry* GetMapSprite() const { return m_pMapSprite; }
+        const UI::TextureEntry* GetMarkerSprite() const { return m_pMarkerSprite; }
+        const char* GetTextureName() const { return m_szTextureName; }
+        // Times the map was handed to a renderer.
+        uint32_t GetDrawCount() const { return m_uiDraws; }
+
+    private:
+        const CXR_ZOGOTrackMap* m_pOwner;
+        bool m_bTrackReady = false;
+        UI::TextureEntry* m_pMapSprite = nullptr;
+        UI::TextureEntry* m_pMarkerSprite = nullptr;
+        UI::TextureManager* m_pTextures = nullptr;
+        char m_szTextureName[kNameSize] = {};
+        mutable uint32_t m_uiDraws = 0;
+    };
+
+    // The map's hold on its clip: it installs the draw hook and turns the heading back up
+    // at each attachment.
+    class Binding : public Widgets::Widget {
+    public:
+        Binding(CXR_ZOGOTrackMap* owner, const char* name) : Widgets::Widget(name), m_pOwner(owner) {}
+        CXR_ZDrawInterface* GetDrawInterface() override { return &m_pOwner->m_oDraw; }
+        void OnAttached() override
+        {
+            Widgets::Widget::OnAttached();
+            m_pOwner->OnAttached();
+        }
+
+    private:
+        CXR_ZOGOTrackMap* m_pOwner;
+    };
+
     class IDataProvider {
     public:
         virtual ~IDataProvider() = default;
@@ -45,11 +108,23 @@ public:
     static constexpr float kMarkerHalfSide = 4.0f;
     static constexpr uint32_t kOuterColour = 0x00FFFFFFu;
     static constexpr uint32_t kInnerColour = 0xFFFFFFFFu;
-    // The player's marker: the hosts' "TRACK_MAP_PLAYER_COLOR".
+    // The player's marker when the UI's named colours have no "TRACK_MAP_PLAYER_COLOR".
     static constexpr uint32_t kPlayerColour = 0xFFF0C040u;
+    static constexpr const char* kPlayerColourName = "TRACK_MAP_PLAYER_COLOR";
+    // The player marker's colour the hosts pass: the named colour of the movie's player.
+    static uint32_t FindPlayerColour(CXR_ZFlashFile* movie);
 
     using Quad = ZUN::GVector2[4];
 
+    explicit CXR_ZOGOTrackMap(const char* clipName = "MOV_map") : m_oDraw(this), m_oBinding(this, clipName) {}
+    CXR_ZOGOTrackMap(const CXR_ZOGOTrackMap&) = delete;
+    CXR_ZOGOTrackMap& operator=(const CXR_ZOGOTrackMap&) = delete;
+    ~CXR_ZOGOTrackMap() { m_bLaidOut = false; }
+
+    // The stage's map picture: a texture set loaded into the manager of the movie the map
+    // is shown in (hosts load it before they set the track).
+    void LoadMapTexture(UI::TextureManager* textures, const char* name) { m_oDraw.LoadTextures(textures, name); }
+    void ReleaseMapTexture() { m_oDraw.ReleaseTextures(); }
     // Reads the stage's map description (a missing file leaves the identity) and sets the
     // markers' colours: the player's in the colour given, the others white.
     void SetTrack(const char* descriptionFile, uint32_t playerColour);
@@ -66,6 +141,11 @@ public:
     void Update(const CXR_ZRect* clipBounds);
     // The same over the bounds of the clip the host bound the map to (none while unbound).
     void UpdateOver(const Widgets::Widget& clip);
+    // The same over the map's own clip.
+    void UpdateBound() { UpdateOver(m_oBinding); }
+    Widgets::Widget& GetBinding() { return m_oBinding; }
+    const Widgets::Widget& GetBinding() const { return m_oBinding; }
+    const CXR_ZOGO_TrackMapDraw& GetDraw() const { return m_oDraw; }
     // The window at that origin and of that size, its border and colours.
     void SetLayout(float x, float y, float width, float height);
 
@@ -86,6 +166,8 @@ public:
     const Quad& GetPlayerMarker() const { return m_aPlayerMarker; }
     uint32_t GetPlayerMarkerColour() const { return m_aPlayerColours[0]; }
     uint32_t GetMarkerColour() const { return m_aMarkerColours[0]; }
+    // The texture coordinates every marker takes: the marker sprite's unit corners.
+    const Quad& GetMarkerTexCoords() const { return m_aMarkerTexCoords; }
     const CXR_TrackMapSettings& GetDescription() const { return m_oDescription; }
     // Times a provider named more cars than there are marker slots.
     uint32_t GetCutCount() const { return m_uiCut; }
@@ -126,6 +208,9 @@ private:
     uint32_t m_aColours[kStripVertices] = {};
     uint32_t m_aMarkerColours[4] = {};
     uint32_t m_aPlayerColours[4] = {};
+    Quad m_aMarkerTexCoords;
+    CXR_ZOGO_TrackMapDraw m_oDraw;
+    Binding m_oBinding;
     // World units per map unit along the ground.
     float m_fInverseScale = 1.0f;
     float m_fBorderX = kBorder;

@@ -1,5 +1,7 @@
 #include "game/flow/program/RaceHudWatch.h"
 
+#include "game/overprints/GenericOverprintView.h"
+#include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintManager.h"
 #include "game/overprints/OverprintView.h"
 #include "game/overprints/RespawnView.h"
@@ -8,6 +10,7 @@
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceFlow.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/genericlib/PathUtils.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/View.h"
@@ -16,11 +19,8 @@ namespace {
 
 std::string ShortName(const char* file)
 {
-    std::string name = file ? file : "";
-    const size_t slash = name.find_last_of("\\/");
-    if (slash != std::string::npos) name.erase(0, slash + 1);
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos) name.erase(dot);
+    std::string name;
+    GenericLib::SplitPath(file, nullptr, nullptr, &name, nullptr);
     return name;
 }
 
@@ -48,6 +48,14 @@ void RaceHudWatch::OnFrame()
         CXR_ZView* view = movie->GetView();
         const bool hud = dynamic_cast<OverprintView*>(view) || dynamic_cast<CXR_ZVGOGaugeDynamicRPM*>(view);
         if (!hud || view->OnBeforeFrame(0.0f)) ++seen.drawn;
+        const CXR_ZOGOTrackMap* map = nullptr;
+        if (auto* base = dynamic_cast<GenericOverprintView*>(view)) map = &base->GetTrackMap();
+        else if (auto* navigator = dynamic_cast<NavigatorMapView*>(view)) map = &navigator->GetTrackMap();
+        if (map) {
+            seen.map = true;
+            seen.mapPicture = map->GetDraw().GetMapSprite() != nullptr;
+            seen.mapDraws = map->GetDraw().GetDrawCount();
+        }
     }
 }
 
@@ -73,4 +81,10 @@ void RaceHudWatch::Print(std::FILE* out) const
                 std::to_string(seen.drawn);
     std::fprintf(out, "Qel2 race HUD in Game (%d frames): %s\n", m_iFrames, line.c_str());
     std::fprintf(out, "Qel2 respawn notice: %d plays\n", GetRespawnPlays());
+    std::string maps;
+    for (const auto& [name, seen] : m_movies)
+        if (seen.map)
+            maps += (maps.empty() ? "" : ", ") + name + " picture " + (seen.mapPicture ? "yes" : "no") + " drawn " +
+                    std::to_string(seen.mapDraws);
+    if (!maps.empty()) std::fprintf(out, "Qel2 race track maps: %s\n", maps.c_str());
 }

@@ -11,12 +11,17 @@ public:
     struct Seen {
         int open = 0;  // racing frames it was open in
         int drawn = 0; // of those, frames its HUD view let it be drawn (other movies: all)
+        // A HUD view with a track map: whether it has its picture, and how often it was drawn.
+        bool map = false;
+        bool mapPicture = false;
+        uint32_t mapDraws = 0;
     };
 
     // One ended frame: counted only while the current race is in its racing state.
     void OnFrame();
-    // "Qel2 race HUD in Game: NAME open N drawn M, ..." and "Qel2 respawn notice: N plays"
-    // (nothing without a racing frame).
+    // "Qel2 race HUD in Game: NAME open N drawn M, ...", "Qel2 respawn notice: N plays"
+    // (nothing without a racing frame), then "Qel2 race track maps: NAME picture yes|no
+    // drawn N, ..." when a view has one.
     void Print(std::FILE* out) const;
     // The plays of the respawn page's clip its pages queued, as read in racing frames.
     int GetRespawnPlays() const { return m_iRespawnPlaysBefore + m_iRespawnPlays; }

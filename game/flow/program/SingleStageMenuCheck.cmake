@@ -103,6 +103,21 @@ foreach(movie base_overprint SS_overprint semaphore_lights rpm_gauge respawn)
     message(FATAL_ERROR "Qel2's race should draw '${movie}':\n${hud}")
   endif()
 endforeach()
+# The track maps of the base overprint (the sample's options ask for the map, directional
+# assistance 1) and of the navigator found the test stage's map picture in its set
+# ("GfxPak\\TestStageMap.lib") and were drawn through the UI renderer in every racing frame.
+if(NOT text MATCHES "Qel2 race track maps: ([^\n]+)\n")
+  message(FATAL_ERROR "Qel2 should report the race's track maps:\n${text}")
+endif()
+set(maps "${CMAKE_MATCH_1}")
+foreach(movie base_overprint navigator_map)
+  if(NOT maps MATCHES "(^|, )${movie} picture yes drawn ([0-9]+)(,|$)")
+    message(FATAL_ERROR "Qel2's '${movie}' should show the stage's map picture:\n${maps}")
+  endif()
+  if(CMAKE_MATCH_2 LESS hud_frames)
+    message(FATAL_ERROR "Qel2's '${movie}' should draw its track map in each of its ${hud_frames} racing frames:\n${maps}")
+  endif()
+endforeach()
 # The test stage is some 200 m: driven at full throttle it takes some 10 s.
 if(NOT text MATCHES "Qel2 race finishes: car 0 in ([0-9]+)\\.[0-9][0-9] s\n")
   message(FATAL_ERROR "Qel2 should see the player's car finish:\n${text}")

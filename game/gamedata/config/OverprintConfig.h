@@ -42,8 +42,8 @@ public:
         return m_pPlayerVideo->m_iDirectionalAssistance == 1 && m_HudSettings.m_iDirectionalAssistance == 0;
     }
 
-    // 0 one player, 1 hot seat, 4 online.
-    enum HudMode : int32_t { kSinglePlayer = 0, kHotSeat = 1, kOnline = 4 };
+    // 0 one player, 1 hot seat, 2 an academy challenge, 3 time attack, 4 online.
+    enum HudMode : int32_t { kSinglePlayer = 0, kHotSeat = 1, kChallenge = 2, kTimeAttack = 3, kOnline = 4 };
 
     int32_t m_uiCurrentStage = 0;
     const char* m_szFlagTexture = "";

@@ -1,7 +1,35 @@
 #include "game/menu/views/GraphDrawer.h"
 
+#include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/PlacedObj.h"
+#include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/Rect.h"
+#include "ui/render/MT_Renderer.h"
+#include "ui/render/Renderer.h"
+
+static_assert(sizeof(ZUN::GVector2) == 2 * sizeof(float), "the renderer reads vertex pairs as floats");
+
+bool GraphDrawer::GraphDrawerDraw::PreDraw(float)
+{
+    CXR_ZPlacedObj* target = GetTarget();
+    CXR_ZFlashFile* movie = target ? target->GetMovie() : nullptr;
+    return Draw(movie ? movie->GetRenderer() : nullptr);
+}
+
+bool GraphDrawer::GraphDrawerDraw::Draw(UI::MT_Renderer* renderer) const
+{
+    const GraphDrawer& g = *m_pOwner;
+    if (!renderer || !g.m_bInitialised) return false;
+    renderer->PushTransform(g.m_oTransform);
+    if (g.m_oCurve.count > 0)
+        renderer->DrawVertices(UI::Renderer::kLineStrip, &g.m_oCurve.positions[0].x, &g.m_oCurve.texCoords[0].x,
+                               g.m_oCurve.colours.get(), uint32_t(g.m_oCurve.count), nullptr, nullptr);
+    for (const VertexSet* grid : {&g.m_oVertical, &g.m_oHorizontal})
+        renderer->DrawVertices(UI::Renderer::kLineList, &grid->positions[0].x, &grid->texCoords[0].x,
+                               grid->colours.get(), uint32_t(grid->count), nullptr, nullptr);
+    renderer->PopTransform();
+    return false;
+}
 
 void GraphDrawer::VertexSet::Allocate(size_t n)
 {
@@ -55,6 +83,10 @@ void GraphDrawer::Update(float)
 
     const size_t n = m_aSamples.size();
     if (n == 0) return;
+    uint32_t curve = kCurveColour;
+    CXR_ZFlashFile* movie = GetObject() ? GetObject()->GetMovie() : nullptr;
+    if (CXR_ZPlayer* player = movie ? movie->GetPlayer() : nullptr)
+        player->GetColorsDictionary().Find(ZUN::CObjectId(kCurveColourName), &curve);
     if (n > m_oCurve.count) {
         m_oCurve.Allocate(n);
         ++m_uiCurveAllocations;
@@ -63,6 +95,6 @@ void GraphDrawer::Update(float)
     for (size_t i = 0; i < n; ++i) {
         m_oCurve.positions[i] = {(float(i) / float(n) - 0.5f) * kHeight, (0.5f - m_aSamples[i]) * kHeight};
         m_oCurve.texCoords[i] = {0.0f, 0.0f};
-        m_oCurve.colours[i] = kCurveColour;
+        m_oCurve.colours[i] = curve;
     }
 }

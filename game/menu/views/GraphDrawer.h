@@ -3,14 +3,21 @@
 // one stronger, and the curve of the samples it was last given (each 0 to 1, drawn from the
 // bottom). The graph follows the object it is bound to: its transform fits the graph to the
 // object's bounds each frame. The curve's arrays are reused while the samples do not grow.
+// The graph draws itself in place of the object through the UI renderer: the curve as a line
+// strip, then both grids as line lists, untextured.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "libs/plixplayer/DrawInterface.h"
 #include "libs/widget/Widget.h"
 #include "platform/engine/Math.h"
+
+namespace UI {
+class MT_Renderer;
+}
 
 class GraphDrawer : public Widgets::Widget {
 public:
@@ -23,8 +30,9 @@ public:
     static constexpr int kHorizontalLines = 13;
     static constexpr uint32_t kMajorColour = 0xC0C0C0C0u;
     static constexpr uint32_t kMinorColour = 0x60C0C0C0u;
-    // The curve's colour: the UI's "WHEEL_CURVE".
+    // The curve's colour when the UI's named colours have no "WHEEL_CURVE".
     static constexpr uint32_t kCurveColour = 0xFFF0C040u;
+    static constexpr const char* kCurveColourName = "WHEEL_CURVE";
 
     // A count and its positions, texture coordinates and colours.
     struct VertexSet {
@@ -35,7 +43,23 @@ public:
         void Allocate(size_t n);
     };
 
+    // Draws the graph where its object is, from what the last update left.
+    class GraphDrawerDraw : public CXR_ZDrawInterface {
+    public:
+        explicit GraphDrawerDraw(const GraphDrawer* owner) : m_pOwner(owner) {}
+        // Draws through the renderer of the target object's movie.
+        bool PreDraw(float dt) override;
+        void PostDraw(float) override {}
+        // Nothing before the first update; the curve only when it has vertices. Always false.
+        bool Draw(UI::MT_Renderer* renderer) const;
+
+    private:
+        const GraphDrawer* m_pOwner;
+    };
+
     explicit GraphDrawer(const char* objectName);
+    CXR_ZDrawInterface* GetDrawInterface() override { return &m_oDraw; }
+    const GraphDrawerDraw& GetDraw() const { return m_oDraw; }
 
     void SetSamples(const std::vector<float>& samples) { m_aSamples = samples; }
     size_t GetSampleCount() const { return m_aSamples.size(); }
@@ -60,6 +84,7 @@ private:
     VertexSet m_oVertical;
     VertexSet m_oHorizontal;
     std::vector<float> m_aSamples;
+    GraphDrawerDraw m_oDraw{this};
     float m_fScaleX = 1.0f;
     float m_fScaleY = 1.0f;
     uint32_t m_uiCurveAllocations = 0;

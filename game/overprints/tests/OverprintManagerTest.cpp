@@ -426,6 +426,53 @@ TEST_F(OverprintManagerTest, TheNavigatorLosesItsSignalAboveTheThreshold)
     EXPECT_EQ(online.journal.targets, targets + 1) << "the strip has its provider again";
 }
 
+// A navigator world whose texture the test names.
+struct TextureWorld : I3dWorld {
+    explicit TextureWorld(const void* texture) : target(texture) {}
+    ZUN::GMatrix GetViewMatrix() override { return ZUN::GMatrix::IDENTITY; }
+    ZUN::GMatrix GetProjectionMatrix() override { return ZUN::GMatrix::IDENTITY; }
+    const void* GetRenderTarget() const override { return target; }
+    const void* target;
+};
+
+TEST_F(OverprintManagerTest, TheNavigatorDrawsIntoTheGPSWorldsTextureUntilItIsDetached)
+{
+    // Without a "GPSWorld" the navigator's movie keeps its own target.
+    manager.LoadNavigatorMap(&config);
+    ASSERT_NE(manager.GetNavigatorView(), nullptr);
+    EXPECT_EQ(manager.GetNavigatorView()->GetMovie()->GetDisplayList()->GetRenderTarget(0), nullptr);
+    manager.UnloadNavigatorMap();
+
+    static const int s_texture = 0;
+    ASSERT_TRUE(player.RegisterWorldInterface(ZUN::CObjectId("GPSWorld"), std::unique_ptr<I3dWorld>(new TextureWorld(&s_texture))));
+    manager.LoadNavigatorMap(&config);
+    NavigatorMapView* navigator = manager.GetNavigatorView();
+    ASSERT_NE(navigator, nullptr);
+    CXR_ZDisplayList* stage = navigator->GetMovie()->GetDisplayList();
+    EXPECT_EQ(stage->GetRenderTarget(0), &s_texture);
+    navigator->OnDetach();
+    EXPECT_EQ(stage->GetRenderTarget(0), nullptr);
+}
+
+// Both track maps mark the player in the UI's named colour, or in their own without it.
+TEST_F(OverprintManagerTest, TheTrackMapsMarkThePlayerInTheUIsNamedColour)
+{
+    manager.LoadBaseOverprint(&config);
+    manager.LoadNavigatorMap(&config);
+    ASSERT_TRUE(manager.GetBaseView() && manager.GetNavigatorView());
+    EXPECT_EQ(manager.GetBaseView()->GetTrackMap().GetPlayerMarkerColour(), CXR_ZOGOTrackMap::kPlayerColour);
+    EXPECT_EQ(manager.GetNavigatorView()->GetTrackMap().GetPlayerMarkerColour(), CXR_ZOGOTrackMap::kPlayerColour);
+    manager.UnloadBaseOverprint();
+    manager.UnloadNavigatorMap();
+
+    player.GetColorsDictionary().Set(ZUN::CObjectId("TRACK_MAP_PLAYER_COLOR"), 0xFF102030u);
+    manager.LoadBaseOverprint(&config);
+    manager.LoadNavigatorMap(&config);
+    ASSERT_TRUE(manager.GetBaseView() && manager.GetNavigatorView());
+    EXPECT_EQ(manager.GetBaseView()->GetTrackMap().GetPlayerMarkerColour(), 0xFF102030u);
+    EXPECT_EQ(manager.GetNavigatorView()->GetTrackMap().GetPlayerMarkerColour(), 0xFF102030u);
+}
+
 TEST_F(OverprintManagerTest, AMissingMovieLeavesItsPieceEmpty)
 {
     std::filesystem::remove(ZUN::GetInstallRoot() + std::string("/Menu/SS_overprint.mwf"));

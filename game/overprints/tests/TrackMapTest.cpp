@@ -1,7 +1,7 @@
 // The track map's window over the stage's map picture: how it turns with the player's
 // heading, where it places the other cars' markers (and which it leaves out), the shape of
-// a marker at uneven zooms, a layout that holds over a second attachment, and a provider
-// that names more cars than the map has slots.
+// a marker at uneven zooms, a layout that holds over a second attachment, a provider
+// that names more cars than the map has slots, and what its draw hook hands the UI renderer.
 #include "game/overprints/ZOGOTrackMap.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,9 @@
 
 #include "libs/plixplayer/Rect.h"
 #include "platform/engine/Log.h"
+#include "ui/render/TextureEntry.h"
+#include "ui/render/tests/RecordedFrameSupport.h"
+#include "ui/render/tests/UiTextureTestSupport.h"
 
 namespace {
 
@@ -174,6 +177,136 @@ TEST(TrackMap, AProviderNamingMoreCarsThanTheSlotsIsCutToTheSlotsAndReportedOnce
     for (int i = 0; i < CXR_ZOGOTrackMap::kMarkerSlots; ++i) EXPECT_TRUE(m.map.IsMarkerShown(i)) << i;
     EXPECT_EQ(m.map.GetCutCount(), 2u);
     EXPECT_EQ(g_reports, std::vector<std::string>{"CXR_ZOGOTrackMap::Update"});
+}
+
+using UiRenderTest::RecordedFrame;
+
+// The stage's map set: its picture (named after the set) and the marker dot on one sheet.
+struct StageMapSet {
+    explicit StageMapSet(bool withDot) : root(withDot ? "trackmapdraw_dot" : "trackmapdraw_nodot")
+    {
+        std::string lib = std::string("TXT1\nNumTex\n1\nNumSpr\n") + (withDot ? "2" : "1") +
+                          "\nszSprite Stage\niTexNr 0\naiX 0 64\naiY 0 64\nbRot 0\nbSkinned 0\nEndStruct\n";
+        if (withDot) lib += "szSprite MapDot\niTexNr 0\naiX 64 72\naiY 0 8\nbRot 0\nbSkinned 0\nEndStruct\n";
+        root.Write("GfxPak/Maps/Stage.lib", lib);
+        root.WriteTexture("GfxPak/Maps/Stage/Stage00.dds", 128, 64);
+    }
+    UiTextureTest::DataRoot root;
+    UI::TextureManager textures{nullptr, "TrackMap", nullptr};
+};
+
+TEST(TrackMapDraw, TheFrameTheCentreThenEachShownMarkerAreDrawnWithTheSetsSprites)
+{
+    StageMapSet set(true);
+    FixedCars cars;
+    CXR_ZOGOTrackMap map;
+    map.LoadMapTexture(&set.textures, "Maps\\Stage.lib");
+    ASSERT_NE(map.GetDraw().GetMapSprite(), nullptr) << set.textures.GetLastError();
+    ASSERT_NE(map.GetDraw().GetMarkerSprite(), nullptr);
+    map.SetTrack(nullptr, 0xFF00FF00u);
+    map.SetDataProvider(&cars);
+    // One car inside the window, one outside.
+    cars.others = {{cars.player.x + 10.0f, 0.0f, cars.player.z}, {cars.player.x + 500.0f, 0.0f, cars.player.z}};
+    cars.count = 2;
+    const CXR_ZRect bounds{10.0f, 20.0f, 110.0f, 80.0f};
+    map.Update(&bounds);
+    // The dot's corners: x 64..72 of 128, y 0..8 of 64, in a strip's order.
+    const CXR_ZOGOTrackMap::Quad& uv = map.GetMarkerTexCoords();
+    EXPECT_FLOAT_EQ(uv[0].x, 0.5f);
+    EXPECT_FLOAT_EQ(uv[1].y, 0.125f);
+    EXPECT_FLOAT_EQ(uv[2].x, 72.0f / 128.0f);
+    EXPECT_FLOAT_EQ(uv[3].y, 0.125f);
+
+    RecordedFrame frame;
+    ASSERT_TRUE(frame.ready);
+    ZUN::GMatrix world;
+    world.SetIdentity();
+    world.SetTranslation(ZUN::GVector3{300.0f, 200.0f, 0.0f});
+    const auto commands =
+        frame.Record([&](UI::MT_Renderer& ring) { EXPECT_FALSE(map.GetDraw().Draw(&ring, world)); });
+    ASSERT_EQ(commands.size(), 4u) << "frame, centre, the car inside, the player";
+    const struct {
+        uint32_t vertices;
+        const UI::TextureEntry* sprite;
+    } expected[] = {{10, map.GetDraw().GetMapSprite()},
+                    {4, map.GetDraw().GetMapSprite()},
+                    {4, map.GetDraw().GetMarkerSprite()},
+                    {4, map.GetDraw().GetMarkerSprite()}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(commands[i].kind, UI::Renderer::kTriangleStrip) << i;
+        EXPECT_EQ(commands[i].vertexCount, expected[i].vertices) << i;
+        EXPECT_EQ(commands[i].pTexture, expected[i].sprite->GetTexture()) << i;
+        EXPECT_FLOAT_EQ(commands[i].transform.m[3][0], 300.0f) << "under the clip's world matrix " << i;
+    }
+    // The frame strip as laid out: its outer corners transparent, the centre strip opaque.
+    EXPECT_FLOAT_EQ(RecordedFrame::Position(commands[0], 4).x, 100.0f);
+    EXPECT_EQ(RecordedFrame::Colour(commands[0], 4), CXR_ZOGOTrackMap::kOuterColour);
+    EXPECT_FLOAT_EQ(RecordedFrame::Position(commands[1], 1).x, 20.0f) << "the centre's second vertex, inner top-left";
+    EXPECT_EQ(RecordedFrame::Colour(commands[1], 1), CXR_ZOGOTrackMap::kInnerColour);
+    // The other car's marker where the update put it, white; the player's in his colour.
+    EXPECT_FLOAT_EQ(RecordedFrame::Position(commands[2], 0).x, map.GetMarker(0)[0].x);
+    EXPECT_EQ(RecordedFrame::Colour(commands[2], 0), 0xFFFFFFFFu);
+    EXPECT_FLOAT_EQ(RecordedFrame::Position(commands[3], 3).y, map.GetPlayerMarker()[3].y);
+    EXPECT_EQ(RecordedFrame::Colour(commands[3], 0), 0xFF00FF00u);
+    map.ReleaseMapTexture();
+    EXPECT_FALSE(set.textures.IsSetLoaded(ZUN::CObjectId("Maps\\Stage.lib")));
+}
+
+TEST(TrackMapDraw, WithoutTheDotOnlyTheMapIsDrawnAndWithoutAPictureNothing)
+{
+    StageMapSet set(false);
+    FixedCars cars;
+    const CXR_ZRect bounds{0.0f, 0.0f, 100.0f, 60.0f};
+    {
+        CXR_ZOGOTrackMap map;
+        map.LoadMapTexture(&set.textures, "Maps\\Stage.lib");
+        map.SetTrack(nullptr, 0xFF00FF00u);
+        map.SetDataProvider(&cars);
+        map.Update(&bounds);
+        ASSERT_TRUE(map.IsPlayerMarkerShown());
+        EXPECT_FLOAT_EQ(map.GetMarkerTexCoords()[3].x, 0.0f) << "no dot, no marker coordinates";
+        RecordedFrame frame;
+        ASSERT_TRUE(frame.ready);
+        const auto commands =
+            frame.Record([&](UI::MT_Renderer& ring) { map.GetDraw().Draw(&ring, ZUN::GMatrix::IDENTITY); });
+        ASSERT_EQ(commands.size(), 2u) << "the two strips, no marker";
+        EXPECT_EQ(commands[0].vertexCount, 10u);
+        map.ReleaseMapTexture();
+    }
+    // A set whose base name names no sprite, and a map never given its track: nothing drawn.
+    const struct {
+        const char* set;
+        bool track;
+    } cases[] = {{"Maps\\Other.lib", true}, {"Maps\\Stage.lib", false}, {"", true}};
+    for (const auto& c : cases) {
+        CXR_ZOGOTrackMap map;
+        map.LoadMapTexture(&set.textures, c.set);
+        if (c.track) map.SetTrack(nullptr, 0xFF00FF00u);
+        map.SetDataProvider(&cars);
+        map.Update(&bounds);
+        RecordedFrame frame;
+        ASSERT_TRUE(frame.ready);
+        EXPECT_TRUE(frame.Record([&](UI::MT_Renderer& ring) { map.GetDraw().Draw(&ring, ZUN::GMatrix::IDENTITY); })
+                        .empty())
+            << c.set << " " << c.track;
+        map.ReleaseMapTexture();
+    }
+}
+
+// The map binds to its clip under the host's name and installs its draw hook there.
+TEST(TrackMapDraw, TheMapsBindingCarriesTheDrawHookAndItsAttachmentTurnsTheHeadingUp)
+{
+    FixedCars cars;
+    cars.heading = ZUN::GVector3{1.0f, 0.0f, 0.0f};
+    CXR_ZOGOTrackMap map("Mov_Map");
+    map.SetTrack(nullptr, 0xFF00FF00u);
+    map.SetDataProvider(&cars);
+    map.Update(nullptr);
+    ASSERT_FLOAT_EQ(map.GetHeading().x, 1.0f);
+    EXPECT_EQ(map.GetBinding().GetDrawInterface(), &map.GetDraw());
+    map.GetBinding().OnAttached();
+    EXPECT_FLOAT_EQ(map.GetHeading().x, 0.0f);
+    EXPECT_FLOAT_EQ(map.GetHeading().y, 1.0f);
 }
 
 } // namespace

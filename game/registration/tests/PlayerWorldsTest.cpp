@@ -33,12 +33,30 @@ TEST(PlayerWorlds, TheSetUpFilesTheMenuAndNavigatorWorldsUnderTheirNames)
     EXPECT_NE(dynamic_cast<UIMenuWorldInterface*>(menu), nullptr);
     EXPECT_NE(dynamic_cast<UIGPSWorldInterface*>(gps), nullptr);
     EXPECT_EQ(player.FindNamedObject(ZUN::CObjectId("OtherWorld")), nullptr);
-    // Without a loaded menu world its camera answers the identity; the navigator has no
-    // texture before the UI's render targets exist.
+    // Without a loaded menu world its camera answers the identity; neither has a texture
+    // before the UI's render targets exist.
     EXPECT_TRUE(IsIdentity(menu->GetViewMatrix()));
     EXPECT_TRUE(IsIdentity(menu->GetProjectionMatrix()));
     EXPECT_EQ(menu->GetRenderTarget(), nullptr);
     EXPECT_EQ(gps->GetRenderTarget(), nullptr);
+}
+
+// The navigator's world makes its own camera over its 128 x 128 screen: the screen's corners
+// land on the corners of the projection, its view is where the camera stands (the origin).
+TEST(PlayerWorlds, TheNavigatorsWorldLooksThroughItsOwnCameraOverThe128By128Screen)
+{
+    UIGPSWorldInterface gps;
+    ASSERT_NE(gps.GetCamera(), nullptr);
+    EXPECT_TRUE(gps.OwnsCamera());
+    EXPECT_TRUE(IsIdentity(gps.GetViewMatrix()));
+    const ZUN::GMatrix p = gps.GetProjectionMatrix();
+    const struct {
+        float x, y, px, py;
+    } corners[] = {{0.0f, 0.0f, -1.0f, 1.0f}, {128.0f, 128.0f, 1.0f, -1.0f}, {64.0f, 32.0f, 0.0f, 0.5f}};
+    for (const auto& c : corners) {
+        EXPECT_FLOAT_EQ(c.x * p.m[0][0] + c.y * p.m[1][0] + p.m[3][0], c.px) << c.x << ", " << c.y;
+        EXPECT_FLOAT_EQ(c.x * p.m[0][1] + c.y * p.m[1][1] + p.m[3][1], c.py) << c.x << ", " << c.y;
+    }
 }
 
 TEST(PlayerWorlds, ASecondWorldForAFiledNameLeavesTheFirstAndIsDestroyed)

@@ -27,7 +27,7 @@ class AcademyConfig {
 public:
     static constexpr uint32_t kResultItems = 2;
     // What the HUD shows in a challenge, and its laps.
-    static constexpr int32_t kHudMode = 2;
+    static constexpr int32_t kHudMode = OverprintConfig::kChallenge;
     static constexpr int32_t kLaps = 1;
     static constexpr const char* kPublishedName = "GameData.AcademyConfig";
     // Where the challenge states are published once a challenge has ended.

@@ -25,7 +25,7 @@ public:
     static constexpr int32_t kPhantomSlots = 2;
     static constexpr float kPhantomSeconds = 480.0f;
     // What the HUD shows in a time attack.
-    static constexpr int32_t kHudMode = 3;
+    static constexpr int32_t kHudMode = OverprintConfig::kTimeAttack;
     static constexpr const char* kPhantomSlotsName = "Save.PhantomDataSlots";
 
     TimeAttackConfig();

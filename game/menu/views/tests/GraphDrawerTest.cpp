@@ -1,14 +1,18 @@
 // The wheel options page's response graph: its grid, the curve's arrays reused while the
-// samples do not grow, and the graph fitted to the object it is bound to.
+// samples do not grow, the graph fitted to the object it is bound to, and what its draw
+// hook hands the UI renderer.
 #include "game/menu/views/GraphDrawer.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/PluginView.h"
+#include "ui/render/tests/RecordedFrameSupport.h"
 
 namespace {
 
@@ -82,6 +86,7 @@ TEST(GraphDrawer, AnObject251UnitsWideShowsTheGraphAtHalfScaleAcross)
     player.Update(0.04f);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->graph.IsBound());
+    EXPECT_EQ(view->graph.GetObject()->GetDrawInterface(), &view->graph.GetDraw()) << "the graph draws its object";
     view->graph.Update(0.0f);
     EXPECT_FLOAT_EQ(view->graph.GetScaleX(), 0.5f);
     EXPECT_FLOAT_EQ(view->graph.GetScaleY(), 0.5f);
@@ -89,7 +94,39 @@ TEST(GraphDrawer, AnObject251UnitsWideShowsTheGraphAtHalfScaleAcross)
     const ZUN::GMatrix& m = view->graph.GetTransform();
     EXPECT_FLOAT_EQ(-250.0f * m(0, 0) + m(3, 0), 0.0f);
     EXPECT_FLOAT_EQ(-150.0f * m(1, 1) + m(3, 1), 0.0f);
+    // Bound in a player's movie, the curve takes the player's named colour.
+    player.GetColorsDictionary().Set(ZUN::CObjectId("WHEEL_CURVE"), 0xFF205080u);
+    view->graph.SetSamples({0.5f, 0.25f});
+    view->graph.Update(0.0f);
+    EXPECT_EQ(view->graph.GetCurve().colours[1], 0xFF205080u);
     player.CloseMovie(key);
+}
+
+TEST(GraphDrawer, TheDrawGivesTheCurveAsALineStripThenBothGridsAsLineListsUnderTheGraphsTransform)
+{
+    UiRenderTest::RecordedFrame ring;
+    ASSERT_TRUE(ring.ready);
+    auto frame = [&](const GraphDrawer& graph) {
+        std::vector<std::pair<int32_t, uint32_t>> drawn;
+        for (const UI::Renderer::Command& c :
+             ring.Record([&](UI::MT_Renderer& r) { EXPECT_FALSE(graph.GetDraw().Draw(&r)); })) {
+            drawn.emplace_back(c.kind, c.vertexCount);
+            EXPECT_EQ(c.pTexture, nullptr) << "untextured";
+            EXPECT_FLOAT_EQ(c.transform.m[3][0], graph.GetTransform().m[3][0]);
+        }
+        return drawn;
+    };
+    GraphDrawer graph("IMG_controller");
+    EXPECT_TRUE(frame(graph).empty()) << "nothing before the first update";
+    graph.Update(0.0f);
+    using Drawn = std::vector<std::pair<int32_t, uint32_t>>;
+    EXPECT_EQ(frame(graph), (Drawn{{UI::Renderer::kLineList, 42u}, {UI::Renderer::kLineList, 26u}}))
+        << "no samples: the grid alone";
+    graph.SetSamples(std::vector<float>(30, 0.5f));
+    graph.Update(0.0f);
+    EXPECT_EQ(frame(graph), (Drawn{{UI::Renderer::kLineStrip, 30u},
+                                   {UI::Renderer::kLineList, 42u},
+                                   {UI::Renderer::kLineList, 26u}}));
 }
 
 } // namespace
