@@ -24,6 +24,9 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/Threads.h"
 
+#include <chrono>
+#include <string>
+
 namespace {
 
 constexpr const char kArchiveList[] = "mixfiles.lst";
@@ -32,8 +35,10 @@ constexpr const char kGroupsFile[] = "Data\\MaterialsGroups.xml";
 constexpr const char kVehicleCatalogue[] = "Data\\Physics\\VehicleProperties.xml";
 constexpr const char kRaceConfigs[] = "Data\\Race\\RaceConfigs.xml";
 constexpr const char kActionMaps[] = "Data\\GameActionMap.map";
-// Frames the construction may take (the worker steps are waited for a frame at a time).
-constexpr int kConstructionFrames = 5000;
+// Wall-clock time the construction may take (the worker steps are waited for a frame at a
+// time): a frame count ran out on a loaded machine under the sanitizers before the worker was
+// done with a full grid.
+constexpr std::chrono::seconds kConstructionTime{120};
 
 bool LoadActionMaps(ZUN::CInputManager& input, std::string& why)
 {
@@ -164,14 +169,20 @@ bool InstalledRace::Build(const CAbsRaceSettings& settings, std::string& why)
         m_bWorkerStarted = false;
         return false;
     }
-    for (int i = 0; i < kConstructionFrames && !m_pData->m_bReady; ++i) {
+    const auto until = std::chrono::steady_clock::now() + kConstructionTime;
+    for (int i = 0; !m_pData->m_bReady && std::chrono::steady_clock::now() < until; ++i) {
         ZUN::Sleep(i > 20 ? 1 : 0);
         m_engine.RunFrame();
     }
     m_worker.Stop();
     m_bWorkerStarted = false;
-    if (!m_pData->m_bReady || m_pData->IsFailed() || !m_pData->m_pRace) {
-        why = "the race cannot be built: " + (m_pData->m_report.empty() ? std::string("it did not finish") : m_pData->m_report);
+    if (!m_pData->m_bReady) {
+        why = "the race cannot be built: it did not finish within " + std::to_string(kConstructionTime.count()) + " s" +
+              (m_pData->m_report.empty() ? std::string() : "; " + m_pData->m_report);
+        return false;
+    }
+    if (m_pData->IsFailed() || !m_pData->m_pRace) {
+        why = "the race cannot be built: " + (m_pData->m_report.empty() ? std::string("it gave no reason") : m_pData->m_report);
         return false;
     }
     m_fTime = 0.0f;
