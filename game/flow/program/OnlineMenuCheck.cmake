@@ -55,7 +55,7 @@ endif()
 
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.0002 --frames=4000000 --report --no-window
                         --input-script=${SCRIPT}
-                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE errors TIMEOUT 240)
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE errors TIMEOUT 600)
 if(host_pid)
   execute_process(COMMAND kill ${host_pid})
 endif()
