@@ -71,3 +71,8 @@ void CareerCurrObjController::OnActivate()
     set.WriteDescription(CareerObjectiveSet::kSide, data->StageDesc);
     data->CommitChanges();
 }
+
+void CareerCurrObjController::HandleAction(const char* name, const ZUN::GVariant&, const ZUN::CObjectId&)
+{
+    if (FrontEnd::EventIs(name, "BACK")) FrontEnd::FireLabel(*this, "BACK");
+}

@@ -14,4 +14,6 @@ public:
 
     // Fills "CareerCurrObjDataView" once and commits it; nothing without the event.
     void OnActivate() override;
+    // "BACK" (the page's back button) goes back: the label "BACK".
+    void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
 };

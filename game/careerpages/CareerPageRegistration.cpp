@@ -5,6 +5,8 @@
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerPageTypes.h"
 #include "game/careerpages/CareerPreRaceController.h"
+#include "game/careerpages/CareerPrizesController.h"
+#include "game/careerpages/CareerPrizesView.h"
 #include "game/careerpages/CareerProgramSelectionController.h"
 #include "game/careerpages/CareerPageView.h"
 #include "game/careerpages/CareerRaceResultRewardsController.h"
@@ -13,6 +15,7 @@
 #include "game/careerpages/CareerSponsorSelectController.h"
 #include "game/careerpages/CareerSponsorSelectView.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
+#include "game/dataviews/CareerPrizesDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
 #include "game/dataviews/CareerMainMenuDataView.h"
@@ -31,6 +34,7 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerSponsorSelectController>(factory);
     FrontEnd::RegisterPageController<CareerCurrObjController>(factory);
     FrontEnd::RegisterPageController<CareerRaceResultRewardsController>(factory);
+    FrontEnd::RegisterPageController<CareerPrizesController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 
@@ -44,7 +48,7 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
                                 kTeamCustomizationViewType.GetId());
     factory.RegisterViewFactory(&CareerRaceResultRewardsView::Create, kRaceResultRewardsViewType.GetId());
     factory.RegisterViewFactory(&CareerSponsorSelectView::Create, kSponsorSelectViewType.GetId());
-    factory.RegisterViewFactory(&CareerPageView::Create<kPrizesViewType>, kPrizesViewType.GetId());
+    factory.RegisterViewFactory(&CareerPrizesView::Create, kPrizesViewType.GetId());
     for (const ZUN::TypeDescriptor* view : kViewTypes)
         factory.GetPropertiesRegister().InheritProperties(Widgets::View::kType.GetId(), view->GetId());
     factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerMainMenuDataView>,
@@ -56,6 +60,8 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
     factory.RegisterDataViewFactory(
         &Widgets::Descriptors::CreateDataViewObject<DataView::CareerRaceResultRewardsDataView>,
         DataView::CareerRaceResultRewardsDataView::ClassId());
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerPrizesDataView>,
+                                    DataView::CareerPrizesDataView::ClassId());
 }
 
 namespace {

@@ -1,11 +1,99 @@
 #include "game/careerpages/CareerPagesRunReport.h"
 
+#include "fsm/LayerManager.h"
+#include "fsm/ViewLayer.h"
+#include "game/careerpages/CareerPrizesView.h"
+#include "game/careerpages/CareerRaceResultRewardsView.h"
+#include "game/dataviews/CareerCurrObjDataView.h"
+#include "game/dataviews/CareerPrizesDataView.h"
+#include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/menu/controllers/ControllerFrame.h"
 
+namespace {
+
+// Whether the page shows a text there: a dictionary entry or a literal text.
+const char* Shown(const TextLib::TextEntry& text)
+{
+    return text.GetId().IsEmpty() && text.GetLiteralText().empty() ? "none" : "shown";
+}
+
+const char* YesNo(bool value) { return value ? "yes" : "no"; }
+
+void PrintObjectives(std::FILE* out)
+{
+    const auto* objectives = FrontEnd::ExistingDataView<DataView::CareerCurrObjDataView>();
+    if (!objectives) return;
+    std::fprintf(out, "Qel2 career objectives page: championship %s, rally %s, stage %s\n",
+                 Shown(objectives->ChampDesc.Get()), Shown(objectives->RallyDesc.Get()),
+                 Shown(objectives->StageDesc.Get()));
+}
+
+// The page's view of that class among the open pages; null when it is not open.
+template <typename T>
+const T* FindOpenView()
+{
+    Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+    for (int32_t position = 0; layers && position < Layers::kLayerCount; ++position) {
+        Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
+        Widgets::View* page = layer ? layer->GetPage() : nullptr;
+        if (page && page->GetTypeDescriptor()->IsA(T::kType)) return static_cast<const T*>(page);
+    }
+    return nullptr;
+}
+
+void PrintRewards(std::FILE* out)
+{
+    const auto* rewards = FrontEnd::ExistingDataView<DataView::CareerRaceResultRewardsDataView>();
+    if (!rewards) return;
+    const DataView::CareerRaceResultRewardsInternalDataView& v = rewards->Values.GetRecord();
+    std::fprintf(out,
+                 "Qel2 career rewards page: championship %d credits %d reputation, rally %d credits %d reputation, "
+                 "stages %d credits %d reputation, place %d credits %d reputation, credits before %d, bar %d\n",
+                 int(v.iChampCredits.Get()), int(v.iChampReputation.Get()), int(v.iRallyCredits.Get()),
+                 int(v.iRallyReputation.Get()), int(v.iStageCredits.Get()), int(v.iStageReputation.Get()),
+                 int(v.iCredits.Get()), int(v.iReputation.Get()), int(v.myCredits.Get()), int(rewards->PercentBar.Get()));
+    // While the page is open: how far its count went and whether its bar sound played.
+    if (const CareerRaceResultRewardsView* view = FindOpenView<CareerRaceResultRewardsView>()) {
+        const CareerRewardsCountUp& count = view->GetCountUp();
+        std::fprintf(out, "Qel2 career rewards count: step %d, player credits %d, %s, bar sound %s\n",
+                     int(count.GetStep()), int(count.GetPlayerCredits()), count.IsCounting() ? "counting" : "still",
+                     !view->HasBarSound()           ? "missing"
+                     : view->GetBarSoundStarts() > 0 ? "played"
+                                                     : "not played");
+    }
+}
+
+void PrintPrizes(std::FILE* out)
+{
+    const auto* prizes = FrontEnd::ExistingDataView<DataView::CareerPrizesDataView>();
+    if (!prizes) return;
+    const char* panel = prizes->CarVisible.Get()        ? "car"
+                        : prizes->ColorVisible.Get()    ? "paint"
+                        : prizes->ContractVisible.Get() ? "contract"
+                        : prizes->ProgramVisible.Get()  ? "programme"
+                        : prizes->StaffVisible.Get()    ? "staff"
+                                                        : "none";
+    std::fprintf(out, "Qel2 career prizes page: panel %s, animation %u, last %s, confirm %s, arrows blocked %s %s\n",
+                 panel, unsigned(prizes->TypeOfAnim.Get()), YesNo(prizes->Last.Get()), YesNo(prizes->ShowConfirm.Get()),
+                 YesNo(prizes->LeftBlocked.Get()), YesNo(prizes->RightBlocked.Get()));
+    // While the page is open: where its table's animation stands.
+    if (const CareerPrizesView* view = FindOpenView<CareerPrizesView>()) {
+        const CareerPrizesTable& table = view->GetTable();
+        std::fprintf(out, "Qel2 career prizes table: last start %s, last animation %s, arrows %s\n",
+                     table.IsLastStartPending() ? "pending" : "not pending",
+                     table.HasLastAnimationEnded() ? "ended" : "not ended", table.IsInputLocked() ? "locked" : "free");
+    }
+}
+
+} // namespace
+
 void CareerPagesRunReport::Print(std::FILE* out)
 {
+    PrintObjectives(out);
+    PrintRewards(out);
+    PrintPrizes(out);
     const auto* sponsors = FrontEnd::ExistingDataView<DataView::CareerSponsorSelectDataView>();
     if (!sponsors) return;
     const char* focus = sponsors->B1Focus.Get() ? "main switch" : sponsors->B2Focus.Get() ? "side switch" : "menu bar";

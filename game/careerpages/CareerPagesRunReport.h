@@ -1,6 +1,10 @@
-// The career pages' line of the program's run report: what the sponsor selection page last
-// showed ("Qel2 career sponsor page: main list N at I, side list M at J, focus on the main
-// switch|side switch|menu bar"), when the page was opened.
+// The career pages' lines of the program's run report, each when its page was opened: what
+// the current objectives page showed ("Qel2 career objectives page: championship
+// shown|none, rally ..., stage ..."), the amounts of the rewards page and its reputation
+// bar ("Qel2 career rewards page: ..."), the prize on the prizes page ("Qel2 career prizes
+// page: panel car|paint|contract|programme|staff|none, animation N, last, confirm, arrows
+// blocked") and the sponsor selection page ("Qel2 career sponsor page: main list N at I,
+// side list M at J, focus on the main switch|side switch|menu bar").
 #pragma once
 #include <cstdio>
 

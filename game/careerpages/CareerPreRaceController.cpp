@@ -103,6 +103,11 @@ void CareerPreRaceController::HandleAction(const char* name, const ZUN::GVariant
         return;
     }
     if (FrontEnd::EventIs(name, "VIEW_DISPLAYED")) return CareerTutorialStepDialog::ShowOnce(*this);
+    // The page's back button: back to the calendar.
+    if (FrontEnd::EventIs(name, "BACK")) {
+        FrontEnd::FireLabel(*this, "BACK");
+        return;
+    }
     if (!name || std::string_view(name).substr(0, 19) != "MenuBarItemSelected") return;
     auto* bar = FrontEnd::ExistingDataView<DynamicMenuBarDataView>();
     const int32_t index = value.GetInt();

@@ -6,6 +6,7 @@
 #include "game/careerpages/CareerObjectiveSet.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/gamedata/career/CareerUnlockInfo.h"
+#include "game/gamedata/reflection/TypeDescriptors.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
@@ -16,8 +17,6 @@
 namespace {
 
 using DataView::CareerRaceResultRewardsDataView;
-
-const ZUN::CObjectId kChampionshipContainer("ChampionshipContainer");
 
 // The money-and-reputation prizes earned by an objective: how many.
 int32_t CountPrizes(const GameData::CareerUnlockInfo* prizes, const DB::CareerBaseObjective* objective)
@@ -73,8 +72,8 @@ bool CareerRaceResultRewardsController::ComputeRewards(CareerRaceResultRewardsDa
     if (championship) {
         data.ChampEnabled.Set(true);
         const DB::Championship* c = DB::FindChampionship(event->m_oChampionshipId);
-        if (program.IsCurrentContainerOfKind(kChampionshipContainer)) {
-            rallyIndex = program.GetIndexInContainer(kChampionshipContainer);
+        if (program.IsCurrentContainerOfKind(GameData::kChampionshipContainerType.GetId())) {
+            rallyIndex = program.GetIndexInContainer(GameData::kChampionshipContainerType.GetId());
             finished = false;
         } else {
             rallyIndex = c && c->m_aRally.Count() > 0 ? int32_t(c->m_aRally.Count()) - 1 : 0;
@@ -204,6 +203,7 @@ void CareerRaceResultRewardsController::HandleAction(const char* name, const ZUN
                                                      const ZUN::CObjectId&)
 {
     if (FrontEnd::EventIs(name, "ADD_REPUTATION")) AddReputation(value.GetInt());
+    else if (FrontEnd::EventIs(name, "CONTINUE")) FrontEnd::FireLabel(*this, "CONTINUE");
 }
 
 void CareerRaceResultRewardsController::AddReputation(int32_t amount)

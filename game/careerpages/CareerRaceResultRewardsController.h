@@ -29,7 +29,8 @@ public:
     void OnActivate() override;
     // "ADD_REPUTATION" (int): the counter grows and the bar is measured against the
     // counter's level; a crossing plays the level-up. At the top level the bar is full and
-    // the counter stays.
+    // the counter stays. "CONTINUE" (the page's continue button) goes on: the label
+    // "CONTINUE".
     void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
     // "GoToFrameAction" of the page with "MOV_reward/MOV_level_up" and 1; false without it.
     bool PlayLevelUp();

@@ -4,6 +4,10 @@
 
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/soundlib/AudioManager.h"
+#include "libs/soundlib/Sound.h"
+#include "libs/soundlib/SoundLib.h"
+#include "libs/soundlib/SoundTemplate.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/Widget.h"
 
@@ -17,6 +21,36 @@ CareerRaceResultRewardsView::CareerRaceResultRewardsView(CXR_ZFlashFile* movie, 
                                                          Widgets::View* parent)
     : Widgets::View(movie, name, parent), m_count(*this)
 {
+    // Without sound, or without the library or its sound, the count runs silent.
+    CXR_AudioManager* audio = CXR_AudioManager::GetInstance();
+    m_pSoundLib = audio ? audio->CreateSoundLib(kSoundLibrary, false, false, nullptr) : nullptr;
+    CXR_SoundTemplate* bar = m_pSoundLib ? m_pSoundLib->GetTemplateByName(kBarSound) : nullptr;
+    m_pBarSound = bar ? bar->CreateSound() : nullptr;
+    if (m_pBarSound) m_pBarSound->SetLooping(true);
+}
+
+CareerRaceResultRewardsView::~CareerRaceResultRewardsView()
+{
+    if (m_pBarSound) {
+        m_pBarSound->Stop();
+        m_pBarSound->Release();
+        m_pBarSound = nullptr;
+    }
+    if (m_pSoundLib)
+        if (CXR_AudioManager* audio = CXR_AudioManager::GetInstance()) audio->DestroySoundLib(m_pSoundLib);
+    m_pSoundLib = nullptr;
+}
+
+void CareerRaceResultRewardsView::StartBarSound()
+{
+    if (!m_pBarSound) return;
+    m_pBarSound->Play();
+    ++m_iBarSoundStarts;
+}
+
+void CareerRaceResultRewardsView::StopBarSound()
+{
+    if (m_pBarSound) m_pBarSound->Stop();
 }
 
 Widgets::View* CareerRaceResultRewardsView::Create(CXR_ZFlashFile* movie, const ZUN::TString& name,

@@ -7,6 +7,7 @@
 #include "game/careerpages/CareerObjectiveSet.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
 #include "game/gamedata/reflection/NamedIds.h"
+#include "game/gamedata/reflection/TypeDescriptors.h"
 #include "game/menu/controllers/ControllerFrame.h"
 #include "game/menu/controllers/NavBarController.h"
 #include "libs/db/CareerQueries.h"
@@ -21,8 +22,6 @@ namespace {
 
 using DataView::CareerSponsorSelectDataView;
 using Widgets::DataView::DynamicMenuBarDataView;
-
-const ZUN::CObjectId kChampionshipContainer("ChampionshipContainer");
 
 const DB::CareerEvent* CurrentEvent(const ICareerProgram& program)
 {
@@ -90,7 +89,7 @@ void CareerSponsorSelectController::OnActivate()
     if (!program) return;
     const DB::CareerEvent* event = CurrentEvent(*program);
     const bool championship = event && event->m_oType.IsEqual(DB::kChampionshipId);
-    m_bMainLocked = championship && program->IsCurrentContainerOfKind(kChampionshipContainer);
+    m_bMainLocked = championship && program->IsCurrentContainerOfKind(GameData::kChampionshipContainerType.GetId());
 
     if (auto* bar = FrontEnd::ExistingDataView<DynamicMenuBarDataView>()) {
         ZUN::GVariant value;
@@ -163,8 +162,8 @@ void CareerSponsorSelectController::PreviewSponsor(bool main)
     int32_t firstLevel = mainLevel;
     ZUN::CObjectId secondKind = DB::kRallyId;
     if (event->m_oType.IsEqual(DB::kChampionshipId)) {
-        if (program->IsCurrentContainerOfKind(kChampionshipContainer)) {
-            rallyIndex = program->GetIndexInContainer(kChampionshipContainer) + 1;
+        if (program->IsCurrentContainerOfKind(GameData::kChampionshipContainerType.GetId())) {
+            rallyIndex = program->GetIndexInContainer(GameData::kChampionshipContainerType.GetId()) + 1;
             firstLevel = program->GetObjectiveCount(DB::kChampionshipId);
         }
         rally = ChampionshipRally(*event, rallyIndex);

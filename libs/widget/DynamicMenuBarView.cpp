@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "libs/genericlib/MetadataClass.h"
 #include "libs/genericlib/MetadataQuery.h"
@@ -13,6 +14,7 @@
 #include "libs/widget/DefaultObjectSetTransform.h"
 #include "libs/widget/DynamicMenuBar.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/PTK_ListModel.h"
 #include "libs/widget/NamedParameters.h"
 #include "libs/widget/StaticMenuBarView.h"
 #include "libs/widget/WrappedProperty.h"
@@ -115,11 +117,36 @@ void DynamicMenuBarView::Update(float dt)
 int32_t DynamicMenuBarView::OnTransition(CXR_ZTransitionSlot& slot)
 {
     if (GetController() && m_pMenuBar && ZUN::EqualsNoCaseAscii(slot.name, DynamicMenuBar::kButtonPressedTransition)) {
-        GetController()->SendEvent(kItemSelectedEvent, ZUN::GVariant::FromInt(m_pMenuBar->GetSelectedIndex()),
-                                   ZUN::CObjectId());
+        // The pad's accept: the click of its row follows and is not a choice of its own.
+        m_iAcceptedRow = m_pMenuBar->GetSelectedIndex();
+        GetController()->SendEvent(kItemSelectedEvent, ZUN::GVariant::FromInt(m_iAcceptedRow), ZUN::CObjectId());
+        return 0;
+    }
+    // A row clicked without the pad's accept (a pointer, a press by name) chooses that row.
+    const int32_t row = ClickedRow(slot);
+    if (row >= 0 && row == m_iAcceptedRow) {
+        m_iAcceptedRow = -1;
+    } else if (row >= 0 && GetController()) {
+        m_iAcceptedRow = -1;
+        m_pMenuBar->SelectItem(row);
+        GetController()->SendEvent(kItemSelectedEvent, ZUN::GVariant::FromInt(row), ZUN::CObjectId());
         return 0;
     }
     return DynamicModelView::OnTransition(slot);
+}
+
+int32_t DynamicMenuBarView::ClickedRow(const CXR_ZTransitionSlot& slot) const
+{
+    // Fixed mode only: a scrolling bar's rows show other items as it scrolls.
+    if (!m_pMenuBar || m_pMenuBar->IsScrolling() || slot.kind != CXR_ZTransitionMng::kButtonKind) return -1;
+    const std::string_view name(slot.name);
+    const std::string_view prefix(DynamicMenuBar::kRowPrefix);
+    if (name.size() != prefix.size() + 2 || name.substr(0, prefix.size()) != prefix) return -1;
+    const char tens = name[prefix.size()], units = name[prefix.size() + 1];
+    if (tens < '0' || tens > '9' || units < '0' || units > '9') return -1;
+    const int32_t row = (tens - '0') * 10 + (units - '0');
+    const PTK_ListModel* model = m_pMenuBar->GetModel();
+    return model && model->IsValidIndex(row) ? row : -1;
 }
 
 void DynamicMenuBarView::OnNotify(IObject* source, int32_t event, uintptr_t argument)

@@ -48,6 +48,9 @@ public:
     // Takes the navigation once, unless it was taken at show.
     void Update(float dt) override;
     // "TRANS_BUTTON_PRESSED" (any case) becomes "MenuBarItemSelected" with the focused index.
+    // In fixed mode a row's own click ("BTN_icon_NN", a button transition) of an item of
+    // the list, unless it follows the pad's accept of that row, focuses the row and becomes
+    // "MenuBarItemSelected" with its index.
     int32_t OnTransition(CXR_ZTransitionSlot& slot) override;
     // The bar's focus change and step, told to the controller.
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
@@ -100,7 +103,12 @@ private:
 
     DynamicMetadataModel m_oModel;
     bool m_bModelGiven = false;
+    // The row the bar's row of that click is, or -1 for another transition.
+    int32_t ClickedRow(const CXR_ZTransitionSlot& slot) const;
+
     DynamicMenuBar* m_pMenuBar = nullptr;
+    // The row the pad's accept chose, whose own click comes next; -1 when none.
+    int32_t m_iAcceptedRow = -1;
     std::string m_szMenuBarName;
     std::string m_szDescriptionQuery;
     std::vector<std::string> m_aFocusActions;

@@ -81,6 +81,8 @@ TEST_F(CareerModules, TheShopMarkStaysWhileACarOrLiveryIsStillNew)
     ASSERT_TRUE(unlocks.IsNew(U::kCar, CObjectId("CAREER_FIX_3")));
     unlocks.ClearNew(U::kColor, CObjectId("COLOR_FREE_LATE"));
     unlocks.ClearNew(U::kColor, CObjectId("COLOR_PAID_LATE"));
+    // The sample's paint of a first event's reputation.
+    unlocks.ClearNew(U::kColor, CObjectId("COLOR_SILVER"));
     EXPECT_FALSE(unlocks.GetNewFlag(U::kColor));
     EXPECT_TRUE(unlocks.GetNewFlag(U::kNewShop));
     unlocks.ClearNew(U::kCar, CObjectId("CAREER_FIX_3"));
@@ -98,7 +100,8 @@ TEST_F(CareerModules, ACrossedThresholdUnlocksListsAndTakesWhatIsFree)
     ASSERT_NE(prizes, nullptr);
     ASSERT_EQ(prizes->RaceProgramsCount, 1);
     EXPECT_TRUE(prizes->GetDBItem(U::kRaceProgram, 0)->ItemID.IsEqual(CObjectId("PROGRAM_PRO")));
-    EXPECT_EQ(prizes->ColorsCount, 2);
+    // The two paints of the fixture and the sample's of a first event's reputation.
+    EXPECT_EQ(prizes->ColorsCount, 3);
     EXPECT_TRUE(buyable.IsBought(ICareerBuyableItemsModule::kColor, CObjectId("COLOR_FREE_LATE")));
     EXPECT_FALSE(buyable.IsBought(ICareerBuyableItemsModule::kColor, CObjectId("COLOR_PAID_LATE")));
     // PROGRAM_LOCKED passes its threshold too, but its token is locked.

@@ -537,21 +537,22 @@ TEST_F(CareerMainMenu, ThePreRacePageLocksWhatIsNotAvailableAndStartsTheRace)
     ASSERT_TRUE(FrontEnd::FillButtonList(views.plainBar.Buttons, CObjectId("CareerPreRaceMenu")));
     page.OnActivate();
     EXPECT_TRUE(page.IsTeamEvent());
-    ASSERT_EQ(views.plainBar.Buttons.GetCount(), 3u);
+    ASSERT_EQ(views.plainBar.Buttons.GetCount(), 4u);
     EXPECT_EQ(views.plainBar.Buttons.Row(0).State.Get(), CXR_ZOMultiStateObject::kDefault) << "the car is owned";
     EXPECT_EQ(views.plainBar.Buttons.Row(1).State.Get(), CXR_ZOMultiStateObject::kLocked) << "a team event";
     EXPECT_STREQ(views.plainBar.Buttons.Row(1).Response.Get(), "");
     ASSERT_EQ(page.GetEligibleCars().Count(), 1u);
     EXPECT_TRUE(page.GetEligibleCars()[0].EqualsName("CAREER_CAR_A1"));
 
-    // Another button's choice is the flow's (the sponsors' page), a locked one and one past
-    // the bar nothing; the race prepares the stage.
+    // Another button's choice is the flow's (the sponsors' and the objectives' pages), a
+    // locked one and one past the bar nothing; the race prepares the stage.
     page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(2), CObjectId());
     page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(1), CObjectId());
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(3), CObjectId());
     page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(7), CObjectId());
-    EXPECT_EQ(flow.labels, (std::vector<std::string>{"SPONSORS"}));
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"SPONSORS", "OBJECTIVES"}));
     page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(0), CObjectId());
-    EXPECT_EQ(flow.labels, (std::vector<std::string>{"SPONSORS", "GOTORACE"}));
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"SPONSORS", "OBJECTIVES", "GOTORACE"}));
     EXPECT_TRUE(program->IsCurrentContainerOfKind(GameData::kRallyContainerType.GetId()));
 
     // The car not owned: the race is locked and chosen does nothing.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fsm/tests/RecordingFlow.h"
 #include "game/career/CareerMacroController.h"
 #include "game/career/ICareerProgram.h"
 #include "game/career/ICareerState.h"
@@ -26,7 +27,12 @@
 #include "libs/db/Database.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/db/career/CareerShopRecords.h"
+#include "game/careerpages/CareerCurrObjController.h"
+#include "game/dataviews/CareerCurrObjDataView.h"
+#include "game/gamedata/containers/EventContainer.h"
+#include "game/menu/controllers/NavBarController.h"
 #include "libs/widget/DynamicMenuBarDataView.h"
+#include "libs/widget/NavBarDataView.h"
 #include "libs/widget/MultiStateObject.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/xmllib/XmlMng.h"
@@ -43,11 +49,15 @@ public:
         if (classId.IsEqual(DataView::CareerSponsorSelectDataView::ClassId())) return &sponsors;
         if (classId.IsEqual(DataView::CareerRaceResultRewardsDataView::ClassId())) return &rewards;
         if (classId.IsEqual(Widgets::DataView::DynamicMenuBarDataView::ClassId())) return &bar;
+        if (classId.IsEqual(Widgets::DataView::NavBarDataView::ClassId())) return &nav;
+        if (classId.IsEqual(DataView::CareerCurrObjDataView::ClassId())) return &objectives;
         return nullptr;
     }
     DataView::CareerSponsorSelectDataView sponsors;
     DataView::CareerRaceResultRewardsDataView rewards;
+    DataView::CareerCurrObjDataView objectives;
     Widgets::DataView::DynamicMenuBarDataView bar;
+    Widgets::DataView::NavBarDataView nav;
 };
 
 std::string Narrow(const TextLib::TextEntry& text)
@@ -158,6 +168,44 @@ TEST_F(CareerPages, ASponsorThatCannotBeBothLeavesTheOtherListAndCannotBeConfirm
     EXPECT_TRUE(page.IsConfirmAllowed());
 }
 
+// A championship's event inside its running championship keeps its main sponsor: the menu
+// bar's main button is disabled and says why, the nav bar's confirm hides on it, and
+// neither choosing it nor confirming on it enters the main switch; the side one still can.
+TEST_F(CareerPages, AChampionshipRunningInsideItsChampionshipLocksTheMainSponsor)
+{
+    ResearchEverySponsor();
+    program->SelectProgram(CObjectId("PROGRAM_ROOKIE"));
+    ASSERT_GE(program->StartEvent(CObjectId("EVENT_QEL_CHAMP")), GameData::EventContainer::kNoRace);
+    program->StartNextRace(CObjectId("EVENT_QEL_CHAMP"));
+    ASSERT_TRUE(program->IsCurrentContainerOfKind(CObjectId("ChampionshipContainer")));
+    ASSERT_TRUE(FrontEnd::FillButtonList(views.bar.Buttons, CObjectId("CareerSponsorMenu")));
+    ASSERT_TRUE(FrontEnd::FillButtonList(views.nav.Buttons, CObjectId("NavBarCareerSponsors")));
+    CareerSponsorSelectController page(nullptr, nullptr, nullptr, career.get());
+    page.OnActivate();
+    EXPECT_TRUE(page.IsMainLocked());
+    EXPECT_TRUE(views.sponsors.ChampEnabled.Get());
+    ASSERT_GE(views.bar.Buttons.GetCount(), 2u);
+    EXPECT_EQ(views.bar.Buttons.Row(0).State.Get(), CXR_ZOMultiStateObject::kDisabled);
+    EXPECT_EQ(views.bar.Buttons.Row(1).State.Get(), CXR_ZOMultiStateObject::kDefault);
+
+    page.HandleAction("VIEW_DISPLAYED", ZUN::GVariant(), CObjectId());
+    EXPECT_TRUE(views.nav.Description.Get().GetId().IsEqual(CObjectId("SCROLL_BAR_CAREER_LOCKED_MAIN_SPONSOR")));
+    ASSERT_GE(views.nav.Buttons.GetCount(), 1u);
+    EXPECT_FALSE(views.nav.Buttons.Row(0).Visible.Get()) << "no confirm on the locked button";
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(0), CObjectId());
+    EXPECT_FALSE(page.IsEditing());
+    page.HandleAction("CONFIRM", ZUN::GVariant(), CObjectId());
+    EXPECT_FALSE(page.IsEditing());
+
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(1), CObjectId());
+    EXPECT_TRUE(views.nav.Buttons.Row(0).Visible.Get());
+    EXPECT_FALSE(views.nav.Description.Get().GetId().IsEqual(CObjectId("SCROLL_BAR_CAREER_LOCKED_MAIN_SPONSOR")))
+        << "the side button's own description";
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(1), CObjectId());
+    EXPECT_TRUE(page.IsEditing());
+    EXPECT_FALSE(page.IsEditingMain());
+}
+
 // A change inside a switch is only shown until it is confirmed: "GO_BACK" brings the stored
 // choice back, "CONFIRM" stores it and rebuilds the other list.
 TEST_F(CareerPages, GoingBackFromASwitchRestoresAndConfirmingStores)
@@ -237,6 +285,33 @@ TEST_F(CareerPages, TheRallyPreviewShowsTheRallyAndStageObjectivesWithTheirRewar
     EXPECT_TRUE(views.sponsors.Main1Cred.Get().GetLiteralText().empty()) << "a rally sets no championship objective";
 }
 
+// The current objectives of the first steps' rally: the rally's and the stage's, no
+// championship's; the page's back goes back.
+TEST_F(CareerPages, TheCurrentObjectivesOfARallyAreItsRallyAndStageObjectives)
+{
+    ResearchEverySponsor();
+    Subscribe();
+    program->SetPrimarySponsor(CObjectId("SPONSOR_FUEL"), true);
+    program->SetSecondarySponsor(CObjectId("SPONSOR_FUEL"), true);
+    RecordingFlow flow;
+    CareerCurrObjController page(nullptr, nullptr, &flow, career.get());
+    views.objectives.ChampEnabled.Set(true);
+    page.OnActivate();
+    EXPECT_FALSE(views.objectives.ChampEnabled.Get());
+    const DB::CareerSponsor* fuel = DB::FindCareerSponsor(CObjectId("SPONSOR_FUEL"));
+    ASSERT_NE(fuel, nullptr);
+    EXPECT_STREQ(views.objectives.MainSponsorImage.Get(), fuel->m_szIcon.c_str());
+    EXPECT_STREQ(views.objectives.SideSponsorImage.Get(), fuel->m_szIcon.c_str());
+    const auto empty = [](const TextLib::TextEntry& t) { return t.GetId().IsEmpty() && t.GetLiteralText().empty(); };
+    EXPECT_TRUE(empty(views.objectives.ChampDesc.Get()));
+    EXPECT_FALSE(empty(views.objectives.RallyDesc.Get()));
+    EXPECT_FALSE(empty(views.objectives.StageDesc.Get()));
+    page.HandleAction("SOMETHING", ZUN::GVariant(), CObjectId());
+    EXPECT_TRUE(flow.labels.empty());
+    page.HandleAction("BACK", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"BACK"}));
+}
+
 // The objective rewards are the event's entry of the level the sponsor reaches.
 TEST_F(CareerPages, TheObjectiveRewardsAreTheEventsEntryOfTheSponsorsLevel)
 {
@@ -288,7 +363,7 @@ TEST_F(CareerPages, TheReputationBarCountsAgainstTheCountersLevel)
 }
 
 // The money and reputation the page counts up from are the player's less the money prizes
-// the page shows; going, the page clears those prizes.
+// the page shows; its continue goes on; going, the page clears those prizes.
 TEST_F(CareerPages, TheCountStartsFromTheMoneyLessTheMoneyPrizes)
 {
     const int32_t money = state->GetMoney();
@@ -297,12 +372,16 @@ TEST_F(CareerPages, TheCountStartsFromTheMoneyLessTheMoneyPrizes)
     ASSERT_EQ(state->GetMoney(), money + 700);
     ASSERT_NE(unlocks->GetPendingPrizes(), nullptr);
     ASSERT_EQ(unlocks->GetPendingPrizes()->CreditsCount, 1);
+    RecordingFlow flow;
     {
-        CareerRaceResultRewardsController page(nullptr, nullptr, nullptr, career.get());
+        CareerRaceResultRewardsController page(nullptr, nullptr, &flow, career.get());
         page.OnActivate();
         EXPECT_EQ(views.rewards.Values.GetRecord().myCredits.Get(), money);
         EXPECT_EQ(page.GetReputationCounter(), reputation);
         EXPECT_FALSE(views.rewards.ChampEnabled.Get());
+        // The page's continue button goes on.
+        page.HandleAction("CONTINUE", ZUN::GVariant(), CObjectId());
+        EXPECT_EQ(flow.labels, (std::vector<std::string>{"CONTINUE"}));
     }
     EXPECT_EQ(unlocks->GetPendingPrizes()->CreditsCount, 0) << "the money prizes go with the page";
 }

@@ -1,7 +1,8 @@
 # Runs Qel2 twice on the sample installation in one save folder of the check's own. The first
 # run plays the committed career script: a new career's hub, the calendar's subscription to
 # the current event, the pre-race page's race, the event's two stages driven to the finish,
-# then the event's end, the career saved and its hub again. The second run goes into the
+# then the event's rewards and prizes pages, the event's end, the career saved and its hub
+# again. The second run goes into the
 # career from the main menu and rests on its hub: the career it shows is the one the first
 # run saved, with the same values (money, reputation, the events done).
 # SCRIPTS: the folder of the committed input scripts.
@@ -17,8 +18,9 @@ set(career_line "Qel2 career: money ([0-9]+), reputation ([0-9]+), event [^\n]*,
 qel2_play(${SCRIPTS}/career_race.txt "through a career event" 1500)
 set(first "${text}")
 foreach(expected
-        "Qel2 labels: [^\n]*CAREER, event EXIT_TO_CAREER, [^\n]*event HEADERS_LOADED, SAVE_GoToNewCareer, [^\n]*event CHOOSE_CAREER_FLOW, CAREER_HUB, EVENTS, [^\n]*event CHECK_RACE_PROGRAM, GoTo_CareerCalendar, PRE_RACE, GOTORACE, [^\n]*event EXIT_TO_RACE[^\n]*GoToNextStage[^\n]*GoToEndEvent, [^\n]*event EVENT_ENDED, GoTo_SAVE_TO_CareerMainMenu"
-        "Qel2 pages shown: [^\n]*CareerMainMenu, [^\n]*CareerCalendar, [^\n]*CareerPreRace"
+        "Qel2 labels: [^\n]*CAREER, event EXIT_TO_CAREER, [^\n]*event HEADERS_LOADED, SAVE_GoToNewCareer, [^\n]*event CHOOSE_CAREER_FLOW, CAREER_HUB, EVENTS, [^\n]*event CHECK_RACE_PROGRAM, GoTo_CareerCalendar, PRE_RACE, GOTORACE, [^\n]*event EXIT_TO_RACE[^\n]*GoToNextStage[^\n]*GoToEndEvent, [^\n]*event REWARD_CHECK, toReward, CONTINUE, [^\n]*event PRIZE_CHECK, toCareerPrizes, [^\n]*event EVENT_ENDED, GoTo_SAVE_TO_CareerMainMenu"
+        "Qel2 pages shown: [^\n]*CareerMainMenu, [^\n]*CareerCalendar, [^\n]*CareerPreRace, [^\n]*CareerRaceResultRewards, CareerPrizes\n"
+        "Qel2 game events: [^\n]*CAREER_PRIZES_MENU \\(1\\)"
         "Qel2 race states: CareerFirstEvent/LoadingIn, [^\n]*CareerFirstEvent/Game, CareerFirstEvent/FinishLine, [^\n]*CareerFirstEvent/Leave"
         "Qel2 saves: LoadProgression [A-Z]+, CountCareers SUCCESS, SaveCareer SUCCESS\n"
         "Qel2 menus: in GameModeConf, flow CareerGameModeConf, state CareerMainMenu\n"

@@ -136,11 +136,14 @@ TEST_F(SampleCareer, ReputationLevelsBelowAtAndAboveEachThreshold)
 TEST_F(SampleCareer, ViewsAnswerInKeyOrderWithinTheirBounds)
 {
     ZUN::CGrowableArray<CObjectId> ids;
-    // Colours need 0, 0 and 2000: the range excludes its lower bound.
-    EXPECT_EQ(DB::GetCareerColorsByReputation(ids, -1, 5000), 3u);
-    EXPECT_TRUE(ids[2].EqualsName("COLOR_GOLD"));
+    // Colours need 0, 0, 10 and 2000: the range excludes its lower bound.
+    EXPECT_EQ(DB::GetCareerColorsByReputation(ids, -1, 5000), 4u);
+    EXPECT_TRUE(ids[2].EqualsName("COLOR_SILVER"));
+    EXPECT_TRUE(ids[3].EqualsName("COLOR_GOLD"));
     ids.Clear();
-    EXPECT_EQ(DB::GetCareerColorsByReputation(ids, 0, 2000), 1u);
+    EXPECT_EQ(DB::GetCareerColorsByReputation(ids, 0, 2000), 2u);
+    ids.Clear();
+    EXPECT_EQ(DB::GetCareerColorsByReputation(ids, 10, 2000), 1u);
     ids.Clear();
     EXPECT_EQ(DB::GetCareerColorsByReputation(ids, 2000, 2000), 0u);
     EXPECT_EQ(DB::GetCareerEventsByReputation(ids, -1, 1000), 3u) << "the first steps' rally too";

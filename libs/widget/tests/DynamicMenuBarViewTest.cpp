@@ -230,6 +230,29 @@ TEST_F(DynamicMenuBarViewTest, TheBarsFocusAndStepsAndItsPressedItemReachTheCont
     pressed.Set("trans_button_pressed", CXR_ZTransitionMng::kActionKind, nullptr);
     EXPECT_EQ(view->OnTransition(pressed), 0);
     EXPECT_EQ(events.log, (std::vector<std::string>{"MenuBarItemSelected 1"}));
+
+    // The accepted row's own click follows the accept: no second choice. Another row clicked
+    // by itself is chosen and focused; a row past the list, another name or another kind of
+    // transition chooses nothing.
+    const auto click = [this](const char* name, int32_t kind) {
+        CXR_ZTransitionSlot slot;
+        slot.Set(name, kind, nullptr);
+        view->OnTransition(slot);
+    };
+    click("BTN_icon_01", CXR_ZTransitionMng::kButtonKind);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"MenuBarItemSelected 1"}));
+    events.log.clear();
+    click("BTN_icon_03", CXR_ZTransitionMng::kButtonKind);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"MenuBarItemSelected 3"}));
+    EXPECT_EQ(bar->GetSelectedIndex(), 3);
+    events.log.clear();
+    click("BTN_icon_03", CXR_ZTransitionMng::kButtonKind);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"MenuBarItemSelected 3"})) << "clicked again";
+    events.log.clear();
+    for (const char* name : {"BTN_icon_04", "BTN_icon_3", "BTN_icon_0x", "PCBTN_BACK"})
+        click(name, CXR_ZTransitionMng::kButtonKind);
+    click("BTN_icon_02", CXR_ZTransitionMng::kActionKind);
+    EXPECT_TRUE(events.log.empty());
 }
 
 TEST_F(DynamicMenuBarViewTest, RequestFocusOnInitTakesTheNavigationAtShowAndNeverFromTheUpdate)
