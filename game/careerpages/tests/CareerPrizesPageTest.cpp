@@ -16,6 +16,7 @@
 #include "game/careerpages/CareerPrizesController.h"
 #include "game/careerpages/CareerPrizesTable.h"
 #include "game/careerpages/CareerRaceResultRewardsController.h"
+#include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerPrizesDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/gamedata/career/CareerUnlockInfo.h"
@@ -88,12 +89,8 @@ class CareerPrizesPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_options = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(m_options | CXR_AbsXmlMng::kOptionParseXml);
-        ZUN::SetInstallRoot("/");
-        const std::string files = std::filesystem::weakly_canonical(QEL_SAMPLE_FILES).string().substr(1) + "/";
-        ASSERT_NE(DB::LoadGameDatabase((files + "Data/DB/").c_str(), files.c_str()), nullptr);
-        Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(&views);
+        database.Load(&views);
+        if (HasFatalFailure()) return;
         career = CareerMacroController::Create();
         ASSERT_NE(career, nullptr);
         unlocks = career->GetModule<ICareerUnlockableItemsModule>();
@@ -103,9 +100,7 @@ protected:
     void TearDown() override
     {
         career.reset();
-        Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(nullptr);
-        DB::DestroyDatabase();
-        GetXmlManager()->SetOptions(m_options);
+        database.Unload();
     }
     GameData::CareerUnlockInfo& record() { return career->GetConfig().UnlockInfo; }
     // The movie's end of the prize on screen.
@@ -118,7 +113,7 @@ protected:
     std::unique_ptr<CareerMacroController> career;
     ICareerUnlockableItemsModule* unlocks = nullptr;
     Views views;
-    uint32_t m_options = 0;
+    SampleCareerDatabase database;
 };
 
 // A single prize is the last from the start; once played the arrows stay blocked and

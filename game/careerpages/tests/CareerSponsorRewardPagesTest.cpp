@@ -28,6 +28,7 @@
 #include "libs/db/SpecialIds.h"
 #include "libs/db/career/CareerShopRecords.h"
 #include "game/careerpages/CareerCurrObjController.h"
+#include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/menu/controllers/NavBarController.h"
@@ -71,12 +72,8 @@ class CareerPages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_options = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(m_options | CXR_AbsXmlMng::kOptionParseXml);
-        ZUN::SetInstallRoot("/");
-        const std::string files = std::filesystem::weakly_canonical(QEL_SAMPLE_FILES).string().substr(1) + "/";
-        ASSERT_NE(DB::LoadGameDatabase((files + "Data/DB/").c_str(), files.c_str()), nullptr);
-        Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(&views);
+        database.Load(&views);
+        if (HasFatalFailure()) return;
         career = CareerMacroController::Create();
         ASSERT_NE(career, nullptr);
         program = career->GetModule<ICareerProgram>();
@@ -87,9 +84,7 @@ protected:
     void TearDown() override
     {
         career.reset();
-        Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(nullptr);
-        DB::DestroyDatabase();
-        GetXmlManager()->SetOptions(m_options);
+        database.Unload();
     }
     // Every sponsor of the list researched; those without a token dependency are then
     // available.
@@ -129,7 +124,7 @@ protected:
     ICareerState* state = nullptr;
     ICareerUnlockableItemsModule* unlocks = nullptr;
     Views views;
-    uint32_t m_options = 0;
+    SampleCareerDatabase database;
 };
 
 // A sponsor that cannot be both is left out of the other list, and highlighted there it
