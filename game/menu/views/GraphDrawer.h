@@ -58,6 +58,9 @@ public:
     };
 
     explicit GraphDrawer(const char* objectName);
+    // Leaves its object while its draw hook still stands (the binding's own release would
+    // reach the hook after the members are gone).
+    ~GraphDrawer() override { ReleaseObject(); }
     CXR_ZDrawInterface* GetDrawInterface() override { return &m_oDraw; }
     const GraphDrawerDraw& GetDraw() const { return m_oDraw; }
 
