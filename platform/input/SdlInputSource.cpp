@@ -400,6 +400,15 @@ bool SdlInputSource::HandleEvent(const SDL_Event& event)
     return true;
 }
 
+bool SdlInputSource::FocusLossQueued()
+{
+    SDL_Event events[16];
+    const int count = SDL_PeepEvents(events, 16, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < count; ++i)
+        if (events[i].window.event == SDL_WINDOWEVENT_FOCUS_LOST) return true;
+    return false;
+}
+
 void SdlInputSource::Poll()
 {
     if (!m_pInput) return;
@@ -412,7 +421,11 @@ void SdlInputSource::Poll()
     // Only device events (and key events for the router): the window's own events stay
     // queued for the window layer.
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_FINGERDOWN - 1) > 0) HandleEvent(event);
-    if (m_pKeys)
+    // When the focus goes, SDL queues a release for every key held and then the window's
+    // focus event. Those keys are left to the window's own pump, which hands them over in
+    // that order with the focus event: the frame that lets the keys go is the frame that
+    // knows the window lost the focus (taken here, the keys went a frame before it).
+    if (m_pKeys && !FocusLossQueued())
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYUP) > 0) m_pKeys->HandleEvent(event);
     m_pInput->HoldRefresh(false);
     if (m_pKeys) m_pKeys->EndPoll();

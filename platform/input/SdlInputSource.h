@@ -83,6 +83,8 @@ public:
     static void RumbleStrengths(int count, const float* values, uint16_t& low, uint16_t& high);
 
 private:
+    // Whether the window's focus loss waits in SDL's queue (its key releases come with it).
+    static bool FocusLossQueued();
     struct Device {
         void* controller = nullptr; // SDL_GameController*, for a controller
         void* joystick = nullptr;   // SDL_Joystick* (the controller's own, or the wheel)

@@ -147,6 +147,60 @@ TEST(SdlInputDevices, ClosedDevicesLetGoOfTheKeysAndAreNoLongerPolled)
     EXPECT_EQ(ZUN::GetKeyState(ZUN::kVkUp), 0);
 }
 
+// The focus taken while Up is held: SDL queues Up's release and then the focus loss. The poll
+// leaves both to the window's pump, so the throttle goes in the frame the window learns it
+// lost the focus, not the frame before.
+TEST(SdlInputDevices, KeysLetGoForALostFocusGoWithTheFocusEvent)
+{
+    ZUN::Keyboard::ReleaseAllKeys();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    ZUN::CEngine engine;
+    ZUN::SEngineParams params;
+    ASSERT_EQ(engine.Initialize(params), 1);
+    ASSERT_EQ(engine.InitRenderDevice(params), 1);
+    ZUN::CInputManager* input = engine.GetInputManager();
+    ASSERT_TRUE(input->LoadActionMaps("map GameActionMap keyboard\nMODE0_ACCELERATE key UP\n"));
+    ZUN::RealInputDevices devices;
+    std::string error;
+    ASSERT_TRUE(devices.Open(engine, &error)) << error;
+    const int map = input->FindActionMap("GameActionMap", 0);
+    const auto throttle = [&] { return input->GetActionByHash(map, ZUN::Hash64("MODE0_ACCELERATE"))->m_iValue; };
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event key;
+    SDL_zero(key);
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_UP;
+    ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+    devices.GetSource().Poll();
+    ASSERT_EQ(throttle(), 127);
+    key.type = SDL_KEYUP;
+    ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+    SDL_Event focus;
+    SDL_zero(focus);
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&focus), 1) << SDL_GetError();
+    devices.GetSource().Poll();
+    EXPECT_EQ(throttle(), 127) << "the release went before the window heard of the focus";
+    // The window's pump: the release, then the focus event, in SDL's order.
+    SDL_Event e;
+    std::vector<Uint32> pumped;
+    while (SDL_PollEvent(&e)) {
+        pumped.push_back(e.type);
+        ZUN::RealInputDevices::OnWindowEvent(&e, &devices);
+    }
+    EXPECT_EQ(pumped, (std::vector<Uint32>{SDL_KEYUP, SDL_WINDOWEVENT}));
+    devices.GetSource().Poll();
+    EXPECT_EQ(throttle(), 0);
+    // Without a focus event waiting, the poll takes the keys itself as before.
+    key.type = SDL_KEYDOWN;
+    ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+    devices.GetSource().Poll();
+    EXPECT_EQ(throttle(), 127);
+    devices.Close();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 TEST(SdlInputDevices, WithoutControllerSupportTheKeyboardPlaysAloneAndSaysWhyOnce)
 {
     ZUN::Keyboard::ReleaseAllKeys();

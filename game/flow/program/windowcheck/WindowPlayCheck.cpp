@@ -95,15 +95,17 @@ protected:
     // Waits until the start page takes input (its picture is written then).
     bool WaitForStartPage() { return WaitForFile(m_folder / "start.png", 60 * QEL2_SLOWER); }
     // The pad takes the menus to the single stage (its car set-up left as it is) and holds
-    // the handbrake through the count-down; the throttle is the player's key; the run ends a
-    // while after "Game".
+    // the handbrake through the count-down; the throttle is the player's key. The run ends
+    // 1200 frames after "Game" (20 s at full pace): the test's keys and focus changes, sent
+    // by wall-clock time from outside, must all come before it, or a check reads a race that
+    // is already being left.
     static const char* RaceScript()
     {
         return "wait Start\n0 pad 0:start\nwait MainMenu\n0 pad 0:ok\n"
                "wait GameMode\n0 pad 0:ok\nwait Category\n0 pad 0:ok\n"
                "wait RallySel\n0 pad 0:ok\nwait StageSel\n0 pad 0:down\n"
                "6 pad 0:down\n12 pad 0:ok\nwait CarSetup\n6 pad 0:back\n9 key SPACE:down\n"
-               "wait Game\n0 key SPACE:up\n600 end\n";
+               "wait Game\n0 key SPACE:up\n1200 end\n";
     }
     int Xdo(const std::string& arguments) { return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()); }
     std::string Said()
