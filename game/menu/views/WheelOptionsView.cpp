@@ -21,19 +21,20 @@ using FrontEnd::OptionKind;
 
 const WheelOptionsInputInfo& Info(const void* record) { return *static_cast<const WheelOptionsInputInfo*>(record); }
 
-// The sliders, each in steps of two from 0 to 100 ("Options_AdvancedWheel").
+// The sliders, each in steps of two from 0 to 100 ("Options_AdvancedWheel", whose rows are
+// the numbers themselves: a slider shows the setting and sends the number it moved to).
 const FrontEnd::OptionSwitchRow kWheelRows[] = {
-    {"AccDeadzone", "ACC_DEADZONE_CHANGED", OptionKind::kStepOfTwo,
+    {"AccDeadzone", "ACC_DEADZONE_CHANGED", OptionKind::kIndex,
      [](const void* r) { return uint64_t(uint32_t(Info(r).WheelOptions.AccDeadzone)); }},
-    {"AccSensitivity", "ACC_SENSITIVITY_CHANGED", OptionKind::kStepOfTwo,
+    {"AccSensitivity", "ACC_SENSITIVITY_CHANGED", OptionKind::kIndex,
      [](const void* r) { return uint64_t(uint32_t(Info(r).WheelOptions.AccSensitivity)); }},
-    {"BrakeDeadzone", "BRAKE_DEADZONE_CHANGED", OptionKind::kStepOfTwo,
+    {"BrakeDeadzone", "BRAKE_DEADZONE_CHANGED", OptionKind::kIndex,
      [](const void* r) { return uint64_t(uint32_t(Info(r).WheelOptions.BrakeDeadzone)); }},
-    {"BrakeSensitivity", "BRAKE_SENSITIVITY_CHANGED", OptionKind::kStepOfTwo,
+    {"BrakeSensitivity", "BRAKE_SENSITIVITY_CHANGED", OptionKind::kIndex,
      [](const void* r) { return uint64_t(uint32_t(Info(r).WheelOptions.BrakeSensitivity)); }},
-    {"SteeringLinearity", "STEERING_LINEARITY_CHANGED", OptionKind::kStepOfTwo,
+    {"SteeringLinearity", "STEERING_LINEARITY_CHANGED", OptionKind::kIndex,
      [](const void* r) { return uint64_t(uint32_t(Info(r).WheelOptions.SteeringLinearity)); }},
-    {"SteeringDeadzone", "STEERING_DEADZONE_CHANGED", OptionKind::kStepOfTwo,
+    {"SteeringDeadzone", "STEERING_DEADZONE_CHANGED", OptionKind::kIndex,
      [](const void* r) { return uint64_t(uint32_t(Info(r).WheelOptions.SteeringDeadzone)); }},
 };
 
