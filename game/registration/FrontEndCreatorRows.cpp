@@ -57,6 +57,7 @@
 #include "game/menu/views/AudioOptionsView.h"
 #include "game/menu/views/ControllerOptionsView.h"
 #include "game/menu/views/GameOptionsView.h"
+#include "game/menu/views/OptionsView.h"
 #include "game/menu/views/GammaCorrectionView.h"
 #include "game/menu/views/VideoOptionsView.h"
 #include "game/menu/views/WheelOptionsView.h"
@@ -314,6 +315,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<RespawnView>, RespawnView::kType.GetId());
     // The options pages.
     factory.RegisterViewFactory(&CreateViewObject<GameOptionsView>, GameOptionsView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<OptionsView>, OptionsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<AudioOptionsView>, AudioOptionsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<VideoOptionsView>, VideoOptionsView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<GammaCorrectionView>, GammaCorrectionView::kType.GetId());

@@ -2,6 +2,7 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/flow/director/DUNSettings.h"
+#include "game/flow/director/SettingsOptionsOutput.h"
 #include "libs/genericlib/Memory.h"
 
 namespace {
@@ -17,10 +18,18 @@ bool EnsureSoundManager()
 
 } // namespace
 
-CDUN_GameModel::CDUN_GameModel() : m_bMadeSoundManager(EnsureSoundManager()), m_pSettings(MemNew<CDUNSettings>()) {}
+CDUN_GameModel::CDUN_GameModel() : m_bMadeSoundManager(EnsureSoundManager()), m_pSettings(MemNew<CDUNSettings>())
+{
+    if (!m_pSettings) return;
+    m_pOptionsOutput = std::make_unique<SettingsOptionsOutput>(m_pSettings);
+    GameData::OptionsOutput::Set(m_pOptionsOutput.get());
+}
 
 CDUN_GameModel::~CDUN_GameModel()
 {
+    if (m_pOptionsOutput && GameData::OptionsOutput::Get() == m_pOptionsOutput.get())
+        GameData::OptionsOutput::Set(nullptr);
+    m_pOptionsOutput.reset();
     MemDeleteObject(m_pSettings);
     m_pSettings = nullptr;
     // A sound manager that was there before the model belongs to whoever made it (the

@@ -3,9 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include <memory>
+
 #include "libs/genericlib/IObject.h"
 
 class CDUNSettings;
+class SettingsOptionsOutput;
 
 class CDUN_GameModel : public IObject {
 public:
@@ -14,8 +17,8 @@ public:
     enum EStartupState : int32_t { EXR_Boot = 0 };
 
     // Makes sure the game's sound manager exists, then makes the settings (their defaults
-    // from the launcher, the language file read). The sound manager made here is destroyed
-    // with the model.
+    // from the launcher, the language file read) and registers them as where the options a
+    // loaded progression applies go. The sound manager made here is destroyed with the model.
     CDUN_GameModel();
     ~CDUN_GameModel() override;
     CDUN_GameModel(const CDUN_GameModel&) = delete;
@@ -32,4 +35,5 @@ private:
     int32_t m_iStartupState = EXR_Boot;
     bool m_bMadeSoundManager = false;
     CDUNSettings* m_pSettings = nullptr;
+    std::unique_ptr<SettingsOptionsOutput> m_pOptionsOutput;
 };

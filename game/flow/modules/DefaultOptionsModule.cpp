@@ -17,12 +17,6 @@ const GameData::Options& Defaults()
     return defaults;
 }
 
-// The game settings keep 0 to 10 for a volume.
-uint8_t LiveVolume(int32_t v)
-{
-    return uint8_t(v < 0 ? 0 : v > 10 ? 10 : v);
-}
-
 using WheelSetter = void (GameData::Options::*)(int32_t);
 using WheelGetter = int32_t (GameData::Options::*)() const;
 constexpr WheelSetter kWheelSetters[DefaultOptionsModule::kWheelValues] = {
@@ -35,6 +29,8 @@ constexpr WheelGetter kWheelGetters[DefaultOptionsModule::kWheelValues] = {
     &GameData::Options::GetSteeringLinearity, &GameData::Options::GetSteeringDeadzone};
 
 } // namespace
+
+uint8_t DefaultOptionsModule::LiveVolume(int32_t v) { return uint8_t(v < 0 ? 0 : v > 10 ? 10 : v); }
 
 DefaultOptionsModule::DefaultOptionsModule(GameData::Options* options) : m_pOptions(options)
 {
@@ -191,7 +187,7 @@ void DefaultOptionsModule::SetGammaCorrection(float v)
 {
     if (!m_pOptions) return;
     m_pOptions->SetGammaCorrectionValue(v);
-    g_processGamma.store(v);
+    SetProcessGamma(v);
 }
 
 float DefaultOptionsModule::GetGammaCorrection() const
@@ -225,6 +221,8 @@ bool DefaultOptionsModule::IsChanged() const
 {
     return m_pOptions && m_pOptions->IsChanged();
 }
+
+void DefaultOptionsModule::SetProcessGamma(float gamma) { g_processGamma.store(gamma); }
 
 float DefaultOptionsModule::GetProcessGamma()
 {

@@ -193,8 +193,12 @@ public:
     void ResetWheelToDefaults() override;
     const int32_t* GetWheelWorkingCopy() const { return m_aiWheel; }
 
-    // The gamma last set through any options module; 1 before.
+    // The gamma last set through any options module or applied from a loaded progression;
+    // 1 before.
     static float GetProcessGamma();
+    static void SetProcessGamma(float gamma);
+    // The game settings keep 0 to 10 for a volume.
+    static uint8_t LiveVolume(int32_t v);
 
 private:
     // The working copy in the order of "AudioOptions".

@@ -4,6 +4,9 @@
 # EXPECT (a list). With RUNS greater than 1 the script is run that many times and every run
 # must take the same number of frames: the game reaches each point in the same frame count
 # on every run. No page on the way may miss a file, and the script fires no label itself.
+# With KEPT (a list of regular expressions) a further run in the last run's folder starts
+# and rests on the main menu: it must load the progression the script saved and report each
+# of KEPT, so what the script changed survives a restart of the game.
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -39,4 +42,13 @@ list(REMOVE_DUPLICATES frames)
 list(LENGTH frames different)
 if(different GREATER 1)
   message(FATAL_ERROR "Qel2 with ${SCRIPT} should take the same number of frames on every run, not ${frames}")
+endif()
+if(KEPT)
+  qel2_rest_with_saved_progression()
+  foreach(expected IN LISTS KEPT)
+    if(NOT text MATCHES "${expected}")
+      message(FATAL_ERROR "Qel2 started again after ${SCRIPT} should report '${expected}':\n${text}")
+    endif()
+  endforeach()
+  message(STATUS "started again:\n${text}")
 endif()

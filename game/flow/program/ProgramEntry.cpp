@@ -17,6 +17,7 @@
 #include "fsm/MenuFSM.h"
 #include "fsm/ViewLayer.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/flow/director/DUNSettings.h"
 #include "game/flow/director/GDController.h"
 #include "game/flow/director/MainMenuMacroController.h"
 #include "game/flow/program/App.h"
@@ -29,9 +30,11 @@
 #include "game/flow/program/RaceFrameWatch.h"
 #include "game/flow/program/RaceHudWatch.h"
 #include "game/flow/program/MusicWatch.h"
+#include "game/flow/program/OptionsRunReport.h"
 #include "game/flow/program/RaceSoundWatch.h"
 #include "game/flow/program/SoundBackendChoice.h"
 #include "game/flow/program/StartReport.h"
+#include "game/flow/modules/DefaultOptionsModule.h"
 #include "game/flow/states/SaveSystemState.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
@@ -333,11 +336,13 @@ void PrintProgression()
     const GameData::RaceOptions& race = *progression->GetRaceOptions();
     std::printf("Qel2 progression options: opponents' level %d, rewind effect %d, automatic transmission %s\n",
                 int(race.m_iOpponentsLevel), int(race.m_iRewindEffect), race.m_bAutomaticTransmission ? "on" : "off");
-    // The race overlays the player's display options show.
+    // The race overlays the player's display options show, the volumes kept and heard, the
+    // gamma kept and shown, the wheel's response.
     const GameData::Options& options = *progression->GetOptions();
-    std::printf("Qel2 display options: rev gauge %s, start lights %s, stage time %s, damage %s\n",
-                options.GetGauge() ? "on" : "off", options.m_VideoOptions.m_bSemaphore ? "on" : "off",
-                options.m_VideoOptions.m_bStageTime ? "on" : "off", options.m_VideoOptions.m_bDamageIndicator ? "on" : "off");
+    std::printf("%s\n", OptionsRunReport::DisplayLine(options).c_str());
+    std::printf("%s\n", OptionsRunReport::AudioLine(options, CDUNSettings::GetInstance()).c_str());
+    std::printf("%s\n", OptionsRunReport::GammaLine(options, DefaultOptionsModule::GetProcessGamma()).c_str());
+    std::printf("%s\n", OptionsRunReport::WheelLine(options).c_str());
 }
 
 // Where the game director and its menu flow stand when the main loop has ended, whether

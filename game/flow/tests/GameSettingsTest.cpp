@@ -13,6 +13,9 @@
 #include "game/audio/SoundManager.h"
 #include "game/flow/director/DUNSettings.h"
 #include "game/flow/director/DUN_GameModel.h"
+#include "game/flow/modules/DefaultOptionsModule.h"
+#include "game/gamedata/config/Options.h"
+#include "game/gamedata/config/OptionsOutput.h"
 #include "game/flow/program/LauncherFunctions.h"
 #include "game/input/InputConfigurationManager.h"
 #include "game/input/InputDeviceSwitcher.h"
@@ -264,6 +267,46 @@ TEST(GameSettings, TheGameModelOwnsTheSettingsInForce)
         EXPECT_EQ(CDUNSettings::GetInstance(), model.GetSettings());
     }
     EXPECT_EQ(CDUNSettings::GetInstance(), nullptr);
+}
+
+// A loaded progression's options reach the running game: each volume its own settings
+// channel (clamped to the settings' 0 to 10), the gamma the process-wide value the race
+// cameras read; with the model gone they go nowhere.
+TEST(GameSettings, TheOptionsAppliedReachTheSettingsVolumesAndTheProcessGamma)
+{
+    const float gammaBefore = DefaultOptionsModule::GetProcessGamma();
+    GameData::Options options;
+    options.SetMusic(3);
+    options.SetRaceSfx(12);
+    options.SetMenuSfx(7);
+    options.SetCoDriverVol(-2);
+    options.SetGammaCorrectionValue(-0.35f);
+    {
+        CDUN_GameModel model;
+        CDUNSettings* settings = model.GetSettings();
+        ASSERT_NE(settings, nullptr);
+        ASSERT_NE(GameData::OptionsOutput::Get(), nullptr);
+        options.ApplyAudioAndGamma();
+        struct Channel {
+            const char* name;
+            uint8_t CDUNSettings::*volume;
+            int expected;
+        };
+        const Channel channels[] = {
+            {"music", &CDUNSettings::m_iMusicVolume, 3},
+            {"race effects", &CDUNSettings::m_iSoundFXVolume, 10},
+            {"menu effects", &CDUNSettings::m_iMenuFXVolume, 7},
+            {"co-driver", &CDUNSettings::m_iVoiceVolume, 0},
+        };
+        for (const Channel& channel : channels)
+            EXPECT_EQ(int(settings->*channel.volume), channel.expected) << channel.name;
+        EXPECT_FLOAT_EQ(DefaultOptionsModule::GetProcessGamma(), -0.35f);
+    }
+    EXPECT_EQ(GameData::OptionsOutput::Get(), nullptr) << "the model takes its output away";
+    options.SetGammaCorrectionValue(0.5f);
+    options.ApplyAudioAndGamma();
+    EXPECT_FLOAT_EQ(DefaultOptionsModule::GetProcessGamma(), -0.35f);
+    DefaultOptionsModule::SetProcessGamma(gammaBefore);
 }
 
 TEST(GameSettings, TheGameModelMakesTheSoundManagerAndTakesOnlyItsOwnAway)

@@ -32,6 +32,13 @@ void OptionsController::FillButtonStates()
     }
 }
 
+void OptionsController::SetButtonState(size_t index, bool visible, bool enabled)
+{
+    if (index >= m_ButtonStates.Buttons.Count()) return;
+    m_ButtonStates.Buttons[index].Visible = visible;
+    m_ButtonStates.Buttons[index].Enabled = enabled;
+}
+
 bool OptionsController::HandleCommonEvent(const char* name, const ZUN::GVariant& value)
 {
     if (FrontEnd::HandleDescriptionRequest(name, value)) return true;

@@ -28,6 +28,9 @@ public:
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
 
     const DataView::OptionsButtonStateList& GetButtonStates() const { return m_ButtonStates; }
+    // One entry of the list shown and enabled or not (an index past the list changes
+    // nothing); the page sees it with its next data.
+    void SetButtonState(size_t index, bool visible, bool enabled);
 
     ZUN_METADATA_DECLARE(OptionsController);
 

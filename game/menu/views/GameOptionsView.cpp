@@ -1,6 +1,10 @@
 #include "game/menu/views/GameOptionsView.h"
 
 #include "game/dataviews/OptionRecords.h"
+#include "libs/plixplayer/PlacedObjRef.h"
+#include "libs/widget/Button.h"
+#include "libs/widget/Label.h"
+#include "libs/widget/Switch.h"
 
 namespace {
 
@@ -33,4 +37,43 @@ const FrontEnd::OptionSwitchRow kGameRows[] = {
 GameOptionsView::GameOptionsView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent)
     : OptionsPageView(movie, name, parent, "Controller/Game", kGameRows, std::size(kGameRows))
 {
+}
+
+void GameOptionsView::OnShow()
+{
+    OptionsPageView::OnShow();
+    m_pDescription = dynamic_cast<Widgets::Label*>(FindWidget(kDescriptionLabel));
+    if (m_pDescription) m_pDescription->SetTextById("EMPTY_STRING", 0);
+}
+
+void GameOptionsView::ShowDescriptionOf(const Widgets::Switch* widget)
+{
+    if (!m_pDescription) return;
+    const auto* button = widget ? dynamic_cast<const Widgets::Button*>(widget->GetRootWidget()) : nullptr;
+    if (button) {
+        m_pDescription->SetText(button->GetDescription());
+    } else {
+        TextLib::TextEntry empty;
+        m_pDescription->SetText(empty);
+    }
+}
+
+void GameOptionsView::OnFocusChanged(const CXR_ZPlacedObjRef& focus)
+{
+    OptionsPageView::OnFocusChanged(focus);
+    for (const FrontEnd::OptionSwitchRow& row : kGameRows) {
+        Widgets::Switch* widget = GetSwitches().Find(row.widget);
+        Widgets::Widget* root = widget ? widget->GetRootWidget() : nullptr;
+        if (!root || !focus.Is(root->GetObject())) continue;
+        ShowDescriptionOf(widget);
+        SendEventToController("REFRESH", ZUN::GVariant());
+        return;
+    }
+    ShowDescriptionOf(nullptr);
+}
+
+void GameOptionsView::BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context)
+{
+    OptionsPageView::BindDataRequesters(context);
+    ShowDescriptionOf(GetSwitches().Find(kGameRows[0].widget));
 }

@@ -50,9 +50,6 @@ bool OptionSwitches::EventFor(const IObject* source, int32_t event, uintptr_t ar
         case OptionKind::kOnOff:
             o_value = ZUN::GVariant::FromBool(index == 0);
             break;
-        case OptionKind::kStepOfTwo:
-            o_value = ZUN::GVariant::FromInt(index * 2);
-            break;
         case OptionKind::kGameStyle: {
             const DB::IGameStyle* style =
                 index >= 0 && size_t(index) < DB::GetGameStyleCount(false) ? DB::GetGameStyle(size_t(index)) : nullptr;
@@ -75,8 +72,6 @@ int32_t OptionSwitches::IndexOf(const OptionSwitchRow& row, const void* record)
         return int32_t(uint32_t(value));
     case OptionKind::kOnOff:
         return value != 0 ? 0 : 1;
-    case OptionKind::kStepOfTwo:
-        return int32_t(uint32_t(value)) / 2;
     case OptionKind::kGameStyle:
         return int32_t(GameStyleIndex(ZUN::CObjectId::FromHash(value)));
     }

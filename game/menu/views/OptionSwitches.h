@@ -21,11 +21,10 @@ namespace FrontEnd {
 
 // How a row's member becomes the switch's index and the index the event's value.
 enum class OptionKind : uint8_t {
-    kIndex,        // an int member, the index itself both ways
+    kIndex,        // an int member, the index itself both ways (a numeric model's rows
+                   // are its numbers: a slider of 0, 2 ... 100 shows and sends the value)
     kOnOff,        // a bool member: index 0 for true, and true sent for index 0
     kGameStyle,    // a game-style id: its running index; the style's id sent
-    kStepOfTwo,    // an int member counted in steps of two (0, 2 ... 100): half of it the
-                   // index, twice the index sent
 };
 
 struct OptionSwitchRow {

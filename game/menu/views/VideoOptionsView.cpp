@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/dataviews/OptionRecords.h"
+#include "libs/plixplayer/PlacedObjRef.h"
 #include "libs/widget/Switch.h"
 #include "libs/widget/Widget.h"
 
@@ -77,4 +78,26 @@ void VideoOptionsView::ShowRecord(const void* record)
     const bool rewindEditable = !rewind || !rewind->IsReadOnly();
     for (size_t i = 0; i < kPreviewClips.size(); ++i)
         if (m_apClips[i]) m_apClips[i]->SetVisible(IsPreviewShown(kPreviewClips[i], Video(record), rewindEditable));
+}
+
+void VideoOptionsView::PlayDirectionPreview(const char* label)
+{
+    for (size_t i = 0; i < kPreviewClips.size(); ++i)
+        if (m_apClips[i] && (std::strcmp(kPreviewClips[i], "MOV_arrows") == 0 || std::strcmp(kPreviewClips[i], "MOV_map") == 0))
+            m_apClips[i]->PlayLabel(label);
+}
+
+void VideoOptionsView::OnFocusChanged(const CXR_ZPlacedObjRef& focus)
+{
+    const Widgets::Switch* direction = GetSwitches().Find("DirectionSwitch");
+    Widgets::Widget* row = direction ? direction->GetRootWidget() : nullptr;
+    const bool onDirection = row && focus.Is(row->GetObject());
+    if (onDirection && !m_bArrowsRunning) {
+        PlayDirectionPreview("FRM_start");
+        m_bArrowsRunning = true;
+    } else if (!onDirection && m_bArrowsRunning) {
+        PlayDirectionPreview("FRM_stop");
+        m_bArrowsRunning = false;
+    }
+    OptionsPageView::OnFocusChanged(focus);
 }

@@ -26,6 +26,10 @@ public:
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
     // The switches, then the preview's clips when the movie has the preview.
     void OnShow() override;
+    // The focus onto the directional assistance's row starts the preview's arrows and map
+    // ("FRM_start"); leaving the row stops them ("FRM_stop"); then the base.
+    void OnFocusChanged(const CXR_ZPlacedObjRef& focus) override;
+    bool IsArrowsPreviewRunning() const { return m_bArrowsRunning; }
 
     // Whether a preview clip shows for the options; the rewind bar also needs its switch
     // editable.
@@ -36,5 +40,9 @@ protected:
     void ShowRecord(const void* record) override;
 
 private:
+    // The arrows' and the map's clips play the label (those found).
+    void PlayDirectionPreview(const char* label);
+
     std::array<Widgets::Widget*, kPreviewClips.size()> m_apClips{};
+    bool m_bArrowsRunning = false;
 };

@@ -11,6 +11,7 @@
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/ClippedImage.h"
+#include "libs/widget/NavBarDataView.h"
 #include "libs/widget/Switch.h"
 #include "libs/widget/Widget.h"
 
@@ -21,19 +22,20 @@ using FrontEnd::OptionKind;
 
 const WheelOptionsInputInfo& Info(const void* record) { return *static_cast<const WheelOptionsInputInfo*>(record); }
 
-// The sliders, each in steps of two from 0 to 100 ("Options_AdvancedWheel").
+// The sliders, each in steps of two from 0 to 100 ("Options_AdvancedWheel", whose rows are
+// the numbers themselves: a slider shows the setting and sends the number it moved to).
 const FrontEnd::OptionSwitchRow kWheelRows[] = {
-    {"AccDeadzone", "ACC_DEADZONE_CHANGED", OptionKind::kStepOfTwo,
+    {"AccDeadzone", "ACC_DEADZONE_CHANGED", OptionKind::kIndex,
      [](const void* r) { return uint64_t(uint32_t(Info(r).WheelOptions.AccDeadzone)); }},
-    {"AccSensitivity", "ACC_SENSITIVITY_CHANGED", OptionKind::kStepOfTwo,
+    {"AccSensitivity", "ACC_SENSITIVITY_CHANGED", OptionKind::kIndex,
      [](const void* r) { return uint64_t(uint32_t(Info(r).WheelOptions.AccSensitivity)); }},
-    {"BrakeDeadzone", "BRAKE_DEADZONE_CHANGED", OptionKind::kStepOfTwo,
+    {"BrakeDeadzone", "BRAKE_DEADZONE_CHANGED", OptionKind::kIndex,
      [](const void* r) { return uint64_t(uint32_t(Info(r).WheelOptions.BrakeDeadzone)); }},
-    {"BrakeSensitivity", "BRAKE_SENSITIVITY_CHANGED", OptionKind::kStepOfTwo,
+    {"BrakeSensitivity", "BRAKE_SENSITIVITY_CHANGED", OptionKind::kIndex,
      [](const void* r) { return uint64_t(uint32_t(Info(r).WheelOptions.BrakeSensitivity)); }},
-    {"SteeringLinearity", "STEERING_LINEARITY_CHANGED", OptionKind::kStepOfTwo,
+    {"SteeringLinearity", "STEERING_LINEARITY_CHANGED", OptionKind::kIndex,
      [](const void* r) { return uint64_t(uint32_t(Info(r).WheelOptions.SteeringLinearity)); }},
-    {"SteeringDeadzone", "STEERING_DEADZONE_CHANGED", OptionKind::kStepOfTwo,
+    {"SteeringDeadzone", "STEERING_DEADZONE_CHANGED", OptionKind::kIndex,
      [](const void* r) { return uint64_t(uint32_t(Info(r).WheelOptions.SteeringDeadzone)); }},
 };
 
@@ -160,10 +162,27 @@ void WheelOptionsView::OnFocusChanged(const CXR_ZPlacedObjRef& focus)
     OptionsPageView::OnFocusChanged(focus);
     const char* name = focus.GetName();
     for (size_t i = 0; name && i < kSliderButtons.size(); ++i) {
-        if (std::strcmp(name, kSliderButtons[i]) != 0 || int32_t(i) == m_iFocusedComponent) continue;
+        if (std::strcmp(name, kSliderButtons[i]) != 0) continue;
+        if (IsNavigationEnabled()) ShowLongDescription(FindSliderButton(int32_t(i)));
+        if (int32_t(i) == m_iFocusedComponent) continue;
         m_iFocusedComponent = int32_t(i);
         SendEventToController("CURRENT_COMPONENT_CHANGED", ZUN::GVariant::FromInt(int32_t(i)));
     }
+}
+
+void WheelOptionsView::ShowLongDescription(const Widgets::Button* button)
+{
+    Widgets::DataView::NavBarDataView* bar = Widgets::DataView::GetNavBarDataView();
+    if (!bar || !button) return;
+    bar->Description.GetValue().Assign(button->GetLongDescription());
+    bar->Description.SetChanged(true);
+    bar->CommitChanges();
+}
+
+void WheelOptionsView::BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context)
+{
+    OptionsPageView::BindDataRequesters(context);
+    ShowLongDescription(FindSliderButton(0));
 }
 
 void WheelOptionsView::Update(float dt)

@@ -51,8 +51,12 @@ public:
     // "CANCEL_MODIFICATIONS" (out of the test the sliders take it again, the one that had it
     // first), named or as a button's action.
     int32_t OnTransition(CXR_ZTransitionSlot& slot) override;
-    // A slider button taking the focus makes its setting the curve's.
+    // A slider button taking the focus makes its setting the curve's; while the movie's
+    // navigation runs, the nav bar's description line ("TXT_scrolling") tells the button's
+    // long description.
     void OnFocusChanged(const CXR_ZPlacedObjRef& focus) override;
+    // The steering dead zone's long description on the nav bar, as the page opens on it.
+    void BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context) override;
     // In the test mode the controller is asked for the wheel's input each frame.
     void Update(float dt) override;
 
@@ -67,6 +71,8 @@ protected:
 private:
     // A slider's button (its plug-in's root), null when missing.
     Widgets::Button* FindSliderButton(int32_t component) const;
+    // The button's long description becomes the nav bar's (nothing without a nav bar).
+    static void ShowLongDescription(const Widgets::Button* button);
     // The six slider buttons take the focus (options) or not (the test).
     void SetSlidersSelectable(bool selectable);
     void EnterTestMode();

@@ -13,7 +13,9 @@
 #include "game/menu/views/GraphDrawer.h"
 #include "game/menu/views/WheelOptionsView.h"
 #include "libs/plixplayer/TransitionMng.h"
+#include "libs/text/TextEntry.h"
 #include "libs/widget/Button.h"
+#include "libs/widget/NavBarDataView.h"
 #include "libs/widget/Switch.h"
 
 namespace swo = SampleMenuFiles;
@@ -94,4 +96,33 @@ TEST(SampleWheelOptions, TheSlidersAndTheTestButtonAreOffDuringTheTestAndConfirm
     EXPECT_TRUE(test->IsVisible());
     bench.Play(2);
     EXPECT_TRUE(sliders[1]->HasFocus()) << "the slider focused before the test";
+}
+
+// The nav bar's description line tells the focused slider's long description, the
+// steering's dead zone as the page opens.
+TEST(SampleWheelOptions, TheNavBarTellsTheFocusedSlidersLongDescription)
+{
+    swo::PublishedModels models;
+    FrontEnd::MenuTestBench bench("sample_wheel_description_");
+    ASSERT_TRUE(swo::OpenOptionsPage(bench, "wheel_options", "WheelOptions"));
+    auto* page = dynamic_cast<WheelOptionsView*>(bench.PageAt(swo::PositionOf(bench, "WheelOptions")));
+    ASSERT_NE(page, nullptr);
+    bench.Play(10);
+    Widgets::DataView::NavBarDataView* bar = Widgets::DataView::GetNavBarDataView();
+    ASSERT_NE(bar, nullptr) << "the nav bar's data view";
+    EXPECT_TRUE(bar->Description.GetValue().Equals(TextLib::TextEntry("OPTIONS_WHEEL_STEERING_DEADZONE_DESC", 0)));
+    struct Row {
+        size_t slider;
+        const char* description;
+    };
+    for (const Row& row : {Row{3, "OPTIONS_WHEEL_ACC_SENSITIVITY_DESC"}, Row{1, "OPTIONS_WHEEL_STEERING_LINEARITY_DESC"},
+                           Row{5, "OPTIONS_WHEEL_BRAKE_SENSITIVITY_DESC"}}) {
+        auto* slider = dynamic_cast<Widgets::Switch*>(page->FindPlugin(WheelOptionsView::kSliders[row.slider]));
+        ASSERT_NE(slider, nullptr);
+        auto* button = dynamic_cast<Widgets::Button*>(slider->GetRootWidget());
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->RequestFocus());
+        bench.Play(2);
+        EXPECT_TRUE(bar->Description.GetValue().Equals(TextLib::TextEntry(row.description, 0))) << row.description;
+    }
 }

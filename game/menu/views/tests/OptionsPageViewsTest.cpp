@@ -25,9 +25,8 @@ TEST(OptionsPageViews, ASwitchShowsItsMemberAsTheIndexItsKindGives)
         {OptionKind::kIndex, 0, 0},
         {OptionKind::kIndex, 7, 7},
         {OptionKind::kIndex, uint64_t(uint32_t(-1)), -1},
-        {OptionKind::kStepOfTwo, 0, 0}, // the wheel's sliders: 0, 2 ... 100
-        {OptionKind::kStepOfTwo, 50, 25},
-        {OptionKind::kStepOfTwo, 100, 50},
+        {OptionKind::kIndex, 50, 50}, // the wheel's sliders: their rows are 0, 2 ... 100
+        {OptionKind::kIndex, 100, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.kind)) + ":" + std::to_string(c.value));
