@@ -28,10 +28,7 @@
 #include "libs/text/TextEntry.h"
 #include "platform/engine/InputManager.h"
 
-namespace {
-
-// A text as the page's movie player shows it; "-" for an empty one.
-std::string Shown(const TextLib::TextEntry& entry, CXR_ZPlayer* player)
+std::string InRacePagesWatch::Shown(const TextLib::TextEntry& entry, CXR_ZPlayer* player)
 {
     if (!player) return "-";
     TextLib::TextEntry text = entry;
@@ -41,19 +38,21 @@ std::string Shown(const TextLib::TextEntry& entry, CXR_ZPlayer* player)
     return ZUN::ConstructNarrowFromWide(raw).c_str();
 }
 
+namespace {
+
 // The banner of the shared end-race data view: the place (or the time-attack time), whether
 // it is a win, and the objective when shown.
 std::string ReadBanner(const DataView::EndRaceDataView& view, CXR_ZPlayer* player)
 {
     std::string banner;
     if (view.IsPositionVisible.Get())
-        banner = Shown(view.PositionNumber.Get(), player) + " " + Shown(view.PositionText.Get(), player) +
+        banner = InRacePagesWatch::Shown(view.PositionNumber.Get(), player) + " " + InRacePagesWatch::Shown(view.PositionText.Get(), player) +
                  (view.IsFirstPosition.Get() ? ", first place" : ", not first");
     if (view.IsTimeAttack.Get()) banner += (banner.empty() ? "" : ", ") + std::string("time ") +
-                                           Shown(view.TimeAttackTime.Get(), player);
-    if (view.IsSSS.Get()) banner += (banner.empty() ? "" : ", ") + Shown(view.SSSText.Get(), player);
+                                           InRacePagesWatch::Shown(view.TimeAttackTime.Get(), player);
+    if (view.IsSSS.Get()) banner += (banner.empty() ? "" : ", ") + InRacePagesWatch::Shown(view.SSSText.Get(), player);
     if (view.IsObjectiveVisible.Get())
-        banner += (banner.empty() ? "" : ", ") + std::string("objective ") + Shown(view.ObjectiveText.Get(), player);
+        banner += (banner.empty() ? "" : ", ") + std::string("objective ") + InRacePagesWatch::Shown(view.ObjectiveText.Get(), player);
     return banner.empty() ? "nothing shown" : banner;
 }
 
