@@ -8,11 +8,9 @@
 #include "game/menu/views/CalendarSelectionView.h"
 #include "game/menu/views/PauseStaticMenuBarView.h"
 #include "game/menu/views/TimeAttackStaticMenuBarView.h"
+#include "game/menu/views/tests/TimeAttackBarNavBar.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/widget/Bitmap.h"
-#include "libs/widget/Button.h"
-#include "libs/widget/NavBar.h"
-#include "libs/widget/PageCreators.h"
 
 TEST(EventPagesWatchTest, TheCalendarsOfficialMarkIsListedOnceForEachChange)
 {
@@ -67,13 +65,7 @@ TEST(EventPagesWatchTest, TheTimeAttackBarsUploadButtonIsReadAsShown)
     watch.ReadTimeAttackBar(bar);
     EXPECT_EQ(watch.GetTimeAttackBar(), "upload button missing") << "no nav bar held";
 
-    auto* navView = MemNew<Widgets::View>(nullptr, "NavBarView", &bar);
-    auto* nav = static_cast<Widgets::Plugin*>(Widgets::Descriptors::CreatePluginObject<Widgets::NavBar>("NavBar", navView));
-    auto* buttons = MemNew<Widgets::Widget>("MOV_BTN_NAV");
-    buttons->AddChild(MemNew<Widgets::Button>("PCBTN_extra1"));
-    nav->AddWidget(buttons);
-    navView->AddPlugin(nav);
-    bar.AddChildView(navView);
+    AddUploadNavBar(bar);
     bar.OnShow();
     ASSERT_NE(bar.GetUploadButton(), nullptr);
     for (const bool shown : {true, false}) {
