@@ -68,6 +68,7 @@ void EventPagesWatch::ReadRaceMenu(const RaceMenuInfoBarView& page)
         const Widgets::Widget* ghost = page.GetGhost().clip;
         line += std::string(", ghost ") + (!ghost ? "missing" : ghost->IsVisible() ? "shown" : "hidden");
     }
+    line += ", ticker " + LabelText(page.GetScrolling(), page);
     m_sRaceMenu = line;
 }
 

@@ -1,9 +1,9 @@
 // What the pages of an event showed the player, read at each frame's end: the championship's
 // calendar page (how many of its rows are up and whether its official mark is shown, each
 // change of the mark once, in the order it came), the race menu before a stage (the stage
-// named, the driver, the time attack's record and whether a ghost is shown) and the in-race
-// menu's bars (the pause bar's logo against the rally being run, the time attack bar's
-// upload button). The program's report prints them.
+// named, the driver, the time attack's record, whether a ghost is shown and the scrolling
+// standings ticker) and the in-race menu's bars (the pause bar's logo against the rally
+// being run, the time attack bar's upload button). The program's report prints them.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -29,7 +29,7 @@ public:
     void ReadTimeAttackBar(const TimeAttackStaticMenuBarView& bar);
 
     // "Qel2 calendar page: N of 13 rows shown; official mark shown, hidden",
-    // "Qel2 race menu page: stage S, driver D[, record P T, ghost shown|hidden]",
+    // "Qel2 race menu page: stage S, driver D[, record P T, ghost shown|hidden], ticker T",
     // "Qel2 pause bar: rally logo shown|not the rally's|none" and
     // "Qel2 time attack bar: upload button shown|hidden", each only for a page seen.
     void Print(std::FILE* out) const;
