@@ -44,15 +44,16 @@ namespace {
 // it is a win, and the objective when shown.
 std::string ReadBanner(const DataView::EndRaceDataView& view, CXR_ZPlayer* player)
 {
+    const auto shown = [player](const TextLib::TextEntry& text) { return InRacePagesWatch::Shown(text, player); };
     std::string banner;
     if (view.IsPositionVisible.Get())
-        banner = InRacePagesWatch::Shown(view.PositionNumber.Get(), player) + " " + InRacePagesWatch::Shown(view.PositionText.Get(), player) +
+        banner = shown(view.PositionNumber.Get()) + " " + shown(view.PositionText.Get()) +
                  (view.IsFirstPosition.Get() ? ", first place" : ", not first");
-    if (view.IsTimeAttack.Get()) banner += (banner.empty() ? "" : ", ") + std::string("time ") +
-                                           InRacePagesWatch::Shown(view.TimeAttackTime.Get(), player);
-    if (view.IsSSS.Get()) banner += (banner.empty() ? "" : ", ") + InRacePagesWatch::Shown(view.SSSText.Get(), player);
+    if (view.IsTimeAttack.Get())
+        banner += (banner.empty() ? "" : ", ") + std::string("time ") + shown(view.TimeAttackTime.Get());
+    if (view.IsSSS.Get()) banner += (banner.empty() ? "" : ", ") + shown(view.SSSText.Get());
     if (view.IsObjectiveVisible.Get())
-        banner += (banner.empty() ? "" : ", ") + std::string("objective ") + InRacePagesWatch::Shown(view.ObjectiveText.Get(), player);
+        banner += (banner.empty() ? "" : ", ") + std::string("objective ") + shown(view.ObjectiveText.Get());
     return banner.empty() ? "nothing shown" : banner;
 }
 

@@ -71,6 +71,7 @@ TEST(EventPagesWatchTest, TheTimeAttackBarsUploadButtonIsReadAsShown)
     for (const bool shown : {true, false}) {
         bar.GetUploadButton()->SetVisible(shown);
         watch.ReadTimeAttackBar(bar);
-        EXPECT_EQ(PrintedReport(watch), std::string("Qel2 time attack bar: upload button ") + (shown ? "shown" : "hidden") + "\n");
+        EXPECT_EQ(PrintedReport(watch),
+                  std::string("Qel2 time attack bar: upload button ") + (shown ? "shown" : "hidden") + "\n");
     }
 }
