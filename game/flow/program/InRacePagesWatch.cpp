@@ -28,10 +28,7 @@
 #include "libs/text/TextEntry.h"
 #include "platform/engine/InputManager.h"
 
-namespace {
-
-// A text as the page's movie player shows it; "-" for an empty one.
-std::string Shown(const TextLib::TextEntry& entry, CXR_ZPlayer* player)
+std::string InRacePagesWatch::Shown(const TextLib::TextEntry& entry, CXR_ZPlayer* player)
 {
     if (!player) return "-";
     TextLib::TextEntry text = entry;
@@ -41,19 +38,22 @@ std::string Shown(const TextLib::TextEntry& entry, CXR_ZPlayer* player)
     return ZUN::ConstructNarrowFromWide(raw).c_str();
 }
 
+namespace {
+
 // The banner of the shared end-race data view: the place (or the time-attack time), whether
 // it is a win, and the objective when shown.
 std::string ReadBanner(const DataView::EndRaceDataView& view, CXR_ZPlayer* player)
 {
+    const auto shown = [player](const TextLib::TextEntry& text) { return InRacePagesWatch::Shown(text, player); };
     std::string banner;
     if (view.IsPositionVisible.Get())
-        banner = Shown(view.PositionNumber.Get(), player) + " " + Shown(view.PositionText.Get(), player) +
+        banner = shown(view.PositionNumber.Get()) + " " + shown(view.PositionText.Get()) +
                  (view.IsFirstPosition.Get() ? ", first place" : ", not first");
-    if (view.IsTimeAttack.Get()) banner += (banner.empty() ? "" : ", ") + std::string("time ") +
-                                           Shown(view.TimeAttackTime.Get(), player);
-    if (view.IsSSS.Get()) banner += (banner.empty() ? "" : ", ") + Shown(view.SSSText.Get(), player);
+    if (view.IsTimeAttack.Get())
+        banner += (banner.empty() ? "" : ", ") + std::string("time ") + shown(view.TimeAttackTime.Get());
+    if (view.IsSSS.Get()) banner += (banner.empty() ? "" : ", ") + shown(view.SSSText.Get());
     if (view.IsObjectiveVisible.Get())
-        banner += (banner.empty() ? "" : ", ") + std::string("objective ") + Shown(view.ObjectiveText.Get(), player);
+        banner += (banner.empty() ? "" : ", ") + std::string("objective ") + shown(view.ObjectiveText.Get());
     return banner.empty() ? "nothing shown" : banner;
 }
 

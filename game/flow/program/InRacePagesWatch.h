@@ -11,8 +11,15 @@
 #include <string>
 #include <vector>
 
+class CXR_ZPlayer;
+namespace TextLib {
+class TextEntry;
+}
+
 class InRacePagesWatch {
 public:
+    // A text as the page's movie player shows it; "-" for an empty one (or without a player).
+    static std::string Shown(const TextLib::TextEntry& entry, CXR_ZPlayer* player);
     // The pages it follows, by their page names.
     static constexpr const char* kPages[] = {"EndRace", "Victory", "Replay", "Rewind", "InRaceOptions", "InfoOverlay",
                                              "StageResults", "TimeAttackResults", "RallyStandings", "ChampionshipStandings",

@@ -25,6 +25,7 @@
 #include "game/flow/program/ExitThreadSync.h"
 #include "game/flow/program/Launcher.h"
 #include "game/flow/program/LauncherFunctions.h"
+#include "game/flow/program/EventPagesWatch.h"
 #include "game/flow/program/InRacePagesWatch.h"
 #include "game/flow/program/FocusWatch.h"
 #include "game/flow/program/RaceFrameWatch.h"
@@ -649,6 +650,8 @@ int RunProgram(int argc, const char* const* argv)
         RaceHudWatch hud;
         // ... and what the pages over the finished or paused race showed.
         InRacePagesWatch inRacePages;
+        // ... and what an event's calendar, race menu and in-race bars showed.
+        EventPagesWatch eventPages;
         // ... and what the player's input gave when the window lost the focus.
         FocusWatch focus;
         struct FrameReaders {
@@ -657,8 +660,9 @@ int RunProgram(int argc, const char* const* argv)
             MusicWatch* music;
             RaceHudWatch* hud;
             InRacePagesWatch* pages;
+            EventPagesWatch* eventPages;
             FocusWatch* focus;
-        } readers{&drawnFrames, &heardSounds, &music, &hud, &inRacePages, &focus};
+        } readers{&drawnFrames, &heardSounds, &music, &hud, &inRacePages, &eventPages, &focus};
         ScreenshotWatch screenshots(options.screenshots);
         struct FrameHooks {
             FrameReaders* readers; // null without a report
@@ -675,6 +679,7 @@ int RunProgram(int argc, const char* const* argv)
                         r->music->OnFrame();
                         r->hud->OnFrame();
                         r->pages->OnFrame();
+                        r->eventPages->OnFrame();
                         r->focus->OnFrame(*static_cast<ZUN::CEngine*>(engine));
                         CarSetupRunReport::OnFrame();
                     }
@@ -692,6 +697,7 @@ int RunProgram(int argc, const char* const* argv)
             music.Print(stdout);
             hud.Print(stdout);
             inRacePages.Print(stdout);
+            eventPages.Print(stdout);
             focus.Print(stdout);
             std::fflush(stdout);
         }

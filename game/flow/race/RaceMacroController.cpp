@@ -51,6 +51,8 @@
 #include "game/flow/modules/GameStatsModule.h"
 #include "game/flow/modules/VehicleDamageModule.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "game/components/BoxSettings.h"
 #include "libs/genericlib/DataPackageClass.h"
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/cameralib/core/ClassIds.h"
@@ -458,8 +460,31 @@ void RaceMacroController::OnWreckSequenceEnd()
     Notify(kEventWreckSequenceOver, 0);
 }
 
+void RaceMacroController::ApplyPlayerSetUp()
+{
+    const IPlayerChoices* choices = GetModule<IPlayerChoices>();
+    const CAbsRace* race = CurrentRace.Get();
+    CXR_BaseVehicleManager* vehicles = race ? race->GetVehicleManager() : nullptr;
+    CXR_BaseVehicle* car = vehicles ? vehicles->GetLocalHumanVehicle() : nullptr;
+    CXR_PhysicsComponent* physics = car ? car->GetPhysicsComponent() : nullptr;
+    const CVehicleCfg* config = physics ? physics->GetConfig() : nullptr;
+    BoxSettings* box = config ? config->GetSetupProperties() : nullptr;
+    if (!choices || !box) return;
+    const GameData::DynamicPreset& preset = choices->GetPreset();
+    bool changed = false;
+    for (size_t i = 0; i < preset.GetSettingCount(); ++i) {
+        const DB::IIdealSettingPair* item = preset.GetSetting(i);
+        BoxSettings::Setting* slider = item ? box->FindSetting(item->GetKey().Get64()) : nullptr;
+        if (!slider || item->GetValue() < 0 || slider->GetValue() == uint32_t(item->GetValue())) continue;
+        slider->SetValue(uint32_t(item->GetValue()));
+        changed = true;
+    }
+    if (changed) physics->ReapplySettings();
+}
+
 void RaceMacroController::StartRace()
 {
+    ApplyPlayerSetUp();
     // The race is heard from its start: no ambience over it, the sound manager's race on
     // and the game's sound categories open (the application made the manager at its start).
     if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance()) {

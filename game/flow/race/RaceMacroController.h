@@ -204,6 +204,8 @@ public:
     void TearDownRaceView();
 
     // The count-down is over: the mode hears of the start, the director steps the race.
+    // The player's car first takes the player's set-up where it differs from the one it was
+    // built with (the race menu's set-up pages change it after the race is built).
     void StartRace();
     // The race is left: the controller stops observing the race, the director stops
     // stepping it and the mode gets its return label and "FromRace" background.
@@ -213,6 +215,9 @@ public:
     // changes nothing); nothing without a current race.
     void AttachToRace();
     void DetachFromRace();
+    // The player's set-up onto the player's car: each slider the set-up names and the car
+    // has takes its value, and the car's physics is built again when one changed.
+    void ApplyPlayerSetUp();
     IObject* GetObservedRace() const { return m_pObservedRace; }
 
     // Set while the race flow shows the race's replay: the race's notifications are then

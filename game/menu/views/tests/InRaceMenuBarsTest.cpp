@@ -12,6 +12,7 @@
 #include "game/menu/views/RaceMenuPanBarView.h"
 #include "game/menu/views/StaticBarSelectionView.h"
 #include "game/menu/views/TimeAttackStaticMenuBarView.h"
+#include "game/menu/views/tests/TimeAttackBarNavBar.h"
 #include "libs/genericlib/DataPackageClass.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Metadata.h"
@@ -85,13 +86,7 @@ TEST(InRaceMenuBars, ThePauseBarShowsTheRallyLogoThePageDataNames)
 TEST(InRaceMenuBars, TheTimeAttackBarsUploadButtonFollowsThePageData)
 {
     TimeAttackStaticMenuBarView bar(nullptr, "TimeAttackBar", nullptr);
-    auto* navView = MemNew<Widgets::View>(nullptr, "NavBarView", &bar);
-    auto* nav = static_cast<Widgets::Plugin*>(Widgets::Descriptors::CreatePluginObject<Widgets::NavBar>("NavBar", navView));
-    auto* buttons = MemNew<Widgets::Widget>("MOV_BTN_NAV");
-    buttons->AddChild(MemNew<Widgets::Button>("PCBTN_extra1"));
-    nav->AddWidget(buttons);
-    navView->AddPlugin(nav);
-    bar.AddChildView(navView);
+    AddUploadNavBar(bar);
     bar.OnShow();
     ASSERT_NE(bar.GetUploadButton(), nullptr);
     ZUN::CXR_MetadataRegistryContext context;

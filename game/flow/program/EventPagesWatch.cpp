@@ -1,0 +1,104 @@
+#include "game/flow/program/EventPagesWatch.h"
+
+#include "fsm/LayerManager.h"
+#include "fsm/ViewLayer.h"
+#include "game/flow/program/InRacePagesWatch.h"
+#include "game/menu/controllers/PauseDialogController.h"
+#include "game/menu/views/CalendarSelectionView.h"
+#include "game/menu/views/PauseStaticMenuBarView.h"
+#include "game/menu/views/RaceMenuInfoBarView.h"
+#include "game/menu/views/TimeAttackStaticMenuBarView.h"
+#include "libs/genericlib/ObjectId.h"
+#include "libs/widget/Bitmap.h"
+#include "libs/widget/Label.h"
+#include "libs/widget/Switch.h"
+
+namespace {
+
+std::string LabelText(const Widgets::Label* label, const Widgets::View& page)
+{
+    return label ? InRacePagesWatch::Shown(label->GetText(), page.GetPlayer()) : std::string("-");
+}
+
+} // namespace
+
+void EventPagesWatch::OnFrame()
+{
+    if (!Layers::LayerManager::HasInstance()) return;
+    Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+    // The rally logo the pause page names, for the bar beside it.
+    const char* rallyLogo = nullptr;
+    const PauseStaticMenuBarView* pauseBar = nullptr;
+    for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+        const Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
+        const Widgets::View* page = layer ? layer->GetPage() : nullptr;
+        if (!page || layer->GetLayerState() != Layers::ViewLayer::kShown) continue;
+        if (const auto* calendar = dynamic_cast<const CalendarSelectionView*>(page))
+            ReadCalendar(*calendar);
+        else if (const auto* menu = dynamic_cast<const RaceMenuInfoBarView*>(page))
+            ReadRaceMenu(*menu);
+        else if (const auto* bar = dynamic_cast<const PauseStaticMenuBarView*>(page))
+            pauseBar = bar;
+        else if (const auto* attack = dynamic_cast<const TimeAttackStaticMenuBarView*>(page))
+            ReadTimeAttackBar(*attack);
+        if (const auto* pause = dynamic_cast<const PauseDialogController*>(layer->GetController()))
+            rallyLogo = pause->GetRallyBigLogo();
+    }
+    if (pauseBar) ReadPauseBar(*pauseBar, rallyLogo ? rallyLogo : "");
+}
+
+void EventPagesWatch::ReadCalendar(const CalendarSelectionView& page)
+{
+    int32_t shown = 0;
+    for (int32_t row = 0; row < CalendarSelectionView::kRows; ++row)
+        if (const Widgets::Switch* rowSwitch = page.GetRow(row); rowSwitch && rowSwitch->IsVisible()) ++shown;
+    m_sCalendar = std::to_string(shown) + " of " + std::to_string(CalendarSelectionView::kRows) + " rows shown";
+    const Widgets::Bitmap* mark = page.GetOfficialMark();
+    const char* state = !mark ? "missing" : mark->IsVisible() ? "shown" : "hidden";
+    if (m_aOfficialMarks.empty() || m_aOfficialMarks.back() != state) m_aOfficialMarks.emplace_back(state);
+}
+
+void EventPagesWatch::ReadRaceMenu(const RaceMenuInfoBarView& page)
+{
+    std::string line = "stage " + LabelText(page.GetStagePanel().name, page) + ", driver " +
+                       LabelText(page.GetHotSeat().name, page);
+    if (page.GetTimeAttack()) {
+        const RaceMenuInfoBarView::TimeLine& record = page.GetRecord();
+        line += ", record " + LabelText(record.player, page) + " " + LabelText(record.time, page);
+        const Widgets::Widget* ghost = page.GetGhost().clip;
+        line += std::string(", ghost ") + (!ghost ? "missing" : ghost->IsVisible() ? "shown" : "hidden");
+    }
+    line += ", ticker " + LabelText(page.GetScrolling(), page);
+    m_sRaceMenu = line;
+}
+
+void EventPagesWatch::ReadPauseBar(const PauseStaticMenuBarView& bar, const char* rallyLogo)
+{
+    const Widgets::Bitmap* logo = bar.GetRallyLogo();
+    if (!logo)
+        m_sPauseBar = "rally logo missing";
+    else if (!rallyLogo || !*rallyLogo)
+        m_sPauseBar = "rally logo none";
+    else
+        m_sPauseBar = logo->GetTextureId() == ZUN::CObjectId(rallyLogo) ? std::string("rally logo ") + rallyLogo
+                      : logo->GetTextureId().IsEmpty()                  ? std::string("rally logo not shown")
+                                                                          : std::string("rally logo not the rally's");
+}
+
+void EventPagesWatch::ReadTimeAttackBar(const TimeAttackStaticMenuBarView& bar)
+{
+    const Widgets::Widget* button = bar.GetUploadButton();
+    m_sTimeAttackBar = std::string("upload button ") + (!button ? "missing" : button->IsVisible() ? "shown" : "hidden");
+}
+
+void EventPagesWatch::Print(std::FILE* out) const
+{
+    if (!m_sCalendar.empty()) {
+        std::string marks;
+        for (const std::string& mark : m_aOfficialMarks) marks += (marks.empty() ? "" : ", ") + mark;
+        std::fprintf(out, "Qel2 calendar page: %s; official mark %s\n", m_sCalendar.c_str(), marks.c_str());
+    }
+    if (!m_sRaceMenu.empty()) std::fprintf(out, "Qel2 race menu page: %s\n", m_sRaceMenu.c_str());
+    if (!m_sPauseBar.empty()) std::fprintf(out, "Qel2 pause bar: %s\n", m_sPauseBar.c_str());
+    if (!m_sTimeAttackBar.empty()) std::fprintf(out, "Qel2 time attack bar: %s\n", m_sTimeAttackBar.c_str());
+}
