@@ -13,6 +13,8 @@
 #include "game/gamedata/playermade/PhantomDataSlots.h"
 #include "game/gamedata/results/VehicleResultsItemResults.h"
 #include "game/menu/controllers/TimeAttackResultsController.h"
+#include "libs/db/Pilot.h"
+#include "libs/db/Queries.h"
 
 using EventSetupTest::EventSetupPages;
 using ResultsTest::TableResults;
@@ -108,6 +110,43 @@ TEST_F(EventSetupPages, TheRunIsComparedWithTheGhostsSectorBySectorOrLapByLap)
         EXPECT_FALSE(view.HasPhantom.Get());
         EXPECT_TRUE(view.GhostMov.Won.Get());
     }
+}
+
+TEST_F(EventSetupPages, ThePageLoadsThePlayersCarPictureAndTheGhostsWhenItHasARun)
+{
+    // The sample's drivers have no car pictures: these two get theirs for the test.
+    auto* aubert = dynamic_cast<DB::Pilot*>(const_cast<DB::IPilot*>(DB::FindPilot(ZUN::CObjectId("PILOT_AUBERT"))));
+    auto* laine = dynamic_cast<DB::Pilot*>(const_cast<DB::IPilot*>(DB::FindPilot(ZUN::CObjectId("PILOT_LAINE"))));
+    ASSERT_NE(aubert, nullptr);
+    ASSERT_NE(laine, nullptr);
+    const ZUN::TString aubertLeft = aubert->m_szCarBigLeft, laineRight = laine->m_szCarBigRight;
+    aubert->m_szCarBigLeft = "car_aubert_left";
+    laine->m_szCarBigRight = "car_laine_right";
+    TimeAttackViews shared;
+    Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(&shared);
+    // The ghost's run first: its picture stays in the shared view for the run without one.
+    for (const bool withGhost : {true, false}) {
+        SCOPED_TRACE(withGhost ? "a ghost's run" : "no ghost");
+        const CAbsVehicleResults ghost = MakeRun(95.0f, {19.0f, 38.0f, 57.0f, 76.0f});
+        TableResults results;
+        TimeAttack(results, MakeRun(100.0f, {20.0f, 40.0f, 60.0f, 80.0f}), withGhost ? &ghost : nullptr);
+        RosterChoices own;
+        CMacroController mode;
+        mode.RegisterModule(&own);
+        mode.RegisterModule(&results);
+        RecordingFlow labels;
+        TimeAttackResultsController page(nullptr, &registry, &labels, &mode);
+        const char* player = shared.view.GhostMov.CarlogoP1.Get();
+        ASSERT_NE(player, nullptr);
+        EXPECT_STREQ(player, "car_aubert_left");
+        // The ghost's picture is loaded only with a ghost's run.
+        std::vector<std::string> expected{"car_aubert_left"};
+        if (withGhost) expected.emplace_back("car_laine_right");
+        EXPECT_EQ(page.GetPictures(), expected);
+    }
+    Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(&views);
+    aubert->m_szCarBigLeft = aubertLeft;
+    laine->m_szCarBigRight = laineRight;
 }
 
 TEST_F(EventSetupPages, ARunOfEightMinutesOrMoreLeavesThroughTheTooSlowDialog)
