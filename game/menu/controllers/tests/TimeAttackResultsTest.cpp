@@ -52,6 +52,19 @@ public:
     ZUN::CObjectId GetCurrentRosterKey() const override { return ZUN::CObjectId("ROSTER_QEL"); }
 };
 
+// The time attack's mode over those results, with the sample roster's choices, and the
+// labels its pages fire.
+struct TimeAttackMode {
+    explicit TimeAttackMode(TableResults& results)
+    {
+        mode.RegisterModule(&own);
+        mode.RegisterModule(&results);
+    }
+    RosterChoices own;
+    CMacroController mode;
+    RecordingFlow labels;
+};
+
 // The shared time-attack view as the layer manager would keep it.
 class TimeAttackViews : public Widgets::Descriptors::IDataViewSource {
 public:
@@ -130,12 +143,8 @@ TEST_F(EventSetupPages, ThePageLoadsThePlayersCarPictureAndTheGhostsWhenItHasARu
         const CAbsVehicleResults ghost = MakeRun(95.0f, {19.0f, 38.0f, 57.0f, 76.0f});
         TableResults results;
         TimeAttack(results, MakeRun(100.0f, {20.0f, 40.0f, 60.0f, 80.0f}), withGhost ? &ghost : nullptr);
-        RosterChoices own;
-        CMacroController mode;
-        mode.RegisterModule(&own);
-        mode.RegisterModule(&results);
-        RecordingFlow labels;
-        TimeAttackResultsController page(nullptr, &registry, &labels, &mode);
+        TimeAttackMode own(results);
+        TimeAttackResultsController page(nullptr, &registry, &own.labels, &own.mode);
         const char* player = shared.view.GhostMov.CarlogoP1.Get();
         ASSERT_NE(player, nullptr);
         EXPECT_STREQ(player, "car_aubert_left");
@@ -169,13 +178,10 @@ TEST_F(EventSetupPages, ARunOfEightMinutesOrMoreLeavesThroughTheTooSlowDialog)
         SCOPED_TRACE(std::string(c.event) + " " + std::to_string(c.total));
         TableResults results;
         TimeAttack(results, MakeRun(c.total, {1.0f, 2.0f, 3.0f, 4.0f}), nullptr);
-        RosterChoices own;
-        CMacroController mode;
-        mode.RegisterModule(&own);
-        mode.RegisterModule(&results);
-        RecordingFlow labels;
+        TimeAttackMode own(results);
+        RecordingFlow& labels = own.labels;
         {
-            TimeAttackResultsController page(nullptr, &registry, &labels, &mode);
+            TimeAttackResultsController page(nullptr, &registry, &labels, &own.mode);
             page.SendEvent(c.event, ZUN::GVariant(), ZUN::CObjectId());
             EXPECT_EQ(labels.labels, c.labels);
             labels.labels.clear();
