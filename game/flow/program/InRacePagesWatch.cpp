@@ -177,8 +177,14 @@ void InRacePagesWatch::OnFrame()
                 const DataView::ChallengeResults& result = challenge->GetResults();
                 char beat[32];
                 std::snprintf(beat, sizeof(beat), "%.2f", double(result.TimeToBeat));
+                // Which outcome the page shows of it.
+                std::string shown;
+                for (const char* clip : {"MOV_won", "MOV_fail", "MOV_victory", "MOV_mastered"})
+                    if (const Widgets::Widget* widget = page->FindWidget(clip); widget && widget->IsVisible())
+                        shown += std::string(shown.empty() ? "" : " ") + clip;
                 m_sChallengeResults = std::string(result.Passed ? "passed" : "not passed") + ", time to beat " + beat +
-                                      " s, " + std::to_string(result.Results.Result.Count()) + " rows";
+                                      " s, " + std::to_string(result.Results.Result.Count()) + " rows, page shows " +
+                                      (shown.empty() ? std::string("no outcome") : shown);
             } else if (const auto* attack = dynamic_cast<const TimeAttackResultsController*>(layer->GetController())) {
                 const DataView::StageTime& time = attack->GetStageTime();
                 m_sTimeAttackResults = std::string("time ") + time.RaceTime.c_str() + ", record rank " +
