@@ -223,8 +223,10 @@ bool FillPartyStandings(ZUN::CGrowableArray<RallyPartyStandingsRow>& out, const 
         if (!entry) continue;
         const ZUN::CObjectId& driverId = entry->GetGameObjHash();
         int32_t player = kNoPlayer;
+        // A human's entry is his player configuration's participant (the driver is only the
+        // one he chose).
         for (size_t h = 0; humans && h < humanCount; ++h)
-            if (humans[h].IsEqual(driverId)) {
+            if (entry->GetParticipant() == ParticipantId(humans[h])) {
                 player = int32_t(h);
                 break;
             }

@@ -87,7 +87,8 @@ bool FillChallengeResults(ChallengeResults& out, const ZUN::CObjectId& challenge
 
 // The party standings: the first three places always, then only the human players' rows,
 // in standings order; a human's row is highlighted and carries his player number (5 for
-// the others). Each row's driver comes from the roster entry of its result.
+// the others); `humans` are the players' configurations in player order, each matched with
+// a result's participant. Each row's driver comes from the roster entry of its result.
 bool FillPartyStandings(ZUN::CGrowableArray<RallyPartyStandingsRow>& out, const GameData::EventResult& standings,
                         const ZUN::CObjectId& rosterId, const ZUN::CObjectId* humans, size_t humanCount);
 

@@ -218,13 +218,16 @@ TEST(RecordFillers, PartyStandingsKeepTheTopThreeAndEveryHumanPlayer)
 {
     GameData::EventResult standings;
     ASSERT_TRUE(standings.CreateRallyItems(8));
-    ZUN::CObjectId drivers[8];
+    // Each entry is its participant (a human's is his player configuration) with the driver
+    // he drives.
+    ZUN::CObjectId participants[8];
     for (int32_t i = 0; i < 8; ++i) {
-        drivers[i] = ZUN::CObjectId(("DRIVER_" + std::to_string(i + 1)).c_str());
-        ASSERT_TRUE(standings.AddResult(ParticipantId(drivers[i]), drivers[i]));
+        participants[i] = ZUN::CObjectId(("PARTICIPANT_" + std::to_string(i + 1)).c_str());
+        const ZUN::CObjectId driver(("DRIVER_" + std::to_string(i + 1)).c_str());
+        ASSERT_TRUE(standings.AddResult(ParticipantId(participants[i]), driver));
     }
     // Human players at places 2, 5 and 7, listed as players 0, 1 and 2.
-    const ZUN::CObjectId humans[] = {drivers[4], drivers[1], drivers[6]};
+    const ZUN::CObjectId humans[] = {participants[4], participants[1], participants[6]};
     ZUN::CGrowableArray<RallyPartyStandingsRow> rows;
     ASSERT_TRUE(FillPartyStandings(rows, standings, ZUN::CObjectId("ROSTER_QEL"), humans, 3));
     struct Expected {

@@ -15,8 +15,11 @@
 #include "game/flow/race/RaceController.h"
 #include "game/flow/race/VCR.h"
 #include "game/menu/controllers/ChallengeResultsController.h"
+#include "game/menu/controllers/ChampionshipOverviewController.h"
 #include "game/menu/controllers/ChampionshipStandingsController.h"
 #include "game/menu/controllers/InChampRallyStandingsController.h"
+#include "game/menu/controllers/PartyStandingsController.h"
+#include "game/menu/controllers/RallyOverviewController.h"
 #include "game/menu/controllers/SpecialStageResultsController.h"
 #include "game/menu/controllers/TimeAttackResultsController.h"
 #include "game/menu/views/ReplayView.h"
@@ -77,6 +80,7 @@ void InRacePagesWatch::OnFrame()
     const CAbsRace* race = CurrentRace.Get();
     bool rewinding = false;
     bool rallyStandings = false;
+    bool partyStandings = false;
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
     for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
         const Layers::ViewLayer* layer = layers->GetCurrent().Get(position);
@@ -121,12 +125,66 @@ void InRacePagesWatch::OnFrame()
                 m_aRallyStandings.back() = "stage " + std::to_string(standings.CurrentStageNum) + " " + player +
                                            " of " + std::to_string(standings.Results.Result.Count()) +
                                            (rally->IsRallyOver() ? " ended" : " in progress");
+            } else if (const auto* party = dynamic_cast<const PartyStandingsController*>(layer->GetController())) {
+                // The party's standings after a turn: a new entry each time the page comes.
+                if (!m_bPartyStandingsShown) m_aPartyStandings.emplace_back();
+                partyStandings = true;
+                std::string humans;
+                for (const DataView::RallyPartyStandingsRow& row : party->GetStandings().Results.Result)
+                    if (row.BaseInfo.PlayerNumber < 4)
+                        humans += (humans.empty() ? "" : ", ") + std::string("player ") +
+                                  std::to_string(row.BaseInfo.PlayerNumber + 1) + " " +
+                                  std::to_string(row.BaseInfo.Position);
+                const uint32_t place = uint32_t(party->GetFirstPlayerPos());
+                m_aPartyStandings.back() =
+                    std::to_string(party->GetStandings().Results.Result.Count()) + " rows, " +
+                    (humans.empty() ? std::string("no human") : humans) + ", " +
+                    (place < PartyStandingsController::kPodium ? "best human on the podium's place " +
+                                                                   std::to_string(place + 1)
+                                                               : std::string("no human on the podium"));
+            } else if (const auto* overview = dynamic_cast<const RallyOverviewController*>(layer->GetController())) {
+                // The rally's overview: its columns and each stage the player chose to see.
+                const DataView::RallyStandingsOverview& standings = overview->GetStandings();
+                const std::string shown = std::to_string(standings.SelectedStage + 1);
+                if (m_aOverviewStages.empty() || m_aOverviewStages.back() != shown) m_aOverviewStages.push_back(shown);
+                std::string stages;
+                for (const std::string& stage : m_aOverviewStages) stages += (stages.empty() ? "" : ", ") + stage;
+                const auto& columns = standings.Standings.Standing;
+                const size_t selected = size_t(standings.SelectedStage);
+                m_sRallyOverview = std::to_string(standings.CurrentStage) + " of " +
+                                   std::to_string(standings.StageCount) + " stages run, " +
+                                   std::to_string(columns.Count()) + " columns, stage shown " + stages + ", " +
+                                   std::to_string(selected < columns.Count() ? columns[selected].Results.Result.Count() : 0) +
+                                   " rows";
+            } else if (const auto* champOverview = dynamic_cast<const ChampionshipOverviewController*>(layer->GetController())) {
+                // The championship's overview: rows, rally columns, the player's total.
+                const auto& rows = champOverview->GetStandings().Results.Standing;
+                std::string player = "no player row";
+                for (const DataView::ChampionshipOverviewRow& row : rows)
+                    if (row.DriverInfo.State == DataView::HIGHLIGHTED) {
+                        player = "player " + std::to_string(row.DriverInfo.Position) + " with " +
+                                 std::to_string(row.TotalPoints) + " points";
+                        break;
+                    }
+                size_t raced = 0;
+                if (rows.Count() > 0)
+                    for (const DataView::ChampionshipOverviewColumn& column : rows[0].Columns.Column)
+                        raced += column.Point.HasRaced ? 1 : 0;
+                m_sChampionshipOverview = std::to_string(rows.Count()) + " rows, " +
+                                          std::to_string(rows.Count() > 0 ? rows[0].Columns.Column.Count() : 0) +
+                                          " columns, " + std::to_string(raced) + " raced, " + player;
             } else if (const auto* challenge = dynamic_cast<const ChallengeResultsController*>(layer->GetController())) {
                 const DataView::ChallengeResults& result = challenge->GetResults();
                 char beat[32];
                 std::snprintf(beat, sizeof(beat), "%.2f", double(result.TimeToBeat));
+                // Which outcome the page shows of it.
+                std::string shown;
+                for (const char* clip : {"MOV_won", "MOV_fail", "MOV_victory", "MOV_mastered"})
+                    if (const Widgets::Widget* widget = page->FindWidget(clip); widget && widget->IsVisible())
+                        shown += std::string(shown.empty() ? "" : " ") + clip;
                 m_sChallengeResults = std::string(result.Passed ? "passed" : "not passed") + ", time to beat " + beat +
-                                      " s, " + std::to_string(result.Results.Result.Count()) + " rows";
+                                      " s, " + std::to_string(result.Results.Result.Count()) + " rows, page shows " +
+                                      (shown.empty() ? std::string("no outcome") : shown);
             } else if (const auto* attack = dynamic_cast<const TimeAttackResultsController*>(layer->GetController())) {
                 const DataView::StageTime& time = attack->GetStageTime();
                 m_sTimeAttackResults = std::string("time ") + time.RaceTime.c_str() + ", record rank " +
@@ -183,6 +241,7 @@ void InRacePagesWatch::OnFrame()
     // The clock is read only while the race runs (the director steps it): before that, the
     // loading thread is still setting the race up and resets its clock.
     m_bRallyStandingsShown = rallyStandings;
+    m_bPartyStandingsShown = partyStandings;
     const CGDController* director = CGDController::GetInstance();
     if (!race || !director || director->GetRaceMode() != 2) return;
     const float clock = race->GetRaceClock();
@@ -211,6 +270,14 @@ void InRacePagesWatch::Print(std::FILE* out) const
     }
     if (!m_sChampionshipStandings.empty())
         std::fprintf(out, "Qel2 championship standings: %s\n", m_sChampionshipStandings.c_str());
+    if (!m_aPartyStandings.empty()) {
+        std::string party;
+        for (const std::string& entry : m_aPartyStandings) party += (party.empty() ? "" : "; ") + entry;
+        std::fprintf(out, "Qel2 party standings: %s\n", party.c_str());
+    }
+    if (!m_sRallyOverview.empty()) std::fprintf(out, "Qel2 rally overview: %s\n", m_sRallyOverview.c_str());
+    if (!m_sChampionshipOverview.empty())
+        std::fprintf(out, "Qel2 championship overview: %s\n", m_sChampionshipOverview.c_str());
     if (!m_sTimeAttackResults.empty()) std::fprintf(out, "Qel2 time attack results: %s\n", m_sTimeAttackResults.c_str());
     if (!m_sChallengeResults.empty()) std::fprintf(out, "Qel2 challenge result: %s\n", m_sChallengeResults.c_str());
     if (!m_sStageResultsPage.empty())

@@ -2,8 +2,8 @@
 // the frames each of them was up, the end-race banner as its texts read in the game's
 // dictionaries, how far the replay and its bar went while the replay page was up, the race
 // clock the rewind page wound back, the stage results page's table, each rally standings
-// page's table, the championship standings page's, the time attack's results and the
-// academy challenge's result.
+// page's table, the championship standings page's, each party standings page's, the rally
+// and championship overviews the race menu opens, the time attack's results and the academy challenge's result.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -23,13 +23,16 @@ public:
     // The pages it follows, by their page names.
     static constexpr const char* kPages[] = {"EndRace", "Victory", "Replay", "Rewind", "InRaceOptions", "InfoOverlay",
                                              "StageResults", "TimeAttackResults", "RallyStandings", "ChampionshipStandings",
-                                             "ChallengeResult"};
+                                             "ChallengeResult", "RallyOverview", "ChampionshipOverview",
+                                             "PartyStandings"};
 
     // One ended frame: each followed page shown on a layer counts it.
     void OnFrame();
     // "Qel2 in-race pages: NAME N frames, ...", "Qel2 end race: ...", "Qel2 replay bar: ...",
     // "Qel2 rewind: ...", "Qel2 in-race options pad motors: ...", "Qel2 stage results: ...", "Qel2 rally standings: ..." and
-    // "Qel2 championship standings: ...", "Qel2 time attack results: ...", "Qel2 challenge result: ..." (nothing
+    // "Qel2 championship standings: ...", "Qel2 party standings: ...", "Qel2 rally overview: ...",
+    // "Qel2 championship overview: ...",
+    // "Qel2 time attack results: ...", "Qel2 challenge result: ..." (nothing
     // for a run that showed none of them).
     void Print(std::FILE* out) const;
 
@@ -54,6 +57,14 @@ private:
     // The championship standings page's table: rally of rallies, rows, the player's place
     // and points, and the leader's points.
     std::string m_sChampionshipStandings;
+    // One entry a party standings page shown: its rows and the best human on the podium.
+    std::vector<std::string> m_aPartyStandings;
+    bool m_bPartyStandingsShown = false;
+    // The rally overview: stages run, columns, each stage shown in turn, the rows of the last.
+    std::string m_sRallyOverview;
+    std::vector<std::string> m_aOverviewStages;
+    // The championship overview: rows, rally columns, those raced, the player's total.
+    std::string m_sChampionshipOverview;
     // The time attack's results page: the stage time and its record rank.
     std::string m_sTimeAttackResults;
     // The academy challenge's result page: passed or not against the time to beat.

@@ -18,6 +18,11 @@ ChampionshipOverviewController::ChampionshipOverviewController(Widgets::View* pa
     m_published.Publish(FrontEnd::PublishedNames::kController, this);
 }
 
+void ChampionshipOverviewController::HandleEvent(const char* name, const ZUN::GVariant&)
+{
+    if (FrontEnd::EventIs(name, "BACK")) FrontEnd::FireLabel(*this, "BACK");
+}
+
 void ChampionshipOverviewController::FillOverview()
 {
     m_Standings.Results.Standing = ZUN::CGrowableArray<DataView::ChampionshipOverviewRow>();

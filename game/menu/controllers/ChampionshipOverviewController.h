@@ -16,6 +16,8 @@ public:
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     void OnActivate() override { FillOverview(); }
+    // "BACK" leaves the page (the flow's label).
+    void HandleEvent(const char* name, const ZUN::GVariant& value) override;
     // The table built again from the in-race results (the saved championship of the main
     // menu's "MainMenuStandings" is not read yet: the live results stand in).
     void FillOverview();

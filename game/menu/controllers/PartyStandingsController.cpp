@@ -6,6 +6,7 @@
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/menu/controllers/ControllerFrame.h"
+#include "game/menu/controllers/DataViewFiller.h"
 #include "libs/db/Queries.h"
 #include "libs/db/TableRecords.h"
 
@@ -28,7 +29,7 @@ void PartyStandingsController::Refresh()
 {
     const IPlayerChoices* choices = FrontEnd::GetModule<IPlayerChoices>(*this);
     const IInRaceResults* results = FrontEnd::GetModule<IInRaceResults>(*this);
-    m_Standings.Result.Clear();
+    m_Standings.Results.Result.Clear();
     m_iFirstPlayerPos = kNoPlayerOnPodium;
     if (!choices || !results) return;
     constexpr uint32_t kFieldSize = 21;
@@ -38,15 +39,17 @@ void PartyStandingsController::Refresh()
     bool read = false;
     if (results->HasContainer(s_champ)) read = standings.CreateChampItems(kFieldSize) && results->GetStandings(s_champ, standings);
     else if (results->HasContainer(s_rally)) read = standings.CreateRallyItems(kFieldSize) && results->GetStandings(s_rally, standings);
-    else read = standings.CreateSingleStageItems(kFieldSize) && results->GetStandings(s_stage, standings);
+    // A stage's own list keeps its entry order until the stage ranks it: ranked as the
+    // stage's results page ranks it, or a field entered first would stand before the player.
+    else read = DataViewFiller::CopyRankedStageStandings(*results, s_stage, standings);
     if (!read) return;
     ZUN::CObjectId humans[4];
     const int32_t players = std::min(choices->GetNumPlayers(), 4);
     for (int32_t i = 0; i < players; ++i) humans[i] = DB::GetPlayerConfigByNumber(i);
-    DataView::FillPartyStandings(m_Standings.Result, standings, choices->GetCurrentRosterKey(), humans,
+    DataView::FillPartyStandings(m_Standings.Results.Result, standings, choices->GetCurrentRosterKey(), humans,
                                  size_t(std::max(players, 0)));
-    for (uint32_t i = 0; i < kPodium && i < m_Standings.Result.Count(); ++i) {
-        const DataView::BaseResultRow& row = m_Standings.Result[i].BaseInfo;
+    for (uint32_t i = 0; i < kPodium && i < m_Standings.Results.Result.Count(); ++i) {
+        const DataView::BaseResultRow& row = m_Standings.Results.Result[i].BaseInfo;
         if (row.PlayerNumber >= 4) continue;
         m_iFirstPlayerPos = row.Position - 1;
         if (const DB::PlayerConfig* config = DB::FindPlayerConfigByNumber(row.PlayerNumber))

@@ -25,14 +25,14 @@ public:
     // stage's), then the best-placed human of the podium.
     void Refresh();
 
-    const DataView::RallyPartyStandingsRowList& GetStandings() const { return m_Standings; }
+    const DataView::RallyPartyStandings& GetStandings() const { return m_Standings; }
     int32_t GetFirstPlayerPos() const { return m_iFirstPlayerPos; }
     const TextLib::TextEntry& GetFirstPlayerName() const { return m_FirstPlayerName; }
 
     ZUN_METADATA_DECLARE(PartyStandingsController);
 
 private:
-    DataView::RallyPartyStandingsRowList m_Standings;
+    DataView::RallyPartyStandings m_Standings;
     int32_t m_iFirstPlayerPos = kNoPlayerOnPodium;
     TextLib::TextEntry m_FirstPlayerName;
     FrontEnd::PublishedNames m_published;

@@ -74,8 +74,9 @@ void RaceMenuController::HandleEvent(const char* name, const ZUN::GVariant& valu
         FireLabel("LEAVE_RACE_CONFIRMED");
     } else if (is("LEAVE_TO_MAIN_SELECTED")) {
         FireLabel("LEAVE_RACE_TO_MAIN");
-    } else if (is("CAR_SETUP") || is("REPAIR")) {
-        // The car set-up and the service park, where the flow has them.
+    } else if (is("CAR_SETUP") || is("REPAIR") || is("RALLY_OVERVIEW") || is("CHAMP_OVERVIEW")) {
+        // The car set-up, the service park and the event's overviews, where the flow has
+        // them.
         FireLabel(name);
     }
     (void)value;

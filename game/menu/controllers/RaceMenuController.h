@@ -31,7 +31,8 @@ public:
     // and "START_POS_RIGHT" choose the lane (0, 1) and fire "DO_START_STAGE";
     // "START_TIME_ATTACK" (see StartTimeAttack); "CONFIRM_LEAVE_RACE" goes on as "BACK"; "BACK" and "CONFIRM_LEAVE_RACE_TO_MAIN" mark how the race is left
     // and fire "LEAVE_RACE_CONFIRMED"; "LEAVE_TO_MAIN_SELECTED" fires "LEAVE_RACE_TO_MAIN";
-    // "CAR_SETUP" and "REPAIR" are fired as they are (the flow's set-up and service park).
+    // "CAR_SETUP", "REPAIR", "RALLY_OVERVIEW" and "CHAMP_OVERVIEW" are fired as they are (the
+    // flow's set-up, service park and the event's overviews).
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
 
     // The kind's part of a refresh: its ticker line (and, for the kinds, the driver's number

@@ -34,5 +34,7 @@ void RallyOverviewController::HandleEvent(const char* name, const ZUN::GVariant&
         if (m_Standings.SelectedStage > 0) Select(m_Standings.SelectedStage - 1);
     } else if (FrontEnd::EventIs(name, "SELECT_STAGE_RIGHT")) {
         if (m_Standings.SelectedStage < m_Standings.StageCount - 1) Select(m_Standings.SelectedStage + 1);
+    } else if (FrontEnd::EventIs(name, "BACK")) {
+        FrontEnd::FireLabel(*this, "BACK");
     }
 }

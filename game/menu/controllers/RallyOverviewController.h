@@ -17,7 +17,8 @@ public:
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     // "SELECT_STAGE_LEFT" and "SELECT_STAGE_RIGHT" move the stage shown within the rally's
-    // stages (none past either end) and have the page read it again.
+    // stages (none past either end) and have the page read it again; "BACK" leaves the page
+    // (the flow's label).
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
 
     const DataView::RallyStandingsOverview& GetStandings() const { return m_Standings; }

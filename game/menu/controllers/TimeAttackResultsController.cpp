@@ -6,7 +6,12 @@
 #include "game/flow/modules/GameStatsModule.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/flow/modules/InRaceResultsModule.h"
+#include "game/gamedata/playermade/PhantomDataSlots.h"
 #include "game/menu/controllers/ControllerFrame.h"
+#include "libs/contentbrowser/SlidingWindow.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/widget/View.h"
+#include "ui/render/TextureManagerBrowser.h"
 
 ZUN_METADATA_DEFINE(TimeAttackResultsController, "TimeAttackResultsController")
 {
@@ -21,6 +26,7 @@ TimeAttackResultsController::TimeAttackResultsController(Widgets::View* page,
     m_pChoices = FrontEnd::GetModule<IPlayerChoices>(*this);
     m_pGhosts = FrontEnd::GetModule<IPhantomModule>(*this);
     Refresh();
+    LoadCarPictures();
     m_published.Publish(FrontEnd::PublishedNames::kController, this);
     m_published.Publish("Controller.Upload", &m_record.GetUpload());
     m_record.Attach(m_pChoices, FrontEnd::GetModule<IPlayerCustomDataModule>(*this), m_pGhosts);
@@ -30,6 +36,37 @@ TimeAttackResultsController::TimeAttackResultsController(Widgets::View* page,
             view->CommitChanges();
         }
     }
+}
+
+TimeAttackResultsController::~TimeAttackResultsController() = default;
+
+void TimeAttackResultsController::LoadCarPictures()
+{
+    const auto* view = FrontEnd::ExistingDataView<DataView::TimeAttackResultsDataView>();
+    if (!view) return;
+    // The ghost's run is the loaded ghost's, else the second run of the list.
+    static const ZUN::CObjectId s_timeAttack("TimeAttackContainer");
+    constexpr uint32_t kRuns = 4;
+    GameData::EventResult runs;
+    runs.CreateTimeAttackItems(kRuns);
+    const IInRaceResults* results = FrontEnd::GetModule<IInRaceResults>(*this);
+    if (results) results->GetStandings(s_timeAttack, runs);
+    const bool ghostRun = runs.FindResult(ParticipantId(GameData::GetLoadedPhantomId(0))) || runs.GetResult(1);
+    m_pictures.clear();
+    if (const char* player = view->GhostMov.CarlogoP1.Get(); player && *player) m_pictures.emplace_back(player);
+    if (const char* ghost = view->GhostMov.CarlogoP2.Get(); ghostRun && ghost && *ghost) m_pictures.emplace_back(ghost);
+    // One picture on show, the others kept loaded on either side.
+    CXR_ZFlashFile* movie = GetPage() ? GetPage()->GetMovie() : nullptr;
+    if (UI::TextureManager* textures = movie ? movie->GetTextureManager() : nullptr)
+        m_pBrowser = std::make_unique<UI::TextureManagerBrowser>(textures);
+    m_pWindow = std::make_unique<SlidingWindow>();
+    m_pWindow->SetListener(m_pBrowser.get());
+    m_pWindow->SetGeometry(1, 1, 1, 1);
+    m_pWindow->SetLoadBeforeRelease(false).SetLoadVisibleFirst(true);
+    m_pWindow->SetWrap(false);
+    if (m_pBrowser) m_pBrowser->SetNames(&m_pictures);
+    m_pWindow->SetItemCount(uint32_t(m_pictures.size()));
+    m_pWindow->MoveTo(0, true);
 }
 
 void TimeAttackResultsController::Refresh()

@@ -5,6 +5,10 @@
 // "Controller" and "Controller.Upload"; while it is open it is the ghost module's upload
 // judge, and it takes that back when it closes.
 #pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "game/dataviews/PhotoRecords.h"
 #include "game/dataviews/ResultRecords.h"
 #include "game/menu/controllers/ControllerClassDescriptors.h"
@@ -15,6 +19,10 @@
 
 class IPhantomModule;
 class IPlayerChoices;
+class SlidingWindow;
+namespace UI {
+class TextureManagerBrowser;
+}
 
 class TimeAttackResultsController : public ViewController {
 public:
@@ -24,6 +32,7 @@ public:
 
     TimeAttackResultsController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                                 IFSMTransitionHandler* target, CMacroController* owner);
+    ~TimeAttackResultsController() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     // The save dialog's label first, else the upload confirmation's; one a frame.
@@ -39,17 +48,24 @@ public:
     const DataView::StageTime& GetStageTime() const { return m_StageTime; }
     const DataView::UploadData& GetUpload() const { return m_record.GetUpload(); }
     const IPhantomUploadFromResultsHelper* GetUploadHelper() const { return m_record.GetUploadHelper(); }
+    // The car pictures the page loads: the player's, and the ghost's when it has a run.
+    const std::vector<std::string>& GetPictures() const { return m_pictures; }
 
     ZUN_METADATA_DECLARE(TimeAttackResultsController);
 
 private:
     // The player's time the view holds (0 without the view).
     float PlayerTime() const;
+    // The car pictures of the view's comparison asked of the page's texture manager.
+    void LoadCarPictures();
 
     DataView::StageTime m_StageTime;
     DataViewFiller m_filler;
     IPlayerChoices* m_pChoices = nullptr;
     IPhantomModule* m_pGhosts = nullptr;
     ResultsRecordSteps m_record{*this};
+    std::vector<std::string> m_pictures;
+    std::unique_ptr<UI::TextureManagerBrowser> m_pBrowser;
+    std::unique_ptr<SlidingWindow> m_pWindow;
     FrontEnd::PublishedNames m_published;
 };

@@ -1,5 +1,7 @@
 #include "game/menu/views/SpecialStageResultsView.h"
 
+#include <string_view>
+
 #include "libs/widget/Label.h"
 #include "libs/widget/PTK_AbstractObjectSet.h"
 #include "libs/widget/PTK_TableRow.h"
@@ -30,9 +32,19 @@ void SpecialStageResultsView::BindDataRequesters(ZUN::CXR_MetadataRegistryContex
     StandingsTableView::BindDataRequesters(context);
     m_reader.SetContext(context);
     FillTable(context, "Controller/Standings", "Results/Result");
-    if (m_reader.ResolveRegistryPathInt("Controller/ArePowerStageResults") != 0)
-        if (auto* title = dynamic_cast<Widgets::Label*>(FindWidget("TXT_current_title")))
-            title->SetTextById("POWER_STAGE_STANDINGS_TITLE", 0);
+    if (m_reader.ResolveRegistryPathInt("Controller/ArePowerStageResults") == 0) return;
+    // The power stage's final results show the medals of its first three places: the row's
+    // clip 0 follows its place.
+    if (m_reader.ResolveRegistryPathInt("Controller/AreFinalResults") != 0) {
+        Widgets::DynamicColumnEntry medal;
+        medal.column = 0;
+        medal.path = std::string_view("Position");
+        medal.converter = ZUN::CObjectId(kMedalConverter);
+        GetModel().AddWidgetColumn(0, medal);
+        GetTable().Refresh();
+    }
+    if (auto* title = dynamic_cast<Widgets::Label*>(FindWidget("TXT_current_title")))
+        title->SetTextById("POWER_STAGE_STANDINGS_TITLE", 0);
 }
 
 Widgets::Label* SpecialStageResultsView::GetRowTimeLabel(uint32_t row)

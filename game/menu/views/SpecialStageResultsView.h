@@ -12,11 +12,14 @@ public:
     static constexpr const ZUN::TypeDescriptor& kType = FrontEnd::kSpecialStageResultsViewType;
     static constexpr uint32_t kStageMarkers = 24;
     static constexpr uint32_t kSuperRallyRows = 4;
+    // The named converter that shows a place's medal (the first three).
+    static constexpr const char* kMedalConverter = "PowerStageMedalVisibility";
 
     SpecialStageResultsView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent);
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // The rows; on power-stage results the current title names them.
+    // The rows; on power-stage results the current title names them, and on the final ones
+    // each row's clip 0 shows the medal of its place.
     void BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context) override;
     // The child views, then the buttons, titles, stage markers and the super-rally rows.
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;

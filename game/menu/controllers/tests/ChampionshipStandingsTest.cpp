@@ -153,4 +153,9 @@ TEST_F(EventSetupPages, TheOverviewHasAColumnPerRallyWithThePointsOfEachAndTheCo
         EXPECT_STRNE(row.Columns.Column[0].RallyFlag, "") << "the calendar's first rally's flag";
         EXPECT_STREQ(row.Columns.Column[1].RallyFlag, "") << "past the calendar";
     }
+    // Its back goes back to where it was opened from; nothing else leaves it.
+    page.SendEvent("CONFIRM", ZUN::GVariant(), ZUN::CObjectId());
+    EXPECT_TRUE(flow.labels.empty());
+    page.SendEvent("BACK", ZUN::GVariant(), ZUN::CObjectId());
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"BACK"});
 }

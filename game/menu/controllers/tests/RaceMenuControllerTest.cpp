@@ -303,7 +303,7 @@ TEST_F(RaceMenuControllerTest, WhatCannotBeLookedUpKeepsItsValue)
     EXPECT_EQ(bare.GetMenuData().Stage.Terrains.Count(), 0u);
 }
 
-TEST_F(RaceMenuControllerTest, LeavingTheRaceGoesOnAsBackAndFiresTheConfirmation)
+TEST_F(RaceMenuControllerTest, LeavingTheRaceGoesOnAsBackAndFiresTheConfirmationAndTheMenusPagesTheirLabels)
 {
     struct Case {
         const char* event;
@@ -315,6 +315,11 @@ TEST_F(RaceMenuControllerTest, LeavingTheRaceGoesOnAsBackAndFiresTheConfirmation
         {"LEAVE_TO_MAIN_SELECTED", {"LEAVE_RACE_TO_MAIN"}},
         {"START_STAGE", {}},
         {"SOMETHING_ELSE", {}},
+        // The pages the flow opens from the menu's buttons go on as they are.
+        {"CAR_SETUP", {"CAR_SETUP"}},
+        {"REPAIR", {"REPAIR"}},
+        {"RALLY_OVERVIEW", {"RALLY_OVERVIEW"}},
+        {"CHAMP_OVERVIEW", {"CHAMP_OVERVIEW"}},
     };
     for (const Case& c : cases) {
         RecordingFlow flow;

@@ -109,28 +109,33 @@ TEST(RallyStandingsPages, TheRallyPageSavesItsRecordAndLeavesOnConfirm)
 
 TEST_F(EventSetupPages, ThePartyPageNamesTheBestHumanOnThePodium)
 {
-    const ZUN::CObjectId p0 = DB::GetPlayerConfigByNumber(0), p1 = DB::GetPlayerConfigByNumber(1);
-    ASSERT_FALSE(p1.IsEmpty());
+    ASSERT_FALSE(DB::GetPlayerConfigByNumber(1).IsEmpty());
     const DB::PlayerConfig* second = DB::FindPlayerConfigByNumber(1);
     ASSERT_NE(second, nullptr);
     struct Case {
         const char* what;
-        std::vector<ZUN::CObjectId> order;
+        // The stage's drivers as they were entered ("#P0", "#P1": the players), each a
+        // second slower than the one before unless `times` says otherwise.
+        std::vector<std::string> entered;
+        std::vector<float> times;
         int32_t firstPos;
         bool secondPlayersName;
     };
-    const ZUN::CObjectId a("AI_A"), b("AI_B"), c("AI_C");
     const Case cases[] = {
-        {"the second player wins", {p1, a, p0, b}, 0, true},
-        {"no human in the top three", {a, b, c, p0, p1}, PartyStandingsController::kNoPlayerOnPodium, false},
-        {"the second player third, the first fourth", {a, b, p1, p0}, 2, true},
+        {"the second player wins", {"#P1", "AI_A", "#P0", "AI_B"}, {}, 0, true},
+        {"no human in the top three", {"AI_A", "AI_B", "AI_C", "#P0", "#P1"}, {},
+         PartyStandingsController::kNoPlayerOnPodium, false},
+        {"the second player third, the first fourth", {"AI_A", "AI_B", "#P1", "#P0"}, {}, 2, true},
+        // The stage ranks its list by time, whatever order its drivers were entered in.
+        {"entered first, ranked by time", {"AI_A", "AI_B", "#P1", "#P0"}, {64.0f, 61.0f, 60.0f, 62.0f}, 0, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
+        std::vector<ResultsTest::StageTime> rows;
+        for (size_t i = 0; i < k.entered.size(); ++i)
+            rows.push_back({k.entered[i], k.times.empty() ? 60.0f + float(i) : k.times[i]});
         TableResults results;
-        TableResults::Container& stage = results.containers["SingleStageContainer"];
-        ASSERT_TRUE(stage.standings.CreateSingleStageItems(21));
-        for (const ZUN::CObjectId& id : k.order) ASSERT_TRUE(stage.standings.AddResult(ParticipantId(id), id));
+        results.Stage("SingleStageContainer", rows);
         choices.players = 2;
         CMacroController mode;
         mode.RegisterModule(&choices);
@@ -138,7 +143,7 @@ TEST_F(EventSetupPages, ThePartyPageNamesTheBestHumanOnThePodium)
         PartyStandingsController page(nullptr, &registry, &flow, &mode);
         EXPECT_EQ(page.GetFirstPlayerPos(), k.firstPos);
         if (k.secondPlayersName) EXPECT_EQ(page.GetFirstPlayerName(), second->m_Name);
-        EXPECT_GE(page.GetStandings().Result.Count(), 3u);
+        EXPECT_GE(page.GetStandings().Results.Result.Count(), 3u);
     }
 }
 
@@ -170,4 +175,8 @@ TEST_F(EventSetupPages, TheRallyOverviewStepsThroughTheStagesRunWithinTheRally)
     ASSERT_GE(overview.CurrentRally.Stages.Stage.Count(), 2u);
     EXPECT_STREQ(overview.CurrentStageLogo, overview.CurrentRally.Stages.Stage[1].Icon);
     EXPECT_NE(registry.Find("Controller"), nullptr);
+    // Its back goes back to where it was opened from.
+    EXPECT_TRUE(flow.labels.empty());
+    send("BACK");
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"BACK"});
 }

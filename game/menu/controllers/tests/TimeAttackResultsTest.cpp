@@ -13,6 +13,8 @@
 #include "game/gamedata/playermade/PhantomDataSlots.h"
 #include "game/gamedata/results/VehicleResultsItemResults.h"
 #include "game/menu/controllers/TimeAttackResultsController.h"
+#include "libs/db/Pilot.h"
+#include "libs/db/Queries.h"
 
 using EventSetupTest::EventSetupPages;
 using ResultsTest::TableResults;
@@ -48,6 +50,19 @@ void TimeAttack(TableResults& results, const CAbsVehicleResults& player, const C
 class RosterChoices : public MenuTestChoices {
 public:
     ZUN::CObjectId GetCurrentRosterKey() const override { return ZUN::CObjectId("ROSTER_QEL"); }
+};
+
+// The time attack's mode over those results, with the sample roster's choices, and the
+// labels its pages fire.
+struct TimeAttackMode {
+    explicit TimeAttackMode(TableResults& results)
+    {
+        mode.RegisterModule(&own);
+        mode.RegisterModule(&results);
+    }
+    RosterChoices own;
+    CMacroController mode;
+    RecordingFlow labels;
 };
 
 // The shared time-attack view as the layer manager would keep it.
@@ -110,6 +125,39 @@ TEST_F(EventSetupPages, TheRunIsComparedWithTheGhostsSectorBySectorOrLapByLap)
     }
 }
 
+TEST_F(EventSetupPages, ThePageLoadsThePlayersCarPictureAndTheGhostsWhenItHasARun)
+{
+    // The sample's drivers have no car pictures: these two get theirs for the test.
+    auto* aubert = dynamic_cast<DB::Pilot*>(const_cast<DB::IPilot*>(DB::FindPilot(ZUN::CObjectId("PILOT_AUBERT"))));
+    auto* laine = dynamic_cast<DB::Pilot*>(const_cast<DB::IPilot*>(DB::FindPilot(ZUN::CObjectId("PILOT_LAINE"))));
+    ASSERT_NE(aubert, nullptr);
+    ASSERT_NE(laine, nullptr);
+    const ZUN::TString aubertLeft = aubert->m_szCarBigLeft, laineRight = laine->m_szCarBigRight;
+    aubert->m_szCarBigLeft = "car_aubert_left";
+    laine->m_szCarBigRight = "car_laine_right";
+    TimeAttackViews shared;
+    Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(&shared);
+    // The ghost's run first: its picture stays in the shared view for the run without one.
+    for (const bool withGhost : {true, false}) {
+        SCOPED_TRACE(withGhost ? "a ghost's run" : "no ghost");
+        const CAbsVehicleResults ghost = MakeRun(95.0f, {19.0f, 38.0f, 57.0f, 76.0f});
+        TableResults results;
+        TimeAttack(results, MakeRun(100.0f, {20.0f, 40.0f, 60.0f, 80.0f}), withGhost ? &ghost : nullptr);
+        TimeAttackMode own(results);
+        TimeAttackResultsController page(nullptr, &registry, &own.labels, &own.mode);
+        const char* player = shared.view.GhostMov.CarlogoP1.Get();
+        ASSERT_NE(player, nullptr);
+        EXPECT_STREQ(player, "car_aubert_left");
+        // The ghost's picture is loaded only with a ghost's run.
+        std::vector<std::string> expected{"car_aubert_left"};
+        if (withGhost) expected.emplace_back("car_laine_right");
+        EXPECT_EQ(page.GetPictures(), expected);
+    }
+    Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(&views);
+    aubert->m_szCarBigLeft = aubertLeft;
+    laine->m_szCarBigRight = laineRight;
+}
+
 TEST_F(EventSetupPages, ARunOfEightMinutesOrMoreLeavesThroughTheTooSlowDialog)
 {
     const struct Case {
@@ -130,13 +178,10 @@ TEST_F(EventSetupPages, ARunOfEightMinutesOrMoreLeavesThroughTheTooSlowDialog)
         SCOPED_TRACE(std::string(c.event) + " " + std::to_string(c.total));
         TableResults results;
         TimeAttack(results, MakeRun(c.total, {1.0f, 2.0f, 3.0f, 4.0f}), nullptr);
-        RosterChoices own;
-        CMacroController mode;
-        mode.RegisterModule(&own);
-        mode.RegisterModule(&results);
-        RecordingFlow labels;
+        TimeAttackMode own(results);
+        RecordingFlow& labels = own.labels;
         {
-            TimeAttackResultsController page(nullptr, &registry, &labels, &mode);
+            TimeAttackResultsController page(nullptr, &registry, &labels, &own.mode);
             page.SendEvent(c.event, ZUN::GVariant(), ZUN::CObjectId());
             EXPECT_EQ(labels.labels, c.labels);
             labels.labels.clear();

@@ -228,6 +228,36 @@ TEST(StandingsViews, SuperRallyRowsAreTakenModuloTheTableAndTheirTimeTurnsRed)
     }
 }
 
+TEST(StandingsViews, APowerStagesFinalResultsShowTheMedalsOfTheFirstThreePlaces)
+{
+    // The game's medal converter is the game's registration's; this one shows the same places.
+    Widgets::DynamicMetadataModel::RegisterWidgetConverter(
+        ZUN::CObjectId(SpecialStageResultsView::kMedalConverter),
+        [](const MetadataQuery& rows, const char* path, uint32_t row) {
+            const uint32_t place = rows.GetItemUInt(path, row);
+            return place >= 1 && place <= 3;
+        });
+    const struct Case {
+        bool powerStage, final;
+        bool medals;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "power stage " << c.powerStage << ", final " << c.final);
+        SpecialStageResultsView view(nullptr, "StageResults", nullptr);
+        view.OnShow();
+        ZUN::CXR_MetadataRegistryContext context;
+        StageController controller;
+        for (int32_t place = 1; place <= 5; ++place) controller.Standings.Results.Result.EmplaceBack()->Position = place;
+        controller.ArePowerStageResults = c.powerStage;
+        controller.AreFinalResults = c.final;
+        context.InsertObject("Controller", &controller);
+        view.BindDataRequesters(&context);
+        ASSERT_EQ(view.GetModel().GetRowCount(), 5u);
+        for (int32_t row = 0; row < 5; ++row)
+            EXPECT_EQ(view.GetModel().GetWidgetFlag(row, 0), c.medals && row < 3) << "row " << row;
+    }
+}
+
 TEST(StandingsViews, TheRallyPagesTitlesComeFromItsRecordAndNothingChangesWithoutOne)
 {
     Colours colours;
