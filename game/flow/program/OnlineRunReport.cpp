@@ -78,7 +78,10 @@ void OnlineRunReport::PrintSearch(const ONLINE::OnlineManagerBase& manager, std:
     if (const OL_SearchResultInfoController* details = OL_SearchResultInfoController::GetOpen()) {
         const DataView::OLMatchInfo& info = details->GetInfo();
         line += ", details of row " + std::to_string(details->GetRow()) + ": " + (info.ValidInfo ? "valid" : "invalid") +
-                ", policy " + std::to_string(info.SelPolicy) + ", damage " + std::to_string(info.Damages);
+                ", policy " + std::to_string(info.SelPolicy) + ", damage " + std::to_string(info.Damages) +
+                ", rally picture " + (info.RallyPicture ? info.RallyPicture : "none") + ", " +
+                (info.StageNumOf.GetId() == ZUN::CObjectId("PROGRESS_FRACTION") ? "a series in progress" : "no series") +
+                ", " + (info.MatchStatus.GetId() == ZUN::CObjectId("OL_MATCH_INRACE") ? "racing" : "in the lobby");
     }
     std::fprintf(out, "%s\n", line.c_str());
 }
