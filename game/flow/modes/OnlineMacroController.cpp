@@ -11,6 +11,7 @@
 #include "game/flow/modules/SoundProviderConfig.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/flow/modules/IResources3dModule.h"
+#include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game/gamedata/online/OLChampionship.h"
 #include "game/gamedata/online/OLPlayerData.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
@@ -517,6 +518,11 @@ void OnlineMacroController::RefreshChoicesFromMatch()
     if (const DB::Track* track = DB::FindTrackByHash32(uint32_t(match.GetInt("track")), false)) {
         m_playerChoices.SetTrack(track->GetId());
         ApplyTrackSetup(track, &m_playerChoices, m_lastTrack);
+        // The menu's scene stands on the surface of the match's stage.
+        const CTrackGfxZunMng* graphics = CTrackGfxZunMng::GetInstance();
+        const CTrackGfxZun* entry = graphics ? graphics->FindTrackGfx(track->GetId()) : nullptr;
+        IResources3dModule* resources = GetModule<IResources3dModule>();
+        if (entry && resources) resources->SetShowRoomSurface(entry->m_szId.c_str());
     }
 }
 

@@ -43,6 +43,8 @@
 #include "libs/gamelib/VehicleCfg.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "libs/genericlib/Memory.h"
+#include "game3d/graphic_component/dressing/TrackGfxZun.h"
+#include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "libs/onlinelib/IRaceCollisionListener.h"
 #include "game/gamedata/containers/RaceEvent.h"
 #include "game/gamedata/online/OLChampionship.h"
@@ -606,6 +608,38 @@ TEST_F(OnlineGame, WhileTheMenusAreBusyTheSessionsStartsQueueOneAndTheRosterTwoE
     online.AddPending(1);
     EXPECT_EQ(online.GetPendingActions().Count(), 2u);
     EXPECT_EQ(online.GetDialogs().waitShown, 0);
+}
+
+TEST_F(OnlineGame, TheLobbysStageSetsTheMenuScenesSurfaceAndAnUnknownStageKeepsTheChoice)
+{
+    // The scene's ground comes from the stage's graphics entry.
+    constexpr ZUN::CObjectId kPackage{"OnlineLobbyTestTracks"};
+    auto* graphics = MemNew<CTrackGfxZun>();
+    graphics->m_id = kPointToPoint;
+    graphics->m_szId = "TRACK_TEST_UP";
+    graphics->m_szTerrainType = "SNOW";
+    CTrackGfxZunMng::GetInstance()->AddTrack(kPackage, graphics);
+    GameModeMacroController below;
+    Resources3dModule resources;
+    below.RegisterModule(&resources);
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101);
+    manager->SendEvent(1);
+    EXPECT_EQ(resources.GetShowRoomSurface(), "TRACK_TEST_UP");
+    EXPECT_EQ(resources.GetTyreSurfaceMode(), Resources3dModule::kSurfaceSnow);
+    EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oTrackKey, kPointToPoint);
+
+    // A stage that names nothing keeps the stage and the scene; the rally found still applies.
+    const DB::Rally* other = DB::FindRally(ZUN::CObjectId("RALLY_SAMPLE_COAST"));
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(session.GetMatchData().SetUInt("track", ZUN::CObjectId("NO_SUCH_TRACK").Hash32()));
+    ASSERT_TRUE(session.GetMatchData().SetUInt("rally", other->GetId().Hash32()));
+    resources.SetTrackSurface("GRAV");
+    session.Notify(OnlineSessionBase::kEventMatchDataChanged, 0);
+    EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oTrackKey, kPointToPoint);
+    EXPECT_EQ(online.GetPlayerChoices().GetRallyKey(), other->GetId());
+    EXPECT_EQ(resources.GetTyreSurfaceMode(), Resources3dModule::kSurfaceGravel) << "the scene is left as it was";
+    CTrackGfxZunMng::GetInstance()->UnloadPackage(kPackage);
 }
 
 TEST_F(OnlineGame, TheLocalCarIsPreloadedWithItsDriverOnlyWhenTheRosterPairsThem)
