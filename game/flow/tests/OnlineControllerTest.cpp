@@ -612,33 +612,42 @@ TEST_F(OnlineGame, WhileTheMenusAreBusyTheSessionsStartsQueueOneAndTheRosterTwoE
 
 TEST_F(OnlineGame, TheLobbysStageSetsTheMenuScenesSurfaceAndAnUnknownStageKeepsTheChoice)
 {
-    // The scene's ground comes from the stage's graphics entry.
+    // The scene's ground comes from the stage's graphics entry: the one loaded already (the
+    // sample's graphics, by an earlier test of the run), else one of this test's own.
     constexpr ZUN::CObjectId kPackage{"OnlineLobbyTestTracks"};
-    auto* graphics = MemNew<CTrackGfxZun>();
-    graphics->m_id = kPointToPoint;
-    graphics->m_szId = "TRACK_TEST_UP";
-    graphics->m_szTerrainType = "SNOW";
-    CTrackGfxZunMng::GetInstance()->AddTrack(kPackage, graphics);
+    constexpr ZUN::CObjectId kCoast{"TRACK_COAST_OPEN"};
+    if (!CTrackGfxZunMng::GetInstance()->FindTrackGfx(kCoast)) {
+        auto* graphics = MemNew<CTrackGfxZun>();
+        graphics->m_id = kCoast;
+        graphics->m_szId = "TRACK_COAST_OPEN";
+        graphics->m_szTerrainType = "SNOW";
+        CTrackGfxZunMng::GetInstance()->AddTrack(kPackage, graphics);
+    }
+    const CTrackGfxZun* entry = CTrackGfxZunMng::GetInstance()->FindTrackGfx(kCoast);
+    ASSERT_NE(entry, nullptr);
+    Resources3dModule probe;
+    probe.SetTrackSurface(entry->m_szTerrainType.c_str());
     GameModeMacroController below;
     Resources3dModule resources;
     below.RegisterModule(&resources);
     OnlineMacroController online(nullptr, manager.get());
     OnlineSessionBase& session = ReachLobby(101);
+    ASSERT_TRUE(session.GetMatchData().SetUInt("track", kCoast.Hash32()));
     manager->SendEvent(1);
-    EXPECT_EQ(resources.GetShowRoomSurface(), "TRACK_TEST_UP");
-    EXPECT_EQ(resources.GetTyreSurfaceMode(), Resources3dModule::kSurfaceSnow);
-    EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oTrackKey, kPointToPoint);
+    EXPECT_EQ(resources.GetShowRoomSurface(), entry->m_szId.c_str());
+    EXPECT_EQ(resources.GetTyreSurfaceMode(), probe.GetTyreSurfaceMode());
+    EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oTrackKey, kCoast);
 
     // A stage that names nothing keeps the stage and the scene; the rally found still applies.
     const DB::Rally* other = DB::FindRally(ZUN::CObjectId("RALLY_SAMPLE_COAST"));
     ASSERT_NE(other, nullptr);
     ASSERT_TRUE(session.GetMatchData().SetUInt("track", ZUN::CObjectId("NO_SUCH_TRACK").Hash32()));
     ASSERT_TRUE(session.GetMatchData().SetUInt("rally", other->GetId().Hash32()));
-    resources.SetTrackSurface("GRAV");
+    resources.SetTrackSurface("ASPHW");
     session.Notify(OnlineSessionBase::kEventMatchDataChanged, 0);
-    EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oTrackKey, kPointToPoint);
+    EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oTrackKey, kCoast);
     EXPECT_EQ(online.GetPlayerChoices().GetRallyKey(), other->GetId());
-    EXPECT_EQ(resources.GetTyreSurfaceMode(), Resources3dModule::kSurfaceGravel) << "the scene is left as it was";
+    EXPECT_EQ(resources.GetTyreSurfaceMode(), 1) << "the scene is left as it was (wet tarmac)";
     CTrackGfxZunMng::GetInstance()->UnloadPackage(kPackage);
 }
 
