@@ -37,6 +37,8 @@ RecordUploadController::RecordUploadController(Widgets::View* page, ZUN::CXR_Met
     : ViewController(page, registry, target, owner), m_pFlow(flow), m_published(registry)
 {
     m_published.Publish(FrontEnd::PublishedNames::kController, this);
+    s_pOpen = this;
+    ++s_iOpened;
     if (!m_pFlow) return;
     m_pFlow->Setup(FrontEnd::GetModule<IPhantomModule>(*this), FrontEnd::GetModule<IPlayerChoices>(*this), true);
     m_pFlow->AddObserver(this);
@@ -46,6 +48,17 @@ RecordUploadController::RecordUploadController(Widgets::View* page, ZUN::CXR_Met
 RecordUploadController::~RecordUploadController()
 {
     if (m_pFlow) m_pFlow->RemoveObserver(this);
+    if (s_pOpen == this) s_pOpen = nullptr;
+}
+
+const RecordUploadController* RecordUploadController::s_pOpen = nullptr;
+int32_t RecordUploadController::s_iOpened = 0;
+const char* RecordUploadController::s_szLastEnding = "";
+
+void RecordUploadController::End(const char* label)
+{
+    s_szLastEnding = label;
+    FireLabel(label);
 }
 
 void RecordUploadController::HandleEvent(const char* name, const ZUN::GVariant&)
@@ -101,19 +114,19 @@ void RecordUploadController::OnNotify(IObject* source, int32_t event, uintptr_t 
     case PhantomUploadFlowHelper::kGhostUploaded:
         PhantomUploadFlowHelper::StoreUploadedTime(FrontEnd::GetModule<IPlayerCustomDataModule>(*this),
                                                    FrontEnd::GetModule<IPhantomModule>(*this), event, nullptr);
-        FireLabel("UPLOAD_COMPLETED");
+        End("UPLOAD_COMPLETED");
         break;
     case PhantomUploadFlowHelper::kUploadEndedBadly:
         PhantomUploadFlowHelper::StoreUploadedTime(FrontEnd::GetModule<IPlayerCustomDataModule>(*this),
                                                    FrontEnd::GetModule<IPhantomModule>(*this), event,
                                                    reinterpret_cast<const NET::GameClipHelperResult*>(argument));
-        FireLabel("BACK");
+        End("BACK");
         break;
     case PhantomUploadFlowHelper::kLoginFailureSeen:
     case PhantomUploadFlowHelper::kInvalidSeen:
     case PhantomUploadFlowHelper::kCancelledBeforeUpload:
     case PhantomUploadFlowHelper::kCancelledDuringUpload:
-        FireLabel("BACK");
+        End("BACK");
         break;
     default:
         break;

@@ -45,11 +45,18 @@ public:
     bool IsCancelShown() const { return m_bShowCancel; }
     bool IsPageHidden() const { return m_bHideUploadPage; }
     int32_t GetRefreshCount() const { return m_iRefreshes; }
+    // The page open now; null when none.
+    static const RecordUploadController* GetOpen() { return s_pOpen; }
+    // How often the page opened in this process, and the label its last upload ended with
+    // ("" while none ended).
+    static int32_t GetOpenedCount() { return s_iOpened; }
+    static const char* GetLastEnding() { return s_szLastEnding; }
 
     ZUN_METADATA_DECLARE(RecordUploadController);
 
 private:
     void Refresh();
+    void End(const char* label);
 
     TextLib::TextEntry m_InfoText;
     bool m_bShowCancel = false;
@@ -57,4 +64,7 @@ private:
     int32_t m_iRefreshes = 0;
     PhantomUploadFlowHelper* m_pFlow = nullptr;
     FrontEnd::PublishedNames m_published;
+    static const RecordUploadController* s_pOpen;
+    static int32_t s_iOpened;
+    static const char* s_szLastEnding;
 };
