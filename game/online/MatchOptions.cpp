@@ -3,6 +3,8 @@
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
+#include "libs/onlinelib/MatchData.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
 
 namespace {
 
@@ -92,4 +94,28 @@ void MatchOptions::InsertNotImportant(DataView::OptionsList& list)
     any.Value = ZUN::GVariant::FromUInt(kNotImportant);
     any.Name = TextLib::TextEntry("OL_SEARCH_NOT_IMPORTANT", 0);
     list.Option.InsertAt(0, any);
+}
+
+void MatchOptions::ReadFromSession(DataView::OLMatchOptions& options, const ONLINE::OnlineSessionBase* session)
+{
+    if (!session) return;
+    const ONLINE::MatchData& match = session->GetMatchData();
+    options.GameMode = match.m_iMatchType;
+    options.CurrentCategory = match.GetInt("category");
+    switch (options.GameMode) {
+    case ONLINE::MatchData::kTypeSingleStage:
+        options.NumOfStages = 0;
+        options.NumOfRallies = 0;
+        break;
+    case ONLINE::MatchData::kTypeSingleRally:
+        options.NumOfStages = match.GetInt("numstages");
+        options.NumOfRallies = 0;
+        break;
+    case ONLINE::MatchData::kTypeChampionship:
+        options.NumOfStages = match.GetInt("numstages");
+        options.NumOfRallies = match.GetInt("numrallies");
+        break;
+    default:
+        break;
+    }
 }

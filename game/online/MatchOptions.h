@@ -1,9 +1,14 @@
 // The option lists of the match creation and search pages, each a list of (value, label)
-// entries made afresh.
+// entries made afresh, and the reading of a session's match options.
 #pragma once
 #include <cstdint>
 
+#include "game/dataviews/OnlineRecords.h"
 #include "game/dataviews/OptionRecords.h"
+
+namespace ONLINE {
+class OnlineSessionBase;
+}
 
 class MatchOptions {
 public:
@@ -33,4 +38,9 @@ public:
     static void FillStagesOfRally(DataView::OptionsList& list, uint32_t rallyFold);
     // The search's "any" entry first: 0xFFFFFFFF, "OL_SEARCH_NOT_IMPORTANT".
     static void InsertNotImportant(DataView::OptionsList& list);
+
+    // The session's match: its mode and category and, by mode, its stage count (102, 103)
+    // and rally count (103); 101 counts none; another mode keeps the counts. Nothing
+    // without a session.
+    static void ReadFromSession(DataView::OLMatchOptions& options, const ONLINE::OnlineSessionBase* session);
 };

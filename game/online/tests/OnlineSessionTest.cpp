@@ -18,6 +18,7 @@
 #include "game/gamedata/online/OLRaceResults.h"
 #include "game/gamedata/online/OLPlayerStats.h"
 #include "game/gamedata/tests/GameDataTestSupport.h"
+#include "game/online/MatchOptions.h"
 #include "game/online/OLMatchSource.h"
 #include "game/gamedata/tests/OnlineTestSupport.h"
 #include "game/online/OLMessageOverprint.h"
@@ -906,6 +907,33 @@ private:
     uint32_t m_savedOptions = 0;
     int32_t m_savedMode = 0;
 };
+
+TEST_F(HostStageChoice, TheMatchOptionsPageReadsTheCountsItsModeHas)
+{
+    const struct Case {
+        int32_t mode;
+        int32_t stages, rallies; // 99: kept as they were
+    } cases[] = {{101, 0, 0}, {102, 5, 0}, {103, 5, 2}, {104, 99, 99}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Machine host(kHost, {{kHost, false}}, c.mode);
+        CXR_OnlineSession& session = host.ReachLobby();
+        ASSERT_TRUE(session.GetMatchData().SetUInt("numstages", 5));
+        ASSERT_TRUE(session.GetMatchData().SetUInt("numrallies", 2));
+        ASSERT_TRUE(session.GetMatchData().SetUInt("category", 4));
+        DataView::OLMatchOptions options;
+        options.NumOfStages = options.NumOfRallies = 99;
+        MatchOptions::ReadFromSession(options, &session);
+        EXPECT_EQ(options.GameMode, c.mode);
+        EXPECT_EQ(options.CurrentCategory, 4);
+        EXPECT_EQ(options.NumOfStages, c.stages);
+        EXPECT_EQ(options.NumOfRallies, c.rallies);
+    }
+    DataView::OLMatchOptions untouched;
+    untouched.GameMode = 7;
+    MatchOptions::ReadFromSession(untouched, nullptr);
+    EXPECT_EQ(untouched.GameMode, 7) << "no session: nothing changes";
+}
 
 TEST_F(HostStageChoice, TheResultPagesReadTheSessionsModeSeriesAndChoices)
 {
