@@ -2,7 +2,9 @@
 // stages run by 21 drivers, each column the standings after one stage computed from the
 // stages' stored results, with each driver's stage time, rally time, penalty and trend, on
 // the sample installation's database. Goal: at least 2,000 fills a second, and no
-// allocation after the first fill.
+// allocation after the first fill. And the online championship's overview page: 16 players
+// over 13 races, each row's points race by race. Goal: at least 20,000 fills a second, no
+// allocation after the first.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,6 +17,9 @@
 #include "game/gamedata/history/EventHistoryItems.h"
 #include "game/gamedata/results/ParticipantId.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
+#include "game/gamedata/online/OLChampionship.h"
+#include "game/gamedata/online/OLRaceResults.h"
+#include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "game/menu/controllers/DataViewFiller.h"
 #include "libs/db/Database.h"
 #include "libs/xmllib/XmlMng.h"
@@ -94,6 +99,64 @@ void RallyOverviewFill(benchmark::State& state)
     DB::DestroyDatabase();
 }
 BENCHMARK(RallyOverviewFill);
+
+constexpr uint32_t kOnlinePlayers = 16;
+constexpr uint32_t kOnlineRaces = 13;
+
+void OnlineChampionshipOverviewFill(benchmark::State& state)
+{
+    ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    if (!DB::LoadGameDatabase(QEL_SAMPLE_FILES "Data/DB/")) {
+        state.SkipWithError("the sample database cannot be read");
+        return;
+    }
+    {
+        // Thirteen races of sixteen, the order changing from race to race.
+        auto series = std::make_unique<GameData::OLChampionship>();
+        series->SetLocalParticipant(1);
+        series->Setup(kOnlineRaces, 0, true, GameData::OLChampionship::kRuleChampionship);
+        series->SetCurrentRaceToFirst();
+        GameData::OLRaceResults race;
+        race.CreateOLSingleStageItems(kOnlinePlayers);
+        for (uint32_t r = 0; r < kOnlineRaces; ++r) {
+            series->SetRaceDescription(r, GameData::OLRaceDescription{ZUN::CObjectId("TRACK_TEST_UP"),
+                                                                      ZUN::CObjectId("RALLY_SAMPLE")});
+            if (r) series->AdvanceRace();
+            race.Clear(false);
+            for (uint32_t p = 0; p < kOnlinePlayers; ++p) {
+                GameData::OLPlayerData player;
+                player.m_uiPlayerId = 1 + (p * 5 + r * 3) % kOnlinePlayers;
+                player.m_bIsLocal = player.m_uiPlayerId == 1;
+                player.SetName(u"Bench player");
+                race.AddParticipantResult(player);
+                auto* item = static_cast<GameData::OLSingleStageItemResult*>(race.GetResult(race.GetCount() - 1));
+                item->GetLapResults().SetTotalLapTime(300.0f + float(p));
+            }
+            series->OnRaceFinished(race);
+        }
+        DataViewFiller::OLMatch match;
+        match.mode = 103;
+        match.series = series.get();
+        DataView::OLChampionshipStandingsOverview overview;
+        // The first fill sizes what the page keeps.
+        DataViewFiller::FillOLChampionshipStandingsOverview(overview, match);
+        if (overview.Results.Result.Count() != kOnlinePlayers ||
+            overview.Results.Result[0].Points.Point.Count() != kOnlineRaces) {
+            state.SkipWithError("the overview does not have every player's points of every race");
+            return;
+        }
+        const uint64_t before = AllocationsSoFar();
+        for (auto _ : state) {
+            DataViewFiller::FillOLChampionshipStandingsOverview(overview, match);
+            benchmark::DoNotOptimize(overview.Results.Result[0].TotalPoints);
+        }
+        ReportAllocations(state, before);
+        state.counters["fills/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    }
+    DB::DestroyDatabase();
+}
+BENCHMARK(OnlineChampionshipOverviewFill);
 
 } // namespace
 

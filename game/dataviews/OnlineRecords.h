@@ -61,6 +61,8 @@ struct OLBaseResultRow {
     bool Disconnected = false;
     bool DidNotFinish = false;
     bool IsLocalPlayer = false;
+    // Not published: the first 64 bits of the player's participant key.
+    uint64_t PlayerKey = 0;
     ZUN_METADATA_DECLARE(OLBaseResultRow);
 };
 
@@ -141,6 +143,8 @@ struct OLSectorsStandings {
     DataView::OLBaseResultRowList Sector4;
     DataView::OLBaseResultRowList Sector5;
     DataView::OLBaseResultRowList CurrentSectorTotals;
+    // Not published: the sector the totals were taken at.
+    int32_t TotalsSector = 0;
     ZUN_METADATA_DECLARE(OLSectorsStandings);
 };
 
@@ -153,6 +157,8 @@ struct OLRallyStandingsOverviewRow {
     float RallyTime = 0.0f;
     bool IsLocalPlayer = false;
     const char* Opponent = nullptr;
+    // Not published: the first 64 bits of the player's participant key.
+    uint64_t PlayerKey = 0;
     ZUN_METADATA_DECLARE(OLRallyStandingsOverviewRow);
 };
 
@@ -185,6 +191,8 @@ struct OLChampionshipStandingsOverviewRow {
     DataView::OLChampionshipStandingsOverviewPoints Points;
     int32_t TotalPoints = 0;
     bool IsLocalPlayer = false;
+    // Not published: the first 64 bits of the player's participant key.
+    uint64_t PlayerKey = 0;
     ZUN_METADATA_DECLARE(OLChampionshipStandingsOverviewRow);
 };
 

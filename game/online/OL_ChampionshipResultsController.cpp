@@ -1,5 +1,7 @@
 #include "game/online/OL_ChampionshipResultsController.h"
 
+#include "game/online/OLMatchSource.h"
+
 ZUN_METADATA_DEFINE(OL_ChampionshipResultsController, "OL_ChampionshipResultsController")
 {
     using C = OL_ChampionshipResultsController;
@@ -17,3 +19,8 @@ OL_ChampionshipResultsController::OL_ChampionshipResultsController(Widgets::View
 }
 
 OL_ChampionshipResultsController::~OL_ChampionshipResultsController() = default;
+
+void OL_ChampionshipResultsController::OnActivate()
+{
+    DataViewFiller::FillOLChampionshipStandings(m_Standings, OLMatchSource::Current(), false);
+}

@@ -21,6 +21,9 @@ public:
 
     DataView::OLChampionshipStandings& GetStandings() { return m_Standings; }
 
+    // Fills the tables from the current online match.
+    void OnActivate() override;
+
     ZUN_METADATA_DECLARE(OL_ChampionshipResultsController);
 
 private:

@@ -1,5 +1,7 @@
 #include "game/online/OL_ChampionshipStandingsController.h"
 
+#include "game/online/OLMatchSource.h"
+
 ZUN_METADATA_DEFINE(OL_ChampionshipStandingsController, "OL_ChampionshipStandingsController")
 {
     using C = OL_ChampionshipStandingsController;
@@ -17,3 +19,8 @@ OL_ChampionshipStandingsController::OL_ChampionshipStandingsController(Widgets::
 }
 
 OL_ChampionshipStandingsController::~OL_ChampionshipStandingsController() = default;
+
+void OL_ChampionshipStandingsController::OnActivate()
+{
+    DataViewFiller::FillOLChampionshipStandingsOverview(m_Standings, OLMatchSource::Current());
+}

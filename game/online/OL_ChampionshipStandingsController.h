@@ -21,6 +21,9 @@ public:
 
     DataView::OLChampionshipStandingsOverview& GetStandings() { return m_Standings; }
 
+    // Fills the tables from the current online match.
+    void OnActivate() override;
+
     ZUN_METADATA_DECLARE(OL_ChampionshipStandingsController);
 
 private:

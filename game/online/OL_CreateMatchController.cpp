@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/dialogs/MessageDispatcher.h"
+#include "game/online/MatchOptions.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/StageRecords.h"
 #include "libs/genericlib/IMessageDispatcher.h"
@@ -39,30 +40,6 @@ constexpr ModeRows kModeRows[] = {
 // through the mask).
 constexpr const char* kKindKeys[] = {"privacy", "category", "policy", "damage", "numstages",
                                      "numstages", "numstages", "maxplayers", nullptr};
-
-void AddOption(DataView::OptionsList& list, uint32_t value, const TextLib::TextEntry& name)
-{
-    DataView::Option option;
-    option.Value = ZUN::GVariant::FromUInt(value);
-    option.Name = name;
-    list.Option.PushBack(option);
-}
-
-void AddNumbers(DataView::OptionsList& list, uint32_t first, uint32_t last, uint32_t step = 1)
-{
-    list.Option.Clear();
-    for (uint32_t n = first; n <= last; n += step) {
-        TextLib::TextEntry text;
-        text.SetNumber(int32_t(n));
-        AddOption(list, n, text);
-    }
-}
-
-void AddIndexedTexts(DataView::OptionsList& list, const char* name, uint32_t count)
-{
-    list.Option.Clear();
-    for (uint32_t i = 0; i < count; ++i) AddOption(list, i, TextLib::TextEntry(name, uint16_t(i)));
-}
 
 // The event's own name: the part before a comma.
 bool EventIs(const char* name, std::string_view expected)
@@ -153,22 +130,15 @@ IMessageDispatcher* OL_CreateMatchController::Dispatcher() const
 
 void OL_CreateMatchController::FillOptionLists()
 {
-    m_CategoryList.Option.Clear();
-    for (const DB::OnlineCategoryEntry& entry : DB::GetOnlineConfig().m_aCategories)
-        if (entry.m_pCategory) AddOption(m_CategoryList, entry.m_pCategory->GetId().Hash32(), entry.m_pCategory->m_Name);
-    AddIndexedTexts(m_SelecpolicyOptions, "OL_STAGE_SELECTION_POLICY", 3);
-    m_DamageOpt.Option.Clear();
-    int32_t level = 0;
-    for (const char* name : {"PHYSICAL_DAMAGES_1", "PHYSICAL_DAMAGES_2", "PHYSICAL_DAMAGES_3"})
-        AddOption(m_DamageOpt, uint32_t(level++), TextLib::TextEntry(name, 0));
-    AddIndexedTexts(m_PrivacyOpt, "OL_PRIVACY_SETTINGS", 2);
-    AddNumbers(m_MaxPlayersOpt, 2, 16);
-    AddNumbers(m_NumberOfRStagesOptions, 3, 7);
-    AddNumbers(m_NumberOfCStagesOptions, 3, 13);
-    AddNumbers(m_NumberOfSStagesOptions, 1, 3, 2);
-    m_DLCYesNoOptions.Option.Clear();
-    AddOption(m_DLCYesNoOptions, 0, TextLib::TextEntry("NO", 0));
-    AddOption(m_DLCYesNoOptions, 1, TextLib::TextEntry("YES", 0));
+    MatchOptions::FillCategories(m_CategoryList);
+    MatchOptions::FillStagePolicy(m_SelecpolicyOptions);
+    MatchOptions::FillDamage(m_DamageOpt);
+    MatchOptions::FillPrivacy(m_PrivacyOpt);
+    MatchOptions::FillNumbers2To16(m_MaxPlayersOpt);
+    MatchOptions::FillNumbers3To7(m_NumberOfRStagesOptions);
+    MatchOptions::FillNumbers3To13(m_NumberOfCStagesOptions);
+    MatchOptions::FillOneOrThree(m_NumberOfSStagesOptions);
+    MatchOptions::FillYesNo(m_DLCYesNoOptions);
 }
 
 bool OL_CreateMatchController::HasContentPackages() const

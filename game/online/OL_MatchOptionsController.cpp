@@ -1,5 +1,8 @@
 #include "game/online/OL_MatchOptionsController.h"
 
+#include "game/online/MatchOptions.h"
+#include "libs/onlinelib/OnlineManager.h"
+
 ZUN_METADATA_DEFINE(OL_MatchOptionsController, "OL_MatchOptionsController")
 {
     using C = OL_MatchOptionsController;
@@ -15,3 +18,9 @@ OL_MatchOptionsController::OL_MatchOptionsController(Widgets::View* page, ZUN::C
 }
 
 OL_MatchOptionsController::~OL_MatchOptionsController() = default;
+
+void OL_MatchOptionsController::OnActivate()
+{
+    const ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance();
+    MatchOptions::ReadFromSession(m_Options, manager ? manager->GetSession() : nullptr);
+}

@@ -19,6 +19,8 @@ public:
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     DataView::OLMatchOptions& GetOptions() { return m_Options; }
+    // The options of the session of the process's online manager.
+    void OnActivate() override;
 
     ZUN_METADATA_DECLARE(OL_MatchOptionsController);
 

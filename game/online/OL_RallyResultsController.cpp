@@ -1,5 +1,7 @@
 #include "game/online/OL_RallyResultsController.h"
 
+#include "game/online/OLMatchSource.h"
+
 ZUN_METADATA_DEFINE(OL_RallyResultsController, "OL_RallyResultsController")
 {
     using C = OL_RallyResultsController;
@@ -15,3 +17,8 @@ OL_RallyResultsController::OL_RallyResultsController(Widgets::View* page, ZUN::C
 }
 
 OL_RallyResultsController::~OL_RallyResultsController() = default;
+
+void OL_RallyResultsController::OnActivate()
+{
+    DataViewFiller::FillOLRallyStandings(m_Standings, OLMatchSource::Current(), false);
+}

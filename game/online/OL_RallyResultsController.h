@@ -20,6 +20,9 @@ public:
 
     DataView::OLRallyStandings& GetStandings() { return m_Standings; }
 
+    // Fills the tables from the current online match.
+    void OnActivate() override;
+
     ZUN_METADATA_DECLARE(OL_RallyResultsController);
 
 private:

@@ -31,6 +31,8 @@ public:
     bool SelectStage(int32_t stage);
 
     DataView::OLRallyStandingsOverview& GetStandings() { return m_Standings; }
+    // Opens on the stage last raced of the current online match.
+    void OnActivate() override;
     int32_t GetRefreshCount() const { return m_iRefreshes; }
 
     ZUN_METADATA_DECLARE(OL_RallyStandingsController);

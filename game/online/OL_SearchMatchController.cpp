@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "game/online/MatchOptions.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSearchManager.h"
 
@@ -25,4 +26,23 @@ void OL_SearchMatchController::HandleEvent(const char* name, const ZUN::GVariant
     const ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance();
     StartSearch(m_oFilters, manager ? manager->GetSearchManager() : nullptr);
     FireLabel("GOTO_MATCH_LIST");
+}
+
+void OL_SearchMatchController::FillOptionLists()
+{
+    MatchOptions::FillCategories(m_CategoryList);
+    MatchOptions::FillStagePolicy(m_SelecpolicyOptions);
+    MatchOptions::FillDamage(m_DamageOpt);
+    MatchOptions::FillRallies(m_RallyOptions);
+    for (DataView::OptionsList* list : {&m_CategoryList, &m_SelecpolicyOptions, &m_DamageOpt, &m_RallyOptions})
+        MatchOptions::InsertNotImportant(*list);
+    MatchOptions::FillStagesOfRally(m_StageOptions, MatchOptions::kNotImportant);
+    MatchOptions::FillNumbers2To16(m_MaxPlayersOpt);
+    MatchOptions::FillYesNo(m_DLCYesNoOptions);
+}
+
+void OL_SearchMatchController::OnActivate()
+{
+    FillOptionLists();
+    RefreshView();
 }

@@ -25,6 +25,10 @@ public:
     }
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
+    // The filters' lists, each of category, policy, damage and rally opening with "any"
+    // ("OL_SEARCH_NOT_IMPORTANT").
+    void OnActivate() override;
+    void FillOptionLists();
     // The search starts with the stored filters, asking for at most 30 results (false
     // without a search manager).
     static bool StartSearch(SearchMatchParamsHelper& filters, ONLINE::SearchManagerBase* search);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "game/online/MatchInfo.h"
 #include "game/online/OL_SearchResultController.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
@@ -40,16 +41,9 @@ bool OL_SearchResultInfoController::FillFromSearch(ONLINE::SearchManagerBase& se
     m_iRow = row;
     ONLINE::MatchData description;
     if (row < 0 || !search.ReadResultInto(uint32_t(row), description)) return false;
-    if (const DB::Rally* rally = DB::FindRallyByHash32(uint32_t(description.GetInt("rally")), false))
-        m_Info.RallyName = rally->m_Name;
-    if (const DB::Track* track = DB::FindTrackByHash32(uint32_t(description.GetInt("track")), false))
-        m_Info.StageName = track->m_Texts;
-    m_Info.SelPolicy = description.GetInt("policy");
-    m_Info.Damages = description.GetInt("damage");
+    MatchInfo::Fill(m_Info, description);
     m_Info.Dlc = description.GetInt("dlc");
-    m_Info.RaceInfo = description.GetInt("raceinfo");
     m_bShowRaceInfo = description.IsInProgress();
-    m_Info.ValidInfo = true;
     return true;
 }
 

@@ -1,5 +1,9 @@
 #include "game/online/OL_SectorsResultsController.h"
 
+#include "game/online/OLMatchSource.h"
+#include "game/gamedata/online/OLChampionship.h"
+#include "game/gamedata/online/OLSingleStageItemResult.h"
+
 ZUN_METADATA_DEFINE(OL_SectorsResultsController, "OL_SectorsResultsController")
 {
     using C = OL_SectorsResultsController;
@@ -21,3 +25,14 @@ OL_SectorsResultsController::OL_SectorsResultsController(Widgets::View* page,
 }
 
 OL_SectorsResultsController::~OL_SectorsResultsController() = default;
+
+void OL_SectorsResultsController::OnActivate()
+{
+    const DataViewFiller::OLMatch match = OLMatchSource::Current();
+    const GameData::OLSingleStageItemResult* rows[GameData::OLChampionship::kMaxRows];
+    const size_t count = OLMatchSource::CurrentRaceRows(match, rows, GameData::OLChampionship::kMaxRows);
+    DataViewFiller::OLCompetitor competitors[GameData::OLChampionship::kMaxRows];
+    for (size_t i = 0; i < count; ++i) competitors[i] = DataViewFiller::OLCompetitorOf(*rows[i]);
+    DataViewFiller::FillOLSectorsHeader(m_Standings, match);
+    DataViewFiller::FillOLSectorsStandings(m_Standings, competitors, count, DataViewFiller::kOLWholeRace);
+}

@@ -26,6 +26,9 @@ public:
     DataView::OLSectorsStandings& GetStandings() { return m_Standings; }
     ResultsProceedState& GetProceedState() { return m_proceed; }
 
+    // Fills the tables from the current online match.
+    void OnActivate() override;
+
     ZUN_METADATA_DECLARE(OL_SectorsResultsController);
 
 private:

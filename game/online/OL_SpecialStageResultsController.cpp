@@ -1,5 +1,10 @@
 #include "game/online/OL_SpecialStageResultsController.h"
 
+#include "game/online/OLMatchSource.h"
+#include "game/gamedata/online/OLChampionship.h"
+#include "game/gamedata/online/OLSingleStageItemResult.h"
+#include "libs/db/StageRecords.h"
+
 ZUN_METADATA_DEFINE(OL_SpecialStageResultsController, "OL_SpecialStageResultsController")
 {
     using C = OL_SpecialStageResultsController;
@@ -28,3 +33,12 @@ OL_SpecialStageResultsController::OL_SpecialStageResultsController(Widgets::View
 }
 
 OL_SpecialStageResultsController::~OL_SpecialStageResultsController() = default;
+
+void OL_SpecialStageResultsController::OnActivate()
+{
+    const DataViewFiller::OLMatch match = OLMatchSource::Current();
+    const GameData::OLSingleStageItemResult* rows[GameData::OLChampionship::kMaxRows];
+    const size_t count = OLMatchSource::CurrentRaceRows(match, rows, GameData::OLChampionship::kMaxRows);
+    m_bIsPowerStage = match.series && match.category && match.series->IsPowerStageRace(match.category->GetId());
+    DataViewFiller::FillOLSpecialStageStandings(m_Standings, rows, count, match, m_bIsPowerStage);
+}

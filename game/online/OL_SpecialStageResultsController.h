@@ -27,6 +27,9 @@ public:
     DataView::OLSpecialStageStandings& GetStandings() { return m_Standings; }
     ResultsProceedState& GetProceedState() { return m_proceed; }
 
+    // Fills the tables from the current online match.
+    void OnActivate() override;
+
     ZUN_METADATA_DECLARE(OL_SpecialStageResultsController);
 
 private:

@@ -1,6 +1,7 @@
 #include "game/flow/director/GDController.h"
 
 #include "game/flow/race/OrbitController.h"
+#include "game/flow/modes/RecordUploadController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
 
 #include <cmath>
@@ -231,10 +232,12 @@ void CGDController::RegisterPageCreators()
 {
     if (auto* factory = Widgets::Descriptors::CPageFactory::GetInstance()) Registration::RegisterPageCreators(*factory);
     // The page controllers, made by class id when their pages open; the photo-mode page's
-    // drives the race's photo helper and save state, which live in this library.
+    // drives the race's photo helper and save state, and the record upload page the ghost
+    // upload flow, which live in this library.
     if (CFSMFactory* flows = CFSMFactory::GetInstance()) {
         Registration::RegisterControllerCreators(*flows);
         FrontEnd::RegisterPageController<OrbitController>(*flows);
+        FrontEnd::RegisterPageController<RecordUploadController>(*flows);
     }
 }
 

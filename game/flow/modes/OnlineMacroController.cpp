@@ -11,6 +11,7 @@
 #include "game/flow/modules/SoundProviderConfig.h"
 #include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/flow/modules/IResources3dModule.h"
+#include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game/gamedata/online/OLChampionship.h"
 #include "game/gamedata/online/OLPlayerData.h"
 #include "game/gamedata/online/OLSingleStageItemResult.h"
@@ -38,7 +39,6 @@
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/StatKeys.h"
-#include "libs/onlinelib/TimeStatValue.h"
 #include "libs/savesystem/SaveSystemLayer.h"
 
 namespace {
@@ -517,6 +517,11 @@ void OnlineMacroController::RefreshChoicesFromMatch()
     if (const DB::Track* track = DB::FindTrackByHash32(uint32_t(match.GetInt("track")), false)) {
         m_playerChoices.SetTrack(track->GetId());
         ApplyTrackSetup(track, &m_playerChoices, m_lastTrack);
+        // The menu's scene stands on the surface of the match's stage.
+        const CTrackGfxZunMng* graphics = CTrackGfxZunMng::GetInstance();
+        const CTrackGfxZun* entry = graphics ? graphics->FindTrackGfx(track->GetId()) : nullptr;
+        IResources3dModule* resources = GetModule<IResources3dModule>();
+        if (entry && resources) resources->SetShowRoomSurface(entry->m_szId.c_str());
     }
 }
 
@@ -831,22 +836,8 @@ bool OnlineMacroController::StartGhostUpload(bool showDialogs)
 
 void OnlineMacroController::OnGhostUploadEnded(int32_t event, const NET::GameClipHelperResult* result)
 {
-    IPlayerCustomDataModule* times = GetModule<IPlayerCustomDataModule>();
-    const IPhantomModule* ghosts = GetModule<IPhantomModule>();
-    const GameData::PhantomDataSlots::Header* ghost = ghosts ? ghosts->GetGhost(0) : nullptr;
-    if (!times || !ghost) return;
-    const float runTime = ghost->VehicleResults.fRaceTime;
-    if (event == PhantomUploadFlowHelper::kGhostUploaded) {
-        times->SetTrackTime(ghost->TrackHash, runTime);
-        return;
-    }
-    if (event != PhantomUploadFlowHelper::kUploadEndedBadly || !result) return;
-    // 5: the stored record stands (the service gave its value); 4: the record was written,
-    // without its clip, so the run's time is the stored one.
-    if (result->state == 5)
-        times->SetTrackTime(ghost->TrackHash, ONLINE::TimeStatValue::Unpack(uint64_t(result->value)).m_fTime);
-    else if (result->state == 4)
-        times->SetTrackTime(ghost->TrackHash, runTime);
+    PhantomUploadFlowHelper::StoreUploadedTime(GetModule<IPlayerCustomDataModule>(), GetModule<IPhantomModule>(), event,
+                                               result);
 }
 
 void OnlineMacroController::PreloadLocalCar()

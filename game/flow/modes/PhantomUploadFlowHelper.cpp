@@ -6,6 +6,7 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/gamedata/reflection/SaveSerializers.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
@@ -329,4 +330,28 @@ void PhantomUploadFlowHelper::StepUploadCancelled()
     m_clipHelper.Cancel();
     SetState(kIdle);
     Notify(kCancelledDuringUpload, 0);
+}
+
+bool PhantomUploadFlowHelper::StoreUploadedTime(IPlayerCustomDataModule* times, const IPhantomModule* ghosts,
+                                                int32_t event, const NET::GameClipHelperResult* result)
+{
+    const GameData::PhantomDataSlots::Header* ghost = ghosts ? ghosts->GetGhost(0) : nullptr;
+    if (!times || !ghost) return false;
+    const float runTime = ghost->VehicleResults.fRaceTime;
+    if (event == kGhostUploaded) {
+        times->SetTrackTime(ghost->TrackHash, runTime);
+        return true;
+    }
+    if (event != kUploadEndedBadly || !result) return false;
+    // 5: the stored record stands (the service gave its value); 4: the record was written,
+    // without its clip, so the run's time is the stored one.
+    if (result->state == 5) {
+        times->SetTrackTime(ghost->TrackHash, ONLINE::TimeStatValue::Unpack(uint64_t(result->value)).m_fTime);
+        return true;
+    }
+    if (result->state == 4) {
+        times->SetTrackTime(ghost->TrackHash, runTime);
+        return true;
+    }
+    return false;
 }

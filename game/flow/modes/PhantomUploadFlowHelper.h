@@ -17,6 +17,7 @@
 
 class IPhantomModule;
 class IPlayerChoices;
+class IPlayerCustomDataModule;
 namespace DB {
 class Track;
 }
@@ -100,6 +101,15 @@ public:
 
     void OnLoginEvent(ONLINE::LoginEvent event);
     void OnClipResult(NET::GameClipHelperResult result);
+
+    // What an ended upload leaves as the player's time for the stage of ghost slot 0, so that
+    // the upload is offered again only for a better ghost: the ghost's time once uploaded
+    // (kGhostUploaded); after kUploadEndedBadly with the clip result, the service's own
+    // record time when it kept a better one (result 5) or the ghost's when the record was
+    // written without its clip (result 4). False, nothing stored, for any other end or
+    // without the modules or the ghost.
+    static bool StoreUploadedTime(IPlayerCustomDataModule* times, const IPhantomModule* ghosts, int32_t event,
+                                  const NET::GameClipHelperResult* result);
 
     // The dialog text of an upload result code.
     static const char* GetUploadErrorText(int32_t code);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/modes/PhantomUploadFlowHelper.h"
+#include "game/flow/modes/RecordUploadController.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/online/OL_SearchResultInfoController.h"
 #include "libs/network/INetMatchMaker.h"
@@ -78,14 +80,39 @@ void OnlineRunReport::PrintSearch(const ONLINE::OnlineManagerBase& manager, std:
     if (const OL_SearchResultInfoController* details = OL_SearchResultInfoController::GetOpen()) {
         const DataView::OLMatchInfo& info = details->GetInfo();
         line += ", details of row " + std::to_string(details->GetRow()) + ": " + (info.ValidInfo ? "valid" : "invalid") +
-                ", policy " + std::to_string(info.SelPolicy) + ", damage " + std::to_string(info.Damages);
+                ", policy " + std::to_string(info.SelPolicy) + ", damage " + std::to_string(info.Damages) +
+                ", rally picture " + (info.RallyPicture ? info.RallyPicture : "none") + ", " +
+                (info.StageNumOf.GetId() == ZUN::CObjectId("PROGRESS_FRACTION") ? "a series in progress" : "no series") +
+                ", " + (info.MatchStatus.GetId() == ZUN::CObjectId("OL_MATCH_INRACE") ? "racing" : "in the lobby");
+    }
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
+void OnlineRunReport::PrintUpload(const ONLINE::CXR_OnlineManager& manager, std::FILE* out)
+{
+    const auto* flow = dynamic_cast<const PhantomUploadFlowHelper*>(manager.GetGhostUploadFlow());
+    if (!flow || RecordUploadController::GetOpenedCount() == 0) return;
+    const char* ending = RecordUploadController::GetLastEnding();
+    std::string line = "Qel2 record upload: page opened " + std::to_string(RecordUploadController::GetOpenedCount()) +
+                       " time(s), last end " + (*ending ? ending : "none") + ", flow state " +
+                       std::to_string(flow->GetState()) + ", clip result " +
+                       std::to_string(flow->GetLastClipResult().state);
+    if (const RecordUploadController* page = RecordUploadController::GetOpen()) {
+        line += ", page: progress row " +
+                (page->GetInfoText().GetId().IsEmpty() ? std::string("none") : std::to_string(page->GetInfoText().GetRow())) +
+                (page->IsCancelShown() ? ", cancel shown" : ", no cancel");
+    } else {
+        line += ", page closed";
     }
     std::fprintf(out, "%s\n", line.c_str());
 }
 
 void OnlineRunReport::PrintRunning(std::FILE* out)
 {
-    if (const ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance()) Print(*manager, out);
+    if (const ONLINE::CXR_OnlineManager* manager = ONLINE::CXR_OnlineManager::GetInstance()) {
+        Print(*manager, out);
+        PrintUpload(*manager, out);
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 namespace ONLINE {
+class CXR_OnlineManager;
 class OnlineManagerBase;
 }
 
@@ -17,6 +18,10 @@ public:
     // R: valid|invalid, policy P, damage D" when the last search brought results (the details
     // part while a match's details page is open).
     static void PrintSearch(const ONLINE::OnlineManagerBase& manager, std::FILE* out);
+    // "Qel2 record upload: page opened N time(s), last end LABEL|none, flow state S, clip
+    // result C, page: progress row R, cancel shown|no cancel" once the record upload page has
+    // opened (the page part while it is open, "page closed" otherwise).
+    static void PrintUpload(const ONLINE::CXR_OnlineManager& manager, std::FILE* out);
     // The process's online manager, if any.
     static void PrintRunning(std::FILE* out);
 };

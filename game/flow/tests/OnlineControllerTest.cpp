@@ -43,6 +43,8 @@
 #include "libs/gamelib/VehicleCfg.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "libs/genericlib/Memory.h"
+#include "game3d/graphic_component/dressing/TrackGfxZun.h"
+#include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "libs/onlinelib/IRaceCollisionListener.h"
 #include "game/gamedata/containers/RaceEvent.h"
 #include "game/gamedata/online/OLChampionship.h"
@@ -52,6 +54,8 @@
 #include "game/flow/modules/IPlayerCustomDataModule.h"
 #include "game/gamedata/playermade/GhostStore.h"
 #include "libs/onlinelib/TimeStatValue.h"
+#include "fsm/tests/RecordingFlow.h"
+#include "game/flow/modes/RecordUploadController.h"
 #include "game/flow/states/GameFlowStateRows.h"
 #include "game/online/OnlineSession.h"
 #include "game/flow/states/SaveSystemState.h"
@@ -608,6 +612,47 @@ TEST_F(OnlineGame, WhileTheMenusAreBusyTheSessionsStartsQueueOneAndTheRosterTwoE
     EXPECT_EQ(online.GetDialogs().waitShown, 0);
 }
 
+TEST_F(OnlineGame, TheLobbysStageSetsTheMenuScenesSurfaceAndAnUnknownStageKeepsTheChoice)
+{
+    // The scene's ground comes from the stage's graphics entry: the one loaded already (the
+    // sample's graphics, by an earlier test of the run), else one of this test's own.
+    constexpr ZUN::CObjectId kPackage{"OnlineLobbyTestTracks"};
+    constexpr ZUN::CObjectId kCoast{"TRACK_COAST_OPEN"};
+    if (!CTrackGfxZunMng::GetInstance()->FindTrackGfx(kCoast)) {
+        auto* graphics = MemNew<CTrackGfxZun>();
+        graphics->m_id = kCoast;
+        graphics->m_szId = "TRACK_COAST_OPEN";
+        graphics->m_szTerrainType = "SNOW";
+        CTrackGfxZunMng::GetInstance()->AddTrack(kPackage, graphics);
+    }
+    const CTrackGfxZun* entry = CTrackGfxZunMng::GetInstance()->FindTrackGfx(kCoast);
+    ASSERT_NE(entry, nullptr);
+    Resources3dModule probe;
+    probe.SetTrackSurface(entry->m_szTerrainType.c_str());
+    GameModeMacroController below;
+    Resources3dModule resources;
+    below.RegisterModule(&resources);
+    OnlineMacroController online(nullptr, manager.get());
+    OnlineSessionBase& session = ReachLobby(101);
+    ASSERT_TRUE(session.GetMatchData().SetUInt("track", kCoast.Hash32()));
+    manager->SendEvent(1);
+    EXPECT_EQ(resources.GetShowRoomSurface(), entry->m_szId.c_str());
+    EXPECT_EQ(resources.GetTyreSurfaceMode(), probe.GetTyreSurfaceMode());
+    EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oTrackKey, kCoast);
+
+    // A stage that names nothing keeps the stage and the scene; the rally found still applies.
+    const DB::Rally* other = DB::FindRally(ZUN::CObjectId("RALLY_SAMPLE_COAST"));
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(session.GetMatchData().SetUInt("track", ZUN::CObjectId("NO_SUCH_TRACK").Hash32()));
+    ASSERT_TRUE(session.GetMatchData().SetUInt("rally", other->GetId().Hash32()));
+    resources.SetTrackSurface("ASPHW");
+    session.Notify(OnlineSessionBase::kEventMatchDataChanged, 0);
+    EXPECT_EQ(online.GetConfig().GetPlayerChoice().m_oTrackKey, kCoast);
+    EXPECT_EQ(online.GetPlayerChoices().GetRallyKey(), other->GetId());
+    EXPECT_EQ(resources.GetTyreSurfaceMode(), 1) << "the scene is left as it was (wet tarmac)";
+    CTrackGfxZunMng::GetInstance()->UnloadPackage(kPackage);
+}
+
 TEST_F(OnlineGame, TheLocalCarIsPreloadedWithItsDriverOnlyWhenTheRosterPairsThem)
 {
     // The 3D resources come from a controller further down the stack.
@@ -804,6 +849,114 @@ TEST_F(OnlineGhostUpload, TheUploadsEndStoresTheTimeTheLeaderboardNowHolds)
         ASSERT_EQ(flow->GetState(), PhantomUploadFlowHelper::kIdle);
         EXPECT_NEAR(times.GetTrackTime(kPointToPoint), c.stored, 0.0005f);
     }
+}
+
+TEST_F(OnlineGhostUpload, TheRecordUploadPageStartsTheUploadAndShowsItsSteps)
+{
+    RecordingFlow labels;
+    auto page = std::make_unique<RecordUploadController>(nullptr, nullptr, &labels, online.get(), flow.get());
+    EXPECT_EQ(flow->GetState(), PhantomUploadFlowHelper::kLogin) << "started with a login";
+    EXPECT_TRUE(flow->GetShowDialogs());
+    ASSERT_NE(flow->GetTrack(), nullptr);
+    EXPECT_EQ(flow->GetTrack()->GetId(), kPointToPoint) << "the stage chosen";
+    EXPECT_EQ(page->GetInfoText().GetId(), ZUN::CObjectId(RecordUploadController::kProgressText));
+    EXPECT_EQ(page->GetInfoText().GetRow(), 0);
+    EXPECT_FALSE(page->IsCancelShown());
+    EXPECT_EQ(page->GetRefreshCount(), 1) << "each step shown again";
+    EXPECT_TRUE(labels.labels.empty());
+}
+
+TEST_F(OnlineGhostUpload, TheRecordUploadPageShowsTheFlowsStateAndKeepsAShownCancel)
+{
+    RecordingFlow labels;
+    RecordUploadController page(nullptr, nullptr, &labels, online.get(), nullptr);
+    const struct Case {
+        int32_t before; // the state shown first (-1: none)
+        int32_t state;
+        int32_t row;    // the text's row; -1: no text yet
+        bool cancel, hidden;
+    } cases[] = {
+        {-1, 3, -1, false, false}, // logged in: nothing changes
+        {-1, 1, 0, false, false},  {-1, 2, 0, false, false},  {-1, 5, 1, true, false},  {-1, 7, 1, true, false},
+        {-1, 8, 1, true, false},   {5, 11, 2, true, false},   {1, 12, 2, false, false}, {8, 0, 1, false, true},
+        {8, 9, 1, true, false},    // uploaded: the end is told by its notification
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " then " << c.state);
+        RecordUploadController fresh(nullptr, nullptr, &labels, online.get(), nullptr);
+        if (c.before >= 0) fresh.ShowFlowState(c.before);
+        fresh.ShowFlowState(c.state);
+        if (c.row < 0) {
+            EXPECT_TRUE(fresh.GetInfoText().GetId().IsEmpty());
+        } else {
+            EXPECT_EQ(fresh.GetInfoText().GetId(), ZUN::CObjectId("DIALOG_UPLOAD_OPERATIONS"));
+            EXPECT_EQ(fresh.GetInfoText().GetRow(), c.row);
+        }
+        EXPECT_EQ(fresh.IsCancelShown(), c.cancel);
+        EXPECT_EQ(fresh.IsPageHidden(), c.hidden);
+    }
+    page.HandleEvent("CONTINUE", ZUN::GVariant());
+    EXPECT_EQ(labels.labels, std::vector<std::string>{"BACK"});
+}
+
+TEST_F(OnlineGhostUpload, TheRecordUploadPagesEndsStoreTheTimeAndLeave)
+{
+    ONLINE::TimeStatValue better;
+    better.m_fTime = 91.5f;
+    better.m_uiKind = ONLINE::TimeStatValue::kKindTimeAttack;
+    const struct Case {
+        int32_t event;
+        int32_t result;   // the clip's result (type 5)
+        uint64_t score;   // the service's record
+        float stored;     // 3600: nothing stored
+        const char* label;
+    } cases[] = {
+        {PhantomUploadFlowHelper::kGhostUploaded, 0, 0, 95.25f, "UPLOAD_COMPLETED"},
+        {PhantomUploadFlowHelper::kUploadEndedBadly, 5, better.Pack(), 91.5f, "BACK"},
+        // Bits 7 to 30 of the record's high word all set: no time; none of them: the longest.
+        {PhantomUploadFlowHelper::kUploadEndedBadly, 5, uint64_t(0x7FFFFF80u) << 32, 0.0f, "BACK"},
+        {PhantomUploadFlowHelper::kUploadEndedBadly, 5, 0, 16777.215f, "BACK"},
+        {PhantomUploadFlowHelper::kUploadEndedBadly, 4, better.Pack(), 95.25f, "BACK"},
+        {PhantomUploadFlowHelper::kUploadEndedBadly, 19, better.Pack(), 3600.0f, "BACK"},
+        {PhantomUploadFlowHelper::kLoginFailureSeen, 0, 0, 3600.0f, "BACK"},
+        {PhantomUploadFlowHelper::kInvalidSeen, 0, 0, 3600.0f, "BACK"},
+        {PhantomUploadFlowHelper::kCancelledBeforeUpload, 0, 0, 3600.0f, "BACK"},
+        {PhantomUploadFlowHelper::kCancelledDuringUpload, 0, 0, 3600.0f, "BACK"},
+        {PhantomUploadFlowHelper::kLoginSucceeded, 0, 0, 3600.0f, nullptr},
+    };
+    // The page stores the time by itself (as in the time attack, where no online mode hears
+    // the flow).
+    flow->RemoveObserver(online.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "event " << c.event << ", result " << c.result);
+        times.times.clear();
+        RecordingFlow labels;
+        RecordUploadController page(nullptr, nullptr, &labels, online.get(), flow.get());
+        labels.labels.clear();
+        NET::GameClipHelperResult end;
+        end.state = c.result;
+        end.value = int64_t(c.score);
+        // Another source's notice is not the page's.
+        page.OnNotify(&heard, c.event, uintptr_t(&end));
+        EXPECT_TRUE(labels.labels.empty());
+        flow->Notify(c.event, uintptr_t(&end));
+        EXPECT_NEAR(times.GetTrackTime(kPointToPoint), c.stored, 0.0005f);
+        EXPECT_EQ(labels.labels, c.label ? std::vector<std::string>{c.label} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(OnlineGhostUpload, TheRecordUploadPagesCancelAsksOnceAndTheClosedPageHearsNothing)
+{
+    RecordingFlow labels;
+    auto page = std::make_unique<RecordUploadController>(nullptr, nullptr, &labels, online.get(), flow.get());
+    page->HandleEvent("CANCEL", ZUN::GVariant());
+    page->HandleEvent("CANCEL", ZUN::GVariant());
+    size_t asked = 0;
+    for (const auto& r : dialogs.GetRequests()) asked += r.dialog == ZUN::CObjectId("UPLOAD_CANCEL_DLG") ? 1 : 0;
+    EXPECT_EQ(asked, 1u);
+    page.reset();
+    flow->Notify(PhantomUploadFlowHelper::kGhostUploaded, 0);
+    EXPECT_TRUE(labels.labels.empty());
 }
 
 namespace {

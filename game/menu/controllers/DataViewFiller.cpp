@@ -19,6 +19,11 @@
 #include "game/gamedata/results/VehicleResultsItemResults.h"
 #include "game/dataviews/TournamentStandingsDataView.h"
 #include "game/gamedata/history/EventHistoryItems.h"
+#include "game/gamedata/online/OLChampionship.h"
+#include "game/gamedata/online/OLSingleStageItemResult.h"
+#include "libs/db/ChampionshipPoints.h"
+#include "libs/db/SpecialIds.h"
+#include "libs/onlinelib/MatchData.h"
 #include "game/gamedata/results/TournamentItemResults.h"
 #include "game/flow/modules/GameStatsModule.h"
 #include "game/gamedata/results/ItemResults.h"
@@ -949,5 +954,393 @@ void DataViewFiller::FillChampionshipStandings(DataView::ChampionshipStandings& 
             row.PowerStagePosition = static_cast<const GameData::RallyItemResults*>(own)->GetPowerStagePosition() - 1;
         MarkPlayerRow(row.BaseInfo, item->GetParticipant(), choices);
         standings.Results.Result.PushBack(row);
+    }
+}
+
+namespace {
+
+constexpr size_t kOLNameUnits = 32;
+
+void CopyOLName(char16_t (&out)[kOLNameUnits], std::u16string_view name)
+{
+    const size_t n = std::min(name.size(), kOLNameUnits);
+    std::copy_n(name.data(), n, out);
+    std::fill(out + n, out + kOLNameUnits, u'\0');
+}
+
+const char* BrandLogo(const DB::Vehicle* vehicle, bool big)
+{
+    const DB::Manufacturer* brand = vehicle ? DB::FindManufacturer(vehicle->m_oManufacturer) : nullptr;
+    if (!brand) return nullptr;
+    return big ? brand->m_szBrandTextureNameBig.c_str() : brand->m_szBrandTextureName.c_str();
+}
+
+const char* RallyLogo(const DB::Rally* rally) { return rally ? rally->m_szLogo.c_str() : ""; }
+const char* CategoryMiniLogo(const DB::Category* category) { return category ? category->m_szTextureMiniLogo.c_str() : ""; }
+
+// The event counter and the names and pictures of the stage, rally and category.
+template <typename Header>
+void FillOLHeaderNames(Header& header, const DataViewFiller::OLMatch& match)
+{
+    if (match.track) header.CurrentStageName = match.track->m_Texts;
+    if (match.rally) header.CurrentRallyName = match.rally->m_Name;
+    header.CurrentRallyLogo = RallyLogo(match.rally);
+}
+
+void FillOLCounter(int32_t& current, int32_t& count, const DataViewFiller::OLMatch& match, bool everyMode,
+                   bool needsTwoRaces)
+{
+    const GameData::OLChampionship* series = match.series;
+    if (!series) return;
+    if (match.mode == 101 && !everyMode) {
+        current = count = 0;
+        return;
+    }
+    if (!everyMode && match.mode != 102 && match.mode != 103 && match.mode != 104) return;
+    if (match.mode == 104 && needsTwoRaces && series->GetCurrentRaceIndex() < 1) {
+        current = count = 0;
+        return;
+    }
+    current = series->GetCurrentRaceIndex();
+    count = int32_t(series->GetRaceCount());
+}
+
+// The place (0-based) a participant held before the latest race; -1 when he held none. In
+// the points table it is kept by each entry; a total-time table finds it in the table of
+// the race before.
+int32_t PreviousPlace(const GameData::OLChampionship& series, const GameData::OLStanding& entry, bool timeTable)
+{
+    if (!timeTable)
+        return entry.m_uiPlaceBeforeLastRace < GameData::OLChampionship::kMaxParticipants
+                   ? int32_t(entry.m_uiPlaceBeforeLastRace)
+                   : -1;
+    const int32_t race = series.GetCurrentRaceIndex();
+    const GameData::OLChampionship::Standings* before = race > 0 ? series.GetSnapshot(uint32_t(race - 1)) : nullptr;
+    if (!before) return -1;
+    for (uint32_t i = 0; i < before->m_uiCount; ++i)
+        if (before->m_aEntries[i].GetKey() == entry.GetKey()) return int32_t(i);
+    return -1;
+}
+
+bool OwnPreviousPlaceKnown(const GameData::OLChampionship& series, const GameData::OLChampionship::Standings& table,
+                           bool timeTable)
+{
+    for (uint32_t i = 0; i < table.m_uiCount; ++i)
+        if (table.m_aEntries[i].GetKey() == series.GetLocalParticipant())
+            return PreviousPlace(series, table.m_aEntries[i], timeTable) >= 0;
+    return false;
+}
+
+// Whether a standings row at 0-based place `i` is shown.
+bool ShowsStandingsRow(const GameData::OLStanding& entry, uint32_t i, bool podiumAndOwn)
+{
+    return !podiumAndOwn || i < 3 || entry.m_Player.m_bIsLocal;
+}
+
+void FillStandingsBase(DataView::OLBaseResultRow& row, const GameData::OLStanding& entry, uint32_t i)
+{
+    row = DataView::OLBaseResultRow();
+    row.Position = int32_t(i + 1);
+    row.PowerPos = 0;
+    CopyOLName(row.PlayerName, entry.m_Player.GetName());
+    row.CarLogo = BrandLogo(entry.m_Player.m_pCar, true);
+    row.IsLocalPlayer = entry.m_Player.m_bIsLocal;
+    row.PlayerKey = entry.m_Player.m_uiPlayerId;
+}
+
+// The sector's time of a competitor; false when he has none for it.
+bool OLSectorTime(const DataViewFiller::OLCompetitor& c, int32_t sector, float& time)
+{
+    if (sector == 0) {
+        time = c.splits[0];
+        return c.splits[0] != 0.0f;
+    }
+    if (sector >= 1 && sector <= 3) {
+        time = c.splits[sector] - c.splits[sector - 1];
+        return c.splits[sector] != 0.0f;
+    }
+    if (sector == 4) {
+        time = c.totalTime - c.splits[3];
+        return c.distanceToEnd == 0.0f && time > 0.0f;
+    }
+    time = c.totalTime;
+    return c.distanceToEnd == 0.0f;
+}
+
+// The order of a sector: the timed first, faster first; the whole race: the finished by
+// their time, then the others by the distance they still had to run.
+struct OLSectorOrder {
+    int32_t sector;
+    bool operator()(const DataViewFiller::OLCompetitor& a, const DataViewFiller::OLCompetitor& b) const
+    {
+        float ta = 0.0f;
+        float tb = 0.0f;
+        const bool ha = OLSectorTime(a, sector, ta);
+        const bool hb = OLSectorTime(b, sector, tb);
+        if (ha != hb) return ha;
+        if (ha) return ta < tb;
+        return sector == DataViewFiller::kOLWholeRace && a.distanceToEnd < b.distanceToEnd;
+    }
+};
+
+} // namespace
+
+DataViewFiller::OLCompetitor DataViewFiller::OLCompetitorOf(const GameData::OLSingleStageItemResult& item)
+{
+    OLCompetitor c;
+    const GameData::OLPlayerData& player = item.GetPlayer();
+    c.name = player.m_szName;
+    c.key = player.m_uiPlayerId;
+    c.isLocal = player.m_bIsLocal;
+    c.disconnected = player.m_bDisconnected;
+    const GameData::LapResults& lap = item.GetLapResults();
+    for (uint32_t i = 0; i < 4; ++i) {
+        const GameData::SectorTime* split = lap.GetSector(i);
+        c.splits[i] = split && split->Get() > 0.0f ? split->Get() : 0.0f;
+    }
+    c.totalTime = lap.HasTotal() ? lap.GetTotalLapTime() : 0.0f;
+    c.distanceToEnd = lap.GetDistanceToEnd();
+    c.vehicle = player.m_pCar;
+    return c;
+}
+
+void DataViewFiller::FillOLBaseResultRow(DataView::OLBaseResultRow& row, const GameData::OLSingleStageItemResult& item,
+                                         int32_t position, bool powerStage)
+{
+    const GameData::OLPlayerData& player = item.GetPlayer();
+    const GameData::LapResults& lap = item.GetLapResults();
+    row.Position = position;
+    row.PowerPos = powerStage ? position - 1 : -1;
+    CopyOLName(row.PlayerName, player.GetName());
+    row.RaceTime = lap.GetTotalLapTime();
+    row.DidNotFinish = !(lap.HasTotal() && !(lap.GetDistanceToEnd() > 0.0f));
+    row.CarLogo = BrandLogo(player.m_pCar, true);
+    row.CarLogoSmall = BrandLogo(player.m_pCar, false);
+    row.IsLocalPlayer = player.m_bIsLocal;
+    row.IsSpecialOpponent = player.m_bFlag3;
+    row.Disconnected = player.m_bDisconnected;
+    row.PlayerKey = player.m_uiPlayerId;
+}
+
+void DataViewFiller::FillOLSpecialStageStandings(DataView::OLSpecialStageStandings& standings,
+                                                 const GameData::OLSingleStageItemResult* const* items, size_t count,
+                                                 const OLMatch& match, bool powerStage)
+{
+    FillOLCounter(standings.CurrentEvent, standings.EventsCount, match, false, true);
+    FillOLHeaderNames(standings, match);
+    standings.CurrentCategoryLogo = CategoryMiniLogo(match.category);
+    standings.Results.Result.Clear();
+    for (size_t i = 0; i < count; ++i) {
+        const GameData::OLSingleStageItemResult* item = items[i];
+        if (!item || !(item->IsFinished() || item->GetPlayer().m_bDisconnected)) continue;
+        DataView::OLBaseResultRow row;
+        FillOLBaseResultRow(row, *item, int32_t(i + 1), powerStage);
+        standings.Results.Result.PushBack(row);
+    }
+}
+
+void DataViewFiller::FillOLSectorsHeader(DataView::OLSectorsStandings& standings, const OLMatch& match)
+{
+    FillOLCounter(standings.CurrentEvent, standings.EventsCount, match, false, false);
+    FillOLHeaderNames(standings, match);
+}
+
+const char* DataViewFiller::OLTrend(int32_t position, int32_t previous)
+{
+    const int32_t q = previous + 1;
+    if (q <= 0 || position == q) return kTrendSame;
+    return position < q ? kTrendUp : kTrendDown;
+}
+
+void DataViewFiller::FillOLRallyStandings(DataView::OLRallyStandings& standings, const OLMatch& match,
+                                          bool podiumAndOwn)
+{
+    FillOLCounter(standings.CurrentEvent, standings.EventsCount, match, true, false);
+    FillOLHeaderNames(standings, match);
+    standings.CurrentCategoryLogo = CategoryMiniLogo(match.category);
+    standings.Results.Result.Clear();
+    const GameData::OLChampionship* series = match.series;
+    const GameData::OLChampionship::Standings* table = series ? series->GetCurrentSnapshot() : nullptr;
+    if (!table) return;
+    const bool trend = standings.CurrentEvent != 0 && OwnPreviousPlaceKnown(*series, *table, true);
+    for (uint32_t i = 0; i < table->m_uiCount; ++i) {
+        const GameData::OLStanding& entry = table->m_aEntries[i];
+        if (!ShowsStandingsRow(entry, i, podiumAndOwn)) continue;
+        DataView::OLRallyStandingsRow row;
+        FillStandingsBase(row.BaseInfo, entry, i);
+        row.RallyTime = entry.m_fTotalTime;
+        row.Opponent = "";
+        row.ShowTrend = trend;
+        row.DriverTrend = OLTrend(int32_t(i + 1), PreviousPlace(*series, entry, true));
+        standings.Results.Result.PushBack(row);
+    }
+}
+
+void DataViewFiller::FillOLChampionshipStandings(DataView::OLChampionshipStandings& standings, const OLMatch& match,
+                                                 bool podiumAndOwn)
+{
+    FillOLCounter(standings.CurrentEvent, standings.EventsCount, match, true, false);
+    if (match.rally) standings.CurrentRallyName = match.rally->m_Name;
+    standings.CurrentRallyLogo = RallyLogo(match.rally);
+    standings.CurrentCategoryLogo = CategoryMiniLogo(match.category);
+    standings.Results.Result.Clear();
+    const GameData::OLChampionship* series = match.series;
+    if (!series) return;
+    const GameData::OLChampionship::Standings& table = series->GetStandings();
+    const bool trend = standings.CurrentEvent != 0 && OwnPreviousPlaceKnown(*series, table, false);
+    for (uint32_t i = 0; i < table.m_uiCount; ++i) {
+        const GameData::OLStanding& entry = table.m_aEntries[i];
+        if (!ShowsStandingsRow(entry, i, podiumAndOwn)) continue;
+        DataView::OLChampionshipStandingsRow row;
+        FillStandingsBase(row.BaseInfo, entry, i);
+        row.Score = entry.m_iPoints;
+        row.ShowTrend = trend;
+        row.DriverGlobalTrend = OLTrend(int32_t(i + 1), PreviousPlace(*series, entry, false));
+        standings.Results.Result.PushBack(row);
+    }
+}
+
+void DataViewFiller::FillOLSectorTable(int32_t sector, DataView::OLBaseResultRowList& rows, OLCompetitor* competitors,
+                                       size_t count, size_t limit, bool powerStage)
+{
+    std::stable_sort(competitors, competitors + count, OLSectorOrder{sector});
+    bool localSeen = false;
+    for (size_t i = 0; i < count; ++i) {
+        const OLCompetitor& c = competitors[i];
+        if (localSeen && i >= limit) break;
+        const bool shown = i + 1 < limit || c.isLocal || (i + 1 == limit && localSeen);
+        localSeen = localSeen || c.isLocal;
+        if (!shown) continue;
+        DataView::OLBaseResultRow row;
+        row.Position = int32_t(i + 1);
+        row.PowerPos = powerStage ? int32_t(i) : -1;
+        CopyOLName(row.PlayerName, c.name ? std::u16string_view(c.name) : std::u16string_view());
+        row.PlayerKey = c.key;
+        row.IsLocalPlayer = c.isLocal;
+        row.Disconnected = c.disconnected;
+        row.CarLogo = BrandLogo(c.vehicle, true);
+        row.CarLogoSmall = BrandLogo(c.vehicle, false);
+        row.IsSpecialOpponent = false;
+        float time = 0.0f;
+        row.DidNotFinish = !OLSectorTime(c, sector, time);
+        row.RaceTime = row.DidNotFinish ? 0.0f : time;
+        rows.Result.PushBack(row);
+    }
+}
+
+void DataViewFiller::FillOLSectorsStandings(DataView::OLSectorsStandings& standings, const OLCompetitor* competitors,
+                                            size_t count, int32_t totalsSector)
+{
+    DataView::OLBaseResultRowList* lists[] = {&standings.Sector1, &standings.Sector2, &standings.Sector3,
+                                              &standings.Sector4, &standings.Sector5, &standings.CurrentSectorTotals};
+    for (DataView::OLBaseResultRowList* list : lists) list->Result.Clear();
+    constexpr size_t kMaxCompetitors = 16;
+    OLCompetitor own[kMaxCompetitors];
+    const size_t n = std::min(count, kMaxCompetitors);
+    for (int32_t k = 0; k <= 5; ++k) {
+        std::copy_n(competitors, n, own);
+        FillOLSectorTable(k < 5 ? k : totalsSector, *lists[k], own, n, k < 5 ? 2 : kMaxCompetitors, false);
+    }
+    standings.TotalsSector = totalsSector;
+}
+
+void DataViewFiller::FillOLRallyStandingsOverview(DataView::OLRallyStandingsOverview& overview, int32_t selected,
+                                                  const OLMatch& match)
+{
+    const GameData::OLChampionship* series = match.series;
+    if (!series) return;
+    const uint32_t category = match.attributes ? uint32_t(match.attributes->GetInt("category")) : 0;
+    overview.CurrentCategoryLogo = CategoryMiniLogo(DB::FindCategoryByHash32(category, true));
+    // The stage last raced: the current race once its results are in.
+    const int32_t current = series->GetCurrentRaceIndex();
+    const GameData::OLChampionship::RaceBlock* block = current >= 0 ? series->GetRace(uint32_t(current)) : nullptr;
+    const int32_t lastRaced = block && block->m_uiCount > 0 ? current : current - 1;
+    overview.StagesCount = int32_t(series->GetRaceCount());
+    overview.LastRacedStage = lastRaced;
+    const bool raced = selected >= 0 && selected <= lastRaced;
+    if (raced) {
+        const DB::Rally* rally = DB::FindRally(series->GetRaceDescription(0)->m_oSecond);
+        overview.CurrentRallyLogo = RallyLogo(rally);
+        if (rally) overview.CurrentRallyName = rally->m_Name;
+        overview.SelectedStage = selected;
+    } else {
+        const uint32_t fold = match.attributes ? uint32_t(match.attributes->GetInt("rally")) : 0;
+        if (fold != DB::kInvalidRallyId.Hash32()) {
+            const DB::Rally* rally = DB::FindRallyByHash32(fold, false);
+            overview.CurrentRallyLogo = RallyLogo(rally);
+            if (rally) overview.CurrentRallyName = rally->m_Name;
+        } else {
+            overview.CurrentRallyLogo = kNoRallyPicture;
+            const int32_t policy = match.attributes ? match.attributes->GetInt("policy") : 0;
+            if (policy == 1) overview.CurrentRallyName.SetFromName("OL_VOTING_RALLY", 0);
+            if (policy == 2) overview.CurrentRallyName.SetFromName("OL_HOST_SELECT_RALLY", 0);
+        }
+        overview.SelectedStage = selected > 0 ? selected : 0;
+    }
+    if (!raced) {
+        overview.SelectedStageName.SetFromName("RALLY_OVERVIEW_EMPTY", 1);
+        overview.Results.Result.Clear();
+        return;
+    }
+    if (const DB::Track* track = DB::FindTrack(series->GetRaceDescription(uint32_t(selected))->m_oTrack))
+        overview.SelectedStageName = track->m_Texts;
+    overview.Results.Result.Clear();
+    const GameData::OLChampionship::Standings* table = series->GetSnapshot(uint32_t(selected));
+    if (!table) return;
+    for (uint32_t i = 0; i < table->m_uiCount; ++i) {
+        const GameData::OLStanding& entry = table->m_aEntries[i];
+        DataView::OLRallyStandingsOverviewRow row;
+        row.Position = int32_t(i + 1);
+        CopyOLName(row.PlayerName, entry.m_Player.GetName());
+        row.CarLogo = BrandLogo(entry.m_Player.m_pCar, true);
+        row.RallyTime = entry.m_fTotalTime;
+        row.IsLocalPlayer = entry.m_Player.m_bIsLocal;
+        row.PlayerKey = entry.m_Player.m_uiPlayerId;
+        row.ShowTrend = overview.SelectedStage > 0;
+        row.Opponent = "";
+        const int32_t q = int32_t(entry.m_uiPreviousPlace) + 1;
+        row.DriverTrend = row.Position < q ? kTrendUp : row.Position > q ? kTrendDown : kTrendSame;
+        overview.Results.Result.PushBack(row);
+    }
+}
+
+void DataViewFiller::FillOLChampionshipStandingsOverview(DataView::OLChampionshipStandingsOverview& overview,
+                                                         const OLMatch& match)
+{
+    const GameData::OLChampionship* series = match.series;
+    if (!series) return;
+    const uint32_t category = match.attributes ? uint32_t(match.attributes->GetInt("category")) : 0;
+    overview.CurrentCategoryLogo = CategoryMiniLogo(DB::FindCategoryByHash32(category, true));
+    const int32_t current = series->GetCurrentRaceIndex();
+    const uint32_t races = uint32_t(std::clamp(current + 1, 0, int32_t(std::min<uint32_t>(
+                                                                series->GetRaceCount(), GameData::OLChampionship::kMaxRaces))));
+    overview.Flags.Flag.Resize(races);
+    for (uint32_t race = 0; race < races; ++race) {
+        const DB::Rally* rally = DB::FindRally(series->GetRaceDescription(race)->m_oSecond);
+        const DB::Nation* nation = rally ? DB::FindNation(rally->m_oNation) : nullptr;
+        overview.Flags.Flag[race].FlagName = nation ? nation->m_szFlagTexture.c_str() : kWorldFlag;
+    }
+    // Rows are overwritten in place, so that a page refilled after every race keeps their
+    // points' room.
+    const GameData::OLChampionship::Standings& table = series->GetStandings();
+    overview.Results.Result.Resize(table.m_uiCount);
+    for (uint32_t i = 0; i < table.m_uiCount; ++i) {
+        const GameData::OLStanding& entry = table.m_aEntries[i];
+        DataView::OLChampionshipStandingsOverviewRow& row = overview.Results.Result[i];
+        row.Position = int32_t(i + 1);
+        CopyOLName(row.PlayerName, entry.m_Player.GetName());
+        row.CarLogo = BrandLogo(entry.m_Player.m_pCar, true);
+        row.TotalPoints = entry.m_iPoints;
+        row.IsLocalPlayer = entry.m_Player.m_bIsLocal;
+        row.PlayerKey = entry.m_Player.m_uiPlayerId;
+        ZUN::CGrowableArray<int32_t>& points = row.Points.Point;
+        points.Clear();
+        points.Reserve(std::max<size_t>(races, kOLPointColumns));
+        for (uint32_t race = 0; race < races; ++race) {
+            uint32_t place = 0;
+            const GameData::OLSingleStageItemResult* item = series->FindParticipantResultRow(race, entry.GetKey(), &place);
+            points.PushBack(!item || item->GetPlayer().m_bDisconnected ? kOLNoPoints : DB::GetChampionshipPoints(place));
+        }
+        while (points.Count() < kOLPointColumns) points.PushBack(kOLNotRun);
     }
 }

@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/dataviews/OnlineRecords.h"
 #include "game/dataviews/RallyRecords.h"
 #include "game/dataviews/ResultRecords.h"
 #include "game/dataviews/VehicleRecords.h"
 
 namespace DB {
+class Category;
+class Rally;
 class Track;
 class Vehicle;
 struct Terrain;
@@ -21,7 +24,13 @@ class CAbsVehicleResults;
 namespace GameData {
 class EventResult;
 class ItemResults;
+class OLChampionship;
+class OLSingleStageItemResult;
+struct OLStanding;
 } // namespace GameData
+namespace ONLINE {
+class MatchData;
+}
 class ICareerProgram;
 class IGameStatsModule;
 class ParticipantId;
@@ -215,6 +224,81 @@ public:
     // final.
     void FillTournamentStandings(DataView::TournamentStandingsDataView& view, IInRaceResults* results,
                                  const IPlayerChoices& choices, bool complete) const;
+
+    // What the online result pages read of the match: its mode (101 single stage, 102
+    // rally, 103 championship, 104 super special stage), its series, the stage, rally and
+    // category chosen, and the session's match attributes ("category", "rally",
+    // "policy"). Any of them may be missing.
+    struct OLMatch {
+        int32_t mode = 0;
+        const GameData::OLChampionship* series = nullptr;
+        const DB::Track* track = nullptr;
+        const DB::Rally* rally = nullptr;
+        const DB::Category* category = nullptr;
+        const ONLINE::MatchData* attributes = nullptr;
+    };
+    // One online player in the race just run, as the sectors page reads him: the
+    // cumulative split times at the ends of sectors 1 to 4 (0: none), his total time, the
+    // distance still to run (0 once finished) and his car.
+    struct OLCompetitor {
+        const char16_t* name = nullptr;
+        uint64_t key = 0;
+        bool isLocal = false;
+        bool disconnected = false;
+        float splits[4] = {};
+        float totalTime = 0.0f;
+        float distanceToEnd = 0.0f;
+        const DB::Vehicle* vehicle = nullptr;
+    };
+    static constexpr int32_t kOLWholeRace = 5;
+    static constexpr size_t kOLRaceSlots = 7;
+    static constexpr size_t kOLPointColumns = 13;
+    // The online tables' marks: a race the player has no points in, and a race not run.
+    static constexpr int32_t kOLNoPoints = -1;
+    static constexpr int32_t kOLNotRun = -2;
+    static constexpr const char* kNoRallyPicture = "no_rally";
+    static constexpr const char* kWorldFlag = "world";
+
+    // The competitor of a race's result row: its player, its split times (the lap's four
+    // sector times), its total time and distance to the end.
+    static OLCompetitor OLCompetitorOf(const GameData::OLSingleStageItemResult& item);
+    // A player's row of an online result: place, power-stage place (position - 1 on a
+    // power stage, else -1), name (32 units at most), time, whether he did not finish (no
+    // time, or distance still to run), his car's brand logos, his marks and key.
+    static void FillOLBaseResultRow(DataView::OLBaseResultRow& row, const GameData::OLSingleStageItemResult& item,
+                                    int32_t position, bool powerStage);
+    // The stage's results: the rows of the results in the order given, counted from 1 over
+    // every result, those without an outcome (neither finished nor dropped out) skipped.
+    // In mode 104 the event counter shows 0 of 0 until a second race is recorded.
+    static void FillOLSpecialStageStandings(DataView::OLSpecialStageStandings& standings,
+                                            const GameData::OLSingleStageItemResult* const* items, size_t count,
+                                            const OLMatch& match, bool powerStage);
+    static void FillOLSectorsHeader(DataView::OLSectorsStandings& standings, const OLMatch& match);
+    // The rally's (the current race's total-time table) and the championship's (points)
+    // standings: every row, or with `podiumAndOwn` the first three and the local player's;
+    // each row's trend against the order before the latest race.
+    static void FillOLRallyStandings(DataView::OLRallyStandings& standings, const OLMatch& match, bool podiumAndOwn);
+    static void FillOLChampionshipStandings(DataView::OLChampionshipStandings& standings, const OLMatch& match,
+                                            bool podiumAndOwn);
+    // The trend of a row at 1-based place `position` whose previous place (0-based) was
+    // `previous` (negative: none, shown as unchanged).
+    static const char* OLTrend(int32_t position, int32_t previous);
+    // One sector's table (sector 0 to 4, or 5 for the whole race) of the competitors
+    // (reordered by the sector's times): the leaders and the local player, `limit` rows
+    // when he is among the first `limit`, else the first `limit` - 1 and his.
+    static void FillOLSectorTable(int32_t sector, DataView::OLBaseResultRowList& rows, OLCompetitor* competitors,
+                                  size_t count, size_t limit, bool powerStage);
+    // The five sectors' tables (2 rows each) and the totals of sector `totalsSector` (16).
+    static void FillOLSectorsStandings(DataView::OLSectorsStandings& standings, const OLCompetitor* competitors,
+                                       size_t count, int32_t totalsSector);
+    // The rally's stage by stage overview: stage `selected` (0-based) of the series'
+    // total-time tables, or, past the last stage raced, its name only ("RALLY_OVERVIEW_EMPTY").
+    static void FillOLRallyStandingsOverview(DataView::OLRallyStandingsOverview& overview, int32_t selected,
+                                             const OLMatch& match);
+    // The championship's overview: a flag per race run and, per player of the standings,
+    // his points in each race (-1: none or dropped out), padded with -2 to 13 races.
+    static void FillOLChampionshipStandingsOverview(DataView::OLChampionshipStandingsOverview& overview,
+                                                    const OLMatch& match);
 
 private:
     // Kept between fills so that a page refilled often reuses their room.

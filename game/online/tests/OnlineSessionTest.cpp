@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "game/gamedata/online/OLChampionship.h"
+#include "game/gamedata/online/OLRaceResults.h"
 #include "game/gamedata/online/OLPlayerStats.h"
 #include "game/gamedata/tests/GameDataTestSupport.h"
+#include "game/online/MatchOptions.h"
+#include "game/online/OLMatchSource.h"
 #include "game/gamedata/tests/OnlineTestSupport.h"
 #include "game/online/OLMessageOverprint.h"
 #include "game/online/OLOverprint.h"
@@ -904,6 +907,74 @@ private:
     uint32_t m_savedOptions = 0;
     int32_t m_savedMode = 0;
 };
+
+TEST_F(HostStageChoice, TheMatchOptionsPageReadsTheCountsItsModeHas)
+{
+    const struct Case {
+        int32_t mode;
+        int32_t stages, rallies; // 99: kept as they were
+    } cases[] = {{101, 0, 0}, {102, 5, 0}, {103, 5, 2}, {104, 99, 99}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Machine host(kHost, {{kHost, false}}, c.mode);
+        CXR_OnlineSession& session = host.ReachLobby();
+        ASSERT_TRUE(session.GetMatchData().SetUInt("numstages", 5));
+        ASSERT_TRUE(session.GetMatchData().SetUInt("numrallies", 2));
+        ASSERT_TRUE(session.GetMatchData().SetUInt("category", 4));
+        DataView::OLMatchOptions options;
+        options.NumOfStages = options.NumOfRallies = 99;
+        MatchOptions::ReadFromSession(options, &session);
+        EXPECT_EQ(options.GameMode, c.mode);
+        EXPECT_EQ(options.CurrentCategory, 4);
+        EXPECT_EQ(options.NumOfStages, c.stages);
+        EXPECT_EQ(options.NumOfRallies, c.rallies);
+    }
+    DataView::OLMatchOptions untouched;
+    untouched.GameMode = 7;
+    MatchOptions::ReadFromSession(untouched, nullptr);
+    EXPECT_EQ(untouched.GameMode, 7) << "no session: nothing changes";
+}
+
+TEST_F(HostStageChoice, TheResultPagesReadTheSessionsModeSeriesAndChoices)
+{
+    EXPECT_EQ(OLMatchSource::Of(nullptr).series, nullptr) << "no session: an empty match";
+    EXPECT_EQ(OLMatchSource::Of(nullptr).mode, 0);
+    Machine host(kHost, {{kHost, false}}, 102);
+    CXR_OnlineSession& session = host.ReachLobby();
+    ASSERT_TRUE(session.GetMatchData().SetUInt("track", Fold("TRACK_TEST_UP")));
+    ASSERT_TRUE(session.GetMatchData().SetUInt("rally", Fold("RALLY_SAMPLE")));
+    ASSERT_TRUE(session.GetMatchData().SetUInt("category", Fold("QEL")));
+    DataViewFiller::OLMatch match = OLMatchSource::Of(&session);
+    EXPECT_EQ(match.mode, 102);
+    EXPECT_EQ(match.series, nullptr) << "before the series is handed over";
+    ASSERT_NE(match.track, nullptr);
+    EXPECT_EQ(match.track->GetId(), ZUN::CObjectId("TRACK_TEST_UP"));
+    ASSERT_NE(match.rally, nullptr);
+    EXPECT_EQ(match.rally->GetId(), ZUN::CObjectId("RALLY_SAMPLE"));
+    ASSERT_NE(match.category, nullptr);
+    EXPECT_EQ(match.category->GetId(), ZUN::CObjectId("QEL"));
+    EXPECT_EQ(match.attributes, &session.GetMatchData());
+
+    // The series' current race gives the stage pages their rows, in finishing order.
+    GameData::OLChampionship championship;
+    session.SetChampionshipStandings(&championship);
+    match = OLMatchSource::Of(&session);
+    EXPECT_EQ(match.series, &championship);
+    const GameData::OLSingleStageItemResult* rows[16];
+    EXPECT_EQ(OLMatchSource::CurrentRaceRows(match, rows, 16), 0u) << "no race yet";
+    championship.Setup(3, 0, true, GameData::OLChampionship::kRuleTotalTime);
+    championship.SetCurrentRaceToFirst();
+    GameData::OLRaceResults race;
+    onlinetest::FillRace(race, {onlinetest::Row(5, 100.0f), onlinetest::Row(6, 101.0f)});
+    championship.OnRaceFinished(race);
+    ASSERT_EQ(OLMatchSource::CurrentRaceRows(match, rows, 16), 2u);
+    EXPECT_EQ(rows[0]->GetPlayer().m_uiPlayerId, 5u);
+    EXPECT_EQ(rows[1]->GetPlayer().m_uiPlayerId, 6u);
+    EXPECT_EQ(OLMatchSource::CurrentRaceRows(match, rows, 1), 1u) << "no more than the room given";
+
+    ASSERT_TRUE(session.GetMatchData().SetUInt("track", Fold("NO_SUCH_TRACK")));
+    EXPECT_EQ(OLMatchSource::Of(&session).track, nullptr) << "an unknown stage is none, not the placeholder";
+}
 
 TEST_F(HostStageChoice, OnlyTheHostWithTheRandomPolicyDrawsAStageOfAnAvailableRally)
 {

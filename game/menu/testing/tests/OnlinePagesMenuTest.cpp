@@ -62,10 +62,9 @@ TEST(OnlinePagesMenu, TheSearchPageShowsTheContentListUnderBothNamesAndTheStandi
     ASSERT_GE(search, 0);
     auto* params = dynamic_cast<OL_BaseMatchParamsController*>(menu.bench.ControllerAt(search));
     ASSERT_NE(params, nullptr) << "made by its class name";
-    DataView::Option yes;
-    yes.Value = ZUN::GVariant::FromInt(1);
-    yes.SortIndex = 7;
-    params->GetDLCYesNoOptions().Option.PushBack(yes);
+    // The page filled its lists when it opened; the one list is read under both names.
+    ASSERT_EQ(params->GetDLCYesNoOptions().Option.Count(), 2u) << "no and yes";
+    params->GetDLCYesNoOptions().Option[0].SortIndex = 7;
     EXPECT_EQ(menu.bench.ReadInt(search, "Controller/DLCYesNoOptions/Option/SortIndex"), 7);
     EXPECT_EQ(menu.bench.ReadInt(search, "Controller/DLCCheckOptions/Option/SortIndex"), 7);
 

@@ -1,0 +1,204 @@
+// The option lists of the match pages and what the details page shows of a match found, on
+// the sample installation's database and online descriptions.
+#include "game/online/MatchInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fsm/FSMTransitionHandler.h"
+#include "game/online/MatchOptions.h"
+#include "game/online/OL_SearchMatchController.h"
+#include "libs/db/Database.h"
+#include "libs/db/OnlineConfig.h"
+#include "libs/db/Queries.h"
+#include "libs/db/SpecialIds.h"
+#include "libs/db/StageRecords.h"
+#include "libs/onlinelib/MatchData.h"
+#include "libs/onlinelib/tests/ContentTableTestSupport.h"
+#include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
+
+namespace match_info_test {
+
+// A downloadable rally and its stage this installation lacks.
+constexpr const char* kTable =
+    "<OnlineDlc><RallyList dlc=\"DLC_ONE\"><Rally Key=\"RALLY_FAR\"><Name entry=\"DB_RALLY_FAR\" row=\"0\"/>"
+    "<Stage>TRACK_FAR</Stage></Rally></RallyList>"
+    "<TrackList dlc=\"DLC_ONE\"><Track key=\"TRACK_FAR\"><Texts entry=\"DB_TRACK_FAR\" row=\"0\"/></Track></TrackList>"
+    "</OnlineDlc>";
+
+uint32_t Fold(const char* id) { return ZUN::CObjectId(id).Hash32(); }
+
+class MatchInfoPage : public ShippedMatchDataFixture {
+protected:
+    void SetUp() override
+    {
+        ShippedMatchDataFixture::SetUp();
+        ASSERT_NE(DB::LoadGameDatabase(QEL_SAMPLE_FILES "/Data/DB/"), nullptr);
+        DB::GetOnlineConfig().m_ContentInfo.Clear();
+    }
+    void TearDown() override
+    {
+        DB::GetOnlineConfig().m_ContentInfo.Clear();
+        DB::DestroyDatabase();
+        ShippedMatchDataFixture::TearDown();
+    }
+    ONLINE::MatchData Match(int32_t mode, uint32_t rally, uint32_t track, uint32_t policy)
+    {
+        ONLINE::MatchData match;
+        match.m_iMatchType = mode;
+        EXPECT_TRUE(match.SetUInt("rally", rally));
+        EXPECT_TRUE(match.SetUInt("track", track));
+        EXPECT_TRUE(match.SetUInt("policy", policy));
+        EXPECT_TRUE(match.SetUInt("damage", 2));
+        return match;
+    }
+};
+
+struct NoLabels : IFSMTransitionHandler {
+    int32_t FireLabel(const char*) override { return 0; }
+    void ExitDialogState(const char*) override {}
+};
+
+int32_t Param(const TextLib::TextEntry& text, const char16_t* name)
+{
+    const TextLib::TextEntryParam* param = text.FindParam(name);
+    return param ? std::stoi(std::string(param->text.begin(), param->text.end())) : -1;
+}
+
+TEST_F(MatchInfoPage, AChosenRallyAndStageShowTheirNamesAndPicture)
+{
+    const DB::Rally* rally = DB::FindRally(ZUN::CObjectId("RALLY_SAMPLE"));
+    const DB::Track* track = DB::FindTrack(ZUN::CObjectId("TRACK_TEST_UP"));
+    ASSERT_TRUE(rally && track);
+    DataView::OLMatchInfo info;
+    MatchInfo::Fill(info, Match(101, Fold("RALLY_SAMPLE"), Fold("TRACK_TEST_UP"), 0));
+    EXPECT_TRUE(info.ValidInfo);
+    EXPECT_EQ(info.RallyName.GetId(), rally->m_Name.GetId());
+    EXPECT_STREQ(info.RallyPicture, rally->m_szOLIcon.c_str());
+    EXPECT_EQ(info.StageName.GetId(), track->m_Texts.GetId());
+    EXPECT_EQ(info.Damages, 2);
+    EXPECT_EQ(info.MatchStatus.GetId(), ZUN::CObjectId("OL_MATCH_INLOBBY"));
+    EXPECT_EQ(info.StageNumOf.GetId(), ZUN::CObjectId("EMPTY_STRING")) << "a single stage has no progress";
+}
+
+TEST_F(MatchInfoPage, NothingChosenYetShowsTheVotingOrTheHostsChoice)
+{
+    const struct Case {
+        uint32_t rally;
+        uint32_t policy;
+        const char* rallyText;
+        const char* stageText;
+    } cases[] = {
+        {DB::kInvalidRallyId.Hash32(), 1, "OL_VOTING_RALLY", "OL_VOTING_TRACK"},
+        {MatchInfo::kUnset, 1, "OL_VOTING_RALLY", "OL_VOTING_TRACK"},
+        {MatchInfo::kUnset, 0, "OL_HOST_SELECT_RALLY", "OL_HOST_SELECT_STAGE"},
+        {DB::kInvalidRallyId.Hash32(), 2, "OL_HOST_SELECT_RALLY", "OL_HOST_SELECT_STAGE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rallyText);
+        DataView::OLMatchInfo info;
+        MatchInfo::Fill(info, Match(102, c.rally, Fold("TRACK_TEST_UP"), c.policy));
+        EXPECT_EQ(info.RallyName.GetId(), ZUN::CObjectId(c.rallyText));
+        EXPECT_STREQ(info.RallyPicture, "notselected_olpic");
+        EXPECT_EQ(info.StageName.GetId(), ZUN::CObjectId(c.stageText)) << "no stage shown without a rally";
+    }
+}
+
+TEST_F(MatchInfoPage, ARallyNotInstalledShowsTheDownloadableEntry)
+{
+    DataView::OLMatchInfo info;
+    MatchInfo::Fill(info, Match(101, Fold("RALLY_FAR"), Fold("TRACK_FAR"), 0));
+    EXPECT_STREQ(info.RallyPicture, "no_DLC_olpic");
+    EXPECT_EQ(info.RallyName.GetId(), DB::FindRally(DB::kNoDlcRallyId)->m_Name.GetId())
+        << "without the online table: the placeholder's own name";
+
+    const std::vector<uint8_t> table = ContentTableTest::TableFile(kTable);
+    ZUN::TString error;
+    ASSERT_TRUE(DB::GetOnlineConfig().SetOnlineContentInfo(table.data(), table.size(), &error)) << error;
+    MatchInfo::Fill(info, Match(101, Fold("RALLY_FAR"), Fold("TRACK_FAR"), 0));
+    EXPECT_STREQ(info.RallyPicture, "no_DLC_olpic");
+    EXPECT_EQ(info.RallyName.GetId(), ZUN::CObjectId("DB_RALLY_FAR"));
+    EXPECT_EQ(info.StageName.GetId(), ZUN::CObjectId("DB_TRACK_FAR"));
+}
+
+TEST_F(MatchInfoPage, ASeriesShowsHowFarItHasCome)
+{
+    const struct Case {
+        int32_t mode;
+        uint32_t raced, stages;
+        int32_t num, total; // -1: no progress
+    } cases[] = {{103, 2, 5, 3, 5}, {102, 0, 1, -1, -1}, {102, 0, 3, 1, 3}, {104, 1, 3, 2, 3}, {101, 2, 5, -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.raced << " of " << c.stages);
+        ONLINE::MatchData match = Match(c.mode, Fold("RALLY_SAMPLE"), Fold("TRACK_TEST_UP"), 0);
+        ASSERT_TRUE(match.SetUInt("champstatus", c.raced));
+        ASSERT_TRUE(match.SetUInt("numstages", c.stages));
+        match.SetInProgress(true);
+        DataView::OLMatchInfo info;
+        MatchInfo::Fill(info, match);
+        EXPECT_EQ(info.MatchStatus.GetId(), ZUN::CObjectId("OL_MATCH_INRACE"));
+        if (c.num < 0) {
+            EXPECT_EQ(info.StageNumOf.GetId(), ZUN::CObjectId("EMPTY_STRING"));
+            continue;
+        }
+        EXPECT_EQ(info.StageNumOf.GetId(), ZUN::CObjectId("PROGRESS_FRACTION"));
+        EXPECT_EQ(Param(info.StageNumOf, u"num"), c.num);
+        EXPECT_EQ(Param(info.StageNumOf, u"total"), c.total);
+    }
+}
+
+TEST_F(MatchInfoPage, ASearchListOpensWithAnyAndACreationListDoesNot)
+{
+    DataView::OptionsList created;
+    MatchOptions::FillStagePolicy(created);
+    ASSERT_EQ(created.Option.Count(), 3u);
+    EXPECT_EQ(created.Option[0].Value.GetUInt(), 0u);
+    EXPECT_EQ(created.Option[2].Name.GetId(), ZUN::CObjectId("OL_STAGE_SELECTION_POLICY"));
+    EXPECT_EQ(created.Option[2].Name.GetRow(), 2);
+
+    NoLabels labels;
+    OL_SearchMatchController search(nullptr, nullptr, &labels, nullptr);
+    search.FillOptionLists();
+    for (DataView::OptionsList* list : {&search.GetPolicyOptions(), &search.GetDamageOptions(),
+                                        &search.GetCategoryOptions(), &search.GetRallyOptions()}) {
+        ASSERT_GE(list->Option.Count(), 1u);
+        EXPECT_EQ(list->Option[0].Value.GetUInt(), 0xFFFFFFFFu);
+        EXPECT_EQ(list->Option[0].Name.GetId(), ZUN::CObjectId("OL_SEARCH_NOT_IMPORTANT"));
+    }
+    EXPECT_EQ(search.GetPolicyOptions().Option.Count(), 4u) << "any and the three policies";
+    EXPECT_EQ(search.GetRallyOptions().Option[1].Value.GetUInt(), Fold("RALLY_SAMPLE")) << "then the rallies";
+    EXPECT_EQ(search.GetStageOptions().Option.Count(), 0u) << "no stages before a rally is chosen";
+    search.FillOptionLists();
+    EXPECT_EQ(search.GetPolicyOptions().Option.Count(), 4u) << "made afresh";
+}
+
+TEST_F(MatchInfoPage, NumberListsAndAStagesList)
+{
+    const struct Case {
+        void (*fill)(DataView::OptionsList&);
+        std::vector<uint32_t> values;
+    } cases[] = {{&MatchOptions::FillNumbers3To7, {3, 4, 5, 6, 7}},
+                 {&MatchOptions::FillNumbers3To13, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+                 {&MatchOptions::FillNumbers2To16, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+                 {&MatchOptions::FillOneOrThree, {1, 3}},
+                 {&MatchOptions::FillYesNo, {0, 1}}};
+    for (const Case& c : cases) {
+        DataView::OptionsList list;
+        c.fill(list);
+        c.fill(list);
+        std::vector<uint32_t> values;
+        for (const DataView::Option& o : list.Option) values.push_back(o.Value.GetUInt());
+        EXPECT_EQ(values, c.values);
+    }
+    DataView::OptionsList stages;
+    MatchOptions::FillStagesOfRally(stages, Fold("RALLY_SAMPLE"));
+    std::vector<uint32_t> values;
+    for (const DataView::Option& o : stages.Option) values.push_back(o.Value.GetUInt());
+    EXPECT_EQ(values, (std::vector<uint32_t>{Fold("TRACK_TEST_UP"), Fold("TRACK_TEST_SSS"), Fold("TRACK_TEST_DOWN")}));
+    MatchOptions::FillStagesOfRally(stages, Fold("NO_SUCH_RALLY"));
+    EXPECT_EQ(stages.Option.Count(), 0u);
+}
+
+} // namespace match_info_test
