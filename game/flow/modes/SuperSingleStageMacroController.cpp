@@ -1,6 +1,7 @@
 #include "game/flow/modes/SuperSingleStageMacroController.h"
 
 #include "fsm/FSMParameterList.h"
+#include "game/flow/modes/ConfigBlocks.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
 #include "libs/db/Roster.h"
