@@ -4,6 +4,7 @@
 # EXPECT (a list). With RUNS greater than 1 the script is run that many times and every run
 # must take the same number of frames: the game reaches each point in the same frame count
 # on every run. No page on the way may miss a file, and the script fires no label itself.
+# ANSWER (optional) answers every question the run asks with that choice (YES, NO ...).
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -20,7 +21,11 @@ foreach(run RANGE 1 ${RUNS})
   # Each run on settings of its own, as a first start would be.
   set(ENV{QEL_APPDATA} ${WORK}/appdata${run})
   set(ENV{XDG_CONFIG_HOME} ${WORK}/config${run})
-  qel2_play(${SCRIPT} "with ${SCRIPT}" 900)
+  if(ANSWER)
+    qel2_play(${SCRIPT} "with ${SCRIPT}" 900 --answer=${ANSWER})
+  else()
+    qel2_play(${SCRIPT} "with ${SCRIPT}" 900)
+  endif()
   qel2_check_scripted_report("${text}" ${SCRIPT})
   if(NOT text MATCHES "Qel2 main loop: ([0-9]+) frames")
     message(FATAL_ERROR "Qel2 with ${SCRIPT} should say how many frames it ran:\n${text}")
