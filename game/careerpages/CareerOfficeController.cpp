@@ -271,7 +271,10 @@ void CareerOfficeController::HandleAction(const char* name, const ZUN::GVariant&
         if (value.IsText()) response = value.GetStringRef().c_str();
         else if (bar && value.GetInt() >= 0 && size_t(value.GetInt()) < bar->Buttons.GetCount())
             response = bar->Buttons.Row(size_t(value.GetInt())).Response.Get();
+        // The staff button moves the focus to the staff slots; the others lead to their
+        // pages (the bar is the page's own).
         if (response && std::strcmp(response, "STAFF_MANAGEMENT") == 0) FocusContent();
+        else if (response && *response) FrontEnd::FireLabel(*this, response);
     } else if (event.substr(0, kHirePrefix.size()) == kHirePrefix) {
         const ICareerOffice* office = FrontEnd::GetModule<ICareerOffice>(*this);
         const int32_t count = office ? office->GetMemberSlotCount(kOffice) : 0;

@@ -32,7 +32,7 @@ public:
     // view, sets the focus side, fills the menu bar and its new marks.
     void OnActivate() override;
     // "UPDATE_SELECTED_BUTTON", "MenuBarItemSelected" ("STAFF_MANAGEMENT" moves the focus
-    // into the content), "HIRE_CHANGE_<n>" for a staff slot (fires "HIRE_STAFF_MEMBER"),
+    // into the content, another response is fired as the label to its page), "HIRE_CHANGE_<n>" for a staff slot (fires "HIRE_STAFF_MEMBER"),
     // "GO_BACK" (the content back to the menu bar, or out of the office with
     // "BACK_TO_CAREER_MAIN_MENU"; ignored when the page only picks a staff slot).
     void HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;

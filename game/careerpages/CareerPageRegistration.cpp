@@ -4,6 +4,7 @@
 #include "game/careerpages/CareerCurrObjController.h"
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerOfficeController.h"
+#include "game/careerpages/CareerOfficePalmaresController.h"
 #include "game/careerpages/CareerPageTypes.h"
 #include "game/careerpages/CareerPreRaceController.h"
 #include "game/careerpages/CareerPrizesController.h"
@@ -22,6 +23,7 @@
 #include "game/dataviews/CareerSponsorSelectDataView.h"
 #include "game/dataviews/CareerMainMenuDataView.h"
 #include "game/dataviews/CareerOfficeDataView.h"
+#include "game/dataviews/CareerOfficePalmaresDataView.h"
 #include "game/dataviews/CareerStaffMngDataView.h"
 #include "game/menu/controllers/PageControllerCreator.h"
 #include "game/registration/CareerPageRows.h"
@@ -41,6 +43,7 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerPrizesController>(factory);
     FrontEnd::RegisterPageController<CareerOfficeController>(factory);
     FrontEnd::RegisterPageController<CareerStaffManagementController>(factory);
+    FrontEnd::RegisterPageController<CareerOfficePalmaresController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 
@@ -72,6 +75,9 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
                                     DataView::CareerOfficeDataView::ClassId());
     factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerStaffMngDataView>,
                                     DataView::CareerStaffMngDataView::ClassId());
+    factory.RegisterDataViewFactory(
+        &Widgets::Descriptors::CreateDataViewObject<DataView::CareerOfficePalmaresDataView>,
+        DataView::CareerOfficePalmaresDataView::ClassId());
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "game/dataviews/CareerPrizesDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerOfficeDataView.h"
+#include "game/dataviews/CareerOfficePalmaresDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
 #include "game/dataviews/CareerStaffMngDataView.h"
 #include "game/flow/program/ProgramReportLines.h"
@@ -127,6 +128,17 @@ void PrintOffice(std::FILE* out)
     }
 }
 
+void PrintPalmares(std::FILE* out)
+{
+    const auto* palmares = FrontEnd::ExistingDataView<DataView::CareerOfficePalmaresDataView>();
+    if (!palmares) return;
+    size_t rows = 0;
+    for (size_t i = 0; i < palmares->Events.GetCount(); ++i) rows += palmares->Events[i].Get().Visible.Get() ? 1 : 0;
+    std::fprintf(out, "Qel2 career palmares page: programme %s%s, title %s, %zu result(s)\n",
+                 Narrow(palmares->ProgramInfoNum.Get()).c_str(), palmares->ProgramInfoLockVisible.Get() ? " (locked)" : "",
+                 palmares->ProgramResultsTitle.Get().GetId().IsEmpty() ? "none" : "shown", rows);
+}
+
 } // namespace
 
 void CareerPagesRunReport::Print(std::FILE* out)
@@ -135,6 +147,7 @@ void CareerPagesRunReport::Print(std::FILE* out)
     PrintRewards(out);
     PrintPrizes(out);
     PrintOffice(out);
+    PrintPalmares(out);
     const auto* sponsors = FrontEnd::ExistingDataView<DataView::CareerSponsorSelectDataView>();
     if (!sponsors) return;
     const char* focus = sponsors->B1Focus.Get() ? "main switch" : sponsors->B2Focus.Get() ? "side switch" : "menu bar";

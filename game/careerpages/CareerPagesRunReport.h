@@ -6,7 +6,8 @@
 // blocked") and the sponsor selection page ("Qel2 career sponsor page: main list N at I,
 // side list M at J, focus on the main switch|side switch|menu bar"), the office page
 // ("Qel2 career office page: levels PR NEG EFF overall N, staff slots ...") and the staff
-// hiring page ("Qel2 career staff page: salary N (black|red), arrows ...").
+// hiring page ("Qel2 career staff page: salary N (black|red), arrows ...") and the
+// palmares ("Qel2 career palmares page: programme N, title shown|none, K result(s)").
 #pragma once
 #include <cstdio>
 

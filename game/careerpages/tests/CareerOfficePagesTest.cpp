@@ -14,9 +14,14 @@
 #include "game/career/ICareerOffice.h"
 #include "game/career/ICareerState.h"
 #include "game/careerpages/CareerOfficeController.h"
+#include "game/careerpages/CareerOfficePalmaresController.h"
 #include "game/careerpages/CareerStaffManagementController.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerOfficeDataView.h"
+#include "game/dataviews/CareerOfficePalmaresDataView.h"
+#include "game/gamedata/reflection/NamedIds.h"
+#include "libs/db/CareerRecords.h"
+#include "libs/db/SpecialIds.h"
 #include "game/dataviews/CareerStaffMngDataView.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/career/CareerOfficeRecords.h"
@@ -41,6 +46,7 @@ public:
         if (classId.IsEqual(Widgets::DataView::DynamicMenuBarNewDataView::ClassId())) return &bar;
         if (classId.IsEqual(Widgets::DataView::DynamicMenuBarPlayerImageDataView::ClassId())) return &candidates;
         if (classId.IsEqual(Widgets::DataView::NavBarDataView::ClassId())) return &nav;
+        if (classId.IsEqual(DataView::CareerOfficePalmaresDataView::ClassId())) return &palmares;
         return nullptr;
     }
     DataView::CareerOfficeDataView office;
@@ -48,6 +54,7 @@ public:
     Widgets::DataView::DynamicMenuBarNewDataView bar;
     Widgets::DataView::DynamicMenuBarPlayerImageDataView candidates;
     Widgets::DataView::NavBarDataView nav;
+    DataView::CareerOfficePalmaresDataView palmares;
 };
 
 std::string Narrow(const TextLib::TextEntry& text)
@@ -310,6 +317,76 @@ TEST_F(CareerOffice, TheStaffPagesClipWaitsASecond)
     EXPECT_FALSE(page.IsAnimationPending());
     page.HandleAction("EVENT_SWAP", ZUN::GVariant(), CObjectId());
     EXPECT_TRUE(page.IsAnimationPending());
+}
+
+// The palmares of the sample's programme: a locked programme shows no row; unlocked, each
+// finished event a row, the podium as its cup and any other place as its text (a
+// tournament's 5 to 8 as "CAREER_TOURNAMENT_POS_QF").
+TEST_F(CareerOffice, ThePalmaresShowsACupOnThePodiumAndThePlaceElsewhere)
+{
+    const CObjectId rookie("PROGRAM_ROOKIE");
+    const DB::CareerRaceProgram* program = DB::FindCareerRaceProgram(rookie);
+    ASSERT_TRUE(program && program->m_aCareerEvent.Count() >= 2);
+    const CObjectId rally = program->m_aCareerEvent[0];
+    const CObjectId second = program->m_aCareerEvent[1];
+    ASSERT_TRUE(career->GetConfig().Palmares.RecordPalmaresResult(rally, 1));
+    CareerOfficePalmaresController page(nullptr, nullptr, nullptr, career.get());
+    page.OnActivate();
+    ASSERT_EQ(page.GetPrograms().size(), 1u) << "the programmes the settings leave out are not listed";
+    EXPECT_TRUE(page.GetPrograms()[0].IsEqual(rookie));
+    EXPECT_EQ(views.bar.Buttons.GetCount(), 1u);
+    EXPECT_TRUE(views.palmares.ProgramInfoLockVisible.Get());
+    for (size_t i = 0; i < views.palmares.Events.GetCount(); ++i) EXPECT_FALSE(views.palmares.Events.Row(i).Visible.Get());
+    EXPECT_TRUE(views.palmares.ProgramResultsTitle.Get().HasId(CObjectId("CAREER_OFFICE_PALMARES_TITLE")));
+
+    for (const CObjectId& token : program->m_aTokenDependency)
+        career->GetConfig().UnlockableTokensStatus.Set(GameData::CareerIds::kUnlocked,
+                                                       int32_t(DB::GetCareerTokenIndex(token)), true);
+    // The second event run as a tournament, for its place's text.
+    auto* event = const_cast<DB::CareerEvent*>(DB::FindCareerEvent(second));
+    ASSERT_NE(event, nullptr);
+    const CObjectId type = event->m_oType;
+    event->m_oType = DB::kTournamentId;
+    ASSERT_TRUE(career->GetConfig().Palmares.RecordPalmaresResult(second, 5));
+    page.OnActivate();
+    event->m_oType = type;
+    EXPECT_FALSE(views.palmares.ProgramInfoLockVisible.Get());
+    const DataView::CareerRaceProgramEventPalmares& first = views.palmares.Events.Row(0);
+    EXPECT_TRUE(first.Visible.Get());
+    EXPECT_TRUE(first.SilverCup.Get());
+    EXPECT_FALSE(first.GoldCup.Get() || first.BronzeCup.Get() || first.PositionVisible.Get());
+    EXPECT_EQ(Narrow(first.Position.Get()), "2");
+    const DataView::CareerRaceProgramEventPalmares& sixth = views.palmares.Events.Row(1);
+    EXPECT_TRUE(sixth.Visible.Get());
+    EXPECT_TRUE(sixth.PositionVisible.Get());
+    EXPECT_FALSE(sixth.GoldCup.Get() || sixth.SilverCup.Get() || sixth.BronzeCup.Get());
+    EXPECT_TRUE(sixth.Position.Get().HasId(CObjectId("CAREER_TOURNAMENT_POS_QF")));
+    EXPECT_FALSE(views.palmares.Events.Row(2).Visible.Get());
+    // Locked again: the rows shown before go.
+    for (const CObjectId& token : program->m_aTokenDependency)
+        career->GetConfig().UnlockableTokensStatus.Set(GameData::CareerIds::kUnlocked,
+                                                       int32_t(DB::GetCareerTokenIndex(token)), false);
+    page.OnActivate();
+    EXPECT_TRUE(views.palmares.ProgramInfoLockVisible.Get());
+    EXPECT_FALSE(views.palmares.Events.Row(0).Visible.Get());
+    EXPECT_FALSE(views.palmares.Events.Row(1).Visible.Get());
+}
+
+// The season recap shows the current programme and takes no focus move.
+TEST_F(CareerOffice, TheSeasonRecapIgnoresFocusMoves)
+{
+    CareerOfficePalmaresController page(nullptr, nullptr, nullptr, career.get());
+    // A list first, so that a focus move would have a programme to show.
+    page.OnActivate();
+    ASSERT_FALSE(page.GetPrograms().empty());
+    Widgets::NamedParameters params;
+    params.Set("IsSeasonRecapPage", ZUN::GVariant::FromBool(true));
+    page.SetParameters(&params);
+    page.OnActivate();
+    EXPECT_TRUE(page.IsSeasonRecapPage());
+    EXPECT_TRUE(views.palmares.ProgramResultsTitle.Get().HasId(CObjectId("CAREER_OFFICE_PALMARES_RECAP_TITLE")));
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(0), CObjectId());
+    EXPECT_TRUE(views.palmares.ProgramResultsTitle.Get().HasId(CObjectId("CAREER_OFFICE_PALMARES_RECAP_TITLE")));
 }
 
 } // namespace career_office_pages_test
