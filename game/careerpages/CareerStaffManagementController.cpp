@@ -17,15 +17,8 @@ namespace {
 
 const ZUN::CObjectId kOffice("OFFICE");
 constexpr int32_t kNewKind = ICareerUnlockableItemsModule::kStaffMember;
-
-TextLib::TextEntry Number(int32_t value)
-{
-    TextLib::TextEntry text;
-    text.SetNumber(value);
-    return text;
-}
-
-uint32_t Level(int32_t value) { return value < 0 ? 0u : uint32_t(value); }
+using CareerTeamMemberFill::Level;
+using CareerTeamMemberFill::Number;
 
 } // namespace
 

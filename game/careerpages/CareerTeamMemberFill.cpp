@@ -16,6 +16,8 @@ namespace {
 
 const ZUN::CObjectId kOffice("OFFICE");
 
+} // namespace
+
 TextLib::TextEntry Number(int32_t value)
 {
     TextLib::TextEntry text;
@@ -23,9 +25,7 @@ TextLib::TextEntry Number(int32_t value)
     return text;
 }
 
-uint32_t Skill(int32_t value) { return value < 0 ? 0u : uint32_t(value); }
-
-} // namespace
+uint32_t Level(int32_t value) { return value < 0 ? 0u : uint32_t(value); }
 
 void FillMember(DataView::CareerTeamMember& row, const DB::CareerStaffMember& record)
 {
@@ -42,9 +42,9 @@ void FillMember(DataView::CareerTeamMember& row, const DB::CareerStaffMember& re
 void FillStaffMember(DataView::CareerStaffMember& row, const DB::CareerStaffMember& record)
 {
     FillMember(row, record);
-    row.PRLevel.Set(Skill(record.m_iFirstSkill));
-    row.NegotiationLevel.Set(Skill(record.m_iSecondSkill));
-    row.EfficiencyLevel.Set(Skill(record.m_iThirdSkill));
+    row.PRLevel.Set(Level(record.m_iFirstSkill));
+    row.NegotiationLevel.Set(Level(record.m_iSecondSkill));
+    row.EfficiencyLevel.Set(Level(record.m_iThirdSkill));
 }
 
 void FillOfficeTeamProperties(DataView::CareerOfficeTeamProperties& team, const ICareerOffice* office,
@@ -56,9 +56,9 @@ void FillOfficeTeamProperties(DataView::CareerOfficeTeamProperties& team, const 
         name.SetText(customTeam->GetTeamName());
         team.Name.Set(name);
     }
-    team.PRLevel.Set(Skill(office->GetSkillTotal1(kOffice)));
-    team.NegotiationLevel.Set(Skill(office->GetSkillTotal2(kOffice)));
-    team.EfficiencyLevel.Set(Skill(office->GetSkillTotal3(kOffice)));
+    team.PRLevel.Set(Level(office->GetSkillTotal1(kOffice)));
+    team.NegotiationLevel.Set(Level(office->GetSkillTotal2(kOffice)));
+    team.EfficiencyLevel.Set(Level(office->GetSkillTotal3(kOffice)));
     team.OverallLevel.Set(Number(office->GetOverallSkill(kOffice)));
 }
 

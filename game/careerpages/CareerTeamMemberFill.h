@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "libs/text/TextEntry.h"
+
 class ICareerCustomTeamModule;
 class ICareerOffice;
 
@@ -28,6 +30,9 @@ void FillStaffMember(DataView::CareerStaffMember& row, const DB::CareerStaffMemb
 // totals with their sum; nothing without the office.
 void FillOfficeTeamProperties(DataView::CareerOfficeTeamProperties& team, const ICareerOffice* office,
                               const ICareerCustomTeamModule* customTeam);
+// A number as the pages show it (a literal text), and a skill level (below 0 as 0).
+TextLib::TextEntry Number(int32_t value);
+uint32_t Level(int32_t value);
 // "HIRE_CHANGE_<slot>", kept for as long as the program runs (the rows point at it).
 const char* HireChangeResponse(uint32_t slot);
 
