@@ -13,6 +13,7 @@
 #include "game/career/CareerMacroController.h"
 #include "game/career/ICareerOffice.h"
 #include "game/career/ICareerState.h"
+#include "game/career/ICareerUnlockableItemsModule.h"
 #include "game/careerpages/CareerOfficeController.h"
 #include "game/careerpages/CareerOfficePalmaresController.h"
 #include "game/careerpages/CareerStaffManagementController.h"
@@ -303,6 +304,45 @@ TEST_F(CareerOffice, AnOccupiedSlotPreviewsTheDifferenceAndNoCandidateMeansNoBut
     EXPECT_EQ(Narrow(team.OverallLevel.Get()), std::to_string(office->GetOverallSkill(kOffice) + d[0] + d[1] + d[2]));
     page.HandleAction("CONFIRM", ZUN::GVariant(), CObjectId());
     EXPECT_EQ(flow.labels, (std::vector<std::string>{"ASK_CHANGE"}));
+}
+
+// The cursor starts on the first candidate marked new, else on the last; focusing one
+// clears its mark alone.
+TEST_F(CareerOffice, TheCursorStartsOnTheFirstNewCandidate)
+{
+    const DB::CareerStaffMember* korhonen = DB::FindCareerStaffMember(CObjectId("STAFF_KORHONEN"));
+    ASSERT_NE(korhonen, nullptr);
+    career->GetConfig().PlayerState.Reputation = korhonen->m_iMinimumReputation;
+    auto mark = [&](const char* member, bool on) {
+        career->GetConfig().OfficeEmployeesState.Set(GameData::CareerIds::kNew,
+                                                     int32_t(DB::GetCareerStaffMemberIndex(CObjectId(member))), on);
+    };
+    const struct {
+        bool dupontNew, korhonenNew;
+        int32_t cursor;
+    } cases[] = {{false, false, 1}, {false, true, 1}, {true, true, 0}, {true, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dupontNew) + std::to_string(c.korhonenNew));
+        mark("STAFF_DUPONT", c.dupontNew);
+        mark("STAFF_KORHONEN", c.korhonenNew);
+        CareerStaffManagementController page(nullptr, nullptr, nullptr, career.get());
+        Open(page, 0);
+        ASSERT_EQ(page.GetCandidates().size(), 2u);
+        EXPECT_TRUE(page.GetCandidates()[0].EqualsName("STAFF_DUPONT"));
+        EXPECT_EQ(page.GetFocusedCandidate(), c.cursor);
+        EXPECT_EQ(views.candidates.InitialFocus.Get(), c.cursor);
+        ASSERT_EQ(views.candidates.Buttons.GetCount(), 2u);
+        // The focused one's mark is gone; the other keeps its own.
+        EXPECT_FALSE(views.candidates.Buttons.Row(size_t(c.cursor)).NewObjectVisible.Get());
+        const size_t other = c.cursor == 0 ? 1 : 0;
+        EXPECT_EQ(views.candidates.Buttons.Row(other).NewObjectVisible.Get(), other == 0 ? c.dupontNew : c.korhonenNew);
+        const ICareerUnlockableItemsModule* unlocks = career->GetModule<ICareerUnlockableItemsModule>();
+        ASSERT_NE(unlocks, nullptr);
+        EXPECT_FALSE(unlocks->IsNew(ICareerUnlockableItemsModule::kStaffMember, page.GetCandidates()[size_t(c.cursor)]))
+            << "cleared for good";
+        EXPECT_EQ(unlocks->IsNew(ICareerUnlockableItemsModule::kStaffMember, page.GetCandidates()[other]),
+                  other == 0 ? c.dupontNew : c.korhonenNew);
+    }
 }
 
 // The clip plays on the first frame whose time reaches a second, not before.
