@@ -22,6 +22,7 @@
 #include "game/dataviews/CareerOfficePalmaresDataView.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "libs/db/CareerRecords.h"
+#include "libs/db/career/CareerShopRecords.h"
 #include "libs/db/SpecialIds.h"
 #include "game/dataviews/CareerStaffMngDataView.h"
 #include "libs/db/CareerQueries.h"
@@ -180,6 +181,39 @@ TEST_F(CareerOffice, TheStaffSlotsShowTheirStateAndTheTeamItsLevels)
     EXPECT_EQ(Narrow(views.office.Team.Get().OverallLevel.Get()), std::to_string(office->GetOverallSkill(kOffice)));
     for (int32_t i = 1; i < office->GetMemberSlotCount(kOffice); ++i)
         if (office->IsMemberSlotLocked(kOffice, i)) EXPECT_STREQ(views.office.Staff.Row(size_t(i)).BtnResponse.Get(), "NORESPONSE");
+}
+
+// A negotiation under way fills its slot: the kind of contract, the sponsor's name and how
+// many weeks are left; a free slot shows its empty panel.
+TEST_F(CareerOffice, ANegotiationUnderWayFillsItsSlot)
+{
+    ASSERT_GE(office->GetResearchSlotCount(kOffice), 1);
+    CareerOfficeController page(nullptr, nullptr, nullptr, career.get());
+    page.OnActivate();
+    EXPECT_TRUE(views.office.Negotiations.Row(0).EmptySlotInfoVisible.Get() ||
+                views.office.Negotiations.Row(0).LockedSlotInfoVisible.Get());
+    const CObjectId kind("Sponsor");
+    const DB::CareerSponsor* started = nullptr;
+    for (size_t i = 0; i < DB::GetCareerSponsorCount() && !started; ++i) {
+        const DB::CareerSponsor* sponsor = DB::GetCareerSponsor(i);
+        if (sponsor && office->CanStartResearch(kind, sponsor->GetId(), CObjectId())) started = sponsor;
+    }
+    ASSERT_NE(started, nullptr) << "the sample offers a sponsor to negotiate";
+    office->StartResearch(kOffice, kind, started->GetId(), CObjectId());
+    ASSERT_TRUE(office->IsResearchSlotBusy(kOffice, 0));
+    CareerResearchSlotInfo info;
+    office->GetResearchSlotInfo(kOffice, 0, info);
+    // What the row showed before is replaced.
+    views.office.Negotiations.Row(0).ProgressValue.Set(99);
+    page.OnActivate();
+    const DataView::CareerOfficeNegotiation& row = views.office.Negotiations.Row(0);
+    EXPECT_TRUE(row.FilledSlotInfoVisible.Get());
+    EXPECT_FALSE(row.EmptySlotInfoVisible.Get() || row.LockedSlotInfoVisible.Get());
+    EXPECT_TRUE(row.ContractCategory.Get().HasId(CObjectId("CAREER_SPONSOR")));
+    EXPECT_TRUE(row.SponsorEventName.Get() == started->m_Name);
+    EXPECT_EQ(row.ProgressRange.Get().y, float(info.TotalWeek));
+    EXPECT_EQ(row.ProgressValue.Get(), uint32_t(info.CurrentWeek));
+    EXPECT_TRUE(row.ProgressStatus.Get().HasId(CObjectId("CAREER_READY_IN_WEEKS")));
 }
 
 TEST(CareerStaffArrows, TheArrowOfADifferenceFollowsItsSign)
