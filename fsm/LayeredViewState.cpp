@@ -165,8 +165,11 @@ void LayeredViewState::Update()
         if (outcome.kind == DialogHelper::kSendEvent) {
             if (Layers::LayerManager* manager = Layers::LayerManager::GetInstance())
                 manager->SendEventToLayers(outcome.outcome.c_str(), outcome.opener);
+            // The main controller hears the answer of its own question, and of one no
+            // controller opened (a label the state answers with its dialog), as every layer does.
             ViewController* main = m_layers.GetMainController();
-            if (main && outcome.opener == main) main->SendEvent(outcome.outcome.c_str(), ZUN::GVariant(), ZUN::CObjectId());
+            if (main && (outcome.opener == main || !outcome.opener))
+                main->SendEvent(outcome.outcome.c_str(), ZUN::GVariant(), ZUN::CObjectId());
         } else if (outcome.kind == DialogHelper::kFireLabel) {
             if (IFSMTransitionHandler* target = GetTransitionHandler()) target->FireLabel(outcome.outcome.c_str());
         }

@@ -433,6 +433,29 @@ TEST_F(Pages, DialogAnswersReachTheControllerOrFireTheirLabel)
     EXPECT_FALSE(Has("CtrlA@A event GO_NO"));
 }
 
+// A label the state answers with its dialog (the main controller's question): the answer
+// reaches the main controller as it reaches the layers' controllers.
+TEST_F(Pages, TheAnswerOfALabelsDialogReachesTheMainController)
+{
+    Dialogs dialogs;
+    MenuFSM* menu = Start(Flow("<State Type=\"LayeredViewState\" Name=\"One\">" + Prop("View", "0,A,CtrlA") +
+                               Prop("View", "1,B") + Prop("MainController", "MainCtrl") +
+                               Prop("Dialog", "ASK,DLG_ASK") + Prop("DialogResponse", "ASK.YES,SAID_YES") +
+                               Prop("Transition", "ASK,ASK") + "</State>"));
+    ASSERT_NE(menu, nullptr);
+    RunUntilRunning();
+    dialogs.dispatcher.SetAnswer("YES");
+    menu->FireLabel("ASK");
+    ASSERT_EQ(dialogs.dispatcher.GetRequests().size(), 1u);
+    for (int i = 0; i < 4; ++i) {
+        dialogs.dispatcher.ProcessQueue();
+        Frame();
+    }
+    EXPECT_EQ(Count("MainCtrl@- event SAID_YES"), 1u);
+    EXPECT_EQ(Count("CtrlA@A event SAID_YES"), 1u);
+    EXPECT_STREQ(Current(), "One");
+}
+
 TEST_F(Pages, LayerMessagesReachTheirTargetOrEveryOtherPage)
 {
     MenuFSM* menu = Start(Flow("<State Type=\"LayeredViewState\" Name=\"One\">" + Prop("View", "0,CtrlA,CtrlA") +

@@ -3,6 +3,8 @@
 #include "game/careerpages/CareerCalendarController.h"
 #include "game/careerpages/CareerCurrObjController.h"
 #include "game/careerpages/CareerMainMenuController.h"
+#include "game/careerpages/CareerOfficeController.h"
+#include "game/careerpages/CareerOfficePalmaresController.h"
 #include "game/careerpages/CareerPageTypes.h"
 #include "game/careerpages/CareerPreRaceController.h"
 #include "game/careerpages/CareerPrizesController.h"
@@ -14,11 +16,15 @@
 #include "game/careerpages/CareerReportController.h"
 #include "game/careerpages/CareerSponsorSelectController.h"
 #include "game/careerpages/CareerSponsorSelectView.h"
+#include "game/careerpages/CareerStaffManagementController.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
 #include "game/dataviews/CareerMainMenuDataView.h"
+#include "game/dataviews/CareerOfficeDataView.h"
+#include "game/dataviews/CareerOfficePalmaresDataView.h"
+#include "game/dataviews/CareerStaffMngDataView.h"
 #include "game/menu/controllers/PageControllerCreator.h"
 #include "game/registration/CareerPageRows.h"
 #include "libs/genericlib/PropertiesRegister.h"
@@ -35,6 +41,9 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerCurrObjController>(factory);
     FrontEnd::RegisterPageController<CareerRaceResultRewardsController>(factory);
     FrontEnd::RegisterPageController<CareerPrizesController>(factory);
+    FrontEnd::RegisterPageController<CareerOfficeController>(factory);
+    FrontEnd::RegisterPageController<CareerStaffManagementController>(factory);
+    FrontEnd::RegisterPageController<CareerOfficePalmaresController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 
@@ -62,6 +71,13 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
         DataView::CareerRaceResultRewardsDataView::ClassId());
     factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerPrizesDataView>,
                                     DataView::CareerPrizesDataView::ClassId());
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerOfficeDataView>,
+                                    DataView::CareerOfficeDataView::ClassId());
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerStaffMngDataView>,
+                                    DataView::CareerStaffMngDataView::ClassId());
+    factory.RegisterDataViewFactory(
+        &Widgets::Descriptors::CreateDataViewObject<DataView::CareerOfficePalmaresDataView>,
+        DataView::CareerOfficePalmaresDataView::ClassId());
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "game/careerpages/CareerPagesRunReport.h"
 
+#include <string>
+
 #include "fsm/LayerManager.h"
 #include "fsm/ViewLayer.h"
 #include "game/careerpages/CareerPrizesView.h"
@@ -7,7 +9,10 @@
 #include "game/dataviews/CareerCurrObjDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
+#include "game/dataviews/CareerOfficeDataView.h"
+#include "game/dataviews/CareerOfficePalmaresDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
+#include "game/dataviews/CareerStaffMngDataView.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/menu/controllers/ControllerFrame.h"
 
@@ -87,6 +92,53 @@ void PrintPrizes(std::FILE* out)
     }
 }
 
+std::string Narrow(const TextLib::TextEntry& text)
+{
+    std::string out;
+    for (char16_t c : text.GetLiteralText()) out += c < 128 ? char(c) : '?';
+    return out;
+}
+
+const char* Arrow(const char* image) { return image ? image : "none"; }
+
+void PrintOffice(std::FILE* out)
+{
+    if (const auto* office = FrontEnd::ExistingDataView<DataView::CareerOfficeDataView>()) {
+        std::string slots;
+        for (size_t i = 0; i < office->Staff.GetCount(); ++i) {
+            const DataView::CareerDynamicTeamMember& row = office->Staff[i].Get();
+            const DataView::CareerTeamResourceSlot& slot = row.Slot.Get();
+            slots += i ? ", " : "";
+            slots += slot.LockedSlotInfoVisible.Get() ? "locked"
+                     : slot.FilledSlotInfoVisible.Get() ? "filled (level " + Narrow(row.Level.Get()) + ")"
+                     : slot.EmptySlotInfoVisible.Get()  ? std::string("empty")
+                                                        : std::string("none");
+        }
+        const DataView::CareerOfficeTeamProperties& team = office->Team.Get();
+        std::fprintf(out, "Qel2 career office page: levels %u %u %u overall %s, staff slots %s\n",
+                     unsigned(team.PRLevel.Get()), unsigned(team.NegotiationLevel.Get()),
+                     unsigned(team.EfficiencyLevel.Get()), Narrow(team.OverallLevel.Get()).c_str(), slots.c_str());
+    }
+    if (const auto* staff = FrontEnd::ExistingDataView<DataView::CareerStaffMngDataView>()) {
+        const ZUN::GVector4& colour = staff->NewStaffMemberSalaryColor.Get();
+        std::fprintf(out, "Qel2 career staff page: salary %s (%s), arrows %s %s %s overall %s\n",
+                     Narrow(staff->NewStaffMemberSalary.Get()).c_str(), colour.x > 0.5f ? "red" : "black",
+                     Arrow(staff->ImgDeltaPRLevel.Get()), Arrow(staff->ImgDeltaNegotiationLevel.Get()),
+                     Arrow(staff->ImgDeltaEfficiencyLevel.Get()), Arrow(staff->ImgDeltaOverallLevel.Get()));
+    }
+}
+
+void PrintPalmares(std::FILE* out)
+{
+    const auto* palmares = FrontEnd::ExistingDataView<DataView::CareerOfficePalmaresDataView>();
+    if (!palmares) return;
+    size_t rows = 0;
+    for (size_t i = 0; i < palmares->Events.GetCount(); ++i) rows += palmares->Events[i].Get().Visible.Get() ? 1 : 0;
+    std::fprintf(out, "Qel2 career palmares page: programme %s%s, title %s, %zu result(s)\n",
+                 Narrow(palmares->ProgramInfoNum.Get()).c_str(), palmares->ProgramInfoLockVisible.Get() ? " (locked)" : "",
+                 palmares->ProgramResultsTitle.Get().GetId().IsEmpty() ? "none" : "shown", rows);
+}
+
 } // namespace
 
 void CareerPagesRunReport::Print(std::FILE* out)
@@ -94,6 +146,8 @@ void CareerPagesRunReport::Print(std::FILE* out)
     PrintObjectives(out);
     PrintRewards(out);
     PrintPrizes(out);
+    PrintOffice(out);
+    PrintPalmares(out);
     const auto* sponsors = FrontEnd::ExistingDataView<DataView::CareerSponsorSelectDataView>();
     if (!sponsors) return;
     const char* focus = sponsors->B1Focus.Get() ? "main switch" : sponsors->B2Focus.Get() ? "side switch" : "menu bar";

@@ -4,7 +4,10 @@
 // bar ("Qel2 career rewards page: ..."), the prize on the prizes page ("Qel2 career prizes
 // page: panel car|paint|contract|programme|staff|none, animation N, last, confirm, arrows
 // blocked") and the sponsor selection page ("Qel2 career sponsor page: main list N at I,
-// side list M at J, focus on the main switch|side switch|menu bar").
+// side list M at J, focus on the main switch|side switch|menu bar"), the office page
+// ("Qel2 career office page: levels PR NEG EFF overall N, staff slots ...") and the staff
+// hiring page ("Qel2 career staff page: salary N (black|red), arrows ...") and the
+// palmares ("Qel2 career palmares page: programme N, title shown|none, K result(s)").
 #pragma once
 #include <cstdio>
 

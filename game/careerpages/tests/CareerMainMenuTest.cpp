@@ -59,7 +59,8 @@ TEST_F(CareerPageRegistrationTest, ARegisteredNameMakesItsClassAndAnotherNone)
 {
     CFSMFactory& flows = *CFSMFactory::GetInstance();
     for (const char* name : {"CareerMainMenuController", "CareerCalendarController", "CareerPreRaceController",
-                             "CareerReportRDController", "CareerReportPRController"}) {
+                             "CareerReportRDController", "CareerReportPRController", "CareerOfficeController",
+                             "CareerStaffManagementController", "CareerOfficePalmaresController"}) {
         SCOPED_TRACE(name);
         ViewController* made = flows.CreateController(CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(made, nullptr);
@@ -85,6 +86,11 @@ TEST_F(CareerPageRegistrationTest, ARegisteredNameMakesItsClassAndAnotherNone)
     ASSERT_NE(data, nullptr);
     EXPECT_NE(dynamic_cast<DataView::CareerMainMenuDataView*>(data), nullptr);
     MemDeleteObject(data);
+    for (const char* name : {"CareerOfficeDataView", "CareerStaffMngDataView", "CareerOfficePalmaresDataView"}) {
+        Widgets::DataView::IModel* made = pages.CreateDataView(CObjectId(name));
+        EXPECT_NE(made, nullptr) << name;
+        if (made) MemDeleteObject(made);
+    }
     EXPECT_EQ(pages.CreateDataView(CObjectId("CareerGarageDataView")), nullptr);
 }
 

@@ -7,6 +7,7 @@
 # With KEPT (a list of regular expressions) a further run in the last run's folder starts
 # and rests on the main menu: it must load the progression the script saved and report each
 # of KEPT, so what the script changed survives a restart of the game.
+# ANSWER (optional) answers every question the run asks with that choice (YES, NO ...).
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -23,7 +24,11 @@ foreach(run RANGE 1 ${RUNS})
   # Each run on settings of its own, as a first start would be.
   set(ENV{QEL_APPDATA} ${WORK}/appdata${run})
   set(ENV{XDG_CONFIG_HOME} ${WORK}/config${run})
-  qel2_play(${SCRIPT} "with ${SCRIPT}" 900)
+  if(ANSWER)
+    qel2_play(${SCRIPT} "with ${SCRIPT}" 900 --answer=${ANSWER})
+  else()
+    qel2_play(${SCRIPT} "with ${SCRIPT}" 900)
+  endif()
   qel2_check_scripted_report("${text}" ${SCRIPT})
   if(NOT text MATCHES "Qel2 main loop: ([0-9]+) frames")
     message(FATAL_ERROR "Qel2 with ${SCRIPT} should say how many frames it ran:\n${text}")

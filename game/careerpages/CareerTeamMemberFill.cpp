@@ -1,0 +1,73 @@
+#include "game/careerpages/CareerTeamMemberFill.h"
+
+#include <deque>
+#include <string>
+
+#include "game/career/ICareerCustomTeamModule.h"
+#include "game/career/ICareerOffice.h"
+#include "game/dataviews/CareerTeamMemberModels.h"
+#include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
+#include "libs/db/career/CareerOfficeRecords.h"
+
+namespace CareerTeamMemberFill {
+
+namespace {
+
+const ZUN::CObjectId kOffice("OFFICE");
+
+} // namespace
+
+TextLib::TextEntry Number(int32_t value)
+{
+    TextLib::TextEntry text;
+    text.SetNumber(value);
+    return text;
+}
+
+uint32_t Level(int32_t value) { return value < 0 ? 0u : uint32_t(value); }
+
+void FillMember(DataView::CareerTeamMember& row, const DB::CareerStaffMember& record)
+{
+    // The short name where the record has one.
+    const bool shortName = !record.m_ShortName.GetId().IsEmpty() || record.m_ShortName.HasLiteralText();
+    row.Name.Set(shortName ? record.m_ShortName : record.m_Name);
+    row.Gender.Set(TextLib::TextEntry(record.m_bIsMale ? "MALE" : "FEMALE", 0));
+    row.IconGender.Set(record.m_bIsMale ? "icon_male" : "icon_female");
+    if (const DB::Nation* nation = DB::FindNation(record.m_oNationality))
+        row.NationalityFlag.Set(nation->m_szFlagTexture.c_str());
+    row.Level.Set(Number(record.m_iFirstSkill + record.m_iSecondSkill + record.m_iThirdSkill));
+}
+
+void FillStaffMember(DataView::CareerStaffMember& row, const DB::CareerStaffMember& record)
+{
+    FillMember(row, record);
+    row.PRLevel.Set(Level(record.m_iFirstSkill));
+    row.NegotiationLevel.Set(Level(record.m_iSecondSkill));
+    row.EfficiencyLevel.Set(Level(record.m_iThirdSkill));
+}
+
+void FillOfficeTeamProperties(DataView::CareerOfficeTeamProperties& team, const ICareerOffice* office,
+                              const ICareerCustomTeamModule* customTeam)
+{
+    if (!office) return;
+    if (customTeam) {
+        TextLib::TextEntry name;
+        name.SetText(customTeam->GetTeamName());
+        team.Name.Set(name);
+    }
+    team.PRLevel.Set(Level(office->GetSkillTotal1(kOffice)));
+    team.NegotiationLevel.Set(Level(office->GetSkillTotal2(kOffice)));
+    team.EfficiencyLevel.Set(Level(office->GetSkillTotal3(kOffice)));
+    team.OverallLevel.Set(Number(office->GetOverallSkill(kOffice)));
+}
+
+const char* HireChangeResponse(uint32_t slot)
+{
+    // A deque keeps every string where it was made while later ones are added.
+    static std::deque<std::string> responses;
+    while (responses.size() <= slot) responses.push_back("HIRE_CHANGE_" + std::to_string(responses.size()));
+    return responses[slot].c_str();
+}
+
+} // namespace CareerTeamMemberFill

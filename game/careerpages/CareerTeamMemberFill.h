@@ -1,0 +1,39 @@
+// What the career office's pages write the same way: a person's row from the database
+// record (short name, gender and its icon, the nation's flag, the level as the sum of the
+// three skills), the racing team's office levels, and the response of a staff slot's
+// button.
+#pragma once
+#include <cstdint>
+
+#include "libs/text/TextEntry.h"
+
+class ICareerCustomTeamModule;
+class ICareerOffice;
+
+namespace DB {
+class CareerStaffMember;
+}
+namespace DataView {
+class CareerOfficeTeamProperties;
+class CareerStaffMember;
+class CareerTeamMember;
+} // namespace DataView
+
+namespace CareerTeamMemberFill {
+
+// The name, gender, icon and level; the flag only when the nation is known (else it keeps
+// what it showed).
+void FillMember(DataView::CareerTeamMember& row, const DB::CareerStaffMember& record);
+// The same and the three skills.
+void FillStaffMember(DataView::CareerStaffMember& row, const DB::CareerStaffMember& record);
+// The team's name (when the custom team module is given) and the office's three skill
+// totals with their sum; nothing without the office.
+void FillOfficeTeamProperties(DataView::CareerOfficeTeamProperties& team, const ICareerOffice* office,
+                              const ICareerCustomTeamModule* customTeam);
+// A number as the pages show it (a literal text), and a skill level (below 0 as 0).
+TextLib::TextEntry Number(int32_t value);
+uint32_t Level(int32_t value);
+// "HIRE_CHANGE_<slot>", kept for as long as the program runs (the rows point at it).
+const char* HireChangeResponse(uint32_t slot);
+
+} // namespace CareerTeamMemberFill
