@@ -2,6 +2,7 @@
 
 #include "game/careerpages/CareerCalendarController.h"
 #include "game/careerpages/CareerCurrObjController.h"
+#include "game/careerpages/CareerGarageController.h"
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerPageTypes.h"
 #include "game/careerpages/CareerPreRaceController.h"
@@ -15,6 +16,7 @@
 #include "game/careerpages/CareerSponsorSelectController.h"
 #include "game/careerpages/CareerSponsorSelectView.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
+#include "game/dataviews/CareerGarageDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
@@ -35,6 +37,7 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerCurrObjController>(factory);
     FrontEnd::RegisterPageController<CareerRaceResultRewardsController>(factory);
     FrontEnd::RegisterPageController<CareerPrizesController>(factory);
+    FrontEnd::RegisterPageController<CareerGarageController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 
@@ -62,6 +65,8 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
         DataView::CareerRaceResultRewardsDataView::ClassId());
     factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerPrizesDataView>,
                                     DataView::CareerPrizesDataView::ClassId());
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerGarageDataView>,
+                                    DataView::CareerGarageDataView::ClassId());
 }
 
 namespace {

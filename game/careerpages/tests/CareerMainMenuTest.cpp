@@ -67,7 +67,7 @@ TEST_F(CareerPageRegistrationTest, ARegisteredNameMakesItsClassAndAnotherNone)
         EXPECT_TRUE(made->GetTypeDescriptor()->IsA(ViewController::kType));
         MemDeleteObject(made);
     }
-    for (const char* name : {"CareerGarageController", "CareerMainMenuView", "CareerMainMenu"})
+    for (const char* name : {"CareerGarageView", "CareerMainMenuView", "CareerMainMenu"})
         EXPECT_EQ(flows.CreateController(CObjectId(name), nullptr, nullptr, nullptr, nullptr), nullptr) << name;
 
     Widgets::Descriptors::CPageFactory& pages = *Widgets::Descriptors::CPageFactory::GetInstance();
@@ -85,7 +85,7 @@ TEST_F(CareerPageRegistrationTest, ARegisteredNameMakesItsClassAndAnotherNone)
     ASSERT_NE(data, nullptr);
     EXPECT_NE(dynamic_cast<DataView::CareerMainMenuDataView*>(data), nullptr);
     MemDeleteObject(data);
-    EXPECT_EQ(pages.CreateDataView(CObjectId("CareerGarageDataView")), nullptr);
+    EXPECT_EQ(pages.CreateDataView(CObjectId("CareerGarageController")), nullptr);
 }
 
 // A career view's descriptor sets the base view's properties as on a plain view.
