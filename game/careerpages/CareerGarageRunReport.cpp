@@ -5,6 +5,7 @@
 #include "fsm/LayerManager.h"
 #include "fsm/ViewLayer.h"
 #include "game/careerpages/CareerGarageController.h"
+#include "game/dataviews/CareerEditCarDataView.h"
 #include "game/dataviews/CareerGarageDataView.h"
 #include "game/flow/program/ProgramReportLines.h"
 #include "game/menu/controllers/ControllerFrame.h"
@@ -33,10 +34,27 @@ const CareerGarageController* FindOpenGarage()
     return nullptr;
 }
 
+void PrintEditCar(std::FILE* out)
+{
+    auto* edit = FrontEnd::ExistingDataView<DataView::CareerEditCarDataView>();
+    if (!edit || !edit->Visible.Get()) return;
+    auto& list = edit->DevelopList.GetRecord();
+    int done = 0, waiting = 0, developing = 0;
+    for (size_t i = 0; i < DataView::CareerEditCarDataView::kRows; ++i) {
+        done += list.DevelopFully.Row(i).Visible.Get() ? 1 : 0;
+        waiting += list.DevelopReq.Row(i).Visible.Get() ? 1 : 0;
+        developing += list.Develop.Row(i).Visible.Get() ? 1 : 0;
+    }
+    const std::string car = GarageLiteral(edit->InfoList.GetRecord().CarName.Get());
+    std::fprintf(out, "Qel2 career edit car page: upgrades done %d, waiting %d, developing %d, sheet %s\n", done,
+                 waiting, developing, edit->InfoList.GetRecord().CarName.Get().GetId().IsEmpty() && car.empty() ? "none" : "shown");
+}
+
 } // namespace
 
 void CareerGarageRunReport::Print(std::FILE* out)
 {
+    PrintEditCar(out);
     auto* garage = FrontEnd::ExistingDataView<DataView::CareerGarageDataView>();
     if (!garage) return;
     std::string slots;

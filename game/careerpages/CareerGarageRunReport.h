@@ -2,7 +2,8 @@
 // team's overall level, the state of each research slot the page shows, the menu bar's
 // buttons and, while the page is open, which side has the focus ("Qel2 career garage page:
 // level N, research slots busy|empty|locked ..., menu bar A B C, focus on the menu
-// bar|content").
+// bar|content"), and the edit-car page's ("Qel2 career edit car page: upgrades done N,
+// waiting M, developing K, sheet shown|none").
 #pragma once
 #include <cstdio>
 

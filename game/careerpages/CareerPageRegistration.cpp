@@ -2,6 +2,7 @@
 
 #include "game/careerpages/CareerCalendarController.h"
 #include "game/careerpages/CareerCurrObjController.h"
+#include "game/careerpages/CareerEditCarController.h"
 #include "game/careerpages/CareerGarageController.h"
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerPageTypes.h"
@@ -16,6 +17,7 @@
 #include "game/careerpages/CareerSponsorSelectController.h"
 #include "game/careerpages/CareerSponsorSelectView.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
+#include "game/dataviews/CareerEditCarDataView.h"
 #include "game/dataviews/CareerGarageDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
@@ -38,6 +40,7 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerRaceResultRewardsController>(factory);
     FrontEnd::RegisterPageController<CareerPrizesController>(factory);
     FrontEnd::RegisterPageController<CareerGarageController>(factory);
+    FrontEnd::RegisterPageController<CareerEditCarController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 
@@ -67,6 +70,8 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
                                     DataView::CareerPrizesDataView::ClassId());
     factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerGarageDataView>,
                                     DataView::CareerGarageDataView::ClassId());
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerEditCarDataView>,
+                                    DataView::CareerEditCarDataView::ClassId());
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "game/career/CareerProgramModule.h"
 #include "game/career/CareerTutorialModule.h"
 #include "game/careerpages/CareerGarageController.h"
+#include "game/careerpages/tests/ActionLogPage.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerGarageDataView.h"
 #include "game/flow/director/GDController.h"
@@ -42,34 +43,7 @@ namespace career_garage_page_test {
 
 using ZUN::CObjectId;
 
-// A page of the layered state that offers the focus actions the test names and writes down
-// each run as "page:action(argument)".
-class FocusPage : public Widgets::View {
-public:
-    FocusPage(const char* name, std::vector<std::string>* log, std::vector<const char*> offered)
-        : Widgets::View(nullptr, name, nullptr), m_name(name)
-    {
-        for (const char* action : offered) {
-            Widgets::Action entry;
-            const std::string what = m_name + ":" + action;
-            entry.run = [log, what](const Widgets::ActionArguments& arguments) {
-                std::string line = what + "(";
-                if (!arguments.empty() && arguments[0].IsText()) line += arguments[0].GetString();
-                log->push_back(line + ")");
-            };
-            m_actions[CObjectId(action).Get64()] = entry;
-        }
-    }
-    const Widgets::Action& GetParameterById(const CObjectId& id) const override
-    {
-        auto found = m_actions.find(id.Get64());
-        return found == m_actions.end() ? EmptyAction() : found->second;
-    }
-
-private:
-    std::string m_name;
-    std::map<uint64_t, Widgets::Action> m_actions;
-};
+using FocusPage = ActionLogPage;
 
 // The garage's research slots as the test sets them: slot 0 busy with an engine upgrade,
 // slot 1 empty, slot 2 locked.

@@ -1,0 +1,382 @@
+// The career's edit-car page over the sample database and career modules the test sets
+// up: each upgrade category's row in exactly one state, the rows past the car's categories
+// hidden, the information sheet's bars, the reveal a second after opening, the category
+// handed on, the bottom bar, and the debug cheats while the page is open.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fsm/DataPackage.h"
+#include "fsm/tests/RecordingFlow.h"
+#include "game/career/CareerCarsModule.h"
+#include "game/career/CareerOfficeModule.h"
+#include "game/careerpages/CareerEditCarController.h"
+#include "game/careerpages/tests/ActionLogPage.h"
+#include "game/careerpages/tests/SampleCareerDatabase.h"
+#include "game/dataviews/CareerEditCarDataView.h"
+#include "game/flow/machine/MacroController.h"
+#include "game/menu/controllers/NavBarController.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/CheatManager.h"
+#include "libs/db/Database.h"
+#include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
+#include "libs/db/VehicleRecords.h"
+#include "libs/db/career/CareerOfficeRecords.h"
+#include "libs/db/career/CareerShopRecords.h"
+#include "libs/genericlib/DataPackageClass.h"
+#include "libs/widget/DynamicMenuBarDataView.h"
+#include "libs/widget/MultiStateObject.h"
+#include "libs/widget/NavBarDataView.h"
+
+namespace career_edit_car_page_test {
+
+using ZUN::CObjectId;
+using DataView::CareerEditCarDataView;
+
+constexpr const char* kCar = "CAREER_CAR_A1";
+
+// Each upgrade's state for the car as the test sets it.
+struct UpgradeState {
+    bool offered = true, done = false, running = false, startable = false;
+};
+
+class Office : public CareerOfficeModule {
+public:
+    bool IsItemUnlocked(const CObjectId&, const CObjectId& item, const CObjectId&) const override
+    {
+        return Of(item).offered;
+    }
+    bool IsItemObtained(const CObjectId&, const CObjectId& item, const CObjectId&) const override
+    {
+        return Of(item).done;
+    }
+    bool IsInResearch(const CObjectId&, const CObjectId& item, const CObjectId&) const override
+    {
+        return Of(item).running;
+    }
+    bool CanStartResearch(const CObjectId&, const CObjectId& item, const CObjectId&) const override
+    {
+        return Of(item).startable;
+    }
+    bool FindResearch(const CObjectId& category, const CObjectId& item, const CObjectId&,
+                      CareerResearchSlotInfo& info) const override
+    {
+        if (!category.EqualsName("GARAGE") || !Of(item).running) return false;
+        info.CurrentWeek = 2;
+        info.WeeksLeft = 3;
+        info.TotalWeek = 5;
+        return true;
+    }
+    UpgradeState Of(const CObjectId& item) const
+    {
+        for (const auto& [name, state] : states)
+            if (item.EqualsName(name.c_str())) return state;
+        return {};
+    }
+    std::map<std::string, UpgradeState> states;
+};
+
+// The car's levels as the test sets them; the cheats' calls written down.
+class Cars : public CareerCarsModule {
+public:
+    CObjectId GetSelectedCar() const override { return CObjectId(selected); }
+    int32_t GetUpgradeLevel(const CObjectId&, const CObjectId& upgrade) const override
+    {
+        for (const auto& [name, level] : levels)
+            if (upgrade.EqualsName(name.c_str())) return level;
+        return 0;
+    }
+    void RaiseUpgradeLevel(const CObjectId& car, const CObjectId& upgrade) override
+    {
+        raised.push_back(upgrade.Get64());
+        raisedFor = car;
+    }
+    void SetAllUpgradesToFirstLevel(const CObjectId& car) override { reset.push_back(car.Get64()); }
+    void SetCarProvider(const CObjectId& step) override { provider = step; }
+    void ApplyProviderCar() override { ++applied; }
+    const char* selected = kCar;
+    std::map<std::string, int32_t> levels;
+    std::vector<uint64_t> raised, reset;
+    CObjectId raisedFor, provider;
+    int applied = 0;
+};
+
+class Views : public Widgets::Descriptors::IDataViewSource {
+public:
+    Widgets::DataView::IModel* GetDataView(const CObjectId& classId) override
+    {
+        if (classId.IsEqual(CareerEditCarDataView::ClassId())) return &edit;
+        if (classId.IsEqual(Widgets::DataView::DynamicMenuBarDataView::ClassId())) return &bar;
+        if (classId.IsEqual(Widgets::DataView::NavBarDataView::ClassId())) return &nav;
+        return nullptr;
+    }
+    CareerEditCarDataView edit;
+    Widgets::DataView::DynamicMenuBarDataView bar;
+    Widgets::DataView::NavBarDataView nav;
+};
+
+class CareerEditCarPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        database.Load(&views);
+        owner.RegisterModule(&office);
+        owner.RegisterModule(&cars);
+        FrontEnd::FillButtonList(views.nav.Buttons, CObjectId("NavBarMain"));
+        // Every row shown first, so that a row the page hides shows.
+        for (size_t i = 0; i < CareerEditCarDataView::kRows; ++i) {
+            list().DevelopFully.Row(i).Visible.Set(true);
+            list().DevelopReq.Row(i).Visible.Set(true);
+            list().Develop.Row(i).Visible.Set(true);
+        }
+    }
+    void TearDown() override { database.Unload(); }
+    CareerEditCarDataView::MovDevelopList& list() { return views.edit.DevelopList.GetRecord(); }
+    // The row of the upgrade in each list, by the upgrade's name text.
+    size_t RowOf(const char* upgrade)
+    {
+        const DB::CareerUpgrade* record = DB::FindCareerUpgrade(CObjectId(upgrade));
+        EXPECT_NE(record, nullptr) << upgrade;
+        for (size_t i = 0; record && i < CareerEditCarDataView::kRows; ++i)
+            if (list().DevelopFully.Row(i).Component.Get() == record->m_Name) return i;
+        ADD_FAILURE() << upgrade << " has no row";
+        return 0;
+    }
+    bool ConfirmVisible()
+    {
+        for (size_t i = 0; i < views.nav.Buttons.GetCount(); ++i)
+            if (std::string(views.nav.Buttons.Row(i).Name.Get()) == "PCBTN_confirm")
+                return views.nav.Buttons.Row(i).Visible.Get();
+        ADD_FAILURE() << "no confirm button";
+        return false;
+    }
+
+    SampleCareerDatabase database;
+    Views views;
+    Office office;
+    Cars cars;
+    CMacroController owner;
+    RecordingFlow flow;
+};
+
+TEST_F(CareerEditCarPage, EachCategoryShowsInExactlyOneRowByItsState)
+{
+    const struct {
+        const char* name;
+        UpgradeState state;
+        int32_t level;
+        bool fully, request, develop;
+        const char* requestText;
+    } cases[] = {
+        {"done", {true, true, false, false}, 3, true, false, false, nullptr},
+        // A finished level is done even while a slot still names it.
+        {"done and in a slot", {true, true, true, false}, 3, true, false, false, nullptr},
+        {"running", {true, false, true, true}, 1, false, false, true, nullptr},
+        {"ready", {true, false, false, true}, 1, false, true, false, "CAREER_EDIT_CARS_UPGRADE_READY"},
+        {"out of reach", {true, false, false, false}, 1, false, true, false, "CAREER_EDIT_CARS_UPGRADES_REQ_SKILL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        office.states = {{"UPGRADE_ENGINE", c.state}, {"UPGRADE_BRAKES", {false}}};
+        cars.levels = {{"UPGRADE_ENGINE", c.level}};
+        CareerEditCarController page(nullptr, nullptr, &flow, &owner);
+        page.OnActivate();
+        const size_t row = RowOf("UPGRADE_ENGINE");
+        EXPECT_EQ(row, 0u);
+        EXPECT_EQ(list().DevelopFully.Row(row).Visible.Get(), c.fully);
+        EXPECT_EQ(list().DevelopReq.Row(row).Visible.Get(), c.request);
+        EXPECT_EQ(list().Develop.Row(row).Visible.Get(), c.develop);
+        if (c.requestText) EXPECT_TRUE(list().DevelopReq.Row(row).Request.Get().HasId(CObjectId(c.requestText)));
+        // The engine has three levels for the car's category in the sample.
+        for (const CareerEditCarDataView::MovDevelopRow* shown :
+             {static_cast<const CareerEditCarDataView::MovDevelopRow*>(&list().DevelopFully.Row(row)),
+              static_cast<const CareerEditCarDataView::MovDevelopRow*>(&list().DevelopReq.Row(row)),
+              static_cast<const CareerEditCarDataView::MovDevelopRow*>(&list().Develop.Row(row))}) {
+            EXPECT_EQ(shown->DevelopProgress.Get(), uint32_t(c.level));
+            EXPECT_FALSE(shown->ShowDevelop1.Get());
+            EXPECT_FALSE(shown->ShowDevelop2.Get());
+            EXPECT_TRUE(shown->ShowDevelop3.Get());
+        }
+    }
+}
+
+TEST_F(CareerEditCarPage, AnOutOfReachLevelNamesTheResearchSkillItNeeds)
+{
+    office.states = {{"UPGRADE_ENGINE", {true, false, false, false}}};
+    cars.levels = {{"UPGRADE_ENGINE", 1}};
+    CareerEditCarController page(nullptr, nullptr, &flow, &owner);
+    page.OnActivate();
+    const TextLib::TextEntry& request = list().DevelopReq.Row(RowOf("UPGRADE_ENGINE")).Request.Get();
+    const TextLib::TextEntryParam* skill = request.FindParam(u"RESEARCH_SKILL");
+    ASSERT_NE(skill, nullptr);
+    // The sample's engine level 2 asks 5 research points.
+    const DB::CareerUpgradeLevel* next =
+        DB::FindCareerUpgradeLevelEntry(CObjectId("QEL"), CObjectId("UPGRADE_ENGINE"), 2);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->m_iUnlockSkillPoint, 5);
+    EXPECT_EQ(std::string(skill->text.begin(), skill->text.end()), "5");
+}
+
+TEST_F(CareerEditCarPage, ARunningLevelShowsItsProgressAndWeeks)
+{
+    office.states = {{"UPGRADE_ENGINE", {true, false, true, false}}, {"UPGRADE_BRAKES", {true, false, false, true}}};
+    CareerEditCarController page(nullptr, nullptr, &flow, &owner);
+    page.OnActivate();
+    const CareerEditCarDataView::MovDevelop& running = list().Develop.Row(RowOf("UPGRADE_ENGINE"));
+    EXPECT_FLOAT_EQ(running.ClippedImage.Get(), 0.4f);
+    const TextLib::TextEntryParam* weeks = running.WeeksLeft.Get().FindParam(u"NUMBER_OF_WEEKS");
+    ASSERT_NE(weeks, nullptr);
+    EXPECT_EQ(std::string(weeks->text.begin(), weeks->text.end()), "3");
+    // A row not running shows no progress; the brakes have one level for the car.
+    const CareerEditCarDataView::MovDevelop& idle = list().Develop.Row(RowOf("UPGRADE_BRAKES"));
+    EXPECT_FALSE(idle.Visible.Get());
+    EXPECT_EQ(idle.ClippedImage.Get(), 0.0f);
+    EXPECT_TRUE(idle.ShowDevelop1.Get());
+    EXPECT_FALSE(idle.ShowDevelop3.Get());
+}
+
+TEST_F(CareerEditCarPage, TheCarsCategoriesTakeTheFirstRowsAndTheRestHide)
+{
+    // Only the brakes are offered: they take row 0, the engine is not shown.
+    office.states = {{"UPGRADE_ENGINE", {false}}, {"UPGRADE_BRAKES", {true, true, false, false}}};
+    CareerEditCarController page(nullptr, nullptr, &flow, &owner);
+    page.OnActivate();
+    EXPECT_EQ(RowOf("UPGRADE_BRAKES"), 0u);
+    EXPECT_TRUE(list().DevelopFully.Row(0).Visible.Get());
+    for (size_t i = 1; i < CareerEditCarDataView::kRows; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(list().DevelopFully.Row(i).Visible.Get());
+        EXPECT_FALSE(list().DevelopReq.Row(i).Visible.Get());
+        EXPECT_FALSE(list().Develop.Row(i).Visible.Get());
+    }
+    EXPECT_TRUE(views.edit.Visible.Get());
+    EXPECT_TRUE(list().TitleDevelop.Get().HasId(CObjectId("CAREER_EDIT_CARS_DEVELOPMENT_STATUS")));
+    EXPECT_FALSE(views.edit.DevelopPart.GetRecord().Visible.Get());
+    EXPECT_FALSE(views.edit.NewComponent.GetRecord().Visible.Get());
+    // The show room turns to the garage's car.
+    EXPECT_TRUE(cars.provider.EqualsName("GarageStep"));
+    EXPECT_EQ(cars.applied, 1);
+}
+
+TEST_F(CareerEditCarPage, ACarTheDatabaseDoesNotHoldGetsNoRowsAndKeepsTheCategory)
+{
+    CareerEditCarController page(nullptr, nullptr, &flow, &owner);
+    page.OnActivate();
+    EXPECT_TRUE(page.GetSelectedCategory().EqualsName("QEL"));
+    cars.selected = "CAREER_CAR_NOT_THERE";
+    views.edit.Visible.Set(false);
+    list().DevelopFully.Row(3).Visible.Set(true);
+    page.OnActivate();
+    EXPECT_FALSE(views.edit.Visible.Get());
+    EXPECT_TRUE(list().DevelopFully.Row(3).Visible.Get()) << "the rows keep what they had";
+    EXPECT_TRUE(page.GetSelectedCategory().EqualsName("QEL"));
+    // The category is handed on to the next page.
+    ZUN::Metadata::DataPackageClass output{"OutputDataPackage"};
+    DataPackage package(&output);
+    page.DeclareOutputPackage(package);
+    ASSERT_TRUE(output.AllocateStorage());
+    page.FillOutputPackage(package);
+    const auto* category = static_cast<const CObjectId*>(package.GetProperty("SelectedCategory"));
+    ASSERT_NE(category, nullptr);
+    EXPECT_TRUE(category->EqualsName("QEL"));
+}
+
+TEST_F(CareerEditCarPage, TheSheetHalvesThreeBarsAndTruncatesEach)
+{
+    const DB::CareerVehicle* career = DB::FindCareerVehicle(CObjectId(kCar));
+    ASSERT_NE(career, nullptr);
+    auto* vehicle = const_cast<DB::Vehicle*>(DB::FindVehicle(career->m_oVehicleKey));
+    ASSERT_NE(vehicle, nullptr);
+    vehicle->m_fAcceleration = 7.9f;
+    vehicle->m_fHandling = 5.0f;
+    vehicle->m_fMaxSpeed = 9.99f;
+    vehicle->m_fOverall = 7.9f;
+    DataView::CareerEditCarInfo info;
+    CareerEditCarController::FillEditCarInfo(info, CObjectId(kCar));
+    EXPECT_EQ(info.AccelerateDifficultyBar.Get(), 3u);
+    EXPECT_EQ(info.HandlingDifficultyBar.Get(), 2u);
+    EXPECT_EQ(info.MaxSpeedDifficultyBar.Get(), 4u);
+    EXPECT_EQ(info.OverallDifficultyBar.Get(), 7u);
+    EXPECT_EQ(info.CarName.Get(), vehicle->m_Texts);
+    EXPECT_STREQ(info.Category.Get(), DB::FindCategory(career->m_oCategory)->m_szMainLogo.c_str());
+    EXPECT_STREQ(info.CarBrandPic.Get(),
+                 DB::FindManufacturer(vehicle->m_oManufacturer)->m_szBrandTextureNamePicLeft.c_str());
+    // A car whose maker is missing leaves the whole sheet.
+    vehicle->m_oManufacturer = CObjectId("MAKER_NOT_THERE");
+    vehicle->m_fOverall = 2.0f;
+    CareerEditCarController::FillEditCarInfo(info, CObjectId(kCar));
+    EXPECT_EQ(info.OverallDifficultyBar.Get(), 7u);
+}
+
+TEST_F(CareerEditCarPage, OneLongFrameRevealsTheListsOnce)
+{
+    std::vector<std::string> log;
+    ActionLogPage movie(CareerEditCarController::kPage, &log, {"GoToFrameAction"});
+    CareerEditCarController page(nullptr, nullptr, &flow, &owner);
+    page.RegisterPage(CObjectId(CareerEditCarController::kPage), &movie);
+    page.Update(0.5f);
+    EXPECT_TRUE(log.empty());
+    page.Update(2.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"CareerEditCar:GoToFrameAction(MOV_develop_list,1)",
+                                             "CareerEditCar:GoToFrameAction(MOV_info_list,1)"}));
+    EXPECT_FALSE(page.IsRevealPending());
+    page.Update(2.0f);
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(CareerEditCarPage, TheBottomBarShowsTheFocusedButton)
+{
+    FrontEnd::FillButtonList(views.bar.Buttons, CObjectId("CareerPreRaceMenu"));
+    ASSERT_GE(views.bar.Buttons.GetCount(), 2u);
+    views.bar.Buttons.Row(1).State.Set(CXR_ZOMultiStateObject::kLocked);
+    CareerEditCarController page(nullptr, nullptr, &flow, &owner);
+    views.bar.CurrentFocus.Set(1);
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant(), CObjectId());
+    EXPECT_FALSE(ConfirmVisible());
+    EXPECT_EQ(views.nav.Description.Get(), views.bar.Buttons.Row(1).Description.Get());
+    views.bar.CurrentFocus.Set(0);
+    page.HandleAction("VIEW_DISPLAYED", ZUN::GVariant(), CObjectId());
+    EXPECT_TRUE(ConfirmVisible());
+    EXPECT_EQ(views.nav.Description.Get(), views.bar.Buttons.Row(0).Description.Get());
+    // A focus past the bar changes nothing.
+    views.bar.CurrentFocus.Set(9);
+    page.HandleAction("VIEW_DISPLAYED", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(views.nav.Description.Get(), views.bar.Buttons.Row(0).Description.Get());
+    page.HandleAction("BACK", ZUN::GVariant(), CObjectId());
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"BACK"}));
+}
+
+TEST_F(CareerEditCarPage, TheCheatsRaiseTheirUpgradeByItsExactKeyAndGoWithThePage)
+{
+    {
+        CareerEditCarController page(nullptr, nullptr, &flow, &owner);
+        const struct {
+            int32_t number;
+            const char* key;
+        } raises[] = {{18, "Suspensions"}, {19, "Brakes"}, {20, "Aerodynamics "}, {21, "Gear Box "}, {22, "Engine"}};
+        for (const auto& r : raises) {
+            SCOPED_TRACE(r.number);
+            cars.raised.clear();
+            page.RunCheat(r.number);
+            ASSERT_EQ(cars.raised.size(), 1u);
+            EXPECT_EQ(cars.raised[0], CObjectId(r.key).Get64());
+            EXPECT_TRUE(cars.raisedFor.EqualsName(kCar));
+        }
+        // The trailing blank is part of the key.
+        page.RunCheat(20);
+        EXPECT_NE(cars.raised.back(), CObjectId("Aerodynamics").Get64());
+        page.RunCheat(23);
+        EXPECT_EQ(cars.reset, (std::vector<uint64_t>{CObjectId(kCar).Get64()}));
+        for (int32_t number : CareerEditCarController::kCheatNumbers) {
+            EXPECT_TRUE(CheatManager::GetInstance().Unregister(number)) << number;
+            CheatManager::GetInstance().Register(CheatAction(number, "", nullptr, nullptr, 0));
+        }
+    }
+    for (int32_t number : CareerEditCarController::kCheatNumbers)
+        EXPECT_FALSE(CheatManager::GetInstance().Unregister(number)) << number << " left behind";
+}
+
+} // namespace career_edit_car_page_test
