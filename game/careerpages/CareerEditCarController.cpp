@@ -1,5 +1,7 @@
 #include "game/careerpages/CareerEditCarController.h"
 
+#include "game/careerpages/CareerUpgradeRows.h"
+
 #include "game/career/CareerModuleTypes.h"
 #include "game/career/ICareerCars.h"
 #include "game/career/ICareerOffice.h"
@@ -42,24 +44,6 @@ constexpr EditCarCheat kEditCarCheats[] = {
 };
 
 uint32_t Truncated(float value) { return value > 0.0f ? uint32_t(value) : 0u; }
-
-TextLib::TextEntry WeeksText(int32_t weeks)
-{
-    TextLib::TextEntry text("CAREER_READY_IN_WEEKS", 0);
-    text.SetParamUInt(u"NUMBER_OF_WEEKS", uint32_t(weeks < 0 ? 0 : weeks));
-    return text;
-}
-
-// What every row kind shows of its category.
-void FillRowCommon(CareerEditCarDataView::MovDevelopRow& row, const TextLib::TextEntry& name, int32_t level,
-                   int32_t levels)
-{
-    row.Component.Set(name);
-    row.DevelopProgress.Set(uint32_t(level < 0 ? 0 : level));
-    row.ShowDevelop1.Set(levels == 1);
-    row.ShowDevelop2.Set(levels == 2);
-    row.ShowDevelop3.Set(levels == 3);
-}
 
 } // namespace
 
@@ -129,48 +113,13 @@ void CareerEditCarController::FillDevelopList(CareerEditCarDataView& view, const
     const DB::CareerVehicle* record = DB::FindCareerVehicle(careerCar);
     if (!record) return;
     CareerEditCarDataView::MovDevelopList& list = view.DevelopList.GetRecord();
-    const ZUN::CObjectId& upgradeKind = GameData::CareerIds::kUpgrade;
     size_t row = 0;
     for (size_t i = 0; office && i < DB::GetCareerUpgradeCount() && row < CareerEditCarDataView::kRows; ++i) {
         const DB::CareerUpgrade* upgrade = DB::GetCareerUpgrade(i);
-        if (!upgrade || !office->IsItemUnlocked(upgradeKind, upgrade->GetId(), careerCar)) continue;
-        const int32_t level = cars.GetUpgradeLevel(careerCar, upgrade->GetId());
-        const int32_t levels = DB::GetCareerUpgradeMaxLevel(record->m_oCategory, upgrade->GetId());
-        const bool done = office->IsItemObtained(upgradeKind, upgrade->GetId(), careerCar);
-        const bool running = !done && office->IsInResearch(upgradeKind, upgrade->GetId(), careerCar);
-        const bool startable = office->CanStartResearch(upgradeKind, upgrade->GetId(), careerCar);
-
-        CareerEditCarDataView::MovDevelopFully& fully = list.DevelopFully.Row(row);
-        fully.Visible.Set(done);
-        fully.Fully.Set(TextLib::TextEntry("CAREER_EDIT_CARS_UPGRADE_FULL", 0));
-        FillRowCommon(fully, upgrade->m_Name, level, levels);
-
-        CareerEditCarDataView::MovDevelopReq& request = list.DevelopReq.Row(row);
-        request.Visible.Set(!done && !running);
-        if (!done && !running) {
-            if (startable) {
-                request.Request.Set(TextLib::TextEntry("CAREER_EDIT_CARS_UPGRADE_READY", 0));
-            } else {
-                const DB::CareerUpgradeLevel* next =
-                    DB::FindCareerUpgradeLevelEntry(record->m_oCategory, upgrade->GetId(), level + 1);
-                TextLib::TextEntry needs("CAREER_EDIT_CARS_UPGRADES_REQ_SKILL", 0);
-                needs.SetParamInt(u"RESEARCH_SKILL", next ? next->m_iUnlockSkillPoint : 0);
-                request.Request.Set(needs);
-            }
-        }
-        FillRowCommon(request, upgrade->m_Name, level, levels);
-
-        CareerEditCarDataView::MovDevelop& develop = list.Develop.Row(row);
-        develop.Visible.Set(running);
-        CareerResearchSlotInfo info;
-        if (running && office->FindResearch(GameData::CareerIds::kGarage, upgrade->GetId(), careerCar, info)) {
-            develop.ClippedImage.Set(info.TotalWeek > 0 ? float(info.CurrentWeek) / float(info.TotalWeek) : 0.0f);
-            develop.WeeksLeft.Set(WeeksText(info.WeeksLeft));
-        } else {
-            develop.ClippedImage.Set(0.0f);
-            develop.WeeksLeft.Set(WeeksText(0));
-        }
-        FillRowCommon(develop, upgrade->m_Name, level, levels);
+        if (!upgrade || !office->IsItemUnlocked(GameData::CareerIds::kUpgrade, upgrade->GetId(), careerCar)) continue;
+        const CareerUpgradeRows::State state = CareerUpgradeRows::Compute(*record, *upgrade, cars, *office);
+        CareerUpgradeRows::Fill(list.DevelopFully.Row(row), list.DevelopReq.Row(row), list.Develop.Row(row), *record,
+                                *upgrade, state, *office, CareerUpgradeRows::kReadyToDevelop);
         list.DevelopFully[row].SetChanged(true);
         list.DevelopReq[row].SetChanged(true);
         list.Develop[row].SetChanged(true);

@@ -243,7 +243,8 @@ void CareerGarageController::SelectMenuBarItem(int32_t index)
         FocusContent();
         return;
     }
-    if (chosen == "EDIT_MY_QEL_CAR") {
+    // The garage's car pages work on the official team's car: it becomes the current car.
+    if (chosen == "EDIT_MY_QEL_CAR" || chosen == "RESEARCH") {
         ICareerCars* cars = FrontEnd::GetModule<ICareerCars>(*this);
         const ICareerState* state = FrontEnd::GetModule<ICareerState>(*this);
         if (cars && state) cars->SetSelectedCar(state->GetQelVehicle());

@@ -38,6 +38,23 @@ void PrintEditCar(std::FILE* out)
 {
     auto* edit = FrontEnd::ExistingDataView<DataView::CareerEditCarDataView>();
     if (!edit || !edit->Visible.Get()) return;
+    auto& part = edit->DevelopPart.GetRecord();
+    if (part.Visible.Get()) {
+        const char* state = part.DevelopFully.GetRecord().Visible.Get() ? "done"
+                            : part.Develop.GetRecord().Visible.Get()    ? "developing"
+                            : part.DevelopReq.GetRecord().Visible.Get() ? "waiting"
+                                                                        : "none";
+        // What a waiting level asks: the research skill it needs, or its price.
+        std::string asks;
+        const TextLib::TextEntry& request = part.DevelopReq.GetRecord().Request.Get();
+        if (const TextLib::TextEntryParam* skill = request.FindParam(u"RESEARCH_SKILL"))
+            asks = ", needs research skill " + std::string(skill->text.begin(), skill->text.end());
+        else if (const TextLib::TextEntryParam* cost = request.FindParam(u"COST"))
+            asks = ", costs " + std::string(cost->text.begin(), cost->text.end()) + " credits";
+        std::fprintf(out, "Qel2 career research part: %s%s\n", state,
+                     part.DevelopReq.GetRecord().Visible.Get() ? asks.c_str() : "");
+        return;
+    }
     auto& list = edit->DevelopList.GetRecord();
     int done = 0, waiting = 0, developing = 0;
     for (size_t i = 0; i < DataView::CareerEditCarDataView::kRows; ++i) {

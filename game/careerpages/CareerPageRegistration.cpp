@@ -4,6 +4,7 @@
 #include "game/careerpages/CareerCurrObjController.h"
 #include "game/careerpages/CareerEditCarController.h"
 #include "game/careerpages/CareerGarageController.h"
+#include "game/careerpages/CareerRDController.h"
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerPageTypes.h"
 #include "game/careerpages/CareerPreRaceController.h"
@@ -41,6 +42,7 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerPrizesController>(factory);
     FrontEnd::RegisterPageController<CareerGarageController>(factory);
     FrontEnd::RegisterPageController<CareerEditCarController>(factory);
+    FrontEnd::RegisterPageController<CareerRDController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 

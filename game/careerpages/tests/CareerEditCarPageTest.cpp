@@ -12,7 +12,9 @@
 #include "fsm/tests/RecordingFlow.h"
 #include "game/career/CareerCarsModule.h"
 #include "game/career/CareerOfficeModule.h"
+#include "game/career/CareerTutorialModule.h"
 #include "game/careerpages/CareerEditCarController.h"
+#include "game/careerpages/CareerRDController.h"
 #include "game/careerpages/tests/ActionLogPage.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerEditCarDataView.h"
@@ -28,6 +30,7 @@
 #include "libs/db/career/CareerShopRecords.h"
 #include "libs/genericlib/DataPackageClass.h"
 #include "libs/widget/DynamicMenuBarDataView.h"
+#include "libs/widget/DynamicMenuBarNewDataView.h"
 #include "libs/widget/MultiStateObject.h"
 #include "libs/widget/NavBarDataView.h"
 
@@ -70,6 +73,23 @@ public:
         info.TotalWeek = 5;
         return true;
     }
+    bool HasNextUpgradeLevel(const CObjectId&, const CObjectId& item, const CObjectId&) const override
+    {
+        return !Of(item).done;
+    }
+    int32_t GetFreeResearchSlotCount(const CObjectId& category) const override
+    {
+        return category.EqualsName("GARAGE") ? freeSlots : 0;
+    }
+    int32_t GetResearchDuration(const CObjectId&, const CObjectId&, const CObjectId&, const CObjectId&) const override
+    {
+        return 6;
+    }
+    void StartResearch(const CObjectId& category, const CObjectId&, const CObjectId& item, const CObjectId&) override
+    {
+        started.push_back(std::string(category.EqualsName("GARAGE") ? "GARAGE:" : "?:") +
+                          (item.EqualsName("UPGRADE_ENGINE") ? "engine" : "other"));
+    }
     UpgradeState Of(const CObjectId& item) const
     {
         for (const auto& [name, state] : states)
@@ -77,6 +97,8 @@ public:
         return {};
     }
     std::map<std::string, UpgradeState> states;
+    int32_t freeSlots = 1;
+    std::vector<std::string> started;
 };
 
 // The car's levels as the test sets them; the cheats' calls written down.
@@ -95,6 +117,14 @@ public:
         raisedFor = car;
     }
     void SetAllUpgradesToFirstLevel(const CObjectId& car) override { reset.push_back(car.Get64()); }
+    bool IsNextUpgradeLevelNew(const CObjectId& upgrade, const CObjectId&) const override
+    {
+        return upgrade.EqualsName(fresh.c_str());
+    }
+    void ClearUpgradeMark(const CObjectId& upgrade, const CObjectId&) override
+    {
+        if (upgrade.EqualsName(fresh.c_str())) fresh.clear();
+    }
     void SetCarProvider(const CObjectId& step) override { provider = step; }
     void ApplyProviderCar() override { ++applied; }
     const char* selected = kCar;
@@ -102,6 +132,25 @@ public:
     std::vector<uint64_t> raised, reset;
     CObjectId raisedFor, provider;
     int applied = 0;
+    std::string fresh;
+};
+
+// A running tutorial whose step waits for the component choice.
+class Tutorial : public CareerTutorialModule {
+public:
+    Tutorial() : CareerTutorialModule(nullptr, nullptr) {}
+    bool IsTutorialOver() const override { return false; }
+    bool OnTag(const CObjectId& tag) override
+    {
+        tags.push_back(tag.Get64());
+        return advances;
+    }
+    bool IsCurrentStepShown() const override { return shown; }
+    bool MarkCurrentStepShown() override { return shown = true; }
+    CObjectId GetCurrentStepId() const override { return CObjectId("STEP_RD_HINT"); }
+    std::vector<uint64_t> tags;
+    bool advances = true;
+    bool shown = false;
 };
 
 class Views : public Widgets::Descriptors::IDataViewSource {
@@ -110,11 +159,13 @@ public:
     {
         if (classId.IsEqual(CareerEditCarDataView::ClassId())) return &edit;
         if (classId.IsEqual(Widgets::DataView::DynamicMenuBarDataView::ClassId())) return &bar;
+        if (classId.IsEqual(Widgets::DataView::DynamicMenuBarNewDataView::ClassId())) return &newBar;
         if (classId.IsEqual(Widgets::DataView::NavBarDataView::ClassId())) return &nav;
         return nullptr;
     }
     CareerEditCarDataView edit;
     Widgets::DataView::DynamicMenuBarDataView bar;
+    Widgets::DataView::DynamicMenuBarNewDataView newBar;
     Widgets::DataView::NavBarDataView nav;
 };
 
@@ -377,6 +428,152 @@ TEST_F(CareerEditCarPage, TheCheatsRaiseTheirUpgradeByItsExactKeyAndGoWithThePag
     }
     for (int32_t number : CareerEditCarController::kCheatNumbers)
         EXPECT_FALSE(CheatManager::GetInstance().Unregister(number)) << number << " left behind";
+}
+
+// The research and development page over the same view.
+class CareerRDPage : public CareerEditCarPage {
+protected:
+    std::string Param(const TextLib::TextEntry& text, const char16_t* name)
+    {
+        const TextLib::TextEntryParam* param = text.FindParam(name);
+        return param ? std::string(param->text.begin(), param->text.end()) : "missing";
+    }
+};
+
+TEST_F(CareerRDPage, TheListHoldsOnlyTheCarsCategoriesPackedInDatabaseOrder)
+{
+    office.states = {{"UPGRADE_ENGINE", {false}}, {"UPGRADE_BRAKES", {true}}};
+    ZUN::CGrowableArray<CObjectId> upgrades;
+    CareerRDController::CollectCarUpgrades(upgrades, CObjectId(kCar), office);
+    ASSERT_EQ(upgrades.Count(), 1u);
+    EXPECT_TRUE(upgrades[0].EqualsName("UPGRADE_BRAKES"));
+    office.states = {{"UPGRADE_ENGINE", {true}}, {"UPGRADE_BRAKES", {true}}};
+    CareerRDController::CollectCarUpgrades(upgrades, CObjectId(kCar), office);
+    ASSERT_EQ(upgrades.Count(), 2u);
+    EXPECT_EQ(upgrades[0].Get64(), DB::GetCareerUpgrade(0)->GetId().Get64());
+    EXPECT_EQ(upgrades[1].Get64(), DB::GetCareerUpgrade(1)->GetId().Get64());
+    // A car the database does not hold leaves the list as it was.
+    office.states = {{"UPGRADE_ENGINE", {false}}, {"UPGRADE_BRAKES", {true}}};
+    CareerRDController::CollectCarUpgrades(upgrades, CObjectId("CAREER_CAR_NOT_THERE"), office);
+    EXPECT_EQ(upgrades.Count(), 2u);
+}
+
+TEST_F(CareerRDPage, TheButtonsStandForTheEntriesAndThePartShowsTheFirst)
+{
+    // The engine out of reach with a level to come, the brakes done at their top level.
+    office.states = {{"UPGRADE_ENGINE", {true, false, false, false}}, {"UPGRADE_BRAKES", {true, true, false, false}}};
+    cars.levels = {{"UPGRADE_ENGINE", 1}, {"UPGRADE_BRAKES", 1}};
+    cars.fresh = "UPGRADE_BRAKES";
+    office.freeSlots = 2;
+    CareerRDController page(nullptr, nullptr, &flow, &owner);
+    page.OnActivate();
+    ASSERT_EQ(views.newBar.Buttons.GetCount(), 2u);
+    const DB::CareerUpgrade* engine = DB::FindCareerUpgrade(page.GetUpgrades()[0]);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(engine->GetId().EqualsName("UPGRADE_ENGINE"));
+    EXPECT_EQ(views.newBar.Buttons.Row(0).Text.Get(), engine->m_Info);
+    EXPECT_EQ(views.newBar.Buttons.Row(0).State.Get(), CXR_ZOMultiStateObject::kLocked);
+    EXPECT_EQ(views.newBar.Buttons.Row(1).State.Get(), CXR_ZOMultiStateObject::kDefault);
+    EXPECT_FALSE(views.newBar.Buttons.Row(0).NewObjectVisible.Get());
+    EXPECT_TRUE(views.newBar.Buttons.Row(1).NewObjectVisible.Get());
+    // The part shows the engine out of reach; the edit-car list is hidden.
+    const CareerEditCarDataView::MovDevelopPart& part = views.edit.DevelopPart.GetRecord();
+    EXPECT_TRUE(part.Visible.Get());
+    EXPECT_TRUE(part.DevelopReq.GetRecord().Visible.Get());
+    EXPECT_FALSE(part.DevelopFully.GetRecord().Visible.Get());
+    EXPECT_TRUE(part.DevelopReq.GetRecord().Request.Get().HasId(CObjectId("CAREER_EDIT_CARS_UPGRADES_REQ_SKILL")));
+    for (size_t i = 0; i < CareerEditCarDataView::kRows; ++i) EXPECT_FALSE(list().DevelopReq.Row(i).Visible.Get());
+    EXPECT_TRUE(views.edit.NewComponent.GetRecord().Visible.Get());
+    EXPECT_EQ(Param(views.edit.NewComponent.GetRecord().Text.Get(), u"numslots"), "2");
+    // The done brakes: only the fully row, and their new mark is cleared once seen.
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(1), CObjectId());
+    EXPECT_TRUE(part.DevelopFully.GetRecord().Visible.Get());
+    EXPECT_FALSE(part.DevelopReq.GetRecord().Visible.Get());
+    EXPECT_FALSE(part.Develop.GetRecord().Visible.Get());
+    EXPECT_FALSE(views.newBar.Buttons.Row(1).NewObjectVisible.Get());
+    EXPECT_TRUE(cars.fresh.empty());
+    EXPECT_EQ(views.newBar.CurrentFocus.Get(), 1);
+    // Past the list nothing changes.
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(2), CObjectId());
+    EXPECT_EQ(views.newBar.CurrentFocus.Get(), 1);
+}
+
+TEST_F(CareerRDPage, AReadyLevelNamesItsCostAndWeeks)
+{
+    office.states = {{"UPGRADE_ENGINE", {true, false, false, true}}, {"UPGRADE_BRAKES", {false}}};
+    cars.levels = {{"UPGRADE_ENGINE", 1}};
+    CareerRDController page(nullptr, nullptr, &flow, &owner);
+    page.OnActivate();
+    const TextLib::TextEntry& request = views.edit.DevelopPart.GetRecord().DevelopReq.GetRecord().Request.Get();
+    EXPECT_TRUE(request.HasId(CObjectId("CAREER_EDIT_CARS_UPGRADES_COST_DURATION")));
+    const DB::CareerUpgradeLevel* next =
+        DB::FindCareerUpgradeLevelEntry(CObjectId("QEL"), CObjectId("UPGRADE_ENGINE"), 2);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(Param(request, u"COST"), std::to_string(next->m_iCost));
+    EXPECT_EQ(Param(request, u"DURATION"), "6");
+    EXPECT_EQ(views.newBar.Buttons.Row(0).State.Get(), CXR_ZOMultiStateObject::kDefault) << "it can start";
+    page.HandleAction("VIEW_DISPLAYED", ZUN::GVariant(), CObjectId());
+    EXPECT_TRUE(ConfirmVisible());
+}
+
+TEST_F(CareerRDPage, WithEverySlotBusyConfirmHidesButTheStartIsStillAsked)
+{
+    office.states = {{"UPGRADE_ENGINE", {true, false, false, true}}, {"UPGRADE_BRAKES", {false}}};
+    office.freeSlots = 0;
+    CareerRDController page(nullptr, nullptr, &flow, &owner);
+    page.OnActivate();
+    page.HandleAction("VIEW_DISPLAYED", ZUN::GVariant(), CObjectId());
+    EXPECT_FALSE(ConfirmVisible());
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(0), CObjectId());
+    EXPECT_EQ(office.started, (std::vector<std::string>{"GARAGE:engine"}));
+    // An entry past the list starts nothing; a level that cannot start neither.
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(5), CObjectId());
+    office.states["UPGRADE_ENGINE"].startable = false;
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(0), CObjectId());
+    EXPECT_EQ(office.started.size(), 1u);
+}
+
+TEST_F(CareerRDPage, AStartTellsTheTutorialWhichMayHoldThePageUntilItProceeds)
+{
+    Tutorial tutorial;
+    owner.RegisterModule(&tutorial);
+    office.states = {{"UPGRADE_ENGINE", {true, false, false, true}}, {"UPGRADE_BRAKES", {false}}};
+    CareerRDController page(nullptr, nullptr, &flow, &owner);
+    page.OnActivate();
+    page.HandleAction("TUTORIAL_PROCEED", ZUN::GVariant(), CObjectId());
+    EXPECT_TRUE(flow.labels.empty()) << "no hint was shown yet";
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(0), CObjectId());
+    EXPECT_EQ(tutorial.tags, (std::vector<uint64_t>{CObjectId("TUTORIAL_COMPONENT_SELECTED").Get64()}));
+    EXPECT_TRUE(tutorial.shown);
+    EXPECT_TRUE(page.IsWaitingForTutorial());
+    page.HandleAction("TUTORIAL_PROCEED", ZUN::GVariant(), CObjectId());
+    EXPECT_FALSE(page.IsWaitingForTutorial());
+    EXPECT_EQ(flow.labels, (std::vector<std::string>{"BACK"}));
+    // A step already shown holds nothing.
+    page.HandleAction("MenuBarItemSelected", ZUN::GVariant::FromInt(0), CObjectId());
+    EXPECT_FALSE(page.IsWaitingForTutorial());
+    EXPECT_EQ(tutorial.tags.size(), 2u);
+}
+
+TEST_F(CareerRDPage, AMoveHidesThePartAtOnceAndShowsItASecondLater)
+{
+    std::vector<std::string> log;
+    ActionLogPage movie(CareerRDController::kPage, &log, {"GoToFrameAction"});
+    office.states = {{"UPGRADE_ENGINE", {true}}, {"UPGRADE_BRAKES", {true}}};
+    CareerRDController page(nullptr, nullptr, &flow, &owner);
+    page.RegisterPage(CObjectId(CareerRDController::kPage), &movie);
+    page.OnActivate();
+    EXPECT_EQ(log, (std::vector<std::string>{"CareerEditCar:GoToFrameAction(MOV_info_list,1)",
+                                             "CareerEditCar:GoToFrameAction(MOV_develop_list,0)"}));
+    log.clear();
+    page.Update(0.6f);
+    page.HandleAction("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(1), CObjectId());
+    EXPECT_EQ(log, (std::vector<std::string>{"CareerEditCar:GoToFrameAction(MOV_development_part,0)"}));
+    page.Update(0.6f);
+    EXPECT_EQ(log.size(), 1u) << "the reset restarted the second";
+    page.Update(0.5f);
+    EXPECT_EQ(log.back(), "CareerEditCar:GoToFrameAction(MOV_development_part,1)");
+    EXPECT_FALSE(page.IsPartPending());
 }
 
 } // namespace career_edit_car_page_test
