@@ -1,5 +1,6 @@
 #include "game/careerpages/CareerEditCarController.h"
 
+#include "game/careerpages/CareerButtonListChoice.h"
 #include "game/careerpages/CareerUpgradeRows.h"
 
 #include "game/career/CareerModuleTypes.h"
@@ -87,17 +88,8 @@ void CareerEditCarController::OnActivate()
 
     if (auto* bar = FrontEnd::ExistingDataView<Widgets::DataView::DynamicMenuBarDataView>()) {
         const ICareerTutorial* tutorial = FrontEnd::GetModule<ICareerTutorial>(*this);
-        ZUN::CObjectId list;
-        ZUN::GVariant value;
-        // A tutorial step naming no list of its own leaves the page's.
-        const ZUN::CObjectId stepList = tutorial ? tutorial->GetEditCarsButtonList() : CareerTypes::kNoButtonList;
-        if (tutorial && !tutorial->IsTutorialOver() && !stepList.IsEmpty() &&
-            !stepList.IsEqual(CareerTypes::kNoButtonList))
-            list = stepList;
-        else if (GetParameter("DynMenuBarButtonList", value) && value.GetType() == ZUN::GVariant::kObjectId)
-            list = ZUN::CObjectId::FromHash(value.GetObjectId());
-        else if (value.IsText())
-            list = ZUN::CObjectId(value.GetString());
+        const ZUN::CObjectId list = CareerButtonListChoice::Choose(
+            *this, tutorial, tutorial ? tutorial->GetEditCarsButtonList() : CareerTypes::kNoButtonList);
         if (FrontEnd::FillButtonList(bar->Buttons, list)) {
             bar->InitialFocus.Set(0);
             bar->CurrentFocus.Set(0);

@@ -13,6 +13,7 @@
 #include "game/career/ICareerStats.h"
 #include "game/career/ICareerTutorial.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
+#include "game/careerpages/CareerButtonListChoice.h"
 #include "game/dataviews/CareerGarageDataView.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/menu/controllers/ControllerFrame.h"
@@ -149,18 +150,12 @@ void CareerGarageController::FillMenuBar()
     if (!bar) return;
     const ICareerTutorial* tutorial = FrontEnd::GetModule<ICareerTutorial>(*this);
     const ICareerProgram* program = FrontEnd::GetModule<ICareerProgram>(*this);
-    ZUN::CObjectId list;
-    ZUN::GVariant value;
-    // A tutorial step naming no list of its own leaves the garage's.
-    const ZUN::CObjectId stepList = tutorial ? tutorial->GetGarageButtonList() : CareerTypes::kNoButtonList;
-    if (tutorial && !tutorial->IsTutorialOver() && !stepList.IsEmpty() && !stepList.IsEqual(CareerTypes::kNoButtonList))
-        list = stepList;
-    else if (program && DB::IsQELCareerRaceProgram(program->GetSelectedProgram()))
+    // The tutorial's list, else the championships' garage list, else the page's.
+    ZUN::CObjectId list = CareerButtonListChoice::TutorialList(
+        tutorial, tutorial ? tutorial->GetGarageButtonList() : CareerTypes::kNoButtonList);
+    if (list.IsEmpty() && program && DB::IsQELCareerRaceProgram(program->GetSelectedProgram()))
         list = ZUN::CObjectId("MenuBarCareerGarage");
-    else if (GetParameter("DynMenuBarButtonList", value) && value.GetType() == ZUN::GVariant::kObjectId)
-        list = ZUN::CObjectId::FromHash(value.GetObjectId());
-    else if (value.IsText())
-        list = ZUN::CObjectId(value.GetString());
+    if (list.IsEmpty()) list = CareerButtonListChoice::ParameterList(*this);
     if (FrontEnd::FillButtonList(bar->Buttons, list)) {
         for (size_t i = 0; i < bar->Buttons.GetCount(); ++i) bar->Buttons.Row(i).NewObjectVisible.Set(false);
         bar->InitialFocus.Set(0);

@@ -16,6 +16,7 @@
 #include "game/careerpages/CareerEditCarController.h"
 #include "game/careerpages/CareerRDController.h"
 #include "game/careerpages/tests/ActionLogPage.h"
+#include "game/careerpages/tests/NavBarConfirm.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerEditCarDataView.h"
 #include "game/flow/machine/MacroController.h"
@@ -196,14 +197,7 @@ protected:
         ADD_FAILURE() << upgrade << " has no row";
         return 0;
     }
-    bool ConfirmVisible()
-    {
-        for (size_t i = 0; i < views.nav.Buttons.GetCount(); ++i)
-            if (std::string(views.nav.Buttons.Row(i).Name.Get()) == "PCBTN_confirm")
-                return views.nav.Buttons.Row(i).Visible.Get();
-        ADD_FAILURE() << "no confirm button";
-        return false;
-    }
+    bool ConfirmVisible() { return NavBarConfirmVisible(views.nav); }
 
     SampleCareerDatabase database;
     Views views;

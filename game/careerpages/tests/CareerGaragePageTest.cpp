@@ -20,6 +20,7 @@
 #include "game/career/CareerTutorialModule.h"
 #include "game/careerpages/CareerGarageController.h"
 #include "game/careerpages/tests/ActionLogPage.h"
+#include "game/careerpages/tests/NavBarConfirm.h"
 #include "game/careerpages/tests/SampleCareerDatabase.h"
 #include "game/dataviews/CareerGarageDataView.h"
 #include "game/flow/director/GDController.h"
@@ -148,14 +149,7 @@ protected:
         page.RegisterPage(CObjectId(CareerGarageController::kMenuBarPage), menuBar.get());
         page.RegisterPage(CObjectId(CareerGarageController::kContentPage), content.get());
     }
-    bool ConfirmVisible()
-    {
-        for (size_t i = 0; i < views.nav.Buttons.GetCount(); ++i)
-            if (std::string(views.nav.Buttons.Row(i).Name.Get()) == "PCBTN_confirm")
-                return views.nav.Buttons.Row(i).Visible.Get();
-        ADD_FAILURE() << "no confirm button";
-        return false;
-    }
+    bool ConfirmVisible() { return NavBarConfirmVisible(views.nav); }
     std::vector<std::string> ButtonNames()
     {
         std::vector<std::string> names;
