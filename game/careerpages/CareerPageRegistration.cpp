@@ -2,6 +2,9 @@
 
 #include "game/careerpages/CareerCalendarController.h"
 #include "game/careerpages/CareerCurrObjController.h"
+#include "game/careerpages/CareerEditCarController.h"
+#include "game/careerpages/CareerGarageController.h"
+#include "game/careerpages/CareerRDController.h"
 #include "game/careerpages/CareerMainMenuController.h"
 #include "game/careerpages/CareerOfficeController.h"
 #include "game/careerpages/CareerOfficePalmaresController.h"
@@ -18,6 +21,8 @@
 #include "game/careerpages/CareerSponsorSelectView.h"
 #include "game/careerpages/CareerStaffManagementController.h"
 #include "game/dataviews/CareerCurrObjDataView.h"
+#include "game/dataviews/CareerEditCarDataView.h"
+#include "game/dataviews/CareerGarageDataView.h"
 #include "game/dataviews/CareerPrizesDataView.h"
 #include "game/dataviews/CareerRaceResultRewardsDataView.h"
 #include "game/dataviews/CareerSponsorSelectDataView.h"
@@ -44,6 +49,9 @@ void CareerPageRegistration::RegisterControllers(CFSMFactory& factory)
     FrontEnd::RegisterPageController<CareerOfficeController>(factory);
     FrontEnd::RegisterPageController<CareerStaffManagementController>(factory);
     FrontEnd::RegisterPageController<CareerOfficePalmaresController>(factory);
+    FrontEnd::RegisterPageController<CareerGarageController>(factory);
+    FrontEnd::RegisterPageController<CareerEditCarController>(factory);
+    FrontEnd::RegisterPageController<CareerRDController>(factory);
     CareerReportController::RegisterPages(factory);
 }
 
@@ -78,6 +86,10 @@ void CareerPageRegistration::RegisterViews(Widgets::Descriptors::CPageFactory& f
     factory.RegisterDataViewFactory(
         &Widgets::Descriptors::CreateDataViewObject<DataView::CareerOfficePalmaresDataView>,
         DataView::CareerOfficePalmaresDataView::ClassId());
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerGarageDataView>,
+                                    DataView::CareerGarageDataView::ClassId());
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<DataView::CareerEditCarDataView>,
+                                    DataView::CareerEditCarDataView::ClassId());
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "game/career/ICareerProgram.h"
 #include "game/career/ICareerTutorial.h"
 #include "game/career/ICareerUnlockableItemsModule.h"
+#include "game/careerpages/CareerButtonListChoice.h"
 #include "game/careerpages/CareerPageLists.h"
 #include "game/careerpages/CareerTutorialStepDialog.h"
 #include "game/gamedata/containers/EventContainer.h"
@@ -58,16 +59,8 @@ void CareerPreRaceController::OnActivate()
 
     if (auto* bar = FrontEnd::ExistingDataView<DynamicMenuBarDataView>()) {
         const ICareerTutorial* tutorial = FrontEnd::GetModule<ICareerTutorial>(*this);
-        ZUN::CObjectId list;
-        ZUN::GVariant value;
-        // A tutorial step naming no list of its own leaves the page's.
-        const ZUN::CObjectId stepList = tutorial ? tutorial->GetPreRaceButtonList() : CareerTypes::kNoButtonList;
-        if (tutorial && !tutorial->IsTutorialOver() && !stepList.IsEmpty() && !stepList.IsEqual(CareerTypes::kNoButtonList))
-            list = stepList;
-        else if (GetParameter("DynMenuBarButtonList", value) && value.GetType() == ZUN::GVariant::kObjectId)
-            list = ZUN::CObjectId::FromHash(value.GetObjectId());
-        else if (value.IsText())
-            list = ZUN::CObjectId(value.GetString());
+        const ZUN::CObjectId list = CareerButtonListChoice::Choose(
+            *this, tutorial, tutorial ? tutorial->GetPreRaceButtonList() : CareerTypes::kNoButtonList);
         if (FrontEnd::FillButtonList(bar->Buttons, list)) {
             bar->InitialFocus.Set(0);
             bar->CurrentFocus.Set(0);

@@ -68,7 +68,7 @@ TEST_F(CareerPageRegistrationTest, ARegisteredNameMakesItsClassAndAnotherNone)
         EXPECT_TRUE(made->GetTypeDescriptor()->IsA(ViewController::kType));
         MemDeleteObject(made);
     }
-    for (const char* name : {"CareerGarageController", "CareerMainMenuView", "CareerMainMenu"})
+    for (const char* name : {"CareerGarageView", "CareerMainMenuView", "CareerMainMenu"})
         EXPECT_EQ(flows.CreateController(CObjectId(name), nullptr, nullptr, nullptr, nullptr), nullptr) << name;
 
     Widgets::Descriptors::CPageFactory& pages = *Widgets::Descriptors::CPageFactory::GetInstance();
@@ -86,12 +86,13 @@ TEST_F(CareerPageRegistrationTest, ARegisteredNameMakesItsClassAndAnotherNone)
     ASSERT_NE(data, nullptr);
     EXPECT_NE(dynamic_cast<DataView::CareerMainMenuDataView*>(data), nullptr);
     MemDeleteObject(data);
-    for (const char* name : {"CareerOfficeDataView", "CareerStaffMngDataView", "CareerOfficePalmaresDataView"}) {
+    for (const char* name : {"CareerOfficeDataView", "CareerStaffMngDataView", "CareerOfficePalmaresDataView",
+                             "CareerGarageDataView", "CareerEditCarDataView"}) {
         Widgets::DataView::IModel* made = pages.CreateDataView(CObjectId(name));
         EXPECT_NE(made, nullptr) << name;
         if (made) MemDeleteObject(made);
     }
-    EXPECT_EQ(pages.CreateDataView(CObjectId("CareerGarageDataView")), nullptr);
+    EXPECT_EQ(pages.CreateDataView(CObjectId("CareerGarageController")), nullptr);
 }
 
 // A career view's descriptor sets the base view's properties as on a plain view.

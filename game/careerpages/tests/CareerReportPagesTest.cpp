@@ -274,7 +274,7 @@ TEST(CareerReportPageRows, TheDirectorsCareerRegistrationMakesBothReportPages)
         EXPECT_TRUE(made->GetTypeDescriptor()->GetId().EqualsName(name));
         MemDeleteObject(made);
     }
-    EXPECT_EQ(factory.CreateController(CObjectId("CareerGarageController"), nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(factory.CreateController(CObjectId("CareerGarageView"), nullptr, nullptr, nullptr, nullptr), nullptr);
 }
 
 } // namespace career_report_pages_test
