@@ -71,13 +71,4 @@ CareerOfficeTeamProperties::CareerOfficeTeamProperties() : OverallLevel(Number(0
     RegisterProperty("EfficiencyLevel", &EfficiencyLevel);
 }
 
-CareerGarageTeamProperties::CareerGarageTeamProperties() : OverallLevel(Number(0))
-{
-    RegisterProperty("Name", &Name);
-    RegisterProperty("OverallLevel", &OverallLevel);
-    RegisterProperty("ResearchLevel", &ResearchLevel);
-    RegisterProperty("DevelopmentLevel", &DevelopmentLevel);
-    RegisterProperty("AbilityLevel", &AbilityLevel);
-}
-
 } // namespace DataView

@@ -94,16 +94,4 @@ public:
     Widgets::DataView::WrappedProperty<uint32_t> EfficiencyLevel;
 };
 
-// The same for the garage's skills.
-class CareerGarageTeamProperties : public Widgets::DataView::IModel {
-public:
-    CareerGarageTeamProperties();
-
-    Widgets::DataView::WrappedProperty<TextLib::TextEntry> Name;
-    Widgets::DataView::WrappedProperty<TextLib::TextEntry> OverallLevel;
-    Widgets::DataView::WrappedProperty<uint32_t> ResearchLevel;
-    Widgets::DataView::WrappedProperty<uint32_t> DevelopmentLevel;
-    Widgets::DataView::WrappedProperty<uint32_t> AbilityLevel;
-};
-
 } // namespace DataView
