@@ -164,9 +164,9 @@ void LayeredViewState::Update()
         const DialogHelper::DialogOutcome& outcome = m_settings.dialogOutcome;
         if (outcome.kind == DialogHelper::kSendEvent) {
             if (Layers::LayerManager* manager = Layers::LayerManager::GetInstance())
-                manager->SendEventToLayers(outcome.outcome.c_str(), outcome.opener);
+                manager->SendEventToLayers(outcome.outcome.c_str(), outcome.opener, outcome.value);
             ViewController* main = m_layers.GetMainController();
-            if (main && outcome.opener == main) main->SendEvent(outcome.outcome.c_str(), ZUN::GVariant(), ZUN::CObjectId());
+            if (main && outcome.opener == main) main->SendEvent(outcome.outcome.c_str(), outcome.value, ZUN::CObjectId());
         } else if (outcome.kind == DialogHelper::kFireLabel) {
             if (IFSMTransitionHandler* target = GetTransitionHandler()) target->FireLabel(outcome.outcome.c_str());
         }
