@@ -549,7 +549,7 @@ bool LayerManager::AreOpenedLayersShown()
     return true;
 }
 
-void LayerManager::SendEventToLayers(const char* event, ViewController* controller)
+void LayerManager::SendEventToLayers(const char* event, ViewController* controller, const ZUN::GVariant& value)
 {
     if (!event) return;
     for (int32_t position = 0; position < kLayerCount; ++position) {
@@ -558,11 +558,11 @@ void LayerManager::SendEventToLayers(const char* event, ViewController* controll
         if (!own) continue;
         if (controller) {
             if (own != controller) continue;
-            own->SendEvent(event, g_noValue, g_noSender);
+            own->SendEvent(event, value, g_noSender);
             return;
         }
         if (own->HandleEventFromDescriptor(event)) return;
-        own->SendEvent(event, g_noValue, g_noSender);
+        own->SendEvent(event, value, g_noSender);
     }
 }
 

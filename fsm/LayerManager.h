@@ -17,6 +17,7 @@
 #include "fsm/LayerRequest.h"
 #include "fsm/MenuFSMEventsObserver.h"
 #include "libs/genericlib/ObjectId.h"
+#include "platform/engine/Variant.h"
 #include "libs/genericlib/PrefixMetadataRegistryContext.h"
 #include "libs/genericlib/Publisher.h"
 #include "libs/genericlib/Singleton.h"
@@ -90,8 +91,8 @@ public:
     // takes the movies' input back.
     bool AreOpenedLayersShown();
     // To the named controller only, or to each layer's controller in position order up to
-    // the first that opens a dialog with it.
-    void SendEventToLayers(const char* event, ViewController* controller);
+    // the first that opens a dialog with it; the event carries the value.
+    void SendEventToLayers(const char* event, ViewController* controller, const ZUN::GVariant& value = ZUN::GVariant());
     // Once a frame: the shared data views commit their changes, closed layers go.
     void UpdateDataViews(float dt);
     // The layers that finished closing leave (state 2 to 3 once all have).

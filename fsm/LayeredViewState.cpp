@@ -164,12 +164,12 @@ void LayeredViewState::Update()
         const DialogHelper::DialogOutcome& outcome = m_settings.dialogOutcome;
         if (outcome.kind == DialogHelper::kSendEvent) {
             if (Layers::LayerManager* manager = Layers::LayerManager::GetInstance())
-                manager->SendEventToLayers(outcome.outcome.c_str(), outcome.opener);
+                manager->SendEventToLayers(outcome.outcome.c_str(), outcome.opener, outcome.value);
             // The main controller hears the answer of its own question, and of one no
             // controller opened (a label the state answers with its dialog), as every layer does.
             ViewController* main = m_layers.GetMainController();
             if (main && (outcome.opener == main || !outcome.opener))
-                main->SendEvent(outcome.outcome.c_str(), ZUN::GVariant(), ZUN::CObjectId());
+                main->SendEvent(outcome.outcome.c_str(), outcome.value, ZUN::CObjectId());
         } else if (outcome.kind == DialogHelper::kFireLabel) {
             if (IFSMTransitionHandler* target = GetTransitionHandler()) target->FireLabel(outcome.outcome.c_str());
         }

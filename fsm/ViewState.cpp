@@ -74,7 +74,7 @@ void ViewState::Update()
         const DialogHelper::DialogOutcome& outcome = m_settings.dialogOutcome;
         if (outcome.kind == DialogHelper::kSendEvent) {
             if (Layers::LayerManager* layers = Layers::LayerManager::GetInstance())
-                layers->SendEventToLayers(outcome.outcome.c_str(), outcome.opener);
+                layers->SendEventToLayers(outcome.outcome.c_str(), outcome.opener, outcome.value);
         } else if (outcome.kind == DialogHelper::kFireLabel) {
             if (IFSMTransitionHandler* target = GetTransitionHandler()) target->FireLabel(outcome.outcome.c_str());
         }

@@ -143,6 +143,14 @@ bool DialogHelper::Poll(DialogOutcome* outcome)
         outcome->response = at->second.response;
         outcome->outcome = at->second.outcome;
         outcome->flag = at->second.flag;
+        outcome->value = ZUN::GVariant();
+        if (at->second.flag) {
+            const ZUN::GVariant answer = m_oResponse.GetResponseValue();
+            const std::u16string typed =
+                answer.GetType() == ZUN::GVariant::kWString ? std::u16string(answer.GetWStringRef().c_str()) : std::u16string();
+            outcome->outcome += "," + ZUN::Utf16ToUtf8(typed);
+            outcome->value = ZUN::GVariant::FromWideText(typed);
+        }
         outcome->opener = m_pOpener;
     }
     return true;

@@ -31,6 +31,8 @@ public:
         int32_t kind = kSendEvent;
         std::string response;
         std::string outcome;
+        // The page event carries the text the answer brings (a keyboard's typed text):
+        // "event,text", the wide text its value.
         bool flag = false;
     };
     struct DialogTrigger {
@@ -43,8 +45,9 @@ public:
     struct DialogOutcome {
         int32_t kind = kSendEvent;
         std::string response;
-        std::string outcome;
+        std::string outcome; // with the answer's text after a comma when the answer's flag asks for it
         bool flag = false;
+        ZUN::GVariant value; // the answer's wide text when the flag asks for it, else nothing
         ViewController* opener = nullptr;
     };
 

@@ -3,6 +3,7 @@
 // and the typed text reaching the asker; the drop-down's rows in button order and the row
 // answer.
 #include "game/dialogs/InputDialogKeyboard.h"
+#include "game/dialogs/DialogHelper.h"
 #include "game/dialogs/OlDropDownDialogView.h"
 #include "game/dialogs/tests/ManagerFixture.h"
 #include "libs/plixplayer/TransitionMng.h"
@@ -118,6 +119,44 @@ TEST_F(InputDialogs, ConfirmShowsFromTheMinimumLengthAndTheTypedTextReachesTheAs
     Frame(8);
     EXPECT_TRUE(response.GetResponseId().IsEqual(InputDialogBase::kTextEntered));
     EXPECT_EQ(response.GetResponseValue().GetWString(), u"ABc");
+}
+
+// A page's keyboard question through the descriptor helper: an answer flagged to carry its
+// text names the typed text after the event and holds it as the wide value; an answer
+// without the flag is the bare event.
+TEST_F(InputDialogs, AFlaggedAnswerCarriesTheTypedTextToThePageEvent)
+{
+    struct Case {
+        bool flag;
+        std::u16string typed;
+        const char* event;
+        bool carriesValue;
+    } cases[] = {{true, u"Gravel \u00e9t\u00e9", "SAVE_CAR_SETTINGS,Gravel \xc3\xa9t\xc3\xa9", true},
+                 {true, u"", "SAVE_CAR_SETTINGS,", true},
+                 {false, u"Gravel", "SAVE_CAR_SETTINGS", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        DialogHelper helper;
+        helper.SetDispatcher(&manager);
+        helper.SetDialog("NAME_IT", "VirtualKeyboard");
+        ASSERT_TRUE(helper.AddAnswer("NAME_IT.Text_Entered", DialogHelper::kSendEvent, "SAVE_CAR_SETTINGS", c.flag));
+        ASSERT_TRUE(helper.OpenTrigger(ZUN::CObjectId("NAME_IT"), nullptr, nullptr, nullptr));
+        Frame(5);
+        auto* keyboard = ViewAs<InputDialogKeyboard>(helper.GetPendingRequest());
+        ASSERT_NE(keyboard, nullptr);
+        keyboard->SetText(c.typed);
+        Frame();
+        ui.PressNamed();
+        Frame(8);
+        DialogHelper::DialogOutcome outcome;
+        ASSERT_TRUE(helper.Poll(&outcome));
+        EXPECT_EQ(outcome.kind, DialogHelper::kSendEvent);
+        EXPECT_EQ(outcome.outcome, c.event);
+        if (c.carriesValue)
+            EXPECT_EQ(outcome.value.GetWString(), c.typed);
+        else
+            EXPECT_NE(outcome.value.GetType(), ZUN::GVariant::kWString);
+    }
 }
 
 TEST_F(InputDialogs, ExtraOneClearsTheTextAndBackAborts)

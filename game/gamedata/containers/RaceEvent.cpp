@@ -2,6 +2,7 @@
 // the race and the event's result lists.
 #include "game/gamedata/containers/RaceEvent.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/components/SettingsPropertiesCatalog.h"
@@ -217,6 +218,19 @@ bool AppendCopy(CAbsRaceSettings& settings, const CVehicleCfg& car)
     return false;
 }
 
+// The player slot whose set-up a human car takes: the slot whose participant the car is
+// (each player races as his player configuration), else the slot of the car's driver among
+// the players; the first slot for a car of neither (an online player's).
+int32_t HumanSlot(const PlayerChoice& choice, const RaceEvent::Car& car)
+{
+    const int32_t players = std::clamp(choice.GetNumPlayers(), 1, PlayerChoice::kPlayerSlots);
+    for (int32_t slot = 0; slot < players; ++slot)
+        if (car.Participant.IsEqual(ParticipantId(DB::GetPlayerConfigByNumber(slot)))) return slot;
+    for (int32_t slot = 0; slot < players; ++slot)
+        if (car.Config->Pilot.IsEqual(choice.m_aoPilotKey[slot])) return slot;
+    return 0;
+}
+
 } // namespace
 
 bool RaceEvent::FillRaceSettings(CAbsRaceSettings& settings)
@@ -224,7 +238,6 @@ bool RaceEvent::FillRaceSettings(CAbsRaceSettings& settings)
     if (m_pRaceSettings) settings.CopyFrom(*m_pRaceSettings);
     const DB::Track* track = m_pPlayerChoice ? DB::FindTrack(m_pPlayerChoice->m_oTrackKey) : nullptr;
     const DB::IIdealSettings* computerPreset = track ? DB::FindIdealSettings(track->m_oIdealPreset) : nullptr;
-    const DB::IIdealSettings* playerPreset = m_pPlayerChoice ? m_pPlayerChoice->GetPreset(0) : nullptr;
     int32_t racing = 0;
     for (size_t i = 0; i < vehicles.Count(); ++i) {
         CVehicleCfg* car = vehicles[i].Config;
@@ -238,6 +251,8 @@ bool RaceEvent::FillRaceSettings(CAbsRaceSettings& settings)
         else if (m_pRaceOptions)
             m_pRaceOptions->ToRealismSettings(aids);
         if (settings.RaceType == EChallenge) aids.fAutoBrake = 0.0f;
+        const DB::IIdealSettings* playerPreset =
+            human && m_pPlayerChoice ? m_pPlayerChoice->GetPreset(HumanSlot(*m_pPlayerChoice, vehicles[i])) : nullptr;
         ApplyPreset(*car, human ? playerPreset : computerPreset);
         car->SetRealismSettings(aids);
         if (listed && AppendCopy(settings, *car)) ++racing;

@@ -109,8 +109,8 @@ public:
     void TakeRaceResults(const CAbsRaceSettings& race);
     // The race's settings from this descriptor: its own settings, then a copy of each car
     // that races (not an idle one) given the track, its driving aids (the race options' for
-    // a human, the computer's otherwise) and its set-up (the player's first preset for a
-    // human car with a set-up, the track's ideal preset for a computer car), counted in
+    // a human, the computer's otherwise) and its set-up (the preset of the player whose car
+    // it is for a human car with a set-up, the track's ideal preset for a computer car), counted in
     // "NumVehicles"; then a copy of each ghost that is not idle. Always true.
     bool FillRaceSettings(CAbsRaceSettings& settings);
     // Debug finishes (10 s or an hour): the first driven car finishes in `seconds`. Only

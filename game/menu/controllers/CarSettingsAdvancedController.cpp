@@ -10,6 +10,7 @@
 #include "libs/db/Database.h"
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/widget/NamedParameters.h"
+#include "platform/engine/String.h"
 
 CarSettingsAdvancedController::CarSettingsAdvancedController(Widgets::View* page,
                                                              ZUN::CXR_MetadataRegistryContext* registry,
@@ -55,12 +56,11 @@ void CarSettingsAdvancedController::HandleEvent(const char* name, const ZUN::GVa
     using FrontEnd::EventIs;
     const size_t commandLength = std::strlen(kSaveCommand);
     if (std::strncmp(name, kSaveCommand, commandLength) == 0 && name[commandLength] == ',') {
-        // The name after the first comma; the dialog's wide answer when the event carries one.
-        std::u16string typed;
-        if (value.GetType() == ZUN::GVariant::kWString)
-            typed = value.GetWStringRef().c_str();
-        else
-            for (const char* c = name + commandLength + 1; *c; ++c) typed.push_back(char16_t(uint8_t(*c)));
+        // The name after the first comma (UTF-8); the dialog's wide answer when the event
+        // carries one.
+        const std::u16string typed = value.GetType() == ZUN::GVariant::kWString
+                                         ? std::u16string(value.GetWStringRef().c_str())
+                                         : ZUN::Utf8ToUtf16(std::string(name + commandLength + 1));
         Save(typed);
     } else if (EventIs(name, "UPDATE_SETTING")) {
         const std::optional<SettingChange> change = SettingChange::Decode(value);

@@ -12,6 +12,9 @@
 #include "game/gamedata/containers/SuperSingleStageContainer.h"
 #include "game/gamedata/results/SectorTime.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
+#include "game/components/BoxSettings.h"
+#include "game/gamedata/playermade/DynamicPreset.h"
+#include "libs/db/IdealSettings.h"
 #include "libs/db/Queries.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/VehicleCfg.h"
@@ -348,3 +351,41 @@ TEST_F(StageGame, EachTurnStoresWhatTheRaceWroteIntoItsOwnCopyOfTheDrivenCar)
     EXPECT_FALSE(first->IsRetired());
     pool.Release(stage);
 }
+
+namespace {
+
+// Hot-seat players each drive with the set-up they chose for themselves: every turn's car
+// takes its own player's preset, not the first player's.
+TEST_F(StageGame, EachHotSeatTurnsCarTakesItsOwnPlayersSetUp)
+{
+    const DB::IIdealSettings* tarmac = DB::FindIdealSettings(ZUN::CObjectId("SETUP_TARMAC"));
+    ASSERT_NE(tarmac, nullptr);
+    const ZUN::CObjectId springs("SpringStiffness");
+    const int32_t chosen[] = {1, 4, 5};
+    SetPlayers(3);
+    for (int32_t player = 0; player < 3; ++player) {
+        GameData::DynamicPreset preset(*tarmac);
+        ASSERT_TRUE(preset.SetSettingValue(springs, chosen[player]));
+        choice.SetPreset(preset, player);
+    }
+    GameData::SingleStageContainer* stage = TakeStage();
+    for (int32_t player = 0; player < 3; ++player) {
+        SCOPED_TRACE(player);
+        if (player == 0)
+            ASSERT_EQ(stage->StartNextRace(&race), EventContainer::kRaceReady);
+        else
+            EXPECT_EQ(stage->EndRace(), -1);
+        CAbsRaceSettings settings;
+        ASSERT_TRUE(race->FillRaceSettings(settings));
+        ASSERT_EQ(settings.Partecipant.Count(), 1u);
+        ASSERT_TRUE(settings.Partecipant[0]->ParticipantHash.IsEqual(Player(player)));
+        const BoxSettings* setup = settings.Partecipant[0]->GetSetupProperties();
+        ASSERT_NE(setup, nullptr);
+        const BoxSettings::Setting* slider = setup->FindSetting(springs.Get64());
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->GetValue(), uint32_t(chosen[player]));
+    }
+    pool.Release(stage);
+}
+
+} // namespace

@@ -270,19 +270,25 @@ private:
 TEST_F(CarSetupPagesTest, SavingStoresTheNamedPresetInTheSlotAndTheNextFrameSavesTheGame)
 {
     PresetTexts texts;
+    // The keyboard's answer names the typed text after the comma in UTF-8 and holds it as
+    // its wide value, which is taken as it is.
     const struct {
         const char* event;
         std::u16string name;
-    } cases[] = {{"SAVE_CAR_SETTINGS,Gravel", u"Gravel"},
-                 {"SAVE_CAR_SETTINGS,", u"My set-up"},
-                 {"SAVE_CAR_SETTINGS,ANameFarLongerThanThePresetsNameField", u"ANameFarLongerThanThePresetsNam"}};
+        ZUN::GVariant value;
+    } cases[] = {{"SAVE_CAR_SETTINGS,Gravel", u"Gravel", ZUN::GVariant()},
+                 {"SAVE_CAR_SETTINGS,", u"My set-up", ZUN::GVariant()},
+                 {"SAVE_CAR_SETTINGS,ANameFarLongerThanThePresetsNameField", u"ANameFarLongerThanThePresetsNam",
+                  ZUN::GVariant()},
+                 {"SAVE_CAR_SETTINGS,Neige \xc3\xa9t\xc3\xa9", u"Neige \u00e9t\u00e9", ZUN::GVariant()},
+                 {"SAVE_CAR_SETTINGS,Ice", u"Ice, dry", ZUN::GVariant::FromWideText(u"Ice, dry")}};
     for (const auto& c : cases) {
         RecordingFlow labels;
         CarSettingsAdvancedController page(nullptr, &context, &labels, &owner);
         page.OnActivate();
         page.HandleEvent("UPDATE_SETTING",
                          CarSettingsAdvancedController::SettingChange::Encode(ZUN::CObjectId("SpringStiffness"), 6));
-        page.HandleEvent(c.event, ZUN::GVariant());
+        page.HandleEvent(c.event, c.value);
         const GameData::DynamicPreset* stored = m_addon->Find(ZUN::CObjectId("CUSTOM_PRESET_00"));
         ASSERT_NE(stored, nullptr);
         EXPECT_EQ(std::u16string(stored->GetPlayerName()), c.name) << c.event;
