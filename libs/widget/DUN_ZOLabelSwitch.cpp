@@ -4,6 +4,7 @@
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/NavigationObj.h"
+#include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/PluginView.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/text/TextEntry.h"
@@ -17,6 +18,14 @@ bool PressArrow(Widgets::Widget& arrow)
     if (!button || !button->IsEnabled() || !button->IsVisible()) return false;
     button->ChangeState(CXR_ZNavigationObj::kPressed);
     return true;
+}
+
+bool IsInside(const CXR_ZPlacedObj* object, const CXR_ZPlacedObj* owner)
+{
+    if (!object || !owner) return false;
+    for (const CXR_ZPlacedObj* p = object->GetParent(); p; p = p->GetParent())
+        if (p == owner) return true;
+    return false;
 }
 
 } // namespace
@@ -106,6 +115,9 @@ bool CDUN_ZOLabelSwitch::PressPrevArrow()
 
 bool CDUN_ZOLabelSwitch::OnObjectEvent(CXR_ZPlacedObj* object)
 {
+    // Chained below another plug-in, the switch is a part of that one's object: objects of
+    // the same names elsewhere on the page are not its.
+    if (GetParent() && !IsInside(object, GetParent()->GetBoundObject())) return false;
     if (m_oPrevArrow.Attach(object) || m_oNextArrow.Attach(object)) {
         if (auto* button = dynamic_cast<CXR_ZNavigationObj*>(object)) button->SetNavigable(false);
         return true;

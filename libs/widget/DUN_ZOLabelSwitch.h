@@ -44,7 +44,8 @@ public:
     bool PressNextArrow();
     bool PressPrevArrow();
 
-    // The arrows (then kept out of pad navigation) and the label, else the plug-in's.
+    // The arrows (then kept out of pad navigation) and the label, else the plug-in's; a
+    // switch chained below another plug-in takes only objects inside that one's object.
     bool OnObjectEvent(CXR_ZPlacedObj* object) override;
     // Left and right press the arrow and step, each only when the press took, and start the
     // elapsed time again; nothing while disabled, or while inactive without the page's focus

@@ -49,6 +49,15 @@ void CXR_ZOMultiStateTextButton::DeactivateState(int32_t state)
         }
 }
 
+void CXR_ZOMultiStateTextButton::ActivateState(int32_t state)
+{
+    for (int32_t s = 0; s < kStateCount; ++s)
+        if (state == kAllStates || state == s) {
+            m_aActivateOnEnter[size_t(s)] = true;
+            if (s == m_iState) m_aButtons[size_t(s)].Activate();
+        }
+}
+
 void CXR_ZOMultiStateTextButton::SetTextById(const char* name, uint16_t index, int32_t state)
 {
     for (int32_t s = 0; s < kStateCount; ++s)

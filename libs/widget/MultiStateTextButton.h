@@ -20,6 +20,9 @@ public:
     // One state's button, or every one with kAllStates.
     void SetSelectable(bool selectable, int32_t state);
     void DeactivateState(int32_t state);
+    // Undoes DeactivateState: the state's button shows again on entering it, the current
+    // state's at once.
+    void ActivateState(int32_t state);
     void SetTextById(const char* name, uint16_t index, int32_t state);
     // Nothing for the current state or one not allowed.
     void SetState(int32_t state) override;
@@ -34,6 +37,8 @@ public:
     // Every button deactivated but the current one, which is activated.
     void ApplyState();
 
+    // The current state's button's object: a plug-in chained below binds inside it.
+    CXR_ZPlacedObj* GetBoundObject() override { return m_aButtons[size_t(m_iState)].GetObject(); }
     // The seven buttons take their objects.
     bool OnObjectEvent(CXR_ZPlacedObj* object) override;
     // A transition of the current button's object is consumed unless that state passes it.

@@ -187,7 +187,7 @@ void DefaultOptionsModule::SetGammaCorrection(float v)
 {
     if (!m_pOptions) return;
     m_pOptions->SetGammaCorrectionValue(v);
-    SetProcessGamma(v);
+    SetProcessGamma(m_pOptions->GetGammaCorrectionValue());
 }
 
 float DefaultOptionsModule::GetGammaCorrection() const

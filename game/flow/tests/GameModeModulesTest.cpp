@@ -193,10 +193,10 @@ TEST(GameModeModules, AnOptionSetToItsOwnValueLeavesTheChangedMarkAsItWas)
     options.SetStageTime(!options.GetStageTime());
     EXPECT_TRUE(options.IsChanged());
     record.ClearChanged();
-    options.SetGammaCorrection(1.7f);
+    options.SetGammaCorrection(0.7f);
     EXPECT_TRUE(options.IsChanged());
-    EXPECT_FLOAT_EQ(record.GetGammaCorrectionValue(), 1.7f);
-    EXPECT_FLOAT_EQ(DefaultOptionsModule::GetProcessGamma(), 1.7f);
+    EXPECT_FLOAT_EQ(record.GetGammaCorrectionValue(), 0.7f);
+    EXPECT_FLOAT_EQ(DefaultOptionsModule::GetProcessGamma(), 0.7f);
     options.SetSelectedCamera(2, 5);
     EXPECT_EQ(options.GetSelectedCamera(2), 5);
     EXPECT_EQ(options.GetSelectedCamera(4), -1);

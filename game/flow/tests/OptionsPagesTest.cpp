@@ -289,7 +289,7 @@ TEST_F(OptionsPages, GammaStepsApplyAtOnceClampAndComeBackUnlessConfirmed)
         {0.98f, "GAMMA_+", 2, 1.0f, 1.0f},
         {0.0f, "GAMMA_-", 20, -1.0f, 0.0f},
         {0.0f, "GAMMA_+", 2, 0.1f, 0.55f},
-        {3.0f, "GAMMA_-", 1, 0.95f, 0.975f}, // a stored gamma out of range starts clamped
+        {3.0f, "GAMMA_-", 1, 0.95f, 0.975f}, // a gamma out of range is held clamped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.event) + " x" + std::to_string(c.steps) + " from " + std::to_string(c.entry));
@@ -303,7 +303,8 @@ TEST_F(OptionsPages, GammaStepsApplyAtOnceClampAndComeBackUnlessConfirmed)
             FrontEnd::RegistryPathReader read(&context);
             EXPECT_NEAR(read.ResolveRegistryPathFloat("Controller/CurrentGammaPercentage"), c.percentage, 1e-5f);
         }
-        EXPECT_FLOAT_EQ(m_options->GetGammaCorrection(), c.entry) << "unconfirmed, the entry gamma comes back";
+        EXPECT_FLOAT_EQ(m_options->GetGammaCorrection(), GameData::Options::GammaInRange(c.entry))
+            << "unconfirmed, the entry gamma comes back";
     }
     // Confirmed by the page or by the nav bar's message, the gamma stays, also on the way back.
     for (bool byNavBar : {false, true}) {

@@ -74,6 +74,11 @@ MainMenuConfig::MainMenuConfig(const GameSettingsView& settings)
     InitChallengeStates();
     m_Options.SetControllerConfig(settings.controllerConfig);
     ResetSafeBuffer(m_SafeBuffer);
+    // A first start has no progression to load: the picture and the wheel take the options'
+    // defaults now (the volumes are the game settings' already); a progression loaded later
+    // applies its own.
+    m_Options.ApplyWheelOptions();
+    m_Options.ApplyGamma();
 }
 
 MainMenuConfig::~MainMenuConfig()
@@ -138,6 +143,9 @@ void MainMenuConfig::OnPostSave()
 void MainMenuConfig::OnPostLoad()
 {
     if (!HasSafeBufferMarker(m_SafeBuffer)) ResetSafeBuffer(m_SafeBuffer);
+    // A stored gamma outside what the gamma page shows is taken within it; the stored file
+    // stays as it is until the player saves.
+    m_Options.SetGammaCorrectionValue(m_Options.GetGammaCorrectionValue());
     m_Options.ApplyWheelOptions();
     m_Options.ApplyAudioAndGamma();
     m_Options.ClearChanged();

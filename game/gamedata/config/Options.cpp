@@ -77,7 +77,12 @@ void Options::ApplyAudioAndGamma() const
     out->SetVolume(2, m_AudioOptions.m_iMenuSfx);
     out->SetVolume(3, m_AudioOptions.m_iCoDriverVol);
     out->ApplyGameSettings();
-    out->SetGammaCorrection(m_VideoOptions.m_fGammaCorrectionValue);
+    ApplyGamma();
+}
+
+void Options::ApplyGamma() const
+{
+    if (OptionsOutput* out = OptionsOutput::Get()) out->SetGammaCorrection(GammaInRange(m_VideoOptions.m_fGammaCorrectionValue));
 }
 
 } // namespace GameData

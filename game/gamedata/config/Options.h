@@ -21,6 +21,11 @@ class Options {
 public:
     static constexpr int32_t kPlayerSlots = 4;
     static constexpr int32_t kNoCamera = 0xFFFF;
+    // The gamma correction the gamma page shows and steps: -1 to 1.
+    static constexpr float kGammaMin = -1.0f;
+    static constexpr float kGammaMax = 1.0f;
+    // A gamma kept within that range; not a number is 0.
+    static float GammaInRange(float v) { return v != v ? 0.0f : v < kGammaMin ? kGammaMin : v > kGammaMax ? kGammaMax : v; }
 
     // Reads the wheel's ranges from "Data/SteeringWheelAxisConfiguration.xml" (defaults
     // when it cannot be read).
@@ -64,7 +69,8 @@ public:
     void SetSemaphore(bool v) { Store(m_VideoOptions.m_bSemaphore, v); }
     void SetYourGap(bool v) { Store(m_VideoOptions.m_bYourGap, v); }
     void SetRewindEffectBar(bool v) { Store(m_VideoOptions.m_bRewindEffectBar, v); }
-    void SetGammaCorrectionValue(float v) { Store(m_VideoOptions.m_fGammaCorrectionValue, v); }
+    // Kept within kGammaMin to kGammaMax.
+    void SetGammaCorrectionValue(float v) { Store(m_VideoOptions.m_fGammaCorrectionValue, GammaInRange(v)); }
     int32_t GetHUDAlpha() const { return m_VideoOptions.m_iHUDAlpha; }
     bool GetRallyInfo() const { return m_VideoOptions.m_bRallyInfo; }
     int32_t GetDirectionalAssistance() const { return m_VideoOptions.m_iDirectionalAssistance; }
@@ -94,6 +100,8 @@ public:
     void ApplyWheelOptions();
     // Sends the four volumes and the gamma correction to the registered output.
     void ApplyAudioAndGamma() const;
+    // Sends the gamma correction alone.
+    void ApplyGamma() const;
 
     bool IsChanged() const { return m_bChanged; }
     void ClearChanged() { m_bChanged = false; }

@@ -62,8 +62,9 @@ TEST(MainMenuConfigSafeBuffer, AResetBufferStartsWithTheMarkerAndItsZeroAndIsZer
 struct MenuRecordingOutput : GameData::OptionsOutput {
     void SetVolume(int32_t channel, int32_t volume) override { volumes[channel] = volume; }
     void ApplyGameSettings() override {}
-    void SetGammaCorrection(float) override {}
+    void SetGammaCorrection(float value) override { gamma = value; }
     std::map<int32_t, int32_t> volumes;
+    float gamma = 99.0f;
 };
 
 TEST_F(AcademyDatabase, ANewProfileIsPublishedWithItsStatesAndItsStatisticsAndLeavesNothingBehind)
@@ -109,6 +110,24 @@ TEST_F(AcademyDatabase, ANewProfileIsPublishedWithItsStatesAndItsStatisticsAndLe
     EXPECT_EQ(GameData::GetCurrentChallengeTable(), nullptr);
 }
 
+// A first start loads no progression: the options' defaults reach the picture when the
+// progression is made.
+TEST_F(AcademyDatabase, ANewProfileAppliesItsGammaAtOnceWithinThePagesRange)
+{
+    MenuRecordingOutput output;
+    GameData::OptionsOutput::Set(&output);
+    MainMenuConfig config(MainMenuConfig::GameSettingsView{});
+    GameData::OptionsOutput::Set(nullptr);
+    const float gamma = config.GetOptions()->GetGammaCorrectionValue();
+    EXPECT_FLOAT_EQ(output.gamma, gamma);
+    EXPECT_GE(gamma, GameData::Options::kGammaMin);
+    EXPECT_LE(gamma, GameData::Options::kGammaMax);
+    EXPECT_TRUE(output.volumes.empty()) << "the volumes are the game settings' own: nothing sent back";
+}
+
+// A gamma value a load would not confuse with another field.
+constexpr float kStoredGamma = 0.3125f;
+
 // Saved and loaded as the save system does it: the element target runs the record's actions.
 TEST_F(AcademyDatabase, ALoadedProfileWithoutItsMarkerIsRepairedAndItsVolumesTakeEffect)
 {
@@ -118,6 +137,7 @@ TEST_F(AcademyDatabase, ALoadedProfileWithoutItsMarkerIsRepairedAndItsVolumesTak
     {
         MainMenuConfig saved(MainMenuConfig::GameSettingsView{});
         saved.GetOptions()->SetMusic(3);
+        saved.GetOptions()->SetGammaCorrectionValue(kStoredGamma);
         saved.GetPlayerChoice()->m_oChallengeKey = CObjectId("CH2");
         saved.GetRaceOptions()->SetBrakeHelp(!saved.GetRaceOptions()->m_bBrakeHelp);
         ASSERT_TRUE(saved.GetOptions()->IsChanged() && saved.GetRaceOptions()->IsChanged());
@@ -137,6 +157,15 @@ TEST_F(AcademyDatabase, ALoadedProfileWithoutItsMarkerIsRepairedAndItsVolumesTak
                                 std::end(MainMenuConfig::kSafeBufferMarker));
     ASSERT_NE(at, image.end());
     std::fill(at, at + 8, uint8_t(0));
+    // A stored gamma past what the gamma page shows, as an older save or a hand-edited file
+    // may hold it.
+    uint8_t stored[4], outside[4];
+    const float tooBright = 1.5f;
+    std::memcpy(stored, &kStoredGamma, 4);
+    std::memcpy(outside, &tooBright, 4);
+    const auto gammaAt = std::search(image.begin(), image.end(), std::begin(stored), std::end(stored));
+    ASSERT_NE(gammaAt, image.end());
+    std::copy(std::begin(outside), std::end(outside), gammaAt);
 
     MainMenuConfig loaded(MainMenuConfig::GameSettingsView{});
     MenuRecordingOutput output;
@@ -152,6 +181,9 @@ TEST_F(AcademyDatabase, ALoadedProfileWithoutItsMarkerIsRepairedAndItsVolumesTak
     ASSERT_EQ(result, SaveSystem::kResultSuccess) << target.GetLastError();
     EXPECT_TRUE(MainMenuConfig::HasSafeBufferMarker(loaded.GetSafeBuffer())) << "the marker restored on load";
     EXPECT_EQ(output.volumes[0], 3) << "the loaded music volume applied at once";
+    EXPECT_FLOAT_EQ(loaded.GetOptions()->GetGammaCorrectionValue(), GameData::Options::kGammaMax)
+        << "the stored gamma taken within the page's range";
+    EXPECT_FLOAT_EQ(output.gamma, GameData::Options::kGammaMax) << "and so applied";
     EXPECT_EQ(loaded.GetPlayerChoice()->m_oChallengeKey, CObjectId("CH2"));
     EXPECT_FALSE(loaded.GetOptions()->IsChanged());
 }

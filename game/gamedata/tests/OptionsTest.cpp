@@ -79,7 +79,7 @@ TEST(Options, DefaultsMapTheFilesKeysOntoTheOptions)
     EXPECT_FALSE(options.GetSemaphore());
     EXPECT_FALSE(options.GetYourGap());
     EXPECT_FALSE(options.GetRewindEffectBar());
-    EXPECT_FLOAT_EQ(options.GetGammaCorrectionValue(), 1.25f);
+    EXPECT_FLOAT_EQ(options.GetGammaCorrectionValue(), 1.0f) << "1.25 taken within the gamma page's -1 to 1";
     EXPECT_FALSE(options.GetOpponentsPhantoms()) << "the ghosts keep their setting";
     EXPECT_EQ(options.GetAccDeadzone(), 11);
     EXPECT_EQ(options.GetAccSensitivity(), 12);
@@ -109,6 +109,24 @@ TEST(Options, AMissingOrPartialDefaultsFileKeepsTheBuiltInOptions)
     EXPECT_EQ(options.GetSteeringLinearity(), 50);
     EXPECT_EQ(partial.m_oGameStyle, ZUN::CObjectId());
     EXPECT_EQ(partial.m_BrakeAssistance.MaxValue, 0);
+}
+
+TEST(Options, TheGammaStaysWithinWhatTheGammaPageShows)
+{
+    const struct {
+        float set, kept;
+    } cases[] = {{1.2f, 1.0f}, {-3.0f, -1.0f}, {0.5f, 0.5f}, {-1.0f, -1.0f}, {1.0f, 1.0f}, {std::nanf(""), 0.0f}};
+    for (const auto& c : cases) {
+        GameData::Options options;
+        options.SetGammaCorrectionValue(c.set);
+        EXPECT_FLOAT_EQ(options.GetGammaCorrectionValue(), c.kept) << c.set;
+        RecordingOutput output;
+        GameData::OptionsOutput::Set(&output);
+        options.ApplyGamma();
+        GameData::OptionsOutput::Set(nullptr);
+        EXPECT_FLOAT_EQ(output.gamma, c.kept) << c.set;
+        EXPECT_TRUE(output.calls.empty()) << "the gamma alone";
+    }
 }
 
 TEST(Options, CoDriverTimingNames)

@@ -7,9 +7,11 @@
 
 #include "game/dataviews/OptionRecords.h"
 #include "game/menu/views/RegistryPathReader.h"
+#include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/NavigationMng.h"
+#include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/PlacedObjRef.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/TransitionMng.h"
@@ -73,12 +75,37 @@ void ControllerOptionsView::OnShow()
     }
     m_pDropdown = FindWidget("MOV_dropdown");
     m_pController = FindWidget("IMG_controller");
-    m_pDeviceButton = dynamic_cast<Widgets::Button*>(FindWidget("BTN_config"));
-    m_pDeviceLabel = m_pDeviceButton ? dynamic_cast<Widgets::Label*>(m_pDeviceButton->FindChild("TXT_device")) : nullptr;
-    if (m_pDeviceButton) m_pDeviceButton->SetTextById("DEVICE", 0);
+    // The device button's seven states, the switch chained inside it; both hear the page as
+    // its plug-ins.
+    m_oDeviceSwitch.SetNames("BTN_next", "BTN_prev", "TXT_value");
+    m_oDeviceButton.SetLabelObjectName("TXT_menu");
+    m_oDeviceButton.SetBaseName("BTN_config");
+    m_oDeviceButton.SetTextById("DEVICE", 0, CXR_ZOMultiStateObject::kAllStates);
+    if (!m_bDeviceButtonAdded) {
+        m_oDeviceButton.AddChild(&m_oDeviceSwitch);
+        AddPlugin(static_cast<CXR_ZPlugin*>(&m_oDeviceButton));
+        m_bDeviceButtonAdded = true;
+    }
+    // What the movie placed before the plug-ins came; what it places later reaches them
+    // through the page.
+    if (CXR_ZFlashFile* movie = GetMovie(); movie && movie->GetDisplayList())
+        for (CXR_ZPlacedObj* o = movie->GetDisplayList()->GetFirstObject(); o; o = o->GetNext()) BindDeviceSelector(o);
+    // Taken once its object is placed when it is not yet.
+    m_oDeviceButton.GetButton(m_oDeviceButton.GetState()).RequestFocus();
 }
 
-bool ControllerOptionsView::IsDeviceButtonFocused() const { return m_pDeviceButton && m_pDeviceButton->HasFocus(); }
+void ControllerOptionsView::BindDeviceSelector(CXR_ZPlacedObj* object)
+{
+    if (!object) return;
+    const char* name = object->GetInstanceName();
+    if (name && *name && !m_oDeviceButton.OnObjectEvent(object)) m_oDeviceSwitch.OnObjectEvent(object);
+    for (CXR_ZPlacedObj* child = object->GetFirstChild(); child; child = child->GetNext()) BindDeviceSelector(child);
+}
+
+bool ControllerOptionsView::IsDeviceButtonFocused() const
+{
+    return const_cast<CXR_ZOMultiStateTextButton&>(m_oDeviceButton).GetButton(m_oDeviceButton.GetState()).HasFocus();
+}
 
 void ControllerOptionsView::ShowRow(int32_t row, bool visible)
 {
@@ -131,20 +158,27 @@ void ControllerOptionsView::ReceiveData(ZUN::CXR_MetadataRegistryContext* contex
         m_aSlotDevices[i] = device.DeviceIndex;
         if (device.DeviceIndex == info->CurrentDeviceIndex) currentConnected = true;
     }
-    m_iDeviceCount = int32_t(connected);
     m_bDeviceSelectorActive = connected > 0;
     if (m_bDeviceSelectorActive) {
-        m_iDeviceSlot = 0;
+        // The slot of the current device; a device no longer listed keeps its own number
+        // (the keyboard slot 0, pad n slot n + 1).
+        int32_t slot = info->CurrentDeviceIndex == kKeyboard ? 0 : info->CurrentDeviceIndex + 1;
         for (size_t i = 0; i < connected; ++i)
-            if (info->ConnectedDevices[i].DeviceIndex == info->CurrentDeviceIndex) m_iDeviceSlot = int32_t(i);
-        if (m_pDeviceButton) m_pDeviceButton->Activate();
-    } else if (m_pDeviceButton) {
-        m_pDeviceButton->DeactivateButton();
+            if (info->ConnectedDevices[i].DeviceIndex == info->CurrentDeviceIndex) slot = int32_t(i);
+        slot = std::clamp(slot, 0, kDeviceSlots - 1);
+        m_oDeviceSwitch.SetItems(m_aDeviceTexts.data(), kDeviceSlots, slot, false);
+        m_oDeviceButton.ActivateState(CXR_ZOMultiStateObject::kAllStates);
+        m_oDeviceButton.SetSelectable(true, CXR_ZOMultiStateObject::kAllStates);
+    } else {
+        m_oDeviceButton.DeactivateState(CXR_ZOMultiStateObject::kAllStates);
+        m_oDeviceButton.SetSelectable(false, CXR_ZOMultiStateObject::kAllStates);
     }
-    if (m_pDeviceLabel) m_pDeviceLabel->SetText(m_aDeviceTexts[size_t(m_iDeviceSlot)]);
 
     // While an edit runs the focus stays where the edit put it.
-    bool focusKept = IsDeviceButtonFocused() || info->IsEditing;
+    // The device button's focus waiting for its object counts as its focus.
+    Widgets::Button& deviceButton = m_oDeviceButton.GetButton(m_oDeviceButton.GetState());
+    bool focusKept = IsDeviceButtonFocused() || (deviceButton.IsFocusRequested() && !deviceButton.GetObject()) ||
+                     info->IsEditing;
     const bool keyboard = info->CurrentDeviceIndex == kKeyboard;
     CXR_ZPlayer* player = GetMovie() ? GetMovie()->GetPlayer() : nullptr;
     const size_t rows = currentConnected ? std::min(info->InputActions.Count(), size_t(kRows)) : 0;
@@ -248,30 +282,12 @@ int32_t ControllerOptionsView::OnTransition(CXR_ZTransitionSlot& slot)
     return View::OnTransition(slot);
 }
 
-void ControllerOptionsView::StepDevice(int32_t step)
-{
-    const int32_t next = m_iDeviceSlot + step;
-    // No wrap; only connected devices are stepped to.
-    if (next < 0 || next >= m_iDeviceCount || next >= kDeviceSlots) return;
-    m_iDeviceSlot = next;
-    if (m_pDeviceLabel) m_pDeviceLabel->SetText(m_aDeviceTexts[size_t(next)]);
-    m_bDeviceChanged = true;
-}
-
 bool ControllerOptionsView::OnInputPress(const SInputMessage& message)
 {
     if (m_bIsEditing) return false;
     m_bWasEditing = false;
-    if (m_bDeviceSelectorActive && IsDeviceButtonFocused()) {
-        if (Widgets::IsLeftCode(message.code)) {
-            StepDevice(-1);
-            return false;
-        }
-        if (Widgets::IsRightCode(message.code)) {
-            StepDevice(1);
-            return false;
-        }
-    }
+    // Left and right step the devices only on the device button.
+    m_oDeviceSwitch.SetEnabled(m_bDeviceSelectorActive && IsDeviceButtonFocused());
     return View::OnInputPress(message);
 }
 
@@ -286,9 +302,12 @@ bool ControllerOptionsView::OnInputRelease(const SInputMessage& message)
 void ControllerOptionsView::Update(float dt)
 {
     View::Update(dt);
-    if (!m_bDeviceChanged) return;
-    m_bDeviceChanged = false;
-    const int32_t device = m_aSlotDevices[size_t(m_iDeviceSlot)];
-    if (device < 0) return;
-    SendEventToController("DEVICE_CHANGED", ZUN::GVariant::FromInt(device == kKeyboard ? 0 : device + 1));
+    if (!m_oDeviceSwitch.IsChanged()) return;
+    m_oDeviceSwitch.ClearChanged();
+    // The device listed in the slot shown (0 the keyboard, pad n as n + 1); an empty slot
+    // names the device of its own number.
+    const int32_t slot = m_oDeviceSwitch.GetCurrent();
+    const int32_t device = slot >= 0 && slot < kDeviceSlots ? m_aSlotDevices[size_t(slot)] : -1;
+    const int32_t number = device < 0 ? slot : device == kKeyboard ? 0 : device + 1;
+    SendEventToController("DEVICE_CHANGED", ZUN::GVariant::FromInt(number));
 }

@@ -1,9 +1,11 @@
 // The controls page: 20 action rows ("BTN_%02u" with the bound control in "TXT_value", its
 // icon and the action's name; "BTN_%02u_sel" while the row is being reassigned, "BTN_%02u_dis"
 // for an action that cannot be), the prompt "MOV_dropdown" beside the edited row, the
-// device's picture "IMG_controller" and the device selector "BTN_config" (its
-// "TXT_device" names the device shown; left and right on it step through the five device
-// slots). Reads "Controller/InputInfo" (a DataView::ControllerInputInfo).
+// device's picture "IMG_controller" and the device selector: the seven-state button
+// "BTN_config" (its "TXT_menu" reads "DEVICE") with a switch chained inside it ("TXT_value"
+// names the device shown between "BTN_prev" and "BTN_next"; left and right on the button step
+// through the five device slots, without wrapping). Reads "Controller/InputInfo" (a
+// DataView::ControllerInputInfo).
 //
 // Sends "START_EDIT" (the row) when a row is pressed, "DEVICE_CHANGED" (0 the keyboard, 1-4
 // the pads) on the frame after the selector moved, "REFRESH" when "CANCEL_MODIFICATIONS"
@@ -17,6 +19,8 @@
 
 #include "game/menu/views/FrontEndViewDescriptors.h"
 #include "libs/text/TextEntry.h"
+#include "libs/widget/DUN_ZOLabelSwitch.h"
+#include "libs/widget/MultiStateTextButton.h"
 #include "libs/widget/View.h"
 
 namespace Widgets {
@@ -50,10 +54,12 @@ public:
 
     // What the page shows, for its tests.
     const TextLib::TextEntry& GetDeviceText(int32_t slot) const { return m_aDeviceTexts[size_t(slot)]; }
-    int32_t GetDeviceSlot() const { return m_iDeviceSlot; }
+    int32_t GetDeviceSlot() const { return m_oDeviceSwitch.GetCurrent(); }
     bool IsDeviceSelectorActive() const { return m_bDeviceSelectorActive; }
     const TextLib::TextEntry& GetKeyName(int32_t row) const { return m_aKeyNames[size_t(row)]; }
     bool IsEditing() const { return m_bIsEditing; }
+    CXR_ZOMultiStateTextButton& GetDeviceButton() { return m_oDeviceButton; }
+    CDUN_ZOLabelSwitch& GetDeviceSwitch() { return m_oDeviceSwitch; }
 
 private:
     struct Row {
@@ -67,7 +73,7 @@ private:
     };
     int32_t RowOfButton(const char* name) const;
     void ShowRow(int32_t row, bool visible);
-    void StepDevice(int32_t step);
+    void BindDeviceSelector(CXR_ZPlacedObj* object);
     bool IsDeviceButtonFocused() const;
     void PlaceDropdown(const char* buttonName);
 
@@ -78,13 +84,11 @@ private:
     std::set<std::string> m_loadedLibraries;
     Widgets::Widget* m_pDropdown = nullptr;
     Widgets::Widget* m_pController = nullptr;
-    Widgets::Button* m_pDeviceButton = nullptr;
-    Widgets::Label* m_pDeviceLabel = nullptr;
+    CXR_ZOMultiStateTextButton m_oDeviceButton;
+    CDUN_ZOLabelSwitch m_oDeviceSwitch;
+    bool m_bDeviceButtonAdded = false;
     float m_afAnchor[2] = {0.0f, 0.0f};
-    int32_t m_iDeviceSlot = 0;
-    int32_t m_iDeviceCount = 0;
     bool m_bDeviceSelectorActive = false;
-    bool m_bDeviceChanged = false;
     bool m_bIsEditing = false;
     bool m_bWasEditing = false;
     int32_t m_iFocusedRow = -1;

@@ -1,13 +1,25 @@
 // Multi-state text buttons: state names, one active button, texts by state, the
 // not-selected button outside navigation, transitions of the current button.
+#include <string>
+
 #include "libs/plixplayer/NavigationObj.h"
+#include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/TransitionMng.h"
+#include "libs/widget/DUN_ZOLabelSwitch.h"
 #include "libs/widget/MultiStateTextButton.h"
 #include "libs/widget/tests/BasicWidgetsTestSupport.h"
 
 using namespace WidgetTest;
 
 namespace {
+
+// The page's view hands its objects to the plug-in as a plug-in view does.
+struct Forward : CXR_ZCallbackInterface {
+    CXR_ZPlugin* plugin;
+    explicit Forward(CXR_ZPlugin* p) : CXR_ZCallbackInterface("NoSuchObject"), plugin(p) {}
+    CXR_ZDrawInterface* GetDrawInterface() override { return nullptr; }
+    bool Offer(CXR_ZPlacedObj* o) override { return plugin->OnObjectEvent(o); }
+};
 
 TEST(MultiStateObject, StateNamesMatchExactlyAndOthersAreTheDefault)
 {
@@ -72,13 +84,7 @@ TEST(MultiStateTextButton, TransitionsOfTheCurrentButtonAreConsumedUnlessItsStat
     CXR_ZOMultiStateTextButton button;
     button.SetBaseName("Btn");
     WidgetPage page;
-    // The page's view hands its objects to the plug-in as a plug-in view does.
-    struct Forward : CXR_ZCallbackInterface {
-        CXR_ZOMultiStateTextButton* plugin;
-        explicit Forward(CXR_ZOMultiStateTextButton* p) : CXR_ZCallbackInterface("NoSuchObject"), plugin(p) {}
-        CXR_ZDrawInterface* GetDrawInterface() override { return nullptr; }
-        bool Offer(CXR_ZPlacedObj* o) override { return plugin->OnObjectEvent(o); }
-    } forward(&button);
+    Forward forward(&button);
     page.Open({&forward});
     ASSERT_TRUE(button.GetButton(0).IsBound());
     CXR_ZTransitionSlot slot;
@@ -91,6 +97,48 @@ TEST(MultiStateTextButton, TransitionsOfTheCurrentButtonAreConsumedUnlessItsStat
     CXR_ZTransitionSlot other;
     other.Set("PRESS", 0, page.Find("Pic"));
     EXPECT_EQ(button.OnTransition(other), -1) << "another object's transition";
+}
+
+TEST(MultiStateTextButton, ASwitchChainedBelowBindsOnlyInsideTheCurrentButtonsObject)
+{
+    CXR_ZOMultiStateTextButton button;
+    button.SetBaseName("Frame");
+    CDUN_ZOLabelSwitch inside;
+    inside.SetNames("MOV_left", "MOV_right", "TXT");
+    button.AddChild(&inside);
+    WidgetPage page;
+    Forward forward(&button);
+    page.Open({&forward});
+    CXR_ZPlacedObj* frame = page.Find("Frame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(button.GetBoundObject(), frame) << "the current state's object";
+    CXR_ZPlacedObj* left = nullptr;
+    for (CXR_ZPlacedObj* c = frame->GetFirstChild(); c; c = c->GetNext())
+        if (std::string(c->GetInstanceName()) == "MOV_left") left = c;
+    ASSERT_NE(left, nullptr);
+    EXPECT_TRUE(inside.OnObjectEvent(left));
+    EXPECT_EQ(inside.GetNextArrow().GetObject(), left);
+    EXPECT_FALSE(inside.OnObjectEvent(page.Find("TXT"))) << "a label of its name outside the button is not its";
+    EXPECT_EQ(inside.GetLabel().GetObject(), nullptr);
+    // Not chained, the same switch takes it.
+    CDUN_ZOLabelSwitch alone;
+    alone.SetNames("MOV_left", "MOV_right", "TXT");
+    EXPECT_TRUE(alone.OnObjectEvent(page.Find("TXT")));
+}
+
+// Deactivated states come back: the current state's button at once, another on entering it.
+TEST(MultiStateTextButton, ActivatingStatesUndoesTheirDeactivation)
+{
+    CXR_ZOMultiStateTextButton button;
+    button.SetBaseName("Btn");
+    button.DeactivateState(CXR_ZOMultiStateObject::kAllStates);
+    EXPECT_TRUE(button.GetButton(0).IsDeactivated());
+    button.ActivateState(CXR_ZOMultiStateObject::kAllStates);
+    EXPECT_FALSE(button.GetButton(0).IsDeactivated());
+    EXPECT_TRUE(button.GetButton(4).IsDeactivated()) << "not the current state";
+    button.SetState(4);
+    EXPECT_FALSE(button.GetButton(4).IsDeactivated());
+    EXPECT_TRUE(button.GetButton(0).IsDeactivated());
 }
 
 } // namespace

@@ -20,6 +20,8 @@
 #include "game/menu/testing/tests/SampleMenuFiles.h"
 #include "game/menu/views/ControllerOptionsView.h"
 #include "libs/plixplayer/InputMng.h"
+#include "libs/plixplayer/PlacedObj.h"
+#include "libs/widget/Button.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/InputData.h"
@@ -232,6 +234,8 @@ TEST_F(Page, WithNothingConnectedEverySlotIsNotConnectedAndTheSelectorIsOff)
     controller->HandleEvent("RETRY_NO_DEVICE", ZUN::GVariant());
     bench.Play(2);
     EXPECT_FALSE(page->IsDeviceSelectorActive());
+    for (int32_t state = 0; state < CXR_ZOMultiStateObject::kStateCount; ++state)
+        EXPECT_TRUE(page->GetDeviceButton().GetButton(state).IsDeactivated()) << state;
     for (int32_t slot = 0; slot < ControllerOptionsView::kDeviceSlots; ++slot) {
         const TextLib::TextEntry& text = page->GetDeviceText(slot);
         EXPECT_TRUE(text.HasId(ZUN::CObjectId("DEVICE_NOT_CONNECTED"))) << slot;
@@ -324,4 +328,50 @@ TEST_F(Page, APadChosenDrivesAndItsButtonsAndTriggersAreCaptured)
     controller->HandleEvent("DEVICE_CHANGED", ZUN::GVariant::FromInt(0));
     bench.Play(2);
     EXPECT_EQ(Controls(Input::kInputAccelerate), std::vector<std::string>{"UP"});
+}
+
+TEST_F(Page, LeftAndRightOnTheDeviceButtonStepTheSwitchInsideItAndTheDeviceFollows)
+{
+    bench.GetInput().SetPadConnected(0, true);
+    bench.Play(2);
+    CXR_ZOMultiStateTextButton& button = page->GetDeviceButton();
+    CDUN_ZOLabelSwitch& selector = page->GetDeviceSwitch();
+    CXR_ZPlacedObj* config = button.GetButton(CXR_ZOMultiStateObject::kDefault).GetObject();
+    ASSERT_NE(config, nullptr) << "BTN_config is the button's default state";
+    ASSERT_NE(selector.GetLabel().GetObject(), nullptr);
+    EXPECT_EQ(selector.GetLabel().GetObject()->GetParent()->GetParent(), config)
+        << "the switch's TXT_value is the one inside the device button, not a row's";
+    EXPECT_NE(selector.GetNextArrow().GetObject(), nullptr);
+    EXPECT_TRUE(button.GetButton(CXR_ZOMultiStateObject::kDefault).HasFocus()) << "the page opens on the device button";
+    EXPECT_EQ(selector.GetMaximum(), ControllerOptionsView::kDeviceSlots - 1);
+    EXPECT_EQ(page->GetDeviceSlot(), 0) << "the keyboard";
+
+    SInputMessage right{}, left{};
+    right.code = CXR_ZInputMng::kPovRight;
+    left.code = CXR_ZInputMng::kPovLeft;
+    EXPECT_FALSE(page->OnInputPress(right)) << "the switch took it";
+    bench.Play(2);
+    EXPECT_EQ(page->GetDeviceSlot(), 1);
+    EXPECT_EQ(controller->GetInputInfo().CurrentDeviceIndex, 0) << "pad 0 chosen";
+    EXPECT_EQ(CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice, 0);
+    EXPECT_TRUE(controller->GetInputInfo().IsDirty);
+    page->OnInputPress(left);
+    bench.Play(2);
+    EXPECT_EQ(controller->GetInputInfo().CurrentDeviceIndex, ControllerOptionsController::kKeyboard);
+    // No wrap: left on the first slot stays.
+    page->OnInputPress(left);
+    bench.Play(2);
+    EXPECT_EQ(page->GetDeviceSlot(), 0);
+    EXPECT_EQ(controller->GetInputInfo().CurrentDeviceIndex, ControllerOptionsController::kKeyboard);
+
+    // On a row, right is the navigation's: the device stays.
+    ASSERT_GE(controller->GetInputInfo().InputActions.Count(), 1u);
+    Widgets::Button* row = dynamic_cast<Widgets::Button*>(page->FindWidget("BTN_00"));
+    ASSERT_NE(row, nullptr);
+    row->RequestFocus();
+    bench.Play(1);
+    page->OnInputPress(right);
+    bench.Play(2);
+    EXPECT_EQ(page->GetDeviceSlot(), 0);
+    EXPECT_EQ(controller->GetInputInfo().CurrentDeviceIndex, ControllerOptionsController::kKeyboard);
 }
