@@ -80,15 +80,15 @@ void CareerGarageController::OnActivate()
         view->CommitChanges();
     }
     FillMenuBar();
-    ApplyFocusSide();
+    m_Focus.Apply(*this, CareerHubFocus::FocusedMenuBarButton());
     if (ICareerCars* cars = FrontEnd::GetModule<ICareerCars>(*this)) {
         cars->SetCarProvider(GameData::CareerIds::kMainMenuStep);
         cars->ApplyProviderCar();
     }
     ZUN::GVariant only;
     if (GetParameter("OnlyMechanicSlotSelection", only)) {
-        m_bOnlyMechanicSlotSelection = only.IsText() ? std::string_view(only.GetString()) == "true" : only.GetInt() != 0;
-        if (m_bOnlyMechanicSlotSelection) FocusContent();
+        m_Focus.SetOnlySlotSelection(only.IsText() ? std::string_view(only.GetString()) == "true" : only.GetInt() != 0);
+        if (m_Focus.IsOnlySlotSelection()) m_Focus.ToContent(*this);
     }
 }
 
@@ -179,54 +179,6 @@ void CareerGarageController::ShowButtonInNavBar(int32_t index) const
     FrontEnd::ChangeNavBarDescription(description);
 }
 
-Widgets::ActionArguments CareerGarageController::MenuBarFocusTarget() const
-{
-    // The menu bar's button with the focus takes it back (its movie's navigation holds
-    // none of its own once the focus was taken away).
-    auto* bar = FrontEnd::ExistingDataView<DynamicMenuBarNewDataView>();
-    const int32_t index = bar ? bar->InitialFocus.Get() : -1;
-    if (!bar || index < 0 || size_t(index) >= bar->Buttons.GetCount()) return {};
-    const char* name = bar->Buttons.Row(size_t(index)).Name.Get();
-    if (!name || !*name) return {};
-    return {ZUN::GVariant::FromText(name)};
-}
-
-void CareerGarageController::ApplyFocusSide()
-{
-    if (m_bMenuBarFocused) {
-        GetPageAction(ZUN::CObjectId("EnableFocusAction"), ZUN::CObjectId(kMenuBarPage))(MenuBarFocusTarget());
-        GetPageAction(ZUN::CObjectId("DisableFocusAction"), ZUN::CObjectId(kContentPage))({});
-    } else {
-        GetPageAction(ZUN::CObjectId("DisableFocusAction"), ZUN::CObjectId(kMenuBarPage))({});
-        GetPageAction(ZUN::CObjectId("EnableFocusAction"),
-                      ZUN::CObjectId(kContentPage))({ZUN::GVariant::FromText(kFirstMechanicButton)});
-    }
-}
-
-void CareerGarageController::FocusContent()
-{
-    const Widgets::Action& disable = GetPageAction(ZUN::CObjectId("DisableFocusAction"), ZUN::CObjectId(kMenuBarPage));
-    if (!disable.IsEmpty()) {
-        disable({});
-        m_bMenuBarFocused = false;
-    }
-    GetPageAction(ZUN::CObjectId("EnableFocusAction"),
-                  ZUN::CObjectId(kContentPage))({ZUN::GVariant::FromText(kFirstMechanicButton)});
-}
-
-void CareerGarageController::FocusMenuBar()
-{
-    GetPageAction(ZUN::CObjectId("DisableFocusAction"), ZUN::CObjectId(kContentPage))({});
-    const Widgets::Action& enable = GetPageAction(ZUN::CObjectId("EnableFocusAction"), ZUN::CObjectId(kMenuBarPage));
-    if (enable.IsEmpty()) return;
-    if (auto* bar = FrontEnd::ExistingDataView<DynamicMenuBarNewDataView>()) {
-        bar->InitialFocus.Set(0);
-        bar->CommitChanges();
-    }
-    enable(MenuBarFocusTarget());
-    m_bMenuBarFocused = true;
-}
-
 void CareerGarageController::SelectMenuBarItem(int32_t index)
 {
     auto* bar = FrontEnd::ExistingDataView<DynamicMenuBarNewDataView>();
@@ -235,7 +187,7 @@ void CareerGarageController::SelectMenuBarItem(int32_t index)
     if (!response || !*response) return;
     const std::string_view chosen(response);
     if (chosen == "MECHANICS_MANAGEMENT") {
-        FocusContent();
+        m_Focus.ToContent(*this);
         return;
     }
     // The garage's car pages work on the official team's car: it becomes the current car.
@@ -254,7 +206,7 @@ void CareerGarageController::HandleAction(const char* name, const ZUN::GVariant&
     const std::string_view event(name);
     // The pages' movies take their focus once shown: the side the page is on takes it then.
     if (FrontEnd::EventIs(name, "VIEW_DISPLAYED")) {
-        ApplyFocusSide();
+        m_Focus.Apply(*this, CareerHubFocus::FocusedMenuBarButton());
         return;
     }
     if (FrontEnd::EventIs(name, "UPDATE_SELECTED_BUTTON")) {
@@ -274,41 +226,25 @@ void CareerGarageController::HandleAction(const char* name, const ZUN::GVariant&
             char expected[32];
             std::snprintf(expected, sizeof(expected), "HIRE_CHANGE_%u", unsigned(n));
             if (event != expected) continue;
-            m_iSelectedMechanicSlot = n;
+            m_Focus.SetSelectedSlot(n);
             FrontEnd::FireLabel(*this, "HIRE_MECHANIC");
             return;
         }
         return;
     }
     if (FrontEnd::EventIs(name, "GO_BACK")) {
-        if (m_bOnlyMechanicSlotSelection) return;
-        if (m_bMenuBarFocused) FrontEnd::FireLabel(*this, "BACK_TO_CAREER_MAIN_MENU");
-        else FocusMenuBar();
+        if (m_Focus.IsOnlySlotSelection()) return;
+        if (m_Focus.IsMenuBarFocused()) FrontEnd::FireLabel(*this, "BACK_TO_CAREER_MAIN_MENU");
+        else m_Focus.ToMenuBar(*this, 0, true);
     }
 }
 
-void CareerGarageController::DeclareOutputPackage(DataPackageBuilder& builder)
-{
-    if (HasMechanicSlotOutput()) builder.AddMember(ZUN::Metadata::Declare<int32_t>("SelectedMechanicSlotIndex"));
-}
+void CareerGarageController::DeclareOutputPackage(DataPackageBuilder& builder) { m_Focus.DeclareOutputPackage(builder); }
 
-void CareerGarageController::FillOutputPackage(DataPackage& package)
-{
-    if (HasMechanicSlotOutput()) package.SetValue("SelectedMechanicSlotIndex", &m_iSelectedMechanicSlot);
-}
+void CareerGarageController::FillOutputPackage(DataPackage& package) { m_Focus.FillOutputPackage(package); }
 
-void CareerGarageController::DeclareInternalPackage(DataPackageBuilder& builder)
-{
-    builder.AddMember(ZUN::Metadata::Declare<bool>("IsMenuBarFocused"));
-}
+void CareerGarageController::DeclareInternalPackage(DataPackageBuilder& builder) { m_Focus.DeclareInternalPackage(builder); }
 
-void CareerGarageController::FillInternalPackage(DataPackage& package)
-{
-    package.SetValue("IsMenuBarFocused", &m_bMenuBarFocused);
-}
+void CareerGarageController::FillInternalPackage(DataPackage& package) { m_Focus.FillInternalPackage(package); }
 
-void CareerGarageController::ReadInternalPackage(DataPackage& package)
-{
-    if (const auto* focused = static_cast<const bool*>(package.GetProperty("IsMenuBarFocused")))
-        m_bMenuBarFocused = *focused;
-}
+void CareerGarageController::ReadInternalPackage(DataPackage& package) { m_Focus.ReadInternalPackage(package); }

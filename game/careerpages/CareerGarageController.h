@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "fsm/ViewController.h"
+#include "game/careerpages/CareerHubFocus.h"
 
 namespace DataView {
 class CareerGarageDataView;
@@ -46,31 +47,22 @@ public:
     void FillInternalPackage(DataPackage& package) override;
     void ReadInternalPackage(DataPackage& package) override;
 
-    bool IsMenuBarFocused() const { return m_bMenuBarFocused; }
-    int32_t GetSelectedMechanicSlot() const { return m_iSelectedMechanicSlot; }
-    bool IsOnlyMechanicSlotSelection() const { return m_bOnlyMechanicSlotSelection; }
+    bool IsMenuBarFocused() const { return m_Focus.IsMenuBarFocused(); }
+    int32_t GetSelectedMechanicSlot() const { return m_Focus.GetSelectedSlot(); }
+    bool IsOnlyMechanicSlotSelection() const { return m_Focus.IsOnlySlotSelection(); }
     int32_t GetFocusedButton() const { return m_iFocusedButton; }
 
     // The garage's data view, when the layer manager keeps one.
     static DataView::CareerGarageDataView* GetDataView();
 
 private:
-    bool HasMechanicSlotOutput() const { return !m_bMenuBarFocused || m_bOnlyMechanicSlotSelection; }
     void FillTeam(DataView::CareerGarageDataView& view) const;
     void FillResearches(DataView::CareerGarageDataView& view) const;
     void FillMenuBar();
     // The bottom bar shows menu-bar button n: its description and whether it confirms.
     void ShowButtonInNavBar(int32_t index) const;
-    // The focus where IsMenuBarFocused says: the menu bar's focused button, or the
-    // content's first mechanic button.
-    void ApplyFocusSide();
-    Widgets::ActionArguments MenuBarFocusTarget() const;
-    void FocusContent();
-    void FocusMenuBar();
     void SelectMenuBarItem(int32_t index);
 
-    bool m_bMenuBarFocused = true;
-    int32_t m_iSelectedMechanicSlot = -1;
-    bool m_bOnlyMechanicSlotSelection = false;
+    CareerHubFocus m_Focus{kMenuBarPage, kContentPage, kFirstMechanicButton, "SelectedMechanicSlotIndex"};
     int32_t m_iFocusedButton = 0;
 };

@@ -69,18 +69,11 @@ void CareerOfficeController::OnActivate()
             data->NewsVisible.Set(unlocks->HasNewItems());
         data->CommitChanges();
     }
-    if (m_bIsMenuBarFocused) {
-        GetPageAction(ZUN::CObjectId("EnableFocusAction"), ZUN::CObjectId(kMenuBarPage))({});
-        GetPageAction(ZUN::CObjectId("DisableFocusAction"), ZUN::CObjectId(kContentPage))({});
-    } else {
-        GetPageAction(ZUN::CObjectId("DisableFocusAction"), ZUN::CObjectId(kMenuBarPage))({});
-        GetPageAction(ZUN::CObjectId("EnableFocusAction"), ZUN::CObjectId(kContentPage))(
-            {ZUN::GVariant::FromText(kFirstStaffButton)});
-    }
+    m_Focus.Apply(*this, {});
     FillMenuBar();
     ZUN::GVariant only;
-    m_bOnlyStaffSlotSelection = GetParameter("OnlyStaffSlotSelection", only) && only.GetBool();
-    if (m_bOnlyStaffSlotSelection) FocusContent();
+    m_Focus.SetOnlySlotSelection(GetParameter("OnlyStaffSlotSelection", only) && only.GetBool());
+    if (m_Focus.IsOnlySlotSelection()) m_Focus.ToContent(*this);
     // The new marks of the office's areas.
     auto* bar = FrontEnd::ExistingDataView<Widgets::DataView::DynamicMenuBarNewDataView>();
     if (!bar) return;
@@ -231,31 +224,6 @@ void CareerOfficeController::ShowMenuBarButton(int32_t index)
     FrontEnd::SetNavBarButtonVisible("PCBTN_confirm", button.State.Get() != CXR_ZOMultiStateObject::kLocked);
 }
 
-void CareerOfficeController::FocusContent()
-{
-    const Widgets::Action& disable =
-        GetPageAction(ZUN::CObjectId("DisableFocusAction"), ZUN::CObjectId(kMenuBarPage));
-    if (disable.run) {
-        disable({});
-        m_bIsMenuBarFocused = false;
-    }
-    GetPageAction(ZUN::CObjectId("EnableFocusAction"), ZUN::CObjectId(kContentPage))(
-        {ZUN::GVariant::FromText(kFirstStaffButton)});
-}
-
-void CareerOfficeController::FocusMenuBar()
-{
-    GetPageAction(ZUN::CObjectId("DisableFocusAction"), ZUN::CObjectId(kContentPage))({});
-    const Widgets::Action& enable = GetPageAction(ZUN::CObjectId("EnableFocusAction"), ZUN::CObjectId(kMenuBarPage));
-    if (!enable.run) return;
-    enable({});
-    if (auto* bar = FrontEnd::ExistingDataView<Widgets::DataView::DynamicMenuBarNewDataView>()) {
-        bar->InitialFocus.Set(1);
-        bar->CommitChanges();
-    }
-    m_bIsMenuBarFocused = true;
-}
-
 void CareerOfficeController::HandleAction(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId&)
 {
     using FrontEnd::EventIs;
@@ -273,7 +241,7 @@ void CareerOfficeController::HandleAction(const char* name, const ZUN::GVariant&
             response = bar->Buttons.Row(size_t(value.GetInt())).Response.Get();
         // The staff button moves the focus to the staff slots; the others lead to their
         // pages (the bar is the page's own).
-        if (response && std::strcmp(response, "STAFF_MANAGEMENT") == 0) FocusContent();
+        if (response && std::strcmp(response, "STAFF_MANAGEMENT") == 0) m_Focus.ToContent(*this);
         else if (response && *response) FrontEnd::FireLabel(*this, response);
     } else if (event.substr(0, kHirePrefix.size()) == kHirePrefix) {
         const ICareerOffice* office = FrontEnd::GetModule<ICareerOffice>(*this);
@@ -282,36 +250,24 @@ void CareerOfficeController::HandleAction(const char* name, const ZUN::GVariant&
             if (event != CareerTeamMemberFill::HireChangeResponse(uint32_t(n))) continue;
             // A staff slot's button was pressed: the content has the focus (a click may have
             // put it there), and the slot goes on to the staff page.
-            m_bIsMenuBarFocused = false;
-            m_iSelectedStaffMemberSlotIndex = n;
+            m_Focus.SetMenuBarFocused(false);
+            m_Focus.SetSelectedSlot(n);
             FrontEnd::FireLabel(*this, "HIRE_STAFF_MEMBER");
             return;
         }
     } else if (EventIs(name, "GO_BACK")) {
-        if (m_bOnlyStaffSlotSelection) return;
-        if (m_bIsMenuBarFocused) FrontEnd::FireLabel(*this, "BACK_TO_CAREER_MAIN_MENU");
-        else FocusMenuBar();
+        if (m_Focus.IsOnlySlotSelection()) return;
+        if (m_Focus.IsMenuBarFocused()) FrontEnd::FireLabel(*this, "BACK_TO_CAREER_MAIN_MENU");
+        else m_Focus.ToMenuBar(*this, 1, false);
     }
 }
 
-void CareerOfficeController::DeclareOutputPackage(DataPackageBuilder& builder)
-{
-    if (DeclaresSlot()) builder.AddMember(ZUN::Metadata::Declare<int32_t>(kSlotMember));
-}
+void CareerOfficeController::DeclareOutputPackage(DataPackageBuilder& builder) { m_Focus.DeclareOutputPackage(builder); }
 
-void CareerOfficeController::FillOutputPackage(DataPackage& package)
-{
-    if (DeclaresSlot()) package.SetValue(kSlotMember, &m_iSelectedStaffMemberSlotIndex);
-}
+void CareerOfficeController::FillOutputPackage(DataPackage& package) { m_Focus.FillOutputPackage(package); }
 
-void CareerOfficeController::DeclareInternalPackage(DataPackageBuilder& builder)
-{
-    builder.AddMember(ZUN::Metadata::Declare<bool>(kFocusMember));
-}
+void CareerOfficeController::DeclareInternalPackage(DataPackageBuilder& builder) { m_Focus.DeclareInternalPackage(builder); }
 
-void CareerOfficeController::FillInternalPackage(DataPackage& package) { package.SetValue(kFocusMember, &m_bIsMenuBarFocused); }
+void CareerOfficeController::FillInternalPackage(DataPackage& package) { m_Focus.FillInternalPackage(package); }
 
-void CareerOfficeController::ReadInternalPackage(DataPackage& package)
-{
-    if (const auto* focused = static_cast<const bool*>(package.GetProperty(kFocusMember))) m_bIsMenuBarFocused = *focused;
-}
+void CareerOfficeController::ReadInternalPackage(DataPackage& package) { m_Focus.ReadInternalPackage(package); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "fsm/ViewController.h"
+#include "game/careerpages/CareerHubFocus.h"
 
 namespace DataView {
 class CareerOfficeDataView;
@@ -18,7 +19,7 @@ class CareerOfficeController : public ViewController {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kCareerOfficeControllerType;
     static constexpr const char* kSlotMember = "SelectedStaffMemberSlotIndex";
-    static constexpr const char* kFocusMember = "IsMenuBarFocused";
+    static constexpr const char* kFocusMember = CareerHubFocus::kFocusMember;
     static constexpr const char* kMenuBarPage = "StaticMenuBarNewBaloonGarage";
     static constexpr const char* kContentPage = "CareerOfficeContent";
     static constexpr const char* kFirstStaffButton = "MOV_member_level/BTN_mechanic00";
@@ -44,24 +45,19 @@ public:
     void FillInternalPackage(DataPackage& package) override;
     void ReadInternalPackage(DataPackage& package) override;
 
-    bool IsMenuBarFocused() const { return m_bIsMenuBarFocused; }
-    int32_t GetSelectedStaffMemberSlotIndex() const { return m_iSelectedStaffMemberSlotIndex; }
-    bool IsOnlyStaffSlotSelection() const { return m_bOnlyStaffSlotSelection; }
+    bool IsMenuBarFocused() const { return m_Focus.IsMenuBarFocused(); }
+    int32_t GetSelectedStaffMemberSlotIndex() const { return m_Focus.GetSelectedSlot(); }
+    bool IsOnlyStaffSlotSelection() const { return m_Focus.IsOnlySlotSelection(); }
     int32_t GetFocusedMenuBarIndex() const { return m_iFocusedMenuBarIndex; }
     static DataView::CareerOfficeDataView* GetDataView();
 
 private:
-    bool DeclaresSlot() const { return !m_bIsMenuBarFocused || m_bOnlyStaffSlotSelection; }
     void FillDataView(DataView::CareerOfficeDataView& data) const;
     void FillStaffSlots(DataView::CareerOfficeDataView& data) const;
     void FillNegotiationSlots(DataView::CareerOfficeDataView& data) const;
     void FillMenuBar();
-    void FocusContent();
-    void FocusMenuBar();
     void ShowMenuBarButton(int32_t index);
 
-    bool m_bIsMenuBarFocused = true;
-    int32_t m_iSelectedStaffMemberSlotIndex = -1;
-    bool m_bOnlyStaffSlotSelection = false;
+    CareerHubFocus m_Focus{kMenuBarPage, kContentPage, kFirstStaffButton, kSlotMember};
     int32_t m_iFocusedMenuBarIndex = 0;
 };
