@@ -1,7 +1,10 @@
 // Loading the competition statistics description for the whole online layer.
 #include "libs/onlinelib/StatisticsDescription.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "libs/network/AtlasRuleset.h"
 #include "libs/network/GS_Stats.h"
@@ -11,10 +14,36 @@ namespace ONLINE {
 
 namespace {
 
-std::unique_ptr<NET::AtlasRuleset>& Description()
+// Every description loaded, the current one last. One replaced is kept: a statistics read
+// the service thread started over it keeps pointing into its tables until the read ends
+// (the description is loaded again once the game database is read, on the loader thread).
+struct Descriptions {
+    std::mutex lock;
+    std::vector<std::unique_ptr<NET::AtlasRuleset>> loaded;
+    std::atomic<NET::AtlasRuleset*> current{nullptr};
+
+    Descriptions()
+    {
+        loaded.push_back(std::make_unique<NET::AtlasRuleset>());
+        current.store(loaded.back().get());
+    }
+};
+
+Descriptions& AllDescriptions()
 {
-    static std::unique_ptr<NET::AtlasRuleset> s_description = std::make_unique<NET::AtlasRuleset>();
-    return s_description;
+    static Descriptions s_descriptions;
+    return s_descriptions;
+}
+
+NET::AtlasRuleset& Description() { return *AllDescriptions().current.load(); }
+
+NET::AtlasRuleset& Install(std::unique_ptr<NET::AtlasRuleset> fresh)
+{
+    Descriptions& all = AllDescriptions();
+    std::lock_guard<std::mutex> hold(all.lock);
+    all.loaded.push_back(std::move(fresh));
+    all.current.store(all.loaded.back().get());
+    return *all.loaded.back();
 }
 
 int32_t s_iPlayerTableId = -1;
@@ -28,21 +57,20 @@ bool LoadStatisticsDescription(const char* path, std::string* error)
     auto fresh = std::make_unique<NET::AtlasRuleset>();
     const bool loaded = fresh->Load(path);
     if (!loaded && error) *error = fresh->GetLastError();
-    NET::CGS_Stats::SetRuleset(fresh.get());
-    Description() = std::move(fresh);
-    const NET::AtlasRuleset& ruleset = *Description();
+    const NET::AtlasRuleset& ruleset = Install(std::move(fresh));
+    NET::CGS_Stats::SetRuleset(&ruleset);
     s_iPlayerTableId = ruleset.GetPlayerTableId();
     s_iGameTableId = ruleset.GetGameTableId();
     NET::GS_WriteStatsHelper::SetReportTables(s_iGameTableId, s_iPlayerTableId, ruleset.GetKeyId("KEY_NICK"));
     return loaded;
 }
 
-const NET::AtlasRuleset& GetStatisticsDescription() { return *Description(); }
+const NET::AtlasRuleset& GetStatisticsDescription() { return Description(); }
 
 bool AddGhostTable(const std::string& name)
 {
     if (name.empty()) return false;
-    NET::AtlasRuleset& ruleset = *Description();
+    NET::AtlasRuleset& ruleset = Description();
     const NET::AtlasTable* ghostTemplate = ruleset.FindTableByAlias("GHOST_DLCTABLE");
     const std::string table = "GHOST_" + name;
     if (!ghostTemplate || ruleset.FindTableByAlias(table.c_str()) || ruleset.FindTableByName(table.c_str())) return false;

@@ -324,4 +324,21 @@ TEST_F(ShippedStatKeys, TheOnlineLayersDescriptionFeedsTheReadersAndTheReport)
     EXPECT_EQ(ONLINE::GetStatisticsGameTableId(), -1);
 }
 
+// The description loaded again (the game does once its database is read) while a statistics
+// read holds a table of the first one: that table stays whole until the program ends.
+TEST_F(ShippedStatKeys, ATableOfAReplacedDescriptionStaysReadable)
+{
+    ASSERT_TRUE(ONLINE::LoadStatisticsDescription());
+    const NET::AtlasRuleset& first = ONLINE::GetStatisticsDescription();
+    ASSERT_GT(first.GetTableCount(), 0u);
+    const NET::AtlasTable* held = first.GetTable(0);
+    const std::string name = held->GetName();
+    ASSERT_TRUE(ONLINE::LoadStatisticsDescription());
+    EXPECT_NE(&ONLINE::GetStatisticsDescription(), &first);
+    EXPECT_EQ(NET::CGS_Stats::GetRuleset(), &ONLINE::GetStatisticsDescription());
+    // Freed with the first description, this read is a use after free.
+    EXPECT_EQ(std::string(held->GetName()), name);
+    EXPECT_EQ(first.GetTable(0), held);
+}
+
 } // namespace stats_rows_test
