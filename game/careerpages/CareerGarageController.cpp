@@ -132,7 +132,7 @@ void CareerGarageController::FillResearches(DataView::CareerGarageDataView& view
                     slot.UpgradeName.Set(upgrade->m_Name);
                 }
             }
-            slot.ProgressRange.Set(ZUN::GVector2(0.0f, float(info.TotalWeek)));
+            slot.ProgressRange.Set(ZUN::GVector2{0.0f, float(info.TotalWeek)});
             slot.ProgressValue.Set(uint32_t(info.CurrentWeek < 0 ? 0 : info.CurrentWeek));
             slot.ProgressStatus.Set(ReadyInWeeks(info.WeeksLeft));
         } else if (locked) {

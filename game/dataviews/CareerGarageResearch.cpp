@@ -15,7 +15,7 @@ CareerGarageResearch::CareerGarageResearch()
     RegisterProperty("ProgressRange", &ProgressRange);
     RegisterProperty("ProgressValue", &ProgressValue);
     LockedSlotInfoVisible.Set(true);
-    ProgressRange.Set(ZUN::GVector2(0.0f, 1.0f));
+    ProgressRange.Set(ZUN::GVector2{0.0f, 1.0f});
     SetChanged(false);
 }
 
