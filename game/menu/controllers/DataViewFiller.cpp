@@ -978,6 +978,13 @@ const char* BrandLogo(const DB::Vehicle* vehicle, bool big)
 const char* RallyLogo(const DB::Rally* rally) { return rally ? rally->m_szLogo.c_str() : ""; }
 const char* CategoryMiniLogo(const DB::Category* category) { return category ? category->m_szTextureMiniLogo.c_str() : ""; }
 
+// The mini logo of the category the match's attributes name.
+const char* MatchCategoryMiniLogo(const DataViewFiller::OLMatch& match)
+{
+    const uint32_t category = match.attributes ? uint32_t(match.attributes->GetInt("category")) : 0;
+    return CategoryMiniLogo(DB::FindCategoryByHash32(category, true));
+}
+
 // The event counter and the names and pictures of the stage, rally and category.
 template <typename Header>
 void FillOLHeaderNames(Header& header, const DataViewFiller::OLMatch& match)
@@ -1249,8 +1256,7 @@ void DataViewFiller::FillOLRallyStandingsOverview(DataView::OLRallyStandingsOver
 {
     const GameData::OLChampionship* series = match.series;
     if (!series) return;
-    const uint32_t category = match.attributes ? uint32_t(match.attributes->GetInt("category")) : 0;
-    overview.CurrentCategoryLogo = CategoryMiniLogo(DB::FindCategoryByHash32(category, true));
+    overview.CurrentCategoryLogo = MatchCategoryMiniLogo(match);
     // The stage last raced: the current race once its results are in.
     const int32_t current = series->GetCurrentRaceIndex();
     const GameData::OLChampionship::RaceBlock* block = current >= 0 ? series->GetRace(uint32_t(current)) : nullptr;
@@ -1309,8 +1315,7 @@ void DataViewFiller::FillOLChampionshipStandingsOverview(DataView::OLChampionshi
 {
     const GameData::OLChampionship* series = match.series;
     if (!series) return;
-    const uint32_t category = match.attributes ? uint32_t(match.attributes->GetInt("category")) : 0;
-    overview.CurrentCategoryLogo = CategoryMiniLogo(DB::FindCategoryByHash32(category, true));
+    overview.CurrentCategoryLogo = MatchCategoryMiniLogo(match);
     const int32_t current = series->GetCurrentRaceIndex();
     const uint32_t races = uint32_t(std::clamp(current + 1, 0, int32_t(std::min<uint32_t>(
                                                                 series->GetRaceCount(), GameData::OLChampionship::kMaxRaces))));
