@@ -82,10 +82,10 @@ TEST(SampleMainMenu, PadZerosOkOnTheMenuBarsFocusedItemOpensTheGameModePage)
     auto* bar = dynamic_cast<Widgets::StaticMenuBar*>(menu->FindPlugin("MenuBar"));
     ASSERT_NE(bar, nullptr) << "the main menu carries its menu bar";
     // The game modes first, the options second, the academy third, the extras fourth, the
-    // career fifth, the online pages sixth, the picture gallery seventh: the first item is
-    // focused.
-    ASSERT_EQ(bar->GetItemCount(), 7u);
-    for (size_t i = 0; i < 7; ++i) ASSERT_NE(bar->GetItem(i), nullptr) << i;
+    // career fifth, the online pages sixth, the picture gallery seventh, the party modes
+    // eighth: the first item is focused.
+    ASSERT_EQ(bar->GetItemCount(), 8u);
+    for (size_t i = 0; i < 8; ++i) ASSERT_NE(bar->GetItem(i), nullptr) << i;
     EXPECT_STREQ(bar->GetItem(0)->GetResponse(), "GAME_MODE");
     EXPECT_STREQ(bar->GetItem(1)->GetResponse(), "OPTIONS");
     EXPECT_STREQ(bar->GetItem(2)->GetResponse(), "ACADEMY");
@@ -93,6 +93,7 @@ TEST(SampleMainMenu, PadZerosOkOnTheMenuBarsFocusedItemOpensTheGameModePage)
     EXPECT_STREQ(bar->GetItem(4)->GetResponse(), "CAREER");
     EXPECT_STREQ(bar->GetItem(5)->GetResponse(), "ONLINE");
     EXPECT_STREQ(bar->GetItem(6)->GetResponse(), "GALLERY");
+    EXPECT_STREQ(bar->GetItem(7)->GetResponse(), "PARTY");
     EXPECT_EQ(menu->GetMovie()->GetNavigationMng()->GetFocusObject(), bar->GetItem(0)->GetObject())
         << "the bar's focused button holds the navigation";
     EXPECT_EQ(bar->GetSelectedIndex(), 0);
