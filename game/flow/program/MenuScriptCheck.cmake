@@ -7,6 +7,8 @@
 # With KEPT (a list of regular expressions) a further run in the last run's folder starts
 # and rests on the main menu: it must load the progression the script saved and report each
 # of KEPT, so what the script changed survives a restart of the game.
+# With AGAIN (a list of regular expressions) the script is played once more in the last run's
+# folder, on what the runs before saved, and that run must report each of AGAIN.
 # ANSWER (optional) answers every question the run asks with that choice (YES, NO ...).
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -56,4 +58,17 @@ if(KEPT)
     endif()
   endforeach()
   message(STATUS "started again:\n${text}")
+endif()
+if(AGAIN)
+  if(ANSWER)
+    qel2_play(${SCRIPT} "again with ${SCRIPT}" 900 --answer=${ANSWER})
+  else()
+    qel2_play(${SCRIPT} "again with ${SCRIPT}" 900)
+  endif()
+  foreach(expected IN LISTS AGAIN)
+    if(NOT text MATCHES "${expected}")
+      message(FATAL_ERROR "Qel2 with ${SCRIPT} played again should report '${expected}':\n${text}")
+    endif()
+  endforeach()
+  message(STATUS "played again:\n${text}")
 endif()

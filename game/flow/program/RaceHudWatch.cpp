@@ -1,11 +1,14 @@
 #include "game/flow/program/RaceHudWatch.h"
 
+#include <algorithm>
+
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
 #include "game/overprints/OverprintManager.h"
 #include "game/overprints/OverprintView.h"
 #include "game/overprints/RespawnView.h"
 #include "game/overprints/ZVGOGaugeDynamicRPM.h"
+#include "game/phantom/PhantomsRegister.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceFlow.h"
@@ -14,6 +17,8 @@
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/View.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +40,8 @@ void RaceHudWatch::OnFrame()
     static const uint64_t s_racing = ZUN::CObjectId("Game").Get64();
     if (!flow || flow->GetCurrentStateId() != s_racing) return;
     ReadRespawnPlays();
+    if (const PhantomsRegister* ghosts = PhantomsRegister::GetCurrent())
+        m_uiMostGhosts = std::max(m_uiMostGhosts, ghosts->GetActiveCount());
     CXR_ZPlayer* player = CXR_ZPlayer::GetInstance();
     if (!player) return;
     ++m_iFrames;
@@ -87,4 +94,5 @@ void RaceHudWatch::Print(std::FILE* out) const
             maps += (maps.empty() ? "" : ", ") + name + " picture " + (seen.mapPicture ? "yes" : "no") + " drawn " +
                     std::to_string(seen.mapDraws);
     if (!maps.empty()) std::fprintf(out, "Qel2 race track maps: %s\n", maps.c_str());
+    std::fprintf(out, "Qel2 race ghosts: %zu at most\n", m_uiMostGhosts);
 }

@@ -2,6 +2,7 @@
 // the UI movies open over the race (the overprints, the gauge, the start lights, the respawn
 // page) and in how many racing frames each was drawn. The program's report prints it.
 #pragma once
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -21,12 +22,14 @@ public:
     void OnFrame();
     // "Qel2 race HUD in Game: NAME open N drawn M, ...", "Qel2 respawn notice: N plays"
     // (nothing without a racing frame), then "Qel2 race track maps: NAME picture yes|no
-    // drawn N, ..." when a view has one.
+    // drawn N, ..." when a view has one, and "Qel2 race ghosts: N at most" (the most ghost
+    // cars raced against at once in a racing frame).
     void Print(std::FILE* out) const;
     // The plays of the respawn page's clip its pages queued, as read in racing frames.
     int GetRespawnPlays() const { return m_iRespawnPlaysBefore + m_iRespawnPlays; }
 
     int GetRacingFrames() const { return m_iFrames; }
+    size_t GetMostGhosts() const { return m_uiMostGhosts; }
     // By the movie's file name without its folder and extension.
     const std::map<std::string, Seen>& GetMovies() const { return m_movies; }
 
@@ -38,5 +41,6 @@ private:
     const void* m_pRespawnPage = nullptr;
     int m_iRespawnPlays = 0;
     int m_iRespawnPlaysBefore = 0;
+    size_t m_uiMostGhosts = 0;
     std::map<std::string, Seen> m_movies;
 };
