@@ -78,6 +78,11 @@ endif()
 if(NOT text MATCHES "Qel2 end race: 1st place, first place\n")
   message(FATAL_ERROR "Qel2's end-race page should show the player's first place:\n${text}")
 endif()
+# The page's own labels show what the shared data view holds: the place, no time-attack
+# time, no objective.
+if(NOT text MATCHES "Qel2 end race labels: TXT_position 1st, TXT_position_text place, TXT_time hidden, TXT_objective hidden\n")
+  message(FATAL_ERROR "Qel2's end-race page should show the place in its own labels, the time and objective hidden:\n${text}")
+endif()
 if(NOT text MATCHES "Qel2 in-race pages: EndRace [0-9]+ frames, StageResults [0-9]+ frames, Victory ([0-9]+) frames\n" OR CMAKE_MATCH_1 LESS 40)
   message(FATAL_ERROR "Qel2 should show the end-race page, then the victory page a while:\n${text}")
 endif()
