@@ -69,7 +69,8 @@ struct GraphView : CXR_ZPluginView {
     GraphDrawer graph{"IMG_controller"};
 };
 
-TEST(GraphDrawer, AnObject251UnitsWideShowsTheGraphAtHalfScaleAcross)
+// The movie of that one 251 x 150 object, "IMG_controller".
+std::vector<uint8_t> ControllerMovie()
 {
     MovieWriter writer(1280, 720, 30.0f);
     writer.DefineShape(1, 0, 0, 251, 150, 0xFFFFFFFFu);
@@ -78,14 +79,26 @@ TEST(GraphDrawer, AnObject251UnitsWideShowsTheGraphAtHalfScaleAcross)
     place.name = "IMG_controller";
     writer.PlaceObject2(place);
     writer.ShowFrame();
-    const std::vector<uint8_t> bytes = writer.Finish(false);
+    return writer.Finish(false);
+}
+
+// Opens the movie in the player with a graph view; the view (set once the movie is open)
+// goes with the movie.
+int32_t OpenGraph(CXR_ZPlayer& player, const std::vector<uint8_t>& bytes, GraphView*& view)
+{
+    return player.OpenMovieImage("graph.mwf", bytes.data(), bytes.size(), false,
+                                 [&view](CXR_ZFlashFile* movie, const char*) {
+                                     view = new GraphView(movie);
+                                     return view;
+                                 });
+}
+
+TEST(GraphDrawer, AnObject251UnitsWideShowsTheGraphAtHalfScaleAcross)
+{
+    const std::vector<uint8_t> bytes = ControllerMovie();
     CXR_ZPlayer player;
     GraphView* view = nullptr;
-    const int32_t key = player.OpenMovieImage("graph.mwf", bytes.data(), bytes.size(), false,
-                                              [&view](CXR_ZFlashFile* movie, const char*) {
-                                                  view = new GraphView(movie);
-                                                  return view;
-                                              });
+    const int32_t key = OpenGraph(player, bytes, view);
     ASSERT_NE(key, 0);
     player.Update(0.04f);
     ASSERT_NE(view, nullptr);
@@ -111,23 +124,12 @@ TEST(GraphDrawer, AnObject251UnitsWideShowsTheGraphAtHalfScaleAcross)
 // hold (the track map's markers) stays loaded for them. Without the sprite nothing is taken.
 TEST(GraphDrawer, TheBoundGraphHoldsItsMoviesMarkerSpriteAndGivesBackOnlyItsOwnReference)
 {
-    MovieWriter writer(1280, 720, 30.0f);
-    writer.DefineShape(1, 0, 0, 251, 150, 0xFFFFFFFFu);
-    MovieWriter::Place place;
-    place.character = 1;
-    place.name = "IMG_controller";
-    writer.PlaceObject2(place);
-    writer.ShowFrame();
-    const std::vector<uint8_t> bytes = writer.Finish(false);
+    const std::vector<uint8_t> bytes = ControllerMovie();
     for (const bool withSprite : {true, false}) {
         SCOPED_TRACE(withSprite ? "the movie holds the sprite" : "no sprite");
         CXR_ZPlayer player;
         GraphView* view = nullptr;
-        const int32_t key = player.OpenMovieImage("graph.mwf", bytes.data(), bytes.size(), false,
-                                                  [&view](CXR_ZFlashFile* movie, const char*) {
-                                                      view = new GraphView(movie);
-                                                      return view;
-                                                  });
+        const int32_t key = OpenGraph(player, bytes, view);
         ASSERT_NE(key, 0);
         CXR_ZFlashFile* movie = player.FindMovie(key);
         ASSERT_NE(movie, nullptr);
