@@ -1,11 +1,18 @@
 #include "game/overprints/UIGPSWorldInterface.h"
 
 #include "platform/render/Camera.h"
+#include "platform/render/Object3dFactory.h"
 
 UIGPSWorldInterface::UIGPSWorldInterface()
 {
-    m_pCamera = new ZUN::CCamera();
-    ZUN::ObjectRef::AddRef(m_pCamera);
+    // Made by class id through the engine's 3D-object factory, holding the world's one
+    // reference.
+    ZUN::CObject3d* made = ZUN::Object3dFactory::Create(ZUN::CCamera::kClassCamera);
+    m_pCamera = dynamic_cast<ZUN::CCamera*>(made);
+    if (!m_pCamera) {
+        if (made) ZUN::ObjectRef::Release(made);
+        return;
+    }
     m_bOwnsCamera = true;
     m_pCamera->SetProjOrtho2d(float(kTargetSize), float(kTargetSize), 0.0f, 1.0f);
     m_pCamera->SetLocalMatrix(ZUN::GMatrix::IDENTITY);

@@ -1,7 +1,7 @@
 // The navigator map's 3D world as movies see them: the camera and the 128 x 128 texture the
 // car's navigator screen is drawn into. No render section lends the world a target or its
-// camera yet: the world makes its own camera, over the 128 x 128 screen, and has no texture
-// until the UI's render targets exist.
+// camera yet: the world makes its own camera (by class id through the engine's 3D-object
+// factory), over the 128 x 128 screen, and has no texture until the UI's render targets exist.
 #pragma once
 #include "libs/plixplayer/I3dWorld.h"
 

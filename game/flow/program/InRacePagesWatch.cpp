@@ -29,6 +29,7 @@
 #include "libs/plixplayer/Player.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/text/TextEntry.h"
+#include "libs/widget/Label.h"
 #include "platform/engine/InputManager.h"
 
 std::string InRacePagesWatch::Shown(const TextLib::TextEntry& entry, CXR_ZPlayer* player)
@@ -58,6 +59,20 @@ std::string ReadBanner(const DataView::EndRaceDataView& view, CXR_ZPlayer* playe
     if (view.IsObjectiveVisible.Get())
         banner += (banner.empty() ? "" : ", ") + std::string("objective ") + shown(view.ObjectiveText.Get());
     return banner.empty() ? "nothing shown" : banner;
+}
+
+// The end-race page's own banner labels as the page shows them: each label's text, or
+// "hidden" while the label is switched off.
+std::string ReadBannerLabels(const Widgets::View& page)
+{
+    std::string shown;
+    for (const char* name : {"TXT_position", "TXT_position_text", "TXT_time", "TXT_objective"}) {
+        const auto* label = dynamic_cast<const Widgets::Label*>(page.FindWidget(name));
+        const std::string text = !label ? "missing" : !label->IsVisible() ? "hidden"
+                                                 : InRacePagesWatch::Shown(label->GetText(), page.GetPlayer());
+        shown += (shown.empty() ? "" : ", ") + std::string(name) + " " + text;
+    }
+    return shown;
 }
 
 // What a standings page shows: the rows filled and the stage or rally markers shown.
@@ -98,6 +113,7 @@ void InRacePagesWatch::OnFrame()
                 static const ZUN::CObjectId s_banner = DataView::EndRaceDataView::ClassId();
                 if (const auto* view = dynamic_cast<const DataView::EndRaceDataView*>(layers->FindDataView(s_banner)))
                     m_sEndRace = ReadBanner(*view, page->GetPlayer());
+                m_sEndRaceLabels = ReadBannerLabels(*page);
             } else if (std::strcmp(followed, "InRaceOptions") == 0) {
                 // What the vibration switch did to the pads themselves.
                 if (const ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent())
@@ -262,6 +278,7 @@ void InRacePagesWatch::Print(std::FILE* out) const
         line += (line.empty() ? "" : ", ") + name + " " + std::to_string(frames) + " frames";
     std::fprintf(out, "Qel2 in-race pages: %s\n", line.c_str());
     if (!m_sEndRace.empty()) std::fprintf(out, "Qel2 end race: %s\n", m_sEndRace.c_str());
+    if (!m_sEndRaceLabels.empty()) std::fprintf(out, "Qel2 end race labels: %s\n", m_sEndRaceLabels.c_str());
     if (!m_sStageResults.empty()) std::fprintf(out, "Qel2 stage results: %s\n", m_sStageResults.c_str());
     if (!m_aRallyStandings.empty()) {
         std::string rally;

@@ -42,6 +42,7 @@ public:
 private:
     std::map<std::string, int> m_frames;
     std::string m_sEndRace;
+    std::string m_sEndRaceLabels;
     float m_fReplayFirst = -1.0f;
     float m_fReplayLast = -1.0f;
     // The replay's frame when its page was first and last seen, and its length.

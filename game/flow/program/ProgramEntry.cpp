@@ -49,6 +49,7 @@
 #include "game/menu/views/StageSelectionView.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"
+#include "libs/db/Queries.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
@@ -335,8 +336,9 @@ void PrintProgression()
     else std::printf("%.2f s\n", double(best));
     // The options page's settings the progression carries from run to run.
     const GameData::RaceOptions& race = *progression->GetRaceOptions();
-    std::printf("Qel2 progression options: opponents' level %d, rewind effect %d, automatic transmission %s\n",
-                int(race.m_iOpponentsLevel), int(race.m_iRewindEffect), race.m_bAutomaticTransmission ? "on" : "off");
+    std::printf("Qel2 progression options: opponents' level %d, rewind effect %d, automatic transmission %s, damage setting %d\n",
+                int(race.m_iOpponentsLevel), int(race.m_iRewindEffect), race.m_bAutomaticTransmission ? "on" : "off",
+                int(DB::GetDamageMultiplierIndex(race.m_oDamageMultiplier)));
     // The race overlays the player's display options show, the volumes kept and heard, the
     // gamma kept and shown, the wheel's response.
     const GameData::Options& options = *progression->GetOptions();

@@ -1,6 +1,7 @@
 #include "game/flow/program/RaceHudWatch.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "game/overprints/GenericOverprintView.h"
 #include "game/overprints/NavigatorMapView.h"
@@ -62,6 +63,17 @@ void RaceHudWatch::OnFrame()
             seen.map = true;
             seen.mapPicture = map->GetDraw().GetMapSprite() != nullptr;
             seen.mapDraws = map->GetDraw().GetDrawCount();
+            seen.mapScale = map->GetInverseScale();
+            // The centre strip's four corners lie about the window's centre, where the car is.
+            float u = 0.0f, v = 0.0f;
+            for (int k = 9; k <= 12; ++k) {
+                u += map->GetStripTexCoord(k).x / 4.0f;
+                v += map->GetStripTexCoord(k).y / 4.0f;
+            }
+            seen.carU = u;
+            seen.carLeastV = seen.carSeen ? std::min(seen.carLeastV, v) : v;
+            seen.carMostV = seen.carSeen ? std::max(seen.carMostV, v) : v;
+            seen.carSeen = true;
         }
     }
 }
@@ -94,5 +106,15 @@ void RaceHudWatch::Print(std::FILE* out) const
             maps += (maps.empty() ? "" : ", ") + name + " picture " + (seen.mapPicture ? "yes" : "no") + " drawn " +
                     std::to_string(seen.mapDraws);
     if (!maps.empty()) std::fprintf(out, "Qel2 race track maps: %s\n", maps.c_str());
+    std::string places;
+    for (const auto& [name, seen] : m_movies) {
+        if (!seen.map) continue;
+        char text[128];
+        std::snprintf(text, sizeof(text), "%s %.3f m per map unit, car across at %.3f, up from %.3f to %.3f",
+                      name.c_str(), double(seen.mapScale), double(seen.carU), double(seen.carLeastV),
+                      double(seen.carMostV));
+        places += (places.empty() ? "" : "; ") + std::string(text);
+    }
+    if (!places.empty()) std::fprintf(out, "Qel2 race track map places: %s\n", places.c_str());
     std::fprintf(out, "Qel2 race ghosts: %zu at most\n", m_uiMostGhosts);
 }

@@ -16,14 +16,21 @@ public:
         bool map = false;
         bool mapPicture = false;
         uint32_t mapDraws = 0;
+        // The map's ground scale (world units per map unit) and where on its picture the car
+        // stood (the texture coordinate of the window's centre): across on the last racing
+        // frame, up the picture the least and the most it came.
+        float mapScale = 0.0f;
+        float carU = 0.0f, carLeastV = 0.0f, carMostV = 0.0f;
+        bool carSeen = false;
     };
 
     // One ended frame: counted only while the current race is in its racing state.
     void OnFrame();
     // "Qel2 race HUD in Game: NAME open N drawn M, ...", "Qel2 respawn notice: N plays"
     // (nothing without a racing frame), then "Qel2 race track maps: NAME picture yes|no
-    // drawn N, ..." when a view has one, and "Qel2 race ghosts: N at most" (the most ghost
-    // cars raced against at once in a racing frame).
+    // drawn N, ..." and "Qel2 race track map places: NAME S m per map unit, car across at U,
+    // up from V0 to V1; ..." when a view has one, and "Qel2 race ghosts: N at most" (the most
+    // ghost cars raced against at once in a racing frame).
     void Print(std::FILE* out) const;
     // The plays of the respawn page's clip its pages queued, as read in racing frames.
     int GetRespawnPlays() const { return m_iRespawnPlaysBefore + m_iRespawnPlays; }

@@ -78,6 +78,11 @@ endif()
 if(NOT text MATCHES "Qel2 end race: 1st place, first place\n")
   message(FATAL_ERROR "Qel2's end-race page should show the player's first place:\n${text}")
 endif()
+# The page's own labels show what the shared data view holds: the place, no time-attack
+# time, no objective.
+if(NOT text MATCHES "Qel2 end race labels: TXT_position 1st, TXT_position_text place, TXT_time hidden, TXT_objective hidden\n")
+  message(FATAL_ERROR "Qel2's end-race page should show the place in its own labels, the time and objective hidden:\n${text}")
+endif()
 if(NOT text MATCHES "Qel2 in-race pages: EndRace [0-9]+ frames, StageResults [0-9]+ frames, Victory ([0-9]+) frames\n" OR CMAKE_MATCH_1 LESS 40)
   message(FATAL_ERROR "Qel2 should show the end-race page, then the victory page a while:\n${text}")
 endif()
@@ -116,6 +121,15 @@ foreach(movie base_overprint navigator_map)
   endif()
   if(CMAKE_MATCH_2 LESS hud_frames)
     message(FATAL_ERROR "Qel2's '${movie}' should draw its track map in each of its ${hud_frames} racing frames:\n${maps}")
+  endif()
+endforeach()
+# Both maps place the car by the test stage's map description (Data\Tracks\TestStage\TestStage):
+# 0.6375 map units a metre (1.569 m a unit), the road's centre line up the picture's middle,
+# the car's texture coordinate climbing from the grid (z 14: 0.285) to past the finish
+# (z 190: 0.725). The identity would read 1.000 m a unit and a car at -0.008 across.
+foreach(movie base_overprint navigator_map)
+  if(NOT text MATCHES "Qel2 race track map places: ([^\n]*; )?${movie} 1\\.569 m per map unit, car across at 0\\.49[0-9], up from 0\\.28[0-9] to 0\\.7[2-4][0-9](;|\n)")
+    message(FATAL_ERROR "Qel2's '${movie}' should place the car by the test stage's map description:\n${text}")
   endif()
 endforeach()
 # The test stage is some 200 m: driven at full throttle it takes some 10 s.

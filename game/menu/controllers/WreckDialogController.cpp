@@ -31,9 +31,22 @@ ZUN::TString WreckDialogController::PenaltyMinutes(float seconds)
     return ZUN::TString(text);
 }
 
+const char* WreckDialogController::GetQuestionName() const
+{
+    return m_pRace && m_pRace->CanRewind() ? m_szDialogName : m_szNoRewindDialogName;
+}
+
 void WreckDialogController::AnnounceDialog()
 {
-    FrontEnd::FireLabel(*this, m_pRace && m_pRace->CanRewind() ? m_szDialogName : m_szNoRewindDialogName);
+    FrontEnd::FireLabel(*this, GetQuestionName());
+    OpenQuestion();
+}
+
+void WreckDialogController::OnActivate() { OpenQuestion(); }
+
+void WreckDialogController::OpenQuestion()
+{
+    if (GetDialogHelper()) TriggerDialog(ZUN::CObjectId(GetQuestionName()));
 }
 
 void WreckDialogController::HandleEvent(const char* name, const ZUN::GVariant& value)

@@ -31,17 +31,24 @@ public:
     void HandleEvent(const char* name, const ZUN::GVariant& value) override;
 
     // Fires "DLG_WRECK" when the race's macro controller can start a rewind now, else
-    // "DLG_WRECK_NO_REWIND".
+    // "DLG_WRECK_NO_REWIND"; with a dialog helper the page also opens that question through it.
     void AnnounceDialog();
+    // The page is open: its state's dialog helper, set by now, opens the question. (Fired from
+    // the constructor the label alone reaches a state still entering, where no transition
+    // names it, and the question was never shown.)
+    void OnActivate() override;
 
     // The super-rally rule's penalty for a wrecked car, whole minutes ("2" for 150 s).
     const ZUN::TString& GetPenaltyText() const { return m_szSRRPenalty; }
     static ZUN::TString PenaltyMinutes(float seconds);
     IWreckDialogHost* GetRaceOwner() const { return m_pRace; }
+    const char* GetQuestionName() const;
 
     ZUN_METADATA_DECLARE(WreckDialogController);
 
 private:
+    void OpenQuestion();
+
     IWreckDialogHost* m_pRace = nullptr;
     ZUN::TString m_szSRRPenalty;
     const char* m_szDialogName = kDialogWithRewind;

@@ -6,6 +6,8 @@
 #include "libs/plixplayer/Rect.h"
 #include "ui/render/MT_Renderer.h"
 #include "ui/render/Renderer.h"
+#include "ui/render/TextureEntry.h"
+#include "ui/render/TextureManager.h"
 
 static_assert(sizeof(ZUN::GVector2) == 2 * sizeof(float), "the renderer reads vertex pairs as floats");
 
@@ -29,6 +31,24 @@ bool GraphDrawer::GraphDrawerDraw::Draw(UI::MT_Renderer* renderer) const
                                grid->colours.get(), uint32_t(grid->count), nullptr, nullptr);
     renderer->PopTransform();
     return false;
+}
+
+void GraphDrawer::GraphDrawerDraw::TakeMarker(CXR_ZFlashFile* movie)
+{
+    ReleaseMarker();
+    m_pMovie = movie;
+    UI::TextureManager* textures = movie ? movie->GetTextureManager() : nullptr;
+    // Acquired, not only found: the release on leaving then gives back this reference alone
+    // and never takes the sprite from the movie's other users (the track map's markers).
+    m_pMarker = textures ? textures->AcquireTexture(ZUN::CObjectId(kMarkerSprite)) : nullptr;
+}
+
+void GraphDrawer::GraphDrawerDraw::ReleaseMarker()
+{
+    UI::TextureManager* textures = m_pMovie ? m_pMovie->GetTextureManager() : nullptr;
+    if (m_pMarker && textures) textures->ReleaseTexture(ZUN::CObjectId(kMarkerSprite));
+    m_pMarker = nullptr;
+    m_pMovie = nullptr;
 }
 
 void GraphDrawer::VertexSet::Allocate(size_t n)
@@ -57,6 +77,25 @@ GraphDrawer::GraphDrawer(const char* objectName) : Widgets::Widget(objectName)
         m_oHorizontal.positions[2 * k + 1] = {-kOriginX, y};
         m_oHorizontal.colours[2 * k] = m_oHorizontal.colours[2 * k + 1] = k % 4 == 0 ? kMajorColour : kMinorColour;
     }
+}
+
+void GraphDrawer::OnAttached()
+{
+    Widgets::Widget::OnAttached();
+    CXR_ZPlacedObj* object = GetObject();
+    m_oDraw.TakeMarker(object ? object->GetMovie() : nullptr);
+}
+
+void GraphDrawer::Deactivate()
+{
+    m_oDraw.ReleaseMarker();
+    Widgets::Widget::Deactivate();
+}
+
+void GraphDrawer::Unregister(CXR_ZPlacedObj* object)
+{
+    m_oDraw.ReleaseMarker();
+    Widgets::Widget::Unregister(object);
 }
 
 void GraphDrawer::Update(float)

@@ -15,8 +15,11 @@
 #include "libs/widget/Widget.h"
 #include "platform/engine/Math.h"
 
+class CXR_ZFlashFile;
+
 namespace UI {
 class MT_Renderer;
+class TextureEntry;
 }
 
 class GraphDrawer : public Widgets::Widget {
@@ -53,9 +56,20 @@ public:
         // Nothing before the first update; the curve only when it has vertices. Always false.
         bool Draw(UI::MT_Renderer* renderer) const;
 
+        // The host movie and its texture manager's "MapDot" sprite, held (one reference
+        // taken) while the graph is bound; null when the movie's textures have none.
+        void TakeMarker(CXR_ZFlashFile* movie);
+        // Gives back the reference taken, no other; forgets the sprite and the movie.
+        void ReleaseMarker();
+        CXR_ZFlashFile* GetHostMovie() const { return m_pMovie; }
+        const UI::TextureEntry* GetMarkerSprite() const { return m_pMarker; }
+
     private:
         const GraphDrawer* m_pOwner;
+        CXR_ZFlashFile* m_pMovie = nullptr;
+        UI::TextureEntry* m_pMarker = nullptr;
     };
+    static constexpr const char* kMarkerSprite = "MapDot";
 
     explicit GraphDrawer(const char* objectName);
     // Leaves its object while its draw hook still stands (the binding's own release would
@@ -63,6 +77,11 @@ public:
     ~GraphDrawer() override { ReleaseObject(); }
     CXR_ZDrawInterface* GetDrawInterface() override { return &m_oDraw; }
     const GraphDrawerDraw& GetDraw() const { return m_oDraw; }
+
+    // Bound: the draw object keeps the movie and takes its "MapDot" sprite.
+    void OnAttached() override;
+    // Unbound (or leaving its object): the sprite's reference given back, the movie forgotten.
+    void Deactivate() override;
 
     void SetSamples(const std::vector<float>& samples) { m_aSamples = samples; }
     size_t GetSampleCount() const { return m_aSamples.size(); }
@@ -80,6 +99,10 @@ public:
     const VertexSet& GetHorizontalGrid() const { return m_oHorizontal; }
     // How many times the curve's arrays were made.
     uint32_t GetCurveAllocations() const { return m_uiCurveAllocations; }
+
+protected:
+    // Leaving its object: the sprite's reference given back.
+    void Unregister(CXR_ZPlacedObj* object) override;
 
 private:
     ZUN::GMatrix m_oTransform;

@@ -17,6 +17,11 @@ const T* FindValue(ZUN::CXR_MetadataRegistryContext* context, const char* path)
 
 } // namespace
 
+ReplayView::ReplayView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent) : View(movie, name, parent)
+{
+    AddTextureLibrary(GetNavigationIconsLibraryName());
+}
+
 void ReplayView::OnShow()
 {
     Widgets::View::OnShow();

@@ -15,7 +15,8 @@ public:
     static constexpr const char* kAlphaQuery = "Controller/InterfaceAlpha";
     static constexpr const char* kVisibleQuery = "Controller/InterfaceVisible";
 
-    ReplayView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent) : View(movie, name, parent) {}
+    // The page's movie loads the navigation-button icons with it.
+    ReplayView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent);
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
     // The clips "MOV_fade", "MOV_replay" inside it and "MOV_timebar" inside that, with the

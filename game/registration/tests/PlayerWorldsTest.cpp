@@ -7,6 +7,7 @@
 #include "libs/plixplayer/I3dWorld.h"
 #include "libs/plixplayer/Player.h"
 #include "platform/engine/Allocator.h"
+#include "platform/render/Camera.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ TEST(PlayerWorlds, TheNavigatorsWorldLooksThroughItsOwnCameraOverThe128By128Scre
     UIGPSWorldInterface gps;
     ASSERT_NE(gps.GetCamera(), nullptr);
     EXPECT_TRUE(gps.OwnsCamera());
+    // An engine camera made by its class id, the world holding its one reference.
+    EXPECT_EQ(gps.GetCamera()->GetClassId(), ZUN::CCamera::kClassCamera);
+    EXPECT_EQ(gps.GetCamera()->GetRefCount(), 1);
     EXPECT_TRUE(IsIdentity(gps.GetViewMatrix()));
     const ZUN::GMatrix p = gps.GetProjectionMatrix();
     const struct {

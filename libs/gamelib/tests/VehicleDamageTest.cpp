@@ -221,7 +221,8 @@ TEST_F(DamagedCar, AHitAboveTheThresholdCostsEnginePower)
     EXPECT_LT(physics->m_sData.fBrakeEfficiency, 1.0f);
     EXPECT_LT(physics->GetSuspension(0)->GetBackupable().m_efficiency, 1.0f) << "front left";
     EXPECT_FLOAT_EQ(physics->GetSuspension(2)->GetBackupable().m_efficiency, 1.0f) << "front right";
-    EXPECT_NEAR(damage.Wreck.Health, 1.0f - 8000.0f / 1200.0f * 3.6f * 0.004f, 1e-5f);
+    // The sample car loses 0.01 of its health per km/h of speed change (8000 N·s on 1200 kg).
+    EXPECT_NEAR(damage.Wreck.Health, 1.0f - 8000.0f / 1200.0f * 3.6f * 0.01f, 1e-5f);
     EXPECT_EQ(damage.GetDamageLevel(ZUN::Hash64("Gearbox")), 0.0f) << "the rear is untouched";
 }
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "fsm/tests/RecordingFlow.h"
+#include "game/dialogs/DialogHelper.h"
+#include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/machine/IWreckDialogHost.h"
 #include "game/flow/machine/MacroController.h"
 #include "libs/db/Database.h"
@@ -100,6 +102,41 @@ TEST(WreckDialogController, TheQuestionOffersTheRewindOnlyWhenOneMayStartAndIsAs
     ZUN::CXR_MetadataRegistryContext registry;
     WreckDialogController page(nullptr, &registry, nullptr, &race);
     EXPECT_STREQ(page.GetPenaltyText().c_str(), "0");
+}
+
+// In the game the page is built while its state enters, before the state's dialog helper is
+// handed to it: once open, the page opens its question through the helper (the label alone
+// reached no transition, and the question was never shown), and asks again on no answer.
+TEST(WreckDialogController, TheOpenPageOpensItsQuestionThroughTheStatesDialogHelper)
+{
+    struct Case {
+        bool rewindPossible;
+        const char* dialog;
+    } cases[] = {{true, "DLG_WRECK"}, {false, "DLG_WRECK_NO_REWIND"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        ScriptedMessageDispatcher dispatcher;
+        DialogHelper helper;
+        helper.SetDispatcher(&dispatcher);
+        helper.SetDialog("DLG_WRECK", "DLG_WRECK");
+        helper.SetDialog("DLG_WRECK_NO_REWIND", "DLG_WRECK_NO_REWIND");
+        RecordingFlow flow;
+        RaceOwner race;
+        race.rewindPossible = c.rewindPossible;
+        ZUN::CXR_MetadataRegistryContext registry;
+        WreckDialogController page(nullptr, &registry, &flow, &race);
+        EXPECT_TRUE(dispatcher.GetRequests().empty()) << "no helper while the page is built";
+        page.SetDialogHelper(&helper);
+        page.OnActivate();
+        ASSERT_EQ(dispatcher.GetRequests().size(), 1u);
+        EXPECT_TRUE(dispatcher.GetRequests()[0].dialog.IsEqual(ZUN::CObjectId(c.dialog)));
+        EXPECT_EQ(flow.labels, std::vector<std::string>{c.dialog}) << "the label is fired once, when built";
+        helper.Close(); // the question closed without an answer
+        page.SendEvent("CTRL_DIALOG_NO_ACTION", ZUN::GVariant(), ZUN::CObjectId());
+        ASSERT_EQ(dispatcher.GetRequests().size(), 2u);
+        EXPECT_TRUE(dispatcher.GetRequests()[1].dialog.IsEqual(ZUN::CObjectId(c.dialog)));
+        EXPECT_EQ(flow.labels, (std::vector<std::string>{c.dialog, c.dialog}));
+    }
 }
 
 TEST(WreckDialogController, EachAnswerTakesTheRaceItsWayOn)

@@ -12,6 +12,10 @@
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/PluginView.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "platform/render/Texture.h"
+#include "ui/render/TextureEntry.h"
+#include "ui/render/TextureManager.h"
 #include "ui/render/tests/RecordedFrameSupport.h"
 
 namespace {
@@ -65,7 +69,8 @@ struct GraphView : CXR_ZPluginView {
     GraphDrawer graph{"IMG_controller"};
 };
 
-TEST(GraphDrawer, AnObject251UnitsWideShowsTheGraphAtHalfScaleAcross)
+// The movie of that one 251 x 150 object, "IMG_controller".
+std::vector<uint8_t> ControllerMovie()
 {
     MovieWriter writer(1280, 720, 30.0f);
     writer.DefineShape(1, 0, 0, 251, 150, 0xFFFFFFFFu);
@@ -74,14 +79,26 @@ TEST(GraphDrawer, AnObject251UnitsWideShowsTheGraphAtHalfScaleAcross)
     place.name = "IMG_controller";
     writer.PlaceObject2(place);
     writer.ShowFrame();
-    const std::vector<uint8_t> bytes = writer.Finish(false);
+    return writer.Finish(false);
+}
+
+// Opens the movie in the player with a graph view; the view (set once the movie is open)
+// goes with the movie.
+int32_t OpenGraph(CXR_ZPlayer& player, const std::vector<uint8_t>& bytes, GraphView*& view)
+{
+    return player.OpenMovieImage("graph.mwf", bytes.data(), bytes.size(), false,
+                                 [&view](CXR_ZFlashFile* movie, const char*) {
+                                     view = new GraphView(movie);
+                                     return view;
+                                 });
+}
+
+TEST(GraphDrawer, AnObject251UnitsWideShowsTheGraphAtHalfScaleAcross)
+{
+    const std::vector<uint8_t> bytes = ControllerMovie();
     CXR_ZPlayer player;
     GraphView* view = nullptr;
-    const int32_t key = player.OpenMovieImage("graph.mwf", bytes.data(), bytes.size(), false,
-                                              [&view](CXR_ZFlashFile* movie, const char*) {
-                                                  view = new GraphView(movie);
-                                                  return view;
-                                              });
+    const int32_t key = OpenGraph(player, bytes, view);
     ASSERT_NE(key, 0);
     player.Update(0.04f);
     ASSERT_NE(view, nullptr);
@@ -100,6 +117,50 @@ TEST(GraphDrawer, AnObject251UnitsWideShowsTheGraphAtHalfScaleAcross)
     view->graph.Update(0.0f);
     EXPECT_EQ(view->graph.GetCurve().colours[1], 0xFF205080u);
     player.CloseMovie(key);
+}
+
+// Bound, the graph keeps its movie and takes one reference to the movie's "MapDot" sprite;
+// leaving its object it gives back that reference alone, so a sprite the movie's other users
+// hold (the track map's markers) stays loaded for them. Without the sprite nothing is taken.
+TEST(GraphDrawer, TheBoundGraphHoldsItsMoviesMarkerSpriteAndGivesBackOnlyItsOwnReference)
+{
+    const std::vector<uint8_t> bytes = ControllerMovie();
+    for (const bool withSprite : {true, false}) {
+        SCOPED_TRACE(withSprite ? "the movie holds the sprite" : "no sprite");
+        CXR_ZPlayer player;
+        GraphView* view = nullptr;
+        const int32_t key = OpenGraph(player, bytes, view);
+        ASSERT_NE(key, 0);
+        CXR_ZFlashFile* movie = player.FindMovie(key);
+        ASSERT_NE(movie, nullptr);
+        UI::TextureManager* textures = movie->GetTextureManager();
+        ASSERT_NE(textures, nullptr);
+        UI::TextureEntry* dot = nullptr;
+        if (withSprite) {
+            auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+            t->Create(8, 8, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0);
+            dot = textures->AddSprite(t, ZUN::CObjectId("MapDot"), {0.0f, 0.0f}, {1.0f, 1.0f}, false, false);
+            ZUN::ObjectRef::Release(t);
+            ASSERT_NE(dot, nullptr);
+            ASSERT_EQ(dot->GetReferenceCount(), 1) << "the track map's own reference";
+        }
+        player.Update(0.04f);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->graph.IsBound());
+        EXPECT_EQ(view->graph.GetDraw().GetHostMovie(), movie);
+        EXPECT_EQ(view->graph.GetDraw().GetMarkerSprite(), dot);
+        if (withSprite) EXPECT_EQ(dot->GetReferenceCount(), 2);
+        view->graph.Detach();
+        EXPECT_EQ(view->graph.GetDraw().GetHostMovie(), nullptr);
+        EXPECT_EQ(view->graph.GetDraw().GetMarkerSprite(), nullptr);
+        if (withSprite) {
+            UI::TextureEntry* still = nullptr;
+            ASSERT_TRUE(textures->FindTexture(ZUN::CObjectId("MapDot"), &still)) << "kept for its other holder";
+            EXPECT_EQ(still, dot);
+            EXPECT_EQ(dot->GetReferenceCount(), 1);
+        }
+        player.CloseMovie(key);
+    }
 }
 
 TEST(GraphDrawer, TheDrawGivesTheCurveAsALineStripThenBothGridsAsLineListsUnderTheGraphsTransform)

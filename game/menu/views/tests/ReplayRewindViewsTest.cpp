@@ -5,6 +5,8 @@
 // the bar's ends are placed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "game/menu/views/InfoOverlayView.h"
@@ -205,6 +207,21 @@ TEST(ReplayView, ThePointerFollowsTheBarsDirectionFromWhereItWasPlaced)
         EXPECT_NEAR(pointer.x, 10.0f + 300.0f * share, 0.01f);
         EXPECT_NEAR(pointer.y, 100.0f * share, 0.01f);
     }
+}
+
+// The replay page brings the navigation-button icons into its movie (its leave button's
+// icon); the rewind page does not ask for them.
+TEST(ReplayView, ThePageLoadsTheNavigationButtonIconsWithIt)
+{
+    const std::string icons = Widgets::View::GetNavigationIconsLibraryName();
+    Page<ReplayView> replay(ReplayMovie(310.0f, 120.0f), TimeBarWidget());
+    ASSERT_NE(replay.view, nullptr);
+    const std::vector<std::string>& libraries = replay.view->GetTextureLibraries();
+    EXPECT_EQ(std::count(libraries.begin(), libraries.end(), icons), 1);
+    Page<RewindView> rewind(RewindMovie(310.0f, 20.0f), TimeBarWidget());
+    ASSERT_NE(rewind.view, nullptr);
+    const std::vector<std::string>& none = rewind.view->GetTextureLibraries();
+    EXPECT_EQ(std::count(none.begin(), none.end(), icons), 0);
 }
 
 TEST(ReplayView, APageWithoutItsFadeClipFindsNoBar)
