@@ -54,7 +54,7 @@ void PressBack(CXR_ZVOLWaitDialog& dialog)
 
 } // namespace online_wait_dialog_test
 
-using namespace online_wait_dialog_test;
+namespace wd = online_wait_dialog_test;
 
 TEST(OnlineWaitDialog, TheParametersChooseTheFrameTheTextsAndTheBackButton)
 {
@@ -75,16 +75,16 @@ TEST(OnlineWaitDialog, TheParametersChooseTheFrameTheTextsAndTheBackButton)
         SCOPED_TRACE(c.infoId);
         CXR_OLBaseViewHelper helper;
         CXR_ZVOLWaitDialog dialog(nullptr, &helper);
-        dialog.Show(DialogInfo(), Params(c.back, c.info), nullptr, 0);
-        EXPECT_TRUE(TextIs(dialog.GetLargeTitle(), "OL_PLEASE_WAIT", 0));
-        EXPECT_TRUE(TextIs(dialog.GetSmallTitle(), "OL_PLEASE_WAIT", 0));
-        EXPECT_TRUE(TextIs(dialog.GetInfo(), c.infoId, c.infoRow));
+        dialog.Show(DialogInfo(), wd::Params(c.back, c.info), nullptr, 0);
+        EXPECT_TRUE(wd::TextIs(dialog.GetLargeTitle(), "OL_PLEASE_WAIT", 0));
+        EXPECT_TRUE(wd::TextIs(dialog.GetSmallTitle(), "OL_PLEASE_WAIT", 0));
+        EXPECT_TRUE(wd::TextIs(dialog.GetInfo(), c.infoId, c.infoRow));
         EXPECT_EQ(dialog.GetLargeFrame().IsVisible(), c.largeFrame);
         EXPECT_EQ(dialog.GetSmallFrame().IsVisible(), !c.largeFrame);
         EXPECT_EQ(dialog.IsBackEnabled(), c.back);
         EXPECT_EQ(dialog.GetBackButton().IsVisible(), c.back);
         EXPECT_EQ(dialog.GetBackButton().IsEnabled(), c.back);
-        EXPECT_TRUE(TextIs(dialog.GetBackButton().GetLabel(), "BACK", 0));
+        EXPECT_TRUE(wd::TextIs(dialog.GetBackButton().GetLabel(), "BACK", 0));
     }
 }
 
@@ -92,21 +92,21 @@ TEST(OnlineWaitDialog, AnInfoTextIdIsCutTo64Characters)
 {
     CXR_ZVOLWaitDialog dialog(nullptr, nullptr);
     const std::u16string longId(80, u'A');
-    dialog.Show(DialogInfo(), Params(false, longId.c_str()), nullptr, 0);
-    EXPECT_TRUE(TextIs(dialog.GetInfo(), std::string(64, 'A').c_str(), 0));
+    dialog.Show(DialogInfo(), wd::Params(false, longId.c_str()), nullptr, 0);
+    EXPECT_TRUE(wd::TextIs(dialog.GetInfo(), std::string(64, 'A').c_str(), 0));
 }
 
 TEST(OnlineWaitDialog, ShownAgainWithNewParametersItTakesTheLargeFrameAndStays)
 {
     CXR_OLBaseViewHelper helper;
     CXR_ZVOLWaitDialog dialog(nullptr, &helper);
-    dialog.Show(DialogInfo(), Params(false, nullptr), nullptr, 0);
+    dialog.Show(DialogInfo(), wd::Params(false, nullptr), nullptr, 0);
     ASSERT_TRUE(dialog.GetSmallFrame().IsVisible());
-    dialog.ShowAgain(Params(true, u"OL_PLEASE_WAIT1"));
+    dialog.ShowAgain(wd::Params(true, u"OL_PLEASE_WAIT1"));
     EXPECT_TRUE(dialog.GetLargeFrame().IsVisible());
     EXPECT_FALSE(dialog.GetSmallFrame().IsVisible());
     EXPECT_TRUE(dialog.IsBackEnabled());
-    EXPECT_TRUE(TextIs(dialog.GetInfo(), "OL_PLEASE_WAIT1", 0));
+    EXPECT_TRUE(wd::TextIs(dialog.GetInfo(), "OL_PLEASE_WAIT1", 0));
     EXPECT_FALSE(dialog.HasResponded()) << "not closed";
 }
 
@@ -114,7 +114,7 @@ TEST(OnlineWaitDialog, BackingOutGivesOneAbortAndOneNoticeOnTheNextFrame)
 {
     ScriptedMessageDispatcher dialogs;
     CXR_OLBaseViewHelper helper(&dialogs);
-    HeardNotices page;
+    wd::HeardNotices page;
     ASSERT_TRUE(helper.AddObserver(&page));
     helper.ShowPleaseWait(true, "OL_PLEASE_WAIT1");
     ASSERT_EQ(dialogs.GetRequests().size(), 1u);
@@ -123,15 +123,15 @@ TEST(OnlineWaitDialog, BackingOutGivesOneAbortAndOneNoticeOnTheNextFrame)
     helper.AbortWait();
     CXR_ZVOLWaitDialog dialog(nullptr, &helper);
     EXPECT_TRUE(helper.GetWaitResponse().GetResponseId().IsEmpty());
-    dialog.Show(DialogInfo(), Params(true, u"OL_PLEASE_WAIT1"), &helper.GetWaitResponse(), 0);
+    dialog.Show(DialogInfo(), wd::Params(true, u"OL_PLEASE_WAIT1"), &helper.GetWaitResponse(), 0);
 
-    PressBack(dialog);
+    wd::PressBack(dialog);
     EXPECT_TRUE(dialog.HasResponded()) << "closed at once";
     EXPECT_TRUE(dialog.GetResponseId() == ZUN::CObjectId("ABORTED"));
     EXPECT_TRUE(helper.GetWaitResponse().GetResponseId() == ZUN::CObjectId("ABORTED"));
     EXPECT_FALSE(helper.IsPleaseWaitOpen()) << "the helper no longer counts it shown";
     EXPECT_TRUE(page.heard.empty()) << "told on the helper's next frame";
-    PressBack(dialog);
+    wd::PressBack(dialog);
 
     helper.Update(0.016f);
     ASSERT_EQ(page.heard.size(), 1u);
@@ -150,18 +150,18 @@ TEST(OnlineWaitDialog, WithoutTheBackButtonThePlayerCannotLeave)
 {
     CXR_OLBaseViewHelper helper;
     CXR_ZVOLWaitDialog dialog(nullptr, &helper);
-    dialog.Show(DialogInfo(), Params(false, u"OL_SEARCHING"), nullptr, 0);
+    dialog.Show(DialogInfo(), wd::Params(false, u"OL_SEARCHING"), nullptr, 0);
     SInputMessage back;
     back.code = CXR_ZInputMng::kButtonCancel;
     back.state = 1;
     EXPECT_TRUE(dialog.OnInputRelease(back));
-    PressBack(dialog);
+    wd::PressBack(dialog);
     EXPECT_FALSE(dialog.HasResponded());
     EXPECT_FALSE(dialog.IsAborted());
     helper.Update(0.016f);
     EXPECT_EQ(helper.GetAbortCount(), 0);
 
-    dialog.ShowAgain(Params(true, nullptr));
+    dialog.ShowAgain(wd::Params(true, nullptr));
     EXPECT_TRUE(dialog.OnInputRelease(back));
     EXPECT_TRUE(dialog.IsAborted()) << "the pad's back works once the button is offered";
 }
@@ -191,7 +191,7 @@ TEST(OnlineWaitDialog, TheMainPageCallsItsQuickMatchOffWhenTheWaitIsAborted)
         EXPECT_FALSE(page.IsSearching());
         // Another source's event 0 is not an abort.
         page.HandleAction("QUICK_MATCH");
-        HeardNotices other;
+        wd::HeardNotices other;
         page.OnNotify(&other, 0, 0);
         EXPECT_TRUE(page.IsSearching());
         page.OnDetach();
