@@ -115,6 +115,11 @@ void MatchOptions::ReadFromSession(DataView::OLMatchOptions& options, const ONLI
         options.NumOfStages = match.GetInt("numstages");
         options.NumOfRallies = match.GetInt("numrallies");
         break;
+    case ONLINE::MatchData::kTypeSuperSpecialStage:
+        // Read as it is written back: confirming must not replace the count with a stale one.
+        options.NumOfStages = match.GetInt("numstages");
+        options.NumOfRallies = 0;
+        break;
     default:
         break;
     }

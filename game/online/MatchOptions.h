@@ -39,8 +39,8 @@ public:
     // The search's "any" entry first: 0xFFFFFFFF, "OL_SEARCH_NOT_IMPORTANT".
     static void InsertNotImportant(DataView::OptionsList& list);
 
-    // The session's match: its mode and category and, by mode, its stage count (102, 103)
-    // and rally count (103); 101 counts none; another mode keeps the counts. Nothing
+    // The session's match: its mode and category and, by mode, its stage count (102, 103,
+    // 104) and rally count (103); 101 counts none; another mode keeps the counts. Nothing
     // without a session.
     static void ReadFromSession(DataView::OLMatchOptions& options, const ONLINE::OnlineSessionBase* session);
 };

@@ -114,7 +114,17 @@ void OnlineRunReport::PrintRunning(std::FILE* out)
         Print(*manager, out);
         PrintUpload(*manager, out);
         PrintWaitDialog(*manager, out);
+        PrintMatchOptions(*manager, out);
     }
+}
+
+void OnlineRunReport::PrintMatchOptions(const ONLINE::OnlineManagerBase& manager, std::FILE* out)
+{
+    const ONLINE::OnlineSessionBase* session = manager.GetSession();
+    if (!session) return;
+    const ONLINE::MatchData& match = session->GetMatchData();
+    std::fprintf(out, "Qel2 online match options: category %d, stages %d, rallies %d\n", int(match.GetInt("category")),
+                 int(match.GetInt("numstages")), int(match.GetInt("numrallies")));
 }
 
 void OnlineRunReport::PrintWaitDialog(const ONLINE::CXR_OnlineManager& manager, std::FILE* out)
