@@ -120,6 +120,24 @@ void CXR_OLBaseViewHelper::ClosePlayerMenu()
     m_oMenuResponse.Reset();
 }
 
+void CXR_OLBaseViewHelper::ShowVotingCountdown()
+{
+    if (m_oVotingCountdown.IsOpen()) return;
+    IMessageDispatcher* dispatcher = Dispatcher();
+    if (!dispatcher) return;
+    // Posted with the count-down's own holder: without one it could never be known open,
+    // and each announcement would stack another count-down.
+    m_oVotingCountdown.SetRequestId(dispatcher->PostMessage(ZUN::CObjectId(kVotingCountdownDialog),
+                                                            &m_oVotingCountdown.GetResponseHolder(), nullptr, nullptr, 0));
+    ClosePlayerMenu();
+    FinishPendingResponse(false);
+}
+
+void CXR_OLBaseViewHelper::CloseVotingCountdown()
+{
+    if (m_oVotingCountdown.IsOpen()) m_oVotingCountdown.Close(true);
+}
+
 void CXR_OLBaseViewHelper::FinishPendingResponse(bool answer)
 {
     ClosePleaseWait();

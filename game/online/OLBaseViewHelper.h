@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/dialogs/AsyncMessageResponse.h"
+#include "game/online/PageDialogHelper.h"
 #include "libs/genericlib/IObject.h"
 
 class CXR_OLBaseViewHelper : public IObject {
@@ -20,15 +21,23 @@ public:
     static constexpr const char* kPleaseWaitDialog = "ONLINE_PLEASE_WAIT";
     static constexpr const char* kDropDownDialog = "LEADERBOARD_DROP_DOWN";
     static constexpr const char* kPlayerMenuDialog = "ONLINE_PLAYER_MENU";
+    static constexpr const char* kVotingCountdownDialog = "ONLINE_VOTING_COUNTDOWN";
 
     // `dispatcher`: where the dialogs go (none: the program's dispatcher at each call).
-    explicit CXR_OLBaseViewHelper(IMessageDispatcher* dispatcher = nullptr) : m_pDispatcher(dispatcher) {}
+    explicit CXR_OLBaseViewHelper(IMessageDispatcher* dispatcher = nullptr)
+        : m_pDispatcher(dispatcher), m_oVotingCountdown(dispatcher)
+    {
+    }
     // A dialog still open is closed.
     ~CXR_OLBaseViewHelper() override;
     CXR_OLBaseViewHelper(const CXR_OLBaseViewHelper&) = delete;
     CXR_OLBaseViewHelper& operator=(const CXR_OLBaseViewHelper&) = delete;
 
-    void SetDispatcher(IMessageDispatcher* dispatcher) { m_pDispatcher = dispatcher; }
+    void SetDispatcher(IMessageDispatcher* dispatcher)
+    {
+        m_pDispatcher = dispatcher;
+        m_oVotingCountdown.SetDispatcher(dispatcher);
+    }
 
     // Posts "ONLINE_PLEASE_WAIT" with "IsBackEnabled" (only when back is allowed) and
     // "InfoText" (only when given), its answer going to the wait answer holder. While it is
@@ -74,6 +83,14 @@ public:
     // The entries the last menu offered, in order.
     const std::vector<std::string>& GetPlayerMenuEntries() const { return m_aMenuEntries; }
 
+    // A vote was announced: "ONLINE_VOTING_COUNTDOWN" goes up once (not again while it is
+    // open), and the player menu and the wait dialog close.
+    void ShowVotingCountdown();
+    // Before the flow goes to the voting page: the count-down, when open, plays its exit.
+    void CloseVotingCountdown();
+    bool IsVotingCountdownOpen() const { return m_oVotingCountdown.IsOpen(); }
+    PageDialogHelper& GetVotingCountdown() { return m_oVotingCountdown; }
+
     // The wait the helper stands for is over: the please-wait dialog closes; with `answer`
     // its waiters also get the empty answer.
     void FinishPendingResponse(bool answer);
@@ -106,4 +123,5 @@ private:
     uint64_t m_uiMenuPlayer = 0;
     AsyncMessageResponse m_oMenuResponse;
     std::vector<std::string> m_aMenuEntries;
+    PageDialogHelper m_oVotingCountdown;
 };

@@ -228,3 +228,31 @@ TEST(PageDialogHelper, OpenWhileItsAnswerIsAwaitedAndClosedOnlyOnceByItsEnd)
     EXPECT_TRUE(answered.GetResponseHolder().GetResponseId() == ZUN::CObjectId("PLAYER_STATS"))
         << "a closed dialog is not closed again";
 }
+
+TEST(OnlineVotingCountdown, AnAnnouncedVoteShowsOneCountdownOverTheOtherDialogsUntilItIsClosed)
+{
+    ScriptedMessageDispatcher dialogs;
+    {
+        CXR_OLBaseViewHelper helper(&dialogs);
+        helper.ShowPleaseWait(false, nullptr);
+        helper.ShowPlayerMenu(0x42, false, false, false);
+        ASSERT_EQ(dialogs.GetOpenCount(), 2u);
+
+        helper.ShowVotingCountdown();
+        helper.ShowVotingCountdown();
+        size_t countdowns = 0;
+        for (const auto& r : dialogs.GetRequests()) countdowns += r.dialog.EqualsName("ONLINE_VOTING_COUNTDOWN");
+        EXPECT_EQ(countdowns, 1u) << "one count-down for one vote";
+        EXPECT_TRUE(helper.IsVotingCountdownOpen());
+        EXPECT_FALSE(helper.IsPleaseWaitOpen()) << "the wait dialog goes";
+        EXPECT_FALSE(helper.IsPlayerMenuOpen()) << "and the player menu";
+        EXPECT_EQ(dialogs.GetOpenCount(), 1u);
+
+        helper.CloseVotingCountdown();
+        EXPECT_FALSE(helper.IsVotingCountdownOpen());
+        EXPECT_EQ(dialogs.GetOpenCount(), 0u);
+        helper.ShowVotingCountdown();
+        EXPECT_EQ(dialogs.GetRequests().size(), 4u) << "the next vote gets its own";
+    }
+    EXPECT_EQ(dialogs.GetOpenCount(), 0u) << "the helper going takes the count-down with it";
+}
