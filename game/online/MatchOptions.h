@@ -36,6 +36,9 @@ public:
     // The stages of the rally of that fold in running order (nothing for the search's
     // "any" value or a rally the database lacks): the stage's fold and name.
     static void FillStagesOfRally(DataView::OptionsList& list, uint32_t rallyFold);
+    // The super special stages of the available rallies (the super stage page's group), in
+    // its order: the stage's fold and name.
+    static void FillSuperSpecialStages(DataView::OptionsList& list);
     // The search's "any" entry first: 0xFFFFFFFF, "OL_SEARCH_NOT_IMPORTANT".
     static void InsertNotImportant(DataView::OptionsList& list);
 
