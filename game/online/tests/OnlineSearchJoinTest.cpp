@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fsm/FSMTransitionHandler.h"
+#include "fsm/tests/RecordingFlow.h"
 #include "game/online/OL_SearchResultController.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
@@ -14,16 +14,6 @@
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 
 namespace online_search_join_test {
-
-struct Labels : IFSMTransitionHandler {
-    std::vector<std::string> fired;
-    int32_t FireLabel(const char* label) override
-    {
-        fired.emplace_back(label);
-        return 1;
-    }
-    void ExitDialogState(const char*) override {}
-};
 
 struct KeyedMatchMaker : SessionTest::ScriptedMatchMaker {
     std::vector<std::u16string> keys;
@@ -44,7 +34,7 @@ struct Page {
     KeyedMatchMaker mm;
     ONLINE::CXR_OnlineManager manager{&mm};
     JoiningSearch search{&mm};
-    Labels labels;
+    RecordingFlow labels;
     OL_SearchResultController controller{nullptr, nullptr, &labels, nullptr};
     explicit Page(std::initializer_list<bool> privateRows)
     {
@@ -69,10 +59,10 @@ TEST(OnlineSearchJoin, AnOpenMatchIsJoinedAtOnceAndARowOutsideTheListDoesNothing
     page.Send("JOIN_MATCH,1");
     EXPECT_EQ(page.search.joined, (std::vector<int32_t>{1}));
     EXPECT_EQ(page.manager.GetLobbyRoute(), OL_SearchResultController::kLobbyRouteJoined);
-    EXPECT_EQ(page.labels.fired, (std::vector<std::string>{"GOTO_LOBBY"}));
+    EXPECT_EQ(page.labels.labels, (std::vector<std::string>{"GOTO_LOBBY"}));
     for (const char* outside : {"JOIN_MATCH,2", "JOIN_MATCH,-1", "JOIN,5"}) page.Send(outside);
     EXPECT_EQ(page.search.joined.size(), 1u);
-    EXPECT_EQ(page.labels.fired.size(), 1u);
+    EXPECT_EQ(page.labels.labels.size(), 1u);
     page.Send("JOIN", 0);
     EXPECT_EQ(page.search.joined, (std::vector<int32_t>{1, 0})) << "the row as the event's value";
 }
@@ -83,16 +73,16 @@ TEST(OnlineSearchJoin, APrivateMatchAsksItsPasswordAndTheTypedKeyJoinsAndIsWiped
     page.Send("JOIN_MATCH,1");
     EXPECT_TRUE(page.search.joined.empty());
     EXPECT_TRUE(page.controller.IsPasswordPending());
-    EXPECT_EQ(page.labels.fired, (std::vector<std::string>{"JOIN_PWD"}));
+    EXPECT_EQ(page.labels.labels, (std::vector<std::string>{"JOIN_PWD"}));
 
     page.Send("OL_PASS_GOT_TEXT,");
-    EXPECT_EQ(page.labels.fired.back(), "EMPTY_PWD") << "an empty password is asked again";
+    EXPECT_EQ(page.labels.labels.back(), "EMPTY_PWD") << "an empty password is asked again";
     EXPECT_TRUE(page.search.joined.empty());
 
     page.Send("OL_PASS_GOT_TEXT,gravel7");
     EXPECT_EQ(page.mm.keys, (std::vector<std::u16string>{u"gravel7"}));
     EXPECT_EQ(page.search.joined, (std::vector<int32_t>{1}));
-    EXPECT_EQ(page.labels.fired.back(), "GOTO_LOBBY");
+    EXPECT_EQ(page.labels.labels.back(), "GOTO_LOBBY");
     EXPECT_TRUE(page.controller.GetPasswordResponse().empty()) << "wiped once given";
     EXPECT_FALSE(page.controller.GetPasswordResult());
     EXPECT_FALSE(page.controller.IsPasswordPending());
@@ -105,7 +95,7 @@ TEST(OnlineSearchJoin, ASecondPressWhileThePasswordIsAskedJoinsAndACancelForgets
     page.Send("JOIN_MATCH,0");
     EXPECT_EQ(page.search.joined, (std::vector<int32_t>{0}));
     EXPECT_TRUE(page.mm.keys.empty()) << "no key: the host's check decides";
-    EXPECT_EQ(page.labels.fired, (std::vector<std::string>{"JOIN_PWD", "GOTO_LOBBY"}));
+    EXPECT_EQ(page.labels.labels, (std::vector<std::string>{"JOIN_PWD", "GOTO_LOBBY"}));
 
     page.Send("JOIN_MATCH,0");
     page.Send("OL_PASS_CANCEL");

@@ -20,7 +20,7 @@
 #include "game/gamedata/tests/GameDataTestSupport.h"
 #include "game/online/MatchOptions.h"
 #include "game/online/OL_MatchOptionsController.h"
-#include "fsm/FSMTransitionHandler.h"
+#include "fsm/tests/RecordingFlow.h"
 #include "game/online/OLMatchSource.h"
 #include "game/gamedata/tests/OnlineTestSupport.h"
 #include "game/online/OLMessageOverprint.h"
@@ -937,20 +937,6 @@ TEST_F(HostStageChoice, TheMatchOptionsPageReadsTheCountsItsModeHas)
     EXPECT_EQ(untouched.GameMode, 7) << "no session: nothing changes";
 }
 
-namespace online_session_test {
-
-struct OptionLabels : IFSMTransitionHandler {
-    std::vector<std::string> fired;
-    int32_t FireLabel(const char* label) override
-    {
-        fired.emplace_back(label);
-        return 1;
-    }
-    void ExitDialogState(const char*) override {}
-};
-
-} // namespace online_session_test
-
 TEST_F(HostStageChoice, TheMatchOptionsPageWritesWhatItsModeCountsOnlyOnConfirm)
 {
     const struct Case {
@@ -964,7 +950,7 @@ TEST_F(HostStageChoice, TheMatchOptionsPageWritesWhatItsModeCountsOnlyOnConfirm)
         ASSERT_TRUE(session.GetMatchData().SetUInt("numstages", 5));
         ASSERT_TRUE(session.GetMatchData().SetUInt("numrallies", 2));
         ASSERT_TRUE(session.GetMatchData().SetUInt("category", 4));
-        online_session_test::OptionLabels labels;
+        RecordingFlow labels;
         OL_MatchOptionsController page(nullptr, nullptr, &labels, nullptr);
         page.SetOnlineManager(&host.manager);
         page.OnActivate();
@@ -972,12 +958,12 @@ TEST_F(HostStageChoice, TheMatchOptionsPageWritesWhatItsModeCountsOnlyOnConfirm)
         page.HandleEvent("CHANGE_NUM_STAGES", ZUN::GVariant::FromInt(7));
         page.HandleEvent("CHANGE_NUM_RALLIES", ZUN::GVariant::FromInt(4));
         EXPECT_EQ(session.GetMatchData().GetInt("category"), 4) << "nothing reaches the match before the confirm";
-        EXPECT_TRUE(labels.fired.empty());
+        EXPECT_TRUE(labels.labels.empty());
         page.HandleEvent("CONFIRM", ZUN::GVariant());
         EXPECT_EQ(session.GetMatchData().GetInt("category"), 9);
         EXPECT_EQ(uint32_t(session.GetMatchData().GetInt("numstages")), c.stages);
         EXPECT_EQ(uint32_t(session.GetMatchData().GetInt("numrallies")), c.rallies);
-        EXPECT_EQ(labels.fired, (std::vector<std::string>{"GOTO_LOBBY"}));
+        EXPECT_EQ(labels.labels, (std::vector<std::string>{"GOTO_LOBBY"}));
     }
     // A super special stage confirmed untouched keeps its count: it was read before.
     Machine host(kHost, {{kHost, false}}, 104);
@@ -989,13 +975,13 @@ TEST_F(HostStageChoice, TheMatchOptionsPageWritesWhatItsModeCountsOnlyOnConfirm)
     page.HandleEvent("CONFIRM", ZUN::GVariant());
     EXPECT_EQ(session.GetMatchData().GetInt("numstages"), 3);
 
-    online_session_test::OptionLabels labels;
+    RecordingFlow labels;
     CXR_OnlineManager none(nullptr);
     OL_MatchOptionsController alone(nullptr, nullptr, &labels, nullptr);
     alone.SetOnlineManager(&none);
     EXPECT_FALSE(alone.WriteToSession());
     alone.HandleEvent("CONFIRM", ZUN::GVariant());
-    EXPECT_EQ(labels.fired, (std::vector<std::string>{"GOTO_LOBBY"})) << "no session: back to the lobby all the same";
+    EXPECT_EQ(labels.labels, (std::vector<std::string>{"GOTO_LOBBY"})) << "no session: back to the lobby all the same";
 }
 
 TEST_F(HostStageChoice, TheResultPagesReadTheSessionsModeSeriesAndChoices)
