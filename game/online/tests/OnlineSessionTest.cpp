@@ -904,6 +904,12 @@ protected:
         onlinetest::ShippedDatabase::TearDown();
     }
     static uint32_t Fold(const char* name) { return ZUN::CObjectId(name).Hash32(); }
+    // The match the options pages start from: 5 stages, 2 rallies, category 4.
+    static bool HoldMatchOptions(CXR_OnlineSession& session)
+    {
+        ONLINE::MatchData& match = session.GetMatchData();
+        return match.SetUInt("numstages", 5) && match.SetUInt("numrallies", 2) && match.SetUInt("category", 4);
+    }
 
 private:
     uint32_t m_savedOptions = 0;
@@ -914,15 +920,13 @@ TEST_F(HostStageChoice, TheMatchOptionsPageReadsTheCountsItsModeHas)
 {
     const struct Case {
         int32_t mode;
-        int32_t stages, rallies; // 99: kept as they were
+        int32_t stages, rallies; // read over 99
     } cases[] = {{101, 0, 0}, {102, 5, 0}, {103, 5, 2}, {104, 5, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         Machine host(kHost, {{kHost, false}}, c.mode);
         CXR_OnlineSession& session = host.ReachLobby();
-        ASSERT_TRUE(session.GetMatchData().SetUInt("numstages", 5));
-        ASSERT_TRUE(session.GetMatchData().SetUInt("numrallies", 2));
-        ASSERT_TRUE(session.GetMatchData().SetUInt("category", 4));
+        ASSERT_TRUE(HoldMatchOptions(session));
         DataView::OLMatchOptions options;
         options.NumOfStages = options.NumOfRallies = 99;
         MatchOptions::ReadFromSession(options, &session);
@@ -947,9 +951,7 @@ TEST_F(HostStageChoice, TheMatchOptionsPageWritesWhatItsModeCountsOnlyOnConfirm)
         SCOPED_TRACE(c.mode);
         Machine host(kHost, {{kHost, false}}, c.mode);
         CXR_OnlineSession& session = host.ReachLobby();
-        ASSERT_TRUE(session.GetMatchData().SetUInt("numstages", 5));
-        ASSERT_TRUE(session.GetMatchData().SetUInt("numrallies", 2));
-        ASSERT_TRUE(session.GetMatchData().SetUInt("category", 4));
+        ASSERT_TRUE(HoldMatchOptions(session));
         RecordingFlow labels;
         OL_MatchOptionsController page(nullptr, nullptr, &labels, nullptr);
         page.SetOnlineManager(&host.manager);
